@@ -103,12 +103,42 @@ int backAnnotate(schematic* design, const char* changeFile, const char* translat
     registerEcoStrings();
     if (!design)
         return 0;
-    if (!changeFile || !*changeFile) {
+    const char* format = translatorKey && *translatorKey ? translatorKey : cfg::LAYOUTFORMAT.c_str();
+    if (changeFile && *changeFile)
+        return applyBackAnnotation(design, format, changeFile, host);
+    backAnnotateRequest request;
+    request.format = format;
+    request.translators = backAnnotateFormats();
+    mgrBkAnn ask(std::move(request));
+    ask.schematicPath = design->root()->filePath;
+    if (ask.run() != dlgid::ok) {
         reportEco(*design, ecomsg::notDone, "No change file was given.");
         return ecomsg::notDone;
     }
-    const char* format = translatorKey && *translatorKey ? translatorKey : cfg::LAYOUTFORMAT.c_str();
-    return applyBackAnnotation(design, format, changeFile, host);
+    ask.takeFile(); // it opened: the run opens it again as it does for a file given
+    return applyBackAnnotation(design, ask.request.format, ask.request.path, host);
+}
+
+namespace {
+
+std::vector<backAnnotateRequest::translator>& formatSlot() {
+    static std::vector<backAnnotateRequest::translator> formats;
+    return formats;
+}
+
+} // namespace
+
+void setBackAnnotateFormats(std::vector<backAnnotateRequest::translator> formats) {
+    formatSlot() = std::move(formats);
+}
+
+const std::vector<backAnnotateRequest::translator>& backAnnotateFormats() {
+    // The formats whose change files are read here, with the extensions their tools write.
+    static const std::vector<backAnnotateRequest::translator> readHere = {
+        {"TORVY", ".swp"}, {"WENDARO", ".eco"}, {"PADS", ".eco"},     {"CADSTAR", ".rin"},
+        {"TANGO", ".eco"}, {"PROTEL", ".eco"},  {"SCICARDS", ".sif"},
+    };
+    return formatSlot().empty() ? readHere : formatSlot();
 }
 
 } // namespace capture

@@ -1,5 +1,6 @@
 #include "capture/backannotate/eco_translator.h"
 #include "capture/backannotate/backward_eco_translator.h"
+#include "capture/backannotate/outside_translators.h"
 
 #include "capture/document_strings.h"
 #include "capture/error_reporter.h"
@@ -7,7 +8,7 @@
 #include "capture/schematic.h"
 #include "capture/string_table.h"
 
-#include <strings.h>
+#include "translator_text.h"
 
 namespace capture {
 
@@ -29,16 +30,26 @@ const resString ecoStrings[] = {
     {ecomsg::renaming, "Renaming part %s to %s"},
     {ecomsg::swappingGate, "Swapping gate on part %s with pin# %s with gate on part %s with pin# %s"},
     {ecomsg::pinsNotSwapped, "Pins %s and %s on part %s not swapped"},
+    {ecomsg::addPin, "Add pin %s to net %s"},
+    {ecomsg::shortNets, "Short nets %s and %s"},
+    {ecomsg::splittingNet, "Splitting net %s: "},
+    {ecomsg::renameNet, "Rename net %s to %s"},
+    {ecomsg::addPart, "Add part type %s reference designator %s"},
+    {ecomsg::deletePart, "Delete part %s"},
+    {ecomsg::changePart, "Change part %s from type %s to type %s"},
+    {ecomsg::signalHeader, "line %d, A *SIGNAL* header line follows a *NET* statment"},
+    {ecomsg::keywordNotName, "line %d: Encountered keyword, expecting identifier"},
+    {ecomsg::tooManySignals, "line %d: Too many *SIGNAL* statements in *SPLITNET*"},
+    {ecomsg::deletePin, "Delete pin %s from net %s"},
     {ecomsg::nothingFound, "No unprocessed back annotation were found."},
-    {ecomsg::crossReferenceGone, "Could not preview/start back annotation. \r\nThe cross reference file may be "
-                                 "unavailable. \r\nRegenerate the layout netlist and try again."},
+    {ecomsg::crossReferenceGone,
+     "Could not preview/start back annotation. \r\nThe cross reference file may be "
+     "unavailable. \r\nRegenerate the layout netlist and try again."},
 };
 
-bool sameName(const std::string& a, const char* b) {
-    return strcasecmp(a.c_str(), b) == 0;
-}
-
 } // namespace
+
+using ecotext::sameName;
 
 void registerEcoStrings() {
     registerDocumentStrings(); // the schematic's back-annotation operations answer its numbers
@@ -65,8 +76,9 @@ int unknownEcoTranslator::translate(int* /*regenerateNetlist*/) {
 }
 
 int unreadEcoTranslator::translate(int* /*regenerateNetlist*/) {
-    reportEco(target_, ecomsg::unsupported, "change files of the format " + formatName() +
-                                                " are not read in this version; nothing was changed");
+    reportEco(target_, ecomsg::unsupported,
+              "change files of the format " + formatName() +
+                  " are not read in this version; nothing was changed");
     return ecomsg::unsupported;
 }
 
@@ -81,9 +93,14 @@ ecoTranslatorHolder::ecoTranslatorHolder(schematic& target, zfile* changeFile, c
         translator_ = std::make_unique<unreadEcoTranslator>(target, changeFile, formatName, false);
     else if (sameName(formatName, "WENDARO"))
         translator_ = std::make_unique<WendaroEcoTranslator>(target, changeFile, formatName);
-    else if (sameName(formatName, "PADS") || sameName(formatName, "TANGO") ||
-             sameName(formatName, "PROTEL") || sameName(formatName, "CADSTAR") || sameName(formatName, "SCICARDS"))
-        translator_ = std::make_unique<unreadEcoTranslator>(target, changeFile, formatName, true);
+    else if (sameName(formatName, "PADS"))
+        translator_ = std::make_unique<PadsEcoTranslator>(target, changeFile, formatName);
+    else if (sameName(formatName, "CADSTAR"))
+        translator_ = std::make_unique<CadstarEcoTranslator>(target, changeFile, formatName);
+    else if (sameName(formatName, "TANGO") || sameName(formatName, "PROTEL"))
+        translator_ = std::make_unique<TangoEcoTranslator>(target, changeFile, formatName);
+    else if (sameName(formatName, "SCICARDS"))
+        translator_ = std::make_unique<ScicardsEcoTranslator>(target, changeFile, formatName);
     else
         translator_ = std::make_unique<unknownEcoTranslator>(target, changeFile, formatName);
 }

@@ -13,6 +13,7 @@
 // separated by blanks and tabs; keywords are case-sensitive. Lines that do not parse are skipped.
 
 #include "capture/backannotate/eco_translator.h"
+#include "translator_text.h"
 
 #include "capture/attribute.h"
 #include "capture/schematic.h"
@@ -31,51 +32,7 @@ namespace capture {
 
 namespace {
 
-// The words of a line split at any of the separators.
-std::vector<std::string> splitWords(const char* line, const char* separators) {
-    std::vector<std::string> words;
-    const char* p = line;
-    while (*p) {
-        p += std::strspn(p, separators);
-        const size_t n = std::strcspn(p, separators);
-        if (n)
-            words.emplace_back(p, n);
-        p += n;
-    }
-    return words;
-}
-
-// The first word and the rest of the line after it.
-const char* afterFirstWord(const char* line, const char* separators) {
-    const char* p = line + std::strspn(line, separators);
-    return p + std::strcspn(p, separators);
-}
-
-// "<ref>.<gate>" cut at its first '.'; the gate is empty without one.
-void cutAtDot(const std::string& word, std::string& reference, std::string& gate) {
-    const size_t dot = word.find('.');
-    reference = word.substr(0, dot);
-    gate = dot == std::string::npos ? std::string() : word.substr(dot + 1);
-}
-
-std::string filled(int message, std::initializer_list<const std::string*> values) {
-    std::string text = resText(message);
-    size_t from = 0;
-    for (const std::string* v : values) {
-        const size_t at = text.find("%s", from);
-        if (at == std::string::npos)
-            break;
-        text.replace(at, 2, *v);
-        from = at + v->size();
-    }
-    return text;
-}
-
-std::string upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
+using namespace ecotext;
 
 // Names compare ignoring case; the pins of an exchange in either order.
 std::string exchangeKey(const std::string& reference, const std::string& gate, const std::string& pin1,
@@ -140,7 +97,8 @@ bool isChangeSection(const char* line) {
     if (line[0] != '.')
         return false;
     const std::vector<std::string> words = splitWords(line, " \t");
-    return words.size() >= 2 && words[0].find(".Section") != std::string::npos && words[1] == "GateAndPinSwap";
+    return words.size() >= 2 && words[0].find(".Section") != std::string::npos &&
+           words[1] == "GateAndPinSwap";
 }
 
 } // namespace
@@ -155,8 +113,8 @@ int TorvyEcoTranslator::translate(int* /*regenerateNetlist*/) {
         inChanges = isChangeSection(line);
     if (!inChanges) {
         if (error)
-            reportEco(target_, ecomsg::syntaxError, std::string("the file could not be read: ") +
-                                                         changeFile_->pathText());
+            reportEco(target_, ecomsg::syntaxError,
+                      std::string("the file could not be read: ") + changeFile_->pathText());
         return error ? ecomsg::syntaxError : 0;
     }
 
@@ -171,8 +129,9 @@ int TorvyEcoTranslator::translate(int* /*regenerateNetlist*/) {
         const uint64_t cutBefore = changeFile_->linesCut();
         if (!changeFile_->getLine(line, sizeof line, &error))
             break;
-        lines.push_back({changeFile_->linesCut() != cutBefore ? changeFile_->lastCutLine() : std::string(line),
-                         changeFile_->linesCut() != cutBefore});
+        lines.push_back(
+            {changeFile_->linesCut() != cutBefore ? changeFile_->lastCutLine() : std::string(line),
+             changeFile_->linesCut() != cutBefore});
     }
     const std::set<std::string> rotating = rotationSteps(lines);
 
@@ -216,7 +175,8 @@ int TorvyEcoTranslator::translate(int* /*regenerateNetlist*/) {
                 }
             } else if (gate1.empty() && gate2.empty()) {
                 if (target_.backAnnotateAttribute(pkgref, words[2], words[1], {}, true) != 0) {
-                    reportEco(target_, ecomsg::annotationError, filled(ecomsg::renaming, {&words[1], &words[2]}));
+                    reportEco(target_, ecomsg::annotationError,
+                              filled(ecomsg::renaming, {&words[1], &words[2]}));
                     if (!result)
                         result = ecomsg::annotationError;
                 } else {
@@ -241,14 +201,15 @@ int TorvyEcoTranslator::translate(int* /*regenerateNetlist*/) {
                 continue;
             if (const int r = target_.recordPinSwap(pin1, pin2, knownAs(reference), gate, oneWay)) {
                 reportEco(target_, r, {});
-                reportEco(target_, ecomsg::annotationError, filled(ecomsg::pinsNotSwapped, {&pin1, &pin2, &reference}));
+                reportEco(target_, ecomsg::annotationError,
+                          filled(ecomsg::pinsNotSwapped, {&pin1, &pin2, &reference}));
                 result = ecomsg::syntaxError;
             }
         }
     }
     if (error) {
-        reportEco(target_, ecomsg::syntaxError, std::string("the file could not be read to its end: ") +
-                                                     changeFile_->pathText());
+        reportEco(target_, ecomsg::syntaxError,
+                  std::string("the file could not be read to its end: ") + changeFile_->pathText());
         result = ecomsg::syntaxError;
     }
     if (const int committed = target_.commitSwapRecords()) {

@@ -1,5 +1,7 @@
 // The backward ECO translator: preview, apply, report and the board-link record.
+#include "capture/backannotate/back_annotation.h"
 #include "capture/backannotate/backward_eco_translator.h"
+#include "capture/eco/eco_dialogs.h"
 #include "capture/eco/eco_kinds.h"
 #include "capture/rev_record.h"
 #include "capture/schematic.h"
@@ -18,7 +20,7 @@ ecoPreviewFn& previewSlot() {
 constexpr const char* boardLinkName = "WENDARO";
 constexpr char boardLinkKind = 'b';
 
-bool filled(const char* s) {
+bool hasText(const char* s) {
     return s && *s;
 }
 
@@ -26,6 +28,16 @@ bool filled(const char* s) {
 
 void setEcoPreview(ecoPreviewFn preview) {
     previewSlot() = std::move(preview);
+}
+
+void useEcoPreviewDialog() {
+    setEcoPreview([](frsimECOReader& reader, std::vector<ecoObj*>& unselected) {
+        const int warning = reader.listOption();
+        return previewWithList([warning](ecoPreviewList& list) {
+            mgrECOLst preview(list, ecodlg::previewTitle, warning, 4237, 0);
+            return preview.run();
+        })(reader, unselected);
+    });
 }
 
 ecoPreviewFn previewWithList(std::function<int(ecoPreviewList&)> user) {
@@ -68,29 +80,29 @@ int WendaroEcoTranslator::carryOut(ecoObj& e, frsimECO& set) {
     case ecokind::synchronized:
         return e.status();
     case ecokind::refRename:
-        if (!filled(ref) || !filled(ref2))
+        if (!hasText(ref) || !hasText(ref2))
             return 1;
         return operation(target_.backAnnotateAttribute("PKGREF", ref2, ref, "", false));
     case ecokind::changeCompAttrVal:
     case ecokind::addAttrToComp: {
-        if (!filled(ref) || !filled(e.attrName()) || !filled(e.attrValue()))
+        if (!hasText(ref) || !hasText(e.attrName()) || !hasText(e.attrValue()))
             return 1;
         int answer = operation(target_.backAnnotateAttribute(e.attrName(), e.attrValue(), ref, "", false));
         // An attribute the schematic cannot add is listed for manual work without a message.
         return e.kind() == ecokind::addAttrToComp ? 0 : answer;
     }
     case ecokind::footprintChange:
-        if (!filled(ref) || !filled(e.footprint()))
+        if (!hasText(ref) || !hasText(e.footprint()))
             return 1;
         return operation(target_.backAnnotateAttribute("PKGTYPE", e.footprint(), ref, "", false));
     case ecokind::pinSwap:
-        if (!filled(ref) || !filled(pin) || !filled(ref2) || !filled(pin2))
+        if (!hasText(ref) || !hasText(pin) || !hasText(ref2) || !hasText(pin2))
             return 1;
         if (ecoNameCompare(ref, ref2) != 0)
             return manual();
         return operation(target_.recordPinSwap(pin, pin2, ref, "", false));
     case ecokind::gateSwap:
-        if (!filled(ref) || !filled(pin) || !filled(ref2) || !filled(pin2))
+        if (!hasText(ref) || !hasText(pin) || !hasText(ref2) || !hasText(pin2))
             return 1;
         return operation(target_.swapGatesBetweenParts(ref, pin, ref2, pin2));
     default: {
@@ -100,7 +112,7 @@ int WendaroEcoTranslator::carryOut(ecoObj& e, frsimECO& set) {
         if (!info)
             return 1;
         for (const auto& t : info->tokens)
-            if (!filled(e.fieldOf(t.field)))
+            if (!hasText(e.fieldOf(t.field)))
                 return 1;
         return manual();
     }

@@ -8,6 +8,7 @@
 #include "capture/file_errors.h"
 #include "item_fixture.h"
 #include "tsn_test/support.h"
+#include "xref_fixture.h"
 
 #include "platform/message_box.h"
 
@@ -35,16 +36,11 @@ protected:
         designData(fx.sch).xref->add({"1;4:", "R1", "", "R", ""});
         tsn::test::writeFile(swap, ".Section2 GateAndPinSwap\nChangeRef\tR1\tR7\n");
         // The design holds unsaved changes: the question to save them first is answered Yes.
-        oldSink = platform::setMessageBoxSink([](const platform::MessageBoxRequest&) { return platform::MbResult::Yes; });
+        oldSink = platform::setMessageBoxSink(
+            [](const platform::MessageBoxRequest&) { return platform::MbResult::Yes; });
     }
     void TearDown() override { platform::setMessageBoxSink(oldSink); }
-    std::vector<std::string> logTexts() {
-        std::vector<std::string> out;
-        for (const logRecord& r : fx.sch.getMessageLog()->records)
-            out.push_back(r.text);
-        fx.sch.getMessageLog()->records.clear();
-        return out;
-    }
+    std::vector<std::string> logTexts() { return test::takeLogTexts(fx.sch); }
     test::itemFixture fx;
     tsn::test::TempDir dir{"capture-apply-"};
     std::filesystem::path swap = dir.path() / "board.SWP";
@@ -62,14 +58,26 @@ TEST_F(ApplyChangeFile, RefusalsChangeNothing) {
     } cases[] = {
         {"no format", [&] { return applyBackAnnotation(&fx.sch, "", swap.string(), host); }, 0, {}},
         {"no file name", [&] { return applyBackAnnotation(&fx.sch, "TORVY", "", host); }, 0, {}},
-        {"no design", [&] { return applyBackAnnotation(nullptr, "TORVY", swap.string(), host); }, ecomsg::notOpen, {}},
-        {"a missing file", [&] { return applyBackAnnotation(&fx.sch, "TORVY", gone, host); }, fileErr::cannotOpen,
+        {"no design",
+         [&] { return applyBackAnnotation(nullptr, "TORVY", swap.string(), host); },
+         ecomsg::notOpen,
+         {}},
+        {"a missing file",
+         [&] { return applyBackAnnotation(&fx.sch, "TORVY", gone, host); },
+         fileErr::cannotOpen,
          {"Cannot open file:  " + gone}},
-        {"a folder", [&] { return applyBackAnnotation(&fx.sch, "TORVY", dir.path().string(), host); },
-         fileErr::cannotOpen, {"Cannot open file:  " + dir.path().string()}},
-        {"the command without a file", [&] { return backAnnotate(&fx.sch, nullptr, "TORVY", 0, host); },
-         ecomsg::notDone, {"Back annotation not done. No change file was given."}},
-        {"the command without a design", [&] { return backAnnotate(nullptr, swap.c_str(), "TORVY", 0, host); }, 0, {}},
+        {"a folder",
+         [&] { return applyBackAnnotation(&fx.sch, "TORVY", dir.path().string(), host); },
+         fileErr::cannotOpen,
+         {"Cannot open file:  " + dir.path().string()}},
+        {"the command without a file",
+         [&] { return backAnnotate(&fx.sch, nullptr, "TORVY", 0, host); },
+         ecomsg::notDone,
+         {"Back annotation not done. No change file was given."}},
+        {"the command without a design",
+         [&] { return backAnnotate(nullptr, swap.c_str(), "TORVY", 0, host); },
+         0,
+         {}},
     };
     for (auto& c : cases) {
         EXPECT_EQ(c.call(), c.code) << c.what;
@@ -96,7 +104,24 @@ TEST_F(ApplyChangeFile, ASecondRunInsideTheFirstIsRefused) {
     EXPECT_FALSE(backAnnotationRunning());
     EXPECT_EQ(host.refreshes, 1);
     const auto log = logTexts();
-    EXPECT_EQ(log, (std::vector<std::string>{"Back annotation not done. Another back annotation is running."}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Back annotation not done. Another back annotation is running."}));
+}
+
+TEST_F(ApplyChangeFile, TheCommandWithoutAFileAsksForItAndItsFormat) {
+    scriptedDialogHost dialogs;
+    dialogHost* old = setDialogHost(&dialogs);
+    fx.sch.filePath = (dir.path() / "design.sch").string();
+    dialogs.push([&](dialog& d) {
+        // The swap file of the format given is proposed, and is there.
+        EXPECT_EQ(d.getItemText(ecodlg::pathEdit), (dir.path() / "design.swp").string());
+        d.setItemText(ecodlg::pathEdit, swap.string());
+        d.command(dlgid::ok);
+    });
+    EXPECT_EQ(backAnnotate(&fx.sch, nullptr, "torvy", 0, host), 0);
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{"Back Annotate"});
+    EXPECT_EQ(fx.sch.targets.count(), 1);
+    setDialogHost(old);
 }
 
 TEST_F(ApplyChangeFile, TheCommandTakesTheConfiguredFormatWithoutAKey) {
@@ -104,8 +129,8 @@ TEST_F(ApplyChangeFile, TheCommandTakesTheConfiguredFormatWithoutAKey) {
     cfg::LAYOUTFORMAT.set("torvy");
     EXPECT_EQ(backAnnotate(&fx.sch, swap.c_str(), nullptr, 0, host), 0);
     EXPECT_EQ(fx.sch.targets.count(), 1);
-    cfg::LAYOUTFORMAT.set("PADS");
-    EXPECT_EQ(backAnnotate(&fx.sch, swap.c_str(), nullptr, 0, host), ecomsg::unsupported);
+    cfg::LAYOUTFORMAT.set("NOSUCH");
+    EXPECT_EQ(backAnnotate(&fx.sch, swap.c_str(), nullptr, 0, host), ecomsg::undefinedFormat);
     cfg::LAYOUTFORMAT.set(saved.c_str());
 }
 

@@ -13,10 +13,10 @@
 #include "capture/design_document.h"
 #include "capture/netlist_docs/flatten_document.h"
 #include "capture/netlist_driver/netlist_driver.h"
+#include "capture/packaging/package_design.h"
 #include "capture/page.h"
 #include "capture/part.h"
 #include "capture/pin_inst.h"
-#include "capture/packaging/package_design.h"
 #include "capture/schematic.h"
 #include "capture/schematic_list_mgr.h"
 #include "capture/target_attr.h"
@@ -44,8 +44,8 @@ void renameOnBoard(const char* from, const char* to) {
 
 // The program without a display, started in the folder (where its backups go).
 tsn::test::ToolResult runCaptureHeadless(const fs::path& folder, const std::vector<std::string>& args) {
-    std::vector<std::string> argv{"env", "-C", folder.string(), "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
-                                  NIMBCAPTURE_PROGRAM};
+    std::vector<std::string> argv{"env",     "-C", folder.string(),   "-u",
+                                  "DISPLAY", "-u", "WAYLAND_DISPLAY", NIMBCAPTURE_PROGRAM};
     argv.insert(argv.end(), args.begin(), args.end());
     return tsn::test::runTool(argv);
 }
@@ -54,7 +54,8 @@ tsn::test::ToolResult runCaptureHeadless(const fs::path& folder, const std::vect
 std::map<std::string, std::string> targetsOf(const capture::schematic& design) {
     std::map<std::string, std::string> out;
     for (const capture::list2pNode* n = design.targets.head; n; n = n->next) {
-        const auto* t = static_cast<const capture::targetAttr*>(static_cast<const capture::attribute*>(n->item));
+        const auto* t =
+            static_cast<const capture::targetAttr*>(static_cast<const capture::attribute*>(n->item));
         out[t->targetPath() + "|" + t->name()] = t->value();
     }
     return out;
@@ -124,7 +125,8 @@ TEST_F(BoardToSchematic, RenamesAndAPinSwapOfTheFlowBoardReachTheSavedSchematic)
     std::vector<std::string> namesBefore;
     std::map<std::string, std::string> targetsBefore;
     readBack(namesBefore, targetsBefore);
-    ASSERT_EQ(namesBefore, (std::vector<std::string>{"J1", "X1", "R1", "R2", "C1", "X2", "R3", "R4", "C2", "R5"}));
+    ASSERT_EQ(namesBefore,
+              (std::vector<std::string>{"J1", "X1", "R1", "R2", "C1", "X2", "R3", "R4", "C2", "R5"}));
 
     // On the board: R5 (root page) and R4 (inside the second amplifier) renamed, the two pins of
     // R2 (inside the first) and of R50 swapped.
@@ -151,7 +153,8 @@ TEST_F(BoardToSchematic, RenamesAndAPinSwapOfTheFlowBoardReachTheSavedSchematic)
     std::vector<std::string> names;
     std::map<std::string, std::string> targets;
     readBack(names, targets);
-    EXPECT_EQ(names, (std::vector<std::string>{"J1", "X1", "R1", "R2", "C1", "X2", "R3", "R40", "C2", "R50"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"J1", "X1", "R1", "R2", "C1", "X2", "R3", "R40", "C2", "R50"}));
     EXPECT_EQ(targets.at("1;4:|PKGREF"), "R50");
     EXPECT_EQ(targets.at("1;3:\"amp\";1;3:|PKGREF"), "R40");
     EXPECT_EQ(targets.at("1;2:\"amp\";1;3:|PKGREF"), "R2") << "the other instance keeps its designator";
@@ -181,7 +184,8 @@ TEST_F(BoardToSchematic, BadInputGivesAMessageAndLeavesTheSchematicAsItWas) {
         const char* message;
     } cases[] = {
         {"a missing swap file", "", false, 3, "Cannot open file: "},
-        {"garbage and cut lines", head + "\x01\x02\xff\nChangeRef\nChangePin R2.\nChangeR", false, 0, "nothing changed"},
+        {"garbage and cut lines", head + "\x01\x02\xff\nChangeRef\nChangePin R2.\nChangeR", false, 0,
+         "nothing changed"},
         {"an unknown reference", head + "ChangeRef\tQ9\tQ10\n", false, 3, "Renaming part Q9 to Q10"},
         {"no cross-reference file", head + "ChangeRef\tR5\tR50\n", true, 3, "check cross reference file"},
     };
@@ -201,7 +205,8 @@ TEST_F(BoardToSchematic, BadInputGivesAMessageAndLeavesTheSchematicAsItWas) {
     }
     // A schematic that cannot be opened is not annotated; the program ends normally.
     tsn::test::writeFile(file, head + "ChangeRef\tR5\tR50\n");
-    const auto missing = runCaptureHeadless(work.path(), {(work.path() / "gone.sch").string(), "-e", file.string()});
+    const auto missing =
+        runCaptureHeadless(work.path(), {(work.path() / "gone.sch").string(), "-e", file.string()});
     EXPECT_EQ(missing.exitCode, 2) << missing.output;
     EXPECT_NE(missing.output.find("does not exist"), std::string::npos) << missing.output;
 }
@@ -241,7 +246,8 @@ TEST_F(BoardToSchematic, GateSwapsWrittenByTheBoardExchangeTheInstances) {
     }
     capture::xrfFile& xrf = *capture::designData(fx.sch).xref;
     for (size_t i = 0; i < gates.size(); ++i)
-        xrf.add({"1;" + std::to_string(gates[i]->id) + ":", i < 2 ? "U7" : "U8", i % 2 ? "B" : "A", "7400", "DIP14"});
+        xrf.add({"1;" + std::to_string(gates[i]->id) + ":", i < 2 ? "U7" : "U8", i % 2 ? "B" : "A", "7400",
+                 "DIP14"});
     xrf.add({"1;99:", "R9", "", "R", ""}); // the small board's own rename
     auto pinNumbers = [](const capture::part* p) {
         std::string text;
@@ -275,7 +281,8 @@ TEST_F(BoardToSchematic, GateSwapsWrittenByTheBoardExchangeTheInstances) {
     EXPECT_EQ(questions, (std::vector<std::string>(2, "All changes will be saved.  Continue?")));
     for (const capture::logRecord& rec : fx.sch.getMessageLog()->records)
         ADD_FAILURE() << rec.text;
-    const std::string k1 = "1;" + std::to_string(gates[0]->id) + ":", k2 = "1;" + std::to_string(gates[1]->id) + ":",
+    const std::string k1 = "1;" + std::to_string(gates[0]->id) + ":",
+                      k2 = "1;" + std::to_string(gates[1]->id) + ":",
                       k4 = "1;" + std::to_string(gates[3]->id) + ":";
     const auto targets = targetsOf(fx.sch);
     EXPECT_EQ(targets.at(k1 + "|PKGREF"), "U8");

@@ -26,52 +26,7 @@
 namespace capture {
 namespace {
 
-class SwapFileTranslator : public ::testing::Test {
-protected:
-    void SetUp() override {
-        xrf = test::addFixtureXref(fx.sch);
-        ASSERT_NE(xrf, nullptr);
-        boxes = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
-            shownBoxes.push_back(r.text);
-            return platform::MbResult::Ok;
-        });
-    }
-    void TearDown() override { platform::setMessageBoxSink(boxes); }
-
-    // Runs the holder of a format over a swap file with that text.
-    int run(const std::string& text, const char* format = "TORVY") {
-        const auto path = dir.path() / "board.SWP";
-        tsn::test::writeFile(path, text);
-        zfile file(path.string(), "r");
-        return ecoTranslatorHolder(fx.sch, &file, format).run(nullptr);
-    }
-    // "<key>|<name>=<value>" of every target attribute, in order.
-    std::vector<std::string> targets() const {
-        std::vector<std::string> out;
-        for (list2pNode* n = fx.sch.targets.head; n; n = n->next) {
-            auto* t = static_cast<targetAttr*>(static_cast<attribute*>(n->item));
-            out.push_back(t->targetPath() + "|" + t->name() + "=" + t->value());
-        }
-        return out;
-    }
-    std::vector<std::string> logTexts() {
-        std::vector<std::string> out;
-        for (const logRecord& r : fx.sch.getMessageLog()->records)
-            out.push_back(r.text);
-        fx.sch.getMessageLog()->records.clear();
-        return out;
-    }
-    std::string entryKey(const std::string& refdesGate) const {
-        std::string key;
-        return xrf->findKey(refdesGate, key) == 0 ? key : "-";
-    }
-
-    test::itemFixture fx;
-    xrfFile* xrf = nullptr;
-    tsn::test::TempDir dir{"capture-torvy-"};
-    platform::MessageBoxSink boxes;
-    std::vector<std::string> shownBoxes;
-};
+using SwapFileTranslator = test::translatorTest;
 
 const char* const kHead = ".Section1 Flags\nView=Physical\n.End\n\n.Section2 GateAndPinSwap\n";
 
@@ -241,10 +196,6 @@ TEST_F(SwapFileTranslator, TheFormatTablePicksTheTranslator) {
         {"Pcad", ecomsg::undefinedFormat, "Undefined layout format chosen:  P-CAD: no ECO available"},
         {"NOSUCH", ecomsg::undefinedFormat, "Undefined layout format chosen:  Unknown format"},
         {"", ecomsg::undefinedFormat, "Undefined layout format chosen:  Unknown format"},
-        {"tango", ecomsg::unsupported, "tango"},
-        {"Tango", ecomsg::unsupported, "Tango"},
-        {"PROTEL", ecomsg::unsupported, "PROTEL"},
-        {"pads", ecomsg::unsupported, "pads"},
         {"ZELVO", ecomsg::unsupported, "ZELVO"},
     };
     for (const auto& c : cases) {

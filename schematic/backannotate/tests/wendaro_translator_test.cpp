@@ -37,14 +37,7 @@ protected:
         zfile file(path.string(), "r");
         return ecoTranslatorHolder(fx.sch, &file, "wendaro").run(regenerate);
     }
-    std::vector<std::string> targets() const {
-        std::vector<std::string> out;
-        for (list2pNode* n = fx.sch.targets.head; n; n = n->next) {
-            auto* t = static_cast<targetAttr*>(static_cast<attribute*>(n->item));
-            out.push_back(t->targetPath() + "|" + t->name() + "=" + t->value());
-        }
-        return out;
-    }
+    std::vector<std::string> targets() const { return test::targetTexts(fx.sch); }
     std::string report() const { return tsn::test::tryReadFile(dir / "design.blg").value_or(""); }
 
     test::itemFixture fx;
@@ -112,6 +105,27 @@ TEST_F(BackwardEco, PreviewAnswers) {
     EXPECT_NE(report().find("Beginning of discarded changes.\n        Rename component with ref R1 to R7.\n"),
               std::string::npos)
         << report();
+}
+
+TEST_F(BackwardEco, ThePreviewDialogDeselectsARename) {
+    scriptedDialogHost dialogs;
+    dialogHost* old = setDialogHost(&dialogs);
+    useEcoPreviewDialog();
+    dialogs.push([](dialog& d) {
+        EXPECT_EQ(d.title(), "Back Annotate Preview");
+        EXPECT_EQ(
+            d.controls().at(ecodlg::changeList).items,
+            (std::vector<std::string>{"Swap pin U1.1 and U2.4.", "Rename component with ref R1 to R7."}));
+        d.listSetSelected(ecodlg::changeList, 1, false);
+        d.command(dlgid::ok);
+    });
+    EXPECT_EQ(run(kGroup), 0);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(targets().empty());
+    EXPECT_NE(report().find("Beginning of discarded changes.\n        Rename component with ref R1 to R7.\n"),
+              std::string::npos)
+        << report();
+    setDialogHost(old);
 }
 
 TEST_F(BackwardEco, DiscardAllRecordsTheRunAndChangesNothing) {

@@ -3,6 +3,7 @@
 #include "capture/string_table.h"
 #include "capture/zfile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
@@ -14,6 +15,7 @@ int frsimECO::writeWrapped(zfile* file, const char* text, int level) {
     std::string indent(static_cast<size_t>(level) * 8, ' ');
     int width = 80 - 8 * level;
     const char* rest = text;
+    bool continued = false;
     while (*rest) {
         int len = static_cast<int>(std::strlen(rest));
         if (len <= width)
@@ -28,10 +30,12 @@ int frsimECO::writeWrapped(zfile* file, const char* text, int level) {
         if (int r = file->printf("%s%.*s\n", indent.c_str(), take, rest))
             return r;
         rest += take;
-        indent += std::string(8, ' ');
-        width -= 8;
-        if (width < 1)
-            width = 1;
+        // Every line after the first is indented once more, not once more per line.
+        if (!continued) {
+            continued = true;
+            indent += std::string(8, ' ');
+            width = std::max(1, width - 8);
+        }
     }
     return 0;
 }

@@ -136,12 +136,16 @@ TEST(EcoFile, WrappingBreaksAfterTheLastBlankOrComma) {
         ASSERT_EQ(frsimECO::writeWrapped(&f, std::string(74, 'y').c_str(), 1), 0);
         ASSERT_EQ(
             frsimECO::writeWrapped(&f, (std::string(60, 'a') + ",b " + std::string(37, 'c')).c_str(), 1), 0);
+        // Three lines: the third keeps the second's indent.
+        ASSERT_EQ(frsimECO::writeWrapped(&f, std::string(200, 'z').c_str(), 1), 0);
         f.close();
     }
     const std::string in8(8, ' '), in16(16, ' ');
     EXPECT_EQ(tsn::test::readFile(path), in8 + std::string(73, 'x') + "\n" + in8 + std::string(73, 'y') +
                                              "\n" + in16 + "y\n" + in8 + std::string(60, 'a') + ",b \n" +
-                                             in16 + std::string(37, 'c') + "\n");
+                                             in16 + std::string(37, 'c') + "\n" + in8 + std::string(73, 'z') +
+                                             "\n" + in16 + std::string(65, 'z') + "\n" + in16 +
+                                             std::string(62, 'z') + "\n");
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 // of its format runs between opening and closing the cross-reference, and the loaded pages show
 // the changed designators and pins. The schematic's new state is the user's to save.
 
+#include "capture/eco/eco_dialogs.h"
+
 #include <string>
+#include <vector>
 
 namespace capture {
 
@@ -30,11 +33,20 @@ public:
 int applyBackAnnotation(schematic* design, const std::string& formatName, const std::string& changeFile,
                         backAnnotationHost& host);
 
-// The Back Annotate command with a change file: the translator key null takes the configured
-// layout format (LAYOUTFORMAT). The command without a file needs the Back Annotate dialog and
-// is not taken here (2007).
+// The Back Annotate command: the translator key null takes the configured layout format
+// (LAYOUTFORMAT). Without a change file the Back Annotate dialog asks for the file and its
+// format (2007 when it is cancelled: nothing done).
 int backAnnotate(schematic* design, const char* changeFile, const char* translatorKey, int flag,
                  backAnnotationHost& host);
+
+// The formats the Back Annotate dialog offers, with their change files' extensions: the
+// program gives its configured layout translators; empty restores the formats read here.
+void setBackAnnotateFormats(std::vector<backAnnotateRequest::translator> formats);
+const std::vector<backAnnotateRequest::translator>& backAnnotateFormats();
+
+// The ECO preview dialog for every backward ECO run (a program with a user installs it; without
+// it a run applies every change).
+void useEcoPreviewDialog();
 
 // Raised while a back annotation is applied.
 bool backAnnotationRunning();

@@ -28,6 +28,17 @@ inline constexpr int undefinedFormat = 2623; // "Undefined layout format chosen:
 inline constexpr int notOpen = 2636;         // the schematic is not open
 inline constexpr int declined = 2669;        // the save before back annotation was declined
 inline constexpr int saveFirst = 29168;      // "All changes will be saved.  Continue?"
+inline constexpr int addPin = 29402;         // "Add pin %s to net %s"
+inline constexpr int shortNets = 29403;      // "Short nets %s and %s"
+inline constexpr int splittingNet = 29404;   // "Splitting net %s: "
+inline constexpr int renameNet = 29406;      // "Rename net %s to %s"
+inline constexpr int addPart = 29407;        // "Add part type %s reference designator %s"
+inline constexpr int deletePart = 29408;     // "Delete part %s"
+inline constexpr int changePart = 29409;     // "Change part %s from type %s to type %s"
+inline constexpr int signalHeader = 29410;   // "line %d, A *SIGNAL* header line follows a *NET* statment"
+inline constexpr int keywordNotName = 29411; // "line %d: Encountered keyword, expecting identifier"
+inline constexpr int tooManySignals = 29413; // "line %d: Too many *SIGNAL* statements in *SPLITNET*"
+inline constexpr int deletePin = 29414;      // "Delete pin %s from net %s"
 inline constexpr int renaming = 29415;       // "Renaming part %s to %s"
 inline constexpr int swappingGate = 29416;   // "Swapping gate on part %s with pin# %s with gate ..."
 inline constexpr int pinsNotSwapped = 29417; // "Pins %s and %s on part %s not swapped"
@@ -88,8 +99,7 @@ public:
     int translate(int* regenerateNetlist) override;
 };
 
-// The change files of the outside layout tools (PADS, the rename lists, the backward ECO file,
-// the PLD connection file): their readers are not part of this program yet. The run reports
+// A format whose change file this program does not read (the PLD connection file). The run reports
 // 2001 naming the format and changes nothing.
 class unreadEcoTranslator : public namedEcoTranslator {
 public:
