@@ -488,6 +488,12 @@ bool schCommands::repeatLast(schAct& act) {
         afterCommand(act, id, true);
         return true;
     }
+    if (id == editcmd::find) {
+        beforeCommand(act, id);
+        findObjects(act, true);
+        afterCommand(act, id, true);
+        return true;
+    }
     if (id == editcmd::drawWire || id == editcmd::drawBus) {
         beforeCommand(act, id);
         drawWire(act, true, id == editcmd::drawBus);

@@ -268,6 +268,13 @@ bool schCommands::run(schAct& act, int id) {
         showProperties(act);
         repeatable = false;
         break;
+    case editcmd::find:
+        findObjects(act, false);
+        break;
+    case editcmd::replacePart:
+        replacePart(act);
+        repeatable = false;
+        break;
     case editcmd::drawBox:
         startShapeMode(act, actmode::boxStart, 29013);
         break;

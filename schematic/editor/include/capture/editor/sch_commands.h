@@ -70,6 +70,8 @@ inline constexpr int displayPreferences = 33060;
 inline constexpr int setSchematic = 4370;
 // The context menus' "Properties": the selection's properties, as a double-click shows them.
 inline constexpr int properties = 33150;
+inline constexpr int find = 57636;
+inline constexpr int replacePart = 57641;
 } // namespace editcmd
 
 // Message numbers of the commands.
@@ -162,6 +164,15 @@ public:
 
     // The paste buffer, shared by every window of the program.
     static schSelection& pasteBuffer();
+
+    // ---- find and replace (find_replace_commands.cpp) ----
+    // Find: the dialog's criteria (the last ones again when repeated) select the matching items
+    // of the current sheet or of all sheets, every one or the next one; the window shows the
+    // first sheet with matches and fits them; "%d item(s) selected" counts every sheet's.
+    int findObjects(schAct& act, bool repeat);
+    // Replace Part: after the dialog and the warning that undo information goes (declined: 1),
+    // the instances in scope take the new part; "%d item(s) replaced" counts every sheet's.
+    int replacePart(schAct& act);
 
     // ---- wires and buses (wire_commands.cpp) ----
     // The next clicks draw a wire (or bus); repeated with autoRpt on, the segments of the wire

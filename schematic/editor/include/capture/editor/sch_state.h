@@ -3,6 +3,7 @@
 // action mode of the mouse, the press point, the selection sets, and the host through which
 // the editor reaches the user (status prompt, cursor, file chooser) without a toolkit.
 
+#include "capture/editor/find_replace.h"
 #include "capture/editor/sch_selection.h"
 #include "capture/editor/wire_gesture.h"
 #include "graphics/geometry.h"
@@ -132,6 +133,9 @@ public:
     schitem* currentItem = nullptr;
     // The next automatic label (autolabel mode), advanced after each use.
     std::string autoLabel;
+    // Find's criteria (the dialog's last OK) and, for Next Instance, the item found last.
+    searchSpec search;
+    schitem* nextMatch = nullptr;
     // The wire, bus or rewire being drawn, and the copies a repeated Wire puts down.
     wireGesture wire;
 
