@@ -72,7 +72,7 @@ const std::vector<viewCommand> theViewCommands = {
     {4619, "P&olyline", true, R::notInstance, M::draw, E},
     {4611, "&Text...\tCtrl+T", true, R::notInstance, M::draw, E},
     {33055, "Text Bo&x", true, R::notInstance, M::draw, E},
-    {33063, "&Insert Picture...", true, R::notInstance, M::draw, N},
+    {33063, "&Insert Picture...", true, R::notInstance, M::draw, E},
     {4614, "&Get New Part...\tCtrl+G", false, R::notInstance, M::draw, E},
     {4615, "&Rewire\tCtrl+D", true, R::notInstance, M::draw, E},
     {4865, "&Previous Page", false, R::prevPage, M::navigate, Y},

@@ -71,6 +71,17 @@ std::string wxEditorHost::chooseSaveFile(const std::string& title, const std::st
     return chooser.ShowModal() == wxID_OK ? chooser.GetPath().utf8_string() : std::string();
 }
 
+std::string wxEditorHost::chooseOpenFile(const std::string& title, const std::string& filter) {
+    if (chooserOverride())
+        return chooserOverride()(title, {});
+    std::string pairs = filter;
+    while (!pairs.empty() && pairs.back() == '|')
+        pairs.pop_back();
+    wxFileDialog chooser(frame_, wxString::FromUTF8(title), wxEmptyString, wxEmptyString, wxString::FromUTF8(pairs),
+                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    return chooser.ShowModal() == wxID_OK ? chooser.GetPath().utf8_string() : std::string();
+}
+
 std::string wxEditorHost::choosePart(const std::string& title, const std::vector<std::string>& names,
                                      const std::string& proposed) {
     return choosePartInDialog(frame_, title, names, proposed);

@@ -51,6 +51,7 @@ inline constexpr int placePart = 4610;
 inline constexpr int placeText = 4611;
 inline constexpr int getNewPart = 4614;
 inline constexpr int drawBlock = 4616;
+inline constexpr int insertPicture = 33063;
 inline constexpr int drawWire = 4612;
 inline constexpr int drawBus = 4613;
 inline constexpr int rewire = 4615;
@@ -191,6 +192,10 @@ public:
     int getNewPart(schAct& act);
     int placeText(schAct& act, bool repeat);
     int drawBlock(schAct& act, bool repeat);
+    // A bitmap (.bmp, .dib) or metafile (.wmf, .emf) the host chooses (found along the library
+    // path too) floats at the pointer as a picture graphic; another kind is refused with 3027,
+    // a file that does not load places nothing. Repeat with autoRpt places the same file again.
+    int insertPicture(schAct& act, bool repeat);
     // Marker placement (mode 9) of the named marker symbol; 0.
     int placeMarker(schAct& act, const std::string& markerName, bool automatic);
     int placeAdvancedMarker(schAct& act, bool automatic);

@@ -88,6 +88,10 @@ public:
                                    const std::string& /*proposed*/) {
         return {};
     }
+    // A file chosen for reading; empty when cancelled. A run without a user chooses nothing.
+    virtual std::string chooseOpenFile(const std::string& /*title*/, const std::string& /*filter*/) {
+        return {};
+    }
     // A text typed for the Text command; false when cancelled.
     virtual bool askText(const std::string& /*title*/, std::string& /*text*/) { return false; }
     // Shows the properties pane of the main window for the selection.
@@ -126,6 +130,8 @@ public:
     std::string partName;
     std::string placedText;
     std::string markerName;
+    // The picture file Insert Picture placed last (Repeat places it again).
+    std::string picturePath;
     // The sides of a differential marker: -1 one-sided, 1 the next click places the first side,
     // 0 the second.
     int markerSide = -1;

@@ -31,6 +31,7 @@ public:
     void setPrompt(const std::string& text) override;
     void setCursor(int index) override;
     bool altDown() override;
+    std::string chooseOpenFile(const std::string& title, const std::string& filter) override;
     std::string chooseSaveFile(const std::string& title, const std::string& proposed,
                                const std::string& filter) override;
     std::string choosePart(const std::string& title, const std::vector<std::string>& names,
