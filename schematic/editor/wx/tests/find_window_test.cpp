@@ -7,7 +7,9 @@
 #include "capture/editor/find_replace.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/wx/editor_binding.h"
+#include "capture/page.h"
 #include "capture/shell/main_frame.h"
+#include "capture/shell/view_commands.h"
 #include "capture/shell/wx_status_bar.h"
 
 #include "platform/message_box.h"
@@ -54,12 +56,25 @@ void answerFind(const std::string& property, const std::string& value, bool& loo
     });
 }
 
-TEST(findWindow, FindTypedIntoItsDialogSelectsThePart) {
+// The toolkit for one test, boxes answered as without a user, the backup setting kept and put
+// back, pictures written as PNG.
+struct windowSession {
     platform::ui::ToolkitSession session;
-    ASSERT_TRUE(session.ok()) << "no display";
-    auto sinkWas = platform::setMessageBoxSink(platform::unattendedAnswer);
-    const std::string backupWas = cfg::BACKUP.c_str();
-    wxImage::AddHandler(new wxPNGHandler);
+    platform::MessageBoxSink sinkWas = platform::setMessageBoxSink(platform::unattendedAnswer);
+    std::string backupWas = cfg::BACKUP.c_str();
+    windowSession() {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+    }
+    ~windowSession() {
+        cfg::BACKUP.set(backupWas.c_str());
+        platform::setMessageBoxSink(sinkWas);
+    }
+};
+
+TEST(findWindow, FindTypedIntoItsDialogSelectsThePart) {
+    windowSession window;
+    ASSERT_TRUE(window.session.ok()) << "no display";
     installWxDialogs();
     {
         tsn::test::TempDir dir;
@@ -82,8 +97,59 @@ TEST(findWindow, FindTypedIntoItsDialogSelectsThePart) {
         frame->ProcessCommand(toolkitId(framecmd::appExit));
         settle();
     }
-    cfg::BACKUP.set(backupWas.c_str());
-    platform::setMessageBoxSink(sinkWas);
+}
+
+// Push into a hierarchical part of the two-level example opens its schematic in a window of its
+// own; Pop goes back to the top's window, Top closes the pushed window.
+TEST(findWindow, PushOpensThePartsSchematicAndPopAndTopComeBack) {
+    windowSession window;
+    ASSERT_TRUE(window.session.ok()) << "no display";
+    {
+        tsn::test::TempDir dir;
+        for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
+            std::filesystem::copy_file(tsn::test::projectDir() / "examples/twolevel" / f, dir.path() / f);
+        CVschedApp app;
+        auto* frame = new CMainFrame(app);
+        installEditor(*frame);
+        app.setHost(frame);
+        frame->SetSize(0, 0, 1000, 760);
+        frame->Show();
+        const std::filesystem::path ini = dir.path() / "capture.ini";
+        tsn::test::writeFile(ini, "[ZUDUZI]\nBACKUP=" + (dir.path() / "backups").string() + "\n");
+        ASSERT_TRUE(app.InitInstance({"-i", ini.string(), (dir.path() / "top.sch").string()}));
+        settle(30);
+        CChildFrame* top = frame->activeChild();
+        ASSERT_NE(top, nullptr);
+        schState& state = *editorOf(*top)->act().getState();
+        schitem* x1 = nullptr;
+        for (schitem* item : visibleItems(state.currentPage()->parts))
+            if (item->attrs && std::string(item->attrs->valueOfKind(akREFDES)) == "X1")
+                x1 = item;
+        ASSERT_NE(x1, nullptr);
+        state.selection.selectItem(x1);
+        EXPECT_TRUE(viewCommandState(editcmd::push, &top->view(), top->commandFacts(), true, true).enabled);
+        EXPECT_FALSE(viewCommandState(editcmd::pop, &top->view(), top->commandFacts(), true, true).enabled);
+
+        frame->ProcessCommand(toolkitId(editcmd::push));
+        settle();
+        CChildFrame* amp = frame->activeChild();
+        ASSERT_NE(amp, top) << "the part's schematic has a window of its own";
+        EXPECT_EQ(amp->document().title(), "amp.sch");
+        EXPECT_TRUE(viewCommandState(editcmd::pop, &amp->view(), amp->commandFacts(), true, true).enabled);
+        clientShot(amp->drawWindow(), tsn::test::artefactDir() / "pushed_into_amp.png");
+
+        frame->ProcessCommand(toolkitId(editcmd::pop));
+        settle();
+        EXPECT_EQ(frame->activeChild(), top) << "Pop shows the window pushed from";
+        amp->Activate();
+        settle();
+        frame->ProcessCommand(toolkitId(editcmd::top));
+        settle();
+        EXPECT_EQ(app.documents().size(), 1u) << "Top closed the pushed window";
+        EXPECT_EQ(frame->activeChild(), top);
+        frame->ProcessCommand(toolkitId(framecmd::appExit));
+        settle();
+    }
 }
 
 } // namespace

@@ -72,6 +72,9 @@ inline constexpr int setSchematic = 4370;
 // The context menus' "Properties": the selection's properties, as a double-click shows them.
 inline constexpr int properties = 33150;
 inline constexpr int find = 57636;
+inline constexpr int push = 4872;
+inline constexpr int pop = 4873;
+inline constexpr int top = 4874;
 inline constexpr int replacePart = 57641;
 } // namespace editcmd
 
@@ -174,6 +177,11 @@ public:
     // Replace Part: after the dialog and the warning that undo information goes (declined: 1),
     // the instances in scope take the new part; "%d item(s) replaced" counts every sheet's.
     int replacePart(schAct& act);
+
+    // Push: the child schematic of the first selected part's default view (the first view
+    // without one), found beside its library or the design, opens in a window of its own:
+    // 0; 1 when nothing selected has one or it cannot be found (2876).
+    int pushIntoPart(schState& state);
 
     // ---- wires and buses (wire_commands.cpp) ----
     // The next clicks draw a wire (or bus); repeated with autoRpt on, the segments of the wire

@@ -92,6 +92,17 @@ public:
     virtual std::string chooseOpenFile(const std::string& /*title*/, const std::string& /*filter*/) {
         return {};
     }
+    // The hierarchy: a window on the child schematic pushed into from this one (false when it
+    // could not be opened); back to the window pushed from; up to the top, closing the
+    // windows between (asking first when there are several); whether this window was pushed
+    // into. A run without windows keeps the request.
+    virtual bool pushInto(const std::string& childPath) {
+        lastPush = childPath;
+        return false;
+    }
+    virtual bool popLevel() { return false; }
+    virtual bool popToTop() { return false; }
+    virtual bool pushedFrom() const { return false; }
     // A text typed for the Text command; false when cancelled.
     virtual bool askText(const std::string& /*title*/, std::string& /*text*/) { return false; }
     // Shows the properties pane of the main window for the selection.
@@ -101,6 +112,7 @@ public:
     int cursor = 0;
     std::string lastProbe;
     std::string lastPartEdit;
+    std::string lastPush;
     int propertiesPaneShown = 0;
 };
 

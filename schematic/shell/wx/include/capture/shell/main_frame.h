@@ -107,6 +107,7 @@ public:
     void zoomActiveView(int level) override;
 
     CChildFrame* activeChild();
+    CVschedApp& app() { return *app_; }
     wxSchedStatusBar& statusBar() { return *statusBar_; }
     // The Messages pane along the frame's bottom edge: the logs' sink while the frame lives.
     CMsgViewPane& messagesPane() { return *messages_; }
