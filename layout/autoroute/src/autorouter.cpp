@@ -461,7 +461,7 @@ int UrStartRun() {
         g.pass = 0;
         batch.passMapLoaded = 1;
         if (!nextPass()) {
-            UMessageInfo(engineText(53541).empty() ? "The strategy has no pass to run" : engineText(53541));
+            UMessageInfo(engineText(53541));
             // A batch sweep without a pass to run is finished, so that the batch goes on.
             if (header().strategyIndex != 0)
                 nextSweep();

@@ -14,6 +14,7 @@
 #include "boarddb/edit_store.h"
 #include "boarddb/record_kinds.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace pcb {
@@ -28,6 +29,7 @@ void installDrawRouteHooks(bool on) {
         k.paintRubberBand = nullptr;
         k.paintPad = nullptr;
         k.rawPointer = nullptr;
+        k.dragBox = nullptr;
         return;
     }
     k.paintConn = [](const uint8_t* conn) { PaintConn(conn); };
@@ -59,6 +61,16 @@ void installDrawRouteHooks(bool on) {
             return false;
         *x = v->pointer.cursorX;
         *y = v->pointer.cursorY;
+        return true;
+    };
+    k.dragBox = [](int32_t box[4], bool* shown) {
+        const EngineView* v = currentView();
+        if (!v || !v->window)
+            return false;
+        const WindowPointer& p = v->pointer;
+        box[0] = std::min(p.pressX, p.boxX), box[1] = std::min(p.pressY, p.boxY);
+        box[2] = std::max(p.pressX, p.boxX), box[3] = std::max(p.pressY, p.boxY);
+        *shown = p.boxShown;
         return true;
     };
 }

@@ -47,7 +47,7 @@ const std::map<int, const char*>& ownTexts() {
         {54691, "Routed length"}, {54692, "Unrouted length"},
         // The command spine: dispatcher, file commands, batch runs and net connection edits.
         {56002, "Choose a tool first."}, {56019, "The view did not refresh after the edit."},
-        {56092, "Nothing to undo."}, {50501, "Nothing to undo."}, {50101, "Batch run completed."},
+        {56092, "Nothing to undo."}, {50501, "Nothing to undo."}, {50101, "Batch run completed."}, {53541, "The strategy has no pass to run."},
         {10051, "No design is open."}, {31916, "Untitled"}, {31917, "untitled.qel"},
         {31920, "Design saved."}, {31921, " has changed. Save the changes?"},
         {31930, "The design could not be opened."}, {31933, "There is no design to save."},

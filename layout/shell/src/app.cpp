@@ -1,4 +1,5 @@
 #include "pcb/shell/app.h"
+#include "pcb/shell/companion_receiver.h"
 
 #include "pcb/shell/crash_handler.h"
 #include "pcb/shell/hooks.h"
@@ -269,7 +270,16 @@ int32_t headlessFileLock(const char* path, int32_t lock) {
 
 } // namespace
 
-int runHeadless(const std::vector<std::string>& args) {
+int runHeadless(const std::vector<std::string>& givenArgs) {
+    // --companion: after the batch work, take cross-probes until standard input closes.
+    std::vector<std::string> args;
+    bool companion = false;
+    for (const std::string& a : givenArgs) {
+        if (a == "--companion")
+            companion = true;
+        else
+            args.push_back(a);
+    }
     std::string error;
     if (!parseBoardArguments(args, error)) {
         std::fprintf(stderr, "NimbPCB: %s\n", error.c_str());
@@ -308,6 +318,8 @@ int runHeadless(const std::vector<std::string>& args) {
                      fileState().currentDesignName.c_str());
     const DbLockCallback previous = SetLockCallback(&headlessFileLock);
     host.runIdle(1000000);
+    if (companion)
+        serveCrossProbesUntilInputEnds();
     SetLockCallback(previous);
     headlessLock().release();
     DbRec h;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace controls {
 namespace {
@@ -39,7 +41,12 @@ double leadingNumber(const std::string& text) {
     if (number.find_first_of("0123456789", digitsFrom) == std::string_view::npos)
         return 0;
     double v = 0;
-    std::from_chars(number.data(), number.data() + number.size(), v);
+    const auto [end2, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
+    (void)end2;
+    // More digits than a double holds: the largest value of that sign, clamped on leaving.
+    if (ec == std::errc::result_out_of_range)
+        return number.front() == '-' ? -std::numeric_limits<double>::max()
+                                     : std::numeric_limits<double>::max();
     return v;
 }
 
@@ -47,8 +54,15 @@ void CFloatEdit::setUnits(const std::string& text) {
     units_ = !text.empty() && text.front() != ' ' ? " " + text : text;
 }
 
+double CFloatEdit::clamped(double x) const {
+    // A range given upside down keeps to its minimum; not a number becomes the minimum.
+    if (std::isnan(x))
+        return minimum_;
+    return std::clamp(x, minimum_, std::max(minimum_, maximum_));
+}
+
 void CFloatEdit::setValue(double x) {
-    value_ = std::clamp(x, minimum_, maximum_);
+    value_ = clamped(x);
     valid_ = true;
 }
 
@@ -79,6 +93,8 @@ bool CFloatEdit::getValue(double& out, bool reparse) {
         return false;
     if (reparse)
         parse();
+    if (!valid_)
+        return false;
     out = value_;
     return true;
 }
@@ -144,7 +160,8 @@ bool CFloatEdit::typeChar(char c) {
     const bool startsNegative = !t.empty() && t.front() == '-';
     if (c == '-' && (startsNegative || field_.selStart != 0))
         return false;
-    if (isDigit(c) && startsNegative && field_.selStart == 0 && field_.selEnd == 0)
+    // A digit never goes in front of the sign, nor over the sign alone.
+    if (isDigit(c) && startsNegative && field_.selStart == 0 && field_.selEnd <= 1)
         return false;
     if (c == '.') {
         const size_t point = t.find('.');
@@ -199,8 +216,8 @@ bool CFloatEdit::deleteKey(bool back) {
 }
 
 void CFloatEdit::leave() {
-    if (valid_ && (value_ < minimum_ || value_ > maximum_)) {
-        value_ = std::clamp(value_, minimum_, maximum_);
+    if (valid_ && (value_ < minimum_ || value_ > maximum_ || std::isnan(value_))) {
+        value_ = clamped(value_);
         refreshText();
     }
 }

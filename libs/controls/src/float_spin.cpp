@@ -1,5 +1,9 @@
 #include "controls/float_spin.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 namespace controls {
 
 void CFloatSpin::setBuddyEdit(CFloatEdit* edit) {
@@ -22,24 +26,24 @@ void CFloatSpin::setRange(double minimum, double maximum, double step) {
         edit_->setRange(minimum_, maximum_);
 }
 
+double spinStep(double current, int delta, double minimum, double maximum, double step) {
+    if (!std::isfinite(current))
+        return minimum;
+    if (delta <= 0)
+        return current + step <= maximum ? current + step : current;
+    return current - step >= minimum ? current - step : current;
+}
+
 bool CFloatSpin::step(int delta) {
     if (!edit_ && !text_)
         return false;
-    double v = leadingNumber(edit_ ? edit_->field().text : *text_);
-    if (delta <= 0) {
-        v += step_;
-        if (v > maximum_)
-            v -= step_;
-    } else {
-        v -= step_;
-        if (v < minimum_)
-            v += step_;
-    }
+    const double v =
+        spinStep(leadingNumber(edit_ ? edit_->field().text : *text_), delta, minimum_, maximum_, step_);
     if (edit_) {
         edit_->setValue(v);
         edit_->refreshText();
     } else {
-        *text_ = std::to_string(static_cast<int>(v));
+        *text_ = std::to_string(static_cast<long long>(std::clamp(v, -9e15, 9e15)));
     }
     return true;
 }

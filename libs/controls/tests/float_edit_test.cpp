@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 namespace {
 
 using controls::CFloatEdit;
@@ -38,7 +41,8 @@ TEST(FloatEdit, KeysKeepTheTextANumberInTheFieldsFormat) {
         {"a minus not at the start", "", true, "12", 1, 1, '-', "12", 1},
         {"a second minus", "", true, "-12", 0, 0, '-', "-12", 0},
         {"a digit before the minus", "", true, "-5", 0, 0, '7', "-5", 0},
-        {"a digit over a selected minus", "", true, "-5", 0, 1, '7', "75", 1},
+        {"a digit over the selected minus alone", "", true, "-5", 0, 1, '7', "-5", 1},
+        {"a digit over the whole negative number", "", true, "-5", 0, 2, '7', "7", 1},
         {"a second point", "", false, "1.5", 3, 3, '.', "1.5", 3},
         {"a point over the selected point", "", false, "1.5", 1, 2, '.', "1.5", 2},
         {"a first point", "", false, "15", 1, 1, '.', "1.5", 2},
@@ -104,6 +108,26 @@ TEST(FloatEdit, LeavingTheFieldBringsTheValueIntoRange) {
     e.setText("");
     e.leave();
     EXPECT_EQ(e.field().text, "") << "an empty field holds no value to bring into range";
+
+    // Values no range holds: not a number, a range upside down, more digits than a double.
+    const struct {
+        const char* what;
+        double minimum, maximum, value, kept;
+    } odd[] = {{"not a number", 1, 5, std::nan(""), 1},
+               {"a range upside down", 5, 1, 3, 5},
+               {"infinity", 1, 5, HUGE_VAL, 5}};
+    for (const auto& c : odd) {
+        CFloatEdit f;
+        f.setRange(c.minimum, c.maximum);
+        f.setValue(c.value);
+        EXPECT_DOUBLE_EQ(f.value(), c.kept) << c.what;
+    }
+    CFloatEdit huge;
+    huge.setFormat(3, 0);
+    huge.setRange(0, 100);
+    huge.setText(std::string(400, '9'));
+    huge.leave();
+    EXPECT_EQ(huge.field().text, "100") << "a pasted run of 400 digits is too large, not 0";
 }
 
 TEST(FloatSpin, StepsStayWithinTheRange) {
@@ -129,6 +153,10 @@ TEST(FloatSpin, StepsStayWithinTheRange) {
     spin.setRange(0, 100, 0.5);
     spin.step(-1);
     EXPECT_EQ(plain, "8") << "a plain field gets whole numbers";
+    plain = "1e300";
+    spin.step(-1);
+    EXPECT_EQ(plain, "1") << "the leading digits 1, stepped to 1.5, shown whole";
+    EXPECT_DOUBLE_EQ(controls::spinStep(std::nan(""), -1, 2, 9, 1), 2) << "not a number starts at the bottom";
     CFloatSpin alone;
     EXPECT_FALSE(alone.step(-1));
 }

@@ -1,10 +1,14 @@
 #include "capture/dialogs/display_combos.h"
 
 #include "capture/cfg_keys.h"
+#include "capture/cfg_registry.h"
 #include "capture/dialogs/choosers.h"
 #include "capture/string_table.h"
+#include "graphics/color_table.h"
 
 #include <strings.h>
+
+#include <algorithm>
 
 namespace capture {
 
@@ -131,6 +135,57 @@ void CColorCombo::fillLineWidths() {
          {cfg::VERYTHINLINESIZE.value, cfg::THINLINESIZE.value, cfg::MEDIUMLINESIZE.value,
           cfg::THICKLINESIZE.value, cfg::VERYTHICKLINESIZE.value})
         addEntry(width, "", 1);
+}
+
+// ---- the trace colours ----
+
+namespace {
+
+CUlvicColorCombo::markerColorer& installedMarkerColorer() {
+    static CUlvicColorCombo::markerColorer colorer;
+    return colorer;
+}
+
+constexpr const char* traceSection = "ULVIC DISPLAY COLORS";
+constexpr const char* traceDefaults[12] = {"BRIGHTGREEN",   "BRIGHTRED",  "BRIGHTBLUE", "BRIGHTYELLOW",
+                                           "BRIGHTMAGENTA", "BRIGHTCYAN", "MUSTARD",    "PINK",
+                                           "LIGHTGREEN",    "DARKPINK",   "LIGHTBLUE",  "PURPLE"};
+
+} // namespace
+
+void CUlvicColorCombo::setMarkerColorer(markerColorer colorer) {
+    installedMarkerColorer() = std::move(colorer);
+}
+
+void CUlvicColorCombo::fill() {
+    const int traces = std::clamp(cfg::NUMTRACECOLORS.value, 0, 12);
+    addEntry(0xffffff, noneText(), 2);
+    for (int i = 1; i <= traces; ++i) {
+        char buffer[101] = {};
+        const std::string key = "trace_" + std::to_string(i);
+        const char* text = cfgRegistry::global().readKey(traceSection, key.c_str(), buffer, sizeof buffer, 0);
+        const std::string name = text ? text : traceDefaults[i - 1];
+        // A text that is no colour is black (not the colour of whatever entry comes first).
+        std::string canonical;
+        colorref value = 0;
+        colorTable::resolve(name, canonical, value);
+        addEntry(static_cast<int32_t>(value), name, 1);
+    }
+    select(0);
+}
+
+bool CUlvicColorCombo::onSelEndOk() {
+    int32_t value = 0xffffff;
+    std::string name;
+    if (getSelection(value, &name) < 0)
+        return false;
+    if (name.size() > 100)
+        name.resize(100);
+    const markerColorer& colorer = installedMarkerColorer();
+    if (!colorer)
+        return false;
+    colorer(name, static_cast<uint32_t>(value));
+    return true;
 }
 
 // ---- the properties dialogs' colour list ----

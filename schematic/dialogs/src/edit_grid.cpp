@@ -1,7 +1,9 @@
 #include "capture/dialogs/edit_grid.h"
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
+#include <numeric>
 
 namespace capture {
 
@@ -32,6 +34,22 @@ int multilineEditGrid::compareItems(int column, const std::string& a, const std:
 multilineEditGrid::clickAction multilineEditGrid::click(bool onCell, bool rowSelected, bool rowEnabled,
                                                         bool cellEnabled) {
     return onCell && rowSelected && rowEnabled && cellEnabled ? clickAction::edit : clickAction::select;
+}
+
+std::vector<int> sortedRows(const multilineEditGrid& grid, const editGridModel& model, int column,
+                            bool ascending) {
+    std::vector<int> rows(static_cast<size_t>(std::max(0, model.rowCount())));
+    std::iota(rows.begin(), rows.end(), 0);
+    std::vector<std::string> texts;
+    texts.reserve(rows.size());
+    for (int r : rows)
+        texts.push_back(model.cellText(r, column));
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        const int order =
+            grid.compareItems(column, texts[static_cast<size_t>(a)], texts[static_cast<size_t>(b)]);
+        return ascending ? order < 0 : order > 0;
+    });
+    return rows;
 }
 
 } // namespace capture

@@ -37,15 +37,14 @@ void showDialogError(int id, const std::string& extra) {
     errorReporter::showError(id, 0, extra.c_str());
 }
 
-const dialogTemplate edit1Template{
-    "DLGEDIT1",
-    "",
-    200,
-    60,
-    {{601, controlKind::label, "", 7, 7, 186, 10},
-     {301, controlKind::edit, "", 7, 20, 186, 12},
-     {dlgid::ok, controlKind::defaultButton, "OK", 86, 40, 50, 14},
-     {dlgid::cancel, controlKind::button, "Cancel", 143, 40, 50, 14}}};
+const dialogTemplate edit1Template{"DLGEDIT1",
+                                   "",
+                                   200,
+                                   60,
+                                   {{601, controlKind::label, "", 7, 7, 186, 10},
+                                    {301, controlKind::edit, "", 7, 20, 186, 12},
+                                    {dlgid::ok, controlKind::defaultButton, "OK", 86, 40, 50, 14},
+                                    {dlgid::cancel, controlKind::button, "Cancel", 143, 40, 50, 14}}};
 
 const dialogTemplate noTemplate{"", "", 0, 0, {}};
 
@@ -86,14 +85,7 @@ mgrOpen::mgrOpen(const std::string& extension, const fileSpec* spec, const char*
     }
     // The filter text: description and pattern pairs, each part ended by '|'.
     const std::string filter = resText(filterId ? filterId : filemsg::allFilesFilter);
-    if (!filter.empty() && filter[0] != '|') {
-        std::vector<std::string> parts;
-        size_t start = 0;
-        for (size_t bar; (bar = filter.find('|', start)) != std::string::npos; start = bar + 1)
-            parts.push_back(filter.substr(start, bar - start));
-        for (size_t i = 0; i + 1 < parts.size(); i += 2)
-            request_.filters.emplace_back(parts[i], parts[i + 1]);
-    }
+    request_.filters = filterPairs(filter);
     request_.filterIndex = filterIndex;
     request_.save = (spec_.flags & specflag::save) != 0;
     request_.overwritePrompt = request_.save;
@@ -102,6 +94,22 @@ mgrOpen::mgrOpen(const std::string& extension, const fileSpec* spec, const char*
     request_.folder = spec_.folder;
     request_.initialName = fileBuffer_;
     request_.defaultExtension = spec_.extension.empty() ? "" : spec_.extension.substr(1);
+}
+
+std::vector<std::pair<std::string, std::string>> filterPairs(std::string_view filter) {
+    std::vector<std::string> texts;
+    size_t start = 0;
+    while (start < filter.size()) {
+        const size_t bar = std::min(filter.find('|', start), filter.size());
+        if (bar == start)
+            break;
+        texts.emplace_back(filter.substr(start, bar - start));
+        start = bar + 1;
+    }
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (size_t i = 0; i + 1 < texts.size(); i += 2)
+        pairs.emplace_back(texts[i], texts[i + 1]);
+    return pairs;
 }
 
 std::optional<std::string> runFileChooser(const fileChooserRequest& request) {
@@ -246,8 +254,8 @@ int mgrSavAs::choose() {
 savedPos mgrEdit1::position{};
 
 mgrEdit1::mgrEdit1(const char* prompt, const char* title, const char* initial, int maxLength, int selectAll)
-    : maxLength_(maxLength > 0 ? maxLength : 1), titleText_(title ? title : ""), prompt_(prompt ? prompt : ""),
-      selectAll_(selectAll) {
+    : maxLength_(maxLength > 0 ? maxLength : 1), titleText_(title ? title : ""),
+      prompt_(prompt ? prompt : ""), selectAll_(selectAll) {
     if (initial)
         text_ = std::string(initial).substr(0, static_cast<size_t>(maxLength_ - 1));
 }

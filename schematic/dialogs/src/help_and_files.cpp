@@ -23,6 +23,10 @@ enum helpCommand : int { context = 1, contents = 3, helpHelp = 4, partialKey = 2
 helpFile::helpFile(int owner, const std::string& fileName) : owner_(owner) {
     const std::string folder = programFolder();
     path_ = folder.empty() ? fileName : (std::filesystem::path(folder) / fileName).string();
+    if (path_.size() > pathLimit - 1) {
+        path_.resize(pathLimit - 1);
+        complete_ = false;
+    }
 }
 
 int helpFile::showTopic(int topic) {
@@ -43,7 +47,7 @@ int helpFile::helpOnHelp() {
 
 int helpFile::callHelp(int command, int64_t data) {
     (void)owner_;
-    if (command == context)
+    if (command == context && complete_)
         showHelpTopic(static_cast<int>(data));
     return 1;
 }
@@ -57,25 +61,8 @@ XFileOpen::XFileOpen(const char* initialName, const char* defaultExtension, cons
         request_.defaultExtension.erase(0, 1);
     request_.mustExist = (flags & fileopt::fileMustExist) != 0;
     request_.overwritePrompt = (flags & fileopt::overwritePrompt) != 0;
-    if (!filter)
-        return;
-    // "name|patterns|name|patterns||": the texts up to the first empty one, paired.
-    std::vector<std::string> texts;
-    std::string part;
-    for (const char* p = filter;; ++p) {
-        if (*p != '|' && *p != '\0') {
-            part += *p;
-            continue;
-        }
-        if (part.empty())
-            break;
-        texts.push_back(std::move(part));
-        part.clear();
-        if (*p == '\0')
-            break;
-    }
-    for (size_t i = 0; i + 1 < texts.size(); i += 2)
-        request_.filters.emplace_back(texts[i], texts[i + 1]);
+    if (filter)
+        request_.filters = filterPairs(filter);
 }
 
 int XFileOpen::doModal() {

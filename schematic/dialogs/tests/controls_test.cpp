@@ -2,9 +2,15 @@
 // typed, the clamp on leaving, the spin's steps at the bounds; the drawn lists' entries,
 // nearest values, the colour list's "None" and "Custom Color..." with the chooser answering
 // or cancelled.
+#include "capture/cfg_keys.h"
+#include "capture/cfg_registry.h"
 #include "capture/dialogs/choosers.h"
 #include "capture/dialogs/display_combos.h"
 #include "capture/dialogs/number_edit.h"
+#include "graphics/color_table.h"
+#include "platform/paths.h"
+
+#include <tsn_test/support.h>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +159,66 @@ TEST(DrawnLists, EntriesValuesAndTheNearestWidth) {
     widths.select(1);
     EXPECT_EQ(widths.getSelection(value), 1);
     EXPECT_EQ(value, 2);
+}
+
+TEST(DrawnLists, TraceColoursFollowTheConfigurationAndAConfirmedChoiceColoursTheMarkers) {
+    tsn::test::TempDir dir;
+    const auto loadIni = [&](const std::string& text) {
+        tsn::test::writeFile(dir.path() / "NimbCapture.ini", text);
+        cfgRegistry::global().load(platform::toStoredPath(dir.path() / "NimbCapture.ini").c_str(), "Brevane");
+    };
+    const auto colourOf = [](const char* text) {
+        std::string canonical;
+        colorref value = 0;
+        colorTable::resolve(text, canonical, value);
+        return static_cast<int32_t>(value);
+    };
+    const int before = cfg::NUMTRACECOLORS.value;
+    const struct {
+        const char* ini;
+        std::vector<int32_t> values;
+    } cases[] = {
+        {"[ULVIC DISPLAY COLORS]\nNUMTRACECOLORS=3\n",
+         {0xffffff, colourOf("BRIGHTGREEN"), colourOf("BRIGHTRED"), colourOf("BRIGHTBLUE")}},
+        {"[ULVIC DISPLAY COLORS]\nNUMTRACECOLORS=2\ntrace_1=0 0 255\ntrace_2=NOSUCHCOLOUR\n",
+         {0xffffff, 0xff0000, 0}},
+        {"[ULVIC DISPLAY COLORS]\nNUMTRACECOLORS=0\n", {0xffffff}},
+    };
+    controlsDialog d;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini);
+        loadIni(c.ini);
+        CUlvicColorCombo traces(d, drawnListId);
+        traces.clearEntries();
+        traces.fill();
+        std::vector<int32_t> values;
+        for (int i = 0; i < traces.count(); ++i)
+            values.push_back(traces.entry(i)->value);
+        EXPECT_EQ(values, c.values);
+        EXPECT_EQ(traces.selection(), 0);
+        EXPECT_EQ(traces.entry(0)->flags, 2) << "None by name";
+    }
+    loadIni("[ULVIC DISPLAY COLORS]\nNUMTRACECOLORS=20\n");
+    CUlvicColorCombo traces(d, drawnListId);
+    traces.clearEntries();
+    traces.fill();
+    EXPECT_EQ(traces.count(), 13) << "past the twelve keys nothing is added";
+    EXPECT_EQ(traces.entry(12)->name, "PURPLE");
+
+    traces.select(2);
+    EXPECT_FALSE(traces.onSelEndOk()) << "no schematic view: nothing coloured";
+    std::vector<std::pair<std::string, uint32_t>> coloured;
+    CUlvicColorCombo::setMarkerColorer([&](const std::string& n, uint32_t v) { coloured.push_back({n, v}); });
+    EXPECT_TRUE(traces.onSelEndOk());
+    traces.select(0);
+    EXPECT_TRUE(traces.onSelEndOk());
+    traces.select(-1);
+    EXPECT_FALSE(traces.onSelEndOk());
+    CUlvicColorCombo::setMarkerColorer(nullptr);
+    EXPECT_EQ(coloured,
+              (std::vector<std::pair<std::string, uint32_t>>{
+                  {"BRIGHTRED", static_cast<uint32_t>(colourOf("BRIGHTRED"))}, {"None", 0xffffffu}}));
+    cfg::NUMTRACECOLORS.value = before;
 }
 
 TEST(DrawnLists, TheColourListsNoneAndCustomColour) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <random>
 
@@ -13,10 +14,10 @@ namespace capture {
 namespace {
 
 TEST(HelpFile, LivesNextToTheProgramAndEveryRequestSucceeds) {
-    helpFile help(0, std::string(600, 'h') + ".hlp");
+    helpFile help(0, "nimbcapture.hlp");
     EXPECT_EQ(std::filesystem::path(help.path()).parent_path(),
               std::filesystem::read_symlink("/proc/self/exe").parent_path());
-    EXPECT_EQ(std::filesystem::path(help.path()).filename().string().size(), 604u) << "no 512-character cut";
+    EXPECT_TRUE(help.complete());
     std::vector<int> topics;
     setHelpViewer([&](int topic) { topics.push_back(topic); });
     EXPECT_EQ(help.showTopic(53787), 1);
@@ -27,6 +28,20 @@ TEST(HelpFile, LivesNextToTheProgramAndEveryRequestSucceeds) {
     EXPECT_EQ(help.showTopic(5), 1) << "no viewer: still success";
     EXPECT_EQ(topics, std::vector<int>{53787});
     EXPECT_FALSE(help.isWindowOpen());
+
+    // A name past the record's 512 characters is cut and marked; no help comes from the cut
+    // path, and the callers still see success.
+    const size_t folder = help.path().size() - std::string("nimbcapture.hlp").size();
+    for (const size_t length : {size_t{511} - folder, size_t{512} - folder, size_t{600}}) {
+        const helpFile longer(0, std::string(length, 'h'));
+        EXPECT_LE(longer.path().size(), 511u) << length;
+        EXPECT_EQ(longer.complete(), folder + length <= 511) << length;
+    }
+    helpFile cut(0, std::string(600, 'h') + ".hlp");
+    setHelpViewer([&](int topic) { topics.push_back(topic); });
+    EXPECT_EQ(cut.showTopic(7), 1);
+    setHelpViewer(nullptr);
+    EXPECT_EQ(topics, std::vector<int>{53787}) << "no help shown from a cut path";
 }
 
 TEST(XFileOpen, BuildsTheRequestFromTheClassicArguments) {
@@ -100,6 +115,40 @@ TEST(EditGrid, AClickEditsOnlyACellOfARowAlreadySelected) {
                  {true, true, true, false, A::select}};
     for (const auto& c : cases)
         EXPECT_EQ(multilineEditGrid::click(c.onCell, c.selected, c.rowEnabled, c.cellEnabled), c.action);
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// Pins as a pin grid holds them: number, name.
+class pinRows : public editGridModel {
+public:
+    std::vector<std::array<std::string, 2>> rows;
+    int rowCount() const override { return static_cast<int>(rows.size()); }
+    int columnCount() const override { return 2; }
+    std::string columnTitle(int c) const override { return c == 0 ? "Pin" : "Pin Name"; }
+    std::string cellText(int r, int c) const override {
+        return rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
+    }
+    std::string setCellText(int r, int c, const std::string& text) override {
+        rows[static_cast<size_t>(r)][static_cast<size_t>(c)] = text;
+        return {};
+    }
+};
+
+TEST(EditGrid, RowsSortByTheColumnNumbersFirstTiesInModelOrder) {
+    pinRows pins;
+    pins.rows = {{"10", "B"}, {"9", "A"}, {"U2", "C"}, {"x", "A"}, {"0", "D"}};
+    multilineEditGrid grid;
+    grid.numericColumns.insert(0);
+    EXPECT_EQ(sortedRows(grid, pins, 0, true), (std::vector<int>{3, 4, 2, 1, 0})) << "x and 0 both read 0";
+    EXPECT_EQ(sortedRows(grid, pins, 0, false), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(sortedRows(grid, pins, 1, true), (std::vector<int>{1, 3, 0, 2, 4})) << "names by text";
+    pins.rows.clear();
+    EXPECT_TRUE(sortedRows(grid, pins, 0, true).empty());
 }
 
 } // namespace

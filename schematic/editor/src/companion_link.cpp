@@ -16,7 +16,10 @@ void editorHost::crossProbe(const std::string& designPath, const std::vector<std
         link.layoutSelectAdd(name);
         lastProbe += "\n" + name;
     }
-    link.layoutSelectSend();
+    // The editor goes on whether or not the layout program took the request; the status line
+    // says why it did not.
+    if (!link.layoutSelectSend())
+        setPrompt(link.lastError());
 }
 
 int crossProbeToLayout(editorHost& host, const std::string& designPath, const std::vector<schitem*>& items,

@@ -476,16 +476,17 @@ TEST_F(propertiesSession, RightClickSelectsAndTheSelectionChoosesTheMenu) {
     EXPECT_EQ(commandsOf(ctxmenu::drawing), std::vector<int>{editcmd::cancel});
 }
 
-TEST_F(propertiesSession, CrossProbingReachesNoLayoutProgram) {
+TEST_F(propertiesSession, CrossProbingWithoutALayoutProgramSaysSo) {
     ipcSched& link = ipcSched::instance();
     link.takeHandedOn();
     click({320, 100}); // R1
     commands.run(*act, editcmd::crossProbe);
     EXPECT_EQ(act->getState()->mode, actmode::idle) << "a selection is probed at once";
     const std::vector<std::string> kept = link.takeHandedOn();
-    ASSERT_EQ(kept.size(), 1u) << "one selection request, kept by the link and delivered nowhere";
+    ASSERT_EQ(kept.size(), 1u) << "one selection request";
+    EXPECT_NE(host.prompt.find("Wendaro is not running"), std::string::npos) << host.prompt;
     EXPECT_EQ(kept[0].rfind("Select\n" + file.string() + "\n", 0), 0u) << kept[0];
-    EXPECT_NE(kept[0].find("R1\n"), std::string::npos) << kept[0];
+    EXPECT_NE(kept[0].find("\"COMPONENT R1\"\n"), std::string::npos) << kept[0];
 
     drawBox({600, 400}, {700, 460});
     boxes.clear();

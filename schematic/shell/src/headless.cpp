@@ -1,13 +1,16 @@
 #include "capture/shell/headless.h"
 
 #include "capture/schematic.h"
+#include "capture/shell/headless_companion.h"
 #include "capture/shell/sched_app.h"
 
 #include <cstdio>
 
 namespace capture {
 
-int runHeadless(const std::vector<std::string>& args) {
+int runHeadless(const std::vector<std::string>& givenArgs) {
+    headlessCompanionOptions companion;
+    const std::vector<std::string> args = takeCompanionOptions(givenArgs, companion);
     CVschedApp app;
     if (!app.InitInstance(args)) {
         app.ExitInstance();
@@ -28,13 +31,16 @@ int runHeadless(const std::vector<std::string>& args) {
         const char* outcome = status != 0 ? "not applied whole (see the messages)"
                               : changed   ? "applied and saved"
                                           : "applied: nothing changed";
-        std::printf("%s: back annotation from %s %s\n", line.fileName.c_str(), line.swapFile.c_str(), outcome);
+        std::printf("%s: back annotation from %s %s\n", line.fileName.c_str(), line.swapFile.c_str(),
+                    outcome);
     }
     for (const auto& doc : app.documents()) {
         const schematic* design = doc->getSchematic();
         std::printf("%s: %d page(s)\n", doc->pathName().empty() ? "Untitled" : doc->pathName().c_str(),
                     design ? design->pageCount() : 0);
     }
+    if (const int linked = runCompanionOptions(app, companion); linked != 0 && status == 0)
+        status = linked;
     app.ExitInstance();
     return status;
 }

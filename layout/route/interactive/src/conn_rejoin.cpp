@@ -68,11 +68,6 @@ bool loopsRemove(uint8_t* c, int16_t& first, int16_t& last) {
 
 } // namespace
 
-int UrConnRejoin(int area, int report) {
-    (void)area, (void)report;
-    return 0;
-}
-
 int UrJunctionRepair() {
     int changed = 0;
     MzGoal& g = mzGoal();

@@ -174,32 +174,40 @@ int onSnapToggle() {
     return 1;
 }
 
-int onComplete(bool area) {
+// Complete (30550): the route's open end rejoined to the nearest end of the net's other
+// connections, and the rubber band goes on to it. Complete on the area (31208, duplicate): the
+// held connection locked and a copy of it with a stretch left open made a new connection.
+int onComplete(bool duplicate) {
     MzGoal& g = mzGoal();
-    if (area && preferences().CURVEROUTING)
+    if (duplicate && preferences().CURVEROUTING)
         return 1;
     popAll(0);
     AltPush();
     const int16_t conn = g.connId;
     const uint16_t obj = g.objIndex;
-    if (UrConnRejoin(area ? 1 : 0, 1) == 1) {
-        if (acceptConn(area ? conn : 0, area ? obj : 0, area ? 1 : 0))
+    ConnBuffer held;
+    ConnGet(conn, held.data());
+    const int net = netOf(held.data());
+    if (UrConnRejoin(duplicate ? 1 : 0, 1) == 1) {
+        if (acceptConn(duplicate ? conn : 0, duplicate ? obj : 0, duplicate ? 1 : 0))
             route.inserted = 0;
-        if (!area && g.connId == 0) {
+        if (duplicate)
+            UrObjValidate(0);
+        if (g.connId == 0) {
+            // Nothing is held any more: the route ends, its steps one undo level.
             endAndForget();
+            route.routeLayer = 0;
+            NetRatsnestRecompute(net);
             USetPrompt("");
             UStatusLineUpdate();
-        }
-        if (area) {
-            UrObjValidate(0);
-            route.routeLayer = 0;
         }
         return 1;
     }
     popAll(0);
+    UBeep();
     InteractiveRouteCallback(cmd::EraseTemp);
     InteractiveRouteCallback(cmd::RedrawTemp);
-    if (!area)
+    if (!duplicate)
         InteractiveRouteCallback(cmd::PointerMoved);
     return 1;
 }
@@ -292,7 +300,7 @@ void RouteStartFromCorner() {
     MzGoal& g = mzGoal();
     // A route that another command ended without its own end (a tool change takes the call-back
     // away): its steps become its one undo level before this route starts.
-    if (NetSnapshotHeld()) {
+    if (NetSnapshotHeld() && !route.snapshotTaken) {
         const int16_t held = g.connId, first = g.crn1Index, last = g.crn2Index;
         const uint16_t obj = g.objIndex;
         NetSnapshotRestore(0, 0);

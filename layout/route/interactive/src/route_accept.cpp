@@ -57,15 +57,6 @@ std::vector<int32_t> netConns(int net) {
     return ids;
 }
 
-void mapLevelAndInstall() {
-    if (routeSwitches().routerActive && routeSwitches().mapValid) {
-        AltMapOld(1);
-        AltMapAll(0);
-    }
-    paintWorkingSet();
-    popAll(1);
-}
-
 // The first unrouted segment of the connection that is not an arc's, -1 when none.
 int firstGap(const uint8_t* c) {
     for (int i = 0; i + 1 < ncorners(c); ++i)
@@ -117,6 +108,19 @@ void endCompletedRoute(int net) {
 }
 
 } // namespace
+
+namespace rtool {
+
+void mapLevelAndInstall() {
+    if (routeSwitches().routerActive && routeSwitches().mapValid) {
+        AltMapOld(1);
+        AltMapAll(0);
+    }
+    paintWorkingSet();
+    popAll(1);
+}
+
+} // namespace rtool
 
 void NetSnapshotTake(int net) {
     snap = Snapshot{};

@@ -4,8 +4,10 @@
 #include "pcb/route/interactive/route_via.h"
 
 #include "pcb/route/interactive/interactive_route.h"
+#include "pcb/route/interactive/net_length.h"
 #include "pcb/route/interactive/route_accept.h"
 #include "pcb/route/interactive/route_pick.h"
+#include "pcb/route/interactive/route_select.h"
 #include "pcb/route/interactive/route_width.h"
 
 #include "route_tool_internal.h"
@@ -152,6 +154,20 @@ int RouteTool(int command) {
     case cmd::Cancel:
         UrEndPick();
         return 1;
+    case 30015:
+        // Alt + click: re-route the picked connection from the pointer on; while a route runs, a
+        // click of that route.
+        if (busy)
+            return 0;
+        if (!validated())
+            return 1;
+        if (interactiveRouteActive())
+            return InteractiveRouteCallback(cmd::Pick);
+        UrEndPick();
+        if (grabSomething(30015) == 1 && RerouteFromCorner(g.connId, g.crn1Index) == 1)
+            return 1;
+        UrEndPick();
+        return RouteTool(cmd::Pick);
     case cmd::Finish:
         if (toolNow() == tool::Track || toolNow() == tool::Route4)
             return 1;
@@ -174,7 +190,13 @@ int RouteTool(int command) {
     case 30266:
         if (busy)
             return 0;
-        return notBuilt(c == 30296 ? "Adding a test point" : "Changing vias on a routed connection");
+        if (validated()) {
+            UrToolCancel();
+            if (g.connId || grabSomething(c) == 1)
+                c == 30296 ? AddTestPoint() : UrViaSelect();
+            UrEndPick();
+        }
+        return 1;
     case 30258:
         if (busy)
             return 0;
@@ -203,6 +225,30 @@ int RouteTool(int command) {
         return 1;
     case 34448:
         return netHighlight();
+    case 30656:
+        // Tune lengths: the nets short of their minimum or match group get bumps (switch u).
+        if (busy)
+            return 0;
+        UrToolCancel();
+        if (NetLengthTune() == 1)
+            UrObjValidate(0);
+        else
+            UBeep();
+        return 1;
+    case 30268:
+        // Autoroute: the connections of the drag box when one is shown, else the one under the
+        // pointer.
+        if (preferences().CURVEROUTING)
+            return 1;
+        if (busy)
+            return 0;
+        if (validated()) {
+            if (routeSwitches().dragBoxShown || dragBoxShown())
+                return RouteSelectCommand(30268);
+            UrEndPick();
+            UrToolDispatch(30268, 0);
+        }
+        return 1;
     case 34504:
     case 34506:
         return busy ? 0 : lockCommand(c == 34504);
@@ -216,6 +262,9 @@ void installInteractiveRoute(bool on) {
         (void)t;
         return RouteTool(command);
     } : std::function<int(int, int)>();
+    // Route mode's autoroute commands (30270, 30272, 30276) route the selected connections.
+    routeModeHooks().autoroute =
+        on ? [](int command) { return RouteSelectCommand(command); } : std::function<int(int)>();
 }
 
 } // namespace pcb

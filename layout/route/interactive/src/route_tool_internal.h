@@ -129,6 +129,9 @@ void snappedPointer(int32_t& x, int32_t& y);
 
 // Closes (or discards) every open edit level.
 void popAll(int keep);
+// The open level's objects mapped into the routing map (old versions out, new in), drawn, and
+// every level installed.
+void mapLevelAndInstall();
 // The router object index of a connection, 0 when route mode lists none.
 uint16_t objIndexOf(int32_t connId);
 // Puts a connection into the open level under its id and router object index; the position.

@@ -18,6 +18,7 @@
 #include "pcb/route/route_mode.h"
 #include "pcb/selection.h"
 
+#include "boarddb/connections.h"
 #include "boarddb/database.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/geometry.h"

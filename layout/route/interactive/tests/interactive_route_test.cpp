@@ -2,8 +2,7 @@
 // with bends, a 45-degree corner, a via from a layer change and a width step, one undo level
 // for the whole route, a step into another net's copper refused; the installed copper judged by
 // shapely (spacing) and networkx (which pads it joins).
-#include "checker.h"
-#include "route_fixture.h"
+#include "route_session.h"
 
 #include "pcb/engine_state.h"
 #include "pcb/preferences.h"
@@ -41,79 +40,7 @@ namespace {
 
 using namespace boarddb;
 
-struct Corner {
-    int32_t x, y;
-    int layer, via;
-    int32_t width;
-};
-
-std::vector<Corner> cornersOf(int32_t conn) {
-    std::vector<uint8_t> r(ConnRec::bufferSize);
-    ConnGet(conn, r.data());
-    std::vector<Corner> out;
-    for (int i = 0; i < getField(r.data(), ConnRec::cornerCount); ++i) {
-        const uint8_t* k = element(r.data(), ConnRec::corners, i);
-        out.push_back({getField(k, ConnCorner::x), getField(k, ConnCorner::y), getField(k, ConnCorner::layer),
-                       getField(k, ConnCorner::via), getField(k, ConnCorner::width)});
-    }
-    return out;
-}
-
-class InteractiveRoute : public RouteFixture {
-protected:
-    static constexpr int32_t g = kGrid;
-    void SetUp() override {
-        RouteFixture::SetUp();
-        pcb::installInteractiveRoute(true);
-        pcb::WidthStepReset();
-    }
-    void TearDown() override {
-        pcb::installInteractiveRoute(false);
-        RouteFixture::TearDown();
-    }
-    // Pads A (4,4) and B (12,10) joined by connection 0; pads C (8,7) and D (14,4) of another net.
-    std::vector<int32_t> startBoard() {
-        PadBoardSpec spec;
-        spec.pads = {{4 * g, 4 * g}, {12 * g, 10 * g}, {8 * g, 7 * g}, {14 * g, 4 * g}};
-        spec.links = {{0, 1}, {2, 3}};
-        const std::vector<int32_t> conns = buildPadBoard(spec);
-        host = std::make_unique<pcb::EngineHost>();
-        host->tickStep = 500;
-        pcb::installRouter(true);
-        pcb::uigraph_enterRouteMode(pcb::ModeRoute);
-        EXPECT_EQ(host->window().mode, pcb::ModeRoute) << pcb::routerMessage();
-        pcb::Preferences& p = pcb::preferences();
-        p.DEGREE45ROUTING = 1, p.ANYANGLEROUTING = 0, p.DEGREE90ROUTING = 0, p.CURVEROUTING = 0;
-        p.SNAPTOGRIDROUTING = 1;
-        p.AUTORIP = 1;
-        p.SELECTION_FILTER = 0;
-        host->command(pcb::tool::Track);
-        return conns;
-    }
-    void moveTo(int32_t x, int32_t y) {
-        host->window().snapX = x;
-        host->window().snapY = y;
-        host->command(pcb::cmd::PointerMoved);
-    }
-    void clickAt(int32_t x, int32_t y) {
-        moveTo(x, y);
-        host->command(pcb::cmd::Pick);
-    }
-    std::string checkBoard(const char* script, int32_t conn) {
-        const auto input = dir.path() / "board.txt";
-        tsn::test::writeFile(input, describeForClearance(conn));
-        const auto r = tsn::test::runTool({tsn::test::pythonProgram(), script, input.string()});
-        EXPECT_EQ(r.exitCode, 0) << r.output;
-        return r.output;
-    }
-    std::string shapely(int32_t conn) {
-        return checkBoard((tsn::test::projectDir() / "layout/route/tests/route_clearance.py").c_str(), conn);
-    }
-    std::string networkx(int32_t conn) {
-        return checkBoard((tsn::test::projectDir() / "layout/route/interactive/tests/route_join.py").c_str(),
-                          conn);
-    }
-};
+class InteractiveRoute : public RouteSession {};
 
 TEST_F(InteractiveRoute, RoutedByHandFromPadToPadWithBendsAViaAndOneUndo) {
     TSN_REQUIRE_PYTHON("shapely", "networkx");
@@ -533,18 +460,7 @@ TEST_F(InteractiveRoute, TheNetsOtherConnectionsAreHighlightedWhileRouting) {
 TEST_F(InteractiveRoute, AddViaPutsAViaWhereTheLayerChanges) {
     const auto conns = startBoard();
     auto put = [&](std::vector<std::array<int, 3>> corners) {
-        pcb::ConnBuffer c;
-        ConnGet(conns[0], c.data());
-        setField(c.data(), ConnRec::cornerCount, int16_t(corners.size()));
-        for (size_t i = 0; i < corners.size(); ++i) {
-            uint8_t* e = element(c.data(), ConnRec::corners, int(i));
-            std::memset(e, 0, ConnCorner::size);
-            setField(e, ConnCorner::x, corners[i][0] * g);
-            setField(e, ConnCorner::y, corners[i][1] * g);
-            setField(e, ConnCorner::layer, uint8_t(corners[i][2]));
-            setField(e, ConnCorner::width, corners[i][2] ? kWidth : 0);
-        }
-        ConnPut(conns[0], c.data());
+        putCorners(conns[0], corners);
         pcb::UrObjInvalidate();
         pcb::UrObjValidate(0);
     };

@@ -1,8 +1,7 @@
 // Net length rules: the rule checks' routed length of a net against shapely's union of its
 // segments on random routes (overlapping collinear copper counts once), the markers with switch u,
 // the group tolerance, and the report after a route.
-#include "checker.h"
-#include "route_fixture.h"
+#include "route_session.h"
 
 #include "pcb/drc/checks.h"
 #include "pcb/route/interactive/net_length.h"
@@ -42,18 +41,7 @@ protected:
     }
     // Puts the corners (x, y in grid steps, layer of the segment that leaves) into connection k.
     void route(int k, const std::vector<std::array<int, 3>>& corners) {
-        pcb::ConnBuffer c;
-        ConnGet(conns[size_t(k)], c.data());
-        setField(c.data(), ConnRec::cornerCount, int16_t(corners.size()));
-        for (size_t i = 0; i < corners.size(); ++i) {
-            uint8_t* e = element(c.data(), ConnRec::corners, int(i));
-            std::memset(e, 0, ConnCorner::size);
-            setField(e, ConnCorner::x, corners[i][0] * g);
-            setField(e, ConnCorner::y, corners[i][1] * g);
-            setField(e, ConnCorner::layer, uint8_t(i + 1 < corners.size() ? corners[i][2] : 0));
-            setField(e, ConnCorner::width, i + 1 < corners.size() ? kWidth : 0);
-        }
-        ConnPut(conns[size_t(k)], c.data());
+        putCorners(conns[size_t(k)], corners);
     }
     int netOf(int k) {
         pcb::ConnBuffer c;

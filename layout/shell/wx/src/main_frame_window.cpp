@@ -1,5 +1,7 @@
 #include "pcb/shell/wx/main_frame_window.h"
 
+#include "pcb/panes/wx/pane_windows.h"
+
 #include "pcb/shell/frame_settings.h"
 #include "pcb/shell/quick_access_editor.h"
 #include "pcb/shell/wx/backstage_window.h"
@@ -20,6 +22,7 @@
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/eventfilter.h>
+#include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -262,6 +265,7 @@ MainFrameWindow::MainFrameWindow(CMainFrame& frame, WxShellHost& host, platform:
 }
 
 MainFrameWindow::~MainFrameWindow() {
+    paneWindows_.reset();
     filter_.reset();
     frame_.ribbon().setObserver(nullptr);
     frame_.panes().setObserver(nullptr);
@@ -315,6 +319,8 @@ void MainFrameWindow::buildPanes(wxWindow* work) {
         docking_->show(panePlaces()[i].id, frame_.panes().shown(int(i)), false);
     docking_->show(panePlaces()[size_t(frame_.panes().front(false))].id, true, true);
     docking_->show(panePlaces()[size_t(frame_.panes().front(true))].id, true, true);
+    paneWindows_ =
+        std::make_unique<panes::wxui::PaneWindows>(frame_, [this](int id) { return docking_->pane(id); });
 }
 
 bool MainFrameWindow::backstageShown() const {
@@ -351,9 +357,13 @@ bool MainFrameWindow::runMenuCommand(int command) {
 }
 
 void MainFrameWindow::onKey(wxKeyEvent& event) {
-    // Keys typed into an edit box are its own (the accelerators never see them).
+    // Keys typed into an edit box are its own (the accelerators never see them), and so are the
+    // plain keys typed into a pane's grid, where a key starts editing the current cell.
     wxWindow* focus = wxWindow::FindFocus();
-    if (dynamic_cast<wxTextCtrl*>(focus) ||
+    bool inGrid = false;
+    for (wxWindow* w = focus; w && !inGrid && !event.ControlDown(); w = w->GetParent())
+        inGrid = dynamic_cast<wxGrid*>(w) != nullptr;
+    if (inGrid || dynamic_cast<wxTextCtrl*>(focus) ||
         (dynamic_cast<wxComboBox*>(focus) && !(focus->GetWindowStyle() & wxCB_READONLY))) {
         event.Skip();
         return;

@@ -10,7 +10,13 @@
 #include "platform/ui/splash_window.h"
 #include "platform/ui/toolkit.h"
 
+#include "pcb/shell/companion_receiver.h"
+
 #include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
+
+#include <cstdio>
 #include <wx/image.h>
 #include <wx/init.h>
 
@@ -80,10 +86,12 @@ public:
         }
         SetTopWindow(windows_->mainWindow());
         driveIdleSteps(*windows_->mainWindow(), *app_);
+        takeCrossProbes();
         return true;
     }
 
     int OnExit() override {
+        companionTimer_.Stop();
         const int code = app_ ? app_->ExitInstance() : 0;
         app_.reset();
         windows_.reset();
@@ -93,6 +101,28 @@ public:
     }
 
 private:
+    // The schematic's cross-probes (companion_receiver.h), taken every 100 ms while no command
+    // runs: not while a modal dialog or a batch step is under way.
+    void takeCrossProbes() {
+        std::string error;
+        if (!companion_.open(error)) {
+            std::fprintf(stderr, "NimbPCB: cross-probes are not taken: %s\n", error.c_str());
+            return;
+        }
+        companionTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            const bool busy = wxEventLoopBase::GetActive() != GetMainLoop() || engine().idleStep != nullptr;
+            if (companion_.pump(busy) > 0) {
+                std::printf("%s\n", selectionLine().c_str());
+                std::fflush(stdout);
+                if (wxWindow* main = windows_->mainWindow())
+                    main->Refresh();
+            }
+        });
+        companionTimer_.Start(100);
+    }
+
+    CompanionReceiver companion_;
+    wxTimer companionTimer_;
     std::vector<std::string> args_;
     std::unique_ptr<WxShellHost> host_;
     std::unique_ptr<WxAppWindows> windows_;

@@ -459,6 +459,28 @@ TEST(NimbPCBWindow, ADesignerRoutesAConnectionByHandUndoesItRoutesItWiderAndSave
          std::to_string(spacing)});
     EXPECT_EQ(check.exitCode, 0) << check.output;
     EXPECT_EQ(check.output.rfind("ok\n", 0), 0u) << check.output;
+
+    // Alt + click on the first (45-degree) step re-routes from there: the copper up to the
+    // pointer stays, the route goes on to the far pad again, and Ctrl+Z brings the old one back.
+    view.view().engineCommand(tool::Track);
+    settleWindows();
+    const std::vector<int> before = cornerLayers(conn);
+    sim.MouseMove(at((ax + m1x) / 2, (ay + m1y) / 2));
+    settleWindows(5);
+    sim.KeyDown(WXK_ALT);
+    sim.MouseClick(wxMOUSE_BTN_LEFT);
+    sim.KeyUp(WXK_ALT);
+    settleWindows(10);
+    click(m2x, m2y);
+    click(bx, by);
+    f.artefact(window, "nimbpcb_reroute_walk.png");
+    layers = cornerLayers(conn);
+    ASSERT_GE(layers.size(), 4u) << f.window().GetStatusBar()->GetStatusText(0).utf8_string();
+    for (size_t i = 0; i + 1 < layers.size(); ++i)
+        EXPECT_NE(layers[i], 0) << "segment " << i << " of the re-route is routed";
+    sim.Char('z', wxMOD_CONTROL);
+    settleWindows();
+    EXPECT_EQ(cornerLayers(conn), before) << "one undo level for the re-route";
 }
 
 } // namespace

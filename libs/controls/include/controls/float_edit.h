@@ -1,6 +1,7 @@
 #pragma once
-// CFloatEdit: a one-line numeric field that keeps a floating-point value within a range, shows
-// it in a fixed format followed by a unit, and filters typing so that the text stays a number.
+// CFloatEdit: the one numeric field of both programs' dialogs (NimbCapture's dialog framework
+// wraps it as a control of its dialogs): a one-line numeric field that keeps a floating-point value within a
+// range, shows it in a fixed format followed by a unit, and filters typing so that the text stays a number.
 // This is the field's whole behaviour without a window: a window back end hands it the text and
 // selection before each key and shows what it answers.
 
@@ -20,7 +21,7 @@ class CFloatEdit {
 public:
     // A nonempty unit that does not begin with a blank gets one in front.
     void setUnits(const std::string& text);
-    // The value limited to the range; the field then holds a value.
+    // The value limited to the range (not a number: the minimum); the field then holds a value.
     void setValue(double x);
     void setFormat(int width, int precision);
     void allowNegative(bool on) { allowNegative_ = on; }
@@ -60,6 +61,7 @@ public:
     bool notifiesParent() const { return rejectFlag_; }
 
 private:
+    double clamped(double x) const;
     void parse();
     // Where the unit starts in the text, or npos.
     size_t unitStart() const;
@@ -80,7 +82,7 @@ private:
 };
 
 // The longest decimal number at the start of the text (an optional '-', digits, a point and
-// digits); 0 when there is none.
+// digits); 0 when there is none, the largest double of its sign when it has too many digits.
 double leadingNumber(const std::string& text);
 
 } // namespace controls

@@ -9,6 +9,10 @@
 
 namespace controls {
 
+// One press of a spin's arrow from `current`: delta <= 0 the up arrow, > 0 the down arrow; a
+// step past the range is not made. A current value that is not finite starts from the minimum.
+double spinStep(double current, int delta, double minimum, double maximum, double step);
+
 class CFloatSpin {
 public:
     // A numeric field; it takes the spin's range.

@@ -1,5 +1,7 @@
 #include "control_widgets.h"
 
+#include "capture/dialogs/wx_visual_styles.h"
+
 #include "capture/dialogs/number_edit.h"
 #include "capture/dialogs/vlist.h"
 
@@ -360,9 +362,16 @@ wxWindow* makeControlWidget(wxWindow* parent, dialog& dlg, const controlDef& c, 
     case controlKind::groupLabel: {
         auto* label = new wxStaticText(parent, wid, wxString::FromUTF8(c.text), at, size);
         label->SetFont(label->GetFont().Bold());
+        const groupLabelLook look = groupLabelLookFor(wid);
+        if (look.textColor)
+            label->SetForegroundColour(wxColour(*look.textColor & 0xFF, (*look.textColor >> 8) & 0xFF,
+                                                (*look.textColor >> 16) & 0xFF));
         return label;
     }
     case controlKind::separator:
+        // Themed: the top edge of a group box frame; else the toolkit's etched line.
+        if (IsAppThemed())
+            return new ThemedLine(parent, wid, at, wxSize(size.x, std::max(size.y, 2)));
         return new wxStaticLine(parent, wid, at, wxSize(size.x, 1), wxLI_HORIZONTAL);
     default:
         return nullptr;

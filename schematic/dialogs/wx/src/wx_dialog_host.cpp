@@ -5,6 +5,7 @@
 #include "capture/dialogs/app_env.h"
 #include "capture/dialogs/choosers.h"
 #include "capture/dialogs/file_choosers.h"
+#include "capture/dialogs/wx_visual_styles.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -423,12 +424,14 @@ void installWxDialogs() {
     setActiveWindowPoster(postToActiveDialog);
     setFileChooser(chooseWithToolkit);
     setColorChooser(chooseColorWithToolkit);
+    setThemeLoader(wxui::makeToolkitTheme);
 }
 
 void removeWxDialogs() {
     setDialogHost(hostBefore);
     setFileChooser(nullptr);
     setColorChooser(nullptr);
+    setThemeLoader(nullptr);
     setActiveWindowPoster(nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "capture/dialogs/number_edit.h"
 #include "capture/dialogs/vlist.h"
 #include "capture/dialogs/wx_dialog_host.h"
+#include "capture/dialogs/wx_visual_styles.h"
 
 #include "platform/ui/toolkit.h"
 
@@ -18,8 +19,10 @@
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/image.h>
+#include <wx/settings.h>
 #include <wx/spinbutt.h>
 #include <wx/statline.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -126,6 +129,7 @@ TEST(WxControlWidgets, TypedKeysSpinsListKeysAndCustomColoursReachTheLogic) {
     int pageRows = 0;
     int32_t afterEnd = -1, afterTyping = -1;
     bool widgetsRight = false;
+    bool lineTopDrawn = false, labelColour = false;
     wxTheApp->CallAfter([&] {
         wxDialog* window = wxDialogHost::windowOf(dlg);
         if (!window)
@@ -140,6 +144,28 @@ TEST(WxControlWidgets, TypedKeysSpinsListKeysAndCustomColoursReachTheLogic) {
         if (!widgetsRight) {
             window->EndModal(dlgid::cancel);
             return;
+        }
+        // The group heading and its line: themed, a label in the group box's text colour and a
+        // line of one pixel row in the frame colour across the whole width.
+        for (wxWindow* child : window->GetChildren()) {
+            if (auto* line = dynamic_cast<wxui::ThemedLine*>(child)) {
+                wxBitmap shot(line->GetClientSize());
+                {
+                    wxMemoryDC memory(shot);
+                    wxClientDC client(line);
+                    memory.Blit(0, 0, shot.GetWidth(), shot.GetHeight(), &client, 0, 0);
+                }
+                const wxImage image = shot.ConvertToImage();
+                const wxColour frame = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
+                lineTopDrawn = image.GetWidth() > 2;
+                for (int x = 0; x < image.GetWidth(); ++x)
+                    lineTopDrawn = lineTopDrawn && image.GetRed(x, 0) == frame.Red() &&
+                                   image.GetGreen(x, 0) == frame.Green() &&
+                                   image.GetBlue(x, 0) == frame.Blue();
+            }
+            if (auto* label = dynamic_cast<wxStaticText*>(child); label && label->GetLabel() == "Line")
+                labelColour =
+                    label->GetForegroundColour() == wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
         }
         pageRows = static_cast<int>(dlg.list.page().size());
         listTop = dlg.list.page().empty() ? "" : dlg.list.page().front().text;
@@ -186,6 +212,8 @@ TEST(WxControlWidgets, TypedKeysSpinsListKeysAndCustomColoursReachTheLogic) {
     setColorChooser(nullptr);
     removeWxDialogs();
     ASSERT_TRUE(widgetsRight) << "each control kind has its widget";
+    EXPECT_TRUE(lineTopDrawn) << "the separator's top row is the group box frame's colour";
+    EXPECT_TRUE(labelColour) << "the group heading takes the theme's text colour";
     EXPECT_GT(pageRows, 3) << "the list holds the page it shows";
     EXPECT_LT(pageRows, 40);
     EXPECT_EQ(listTop, "PART100000");

@@ -1,14 +1,21 @@
 #include "capture/shell/wx_app.h"
 
-#include "capture/shell/core_startup.h"
 #include "capture/dialogs/wx_dialog_host.h"
+#include "capture/shell/core_startup.h"
 #include "capture/shell/main_frame.h"
 
 #include "platform/message_box.h"
 #include "platform/registry.h"
 #include "platform/ui/toolkit.h"
 
+#include "capture/companion/ipc.h"
+#include "capture/shell/sched_companion.h"
+
 #include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
+
+#include <cstdio>
 #include <wx/init.h>
 
 #include <memory>
@@ -42,9 +49,12 @@ public:
         owner_ = std::make_unique<wxProgressOwner>(frame_);
         if (progressBox* box = coreProgressBox())
             box->setOwner(owner_.get());
+        takeCompanionRequests();
         return true;
     }
     int OnExit() override {
+        companionTimer_.Stop();
+        link_.reset();
         if (progressBox* box = coreProgressBox())
             box->setOwner(nullptr);
         app_.setHost(nullptr);
@@ -55,6 +65,37 @@ public:
     }
 
 private:
+    // Requests of companion programs (cross-probes from the layout program, Find, File Open),
+    // carried out every 100 ms while no command runs: not while a modal dialog or the progress
+    // box runs its own loop. A second NimbCapture of the user takes none.
+    void takeCompanionRequests() {
+        link_ = std::make_unique<companion::ipc>("Brevane", "", nullptr, false);
+        if (!link_->linkOpen()) {
+            std::fprintf(stderr, "NimbCapture: companion requests are not taken: %s\n",
+                         link_->linkError().c_str());
+            return;
+        }
+        requests_ = std::make_unique<schedCompanion>(app_);
+        companionTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            const bool busy = wxEventLoopBase::GetActive() != GetMainLoop();
+            const int handled = link_->server()->pump(
+                [this](const std::string& request) {
+                    const companion::dispatchResult r = companion::dispatchCommand(request, requests_.get());
+                    return companion::handlerResult{r.code, r.reply};
+                },
+                busy);
+            if (handled > 0) {
+                for (const std::string& s : requests_->selection())
+                    std::printf("selected: %s\n", s.c_str());
+                std::fflush(stdout);
+            }
+        });
+        companionTimer_.Start(100);
+    }
+
+    std::unique_ptr<companion::ipc> link_;
+    std::unique_ptr<schedCompanion> requests_;
+    wxTimer companionTimer_;
     CMainFrame::inputHandlerFactory inputs_;
     CVschedApp app_;
     platform::Registry profile_{"NimbCapture", programVersionText};

@@ -61,6 +61,9 @@ struct RouteModeHooks {
     std::function<void(int action, const uint8_t* conn)> paintRubberBand;
     std::function<void(int comp, int pin, int mode)> paintPad;
     std::function<bool(int32_t* x, int32_t* y)> rawPointer;
+    // The view's drag box in board units (x1 <= x2, y1 <= y2) and whether it is shown; false
+    // without a view.
+    std::function<bool(int32_t box[4], bool* shown)> dragBox;
     // The handler of the route tools (30422, 30424, 30426, 30428, 30430) in route mode, filled by
     // the interactive route; 0 when it did not take the command.
     std::function<int(int tool, int command)> routeTool;

@@ -8,6 +8,7 @@
 #include "capture/dialogs/dialog.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -70,6 +71,26 @@ public:
 class CLineStyleCombo : public CColorCombo {
 public:
     using CColorCombo::CColorCombo;
+};
+
+// The waveform trace colours (the Marker Color dialog, the simulation toolbar): "None" (white,
+// name only) and the configured trace colours as swatches; a confirmed choice colours the
+// selected markers of the active schematic through `applyToMarkers`.
+class CUlvicColorCombo : public CColorCombo {
+public:
+    using CColorCombo::CColorCombo;
+    // "None", then trace_1 .. trace_N of "ULVIC DISPLAY COLORS" (N = NUMTRACECOLORS; a key not
+    // set gives its default colour, a text that is no colour gives black). Rows past the twelve
+    // keys have no colour of their own and are left out. The first entry is selected.
+    void fill() override;
+    // The user confirmed the selection: the selected entry's name and value go to the markers
+    // ("None" takes their own colour away). False with nothing selected or no schematic open.
+    bool onSelEndOk();
+
+    // What colours the selected markers of the active schematic (the program installs it while
+    // a schematic view is active); nothing is done without one.
+    using markerColorer = std::function<void(const std::string& name, uint32_t value)>;
+    static void setMarkerColorer(markerColorer colorer);
 };
 
 // The colour list of the graphic and text property dialogs: colour swatches and the text

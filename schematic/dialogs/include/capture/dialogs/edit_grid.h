@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace capture {
 
@@ -23,6 +24,31 @@ public:
 
     enum class clickAction { select, edit };
     static clickAction click(bool onCell, bool rowSelected, bool rowEnabled, bool cellEnabled);
+
+    // On: the grid selects whole rows, several at once (the pins grids); off: one row at a time
+    // (the option and alias grids).
+    bool multipleRows = false;
+    void setOptionBit4(bool on) { multipleRows = on; }
 };
+
+// The rows a grid shows, read one cell at a time (the window holds no copy). An edit the model
+// refuses returns its message and leaves the cell as it was.
+class editGridModel {
+public:
+    virtual ~editGridModel() = default;
+    virtual int rowCount() const = 0;
+    virtual int columnCount() const = 0;
+    virtual std::string columnTitle(int column) const = 0;
+    virtual std::string cellText(int row, int column) const = 0;
+    // Empty when taken; else the message shown to the user.
+    virtual std::string setCellText(int row, int column, const std::string& text) = 0;
+    virtual bool rowEnabled(int) const { return true; }
+    virtual bool cellEnabled(int, int) const { return true; }
+};
+
+// The model's rows in the order of a column (numbers by their first number where the grid says
+// so), ties in model order.
+std::vector<int> sortedRows(const multilineEditGrid& grid, const editGridModel& model, int column,
+                            bool ascending);
 
 } // namespace capture

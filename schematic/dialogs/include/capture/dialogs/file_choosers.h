@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace capture {
@@ -42,6 +43,10 @@ struct fileChooserRequest {
     int filterIndex = 0;
 };
 
+// A filter text in the programs' form, "name|patterns|name|patterns||": its texts up to the
+// first empty one, paired (an unpaired last name is dropped).
+std::vector<std::pair<std::string, std::string>> filterPairs(std::string_view filter);
+
 // Shows a file dialog: the chosen full path, or nothing when cancelled. Without one installed
 // (no display) every chooser is cancelled.
 using fileChooser = std::function<std::optional<std::string>(const fileChooserRequest&)>;
@@ -62,7 +67,8 @@ bool isInvalidPathName(const std::string& path);
 
 class mgrOpen : public dlgMgr {
 public:
-    mgrOpen(const std::string& extension, const fileSpec* spec, const char* title, int filterId, int filterIndex);
+    mgrOpen(const std::string& extension, const fileSpec* spec, const char* title, int filterId,
+            int filterIndex);
     const dialogTemplate& getTemplate() const override;
     // 1 chosen, 2 cancelled (also the result).
     int choose();
@@ -95,7 +101,8 @@ private:
 
 class mgrSavAs : public dlgMgr {
 public:
-    mgrSavAs(const char* prompt, const char* title, const std::string* path, int filterId, const char* extension);
+    mgrSavAs(const char* prompt, const char* title, const std::string* path, int filterId,
+             const char* extension);
     const dialogTemplate& getTemplate() const override;
     // 1 chosen (path() holds it), 2 cancelled, and 2 as well when the chosen path was refused
     // (message 204), so that the caller never goes on with the old path.

@@ -16,9 +16,14 @@ namespace capture {
 
 class helpFile {
 public:
-    // The path is the program's folder and the file name; any length.
+    // The record's path holds at most this many characters, its end included.
+    static constexpr size_t pathLimit = 512;
+    // The path is the program's folder and the file name, as much of it as the limit allows.
     helpFile(int owner, const std::string& fileName);
     const std::string& path() const { return path_; }
+    // Whether the whole name fitted. A cut path names some other file: requests then still
+    // answer success, but no help is shown from it.
+    bool complete() const { return complete_; }
     int showTopic(int topic);
     int showContents();
     int searchKey(const std::string& key);
@@ -31,6 +36,7 @@ public:
 private:
     int owner_;
     std::string path_;
+    bool complete_ = true;
 };
 
 // Option flags read from the classic word.

@@ -8,6 +8,8 @@
 
 #include "capture/dialogs/dialog.h"
 
+#include "controls/float_edit.h"
+
 #include <string>
 
 namespace capture {
@@ -18,23 +20,23 @@ public:
     void attach(dialog& dlg, int id);
 
     // A non-empty unit that does not begin with a blank gets one in front.
-    void setUnits(const std::string& text);
+    void setUnits(const std::string& text) { core_.setUnits(text); }
     // The value, raised to the minimum or lowered to the maximum; it then holds a number.
-    void setValue(double v);
-    void setFormat(int width, int precision);
-    void allowNegative(bool on) { negativeAllowed_ = on; }
+    void setValue(double v) { core_.setValue(v); }
+    void setFormat(int width, int precision) { core_.setFormat(width, precision); }
+    void allowNegative(bool on) { core_.allowNegative(on); }
     // On: every change of the text is also reported to the dialog (notifycode::change).
     void setNotifyParent(bool on) { passChanges_ = on; }
-    void setRange(double minimum, double maximum);
+    void setRange(double minimum, double maximum) { core_.setRange(minimum, maximum); }
     // Writes the value in the format ("%<width>.<precision>f" without blanks) and the unit.
     void refreshText();
     // False (out untouched) when the field holds no number; else the value, the text read first
     // when asked.
-    bool getValue(double& out, bool parseFirst);
+    bool getValue(double& out, bool parseFirst) { return core_.getValue(out, parseFirst); }
 
     // ---- the user's input, as the host hands it over ----
     // The text and selection the window shows (before a key, after a paste).
-    void setSelection(int start, int end);
+    void setSelection(int start, int end) { core_.setSelection(start, end); }
     void textChanged(const std::string& text);
     // A typed character (WM_CHAR): digits, '-', '.', Backspace (8) and other control keys.
     void typeChar(char c);
@@ -43,37 +45,23 @@ public:
     // The field loses the focus: a number outside the range becomes the bound.
     void killFocus();
 
-    const std::string& text() const { return text_; }
-    int selectionStart() const { return selStart_; }
-    int selectionEnd() const { return selEnd_; }
-    double value() const { return value_; }
-    bool valid() const { return valid_; }
-    double minimum() const { return minimum_; }
-    double maximum() const { return maximum_; }
-    const std::string& units() const { return units_; }
+    const std::string& text() const { return core_.field().text; }
+    int selectionStart() const { return core_.field().selStart; }
+    int selectionEnd() const { return core_.field().selEnd; }
+    double value() const { return core_.value(); }
+    bool valid() const { return core_.valid(); }
+    double minimum() const { return core_.minimum(); }
+    double maximum() const { return core_.maximum(); }
+    const std::string& units() const { return core_.units(); }
 
 private:
-    void parse();
-    // Shows text and selection and reports the change.
-    void publish(const std::string& text, int start, int end);
-    size_t unitsAt() const;
-    bool fitsFormat(const std::string& text) const;
-    void eraseSelectionOrOne(bool backwards);
+    // Shows the field's text in the store and reports the change (or the moved selection).
+    void publish(const std::string& before);
 
+    // The field itself, shared with NimbPCB's dialogs (libs/controls).
+    controls::CFloatEdit core_;
     dialog* dlg_ = nullptr;
     int id_ = 0;
-    std::string text_;
-    int selStart_ = 0;
-    int selEnd_ = 0;
-    double value_ = 0;
-    double minimum_ = -1000000.0;
-    double maximum_ = 1000000.0;
-    int width_ = 3;
-    int precision_ = 2;
-    std::string units_;
-    bool decimalSeen_ = false;
-    bool valid_ = false;
-    bool negativeAllowed_ = false;
     bool passChanges_ = false;
 };
 

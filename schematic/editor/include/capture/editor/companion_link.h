@@ -1,6 +1,6 @@
 #pragma once
-// Cross-probing into the layout program through the companion-program control (`ipcSched`),
-// whose link reaches no other program in this system.
+// Cross-probing into the layout program through the companion-program control (`ipcSched`) and
+// the companion link.
 
 #include "capture/editor/ipc_sched.h"
 

@@ -72,8 +72,7 @@ public:
     // The other windows of the design should be redrawn.
     virtual void redrawViews() {}
     // Names parts or nets of the design to the layout program (cross-probing) through the
-    // companion link, which delivers nothing in this system; the request is kept for whoever
-    // reads it.
+    // companion link; when the layout program does not take it, the prompt says why.
     virtual void crossProbe(const std::string& designPath, const std::vector<std::string>& names);
 
     // Whether library changes may go ahead (another program may hold the library).

@@ -1,13 +1,33 @@
 #pragma once
-// After a manual route: the held connection's corners that repeat or run straight on one layer
-// merged (shared copper), and the stretches of the same net that now overlap another
-// connection's copper taken out, so that no duplicate or overlapping tracks remain.
+// After a manual route: the held connection rejoined with the net's other connections (its open
+// end re-targeted to the nearest suitable connection end, or a locked duplicate made), and the
+// shared-copper merge of the connections in the open level, so that no duplicate or
+// overlapping tracks remain and the pins of the net stay joined.
+
+#include <cstdint>
 
 namespace pcb {
 
-// The rejoin of the held connection with the net's other connections (area 1: the drag box's);
-// 1 when something was rejoined. The rejoin of split connections is not built: 0.
-int UrConnRejoin(int area, int report);
+// A connection's end: component and pin.
+struct ConnPin {
+    int16_t comp = 0, pin = 0;
+};
+
+// The rejoin of the held connection in the one open edit level. duplicate 0: the open end goes to
+// the nearest end (or copper) of another connection of the net; refused (0) when the route only
+// grows longer (unless `allowLonger`), nothing changes, or a pin of the net would be left apart.
+// duplicate 1: the held connection is locked and a copy with a stretch left open becomes a new
+// connection; nothing is held afterwards. takeNet 1 puts the net's other connections into the
+// level first. 1 when the level holds the finished edit.
+int UrConnRejoin(int duplicate, int takeNet);
+// The Manhattan distance from (x, y) to the nearer end pad of `c`, which is reversed when its
+// second end is the nearer; the largest int without a pad at either end.
+int ConnEndDistance(uint8_t* c, int32_t x, int32_t y);
+// Whether the connections of the working set (not deleted) join the two pins; 0 with no open
+// level.
+int PinsJoined(ConnPin a, ConnPin b);
+// The length of the routed segments of `c`.
+int64_t RoutedLengthSum(const uint8_t* c);
 // The shared-copper merge of the connections in the open level: repeated corners and straight
 // runs reduced, a routed segment lying on a routed segment of another connection of the same
 // net and layer made unrouted. The number of connections changed.

@@ -26,6 +26,9 @@ struct InteractiveRoute {
     bool pointerSaved = false;
     int32_t savedPointer[4] = {};
     int32_t routeGrid = 0;
+    // The net snapshot was taken for the route about to start (a re-route from a corner, whose
+    // unrouting belongs to its undo level): the start keeps it.
+    bool snapshotTaken = false;
 };
 InteractiveRoute& interactiveRoute();
 

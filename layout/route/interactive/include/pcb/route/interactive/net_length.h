@@ -1,6 +1,6 @@
 #pragma once
-// Net length rules after a manual route: the net's minimum and maximum length and its match
-// group (every member as long as the longest), measured by the rule checks' `NetLength`
+// Net length rules after a manual route, and the tuning of short nets: the net's minimum and maximum length
+// and its match group (every member as long as the longest), measured by the rule checks' `NetLength`
 // (`layout/drc`, which also writes the design's markers, `CheckMatchedLengths`). Only with the
 // command-line switch u.
 
@@ -22,5 +22,13 @@ std::string NetLengthProblem(int net, double length, double groupTarget);
 // The check of one net after a route: its markers written and the status line told; 1 when the
 // net keeps its rules (or the switch is off).
 int NetLengthCheckNet(int net);
+// The tuning of one net towards `target`: accordion bumps pushed out of the straight, orthogonal
+// routed segments of its connections (locked ones excepted), each push kept only when it keeps
+// the spacing rules (fine 1: smaller pushes, and kept even when the target is not reached).
+// 1 when anything changed (one undo level).
+int TuneNet(int net, double target, int fine);
+// Tunes every net that is at least ten base grids short of its minimum length or of its match
+// group's longest member. Only with the switch u (0 without); 1 when it ran.
+int NetLengthTune();
 
 } // namespace pcb

@@ -29,6 +29,10 @@ int32_t HeldStretchWidth(const uint8_t* conn);
 // Starts the interactive route (the corner move of the next part is not built: always the
 // continuation) on the picked corner.
 void MoveInit(int mayMove);
+// Re-route from a corner (Alt + click): connection `connId` keeps its copper up to the pointer's
+// point of segment `corner`, the rest is unrouted, and the interactive route starts there (one
+// undo level with the route). 0 when the segment is unrouted or an arc's, or the net is disabled.
+int RerouteFromCorner(int connId, int corner);
 // Lock (unlock) the held route: corners 0 to the held corner and on along its routed segments;
 // the connection is no longer held when that reached its end. A beep when nothing is held.
 void UrLockRoute();

@@ -10,6 +10,10 @@
 
 #include <wx/frame.h>
 
+namespace pcb::panes::wxui {
+class PaneWindows;
+}
+
 #include <array>
 #include <map>
 #include <memory>
@@ -45,6 +49,7 @@ public:
     wxNotebook* tabs() const { return tabs_; }
     platform::ui::RibbonWindow& ribbon() { return *ribbon_; }
     platform::ui::DockingLayout& docking() { return *docking_; }
+    panes::wxui::PaneWindows& paneWindows() { return *paneWindows_; }
     BackstageWindow& backstage() { return *backstage_; }
     StatusBarWindow& statusBar() { return *status_; }
     bool backstageShown() const;
@@ -93,6 +98,8 @@ private:
     std::array<std::unique_ptr<ScalableViewWindow>, CPCBEditorView::Tabs> views_;
     std::unique_ptr<platform::ui::DockingLayout> docking_;
     std::unique_ptr<EventFilter> filter_;
+    // The filled panes (components, errors, text), in their docking places.
+    std::unique_ptr<panes::wxui::PaneWindows> paneWindows_;
     bool syncingTabs_ = false;
     // The texts the ribbon's buttons show where the update rules give one (set only on change).
     std::map<std::pair<wxRibbonButtonBar*, int>, std::string> buttonTexts_;

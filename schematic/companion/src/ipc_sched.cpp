@@ -1,6 +1,13 @@
-#include "capture/editor/ipc_sched.h"
+#include "capture/companion/ipc_sched.h"
+
+#include "capture/companion/link.h"
 
 namespace capture {
+
+namespace {
+constexpr const char* kViewer = "Ulvic";
+constexpr const char* kLayout = "Wendaro";
+} // namespace
 
 ipcSched& ipcSched::instance() {
     static ipcSched control;
@@ -14,14 +21,14 @@ void ipcSched::beginBatch() {
 
 void ipcSched::endTraceBatch() {
     if (batchOpen_ && !batch_.empty())
-        handOn(batch_ + "OK\n");
+        handOn(kViewer, batch_ + "OK\n");
     batch_.clear();
     batchOpen_ = false;
 }
 
 void ipcSched::endTraceDeleteBatch() {
     if (batchOpen_ && !batch_.empty())
-        handOn(batch_ + "Edit Delete\n");
+        handOn(kViewer, batch_ + "Edit Delete\n");
     batch_.clear();
     batchOpen_ = false;
 }
@@ -33,12 +40,12 @@ void ipcSched::discardBatch() {
 
 void ipcSched::add(const std::string& request) {
     if (!batchOpen_) {
-        handOn(request + "OK\n");
+        handOn(kViewer, request + "OK\n");
         return;
     }
     // A batch that would grow past its limit is handed on first and a new one begun.
     if (!batch_.empty() && batch_.size() + request.size() > kBatchLimit) {
-        handOn(batch_ + "OK\n");
+        handOn(kViewer, batch_ + "OK\n");
         batch_.clear();
     }
     batch_ += request;
@@ -56,29 +63,47 @@ void ipcSched::traceDelete(const std::string& name, const std::string& file) {
     add("Trace Select\n" + name + "\n" + file + "\nEdit Delete\n");
 }
 
-void ipcSched::replaceTrace(const std::string& oldName, const std::string& oldSuffix, const std::string& newName,
-                            const std::string& newSuffix, const std::string& file) {
+void ipcSched::replaceTrace(const std::string& oldName, const std::string& oldSuffix,
+                            const std::string& newName, const std::string& newSuffix,
+                            const std::string& file) {
     add("Trace Replace\n" + formatTraceName(oldName, oldSuffix) + "\n" + formatTraceName(newName, newSuffix) +
         "\n" + file + "\n");
 }
 
+// A token of a request that holds blanks travels in double quotes; one holding a quote or a
+// line end cannot travel and is left out.
+static bool requestToken(const std::string& text, std::string& out) {
+    if (text.empty() || text.find_first_of("\"\r\n") != std::string::npos)
+        return false;
+    out = text.find_first_of(" \t") == std::string::npos ? text : "\"" + text + "\"";
+    return true;
+}
+
 int ipcSched::layoutSelectBegin(const std::string& designPath) {
-    select_ = "Select\n" + designPath + "\n";
+    std::string design;
+    select_ = "Select\n" + (requestToken(designPath, design) ? design : std::string("\"\"")) + "\n";
     selectOpen_ = true;
     return 0;
 }
 
 int ipcSched::layoutSelectAdd(const std::string& name) {
-    if (selectOpen_)
-        select_ += name + "\n";
+    std::string token;
+    if (selectOpen_ && requestToken(name, token))
+        select_ += token + "\n";
     return 0;
 }
 
-void ipcSched::layoutSelectSend() {
+bool ipcSched::layoutSelectSend() {
+    bool sent = false;
     if (selectOpen_)
-        handOn(select_ + "OK\n");
+        sent = handOn(kLayout, select_ + "OK\n");
     select_.clear();
     selectOpen_ = false;
+    return sent;
+}
+
+int ipcSched::startProgram(const std::string& commandLine, int bit) {
+    return companion::startProgram(commandLine, bit, settings, onError);
 }
 
 void ipcSched::splitNameSuffix(const std::string& text, std::string& name, std::string& suffix) {
@@ -97,9 +122,12 @@ std::vector<std::string> ipcSched::takeHandedOn() {
     return out;
 }
 
-// The companion link of this system reaches no program: the text is kept, not delivered.
-void ipcSched::handOn(const std::string& text) {
+bool ipcSched::handOn(const char* program, const std::string& text) {
     handedOn_.push_back(text);
+    const companion::linkReply reply = companion::sendRequest(program, text, replyWait);
+    lastError_ = reply.delivered ? std::string() : reply.text;
+    lastReply_ = reply.delivered ? reply.text : std::string();
+    return reply.delivered;
 }
 
 } // namespace capture

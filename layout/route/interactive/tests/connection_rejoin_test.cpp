@@ -1,0 +1,152 @@
+// Complete (30550) and complete on the area (31208) while routing by hand: the route's open end
+// rejoined to the nearest end or copper of the net's other connections, refused when there is
+// none, and the locked duplicate; the finished copper judged by networkx.
+#include "route_session.h"
+
+#include "pcb/route/interactive/conn_rejoin.h"
+#include "pcb/route/interactive/interactive_route.h"
+
+#include "boarddb/conn_edit.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace routetest {
+namespace {
+
+class ConnectionRejoin : public RouteSession {
+protected:
+    // One net of pads A (4,4), B (14,4) and C (4,14): connections A-B and B-C.
+    std::vector<int32_t> startNet(const std::function<void(const std::vector<int32_t>&)>& more = {}) {
+        PadBoardSpec spec;
+        spec.pads = {{4 * g, 4 * g}, {14 * g, 4 * g}, {4 * g, 14 * g}};
+        spec.links = {{0, 1}, {1, 2}};
+        return startWith(spec, [&](const std::vector<int32_t>& conns) {
+            oneNet(conns);
+            if (more)
+                more(conns);
+        });
+    }
+    static std::vector<uint8_t> record(int32_t id) {
+        std::vector<uint8_t> r(ConnRec::bufferSize);
+        ConnGet(id, r.data());
+        return r;
+    }
+    static int16_t toComp(int32_t id) { return getField(record(id).data(), ConnRec::toComp); }
+};
+
+TEST_F(ConnectionRejoin, CompleteTakesTheOpenEndToTheNearestEndOfTheNetAndTheRouteIsOneUndo) {
+    TSN_REQUIRE_PYTHON("networkx");
+    const auto conns = startNet();
+    const int16_t compB = toComp(conns[0]), compC = toComp(conns[1]);
+    clickAt(4 * g, 4 * g);
+    ASSERT_TRUE(pcb::interactiveRouteActive()) << host->lastMessage();
+    clickAt(4 * g, 9 * g);
+    host->command(30550);
+    EXPECT_TRUE(pcb::interactiveRouteActive()) << "the rubber band goes on to the new end";
+    EXPECT_EQ(toComp(conns[0]), compC) << "the route now ends at C, nearer than B";
+    auto c = cornersOf(conns[0]);
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ((std::vector<int32_t>{c[2].x, c[2].y}), (std::vector<int32_t>{4 * g, 14 * g}));
+    EXPECT_EQ(c[1].layer, 0) << "the stretch to C is still to be routed";
+    EXPECT_EQ(toComp(conns[1]), compC) << "B stays joined through B-C";
+
+    clickAt(4 * g, 14 * g);
+    EXPECT_FALSE(pcb::interactiveRouteActive()) << "the route ended on C";
+    EXPECT_EQ(networkx(conns[0]), std::to_string(4 * g) + "," + std::to_string(4 * g) + " " +
+                                      std::to_string(4 * g) + "," + std::to_string(14 * g) + "\njoined\n");
+    host->command(pcb::cmd::Undo);
+    c = cornersOf(conns[0]);
+    ASSERT_EQ(c.size(), 2u) << "one undo takes the whole route back";
+    EXPECT_EQ(c[0].layer, 0);
+    EXPECT_EQ(toComp(conns[0]), compB);
+}
+
+// B-C routed C (4,14) - (14,14) - B: from (10,12) the corner (14,14) of that copper is nearer
+// than the pad C, so the route joins the copper there.
+TEST_F(ConnectionRejoin, CompleteJoinsTheCopperOfTheOtherConnectionWhereItIsNearer) {
+    TSN_REQUIRE_PYTHON("networkx");
+    const auto conns = startNet([](const std::vector<int32_t>& ids) {
+        std::vector<uint8_t> r = record(ids[1]);
+        if (getField(r.data(), ConnRec::fromComp) != getField(record(ids[0]).data(), ConnRec::toComp))
+            ConnReverse(r.data()); // from C
+        const int32_t xs[] = {4, 14, 14}, ys[] = {14, 14, 4};
+        setField(r.data(), ConnRec::cornerCount, int16_t(3));
+        for (int i = 0; i < 3; ++i) {
+            uint8_t* e = element(r.data(), ConnRec::corners, i);
+            std::memset(e, 0, ConnCorner::size);
+            setField(e, ConnCorner::x, xs[i] * kGrid);
+            setField(e, ConnCorner::y, ys[i] * kGrid);
+            setField(e, ConnCorner::layer, uint8_t(i < 2 ? 1 : 0));
+            setField(e, ConnCorner::width, i < 2 ? kWidth : 0);
+        }
+        ConnPut(ids[1], r.data());
+    });
+    clickAt(4 * g, 4 * g);
+    ASSERT_TRUE(pcb::interactiveRouteActive()) << host->lastMessage();
+    clickAt(10 * g, 12 * g);
+    ASSERT_EQ(cornersOf(conns[0]).back().x, 14 * g) << "still heading for B";
+    host->command(30550);
+    auto c = cornersOf(conns[0]);
+    ASSERT_GE(c.size(), 4u);
+    const size_t n = c.size();
+    EXPECT_EQ((std::vector<int32_t>{c[n - 2].x, c[n - 2].y}), (std::vector<int32_t>{14 * g, 14 * g}));
+    EXPECT_EQ(c[n - 3].layer, 0) << "a gap from the route to the copper's corner";
+    EXPECT_EQ(c[n - 2].layer, 1) << "then along the copper to C";
+    EXPECT_EQ((std::vector<int32_t>{c[n - 1].x, c[n - 1].y}), (std::vector<int32_t>{4 * g, 14 * g}));
+    clickAt(14 * g, 14 * g);
+    EXPECT_FALSE(pcb::interactiveRouteActive()) << host->lastMessage();
+    const std::string join = networkx(conns[0]);
+    EXPECT_NE(join.find("joined"), std::string::npos) << join;
+    EXPECT_NE(join.find(std::to_string(4 * g) + "," + std::to_string(14 * g)), std::string::npos) << join;
+}
+
+// Nothing else of the net to join (a net of two pads): complete changes nothing, the route goes on.
+TEST_F(ConnectionRejoin, CompleteWithNothingToJoinChangesNothing) {
+    const auto conns = startBoard();
+    clickAt(4 * g, 4 * g);
+    clickAt(4 * g, 8 * g);
+    const auto before = record(conns[0]);
+    host->command(30550);
+    EXPECT_TRUE(pcb::interactiveRouteActive());
+    EXPECT_EQ(record(conns[0]), before);
+    host->command(pcb::cmd::Cancel);
+}
+
+// Complete on the area: the route so far is locked, a copy of it with a stretch open becomes a
+// new connection of the net, the net is no longer reconnected, and nothing is held.
+TEST_F(ConnectionRejoin, CompleteOnTheAreaLocksTheRouteAndAddsADuplicate) {
+    const auto conns = startNet();
+    DbRec h;
+    DbGet(&h);
+    const int32_t count = h.connCount;
+    clickAt(4 * g, 4 * g);
+    clickAt(4 * g, 9 * g);
+    host->command(31208);
+    EXPECT_FALSE(pcb::interactiveRouteActive());
+    EXPECT_EQ(pcb::mzGoal().connId, 0);
+    DbGet(&h);
+    ASSERT_EQ(h.connCount, count + 1) << host->lastMessage();
+    const auto locked = record(conns[0]);
+    for (int i = 0; i < getField(locked.data(), ConnRec::cornerCount); ++i)
+        EXPECT_TRUE(getField(element(locked.data(), ConnRec::corners, i), ConnCorner::flags) &
+                    ConnCornerLocked);
+    const auto dup = record(h.connCount);
+    EXPECT_EQ(getField(dup.data(), ConnRec::net), getField(locked.data(), ConnRec::net));
+    EXPECT_EQ(getField(dup.data(), ConnRec::toComp), getField(locked.data(), ConnRec::toComp));
+    bool open = false;
+    for (int i = 0; i + 1 < getField(dup.data(), ConnRec::cornerCount); ++i)
+        open = open || getField(element(dup.data(), ConnRec::corners, i), ConnCorner::layer) == 0;
+    EXPECT_TRUE(open) << "the duplicate has a stretch left to route";
+    uint8_t net[NetRec::size];
+    NetGet(getField(locked.data(), ConnRec::net), net);
+    EXPECT_TRUE(getField(net, NetRec::flags) & NetFlagNoReconnect);
+}
+
+} // namespace
+} // namespace routetest

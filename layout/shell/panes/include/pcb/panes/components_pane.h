@@ -1,0 +1,60 @@
+#pragma once
+// The components pane: every component of the design (parts, free vias and test points), one
+// row each with its names, footprint, value, package, cluster, position, rotation, side, group,
+// flags and (vias and test points) net. Selecting rows selects the components in the design and
+// zooms the view to them; a value typed into a cell changes that field of every selected
+// component in one edit level, all or nothing. A fixed or locked part is zoomed to but never
+// selected, and its cells other than Fixed and Locked cannot be edited.
+
+#include "pcb/panes/spreadsheet.h"
+
+namespace pcb::panes {
+
+class CComponentsPane : public SpreadsheetPane {
+public:
+    CComponentsPane();
+    void onGridSelectionChanged() override;
+    // Cells can be edited only while the component selection tool is active.
+    bool isGridEditAllowed() override;
+    // A click on a cell of a fixed or locked part other than its Fixed and Locked cells says
+    // why it cannot be edited (in the status line, for 2 seconds).
+    void clickedCell(size_t row, int column);
+    // The toolbar and options menu: Delete Part (the frame's Delete), Opposite Side.
+    void deletePart();
+    void oppositeSide();
+    // Message 33768: fill the grid without looking at the guards.
+    void refill() { fill(); }
+
+    // Column indices.
+    enum Col {
+        RefDes,
+        Footprint,
+        Value,
+        Package,
+        Cluster,
+        X,
+        Y,
+        Rotation,
+        Side,
+        Group,
+        Fixed,
+        Locked,
+        Key,
+        NotInNetlist,
+        AllowRouting,
+        AllowRename,
+        NetName,
+        Count
+    };
+
+protected:
+    int recordKind() const override;
+    int recordCount(const DbRec& header) const override;
+    void buildRow(int16_t id, SheetRow& row) override;
+    bool writeBack(size_t row, int column, const SheetCell& value, const SheetCell& before) override;
+
+private:
+    void updateRowEnables(size_t row);
+};
+
+} // namespace pcb::panes

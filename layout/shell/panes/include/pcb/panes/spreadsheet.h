@@ -1,0 +1,131 @@
+#pragma once
+// The spreadsheet panes' shared logic: one row per database record (the row's id the record's
+// id), one column per field (the header's string number the field number), the grid's selection
+// and how it follows the engine's working set both ways, the edits typed into cells, sorting by
+// a column and finding rows by a mask. A pane supplies its record kind, how a row is built from
+// a record, how a changed cell is written back and how its selection is pushed to the engine.
+// The window (wx/spreadsheet_window.h) shows rows through `displayRow`, one page at a time, and
+// turns clicks, selections and typing into the calls below.
+
+#include "pcb/panes/cell_items.h"
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+struct DbRec;
+
+namespace pcb::panes {
+
+struct SheetColumn {
+    int field = 0; // the header's string number
+    std::string header;
+    int width = 100; // pixels
+};
+
+struct SheetRow {
+    int16_t id = 0; // the record's id, 1-based
+    std::vector<SheetCell> cells;
+};
+
+class SpreadsheetPane {
+public:
+    explicit SpreadsheetPane(std::vector<SheetColumn> columns) : columns_(std::move(columns)) {}
+    virtual ~SpreadsheetPane() = default;
+    SpreadsheetPane(const SpreadsheetPane&) = delete;
+    SpreadsheetPane& operator=(const SpreadsheetPane&) = delete;
+
+    const std::vector<SheetColumn>& columns() const { return columns_; }
+    int columnOfField(int field) const;
+    size_t rowCount() const { return rows_.size(); }
+    const SheetRow& row(size_t i) const { return rows_[i]; }
+    // The row of a record, -1 when none shows it.
+    int rowOfRecord(int id) const;
+
+    // ---- order ----
+    // The row shown at a position of the grid.
+    size_t displayRow(size_t position) const { return order_[position]; }
+    size_t displayPosition(size_t row) const;
+    // Sorts the shown order by a column (numbers by value, texts without regard to letter case,
+    // ties by record id); -1 back to record order. Kept through fills.
+    void sortBy(int column, bool ascending);
+    int sortColumn() const { return sortColumn_; }
+    bool sortAscending() const { return ascending_; }
+
+    // ---- selection ----
+    const std::set<size_t>& selection() const { return selected_; }
+    bool isSelected(size_t row) const { return selected_.count(row) != 0; }
+    // The grid's selection changed (a click, a key, a drag): the pane is told once per real
+    // change of the set of selected rows.
+    void gridSelect(const std::set<size_t>& rows);
+    // The grid got the focus: its selection is pushed again.
+    void focusGained();
+    void selectAll();
+    void clearSelection();
+    // Selects the rows whose first column matches the mask (* and ?); none clears the selection.
+    void find(const std::string& mask);
+
+    // ---- cells ----
+    // Whether a cell may be edited now: its own allow-edit and enabled state, and the pane's.
+    bool canEdit(size_t row, int column);
+    // A designer clicked a cell: a click on a cell of a row that is selected keeps the
+    // selection (so a multi-row edit is possible), else the row becomes the selection.
+    void cellClicked(size_t row, int column);
+    // Text typed into a cell (a check box gives "0" or "1"). A text the cell refuses shows the
+    // program's message and changes nothing; an accepted one is written back to every selected
+    // row's record. True when a record changed.
+    bool typeIntoCell(size_t row, int column, const std::string& text);
+
+    // ---- the engine's side ----
+    // Rebuilds every row from the records' current copies.
+    void fill();
+    // A broadcast command (30050 refresh, and what a pane adds): mirrors the working set.
+    virtual void onCommand(int command);
+    virtual bool isGridEditAllowed() { return true; }
+    virtual void onGridSelectionChanged() = 0;
+
+    // Told after rows, cells or the selection changed, so that a window repaints.
+    std::function<void()> onChanged;
+
+    // The guards that keep a pane's own broadcasts and grid notices from re-entering it, and
+    // the edits-made word (an edit stored into the working set, installed by the next push).
+    struct Guards {
+        bool selection = false, edit = false, refresh = false, command = false;
+    } guards;
+    int editsMade = 0;
+    // How often the pane pushed and mirrored (what the window tests and the guards' test read).
+    int pushes = 0, mirrors = 0;
+
+protected:
+    virtual int recordKind() const = 0;
+    virtual int recordCount(const DbRec& header) const = 0;
+    virtual void buildRow(int16_t id, SheetRow& row) = 0;
+    // Writes the changed cell to the selected rows' records; `before` is the cell's value before
+    // the edit. True when a record changed.
+    virtual bool writeBack(size_t row, int column, const SheetCell& value, const SheetCell& before) = 0;
+    // The message for a text the cell refused.
+    virtual std::string refusedText(const SheetCell& cell, const std::string& typed) const;
+
+    void refreshRow(size_t row);
+    void refreshSelectedRows();
+    // Replaces the grid's selection as the pane's own code does; the grid notifies as for the
+    // user's selections.
+    void setSelection(std::set<size_t> rows);
+    void changed();
+    void sortRows();
+    SheetCell& cellAt(size_t row, int column) { return rows_[row].cells[size_t(column)]; }
+    // Mirrors the engine's selection (the working set) into the grid.
+    void mirror();
+
+    std::vector<SheetColumn> columns_;
+    std::vector<SheetRow> rows_;
+    std::vector<size_t> order_;
+    std::vector<size_t> positions_;
+    std::set<size_t> selected_, notified_;
+    int sortColumn_ = -1;
+    bool ascending_ = true;
+};
+
+} // namespace pcb::panes

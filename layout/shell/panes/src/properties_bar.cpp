@@ -1,0 +1,307 @@
+// The properties bar.
+#include "pcb/panes/properties_bar.h"
+
+#include "pcb/panes/errors_pane.h"
+#include "pcb/panes/pane_engine.h"
+#include "pcb/panes/pane_messages.h"
+#include "pcb/panes/part_fields.h"
+#include "pcb/panes/text_fields.h"
+
+#include "pcb/shell/frame.h"
+#include "pcb/shell/hooks.h"
+
+#include "pcb/commands.h"
+#include "pcb/engine_state.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/error_rec.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/text_rec.h"
+
+#include <vector>
+
+namespace pcb::panes {
+
+using namespace boarddb;
+
+namespace {
+
+// A buffer for any record the working set holds.
+std::vector<uint8_t> recordBuffer() {
+    return std::vector<uint8_t>(70000);
+}
+
+// Visits the working set's entries of a kind from the last to the first (`shownOnly`: not
+// being created).
+template <class F> void eachEntry(int kind, bool shownOnly, F f) {
+    std::vector<uint8_t> rec = recordBuffer();
+    AltView v{};
+    for (int32_t p = AltGetMax(); p > 0; --p) {
+        if (!GetAltView(p, &v) || v.kind != kind || (shownOnly && !shownAsSelected(v.flags)))
+            continue;
+        AltLoad(p, &v, rec.data());
+        f(rec.data());
+    }
+}
+
+} // namespace
+
+int CPropertiesBar::DetectSelectionKind(int16_t* freeViaKind) {
+    if (freeViaKind)
+        *freeViaKind = 0;
+    if (!designOpen())
+        return propkind::None;
+    std::vector<uint8_t> rec = recordBuffer();
+    AltView v{};
+    for (int32_t p = 1; p <= AltGetMax(); ++p) {
+        AltLoad(p, &v, rec.data());
+        if (v.kind == DbKind::Comp) {
+            const uint16_t k = getField(rec.data(), CompRec::kindFlags);
+            if (freeViaKind)
+                *freeViaKind = (k & CompKindFreeVia) ? 1 : (k & CompKindTestPoint) ? 2 : 0;
+            return propkind::Parts;
+        }
+        if (v.kind == DbKind::Obs)
+            return (getField(rec.data(), ObsRec::flags) & 0x2000) ? propkind::Dimension : propkind::Shapes;
+        if (v.kind == DbKind::Text)
+            return (getField(rec.data(), TextRec::flags) & 0x20) ? propkind::Dimension : propkind::Texts;
+        if (v.kind == DbKind::Error)
+            return propkind::Errors;
+    }
+    return propkind::None;
+}
+
+std::string CPropertiesBar::shownText(const PropertyItem& item) {
+    return item.mixed ? std::string() : displayText(item.cell);
+}
+
+void CPropertiesBar::changed() {
+    if (onChanged)
+        onChanged();
+}
+
+void CPropertiesBar::put(const std::string& label, SheetCell cell, bool mixed) {
+    for (PropertyItem& i : items_)
+        if (i.cell.field == cell.field) {
+            i.cell = cell;
+            i.mixed = mixed;
+            return;
+        }
+    items_.push_back({label, cell, mixed});
+}
+
+void CPropertiesBar::showParts() {
+    PartRow row;
+    bool first = true;
+    eachEntry(DbKind::Comp, true, [&](const uint8_t* rec) {
+        if (first) {
+            FillPartRow(rec, row);
+            first = false;
+        } else {
+            PartRow other;
+            other.package.mixed = other.cluster.mixed = true;
+            FillPartRow(rec, other);
+            MergePartRow(row, other);
+        }
+    });
+    const auto text = [](int field, int kind, const RowField<std::string>& f, bool enabled,
+                         CellList list = CellList::None) {
+        SheetCell c = textCell(field, kind, f.value, list);
+        c.enabled = c.allowEdit = enabled;
+        return c;
+    };
+    const auto flag = [](int field, const RowField<bool>& f) { return checkCell(field, f.value); };
+    if (freeViaKind_ == 0) {
+        if (!items_.empty() && items_.front().cell.field != partfield::RefDes)
+            items_.clear();
+        put("Reference Designator", text(partfield::RefDes, 4, row.refDes, true), row.refDes.mixed);
+        put("Footprint", text(partfield::Footprint, 4, row.footprint, false), row.footprint.mixed);
+        put("Value", text(partfield::Value, 3, row.value, true), row.value.mixed);
+        put("Package", text(partfield::Package, 4, row.package, true, CellList::Packages), row.package.mixed);
+        put("Cluster", text(partfield::Cluster, 4, row.cluster, true, CellList::Clusters), row.cluster.mixed);
+        put("X", coordCell(partfield::X, true, row.x.value), row.x.mixed);
+        put("Y", coordCell(partfield::Y, true, row.y.value), row.y.mixed);
+        put("Rotation", rotationCell(partfield::Rotation, row.rotation.value), row.rotation.mixed);
+        put("Group #", numberCell(partfield::Group, 2, row.group.value), row.group.mixed);
+        put("Fixed", flag(partfield::Fixed, row.fixed), row.fixed.mixed);
+        put("Locked", flag(partfield::Locked, row.locked), row.locked.mixed);
+        put("Key", flag(partfield::Key, row.key), row.key.mixed);
+        put("Not in netlist", flag(partfield::NotInNetlist, row.notInNetlist), row.notInNetlist.mixed);
+        put("Allow Routing", flag(partfield::AllowRouting, row.allowRouting), row.allowRouting.mixed);
+        put("Allow Rename", flag(partfield::AllowRename, row.allowRename), row.allowRename.mixed);
+        return;
+    }
+    // Vias (255...) and test points (248...): name, padstack, group, position, lock.
+    const int base = freeViaKind_ == 1 ? 255 : 248;
+    if (!items_.empty() && items_.front().cell.field != base)
+        items_.clear();
+    put(freeViaKind_ == 1 ? "Via Name" : "Testpoint Name", text(base, 4, row.refDes, true), row.refDes.mixed);
+    put("Padstack Name", text(base + 1, 4, row.footprint, false), row.footprint.mixed);
+    put("Group #", numberCell(base + 3, 2, row.group.value), row.group.mixed);
+    put("X", coordCell(base + 4, true, row.x.value), row.x.mixed);
+    put("Y", coordCell(base + 5, true, row.y.value), row.y.mixed);
+    put("Locked", flag(base + 6, row.locked), row.locked.mixed);
+}
+
+void CPropertiesBar::showTexts() {
+    TextRow row;
+    bool first = true;
+    eachEntry(DbKind::Text, true, [&](const uint8_t* rec) {
+        if (first) {
+            FillTextRow(rec, row);
+            first = false;
+        } else {
+            TextRow other;
+            FillTextRow(rec, other);
+            MergeTextRow(row, other);
+        }
+    });
+    if (!items_.empty() && items_.front().cell.field != textfield::Text)
+        items_.clear();
+    SheetCell textItem = textCell(textfield::Text, 4, row.text.value);
+    // Only a free text and a custom property's text are typed; the others follow their type.
+    textItem.enabled = textItem.allowEdit = row.type.value == 0 || row.type.value == 5;
+    put("Text", textItem, row.text.mixed);
+    put("Type", textCell(textfield::Type, 4, textTypeName(row.type.value), CellList::TextTypes),
+        row.type.mixed);
+    put("Layer", textCell(textfield::Layer, 4, layerNameOrGlobal(row.layer.value), CellList::Layers),
+        row.layer.mixed);
+    put("X", coordCell(textfield::X, true, row.x.value), row.x.mixed);
+    put("Y", coordCell(textfield::Y, true, row.y.value), row.y.mixed);
+    put("Line Width", coordCell(textfield::LineWidth, false, row.lineWidth.value), row.lineWidth.mixed);
+    put("Height", coordCell(textfield::Height, false, row.height.value), row.height.mixed);
+    put("Rotation", rotationCell(textfield::Rotation, row.rotation.value), row.rotation.mixed);
+    put("Radius", coordCell(textfield::Radius, false, row.radius.value), row.radius.mixed);
+    put("Character Rotation", rotationCell(textfield::CharRotation, row.charRotation.value),
+        row.charRotation.mixed);
+    put("Character Aspect", numberCell(textfield::CharAspect, 2, row.charAspect.value), row.charAspect.mixed);
+    put("Mirrored", checkCell(textfield::Mirrored, row.mirrored.value), row.mirrored.mixed);
+}
+
+void CPropertiesBar::showErrors() {
+    ErrorRow row;
+    RowField<std::string> type, description, layer;
+    RowField<int32_t> x, y;
+    RowField<bool> good;
+    bool first = true;
+    eachEntry(DbKind::Error, false, [&](const uint8_t* rec) {
+        FillErrorRow(rec, row);
+        const RowField<std::string> t{row.type, false}, d{row.description, false},
+            l{layerNameOrGlobal(row.layer), false};
+        const RowField<int32_t> ox{row.x, false}, oy{row.y, false};
+        const RowField<bool> g{row.good, false};
+        if (first) {
+            type = t, description = d, layer = l, x = ox, y = oy, good = g;
+            first = false;
+            return;
+        }
+        mergeField(type, t), mergeField(description, d), mergeField(layer, l);
+        mergeField(x, ox), mergeField(y, oy), mergeField(good, g);
+    });
+    if (!items_.empty() && items_.front().cell.field != 303)
+        items_.clear();
+    const auto readOnly = [](SheetCell c) {
+        c.enabled = c.allowEdit = false;
+        return c;
+    };
+    put("Error Type", readOnly(textCell(303, 4, type.value)), type.mixed);
+    put("Description", readOnly(textCell(304, 4, description.value)), description.mixed);
+    put("X", readOnly(coordCell(305, true, x.value)), x.mixed);
+    put("Y", readOnly(coordCell(306, true, y.value)), y.mixed);
+    put("Layer", readOnly(textCell(307, 4, layer.value)), layer.mixed);
+    // A marker's flag changes in the errors pane, where it is written back.
+    put("Good DRC", readOnly(checkCell(890, good.value)), good.mixed);
+}
+
+void CPropertiesBar::RefreshProperties() {
+    shownKind_ = DetectSelectionKind(&freeViaKind_);
+    switch (shownKind_) {
+    case propkind::Parts:
+        showParts();
+        break;
+    case propkind::Texts:
+        showTexts();
+        break;
+    case propkind::Errors:
+        showErrors();
+        break;
+    default:
+        // Dimensions show nothing; shapes and pins are not listed in this version.
+        items_.clear();
+        break;
+    }
+    changed();
+}
+
+void CPropertiesBar::onCommand(int command) {
+    if ((command != cmd::Refresh && command != cmd::HighlightSelection) || busy_)
+        return;
+    if (!designOpen() || AltGetMax() < 1) {
+        items_.clear();
+        changed();
+        return;
+    }
+    RefreshProperties();
+}
+
+bool CPropertiesBar::applyEdit(size_t index, const std::string& typed) {
+    if (busy_ || index >= items_.size() || !items_[index].cell.allowEdit || !items_[index].cell.enabled)
+        return false;
+    SheetCell value = items_[index].cell;
+    if (!acceptText(value, typed)) {
+        if (value.type == CellType::Coord)
+            errorBox("\"" + typed + "\" is not a length in the design's units.");
+        else if (value.type == CellType::Number)
+            errorBox(value.valueKind == 2 ? "Please enter a whole number that is not negative."
+                                          : "Please enter a whole number.");
+        else if (value.type == CellType::Text && value.valueKind == 4)
+            errorBox("Please enter a value.");
+        return false;
+    }
+    const int kind = shownKind_;
+    if (kind != propkind::Parts && kind != propkind::Texts)
+        return false;
+    busy_ = true;
+    engine().toolCallback = nullptr;
+    CMainFrame* f = UGetMainFrame();
+    CPCBEditorScalableView* view = f ? f->getActiveView() : nullptr;
+    bool changedAny = false, accepted = true;
+    if (view) {
+        EngineCommand bracket(*view);
+        while (AltGetDepth() > 1)
+            AltPop(1);
+        AltPush();
+        std::vector<uint8_t> rec = recordBuffer();
+        AltView v{};
+        const int recordKind = kind == propkind::Parts ? DbKind::Comp : DbKind::Text;
+        for (int32_t p = 1; p <= AltGetMax() && accepted; ++p) {
+            AltLoad(p, &v, rec.data());
+            if (v.kind != recordKind || !shownAsSelected(v.flags) || v.depth == AltGetDepth())
+                continue;
+            SheetCell copy = value;
+            bool changedRec = false;
+            if (kind == propkind::Parts)
+                ApplyPartField(value.field, copy, rec.data(), v.id, changedRec, accepted);
+            else
+                ApplyTextField(value.field, copy, rec.data(), changedRec, accepted);
+            if (accepted && changedRec) {
+                AltPut(recordKind, v.id, 0, rec.data());
+                changedAny = true;
+            }
+        }
+        AltPop(changedAny && accepted ? 1 : 0);
+        if (changedAny && accepted)
+            noteEditsPending();
+        UInvalidateViews();
+    }
+    busy_ = false;
+    RefreshProperties();
+    UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+    return changedAny && accepted;
+}
+
+} // namespace pcb::panes

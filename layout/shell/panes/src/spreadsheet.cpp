@@ -1,0 +1,249 @@
+// The spreadsheet panes' rows, selection, order and edits.
+#include "pcb/panes/spreadsheet.h"
+
+#include "pcb/panes/pane_engine.h"
+#include "pcb/panes/pane_messages.h"
+
+#include "pcb/commands.h"
+
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/strings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <numeric>
+
+namespace pcb::panes {
+
+int SpreadsheetPane::columnOfField(int field) const {
+    for (size_t c = 0; c < columns_.size(); ++c)
+        if (columns_[c].field == field)
+            return int(c);
+    return -1;
+}
+
+int SpreadsheetPane::rowOfRecord(int id) const {
+    // Rows stand in record order, so a record's row is normally its id less one.
+    if (id >= 1 && size_t(id) <= rows_.size() && rows_[size_t(id - 1)].id == id)
+        return id - 1;
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].id == id)
+            return int(i);
+    return -1;
+}
+
+size_t SpreadsheetPane::displayPosition(size_t row) const {
+    return row < positions_.size() ? positions_[row] : row;
+}
+
+void SpreadsheetPane::changed() {
+    if (onChanged)
+        onChanged();
+}
+
+namespace {
+
+int compareCells(const SheetCell& a, const SheetCell& b) {
+    switch (a.type) {
+    case CellType::Text: {
+        const size_t n = std::min(a.text.size(), b.text.size());
+        for (size_t i = 0; i < n; ++i) {
+            const int x = std::tolower(static_cast<unsigned char>(a.text[i]));
+            const int y = std::tolower(static_cast<unsigned char>(b.text[i]));
+            if (x != y)
+                return x < y ? -1 : 1;
+        }
+        return a.text.size() == b.text.size() ? 0 : (a.text.size() < b.text.size() ? -1 : 1);
+    }
+    case CellType::Check:
+        return int(a.check) - int(b.check);
+    default:
+        return a.value == b.value ? 0 : (a.value < b.value ? -1 : 1);
+    }
+}
+
+} // namespace
+
+void SpreadsheetPane::sortRows() {
+    order_.resize(rows_.size());
+    std::iota(order_.begin(), order_.end(), size_t(0));
+    if (sortColumn_ >= 0 && size_t(sortColumn_) < columns_.size()) {
+        const size_t c = size_t(sortColumn_);
+        std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
+            const int r = compareCells(rows_[a].cells[c], rows_[b].cells[c]);
+            return ascending_ ? r < 0 : r > 0;
+        });
+    }
+    positions_.resize(rows_.size());
+    for (size_t p = 0; p < order_.size(); ++p)
+        positions_[order_[p]] = p;
+}
+
+void SpreadsheetPane::sortBy(int column, bool ascending) {
+    sortColumn_ = column >= 0 && size_t(column) < columns_.size() ? column : -1;
+    ascending_ = ascending;
+    sortRows();
+    changed();
+}
+
+void SpreadsheetPane::setSelection(std::set<size_t> rows) {
+    const bool differs = rows != selected_;
+    selected_ = std::move(rows);
+    if (selected_ != notified_) {
+        notified_ = selected_;
+        onGridSelectionChanged();
+    }
+    if (differs)
+        changed();
+}
+
+void SpreadsheetPane::gridSelect(const std::set<size_t>& rows) {
+    std::set<size_t> valid;
+    for (const size_t r : rows)
+        if (r < rows_.size())
+            valid.insert(r);
+    setSelection(std::move(valid));
+}
+
+void SpreadsheetPane::focusGained() {
+    onGridSelectionChanged();
+}
+
+void SpreadsheetPane::selectAll() {
+    std::set<size_t> all;
+    for (size_t i = 0; i < rows_.size(); ++i)
+        all.insert(i);
+    setSelection(std::move(all));
+}
+
+void SpreadsheetPane::clearSelection() {
+    setSelection({});
+}
+
+void SpreadsheetPane::find(const std::string& mask) {
+    std::set<size_t> found;
+    for (size_t p = 0; p < order_.size(); ++p) {
+        const size_t r = order_[p];
+        if (!rows_[r].cells.empty() && LstrWildMatch(rows_[r].cells[0].text.c_str(), mask.c_str()))
+            found.insert(r);
+    }
+    setSelection(std::move(found));
+}
+
+bool SpreadsheetPane::canEdit(size_t row, int column) {
+    if (row >= rows_.size() || column < 0 || size_t(column) >= columns_.size())
+        return false;
+    const SheetCell& c = rows_[row].cells[size_t(column)];
+    return c.allowEdit && c.enabled && isGridEditAllowed();
+}
+
+void SpreadsheetPane::cellClicked(size_t row, int) {
+    if (row >= rows_.size() || isSelected(row))
+        return;
+    setSelection({row});
+}
+
+std::string SpreadsheetPane::refusedText(const SheetCell& cell, const std::string& typed) const {
+    switch (cell.type) {
+    case CellType::Number:
+        return cell.valueKind == 2 ? "Please enter a whole number that is not negative."
+                                   : "Please enter a whole number.";
+    case CellType::Coord:
+        return "\"" + typed + "\" is not a length in the design's units.";
+    case CellType::Text:
+        return "Please enter a value.";
+    default:
+        return {};
+    }
+}
+
+bool SpreadsheetPane::typeIntoCell(size_t row, int column, const std::string& text) {
+    cellClicked(row, column);
+    if (!canEdit(row, column))
+        return false;
+    const SheetCell before = rows_[row].cells[size_t(column)];
+    SheetCell value = before;
+    if (!acceptText(value, text)) {
+        // The rotation parser has said what it refused.
+        if (const std::string m = refusedText(value, text); !m.empty())
+            errorBox(m);
+        return false;
+    }
+    rows_[row].cells[size_t(column)] = value;
+    const bool done = writeBack(row, column, value, before);
+    changed();
+    return done;
+}
+
+void SpreadsheetPane::fill() {
+    rows_.clear();
+    selected_.clear();
+    notified_.clear();
+    if (designOpen()) {
+        DbRec h;
+        DbGet(&h);
+        const int n = recordCount(h);
+        rows_.resize(size_t(std::max(n, 0)));
+        for (int id = 1; id <= n; ++id) {
+            SheetRow& r = rows_[size_t(id - 1)];
+            r.id = int16_t(id);
+            r.cells.clear();
+            buildRow(int16_t(id), r);
+        }
+    }
+    sortRows();
+    editsMade = 0;
+    changed();
+}
+
+void SpreadsheetPane::refreshRow(size_t row) {
+    if (row >= rows_.size())
+        return;
+    SheetRow& r = rows_[row];
+    r.cells.clear();
+    buildRow(r.id, r);
+}
+
+void SpreadsheetPane::refreshSelectedRows() {
+    for (const size_t r : selected_)
+        refreshRow(r);
+}
+
+void SpreadsheetPane::onCommand(int command) {
+    if (command == cmd::Refresh)
+        mirror();
+}
+
+void SpreadsheetPane::mirror() {
+    if (guards.edit || guards.selection)
+        return;
+    ++mirrors;
+    guards.refresh = true;
+    if (!designOpen()) {
+        if (!rows_.empty())
+            fill();
+        guards.refresh = false;
+        return;
+    }
+    DbRec h;
+    DbGet(&h);
+    if (rows_.size() != size_t(std::max(recordCount(h), 0))) {
+        fill();
+    } else {
+        refreshSelectedRows();
+        std::set<size_t> now;
+        AltView v{};
+        for (int32_t p = AltGetMax(); p > 0; --p)
+            if (GetAltView(p, &v) && v.kind == recordKind() && shownAsSelected(v.flags))
+                if (const int r = rowOfRecord(v.id); r >= 0)
+                    now.insert(size_t(r));
+        setSelection(std::move(now));
+        refreshSelectedRows();
+    }
+    guards.refresh = false;
+    changed();
+}
+
+} // namespace pcb::panes

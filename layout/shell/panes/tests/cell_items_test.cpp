@@ -1,0 +1,61 @@
+// Typed text to cell values: the rules of each kind of cell, one row per rule.
+#include "pcb/panes/cell_items.h"
+
+#include <gtest/gtest.h>
+
+namespace pcbpanes {
+namespace {
+
+using namespace pcb::panes;
+
+TEST(CellItems, TypedTextIsAcceptedOrRefusedByTheCellsKind) {
+    const struct {
+        const char* id;
+        SheetCell cell;
+        const char* typed;
+        bool accepted;
+        int32_t value;
+        const char* text;
+    } cases[] = {
+        {"count: negative", numberCell(163, 2, 5), "-1", false, 5, ""},
+        {"count: no digits", numberCell(163, 2, 5), "abc", false, 5, ""},
+        {"count: single zero", numberCell(163, 2, 5), "0", true, 0, ""},
+        {"count: two zeros", numberCell(163, 2, 5), "00", false, 5, ""},
+        {"count: digits then letters", numberCell(163, 2, 5), "12ab", true, 12, ""},
+        {"count: beyond 32 bits", numberCell(163, 2, 5), "99999999999", false, 5, ""},
+        {"count: NaN", numberCell(163, 2, 5), "nan", false, 5, ""},
+        {"number: negative allowed", numberCell(163, 1, 5), " -7", true, -7, ""},
+        {"text 4: empty refused", textCell(155, 4, "U1"), "", false, 0, "U1"},
+        {"text 4: blanks only refused", textCell(155, 4, "U1"), "   ", false, 0, "U1"},
+        {"text 4: trailing blanks stripped", textCell(155, 4, "U1"), "U2  ", true, 0, "U2"},
+        {"text 3: empty accepted", textCell(158, 3, "10k"), "", true, 0, ""},
+        {"rotation: degrees", rotationCell(162, 0), "90", true, 5400, ""},
+        {"rotation: degrees and minutes", rotationCell(162, 0), "45 30'", true, 2730, ""},
+        {"rotation: empty", rotationCell(162, 60), "", false, 60, ""},
+        {"check: on", checkCell(164, false), "1", true, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SheetCell cell = c.cell;
+        EXPECT_EQ(acceptText(cell, c.typed), c.accepted) << c.id;
+        if (cell.type == CellType::Text)
+            EXPECT_EQ(cell.text, c.text) << c.id;
+        else if (cell.type == CellType::Check)
+            EXPECT_EQ(cell.check, c.accepted) << c.id;
+        else
+            EXPECT_EQ(cell.value, c.value) << c.id;
+    }
+}
+
+TEST(CellItems, ListsOfFixedTextsFollowTheView) {
+    const auto kinds = dropDownList(CellList::ShapeKinds, false);
+    EXPECT_EQ(kinds.size(), 15u) << "\"Other\" is never offered";
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "Board Outline"), 1);
+    const auto inFootprint = dropDownList(CellList::ShapeKinds, true);
+    EXPECT_EQ(std::count(inFootprint.begin(), inFootprint.end(), "Board Outline"), 0);
+    EXPECT_EQ(dropDownList(CellList::TextTypes, false).front(), "Free");
+    EXPECT_EQ(textTypeFromName("Part Value"), 7);
+    EXPECT_EQ(textTypeName(99), "Free");
+}
+
+} // namespace
+} // namespace pcbpanes

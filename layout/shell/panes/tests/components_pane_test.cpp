@@ -1,0 +1,308 @@
+// The components pane over the frame without a window, on a copy of the flow's board: filling,
+// sorting, the selection both ways with its guards, edits of one and many rows as one level,
+// refusals with the program's messages, fixed and locked parts, renames for back annotation, and
+// random edits compared with the same edits made through BoardDb's own calls.
+#include "pane_fixture.h"
+
+#include "pcb/panes/components_pane.h"
+#include "pcb/panes/pane_engine.h"
+#include "pcb/panes/part_fields.h"
+#include "pcb/panes/properties_bar.h"
+
+#include "boarddb/attr_rec.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/units.h"
+
+#include <cstring>
+#include <map>
+#include <random>
+
+namespace pcbpanes {
+namespace {
+
+using namespace pcb::panes;
+using boarddb::CompRec;
+using pcbshell::header;
+using Col = CComponentsPane::Col;
+
+struct ComponentsPane : PaneFixture {
+    void SetUp() override {
+        PaneFixture::SetUp();
+        openBoard();
+        frame->setPane(pcb::Pane::Components, [this](int message, int wParam, long) {
+            if (message == pcb::WM_COMMAND_MESSAGE)
+                pane.onCommand(wParam);
+        });
+        frame->setPane(pcb::Pane::PropertiesBar, [this](int message, int wParam, long) {
+            if (message == pcb::WM_COMMAND_MESSAGE)
+                bar.onCommand(wParam);
+        });
+        pane.fill();
+    }
+    void TearDown() override {
+        frame->setPane(pcb::Pane::Components, nullptr);
+        frame->setPane(pcb::Pane::PropertiesBar, nullptr);
+        PaneFixture::TearDown();
+    }
+    // The rows of ordinary parts (not vias, not fixed or locked).
+    std::vector<size_t> partRows(size_t n) {
+        std::vector<size_t> out;
+        for (size_t r = 0; r < pane.rowCount() && out.size() < n; ++r)
+            if (pane.row(r).cells[Col::Value].allowEdit && pane.row(r).cells[Col::X].enabled)
+                out.push_back(r);
+        return out;
+    }
+    std::string text(size_t r, int c) const { return displayText(pane.row(r).cells[size_t(c)]); }
+    CComponentsPane pane;
+    CPropertiesBar bar;
+};
+
+TEST_F(ComponentsPane, EveryComponentIsARowAndAnyColumnSorts) {
+    const DbRec h = header();
+    ASSERT_GT(h.compCount, 3);
+    ASSERT_EQ(pane.rowCount(), size_t(h.compCount));
+    for (size_t r = 0; r < pane.rowCount(); ++r) {
+        EXPECT_EQ(pane.row(r).id, int(r + 1));
+        EXPECT_EQ(pane.row(r).cells[Col::RefDes].text, compName(int(r + 1)));
+        EXPECT_EQ(pane.row(r).cells[Col::X].value, comp(int(r + 1), CompRec::x) - h.datumX);
+    }
+    for (const int col : {int(Col::RefDes), int(Col::X), int(Col::Rotation), int(Col::Locked)}) {
+        for (const bool up : {true, false}) {
+            pane.sortBy(col, up);
+            for (size_t p = 1; p < pane.rowCount(); ++p) {
+                const SheetCell& a = pane.row(pane.displayRow(p - 1)).cells[size_t(col)];
+                const SheetCell& b = pane.row(pane.displayRow(p)).cells[size_t(col)];
+                if (a.type == CellType::Text) {
+                    std::string x = a.text, y = b.text;
+                    for (char& ch : x)
+                        ch = char(std::tolower(ch));
+                    for (char& ch : y)
+                        ch = char(std::tolower(ch));
+                    EXPECT_TRUE(up ? x <= y : x >= y) << col << " at " << p;
+                } else {
+                    const int32_t x = a.type == CellType::Check ? a.check : a.value;
+                    const int32_t y = b.type == CellType::Check ? b.check : b.value;
+                    EXPECT_TRUE(up ? x <= y : x >= y) << col << " at " << p;
+                }
+                EXPECT_EQ(pane.displayPosition(pane.displayRow(p)), p);
+            }
+        }
+    }
+}
+
+TEST_F(ComponentsPane, SelectedRowsBecomeTheWorkingSetAndTheEnginesSelectionComesBack) {
+    const auto rows = partRows(3);
+    ASSERT_EQ(rows.size(), 3u);
+    pane.gridSelect({rows[0], rows[2]});
+    EXPECT_EQ(pane.pushes, 1);
+    EXPECT_EQ(pane.mirrors, 0) << "the selection guard keeps the pane's own broadcast out";
+    EXPECT_NE(findAltEntry(boarddb::DbKind::Comp, pane.row(rows[0]).id), 0);
+    EXPECT_NE(findAltEntry(boarddb::DbKind::Comp, pane.row(rows[2]).id), 0);
+    EXPECT_EQ(findAltEntry(boarddb::DbKind::Comp, pane.row(rows[1]).id), 0);
+    EXPECT_EQ(GetActiveViewInfo(nullptr), seltool::Components);
+    // The same set again is no change; the focus pushes once more.
+    pane.gridSelect({rows[0], rows[2]});
+    EXPECT_EQ(pane.pushes, 1);
+    pane.focusGained();
+    EXPECT_EQ(pane.pushes, 2);
+    // The engine selects another part: the broadcast mirrors it into the grid, and the grid's
+    // own change is not pushed back.
+    pcb::AltDiscardAll();
+    AltPush();
+    WorkingSetAddComponent(pane.row(rows[1]).id, 0);
+    pcb::UBroadcastToPanes(pcb::WM_COMMAND_MESSAGE, 30050, 0);
+    EXPECT_EQ(pane.selection(), std::set<size_t>{rows[1]});
+    EXPECT_EQ(pane.pushes, 2);
+    EXPECT_EQ(pane.mirrors, 1);
+}
+
+TEST_F(ComponentsPane, AValueTypedWithSeveralRowsSelectedChangesThemAllInOneUndoableEdit) {
+    const auto rows = partRows(3);
+    pane.gridSelect({rows.begin(), rows.end()});
+    const std::string old = compValue(pane.row(rows[0]).id);
+    ASSERT_TRUE(pane.typeIntoCell(rows[1], Col::Value, "4.7uF  "));
+    EXPECT_EQ(pane.selection().size(), 3u) << "a click into a selected row keeps the selection";
+    EXPECT_EQ(pane.editsMade, 1);
+    commit();
+    for (const size_t r : rows)
+        EXPECT_EQ(compValue(pane.row(r).id), "4.7uF");
+    // One undo takes the whole edit back.
+    ASSERT_EQ(AltUndo(0), 1);
+    AltPop(1);
+    EXPECT_EQ(compValue(pane.row(rows[0]).id), old);
+}
+
+TEST_F(ComponentsPane, AnEditInterruptedByAnotherCommandStaysWholeAndSurvivesTheNextSelection) {
+    const auto rows = partRows(3);
+    pane.gridSelect({rows[0], rows[1]});
+    ASSERT_TRUE(pane.typeIntoCell(rows[0], Col::Value, "33p"));
+    // The engine's cancel and a selection made in another pane's way come before any commit.
+    frame->runEngineCommand(30026, true);
+    pane.gridSelect({rows[2]});
+    commit();
+    const std::string a = compValue(pane.row(rows[0]).id), b = compValue(pane.row(rows[1]).id);
+    EXPECT_EQ(a, b) << "both or neither";
+    EXPECT_EQ(a, "33p") << "the edit was kept";
+}
+
+TEST_F(ComponentsPane, RefusedValuesShowTheProgramsTextAndChangeNoRecord) {
+    const auto rows = partRows(2);
+    const int a = pane.row(rows[0]).id, b = pane.row(rows[1]).id;
+    const std::string other = compName(b);
+    const struct {
+        int column;
+        std::string typed;
+        const char* box;
+    } cases[] = {
+        {Col::RefDes, other, "A part with this Reference Designation already exists."},
+        {Col::RefDes, "R 12", "A reference designator may not contain blanks, quotes or control characters."},
+        {Col::RefDes, std::string(300, 'R'), "The name is longer than 255 characters."},
+        {Col::Value, std::string(256, 'v'), "The value is longer than 255 characters."},
+        {Col::Group, "-1", "Please enter a whole number that is not negative."},
+        {Col::Group, "40000", "Please enter a group number from 0 to 32000."},
+        {Col::X, "abc", "\"abc\" is not a length in the design's units."},
+        {Col::X, "nan", "\"nan\" is not a length in the design's units."},
+        {Col::X, "99999999999", nullptr},
+        {Col::Package, "NO-SUCH-PACKAGE", "Please enter a valid package name."},
+    };
+    uint8_t before[CompRec::size] = {};
+    CompGet(a, before);
+    for (const auto& c : cases) {
+        boxes.clear();
+        pane.gridSelect({rows[0]});
+        EXPECT_FALSE(pane.typeIntoCell(rows[0], c.column, c.typed)) << c.typed.substr(0, 20);
+        ASSERT_FALSE(boxes.empty()) << c.typed.substr(0, 20);
+        if (c.box) {
+            EXPECT_EQ(boxes.back(), c.box);
+        }
+        commit();
+        uint8_t now[CompRec::size] = {};
+        CompGet(a, now);
+        EXPECT_EQ(0, std::memcmp(before, now, CompRec::size)) << c.typed.substr(0, 20);
+        EXPECT_EQ(pane.row(rows[0]).cells[size_t(c.column)], [&] {
+            pane.fill();
+            return pane.row(rows[0]).cells[size_t(c.column)];
+        }()) << "the cell shows the record again";
+    }
+}
+
+TEST_F(ComponentsPane, AReferenceIsStoredUpperCasedAndItsFirstNameKeptForBackAnnotation) {
+    const auto rows = partRows(1);
+    const int id = pane.row(rows[0]).id;
+    const std::string first = compName(id);
+    pane.gridSelect({rows[0]});
+    ASSERT_TRUE(pane.typeIntoCell(rows[0], Col::RefDes, "zz901"));
+    EXPECT_EQ(pane.row(rows[0]).cells[Col::RefDes].text, "ZZ901");
+    ASSERT_TRUE(pane.typeIntoCell(rows[0], Col::RefDes, "ZZ902"));
+    commit();
+    EXPECT_EQ(compName(id), "ZZ902");
+    uint8_t attr[boarddb::AttrRec::size] = {};
+    AltGetAttr(boarddb::AttrKeyFlagged3, boarddb::DbKind::Comp, id, 0, attr);
+    EXPECT_EQ(NameStr(NameId(boarddb::getField(attr, boarddb::AttrRec::text))), first);
+    EXPECT_TRUE(header().flags & DbFlagAttrKey3);
+    // Its own name in other letters changes nothing.
+    pane.gridSelect({rows[0]});
+    EXPECT_FALSE(pane.typeIntoCell(rows[0], Col::RefDes, "zz902"));
+}
+
+TEST_F(ComponentsPane, ALockedPartIsZoomedToButNotSelectedAndOnlyItsFlagsEdit) {
+    const auto rows = partRows(2);
+    pane.gridSelect({rows[0]});
+    ASSERT_TRUE(pane.typeIntoCell(rows[0], Col::Locked, "1"));
+    commit();
+    const int id = pane.row(rows[0]).id;
+    EXPECT_TRUE(comp(id, CompRec::state) & boarddb::CompStateLocked);
+    pane.fill();
+    EXPECT_FALSE(pane.row(rows[0]).cells[Col::X].enabled);
+    pane.gridSelect({rows[0], rows[1]});
+    EXPECT_EQ(findAltEntry(boarddb::DbKind::Comp, id), 0) << "a locked part does not stay selected";
+    EXPECT_FALSE(pane.canEdit(rows[0], Col::X));
+    const int32_t x = comp(id, CompRec::x);
+    EXPECT_FALSE(pane.typeIntoCell(rows[0], Col::X, "0"));
+    EXPECT_EQ(comp(id, CompRec::x), x);
+    // Unlocking works on the database's record, and the row becomes editable again.
+    pane.gridSelect({rows[0]});
+    ASSERT_TRUE(pane.canEdit(rows[0], Col::Locked));
+    pane.typeIntoCell(rows[0], Col::Locked, "0");
+    commit();
+    EXPECT_FALSE(comp(id, CompRec::state) & boarddb::CompStateLocked);
+    EXPECT_TRUE(pane.row(rows[0]).cells[Col::X].enabled);
+}
+
+// Rows picked at random, a value, group, X or rotation typed into the pane's cell or into the
+// properties bar's item at random; the records then match the same edits made on copies through
+// BoardDb's record access.
+TEST_F(ComponentsPane, RandomEditsMatchTheSameEditsMadeThroughBoardDb) {
+    std::mt19937 random(74);
+    const DbRec h = header();
+    const auto rows = partRows(40);
+    ASSERT_GE(rows.size(), 5u);
+    // The expected records, edited with BoardDb's own record access.
+    std::map<int, std::vector<uint8_t>> expected;
+    for (const size_t r : rows) {
+        expected[pane.row(r).id].resize(CompRec::size);
+        CompGet(pane.row(r).id, expected[pane.row(r).id].data());
+    }
+    for (int step = 0; step < 60; ++step) {
+        std::set<size_t> chosen;
+        const size_t n = 1 + random() % 4;
+        while (chosen.size() < n)
+            chosen.insert(rows[random() % rows.size()]);
+        pane.gridSelect(chosen);
+        const int what = int(random() % 4);
+        const int32_t number = int32_t(random() % 30000);
+        std::string typed;
+        int column = 0;
+        if (what == 0) {
+            column = Col::Value;
+            typed = "V" + std::to_string(number);
+        } else if (what == 1) {
+            column = Col::Group;
+            typed = std::to_string(number % 32001);
+        } else if (what == 2) {
+            column = Col::X;
+            typed = BaseToStr(number * h.resolution / 10 - 1000 * h.resolution);
+        } else {
+            column = Col::Rotation;
+            typed = std::to_string(90 * (number % 4));
+        }
+        SheetCell parsed = pane.row(*chosen.begin()).cells[size_t(column)];
+        ASSERT_TRUE(acceptText(parsed, typed));
+        if (random() % 2) {
+            pane.typeIntoCell(*chosen.begin(), column, typed);
+        } else {
+            // The same edit through the properties bar, which shows the pane's selection.
+            ASSERT_EQ(bar.shownKind(), propkind::Parts);
+            const int field = pane.columns()[size_t(column)].field;
+            size_t item = 0;
+            while (item < bar.items().size() && bar.items()[item].cell.field != field)
+                ++item;
+            ASSERT_LT(item, bar.items().size());
+            bar.applyEdit(item, typed);
+        }
+        for (const size_t r : chosen) {
+            uint8_t* e = expected[pane.row(r).id].data();
+            if (what == 0)
+                boarddb::setField(e, CompRec::value, int32_t(NameCreate(typed.c_str())));
+            else if (what == 1)
+                boarddb::setField(e, CompRec::group, int16_t(parsed.value));
+            else if (what == 2)
+                boarddb::setField(e, CompRec::x, parsed.value + h.datumX);
+            else
+                boarddb::setField(e, CompRec::rotation, int16_t(parsed.value));
+        }
+    }
+    commit();
+    for (const auto& [id, e] : expected) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(NameStr(NameId(boarddb::getField(e.data(), CompRec::value))), compValue(id));
+        EXPECT_EQ(boarddb::getField(e.data(), CompRec::group), comp(id, CompRec::group));
+        EXPECT_EQ(boarddb::getField(e.data(), CompRec::x), comp(id, CompRec::x));
+        EXPECT_EQ(boarddb::getField(e.data(), CompRec::rotation), comp(id, CompRec::rotation));
+        EXPECT_EQ(boarddb::getField(e.data(), CompRec::y), comp(id, CompRec::y));
+    }
+}
+
+} // namespace
+} // namespace pcbpanes

@@ -1,0 +1,36 @@
+#pragma once
+// The panes over the shell's frame without a window: a copy of the flow's board opened in it,
+// message boxes recorded, and the records read back through BoardDb's own calls.
+#include "shell_fixture.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/names.h"
+
+#include <string>
+
+namespace pcbpanes {
+
+struct PaneFixture : pcbshell::ShellFixture {
+    void openBoard() { ASSERT_EQ(open(board()), 1); }
+    static std::string compName(int id) {
+        uint8_t rec[boarddb::CompRec::size] = {};
+        CompGet(id, rec);
+        return NameStr(NameId(boarddb::getField(rec, boarddb::CompRec::name)));
+    }
+    static std::string compValue(int id) {
+        uint8_t rec[boarddb::CompRec::size] = {};
+        CompGet(id, rec);
+        return NameStr(NameId(boarddb::getField(rec, boarddb::CompRec::value)));
+    }
+    template <class T> static T comp(int id, boarddb::RecField<T> f) {
+        uint8_t rec[boarddb::CompRec::size] = {};
+        CompGet(id, rec);
+        return boarddb::getField(rec, f);
+    }
+    // Installs every open level, as a click out of the pane or a save does.
+    void commit() { frame->commitEdit(); }
+};
+
+} // namespace pcbpanes

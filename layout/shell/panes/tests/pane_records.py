@@ -1,0 +1,48 @@
+#!/usr/bin/python3
+"""Prints the fields the panes edit from a board file, with nothing of the suite: only the byte
+layouts (little-endian; each record an int16 kind, a uint16 length and the payload).
+
+  pane_records.py FILE    one line per record:
+                          Comp|<value name>|x|y|rotation|state|group
+                          Text|<text>|type|layer|x|y|height|width|rotation|aspect|flags
+                          Error|x|y|type|flags
+"""
+
+import struct
+import sys
+
+NAME, COMP, TEXT, ERROR, EOF = 5, 10, 14, 19, 20
+
+
+def main(path):
+    data = open(path, "rb").read()
+    at, names = 0, []
+    while at + 4 <= len(data):
+        kind, length = struct.unpack_from("<hH", data, at)
+        p = data[at + 4:at + 4 + length]
+        at += 4 + length
+        if kind == NAME:
+            names.append(p[:-1].decode("latin-1"))
+            continue
+        if kind == COMP:
+            x, y = struct.unpack_from("<ii", p, 24)
+            state, _, group = struct.unpack_from("<Hhh", p, 36)
+            rot = struct.unpack_from("<h", p, 44)[0]
+            # The name fields in record order: name, part name, value.
+            value = names[2] if len(names) > 2 else ""
+            print("Comp|%s|%d|%d|%d|%d|%d" % (value, x, y, rot, state, group))
+        elif kind == TEXT:
+            width, height, x, y = struct.unpack_from("<iiii", p, 24)
+            rot, _, aspect = struct.unpack_from("<hhh", p, 44)
+            text = p[55:].split(b"\0")[0].decode("latin-1")
+            print("Text|%s|%d|%d|%d|%d|%d|%d|%d|%d|%d" % (text, p[53], p[52], x, y, height, width, rot, aspect, p[54]))
+        elif kind == ERROR:
+            x, y = struct.unpack_from("<ii", p, 0)
+            print("Error|%d|%d|%d|%d" % (x, y, p[22], p[24]))
+        names = []
+        if kind == EOF:
+            break
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

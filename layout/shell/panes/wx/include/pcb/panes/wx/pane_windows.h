@@ -1,0 +1,55 @@
+#pragma once
+// The panes this folder fills, put into the main window's docking places and registered with
+// the frame as receivers of its broadcasts; unregistered when destroyed.
+
+#include <functional>
+#include <memory>
+
+class wxPanel;
+
+namespace pcb {
+class CMainFrame;
+}
+
+namespace pcb::panes {
+class CComponentsPane;
+class CErrorsPane;
+class CTextPane;
+class CPropertiesBar;
+} // namespace pcb::panes
+
+namespace pcb::panes::wxui {
+
+class SpreadsheetWindow;
+class PropertiesBarWindow;
+
+class PaneWindows {
+public:
+    // `place` gives the docking panel of a pane id (pane_places.h).
+    PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int paneId)>& place);
+    ~PaneWindows();
+    PaneWindows(const PaneWindows&) = delete;
+    PaneWindows& operator=(const PaneWindows&) = delete;
+
+    CComponentsPane& components() { return *components_; }
+    CErrorsPane& errors() { return *errors_; }
+    CTextPane& texts() { return *texts_; }
+    CPropertiesBar& properties() { return *properties_; }
+    PropertiesBarWindow* propertiesWindow() const { return propertiesWindow_; }
+    SpreadsheetWindow* componentsWindow() const { return componentsWindow_; }
+    SpreadsheetWindow* errorsWindow() const { return errorsWindow_; }
+    SpreadsheetWindow* textsWindow() const { return textsWindow_; }
+
+private:
+    CMainFrame& frame_;
+    std::unique_ptr<CComponentsPane> components_;
+    std::unique_ptr<CErrorsPane> errors_;
+    std::unique_ptr<CTextPane> texts_;
+    std::unique_ptr<CPropertiesBar> properties_;
+    PropertiesBarWindow* propertiesWindow_ = nullptr;
+    SpreadsheetWindow* componentsWindow_ = nullptr;
+    SpreadsheetWindow* errorsWindow_ = nullptr;
+    SpreadsheetWindow* textsWindow_ = nullptr;
+};
+
+} // namespace pcb::panes::wxui

@@ -1,0 +1,36 @@
+#pragma once
+// A spreadsheet pane's window: a grid over the pane's rows read through a virtual table (no
+// copy, one page of rows drawn at a time), a toolbar line with a find mask, and the pane's
+// selection, sorting and typing handed to the logic (spreadsheet.h). No rule lives here.
+
+#include "pcb/panes/spreadsheet.h"
+
+#include <wx/panel.h>
+
+class wxGrid;
+class wxTextCtrl;
+
+namespace pcb::panes::wxui {
+
+class SheetTable;
+
+class SpreadsheetWindow : public wxPanel {
+public:
+    SpreadsheetWindow(wxWindow* parent, SpreadsheetPane& pane);
+    ~SpreadsheetWindow() override;
+    wxGrid* grid() const { return grid_; }
+    wxTextCtrl* findMask() const { return mask_; }
+    // Shows the pane's rows, cells and selection again.
+    void showPane();
+
+private:
+    void gridSelectionToPane();
+    SpreadsheetPane& pane_;
+    wxGrid* grid_ = nullptr;
+    wxTextCtrl* mask_ = nullptr;
+    SheetTable* table_ = nullptr;
+    bool syncing_ = false, showPending_ = false, selectionPending_ = false;
+    size_t shownRows_ = 0;
+};
+
+} // namespace pcb::panes::wxui

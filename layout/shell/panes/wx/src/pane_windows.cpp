@@ -1,0 +1,78 @@
+// The filled panes in the main window.
+#include "pcb/panes/wx/pane_windows.h"
+
+#include "pcb/panes/components_pane.h"
+#include "pcb/panes/errors_pane.h"
+#include "pcb/panes/properties_bar.h"
+#include "pcb/panes/text_pane.h"
+#include "pcb/panes/wx/properties_bar_window.h"
+#include "pcb/panes/wx/spreadsheet_window.h"
+
+#include "pcb/shell/frame.h"
+#include "pcb/shell/pane_places.h"
+
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+namespace pcb::panes::wxui {
+
+namespace {
+
+SpreadsheetWindow* placeSheet(wxPanel* panel, SpreadsheetPane& pane) {
+    if (!panel)
+        return nullptr;
+    auto* window = new SpreadsheetWindow(panel, pane);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(window, 1, wxEXPAND);
+    panel->SetSizer(sizer);
+    panel->Layout();
+    return window;
+}
+
+// The pane's broadcasts reach its logic.
+CMainFrame::PaneReceiver receiverOf(SpreadsheetPane& pane) {
+    return [&pane](int message, int wParam, long) {
+        if (message == WM_COMMAND_MESSAGE)
+            pane.onCommand(wParam);
+    };
+}
+
+} // namespace
+
+PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& place)
+    : frame_(frame), components_(std::make_unique<CComponentsPane>()),
+      errors_(std::make_unique<CErrorsPane>()), texts_(std::make_unique<CTextPane>()),
+      properties_(std::make_unique<CPropertiesBar>()) {
+    if (wxPanel* panel = place(paneid::Properties)) {
+        propertiesWindow_ = new PropertiesBarWindow(panel, *properties_);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(propertiesWindow_, 1, wxEXPAND);
+        panel->SetSizer(sizer);
+        panel->Layout();
+    }
+    frame_.setPane(Pane::PropertiesBar, [this](int message, int wParam, long) {
+        if (message == WM_COMMAND_MESSAGE)
+            properties_->onCommand(wParam);
+    });
+    componentsWindow_ = placeSheet(place(paneid::Parts), *components_);
+    errorsWindow_ = placeSheet(place(paneid::Errors), *errors_);
+    textsWindow_ = placeSheet(place(paneid::Text), *texts_);
+    frame_.setPane(Pane::Components, receiverOf(*components_));
+    frame_.setPane(Pane::Errors, receiverOf(*errors_));
+    frame_.setPane(Pane::Text, receiverOf(*texts_));
+    for (SpreadsheetPane* p :
+         {static_cast<SpreadsheetPane*>(components_.get()), static_cast<SpreadsheetPane*>(errors_.get()),
+          static_cast<SpreadsheetPane*>(texts_.get())})
+        p->fill();
+}
+
+PaneWindows::~PaneWindows() {
+    for (const Pane p : {Pane::PropertiesBar, Pane::Components, Pane::Errors, Pane::Text})
+        frame_.setPane(p, nullptr);
+    delete propertiesWindow_;
+    // The windows read their panes to the end: they go first.
+    for (SpreadsheetWindow* w : {componentsWindow_, errorsWindow_, textsWindow_})
+        delete w;
+}
+
+} // namespace pcb::panes::wxui

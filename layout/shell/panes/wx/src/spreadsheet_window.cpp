@@ -1,0 +1,234 @@
+// The spreadsheet pane's window over wxGrid.
+#include "pcb/panes/wx/spreadsheet_window.h"
+
+#include <wx/button.h>
+#include <wx/grid.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include <set>
+
+namespace pcb::panes::wxui {
+
+namespace {
+
+// The positions of the rows the grid shows selected, however they were selected (clicks,
+// Shift with the arrows, a drag).
+std::set<int> selectedPositions(wxGrid& grid) {
+    std::set<int> out;
+    for (const wxGridBlockCoords& b : grid.GetSelectedRowBlocks())
+        for (int r = b.GetTopRow(); r <= b.GetBottomRow(); ++r)
+            out.insert(r);
+    return out;
+}
+
+} // namespace
+
+// The grid's rows read from the pane at paint time, in the pane's shown order.
+class SheetTable : public wxGridTableBase {
+public:
+    explicit SheetTable(SpreadsheetPane& pane) : pane_(pane) {}
+    int GetNumberRows() override { return int(pane_.rowCount()); }
+    int GetNumberCols() override { return int(pane_.columns().size()); }
+    wxString GetValue(int row, int col) override {
+        if (!valid(row, col))
+            return {};
+        return wxString::FromUTF8(displayText(cell(row, col)));
+    }
+    void SetValue(int row, int col, const wxString& value) override {
+        if (valid(row, col))
+            pane_.typeIntoCell(pane_.displayRow(size_t(row)), col, value.utf8_string());
+    }
+    bool IsEmptyCell(int row, int col) override { return GetValue(row, col).empty(); }
+    wxString GetColLabelValue(int col) override {
+        return col >= 0 && size_t(col) < pane_.columns().size()
+                   ? wxString::FromUTF8(pane_.columns()[size_t(col)].header)
+                   : wxString();
+    }
+    wxString GetTypeName(int row, int col) override {
+        return valid(row, col) && cell(row, col).type == CellType::Check ? wxGRID_VALUE_BOOL
+                                                                         : wxGRID_VALUE_STRING;
+    }
+    wxGridCellAttr* GetAttr(int row, int col, wxGridCellAttr::wxAttrKind) override {
+        if (!valid(row, col))
+            return nullptr;
+        auto* attr = new wxGridCellAttr;
+        const SheetCell& c = cell(row, col);
+        if (!c.allowEdit || !c.enabled)
+            attr->SetReadOnly(true);
+        if (!c.enabled)
+            attr->SetTextColour(wxColour(128, 128, 128));
+        if (c.type == CellType::Check) {
+            attr->SetRenderer(new wxGridCellBoolRenderer);
+            attr->SetEditor(new wxGridCellBoolEditor);
+            attr->SetAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+        } else if (c.list != CellList::None) {
+            wxArrayString choices;
+            for (const std::string& s : dropDownList(c.list, false))
+                choices.Add(wxString::FromUTF8(s));
+            attr->SetEditor(new wxGridCellChoiceEditor(choices, true));
+        }
+        return attr;
+    }
+
+private:
+    bool valid(int row, int col) const {
+        return row >= 0 && size_t(row) < pane_.rowCount() && col >= 0 && size_t(col) < pane_.columns().size();
+    }
+    const SheetCell& cell(int row, int col) const {
+        return pane_.row(pane_.displayRow(size_t(row))).cells[size_t(col)];
+    }
+    SpreadsheetPane& pane_;
+};
+
+SpreadsheetWindow::SpreadsheetWindow(wxWindow* parent, SpreadsheetPane& pane) : wxPanel(parent), pane_(pane) {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* bar = new wxBoxSizer(wxHORIZONTAL);
+    auto* findButton = new wxButton(this, wxID_ANY, "Find", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    mask_ = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(160, -1), wxTE_PROCESS_ENTER);
+    auto* all = new wxButton(this, wxID_ANY, "Select All", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    auto* none =
+        new wxButton(this, wxID_ANY, "Clear Selection", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    bar->Add(findButton, 0, wxALL, 2);
+    bar->Add(mask_, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+    bar->Add(all, 0, wxALL, 2);
+    bar->Add(none, 0, wxALL, 2);
+    column->Add(bar, 0, wxEXPAND);
+    grid_ = new wxGrid(this, wxID_ANY);
+    table_ = new SheetTable(pane_);
+    grid_->SetTable(table_, true, wxGrid::wxGridSelectRows);
+    grid_->SetRowLabelSize(0);
+    grid_->EnableDragRowSize(false);
+    for (size_t c = 0; c < pane_.columns().size(); ++c)
+        grid_->SetColSize(int(c), pane_.columns()[c].width);
+    column->Add(grid_, 1, wxEXPAND);
+    SetSizer(column);
+
+    const auto find = [this](wxCommandEvent&) { pane_.find(mask_->GetValue().utf8_string()); };
+    findButton->Bind(wxEVT_BUTTON, find);
+    mask_->Bind(wxEVT_TEXT_ENTER, find);
+    all->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { pane_.selectAll(); });
+    none->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { pane_.clearSelection(); });
+    // The grid's own changes while it shows the pane's selection are not the designer's.
+    const auto selectionLater = [this] {
+        if (!syncing_ && !selectionPending_) {
+            selectionPending_ = true;
+            CallAfter([this] {
+                if (selectionPending_) {
+                    selectionPending_ = false;
+                    gridSelectionToPane();
+                }
+            });
+        }
+    };
+    grid_->Bind(wxEVT_GRID_RANGE_SELECTED, [selectionLater](wxGridRangeSelectEvent& e) {
+        e.Skip();
+        selectionLater();
+    });
+    grid_->Bind(wxEVT_GRID_SELECT_CELL, [selectionLater](wxGridEvent& e) {
+        e.Skip();
+        selectionLater();
+    });
+    grid_->Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this](wxGridEvent& e) {
+        const size_t row = pane_.displayRow(size_t(e.GetRow()));
+        if (e.GetRow() >= 0 && pane_.isSelected(row) && !e.ControlDown() && !e.ShiftDown()) {
+            // A click into a selected row keeps a multi-row selection and edits the cell.
+            pane_.cellClicked(row, e.GetCol());
+            grid_->SetGridCursor(e.GetRow(), e.GetCol());
+            return;
+        }
+        e.Skip();
+    });
+    grid_->Bind(wxEVT_GRID_LABEL_LEFT_CLICK, [this](wxGridEvent& e) {
+        if (e.GetRow() < 0 && e.GetCol() >= 0) {
+            const bool up = !(pane_.sortColumn() == e.GetCol() && pane_.sortAscending());
+            pane_.sortBy(e.GetCol(), up);
+            return;
+        }
+        e.Skip();
+    });
+    // The focus pushes the selection again once the click that gave it has selected its row.
+    grid_->GetGridWindow()->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+        e.Skip();
+        CallAfter([this] {
+            if (syncing_)
+                return;
+            if (selectionPending_) {
+                selectionPending_ = false;
+                gridSelectionToPane();
+            }
+            pane_.focusGained();
+        });
+    });
+    // Shown once the event that changed the pane (an edit ending, a click) is over.
+    pane_.onChanged = [this] {
+        if (!showPending_) {
+            showPending_ = true;
+            CallAfter([this] {
+                showPending_ = false;
+                showPane();
+            });
+        }
+    };
+    showPane();
+}
+
+SpreadsheetWindow::~SpreadsheetWindow() {
+    pane_.onChanged = nullptr;
+}
+
+void SpreadsheetWindow::gridSelectionToPane() {
+    if (syncing_)
+        return;
+    std::set<size_t> rows;
+    for (const int r : selectedPositions(*grid_))
+        if (r >= 0 && size_t(r) < pane_.rowCount())
+            rows.insert(pane_.displayRow(size_t(r)));
+    if (rows != pane_.selection())
+        pane_.gridSelect(rows);
+}
+
+void SpreadsheetWindow::showPane() {
+    if (syncing_)
+        return;
+    // A selection the designer made and the pane has not heard of yet goes first.
+    if (selectionPending_) {
+        selectionPending_ = false;
+        gridSelectionToPane();
+    }
+    syncing_ = true;
+    // The table answers the new row count; the grid is told the difference.
+    const size_t now = pane_.rowCount();
+    if (now != shownRows_) {
+        grid_->BeginBatch();
+        if (now > shownRows_) {
+            wxGridTableMessage m(table_, wxGRIDTABLE_NOTIFY_ROWS_APPENDED, int(now - shownRows_));
+            grid_->ProcessTableMessage(m);
+        } else {
+            wxGridTableMessage m(table_, wxGRIDTABLE_NOTIFY_ROWS_DELETED, int(now), int(shownRows_ - now));
+            grid_->ProcessTableMessage(m);
+        }
+        grid_->EndBatch();
+        shownRows_ = now;
+    }
+    std::set<size_t> shown;
+    for (const int r : selectedPositions(*grid_))
+        if (r >= 0 && size_t(r) < pane_.rowCount())
+            shown.insert(pane_.displayRow(size_t(r)));
+    // An open cell editor is left alone: the grid keeps its selection while the designer types.
+    if (shown != pane_.selection() && !grid_->IsCellEditControlShown()) {
+        grid_->ClearSelection();
+        for (const size_t r : pane_.selection())
+            grid_->SelectRow(int(pane_.displayPosition(r)), true);
+    }
+    if (!pane_.selection().empty()) {
+        const int first = int(pane_.displayPosition(*pane_.selection().begin()));
+        if (!grid_->IsVisible(first, 0, false))
+            grid_->MakeCellVisible(first, 0);
+    }
+    if (!grid_->IsCellEditControlShown())
+        grid_->ForceRefresh();
+    syncing_ = false;
+}
+
+} // namespace pcb::panes::wxui

@@ -1,0 +1,292 @@
+// The panes in NimbPCB's window under Xvfb, walked as a designer does: a copy of the flow's
+// board opened, the Parts tab shown, a component's row clicked, a value typed into its cell and
+// the board saved with Ctrl+S; the saved file read back by the record format's independent
+// reader, with exactly the edited field changed.
+#include "program_fixture.h"
+
+#include "pcb/panes/components_pane.h"
+#include "pcb/panes/errors_pane.h"
+#include "pcb/panes/part_fields.h"
+#include "pcb/panes/properties_bar.h"
+#include "pcb/panes/text_pane.h"
+#include "pcb/panes/wx/pane_windows.h"
+#include "pcb/panes/wx/properties_bar_window.h"
+#include "pcb/panes/wx/spreadsheet_window.h"
+
+#include "pcb/shell/hooks.h"
+#include "pcb/shell/pane_places.h"
+
+#include "pcb/draw/zoom.h"
+
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/error_markers.h"
+#include "boarddb/error_rec.h"
+
+#include "boarddb/edit_store.h"
+
+#include <wx/grid.h>
+#include <wx/uiaction.h>
+
+#include <gtest/gtest.h>
+
+namespace pcb::wxui {
+namespace {
+
+using pcb::panes::CComponentsPane;
+
+// The lines of the independent reader for the file's component records.
+std::vector<std::string> componentLines(const std::string& path) {
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "boarddb/files/tests/record_fixture.py").string(), "decode", path});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at < r.output.size()) {
+        const size_t end = r.output.find('\n', at);
+        const std::string line = r.output.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.rfind("Comp ", 0) == 0)
+            out.push_back(line);
+        at = end == std::string::npos ? r.output.size() : end + 1;
+    }
+    return out;
+}
+
+// The independent reader's lines of one record kind ("Text", "Error", "Comp").
+std::vector<std::string> recordLines(const std::string& path, const std::string& kind) {
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "layout/shell/panes/tests/pane_records.py").string(), path});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at < r.output.size()) {
+        size_t end = r.output.find('\n', at);
+        if (end == std::string::npos)
+            end = r.output.size();
+        const std::string line = r.output.substr(at, end - at);
+        if (line.rfind(kind + "|", 0) == 0)
+            out.push_back(line);
+        at = end + 1;
+    }
+    return out;
+}
+
+std::vector<std::string> splitBars(const std::string& line) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    for (size_t bar; (bar = line.find('|', at)) != std::string::npos; at = bar + 1)
+        out.push_back(line.substr(at, bar - at));
+    out.push_back(line.substr(at));
+    return out;
+}
+
+// A click into the design ends the pane's edit, and Ctrl+S saves.
+void clickDesignAndSave(ProgramFixture& f) {
+    wxUIActionSimulator sim;
+    wxWindow* view = f.design().window();
+    sim.MouseMove(view->ClientToScreen(wxPoint(5, 5)));
+    settleWindows(5);
+    sim.MouseClick(wxMOUSE_BTN_LEFT);
+    settleWindows();
+    sim.Char('s', wxMOD_CONTROL);
+    settleWindows(40);
+}
+
+// Clicks the centre of a grid cell through the X server.
+void clickCell(wxGrid& grid, int row, int col) {
+    grid.MakeCellVisible(row, col);
+    settleWindows(5);
+    const wxRect cell = grid.CellToRect(row, col);
+    const wxPoint inWindow =
+        grid.CalcScrolledPosition(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
+    wxUIActionSimulator sim;
+    sim.MouseMove(grid.GetGridWindow()->ClientToScreen(inWindow));
+    settleWindows(5);
+    sim.MouseClick(wxMOUSE_BTN_LEFT);
+    settleWindows();
+}
+
+TEST(NimbPCBPanes, AValueTypedIntoTheComponentsPaneIsSavedAndOnlyThatFieldChanges) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    const std::vector<std::string> before = componentLines(path);
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    f.frame().showPane(paneIndexOfId(paneid::Parts));
+    settleWindows();
+    CComponentsPane& pane = f.window().paneWindows().components();
+    panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().componentsWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(size_t(window->grid()->GetNumberRows()), pane.rowCount());
+    ASSERT_GT(pane.rowCount(), 1u);
+
+    // Sorted by reference designator, descending: the first row shown is the last name.
+    pane.sortBy(CComponentsPane::RefDes, false);
+    settleWindows();
+    const size_t row = pane.displayRow(0);
+    const std::string name = pane.row(row).cells[CComponentsPane::RefDes].text;
+    EXPECT_EQ(window->grid()->GetCellValue(0, CComponentsPane::RefDes).utf8_string(), name);
+
+    // A click selects the row in the engine; typing into the Value cell edits it.
+    clickCell(*window->grid(), 0, CComponentsPane::Value);
+    ASSERT_EQ(pane.selection(), std::set<size_t>{row}) << (f.boxes.empty() ? "" : f.boxes.back());
+    wxUIActionSimulator sim;
+    // The first key opens the cell's editor with itself; the rest goes into the editor.
+    sim.Char('4');
+    settleWindows(10);
+    sim.Text("7k");
+    settleWindows(5);
+    sim.Char(WXK_RETURN);
+    settleWindows();
+    EXPECT_EQ(pane.row(row).cells[CComponentsPane::Value].text, "47k");
+    f.artefact(*window, "nimbpcb_components_pane.png");
+
+    // A click into the design ends the edit; Ctrl+S saves: the saved file holds the new value
+    // and nothing else changed among the components.
+    clickDesignAndSave(f);
+    const std::vector<std::string> after = componentLines(path);
+    ASSERT_EQ(after.size(), before.size());
+    int changed = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (after[i] == before[i])
+            continue;
+        ++changed;
+        EXPECT_EQ(after[i].substr(0, after[i].rfind('|') + 1), before[i].substr(0, before[i].rfind('|') + 1));
+        EXPECT_EQ(after[i].substr(after[i].rfind('|') + 1), "47k");
+        EXPECT_EQ(after[i].rfind("Comp " + name + "|", 0), 0u);
+    }
+    EXPECT_EQ(changed, 1);
+}
+
+TEST(NimbPCBPanes, AHeightTypedIntoTheTextPaneIsSavedForThatTextAlone) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    const std::vector<std::string> before = recordLines(path, "Text");
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    f.frame().showPane(paneIndexOfId(paneid::Text));
+    settleWindows();
+    panes::CTextPane& pane = f.window().paneWindows().texts();
+    panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().textsWindow();
+    ASSERT_EQ(size_t(window->grid()->GetNumberRows()), before.size());
+    clickCell(*window->grid(), 0, panes::CTextPane::Height);
+    ASSERT_EQ(pane.selection().size(), 1u);
+    const size_t row = *pane.selection().begin();
+    wxUIActionSimulator sim;
+    sim.Char('6');
+    settleWindows(10);
+    sim.Text("0");
+    settleWindows(5);
+    sim.Char(WXK_RETURN);
+    settleWindows();
+    f.artefact(*window, "nimbpcb_text_pane.png");
+    // Ctrl+S with the focus still in the pane saves the edit.
+    sim.Char('s', wxMOD_CONTROL);
+    settleWindows(40);
+    const std::vector<std::string> after = recordLines(path, "Text");
+    ASSERT_EQ(after.size(), before.size());
+    DbRec h;
+    DbGet(&h);
+    for (size_t i = 0; i < after.size(); ++i) {
+        std::vector<std::string> a = splitBars(after[i]), b = splitBars(before[i]);
+        if (int(i) + 1 == pane.row(row).id) {
+            EXPECT_EQ(std::stol(a[6]), 60 * h.resolution) << "the height typed in mils";
+            a[6] = b[6];
+        }
+        EXPECT_EQ(a, b) << i;
+    }
+}
+
+TEST(NimbPCBPanes, AClickOnAnErrorSelectsTheMarkerAndCentresTheDesignOnIt) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    DbRec h;
+    DbGet(&h);
+    const int32_t points[2][2] = {{h.minX + 3000, h.minY + 4000}, {h.maxX - 3000, h.maxY - 5000}};
+    for (const auto& p : points) {
+        uint8_t m[boarddb::ErrorRec::size] = {};
+        boarddb::setField(m, boarddb::ErrorRec::x, p[0]);
+        boarddb::setField(m, boarddb::ErrorRec::y, p[1]);
+        boarddb::setField(m, boarddb::ErrorRec::errorType, uint8_t(3));
+        boarddb::setField(m, boarddb::ErrorRec::layer, uint8_t(1));
+        ASSERT_EQ(DbErrorPut(DbErrorCreate(), m), 1);
+    }
+    UBroadcastToPanes(WM_COMMAND_MESSAGE, 30050, 0);
+    f.frame().showPane(paneIndexOfId(paneid::Errors));
+    settleWindows();
+    panes::CErrorsPane& pane = f.window().paneWindows().errors();
+    panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().errorsWindow();
+    ASSERT_EQ(window->grid()->GetNumberRows(), 2);
+    clickCell(*window->grid(), 1, panes::CErrorsPane::Description);
+    ASSERT_EQ(pane.selection(), std::set<size_t>{1});
+    const ViewRequest v = viewRequest();
+    EXPECT_EQ(v.centreX, points[1][0]);
+    EXPECT_EQ(v.centreY, points[1][1]);
+    f.artefact(f.window(), "nimbpcb_errors_pane.png");
+}
+
+TEST(NimbPCBPanes, TwoPartsPickedInThePaneShowInThePropertiesBarAndAValueTypedThereReachesBoth) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    const std::vector<std::string> before = recordLines(path, "Comp");
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    f.frame().showPane(paneIndexOfId(paneid::Parts));
+    f.frame().showPane(paneIndexOfId(paneid::Properties));
+    settleWindows();
+    CComponentsPane& pane = f.window().paneWindows().components();
+    wxGrid& sheet = *f.window().paneWindows().componentsWindow()->grid();
+    // Row 0 clicked, then Shift+Down takes row 1 in.
+    clickCell(sheet, 0, CComponentsPane::Value);
+    EXPECT_EQ(pane.selection().size(), 1u) << "the click";
+    wxUIActionSimulator sim;
+    sim.Char(WXK_DOWN, wxMOD_SHIFT);
+    settleWindows();
+    ASSERT_EQ(pane.selection().size(), 2u);
+    panes::CPropertiesBar& bar = f.window().paneWindows().properties();
+    ASSERT_EQ(bar.shownKind(), panes::propkind::Parts);
+    wxGrid& list = *f.window().paneWindows().propertiesWindow()->grid();
+    ASSERT_EQ(size_t(list.GetNumberRows()), bar.items().size());
+    EXPECT_EQ(list.GetCellValue(0, 1), "") << "two names: the field shows nothing";
+    int valueRow = -1;
+    for (size_t i = 0; i < bar.items().size(); ++i)
+        if (bar.items()[i].cell.field == panes::partfield::Value)
+            valueRow = int(i);
+    ASSERT_GE(valueRow, 0);
+    clickCell(list, valueRow, 1);
+    sim.Char('1');
+    settleWindows(10);
+    sim.Text("00n");
+    settleWindows(5);
+    sim.Char(WXK_RETURN);
+    settleWindows();
+    f.artefact(*f.window().paneWindows().propertiesWindow(), "nimbpcb_properties_bar.png");
+    clickDesignAndSave(f);
+    const std::vector<std::string> after = recordLines(path, "Comp");
+    ASSERT_EQ(after.size(), before.size());
+    int changed = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+        std::vector<std::string> a = splitBars(after[i]), b = splitBars(before[i]);
+        if (a != b) {
+            ++changed;
+            EXPECT_EQ(a[1], "100n");
+            a[1] = b[1];
+            EXPECT_EQ(a, b) << "only the value changed";
+        }
+    }
+    EXPECT_EQ(changed, 2);
+}
+
+} // namespace
+} // namespace pcb::wxui

@@ -1,0 +1,69 @@
+// Cross-probing with both programs' windows open under Xvfb: NimbPCB shows the board, NimbCapture
+// the schematic; a part named by the schematic side is selected on the board (the screen is
+// photographed), and the board's selection reaches the schematic window's program.
+#include "companion/link.h"
+
+#include "../../tests/program_session.h"
+
+#include <tsn_test/support.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace companion;
+
+bool waitForRegistration(const std::string& name) {
+    for (int i = 0; i < 300; ++i) {
+        if (findCompanionApp(name))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+TEST(CrossProbeWindows, BothProgramsSelectWhatTheOtherNames) {
+    tsn::test::TempDir dir;
+    ::setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+    fs::create_directory(dir / "run");
+    ::chmod((dir / "run").c_str(), 0700);
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    for (const char* copy : {"board", "schematic"})
+        fs::copy(fs::path(TSN_FLOW_BOARD).parent_path(), dir / copy, fs::copy_options::recursive);
+    const std::string board = (dir / "board" / "top.qel").string();
+    const std::string sch = (dir / "schematic" / "top.sch").string();
+
+    programSession layout({NIMBPCB, board});
+    ASSERT_TRUE(waitForRegistration("Wendaro")) << layout.terminate() << layout.output();
+    // The schematic side names J1 (a headless NimbCapture on a copy of the design, since the
+    // window holds its own copy locked).
+    const tsn::test::ToolResult probe = tsn::test::runTool(
+        {"env", "-u", "DISPLAY", NIMBCAPTURE, "--cross-probe", "J1", (dir / "board" / "top.sch").string()});
+    EXPECT_NE(probe.output.find("cross-probed: J1"), std::string::npos) << probe.output;
+    EXPECT_EQ(layout.waitForLine("selected"), "selected: J1") << layout.output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (tsn::test::haveTool("import"))
+        tsn::test::runTool(
+            {"import", "-window", "root", (tsn::test::artefactDir() / "cross_probe_board.png").string()});
+
+    programSession capture({NIMBCAPTURE, sch});
+    ASSERT_TRUE(waitForRegistration("Brevane")) << capture.terminate() << capture.output();
+    // The board's selection reaches the schematic window's program.
+    const linkReply reply =
+        sendRequest("Brevane", "Select \"" + board + "\" \"COMPONENT J1\" OK", std::chrono::seconds(10));
+    EXPECT_TRUE(reply.delivered) << reply.text;
+    EXPECT_EQ(reply.text, "1");
+    EXPECT_EQ(capture.waitForLine("selected"), "selected: " + sch + ": J1") << capture.output();
+
+    layout.terminate();
+    capture.terminate();
+}
+
+} // namespace
