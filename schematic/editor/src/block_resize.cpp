@@ -82,6 +82,7 @@ int schAct::commitBlockResize(schitem& blockItem, gprim& outline, const zpoint* 
                 item->reinsertInPage(pg, &side);
         pg->keepAllDeleted(side);
         pg->reconnectKept(0);
+        releaseNewPieces(*pg, {});
         pg->markModified(1);
         tx.setCommit();
     }

@@ -7,6 +7,8 @@
 #include "capture/schitem.h"
 #include "capture/segment.h"
 
+#include <algorithm>
+
 namespace capture {
 
 using drag::rbGroup;
@@ -98,6 +100,16 @@ bool applyDragGroup(page& pg, rbGroup& group, std::vector<schitem*>& touched) {
     for (list2pNode* node = result.head; node; node = node->next)
         touched.push_back(static_cast<schitem*>(node->item));
     return true;
+}
+
+void releaseNewPieces(page& pg, const std::vector<uint32_t>& keep) {
+    for (pageItemList* list : {static_cast<pageItemList*>(&pg.wires), static_cast<pageItemList*>(&pg.buses)})
+        for (schitem* item : visibleItems(*list))
+            if (copper* c = item->getCopper())
+                for (segment* s : c->liveSegments())
+                    if (s->dragState() == dragstate::selected &&
+                        std::find(keep.begin(), keep.end(), s->id) == keep.end())
+                        s->setDragState(dragstate::none);
 }
 
 } // namespace capture

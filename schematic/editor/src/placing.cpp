@@ -11,6 +11,8 @@
 #include "placing_support.h"
 #include "capture/editor/sch_act.h"
 #include "capture/editor/sch_commands.h"
+#include "capture/picture.h"
+#include "capture/shell/sched_view.h"
 #include "capture/editor/selection_edits.h"
 #include "capture/error_reporter.h"
 #include "capture/liblist.h"
@@ -427,6 +429,46 @@ int schCommands::drawBlock(schAct& act, bool repeat) {
     return beginPlacement(act, item, repeat);
 }
 
+int schCommands::insertPicture(schAct& act, bool repeat) {
+    schState& s = *act.getState();
+    if (!s.currentPage())
+        return 0;
+    act.deselectAll();
+    const bool again = repeat && cfg::autoRpt && !s.picturePath.empty();
+    std::string name = again ? s.picturePath
+                             : s.host().chooseOpenFile("Insert Picture",
+                                                       "Pictures (*.bmp;*.dib;*.wmf;*.emf)|*.bmp;*.dib;*.wmf;*.emf|");
+    if (name.empty())
+        return 0;
+    resolvePictureFile(name);
+    std::unique_ptr<gprim> picture;
+    switch (classifyPictureFile(name)) { // 3027 shown for any other kind
+    case 1: {
+        auto bitmap = std::make_unique<dibitmap>(name, LAYER_ANN_GRAPHICS);
+        if (bitmap->checkCreated() != 1)
+            return 0;
+        picture = std::move(bitmap);
+        break;
+    }
+    case 0: {
+        auto drawing = std::make_unique<metafile>(name, LAYER_ANN_GRAPHICS);
+        if (drawing->checkCreated() != 1)
+            return 0;
+        picture = std::move(drawing);
+        break;
+    }
+    default:
+        return 0;
+    }
+    s.picturePath = name;
+    auto* item = new schGraph(*picture);
+    if (!again) {
+        s.pointer = schView::snapPoint(s.pointer);
+        s.lastPlacement = {};
+    }
+    return beginPlacement(act, item, repeat);
+}
+
 bool schCommands::runPlacing(schAct& act, int id, bool repeat) {
     int repeatAs = id;
     switch (id) {
@@ -446,6 +488,9 @@ bool schCommands::runPlacing(schAct& act, int id, bool repeat) {
         break;
     case editcmd::drawBlock:
         drawBlock(act, repeat);
+        break;
+    case editcmd::insertPicture:
+        insertPicture(act, repeat);
         break;
     case editcmd::markVoltage:
         placeMarker(act, cfg::nodeMarkerName.c_str(), repeat);
@@ -488,6 +533,12 @@ bool schCommands::repeatLast(schAct& act) {
         afterCommand(act, id, true);
         return true;
     }
+    if (id == editcmd::find) {
+        beforeCommand(act, id);
+        findObjects(act, true);
+        afterCommand(act, id, true);
+        return true;
+    }
     if (id == editcmd::drawWire || id == editcmd::drawBus) {
         beforeCommand(act, id);
         drawWire(act, true, id == editcmd::drawBus);
@@ -495,7 +546,7 @@ bool schCommands::repeatLast(schAct& act) {
         return true;
     }
     const bool placing = id == editcmd::placePart || id == editcmd::placeText || id == editcmd::drawBlock ||
-                         isMarkerCommand(id);
+                         id == editcmd::insertPicture || isMarkerCommand(id);
     if (!placing)
         return run(act, id);
     beforeCommand(act, id);

@@ -544,11 +544,28 @@ void rbGroup::start(const zpoint& startPoint, const zpoint* anchorPoint) {
         for (auto& o : objects_)
             o->lockFromNodes();
     }
+    // A block being resized makes no Z wires.
+    bool resizing = false;
+    if (anchorPoint)
+        for (auto& o : objects_)
+            if (o->active())
+                if (rbBlock* b = o->asBlock()) {
+                    resizing = b->corner != 0;
+                    break;
+                }
+    const bool zWires = orthogonal_ && !resizing;
     std::vector<std::unique_ptr<rbBaseObj>> stubs;
-    for (auto& o : objects_)
+    for (auto& o : objects_) {
+        if (zWires && (isZCandidateSegment(*o) || isZCandidatePin(*o))) {
+            o->flags |= 4;
+            continue;
+        }
         o->collectNodeMoves(stubs, orthogonal_);
+    }
     for (auto& stub : stubs)
         objects_.push_back(std::move(stub));
+    if (zWires)
+        buildZWires();
     orderObjects();
     // Pins lying on a block outline when the drag starts (the block's own pins) never count as
     // new connections.
@@ -651,6 +668,7 @@ void rbGroup::moveTo(const zpoint& point) {
     x = point.x;
     y = point.y;
     s.xPass = s.yPass = false;
+    spreadZJogs();
 }
 
 zpoint rbGroup::clampTarget(const zpoint& point) const {
@@ -821,6 +839,7 @@ void rbGroup::collectActive(std::vector<rbBaseObj*>& list) const {
 void rbGroup::reconnectAll(const std::vector<rbBaseObj*>& list) {
     for (rbBaseObj* o : list)
         o->reconnect(objects_);
+    spreadZJogs();
 }
 
 } // namespace capture::drag

@@ -148,6 +148,9 @@ selectionFacts editorFacts(const schState& state) {
     facts.editor = true;
     facts.idle = state.mode == actmode::idle;
     facts.clipboardFilled = !schCommands::pasteBuffer().items.empty();
+    // A window pushed into from another has a level to go back to.
+    facts.hasEditLevel = const_cast<schState&>(state).host().pushedFrom();
+    facts.differsFromRoot = facts.hasEditLevel;
     facts.lastRepeatable = state.lastRepeatable != 0;
     if (!state.onSelectionPage())
         return facts;
@@ -266,6 +269,25 @@ bool schCommands::run(schAct& act, int id) {
         break;
     case editcmd::properties:
         showProperties(act);
+        repeatable = false;
+        break;
+    case editcmd::find:
+        findObjects(act, false);
+        break;
+    case editcmd::push:
+        pushIntoPart(s);
+        repeatable = false;
+        break;
+    case editcmd::pop:
+        s.host().popLevel();
+        repeatable = false;
+        break;
+    case editcmd::top:
+        s.host().popToTop();
+        repeatable = false;
+        break;
+    case editcmd::replacePart:
+        replacePart(act);
         repeatable = false;
         break;
     case editcmd::drawBox:

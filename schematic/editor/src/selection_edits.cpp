@@ -192,6 +192,7 @@ editResult moveSelectionOnPage(schState& state, drag::rbGroup* group, const zpoi
     }
     pg->reconnectKept(0);
     clearJunctionDragMarks(*pg);
+    releaseNewPieces(*pg, keep);
     pg->markModified(0);
     tx.setCommit();
     tx.finish();
@@ -297,6 +298,7 @@ editResult turnSelectionOnPage(schState& state, const zpoint* pivot, bool flip) 
         pg->keepAllDeleted(side);
         pg->reconnectKept(0);
         clearJunctionDragMarks(*pg);
+        releaseNewPieces(*pg, keep);
         pg->markModified(1);
         tx.setCommit();
         tx.finish();

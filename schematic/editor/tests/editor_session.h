@@ -50,6 +50,8 @@ struct testHost : editorHost {
         offered = names;
         return part;
     }
+    std::string openAnswer;
+    std::string chooseOpenFile(const std::string&, const std::string&) override { return openAnswer; }
     bool askText(const std::string&, std::string& out) override {
         out = text;
         return !text.empty();

@@ -10,6 +10,7 @@
 #include "capture/editor/ipc_sched.h"
 #include "capture/error_reporter.h"
 #include "capture/marker.h"
+#include "capture/picture.h"
 #include "capture/sch_graph.h"
 #include "capture/textbox.h"
 
@@ -314,6 +315,52 @@ TEST_F(placingSession, TextsAndBlocksArePlacedAndSaved) {
     const std::string saved = savedPage();
     EXPECT_NE(saved.find("Gain stage"), std::string::npos) << saved;
     EXPECT_NE(saved.find(" 800 600 "), std::string::npos) << saved;
+}
+
+// A 2 x 2 bitmap of 24 bits, as paint programs write it.
+std::string tinyBitmap() {
+    std::string b;
+    const auto u16 = [&](uint32_t v) { b += char(v & 0xff), b += char((v >> 8) & 0xff); };
+    const auto u32 = [&](uint32_t v) { u16(v & 0xffff), u16(v >> 16); };
+    b += "BM";
+    u32(14 + 40 + 16), u32(0), u32(14 + 40);
+    u32(40), u32(2), u32(2), u16(1), u16(24), u32(0), u32(16), u32(2835), u32(2835), u32(0), u32(0);
+    b += std::string(16, '\x7f');
+    return b;
+}
+
+TEST_F(placingSession, InsertPicturePlacesABitmapAndRefusesOtherKinds) {
+    const std::filesystem::path picture = dir.path() / "logo.BMP";
+    tsn::test::writeFile(picture, tinyBitmap());
+    host.openAnswer = picture.string();
+    pointAt({600, 600});
+    commands.run(*act, editcmd::insertPicture);
+    EXPECT_EQ(st().mode, actmode::placeItems) << "the upper-case ending is a bitmap's";
+    doubleClickAt({600, 600});
+    ASSERT_EQ(st().selection.items.size(), 1u);
+    EXPECT_NE(dynamic_cast<dibitmap*>(st().selection.items[0]->getGraphic()), nullptr);
+    EXPECT_TRUE(pageValid());
+    const size_t graphics = itemsOf(pg().graphics).size();
+    autoRepeatBy(100, 0);
+    commands.run(*act, editcmd::repeat);
+    EXPECT_EQ(itemsOf(pg().graphics).size(), graphics + 1) << "placed again without the chooser";
+    cfg::autoRpt.value = 0;
+    EXPECT_NE(savedPage().find("i b "), std::string::npos);
+
+    const std::filesystem::path gif = dir.path() / "photo.gif";
+    tsn::test::writeFile(gif, "GIF89a");
+    host.openAnswer = gif.string();
+    errorReporter::takeLastShown();
+    commands.run(*act, editcmd::insertPicture);
+    EXPECT_EQ(errorReporter::takeLastShown(), "Graphics Format Not Supported");
+    EXPECT_EQ(st().mode, actmode::idle);
+    EXPECT_EQ(itemsOf(pg().graphics).size(), graphics + 1) << "nothing placed";
+    // A bitmap that does not load places nothing either.
+    tsn::test::writeFile(picture, "BMnot a bitmap");
+    host.openAnswer = picture.string();
+    commands.run(*act, editcmd::insertPicture);
+    EXPECT_EQ(st().mode, actmode::idle);
+    EXPECT_EQ(itemsOf(pg().graphics).size(), graphics + 1);
 }
 
 TEST_F(placingSession, PasteKeepsTheAreaFrameAroundTheFloatingCopies) {

@@ -219,6 +219,38 @@ TEST_F(wireSession, ADesignerDrawsWiresABusWithTapsAndRewiresAndTheNetlistFollow
     EXPECT_TRUE(pageValid());
 }
 
+// A part dragged off the line of a straight wire to another part's pin, in orthogonal mode: the
+// wire becomes a Z (a leg moving with the pin, a jog at the midpoint, the rest where it was),
+// the nets stay as they were, and Undo brings the straight wire back.
+TEST_F(wireSession, AStraightWireBetweenPinsBecomesAZWhenAPartIsDraggedOffItsLine) {
+    placeResistor({600, 300});
+    placeResistor({800, 300});
+    commands.run(*act, editcmd::drawWire);
+    clickAt({640, 300});
+    pointAt({800, 300});
+    clickAt({800, 300});
+    commands.run(*act, editcmd::cancel);
+    ASSERT_TRUE(hasSegment({640, 300}, {800, 300}));
+    const auto before = nets();
+    const int segmentsBefore = segmentCount();
+
+    click({620, 300});
+    dragFromTo({620, 300}, {620, 340});
+    EXPECT_TRUE(hasSegment({640, 340}, {720, 340}));
+    EXPECT_TRUE(hasSegment({720, 340}, {720, 300}));
+    EXPECT_TRUE(hasSegment({720, 300}, {800, 300}));
+    EXPECT_EQ(segmentCount(), segmentsBefore + 2);
+    EXPECT_TRUE(pageValid());
+    EXPECT_EQ(nets(), before) << "the Z joins what the straight wire joined";
+    undo();
+    EXPECT_TRUE(hasSegment({640, 300}, {800, 300}));
+    EXPECT_EQ(segmentCount(), segmentsBefore);
+    EXPECT_TRUE(pageValid());
+    redo();
+    EXPECT_TRUE(hasSegment({720, 340}, {720, 300}));
+    EXPECT_TRUE(pageValid());
+}
+
 struct cornerCase {
     const char* what;
     rubberLeg first;
@@ -495,6 +527,50 @@ struct randomWiring {
         t.act->doAction(actevent::click, middle);
         t.commands.run(*t.act, editcmd::del);
     }
+    // Where the resistors stand now (unrotated: pins at the position and 40 to its right).
+    std::vector<zpoint> resistors() {
+        std::vector<zpoint> out;
+        for (schitem* item : t.itemsOf(t.pg().parts))
+            if (auto* part = dynamic_cast<epart*>(item); part && part->pinCount() == 2)
+                out.push_back(part->position);
+        return out;
+    }
+    // A resistor dragged by its body with the rubber band on (orthogonal mostly): whatever it
+    // was joined to stays joined. Answers false when it could not be checked (nothing dragged).
+    bool dragPart() {
+        const std::vector<zpoint> parts = resistors();
+        if (parts.empty())
+            return false;
+        cfg::orthogonal.value = chance(80) ? 1 : 0;
+        const zpoint at = parts[static_cast<size_t>(pick(static_cast<int>(parts.size())))];
+        // A pin met by the inside of a wire (not its end) is left where the wire runs: the
+        // rubber band stretches wire ends only. Such a part is not dragged here.
+        for (const zpoint pin : {at, zpoint{at.x + 40, at.y}})
+            for (const auto& [a, b] : segments())
+                if (!(pin == a) && !(pin == b) && (a.x == b.x || a.y == b.y) && std::min(a.x, b.x) <= pin.x &&
+                    pin.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= pin.y && pin.y <= std::max(a.y, b.y))
+                    return false;
+        const zpoint grab{at.x + 20, at.y};
+        const zpoint to{grab.x + 10 * (pick(13) - 6), grab.y + 10 * (pick(13) - 6)};
+        step = std::string("drag") + (cfg::orthogonal.value ? " ortho " : " any ") + text(grab) + " to " +
+               text(to);
+        t.commands.run(*t.act, editcmd::cancel);
+        t.click(grab);
+        // A wire drawn across the body is picked before the part: no part drag then.
+        const auto& picked = t.st().selection.items;
+        if (picked.size() != 1 || !dynamic_cast<epart*>(picked[0])) {
+            t.commands.run(*t.act, editcmd::cancel);
+            return false;
+        }
+        t.dragFromTo(grab, to);
+        t.commands.run(*t.act, editcmd::cancel);
+        pins.clear();
+        for (const zpoint& p : resistors()) {
+            pins.push_back(p);
+            pins.push_back({p.x + 40, p.y});
+        }
+        return true;
+    }
     void next() {
         const int what = pick(100);
         step.clear();
@@ -583,6 +659,81 @@ TEST_F(wireSession, RandomWiringKeepsThePageConnectedAsItsGeometrySays) {
     again->markModified(1);
     ASSERT_EQ(reread.save(), 0);
     EXPECT_EQ(lines(firstPageText(readText(file))), lines(saved));
+}
+
+// Resistors dragged at random among random wires: after every drag the nets that were joined
+// stay joined (the rubber band never tears a connection; a Z wire joins what its straight wire
+// joined), and the saved file's connectivity agrees with its geometry as networkx computes it.
+TEST_F(wireSession, RandomPartDragsKeepEveryConnection) {
+    TSN_REQUIRE_PYTHON("networkx");
+    const std::string script =
+        (tsn::test::projectDir() / "schematic/editor/tests/wire_connectivity.py").string();
+    cfg::rubberband.value = 1;
+    for (const unsigned seed : {3u, 17u, 71u, 90u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        commands.run(*act, editcmd::selectAll);
+        commands.run(*act, editcmd::del);
+        randomWiring r{*this, std::mt19937(seed), {}, {}};
+        std::string steps = "resistors at";
+        // In pairs on one row, so that straight wires run from pin to pin.
+        for (int i = 0; i < 8; ++i) {
+            zpoint at = r.gridPoint();
+            if (i % 2)
+                at = {std::min(r.pins.back().x + 40 + 10 * r.pick(20), 1300), r.pins.back().y};
+            placeResistor(at);
+            r.pins.push_back(at);
+            r.pins.push_back({at.x + 40, at.y});
+            steps += " " + randomWiring::text(at);
+        }
+        for (size_t i = 1; i < r.pins.size(); i += 4) {
+            commands.run(*act, editcmd::drawWire);
+            clickAt(r.pins[i]);
+            pointAt(r.pins[i + 1]);
+            clickAt(r.pins[i + 1]);
+            commands.run(*act, editcmd::cancel);
+        }
+        for (int i = 0; i < 8; ++i) {
+            r.draw(false);
+            steps += "\n" + r.step;
+        }
+        for (int i = 0; i < 10; ++i) {
+            const auto before = nets();
+            if (!r.dragPart())
+                continue;
+            steps += "\n" + r.step;
+            ASSERT_TRUE(pageValid()) << steps;
+            const auto after = nets();
+            for (const auto& net : before) {
+                const bool kept =
+                    std::any_of(after.begin(), after.end(), [&](const std::set<std::string>& a) {
+                        return std::includes(a.begin(), a.end(), net.begin(), net.end());
+                    });
+                std::string lost;
+                for (const auto& pin : net)
+                    lost += pin + " ";
+                for (const auto& a : after)
+                    for (const auto& pin : net)
+                        if (a.count(pin)) {
+                            lost += "| now with:";
+                            for (const auto& q : a)
+                                lost += " " + q;
+                        }
+                for (schitem* item : itemsOf(pg().parts))
+                    lost += "\n part " + std::string(item->attrs->valueOfKind(akREFDES)) + " at " +
+                            randomWiring::text(item->position);
+                std::string segs;
+                for (const auto& [a, b] : r.segments())
+                    segs += randomWiring::text(a) + "-" + randomWiring::text(b) + " ";
+                EXPECT_TRUE(kept) << "a net came apart: " << lost << "\n"
+                                  << steps << "\nsegments now: " << segs;
+            }
+            const auto check =
+                tsn::test::runTool({tsn::test::pythonProgram(), script, file.string(), "1", "R=0,0;40,0"});
+            EXPECT_EQ(check.exitCode, 0) << steps << "\n" << check.output;
+            if (HasFailure())
+                return;
+        }
+    }
 }
 
 // Faults the random wiring found, each as the designer's steps that showed it; the page checks

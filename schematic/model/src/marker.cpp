@@ -387,8 +387,37 @@ schitem* setviewpt::makeDeletedTwin(pageStore* pg) {
 }
 
 int setviewpt::setViewValue(const char* value) {
-    replaceValue(akBIASVALUE, value, LAYER_SIM_VOLTAGES, 0);
-    return 0;
+    if (!attrs)
+        return 0;
+    attribute* a = attrs->findByKind(akBIASVALUE);
+    if (!a) {
+        attrs->adopt(std::make_unique<attribute>(akBIASVALUE, value ? value : "", LAYER_SIM_VOLTAGES));
+        return 1;
+    }
+    if (value && equalNoCase(a->value().c_str(), value))
+        return 0;
+    // The symbol's value (or one an earlier version shares) stays as it is: the view point
+    // changes an own copy.
+    if (attrs->needsOwnCopy(a)) {
+        a = attrs->replaceWithOwnCopy(a);
+        a->flags &= ~afInherited;
+    }
+    a->flags &= ~afBorrowed;
+    a->setValue(value ? value : "");
+    return 1;
+}
+
+int setviewpt::setNode(const char* node) {
+    if (!attrs)
+        return 0;
+    if (attribute* a = attrs->findByKind(akNODE)) {
+        a = attrs->replaceWithOwnCopy(a);
+        a->flags &= ~afInherited;
+        a->setValue(node ? node : "");
+        return 1;
+    }
+    attrs->adopt(std::make_unique<attribute>(akNODE, node ? node : "", LAYER_SIM_VOLTAGES));
+    return 1;
 }
 
 } // namespace capture

@@ -288,3 +288,14 @@ schitem* pageItemList::prevLive(list2pNode** cursor) const {
 }
 
 } // namespace capture
+
+namespace capture {
+
+int pageItemListIter::seekId(uint32_t id) {
+    for (schitem* item = first(1); item; item = next(1))
+        if (item->id == id)
+            return 1;
+    return 0;
+}
+
+} // namespace capture

@@ -260,6 +260,35 @@ TEST_F(ModelItemsMarker, LabelsToolsAndProbeInformation) {
     EXPECT_EQ(m->markerProbeInfo(pg, &top).label, nullptr) << "a marker of a tool gives no probe information";
 }
 
+// The shown value: set once, the same again (in other letters) changes nothing, a value the
+// symbol gives is copied before it changes; the node is always the view point's own.
+TEST_F(ModelItemsMarker, AViewPointChangesOnlyItsOwnValue) {
+    symdef* shown = test::addSymbol(symbols, "VIEWB", 'v', {"1"}, {{akBIASVALUE, "?V"}});
+    setviewpt plain("VIEW", viewSymbol);
+    EXPECT_EQ(plain.setViewValue("1.5V"), 1);
+    attribute* first = plain.attrs->findByKind(akBIASVALUE);
+    EXPECT_EQ(plain.setViewValue("1.5v"), 0) << "the same value in other letters";
+    EXPECT_EQ(plain.attrs->findByKind(akBIASVALUE), first);
+    EXPECT_EQ(plain.setViewValue(""), 1);
+    EXPECT_EQ(test::valueOf(plain.attrs, akBIASVALUE), "");
+
+    setviewpt inherited("VIEWB", shown);
+    attribute* fromSymbol = inherited.attrs->findByKind(akBIASVALUE);
+    ASSERT_NE(fromSymbol, nullptr);
+    ASSERT_TRUE(fromSymbol->flags & afInherited);
+    EXPECT_EQ(inherited.setViewValue("2V"), 1);
+    attribute* own = inherited.attrs->findByKind(akBIASVALUE);
+    EXPECT_NE(own, fromSymbol);
+    EXPECT_EQ(own->flags & afInherited, 0u);
+    EXPECT_EQ(fromSymbol->value(), "?V") << "the symbol's value stays";
+
+    EXPECT_EQ(plain.setNode("OUT"), 1);
+    EXPECT_EQ(plain.setNode("N2"), 1);
+    EXPECT_EQ(test::valueOf(plain.attrs, akNODE), "N2");
+    EXPECT_EQ(plain.setMarkerNode("X"), 0);
+    EXPECT_EQ(plain.updateProbeVar(pg, 0), 0);
+}
+
 TEST_F(ModelItemsMarker, MarkersAndViewPointsRoundTripAndLeaveTwins) {
     marker* m = probe(mtCurrent);
     m->setLabelText(pg, "M1", nullptr, nullptr);

@@ -72,6 +72,26 @@ TEST(ModelItemsPageItemIterators, ListWithoutPageReturnsEveryItem) {
     EXPECT_EQ(count, 3);
 }
 
+// seekId finds the version of an item the walk shows: not a twin being moved, not stamped
+// above the page's level; a list without a page shows everything.
+TEST(ModelItemsPageItemIterators, SeekIdStopsOnTheVisibleVersion) {
+    stampedList s;
+    for (auto& item : s.items)
+        item->id = 7;
+    s.item(2)->id = 8;
+    s.item(0)->setFlag(itemflag::deletedTwin);
+    cuiter it(&s.list);
+    EXPECT_EQ(it.seekId(7), 1) << "the twin is passed over";
+    EXPECT_EQ(it.current(1), s.item(1));
+    EXPECT_EQ(it.seekId(8), 0) << "stamped above the page's level";
+    EXPECT_EQ(it.current(1), nullptr) << "the walk ran out";
+    s.list.owner = nullptr;
+    s.item(0)->setFlag(itemflag::superseded);
+    EXPECT_EQ(it.seekId(7), 1);
+    EXPECT_EQ(it.current(1), s.item(0)) << "without a page a superseded item is still found";
+    EXPECT_EQ(it.seekId(8), 1);
+}
+
 TEST(ModelItemsPageItemIterators, JunctionWalksKeepTwinsAndSkipSuperseded) {
     page pg;
     jnlist junctions(&pg);

@@ -1,16 +1,21 @@
 #include "capture/shell/part_libraries.h"
 
-#include "capture/cfg_registry.h"
 #include "capture/cfg_keys.h"
+#include "capture/cfg_registry.h"
 #include "capture/lib_messages.h"
 #include "capture/liblist.h"
 #include "capture/message_log.h"
-#include "capture/zfile.h"
+#include "capture/path_search.h"
+#include "capture/shell/autosave_recovery.h"
 #include "capture/shell/core_startup.h"
 #include "capture/string_table.h"
+#include "capture/zfile.h"
+
+#include "platform/paths.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 namespace capture {
@@ -18,6 +23,20 @@ namespace capture {
 namespace {
 
 bool librariesLoaded = false;
+
+// The library a configured name stands for, found through its autosave copy along the library
+// path (so that a library whose file is gone is found too); empty when it has no copy.
+std::string libraryWithCopy(const std::string& name, const char* copyExtension) {
+    if (name.empty())
+        return {};
+    zpath copy;
+    const std::string search = libraryPathList();
+    if (!findFileOnPath(nullptr, search.c_str(), autosaveCopyPath(name, copyExtension).c_str(), nullptr,
+                        copy))
+        return {};
+    std::filesystem::path library = platform::toNativePath(copy.fullPath());
+    return library.replace_extension(std::filesystem::path(name).extension()).string();
+}
 
 const resString partLibraryStrings[] = {
     {libload::noConfiguredLibraries,
@@ -56,6 +75,12 @@ int loadPartLibraries(shell::messageLog* log) {
             break;
         std::string symbols, packages;
         parseLibrarySpec(value, symbols, packages, nullptr);
+        // A killed part editor's copies are offered before the libraries are read; Cancel
+        // leaves them and reads the libraries as they are.
+        const std::string symbolFile = libraryWithCopy(symbols, ".slv");
+        const std::string packageFile = libraryWithCopy(packages, ".plv");
+        if (!symbolFile.empty() || !packageFile.empty())
+            (void)recoverAutosavedLibraries(symbolFile, ".slv", packageFile, ".plv");
         addName(symbolNames, symbols);
         addName(packageNames, packages);
     }

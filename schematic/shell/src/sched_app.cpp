@@ -139,8 +139,15 @@ int CVschedApp::autosaveTick() {
         return 0;
     minutesSinceAutosave_ = 0;
     int first = 0;
-    for (const auto& doc : documents_)
-        if (const int rc = doc->autosave()) {
+    for (const auto& doc : documents_) {
+        if (!doc->autosaveDue())
+            continue;
+        if (host_)
+            host_->showProgress("Autosaving...", true);
+        const int rc = doc->autosave();
+        if (host_)
+            host_->showProgress(rc ? "Errors occured during autosaving." : "Autosaving complete.", false);
+        if (rc) {
             annotationHandler().showError(rc,
                                           "Errors occured during autosaving " + doc->title() + " (error " +
                                               std::to_string(rc) + ").",
@@ -148,6 +155,7 @@ int CVschedApp::autosaveTick() {
             if (!first)
                 first = rc;
         }
+    }
     return first;
 }
 

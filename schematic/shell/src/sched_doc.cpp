@@ -62,8 +62,12 @@ bool CVschedDoc::recoverAutosaved(const std::filesystem::path& file) {
     return false;
 }
 
+bool CVschedDoc::autosaveDue() const {
+    return design_ && design_->viewFilesStale;
+}
+
 int CVschedDoc::autosave() {
-    if (!design_ || !design_->viewFilesStale)
+    if (!autosaveDue())
         return 0;
     return design_->writeViewFiles(".scv", ".xrv", 0, nullptr, nullptr);
 }

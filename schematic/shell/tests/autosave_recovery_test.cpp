@@ -2,6 +2,7 @@
 // killed after an autosave whose copy the next open offers and restores.
 #include "capture/cfg_keys.h"
 #include "capture/epart.h"
+#include "capture/liblist.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
 #include "capture/shell/autosave_recovery.h"
@@ -103,6 +104,92 @@ TEST_F(recoveryTest, TheAnswersDecideWhatBecomesOfTheCopy) {
     }
 }
 
+// A symbol library and its package library offered together: one question, only the newer
+// copies taken, and a library the manager holds let go and read again from the restored file.
+TEST_F(recoveryTest, ALibraryAndItsPackagesAreOfferedWithOneQuestion) {
+    struct libraryCase {
+        const char* what;
+        int symbolCopy, packageCopy; // minutes later than the library; 0: no copy
+        platform::MbResult answer;
+        int result;
+        bool asks;
+        const char* symbolAfter;
+        const char* packageAfter;
+        bool copiesAfter; // of those there were
+    };
+    using R = platform::MbResult;
+    const libraryCase cases[] = {
+        {"both copies older: nothing asked", -1, -1, R::Yes, 0, false, "sym", "pkg", true},
+        {"a newer symbol copy alone", 1, 0, R::Yes, 0, true, "sym copy", "pkg", false},
+        {"only the package copy is newer: only it is taken", 0, 1, R::Yes, 0, true, "sym", "pkg copy", false},
+        {"one newer, one older: the older stays", 1, -1, R::Yes, 0, true, "sym copy", "pkg", true},
+        {"No deletes both copies", 1, -1, R::No, 0, true, "sym", "pkg", false},
+        {"Cancel changes nothing", 1, 1, R::Cancel, 1, true, "sym", "pkg", true},
+    };
+    const fs::path sym = dir.path() / "lib.slb", pkg = dir.path() / "lib.plb";
+    for (const libraryCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* f : {"lib.slb", "lib.plb", "lib.slv", "lib.plv"})
+            fs::remove(dir.path() / f);
+        tsn::test::writeFile(sym, "sym");
+        tsn::test::writeFile(pkg, "pkg");
+        const auto copy = [](const fs::path& library, const char* ext, int minutes, const char* text) {
+            if (!minutes)
+                return;
+            fs::path copyPath = library;
+            copyPath.replace_extension(ext);
+            tsn::test::writeFile(copyPath, text);
+            fs::last_write_time(copyPath, fs::last_write_time(library) + std::chrono::minutes(minutes));
+        };
+        copy(sym, ".slv", c.symbolCopy, "sym copy");
+        copy(pkg, ".plv", c.packageCopy, "pkg copy");
+        asked.clear();
+        answer = c.answer;
+        EXPECT_EQ(recoverAutosavedLibraries(sym.string(), ".slv", pkg.string(), ".plv"), c.result);
+        EXPECT_EQ(asked.size(), c.asks ? 1u : 0u);
+        EXPECT_EQ(tsn::test::readFile(sym), c.symbolAfter);
+        EXPECT_EQ(tsn::test::readFile(pkg), c.packageAfter);
+        if (c.symbolCopy < 0 || c.answer == R::Cancel) {
+            EXPECT_EQ(fs::exists(dir.path() / "lib.slv"), c.copiesAfter);
+        }
+        if (c.symbolCopy > 0 && c.answer != R::Cancel) {
+            EXPECT_FALSE(fs::exists(dir.path() / "lib.slv"));
+        }
+        if (c.packageCopy > 0 && c.answer != R::Cancel) {
+            EXPECT_FALSE(fs::exists(dir.path() / "lib.plv"));
+        }
+    }
+}
+
+TEST_F(recoveryTest, ALibraryTheManagerHoldsIsReadAgainFromTheRestoredFile) {
+    const fs::path sym = dir.path() / "preamp.slb";
+    fs::copy_file(tsn::test::projectDir() / "examples/preamp/preamp.slb", sym);
+    symlibmgr& libraries = symbolLibraryManager();
+    ASSERT_EQ(libraries.insertByName(sym.string().c_str(), false, false, nullptr), 0);
+    const libraryRef before = libraries.findByPath(sym.string());
+    ASSERT_NE(before, nullptr);
+    fs::path copy = sym;
+    copy.replace_extension(".slv");
+    fs::copy_file(sym, copy);
+    fs::last_write_time(copy, fs::last_write_time(sym) + std::chrono::minutes(1));
+    std::vector<std::string> prompts;
+    int refreshed = 0;
+    EXPECT_EQ(recoverAutosavedLibraries(
+                  sym.string(), ".slv", {}, ".plv", [&](const std::string& t) { prompts.push_back(t); },
+                  [&] { ++refreshed; }),
+              0);
+    EXPECT_EQ(asked.size(), 1u);
+    const libraryRef after = libraries.findByPath(sym.string());
+    ASSERT_NE(after, nullptr) << "a configured library stays configured";
+    EXPECT_NE(after, before) << "read again from the restored file";
+    EXPECT_EQ(libraries.containsPath(sym.string()), 1);
+    EXPECT_EQ(refreshed, 1);
+    ASSERT_GE(prompts.size(), 2u);
+    EXPECT_EQ(prompts[prompts.size() - 2], "Updating schematics to use new symbols...");
+    EXPECT_EQ(prompts.back(), "Updated schematics to use new symbols.");
+    libraries.deleteAllLibraries();
+}
+
 // The title block of the example's first page (no pins, so no wire is torn) moved in an open
 // design.
 void moveTitleBlock(CVschedDoc& doc) {
@@ -196,8 +283,15 @@ TEST_F(recoveryTest, TheTickAutosavesEveryAutosaveMinutes) {
         fs::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
     const int64_t autosaveWas = cfg::AUTOSAVE.value;
     cfg::AUTOSAVE.value = 2;
+    struct progressHost : appHost {
+        std::vector<std::string> shown;
+        void openWindow(CVschedDoc&) override {}
+        void closeWindows(CVschedDoc&) override {}
+        void activateWindow(CVschedDoc&) override {}
+        void showProgress(const std::string& text, bool) override { shown.push_back(text); }
+    } host;
     {
-        CVschedApp app;
+        CVschedApp app(&host);
         CVschedDoc* doc = app.OpenDocumentFile((dir.path() / "preamp.sch").string());
         ASSERT_NE(doc, nullptr);
         ASSERT_NO_FATAL_FAILURE(moveTitleBlock(*doc));
@@ -205,6 +299,13 @@ TEST_F(recoveryTest, TheTickAutosavesEveryAutosaveMinutes) {
         EXPECT_FALSE(fs::exists(dir.path() / "preamp.scv")) << "one minute of two";
         EXPECT_EQ(app.autosaveTick(), 0);
         EXPECT_EQ(partLine(dir.path() / "preamp.scv"), "part 1 TITLE 1310 900 h");
+        EXPECT_EQ(host.shown, (std::vector<std::string>{"Autosaving...", "Autosaving complete."}));
+        // Not changed since: the next ticks write nothing and say nothing.
+        fs::remove(dir.path() / "preamp.scv");
+        app.autosaveTick();
+        app.autosaveTick();
+        EXPECT_FALSE(fs::exists(dir.path() / "preamp.scv"));
+        EXPECT_EQ(host.shown.size(), 2u);
         cfg::AUTOSAVE.value = 0;
         fs::remove(dir.path() / "preamp.scv");
         ASSERT_NO_FATAL_FAILURE(moveTitleBlock(*doc));

@@ -81,5 +81,56 @@ TEST(EditLevel, ASubtreeGoesWithItsRootAndClonesStartAtDepthOne) {
     EXPECT_EQ(countedState::live, 0);
 }
 
+// A state that tells the chain its page, file and symbol.
+struct shownState : editorState {
+    int page = 0;
+    std::string file, symbol;
+    shownState(int p, std::string f, std::string s = {}) : page(p), file(std::move(f)), symbol(std::move(s)) {}
+    std::unique_ptr<editorState> copy() const override { return std::make_unique<shownState>(*this); }
+    int pageNumber() const override { return page; }
+    std::string schematicPath() const override { return file; }
+    std::string symbolName() const override { return symbol; }
+};
+
+struct shownWindow : levelWindow {
+    int kind = 1;
+    shownState state;
+    explicit shownWindow(shownState s, int k = 1) : kind(k), state(std::move(s)) {}
+    int levelKind() const override { return kind; }
+    std::unique_ptr<editorState> copyState() const override { return state.copy(); }
+    editLevel* currentLevel() const override { return nullptr; }
+};
+
+TEST(EditLevel, TheChainAsTextAndNamesAndWhatTopCloses) {
+    shownWindow top({1, "/d/top.sch"}), amp({2, "/d/amp.sch"}), stage({1, ""}), symbol({0, "", "OPAMP"}, 0);
+    editLevel root(&top);
+    editLevel* second = root.addChild(&amp);
+    second->pushedBlock = 17;
+    editLevel* third = second->addChild(&stage);
+    third->pushedBlock = 4;
+    // The Part's example: page 1 of the top, block 17 showing page 2 of amp.sch.
+    EXPECT_EQ(levelChainText(second, 1024), "1;0:\"amp\";2;17:");
+    EXPECT_EQ(levelChainText(third, 1024), "1;0:\"amp\";2;17:1;4:") << "a new schematic has no name";
+    EXPECT_EQ(levelChainText(second, 12), "1;0:") << "what does not fit is left out";
+    EXPECT_EQ(levelChainText(nullptr, 1024), "");
+    editLevel* part = third->addChild(&symbol);
+    EXPECT_EQ(levelChainText(part, 1024), levelChainText(third, 1024)) << "the walk stops at a part level";
+    EXPECT_EQ(levelNames(part),
+              (std::vector<std::string>{"/d/top.sch", "/d/amp.sch", "<new>", "<symbol>: OPAMP"}));
+
+    // Top from the second level closes only its window; from the third it asks and closes
+    // both below the top.
+    const topWalk fromSecond = walkToTop(second, &amp);
+    EXPECT_FALSE(fromSecond.asks());
+    EXPECT_EQ(fromSecond.toClose, (std::vector<levelWindow*>{&amp}));
+    EXPECT_EQ(fromSecond.top, &top);
+    const topWalk fromThird = walkToTop(third, &stage);
+    EXPECT_TRUE(fromThird.asks());
+    EXPECT_EQ(fromThird.toClose, (std::vector<levelWindow*>{&amp, &stage}));
+    EXPECT_EQ(fromThird.top, &top);
+    const topWalk fromPart = walkToTop(part, &symbol);
+    EXPECT_EQ(fromPart.top, nullptr) << "a part level ends the walk";
+}
+
 } // namespace
 } // namespace capture

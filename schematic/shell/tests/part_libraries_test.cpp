@@ -58,6 +58,31 @@ TEST(PartLibraries, LoadedAtStartUpAndProblemsReported) {
     std::fclose(shell::setMessageFallbackStream(oldStream));
 }
 
+// A part editor killed after an autosave left the copy of a library that is gone: the start-up
+// offers it, puts it in place and loads the library from it.
+TEST(PartLibraries, AKilledEditorsLibraryCopyIsOfferedAtStartUp) {
+    tsn::test::TempDir dir;
+    std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp/preamp.slb", dir.path() / "lost.slv");
+    const std::filesystem::path ini = dir.path() / "capture.ini";
+    tsn::test::writeFile(ini, "[PART LIBS]\nLIB1=" + (dir.path() / "lost.slb").string() + "\n");
+    std::vector<std::string> asked;
+    auto oldSink = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        if (r.buttons != platform::MbButtons::YesNoCancel)
+            return platform::unattendedAnswer(r);
+        asked.push_back(r.caption);
+        return platform::MbResult::Yes;
+    });
+    ASSERT_EQ(coreStartup(ini.string()), 1);
+    EXPECT_EQ(loadPartLibraries(nullptr), 0);
+    EXPECT_EQ(asked, (std::vector<std::string>{(dir.path() / "lost.slb").string()}));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "lost.slb"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "lost.slv")) << "the copy taken is gone";
+    EXPECT_NE(symbolLibraryManager().findByPath((dir.path() / "lost.slb").string()), nullptr);
+    unloadPartLibraries();
+    coreShutdown();
+    platform::setMessageBoxSink(oldSink);
+}
+
 } // namespace
 } // namespace capture
 

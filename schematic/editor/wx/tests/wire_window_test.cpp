@@ -190,8 +190,13 @@ TEST_F(wireWindowTest, ADesignerDrawsWiresABusWithTapsAndRewiresWithMouseAndKeys
     EXPECT_EQ(st().mode, actmode::wireStart) << "the wire ended on the pin";
     EXPECT_TRUE(hasSegment({640, 300}, {800, 300}));
     EXPECT_TRUE(hasSegment({800, 300}, {800, 400}));
+    EXPECT_EQ(child->GetTitle().utf8_string().rfind("*preamp.sch  p.1", 0), 0u)
+        << "the title marks the change: " << child->GetTitle().utf8_string();
     const auto pinToPin = savedNetsNow();
     EXPECT_EQ(pinToPin, joined(placed, r7 + ".2", r8 + ".1"));
+    settle();
+    EXPECT_EQ(child->GetTitle().utf8_string().rfind(" preamp.sch  p.1", 0), 0u)
+        << "saved: " << child->GetTitle().utf8_string();
 
     // A wire from R7.1 onto the wire at (400, 300): a junction there.
     key('W');

@@ -153,8 +153,14 @@ public:
     schitem* clone() const override;
     schitem* makeUndoCopy(pageStore* pg) override;
     schitem* makeDeletedTwin(pageStore* pg) override;
-    // The shown value (BIASVALUE); 0.
+    // The shown value (BIASVALUE): 1 when it changed, 0 when it was the same (letter case
+    // aside; a null value is always set). An inherited value gets an own copy first.
     virtual int setViewValue(const char* value);
+    // The node the view point sits on (NODE), always an own copy: 1.
+    int setNode(const char* node);
+    // A view point gives the waveform viewer nothing: no node, no probe variable.
+    int setMarkerNode(const char*) override { return 0; }
+    int updateProbeVar(pageStore*, int) override { return 0; }
 
 protected:
     int enterPage(pageStore& pg, list2p* deleted, int reinsert) override;

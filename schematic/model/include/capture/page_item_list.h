@@ -164,6 +164,10 @@ public:
     schitem* current(int skipTwins = 1) { return pageListCursor::current(skipTwins); }
     schitem* next(int skipTwins = 1) { return pageListCursor::next(skipTwins); }
     schitem* prev(int skipTwins = 1) { return pageListCursor::prev(skipTwins); }
+    // Moves to the first visible item (twins skipped) carrying the id: 1 with the walk standing
+    // on it, 0 with the walk run out. The versions a page keeps of an item share its id; the
+    // one valid at the page's undo level is the one found.
+    int seekId(uint32_t id);
     pageItemList* getList() const { return const_cast<pageItemList*>(walked()); }
 };
 

@@ -6,6 +6,7 @@
 #include "capture/shell/core_startup.h"
 #include "capture/shell/frame_switches.h"
 #include "capture/shell/msg_view_pane.h"
+#include "capture/shell/window_title.h"
 #include "capture/shell/wx_status_bar.h"
 #include "capture/wizards/zoom_dialog.h"
 #include "capture/wx_draw_window.h"
@@ -15,6 +16,7 @@
 
 #include <wx/filedlg.h>
 #include <wx/menu.h>
+#include <wx/utils.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
@@ -253,13 +255,11 @@ CChildFrame::~CChildFrame() {
 }
 
 void CChildFrame::updateTitle(int number) {
-    wxString title = wxString::FromUTF8(doc_->title());
-    if (const int n = view_->currentPageNumber(); n > 0 && doc_->getSchematic() &&
-                                                  doc_->getSchematic()->pageCount() > 1)
-        title += wxString::Format(" - page %d", n);
-    if (number > 0)
-        title += wxString::Format(":%d", number);
-    SetTitle(title);
+    if (number >= 0)
+        titleNumber_ = number;
+    const wxString title = wxString::FromUTF8(windowTitleText(titleFactsOf(*doc_, *view_, titleNumber_)));
+    if (GetTitle() != title)
+        SetTitle(title);
 }
 
 bool CChildFrame::runCommand(int command) {
@@ -328,8 +328,10 @@ void CChildFrame::onUpdateCommand(wxUpdateUIEvent& event) {
 void CChildFrame::onKey(wxKeyEvent& event) {
     const int modifiers = keyModifiers(event);
     const int key = viewKeyOf(event.GetKeyCode());
-    if (key && input_ && input_->onKey(modifiers, key))
+    if (key && input_ && input_->onKey(modifiers, key)) {
+        updateTitle();
         return;
+    }
     const int command = key ? viewCommandOfKey(modifiers, key) : 0;
     if (!command) {
         event.Skip();
@@ -376,8 +378,12 @@ void CChildFrame::onMouse(wxMouseEvent& event) {
     // While the middle button pans or zooms, the pointer is its own.
     if (middle_.state() != middleButtonTool::mode::idle && onMiddleButton(event))
         return;
-    if (input_ && input_->onMouse(mouse))
+    if (input_ && input_->onMouse(mouse)) {
+        // A gesture may have changed the design: the modified mark follows.
+        if (mouse.what != kind::move)
+            updateTitle();
         return;
+    }
     if (onMiddleButton(event))
         return;
     event.Skip();
@@ -556,6 +562,16 @@ void CMainFrame::onUpdateViewCommand(wxUpdateUIEvent& event) {
     event.Enable(state.enabled);
     if (isCheckRule(entry->rule))
         event.Check(state.checked);
+}
+
+void CMainFrame::showProgress(const std::string& text, bool busy) {
+    statusBar_->model().setPrompt(text.c_str());
+    if (busy)
+        wxBeginBusyCursor();
+    else if (wxIsBusy())
+        wxEndBusyCursor();
+    // The text shows while the work goes on, before the loop runs again.
+    statusBar_->Update();
 }
 
 CChildFrame* CMainFrame::activeChild() {

@@ -147,7 +147,7 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
     CChildFrame* child = frame->activeChild();
     ASSERT_NE(child, nullptr);
     ASSERT_EQ(child->view().currentPageNumber(), 1);
-    EXPECT_EQ(child->GetTitle(), "preamp.sch - page 1");
+    EXPECT_EQ(child->GetTitle(), " preamp.sch  p.1   ");
     saveScreenshot(*frame, tsn::test::artefactDir() / "nimbcapture_main_frame.png");
 
     // The same page drawn by the image back end with the same fit.
@@ -161,7 +161,7 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
     frame->ProcessCommand(toolkitId(viewcmd::nextPage));
     settleWindows();
     EXPECT_EQ(child->view().currentPageNumber(), 2);
-    EXPECT_EQ(child->GetTitle(), "preamp.sch - page 2");
+    EXPECT_EQ(child->GetTitle(), " preamp.sch  p.2   ");
     const int32_t fitted = window.env().zoom();
     wxUIActionSimulator input;
     window.SetFocus();
@@ -184,12 +184,12 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
     ASSERT_NE(second, nullptr);
     ASSERT_NE(second, child);
     EXPECT_EQ(second->view().currentPageNumber(), 1);
-    EXPECT_EQ(child->GetTitle(), "preamp.sch - page 1:1");
-    EXPECT_EQ(second->GetTitle(), "preamp.sch - page 1:2");
+    EXPECT_EQ(child->GetTitle(), " preamp.sch:1  p.1   ");
+    EXPECT_EQ(second->GetTitle(), " preamp.sch:2  p.1   ");
     second->Close();
     settleWindows();
     EXPECT_EQ(app.documents().size(), 1u);
-    EXPECT_EQ(child->GetTitle(), "preamp.sch - page 1");
+    EXPECT_EQ(child->GetTitle(), " preamp.sch  p.1   ");
 
     // A file that cannot be opened gives its box and changes nothing.
     std::vector<std::string> boxes;

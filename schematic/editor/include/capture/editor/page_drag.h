@@ -5,6 +5,7 @@
 
 #include "capture/editor/rb_group.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace capture {
@@ -23,5 +24,10 @@ void fillDragGroup(page& pg, drag::rbGroup& group, const zpoint* grabbedCorner, 
 // becomes a segment of its copper. Both go to `touched`, which the caller puts back into the
 // page. False when a version could not be made (nothing more is applied).
 bool applyDragGroup(page& pg, drag::rbGroup& group, std::vector<schitem*>& touched);
+
+// After a drop: the segments still marked selected that are not among the kept ids (the pieces
+// the rubber band made, which the page marks while it joins them) lose the mark, so that the
+// next drag does not carry them along with whatever is selected then.
+void releaseNewPieces(page& pg, const std::vector<uint32_t>& keep);
 
 } // namespace capture

@@ -131,7 +131,8 @@ protected:
 
 class rbWireSeg : public rbBaseObj {
 public:
-    rbWireSeg(const zpoint& a, const zpoint& b, copper* owner, schitem* sourceItem, const char* net, bool isActive);
+    rbWireSeg(const zpoint& a, const zpoint& b, copper* owner, schitem* sourceItem, const char* net,
+              bool isActive);
     // A zero-length bend stub at the point: kind 0 frees x1, 1 frees y1, 2 both; followFar
     // frees the far end as well. It borrows the model object's copper.
     rbWireSeg(const zpoint& at, int kind, rbBaseObj& model, bool followFar);
@@ -165,8 +166,8 @@ public:
 
 class rbBusSeg : public rbWireSeg {
 public:
-    rbBusSeg(const zpoint& a, const zpoint& b, copper* owner, schitem* sourceItem, const char* net, bool isActive,
-             int32_t busWidth);
+    rbBusSeg(const zpoint& a, const zpoint& b, copper* owner, schitem* sourceItem, const char* net,
+             bool isActive, int32_t busWidth);
     rbBusSeg(const zpoint& at, int kind, rbBaseObj& model, bool followFar);
     void attachNodes(rbGroup& group) override;
     bool isBus() const override { return true; }
@@ -207,6 +208,29 @@ public:
     int corner = 0;
 };
 
+// A wire that can no longer follow a moved pin straight, drawn as a Z: a first leg moving with
+// the pin and keeping its direction, a jog across, and a last leg that stays (z_wires.cpp).
+// Orientation 0: horizontal legs, the jog placed by x; 1: vertical legs, placed by y. The
+// pieces are objects of the group.
+struct rbZWire {
+    rbWireSeg* first = nullptr;
+    rbWireSeg* jog = nullptr;
+    rbWireSeg* last = nullptr;
+    int orientation = 2;
+
+    // Sets the locks of the three pieces for the orientation (they all become Z members).
+    void lockPieces();
+    void setJog(const zpoint& point);
+    void shiftJog(int32_t step, int32_t count);
+};
+
+// Whether a segment is a single wire from a moved pin to a fixed pin (or to a bus), and whether
+// a pin sits on a fixed pin with no wire: what becomes a Z wire. Counts after the lock passes.
+bool isZCandidateSegment(rbBaseObj& object);
+bool isZCandidatePin(rbBaseObj& object);
+// Whether three segments form a Z run starting at a moved pin; the pieces in order when so.
+bool isZTriple(rbBaseObj* a, rbBaseObj* b, rbBaseObj* c, rbWireSeg* ordered[3]);
+
 class rbGroup {
 public:
     rbGroup(bool rubberBand, bool orthogonal, int32_t gridStep);
@@ -235,10 +259,22 @@ public:
     int32_t gridStep() const { return gridStep_; }
     const std::vector<std::unique_ptr<rbBaseObj>>& objects() const { return objects_; }
     const std::map<std::pair<int32_t, int32_t>, std::unique_ptr<rbNode>>& nodes() const { return nodes_; }
+    // The Z wires made at the start: those with horizontal legs, or with vertical ones.
+    const std::vector<std::unique_ptr<rbZWire>>& zWires(bool verticalLegs) const {
+        return verticalLegs ? zWiresV_ : zWiresH_;
+    }
 
 private:
     void slideTeeJunctions();
     void orderObjects();
+    // The Z wires of the candidates and of the Z runs found (z_wires.cpp), and their jogs
+    // spread apart once one of them touched another net.
+    void buildZWires();
+    void findZTriples(const std::vector<rbWireSeg*>& segments);
+    bool takeZTriple(rbWireSeg* f, rbWireSeg* j, rbWireSeg* g);
+    void spreadZJogs();
+    void spreadZJogs(std::vector<std::unique_ptr<rbZWire>>& wires, int& collisions, bool verticalLegs);
+    void removeObject(const rbBaseObj* object);
 
     int32_t x = 0, y = 0;
     bool rubberBand_;
@@ -249,6 +285,8 @@ private:
     std::map<std::pair<int32_t, int32_t>, std::unique_ptr<rbNode>> nodes_;
     std::vector<zpoint> marks_;
     std::vector<const rbPin*> blockEdgePins_;
+    std::vector<std::unique_ptr<rbZWire>> zWiresH_, zWiresV_;
+    int collisionsH_ = 0, collisionsV_ = 0;
 };
 
 // Whether the changing object a newly touches b, and where.

@@ -51,6 +51,7 @@ inline constexpr int placePart = 4610;
 inline constexpr int placeText = 4611;
 inline constexpr int getNewPart = 4614;
 inline constexpr int drawBlock = 4616;
+inline constexpr int insertPicture = 33063;
 inline constexpr int drawWire = 4612;
 inline constexpr int drawBus = 4613;
 inline constexpr int rewire = 4615;
@@ -70,6 +71,11 @@ inline constexpr int displayPreferences = 33060;
 inline constexpr int setSchematic = 4370;
 // The context menus' "Properties": the selection's properties, as a double-click shows them.
 inline constexpr int properties = 33150;
+inline constexpr int find = 57636;
+inline constexpr int push = 4872;
+inline constexpr int pop = 4873;
+inline constexpr int top = 4874;
+inline constexpr int replacePart = 57641;
 } // namespace editcmd
 
 // Message numbers of the commands.
@@ -163,6 +169,20 @@ public:
     // The paste buffer, shared by every window of the program.
     static schSelection& pasteBuffer();
 
+    // ---- find and replace (find_replace_commands.cpp) ----
+    // Find: the dialog's criteria (the last ones again when repeated) select the matching items
+    // of the current sheet or of all sheets, every one or the next one; the window shows the
+    // first sheet with matches and fits them; "%d item(s) selected" counts every sheet's.
+    int findObjects(schAct& act, bool repeat);
+    // Replace Part: after the dialog and the warning that undo information goes (declined: 1),
+    // the instances in scope take the new part; "%d item(s) replaced" counts every sheet's.
+    int replacePart(schAct& act);
+
+    // Push: the child schematic of the first selected part's default view (the first view
+    // without one), found beside its library or the design, opens in a window of its own:
+    // 0; 1 when nothing selected has one or it cannot be found (2876).
+    int pushIntoPart(schState& state);
+
     // ---- wires and buses (wire_commands.cpp) ----
     // The next clicks draw a wire (or bus); repeated with autoRpt on, the segments of the wire
     // or bus drawn last go down again at once (autoRptX, autoRptY) further on, selected, as one
@@ -180,6 +200,10 @@ public:
     int getNewPart(schAct& act);
     int placeText(schAct& act, bool repeat);
     int drawBlock(schAct& act, bool repeat);
+    // A bitmap (.bmp, .dib) or metafile (.wmf, .emf) the host chooses (found along the library
+    // path too) floats at the pointer as a picture graphic; another kind is refused with 3027,
+    // a file that does not load places nothing. Repeat with autoRpt places the same file again.
+    int insertPicture(schAct& act, bool repeat);
     // Marker placement (mode 9) of the named marker symbol; 0.
     int placeMarker(schAct& act, const std::string& markerName, bool automatic);
     int placeAdvancedMarker(schAct& act, bool automatic);

@@ -3,6 +3,7 @@
 // action mode of the mouse, the press point, the selection sets, and the host through which
 // the editor reaches the user (status prompt, cursor, file chooser) without a toolkit.
 
+#include "capture/editor/find_replace.h"
 #include "capture/editor/sch_selection.h"
 #include "capture/editor/wire_gesture.h"
 #include "graphics/geometry.h"
@@ -86,6 +87,21 @@ public:
                                    const std::string& /*proposed*/) {
         return {};
     }
+    // A file chosen for reading; empty when cancelled. A run without a user chooses nothing.
+    virtual std::string chooseOpenFile(const std::string& /*title*/, const std::string& /*filter*/) {
+        return {};
+    }
+    // The hierarchy: a window on the child schematic pushed into from this one (false when it
+    // could not be opened); back to the window pushed from; up to the top, closing the
+    // windows between (asking first when there are several); whether this window was pushed
+    // into. A run without windows keeps the request.
+    virtual bool pushInto(const std::string& childPath) {
+        lastPush = childPath;
+        return false;
+    }
+    virtual bool popLevel() { return false; }
+    virtual bool popToTop() { return false; }
+    virtual bool pushedFrom() const { return false; }
     // A text typed for the Text command; false when cancelled.
     virtual bool askText(const std::string& /*title*/, std::string& /*text*/) { return false; }
     // Shows the properties pane of the main window for the selection.
@@ -95,6 +111,7 @@ public:
     int cursor = 0;
     std::string lastProbe;
     std::string lastPartEdit;
+    std::string lastPush;
     int propertiesPaneShown = 0;
 };
 
@@ -124,6 +141,8 @@ public:
     std::string partName;
     std::string placedText;
     std::string markerName;
+    // The picture file Insert Picture placed last (Repeat places it again).
+    std::string picturePath;
     // The sides of a differential marker: -1 one-sided, 1 the next click places the first side,
     // 0 the second.
     int markerSide = -1;
@@ -131,6 +150,9 @@ public:
     schitem* currentItem = nullptr;
     // The next automatic label (autolabel mode), advanced after each use.
     std::string autoLabel;
+    // Find's criteria (the dialog's last OK) and, for Next Instance, the item found last.
+    searchSpec search;
+    schitem* nextMatch = nullptr;
     // The wire, bus or rewire being drawn, and the copies a repeated Wire puts down.
     wireGesture wire;
 

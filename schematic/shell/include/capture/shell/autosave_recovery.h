@@ -21,4 +21,16 @@ std::string autosaveCopyPath(const std::string& path, const char* copyExtension)
 int restoreAutosave(const std::string& path, const char* copyExtension, bool noQuestion,
                     const std::function<void(const std::string&)>& prompt = {}, bool* restored = nullptr);
 
+// The autosave copies of a symbol library (".slv") and of its package library (".plv"),
+// offered together with one question when either copy is newer than its library (or the
+// library is missing). Either path may be empty. Yes puts each newer copy in place (as above,
+// without asking again); a library the managers hold is taken out of them before and, when it
+// was a configured one, loaded again from the restored file; then every library file is closed
+// and `refreshSymbols` lets the open designs take the changed symbols. No deletes both copies.
+// Returns 1 when the user cancelled, else the last restoreAutosave's result (0 when none ran).
+int recoverAutosavedLibraries(const std::string& symbolPath, const char* symbolExtension,
+                              const std::string& packagePath, const char* packageExtension,
+                              const std::function<void(const std::string&)>& prompt = {},
+                              const std::function<void()>& refreshSymbols = {});
+
 } // namespace capture

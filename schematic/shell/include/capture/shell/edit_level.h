@@ -22,6 +22,11 @@ class editorState {
 public:
     virtual ~editorState() = default;
     virtual std::unique_ptr<editorState> copy() const = 0;
+    // What the level chain's texts read of a state: the page shown (0: none), the schematic's
+    // file (empty for a new one), the symbol a part editor edits (empty for a new one).
+    virtual int pageNumber() const { return 0; }
+    virtual std::string schematicPath() const { return {}; }
+    virtual std::string symbolName() const { return {}; }
 };
 
 // What a level asks of an editing window.
@@ -99,5 +104,31 @@ std::unique_ptr<editLevel> removeLevelFromList(std::vector<std::unique_ptr<editL
 // The window's current level when it has one, else the first level of the list it owns; null
 // for no window.
 editLevel* findLevelOfWindow(const std::vector<std::unique_ptr<editLevel>>& list, const levelWindow* window);
+
+// ---- a window's chain of levels (level_chain.cpp) ----
+
+// The chain from the root down to the level as text, for undo, Where and the titles: from the
+// root, stopping at the first part level, each level as "<page>;<block id>:" with, from the
+// second level on, the base name of its schematic's file in double quotes and a ';' before it
+// (`amp` pushed into as block 17 showing page 2 gives "\"amp\";2;17:"). Entries go in while
+// they fit in `capacity` characters (a buffer of that size with its terminator); empty without
+// a level.
+std::string levelChainText(const editLevel* level, size_t capacity);
+// The names of the levels from the root down: a schematic level's file ("<new>" for none), a
+// part level's "<symbol>: name" ("<symbol>: <new>"). Empty without a level.
+std::vector<std::string> levelNames(const editLevel* level);
+
+// What Top closes and what it shows: from the window's level up, every schematic level below
+// the root (at depth 2 only when its parent is a schematic level) gives its window to close;
+// the first schematic level that does not is the top window; a part level ends the walk with
+// none. The window itself comes last in the list.
+struct topWalk {
+    std::vector<levelWindow*> toClose;
+    levelWindow* top = nullptr;
+    // With more than the window to close, the user is asked 29144 "Close all intermediate
+    // schematics in hierarchy?" (No closes only the window).
+    bool asks() const { return toClose.size() > 1; }
+};
+topWalk walkToTop(const editLevel* level, levelWindow* window);
 
 } // namespace capture

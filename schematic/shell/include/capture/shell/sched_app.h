@@ -23,6 +23,11 @@ public:
     virtual void closeWindows(CVschedDoc& document) = 0;
     // Brings a window of the document to the top.
     virtual void activateWindow(CVschedDoc& document) = 0;
+    // A progress text on the status line ("" clears it); `busy` shows the wait cursor.
+    virtual void showProgress(const std::string& text, bool busy) {
+        (void)text;
+        (void)busy;
+    }
 };
 
 class CVschedApp {
@@ -55,7 +60,9 @@ public:
     bool closeAllDocuments();
 
     // The autosave tick, once a minute: every `AUTOSAVE` minutes (0: never) each open design
-    // writes its autosave copies when it changed since the last ones. A failed write is shown
+    // writes its autosave copies when it changed since the last ones, saying "Autosaving..."
+    // and then "Autosaving complete." or "Errors occured during autosaving." on the status
+    // line. A failed write is shown
     // and tried again at the next tick. Answers the first error code, or 0.
     int autosaveTick();
 

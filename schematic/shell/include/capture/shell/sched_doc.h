@@ -56,6 +56,8 @@ public:
     // with the design when it is closed; a session killed leaves them, and the next open of
     // the file offers them (autosave_recovery.h).
     int autosave();
+    // Whether the design changed since its last autosave copies.
+    bool autosaveDue() const;
 
 private:
     // The autosave copies of a killed session offered before the file is read: true when the

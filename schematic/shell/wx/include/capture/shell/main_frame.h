@@ -51,9 +51,10 @@ public:
     schView& view() { return *view_; }
     wxDrawWindow& drawWindow() { return *window_; }
     CVschedDoc& document() { return *doc_; }
-    // The title: the file name, the page on a multi-page design, and the window's number when
-    // several windows show one page.
-    void updateTitle(int number = 0);
+    // The title (window_title.h): the number is the window's among several on one page (0:
+    // the only one); without it the last number given is kept. The caption changes only when
+    // its text does.
+    void updateTitle(int number = -1);
 
     // The action handler that takes the drawing window's mouse, key and scroll input first
     // (see window_input.h); null for none.
@@ -68,6 +69,7 @@ public:
 private:
     void onCommand(wxCommandEvent& event);
     void onUpdateCommand(wxUpdateUIEvent& event);
+    int titleNumber_ = 0;
     void onClose(wxCloseEvent& event);
     void onKey(wxKeyEvent& event);
     void onMouse(wxMouseEvent& event);
@@ -97,6 +99,7 @@ public:
     void openWindow(CVschedDoc& document) override;
     void closeWindows(CVschedDoc& document) override;
     void activateWindow(CVschedDoc& document) override;
+    void showProgress(const std::string& text, bool busy) override;
 
     // ---- statusBarFrame ----
     schView* activeView() override;
@@ -104,6 +107,7 @@ public:
     void zoomActiveView(int level) override;
 
     CChildFrame* activeChild();
+    CVschedApp& app() { return *app_; }
     wxSchedStatusBar& statusBar() { return *statusBar_; }
     // The Messages pane along the frame's bottom edge: the logs' sink while the frame lives.
     CMsgViewPane& messagesPane() { return *messages_; }

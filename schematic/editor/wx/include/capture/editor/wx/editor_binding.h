@@ -31,6 +31,7 @@ public:
     void setPrompt(const std::string& text) override;
     void setCursor(int index) override;
     bool altDown() override;
+    std::string chooseOpenFile(const std::string& title, const std::string& filter) override;
     std::string chooseSaveFile(const std::string& title, const std::string& proposed,
                                const std::string& filter) override;
     std::string choosePart(const std::string& title, const std::vector<std::string>& names,
@@ -39,6 +40,15 @@ public:
     void redrawViews() override;
     // The program has no part editor window yet: the user is told so.
     void openPartEditor(const std::string& libraryPath, const std::string& symbolName) override;
+    // Push opens the child schematic as a document of its own (once per file) and remembers
+    // the window pushed from; Pop brings that window to the top; Top closes the windows pushed
+    // into on the way up (asking 29144 when there are several) and shows the top one.
+    bool pushInto(const std::string& childPath) override;
+    bool popLevel() override;
+    bool popToTop() override;
+    bool pushedFrom() const override;
+    // Forgets the window (it is going).
+    static void forgetWindow(const CChildFrame* frame);
 
 private:
     CChildFrame* frame_;

@@ -1,0 +1,189 @@
+// Find and Replace Part over the pages of the current schematic.
+#include "capture/editor/find_replace.h"
+#include "capture/editor/sch_commands.h"
+
+#include "capture/attr_list.h"
+#include "capture/attribute.h"
+#include "capture/basepart.h"
+#include "capture/cfg_keys.h"
+#include "capture/editor/sch_act.h"
+#include "capture/error_reporter.h"
+#include "capture/page.h"
+#include "capture/schematic.h"
+#include "capture/shell/sched_view.h"
+#include "capture/string_table.h"
+
+#include "platform/message_box.h"
+
+#include <strings.h>
+
+namespace capture {
+
+namespace {
+
+// The pages in the order they are searched: the current one alone, or every one from 1.
+std::vector<int> pagesToSearch(const searchSpec& spec, int currentNumber, int pageCount) {
+    if (!spec.allPages)
+        return {currentNumber};
+    std::vector<int> pages;
+    for (int n = 1; n <= pageCount; ++n)
+        pages.push_back(n);
+    return pages;
+}
+
+page* pageNumbered(schematic& design, int number, int currentNumber, page* current) {
+    if (number == currentNumber)
+        return current;
+    page* pg = nullptr;
+    return design.loadPageChecked(number, &pg, 0) == 0 ? pg : nullptr;
+}
+
+const char* symbolNameOf(const schitem* item) {
+    const auto* part = dynamic_cast<const basepart*>(item);
+    return part && part->symbolName ? part->symbolName : "";
+}
+
+} // namespace
+
+int schCommands::findObjects(schAct& act, bool repeat) {
+    schState& s = *act.getState();
+    schematic* design = s.currentSchematic();
+    page* current = s.currentPage();
+    if (!design || !current)
+        return 0;
+    if (!repeat || s.search.criteria.empty()) {
+        mgrFindObjects dialog(s.search);
+        if (dialog.run() != dlgid::ok)
+            return 0;
+        s.search = dialog.spec();
+        s.nextMatch = nullptr;
+    }
+    attrList criteria;
+    for (const auto& [name, value] : s.search.criteria)
+        criteria.adopt(std::make_unique<attribute>(name.c_str(), value.c_str()));
+    // Selected items are not matched again: a search that replaces the selection lets go of it
+    // first.
+    if (s.search.replaceSelection)
+        s.selection.clear();
+    const int currentNumber = s.view().currentPageNumber();
+    int total = 0;
+    int shownNumber = 0;
+    list2p shown;
+    for (const int number : pagesToSearch(s.search, currentNumber, design->pageCount())) {
+        page* pg = pageNumbered(*design, number, currentNumber, current);
+        if (!pg)
+            continue; // a page that cannot be read is left out
+        list2p found;
+        int count = 0;
+        if (s.search.allInstances) {
+            count = pg->findMatching(&criteria, &found, nullptr, 1);
+        } else {
+            // The next instance after the one found last (on its page), else the first one of
+            // the pages after it.
+            schitem* cursor = pg == current ? s.nextMatch : nullptr;
+            count = pg->findMatching(&criteria, &found, &cursor, 0);
+            if (count)
+                s.nextMatch = cursor;
+        }
+        total += count;
+        if (count && !shownNumber) {
+            shownNumber = number;
+            for (list2pNode* n = found.head; n; n = n->next)
+                shown.append(n->item);
+        }
+        if (count && !s.search.allInstances)
+            break;
+    }
+    if (!s.search.allInstances && total == 0)
+        s.nextMatch = nullptr; // the next Find starts from the first instance again
+    if (shownNumber && shownNumber != currentNumber) {
+        // Matches on another sheet only: the window goes there.
+        s.view().showPage(shownNumber);
+        s.followPage();
+    }
+    for (list2pNode* n = shown.head; n; n = n->next) {
+        auto* item = static_cast<schitem*>(n->item);
+        s.selection.selectItem(item, item->getCopperConst() != nullptr);
+    }
+    if (shownNumber)
+        s.view().zoomFit();
+    s.host().setPrompt(std::to_string(total) + " item(s) selected");
+    s.host().redrawViews();
+    if (page* pg = s.currentPage())
+        pg->purgeDeletedTwins();
+    return 0;
+}
+
+int schCommands::replacePart(schAct& act) {
+    schState& s = *act.getState();
+    schematic* design = s.currentSchematic();
+    page* current = s.currentPage();
+    if (!design || !current)
+        return 0;
+    replaceRecord proposed;
+    bool partsSelected = false;
+    for (schitem* item : s.selection.items)
+        if (dynamic_cast<basepart*>(item) && !item->isBlock()) {
+            partsSelected = true;
+            if (proposed.currentName.empty())
+                proposed.currentName = symbolNameOf(item);
+        }
+    proposed.scope = partsSelected ? 0 : 1;
+    mgrReplacePart dialog(proposed, partsSelected);
+    if (dialog.run() != dlgid::ok)
+        return 0;
+    if (cfg::WarnUndoRedoLoseUndo && current->undoLevel > 1) {
+        platform::MessageBoxRequest box;
+        box.text = resText(kUndoWillBeLost);
+        box.caption = resText(29073);
+        box.buttons = platform::MbButtons::YesNo;
+        box.icon = platform::MbIcon::Warning;
+        if (platform::messageBox(box) != platform::MbResult::Yes)
+            return 1;
+    }
+    const replaceRecord& r = dialog.record();
+    s.selection.entries.clear();
+    current->resetUndoHistory();
+    const int numbering = cfg::autorefdes ? 1 : 0;
+    int total = 0;
+    const int currentNumber = s.view().currentPageNumber();
+    if (r.scope == 2)
+        for (int number = 1; number <= design->pageCount(); ++number) {
+            if (number == currentNumber)
+                continue;
+            page* pg = pageNumbered(*design, number, currentNumber, current);
+            if (!pg)
+                continue;
+            int changed = 0;
+            if (pg->replaceSymbol(&changed, r.currentName.c_str(), r.newName.c_str(), r.keepValues, numbering,
+                                  0) == 0 &&
+                changed > 0)
+                total += changed;
+        }
+    // Selected Parts Only: the selected instances of the current part, not every selected part.
+    std::vector<schitem*> heldBack;
+    if (r.scope == 0)
+        for (schitem* item : s.selection.items)
+            if (item->dragState() == dragstate::selected &&
+                strcasecmp(symbolNameOf(item), r.currentName.c_str()) != 0) {
+                item->setDragState(dragstate::none);
+                heldBack.push_back(item);
+            }
+    int changed = 0;
+    const int rc = current->replaceSymbol(&changed, r.currentName.c_str(), r.newName.c_str(), r.keepValues,
+                                          numbering, r.scope == 0 ? 1 : 0);
+    for (schitem* item : heldBack)
+        item->setDragState(dragstate::selected);
+    if (rc != 0) {
+        errorReporter::showError(rc, 0, (" " + r.newName).c_str());
+    } else {
+        std::erase_if(s.selection.items, [](schitem* item) { return item->hasFlag(itemflag::removed); });
+        total += changed;
+        s.host().setPrompt(std::to_string(total) + " item(s) replaced");
+        s.host().redrawViews();
+    }
+    current->purgeDeletedTwins();
+    return 0;
+}
+
+} // namespace capture

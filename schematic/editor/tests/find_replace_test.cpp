@@ -1,0 +1,154 @@
+// Find and Replace Part on a copy of the example (three pages: R1, R2, R6 and C1 on the first,
+// R3 and R4 on the second, C2 and R5 on the third), their dialogs answered by script.
+#include "editor_session.h"
+
+#include "capture/attr_list.h"
+#include "capture/basepart.h"
+#include "capture/editor/find_replace.h"
+#include "capture/error_reporter.h"
+
+namespace capture {
+namespace {
+
+struct findSession : editorSession {
+    scriptedDialogs dialogs;
+
+    // Find with the criteria rows and the switches as the dialog's controls take them.
+    void find(std::vector<std::pair<std::string, std::string>> rows, bool allSheets, bool next = false,
+              bool add = false) {
+        dialogs.answer([=](dialog& d) {
+            for (size_t i = 0; i < rows.size(); ++i) {
+                d.setItemText(findid::property1 + 2 * static_cast<int>(i), rows[i].first);
+                d.setItemText(findid::value1 + 2 * static_cast<int>(i), rows[i].second);
+            }
+            d.command(allSheets ? findid::allSheets : findid::currentSheet);
+            d.listSelect(findid::selectMode, next ? 1 : 0);
+            d.checkButton(findid::addToSelection, add ? 1 : 0);
+        });
+        commands.run(*act, editcmd::find);
+    }
+    std::vector<std::string> selected() {
+        std::vector<std::string> out;
+        for (schitem* item : act->getState()->selection.items)
+            if (item->attrs)
+                if (const char* r = item->attrs->valueOfKind(akREFDES))
+                    out.push_back(r);
+        return out;
+    }
+    // The symbol names of the parts of a page, by designator.
+    std::map<std::string, std::string> partsOf(int number) {
+        page* pg = nullptr;
+        EXPECT_EQ(doc.getSchematic()->loadPage(number, &pg, 0), 0);
+        std::map<std::string, std::string> out;
+        for (schitem* item : itemsOf(pg->parts))
+            if (auto* part = dynamic_cast<basepart*>(item); part && item->attrs)
+                if (const char* r = item->attrs->valueOfKind(akREFDES))
+                    out[r] = part->symbolName ? part->symbolName : "";
+        return out;
+    }
+    void replace(const std::string& from, const std::string& to, int scope, bool keep = true) {
+        dialogs.answer([=](dialog& d) {
+            d.setItemText(findid::currentPart, from);
+            d.setItemText(findid::newPart, to);
+            d.checkButton(findid::keepValues, keep ? 1 : 0);
+            d.command(findid::selectedOnly + scope);
+        });
+        commands.run(*act, editcmd::replacePart);
+    }
+};
+
+TEST_F(findSession, FindSelectsWhatMatchesOnTheSheetsAsked) {
+    find({{"REFDES", "R2"}}, false);
+    EXPECT_EQ(selected(), (std::vector<std::string>{"R2"}));
+    EXPECT_EQ(host.prompt, "1 item(s) selected");
+
+    find({{"VALUE", "100k"}, {"PART", "R"}}, true);
+    EXPECT_EQ(selected(), (std::vector<std::string>{"R1", "R2"})) << "every row must match";
+    EXPECT_EQ(view->currentPageNumber(), 1);
+
+    // Only the third sheet has it: the window goes there and selects it.
+    find({{"REFDES", "R5"}}, true);
+    EXPECT_EQ(view->currentPageNumber(), 3);
+    EXPECT_EQ(selected(), (std::vector<std::string>{"R5"}));
+    EXPECT_EQ(host.prompt, "1 item(s) selected");
+
+    find({{"REFDES", "R5"}}, false);
+    EXPECT_EQ(host.prompt, "1 item(s) selected") << "the current sheet is now the third";
+    find({{"PART", "R"}}, true);
+    EXPECT_EQ(host.prompt, "6 item(s) selected") << "every sheet counts";
+    EXPECT_EQ(view->currentPageNumber(), 1) << "the first sheet with matches is shown";
+}
+
+TEST_F(findSession, RepeatFindsTheNextInstanceEachTime) {
+    find({{"VALUE", "100k"}}, false, true);
+    EXPECT_EQ(selected(), (std::vector<std::string>{"R1"}));
+    commands.run(*act, editcmd::repeat);
+    EXPECT_EQ(selected(), (std::vector<std::string>{"R2"})) << "no dialog: the last criteria";
+    commands.run(*act, editcmd::repeat);
+    EXPECT_EQ(host.prompt, "0 item(s) selected");
+    EXPECT_TRUE(selected().empty());
+    commands.run(*act, editcmd::repeat);
+    EXPECT_EQ(selected(), (std::vector<std::string>{"R1"})) << "round again";
+}
+
+TEST_F(findSession, FindWithoutCriteriaIsRefusedAndAddingKeepsTheSelection) {
+    errorReporter::takeLastShown();
+    find({}, false);
+    EXPECT_NE(errorReporter::takeLastShown().find("Please specify search criteria"), std::string::npos);
+    EXPECT_TRUE(selected().empty());
+    find({{"REFDES", "R1"}}, false);
+    find({{"REFDES", "C1"}}, false, false, true);
+    EXPECT_EQ(selected(), (std::vector<std::string>{"R1", "C1"}));
+}
+
+TEST_F(findSession, ReplacePartChangesTheInstancesInScope) {
+    // Selected Parts Only: of R1 and C1 selected, only R1 is an instance of R.
+    find({{"REFDES", "R1"}}, false);
+    find({{"REFDES", "C1"}}, false, false, true);
+    replace("R", "C", 0);
+    EXPECT_EQ(host.prompt, "1 item(s) replaced");
+    auto first = partsOf(1);
+    EXPECT_EQ(first["R1"], "C");
+    EXPECT_EQ(first["R2"], "R") << "not selected";
+    EXPECT_EQ(partsOf(2)["R3"], "R");
+
+    replace("R", "C", 1);
+    EXPECT_EQ(host.prompt, "2 item(s) replaced") << "R2 and R6 on this sheet";
+    EXPECT_EQ(partsOf(2)["R3"], "R") << "other sheets keep theirs";
+
+    replace("R", "C", 2);
+    EXPECT_EQ(host.prompt, "3 item(s) replaced") << "R3, R4 and R5 on the other sheets";
+    EXPECT_EQ(partsOf(3)["R5"], "C");
+    EXPECT_TRUE(pageValid());
+    // The changes are saved with the design.
+    ASSERT_TRUE(commands.run(*act, editcmd::save));
+    EXPECT_NE(readText(file).find("part 5 C 100 200"), std::string::npos);
+}
+
+TEST_F(findSession, ReplacePartAsksBeforeUndoGoesAndAnUnknownPartChangesNothing) {
+    click({320, 100});
+    commands.run(*act, editcmd::rotate);
+    ASSERT_GT(pg().undoLevel, 1);
+    // The warning declined: nothing changes.
+    std::vector<std::string> asked;
+    auto was = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        asked.push_back(r.text);
+        return platform::MbResult::No;
+    });
+    replace("R", "C", 1);
+    platform::setMessageBoxSink(was);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].rfind("This operation cannot be undone", 0), 0u);
+    EXPECT_EQ(partsOf(1)["R2"], "R");
+    EXPECT_GT(pg().undoLevel, 1) << "the history stays";
+
+    errorReporter::takeLastShown();
+    cfg::WarnUndoRedoLoseUndo.value = 0;
+    replace("R", "NOSUCH", 1);
+    cfg::WarnUndoRedoLoseUndo.value = 1;
+    EXPECT_FALSE(errorReporter::takeLastShown().empty()) << "the missing part is reported";
+    EXPECT_EQ(partsOf(1)["R2"], "R");
+}
+
+} // namespace
+} // namespace capture

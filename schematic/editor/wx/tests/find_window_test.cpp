@@ -1,0 +1,156 @@
+// Find in the program's window under Xvfb: the Find dialog as a window (looked at in a
+// screenshot), a designator typed into it, OK pressed; the part is selected and the status line
+// counts it.
+#include "capture/attr_list.h"
+#include "capture/cfg_keys.h"
+#include "capture/dialogs/wx_dialog_host.h"
+#include "capture/editor/find_replace.h"
+#include "capture/editor/sch_commands.h"
+#include "capture/editor/wx/editor_binding.h"
+#include "capture/page.h"
+#include "capture/shell/main_frame.h"
+#include "capture/shell/view_commands.h"
+#include "capture/shell/wx_status_bar.h"
+
+#include "platform/message_box.h"
+#include "platform/ui/toolkit.h"
+
+#include "window_walk.h"
+#include <tsn_test/support.h>
+
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/dialog.h>
+#include <wx/textctrl.h>
+
+#include <gtest/gtest.h>
+
+namespace capture {
+namespace {
+
+// Fills the Find dialog once it is up, takes its picture and presses OK.
+void answerFind(const std::string& property, const std::string& value, bool& looked, int triesLeft = 200) {
+    wxTheApp->CallAfter([&looked, property, value, triesLeft] {
+        for (wxWindow* top : wxTopLevelWindows) {
+            auto* d = dynamic_cast<wxDialog*>(top);
+            if (!d || !d->IsModal() || d->GetTitle() != "Find")
+                continue;
+            auto* name = dynamic_cast<wxComboBox*>(d->FindWindow(findid::property1));
+            auto* text = dynamic_cast<wxTextCtrl*>(d->FindWindow(findid::value1));
+            auto* ok = dynamic_cast<wxButton*>(d->FindWindow(dlgid::ok));
+            if (!name || !text || !ok)
+                return;
+            name->SetValue(wxString::FromUTF8(property));
+            text->SetValue(wxString::FromUTF8(value));
+            d->Update();
+            settle(5);
+            clientShot(*d, tsn::test::artefactDir() / "find_dialog.png");
+            looked = true;
+            wxCommandEvent click(wxEVT_BUTTON, ok->GetId());
+            click.SetEventObject(ok);
+            ok->GetEventHandler()->ProcessEvent(click);
+            return;
+        }
+        if (triesLeft > 0)
+            answerFind(property, value, looked, triesLeft - 1);
+    });
+}
+
+// The toolkit for one test, boxes answered as without a user, the backup setting kept and put
+// back, pictures written as PNG.
+struct windowSession {
+    platform::ui::ToolkitSession session;
+    platform::MessageBoxSink sinkWas = platform::setMessageBoxSink(platform::unattendedAnswer);
+    std::string backupWas = cfg::BACKUP.c_str();
+    windowSession() {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+    }
+    ~windowSession() {
+        cfg::BACKUP.set(backupWas.c_str());
+        platform::setMessageBoxSink(sinkWas);
+    }
+};
+
+TEST(findWindow, FindTypedIntoItsDialogSelectsThePart) {
+    windowSession window;
+    ASSERT_TRUE(window.session.ok()) << "no display";
+    installWxDialogs();
+    {
+        tsn::test::TempDir dir;
+        CVschedApp app;
+        CMainFrame* frame = nullptr;
+        CChildFrame* child = openPreampWindow(app, dir.path(), frame);
+        ASSERT_NE(child, nullptr);
+        bool looked = false;
+        answerFind("REFDES", "R2", looked);
+        frame->ProcessCommand(toolkitId(editcmd::find));
+        settle();
+        EXPECT_TRUE(looked) << "the Find dialog came up";
+        editorBinding* editor = editorOf(*child);
+        ASSERT_NE(editor, nullptr);
+        const auto& picked = editor->act().getState()->selection.items;
+        ASSERT_EQ(picked.size(), 1u);
+        EXPECT_STREQ(picked[0]->attrs->valueOfKind(akREFDES), "R2");
+        EXPECT_EQ(frame->statusBar().model().prompt(), "1 item(s) selected");
+        clientShot(child->drawWindow(), tsn::test::artefactDir() / "find_selected.png");
+        frame->ProcessCommand(toolkitId(framecmd::appExit));
+        settle();
+    }
+}
+
+// Push into a hierarchical part of the two-level example opens its schematic in a window of its
+// own; Pop goes back to the top's window, Top closes the pushed window.
+TEST(findWindow, PushOpensThePartsSchematicAndPopAndTopComeBack) {
+    windowSession window;
+    ASSERT_TRUE(window.session.ok()) << "no display";
+    {
+        tsn::test::TempDir dir;
+        for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
+            std::filesystem::copy_file(tsn::test::projectDir() / "examples/twolevel" / f, dir.path() / f);
+        CVschedApp app;
+        auto* frame = new CMainFrame(app);
+        installEditor(*frame);
+        app.setHost(frame);
+        frame->SetSize(0, 0, 1000, 760);
+        frame->Show();
+        const std::filesystem::path ini = dir.path() / "capture.ini";
+        tsn::test::writeFile(ini, "[ZUDUZI]\nBACKUP=" + (dir.path() / "backups").string() + "\n");
+        ASSERT_TRUE(app.InitInstance({"-i", ini.string(), (dir.path() / "top.sch").string()}));
+        settle(30);
+        CChildFrame* top = frame->activeChild();
+        ASSERT_NE(top, nullptr);
+        schState& state = *editorOf(*top)->act().getState();
+        schitem* x1 = nullptr;
+        for (schitem* item : visibleItems(state.currentPage()->parts))
+            if (item->attrs && std::string(item->attrs->valueOfKind(akREFDES)) == "X1")
+                x1 = item;
+        ASSERT_NE(x1, nullptr);
+        state.selection.selectItem(x1);
+        EXPECT_TRUE(viewCommandState(editcmd::push, &top->view(), top->commandFacts(), true, true).enabled);
+        EXPECT_FALSE(viewCommandState(editcmd::pop, &top->view(), top->commandFacts(), true, true).enabled);
+
+        frame->ProcessCommand(toolkitId(editcmd::push));
+        settle();
+        CChildFrame* amp = frame->activeChild();
+        ASSERT_NE(amp, top) << "the part's schematic has a window of its own";
+        EXPECT_EQ(amp->document().title(), "amp.sch");
+        EXPECT_TRUE(viewCommandState(editcmd::pop, &amp->view(), amp->commandFacts(), true, true).enabled);
+        clientShot(amp->drawWindow(), tsn::test::artefactDir() / "pushed_into_amp.png");
+
+        frame->ProcessCommand(toolkitId(editcmd::pop));
+        settle();
+        EXPECT_EQ(frame->activeChild(), top) << "Pop shows the window pushed from";
+        amp->Activate();
+        settle();
+        frame->ProcessCommand(toolkitId(editcmd::top));
+        settle();
+        EXPECT_EQ(app.documents().size(), 1u) << "Top closed the pushed window";
+        EXPECT_EQ(frame->activeChild(), top);
+        frame->ProcessCommand(toolkitId(framecmd::appExit));
+        settle();
+    }
+}
+
+} // namespace
+} // namespace capture
