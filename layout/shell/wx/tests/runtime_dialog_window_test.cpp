@@ -233,6 +233,32 @@ TEST_F(RuntimeDialogWindowTest, RefusedOkKeepsTheDialogOpenWithTheOwnersMessage)
     EXPECT_EQ(seen.width, "7");
 }
 
+// The letters after '&' work with Alt: a label's goes to its field, a check box's ticks it, a
+// radio button's chooses it.
+TEST_F(RuntimeDialogWindowTest, AltAndTheMarkedLetterReachTheControl) {
+    bool fieldFocused = false;
+    shell.whileDialogShown = [&](wxDialog& d) {
+        pcb::wxui::settleWindows();
+        if (auto* ok = dynamic_cast<wxButton*>(d.FindWindow(wxID_OK))) {
+            ok->SetFocus();
+            pcb::wxui::settleWindows(3);
+            wxUIActionSimulator sim;
+            sim.Char('w', wxMOD_ALT);
+            pcb::wxui::settleWindows(5);
+            fieldFocused = wxWindow::FindFocus() == control<wxTextCtrl>(d, kWidth + 1);
+            sim.Char('k', wxMOD_ALT);
+            sim.Char('n', wxMOD_ALT);
+            pcb::wxui::settleWindows(5);
+            clickOn(ok);
+        }
+        closeIfOpen(d);
+    };
+    EXPECT_EQ(runSample(), 1);
+    EXPECT_TRUE(fieldFocused);
+    EXPECT_EQ(seen.keep, 1);
+    EXPECT_EQ(seen.net, 1);
+}
+
 // The owner's button opens a second dialog over the first; each ends on its own.
 TEST_F(RuntimeDialogWindowTest, AnOwnersButtonOpensANestedDialogOverTheFirst) {
     std::vector<std::string> titles;
