@@ -210,6 +210,11 @@ void USetStatusText(const std::string& text) {
 
 // ---- the engine's host ----
 
+void ShellEngineHost::runDialog(RuntimeDialog& dialog) {
+    if (!shell_.runEngineDialog(dialog))
+        Host::runDialog(dialog);
+}
+
 int ShellEngineHost::messageBox(BoxKind kind, const std::string& text, const std::string& caption) {
     platform::MessageBoxRequest box;
     box.text = text;

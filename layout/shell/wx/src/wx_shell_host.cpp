@@ -1,6 +1,7 @@
 #include "pcb/shell/wx/wx_shell_host.h"
 
 #include "pcb/shell/wx/frame_dialogs.h"
+#include "pcb/shell/wx/runtime_dialog_window.h"
 
 #include "idf_dialogs.h"
 #include "idf_dialogs_wx.h"
@@ -105,6 +106,12 @@ int WxShellHost::runIdfDialog(bool import) {
 
 void WxShellHost::showStatistics(const std::vector<std::vector<std::string>>& rows) {
     showStatisticsDialog(frame_, rows, whileDialogShown);
+}
+
+bool WxShellHost::runEngineDialog(RuntimeDialog& dialog) {
+    RuntimeDialogWindow window(runtimeDialogParent(frame_), dialog);
+    window.run(whileDialogShown);
+    return true;
 }
 
 void WxShellHost::setTitle(const std::string& title) {

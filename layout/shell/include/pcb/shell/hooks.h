@@ -69,6 +69,7 @@ public:
     void contextMenuAdd(int command) override;
     std::string fileDialog(bool save, const std::string& title, const std::string& filter,
                            const std::string& extension, const std::string& proposed) override;
+    void runDialog(RuntimeDialog& dialog) override;
 
 private:
     ShellHost& shell_;

@@ -64,6 +64,9 @@ public:
     virtual int runIdfDialog(bool import) = 0;
     // Shows the design statistics: rows of (label, enabled objects, all objects).
     virtual void showStatistics(const std::vector<std::vector<std::string>>& rows) = 0;
+    // Shows a dialog the engine built at run time (pcb/runtime_dialogs.h) until it ends; false
+    // when this host shows none, and the engine then takes the dialog's defaults.
+    virtual bool runEngineDialog(RuntimeDialog&) { return false; }
 };
 
 // The host of tests and batch runs: choosers answer from a queue (cancelled when it is empty),

@@ -46,6 +46,7 @@ public:
     int askWithDontWarn(const std::string& text, const std::string& caption, bool& dontWarn) override;
     int runIdfDialog(bool import) override;
     void showStatistics(const std::vector<std::vector<std::string>>& rows) override;
+    bool runEngineDialog(RuntimeDialog& dialog) override;
 
     int makeFromIcon(int iconId, int hotX, int hotY) override;
     void destroy(int cursor) override;
