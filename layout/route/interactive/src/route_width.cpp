@@ -135,6 +135,9 @@ int TrackWidthDialog() {
     UDlgAddEdit(0, kWidthField, 0, 8, BaseToStr(rememberedWidth), 0, 1);
     UDlgSetLabel(kWidthField, rtText(56320), 0);
     UDlgBeginGroup(56325, 0, 1);
+    // The group's title is the route tool's own text, not one of the engine's catalogue.
+    if (RuntimeDialog* d = currentDialog())
+        d->controls.back().text = rtText(56325);
     for (const int scope : {kSegment, kConnection, kNet}) {
         UDlgAddButton(dlg::Radio, scope, 0, scope == rememberedScope, 1);
         UDlgSetLabel(scope, rtText(scope), 0);
