@@ -12,20 +12,21 @@ corners (x, y, flags). Texts: name, x, y, rotation, layer, owner, flags, text.
 """
 
 import json
+import os
 import struct
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "boarddb", "files", "tests"))
+from record_walk import records  # noqa: E402
 
 NAME, DB, COMP, CONN, OBS, TEXT, ERROR, EOF = 5, 2, 10, 12, 13, 14, 19, 20
 
 
 def read(path):
     data = open(path, "rb").read()
-    at, names = 0, []
+    names = []
     out = {"comps": [], "conns": [], "obs": [], "texts": [], "errors": [], "inches_per_base": 0.0}
-    while at + 4 <= len(data):
-        kind, length = struct.unpack_from("<hH", data, at)
-        p = data[at + 4:at + 4 + length]
-        at += 4 + length
+    for kind, p in records(data):
         if kind == NAME:
             names.append(p[:-1].decode("latin-1"))
             continue

@@ -13,6 +13,9 @@ import struct
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "boarddb", "files", "tests"))
+from record_walk import records  # noqa: E402
+
 NAME, THRU, SYM, COMP, OBS, TEXT, EOF = 5, 7, 8, 10, 13, 14, 20
 CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "boarddb", "files", "tests",
                        "record_fixture.py")
@@ -23,11 +26,8 @@ def main(path):
     if check.returncode != 0:
         sys.exit("framing: " + check.stdout + check.stderr)
     data = open(path, "rb").read()
-    at, names, out = 0, [], []
-    while at < len(data):
-        kind, length = struct.unpack_from("<hH", data, at)
-        p = data[at + 4:at + 4 + length]
-        at += 4 + length
+    names, out = [], []
+    for kind, p in records(data):
         if kind == NAME:
             names.append(p[:-1].decode("latin-1"))
             continue

@@ -8,19 +8,20 @@ layouts (little-endian; each record an int16 kind, a uint16 length and the paylo
                           Error|x|y|type|flags
 """
 
+import os
 import struct
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "boarddb", "files", "tests"))
+from record_walk import records  # noqa: E402
 
 NAME, COMP, TEXT, ERROR, EOF = 5, 10, 14, 19, 20
 
 
 def main(path):
     data = open(path, "rb").read()
-    at, names = 0, []
-    while at + 4 <= len(data):
-        kind, length = struct.unpack_from("<hH", data, at)
-        p = data[at + 4:at + 4 + length]
-        at += 4 + length
+    names = []
+    for kind, p in records(data):
         if kind == NAME:
             names.append(p[:-1].decode("latin-1"))
             continue
