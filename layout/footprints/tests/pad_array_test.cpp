@@ -12,6 +12,9 @@
 namespace pcb::fp {
 namespace {
 
+// A page keeps a reference to its alphabet (the sheet's, which the Alphabet dialog edits).
+const ArrayAlphabet jedecLetters = ArrayAlphabet::jedec();
+
 // One base unit is one mil, and the display unit is mils: positions read as typed.
 const BaseUnits mils{1.0 / 1000, 1};
 
@@ -182,7 +185,7 @@ TEST(PadArrayStyles, CircularAndGrid) {
 }
 
 TEST(PadArrayStyles, GridNumericModeNumbersOnAcrossRows) {
-    PadArrayPage page(ArrayStyle::GridArray, mils, ArrayAlphabet::jedec(), nullptr);
+    PadArrayPage page(ArrayStyle::GridArray, mils, jedecLetters, nullptr);
     page.show(true);
     ASSERT_TRUE(page.setItem(true, PadArrayPage::Item::Count, 3));
     ASSERT_TRUE(page.setItem(false, PadArrayPage::Item::Count, 2));
@@ -301,7 +304,7 @@ TEST(ArrayChecks, SizeLimitInEveryUnit) {
 
 TEST(PadArrayPage, RefusedValuesNeverReachTheLiveState) {
     std::vector<std::string> notices;
-    PadArrayPage page(ArrayStyle::GridArray, mils, ArrayAlphabet::jedec(),
+    PadArrayPage page(ArrayStyle::GridArray, mils, jedecLetters,
                       [&](const std::string& text, const std::string&) { notices.push_back(text); });
     page.show(true);
     using I = PadArrayPage::Item;
@@ -327,7 +330,7 @@ TEST(PadArrayPage, RefusedValuesNeverReachTheLiveState) {
     EXPECT_EQ(notices.back(), "Wrong YIncrement Value");
     // Negative silkscreen spacing only where the outline may lie inside the pads.
     EXPECT_FALSE(page.setSilkscreen(true, -10, false));
-    PadArrayPage dip(ArrayStyle::DualQuad, mils, ArrayAlphabet::jedec(), nullptr);
+    PadArrayPage dip(ArrayStyle::DualQuad, mils, jedecLetters, nullptr);
     dip.show(true);
     EXPECT_TRUE(dip.setSilkscreen(true, -10, false));
     EXPECT_FALSE(dip.setAngle("1-2"));

@@ -10,6 +10,9 @@
 namespace pcb::fp {
 namespace {
 
+// A page keeps a reference to its alphabet (the sheet's, which the Alphabet dialog edits).
+const ArrayAlphabet jedecForParams = ArrayAlphabet::jedec();
+
 class WizardParams : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -61,7 +64,7 @@ TEST_F(WizardParams, OversizedStoredArrayShowsTheDefaults) {
     UWriteProfileString("FOOTPRINT_WIZARD_PAGEGRIDARRAY", "XNUMBER", "10");
     UWriteProfileString("FOOTPRINT_WIZARD_PAGEGRIDARRAY", "XSPACING", "100");
     std::vector<std::string> notices;
-    PadArrayPage page(ArrayStyle::GridArray, mils, ArrayAlphabet::jedec(),
+    PadArrayPage page(ArrayStyle::GridArray, mils, jedecForParams,
                       [&](const std::string& t, const std::string&) { notices.push_back(t); });
     page.show(false);
     EXPECT_EQ(page.live().x.count, 1);
@@ -76,7 +79,7 @@ TEST_F(WizardParams, OversizedStoredArrayShowsTheDefaults) {
 
 TEST_F(WizardParams, EditsReachTheFileOnlyThroughTheRecord) {
     const std::string before = ini();
-    PadArrayPage page(ArrayStyle::DualQuad, mils, ArrayAlphabet::jedec(), nullptr);
+    PadArrayPage page(ArrayStyle::DualQuad, mils, jedecForParams, nullptr);
     page.show(false);
     ASSERT_TRUE(page.setItem(false, PadArrayPage::Item::Count, 7));
     ASSERT_TRUE(page.setItem(true, PadArrayPage::Item::Spacing, 300));

@@ -12,6 +12,13 @@ namespace {
 
 using OutsideTranslator = test::translatorTest;
 
+// Empties a root's target list between the cases of a table; the root owns what it holds.
+void dropTargets(schematic& root) {
+    for (list2pNode* n = root.targets.head; n; n = n->next)
+        delete static_cast<attribute*>(n->item);
+    root.targets.clear();
+}
+
 std::string unsupported(const std::string& text) {
     return "Unsupported Back Annotation function:  " + text;
 }
@@ -151,7 +158,7 @@ TEST_F(OutsideTranslator, PadsErrorsEndTheirSectionAndTheFileGoesOn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        fx.sch.targets.clear();
+        dropTargets(fx.sch);
         addFixtureXrefAgain();
         EXPECT_EQ(run(c.text, "pads"), c.result);
         auto log = logTexts();
@@ -235,7 +242,7 @@ TEST_F(OutsideTranslator, CadstarFaultsAreReportedAndTheOtherLinesApplied) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        fx.sch.targets.clear();
+        dropTargets(fx.sch);
         addFixtureXrefAgain();
         EXPECT_EQ(run(c.lines, "Cadstar"), c.result);
         EXPECT_EQ(logTexts(), c.log);
@@ -263,7 +270,7 @@ TEST_F(OutsideTranslator, TangoProtelAndScicardsRenameAndReport) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
-        fx.sch.targets.clear();
+        dropTargets(fx.sch);
         addFixtureXrefAgain();
         EXPECT_EQ(run(c.text, c.format), c.result);
         EXPECT_EQ(logTexts(), c.log);

@@ -62,6 +62,8 @@ using NoticeSink = std::function<void(const std::string& text, const std::string
 class PadArrayPage {
 public:
     PadArrayPage(ArrayStyle style, const BaseUnits& units, const ArrayAlphabet& alphabet, NoticeSink notice);
+    // The page keeps a reference to the alphabet: a temporary would leave it dangling.
+    PadArrayPage(ArrayStyle, const BaseUnits&, ArrayAlphabet&&, NoticeSink) = delete;
 
     // First display: the record from the INI, or the defaults when the stored array is too
     // large (silently). `fromDefaults` is the sheet's Reset.
