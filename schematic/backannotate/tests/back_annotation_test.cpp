@@ -134,5 +134,36 @@ TEST_F(ApplyChangeFile, TheCommandTakesTheConfiguredFormatWithoutAKey) {
     cfg::LAYOUTFORMAT.set(saved.c_str());
 }
 
+TEST_F(ApplyChangeFile, TranslatorsEditsTheViewsOnACopyKeptOnlyAfterOk) {
+    scriptedDialogHost dialogs;
+    dialogHost* old = setDialogHost(&dialogs);
+    const std::vector<std::pair<std::string, std::string>> start = {{"PSPICE", "SPICE"}, {"LAYOUT", "PCB"}};
+    fx.sch.translators = start;
+    ASSERT_FALSE(fx.sch.isModified());
+    const auto editSecond = [](int end) {
+        return [end](dialog& d) {
+            d.listSelect(ecodlg::translatorCombo, 1);
+            d.command(ecodlg::translatorCombo, notifycode::selectionChange);
+            d.setItemText(ecodlg::viewEdit, "BOARD");
+            d.command(ecodlg::apply);
+            d.command(end);
+        };
+    };
+    dialogs.push(editSecond(dlgid::cancel));
+    EXPECT_EQ(editTranslatorViews(&fx.sch), 0);
+    EXPECT_EQ(fx.sch.translators, start);
+    EXPECT_FALSE(fx.sch.isModified());
+    dialogs.push([](dialog& d) { d.command(dlgid::ok); });
+    EXPECT_EQ(editTranslatorViews(&fx.sch), 1);
+    EXPECT_FALSE(fx.sch.isModified()) << "OK without a change marks nothing";
+    dialogs.push(editSecond(dlgid::ok));
+    EXPECT_EQ(editTranslatorViews(&fx.sch), 1);
+    EXPECT_EQ(fx.sch.translators,
+              (std::vector<std::pair<std::string, std::string>>{{"PSPICE", "SPICE"}, {"LAYOUT", "BOARD"}}));
+    EXPECT_TRUE(fx.sch.isModified());
+    EXPECT_EQ(dialogs.shown.size(), 3u);
+    setDialogHost(old);
+}
+
 } // namespace
 } // namespace capture

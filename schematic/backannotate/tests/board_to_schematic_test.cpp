@@ -4,6 +4,7 @@
 // The two-level example is packaged and its layout netlist (with the cross-reference) written
 // first, as the flow board was made from it.
 
+#include "board_netlist.h"
 #include "report_fixture.h"
 #include "small_board.h"
 
@@ -97,6 +98,26 @@ protected:
     }
     std::string swapFile() const { return (dir / "top.SWP").string(); }
 
+    // The saved schematic's layout netlist, written afresh as the components and nets it holds.
+    capture::ecoNetlist freshNetlist() {
+        capture::vSchedSchematicListMgr designs;
+        capture::schematic* root = nullptr;
+        EXPECT_EQ(designs.openSchematic(top, nullptr, nullptr, nullptr, &root, 0), 0);
+        if (!root)
+            return {};
+        capture::translatorDef layout("TORVY");
+        layout.ext = ".asc";
+        capture::netlistRequest request;
+        request.def = &layout;
+        request.timeStamp = 2;
+        const int status = root->writeNetlist(request);
+        EXPECT_TRUE(status == 0 || status == 2453) << status;
+        designs.release(root, 1);
+        capture::ecoNetlistText text;
+        EXPECT_EQ(text.parse(tsn::test::readFile(work.path() / "top.asc")), 0) << text.error();
+        return text.netlist();
+    }
+
     // The designators of the flattened design and the design's target attributes, read from the
     // file.
     void readBack(std::vector<std::string>& names, std::map<std::string, std::string>& targets) {
@@ -168,6 +189,52 @@ TEST_F(BoardToSchematic, RenamesAndAPinSwapOfTheFlowBoardReachTheSavedSchematic)
     EXPECT_NE(xrf.find("1;4:\tR50:"), std::string::npos) << xrf;
     EXPECT_NE(xrf.find("1;3:\"amp\";1;3:\tR40:"), std::string::npos) << xrf;
     EXPECT_EQ(xrf.find("\tR5:"), std::string::npos) << xrf;
+}
+
+// Schematic -> board -> renames on the board -> back annotation: the schematic's fresh layout
+// netlist equals the board, so the forward ECO written from it holds no change.
+TEST_F(BoardToSchematic, AfterBackAnnotationAForwardEcoHoldsNoChange) {
+    prepareSchematic();
+    loadFlowBoard();
+    const capture::ecoNetlist made = capture::ecotest::activeBoardNetlist();
+    renameOnBoard("R5", "R50");
+    renameOnBoard("R4", "R40");
+    ASSERT_EQ(pcb::reports::RptBackAnnotate(), 1);
+    const capture::ecoNetlist board = capture::ecotest::activeBoardNetlist();
+    ASSERT_NE(board, made);
+
+    const auto r = runCaptureHeadless(work.path(), {top, "-e", swapFile()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    // The board keeps no part type: the comparison is of designators, footprints and nets.
+    capture::ecoNetlist fresh = freshNetlist();
+    for (auto& [ref, p] : fresh.parts)
+        p.compType.clear();
+    const auto show = [](const capture::ecoNetlist& n) {
+        std::string t;
+        for (const auto& [ref, p] : n.parts)
+            t += ref + " " + p.footprint + "\n";
+        for (const auto& [name, pins] : n.nets) {
+            t += name + ":";
+            for (const auto& pin : pins)
+                t += " " + pin;
+            t += "\n";
+        }
+        return t;
+    };
+    EXPECT_EQ(show(fresh), show(board)) << tsn::test::readFile(work.path() / "top.asc");
+    const fs::path eco = work.path() / "top.eco";
+    capture::frsimECOWriter writer(3);
+    EXPECT_EQ(capture::writeForwardChanges(board, fresh, writer), 0);
+    ASSERT_EQ(writer.openFile(eco.string(), "a"), 0);
+    ASSERT_EQ(writer.write(capture::forwardEcoHeader), 0);
+    writer.closeFile();
+    capture::frsimECOReader reader;
+    ASSERT_EQ(reader.openFile(eco.string(), "rt"), 0);
+    ASSERT_EQ(reader.read("forwardECO", 0), 0);
+    reader.closeFile();
+    EXPECT_EQ(reader.countChanges(), 0);
+    EXPECT_EQ(reader.lastTimeStamp(), 3);
 }
 
 TEST_F(BoardToSchematic, BadInputGivesAMessageAndLeavesTheSchematicAsItWas) {

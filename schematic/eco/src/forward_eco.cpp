@@ -81,8 +81,17 @@ int ecoNetlistText::parse(const std::string& content) {
                 takeWord(rest);
                 packages_.insert(upper(takeWord(rest)));
             }
-            if (startsWord(line, "*COMP"))
+            if (startsWord(line, "*COMP")) {
+                if (line.find_first_not_of(" \t", 5) != std::string::npos) {
+                    if (const int result = parseOneLine(content)) {
+                        std::string why = std::move(error_);
+                        *this = ecoNetlistText(); // nothing half read
+                        return fail(why);
+                    }
+                    return 0;
+                }
                 where = body;
+            }
             continue;
         }
         if (where == tail || startsWord(line, "*END")) {
@@ -119,6 +128,66 @@ int ecoNetlistText::parse(const std::string& content) {
     }
     if (where == head)
         return fail("the netlist has no *COMP section");
+    return 0;
+}
+
+// Components as `*COMP REF "TYPE" Footprint="NAME"`, nets declared by `*NET "NAME"` and their
+// pins on a second `*NET "NAME"  REF."PIN" ...` line.
+int ecoNetlistText::parseOneLine(const std::string& content) {
+    *this = ecoNetlistText();
+    static const std::regex footprintWord(R"((^|\s)FOOTPRINT=("[^"]*"|\S+))", std::regex::icase);
+    std::istringstream in(content);
+    int lineNumber = 0;
+    bool ended = false;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const auto at = [&](const std::string& why) {
+            return fail("line " + std::to_string(lineNumber) + ": " + why);
+        };
+        if (startsWord(line, "*END")) {
+            ended = true;
+            break;
+        }
+        std::string_view rest(line);
+        if (startsWord(line, "*COMP")) {
+            rest.remove_prefix(5);
+            compLine c;
+            c.ref = upper(takeWord(rest));
+            c.compType = upper(takeWord(rest));
+            c.rest = std::string(rest);
+            std::smatch m;
+            if (!std::regex_search(c.rest, m, footprintWord))
+                return at("component " + c.ref + " without a footprint");
+            std::string_view fp(m[2].first, m[2].second);
+            c.footprintNumber = upper(takeWord(fp)); // a name: the form has no symbol table
+            if (c.ref.empty() || c.compType.empty() || c.footprintNumber.empty())
+                return at("a component line without its designator, type or footprint");
+            if (findComp(c.ref))
+                return at("component " + c.ref + " stands twice");
+            comps_.push_back(std::move(c));
+        } else if (startsWord(line, "*NET")) {
+            rest.remove_prefix(4);
+            const std::string name = upper(takeWord(rest));
+            if (name.empty())
+                return at("a net without a name");
+            netBlock* net = findNet(name);
+            if (!net) {
+                nets_.push_back({name, "", {}});
+                net = &nets_.back();
+            }
+            for (std::string pin = takeWord(rest); !pin.empty(); pin = takeWord(rest)) {
+                std::erase(pin, '"');
+                if (pin.find('.') == std::string::npos || pin.front() == '.' || pin.back() == '.')
+                    return at("pin " + pin + " of net " + name + " is not REF.PIN");
+                net->pins.push_back(upper(pin));
+            }
+        }
+    }
+    if (!ended)
+        return fail("the netlist ends before *END");
+    oneLineText_ = content;
     return 0;
 }
 
@@ -172,6 +241,8 @@ bool ecoNetlistText::takeNetName(const std::string& name) {
 }
 
 int ecoNetlistText::apply(const frsimECO& set) {
+    if (oneLineForm())
+        return fail("ECOs are carried into the sectioned netlist form, not the one-line form");
     ecoNetlistText before = *this;
     for (const auto& e : set.ecoList())
         if (applyOne(*e)) {
@@ -329,6 +400,8 @@ int ecoNetlistText::applyOne(const ecoObj& e) {
 }
 
 std::string ecoNetlistText::text() const {
+    if (oneLineForm())
+        return oneLineText_;
     std::string out;
     for (const auto& l : head_)
         out += l + "\n";

@@ -109,5 +109,53 @@ TEST(ForwardEco, RandomEditsComeOutExactly) {
     }
 }
 
+TEST(ForwardEco, TheLayoutNetlistersOneLineFormIsReadForComparisonOnly) {
+    const std::string text = "*Torvy\n*USER 60\n*START\n"
+                             "*COMP c1 \"C\" Footprint=\"CK05\"\n"
+                             "*COMP R1 \"R\" Footprint=\"RC05\" VALUE=\"1K\"\n"
+                             "*NET \"GND\"\n*NET \"Sig\"\n*NET \"UNUSED\"\n"
+                             "*NET \"GND\"  C1.\"2\"      R1.\"2\"    \r\n"
+                             "*NET \"Sig\"  C1.\"1\" R1.\"1\"\n*END\n";
+    ecoNetlistText n;
+    ASSERT_EQ(n.parse(text), 0) << n.error();
+    EXPECT_TRUE(n.oneLineForm());
+    ecoNetlist want;
+    want.parts = {{"C1", {"C", "CK05"}}, {"R1", {"R", "RC05"}}};
+    want.nets = {{"GND", {"C1.2", "R1.2"}}, {"SIG", {"C1.1", "R1.1"}}};
+    EXPECT_EQ(n.netlist(), want);
+    // The same design in the sectioned form compares equal: no change to write.
+    ecoNetlistText sectioned;
+    ASSERT_EQ(sectioned.parse("*SYMBOL 1 \"CK05\"\n*SYMBOL 2 \"RC05\"\n*COMP\nC1 \"C\" SYMBOL=1\n"
+                              "R1 \"R\" SYMBOL=2\n*NET \"GND\"\nC1.2 R1.2\n*NET \"SIG\"\nC1.1 R1.1\n*END\n"),
+              0);
+    frsimECOWriter w(5);
+    EXPECT_EQ(writeForwardChanges(sectioned.netlist(), n.netlist(), w), 0);
+    // ECOs are not carried into it: the text stays as it was.
+    frsimECO set;
+    EXPECT_EQ(n.apply(set), ecoerr::cannotApply);
+    EXPECT_NE(n.error().find("one-line form"), std::string::npos);
+    EXPECT_EQ(n.text(), text);
+
+    const std::string head = "*START\n*COMP C1 \"C\" Footprint=\"CK05\"\n";
+    struct {
+        const char* what;
+        std::string text;
+        const char* reason;
+    } damaged[] = {
+        {"cut before *END", head + "*NET \"GND\" C1.\"2\"\n", "ends before *END"},
+        {"no footprint", head + "*COMP R1 \"R\"\n*END\n", "line 3: component R1 without a footprint"},
+        {"a component twice", head + head.substr(7) + "*END\n", "C1 stands twice"},
+        {"a pin without its part", head + "*NET \"GND\" \"2\"\n*END\n", "pin 2 of net GND"},
+        {"a pin cut after the dot", head + "*NET \"GND\" C1.\n*END\n", "pin C1. of net GND"},
+        {"an empty footprint", "*COMP C1 \"C\" Footprint=\"\"\n*END\n", "without its designator"},
+    };
+    for (const auto& d : damaged) {
+        ecoNetlistText bad;
+        EXPECT_EQ(bad.parse(d.text), ecoerr::cannotApply) << d.what;
+        EXPECT_NE(bad.error().find(d.reason), std::string::npos) << d.what << ": " << bad.error();
+        EXPECT_TRUE(bad.netlist().parts.empty()) << d.what;
+    }
+}
+
 } // namespace
 } // namespace capture

@@ -1,6 +1,7 @@
 #include "capture/shell/sched_app.h"
 
 #include "capture/backannotate/back_annotation.h"
+#include "capture/backannotate/eco_translator.h"
 #include "capture/cfg_keys.h"
 #include "capture/schematic.h"
 #include "capture/shell/core_startup.h"
@@ -125,7 +126,9 @@ int CVschedApp::backAnnotate(CVschedDoc& document, const std::string& changeFile
     const int result = capture::backAnnotate(design, changeFile.c_str(), translatorKey, 0, host);
     if (design)
         annotationHandler().forwardLibraryLog(*design->getMessageLog(), &document.log());
-    if (result != 0)
+    // The Back Annotate dialog cancelled (no change file given) is no error to show.
+    const bool cancelled = changeFile.empty() && result == ecomsg::notDone;
+    if (result != 0 && !cancelled)
         annotationHandler().showError(result,
                                       "Back annotation from " + changeFile + ": " + resText(result) +
                                           " (error " + std::to_string(result) + "). See the messages of " +

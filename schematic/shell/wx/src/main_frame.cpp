@@ -1,6 +1,7 @@
 #include "capture/shell/main_frame.h"
 
 #include "capture/schematic.h"
+#include "capture/backannotate/back_annotation.h"
 #include "capture/cfg_items.h"
 #include "capture/cfg_keys.h"
 #include "capture/shell/core_startup.h"
@@ -59,6 +60,8 @@ bool isFrameCommand(int id) {
     case framecmd::fileSave:
     case framecmd::fileSaveAs:
     case framecmd::windowNew:
+    case framecmd::backAnnotate:
+    case framecmd::translators:
     case 33136:
     case 33138:
     case 33139:
@@ -763,6 +766,14 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
     case framecmd::windowNew:
         if (child)
             openWindow(child->document());
+        break;
+    case framecmd::backAnnotate:
+        if (child)
+            app_->backAnnotate(child->document(), "", nullptr);
+        break;
+    case framecmd::translators:
+        if (child)
+            editTranslatorViews(child->document().getSchematic());
         break;
     case switchcmd::autoRepeat:
     case switchcmd::autoRefDes:

@@ -1,5 +1,6 @@
 #include "capture/shell/wx_app.h"
 
+#include "capture/backannotate/back_annotation.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/main_frame.h"
@@ -32,6 +33,7 @@ public:
     bool OnInit() override {
         platform::ui::installMessageBoxDialogs();
         installWxDialogs();
+        useEcoPreviewDialog();
         std::vector<std::string> args;
         for (int i = 1; i < argc; ++i)
             args.push_back(argv[i].utf8_string());

@@ -48,6 +48,11 @@ const std::vector<backAnnotateRequest::translator>& backAnnotateFormats();
 // it a run applies every change).
 void useEcoPreviewDialog();
 
+// The Translators command: the Translators dialog edits a copy of the root schematic's
+// translator views; OK stores the copy (the schematic marked changed when it differs). 1 after
+// OK, 0 after Cancel or without a schematic.
+int editTranslatorViews(schematic* design);
+
 // Raised while a back annotation is applied.
 bool backAnnotationRunning();
 

@@ -25,11 +25,16 @@ struct ecoNetlist {
 };
 
 // The layout netlist text (".asc"): its components and nets, in the order they stand, with the
-// rest of the text kept as it was.
+// rest of the text kept as it was. Two forms are read: the sectioned one (a *COMP section of
+// component lines, *NET blocks with their pins below) that ECOs are carried into, and the one
+// the schematic's layout netlister writes (each component a "*COMP REF "TYPE" Footprint=..."
+// line, each net's pins on its own *NET line), which is read for comparison only.
 class ecoNetlistText {
 public:
     // 0, or 1099 with the reason in error() (a line or section the view does not understand).
     int parse(const std::string& text);
+    // The text is in the one-line form (read only: apply refuses it).
+    bool oneLineForm() const { return !oneLineText_.empty(); }
     const std::string& error() const { return error_; }
     ecoNetlist netlist() const;
     // Applies the set's ECOs in its order; all or nothing: 0, or 1099 with error() naming the
@@ -52,6 +57,7 @@ private:
     std::string footprintName(const std::string& number) const;
     std::string footprintNumber(const std::string& name) const;
     int fail(const std::string& why);
+    int parseOneLine(const std::string& text);
 
     std::vector<std::string> head_;                 // up to *COMP
     std::map<std::string, std::string> footprints_; // symbol number -> footprint name
@@ -61,6 +67,7 @@ private:
     std::vector<netBlock> nets_;
     std::vector<std::string> tail_; // from *END
     std::string error_;
+    std::string oneLineText_; // the whole text in the one-line form
 };
 
 // EcoEditor keeps a paired component's footprint and part unless its records are taken over

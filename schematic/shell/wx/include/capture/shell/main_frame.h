@@ -37,6 +37,8 @@ inline constexpr int fileSave = 57603;
 inline constexpr int fileSaveAs = 57604;
 inline constexpr int appExit = 57665;
 inline constexpr int windowNew = 57648;
+inline constexpr int backAnnotate = 32852;
+inline constexpr int translators = 5387;
 } // namespace framecmd
 
 // The toolkit's menu id of a command number, and back.
