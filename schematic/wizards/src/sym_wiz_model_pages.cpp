@@ -1,5 +1,6 @@
 // The model-library chain of the symbol wizard.
 #include "capture/wizards/sym_wiz_model_pages.h"
+#include "capture/wizards/sym_wiz_browse.h"
 
 #include "capture/cfg_keys.h"
 #include "capture/cfg_registry.h"
@@ -517,8 +518,7 @@ std::vector<std::string> mgrWizCrSubcktSym::selectedNames() const {
 void mgrWizCrSubcktSym::updateButtons() {
     const bool any = !selectedNames().empty();
     enableItem(104, any);
-    // Symbols based on an existing symbol need the symbol browser, which this build lacks.
-    enableItem(103, false);
+    enableItem(103, any);
 }
 
 int mgrWizCrSubcktSym::onCommand(int id, int code) {
@@ -543,6 +543,23 @@ int mgrWizCrSubcktSym::onCommand(int id, int code) {
 }
 
 int mgrWizCrSubcktSym::onButton(int id) {
+    if (id == 103) {
+        const std::vector<std::string> names = selectedNames();
+        if (names.empty())
+            return 1;
+        for (const std::vector<subcktGroup>* groups : {&without, &with})
+            for (const subcktGroup& g : *groups)
+                if (std::find(g.names.begin(), g.names.end(), names.front()) != g.names.end()) {
+                    std::vector<std::string> libraries{symbolPath_};
+                    for (std::string& p : configuredSymbolLibraries())
+                        libraries.push_back(std::move(p));
+                    existingSymbolSubWiz sub(names, g, index_, workPath_, libraries);
+                    if (sub.run() != wizout::cancel)
+                        buildLists();
+                    return 1;
+                }
+        return 1;
+    }
     if (id == 104) {
         const std::vector<std::string> names = selectedNames();
         if (names.empty())

@@ -143,7 +143,7 @@ public:
     void onCancel() override { symbol.reset(); }
     std::unique_ptr<symdef> symbol;
 
-private:
+protected:
     std::vector<std::string> names_;
     modLib* index_;
     std::string workPath_;
