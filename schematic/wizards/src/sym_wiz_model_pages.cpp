@@ -4,6 +4,7 @@
 
 #include "capture/cfg_keys.h"
 #include "capture/cfg_registry.h"
+#include "capture/dialogs/file_choosers.h"
 #include "capture/dialogs/message_boxes.h"
 #include "capture/error_reporter.h"
 #include "capture/model_symbols.h"
@@ -80,6 +81,21 @@ std::string freshWorkPath() {
     return {};
 }
 
+// A Browse button: the file chooser starts at the field's folder and its choice fills the field.
+void browseInto(dialog& page, int field, const char* title, const char* description, const char* pattern,
+                bool mustExist) {
+    fileChooserRequest r;
+    r.title = title;
+    r.mustExist = mustExist;
+    const fs::path typed(page.getItemText(field));
+    r.folder = typed.has_parent_path() ? typed.parent_path().string() : std::string();
+    r.initialName = typed.filename().string();
+    r.defaultExtension = std::string(pattern).substr(2);
+    r.filters = {{description, pattern}};
+    if (std::optional<std::string> chosen = runFileChooser(r))
+        page.setItemText(field, *chosen);
+}
+
 void setPredefined(symdef& sym, int32_t kind, const std::string& value) {
     if (attribute* a = sym.attributeOfKind(kind))
         a->setValue(value.c_str());
@@ -112,6 +128,12 @@ int mgrWizChooseModelLib::onInitDialog() {
         setItemText(301, modelPath);
     focusItem(301, true);
     return 0;
+}
+
+int mgrWizChooseModelLib::onButton(int id) {
+    if (id == 103)
+        browseInto(*this, 301, "Select a model library", "Model Libraries (*.lib)", "*.lib", true);
+    return 1;
 }
 
 int mgrWizChooseModelLib::checkNext() {
@@ -188,6 +210,9 @@ int mgrWizChooseSymLib::onButton(int id) {
         checkButton(201, id == 201);
         checkButton(202, id == 202);
         enableItem(302, id == 202);
+    } else if (id == 103 || id == 106) {
+        browseInto(*this, id == 103 ? 301 : 302, "Select a symbol library", "Symbol Libraries (*.slb)",
+                   "*.slb", id == 106);
     }
     return 1;
 }

@@ -29,6 +29,7 @@ public:
     explicit mgrWizChooseModelLib(symWizState* state);
     const dialogTemplate& getTemplate() const override;
     int onInitDialog() override;
+    int onButton(int id) override;
     int checkNext() override;
     std::unique_ptr<mgrWizIf> nextPage() override;
     std::string modelPath;
