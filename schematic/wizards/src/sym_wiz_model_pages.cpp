@@ -1,8 +1,10 @@
 // The model-library chain of the symbol wizard.
 #include "capture/wizards/sym_wiz_model_pages.h"
+#include "capture/wizards/sym_wiz_browse.h"
 
 #include "capture/cfg_keys.h"
 #include "capture/cfg_registry.h"
+#include "capture/dialogs/file_choosers.h"
 #include "capture/dialogs/message_boxes.h"
 #include "capture/error_reporter.h"
 #include "capture/model_symbols.h"
@@ -79,6 +81,21 @@ std::string freshWorkPath() {
     return {};
 }
 
+// A Browse button: the file chooser starts at the field's folder and its choice fills the field.
+void browseInto(dialog& page, int field, const char* title, const char* description, const char* pattern,
+                bool mustExist) {
+    fileChooserRequest r;
+    r.title = title;
+    r.mustExist = mustExist;
+    const fs::path typed(page.getItemText(field));
+    r.folder = typed.has_parent_path() ? typed.parent_path().string() : std::string();
+    r.initialName = typed.filename().string();
+    r.defaultExtension = std::string(pattern).substr(2);
+    r.filters = {{description, pattern}};
+    if (std::optional<std::string> chosen = runFileChooser(r))
+        page.setItemText(field, *chosen);
+}
+
 void setPredefined(symdef& sym, int32_t kind, const std::string& value) {
     if (attribute* a = sym.attributeOfKind(kind))
         a->setValue(value.c_str());
@@ -111,6 +128,12 @@ int mgrWizChooseModelLib::onInitDialog() {
         setItemText(301, modelPath);
     focusItem(301, true);
     return 0;
+}
+
+int mgrWizChooseModelLib::onButton(int id) {
+    if (id == 103)
+        browseInto(*this, 301, "Select a model library", "Model Libraries (*.lib)", "*.lib", true);
+    return 1;
 }
 
 int mgrWizChooseModelLib::checkNext() {
@@ -187,6 +210,9 @@ int mgrWizChooseSymLib::onButton(int id) {
         checkButton(201, id == 201);
         checkButton(202, id == 202);
         enableItem(302, id == 202);
+    } else if (id == 103 || id == 106) {
+        browseInto(*this, id == 103 ? 301 : 302, "Select a symbol library", "Symbol Libraries (*.slb)",
+                   "*.slb", id == 106);
     }
     return 1;
 }
@@ -517,8 +543,7 @@ std::vector<std::string> mgrWizCrSubcktSym::selectedNames() const {
 void mgrWizCrSubcktSym::updateButtons() {
     const bool any = !selectedNames().empty();
     enableItem(104, any);
-    // Symbols based on an existing symbol need the symbol browser, which this build lacks.
-    enableItem(103, false);
+    enableItem(103, any);
 }
 
 int mgrWizCrSubcktSym::onCommand(int id, int code) {
@@ -543,6 +568,23 @@ int mgrWizCrSubcktSym::onCommand(int id, int code) {
 }
 
 int mgrWizCrSubcktSym::onButton(int id) {
+    if (id == 103) {
+        const std::vector<std::string> names = selectedNames();
+        if (names.empty())
+            return 1;
+        for (const std::vector<subcktGroup>* groups : {&without, &with})
+            for (const subcktGroup& g : *groups)
+                if (std::find(g.names.begin(), g.names.end(), names.front()) != g.names.end()) {
+                    std::vector<std::string> libraries{symbolPath_};
+                    for (std::string& p : configuredSymbolLibraries())
+                        libraries.push_back(std::move(p));
+                    existingSymbolSubWiz sub(names, g, index_, workPath_, libraries);
+                    if (sub.run() != wizout::cancel)
+                        buildLists();
+                    return 1;
+                }
+        return 1;
+    }
     if (id == 104) {
         const std::vector<std::string> names = selectedNames();
         if (names.empty())

@@ -3,6 +3,7 @@
 // walked through the headless host into a new symbol library.
 #include "wizard_session.h"
 
+#include "capture/dialogs/file_choosers.h"
 #include "capture/symlib.h"
 #include "capture/wizards/sym_wiz_model_pages.h"
 #include "capture/zpath.h"
@@ -255,6 +256,45 @@ TEST(SymbolWizardModelChain, BackFromTheSubcircuitPageAsksFirst) {
               (std::vector<std::string>{"Symbol Wizard: Really go back?", "Symbol Wizard: Really go back?"}));
     EXPECT_EQ(s.host.shown.back(), "Symbol Wizard: Create a new symbol library?");
     EXPECT_FALSE(fs::exists(dir / "vendor.slb"));
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// Browse asks the file chooser for a model library from the typed folder and fills the field
+// with the choice; a cancelled chooser leaves what was typed.
+TEST(SymbolWizardModelChain, BrowseFillsTheModelLibraryField) {
+    session s;
+    std::vector<fileChooserRequest> asked;
+    std::optional<std::string> answer = "/models/vendor.lib";
+    const fileChooser old = setFileChooser([&](const fileChooserRequest& r) {
+        asked.push_back(r);
+        return answer;
+    });
+    symCreateWiz wiz;
+    s.host.push([](dialog& d) {
+        d.command(201);
+        d.command(wizid::next);
+    });
+    s.host.push([&](dialog& d) {
+        d.setItemText(301, "/typed/old.lib");
+        d.command(103);
+        EXPECT_EQ(d.getItemText(301), "/models/vendor.lib");
+        answer.reset();
+        d.command(103);
+        EXPECT_EQ(d.getItemText(301), "/models/vendor.lib");
+        d.command(wizid::cancel);
+    });
+    EXPECT_EQ(wiz.run(), wizout::cancel);
+    setFileChooser(old);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].folder, "/typed");
+    EXPECT_EQ(asked[0].initialName, "old.lib");
+    EXPECT_TRUE(asked[0].mustExist);
+    EXPECT_EQ(asked[0].filters.at(0).second, "*.lib");
 }
 
 } // namespace

@@ -29,6 +29,7 @@ public:
     explicit mgrWizChooseModelLib(symWizState* state);
     const dialogTemplate& getTemplate() const override;
     int onInitDialog() override;
+    int onButton(int id) override;
     int checkNext() override;
     std::unique_ptr<mgrWizIf> nextPage() override;
     std::string modelPath;
@@ -143,7 +144,7 @@ public:
     void onCancel() override { symbol.reset(); }
     std::unique_ptr<symdef> symbol;
 
-private:
+protected:
     std::vector<std::string> names_;
     modLib* index_;
     std::string workPath_;
