@@ -1,5 +1,7 @@
 #include "footprint_fixture.h"
 
+#include "pcb/footprints/library_template.h"
+
 #include "boarddb/args.h"
 #include "boarddb/design_files.h"
 #include "boarddb/lang.h"
@@ -50,15 +52,8 @@ void newFootprintDesign(const std::filesystem::path& path, bool metric) {
         setField(r, LevRec::nickname, NameCreate(name));
         LevPut(l, r);
     }
+    pcb::fp::setLibraryUnits(metric);
     h = designHeader();
-    if (metric) {
-        // Nanometres: a resolution that is a multiple of 100 per mil marks a metric design.
-        h.resolution = 25400;
-        h.inchesPerBase = 1.0 / 25400000;
-        h.displayUnit = 4;
-    } else {
-        h.displayUnit = 1;
-    }
     h.datumX = 1200;
     h.datumY = -600;
     h.initialised = 1;
