@@ -3,6 +3,7 @@
 // library reads back with an independent reader.
 #include "footprint_fixture.h"
 
+#include "pcb/footprints/wx/footprint_commands.h"
 #include "pcb/footprints/wx/pad_array_wizard.h"
 #include "pcb/program_ini.h"
 
@@ -190,6 +191,37 @@ TEST_F(WizardWindow, EveryStylePageAndCancel) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(tsn::test::readFile(dir.path() / "NimbPCB.ini"), before);
     EXPECT_EQ(fptest::designHeader().footprintCount, 0);
+}
+
+// The frame's "Footprint Wizard": the typed name, cleaned, is the footprint's; a name a
+// footprint cannot have is refused before the wizard opens.
+TEST_F(WizardWindow, FootprintWizardCommandNamesTheFootprint) {
+    ASSERT_TRUE(session.ok());
+    bool opened = false;
+    EXPECT_EQ(RunFootprintWizardCommand(
+                  nullptr, [] { return std::optional<std::string>(std::string(101, 'q')); },
+                  [&](wxDialog& d) {
+                      opened = true;
+                      d.EndModal(wxID_CANCEL);
+                  }),
+              1);
+    EXPECT_FALSE(opened);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "Footprint name is limited to 100 characters.");
+    EXPECT_EQ(RunFootprintWizardCommand(
+                  nullptr, [] { return std::optional<std::string>("  soic8"); },
+                  [&](wxDialog& d) {
+                      opened = true;
+                      letWizardSettle();
+                      pressButton(d, wxID_OK);
+                  }),
+              1);
+    EXPECT_TRUE(opened);
+    ASSERT_EQ(fptest::designHeader().footprintCount, 1);
+    ASSERT_TRUE(fptest::saveAsLibrary(dir.path() / "named.llb"));
+    const fptest::FileContents file = fptest::readRecordFile(dir.path() / "named.llb");
+    ASSERT_EQ(file.footprints.size(), 1u);
+    EXPECT_EQ(file.footprints[0].name, "SOIC8");
 }
 
 } // namespace
