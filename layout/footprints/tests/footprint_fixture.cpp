@@ -1,6 +1,8 @@
 #include "footprint_fixture.h"
 
+#include "pcb/footprints/footprint_creation.h"
 #include "pcb/footprints/library_template.h"
+#include "pcb/footprints/pad_array_params.h"
 
 #include "boarddb/args.h"
 #include "boarddb/design_files.h"
@@ -73,6 +75,18 @@ int32_t addPadstack(const std::string& name, uint8_t shape, int32_t half, int16_
     const int32_t id = ThruCreate();
     ThruPut(id, r.data());
     return id;
+}
+
+void addChipCarrier(const char* name, int side) {
+    using namespace pcb::fp;
+    PadArrayLiveState l = liveFromParams(ArrayStyle::ChipCarrier, defaultParams(ArrayStyle::ChipCarrier), {});
+    l.x.count = l.y.count = side;
+    l.x.spacing = l.y.spacing = 20;
+    l.staggerW = l.staggerZ = 60;
+    l.defaultPadstack = l.pin1Padstack = "RND60";
+    PadArrayLayout layout;
+    rebuildPadArray(l, ArrayAlphabet::jedec(), BaseUnits{1.0 / 60000, 1}, layout);
+    ASSERT_TRUE(createFootprintFromArray(l, layout, name).ok) << name;
 }
 
 bool saveAsLibrary(const std::filesystem::path& path) {
