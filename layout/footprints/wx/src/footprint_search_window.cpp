@@ -2,12 +2,13 @@
 
 #include "pcb/footprints/footprint_search.h"
 
+#include "library_chooser.h"
+
 #include "platform/message_box.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
-#include <wx/filedlg.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -118,15 +119,9 @@ private:
             search_.configured = configuredLibraries();
     }
     void chooseOthers() {
-        wxFileDialog ask(this, "Open", "", "", "Library (*.llb)|*.llb|All Files (*.*)|*.*",
-                         wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
-        if (ask.ShowModal() != wxID_OK)
+        const std::vector<std::string> chosen = chooseLibraryFiles(this);
+        if (chosen.empty())
             return;
-        wxArrayString paths;
-        ask.GetPaths(paths);
-        std::vector<std::string> chosen;
-        for (const wxString& p : paths)
-            chosen.emplace_back(p.utf8_str());
         search_.useConfigured = configured_->GetValue();
         if (const std::string refusal = search_.chooseOthers(chosen); !refusal.empty()) {
             tell(refusal);

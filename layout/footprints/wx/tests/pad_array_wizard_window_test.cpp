@@ -4,6 +4,7 @@
 // configured library and hands it back.
 #include "footprint_fixture.h"
 
+#include "pcb/footprints/wx/footprint_browser_window.h"
 #include "pcb/footprints/wx/footprint_commands.h"
 #include "pcb/footprints/wx/footprint_search_window.h"
 #include "pcb/footprints/wx/pad_array_wizard.h"
@@ -310,6 +311,50 @@ TEST_F(SearchWindow, NothingFoundAndClose) {
     EXPECT_EQ(footprint, "kept");
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), "No matching footprint found in selected library list");
+}
+
+// The browser: "Local" and the configured library; a footprint chosen from the library is
+// previewed (its pads fill the frame) and handed over with the local flag 0.
+TEST_F(SearchWindow, BrowserPreviewsALibraryFootprintAndHandsItOver) {
+    ASSERT_TRUE(session.ok());
+    std::string preset;
+    int acceptedPads = -1, acceptedLocal = -1;
+    std::vector<std::string> libraryLines;
+    const int result = SelectFootprint(
+        nullptr, preset,
+        [&](uint8_t database, bool local) {
+            SetActiveDatabase(database);
+            acceptedPads = int(footprintPads(1).pads.size());
+            acceptedLocal = local ? 1 : 0;
+            return true;
+        },
+        [&](wxDialog& d) {
+            d.SetSize(0, 0, 760, 520);
+            letWizardSettle();
+            libraryLines = listed(d, idBrowserLibraries);
+            auto* libs = dynamic_cast<wxListBox*>(d.FindWindow(idBrowserLibraries));
+            ASSERT_NE(libs, nullptr);
+            libs->SetSelection(wxNOT_FOUND);
+            libs->SetSelection(1);
+            wxCommandEvent scan(wxEVT_LISTBOX, idBrowserLibraries);
+            scan.SetEventObject(libs);
+            libs->ProcessWindowEvent(scan);
+            auto* fps = dynamic_cast<wxListBox*>(d.FindWindow(idBrowserFootprints));
+            ASSERT_NE(fps, nullptr);
+            ASSERT_EQ(fps->GetCount(), 2u);
+            fps->SetStringSelection("TQFP44");
+            wxCommandEvent pick(wxEVT_LISTBOX, idBrowserFootprints);
+            pick.SetEventObject(fps);
+            fps->ProcessWindowEvent(pick);
+            letWizardSettle();
+            shotOf(d, "footprint_browser.png");
+            pressButton(d, wxID_OK);
+        });
+    EXPECT_EQ(libraryLines, (std::vector<std::string>{"Local", "ic"}));
+    ASSERT_EQ(result, 1) << (boxes.empty() ? "" : boxes.back());
+    EXPECT_EQ(preset, "TQFP44");
+    EXPECT_EQ(acceptedPads, 44);
+    EXPECT_EQ(acceptedLocal, 0);
 }
 
 } // namespace
