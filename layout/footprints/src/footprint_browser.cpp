@@ -10,9 +10,11 @@
 #include "boarddb/names.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacles.h"
+#include "boarddb/padstacks.h"
 #include "boarddb/record_field.h"
 #include "boarddb/text_rec.h"
 #include "boarddb/texts.h"
+#include "boarddb/thru_rec.h"
 
 #include "platform/ini_file.h"
 #include "platform/profile.h"
@@ -83,6 +85,57 @@ Box footprintExtents(int32_t footprint) {
             grow(b, any, getField(text.data(), TextRec::x), getField(text.data(), TextRec::y));
     }
     return b;
+}
+
+namespace {
+
+// The pad of a padstack on the top layer, as the preview draws it.
+ArrayPadDef topPad(int32_t padstack) {
+    ArrayPadDef def;
+    if (padstack <= 0)
+        return def;
+    std::vector<uint8_t> pad(ThruPad::size);
+    ThruGetLev(padstack, 1, pad.data());
+    def.shape = getField(pad.data(), ThruPad::shape);
+    def.xExtent[0] = getField(pad.data(), ThruPad::extent(0));
+    def.yExtent[0] = getField(pad.data(), ThruPad::extent(1));
+    def.xExtent[1] = getField(pad.data(), ThruPad::extent(2));
+    def.yExtent[1] = getField(pad.data(), ThruPad::extent(3));
+    def.drill[0] = def.drill[1] = 0;
+    return def;
+}
+
+} // namespace
+
+PadArrayLayout footprintPads(int32_t footprint) {
+    PadArrayLayout layout;
+    std::vector<uint8_t> sym(SymRec::bufferSize);
+    SymGet(footprint, sym.data());
+    int32_t reach = 0;
+    for (int32_t i = 0, n = getField(sym.data(), SymRec::padCount); i < n; ++i) {
+        const uint8_t* pad = element(sym.data(), SymRec::pads, i);
+        PadLocation p;
+        p.x = getField(pad, SymPad::x);
+        p.y = getField(pad, SymPad::y);
+        p.name = NameStr(getField(pad, SymPad::pinName));
+        layout.pads.push_back(std::move(p));
+        if (i < 2) {
+            ArrayPadDef& def = i == 0 ? layout.pin1Pad : layout.defaultPad;
+            def = topPad(getField(pad, SymPad::padstack));
+            if (i == 0)
+                layout.defaultPad = def;
+            reach = std::max({reach, def.xExtent[0], def.xExtent[1], def.yExtent[0], def.yExtent[1]});
+        }
+    }
+    // The pads' copper lies inside the frame too.
+    Box& b = layout.bounds = footprintExtents(footprint);
+    b.minX -= reach;
+    b.minY -= reach;
+    b.maxX += reach;
+    b.maxY += reach;
+    layout.centreX = int32_t((int64_t(b.minX) + b.maxX) / 2);
+    layout.centreY = int32_t((int64_t(b.minY) + b.maxY) / 2);
+    return layout;
 }
 
 FootprintBrowser::FootprintBrowser(LibraryUi& ui, AcceptFootprint accept, std::string preset)

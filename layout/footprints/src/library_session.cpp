@@ -531,14 +531,22 @@ bool LibrarySession::loadFootprint(int library, const std::string& name) {
     return fp > 0;
 }
 
-bool LibrarySession::newFootprint(const std::string& typed, bool metric, bool withPad) {
+std::string footprintNameOf(const std::string& typed, std::string& refusal) {
     const std::string name = upperCase(typed.substr(std::min(typed.size(), typed.find_first_not_of(" \t"))));
+    if (name.empty())
+        refusal = "A footprint name must be entered.";
+    else if (name.size() > maxFootprintNameChars)
+        refusal = "Footprint name is limited to 100 characters.";
+    else
+        refusal.clear();
+    return refusal.empty() ? name : std::string();
+}
+
+bool LibrarySession::newFootprint(const std::string& typed, bool metric, bool withPad) {
+    std::string refusal;
+    const std::string name = footprintNameOf(typed, refusal);
     if (name.empty()) {
-        ui_.info("A footprint name must be entered.");
-        return false;
-    }
-    if (name.size() > maxFootprintNameChars) {
-        ui_.info("Footprint name is limited to 100 characters.");
+        ui_.info(refusal);
         return false;
     }
     if (!askSave())

@@ -1,5 +1,9 @@
 #include "footprint_fixture.h"
 
+#include "pcb/footprints/footprint_creation.h"
+#include "pcb/footprints/library_template.h"
+#include "pcb/footprints/pad_array_params.h"
+
 #include "boarddb/args.h"
 #include "boarddb/design_files.h"
 #include "boarddb/lang.h"
@@ -50,15 +54,8 @@ void newFootprintDesign(const std::filesystem::path& path, bool metric) {
         setField(r, LevRec::nickname, NameCreate(name));
         LevPut(l, r);
     }
+    pcb::fp::setLibraryUnits(metric);
     h = designHeader();
-    if (metric) {
-        // Nanometres: a resolution that is a multiple of 100 per mil marks a metric design.
-        h.resolution = 25400;
-        h.inchesPerBase = 1.0 / 25400000;
-        h.displayUnit = 4;
-    } else {
-        h.displayUnit = 1;
-    }
     h.datumX = 1200;
     h.datumY = -600;
     h.initialised = 1;
@@ -78,6 +75,18 @@ int32_t addPadstack(const std::string& name, uint8_t shape, int32_t half, int16_
     const int32_t id = ThruCreate();
     ThruPut(id, r.data());
     return id;
+}
+
+void addChipCarrier(const char* name, int side) {
+    using namespace pcb::fp;
+    PadArrayLiveState l = liveFromParams(ArrayStyle::ChipCarrier, defaultParams(ArrayStyle::ChipCarrier), {});
+    l.x.count = l.y.count = side;
+    l.x.spacing = l.y.spacing = 20;
+    l.staggerW = l.staggerZ = 60;
+    l.defaultPadstack = l.pin1Padstack = "RND60";
+    PadArrayLayout layout;
+    rebuildPadArray(l, ArrayAlphabet::jedec(), BaseUnits{1.0 / 60000, 1}, layout);
+    ASSERT_TRUE(createFootprintFromArray(l, layout, name).ok) << name;
 }
 
 bool saveAsLibrary(const std::filesystem::path& path) {

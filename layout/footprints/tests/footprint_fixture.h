@@ -25,6 +25,8 @@ DbRec designHeader();
 void newFootprintDesign(const std::filesystem::path& path, bool metric = false);
 // A padstack of the name: shape on every copper layer, half size in base units.
 int32_t addPadstack(const std::string& name, uint8_t shape, int32_t half, int16_t rotation = 0);
+// A chip carrier of `side` pads a side (20 mil pitch, RND60 pads) created in the active design.
+void addChipCarrier(const char* name, int side);
 // Saves the active design as a footprint library (the header's library flag set); true when
 // written.
 bool saveAsLibrary(const std::filesystem::path& path);

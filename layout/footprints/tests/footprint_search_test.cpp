@@ -57,8 +57,8 @@ protected:
     void SetUp() override {
         fptest::newFootprintDesign(dir.path() / "lib.qel");
         fptest::addPadstack("RND60", 1, 600);
-        addChipCarrier("TQFP44", 11);
-        addChipCarrier("QFP100", 25);
+        fptest::addChipCarrier("TQFP44", 11);
+        fptest::addChipCarrier("QFP100", 25);
         addDual("SO8", 4);
         ASSERT_TRUE(fptest::saveAsLibrary(dir.path() / "ic.llb"));
         DeleteActiveDatabase();
@@ -80,14 +80,6 @@ protected:
         PadArrayLayout layout;
         rebuildPadArray(l, ArrayAlphabet::jedec(), BaseUnits{1.0 / 60000, 1}, layout);
         ASSERT_TRUE(createFootprintFromArray(l, layout, name).ok) << name;
-    }
-    void addChipCarrier(const char* name, int side) {
-        PadArrayLiveState l =
-            liveFromParams(ArrayStyle::ChipCarrier, defaultParams(ArrayStyle::ChipCarrier), {});
-        l.x.count = l.y.count = side;
-        l.x.spacing = l.y.spacing = 20;
-        l.staggerW = l.staggerZ = 60;
-        add(l, name);
     }
     void addDual(const char* name, int perSide) {
         PadArrayLiveState l = liveFromParams(ArrayStyle::DualQuad, defaultParams(ArrayStyle::DualQuad), {});

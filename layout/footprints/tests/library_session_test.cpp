@@ -273,5 +273,24 @@ TEST_F(LibrarySessionTest, RemovingTheLastFootprintLeavesAValidLibrary) {
     EXPECT_TRUE(s.currentFootprint().empty());
 }
 
+// The templates the build ships: the program's own search finds both, and a footprint made
+// from each lands in a new library that reads back independently.
+TEST_F(LibrarySessionTest, ShippedTemplatesStartASession) {
+    for (const bool metric : {false, true}) {
+        SCOPED_TRACE(metric ? "template.met" : "template.imp");
+        const std::string shipped = findProductFile(metric ? "template.met" : "template.imp");
+        ASSERT_FALSE(shipped.empty());
+        EXPECT_NE(shipped.find("Tessarine"), std::string::npos) << shipped;
+        session = std::make_unique<LibrarySession>(ui);
+        ASSERT_TRUE(session->open()) << ui.last();
+        const std::string path = lib(metric ? "shipped-met.llb" : "shipped-imp.llb");
+        ASSERT_TRUE(session->createLibrary(path)) << ui.last();
+        ASSERT_TRUE(session->newFootprint("SHIPPED", metric, false)) << ui.last();
+        ASSERT_TRUE(session->saveFootprintAs("SHIPPED", path)) << ui.last();
+        EXPECT_EQ(namesIn(path), std::vector<std::string>{"SHIPPED"});
+        session.reset();
+    }
+}
+
 } // namespace
 } // namespace pcb::fp

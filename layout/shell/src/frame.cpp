@@ -77,6 +77,8 @@ int CMainFrame::runCommand(int id) {
         return 1;
     if (document_.runCommand(id))
         return 1;
+    if (const auto hook = hooks_.find(id); hook != hooks_.end() && hook->second)
+        return hook->second();
     if (const FrameCommand* c = findFrameCommand(id))
         return tableCommand(*c);
     switch (id) {

@@ -1,8 +1,12 @@
 // The pad-array wizard in real windows under Xvfb: a designer fills a style page, looks at the
 // preview, the alphabet and the padstack dialog, finishes, and the footprint saved into a
-// library reads back with an independent reader.
+// library reads back with an independent reader. The footprint search finds a footprint of a
+// configured library and hands it back.
 #include "footprint_fixture.h"
 
+#include "pcb/footprints/wx/footprint_browser_window.h"
+#include "pcb/footprints/wx/footprint_commands.h"
+#include "pcb/footprints/wx/footprint_search_window.h"
 #include "pcb/footprints/wx/pad_array_wizard.h"
 #include "pcb/program_ini.h"
 
@@ -190,6 +194,167 @@ TEST_F(WizardWindow, EveryStylePageAndCancel) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(tsn::test::readFile(dir.path() / "NimbPCB.ini"), before);
     EXPECT_EQ(fptest::designHeader().footprintCount, 0);
+}
+
+// The frame's "Footprint Wizard": the typed name, cleaned, is the footprint's; a name a
+// footprint cannot have is refused before the wizard opens.
+TEST_F(WizardWindow, FootprintWizardCommandNamesTheFootprint) {
+    ASSERT_TRUE(session.ok());
+    bool opened = false;
+    EXPECT_EQ(RunFootprintWizardCommand(
+                  nullptr, [] { return std::optional<std::string>(std::string(101, 'q')); },
+                  [&](wxDialog& d) {
+                      opened = true;
+                      d.EndModal(wxID_CANCEL);
+                  }),
+              1);
+    EXPECT_FALSE(opened);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "Footprint name is limited to 100 characters.");
+    EXPECT_EQ(RunFootprintWizardCommand(
+                  nullptr, [] { return std::optional<std::string>("  soic8"); },
+                  [&](wxDialog& d) {
+                      opened = true;
+                      letWizardSettle();
+                      pressButton(d, wxID_OK);
+                  }),
+              1);
+    EXPECT_TRUE(opened);
+    ASSERT_EQ(fptest::designHeader().footprintCount, 1);
+    ASSERT_TRUE(fptest::saveAsLibrary(dir.path() / "named.llb"));
+    const fptest::FileContents file = fptest::readRecordFile(dir.path() / "named.llb");
+    ASSERT_EQ(file.footprints.size(), 1u);
+    EXPECT_EQ(file.footprints[0].name, "SOIC8");
+}
+
+void tick(wxWindow& d, int id, bool on) {
+    auto* box = dynamic_cast<wxCheckBox*>(d.FindWindow(id));
+    ASSERT_NE(box, nullptr) << id;
+    box->SetValue(on);
+    wxCommandEvent e(wxEVT_CHECKBOX, id);
+    e.SetEventObject(box);
+    e.SetInt(on ? 1 : 0);
+    box->ProcessWindowEvent(e);
+}
+
+std::vector<std::string> listed(wxWindow& d, int id) {
+    std::vector<std::string> lines;
+    if (auto* list = dynamic_cast<wxListBox*>(d.FindWindow(id)))
+        for (unsigned i = 0; i < list->GetCount(); ++i)
+            lines.emplace_back(list->GetString(i).utf8_str());
+    return lines;
+}
+
+// A library of two chip carriers, TQFP44 and QFP100, bound in the INI file.
+class SearchWindow : public WizardWindow {
+protected:
+    void SetUp() override {
+        WizardWindow::SetUp();
+        DeleteActiveDatabase();
+        fptest::newFootprintDesign(dir.path() / "ic.qel");
+        fptest::addPadstack("RND60", 1, 600);
+        fptest::addChipCarrier("TQFP44", 11);
+        fptest::addChipCarrier("QFP100", 25);
+        ASSERT_TRUE(fptest::saveAsLibrary(dir.path() / "ic.llb"));
+        DeleteActiveDatabase();
+        fptest::newFootprintDesign(dir.path() / "board.qel");
+        tsn::test::writeFile(dir.path() / "NimbPCB.ini",
+                             "[LIBRARY]\nic=" + (dir.path() / "ic.llb").string() + "\n");
+    }
+};
+
+TEST_F(SearchWindow, DesignerFindsAFootprintByPatternAndAddsIt) {
+    ASSERT_TRUE(session.ok());
+    std::string footprint, library;
+    std::vector<std::string> libraries, footprints;
+    bool addEnabledAfterRefusal = true;
+    const int result = SearchFootprint(nullptr, footprint, library, [&](wxDialog& d) {
+        letWizardSettle();
+        EXPECT_FALSE(d.FindWindow(idSearchNameText)->IsEnabled());
+        EXPECT_FALSE(d.FindWindow(idSearchBrowse)->IsEnabled());
+        tick(d, idSearchMin, true);
+        typeInto(d, idSearchMinText, "3202");
+        pressButton(d, idSearchRun);
+        addEnabledAfterRefusal = d.FindWindow(wxID_OK)->IsEnabled() || !listed(d, idSearchLibraries).empty();
+        tick(d, idSearchMin, false);
+        tick(d, idSearchName, true);
+        typeInto(d, idSearchNameText, "qfp*");
+        pressButton(d, idSearchRun);
+        letWizardSettle();
+        libraries = listed(d, idSearchLibraries);
+        footprints = listed(d, idSearchFootprints);
+        shotOf(d, "footprint_search.png");
+        pressButton(d, wxID_OK);
+    });
+    EXPECT_FALSE(addEnabledAfterRefusal);
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Please enter min. pin count between 1 and 3201"),
+              boxes.end());
+    EXPECT_EQ(libraries, std::vector<std::string>{(dir.path() / "ic.llb").string()});
+    EXPECT_EQ(footprints, std::vector<std::string>{"QFP100"});
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(footprint, "QFP100");
+    EXPECT_EQ(library, (dir.path() / "ic.llb").string());
+}
+
+TEST_F(SearchWindow, NothingFoundAndClose) {
+    ASSERT_TRUE(session.ok());
+    std::string footprint = "kept", library = "kept";
+    const int result = SearchFootprint(nullptr, footprint, library, [&](wxDialog& d) {
+        tick(d, idSearchName, true);
+        typeInto(d, idSearchNameText, "SOIC*");
+        pressButton(d, idSearchRun);
+        EXPECT_TRUE(listed(d, idSearchLibraries).empty());
+        EXPECT_FALSE(d.FindWindow(wxID_OK)->IsEnabled());
+        d.EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(footprint, "kept");
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "No matching footprint found in selected library list");
+}
+
+// The browser: "Local" and the configured library; a footprint chosen from the library is
+// previewed (its pads fill the frame) and handed over with the local flag 0.
+TEST_F(SearchWindow, BrowserPreviewsALibraryFootprintAndHandsItOver) {
+    ASSERT_TRUE(session.ok());
+    std::string preset;
+    int acceptedPads = -1, acceptedLocal = -1;
+    std::vector<std::string> libraryLines;
+    const int result = SelectFootprint(
+        nullptr, preset,
+        [&](uint8_t database, bool local) {
+            SetActiveDatabase(database);
+            acceptedPads = int(footprintPads(1).pads.size());
+            acceptedLocal = local ? 1 : 0;
+            return true;
+        },
+        [&](wxDialog& d) {
+            d.SetSize(0, 0, 760, 520);
+            letWizardSettle();
+            libraryLines = listed(d, idBrowserLibraries);
+            auto* libs = dynamic_cast<wxListBox*>(d.FindWindow(idBrowserLibraries));
+            ASSERT_NE(libs, nullptr);
+            libs->SetSelection(wxNOT_FOUND);
+            libs->SetSelection(1);
+            wxCommandEvent scan(wxEVT_LISTBOX, idBrowserLibraries);
+            scan.SetEventObject(libs);
+            libs->ProcessWindowEvent(scan);
+            auto* fps = dynamic_cast<wxListBox*>(d.FindWindow(idBrowserFootprints));
+            ASSERT_NE(fps, nullptr);
+            ASSERT_EQ(fps->GetCount(), 2u);
+            fps->SetStringSelection("TQFP44");
+            wxCommandEvent pick(wxEVT_LISTBOX, idBrowserFootprints);
+            pick.SetEventObject(fps);
+            fps->ProcessWindowEvent(pick);
+            letWizardSettle();
+            shotOf(d, "footprint_browser.png");
+            pressButton(d, wxID_OK);
+        });
+    EXPECT_EQ(libraryLines, (std::vector<std::string>{"Local", "ic"}));
+    ASSERT_EQ(result, 1) << (boxes.empty() ? "" : boxes.back());
+    EXPECT_EQ(preset, "TQFP44");
+    EXPECT_EQ(acceptedPads, 44);
+    EXPECT_EQ(acceptedLocal, 0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "pcb/edit/wx/edit_dialog_window.h"
 #include "pcb/engine_state.h"
+#include "pcb/footprints/wx/footprint_commands.h"
 
 #include "platform/ui/splash_window.h"
 #include "platform/ui/toolkit.h"
@@ -49,6 +50,7 @@ void WxAppWindows::hideSplash() {
 
 void WxAppWindows::showMainWindow(CMainFrame& frame, platform::Registry* profile) {
     main_ = new MainFrameWindow(frame, host_, profile);
+    frame.setCommandHook(33047, [this] { return pcb::fp::wxui::RunFootprintWizardCommand(main_); });
     main_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
         if (e.GetEventObject() == main_)
             main_ = nullptr;

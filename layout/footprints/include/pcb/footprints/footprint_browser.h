@@ -64,5 +64,8 @@ private:
 // The extents of footprint 1 of the active database: its pads and the obstacles and texts it
 // owns, relative to its origin.
 Box footprintExtents(int32_t footprint);
+// The pads of a footprint of the active database as a pad list for drawing (positions and
+// names, pin order), its bounds the footprint's extents.
+PadArrayLayout footprintPads(int32_t footprint);
 
 } // namespace pcb::fp

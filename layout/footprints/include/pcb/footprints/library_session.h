@@ -38,6 +38,10 @@ struct FootprintEntry {
 using TemplateFinder = std::function<std::string(const std::string& name)>;
 std::string findProductFile(const std::string& name);
 
+// A typed footprint name as footprints get it: leading blanks dropped, upper-cased, 1 to 100
+// characters. Empty, with the message in `refusal`, when it cannot be one.
+std::string footprintNameOf(const std::string& typed, std::string& refusal);
+
 class LibrarySession {
 public:
     explicit LibrarySession(LibraryUi& ui, TemplateFinder finder = findProductFile);

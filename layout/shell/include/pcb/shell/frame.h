@@ -22,6 +22,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace pcb {
@@ -114,6 +115,9 @@ public:
     using PaneReceiver = std::function<void(int message, int wParam, long lParam)>;
     void setPane(Pane pane, PaneReceiver receiver) { receivers_[size_t(pane)] = std::move(receiver); }
     const PaneReceiver& pane(Pane pane) const { return receivers_[size_t(pane)]; }
+    // A command that a window library runs in place of its table entry (the footprint wizard);
+    // `run` answers 1 when it ran. The entry's rule still decides when the command is enabled.
+    void setCommandHook(int id, std::function<int()> run) { hooks_[id] = std::move(run); }
 
     // ---- frame operations other parts call ----
     void showPane(int index) { panes_.show(index); }
@@ -223,6 +227,7 @@ private:
     PcbStatusBar statusBar_;
     PaneState panes_;
     std::array<PaneReceiver, size_t(Pane::Count)> receivers_;
+    std::map<int, std::function<int()>> hooks_;
     FrameEngine realEngine_;
     FrameEngine* engine_ = nullptr;
     bool inLayout_ = false;
