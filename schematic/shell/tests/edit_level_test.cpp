@@ -108,7 +108,7 @@ TEST(EditLevel, TheChainAsTextAndNamesAndWhatTopCloses) {
     second->pushedBlock = 17;
     editLevel* third = second->addChild(&stage);
     third->pushedBlock = 4;
-    // The Part's example: page 1 of the top, block 17 showing page 2 of amp.sch.
+    // The documented example: page 1 of the top, block 17 showing page 2 of amp.sch.
     EXPECT_EQ(levelChainText(second, 1024), "1;0:\"amp\";2;17:");
     EXPECT_EQ(levelChainText(third, 1024), "1;0:\"amp\";2;17:1;4:") << "a new schematic has no name";
     EXPECT_EQ(levelChainText(second, 12), "1;0:") << "what does not fit is left out";
