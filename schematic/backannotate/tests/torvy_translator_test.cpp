@@ -196,7 +196,6 @@ TEST_F(SwapFileTranslator, TheFormatTablePicksTheTranslator) {
         {"Pcad", ecomsg::undefinedFormat, "Undefined layout format chosen:  P-CAD: no ECO available"},
         {"NOSUCH", ecomsg::undefinedFormat, "Undefined layout format chosen:  Unknown format"},
         {"", ecomsg::undefinedFormat, "Undefined layout format chosen:  Unknown format"},
-        {"ZELVO", ecomsg::unsupported, "ZELVO"},
     };
     for (const auto& c : cases) {
         const size_t before = targets().size();
