@@ -53,7 +53,6 @@ const resString pldStrings[] = {
     {pldmsg::deletingPage, "Deleting page %d"},
     {pldmsg::adding, "Adding %s as %s"},
     {pldmsg::noSignatureFile, "Unable to open .cnl file"},
-    {pldmsg::netNotFound, "Net not found"},
     {pldmsg::partNotFound, "Part not found"},
 };
 
