@@ -388,6 +388,22 @@ TEST_F(BoardToSchematic, GateSwapsWrittenByTheBoardExchangeTheInstances) {
     EXPECT_EQ(pinNumbers(gates[1]), "A=5 B=4 Y=6 ");
     EXPECT_EQ(pinNumbers(gates[2]), "A=1 B=2 Y=3 ");
     EXPECT_EQ(pinNumbers(gates[3]), "A=1 B=2 Y=3 ");
+    // The flattened design the layout netlist is written from numbers the pins the same way.
+    capture::flatDesign flat;
+    capture::flattenOptions options;
+    capture::messageLog log;
+    options.log = &log;
+    capture::flattenSchematic(fx.sch, options, flat);
+    std::vector<std::string> flatPins;
+    for (const auto& p : flat.parts.parts) {
+        std::string text = p->refdes() + ":";
+        for (const auto& g : p->groups)
+            for (const auto& m : g.members)
+                text += " " + m.name + "=" + m.pinNumber;
+        flatPins.push_back(text);
+    }
+    EXPECT_EQ(flatPins, (std::vector<std::string>{"U8B: A=4 B=5 Y=6", "U7B: A=5 B=4 Y=6", "U8A: A=1 B=2 Y=3",
+                                                  "U7A: A=1 B=2 Y=3"}));
 }
 
 } // namespace
