@@ -226,7 +226,7 @@ TEST(SwapFileRun, WithoutACrossReferenceNothingIsTranslated) {
     design.filePath = (dir.path() / "top.sch").string();
     ASSERT_NE(designData(design).xref, nullptr);
     tsn::test::writeFile(dir.path() / "board.SWP", std::string(kHead) + "ChangeRef\tR1\tR7\n");
-    for (const char* xrefText : {"", "1;4:\tR1:\tR\t\nnot a line\n"}) {
+    for (const char* xrefText : {"", "1;4:\tR1:\tR\t\nlonely\n"}) {
         if (*xrefText)
             tsn::test::writeFile(dir.path() / "top.xrf", xrefText);
         boxes.clear();
