@@ -197,7 +197,10 @@ int onComplete(bool duplicate) {
             // Nothing is held any more: the route ends, its steps one undo level.
             endAndForget();
             route.routeLayer = 0;
-            NetRatsnestRecompute(net);
+            if (route.netChanged)
+                NetRatsnestRecompute(net);
+            else
+                NetSnapshotRestore(net, 0);
             USetPrompt("");
             UStatusLineUpdate();
         }
