@@ -300,8 +300,15 @@ int RouteClick(int command) {
     ConnBuffer db;
     ConnGet(g.connId, db.data());
     putConn(g.connId, db.data());
-    if (!LayoutToPointer(0)) {
-        // The rubber band found no layout that keeps the rules: the step is refused.
+    const EngineWindow* win = engine().currentWindow;
+    const bool maze = win && win->tool == tool::Route4;
+    if (!LayoutToPointer(0) || (maze && !RouteCheckWorkingSet(0))) {
+        // The rubber band found no layout that keeps the rules: with the maze tool the router
+        // searches the stretch, otherwise the step is refused.
+        int32_t x = 0, y = 0;
+        snappedPointer(x, y);
+        if (maze && MazeStepToPointer(x, y))
+            return 1;
         return refuseStep(1), 1;
     }
     ConnBuffer w;

@@ -12,6 +12,10 @@ int RouteClick(int command);
 // Installs the open level's layout of the held connection (or of `conn` when nothing is held);
 // report 1 beeps and says why on a refusal. 1 when accepted.
 int acceptConn(int conn, uint16_t objIndex, int report);
+// The maze tool's step (30430) where the rubber band could not lay one out: the router searches
+// the stretch from the route's corner to the point and installs it; the route goes on at the next
+// gap or ends on the far pad. 0 (the connection as before) when no path was found.
+int MazeStepToPointer(int32_t x, int32_t y);
 // Takes back the last routed segment of the held stretch into the open level: 1 when changed.
 int RouteBackUp();
 // A click's step that ended on connection `other` (segment `segment`) of the net: the net is
