@@ -4,6 +4,7 @@
 // reader; a designer routes a connection by hand; a second NimbPCB process on the same board
 // leaves the first one's file alone.
 #include "pcb/shell/wx/main_frame_window.h"
+#include "pcb/shell/wx/runtime_dialog_window.h"
 #include "pcb/shell/wx/scalable_view_window.h"
 #include "pcb/shell/wx/wx_app.h"
 #include "pcb/shell/wx/wx_shell_host.h"
@@ -28,6 +29,7 @@
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/units.h"
 
 #include "pcb/shell/view_window.h"
 #include "platform/held_file_lock.h"
@@ -44,6 +46,7 @@
 #include <wx/image.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -522,12 +525,51 @@ TEST(NimbPCBWindow, ADesignerRoutesAConnectionByHandUndoesItRoutesItWiderAndSave
     view.view().engineCommand(tool::Track);
     settleWindows();
     click(px, py);
+    // W while routing: the width dialog, a new width typed and taken with Enter (beyond the net's
+    // width rule: the designer confirms it); the route's steps from here on have it.
+    bool widthShown = false;
+    f.host->whileDialogShown = [&](wxDialog& d) {
+        settleWindows();
+        auto* field = dynamic_cast<wxTextCtrl*>(dynamic_cast<RuntimeDialogWindow&>(d).widgetOfId(56320 + 1));
+        if (field) {
+            widthShown = true;
+            f.artefact(d, "nimbpcb_route_width_dialog.png");
+            field->SetFocus();
+            settleWindows(3);
+            field->SelectAll();
+            wxUIActionSimulator().Text("12");
+            settleWindows(5);
+            wxUIActionSimulator().Char(WXK_RETURN);
+            settleWindows();
+        }
+        if (d.IsModal())
+            d.EndModal(wxID_CANCEL);
+    };
+    window.SetFocus();
+    settleWindows(3);
+    f.answer = platform::MbResult::Ok;
+    sim.Char('w');
+    settleWindows(10);
+    f.answer = platform::MbResult::No;
+    f.host->whileDialogShown = nullptr;
+    EXPECT_TRUE(widthShown) << "W opens the width dialog while routing";
     click(246000, 162000);
     sim.Char('j');
     settleWindows(10);
     click(qx, qy);
     f.artefact(window, "nimbpcb_join_walk.png");
     EXPECT_TRUE(routedFromTo()) << f.window().GetStatusBar()->GetStatusText(0).utf8_string();
+    bool wide = false;
+    std::string widths;
+    for (const auto& r : netConnections())
+        for (int i = 0; i + 1 < boarddb::getField(r.data(), boarddb::ConnRec::cornerCount); ++i) {
+            const int32_t w = boarddb::getField(element(r.data(), boarddb::ConnRec::corners, i),
+                                                boarddb::ConnCorner::width);
+            widths += " " + std::to_string(w);
+            wide = wide || w == UiUnitsToBase("12", 0);
+        }
+    EXPECT_TRUE(wide) << "the route has the width typed into the dialog:" << widths << " want "
+                      << UiUnitsToBase("12", 0);
     EXPECT_EQ(netConnections().size(), netBefore.size()) << "the rebuilt ratsnest joins the old end once";
     sim.Char('z', wxMOD_CONTROL);
     settleWindows();
