@@ -145,6 +145,9 @@ void NetSnapshotTake(int net) {
 bool NetSnapshotHeld() {
     return snap.held;
 }
+int NetSnapshotNet() {
+    return snap.held ? snap.net : 0;
+}
 void NetSnapshotDrop() {
     snap = Snapshot{};
 }
@@ -329,13 +332,18 @@ int RouteClick(int command) {
         putConn(g.connId, w.data());
     }
     const int routedLayer = layerOf(w.data(), s);
-    const bool openAtPointer = layerOf(w.data(), ncorners(w.data()) - 2) == 0;
     if (!acceptConn(0, 0, 1) || !g.connId)
         return 1;
     // The route went on to the rest of its net: onto another connection's copper (the route
-    // ends there), or towards another end of the net (the connection takes that end).
+    // ends there), or towards another end of the net (the connection takes that end) when the
+    // route is open at the pointer's corner.
     int32_t x = 0, y = 0;
     snappedPointer(x, y);
+    ConnBuffer now;
+    ConnGet(g.connId, now.data());
+    const int k = g.crn1Index;
+    const bool openAtPointer = k >= 0 && k + 1 < ncorners(now.data()) && X(now.data(), k) == x &&
+                               Y(now.data(), k) == y && layerOf(now.data(), k) == 0;
     const int onCopper = JoinOnCopperAt(x, y, routedLayer);
     if (onCopper == 1)
         InteractiveRouteCallback(cmd::Cancel);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,31 @@ protected:
             ConnPut(id, r.data());
         }
         putCorners(id, {{14, 4, 1}, {14, 16, 0}});
+    }
+    // One net of pads A (4,4), B (14,4), C (4,14) (connections A-B, B-C), and pads D (20,10), E
+    // (20,16) of another; A-B's stretch from (10,4) to B routed and locked when `lockedTail`.
+    std::vector<int32_t> threePadNet(bool lockedTail) {
+        PadBoardSpec spec;
+        spec.pads = {{4 * g, 4 * g}, {14 * g, 4 * g}, {4 * g, 14 * g}, {20 * g, 10 * g}, {20 * g, 16 * g}};
+        spec.links = {{0, 1}, {1, 2}, {3, 4}};
+        return startWith(spec, [lockedTail](const std::vector<int32_t>& ids) {
+            oneNet({ids[0], ids[1]});
+            if (!lockedTail)
+                return;
+            std::vector<uint8_t> r(ConnRec::bufferSize);
+            ConnGet(ids[0], r.data());
+            if (getField(element(r.data(), ConnRec::corners, 0), ConnCorner::x) != 4 * kGrid) {
+                ConnReverse(r.data());
+                ConnPut(ids[0], r.data());
+            }
+            putCorners(ids[0], {{4, 4, 0}, {10, 4, 1}, {14, 4, 0}});
+            ConnGet(ids[0], r.data());
+            uint8_t* k = element(r.data(), ConnRec::corners, 1);
+            setField(k, ConnCorner::flags, uint16_t(getField(k, ConnCorner::flags) | ConnCornerLocked));
+            k = element(r.data(), ConnRec::corners, 2);
+            setField(k, ConnCorner::flags, uint16_t(getField(k, ConnCorner::flags) | ConnCornerLocked));
+            ConnPut(ids[0], r.data());
+        });
     }
     // "copper G unrouted U" and "whole"/"split" for the net of connection `conn`.
     std::string netWhole(int32_t conn) {
@@ -86,6 +112,61 @@ TEST_F(RouteJoin, AClickOnAnotherConnectionsCopperEndsTheRouteAndTheRatsnestIsRe
 
     host->command(pcb::cmd::Undo);
     EXPECT_EQ(netRecords(net), before) << "one undo takes the route and the rebuilt ratsnest back";
+}
+
+TEST_F(RouteJoin, LockedCopperOfARetargetedConnectionStaysWhereItWas) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    const auto conns = threePadNet(true);
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    ConnGet(conns[0], r.data());
+    const int net = getField(r.data(), ConnRec::net);
+    clickAt(4 * g, 4 * g);
+    ASSERT_TRUE(pcb::interactiveRouteActive()) << host->lastMessage();
+    clickAt(4 * g, 9 * g); // nearer C: the connection takes C as its end
+    clickAt(4 * g, 14 * g);
+    EXPECT_FALSE(pcb::interactiveRouteActive());
+    bool kept = false;
+    for (int32_t id = ConnNetFirst(net); id > 0; id = ConnNetNext(id)) {
+        ConnGet(id, r.data());
+        const int n = getField(r.data(), ConnRec::cornerCount);
+        for (int i = 0; i + 1 < n; ++i) {
+            const uint8_t* a = element(r.data(), ConnRec::corners, i);
+            const uint8_t* b = element(r.data(), ConnRec::corners, i + 1);
+            const std::set<int32_t> xs = {getField(a, ConnCorner::x), getField(b, ConnCorner::x)};
+            kept = kept || (xs == std::set<int32_t>{10 * g, 14 * g} && getField(a, ConnCorner::y) == 4 * g &&
+                            getField(b, ConnCorner::y) == 4 * g && getField(a, ConnCorner::layer) == 1 &&
+                            (getField(a, ConnCorner::flags) & ConnCornerLocked));
+        }
+    }
+    EXPECT_TRUE(kept) << "the locked stretch (10,4)-(14,4) is still there, locked";
+    EXPECT_EQ(netWhole(ConnNetFirst(net)), "copper 2 unrouted 1\nwhole\n");
+}
+
+// A route that took another end of its net and was then interrupted by a route on another net:
+// the first net's ratsnest is rebuilt before the second route starts, which holds its own
+// connection.
+TEST_F(RouteJoin, ARetargetedRouteInterruptedByAnotherRouteLeavesItsNetWhole) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    const auto conns = threePadNet(false);
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    ConnGet(conns[0], r.data());
+    const int net = getField(r.data(), ConnRec::net);
+    ConnGet(conns[2], r.data());
+    const int other = getField(r.data(), ConnRec::net);
+    clickAt(4 * g, 4 * g);
+    clickAt(4 * g, 9 * g);
+    ASSERT_TRUE(pcb::interactiveRouteActive());
+    host->command(pcb::tool::Track);
+    clickAt(20 * g, 10 * g);
+    ASSERT_TRUE(pcb::interactiveRouteActive()) << host->lastMessage();
+    ConnGet(pcb::mzGoal().connId, r.data());
+    EXPECT_EQ(getField(r.data(), ConnRec::net), other) << "the new route holds the other net's connection";
+    host->command(pcb::cmd::Cancel);
+    const std::string out = netWhole(ConnNetFirst(net));
+    int copper = 0, unrouted = 0;
+    ASSERT_EQ(std::sscanf(out.c_str(), "copper %d unrouted %d", &copper, &unrouted), 2) << out;
+    EXPECT_NE(out.find("whole"), std::string::npos) << out;
+    EXPECT_EQ(unrouted, copper - 1) << out;
 }
 
 // A click on copper of another net is not a join: the step is refused and nothing changes.

@@ -35,6 +35,8 @@ int JoinAtPointer(int32_t x, int32_t y);
 void NetSnapshotTake(int net);
 int NetSnapshotRestore(int net, int undo);
 bool NetSnapshotHeld();
+// The net of the snapshot held, 0 without one.
+int NetSnapshotNet();
 void NetSnapshotDrop();
 // The held stretch (first and last corner) saved with the snapshot.
 void NetSnapshotSavedCorners(int16_t& first, int16_t& last);
