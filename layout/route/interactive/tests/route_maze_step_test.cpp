@@ -6,6 +6,7 @@
 
 #include "pcb/route/interactive/interactive_route.h"
 
+#include <random>
 #include <string>
 
 namespace routetest {
@@ -57,6 +58,50 @@ TEST_F(MazeStep, TheMazeToolFindsTheWayRoundWhereTheRubberBandCannotGo) {
         host.reset();
         DeleteActiveDatabase();
     }
+}
+
+// Random walls (another net's pads joined by a track across the way) on one-layer boards: the
+// maze tool's route, when it finds one, keeps its spacing (shapely) and joins exactly its two
+// pads (networkx); when it finds none, the connection is as it was.
+TEST_F(MazeStep, TheMazeToolsRoutesKeepTheRulesOnRandomWalls) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    std::mt19937 rng(430);
+    int routed = 0;
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        PadBoardSpec spec;
+        spec.layers = 1;
+        const int wallX = 9 + int(rng() % 7), top = 3 + int(rng() % 5), bottom = 13 + int(rng() % 5);
+        const int ay = 6 + int(rng() % 9), by = 6 + int(rng() % 9);
+        spec.pads = {{4 * g, ay * g}, {22 * g, by * g}, {wallX * g, top * g}, {wallX * g, bottom * g}};
+        spec.links = {{0, 1}, {2, 3}};
+        const auto conns = startWith(spec, [](const std::vector<int32_t>& ids) {
+            const auto c = cornersOf(ids[1]);
+            putCorners(ids[1], {{c.front().x / kGrid, c.front().y / kGrid, 1},
+                                {c.back().x / kGrid, c.back().y / kGrid, 0}});
+        });
+        host->command(pcb::tool::Route4);
+        clickAt(4 * g, ay * g);
+        ASSERT_TRUE(pcb::interactiveRouteActive()) << host->lastMessage();
+        clickAt(22 * g, by * g);
+        if (pcb::interactiveRouteActive())
+            host->command(pcb::cmd::Cancel);
+        const auto c = cornersOf(conns[0]);
+        bool complete = true;
+        for (size_t i = 0; i + 1 < c.size(); ++i)
+            complete = complete && c[i].layer != 0;
+        if (complete) {
+            ++routed;
+            EXPECT_EQ(shapely(conns[0]).substr(0, 3), "ok\n");
+            const std::string join = networkx(conns[0]);
+            EXPECT_NE(join.find("\njoined\n"), std::string::npos) << join;
+        } else {
+            EXPECT_EQ(c.size(), 2u) << "nothing of a refused step stays";
+        }
+        host.reset();
+        DeleteActiveDatabase();
+    }
+    EXPECT_GT(routed, 0);
 }
 
 } // namespace
