@@ -10,6 +10,7 @@
 #include "capture/wizards/sym_lib_picker.h"
 #include "capture/wizards/sym_wiz_match_pins.h"
 #include "capture/wizards/sym_wiz_pins.h"
+#include "capture/wizards/symbol_preview.h"
 #include "capture/wizards/wildcard_filter.h"
 #include "capture/zpath.h"
 
@@ -147,14 +148,18 @@ const dialogTemplate& mgrWizSymBrowse::getTemplate() const {
             {611, controlKind::label, "", 130, 146, 180, 26},
             {603, controlKind::group, "&Description Search", 10, 174, 300, 30},
             {303, controlKind::edit, "", 16, 186, 120, 12},
-            {801, controlKind::comboBox, "", 142, 186, 110, 60},
+            {801, controlKind::comboBox, "", 142, 186, 110, 13},
             {103, controlKind::button, "&Search", 258, 185, 46, 14},
             {1000, controlKind::button, "&Valid Symbols", 10, 210, 70, 14},
             {609, controlKind::label, "Click here to display only the valid symbols in the current list.", 84,
              212, 226, 10},
             {602, controlKind::label, "", 10, 228, 300, 10}};
-        for (const auto& [id, kind, text, x, y, w, h] : controls)
+        for (const auto& [id, kind, text, x, y, w, h] : controls) {
             d.controls.push_back(templateControl(id, kind, text, x, y, w, h));
+            // Typing a name or a pattern acts at once.
+            if (id == 301)
+                d.controls.back().reportingChanges();
+        }
         addWizardButtons(d, 246);
         return d;
     }();
@@ -251,6 +256,7 @@ void mgrWizSymBrowse::lookUp(const std::string& name) {
     }
     setItemText(302, browsed ? browsed->description : "");
     setItemText(304, browsedLibrary);
+    showSymbolPicture(*this, 105, browsed.get());
     refreshValidity();
 }
 
@@ -293,6 +299,7 @@ int mgrWizSymBrowse::onInitDialog() {
         setItemText(304, browsedLibrary);
     }
     focusItem(301, true);
+    showSymbolPicture(*this, 105, browsed.get());
     refreshValidity();
     return 0;
 }

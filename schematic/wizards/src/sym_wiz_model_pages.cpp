@@ -1,6 +1,7 @@
 // The model-library chain of the symbol wizard.
 #include "capture/wizards/sym_wiz_model_pages.h"
 #include "capture/wizards/sym_wiz_browse.h"
+#include "capture/wizards/symbol_preview.h"
 
 #include "capture/cfg_keys.h"
 #include "capture/cfg_registry.h"
@@ -634,6 +635,7 @@ int mgrWizSymbolDesc::onInitDialog() {
     enableItem(wizid::next, false);
     enableItem(wizid::finish, true);
     enableItem(wizid::back, back_ != 0);
+    showSymbolPicture(*this, 103, symbol_->get());
     return 0;
 }
 
