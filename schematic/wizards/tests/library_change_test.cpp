@@ -5,6 +5,7 @@
 
 #include "capture/basepart.h"
 #include "capture/copper.h"
+#include "capture/liblist.h"
 #include "capture/netlist/flat_design.h"
 #include "capture/netlist/netlist_log.h"
 #include "capture/netlist_docs/flatten_document.h"
@@ -182,6 +183,44 @@ TEST(SymbolWizardLibraryChange, APinThatIsGoneIsNamedWithItsPart) {
     ASSERT_EQ(wiz.run(), wizout::finish);
     const libraryChangeOutcome outcome = applySymbolLibraryChange((dir / "preamp.slb").string(), {sch});
     EXPECT_EQ(outcome.lostPins, (std::vector<std::string>{"R3.2", "R4.2"}));
+}
+
+// A design that names no library of its own takes its symbols from the configured ones: the
+// configured library is read again in its place, and the design's parts take its new R.
+TEST(SymbolWizardLibraryChange, AConfiguredLibraryIsReadAgainForTheOpenDesign) {
+    tsn::test::TempDir dir;
+    for (const char* f : {"preamp.slb", "preamp.plb"})
+        fs::copy_file(tsn::test::projectDir() / "examples" / "preamp" / f, dir / f);
+    std::string text = tsn::test::readFile(tsn::test::projectDir() / "examples" / "preamp" / "preamp.sch");
+    const std::string line = "preamp [.slb,.plb]\n";
+    ASSERT_NE(text.find(line), std::string::npos);
+    text.erase(text.find(line), line.size());
+    tsn::test::writeFile(dir / "preamp.sch", text);
+    const std::string library = (dir / "preamp.slb").string();
+    symlibmgr& configured = symbolLibraryManager();
+    ASSERT_EQ(configured.insertByName(library.c_str(), false, true, nullptr), 0);
+    const libraryRef before = configured.findByPath(library);
+    ASSERT_NE(before, nullptr);
+
+    session s;
+    {
+        vSchedSchematicListMgr designs;
+        schematic* sch = nullptr;
+        ASSERT_EQ(designs.openSchematic((dir / "preamp.sch").string(), nullptr, nullptr, nullptr, &sch, 0),
+                  0);
+        page* pg = nullptr;
+        ASSERT_EQ(sch->loadPage(2, &pg, 0), 0);
+        const libraryChangeOutcome outcome = replaceResistor(dir.path(), *sch, s, 201, 203);
+        EXPECT_GE(outcome.instances, 2);
+        const libraryRef after = configured.findByPath(library);
+        ASSERT_NE(after, nullptr);
+        EXPECT_NE(after, before) << "read again from the file";
+        EXPECT_TRUE(configured.containsPath(library)) << "and still configured";
+        int resistors = 0;
+        expectWiresOnEveryPin(*pg, "R", &resistors);
+        EXPECT_EQ(resistors, 2);
+    }
+    configured.unloadLibrary(library);
 }
 
 } // namespace
