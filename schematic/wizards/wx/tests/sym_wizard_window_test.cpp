@@ -5,6 +5,7 @@
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/symlib.h"
+#include "capture/wizards/sym_lib_picker.h"
 #include "capture/wizards/sym_wiz_browse.h"
 #include "capture/wizards/sym_wiz_pages.h"
 #include "capture/wizards/sym_wiz_pins.h"
@@ -22,6 +23,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/image.h>
+#include <wx/listbox.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -387,6 +389,43 @@ TEST(SymbolWizardWindows, ADesignerPicksAnExistingSymbolAndMatchesItsPins) {
     EXPECT_EQ(made->description, "walked shunt");
     ASSERT_NE(made->attributeOfKind(akTEMPLATE), nullptr);
     EXPECT_EQ(made->attributeOfKind(akTEMPLATE)->value(), "X^@REFDES %P1 %P2 %P3 @MODEL");
+}
+
+// The library picker of "Libraries...": the designer moves to the second library with the
+// arrow key, picks its last name the same way and presses OK.
+TEST(SymbolWizardWindows, TheLibraryPickerTakesArrowKeysAndOk) {
+    windowSession s;
+    ASSERT_TRUE(s.toolkit.ok()) << "no display";
+    wxInitAllImageHandlers();
+    symLibraryPicker picker({{"/libs/work.slb", {"7400"}}, {"/libs/parts.slb", {"7400", "7432", "LM385"}}},
+                            "7400");
+    std::vector<std::string> namesShown;
+    pageDriver driver;
+    driver.steps = {{"Symbol Libraries", [&](wxDialog& p) {
+                         photographPage(p, "symwiz_library_picker.png");
+                         wxUIActionSimulator sim;
+                         p.FindWindow(401)->SetFocus();
+                         settleWizardWindows(2);
+                         sim.Char(WXK_DOWN);
+                         settleWizardWindows(4);
+                         p.FindWindow(402)->SetFocus();
+                         settleWizardWindows(2);
+                         sim.Char(WXK_END);
+                         settleWizardWindows(4);
+                         if (auto* names = dynamic_cast<wxListBox*>(p.FindWindow(402)))
+                             for (unsigned i = 0; i < names->GetCount(); ++i)
+                                 namesShown.push_back(names->GetString(i).utf8_string());
+                         photographPage(p, "symwiz_library_picker_2.png");
+                         clickOn(p, dlgid::ok);
+                     }}};
+    driver.start();
+    const int result = picker.run();
+    driver.stop();
+    EXPECT_FALSE(driver.gaveUp);
+    EXPECT_EQ(result, dlgid::ok);
+    EXPECT_EQ(namesShown, (std::vector<std::string>{"7400", "7432", "LM385"}));
+    EXPECT_EQ(picker.picked, "LM385");
+    EXPECT_EQ(picker.pickedLibrary, "/libs/parts.slb");
 }
 
 } // namespace
