@@ -7,6 +7,7 @@
 #include "capture/schematic.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
+#include "capture/wizards/library_change.h"
 #include "capture/wizards/sym_wiz_pages.h"
 
 #include <strings.h>
@@ -563,8 +564,15 @@ commandResult runViewCommand(schView& view, int id, const selectionFacts& select
     case 33450: {
         // A new symbol from scratch into a symbol library; the wizard reports the outcome.
         symCreateWiz wizard;
-        if (wizard.run() == wizout::finish && wizard.stored == 0)
+        if (wizard.run() != wizout::finish)
+            return commandResult::done;
+        if (wizard.stored == 0)
             showInfoText(wizard.message.c_str(), 0);
+        // The placed instances of what was written take it; their wires follow their pins.
+        if (schematic* design = view.document().getSchematic()) {
+            (void)applySymbolLibraryChange(wizard.state.libraryPath, {design});
+            view.redraw();
+        }
         return commandResult::done;
     }
     case 33153:
