@@ -290,6 +290,14 @@ bool schCommands::run(schAct& act, int id) {
         replacePart(act);
         repeatable = false;
         break;
+    case editcmd::blockToPart:
+        blockToPart(act);
+        repeatable = false;
+        break;
+    case editcmd::symbolize:
+        symbolize(act);
+        repeatable = false;
+        break;
     case editcmd::drawBox:
         startShapeMode(act, actmode::boxStart, 29013);
         break;

@@ -16,6 +16,7 @@
 #include <wx/cursor.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
+#include <wx/textdlg.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
@@ -24,6 +25,13 @@
 namespace capture {
 
 namespace {
+
+// The filters end with '|' in the system's texts; the toolkit takes pairs only.
+std::string toolkitFilter(std::string filter) {
+    while (!filter.empty() && filter.back() == '|')
+        filter.pop_back();
+    return filter;
+}
 
 saveFileChooser& chooserOverride() {
     static saveFileChooser chooser;
@@ -65,10 +73,7 @@ std::string wxEditorHost::chooseSaveFile(const std::string& title, const std::st
                                          const std::string& filter) {
     if (chooserOverride())
         return chooserOverride()(title, proposed);
-    // The filters end with '|' in the system's texts; the toolkit takes pairs only.
-    std::string pairs = filter;
-    while (!pairs.empty() && pairs.back() == '|')
-        pairs.pop_back();
+    const std::string pairs = toolkitFilter(filter);
     wxFileDialog chooser(frame_, wxString::FromUTF8(title), wxEmptyString, wxString::FromUTF8(proposed),
                          wxString::FromUTF8(pairs), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     return chooser.ShowModal() == wxID_OK ? chooser.GetPath().utf8_string() : std::string();
@@ -160,11 +165,9 @@ bool wxEditorHost::popToTop() {
 std::string wxEditorHost::chooseOpenFile(const std::string& title, const std::string& filter) {
     if (chooserOverride())
         return chooserOverride()(title, {});
-    std::string pairs = filter;
-    while (!pairs.empty() && pairs.back() == '|')
-        pairs.pop_back();
-    wxFileDialog chooser(frame_, wxString::FromUTF8(title), wxEmptyString, wxEmptyString, wxString::FromUTF8(pairs),
-                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    const std::string pairs = toolkitFilter(filter);
+    wxFileDialog chooser(frame_, wxString::FromUTF8(title), wxEmptyString, wxEmptyString,
+                         wxString::FromUTF8(pairs), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     return chooser.ShowModal() == wxID_OK ? chooser.GetPath().utf8_string() : std::string();
 }
 
@@ -175,6 +178,27 @@ std::string wxEditorHost::choosePart(const std::string& title, const std::vector
 
 bool wxEditorHost::askText(const std::string& title, std::string& text) {
     return askTextInDialog(frame_, title, text);
+}
+
+bool wxEditorHost::askLine(const std::string& caption, const std::string& question, std::string& text,
+                           size_t maxLength) {
+    wxTextEntryDialog ask(frame_, wxString::FromUTF8(question), wxString::FromUTF8(caption),
+                          wxString::FromUTF8(text));
+    ask.SetMaxLength(static_cast<unsigned long>(maxLength));
+    if (ask.ShowModal() != wxID_OK)
+        return false;
+    text = ask.GetValue().utf8_string();
+    return true;
+}
+
+std::string wxEditorHost::chooseLibraryFile(const std::string& title, const std::string& filter,
+                                            const std::string& folder) {
+    if (chooserOverride())
+        return chooserOverride()(title, folder);
+    const std::string pairs = toolkitFilter(filter);
+    wxFileDialog chooser(frame_, wxString::FromUTF8(title), wxString::FromUTF8(folder), wxEmptyString,
+                         wxString::FromUTF8(pairs), wxFD_SAVE);
+    return chooser.ShowModal() == wxID_OK ? chooser.GetPath().utf8_string() : std::string();
 }
 
 void wxEditorHost::redrawViews() {

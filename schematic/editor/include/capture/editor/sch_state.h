@@ -104,6 +104,18 @@ public:
     virtual bool pushedFrom() const { return false; }
     // A text typed for the Text command; false when cancelled.
     virtual bool askText(const std::string& /*title*/, std::string& /*text*/) { return false; }
+    // A line typed into a one-line entry under the caption and prompt, at most maxLength
+    // characters; false when cancelled. A run without a user cancels.
+    virtual bool askLine(const std::string& /*caption*/, const std::string& /*prompt*/, std::string& /*text*/,
+                         size_t /*maxLength*/) {
+        return false;
+    }
+    // A library file to write a symbol into (it need not exist yet), the chooser opening in
+    // the folder; empty when cancelled. A run without a user chooses nothing.
+    virtual std::string chooseLibraryFile(const std::string& /*title*/, const std::string& /*filter*/,
+                                          const std::string& /*folder*/) {
+        return {};
+    }
     // Shows the properties pane of the main window for the selection.
     virtual void showPropertiesPane() { ++propertiesPaneShown; }
 

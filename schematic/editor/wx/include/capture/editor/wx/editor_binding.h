@@ -37,6 +37,11 @@ public:
     std::string choosePart(const std::string& title, const std::vector<std::string>& names,
                            const std::string& proposed) override;
     bool askText(const std::string& title, std::string& text) override;
+    bool askLine(const std::string& caption, const std::string& question, std::string& text,
+                 size_t maxLength) override;
+    // A save dialog without the overwrite question: an existing library is written into.
+    std::string chooseLibraryFile(const std::string& title, const std::string& filter,
+                                  const std::string& folder) override;
     void redrawViews() override;
     // The program has no part editor window yet: the user is told so.
     void openPartEditor(const std::string& libraryPath, const std::string& symbolName) override;
