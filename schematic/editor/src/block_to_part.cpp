@@ -44,6 +44,9 @@ void carryAttributes(const schitem& from, part& to, const std::string& symbolNam
             to.attrs->remove(like);
         auto* named = new attribute(akPART, symbolName.c_str(), LAYER_ATTRIBUTES);
         named->flags &= ~afInherited;
+        // Below the body, clear of the designator above it.
+        if (to.symbol)
+            named->origin = {0, to.symbol->height + 10};
         to.attrs->append(named);
     }
 }

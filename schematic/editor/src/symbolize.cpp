@@ -266,11 +266,13 @@ std::unique_ptr<symdef> layoutSymbolizedSymbol(const symbolizeInput& in, bool* t
         const int32_t size = pin->nameText.size;
         if (at.x == 0) {
             pin->orientation = 'h';
-            pin->nameText.setTextStyle(LAYER_PINNAME, 12, 2, 'h', 'l', pin->nameText.vJust, size, nullptr);
+            pin->nameText.setTextStyle(LAYER_PINNAME, 12, at.y + 2, 'h', 'l', pin->nameText.vJust, size,
+                                       nullptr);
             numberPin(*pin, ++leftNumber, {3, at.y - 2}, 'r');
         } else {
             pin->orientation = 'u';
-            pin->nameText.setTextStyle(LAYER_PINNAME, -12, 2, 'h', 'r', pin->nameText.vJust, size, nullptr);
+            pin->nameText.setTextStyle(LAYER_PINNAME, W - 12, at.y + 2, 'h', 'r', pin->nameText.vJust, size,
+                                       nullptr);
             numberPin(*pin, ++rightNumber, {W - 7, at.y - 2}, 'r');
         }
         insertName(templateNames, pin->getName(), in.sortPins);
@@ -298,15 +300,15 @@ std::unique_ptr<symdef> layoutSymbolizedSymbol(const symbolizeInput& in, bool* t
         if (k < count) {
             pin->pos = {x, -Lp};
             pin->orientation = 'd';
-            pin->nameText.setTextStyle(LAYER_PINNAME, 0, 5 * len, 'd', 'c', pin->nameText.vJust, size,
+            pin->nameText.setTextStyle(LAYER_PINNAME, x, -Lp + 5 * len, 'd', 'c', pin->nameText.vJust, size,
                                        nullptr);
             numberPin(*pin, number, {x + 2, -Lp + 8}, 'l');
             x += G;
         } else {
             pin->pos = {xBottom, Lp + Hb};
             pin->orientation = 'v';
-            pin->nameText.setTextStyle(LAYER_PINNAME, 3, -5 * len, 'v', 'c', pin->nameText.vJust, size,
-                                       nullptr);
+            pin->nameText.setTextStyle(LAYER_PINNAME, xBottom + 3, Lp + Hb - 5 * len, 'v', 'c',
+                                       pin->nameText.vJust, size, nullptr);
             numberPin(*pin, number, {xBottom + 2, Lp + Hb - 2}, 'l');
             xBottom += G;
         }

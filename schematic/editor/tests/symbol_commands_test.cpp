@@ -50,8 +50,8 @@ struct blockToPartSession : editorSession {
     }
     basepart* placedOn(page& p, const char* symbolName) {
         for (schitem* item : visibleItems(p.parts))
-            if (auto* bp = dynamic_cast<basepart*>(item); bp && !item->isBlock() && bp->symbolName &&
-                                                         strcasecmp(bp->symbolName, symbolName) == 0)
+            if (auto* bp = dynamic_cast<basepart*>(item);
+                bp && !item->isBlock() && bp->symbolName && strcasecmp(bp->symbolName, symbolName) == 0)
                 return bp;
         return nullptr;
     }
@@ -236,6 +236,11 @@ TEST(Symbolize, TheLayoutFollowsThePortsAndGlobals) {
     EXPECT_EQ(pinNamed(*even, "D")->pos, (zpoint{0, 30})) << "left, below A and B";
     EXPECT_STREQ(pinNamed(*even, "D")->getPinNumber(), "3");
     EXPECT_STREQ(pinNamed(*even, "X")->getPinNumber(), "4");
+    // Names and numbers beside their pins, in the symbol's frame.
+    EXPECT_EQ(pinNamed(*even, "D")->nameText.origin, (zpoint{12, 32}));
+    EXPECT_EQ(pinNamed(*even, "D")->attrs.findByKind(akPIN)->origin, (zpoint{3, 28}));
+    const int32_t W = pinNamed(*even, "X")->pos.x;
+    EXPECT_EQ(pinNamed(*even, "X")->nameText.origin, (zpoint{W - 12, 12}));
 
     // The template's order: sorted unless SortPin says no; bus members one by one.
     in.ports = {{"B", 'i'}, {"A", 'o'}};
@@ -255,8 +260,11 @@ TEST(Symbolize, TheLayoutFollowsThePortsAndGlobals) {
         const char* name;
         zpoint pos;
         const char* number;
-    } expected[] = {{"G1", {20, -Lp}, "1"}, {"G2", {30, -Lp}, "2"}, {"G3", {40, -Lp}, "3"},
-                    {"G4", {20, 0}, "4"},   {"G5", {30, 0}, "5"}};
+    } expected[] = {{"G1", {20, -Lp}, "1"},
+                    {"G2", {30, -Lp}, "2"},
+                    {"G3", {40, -Lp}, "3"},
+                    {"G4", {20, 0}, "4"},
+                    {"G5", {30, 0}, "5"}};
     zbox gbody{};
     globals->bodyRectangle(true)->getBox(gbody);
     gbody.normalize();
@@ -319,6 +327,15 @@ TEST_F(symbolizeSession, TheDesignBecomesASymbolInTheChosenLibrary) {
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->value(), "AMPBLK");
     EXPECT_EQ(readText(file), before) << "the design itself is not changed";
+    {
+        // Its picture, to look at: IN left, OUT right, GND on top, the body between.
+        grImage picture(480, 360);
+        currentDrawenv scope(&picture);
+        picture.zoomToRect(zbox{-30, -60, 110, 60});
+        stored.sym->remeasureTexts();
+        picture.render([&] { s.draw(zpoint{0, 0}, 0, 0, nullptr, nullptr); });
+        picture.image().writePng(tsn::test::artefactDir() / "symbolized_amp.png");
+    }
 
     // Cancelled at the name or the library: nothing is written.
     boxes.clear();
