@@ -79,87 +79,37 @@ std::string wxEditorHost::chooseSaveFile(const std::string& title, const std::st
     return chooser.ShowModal() == wxID_OK ? chooser.GetPath().utf8_string() : std::string();
 }
 
-namespace {
-
-// The window each window was pushed into from.
-std::map<const CChildFrame*, wxWeakRef<CChildFrame>>& pushedFromWindows() {
-    static std::map<const CChildFrame*, wxWeakRef<CChildFrame>> windows;
-    return windows;
-}
-
-CChildFrame* parentWindow(const CChildFrame* frame) {
-    const auto it = pushedFromWindows().find(frame);
-    return it == pushedFromWindows().end() ? nullptr : it->second.get();
-}
-
-} // namespace
-
-void wxEditorHost::forgetWindow(const CChildFrame* frame) {
-    pushedFromWindows().erase(frame);
-}
-
-bool wxEditorHost::pushInto(const std::string& childPath) {
+schState* wxEditorHost::pushInto(const std::string& childPath) {
     auto* main = dynamic_cast<CMainFrame*>(frame_->GetMDIParent());
     if (!main)
-        return false;
+        return nullptr;
     CVschedDoc* document = main->app().OpenDocumentFile(childPath);
     if (!document)
-        return false;
+        return nullptr;
     const std::vector<CChildFrame*> windows = main->windowsOf(*document);
     if (windows.empty() || windows.front() == frame_)
-        return false;
-    pushedFromWindows()[windows.front()] = frame_;
+        return nullptr;
+    editorBinding* editor = editorOf(*windows.front());
+    if (!editor)
+        return nullptr;
     windows.front()->Activate();
-    return true;
+    return editor->act().getState();
 }
 
-bool wxEditorHost::pushedFrom() const {
-    return parentWindow(frame_) != nullptr;
+void wxEditorHost::activateWindow() {
+    frame_->Activate();
 }
 
-bool wxEditorHost::popLevel() {
-    CChildFrame* parent = parentWindow(frame_);
-    if (!parent)
-        return false;
-    parent->Activate();
-    return true;
-}
-
-bool wxEditorHost::popToTop() {
-    CChildFrame* top = parentWindow(frame_);
-    if (!top)
-        return false;
-    std::vector<CChildFrame*> between;
-    while (CChildFrame* up = parentWindow(top)) {
-        between.push_back(top);
-        top = up;
-    }
-    bool closeAll = false;
-    if (!between.empty()) {
-        platform::MessageBoxRequest box;
-        box.text = "Close all intermediate schematics in hierarchy?    ";
-        box.caption = "Brevane";
-        box.buttons = platform::MbButtons::YesNo;
-        box.icon = platform::MbIcon::Question;
-        closeAll = platform::messageBox(box) == platform::MbResult::Yes;
-    }
+void wxEditorHost::closeWindow() {
     auto* main = dynamic_cast<CMainFrame*>(frame_->GetMDIParent());
     if (!main)
-        return false;
-    wxWeakRef<CChildFrame> shown = top;
-    std::vector<wxWeakRef<CChildFrame>> closing{frame_};
-    if (closeAll)
-        for (CChildFrame* f : between)
-            closing.emplace_back(f);
-    // The windows close once the command is over: this window's design is still in use now.
-    main->CallAfter([main, shown, closing]() mutable {
-        for (wxWeakRef<CChildFrame>& f : closing)
-            if (f)
-                main->closeDocumentWindow(*f);
-        if (shown)
-            shown->Activate();
+        return;
+    // The window closes once the command is over: its design may still be in use now.
+    wxWeakRef<CChildFrame> closing = frame_;
+    main->CallAfter([main, closing] {
+        if (closing)
+            main->closeDocumentWindow(*closing);
     });
-    return true;
 }
 
 std::string wxEditorHost::chooseOpenFile(const std::string& title, const std::string& filter) {
@@ -233,7 +183,6 @@ editorBinding::editorBinding(CChildFrame& frame)
 // The frame drops its input handler before its view: the view's overlay goes with the editor.
 editorBinding::~editorBinding() {
     frame_->view().setOverlay({});
-    wxEditorHost::forgetWindow(frame_);
 }
 
 void editorBinding::inWindow(const std::function<void()>& step) {

@@ -184,6 +184,11 @@ public:
     // without one), found beside its library or the design, opens in a window of its own:
     // 0; 1 when nothing selected has one or it cannot be found (2876).
     int pushIntoPart(schState& state);
+    // Pop: the window pushed from comes to the front (1 when it is gone, 2602 without a level).
+    int popLevel(schState& state);
+    // Top: the windows pushed into on the way up close (asking 29144 when there are several;
+    // No closes only this one) and the top window comes to the front.
+    int popToTop(schState& state);
 
     // Convert Block: each selected block becomes a part of a symbol built from it, named by
     // the user and stored in a library the user chooses (joined to the design's libraries);

@@ -45,15 +45,11 @@ public:
     void redrawViews() override;
     // The program has no part editor window yet: the user is told so.
     void openPartEditor(const std::string& libraryPath, const std::string& symbolName) override;
-    // Push opens the child schematic as a document of its own (once per file) and remembers
-    // the window pushed from; Pop brings that window to the top; Top closes the windows pushed
-    // into on the way up (asking 29144 when there are several) and shows the top one.
-    bool pushInto(const std::string& childPath) override;
-    bool popLevel() override;
-    bool popToTop() override;
-    bool pushedFrom() const override;
-    // Forgets the window (it is going).
-    static void forgetWindow(const CChildFrame* frame);
+    // Push opens the child schematic as a document of its own (once per file) and answers its
+    // window's editor state; the window comes to the front; it closes after the command.
+    schState* pushInto(const std::string& childPath) override;
+    void activateWindow() override;
+    void closeWindow() override;
 
 private:
     CChildFrame* frame_;
