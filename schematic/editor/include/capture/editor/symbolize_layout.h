@@ -3,6 +3,8 @@
 // outputs on the right, bidirectional ones on the side with fewer), one per global signal on
 // the top and bottom edges, the body sized from the pin counts and name lengths, "HS?", a
 // TEMPLATE passing every pin to a subcircuit call, MODEL and a DEFAULT view on the design.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
