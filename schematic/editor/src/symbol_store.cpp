@@ -1,9 +1,12 @@
 #include "symbol_store.h"
 
+#include "placing_support.h"
+
 #include "capture/cfg_keys.h"
 #include "capture/editor/sch_state.h"
 #include "capture/error_reporter.h"
 #include "capture/lib_messages.h"
+#include "capture/mrp_list.h"
 #include "capture/name_checks.h"
 #include "capture/path_search.h"
 #include "capture/schematic.h"
@@ -124,6 +127,7 @@ int storeSymbolInLibrary(std::unique_ptr<symdef> symbol, const zpath& path, libr
             library->deleteEntry(name.c_str());
         return report(err, path.fullPath());
     }
+    recentParts().libraryChanged = 1;
     out = library;
     return 0;
 }
