@@ -184,6 +184,44 @@ TEST_F(blockToPartSession, ACancelledOrRefusedConversionLeavesTheBlock) {
     EXPECT_NE(both.sym, nullptr);
 }
 
+// Two blocks selected: two names asked (the second dialog offers the first name), two
+// symbols in one library, the library listed once, both blocks parts.
+struct twoBlocksSession : blockToPartSession {
+    void SetUp() override {
+        writeOnePageDesign(
+            file, "",
+            "@ports\n@parts\n"
+            "block 12 blocksym12 200 100 h\na 0 ap 9 0 0 0 hln 100 REFDES=HB1\n"
+            "*symbol blocksym12\nd \n@type p\n@attributes\n@views\na 0 u 13 0 0 0 hln 100 DEFAULT=one.sch\n"
+            "@pins\np 2 2 25 hlb 100 IN l 0 20 h\na 0 s 13 0 0 0 hln 100 ERC=i\n"
+            "@graphics 40 60 0 0 10\nr 0 0 0 40 60\n*end blocksym\n"
+            "block 28 blocksym28 400 100 h\na 0 ap 9 0 0 0 hln 100 REFDES=HB2\n"
+            "*symbol blocksym28\nd \n@type p\n@attributes\n@views\na 0 u 13 0 0 0 hln 100 DEFAULT=two.sch\n"
+            "@pins\np 2 2 25 hlb 100 OUT l 40 20 h\na 0 s 13 0 0 0 hln 100 ERC=o\n"
+            "@graphics 40 60 0 0 10\nr 0 0 0 40 60\n*end blocksym\n"
+            "@conn\nw 20\ns 440 120 540 120 21\n"
+            "@junction\nj 440 120\n+ p 28 OUT\n+ w 20\n@attributes\n@graphics\n");
+        editorSession::SetUp();
+    }
+};
+
+TEST_F(twoBlocksSession, EachBlockIsNamedInTurnAndBothGoToOneLibrary) {
+    for (const uint32_t id : {12u, 28u})
+        sel().selectItem(pg().findItemById(id));
+    host.lines = {"AMPA", "AMPB"};
+    host.library = "two";
+    commands.run(*act, editcmd::blockToPart);
+    EXPECT_EQ(host.linesOffered, (std::vector<std::string>{"", "AMPA"}));
+    ASSERT_NE(placedOn(pg(), "AMPA"), nullptr);
+    ASSERT_NE(placedOn(pg(), "AMPB"), nullptr);
+    EXPECT_TRUE(pageValid());
+    EXPECT_NE(storedSymbol(dir.path() / "two.slb", "AMPA").sym, nullptr);
+    EXPECT_NE(storedSymbol(dir.path() / "two.slb", "AMPB").sym, nullptr);
+    const std::string saved = savedPage();
+    EXPECT_EQ(saved.find("block "), std::string::npos) << saved;
+    EXPECT_EQ(occurrences(librariesSection(readText(file)), "two"), 1u);
+}
+
 // ---- Symbolize ----
 
 struct symbolizeCase {
