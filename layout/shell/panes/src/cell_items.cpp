@@ -213,7 +213,7 @@ std::string layerNameOrGlobal(int layer) {
 std::vector<std::string> dropDownList(CellList list, bool footprintView) {
     std::vector<std::string> out;
     if (!designOpen() && list != CellList::TextTypes && list != CellList::ShapeKinds &&
-        list != CellList::PinShapes && list != CellList::LayerTypes)
+        list != CellList::Hatches && list != CellList::PinShapes && list != CellList::LayerTypes)
         return out;
     DbRec h{};
     if (designOpen())
@@ -267,6 +267,9 @@ std::vector<std::string> dropDownList(CellList list, bool footprintView) {
         for (const ShapeKindName& s : shapeKindNames())
             if (s.kind != 22 && !(s.kind == 4 && footprintView))
                 out.push_back(s.name);
+        break;
+    case CellList::Hatches:
+        out = {"Line", "Cross Hatching", "Solid"};
         break;
     case CellList::PinShapes:
         out = {"Round", "Square", "Oblong", "Rectangle", "Oval", "Thermal Relief", "Annular", "Undefined"};

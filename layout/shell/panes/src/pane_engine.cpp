@@ -10,6 +10,7 @@
 #include "pcb/route/route_attempt.h"
 
 #include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
@@ -169,8 +170,10 @@ void ZoomToWorkingSet(int footprintShift) {
 
 void LogRename(int32_t kind, int32_t id, int32_t uid, int32_t oldName, int32_t code, int32_t extra) {
     uint8_t attr[AttrRec::size] = {};
-    AltGetAttr(AttrKeyFlagged3, kind, id, 0, attr);
-    if (getField(attr, AttrRec::text) == 0) {
+    // An object renamed before keeps its record, even when its first name was none (name 0).
+    const bool exists = AltGetAttr(AttrKeyFlagged3, kind, id, 0, attr) != 0 ||
+                        AttrGet(AttrKeyFlagged3, kind, id, 0, attr) != 0;
+    if (!exists) {
         std::fill(std::begin(attr), std::end(attr), uint8_t(0));
         setField(attr, AttrRec::key, AttrKeyFlagged3);
         setField(attr, AttrRec::majorKind, uint8_t(kind));

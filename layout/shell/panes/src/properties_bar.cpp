@@ -5,6 +5,7 @@
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/pane_messages.h"
 #include "pcb/panes/part_fields.h"
+#include "pcb/panes/shape_fields.h"
 #include "pcb/panes/text_fields.h"
 
 #include "pcb/shell/frame.h"
@@ -12,6 +13,7 @@
 
 #include "pcb/commands.h"
 #include "pcb/engine_state.h"
+#include "pcb/pour_route_hooks.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/database.h"
@@ -182,6 +184,64 @@ void CPropertiesBar::showTexts() {
     put("Mirrored", checkCell(textfield::Mirrored, row.mirrored.value), row.mirrored.mixed);
 }
 
+void CPropertiesBar::showShapes() {
+    ShapeRow row = emptyShapeRow();
+    bool first = true;
+    // Every shape entry counts, a shape being drawn included.
+    eachEntry(DbKind::Obs, false, [&](const uint8_t* rec) {
+        if (first) {
+            FillShapeRow(row, rec);
+            first = false;
+        } else {
+            ShapeRow other = emptyShapeRow();
+            FillShapeRow(other, rec);
+            MergeShapeRow(row, other);
+        }
+    });
+    if (!items_.empty() && items_.front().cell.field != shapefield::Name)
+        items_.clear();
+    const auto readOnly = [](SheetCell c) {
+        c.enabled = c.allowEdit = false;
+        return c;
+    };
+    // The net shows a net's name; "any net", "no net" and a pin's net show nothing.
+    const std::string netName = row.net.value > 0 ? NetNameOrAnyNone(row.net.value) : std::string();
+    const std::string hatch = row.hatch.mixed ? std::string() : HatchPatternName(row.hatch.value);
+    put("Shape Name", textCell(shapefield::Name, 4, row.name.value), row.name.mixed);
+    put("Shape Type", textCell(shapefield::Type, 4, ShapeTypeName(row.type.value), CellList::ShapeKinds),
+        row.type.mixed);
+    put("Layer", textCell(shapefield::Layer, 4, layerNameOrGlobal(row.layer.value), CellList::Layers),
+        row.layer.mixed);
+    put("Net", textCell(shapefield::Net, 4, netName, CellList::Nets), row.net.mixed);
+    put("Group", numberCell(shapefield::Group, 2, row.group.value), row.group.mixed);
+    put("Height", coordCell(shapefield::Height, false, row.height.value), row.height.mixed);
+    put("Width", coordCell(shapefield::Width, false, row.width.value), row.width.mixed);
+    put("Copper Clearance", coordCell(shapefield::CopperClearance, false, row.copperClearance.value),
+        row.copperClearance.mixed);
+    put("Copper Z-Order", numberCell(shapefield::ZOrder, 2, row.zOrder.value), row.zOrder.mixed);
+    put("Isolate all traces", checkCell(shapefield::IsolateAllTraces, row.isolateAllTraces.value),
+        row.isolateAllTraces.mixed);
+    put("Seed Only From Designated Object",
+        checkCell(shapefield::SeedOnlyFromObject, row.seedOnlyFromObject.value),
+        row.seedOnlyFromObject.mixed);
+    put("Shape extents define fill area",
+        checkCell(shapefield::ExtentsDefineFill, row.extentsDefineFill.value), row.extentsDefineFill.mixed);
+    put("Hatch Pattern", textCell(shapefield::Hatch, 4, hatch, CellList::Hatches), row.hatch.mixed);
+    put("Fill Clearance", coordCell(shapefield::FillClearance, false, row.fillClearance.value),
+        row.fillClearance.mixed);
+    put("Hatch Angle", numberCell(shapefield::HatchAngle, 2, row.hatchAngle.value), row.hatchAngle.mixed);
+    put("Reference Designator", readOnly(textCell(shapefield::RefDes, 4, row.refDes.value)),
+        row.refDes.mixed);
+    put("Pin Name", readOnly(textCell(shapefield::PinName, 4, row.pinName.value)), row.pinName.mixed);
+    enableShapeItems(row.type.value);
+}
+
+void CPropertiesBar::enableShapeItems(int type) {
+    for (PropertyItem& i : items_)
+        if (const std::optional<bool> on = shapeFieldEnabled(i.cell.field, type))
+            i.cell.enabled = i.cell.allowEdit = *on;
+}
+
 void CPropertiesBar::showErrors() {
     ErrorRow row;
     RowField<std::string> type, description, layer;
@@ -229,8 +289,11 @@ void CPropertiesBar::RefreshProperties() {
     case propkind::Errors:
         showErrors();
         break;
+    case propkind::Shapes:
+        showShapes();
+        break;
     default:
-        // Dimensions show nothing; shapes and pins are not listed in this version.
+        // Dimensions show nothing.
         items_.clear();
         break;
     }
@@ -263,7 +326,7 @@ bool CPropertiesBar::applyEdit(size_t index, const std::string& typed) {
         return false;
     }
     const int kind = shownKind_;
-    if (kind != propkind::Parts && kind != propkind::Texts)
+    if (kind != propkind::Parts && kind != propkind::Texts && kind != propkind::Shapes)
         return false;
     busy_ = true;
     engine().toolCallback = nullptr;
@@ -277,17 +340,23 @@ bool CPropertiesBar::applyEdit(size_t index, const std::string& typed) {
         AltPush();
         std::vector<uint8_t> rec = recordBuffer();
         AltView v{};
-        const int recordKind = kind == propkind::Parts ? DbKind::Comp : DbKind::Text;
+        const int recordKind = kind == propkind::Parts   ? DbKind::Comp
+                               : kind == propkind::Texts ? DbKind::Text
+                                                         : DbKind::Obs;
         for (int32_t p = 1; p <= AltGetMax() && accepted; ++p) {
             AltLoad(p, &v, rec.data());
-            if (v.kind != recordKind || !shownAsSelected(v.flags) || v.depth == AltGetDepth())
+            // Shapes count whatever their entry flags, as the bar lists them.
+            if (v.kind != recordKind || (kind != propkind::Shapes && !shownAsSelected(v.flags)) ||
+                v.depth == AltGetDepth())
                 continue;
             SheetCell copy = value;
             bool changedRec = false;
             if (kind == propkind::Parts)
                 ApplyPartField(value.field, copy, rec.data(), v.id, changedRec, accepted);
-            else
+            else if (kind == propkind::Texts)
                 ApplyTextField(value.field, copy, rec.data(), changedRec, accepted);
+            else
+                ApplyShapeField(value.field, copy, rec.data(), v.id, changedRec, accepted);
             if (accepted && changedRec) {
                 AltPut(recordKind, v.id, 0, rec.data());
                 changedAny = true;
@@ -301,6 +370,9 @@ bool CPropertiesBar::applyEdit(size_t index, const std::string& typed) {
     busy_ = false;
     RefreshProperties();
     UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+    // A changed copper shape's fill is out of date.
+    if (kind == propkind::Shapes && changedAny && accepted)
+        PourAltObsChanged();
     return changedAny && accepted;
 }
 

@@ -23,19 +23,7 @@ using namespace pcb::panes;
 using boarddb::CompRec;
 using pcbshell::header;
 
-struct PropertiesBar : PaneFixture {
-    void SetUp() override {
-        PaneFixture::SetUp();
-        openBoard();
-        frame->setPane(pcb::Pane::PropertiesBar, [this](int message, int wParam, long) {
-            if (message == pcb::WM_COMMAND_MESSAGE)
-                bar.onCommand(wParam);
-        });
-    }
-    void TearDown() override {
-        frame->setPane(pcb::Pane::PropertiesBar, nullptr);
-        PaneFixture::TearDown();
-    }
+struct PropertiesBar : BarFixture {
     // Selects the components as the engine does, and tells the panes.
     void select(const std::vector<int>& comps) {
         pcb::AltDiscardAll();
@@ -44,20 +32,12 @@ struct PropertiesBar : PaneFixture {
             WorkingSetAddComponent(int16_t(c), 0);
         pcb::UBroadcastToPanes(pcb::WM_COMMAND_MESSAGE, 30050, 0);
     }
-    size_t item(int field) const {
-        for (size_t i = 0; i < bar.items().size(); ++i)
-            if (bar.items()[i].cell.field == field)
-                return i;
-        ADD_FAILURE() << "no item " << field;
-        return 0;
-    }
     static void setState(int comp, uint16_t bits) {
         uint8_t rec[CompRec::size] = {};
         CompGet(comp, rec);
         boarddb::setField(rec, CompRec::state, uint16_t(boarddb::getField(rec, CompRec::state) | bits));
         CompPut(comp, rec);
     }
-    CPropertiesBar bar;
 };
 
 TEST_F(PropertiesBar, PartsShowTheirFieldsAndDisagreeingFieldsShowNothing) {

@@ -2,8 +2,9 @@
 // The properties bar: the properties of what the engine holds selected (its working set) as a
 // list of items, one per field, and edits typed into an item written to every selected object
 // in one edit level, all or nothing. It shows parts (free vias and test points as their own
-// lists), texts and error markers; a field on which the selected objects disagree shows no
-// value. Each item carries its label's string number, which the edit dispatches on.
+// lists), shapes, texts and error markers; a field on which the selected objects disagree shows no
+// value. Shapes enable their items by shape type. Each item carries its label's string number, which the edit
+// dispatches on.
 
 #include "pcb/panes/cell_items.h"
 
@@ -47,6 +48,9 @@ public:
 private:
     void showParts();
     void showTexts();
+    void showShapes();
+    // Enables the shape items that a shape of the type has, disables the others.
+    void enableShapeItems(int type);
     void showErrors();
     // Adds an item or updates the one with the same number.
     void put(const std::string& label, SheetCell cell, bool mixed);
