@@ -1,6 +1,8 @@
 // Cells of the spreadsheet panes: display texts, typed text to values, drop-down lists.
 #include "pcb/panes/cell_items.h"
 
+#include "pcb/panes/library_rows.h"
+
 #include "pcb/angle_text.h"
 #include "pcb/commands.h"
 
@@ -272,10 +274,10 @@ std::vector<std::string> dropDownList(CellList list, bool footprintView) {
         out = {"Line", "Cross Hatching", "Solid"};
         break;
     case CellList::PinShapes:
-        out = {"Round", "Square", "Oblong", "Rectangle", "Oval", "Thermal Relief", "Annular", "Undefined"};
+        out = padShapeNames();
         break;
     case CellList::LayerTypes:
-        out = {"Routing", "Plane", "Doc", "Jumper", "Drill", "Unused"};
+        out = layerTypeNames();
         break;
     }
     return out;
