@@ -1,6 +1,8 @@
 // The components pane.
 #include "pcb/panes/components_pane.h"
 
+#include "pcb/panes/pin_fields.h"
+
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/part_fields.h"
 
@@ -53,19 +55,7 @@ std::vector<SheetColumn> componentColumns() {
 
 // The net on a via's pin: its connection in the working set first, else in the database.
 std::string pinOneNet(int16_t comp) {
-    const int32_t conn = ConnFind(comp, 1, 0);
-    if (conn <= 0)
-        return {};
-    std::vector<uint8_t> rec(size_t(ConnRec::bufferSize));
-    AltGet(DbKind::Conn, conn, rec.data());
-    const int16_t net = getField(rec.data(), ConnRec::net);
-    DbRec h;
-    DbGet(&h);
-    if (net <= 0 || net > h.netCount)
-        return {};
-    uint8_t n[NetRec::size] = {};
-    AltGet(DbKind::Net, net, n);
-    return NameStr(NameId(getField(n, NetRec::name)));
+    return netName(PinNetId(comp, 1));
 }
 
 CPCBEditorScalableView* activeView() {
@@ -120,8 +110,8 @@ void CComponentsPane::buildRow(int16_t id, SheetRow& row) {
     c[NetName] = textCell(partfield::NetName, 4, via ? pinOneNet(id) : std::string(), CellList::Nets);
     for (const int col : {RefDes, Value, Package, Cluster, Rotation})
         c[size_t(col)].allowEdit = !via;
-    // Changing a via's net belongs to the net editing of the properties bar.
-    c[NetName].allowEdit = false;
+    // A via's or test point's pin moves to the net chosen; parts have no net of their own.
+    c[NetName].allowEdit = via;
     const bool held = p.fixed.value || p.locked.value;
     for (int col = 0; col < Count; ++col)
         if (col != Fixed && col != Locked)

@@ -3,6 +3,7 @@
 
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/pane_messages.h"
+#include "pcb/panes/pin_fields.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -294,6 +295,11 @@ void ApplyPartField(int field, SheetCell& value, uint8_t* rec, int16_t id, bool&
             setField(rec, CompRec::group, int16_t(value.value));
             changed = true;
         }
+        return;
+    case 250: // a test point's net, and the components pane's net column
+    case 257: // a via's net
+        if (isViaRow(rec))
+            EditPinNet(value.text, id, 1, changed, accepted);
         return;
     case 254:
     case 261:

@@ -5,6 +5,7 @@
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/pane_messages.h"
 #include "pcb/panes/part_fields.h"
+#include "pcb/panes/pin_fields.h"
 #include "pcb/panes/shape_fields.h"
 #include "pcb/panes/text_fields.h"
 
@@ -39,15 +40,29 @@ std::vector<uint8_t> recordBuffer() {
 
 // Visits the working set's entries of a kind from the last to the first (`shownOnly`: not
 // being created).
-template <class F> void eachEntry(int kind, bool shownOnly, F f) {
+template <class F> void eachEntryWithId(int kind, bool shownOnly, F f) {
     std::vector<uint8_t> rec = recordBuffer();
     AltView v{};
     for (int32_t p = AltGetMax(); p > 0; --p) {
         if (!GetAltView(p, &v) || v.kind != kind || (shownOnly && !shownAsSelected(v.flags)))
             continue;
         AltLoad(p, &v, rec.data());
-        f(rec.data());
+        f(rec.data(), v.id);
     }
+}
+template <class F> void eachEntry(int kind, bool shownOnly, F f) {
+    eachEntryWithId(kind, shownOnly, [&](const uint8_t* rec, int16_t) { f(rec); });
+}
+
+// The pin the engine last announced of the working set's first component, read in the active
+// view's engine window.
+int viewPickedPin(int16_t* comp) {
+    CMainFrame* f = UGetMainFrame();
+    CPCBEditorScalableView* view = f ? f->getActiveView() : nullptr;
+    if (!view)
+        return pickedPin(comp);
+    EngineCommand bracket(*view);
+    return pickedPin(comp);
 }
 
 } // namespace
@@ -57,6 +72,8 @@ int CPropertiesBar::DetectSelectionKind(int16_t* freeViaKind) {
         *freeViaKind = 0;
     if (!designOpen())
         return propkind::None;
+    if (viewPickedPin(nullptr) > 0)
+        return propkind::Pins;
     std::vector<uint8_t> rec = recordBuffer();
     AltView v{};
     for (int32_t p = 1; p <= AltGetMax(); ++p) {
@@ -98,16 +115,20 @@ void CPropertiesBar::put(const std::string& label, SheetCell cell, bool mixed) {
 
 void CPropertiesBar::showParts() {
     PartRow row;
+    RowField<std::string> net; // of a via's or test point's pin
     bool first = true;
-    eachEntry(DbKind::Comp, true, [&](const uint8_t* rec) {
+    eachEntryWithId(DbKind::Comp, true, [&](const uint8_t* rec, int16_t id) {
+        const RowField<std::string> n{freeViaKind_ ? netName(PinNetId(id, 1)) : std::string(), false};
         if (first) {
             FillPartRow(rec, row);
+            net = n;
             first = false;
         } else {
             PartRow other;
             other.package.mixed = other.cluster.mixed = true;
             FillPartRow(rec, other);
             MergePartRow(row, other);
+            mergeField(net, n);
         }
     });
     const auto text = [](int field, int kind, const RowField<std::string>& f, bool enabled,
@@ -143,6 +164,7 @@ void CPropertiesBar::showParts() {
         items_.clear();
     put(freeViaKind_ == 1 ? "Via Name" : "Testpoint Name", text(base, 4, row.refDes, true), row.refDes.mixed);
     put("Padstack Name", text(base + 1, 4, row.footprint, false), row.footprint.mixed);
+    put("Net Name", text(base + 2, 4, net, true, CellList::Nets), net.mixed);
     put("Group #", numberCell(base + 3, 2, row.group.value), row.group.mixed);
     put("X", coordCell(base + 4, true, row.x.value), row.x.mixed);
     put("Y", coordCell(base + 5, true, row.y.value), row.y.mixed);
@@ -182,6 +204,28 @@ void CPropertiesBar::showTexts() {
         row.charRotation.mixed);
     put("Character Aspect", numberCell(textfield::CharAspect, 2, row.charAspect.value), row.charAspect.mixed);
     put("Mirrored", checkCell(textfield::Mirrored, row.mirrored.value), row.mirrored.mixed);
+}
+
+void CPropertiesBar::showPins() {
+    int16_t comp = 0;
+    const int pin = viewPickedPin(&comp);
+    PinRow row;
+    if (pin < 1 || !FillPinRow(comp, row, pin)) {
+        items_.clear();
+        return;
+    }
+    if (!items_.empty() && items_.front().cell.field != pinfield::Name)
+        items_.clear();
+    const auto readOnly = [](SheetCell c) {
+        c.enabled = c.allowEdit = false;
+        return c;
+    };
+    // A pad's place and padstack change in the footprint editor, which this program has not yet.
+    put("Pin Name", readOnly(textCell(pinfield::Name, 4, row.name.value)), row.name.mixed);
+    put("Net Name", textCell(pinfield::Net, 4, netName(row.net.value), CellList::Nets), row.net.mixed);
+    put("X", readOnly(coordCell(pinfield::X, true, row.x.value)), row.x.mixed);
+    put("Y", readOnly(coordCell(pinfield::Y, true, row.y.value)), row.y.mixed);
+    put("Padstack Name", readOnly(textCell(pinfield::Padstack, 4, row.padstack.value)), row.padstack.mixed);
 }
 
 void CPropertiesBar::showShapes() {
@@ -292,6 +336,9 @@ void CPropertiesBar::RefreshProperties() {
     case propkind::Shapes:
         showShapes();
         break;
+    case propkind::Pins:
+        showPins();
+        break;
     default:
         // Dimensions show nothing.
         items_.clear();
@@ -326,7 +373,8 @@ bool CPropertiesBar::applyEdit(size_t index, const std::string& typed) {
         return false;
     }
     const int kind = shownKind_;
-    if (kind != propkind::Parts && kind != propkind::Texts && kind != propkind::Shapes)
+    if (kind != propkind::Parts && kind != propkind::Texts && kind != propkind::Shapes &&
+        kind != propkind::Pins)
         return false;
     busy_ = true;
     engine().toolCallback = nullptr;
@@ -340,10 +388,17 @@ bool CPropertiesBar::applyEdit(size_t index, const std::string& typed) {
         AltPush();
         std::vector<uint8_t> rec = recordBuffer();
         AltView v{};
+        if (kind == propkind::Pins) {
+            // The picked pin of the selected part: only its net is edited here.
+            int16_t comp = 0;
+            const int pin = pickedPin(&comp);
+            if (pin > 0 && value.field == pinfield::Net)
+                EditPinNet(value.text, comp, pin, changedAny, accepted);
+        }
         const int recordKind = kind == propkind::Parts   ? DbKind::Comp
                                : kind == propkind::Texts ? DbKind::Text
                                                          : DbKind::Obs;
-        for (int32_t p = 1; p <= AltGetMax() && accepted; ++p) {
+        for (int32_t p = 1; kind != propkind::Pins && p <= AltGetMax() && accepted; ++p) {
             AltLoad(p, &v, rec.data());
             // Shapes count whatever their entry flags, as the bar lists them.
             if (v.kind != recordKind || (kind != propkind::Shapes && !shownAsSelected(v.flags)) ||

@@ -49,6 +49,7 @@ private:
     void showParts();
     void showTexts();
     void showShapes();
+    void showPins();
     // Enables the shape items that a shape of the type has, disables the others.
     void enableShapeItems(int type);
     void showErrors();
