@@ -249,6 +249,80 @@ bool CComponentsPane::writeBack(size_t row, int column, const SheetCell& typed, 
     return committed && valid;
 }
 
+namespace {
+
+// Adding needs the design view: the footprint view adds nothing of the board's.
+bool designViewActive() {
+    CMainFrame* f = UGetMainFrame();
+    return f && f->getActiveView() && f->getActiveView() == f->getDesignView();
+}
+
+} // namespace
+
+std::vector<PaneCommand> CComponentsPane::commands() const {
+    return {{33057, "Add Part"},
+            {33058, "Delete Part"},
+            {32997, "Opposite Side", true},
+            {32857, "Select by Criteria...", true}};
+}
+
+bool CComponentsPane::commandEnabled(int id) {
+    if (id == 33057)
+        return designViewActive();
+    if (id == 32997) {
+        AltView v{};
+        for (int32_t p = designOpen() ? AltGetMax() : 0; p > 0; --p)
+            if (GetAltView(p, &v) && v.kind == DbKind::Comp && !(v.flags & kAltViewDelete))
+                return true;
+        return false;
+    }
+    if (id == 32857) {
+        DbRec h{};
+        if (designOpen())
+            DbGet(&h);
+        return h.compCount > 0;
+    }
+    return true;
+}
+
+void CComponentsPane::runCommand(int id) {
+    switch (id) {
+    case 33057:
+        addPart();
+        break;
+    case 33058:
+        deletePart();
+        break;
+    case 32997:
+        oppositeSide();
+        break;
+    case 32857:
+        selectByCriteria();
+        break;
+    default:
+        break;
+    }
+}
+
+void CComponentsPane::addPart() {
+    CMainFrame* f = UGetMainFrame();
+    if (!f || !designViewActive())
+        return;
+    guards.command = true;
+    setSelection({});
+    f->runCommand(32832);
+    f->emptyPlacementQueue();
+    guards.command = false;
+}
+
+void CComponentsPane::selectByCriteria() {
+    CMainFrame* f = UGetMainFrame();
+    if (!f)
+        return;
+    setSelection({});
+    f->runCommand(32857);
+}
+
 void CComponentsPane::deletePart() {
     CMainFrame* f = UGetMainFrame();
     if (!f)

@@ -24,6 +24,7 @@
 #include "boarddb/obs_rec.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/text_rec.h"
+#include "boarddb/union_access.h"
 
 #include <vector>
 
@@ -358,6 +359,53 @@ void CPropertiesBar::onCommand(int command) {
     RefreshProperties();
 }
 
+void CPropertiesBar::ReseatWorkingSet(bool force) {
+    if (shownKind_ == propkind::Dimension || !designOpen())
+        return;
+    CMainFrame* f = UGetMainFrame();
+    CPCBEditorScalableView* view = f ? f->getActiveView() : nullptr;
+    if (!view)
+        return;
+    busy_ = true;
+    {
+        EngineCommand bracket(*view);
+        struct Entry {
+            AltView view;
+        };
+        std::vector<Entry> held;
+        const int depth = AltGetDepth();
+        AltView v{};
+        for (int32_t p = depth > 0 ? AltGetMax() : 0; p > 0; --p)
+            if (GetAltView(p, &v) && !(v.flags & kAltViewDelete))
+                held.push_back({v});
+        // An operation counts when it runs with a level of its own over the selection's; ending
+        // one that holds nothing would install the selection alone and take the last undo away.
+        // A shape being drawn is left to its tool: the bar does not finish it for the designer.
+        const bool running = engine().toolCallback != nullptr && depth > 1;
+        if (!held.empty() && engine().currentWindow && (running || force) &&
+            !(shownKind_ == propkind::Shapes && running && !force)) {
+            ResetEngineForPane(1, -1);
+            while (AltGetDepth() < depth)
+                AltPush();
+            std::vector<uint8_t> rec = recordBuffer();
+            for (const Entry& e : held) {
+                UnionGet(e.view.kind, e.view.id, rec.data());
+                const int32_t at = AltPut(e.view.kind, e.view.id, 0, rec.data());
+                AltView now{};
+                AltLoad(at, &now, rec.data());
+                now.flags = e.view.flags;
+                if (shownKind_ == propkind::Shapes)
+                    now.flags &= uint16_t(~(0x01 | 0x04 | 0x10));
+                now.value = e.view.value;
+                now.tag = e.view.tag;
+                now.flags |= kAltViewNoTagCheck;
+                AltStore(&now, rec.data());
+            }
+        }
+    }
+    busy_ = false;
+}
+
 bool CPropertiesBar::applyEdit(size_t index, const std::string& typed) {
     if (busy_ || index >= items_.size() || !items_[index].cell.allowEdit || !items_[index].cell.enabled)
         return false;
@@ -425,7 +473,8 @@ bool CPropertiesBar::applyEdit(size_t index, const std::string& typed) {
     busy_ = false;
     RefreshProperties();
     UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
-    // A changed copper shape's fill is out of date.
+    // A changed copper shape's fill is out of date. (The working set is not re-seated over the
+    // design here: installing the selection level again would take the edit's undo away.)
     if (kind == propkind::Shapes && changedAny && accepted)
         PourAltObsChanged();
     return changedAny && accepted;

@@ -9,6 +9,8 @@
 #include "pcb/panes/part_fields.h"
 #include "pcb/panes/properties_bar.h"
 
+#include "pcb/engine_state.h"
+
 #include "boarddb/db_rec.h"
 #include "boarddb/error_markers.h"
 #include "boarddb/error_rec.h"
@@ -116,6 +118,45 @@ TEST_F(PropertiesBar, AnEditReachesEverySelectedPartAndOneRefusalKeepsThemAll) {
         EXPECT_FALSE(bar.applyEdit(item(partfield::X), bad)) << bad;
         EXPECT_FALSE(boxes.empty()) << bad;
     }
+}
+
+int runningOperation(int) {
+    return 1;
+}
+
+TEST_F(PropertiesBar, AClickIntoTheBarDuringAnOperationKeepsItsWorkAndTheSelection) {
+    // Two parts selected, and an operation running on them that has moved part 2 in a level of
+    // its own.
+    select({1, 2});
+    AltPush();
+    uint8_t rec[CompRec::size] = {};
+    AltGet(boarddb::DbKind::Comp, 2, rec);
+    const int32_t x = boarddb::getField(rec, CompRec::x) + 5000;
+    boarddb::setField(rec, CompRec::x, x);
+    AltPut(boarddb::DbKind::Comp, 2, 0, rec);
+    // Without an operation running, the focus changes nothing.
+    bar.ReseatWorkingSet(false);
+    EXPECT_EQ(AltGetDepth(), 2);
+    EXPECT_NE(comp(2, CompRec::x), x);
+    pcb::engine().toolCallback = runningOperation;
+    bar.ReseatWorkingSet(false);
+    pcb::engine().toolCallback = nullptr;
+    // The move is in the design, and both parts are selected again in as many levels.
+    EXPECT_EQ(comp(2, CompRec::x), x);
+    EXPECT_EQ(AltGetDepth(), 2);
+    for (const int c : {1, 2}) {
+        const int32_t at = findAltEntry(boarddb::DbKind::Comp, c);
+        ASSERT_GT(at, 0) << c;
+        AltView v{};
+        GetAltView(at, &v);
+        EXPECT_TRUE(v.flags & 0x04) << c;
+    }
+    // An edit now applies to both.
+    pcb::UBroadcastToPanes(pcb::WM_COMMAND_MESSAGE, 30050, 0);
+    ASSERT_TRUE(bar.applyEdit(item(partfield::Value), "33p"));
+    commit();
+    EXPECT_EQ(compValue(1), "33p");
+    EXPECT_EQ(compValue(2), "33p");
 }
 
 TEST_F(PropertiesBar, ErrorMarkersShowReadOnlyAndTheirFlagIsNotWrittenHere) {

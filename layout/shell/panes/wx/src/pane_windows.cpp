@@ -5,6 +5,7 @@
 #include "pcb/panes/errors_pane.h"
 #include "pcb/panes/properties_bar.h"
 #include "pcb/panes/text_pane.h"
+#include "pcb/panes/wx/attachment_dialog.h"
 #include "pcb/panes/wx/properties_bar_window.h"
 #include "pcb/panes/wx/spreadsheet_window.h"
 
@@ -57,6 +58,9 @@ PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& 
     componentsWindow_ = placeSheet(place(paneid::Parts), *components_);
     errorsWindow_ = placeSheet(place(paneid::Errors), *errors_);
     textsWindow_ = placeSheet(place(paneid::Text), *texts_);
+    texts_->attachmentDialog = [this](CTextPane::Attachment& a) {
+        return RunAttachmentDialog(textsWindow_, a);
+    };
     frame_.setPane(Pane::Components, receiverOf(*components_));
     frame_.setPane(Pane::Errors, receiverOf(*errors_));
     frame_.setPane(Pane::Text, receiverOf(*texts_));

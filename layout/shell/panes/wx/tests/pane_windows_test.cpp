@@ -6,8 +6,10 @@
 
 #include "pcb/panes/components_pane.h"
 #include "pcb/panes/errors_pane.h"
+#include "pcb/panes/pane_engine.h"
 #include "pcb/panes/part_fields.h"
 #include "pcb/panes/properties_bar.h"
+#include "pcb/panes/shape_fields.h"
 #include "pcb/panes/text_pane.h"
 #include "pcb/panes/wx/pane_windows.h"
 #include "pcb/panes/wx/properties_bar_window.h"
@@ -23,6 +25,9 @@
 #include "boarddb/edit_store.h"
 #include "boarddb/error_markers.h"
 #include "boarddb/error_rec.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/record_kinds.h"
 
 #include "boarddb/edit_store.h"
 
@@ -286,6 +291,64 @@ TEST(NimbPCBPanes, TwoPartsPickedInThePaneShowInThePropertiesBarAndAValueTypedTh
         }
     }
     EXPECT_EQ(changed, 2);
+}
+
+TEST(NimbPCBPanes, AWidthTypedIntoThePropertiesBarForTheBoardOutlineIsSavedAndNothingElseChanges) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    const std::vector<std::string> before = recordLines(path, "Obs");
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    f.frame().showPane(paneIndexOfId(paneid::Properties));
+    settleWindows();
+    // The outline selected as the shape tool leaves it: in the working set, the panes told.
+    panes::ResetEngineForPane(0, panes::seltool::Shapes);
+    std::vector<uint8_t> outline(boarddb::ObsRec::bufferSize);
+    ObsGet(1, outline.data());
+    ASSERT_EQ(boarddb::getField(outline.data(), boarddb::ObsRec::obsKind), boarddb::ObsKindBoardOutline);
+    AltPush();
+    AltPut(boarddb::DbKind::Obs, 1, 0, outline.data());
+    UBroadcastToPanes(WM_COMMAND_MESSAGE, 30050, 0);
+    settleWindows();
+    panes::CPropertiesBar& bar = f.window().paneWindows().properties();
+    ASSERT_EQ(bar.shownKind(), panes::propkind::Shapes);
+    wxGrid& list = *f.window().paneWindows().propertiesWindow()->grid();
+    int widthRow = -1;
+    for (size_t i = 0; i < bar.items().size(); ++i)
+        if (bar.items()[i].cell.field == panes::shapefield::Width)
+            widthRow = int(i);
+    ASSERT_GE(widthRow, 0);
+    EXPECT_EQ(list.GetCellValue(1, 1), "Board Outline");
+    clickCell(list, widthRow, 1);
+    wxUIActionSimulator sim;
+    sim.Char('1');
+    settleWindows(10);
+    sim.Text("2");
+    settleWindows(5);
+    sim.Char(WXK_RETURN);
+    settleWindows();
+    f.artefact(*f.window().paneWindows().propertiesWindow(), "nimbpcb_properties_bar_shape.png");
+    // A click into the Parts pane selects there, which installs the edit; Ctrl+S saves.
+    f.frame().showPane(paneIndexOfId(paneid::Parts));
+    settleWindows();
+    clickCell(*f.window().paneWindows().componentsWindow()->grid(), 0, CComponentsPane::Value);
+    sim.Char('s', wxMOD_CONTROL);
+    settleWindows(40);
+    const std::vector<std::string> after = recordLines(path, "Obs");
+    ASSERT_EQ(after.size(), before.size());
+    DbRec h;
+    DbGet(&h);
+    for (size_t i = 0; i < after.size(); ++i) {
+        std::vector<std::string> a = splitBars(after[i]), b = splitBars(before[i]);
+        if (i == 0) {
+            EXPECT_EQ(a[1], "BOARD");
+            EXPECT_EQ(std::stol(a[4]), 12 * h.resolution) << "the width typed in mils";
+            a[4] = b[4];
+        }
+        EXPECT_EQ(a, b) << i;
+    }
 }
 
 } // namespace

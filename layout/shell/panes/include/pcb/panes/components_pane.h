@@ -19,9 +19,15 @@ public:
     // A click on a cell of a fixed or locked part other than its Fixed and Locked cells says
     // why it cannot be edited (in the status line, for 2 seconds).
     void clickedCell(size_t row, int column);
-    // The toolbar and options menu: Delete Part (the frame's Delete), Opposite Side.
+    // The toolbar and options menu: Add Part (the design view's Part command), Delete Part (the
+    // frame's Delete), Opposite Side, Select by Criteria (the frame's part filter).
+    void addPart();
     void deletePart();
     void oppositeSide();
+    void selectByCriteria();
+    std::vector<PaneCommand> commands() const override;
+    bool commandEnabled(int id) override;
+    void runCommand(int id) override;
     // Message 33768: fill the grid without looking at the guards.
     void refill() { fill(); }
 

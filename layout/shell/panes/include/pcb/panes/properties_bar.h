@@ -34,6 +34,11 @@ public:
     void RefreshProperties();
     // 30050 and 30056: refresh, unless an edit is being applied.
     void onCommand(int command);
+    // Makes the working set fit for editing before the designer edits in the bar (a click that
+    // gives the bar the focus; `force` after a shape edit): an engine operation in progress ends
+    // with what its levels hold installed, and the same objects are put back into the working
+    // set with their entry flags. Without force nothing happens while no operation runs.
+    void ReseatWorkingSet(bool force);
     // A designer typed into the item (a flag gives "0" or "1"): true when the design changed.
     bool applyEdit(size_t item, const std::string& text);
 
