@@ -270,6 +270,12 @@ std::vector<std::string> dropDownList(CellList list, bool footprintView) {
             if (s.kind != 22 && !(s.kind == 4 && footprintView))
                 out.push_back(s.name);
         break;
+    case CellList::Padstacks: {
+        // The libraries' padstacks are read from disk once.
+        static PadstackCache libraries;
+        out = padstackList(libraries);
+        break;
+    }
     case CellList::Hatches:
         out = {"Line", "Cross Hatching", "Solid"};
         break;

@@ -5,10 +5,14 @@
 
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
+#include "boarddb/file_names.h"
+#include "boarddb/ini.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
+#include "boarddb/libraries.h"
 #include "boarddb/names.h"
 #include "boarddb/pack_rec.h"
+#include "boarddb/padstacks.h"
 #include "boarddb/thru_rec.h"
 
 #include <algorithm>
@@ -53,6 +57,62 @@ std::string LayerTypeName(int16_t flags) {
         if (flags & (1 << bit))
             return layerTypeNames()[bit];
     return layerTypeNames().front();
+}
+
+namespace {
+
+// The names of the padstacks of the active database above its reserved ones.
+std::vector<std::string> ownPadstacks() {
+    DbRec h;
+    DbGet(&h);
+    std::vector<std::string> out;
+    uint8_t t[ThruRec::size] = {};
+    for (int p = std::max<int>(1, h.viaPadstackCount + 1); p <= h.padstackCount; ++p) {
+        ThruGet(p, t);
+        out.push_back(nameOf(getField(t, ThruRec::name)));
+    }
+    return out;
+}
+
+void readLibraryPadstacks(PadstackCache& cache) {
+    const uint8_t design = GetActiveDatabase();
+    std::vector<IniEntry> section(size_t(IniSectionMax) + 1);
+    ComIniGetProfileSection("PADSTACK_LIB", section.data());
+    std::vector<std::string> entries;
+    for (int i = 0; i < section[0].count; ++i) {
+        const IniEntry& e = section[size_t(i)];
+        const char* entry = e.value && *e.value ? e.value : e.key;
+        if (entry && *entry)
+            entries.emplace_back(entry);
+    }
+    ComIniFreeProfileSection(section.data());
+    for (const std::string& entry : entries) {
+        char found[FilePathMax + 1] = {};
+        if (!SwFindFile(entry.c_str(), found))
+            continue;
+        if (DbLoadFpNames(found) != 1)
+            break;
+        for (const std::string& name : ownPadstacks())
+            cache.emplace_back(name, entry);
+        DeleteActiveDatabase();
+        SetActiveDatabase(design);
+    }
+    SetActiveDatabase(design);
+}
+
+} // namespace
+
+std::vector<std::string> padstackList(PadstackCache& cache) {
+    std::vector<std::string> out;
+    if (!designOpen())
+        return out;
+    for (const std::string& name : ownPadstacks())
+        out.push_back(name + " [Local]");
+    if (cache.empty())
+        readLibraryPadstacks(cache);
+    for (const auto& [name, entry] : cache)
+        out.push_back(name + " [" + entry + "]");
+    return out;
 }
 
 void FillPackageRows(PackageRow& row, const uint8_t* p) {

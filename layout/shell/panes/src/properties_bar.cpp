@@ -226,7 +226,8 @@ void CPropertiesBar::showPins() {
     put("Net Name", textCell(pinfield::Net, 4, netName(row.net.value), CellList::Nets), row.net.mixed);
     put("X", readOnly(coordCell(pinfield::X, true, row.x.value)), row.x.mixed);
     put("Y", readOnly(coordCell(pinfield::Y, true, row.y.value)), row.y.mixed);
-    put("Padstack Name", readOnly(textCell(pinfield::Padstack, 4, row.padstack.value)), row.padstack.mixed);
+    put("Padstack Name", readOnly(textCell(pinfield::Padstack, 4, row.padstack.value, CellList::Padstacks)),
+        row.padstack.mixed);
 }
 
 void CPropertiesBar::showShapes() {

@@ -4,11 +4,15 @@
 
 #include "pcb/panes/library_rows.h"
 
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
 #include "boarddb/lev_rec.h"
 #include "boarddb/names.h"
 #include "boarddb/pack_rec.h"
 #include "boarddb/thru_rec.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <vector>
 
 namespace pcbpanes {
@@ -17,6 +21,7 @@ namespace {
 using namespace pcb::panes;
 using namespace boarddb;
 
+namespace fs = std::filesystem;
 using LibraryRows = PaneFixture;
 
 TEST_F(LibraryRows, PackagePinsTakeTheirTypeFromTheFirstBitThatIsSet) {
@@ -118,6 +123,44 @@ TEST_F(LibraryRows, PadstackLayersGiveSizeAndOffsetFromTheFourExtents) {
     EXPECT_EQ(row.layers[1].shape.value, "Undefined");
     for (int s = 0; s <= 8; ++s)
         EXPECT_EQ(PadShapeFromName(PadShapeName(s)), s >= 1 && s <= 7 ? s : 0) << s;
+}
+
+TEST_F(LibraryRows, PadstackCellsOfferTheDesignsPadstacksThenTheLibrariesReadOnce) {
+    openBoard();
+    // A library another program wrote (the record format's own writer), and one that is no
+    // library, named in the INI file's PADSTACK_LIB after it.
+    const fs::path lib = dir / "pads.llb", junk = dir / "junk.llb";
+    const auto r =
+        tsn::test::runTool({tsn::test::pythonProgram(),
+                            (tsn::test::projectDir() / "boarddb/files/tests/record_fixture.py").string(),
+                            "write", lib.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ofstream(junk) << "not a board";
+    const fs::path home = dir / "home";
+    fs::create_directories(home / "Tessarine" / "1.1");
+    std::ofstream(home / "Tessarine" / "1.1" / "NimbPCB.ini") << "[PADSTACK_LIB]\n"
+                                                              << lib.string() << "\n"
+                                                              << junk.string() << "\n"
+                                                              << lib.string() << "\n";
+    const char* old = std::getenv("TSN_HOME");
+    const std::string previous = old ? old : "";
+    setenv("TSN_HOME", home.c_str(), 1);
+    const DbRec before = pcbshell::header();
+    PadstackCache cache;
+    const std::vector<std::string> list = padstackList(cache);
+    setenv("TSN_HOME", previous.c_str(), 1);
+    const int own = before.padstackCount - before.viaPadstackCount;
+    ASSERT_EQ(list.size(), size_t(own) + 1) << "the junk file ends the reading";
+    for (int i = 0; i < own; ++i)
+        EXPECT_EQ(list[size_t(i)].substr(list[size_t(i)].size() - 8), " [Local]") << list[size_t(i)];
+    // The library's one padstack above its reserved one.
+    EXPECT_EQ(list.back(), "PAD60 [" + lib.string() + "]");
+    // The design is the active database again, as it was.
+    EXPECT_EQ(pcbshell::header().padstackCount, before.padstackCount);
+    EXPECT_EQ(std::string(pcbshell::header().name), std::string(before.name));
+    // Read once: the library gone, the list still offers its padstack.
+    fs::remove(lib);
+    EXPECT_EQ(padstackList(cache), list);
 }
 
 } // namespace

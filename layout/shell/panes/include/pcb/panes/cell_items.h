@@ -29,7 +29,8 @@ enum class CellList {
     ShapeKinds,
     Hatches,
     PinShapes,
-    LayerTypes
+    LayerTypes,
+    Padstacks
 };
 
 struct SheetCell {

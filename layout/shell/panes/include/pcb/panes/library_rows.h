@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pcb::panes {
@@ -41,6 +42,13 @@ struct PadstackRow {
     RowField<bool> flags[4];              // bits 0x02, 0x01, 0x04 and 0x08 of the padstack's flags
     std::vector<PadstackLayerRow> layers; // layers 1 to the design's layer count
 };
+
+// The padstacks a pad may take, as the padstack cells offer them: the design's ("NAME [Local]"),
+// then those of the padstack libraries of the INI section PADSTACK_LIB ("NAME [entry]"), each
+// from one above its file's reserved padstacks. The libraries are read once into `cache` (a
+// library whose names cannot be loaded ends the reading; what was read stays).
+using PadstackCache = std::vector<std::pair<std::string, std::string>>;
+std::vector<std::string> padstackList(PadstackCache& cache);
 
 // `package` is a whole package record (header and pins).
 void FillPackageRows(PackageRow& row, const uint8_t* package);
