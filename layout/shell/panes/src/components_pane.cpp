@@ -228,6 +228,8 @@ bool CComponentsPane::writeBack(size_t row, int column, const SheetCell& typed, 
         committed = true;
         rows_[r].cells[size_t(column)] = value;
     }
+    if (committed && valid && (column == X || column == Y || column == Rotation))
+        RepairAltCompConns();
     AltPop(committed && valid ? 1 : 0);
     if (view)
         view->endEngineCommand();

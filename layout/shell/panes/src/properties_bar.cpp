@@ -466,6 +466,12 @@ bool CPropertiesBar::applyEdit(size_t index, const std::string& typed) {
                 changedAny = true;
             }
         }
+        // Moved or turned parts take their connections along.
+        const int moved = value.field;
+        if (changedAny && accepted && kind == propkind::Parts &&
+            (moved == partfield::X || moved == partfield::Y || moved == partfield::Rotation || moved == 252 ||
+             moved == 253 || moved == 259 || moved == 260))
+            RepairAltCompConns();
         AltPop(changedAny && accepted ? 1 : 0);
         if (changedAny && accepted)
             noteEditsPending();

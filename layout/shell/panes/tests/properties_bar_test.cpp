@@ -11,9 +11,12 @@
 
 #include "pcb/engine_state.h"
 
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/error_markers.h"
 #include "boarddb/error_rec.h"
+#include "boarddb/footprints.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/text_rec.h"
 #include "boarddb/texts.h"
@@ -118,6 +121,32 @@ TEST_F(PropertiesBar, AnEditReachesEverySelectedPartAndOneRefusalKeepsThemAll) {
         EXPECT_FALSE(bar.applyEdit(item(partfield::X), bad)) << bad;
         EXPECT_FALSE(boxes.empty()) << bad;
     }
+}
+
+TEST_F(PropertiesBar, AMovedPartTakesItsConnectionsAlong) {
+    // The first part with a connection at one of its pins.
+    int part = 0, conn = 0;
+    for (int c = 1; c <= header().compCount && !conn; ++c)
+        if ((conn = ConnCompFirst(c)) > 0)
+            part = c;
+    ASSERT_GT(conn, 0);
+    std::vector<uint8_t> k(boarddb::ConnRec::bufferSize);
+    ConnGet(conn, k.data());
+    const bool fromHere = boarddb::getField(k.data(), boarddb::ConnRec::fromComp) == part;
+    const int pin =
+        boarddb::getField(k.data(), fromHere ? boarddb::ConnRec::fromPin : boarddb::ConnRec::toPin);
+    select({part});
+    ASSERT_TRUE(bar.applyEdit(item(partfield::X), "1234"));
+    commit();
+    // The connection's end at the part is where the pad now stands.
+    uint8_t rec[CompRec::size] = {}, pad[boarddb::SymPad::size] = {};
+    CompGet(part, rec);
+    SymGetPad(rec, pin, pad);
+    ConnGet(conn, k.data());
+    const int n = boarddb::getField(k.data(), boarddb::ConnRec::cornerCount);
+    const uint8_t* end = boarddb::element(k.data(), boarddb::ConnRec::corners, fromHere ? 0 : n - 1);
+    EXPECT_EQ(boarddb::getField(end, boarddb::ConnCorner::x), boarddb::getField(pad, boarddb::SymPad::x));
+    EXPECT_EQ(boarddb::getField(end, boarddb::ConnCorner::y), boarddb::getField(pad, boarddb::SymPad::y));
 }
 
 int runningOperation(int) {
