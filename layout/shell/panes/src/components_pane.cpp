@@ -1,6 +1,8 @@
 // The components pane.
 #include "pcb/panes/components_pane.h"
 
+#include "pcb/panes/alternate_footprints.h"
+#include "pcb/panes/pane_messages.h"
 #include "pcb/panes/pin_fields.h"
 
 #include "pcb/panes/pane_engine.h"
@@ -265,13 +267,14 @@ std::vector<PaneCommand> CComponentsPane::commands() const {
     return {{33057, "Add Part"},
             {33058, "Delete Part"},
             {32997, "Opposite Side", true},
+            {33187, "Alternate Footprint...", true},
             {32857, "Select by Criteria...", true}};
 }
 
 bool CComponentsPane::commandEnabled(int id) {
     if (id == 33057)
         return designViewActive();
-    if (id == 32997) {
+    if (id == 32997 || id == 33187) {
         AltView v{};
         for (int32_t p = designOpen() ? AltGetMax() : 0; p > 0; --p)
             if (GetAltView(p, &v) && v.kind == DbKind::Comp && !(v.flags & kAltViewDelete))
@@ -301,6 +304,10 @@ void CComponentsPane::runCommand(int id) {
     case 32857:
         selectByCriteria();
         break;
+    case 33187:
+        if (alternateDialog)
+            alternateFootprint(alternateDialog);
+        break;
     default:
         break;
     }
@@ -323,6 +330,35 @@ void CComponentsPane::selectByCriteria() {
         return;
     setSelection({});
     f->runCommand(32857);
+}
+
+void CComponentsPane::alternateFootprint(
+    const std::function<int(const std::vector<std::string>&, int)>& ask) {
+    CMainFrame* f = UGetMainFrame();
+    CPCBEditorScalableView* view = f ? f->getActiveView() : nullptr;
+    if (!view)
+        return;
+    {
+        EngineCommand bracket(*view);
+        onGridSelectionChanged();
+        const AlternateList list = AlternateFootprintList();
+        if (list.names.empty()) {
+            errorBox("No footprint suits every selected part.");
+        } else {
+            AltPush();
+            const int chosen = ask(list.names, list.selected);
+            const bool changed = chosen >= 0 && size_t(chosen) < list.names.size() &&
+                                 ChangeSelectedFootprints(list.names[size_t(chosen)]);
+            AltPop(changed ? 1 : 0);
+            if (changed)
+                noteEditsPending();
+            UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+        }
+    }
+    ResetEngineForPane(1, seltool::Components);
+    mirror();
+    refreshSelectedRows();
+    UInvalidateViews();
 }
 
 void CComponentsPane::deletePart() {

@@ -3,6 +3,7 @@
 
 #include "pcb/panes/pane_messages.h"
 
+#include "pcb/commands.h"
 #include "pcb/engine_state.h"
 #include "pcb/net_connect.h"
 

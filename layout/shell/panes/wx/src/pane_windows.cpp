@@ -12,6 +12,7 @@
 #include "pcb/shell/frame.h"
 #include "pcb/shell/pane_places.h"
 
+#include <wx/choicdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
@@ -58,6 +59,16 @@ PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& 
     componentsWindow_ = placeSheet(place(paneid::Parts), *components_);
     errorsWindow_ = placeSheet(place(paneid::Errors), *errors_);
     textsWindow_ = placeSheet(place(paneid::Text), *texts_);
+    components_->alternateDialog = [this](const std::vector<std::string>& names, int selected) {
+        wxArrayString choices;
+        for (const std::string& n : names)
+            choices.Add(wxString::FromUTF8(n));
+        wxSingleChoiceDialog dlg(componentsWindow_, "Choose a new footprint for the selected parts:",
+                                 "Select Alternate Footprint", choices);
+        if (selected >= 0)
+            dlg.SetSelection(selected);
+        return dlg.ShowModal() == wxID_OK ? dlg.GetSelection() : -1;
+    };
     texts_->attachmentDialog = [this](CTextPane::Attachment& a) {
         return RunAttachmentDialog(textsWindow_, a);
     };

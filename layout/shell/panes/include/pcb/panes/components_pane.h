@@ -8,6 +8,10 @@
 
 #include "pcb/panes/spreadsheet.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace pcb::panes {
 
 class CComponentsPane : public SpreadsheetPane {
@@ -25,6 +29,11 @@ public:
     void deletePart();
     void oppositeSide();
     void selectByCriteria();
+    // Alternate Footprint: `ask` (the dialog) is given the footprints every selected part may
+    // take and the one to show chosen; it answers the index chosen, or -1 for Cancel. The change
+    // is one edit level, kept whole or not at all.
+    void alternateFootprint(const std::function<int(const std::vector<std::string>&, int)>& ask);
+    std::function<int(const std::vector<std::string>&, int)> alternateDialog;
     std::vector<PaneCommand> commands() const override;
     bool commandEnabled(int id) override;
     void runCommand(int id) override;
