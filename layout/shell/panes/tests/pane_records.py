@@ -4,7 +4,7 @@ layouts (little-endian; each record an int16 kind, a uint16 length and the paylo
 
   pane_records.py FILE    one line per record:
                           Comp|<value name>|x|y|rotation|state|group
-                          Text|<text>|type|layer|x|y|height|width|rotation|aspect|flags
+                          Text|<text>|type|layer|x|y|height|width|rotation|aspect|flags|owner
                           Error|x|y|type|flags
                           Obs|<name>|kind|layer|width|fill clearance|hatch|hatch angle|flags|net|z-order|copper clearance
 """
@@ -37,7 +37,9 @@ def main(path):
             width, height, x, y = struct.unpack_from("<iiii", p, 24)
             rot, _, aspect = struct.unpack_from("<hhh", p, 44)
             text = p[55:].split(b"\0")[0].decode("latin-1")
-            print("Text|%s|%d|%d|%d|%d|%d|%d|%d|%d|%d" % (text, p[53], p[52], x, y, height, width, rot, aspect, p[54]))
+            owner = struct.unpack_from("<h", p, 46)[0]
+            print("Text|%s|%d|%d|%d|%d|%d|%d|%d|%d|%d|%d" % (text, p[53], p[52], x, y, height, width, rot, aspect, p[54],
+                                                            owner))
         elif kind == OBS:
             width, fill = struct.unpack_from("<ii", p, 24)
             flags, net, _, _, zorder, _ = struct.unpack_from("<hhhhhh", p, 36)
