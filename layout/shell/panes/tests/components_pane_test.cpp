@@ -373,7 +373,6 @@ TEST_F(ComponentsPane, AnAlternateFootprintOfferedToEverySelectedPartReplacesThe
     EXPECT_EQ(comp(first, CompRec::footprint), b);
     EXPECT_EQ(baseFootprint(comp(second, CompRec::footprint)), a);
 
-
     // A footprint with fewer pads than its connections use is refused and changes nothing.
     pane.gridSelect({rowOf(first)});
     boxes.clear();

@@ -14,6 +14,7 @@
 #include "boarddb/record_kinds.h"
 
 #include <map>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -152,6 +153,72 @@ TEST_F(PinProperties, APinWithRoutedCopperKeepsItsNet) {
     EXPECT_EQ(lastBox(), "The pin has routed connections; unroute them before moving it to another net.");
     commit();
     EXPECT_EQ(PinNetId(int16_t(comp), pin), net);
+}
+
+// Every pin end of every net, with the groups each net's connections join it into (computed here
+// from the stored connections, apart from the pane's code).
+std::map<int, std::map<End, End>> allGroups() {
+    std::map<int, std::map<End, End>> out;
+    for (int n = 1; n <= header().netCount; ++n)
+        if (ConnNetFirst(n) > 0)
+            out[n] = groupsOf(n);
+    return out;
+}
+
+TEST_F(PinProperties, RandomNetChangesKeepEveryPinAndEveryNetJoined) {
+    std::mt19937 random(74);
+    int moves = 0;
+    for (int round = 0; round < 25; ++round) {
+        const std::map<int, std::map<End, End>> before = allGroups();
+        // A random pin end of a random net, and another net with connections.
+        std::vector<std::pair<int, End>> ends;
+        for (const auto& [net, groups] : before)
+            for (const auto& [e, root] : groups)
+                if (e.first > 0)
+                    ends.push_back({net, e});
+        ASSERT_FALSE(ends.empty());
+        const auto [net, end] = ends[random() % ends.size()];
+        std::vector<int> others;
+        for (const auto& [n, g] : before)
+            if (n != net)
+                others.push_back(n);
+        const int other = others[random() % others.size()];
+        pick(end.first, end.second);
+        const bool moved = bar.applyEdit(item(pinfield::Net), netName(other));
+        commit();
+        const std::map<int, std::map<End, End>> after = allGroups();
+        // Where the pin is now, and that no other end came or went.
+        std::set<End> endsBefore, endsAfter;
+        for (const auto& [n, g] : before)
+            for (const auto& [e, r] : g)
+                endsBefore.insert(e);
+        for (const auto& [n, g] : after)
+            for (const auto& [e, r] : g)
+                endsAfter.insert(e);
+        ASSERT_EQ(PinNetId(int16_t(end.first), end.second), moved ? other : net) << round;
+        if (!moved) {
+            EXPECT_EQ(endsAfter, endsBefore) << round;
+            continue;
+        }
+        // A net of two ends leaves its other end without a connection; every other end stays.
+        if (before.at(net).size() == 2)
+            for (const auto& [e, r] : before.at(net))
+                if (e != end)
+                    endsBefore.erase(e);
+        EXPECT_EQ(endsAfter, endsBefore) << round;
+        ++moves;
+        // The old net's other ends are in as few groups as before (one, for a joined net).
+        std::set<End> rootsBefore, rootsAfter;
+        for (const auto& [e, r] : before.at(net))
+            if (e != end)
+                rootsBefore.insert(r);
+        if (after.count(net))
+            for (const auto& [e, r] : after.at(net))
+                rootsAfter.insert(r);
+        EXPECT_LE(rootsAfter.size(), std::max<size_t>(rootsBefore.size(), 1)) << round;
+        EXPECT_EQ(after.at(other).count(end), 1u) << round;
+    }
+    EXPECT_GT(moves, 5);
 }
 
 } // namespace
