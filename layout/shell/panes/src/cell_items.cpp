@@ -1,6 +1,8 @@
 // Cells of the spreadsheet panes: display texts, typed text to values, drop-down lists.
 #include "pcb/panes/cell_items.h"
 
+#include "pcb/panes/library_rows.h"
+
 #include "pcb/angle_text.h"
 #include "pcb/commands.h"
 
@@ -213,7 +215,7 @@ std::string layerNameOrGlobal(int layer) {
 std::vector<std::string> dropDownList(CellList list, bool footprintView) {
     std::vector<std::string> out;
     if (!designOpen() && list != CellList::TextTypes && list != CellList::ShapeKinds &&
-        list != CellList::PinShapes && list != CellList::LayerTypes)
+        list != CellList::Hatches && list != CellList::PinShapes && list != CellList::LayerTypes)
         return out;
     DbRec h{};
     if (designOpen())
@@ -268,11 +270,20 @@ std::vector<std::string> dropDownList(CellList list, bool footprintView) {
             if (s.kind != 22 && !(s.kind == 4 && footprintView))
                 out.push_back(s.name);
         break;
+    case CellList::Padstacks: {
+        // The libraries' padstacks are read from disk once.
+        static PadstackCache libraries;
+        out = padstackList(libraries);
+        break;
+    }
+    case CellList::Hatches:
+        out = {"Line", "Cross Hatching", "Solid"};
+        break;
     case CellList::PinShapes:
-        out = {"Round", "Square", "Oblong", "Rectangle", "Oval", "Thermal Relief", "Annular", "Undefined"};
+        out = padShapeNames();
         break;
     case CellList::LayerTypes:
-        out = {"Routing", "Plane", "Doc", "Jumper", "Drill", "Unused"};
+        out = layerTypeNames();
         break;
     }
     return out;

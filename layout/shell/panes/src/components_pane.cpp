@@ -1,6 +1,10 @@
 // The components pane.
 #include "pcb/panes/components_pane.h"
 
+#include "pcb/panes/alternate_footprints.h"
+#include "pcb/panes/pane_messages.h"
+#include "pcb/panes/pin_fields.h"
+
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/part_fields.h"
 
@@ -53,19 +57,7 @@ std::vector<SheetColumn> componentColumns() {
 
 // The net on a via's pin: its connection in the working set first, else in the database.
 std::string pinOneNet(int16_t comp) {
-    const int32_t conn = ConnFind(comp, 1, 0);
-    if (conn <= 0)
-        return {};
-    std::vector<uint8_t> rec(size_t(ConnRec::bufferSize));
-    AltGet(DbKind::Conn, conn, rec.data());
-    const int16_t net = getField(rec.data(), ConnRec::net);
-    DbRec h;
-    DbGet(&h);
-    if (net <= 0 || net > h.netCount)
-        return {};
-    uint8_t n[NetRec::size] = {};
-    AltGet(DbKind::Net, net, n);
-    return NameStr(NameId(getField(n, NetRec::name)));
+    return netName(PinNetId(comp, 1));
 }
 
 CPCBEditorScalableView* activeView() {
@@ -120,8 +112,8 @@ void CComponentsPane::buildRow(int16_t id, SheetRow& row) {
     c[NetName] = textCell(partfield::NetName, 4, via ? pinOneNet(id) : std::string(), CellList::Nets);
     for (const int col : {RefDes, Value, Package, Cluster, Rotation})
         c[size_t(col)].allowEdit = !via;
-    // Changing a via's net belongs to the net editing of the properties bar.
-    c[NetName].allowEdit = false;
+    // A via's or test point's pin moves to the net chosen; parts have no net of their own.
+    c[NetName].allowEdit = via;
     const bool held = p.fixed.value || p.locked.value;
     for (int col = 0; col < Count; ++col)
         if (col != Fixed && col != Locked)
@@ -238,6 +230,8 @@ bool CComponentsPane::writeBack(size_t row, int column, const SheetCell& typed, 
         committed = true;
         rows_[r].cells[size_t(column)] = value;
     }
+    if (committed && valid && (column == X || column == Y || column == Rotation))
+        RepairAltCompConns();
     AltPop(committed && valid ? 1 : 0);
     if (view)
         view->endEngineCommand();
@@ -257,6 +251,114 @@ bool CComponentsPane::writeBack(size_t row, int column, const SheetCell& typed, 
         onGridSelectionChanged();
     guards.edit = false;
     return committed && valid;
+}
+
+namespace {
+
+// Adding needs the design view: the footprint view adds nothing of the board's.
+bool designViewActive() {
+    CMainFrame* f = UGetMainFrame();
+    return f && f->getActiveView() && f->getActiveView() == f->getDesignView();
+}
+
+} // namespace
+
+std::vector<PaneCommand> CComponentsPane::commands() const {
+    return {{33057, "Add Part"},
+            {33058, "Delete Part"},
+            {32997, "Opposite Side", true},
+            {33187, "Alternate Footprint...", true},
+            {32857, "Select by Criteria...", true}};
+}
+
+bool CComponentsPane::commandEnabled(int id) {
+    if (id == 33057)
+        return designViewActive();
+    if (id == 32997 || id == 33187) {
+        AltView v{};
+        for (int32_t p = designOpen() ? AltGetMax() : 0; p > 0; --p)
+            if (GetAltView(p, &v) && v.kind == DbKind::Comp && !(v.flags & kAltViewDelete))
+                return true;
+        return false;
+    }
+    if (id == 32857) {
+        DbRec h{};
+        if (designOpen())
+            DbGet(&h);
+        return h.compCount > 0;
+    }
+    return true;
+}
+
+void CComponentsPane::runCommand(int id) {
+    switch (id) {
+    case 33057:
+        addPart();
+        break;
+    case 33058:
+        deletePart();
+        break;
+    case 32997:
+        oppositeSide();
+        break;
+    case 32857:
+        selectByCriteria();
+        break;
+    case 33187:
+        if (alternateDialog)
+            alternateFootprint(alternateDialog);
+        break;
+    default:
+        break;
+    }
+}
+
+void CComponentsPane::addPart() {
+    CMainFrame* f = UGetMainFrame();
+    if (!f || !designViewActive())
+        return;
+    guards.command = true;
+    setSelection({});
+    f->runCommand(32832);
+    f->emptyPlacementQueue();
+    guards.command = false;
+}
+
+void CComponentsPane::selectByCriteria() {
+    CMainFrame* f = UGetMainFrame();
+    if (!f)
+        return;
+    setSelection({});
+    f->runCommand(32857);
+}
+
+void CComponentsPane::alternateFootprint(
+    const std::function<int(const std::vector<std::string>&, int)>& ask) {
+    CMainFrame* f = UGetMainFrame();
+    CPCBEditorScalableView* view = f ? f->getActiveView() : nullptr;
+    if (!view)
+        return;
+    {
+        EngineCommand bracket(*view);
+        onGridSelectionChanged();
+        const AlternateList list = AlternateFootprintList();
+        if (list.names.empty()) {
+            errorBox("No footprint suits every selected part.");
+        } else {
+            AltPush();
+            const int chosen = ask(list.names, list.selected);
+            const bool changed = chosen >= 0 && size_t(chosen) < list.names.size() &&
+                                 ChangeSelectedFootprints(list.names[size_t(chosen)]);
+            AltPop(changed ? 1 : 0);
+            if (changed)
+                noteEditsPending();
+            UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+        }
+    }
+    ResetEngineForPane(1, seltool::Components);
+    mirror();
+    refreshSelectedRows();
+    UInvalidateViews();
 }
 
 void CComponentsPane::deletePart() {

@@ -10,7 +10,11 @@
 #include "pcb/route/route_attempt.h"
 
 #include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
 #include "boarddb/comp_rec.h"
+#include "boarddb/conn_edit.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
@@ -20,6 +24,7 @@
 #include "boarddb/texts.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 namespace pcb::panes {
@@ -169,8 +174,10 @@ void ZoomToWorkingSet(int footprintShift) {
 
 void LogRename(int32_t kind, int32_t id, int32_t uid, int32_t oldName, int32_t code, int32_t extra) {
     uint8_t attr[AttrRec::size] = {};
-    AltGetAttr(AttrKeyFlagged3, kind, id, 0, attr);
-    if (getField(attr, AttrRec::text) == 0) {
+    // An object renamed before keeps its record, even when its first name was none (name 0).
+    const bool exists = AltGetAttr(AttrKeyFlagged3, kind, id, 0, attr) != 0 ||
+                        AttrGet(AttrKeyFlagged3, kind, id, 0, attr) != 0;
+    if (!exists) {
         std::fill(std::begin(attr), std::end(attr), uint8_t(0));
         setField(attr, AttrRec::key, AttrKeyFlagged3);
         setField(attr, AttrRec::majorKind, uint8_t(kind));
@@ -198,6 +205,30 @@ int GetActiveViewInfo(int* stateWord) {
     if (stateWord)
         *stateWord = view->engineWindow().flags;
     return view->engineWindow().tool;
+}
+
+void RepairAltCompConns() {
+    if (!designOpen() || AltGetDepth() < 1)
+        return;
+    std::vector<int16_t> comps;
+    AltView v{};
+    for (int32_t p = 1; p <= AltGetMax(); ++p)
+        if (GetAltView(p, &v) && v.kind == DbKind::Comp && !(v.flags & kAltViewDelete))
+            comps.push_back(v.id);
+    std::sort(comps.begin(), comps.end());
+    comps.erase(std::unique(comps.begin(), comps.end()), comps.end());
+    std::set<int32_t> done;
+    std::vector<uint8_t> rec(ConnRec::bufferSize), before(ConnRec::bufferSize);
+    for (const int16_t comp : comps)
+        for (int32_t c = ConnCompFirst(comp); c > 0; c = ConnCompNext(comp, c)) {
+            if (!done.insert(c).second)
+                continue;
+            AltGet(DbKind::Conn, c, rec.data());
+            before = rec;
+            ConnOneRepair(rec.data());
+            if (rec != before)
+                AltPut(DbKind::Conn, c, 0, rec.data());
+        }
 }
 
 void validateRouterObjects(CPCBEditorScalableView* view) {

@@ -3,12 +3,14 @@
 
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/pane_messages.h"
+#include "pcb/panes/pin_fields.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/footprints.h"
+#include "boarddb/layers.h"
 #include "boarddb/names.h"
 #include "boarddb/pack_rec.h"
 #include "boarddb/packages.h"
@@ -24,12 +26,6 @@ namespace pcb::panes {
 using namespace boarddb;
 
 namespace {
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 DbRec designHeader() {
     DbRec h;
@@ -63,7 +59,7 @@ void setFlag(uint8_t* rec, uint16_t bit, bool on, bool& changed) {
 }
 
 void rename(SheetCell& value, uint8_t* rec, int16_t id, bool& changed, bool& accepted) {
-    const std::string name = upper(value.text);
+    const std::string name = upperCased(value.text);
     if (name.empty() || !nameAcceptable(name)) {
         accepted = false;
         return;
@@ -75,7 +71,7 @@ void rename(SheetCell& value, uint8_t* rec, int16_t id, bool& changed, bool& acc
         return;
     }
     const NameId old = NameId(getField(rec, CompRec::name));
-    if (upper(NameStr(old)) == name)
+    if (upperCased(NameStr(old)) == name)
         return;
     setField(rec, CompRec::name, int32_t(NameCreate(name.c_str())));
     LogRename(DbKind::Comp, id, getField(rec, CompRec::uid), int32_t(old), 21, 0);
@@ -111,6 +107,28 @@ void position(SheetCell& value, uint8_t* rec, bool isX, bool& changed, bool& acc
 }
 
 } // namespace
+
+std::string upperCased(std::string s) {
+    for (char& c : s)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool valueInRange(int64_t v, int64_t lo, int64_t hi, const std::string& message, bool& accepted) {
+    if (v >= lo && v <= hi)
+        return true;
+    errorBox(message);
+    accepted = false;
+    return false;
+}
+
+bool layerFromName(const std::string& name, int32_t& layer, bool& accepted) {
+    const DbRec h = designHeader();
+    layer = name == "Global Layer" ? 0 : LevFind(name.c_str());
+    // A name that is no layer would put the object on every layer.
+    return valueInRange(layer == 0 && name != "Global Layer" ? -1 : layer, 0, h.layerCount,
+                        "There is no layer named \"" + name + "\".", accepted);
+}
 
 bool isViaRow(const uint8_t* rec) {
     return (getField(rec, CompRec::kindFlags) & (CompKindFreeVia | CompKindTestPoint)) != 0;
@@ -205,7 +223,7 @@ void ApplyPartField(int field, SheetCell& value, uint8_t* rec, int16_t id, bool&
         rename(value, rec, id, changed, accepted);
         return;
     case partfield::Package: {
-        const std::string name = upper(value.text);
+        const std::string name = upperCased(value.text);
         if (name.empty() || name == "-") {
             setField(rec, CompRec::package, int16_t(0));
             changed = true;
@@ -234,7 +252,7 @@ void ApplyPartField(int field, SheetCell& value, uint8_t* rec, int16_t id, bool&
         changed = true;
         return;
     case partfield::Cluster: {
-        const std::string name = upper(value.text);
+        const std::string name = upperCased(value.text);
         if (!name.empty() && name != "-") {
             const int32_t c = CompFind(name.c_str());
             if (c <= 0) {
@@ -271,15 +289,17 @@ void ApplyPartField(int field, SheetCell& value, uint8_t* rec, int16_t id, bool&
     case 258:
         // Groups are 16-bit numbers up to 32000 in the record; a larger one is refused rather
         // than cut to another group.
-        if (value.value < 0 || value.value > 32000) {
-            errorBox("Please enter a group number from 0 to 32000.");
-            accepted = false;
+        if (!valueInRange(value.value, 0, 32000, "Please enter a group number from 0 to 32000.", accepted))
             return;
-        }
         if (getField(rec, CompRec::group) != value.value) {
             setField(rec, CompRec::group, int16_t(value.value));
             changed = true;
         }
+        return;
+    case 250: // a test point's net, and the components pane's net column
+    case 257: // a via's net
+        if (isViaRow(rec))
+            EditPinNet(value.text, id, 1, changed, accepted);
         return;
     case 254:
     case 261:

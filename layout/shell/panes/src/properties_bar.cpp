@@ -5,6 +5,8 @@
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/pane_messages.h"
 #include "pcb/panes/part_fields.h"
+#include "pcb/panes/pin_fields.h"
+#include "pcb/panes/shape_fields.h"
 #include "pcb/panes/text_fields.h"
 
 #include "pcb/shell/frame.h"
@@ -12,6 +14,7 @@
 
 #include "pcb/commands.h"
 #include "pcb/engine_state.h"
+#include "pcb/pour_route_hooks.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/database.h"
@@ -21,6 +24,7 @@
 #include "boarddb/obs_rec.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/text_rec.h"
+#include "boarddb/union_access.h"
 
 #include <vector>
 
@@ -37,15 +41,29 @@ std::vector<uint8_t> recordBuffer() {
 
 // Visits the working set's entries of a kind from the last to the first (`shownOnly`: not
 // being created).
-template <class F> void eachEntry(int kind, bool shownOnly, F f) {
+template <class F> void eachEntryWithId(int kind, bool shownOnly, F f) {
     std::vector<uint8_t> rec = recordBuffer();
     AltView v{};
     for (int32_t p = AltGetMax(); p > 0; --p) {
         if (!GetAltView(p, &v) || v.kind != kind || (shownOnly && !shownAsSelected(v.flags)))
             continue;
         AltLoad(p, &v, rec.data());
-        f(rec.data());
+        f(rec.data(), v.id);
     }
+}
+template <class F> void eachEntry(int kind, bool shownOnly, F f) {
+    eachEntryWithId(kind, shownOnly, [&](const uint8_t* rec, int16_t) { f(rec); });
+}
+
+// The pin the engine last announced of the working set's first component, read in the active
+// view's engine window.
+int viewPickedPin(int16_t* comp) {
+    CMainFrame* f = UGetMainFrame();
+    CPCBEditorScalableView* view = f ? f->getActiveView() : nullptr;
+    if (!view)
+        return pickedPin(comp);
+    EngineCommand bracket(*view);
+    return pickedPin(comp);
 }
 
 } // namespace
@@ -55,6 +73,8 @@ int CPropertiesBar::DetectSelectionKind(int16_t* freeViaKind) {
         *freeViaKind = 0;
     if (!designOpen())
         return propkind::None;
+    if (viewPickedPin(nullptr) > 0)
+        return propkind::Pins;
     std::vector<uint8_t> rec = recordBuffer();
     AltView v{};
     for (int32_t p = 1; p <= AltGetMax(); ++p) {
@@ -96,16 +116,20 @@ void CPropertiesBar::put(const std::string& label, SheetCell cell, bool mixed) {
 
 void CPropertiesBar::showParts() {
     PartRow row;
+    RowField<std::string> net; // of a via's or test point's pin
     bool first = true;
-    eachEntry(DbKind::Comp, true, [&](const uint8_t* rec) {
+    eachEntryWithId(DbKind::Comp, true, [&](const uint8_t* rec, int16_t id) {
+        const RowField<std::string> n{freeViaKind_ ? netName(PinNetId(id, 1)) : std::string(), false};
         if (first) {
             FillPartRow(rec, row);
+            net = n;
             first = false;
         } else {
             PartRow other;
             other.package.mixed = other.cluster.mixed = true;
             FillPartRow(rec, other);
             MergePartRow(row, other);
+            mergeField(net, n);
         }
     });
     const auto text = [](int field, int kind, const RowField<std::string>& f, bool enabled,
@@ -141,6 +165,7 @@ void CPropertiesBar::showParts() {
         items_.clear();
     put(freeViaKind_ == 1 ? "Via Name" : "Testpoint Name", text(base, 4, row.refDes, true), row.refDes.mixed);
     put("Padstack Name", text(base + 1, 4, row.footprint, false), row.footprint.mixed);
+    put("Net Name", text(base + 2, 4, net, true, CellList::Nets), net.mixed);
     put("Group #", numberCell(base + 3, 2, row.group.value), row.group.mixed);
     put("X", coordCell(base + 4, true, row.x.value), row.x.mixed);
     put("Y", coordCell(base + 5, true, row.y.value), row.y.mixed);
@@ -180,6 +205,87 @@ void CPropertiesBar::showTexts() {
         row.charRotation.mixed);
     put("Character Aspect", numberCell(textfield::CharAspect, 2, row.charAspect.value), row.charAspect.mixed);
     put("Mirrored", checkCell(textfield::Mirrored, row.mirrored.value), row.mirrored.mixed);
+}
+
+void CPropertiesBar::showPins() {
+    int16_t comp = 0;
+    const int pin = viewPickedPin(&comp);
+    PinRow row;
+    if (pin < 1 || !FillPinRow(comp, row, pin)) {
+        items_.clear();
+        return;
+    }
+    if (!items_.empty() && items_.front().cell.field != pinfield::Name)
+        items_.clear();
+    const auto readOnly = [](SheetCell c) {
+        c.enabled = c.allowEdit = false;
+        return c;
+    };
+    // A pad's place and padstack change in the footprint editor, which this program has not yet.
+    put("Pin Name", readOnly(textCell(pinfield::Name, 4, row.name.value)), row.name.mixed);
+    put("Net Name", textCell(pinfield::Net, 4, netName(row.net.value), CellList::Nets), row.net.mixed);
+    put("X", readOnly(coordCell(pinfield::X, true, row.x.value)), row.x.mixed);
+    put("Y", readOnly(coordCell(pinfield::Y, true, row.y.value)), row.y.mixed);
+    put("Padstack Name", readOnly(textCell(pinfield::Padstack, 4, row.padstack.value, CellList::Padstacks)),
+        row.padstack.mixed);
+}
+
+void CPropertiesBar::showShapes() {
+    ShapeRow row = emptyShapeRow();
+    bool first = true;
+    // Every shape entry counts, a shape being drawn included.
+    eachEntry(DbKind::Obs, false, [&](const uint8_t* rec) {
+        if (first) {
+            FillShapeRow(row, rec);
+            first = false;
+        } else {
+            ShapeRow other = emptyShapeRow();
+            FillShapeRow(other, rec);
+            MergeShapeRow(row, other);
+        }
+    });
+    if (!items_.empty() && items_.front().cell.field != shapefield::Name)
+        items_.clear();
+    const auto readOnly = [](SheetCell c) {
+        c.enabled = c.allowEdit = false;
+        return c;
+    };
+    // The net shows a net's name; "any net", "no net" and a pin's net show nothing.
+    const std::string netName = row.net.value > 0 ? NetNameOrAnyNone(row.net.value) : std::string();
+    const std::string hatch = row.hatch.mixed ? std::string() : HatchPatternName(row.hatch.value);
+    put("Shape Name", textCell(shapefield::Name, 4, row.name.value), row.name.mixed);
+    put("Shape Type", textCell(shapefield::Type, 4, ShapeTypeName(row.type.value), CellList::ShapeKinds),
+        row.type.mixed);
+    put("Layer", textCell(shapefield::Layer, 4, layerNameOrGlobal(row.layer.value), CellList::Layers),
+        row.layer.mixed);
+    put("Net", textCell(shapefield::Net, 4, netName, CellList::Nets), row.net.mixed);
+    put("Group", numberCell(shapefield::Group, 2, row.group.value), row.group.mixed);
+    put("Height", coordCell(shapefield::Height, false, row.height.value), row.height.mixed);
+    put("Width", coordCell(shapefield::Width, false, row.width.value), row.width.mixed);
+    put("Copper Clearance", coordCell(shapefield::CopperClearance, false, row.copperClearance.value),
+        row.copperClearance.mixed);
+    put("Copper Z-Order", numberCell(shapefield::ZOrder, 2, row.zOrder.value), row.zOrder.mixed);
+    put("Isolate all traces", checkCell(shapefield::IsolateAllTraces, row.isolateAllTraces.value),
+        row.isolateAllTraces.mixed);
+    put("Seed Only From Designated Object",
+        checkCell(shapefield::SeedOnlyFromObject, row.seedOnlyFromObject.value),
+        row.seedOnlyFromObject.mixed);
+    put("Shape extents define fill area",
+        checkCell(shapefield::ExtentsDefineFill, row.extentsDefineFill.value), row.extentsDefineFill.mixed);
+    put("Hatch Pattern", textCell(shapefield::Hatch, 4, hatch, CellList::Hatches), row.hatch.mixed);
+    put("Fill Clearance", coordCell(shapefield::FillClearance, false, row.fillClearance.value),
+        row.fillClearance.mixed);
+    put("Hatch Angle", numberCell(shapefield::HatchAngle, 2, row.hatchAngle.value), row.hatchAngle.mixed);
+    put("Reference Designator", readOnly(textCell(shapefield::RefDes, 4, row.refDes.value)),
+        row.refDes.mixed);
+    put("Pin Name", readOnly(textCell(shapefield::PinName, 4, row.pinName.value)), row.pinName.mixed);
+    enableShapeItems(row.type.value);
+}
+
+void CPropertiesBar::enableShapeItems(int type) {
+    for (PropertyItem& i : items_)
+        if (const std::optional<bool> on = shapeFieldEnabled(i.cell.field, type))
+            i.cell.enabled = i.cell.allowEdit = *on;
 }
 
 void CPropertiesBar::showErrors() {
@@ -229,8 +335,14 @@ void CPropertiesBar::RefreshProperties() {
     case propkind::Errors:
         showErrors();
         break;
+    case propkind::Shapes:
+        showShapes();
+        break;
+    case propkind::Pins:
+        showPins();
+        break;
     default:
-        // Dimensions show nothing; shapes and pins are not listed in this version.
+        // Dimensions show nothing.
         items_.clear();
         break;
     }
@@ -248,6 +360,53 @@ void CPropertiesBar::onCommand(int command) {
     RefreshProperties();
 }
 
+void CPropertiesBar::ReseatWorkingSet(bool force) {
+    if (shownKind_ == propkind::Dimension || !designOpen())
+        return;
+    CMainFrame* f = UGetMainFrame();
+    CPCBEditorScalableView* view = f ? f->getActiveView() : nullptr;
+    if (!view)
+        return;
+    busy_ = true;
+    {
+        EngineCommand bracket(*view);
+        struct Entry {
+            AltView view;
+        };
+        std::vector<Entry> held;
+        const int depth = AltGetDepth();
+        AltView v{};
+        for (int32_t p = depth > 0 ? AltGetMax() : 0; p > 0; --p)
+            if (GetAltView(p, &v) && !(v.flags & kAltViewDelete))
+                held.push_back({v});
+        // An operation counts when it runs with a level of its own over the selection's; ending
+        // one that holds nothing would install the selection alone and take the last undo away.
+        // A shape being drawn is left to its tool: the bar does not finish it for the designer.
+        const bool running = engine().toolCallback != nullptr && depth > 1;
+        if (!held.empty() && engine().currentWindow && (running || force) &&
+            !(shownKind_ == propkind::Shapes && running && !force)) {
+            ResetEngineForPane(1, -1);
+            while (AltGetDepth() < depth)
+                AltPush();
+            std::vector<uint8_t> rec = recordBuffer();
+            for (const Entry& e : held) {
+                UnionGet(e.view.kind, e.view.id, rec.data());
+                const int32_t at = AltPut(e.view.kind, e.view.id, 0, rec.data());
+                AltView now{};
+                AltLoad(at, &now, rec.data());
+                now.flags = e.view.flags;
+                if (shownKind_ == propkind::Shapes)
+                    now.flags &= uint16_t(~(0x01 | 0x04 | 0x10));
+                now.value = e.view.value;
+                now.tag = e.view.tag;
+                now.flags |= kAltViewNoTagCheck;
+                AltStore(&now, rec.data());
+            }
+        }
+    }
+    busy_ = false;
+}
+
 bool CPropertiesBar::applyEdit(size_t index, const std::string& typed) {
     if (busy_ || index >= items_.size() || !items_[index].cell.allowEdit || !items_[index].cell.enabled)
         return false;
@@ -263,7 +422,8 @@ bool CPropertiesBar::applyEdit(size_t index, const std::string& typed) {
         return false;
     }
     const int kind = shownKind_;
-    if (kind != propkind::Parts && kind != propkind::Texts)
+    if (kind != propkind::Parts && kind != propkind::Texts && kind != propkind::Shapes &&
+        kind != propkind::Pins)
         return false;
     busy_ = true;
     engine().toolCallback = nullptr;
@@ -277,22 +437,41 @@ bool CPropertiesBar::applyEdit(size_t index, const std::string& typed) {
         AltPush();
         std::vector<uint8_t> rec = recordBuffer();
         AltView v{};
-        const int recordKind = kind == propkind::Parts ? DbKind::Comp : DbKind::Text;
-        for (int32_t p = 1; p <= AltGetMax() && accepted; ++p) {
+        if (kind == propkind::Pins) {
+            // The picked pin of the selected part: only its net is edited here.
+            int16_t comp = 0;
+            const int pin = pickedPin(&comp);
+            if (pin > 0 && value.field == pinfield::Net)
+                EditPinNet(value.text, comp, pin, changedAny, accepted);
+        }
+        const int recordKind = kind == propkind::Parts   ? DbKind::Comp
+                               : kind == propkind::Texts ? DbKind::Text
+                                                         : DbKind::Obs;
+        for (int32_t p = 1; kind != propkind::Pins && p <= AltGetMax() && accepted; ++p) {
             AltLoad(p, &v, rec.data());
-            if (v.kind != recordKind || !shownAsSelected(v.flags) || v.depth == AltGetDepth())
+            // Shapes count whatever their entry flags, as the bar lists them.
+            if (v.kind != recordKind || (kind != propkind::Shapes && !shownAsSelected(v.flags)) ||
+                v.depth == AltGetDepth())
                 continue;
             SheetCell copy = value;
             bool changedRec = false;
             if (kind == propkind::Parts)
                 ApplyPartField(value.field, copy, rec.data(), v.id, changedRec, accepted);
-            else
+            else if (kind == propkind::Texts)
                 ApplyTextField(value.field, copy, rec.data(), changedRec, accepted);
+            else
+                ApplyShapeField(value.field, copy, rec.data(), v.id, changedRec, accepted);
             if (accepted && changedRec) {
                 AltPut(recordKind, v.id, 0, rec.data());
                 changedAny = true;
             }
         }
+        // Moved or turned parts take their connections along.
+        const int moved = value.field;
+        if (changedAny && accepted && kind == propkind::Parts &&
+            (moved == partfield::X || moved == partfield::Y || moved == partfield::Rotation || moved == 252 ||
+             moved == 253 || moved == 259 || moved == 260))
+            RepairAltCompConns();
         AltPop(changedAny && accepted ? 1 : 0);
         if (changedAny && accepted)
             noteEditsPending();
@@ -301,6 +480,10 @@ bool CPropertiesBar::applyEdit(size_t index, const std::string& typed) {
     busy_ = false;
     RefreshProperties();
     UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+    // A changed copper shape's fill is out of date. (The working set is not re-seated over the
+    // design here: installing the selection level again would take the edit's undo away.)
+    if (kind == propkind::Shapes && changedAny && accepted)
+        PourAltObsChanged();
     return changedAny && accepted;
 }
 

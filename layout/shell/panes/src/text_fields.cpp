@@ -52,9 +52,6 @@ template <class T> void replace(uint8_t* t, RecField<T> f, int64_t v, bool& chan
     }
 }
 
-// A length no board needs beyond: a tenth of the coordinate range.
-constexpr int64_t LengthLimit = int64_t(1) << 27;
-
 } // namespace
 
 std::string textOwnerFootprintName(const uint8_t* t) {
@@ -151,15 +148,9 @@ void ApplyTextField(int field, SheetCell& value, uint8_t* t, bool& changed, bool
         break;
     }
     case textfield::Layer: {
-        const int32_t layer = value.text == "Global Layer" ? 0 : LevFind(value.text.c_str());
-        DbRec h;
-        DbGet(&h);
-        if (layer < 0 || layer > h.layerCount || (layer == 0 && value.text != "Global Layer")) {
-            errorBox("There is no layer named \"" + value.text + "\".");
-            accepted = false;
-            break;
-        }
-        replace(t, TextRec::layer, layer, changed);
+        int32_t layer = 0;
+        if (layerFromName(value.text, layer, accepted))
+            replace(t, TextRec::layer, layer, changed);
         break;
     }
     case textfield::X:
@@ -181,12 +172,9 @@ void ApplyTextField(int field, SheetCell& value, uint8_t* t, bool& changed, bool
     case textfield::LineWidth:
     case textfield::Height:
     case textfield::Radius:
-        if (value.value < 0 || value.value > LengthLimit ||
-            (field == textfield::Height && value.value == 0)) {
-            errorBox("Please enter a length within the design's range.");
-            accepted = false;
+        if (!valueInRange(value.value, field == textfield::Height ? 1 : 0, LengthLimit,
+                          "Please enter a length within the design's range.", accepted))
             break;
-        }
         replace(t,
                 field == textfield::LineWidth ? TextRec::strokeWidth
                 : field == textfield::Height  ? TextRec::height
@@ -200,12 +188,8 @@ void ApplyTextField(int field, SheetCell& value, uint8_t* t, bool& changed, bool
         break;
     case textfield::CharAspect:
         // Character widths are per cent of the height, 1 to 1000.
-        if (value.value < 1 || value.value > 1000) {
-            errorBox("Please enter a character aspect from 1 to 1000.");
-            accepted = false;
-            break;
-        }
-        replace(t, TextRec::charWidth, value.value, changed);
+        if (valueInRange(value.value, 1, 1000, "Please enter a character aspect from 1 to 1000.", accepted))
+            replace(t, TextRec::charWidth, value.value, changed);
         break;
     case textfield::Mirrored: {
         const uint8_t f = getField(t, TextRec::flags);

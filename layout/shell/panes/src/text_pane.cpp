@@ -2,6 +2,8 @@
 #include "pcb/panes/text_pane.h"
 
 #include "pcb/panes/pane_engine.h"
+#include "pcb/panes/pane_messages.h"
+#include "pcb/panes/part_fields.h"
 #include "pcb/panes/text_fields.h"
 
 #include "pcb/shell/frame.h"
@@ -9,12 +11,17 @@
 
 #include "pcb/commands.h"
 
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/names.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/text_rec.h"
 #include "boarddb/texts.h"
+
+#include <vector>
 
 namespace pcb::panes {
 
@@ -124,6 +131,171 @@ bool CTextPane::writeBack(size_t, int column, const SheetCell& typed, const Shee
     }
     guards.edit = false;
     return changed && accepted;
+}
+
+std::vector<PaneCommand> CTextPane::commands() const {
+    return {{33071, "Add Text"}, {33072, "Delete Text"}, {33053, "Part Attachment...", true}};
+}
+
+bool CTextPane::commandEnabled(int id) {
+    if (id == 33071) {
+        CMainFrame* f = UGetMainFrame();
+        return f && f->getActiveView() && f->getActiveView() == f->getDesignView();
+    }
+    return id != 33053 || !selected_.empty();
+}
+
+void CTextPane::runCommand(int id) {
+    if (id == 33071)
+        addText();
+    else if (id == 33072)
+        deleteText();
+    else if (id == 33053 && attachmentDialog)
+        partAttachment(attachmentDialog);
+}
+
+void CTextPane::addText() {
+    CMainFrame* f = UGetMainFrame();
+    if (!f || !commandEnabled(33071))
+        return;
+    guards.command = true;
+    f->runCommand(32838);
+    guards.command = false;
+}
+
+namespace {
+
+std::string compName(int16_t comp) {
+    uint8_t c[CompRec::size] = {};
+    AltGet(DbKind::Comp, comp, c);
+    std::string name = NameStr(NameId(getField(c, CompRec::name)));
+    if (name.size() > MaxNameLength)
+        name.resize(MaxNameLength);
+    return name;
+}
+
+bool overlaps(const uint8_t* a, RecBox ea, const uint8_t* b, RecBox eb) {
+    return getField(a, ea.left()) <= getField(b, eb.right()) &&
+           getField(b, eb.left()) <= getField(a, ea.right()) &&
+           getField(a, ea.bottom()) <= getField(b, eb.top()) &&
+           getField(b, eb.bottom()) <= getField(a, ea.top());
+}
+
+// The working set's texts, from the last entry to the first.
+std::vector<int16_t> workingSetTexts() {
+    std::vector<int16_t> ids;
+    AltView v{};
+    for (int32_t p = AltGetMax(); p > 0; --p)
+        if (GetAltView(p, &v) && v.kind == DbKind::Text && !(v.flags & kAltViewDelete))
+            ids.push_back(v.id);
+    return ids;
+}
+
+} // namespace
+
+CTextPane::Attachment CTextPane::attachmentProposal() {
+    Attachment a;
+    const std::vector<int16_t> texts = designOpen() ? workingSetTexts() : std::vector<int16_t>{};
+    if (texts.empty())
+        return a;
+    uint8_t t[TextRec::size] = {};
+    AltGet(DbKind::Text, texts.back(), t);
+    DbRec h;
+    DbGet(&h);
+    const int16_t owner = getField(t, TextRec::owner);
+    if (owner < 0) {
+        a.attached = true;
+        a.refDes = compName(int16_t(-owner));
+        return a;
+    }
+    if (owner > 0) {
+        if (const int32_t c = CompSymNext(0, owner); c > 0)
+            a.refDes = compName(int16_t(c));
+        return a;
+    }
+    uint8_t c[CompRec::size] = {};
+    for (int16_t id = 1; id <= h.compCount; ++id) {
+        AltGet(DbKind::Comp, id, c);
+        if (overlaps(c, CompRec::extents, t, TextRec::extents)) {
+            a.refDes = compName(id);
+            break;
+        }
+    }
+    return a;
+}
+
+bool CTextPane::attachToPart(const std::string& refDes) {
+    if (!designOpen())
+        return false;
+    int16_t comp = 0;
+    if (!refDes.empty()) {
+        int32_t found = CompFind(refDes.c_str());
+        if (found <= 0)
+            found = CompFind(upperCased(refDes).c_str());
+        if (found <= 0) {
+            errorBox("There is no part named \"" + refDes + "\".");
+            return false;
+        }
+        comp = int16_t(found);
+    }
+    uint8_t c[CompRec::size] = {};
+    if (comp)
+        AltGet(DbKind::Comp, comp, c);
+    bool changed = false;
+    AltPush();
+    for (const int16_t id : workingSetTexts()) {
+        uint8_t t[TextRec::size] = {};
+        AltGet(DbKind::Text, id, t);
+        const int16_t owner = getField(t, TextRec::owner);
+        // A footprint's own text belongs to every part placed with it: left alone.
+        if (owner > 0)
+            continue;
+        // Where the text stands on the board now.
+        if (owner < 0)
+            TextGetAbs(id, -owner, t);
+        if (comp) {
+            // Stored from the part's origin, turned back by the part's turn, so that the text
+            // stays where it is and turns with the part from now on.
+            setField(t, TextRec::x, getField(t, TextRec::x) - getField(c, CompRec::x));
+            setField(t, TextRec::y, getField(t, TextRec::y) - getField(c, CompRec::y));
+            const int32_t turn = getField(c, CompRec::rotation);
+            TextRotate(t, 0, 0, (21600 - turn % 21600) % 21600);
+            setField(t, TextRec::rotation,
+                     int16_t(((getField(t, TextRec::rotation) % 21600) + 21600) % 21600));
+        }
+        setField(t, TextRec::owner, int16_t(-comp));
+        TextCalcMinMax(t);
+        AltPut(DbKind::Text, id, 0, t);
+        changed = true;
+    }
+    AltPop(changed ? 1 : 0);
+    if (changed)
+        noteEditsPending();
+    return changed;
+}
+
+void CTextPane::partAttachment(const std::function<bool(Attachment&)>& ask) {
+    CMainFrame* f = UGetMainFrame();
+    CPCBEditorScalableView* view = f ? f->getActiveView() : nullptr;
+    if (!view || selected_.empty())
+        return;
+    {
+        EngineCommand bracket(*view);
+        onGridSelectionChanged();
+        Attachment a = attachmentProposal();
+        // The dialog asks again after a refused name, as it stays open.
+        while (ask(a)) {
+            if (a.attached && a.refDes.empty())
+                errorBox("Please enter a reference designator.");
+            else if (attachToPart(a.attached ? a.refDes : std::string()) || !a.attached)
+                break;
+        }
+    }
+    ResetEngineForPane(1, seltool::Texts);
+    mirror();
+    refreshSelectedRows();
+    UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+    UInvalidateViews();
 }
 
 void CTextPane::deleteText() {

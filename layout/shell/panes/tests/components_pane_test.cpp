@@ -4,15 +4,23 @@
 // random edits compared with the same edits made through BoardDb's own calls.
 #include "pane_fixture.h"
 
+#include "pcb/panes/alternate_footprints.h"
 #include "pcb/panes/components_pane.h"
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/part_fields.h"
 #include "pcb/panes/properties_bar.h"
 
 #include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
+#include "boarddb/connections.h"
 #include "boarddb/db_rec.h"
+#include "boarddb/footprints.h"
+#include "boarddb/names.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/sym_rec.h"
 #include "boarddb/units.h"
+
+#include "board_generator.h"
 
 #include <cstring>
 #include <map>
@@ -302,6 +310,81 @@ TEST_F(ComponentsPane, RandomEditsMatchTheSameEditsMadeThroughBoardDb) {
         EXPECT_EQ(boarddb::getField(e.data(), CompRec::rotation), comp(id, CompRec::rotation));
         EXPECT_EQ(boarddb::getField(e.data(), CompRec::y), comp(id, CompRec::y));
     }
+}
+
+std::string footprintOf(int16_t id) {
+    uint8_t head[64] = {};
+    SymGetHeader(id, head);
+    return NameStr(NameId(boarddb::getField(head, boarddb::SymRec::name)));
+}
+
+void allowFootprint(int comp, const std::string& name, int16_t slot) {
+    uint8_t a[boarddb::AttrRec::size] = {};
+    boarddb::setField(a, boarddb::AttrRec::key, boarddb::AttrKeyAlternateFootprint);
+    boarddb::setField(a, boarddb::AttrRec::majorKind, uint8_t(boarddb::DbKind::Comp));
+    boarddb::setField(a, boarddb::AttrRec::majorId, int16_t(comp));
+    boarddb::setField(a, boarddb::AttrRec::minorId, slot);
+    boarddb::setField(a, boarddb::AttrRec::text, int32_t(NameCreate(name.c_str())));
+    AttrPut(a);
+}
+
+TEST_F(ComponentsPane, AnAlternateFootprintOfferedToEverySelectedPartReplacesTheirsInOneEdit) {
+    // Two parts on one footprint A; two further footprints B and C of two pads, and one of one pad.
+    int first = 0, second = 0;
+    for (int a = 1; a <= header().compCount && !second; ++a)
+        for (int b = a + 1; b <= header().compCount && !second; ++b)
+            if (baseFootprint(comp(a, CompRec::footprint)) == baseFootprint(comp(b, CompRec::footprint)) &&
+                ConnCompFirst(a) > 0)
+                first = a, second = b;
+    ASSERT_GT(second, 0);
+    // Placed parts use copies of their footprint; the copy counts as its original.
+    const int16_t own = comp(first, CompRec::footprint), a = baseFootprint(own);
+    const int32_t mil = pcbgen::milsToBase(1);
+    const int32_t b = pcbgen::addFootprint("ALT_B", {{0, 0, 1}, {100 * mil, 0, 1}, {200 * mil, 0, 1}});
+    const int32_t c = pcbgen::addFootprint("ALT_C", {{0, 0, 1}, {300 * mil, 0, 1}, {600 * mil, 0, 1}});
+    const int32_t tiny = pcbgen::addFootprint("ALT_ONE", {{0, 0, 1}});
+    allowFootprint(first, "ALT_B", 1);
+    allowFootprint(first, "ALT_ONE", 2);
+    allowFootprint(second, "ALT_C", 1);
+    const auto rowOf = [&](int id) { return size_t(pane.rowOfRecord(id)); };
+
+    // Both selected: only their own footprint suits both.
+    std::vector<std::string> offered;
+    int shown = -2;
+    pane.gridSelect({rowOf(first), rowOf(second)});
+    pane.alternateFootprint([&](const std::vector<std::string>& names, int selected) {
+        offered = names;
+        shown = selected;
+        return -1;
+    });
+    EXPECT_EQ(offered, std::vector<std::string>{footprintOf(a)});
+    EXPECT_EQ(shown, 0);
+
+    // The first alone: its own, B and the one-pad footprint, its own shown chosen; B taken.
+    pane.gridSelect({rowOf(first)});
+    pane.alternateFootprint([&](const std::vector<std::string>& names, int selected) {
+        offered = names;
+        shown = selected;
+        return int(std::find(names.begin(), names.end(), "ALT_B") - names.begin());
+    });
+    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_EQ(offered[size_t(shown)], footprintOf(a));
+    commit();
+    EXPECT_EQ(comp(first, CompRec::footprint), b);
+    EXPECT_EQ(baseFootprint(comp(second, CompRec::footprint)), a);
+
+    // A footprint with fewer pads than its connections use is refused and changes nothing.
+    pane.gridSelect({rowOf(first)});
+    boxes.clear();
+    pane.alternateFootprint([&](const std::vector<std::string>& names, int) {
+        return int(std::find(names.begin(), names.end(), "ALT_ONE") - names.begin());
+    });
+    EXPECT_NE(lastBox().find("fewer pads"), std::string::npos) << lastBox();
+    commit();
+    EXPECT_EQ(comp(first, CompRec::footprint), b);
+    (void)own;
+    (void)c;
+    (void)tiny;
 }
 
 } // namespace

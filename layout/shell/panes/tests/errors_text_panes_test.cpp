@@ -1,15 +1,19 @@
 // The errors and text panes over the frame without a window, on a copy of the flow's board:
 // markers as the rule checks leave them, listed with their type and description;
 // a click selects a marker and zooms to it; "Good DRC" ticked over two selected markers; texts
-// listed on the board and edited over several rows, all or nothing.
+// listed on the board and edited over several rows, all or nothing; texts attached to a part
+// and freed again where they stand; the panes' toolbar commands.
 #include "pane_fixture.h"
 
+#include "pcb/panes/components_pane.h"
 #include "pcb/panes/errors_pane.h"
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/text_pane.h"
 
 #include "pcb/draw/zoom.h"
 
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/error_markers.h"
 #include "boarddb/error_rec.h"
@@ -17,6 +21,7 @@
 #include "boarddb/text_rec.h"
 #include "boarddb/texts.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace pcbpanes {
@@ -155,6 +160,93 @@ TEST_F(Panes, TextsShowOnTheBoardAndAnEditOverSeveralRowsIsAllOrNothing) {
     // Clearing the selection leaves the working set empty.
     texts.clearSelection();
     EXPECT_EQ(AltGetDepth(), 0);
+}
+
+TEST_F(Panes, TextsAttachedToATurnedPartStayWhereTheyStandAndTurnWithIt) {
+    // A free text over part 1, which is turned by a quarter and a bit.
+    uint8_t c[boarddb::CompRec::size] = {};
+    CompGet(1, c);
+    boarddb::setField(c, boarddb::CompRec::rotation, int16_t(5400 + 600));
+    CompPut(1, c);
+    CompGet(1, c);
+    const int32_t cx = boarddb::getField(c, boarddb::CompRec::x),
+                  cy = boarddb::getField(c, boarddb::CompRec::y);
+    const int id = TextCreate();
+    uint8_t t[TextRec::size] = {};
+    std::strcpy(reinterpret_cast<char*>(t + TextRec::text.offset), "TAG");
+    boarddb::setField(t, TextRec::height, header().resolution * 50);
+    boarddb::setField(t, TextRec::charWidth, int16_t(100));
+    boarddb::setField(t, TextRec::layer, uint8_t(1));
+    const int32_t x = cx + header().resolution * 30, y = cy + header().resolution * 40;
+    boarddb::setField(t, TextRec::x, x);
+    boarddb::setField(t, TextRec::y, y);
+    boarddb::setField(t, TextRec::rotation, int16_t(900));
+    TextPut(id, t);
+    texts.fill();
+    texts.gridSelect({size_t(texts.rowOfRecord(id))});
+    EXPECT_TRUE(texts.commandEnabled(33053));
+    // A free text proposes the part it lies over, unattached; the dialog says attach, by a name
+    // typed in lower case; a name that is no part is asked again.
+    std::vector<std::string> typed = {"NO_SUCH_PART", compName(1)};
+    for (char& ch : typed[1])
+        ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    int asked = 0;
+    boxes.clear();
+    texts.partAttachment([&](CTextPane::Attachment& a) {
+        if (asked == 0) {
+            EXPECT_FALSE(a.attached);
+            EXPECT_EQ(a.refDes, compName(1));
+        }
+        if (size_t(asked) >= typed.size())
+            return false;
+        a.attached = true;
+        a.refDes = typed[size_t(asked++)];
+        return true;
+    });
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(boxes.size(), 1u);
+    commit();
+    TextGet(id, t);
+    ASSERT_EQ(boarddb::getField(t, TextRec::owner), -1);
+    // Stored from the part's origin turned back by the part's turn (computed here apart).
+    const double back = -(5400 + 600) * M_PI / 10800;
+    const double rx = (x - cx) * std::cos(back) - (y - cy) * std::sin(back),
+                 ry = (x - cx) * std::sin(back) + (y - cy) * std::cos(back);
+    EXPECT_NEAR(boarddb::getField(t, TextRec::x), rx, 1.5);
+    EXPECT_NEAR(boarddb::getField(t, TextRec::y), ry, 1.5);
+    uint8_t placed[TextRec::size] = {};
+    TextGetAbs(id, 1, placed);
+    EXPECT_NEAR(boarddb::getField(placed, TextRec::x), x, 2);
+    EXPECT_NEAR(boarddb::getField(placed, TextRec::y), y, 2);
+    EXPECT_EQ(boarddb::getField(placed, TextRec::rotation), 900);
+
+    // Freed again ("None"): it stays where it is on the board.
+    texts.gridSelect({size_t(texts.rowOfRecord(id))});
+    texts.partAttachment([](CTextPane::Attachment& a) {
+        EXPECT_TRUE(a.attached);
+        a.attached = false;
+        return true;
+    });
+    commit();
+    TextGet(id, t);
+    EXPECT_EQ(boarddb::getField(t, TextRec::owner), 0);
+    EXPECT_NEAR(boarddb::getField(t, TextRec::x), x, 2);
+    EXPECT_NEAR(boarddb::getField(t, TextRec::y), y, 2);
+    EXPECT_EQ(boarddb::getField(t, TextRec::rotation), 900);
+    // Without a selected row there is nothing to attach.
+    texts.clearSelection();
+    EXPECT_FALSE(texts.commandEnabled(33053));
+}
+
+TEST_F(Panes, AddTextStartsTheTextToolAndAddPartThePartTool) {
+    texts.runCommand(33071);
+    EXPECT_EQ(GetActiveViewInfo(nullptr), seltool::Texts);
+    CComponentsPane comps;
+    comps.fill();
+    comps.gridSelect({0});
+    comps.runCommand(33057);
+    EXPECT_TRUE(comps.selection().empty());
+    EXPECT_EQ(GetActiveViewInfo(nullptr), seltool::Components);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // message boxes recorded, and the records read back through BoardDb's own calls.
 #include "shell_fixture.h"
 
+#include "pcb/panes/properties_bar.h"
+
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/edit_store.h"
@@ -31,6 +33,31 @@ struct PaneFixture : pcbshell::ShellFixture {
     }
     // Installs every open level, as a click out of the pane or a save does.
     void commit() { frame->commitEdit(); }
+};
+
+// The properties bar told of the frame's changes, as the main window has it.
+struct BarFixture : PaneFixture {
+    void SetUp() override {
+        PaneFixture::SetUp();
+        openBoard();
+        frame->setPane(pcb::Pane::PropertiesBar, [this](int message, int wParam, long) {
+            if (message == pcb::WM_COMMAND_MESSAGE)
+                bar.onCommand(wParam);
+        });
+    }
+    void TearDown() override {
+        frame->setPane(pcb::Pane::PropertiesBar, nullptr);
+        PaneFixture::TearDown();
+    }
+    // The index of the bar's item with the number.
+    size_t item(int field) const {
+        for (size_t i = 0; i < bar.items().size(); ++i)
+            if (bar.items()[i].cell.field == field)
+                return i;
+        ADD_FAILURE() << "no item " << field;
+        return 0;
+    }
+    pcb::panes::CPropertiesBar bar;
 };
 
 } // namespace pcbpanes

@@ -4,8 +4,9 @@ layouts (little-endian; each record an int16 kind, a uint16 length and the paylo
 
   pane_records.py FILE    one line per record:
                           Comp|<value name>|x|y|rotation|state|group
-                          Text|<text>|type|layer|x|y|height|width|rotation|aspect|flags
+                          Text|<text>|type|layer|x|y|height|width|rotation|aspect|flags|owner
                           Error|x|y|type|flags
+                          Obs|<name>|kind|layer|width|fill clearance|hatch|hatch angle|flags|net|z-order|copper clearance
 """
 
 import os
@@ -15,7 +16,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "boarddb", "files", "tests"))
 from record_walk import records  # noqa: E402
 
-NAME, COMP, TEXT, ERROR, EOF = 5, 10, 14, 19, 20
+NAME, COMP, OBS, TEXT, ERROR, EOF = 5, 10, 13, 14, 19, 20
 
 
 def main(path):
@@ -36,7 +37,16 @@ def main(path):
             width, height, x, y = struct.unpack_from("<iiii", p, 24)
             rot, _, aspect = struct.unpack_from("<hhh", p, 44)
             text = p[55:].split(b"\0")[0].decode("latin-1")
-            print("Text|%s|%d|%d|%d|%d|%d|%d|%d|%d|%d" % (text, p[53], p[52], x, y, height, width, rot, aspect, p[54]))
+            owner = struct.unpack_from("<h", p, 46)[0]
+            print("Text|%s|%d|%d|%d|%d|%d|%d|%d|%d|%d|%d" % (text, p[53], p[52], x, y, height, width, rot, aspect, p[54],
+                                                            owner))
+        elif kind == OBS:
+            width, fill = struct.unpack_from("<ii", p, 24)
+            flags, net, _, _, zorder, _ = struct.unpack_from("<hhhhhh", p, 36)
+            copper = struct.unpack_from("<i", p, 48)[0]
+            name = names[0] if names else ""
+            print("Obs|%s|%d|%d|%d|%d|%d|%d|%d|%d|%d|%d" % (name, p[33], p[32], width, fill, p[34], p[35], flags, net,
+                                                            zorder, copper))
         elif kind == ERROR:
             x, y = struct.unpack_from("<ii", p, 0)
             print("Error|%d|%d|%d|%d" % (x, y, p[22], p[24]))

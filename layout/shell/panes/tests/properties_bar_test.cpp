@@ -9,9 +9,14 @@
 #include "pcb/panes/part_fields.h"
 #include "pcb/panes/properties_bar.h"
 
+#include "pcb/engine_state.h"
+
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/error_markers.h"
 #include "boarddb/error_rec.h"
+#include "boarddb/footprints.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/text_rec.h"
 #include "boarddb/texts.h"
@@ -23,19 +28,7 @@ using namespace pcb::panes;
 using boarddb::CompRec;
 using pcbshell::header;
 
-struct PropertiesBar : PaneFixture {
-    void SetUp() override {
-        PaneFixture::SetUp();
-        openBoard();
-        frame->setPane(pcb::Pane::PropertiesBar, [this](int message, int wParam, long) {
-            if (message == pcb::WM_COMMAND_MESSAGE)
-                bar.onCommand(wParam);
-        });
-    }
-    void TearDown() override {
-        frame->setPane(pcb::Pane::PropertiesBar, nullptr);
-        PaneFixture::TearDown();
-    }
+struct PropertiesBar : BarFixture {
     // Selects the components as the engine does, and tells the panes.
     void select(const std::vector<int>& comps) {
         pcb::AltDiscardAll();
@@ -44,20 +37,12 @@ struct PropertiesBar : PaneFixture {
             WorkingSetAddComponent(int16_t(c), 0);
         pcb::UBroadcastToPanes(pcb::WM_COMMAND_MESSAGE, 30050, 0);
     }
-    size_t item(int field) const {
-        for (size_t i = 0; i < bar.items().size(); ++i)
-            if (bar.items()[i].cell.field == field)
-                return i;
-        ADD_FAILURE() << "no item " << field;
-        return 0;
-    }
     static void setState(int comp, uint16_t bits) {
         uint8_t rec[CompRec::size] = {};
         CompGet(comp, rec);
         boarddb::setField(rec, CompRec::state, uint16_t(boarddb::getField(rec, CompRec::state) | bits));
         CompPut(comp, rec);
     }
-    CPropertiesBar bar;
 };
 
 TEST_F(PropertiesBar, PartsShowTheirFieldsAndDisagreeingFieldsShowNothing) {
@@ -136,6 +121,71 @@ TEST_F(PropertiesBar, AnEditReachesEverySelectedPartAndOneRefusalKeepsThemAll) {
         EXPECT_FALSE(bar.applyEdit(item(partfield::X), bad)) << bad;
         EXPECT_FALSE(boxes.empty()) << bad;
     }
+}
+
+TEST_F(PropertiesBar, AMovedPartTakesItsConnectionsAlong) {
+    // The first part with a connection at one of its pins.
+    int part = 0, conn = 0;
+    for (int c = 1; c <= header().compCount && !conn; ++c)
+        if ((conn = ConnCompFirst(c)) > 0)
+            part = c;
+    ASSERT_GT(conn, 0);
+    std::vector<uint8_t> k(boarddb::ConnRec::bufferSize);
+    ConnGet(conn, k.data());
+    const bool fromHere = boarddb::getField(k.data(), boarddb::ConnRec::fromComp) == part;
+    const int pin =
+        boarddb::getField(k.data(), fromHere ? boarddb::ConnRec::fromPin : boarddb::ConnRec::toPin);
+    select({part});
+    ASSERT_TRUE(bar.applyEdit(item(partfield::X), "1234"));
+    commit();
+    // The connection's end at the part is where the pad now stands.
+    uint8_t rec[CompRec::size] = {}, pad[boarddb::SymPad::size] = {};
+    CompGet(part, rec);
+    SymGetPad(rec, pin, pad);
+    ConnGet(conn, k.data());
+    const int n = boarddb::getField(k.data(), boarddb::ConnRec::cornerCount);
+    const uint8_t* end = boarddb::element(k.data(), boarddb::ConnRec::corners, fromHere ? 0 : n - 1);
+    EXPECT_EQ(boarddb::getField(end, boarddb::ConnCorner::x), boarddb::getField(pad, boarddb::SymPad::x));
+    EXPECT_EQ(boarddb::getField(end, boarddb::ConnCorner::y), boarddb::getField(pad, boarddb::SymPad::y));
+}
+
+int runningOperation(int) {
+    return 1;
+}
+
+TEST_F(PropertiesBar, AClickIntoTheBarDuringAnOperationKeepsItsWorkAndTheSelection) {
+    // Two parts selected, and an operation running on them that has moved part 2 in a level of
+    // its own.
+    select({1, 2});
+    AltPush();
+    uint8_t rec[CompRec::size] = {};
+    AltGet(boarddb::DbKind::Comp, 2, rec);
+    const int32_t x = boarddb::getField(rec, CompRec::x) + 5000;
+    boarddb::setField(rec, CompRec::x, x);
+    AltPut(boarddb::DbKind::Comp, 2, 0, rec);
+    // Without an operation running, the focus changes nothing.
+    bar.ReseatWorkingSet(false);
+    EXPECT_EQ(AltGetDepth(), 2);
+    EXPECT_NE(comp(2, CompRec::x), x);
+    pcb::engine().toolCallback = runningOperation;
+    bar.ReseatWorkingSet(false);
+    pcb::engine().toolCallback = nullptr;
+    // The move is in the design, and both parts are selected again in as many levels.
+    EXPECT_EQ(comp(2, CompRec::x), x);
+    EXPECT_EQ(AltGetDepth(), 2);
+    for (const int c : {1, 2}) {
+        const int32_t at = findAltEntry(boarddb::DbKind::Comp, c);
+        ASSERT_GT(at, 0) << c;
+        AltView v{};
+        GetAltView(at, &v);
+        EXPECT_TRUE(v.flags & 0x04) << c;
+    }
+    // An edit now applies to both.
+    pcb::UBroadcastToPanes(pcb::WM_COMMAND_MESSAGE, 30050, 0);
+    ASSERT_TRUE(bar.applyEdit(item(partfield::Value), "33p"));
+    commit();
+    EXPECT_EQ(compValue(1), "33p");
+    EXPECT_EQ(compValue(2), "33p");
 }
 
 TEST_F(PropertiesBar, ErrorMarkersShowReadOnlyAndTheirFlagIsNotWrittenHere) {

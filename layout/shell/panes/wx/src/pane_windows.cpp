@@ -5,12 +5,14 @@
 #include "pcb/panes/errors_pane.h"
 #include "pcb/panes/properties_bar.h"
 #include "pcb/panes/text_pane.h"
+#include "pcb/panes/wx/attachment_dialog.h"
 #include "pcb/panes/wx/properties_bar_window.h"
 #include "pcb/panes/wx/spreadsheet_window.h"
 
 #include "pcb/shell/frame.h"
 #include "pcb/shell/pane_places.h"
 
+#include <wx/choicdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
@@ -57,6 +59,19 @@ PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& 
     componentsWindow_ = placeSheet(place(paneid::Parts), *components_);
     errorsWindow_ = placeSheet(place(paneid::Errors), *errors_);
     textsWindow_ = placeSheet(place(paneid::Text), *texts_);
+    components_->alternateDialog = [this](const std::vector<std::string>& names, int selected) {
+        wxArrayString choices;
+        for (const std::string& n : names)
+            choices.Add(wxString::FromUTF8(n));
+        wxSingleChoiceDialog dlg(componentsWindow_, "Choose a new footprint for the selected parts:",
+                                 "Select Alternate Footprint", choices);
+        if (selected >= 0)
+            dlg.SetSelection(selected);
+        return dlg.ShowModal() == wxID_OK ? dlg.GetSelection() : -1;
+    };
+    texts_->attachmentDialog = [this](CTextPane::Attachment& a) {
+        return RunAttachmentDialog(textsWindow_, a);
+    };
     frame_.setPane(Pane::Components, receiverOf(*components_));
     frame_.setPane(Pane::Errors, receiverOf(*errors_));
     frame_.setPane(Pane::Text, receiverOf(*texts_));

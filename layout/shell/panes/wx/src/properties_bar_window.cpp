@@ -24,6 +24,11 @@ PropertiesBarWindow::PropertiesBarWindow(wxWindow* parent, CPropertiesBar& bar) 
         bar_.applyEdit(size_t(e.GetRow()), grid_->GetCellValue(e.GetRow(), 1).utf8_string());
         applying_ = false;
     });
+    // A click that gives the bar the focus ends an engine operation on the selection first.
+    grid_->GetGridWindow()->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+        e.Skip();
+        bar_.ReseatWorkingSet(false);
+    });
     bar_.onChanged = [this] {
         if (!showPending_) {
             showPending_ = true;

@@ -3,6 +3,7 @@
 
 #include <wx/button.h>
 #include <wx/grid.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
@@ -89,10 +90,39 @@ SpreadsheetWindow::SpreadsheetWindow(wxWindow* parent, SpreadsheetPane& pane) : 
     auto* all = new wxButton(this, wxID_ANY, "Select All", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     auto* none =
         new wxButton(this, wxID_ANY, "Clear Selection", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    for (const PaneCommand& c : pane_.commands())
+        if (!c.inMenu) {
+            auto* b = new wxButton(this, wxID_ANY, wxString::FromUTF8(c.label), wxDefaultPosition,
+                                   wxDefaultSize, wxBU_EXACTFIT);
+            bar->Add(b, 0, wxALL, 2);
+            commandButtons_.push_back({c.id, b});
+            b->Bind(wxEVT_BUTTON, [this, id = c.id](wxCommandEvent&) {
+                if (pane_.commandEnabled(id))
+                    pane_.runCommand(id);
+            });
+        }
     bar->Add(findButton, 0, wxALL, 2);
     bar->Add(mask_, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     bar->Add(all, 0, wxALL, 2);
     bar->Add(none, 0, wxALL, 2);
+    // The options menu: the pane's menu commands, each enabled as the pane says when it opens.
+    std::vector<PaneCommand> menuCommands;
+    for (const PaneCommand& c : pane_.commands())
+        if (c.inMenu)
+            menuCommands.push_back(c);
+    if (!menuCommands.empty()) {
+        auto* options =
+            new wxButton(this, wxID_ANY, "Options...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        bar->Add(options, 0, wxALL, 2);
+        options->Bind(wxEVT_BUTTON, [this, options, menuCommands](wxCommandEvent&) {
+            wxMenu menu;
+            for (const PaneCommand& c : menuCommands)
+                menu.Append(c.id, wxString::FromUTF8(c.label))->Enable(pane_.commandEnabled(c.id));
+            const int chosen = options->GetPopupMenuSelectionFromUser(menu, wxPoint(0, options->GetSize().y));
+            if (chosen != wxID_NONE && pane_.commandEnabled(chosen))
+                pane_.runCommand(chosen);
+        });
+    }
     column->Add(bar, 0, wxEXPAND);
     grid_ = new wxGrid(this, wxID_ANY);
     table_ = new SheetTable(pane_);
@@ -173,6 +203,13 @@ SpreadsheetWindow::SpreadsheetWindow(wxWindow* parent, SpreadsheetPane& pane) : 
     showPane();
 }
 
+wxButton* SpreadsheetWindow::commandButton(int id) const {
+    for (const auto& [command, button] : commandButtons_)
+        if (command == id)
+            return button;
+    return nullptr;
+}
+
 SpreadsheetWindow::~SpreadsheetWindow() {
     pane_.onChanged = nullptr;
 }
@@ -228,6 +265,8 @@ void SpreadsheetWindow::showPane() {
     }
     if (!grid_->IsCellEditControlShown())
         grid_->ForceRefresh();
+    for (const auto& [command, button] : commandButtons_)
+        button->Enable(pane_.commandEnabled(command));
     syncing_ = false;
 }
 

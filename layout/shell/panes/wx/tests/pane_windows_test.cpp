@@ -6,9 +6,12 @@
 
 #include "pcb/panes/components_pane.h"
 #include "pcb/panes/errors_pane.h"
+#include "pcb/panes/pane_engine.h"
 #include "pcb/panes/part_fields.h"
 #include "pcb/panes/properties_bar.h"
+#include "pcb/panes/shape_fields.h"
 #include "pcb/panes/text_pane.h"
+#include "pcb/panes/wx/attachment_dialog.h"
 #include "pcb/panes/wx/pane_windows.h"
 #include "pcb/panes/wx/properties_bar_window.h"
 #include "pcb/panes/wx/spreadsheet_window.h"
@@ -23,13 +26,23 @@
 #include "boarddb/edit_store.h"
 #include "boarddb/error_markers.h"
 #include "boarddb/error_rec.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/text_rec.h"
+#include "boarddb/texts.h"
 
 #include "boarddb/edit_store.h"
 
+#include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/grid.h>
+#include <wx/radiobut.h>
 #include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace pcb::wxui {
 namespace {
@@ -286,6 +299,132 @@ TEST(NimbPCBPanes, TwoPartsPickedInThePaneShowInThePropertiesBarAndAValueTypedTh
         }
     }
     EXPECT_EQ(changed, 2);
+}
+
+TEST(NimbPCBPanes, AWidthTypedIntoThePropertiesBarForTheBoardOutlineIsSavedAndNothingElseChanges) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    const std::vector<std::string> before = recordLines(path, "Obs");
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    f.frame().showPane(paneIndexOfId(paneid::Properties));
+    settleWindows();
+    // The outline selected as the shape tool leaves it: in the working set, the panes told.
+    panes::ResetEngineForPane(0, panes::seltool::Shapes);
+    std::vector<uint8_t> outline(boarddb::ObsRec::bufferSize);
+    ObsGet(1, outline.data());
+    ASSERT_EQ(boarddb::getField(outline.data(), boarddb::ObsRec::obsKind), boarddb::ObsKindBoardOutline);
+    AltPush();
+    AltPut(boarddb::DbKind::Obs, 1, 0, outline.data());
+    UBroadcastToPanes(WM_COMMAND_MESSAGE, 30050, 0);
+    settleWindows();
+    panes::CPropertiesBar& bar = f.window().paneWindows().properties();
+    ASSERT_EQ(bar.shownKind(), panes::propkind::Shapes);
+    wxGrid& list = *f.window().paneWindows().propertiesWindow()->grid();
+    int widthRow = -1;
+    for (size_t i = 0; i < bar.items().size(); ++i)
+        if (bar.items()[i].cell.field == panes::shapefield::Width)
+            widthRow = int(i);
+    ASSERT_GE(widthRow, 0);
+    EXPECT_EQ(list.GetCellValue(1, 1), "Board Outline");
+    clickCell(list, widthRow, 1);
+    wxUIActionSimulator sim;
+    sim.Char('1');
+    settleWindows(10);
+    sim.Text("2");
+    settleWindows(5);
+    sim.Char(WXK_RETURN);
+    settleWindows();
+    f.artefact(*f.window().paneWindows().propertiesWindow(), "nimbpcb_properties_bar_shape.png");
+    // A click into the Parts pane selects there, which installs the edit; Ctrl+S saves.
+    f.frame().showPane(paneIndexOfId(paneid::Parts));
+    settleWindows();
+    clickCell(*f.window().paneWindows().componentsWindow()->grid(), 0, CComponentsPane::Value);
+    sim.Char('s', wxMOD_CONTROL);
+    settleWindows(40);
+    const std::vector<std::string> after = recordLines(path, "Obs");
+    ASSERT_EQ(after.size(), before.size());
+    DbRec h;
+    DbGet(&h);
+    for (size_t i = 0; i < after.size(); ++i) {
+        std::vector<std::string> a = splitBars(after[i]), b = splitBars(before[i]);
+        if (i == 0) {
+            EXPECT_EQ(a[1], "BOARD");
+            EXPECT_EQ(std::stol(a[4]), 12 * h.resolution) << "the width typed in mils";
+            a[4] = b[4];
+        }
+        EXPECT_EQ(a, b) << i;
+    }
+}
+
+// Clicks a window's left part (a radio button's circle, a button's face) through the X server.
+void clickWindow(wxWindow& w) {
+    wxUIActionSimulator sim;
+    const wxRect r = w.GetScreenRect();
+    sim.MouseMove(r.GetLeft() + std::min(8, r.width / 2), r.GetTop() + r.height / 2);
+    settleWindows(5);
+    sim.MouseClick(wxMOUSE_BTN_LEFT);
+    settleWindows(5);
+}
+
+TEST(NimbPCBPanes, APartsTextFreedInPartAttachmentStaysWhereItStoodAndIsSavedFree) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    const std::vector<std::string> texts = recordLines(path, "Text"), comps = recordLines(path, "Comp");
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    f.frame().showPane(paneIndexOfId(paneid::Text));
+    settleWindows();
+    panes::CTextPane& pane = f.window().paneWindows().texts();
+    panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().textsWindow();
+    clickCell(*window->grid(), 0, panes::CTextPane::Height);
+    ASSERT_EQ(pane.selection().size(), 1u);
+    const int id = pane.row(*pane.selection().begin()).id;
+    const std::vector<std::string> before = splitBars(texts[size_t(id - 1)]);
+    const int owner = std::stoi(before[11]);
+    ASSERT_LT(owner, 0) << "a part's text";
+    EXPECT_TRUE(pane.commandEnabled(33053));
+    // The dialog opens with Attach to Part and the part's name; None and OK free the text.
+    bool shown = false;
+    pane.attachmentDialog = [&](panes::CTextPane::Attachment& a) {
+        return panes::wxui::RunAttachmentDialog(window, a, [&](wxDialog& d) {
+            settleWindows();
+            auto* attach = dynamic_cast<wxRadioButton*>(d.FindWindow(panes::wxui::idAttachToPart));
+            auto* none = dynamic_cast<wxRadioButton*>(d.FindWindow(panes::wxui::idAttachNone));
+            shown = attach && none && attach->GetValue();
+            if (none)
+                clickWindow(*none);
+            f.artefact(d, "nimbpcb_part_attachment.png");
+            if (auto* ok = dynamic_cast<wxButton*>(d.FindWindow(wxID_OK)))
+                clickWindow(*ok);
+            settleWindows();
+        });
+    };
+    pane.runCommand(33053);
+    settleWindows();
+    EXPECT_TRUE(shown);
+    clickDesignAndSave(f);
+    // The file holds one free text now (free texts are written apart from the parts' texts).
+    std::vector<std::string> after;
+    int free = 0;
+    for (const std::string& line : recordLines(path, "Text"))
+        if (splitBars(line)[11] == "0") {
+            after = splitBars(line);
+            ++free;
+        }
+    ASSERT_EQ(free, 1);
+    // Where it stood: the part's origin and the text's offset turned by the part's turn, computed
+    // here from the saved records.
+    const std::vector<std::string> part = splitBars(comps[size_t(-owner - 1)]);
+    const double turn = std::stod(part[4]) * M_PI / 10800, ox = std::stod(before[4]),
+                 oy = std::stod(before[5]);
+    EXPECT_NEAR(std::stod(after[4]), std::stod(part[2]) + ox * std::cos(turn) - oy * std::sin(turn), 1.5);
+    EXPECT_NEAR(std::stod(after[5]), std::stod(part[3]) + ox * std::sin(turn) + oy * std::cos(turn), 1.5);
+    for (const size_t field : {1u, 2u, 3u, 6u, 7u, 9u, 10u})
+        EXPECT_EQ(after[field], before[field]) << field;
 }
 
 } // namespace

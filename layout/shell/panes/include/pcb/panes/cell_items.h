@@ -19,7 +19,19 @@ enum class CellType {
 };
 
 // The drop-down lists a text cell offers.
-enum class CellList { None, Layers, Nets, Packages, Clusters, TextTypes, ShapeKinds, PinShapes, LayerTypes };
+enum class CellList {
+    None,
+    Layers,
+    Nets,
+    Packages,
+    Clusters,
+    TextTypes,
+    ShapeKinds,
+    Hatches,
+    PinShapes,
+    LayerTypes,
+    Padstacks
+};
 
 struct SheetCell {
     CellType type = CellType::Text;

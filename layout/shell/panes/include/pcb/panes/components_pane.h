@@ -8,6 +8,10 @@
 
 #include "pcb/panes/spreadsheet.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace pcb::panes {
 
 class CComponentsPane : public SpreadsheetPane {
@@ -19,9 +23,20 @@ public:
     // A click on a cell of a fixed or locked part other than its Fixed and Locked cells says
     // why it cannot be edited (in the status line, for 2 seconds).
     void clickedCell(size_t row, int column);
-    // The toolbar and options menu: Delete Part (the frame's Delete), Opposite Side.
+    // The toolbar and options menu: Add Part (the design view's Part command), Delete Part (the
+    // frame's Delete), Opposite Side, Select by Criteria (the frame's part filter).
+    void addPart();
     void deletePart();
     void oppositeSide();
+    void selectByCriteria();
+    // Alternate Footprint: `ask` (the dialog) is given the footprints every selected part may
+    // take and the one to show chosen; it answers the index chosen, or -1 for Cancel. The change
+    // is one edit level, kept whole or not at all.
+    void alternateFootprint(const std::function<int(const std::vector<std::string>&, int)>& ask);
+    std::function<int(const std::vector<std::string>&, int)> alternateDialog;
+    std::vector<PaneCommand> commands() const override;
+    bool commandEnabled(int id) override;
+    void runCommand(int id) override;
     // Message 33768: fill the grid without looking at the guards.
     void refill() { fill(); }
 

@@ -28,6 +28,11 @@ public:
     void onCommand(int command) override;
     // Delete Error: the frame's Delete with error marker selection on.
     void deleteError();
+    std::vector<PaneCommand> commands() const override { return {{33096, "Delete Error"}}; }
+    void runCommand(int id) override {
+        if (id == 33096)
+            deleteError();
+    }
 
     enum Col { Type, Description, X, Y, Layer, Good, Count };
 

@@ -40,6 +40,15 @@ inline constexpr int RefDes = 155, Footprint = 156, Package = 157, Value = 158, 
 
 // The longest name the design's name table holds.
 inline constexpr size_t MaxNameLength = 255;
+// The longest width, height or clearance no board needs beyond: a tenth of the coordinate range.
+inline constexpr int32_t LengthLimit = int32_t(1) << 27;
+// Names are compared and stored upper-cased.
+std::string upperCased(std::string s);
+// True when lo <= v <= hi; otherwise shows the message and clears `accepted`.
+bool valueInRange(int64_t v, int64_t lo, int64_t hi, const std::string& message, bool& accepted);
+// The layer a name gives ("Global Layer" 0); a name that is no layer shows the program's
+// message and clears `accepted`.
+bool layerFromName(const std::string& name, int32_t& layer, bool& accepted);
 
 void FillPartRow(const uint8_t* component, PartRow& row);
 // Marks every field of `row` on which `other` disagrees as mixed.

@@ -2,8 +2,9 @@
 // The properties bar: the properties of what the engine holds selected (its working set) as a
 // list of items, one per field, and edits typed into an item written to every selected object
 // in one edit level, all or nothing. It shows parts (free vias and test points as their own
-// lists), texts and error markers; a field on which the selected objects disagree shows no
-// value. Each item carries its label's string number, which the edit dispatches on.
+// lists), shapes, texts and error markers; a field on which the selected objects disagree shows no
+// value. Shapes enable their items by shape type. Each item carries its label's string number, which the edit
+// dispatches on.
 
 #include "pcb/panes/cell_items.h"
 
@@ -33,6 +34,11 @@ public:
     void RefreshProperties();
     // 30050 and 30056: refresh, unless an edit is being applied.
     void onCommand(int command);
+    // Makes the working set fit for editing before the designer edits in the bar (a click that
+    // gives the bar the focus; `force` after a shape edit): an engine operation in progress ends
+    // with what its levels hold installed, and the same objects are put back into the working
+    // set with their entry flags. Without force nothing happens while no operation runs.
+    void ReseatWorkingSet(bool force);
     // A designer typed into the item (a flag gives "0" or "1"): true when the design changed.
     bool applyEdit(size_t item, const std::string& text);
 
@@ -47,6 +53,10 @@ public:
 private:
     void showParts();
     void showTexts();
+    void showShapes();
+    void showPins();
+    // Enables the shape items that a shape of the type has, disables the others.
+    void enableShapeItems(int type);
     void showErrors();
     // Adds an item or updates the one with the same number.
     void put(const std::string& label, SheetCell cell, bool mixed);

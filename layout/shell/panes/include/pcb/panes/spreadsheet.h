@@ -25,6 +25,13 @@ struct SheetColumn {
     int width = 100; // pixels
 };
 
+// A command of a pane's toolbar (`inMenu`: of its options menu), by its command number.
+struct PaneCommand {
+    int id;
+    std::string label;
+    bool inMenu = false;
+};
+
 struct SheetRow {
     int16_t id = 0; // the record's id, 1-based
     std::vector<SheetCell> cells;
@@ -84,6 +91,11 @@ public:
     // A broadcast command (30050 refresh, and what a pane adds): mirrors the working set.
     virtual void onCommand(int command);
     virtual bool isGridEditAllowed() { return true; }
+    // The pane's own toolbar and options-menu commands (Select All, Clear Selection and Find are
+    // every pane's), whether one may run now, and running one.
+    virtual std::vector<PaneCommand> commands() const { return {}; }
+    virtual bool commandEnabled(int) { return true; }
+    virtual void runCommand(int) {}
     virtual void onGridSelectionChanged() = 0;
 
     // Told after rows, cells or the selection changed, so that a window repaints.

@@ -1,12 +1,17 @@
 #pragma once
 // A spreadsheet pane's window: a grid over the pane's rows read through a virtual table (no
-// copy, one page of rows drawn at a time), a toolbar line with a find mask, and the pane's
+// copy, one page of rows drawn at a time), a toolbar line with the pane's commands, a find mask
+// and an options menu, and the pane's
 // selection, sorting and typing handed to the logic (spreadsheet.h). No rule lives here.
 
 #include "pcb/panes/spreadsheet.h"
 
 #include <wx/panel.h>
 
+#include <utility>
+#include <vector>
+
+class wxButton;
 class wxGrid;
 class wxTextCtrl;
 
@@ -20,6 +25,8 @@ public:
     ~SpreadsheetWindow() override;
     wxGrid* grid() const { return grid_; }
     wxTextCtrl* findMask() const { return mask_; }
+    // The button of a pane's toolbar command, null for one of its options menu.
+    wxButton* commandButton(int id) const;
     // Shows the pane's rows, cells and selection again.
     void showPane();
 
@@ -31,6 +38,7 @@ private:
     SheetTable* table_ = nullptr;
     bool syncing_ = false, showPending_ = false, selectionPending_ = false;
     size_t shownRows_ = 0;
+    std::vector<std::pair<int, wxButton*>> commandButtons_;
 };
 
 } // namespace pcb::panes::wxui

@@ -1,0 +1,263 @@
+// Shapes in the properties bar, on a copy of the flow's board with shapes of each family added:
+// the row a shape gives (by type: width, height or group; a copper area's hatch and fill
+// clearance; the owning part and pin), the items enabled by type, and edits over several shapes
+// in one level, refusals keeping every shape as it was.
+#include "pane_fixture.h"
+
+#include "pcb/panes/pane_engine.h"
+#include "pcb/panes/properties_bar.h"
+#include "pcb/panes/shape_fields.h"
+
+#include "boarddb/attr_rec.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/footprints.h"
+#include "boarddb/layers.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/record_kinds.h"
+
+#include <vector>
+
+namespace pcbpanes {
+namespace {
+
+using namespace pcb::panes;
+using boarddb::getField;
+using boarddb::ObsRec;
+using boarddb::setField;
+using pcbshell::header;
+
+struct ShapeSpec {
+    uint8_t kind;
+    uint8_t layer = 1;
+    int16_t net = ObsRec::noNet;
+    int16_t owner = 0;
+    int32_t width = 0;
+    uint8_t hatch = 0;
+    int32_t fillClearance = 0;
+};
+
+struct ShapeProperties : BarFixture {
+    static std::vector<uint8_t> shape(int id) {
+        std::vector<uint8_t> r(ObsRec::bufferSize);
+        ObsGet(id, r.data());
+        return r;
+    }
+    // A square of one inch stored on the board.
+    static int make(const ShapeSpec& s) {
+        std::vector<uint8_t> r(ObsRec::bufferSize);
+        setField(r.data(), ObsRec::obsKind, s.kind);
+        setField(r.data(), ObsRec::layer, s.layer);
+        setField(r.data(), ObsRec::net, s.net);
+        setField(r.data(), ObsRec::owner, s.owner);
+        setField(r.data(), ObsRec::width, s.width);
+        setField(r.data(), ObsRec::fillStyle, s.hatch);
+        setField(r.data(), ObsRec::length28, s.fillClearance);
+        const int32_t inch = header().resolution * 1000;
+        const int32_t xs[] = {0, inch, inch, 0, 0}, ys[] = {0, 0, inch, inch, 0};
+        for (int i = 0; i < 5; ++i) {
+            uint8_t* c = boarddb::element(r.data(), ObsRec::corners, i);
+            setField(c, boarddb::ObsCorner::x, xs[i] + header().datumX);
+            setField(c, boarddb::ObsCorner::y, ys[i] + header().datumY);
+        }
+        setField(r.data(), ObsRec::cornerCount, int16_t(5));
+        const int id = ObsCreate();
+        ObsPut(id, r.data());
+        return id;
+    }
+    void select(const std::vector<int>& ids) {
+        pcb::AltDiscardAll();
+        AltPush();
+        for (const int id : ids)
+            AltPut(boarddb::DbKind::Obs, id, 0, shape(id).data());
+        pcb::UBroadcastToPanes(pcb::WM_COMMAND_MESSAGE, 30050, 0);
+    }
+    const PropertyItem& at(int field) const { return bar.items()[item(field)]; }
+    bool edit(int field, const std::string& text) { return bar.applyEdit(item(field), text); }
+    std::string shown(int field) const { return CPropertiesBar::shownText(at(field)); }
+};
+
+TEST_F(ShapeProperties, ARowShowsTheFieldsItsTypeHas) {
+    const int16_t net = int16_t(std::max(1, int(header().netCount)));
+    const int copper = make({boarddb::ObsKindCopper, 1, net});
+    const int linePour = make({boarddb::ObsKindCopperPour, 1, net, 0, 0, 1, 0});
+    const int heightKeepout = make({boarddb::ObsKindHeightKeepout, 0, ObsRec::noNet, 0, 2500});
+    const int groupKeepin = make({boarddb::ObsKindGroupKeepin, 1, ObsRec::noNet, 0, 7});
+    struct Case {
+        int id;
+        int type;
+        int32_t hatch, fillClearance;
+        bool hatchMixed, widthMixed, heightMixed, groupMixed;
+    };
+    const Case cases[] = {
+        // A copper area stored without a hatch shows it solid (ObsPut gives it one, so clear it).
+        {copper, boarddb::ObsKindCopper, 4, 0, false, false, true, true},
+        // A line-hatched pour without a fill clearance shows the routing grid.
+        {linePour, boarddb::ObsKindCopperPour, 1, header().gridDiv, false, false, true, true},
+        {heightKeepout, boarddb::ObsKindHeightKeepout, 0, 0, true, true, false, true},
+        {groupKeepin, boarddb::ObsKindGroupKeepin, 0, 0, true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> r = shape(c.id);
+        if (c.id == copper)
+            setField(r.data(), ObsRec::fillStyle, uint8_t(0));
+        ShapeRow row = emptyShapeRow();
+        FillShapeRow(row, r.data());
+        EXPECT_EQ(row.type.value, c.type) << c.id;
+        EXPECT_EQ(row.hatch.mixed, c.hatchMixed) << c.id;
+        if (!c.hatchMixed) {
+            EXPECT_EQ(row.hatch.value, c.hatch) << c.id;
+            EXPECT_EQ(row.fillClearance.value,
+                      c.fillClearance == 0 ? getField(r.data(), ObsRec::length28) : c.fillClearance)
+                << c.id;
+        }
+        EXPECT_EQ(row.width.mixed, c.widthMixed) << c.id;
+        EXPECT_EQ(row.height.mixed, c.heightMixed) << c.id;
+        EXPECT_EQ(row.group.mixed, c.groupMixed) << c.id;
+        EXPECT_EQ(row.refDes.value, "-");
+        EXPECT_EQ(row.pinName.value, "-");
+    }
+    EXPECT_EQ(ShapeTypeName(19), "Other");
+    EXPECT_EQ(ShapeTypeFromName("Copper Pour"), 18);
+    EXPECT_EQ(ShapeTypeFromName("copper pour"), 22);
+    EXPECT_EQ(NetNameOrAnyNone(0), "Any Net");
+    EXPECT_EQ(NetNameOrAnyNone(ObsRec::noNet), "No Net");
+}
+
+TEST_F(ShapeProperties, ACopperShapeOfAPinShowsItsPartAndPad) {
+    // The first part with two pads owns a copper shape on its pin 2.
+    int comp = 0;
+    for (int c = 1; c <= header().compCount && !comp; ++c)
+        if (const int fp = PaneFixture::comp(c, boarddb::CompRec::footprint); fp > 0 && SymPads(fp) >= 2)
+            comp = c;
+    ASSERT_GT(comp, 0);
+    const int id = make({boarddb::ObsKindCopper, 1, -2, int16_t(-comp)});
+    select({id});
+    ASSERT_EQ(bar.shownKind(), propkind::Shapes);
+    EXPECT_EQ(shown(shapefield::RefDes), compName(comp));
+    EXPECT_NE(shown(shapefield::PinName), "-");
+    EXPECT_FALSE(shown(shapefield::PinName).empty());
+    EXPECT_EQ(shown(shapefield::Net), "");
+    EXPECT_FALSE(at(shapefield::RefDes).cell.enabled);
+}
+
+TEST_F(ShapeProperties, ItemsAreEnabledByTheShapesType) {
+    const int keepout = make({boarddb::ObsKindHeightKeepout, 0, ObsRec::noNet, 0, 2500});
+    select({keepout});
+    ASSERT_EQ(bar.shownKind(), propkind::Shapes);
+    EXPECT_EQ(bar.items().front().label, "Shape Name");
+    EXPECT_EQ(bar.items().size(), 17u);
+    EXPECT_EQ(shown(shapefield::Type), "Height Keep Out");
+    EXPECT_EQ(shown(shapefield::Layer), "Global Layer");
+    EXPECT_FALSE(at(shapefield::Width).cell.enabled);
+    EXPECT_EQ(shown(shapefield::Width), "");
+    EXPECT_TRUE(at(shapefield::Height).cell.enabled);
+    EXPECT_FALSE(at(shapefield::Hatch).cell.enabled);
+    EXPECT_FALSE(at(shapefield::Net).cell.enabled);
+    // Made a copper pour, the same items show the pour's.
+    ASSERT_TRUE(edit(shapefield::Type, "Copper Pour"));
+    for (const int f :
+         {shapefield::Width, shapefield::Hatch, shapefield::FillClearance, shapefield::HatchAngle,
+          shapefield::Net, shapefield::CopperClearance, shapefield::ZOrder})
+        EXPECT_TRUE(at(f).cell.enabled) << f;
+    EXPECT_FALSE(at(shapefield::Height).cell.enabled);
+    EXPECT_FALSE(at(shapefield::Group).cell.enabled);
+}
+
+TEST_F(ShapeProperties, EditsReachEveryShapeInOneLevelAndRefusalsKeepThemAll) {
+    const int16_t net = int16_t(std::max(1, int(header().netCount)));
+    const int a = make({boarddb::ObsKindCopperPour, 1, net, 0, 1000});
+    const int b = make({boarddb::ObsKindCopperPour, 1, net, 0, 3000});
+    select({a, b});
+    EXPECT_EQ(shown(shapefield::Width), "");
+    ASSERT_TRUE(edit(shapefield::Width, "12"));
+    commit();
+    EXPECT_EQ(getField(shape(a).data(), ObsRec::width), 12 * header().resolution);
+    EXPECT_EQ(getField(shape(b).data(), ObsRec::width), 12 * header().resolution);
+    // Undo takes the edit back for both.
+    ASSERT_EQ(AltUndo(0), 1);
+    AltPop(1);
+    EXPECT_EQ(getField(shape(a).data(), ObsRec::width), 1000);
+    EXPECT_EQ(getField(shape(b).data(), ObsRec::width), 3000);
+
+    struct Refusal {
+        int field;
+        std::string typed;
+        bool message;
+    };
+    const Refusal refusals[] = {
+        {shapefield::HatchAngle, "181", false}, // above 180 degrees: silently
+        {shapefield::Width, "99999999", true},  // beyond any board
+        {shapefield::Layer, "NO_SUCH_LAYER", true},
+        {shapefield::Type, "Copper Pours", true}, // no type of that name
+        {shapefield::Net, "NO_SUCH_NET", true},
+        {shapefield::ZOrder, "40000", true}, // more than the record holds
+        {shapefield::Name, std::string(300, 'A'), true},
+    };
+    for (const Refusal& r : refusals) {
+        select({a, b});
+        const std::vector<uint8_t> beforeA = shape(a), beforeB = shape(b);
+        boxes.clear();
+        EXPECT_FALSE(edit(r.field, r.typed)) << r.field;
+        EXPECT_EQ(!boxes.empty(), r.message) << r.field;
+        commit();
+        EXPECT_EQ(shape(a), beforeA) << r.field;
+        EXPECT_EQ(shape(b), beforeB) << r.field;
+    }
+    select({a, b});
+    ASSERT_TRUE(edit(shapefield::HatchAngle, "180"));
+    ASSERT_TRUE(edit(shapefield::Layer, "Global Layer"));
+    ASSERT_TRUE(edit(shapefield::Hatch, "Cross Hatching"));
+    commit();
+    for (const int id : {a, b}) {
+        EXPECT_EQ(getField(shape(id).data(), ObsRec::setting35), 180);
+        EXPECT_EQ(getField(shape(id).data(), ObsRec::layer), 0);
+        EXPECT_EQ(getField(shape(id).data(), ObsRec::fillStyle), 2);
+    }
+}
+
+TEST_F(ShapeProperties, TypeNetAndNameEditsFollowTheirRules) {
+    const int16_t net = int16_t(std::max(1, int(header().netCount)));
+    const int a = make({boarddb::ObsKindCopper, 1, net});
+    const int b = make({boarddb::ObsKindCopper, 1, net});
+    // A trace keep-out has no net; made copper again, it stays without one.
+    select({a});
+    ASSERT_TRUE(edit(shapefield::Type, "Trace Keep Out"));
+    ASSERT_TRUE(edit(shapefield::Type, "Copper"));
+    commit();
+    EXPECT_EQ(getField(shape(a).data(), ObsRec::obsKind), boarddb::ObsKindCopper);
+    EXPECT_EQ(getField(shape(a).data(), ObsRec::net), ObsRec::noNet);
+    // Choosing a net by name.
+    uint8_t n[boarddb::NetRec::size] = {};
+    NetGet(net, n);
+    const std::string netName = NameStr(NameId(getField(n, boarddb::NetRec::name)));
+    select({a});
+    ASSERT_TRUE(edit(shapefield::Net, netName));
+    commit();
+    EXPECT_EQ(getField(shape(a).data(), ObsRec::net), net);
+
+    // A rename is stored upper-cased and recorded once, keeping the first name; another shape's
+    // name is refused without a message.
+    const std::string first = NameStr(NameId(getField(shape(a).data(), ObsRec::name)));
+    select({a});
+    ASSERT_TRUE(edit(shapefield::Name, "pour_one"));
+    EXPECT_EQ(shown(shapefield::Name), "POUR_ONE");
+    ASSERT_TRUE(edit(shapefield::Name, "pour_two"));
+    commit();
+    EXPECT_EQ(std::string(NameStr(NameId(getField(shape(a).data(), ObsRec::name)))), "POUR_TWO");
+    uint8_t attr[boarddb::AttrRec::size] = {};
+    AltGetAttr(boarddb::AttrKeyFlagged3, boarddb::DbKind::Obs, a, 0, attr);
+    EXPECT_EQ(NameStr(NameId(getField(attr, boarddb::AttrRec::text))), first);
+    select({b});
+    boxes.clear();
+    const std::vector<uint8_t> before = shape(b);
+    EXPECT_FALSE(edit(shapefield::Name, "pour_two"));
+    EXPECT_TRUE(boxes.empty());
+    commit();
+    EXPECT_EQ(shape(b), before);
+}
+
+} // namespace
+} // namespace pcbpanes
