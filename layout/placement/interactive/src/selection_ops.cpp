@@ -190,7 +190,7 @@ void UpMirror(const std::vector<int32_t>* leaveOut) {
 int sideByLayer(int layer) {
     uint8_t lev[LevRec::size];
     LevGet(layer, lev);
-    const char* stored = NameStr(getField(lev, LevRec::name));
+    const char* stored = NameStr(getField(lev, LevRec::nickname));
     const std::string name = stored ? stored : "";
     const bool top = name == "TOP", bottom = name == "BOT";
     if (!top && !bottom)

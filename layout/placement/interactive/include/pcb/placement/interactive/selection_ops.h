@@ -11,7 +11,7 @@ namespace pcb::place {
 void UpRotate(int mode);
 // Mirrors every eligible component but those listed.
 void UpMirror(const std::vector<int32_t>* leaveOut = nullptr);
-// Commands above 30640: the layer named "TOP" or "BOT" (exactly); 1 when handled.
+// Commands above 30640: the layer whose short name is exactly "TOP" or "BOT"; 1 when handled.
 int sideByLayer(int layer);
 // 30160 fix, 34504 lock (the caller commits).
 void fixOrLock(int command);
