@@ -78,14 +78,7 @@ int cancel() {
     USetPrompt("");
     PlaceState& st = placeState();
     const bool wasMoved = moved();
-    if (AltGetDepth() > 0) {
-        PaintOriginal();
-        if (placement::PlTreeIsOpen())
-            placement::PlTreeMapAlt(1);
-        while (AltGetDepth() > 0)
-            AltPop(0);
-    }
-    st.count = 0;
+    letGo();
     if (st.open)
         placement::PairInit();
     drcMarkerRefresh(wasMoved ? 1 : 0);
@@ -144,6 +137,17 @@ int clearSpace() {
 }
 
 } // namespace
+
+void letGo() {
+    if (AltGetDepth() > 0) {
+        PaintOriginal();
+        if (placement::PlTreeIsOpen())
+            placement::PlTreeMapAlt(1);
+        while (AltGetDepth() > 0)
+            AltPop(0);
+    }
+    placeState().count = 0;
+}
 
 DragState& dragState() {
     return drag;

@@ -4,6 +4,7 @@
 #include "pcb/placement/interactive/comp_drag.h"
 #include "pcb/placement/interactive/place_commit.h"
 #include "pcb/placement/interactive/place_mode.h"
+#include "pcb/placement/interactive/place_queue.h"
 #include "pcb/placement/placer_text.h"
 #include "place_internal.h"
 
@@ -381,6 +382,19 @@ int CompSelectTool(int command) {
             startDrag();
         }
         return compDragCallback(command);
+    case 30168:
+    case 30182:
+    case 34442:
+        // The held selection is dropped first (or let go when it does not follow the pointer).
+        if (AltGetDepth() > 0)
+            uigraph_sendCommand(w && w->operationActive ? cmd::Pick : cmd::Cancel);
+        if (AltGetDepth() > 0)
+            return 1;
+        USetCursor(1);
+        if (UpPickNext(command) == 1 && finishPick() == 1)
+            startDrag();
+        USetCursor(2);
+        return 1;
     case 30368:
         if (w && w->mode == ModePlaceReconnect)
             return uigraph_sendCommand(30640);

@@ -26,12 +26,18 @@ using namespace boarddb;
 
 void associatedConnections() {
     std::vector<uint8_t> conn(size_t(ConnRec::bufferSize));
+    // Connections the edit holds already, deleted ones too (a deleted one must stay deleted).
     std::set<int32_t> seen;
+    for (int32_t at = 1, n = AltGetMax(); at <= n; ++at) {
+        AltView v{};
+        if (GetAltView(at, &v) && v.kind == DbKind::Conn)
+            seen.insert(v.id);
+    }
     for (const CompEntry& e : workingComps()) {
         if (e.id < 1 || e.id > compCount())
             continue; // a component being added has no connections in the database yet
         for (int32_t id = ConnCompFirst(e.id); id != 0; id = ConnCompNext(e.id, id)) {
-            if (!seen.insert(id).second || AltFind(DbKind::Conn, id) != 0)
+            if (!seen.insert(id).second)
                 continue;
             AltGet(DbKind::Conn, id, conn.data());
             AltPut(DbKind::Conn, id, 0, conn.data());
@@ -48,9 +54,11 @@ void repairConnections() {
         AltView v{};
         if (!GetAltView(at, &v) || v.kind != DbKind::Conn || (v.flags & kAltViewDelete))
             continue;
-        AltGet(DbKind::Conn, v.id, conn.data());
+        // Stored through the entry itself: a connection the edit created has no record of its
+        // own in the design yet.
+        AltLoad(at, &v, conn.data());
         ConnOneRepair(conn.data());
-        AltPut(DbKind::Conn, v.id, 0, conn.data());
+        AltStore(&v, conn.data());
     }
 }
 

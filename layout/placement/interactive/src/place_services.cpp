@@ -2,6 +2,7 @@
 #include "pcb/placement/interactive/place_mode.h"
 
 #include "pcb/placement/interactive/comp_tool.h"
+#include "pcb/placement/interactive/pin_tool.h"
 #include "place_internal.h"
 
 #include "pcb/commands.h"
@@ -41,8 +42,10 @@ public:
         return PlacementServices::modeCommand(mode, command);
     }
     int toolCommand(int t, int command) override {
-        if ((t == tool::Component || t == tool::Component2) && placementMode())
+        if (t == tool::Component && placementMode())
             return guarded([&] { return CompSelectTool(command); });
+        if ((t == tool::Component2 || t == tool::ComponentFootprint) && placementMode())
+            return guarded([&] { return PinSelectTool(command); });
         return PlacementServices::toolCommand(t, command);
     }
     EngineServices* nextServices() const { return next_; }

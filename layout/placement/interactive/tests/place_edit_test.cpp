@@ -168,7 +168,7 @@ TEST_F(PlaceSession, ADragOffTheWorkspaceIsRefusedAndNothingChanges) {
     host->command(pcb::cmd::Pick);
     pointer(2147480000, gy);
     host->command(pcb::cmd::Pick);
-    EXPECT_NE(host->lastMessage().find("leave the workspace"), std::string::npos) << host->lastMessage();
+    EXPECT_TRUE(said("leave the workspace")) << host->status;
     EXPECT_NE(pcb::engine().toolCallback, nullptr) << "the part stays held";
     host->command(pcb::cmd::Cancel);
     EXPECT_EQ(pcb::engine().toolCallback, nullptr);
@@ -196,7 +196,7 @@ TEST_F(PlaceSession, AFixedPartStaysAndALockedOneMovesOnlyWhenTheDesignerOverrid
         return host->command(pcb::cmd::Pick);
     };
     grab(r1);
-    EXPECT_NE(host->lastMessage().find("is fixed"), std::string::npos) << host->lastMessage();
+    EXPECT_TRUE(said("is fixed")) << host->status;
     EXPECT_EQ(pcb::engine().toolCallback, nullptr);
     EXPECT_EQ(placedOf(r1).x, fixedWas.x);
     // The locked part asks; Cancel leaves it, OK moves it unlocked.

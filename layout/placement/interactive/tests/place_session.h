@@ -62,6 +62,13 @@ protected:
         ASSERT_EQ(host->window().mode, pcb::ModePlaceReconnect);
         ASSERT_EQ(host->window().tool, pcb::tool::Component);
     }
+    // Whether the text was shown: in a box, in the status line or a timed status box.
+    bool said(const std::string& text) const {
+        return host->lastMessage().find(text) != std::string::npos ||
+               host->status.find(text) != std::string::npos ||
+               host->busyText.find(text) != std::string::npos ||
+               host->busyTitle.find(text) != std::string::npos;
+    }
     int32_t mils(double v) { return pcb::edit::inchesToBase(v / 1000.0); }
     // A point of the board in mils from the board's origin.
     int32_t boardX(double v) { return pcb::edit::header().boardShift[0] + mils(v); }

@@ -14,6 +14,8 @@ int32_t snapToGrid(int32_t p, int32_t g);
 
 int UpFinish(int mode);
 int drawRemainder(int mode);
+// Lets go of the held selection: the parts are drawn where they were and the edit is discarded.
+void letGo();
 // The tool call-back while a selection is held.
 int compDragCallback(int command);
 
