@@ -53,3 +53,57 @@ TEST_F(PlaceSession, TheFlowsPartsDraggedOntoTheBoardCheckCleanAndUndoRedoStepsT
 
 } // namespace
 } // namespace placetest
+
+namespace placetest {
+namespace {
+
+// make run's program: the plan placed through placement mode, saved, and the saved board judged
+// by the outside reader and shapely; a plan it cannot follow leaves the board as it was.
+class PlaceRun : public ::testing::Test {
+protected:
+    tsn::test::ToolResult run(const std::string& plan) {
+        std::filesystem::copy_file(TSN_FLOW_BOARD, board, std::filesystem::copy_options::overwrite_existing);
+        tsn::test::writeFile(dir.path() / "plan.plc", plan);
+        return tsn::test::runTool({PCB_PLACE_RUN, board.string(), (dir.path() / "plan.plc").string()});
+    }
+    std::string verdicts() {
+        return tsn::test::runTool({tsn::test::pythonProgram(), (tsn::test::sourceDir() / "saved_verdicts.py").string(),
+                                   (tsn::test::projectDir() / "layout/edit/tests").string(), board.string()})
+            .output;
+    }
+    tsn::test::TempDir dir{"pcb-place-run-"};
+    std::filesystem::path board = dir.path() / "top.qel";
+};
+
+TEST_F(PlaceRun, ThePlanIsPlacedSavedAndCheckedCleanByAnOutsideReader) {
+    TSN_REQUIRE_PYTHON("shapely");
+    const std::string plan = tsn::test::readFile(tsn::test::projectDir() / "examples/flow/top.plc") + "R1 [700, 1150] ROT=270\n";
+    const auto r = run(plan);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Placement check: 0 placement markers"), std::string::npos) << r.output;
+    const std::string v = verdicts();
+    EXPECT_EQ(v.substr(0, v.find('\n')), "conflicts") << v;
+    EXPECT_NE(v.find("at R1 342000 201000 16200 top"), std::string::npos) << v;
+}
+
+TEST_F(PlaceRun, APlanItCannotFollowLeavesTheBoardAsItWas) {
+    const std::string before = tsn::test::readFile(TSN_FLOW_BOARD);
+    struct Case {
+        const char* plan;
+        int exitCode;
+        const char* says;
+    };
+    for (const Case& c : {Case{"R1 700 1150\n", 2, "not a line"},
+                          {"R1 [700, 1150] ROT=45\n", 2, "multiple of 90"},
+                          {"R99 [700, 1150]\n", 1, "no part R99"},
+                          {"R1 [700, 1150]\nR2 [700, 1150]\n", 1, "not saved"},
+                          {"R1 [500000, 0]\n", 1, "not saved"}}) {
+        const auto r = run(c.plan);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.plan << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.plan << r.output;
+        EXPECT_EQ(tsn::test::readFile(board), before) << c.plan;
+    }
+}
+
+} // namespace
+} // namespace placetest

@@ -22,6 +22,7 @@
 #include "boarddb/error_rec.h"
 #include "boarddb/footprints.h"
 #include "boarddb/lang.h"
+#include "boarddb/record_kinds.h"
 #include "boarddb/record_field.h"
 #include "boarddb/sym_rec.h"
 
@@ -107,13 +108,16 @@ std::string placePart(pcb::EngineHost& host, const PlanLine& p) {
     host.command(pcb::cmd::Pick);
     if (!pcb::engine().toolCallback)
         return "the component tool did not take " + p.ref + ": " + host.lastMessage();
+    // Turned first (about the part's centre, while held), then carried so that its origin lands
+    // on the plan's place.
+    const int turns = ((p.rotation / 90 - getField(c, CompRec::rotation) / 5400) % 4 + 4) % 4;
+    for (int i = 0; i < turns; ++i)
+        host.command(30224);
+    AltGet(DbKind::Comp, id, c);
     const int32_t x = header().boardShift[0] + base(p.x), y = header().boardShift[1] + base(p.y);
     host.window().snapX = gx + (x - getField(c, CompRec::x));
     host.window().snapY = gy + (y - getField(c, CompRec::y));
     host.command(pcb::cmd::PointerMoved);
-    const int turns = ((p.rotation / 90 - getField(c, CompRec::rotation) / 5400) % 4 + 4) % 4;
-    for (int i = 0; i < turns; ++i)
-        host.command(30224);
     host.command(pcb::cmd::Pick);
     if (pcb::engine().toolCallback || AltGetDepth() != 0) {
         host.command(pcb::cmd::Cancel);
