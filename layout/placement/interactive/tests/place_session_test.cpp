@@ -67,7 +67,8 @@ protected:
         return tsn::test::runTool({PCB_PLACE_RUN, board.string(), (dir.path() / "plan.plc").string()});
     }
     std::string verdicts() {
-        return tsn::test::runTool({tsn::test::pythonProgram(), (tsn::test::sourceDir() / "saved_verdicts.py").string(),
+        return tsn::test::runTool({tsn::test::pythonProgram(),
+                                   (tsn::test::sourceDir() / "saved_verdicts.py").string(),
                                    (tsn::test::projectDir() / "layout/edit/tests").string(), board.string()})
             .output;
     }
@@ -77,7 +78,8 @@ protected:
 
 TEST_F(PlaceRun, ThePlanIsPlacedSavedAndCheckedCleanByAnOutsideReader) {
     TSN_REQUIRE_PYTHON("shapely");
-    const std::string plan = tsn::test::readFile(tsn::test::projectDir() / "examples/flow/top.plc") + "R1 [700, 1150] ROT=270\n";
+    const std::string plan =
+        tsn::test::readFile(tsn::test::projectDir() / "examples/flow/top.plc") + "R1 [700, 1150] ROT=270\n";
     const auto r = run(plan);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Placement check: 0 placement markers"), std::string::npos) << r.output;
