@@ -26,6 +26,8 @@ const std::map<int, const char*>& ownTexts() {
         {52901, "Pins of different gates or different nets cannot be swapped."},
         {52902, "The circle is too small for the parts: they would overlap."},
         {52606, "Drop or cancel the held pin first."},
+        {52103, "Pick the component to swap with."},
+        {52903, "Only components of the same footprint can be swapped."},
         {57307, "Pick the pin to swap with."},
         {57378, "The part has no package, so the equivalence of its pins is not known.  Swap them anyway?"},
         {57379, "These pins are not equivalent (another gate or swap group).  Swap them anyway?"},

@@ -1,6 +1,7 @@
 // The component drag call-back and its display.
 #include "pcb/placement/interactive/comp_drag.h"
 
+#include "pcb/placement/interactive/comp_swap.h"
 #include "pcb/placement/interactive/comp_tool.h"
 #include "pcb/placement/interactive/place_commit.h"
 #include "pcb/placement/interactive/place_mode.h"
@@ -298,6 +299,10 @@ int compDragCallback(int command) {
         UpMirror();
         UpFinish(3);
         return 1;
+    case 30156:
+        if (holdsFreeViasOrTestPoints())
+            return 1;
+        return swapComp();
     case 30160:
         if (holdsFreeViasOrTestPoints())
             return 1;

@@ -382,6 +382,14 @@ int CompSelectTool(int command) {
             startDrag();
         }
         return compDragCallback(command);
+    case 30156:
+        if (!selectionHeld()) {
+            UStatusBeepTimed(2, placement::placerText(52104));
+            return 1;
+        }
+        if (!engine().toolCallback)
+            startDrag();
+        return compDragCallback(command);
     case 30168:
     case 30182:
     case 34442:

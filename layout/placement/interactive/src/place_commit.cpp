@@ -86,11 +86,13 @@ int placeCommit(bool reconnect) {
     DrawAlt(1);
     placement::PlTreeClose();
     // The components of the edit were placed by hand: the automatic placer leaves them alone.
-    for (const CompEntry& e : workingComps()) {
-        CompBuf c = altComp(e.id);
+    for (CompEntry& e : workingComps()) {
+        // Through the entry itself: a component the edit creates has no record of its own yet.
+        CompBuf c{};
+        AltLoad(e.position, &e.view, c.data());
         setField(c.data(), CompRec::state,
                  uint16_t(getField(c.data(), CompRec::state) | placement::CompPlacedByHand));
-        putComp(e.id, c);
+        AltStore(&e.view, c.data());
     }
     associatedConnections();
     repairConnections();

@@ -2,6 +2,7 @@
 #include "pcb/placement/interactive/place_mode.h"
 
 #include "pcb/placement/interactive/comp_tool.h"
+#include "pcb/placement/interactive/density_mode.h"
 #include "pcb/placement/interactive/pin_tool.h"
 #include "place_internal.h"
 
@@ -39,6 +40,8 @@ public:
     int modeCommand(int mode, int command) override {
         if (mode == ModePlaceReconnect || mode == ModePlace)
             return guarded([&] { return placeModeCommand(command); });
+        if (mode == ModeDensity)
+            return guarded([&] { return densityModeCommand(command); });
         return PlacementServices::modeCommand(mode, command);
     }
     int toolCommand(int t, int command) override {

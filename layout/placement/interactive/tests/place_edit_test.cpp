@@ -4,6 +4,7 @@
 #include "place_session.h"
 
 #include "pcb/placement/interactive/comp_drag.h"
+#include "pcb/placement/interactive/comp_swap.h"
 
 #include "boarddb/edit_store.h"
 #include "boarddb/layers.h"
@@ -260,6 +261,87 @@ TEST_F(PlaceSession, ADragInterruptedByAnotherCommandPutsThePartBack) {
         EXPECT_EQ(placedOf(r4).x, was.x) << interruption;
         EXPECT_EQ(placedOf(r4).y, was.y) << interruption;
     }
+}
+
+} // namespace
+} // namespace placetest
+
+namespace placetest {
+namespace {
+
+TEST_F(PlaceSession, SwappedComponentsExchangeTheirPlacesWithSideAndRotation) {
+    openFlow();
+    const int32_t r1 = comp("R1"), r2 = comp("R2"), r3 = comp("R3");
+    // R2 on the bottom side at 90 degrees.
+    const auto [g2x, g2y] = grip(r2);
+    host->window().snapX = g2x, host->window().snapY = g2y;
+    host->command(pcb::cmd::Pick);
+    host->command(30150);
+    host->command(30224);
+    host->command(pcb::cmd::Pick);
+    const Placed a = placedOf(r1), b = placedOf(r2);
+    ASSERT_TRUE(b.state & CompStateMirrored);
+    ASSERT_EQ(b.rotation, 5400);
+    // Both held (a pick, then an added pick), then the swap.
+    const auto [g1x, g1y] = grip(r1);
+    host->window().snapX = g1x, host->window().snapY = g1y;
+    host->command(pcb::cmd::Pick);
+    const auto [h2x, h2y] = grip(r2);
+    host->window().snapX = h2x, host->window().snapY = h2y;
+    host->command(pcb::cmd::PickAdd);
+    host->command(30156);
+    EXPECT_EQ(AltGetDepth(), 0);
+    const Placed a2 = placedOf(r1), b2 = placedOf(r2);
+    EXPECT_EQ(std::tuple(a2.x, a2.y, a2.rotation, bool(a2.state & CompStateMirrored)),
+              std::tuple(b.x, b.y, b.rotation, true));
+    EXPECT_EQ(std::tuple(b2.x, b2.y, b2.rotation, bool(b2.state & CompStateMirrored)),
+              std::tuple(a.x, a.y, a.rotation, false));
+    // One held: the swap tool waits for the partner's pick.
+    const Placed c = placedOf(r3), r1Was = placedOf(r1);
+    const auto [k1x, k1y] = grip(r1);
+    host->window().snapX = k1x, host->window().snapY = k1y;
+    host->command(pcb::cmd::Pick);
+    host->command(30156);
+    ASSERT_EQ(pcb::engine().toolCallback, pcb::place::swapDrag);
+    const auto [g3x, g3y] = grip(r3);
+    host->window().snapX = g3x, host->window().snapY = g3y;
+    host->command(pcb::cmd::Pick);
+    EXPECT_EQ(AltGetDepth(), 0);
+    EXPECT_EQ(placedOf(r1).x, c.x);
+    EXPECT_EQ(placedOf(r3).x, r1Was.x);
+    EXPECT_EQ(pcb::engine().toolCallback, nullptr);
+}
+
+} // namespace
+} // namespace placetest
+
+namespace placetest {
+namespace {
+
+TEST_F(PlaceSession, PlaceNextBringsTheQueuesFirstPartToThePointerAndAPlacedOneStays) {
+    openFlow();
+    // Every part stands off the board: the first of the queue comes to the pointer.
+    host->window().snapX = boardX(1000), host->window().snapY = boardY(750);
+    host->command(34442);
+    ASSERT_EQ(pcb::engine().toolCallback, pcb::place::compDragCallback) << host->lastMessage();
+    const std::vector<int32_t> held = [] {
+        std::vector<int32_t> out;
+        for (int32_t at = 1; at <= AltGetMax(); ++at) {
+            AltView v{};
+            if (GetAltView(at, &v) && v.kind == DbKind::Comp)
+                out.push_back(v.id);
+        }
+        return out;
+    }();
+    ASSERT_EQ(held.size(), 1u);
+    uint8_t c[CompRec::size];
+    AltGet(DbKind::Comp, held[0], c);
+    EXPECT_EQ(std::pair(getField(c, CompRec::x), getField(c, CompRec::y)),
+              std::pair(boardX(1000), boardY(750)));
+    host->command(pcb::cmd::Pick);
+    EXPECT_EQ(AltGetDepth(), 0);
+    EXPECT_EQ(placedOf(held[0]).x, boardX(1000));
+    EXPECT_TRUE(placeCheck().count(NameStr(getField(c, CompRec::name))) == 0) << "dropped on the board";
 }
 
 } // namespace
