@@ -129,7 +129,7 @@ void swapSegPins(int32_t comp, int32_t a, int32_t b) {
     }
 }
 
-void swapPinsInstall(int32_t comp, const uint8_t* record, int32_t a, int32_t b) {
+std::vector<int16_t> swapPinsInEdit(int32_t comp, const uint8_t* record, int32_t a, int32_t b) {
     // Each pin's record names the pin whose net it now carries: an earlier exchange of the
     // partner carries over, so that the records stay a permutation after several exchanges.
     uint8_t priorA[AttrRec::size] = {}, priorB[AttrRec::size] = {};
@@ -169,7 +169,11 @@ void swapPinsInstall(int32_t comp, const uint8_t* record, int32_t a, int32_t b) 
         if (std::find(nets.begin(), nets.end(), net) == nets.end())
             nets.push_back(net);
     }
-    for (const int16_t net : nets)
+    return nets;
+}
+
+void swapPinsInstall(int32_t comp, const uint8_t* record, int32_t a, int32_t b) {
+    for (const int16_t net : swapPinsInEdit(comp, record, a, b))
         ReconnNet(net);
 }
 

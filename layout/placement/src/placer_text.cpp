@@ -12,6 +12,26 @@ namespace {
 
 const std::map<int, const char*>& ownTexts() {
     static const std::map<int, const char*> texts = {
+        // The interactive placement tools' (layout/placement/interactive).
+        {30070, "Copying the component..."},
+        {30071, "Deleting the selection..."},
+        {52001, "The components cannot be placed there: they break the routing rules."},
+        {52104, "Select one or more components first."},
+        {52106, "Drop the new component first."},
+        {52108, "There is no free space for the selection near its place."},
+        {52110, "The new component cannot be placed there."},
+        {52571, "Component %s is fixed and cannot be moved."},
+        {52572, "Component %s is locked.  Override?"},
+        {52900, "The selection cannot go there: it would leave the workspace."},
+        {52901, "Pins of different gates or different nets cannot be swapped."},
+        {52902, "The circle is too small for the parts: they would overlap."},
+        {52606, "Drop or cancel the held pin first."},
+        {52103, "Pick the component to swap with."},
+        {52903, "Only components of the same footprint can be swapped."},
+        {57307, "Pick the pin to swap with."},
+        {57378, "The part has no package, so the equivalence of its pins is not known.  Swap them anyway?"},
+        {57379, "These pins are not equivalent (another gate or swap group).  Swap them anyway?"},
+        // The batch placer's.
         {52701, "Automatic placement started."},
         {52702, "Automatic placement stopped."},
         {52722, "Saving %s"},

@@ -3,6 +3,7 @@
 
 #include "pcb/shell/crash_handler.h"
 #include "pcb/shell/hooks.h"
+#include "pcb/shell/placement_hook.h"
 #include "pcb/shell/splash.h"
 #include "pcb/shell/vendor_settings.h"
 
@@ -42,6 +43,8 @@ namespace fs = std::filesystem;
 // over them, and the route-mode hooks of drawing, checks, clean-up and pours.
 void installSubsystems(bool on) {
     if (!on)
+        installPlacementTools(false);
+    if (!on)
         installEditing(false);
     installAutorouter(on);
     if (on)
@@ -51,6 +54,8 @@ void installSubsystems(bool on) {
     installCleanupRouteHooks(on);
     installPourRouteHooks(on);
     installInteractiveRoute(on);
+    if (on)
+        installPlacementTools(true);
 }
 
 std::string fullPath(const std::string& path) {

@@ -23,6 +23,9 @@ std::vector<SwapSegment>& swapSegments();
 int addSegCompComp(int32_t comp, int32_t neighbour);
 int countCrossings();
 void swapSegPins(int32_t comp, int32_t pinA, int32_t pinB);
+// Exchanges the pins' connections and swap records in the open edit level; the nets touched.
+std::vector<int16_t> swapPinsInEdit(int32_t comp, const uint8_t* record, int32_t pinA, int32_t pinB);
+// The same, then those nets reconnected by their shortest ratsnest.
 void swapPinsInstall(int32_t comp, const uint8_t* record, int32_t pinA, int32_t pinB);
 
 } // namespace pcb::placement

@@ -1,0 +1,125 @@
+// The circular part array.
+#include "pcb/placement/interactive/circular_array.h"
+
+#include "pcb/placement/interactive/place_commit.h"
+#include "place_internal.h"
+
+#include "pcb/edit/edit_context.h"
+#include "pcb/messages.h"
+#include "pcb/placement/placer_text.h"
+
+#include "boarddb/components.h"
+#include "boarddb/footprints.h"
+#include "boarddb/geometry.h"
+#include "boarddb/names.h"
+#include "boarddb/record_field.h"
+#include "boarddb/record_kinds.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace pcb::place {
+
+using namespace boarddb;
+
+namespace {
+
+int16_t turn(double minutes) {
+    double r = std::fmod(minutes, 21600.0);
+    if (r < 0)
+        r += 21600;
+    return int16_t(std::lround(r) % 21600);
+}
+
+// The size of a part of the footprint: the diagonal of its pads' box (turned as it may be).
+double partSize(int32_t footprint) {
+    CompBuf c{};
+    DbDefault(DbKind::Comp, c.data(), 1);
+    setField(c.data(), CompRec::footprint, int16_t(footprint));
+    CompIsOffBoard(c.data());
+    const DbBox b = getBox(c.data(), CompRec::extents);
+    return std::hypot(double(b.right) - b.left, double(b.top) - b.bottom);
+}
+
+std::string nextName(std::string name) {
+    char text[256] = {};
+    std::snprintf(text, sizeof text, "%s", name.c_str());
+    NameIncr(text, 255);
+    return text;
+}
+
+} // namespace
+
+std::vector<ArrayPlace> circularArrayPlaces(const CircularArray& a) {
+    std::vector<ArrayPlace> out;
+    for (int k = 0; k < a.count; ++k) {
+        int32_t dx = a.startX - a.centreX, dy = a.startY - a.centreY;
+        ArcRotateDbl(&dx, &dy, k * a.between);
+        out.push_back({a.centreX + dx, a.centreY + dy,
+                       turn(double(a.partAngle) + a.addedAngle + k * std::round(a.increment))});
+    }
+    return out;
+}
+
+std::string circularArrayRefusal(const CircularArray& a) {
+    if (a.refdes.empty() || a.refdes.size() > 31)
+        return "Give the first reference designator (at most 31 characters).";
+    if (CompFind(a.refdes.c_str()) > 0)
+        return "A component named " + a.refdes + " exists already.";
+    if (a.group < 0 || a.group > 100)
+        return "The group lies in 0..100.";
+    if (a.count < 1 || a.count > 32000 || designHeader().compCount + int64_t(a.count) > 32000)
+        return "The part count lies in 1..32000, and the design holds at most 32000 components.";
+    if (a.footprint < 1 || a.footprint > designHeader().footprintCount)
+        return "Choose the footprint of the parts.";
+    if (!std::isfinite(a.between) || !std::isfinite(a.increment) ||
+        std::abs(a.count * a.between) > 21600.0 + 1e-6)
+        return "The parts do not fit one turn of the circle.";
+    if (!inWorkspace(std::min(a.centreX, a.startX), std::min(a.centreY, a.startY),
+                     std::max(a.centreX, a.startX), std::max(a.centreY, a.startY)))
+        return placement::placerText(52900);
+    if (a.count > 1) {
+        // Neighbours stand a chord apart: it must hold a part.
+        const double radius = std::hypot(double(a.startX) - a.centreX, double(a.startY) - a.centreY);
+        const double chord = 2 * radius * std::abs(std::sin(a.between * M_PI / 21600.0));
+        if (chord < partSize(a.footprint))
+            return placement::placerText(52902);
+    }
+    for (const ArrayPlace& p : circularArrayPlaces(a))
+        if (!inWorkspace(p.x, p.y, p.x, p.y))
+            return placement::placerText(52900);
+    return {};
+}
+
+int circularArrayApply(const CircularArray& a) {
+    const std::string why = circularArrayRefusal(a);
+    if (!why.empty()) {
+        UMessageInfo(why);
+        return 0;
+    }
+    while (AltGetDepth() > 0)
+        AltPop(1);
+    AltPush();
+    std::string name = a.refdes;
+    int32_t id = designHeader().compCount;
+    for (const ArrayPlace& p : circularArrayPlaces(a)) {
+        while (CompFind(name.c_str()) > 0)
+            name = nextName(name);
+        CompBuf c{};
+        DbDefault(DbKind::Comp, c.data(), ++id);
+        setField(c.data(), CompRec::name, int32_t(NameCreate(name.c_str())));
+        setField(c.data(), CompRec::footprint, int16_t(a.footprint));
+        setField(c.data(), CompRec::group, int16_t(a.group));
+        setField(c.data(), CompRec::x, p.x);
+        setField(c.data(), CompRec::y, p.y);
+        setField(c.data(), CompRec::rotation, p.rotation);
+        CompIsOffBoard(c.data()); // the extents of its pads
+        const int32_t at = AltPut(DbKind::Comp, id, 0, c.data());
+        edit::setEntryFlags(at, kAltViewNew, 0);
+        name = nextName(name);
+    }
+    placeCommit(false);
+    return 1;
+}
+
+} // namespace pcb::place

@@ -1,0 +1,182 @@
+// Component swap.
+#include "pcb/placement/interactive/comp_swap.h"
+
+#include "pcb/placement/interactive/comp_drag.h"
+#include "pcb/placement/interactive/place_commit.h"
+#include "pcb/placement/interactive/place_mode.h"
+#include "place_internal.h"
+
+#include "pcb/commands.h"
+#include "pcb/edit/edit_context.h"
+#include "pcb/messages.h"
+#include "pcb/placement/placer_text.h"
+#include "pcb/program_ini.h"
+#include "pcb/selection.h"
+
+#include "boarddb/footprints.h"
+#include "boarddb/mirror.h"
+#include "boarddb/record_field.h"
+#include "boarddb/record_kinds.h"
+
+#include <cmath>
+
+namespace pcb::place {
+
+using namespace boarddb;
+
+namespace {
+
+int32_t swapping = 0; // the held component that waits for its partner
+
+void moveBy(CompBuf& c, int32_t dx, int32_t dy) {
+    setField(c.data(), CompRec::x, getField(c.data(), CompRec::x) + dx);
+    setField(c.data(), CompRec::y, getField(c.data(), CompRec::y) + dy);
+    DbBox b = getBox(c.data(), CompRec::extents);
+    b.left += dx, b.right += dx, b.bottom += dy, b.top += dy;
+    setBox(c.data(), CompRec::extents, b);
+}
+
+// The footprint a part's footprint derives from (a part on the bottom has a mirrored copy).
+int32_t baseFootprint(const CompBuf& c) {
+    const int16_t fp = getField(c.data(), CompRec::footprint);
+    if (fp <= 0 || fp > designHeader().footprintCount)
+        return fp;
+    uint8_t head[SymRec::storedHeadSize] = {};
+    SymGetHeader(fp, head);
+    const int16_t original = getField(head, SymRec::original);
+    return original > 0 ? original : fp;
+}
+
+bool mirrored(const CompBuf& c) {
+    return (getField(c.data(), CompRec::state) & CompStateMirrored) != 0;
+}
+
+// The partner under the pointer: unclustered, its extents holding the pointer, the nearest
+// centre first; 0 when none (a beep) or when it may not move.
+int32_t pickPartner() {
+    const edit::Point p = edit::pointerRaw();
+    int32_t best = 0;
+    double bestDistance = INFINITY;
+    for (int32_t id = 1, n = compCount(); id <= n; ++id) {
+        const CompBuf c = altComp(id);
+        const DbBox b = getBox(c.data(), CompRec::extents);
+        if (getField(c.data(), CompRec::cluster) != 0 || p.x < b.left || p.x > b.right || p.y < b.bottom ||
+            p.y > b.top)
+            continue;
+        const double d =
+            std::hypot(p.x - (double(b.left) + b.right) / 2, p.y - (double(b.bottom) + b.top) / 2);
+        if (d < bestDistance)
+            best = id, bestDistance = d;
+    }
+    if (!best) {
+        UBeep();
+        return 0;
+    }
+    const CompBuf c = altComp(best);
+    if (getField(c.data(), CompRec::state) & (CompStateFixed | CompStateLocked)) {
+        UStatusBeepTimed(2, edit::fill(placement::placerText(52571), {compName(c.data())}));
+        return 0;
+    }
+    return best;
+}
+
+void endSwap() {
+    swapping = 0;
+    if (EngineWindow* w = win())
+        w->operationActive = 1;
+    engine().toolCallback = nullptr;
+}
+
+} // namespace
+
+void swapPlaces(int32_t a, int32_t b) {
+    CompBuf ca = altComp(a), cb = altComp(b);
+    // Each place keeps its rotation: taken before the sides change (a move to the other side
+    // mirrors the rotation too).
+    const int16_t ra = getField(ca.data(), CompRec::rotation), rb = getField(cb.data(), CompRec::rotation);
+    const int32_t dx = getField(cb.data(), CompRec::x) - getField(ca.data(), CompRec::x);
+    const int32_t dy = getField(cb.data(), CompRec::y) - getField(ca.data(), CompRec::y);
+    moveBy(ca, dx, dy);
+    moveBy(cb, -dx, -dy);
+    putComp(a, ca);
+    putComp(b, cb);
+    if (mirrored(ca) != mirrored(cb)) {
+        MirrorComp(a, 1);
+        MirrorComp(b, 1);
+    }
+    ca = altComp(a), cb = altComp(b);
+    setField(ca.data(), CompRec::rotation, rb);
+    setField(cb.data(), CompRec::rotation, ra);
+    putComp(a, ca);
+    putComp(b, cb);
+}
+
+int swapComp() {
+    const std::vector<CompEntry> held = workingComps();
+    if (held.empty()) {
+        UBeep();
+        return 1;
+    }
+    UpFinish(4);
+    if (held.size() == 1) {
+        swapping = held[0].id;
+        engine().toolCallback = swapDrag;
+        if (EngineWindow* w = win())
+            w->operationActive = 0;
+        USetCursor(0);
+        return 1;
+    }
+    USetCursor(1);
+    if (held.size() == 2)
+        swapPlaces(held[1].id, held[0].id);
+    AltPush();
+    placeCommit(true);
+    return 1;
+}
+
+int swapDrag(int command) {
+    switch (command) {
+    case cmd::PointerMoved:
+        USetCursor(0);
+        UStatusLineUpdate();
+        return 1;
+    case cmd::Pick: {
+        const int32_t partner = pickPartner();
+        if (!partner || !swapping)
+            return 1;
+        if (partner != swapping) {
+            const CompBuf a = altComp(swapping), b = altComp(partner);
+            if (baseFootprint(a) != baseFootprint(b)) {
+                UStatusBeepTimed(2, placement::placerText(52903));
+                return 1;
+            }
+            if (AltFind(DbKind::Comp, partner) == 0)
+                putComp(partner, b);
+            swapPlaces(swapping, partner);
+        }
+        swapping = 0;
+        AltPush();
+        placeCommit(true);
+        USetCursor(2);
+        return 1;
+    }
+    case cmd::Cancel:
+    case cmd::EraseTemp:
+        endSwap();
+        uigraph_sendCommand(cmd::Cancel);
+        return 1;
+    case cmd::FollowPointer:
+        engine().toolCallback = swapDrag;
+        if (EngineWindow* w = win())
+            w->operationActive = 0;
+        return 1;
+    case 30156:
+    case 30640:
+        UStatusBeepTimed(2, placement::placerText(52103));
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+} // namespace pcb::place

@@ -1,0 +1,416 @@
+// The component tool: picks into the working set, the area pick, the pick by id, the prompt.
+#include "pcb/placement/interactive/comp_tool.h"
+
+#include "pcb/placement/interactive/comp_drag.h"
+#include "pcb/placement/interactive/place_commit.h"
+#include "pcb/placement/interactive/place_mode.h"
+#include "pcb/placement/interactive/place_queue.h"
+#include "pcb/placement/placer_text.h"
+#include "place_internal.h"
+
+#include "pcb/commands.h"
+#include "pcb/draw/view_paint.h"
+#include "pcb/edit/edit_context.h"
+#include "pcb/host.h"
+#include "pcb/messages.h"
+#include "pcb/minimize_connections.h"
+#include "pcb/placement/net_pairs.h"
+#include "pcb/placement/placement_tree.h"
+#include "pcb/program_ini.h"
+#include "pcb/selection.h"
+
+#include "boarddb/components.h"
+#include "boarddb/footprints.h"
+#include "boarddb/names.h"
+#include "boarddb/record_field.h"
+#include "boarddb/record_kinds.h"
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+
+namespace pcb::place {
+
+using namespace boarddb;
+
+namespace {
+
+// The pick filter of the window: bit 1 free vias, 2 test points, 4 jumpers.
+bool passesFilter(const uint8_t* c) {
+    const EngineWindow* w = win();
+    const int filter = w ? w->selectFilter : 0;
+    const uint16_t kind = getField(c, CompRec::kindFlags);
+    const bool via = kind & CompKindFreeVia, testPoint = kind & CompKindTestPoint;
+    switch (filter & 3) {
+    case 3:
+        if (!via && !testPoint)
+            return false;
+        break;
+    case 1:
+        if (!via)
+            return false;
+        break;
+    case 2:
+        if (!testPoint)
+            return false;
+        break;
+    default:
+        if (via || testPoint)
+            return false;
+        break;
+    }
+    if (getField(c, CompRec::state) & CompStateUnplaced)
+        return false;
+    if (((kind & CompKindJumper) != 0) != ((filter & 4) != 0))
+        return false;
+    return getField(c, CompRec::footprint) != 0;
+}
+
+std::string withName(int id, const std::string& name) {
+    return edit::fill(placement::placerText(id), {name});
+}
+
+// FIXED stops a pick; LOCKED asks, and OK unlocks it in the working set. false: not taken.
+bool lockAllows(CompBuf& c) {
+    const uint16_t state = getField(c.data(), CompRec::state);
+    if (state & CompStateFixed) {
+        UStatusBeepTimed(2, withName(52571, compName(c.data())));
+        return false;
+    }
+    if (state & CompStateLocked) {
+        if (UAskOkCancel(withName(52572, compName(c.data()))) != 1)
+            return false;
+        setField(c.data(), CompRec::state, uint16_t(state & ~CompStateLocked));
+    }
+    return true;
+}
+
+void takeComp(int32_t id, CompBuf& c) {
+    if (AltGetDepth() == 0)
+        AltPush();
+    putComp(id, c);
+    ++placeState().count;
+    PaintAltLast();
+}
+
+// The members of a cluster follow their master (FIXED and LOCKED ones stay).
+void takeClusterMembers(int32_t master) {
+    for (int32_t id = 1, n = compCount(); id <= n; ++id) {
+        if (id == master || AltFind(DbKind::Comp, id) != 0)
+            continue;
+        CompBuf c = altComp(id);
+        if (getField(c.data(), CompRec::cluster) != master ||
+            (getField(c.data(), CompRec::state) & (CompStateFixed | CompStateLocked)))
+            continue;
+        takeComp(id, c);
+    }
+}
+
+void dragOriginReset() {
+    PlaceState& st = placeState();
+    const EngineWindow* w = win();
+    const edit::Point p = edit::pointerRaw();
+    st.originX = st.dragX = snapToGrid(p.x, w ? w->gridX : 0);
+    st.originY = st.dragY = snapToGrid(p.y, w ? w->gridY : 0);
+    placement::PairClose();
+    placement::PairInit();
+    selectionRebuild();
+    placement::PairSelect(st.selected);
+    USetCursor(3);
+}
+
+int finishPick() {
+    if (UpInit() != 1) {
+        while (AltGetDepth() > 0)
+            AltPop(0);
+        return 0;
+    }
+    dragOriginReset();
+    return 1;
+}
+
+// With a selection held: the drag call-back takes over.
+int startDrag() {
+    if (placeState().count == 0 || AltGetDepth() == 0)
+        return 0;
+    if (!placementMode())
+        associatedConnections();
+    drcMarkerRefresh(0);
+    UpFinish(3);
+    compDragCallback(cmd::FollowPointer);
+    return 1;
+}
+
+bool selectionHeld() {
+    return AltGetDepth() > 0 && !workingComps().empty();
+}
+
+} // namespace
+
+int pickAtPointer() {
+    if (UpInit() != 1)
+        return 0;
+    EngineWindow* w = win();
+    const edit::Point p = edit::pointerRaw();
+    int32_t best = 0;
+    double bestDistance = 2147483647.0;
+    for (int32_t id = 1, n = compCount(); id <= n; ++id) {
+        CompBuf c{};
+        CompGet(id, c.data());
+        if (!passesFilter(c.data()))
+            continue;
+        const int16_t cluster = getField(c.data(), CompRec::cluster);
+        if (cluster == id) {
+            const double d = std::hypot(double(p.x) - getField(c.data(), CompRec::x),
+                                        double(p.y) - getField(c.data(), CompRec::y));
+            if (AltFind(DbKind::Comp, id) == 0 && d <= getField(c.data(), CompRec::clusterRadius) &&
+                d < bestDistance)
+                best = id, bestDistance = d;
+            continue;
+        }
+        if (cluster != 0)
+            continue;
+        const DbBox b = getBox(c.data(), CompRec::extents);
+        if (p.x < b.left || p.x > b.right || p.y < b.bottom || p.y > b.top || AltFind(DbKind::Comp, id) != 0)
+            continue;
+        auto pads = padCentres(c.data());
+        if (pads.empty())
+            pads.push_back({getField(c.data(), CompRec::x), getField(c.data(), CompRec::y)});
+        for (auto it = pads.rbegin(); it != pads.rend(); ++it) {
+            const double d = std::hypot(double(p.x) - (*it)[0], double(p.y) - (*it)[1]);
+            if (d < bestDistance)
+                best = id, bestDistance = d;
+        }
+    }
+    if (best == 0)
+        return 0;
+    SendProbe(10, best, 0);
+    CompBuf c = altComp(best);
+    if (!lockAllows(c))
+        return 0;
+    if (w && w->operationActive && getField(c.data(), CompRec::cluster) == 0) {
+        // The origin goes down onto the grid, the extents with it.
+        const int32_t x = getField(c.data(), CompRec::x), y = getField(c.data(), CompRec::y);
+        const int32_t sx = w->gridX > 0 ? x - x % w->gridX : x, sy = w->gridY > 0 ? y - y % w->gridY : y;
+        setField(c.data(), CompRec::x, sx);
+        setField(c.data(), CompRec::y, sy);
+        DbBox b = getBox(c.data(), CompRec::extents);
+        b.left += sx - x, b.right += sx - x, b.bottom += sy - y, b.top += sy - y;
+        setBox(c.data(), CompRec::extents, b);
+    }
+    takeComp(best, c);
+    if (getField(c.data(), CompRec::cluster) == best)
+        takeClusterMembers(best);
+    UNotifyPanes(cmd::Refresh);
+    return finishPick();
+}
+
+int areaPick(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    if (UpInit() != 1)
+        return 0;
+    if (AltGetDepth() > 0) {
+        PaintOriginal();
+        placement::PlTreeClose();
+        placeState().count = 0;
+    }
+    AltPush();
+    int asked = -1; // the answer to the one question about locked components
+    int32_t first = 0;
+    for (int32_t id = 1, n = compCount(); id <= n; ++id) {
+        CompBuf c = altComp(id);
+        if (!passesFilter(c.data()))
+            continue;
+        const uint16_t state = getField(c.data(), CompRec::state);
+        if (state & CompStateFixed)
+            continue;
+        const DbBox b = getBox(c.data(), CompRec::extents);
+        const int32_t ox = getField(c.data(), CompRec::x), oy = getField(c.data(), CompRec::y);
+        const bool inside = getField(c.data(), CompRec::cluster) != 0
+                                ? ox >= x1 && ox <= x2 && oy >= y1 && oy <= y2
+                                : b.left >= x1 && b.right <= x2 && b.bottom >= y1 && b.top <= y2;
+        if (!inside)
+            continue;
+        if (state & CompStateLocked) {
+            if (asked < 0)
+                asked = UAskOkCancel("One or more components locked.  Override?") == 1 ? 1 : 0;
+            if (asked == 0)
+                continue;
+            setField(c.data(), CompRec::state, uint16_t(state & ~CompStateLocked));
+        }
+        takeComp(id, c);
+        if (!first)
+            first = id;
+    }
+    if (!first) {
+        AltPop(0);
+        UBeep();
+        return 0;
+    }
+    UNotifyPanes(cmd::Refresh);
+    SendProbe(10, first, 0);
+    return finishPick();
+}
+
+int pickById(int32_t comp) {
+    if (comp < 1 || comp > compCount() || UpInit() != 1)
+        return 0;
+    CompBuf c = altComp(comp);
+    if (!lockAllows(c))
+        return 0;
+    takeComp(comp, c);
+    if (getField(c.data(), CompRec::cluster) == comp)
+        takeClusterMembers(comp);
+    finishPick();
+    SendProbe(10, comp, 0);
+    return startDrag();
+}
+
+std::string promptText() {
+    const std::vector<CompEntry> comps = workingComps();
+    if (comps.empty())
+        return {};
+    char line[600];
+    if (comps.size() == 1) {
+        const CompBuf c = altComp(comps[0].id);
+        const int16_t fp = getField(c.data(), CompRec::footprint);
+        std::string fpName;
+        if (fp > 0) {
+            uint8_t head[SymRec::storedHeadSize] = {};
+            SymGetHeader(fp, head);
+            if (const char* s = NameStr(getField(head, SymRec::name)))
+                fpName = s;
+        }
+        const uint16_t kind = getField(c.data(), CompRec::kindFlags);
+        if (kind & CompKindFreeVia)
+            std::snprintf(line, sizeof line, "Free Via \"%s\" ", fpName.c_str());
+        else if (kind & CompKindTestPoint)
+            std::snprintf(line, sizeof line, "Test Point \"%s\" ", fpName.c_str());
+        else
+            std::snprintf(line, sizeof line, "Comp \"%s\" Footprint \"%s\" ", compName(c.data()).c_str(),
+                          fpName.c_str());
+        return line;
+    }
+    bool vias = true, testPoints = true;
+    for (const CompEntry& e : comps) {
+        const uint16_t kind = getField(altComp(e.id).data(), CompRec::kindFlags);
+        vias = vias && (kind & CompKindFreeVia);
+        testPoints = testPoints && (kind & CompKindTestPoint);
+    }
+    std::snprintf(line, sizeof line,
+                  vias         ? "%d Free Vias"
+                  : testPoints ? "%d Test Points"
+                               : "%d Components",
+                  int(comps.size()));
+    return line;
+}
+
+void promptUpdate() {
+    USetPrompt(promptText());
+    UStatusLineUpdate();
+}
+
+int CompSelectTool(int command) {
+    DragState& drag = dragState();
+    if (command != cmd::Cancel)
+        drag.dropDone = false;
+    EngineWindow* w = win();
+    switch (command) {
+    case cmd::PointerMoved:
+        USetCursor(2);
+        UStatusLineUpdate();
+        return 1;
+    case cmd::BoxPick: {
+        uigraph_sendCommand(cmd::Cancel);
+        if (!edit::dragBoxExists())
+            return 0;
+        const edit::Box b = edit::dragBox();
+        areaPick(b.x1, b.y1, b.x2, b.y2);
+        return startDrag() ? 1 : 1;
+    }
+    case cmd::Pick:
+    case cmd::PickAdd: {
+        uigraph_sendCommand(cmd::Cancel);
+        const int r = pickAtPointer();
+        if (r == 1)
+            startDrag();
+        return r;
+    }
+    case cmd::Cancel:
+        if (drag.dropDone)
+            drag.dropDone = false;
+        else
+            drcMarkerRefresh(0);
+        return 1;
+    case cmd::MenuInit:
+    case cmd::GridChanged:
+        if (command == cmd::MenuInit && UpInit() != 1)
+            return 0;
+        if (w) {
+            const DbRec h = designHeader();
+            w->gridX = h.placeGrid[0];
+            w->gridY = h.placeGrid[1];
+        }
+        return 1;
+    case cmd::ContextMenu:
+        if (selectionHeld()) {
+            for (const int item :
+                 {30204, 31208, 31210, 0,     30186, 30172, 30170, 30158, 30156, 30224, 30150,
+                  30176, 0,     30154, 30164, 34504, 30160, 34442, 30368, 30402, 30254})
+                host().contextMenuAdd(item);
+        } else {
+            for (const int item : {31208, 0, 30166, 30212, 30168, 34442, 30368, 30254})
+                host().contextMenuAdd(item);
+        }
+        return 1;
+    case 30150:
+    case 30160:
+    case 30224:
+    case 30038:
+    case 30204:
+    case 34504:
+        if (!selectionHeld()) {
+            if (pickAtPointer() != 1) {
+                UStatusBeepTimed(2, placement::placerText(52104));
+                return 1;
+            }
+            startDrag();
+        } else if (!engine().toolCallback) {
+            startDrag();
+        }
+        return compDragCallback(command);
+    case 30156:
+        if (!selectionHeld()) {
+            UStatusBeepTimed(2, placement::placerText(52104));
+            return 1;
+        }
+        if (!engine().toolCallback)
+            startDrag();
+        return compDragCallback(command);
+    case 30168:
+    case 30182:
+    case 34442:
+        // The held selection is dropped first (or let go when it does not follow the pointer).
+        if (AltGetDepth() > 0)
+            uigraph_sendCommand(w && w->operationActive ? cmd::Pick : cmd::Cancel);
+        if (AltGetDepth() > 0)
+            return 1;
+        USetCursor(1);
+        if (UpPickNext(command) == 1 && finishPick() == 1)
+            startDrag();
+        USetCursor(2);
+        return 1;
+    case 30368:
+        if (w && w->mode == ModePlaceReconnect)
+            return uigraph_sendCommand(30640);
+        MinimizeConnections();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+} // namespace pcb::place

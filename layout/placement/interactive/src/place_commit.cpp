@@ -1,0 +1,113 @@
+// Committing a placement edit and gathering the connections that travel with moved components.
+#include "pcb/placement/interactive/place_commit.h"
+
+#include "pcb/placement/interactive/place_mode.h"
+#include "place_internal.h"
+
+#include "pcb/draw/view_paint.h"
+#include "pcb/messages.h"
+#include "pcb/minimize_connections.h"
+#include "pcb/placement/net_pairs.h"
+#include "pcb/placement/placement_tree.h"
+#include "pcb/placement/placer_error.h"
+#include "pcb/program_ini.h"
+
+#include "boarddb/conn_edit.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/record_field.h"
+#include "boarddb/record_kinds.h"
+
+#include <set>
+
+namespace pcb::place {
+
+using namespace boarddb;
+
+void associatedConnections() {
+    std::vector<uint8_t> conn(size_t(ConnRec::bufferSize));
+    // Connections the edit holds already, deleted ones too (a deleted one must stay deleted).
+    std::set<int32_t> seen;
+    for (int32_t at = 1, n = AltGetMax(); at <= n; ++at) {
+        AltView v{};
+        if (GetAltView(at, &v) && v.kind == DbKind::Conn)
+            seen.insert(v.id);
+    }
+    for (const CompEntry& e : workingComps()) {
+        if (e.id < 1 || e.id > compCount())
+            continue; // a component being added has no connections in the database yet
+        for (int32_t id = ConnCompFirst(e.id); id != 0; id = ConnCompNext(e.id, id)) {
+            if (!seen.insert(id).second)
+                continue;
+            AltGet(DbKind::Conn, id, conn.data());
+            AltPut(DbKind::Conn, id, 0, conn.data());
+        }
+    }
+}
+
+namespace {
+
+// The connections of the working set follow the pads of the components that moved.
+void repairConnections() {
+    std::vector<uint8_t> conn(size_t(ConnRec::bufferSize));
+    for (int32_t at = 1, n = AltGetMax(); at <= n; ++at) {
+        AltView v{};
+        if (!GetAltView(at, &v) || v.kind != DbKind::Conn || (v.flags & kAltViewDelete))
+            continue;
+        // Stored through the entry itself: a connection the edit created has no record of its
+        // own in the design yet.
+        AltLoad(at, &v, conn.data());
+        ConnOneRepair(conn.data());
+        AltStore(&v, conn.data());
+    }
+}
+
+void endOfEdit() {
+    if (EngineWindow* w = win())
+        w->operationActive = 1;
+    USetCursor(2);
+    USetPrompt("");
+    engine().toolCallback = nullptr;
+    engine().idleStep = nullptr;
+}
+
+} // namespace
+
+int placeCommit(bool reconnect) {
+    PlaceState& st = placeState();
+    if (AltGetDepth() == 0) {
+        st.count = 0;
+        endOfEdit();
+        return 1;
+    }
+    USetCursor(1);
+    while (AltGetDepth() > 1)
+        AltPop(1);
+    DrawAlt(1);
+    placement::PlTreeClose();
+    // The components of the edit were placed by hand: the automatic placer leaves them alone.
+    for (CompEntry& e : workingComps()) {
+        // Through the entry itself: a component the edit creates has no record of its own yet.
+        CompBuf c{};
+        AltLoad(e.position, &e.view, c.data());
+        setField(c.data(), CompRec::state,
+                 uint16_t(getField(c.data(), CompRec::state) | placement::CompPlacedByHand));
+        AltStore(&e.view, c.data());
+    }
+    associatedConnections();
+    repairConnections();
+    if (reconnect)
+        MinimizeConnections();
+    UNotifyPanes(30050);
+    AltPop(1);
+    selectionRebuild();
+    st.count = 0;
+    if (st.open) {
+        placement::PairInit();
+        placement::PairSelect(st.selected);
+    }
+    endOfEdit();
+    return 1;
+}
+
+} // namespace pcb::place

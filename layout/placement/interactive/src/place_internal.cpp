@@ -1,0 +1,113 @@
+#include "place_internal.h"
+
+#include "pcb/commands.h"
+#include "pcb/settings_pages.h"
+
+#include "boarddb/database.h"
+#include "boarddb/errors.h"
+#include "boarddb/footprints.h"
+#include "boarddb/names.h"
+#include "boarddb/record_field.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/sym_rec.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+
+namespace pcb::place {
+
+using namespace boarddb;
+
+EngineWindow* win() {
+    return engine().currentWindow;
+}
+
+DbRec designHeader() {
+    DbRec h{};
+    DbGet(&h);
+    return h;
+}
+
+int32_t compCount() {
+    return designHeader().compCount;
+}
+
+bool placementMode() {
+    const EngineWindow* w = win();
+    return w && (w->mode == ModePlaceReconnect || w->mode == ModePlace);
+}
+
+std::vector<CompEntry> workingComps() {
+    std::vector<CompEntry> out;
+    if (AltGetDepth() == 0)
+        return out;
+    for (int32_t at = 1, n = AltGetMax(); at <= n; ++at) {
+        AltView v{};
+        if (!GetAltView(at, &v) || v.kind != DbKind::Comp || (v.flags & kAltViewDelete))
+            continue;
+        out.push_back({at, v.id, v});
+    }
+    return out;
+}
+
+bool isFreeViaOrTestPoint(const uint8_t* c) {
+    return (getField(c, CompRec::kindFlags) & (CompKindFreeVia | CompKindTestPoint)) != 0;
+}
+
+bool holdsFreeViasOrTestPoints() {
+    for (const CompEntry& e : workingComps())
+        if (isFreeViaOrTestPoint(altComp(e.id).data()))
+            return true;
+    return false;
+}
+
+CompBuf altComp(int32_t id) {
+    CompBuf c{};
+    AltGet(DbKind::Comp, id, c.data());
+    return c;
+}
+
+void putComp(int32_t id, const CompBuf& c) {
+    AltPut(DbKind::Comp, id, 0, c.data());
+}
+
+std::vector<std::array<int32_t, 2>> padCentres(const uint8_t* c) {
+    std::vector<std::array<int32_t, 2>> out;
+    const int16_t fp = getField(c, CompRec::footprint);
+    if (fp <= 0 || fp > designHeader().footprintCount)
+        return out;
+    const int n = SymPadsFromAlt(fp);
+    uint8_t pad[SymPad::size];
+    for (int i = 1; i <= n; ++i) {
+        SymGetPadFromAlt(c, i, pad);
+        out.push_back({getField(pad, SymPad::x), getField(pad, SymPad::y)});
+    }
+    return out;
+}
+
+int64_t workspaceReach() {
+    const DbRec h = designHeader();
+    const bool metric = (h.flags & DbFlagMetric) != 0;
+    // The largest coordinate the design's units hold (as the workspace settings judge a fit),
+    // in inches or millimetres.
+    static const double limits[3][2] = {
+        {279.6202666666667, 16777.216}, {69.90506666666667, 1677.7216}, {83.33333333333334, 800.0}};
+    const double limit = limits[WorkspaceKind(metric, h.resolution)][metric ? 1 : 0] / (metric ? 25.4 : 1.0);
+    if (!(h.inchesPerBase > 0))
+        return INT32_MAX;
+    return int64_t(std::min(limit / h.inchesPerBase, double(INT32_MAX)));
+}
+
+bool inWorkspace(int64_t left, int64_t bottom, int64_t right, int64_t top) {
+    const int64_t r = workspaceReach();
+    return left >= -r && right <= r && bottom >= -r && top <= r;
+}
+
+std::string compName(const uint8_t* c) {
+    const char* s = NameStr(getField(c, CompRec::name));
+    return s ? s : "";
+}
+
+} // namespace pcb::place

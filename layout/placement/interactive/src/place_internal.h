@@ -1,0 +1,44 @@
+#pragma once
+// What the interactive placement files share: the working set's component entries, records
+// through the edit levels, the window and the workspace test.
+
+#include "pcb/engine_state.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/edit_store.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pcb::place {
+
+using CompBuf = std::array<uint8_t, boarddb::CompRec::size>;
+
+EngineWindow* win();
+DbRec designHeader();
+int32_t compCount();
+bool placementMode(); // the window is in 30880 or 30840
+
+// The component entries of the working set that are not deleted, in order.
+struct CompEntry {
+    int32_t position = 0;
+    int32_t id = 0;
+    AltView view{};
+};
+std::vector<CompEntry> workingComps();
+bool holdsFreeViasOrTestPoints();
+CompBuf altComp(int32_t id);
+void putComp(int32_t id, const CompBuf& c);
+bool isFreeViaOrTestPoint(const uint8_t* c);
+// The pad centres of a component as its record in the edit level places them.
+std::vector<std::array<int32_t, 2>> padCentres(const uint8_t* c);
+// The workspace: coordinates from -reach to reach in x and y, the reach being the largest the
+// design's units hold (base units).
+int64_t workspaceReach();
+bool inWorkspace(int64_t left, int64_t bottom, int64_t right, int64_t top);
+std::string compName(const uint8_t* c);
+
+} // namespace pcb::place

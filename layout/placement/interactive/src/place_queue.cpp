@@ -1,0 +1,94 @@
+// The placement queue's "place next".
+#include "pcb/placement/interactive/place_queue.h"
+
+#include "pcb/placement/interactive/comp_drag.h"
+#include "pcb/placement/interactive/place_mode.h"
+#include "place_internal.h"
+
+#include "pcb/draw/view_paint.h"
+#include "pcb/edit/edit_context.h"
+#include "pcb/messages.h"
+#include "pcb/placement/net_pairs.h"
+#include "pcb/placement/next_queue.h"
+#include "pcb/placement/placement_tree.h"
+#include "pcb/selection.h"
+
+#include "boarddb/components.h"
+#include "boarddb/record_field.h"
+#include "boarddb/record_kinds.h"
+
+namespace pcb::place {
+
+using namespace boarddb;
+
+namespace {
+
+// Component state bits a part loses when it leaves the queue (marked, not placed, to re-place).
+constexpr uint16_t kQueueBits = 0x2 | 0x4 | 0x8;
+
+std::string allPlacedText() {
+    const EngineWindow* w = win();
+    const int filter = w ? w->selectFilter & 3 : 0;
+    return std::string("All selected ") +
+           (filter == 1   ? "free vias"
+            : filter == 2 ? "test points"
+                          : "components") +
+           " are placed.";
+}
+
+} // namespace
+
+int UpPickNext(int command) {
+    (void)command;
+    const std::vector<int16_t> queue = placement::PlNext(32000);
+    int32_t next = 0;
+    for (const int16_t id : queue)
+        if (id != 0) {
+            next = id;
+            break;
+        }
+    if (next == 0) {
+        UMessageInfo(allPlacedText());
+        return 0;
+    }
+    if (next < 1 || next > compCount())
+        return 0;
+    PlaceState& st = placeState();
+    if (AltGetDepth() > 0) {
+        letGo();
+        placement::PairClose();
+    }
+    SendProbe(10, next, 0);
+    CompBuf c = altComp(next);
+    const uint16_t state = getField(c.data(), CompRec::state);
+    CompBuf probe = c;
+    const bool follows = (state & CompStateUnplaced) || getField(c.data(), CompRec::cluster) != 0 ||
+                         CompIsOffBoard(probe.data()) != 0;
+    // It leaves the queue in an installed level of its own.
+    setField(c.data(), CompRec::state, uint16_t(state & ~kQueueBits));
+    AltPush();
+    putComp(next, c);
+    AltPop(1);
+    AltPush();
+    c = altComp(next);
+    const edit::Point p = edit::pointerRaw();
+    if (follows) {
+        const int32_t dx = p.x - getField(c.data(), CompRec::x), dy = p.y - getField(c.data(), CompRec::y);
+        setField(c.data(), CompRec::x, p.x);
+        setField(c.data(), CompRec::y, p.y);
+        DbBox b = getBox(c.data(), CompRec::extents);
+        b.left += dx, b.right += dx, b.bottom += dy, b.top += dy;
+        setBox(c.data(), CompRec::extents, b);
+        if (EngineWindow* w = win())
+            w->operationActive = 1;
+    } else {
+        edit::pointerSet({getField(c.data(), CompRec::x), getField(c.data(), CompRec::y)});
+        UMoveCursorTo(getField(c.data(), CompRec::x), getField(c.data(), CompRec::y));
+    }
+    putComp(next, c);
+    st.count = 1;
+    PaintAltLast();
+    return 1;
+}
+
+} // namespace pcb::place

@@ -1,0 +1,77 @@
+// How the dispatcher reaches placement mode and the component tool.
+#include "pcb/placement/interactive/place_mode.h"
+
+#include "pcb/placement/interactive/comp_tool.h"
+#include "pcb/placement/interactive/density_mode.h"
+#include "pcb/placement/interactive/pin_tool.h"
+#include "place_internal.h"
+
+#include "pcb/commands.h"
+#include "pcb/messages.h"
+#include "pcb/placement/batch_place.h"
+#include "pcb/placement/placer_error.h"
+
+#include "boarddb/edit_store.h"
+
+#include <memory>
+
+namespace pcb::place {
+
+namespace {
+
+// A broken invariant of the placer's tables ends the operation, not the program: the edit is
+// dropped and the user told.
+template <typename F> int guarded(F&& run) {
+    try {
+        return run();
+    } catch (const placement::PlacerError& e) {
+        engine().toolCallback = nullptr;
+        while (AltGetDepth() > 0)
+            AltPop(0);
+        UMessageInfo("Placement stopped: the placer's internal error " + std::to_string(e.code));
+        return 1;
+    }
+}
+
+// The batch placer's services (30174, 30184) with placement mode and the component tool in front.
+class PlaceServices : public placement::PlacementServices {
+public:
+    explicit PlaceServices(EngineServices* next) : PlacementServices(next), next_(next) {}
+    int modeCommand(int mode, int command) override {
+        if (mode == ModePlaceReconnect || mode == ModePlace)
+            return guarded([&] { return placeModeCommand(command); });
+        if (mode == ModeDensity)
+            return guarded([&] { return densityModeCommand(command); });
+        return PlacementServices::modeCommand(mode, command);
+    }
+    int toolCommand(int t, int command) override {
+        if (t == tool::Component && placementMode())
+            return guarded([&] { return CompSelectTool(command); });
+        if ((t == tool::Component2 || t == tool::ComponentFootprint) && placementMode())
+            return guarded([&] { return PinSelectTool(command); });
+        return PlacementServices::toolCommand(t, command);
+    }
+    EngineServices* nextServices() const { return next_; }
+
+private:
+    EngineServices* next_;
+};
+
+std::unique_ptr<PlaceServices> installed;
+
+} // namespace
+
+void installInteractivePlacement(bool on) {
+    if (on) {
+        if (installed)
+            return;
+        installed = std::make_unique<PlaceServices>(&services());
+        setServices(installed.get());
+    } else if (installed) {
+        if (&services() == installed.get())
+            setServices(installed->nextServices());
+        installed.reset();
+    }
+}
+
+} // namespace pcb::place

@@ -1,0 +1,219 @@
+// Placement commands on the working set: rotate, mirror, side by layer, fix or lock, unplace.
+#include "pcb/placement/interactive/selection_ops.h"
+
+#include "pcb/placement/interactive/comp_drag.h"
+#include "pcb/placement/interactive/place_mode.h"
+#include "pcb/placement/placer_text.h"
+#include "place_internal.h"
+
+#include "pcb/angle_text.h"
+#include "pcb/commands.h"
+#include "pcb/messages.h"
+#include "pcb/placement/net_pairs.h"
+#include "pcb/program_ini.h"
+
+#include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/mirror.h"
+#include "boarddb/names.h"
+#include "boarddb/record_field.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/strategies.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string>
+
+namespace pcb::place {
+
+using namespace boarddb;
+
+namespace {
+
+bool eligible(const CompEntry& e) {
+    return !(e.view.flags & (kAltViewNew | kAltViewDelete));
+}
+
+// The pads' box of the eligible components (for rotation: placed, unclustered ones only).
+struct Ref {
+    int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
+    bool any() const { return minX != INT64_MAX; }
+    void add(int64_t x, int64_t y) {
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+};
+
+Ref padBox(bool forRotation) {
+    Ref r;
+    for (const CompEntry& e : workingComps()) {
+        if (!eligible(e))
+            continue;
+        const CompBuf c = altComp(e.id);
+        if (getField(c.data(), CompRec::state) & CompStateUnplaced)
+            continue;
+        if (forRotation && getField(c.data(), CompRec::cluster) != 0)
+            continue;
+        const auto pads = padCentres(c.data());
+        if (pads.empty()) {
+            const DbBox b = getBox(c.data(), CompRec::extents);
+            r.add(b.left, b.bottom);
+            continue;
+        }
+        for (const auto& p : pads)
+            r.add(p[0], p[1]);
+    }
+    return r;
+}
+
+std::array<int64_t, 2> referencePoint(int mode) {
+    const Ref r = padBox(true);
+    if (!r.any())
+        return {0, 0};
+    if (mode == 1)
+        return {r.minX + (r.maxX - r.minX) / 2, r.minY + (r.maxY - r.minY) / 2};
+    return {r.minX, r.minY};
+}
+
+// (dx, dy) turned by the increment in arc minutes; quarter turns are exact.
+std::array<int64_t, 2> turn(int64_t dx, int64_t dy, int increment) {
+    increment %= 21600;
+    if (increment < 0)
+        increment += 21600;
+    switch (increment) {
+    case 0:
+        return {dx, dy};
+    case 5400:
+        return {-dy, dx};
+    case 10800:
+        return {-dx, -dy};
+    case 16200:
+        return {dy, -dx};
+    default: {
+        const double a = increment * M_PI / 10800;
+        return {int64_t(double(dx) * std::cos(a) - double(dy) * std::sin(a)),
+                int64_t(double(dy) * std::cos(a) + double(dx) * std::sin(a))};
+    }
+    }
+}
+
+int32_t clamp32(int64_t v) {
+    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// The extents of the record as its pads now place it (the store computes them again on install).
+void recomputeExtents(CompBuf& c) {
+    if (getField(c.data(), CompRec::footprint) > 0)
+        CompIsOffBoard(c.data());
+}
+
+void shiftEligible(int64_t dx, int64_t dy) {
+    if (dx == 0 && dy == 0)
+        return;
+    for (const CompEntry& e : workingComps()) {
+        if (!eligible(e))
+            continue;
+        CompBuf c = altComp(e.id);
+        setField(c.data(), CompRec::x, clamp32(getField(c.data(), CompRec::x) + dx));
+        setField(c.data(), CompRec::y, clamp32(getField(c.data(), CompRec::y) + dy));
+        recomputeExtents(c);
+        putComp(e.id, c);
+    }
+}
+
+// What every selection command ends with: pairs, drag origin and selection afresh.
+void afterSelectionChange() {
+    PlaceState& st = placeState();
+    if (st.open) {
+        placement::PairInit();
+        st.originX = st.dragX;
+        st.originY = st.dragY;
+        selectionRebuild();
+        placement::PairSelect(st.selected);
+    }
+    AltPop(1);
+}
+
+} // namespace
+
+void UpRotate(int mode) {
+    AltPush();
+    const auto before = referencePoint(mode);
+    const std::vector<CompEntry> comps = workingComps();
+    for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
+        if (!eligible(*it))
+            continue;
+        CompBuf c = altComp(it->id);
+        const int16_t old = getField(c.data(), CompRec::rotation);
+        const int16_t next = RotateByIncrement(old);
+        int increment = next - old;
+        if (increment < 0)
+            increment += 21600;
+        const auto d = turn(int64_t(getField(c.data(), CompRec::x)) - before[0],
+                            int64_t(getField(c.data(), CompRec::y)) - before[1], increment);
+        setField(c.data(), CompRec::x, clamp32(before[0] + d[0]));
+        setField(c.data(), CompRec::y, clamp32(before[1] + d[1]));
+        setField(c.data(), CompRec::rotation, isFreeViaOrTestPoint(c.data()) ? int16_t(0) : next);
+        recomputeExtents(c);
+        putComp(it->id, c);
+    }
+    const auto after = referencePoint(mode);
+    shiftEligible(before[0] - after[0], before[1] - after[1]);
+    afterSelectionChange();
+}
+
+void UpMirror(const std::vector<int32_t>* leaveOut) {
+    AltPush();
+    for (const CompEntry& e : workingComps()) {
+        if (!eligible(e) ||
+            (leaveOut && std::find(leaveOut->begin(), leaveOut->end(), e.id) != leaveOut->end()))
+            continue;
+        CompBuf c = altComp(e.id);
+        recomputeExtents(c);
+        const DbBox b = getBox(c.data(), CompRec::extents);
+        const int64_t centre = int64_t(b.left) + (int64_t(b.right) - b.left) / 2;
+        if (!isFreeViaOrTestPoint(c.data())) {
+            putComp(e.id, c);
+            MirrorComp(e.id, 1);
+            c = altComp(e.id);
+        }
+        setField(c.data(), CompRec::x, clamp32(2 * centre - getField(c.data(), CompRec::x)));
+        recomputeExtents(c);
+        putComp(e.id, c);
+    }
+    afterSelectionChange();
+}
+
+int sideByLayer(int layer) {
+    uint8_t lev[LevRec::size];
+    LevGet(layer, lev);
+    const char* stored = NameStr(getField(lev, LevRec::nickname));
+    const std::string name = stored ? stored : "";
+    const bool top = name == "TOP", bottom = name == "BOT";
+    if (!top && !bottom)
+        return 0;
+    std::vector<int32_t> already;
+    for (const CompEntry& e : workingComps()) {
+        const bool mirrored = getField(altComp(e.id).data(), CompRec::state) & CompStateMirrored;
+        if (mirrored == bottom)
+            already.push_back(e.id);
+    }
+    UpFinish(4);
+    UpMirror(&already);
+    UpFinish(3);
+    return 1;
+}
+
+void fixOrLock(int command) {
+    const uint16_t bit = command == 30160 ? CompStateFixed : CompStateLocked;
+    for (const CompEntry& e : workingComps()) {
+        CompBuf c = altComp(e.id);
+        setField(c.data(), CompRec::state, uint16_t(getField(c.data(), CompRec::state) | bit));
+        putComp(e.id, c);
+    }
+}
+
+} // namespace pcb::place

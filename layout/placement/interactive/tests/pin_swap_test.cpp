@@ -1,0 +1,133 @@
+// Pin swap with the pin tool, the whole way: the swap on the flow's board, the swap file the
+// reports write (pcb_reports --swap), NimbCapture started headless with the schematic the board
+// was made from and -e, which applies the file and saves the schematic.
+#include "place_session.h"
+
+#include "pcb/placement/interactive/pin_tool.h"
+
+#include "boarddb/attr_rec.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/edit_store.h"
+
+namespace placetest {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The nets of the connections that end at the component's pin.
+std::set<int> netsAt(int32_t comp, int32_t pin) {
+    std::set<int> out;
+    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    for (int32_t id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {
+        ConnGet(id, c.data());
+        if ((getField(c.data(), ConnRec::fromComp) == comp && getField(c.data(), ConnRec::fromPin) == pin) ||
+            (getField(c.data(), ConnRec::toComp) == comp && getField(c.data(), ConnRec::toPin) == pin))
+            out.insert(getField(c.data(), ConnRec::net));
+    }
+    return out;
+}
+
+// The pin whose connections the record stored at (comp, pin) says the pin now carries; 0 none.
+int32_t swapRecordAt(int32_t comp, int32_t pin) {
+    uint8_t attr[AttrRec::size] = {};
+    AltGetAttr(AttrKeyFlagged3, DbKind::Comp, comp, pin, attr);
+    return getField(attr, AttrRec::number);
+}
+
+class PinSwap : public PlaceSession {
+protected:
+    std::pair<int32_t, int32_t> pad(int32_t comp, int pin) {
+        uint8_t c[CompRec::size], p[SymPad::size];
+        CompGet(comp, c);
+        SymGetPad(c, pin, p);
+        return {getField(p, SymPad::x), getField(p, SymPad::y)};
+    }
+    void pointAt(int32_t comp, int pin) {
+        const auto [x, y] = pad(comp, pin);
+        host->window().snapX = x, host->window().snapY = y;
+    }
+    // Picks (comp, a) with the pin tool, gives the swap command and picks (comp, b).
+    void swapPins(int32_t comp, int a, int b, std::deque<int> answers) {
+        host->command(pcb::tool::Component2);
+        pointAt(comp, a);
+        ASSERT_EQ(host->command(pcb::cmd::Pick), 1) << host->lastMessage();
+        ASSERT_EQ(pcb::place::pickedPin().pin, a);
+        host->command(30156);
+        ASSERT_EQ(pcb::engine().toolCallback, pcb::place::UpSwap);
+        host->answers = std::move(answers);
+        pointAt(comp, b);
+        host->command(pcb::cmd::Pick);
+    }
+};
+
+TEST_F(PinSwap, TwoPinsSwappedTwiceLeaveRecordsThatNameThePinsAsNumberedBefore) {
+    openFlow();
+    const int32_t r1 = comp("R1");
+    const std::set<int> one = netsAt(r1, 1), two = netsAt(r1, 2);
+    ASSERT_NE(one, two);
+    swapPins(r1, 1, 2, {1}); // no package: the question, answered OK
+    EXPECT_EQ(AltGetDepth(), 0);
+    EXPECT_EQ(netsAt(r1, 1), two);
+    EXPECT_EQ(netsAt(r1, 2), one);
+    EXPECT_EQ(swapRecordAt(r1, 1), 2);
+    EXPECT_EQ(swapRecordAt(r1, 2), 1);
+    // Swapped back: each pin carries its own connections again.
+    swapPins(r1, 2, 1, {1});
+    EXPECT_EQ(netsAt(r1, 1), one);
+    EXPECT_EQ(swapRecordAt(r1, 1), 1);
+    EXPECT_EQ(swapRecordAt(r1, 2), 2);
+}
+
+TEST_F(PinSwap, RefusedSwapsChangeNothing) {
+    openFlow();
+    const int32_t r1 = comp("R1"), r2 = comp("R2");
+    const std::set<int> one = netsAt(r1, 1);
+    // Cancel to the question about a part without a package.
+    swapPins(r1, 1, 2, {0});
+    EXPECT_EQ(netsAt(r1, 1), one);
+    EXPECT_EQ(swapRecordAt(r1, 1), 0);
+    EXPECT_EQ(AltGetDepth(), 0);
+    // A pin of another part: not a pin swap.
+    host->command(pcb::tool::Component2);
+    pointAt(r1, 1);
+    host->command(pcb::cmd::Pick);
+    host->command(30156);
+    pointAt(r2, 1);
+    host->command(pcb::cmd::Pick);
+    EXPECT_TRUE(said("cannot be swapped")) << host->status;
+    EXPECT_EQ(netsAt(r1, 1), one);
+    EXPECT_EQ(AltGetDepth(), 0);
+    EXPECT_EQ(pcb::engine().toolCallback, nullptr);
+}
+
+TEST_F(PinSwap, ASwapOnTheBoardReachesTheSchematicThroughTheSwapFile) {
+    openFlow();
+    // The schematic the flow's board was made from, packaged, with its cross-reference.
+    const fs::path made = fs::path(TSN_FLOW_BOARD).parent_path();
+    for (const char* name : {"top.sch", "amp.sch", "top.xrf", "twolevel.slb"})
+        fs::copy_file(made / name, dir.path() / name);
+    const int32_t r2 = comp("R2");
+    swapPins(r2, 1, 2, {1});
+    ASSERT_EQ(swapRecordAt(r2, 1), 2);
+    ASSERT_EQ(host->save(), 1);
+
+    const auto reports = tsn::test::runTool({PCB_REPORTS_PROGRAM, "--out", (dir.path() / "reports").string(),
+                                             "--swap", (dir.path() / "top.qel").string()});
+    ASSERT_EQ(reports.exitCode, 0) << reports.output;
+    const std::string swap = tsn::test::readFile(dir.path() / "top.SWP");
+    EXPECT_NE(swap.find("ChangePin\tR2."), std::string::npos) << swap;
+
+    const auto capture =
+        tsn::test::runTool({"env", "-C", dir.path().string(), "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                            NIMBCAPTURE_PROGRAM, "top.sch", "-e", "top.SWP"});
+    EXPECT_EQ(capture.exitCode, 0) << capture.output;
+    EXPECT_NE(capture.output.find("applied and saved"), std::string::npos) << capture.output;
+    // The saved schematic records the exchange of R2's two pins.
+    const std::string sch =
+        tsn::test::readFile(dir.path() / "amp.sch") + tsn::test::readFile(dir.path() / "top.sch");
+    EXPECT_NE(sch.find("SWAPPIN(1, 2)"), std::string::npos);
+}
+
+} // namespace
+} // namespace placetest

@@ -1,0 +1,111 @@
+// Placement mode sessions on the flow's board: parts dragged onto the board, rotated and flipped,
+// the placement rule check's verdicts, undo and redo, refusals.
+#include "place_session.h"
+
+#include "pcb/placement/interactive/comp_drag.h"
+
+#include "boarddb/edit_store.h"
+
+#include <map>
+
+namespace placetest {
+namespace {
+
+// The designer's placement of the flow's board (examples/flow/top.plc), in mils.
+const std::map<std::string, std::pair<int, int>> kPlan = {
+    {"J1", {300, 750}},  {"R1", {700, 1150}}, {"R2", {1200, 1150}}, {"C1", {1700, 1150}},
+    {"R3", {1200, 750}}, {"R4", {1700, 750}}, {"R5", {1200, 350}},  {"C2", {1700, 350}}};
+
+TEST(PlaceSnap, PointerGoesToTheNearerGridLine) {
+    struct Case {
+        int32_t p, g, want;
+    };
+    for (const Case& c : {Case{15, 10, 10},
+                          {16, 10, 20},
+                          {20, 10, 20},
+                          {7, 0, 7},
+                          {-15, 10, -10},
+                          {-16, 10, -10},
+                          {2147483640, 25, 2147483647}})
+        EXPECT_EQ(pcb::place::snapToGrid(c.p, c.g), c.want) << c.p << " on " << c.g;
+}
+
+TEST_F(PlaceSession, TheFlowsPartsDraggedOntoTheBoardCheckCleanAndUndoRedoStepsThroughTheLastMove) {
+    openFlow();
+    EXPECT_EQ(placeCheck().size(), kPlan.size()) << "every part starts beside the outline";
+    for (const auto& [name, at] : kPlan)
+        dragTo(comp(name.c_str()), boardX(at.first), boardY(at.second));
+    EXPECT_EQ(AltGetDepth(), 0);
+    // Undo takes the last move back, the next undo gives it again.
+    const int32_t last = comp("R5"); // the plan's last entry
+    host->command(pcb::cmd::Undo);
+    EXPECT_NE(placedOf(last).x, boardX(1200));
+    EXPECT_EQ(placedOf(comp("R4")).x, boardX(1700)) << "only the last move is taken back";
+    host->command(pcb::cmd::Undo);
+    for (const auto& [name, at] : kPlan) {
+        const Placed p = placedOf(comp(name.c_str()));
+        EXPECT_EQ(p.x, boardX(at.first)) << name;
+        EXPECT_EQ(p.y, boardY(at.second)) << name;
+    }
+    const std::set<std::string> flagged = placeCheck();
+    EXPECT_TRUE(flagged.empty()) << flagged.size() << " " << (flagged.empty() ? "" : *flagged.begin());
+}
+
+} // namespace
+} // namespace placetest
+
+namespace placetest {
+namespace {
+
+// make run's program: the plan placed through placement mode, saved, and the saved board judged
+// by the outside reader and shapely; a plan it cannot follow leaves the board as it was.
+class PlaceRun : public ::testing::Test {
+protected:
+    tsn::test::ToolResult run(const std::string& plan) {
+        std::filesystem::copy_file(TSN_FLOW_BOARD, board, std::filesystem::copy_options::overwrite_existing);
+        tsn::test::writeFile(dir.path() / "plan.plc", plan);
+        return tsn::test::runTool({PCB_PLACE_RUN, board.string(), (dir.path() / "plan.plc").string()});
+    }
+    std::string verdicts() {
+        return tsn::test::runTool({tsn::test::pythonProgram(),
+                                   (tsn::test::sourceDir() / "saved_verdicts.py").string(),
+                                   (tsn::test::projectDir() / "layout/edit/tests").string(), board.string()})
+            .output;
+    }
+    tsn::test::TempDir dir{"pcb-place-run-"};
+    std::filesystem::path board = dir.path() / "top.qel";
+};
+
+TEST_F(PlaceRun, ThePlanIsPlacedSavedAndCheckedCleanByAnOutsideReader) {
+    TSN_REQUIRE_PYTHON("shapely");
+    const std::string plan =
+        tsn::test::readFile(tsn::test::projectDir() / "examples/flow/top.plc") + "R1 [700, 1150] ROT=270\n";
+    const auto r = run(plan);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Placement check: 0 placement markers"), std::string::npos) << r.output;
+    const std::string v = verdicts();
+    EXPECT_EQ(v.substr(0, v.find('\n')), "conflicts") << v;
+    EXPECT_NE(v.find("at R1 342000 201000 16200 top"), std::string::npos) << v;
+}
+
+TEST_F(PlaceRun, APlanItCannotFollowLeavesTheBoardAsItWas) {
+    const std::string before = tsn::test::readFile(TSN_FLOW_BOARD);
+    struct Case {
+        const char* plan;
+        int exitCode;
+        const char* says;
+    };
+    for (const Case& c : {Case{"R1 700 1150\n", 2, "not a line"},
+                          {"R1 [700, 1150] ROT=45\n", 2, "multiple of 90"},
+                          {"R99 [700, 1150]\n", 1, "no part R99"},
+                          {"R1 [700, 1150]\nR2 [700, 1150]\n", 1, "not saved"},
+                          {"R1 [500000, 0]\n", 1, "not saved"}}) {
+        const auto r = run(c.plan);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.plan << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.plan << r.output;
+        EXPECT_EQ(tsn::test::readFile(board), before) << c.plan;
+    }
+}
+
+} // namespace
+} // namespace placetest

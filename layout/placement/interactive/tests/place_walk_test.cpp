@@ -1,0 +1,220 @@
+// Placement walked in NimbPCB's own window under Xvfb, as a designer places a part: placement
+// mode from the menu, a click on a part beside the board, the pointer carrying it onto the
+// board, Rotate while it is held, a click to drop it, Ctrl+Z and Ctrl+Z again, Ctrl+S. The saved
+// board is read by the record format's own reader and judged by shapely.
+#include "pcb/shell/wx/main_frame_window.h"
+#include "pcb/shell/wx/scalable_view_window.h"
+#include "pcb/shell/wx/wx_app.h"
+#include "pcb/shell/wx/wx_shell_host.h"
+
+#include "pcb/commands.h"
+#include "pcb/draw/canvas.h"
+#include "pcb/draw/engine_window.h"
+#include "pcb/engine_state.h"
+#include "pcb/program_ini.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/footprints.h"
+#include "boarddb/record_field.h"
+#include "boarddb/sym_rec.h"
+
+#include "platform/message_box.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/toolkit.h"
+
+#include <tsn_test/support.h>
+
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/uiaction.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace pcb::wxui {
+namespace {
+
+namespace fs = std::filesystem;
+using boarddb::CompRec;
+using boarddb::getField;
+
+void settle(int rounds = 20) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+}
+
+struct Part {
+    int32_t x = 0, y = 0;
+    int16_t rotation = 0;
+};
+Part partOf(int32_t id) {
+    uint8_t c[CompRec::size] = {};
+    CompGet(id, c);
+    return {getField(c, CompRec::x), getField(c, CompRec::y), getField(c, CompRec::rotation)};
+}
+
+class PlaceWalk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.ok()) << "no display";
+        sinkWas = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        board = (dir / "walk.qel").string();
+        fs::copy_file(TSN_FLOW_BOARD, board);
+        if (const auto ini = programIniPath()) {
+            fs::copy_file(*ini, dir / "NimbPCB.ini");
+            setProgramIniPath(dir / "NimbPCB.ini");
+        }
+        shellHost = std::make_unique<WxShellHost>();
+        windows = std::make_unique<WxAppWindows>(*shellHost);
+        app = std::make_unique<CPCBEditorApp>(*shellHost, windows.get());
+        ASSERT_TRUE(app->InitInstance({board}));
+        windows->mainWindow()->SetSize(0, 0, 1000, 760);
+        settle(40);
+        view().SetFocus();
+        settle();
+    }
+    void TearDown() override {
+        if (windows && windows->mainWindow())
+            windows->mainWindow()->Destroy();
+        settle(5);
+        app.reset();
+        windows.reset();
+        shellHost.reset();
+        platform::setMessageBoxSink(sinkWas);
+        setProgramIniPath({});
+    }
+    ScalableViewWindow& design() { return windows->mainWindow()->viewWindow(0); }
+    wxEngineWindow& view() { return *design().window(); }
+    void menu(int command) {
+        wxCommandEvent chosen(wxEVT_MENU, platform::ui::toolkitId(command));
+        windows->mainWindow()->ProcessWindowEvent(chosen);
+        settle(5);
+    }
+    wxPoint pixelOf(int32_t x, int32_t y) {
+        const EngineCanvas& c = design().engineView().canvas;
+        return {pixelX(c, x), pixelY(c, y)};
+    }
+    void moveTo(wxPoint p) {
+        sim.MouseMove(view().ClientToScreen(p));
+        settle(3);
+    }
+    void click(wxPoint at) {
+        moveTo(at);
+        sim.MouseClick(wxMOUSE_BTN_LEFT);
+        settle();
+    }
+    void key(int code, int modifiers) {
+        view().SetFocus();
+        settle(3);
+        sim.Char(code, modifiers);
+        settle();
+    }
+    void shot(const std::string& name) {
+        wxWindow& w = view();
+        const wxSize size = w.GetClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC memory(bitmap);
+            wxClientDC shown(&w);
+            memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
+        }
+        bitmap.ConvertToImage().SaveFile(wxString::FromUTF8((tsn::test::artefactDir() / name).string()),
+                                         wxBITMAP_TYPE_PNG);
+    }
+    // The saved board's verdicts: the record format's reader and shapely, nothing of the suite.
+    std::string savedVerdicts() {
+        const auto framing = tsn::test::runTool(
+            {tsn::test::pythonProgram(),
+             (tsn::test::projectDir() / "boarddb/files/tests/record_fixture.py").string(), "decode", board});
+        EXPECT_EQ(framing.exitCode, 0) << framing.output;
+        const auto r = tsn::test::runTool({tsn::test::pythonProgram(),
+                                           (tsn::test::sourceDir() / "saved_verdicts.py").string(),
+                                           (tsn::test::projectDir() / "layout/edit/tests").string(), board});
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        return r.output;
+    }
+
+    platform::ui::ToolkitSession session;
+    tsn::test::TempDir dir{"pcb-place-walk-"};
+    std::string board;
+    std::vector<std::string> boxes;
+    platform::MessageBoxSink sinkWas;
+    std::unique_ptr<WxShellHost> shellHost;
+    std::unique_ptr<WxAppWindows> windows;
+    std::unique_ptr<CPCBEditorApp> app;
+    wxUIActionSimulator sim;
+};
+
+TEST_F(PlaceWalk, APartClickedCarriedOntoTheBoardTurnedAndDroppedIsSavedInsideTheOutline) {
+    TSN_REQUIRE_PYTHON("shapely");
+    // Display Nets: placement with reconnection, the component tool.
+    menu(32936);
+    const EngineWindow& w = design().view().engineWindow();
+    ASSERT_EQ(w.mode, ModePlaceReconnect);
+    ASSERT_EQ(w.tool, tool::Component);
+
+    const int32_t r1 = CompFind("R1");
+    ASSERT_GT(r1, 0);
+    const Part was = partOf(r1);
+    uint8_t c[CompRec::size], pad[boarddb::SymPad::size];
+    CompGet(r1, c);
+    SymGetPad(c, 1, pad);
+    const wxPoint grip = pixelOf(getField(pad, boarddb::SymPad::x), getField(pad, boarddb::SymPad::y));
+    DbRec h{};
+    DbGet(&h);
+    // Onto the board: pad 1 to (500, 1000) mils from the board's origin.
+    const int32_t perMil = int32_t(0.001 / h.inchesPerBase + 0.5);
+    const wxPoint target = pixelOf(h.boardShift[0] + 500 * perMil, h.boardShift[1] + 1000 * perMil);
+    const wxSize size = view().GetClientSize();
+    ASSERT_TRUE(wxRect(size).Contains(grip) && wxRect(size).Contains(target)) << "both in the view";
+
+    click(grip);
+    ASSERT_NE(engine().toolCallback, nullptr) << "the click took the part";
+    for (int i = 1; i <= 6; ++i)
+        moveTo(grip + (target - grip) * i / 6);
+    menu(33172); // Rotate, while held
+    shot("place_walk_held.png");
+    click(target);
+    EXPECT_EQ(engine().toolCallback, nullptr) << "the click dropped it";
+    EXPECT_EQ(AltGetDepth(), 0);
+    const Part now = partOf(r1);
+    EXPECT_EQ(now.rotation, 5400);
+    EXPECT_NE(now.x, was.x);
+    shot("place_walk_dropped.png");
+
+    key('z', wxMOD_CONTROL);
+    EXPECT_EQ(partOf(r1).x, was.x) << "Ctrl+Z took the drop back";
+    EXPECT_EQ(partOf(r1).rotation, was.rotation);
+    key('z', wxMOD_CONTROL);
+    EXPECT_EQ(partOf(r1).x, now.x) << "the next Ctrl+Z gave it again";
+
+    key('s', wxMOD_CONTROL);
+    const std::string v = savedVerdicts();
+    const std::string conflicts = v.substr(0, v.find('\n')) + " ";
+    EXPECT_EQ(conflicts.find(" R1 "), std::string::npos)
+        << "R1 is no conflict: inside the outline, on nobody\n"
+        << v;
+    EXPECT_NE(conflicts.find(" R2 "), std::string::npos) << "R2 is still beside the board\n" << v;
+    EXPECT_NE(v.find("at R1 " + std::to_string(now.x) + " " + std::to_string(now.y) + " 5400 top"),
+              std::string::npos)
+        << v;
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+} // namespace
+} // namespace pcb::wxui

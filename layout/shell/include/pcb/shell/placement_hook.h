@@ -1,0 +1,9 @@
+#pragma once
+// NimbPCB's placement: batch autoplacement, placement mode and the component tool, put in front
+// of the engine services the other subsystems installed.
+
+namespace pcb {
+
+void installPlacementTools(bool on);
+
+} // namespace pcb
