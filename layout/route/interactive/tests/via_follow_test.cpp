@@ -55,9 +55,7 @@ protected:
         spec.links = {{0, 1}, {2, 1}};
         return startWith(spec, [b](const std::vector<int32_t>& ids) {
             oneNet(ids);
-            ConnPut(
-                ids[0],
-                withCorners(ids[0], {{4, 10, 1, 0}, {8, 10, 2, 1}, {16, 10, 0, 0}}).data());
+            ConnPut(ids[0], withCorners(ids[0], {{4, 10, 1, 0}, {8, 10, 2, 1}, {16, 10, 0, 0}}).data());
             ConnPut(ids[1], withCorners(ids[1], b).data());
         });
     }
@@ -163,6 +161,30 @@ TEST_F(ViaFollow, ARerouteThatDropsASharedViaLeavesTheOtherConnectionJoined) {
 TEST_F(ViaFollow, ARerouteThatDropsASharedViaLeavesTheOtherConnectionJoinedWhenViasAreFollowed) {
     TSN_REQUIRE_PYTHON("shapely", "networkx");
     rerouteDroppingTheSharedVia(1);
+}
+
+// Through the route tool with following on: A re-routed from (6,10) on layer 1 to (12,10), a via
+// there by the layer key, on layer 2 to P2. B, which came down to A's via at (8,10) and shared A's
+// copper from (12,10) on, follows the via to (12,10); the net is one piece of copper and one undo
+// brings it back.
+TEST_F(ViaFollow, ARouteThatMovesASharedViaTakesTheOtherConnectionAlong) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    const auto ids = board({{8, 16, 2, 0}, {8, 10, 0, 0}, {12, 10, 2, 0}, {16, 10, 0, 0}});
+    pcb::preferences().TRACES_FOLLOW_VIAS = 1;
+    const std::vector<std::string> before = netCorners(ids[0]);
+    moveTo(6 * g, 10 * g);
+    host->command(30015);
+    ASSERT_TRUE(pcb::interactiveRouteActive()) << host->lastMessage();
+    clickAt(12 * g, 10 * g);
+    host->command(30642);
+    clickAt(16 * g, 10 * g);
+    ASSERT_FALSE(pcb::interactiveRouteActive()) << host->lastMessage();
+    const std::vector<std::string> after = netCorners(ids[0]);
+    for (const std::string& c : after)
+        EXPECT_EQ(c.find("(8,10"), std::string::npos) << "nothing is left at the via's old place: " << c;
+    EXPECT_EQ(netWhole(ids[0]), "copper 1 unrouted 0\nwhole\n") << ::testing::PrintToString(after);
+    host->command(pcb::cmd::Undo);
+    EXPECT_EQ(netCorners(ids[0]), before) << "one undo brings the net back";
 }
 
 } // namespace
