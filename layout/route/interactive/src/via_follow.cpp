@@ -201,7 +201,7 @@ int ViaRepairStep(int32_t connId, const uint8_t* before) {
         return 0;
     // The net's other connections that met a via at its old place come into the level.
     const int net = netOf(now.data());
-    for (int32_t id = ConnNetFirst(net); id > 0; id = ConnNetNext(id)) {
+    for (int32_t id = net > 0 ? ConnNetFirst(net) : 0; id > 0; id = ConnNetNext(id)) {
         if (id == connId)
             continue;
         ConnBuffer c;
