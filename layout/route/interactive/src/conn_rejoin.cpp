@@ -20,7 +20,7 @@ namespace pcb {
 using namespace boarddb;
 using namespace rtool;
 
-namespace {
+namespace rtool {
 
 // Two consecutive corners at one place and on one layer: the second goes, its via to the first.
 bool dupCornersRemove(uint8_t* c) {
@@ -39,6 +39,10 @@ bool dupCornersRemove(uint8_t* c) {
     }
     return changed;
 }
+
+} // namespace rtool
+
+namespace {
 
 // Where routed segments a and b (a before b, not neighbours) cross on one layer, the crossing
 // point (rounded to base units) and true; parallel segments do not cross here.

@@ -81,6 +81,16 @@ int refuseStep(int report) {
     return 0;
 }
 
+// Connection `id` as the route's net snapshot holds it, else as the database has it now.
+void routeStartCopy(int32_t id, uint8_t* out) {
+    for (const auto& [held, record] : snap.conns)
+        if (held == id) {
+            std::memcpy(out, record.data(), record.size());
+            return;
+        }
+    ConnGet(id, out);
+}
+
 // The route's end after the step that completed the connection.
 void endCompletedRoute(int net) {
     MzGoal& g = mzGoal();
@@ -272,6 +282,12 @@ int acceptConn(int conn, uint16_t objIndex, int report) {
         return refuseStep(report);
     if (report && !NetSnapshotHeld())
         NetSnapshotTake(net);
+    // Other connections that met a via the route moved or took away (since the route began, so
+    // that a re-route's dropped vias count) are mended in the same level.
+    ConnBuffer before;
+    routeStartCopy(id, before.data());
+    if (ViaRepairStep(id, before.data()) > 0)
+        interactiveRoute().netChanged = true;
     putConn(id, w.data());
     mapLevelAndInstall();
     SendProbe(12, id, g.crn1Index);

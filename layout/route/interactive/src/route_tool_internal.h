@@ -84,6 +84,9 @@ bool insertCorner(uint8_t* c, int at, int32_t x, int32_t y);
 bool roomFor(const uint8_t* c, int more);
 // Deletes corners first..first + count - 1 (nothing outside the record).
 void deleteCorners(uint8_t* c, int first, int count);
+// Of two consecutive interior corners at one place and on one layer the second goes, its via to
+// the first. True when any went.
+bool dupCornersRemove(uint8_t* c);
 
 DbRec designHeader();
 // The net record (zeros for a net outside the design).

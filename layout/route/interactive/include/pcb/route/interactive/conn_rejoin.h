@@ -32,5 +32,11 @@ int64_t RoutedLengthSum(const uint8_t* c);
 // runs reduced, a routed segment lying on a routed segment of another connection of the same
 // net and layer made unrouted. The number of connections changed.
 int UrJunctionRepair();
+// The vias of connection `connId` in the open level that moved (same padstack) or went, compared
+// with `before` (its database version): the net's other connections that met one at its old place
+// come into the level; with TRACES_FOLLOW_VIAS they are rebuilt to reach the via's new place (along
+// the route, or by a laid-out gap; one whose gap cannot be laid out stays as it was), otherwise
+// each connection whose layers change at the old place gets a via there. The connections changed.
+int ViaRepairStep(int32_t connId, const uint8_t* before);
 
 } // namespace pcb
