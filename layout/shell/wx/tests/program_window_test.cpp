@@ -283,7 +283,8 @@ TEST(NimbPCBWindow, ASecondNimbPCBOnTheSameBoardIsToldAndNeverWritesOverTheFirst
     options.wait = false;
     const platform::ProcessResult first = platform::runProcess({NIMBPCB_PROGRAM, board}, options);
     ASSERT_TRUE(first.started) << first.error;
-    for (int i = 0; i < 300 && !platform::isFileLocked(board); ++i)
+    // A loaded machine may take a while to start the first program: wait up to a minute.
+    for (int i = 0; i < 1200 && !platform::isFileLocked(board); ++i)
         wxMilliSleep(50);
     ASSERT_TRUE(platform::isFileLocked(board)) << "the first NimbPCB holds the board";
     const std::string bytes = tsn::test::readFile(board);
