@@ -20,6 +20,8 @@ namespace pcb::fp {
 
 inline constexpr int maxBoundLibraries = 250;
 
+class LibrarySession;
+
 // The questions and notices of the session; the pane supplies the windows.
 class LibraryUi {
 public:
@@ -27,6 +29,12 @@ public:
     virtual void info(const std::string& text) = 0;
     virtual bool askYesNo(const std::string& text) = 0;
     virtual void status(const std::string& text) { (void)text; }
+    // "Save" of a footprint that has no library yet: the "Save Footprint As..." dialog. True when
+    // the footprint was saved.
+    virtual bool runSaveAs(LibrarySession& session);
+    // "Library Conversion Warning" for an old-format library about to be changed: the path of
+    // the converted copy the change goes to, or empty when cancelled.
+    virtual std::string convertOldLibrary(const std::string& oldPath);
 };
 
 struct FootprintEntry {
@@ -95,6 +103,9 @@ public:
     // footprint of the current name from it, so that the wizard creates it anew. `wizard`
     // answers 1 when it created the footprint.
     int runWizard(const std::function<int()>& wizard);
+    // "Create New Footprint" with the wizard box checked: a fresh template of the units, the name
+    // current, then the wizard; when it made nothing the footprint before comes back.
+    int newFootprintByWizard(const std::string& name, bool metric, const std::function<int()>& wizard);
     // Undo of the operations that replaced the edited footprint (load, new, wizard, remove):
     // the footprint before it comes back into the editing database.
     bool canUndo() const { return !undo_.empty(); }
@@ -105,7 +116,8 @@ public:
 
 private:
     bool loadTemplate(bool metric);
-    void remember();
+    // Keeps a copy of the edited footprint for undo; false when there was none.
+    bool remember();
     void placeComponent(int32_t footprint);
     struct UndoStep {
         uint8_t database = 0; // a copy of the edited footprint
@@ -130,6 +142,13 @@ private:
     std::string currentName_;
     PickList pickList_;
 };
+
+// A library written by an older program (design version below 7): it is never changed in place
+// but converted into a new file first.
+bool isOldFormatLibrary(const std::string& path);
+// Loads the old library (its records upgraded while read) and saves it as a current library
+// under `newPath`; false after the message.
+bool convertLibrary(const std::string& oldPath, const std::string& newPath, LibraryUi& ui);
 
 // Footprint names of one library file (hidden ones left out); std::nullopt when it cannot be
 // read.
