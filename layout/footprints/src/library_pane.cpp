@@ -112,6 +112,13 @@ void LibraryPane::notify() {
         changed();
 }
 
+void LibraryPane::showFootprint() {
+    const bool wasChanged = session_->modified();
+    host_.footprintShown();
+    if (!wasChanged)
+        session_->setEditedModified(false);
+}
+
 bool LibraryPane::open() {
     if (!session_->open())
         return false;
@@ -122,7 +129,7 @@ bool LibraryPane::open() {
     dispatchState().footprintEditActive = 1;
     SetActiveDatabase(session_->editingDatabase());
     notify();
-    host_.footprintShown();
+    showFootprint();
     return true;
 }
 
@@ -193,7 +200,7 @@ bool LibraryPane::selectFootprint(int row) {
     SetActiveDatabase(session_->editingDatabase());
     notify();
     if (loaded)
-        host_.footprintShown();
+        showFootprint();
     return loaded;
 }
 
@@ -257,7 +264,7 @@ int LibraryPane::newFootprint(bool wizardPreset) {
     footprint_ = -1;
     SetActiveDatabase(session_->editingDatabase());
     notify();
-    host_.footprintShown();
+    showFootprint();
     return made;
 }
 
@@ -270,7 +277,7 @@ int LibraryPane::runWizard() {
     const int made = session_->runWizard([&] { return host_.runPadArrayWizard(name); });
     SetActiveDatabase(session_->editingDatabase());
     notify();
-    host_.footprintShown();
+    showFootprint();
     return made;
 }
 
@@ -315,7 +322,7 @@ bool LibraryPane::removeFootprint() {
     SetActiveDatabase(session_->editingDatabase());
     notify();
     if (removed)
-        host_.footprintShown();
+        showFootprint();
     return removed;
 }
 
@@ -325,7 +332,7 @@ bool LibraryPane::undo() {
     selectFootprintNamed(session_->currentFootprint());
     SetActiveDatabase(session_->editingDatabase());
     notify();
-    host_.footprintShown();
+    showFootprint();
     return true;
 }
 

@@ -16,10 +16,12 @@
 #include "boarddb/libraries.h"
 #include "boarddb/names.h"
 #include "boarddb/nets.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/obstacles.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/record_field.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/text_rec.h"
 #include "boarddb/texts.h"
 
 #include "platform/ini_file.h"
@@ -118,11 +120,37 @@ void emptyDatabase() {
         NetDelete(id);
 }
 
-bool saveActiveAsLibrary(const std::string& path) {
+// The library this program holds under its own lock while it writes it, and the host's lock
+// check to ask about every other file. The host sees any held lock as another program's, so
+// without this the session's own write of a library it holds would be refused.
+const std::string* ownLockedLibrary = nullptr;
+DbLockCallback hostLockCheck = nullptr;
+
+bool sameFile(const std::string& a, const char* b) {
+    std::error_code ec;
+    return b && (a == b || std::filesystem::equivalent(a, b, ec));
+}
+
+int32_t libraryLockCheck(const char* path, int32_t lock) {
+    if (ownLockedLibrary && sameFile(*ownLockedLibrary, path))
+        return 0;
+    return hostLockCheck ? hostLockCheck(path, lock) : 0;
+}
+
+// Saves the active database as a library; `heldByUs` when this program holds the file's lock.
+bool saveActiveAsLibrary(const std::string& path, bool heldByUs = false) {
     DbRec h = activeHeader();
     h.flags |= libraryFlag;
     DbPut(&h);
-    return DbSave(path.c_str(), DbSaveDesign) == 1;
+    if (!heldByUs)
+        return DbSave(path.c_str(), DbSaveDesign) == 1;
+    hostLockCheck = SetLockCallback(libraryLockCheck);
+    ownLockedLibrary = &path;
+    const bool saved = DbSave(path.c_str(), DbSaveDesign) == 1;
+    ownLockedLibrary = nullptr;
+    SetLockCallback(hostLockCheck);
+    hostLockCheck = nullptr;
+    return saved;
 }
 
 // A library file held for one read-modify-write.
@@ -158,7 +186,7 @@ public:
     }
     bool save() {
         SetActiveDatabase(db_);
-        if (!saveActiveAsLibrary(path_)) {
+        if (!saveActiveAsLibrary(path_, true)) {
             ui_.info("Could not write the library '" + path_ + "'. The library file was left as it was.");
             return false;
         }
@@ -172,6 +200,35 @@ private:
     uint8_t back_, db_ = 0;
     std::unique_ptr<platform::FileLock> lock_;
 };
+
+// What a designer changes in the edited footprint: every footprint, component, obstacle and text
+// record of the active database (not the header, which a view's zoom and extents rewrite).
+std::string contentSignature() {
+    const DbRec h = activeHeader();
+    std::string out;
+    const auto add = [&out](const std::vector<uint8_t>& record) { out.append(record.begin(), record.end()); };
+    for (int32_t id = 1; id <= h.footprintCount; ++id) {
+        std::vector<uint8_t> r(SymRec::bufferSize);
+        SymGet(id, r.data());
+        add(r);
+    }
+    for (int32_t id = 1; id <= h.compCount; ++id) {
+        std::vector<uint8_t> r(CompRec::size);
+        CompGet(id, r.data());
+        add(r);
+    }
+    for (int32_t id = 1; id <= h.obsCount; ++id) {
+        std::vector<uint8_t> r(ObsRec::bufferSize);
+        ObsGet(id, r.data());
+        add(r);
+    }
+    for (int32_t id = 1; id <= h.textCount; ++id) {
+        std::vector<uint8_t> r(TextRec::size);
+        TextGet(id, r.data());
+        add(r);
+    }
+    return out;
+}
 
 } // namespace
 
@@ -207,7 +264,7 @@ bool convertLibrary(const std::string& oldPath, const std::string& newPath, Libr
     // A file chosen to be replaced is held like any library change.
     const bool replacing = std::filesystem::exists(newPath);
     const auto lock = replacing ? platform::FileLock::acquire(newPath) : nullptr;
-    const bool saved = (!replacing || lock) && saveActiveAsLibrary(newPath);
+    const bool saved = (!replacing || lock) && saveActiveAsLibrary(newPath, replacing);
     deleteDatabase(loaded, back);
     if (!saved)
         ui.info("Failed to create new library file '" + newPath + "'.\n");
@@ -241,7 +298,7 @@ bool LibrarySession::open() {
         return false;
     }
     editing_ = GetActiveDatabase();
-    setModified(false);
+    markModified(false);
     current_ = -1;
     currentName_.clear();
     loadList();
@@ -451,9 +508,26 @@ bool LibrarySession::modified() const {
         return false;
     const uint8_t back = GetActiveDatabase();
     SetActiveDatabase(editing_);
-    const bool m = activeHeader().modified != 0;
+    // The flag alone also follows the header's writes (the view's zoom, the extents): a change
+    // is one the records show.
+    const bool m = activeHeader().modified != 0 && (!unchanged_ || contentSignature() != *unchanged_);
     SetActiveDatabase(back);
     return m;
+}
+
+void LibrarySession::markModified(bool m) {
+    setModified(m);
+    if (GetActiveDatabase() == editing_)
+        unchanged_ = m ? std::nullopt : std::optional<std::string>(contentSignature());
+}
+
+void LibrarySession::setEditedModified(bool m) {
+    if (!editing_)
+        return;
+    const uint8_t back = GetActiveDatabase();
+    SetActiveDatabase(editing_);
+    markModified(m);
+    SetActiveDatabase(back);
 }
 
 bool LibrarySession::loadTemplate(bool metric) {
@@ -466,7 +540,7 @@ bool LibrarySession::loadTemplate(bool metric) {
         SetActiveDatabase(fresh);
         const bool wasEditing = back == editing_;
         editing_ = fresh;
-        setModified(false);
+        markModified(false);
         SetActiveDatabase(wasEditing ? editing_ : back);
         return true;
     }
@@ -475,7 +549,7 @@ bool LibrarySession::loadTemplate(bool metric) {
     ui_.info("Warning: Could not load " + name + ".\nUsing defaults.");
     SetActiveDatabase(editing_);
     emptyDatabase();
-    setModified(false);
+    markModified(false);
     SetActiveDatabase(back == 0 ? editing_ : back);
     return false;
 }
@@ -526,7 +600,7 @@ bool LibrarySession::undo() {
     if (fp <= 0)
         return false;
     placeComponent(fp);
-    setModified(step.modified);
+    markModified(step.modified);
     current_ = step.library;
     currentName_ = step.name;
     pickList_.clear();
@@ -594,7 +668,7 @@ bool LibrarySession::loadFootprint(int library, const std::string& name) {
     deleteDatabase(scratch, editing_);
     if (fp > 0)
         placeComponent(fp);
-    setModified(false);
+    markModified(false);
     current_ = library;
     currentName_ = name;
     pickList_.clear();
@@ -657,7 +731,7 @@ bool LibrarySession::newFootprint(const std::string& typed, bool metric, bool wi
     addFootprintTexts(LevFind("AST"), fp, true);
     addFootprintTexts(LevFind("SST"), fp, false);
     if (!withPad)
-        setModified(false);
+        markModified(false);
     return true;
 }
 
@@ -694,7 +768,7 @@ bool LibrarySession::storeInto(const std::string& path, int libraryIndex, bool a
             return false; // the edited footprint stays changed, so nothing is lost
     }
     SetActiveDatabase(editing_);
-    setModified(false);
+    markModified(false);
     promoteLibrary(path, libraryIndex < 0 ? static_cast<int>(libraries_.size()) : libraryIndex);
     return true;
 }
@@ -779,7 +853,7 @@ bool LibrarySession::saveFootprintAs(const std::string& typed, const std::string
         if (renamed) {
             SetActiveDatabase(editing_);
             rename(before);
-            setModified(wasModified);
+            markModified(wasModified);
         }
         return false;
     }
@@ -832,7 +906,7 @@ bool LibrarySession::askSave() {
     const int32_t edited = editedFootprint();
     if (edited == 0) {
         ui_.info("No symbol to save.");
-        setModified(false);
+        markModified(false);
         return true;
     }
     const std::string name = footprintName(edited);

@@ -74,7 +74,14 @@ struct ScriptedPaneHost : LibraryPaneHost {
         return !library.empty();
     }
     int runPadArrayWizard(const std::string& name) override { return wizard ? wizard(name) : 0; }
-    void footprintShown() override { ++footprintsShown; }
+    // The view's zoom writes the design header, as the program's does.
+    void footprintShown() override {
+        ++footprintsShown;
+        DbRec h{};
+        DbGet(&h);
+        h.modified = 1;
+        DbPut(&h);
+    }
     std::string last() const {
         std::string all;
         for (const std::string& m : messages)
@@ -148,26 +155,8 @@ protected:
         };
         ASSERT_TRUE(pane->save()) << host.last();
     }
-    // Turns the library into one written by an older program: the V7 layouts with a design
-    // version below 7.
     void makeOldFormat(const std::string& path) {
-        const uint8_t back = GetActiveDatabase();
-        ASSERT_EQ(DbLoad(path.c_str(), DbLoadDesign), 1);
-        ASSERT_EQ(DbSaveV70(path.c_str(), DbSaveDesign), 1);
-        DeleteActiveDatabase();
-        SetActiveDatabase(back);
-        std::string bytes = tsn::test::readFile(path);
-        for (size_t at = 0; at + 4 <= bytes.size();) {
-            const int16_t kind = int16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8);
-            const size_t length = uint8_t(bytes[at + 2]) | uint8_t(bytes[at + 3]) << 8;
-            if (kind == 2) { // the design header: its version at byte 992
-                bytes[at + 4 + 992] = 6;
-                bytes[at + 4 + 993] = 0;
-                break;
-            }
-            at += 4 + length;
-        }
-        tsn::test::writeFile(path, bytes);
+        fptest::makeOldFormatLibrary(path);
         ASSERT_TRUE(isOldFormatLibrary(path));
     }
 
@@ -211,6 +200,7 @@ TEST_F(LibraryPaneTest, SaveOfANewFootprintGoesThroughSaveAsIntoANewLibrary) {
     saveNew("so8", path);
     EXPECT_EQ(host.shown, (std::vector<std::string>{"Create New Footprint", "Save Footprint As..."}));
     EXPECT_EQ(namesIn(path), std::vector<std::string>{"SO8"});
+    EXPECT_EQ(fptest::readRecordFile(path).footprints[0].pads.size(), 1u); // pad "1" of the first padstack
     // The library is bound first, selected, and its footprint selected.
     EXPECT_EQ(pane->libraryNames(), std::vector<std::string>{"mine"});
     EXPECT_EQ(pane->selectedLibraries(), std::vector<int>{0});

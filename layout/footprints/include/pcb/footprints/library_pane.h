@@ -128,6 +128,8 @@ public:
 private:
     class Ui;
     void notify();
+    // The footprint view shows the edited footprint whole; its zoom does not count as a change.
+    void showFootprint();
     void selectFootprintNamed(const std::string& name);
     LibraryPaneHost& host_;
     std::unique_ptr<Ui> ui_;

@@ -99,6 +99,8 @@ public:
     // the edited footprint and the save failed.
     bool askSave();
     bool modified() const;
+    // Sets or clears the editing database's modified flag (a view's zoom writes the header).
+    void setEditedModified(bool modified);
     // The pad-array wizard's turn: asks to save, activates the editing database and deletes the
     // footprint of the current name from it, so that the wizard creates it anew. `wizard`
     // answers 1 when it created the footprint.
@@ -116,6 +118,10 @@ public:
 
 private:
     bool loadTemplate(bool metric);
+    // Sets the active (editing) database's modified flag; clearing it records the footprint's
+    // records as unchanged.
+    void markModified(bool modified);
+    std::optional<std::string> unchanged_;
     // Keeps a copy of the edited footprint for undo; false when there was none.
     bool remember();
     void placeComponent(int32_t footprint);
