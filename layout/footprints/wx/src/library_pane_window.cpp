@@ -1,5 +1,6 @@
 #include "pcb/footprints/wx/library_pane_window.h"
 
+#include "pcb/footprints/wx/footprint_browser_window.h"
 #include "pcb/footprints/wx/footprint_search_window.h"
 #include "pcb/footprints/wx/pad_array_wizard.h"
 
@@ -378,6 +379,10 @@ void LibraryPaneWindow::fromLogic() {
 
 FootprintEditor::FootprintEditor(wxWindow* place, std::function<void()> footprintShown)
     : host_(place, std::move(footprintShown)), pane_(std::make_unique<LibraryPane>(host_)) {
+    // The editing tools' "Select Footprint" over the active design.
+    setFootprintSelector([this](std::string& preset, AcceptFootprint accept) {
+        return SelectFootprint(host_.parent(), preset, std::move(accept), host_.script.whileShown);
+    });
     if (!place)
         return;
     // The docking place's empty-frame label gives way to the pane.
@@ -396,6 +401,7 @@ FootprintEditor::FootprintEditor(wxWindow* place, std::function<void()> footprin
 }
 
 FootprintEditor::~FootprintEditor() {
+    setFootprintSelector(nullptr);
     delete window_; // the window reads the pane: it goes first
 }
 

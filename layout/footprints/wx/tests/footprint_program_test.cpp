@@ -9,15 +9,20 @@
 #include "window_driving.h"
 
 #include "pcb/commands.h"
+#include "pcb/footprints/footprint_browser.h"
+#include "pcb/footprints/wx/footprint_browser_window.h"
 #include "pcb/footprints/wx/library_pane_window.h"
 #include "pcb/footprints/wx/pad_array_wizard.h"
 #include "pcb/shell/frame.h"
 
 #include "boarddb/database.h"
+#include "boarddb/db_copy.h"
+#include "boarddb/footprints.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
+#include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 
@@ -107,6 +112,47 @@ TEST(FootprintEditorInNimbPCB, DesignerMakesAnArrayFootprintSavesItAndGoesBackTo
     DbGet(&h);
     EXPECT_EQ(h.compCount, components);
     EXPECT_EQ(f.frame().tabView().activeViewIndex(), 0);
+
+    // The editing tools' "Select Footprint" over the board: "Local" and the bound library; the
+    // footprint made above is previewed and handed over, and the caller copies it in.
+    std::vector<std::string> entries;
+    editor->host().script.whileShown = [&](wxDialog& d) {
+        settleWindows(5);
+        auto* libs = dynamic_cast<wxListBox*>(d.FindWindow(fp::wxui::idBrowserLibraries));
+        auto* fps = dynamic_cast<wxListBox*>(d.FindWindow(fp::wxui::idBrowserFootprints));
+        if (libs && fps) {
+            for (unsigned i = 0; i < libs->GetCount(); ++i)
+                entries.emplace_back(libs->GetString(i).utf8_str());
+            libs->SetSelection(wxNOT_FOUND);
+            libs->SetSelection(int(libs->GetCount()) - 1);
+            wxCommandEvent scan(wxEVT_LISTBOX, fp::wxui::idBrowserLibraries);
+            scan.SetEventObject(libs);
+            libs->ProcessWindowEvent(scan);
+            fps->SetStringSelection("QFN9");
+            wxCommandEvent pick(wxEVT_LISTBOX, fp::wxui::idBrowserFootprints);
+            pick.SetEventObject(fps);
+            fps->ProcessWindowEvent(pick);
+            settleWindows(5);
+            f.artefact(d, "nimbpcb_select_footprint.png");
+            fp::wxui::pressButton(d, wxID_OK);
+        }
+        if (d.IsModal())
+            d.EndModal(wxID_CANCEL);
+    };
+    std::string preset;
+    int copied = 0;
+    const int chosen = fp::USelectFootprint(preset, [&](uint8_t database, bool local) {
+        copied = local ? 0 : DbCopyFootprint(database, 1, design, 0);
+        return copied > 0;
+    });
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(preset, "QFN9");
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.front(), "Local");
+    EXPECT_EQ(entries.back(), "arrays");
+    SetActiveDatabase(design);
+    ASSERT_GT(copied, 0);
+    EXPECT_EQ(SymPads(copied), 9);
 }
 
 } // namespace

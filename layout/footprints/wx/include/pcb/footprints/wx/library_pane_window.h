@@ -38,6 +38,7 @@ class WxLibraryPaneHost : public LibraryPaneHost {
 public:
     explicit WxLibraryPaneHost(wxWindow* parent, std::function<void()> footprintShown = {});
     void setParent(wxWindow* parent) { parent_ = parent; }
+    wxWindow* parent() const { return parent_; }
     PaneScript script;
 
     void info(const std::string& text) override;
@@ -72,7 +73,8 @@ private:
 };
 
 // The footprint editor's library side in the layout program: the pane's logic, its host and its
-// window in `place` (the "Footprint Libraries" docking place).
+// window in `place` (the "Footprint Libraries" docking place); while it lives, USelectFootprint
+// runs the "Select Footprint" window.
 class FootprintEditor {
 public:
     // `footprintShown` shows the edited footprint whole in the footprint view.
