@@ -5,6 +5,7 @@
 #include "footprint_fixture.h"
 #include "window_driving.h"
 
+#include "pcb/footprints/wx/footprint_search_window.h"
 #include "pcb/footprints/wx/library_pane_window.h"
 #include "pcb/program_ini.h"
 
@@ -152,9 +153,39 @@ TEST_F(PaneWindow, DesignerMakesAFootprintAndSavesItIntoANewLibrary) {
     ASSERT_EQ(file.footprints[0].pads.size(), 1u);
     EXPECT_EQ(file.footprints[0].pads[0].name, "1");
 
+    // Search from the pane: a pattern over the configured libraries finds SOIC8, which is loaded
+    // (its library is bound already, which the pane says).
+    editor->pane().session().setCurrentFootprint("");
+    std::vector<std::string> found;
+    drive([&](wxDialog& d) {
+        if (d.GetTitle() != "Search Footprint")
+            return;
+        auto* byName = dynamic_cast<wxCheckBox*>(d.FindWindow(idSearchName));
+        ASSERT_NE(byName, nullptr);
+        byName->SetValue(true);
+        wxCommandEvent ticked(wxEVT_CHECKBOX, idSearchName);
+        ticked.SetEventObject(byName);
+        ticked.SetInt(1);
+        byName->ProcessWindowEvent(ticked);
+        typeInto(d, idSearchNameText, "soic*");
+        pressButton(d, idSearchRun);
+        letWizardSettle();
+        if (auto* results = dynamic_cast<wxListBox*>(d.FindWindow(idSearchFootprints)))
+            for (unsigned i = 0; i < results->GetCount(); ++i)
+                found.emplace_back(results->GetString(i).utf8_str());
+        shotOf(d, "pane_search.png");
+        pressButton(d, wxID_OK);
+    });
+    pressButton(*editor->window(), idPaneSearch);
+    letWizardSettle();
+    EXPECT_EQ(found, std::vector<std::string>{"SOIC8"});
+    EXPECT_EQ(editor->pane().session().currentFootprint(), "SOIC8");
+    EXPECT_EQ(boxes.back(), "Library '" + path + "' is already bound to session.");
+    boxes.clear();
+
     // Leaving the footprint layout: nothing changed, nothing asked; the design is back.
     editor->layoutShown(false);
-    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(GetActiveDatabase(), design);
     EXPECT_FALSE(editor->window()->FindWindow(idPaneNew)->IsEnabled());
 }
