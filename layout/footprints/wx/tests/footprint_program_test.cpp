@@ -54,6 +54,7 @@ TEST(FootprintEditorInNimbPCB, DesignerMakesAnArrayFootprintSavesItAndGoesBackTo
     const std::string library = (f.dir / "arrays.llb").string();
     editor->host().script.choose = [&](const std::string&, const std::string&) { return library; };
     std::vector<std::string> titles;
+    bool cancelWizard = false;
     editor->host().script.whileShown = [&](wxDialog& d) {
         settleWindows(5);
         const std::string title(d.GetTitle().utf8_str());
@@ -63,6 +64,8 @@ TEST(FootprintEditorInNimbPCB, DesignerMakesAnArrayFootprintSavesItAndGoesBackTo
             if (auto* wizard = dynamic_cast<wxCheckBox*>(d.FindWindow(fp::wxui::idRunWizard)))
                 wizard->SetValue(true);
             fp::wxui::pressButton(d, wxID_OK);
+        } else if (title.rfind("FootPrint Wizard", 0) == 0 && cancelWizard) {
+            d.EndModal(wxID_CANCEL);
         } else if (title.rfind("FootPrint Wizard", 0) == 0) {
             d.SetSize(0, 0, 1100, 760);
             auto* book = dynamic_cast<wxNotebook*>(d.GetChildren()[0]);
@@ -100,6 +103,17 @@ TEST(FootprintEditorInNimbPCB, DesignerMakesAnArrayFootprintSavesItAndGoesBackTo
     ASSERT_EQ(file.footprints.size(), 1u);
     EXPECT_EQ(file.footprints[0].name, "QFN9");
     EXPECT_EQ(file.footprints[0].pads.size(), 9u);
+
+    // The ribbon's "Footprint Wizard" on the current footprint: cancelled, the footprint before
+    // comes back unchanged.
+    cancelWizard = true;
+    titles.clear();
+    f.frame().runCommand(33047);
+    settleWindows();
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0].rfind("FootPrint Wizard: QFN9", 0), 0u) << titles[0];
+    EXPECT_EQ(editor->pane().session().currentFootprint(), "QFN9");
+    EXPECT_FALSE(editor->pane().session().modified());
 
     // Back to the design: the session closes without a question (the footprint is saved).
     const size_t boxes = f.boxes.size();
