@@ -68,7 +68,9 @@ void WxAppWindows::showMainWindow(CMainFrame& frame, platform::Registry* profile
     });
     main_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
         if (e.GetEventObject() == main_) {
-            footprints_->layoutShown(false); // a changed footprint is offered for saving
+            // A changed footprint is offered for saving, in windows of their own.
+            footprints_->host().setParent(nullptr);
+            footprints_->layoutShown(false);
             main_ = nullptr;
         }
         e.Skip();
