@@ -65,6 +65,7 @@ struct MarkerIndex {
         DbGet(&h);
         count = h.errorCount;
         cachedLayers() = h.layerCount;
+        heap = GetActiveDatabase();
         for (int32_t id = 1; id <= count; ++id) {
             Marker m;
             DbErrorGet(id, m.data());
@@ -78,11 +79,16 @@ struct MarkerIndex {
             knownGood.emplace(placeKey(m.data()), m);
     }
     // The index is taken afresh at the start of every check run (DrcBeginRun), after markers
-    // are cleared, and when BoardDb refuses a marker the index thought new.
+    // are cleared, when BoardDb refuses a marker the index thought new, and whenever the active
+    // design is another one or its marker or layer count moved behind the index's back (a
+    // second board in the same process: its layers must not be judged by the first one's).
     void ensure() {
-        if (!valid)
+        DbRec h;
+        DbGet(&h);
+        if (!valid || heap != GetActiveDatabase() || count != h.errorCount || cachedLayers() != h.layerCount)
             rebuild();
     }
+    uint8_t heap = 0;
 };
 
 MarkerIndex& markerIndex() {

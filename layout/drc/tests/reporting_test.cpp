@@ -14,6 +14,7 @@
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/error_markers.h"
+#include "boarddb/layers.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
 #include "boarddb/padstacks.h"
@@ -21,6 +22,7 @@
 #include "platform/log.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <string>
 
@@ -280,6 +282,51 @@ TEST_F(Reporting, AnUnknownErrorKindIsLoggedInABatchRun) {
     platform::setLogSink(previous);
     Flags['b' - 'a'] = 0;
     EXPECT_EQ(pcb::DrcErrorTypeText(34), "Design Rule Error") << "type 34 has a description too";
+}
+
+// Markers written into one board and then into another in the same process: the second board
+// is judged by its own layers and markers, not by what the first one held.
+TEST_F(Reporting, MarkersWrittenIntoASecondBoardAreJudgedByThatBoard) {
+    DbRec h;
+    DbGet(&h);
+    const int top = h.layerCount + 3; // a layer only the first board has
+    while (h.layerCount < top) {
+        LevCreate();
+        DbGet(&h);
+    }
+    const uint8_t first = GetActiveDatabase();
+    auto marker = [](int layer, int x) {
+        std::array<uint8_t, ErrorRec::size> r{};
+        setField(r.data(), ErrorRec::errorType, uint8_t(6));
+        setField(r.data(), ErrorRec::layer, uint8_t(layer));
+        setField(r.data(), ErrorRec::x, x);
+        return r;
+    };
+    pcb::DrcBeginRun();
+    ASSERT_EQ(pcb::DrcWriteMarker(marker(top, 100).data()), 1);
+    ASSERT_EQ(pcb::DrcWriteMarker(marker(1, 200).data()), 2);
+
+    // The second board has three layers fewer and no markers.
+    CreateDatabase((dir.path() / "second.qel").c_str());
+    DbGet(&h);
+    h.viaPadstackCount = 1;
+    h.padstackCount = 1;
+    DbPut(&h);
+    DbInit();
+    Board second;
+    second.build();
+    const uint8_t other = GetActiveDatabase();
+    ASSERT_NE(other, first);
+    EXPECT_EQ(pcb::DrcWriteMarker(marker(top, 100).data()), 0) << "that layer does not exist here";
+    EXPECT_EQ(pcb::DrcWriteMarker(marker(1, 200).data()), 1) << "not a repeat of the first board's";
+    EXPECT_EQ(markerCount(), 1);
+
+    // A marker deleted by someone else may be written again.
+    DbErrorDelete(1);
+    EXPECT_EQ(pcb::DrcWriteMarker(marker(1, 200).data()), 1);
+    DeleteActiveDatabase();
+    SetActiveDatabase(first);
+    EXPECT_EQ(markerCount(), 2);
 }
 
 } // namespace

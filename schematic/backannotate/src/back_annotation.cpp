@@ -6,11 +6,13 @@
 #include "capture/page.h"
 #include "capture/schematic.h"
 #include "capture/string_table.h"
+#include "capture/translator_def.h"
 #include "capture/zfile.h"
 
 #include "platform/message_box.h"
 
 #include <filesystem>
+#include <string_view>
 
 namespace capture {
 
@@ -130,6 +132,14 @@ std::vector<backAnnotateRequest::translator>& formatSlot() {
 
 void setBackAnnotateFormats(std::vector<backAnnotateRequest::translator> formats) {
     formatSlot() = std::move(formats);
+}
+
+void setBackAnnotateFormats(const std::vector<std::unique_ptr<translatorDef>>& configured) {
+    std::vector<backAnnotateRequest::translator> formats;
+    for (const auto& t : configured)
+        if (t && t->name && std::string_view(t->familyName()) == "PCB")
+            formats.push_back({*t->name, t->ecoExt.value_or("")});
+    setBackAnnotateFormats(std::move(formats));
 }
 
 const std::vector<backAnnotateRequest::translator>& backAnnotateFormats() {

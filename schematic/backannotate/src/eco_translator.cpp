@@ -20,9 +20,9 @@ const resString ecoStrings[] = {
     {ecomsg::cannotUpdate, "Unable to make ECO updates"},
     {ecomsg::cannotStart, "Could not start back annotation, check cross reference file"},
     {ecomsg::annotationError, "Back Annotation Error: "},
-    {2006, "Unable to create page for adding parts"},
+    {pldmsg::cannotMakePage, "Unable to create page for adding parts"},
     {ecomsg::notDone, "Back annotation not done."},
-    {2008, "Unable to delete page "},
+    {pldmsg::cannotDeletePage, "Unable to delete page "},
     {ecomsg::undefinedFormat, "Undefined layout format chosen: "},
     {ecomsg::notOpen, "The schematic is not open: "},
     {ecomsg::declined, "Back annotation cancelled: the schematic was not saved."},
@@ -75,13 +75,6 @@ int unknownEcoTranslator::translate(int* /*regenerateNetlist*/) {
     return ecomsg::undefinedFormat;
 }
 
-int unreadEcoTranslator::translate(int* /*regenerateNetlist*/) {
-    reportEco(target_, ecomsg::unsupported,
-              "change files of the format " + formatName() +
-                  " are not read in this version; nothing was changed");
-    return ecomsg::unsupported;
-}
-
 ecoTranslatorHolder::ecoTranslatorHolder(schematic& target, zfile* changeFile, const std::string& formatName)
     : target_(target) {
     registerEcoStrings();
@@ -89,8 +82,8 @@ ecoTranslatorHolder::ecoTranslatorHolder(schematic& target, zfile* changeFile, c
         translator_ = std::make_unique<TorvyEcoTranslator>(target, changeFile, formatName);
     else if (sameName(formatName, "PCAD"))
         translator_ = std::make_unique<PcadEcoTranslator>(target, changeFile, formatName);
-    else if (sameName(formatName, "ZELVO")) // the PLD connection file works without the cross-reference
-        translator_ = std::make_unique<unreadEcoTranslator>(target, changeFile, formatName, false);
+    else if (sameName(formatName, "ZELVO"))
+        translator_ = std::make_unique<DideEcoTranslator>(target, changeFile, formatName);
     else if (sameName(formatName, "WENDARO"))
         translator_ = std::make_unique<WendaroEcoTranslator>(target, changeFile, formatName);
     else if (sameName(formatName, "PADS"))

@@ -25,11 +25,14 @@
 #include "capture/zfile.h"
 #include "item_fixture.h"
 
+#include "pcb/placement/pin_swap.h"
 #include "pcb/reports/report_writers.h"
 
 #include "platform/message_box.h"
 
+#include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
+#include "boarddb/edit_store.h"
 
 #include <map>
 
@@ -41,6 +44,18 @@ using smallboard::putSwapRecord;
 
 void renameOnBoard(const char* from, const char* to) {
     ASSERT_TRUE(smallboard::renameComponent(from, to)) << from;
+}
+
+// Two pins of a component exchanged on the board as the layout's pin swap does it: the
+// connections move to the other pin and the swap records keep the exchange.
+void swapPinsOnBoard(const char* comp, int32_t a, int32_t b) {
+    const int32_t c = CompFind(comp);
+    ASSERT_NE(c, 0) << comp;
+    uint8_t record[boarddb::CompRec::size];
+    CompGet(c, record);
+    AltPush();
+    pcb::placement::swapPinsInstall(c, record, a, b);
+    AltPop(1);
 }
 
 // The program without a display, started in the folder (where its backups go).
@@ -191,14 +206,17 @@ TEST_F(BoardToSchematic, RenamesAndAPinSwapOfTheFlowBoardReachTheSavedSchematic)
     EXPECT_EQ(xrf.find("\tR5:"), std::string::npos) << xrf;
 }
 
-// Schematic -> board -> renames on the board -> back annotation: the schematic's fresh layout
-// netlist equals the board, so the forward ECO written from it holds no change.
+// Schematic -> board -> renames and pin swaps on the board -> back annotation: the schematic's
+// fresh layout netlist equals the board, so the forward ECO written from it holds no change.
 TEST_F(BoardToSchematic, AfterBackAnnotationAForwardEcoHoldsNoChange) {
     prepareSchematic();
     loadFlowBoard();
     const capture::ecoNetlist made = capture::ecotest::activeBoardNetlist();
     renameOnBoard("R5", "R50");
     renameOnBoard("R4", "R40");
+    // R2 sits in the first amplifier, whose page the second shares: only R2 changes.
+    swapPinsOnBoard("R2", 1, 2);
+    swapPinsOnBoard("R50", 1, 2);
     ASSERT_EQ(pcb::reports::RptBackAnnotate(), 1);
     const capture::ecoNetlist board = capture::ecotest::activeBoardNetlist();
     ASSERT_NE(board, made);
@@ -370,6 +388,22 @@ TEST_F(BoardToSchematic, GateSwapsWrittenByTheBoardExchangeTheInstances) {
     EXPECT_EQ(pinNumbers(gates[1]), "A=5 B=4 Y=6 ");
     EXPECT_EQ(pinNumbers(gates[2]), "A=1 B=2 Y=3 ");
     EXPECT_EQ(pinNumbers(gates[3]), "A=1 B=2 Y=3 ");
+    // The flattened design the layout netlist is written from numbers the pins the same way.
+    capture::flatDesign flat;
+    capture::flattenOptions options;
+    capture::messageLog log;
+    options.log = &log;
+    capture::flattenSchematic(fx.sch, options, flat);
+    std::vector<std::string> flatPins;
+    for (const auto& p : flat.parts.parts) {
+        std::string text = p->refdes() + ":";
+        for (const auto& g : p->groups)
+            for (const auto& m : g.members)
+                text += " " + m.name + "=" + m.pinNumber;
+        flatPins.push_back(text);
+    }
+    EXPECT_EQ(flatPins, (std::vector<std::string>{"U8B: A=4 B=5 Y=6", "U7B: A=5 B=4 Y=6", "U8A: A=1 B=2 Y=3",
+                                                  "U7A: A=1 B=2 Y=3"}));
 }
 
 } // namespace

@@ -196,7 +196,6 @@ TEST_F(SwapFileTranslator, TheFormatTablePicksTheTranslator) {
         {"Pcad", ecomsg::undefinedFormat, "Undefined layout format chosen:  P-CAD: no ECO available"},
         {"NOSUCH", ecomsg::undefinedFormat, "Undefined layout format chosen:  Unknown format"},
         {"", ecomsg::undefinedFormat, "Undefined layout format chosen:  Unknown format"},
-        {"ZELVO", ecomsg::unsupported, "ZELVO"},
     };
     for (const auto& c : cases) {
         const size_t before = targets().size();
@@ -227,7 +226,7 @@ TEST(SwapFileRun, WithoutACrossReferenceNothingIsTranslated) {
     design.filePath = (dir.path() / "top.sch").string();
     ASSERT_NE(designData(design).xref, nullptr);
     tsn::test::writeFile(dir.path() / "board.SWP", std::string(kHead) + "ChangeRef\tR1\tR7\n");
-    for (const char* xrefText : {"", "1;4:\tR1:\tR\t\nnot a line\n"}) {
+    for (const char* xrefText : {"", "1;4:\tR1:\tR\t\nlonely\n"}) {
         if (*xrefText)
             tsn::test::writeFile(dir.path() / "top.xrf", xrefText);
         boxes.clear();

@@ -16,29 +16,60 @@ namespace capture {
 
 namespace {
 
-// Splits "<key>\t<refdes>:<gate>\t<package>\t<pin-out type>"; false when a field is missing.
-bool parseXrefLine(const std::string& line, xrfFile::entry& out) {
+// The fields of a line. A line with tabs is split at each tab, so that an empty package
+// between two others keeps its place. A line without tabs (written by hand, or by another
+// program) is split at white space, the first field running to the first white space outside
+// double quotes (a quoted instance name may hold blanks).
+std::vector<std::string> xrefFields(const std::string& line) {
     std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        const size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos)
-            break;
-        start = tab + 1;
+    if (line.find('\t') != std::string::npos) {
+        size_t start = 0;
+        for (;;) {
+            const size_t tab = line.find('\t', start);
+            fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+            if (tab == std::string::npos)
+                break;
+            start = tab + 1;
+        }
+        return fields;
     }
-    if (fields.size() != 4 || fields[0].empty())
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    size_t i = 0;
+    bool quoted = false;
+    std::string first;
+    for (; i < line.size() && (quoted || !blank(line[i])); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        first += line[i];
+    }
+    fields.push_back(first);
+    while (i < line.size()) {
+        while (i < line.size() && blank(line[i]))
+            ++i;
+        if (i == line.size())
+            break;
+        const size_t start = i;
+        while (i < line.size() && !blank(line[i]))
+            ++i;
+        fields.push_back(line.substr(start, i - start));
+    }
+    return fields;
+}
+
+// "<key> <refdes>[:<gate>] [<package> [<pin-out type>]]", anything after ignored; false when
+// the line has no instance name or no designator.
+bool parseXrefLine(const std::string& line, xrfFile::entry& out) {
+    const std::vector<std::string> fields = xrefFields(line);
+    if (fields.size() < 2 || fields[0].empty() || fields[1].empty())
         return false;
     const size_t colon = fields[1].find(':');
-    if (colon == std::string::npos)
-        return false;
     out.key = fields[0];
     out.refdes = fields[1].substr(0, colon);
-    out.gate = fields[1].substr(colon + 1);
-    out.package = fields[2];
-    out.pinOutType = fields[3];
+    out.gate = colon == std::string::npos ? std::string() : fields[1].substr(colon + 1);
+    out.package = fields.size() > 2 ? fields[2] : std::string();
+    out.pinOutType = fields.size() > 3 ? fields[3] : std::string();
     out.live = true;
-    return true;
+    return !out.refdes.empty();
 }
 
 } // namespace
@@ -57,7 +88,7 @@ int xrfFile::load(const zpath& path, bool oldFormat) {
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (line.empty() || line[0] == '#')
+        if (line.empty() || line[0] == '#' || line[0] == '\x1a')
             continue;
         entry e;
         if (!parseXrefLine(line, e))

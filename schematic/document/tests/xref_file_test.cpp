@@ -56,10 +56,38 @@ TEST(XrefFile, ReadsRewritesAndReassigns) {
 
 TEST(XrefFile, DamagedLineIsReportedWithTheLinesBeforeItKept) {
     tsn::test::TempDir dir;
-    tsn::test::writeFile(dir.path() / "top.xrf", "1;5:\tU1:A\tDIP14\t7400\nno tabs here\n");
+    for (const char* damaged : {"lonely\n", "1;6:\t\tDIP14\n", "\tU2:A\n", "1;6:\t:A\n"}) {
+        SCOPED_TRACE(damaged);
+        tsn::test::writeFile(dir.path() / "top.xrf", std::string("1;5:\tU1:A\tDIP14\t7400\n") + damaged);
+        xrfFile x;
+        EXPECT_EQ(x.load(pathIn(dir, "top.xrf"), false), docerr::badXrefLine);
+        EXPECT_EQ(x.entries.size(), 1u);
+    }
+}
+
+// Lines of two to four fields, with or without a gate, separated by tabs or (written elsewhere)
+// by blanks, a quoted instance name holding a blank; comment and Ctrl-Z lines skipped.
+TEST(XrefFile, ShortLinesAndBlankSeparatedLinesAreRead) {
+    tsn::test::TempDir dir;
+    tsn::test::writeFile(dir.path() / "top.xrf", "U1inst\tU1:A\t7400\tDIP14\n"
+                                                 "U1inst2\tU1\n"
+                                                 "# a comment\n\x1a\n"
+                                                 "3;1:\tR7:\t\tRC05\n"
+                                                 "\"my amp\";2;7:  U3:B   7400  DIP14 extra words\n"
+                                                 "4;1: C1 CAP\n");
     xrfFile x;
-    EXPECT_EQ(x.load(pathIn(dir, "top.xrf"), false), docerr::badXrefLine);
-    EXPECT_EQ(x.entries.size(), 1u);
+    ASSERT_EQ(x.load(pathIn(dir, "top.xrf"), false), 0);
+    std::vector<std::string> read;
+    for (const auto& e : x.entries)
+        read.push_back(e.key + "|" + e.refdes + "|" + e.gate + "|" + e.package + "|" + e.pinOutType);
+    EXPECT_EQ(read, (std::vector<std::string>{"U1inst|U1|A|7400|DIP14", "U1inst2|U1|||", "3;1:|R7|||RC05",
+                                              "\"my amp\";2;7:|U3|B|7400|DIP14", "4;1:|C1||CAP|"}));
+    std::string key;
+    EXPECT_EQ(x.findKey("U3B", key), 0);
+    EXPECT_EQ(key, "\"my amp\";2;7:");
+    // Written back, every line takes the tab-separated form.
+    EXPECT_EQ(x.text(), "U1inst\tU1:A\t7400\tDIP14\nU1inst2\tU1:\t\t\n3;1:\tR7:\t\tRC05\n"
+                        "\"my amp\";2;7:\tU3:B\t7400\tDIP14\n4;1:\tC1:\tCAP\t\n");
 }
 
 TEST(XrefFile, FailedSaveLeavesTheOldFile) {

@@ -1,12 +1,14 @@
-// Push into the child schematic of a hierarchical part.
-#include "capture/editor/sch_commands.h"
-
+// Push, Pop and Top: the windows of a descent into the hierarchy and their levels.
 #include "capture/editor/sch_act.h"
+#include "capture/editor/sch_commands.h"
 #include "capture/error_reporter.h"
+#include "capture/page.h"
 #include "capture/part.h"
+#include "capture/schematic.h"
 #include "capture/symdef.h"
 #include "capture/zpath.h"
 
+#include "platform/message_box.h"
 #include "platform/paths.h"
 
 #include <cstring>
@@ -16,8 +18,61 @@ namespace capture {
 namespace {
 
 constexpr int kNoChildSchematic = 2876;
+constexpr size_t kInstancePathLimit = 1024;
+
+// What a level keeps of a window's editor state: the page shown and the design's file.
+class schLevelState : public editorState {
+public:
+    schLevelState(int pageNumber, std::string path) : page_(pageNumber), path_(std::move(path)) {}
+    std::unique_ptr<editorState> copy() const override {
+        return std::make_unique<schLevelState>(page_, path_);
+    }
+    int pageNumber() const override { return page_; }
+    std::string schematicPath() const override { return path_; }
+
+private:
+    int page_;
+    std::string path_;
+};
+
+// The root levels of every window of the program (each window points at its current level).
+std::vector<std::unique_ptr<editLevel>>& levelRoots() {
+    static std::vector<std::unique_ptr<editLevel>> roots;
+    return roots;
+}
+
+// The window's level, made a root level of its own when it has none yet.
+editLevel& levelOf(schState& state) {
+    if (!state.level) {
+        levelRoots().push_back(std::make_unique<editLevel>(&state));
+        state.level = levelRoots().back().get();
+    }
+    return *state.level;
+}
+
+schState* windowOf(const editLevel* level) {
+    return level ? static_cast<schState*>(level->owner()) : nullptr;
+}
 
 } // namespace
+
+std::unique_ptr<editorState> schState::copyState() const {
+    const schematic* sch = currentSchematic();
+    const page* pg = currentPage();
+    // The file in the system's own form, so that its name reads the same on every system.
+    const std::string stored = sch ? sch->root()->filePath : std::string();
+    return std::make_unique<schLevelState>(pg ? pg->pageNumber() : 0,
+                                           stored.empty() ? stored : platform::toNativePath(stored).string());
+}
+
+schState::~schState() {
+    if (!level)
+        return;
+    level->forgetOwner();
+    // A root level that nobody was pushed into from goes with its window.
+    if (!level->parent() && level->children().empty())
+        removeLevelFromList(levelRoots(), level);
+}
 
 int schCommands::pushIntoPart(schState& state) {
     for (schitem* item : state.selection.items) {
@@ -31,9 +86,62 @@ int schCommands::pushIntoPart(schState& state) {
             errorReporter::showError(kNoChildSchematic, 0, (std::string(" ") + view).c_str());
             return 1;
         }
-        return state.host().pushInto(platform::toNativePath(child.fullPath()).string()) ? 0 : 1;
+        const std::filesystem::path childPath = platform::toNativePath(child.fullPath());
+        editLevel& from = levelOf(state);
+        schState* pushed = state.host().pushInto(childPath.string());
+        if (!pushed || pushed == &state)
+            return 1;
+        // The child's window comes under this one: a level of its own opened directly is
+        // replaced by the one below this window's.
+        if (editLevel* old = pushed->level; old && !old->parent() && old->children().empty())
+            removeLevelFromList(levelRoots(), old);
+        editLevel* level = from.addChild(pushed);
+        char buffer[kInstancePathLimit] = {};
+        if (page* pg = state.currentPage(); pg && p->instancePath(pg, buffer, sizeof buffer))
+            level->setInstanceText(buffer);
+        // The item pushed into; the chain's texts name it by its id.
+        level->pushedItem = static_cast<int>(p->id);
+        level->pushedBlock = static_cast<int>(p->id);
+        level->setDirectory(childPath.parent_path().string());
+        pushed->level = level;
+        return 0;
     }
     return 1;
+}
+
+int schCommands::popLevel(schState& state) {
+    const editLevel* level = state.level;
+    if (!level)
+        return 2602;
+    schState* back = level->parent() ? windowOf(level->parent()) : nullptr;
+    if (!back)
+        return 1;
+    state.selection.clear();
+    back->host().activateWindow();
+    return 0;
+}
+
+int schCommands::popToTop(schState& state) {
+    const editLevel* level = state.level;
+    if (!level)
+        return 2602;
+    const topWalk walk = walkToTop(level, &state);
+    std::vector<levelWindow*> closing = walk.toClose;
+    if (walk.asks()) {
+        platform::MessageBoxRequest box;
+        box.text = "Close all intermediate schematics in hierarchy?    ";
+        box.caption = "Brevane";
+        box.buttons = platform::MbButtons::YesNo;
+        box.icon = platform::MbIcon::Question;
+        if (platform::messageBox(box) != platform::MbResult::Yes)
+            closing = {&state};
+    }
+    // Windows close once the command is over: this window's design is still in use now.
+    for (levelWindow* window : closing)
+        static_cast<schState*>(window)->host().closeWindow();
+    if (schState* top = static_cast<schState*>(walk.top); top && top != &state)
+        top->host().activateWindow();
+    return 0;
 }
 
 } // namespace capture

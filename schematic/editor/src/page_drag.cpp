@@ -8,16 +8,17 @@
 #include "capture/segment.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace capture {
 
-using drag::rbGroup;
-using drag::rbWireSeg;
-using drag::rbBusSeg;
-using drag::rbPin;
-using drag::rbObstruction;
 using drag::rbAnnotation;
 using drag::rbBlock;
+using drag::rbBusSeg;
+using drag::rbGroup;
+using drag::rbObstruction;
+using drag::rbPin;
+using drag::rbWireSeg;
 
 namespace {
 
@@ -42,10 +43,50 @@ void addPlacedItem(rbGroup& group, schitem* item, bool isPart, const zpoint* gra
         }
 }
 
+// The pins of the selected parts (they move with the drag).
+std::vector<zpoint> movingPins(page& pg) {
+    std::vector<zpoint> out;
+    for (pageItemList* list :
+         {static_cast<pageItemList*>(&pg.parts), static_cast<pageItemList*>(&pg.ports),
+          static_cast<pageItemList*>(&pg.markers), static_cast<pageItemList*>(&pg.viewPoints)})
+        for (schitem* item : visibleItems(*list))
+            if (auto* part = dynamic_cast<epart*>(item); part && item->dragState() == dragstate::selected)
+                for (int i = 0; i < part->pinCount(); ++i)
+                    if (zpoint at{}; part->pinPosition(i, &at) == 0)
+                        out.push_back(at);
+    return out;
+}
+
+// The moving pins that lie inside the segment from a to b (not at its ends), from a onwards.
+std::vector<zpoint> pinsInside(const std::vector<zpoint>& pins, const zpoint& a, const zpoint& b) {
+    std::vector<zpoint> inside;
+    for (const zpoint& p : pins) {
+        if (p == a || p == b)
+            continue;
+        const int64_t cross = int64_t{b.x - a.x} * (p.y - a.y) - int64_t{b.y - a.y} * (p.x - a.x);
+        if (cross != 0 || p.x < std::min(a.x, b.x) || p.x > std::max(a.x, b.x) || p.y < std::min(a.y, b.y) ||
+            p.y > std::max(a.y, b.y))
+            continue;
+        if (std::find(inside.begin(), inside.end(), p) == inside.end())
+            inside.push_back(p);
+    }
+    const auto along = [&](const zpoint& p) {
+        return std::abs(int64_t{p.x} - a.x) + std::abs(int64_t{p.y} - a.y);
+    };
+    std::sort(inside.begin(), inside.end(),
+              [&](const zpoint& l, const zpoint& r) { return along(l) < along(r); });
+    return inside;
+}
+
 } // namespace
 
 void fillDragGroup(page& pg, rbGroup& group, const zpoint* grabbedCorner, bool skipSelected) {
-    for (pageItemList* list : {static_cast<pageItemList*>(&pg.wires), static_cast<pageItemList*>(&pg.buses)}) {
+    // A wire that runs through a moving pin is cut there, so that both sides follow the pin
+    // as wires ending on it do; without the cut the pin left the wire behind, and its net.
+    const std::vector<zpoint> pins = movingPins(pg);
+    int32_t cuts = 0;
+    for (pageItemList* list :
+         {static_cast<pageItemList*>(&pg.wires), static_cast<pageItemList*>(&pg.buses)}) {
         const bool isBus = list == &pg.buses;
         for (schitem* item : visibleItems(*list)) {
             copper* c = item->getCopper();
@@ -56,20 +97,38 @@ void fillDragGroup(page& pg, rbGroup& group, const zpoint* grabbedCorner, bool s
                 if (active && skipSelected)
                     continue;
                 if (isBus)
-                    group.add(std::make_unique<rbBusSeg>(s->startPoint(), s->endPoint(), c, s, c->labelValue(),
-                                                         active, 3));
-                else
-                    group.add(std::make_unique<rbWireSeg>(s->startPoint(), s->endPoint(), c, s, c->labelValue(),
-                                                          active));
+                    group.add(std::make_unique<rbBusSeg>(s->startPoint(), s->endPoint(), c, s,
+                                                         c->labelValue(), active, 3));
+                else if (const std::vector<zpoint> cut =
+                             active ? std::vector<zpoint>()
+                                    : pinsInside(pins, s->startPoint(), s->endPoint());
+                         !cut.empty()) {
+                    ++cuts;
+                    zpoint from = s->startPoint();
+                    for (size_t i = 0; i <= cut.size(); ++i) {
+                        const zpoint to = i < cut.size() ? cut[i] : s->endPoint();
+                        // The first piece stays the segment; the others become segments of its wire.
+                        auto piece = std::make_unique<rbWireSeg>(from, to, c, i == 0 ? s : nullptr,
+                                                                 c->labelValue(), false);
+                        piece->pieceOf = cuts;
+                        group.add(std::move(piece));
+                        from = to;
+                    }
+                } else {
+                    group.add(std::make_unique<rbWireSeg>(s->startPoint(), s->endPoint(), c, s,
+                                                          c->labelValue(), active));
+                }
             }
         }
     }
-    for (pageItemList* list : {static_cast<pageItemList*>(&pg.parts), static_cast<pageItemList*>(&pg.ports),
-                               static_cast<pageItemList*>(&pg.markers), static_cast<pageItemList*>(&pg.viewPoints)})
+    for (pageItemList* list :
+         {static_cast<pageItemList*>(&pg.parts), static_cast<pageItemList*>(&pg.ports),
+          static_cast<pageItemList*>(&pg.markers), static_cast<pageItemList*>(&pg.viewPoints)})
         for (schitem* item : visibleItems(*list))
             if (!skipSelected || item->dragState() != dragstate::selected)
                 addPlacedItem(group, item, true, grabbedCorner);
-    for (pageItemList* list : {static_cast<pageItemList*>(&pg.annotations), static_cast<pageItemList*>(&pg.graphics)})
+    for (pageItemList* list :
+         {static_cast<pageItemList*>(&pg.annotations), static_cast<pageItemList*>(&pg.graphics)})
         for (schitem* item : visibleItems(*list))
             if (!skipSelected || item->dragState() != dragstate::selected)
                 addPlacedItem(group, item, false);
@@ -78,6 +137,17 @@ void fillDragGroup(page& pg, rbGroup& group, const zpoint* grabbedCorner, bool s
 bool applyDragGroup(page& pg, rbGroup& group, std::vector<schitem*>& touched) {
     std::vector<drag::rbBaseObj*> changing;
     group.collectChanging(changing);
+    // Every piece of a cut segment goes to the page once one of them changed.
+    std::vector<int32_t> cutChanging;
+    for (drag::rbBaseObj* object : changing)
+        if (rbWireSeg* seg = object->asWireSeg(); seg && seg->pieceOf)
+            cutChanging.push_back(seg->pieceOf);
+    for (const auto& object : group.objects())
+        if (rbWireSeg* seg = object->asWireSeg();
+            seg && seg->pieceOf &&
+            std::find(cutChanging.begin(), cutChanging.end(), seg->pieceOf) != cutChanging.end() &&
+            std::find(changing.begin(), changing.end(), seg) == changing.end())
+            changing.push_back(seg);
     std::vector<pageRubberBand> bands;
     for (drag::rbBaseObj* object : changing) {
         rbWireSeg* seg = object->asWireSeg();

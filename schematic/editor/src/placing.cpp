@@ -78,11 +78,6 @@ bool offPageAt(const schitem& item, const zpoint& offset) {
     return int64_t{p.x} + offset.x < 0 || int64_t{p.y} + offset.y < 0 || !fitsAfterMove(item, offset);
 }
 
-// The parts placed most recently, for the chooser's proposal.
-mrpList& recentParts() {
-    static mrpList list;
-    return list;
-}
 
 std::string upperDesignator(const schitem& item) {
     const char* v = item.attrs ? item.attrs->valueOfKind(akPKGREF) : nullptr;
@@ -128,6 +123,11 @@ bool isMarkerCommand(int id) {
 }
 
 } // namespace
+
+mrpList& recentParts() {
+    static mrpList list;
+    return list;
+}
 
 void registerPlacingStrings() {
     static placingStringsRegistered once;

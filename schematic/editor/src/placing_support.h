@@ -6,8 +6,12 @@
 
 namespace capture {
 
+class mrpList;
 class schematic;
 
+// The parts placed most recently, for the chooser's proposal; its library-changed mark tells
+// the part browser that a library gained a symbol.
+mrpList& recentParts();
 // The texts of the placing and marker messages, registered on first use.
 void registerPlacingStrings();
 // The names of the symbols of the schematic's libraries (and the global list), sorted; with a

@@ -149,8 +149,9 @@ selectionFacts editorFacts(const schState& state) {
     facts.idle = state.mode == actmode::idle;
     facts.clipboardFilled = !schCommands::pasteBuffer().items.empty();
     // A window pushed into from another has a level to go back to.
-    facts.hasEditLevel = const_cast<schState&>(state).host().pushedFrom();
+    facts.hasEditLevel = state.level && state.level->parent();
     facts.differsFromRoot = facts.hasEditLevel;
+    facts.editDepth = state.level ? state.level->depth() - 1 : 0;
     facts.lastRepeatable = state.lastRepeatable != 0;
     if (!state.onSelectionPage())
         return facts;
@@ -279,15 +280,23 @@ bool schCommands::run(schAct& act, int id) {
         repeatable = false;
         break;
     case editcmd::pop:
-        s.host().popLevel();
+        popLevel(s);
         repeatable = false;
         break;
     case editcmd::top:
-        s.host().popToTop();
+        popToTop(s);
         repeatable = false;
         break;
     case editcmd::replacePart:
         replacePart(act);
+        repeatable = false;
+        break;
+    case editcmd::blockToPart:
+        blockToPart(act);
+        repeatable = false;
+        break;
+    case editcmd::symbolize:
+        symbolize(act);
         repeatable = false;
         break;
     case editcmd::drawBox:

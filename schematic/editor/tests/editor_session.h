@@ -2,6 +2,7 @@
 // The fixture of the editing sessions: a copy of the example open in a view on the image back
 // end, its action handler driven through the window's input decoding, the commands, and a host
 // that answers the file choosers with a path the test sets.
+#include "block_design.h"
 #include "capture/cfg_keys.h"
 #include "capture/copper.h"
 #include "capture/dialogs/dialog.h"
@@ -55,6 +56,21 @@ struct testHost : editorHost {
     bool askText(const std::string&, std::string& out) override {
         out = text;
         return !text.empty();
+    }
+    // The one-line entries answered in turn (cancelled once none is left), what each offered.
+    std::vector<std::string> lines;
+    std::vector<std::string> linesOffered;
+    bool askLine(const std::string&, const std::string&, std::string& out, size_t) override {
+        linesOffered.push_back(out);
+        if (lines.empty())
+            return false;
+        out = lines.front();
+        lines.erase(lines.begin());
+        return true;
+    }
+    std::string library;
+    std::string chooseLibraryFile(const std::string&, const std::string&, const std::string&) override {
+        return library;
     }
 };
 

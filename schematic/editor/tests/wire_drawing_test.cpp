@@ -251,6 +251,37 @@ TEST_F(wireSession, AStraightWireBetweenPinsBecomesAZWhenAPartIsDraggedOffItsLin
     EXPECT_TRUE(pageValid());
 }
 
+// A wire from R1.2 to a free end with R2.1 inside it, joined there (a file written elsewhere:
+// the editor's own tools cut a wire at the pins put down on it). Dragging R2, straight and in
+// any-angle mode, keeps R2.1 on the wire's net: both sides of the wire follow the pin. Undo
+// puts the straight wire back.
+struct pinInsideSession : wireSession {
+    void SetUp() override {
+        writePinInsideWireDesign(file);
+        wireSession::SetUp();
+    }
+};
+
+TEST_F(pinInsideSession, APinInsideAWireTakesTheWireAlongWhenItsPartIsDragged) {
+    ASSERT_TRUE(hasSegment({600, 300}, {600, 500}));
+    const auto before = nets();
+    ASSERT_TRUE(before.count({"R1.2", "R2.1"})) << "the pin inside the wire is on its net";
+    for (const int orthogonal : {1, 0}) {
+        SCOPED_TRACE(orthogonal ? "orthogonal" : "any angle");
+        cfg::orthogonal.value = orthogonal;
+        click({620, 400});
+        dragFromTo({620, 400}, {700, 430});
+        EXPECT_TRUE(pageValid());
+        EXPECT_FALSE(hasSegment({600, 300}, {600, 500}));
+        EXPECT_EQ(nets(), before) << "R2.1 stays on the wire's net";
+        undo();
+        EXPECT_TRUE(hasSegment({600, 300}, {600, 500}));
+        EXPECT_EQ(nets(), before);
+        EXPECT_TRUE(pageValid());
+        commands.run(*act, editcmd::cancel);
+    }
+}
+
 struct cornerCase {
     const char* what;
     rubberLeg first;
@@ -543,13 +574,6 @@ struct randomWiring {
             return false;
         cfg::orthogonal.value = chance(80) ? 1 : 0;
         const zpoint at = parts[static_cast<size_t>(pick(static_cast<int>(parts.size())))];
-        // A pin met by the inside of a wire (not its end) is left where the wire runs: the
-        // rubber band stretches wire ends only. Such a part is not dragged here.
-        for (const zpoint pin : {at, zpoint{at.x + 40, at.y}})
-            for (const auto& [a, b] : segments())
-                if (!(pin == a) && !(pin == b) && (a.x == b.x || a.y == b.y) && std::min(a.x, b.x) <= pin.x &&
-                    pin.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= pin.y && pin.y <= std::max(a.y, b.y))
-                    return false;
         const zpoint grab{at.x + 20, at.y};
         const zpoint to{grab.x + 10 * (pick(13) - 6), grab.y + 10 * (pick(13) - 6)};
         step = std::string("drag") + (cfg::orthogonal.value ? " ortho " : " any ") + text(grab) + " to " +

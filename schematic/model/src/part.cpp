@@ -785,8 +785,25 @@ int part::bindPackage(liblist* packageLibraries, const char* packageType) {
     return result;
 }
 
+bool part::holdsPinSwapsOrNumbers() const {
+    for (const auto& pin : pins)
+        if (pin->pinNumber())
+            return true;
+    if (attrs)
+        for (const attribute* a : *attrs)
+            if (a->isKind(akSWAP) || std::strstr(a->name(), "SWAPPIN"))
+                return true;
+    return false;
+}
+
+// The pins take their numbers from the package (or, for a part without one, from the symbol's
+// pins), then the swaps the part holds move them: a SWAP attribute exchanges two pins' numbers,
+// a SWAPPIN target (a swap made on the board) gives the first pin the second's number. The
+// numbers are always worked out afresh, so applying the swaps again changes nothing.
 int part::applyPinSwaps(int redraw) {
-    if (!package)
+    const char* pkgtype = attrs ? attrs->valueOfKind(akPKGTYPE) : nullptr;
+    const bool fromPackage = package && pkgtype && *pkgtype;
+    if (!fromPackage && !holdsPinSwapsOrNumbers())
         return 0;
     if (redraw)
         eraseItem(nullptr);
@@ -794,39 +811,47 @@ int part::applyPinSwaps(int redraw) {
         return 0;
     int result = 0;
     std::vector<std::string> numbers;
-    const char* pkgtype = attrs ? attrs->valueOfKind(akPKGTYPE) : nullptr;
-    if (pkgtype && *pkgtype) {
-        const char* gate = attrs->valueOfKind(akGATE);
-        const char* gatetype = attrs->valueOfKind(akGATETYPE);
-        for (int i = 0; i < pinCount(); ++i) {
-            std::string number;
-            const int rc = package->findPkgPin(pkgtype, gate ? gate : "", pins[static_cast<size_t>(i)]->pinName(),
-                                               number, gatetype);
+    bool swapped = false;
+    for (int i = 0; i < pinCount(); ++i) {
+        std::string number;
+        pinInst& pin = *pins[static_cast<size_t>(i)];
+        if (fromPackage) {
+            const char* gate = attrs->valueOfKind(akGATE);
+            const char* gatetype = attrs->valueOfKind(akGATETYPE);
+            const int rc = package->findPkgPin(pkgtype, gate ? gate : "", pin.pinName(), number, gatetype);
             if (rc != 0)
                 result = rc;
-            pins[static_cast<size_t>(i)]->setPinNumber(number.c_str());
-            numbers.push_back(number);
+        } else if (const char* own = pin.def ? pin.def->getPinNumber() : nullptr) {
+            number = own;
         }
+        pin.setPinNumber(number.c_str());
+        numbers.push_back(number);
     }
-    if (!numbers.empty()) {
-        for (attribute* a : snapshotOf(attrs)) {
-            const bool twoWay = a->isKind(akSWAP);
-            if (!twoWay && !std::strstr(a->name(), "SWAPPIN"))
-                continue;
-            std::string first, second;
-            if (!splitSwap(a->value(), first, second))
-                continue;
-            int i = 0, j = 0;
-            if (symbol->pinIndex(first.c_str(), &i) != 0 || symbol->pinIndex(second.c_str(), &j) != 0)
-                continue;
-            const char* secondNumber = pins[static_cast<size_t>(j)]->pinNumber();
-            const char* firstNumber = pins[static_cast<size_t>(i)]->pinNumber();
-            numbers[static_cast<size_t>(i)] = secondNumber ? secondNumber : "";
-            if (twoWay)
-                numbers[static_cast<size_t>(j)] = firstNumber ? firstNumber : "";
-        }
-        for (int i = 0; i < pinCount(); ++i)
-            pins[static_cast<size_t>(i)]->setPinNumber(numbers[static_cast<size_t>(i)].c_str());
+    for (attribute* a : snapshotOf(attrs)) {
+        const bool twoWay = a->isKind(akSWAP);
+        if (!twoWay && !std::strstr(a->name(), "SWAPPIN"))
+            continue;
+        std::string first, second;
+        if (!splitSwap(a->value(), first, second))
+            continue;
+        int i = 0, j = 0;
+        if (symbol->pinIndex(first.c_str(), &i) != 0 || symbol->pinIndex(second.c_str(), &j) != 0)
+            continue;
+        const char* secondNumber = pins[static_cast<size_t>(j)]->pinNumber();
+        const char* firstNumber = pins[static_cast<size_t>(i)]->pinNumber();
+        numbers[static_cast<size_t>(i)] = secondNumber ? secondNumber : "";
+        if (twoWay)
+            numbers[static_cast<size_t>(j)] = firstNumber ? firstNumber : "";
+        swapped = true;
+    }
+    for (int i = 0; i < pinCount(); ++i) {
+        pinInst& pin = *pins[static_cast<size_t>(i)];
+        // Without a package and without a swap the pins keep no number of their own: the
+        // symbol's stands for them, as before any swap.
+        if (!fromPackage && !swapped)
+            pin.setPinNumber(nullptr);
+        else
+            pin.setPinNumber(numbers[static_cast<size_t>(i)].c_str());
     }
     if (redraw)
         drawItem(nullptr);

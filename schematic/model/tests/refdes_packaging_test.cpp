@@ -125,18 +125,35 @@ TEST_F(ModelItemsRefdesPackaging, PinSwapsExchangeOrCopyNumbers) {
     };
     genericLibList libraries;
     sch.gatherPackageLibraries(libraries);
-    for (const row& r : rows) {
-        part* p = place("SW", swapper);
-        p->package = p->findPackageDef(&libraries, nullptr);
-        ASSERT_NE(p->package, nullptr);
-        p->attrs->append(new attribute(r.name, r.value));
-        p->applyPinSwaps(0);
-        EXPECT_EQ(pinNumbers(p), r.numbers) << r.name << "=" << r.value;
-        EXPECT_EQ(p->hasPinNamed(p->pinDisplayName(0)), 1);
-        std::unique_ptr<schitem> copy(p->clone());
-        EXPECT_EQ(pinNumbers(static_cast<part*>(copy.get())), r.numbers)
-            << "a clone keeps the swapped numbers";
-    }
+    // A part without a package swaps the numbers its symbol's pins carry (the same here).
+    for (int i = 0; i < swapper->getPinCount(); ++i)
+        swapper->pinDefAt(i)->setPinNumber(swapper->pinDefAt(i)->getName());
+    for (const bool packaged : {true, false})
+        for (const row& r : rows) {
+            SCOPED_TRACE(packaged ? "packaged" : "numbered by the symbol");
+            part* p = place("SW", swapper);
+            if (packaged) {
+                p->package = p->findPackageDef(&libraries, nullptr);
+                ASSERT_NE(p->package, nullptr);
+            }
+            attribute* swap = p->attrs->adopt(std::make_unique<attribute>(r.name, r.value));
+            // A swap that does not apply leaves an unpackaged part's pins to the symbol.
+            const std::string numbers = packaged || std::string(r.numbers) != "3 5 7 " ? r.numbers : "- - - ";
+            p->applyPinSwaps(0);
+            EXPECT_EQ(pinNumbers(p), numbers) << r.name << "=" << r.value;
+            p->applyPinSwaps(0);
+            EXPECT_EQ(pinNumbers(p), numbers) << "applied twice";
+            if (packaged) {
+                EXPECT_EQ(p->hasPinNamed(p->pinDisplayName(0)), 1);
+            }
+            std::unique_ptr<schitem> copy(p->clone());
+            EXPECT_EQ(pinNumbers(static_cast<part*>(copy.get())), numbers)
+                << "a clone keeps the swapped numbers";
+            // The swap taken away, the pins number as before it.
+            p->attrs->erase(swap);
+            p->applyPinSwaps(0);
+            EXPECT_EQ(pinNumbers(p), packaged ? "3 5 7 " : "- - - ");
+        }
 }
 
 TEST_F(ModelItemsRefdesPackaging, PackageReferenceWithBlanksIsRefused) {

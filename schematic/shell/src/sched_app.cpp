@@ -6,6 +6,7 @@
 #include "capture/schematic.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/part_libraries.h"
+#include "capture/shell/tool_table.h"
 
 #include "capture/string_table.h"
 
@@ -123,6 +124,8 @@ CVschedDoc* CVschedApp::onFileNew() {
 int CVschedApp::backAnnotate(CVschedDoc& document, const std::string& changeFile, const char* translatorKey) {
     schematic* design = document.getSchematic();
     documentAnnotationHost host(document);
+    if (const toolDescArray* tools = toolTable()) // the dialog offers the configured layout formats
+        setBackAnnotateFormats(tools->entries());
     const int result = capture::backAnnotate(design, changeFile.c_str(), translatorKey, 0, host);
     if (design)
         annotationHandler().forwardLibraryLog(*design->getMessageLog(), &document.log());

@@ -7,6 +7,7 @@
 #include "capture/schematic.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
+#include "capture/wizards/library_change.h"
 #include "capture/wizards/sym_wiz_pages.h"
 
 #include <strings.h>
@@ -35,7 +36,7 @@ const std::vector<viewCommand> theViewCommands = {
     {33094, "Print", false, R::window, M::none, N},
     {33009, "Print", false, R::window, M::file, E, 0, "Print Selected &Area..."},
     {4104, "Edit &Library", false, R::always, M::file, N},
-    {4106, "S&ymbolize...", false, R::window, M::file, N},
+    {4106, "S&ymbolize...", false, R::window, M::file, E},
     {4113, "&Reports...", false, R::window, M::file, N},
     {4107, "&View Messages\tF10", false, R::window, M::file, Y},
     {57643, "&Undo\tCtrl+Z", true, R::undo, M::edit, E},
@@ -55,7 +56,7 @@ const std::vector<viewCommand> theViewCommands = {
     {33193, "Edit Part", false, R::none, M::none, E},
     {4373, "&Graphics Properties...", false, R::graphics, M::edit, E},
     {4370, "Vie&ws...", true, R::views, M::edit, E},
-    {4369, "Convert &Block...", true, R::block, M::edit, N},
+    {4369, "Convert &Block...", true, R::block, M::edit, E},
     {4363, "R&otate\tCtrl+R", true, R::rotate, M::edit, E},
     {4364, "&Flip\tCtrl+F", true, R::flip, M::edit, E},
     {4365, "Align &Horizontal", true, R::align, M::edit, E},
@@ -563,8 +564,15 @@ commandResult runViewCommand(schView& view, int id, const selectionFacts& select
     case 33450: {
         // A new symbol from scratch into a symbol library; the wizard reports the outcome.
         symCreateWiz wizard;
-        if (wizard.run() == wizout::finish && wizard.stored == 0)
+        if (wizard.run() != wizout::finish)
+            return commandResult::done;
+        if (wizard.stored == 0)
             showInfoText(wizard.message.c_str(), 0);
+        // The placed instances of what was written take it; their wires follow their pins.
+        if (schematic* design = view.document().getSchematic()) {
+            (void)applySymbolLibraryChange(wizard.state.libraryPath, {design});
+            view.redraw();
+        }
         return commandResult::done;
     }
     case 33153:

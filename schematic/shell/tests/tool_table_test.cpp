@@ -1,7 +1,10 @@
 // The tool table over the configuration file: entries read from "Brevane INTERFACES" in the
 // file's order, the built-in formats after them, lookup ignoring case, and at shutdown only
 // the changed entries of kinds the configuration keeps written back.
+#include "capture/dialogs/dialog.h"
+#include "capture/eco/eco_dialogs.h"
 #include "capture/shell/core_startup.h"
+#include "capture/shell/sched_app.h"
 #include "capture/shell/tool_table.h"
 #include "capture/shell/xilinx_settings.h"
 
@@ -29,7 +32,7 @@ struct ToolTable : ::testing::Test {
 
 TEST_F(ToolTable, ReadsTheConfigurationAndWritesBackWhatChanged) {
     const std::string text = "[Brevane INTERFACES]\nMYPCB=EXT:.net ECOEXT:.eco REFPINSEP:2\n"
-                               "OTHER=PAREX:x REFPINSEP:9 RDBEXT:.rdb BOGUS:1 EXT:.o\n";
+                             "OTHER=PAREX:x REFPINSEP:9 RDBEXT:.rdb BOGUS:1 EXT:.o\n";
     ASSERT_EQ(startWith(text), 1);
     toolDescArray* table = toolTable();
     ASSERT_NE(table, nullptr);
@@ -91,7 +94,7 @@ TEST_F(ToolTable, WithoutASectionOnlyTheBuiltInFormats) {
 // libraries split at ';', the two command lines apart.
 TEST_F(ToolTable, FpgaSettingsAreReadWithTheTable) {
     const std::string text = "[XILINX]\nXC4000=xc4000.slb;macros.slb\nCMDLINE=dm -x \n"
-                               "XC3000=xc3000.slb\n";
+                             "XC3000=xc3000.slb\n";
     EXPECT_EQ(fpgaToolSettings(), nullptr);
     ASSERT_EQ(startWith(text), 1);
     const xilinxSettings* settings = fpgaToolSettings();
@@ -112,6 +115,30 @@ TEST_F(ToolTable, FpgaSettingsAreReadWithTheTable) {
     EXPECT_EQ(settings->mergeCommand(), "xnfmerge ");
     coreShutdown();
     EXPECT_EQ(fpgaToolSettings(), nullptr);
+}
+
+// The Back Annotate command offers the configured layout formats that have a change file, the
+// built-in one among them; a format without a change-file extension is not offered.
+TEST_F(ToolTable, BackAnnotateOffersTheConfiguredLayoutFormats) {
+    tsn::test::writeFile(ini, "[Brevane INTERFACES]\nMYPCB=EXT:.net ECOEXT:.chg\nOTHER=EXT:.o\n");
+    scriptedDialogHost dialogs;
+    dialogHost* old = setDialogHost(&dialogs);
+    {
+        CVschedApp app;
+        ASSERT_TRUE(app.InitInstance({"-i", ini.string()}));
+        ASSERT_EQ(app.documents().size(), 1u);
+        dialogs.push([](dialog& d) {
+            EXPECT_EQ(d.controls().at(ecodlg::formatCombo).items,
+                      (std::vector<std::string>{"MYPCB", "TORVY"}));
+            EXPECT_EQ(d.listSelection(ecodlg::formatCombo), 0);
+            EXPECT_NE(d.getItemText(ecodlg::pathEdit).find(".chg"), std::string::npos);
+            d.command(dlgid::cancel);
+        });
+        EXPECT_EQ(app.backAnnotate(*app.documents()[0], "", "mypcb"), 2007);
+        EXPECT_EQ(dialogs.shown, std::vector<std::string>{"Back Annotate"});
+        app.ExitInstance();
+    }
+    setDialogHost(old);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The pin matching page: subcircuit terminals to symbol pins, and the netlist template.
 #include "capture/wizards/sym_wiz_match_pins.h"
+#include "capture/wizards/symbol_preview.h"
 
 #include "capture/attribute.h"
 #include "capture/cfg_keys.h"
@@ -254,6 +255,7 @@ int mgrWizMatchPins::onInitDialog() {
     for (const std::string& n : table.pinNames)
         listAdd(402, n);
     showRows(0);
+    showSymbolPicture(*this, 105, symbol_->get());
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // The model-library chain of the symbol wizard.
 #include "capture/wizards/sym_wiz_model_pages.h"
 #include "capture/wizards/sym_wiz_browse.h"
+#include "capture/wizards/symbol_preview.h"
 
 #include "capture/cfg_keys.h"
 #include "capture/cfg_registry.h"
@@ -46,8 +47,8 @@ void registerModelChainStrings() {
 }
 
 dialogTemplate
-page(const char* name, const char* title, int height,
-     std::initializer_list<std::tuple<int, controlKind, const char*, int, int, int, int>> controls) {
+pageTemplate(const char* name, const char* title, int height,
+             std::initializer_list<std::tuple<int, controlKind, const char*, int, int, int, int>> controls) {
     dialogTemplate d;
     d.name = name;
     d.title = title;
@@ -112,11 +113,11 @@ mgrWizChooseModelLib::mgrWizChooseModelLib(symWizState* state) : state_(state) {
 
 const dialogTemplate& mgrWizChooseModelLib::getTemplate() const {
     static const dialogTemplate t =
-        page("DLGWIZ_CHOOSE_MOD_LIB", "Symbol Wizard: Select a model library", 80,
-             {{601, controlKind::label, "Which model library would you like to create symbols for?", 10, 8,
-               300, 10},
-              {301, controlKind::edit, "", 10, 24, 230, 12},
-              {103, controlKind::button, "B&rowse", 246, 23, 60, 14}});
+        pageTemplate("DLGWIZ_CHOOSE_MOD_LIB", "Symbol Wizard: Select a model library", 80,
+                     {{601, controlKind::label, "Which model library would you like to create symbols for?",
+                       10, 8, 300, 10},
+                      {301, controlKind::edit, "", 10, 24, 230, 12},
+                      {103, controlKind::button, "B&rowse", 246, 23, 60, 14}});
     return t;
 }
 
@@ -167,7 +168,7 @@ mgrWizChooseSymLib::~mgrWizChooseSymLib() {
 }
 
 const dialogTemplate& mgrWizChooseSymLib::getTemplate() const {
-    static const dialogTemplate t = page(
+    static const dialogTemplate t = pageTemplate(
         "DLGWIZ_CHOOSE_SYM_LIB", "Symbol Wizard: Select a symbol library", 150,
         {{601, controlKind::label, "Which symbol library do you want to save your symbols to?", 10, 8, 300,
           10},
@@ -237,6 +238,9 @@ std::unique_ptr<mgrWizIf> mgrWizChooseSymLib::nextPage() {
     index_ = std::make_unique<modLib>(modelPath_);
     index_->open();
     const std::string base = baseChoice == 202 ? basePath : std::string();
+    // The library the save page writes: the program brings its placed symbols up to date.
+    if (state_)
+        state_->libraryPath = symbolPath;
     if (fs::is_regular_file(symbolPath))
         return std::make_unique<mgrWizOverWriteSym>(index_.get(), workPath, symbolPath, base);
     return std::make_unique<mgrWizCreateNewSLB>(index_.get(), workPath, symbolPath, base);
@@ -259,15 +263,15 @@ void mgrWizDoAutoGen::generate() {
 }
 
 const dialogTemplate& mgrWizCreateNewSLB::getTemplate() const {
-    static const dialogTemplate t =
-        page("DLGWIZ_CRNEWLIB", "Symbol Wizard: Create a new symbol library?", 90,
-             {{601, controlKind::label,
-               "The symbol library you have selected does not exist.  Would you like the symbol wizard to "
-               "create a "
-               "new symbol library with the name you selected?",
-               10, 8, 300, 24},
-              {201, controlKind::radio, "&Yes, create a new symbol library.", 10, 36, 300, 10},
-              {202, controlKind::radio, "N&o, do not create a new symbol library.", 10, 50, 300, 10}});
+    static const dialogTemplate t = pageTemplate(
+        "DLGWIZ_CRNEWLIB", "Symbol Wizard: Create a new symbol library?", 90,
+        {{601, controlKind::label,
+          "The symbol library you have selected does not exist.  Would you like the symbol wizard to "
+          "create a "
+          "new symbol library with the name you selected?",
+          10, 8, 300, 24},
+         {201, controlKind::radio, "&Yes, create a new symbol library.", 10, 36, 300, 10},
+         {202, controlKind::radio, "N&o, do not create a new symbol library.", 10, 50, 300, 10}});
     return t;
 }
 
@@ -301,17 +305,17 @@ std::unique_ptr<mgrWizIf> mgrWizCreateNewSLB::nextPage() {
 }
 
 const dialogTemplate& mgrWizOverWriteSym::getTemplate() const {
-    static const dialogTemplate t =
-        page("DLGWIZ_OVERWRITE", "Symbol Wizard: Replace the existing symbols?", 100,
-             {{601, controlKind::label,
-               "The symbol wizard can automatically create symbols for %d of the models in this library.  Of "
-               "these "
-               "models, the number that has symbols with identical names is %d.  Do you want to replace "
-               "these symbols?",
-               10, 8, 300, 34},
-              {201, controlKind::radio, "&Yes, replace the existing symbols with new ones.", 10, 46, 300, 10},
-              {202, controlKind::radio, "N&o, only create new symbols for models without symbols.", 10, 60,
-               300, 10}});
+    static const dialogTemplate t = pageTemplate(
+        "DLGWIZ_OVERWRITE", "Symbol Wizard: Replace the existing symbols?", 100,
+        {{601, controlKind::label,
+          "The symbol wizard can automatically create symbols for %d of the models in this library.  Of "
+          "these "
+          "models, the number that has symbols with identical names is %d.  Do you want to replace "
+          "these symbols?",
+          10, 8, 300, 34},
+         {201, controlKind::radio, "&Yes, replace the existing symbols with new ones.", 10, 46, 300, 10},
+         {202, controlKind::radio, "N&o, only create new symbols for models without symbols.", 10, 60, 300,
+          10}});
     return t;
 }
 
@@ -421,22 +425,22 @@ mgrWizCrSubcktSym::mgrWizCrSubcktSym(modLib* index, std::string workPath, std::s
 
 const dialogTemplate& mgrWizCrSubcktSym::getTemplate() const {
     static const dialogTemplate t = [] {
-        dialogTemplate d =
-            page("DLGWIZ_CRSUBCKTSYM", "Symbol Wizard: Create subcircuit symbols", 230,
-                 {{601, controlKind::label,
-                   "The symbol wizard created symbols for the subcircuits it recognized.  In the lists, the "
-                   "subcircuits are arranged into groups that have the same terminal node names (pins) in "
-                   "the same "
-                   "order.",
-                   10, 6, 300, 26},
-                  {608, controlKind::label, "Which subcircuits do you want to create a symbol for?", 10, 34,
-                   300, 10},
-                  {603, controlKind::label, "Subcircuits without Symbols:", 10, 48, 145, 10},
-                  {617, controlKind::label, "Subcircuits with Symbols:", 165, 48, 145, 10},
-                  {103, controlKind::button, "Existing Symbol", 10, 172, 90, 14},
-                  {104, controlKind::button, "Generic Rectangle", 110, 172, 90, 14},
-                  {607, controlKind::label, "Click Next to continue without creating any more symbols.", 10,
-                   192, 300, 10}});
+        dialogTemplate d = pageTemplate(
+            "DLGWIZ_CRSUBCKTSYM", "Symbol Wizard: Create subcircuit symbols", 230,
+            {{601, controlKind::label,
+              "The symbol wizard created symbols for the subcircuits it recognized.  In the lists, the "
+              "subcircuits are arranged into groups that have the same terminal node names (pins) in "
+              "the same "
+              "order.",
+              10, 6, 300, 26},
+             {608, controlKind::label, "Which subcircuits do you want to create a symbol for?", 10, 34, 300,
+              10},
+             {603, controlKind::label, "Subcircuits without Symbols:", 10, 48, 145, 10},
+             {617, controlKind::label, "Subcircuits with Symbols:", 165, 48, 145, 10},
+             {103, controlKind::button, "Existing Symbol", 10, 172, 90, 14},
+             {104, controlKind::button, "Generic Rectangle", 110, 172, 90, 14},
+             {607, controlKind::label, "Click Next to continue without creating any more symbols.", 10, 192,
+              300, 10}});
         for (int id : {401, 402}) {
             d.controls.push_back(
                 templateControl(id, controlKind::listBox, "", id == 401 ? 10 : 165, 60, 145, 108));
@@ -612,14 +616,14 @@ mgrWizSymbolDesc::mgrWizSymbolDesc(std::unique_ptr<symdef>* symbol, int backEnab
 }
 
 const dialogTemplate& mgrWizSymbolDesc::getTemplate() const {
-    static const dialogTemplate t =
-        page("DLGWIZ_SYM_DESC", "Symbol Wizard: Describe the symbol", 170,
-             {{601, controlKind::label, "The symbol looks like this:", 10, 6, 300, 10},
-              {103, controlKind::button, "", 10, 18, 300, 70},
-              {602, controlKind::label, "What description do you want this symbol to have?", 10, 94, 300, 10},
-              {301, controlKind::edit, "", 10, 106, 300, 14},
-              {603, controlKind::label, "If you do not want to use this symbol, click Cancel.", 10, 126, 300,
-               10}});
+    static const dialogTemplate t = pageTemplate(
+        "DLGWIZ_SYM_DESC", "Symbol Wizard: Describe the symbol", 170,
+        {{601, controlKind::label, "The symbol looks like this:", 10, 6, 300, 10},
+         {103, controlKind::button, "", 10, 18, 300, 70},
+         {602, controlKind::label, "What description do you want this symbol to have?", 10, 94, 300, 10},
+         {301, controlKind::edit, "", 10, 106, 300, 14},
+         {603, controlKind::label, "If you do not want to use this symbol, click Cancel.", 10, 126, 300,
+          10}});
     return t;
 }
 
@@ -631,6 +635,7 @@ int mgrWizSymbolDesc::onInitDialog() {
     enableItem(wizid::next, false);
     enableItem(wizid::finish, true);
     enableItem(wizid::back, back_ != 0);
+    showSymbolPicture(*this, 103, symbol_->get());
     return 0;
 }
 
@@ -692,7 +697,7 @@ mgrWizSaveSymLib::mgrWizSaveSymLib(modLib* index, std::string workPath, std::str
 }
 
 const dialogTemplate& mgrWizSaveSymLib::getTemplate() const {
-    static const dialogTemplate t = page(
+    static const dialogTemplate t = pageTemplate(
         "DLGWIZ_SAVESYMLIB", "Symbol Wizard: Save the symbol library", 70,
         {{601, controlKind::label,
           "You have finished creating symbols for the model library.  Click Finish to save and configure the "

@@ -4,9 +4,12 @@
 #include "wizard_session.h"
 
 #include "capture/attribute.h"
+#include "capture/dialogs/vlist.h"
 #include "capture/wizards/sym_wiz_browse.h"
 #include "capture/wizards/sym_wiz_match_pins.h"
 #include "capture/wizards/sym_wiz_pins.h"
+
+#include "platform/message_box.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +38,17 @@ std::unique_ptr<symdef> symbolWith(const char* name, int visible, int hidden, co
             setPinHiddenNet(*s, *pin, "VCC");
     }
     return s;
+}
+
+// The names the symbol list shows, in order.
+std::vector<std::string> listed(dialog& d) {
+    vlistRef list(&d, 401);
+    int32_t count = 0;
+    list.getCount(count);
+    std::vector<std::string> names(static_cast<size_t>(std::max(count, 0)));
+    for (int32_t i = 0; i < count; ++i)
+        list.getText(i, names[static_cast<size_t>(i)]);
+    return names;
 }
 
 void store(const fs::path& library, std::vector<std::unique_ptr<symdef>> symbols) {
@@ -77,7 +91,7 @@ TEST(SymbolWizardExistingSymbol, BrowsePatternValidityMatchAndWrite) {
         EXPECT_FALSE(d.isItemEnabled(wizid::next));
         d.setItemText(301, "74*");
         d.command(301, notifycode::change);
-        EXPECT_EQ(d.listCount(401), 2);
+        EXPECT_EQ(listed(d), (std::vector<std::string>{"7400", "7432"}));
         EXPECT_EQ(d.getItemText(602), "Partial List - 74*");
         // 7400 comes from the work library: three visible pins, none hidden.
         EXPECT_EQ(d.getItemText(302), "work copy");
@@ -88,8 +102,7 @@ TEST(SymbolWizardExistingSymbol, BrowsePatternValidityMatchAndWrite) {
         d.command(301, notifycode::change);
         EXPECT_EQ(d.getItemText(602), "Full List");
         d.command(1000);
-        ASSERT_EQ(d.listCount(401), 1);
-        EXPECT_EQ(d.listText(401, 0), "7432");
+        EXPECT_EQ(listed(d), std::vector<std::string>{"7432"});
         EXPECT_EQ(d.getItemText(611), "The selected symbol is valid.");
         EXPECT_EQ(d.getItemText(304), other.string());
         d.command(wizid::next);
@@ -130,6 +143,164 @@ TEST(SymbolWizardExistingSymbol, BrowsePatternValidityMatchAndWrite) {
     // The work library's own symbol is still there.
     symdef* kept = nullptr;
     EXPECT_EQ(lib.findSymbol("7400", &kept), 0);
+}
+
+// Answers the message boxes from a list (then as an unattended run would) and keeps their
+// captions.
+struct boxAnswers {
+    std::vector<platform::MbResult> answers;
+    std::vector<std::string> asked;
+    platform::MessageBoxSink old = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+        asked.push_back(r.caption);
+        const platform::MbResult a = answers.empty() ? platform::unattendedAnswer(r) : answers.front();
+        if (!answers.empty())
+            answers.erase(answers.begin());
+        return a;
+    });
+    ~boxAnswers() { platform::setMessageBoxSink(old); }
+};
+
+// A browser over a work library and a second one, for the shunt group.
+struct browserFixture {
+    tsn::test::TempDir dir;
+    fs::path work = dir / "work.slb";
+    fs::path other = dir / "parts.slb";
+    std::unique_ptr<modLib> index;
+    std::vector<subcktGroup> groups;
+    explicit browserFixture(std::vector<std::unique_ptr<symdef>> otherSymbols) {
+        tsn::test::writeFile(dir / "shunt.lib", shuntLibrary);
+        std::vector<std::unique_ptr<symdef>> v;
+        v.push_back(symbolWith("7400", 3, 0, "work copy"));
+        store(work, std::move(v));
+        store(other, std::move(otherSymbols));
+        index = std::make_unique<modLib>((dir / "shunt.lib").string());
+        EXPECT_EQ(index->open(), 0);
+        groups = groupSubcircuits((dir / "shunt.lib").string());
+    }
+    existingSymbolSubWiz wizard() {
+        return {{"REF_X"}, groups.at(0), index.get(), work.string(), {other.string()}};
+    }
+};
+
+std::vector<std::unique_ptr<symdef>> threeSymbols() {
+    std::vector<std::unique_ptr<symdef>> v;
+    v.push_back(symbolWith("7400", 2, 1, "library copy"));
+    v.push_back(symbolWith("7432", 2, 1, "quad or"));
+    v.push_back(symbolWith("LM385", 2, 0, "reference"));
+    return v;
+}
+
+// Each row: the mode, the text, the names listed after the search, the status, and whether the
+// restore question came (answered with the row's answer).
+TEST(SymbolWizardExistingSymbol, DescriptionSearchInItsThreeModesAndTheRestoreQuestion) {
+    session s;
+    browserFixture f(threeSymbols());
+    boxAnswers boxes;
+    struct row {
+        int mode;
+        const char* text;
+        platform::MbResult answer; // to the restore question, when it comes
+        std::vector<std::string> listed;
+        const char* status;
+        bool asked;
+    };
+    const row rows[] = {
+        {symwizbrowse::newList, "quad", platform::MbResult::No, {"7432"}, "Found 1 items", false},
+        {symwizbrowse::addToList,
+         "reference",
+         platform::MbResult::No,
+         {"7432", "LM385"},
+         "Found 2 items",
+         false},
+        {symwizbrowse::withinList, "copy", platform::MbResult::Yes, {"7432", "LM385"}, "Found 2 items", true},
+        {symwizbrowse::withinList, "quad", platform::MbResult::No, {"7432"}, "Found 1 items", false},
+        {symwizbrowse::newList, "copy", platform::MbResult::No, {"7400"}, "Found 1 items", false},
+        {symwizbrowse::newList, "nothing", platform::MbResult::No, {}, "Found 0 items", true},
+        {symwizbrowse::newList, "*", platform::MbResult::No, {"7400", "7432", "LM385"}, "Full List", false},
+    };
+    existingSymbolSubWiz wiz = f.wizard();
+    s.host.push([&](dialog& d) {
+        EXPECT_EQ(d.listCount(801), 3);
+        for (const row& c : rows) {
+            SCOPED_TRACE(c.text);
+            boxes.asked.clear();
+            boxes.answers = {c.answer};
+            d.listSelect(801, c.mode);
+            d.setItemText(303, c.text);
+            d.command(103);
+            EXPECT_EQ(listed(d), c.listed);
+            EXPECT_EQ(d.getItemText(602), c.status);
+            EXPECT_EQ(boxes.asked.size(), c.asked ? 1u : 0u);
+            EXPECT_TRUE(d.isItemEnabled(401)) << "the controls come back after the search";
+            EXPECT_FALSE(d.isItemEnabled(wizid::next)) << "no symbol is chosen after a search";
+        }
+        d.command(wizid::cancel);
+    });
+    EXPECT_EQ(wiz.run(), wizout::cancel);
+}
+
+// "Libraries..." picks a name from one library's list: its row is shown and chosen.
+TEST(SymbolWizardExistingSymbol, LibrariesButtonPicksANameFromALibrary) {
+    session s;
+    browserFixture f(threeSymbols());
+    existingSymbolSubWiz wiz = f.wizard();
+    s.host.push([&](dialog& d) {
+        d.setItemText(301, "74*");
+        d.command(301, notifycode::change);
+        ASSERT_EQ(listed(d), (std::vector<std::string>{"7400", "7432"}));
+        d.command(104);
+        EXPECT_EQ(s.host.shown.back(), "Symbol Libraries");
+        EXPECT_EQ(listed(d), (std::vector<std::string>{"7400", "7432", "LM385"}));
+        EXPECT_EQ(d.getItemText(301), "LM385");
+        EXPECT_EQ(d.getItemText(302), "reference");
+        EXPECT_EQ(d.getItemText(304), f.other.string());
+        int32_t current = -1;
+        vlistRef(&d, 401).getCurrentRow(current);
+        EXPECT_EQ(current, 2);
+        d.command(wizid::cancel);
+    });
+    s.host.push([](dialog& d) {
+        // The work library first, its 7400 chosen; the second library shows its own names.
+        EXPECT_EQ(d.listCount(401), 2);
+        EXPECT_EQ(d.listSelection(401), 0);
+        EXPECT_EQ(d.listText(402, d.listSelection(402)), "7400");
+        d.listSelect(401, 1);
+        d.command(401, notifycode::selectionChange);
+        ASSERT_EQ(d.listCount(402), 3);
+        d.listSelect(402, 2);
+        d.command(dlgid::ok);
+    });
+    EXPECT_EQ(wiz.run(), wizout::cancel);
+}
+
+// "Valid Symbols" asks before it checks more than 1000 rows; Cancel leaves the list.
+TEST(SymbolWizardExistingSymbol, ValidSymbolsAsksFirstOnlyOverAThousandRows) {
+    for (const int count : {1000, 1001}) {
+        SCOPED_TRACE(count);
+        session s;
+        std::vector<std::unique_ptr<symdef>> many;
+        for (int i = 1; i < count; ++i) // the work library adds its 7400
+            many.push_back(symbolWith(("S" + std::to_string(10000 + i)).c_str(), 1, 0));
+        browserFixture f(std::move(many));
+        boxAnswers boxes;
+        boxes.answers = {platform::MbResult::Cancel};
+        existingSymbolSubWiz wiz = f.wizard();
+        s.host.push([&](dialog& d) {
+            ASSERT_EQ(listed(d).size(), static_cast<size_t>(count));
+            d.command(1000);
+            d.command(wizid::cancel);
+        });
+        EXPECT_EQ(wiz.run(), wizout::cancel);
+        if (count > 1000) {
+            EXPECT_EQ(boxes.asked, std::vector<std::string>{"Valid Symbols Only Search"});
+        } else {
+            EXPECT_TRUE(boxes.asked.empty());
+        }
+        auto& page = dynamic_cast<mgrWizSymBrowse&>(*wiz.top());
+        const auto shown =
+            std::count_if(page.rows.begin(), page.rows.end(), [](const auto& r) { return r.shown; });
+        EXPECT_EQ(shown, count > 1000 ? count : 0) << "no symbol of one pin fits the group";
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// The shared-copper merge after a manual route: repeated corners, loops back to an earlier
-// corner on one layer, and straight runs of the routed connections in the open level.
+// The shared-copper merge after a manual route: repeated corners, crossings of a route with
+// itself, loops back to an earlier corner on one layer, and straight runs of the routed
+// connections in the open level.
 #include "pcb/route/interactive/conn_rejoin.h"
 
 #include "route_tool_internal.h"
@@ -10,6 +11,7 @@
 #include "boarddb/edit_store.h"
 #include "boarddb/record_kinds.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -34,6 +36,64 @@ bool dupCornersRemove(uint8_t* c) {
             continue;
         }
         ++i;
+    }
+    return changed;
+}
+
+// Where routed segments a and b (a before b, not neighbours) cross on one layer, the crossing
+// point (rounded to base units) and true; parallel segments do not cross here.
+bool segCross(const uint8_t* c, int a, int b, int32_t& x, int32_t& y) {
+    const double ax = X(c, a), ay = Y(c, a), bx = X(c, a + 1), by = Y(c, a + 1);
+    const double cx = X(c, b), cy = Y(c, b), dx = X(c, b + 1), dy = Y(c, b + 1);
+    const double rx = bx - ax, ry = by - ay, sx = dx - cx, sy = dy - cy;
+    const double d = rx * sy - ry * sx;
+    if (d == 0)
+        return false;
+    const double t = ((cx - ax) * sy - (cy - ay) * sx) / d, u = ((cx - ax) * ry - (cy - ay) * rx) / d;
+    if (t < 0 || t > 1 || u < 0 || u > 1)
+        return false;
+    x = int32_t(std::lround(ax + t * rx));
+    y = int32_t(std::lround(ay + t * ry));
+    return true;
+}
+
+// Puts a corner at (x, y) into segment s unless the segment ends there: the new corner carries
+// the segment's layer and width on. True when one was put.
+bool cornerInto(uint8_t* c, int s, int32_t x, int32_t y) {
+    if ((X(c, s) == x && Y(c, s) == y) || (X(c, s + 1) == x && Y(c, s + 1) == y))
+        return false;
+    const int layer = layerOf(c, s);
+    const int32_t width = widthOf(c, s);
+    if (!insertCorner(c, s + 1, x, y))
+        return false;
+    setLayer(c, s + 1, layer);
+    setWidth(c, s + 1, width);
+    return true;
+}
+
+// A route that crosses itself on one layer gets a corner at each crossing in both segments, so
+// that the loop it makes closes on a corner (and `loopsRemove` cuts it out).
+bool routeSelfCross(uint8_t* c) {
+    bool changed = false;
+    for (int guard = 0; guard < 4 * 1024; ++guard) {
+        bool put = false;
+        for (int i = 2; i + 1 < ncorners(c) && !put; ++i) {
+            const int l = layerOf(c, i);
+            if (l == 0 || arcAt(c, i) || arcAt(c, i + 1))
+                continue;
+            for (int k = 0; k + 1 < i && !put; ++k) {
+                int32_t x = 0, y = 0;
+                if (layerOf(c, k) != l || arcAt(c, k) || arcAt(c, k + 1) || !segCross(c, k, i, x, y))
+                    continue;
+                // The later segment first, so that the earlier one keeps its index.
+                const bool later = cornerInto(c, i, x, y);
+                const bool earlier = cornerInto(c, k, x, y);
+                put = later || earlier;
+            }
+        }
+        if (!put)
+            break;
+        changed = true;
     }
     return changed;
 }
@@ -83,7 +143,10 @@ int UrJunctionRepair() {
         AltGet(DbKind::Conn, id, c.data());
         int16_t first = g.crn1Index, last = g.crn2Index;
         bool any = dupCornersRemove(c.data());
-        any = loopsRemove(c.data(), first, last) || any;
+        any = routeSelfCross(c.data()) || any;
+        while (loopsRemove(c.data(), first, last))
+            any = true;
+        any = dupCornersRemove(c.data()) || any;
         any = connReduce(c.data()) == 1 || any;
         if (!any)
             continue;

@@ -197,7 +197,10 @@ int onComplete(bool duplicate) {
             // Nothing is held any more: the route ends, its steps one undo level.
             endAndForget();
             route.routeLayer = 0;
-            NetRatsnestRecompute(net);
+            if (route.netChanged)
+                NetRatsnestRecompute(net);
+            else
+                NetSnapshotRestore(net, 0);
             USetPrompt("");
             UStatusLineUpdate();
         }
@@ -302,9 +305,16 @@ void RouteStartFromCorner() {
     // away): its steps become its one undo level before this route starts.
     if (NetSnapshotHeld() && !route.snapshotTaken) {
         const int16_t held = g.connId, first = g.crn1Index, last = g.crn2Index;
-        const uint16_t obj = g.objIndex;
-        NetSnapshotRestore(0, 0);
-        g.connId = held, g.crn1Index = first, g.crn2Index = last, g.objIndex = obj;
+        // A join made before the interruption still has the net's ratsnest rebuilt (which may
+        // renumber connections: the held one is followed).
+        TrackConnIndexRenumber(held);
+        if (route.netChanged)
+            NetRatsnestRecompute(NetSnapshotNet());
+        else
+            NetSnapshotRestore(0, 0);
+        const int32_t now = ReturnTrackConnIndex();
+        g.connId = int16_t(now), g.crn1Index = first, g.crn2Index = last;
+        g.objIndex = objIndexOf(now);
     }
     route.endsHighlight = 0;
     route.startOnVia = StartOnViaTest();

@@ -23,6 +23,7 @@
 
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/ratsnest.h"
 #include "boarddb/record_kinds.h"
 
 #include <algorithm>
@@ -99,7 +100,11 @@ void endCompletedRoute(int net) {
         else
             popAll(0);
     }
-    NetRatsnestRecompute(net);
+    // A route that joined or split other connections has its net's ratsnest rebuilt.
+    if (interactiveRoute().netChanged)
+        NetRatsnestRecompute(net);
+    else
+        NetSnapshotRestore(net, 0);
     USetPrompt("");
     UStatusLineUpdate();
     UrObjValidate(0);
@@ -140,6 +145,9 @@ void NetSnapshotTake(int net) {
 bool NetSnapshotHeld() {
     return snap.held;
 }
+int NetSnapshotNet() {
+    return snap.held ? snap.net : 0;
+}
 void NetSnapshotDrop() {
     snap = Snapshot{};
 }
@@ -149,18 +157,32 @@ void NetSnapshotSavedCorners(int16_t& first, int16_t& last) {
     last = snap.last;
 }
 
-int NetSnapshotRestore(int net, int undo) {
+namespace {
+
+// Puts the net back as the snapshot has it and, with undo 0, the present state again as one more
+// level (rebuilt by the minimum-connection engine with `reconnect`), so that the one undo record
+// of the route leads from the present state to the snapshot. Connections that the route added
+// (the split of a join) are the design's last ids: they are deleted in the first level and
+// created again in the second.
+int restoreSnapshot(int net, int undo, bool reconnect) {
     if (!snap.held || (net && net != snap.net)) {
         NetSnapshotDrop();
         return 0;
     }
     popAll(0);
     const std::vector<int32_t> now = netConns(snap.net);
-    std::vector<int32_t> before;
+    std::vector<int32_t> before, added;
     for (const auto& s : snap.conns)
         before.push_back(s.first);
-    if (now != before) {
-        // Connections came or went since the snapshot: the last step stays the undo record.
+    const int32_t count = designHeader().connCount;
+    for (const int32_t id : now)
+        if (std::find(before.begin(), before.end(), id) == before.end())
+            added.push_back(id);
+    bool kept = now.size() == before.size() + added.size();
+    for (const int32_t id : added)
+        kept = kept && id > count - int32_t(added.size());
+    if (!kept) {
+        // Connections went or moved since the snapshot: the last step stays the undo record.
         NetSnapshotDrop();
         return 0;
     }
@@ -170,27 +192,38 @@ int NetSnapshotRestore(int net, int undo) {
         ConnGet(id, c.data());
         present.push_back(recordOf(c.data()));
     }
-    bool changed = false;
-    for (size_t k = 0; k < now.size(); ++k)
-        changed = changed || present[k] != snap.conns[k].second;
-    if (!changed) {
+    const auto presentOf = [&](int32_t id) -> const std::vector<uint8_t>& {
+        return present[size_t(std::find(now.begin(), now.end(), id) - now.begin())];
+    };
+    bool changed = !added.empty();
+    for (const auto& [id, rec] : snap.conns)
+        changed = changed || presentOf(id) != rec;
+    if (!changed && !reconnect) {
         NetSnapshotDrop();
         return 1;
     }
-    // The net back as it was; with undo 0 the present state goes in again as one more level, so
-    // that the one undo record of the route leads from the present state to the snapshot.
-    AltPush();
-    for (const auto& [id, rec] : snap.conns) {
+    const auto put = [&](int32_t id, const std::vector<uint8_t>& rec, uint16_t flags) {
         std::memcpy(c.data(), rec.data(), rec.size());
-        putConn(id, c.data());
+        flags ? putConnFlagged(id, c.data(), flags) : putConn(id, c.data());
+    };
+    if (changed) {
+        AltPush();
+        for (const int32_t id : added)
+            put(id, presentOf(id), kAltViewDelete);
+        for (const auto& [id, rec] : snap.conns)
+            put(id, rec, 0);
+        mapLevelAndInstall();
     }
-    mapLevelAndInstall();
     if (!undo) {
         AltPush();
-        for (size_t k = 0; k < now.size(); ++k) {
-            std::memcpy(c.data(), present[k].data(), present[k].size());
-            putConn(now[k], c.data());
-        }
+        std::vector<int32_t> ascending = added;
+        std::sort(ascending.begin(), ascending.end());
+        for (const int32_t id : ascending)
+            put(id, presentOf(id), kAltViewNew);
+        for (const int32_t id : before)
+            put(id, presentOf(id), 0);
+        if (reconnect)
+            ReconnAltNet(snap.net);
         mapLevelAndInstall();
     }
     NetSnapshotDrop();
@@ -198,8 +231,27 @@ int NetSnapshotRestore(int net, int undo) {
     return 1;
 }
 
+} // namespace
+
+int NetSnapshotRestore(int net, int undo) {
+    return restoreSnapshot(net, undo, false);
+}
+
 void NetRatsnestRecompute(int net) {
-    NetSnapshotRestore(net, 0);
+    if (net <= 0)
+        return;
+    if (restoreSnapshot(net, 0, true))
+        return;
+    // No snapshot to keep: the net's connections rebuilt in a level of their own.
+    AltPush();
+    ConnBuffer c;
+    for (const int32_t id : netConns(net)) {
+        ConnGet(id, c.data());
+        putConn(id, c.data());
+    }
+    ReconnAltNet(net);
+    mapLevelAndInstall();
+    UrObjValidate(0);
 }
 
 int acceptConn(int conn, uint16_t objIndex, int report) {
@@ -251,8 +303,15 @@ int RouteClick(int command) {
     ConnBuffer db;
     ConnGet(g.connId, db.data());
     putConn(g.connId, db.data());
-    if (!LayoutToPointer(0)) {
-        // The rubber band found no layout that keeps the rules: the step is refused.
+    const EngineWindow* win = engine().currentWindow;
+    const bool maze = win && win->tool == tool::Route4;
+    if (!LayoutToPointer(0) || (maze && !RouteCheckWorkingSet(0))) {
+        // The rubber band found no layout that keeps the rules: with the maze tool the router
+        // searches the stretch, otherwise the step is refused.
+        int32_t x = 0, y = 0;
+        snappedPointer(x, y);
+        if (maze && MazeStepToPointer(x, y))
+            return 1;
         return refuseStep(1), 1;
     }
     ConnBuffer w;
@@ -272,7 +331,27 @@ int RouteClick(int command) {
         setWidth(w.data(), s + 1, widthOf(w.data(), s));
         putConn(g.connId, w.data());
     }
-    return acceptConn(0, 0, 1), 1;
+    const int routedLayer = layerOf(w.data(), s);
+    if (!acceptConn(0, 0, 1) || !g.connId)
+        return 1;
+    // The route went on to the rest of its net: onto another connection's copper (the route
+    // ends there), or towards another end of the net (the connection takes that end) when the
+    // route is open at the pointer's corner.
+    int32_t x = 0, y = 0;
+    snappedPointer(x, y);
+    ConnBuffer now;
+    ConnGet(g.connId, now.data());
+    const int k = g.crn1Index;
+    const bool openAtPointer = k >= 0 && k + 1 < ncorners(now.data()) && X(now.data(), k) == x &&
+                               Y(now.data(), k) == y && layerOf(now.data(), k) == 0;
+    const int onCopper = JoinOnCopperAt(x, y, routedLayer);
+    if (onCopper == 1)
+        InteractiveRouteCallback(cmd::Cancel);
+    else if (onCopper == 0 && openAtPointer)
+        JoinAtPointer(x, y);
+    if (g.connId)
+        ShowNetInfoPrompt();
+    return 1;
 }
 
 int RouteBackUp() {
@@ -310,11 +389,6 @@ int RouteBackUp() {
     g.crn1Index = int16_t(std::max(i, 0));
     g.crn2Index = int16_t(g.crn1Index + 1);
     return 1;
-}
-
-int JoinAtClick(int other, int segment) {
-    (void)other, (void)segment;
-    return 0;
 }
 
 } // namespace pcb

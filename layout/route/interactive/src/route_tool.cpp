@@ -12,6 +12,8 @@
 
 #include "route_tool_internal.h"
 
+#include "pcb/autoroute/pick.h"
+#include "pcb/autoroute/zoom_to_conn.h"
 #include "pcb/batch.h"
 #include "pcb/commands.h"
 #include "pcb/engine_state.h"
@@ -67,6 +69,24 @@ int routeFromOtherEnd() {
     g.crn2Index = int16_t(g.crn1Index + 1);
     g.objIndex = objIndexOf(g.connId);
     MoveInit(0);
+    return 1;
+}
+
+// Route next (30328, 34442): the next connection with a stretch to route, the view centred on
+// it, and the route tool's action started on its first unrouted corner.
+int routeNext() {
+    MzGoal& g = mzGoal();
+    UrEndPick();
+    if (!NextUnroutedConn()) {
+        UMessageInfo("All enabled nets are fully routed.");
+        g.connId = 0;
+        g.objIndex = 0;
+        return 1;
+    }
+    g.ripBack = 0;
+    UrZoomToConn();
+    if (validated() && (g.objIndex = objIndexOf(g.connId)) != 0)
+        UrToolDispatch(unsigned(toolNow()), 0);
     return 1;
 }
 
@@ -211,7 +231,7 @@ int RouteTool(int command) {
         return busy ? 0 : routeFromOtherEnd();
     case 30328:
     case 34442:
-        return busy ? 0 : notBuilt("Route next");
+        return busy ? 0 : routeNext();
     case cmd::MinimiseConnections:
         if (busy)
             return 0;

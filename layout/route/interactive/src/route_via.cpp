@@ -8,7 +8,9 @@
 #include "route_tool_internal.h"
 
 #include "pcb/commands.h"
+#include "pcb/drc/checks.h"
 #include "pcb/drc/online_check.h"
+#include "pcb/drc/test_points.h"
 #include "pcb/engine_state.h"
 #include "pcb/host.h"
 #include "pcb/messages.h"
@@ -300,6 +302,14 @@ int AddTestPoint() {
     if (!padstackOnLayer(tp, lev)) {
         trace("UrAddVia: %s not on lev %d", padstackName(tp).c_str(), lev);
         UStatusBeepTimed(2, rtText(56381));
+        return 0;
+    }
+    // A test point under a part cannot be probed (unless the test-point settings allow it).
+    int32_t part = 0;
+    DrcRefresh();
+    if (TpUnderComponent(X(c, i), Y(c, i), tp, &part)) {
+        trace("AddTestPoint: under component %d", int(part));
+        UStatusBeepTimed(2, "Test points not allowed under components.");
         return 0;
     }
     popAll(0);

@@ -12,6 +12,7 @@
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -40,35 +41,56 @@ protected:
     static int16_t toComp(int32_t id) { return getField(record(id).data(), ConnRec::toComp); }
 };
 
-TEST_F(ConnectionRejoin, CompleteTakesTheOpenEndToTheNearestEndOfTheNetAndTheRouteIsOneUndo) {
+// The net's connections as "from-to" pairs of components with their routed segment count, sorted:
+// an undo may give the connections other ids, so the net is compared as a whole.
+std::vector<std::string> netState(int net) {
+    std::vector<std::string> out;
+    for (int32_t id = ConnNetFirst(net); id > 0; id = ConnNetNext(id)) {
+        std::vector<uint8_t> r(ConnRec::bufferSize);
+        ConnGet(id, r.data());
+        int routed = 0;
+        for (int i = 0; i + 1 < getField(r.data(), ConnRec::cornerCount); ++i)
+            routed += getField(element(r.data(), ConnRec::corners, i), ConnCorner::layer) != 0;
+        int16_t a = getField(r.data(), ConnRec::fromComp), b = getField(r.data(), ConnRec::toComp);
+        out.push_back(std::to_string(std::min(a, b)) + "-" + std::to_string(std::max(a, b)) + ":" +
+                      std::to_string(routed));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A click nearer to C than to the route's own end B: the connection takes C as its end, a copy
+// keeps B joined, and at the route's end the net's ratsnest is rebuilt (B to its nearest pin).
+TEST_F(ConnectionRejoin, AClickNearerAnotherEndOfTheNetTakesThatEndAndTheRouteIsOneUndo) {
     TSN_REQUIRE_PYTHON("networkx");
     const auto conns = startNet();
-    const int16_t compB = toComp(conns[0]), compC = toComp(conns[1]);
+    const int16_t compC = toComp(conns[1]);
+    const int net = getField(record(conns[0]).data(), ConnRec::net);
+    const auto before = netState(net);
     clickAt(4 * g, 4 * g);
     ASSERT_TRUE(pcb::interactiveRouteActive()) << host->lastMessage();
     clickAt(4 * g, 9 * g);
-    host->command(30550);
     EXPECT_TRUE(pcb::interactiveRouteActive()) << "the rubber band goes on to the new end";
     EXPECT_EQ(toComp(conns[0]), compC) << "the route now ends at C, nearer than B";
     auto c = cornersOf(conns[0]);
     ASSERT_EQ(c.size(), 3u);
     EXPECT_EQ((std::vector<int32_t>{c[2].x, c[2].y}), (std::vector<int32_t>{4 * g, 14 * g}));
     EXPECT_EQ(c[1].layer, 0) << "the stretch to C is still to be routed";
-    EXPECT_EQ(toComp(conns[1]), compC) << "B stays joined through B-C";
+    DbRec h;
+    DbGet(&h);
+    EXPECT_EQ(netState(net).size(), 3u) << "a copy of the old connection keeps B joined";
 
     clickAt(4 * g, 14 * g);
     EXPECT_FALSE(pcb::interactiveRouteActive()) << "the route ended on C";
     EXPECT_EQ(networkx(conns[0]), std::to_string(4 * g) + "," + std::to_string(4 * g) + " " +
                                       std::to_string(4 * g) + "," + std::to_string(14 * g) + "\njoined\n");
+    EXPECT_EQ(netState(net).size(), 2u) << "the rebuilt ratsnest joins B once";
     host->command(pcb::cmd::Undo);
-    c = cornersOf(conns[0]);
-    ASSERT_EQ(c.size(), 2u) << "one undo takes the whole route back";
-    EXPECT_EQ(c[0].layer, 0);
-    EXPECT_EQ(toComp(conns[0]), compB);
+    EXPECT_EQ(netState(net), before) << "one undo takes the whole route back";
 }
 
-// B-C routed C (4,14) - (14,14) - B: from (10,12) the corner (14,14) of that copper is nearer
-// than the pad C, so the route joins the copper there.
+// B-C routed C (4,14) - (14,14) - B: from (12,11), nearer to B than to C, the corner (14,14) of
+// that copper is nearer than the pad B, so the route joins the copper there and follows it to B.
 TEST_F(ConnectionRejoin, CompleteJoinsTheCopperOfTheOtherConnectionWhereItIsNearer) {
     TSN_REQUIRE_PYTHON("networkx");
     const auto conns = startNet([](const std::vector<int32_t>& ids) {
@@ -89,7 +111,7 @@ TEST_F(ConnectionRejoin, CompleteJoinsTheCopperOfTheOtherConnectionWhereItIsNear
     });
     clickAt(4 * g, 4 * g);
     ASSERT_TRUE(pcb::interactiveRouteActive()) << host->lastMessage();
-    clickAt(10 * g, 12 * g);
+    clickAt(12 * g, 11 * g); // nearer to B than to C, but nearer still to the copper's corner
     ASSERT_EQ(cornersOf(conns[0]).back().x, 14 * g) << "still heading for B";
     host->command(30550);
     auto c = cornersOf(conns[0]);
@@ -97,13 +119,13 @@ TEST_F(ConnectionRejoin, CompleteJoinsTheCopperOfTheOtherConnectionWhereItIsNear
     const size_t n = c.size();
     EXPECT_EQ((std::vector<int32_t>{c[n - 2].x, c[n - 2].y}), (std::vector<int32_t>{14 * g, 14 * g}));
     EXPECT_EQ(c[n - 3].layer, 0) << "a gap from the route to the copper's corner";
-    EXPECT_EQ(c[n - 2].layer, 1) << "then along the copper to C";
-    EXPECT_EQ((std::vector<int32_t>{c[n - 1].x, c[n - 1].y}), (std::vector<int32_t>{4 * g, 14 * g}));
+    EXPECT_EQ(c[n - 2].layer, 1) << "then along the copper to B";
+    EXPECT_EQ((std::vector<int32_t>{c[n - 1].x, c[n - 1].y}), (std::vector<int32_t>{14 * g, 4 * g}));
     clickAt(14 * g, 14 * g);
     EXPECT_FALSE(pcb::interactiveRouteActive()) << host->lastMessage();
     const std::string join = networkx(conns[0]);
     EXPECT_NE(join.find("joined"), std::string::npos) << join;
-    EXPECT_NE(join.find(std::to_string(4 * g) + "," + std::to_string(14 * g)), std::string::npos) << join;
+    EXPECT_NE(join.find(std::to_string(14 * g) + "," + std::to_string(4 * g)), std::string::npos) << join;
 }
 
 // Nothing else of the net to join (a net of two pads): complete changes nothing, the route goes on.
@@ -126,7 +148,7 @@ TEST_F(ConnectionRejoin, CompleteOnTheAreaLocksTheRouteAndAddsADuplicate) {
     DbGet(&h);
     const int32_t count = h.connCount;
     clickAt(4 * g, 4 * g);
-    clickAt(4 * g, 9 * g);
+    clickAt(7 * g, 5 * g);
     host->command(31208);
     EXPECT_FALSE(pcb::interactiveRouteActive());
     EXPECT_EQ(pcb::mzGoal().connId, 0);

@@ -33,6 +33,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace routetest {
@@ -335,38 +336,58 @@ TEST_F(InteractiveRoute, HalfRoutedCopperIsRoutedOnAndLockedCopperAsksFirst) {
 }
 
 // A connection at the record's corner limit: a step that needs more corners is refused with a
-// message, nothing changes and nothing ends the program.
+// message, nothing of its copper changes and nothing ends the program; the maze tool likewise,
+// towards the pointer and towards the far pad. The route does start (on the unrouted stretch).
 TEST_F(InteractiveRoute, AStepPastTheCornerLimitIsRefusedWithAMessage) {
-    const auto conns = startBoard();
-    pcb::ConnBuffer c;
-    ConnGet(conns[0], c.data());
-    const int n = ConnRec::maxCorners;
-    setField(c.data(), ConnRec::cornerCount, int16_t(n));
-    // A zig-zag of routed corners from pad A, the last segment unrouted to pad B.
-    for (int i = 0; i < n; ++i) {
-        uint8_t* e = element(c.data(), ConnRec::corners, i);
-        std::memset(e, 0, ConnCorner::size);
-        const int32_t x = i == n - 1 ? 12 * g : 4 * g + (i / 2) * 12,
-                      y = i == n - 1 ? 10 * g : 4 * g + (i % 2) * 12;
-        setField(e, ConnCorner::x, x);
-        setField(e, ConnCorner::y, y);
-        setField(e, ConnCorner::layer, uint8_t(i < n - 2 ? 1 : 0));
-        setField(e, ConnCorner::width, i < n - 2 ? 12 : 0);
+    for (const auto& [tool, lastX, lastY] :
+         {std::tuple{pcb::tool::Track, 11, 12}, std::tuple{pcb::tool::Route4, 11, 12},
+          std::tuple{pcb::tool::Route4, 12, 10}}) {
+        SCOPED_TRACE(std::to_string(tool) + " " + std::to_string(lastX));
+        const auto conns = startBoard();
+        host->command(tool);
+        pcb::ConnBuffer c;
+        ConnGet(conns[0], c.data());
+        const int n = ConnRec::maxCorners;
+        setField(c.data(), ConnRec::cornerCount, int16_t(n));
+        // A zig-zag of routed corners from pad A, the last segment unrouted to pad B.
+        for (int i = 0; i < n; ++i) {
+            uint8_t* e = element(c.data(), ConnRec::corners, i);
+            std::memset(e, 0, ConnCorner::size);
+            const int32_t x = i == n - 1 ? 12 * g : 4 * g + (i / 2) * 12,
+                          y = i == n - 1 ? 10 * g : 4 * g + (i % 2) * 12;
+            setField(e, ConnCorner::x, x);
+            setField(e, ConnCorner::y, y);
+            setField(e, ConnCorner::layer, uint8_t(i < n - 2 ? 1 : 0));
+            setField(e, ConnCorner::width, i < n - 2 ? 12 : 0);
+        }
+        ConnPut(conns[0], c.data());
+        pcb::UrObjInvalidate();
+        const auto before = cornersOf(conns[0]);
+        ASSERT_EQ(before.size(), size_t(n));
+        clickAt(9 * g, 7 * g); // on the unrouted last stretch
+        ASSERT_TRUE(pcb::interactiveRouteActive()) << host->lastMessage();
+        clickAt(lastX * g, lastY * g);
+        if (pcb::interactiveRouteActive())
+            host->command(pcb::cmd::Cancel);
+        // The copper as segments, whichever way round the route left the connection.
+        const auto segments = [](const std::vector<Corner>& k) {
+            std::vector<std::array<int32_t, 5>> out;
+            for (size_t i = 0; i + 1 < k.size(); ++i) {
+                std::array<int32_t, 5> s{k[i].x, k[i].y, k[i + 1].x, k[i + 1].y, k[i].layer};
+                if (std::make_pair(s[2], s[3]) < std::make_pair(s[0], s[1]))
+                    std::swap(s[0], s[2]), std::swap(s[1], s[3]);
+                out.push_back(s);
+            }
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        const auto after = cornersOf(conns[0]);
+        ASSERT_EQ(after.size(), before.size());
+        EXPECT_TRUE(segments(after) == segments(before)) << "the copper is as it was";
+        EXPECT_EQ(AltGetDepth(), 0);
+        host.reset();
+        DeleteActiveDatabase();
     }
-    ConnPut(conns[0], c.data());
-    pcb::UrObjInvalidate();
-    const auto before = cornersOf(conns[0]);
-    ASSERT_EQ(before.size(), size_t(n));
-    clickAt(10 * g, 10 * g);
-    if (pcb::interactiveRouteActive()) {
-        clickAt(11 * g, 12 * g);
-        host->command(pcb::cmd::Cancel);
-    }
-    const auto after = cornersOf(conns[0]);
-    ASSERT_EQ(after.size(), before.size());
-    for (size_t i = 0; i < after.size(); ++i)
-        EXPECT_EQ(after[i].layer, before[i].layer) << i;
-    EXPECT_EQ(AltGetDepth(), 0);
 }
 
 // Curve mode: after a straight step, a turn is laid out as a quarter arc (start, centre, end

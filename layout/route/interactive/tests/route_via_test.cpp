@@ -2,11 +2,17 @@
 // connection of two corners), a test point, and the via chooser; each one undo level.
 #include "route_session.h"
 
+#include "pcb/preferences.h"
 #include "pcb/route/interactive/route_via.h"
 
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/free_vias.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/names.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/thru_rec.h"
 
@@ -108,6 +114,68 @@ TEST_F(RouteVias, ATestPointNeedsATestPointPadstackAndSplitsTheConnection) {
     ASSERT_EQ(pcb::AddTestPoint(), 1) << host->lastMessage();
     EXPECT_EQ(header().compCount, comps + 1);
     EXPECT_EQ(netEnds(), (std::vector<std::string>{"4,4-4,8", "4,8-12,10"}));
+}
+
+// A test point inside the outline of a part on the side it is probed from is refused, unless the
+// test-point settings allow test points under parts.
+TEST_F(RouteVias, ATestPointUnderAPartIsRefusedUnlessTheSettingsAllowIt) {
+    std::vector<uint8_t> t(ThruRec::size);
+    ThruGet(1, t.data());
+    setField(t.data(), ThruRec::flags, uint16_t(getField(t.data(), ThruRec::flags) | 0x01));
+    ThruPut(1, t.data());
+    FrViaSetupDatabase();
+    for (const auto& [l, name] : {std::pair{1, "TOP"}, std::pair{2, "BOT"}}) {
+        uint8_t r[LevRec::size];
+        LevGet(l, r);
+        setField(r, LevRec::name, int32_t(NameCreate(name)));
+        LevPut(l, r);
+    }
+    // The part of pad C (8,7), placed on the bottom side where the test point would be probed;
+    // connection C-D held at a corner beside C's pad, inside the part's outline.
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    ConnGet(conns[1], r.data());
+    const bool fromC = getField(element(r.data(), ConnRec::corners, 0), ConnCorner::x) == 8 * g;
+    const int16_t part = getField(r.data(), fromC ? ConnRec::fromComp : ConnRec::toComp);
+    uint8_t comp[CompRec::size];
+    CompGet(part, comp);
+    setField(comp, CompRec::state, uint16_t(getField(comp, CompRec::state) | CompStateMirrored));
+    CompPut(part, comp);
+    const auto holdBesideC = [&] {
+        if (!fromC)
+            ConnReverse(r.data());
+        setField(r.data(), ConnRec::cornerCount, int16_t(3));
+        const int32_t xs[] = {8 * g, 8 * g + 100, 14 * g}, ys[] = {7 * g, 7 * g, 4 * g};
+        for (int i = 0; i < 3; ++i) {
+            uint8_t* e = element(r.data(), ConnRec::corners, i);
+            std::memset(e, 0, ConnCorner::size);
+            setField(e, ConnCorner::x, xs[i]);
+            setField(e, ConnCorner::y, ys[i]);
+            setField(e, ConnCorner::layer, uint8_t(i < 2 ? 1 : 0));
+            setField(e, ConnCorner::width, i < 2 ? kWidth : 0);
+        }
+        ConnPut(conns[1], r.data());
+        pcb::UrObjInvalidate();
+        pcb::UrObjValidate(0);
+        pcb::MzGoal& goal = pcb::mzGoal();
+        goal.connId = int16_t(conns[1]);
+        goal.crn1Index = 1;
+        goal.crn2Index = 2;
+    };
+    const int comps = header().compCount;
+    holdBesideC();
+    pcb::Preferences& p = pcb::preferences();
+    p.TEST_PT_UNDER_COMPS = 0;
+    EXPECT_EQ(pcb::AddTestPoint(), 0);
+    EXPECT_NE(host->lastMessage().find("Test points not allowed under components."), std::string::npos)
+        << host->lastMessage();
+    EXPECT_EQ(header().compCount, comps) << "nothing placed";
+    EXPECT_EQ(cornersOf(conns[1])[1].via, 0);
+
+    p.TEST_PT_UNDER_COMPS = 1;
+    holdBesideC();
+    EXPECT_EQ(pcb::AddTestPoint(), 1) << host->lastMessage();
+    EXPECT_EQ(header().compCount, comps + 1);
+    p.TEST_PT_UNDER_COMPS = 0;
 }
 
 TEST_F(RouteVias, TheViaChooserPutsTheChosenViaAtTheLayerChange) {

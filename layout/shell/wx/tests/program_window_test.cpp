@@ -4,6 +4,7 @@
 // reader; a designer routes a connection by hand; a second NimbPCB process on the same board
 // leaves the first one's file alone.
 #include "pcb/shell/wx/main_frame_window.h"
+#include "pcb/shell/wx/runtime_dialog_window.h"
 #include "pcb/shell/wx/scalable_view_window.h"
 #include "pcb/shell/wx/wx_app.h"
 #include "pcb/shell/wx/wx_shell_host.h"
@@ -28,6 +29,7 @@
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/units.h"
 
 #include "pcb/shell/view_window.h"
 #include "platform/held_file_lock.h"
@@ -44,6 +46,7 @@
 #include <wx/image.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -51,9 +54,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace pcb::wxui {
 namespace {
@@ -481,6 +487,93 @@ TEST(NimbPCBWindow, ADesignerRoutesAConnectionByHandUndoesItRoutesItWiderAndSave
     sim.Char('z', wxMOD_CONTROL);
     settleWindows();
     EXPECT_EQ(cornerLayers(conn), before) << "one undo level for the re-route";
+
+    // A route from (228000, 150000) clicked nearer to the net's pad at (255000, 168000) than to
+    // its own far end takes that pad as its end; J (complete) on the way finds nothing nearer and
+    // changes nothing; the click on the pad finishes the route, the net's ratsnest is rebuilt,
+    // and Ctrl+Z takes route and ratsnest back as one level.
+    const int32_t px = 228000, py = 150000, qx = 255000, qy = 168000;
+    const auto netConnections = [] {
+        std::vector<std::vector<uint8_t>> out;
+        for (int32_t id = ConnNetFirst(1); id > 0; id = ConnNetNext(id)) {
+            std::vector<uint8_t> r(boarddb::ConnRec::bufferSize);
+            ConnGet(id, r.data());
+            r.resize(boarddb::ConnRec::sizeFor(boarddb::getField(r.data(), boarddb::ConnRec::cornerCount)));
+            out.push_back(r);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto routedFromTo = [&] {
+        for (const auto& r : netConnections()) {
+            const int n = boarddb::getField(r.data(), boarddb::ConnRec::cornerCount);
+            const auto corner = [&](int i, auto field) {
+                return boarddb::getField(element(r.data(), boarddb::ConnRec::corners, i), field);
+            };
+            bool routed = n >= 2;
+            for (int i = 0; i + 1 < n; ++i)
+                routed = routed && corner(i, boarddb::ConnCorner::layer) != 0;
+            const std::set<std::pair<int32_t, int32_t>> ends = {
+                {corner(0, boarddb::ConnCorner::x), corner(0, boarddb::ConnCorner::y)},
+                {corner(n - 1, boarddb::ConnCorner::x), corner(n - 1, boarddb::ConnCorner::y)}};
+            if (routed && ends == std::set<std::pair<int32_t, int32_t>>{{px, py}, {qx, qy}})
+                return true;
+        }
+        return false;
+    };
+    const auto netBefore = netConnections();
+    view.view().engineCommand(tool::Track);
+    settleWindows();
+    click(px, py);
+    // W while routing: the width dialog, a new width typed and taken with Enter (beyond the net's
+    // width rule: the designer confirms it); the route's steps from here on have it.
+    bool widthShown = false;
+    f.host->whileDialogShown = [&](wxDialog& d) {
+        settleWindows();
+        auto* field = dynamic_cast<wxTextCtrl*>(dynamic_cast<RuntimeDialogWindow&>(d).widgetOfId(56320 + 1));
+        if (field) {
+            widthShown = true;
+            f.artefact(d, "nimbpcb_route_width_dialog.png");
+            field->SetFocus();
+            settleWindows(3);
+            field->SelectAll();
+            wxUIActionSimulator().Text("12");
+            settleWindows(5);
+            wxUIActionSimulator().Char(WXK_RETURN);
+            settleWindows();
+        }
+        if (d.IsModal())
+            d.EndModal(wxID_CANCEL);
+    };
+    window.SetFocus();
+    settleWindows(3);
+    f.answer = platform::MbResult::Ok;
+    sim.Char('w');
+    settleWindows(10);
+    f.answer = platform::MbResult::No;
+    f.host->whileDialogShown = nullptr;
+    EXPECT_TRUE(widthShown) << "W opens the width dialog while routing";
+    click(246000, 162000);
+    sim.Char('j');
+    settleWindows(10);
+    click(qx, qy);
+    f.artefact(window, "nimbpcb_join_walk.png");
+    EXPECT_TRUE(routedFromTo()) << f.window().GetStatusBar()->GetStatusText(0).utf8_string();
+    bool wide = false;
+    std::string widths;
+    for (const auto& r : netConnections())
+        for (int i = 0; i + 1 < boarddb::getField(r.data(), boarddb::ConnRec::cornerCount); ++i) {
+            const int32_t w = boarddb::getField(element(r.data(), boarddb::ConnRec::corners, i),
+                                                boarddb::ConnCorner::width);
+            widths += " " + std::to_string(w);
+            wide = wide || w == UiUnitsToBase("12", 0);
+        }
+    EXPECT_TRUE(wide) << "the route has the width typed into the dialog:" << widths << " want "
+                      << UiUnitsToBase("12", 0);
+    EXPECT_EQ(netConnections().size(), netBefore.size()) << "the rebuilt ratsnest joins the old end once";
+    sim.Char('z', wxMOD_CONTROL);
+    settleWindows();
+    EXPECT_EQ(netConnections(), netBefore) << "one undo level for the route and the rebuilt ratsnest";
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 //
 //   <key>\t<refdes>:<gate>\t<package>\t<pin-out type>\n
 //
-// The key is the instance's target path. Files of designs older than version 7 name their
+// The key is the instance's target path. Reading also takes shorter lines (no gate, package or
+// pin-out type) and lines separated by blanks. Files of designs older than version 7 name their
 // instances in the older path notation, which loading converts.
 
 #include <string>
@@ -30,7 +31,7 @@ public:
     using entry = xrfEntry;
 
     // Reads the file once: 0, 2883 when there is no file (the object stays empty), 2885 on a
-    // line that does not give the four fields (the lines before it are kept).
+    // line without an instance name or designator (the lines before it are kept).
     int load(const zpath& path, bool oldFormat);
     // Writes the live entries to the path through the atomic writer; 0 or 1034-style file
     // error 801. A design without entries writes no file, unless one is there to be emptied.

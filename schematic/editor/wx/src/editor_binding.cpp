@@ -16,6 +16,7 @@
 #include <wx/cursor.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
+#include <wx/textdlg.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
@@ -24,6 +25,13 @@
 namespace capture {
 
 namespace {
+
+// The filters end with '|' in the system's texts; the toolkit takes pairs only.
+std::string toolkitFilter(std::string filter) {
+    while (!filter.empty() && filter.back() == '|')
+        filter.pop_back();
+    return filter;
+}
 
 saveFileChooser& chooserOverride() {
     static saveFileChooser chooser;
@@ -65,106 +73,51 @@ std::string wxEditorHost::chooseSaveFile(const std::string& title, const std::st
                                          const std::string& filter) {
     if (chooserOverride())
         return chooserOverride()(title, proposed);
-    // The filters end with '|' in the system's texts; the toolkit takes pairs only.
-    std::string pairs = filter;
-    while (!pairs.empty() && pairs.back() == '|')
-        pairs.pop_back();
+    const std::string pairs = toolkitFilter(filter);
     wxFileDialog chooser(frame_, wxString::FromUTF8(title), wxEmptyString, wxString::FromUTF8(proposed),
                          wxString::FromUTF8(pairs), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     return chooser.ShowModal() == wxID_OK ? chooser.GetPath().utf8_string() : std::string();
 }
 
-namespace {
-
-// The window each window was pushed into from.
-std::map<const CChildFrame*, wxWeakRef<CChildFrame>>& pushedFromWindows() {
-    static std::map<const CChildFrame*, wxWeakRef<CChildFrame>> windows;
-    return windows;
-}
-
-CChildFrame* parentWindow(const CChildFrame* frame) {
-    const auto it = pushedFromWindows().find(frame);
-    return it == pushedFromWindows().end() ? nullptr : it->second.get();
-}
-
-} // namespace
-
-void wxEditorHost::forgetWindow(const CChildFrame* frame) {
-    pushedFromWindows().erase(frame);
-}
-
-bool wxEditorHost::pushInto(const std::string& childPath) {
+schState* wxEditorHost::pushInto(const std::string& childPath) {
     auto* main = dynamic_cast<CMainFrame*>(frame_->GetMDIParent());
     if (!main)
-        return false;
+        return nullptr;
     CVschedDoc* document = main->app().OpenDocumentFile(childPath);
     if (!document)
-        return false;
+        return nullptr;
     const std::vector<CChildFrame*> windows = main->windowsOf(*document);
     if (windows.empty() || windows.front() == frame_)
-        return false;
-    pushedFromWindows()[windows.front()] = frame_;
+        return nullptr;
+    editorBinding* editor = editorOf(*windows.front());
+    if (!editor)
+        return nullptr;
     windows.front()->Activate();
-    return true;
+    return editor->act().getState();
 }
 
-bool wxEditorHost::pushedFrom() const {
-    return parentWindow(frame_) != nullptr;
+void wxEditorHost::activateWindow() {
+    frame_->Activate();
 }
 
-bool wxEditorHost::popLevel() {
-    CChildFrame* parent = parentWindow(frame_);
-    if (!parent)
-        return false;
-    parent->Activate();
-    return true;
-}
-
-bool wxEditorHost::popToTop() {
-    CChildFrame* top = parentWindow(frame_);
-    if (!top)
-        return false;
-    std::vector<CChildFrame*> between;
-    while (CChildFrame* up = parentWindow(top)) {
-        between.push_back(top);
-        top = up;
-    }
-    bool closeAll = false;
-    if (!between.empty()) {
-        platform::MessageBoxRequest box;
-        box.text = "Close all intermediate schematics in hierarchy?    ";
-        box.caption = "Brevane";
-        box.buttons = platform::MbButtons::YesNo;
-        box.icon = platform::MbIcon::Question;
-        closeAll = platform::messageBox(box) == platform::MbResult::Yes;
-    }
+void wxEditorHost::closeWindow() {
     auto* main = dynamic_cast<CMainFrame*>(frame_->GetMDIParent());
     if (!main)
-        return false;
-    wxWeakRef<CChildFrame> shown = top;
-    std::vector<wxWeakRef<CChildFrame>> closing{frame_};
-    if (closeAll)
-        for (CChildFrame* f : between)
-            closing.emplace_back(f);
-    // The windows close once the command is over: this window's design is still in use now.
-    main->CallAfter([main, shown, closing]() mutable {
-        for (wxWeakRef<CChildFrame>& f : closing)
-            if (f)
-                main->closeDocumentWindow(*f);
-        if (shown)
-            shown->Activate();
+        return;
+    // The window closes once the command is over: its design may still be in use now.
+    wxWeakRef<CChildFrame> closing = frame_;
+    main->CallAfter([main, closing] {
+        if (closing)
+            main->closeDocumentWindow(*closing);
     });
-    return true;
 }
 
 std::string wxEditorHost::chooseOpenFile(const std::string& title, const std::string& filter) {
     if (chooserOverride())
         return chooserOverride()(title, {});
-    std::string pairs = filter;
-    while (!pairs.empty() && pairs.back() == '|')
-        pairs.pop_back();
-    wxFileDialog chooser(frame_, wxString::FromUTF8(title), wxEmptyString, wxEmptyString, wxString::FromUTF8(pairs),
-                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    const std::string pairs = toolkitFilter(filter);
+    wxFileDialog chooser(frame_, wxString::FromUTF8(title), wxEmptyString, wxEmptyString,
+                         wxString::FromUTF8(pairs), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     return chooser.ShowModal() == wxID_OK ? chooser.GetPath().utf8_string() : std::string();
 }
 
@@ -175,6 +128,27 @@ std::string wxEditorHost::choosePart(const std::string& title, const std::vector
 
 bool wxEditorHost::askText(const std::string& title, std::string& text) {
     return askTextInDialog(frame_, title, text);
+}
+
+bool wxEditorHost::askLine(const std::string& caption, const std::string& question, std::string& text,
+                           size_t maxLength) {
+    wxTextEntryDialog ask(frame_, wxString::FromUTF8(question), wxString::FromUTF8(caption),
+                          wxString::FromUTF8(text));
+    ask.SetMaxLength(static_cast<unsigned long>(maxLength));
+    if (ask.ShowModal() != wxID_OK)
+        return false;
+    text = ask.GetValue().utf8_string();
+    return true;
+}
+
+std::string wxEditorHost::chooseLibraryFile(const std::string& title, const std::string& filter,
+                                            const std::string& folder) {
+    if (chooserOverride())
+        return chooserOverride()(title, folder);
+    const std::string pairs = toolkitFilter(filter);
+    wxFileDialog chooser(frame_, wxString::FromUTF8(title), wxString::FromUTF8(folder), wxEmptyString,
+                         wxString::FromUTF8(pairs), wxFD_SAVE);
+    return chooser.ShowModal() == wxID_OK ? chooser.GetPath().utf8_string() : std::string();
 }
 
 void wxEditorHost::redrawViews() {
@@ -209,7 +183,6 @@ editorBinding::editorBinding(CChildFrame& frame)
 // The frame drops its input handler before its view: the view's overlay goes with the editor.
 editorBinding::~editorBinding() {
     frame_->view().setOverlay({});
-    wxEditorHost::forgetWindow(frame_);
 }
 
 void editorBinding::inWindow(const std::function<void()>& step) {

@@ -109,15 +109,8 @@ TEST(findWindow, PushOpensThePartsSchematicAndPopAndTopComeBack) {
         for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
             std::filesystem::copy_file(tsn::test::projectDir() / "examples/twolevel" / f, dir.path() / f);
         CVschedApp app;
-        auto* frame = new CMainFrame(app);
-        installEditor(*frame);
-        app.setHost(frame);
-        frame->SetSize(0, 0, 1000, 760);
-        frame->Show();
-        const std::filesystem::path ini = dir.path() / "capture.ini";
-        tsn::test::writeFile(ini, "[ZUDUZI]\nBACKUP=" + (dir.path() / "backups").string() + "\n");
-        ASSERT_TRUE(app.InitInstance({"-i", ini.string(), (dir.path() / "top.sch").string()}));
-        settle(30);
+        CMainFrame* frame = nullptr;
+        ASSERT_NE(openDesignWindow(app, dir.path() / "top.sch", frame), nullptr);
         CChildFrame* top = frame->activeChild();
         ASSERT_NE(top, nullptr);
         schState& state = *editorOf(*top)->act().getState();

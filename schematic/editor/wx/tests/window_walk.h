@@ -4,6 +4,7 @@
 #include "capture/editor/wx/editor_binding.h"
 #include "capture/editor/wx/part_chooser.h"
 #include "capture/shell/main_frame.h"
+#include "capture/wx_draw_window.h"
 
 #include <tsn_test/support.h>
 
@@ -12,6 +13,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <filesystem>
@@ -53,12 +55,11 @@ inline void answerPartChooser(const std::string& name, int triesLeft = 200) {
     });
 }
 
-// A copy of the example (design and libraries) in the folder, opened in a new main frame with
-// the editor, the configuration file the test's own (its backups go into the folder); the
-// frame's active child, or null.
-inline CChildFrame* openPreampWindow(CVschedApp& app, const std::filesystem::path& dir, CMainFrame*& frame) {
-    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
-        std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir / f);
+// A design in the folder opened in a new main frame with the editor, the configuration file
+// the test's own (its backups go into the folder); the frame's active child, or null.
+inline CChildFrame* openDesignWindow(CVschedApp& app, const std::filesystem::path& design,
+                                     CMainFrame*& frame) {
+    const std::filesystem::path dir = design.parent_path();
     frame = new CMainFrame(app);
     installEditor(*frame);
     app.setHost(frame);
@@ -66,10 +67,54 @@ inline CChildFrame* openPreampWindow(CVschedApp& app, const std::filesystem::pat
     frame->Show();
     const std::filesystem::path ini = dir / "capture.ini";
     tsn::test::writeFile(ini, "[ZUDUZI]\nBACKUP=" + (dir / "backups").string() + "\n");
-    if (!app.InitInstance({"-i", ini.string(), (dir / "preamp.sch").string()}))
+    if (!app.InitInstance({"-i", ini.string(), design.string()}))
         return nullptr;
     settle(30);
     return frame->activeChild();
 }
+
+// A copy of the example (design and libraries) in the folder, opened as openDesignWindow does.
+inline CChildFrame* openPreampWindow(CVschedApp& app, const std::filesystem::path& dir, CMainFrame*& frame) {
+    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir / f);
+    return openDesignWindow(app, dir / "preamp.sch", frame);
+}
+
+// The hand of a walk: the pointer moved in a few steps as a hand moves it, clicks and keys
+// through the X server at points of the page shown in the window.
+struct walkingHand {
+    wxUIActionSimulator sim;
+    wxDrawWindow* window = nullptr;
+
+    wxPoint screenOf(zpoint p) {
+        currentDrawenv scope(&window->env());
+        window->env().logicalToDevice(p);
+        return window->ClientToScreen(wxPoint(p.x, p.y));
+    }
+    void moveTo(zpoint p) {
+        const wxPoint to = screenOf(p);
+        const wxPoint from = wxGetMousePosition();
+        for (int i = 1; i <= 4; ++i) {
+            sim.MouseMove(from + (to - from) * i / 4);
+            settle(3);
+        }
+    }
+    void clickAt(zpoint p) {
+        moveTo(p);
+        sim.MouseClick();
+        settle();
+    }
+    void doubleClickAt(zpoint p) {
+        moveTo(p);
+        sim.MouseDblClick();
+        settle();
+    }
+    void key(int code, int modifiers = wxMOD_NONE) {
+        window->SetFocus();
+        settle(5);
+        sim.Char(code, modifiers);
+        settle();
+    }
+};
 
 } // namespace capture

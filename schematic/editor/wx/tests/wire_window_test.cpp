@@ -70,7 +70,7 @@ struct wireWindowTest : ::testing::Test {
     CVschedApp app;
     CMainFrame* frame = nullptr;
     CChildFrame* child = nullptr;
-    wxUIActionSimulator sim;
+    walkingHand hand;
 
     wireWindowTest() {
         cfg::stayOnGrid.value = 1;
@@ -95,6 +95,7 @@ struct wireWindowTest : ::testing::Test {
         file = dir.path() / "preamp.sch";
         child = openPreampWindow(app, dir.path(), frame);
         ASSERT_NE(child, nullptr);
+        hand.window = &child->drawWindow();
         // The whole page shown, the window holds the area the test draws on.
         frame->ProcessCommand(toolkitId(viewcmd::zoomEntirePage));
         settle();
@@ -105,36 +106,11 @@ struct wireWindowTest : ::testing::Test {
     wxDrawWindow& window() { return child->drawWindow(); }
     page& pg() { return *child->view().currentPage(); }
     schState& st() { return *editorOf(*child)->act().getState(); }
-    wxPoint screenOf(zpoint p) {
-        currentDrawenv scope(&window().env());
-        window().env().logicalToDevice(p);
-        return window().ClientToScreen(wxPoint(p.x, p.y));
-    }
-    // The pointer moved to the point in a few steps, as a hand moves it.
-    void moveTo(zpoint p) {
-        const wxPoint to = screenOf(p);
-        const wxPoint from = wxGetMousePosition();
-        for (int i = 1; i <= 4; ++i) {
-            sim.MouseMove(from + (to - from) * i / 4);
-            settle(3);
-        }
-    }
-    void clickAt(zpoint p) {
-        moveTo(p);
-        sim.MouseClick();
-        settle();
-    }
-    void doubleClickAt(zpoint p) {
-        moveTo(p);
-        sim.MouseDblClick();
-        settle();
-    }
-    void key(int code, int modifiers = wxMOD_NONE) {
-        window().SetFocus();
-        settle(5);
-        sim.Char(code, modifiers);
-        settle();
-    }
+    wxPoint screenOf(zpoint p) { return hand.screenOf(p); }
+    void moveTo(zpoint p) { hand.moveTo(p); }
+    void clickAt(zpoint p) { hand.clickAt(p); }
+    void doubleClickAt(zpoint p) { hand.doubleClickAt(p); }
+    void key(int code, int modifiers = wxMOD_NONE) { hand.key(code, modifiers); }
     std::set<std::set<std::string>> savedNetsNow() {
         key('S', wxMOD_CONTROL);
         return savedNets(file);

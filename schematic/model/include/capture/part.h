@@ -97,8 +97,10 @@ public:
     int setGate(const char* textValue);
     pkgdef* findPackageDef(liblist* packageLibraries, const char* name) const;
     int bindPackage(liblist* packageLibraries, const char* packageType);
-    // Recomputes every pin's number from the package and the part's pin swaps.
+    // Recomputes every pin's number from the package (else the symbol) and the part's pin swaps.
     int applyPinSwaps(int redraw);
+    // A swap attribute, or a pin that holds a number of its own (one an earlier swap gave it).
+    bool holdsPinSwapsOrNumbers() const;
     // Draws the attributes of every pin.
     void drawPinAttributes(const zbox* clip);
     // 1 for a programmable-logic part of that implementation: its IMPL without views, else the

@@ -4,6 +4,7 @@
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/main_frame.h"
+#include "capture/wizards/wx/wizard_pictures.h"
 
 #include "platform/message_box.h"
 #include "platform/registry.h"
@@ -33,6 +34,7 @@ public:
     bool OnInit() override {
         platform::ui::installMessageBoxDialogs();
         installWxDialogs();
+        installWizardPictures();
         useEcoPreviewDialog();
         std::vector<std::string> args;
         for (int i = 1; i < argc; ++i)

@@ -1,9 +1,15 @@
 // The symbol wizard as windows under Xvfb: a designer walks it with clicks and typing, page by
 // page (each page photographed), and the symbol lands in the library; Back and Next keep the
 // pages' entries, and Cancel leaves no file.
+#include "capture/attribute.h"
+#include "capture/cfg_keys.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/symlib.h"
+#include "capture/wizards/sym_lib_picker.h"
+#include "capture/wizards/sym_wiz_browse.h"
 #include "capture/wizards/sym_wiz_pages.h"
+#include "capture/wizards/sym_wiz_pins.h"
+#include "capture/wizards/wx/wizard_pictures.h"
 #include "capture/zpath.h"
 
 #include "platform/message_box.h"
@@ -17,6 +23,9 @@
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/image.h>
+#include <wx/listbox.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -86,12 +95,29 @@ public:
         timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { tick(); });
         timer_.Start(100);
     }
+    // A page still up this long after its step ran was left open by a failed step: it is
+    // cancelled, so that a failure ends the test instead of hanging it.
+    int patienceTicks = 200;
+    bool gaveUp = false;
     void stop() { timer_.Stop(); }
 
 private:
     void tick() {
+        if (waiting_ && !busy_ && ++waited_ > patienceTicks) {
+            waited_ = 0;
+            gaveUp = true;
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && d->IsModal())
+                    if (wxWindow* cancel = d->FindWindow(wizid::cancel)) {
+                        wxCommandEvent click(wxEVT_BUTTON, cancel->GetId());
+                        click.SetEventObject(cancel);
+                        cancel->GetEventHandler()->ProcessEvent(click);
+                    }
+            return;
+        }
         if (busy_ || next_ >= steps.size() || waiting_)
             return;
+        waited_ = 0;
         wxDialog* page = nullptr;
         for (wxWindow* w : wxTopLevelWindows)
             if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && d->IsModal())
@@ -124,16 +150,22 @@ private:
 
     wxTimer timer_;
     size_t next_ = 0;
+    int waited_ = 0;
     bool busy_ = false;
     bool waiting_ = false;
 };
 
 struct windowSession {
     platform::ui::ToolkitSession toolkit;
+    // Saving over a library backs it up: into a folder of the test's own.
+    tsn::test::TempDir backups;
+    std::string savedBackupFolder = cfg::BACKUP.c_str();
     platform::MessageBoxSink oldSink;
     std::vector<std::string> boxes;
     windowSession() {
         installWxDialogs();
+        installWizardPictures();
+        cfg::BACKUP.set(backups.path().string().c_str());
         oldSink = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
             boxes.push_back(r.text);
             return platform::unattendedAnswer(r);
@@ -142,6 +174,8 @@ struct windowSession {
     }
     ~windowSession() {
         platform::setMessageBoxSink(oldSink);
+        removeWizardPictures();
+        cfg::BACKUP.set(savedBackupFolder.c_str());
         removeWxDialogs();
     }
 };
@@ -253,6 +287,145 @@ TEST(SymbolWizardWindows, BackKeepsTheNameAndCancelLeavesNoFile) {
     EXPECT_EQ(nameSeenAgain, "KEEP_ME");
     EXPECT_EQ(driver.seen.size(), 6u);
     EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// A symbol with visible pins and hidden ones (on a global net), one pin every 10 units.
+std::unique_ptr<symdef> walkedSymbol(const char* name, int visible, int hidden, const char* description) {
+    auto s = std::make_unique<symdef>(name);
+    s->description = description;
+    for (int i = 0; i < visible + hidden; ++i) {
+        auto p = std::make_unique<pindef>(("P" + std::to_string(i + 1)).c_str(), 'n',
+                                          std::to_string(i + 1).c_str());
+        p->moveTo(zpoint{0, 10 * (i + 1)});
+        pindef* pin = p.get();
+        s->appendPinDef(std::move(p));
+        if (i >= visible)
+            setPinHiddenNet(*s, *pin, "VCC");
+    }
+    return s;
+}
+
+std::string labelText(wxDialog& page, int id) {
+    auto* label = dynamic_cast<wxStaticText*>(page.FindWindow(id));
+    return label ? label->GetLabel().utf8_string() : std::string("(none)");
+}
+
+// The existing-symbol sub-wizard as windows: a pattern typed into the name, Valid Symbols
+// clicked, the pins matched by their default names, a description typed; the symbol lands in
+// the work library with its simulation template.
+TEST(SymbolWizardWindows, ADesignerPicksAnExistingSymbolAndMatchesItsPins) {
+    windowSession s;
+    ASSERT_TRUE(s.toolkit.ok()) << "no display";
+    wxInitAllImageHandlers();
+    tsn::test::TempDir dir;
+    tsn::test::writeFile(dir / "shunt.lib",
+                         "*$\r\n.subckt REF_X A K OPTIONAL: VREF=2.5\r\nR1 A K 1\r\n.ends\r\n");
+    const fs::path work = dir / "work.slb", other = dir / "parts.slb";
+    {
+        const auto own = walkedSymbol("7400", 3, 0, "work copy");
+        ASSERT_EQ(storeWizardSymbols({own.get()}, work.string()), 0);
+        const auto a = walkedSymbol("7400", 2, 1, "library copy");
+        const auto b = walkedSymbol("7432", 2, 1, "quad or");
+        const auto c = walkedSymbol("LM385", 2, 0, "reference");
+        ASSERT_EQ(storeWizardSymbols({a.get(), b.get(), c.get()}, other.string()), 0);
+    }
+    modLib index((dir / "shunt.lib").string());
+    ASSERT_EQ(index.open(), 0);
+    const std::vector<subcktGroup> groups = groupSubcircuits((dir / "shunt.lib").string());
+    ASSERT_EQ(groups.size(), 1u);
+    existingSymbolSubWiz wiz({"REF_X"}, groups[0], &index, work.string(), {other.string()});
+
+    std::string statusAfterPattern, validityAfterValid, statusAfterValid;
+    size_t shownAfterPattern = 0;
+    bool pictureShown = false;
+    pageDriver driver;
+    driver.steps = {
+        {"Symbol Wizard: Select an existing symbol",
+         [&](wxDialog& p) {
+             photographPage(p, "symwiz_browser_1.png");
+             typeInto(p, 301, "74*");
+             auto& logic = dynamic_cast<mgrWizSymBrowse&>(*wiz.top());
+             shownAfterPattern = static_cast<size_t>(
+                 std::count_if(logic.rows.begin(), logic.rows.end(), [](const auto& r) { return r.shown; }));
+             statusAfterPattern = labelText(p, 602);
+             clickOn(p, 1000);
+             settleWizardWindows();
+             validityAfterValid = labelText(p, 611);
+             statusAfterValid = dynamic_cast<wxTextCtrl*>(p.FindWindow(301))->GetValue().utf8_string();
+             auto* picture = dynamic_cast<wxStaticBitmap*>(p.FindWindowByName("symbolPicture105", &p));
+             pictureShown = picture && picture->GetBitmap().IsOk() && picture->IsShown();
+             photographPage(p, "symwiz_browser_2_valid.png");
+             clickOn(p, wizid::next);
+         }},
+        {"Symbol Wizard: Match subcircuit terminals to symbol pins",
+         [](wxDialog& p) {
+             clickOn(p, 104); // Set Default Pin Names
+             photographPage(p, "symwiz_match_pins.png");
+             clickOn(p, wizid::next);
+         }},
+        {"Symbol Wizard: Describe the symbol",
+         [](wxDialog& p) {
+             typeInto(p, 301, "walked shunt");
+             photographPage(p, "symwiz_describe.png");
+             clickOn(p, wizid::finish);
+         }},
+    };
+    driver.start();
+    const int outcome = wiz.run();
+    driver.stop();
+    EXPECT_FALSE(driver.gaveUp);
+    EXPECT_EQ(outcome, wizout::finish);
+    EXPECT_EQ(shownAfterPattern, 2u);
+    EXPECT_EQ(statusAfterPattern, "Partial List - 74*");
+    EXPECT_EQ(validityAfterValid, "The selected symbol is valid.");
+    EXPECT_EQ(statusAfterValid, "7432");
+    EXPECT_TRUE(pictureShown) << "the chosen symbol is drawn on the picture button";
+    symlib lib;
+    zpath where;
+    where.constructFromString(work.string());
+    ASSERT_EQ(lib.load(where), 0);
+    symdef* made = nullptr;
+    ASSERT_EQ(lib.findSymbol("REF_X", &made), 0);
+    EXPECT_EQ(made->description, "walked shunt");
+    ASSERT_NE(made->attributeOfKind(akTEMPLATE), nullptr);
+    EXPECT_EQ(made->attributeOfKind(akTEMPLATE)->value(), "X^@REFDES %P1 %P2 %P3 @MODEL");
+}
+
+// The library picker of "Libraries...": the designer moves to the second library with the
+// arrow key, picks its last name the same way and presses OK.
+TEST(SymbolWizardWindows, TheLibraryPickerTakesArrowKeysAndOk) {
+    windowSession s;
+    ASSERT_TRUE(s.toolkit.ok()) << "no display";
+    wxInitAllImageHandlers();
+    symLibraryPicker picker({{"/libs/work.slb", {"7400"}}, {"/libs/parts.slb", {"7400", "7432", "LM385"}}},
+                            "7400");
+    std::vector<std::string> namesShown;
+    pageDriver driver;
+    driver.steps = {{"Symbol Libraries", [&](wxDialog& p) {
+                         photographPage(p, "symwiz_library_picker.png");
+                         wxUIActionSimulator sim;
+                         p.FindWindow(401)->SetFocus();
+                         settleWizardWindows(2);
+                         sim.Char(WXK_DOWN);
+                         settleWizardWindows(4);
+                         p.FindWindow(402)->SetFocus();
+                         settleWizardWindows(2);
+                         sim.Char(WXK_END);
+                         settleWizardWindows(4);
+                         if (auto* names = dynamic_cast<wxListBox*>(p.FindWindow(402)))
+                             for (unsigned i = 0; i < names->GetCount(); ++i)
+                                 namesShown.push_back(names->GetString(i).utf8_string());
+                         photographPage(p, "symwiz_library_picker_2.png");
+                         clickOn(p, dlgid::ok);
+                     }}};
+    driver.start();
+    const int result = picker.run();
+    driver.stop();
+    EXPECT_FALSE(driver.gaveUp);
+    EXPECT_EQ(result, dlgid::ok);
+    EXPECT_EQ(namesShown, (std::vector<std::string>{"7400", "7432", "LM385"}));
+    EXPECT_EQ(picker.picked, "LM385");
+    EXPECT_EQ(picker.pickedLibrary, "/libs/parts.slb");
 }
 
 } // namespace

@@ -6,12 +6,14 @@
 
 #include "capture/eco/eco_dialogs.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace capture {
 
 class schematic;
+class translatorDef;
 
 // What back annotation asks of the program that shows the schematic.
 class backAnnotationHost {
@@ -43,6 +45,9 @@ int backAnnotate(schematic* design, const char* changeFile, const char* translat
 // program gives its configured layout translators; empty restores the formats read here.
 void setBackAnnotateFormats(std::vector<backAnnotateRequest::translator> formats);
 const std::vector<backAnnotateRequest::translator>& backAnnotateFormats();
+// The same from the program's configured translators: those of the layout family, each with its
+// change file's extension (the dialog lists the ones that have one).
+void setBackAnnotateFormats(const std::vector<std::unique_ptr<translatorDef>>& configured);
 
 // The ECO preview dialog for every backward ECO run (a program with a user installs it; without
 // it a run applies every change).

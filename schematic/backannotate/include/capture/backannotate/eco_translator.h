@@ -99,19 +99,6 @@ public:
     int translate(int* regenerateNetlist) override;
 };
 
-// A format whose change file this program does not read (the PLD connection file). The run reports
-// 2001 naming the format and changes nothing.
-class unreadEcoTranslator : public namedEcoTranslator {
-public:
-    unreadEcoTranslator(schematic& target, zfile* changeFile, std::string formatName, bool usesXref)
-        : namedEcoTranslator(target, changeFile, std::move(formatName)), usesXref_(usesXref) {}
-    int translate(int* regenerateNetlist) override;
-    int usesCrossReference() const override { return usesXref_ ? 1 : 0; }
-
-private:
-    bool usesXref_;
-};
-
 // One back-annotation run: the translator of a format name (compared ignoring case) over the
 // schematic and the open change file.
 class ecoTranslatorHolder {

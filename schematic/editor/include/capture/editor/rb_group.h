@@ -162,6 +162,9 @@ public:
     int32_t width = 1;
     int32_t limit = 0;
     uint32_t locks = lock::all;
+    // The pieces of one segment cut at the pins lying inside it share a number (0: not cut);
+    // when one piece changes, all of them are handed to the page.
+    int32_t pieceOf = 0;
 };
 
 class rbBusSeg : public rbWireSeg {

@@ -76,6 +76,8 @@ inline constexpr int push = 4872;
 inline constexpr int pop = 4873;
 inline constexpr int top = 4874;
 inline constexpr int replacePart = 57641;
+inline constexpr int blockToPart = 4369;
+inline constexpr int symbolize = 4106;
 } // namespace editcmd
 
 // Message numbers of the commands.
@@ -182,6 +184,19 @@ public:
     // without one), found beside its library or the design, opens in a window of its own:
     // 0; 1 when nothing selected has one or it cannot be found (2876).
     int pushIntoPart(schState& state);
+    // Pop: the window pushed from comes to the front (1 when it is gone, 2602 without a level).
+    int popLevel(schState& state);
+    // Top: the windows pushed into on the way up close (asking 29144 when there are several;
+    // No closes only this one) and the top window comes to the front.
+    int popToTop(schState& state);
+
+    // Convert Block: each selected block becomes a part of a symbol built from it, named by
+    // the user and stored in a library the user chooses (joined to the design's libraries);
+    // the part keeps the block's place, attributes and connections. 1 with nothing selected.
+    int blockToPart(schAct& act);
+    // Symbolize: the design shown becomes a block symbol (its interface ports as pins left
+    // and right, its global signals top and bottom) stored in a library the user chooses.
+    int symbolize(schAct& act);
 
     // ---- wires and buses (wire_commands.cpp) ----
     // The next clicks draw a wire (or bus); repeated with autoRpt on, the segments of the wire

@@ -6,6 +6,7 @@
 #include "capture/editor/find_replace.h"
 #include "capture/editor/sch_selection.h"
 #include "capture/editor/wire_gesture.h"
+#include "capture/shell/edit_level.h"
 #include "graphics/geometry.h"
 
 #include <string>
@@ -18,6 +19,7 @@ class drawenv;
 class page;
 class schematic;
 class schitem;
+class schState;
 class schView;
 
 // Action modes of the mouse.
@@ -91,19 +93,29 @@ public:
     virtual std::string chooseOpenFile(const std::string& /*title*/, const std::string& /*filter*/) {
         return {};
     }
-    // The hierarchy: a window on the child schematic pushed into from this one (false when it
-    // could not be opened); back to the window pushed from; up to the top, closing the
-    // windows between (asking first when there are several); whether this window was pushed
-    // into. A run without windows keeps the request.
-    virtual bool pushInto(const std::string& childPath) {
+    // The hierarchy: the editor state of a window on the child schematic pushed into from this
+    // one (null when it could not be opened); this window brought to the front; this window
+    // closed once the running command is over. A run without windows keeps the request.
+    virtual schState* pushInto(const std::string& childPath) {
         lastPush = childPath;
-        return false;
+        return nullptr;
     }
-    virtual bool popLevel() { return false; }
-    virtual bool popToTop() { return false; }
-    virtual bool pushedFrom() const { return false; }
+    virtual void activateWindow() { ++activated; }
+    virtual void closeWindow() { ++closed; }
     // A text typed for the Text command; false when cancelled.
     virtual bool askText(const std::string& /*title*/, std::string& /*text*/) { return false; }
+    // A line typed into a one-line entry under the caption and prompt, at most maxLength
+    // characters; false when cancelled. A run without a user cancels.
+    virtual bool askLine(const std::string& /*caption*/, const std::string& /*prompt*/, std::string& /*text*/,
+                         size_t /*maxLength*/) {
+        return false;
+    }
+    // A library file to write a symbol into (it need not exist yet), the chooser opening in
+    // the folder; empty when cancelled. A run without a user chooses nothing.
+    virtual std::string chooseLibraryFile(const std::string& /*title*/, const std::string& /*filter*/,
+                                          const std::string& /*folder*/) {
+        return {};
+    }
     // Shows the properties pane of the main window for the selection.
     virtual void showPropertiesPane() { ++propertiesPaneShown; }
 
@@ -113,11 +125,23 @@ public:
     std::string lastPartEdit;
     std::string lastPush;
     int propertiesPaneShown = 0;
+    int activated = 0;
+    int closed = 0;
 };
 
-class schState {
+// The window's editor state is also its place in the hierarchy's level tree: `level` is the
+// level the window shows (null until it first takes part in a push).
+class schState : public levelWindow {
 public:
     schState(CVschedDoc& document, schView& view, editorHost& host);
+    ~schState() override;
+    schState(const schState&) = delete;
+    schState& operator=(const schState&) = delete;
+
+    int levelKind() const override { return 1; }
+    std::unique_ptr<editorState> copyState() const override;
+    editLevel* currentLevel() const override { return level; }
+    editLevel* level = nullptr;
 
     CVschedDoc& document() { return *doc_; }
     schView& view() { return *view_; }

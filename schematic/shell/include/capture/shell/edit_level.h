@@ -73,6 +73,8 @@ public:
     int depth() const { return depth_; }
     editLevel* parent() const { return parent_; }
     levelWindow* owner() const { return owner_; }
+    // The owner window is going: the level stays in the tree without it.
+    void forgetOwner() { owner_ = nullptr; }
     levelWindow* shownIn = nullptr;
     int pushedItem = 0;
     int pushedBlock = 0;

@@ -3,10 +3,12 @@
 // configured symbol libraries, filters them by a name pattern, shows the symbol picked and
 // whether its pins fit the subcircuit group; Next copies it for the pin matching page.
 
+#include "capture/dialogs/vlist.h"
 #include "capture/symlib.h"
 #include "capture/wizards/sym_wiz_model_pages.h"
 #include "capture/wizards/wizard.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,19 @@ namespace capture {
 
 namespace symwizbrowse {
 inline constexpr int partNotFound = 3220;
+inline constexpr int foundItems = 23936;       // "Found %d items"
+inline constexpr int startingSearch = 23940;   // "Starting Search"
+inline constexpr int searchingLibrary = 23941; // "Searching %s\n%d matches so far"
+inline constexpr int matchesSoFar = 23942;     // "%d matches so far"
+inline constexpr int restoreList = 23947;      // "There were %d matches\n..."
+inline constexpr int elapsedTime = 28582;      // ". Elapsed time: %M:%S\n"
+inline constexpr int reduceFirst = 28583;
+inline constexpr int reallySearchAll = 28584; // asked before "Valid Symbols" over 1000 rows
+inline constexpr int validOnlyCaption = 28585;
+// The search modes of combo 801.
+inline constexpr int newList = 0;
+inline constexpr int addToList = 1;
+inline constexpr int withinList = 2;
 } // namespace symwizbrowse
 
 // Pins that do not float unconnected, and how many of them are hidden.
@@ -47,14 +62,33 @@ public:
     std::string pattern = "*";
     std::unique_ptr<symdef> browsed;
     std::string browsedLibrary;
+    // The description search: mode (symwizbrowse::newList, addToList, withinList) and text.
+    int searchMode = symwizbrowse::newList;
+    std::string searchText;
 
 private:
+    struct checkRun {
+        int matches = 0;
+        bool cancelled = false;
+    };
     void buildTable();
     void filter();
     void showList();
     void lookUp(const std::string& name);
     void refreshValidity();
     std::vector<int> shownRows() const;
+    void selectShown(int position);
+    int currentShown();
+    // Keeps shown only the shown rows whose symbol passes, with the progress box (the extra
+    // text under its count); stops early when the box is cancelled.
+    checkRun checkShownRows(const std::function<bool(const symdef&)>& keep, const std::string& extra);
+    void validSymbols();
+    void searchDescriptions();
+    void pickFromLibraries();
+    // The row of that name (case ignored), or -1.
+    int rowOf(const std::string& name) const;
+    vlistControl list_;
+    std::string lastLookedUp_;
     subcktGroup group_;
     modLib* index_;
     std::unique_ptr<symdef>* symbol_;

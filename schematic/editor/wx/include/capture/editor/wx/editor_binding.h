@@ -37,18 +37,19 @@ public:
     std::string choosePart(const std::string& title, const std::vector<std::string>& names,
                            const std::string& proposed) override;
     bool askText(const std::string& title, std::string& text) override;
+    bool askLine(const std::string& caption, const std::string& question, std::string& text,
+                 size_t maxLength) override;
+    // A save dialog without the overwrite question: an existing library is written into.
+    std::string chooseLibraryFile(const std::string& title, const std::string& filter,
+                                  const std::string& folder) override;
     void redrawViews() override;
     // The program has no part editor window yet: the user is told so.
     void openPartEditor(const std::string& libraryPath, const std::string& symbolName) override;
-    // Push opens the child schematic as a document of its own (once per file) and remembers
-    // the window pushed from; Pop brings that window to the top; Top closes the windows pushed
-    // into on the way up (asking 29144 when there are several) and shows the top one.
-    bool pushInto(const std::string& childPath) override;
-    bool popLevel() override;
-    bool popToTop() override;
-    bool pushedFrom() const override;
-    // Forgets the window (it is going).
-    static void forgetWindow(const CChildFrame* frame);
+    // Push opens the child schematic as a document of its own (once per file) and answers its
+    // window's editor state; the window comes to the front; it closes after the command.
+    schState* pushInto(const std::string& childPath) override;
+    void activateWindow() override;
+    void closeWindow() override;
 
 private:
     CChildFrame* frame_;

@@ -1,0 +1,43 @@
+#pragma once
+// What Block to Part and Symbolize share: the symbol's name asked until it is acceptable, the
+// library chosen and resolved, and the symbol stored and saved in it.
+#include "capture/generic_lib.h"
+#include "capture/liblist.h"
+#include "capture/zpath.h"
+
+#include <memory>
+#include <string>
+
+namespace capture {
+
+class editorHost;
+class schematic;
+class symdef;
+
+namespace symstore {
+inline constexpr int nameInLibrary = 29405;
+inline constexpr int libraryInitError = 3002;
+} // namespace symstore
+
+// Asks the symbol's name (caption "Save As", at most 80 characters) starting from `name`; a
+// refused name is reported (1212, 1213) and asked again. False when cancelled.
+bool askSymbolName(editorHost& host, std::string& name);
+
+// The library file chosen under the title (a new file may be named), resolved against the
+// design's folder and the library path with ".slb" added when it has no extension. False when
+// cancelled.
+bool chooseSymbolLibrary(editorHost& host, const char* title, const schematic& sch, zpath& out);
+
+// The first folder of the library path setting (";" separates, double quotes group), or empty.
+std::string firstLibraryFolder();
+
+// Stores the symbol in the library at the path (the open library of that path when the
+// program holds one, else the file loaded, or a new file) and saves the library. A name the
+// library already holds is refused (29405): parts placed from it would lose their symbol.
+// 0 with the library in `out`, or the error (shown).
+int storeSymbolInLibrary(std::unique_ptr<symdef> symbol, const zpath& path, libraryRef& out);
+
+// The library joins the design's libraries unless they hold it already; true when added.
+bool joinDesignLibraries(schematic& sch, const libraryRef& library);
+
+} // namespace capture
