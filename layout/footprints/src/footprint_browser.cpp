@@ -328,4 +328,20 @@ void FootprintBrowser::cancel() {
     preview_ = 0;
 }
 
+namespace {
+FootprintSelector& footprintSelector() {
+    static FootprintSelector selector;
+    return selector;
+}
+} // namespace
+
+void setFootprintSelector(FootprintSelector selector) {
+    footprintSelector() = std::move(selector);
+}
+
+int USelectFootprint(std::string& preset, AcceptFootprint accept) {
+    const FootprintSelector& selector = footprintSelector();
+    return selector ? selector(preset, std::move(accept)) : 0;
+}
+
 } // namespace pcb::fp

@@ -10,15 +10,18 @@
 #include "boarddb/db_copy.h"
 #include "boarddb/design_files.h"
 #include "boarddb/file_names.h"
+#include "boarddb/file_rec.h"
 #include "boarddb/footprints.h"
 #include "boarddb/layers.h"
 #include "boarddb/libraries.h"
 #include "boarddb/names.h"
 #include "boarddb/nets.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/obstacles.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/record_field.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/text_rec.h"
 #include "boarddb/texts.h"
 
 #include "platform/ini_file.h"
@@ -117,11 +120,37 @@ void emptyDatabase() {
         NetDelete(id);
 }
 
-bool saveActiveAsLibrary(const std::string& path) {
+// The library this program holds under its own lock while it writes it, and the host's lock
+// check to ask about every other file. The host sees any held lock as another program's, so
+// without this the session's own write of a library it holds would be refused.
+const std::string* ownLockedLibrary = nullptr;
+DbLockCallback hostLockCheck = nullptr;
+
+bool sameFile(const std::string& a, const char* b) {
+    std::error_code ec;
+    return b && (a == b || std::filesystem::equivalent(a, b, ec));
+}
+
+int32_t libraryLockCheck(const char* path, int32_t lock) {
+    if (ownLockedLibrary && sameFile(*ownLockedLibrary, path))
+        return 0;
+    return hostLockCheck ? hostLockCheck(path, lock) : 0;
+}
+
+// Saves the active database as a library; `heldByUs` when this program holds the file's lock.
+bool saveActiveAsLibrary(const std::string& path, bool heldByUs = false) {
     DbRec h = activeHeader();
     h.flags |= libraryFlag;
     DbPut(&h);
-    return DbSave(path.c_str(), DbSaveDesign) == 1;
+    if (!heldByUs)
+        return DbSave(path.c_str(), DbSaveDesign) == 1;
+    hostLockCheck = SetLockCallback(libraryLockCheck);
+    ownLockedLibrary = &path;
+    const bool saved = DbSave(path.c_str(), DbSaveDesign) == 1;
+    ownLockedLibrary = nullptr;
+    SetLockCallback(hostLockCheck);
+    hostLockCheck = nullptr;
+    return saved;
 }
 
 // A library file held for one read-modify-write.
@@ -157,7 +186,7 @@ public:
     }
     bool save() {
         SetActiveDatabase(db_);
-        if (!saveActiveAsLibrary(path_)) {
+        if (!saveActiveAsLibrary(path_, true)) {
             ui_.info("Could not write the library '" + path_ + "'. The library file was left as it was.");
             return false;
         }
@@ -172,7 +201,75 @@ private:
     std::unique_ptr<platform::FileLock> lock_;
 };
 
+// What a designer changes in the edited footprint: every footprint, component, obstacle and text
+// record of the active database (not the header, which a view's zoom and extents rewrite).
+std::string contentSignature() {
+    const DbRec h = activeHeader();
+    std::string out;
+    const auto add = [&out](const std::vector<uint8_t>& record) { out.append(record.begin(), record.end()); };
+    for (int32_t id = 1; id <= h.footprintCount; ++id) {
+        std::vector<uint8_t> r(SymRec::bufferSize);
+        SymGet(id, r.data());
+        add(r);
+    }
+    for (int32_t id = 1; id <= h.compCount; ++id) {
+        std::vector<uint8_t> r(CompRec::size);
+        CompGet(id, r.data());
+        add(r);
+    }
+    for (int32_t id = 1; id <= h.obsCount; ++id) {
+        std::vector<uint8_t> r(ObsRec::bufferSize);
+        ObsGet(id, r.data());
+        add(r);
+    }
+    for (int32_t id = 1; id <= h.textCount; ++id) {
+        std::vector<uint8_t> r(TextRec::size);
+        TextGet(id, r.data());
+        add(r);
+    }
+    return out;
+}
+
 } // namespace
+
+bool LibraryUi::runSaveAs(LibrarySession&) {
+    info("Choose the library to save the new footprint in with Save As.");
+    return false;
+}
+
+std::string LibraryUi::convertOldLibrary(const std::string& oldPath) {
+    info("The library '" + oldPath +
+         "' was written by an older program. Save it under a new name before changing it.");
+    return {};
+}
+
+bool isOldFormatLibrary(const std::string& path) {
+    int16_t major = 0, minor = 0;
+    return DbLoadVersion(path.c_str(), &major, &minor) == 1 && major < DesignVersionV7Major;
+}
+
+bool convertLibrary(const std::string& oldPath, const std::string& newPath, LibraryUi& ui) {
+    if (FindDatabaseName(newPath.c_str())) {
+        ui.info("A database is loaded with the same name.");
+        return false;
+    }
+    const uint8_t back = GetActiveDatabase();
+    if (DbLoad(oldPath.c_str(), DbLoadDesign) != 1) {
+        if (back)
+            SetActiveDatabase(back);
+        ui.info("Failed to load original library file '" + oldPath + "'.\n");
+        return false;
+    }
+    const uint8_t loaded = GetActiveDatabase();
+    // A file chosen to be replaced is held like any library change.
+    const bool replacing = std::filesystem::exists(newPath);
+    const auto lock = replacing ? platform::FileLock::acquire(newPath) : nullptr;
+    const bool saved = (!replacing || lock) && saveActiveAsLibrary(newPath, replacing);
+    deleteDatabase(loaded, back);
+    if (!saved)
+        ui.info("Failed to create new library file '" + newPath + "'.\n");
+    return saved;
+}
 
 LibrarySession::LibrarySession(LibraryUi& ui, TemplateFinder finder) : ui_(ui), finder_(std::move(finder)) {}
 
@@ -201,7 +298,7 @@ bool LibrarySession::open() {
         return false;
     }
     editing_ = GetActiveDatabase();
-    setModified(false);
+    markModified(false);
     current_ = -1;
     currentName_.clear();
     loadList();
@@ -411,9 +508,26 @@ bool LibrarySession::modified() const {
         return false;
     const uint8_t back = GetActiveDatabase();
     SetActiveDatabase(editing_);
-    const bool m = activeHeader().modified != 0;
+    // The flag alone also follows the header's writes (the view's zoom, the extents): a change
+    // is one the records show.
+    const bool m = activeHeader().modified != 0 && (!unchanged_ || contentSignature() != *unchanged_);
     SetActiveDatabase(back);
     return m;
+}
+
+void LibrarySession::markModified(bool m) {
+    setModified(m);
+    if (GetActiveDatabase() == editing_)
+        unchanged_ = m ? std::nullopt : std::optional<std::string>(contentSignature());
+}
+
+void LibrarySession::setEditedModified(bool m) {
+    if (!editing_)
+        return;
+    const uint8_t back = GetActiveDatabase();
+    SetActiveDatabase(editing_);
+    markModified(m);
+    SetActiveDatabase(back);
 }
 
 bool LibrarySession::loadTemplate(bool metric) {
@@ -426,7 +540,7 @@ bool LibrarySession::loadTemplate(bool metric) {
         SetActiveDatabase(fresh);
         const bool wasEditing = back == editing_;
         editing_ = fresh;
-        setModified(false);
+        markModified(false);
         SetActiveDatabase(wasEditing ? editing_ : back);
         return true;
     }
@@ -435,7 +549,7 @@ bool LibrarySession::loadTemplate(bool metric) {
     ui_.info("Warning: Could not load " + name + ".\nUsing defaults.");
     SetActiveDatabase(editing_);
     emptyDatabase();
-    setModified(false);
+    markModified(false);
     SetActiveDatabase(back == 0 ? editing_ : back);
     return false;
 }
@@ -452,23 +566,24 @@ void LibrarySession::placeComponent(int32_t fp) {
     CompPut(id, comp.data());
 }
 
-void LibrarySession::remember() {
+bool LibrarySession::remember() {
     constexpr size_t maxUndo = 20;
     SetActiveDatabase(editing_);
     const int32_t edited = editedFootprint();
     if (edited == 0)
-        return;
+        return false;
     const bool wasModified = activeHeader().modified != 0;
     const std::string copyName = "footprint undo " + std::to_string(++undoNames_);
     const uint8_t copy = copyFootprintIntoNewDatabase(editing_, edited, copyName.c_str());
     SetActiveDatabase(editing_);
     if (copy == 0)
-        return;
+        return false;
     undo_.push_back({copy, current_, currentName_, wasModified});
     if (undo_.size() > maxUndo) {
         deleteDatabase(undo_.front().database, editing_);
         undo_.erase(undo_.begin());
     }
+    return true;
 }
 
 bool LibrarySession::undo() {
@@ -485,7 +600,7 @@ bool LibrarySession::undo() {
     if (fp <= 0)
         return false;
     placeComponent(fp);
-    setModified(step.modified);
+    markModified(step.modified);
     current_ = step.library;
     currentName_ = step.name;
     pickList_.clear();
@@ -495,14 +610,43 @@ bool LibrarySession::undo() {
 int LibrarySession::runWizard(const std::function<int()>& wizard) {
     if (!editing_ || !askSave())
         return 0;
-    remember();
+    const bool kept = remember();
     SetActiveDatabase(editing_);
     if (const int32_t old = findFootprintNoCase(currentName_))
         deleteFootprint(old);
     const int created = wizard();
     SetActiveDatabase(editing_);
-    if (!created && !undo_.empty())
+    if (!created && kept)
         undo(); // nothing was made: the footprint before comes back
+    return created;
+}
+
+int LibrarySession::newFootprintByWizard(const std::string& typed, bool metric,
+                                         const std::function<int()>& wizard) {
+    std::string refusal;
+    const std::string name = footprintNameOf(typed, refusal);
+    if (name.empty()) {
+        ui_.info(refusal);
+        return 0;
+    }
+    if (!editing_ || !askSave())
+        return 0;
+    const bool kept = remember();
+    const std::string before = currentName_;
+    const int library = current_;
+    loadTemplate(metric);
+    SetActiveDatabase(editing_);
+    current_ = -1;
+    currentName_ = name;
+    pickList_.clear();
+    const int created = wizard();
+    SetActiveDatabase(editing_);
+    if (!created) {
+        if (kept)
+            undo();
+        currentName_ = before;
+        current_ = kept ? current_ : library;
+    }
     return created;
 }
 
@@ -524,7 +668,7 @@ bool LibrarySession::loadFootprint(int library, const std::string& name) {
     deleteDatabase(scratch, editing_);
     if (fp > 0)
         placeComponent(fp);
-    setModified(false);
+    markModified(false);
     current_ = library;
     currentName_ = name;
     pickList_.clear();
@@ -587,7 +731,7 @@ bool LibrarySession::newFootprint(const std::string& typed, bool metric, bool wi
     addFootprintTexts(LevFind("AST"), fp, true);
     addFootprintTexts(LevFind("SST"), fp, false);
     if (!withPad)
-        setModified(false);
+        markModified(false);
     return true;
 }
 
@@ -624,7 +768,7 @@ bool LibrarySession::storeInto(const std::string& path, int libraryIndex, bool a
             return false; // the edited footprint stays changed, so nothing is lost
     }
     SetActiveDatabase(editing_);
-    setModified(false);
+    markModified(false);
     promoteLibrary(path, libraryIndex < 0 ? static_cast<int>(libraries_.size()) : libraryIndex);
     return true;
 }
@@ -651,14 +795,18 @@ bool LibrarySession::saveFootprint() {
         ui_.info("No footprint to save.");
         return false;
     }
-    if (current_ < 0 || current_ >= static_cast<int>(libraries_.size())) {
-        ui_.info("Choose the library to save the new footprint in with Save As.");
-        return false;
+    if (current_ < 0 || current_ >= static_cast<int>(libraries_.size()))
+        return ui_.runSaveAs(*this);
+    const std::string& path = libraries_[static_cast<size_t>(current_)];
+    if (isOldFormatLibrary(path)) {
+        // The footprint goes into the converted copy, which becomes the first bound library.
+        const std::string converted = ui_.convertOldLibrary(path);
+        return !converted.empty() && storeInto(converted, indexOf(converted), false);
     }
-    return storeInto(libraries_[static_cast<size_t>(current_)], current_, false);
+    return storeInto(path, current_, false);
 }
 
-bool LibrarySession::saveFootprintAs(const std::string& typed, const std::string& libraryPath) {
+bool LibrarySession::saveFootprintAs(const std::string& typed, const std::string& chosenPath) {
     if (currentName_.empty()) {
         ui_.info("No footprint to save.");
         return false;
@@ -672,24 +820,43 @@ bool LibrarySession::saveFootprintAs(const std::string& typed, const std::string
         ui_.info("Footprint name is limited to 100 characters.");
         return false;
     }
-    if (libraryPath.empty()) {
+    if (chosenPath.empty()) {
         ui_.info("You must select a library to save in to.");
         return false;
     }
-    if (FindDatabaseName(libraryPath.c_str())) {
+    if (FindDatabaseName(chosenPath.c_str())) {
         ui_.info("A database is loaded with the same name.");
         return false;
     }
+    std::string libraryPath = chosenPath;
+    if (isOldFormatLibrary(libraryPath)) {
+        libraryPath = ui_.convertOldLibrary(libraryPath);
+        if (libraryPath.empty())
+            return false;
+    }
     SetActiveDatabase(editing_);
     const int32_t edited = editedFootprint();
-    if (edited && !sameNoCase(footprintName(edited), name)) {
+    const std::string before = edited ? footprintName(edited) : std::string();
+    const auto rename = [&](const std::string& to) {
         std::vector<uint8_t> sym(SymRec::bufferSize);
         SymGet(edited, sym.data());
-        setField(sym.data(), SymRec::name, NameCreate(name.c_str()));
+        setField(sym.data(), SymRec::name, NameCreate(to.c_str()));
         SymPut(edited, sym.data());
-    }
-    if (!storeInto(libraryPath, indexOf(libraryPath), true))
+    };
+    const bool renamed = edited && !sameNoCase(before, name);
+    const bool wasModified = activeHeader().modified != 0;
+    if (renamed)
+        rename(name);
+    if (!storeInto(libraryPath, indexOf(libraryPath), true)) {
+        // Nothing was saved: the edited footprint keeps its name, so a later save cannot
+        // replace the footprint the designer just declined to replace.
+        if (renamed) {
+            SetActiveDatabase(editing_);
+            rename(before);
+            markModified(wasModified);
+        }
         return false;
+    }
     currentName_ = name;
     current_ = indexOf(libraryPath);
     return true;
@@ -698,9 +865,14 @@ bool LibrarySession::saveFootprintAs(const std::string& typed, const std::string
 bool LibrarySession::removeFootprint(int library, const std::string& name) {
     if (library < 0 || library >= static_cast<int>(libraries_.size()))
         return false;
-    const std::string path = libraries_[static_cast<size_t>(library)];
+    std::string path = libraries_[static_cast<size_t>(library)];
     if (!ui_.askYesNo("Are you sure you want to remove '" + name + "' from library\n'" + path + "'?"))
         return false;
+    if (isOldFormatLibrary(path)) {
+        path = ui_.convertOldLibrary(path);
+        if (path.empty())
+            return false;
+    }
     {
         LibraryChange change(ui_, path);
         if (!change.open())
@@ -718,6 +890,8 @@ bool LibrarySession::removeFootprint(int library, const std::string& name) {
         std::remove_if(names_.begin(), names_.end(),
                        [&](const FootprintEntry& e) { return e.library == library && e.name == name; }),
         names_.end());
+    if (indexOf(path) < 0) // the converted copy is bound first
+        promoteLibrary(path, static_cast<int>(libraries_.size()));
     SetActiveDatabase(editing_);
     loadTemplate(false);
     pickList_.clear();
@@ -732,7 +906,7 @@ bool LibrarySession::askSave() {
     const int32_t edited = editedFootprint();
     if (edited == 0) {
         ui_.info("No symbol to save.");
-        setModified(false);
+        markModified(false);
         return true;
     }
     const std::string name = footprintName(edited);

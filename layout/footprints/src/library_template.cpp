@@ -3,6 +3,12 @@
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/design_files.h"
+#include "boarddb/names.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/record_field.h"
+#include "boarddb/thru_rec.h"
+
+#include <vector>
 
 namespace pcb::fp {
 
@@ -22,6 +28,25 @@ void setLibraryUnits(bool metric) {
     DbPut(&h);
 }
 
+namespace {
+
+// The padstack a new footprint's first pad and the pad-array wizard start from: round, 60 mils
+// (1.5 mm in a metric template) on the top and bottom copper layers.
+void addDefaultPadstack(bool metric) {
+    const int32_t half = metric ? 750000 : 30 * 60;
+    std::vector<uint8_t> r(ThruRec::size);
+    setField(r.data(), ThruRec::name, NameCreate(metric ? "RND1_5MM" : "RND60"));
+    for (int32_t layer = 1; layer <= 2; ++layer) {
+        uint8_t* pad = element(r.data(), ThruRec::pads, layer);
+        for (int i = 0; i < 4; ++i)
+            setField(pad, ThruPad::extent(i), half);
+        setField(pad, ThruPad::shape, uint8_t(1));
+    }
+    ThruPut(ThruCreate(), r.data());
+}
+
+} // namespace
+
 bool writeLibraryTemplate(const std::string& path, bool metric) {
     if (CreateDatabase(path.c_str()) != 1)
         return false;
@@ -33,6 +58,7 @@ bool writeLibraryTemplate(const std::string& path, bool metric) {
     bool ok = DbPut(&h) == 0 && DbInit() == 0;
     if (ok) {
         setLibraryUnits(metric);
+        addDefaultPadstack(metric);
         DbGet(&h);
         h.initialised = 1;
         h.flags |= 0x10; // a library

@@ -2,11 +2,14 @@
 
 #include "pcb/program_ini.h"
 
+#include "boarddb/colour_rules.h"
 #include "boarddb/database.h"
+#include "boarddb/layers.h"
 #include "boarddb/names.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/record_field.h"
 
+#include <optional>
 #include <vector>
 
 namespace pcb::fp {
@@ -20,12 +23,14 @@ const char* const noPadstackWarning =
 namespace {
 
 constexpr char wizardSection[] = "FOOTPRINT_WIZARD";
+// The padstack's pad definitions the wizard reads: layer 1 (top), else layer 2 (bottom).
+constexpr int32_t bottomPadLayer = 2;
 
 bool usableShape(uint8_t shape) {
     return shape != 0 && (shape < 5 || shape > 8);
 }
 
-ArrayPadDef padOf(const uint8_t* record, int32_t bottomLayer) {
+ArrayPadDef padOf(const uint8_t* record, int32_t bottomLayer, const PreviewColours& colours) {
     ArrayPadDef def;
     const uint8_t* top = element(record, ThruRec::pads, 1);
     const bool useTop = getField(top, ThruPad::shape) != 0;
@@ -37,17 +42,57 @@ ArrayPadDef padOf(const uint8_t* record, int32_t bottomLayer) {
     def.yExtent[1] = getField(pad, ThruPad::extent(3));
     def.rotation = getField(pad, ThruPad::rotation);
     def.drill[0] = def.drill[1] = 0;
-    def.colour = useTop ? 0x00FF00 : 0xFF0000;
+    def.colour = useTop ? colours.topPad : colours.bottomPad;
     return def;
 }
 
 } // namespace
 
+namespace {
+
+// The colour of the rule (code, kind, layer) as 0xRRGGBB; none when no rule matches.
+std::optional<uint32_t> ruleColour(uint8_t code, uint8_t kind, int32_t layer) {
+    if (layer < 0 || layer > ColorRec::everyLayer)
+        return std::nullopt;
+    uint8_t r[ColorRec::size] = {};
+    setField(r, ColorRec::objectClass, code);
+    setField(r, ColorRec::subKind, kind);
+    setField(r, ColorRec::layer, static_cast<uint8_t>(layer));
+    const int32_t id = DbColorFind(r);
+    if (id <= 0)
+        return std::nullopt;
+    DbColorGet(id, r);
+    const uint32_t v = getField(r, ColorRec::value); // red in the low byte
+    return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
+}
+
+uint32_t layerColour(const char* layer, uint32_t fallback) {
+    const int32_t l = LevFind(layer);
+    if (l <= 0)
+        return fallback;
+    if (const auto c = ruleColour(3, 0, l))
+        return *c;
+    return ruleColour(1, 0, l).value_or(fallback);
+}
+
+} // namespace
+
+PreviewColours loadPreviewColours() {
+    PreviewColours c;
+    c.topPad = layerColour("TOP", c.topPad);
+    c.names = ruleColour(6, 4, ColorRec::everyLayer).value_or(c.names);
+    c.drill = layerColour("DRILL", c.drill);
+    c.marker = ruleColour(10, 0, ColorRec::everyLayer).value_or(c.marker);
+    c.bottomPad = layerColour("BOT", c.bottomPad);
+    return c;
+}
+
 std::vector<PadstackChoice> designPadstacks() {
+    const PreviewColours colours = loadPreviewColours();
     std::vector<PadstackChoice> out;
     DbRec h{};
     DbGet(&h);
-    const int32_t bottom = std::max<int32_t>(1, std::min<int32_t>(h.layerCount, ThruRec::layerSlots - 1));
+    const int32_t bottom = bottomPadLayer;
     std::vector<uint8_t> r(ThruRec::size);
     for (int32_t id = 1; id <= h.padstackCount; ++id) {
         ThruGet(id, r.data());
@@ -55,7 +100,7 @@ std::vector<PadstackChoice> designPadstacks() {
         const uint8_t bot = getField(element(r.data(), ThruRec::pads, bottom), ThruPad::shape);
         if (!usableShape(top) && !(top == 0 && usableShape(bot)))
             continue;
-        out.push_back({NameStr(getField(r.data(), ThruRec::name)), padOf(r.data(), bottom)});
+        out.push_back({NameStr(getField(r.data(), ThruRec::name)), padOf(r.data(), bottom, colours)});
     }
     return out;
 }

@@ -96,6 +96,27 @@ bool saveAsLibrary(const std::filesystem::path& path) {
     return DbSave(path.string().c_str(), DbSaveDesign) == 1;
 }
 
+void makeOldFormatLibrary(const std::filesystem::path& path) {
+    const uint8_t back = GetActiveDatabase();
+    ASSERT_EQ(DbLoad(path.string().c_str(), DbLoadDesign), 1);
+    ASSERT_EQ(DbSaveV70(path.string().c_str(), DbSaveDesign), 1);
+    DeleteActiveDatabase();
+    SetActiveDatabase(back);
+    std::string bytes = tsn::test::readFile(path);
+    for (size_t at = 0; at + 4 <= bytes.size();) {
+        const int kind = int16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8);
+        const size_t length = size_t(uint8_t(bytes[at + 2]) | uint8_t(bytes[at + 3]) << 8);
+        if (kind == 2) { // the design header, its version at byte 992
+            ASSERT_GE(length, 994u);
+            bytes[at + 4 + 992] = 6;
+            bytes[at + 4 + 993] = 0;
+            break;
+        }
+        at += 4 + length;
+    }
+    tsn::test::writeFile(path, bytes);
+}
+
 std::string footprintReaderPath() {
 #ifdef TSN_FOOTPRINT_READER
     return TSN_FOOTPRINT_READER;

@@ -31,6 +31,10 @@ void addChipCarrier(const char* name, int side);
 // written.
 bool saveAsLibrary(const std::filesystem::path& path);
 
+// Rewrites the library file as an older program left it: the V7 layouts with a design version
+// below 7.
+void makeOldFormatLibrary(const std::filesystem::path& path);
+
 // One footprint as an independent reader of the file sees it.
 struct FilePad {
     std::string name;

@@ -9,6 +9,7 @@
 #include "boarddb/design_files.h"
 #include "boarddb/footprints.h"
 
+#include "platform/held_file_lock.h"
 #include "platform/locks.h"
 
 #include <sys/wait.h>
@@ -204,6 +205,28 @@ TEST_F(LibrarySessionTest, LockedLibraryIsNotWritten) {
     EXPECT_EQ(tsn::test::readFile(path), before);
 }
 
+// The layout program checks every write against held locks and refuses a file any lock holds:
+// the session's own lock on the library it changes must not stop its own write.
+TEST_F(LibrarySessionTest, HostLockCheckLetsTheSessionWriteTheLibraryItHolds) {
+    LibrarySession& s = open();
+    const std::string path = makeLibrary("held.llb", {"A1"});
+    const DbLockCallback before = SetLockCallback([](const char* file, int32_t lock) -> int32_t {
+        return lock == 0 && platform::isFileLocked(file) ? DbLockRefuse : 0;
+    });
+    ASSERT_TRUE(s.newFootprint("B2", false, true));
+    const bool saved = s.saveFootprintAs("B2", path);
+    // Another program's lock is still refused by the host's check.
+    const auto held = platform::FileLock::acquire(path);
+    ASSERT_TRUE(s.newFootprint("C3", false, true));
+    const bool savedWhileHeld = s.saveFootprintAs("C3", path);
+    SetLockCallback(before);
+    EXPECT_TRUE(saved) << ui.last();
+    EXPECT_FALSE(savedWhileHeld);
+    const auto names = libraryFootprintNames(path);
+    ASSERT_TRUE(names);
+    EXPECT_EQ(*names, (std::vector<std::string>{"A1", "B2"}));
+}
+
 TEST_F(LibrarySessionTest, TwoProcessesSavingIntoOneLibraryKeepBothFootprints) {
     TSN_REQUIRE_PYTHON();
     LibrarySession& s = open();
@@ -285,9 +308,15 @@ TEST_F(LibrarySessionTest, ShippedTemplatesStartASession) {
         ASSERT_TRUE(session->open()) << ui.last();
         const std::string path = lib(metric ? "shipped-met.llb" : "shipped-imp.llb");
         ASSERT_TRUE(session->createLibrary(path)) << ui.last();
-        ASSERT_TRUE(session->newFootprint("SHIPPED", metric, false)) << ui.last();
+        ASSERT_TRUE(session->newFootprint("SHIPPED", metric, true)) << ui.last();
         ASSERT_TRUE(session->saveFootprintAs("SHIPPED", path)) << ui.last();
-        EXPECT_EQ(namesIn(path), std::vector<std::string>{"SHIPPED"});
+        // The new footprint's pad 1 stands on the template's own round padstack.
+        const fptest::FileContents file = fptest::readRecordFile(path);
+        ASSERT_EQ(file.footprints.size(), 1u);
+        EXPECT_EQ(file.footprints[0].name, "SHIPPED");
+        ASSERT_EQ(file.footprints[0].pads.size(), 1u);
+        const std::string padstack = metric ? "RND1_5MM" : "RND60";
+        EXPECT_NE(std::find(file.padstacks.begin(), file.padstacks.end(), padstack), file.padstacks.end());
         session.reset();
     }
 }

@@ -5,7 +5,10 @@
 #include "pcb/footprints/pad_array_sheet.h"
 #include "pcb/program_ini.h"
 
+#include "boarddb/colour_rules.h"
 #include "boarddb/footprints.h"
+#include "boarddb/layers.h"
+#include "boarddb/record_field.h"
 
 namespace pcb::fp {
 namespace {
@@ -106,6 +109,35 @@ TEST_F(PadArraySheetTest, NoPadstackAnywhere) {
     const CreationResult r = sheet.finish();
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.message.find("needs a padstack"), std::string::npos);
+}
+
+// The preview's colours follow the design's colour rules: rule 3 before rule 1 on a layer,
+// every-layer rules for the names and markers, the defaults where no rule (or no layer) is.
+TEST_F(PadArraySheetTest, PreviewColoursFromTheDesignsColourRules) {
+    const auto rule = [](uint8_t code, uint8_t kind, int32_t layer, uint32_t colorref) {
+        uint8_t r[boarddb::ColorRec::size] = {};
+        boarddb::setField(r, boarddb::ColorRec::objectClass, code);
+        boarddb::setField(r, boarddb::ColorRec::subKind, kind);
+        boarddb::setField(r, boarddb::ColorRec::layer, static_cast<uint8_t>(layer));
+        boarddb::setField(r, boarddb::ColorRec::value, colorref);
+        DbColorPut(DbColorCreate(), r);
+    };
+    const PreviewColours none = loadPreviewColours();
+    EXPECT_EQ(none.topPad, 0x00FF00u);
+    EXPECT_EQ(none.bottomPad, 0xFF0000u);
+    rule(1, 0, LevFind("TOP"), 0x0000FF); // red, as the rules store it (red in the low byte)
+    rule(1, 0, LevFind("BOT"), 0x00FFFF); // yellow
+    rule(3, 0, LevFind("BOT"), 0xFF0000); // blue: rule 3 wins
+    rule(6, 4, boarddb::ColorRec::everyLayer, 0x808080);
+    const PreviewColours c = loadPreviewColours();
+    EXPECT_EQ(c.topPad, 0xFF0000u);
+    EXPECT_EQ(c.bottomPad, 0x0000FFu);
+    EXPECT_EQ(c.names, 0x808080u);
+    EXPECT_EQ(c.drill, 0x7F7F7Fu); // no DRILL layer in this design
+    EXPECT_EQ(c.marker, 0xFFFFFFu);
+    // The padstack list carries them into the pads the preview draws.
+    fptest::addPadstack("RND60", 1, 1800);
+    EXPECT_EQ(lookupPadstack("RND60").pad.colour, 0xFF0000u);
 }
 
 } // namespace

@@ -82,6 +82,11 @@ void CMainFrame::showDesignLayout(bool design, bool force, bool restoreRibbon) {
     LayoutGuard guard(inLayout_);
     if (!guard.entered)
         return;
+    if (footprintLayoutOpen_) {
+        footprintLayoutOpen_ = false;
+        if (footprintLayoutHook_)
+            footprintLayoutHook_(false);
+    }
     const int target = design ? 0 : 2;
     bool changed = false;
     tabView_.showTab(target, true);
@@ -129,6 +134,11 @@ void CMainFrame::showFootprintLayout() {
     showPane(library);
     for (const int id : {paneid::Layers, paneid::Packages, paneid::Parts, paneid::Nets, paneid::Errors})
         panes_.hide(paneIndexOfId(id));
+    if (!footprintLayoutOpen_) {
+        footprintLayoutOpen_ = true;
+        if (footprintLayoutHook_)
+            footprintLayoutHook_(true);
+    }
     ribbon_.enterFootprintEditor();
     if (changed) {
         refreshPanes();

@@ -27,6 +27,10 @@ void ComboGrid::setCols(long cols) {
     col = std::min(col, std::max(0L, cols_ - 1));
 }
 
+void ComboGrid::setRowHeightPixels(int pixels) {
+    std::fill(rowHeights_.begin(), rowHeights_.end(), std::max(1, pixels) * tppy_);
+}
+
 int ComboGrid::colPosTwips(long c) const {
     int x = 0;
     for (long j = 0; j < c && j < cols_; ++j)

@@ -10,6 +10,12 @@
 
 namespace pcb::fp::wxui {
 
+namespace {
+wxColour colourOf(uint32_t rgb) {
+    return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+} // namespace
+
 void drawPadArray(wxDC& dc, const wxRect& area, const PadArrayLayout& layout, const DrawOptions& options) {
     dc.SetBrush(wxBrush(options.background));
     dc.SetPen(*wxTRANSPARENT_PEN);
@@ -34,8 +40,8 @@ void drawPadArray(wxDC& dc, const wxRect& area, const PadArrayLayout& layout, co
         const double ph = (turned ? def.width() : def.height()) * scale;
         const wxPoint c = at(p.x, p.y);
         const wxRect r(c.x - int(pw / 2), c.y - int(ph / 2), std::max(1, int(pw)), std::max(1, int(ph)));
-        const uint32_t rgb = i == 0 ? 0xFFFF00 : def.colour;
-        dc.SetBrush(wxBrush(wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF)));
+        const uint32_t rgb = i == 0 && options.markPin1 ? 0xFFFF00 : def.colour;
+        dc.SetBrush(wxBrush(colourOf(rgb)));
         dc.SetPen(*wxTRANSPARENT_PEN);
         if (def.shape == 1)
             dc.DrawEllipse(r);
@@ -45,11 +51,11 @@ void drawPadArray(wxDC& dc, const wxRect& area, const PadArrayLayout& layout, co
             dc.DrawRectangle(r);
         const int drill = static_cast<int>((def.drill[0] + def.drill[1]) * scale / 2);
         if (options.drills && drill > 0) {
-            dc.SetBrush(wxBrush(wxColour(127, 127, 127)));
+            dc.SetBrush(wxBrush(colourOf(options.colours.drill)));
             dc.DrawCircle(c, drill);
         }
         if (options.names && r.width >= 12 && r.height >= 8) {
-            dc.SetTextForeground(*wxBLACK);
+            dc.SetTextForeground(colourOf(options.colours.names));
             const wxSize t = dc.GetTextExtent(wxString::FromUTF8(p.name));
             dc.DrawText(wxString::FromUTF8(p.name), c.x - t.x / 2, c.y - t.y / 2);
         }

@@ -4,9 +4,10 @@
 
 namespace pcb::fp::wxui {
 
-std::vector<std::string> chooseLibraryFiles(wxWindow* parent) {
-    wxFileDialog ask(parent, "Open", "", "", "Library (*.llb)|*.llb|All Files (*.*)|*.*",
-                     wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
+std::vector<std::string> chooseLibraryFiles(wxWindow* parent, const char* title, const char* filter,
+                                            bool multiple) {
+    wxFileDialog ask(parent, title, "", "", filter,
+                     wxFD_OPEN | wxFD_FILE_MUST_EXIST | (multiple ? wxFD_MULTIPLE : 0));
     std::vector<std::string> chosen;
     if (ask.ShowModal() != wxID_OK)
         return chosen;

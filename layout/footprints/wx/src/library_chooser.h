@@ -1,5 +1,5 @@
 #pragma once
-// The multi-selection chooser of footprint library files the search and the browser share.
+// The chooser of footprint library files the pane, the search and the browser share.
 
 #include <string>
 #include <vector>
@@ -8,7 +8,12 @@ class wxWindow;
 
 namespace pcb::fp::wxui {
 
-// The chosen ".llb" paths; empty when cancelled.
-std::vector<std::string> chooseLibraryFiles(wxWindow* parent);
+inline constexpr char libraryFilesFilter[] = "Library (*.llb)|*.llb|All Files (*.*)|*.*";
+inline constexpr char addLibraryFilter[] =
+    "Library (*.llb)|*.llb|Old Library (*.lib)|*.lib|Board (*.qel)|*.qel";
+
+// The chosen existing paths (several when `multiple`); empty when cancelled.
+std::vector<std::string> chooseLibraryFiles(wxWindow* parent, const char* title = "Open",
+                                            const char* filter = libraryFilesFilter, bool multiple = true);
 
 } // namespace pcb::fp::wxui

@@ -1,6 +1,10 @@
 #include "pcb/footprints/wx/pad_array_wizard.h"
 
 #include "array_drawing.h"
+#include "library_chooser.h"
+
+#include "pcb/footprints/padstack_chooser.h"
+#include "pcb/launch.h"
 
 #include "platform/message_box.h"
 
@@ -126,67 +130,127 @@ private:
     wxCheckBox* boxes_[26] = {};
 };
 
-// "Select Padstack": the design's padstacks with the chosen one's size and picture.
+// "Select Padstack": the padstacks of the design and of the registered padstack libraries, the
+// chosen one's size, drill, rotation and picture, and the libraries added or removed.
 class PadstackDialog : public wxDialog {
 public:
-    PadstackDialog(wxWindow* parent, const std::string& current, const BaseUnits& units)
-        : wxDialog(parent, wxID_ANY, "Select Padstack"), choices_(designPadstacks()), units_(units) {
-        list_ = new wxListBox(this, idPadstackList, wxDefaultPosition, wxSize(200, 220));
-        for (const PadstackChoice& c : choices_)
-            list_->Append(wxString::FromUTF8(c.name));
-        size_ = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxSize(200, 60));
-        picture_ = new PadsWindow(
-            this, wxID_ANY, wxSize(160, 160), [this]() -> const PadArrayLayout& { return shown_; },
-            [] {
-                return DrawOptions{false, true, wxColour(0, 0, 0)};
-            });
+    PadstackDialog(wxWindow* parent, bool defaultPad, const std::string& current)
+        : wxDialog(parent, wxID_ANY, "Select Padstack"), chooser_(messages_, defaultPad, current) {
+        SetTitle(wxString::FromUTF8(chooser_.caption()));
         auto* body = new wxBoxSizer(wxHORIZONTAL);
-        body->Add(list_, 0, wxALL, 8);
+        auto* left = new wxStaticBoxSizer(wxVERTICAL, this, "Padstacks");
+        list_ = new wxListBox(this, idPadstackList, wxDefaultPosition, wxSize(200, 220));
+        left->Add(list_, 1, wxEXPAND | wxALL, 4);
+        body->Add(left, 0, wxEXPAND | wxALL, 6);
         auto* right = new wxBoxSizer(wxVERTICAL);
-        right->Add(picture_, 0, wxALL, 4);
-        right->Add(size_, 0, wxALL, 4);
-        body->Add(right);
+        auto* preview = new wxStaticBoxSizer(wxVERTICAL, this, "Padstack Preview");
+        picture_ = new PadsWindow(
+            this, 22093, wxSize(160, 160), [this]() -> const PadArrayLayout& { return shown_; },
+            [colours = loadPreviewColours()] {
+                return DrawOptions{false, true, wxColour(0, 0, 0), colours, false};
+            });
+        preview->Add(picture_, 0, wxALL | wxALIGN_CENTER, 4);
+        layer_ = new wxStaticText(this, 22103, "XXXX");
+        preview->Add(layer_, 0, wxALL, 2);
+        auto* grid = new wxFlexGridSizer(2, 2, 8);
+        const char* labels[] = {"Height:", "Width:", "Drill:", "Rotation:"};
+        for (int i = 0; i < 4; ++i) {
+            grid->Add(new wxStaticText(this, 22095 + i, labels[i]));
+            values_[i] = new wxStaticText(this, 22099 + i, "- - - - - -", wxDefaultPosition, wxSize(90, -1),
+                                          wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+            grid->Add(values_[i]);
+        }
+        preview->Add(grid, 0, wxALL, 4);
+        right->Add(preview, 0, wxEXPAND | wxBOTTOM, 6);
+        auto* libs = new wxStaticBoxSizer(wxVERTICAL, this, "Padstack Libraries");
+        libraries_ = new wxListBox(this, 22090, wxDefaultPosition, wxSize(200, 80));
+        libs->Add(libraries_, 1, wxEXPAND | wxALL, 4);
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        row->Add(new wxButton(this, 22091, "Add..."), 0, wxALL, 2);
+        row->Add(new wxButton(this, 22092, "Remove"), 0, wxALL, 2);
+        libs->Add(row);
+        right->Add(libs, 1, wxEXPAND);
+        body->Add(right, 1, wxEXPAND | wxALL, 6);
+        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+        buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, 4);
+        buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
+        buttons->Add(new wxButton(this, wxID_HELP, "Help"), 0, wxALL, 4);
         auto* top = new wxBoxSizer(wxVERTICAL);
-        top->Add(body);
-        top->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxALIGN_RIGHT, 8);
+        top->Add(body, 1, wxEXPAND);
+        top->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 4);
         SetSizerAndFit(top);
-        for (size_t i = 0; i < choices_.size(); ++i)
-            if (choices_[i].name == current)
-                list_->SetSelection(static_cast<int>(i));
-        if (list_->GetSelection() == wxNOT_FOUND && !choices_.empty())
-            list_->SetSelection(0);
-        list_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { refresh(); });
-        refresh();
+        list_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
+            chooser_.select(list_->GetSelection());
+            fromLogic();
+        });
+        Bind(
+            wxEVT_BUTTON,
+            [this](wxCommandEvent&) {
+                const std::vector<std::string> chosen =
+                    chooseLibraryFiles(this, "Open", libraryFilesFilter, false);
+                if (!chosen.empty())
+                    chooser_.addLibrary(chosen.front());
+                fromLogic();
+            },
+            22091);
+        Bind(
+            wxEVT_BUTTON,
+            [this](wxCommandEvent&) {
+                chooser_.removeLibrary(libraries_->GetSelection());
+                fromLogic();
+            },
+            22092);
+        Bind(
+            wxEVT_BUTTON, [](wxCommandEvent&) { ULibraryBusyNotice(); }, wxID_HELP);
+        Bind(
+            wxEVT_BUTTON,
+            [this](wxCommandEvent&) {
+                if (chooser_.accept())
+                    EndModal(wxID_OK);
+            },
+            wxID_OK);
+        fromLogic();
     }
-    std::string chosen() const {
-        const int i = list_->GetSelection();
-        return i == wxNOT_FOUND ? std::string() : choices_[static_cast<size_t>(i)].name;
-    }
+    std::string chosen() const { return chooser_.chosen(); }
 
 private:
-    void refresh() {
-        const int i = list_->GetSelection();
-        shown_ = PadArrayLayout{};
-        if (i == wxNOT_FOUND) {
-            size_->SetLabel("- - - - - -");
-            return;
+    struct Messages : LibraryUi {
+        void info(const std::string& text) override {
+            platform::messageBox(
+                {text, "...Information", platform::MbButtons::Ok, platform::MbIcon::Information});
         }
-        const ArrayPadDef& pad = choices_[static_cast<size_t>(i)].pad;
-        shown_.pin1Pad = shown_.defaultPad = pad;
-        shown_.pads = {{0, 0, pad.rotation, ""}};
-        computeArrayExtents(shown_);
-        const DisplayUnits u = displayUnits(units_.displayUnit);
-        const double k = units_.inchesPerBase * u.perInch;
-        size_->SetLabel(wxString::Format("Height: %s %s\nWidth: %s %s\nRotation: %.2f",
-                                         show(pad.height() * k), u.label, show(pad.width() * k), u.label,
-                                         pad.rotation / 60.0));
+        bool askYesNo(const std::string& text) override {
+            return platform::messageBox({text, "Padstack library already in list", platform::MbButtons::YesNo,
+                                         platform::MbIcon::Question}) == platform::MbResult::Yes;
+        }
+    };
+    void fromLogic() {
+        list_->Clear();
+        for (const PadstackEntry& e : chooser_.entries())
+            list_->Append(wxString::FromUTF8(e.name));
+        if (chooser_.selected() >= 0)
+            list_->SetSelection(chooser_.selected());
+        libraries_->Clear();
+        for (const PadstackLibrary& l : chooser_.libraries())
+            libraries_->Append(wxString::FromUTF8(l.key));
+        layer_->SetLabel(wxString::FromUTF8(chooser_.layerCaption()));
+        const std::vector<std::string> v = chooser_.values();
+        for (size_t i = 0; i < 4 && i < v.size(); ++i)
+            values_[i]->SetLabel(wxString::FromUTF8(v[i]));
+        shown_ = PadArrayLayout{};
+        if (const auto pad = chooser_.shown()) {
+            shown_.pin1Pad = shown_.defaultPad = pad->pad;
+            shown_.pads = {{0, 0, pad->pad.rotation, ""}};
+            computeArrayExtents(shown_);
+        }
         picture_->Refresh();
     }
-    std::vector<PadstackChoice> choices_;
-    BaseUnits units_;
+    Messages messages_;
+    PadstackChooser chooser_;
     PadArrayLayout shown_;
-    wxListBox* list_ = nullptr;
-    wxStaticText* size_ = nullptr;
+    wxListBox *list_ = nullptr, *libraries_ = nullptr;
+    wxStaticText* layer_ = nullptr;
+    wxStaticText* values_[4] = {};
     PadsWindow* picture_ = nullptr;
 };
 
@@ -324,9 +388,9 @@ public:
         auto* pictures = new wxBoxSizer(wxVERTICAL);
         preview_ = new PadsWindow(
             this, idPreview, wxSize(320, 320), [this]() -> const PadArrayLayout& { return page().layout(); },
-            [this] {
-                return DrawOptions{page().live().showPadNames, page().live().showDrillHole,
-                                   wxColour(0, 0, 0)};
+            [this, colours = loadPreviewColours()] {
+                return DrawOptions{page().live().showPadNames, page().live().showDrillHole, wxColour(0, 0, 0),
+                                   colours};
             });
         sample_ = new PadsWindow(
             this, idSample, wxSize(120, 120), [this]() -> const PadArrayLayout& { return sampleLayout_; },
@@ -428,11 +492,11 @@ private:
 
     void browse(bool defaultPad) {
         const PadArrayLiveState& l = page().live();
-        PadstackDialog dialog(this, defaultPad ? l.defaultPadstack : l.pin1Padstack, page().units());
+        PadstackDialog dialog(this, defaultPad, defaultPad ? l.defaultPadstack : l.pin1Padstack);
         if (dialog.ShowModal() != wxID_OK || dialog.chosen().empty())
             return;
-        sheet_.choosePadstacks(index_, defaultPad ? dialog.chosen() : l.defaultPadstack,
-                               defaultPad ? l.pin1Padstack : dialog.chosen());
+        // The chosen padstack is pin 1's in both cases; the default pad's only when it was asked.
+        sheet_.choosePadstacks(index_, defaultPad ? dialog.chosen() : l.defaultPadstack, dialog.chosen());
         fromLogic();
     }
 

@@ -3,6 +3,7 @@
 // library reads back with an independent reader. The footprint search finds a footprint of a
 // configured library and hands it back.
 #include "footprint_fixture.h"
+#include "window_driving.h"
 
 #include "pcb/footprints/wx/footprint_browser_window.h"
 #include "pcb/footprints/wx/footprint_commands.h"
@@ -29,44 +30,10 @@
 namespace pcb::fp::wxui {
 namespace {
 
-void shotOf(wxWindow& w, const std::string& name) {
-    const wxSize size = w.GetClientSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxClientDC shown(&w);
-        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
-    }
-    bitmap.ConvertToImage().SaveFile(wxString::FromUTF8((tsn::test::artefactDir() / name).string()),
-                                     wxBITMAP_TYPE_PNG);
-}
-
-void letWizardSettle() {
-    for (int i = 0; i < 5; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxMilliSleep(20);
-    }
-}
-
 // The page of the sheet that is shown: its fields share their ids with the other pages'.
 wxWindow& shownPage(wxDialog& d) {
     auto* book = dynamic_cast<wxNotebook*>(d.GetChildren()[0]);
     return book && book->GetCurrentPage() ? *book->GetCurrentPage() : static_cast<wxWindow&>(d);
-}
-
-void pressButton(wxWindow& d, int id) {
-    auto* button = dynamic_cast<wxButton*>(d.FindWindow(id));
-    ASSERT_NE(button, nullptr) << id;
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(button);
-    button->ProcessWindowEvent(event);
-}
-
-void typeInto(wxWindow& d, int id, const std::string& text) {
-    auto* field = dynamic_cast<wxTextCtrl*>(d.FindWindow(id));
-    ASSERT_NE(field, nullptr) << id;
-    field->SetValue(wxString::FromUTF8(text));
 }
 
 // The top-level dialog other than `except` that is shown now.

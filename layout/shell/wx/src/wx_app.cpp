@@ -7,6 +7,9 @@
 #include "pcb/edit/wx/edit_dialog_window.h"
 #include "pcb/engine_state.h"
 #include "pcb/footprints/wx/footprint_commands.h"
+#include "pcb/footprints/wx/library_pane_window.h"
+#include "pcb/shell/pane_places.h"
+#include "pcb/shell/views.h"
 
 #include "platform/ui/splash_window.h"
 #include "platform/ui/toolkit.h"
@@ -50,10 +53,26 @@ void WxAppWindows::hideSplash() {
 
 void WxAppWindows::showMainWindow(CMainFrame& frame, platform::Registry* profile) {
     main_ = new MainFrameWindow(frame, host_, profile);
-    frame.setCommandHook(33047, [this] { return pcb::fp::wxui::RunFootprintWizardCommand(main_); });
+    // The footprint view's library pane; its session is open while the footprint layout shows.
+    footprints_ = std::make_unique<fp::wxui::FootprintEditor>(
+        main_->docking().pane(paneid::FootprintLibraries), [&frame] {
+            if (CPCBEditorScalableView* view = frame.getFootprintView()) {
+                view->resetEngineMode();
+                view->zoomAll();
+            }
+        });
+    frame.setFootprintLayoutHook([this](bool shown) { footprints_->layoutShown(shown); });
+    frame.setCommandHook(33047, [this] {
+        return footprints_->isOpen() ? (footprints_->pane().runWizard(), 1)
+                                     : fp::wxui::RunFootprintWizardCommand(main_);
+    });
     main_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
-        if (e.GetEventObject() == main_)
+        if (e.GetEventObject() == main_) {
+            // A changed footprint is offered for saving, in windows of their own.
+            footprints_->host().setParent(nullptr);
+            footprints_->layoutShown(false);
             main_ = nullptr;
+        }
         e.Skip();
     });
     editDialogs_ = std::make_unique<WxEditDialogHost>(main_);

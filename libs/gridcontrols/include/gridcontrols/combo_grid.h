@@ -46,6 +46,11 @@ public:
     long row = 1, col = 0; // the current cell
 
     int rowHeightTwips(long r) const { return rowHeights_.at(static_cast<size_t>(r)); }
+    // Every row this many pixels high: a toolkit whose list field is taller than 19 pixels
+    // gives its rows that height, so the field shows its text.
+    void setRowHeightPixels(int pixels);
+    // The next resize lays the columns and lists out even at an unchanged size (a new shape).
+    void forgetLayout() { lastWidth_ = lastHeight_ = -1; }
     int colWidthTwips(long c) const { return colWidths_.at(static_cast<size_t>(c)); }
     void setColWidthTwips(long c, int twips) { colWidths_.at(static_cast<size_t>(c)) = twips; }
     int colPosTwips(long c) const;

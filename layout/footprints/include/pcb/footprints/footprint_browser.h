@@ -61,6 +61,14 @@ private:
     Box extents_;
 };
 
+// The footprint tools' service to the editing tools ("Select Footprint"): runs the footprint
+// browser over the active design, preset with a name (which keeps the last chosen one); 1 when
+// `accept` took a footprint. The windowed program registers the browser's window; without one
+// (batch runs) nothing is chosen and the answer is 0.
+using FootprintSelector = std::function<int(std::string& preset, AcceptFootprint accept)>;
+void setFootprintSelector(FootprintSelector selector);
+int USelectFootprint(std::string& preset, AcceptFootprint accept);
+
 // The extents of footprint 1 of the active database: its pads and the obstacles and texts it
 // owns, relative to its origin.
 Box footprintExtents(int32_t footprint);

@@ -20,6 +20,8 @@ namespace pcb::fp {
 
 inline constexpr int maxBoundLibraries = 250;
 
+class LibrarySession;
+
 // The questions and notices of the session; the pane supplies the windows.
 class LibraryUi {
 public:
@@ -27,6 +29,12 @@ public:
     virtual void info(const std::string& text) = 0;
     virtual bool askYesNo(const std::string& text) = 0;
     virtual void status(const std::string& text) { (void)text; }
+    // "Save" of a footprint that has no library yet: the "Save Footprint As..." dialog. True when
+    // the footprint was saved.
+    virtual bool runSaveAs(LibrarySession& session);
+    // "Library Conversion Warning" for an old-format library about to be changed: the path of
+    // the converted copy the change goes to, or empty when cancelled.
+    virtual std::string convertOldLibrary(const std::string& oldPath);
 };
 
 struct FootprintEntry {
@@ -91,10 +99,15 @@ public:
     // the edited footprint and the save failed.
     bool askSave();
     bool modified() const;
+    // Sets or clears the editing database's modified flag (a view's zoom writes the header).
+    void setEditedModified(bool modified);
     // The pad-array wizard's turn: asks to save, activates the editing database and deletes the
     // footprint of the current name from it, so that the wizard creates it anew. `wizard`
     // answers 1 when it created the footprint.
     int runWizard(const std::function<int()>& wizard);
+    // "Create New Footprint" with the wizard box checked: a fresh template of the units, the name
+    // current, then the wizard; when it made nothing the footprint before comes back.
+    int newFootprintByWizard(const std::string& name, bool metric, const std::function<int()>& wizard);
     // Undo of the operations that replaced the edited footprint (load, new, wizard, remove):
     // the footprint before it comes back into the editing database.
     bool canUndo() const { return !undo_.empty(); }
@@ -105,7 +118,12 @@ public:
 
 private:
     bool loadTemplate(bool metric);
-    void remember();
+    // Sets the active (editing) database's modified flag; clearing it records the footprint's
+    // records as unchanged.
+    void markModified(bool modified);
+    std::optional<std::string> unchanged_;
+    // Keeps a copy of the edited footprint for undo; false when there was none.
+    bool remember();
     void placeComponent(int32_t footprint);
     struct UndoStep {
         uint8_t database = 0; // a copy of the edited footprint
@@ -130,6 +148,13 @@ private:
     std::string currentName_;
     PickList pickList_;
 };
+
+// A library written by an older program (design version below 7): it is never changed in place
+// but converted into a new file first.
+bool isOldFormatLibrary(const std::string& path);
+// Loads the old library (its records upgraded while read) and saves it as a current library
+// under `newPath`; false after the message.
+bool convertLibrary(const std::string& oldPath, const std::string& newPath, LibraryUi& ui);
 
 // Footprint names of one library file (hidden ones left out); std::nullopt when it cannot be
 // read.

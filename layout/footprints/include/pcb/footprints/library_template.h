@@ -1,7 +1,8 @@
 #pragma once
 // The library templates "template.imp" (mils) and "template.met" (millimetres) the footprint
 // library session starts every editing database and every new library from: an empty library
-// with the standard layers (AST and SST among them) and the via padstack slot.
+// with the standard layers (AST and SST among them), the via padstack slot and one round
+// padstack for the first pad of a new footprint and the pad-array wizard.
 
 #include <string>
 

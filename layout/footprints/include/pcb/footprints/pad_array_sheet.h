@@ -18,6 +18,15 @@ struct PadstackChoice {
     std::string name;
     ArrayPadDef pad;
 };
+// The preview's colours (0xRRGGBB) from the active design's colour rules, each with its default
+// when no rule matches: top pads (rule 3, else 1, kind 0, layer TOP; green), pad names (rule 6,
+// kind 4, every layer; white), drill holes (rule 3, else 1, layer DRILL; grey), markers (rule 10,
+// every layer; white) and bottom pads (rule 3, else 1, layer BOT; red).
+struct PreviewColours {
+    uint32_t topPad = 0x00FF00, names = 0xFFFFFF, drill = 0x7F7F7F, marker = 0xFFFFFF, bottomPad = 0xFF0000;
+};
+PreviewColours loadPreviewColours();
+
 // The padstacks of the active design a pad may use (top or bottom pad of a usable shape), in
 // id order.
 std::vector<PadstackChoice> designPadstacks();

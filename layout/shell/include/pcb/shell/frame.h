@@ -118,6 +118,9 @@ public:
     // A command that a window library runs in place of its table entry (the footprint wizard);
     // `run` answers 1 when it ran. The entry's rule still decides when the command is enabled.
     void setCommandHook(int id, std::function<int()> run) { hooks_[id] = std::move(run); }
+    // Told when the footprint layout is entered (true) and left (false): the footprint tools
+    // open and close their library session.
+    void setFootprintLayoutHook(std::function<void(bool)> hook) { footprintLayoutHook_ = std::move(hook); }
 
     // ---- frame operations other parts call ----
     void showPane(int index) { panes_.show(index); }
@@ -228,6 +231,8 @@ private:
     PaneState panes_;
     std::array<PaneReceiver, size_t(Pane::Count)> receivers_;
     std::map<int, std::function<int()>> hooks_;
+    std::function<void(bool)> footprintLayoutHook_;
+    bool footprintLayoutOpen_ = false;
     FrameEngine realEngine_;
     FrameEngine* engine_ = nullptr;
     bool inLayout_ = false;

@@ -15,6 +15,10 @@ namespace platform::ui {
 class SplashWindow;
 }
 
+namespace pcb::fp::wxui {
+class FootprintEditor;
+}
+
 namespace pcb::wxui {
 
 class MainFrameWindow;
@@ -29,6 +33,7 @@ public:
     void hideSplash() override;
     void showMainWindow(CMainFrame& frame, platform::Registry* profile) override;
     MainFrameWindow* mainWindow() const { return main_; }
+    fp::wxui::FootprintEditor* footprintEditor() const { return footprints_.get(); }
     bool splashShown() const { return splash_ != nullptr; }
     // The splash's window; null while none is shown (or its picture could not be read).
     wxFrame* splashWindow() const;
@@ -37,7 +42,8 @@ private:
     WxShellHost& host_;
     std::unique_ptr<platform::ui::SplashWindow> splash_;
     MainFrameWindow* main_ = nullptr;
-    std::unique_ptr<WxEditDialogHost> editDialogs_; // the editing tools' dialogs over the main window
+    std::unique_ptr<WxEditDialogHost> editDialogs_;         // the editing tools' dialogs over the main window
+    std::unique_ptr<fp::wxui::FootprintEditor> footprints_; // the footprint view's library pane
 };
 
 // Drives the engine's batch runs from the window's idle time: each idle event posts one step

@@ -1,0 +1,60 @@
+#pragma once
+// How the footprint tools' window tests drive and look at a window: settle the event loop, press
+// a button and type into a field as the window's own events do, and keep a screenshot of the
+// client area in artefacts/.
+#include <tsn_test/support.h>
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <string>
+
+namespace pcb::fp::wxui {
+
+inline void shotOf(wxWindow& w, const std::string& name) {
+    const wxSize size = w.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxClientDC shown(&w);
+        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
+    }
+    bitmap.ConvertToImage().SaveFile(wxString::FromUTF8((tsn::test::artefactDir() / name).string()),
+                                     wxBITMAP_TYPE_PNG);
+}
+
+inline void letWizardSettle() {
+    for (int i = 0; i < 5; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        wxMilliSleep(20);
+    }
+}
+
+// A click on the button: its event as the window sends it. A missing button fails the test
+// without leaving the modal loop it runs in.
+inline void pressButton(wxWindow& w, int id) {
+    auto* button = dynamic_cast<wxButton*>(w.FindWindow(id));
+    if (!button) {
+        ADD_FAILURE() << "no button " << id;
+        return;
+    }
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
+inline void typeInto(wxWindow& w, int id, const std::string& text) {
+    if (auto* field = dynamic_cast<wxTextCtrl*>(w.FindWindow(id)))
+        field->SetValue(wxString::FromUTF8(text));
+    else
+        ADD_FAILURE() << "no field " << id;
+}
+
+} // namespace pcb::fp::wxui
