@@ -274,11 +274,24 @@ int FileStartupLoad() {
     return 1;
 }
 
+namespace {
+std::function<void()>& beforeSaveHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+} // namespace
+
+void setBeforeSaveHook(std::function<void()> hook) {
+    beforeSaveHook() = std::move(hook);
+}
+
 int FileSave() {
     if (!designOpen()) {
         UMessageInfo(engineText(31933));
         return 0;
     }
+    if (beforeSaveHook())
+        beforeSaveHook()();
     FileState& s = fileStateValue;
     s.previousSaveName = SaveFilename;
     const std::string before = SaveFilename;

@@ -4,6 +4,7 @@
 // the start of the ECO program. Every save goes through BoardDb's DbSave, which writes through
 // the platform's atomic writer.
 
+#include <functional>
 #include <string>
 
 namespace pcb {
@@ -32,6 +33,9 @@ int FileCommand();
 // Loads what the command line names (LoadFilename, StratFilename, switches l, n, e, v) once at
 // start-up; 1 when a design is open from it (0 after the regression run of switch v).
 int FileStartupLoad();
+// Runs before a design is written: whoever holds edits that have not reached the design yet
+// (the panes' working set) puts them in, so a save never writes the design without them.
+void setBeforeSaveHook(std::function<void()> hook);
 int FileSave();
 int FileMaybeSave();
 int FileLoadByExtension();

@@ -67,6 +67,16 @@ bool editsPending() {
     return pendingEdits;
 }
 
+void commitPendingEdits() {
+    CMainFrame* f = UGetMainFrame();
+    if (!pendingEdits || !f || !designOpen())
+        return;
+    pendingEdits = false;
+    f->commitEdit();
+    UInvalidateViews();
+    UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+}
+
 bool shownAsSelected(uint16_t flags) {
     return (flags & (kAltViewNew | kAltViewCreatedToo)) == 0;
 }

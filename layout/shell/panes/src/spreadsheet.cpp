@@ -246,4 +246,11 @@ void SpreadsheetPane::mirror() {
     changed();
 }
 
+int findMaskWidth(int clientWidth, int toolbarWidth, int maskWidth, int scrollBarWidth) {
+    const int room = clientWidth - 2 * scrollBarWidth;
+    if (room == toolbarWidth)
+        return maskWidth;
+    return std::clamp(room + maskWidth - toolbarWidth, 2 * scrollBarWidth, 300);
+}
+
 } // namespace pcb::panes

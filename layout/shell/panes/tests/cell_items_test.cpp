@@ -1,5 +1,6 @@
 // Typed text to cell values: the rules of each kind of cell, one row per rule.
 #include "pcb/panes/cell_items.h"
+#include "pcb/panes/spreadsheet.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,22 @@ TEST(CellItems, ListsOfFixedTextsFollowTheView) {
     EXPECT_EQ(dropDownList(CellList::TextTypes, false).front(), "Free");
     EXPECT_EQ(textTypeFromName("Part Value"), 7);
     EXPECT_EQ(textTypeName(99), "Free");
+}
+
+// The toolbar's find-mask box stretches with the pane, within two scroll bars' width and 300.
+TEST(SpreadsheetToolbar, TheFindMaskTakesWhatThePaneLeaves) {
+    struct Case {
+        int client, toolbar, mask, expected;
+    };
+    const Case cases[] = {
+        {500, 400, 160, 160 + 500 - 30 - 400}, // room to spare: the box grows by it
+        {430, 400, 160, 160},                  // exactly the room: unchanged
+        {400, 400, 160, 130},                  // short by 30: the box gives them up
+        {100, 400, 160, 30},                   // far too narrow: two scroll bars' width
+        {2000, 400, 160, 300},                 // wide: at most 300
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(findMaskWidth(c.client, c.toolbar, c.mask, 15), c.expected) << c.client;
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 // message boxes recorded, and the records read back through BoardDb's own calls.
 #include "shell_fixture.h"
 
+#include "pcb/panes/pane_engine.h"
 #include "pcb/panes/properties_bar.h"
+
+#include "pcb/file_commands.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -40,6 +43,7 @@ struct BarFixture : PaneFixture {
     void SetUp() override {
         PaneFixture::SetUp();
         openBoard();
+        pcb::setBeforeSaveHook(pcb::panes::commitPendingEdits);
         frame->setPane(pcb::Pane::PropertiesBar, [this](int message, int wParam, long) {
             if (message == pcb::WM_COMMAND_MESSAGE)
                 bar.onCommand(wParam);
@@ -47,6 +51,7 @@ struct BarFixture : PaneFixture {
     }
     void TearDown() override {
         frame->setPane(pcb::Pane::PropertiesBar, nullptr);
+        pcb::setBeforeSaveHook(nullptr);
         PaneFixture::TearDown();
     }
     // The index of the bar's item with the number.

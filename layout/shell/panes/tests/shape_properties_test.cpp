@@ -218,6 +218,22 @@ TEST_F(ShapeProperties, EditsReachEveryShapeInOneLevelAndRefusalsKeepThemAll) {
     }
 }
 
+// Ctrl+S straight after typing into the bar: the file holds the edit although the selection
+// (and so the edit's level) is still open, and the edit stays the design's after the save.
+TEST_F(ShapeProperties, ASaveWritesAnEditTheSelectionStillHolds) {
+    const int a = make({boarddb::ObsKindTraceKeepout, 1, ObsRec::noNet, 0, 1000});
+    ASSERT_EQ(doc().fileSave(), 1);
+    select({a});
+    ASSERT_TRUE(edit(shapefield::Width, "12"));
+    ASSERT_GT(AltGetDepth(), 0) << "the edit is still held in the selection";
+    ASSERT_EQ(doc().fileSave(), 1);
+    EXPECT_EQ(getField(shape(a).data(), ObsRec::width), 12 * header().resolution);
+    // Nothing was left to save a second time, and the file read afresh holds the new width.
+    EXPECT_FALSE(header().modified);
+    ASSERT_EQ(open((dir / "board.qel").string()), 1);
+    EXPECT_EQ(getField(shape(a).data(), ObsRec::width), 12 * header().resolution);
+}
+
 TEST_F(ShapeProperties, TypeNetAndNameEditsFollowTheirRules) {
     const int16_t net = int16_t(std::max(1, int(header().netCount)));
     const int a = make({boarddb::ObsKindCopper, 1, net});

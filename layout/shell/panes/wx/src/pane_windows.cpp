@@ -3,6 +3,7 @@
 
 #include "pcb/panes/components_pane.h"
 #include "pcb/panes/errors_pane.h"
+#include "pcb/panes/pane_engine.h"
 #include "pcb/panes/properties_bar.h"
 #include "pcb/panes/text_pane.h"
 #include "pcb/panes/wx/attachment_dialog.h"
@@ -11,6 +12,8 @@
 
 #include "pcb/shell/frame.h"
 #include "pcb/shell/pane_places.h"
+
+#include "pcb/file_commands.h"
 
 #include <wx/choicdlg.h>
 #include <wx/panel.h>
@@ -52,6 +55,7 @@ PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& 
         panel->SetSizer(sizer);
         panel->Layout();
     }
+    setBeforeSaveHook(commitPendingEdits);
     frame_.setPane(Pane::PropertiesBar, [this](int message, int wParam, long) {
         if (message == WM_COMMAND_MESSAGE)
             properties_->onCommand(wParam);
@@ -82,6 +86,7 @@ PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& 
 }
 
 PaneWindows::~PaneWindows() {
+    setBeforeSaveHook(nullptr);
     for (const Pane p : {Pane::PropertiesBar, Pane::Components, Pane::Errors, Pane::Text})
         frame_.setPane(p, nullptr);
     delete propertiesWindow_;

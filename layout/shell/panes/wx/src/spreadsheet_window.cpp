@@ -4,6 +4,7 @@
 #include <wx/button.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
@@ -82,6 +83,17 @@ private:
     SpreadsheetPane& pane_;
 };
 
+void SpreadsheetWindow::fitFindMask() {
+    wxSizer* bar = mask_->GetContainingSizer();
+    if (!bar)
+        return;
+    const int now = mask_->GetMinSize().x;
+    const int width = findMaskWidth(GetClientSize().x, bar->CalcMin().x, now,
+                                    wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
+    if (width != now)
+        mask_->SetMinSize(wxSize(width, -1));
+}
+
 SpreadsheetWindow::SpreadsheetWindow(wxWindow* parent, SpreadsheetPane& pane) : wxPanel(parent), pane_(pane) {
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* bar = new wxBoxSizer(wxHORIZONTAL);
@@ -133,6 +145,10 @@ SpreadsheetWindow::SpreadsheetWindow(wxWindow* parent, SpreadsheetPane& pane) : 
         grid_->SetColSize(int(c), pane_.columns()[c].width);
     column->Add(grid_, 1, wxEXPAND);
     SetSizer(column);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        fitFindMask();
+        e.Skip();
+    });
 
     const auto find = [this](wxCommandEvent&) { pane_.find(mask_->GetValue().utf8_string()); };
     findButton->Bind(wxEVT_BUTTON, find);

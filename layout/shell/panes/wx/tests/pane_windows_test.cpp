@@ -338,10 +338,8 @@ TEST(NimbPCBPanes, AWidthTypedIntoThePropertiesBarForTheBoardOutlineIsSavedAndNo
     sim.Char(WXK_RETURN);
     settleWindows();
     f.artefact(*f.window().paneWindows().propertiesWindow(), "nimbpcb_properties_bar_shape.png");
-    // A click into the Parts pane selects there, which installs the edit; Ctrl+S saves.
-    f.frame().showPane(paneIndexOfId(paneid::Parts));
-    settleWindows();
-    clickCell(*f.window().paneWindows().componentsWindow()->grid(), 0, CComponentsPane::Value);
+    // Ctrl+S straight after typing, the outline still selected: the save puts the edit in.
+    ASSERT_GT(AltGetDepth(), 0);
     sim.Char('s', wxMOD_CONTROL);
     settleWindows(40);
     const std::vector<std::string> after = recordLines(path, "Obs");

@@ -24,6 +24,10 @@ CPCBEditorScalableView* ResetEngineForPane(int keepEdits, int tool);
 // throws away an edit made elsewhere.
 void noteEditsPending();
 bool editsPending();
+// Installs the open levels when a pane or the bar noted an edit in them, as a click out of a
+// pane does; the design's save runs it first (setBeforeSaveHook) so that Ctrl+S writes what the
+// bar shows.
+void commitPendingEdits();
 // Puts the component into the working set marked as picked by a pane, with the tag word; 0 when
 // it had a working-set copy already (nothing changed).
 int WorkingSetAddComponent(int16_t componentId, int16_t tagWord);

@@ -26,6 +26,12 @@ struct SheetColumn {
 };
 
 // A command of a pane's toolbar (`inMenu`: of its options menu), by its command number.
+// The find-mask box's width in a pane's toolbar of `clientWidth` pixels: the toolbar's controls
+// together are `toolbarWidth` wide, the box `maskWidth` of it. The box takes up what the pane
+// has over (less two scroll bars' width) or gives up what it lacks, at least two scroll bars'
+// width and at most 300 pixels.
+int findMaskWidth(int clientWidth, int toolbarWidth, int maskWidth, int scrollBarWidth);
+
 struct PaneCommand {
     int id;
     std::string label;

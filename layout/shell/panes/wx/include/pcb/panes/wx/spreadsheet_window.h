@@ -32,6 +32,8 @@ public:
 
 private:
     void gridSelectionToPane();
+    // Gives the find-mask box what the pane's width leaves (findMaskWidth).
+    void fitFindMask();
     SpreadsheetPane& pane_;
     wxGrid* grid_ = nullptr;
     wxTextCtrl* mask_ = nullptr;
