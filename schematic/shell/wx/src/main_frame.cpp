@@ -171,6 +171,11 @@ int viewKeyOf(int code) {
 
 // ---- child frame ----
 
+int CChildFrame::showPageNow(int number) {
+    shown_ = true;
+    return view_->showPage(number);
+}
+
 CChildFrame::CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document)
     : wxMDIChildFrame(parent, wxID_ANY, wxString::FromUTF8(document.title())), doc_(&document),
       view_(std::make_unique<schView>(document)) {
@@ -448,7 +453,9 @@ void CChildFrame::onClose(wxCloseEvent& event) {
 // ---- main frame ----
 
 CMainFrame::CMainFrame(CVschedApp& app)
-    : wxMDIParentFrame(nullptr, wxID_ANY, "Tessarine NimbCapture", wxDefaultPosition, wxSize(1024, 768)), app_(&app) {
+    : wxMDIParentFrame(nullptr, wxID_ANY, "Tessarine NimbCapture", wxDefaultPosition, wxSize(1024, 768)), app_(&app),
+      companionWindows_(std::make_unique<wxCompanionWindows>(*this)),
+      requests_(std::make_unique<schedCompanion>(app, companionWindows_.get())) {
     SetMenuBar(buildMenus());
     statusBar_ = new wxSchedStatusBar(this, this);
     statusBar_->setCommandHandler([this](int id) { onStatusCommand(id); });
@@ -491,29 +498,7 @@ void CMainFrame::layoutPanes() {
 }
 
 bool CMainFrame::runMessageCommand(const std::string& command) {
-    // GOTO "<file>" X=<x> Y=<y> PAGE=<n> [IN <other file>]
-    if (command.rfind("GOTO \"", 0) != 0)
-        return false;
-    const size_t close = command.find('"', 6);
-    if (close == std::string::npos)
-        return false;
-    CVschedDoc* doc = app_->findDocument(command.substr(6, close - 6));
-    if (!doc)
-        return false;
-    int x = 0, y = 0, pageNumber = 0;
-    if (std::sscanf(command.c_str() + close + 1, " X=%d Y=%d PAGE=%d", &x, &y, &pageNumber) != 3)
-        return false;
-    activateWindow(*doc);
-    CChildFrame* child = activeChild();
-    if (!child || &child->document() != doc)
-        return false;
-    if (pageNumber != child->view().currentPageNumber() && child->view().showPage(pageNumber) != 0)
-        return false;
-    child->view().panTo(zpoint{x, y});
-    child->drawWindow().Refresh();
-    updateFrameCounts(*doc);
-    updateStatusBar();
-    return true;
+    return companion::dispatchCommand(command, requests_.get()).code == 0;
 }
 
 wxMenuBar* CMainFrame::buildMenus() {

@@ -8,6 +8,8 @@
 #include "capture/shell/frame_placement.h"
 #include "capture/shell/middle_button.h"
 #include "capture/shell/sched_app.h"
+#include "capture/shell/sched_companion.h"
+#include "capture/shell/wx_companion_windows.h"
 #include "capture/shell/sched_view.h"
 #include "capture/shell/status_bar.h"
 #include "capture/shell/window_input.h"
@@ -67,6 +69,9 @@ public:
     // Runs a command of the view's table as the menu does: the input handler's first, then the
     // view's; false when it is neither's (the frame's own commands).
     bool runCommand(int command);
+    // Turns a window that was just opened to a page at once, instead of to the first page at
+    // its first paint (a companion request shows its hits there).
+    int showPageNow(int number);
 
 private:
     void onCommand(wxCommandEvent& event);
@@ -113,9 +118,12 @@ public:
     wxSchedStatusBar& statusBar() { return *statusBar_; }
     // The Messages pane along the frame's bottom edge: the logs' sink while the frame lives.
     CMsgViewPane& messagesPane() { return *messages_; }
-    // Runs the command of a message row: "GOTO "<file>" X=.. Y=.. PAGE=.." shows that page of
-    // an open design; false for a command nothing here runs.
+    // Runs the command of a message row through the companion command dispatcher ("GOTO
+    // "<file>" X=.. Y=.. PAGE=.." shows that page of the design); false when it failed.
     bool runMessageCommand(const std::string& command);
+    // What companion requests and message rows ask of the open schematics and the windows.
+    schedCompanion& companionRequests() { return *requests_; }
+    wxCompanionWindows& companionWindows() { return *companionWindows_; }
     // The status bar follows the active view: its pages, its page and its zoom.
     void updateStatusBar();
     // The menu text of a command shown as the mode on the status line.
@@ -153,6 +161,8 @@ private:
     frameRect normalRect_;
     bool exiting_ = false;
     wxTimer autosaveTimer_; // the application's one-minute autosave tick
+    std::unique_ptr<wxCompanionWindows> companionWindows_;
+    std::unique_ptr<schedCompanion> requests_;
 };
 
 } // namespace capture
