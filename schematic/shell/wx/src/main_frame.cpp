@@ -1,12 +1,14 @@
 #include "capture/shell/main_frame.h"
 
-#include "capture/schematic.h"
 #include "capture/backannotate/back_annotation.h"
 #include "capture/cfg_items.h"
 #include "capture/cfg_keys.h"
+#include "capture/companion/configure_tools.h"
+#include "capture/schematic.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/frame_switches.h"
 #include "capture/shell/msg_view_pane.h"
+#include "capture/shell/tool_table.h"
 #include "capture/shell/window_title.h"
 #include "capture/shell/wx_status_bar.h"
 #include "capture/wizards/zoom_dialog.h"
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <strings.h>
 #include <vector>
 
 namespace capture {
@@ -62,6 +65,7 @@ bool isFrameCommand(int id) {
     case framecmd::windowNew:
     case framecmd::backAnnotate:
     case framecmd::translators:
+    case framecmd::configureLayoutEditor:
     case 33136:
     case 33138:
     case 33139:
@@ -119,10 +123,16 @@ template <size_t N> wxMenu* makeMenu(const menuEntry (&entries)[N]) {
     return menu;
 }
 
-// The view's commands of one menu, in the table's order.
+bool inFileMenu(int id) {
+    return std::any_of(std::begin(fileMenu), std::end(fileMenu),
+                       [id](const menuEntry& e) { return e.id == id; });
+}
+
+// The view's commands of one menu, in the table's order (those the File menu lists already
+// left out).
 void appendViewCommands(wxMenu* menu, viewMenu which) {
     for (const viewCommand& c : viewCommandTable()) {
-        if (c.menu != which || isFrameCommand(c.id))
+        if (c.menu != which || inFileMenu(c.id))
             continue;
         if (isCheckRule(c.rule))
             menu->AppendCheckItem(toolkitId(c.id), menuLabel(c));
@@ -531,6 +541,23 @@ wxMenuBar* CMainFrame::buildMenus() {
     return bar;
 }
 
+void CMainFrame::configureLayoutTools() {
+    toolDescArray* table = toolTable();
+    if (!table)
+        return;
+    std::vector<translatorDef*> formats;
+    for (const auto& entry : table->entries()) {
+        const char* name = entry->name ? entry->name->c_str() : "";
+        if (strcasecmp(name, "ZUDUZI") != 0 && strcasecmp(name, "KESTRIN") != 0 &&
+            strcasecmp(name, "XILINX") != 0)
+            formats.push_back(entry.get());
+    }
+    if (configureLayoutEditor(formats, [] { return saveToolTable(); }) == 0)
+        platform::messageBox({.text = "The settings could not be written.",
+                              .caption = programName,
+                              .icon = platform::MbIcon::Warning});
+}
+
 void CMainFrame::onUpdateViewCommand(wxUpdateUIEvent& event) {
     // Reached when no child frame answered: without a window the view's commands are off,
     // and the frame's own need a window to act on.
@@ -541,6 +568,10 @@ void CMainFrame::onUpdateViewCommand(wxUpdateUIEvent& event) {
         return;
     }
     CChildFrame* child = activeChild();
+    if (command == framecmd::configureLayoutEditor) {
+        event.Enable(true); // the settings' dialog needs no design
+        return;
+    }
     if (isFrameCommand(command)) {
         event.Enable(child != nullptr);
         return;
@@ -759,6 +790,9 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
     case framecmd::translators:
         if (child)
             editTranslatorViews(child->document().getSchematic());
+        break;
+    case framecmd::configureLayoutEditor:
+        configureLayoutTools();
         break;
     case switchcmd::autoRepeat:
     case switchcmd::autoRefDes:

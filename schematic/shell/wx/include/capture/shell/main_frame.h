@@ -41,6 +41,7 @@ inline constexpr int appExit = 57665;
 inline constexpr int windowNew = 57648;
 inline constexpr int backAnnotate = 32852;
 inline constexpr int translators = 5387;
+inline constexpr int configureLayoutEditor = 32853; // Configure Tools: the layout format and editor
 } // namespace framecmd
 
 // The toolkit's menu id of a command number, and back.
@@ -149,6 +150,9 @@ private:
     wxMenuBar* buildMenus();
 
     void onStatusCommand(int id);
+    // Configure Layout Editor: the Configure Tools dialog over the layout formats of the tool
+    // table (not the simulator's, the FPGA tools' or the signal-integrity tool's).
+    void configureLayoutTools();
     void onUpdateViewCommand(wxUpdateUIEvent& event);
 
     CVschedApp* app_;
