@@ -4,9 +4,15 @@
 #include "capture/companion/dispatcher.h"
 #include "capture/companion/link.h"
 #include "capture/schitem.h"
+#include "capture/simulation/optimizer_params.h"
+
+#include "capture/simulation/optimizer_params.h"
+#include "item_fixture.h"
+
 #include "capture/shell/core_startup.h"
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_companion.h"
+#include "item_fixture.h"
 
 #include "platform/message_box.h"
 
@@ -152,14 +158,33 @@ TEST_F(companionRequests, GoToOpensTheSchematicFirstThenShowsThePoint) {
     EXPECT_EQ(windows.shown, (std::vector<std::string>{"amp.sch p1 at 5,6"})) << "a page it lacks: the first";
 }
 
-TEST_F(companionRequests, TheOptimizersRequestNeedsTheSchematicOpen) {
+TEST_F(companionRequests, TheOptimizersRequestReadsItsFileIntoTheOptimizerPart) {
+    auto symbols = std::make_shared<symlib>(); // outlives the design that uses it
     CVschedApp app;
     ASSERT_TRUE(app.InitInstance({}));
-    schedCompanion target(app);
+    recordedWindows windows;
+    schedCompanion target(app, &windows);
     EXPECT_EQ(companion::dispatchCommand("optparam " + q(top), &target).code, kSchematicNotLoaded);
-    ASSERT_NE(app.OpenDocumentFile(top.string()), nullptr);
+    EXPECT_EQ(target.lastMessage(), "2636");
+    CVschedDoc* doc = app.OpenDocumentFile(top.string());
+    ASSERT_NE(doc, nullptr);
     EXPECT_EQ(companion::dispatchCommand("optparam " + q(top), &target).code, 0)
         << "no optimizer part: nothing to do";
+
+    // An optimizer part on the page; the optimizer wrote new values beside the schematic.
+    symdef* optimizer = test::addSymbol(symbols, "OPTIMIZER", 'r', {}, {{akPART, "OPTIMIZER"}});
+    page* pg = nullptr;
+    ASSERT_EQ(doc->getSchematic()->loadPage(1, &pg, 0), 0);
+    part* p = test::placePartWith(pg, "OPTIMIZER", optimizer, {{"name1", "R9"}, {"curval1", "1k"}});
+    optFileParam r9;
+    r9.name = "R9";
+    r9.enabled = 1;
+    r9.current = "4k7";
+    ASSERT_EQ(optParamFile::write(optParamFile::fileName(top.string()), {r9}), 0);
+    EXPECT_EQ(companion::dispatchCommand("optparam " + q(top), &target).code, 0);
+    const attribute* value = p->findOwnAttribute("curval1");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->value(), "4k7");
 }
 
 TEST(selectionZoomBox, GrowsByATenthAndWidensNarrowBoxes) {
