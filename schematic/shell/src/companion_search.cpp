@@ -1,5 +1,6 @@
 #include "capture/shell/companion_search.h"
 
+#include "capture/eco/eco_file.h"
 #include "capture/epart.h"
 #include "capture/opt_param.h"
 #include "capture/page.h"
@@ -7,6 +8,7 @@
 #include "capture/page_loc.h"
 #include "capture/part.h"
 #include "capture/pin_inst.h"
+#include "capture/rev_record.h"
 #include "capture/schematic.h"
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_doc.h"
@@ -160,6 +162,20 @@ std::vector<schitem*> wiresAtPin(schitem& item, CVschedDoc* document, int pageNu
         return wires;
     }
     return {};
+}
+
+bool holdsNewBackwardEcos(CVschedDoc& document, const std::string& file) {
+    schematic* design = document.getSchematic();
+    if (!design)
+        return false;
+    const revRecord* link = design->revisions.find('b', "WENDARO");
+    frsimECOReader reader;
+    if (reader.openFile(file, "rt") != 0)
+        return false;
+    const int read = reader.read("backwardECO", link ? static_cast<uint32_t>(link->time) : 0);
+    reader.closeFile();
+    // A file that cannot be read goes to the translator, which reports why.
+    return read != 0 || !reader.ecoList().empty();
 }
 
 int readOptimizerValues(CVschedDoc& document) {

@@ -9,8 +9,10 @@
 #include "capture/schematic.h"
 #include "capture/schitem.h"
 #include "capture/shell/companion_search.h"
+#include "capture/shell/layout_back_annotation.h"
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_doc.h"
+#include "capture/shell/tool_table.h"
 
 #include <algorithm>
 #include <strings.h>
@@ -192,12 +194,31 @@ int schedCompanion::locateDevice(const std::string& path, const std::string& dev
 
 int schedCompanion::backAnnotateFromFile(const std::string& path, const std::string& format,
                                          const std::string& changeFile) {
+    // Whatever comes of it, the request that asked for it has run.
+    struct requestEnds {
+        ~requestEnds() { endLayoutBackAnnotation(); }
+    } ends;
     if (format.empty())
         return 1;
+    const bool backwardEco = strcasecmp(format.c_str(), "WENDARO") == 0;
+    if (backwardEco) {
+        toolDescArray* table = toolTable();
+        const translatorDef* tool = table ? table->find("WENDARO") : nullptr;
+        if (!tool || !tool->ext || tool->ext->empty()) {
+            errorReporter::showError(kUndefinedLayoutFormat, 0, (" " + format).c_str());
+            showError(kUndefinedLayoutFormat, format);
+            return 0;
+        }
+    }
     CVschedDoc* doc = app_.findDocument(path);
     if (!doc)
         return kSchematicNotLoaded;
-    return app_.backAnnotate(*doc, changeFile, format.c_str());
+    // A backward ECO file is read up to where the last run got (the schematic's board-link
+    // record): one that holds nothing newer is left alone, without a word.
+    if (backwardEco && !holdsNewBackwardEcos(*doc, changeFile))
+        return 0;
+    const int result = app_.backAnnotate(*doc, changeFile, format.c_str());
+    return backwardEco && result == 0 ? kSuccessfulBackAnnotation : result;
 }
 
 int schedCompanion::updateOptimizerParameters(const std::string& path) {

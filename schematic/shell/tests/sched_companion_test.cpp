@@ -9,7 +9,9 @@
 #include "capture/simulation/optimizer_params.h"
 #include "item_fixture.h"
 
+#include "capture/cfg_keys.h"
 #include "capture/shell/core_startup.h"
+#include "capture/shell/layout_back_annotation.h"
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_companion.h"
 #include "item_fixture.h"
@@ -185,6 +187,56 @@ TEST_F(companionRequests, TheOptimizersRequestReadsItsFileIntoTheOptimizerPart) 
     const attribute* value = p->findOwnAttribute("curval1");
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->value(), "4k7");
+}
+
+// One layout back-annotation request at a time: a second schematic asks for nothing until the
+// BackAnnotate the first one asked for has run, whatever its outcome.
+TEST_F(companionRequests, OneLayoutBackAnnotationRequestAtATime) {
+    fs::create_directory(work.path() / "run");
+    fs::permissions(work.path() / "run", fs::perms::owner_all);
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string runtimeWas = runtime ? runtime : "";
+    ::setenv("XDG_RUNTIME_DIR", (work.path() / "run").c_str(), 1);
+    std::string error;
+    auto link = ::companion::companionServer::listen("Brevane", error);
+    ASSERT_TRUE(link) << error;
+    CVschedApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    CVschedDoc* topDoc = app.OpenDocumentFile(top.string());
+    CVschedDoc* ampDoc = app.OpenDocumentFile(amp.string());
+    ASSERT_TRUE(topDoc && ampDoc);
+    const std::string formatWas = cfg::LAYOUTFORMAT.c_str();
+    cfg::LAYOUTFORMAT.set("PADS");
+    tsn::test::writeFile(work.path() / "top.bco", "*Ferrisol backwardECO\n");
+    tsn::test::writeFile(work.path() / "amp.bco", "*Ferrisol backwardECO\n");
+    EXPECT_EQ(requestLayoutBackAnnotation(*topDoc, link.get()), 1) << "another layout format";
+    cfg::LAYOUTFORMAT.set("wendaro");
+    fs::remove(work.path() / "amp.bco");
+    EXPECT_EQ(requestLayoutBackAnnotation(*ampDoc, link.get()), 1) << "no backward ECO file";
+    EXPECT_FALSE(layoutBackAnnotationPending());
+    tsn::test::writeFile(work.path() / "amp.bco", "*Ferrisol backwardECO\n");
+    EXPECT_EQ(requestLayoutBackAnnotation(*topDoc, link.get()), 0);
+    EXPECT_EQ(requestLayoutBackAnnotation(*ampDoc, link.get()), 1) << "one is pending";
+    schedCompanion target(app);
+    std::vector<std::string> ran;
+    EXPECT_EQ(link->pump([&](const std::string& request) {
+        ran.push_back(request);
+        const companion::dispatchResult r = companion::dispatchCommand(request, &target);
+        return ::companion::handlerResult{r.code, r.reply};
+    }),
+              1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"BackAnnotate \"" + top.string() + "\" WENDARO \"" +
+                                             (work.path() / "top.bco").string() + "\""}));
+    EXPECT_EQ(target.lastMessage(), "2623 WENDARO") << "no description of the format in the tool table";
+    EXPECT_FALSE(layoutBackAnnotationPending());
+    EXPECT_EQ(requestLayoutBackAnnotation(*ampDoc, link.get()), 0);
+    endLayoutBackAnnotation();
+    cfg::LAYOUTFORMAT.set(formatWas.c_str());
+    link.reset();
+    if (runtimeWas.empty())
+        ::unsetenv("XDG_RUNTIME_DIR");
+    else
+        ::setenv("XDG_RUNTIME_DIR", runtimeWas.c_str(), 1);
 }
 
 TEST(selectionZoomBox, GrowsByATenthAndWidensNarrowBoxes) {

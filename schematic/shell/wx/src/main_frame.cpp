@@ -686,11 +686,14 @@ void CMainFrame::onStatusCommand(int id) {
 }
 
 void CMainFrame::openWindow(CVschedDoc& document) {
+    const bool first = windowsOf(document).empty();
     auto* child = new CChildFrame(this, document);
     if (inputFactory_)
         child->setInputHandler(inputFactory_(*child));
     child->Show();
     child->Activate();
+    if (first && documentShown_)
+        documentShown_(document);
 }
 
 std::vector<CChildFrame*> CMainFrame::windowsOf(CVschedDoc& document) {

@@ -10,6 +10,7 @@
 #include "platform/ui/toolkit.h"
 
 #include "capture/companion/ipc.h"
+#include "capture/shell/layout_back_annotation.h"
 #include "capture/shell/sched_companion.h"
 
 #include <wx/app.h>
@@ -43,6 +44,9 @@ public:
         app_.setHost(frame_);
         SetTopWindow(frame_);
         frame_->Show();
+        // The link first, so that the schematics the command line opens can ask for the
+        // layout program's back annotation.
+        takeCompanionRequests();
         if (!app_.InitInstance(args)) {
             frame_->Destroy();
             return false;
@@ -51,7 +55,6 @@ public:
         owner_ = std::make_unique<wxProgressOwner>(frame_);
         if (progressBox* box = coreProgressBox())
             box->setOwner(owner_.get());
-        takeCompanionRequests();
         return true;
     }
     int OnExit() override {
@@ -100,6 +103,10 @@ private:
             }
         });
         companionTimer_.Start(100);
+        frame_->setDocumentShownHook([this](CVschedDoc& document) {
+            if (link_ && link_->linkOpen())
+                requestLayoutBackAnnotation(document, link_->server());
+        });
     }
 
     std::unique_ptr<companion::ipc> link_;

@@ -22,6 +22,10 @@ class schitem;
 inline constexpr int kNoPhysicalNode = 2704;
 // "Schematic not loaded. OPT_PARAM symbol will be updated when schematic is loaded."
 inline constexpr int kSchematicNotLoaded = 2636;
+// "Undefined layout format chosen: "
+inline constexpr int kUndefinedLayoutFormat = 2623;
+// "Successful back annotation."
+inline constexpr int kSuccessfulBackAnnotation = 29453;
 
 // An item a request found: the open schematic and page it stands on.
 struct companionHit {
@@ -92,7 +96,10 @@ public:
     int clearSelectionsIn(const std::string& path) override;
     // The "BackAnnotate" request: the change file applied to the open schematic through the
     // format's translator, as the Back Annotate command does (saved first when it holds
-    // changes); 2636 when the schematic is not open.
+    // changes); 2636 when the schematic is not open. The layout program's backward ECO file
+    // ("WENDARO", its format described in the tool table, else 2623 shown and 0) is applied
+    // only when it holds changes newer than the last run (else 0), answering 29453 when applied.
+    // Ends a pending layout back-annotation request (layout_back_annotation.h).
     int backAnnotateFromFile(const std::string& path, const std::string& format,
                              const std::string& changeFile) override;
     // The optimizer's request: the first optimizer part of the open schematic takes the values

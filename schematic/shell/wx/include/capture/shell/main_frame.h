@@ -143,6 +143,8 @@ public:
     // Makes the input handler of every child frame opened from now on.
     using inputHandlerFactory = std::function<std::unique_ptr<windowInputHandler>(CChildFrame&)>;
     void setInputHandlerFactory(inputHandlerFactory factory) { inputFactory_ = std::move(factory); }
+    // Called when a document gets its first window (it was opened or created).
+    void setDocumentShownHook(std::function<void(CVschedDoc&)> hook) { documentShown_ = std::move(hook); }
 
 private:
     void onCommand(wxCommandEvent& event);
@@ -157,6 +159,7 @@ private:
 
     CVschedApp* app_;
     inputHandlerFactory inputFactory_;
+    std::function<void(CVschedDoc&)> documentShown_;
     void layoutPanes();
 
     wxSchedStatusBar* statusBar_ = nullptr;
