@@ -239,6 +239,24 @@ TEST_F(companionRequests, OneLayoutBackAnnotationRequestAtATime) {
         ::setenv("XDG_RUNTIME_DIR", runtimeWas.c_str(), 1);
 }
 
+// A design in a folder whose name holds ';' finds its local library and the child schematics
+// of its blocks beside it.
+TEST_F(companionRequests, AFolderNamedWithASemicolonHoldsTheWholeDesign) {
+    const fs::path folder = work.path() / "rev a;b";
+    fs::create_directory(folder);
+    for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
+        fs::copy_file(work.path() / f, folder / f);
+    CVschedApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_NE(app.OpenDocumentFile((folder / "top.sch").string()), nullptr);
+    recordedWindows windows;
+    schedCompanion target(app, &windows);
+    EXPECT_EQ(companion::dispatchCommand("Locate DEVICE x " + q(folder / "top.sch") + " X1.R2", &target).code,
+              0);
+    EXPECT_EQ(windows.shown, (std::vector<std::string>{"amp.sch p1: 1"}));
+    EXPECT_NE(app.findDocument((folder / "amp.sch").string()), nullptr);
+}
+
 TEST(selectionZoomBox, GrowsByATenthAndWidensNarrowBoxes) {
     struct row {
         zbox selection, expected;
