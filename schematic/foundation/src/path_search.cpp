@@ -8,8 +8,8 @@
 #include "platform/temp_file.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace capture {
