@@ -1,6 +1,7 @@
 #include "capture/shell/layout_back_annotation.h"
 
 #include "capture/cfg_keys.h"
+#include "capture/companion/ipc_sched.h"
 #include "capture/shell/sched_doc.h"
 
 #include "companion/link.h"
@@ -15,10 +16,6 @@ namespace {
 bool& pending() {
     static bool requested = false;
     return requested;
-}
-
-std::string quoted(const std::string& path) {
-    return "\"" + path + "\"";
 }
 
 } // namespace
@@ -44,10 +41,11 @@ int requestLayoutBackAnnotation(const CVschedDoc& document, ::companion::compani
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(backwardEcoFileOf(path), ec))
         return 1;
-    // A path that cannot travel as one token (a double quote or a line end in it) is not asked.
-    if (path.find_first_of("\"\r\n") != std::string::npos)
-        return 1;
-    if (!ownLink->post("BackAnnotate " + quoted(path) + " WENDARO " + quoted(backwardEcoFileOf(path))))
+    ipcSched& control = ipcSched::instance();
+    control.setOwnLink(ownLink);
+    const int asked = control.requestBackAnnotation(path, "WENDARO", backwardEcoFileOf(path));
+    control.setOwnLink(nullptr);
+    if (asked != 0)
         return 1;
     pending() = true;
     return 0;
