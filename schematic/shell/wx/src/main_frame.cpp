@@ -4,10 +4,13 @@
 #include "capture/cfg_items.h"
 #include "capture/cfg_keys.h"
 #include "capture/companion/configure_tools.h"
+#include "capture/companion/ipc_sched.h"
+#include "capture/error_reporter.h"
 #include "capture/schematic.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/frame_switches.h"
 #include "capture/shell/msg_view_pane.h"
+#include "capture/shell/simulation_flow.h"
 #include "capture/shell/tool_table.h"
 #include "capture/shell/window_title.h"
 #include "capture/shell/wx_status_bar.h"
@@ -66,6 +69,8 @@ bool isFrameCommand(int id) {
     case framecmd::backAnnotate:
     case framecmd::translators:
     case framecmd::configureLayoutEditor:
+    case framecmd::createNetlist:
+    case framecmd::simulate:
     case 33136:
     case 33138:
     case 33139:
@@ -558,6 +563,23 @@ void CMainFrame::configureLayoutTools() {
                               .icon = platform::MbIcon::Warning});
 }
 
+void CMainFrame::runSimulationFlow(CChildFrame& child, bool simulate) {
+    toolDescArray* table = toolTable();
+    const translatorDef* def = table ? table->find("ZUDUZI") : nullptr;
+    if (!def)
+        return;
+    flowReport report;
+    wxBusyCursor busy;
+    const int status = simulate ? runSimulation(child.document(), *def, ipcSched::instance(), report)
+                                : createNetlist(child.document(), *def, report);
+    statusBar_->model().setPrompt(report.prompt.c_str());
+    if (status != 0 && status != 2453 && status != 2431)
+        report.errors.emplace_back(status, "");
+    for (const auto& [code, extra] : report.errors)
+        errorReporter::showError(code, 0, extra.empty() ? nullptr : (" " + extra).c_str());
+    updateFrameCounts(child.document());
+}
+
 void CMainFrame::onUpdateViewCommand(wxUpdateUIEvent& event) {
     // Reached when no child frame answered: without a window the view's commands are off,
     // and the frame's own need a window to act on.
@@ -796,6 +818,11 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         break;
     case framecmd::configureLayoutEditor:
         configureLayoutTools();
+        break;
+    case framecmd::createNetlist:
+    case framecmd::simulate:
+        if (child)
+            runSimulationFlow(*child, command == framecmd::simulate);
         break;
     case switchcmd::autoRepeat:
     case switchcmd::autoRefDes:

@@ -557,3 +557,61 @@ TEST_F(frameTest, ConfigureLayoutEditorOpensConfigureTools) {
 
 } // namespace
 } // namespace capture
+
+namespace capture {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Analysis > Create Netlist writes the simulator's netlist beside the schematic; Simulate then
+// runs the configured simulator on it as a tool and says so on the status line.
+TEST_F(frameTest, CreateNetlistAndSimulateRunFromTheMenus) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    CVschedApp app;
+    tsn::test::TempDir dir;
+    CMainFrame* frame = openPreampFrame(app, dir);
+    ASSERT_NE(frame, nullptr);
+    CChildFrame* child = frame->activeChild();
+    ASSERT_NE(child, nullptr);
+    const fs::path circuit = fs::path(child->document().pathName()).replace_extension(".cir");
+    const std::string simulatorWas = cfg::simulator.c_str(), commandWas = cfg::ZUDUZICMD.c_str();
+    const int64_t windowedWas = cfg::WINDOWSZUDUZI.value;
+    cfg::simulator.set("ZUDUZI");
+    cfg::WINDOWSZUDUZI.setValue(0);
+    const fs::path ran = dir.path() / "simulated.cir";
+    cfg::ZUDUZICMD.set(("/bin/cp %f \"" + ran.string() + "\"").c_str());
+
+    std::vector<std::string> boxes;
+    const platform::MessageBoxSink oldSink =
+        platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::MbResult::Ok;
+        });
+    frame->ProcessCommand(toolkitId(framecmd::createNetlist));
+    settleWindows();
+    EXPECT_TRUE(fs::is_regular_file(circuit));
+    // The example netlists with ERC warnings (2453): the netlister's box tells them, the flow
+    // goes on as after a clean netlist.
+    for (const std::string& box : boxes)
+        EXPECT_NE(box.find("ERC"), std::string::npos) << box;
+
+    frame->ProcessCommand(toolkitId(framecmd::simulate));
+    for (int i = 0; i < 100 && !fs::exists(ran); ++i)
+        settleWindows(2);
+    EXPECT_TRUE(fs::exists(ran)) << "the simulator was not run";
+    EXPECT_EQ(frame->statusBar().model().prompt(), "Simulating preamp.cir");
+    for (const std::string& box : boxes)
+        EXPECT_EQ(box.find("Unable"), std::string::npos) << box;
+
+    cfg::simulator.set(simulatorWas.c_str());
+    cfg::ZUDUZICMD.set(commandWas.c_str());
+    cfg::WINDOWSZUDUZI.setValue(windowedWas);
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settleWindows();
+    app.setHost(nullptr);
+    EXPECT_EQ(app.ExitInstance(), 0);
+    platform::setMessageBoxSink(oldSink); // the save question at the exit is answered too
+}
+
+} // namespace
+} // namespace capture

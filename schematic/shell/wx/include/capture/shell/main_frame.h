@@ -42,6 +42,8 @@ inline constexpr int windowNew = 57648;
 inline constexpr int backAnnotate = 32852;
 inline constexpr int translators = 5387;
 inline constexpr int configureLayoutEditor = 32853; // Configure Tools: the layout format and editor
+inline constexpr int createNetlist = 5634;          // the simulator's netlist of the active schematic
+inline constexpr int simulate = 5638;               // netlisted when stale, then the simulator started
 } // namespace framecmd
 
 // The toolkit's menu id of a command number, and back.
@@ -155,6 +157,9 @@ private:
     // Configure Layout Editor: the Configure Tools dialog over the layout formats of the tool
     // table (not the simulator's, the FPGA tools' or the signal-integrity tool's).
     void configureLayoutTools();
+    // Create Netlist and Simulate on the active window's schematic with the simulator's
+    // description: the flow's prompt on the status line, its failures in boxes.
+    void runSimulationFlow(CChildFrame& child, bool simulate);
     void onUpdateViewCommand(wxUpdateUIEvent& event);
 
     CVschedApp* app_;
