@@ -307,7 +307,21 @@ companionServer::~companionServer() {
     }
 }
 
+bool companionServer::post(const std::string& request) {
+    if (request.size() > kMaxRequest || !checkRequestText(request).empty() || queue_.size() >= kMaxWaiting)
+        return false;
+    auto c = std::make_unique<connection>();
+    c->complete = true;
+    c->request = request;
+    c->since = clock::now();
+    queue_.push_back(c.get());
+    conns_.push_back(std::move(c));
+    return true;
+}
+
 void companionServer::reply(connection& c, int code, const std::string& text) {
+    if (c.fd < 0)
+        return; // the program's own request: nobody waits for the reply
     std::string payload = encodeReply(code, text);
     if (payload.size() > kMaxReply)
         payload.resize(kMaxReply);
@@ -317,7 +331,8 @@ void companionServer::reply(connection& c, int code, const std::string& text) {
 void companionServer::drop(size_t index) {
     connection* c = conns_[index].get();
     queue_.erase(std::remove(queue_.begin(), queue_.end(), c), queue_.end());
-    ::close(c->fd);
+    if (c->fd >= 0)
+        ::close(c->fd);
     conns_.erase(conns_.begin() + static_cast<long>(index));
 }
 
@@ -415,7 +430,8 @@ int companionServer::pump(const requestHandler& handler, bool busy, std::chrono:
         ++handled;
         for (size_t i = 0; i < conns_.size(); ++i)
             if (conns_[i].get() == c) {
-                ::close(c->fd);
+                if (c->fd >= 0)
+                    ::close(c->fd);
                 conns_.erase(conns_.begin() + static_cast<long>(i));
                 break;
             }

@@ -3,6 +3,7 @@
 #include "capture/companion/link.h"
 #include "platform/process.h"
 
+#include <cerrno>
 #include <chrono>
 #include <strings.h>
 #include <sys/wait.h>
@@ -59,6 +60,16 @@ std::vector<std::string> startArguments(const std::string& commandLine, const st
     return args;
 }
 
+void reapWhenEnded(int pid) {
+    if (pid <= 0)
+        return;
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
 int startProgram(const std::string& commandLine, int bit, const startSettings& settings,
                  const errorSink& error) {
     const companionProgram* program = programOfBit(bit, settings.simulator);
@@ -83,18 +94,24 @@ int startProgram(const std::string& commandLine, int bit, const startSettings& s
     if (!started.started)
         return fail();
     // The translator and the text editor take their work on the command line: no wait.
-    if (bit == 8192 || bit == 4096)
+    if (bit == 8192 || bit == 4096) {
+        reapWhenEnded(started.pid);
         return 0;
+    }
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::milliseconds(static_cast<long>(settings.waitForApp * 1000));
     for (;;) {
-        if (findCompanionApp(program->name))
+        if (findCompanionApp(program->name)) {
+            reapWhenEnded(started.pid);
             return 0;
+        }
         int status = 0;
         if (::waitpid(started.pid, &status, WNOHANG) == started.pid)
             return fail(); // ended without registering
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (std::chrono::steady_clock::now() >= deadline) {
+            reapWhenEnded(started.pid);
             return fail();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
 }

@@ -118,3 +118,32 @@ TEST_F(crossProbePrograms, ABackAnnotationRequestChangesTheSchematicWhichIsSaved
          (tsn::test::projectDir() / "schematic/document/tests/check_schematic_file.py").string(), sch});
     EXPECT_EQ(check.exitCode, 0) << check.output;
 }
+
+// With the layout format "WENDARO", a schematic opened asks the program itself for the layout
+// program's backward ECO file beside it: applied once (the back annotation saves the
+// schematic), and read again in the next session without effect.
+TEST_F(crossProbePrograms, TheBackwardEcoFileBesideASchematicIsTakenInOnce) {
+    const std::string ini = (dir_ / "capture.ini").string();
+    tsn::test::writeFile(
+        ini, "[Brevane]\nLAYOUTFORMAT=WENDARO\n[Brevane INTERFACES]\nWENDARO=EXT:.asc ECOEXT:.bco\n");
+    const std::string bco = (dir_ / "design" / "top.bco").string();
+    tsn::test::writeFile(bco, "*Ferrisol backwardECO\n*refrename 100\nR5 R55\n");
+
+    programSession first({NIMBCAPTURE, "-i", ini, "--companion", sch});
+    EXPECT_EQ(first.waitForLine("back annotation asked"), "back annotation asked: " + bco) << first.output();
+    EXPECT_EQ(first.waitForLine("answered"), "answered 29453: BackAnnotate") << first.output();
+    EXPECT_EQ(first.finish(), 0) << first.output();
+    const std::string changed = tsn::test::readFile(sch);
+    EXPECT_NE(changed.find("R55"), std::string::npos) << "the rename reached the file";
+    const tsn::test::ToolResult check = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "schematic/document/tests/check_schematic_file.py").string(), sch});
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+
+    // The next session finds nothing newer than what was applied.
+    programSession second({NIMBCAPTURE, "-i", ini, "--companion", sch});
+    EXPECT_EQ(second.waitForLine("answered"), "answered 0: BackAnnotate") << second.output();
+    EXPECT_EQ(second.finish(), 0) << second.output();
+    EXPECT_EQ(second.output().find(": saved"), std::string::npos) << second.output();
+    EXPECT_EQ(tsn::test::readFile(sch), changed);
+}

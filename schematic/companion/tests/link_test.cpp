@@ -124,6 +124,19 @@ TEST_F(linkTest, RequestsThatCameDuringACommandWaitForItsEnd) {
     EXPECT_EQ(order, (std::vector<std::string>{"GoTo one", "GoTo two"}));
     EXPECT_TRUE(first.get().delivered);
     EXPECT_TRUE(second.get().delivered);
+
+    // The program's own request queues behind one that came first and waits for the command too.
+    order.clear();
+    auto third = std::async(std::launch::async, [] { return sendRequest("Brevane", "GoTo three", 5s); });
+    while (server->waiting() == 0)
+        server->pump(record, true, 20ms);
+    EXPECT_TRUE(server->post("BackAnnotate own"));
+    EXPECT_FALSE(server->post("bad\x01")) << "what the link refuses from others it refuses from the program";
+    server->pump(record, true);
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(server->pump(record, false), 2);
+    EXPECT_EQ(order, (std::vector<std::string>{"GoTo three", "BackAnnotate own"}));
+    EXPECT_TRUE(third.get().delivered);
 }
 
 TEST_F(linkTest, ANameBelongsToOneLiveProgram) {

@@ -2,12 +2,34 @@
 #include "link_fixture.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
 
 using namespace capture::companion;
 
 namespace {
 class programControlTest : public linkFixture {};
 using strings = std::vector<std::string>;
+// The children of this process that ended and were never collected.
+int endedChildrenLeft() {
+    int left = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string text;
+        if (!stat || !std::getline(stat, text))
+            continue;
+        const size_t close = text.rfind(')');
+        char state = 0;
+        int parent = 0;
+        if (close != std::string::npos &&
+            std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent) == 2 && parent == ::getpid() &&
+            state == 'Z')
+            ++left;
+    }
+    return left;
+}
 } // namespace
 
 TEST(programControl, CommandLinesSplitWithoutInterpretation) {
@@ -58,4 +80,19 @@ TEST_F(programControlTest, AStartEndsInItsProgramOrInAMessage) {
     EXPECT_EQ(startProgram("/bin/false", 2, s, sink), 0) << "already running: nothing started";
     s.waitForApp = 0;
     EXPECT_EQ(startProgram("/bin/sleep 5", 16, s, sink), kNotConnected) << "no wait at all";
+}
+
+TEST_F(programControlTest, ProgramsThatEndLeaveNothingBehind) {
+    startSettings s;
+    s.waitForApp = 5;
+    // The text editor is not waited for; a companion ends after its one request.
+    EXPECT_EQ(startProgram("/bin/true", 4096, s, {}), 0);
+    EXPECT_EQ(startProgram(std::string("\"") + COMPANION_TEST_PEER + "\" Ulvic echo", 2, s, {}), 0);
+    EXPECT_TRUE(sendRequest("Ulvic", "Ping", std::chrono::seconds(5)).delivered);
+    s.waitForApp = 0.2;
+    EXPECT_EQ(startProgram("/bin/sleep 0.5", 16, s, {}), kNotConnected) << "ends after the wait gave up";
+    for (int i = 0; i < 50 && endedChildrenLeft() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_EQ(endedChildrenLeft(), 0);
 }

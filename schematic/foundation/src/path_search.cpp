@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 namespace capture {
 
@@ -131,18 +133,26 @@ int findFileOnPath(const char* firstList, const char* secondList, const char* na
         out = named;
         return named.isRegularFile();
     }
+    // A first list that names one existing folder is that folder, ';' in its name and all (a
+    // design's own folder).
+    std::vector<std::string> dirs;
     std::string lists;
-    if (firstList && *firstList)
+    std::error_code ec;
+    if (firstList && *firstList && std::strchr(firstList, ';') &&
+        std::filesystem::is_directory(platform::toNativePath(firstList), ec))
+        dirs.emplace_back(firstList);
+    else if (firstList && *firstList)
         lists = firstList;
     if (secondList && *secondList) {
         if (!lists.empty())
             lists += ';';
         lists += secondList;
     }
-    stringTokenizer dirs(lists.c_str(), ";", 1, "\"");
-    for (int i = 0; i < dirs.count(); ++i) {
+    stringTokenizer listed(lists.c_str(), ";", 1, "\"");
+    for (int i = 0; i < listed.count(); ++i)
+        dirs.emplace_back(listed.tokenAt(i));
+    for (const std::string& dir : dirs) {
         zpath candidate;
-        std::string dir = dirs.tokenAt(i);
         candidate.constructFromNameDir(text, &dir);
         zpath absolute;
         absolute.constructFromString(candidate.fullPath());

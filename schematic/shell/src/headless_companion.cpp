@@ -1,6 +1,7 @@
 #include "capture/shell/headless_companion.h"
 
 #include "capture/companion/ipc.h"
+#include "capture/shell/layout_back_annotation.h"
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_companion.h"
 #include "capture/shell/sched_doc.h"
@@ -60,10 +61,15 @@ int runCompanionOptions(CVschedApp& app, const headlessCompanionOptions& options
         return 4;
     }
     say("listening as Brevane");
+    // The layout program's backward ECO file of a schematic opened here is asked for first.
+    for (const auto& doc : app.documents())
+        if (requestLayoutBackAnnotation(*doc, link.server()) == 0)
+            say("back annotation asked: " + backwardEcoFileOf(doc->pathName()));
     for (;;) {
         const int handled = link.server()->pump(
             [&](const std::string& request) {
                 const companion::dispatchResult r = companion::dispatchCommand(request, &target);
+                say("answered " + std::to_string(r.code) + ": " + request.substr(0, request.find(' ')));
                 return companion::handlerResult{r.code, r.reply};
             },
             false, std::chrono::milliseconds(100));

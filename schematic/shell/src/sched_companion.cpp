@@ -3,31 +3,23 @@
 #include "capture/attr_list.h"
 #include "capture/companion/ipc_sched.h"
 #include "capture/companion/link.h"
+#include "capture/error_reporter.h"
 #include "capture/page.h"
-#include "capture/page_item_list.h"
+#include "capture/part.h"
 #include "capture/schematic.h"
 #include "capture/schitem.h"
+#include "capture/shell/companion_search.h"
+#include "capture/shell/layout_back_annotation.h"
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_doc.h"
+#include "capture/shell/tool_table.h"
 
+#include <algorithm>
 #include <strings.h>
 
 namespace capture {
 
 namespace {
-
-// Every part of every page of the schematic, loading pages as needed.
-template <class F> void forEachPart(schematic* design, F&& visit) {
-    if (!design)
-        return;
-    for (int number = 1; number <= design->pageCount(); ++number) {
-        page* pg = nullptr;
-        if (design->loadPage(number, &pg, 0) != 0 || !pg)
-            continue;
-        for (schitem* item : visibleItems(pg->parts))
-            visit(item);
-    }
-}
 
 std::string crossProbeText(schitem* item) {
     char buffer[1024] = {0};
@@ -41,84 +33,228 @@ std::string referenceOf(schitem* item) {
     return text.rfind("COMPONENT ", 0) == 0 ? text.substr(10) : text;
 }
 
+bool hasValue(schitem* item, const std::string& name, const std::string& value) {
+    const char* v = item->attrs ? item->attrs->valueOfName(name.c_str()) : nullptr;
+    return v && strcasecmp(v, value.c_str()) == 0;
+}
+
 } // namespace
 
-std::vector<schitem*> schedCompanion::partsWith(const std::string& path, const std::string& name,
-                                                const std::string& value) {
-    std::vector<schitem*> found;
+zbox selectionZoomBox(const zbox& selection) {
+    const int32_t margin = std::max<int32_t>(2, std::max(selection.width(), selection.height()) / 10);
+    zbox box{std::min(selection.x1, selection.x2) - margin, std::min(selection.y1, selection.y2) - margin,
+             std::max(selection.x1, selection.x2) + margin, std::max(selection.y1, selection.y2) + margin};
+    auto axis = [](int32_t& low, int32_t& high) {
+        low = std::max<int32_t>(low, 0);
+        high = std::max<int32_t>(high, 0);
+        if (high - low >= 400)
+            return;
+        low = low < 200 ? 0 : low - 200;
+        high = std::max(high, low + 400);
+    };
+    axis(box.x1, box.x2);
+    axis(box.y1, box.y2);
+    return box;
+}
+
+std::vector<companionHit> schedCompanion::partsWith(const std::string& path, const std::string& name,
+                                                    const std::string& value) {
     CVschedDoc* doc = app_.findDocument(path);
     if (!doc)
-        return found;
-    forEachPart(doc->getSchematic(), [&](schitem* item) {
-        const char* v = item->attrs ? item->attrs->valueOfName(name.c_str()) : nullptr;
-        if (v && strcasecmp(v, value.c_str()) == 0)
-            found.push_back(item);
-    });
-    return found;
+        return {};
+    return hierarchySearch(app_).below(*doc, [&](schitem* item) { return hasValue(item, name, value); });
 }
 
-std::vector<schitem*> schedCompanion::partsOfReference(const std::string& reference) {
-    std::vector<schitem*> found;
+std::vector<companionHit> schedCompanion::partsOfReference(const std::string& reference) {
+    std::vector<companionHit> found;
+    hierarchySearch search(app_);
+    // The documents open now: those a search opens are searched as children already.
+    std::vector<CVschedDoc*> open;
     for (const auto& doc : app_.documents())
-        forEachPart(doc->getSchematic(), [&](schitem* item) {
-            if (strcasecmp(referenceOf(item).c_str(), reference.c_str()) == 0)
-                found.push_back(item);
-        });
+        open.push_back(doc.get());
+    for (CVschedDoc* doc : open)
+        for (const companionHit& hit : search.below(*doc, [&](schitem* item) {
+                 return strcasecmp(referenceOf(item).c_str(), reference.c_str()) == 0;
+             }))
+            found.push_back(hit);
     return found;
 }
 
-void schedCompanion::select(const std::string& path, const std::vector<schitem*>& parts) {
-    for (schitem* item : parts)
-        selection_.push_back(path + ": " + referenceOf(item));
+void schedCompanion::select(const std::vector<companionHit>& hits) {
+    selection_.clear();
+    for (const companionHit& hit : hits)
+        selection_.push_back(hit.document->pathName() + ": " + referenceOf(hit.item));
+    if (windows_ && !hits.empty())
+        windows_->showSelected(hits);
+}
+
+CVschedDoc* schedCompanion::openForRequest(const std::string& path) {
+    if (CVschedDoc* doc = app_.findDocument(path))
+        return doc;
+    return app_.OpenDocumentFile(path);
+}
+
+void schedCompanion::bringMainWindowForward() {
+    if (windows_)
+        windows_->bringForward();
 }
 
 int schedCompanion::openDocument(const std::string& path) {
     return app_.OpenDocumentFile(path) ? 0 : 805;
 }
 
-int schedCompanion::findByAttribute(const std::string& path, const std::string& condition, const std::string&,
-                                    const std::string&, const std::string&) {
+int schedCompanion::goToLocation(const std::string& path, int x, int y, int pageNumber,
+                                 const std::string& instanceSchematic, const std::string&,
+                                 const std::string&) {
+    if (!openForRequest(path))
+        return 0;
+    CVschedDoc* doc = openForRequest(instanceSchematic.empty() ? path : instanceSchematic);
+    if (!doc || !doc->getSchematic())
+        return 0;
+    // A page the schematic does not have shows its first page.
+    if (pageNumber < 1 || pageNumber > doc->getSchematic()->pageCount())
+        pageNumber = 1;
+    pointShown_ = doc->pathName() + " page " + std::to_string(pageNumber) + " at " + std::to_string(x) + "," +
+                  std::to_string(y);
+    if (windows_)
+        windows_->showPoint(*doc, pageNumber, zpoint{x, y});
+    return 0;
+}
+
+int schedCompanion::findByAttribute(const std::string& path, const std::string& condition,
+                                    const std::string& instanceSchematic, const std::string&,
+                                    const std::string&) {
     const size_t eq = condition.find('=');
     if (eq == std::string::npos)
         return companion::kInvalidRequest;
-    if (!app_.findDocument(path) && !app_.OpenDocumentFile(path))
+    if (!openForRequest(path))
         return 0;
-    const std::vector<schitem*> parts = partsWith(path, condition.substr(0, eq), condition.substr(eq + 1));
-    if (parts.empty())
+    CVschedDoc* doc = openForRequest(instanceSchematic.empty() ? path : instanceSchematic);
+    if (!doc)
+        return 0;
+    const std::vector<companionHit> hits =
+        partsWith(doc->pathName(), condition.substr(0, eq), condition.substr(eq + 1));
+    if (hits.empty())
         return companion::kNoPartsFound;
-    selection_.clear();
-    select(path, parts);
+    select(hits);
+    return 0;
+}
+
+int schedCompanion::locateDevice(const std::string& path, const std::string& devicePath) {
+    CVschedDoc* doc = openForRequest(path);
+    if (!doc)
+        return 1;
+    std::vector<std::string> levels;
+    size_t from = 0;
+    for (size_t at = 0; at <= devicePath.size(); ++at)
+        if (at == devicePath.size() || devicePath[at] == '.' || devicePath[at] == '/') {
+            levels.push_back(devicePath.substr(from, at - from));
+            from = at + 1;
+        }
+    std::string device = levels.back();
+    std::string pin;
+    if (const size_t colon = device.find(':'); colon != std::string::npos) {
+        pin = device.substr(colon + 1);
+        device.resize(colon);
+    }
+    levels.back() = device;
+    if (std::any_of(levels.begin(), levels.end(), [](const std::string& l) { return l.empty(); }))
+        return kNoPhysicalNode;
+    hierarchySearch search(app_);
+    for (size_t i = 0; i + 1 < levels.size(); ++i) {
+        const std::vector<companionHit> block =
+            search.onPages(*doc, [&](schitem* item) { return hasValue(item, "REFDES", levels[i]); });
+        if (block.empty())
+            return kNoPhysicalNode;
+        if (hierarchySearch::childPathOf(*block.front().item).empty())
+            return kNoPhysicalNode;
+        doc = search.openChild(*block.front().item);
+        if (!doc)
+            return 1;
+    }
+    const std::vector<companionHit> parts =
+        search.onPages(*doc, [&](schitem* item) { return hasValue(item, "REFDES", device); });
+    if (parts.empty())
+        return kNoPhysicalNode;
+    std::vector<companionHit> hits;
+    for (const companionHit& p : parts) {
+        if (pin.empty()) {
+            hits.push_back(p);
+            continue;
+        }
+        const std::vector<schitem*> wires = wiresAtPin(*p.item, p.document, p.pageNumber, pin);
+        if (wires.empty())
+            return kNoPhysicalNode;
+        for (schitem* w : wires)
+            hits.push_back({p.document, p.pageNumber, w});
+    }
+    select(hits);
     return 0;
 }
 
 int schedCompanion::backAnnotateFromFile(const std::string& path, const std::string& format,
                                          const std::string& changeFile) {
+    // Whatever comes of it, the request that asked for it has run.
+    struct requestEnds {
+        ~requestEnds() { endLayoutBackAnnotation(); }
+    } ends;
     if (format.empty())
         return 1;
+    const bool backwardEco = strcasecmp(format.c_str(), "WENDARO") == 0;
+    if (backwardEco) {
+        toolDescArray* table = toolTable();
+        const translatorDef* tool = table ? table->find("WENDARO") : nullptr;
+        if (!tool || !tool->ext || tool->ext->empty()) {
+            errorReporter::showError(kUndefinedLayoutFormat, 0, (" " + format).c_str());
+            showError(kUndefinedLayoutFormat, format);
+            return 0;
+        }
+    }
     CVschedDoc* doc = app_.findDocument(path);
     if (!doc)
-        return 2636;
-    return app_.backAnnotate(*doc, changeFile, format.c_str());
+        return kSchematicNotLoaded;
+    // A backward ECO file is read up to where the last run got (the schematic's board-link
+    // record): one that holds nothing newer is left alone, without a word.
+    if (backwardEco && !holdsNewBackwardEcos(*doc, changeFile))
+        return 0;
+    const int result = app_.backAnnotate(*doc, changeFile, format.c_str());
+    return backwardEco && result == 0 ? kSuccessfulBackAnnotation : result;
+}
+
+int schedCompanion::updateOptimizerParameters(const std::string& path) {
+    CVschedDoc* doc = app_.findDocument(path);
+    if (!doc || !doc->getSchematic()) {
+        errorReporter::showError(kSchematicNotLoaded, 0, nullptr);
+        showError(kSchematicNotLoaded, "");
+        return kSchematicNotLoaded;
+    }
+    const int code = readOptimizerValues(*doc);
+    if (windows_)
+        windows_->redraw(*doc);
+    return code;
 }
 
 int schedCompanion::clearSelectionsIn(const std::string& path) {
     const size_t before = selection_.size();
     std::erase_if(selection_, [&](const std::string& s) { return s.rfind(path + ": ", 0) == 0; });
+    if (windows_)
+        if (CVschedDoc* doc = app_.findDocument(path))
+            windows_->clearSelections(*doc);
     return selection_.size() < before ? 0 : 1;
 }
 
 int schedCompanion::selectByNames(const std::string&, const std::vector<std::string>& names, int& found) {
-    selection_.clear();
+    std::vector<companionHit> hits;
     for (const std::string& name : names) {
         const std::string reference = name.rfind("COMPONENT ", 0) == 0 ? name.substr(10) : name;
-        for (const auto& doc : app_.documents())
-            forEachPart(doc->getSchematic(), [&](schitem* item) {
-                if (strcasecmp(referenceOf(item).c_str(), reference.c_str()) == 0)
-                    select(doc->pathName(), {item});
-            });
+        for (const companionHit& hit : partsOfReference(reference))
+            hits.push_back(hit);
     }
-    found = static_cast<int>(selection_.size());
-    return found > 0 ? 0 : companion::kNoPartsFound;
+    found = static_cast<int>(hits.size());
+    if (hits.empty())
+        return companion::kNoPartsFound;
+    select(hits);
+    return 0;
 }
 
 void schedCompanion::showError(int code, const std::string& extra) {
@@ -129,8 +265,8 @@ int crossProbeReferences(schedCompanion& target, const std::string& designPath,
                          const std::vector<std::string>& references, std::string& error) {
     std::vector<std::string> texts;
     for (const std::string& reference : references)
-        if (const std::vector<schitem*> parts = target.partsOfReference(reference); !parts.empty())
-            texts.push_back(crossProbeText(parts.front()));
+        if (const std::vector<companionHit> parts = target.partsOfReference(reference); !parts.empty())
+            texts.push_back(crossProbeText(parts.front().item));
     if (texts.empty()) {
         error = "no part of those references";
         return 0;

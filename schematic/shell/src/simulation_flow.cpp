@@ -122,7 +122,11 @@ int runSimulation(CVschedDoc& doc, const translatorDef& def, ipcSched& control, 
         options.wait = false;
         options.workingDirectory = fs::path(doc.pathName()).parent_path();
         const std::vector<std::string> args = toolArgumentsWithFile(command, files.circuit);
-        started = args.empty() || !platform::runProcess(args, options).started ? failure : 0;
+        const platform::ProcessResult run =
+            args.empty() ? platform::ProcessResult{} : platform::runProcess(args, options);
+        if (run.started)
+            companion::reapWhenEnded(run.pid);
+        started = run.started ? 0 : failure;
     }
     if (started != 0 && started != companion::kNotConnected)
         report.errors.emplace_back(failure, command);

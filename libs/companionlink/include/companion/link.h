@@ -86,6 +86,11 @@ public:
     int pump(const requestHandler& handler, bool busy = false,
              std::chrono::milliseconds wait = std::chrono::milliseconds(0));
 
+    // A request of the program to itself (a back annotation it asks for once no command runs):
+    // queued behind those waiting and handled by a pump that is not busy; its reply goes
+    // nowhere. False, and nothing queued, for a text the link would refuse or a full queue.
+    bool post(const std::string& request);
+
     const std::string& name() const { return name_; }
     const std::filesystem::path& socketPath() const { return path_; }
     size_t waiting() const { return queue_.size(); }

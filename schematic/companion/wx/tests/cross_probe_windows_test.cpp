@@ -1,6 +1,7 @@
 // Cross-probing with both programs' windows open under Xvfb: NimbPCB shows the board, NimbCapture
-// the schematic; a part named by the schematic side is selected on the board (the screen is
-// photographed), and the board's selection reaches the schematic window's program.
+// the schematic; a part named by the schematic side is selected on the board, the board's
+// selection is selected in the schematic's window, and a device located through the hierarchy
+// opens its child schematic with it selected (the screen is photographed each time).
 #include "companion/link.h"
 
 #include "../../tests/program_session.h"
@@ -61,6 +62,26 @@ TEST(CrossProbeWindows, BothProgramsSelectWhatTheOtherNames) {
     EXPECT_TRUE(reply.delivered) << reply.text;
     EXPECT_EQ(reply.text, "1");
     EXPECT_EQ(capture.waitForLine("selected"), "selected: " + sch + ": J1") << capture.output();
+    // ... and the schematic's window holds it selected, zoomed to it.
+    EXPECT_EQ(capture.waitForLine("window"), "window: " + sch + ", page 1, 1 item(s) selected") << capture.output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (tsn::test::haveTool("import"))
+        tsn::test::runTool(
+            {"import", "-window", "root", (tsn::test::artefactDir() / "cross_probe_schematic.png").string()});
+
+    // A device below a hierarchical part: its child schematic opens in a window of its own with
+    // the wires at the pin selected, the part with them.
+    const linkReply located =
+        sendRequest("Brevane", "Locate DEVICE x \"" + sch + "\" X1.R2:2", std::chrono::seconds(10));
+    EXPECT_TRUE(located.delivered) << located.text;
+    const std::string amp = (dir / "schematic" / "amp.sch").string();
+    const std::string shown = capture.waitForLine("window");
+    EXPECT_EQ(shown.rfind("window: " + amp + ", page 1, ", 0), 0u) << shown << capture.output();
+    EXPECT_EQ(shown.find(", 1 item(s)"), std::string::npos) << "the part and its wires: " << shown;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (tsn::test::haveTool("import"))
+        tsn::test::runTool(
+            {"import", "-window", "root", (tsn::test::artefactDir() / "locate_in_child.png").string()});
 
     layout.terminate();
     capture.terminate();

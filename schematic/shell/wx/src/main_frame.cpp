@@ -1,12 +1,17 @@
 #include "capture/shell/main_frame.h"
 
-#include "capture/schematic.h"
 #include "capture/backannotate/back_annotation.h"
 #include "capture/cfg_items.h"
 #include "capture/cfg_keys.h"
+#include "capture/companion/configure_tools.h"
+#include "capture/companion/ipc_sched.h"
+#include "capture/error_reporter.h"
+#include "capture/schematic.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/frame_switches.h"
 #include "capture/shell/msg_view_pane.h"
+#include "capture/shell/simulation_flow.h"
+#include "capture/shell/tool_table.h"
 #include "capture/shell/window_title.h"
 #include "capture/shell/wx_status_bar.h"
 #include "capture/wizards/zoom_dialog.h"
@@ -23,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <strings.h>
 #include <vector>
 
 namespace capture {
@@ -62,6 +68,9 @@ bool isFrameCommand(int id) {
     case framecmd::windowNew:
     case framecmd::backAnnotate:
     case framecmd::translators:
+    case framecmd::configureLayoutEditor:
+    case framecmd::createNetlist:
+    case framecmd::simulate:
     case 33136:
     case 33138:
     case 33139:
@@ -119,10 +128,16 @@ template <size_t N> wxMenu* makeMenu(const menuEntry (&entries)[N]) {
     return menu;
 }
 
-// The view's commands of one menu, in the table's order.
+bool inFileMenu(int id) {
+    return std::any_of(std::begin(fileMenu), std::end(fileMenu),
+                       [id](const menuEntry& e) { return e.id == id; });
+}
+
+// The view's commands of one menu, in the table's order (those the File menu lists already
+// left out).
 void appendViewCommands(wxMenu* menu, viewMenu which) {
     for (const viewCommand& c : viewCommandTable()) {
-        if (c.menu != which || isFrameCommand(c.id))
+        if (c.menu != which || inFileMenu(c.id))
             continue;
         if (isCheckRule(c.rule))
             menu->AppendCheckItem(toolkitId(c.id), menuLabel(c));
@@ -170,6 +185,11 @@ int viewKeyOf(int code) {
 } // namespace
 
 // ---- child frame ----
+
+int CChildFrame::showPageNow(int number) {
+    shown_ = true;
+    return view_->showPage(number);
+}
 
 CChildFrame::CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document)
     : wxMDIChildFrame(parent, wxID_ANY, wxString::FromUTF8(document.title())), doc_(&document),
@@ -448,7 +468,9 @@ void CChildFrame::onClose(wxCloseEvent& event) {
 // ---- main frame ----
 
 CMainFrame::CMainFrame(CVschedApp& app)
-    : wxMDIParentFrame(nullptr, wxID_ANY, "Tessarine NimbCapture", wxDefaultPosition, wxSize(1024, 768)), app_(&app) {
+    : wxMDIParentFrame(nullptr, wxID_ANY, "Tessarine NimbCapture", wxDefaultPosition, wxSize(1024, 768)), app_(&app),
+      companionWindows_(std::make_unique<wxCompanionWindows>(*this)),
+      requests_(std::make_unique<schedCompanion>(app, companionWindows_.get())) {
     SetMenuBar(buildMenus());
     statusBar_ = new wxSchedStatusBar(this, this);
     statusBar_->setCommandHandler([this](int id) { onStatusCommand(id); });
@@ -491,29 +513,7 @@ void CMainFrame::layoutPanes() {
 }
 
 bool CMainFrame::runMessageCommand(const std::string& command) {
-    // GOTO "<file>" X=<x> Y=<y> PAGE=<n> [IN <other file>]
-    if (command.rfind("GOTO \"", 0) != 0)
-        return false;
-    const size_t close = command.find('"', 6);
-    if (close == std::string::npos)
-        return false;
-    CVschedDoc* doc = app_->findDocument(command.substr(6, close - 6));
-    if (!doc)
-        return false;
-    int x = 0, y = 0, pageNumber = 0;
-    if (std::sscanf(command.c_str() + close + 1, " X=%d Y=%d PAGE=%d", &x, &y, &pageNumber) != 3)
-        return false;
-    activateWindow(*doc);
-    CChildFrame* child = activeChild();
-    if (!child || &child->document() != doc)
-        return false;
-    if (pageNumber != child->view().currentPageNumber() && child->view().showPage(pageNumber) != 0)
-        return false;
-    child->view().panTo(zpoint{x, y});
-    child->drawWindow().Refresh();
-    updateFrameCounts(*doc);
-    updateStatusBar();
-    return true;
+    return companion::dispatchCommand(command, requests_.get()).code == 0;
 }
 
 wxMenuBar* CMainFrame::buildMenus() {
@@ -546,6 +546,40 @@ wxMenuBar* CMainFrame::buildMenus() {
     return bar;
 }
 
+void CMainFrame::configureLayoutTools() {
+    toolDescArray* table = toolTable();
+    if (!table)
+        return;
+    std::vector<translatorDef*> formats;
+    for (const auto& entry : table->entries()) {
+        const char* name = entry->name ? entry->name->c_str() : "";
+        if (strcasecmp(name, "ZUDUZI") != 0 && strcasecmp(name, "KESTRIN") != 0 &&
+            strcasecmp(name, "XILINX") != 0)
+            formats.push_back(entry.get());
+    }
+    if (configureLayoutEditor(formats, [] { return saveToolTable(); }) == 0)
+        platform::messageBox({.text = "The settings could not be written.",
+                              .caption = programName,
+                              .icon = platform::MbIcon::Warning});
+}
+
+void CMainFrame::runSimulationFlow(CChildFrame& child, bool simulate) {
+    toolDescArray* table = toolTable();
+    const translatorDef* def = table ? table->find("ZUDUZI") : nullptr;
+    if (!def)
+        return;
+    flowReport report;
+    wxBusyCursor busy;
+    const int status = simulate ? runSimulation(child.document(), *def, ipcSched::instance(), report)
+                                : createNetlist(child.document(), *def, report);
+    statusBar_->model().setPrompt(report.prompt.c_str());
+    if (status != 0 && status != 2453 && status != 2431)
+        report.errors.emplace_back(status, "");
+    for (const auto& [code, extra] : report.errors)
+        errorReporter::showError(code, 0, extra.empty() ? nullptr : (" " + extra).c_str());
+    updateFrameCounts(child.document());
+}
+
 void CMainFrame::onUpdateViewCommand(wxUpdateUIEvent& event) {
     // Reached when no child frame answered: without a window the view's commands are off,
     // and the frame's own need a window to act on.
@@ -556,6 +590,10 @@ void CMainFrame::onUpdateViewCommand(wxUpdateUIEvent& event) {
         return;
     }
     CChildFrame* child = activeChild();
+    if (command == framecmd::configureLayoutEditor) {
+        event.Enable(true); // the settings' dialog needs no design
+        return;
+    }
     if (isFrameCommand(command)) {
         event.Enable(child != nullptr);
         return;
@@ -670,11 +708,14 @@ void CMainFrame::onStatusCommand(int id) {
 }
 
 void CMainFrame::openWindow(CVschedDoc& document) {
+    const bool first = windowsOf(document).empty();
     auto* child = new CChildFrame(this, document);
     if (inputFactory_)
         child->setInputHandler(inputFactory_(*child));
     child->Show();
     child->Activate();
+    if (first && documentShown_)
+        documentShown_(document);
 }
 
 std::vector<CChildFrame*> CMainFrame::windowsOf(CVschedDoc& document) {
@@ -774,6 +815,14 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
     case framecmd::translators:
         if (child)
             editTranslatorViews(child->document().getSchematic());
+        break;
+    case framecmd::configureLayoutEditor:
+        configureLayoutTools();
+        break;
+    case framecmd::createNetlist:
+    case framecmd::simulate:
+        if (child)
+            runSimulationFlow(*child, command == framecmd::simulate);
         break;
     case switchcmd::autoRepeat:
     case switchcmd::autoRefDes:

@@ -11,6 +11,7 @@
 #include "platform/ui/toolkit.h"
 
 #include "capture/companion/ipc.h"
+#include "capture/shell/layout_back_annotation.h"
 #include "capture/shell/sched_companion.h"
 
 #include <wx/app.h>
@@ -45,6 +46,9 @@ public:
         app_.setHost(frame_);
         SetTopWindow(frame_);
         frame_->Show();
+        // The link first, so that the schematics the command line opens can ask for the
+        // layout program's back annotation.
+        takeCompanionRequests();
         if (!app_.InitInstance(args)) {
             frame_->Destroy();
             return false;
@@ -53,7 +57,6 @@ public:
         owner_ = std::make_unique<wxProgressOwner>(frame_);
         if (progressBox* box = coreProgressBox())
             box->setOwner(owner_.get());
-        takeCompanionRequests();
         return true;
     }
     int OnExit() override {
@@ -69,9 +72,10 @@ public:
     }
 
 private:
-    // Requests of companion programs (cross-probes from the layout program, Find, File Open),
-    // carried out every 100 ms while no command runs: not while a modal dialog or the progress
-    // box runs its own loop. A second NimbCapture of the user takes none.
+    // Requests of companion programs (cross-probes from the layout program, Find, Locate, GoTo,
+    // File Open), carried out every 100 ms while no command runs: not while a modal dialog or the
+    // progress box runs its own loop, nor while a window's editor is in a gesture or a
+    // placement. A second NimbCapture of the user takes none.
     void takeCompanionRequests() {
         link_ = std::make_unique<companion::ipc>("Brevane", "", nullptr, false);
         if (!link_->linkOpen()) {
@@ -79,26 +83,35 @@ private:
                          link_->linkError().c_str());
             return;
         }
-        requests_ = std::make_unique<schedCompanion>(app_);
         companionTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            const bool busy = wxEventLoopBase::GetActive() != GetMainLoop();
+            // A modal loop, or a gesture or placement under way in a window: requests wait.
+            const bool busy =
+                wxEventLoopBase::GetActive() != GetMainLoop() || frame_->companionWindows().editing();
+            schedCompanion& requests = frame_->companionRequests();
             const int handled = link_->server()->pump(
-                [this](const std::string& request) {
-                    const companion::dispatchResult r = companion::dispatchCommand(request, requests_.get());
+                [&](const std::string& request) {
+                    const companion::dispatchResult r = companion::dispatchCommand(request, &requests);
                     return companion::handlerResult{r.code, r.reply};
                 },
                 busy);
             if (handled > 0) {
-                for (const std::string& s : requests_->selection())
+                for (const std::string& s : requests.selection())
                     std::printf("selected: %s\n", s.c_str());
+                // What the current window's editor holds selected now.
+                if (CChildFrame* child = frame_->activeChild())
+                    std::printf("window: %s, page %d, %d item(s) selected\n", child->document().pathName().c_str(),
+                                child->view().currentPageNumber(), child->commandFacts().items);
                 std::fflush(stdout);
             }
         });
         companionTimer_.Start(100);
+        frame_->setDocumentShownHook([this](CVschedDoc& document) {
+            if (link_ && link_->linkOpen())
+                requestLayoutBackAnnotation(document, link_->server());
+        });
     }
 
     std::unique_ptr<companion::ipc> link_;
-    std::unique_ptr<schedCompanion> requests_;
     wxTimer companionTimer_;
     CMainFrame::inputHandlerFactory inputs_;
     CVschedApp app_;

@@ -2,6 +2,7 @@
 // a child frame whose drawing window shows the first page as the image back end draws it;
 // the frame's page and zoom commands change the view; the exit command closes everything.
 #include "capture/cfg_keys.h"
+#include "capture/dialogs/wx_dialog_host.h"
 #include "capture/schematic.h"
 #include "capture/shell/main_frame.h"
 #include "capture/shell/msg_view_pane.h"
@@ -20,13 +21,14 @@
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/dataview.h>
-#include <wx/notebook.h>
-#include <wx/slider.h>
-#include <wx/stattext.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/dialog.h>
 #include <wx/image.h>
+#include <wx/notebook.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
 #include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
@@ -492,6 +494,123 @@ TEST_F(frameTest, TheFrameOpensWhereItWasClosed) {
         // tested without the toolkit.)
         closeFrame(frame);
     }
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// Tools > Configure Layout Editor opens Configure Tools over the layout formats (not the
+// simulator's); Cancel leaves the settings as they were. Back Annotate stands in the menu too.
+TEST_F(frameTest, ConfigureLayoutEditorOpensConfigureTools) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    installWxDialogs();
+    CVschedApp app;
+    tsn::test::TempDir dir;
+    CMainFrame* frame = openPreampFrame(app, dir);
+    ASSERT_NE(frame, nullptr);
+    wxMenuBar* bar = frame->GetMenuBar();
+    EXPECT_NE(bar->FindItem(toolkitId(framecmd::configureLayoutEditor)), nullptr);
+    EXPECT_NE(bar->FindItem(toolkitId(framecmd::backAnnotate)), nullptr);
+    const std::string formatWas = cfg::LAYOUTFORMAT.c_str();
+    std::string caption;
+    std::vector<std::string> formats;
+    wxTheApp->CallAfter([&] {
+        wxDialog* window = nullptr;
+        for (int i = 0; i < 50 && !window; ++i) {
+            settleWindows(2);
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
+                    window = d;
+        }
+        if (!window)
+            return;
+        settleWindows(5);
+        caption = window->GetTitle().utf8_string();
+        if (auto* list = dynamic_cast<wxItemContainer*>(window->FindWindow(401)))
+            for (unsigned i = 0; i < list->GetCount(); ++i)
+                formats.push_back(list->GetString(i).utf8_string());
+        if (auto* list = dynamic_cast<wxItemContainerImmutable*>(window->FindWindow(401));
+            list && !formats.empty())
+            list->SetSelection(0);
+        wxCommandEvent cancel(wxEVT_BUTTON, 2);
+        wxWindow* button = window->FindWindow(2);
+        cancel.SetEventObject(button);
+        button->ProcessWindowEvent(cancel);
+    });
+    frame->ProcessCommand(toolkitId(framecmd::configureLayoutEditor));
+    settleWindows();
+    EXPECT_EQ(caption, "Configure Tools");
+    EXPECT_FALSE(formats.empty());
+    for (const std::string& f : formats)
+        EXPECT_TRUE(f != "ZUDUZI" && f != "KESTRIN" && f != "XILINX") << f;
+    EXPECT_EQ(std::string(cfg::LAYOUTFORMAT.c_str()), formatWas) << "Cancel changes nothing";
+
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settleWindows();
+    app.setHost(nullptr);
+    EXPECT_EQ(app.ExitInstance(), 0);
+    removeWxDialogs();
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Analysis > Create Netlist writes the simulator's netlist beside the schematic; Simulate then
+// runs the configured simulator on it as a tool and says so on the status line.
+TEST_F(frameTest, CreateNetlistAndSimulateRunFromTheMenus) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    CVschedApp app;
+    tsn::test::TempDir dir;
+    CMainFrame* frame = openPreampFrame(app, dir);
+    ASSERT_NE(frame, nullptr);
+    CChildFrame* child = frame->activeChild();
+    ASSERT_NE(child, nullptr);
+    const fs::path circuit = fs::path(child->document().pathName()).replace_extension(".cir");
+    const std::string simulatorWas = cfg::simulator.c_str(), commandWas = cfg::ZUDUZICMD.c_str();
+    const int64_t windowedWas = cfg::WINDOWSZUDUZI.value;
+    cfg::simulator.set("ZUDUZI");
+    cfg::WINDOWSZUDUZI.setValue(0);
+    const fs::path ran = dir.path() / "simulated.cir";
+    cfg::ZUDUZICMD.set(("/bin/cp %f \"" + ran.string() + "\"").c_str());
+
+    std::vector<std::string> boxes;
+    const platform::MessageBoxSink oldSink =
+        platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::MbResult::Ok;
+        });
+    frame->ProcessCommand(toolkitId(framecmd::createNetlist));
+    settleWindows();
+    EXPECT_TRUE(fs::is_regular_file(circuit));
+    // The example netlists with ERC warnings (2453): the netlister's box tells them, the flow
+    // goes on as after a clean netlist.
+    for (const std::string& box : boxes)
+        EXPECT_NE(box.find("ERC"), std::string::npos) << box;
+
+    frame->ProcessCommand(toolkitId(framecmd::simulate));
+    for (int i = 0; i < 100 && !fs::exists(ran); ++i)
+        settleWindows(2);
+    EXPECT_TRUE(fs::exists(ran)) << "the simulator was not run";
+    EXPECT_EQ(frame->statusBar().model().prompt(), "Simulating preamp.cir");
+    for (const std::string& box : boxes)
+        EXPECT_EQ(box.find("Unable"), std::string::npos) << box;
+
+    cfg::simulator.set(simulatorWas.c_str());
+    cfg::ZUDUZICMD.set(commandWas.c_str());
+    cfg::WINDOWSZUDUZI.setValue(windowedWas);
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settleWindows();
+    app.setHost(nullptr);
+    EXPECT_EQ(app.ExitInstance(), 0);
+    platform::setMessageBoxSink(oldSink); // the save question at the exit is answered too
 }
 
 } // namespace

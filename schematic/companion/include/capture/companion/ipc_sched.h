@@ -15,13 +15,25 @@
 //   "Trace Replace\n<old trace>\n<new trace>\n<file>\n"
 //   "Select\n<design>\n<name>\n...OK\n"        the layout program's selection (cross-probing)
 // A trace batch ends with "OK\n", a delete batch with "Edit Delete\n"; a request outside a
-// batch ends with "OK\n" on its own.
+// batch ends with "OK\n" on its own. The work handed to the other programs (ipc_sched_work.cpp)
+// travels the same way, one request per operation, its words on the first line:
+//   "File Open\n<file>\n"  "File Close\n<file>\n"  "File Add\n<file>\n"  "File Has\n<file>\n"
+//   "File SaveClose\n<file>\n"  "Library Open\n<library>\n"  "Window Select\n<file>\n"
+//   "Display Restore\n<session>\n"  "Part Get|Copy|Create\n<part>[\n<source>\n<target>]\n"
+//   "Stimulus Edit\n<name>\n<width>\n<kind>\n<file>\n<Analog|Digital>\n"
+//   "Compile\n<database>\n<flag>\n<design>...\n"  "CheckSyntax\n<design>\n"  "Abort\n<design>\n"
+// A file or name that cannot travel as one field (a double quote or a line end in it) is not
+// handed on: the operation answers as for a program that is not running.
 
 #include "capture/companion/program_control.h"
 
 #include <chrono>
 #include <string>
 #include <vector>
+
+namespace companion {
+class companionServer;
+}
 
 namespace capture {
 
@@ -57,6 +69,52 @@ public:
     // Starts the companion program of `bit` (see program_control.h) with the settings below;
     // failures are told through the error sink. 0, or 2641.
     int startProgram(const std::string& commandLine, int bit);
+
+    // ---- work handed to the companion programs (ipc_sched_work.cpp) ----
+    // Each answers, when the program is not running or the request did not arrive, the value
+    // the comment names; the reason is in lastError().
+    int openFileInProgram(const std::string& file, int bit);       // 0, else 1
+    int openLibraryInProgram(const std::string& library, int bit); // 0, else 1
+    // The model editor (bit 32 only; another bit answers 1).
+    int getPartInModelEditor(const std::string& part, int bit);
+    int copyPartInModelEditor(const std::string& part, const std::string& source, const std::string& target,
+                              int bit);
+    int createPartInModelEditor(const std::string& part, int bit);
+    // The program's own back annotation: a "BackAnnotate" request queued on its own link
+    // (setOwnLink) and carried out once no command runs. 0, else 1 (no own link, a field that
+    // cannot travel, the queue full).
+    int requestBackAnnotation(const std::string& schematic, const std::string& format,
+                              const std::string& file);
+    void setOwnLink(::companion::companionServer* own) { ownLink_ = own; }
+    int abortXnfTranslation(const std::string& design); // 0
+    // A file handed to the simulator is remembered while the simulator took it.
+    bool addSimulatorFile(const std::string& file);
+    // Whether a file (double quotes around it dropped) was handed to the simulator, ignoring case.
+    bool hasSimulatorFile(const std::string& file) const;
+    bool openInWaveformViewer(const std::string& dataFile, bool allSections);
+    bool closeInWaveformViewer(const std::string& dataFile);
+    bool selectWaveformWindow(const std::string& dataFile);
+    // The saved display of a session ("LAST SESSION" for an empty one).
+    bool restoreWaveformDisplay(const std::string& session);
+    // The stimulus editor ("Nuvik"): whether it holds the file open (its reply "1").
+    bool stimulusEditorHasFile(const std::string& file);
+    bool saveAndCloseInStimulusEditor(const std::string& file);
+    // Open (or create) a stimulus file, or a stimulus in it: the editor is started first with its
+    // command line when it is not running.
+    bool openStimulusFile(const std::string& file, const std::string& commandLine);
+    bool editStimulus(const std::string& name, int width, const std::string& kind, const std::string& file,
+                      bool digital, const std::string& commandLine);
+    // The stimulus batch (stimulus requests collected between beginBatch and this end) to the
+    // stimulus editor.
+    void endStimulusBatch();
+    // The PLD synthesis program ("Zelvo").
+    bool pldCompile(const std::vector<std::string>& designs, const std::string& database, int flag);
+    bool pldCheckSyntax(const std::string& design);
+    bool pldAbort(const std::string& design);
+    bool pldOpenFile(const std::string& design);
+    // The text editor on a file at a line: started with its command line, the file and "/G<line>"
+    // as arguments of their own. startProgram's result; 2641 for a file that cannot travel.
+    int showInTextEditor(const std::string& commandLine, const std::string& file, unsigned line);
     companion::startSettings settings;
     companion::errorSink onError;
     // How long a request waits for its reply.
@@ -79,6 +137,11 @@ public:
 private:
     void add(const std::string& request);
     bool handOn(const char* program, const std::string& text);
+    // A request of words and fields, each field one line; false when a field cannot travel.
+    bool sendFields(const char* program, const std::string& words, const std::vector<std::string>& fields);
+
+    ::companion::companionServer* ownLink_ = nullptr;
+    std::vector<std::string> simulatorFiles_;
 
     static constexpr size_t kBatchLimit = 999;
     bool batchOpen_ = false;

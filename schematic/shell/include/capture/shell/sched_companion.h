@@ -1,11 +1,13 @@
 #pragma once
 // The application's side of the companion requests: what a request may ask of the open
-// schematics (open a schematic, find and select parts by attribute, mirror the layout
-// program's selection) and the cross-probe of parts to the layout program. Without windows the
-// selection is kept here, per schematic, for whoever reads it (the headless run prints it; the
-// windows show theirs).
+// schematics (open a schematic, go to a point, find and select parts by attribute, locate a
+// device through the hierarchy, mirror the layout program's selection, read the optimizer
+// file) and the cross-probe of parts to the layout program. The selection a request makes is
+// recorded here, per schematic, and handed to the program's windows when it has some
+// (`companionWindows`); the headless run prints it.
 
 #include "capture/companion/dispatcher.h"
+#include "graphics/geometry.h"
 
 #include <string>
 #include <vector>
@@ -13,42 +15,109 @@
 namespace capture {
 
 class CVschedApp;
+class CVschedDoc;
 class schitem;
+
+// "There is no physical representation of the node or device in the Schematic(s)..."
+inline constexpr int kNoPhysicalNode = 2704;
+// "Schematic not loaded. OPT_PARAM symbol will be updated when schematic is loaded."
+inline constexpr int kSchematicNotLoaded = 2636;
+// "Undefined layout format chosen: "
+inline constexpr int kUndefinedLayoutFormat = 2623;
+// "Successful back annotation."
+inline constexpr int kSuccessfulBackAnnotation = 29453;
+
+// An item a request found: the open schematic and page it stands on.
+struct companionHit {
+    CVschedDoc* document = nullptr;
+    int pageNumber = 0;
+    schitem* item = nullptr;
+};
+
+// What requests ask of the program's windows (the main frame).
+class companionWindows {
+public:
+    virtual ~companionWindows() = default;
+    // The main window to the foreground, restored when minimised.
+    virtual void bringForward() {}
+    // The hits shown selected: every page's window (a new one when no window shows that page)
+    // has its selection cleared and takes that page's hits, then zooms to them
+    // (`selectionZoomBox`); the first window used is made current. False when a window was
+    // in the middle of a gesture and took nothing.
+    virtual bool showSelected(const std::vector<companionHit>& hits) = 0;
+    // The selection of every window of the document cleared.
+    virtual void clearSelections(CVschedDoc& document) = 0;
+    // The windows of the document drawn again (their items changed).
+    virtual void redraw(CVschedDoc& document) = 0;
+    // Point `at` of a page shown in a window (a new one when none shows the page), centred and
+    // made current.
+    virtual void showPoint(CVschedDoc& document, int pageNumber, const zpoint& at) = 0;
+};
+
+// The area a window zooms to for a selection's bounding box: each side grown by a tenth of the
+// box's larger side (at least 2 units), the low corner clipped at 0; an axis narrower than 400
+// units is widened to 400 from 0 when its low edge lies below 200, else from 200 below it.
+zbox selectionZoomBox(const zbox& selection);
 
 class schedCompanion : public companion::companionTarget {
 public:
-    explicit schedCompanion(CVschedApp& app) : app_(app) {}
+    explicit schedCompanion(CVschedApp& app, companionWindows* windows = nullptr)
+        : app_(app), windows_(windows) {}
 
-    // The parts of the open schematic `path` (every page) whose attribute `name` has `value`
-    // (ignoring case; names and values as the Find request gives them).
-    std::vector<schitem*> partsWith(const std::string& path, const std::string& name,
-                                    const std::string& value);
-    // The parts of every open schematic whose cross-probe text is "COMPONENT <reference>".
-    std::vector<schitem*> partsOfReference(const std::string& reference);
+    // The parts of the open schematic `path` and of the schematics below its hierarchical parts
+    // whose attribute `name` has `value` (ignoring case), each with its schematic and page.
+    std::vector<companionHit> partsWith(const std::string& path, const std::string& name,
+                                        const std::string& value);
+    // The parts of every open schematic and the schematics below them whose cross-probe text is
+    // "COMPONENT <reference>".
+    std::vector<companionHit> partsOfReference(const std::string& reference);
 
-    // The selection a request made: "<schematic path>: <reference>" per part, in order.
+    // The selection a request made: "<schematic path>: <reference>" per item, in order.
     const std::vector<std::string>& selection() const { return selection_; }
     // The last message a request gave (showError).
     const std::string& lastMessage() const { return lastMessage_; }
+    // The last point a GoTo showed: "<schematic path> page <n> at <x>,<y>".
+    const std::string& lastPointShown() const { return pointShown_; }
 
+    void bringMainWindowForward() override;
     int openDocument(const std::string& path) override;
-    int findByAttribute(const std::string& path, const std::string& condition, const std::string&,
-                        const std::string&, const std::string&) override;
+    // GoTo: the schematic (or, with an instance schematic, that one) opened when it is not,
+    // then the point of the page shown. Answers 0.
+    int goToLocation(const std::string& path, int x, int y, int page, const std::string& instanceSchematic,
+                     const std::string& instancePath, const std::string& hierarchyPath) override;
+    int findByAttribute(const std::string& path, const std::string& condition,
+                        const std::string& instanceSchematic, const std::string&,
+                        const std::string&) override;
+    // Locate: the device path's levels ("X1.R5", '/' as well) descend through the hierarchical
+    // parts of their REFDES into their child schematics (each opened as Push opens it); the
+    // last level's device is selected, or with ":<pin>" the wires at that pin. 0, 1 when the
+    // schematic cannot be opened, 2704 when a level or the pin is not there.
+    int locateDevice(const std::string& path, const std::string& devicePath) override;
     int clearSelectionsIn(const std::string& path) override;
     // The "BackAnnotate" request: the change file applied to the open schematic through the
     // format's translator, as the Back Annotate command does (saved first when it holds
-    // changes); 2636 when the schematic is not open.
+    // changes); 2636 when the schematic is not open. The layout program's backward ECO file
+    // ("WENDARO", its format described in the tool table, else 2623 shown and 0) is applied
+    // only when it holds changes newer than the last run (else 0), answering 29453 when applied.
+    // Ends a pending layout back-annotation request (layout_back_annotation.h).
     int backAnnotateFromFile(const std::string& path, const std::string& format,
                              const std::string& changeFile) override;
+    // The optimizer's request: the first optimizer part of the open schematic takes the values
+    // of the schematic's ".opt" file; 2636 (shown) when the schematic is not open.
+    int updateOptimizerParameters(const std::string& path) override;
     int selectByNames(const std::string& design, const std::vector<std::string>& names, int& found) override;
     void showError(int code, const std::string& extra) override;
 
 private:
-    void select(const std::string& path, const std::vector<schitem*>& parts);
+    // Records the hits as the selection and shows them in the windows.
+    void select(const std::vector<companionHit>& hits);
+    CVschedDoc* openForRequest(const std::string& path);
 
     CVschedApp& app_;
+    companionWindows* windows_;
     std::vector<std::string> selection_;
     std::string lastMessage_;
+    std::string pointShown_;
 };
 
 // Names the parts of `references` (package references, "R1") to the layout program; answers

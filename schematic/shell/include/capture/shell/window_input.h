@@ -10,7 +10,11 @@
 #include "capture/shell/view_commands.h"
 #include "graphics/geometry.h"
 
+#include <vector>
+
 namespace capture {
+
+class schitem;
 
 struct windowMouse {
     enum class kind {
@@ -49,6 +53,13 @@ public:
     // A command of the view's table, enabled by its rule, offered before the view or the frame
     // runs it: the editor runs the editing commands (and its own Save); true when it ran it.
     virtual bool runCommand(int /*command*/) { return false; }
+    // Items a companion program named, all on the page the window shows (an empty list clears
+    // the selection): the selection cleared first when `clearFirst`, then the items added, their
+    // bounding box in `bounds`. False when the handler was in the middle of a gesture and took
+    // nothing.
+    virtual bool selectItems(const std::vector<schitem*>& /*items*/, bool /*clearFirst*/, zbox* /*bounds*/) {
+        return false;
+    }
 };
 
 } // namespace capture

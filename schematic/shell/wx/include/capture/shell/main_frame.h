@@ -8,6 +8,8 @@
 #include "capture/shell/frame_placement.h"
 #include "capture/shell/middle_button.h"
 #include "capture/shell/sched_app.h"
+#include "capture/shell/sched_companion.h"
+#include "capture/shell/wx_companion_windows.h"
 #include "capture/shell/sched_view.h"
 #include "capture/shell/status_bar.h"
 #include "capture/shell/window_input.h"
@@ -39,6 +41,9 @@ inline constexpr int appExit = 57665;
 inline constexpr int windowNew = 57648;
 inline constexpr int backAnnotate = 32852;
 inline constexpr int translators = 5387;
+inline constexpr int configureLayoutEditor = 32853; // Configure Tools: the layout format and editor
+inline constexpr int createNetlist = 5634;          // the simulator's netlist of the active schematic
+inline constexpr int simulate = 5638;               // netlisted when stale, then the simulator started
 } // namespace framecmd
 
 // The toolkit's menu id of a command number, and back.
@@ -67,6 +72,9 @@ public:
     // Runs a command of the view's table as the menu does: the input handler's first, then the
     // view's; false when it is neither's (the frame's own commands).
     bool runCommand(int command);
+    // Turns a window that was just opened to a page at once, instead of to the first page at
+    // its first paint (a companion request shows its hits there).
+    int showPageNow(int number);
 
 private:
     void onCommand(wxCommandEvent& event);
@@ -113,9 +121,12 @@ public:
     wxSchedStatusBar& statusBar() { return *statusBar_; }
     // The Messages pane along the frame's bottom edge: the logs' sink while the frame lives.
     CMsgViewPane& messagesPane() { return *messages_; }
-    // Runs the command of a message row: "GOTO "<file>" X=.. Y=.. PAGE=.." shows that page of
-    // an open design; false for a command nothing here runs.
+    // Runs the command of a message row through the companion command dispatcher ("GOTO
+    // "<file>" X=.. Y=.. PAGE=.." shows that page of the design); false when it failed.
     bool runMessageCommand(const std::string& command);
+    // What companion requests and message rows ask of the open schematics and the windows.
+    schedCompanion& companionRequests() { return *requests_; }
+    wxCompanionWindows& companionWindows() { return *companionWindows_; }
     // The status bar follows the active view: its pages, its page and its zoom.
     void updateStatusBar();
     // The menu text of a command shown as the mode on the status line.
@@ -134,6 +145,8 @@ public:
     // Makes the input handler of every child frame opened from now on.
     using inputHandlerFactory = std::function<std::unique_ptr<windowInputHandler>(CChildFrame&)>;
     void setInputHandlerFactory(inputHandlerFactory factory) { inputFactory_ = std::move(factory); }
+    // Called when a document gets its first window (it was opened or created).
+    void setDocumentShownHook(std::function<void(CVschedDoc&)> hook) { documentShown_ = std::move(hook); }
 
 private:
     void onCommand(wxCommandEvent& event);
@@ -141,10 +154,17 @@ private:
     wxMenuBar* buildMenus();
 
     void onStatusCommand(int id);
+    // Configure Layout Editor: the Configure Tools dialog over the layout formats of the tool
+    // table (not the simulator's, the FPGA tools' or the signal-integrity tool's).
+    void configureLayoutTools();
+    // Create Netlist and Simulate on the active window's schematic with the simulator's
+    // description: the flow's prompt on the status line, its failures in boxes.
+    void runSimulationFlow(CChildFrame& child, bool simulate);
     void onUpdateViewCommand(wxUpdateUIEvent& event);
 
     CVschedApp* app_;
     inputHandlerFactory inputFactory_;
+    std::function<void(CVschedDoc&)> documentShown_;
     void layoutPanes();
 
     wxSchedStatusBar* statusBar_ = nullptr;
@@ -153,6 +173,8 @@ private:
     frameRect normalRect_;
     bool exiting_ = false;
     wxTimer autosaveTimer_; // the application's one-minute autosave tick
+    std::unique_ptr<wxCompanionWindows> companionWindows_;
+    std::unique_ptr<schedCompanion> requests_;
 };
 
 } // namespace capture

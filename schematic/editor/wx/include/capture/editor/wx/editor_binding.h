@@ -76,6 +76,8 @@ public:
     bool onKey(int modifiers, int key) override;
     selectionFacts commandFacts() const override;
     bool runCommand(int command) override;
+    // A companion program's selection (companion_selection.cpp).
+    bool selectItems(const std::vector<schitem*>& items, bool clearFirst, zbox* bounds) override;
 
 private:
     // Runs a step of the editor with the window's environment current, and repaints after it.

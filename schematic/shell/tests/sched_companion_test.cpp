@@ -1,0 +1,282 @@
+// Companion requests over the two-level example (top.sch with the blocks X1 and X2 of amp.sch):
+// Locate, Find and the layout program's Select reach parts below hierarchical blocks, GoTo
+// opens what is not open, and the windows are asked to show what was found.
+#include "capture/companion/dispatcher.h"
+#include "capture/companion/link.h"
+#include "capture/schitem.h"
+#include "capture/simulation/optimizer_params.h"
+
+#include "capture/simulation/optimizer_params.h"
+#include "item_fixture.h"
+
+#include "capture/cfg_keys.h"
+#include "capture/shell/core_startup.h"
+#include "capture/shell/layout_back_annotation.h"
+#include "capture/shell/sched_app.h"
+#include "capture/shell/sched_companion.h"
+#include "item_fixture.h"
+
+#include "platform/message_box.h"
+
+#include <tsn_test/support.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace capture {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The windows' side, recorded: "<file name> p<page>: <n> item(s)" per page shown selected.
+struct recordedWindows : companionWindows {
+    std::vector<std::string> shown;
+    std::vector<companionHit> hits;
+    bool showSelected(const std::vector<companionHit>& h) override {
+        hits = h;
+        shown.clear();
+        for (const companionHit& hit : h) {
+            const std::string key = fs::path(hit.document->pathName()).filename().string() + " p" +
+                                    std::to_string(hit.pageNumber);
+            if (shown.empty() || shown.back().rfind(key, 0) != 0)
+                shown.push_back(key + ": 0");
+            std::string& last = shown.back();
+            last = key + ": " + std::to_string(std::stoi(last.substr(key.size() + 2)) + 1);
+        }
+        return true;
+    }
+    void clearSelections(CVschedDoc&) override {}
+    void redraw(CVschedDoc&) override {}
+    void showPoint(CVschedDoc& doc, int pageNumber, const zpoint& at) override {
+        shown = {fs::path(doc.pathName()).filename().string() + " p" + std::to_string(pageNumber) + " at " +
+                 std::to_string(at.x) + "," + std::to_string(at.y)};
+    }
+};
+
+struct companionRequests : ::testing::Test {
+    tsn::test::TempDir work{"companion requests"};
+    fs::path top, amp;
+    platform::MessageBoxSink oldSink;
+    void SetUp() override {
+        for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
+            fs::copy_file(tsn::test::projectDir() / "examples/twolevel" / f, work.path() / f);
+        top = work.path() / "top.sch";
+        amp = work.path() / "amp.sch";
+        oldSink = platform::setMessageBoxSink(platform::unattendedAnswer);
+        ASSERT_EQ(coreStartup(""), 1);
+    }
+    void TearDown() override {
+        coreShutdown();
+        platform::setMessageBoxSink(oldSink);
+    }
+    std::string q(const fs::path& p) { return "\"" + p.string() + "\""; }
+};
+
+TEST_F(companionRequests, LocateDescendsThroughTheHierarchy) {
+    struct row {
+        const char* path;
+        int code;
+        std::vector<std::string> shown;
+    };
+    const row rows[] = {
+        {"R9", 0, {"top.sch p1: 1"}},
+        {"X1.R2", 0, {"amp.sch p1: 1"}},
+        {"x1/r2", 0, {"amp.sch p1: 1"}},
+        // The part and the wire at its pin 2 (the wire from 360,100 on).
+        {"X1.R2:2", 0, {"amp.sch p1: 2"}},
+        {"X1.R2:9", kNoPhysicalNode, {}},
+        {"X1.R7", kNoPhysicalNode, {}},
+        {"X7.R2", kNoPhysicalNode, {}},
+        {"X1..R2", kNoPhysicalNode, {}},
+        {"R9.R2", kNoPhysicalNode, {}}, // R9 has no schematic below it
+    };
+    CVschedApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_NE(app.OpenDocumentFile(top.string()), nullptr);
+    recordedWindows windows;
+    schedCompanion target(app, &windows);
+    for (const row& r : rows) {
+        windows.shown.clear();
+        const companion::dispatchResult result =
+            companion::dispatchCommand("Locate DEVICE x " + q(top) + " " + r.path, &target);
+        EXPECT_EQ(result.code, r.code) << r.path;
+        EXPECT_EQ(windows.shown, r.shown) << r.path;
+    }
+    // The child schematic was opened as Push opens it, once.
+    EXPECT_NE(app.findDocument(amp.string()), nullptr);
+    EXPECT_EQ(app.documents().size(), 2u);
+}
+
+TEST_F(companionRequests, FindAndTheLayoutsSelectionReachPartsBelowBlocks) {
+    CVschedApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_NE(app.OpenDocumentFile(top.string()), nullptr);
+    recordedWindows windows;
+    schedCompanion target(app, &windows);
+    // The child is not open: it is read for the search and opened because it holds the part.
+    companion::dispatchResult r =
+        companion::dispatchCommand("Select " + q(top) + " \"COMPONENT C1\" \"COMPONENT R9\" OK", &target);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.reply, "2");
+    EXPECT_EQ(windows.shown, (std::vector<std::string>{"amp.sch p1: 1", "top.sch p1: 1"}));
+    EXPECT_EQ(target.selection(), (std::vector<std::string>{amp.string() + ": C1", top.string() + ": R9"}));
+
+    r = companion::dispatchCommand("Find " + q(top) + " x y PKGREF=r1", &target);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(windows.shown, (std::vector<std::string>{"amp.sch p1: 1"}));
+    // A part nowhere in the hierarchy: nothing is opened, nothing shown.
+    windows.shown.clear();
+    r = companion::dispatchCommand("Find " + q(top) + " x y PKGREF=R77", &target);
+    EXPECT_EQ(r.code, companion::kNoPartsFound);
+    EXPECT_TRUE(windows.shown.empty());
+}
+
+TEST_F(companionRequests, AChildWithoutTheNameIsNotOpened) {
+    CVschedApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_NE(app.OpenDocumentFile(top.string()), nullptr);
+    schedCompanion target(app);
+    int found = 0;
+    EXPECT_EQ(target.selectByNames(top.string(), {"COMPONENT J1"}, found), 0);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(app.documents().size(), 1u) << "amp.sch holds no J1";
+}
+
+TEST_F(companionRequests, GoToOpensTheSchematicFirstThenShowsThePoint) {
+    CVschedApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    recordedWindows windows;
+    schedCompanion target(app, &windows);
+    // n = 4 is too short; with PAGE= the point is shown, the schematic opened for it.
+    EXPECT_EQ(companion::dispatchCommand("GoTo " + q(amp) + " X=10 Y=20", &target).code,
+              companion::kInvalidRequest);
+    EXPECT_EQ(app.findDocument(amp.string()), nullptr);
+    EXPECT_EQ(companion::dispatchCommand("goto " + q(amp) + " X=300 Y=100 PAGE=1", &target).code, 0);
+    EXPECT_NE(app.findDocument(amp.string()), nullptr);
+    EXPECT_EQ(windows.shown, (std::vector<std::string>{"amp.sch p1 at 300,100"}));
+    // The Messages pane's form, with "IN <where>" after the page.
+    EXPECT_EQ(companion::dispatchCommand("GOTO " + q(amp) + " X=5 Y=6 PAGE=9 IN X1", &target).code, 0);
+    EXPECT_EQ(windows.shown, (std::vector<std::string>{"amp.sch p1 at 5,6"})) << "a page it lacks: the first";
+}
+
+TEST_F(companionRequests, TheOptimizersRequestReadsItsFileIntoTheOptimizerPart) {
+    auto symbols = std::make_shared<symlib>(); // outlives the design that uses it
+    CVschedApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    recordedWindows windows;
+    schedCompanion target(app, &windows);
+    EXPECT_EQ(companion::dispatchCommand("optparam " + q(top), &target).code, kSchematicNotLoaded);
+    EXPECT_EQ(target.lastMessage(), "2636");
+    CVschedDoc* doc = app.OpenDocumentFile(top.string());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(companion::dispatchCommand("optparam " + q(top), &target).code, 0)
+        << "no optimizer part: nothing to do";
+
+    // An optimizer part on the page; the optimizer wrote new values beside the schematic.
+    symdef* optimizer = test::addSymbol(symbols, "OPTIMIZER", 'r', {}, {{akPART, "OPTIMIZER"}});
+    page* pg = nullptr;
+    ASSERT_EQ(doc->getSchematic()->loadPage(1, &pg, 0), 0);
+    part* p = test::placePartWith(pg, "OPTIMIZER", optimizer, {{"name1", "R9"}, {"curval1", "1k"}});
+    optFileParam r9;
+    r9.name = "R9";
+    r9.enabled = 1;
+    r9.current = "4k7";
+    ASSERT_EQ(optParamFile::write(optParamFile::fileName(top.string()), {r9}), 0);
+    EXPECT_EQ(companion::dispatchCommand("optparam " + q(top), &target).code, 0);
+    const attribute* value = p->findOwnAttribute("curval1");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->value(), "4k7");
+}
+
+// One layout back-annotation request at a time: a second schematic asks for nothing until the
+// BackAnnotate the first one asked for has run, whatever its outcome.
+TEST_F(companionRequests, OneLayoutBackAnnotationRequestAtATime) {
+    fs::create_directory(work.path() / "run");
+    fs::permissions(work.path() / "run", fs::perms::owner_all);
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string runtimeWas = runtime ? runtime : "";
+    ::setenv("XDG_RUNTIME_DIR", (work.path() / "run").c_str(), 1);
+    std::string error;
+    auto link = ::companion::companionServer::listen("Brevane", error);
+    ASSERT_TRUE(link) << error;
+    CVschedApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    CVschedDoc* topDoc = app.OpenDocumentFile(top.string());
+    CVschedDoc* ampDoc = app.OpenDocumentFile(amp.string());
+    ASSERT_TRUE(topDoc && ampDoc);
+    const std::string formatWas = cfg::LAYOUTFORMAT.c_str();
+    cfg::LAYOUTFORMAT.set("PADS");
+    tsn::test::writeFile(work.path() / "top.bco", "*Ferrisol backwardECO\n");
+    tsn::test::writeFile(work.path() / "amp.bco", "*Ferrisol backwardECO\n");
+    EXPECT_EQ(requestLayoutBackAnnotation(*topDoc, link.get()), 1) << "another layout format";
+    cfg::LAYOUTFORMAT.set("wendaro");
+    fs::remove(work.path() / "amp.bco");
+    EXPECT_EQ(requestLayoutBackAnnotation(*ampDoc, link.get()), 1) << "no backward ECO file";
+    EXPECT_FALSE(layoutBackAnnotationPending());
+    tsn::test::writeFile(work.path() / "amp.bco", "*Ferrisol backwardECO\n");
+    EXPECT_EQ(requestLayoutBackAnnotation(*topDoc, link.get()), 0);
+    EXPECT_EQ(requestLayoutBackAnnotation(*ampDoc, link.get()), 1) << "one is pending";
+    schedCompanion target(app);
+    std::vector<std::string> ran;
+    EXPECT_EQ(link->pump([&](const std::string& request) {
+        ran.push_back(request);
+        const companion::dispatchResult r = companion::dispatchCommand(request, &target);
+        return ::companion::handlerResult{r.code, r.reply};
+    }),
+              1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"BackAnnotate \"" + top.string() + "\" WENDARO \"" +
+                                             (work.path() / "top.bco").string() + "\""}));
+    EXPECT_EQ(target.lastMessage(), "2623 WENDARO") << "no description of the format in the tool table";
+    EXPECT_FALSE(layoutBackAnnotationPending());
+    EXPECT_EQ(requestLayoutBackAnnotation(*ampDoc, link.get()), 0);
+    endLayoutBackAnnotation();
+    cfg::LAYOUTFORMAT.set(formatWas.c_str());
+    link.reset();
+    if (runtimeWas.empty())
+        ::unsetenv("XDG_RUNTIME_DIR");
+    else
+        ::setenv("XDG_RUNTIME_DIR", runtimeWas.c_str(), 1);
+}
+
+// A design in a folder whose name holds ';' finds its local library and the child schematics
+// of its blocks beside it.
+TEST_F(companionRequests, AFolderNamedWithASemicolonHoldsTheWholeDesign) {
+    const fs::path folder = work.path() / "rev a;b";
+    fs::create_directory(folder);
+    for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
+        fs::copy_file(work.path() / f, folder / f);
+    CVschedApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_NE(app.OpenDocumentFile((folder / "top.sch").string()), nullptr);
+    recordedWindows windows;
+    schedCompanion target(app, &windows);
+    EXPECT_EQ(companion::dispatchCommand("Locate DEVICE x " + q(folder / "top.sch") + " X1.R2", &target).code,
+              0);
+    EXPECT_EQ(windows.shown, (std::vector<std::string>{"amp.sch p1: 1"}));
+    EXPECT_NE(app.findDocument((folder / "amp.sch").string()), nullptr);
+}
+
+TEST(selectionZoomBox, GrowsByATenthAndWidensNarrowBoxes) {
+    struct row {
+        zbox selection, expected;
+    };
+    const row rows[] = {
+        {{1000, 1000, 2000, 1500}, {900, 900, 2100, 1600}},  // a tenth of the larger side
+        {{1000, 1000, 1010, 1010}, {798, 798, 1198, 1198}},  // narrow: from 200 below, 400 wide
+        {{100, 100, 120, 130}, {0, 0, 400, 400}},            // low edge below 200: from 0
+        {{10, 5000, 20, 5800}, {0, 4920, 400, 5880}},        // one axis widened only
+        {{-50, -50, 1000, 1000}, {0, 0, 1105, 1105}},        // clipped at 0
+        {{2000, 2000, 2000, 2000}, {1798, 1798, 2198, 2198}} // a point: at least 2
+    };
+    for (const row& r : rows) {
+        const zbox box = selectionZoomBox(r.selection);
+        EXPECT_EQ(box, r.expected) << r.selection.x1 << "," << r.selection.y1;
+        EXPECT_LE(box.x1, std::max(r.selection.x1, 0));
+        EXPECT_GE(box.x2, r.selection.x2);
+        EXPECT_GE(box.x2 - box.x1, 400);
+    }
+}
+
+} // namespace
+} // namespace capture

@@ -1,0 +1,143 @@
+#include "capture/shell/wx_companion_windows.h"
+
+#include "capture/shell/main_frame.h"
+#include "capture/shell/sched_doc.h"
+#include "capture/wx_draw_window.h"
+
+#include <wx/weakref.h>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace capture {
+
+void wxCompanionWindows::bringForward() {
+    if (frame_.IsIconized())
+        frame_.Iconize(false);
+    frame_.Raise();
+}
+
+CChildFrame* wxCompanionWindows::windowFor(CVschedDoc& document, int pageNumber) {
+    std::vector<CChildFrame*> windows = frame_.windowsOf(document);
+    for (CChildFrame* w : windows)
+        if (w->view().currentPageNumber() == pageNumber)
+            return w;
+    // A window not painted yet shows no page: it is turned to this one.
+    for (CChildFrame* w : windows)
+        if (w->view().currentPageNumber() == 0 && w->showPageNow(pageNumber) == 0)
+            return w;
+    frame_.openWindow(document);
+    for (CChildFrame* w : frame_.windowsOf(document))
+        if (std::find(windows.begin(), windows.end(), w) == windows.end())
+            return w->showPageNow(pageNumber) == 0 ? w : nullptr;
+    return nullptr;
+}
+
+namespace {
+
+// The window fits the zoom box's width; the selection's centre is then put in the middle, so
+// that it stays in sight in a window wider than it is tall. A window opened just now has its
+// size only once the toolkit laid it out: it zooms again then.
+void zoomToSelection(CChildFrame& window, const zbox& bounds) {
+    const auto zoom = [bounds](CChildFrame& w) {
+        w.view().zoomArea(selectionZoomBox(bounds));
+        w.view().panTo(zpoint{(bounds.x1 + bounds.x2) / 2, (bounds.y1 + bounds.y2) / 2});
+        w.drawWindow().Refresh(false);
+        if (auto* main = dynamic_cast<CMainFrame*>(w.GetMDIParent()))
+            main->updateStatusBar();
+    };
+    zoom(window);
+    wxWeakRef<CChildFrame> later(&window);
+    window.CallAfter([later, zoom] {
+        if (later)
+            zoom(*later);
+    });
+}
+
+} // namespace
+
+bool wxCompanionWindows::editing() {
+    for (const auto& doc : frame_.app().documents())
+        for (CChildFrame* w : frame_.windowsOf(*doc))
+            if (!w->commandFacts().idle)
+                return true;
+    return false;
+}
+
+bool wxCompanionWindows::showSelected(const std::vector<companionHit>& hits) {
+    // The hits by window, in the order their pages were first met.
+    std::vector<std::pair<CChildFrame*, std::vector<schitem*>>> byWindow;
+    std::map<std::pair<CVschedDoc*, int>, size_t> slot;
+    for (const companionHit& hit : hits) {
+        const auto key = std::make_pair(hit.document, hit.pageNumber);
+        auto at = slot.find(key);
+        if (at == slot.end()) {
+            CChildFrame* w = windowFor(*hit.document, hit.pageNumber);
+            if (!w)
+                continue;
+            at = slot.emplace(key, byWindow.size()).first;
+            byWindow.push_back({w, {}});
+        }
+        byWindow[at->second].second.push_back(hit.item);
+    }
+    bool taken = true;
+    for (auto& [window, items] : byWindow) {
+        windowInputHandler* editor = window->inputHandler();
+        zbox bounds{};
+        if (!editor || !editor->selectItems(items, true, &bounds)) {
+            taken = false;
+            continue;
+        }
+        zoomToSelection(*window, bounds);
+        window->drawWindow().Refresh(false);
+    }
+    if (!byWindow.empty()) {
+        byWindow.front().first->Activate();
+        for (const auto& [window, items] : byWindow)
+            frame_.updateFrameCounts(window->document());
+        frame_.updateStatusBar();
+    }
+    return taken;
+}
+
+void wxCompanionWindows::clearSelections(CVschedDoc& document) {
+    for (CChildFrame* w : frame_.windowsOf(document))
+        if (windowInputHandler* editor = w->inputHandler())
+            editor->selectItems({}, true, nullptr);
+}
+
+void wxCompanionWindows::redraw(CVschedDoc& document) {
+    for (CChildFrame* w : frame_.windowsOf(document))
+        w->drawWindow().Refresh(false);
+}
+
+void wxCompanionWindows::showPoint(CVschedDoc& document, int pageNumber, const zpoint& at) {
+    // One place at a time: a window of the document that shows another page is turned to this
+    // one rather than a window opened for each place gone to.
+    CChildFrame* w = nullptr;
+    for (CChildFrame* shown : frame_.windowsOf(document))
+        if (shown->view().currentPageNumber() == pageNumber)
+            w = shown;
+    if (!w) {
+        CChildFrame* active = frame_.activeChild();
+        std::vector<CChildFrame*> mine = frame_.windowsOf(document);
+        if (active && &active->document() == &document)
+            w = active;
+        else if (!mine.empty())
+            w = mine.front();
+        if (w && w->showPageNow(pageNumber) != 0)
+            w = nullptr;
+    }
+    if (!w)
+        w = windowFor(document, pageNumber);
+    if (!w)
+        return;
+    w->Activate();
+    w->view().panTo(at);
+    w->drawWindow().Refresh(false);
+    frame_.updateFrameCounts(document);
+    frame_.updateStatusBar();
+}
+
+} // namespace capture
