@@ -10,6 +10,9 @@
 #include "capture/shell/view_commands.h"
 #include "graphics/geometry.h"
 
+#include <optional>
+#include <string>
+
 namespace capture {
 
 struct windowMouse {
@@ -49,6 +52,9 @@ public:
     // A command of the view's table, enabled by its rule, offered before the view or the frame
     // runs it: the editor runs the editing commands (and its own Save); true when it ran it.
     virtual bool runCommand(int /*command*/) { return false; }
+    // The hierarchy part of the window's title when the window stands in a chain of levels
+    // pushed into (every level's name and separator); none leaves the design's own.
+    virtual std::optional<std::string> hierarchyText() const { return std::nullopt; }
 };
 
 } // namespace capture

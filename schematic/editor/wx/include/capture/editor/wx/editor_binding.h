@@ -49,6 +49,7 @@ public:
     // window's editor state; the window comes to the front; it closes after the command.
     schState* pushInto(const std::string& childPath) override;
     void activateWindow() override;
+    void refreshTitle() override;
     void closeWindow() override;
 
 private:
@@ -76,6 +77,7 @@ public:
     bool onKey(int modifiers, int key) override;
     selectionFacts commandFacts() const override;
     bool runCommand(int command) override;
+    std::optional<std::string> hierarchyText() const override;
 
 private:
     // Runs a step of the editor with the window's environment current, and repaints after it.
