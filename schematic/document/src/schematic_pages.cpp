@@ -6,6 +6,7 @@
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
 #include "capture/cfg_keys.h"
+#include "capture/copper.h"
 #include "capture/design_document.h"
 #include "capture/document_strings.h"
 #include "capture/error_reporter.h"
@@ -27,6 +28,21 @@
 namespace capture {
 
 namespace {
+
+// The highest id an item or a wire or bus segment of the page carries.
+uint32_t highestItemId(const page& pg) {
+    uint32_t highest = 0;
+    for (int i = 0; i < page::kListCount; ++i) {
+        constPageItemListIter it(pg.listAt(i));
+        for (const schitem* item = it.first(1); item; item = it.next(1)) {
+            highest = std::max(highest, item->id);
+            const copper* c = item->getCopperConst();
+            for (const list2pNode* n = c ? c->segments.head : nullptr; n; n = n->next)
+                highest = std::max(highest, static_cast<const schitem*>(n->item)->id);
+        }
+    }
+    return highest;
+}
 
 void setDecimalAttribute(page& pg, int kind, int value) {
     char text[16];
@@ -116,6 +132,11 @@ int schematic::loadPage(int number, page** out, int withResults) {
         pg = entry->adoptPage(std::make_unique<page>(this, entry));
         refreshLoadedPages();
         result = pg->load();
+        // A file written elsewhere may give a next-item number at or below an id its pages
+        // already use: new items must never take such an id again.
+        const uint32_t highest = highestItemId(*pg);
+        if (highest >= nextItemId && highest < UINT32_MAX)
+            nextItemId = highest + 1;
         // A read that failed at a text which is no page section at all was sent to the wrong
         // place by the index: that is a damaged index, which loadPageChecked mends.
         if (result == pageerr::invalidFormat && textInDesignFile(*entry) &&

@@ -1,20 +1,25 @@
 // A design's header sections kept through load and save, its libraries, the list of open
 // designs and the navigation tree, over the bundled three-page example.
 #include "capture/cfg_keys.h"
+#include "capture/copper.h"
 #include "capture/design_document.h"
 #include "capture/document_strings.h"
 #include "capture/page.h"
 #include "capture/page_item_list.h"
+#include "capture/part.h"
 #include "capture/schematic.h"
-#include "capture/schitem.h"
 #include "capture/schematic_list_mgr.h"
 #include "capture/schematic_tree.h"
+#include "capture/schitem.h"
 #include "capture/target_attr.h"
+#include "schematic_file_check.h"
 
 #include <gtest/gtest.h>
 #include <tsn_test/support.h>
 
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -195,6 +200,66 @@ TEST_F(DocumentDesign, APageCopiedFromAnotherDesignTakesNewIdsAndLeavesTheSource
     ASSERT_EQ(reread.load(copy.c_str()), 0);
     ASSERT_EQ(reread.loadPage(1, &copied, 0), 0);
     EXPECT_EQ(copied->parts.count(), 2);
+}
+
+// Every id an item or a segment carries over all pages of the design; a repeated id is counted
+// once more in the second result.
+std::pair<std::set<uint32_t>, int> designIds(schematic& design) {
+    std::set<uint32_t> ids;
+    int repeats = 0;
+    auto take = [&](uint32_t id) { repeats += ids.insert(id).second ? 0 : 1; };
+    for (int number = 1; number <= design.pageCount(); ++number) {
+        page* pg = nullptr;
+        EXPECT_EQ(design.loadPage(number, &pg, 0), 0);
+        for (int i = 0; pg && i < page::kListCount; ++i) {
+            pageItemListIter it(pg->listAt(i));
+            for (schitem* item = it.first(1); item; item = it.next(1)) {
+                take(item->id);
+                const copper* c = item->getCopperConst();
+                for (const list2pNode* n = c ? c->segments.head : nullptr; n; n = n->next)
+                    take(static_cast<const schitem*>(n->item)->id);
+            }
+        }
+    }
+    return {ids, repeats};
+}
+
+TEST_F(DocumentDesign, ANextItemNumberBelowTheIdsInUseHandsOutNoIdTwice) {
+    // Written elsewhere: the header's next-item number lies below ids the pages carry.
+    std::string text = tsn::test::readFile(file);
+    text = std::regex_replace(text, std::regex("\nu [0-9]+\n"), "\nu 2\n");
+    tsn::test::writeFile(file, text);
+
+    schematic design;
+    ASSERT_EQ(design.load(file.c_str()), 0);
+    const auto [before, repeatsBefore] = designIds(design);
+    ASSERT_EQ(repeatsBefore, 0);
+    ASSERT_GT(*before.rbegin(), 2u);
+    EXPECT_GT(design.nextItemId, *before.rbegin());
+
+    page* first = nullptr;
+    ASSERT_EQ(design.loadPage(1, &first, 0), 0);
+    pageItemListIter it(&first->parts);
+    auto* model = static_cast<part*>(it.first(1));
+    ASSERT_NE(model, nullptr);
+    auto* added = new part("R", model->getSymbol(), "h", 900, 900, first->newItemId(), first);
+    ASSERT_EQ(added->addToPage(first, nullptr), 0);
+    first->markModified(1);
+    EXPECT_EQ(before.count(added->id), 0u) << "the new part took id " << added->id << ", already in use";
+
+    const std::string saved = (work.path() / "saved.sch").string();
+    ASSERT_EQ(design.save(saved.c_str()), 0);
+    const auto check = capture::test::checkSchematicFile(saved);
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    schematic reread;
+    ASSERT_EQ(reread.load(saved.c_str()), 0);
+    const auto [after, repeatsAfter] = designIds(reread);
+    EXPECT_EQ(repeatsAfter, 0);
+    EXPECT_EQ(after.size(), before.size() + 1);
+    std::smatch header;
+    const std::string savedText = tsn::test::readFile(saved);
+    ASSERT_TRUE(std::regex_search(savedText, header, std::regex("\\nu ([0-9]+)\\n")));
+    EXPECT_GT(std::stoul(header[1]), *after.rbegin()) << "the saved next-item number lies above every id";
 }
 
 TEST_F(DocumentDesign, ANewDesignAppearsOnTheDiskWithItsFirstSave) {

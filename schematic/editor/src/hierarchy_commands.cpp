@@ -1,6 +1,7 @@
 // Push, Pop and Top: the windows of a descent into the hierarchy and their levels.
 #include "capture/editor/sch_act.h"
 #include "capture/editor/sch_commands.h"
+#include "capture/editor/where_dialog.h"
 #include "capture/error_reporter.h"
 #include "capture/page.h"
 #include "capture/part.h"
@@ -65,6 +66,12 @@ std::unique_ptr<editorState> schState::copyState() const {
                                            stored.empty() ? stored : platform::toNativePath(stored).string());
 }
 
+std::optional<std::string> schState::levelHierarchyText() const {
+    if (!level || level->kind() != levelKind::schematic)
+        return std::nullopt;
+    return level->path().toString();
+}
+
 schState::~schState() {
     if (!level)
         return;
@@ -103,10 +110,39 @@ int schCommands::pushIntoPart(schState& state) {
         level->pushedItem = static_cast<int>(p->id);
         level->pushedBlock = static_cast<int>(p->id);
         level->setDirectory(childPath.parent_path().string());
+        // The instance's path: the path of the level pushed from (the design's own at a root)
+        // and the part's reference.
+        hierPath path(&from.path());
+        if (path.empty())
+            p->childInstancePath(state.currentSchematic(), path);
+        else {
+            path.pushLevel(p->getRefdes());
+            if (state.currentSchematic() && state.currentSchematic()->isXilinxImplementation())
+                path.setLastSeparator('/');
+        }
+        level->setPath(path);
         pushed->level = level;
+        pushed->host().refreshTitle();
         return 0;
     }
     return 1;
+}
+
+whereRecord whereRecordOf(const schState& state) {
+    whereRecord record;
+    const schematic* sch = state.currentSchematic();
+    if (sch)
+        record.schematicPath = platform::toNativePath(sch->filePath).string();
+    record.levelNames = levelNames(state.level);
+    const std::optional<std::string> levelPath = state.levelHierarchyText();
+    record.hierarchyPath = levelPath ? *levelPath : sch ? sch->hierarchy.toString() : std::string();
+    return record;
+}
+
+int schCommands::showWhere(schState& state) {
+    mgrWhere dialog(whereRecordOf(state));
+    dialog.run();
+    return 0;
 }
 
 int schCommands::popLevel(schState& state) {

@@ -287,6 +287,10 @@ bool schCommands::run(schAct& act, int id) {
         popToTop(s);
         repeatable = false;
         break;
+    case editcmd::where:
+        showWhere(s);
+        repeatable = false;
+        break;
     case editcmd::replacePart:
         replacePart(act);
         repeatable = false;

@@ -5,6 +5,7 @@
 #include "capture/attr_list.h"
 #include "capture/editor/sch_act.h"
 #include "capture/editor/sch_commands.h"
+#include "capture/editor/where_dialog.h"
 #include "capture/gr_window.h"
 #include "capture/page.h"
 #include "capture/shell/sched_doc.h"
@@ -112,6 +113,12 @@ TEST_F(hierarchyLevels, PushPopAndTopFollowTheLevels) {
     ASSERT_TRUE(amp.st().level->instanceText().has_value());
     EXPECT_EQ(*amp.st().level->instanceText(), "1;" + x1 + ":") << "X1 on page 1";
     EXPECT_EQ(levelNames(amp.st().level).size(), 2u);
+    // The title's hierarchy part names the instance, from the root down.
+    EXPECT_EQ(amp.st().levelHierarchyText(), std::optional<std::string>("X1."));
+    EXPECT_EQ(amp.host.titlesRefreshed, 1);
+    EXPECT_EQ(top.st().levelHierarchyText(), std::optional<std::string>(""));
+    EXPECT_EQ(pushFrom(amp).st().levelHierarchyText(), std::optional<std::string>("X1.X1."));
+    windows.pop_back();
 
     // Pop shows the window pushed from.
     commands.run(*amp.act, editcmd::pop);
@@ -150,6 +157,37 @@ TEST_F(hierarchyLevels, PopAfterTheWindowAboveClosedBringsNothingBack) {
     EXPECT_EQ(commands.popLevel(third.st()), 1);
     EXPECT_EQ(window(0).host.activated, 0);
     EXPECT_TRUE(editorFacts(third.st()).hasEditLevel) << "the level stays, without its window";
+}
+
+TEST_F(hierarchyLevels, WhereShowsTheDesignItsInstancePathAndTheLevelsPushedInto) {
+    levelWindowHarness& amp = pushFrom(window(0));
+    scriptedDialogHost dialogs;
+    dialogHost* previous = setDialogHost(&dialogs);
+    std::string schematicText, pathText;
+    std::vector<std::string> rows;
+    bool editable = true;
+    dialogs.push([&](dialog& d) {
+        schematicText = d.getItemText(whereid::currentSchematic);
+        pathText = d.getItemText(whereid::hierarchyPath);
+        for (int i = 0; i < d.listCount(whereid::levels); ++i)
+            rows.push_back(d.listText(whereid::levels, i));
+        editable = d.isItemEnabled(whereid::currentSchematic) || d.isItemEnabled(whereid::hierarchyPath);
+        d.command(dlgid::ok);
+    });
+    EXPECT_TRUE(commands.run(*amp.act, editcmd::where));
+    setDialogHost(previous);
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{"Where"});
+    EXPECT_EQ(std::filesystem::path(schematicText).filename(), "level2.sch");
+    EXPECT_EQ(pathText, "X1.");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(std::filesystem::path(rows[0]).filename(), "top.sch");
+    EXPECT_EQ(std::filesystem::path(rows[1]).filename(), "level2.sch");
+    EXPECT_FALSE(editable) << "Where only shows";
+
+    // A window that was never pushed into: its own design, no levels.
+    const whereRecord top = whereRecordOf(window(0).st());
+    EXPECT_EQ(std::filesystem::path(top.schematicPath).filename(), "top.sch");
+    EXPECT_EQ(top.hierarchyPath, "");
 }
 
 } // namespace

@@ -90,7 +90,7 @@ const std::vector<viewCommand> theViewCommands = {
     {4872, "P&ush", false, R::push, M::navigate, E},
     {4873, "P&op", false, R::pop, M::navigate, E},
     {4874, "&Top", false, R::top, M::navigate, E},
-    {4875, "&Where", false, R::window, M::navigate, N},
+    {4875, "&Where", false, R::window, M::navigate, E},
     {33136, "Sheet (Shift+Enter)", false, R::sheet, M::none, Y},
     {33205, "", false, R::none, M::none, Y},
     {5121, "&Fit", false, R::window, M::zoom, Y},

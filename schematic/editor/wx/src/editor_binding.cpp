@@ -100,6 +100,10 @@ void wxEditorHost::activateWindow() {
     frame_->Activate();
 }
 
+void wxEditorHost::refreshTitle() {
+    frame_->updateTitle();
+}
+
 void wxEditorHost::closeWindow() {
     auto* main = dynamic_cast<CMainFrame*>(frame_->GetMDIParent());
     if (!main)
@@ -303,6 +307,10 @@ void editorBinding::showContextMenu(const zpoint& at) {
 
 selectionFacts editorBinding::commandFacts() const {
     return editorFacts(*act_->getState());
+}
+
+std::optional<std::string> editorBinding::hierarchyText() const {
+    return act_->getState()->levelHierarchyText();
 }
 
 bool editorBinding::runCommand(int command) {

@@ -6,6 +6,7 @@
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/editor/find_replace.h"
 #include "capture/editor/sch_commands.h"
+#include "capture/editor/where_dialog.h"
 #include "capture/editor/wx/editor_binding.h"
 #include "capture/page.h"
 #include "capture/shell/main_frame.h"
@@ -53,6 +54,32 @@ void answerFind(const std::string& property, const std::string& value, bool& loo
         }
         if (triesLeft > 0)
             answerFind(property, value, looked, triesLeft - 1);
+    });
+}
+
+// Reads the Where dialog's hierarchy path once it is up, takes its picture and presses OK.
+void answerWhere(std::string& pathShown, bool& looked, int triesLeft = 200) {
+    wxTheApp->CallAfter([&pathShown, &looked, triesLeft] {
+        for (wxWindow* top : wxTopLevelWindows) {
+            auto* d = dynamic_cast<wxDialog*>(top);
+            if (!d || !d->IsModal() || d->GetTitle() != "Where")
+                continue;
+            auto* path = dynamic_cast<wxTextCtrl*>(d->FindWindow(whereid::hierarchyPath));
+            auto* ok = dynamic_cast<wxButton*>(d->FindWindow(dlgid::ok));
+            if (!path || !ok)
+                return;
+            pathShown = path->GetValue().utf8_string();
+            d->Update();
+            settle(5);
+            clientShot(*d, tsn::test::artefactDir() / "where_dialog.png");
+            looked = true;
+            wxCommandEvent click(wxEVT_BUTTON, ok->GetId());
+            click.SetEventObject(ok);
+            ok->GetEventHandler()->ProcessEvent(click);
+            return;
+        }
+        if (triesLeft > 0)
+            answerWhere(pathShown, looked, triesLeft - 1);
     });
 }
 
@@ -104,6 +131,7 @@ TEST(findWindow, FindTypedIntoItsDialogSelectsThePart) {
 TEST(findWindow, PushOpensThePartsSchematicAndPopAndTopComeBack) {
     windowSession window;
     ASSERT_TRUE(window.session.ok()) << "no display";
+    installWxDialogs();
     {
         tsn::test::TempDir dir;
         for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
@@ -130,6 +158,15 @@ TEST(findWindow, PushOpensThePartsSchematicAndPopAndTopComeBack) {
         EXPECT_EQ(amp->document().title(), "amp.sch");
         EXPECT_TRUE(viewCommandState(editcmd::pop, &amp->view(), amp->commandFacts(), true, true).enabled);
         clientShot(amp->drawWindow(), tsn::test::artefactDir() / "pushed_into_amp.png");
+        EXPECT_EQ(amp->GetTitle().utf8_string().rfind("X1. amp.sch  p.1", 0), 0u)
+            << "the title names the instance pushed into: " << amp->GetTitle();
+        std::string pathShown;
+        bool looked = false;
+        answerWhere(pathShown, looked);
+        frame->ProcessCommand(toolkitId(editcmd::where));
+        settle();
+        EXPECT_TRUE(looked) << "the Where dialog came up";
+        EXPECT_EQ(pathShown, "X1.");
 
         frame->ProcessCommand(toolkitId(editcmd::pop));
         settle();

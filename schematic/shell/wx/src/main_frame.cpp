@@ -280,7 +280,11 @@ CChildFrame::~CChildFrame() {
 void CChildFrame::updateTitle(int number) {
     if (number >= 0)
         titleNumber_ = number;
-    const wxString title = wxString::FromUTF8(windowTitleText(titleFactsOf(*doc_, *view_, titleNumber_)));
+    titleFacts facts = titleFactsOf(*doc_, *view_, titleNumber_);
+    if (input_)
+        if (std::optional<std::string> hierarchy = input_->hierarchyText())
+            facts.hierarchy = *hierarchy;
+    const wxString title = wxString::FromUTF8(windowTitleText(facts));
     if (GetTitle() != title)
         SetTitle(title);
 }

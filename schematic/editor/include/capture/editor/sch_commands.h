@@ -75,6 +75,7 @@ inline constexpr int find = 57636;
 inline constexpr int push = 4872;
 inline constexpr int pop = 4873;
 inline constexpr int top = 4874;
+inline constexpr int where = 4875;
 inline constexpr int replacePart = 57641;
 inline constexpr int blockToPart = 4369;
 inline constexpr int symbolize = 4106;
@@ -189,6 +190,9 @@ public:
     // Top: the windows pushed into on the way up close (asking 29144 when there are several;
     // No closes only this one) and the top window comes to the front.
     int popToTop(schState& state);
+    // Where: the design the window shows, its instance path and the levels pushed into, in
+    // the "Where" dialog (`whereRecordOf` gathers them).
+    int showWhere(schState& state);
 
     // Convert Block: each selected block becomes a part of a symbol built from it, named by
     // the user and stored in a library the user chooses (joined to the design's libraries);

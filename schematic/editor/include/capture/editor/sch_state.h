@@ -9,6 +9,7 @@
 #include "capture/shell/edit_level.h"
 #include "graphics/geometry.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,8 @@ public:
         return nullptr;
     }
     virtual void activateWindow() { ++activated; }
+    // The window's title is built again (its level changed).
+    virtual void refreshTitle() { ++titlesRefreshed; }
     virtual void closeWindow() { ++closed; }
     // A text typed for the Text command; false when cancelled.
     virtual bool askText(const std::string& /*title*/, std::string& /*text*/) { return false; }
@@ -126,6 +129,7 @@ public:
     std::string lastPush;
     int propertiesPaneShown = 0;
     int activated = 0;
+    int titlesRefreshed = 0;
     int closed = 0;
 };
 
@@ -142,6 +146,9 @@ public:
     std::unique_ptr<editorState> copyState() const override;
     editLevel* currentLevel() const override { return level; }
     editLevel* level = nullptr;
+    // The hierarchy text of the window's level (every level's name and separator from the
+    // root), when the window shows a schematic level.
+    std::optional<std::string> levelHierarchyText() const;
 
     CVschedDoc& document() { return *doc_; }
     schView& view() { return *view_; }

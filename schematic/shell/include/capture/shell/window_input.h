@@ -11,6 +11,8 @@
 #include "graphics/geometry.h"
 
 #include <vector>
+#include <optional>
+#include <string>
 
 namespace capture {
 
@@ -60,6 +62,9 @@ public:
     virtual bool selectItems(const std::vector<schitem*>& /*items*/, bool /*clearFirst*/, zbox* /*bounds*/) {
         return false;
     }
+    // The hierarchy part of the window's title when the window stands in a chain of levels
+    // pushed into (every level's name and separator); none leaves the design's own.
+    virtual std::optional<std::string> hierarchyText() const { return std::nullopt; }
 };
 
 } // namespace capture

@@ -49,6 +49,7 @@ public:
     // window's editor state; the window comes to the front; it closes after the command.
     schState* pushInto(const std::string& childPath) override;
     void activateWindow() override;
+    void refreshTitle() override;
     void closeWindow() override;
 
 private:
@@ -78,6 +79,7 @@ public:
     bool runCommand(int command) override;
     // A companion program's selection (companion_selection.cpp).
     bool selectItems(const std::vector<schitem*>& items, bool clearFirst, zbox* bounds) override;
+    std::optional<std::string> hierarchyText() const override;
 
 private:
     // Runs a step of the editor with the window's environment current, and repaints after it.
