@@ -382,6 +382,16 @@ bool wxDialogHost::getPosition(dialog& dlg, int& x, int& y) {
     return true;
 }
 
+int wxDialogHost::windowHeight(dialog& dlg) {
+    wxDialog* w = windowOf(dlg);
+    return w ? w->GetClientSize().y : dialogHost::windowHeight(dlg);
+}
+
+void wxDialogHost::setWindowHeight(dialog& dlg, int height) {
+    if (wxDialog* w = windowOf(dlg))
+        w->SetClientSize(w->GetClientSize().x, height);
+}
+
 void wxDialogHost::titleChanged(dialog& dlg) {
     if (wxDialog* w = windowOf(dlg))
         w->SetTitle(wxString::FromUTF8(dlg.title()));
