@@ -69,6 +69,9 @@ struct controlDef {
     bool notify = false;              // edits: changes and leaving reported (notifycode)
     int tabs = 0;                     // the tab strip on one of whose pages the control sits
     int page = -1;                    // ... and that page (-1: on the dialog itself)
+    // List boxes and labels: where the columns of a text with tabs begin, in dialog units from
+    // the text's left edge (none: a stop every 32 units).
+    std::vector<int> tabStops;
 
     // For templates written as lists: templateControl(...).drawn(entryLook::color).onPage(5, 1).
     controlDef& drawn(entryLook l) {
@@ -85,6 +88,10 @@ struct controlDef {
     }
     controlDef& reportingChanges() {
         notify = true;
+        return *this;
+    }
+    controlDef& withTabStops(std::vector<int> stops) {
+        tabStops = std::move(stops);
         return *this;
     }
     controlDef& onPage(int tabStrip, int pageIndex) {
