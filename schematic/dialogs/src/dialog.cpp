@@ -97,6 +97,15 @@ void scriptedDialogHost::pumpMessages() {
         input();
 }
 
+int dialogHost::windowHeight(dialog& dlg) {
+    return dlg.getTemplate().height;
+}
+
+int scriptedDialogHost::windowHeight(dialog& dlg) {
+    auto it = heights_.find(&dlg);
+    return it == heights_.end() ? dialogHost::windowHeight(dlg) : it->second;
+}
+
 void scriptedDialogHost::moveTo(dialog& dlg, int x, int y) {
     positions_[&dlg] = {x, y};
 }
@@ -224,6 +233,14 @@ void dialog::getPosition(int* x, int* y) {
     }
 }
 
+int dialog::windowHeight() {
+    return currentDialogHost().windowHeight(*this);
+}
+
+void dialog::setWindowHeight(int height) {
+    currentDialogHost().setWindowHeight(*this, height);
+}
+
 int dialog::initDialog(int windowNumber) {
     if (!built_) {
         store_.build(getTemplate());
@@ -333,6 +350,16 @@ void dialog::enableItem(int id, bool enable) {
 bool dialog::isItemEnabled(int id) const {
     const controlState* s = store_.find(id);
     return s && s->enabled;
+}
+
+void dialog::showItem(int id, bool show) {
+    store_.at(id).visible = show;
+    store_.touch(id);
+}
+
+bool dialog::isItemVisible(int id) const {
+    const controlState* s = store_.find(id);
+    return s && s->visible;
 }
 
 void dialog::limitText(int id, int characters) {

@@ -89,7 +89,8 @@ const dialogTemplate& mgrWizAddPins::getTemplate() const {
             add(201 + i, controlKind::radio, sides[i], 10 + 90 * i, 50, 80, 10);
             d.controls.push_back(
                 templateControl(401 + i, controlKind::listBox, "", 10 + 90 * i, 62, 85, 110));
-            d.controls.back().multiple = true;
+            // Name and number in columns; the full name stays out of sight.
+            d.controls.back().withTabStops({48, 200}).multiple = true;
         }
         add(104, controlKind::button, "&Change Pins...", 10, 180, 64, 14);
         add(105, controlKind::button, "De&lete Pins", 80, 180, 60, 14);

@@ -40,9 +40,12 @@ const dialogTemplate& mgrWizChgPins::getTemplate() const {
         auto add = [&d](int id, controlKind k, const char* text, int x, int y, int w, int h) {
             d.controls.push_back(templateControl(id, k, text, x, y, w, h));
         };
-        add(600, controlKind::label, "Name\tNo.\tType\tERC\tVisible\tFloat", 10, 6, 310, 10);
+        // The columns of the heading and the list line up.
+        const std::vector<int> columns = {60, 90, 128, 164, 194};
+        add(600, controlKind::label, "Name\tNo.\tType\tERC\tVisible\tFloat", 12, 6, 308, 10);
+        d.controls.back().withTabStops(columns);
         d.controls.push_back(templateControl(changeList, controlKind::listBox, "", 10, 18, 310, 90));
-        d.controls.back().multiple = true;
+        d.controls.back().withTabStops(columns).multiple = true;
         add(102, controlKind::button, "&Select All", 10, 112, 60, 14);
         add(103, controlKind::button, "&Unselect All", 76, 112, 60, 14);
         add(608, controlKind::label, "&Name:", 10, 136, 60, 10);

@@ -82,8 +82,9 @@ std::string freshWorkPath() {
     return {};
 }
 
-// A Browse button: the file chooser starts at the field's folder and its choice fills the field.
-void browseInto(dialog& page, int field, const char* title, const char* description, const char* pattern,
+// A Browse button: the file chooser starts at the field's folder and its choice fills the field;
+// false when nothing was chosen.
+bool browseInto(dialog& page, int field, const char* title, const char* description, const char* pattern,
                 bool mustExist) {
     fileChooserRequest r;
     r.title = title;
@@ -93,8 +94,10 @@ void browseInto(dialog& page, int field, const char* title, const char* descript
     r.initialName = typed.filename().string();
     r.defaultExtension = std::string(pattern).substr(2);
     r.filters = {{description, pattern}};
-    if (std::optional<std::string> chosen = runFileChooser(r))
+    std::optional<std::string> chosen = runFileChooser(r);
+    if (chosen)
         page.setItemText(field, *chosen);
+    return chosen.has_value();
 }
 
 void setPredefined(symdef& sym, int32_t kind, const std::string& value) {
@@ -132,8 +135,10 @@ int mgrWizChooseModelLib::onInitDialog() {
 }
 
 int mgrWizChooseModelLib::onButton(int id) {
-    if (id == 103)
-        browseInto(*this, 301, "Select a model library", "Model Libraries (*.lib)", "*.lib", true);
+    if (id == 103) {
+        browseInto(*this, 301, "Open Model Library to Convert", "Model Libraries (*.lib)", "*.lib", true);
+        focusItem(wizid::next, false);
+    }
     return 1;
 }
 
@@ -167,53 +172,110 @@ mgrWizChooseSymLib::~mgrWizChooseSymLib() {
         fs::remove(workPath);
 }
 
+// Folded, the page shows the library name and the first row of wizard buttons; unfolded, the
+// window grows by the factor in 609, the first row gives way to the base library choice, and a
+// second row of buttons stands at its foot.
 const dialogTemplate& mgrWizChooseSymLib::getTemplate() const {
-    static const dialogTemplate t = pageTemplate(
-        "DLGWIZ_CHOOSE_SYM_LIB", "Symbol Wizard: Select a symbol library", 150,
-        {{601, controlKind::label, "Which symbol library do you want to save your symbols to?", 10, 8, 300,
-          10},
-         {301, controlKind::edit, "", 10, 24, 230, 12},
-         {103, controlKind::button, "B&rowse", 246, 23, 60, 14},
-         {606, controlKind::label,
-          "The symbol wizard automatically creates symbols for all the models it recognizes. What do you "
-          "want to "
-          "base them on?",
-          10, 44, 300, 20},
-         {201, controlKind::radio, "Ferrisol's default symbols.", 10, 66, 300, 10},
-         {202, controlKind::radio,
-          "Symbols in an existing symbol library (enter the symbol library file name).", 10, 80, 300, 10},
-         {302, controlKind::edit, "", 20, 94, 220, 12},
-         {106, controlKind::button, "Browse", 246, 93, 60, 14}});
+    static const dialogTemplate t = [] {
+        dialogTemplate d = pageTemplate(
+            "DLGWIZ_CHOOSE_SYM_LIB", "Symbol Wizard: Select a symbol library", 110,
+            {{601, controlKind::label, "Which symbol library do you want to save your symbols to?", 10, 8,
+              300, 10},
+             {301, controlKind::edit, "", 10, 24, 230, 12},
+             {103, controlKind::button, "B&rowse", 246, 23, 60, 14},
+             {104, controlKind::button, "&Advanced Options >>", 10, 44, 90, 14},
+             {603, controlKind::separator, "", 10, 82, 300, 2},
+             {609, controlKind::label, "1.76", 0, 0, 0, 0},
+             {606, controlKind::label,
+              "The symbol wizard automatically creates symbols for all the models it recognizes. What do "
+              "you want to base them on?",
+              10, 72, 300, 20},
+             {201, controlKind::radio, "Ferrisol's default symbols.", 10, 98, 300, 10},
+             {202, controlKind::radio,
+              "Symbols in an existing symbol library (enter the symbol library file name).", 10, 112, 300,
+              10},
+             {302, controlKind::edit, "", 20, 127, 220, 12},
+             {106, controlKind::button, "Browse", 246, 126, 60, 14},
+             {614, controlKind::label, "For more information about symbol library requirements, click Help.",
+              20, 146, 290, 10}});
+        // The second row, at the foot of the unfolded window: it acts as the first.
+        const int w = 50, h = 14, y = 176;
+        const std::pair<int, const char*> second[] = {
+            {108, "< &Back"}, {107, "&Next >"}, {109, "Cancel"}, {111, "&Finish"}, {110, "&Help"}};
+        for (int i = 0; i < 5; ++i)
+            d.controls.push_back(templateControl(second[i].first, controlKind::button, second[i].second,
+                                                 d.width - (5 - i) * (w + 4), y, w, h));
+        return d;
+    }();
     return t;
 }
 
 int mgrWizChooseSymLib::onInitDialog() {
     mgrWiz::onInitDialog();
     enableItem(wizid::finish, false);
+    enableItem(111, false);
+    enableItem(110, isItemEnabled(wizid::help));
+    showItem(609, false);
+    if (collapsedHeight == 0)
+        collapsedHeight = windowHeight();
     limitText(301, 99);
     limitText(302, 1023);
     index_.reset();
     basePath = cfg::SymWizardBaseSymbolFile.c_str();
     setItemText(302, basePath);
     setItemText(301, symbolPath);
-    if (baseChoice == 0)
-        baseChoice = basePath.empty() ? 201 : 202;
-    checkButton(201, baseChoice == 201);
-    checkButton(202, baseChoice == 202);
-    enableItem(302, baseChoice == 202);
     focusItem(301, true);
+    showAdvanced(expanded != 0);
     return 0;
 }
 
+void mgrWizChooseSymLib::showAdvanced(bool on) {
+    expanded = on ? 1 : 0;
+    for (int id : {104, wizid::back, wizid::next, wizid::cancel, wizid::finish, wizid::help, 603})
+        showItem(id, !on);
+    for (int id : {606, 201, 202, 302, 106, 614, 107, 108, 109, 110, 111})
+        showItem(id, on);
+    if (!on) {
+        setWindowHeight(collapsedHeight);
+        return;
+    }
+    const std::string base = getItemText(302);
+    const bool blank = base.find_first_not_of(" \t") == std::string::npos;
+    chooseBase(!blank && baseChoice != 201 ? 202 : 201);
+    const double factor = std::strtod(getItemText(609).c_str(), nullptr);
+    setWindowHeight(factor > 0 ? static_cast<int>(collapsedHeight * factor) : collapsedHeight);
+}
+
+void mgrWizChooseSymLib::chooseBase(int id) {
+    baseChoice = id;
+    checkButton(201, id == 201);
+    checkButton(202, id == 202);
+    enableItem(302, id == 202);
+    enableItem(614, id == 202);
+}
+
 int mgrWizChooseSymLib::onButton(int id) {
-    if (id == 201 || id == 202) {
-        baseChoice = id;
-        checkButton(201, id == 201);
-        checkButton(202, id == 202);
-        enableItem(302, id == 202);
-    } else if (id == 103 || id == 106) {
-        browseInto(*this, id == 103 ? 301 : 302, "Select a symbol library", "Symbol Libraries (*.slb)",
-                   "*.slb", id == 106);
+    static const std::map<int, int> secondRow = {
+        {107, wizid::next}, {108, wizid::back}, {109, wizid::cancel}, {110, wizid::help}};
+    if (auto it = secondRow.find(id); it != secondRow.end()) {
+        command(it->second);
+    } else if (id == 104) {
+        showAdvanced(true);
+    } else if (id == 201 || id == 202) {
+        chooseBase(id);
+    } else if (id == 103) {
+        browseInto(*this, 301, "Open Symbol Library for New Symbols", "Symbol Libraries (*.slb)", "*.slb",
+                   false);
+        focusItem(wizid::next, false);
+    } else if (id == 106) {
+        if (browseInto(*this, 302, "Open Symbol Template library", "Symbol Libraries (*.slb)", "*.slb",
+                       true)) {
+            const std::string base = getItemText(302);
+            basePath = completedPath(base, ".slb");
+            cfg::SymWizardBaseSymbolFile.set(basePath.c_str());
+            chooseBase(base.find_first_not_of(" \t") == std::string::npos ? 201 : 202);
+        }
+        focusItem(wizid::next, false);
     }
     return 1;
 }

@@ -51,9 +51,12 @@ const dialogTemplate& mgrWizReviewPins::getTemplate() const {
             "attributes.",
             10, 6, 310, 18);
         add(620, controlKind::groupLabel, "&Pin List", 10, 26, 310, 10);
-        add(601, controlKind::label, "Side\tName\tNo.\tType\tERC\tVisible\tFloat", 10, 38, 310, 10);
+        // The columns of the heading and the list line up.
+        const std::vector<int> columns = {30, 84, 108, 146, 182, 212, 400};
+        add(601, controlKind::label, "Side\tName\tNo.\tType\tERC\tVisible\tFloat", 12, 38, 308, 10);
+        d.controls.back().withTabStops(columns);
         d.controls.push_back(templateControl(reviewList, controlKind::listBox, "", 10, 50, 310, 110));
-        d.controls.back().multiple = true;
+        d.controls.back().withTabStops(columns).multiple = true;
         add(103, controlKind::button, "&Change Pins...", 10, 166, 64, 14);
         add(104, controlKind::button, "&Select All", 80, 166, 60, 14);
         add(105, controlKind::button, "&Unselect All", 146, 166, 60, 14);

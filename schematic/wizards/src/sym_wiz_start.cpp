@@ -7,6 +7,7 @@
 #include "capture/string_table.h"
 #include "capture/wizards/sym_wiz_model_pages.h"
 #include "capture/wizards/sym_wiz_pages.h"
+#include "capture/wizards/symbol_preview.h"
 #include "capture/zpath.h"
 #include "capture/zrect.h"
 
@@ -234,7 +235,27 @@ int mgrWizSelShape::onInitDialog() {
     // The choice made on leaving the page is the only body.
     state_->symbol->clearGraphics();
     state_->changed();
+    showPreview();
     return 0;
+}
+
+void mgrWizSelShape::showPreview() {
+    preview_.reset();
+    const int shape = chosenShape();
+    if (shape != symshape::other) {
+        // A tall rectangle for Rectangular, a square for Square, in the symbols' colour.
+        preview_ = std::make_unique<symdef>("");
+        const int32_t w = shape == symshape::square ? 140 : 80;
+        const int32_t h = shape == symshape::square ? 140 : 160;
+        preview_->addGraphic(std::make_unique<zrect>(0, 0, w, h, LAYER_SYMBOLS));
+    } else if (symdef* chosen = nullptr; shapes_ && !selectedShapeName().empty() &&
+                                         shapes_->findSymbol(selectedShapeName().c_str(), &chosen) == 0 &&
+                                         chosen) {
+        preview_ = std::make_unique<symdef>("");
+        preview_->copyGraphicsFrom(*chosen, nullptr);
+        preview_->origin = chosen->origin;
+    }
+    showSymbolPicture(*this, 104, preview_.get());
 }
 
 int mgrWizSelShape::chosenShape() const {
@@ -296,6 +317,8 @@ int mgrWizSelShape::onButton(int id) {
         if (id == 203 && listSelection(401) < 0 && listCount(401) > 0)
             listSelect(401, 0);
     }
+    if ((id >= 201 && id <= 203) || id == 401)
+        showPreview();
     return 1;
 }
 

@@ -297,5 +297,83 @@ TEST(SymbolWizardModelChain, BrowseFillsTheModelLibraryField) {
     EXPECT_EQ(asked[0].filters.at(0).second, "*.lib");
 }
 
+// The symbol library page folds its base library choice away until "Advanced Options >>": the
+// window grows by the factor in 609, the second row of buttons takes over, and the radio
+// buttons follow what 302 holds; the page comes back unfolded after Back.
+TEST(SymbolWizardModelChain, AdvancedOptionsUnfoldTheBaseLibraryChoice) {
+    struct row {
+        const char* remembered;
+        int checkedAfterUnfold;
+    };
+    for (const row c : {row{"", 201}, row{"/libs/base.slb", 202}, row{"   ", 201}}) {
+        SCOPED_TRACE(c.remembered);
+        tsn::test::TempDir dir;
+        tsn::test::writeFile(dir / "vendor.lib", vendorLibrary);
+        session s;
+        cfg::SymWizardBaseSymbolFile.set(c.remembered);
+        symCreateWiz wiz;
+        s.host.push([](dialog& d) {
+            d.command(201);
+            d.command(wizid::next);
+        });
+        s.host.push(fillAndPress({{301, (dir / "vendor.lib").string()}}, wizid::next));
+        int collapsed = 0;
+        s.host.push([&](dialog& d) {
+            collapsed = d.windowHeight();
+            for (int id : {606, 201, 202, 302, 106, 614, 107, 108, 609})
+                EXPECT_FALSE(d.isItemVisible(id)) << id;
+            EXPECT_TRUE(d.isItemVisible(wizid::next));
+            d.command(104);
+            EXPECT_EQ(d.windowHeight(), static_cast<int>(collapsed * 1.76));
+            EXPECT_FALSE(d.isItemVisible(104));
+            EXPECT_FALSE(d.isItemVisible(wizid::next));
+            EXPECT_TRUE(d.isItemVisible(107));
+            EXPECT_TRUE(d.isItemVisible(614));
+            EXPECT_EQ(d.isButtonChecked(c.checkedAfterUnfold), 1);
+            EXPECT_EQ(d.isItemEnabled(302), c.checkedAfterUnfold == 202);
+            EXPECT_EQ(d.isItemEnabled(614), c.checkedAfterUnfold == 202);
+            d.setItemText(302, ""); // clearing the field leaves the radio buttons alone
+            EXPECT_EQ(d.isButtonChecked(c.checkedAfterUnfold), 1);
+            d.command(107); // the second row's Next
+        });
+        s.host.push(press(wizid::back));
+        s.host.push([&](dialog& d) {
+            EXPECT_TRUE(d.isItemVisible(302)) << "back as it was left";
+            EXPECT_EQ(d.windowHeight(), static_cast<int>(collapsed * 1.76));
+            d.command(109); // the second row's Cancel
+        });
+        EXPECT_EQ(wiz.run(), wizout::cancel);
+        EXPECT_FALSE(fs::exists(dir / "vendor.slb"));
+    }
+}
+
+// "Browse" beside 302 sets the radio buttons from the name chosen and remembers it.
+TEST(SymbolWizardModelChain, BrowseForABaseLibraryChoosesAndRemembersIt) {
+    tsn::test::TempDir dir;
+    tsn::test::writeFile(dir / "vendor.lib", vendorLibrary);
+    session s;
+    cfg::SymWizardBaseSymbolFile.set("");
+    const std::string chosen = (dir / "base.slb").string();
+    const fileChooser old =
+        setFileChooser([&](const fileChooserRequest&) { return std::optional<std::string>(chosen); });
+    symCreateWiz wiz;
+    s.host.push([](dialog& d) {
+        d.command(201);
+        d.command(wizid::next);
+    });
+    s.host.push(fillAndPress({{301, (dir / "vendor.lib").string()}}, wizid::next));
+    s.host.push([&](dialog& d) {
+        d.command(104);
+        EXPECT_EQ(d.isButtonChecked(201), 1);
+        d.command(106);
+        EXPECT_EQ(d.isButtonChecked(202), 1);
+        EXPECT_TRUE(d.isItemEnabled(302));
+        EXPECT_EQ(std::string(cfg::SymWizardBaseSymbolFile.c_str()), chosen);
+        d.command(wizid::cancel);
+    });
+    EXPECT_EQ(wiz.run(), wizout::cancel);
+    setFileChooser(old);
+}
+
 } // namespace
 } // namespace capture

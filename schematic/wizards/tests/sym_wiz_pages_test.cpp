@@ -4,6 +4,7 @@
 #include "wizard_session.h"
 
 #include "capture/cfg_keys.h"
+#include "capture/wizards/symbol_preview.h"
 #include "capture/zpath.h"
 
 #include <tsn_test/support.h>
@@ -414,6 +415,57 @@ TEST(SymbolWizardShapePage, BodiesAreReplacedAndOtherNeedsTheShapesLibrary) {
         EXPECT_EQ(state.symbol->graphics.size(), shape->graphics.size());
     }
     cfg::LIBPATH.set(savedPath.c_str());
+}
+
+// The shape page's picture follows the radio buttons and the list: a tall rectangle, a square,
+// the chosen shape's graphics without its pins, and nothing for "Other" without a selection.
+TEST(SymbolWizardShapePage, ThePictureFollowsTheChoice) {
+    tsn::test::TempDir dir;
+    const std::string savedPath = cfg::LIBPATH.c_str();
+    cfg::LIBPATH.set(dir.path().string().c_str());
+    fs::copy_file(tsn::test::projectDir() / "data" / "Tessarine" / "1.1" / "library" / "sample.slb",
+                  dir / "wizard.slb");
+    struct shown {
+        int button;
+        size_t graphics, pins;
+        int32_t width, height; // of the graphics; -1 for an empty picture
+    };
+    std::vector<shown> pictures;
+    const symbolPictureSink old = setSymbolPictureSink([&](dialog&, int button, const symdef* sym) {
+        zbox e{};
+        if (!sym || sym->extent(e, false))
+            pictures.push_back({button, 0, 0, -1, -1});
+        else
+            pictures.push_back({button, sym->graphics.size(), sym->pins.size(), e.x2 - e.x1, e.y2 - e.y1});
+    });
+    session s;
+    symWizState state;
+    mgrWizSelShape page(&state);
+    size_t shapeGraphics = 0;
+    s.host.push([&](dialog& d) {
+        d.checkButton(202, 1);
+        d.command(202);
+        d.checkButton(203, 1);
+        d.command(203); // selects the first shape
+        symdef* shape = nullptr;
+        ASSERT_EQ(page.shapes()->findSymbol(d.listText(401, d.listSelection(401)).c_str(), &shape), 0);
+        shapeGraphics = shape->graphics.size();
+        d.listSelect(401, -1);
+        d.command(401, notifycode::selectionChange);
+        d.command(wizid::cancel);
+    });
+    page.run();
+    setSymbolPictureSink(old);
+    cfg::LIBPATH.set(savedPath.c_str());
+    ASSERT_EQ(pictures.size(), 4u);
+    for (const shown& p : pictures)
+        EXPECT_EQ(p.button, 104);
+    EXPECT_EQ(pictures[0].width * 2, pictures[0].height) << "Rectangular: a tall rectangle";
+    EXPECT_EQ(pictures[1].width, pictures[1].height) << "Square";
+    EXPECT_GT(pictures[1].width, 0);
+    EXPECT_EQ(pictures[2].graphics, shapeGraphics);
+    EXPECT_EQ(pictures[2].pins, 0u) << "the shape is shown without its pins";
+    EXPECT_EQ(pictures[3].width, -1) << "Other without a selection: an empty picture";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "control_widgets.h"
+#include "tabbed_text.h"
 
 #include "capture/dialogs/wx_visual_styles.h"
 
@@ -282,7 +283,7 @@ private:
             }
             dc.SetTextForeground(
                 wxSystemSettings::GetColour(chosen ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_LISTBOXTEXT));
-            dc.DrawText(wxString::FromUTF8(page[p].text), r.x + 3, r.y + 2);
+            drawTabbedText(dc, *GetParent(), page[p].text, r.x + 3, r.y + 2, l->tabStops());
         }
     }
 

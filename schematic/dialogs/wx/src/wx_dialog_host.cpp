@@ -1,6 +1,7 @@
 #include "capture/dialogs/wx_dialog_host.h"
 
 #include "control_widgets.h"
+#include "tabbed_text.h"
 
 #include "capture/dialogs/app_env.h"
 #include "capture/dialogs/choosers.h"
@@ -74,6 +75,12 @@ private:
         const wxSize size = ConvertDialogToPixels(wxSize(c.width, c.height));
         const wxString text = wxString::FromUTF8(c.text);
         const int wid = c.id > 0 && c.id < 0x7000 ? c.id : wxID_ANY;
+        // Lists and headings in columns.
+        if (wxWindow* tabbed = wxui::makeTabbedWidget(this, dlg_, c, at, size,
+                                                      [this](int id, int code) { commandFrom(id, code); })) {
+            widgets_[c.id] = tabbed;
+            return;
+        }
         wxWindow* w = nullptr;
         switch (c.kind) {
         case controlKind::button:
@@ -192,7 +199,7 @@ private:
         wxWindow* w = it->second;
         w->Enable(s->enabled);
         w->Show(s->visible);
-        if (wxui::showControlState(w, dlg_, id, *s)) {
+        if (wxui::showTabbedState(w, *s) || wxui::showControlState(w, dlg_, id, *s)) {
             // a control with logic or drawn entries: shown by its own widget
         } else if (auto* t = dynamic_cast<wxTextCtrl*>(w)) {
             if (t->GetValue().utf8_string() != s->text)
@@ -380,6 +387,16 @@ bool wxDialogHost::getPosition(dialog& dlg, int& x, int& y) {
         return false;
     w->GetPosition(&x, &y);
     return true;
+}
+
+int wxDialogHost::windowHeight(dialog& dlg) {
+    wxDialog* w = windowOf(dlg);
+    return w ? w->GetClientSize().y : dialogHost::windowHeight(dlg);
+}
+
+void wxDialogHost::setWindowHeight(dialog& dlg, int height) {
+    if (wxDialog* w = windowOf(dlg))
+        w->SetClientSize(w->GetClientSize().x, height);
 }
 
 void wxDialogHost::titleChanged(dialog& dlg) {

@@ -6,7 +6,11 @@
 #include "capture/dialogs/file_choosers.h"
 #include "capture/dialogs/wx_dialog_host.h"
 
+#include "window_shots.h"
+
 #include "platform/ui/toolkit.h"
+
+#include <tsn_test/support.h>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -16,6 +20,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <wx/vlbox.h>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +168,97 @@ TEST(WxDialogHost, TheDialogToolbarSendsToItsDialog) {
     tool.SetEventObject(bar);
     bar->GetEventHandler()->ProcessEvent(tool);
     EXPECT_EQ(commands, std::vector<int>{5002});
+}
+
+// A list box with tab stops: each row's second piece starts at the stop, however long the
+// first; a click on a row reaches the dialog as the plain list box's does.
+class tabbedListDialog : public dialog {
+public:
+    const dialogTemplate& getTemplate() const override {
+        static const dialogTemplate t = [] {
+            dialogTemplate d;
+            d.title = "Columns";
+            d.width = 200;
+            d.height = 120;
+            d.controls.push_back(templateControl(601, controlKind::label, "Name\tNo.", 10, 6, 180, 10));
+            d.controls.back().withTabStops({60});
+            d.controls.push_back(templateControl(401, controlKind::listBox, "", 10, 18, 180, 80));
+            d.controls.back().withTabStops({60}).multiple = true;
+            return d;
+        }();
+        return t;
+    }
+    int onInitDialog() override {
+        listAdd(401, "A\tB");
+        listAdd(401, "WWWWWWWW\tC");
+        return 0;
+    }
+    int onCommand(int id, int code) override {
+        if (id == 401)
+            commands.push_back(code);
+        return dialog::onCommand(id, code);
+    }
+    std::vector<int> commands;
+};
+
+TEST(WxDialogHost, ListBoxColumnsStartAtTheirTabStops) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    installWxDialogs();
+    wxInitAllImageHandlers();
+    tabbedListDialog dlg;
+    int stop = 0, firstWidth = 0, rowHeight = 0;
+    std::vector<int> darkColumns[2]; // per row: the x of the leftmost dark pixel past the first piece
+    wxTheApp->CallAfter([&] {
+        wxDialog* window = wxDialogHost::windowOf(dlg);
+        auto* list = window ? dynamic_cast<wxVListBox*>(window->FindWindow(401)) : nullptr;
+        if (list) {
+            test::letWindowsSettle();
+            stop = window->ConvertDialogToPixels(wxPoint(60, 0)).x;
+            firstWidth = list->GetTextExtent("WWWWWWWW").x;
+            rowHeight = list->GetCharHeight() + 4;
+            const wxSize size = list->GetClientSize();
+            wxBitmap bitmap(size);
+            {
+                wxMemoryDC memory(bitmap);
+                wxClientDC client(list);
+                memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+            }
+            const wxImage image = bitmap.ConvertToImage();
+            test::photographClient(*window, tsn::test::artefactDir() / "tabbed_list.png");
+            // Row 0: the second piece is the first ink past the narrow "A"; row 1 past "WWWWWWWW".
+            const int from[2] = {3 + list->GetTextExtent("A").x + 2, 3 + firstWidth + 2};
+            for (int row = 0; row < 2; ++row)
+                for (int x = from[row]; x < size.x; ++x) {
+                    bool ink = false;
+                    for (int y = row * rowHeight; y < (row + 1) * rowHeight && y < size.y; ++y)
+                        ink = ink || image.GetRed(x, y) < 128;
+                    if (ink) {
+                        darkColumns[row].push_back(x);
+                        break;
+                    }
+                }
+            wxUIActionSimulator sim;
+            sim.MouseMove(list->ClientToScreen(wxPoint(20, rowHeight + rowHeight / 2)));
+            test::letWindowsSettle(2);
+            sim.MouseClick();
+            test::letWindowsSettle();
+        }
+        dlg.command(dlgid::ok);
+        if (dlg.ended())
+            window->EndModal(dlg.result);
+    });
+    dlg.run();
+    removeWxDialogs();
+    ASSERT_GT(stop, 0) << "the list is a column list";
+    ASSERT_EQ(darkColumns[0].size(), 1u);
+    ASSERT_EQ(darkColumns[1].size(), 1u);
+    // "B" begins at the stop (give or take its side bearing), not after "A".
+    EXPECT_NEAR(darkColumns[0][0], 3 + stop, 3);
+    // With "WWWWWWWW" past the stop the second piece moves on to the next stop, never onto the first.
+    EXPECT_GE(darkColumns[1][0], 3 + std::max(stop, firstWidth));
+    EXPECT_EQ(dlg.controls().at(401).selections, std::vector<int>{1});
+    EXPECT_EQ(dlg.commands, std::vector<int>{notifycode::selectionChange});
 }
 
 } // namespace

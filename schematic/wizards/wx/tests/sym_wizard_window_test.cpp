@@ -186,6 +186,7 @@ TEST(SymbolWizardWindows, ADesignerWalksTheWizardAndTheSymbolIsInTheLibrary) {
     wxInitAllImageHandlers();
     tsn::test::TempDir dir;
     const std::string library = (dir / "walked").string();
+    bool shapePictureShown = false;
     pageDriver driver;
     driver.steps = {
         {"Symbol Wizard",
@@ -201,8 +202,13 @@ TEST(SymbolWizardWindows, ADesignerWalksTheWizardAndTheSymbolIsInTheLibrary) {
              clickOn(p, wizid::next);
          }},
         {"Select Symbol Shape",
-         [](wxDialog& p) {
+         [&](wxDialog& p) {
              photographPage(p, "symwiz_3_shape.png");
+             clickOn(p, 202);
+             auto* picture = dynamic_cast<wxStaticBitmap*>(p.FindWindowByName("symbolPicture104", &p));
+             shapePictureShown = picture && picture->GetBitmap().IsOk() && picture->IsShown();
+             photographPage(p, "symwiz_3_shape_square.png");
+             clickOn(p, 201);
              clickOn(p, wizid::next);
          }},
         {"Add Pins",
@@ -254,6 +260,7 @@ TEST(SymbolWizardWindows, ADesignerWalksTheWizardAndTheSymbolIsInTheLibrary) {
     ASSERT_EQ(sym->getPinCount(), 2);
     EXPECT_STREQ(sym->findPin("IN")->getPinNumber(), "2");
     EXPECT_EQ(sym->findPin("OUT")->orientation, 'u') << "OUT sits on the right side";
+    EXPECT_TRUE(shapePictureShown) << "the shape page draws the body chosen";
 }
 
 TEST(SymbolWizardWindows, BackKeepsTheNameAndCancelLeavesNoFile) {
@@ -426,6 +433,59 @@ TEST(SymbolWizardWindows, TheLibraryPickerTakesArrowKeysAndOk) {
     EXPECT_EQ(namesShown, (std::vector<std::string>{"7400", "7432", "LM385"}));
     EXPECT_EQ(picker.picked, "LM385");
     EXPECT_EQ(picker.pickedLibrary, "/libs/parts.slb");
+}
+
+// The symbol library page of the model chain opens folded; "Advanced Options >>" makes the
+// window taller by the page's factor and shows the base library choice with its own row of
+// buttons, whose Cancel leaves no library behind.
+TEST(SymbolWizardWindows, AdvancedOptionsUnfoldTheSymbolLibraryPage) {
+    windowSession s;
+    ASSERT_TRUE(s.toolkit.ok()) << "no display";
+    wxInitAllImageHandlers();
+    tsn::test::TempDir dir;
+    tsn::test::writeFile(dir / "vendor.lib", "*$\r\n.MODEL D1N4148 D(IS=2.52n)\r\n");
+    const std::string savedBase = cfg::SymWizardBaseSymbolFile.c_str();
+    cfg::SymWizardBaseSymbolFile.set("");
+    int folded = 0, unfolded = 0;
+    bool advancedHiddenFolded = false, secondRowShown = false, firstRowHidden = false;
+    pageDriver driver;
+    driver.steps = {
+        {"Symbol Wizard",
+         [](wxDialog& p) {
+             clickOn(p, 201);
+             clickOn(p, wizid::next);
+         }},
+        {"Symbol Wizard: Select a model library",
+         [&](wxDialog& p) {
+             typeInto(p, 301, (dir / "vendor.lib").string());
+             clickOn(p, wizid::next);
+         }},
+        {"Symbol Wizard: Select a symbol library",
+         [&](wxDialog& p) {
+             folded = p.GetClientSize().y;
+             advancedHiddenFolded = !p.FindWindow(302)->IsShown() && !p.FindWindow(107)->IsShown();
+             photographPage(p, "symwiz_sym_lib_folded.png");
+             clickOn(p, 104);
+             settleWizardWindows();
+             unfolded = p.GetClientSize().y;
+             secondRowShown = p.FindWindow(107)->IsShown() && p.FindWindow(109)->IsShown();
+             firstRowHidden = !p.FindWindow(wizid::next)->IsShown();
+             photographPage(p, "symwiz_sym_lib_unfolded.png");
+             clickOn(p, 109);
+         }},
+    };
+    symCreateWiz wiz;
+    driver.start();
+    const int outcome = wiz.run();
+    driver.stop();
+    cfg::SymWizardBaseSymbolFile.set(savedBase.c_str());
+    EXPECT_FALSE(driver.gaveUp);
+    EXPECT_EQ(outcome, wizout::cancel);
+    EXPECT_TRUE(advancedHiddenFolded);
+    EXPECT_TRUE(secondRowShown);
+    EXPECT_TRUE(firstRowHidden);
+    EXPECT_NEAR(unfolded, folded * 1.76, 2.0);
+    EXPECT_FALSE(fs::exists(dir / "vendor.slb"));
 }
 
 } // namespace

@@ -69,6 +69,9 @@ struct controlDef {
     bool notify = false;              // edits: changes and leaving reported (notifycode)
     int tabs = 0;                     // the tab strip on one of whose pages the control sits
     int page = -1;                    // ... and that page (-1: on the dialog itself)
+    // List boxes and labels: where the columns of a text with tabs begin, in dialog units from
+    // the text's left edge (none: a stop every 32 units).
+    std::vector<int> tabStops;
 
     // For templates written as lists: templateControl(...).drawn(entryLook::color).onPage(5, 1).
     controlDef& drawn(entryLook l) {
@@ -85,6 +88,10 @@ struct controlDef {
     }
     controlDef& reportingChanges() {
         notify = true;
+        return *this;
+    }
+    controlDef& withTabStops(std::vector<int> stops) {
+        tabStops = std::move(stops);
         return *this;
     }
     controlDef& onPage(int tabStrip, int pageIndex) {
@@ -201,6 +208,10 @@ public:
     // Moves and reads the top-left corner of a dialog's window.
     virtual void moveTo(dialog&, int, int) {}
     virtual bool getPosition(dialog&, int&, int&) { return false; }
+    // The height of a dialog's window in the host's own units (the template's height until the
+    // window is made taller or shorter), and a new height.
+    virtual int windowHeight(dialog& dlg);
+    virtual void setWindowHeight(dialog&, int) {}
     // The dialog's caption changed while it is shown.
     virtual void titleChanged(dialog&) {}
     // Takes a modeless dialog's window out of sight and back, leaving it in place.
@@ -222,6 +233,8 @@ public:
     void close(dialog& dlg) override;
     void moveTo(dialog& dlg, int x, int y) override;
     bool getPosition(dialog& dlg, int& x, int& y) override;
+    int windowHeight(dialog& dlg) override;
+    void setWindowHeight(dialog& dlg, int height) override { heights_[&dlg] = height; }
     // Runs the input queued by queueInput, in order.
     void pumpMessages() override;
     bool offerMessage(dialog& dlg, const uiMessage& message) override {
@@ -238,6 +251,7 @@ private:
     std::vector<script> scripts_;
     std::vector<std::function<void()>> input_;
     std::map<const dialog*, std::pair<int, int>> positions_;
+    std::map<const dialog*, int> heights_;
     int nextWindow_ = 1;
 };
 
@@ -294,6 +308,9 @@ public:
     const std::string& title() const { return title_; }
     void moveTo(const int* x, const int* y);
     void getPosition(int* x, int* y);
+    // The window's height (host units) and a new one: pages that fold part of themselves away.
+    int windowHeight();
+    void setWindowHeight(int height);
 
     // ---- what a host calls ----
     // The dialog's window came up: registration, the Help button, the remembered position,
@@ -315,6 +332,8 @@ public:
     int isButtonChecked(int id) const;
     void enableItem(int id, bool enable);
     bool isItemEnabled(int id) const;
+    void showItem(int id, bool show);
+    bool isItemVisible(int id) const;
     void limitText(int id, int characters);
     void focusItem(int id, bool selectAll);
     void listReset(int id);

@@ -49,8 +49,14 @@ public:
     std::unique_ptr<mgrWizIf> nextPage() override;
     std::string symbolPath, basePath, workPath;
     int baseChoice = 0; // 201 default symbols, 202 an existing library
+    // The window's height when the advanced part is folded away (taken on first show), and
+    // whether it is shown; the page comes back as it was left.
+    int collapsedHeight = 0;
+    int expanded = 0;
 
 private:
+    void showAdvanced(bool on);
+    void chooseBase(int id);
     std::string modelPath_;
     std::unique_ptr<modLib> index_;
     symWizState* state_;

@@ -58,12 +58,17 @@ public:
     int chosenShape() const;
     std::string selectedShapeName() const;
     symlib* shapes() const { return shapes_.get(); }
+    // What the picture shows for the choice made now: a rectangle of the body's proportions,
+    // the selected shape's graphics without its pins, or nothing ("Other" with no selection).
+    const symdef* preview() const { return preview_.get(); }
 
 private:
     int loadShapes();
     void applyChoice();
+    void showPreview();
     symWizState* state_;
     std::unique_ptr<symlib> shapes_;
+    std::unique_ptr<symdef> preview_;
 };
 
 class mgrWizAddPins : public mgrWiz {

@@ -20,6 +20,8 @@ public:
     void close(dialog& dlg) override;
     void moveTo(dialog& dlg, int x, int y) override;
     bool getPosition(dialog& dlg, int& x, int& y) override;
+    int windowHeight(dialog& dlg) override;
+    void setWindowHeight(dialog& dlg, int height) override;
     void titleChanged(dialog& dlg) override;
     void setShown(dialog& dlg, bool shown) override;
     // Handles the toolkit's pending events once.
