@@ -1,5 +1,6 @@
 #include "pcb/placement/interactive/matrix_lines.h"
 
+#include "boarddb/geometry.h"
 #include "boarddb/obs_rec.h"
 
 #include <algorithm>
@@ -111,6 +112,24 @@ bool deleteMatrixLine(uint8_t* o, int index, bool column) {
     sortLines(ys);
     store(o, xs, ys);
     return lineCount(xs) < 2 || lineCount(ys) < 2;
+}
+
+MatrixLinePick pickMatrixLine(const uint8_t* o, int32_t x, int32_t y, int32_t tolerance) {
+    MatrixLinePick best;
+    const std::vector<int32_t> xs = values(o, ObsCorner::x), ys = values(o, ObsCorner::y);
+    const int columns = lineCount(xs), rows = lineCount(ys);
+    if (xs.size() < 2 || columns < 1 || rows < 1)
+        return best;
+    const int j = columns - 1, i = rows - 1;
+    const auto consider = [&](int index, bool column, int32_t d) {
+        if (d < tolerance && (best.index < 0 || d < best.distance))
+            best = {index, column, d};
+    };
+    for (int k = 0; k <= i; ++k)
+        consider(k, false, DistPointSeg(x, y, xs[0], ys[size_t(k)], xs[size_t(j)], ys[size_t(k)]));
+    for (int k = 0; k <= j; ++k)
+        consider(k, true, DistPointSeg(x, y, xs[size_t(k)], ys[0], xs[size_t(k)], ys[size_t(i)]));
+    return best;
 }
 
 } // namespace pcb::place

@@ -120,5 +120,28 @@ TEST(MatrixLines, AGuessOnTheEdgeOrWithTooManyLinesLeavesTheMatrixUnchanged) {
     EXPECT_FALSE(pcb::place::guessMatrixLines(three.data(), 400, 200, 0, 0, 1, 1));
 }
 
+TEST(MatrixLines, APickTakesTheNearestLineWithinTheToleranceRowsFirstOnATie) {
+    const auto o = matrix({{0, 100, 200}, {0, 50, N}});
+    const struct {
+        int32_t x, y;
+        int index;
+        bool column;
+    } cases[] = {
+        {150, 48, 1, false}, // the upper row
+        {103, 30, 1, true},  // the middle column
+        {0, 0, 0, false},    // a corner: the row first
+        {50, 25, -1, false}, // nearer than none
+        {300, 25, -1, false},
+    };
+    for (const auto& c : cases) {
+        const pcb::place::MatrixLinePick p = pcb::place::pickMatrixLine(o.data(), c.x, c.y, 20);
+        EXPECT_EQ(p.index, c.index) << c.x << "," << c.y;
+        if (c.index >= 0) {
+            EXPECT_EQ(p.column, c.column) << c.x << "," << c.y;
+        }
+    }
+    EXPECT_EQ(pcb::place::pickMatrixLine(matrix({{0}, {0}}).data(), 0, 0, 20).index, -1);
+}
+
 } // namespace
 } // namespace placetest

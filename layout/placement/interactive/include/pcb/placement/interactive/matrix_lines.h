@@ -28,4 +28,13 @@ bool guessMatrixLines(uint8_t* obstacle, int32_t pointerX, int32_t pointerY, int
 // two columns or two rows are left, so that the whole matrix goes.
 bool deleteMatrixLine(uint8_t* obstacle, int index, bool column);
 
+struct MatrixLinePick {
+    int index = -1; // -1: no line within the tolerance
+    bool column = false;
+    int32_t distance = 0;
+};
+// The line of a matrix nearest the point and closer than the tolerance: rows are tried before
+// columns, and a tie keeps the first found. A matrix with fewer than two corners has none.
+MatrixLinePick pickMatrixLine(const uint8_t* obstacle, int32_t x, int32_t y, int32_t tolerance);
+
 } // namespace pcb::place
