@@ -12,18 +12,26 @@
 #include "pcb/engine_state.h"
 #include "pcb/placement/anneal.h"
 #include "pcb/placement/batch_place.h"
+#include "pcb/placement/pin_swap.h"
 #include "pcb/placement/placement_figures.h"
 #include "pcb/route/route_mode.h"
 
 #include "boarddb/args.h"
 #include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
 #include "boarddb/database.h"
+#include "boarddb/edit_store.h"
 #include "boarddb/names.h"
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
+#include <tuple>
 
 namespace placetest {
 namespace {
@@ -88,6 +96,47 @@ TEST_F(FlowPlacement, TheFlowBoardIsPlacedInsideTheOutlineRoutedAndCheckedClean)
     EXPECT_EQ(route(), 100);
     const std::vector<std::string> m = autoroutetest::ruleCheckMarkers();
     EXPECT_TRUE(m.empty()) << m.size() << " markers, the first: " << (m.empty() ? "" : m.front());
+}
+
+// The connections of every component: (net, from comp.pin, to comp.pin), each once.
+std::multiset<std::tuple<int, int, int, int, int>> allConnections() {
+    std::multiset<std::tuple<int, int, int, int, int>> out;
+    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    DbRec h;
+    DbGet(&h);
+    for (int32_t comp = 1; comp <= h.compCount; ++comp)
+        for (int32_t id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {
+            ConnGet(id, c.data());
+            if (getField(c.data(), ConnRec::fromComp) == comp)
+                out.insert({getField(c.data(), ConnRec::net), comp, getField(c.data(), ConnRec::fromPin),
+                            getField(c.data(), ConnRec::toComp), getField(c.data(), ConnRec::toPin)});
+        }
+    return out;
+}
+
+// The batch swap reconnects both pins' nets inside one edit level: R3's pins sit on two nets of
+// three pins each, so both nets are rebuilt one after the other. Each net keeps as many
+// connections as before, none deleted twice or left behind.
+TEST_F(FlowPlacement, ABatchPinSwapBetweenTwoBusyNetsKeepsEachConnectionOnce) {
+    openCopy(TSN_FLOW_BOARD);
+    const int32_t r3 = CompFind("R3");
+    ASSERT_GT(r3, 0);
+    const auto before = allConnections();
+    uint8_t record[CompRec::size];
+    CompGet(r3, record);
+    AltPush();
+    pcb::placement::swapPinsInstall(r3, record, 1, 2);
+    AltPop(1);
+    const auto after = allConnections();
+    EXPECT_EQ(after.size(), before.size());
+    std::map<int, int> perNet;
+    for (const auto& c : after)
+        ++perNet[std::get<0>(c)];
+    for (const auto& c : before)
+        --perNet[std::get<0>(c)];
+    for (const auto& [net, change] : perNet)
+        EXPECT_EQ(change, 0) << "net " << net;
+    EXPECT_NE(after, before);
 }
 
 TEST_F(FlowPlacement, GeneratedBoardsArePlacedCleanShorterThanARandomPlacementAndRouted) {

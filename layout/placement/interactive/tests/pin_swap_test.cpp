@@ -9,6 +9,13 @@
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/names.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
+
+#include <map>
+#include <regex>
+#include <sstream>
 
 namespace placetest {
 namespace {
@@ -24,6 +31,36 @@ std::set<int> netsAt(int32_t comp, int32_t pin) {
         if ((getField(c.data(), ConnRec::fromComp) == comp && getField(c.data(), ConnRec::fromPin) == pin) ||
             (getField(c.data(), ConnRec::toComp) == comp && getField(c.data(), ConnRec::toPin) == pin))
             out.insert(getField(c.data(), ConnRec::net));
+    }
+    return out;
+}
+
+// The names of the nets at the component's pin.
+std::set<std::string> netNamesAt(int32_t comp, int32_t pin) {
+    std::set<std::string> out;
+    uint8_t n[NetRec::size];
+    for (const int net : netsAt(comp, pin)) {
+        NetGet(net, n);
+        out.insert(NameStr(getField(n, NetRec::name)));
+    }
+    return out;
+}
+
+// The net of each pin ("R2.1") in the layout netlist the walkthrough writes and lists.
+std::map<std::string, std::string> listedNets(const std::string& listing) {
+    std::map<std::string, std::string> out;
+    static const std::regex netLine(R"(^  net (\S+)\s+(.*)$)");
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (!std::regex_match(line, m, netLine))
+            continue;
+        std::istringstream pins(m[2].str());
+        // The netlist reader makes a hierarchical name's dots underscores on the board.
+        std::string name = m[1].str();
+        std::replace(name.begin(), name.end(), '.', '_');
+        for (std::string pin; pins >> pin;)
+            out[pin] = name;
     }
     return out;
 }
@@ -108,7 +145,12 @@ TEST_F(PinSwap, ASwapOnTheBoardReachesTheSchematicThroughTheSwapFile) {
     for (const char* name : {"top.sch", "amp.sch", "top.xrf", "twolevel.slb"})
         fs::copy_file(made / name, dir.path() / name);
     const int32_t r2 = comp("R2");
+    const std::set<std::string> before1 = netNamesAt(r2, 1), before2 = netNamesAt(r2, 2);
+    ASSERT_EQ(before1.size(), 1u);
+    ASSERT_EQ(before2.size(), 1u);
+    ASSERT_NE(before1, before2);
     swapPins(r2, 1, 2, {1});
+    ASSERT_EQ(netNamesAt(r2, 1), before2);
     ASSERT_EQ(swapRecordAt(r2, 1), 2);
     ASSERT_EQ(host->save(), 1);
 
@@ -127,6 +169,15 @@ TEST_F(PinSwap, ASwapOnTheBoardReachesTheSchematicThroughTheSwapFile) {
     const std::string sch =
         tsn::test::readFile(dir.path() / "amp.sch") + tsn::test::readFile(dir.path() / "top.sch");
     EXPECT_NE(sch.find("SWAPPIN(1, 2)"), std::string::npos);
+    // The annotated schematic's layout netlist, written afresh, puts R2's pins on the nets the
+    // board gives them.
+    const auto fresh = tsn::test::runTool(
+        {"env", "-C", dir.path().string(), SUITE_WALKTHROUGH_PROGRAM, "--netlist", "top.sch"});
+    ASSERT_EQ(fresh.exitCode, 0) << fresh.output;
+    const auto nets = listedNets(fresh.output);
+    ASSERT_TRUE(nets.count("R2.1") && nets.count("R2.2")) << fresh.output;
+    EXPECT_EQ(nets.at("R2.1"), *before2.begin()) << fresh.output;
+    EXPECT_EQ(nets.at("R2.2"), *before1.begin()) << fresh.output;
 }
 
 } // namespace
