@@ -10,9 +10,9 @@
 #include "capture/shell/view_commands.h"
 #include "graphics/geometry.h"
 
-#include <vector>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace capture {
 
