@@ -17,6 +17,9 @@
 
 #include <strings.h>
 
+#include <memory>
+#include <vector>
+
 namespace capture {
 
 namespace {
@@ -58,9 +61,13 @@ int schCommands::findObjects(schAct& act, bool repeat) {
         s.search = dialog.spec();
         s.nextMatch = nullptr;
     }
+    // The list does not free what it holds: the criteria are kept alive (and freed) here.
+    std::vector<std::unique_ptr<attribute>> criteriaHeld;
     attrList criteria;
-    for (const auto& [name, value] : s.search.criteria)
-        criteria.adopt(std::make_unique<attribute>(name.c_str(), value.c_str()));
+    for (const auto& [name, value] : s.search.criteria) {
+        criteriaHeld.push_back(std::make_unique<attribute>(name.c_str(), value.c_str()));
+        criteria.append(criteriaHeld.back().get());
+    }
     // Selected items are not matched again: a search that replaces the selection lets go of it
     // first.
     if (s.search.replaceSelection)
