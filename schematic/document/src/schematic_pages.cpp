@@ -320,12 +320,17 @@ int schematic::insertLoadedPage(int number, std::unique_ptr<page> pg, const char
     movePageTargets(number, pageCount(), 1);
     page* placed = at->adoptPage(std::move(pg));
     placed->attachTo(this, at);
-    // Every item takes a new id of this design, in list order.
+    // Every item takes a new id of this design, in list order; the segments of a wire or bus
+    // carry ids of the same series and take new ones too, else the page would hold ids that
+    // other items of this design already carry.
     for (int i = 0; i < page::kListCount; ++i) {
         pageItemListIter it(placed->listAt(i));
         for (schitem* item = it.first(1); item; item = it.next(1)) {
             item->setId(nextItemId++, nullptr);
             item->keepTargetAttributes();
+            if (copper* c = item->getCopper())
+                for (segment* s : c->liveSegments())
+                    s->id = nextItemId++;
         }
     }
     pageIndex.push_back(std::move(entry));

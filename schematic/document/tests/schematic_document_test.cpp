@@ -224,6 +224,33 @@ std::pair<std::set<uint32_t>, int> designIds(schematic& design) {
     return {ids, repeats};
 }
 
+TEST_F(DocumentDesign, APageCopiedIntoADesignGivesItsWireSegmentsNewIdsToo) {
+    // The copied page's wires and buses bring segments whose ids the target's own pages carry.
+    schematic source;
+    ASSERT_EQ(source.load(file.c_str()), 0);
+    schematic target;
+    ASSERT_EQ(target.load(file.c_str()), 0);
+    int segments = 0;
+    for (int number = 1; number <= source.pageCount(); ++number) {
+        page* pg = nullptr;
+        ASSERT_EQ(source.loadPage(number, &pg, 0), 0);
+        pageItemListIter it(&pg->wires);
+        for (schitem* w = it.first(1); w; w = it.next(1))
+            segments += static_cast<int>(w->getCopper()->liveSegments().size());
+        ASSERT_EQ(target.copyPageFrom(source, number, target.pageCount() + 1), 0);
+    }
+    ASSERT_GT(segments, 0) << "the example's pages carry wires";
+    EXPECT_EQ(designIds(target).second, 0) << "an id stands twice in the design";
+
+    const std::string copy = (work.path() / "copied.sch").string();
+    ASSERT_EQ(target.save(copy.c_str()), 0);
+    const auto check = capture::test::checkSchematicFile(copy);
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    schematic reread;
+    ASSERT_EQ(reread.load(copy.c_str()), 0);
+    EXPECT_EQ(designIds(reread).second, 0);
+}
+
 TEST_F(DocumentDesign, ANextItemNumberBelowTheIdsInUseHandsOutNoIdTwice) {
     // Written elsewhere: the header's next-item number lies below ids the pages carry.
     std::string text = tsn::test::readFile(file);

@@ -95,7 +95,22 @@ int schCommands::pushIntoPart(schState& state) {
         }
         const std::filesystem::path childPath = platform::toNativePath(child.fullPath());
         editLevel& from = levelOf(state);
-        schState* pushed = state.host().pushInto(childPath.string());
+        pushTarget target;
+        target.childPath = childPath.string();
+        char buffer[kInstancePathLimit] = {};
+        if (page* pg = state.currentPage(); pg && p->instancePath(pg, buffer, sizeof buffer))
+            target.instanceText = buffer;
+        // The instance's path: the path of the level pushed from (the design's own at a root)
+        // and the part's reference.
+        target.path.assign(&from.path());
+        if (target.path.empty())
+            p->childInstancePath(state.currentSchematic(), target.path);
+        else {
+            target.path.pushLevel(p->getRefdes());
+            if (state.currentSchematic() && state.currentSchematic()->isXilinxImplementation())
+                target.path.setLastSeparator('/');
+        }
+        schState* pushed = state.host().pushInto(target);
         if (!pushed || pushed == &state)
             return 1;
         // The child's window comes under this one: a level of its own opened directly is
@@ -103,29 +118,28 @@ int schCommands::pushIntoPart(schState& state) {
         if (editLevel* old = pushed->level; old && !old->parent() && old->children().empty())
             removeLevelFromList(levelRoots(), old);
         editLevel* level = from.addChild(pushed);
-        char buffer[kInstancePathLimit] = {};
-        if (page* pg = state.currentPage(); pg && p->instancePath(pg, buffer, sizeof buffer))
-            level->setInstanceText(buffer);
+        if (!target.instanceText.empty())
+            level->setInstanceText(target.instanceText.c_str());
         // The item pushed into; the chain's texts name it by its id.
         level->pushedItem = static_cast<int>(p->id);
         level->pushedBlock = static_cast<int>(p->id);
         level->setDirectory(childPath.parent_path().string());
-        // The instance's path: the path of the level pushed from (the design's own at a root)
-        // and the part's reference.
-        hierPath path(&from.path());
-        if (path.empty())
-            p->childInstancePath(state.currentSchematic(), path);
-        else {
-            path.pushLevel(p->getRefdes());
-            if (state.currentSchematic() && state.currentSchematic()->isXilinxImplementation())
-                path.setLastSeparator('/');
-        }
-        level->setPath(path);
+        level->setPath(target.path);
         pushed->level = level;
+        if (const schematic* shown = pushed->currentSchematic())
+            pushed->setPathSeparator(shown->hierarchy);
         pushed->host().refreshTitle();
         return 0;
     }
     return 1;
+}
+
+void schState::setPathSeparator(const hierPath& shown) {
+    if (!level)
+        return;
+    hierPath path(&level->path());
+    path.setLastSeparator(shown.empty() ? '.' : shown.lastSeparator());
+    level->setPath(path);
 }
 
 whereRecord whereRecordOf(const schState& state) {

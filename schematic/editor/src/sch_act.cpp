@@ -199,6 +199,11 @@ int schAct::run(acthandler handler, const zpoint& point) {
         return dropSelection(nullptr);
     case H::startDrag: {
         endTextEdit();
+        // An instance copy's items stay where its definition puts them: a drag selects by area.
+        if (state_->document().isInstanceCopy()) {
+            handleHit_.reset();
+            return startAreaSelect(point);
+        }
         const bool onHandle = handleHit_.has_value();
         const int rc = onHandle ? startHandleDrag(point) : startMoveOrArea(point);
         handleHit_.reset();
@@ -225,7 +230,7 @@ int schAct::run(acthandler handler, const zpoint& point) {
         // selection's properties.
         endTextEdit();
         const hit h = hitTest(point);
-        if (h.item && !h.attr && beginTextEdit(h.item))
+        if (h.item && !h.attr && !state_->document().isInstanceCopy() && beginTextEdit(h.item))
             return 0;
         schCommands commands;
         commands.showProperties(*this);

@@ -153,6 +153,7 @@ selectionFacts editorFacts(const schState& state) {
     facts.differsFromRoot = facts.hasEditLevel;
     facts.editDepth = state.level ? state.level->depth() - 1 : 0;
     facts.lastRepeatable = state.lastRepeatable != 0;
+    facts.instanceMode = state.document().isInstanceCopy();
     if (!state.onSelectionPage())
         return facts;
     const schSelection& sel = state.selection;

@@ -3,13 +3,21 @@
 // above to the front, Top closing the windows on the way up (asking when there are several)
 // and showing the top one, a closed window leaving the level without a window.
 #include "capture/attr_list.h"
+#include "capture/cfg_keys.h"
 #include "capture/editor/sch_act.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/where_dialog.h"
 #include "capture/gr_window.h"
 #include "capture/page.h"
+#include "capture/editor/window_input.h"
+#include "capture/schematic.h"
+#include "capture/shell/sched_app.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
+#include "capture/shell/view_commands.h"
+#include "capture/shell/window_title.h"
+#include "capture/target_attr.h"
+#include "schematic_file_check.h"
 
 #include "platform/message_box.h"
 
@@ -27,10 +35,10 @@ struct levelWindowHarness;
 // A window's host: Push opens the next window of the test (on a copy of the top design, so
 // that every window again shows the hierarchical part X1).
 struct levelHost : editorHost {
-    std::function<schState*(const std::string&)> open;
-    schState* pushInto(const std::string& childPath) override {
-        lastPush = childPath;
-        return open ? open(childPath) : nullptr;
+    std::function<schState*(const pushTarget&)> open;
+    schState* pushInto(const pushTarget& target) override {
+        lastPush = target.childPath;
+        return open ? open(target) : nullptr;
     }
 };
 
@@ -43,15 +51,25 @@ struct levelWindowHarness {
     schState& st() { return *act->getState(); }
     explicit levelWindowHarness(const std::filesystem::path& file) {
         EXPECT_TRUE(doc.OnOpenDocument(file.string()));
+        show();
+    }
+    // A window on the instance Push asks for, pushed into from the other window's document.
+    levelWindowHarness(CVschedDoc& from, const pushTarget& target) {
+        EXPECT_TRUE(doc.OnOpenInstance(target.childPath, from, target.instanceText, target.path));
+        show();
+    }
+    void show() {
         view = std::make_unique<schView>(doc);
         view->attach(&image);
         EXPECT_EQ(view->showPage(1), 0);
         act = std::make_unique<schAct>(doc, *view, host);
     }
-    schitem* x1() {
+    schitem* x1() { return part("X1"); }
+    // The part of the page shown whose designator reads so.
+    schitem* part(const std::string& refdes) {
         for (schitem* item : visibleItems(st().currentPage()->parts))
             if (item->attrs && item->attrs->valueOfKind(akREFDES) &&
-                std::string(item->attrs->valueOfKind(akREFDES)) == "X1")
+                std::string(item->attrs->valueOfKind(akREFDES)) == refdes)
                 return item;
         return nullptr;
     }
@@ -80,7 +98,7 @@ struct hierarchyLevels : ::testing::Test {
     levelWindowHarness& openWindow(const std::filesystem::path& file) {
         windows.push_back(std::make_unique<levelWindowHarness>(file));
         levelWindowHarness& w = *windows.back();
-        w.host.open = [this](const std::string&) {
+        w.host.open = [this](const pushTarget&) {
             const auto copy = dir.path() / ("level" + std::to_string(windows.size() + 1) + ".sch");
             std::filesystem::copy_file(dir.path() / "top.sch", copy);
             return &openWindow(copy).st();
@@ -188,6 +206,179 @@ TEST_F(hierarchyLevels, WhereShowsTheDesignItsInstancePathAndTheLevelsPushedInto
     const whereRecord top = whereRecordOf(window(0).st());
     EXPECT_EQ(std::filesystem::path(top.schematicPath).filename(), "top.sch");
     EXPECT_EQ(top.hierarchyPath, "");
+}
+
+
+// Push opens the child as the instance pushed into: the root's values for that instance shown,
+// its items kept where the definition puts them, its saves going to the root's file.
+struct instanceWindows : ::testing::Test {
+    tsn::test::TempDir dir;
+    std::list<std::unique_ptr<levelWindowHarness>> windows;
+    schCommands commands;
+    std::vector<std::string> asked;
+    platform::MessageBoxSink sinkWas =
+        platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            asked.push_back(r.text);
+            return platform::MbResult::No;
+        });
+    std::string ampText;
+    // Saves back the old file up into the test's folder.
+    std::string backupWas = cfg::BACKUP.c_str();
+    std::filesystem::path top() const { return dir.path() / "top.sch"; }
+    std::filesystem::path amp() const { return dir.path() / "amp.sch"; }
+
+    ~instanceWindows() override {
+        closeAll();
+        platform::setMessageBoxSink(sinkWas);
+        cfg::BACKUP.set(backupWas.c_str());
+    }
+    void SetUp() override {
+        cfg::BACKUP.set((dir.path() / "backups").string().c_str());
+        for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
+            std::filesystem::copy_file(tsn::test::projectDir() / "examples/twolevel" / f, dir.path() / f);
+        // The root gives R1 (id 2 of amp.sch) in X1 (id 2 of top.sch) a designator of its own.
+        std::string text = tsn::test::readFile(top());
+        const std::string section = "@targets\n";
+        text.replace(text.find(section), section.size(),
+                     section + targetAttr("1;2:\"amp\";1;2:", akREFDES, "R11").lineText() + "\n");
+        tsn::test::writeFile(top(), text);
+        ampText = tsn::test::readFile(amp());
+    }
+    // Latest first: instances go before the root they hang from.
+    void closeAll() {
+        while (!windows.empty())
+            windows.pop_back();
+    }
+    levelWindowHarness& open(const std::filesystem::path& file) {
+        windows.push_back(std::make_unique<levelWindowHarness>(file));
+        return pushesInstances(*windows.back());
+    }
+    levelWindowHarness& pushesInstances(levelWindowHarness& w) {
+        w.host.open = [this, &w](const pushTarget& target) {
+            windows.push_back(std::make_unique<levelWindowHarness>(w.doc, target));
+            return &pushesInstances(*windows.back()).st();
+        };
+        return w;
+    }
+    levelWindowHarness& push(levelWindowHarness& from, const std::string& refdes) {
+        from.st().selection.clear();
+        from.st().selection.selectItem(from.part(refdes));
+        EXPECT_TRUE(commands.run(*from.act, editcmd::push));
+        return *windows.back();
+    }
+};
+
+TEST_F(instanceWindows, PushShowsTheInstanceWithTheRootsValuesAndKeepsItsItemsInPlace) {
+    levelWindowHarness& root = open(top());
+    levelWindowHarness& x1 = push(root, "X1");
+    ASSERT_NE(&x1, &root);
+    const schematic* design = x1.doc.getSchematic();
+    ASSERT_NE(design, nullptr);
+    EXPECT_EQ(design->parent, root.doc.getSchematic());
+    EXPECT_EQ(design->instanceKey, "1;2:");
+    EXPECT_TRUE(x1.doc.isInstanceCopy());
+    EXPECT_NE(x1.part("R11"), nullptr) << "R1 shows the designator the root gives it in X1";
+    EXPECT_EQ(x1.part("R1"), nullptr);
+    EXPECT_NE(x1.part("R2"), nullptr);
+    const std::string title = windowTitleText(titleFactsOf(x1.doc, *x1.view, 0));
+    EXPECT_EQ(title.rfind("X1.", 0), 0u) << title;
+    EXPECT_NE(title.find("Instance Editing Only"), std::string::npos) << title;
+    EXPECT_EQ(x1.st().levelHierarchyText(), std::optional<std::string>("X1."));
+
+    // Nothing that would change the definition's pages runs on an instance.
+    const selectionFacts facts = editorFacts(x1.st());
+    EXPECT_TRUE(facts.instanceMode);
+    for (int id : {4610, 4612, 4613, 4615, 57637})
+        EXPECT_FALSE(viewCommandState(id, x1.view.get(), facts).enabled) << "command " << id;
+    EXPECT_TRUE(viewCommandState(4875, x1.view.get(), facts).enabled) << "Where";
+
+    // A drag from R11 selects by area and moves nothing.
+    schitem* r11 = x1.part("R11");
+    const zpoint before = r11->position;
+    const int undoBefore = x1.st().currentPage()->undoLevel;
+    zpoint a = before, b{before.x + 100, before.y + 100};
+    {
+        currentDrawenv scope(&x1.image);
+        x1.image.logicalToDevice(a);
+        x1.image.logicalToDevice(b);
+    }
+    windowInput input(*x1.act);
+    input.onLButtonDown(a.x, a.y, keyflag::left);
+    input.onLButtonUp(a.x, a.y, 0);
+    input.onLButtonDown(a.x, a.y, keyflag::left);
+    input.onMouseMove((a.x + b.x) / 2, (a.y + b.y) / 2, keyflag::left);
+    input.onMouseMove(b.x, b.y, keyflag::left);
+    input.onLButtonUp(b.x, b.y, 0);
+    EXPECT_EQ(r11->position, before);
+    EXPECT_EQ(x1.st().currentPage()->undoLevel, undoBefore);
+    EXPECT_FALSE(x1.doc.isModified());
+
+    // The window's path follows the separator of the schematic it shows.
+    hierPath slash;
+    slash.pushLevel("X1");
+    slash.setLastSeparator('/');
+    x1.st().setPathSeparator(slash);
+    EXPECT_EQ(x1.st().levelHierarchyText(), std::optional<std::string>("X1/"));
+    x1.st().setPathSeparator(hierPath());
+    EXPECT_EQ(x1.st().levelHierarchyText(), std::optional<std::string>("X1."));
+}
+
+TEST_F(instanceWindows, AnInstancesSaveGoesIntoTheRootsFileAndLeavesTheChildsFileAlone) {
+    levelWindowHarness& root = open(top());
+    levelWindowHarness& x1 = push(root, "X1");
+    // A value of this instance, as the instance's editing leaves it pending.
+    x1.doc.getSchematic()->addPendingTarget(new targetAttr("1;2:\"amp\";1;3:", akREFDES, "R12"));
+    EXPECT_TRUE(x1.doc.isModified());
+    ASSERT_EQ(x1.doc.save(), 0);
+    EXPECT_FALSE(x1.doc.isModified());
+    EXPECT_EQ(tsn::test::readFile(amp()), ampText) << "nothing of an instance goes into its definition's file";
+    const std::string saved = tsn::test::readFile(top());
+    EXPECT_NE(saved.find("REFDES=R12"), std::string::npos);
+    EXPECT_NE(saved.find("REFDES=R11"), std::string::npos);
+    const auto check = test::checkSchematicFile(top().string());
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    closeAll();
+
+    // Opened again: X1 shows both of its values; X2, which the root gives none, is edited as
+    // the definition, whose designators it shows.
+    levelWindowHarness& again = open(top());
+    levelWindowHarness& x1Again = push(again, "X1");
+    EXPECT_NE(x1Again.part("R11"), nullptr);
+    EXPECT_NE(x1Again.part("R12"), nullptr);
+    levelWindowHarness& x2 = push(again, "X2");
+    EXPECT_FALSE(x2.doc.isInstanceCopy());
+    EXPECT_NE(x2.part("R1"), nullptr);
+    EXPECT_NE(x2.part("R2"), nullptr);
+    EXPECT_EQ(x2.doc.getSchematic()->hierarchy.toString(), "X2.");
+    EXPECT_FALSE(editorFacts(x2.st()).instanceMode);
+}
+
+TEST_F(instanceWindows, TheApplicationOpensEachInstanceOnceAndClosesInstancesBeforeTheirRoot) {
+    CVschedApp app;
+    CVschedDoc* root = app.OpenDocumentFile(top().string());
+    ASSERT_NE(root, nullptr);
+    hierPath x1Path;
+    x1Path.pushLevel("X1");
+    CVschedDoc* x1 = app.openInstance(amp().string(), *root, "1;2:", x1Path);
+    ASSERT_NE(x1, nullptr);
+    EXPECT_TRUE(x1->isInstanceCopy());
+    EXPECT_EQ(x1->rootDocument(), root);
+    EXPECT_EQ(app.openInstance(amp().string(), *root, "1;2:", x1Path), x1) << "one document per instance";
+    // File Open of the child gives its definition, not the instance copy.
+    CVschedDoc* definition = app.OpenDocumentFile(amp().string());
+    ASSERT_NE(definition, nullptr);
+    EXPECT_NE(definition, x1);
+    EXPECT_FALSE(definition->isInstanceCopy());
+    // While the definition is edited, Push into another instance shows the definition.
+    hierPath x2Path;
+    x2Path.pushLevel("X2");
+    EXPECT_EQ(app.openInstance(amp().string(), *root, "1;3:", x2Path), definition);
+
+    x1->getSchematic()->addPendingTarget(new targetAttr("1;2:\"amp\";1;3:", akREFDES, "R12"));
+    EXPECT_TRUE(app.closeDocument(root));
+    ASSERT_EQ(app.documents().size(), 1u) << "the instance went with its root";
+    EXPECT_EQ(app.documents().front().get(), definition);
+    EXPECT_FALSE(asked.empty()) << "the instance's unsaved value was asked about";
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <strings.h>
 
 namespace capture {
 
@@ -40,6 +41,9 @@ shell::logErrHandler& annotationHandler() {
 CVschedApp::~CVschedApp() {
     if (coreUp_)
         ExitInstance();
+    // Latest first, so that instances go before their roots.
+    while (!documents_.empty())
+        documents_.pop_back();
 }
 
 bool CVschedApp::InitInstance(const std::vector<std::string>& args) {
@@ -76,7 +80,8 @@ CVschedDoc* CVschedApp::findDocument(const std::string& path) const {
     std::error_code ec;
     const std::filesystem::path wanted = std::filesystem::weakly_canonical(platform::toNativePath(path), ec);
     for (const auto& d : documents_) {
-        if (d->pathName().empty())
+        // An instance copy is not its file's document: the file opened is its definition.
+        if (d->pathName().empty() || d->isInstanceCopy())
             continue;
         if (std::filesystem::weakly_canonical(d->pathName(), ec) == wanted)
             return d.get();
@@ -102,6 +107,42 @@ CVschedDoc* CVschedApp::OpenDocumentFile(const std::string& path) {
         documents_.clear();
     }
     startupUntitled = 0;
+    documents_.push_back(std::move(doc));
+    CVschedDoc* opened = documents_.back().get();
+    if (host_)
+        host_->openWindow(*opened);
+    return opened;
+}
+
+CVschedDoc* CVschedApp::openInstance(const std::string& path, CVschedDoc& from, const std::string& instanceText,
+                                     const hierPath& hierarchy) {
+    schematic* pushedFrom = from.getSchematic();
+    if (!pushedFrom)
+        return nullptr;
+    const schematic* root = pushedFrom->root();
+    std::error_code ec;
+    const std::filesystem::path wanted = std::filesystem::weakly_canonical(platform::toNativePath(path), ec);
+    CVschedDoc* definition = nullptr;
+    for (const auto& d : documents_) {
+        const schematic* design = d->getSchematic();
+        if (!design || d->pathName().empty() || std::filesystem::weakly_canonical(d->pathName(), ec) != wanted)
+            continue;
+        if (design->parent && design->root() == root && strcasecmp(design->instanceKey.c_str(), instanceText.c_str()) == 0) {
+            if (host_)
+                host_->activateWindow(*d);
+            return d.get();
+        }
+        if (!design->instanceEdit && !definition)
+            definition = d.get();
+    }
+    if (definition) {
+        if (host_)
+            host_->activateWindow(*definition);
+        return definition;
+    }
+    auto doc = std::make_unique<CVschedDoc>();
+    if (!doc->OnOpenInstance(path, from, instanceText, hierarchy))
+        return nullptr;
     documents_.push_back(std::move(doc));
     CVschedDoc* opened = documents_.back().get();
     if (host_)
@@ -166,16 +207,27 @@ int CVschedApp::autosaveTick() {
 }
 
 bool CVschedApp::closeDocument(CVschedDoc* document) {
-    const auto it = std::find_if(documents_.begin(), documents_.end(),
-                                 [&](const std::unique_ptr<CVschedDoc>& d) { return d.get() == document; });
-    if (it == documents_.end())
+    auto held = [&] {
+        return std::find_if(documents_.begin(), documents_.end(),
+                            [&](const std::unique_ptr<CVschedDoc>& d) { return d.get() == document; });
+    };
+    if (held() == documents_.end())
         return true;
+    // An instance's design points at its root's: the instances go before the root does.
+    for (;;) {
+        const auto below = std::find_if(documents_.begin(), documents_.end(),
+                                        [&](const std::unique_ptr<CVschedDoc>& d) { return d->rootDocument() == document; });
+        if (below == documents_.end())
+            break;
+        if (!closeDocument(below->get()))
+            return false;
+    }
     if (!document->SaveModified())
         return false;
     if (host_)
         host_->closeWindows(*document);
     document->OnCloseDocument();
-    documents_.erase(it);
+    documents_.erase(held());
     return true;
 }
 
@@ -189,12 +241,13 @@ bool CVschedApp::closeAllDocuments() {
 int CVschedApp::ExitInstance() {
     // Whatever the user answers, the program is ending: documents that stay unsaved are let go.
     closeAllDocuments();
-    for (auto& d : documents_) {
+    // Latest first: an instance opens after its root and goes before it.
+    while (!documents_.empty()) {
         if (host_)
-            host_->closeWindows(*d);
-        d->OnCloseDocument();
+            host_->closeWindows(*documents_.back());
+        documents_.back()->OnCloseDocument();
+        documents_.pop_back();
     }
-    documents_.clear();
     if (coreUp_) {
         unloadPartLibraries();
         coreShutdown();

@@ -7,6 +7,7 @@
 #include "capture/shell/core_startup.h"
 #include "capture/string_table.h"
 #include "capture/unknown_symbol.h"
+#include "capture/zpath.h"
 
 #include "platform/locks.h"
 #include "platform/message_box.h"
@@ -72,48 +73,105 @@ int CVschedDoc::autosave() {
     return design_->writeViewFiles(".scv", ".xrv", 0, nullptr, nullptr);
 }
 
-bool CVschedDoc::OnOpenDocument(const std::string& path) {
-    namespace fs = std::filesystem;
+namespace {
+
+// The file as a path of this system, resolved ignoring case and made absolute.
+std::filesystem::path openedPath(const std::string& path) {
     std::error_code ec;
-    fs::path file = platform::toNativePath(path);
+    std::filesystem::path file = platform::toNativePath(path);
     if (auto found = platform::resolveIgnoringCase(file))
         file = *found;
-    file = fs::absolute(file, ec);
-    log_->setDesign(file.string().c_str());
-    if (recoverAutosaved(file))
-        return false;
-    if (!fs::is_regular_file(file, ec)) {
-        handler().showError(0, "Cannot open " + file.string() + ": the file does not exist.", log_.get());
+    return std::filesystem::absolute(file, ec);
+}
+
+// Reads the design from the file: false, with the reason shown, when it cannot be used. What was
+// read is then dropped with the caller's design: a later save must never write a partial design
+// over the file.
+bool readDesign(schematic& design, const std::filesystem::path& file, shell::messageLog& log) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        handler().showError(0, "Cannot open " + file.string() + ": the file does not exist.", &log);
         return false;
     }
     // Parts whose library is missing are shown with the placeholder rather than dropped.
     offerBuiltInUnknownSymbol(true);
-    auto design = std::make_unique<schematic>();
-    const int rc = design->load(file.string().c_str());
-    handler().forwardLibraryLog(*design->getMessageLog(), log_.get());
+    const int rc = design.load(file.string().c_str());
+    handler().forwardLibraryLog(*design.getMessageLog(), &log);
     // A library the design names but that is not found (1027) was reported into the design's
     // log: the design opens, its parts bound to the placeholder, their pages kept as read.
     if (rc != 0 && rc != libmsg::libraryNotFound) {
-        // What was read is dropped with the lock: a later save must never write a partial design
-        // over the file.
         const char* why = resText(rc);
         handler().showError(rc,
                             "Cannot open " + file.string() +
                                 (*why ? std::string(": ") + why : std::string()) + " (error " +
                                 std::to_string(rc) + ").",
-                            log_.get());
+                            &log);
         return false;
     }
-    // The design's own lock keeps another editor off the file while it is open; its saves know
-    // the lock as theirs.
-    if (design->lockForEditing() != 0) {
-        handler().showError(docmsg::accessDenied,
-                            std::string(resText(docmsg::accessDenied)) + ": " + file.string(), log_.get());
+    return true;
+}
+
+// The design's own lock keeps another editor off the file while it is open; its saves know the
+// lock as theirs.
+bool lockDesign(schematic& design, const std::filesystem::path& file, shell::messageLog& log) {
+    if (design.lockForEditing() == 0)
+        return true;
+    handler().showError(docmsg::accessDenied, std::string(resText(docmsg::accessDenied)) + ": " + file.string(),
+                        &log);
+    return false;
+}
+
+} // namespace
+
+bool CVschedDoc::OnOpenDocument(const std::string& path) {
+    const std::filesystem::path file = openedPath(path);
+    log_->setDesign(file.string().c_str());
+    if (recoverAutosaved(file))
         return false;
-    }
+    auto design = std::make_unique<schematic>();
+    if (!readDesign(*design, file, *log_) || !lockDesign(*design, file, *log_))
+        return false;
     design_ = std::move(design);
     path_ = file.string();
     return true;
+}
+
+bool CVschedDoc::OnOpenInstance(const std::string& path, CVschedDoc& from, const std::string& instanceText,
+                                const hierPath& hierarchy) {
+    schematic* pushedFrom = from.getSchematic();
+    if (!pushedFrom)
+        return false;
+    // Instances hang from the root, so that none points at an intermediate instance that may
+    // close before it.
+    CVschedDoc* rootDoc = from.root_ ? from.root_ : &from;
+    schematic* root = pushedFrom->root();
+    const std::filesystem::path file = openedPath(path);
+    log_->setDesign(file.string().c_str());
+    auto design = std::make_unique<schematic>(root);
+    zpath named;
+    named.constructNormalized(file.string());
+    design->filePath = named.fullPath();
+    design->instanceKey = instanceText;
+    // The root's values for this instance: when there are any, the pages show them and the copy
+    // is edited as this instance only.
+    if (!instanceText.empty()) {
+        root->targetsMatching(design->instancePathText(), design->targets);
+        design->instanceEdit = design->targets.empty() ? 0 : 1;
+    }
+    design->setInstancePath(hierarchy, instanceText.c_str());
+    design->setHierarchySeparator();
+    if (!readDesign(*design, file, *log_))
+        return false;
+    if (!design->instanceEdit && !lockDesign(*design, file, *log_))
+        return false;
+    design_ = std::move(design);
+    path_ = file.string();
+    root_ = rootDoc;
+    return true;
+}
+
+bool CVschedDoc::isInstanceCopy() const {
+    return design_ && design_->instanceEdit;
 }
 
 void CVschedDoc::OnCloseDocument() {
@@ -139,7 +197,20 @@ std::vector<int> CVschedDoc::frameNumbers(const std::vector<int>& pages, int pag
 }
 
 bool CVschedDoc::isModified() const {
-    return design_ && design_->isDocumentModified();
+    if (!design_)
+        return false;
+    if (design_->isDocumentModified())
+        return true;
+    // An instance's changes mark its root; what the instance itself still holds unsaved are its
+    // pages and its values not yet committed.
+    if (!design_->parent)
+        return false;
+    if (!design_->pendingTargets.empty())
+        return true;
+    for (const auto& entry : design_->pageIndex)
+        if (const page* pg = entry->loaded(); pg && !design_->instanceEdit && (pg->stateFlags & pageflag::modified))
+            return true;
+    return false;
 }
 
 std::string CVschedDoc::title() const {
@@ -149,6 +220,12 @@ std::string CVschedDoc::title() const {
 int CVschedDoc::save(const std::string& path) {
     if (!design_)
         return -1;
+    if (design_->instanceEdit && root_) {
+        // Nothing of an instance copy goes into the child's file: its values go to the root,
+        // whose document writes them.
+        (void)design_->save(nullptr);
+        return root_->save();
+    }
     const std::string target = path.empty() ? path_ : path;
     if (target.empty())
         return -1;

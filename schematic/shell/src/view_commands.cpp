@@ -400,7 +400,7 @@ commandState viewCommandState(int id, const schView* view, const selectionFacts&
         out.enabled = idle && sel.hasViews;
         break;
     case R::block:
-        out.enabled = S && sel.isBlock;
+        out.enabled = S && sel.isBlock && editable;
         break;
     case R::rotate:
         out.enabled = S && sel.canRotate && editable;

@@ -79,11 +79,12 @@ std::string wxEditorHost::chooseSaveFile(const std::string& title, const std::st
     return chooser.ShowModal() == wxID_OK ? chooser.GetPath().utf8_string() : std::string();
 }
 
-schState* wxEditorHost::pushInto(const std::string& childPath) {
+schState* wxEditorHost::pushInto(const pushTarget& target) {
     auto* main = dynamic_cast<CMainFrame*>(frame_->GetMDIParent());
     if (!main)
         return nullptr;
-    CVschedDoc* document = main->app().OpenDocumentFile(childPath);
+    CVschedDoc* document = main->app().openInstance(target.childPath, frame_->document(), target.instanceText,
+                                                    target.path);
     if (!document)
         return nullptr;
     const std::vector<CChildFrame*> windows = main->windowsOf(*document);

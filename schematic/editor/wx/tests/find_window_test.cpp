@@ -9,6 +9,8 @@
 #include "capture/editor/where_dialog.h"
 #include "capture/editor/wx/editor_binding.h"
 #include "capture/page.h"
+#include "capture/schematic.h"
+#include "capture/target_attr.h"
 #include "capture/shell/main_frame.h"
 #include "capture/shell/view_commands.h"
 #include "capture/shell/wx_status_bar.h"
@@ -177,6 +179,60 @@ TEST(findWindow, PushOpensThePartsSchematicAndPopAndTopComeBack) {
         settle();
         EXPECT_EQ(app.documents().size(), 1u) << "Top closed the pushed window";
         EXPECT_EQ(frame->activeChild(), top);
+        frame->ProcessCommand(toolkitId(framecmd::appExit));
+        settle();
+    }
+}
+
+
+// Push into an instance that the root gives values of its own: the window edits that instance
+// only (its title says so, nothing changes its pages), and its save goes into the root's file.
+TEST(findWindow, PushIntoAnInstanceWithValuesEditsThatInstanceOnly) {
+    windowSession window;
+    ASSERT_TRUE(window.session.ok()) << "no display";
+    installWxDialogs();
+    {
+        tsn::test::TempDir dir;
+        for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
+            std::filesystem::copy_file(tsn::test::projectDir() / "examples/twolevel" / f, dir.path() / f);
+        const auto topFile = dir.path() / "top.sch";
+        std::string text = tsn::test::readFile(topFile);
+        const std::string section = "@targets\n";
+        text.replace(text.find(section), section.size(),
+                     section + targetAttr("1;2:\"amp\";1;2:", akREFDES, "R11").lineText() + "\n");
+        tsn::test::writeFile(topFile, text);
+        const std::string ampText = tsn::test::readFile(dir.path() / "amp.sch");
+
+        CVschedApp app;
+        CMainFrame* frame = nullptr;
+        ASSERT_NE(openDesignWindow(app, topFile, frame), nullptr);
+        CChildFrame* top = frame->activeChild();
+        ASSERT_NE(top, nullptr);
+        schState& state = *editorOf(*top)->act().getState();
+        for (schitem* item : visibleItems(state.currentPage()->parts))
+            if (item->attrs && std::string(item->attrs->valueOfKind(akREFDES)) == "X1")
+                state.selection.selectItem(item);
+        frame->ProcessCommand(toolkitId(editcmd::push));
+        settle();
+        CChildFrame* x1 = frame->activeChild();
+        ASSERT_NE(x1, top);
+        EXPECT_TRUE(x1->document().isInstanceCopy());
+        const std::string title = x1->GetTitle().utf8_string();
+        EXPECT_EQ(title.rfind("X1. amp.sch  p.1", 0), 0u) << title;
+        EXPECT_NE(title.find("Instance Editing Only"), std::string::npos) << title;
+        clientShot(*frame, tsn::test::artefactDir() / "instance_frame.png");
+        clientShot(x1->drawWindow(), tsn::test::artefactDir() / "instance_x1.png");
+
+        frame->ProcessCommand(toolkitId(editcmd::selectAll));
+        settle();
+        EXPECT_FALSE(viewCommandState(editcmd::del, &x1->view(), x1->commandFacts(), true, true).enabled)
+            << "nothing deletes from an instance copy";
+        // A value of the instance, as its editing leaves it pending, saved through the window.
+        x1->document().getSchematic()->addPendingTarget(new targetAttr("1;2:\"amp\";1;3:", akREFDES, "R12"));
+        frame->ProcessCommand(toolkitId(editcmd::save));
+        settle();
+        EXPECT_NE(tsn::test::readFile(topFile).find("REFDES=R12"), std::string::npos);
+        EXPECT_EQ(tsn::test::readFile(dir.path() / "amp.sch"), ampText);
         frame->ProcessCommand(toolkitId(framecmd::appExit));
         settle();
     }

@@ -59,6 +59,13 @@ inline constexpr int shift = 0x04;
 inline constexpr int control = 0x08;
 } // namespace keyflag
 
+// What Push opens: the child schematic's file as the instance of the part pushed into.
+struct pushTarget {
+    std::string childPath;
+    std::string instanceText; // the part's instance path on the page pushed from ("1;17:")
+    hierPath path;            // the instance's hierarchy path ("X1.")
+};
+
 // What the editor asks of the window around it. The defaults are those of a run without a user:
 // prompts are kept for whoever reads them, no file is chosen.
 class editorHost {
@@ -97,8 +104,8 @@ public:
     // The hierarchy: the editor state of a window on the child schematic pushed into from this
     // one (null when it could not be opened); this window brought to the front; this window
     // closed once the running command is over. A run without windows keeps the request.
-    virtual schState* pushInto(const std::string& childPath) {
-        lastPush = childPath;
+    virtual schState* pushInto(const pushTarget& target) {
+        lastPush = target.childPath;
         return nullptr;
     }
     virtual void activateWindow() { ++activated; }
@@ -149,8 +156,12 @@ public:
     // The hierarchy text of the window's level (every level's name and separator from the
     // root), when the window shows a schematic level.
     std::optional<std::string> levelHierarchyText() const;
+    // Keeps the deepest separator of the level's path in step with the hierarchy path of the
+    // schematic shown (a full stop when that path is empty); nothing without a level.
+    void setPathSeparator(const hierPath& shown);
 
     CVschedDoc& document() { return *doc_; }
+    const CVschedDoc& document() const { return *doc_; }
     schView& view() { return *view_; }
     editorHost& host() { return *host_; }
     schematic* currentSchematic() const;

@@ -46,6 +46,12 @@ public:
     // Opens a file (or brings the window that shows it to the top): the document, or null
     // when the file could not be opened (its message was given).
     CVschedDoc* OpenDocumentFile(const std::string& path);
+    // Push's document: the child file as the instance pushed into from `from` (sched_doc.h), or
+    // the document already showing that instance. A document editing the child's definition
+    // is shown instead, as instances are not opened while their definition is edited. Null
+    // when the file could not be opened (its message was given).
+    CVschedDoc* openInstance(const std::string& path, CVschedDoc& from, const std::string& instanceText,
+                             const hierPath& hierarchy);
     CVschedDoc* onFileNew();
     // The Back Annotate command (32852) with a change file, on a document: the schematic is saved
     // first (asking when it holds unsaved changes), the file is applied through the translator
@@ -54,7 +60,8 @@ public:
     int backAnnotate(CVschedDoc& document, const std::string& changeFile, const char* translatorKey);
     // The code of the back annotation that the command line's swap file started (0 when none).
     int startupBackAnnotation() const { return startupBackAnnotation_; }
-    // Closes a document after the save question: false when it stays open.
+    // Closes a document after the save question: false when it stays open. The instances that
+    // hang from it close first (each with its own question).
     bool closeDocument(CVschedDoc* document);
     // Closes every document: false when one of them stays open.
     bool closeAllDocuments();

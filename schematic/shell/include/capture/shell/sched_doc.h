@@ -14,6 +14,7 @@
 namespace capture {
 
 class schematic;
+class hierPath;
 
 namespace docmsg {
 inline constexpr int accessDenied = 744; // "Impossible to open file - access is denied"
@@ -31,11 +32,25 @@ public:
     // Locks and reads the file; false (with a message box and the log's records) when it
     // cannot be opened.
     bool OnOpenDocument(const std::string& path);
+    // Opens the file as one instance of a child schematic pushed into from `from`'s design: the
+    // design hangs from the root of `from`'s hierarchy with the instance text and hierarchy
+    // path, and takes the root's values for this instance. When the root holds any, the copy is
+    // edited as that instance only ("Instance Editing Only"): the child's file is neither locked
+    // nor written, and a save hands the instance's values to the root and saves the root's
+    // document. Without any, the child's definition is edited: locked and saved as its own file.
+    // False (with its message) when the file cannot be opened.
+    bool OnOpenInstance(const std::string& path, CVschedDoc& from, const std::string& instanceText,
+                        const hierPath& hierarchy);
     void OnCloseDocument();
+    // The document of the root design an instance hangs from (null for a root).
+    CVschedDoc* rootDocument() const { return root_; }
+    // Whether the design is edited as one instance only (its saves go to the root's document).
+    bool isInstanceCopy() const;
     // Asks whether to save a modified design: true to go on closing (saved or not wanted),
     // false when the user cancelled or the save failed.
     bool SaveModified();
-    // Saves the design to its file (or to another path): 0, or the save's error code.
+    // Saves the design to its file (or to another path): 0, or the save's error code. An
+    // instance copy commits its values to the root and saves the root's document.
     int save(const std::string& path = {});
 
     schematic* getSchematic() const { return design_.get(); }
@@ -67,6 +82,7 @@ private:
     std::unique_ptr<schematic> design_;
     std::unique_ptr<shell::messageLog> log_;
     std::string path_;
+    CVschedDoc* root_ = nullptr;
 };
 
 } // namespace capture

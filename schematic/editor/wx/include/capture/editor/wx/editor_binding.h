@@ -47,7 +47,7 @@ public:
     void openPartEditor(const std::string& libraryPath, const std::string& symbolName) override;
     // Push opens the child schematic as a document of its own (once per file) and answers its
     // window's editor state; the window comes to the front; it closes after the command.
-    schState* pushInto(const std::string& childPath) override;
+    schState* pushInto(const pushTarget& target) override;
     void activateWindow() override;
     void refreshTitle() override;
     void closeWindow() override;
