@@ -1,5 +1,5 @@
-// The marker commands: placing a marker symbol (mode 9), showing the selected markers' traces
-// and clearing every marker of the schematic.
+// The marker commands: placing a marker symbol (mode 9), showing the selected markers' traces,
+// colouring the selected markers and clearing every marker of the schematic.
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
 #include "capture/cfg_keys.h"
@@ -10,6 +10,7 @@
 #include "capture/error_reporter.h"
 #include "capture/marker.h"
 #include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/schematic.h"
 #include "capture/string_table.h"
 #include "capture/symdef.h"
@@ -123,6 +124,50 @@ int schCommands::showSelectedMarkers(schAct& act) {
     }
     act.sendTraceBatch();
     s.host().setPrompt("");
+    return 0;
+}
+
+int schCommands::setSelectedMarkerColor(schAct& act, const std::string& colourName, uint32_t colour) {
+    schState& s = *act.getState();
+    page* pg = s.currentPage();
+    if (!pg || s.selection.items.empty() || !s.onSelectionPage() || s.mode == actmode::placeItems ||
+        s.mode == actmode::placeMarkers || s.mode == actmode::placePasted)
+        return 0;
+    std::vector<schitem*> markers;
+    for (schitem* item : s.selection.items)
+        if (const symdef* sym = item->getSymbol(); sym && sym->typeLetter == 'e' && dynamic_cast<marker*>(item))
+            markers.push_back(item);
+    if (markers.empty())
+        return 0;
+    const bool none = ::strcasecmp(colourName.c_str(), "None") == 0;
+    pageTransaction tx(pg);
+    tx.checkpoint();
+    std::vector<std::pair<schitem*, marker*>> versions;
+    for (schitem* item : markers) {
+        auto* now = dynamic_cast<marker*>(item->currentVersion(pg));
+        if (!now)
+            break;
+        if (none)
+            now->clearColorAttr();
+        else
+            now->setColorAttr(colour, colourName.c_str());
+        versions.emplace_back(item, now);
+    }
+    if (versions.empty())
+        return 0; // rolled back: no marker had a version to change
+    pg->markModified(1);
+    if (schematic* sch = s.currentSchematic())
+        sch->markModified(1);
+    tx.setCommit();
+    tx.finish();
+    act.beginTraceBatch();
+    for (auto& [old, now] : versions) {
+        s.selection.replaceItem(old, now);
+        act.resendMarkerTrace(now);
+    }
+    act.sendTraceBatch();
+    s.selection.updateBounds();
+    s.host().redrawViews();
     return 0;
 }
 

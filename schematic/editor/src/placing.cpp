@@ -523,6 +523,37 @@ bool schCommands::runPlacing(schAct& act, int id, bool repeat) {
     return true;
 }
 
+int schCommands::repeatGraphic(schAct& act) {
+    schState& s = *act.getState();
+    page* pg = s.currentPage();
+    act.deselectAll();
+    // Looked up by its id: the graphic may have been deleted or changed since.
+    schitem* last = pg && s.lastGraphicId ? pg->findItemById(s.lastGraphicId) : nullptr;
+    if (!last || !last->getGraphic())
+        return 0;
+    const zpoint offset{static_cast<int32_t>(cfg::autoRptX.value), static_cast<int32_t>(cfg::autoRptY.value)};
+    if (offPageAt(*last, offset)) {
+        errorReporter::showError(offPage);
+        return offPage;
+    }
+    pageTransaction tx(pg);
+    tx.checkpoint();
+    schitem* copy = last->clone();
+    copy->setId(pg->newItemId(), nullptr);
+    copy->setDragState(dragstate::none);
+    copy->moveBy(offset);
+    pg->keepDeleted(copy);
+    copy->addToPage(pg, nullptr);
+    pg->markModified(1);
+    tx.setCommit();
+    tx.finish();
+    s.lastGraphicId = copy->id;
+    s.selection.selectItem(copy);
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
 bool schCommands::repeatLast(schAct& act) {
     const int id = act.getState()->lastRepeatable;
     if (id == 0 || id == editcmd::repeat)
@@ -542,6 +573,13 @@ bool schCommands::repeatLast(schAct& act) {
     if (id == editcmd::drawWire || id == editcmd::drawBus) {
         beforeCommand(act, id);
         drawWire(act, true, id == editcmd::drawBus);
+        afterCommand(act, id, true);
+        return true;
+    }
+    if (cfg::autoRpt && (id == editcmd::drawBox || id == editcmd::drawCircle || id == editcmd::drawPolyline ||
+                         id == editcmd::drawArc || id == editcmd::drawTextBox)) {
+        beforeCommand(act, id);
+        repeatGraphic(act);
         afterCommand(act, id, true);
         return true;
     }

@@ -12,6 +12,7 @@
 #include "capture/editor/selection_edits.h"
 #include "capture/editor/selection_feedback.h"
 #include "capture/editor/wire_edits.h"
+#include "capture/error_reporter.h"
 #include "capture/gprim.h"
 #include "capture/handle_set.h"
 #include "capture/hit_record.h"
@@ -860,6 +861,8 @@ int schAct::commitShape(std::unique_ptr<gprim> graphic) {
     tx.finish();
     s.selection.clear();
     s.selection.selectItem(item);
+    // Repeat with autoRpt copies the graphic drawn last.
+    s.lastGraphicId = item->id;
     if (drawenv* env = s.env())
         env->invalidate(nullptr, false);
     return 0;
@@ -1027,7 +1030,7 @@ int schAct::cancelPick() {
     return 0;
 }
 
-void schAct::onChar(int key) {
+void schAct::onKeyDown(int key) {
     struct sw {
         int key;
         cfgbool* item;
@@ -1063,7 +1066,7 @@ void schAct::onChar(int key) {
     }
 }
 
-void schAct::showArea(const zbox* area) {
+void schAct::redrawArea(const zbox* area) {
     schState& s = *state_;
     drawenv* env = s.env();
     if (!env)
@@ -1089,11 +1092,12 @@ void schAct::drawFeedback() {
         set->drawAll();
 }
 
-int schAct::confirmSaveChanges(int noCancel) {
+int schAct::canClose(int noCancel) {
     schState& s = *state_;
     schematic* sch = s.currentSchematic();
     page* pg = s.currentPage();
-    const bool modified = (pg && (pg->stateFlags & pageflag::modified)) || (sch && sch->isModified());
+    const bool modified =
+        (pg && (pg->stateFlags & pageflag::modified)) || (sch && sch->isModified()) || s.document().isModified();
     if (!modified)
         return 1;
     platform::MessageBoxRequest box;
@@ -1116,6 +1120,23 @@ int schAct::confirmSaveChanges(int noCancel) {
     if (answer == platform::MbResult::Yes)
         return s.document().save() == 0 ? 1 : 0;
     return 0;
+}
+
+void schAct::updateTitle() {
+    state_->host().refreshTitle();
+}
+
+int schAct::autosave() {
+    schState& s = *state_;
+    CVschedDoc& doc = s.document();
+    if (!doc.getSchematic() || !doc.autosaveDue())
+        return 0;
+    s.host().setPrompt("Autosaving...");
+    const int rc = doc.autosave();
+    s.host().setPrompt(rc ? "Errors occured during autosaving." : "Autosaving complete.");
+    if (rc)
+        errorReporter::showError(rc);
+    return rc;
 }
 
 } // namespace capture

@@ -117,7 +117,7 @@ void windowInput::onKeyDown(int virtualKey) {
     }
     schState* s = handler_->getState();
     currentDrawenv scope(s ? s->env() : nullptr);
-    handler_->onChar(virtualKey);
+    handler_->onKeyDown(virtualKey);
 }
 
 void windowInput::onMouseWheel(int delta) {

@@ -693,7 +693,7 @@ namespace capture {
 namespace {
 
 TEST_F(editorSession, TheSaveQuestionSavesOnYesAndKeepsTheFileOnNo) {
-    EXPECT_EQ(act->confirmSaveChanges(0), 1) << "nothing modified: no question";
+    EXPECT_EQ(act->canClose(0), 1) << "nothing modified: no question";
     EXPECT_TRUE(boxes.empty());
     click({320, 100});
     dragFromTo({320, 100}, {320, 60});
@@ -703,15 +703,35 @@ TEST_F(editorSession, TheSaveQuestionSavesOnYesAndKeepsTheFileOnNo) {
         boxes.push_back(r.text);
         return answer;
     });
-    EXPECT_EQ(act->confirmSaveChanges(1), 1);
+    EXPECT_EQ(act->canClose(1), 1);
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().rfind("Save all changes to ", 0), 0u) << boxes.back();
     EXPECT_EQ(tsn::test::readFile(file), before);
     answer = platform::MbResult::Cancel;
-    EXPECT_EQ(act->confirmSaveChanges(0), 0) << "Cancel stops the caller";
+    EXPECT_EQ(act->canClose(0), 0) << "Cancel stops the caller";
     answer = platform::MbResult::Yes;
-    EXPECT_EQ(act->confirmSaveChanges(0), 1);
+    EXPECT_EQ(act->canClose(0), 1);
     EXPECT_NE(firstPageText(tsn::test::readFile(file)).find("part 3 R 300 60 h"), std::string::npos);
+}
+
+TEST_F(editorSession, TheHandlersAutosaveWritesOnlyAfterAChangeAndTheTitleFollows) {
+    const std::filesystem::path copy = std::filesystem::path(file).replace_extension(".scv");
+    EXPECT_EQ(act->autosave(), 0);
+    EXPECT_FALSE(std::filesystem::exists(copy)) << "nothing changed, nothing written";
+    EXPECT_EQ(host.prompt, "");
+    const int titles = host.titlesRefreshed;
+    click({320, 100});
+    dragFromTo({320, 100}, {320, 60});
+    EXPECT_GT(host.titlesRefreshed, titles) << "the modified mark shows in the title";
+    EXPECT_EQ(act->autosave(), 0);
+    ASSERT_TRUE(std::filesystem::exists(copy));
+    EXPECT_EQ(host.prompt, "Autosaving complete.");
+    EXPECT_NE(firstPageText(tsn::test::readFile(copy)).find("part 3 R 300 60 h"), std::string::npos);
+    const auto written = std::filesystem::last_write_time(copy);
+    host.prompt.clear();
+    EXPECT_EQ(act->autosave(), 0);
+    EXPECT_EQ(host.prompt, "") << "written once until the next change";
+    EXPECT_EQ(std::filesystem::last_write_time(copy), written);
 }
 
 } // namespace

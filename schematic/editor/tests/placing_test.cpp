@@ -572,6 +572,89 @@ TEST_F(placingSession, MovedDeletedAndUndoneMarkersKeepTheirTracesInStep) {
     EXPECT_TRUE(pageValid());
 }
 
+TEST_F(placingSession, RepeatWithAutoRepeatCopiesTheGraphicDrawnLast) {
+    const size_t before = visibleItems(pg().graphics).size();
+    commands.run(*act, editcmd::drawBox);
+    click({600, 400});
+    pointAt({700, 460});
+    click({700, 460});
+    ASSERT_EQ(visibleItems(pg().graphics).size(), before + 1);
+    const int32_t level = pg().undoLevel;
+
+    autoRepeatBy(0, 100);
+    commands.run(*act, editcmd::repeat);
+    commands.run(*act, editcmd::repeat);
+    ASSERT_EQ(visibleItems(pg().graphics).size(), before + 3) << "each Repeat puts a copy down at once";
+    EXPECT_EQ(st().mode, actmode::idle);
+    std::set<std::pair<int32_t, int32_t>> corners;
+    std::set<uint32_t> ids;
+    for (schitem* g : visibleItems(pg().graphics)) {
+        zbox b{};
+        g->getGraphic()->getBox(b);
+        b.normalize();
+        corners.insert({b.x1, b.y1});
+        ids.insert(g->id);
+    }
+    for (int32_t y : {400, 500, 600})
+        EXPECT_EQ(corners.count({600, y}), 1u) << "a box at (600, " << y << ")";
+    EXPECT_EQ(ids.size(), visibleItems(pg().graphics).size()) << "every copy has an id of its own";
+    ASSERT_EQ(st().selection.items.size(), 1u) << "the last copy is selected";
+    EXPECT_EQ(pg().undoLevel, level + 2) << "one edit each";
+    EXPECT_NE(savedPage().find("600 600"), std::string::npos);
+
+    // A copy that would leave the sheet is refused; nothing is placed.
+    autoRepeatBy(0, 40000);
+    commands.run(*act, editcmd::repeat);
+    EXPECT_EQ(errorReporter::takeLastShown(), "Placement not done. Items were about to be placed off the page.");
+    EXPECT_EQ(visibleItems(pg().graphics).size(), before + 3);
+    // Undone, the copy repeated last is gone; a Repeat then copies nothing that is not there.
+    commands.run(*act, editcmd::undo);
+    commands.run(*act, editcmd::undo);
+    commands.run(*act, editcmd::undo);
+    EXPECT_EQ(visibleItems(pg().graphics).size(), before);
+    autoRepeatBy(0, 100);
+    commands.run(*act, editcmd::repeat);
+    EXPECT_EQ(visibleItems(pg().graphics).size(), before);
+    EXPECT_TRUE(pageValid());
+}
+
+TEST_F(placingSession, TheMarkerColourBoxColoursTheSelectedMarkersInOneEdit) {
+    commands.run(*act, editcmd::markVoltage);
+    doubleClickAt({100, 100});
+    ASSERT_EQ(itemsOf(pg().markers).size(), 1u);
+    ipcSched& link = ipcSched::instance();
+    link.takeHandedOn();
+    schitem* m = itemsOf(pg().markers)[0];
+    const int levelBefore = pg().undoLevel;
+
+    // Nothing selected, or only items that are no markers: nothing changes.
+    act->deselectAll();
+    EXPECT_EQ(commands.setSelectedMarkerColor(*act, "RED", 0x0000ff), 0);
+    st().selection.selectItem(itemsOf(pg().parts)[0]);
+    EXPECT_EQ(commands.setSelectedMarkerColor(*act, "RED", 0x0000ff), 0);
+    EXPECT_EQ(pg().undoLevel, levelBefore);
+    EXPECT_EQ(valueOf(m, akCOLOR), "(none)");
+
+    st().selection.selectItem(m);
+    EXPECT_EQ(commands.setSelectedMarkerColor(*act, "RED", 0x0000ff), 0);
+    m = itemsOf(pg().markers)[0];
+    EXPECT_EQ(valueOf(m, akCOLOR), "RED");
+    EXPECT_TRUE(st().selection.contains(m)) << "the coloured version stays selected";
+    const std::vector<std::string> sent = link.takeHandedOn();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find("RED"), std::string::npos) << sent[0];
+    EXPECT_NE(savedPage().find("COLOR=RED"), std::string::npos);
+
+    // "None" takes the colour away; Undo brings it back.
+    act->deselectAll();
+    st().selection.selectItem(m);
+    commands.setSelectedMarkerColor(*act, "none", 0);
+    EXPECT_EQ(valueOf(itemsOf(pg().markers)[0], akCOLOR), "(none)");
+    commands.run(*act, editcmd::undo);
+    EXPECT_EQ(valueOf(itemsOf(pg().markers)[0], akCOLOR), "RED");
+    EXPECT_TRUE(pageValid());
+}
+
 TEST_F(placingSession, ShowSelectedShowAllAndClearAllAnswerForEveryMarker) {
     commands.run(*act, editcmd::markVoltage);
     clickAt({100, 100});

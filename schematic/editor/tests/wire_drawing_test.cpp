@@ -440,12 +440,12 @@ TEST_F(wireSession, RepeatPutsTheLastWireDownAgainAndF5BendsTheLegs) {
     pointAt({1000, 760});
     EXPECT_FALSE(st().wire.second.has_value());
     EXPECT_EQ(st().wire.first->end, (zpoint{1000, 760}));
-    act->onChar(vkey::f5);
+    act->onKeyDown(vkey::f5);
     ASSERT_TRUE(st().wire.second.has_value());
     EXPECT_EQ(st().wire.first->end, (zpoint{900, 760}));
     EXPECT_EQ(st().wire.second->end, (zpoint{1000, 760}));
     st().keyFlags = keyflag::shift;
-    act->onChar(vkey::f5);
+    act->onKeyDown(vkey::f5);
     st().keyFlags = 0;
     EXPECT_FALSE(st().wire.second.has_value());
     EXPECT_EQ(st().wire.first->end, (zpoint{1000, 760}));

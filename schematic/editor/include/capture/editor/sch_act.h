@@ -100,16 +100,26 @@ std::unique_ptr<gprim> outlineCopy(const schitem& item);
 // The row of a mode and an event; null when the table has none.
 const actRow* findActRow(int mode, int event);
 
+// What a drawing window and the program ask of the editor behind the window.
 class actionMgr {
 public:
     virtual ~actionMgr() = default;
+    // An input event at a point in drawing units, through the handler's transition table.
     virtual int doAction(int event, const zpoint& point) = 0;
-    virtual void onChar(int virtualKey) = 0;
-    virtual void showArea(const zbox* area) = 0;
-    virtual int confirmSaveChanges(int noCancel) = 0;
+    // A key press (once per repeat): Escape and the editor's mode keys.
+    virtual void onKeyDown(int virtualKey) = 0;
+    // Repaints the area (the whole area shown for null) with the gesture's feedback on top.
+    virtual void redrawArea(const zbox* area) = 0;
+    // 1 when the window may close: nothing unsaved, or the save question answered No, or Yes
+    // and saved; 0 to keep it open. With noCancel the question has no Cancel.
+    virtual int canClose(int noCancel) = 0;
     virtual schState* getState() = 0;
-    virtual void updateTitle() {}
-    virtual void autosave() {}
+    // The window's title built again (set only when it changed).
+    virtual void updateTitle() = 0;
+    // The autosave copies of the document behind the window when it changed since the last
+    // ones: 0 (also when nothing was due), or the write's error code.
+    virtual int autosave() = 0;
+    // Finishes an in-place text edit; nothing for an editor without one.
     virtual void endTextEdit() {}
 };
 
@@ -131,14 +141,18 @@ public:
 
     int doAction(int event, const zpoint& point) override;
     // F4 to F9 switch the editor's modes on (with Shift off).
-    void onChar(int virtualKey) override;
+    void onKeyDown(int virtualKey) override;
     // Draws the page in the area (the window's visible area for null) with the gesture
     // feedback on top.
-    void showArea(const zbox* area) override;
+    void redrawArea(const zbox* area) override;
     // The gesture feedback alone, drawn over a page already painted.
     void drawFeedback();
-    int confirmSaveChanges(int noCancel) override;
+    int canClose(int noCancel) override;
     schState* getState() override { return state_.get(); }
+    void updateTitle() override;
+    // With "Autosaving..." on the status line, then "Autosaving complete." or "Errors occured
+    // during autosaving." (the error reported).
+    int autosave() override;
 
     // ---- gestures (public for the commands that drive them) ----
     int clickSelect(const zpoint& point);

@@ -232,6 +232,10 @@ public:
     int clearMarkers(schAct& act);
     // The traces of every marker on the pages of the design's top schematic, in one batch.
     int showAllMarkers(schAct& act);
+    // The marker colour box: every selected marker takes the colour (its COLOR the name; "None"
+    // in any case takes the colour away) in one edit, its trace announced again with it.
+    // Nothing while items are placed or nothing is selected. 0.
+    int setSelectedMarkerColor(schAct& act, const std::string& colourName, uint32_t colour);
 
 private:
     // The new item selected and floating at the pointer, or put down at once when repeated with
@@ -244,6 +248,10 @@ private:
     // The placing commands by number (Repeat passes the flag): false for another command.
     bool runPlacing(schAct& act, int id, bool repeat);
     bool repeatLast(schAct& act);
+    // Repeat of a graphic with autoRpt on: a copy of the graphic drawn or repeated last, moved by
+    // (autoRptX, autoRptY), goes onto the page in one edit and is selected (refused with 2631,
+    // nothing placed, when it would leave the page). 0, or the refusal.
+    int repeatGraphic(schAct& act);
     int turn(schAct& act, bool flip);
     int turnDuringDrag(schAct& act, const zpoint* pivot, bool flip, const zbox& newBox);
     int align(schAct& act, bool horizontal);

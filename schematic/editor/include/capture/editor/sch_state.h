@@ -190,6 +190,8 @@ public:
     int markerSide = -1;
     // The item being placed, then the last one placed (compared and read, never owned).
     schitem* currentItem = nullptr;
+    // The graphic drawn or repeated last (Repeat copies it with autoRpt on), by its id.
+    uint32_t lastGraphicId = 0;
     // The next automatic label (autolabel mode), advanced after each use.
     std::string autoLabel;
     // Find's criteria (the dialog's last OK) and, for Next Instance, the item found last.
