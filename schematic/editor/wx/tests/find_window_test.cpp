@@ -128,6 +128,21 @@ TEST(findWindow, FindTypedIntoItsDialogSelectsThePart) {
     }
 }
 
+// The two-level example copied into the folder: its top schematic.
+std::filesystem::path copyTwoLevel(const std::filesystem::path& dir) {
+    for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/twolevel" / f, dir / f);
+    return dir / "top.sch";
+}
+
+// The part of the window's page whose designator reads so, or null.
+schitem* partNamed(schState& state, const std::string& refdes) {
+    for (schitem* item : visibleItems(state.currentPage()->parts))
+        if (item->attrs && item->attrs->valueOfKind(akREFDES) && refdes == item->attrs->valueOfKind(akREFDES))
+            return item;
+    return nullptr;
+}
+
 // Push into a hierarchical part of the two-level example opens its schematic in a window of its
 // own; Pop goes back to the top's window, Top closes the pushed window.
 TEST(findWindow, PushOpensThePartsSchematicAndPopAndTopComeBack) {
@@ -136,18 +151,13 @@ TEST(findWindow, PushOpensThePartsSchematicAndPopAndTopComeBack) {
     installWxDialogs();
     {
         tsn::test::TempDir dir;
-        for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
-            std::filesystem::copy_file(tsn::test::projectDir() / "examples/twolevel" / f, dir.path() / f);
         CVschedApp app;
         CMainFrame* frame = nullptr;
-        ASSERT_NE(openDesignWindow(app, dir.path() / "top.sch", frame), nullptr);
+        ASSERT_NE(openDesignWindow(app, copyTwoLevel(dir.path()), frame), nullptr);
         CChildFrame* top = frame->activeChild();
         ASSERT_NE(top, nullptr);
         schState& state = *editorOf(*top)->act().getState();
-        schitem* x1 = nullptr;
-        for (schitem* item : visibleItems(state.currentPage()->parts))
-            if (item->attrs && std::string(item->attrs->valueOfKind(akREFDES)) == "X1")
-                x1 = item;
+        schitem* x1 = partNamed(state, "X1");
         ASSERT_NE(x1, nullptr);
         state.selection.selectItem(x1);
         EXPECT_TRUE(viewCommandState(editcmd::push, &top->view(), top->commandFacts(), true, true).enabled);
@@ -193,9 +203,7 @@ TEST(findWindow, PushIntoAnInstanceWithValuesEditsThatInstanceOnly) {
     installWxDialogs();
     {
         tsn::test::TempDir dir;
-        for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
-            std::filesystem::copy_file(tsn::test::projectDir() / "examples/twolevel" / f, dir.path() / f);
-        const auto topFile = dir.path() / "top.sch";
+        const auto topFile = copyTwoLevel(dir.path());
         std::string text = tsn::test::readFile(topFile);
         const std::string section = "@targets\n";
         text.replace(text.find(section), section.size(),
@@ -209,9 +217,8 @@ TEST(findWindow, PushIntoAnInstanceWithValuesEditsThatInstanceOnly) {
         CChildFrame* top = frame->activeChild();
         ASSERT_NE(top, nullptr);
         schState& state = *editorOf(*top)->act().getState();
-        for (schitem* item : visibleItems(state.currentPage()->parts))
-            if (item->attrs && std::string(item->attrs->valueOfKind(akREFDES)) == "X1")
-                state.selection.selectItem(item);
+        ASSERT_NE(partNamed(state, "X1"), nullptr);
+        state.selection.selectItem(partNamed(state, "X1"));
         frame->ProcessCommand(toolkitId(editcmd::push));
         settle();
         CChildFrame* x1 = frame->activeChild();
