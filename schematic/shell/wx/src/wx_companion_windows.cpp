@@ -7,6 +7,7 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <utility>
 
@@ -110,6 +111,16 @@ void wxCompanionWindows::clearSelections(CVschedDoc& document) {
 void wxCompanionWindows::redraw(CVschedDoc& document) {
     for (CChildFrame* w : frame_.windowsOf(document))
         w->drawWindow().Refresh(false);
+}
+
+void wxCompanionWindows::showBackAnnotationLog(CVschedDoc& document) {
+    redraw(document);
+    prompt("Back annotation applied; its report is " +
+           std::filesystem::path(document.pathName()).replace_extension(".blg").string());
+}
+
+void wxCompanionWindows::prompt(const std::string& text) {
+    frame_.showProgress(text, false);
 }
 
 void wxCompanionWindows::showPoint(CVschedDoc& document, int pageNumber, const zpoint& at) {
