@@ -56,6 +56,10 @@ schedCompanion::schedCompanion(CVschedApp& app, companionWindows* windows)
         if (windows_)
             windows_->prompt(text);
     };
+    line_.onSimulationStarted = [this](CVschedDoc& doc) {
+        if (windows_)
+            windows_->redraw(doc);
+    };
     line_.onError = [this](int code, const std::string& extra) {
         errorReporter::showError(code, 0, extra.empty() ? nullptr : (" " + extra).c_str());
         showError(code, extra);

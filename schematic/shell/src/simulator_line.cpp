@@ -302,6 +302,8 @@ int simulatorLine::startSimulator(CVschedDoc& doc, const translatorDef& def, boo
         return sim.failure;
     }
     doc.getSchematic()->markBiasResults(); // the window's title says "(simulating)"
+    if (onSimulationStarted)
+        onSimulationStarted(doc);
     prompt("Simulating " + fs::path(files.circuit).filename().string());
     return 0;
 }

@@ -109,8 +109,10 @@ void wxCompanionWindows::clearSelections(CVschedDoc& document) {
 }
 
 void wxCompanionWindows::redraw(CVschedDoc& document) {
-    for (CChildFrame* w : frame_.windowsOf(document))
+    for (CChildFrame* w : frame_.windowsOf(document)) {
+        w->updateTitle();
         w->drawWindow().Refresh(false);
+    }
 }
 
 void wxCompanionWindows::showBackAnnotationLog(CVschedDoc& document) {

@@ -39,6 +39,8 @@ public:
     std::function<void(const std::string&)> onPrompt;
     std::function<void(int, const std::string&)> onError;
     questionFn ask;
+    // The schematic's windows shown anew (the simulator started: their titles say so).
+    std::function<void(CVschedDoc&)> onSimulationStarted;
     // One pause of a wait for a companion program (default: the thread sleeps).
     std::function<void(std::chrono::milliseconds)> pause;
     // How long a program may take to close or save a file it holds.
