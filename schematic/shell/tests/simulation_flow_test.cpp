@@ -164,6 +164,10 @@ struct simulatorLineTest : simulationFlow {
         return companion::findCompanionApp(name);
     }
     static void quit(const char* name) { companion::sendRequest(name, "Quit\n", std::chrono::milliseconds(2000)); }
+    // The application started and the example opened in it; null when either failed.
+    CVschedDoc* openPreamp(CVschedApp& app) {
+        return app.InitInstance({}) ? app.OpenDocumentFile(sch.string()) : nullptr;
+    }
     void setAnalysis(CVschedDoc& doc, const std::function<void(analysisSet&)>& edit) {
         analysisSet set;
         edit(set);
@@ -176,8 +180,7 @@ TEST_F(simulatorLineTest, WithDslFilesTheSimulatorWaitsForTheDatabaseCheck) {
     auto brevane = companion::companionServer::listen("Brevane", error);
     ASSERT_TRUE(brevane) << error;
     CVschedApp app;
-    ASSERT_TRUE(app.InitInstance({}));
-    CVschedDoc* doc = app.OpenDocumentFile(sch.string());
+    CVschedDoc* doc = openPreamp(app);
     ASSERT_NE(doc, nullptr);
     cfg::WINDOWSZUDUZI.setValue(1);
     schedCompanion requests(app);
@@ -249,8 +252,7 @@ TEST_F(simulatorLineTest, TheViewerLetsGoOfTheDataOrTheRunStops) {
 
 TEST_F(simulatorLineTest, IncludeFilesHeldWithChangesAreSavedOrTheRunStops) {
     CVschedApp app;
-    ASSERT_TRUE(app.InitInstance({}));
-    CVschedDoc* doc = app.OpenDocumentFile(sch.string());
+    CVschedDoc* doc = openPreamp(app);
     ASSERT_NE(doc, nullptr);
     fs::create_directory(work.path() / "models");
     const fs::path lib = work.path() / "models" / "parts.lib";
@@ -283,8 +285,7 @@ TEST_F(simulatorLineTest, IncludeFilesHeldWithChangesAreSavedOrTheRunStops) {
 
 TEST_F(simulatorLineTest, RequestsOfTheLine) {
     CVschedApp app;
-    ASSERT_TRUE(app.InitInstance({}));
-    CVschedDoc* doc = app.OpenDocumentFile(sch.string());
+    CVschedDoc* doc = openPreamp(app);
     ASSERT_NE(doc, nullptr);
     schedCompanion requests(app);
     hook(requests.simulation());
@@ -323,8 +324,7 @@ TEST_F(simulatorLineTest, RequestsOfTheLine) {
 
 TEST_F(simulatorLineTest, BiasResultsReachTheLoadedPagesUnlessTurnedOff) {
     CVschedApp app;
-    ASSERT_TRUE(app.InitInstance({}));
-    CVschedDoc* doc = app.OpenDocumentFile(sch.string());
+    CVschedDoc* doc = openPreamp(app);
     ASSERT_NE(doc, nullptr);
     simulatorLine line(&app, ipcSched::instance());
     hook(line);
@@ -351,10 +351,30 @@ TEST_F(simulatorLineTest, BiasResultsReachTheLoadedPagesUnlessTurnedOff) {
     app.ExitInstance();
 }
 
+// The digital simulator's netlist is made without the bias-point analysis; the analog one's keeps it.
+TEST_F(simulatorLineTest, TheDigitalSimulatorsNetlistLeavesTheBiasPointOut) {
+    CVschedApp app;
+    CVschedDoc* doc = openPreamp(app);
+    ASSERT_NE(doc, nullptr);
+    simulatorLine line(&app, ipcSched::instance());
+    hook(line);
+    for (const auto& [simulator, enabled] : {std::pair{"ZUDUZI", 1}, std::pair{"JORVEX", 0}}) {
+        setAnalysis(*doc, [](analysisSet& set) {
+            set.op.present = true;
+            set.op.enabled = 1;
+        });
+        cfg::simulator.set(simulator);
+        line.createNetlist(*doc, zuduzi);
+        analysisSet after;
+        after.readLines(designData(*doc->getSchematic()).analysis.lines(), nullptr);
+        EXPECT_EQ(after.op.enabled, enabled) << simulator;
+    }
+    app.ExitInstance();
+}
+
 TEST_F(simulatorLineTest, TheCombinedDataHoldsTheExtractorsDataFirst) {
     CVschedApp app;
-    ASSERT_TRUE(app.InitInstance({}));
-    CVschedDoc* doc = app.OpenDocumentFile(sch.string());
+    CVschedDoc* doc = openPreamp(app);
     ASSERT_NE(doc, nullptr);
     simulatorLine line(&app, ipcSched::instance());
     hook(line);

@@ -9,6 +9,8 @@
 
 #include "capture/cfg_keys.h"
 #include "capture/schematic.h"
+#include "capture/netlist_driver/netlist_driver.h"
+#include "capture/translator_def.h"
 #include "companion/link.h"
 
 #include "platform/message_box.h"
@@ -142,6 +144,73 @@ TEST(SimulationWindows, SimulateWaitsForThePldCheckThenStartsTheSimulator) {
         ::unsetenv("XDG_RUNTIME_DIR");
     else
         ::setenv("XDG_RUNTIME_DIR", runtimeWas.c_str(), 1);
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// The layout program's backward ECO file reaching the window: the schematic has no current
+// layout netlist, so the designer is asked first; after OK the change is applied and the status
+// line names the run's report.
+TEST(SimulationWindows, ABackwardEcoFileAsksFirstThenNamesItsReport) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxInitAllImageHandlers();
+    wxLogStderr toStderr;
+    wxLog* logWas = wxLog::SetActiveTarget(&toStderr);
+    tsn::test::TempDir dir;
+    for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
+        fs::copy_file(tsn::test::projectDir() / "examples/twolevel" / f, dir / f);
+    const fs::path ini = dir / "capture.ini";
+    tsn::test::writeFile(ini, "[Brevane]\nLAYOUTFORMAT=WENDARO\n[Brevane INTERFACES]\nWENDARO=EXT:.asc ECOEXT:.bco\n");
+    std::vector<std::string> asked;
+    const platform::MessageBoxSink oldSink = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        asked.push_back(r.text);
+        return r.text.find("may not be in sync") != std::string::npos ? platform::MbResult::Ok
+                                                                         : platform::MbResult::Yes;
+    });
+    const std::string top = (dir / "top.sch").string();
+    CVschedApp app;
+    auto* frame = new CMainFrame(app);
+    installEditor(*frame);
+    app.setHost(frame);
+    frame->SetSize(0, 0, 1000, 760);
+    frame->Show();
+    ASSERT_TRUE(app.InitInstance({"-i", ini.string(), top}));
+    settleSimulation(30);
+    schematic& root = *app.documents().front()->getSchematic();
+    translatorDef torvy("TORVY");
+    torvy.kind = nlkind::layout;
+    torvy.ext = ".asc";
+    ASSERT_EQ(root.package(2, &torvy), 0) << "the cross-reference the run needs";
+    netlistRequest netlist;
+    netlist.def = &torvy;
+    const int written = root.writeNetlist(netlist);
+    ASSERT_TRUE(written == 0 || written == 2453) << written;
+    ASSERT_EQ(app.documents().front()->save(), 0);
+    const fs::path bco = dir / "top.bco";
+    tsn::test::writeFile(bco, "*Ferrisol backwardECO\n\n*ECOgroupheader 2100000000\n0\n*refrename 2100000000\nR9 R99\n");
+    asked.clear();
+    const companion::dispatchResult r = companion::dispatchCommand(
+        "BackAnnotate \"" + top + "\" WENDARO \"" + bco.string() + "\"", &frame->companionRequests());
+    settleSimulation();
+    EXPECT_EQ(r.code, 29453);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_NE(asked.front().find("may not include"), std::string::npos) << asked.front();
+    EXPECT_EQ(frame->statusBar().model().prompt(),
+              "Back annotation applied; report top.blg");
+    EXPECT_TRUE(fs::exists(dir / "top.blg"));
+    screenshot(*frame, tsn::test::artefactDir() / "backward_eco_applied.png");
+
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settleSimulation();
+    app.setHost(nullptr);
+    app.ExitInstance();
+    platform::setMessageBoxSink(oldSink);
+    wxLog::SetActiveTarget(logWas);
 }
 
 } // namespace

@@ -117,8 +117,9 @@ void wxCompanionWindows::redraw(CVschedDoc& document) {
 
 void wxCompanionWindows::showBackAnnotationLog(CVschedDoc& document) {
     redraw(document);
-    prompt("Back annotation applied; its report is " +
-           std::filesystem::path(document.pathName()).replace_extension(".blg").string());
+    // The report lies beside the schematic: its name is enough on a status line.
+    prompt("Back annotation applied; report " +
+           std::filesystem::path(document.pathName()).replace_extension(".blg").filename().string());
 }
 
 void wxCompanionWindows::prompt(const std::string& text) {
