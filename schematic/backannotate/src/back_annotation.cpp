@@ -65,7 +65,7 @@ bool backAnnotationRunning() {
 }
 
 int applyBackAnnotation(schematic* design, const std::string& formatName, const std::string& changeFile,
-                        backAnnotationHost& host) {
+                        backAnnotationHost& host, frsimECOReader* reader, int* regenerateNetlist) {
     registerEcoStrings();
     if (formatName.empty() || changeFile.empty())
         return 0;
@@ -92,22 +92,24 @@ int applyBackAnnotation(schematic* design, const std::string& formatName, const 
         return saved;
 
     int regenerate = 0;
-    const int result = ecoTranslatorHolder(root, &file, formatName).run(&regenerate);
+    const int result = ecoTranslatorHolder(root, &file, formatName, reader).run(&regenerate);
     file.close();
     reapplyTargets(root);
     host.refreshViews(root);
-    // Only the backward ECO translator asks for the layout netlist again; it is not built here.
+    // Only the backward ECO translator asks for the layout netlist again; the program writes it.
+    if (regenerateNetlist)
+        *regenerateNetlist = regenerate;
     return result;
 }
 
 int backAnnotate(schematic* design, const char* changeFile, const char* translatorKey, int /*flag*/,
-                 backAnnotationHost& host) {
+                 backAnnotationHost& host, frsimECOReader* reader, int* regenerateNetlist) {
     registerEcoStrings();
     if (!design)
         return 0;
     const char* format = translatorKey && *translatorKey ? translatorKey : cfg::LAYOUTFORMAT.c_str();
     if (changeFile && *changeFile)
-        return applyBackAnnotation(design, format, changeFile, host);
+        return applyBackAnnotation(design, format, changeFile, host, reader, regenerateNetlist);
     backAnnotateRequest request;
     request.format = format;
     request.translators = backAnnotateFormats();
@@ -118,7 +120,7 @@ int backAnnotate(schematic* design, const char* changeFile, const char* translat
         return ecomsg::notDone;
     }
     ask.takeFile(); // it opened: the run opens it again as it does for a file given
-    return applyBackAnnotation(design, ask.request.format, ask.request.path, host);
+    return applyBackAnnotation(design, ask.request.format, ask.request.path, host, nullptr, regenerateNetlist);
 }
 
 namespace {

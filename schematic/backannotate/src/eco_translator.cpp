@@ -75,7 +75,8 @@ int unknownEcoTranslator::translate(int* /*regenerateNetlist*/) {
     return ecomsg::undefinedFormat;
 }
 
-ecoTranslatorHolder::ecoTranslatorHolder(schematic& target, zfile* changeFile, const std::string& formatName)
+ecoTranslatorHolder::ecoTranslatorHolder(schematic& target, zfile* changeFile, const std::string& formatName,
+                                         frsimECOReader* reader)
     : target_(target) {
     registerEcoStrings();
     if (sameName(formatName, "TORVY"))
@@ -85,7 +86,7 @@ ecoTranslatorHolder::ecoTranslatorHolder(schematic& target, zfile* changeFile, c
     else if (sameName(formatName, "ZELVO"))
         translator_ = std::make_unique<DideEcoTranslator>(target, changeFile, formatName);
     else if (sameName(formatName, "WENDARO"))
-        translator_ = std::make_unique<WendaroEcoTranslator>(target, changeFile, formatName);
+        translator_ = std::make_unique<WendaroEcoTranslator>(target, changeFile, formatName, reader);
     else if (sameName(formatName, "PADS"))
         translator_ = std::make_unique<PadsEcoTranslator>(target, changeFile, formatName);
     else if (sameName(formatName, "CADSTAR"))

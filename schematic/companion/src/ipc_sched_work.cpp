@@ -120,9 +120,20 @@ bool ipcSched::restoreWaveformDisplay(const std::string& session) {
                       {session.empty() ? std::string("LAST SESSION") : session});
 }
 
+bool ipcSched::programHoldsFile(int bit, const std::string& file) {
+    return sendFields(programName(bit, settings.simulator), "File Has", {file}) && lastReply_ == "1";
+}
+
+bool ipcSched::programHoldsModified(int bit, const std::string& file) {
+    return sendFields(programName(bit, settings.simulator), "File Modified", {file}) && lastReply_ == "1";
+}
+
+bool ipcSched::saveInProgram(int bit, const std::string& file) {
+    return sendFields(programName(bit, settings.simulator), "File Save", {file});
+}
+
 bool ipcSched::stimulusEditorHasFile(const std::string& file) {
-    return sendFields(programName(kStimulusEditor, settings.simulator), "File Has", {file}) &&
-           lastReply_ == "1";
+    return programHoldsFile(kStimulusEditor, file);
 }
 
 bool ipcSched::saveAndCloseInStimulusEditor(const std::string& file) {

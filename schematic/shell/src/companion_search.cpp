@@ -1,6 +1,5 @@
 #include "capture/shell/companion_search.h"
 
-#include "capture/eco/eco_file.h"
 #include "capture/epart.h"
 #include "capture/opt_param.h"
 #include "capture/page.h"
@@ -18,6 +17,7 @@
 #include "platform/paths.h"
 
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <strings.h>
 
@@ -164,21 +164,11 @@ std::vector<schitem*> wiresAtPin(schitem& item, CVschedDoc* document, int pageNu
     return {};
 }
 
-bool holdsNewBackwardEcos(CVschedDoc& document, const std::string& file) {
-    schematic* design = document.getSchematic();
-    if (!design)
-        return false;
-    const revRecord* link = design->revisions.find('b', "WENDARO");
-    frsimECOReader reader;
-    if (reader.openFile(file, "rt") != 0)
-        return false;
-    const int read = reader.read("backwardECO", link ? static_cast<uint32_t>(link->time) : 0);
-    reader.closeFile();
-    // A file that cannot be read goes to the translator, which reports why.
-    return read != 0 || !reader.ecoList().empty();
-}
+namespace {
 
-int readOptimizerValues(CVschedDoc& document) {
+// The first optimizer part of the open schematic handed to `use` (its page loaded for it when it
+// is not, and let go again unless it changed). 0 without one.
+int withFirstOptimizerPart(CVschedDoc& document, const std::function<int(schematic&, part&)>& use) {
     schematic* design = document.getSchematic();
     if (!design)
         return 0;
@@ -194,12 +184,22 @@ int readOptimizerValues(CVschedDoc& document) {
             if (!p || p->collectOptimizerParams(params) != 0)
                 continue;
             optimizerPartSeen() = false;
-            return design->readOptimizerFile(*p);
+            return use(*design, *p);
         }
         if (!loaded && !(pg->stateFlags & pageflag::modified))
             design->unloadPage(number);
     }
     return 0;
+}
+
+} // namespace
+
+int readOptimizerValues(CVschedDoc& document) {
+    return withFirstOptimizerPart(document, [](schematic& design, part& p) { return design.readOptimizerFile(p); });
+}
+
+int writeOptimizerValues(CVschedDoc& document) {
+    return withFirstOptimizerPart(document, [](schematic& design, part& p) { return design.writeOptimizerFile(p); });
 }
 
 } // namespace capture

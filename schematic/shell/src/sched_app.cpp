@@ -3,6 +3,7 @@
 #include "capture/backannotate/back_annotation.h"
 #include "capture/backannotate/eco_translator.h"
 #include "capture/cfg_keys.h"
+#include "capture/netlist_driver/netlist_driver.h"
 #include "capture/schematic.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/part_libraries.h"
@@ -34,6 +35,24 @@ shell::logErrHandler& annotationHandler() {
     static shell::logErrHandler fallback(programName, 0);
     shell::logErrHandler* h = errorHandler();
     return h ? *h : fallback;
+}
+
+// The board changed what the layout netlist holds: it is written again with the format's
+// description, whose name and extension must be known.
+void writeLayoutNetlistAgain(CVschedDoc& document, const std::string& format) {
+    toolDescArray* tools = toolTable();
+    const translatorDef* def = tools ? tools->find(format.c_str()) : nullptr;
+    if (!def || !def->name || def->name->empty() || !def->ext || def->ext->empty()) {
+        annotationHandler().showError(2623, "Undefined layout format chosen: " + format, &document.log());
+        return;
+    }
+    netlistRequest request{.def = def};
+    const int status = document.getSchematic()->writeNetlist(request);
+    if (status != 0 && status != 2453)
+        annotationHandler().showError(status,
+                                      "The layout netlist was not written again: " + std::string(resText(status)) +
+                                          " (error " + std::to_string(status) + ").",
+                                      &document.log());
 }
 
 } // namespace
@@ -162,12 +181,16 @@ CVschedDoc* CVschedApp::onFileNew() {
     return created;
 }
 
-int CVschedApp::backAnnotate(CVschedDoc& document, const std::string& changeFile, const char* translatorKey) {
+int CVschedApp::backAnnotate(CVschedDoc& document, const std::string& changeFile, const char* translatorKey,
+                             frsimECOReader* reader) {
     schematic* design = document.getSchematic();
     documentAnnotationHost host(document);
     if (const toolDescArray* tools = toolTable()) // the dialog offers the configured layout formats
         setBackAnnotateFormats(tools->entries());
-    const int result = capture::backAnnotate(design, changeFile.c_str(), translatorKey, 0, host);
+    int regenerate = 0;
+    const int result = capture::backAnnotate(design, changeFile.c_str(), translatorKey, 0, host, reader, &regenerate);
+    if (regenerate && design)
+        writeLayoutNetlistAgain(document, translatorKey ? translatorKey : cfg::LAYOUTFORMAT.c_str());
     if (design)
         annotationHandler().forwardLibraryLog(*design->getMessageLog(), &document.log());
     // The Back Annotate dialog cancelled (no change file given) is no error to show.

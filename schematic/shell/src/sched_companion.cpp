@@ -13,6 +13,15 @@
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/tool_table.h"
+#include "capture/shell/flow_strings.h"
+#include "capture/backannotate/eco_translator.h"
+#include "capture/eco/eco_file.h"
+#include "capture/rev_record.h"
+#include "capture/string_table.h"
+
+#include "platform/message_box.h"
+
+#include <ctime>
 
 #include <algorithm>
 #include <strings.h>
@@ -39,6 +48,23 @@ bool hasValue(schitem* item, const std::string& name, const std::string& value) 
 }
 
 } // namespace
+
+schedCompanion::schedCompanion(CVschedApp& app, companionWindows* windows)
+    : app_(app), windows_(windows), line_(&app, ipcSched::instance()) {
+    line_.onPrompt = [this](const std::string& text) {
+        prompt_ = text;
+        if (windows_)
+            windows_->prompt(text);
+    };
+    line_.onSimulationStarted = [this](CVschedDoc& doc) {
+        if (windows_)
+            windows_->redraw(doc);
+    };
+    line_.onError = [this](int code, const std::string& extra) {
+        errorReporter::showError(code, 0, extra.empty() ? nullptr : (" " + extra).c_str());
+        showError(code, extra);
+    };
+}
 
 zbox selectionZoomBox(const zbox& selection) {
     const int32_t margin = std::max<int32_t>(2, std::max(selection.width(), selection.height()) / 10);
@@ -213,12 +239,76 @@ int schedCompanion::backAnnotateFromFile(const std::string& path, const std::str
     CVschedDoc* doc = app_.findDocument(path);
     if (!doc)
         return kSchematicNotLoaded;
-    // A backward ECO file is read up to where the last run got (the schematic's board-link
-    // record): one that holds nothing newer is left alone, without a word.
-    if (backwardEco && !holdsNewBackwardEcos(*doc, changeFile))
+    if (!backwardEco)
+        return app_.backAnnotate(*doc, changeFile, format.c_str());
+    return applyBackwardEcoFile(*doc, changeFile);
+}
+
+int schedCompanion::applyBackwardEcoFile(CVschedDoc& doc, const std::string& changeFile) {
+    registerFlowStrings();
+    schematic* design = doc.getSchematic();
+    if (!design)
+        return kSchematicNotLoaded;
+    schematic& root = *design->root();
+    revRecord* link = root.revisions.find('b', "WENDARO");
+    // Only what is newer than the last run (the board-link record: when it ran, and the newest
+    // change it took) is read.
+    const int64_t since = link ? std::max(link->time, link->secondTime) : 0;
+    frsimECOReader reader;
+    if (reader.openFile(changeFile, "rt") != 0)
         return 0;
-    const int result = app_.backAnnotate(*doc, changeFile, format.c_str());
-    return backwardEco && result == 0 ? kSuccessfulBackAnnotation : result;
+    const int read = reader.read("backwardECO", static_cast<uint32_t>(std::clamp<int64_t>(since, 0, UINT32_MAX)));
+    reader.closeFile();
+    for (const ecoFileMessage& m : reader.messages())
+        reportEco(root, ecomsg::syntaxError, m.text + " " + ecoMessageText(m.number));
+    if (read != 0) {
+        prompt(flowmsg::backAnnotationReadError);
+        return read;
+    }
+    if (reader.ecoList().empty() && reader.groupHeaders().empty())
+        return 0;
+    if (reader.countChanges() == 0) {
+        // Group headers and synchronized marks only: the record moves on, nothing is applied.
+        const int64_t now = std::time(nullptr);
+        if (link) {
+            link->setTime(now);
+            link->secondTime = reader.lastTimeStamp();
+            link->number = 0;
+        } else {
+            root.revisions.add(std::make_unique<revRecord>(now, nullptr, 'b', 0, "WENDARO", reader.lastTimeStamp()));
+        }
+        root.markModified(1);
+        return 0;
+    }
+    if (link && since >= reader.lastTimeStamp())
+        return 0; // everything in it was applied before
+    // Are schematic and board in step? The schematic changed since its layout netlist, or the
+    // board's changes were made against an older layout netlist than the latest.
+    int question = 0, note = 0;
+    const revRecord* netlisted = root.revisions.find('i', "WENDARO");
+    if (!root.isNetlistCurrent("WENDARO")) {
+        question = flowmsg::outOfStepSinceNetlist;
+        note = flowmsg::noteChangedSinceNetlist;
+    } else if (netlisted && reader.lastGroupValue() != 0 && reader.lastGroupValue() < netlisted->time) {
+        question = flowmsg::outOfStepLatestNetlist;
+        note = flowmsg::noteLatestNotCompared;
+    }
+    if (question) {
+        platform::MessageBoxRequest ask;
+        ask.text = resText(question);
+        ask.buttons = platform::MbButtons::OkCancel;
+        ask.icon = platform::MbIcon::Question;
+        // Nobody to ask: the run was asked for, the note goes with it into the log.
+        ask.batchAnswer = platform::MbResult::Ok;
+        if (platform::messageBox(ask) != platform::MbResult::Ok)
+            return 0;
+        reader.setListOption(note);
+        reportEco(root, note, resText(note));
+    }
+    const int result = app_.backAnnotate(doc, changeFile, "WENDARO", &reader);
+    if (result == 0 && windows_)
+        windows_->showBackAnnotationLog(doc);
+    return result == 0 ? kSuccessfulBackAnnotation : result;
 }
 
 int schedCompanion::updateOptimizerParameters(const std::string& path) {
@@ -255,6 +345,13 @@ int schedCompanion::selectByNames(const std::string&, const std::vector<std::str
         return companion::kNoPartsFound;
     select(hits);
     return 0;
+}
+
+void schedCompanion::prompt(int message) {
+    registerFlowStrings();
+    prompt_ = resText(message);
+    if (windows_)
+        windows_->prompt(prompt_);
 }
 
 void schedCompanion::showError(int code, const std::string& extra) {

@@ -10,6 +10,13 @@
 #include "item_fixture.h"
 
 #include "capture/cfg_keys.h"
+#include "capture/message_log.h"
+#include "capture/rev_record.h"
+#include "capture/backannotate/backward_eco_translator.h"
+#include "capture/eco/eco_file.h"
+#include "capture/netlist_driver/netlist_driver.h"
+#include "capture/translator_def.h"
+#include "capture/schematic.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/layout_back_annotation.h"
 #include "capture/shell/sched_app.h"
@@ -276,6 +283,95 @@ TEST(selectionZoomBox, GrowsByATenthAndWidensNarrowBoxes) {
         EXPECT_GE(box.x2, r.selection.x2);
         EXPECT_GE(box.x2 - box.x1, 400);
     }
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// The layout program's backward ECO file: a file of group headers only moves the board-link
+// record on; changes are applied after asking when schematic and board may be out of step
+// (with the preview's note), and only once; a file that does not read says so.
+TEST_F(companionRequests, ABackwardEcoFileIsCheckedForStepBeforeItIsApplied) {
+    const fs::path ini = work.path() / "nimb.ini";
+    tsn::test::writeFile(ini,
+                         "[Brevane]\nLAYOUTFORMAT=WENDARO\n[Brevane INTERFACES]\nWENDARO=EXT:.asc ECOEXT:.bco\n");
+    CVschedApp app;
+    ASSERT_TRUE(app.InitInstance({"-i", ini.string()}));
+    CVschedDoc* doc = app.OpenDocumentFile(top.string());
+    ASSERT_NE(doc, nullptr);
+    schematic& root = *doc->getSchematic();
+    // Packaged, with its cross-reference, through another layout format's netlist: none of the
+    // layout program's own.
+    translatorDef torvy("TORVY");
+    torvy.kind = nlkind::layout;
+    torvy.ext = ".asc";
+    ASSERT_EQ(root.package(2, &torvy), 0);
+    netlistRequest netlist;
+    netlist.def = &torvy;
+    const int written = root.writeNetlist(netlist);
+    ASSERT_TRUE(written == 0 || written == 2453) << written;
+    ASSERT_EQ(doc->save(), 0);
+    schedCompanion target(app);
+    std::vector<std::string> asked;
+    platform::MbResult answer = platform::MbResult::Ok;
+    const platform::MessageBoxSink was = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        if (r.text.find("may not be in sync") == std::string::npos)
+            return platform::MbResult::Yes; // save first
+        asked.push_back(r.text.substr(r.text.find("Back annotation has been found which ") + 37, 8));
+        return answer;
+    });
+    const fs::path bco = work.path() / "top.bco";
+    auto apply = [&](const std::string& records) {
+        tsn::test::writeFile(bco, "*Ferrisol backwardECO\n" + records);
+        asked.clear();
+        return target.backAnnotateFromFile(top.string(), "WENDARO", bco.string());
+    };
+    auto link = [&] { return root.revisions.find('b', "WENDARO"); };
+    // The preview shows the note it is given.
+    std::vector<int> notes;
+    setEcoPreview([&](frsimECOReader& reader, std::vector<ecoObj*>&) {
+        notes.push_back(reader.listOption());
+        return ecoPreviewAnswer::apply;
+    });
+
+    EXPECT_EQ(apply("\n*ECOgroupheader 100\n0\n"), 0);
+    EXPECT_TRUE(asked.empty());
+    ASSERT_NE(link(), nullptr) << "headers only: the record moves on";
+    EXPECT_EQ(link()->secondTime, 100);
+
+    // No layout netlist of the schematic is current: asked first; Cancel applies nothing.
+    const std::string change = "\n*ECOgroupheader 2100000000\n0\n*refrename 2100000000\nR5 R55\n";
+    answer = platform::MbResult::Cancel;
+    EXPECT_EQ(apply(change), 0);
+    EXPECT_EQ(asked, (std::vector<std::string>{"may not "}));
+    EXPECT_EQ(link()->secondTime, 100);
+    answer = platform::MbResult::Ok;
+    EXPECT_EQ(apply(change), 29453);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(notes, (std::vector<int>{29162})) << "the preview's note";
+    EXPECT_EQ(link()->secondTime, 2100000000);
+    EXPECT_EQ(apply(change), 0) << "applied before";
+    EXPECT_TRUE(asked.empty());
+
+    // The layout netlist is current but the board worked against an older one.
+    root.revisions.add(std::make_unique<revRecord>(root.modificationTime + 10, nullptr, 'i', 0, "WENDARO", 0));
+    ASSERT_EQ(root.isNetlistCurrent("WENDARO"), 1);
+    answer = platform::MbResult::Cancel;
+    EXPECT_EQ(apply("\n*ECOgroupheader 2100000001\n1000\n*refrename 2100000001\nR55 R56\n"), 0);
+    EXPECT_EQ(asked, (std::vector<std::string>{"does not"}));
+    EXPECT_EQ(apply("\n*ECOgroupheader 2100000001\n0\n*refrename 2100000001\nR55 R56\n"), 29453);
+    EXPECT_TRUE(asked.empty()) << "no group value: nothing to compare";
+    EXPECT_EQ(notes, (std::vector<int>{29162, 0}));
+
+    tsn::test::writeFile(bco, "*Ferrisol forwardECO\n");
+    EXPECT_NE(target.backAnnotateFromFile(top.string(), "WENDARO", bco.string()), 0);
+    EXPECT_EQ(target.lastPrompt(), "Error reading backannotation file.  See message viewer.");
+    setEcoPreview(nullptr);
+    platform::setMessageBoxSink(was);
+    app.ExitInstance();
 }
 
 } // namespace

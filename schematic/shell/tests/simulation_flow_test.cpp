@@ -4,14 +4,23 @@
 #include "capture/cfg_keys.h"
 #include "capture/companion/ipc_sched.h"
 #include "capture/message_log.h"
+#include "capture/page.h"
 #include "capture/schematic.h"
 #include "capture/schematic_list_mgr.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/sched_app.h"
 #include "capture/shell/simulation_flow.h"
+#include "capture/shell/simulator_line.h"
+#include "capture/shell/sched_companion.h"
+#include "capture/companion/dispatcher.h"
+#include "capture/companion/link.h"
+#include "capture/design_document.h"
+#include "capture/simulation/analysis_set.h"
 #include "capture/translator_def.h"
 
 #include "platform/message_box.h"
+#include "platform/process.h"
+#include "capture/companion/program_control.h"
 
 #include <tsn_test/support.h>
 
@@ -117,6 +126,265 @@ TEST_F(simulationFlow, ACompanionSimulatorIsStartedAndHandedItsFiles) {
     EXPECT_EQ(runSimulation(*doc, zuduzi, ipcSched::instance(), report), 0);
     ASSERT_EQ(report.errors.size(), 1u);
     EXPECT_EQ(report.errors[0].first, 2641);
+    app.ExitInstance();
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// The simulator line with its programs played by the test peer: the PLD database checked before
+// the simulator starts, the viewer letting go of its data, include files saved first, the
+// requests of the line.
+struct simulatorLineTest : simulationFlow {
+    std::vector<std::string> prompts;
+    std::vector<std::pair<int, std::string>> errors;
+    void hook(simulatorLine& line) {
+        line.onPrompt = [this](const std::string& t) { prompts.push_back(t); };
+        line.onError = [this](int code, const std::string& extra) { errors.emplace_back(code, extra); };
+        line.pause = [](std::chrono::milliseconds step) { std::this_thread::sleep_for(step); };
+    }
+    static std::string peer(const std::string& name, const std::string& mode, const std::string& files = {}) {
+        return "\"" + std::string(COMPANION_TEST_PEER) + "\" " + name + " " + mode + (files.empty() ? "" : " " + files);
+    }
+    // The peer started as a program of the line, registered under its name.
+    static bool startPeer(const std::string& name, const std::string& mode, const std::vector<std::string>& files) {
+        std::vector<std::string> args{COMPANION_TEST_PEER, name, mode};
+        args.insert(args.end(), files.begin(), files.end());
+        platform::ProcessOptions options;
+        options.wait = false;
+        const platform::ProcessResult run = platform::runProcess(args, options);
+        if (!run.started)
+            return false;
+        companion::reapWhenEnded(run.pid);
+        for (int i = 0; i < 200 && !companion::findCompanionApp(name); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return companion::findCompanionApp(name);
+    }
+    static void quit(const char* name) { companion::sendRequest(name, "Quit\n", std::chrono::milliseconds(2000)); }
+    // The application started and the example opened in it; null when either failed.
+    CVschedDoc* openPreamp(CVschedApp& app) {
+        return app.InitInstance({}) ? app.OpenDocumentFile(sch.string()) : nullptr;
+    }
+    void setAnalysis(CVschedDoc& doc, const std::function<void(analysisSet&)>& edit) {
+        analysisSet set;
+        edit(set);
+        designData(*doc.getSchematic()).analysis.setLines(set.sectionLines());
+    }
+};
+
+TEST_F(simulatorLineTest, WithDslFilesTheSimulatorWaitsForTheDatabaseCheck) {
+    std::string error;
+    auto brevane = companion::companionServer::listen("Brevane", error);
+    ASSERT_TRUE(brevane) << error;
+    CVschedApp app;
+    CVschedDoc* doc = openPreamp(app);
+    ASSERT_NE(doc, nullptr);
+    cfg::WINDOWSZUDUZI.setValue(1);
+    schedCompanion requests(app);
+    simulatorLine& line = requests.simulation();
+    hook(line);
+    // A current netlist, then the DSL list and its EDIF netlist: nothing to netlist again.
+    EXPECT_EQ(line.createNetlist(*doc, zuduzi), 2453);
+    doc->getSchematic()->modifiedSinceNetlist = 0; // its warnings leave it marked stale
+    tsn::test::writeFile(work.path() / "preamp.cnl", "@dslfiles\n" + (work.path() / "logic.dsl").string() + "\n");
+    tsn::test::writeFile(work.path() / "preamp.edf", "(edif logic)\n");
+    cfg::WaitForApp.value = 5;
+    cfg::ZELVOCMD.set(peer("Zelvo", "holder").c_str());
+    cfg::ZUDUZICMD.set(peer("Zuduzi", "echo").c_str());
+    EXPECT_EQ(line.runSimulation(*doc, zuduzi), 0);
+    EXPECT_TRUE(errors.empty()) << errors.front().first << " " << errors.front().second;
+    EXPECT_EQ(line.pldCheckState(), simulatorLine::beforeSimulation);
+    EXPECT_EQ(prompts.back(), "Checking Zelvo database...");
+    EXPECT_FALSE(companion::findCompanionApp("Zuduzi")) << "the simulator started before the check";
+
+    // The PLD program's reply arrives as a request: then the simulator starts with its files.
+    int handled = 0;
+    for (int i = 0; i < 100 && handled == 0; ++i)
+        handled = brevane->pump(
+            [&](const std::string& request) {
+                const companion::dispatchResult r = companion::dispatchCommand(request, &requests);
+                return companion::handlerResult{r.code, r.reply};
+            },
+            false, std::chrono::milliseconds(100));
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(line.pldCheckState(), simulatorLine::idle);
+    EXPECT_EQ(prompts.back(), "Simulating preamp.cir");
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(doc->getSchematic()->simResultState, simResultsProduced) << "marked as being simulated";
+
+    // A reply nobody waits for only says how the check went.
+    for (const auto& [failed, text] : {std::pair{0, "Zelvo database up-to-date."},
+                                       std::pair{1, "Errors occurred during checking of Zelvo database."}}) {
+        EXPECT_EQ(companion::dispatchCommand("MakeDatabase \"" + sch.string() + "\" " + std::to_string(failed),
+                                             &requests)
+                      .code,
+                  0);
+        EXPECT_EQ(prompts.back(), text);
+    }
+    // The program's Abort ends a pending check without the simulator.
+    EXPECT_EQ(line.cancelPldCheck(), 0) << "nothing pending";
+    quit("Zelvo");
+    app.ExitInstance();
+}
+
+TEST_F(simulatorLineTest, TheViewerLetsGoOfTheDataOrTheRunStops) {
+    const std::string data = (work.path() / "preamp.dat").string();
+    simulatorLine line(nullptr, ipcSched::instance());
+    hook(line);
+    cfg::WaitForApp.value = 5;
+    EXPECT_EQ(line.unloadViewerData(data), 0) << "no viewer running";
+    ASSERT_TRUE(startPeer("Ulvic", "holder", {data}));
+    EXPECT_TRUE(ipcSched::instance().programHoldsFile(2, data));
+    EXPECT_EQ(line.unloadViewerData(data), 0);
+    EXPECT_FALSE(ipcSched::instance().programHoldsFile(2, data));
+    quit("Ulvic");
+    while (companion::findCompanionApp("Ulvic"))
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    ASSERT_TRUE(startPeer("Ulvic", "stubborn", {data}));
+    line.unloadLimit = std::chrono::milliseconds(600);
+    EXPECT_EQ(line.unloadViewerData(data), 2617);
+    quit("Ulvic");
+}
+
+TEST_F(simulatorLineTest, IncludeFilesHeldWithChangesAreSavedOrTheRunStops) {
+    CVschedApp app;
+    CVschedDoc* doc = openPreamp(app);
+    ASSERT_NE(doc, nullptr);
+    fs::create_directory(work.path() / "models");
+    const fs::path lib = work.path() / "models" / "parts.lib";
+    tsn::test::writeFile(lib, "* models\n");
+    cfg::LIBPATH.set(((work.path() / "nowhere").string() + ";models").c_str());
+    setAnalysis(*doc, [](analysisSet& set) { set.addIncludeFile("parts.lib", 0); });
+    cfg::WaitForApp.value = 5;
+    ASSERT_TRUE(startPeer("TEXTEDIT", "holder", {"modified:" + lib.lexically_normal().string()}));
+    simulatorLine line(&app, ipcSched::instance());
+    hook(line);
+    std::vector<std::string> asked;
+    struct row {
+        int answer;
+        int result;
+        bool stillModified;
+    };
+    for (const row& r : {row{-1, 1, true}, row{0, 0, true}, row{1, 0, false}, row{1, 0, false}}) {
+        line.ask = [&](const std::string& text) {
+            asked.push_back(text);
+            return r.answer;
+        };
+        EXPECT_EQ(line.checkModifiedIncludes(*doc), r.result) << r.answer;
+        EXPECT_EQ(ipcSched::instance().programHoldsModified(4096, lib.lexically_normal().string()), r.stillModified);
+    }
+    ASSERT_EQ(asked.size(), 3u) << "the saved file is not asked about again";
+    EXPECT_EQ(asked[0], lib.lexically_normal().string() + " has been modified.  Save it?");
+    quit("TEXTEDIT");
+    app.ExitInstance();
+}
+
+TEST_F(simulatorLineTest, RequestsOfTheLine) {
+    CVschedApp app;
+    CVschedDoc* doc = openPreamp(app);
+    ASSERT_NE(doc, nullptr);
+    schedCompanion requests(app);
+    hook(requests.simulation());
+    const std::string file = "\"" + sch.string() + "\"";
+    // CheckNetlist: tools other than the simulator's are refused; the netlist is written when
+    // stale, and without DSL files the answer says there is nothing for the PLD program.
+    const companion::dispatchResult other = companion::dispatchCommand("CheckNetlist " + file + " Kestrin", &requests);
+    EXPECT_EQ(other.code, 2637);
+    EXPECT_EQ(other.reply, "CheckNetlist \"" + sch.string() + "\" 2637");
+    fs::remove(work.path() / "preamp.cir");
+    EXPECT_EQ(companion::dispatchCommand("CheckNetlist " + file, &requests).code, 2444);
+    EXPECT_TRUE(fs::exists(work.path() / "preamp.cir")) << "the missing netlist was written";
+    EXPECT_EQ(requests.simulation().pldCheckState(), simulatorLine::idle);
+
+    // STARTULVICFILE starts the viewer only with the monitor flag; OKtoAddTraces with "all
+    // markers" sends the viewer one batch (nothing to send when the design has no markers).
+    cfg::WaitForApp.value = 5;
+    cfg::ULVICCMD.set(peer("Ulvic", "holder").c_str());
+    EXPECT_EQ(companion::dispatchCommand("STARTULVICFILE " + file, &requests).code, 0);
+    EXPECT_FALSE(companion::findCompanionApp("Ulvic"));
+    setAnalysis(*doc, [](analysisSet& set) {
+        set.viewer.present = true;
+        set.viewer.monitor = 1;
+        set.viewer.startupDisplay = 2;
+    });
+    ipcSched::instance().takeHandedOn();
+    EXPECT_EQ(companion::dispatchCommand("STARTULVICFILE " + file, &requests).code, 0);
+    EXPECT_TRUE(companion::findCompanionApp("Ulvic"));
+    EXPECT_EQ(ipcSched::instance().takeHandedOn(),
+              (std::vector<std::string>{"File Open\n" + (work.path() / "preamp.dat").string() + "\n"}));
+    EXPECT_EQ(companion::dispatchCommand("OKtoAddTraces " + file, &requests).code, 0);
+    EXPECT_EQ(prompts.back(), "") << "the search's prompt is cleared";
+    quit("Ulvic");
+    app.ExitInstance();
+}
+
+TEST_F(simulatorLineTest, BiasResultsReachTheLoadedPagesUnlessTurnedOff) {
+    CVschedApp app;
+    CVschedDoc* doc = openPreamp(app);
+    ASSERT_NE(doc, nullptr);
+    simulatorLine line(&app, ipcSched::instance());
+    hook(line);
+    EXPECT_EQ(line.applyBiasPointResults(sch.string()), 0) << "no results file";
+    // A results file of one node: a header of 12 bytes, the title, then the node's record.
+    std::string results(12, '\0');
+    results += static_cast<char>(5);
+    results += "title";
+    results += 'n';
+    results += static_cast<char>(3);
+    results += "OUT";
+    const double volts = 3.3;
+    results.append(reinterpret_cast<const char*>(&volts), sizeof volts);
+    tsn::test::writeFile(work.path() / "preamp.1op", results);
+    cfg::BiasBackAnnotate.setValue(0);
+    EXPECT_EQ(line.applyBiasPointResults(sch.string()), 0);
+    cfg::BiasBackAnnotate.setValue(1);
+    EXPECT_EQ(line.applyBiasPointResults(sch.string()), 0) << "no page loaded";
+    page* first = nullptr;
+    ASSERT_EQ(doc->getSchematic()->loadPage(1, &first, 0), 0);
+    EXPECT_EQ(line.applyBiasPointResults(sch.string()), 1);
+    EXPECT_NE(doc->getSchematic()->bias, nullptr);
+    EXPECT_EQ(prompts.back(), "") << "the update's prompt is cleared";
+    app.ExitInstance();
+}
+
+// The digital simulator's netlist is made without the bias-point analysis; the analog one's keeps it.
+TEST_F(simulatorLineTest, TheDigitalSimulatorsNetlistLeavesTheBiasPointOut) {
+    CVschedApp app;
+    CVschedDoc* doc = openPreamp(app);
+    ASSERT_NE(doc, nullptr);
+    simulatorLine line(&app, ipcSched::instance());
+    hook(line);
+    for (const auto& [simulator, enabled] : {std::pair{"ZUDUZI", 1}, std::pair{"JORVEX", 0}}) {
+        setAnalysis(*doc, [](analysisSet& set) {
+            set.op.present = true;
+            set.op.enabled = 1;
+        });
+        cfg::simulator.set(simulator);
+        line.createNetlist(*doc, zuduzi);
+        analysisSet after;
+        after.readLines(designData(*doc->getSchematic()).analysis.lines(), nullptr);
+        EXPECT_EQ(after.op.enabled, enabled) << simulator;
+    }
+    app.ExitInstance();
+}
+
+TEST_F(simulatorLineTest, TheCombinedDataHoldsTheExtractorsDataFirst) {
+    CVschedApp app;
+    CVschedDoc* doc = openPreamp(app);
+    ASSERT_NE(doc, nullptr);
+    simulatorLine line(&app, ipcSched::instance());
+    hook(line);
+    EXPECT_EQ(line.buildCombinedDataFile(*doc), "") << "no extractor data";
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_FALSE(fs::exists(work.path() / "preamp.cat"));
+    tsn::test::writeFile(work.path() / "preamp.pdt", std::string("PDT\0\x01", 5));
+    tsn::test::writeFile(work.path() / "preamp.dat", std::string("DAT\xff\n", 5));
+    EXPECT_EQ(line.buildCombinedDataFile(*doc), (work.path() / "preamp.cat").string());
+    EXPECT_EQ(tsn::test::readFile(work.path() / "preamp.cat"), std::string("PDT\0\x01", 5) + "DAT\xff\n");
     app.ExitInstance();
 }
 

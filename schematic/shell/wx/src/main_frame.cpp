@@ -572,15 +572,12 @@ void CMainFrame::runSimulationFlow(CChildFrame& child, bool simulate) {
     const translatorDef* def = table ? table->find("ZUDUZI") : nullptr;
     if (!def)
         return;
-    flowReport report;
+    // The companion requests' simulator line: a PLD check it starts is answered there.
+    simulatorLine& line = requests_->simulation();
     wxBusyCursor busy;
-    const int status = simulate ? runSimulation(child.document(), *def, ipcSched::instance(), report)
-                                : createNetlist(child.document(), *def, report);
-    statusBar_->model().setPrompt(report.prompt.c_str());
+    const int status = simulate ? line.runSimulation(child.document(), *def) : line.createNetlist(child.document(), *def);
     if (status != 0 && status != 2453 && status != 2431)
-        report.errors.emplace_back(status, "");
-    for (const auto& [code, extra] : report.errors)
-        errorReporter::showError(code, 0, extra.empty() ? nullptr : (" " + extra).c_str());
+        errorReporter::showError(status, 0, nullptr);
     updateFrameCounts(child.document());
 }
 

@@ -7,6 +7,7 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <utility>
 
@@ -108,8 +109,21 @@ void wxCompanionWindows::clearSelections(CVschedDoc& document) {
 }
 
 void wxCompanionWindows::redraw(CVschedDoc& document) {
-    for (CChildFrame* w : frame_.windowsOf(document))
+    for (CChildFrame* w : frame_.windowsOf(document)) {
+        w->updateTitle();
         w->drawWindow().Refresh(false);
+    }
+}
+
+void wxCompanionWindows::showBackAnnotationLog(CVschedDoc& document) {
+    redraw(document);
+    // The report lies beside the schematic: its name is enough on a status line.
+    prompt("Back annotation applied; report " +
+           std::filesystem::path(document.pathName()).replace_extension(".blg").filename().string());
+}
+
+void wxCompanionWindows::prompt(const std::string& text) {
+    frame_.showProgress(text, false);
 }
 
 void wxCompanionWindows::showPoint(CVschedDoc& document, int pageNumber, const zpoint& at) {

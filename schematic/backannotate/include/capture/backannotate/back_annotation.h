@@ -13,6 +13,7 @@
 namespace capture {
 
 class schematic;
+class frsimECOReader;
 class translatorDef;
 
 // What back annotation asks of the program that shows the schematic.
@@ -31,15 +32,18 @@ public:
 // 0, the translation's code (2001-2005, 2623), 805 when the change file cannot be opened (its
 // path in the log), 2636 without a schematic, 2669 when the save before was declined, 2007
 // while another back annotation runs, or the save's code. Nothing is done for an empty format
-// name or file path (0).
+// name or file path (0). `reader`: the layout program's backward ECO file read already (its
+// note shown by the preview); `regenerateNetlist`, when given, is set when the translator asks
+// for the layout netlist to be written again.
 int applyBackAnnotation(schematic* design, const std::string& formatName, const std::string& changeFile,
-                        backAnnotationHost& host);
+                        backAnnotationHost& host, frsimECOReader* reader = nullptr,
+                        int* regenerateNetlist = nullptr);
 
 // The Back Annotate command: the translator key null takes the configured layout format
 // (LAYOUTFORMAT). Without a change file the Back Annotate dialog asks for the file and its
 // format (2007 when it is cancelled: nothing done).
 int backAnnotate(schematic* design, const char* changeFile, const char* translatorKey, int flag,
-                 backAnnotationHost& host);
+                 backAnnotationHost& host, frsimECOReader* reader = nullptr, int* regenerateNetlist = nullptr);
 
 // The formats the Back Annotate dialog offers, with their change files' extensions: the
 // program gives its configured layout translators; empty restores the formats read here.

@@ -14,6 +14,7 @@
 namespace capture {
 
 class schematic;
+class frsimECOReader;
 class zfile;
 
 // Message numbers of back annotation (texts in eco_strings.cpp).
@@ -103,7 +104,9 @@ public:
 // schematic and the open change file.
 class ecoTranslatorHolder {
 public:
-    ecoTranslatorHolder(schematic& target, zfile* changeFile, const std::string& formatName);
+    // `reader`: a backward ECO file read already (the layout program's format only).
+    ecoTranslatorHolder(schematic& target, zfile* changeFile, const std::string& formatName,
+                        frsimECOReader* reader = nullptr);
     ~ecoTranslatorHolder();
     ecoTranslatorHolder(const ecoTranslatorHolder&) = delete;
     ecoTranslatorHolder& operator=(const ecoTranslatorHolder&) = delete;

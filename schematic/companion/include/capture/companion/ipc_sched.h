@@ -18,7 +18,8 @@
 // batch ends with "OK\n" on its own. The work handed to the other programs (ipc_sched_work.cpp)
 // travels the same way, one request per operation, its words on the first line:
 //   "File Open\n<file>\n"  "File Close\n<file>\n"  "File Add\n<file>\n"  "File Has\n<file>\n"
-//   "File SaveClose\n<file>\n"  "Library Open\n<library>\n"  "Window Select\n<file>\n"
+//   "File SaveClose\n<file>\n"  "File Modified\n<file>\n"  "File Save\n<file>\n"
+//   "Library Open\n<library>\n"  "Window Select\n<file>\n"
 //   "Display Restore\n<session>\n"  "Part Get|Copy|Create\n<part>[\n<source>\n<target>]\n"
 //   "Stimulus Edit\n<name>\n<width>\n<kind>\n<file>\n<Analog|Digital>\n"
 //   "Compile\n<database>\n<flag>\n<design>...\n"  "CheckSyntax\n<design>\n"  "Abort\n<design>\n"
@@ -96,6 +97,12 @@ public:
     bool selectWaveformWindow(const std::string& dataFile);
     // The saved display of a session ("LAST SESSION" for an empty one).
     bool restoreWaveformDisplay(const std::string& session);
+    // Whether the program of `bit` holds the file open ("File Has") or holds it with unsaved
+    // changes ("File Modified"): its reply "1". False when it is not running.
+    bool programHoldsFile(int bit, const std::string& file);
+    bool programHoldsModified(int bit, const std::string& file);
+    // Asks the program of `bit` to save the file ("File Save").
+    bool saveInProgram(int bit, const std::string& file);
     // The stimulus editor ("Nuvik"): whether it holds the file open (its reply "1").
     bool stimulusEditorHasFile(const std::string& file);
     bool saveAndCloseInStimulusEditor(const std::string& file);

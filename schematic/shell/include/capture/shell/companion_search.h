@@ -43,12 +43,10 @@ private:
 // `pageNumber` of the document; empty when the part has no such pin.
 std::vector<schitem*> wiresAtPin(schitem& part, CVschedDoc* document, int pageNumber, const std::string& pin);
 
-// True when the backward ECO file holds changes newer than the schematic's last run of it (its
-// board-link revision record).
-bool holdsNewBackwardEcos(CVschedDoc& document, const std::string& file);
-
 // The first optimizer part of the open schematic takes the values of the schematic's ".opt"
 // file (its page loaded for it when it is not). 0, or the reading's code.
 int readOptimizerValues(CVschedDoc& document);
+// The schematic's ".opt" file takes the first optimizer part's values when it is due.
+int writeOptimizerValues(CVschedDoc& document);
 
 } // namespace capture

@@ -13,6 +13,8 @@
 
 namespace capture {
 
+class frsimECOReader;
+
 // What the application asks of its window system.
 class appHost {
 public:
@@ -56,8 +58,12 @@ public:
     // The Back Annotate command (32852) with a change file, on a document: the schematic is saved
     // first (asking when it holds unsaved changes), the file is applied through the translator
     // of the format (null: the configured layout format), the messages go to the document's
-    // log, and a result other than 0 is shown in a box. Answers the run's code.
-    int backAnnotate(CVschedDoc& document, const std::string& changeFile, const char* translatorKey);
+    // log, and a result other than 0 is shown in a box. When the translator asks for it, the
+    // format's layout netlist is written again (2623 shown for a format without a description
+    // or extension). `reader`: the layout program's backward ECO file, read already. Answers the
+    // run's code.
+    int backAnnotate(CVschedDoc& document, const std::string& changeFile, const char* translatorKey,
+                     frsimECOReader* reader = nullptr);
     // The code of the back annotation that the command line's swap file started (0 when none).
     int startupBackAnnotation() const { return startupBackAnnotation_; }
     // Closes a document after the save question: false when it stays open. The instances that

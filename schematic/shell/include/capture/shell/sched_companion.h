@@ -7,6 +7,7 @@
 // (`companionWindows`); the headless run prints it.
 
 #include "capture/companion/dispatcher.h"
+#include "capture/shell/simulator_line.h"
 #include "graphics/geometry.h"
 
 #include <string>
@@ -52,6 +53,10 @@ public:
     // Point `at` of a page shown in a window (a new one when none shows the page), centred and
     // made current.
     virtual void showPoint(CVschedDoc& document, int pageNumber, const zpoint& at) = 0;
+    // The schematic's back-annotation log shown (after a successful backward ECO run).
+    virtual void showBackAnnotationLog(CVschedDoc& /*document*/) {}
+    // A prompt on the status line.
+    virtual void prompt(const std::string& /*text*/) {}
 };
 
 // The area a window zooms to for a selection's bounding box: each side grown by a tenth of the
@@ -61,8 +66,25 @@ zbox selectionZoomBox(const zbox& selection);
 
 class schedCompanion : public companion::companionTarget {
 public:
-    explicit schedCompanion(CVschedApp& app, companionWindows* windows = nullptr)
-        : app_(app), windows_(windows) {}
+    explicit schedCompanion(CVschedApp& app, companionWindows* windows = nullptr);
+
+    // The simulator line: the Simulate command's flow and the requests and replies of the
+    // simulator, the waveform viewer and the PLD synthesis program; its prompts go to the
+    // windows, its failures to message boxes.
+    simulatorLine& simulation() { return line_; }
+    int openDataFileInViewer(const std::string& path) override { return line_.openDataFileInViewer(path); }
+    int okToAddTraces(const std::string& path) override { return line_.okToAddTraces(path); }
+    int checkNetlistForRequest(const std::string& path, const std::string& tool) override {
+        return line_.checkNetlistForRequest(path, tool);
+    }
+    int onPldDatabaseChecked(const std::string& path, int failed) override {
+        return line_.onPldDatabaseChecked(path, failed);
+    }
+    int onPldSyntaxChecked(const std::string& path, int failed) override {
+        return line_.onPldSyntaxChecked(path, failed);
+    }
+    // The PLD synthesis program's "Abort": a pending check ends without the simulator.
+    void abortProgress() override { line_.cancelPldCheck(); }
 
     // The parts of the open schematic `path` and of the schematics below its hierarchical parts
     // whose attribute `name` has `value` (ignoring case), each with its schematic and page.
@@ -97,18 +119,28 @@ public:
     // The "BackAnnotate" request: the change file applied to the open schematic through the
     // format's translator, as the Back Annotate command does (saved first when it holds
     // changes); 2636 when the schematic is not open. The layout program's backward ECO file
-    // ("WENDARO", its format described in the tool table, else 2623 shown and 0) is applied
-    // only when it holds changes newer than the last run (else 0), answering 29453 when applied.
-    // Ends a pending layout back-annotation request (layout_back_annotation.h).
+    // ("WENDARO", its format described in the tool table, else 2623 shown and 0): see
+    // applyBackwardEcoFile. Ends a pending layout back-annotation request
+    // (layout_back_annotation.h).
     int backAnnotateFromFile(const std::string& path, const std::string& format,
                              const std::string& changeFile) override;
     // The optimizer's request: the first optimizer part of the open schematic takes the values
     // of the schematic's ".opt" file; 2636 (shown) when the schematic is not open.
+    // The layout program's backward ECO file on the open schematic: read from the last run on
+    // (the board-link record 'b'); a read error prompts 29194 and answers it; a file of group
+    // headers only moves the record on (0); changes newer than the record are applied, after
+    // asking 29161 (the schematic changed since its layout netlist) or 29163 (the board worked
+    // on an older layout netlist) whether to preview them with that note (Cancel: 0). 29453
+    // when applied (the back-annotation log shown), else the run's code.
+    int applyBackwardEcoFile(CVschedDoc& document, const std::string& changeFile);
     int updateOptimizerParameters(const std::string& path) override;
     int selectByNames(const std::string& design, const std::vector<std::string>& names, int& found) override;
     void showError(int code, const std::string& extra) override;
+    // The last prompt a request gave (also handed to the windows).
+    const std::string& lastPrompt() const { return prompt_; }
 
 private:
+    void prompt(int message);
     // Records the hits as the selection and shows them in the windows.
     void select(const std::vector<companionHit>& hits);
     CVschedDoc* openForRequest(const std::string& path);
@@ -118,6 +150,8 @@ private:
     std::vector<std::string> selection_;
     std::string lastMessage_;
     std::string pointShown_;
+    std::string prompt_;
+    simulatorLine line_;
 };
 
 // Names the parts of `references` (package references, "R1") to the layout program; answers

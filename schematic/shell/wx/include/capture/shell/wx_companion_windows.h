@@ -18,6 +18,9 @@ public:
     void clearSelections(CVschedDoc& document) override;
     void redraw(CVschedDoc& document) override;
     void showPoint(CVschedDoc& document, int pageNumber, const zpoint& at) override;
+    // The status line names the report the backward ECO run wrote (".blg" beside the file).
+    void showBackAnnotationLog(CVschedDoc& document) override;
+    void prompt(const std::string& text) override;
 
     // True while a window's editor is in the middle of a gesture or a placement: requests wait.
     bool editing();
