@@ -14,6 +14,7 @@ namespace {
 class WorkspaceUnitsTest : public BoardFixture {};
 
 TEST_F(WorkspaceUnitsTest, RealEqualToleratesOnlyRounding) {
+    newDesign();
     EXPECT_EQ(pcb::RealEqual(1.0, 1.0 + 1e-13), 1);
     EXPECT_EQ(pcb::RealEqual(1.0, 1.0 + 1e-11), 0);
 }
