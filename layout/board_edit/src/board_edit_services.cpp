@@ -3,6 +3,7 @@
 
 #include "conn_buffer.h"
 #include "pcb/board_edit/component_edit.h"
+#include "pcb/board_edit/footprint_edit.h"
 #include "pcb/board_edit/net_commands.h"
 #include "pcb/board_edit/workspace_units.h"
 
@@ -78,6 +79,8 @@ int boardEditCommand(int command) {
     const bool held = AltGetDepth() > 0;
     if (held && holds(DbKind::Net) && !holds(DbKind::Comp))
         return netCommand(command);
+    if (held && holds(DbKind::Sym) && !holds(DbKind::Comp))
+        return FootprintPaneCommand(command);
     const int t = currentTool();
     if (t != tool::Component && t != tool::Component2)
         return 0;

@@ -241,7 +241,7 @@ int compAddCopy() {
     if (!name[0])
         std::snprintf(name, sizeof name, "U1");
     while (CompFind(name) > 0)
-        NameIncr(name, int32_t(sizeof name));
+        NameIncr(name, int32_t(sizeof name) - 1);
     int fp = getField(model.data(), CompRec::footprint);
     if (fp > 0) {
         Bytes sym(SymRec::bufferSize);

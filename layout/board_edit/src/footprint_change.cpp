@@ -249,7 +249,7 @@ int CompConvertToVia(int comp, int viaFootprint) {
     char text[64];
     std::snprintf(text, sizeof text, "%s", name.rfind(prefix, 0) == 0 ? name.c_str() : (std::string(prefix) + "1").c_str());
     for (int k = CompFind(text); k > 0 && k != comp; k = CompFind(text))
-        NameIncr(text, int32_t(sizeof text));
+        NameIncr(text, int32_t(sizeof text) - 1);
     AltPush();
     renewOwnedObjects(comp, 0, 0);
     setField(c.data(), CompRec::kindFlags,

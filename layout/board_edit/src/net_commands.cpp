@@ -136,7 +136,7 @@ int newNet() {
     char name[64];
     std::snprintf(name, sizeof name, "%s", held.empty() ? "NET_1" : NameStr(getField(model.data(), NetRec::name)));
     while (NetFind(name) > 0)
-        NameIncr(name, int32_t(sizeof name));
+        NameIncr(name, int32_t(sizeof name) - 1);
     setField(model.data(), NetRec::name, int32_t(NameCreate(name)));
     setField(model.data(), NetRec::uid, int32_t(0));
     setField(model.data(), NetRec::flags, uint16_t(getField(model.data(), NetRec::flags) | 0x400));
