@@ -5,6 +5,7 @@
 #include "pcb/board_edit/component_edit.h"
 #include "pcb/board_edit/footprint_edit.h"
 #include "pcb/board_edit/net_commands.h"
+#include "pcb/board_edit/pin_net_dialog.h"
 #include "pcb/board_edit/workspace_units.h"
 
 #include "pcb/engine_state.h"
@@ -77,11 +78,21 @@ std::unique_ptr<BoardEditServices> installed;
 
 int boardEditCommand(int command) {
     const bool held = AltGetDepth() > 0;
-    if (held && holds(DbKind::Net) && !holds(DbKind::Comp))
+    if (held && holds(DbKind::Net) && !holds(DbKind::Comp)) {
+        if (command == cmd::Finish) {
+            pinNetDialog();
+            return 1;
+        }
         return netCommand(command);
+    }
     if (held && holds(DbKind::Sym) && !holds(DbKind::Comp))
         return FootprintPaneCommand(command);
     const int t = currentTool();
+    if (t == tool::Component2 && command == cmd::Finish && held && holds(DbKind::Comp)) {
+        const EngineWindow* w = engine().currentWindow;
+        pinNetDialog(w && w->probeKind == DbKind::Comp ? w->probeIndex : 0);
+        return 1;
+    }
     if (t != tool::Component && t != tool::Component2)
         return 0;
     if (command == netcmd::DeleteNets && held && holds(DbKind::Comp)) {
