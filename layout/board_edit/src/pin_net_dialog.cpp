@@ -153,6 +153,15 @@ Outcome pinFormChange(int comp, int pin, const std::string& to, bool keepRoutes,
     return {};
 }
 
+// The stubs the removals detached stay as connections with a free end instead of going.
+void keepDetachedStubs() {
+    for (const int id : levelIds(DbKind::Conn))
+        if ((entryFlags(DbKind::Conn, id) & (kAltViewDelete | kMarked)) == (kAltViewDelete | kMarked)) {
+            Conn c = readConn(id);
+            putConn(c, 0, kAltViewDelete | kMarked);
+        }
+}
+
 // After the change, before it is kept: no net may fall apart.
 Outcome checkNets(std::initializer_list<int> nets) {
     for (const int n : nets)
@@ -295,6 +304,8 @@ int pinNetDialog(int pin) {
                                        : choice.text;
             r = pinFormChange(comp, pin, to, keepRoutes, oldNet, newNet);
         }
+        if (r.ok && f.at(KeepStubs).checked)
+            keepDetachedStubs();
         if (r.ok)
             r = checkNets({oldNet, newNet});
         if (!r.ok) {

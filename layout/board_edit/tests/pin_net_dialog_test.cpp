@@ -87,5 +87,21 @@ TEST_F(PinNetDialogTest, ThePinFormMovesAPinToTheNetChosen) {
     EXPECT_EQ(savedPinGroups(), "net 1: A.1 B.2 C.1\n");
 }
 
+TEST_F(PinNetDialogTest, KeepStubsKeepsTheLastConnectionOfANetWithAFreeEnd) {
+    board();
+    hold(11, {m});
+    script([&](pcb::EditForm& f) {
+        f.at(Pins).text = "B.2";
+        f.at(Action).chosen = 1;
+        f.at(KeepStubs).checked = 1;
+    });
+    EXPECT_EQ(command(pcb::cmd::Finish), 1);
+    const auto left = conns(m);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].fromComp, a);
+    EXPECT_EQ(left[0].toComp, 0);
+    EXPECT_EQ(savedPinGroups(), "net 1: A.1 B.1 C.1\nnet 2: A.2\n");
+}
+
 } // namespace
 } // namespace boardtest
