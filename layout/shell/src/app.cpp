@@ -8,6 +8,7 @@
 #include "pcb/shell/vendor_settings.h"
 
 #include "pcb/autoroute/autorouter.h"
+#include "pcb/board_edit/board_edit_services.h"
 #include "pcb/cleanup/cleanup_route_hooks.h"
 #include "pcb/commands.h"
 #include "pcb/draw/draw_route_hooks.h"
@@ -43,6 +44,8 @@ namespace fs = std::filesystem;
 // over them, and the route-mode hooks of drawing, checks, clean-up and pours.
 void installSubsystems(bool on) {
     if (!on)
+        installBoardEditing(false);
+    if (!on)
         installPlacementTools(false);
     if (!on)
         installEditing(false);
@@ -56,6 +59,8 @@ void installSubsystems(bool on) {
     installInteractiveRoute(on);
     if (on)
         installPlacementTools(true);
+    if (on)
+        installBoardEditing(true);
 }
 
 std::string fullPath(const std::string& path) {

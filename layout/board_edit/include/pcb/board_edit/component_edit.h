@@ -1,0 +1,22 @@
+#pragma once
+// Adding and deleting components. Deleting is the one path by which components leave the
+// design: their own texts, obstacles and attributes go with them, their pins leave their nets
+// (the connections across a deleted pin are joined so the other pins stay connected), and what
+// led only to them goes. Components with locked copper or a lock of their own are refused.
+
+namespace pcb {
+
+// Deletes the components held in the working set (an open level). With ask, the designer
+// confirms first (not for free vias, test points or jumpers alone). 1 deleted and committed; 0
+// cancelled or refused, with nothing changed (the level abandoned).
+int compDeleteSelected(int ask);
+
+// The net of the stored connections at the pin: the net id, 0 none, -1 several.
+int compPinNet(int comp, int pin);
+
+// Adds a copy of the first component the working set holds (or an empty default one) named by
+// the next free number ("U7" gives "U8"), with its own footprint copy named after the library
+// footprint and the new name, at the design's datum. 1 added (one undo step), 0 refused.
+int compAddCopy();
+
+} // namespace pcb

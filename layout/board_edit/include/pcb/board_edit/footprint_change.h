@@ -1,0 +1,28 @@
+#pragma once
+// Giving a placed component another footprint. The component keeps a private copy of the new
+// base footprint ("base_component"), its own obstacles and texts are made again from the base,
+// and every connection end on it moves to the pad of the same pin name. A footprint that lacks
+// a connected pin is refused with the pins it lacks named, and nothing changes.
+
+#include <string>
+#include <vector>
+
+namespace pcb {
+
+// The pad of `pinName` (a name id) in the footprint record, 0 when it has none.
+int PinFindInFootprint(int pinName, const void* footprintRec);
+
+// The connected pins of the component (pin names) that the footprint does not have.
+std::vector<std::string> CompPinsMissing(int comp, int footprint);
+
+// Replaces the component's footprint by (a private copy of) `footprint` in one undo step. When
+// the new footprint has another number of pads the designer confirms first. 1 replaced, 0
+// refused or cancelled (nothing changed).
+int CompReplaceFootprint(int comp, int footprint);
+
+// Converts a one-pad component to a free via (kind flags 0x1, name "~FV%d") or test point (0x2,
+// "~TP%d") with the via footprint given; 1 converted, 0 refused (more than one pad, not a via
+// footprint), nothing changed.
+int CompConvertToVia(int comp, int viaFootprint);
+
+} // namespace pcb

@@ -1,0 +1,122 @@
+// How the dispatcher reaches the board edits.
+#include "pcb/board_edit/board_edit_services.h"
+
+#include "conn_buffer.h"
+#include "pcb/board_edit/component_edit.h"
+#include "pcb/board_edit/footprint_edit.h"
+#include "pcb/board_edit/net_commands.h"
+#include "pcb/board_edit/pin_net_dialog.h"
+#include "pcb/board_edit/workspace_units.h"
+
+#include "pcb/engine_state.h"
+
+#include "boarddb/edit_store.h"
+#include "boarddb/record_kinds.h"
+
+#include <memory>
+
+namespace pcb {
+
+namespace {
+
+using boarddb::DbKind;
+using boardedit::entryFlags;
+using boardedit::levelIds;
+
+bool holds(int kind) {
+    for (const int id : levelIds(kind))
+        if (!(entryFlags(kind, id) & kAltViewDelete))
+            return true;
+    return false;
+}
+
+int currentTool() {
+    const EngineWindow* w = engine().currentWindow;
+    return w ? w->tool : 0;
+}
+
+class BoardEditServices : public EngineServices {
+public:
+    explicit BoardEditServices(EngineServices* next) : next_(next) {}
+    int modeCommand(int mode, int command) override {
+        if (const int r = boardEditCommand(command))
+            return r;
+        return next_->modeCommand(mode, command);
+    }
+    int toolCommand(int t, int command) override { return next_->toolCommand(t, command); }
+    int routerAlloc() override { return next_->routerAlloc(); }
+    int checkSweepAlloc() override { return next_->checkSweepAlloc(); }
+    void startRouteSweep(int operation) override { next_->startRouteSweep(operation); }
+    void startCheckSweep(int kind) override { next_->startCheckSweep(kind); }
+    bool netNameDialog(std::string& name) override { return next_->netNameDialog(name); }
+    void freeViaRemoveDuplicates() override { next_->freeViaRemoveDuplicates(); }
+    void pourCacheClear() override { next_->pourCacheClear(); }
+    void drillDrawingUpdate() override { next_->drillDrawingUpdate(); }
+    void stackupSaveAs(const std::string& from, const std::string& to) override { next_->stackupSaveAs(from, to); }
+    int convertWorkspace(bool metric, int kind, bool) override {
+        return metric ? DesignSetMetric(kind) : DesignSetImperial(kind);
+    }
+    int aperturesWriteList(std::string& path) override { return next_->aperturesWriteList(path); }
+    int aperturesReadList(const std::string& path) override { return next_->aperturesReadList(path); }
+    int pourRefillAll() override { return next_->pourRefillAll(); }
+    int pourDrcDiffReport(const std::string& design, const std::string& folder) override {
+        return next_->pourDrcDiffReport(design, folder);
+    }
+    int pourListingWrite(const std::string& design, const std::string& folder) override {
+        return next_->pourListingWrite(design, folder);
+    }
+    int tableCommand(int command, int32_t value) override { return next_->tableCommand(command, value); }
+    EngineServices* next() const { return next_; }
+
+private:
+    EngineServices* next_;
+};
+
+std::unique_ptr<BoardEditServices> installed;
+
+} // namespace
+
+int boardEditCommand(int command) {
+    const bool held = AltGetDepth() > 0;
+    if (held && holds(DbKind::Net) && !holds(DbKind::Comp)) {
+        if (command == cmd::Finish) {
+            pinNetDialog();
+            return 1;
+        }
+        return netCommand(command);
+    }
+    if (held && holds(DbKind::Sym) && !holds(DbKind::Comp))
+        return FootprintPaneCommand(command);
+    const int t = currentTool();
+    if (t == tool::Component2 && command == cmd::Finish && held && holds(DbKind::Comp)) {
+        const EngineWindow* w = engine().currentWindow;
+        pinNetDialog(w && w->probeKind == DbKind::Comp ? w->probeIndex : 0);
+        return 1;
+    }
+    if (t != tool::Component && t != tool::Component2)
+        return 0;
+    if (command == netcmd::DeleteNets && held && holds(DbKind::Comp)) {
+        compDeleteSelected(1);
+        return 1;
+    }
+    if (command == netcmd::NewNet) {
+        compAddCopy();
+        return 1;
+    }
+    return 0;
+}
+
+void installBoardEditing(bool on) {
+    if (on) {
+        if (installed)
+            return;
+        installed = std::make_unique<BoardEditServices>(&services());
+        setServices(installed.get());
+    } else if (installed) {
+        if (&services() == installed.get())
+            setServices(installed->next());
+        installed.reset();
+    }
+}
+
+} // namespace pcb

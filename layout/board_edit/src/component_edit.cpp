@@ -1,0 +1,291 @@
+// Adding and deleting components.
+#include "pcb/board_edit/component_edit.h"
+
+#include "conn_buffer.h"
+#include "pcb/board_edit/pin_net.h"
+
+#include "pcb/edit/edit_context.h"
+#include "pcb/engine_state.h"
+#include "pcb/host.h"
+#include "pcb/messages.h"
+#include "pcb/selection.h"
+
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/connections.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/footprints.h"
+#include "boarddb/memory.h"
+#include "boarddb/names.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/text_rec.h"
+#include "boarddb/texts.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+
+namespace pcb {
+
+using namespace boardedit;
+using boarddb::AttrRec;
+using boarddb::CompRec;
+using boarddb::DbKind;
+using boarddb::ObsRec;
+using boarddb::SymRec;
+using boarddb::TextRec;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes currentComp(int id) {
+    Bytes c(UnionBufferSize);
+    AltGet(DbKind::Comp, id, c.data());
+    return c;
+}
+
+std::string compName(const Bytes& c) {
+    return NameStr(getField(c.data(), CompRec::name));
+}
+
+// The components the level holds and does not delete.
+std::vector<int> heldComponents() {
+    std::vector<int> out;
+    for (const int id : levelIds(DbKind::Comp))
+        if (!(entryFlags(DbKind::Comp, id) & kAltViewDelete))
+            out.push_back(id);
+    return out;
+}
+
+bool hasLockedCopper(int comp) {
+    for (int id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {
+        const Conn c = readConn(id);
+        for (int i = 0; i < c.count(); ++i)
+            if (c.cornerFlags(i) & boarddb::ConnCornerLocked)
+                return true;
+    }
+    return false;
+}
+
+void deleteOwned(const std::set<int>& comps) {
+    DbRec h;
+    DbGet(&h);
+    Bytes o(ObsRec::bufferSize);
+    for (int id = 1; id <= h.obsCount; ++id) {
+        AltGet(DbKind::Obs, id, o.data());
+        if (comps.count(-getField(o.data(), ObsRec::owner)))
+            putFlagged(DbKind::Obs, id, o.data(), kAltViewDelete);
+    }
+    Bytes t(TextRec::size);
+    for (int id = 1; id <= h.textCount; ++id) {
+        AltGet(DbKind::Text, id, t.data());
+        if (comps.count(-getField(t.data(), TextRec::owner)))
+            putFlagged(DbKind::Text, id, t.data(), kAltViewDelete);
+    }
+    for (const int comp : comps) {
+        std::vector<Bytes> attrs;
+        Bytes a(AttrRec::size);
+        AttrSearch(0, DbKind::Comp, comp, 0);
+        while (AttrNext(a.data()))
+            if (getField(a.data(), AttrRec::majorKind) == DbKind::Comp && getField(a.data(), AttrRec::majorId) == comp)
+                attrs.push_back(a);
+        for (const Bytes& r : attrs)
+            putFlagged(DbKind::Attr, 0, r.data(), kAltViewDelete);
+    }
+}
+
+// After the pins left their nets: every connection of the level still ending on a deleted
+// component gets a free end there, is re-attached to another pin of its net, or goes.
+void repairDetached(const std::set<int>& comps) {
+    for (const int id : levelIds(DbKind::Conn)) {
+        if (entryFlags(DbKind::Conn, id) & kAltViewDelete)
+            continue;
+        Conn c = readConn(id);
+        const bool fromGone = comps.count(c.fromComp()), toGone = comps.count(c.toComp());
+        if (!fromGone && !toGone)
+            continue;
+        if (fromGone)
+            c.setFrom(0, 0);
+        if (toGone)
+            c.setTo(0, 0);
+        if (c.freeStart() && c.freeEnd()) {
+            putConn(c, kAltViewDelete);
+            continue;
+        }
+        putConn(c);
+    }
+}
+
+} // namespace
+
+int compPinNet(int comp, int pin) {
+    int net = 0;
+    for (int id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {
+        Conn c;
+        ConnGet(id, c.data());
+        if (!c.touches(comp, pin))
+            continue;
+        if (net == 0)
+            net = c.net();
+        else if (net != c.net())
+            return -1;
+    }
+    return net;
+}
+
+int compDeleteSelected(int ask) {
+    if (AltGetDepth() <= 0)
+        return 0;
+    const std::vector<int> held = heldComponents();
+    if (held.empty()) {
+        edit::refuse("No component is selected.");
+        return 0;
+    }
+    int special = 0, jumpers = 0, withConnections = 0;
+    for (const int id : held) {
+        const Bytes c = currentComp(id);
+        const uint16_t kinds = getField(c.data(), CompRec::kindFlags);
+        if (kinds & (boarddb::CompKindFreeVia | boarddb::CompKindTestPoint))
+            ++special;
+        if (kinds & boarddb::CompKindJumper)
+            ++jumpers;
+        if (getField(c.data(), CompRec::state) & boarddb::CompStateLocked) {
+            AltPop(0);
+            edit::refuse("Component " + compName(c) + " is locked and cannot be deleted.");
+            return 0;
+        }
+        if (hasLockedCopper(id)) {
+            AltPop(0);
+            edit::refuse("Component " + compName(c) + " has locked routes and cannot be deleted.");
+            return 0;
+        }
+        if (ConnCompFirst(id) > 0)
+            ++withConnections;
+    }
+    const int n = int(held.size());
+    const bool quiet = special == n || jumpers == n;
+    if (ask && !quiet) {
+        const std::string q = n == 1 ? "Delete component " + compName(currentComp(held[0])) + "?"
+                                     : "Delete " + std::to_string(n) + " components?";
+        if (!UAskOkCancel(q)) {
+            AltPop(0);
+            UStatusShow("Command cancelled.");
+            return 0;
+        }
+        if (withConnections &&
+            !UAskOkCancel(std::to_string(withConnections) +
+                          " of the selected components have connections; their pins leave their nets. Continue?")) {
+            AltPop(0);
+            UStatusShow("Command cancelled.");
+            return 0;
+        }
+    }
+    const std::set<int> comps(held.begin(), held.end());
+    for (const int id : held) {
+        const Bytes c = currentComp(id);
+        putFlagged(DbKind::Comp, id, c.data(), kAltViewDelete, kAltViewNew | 0x10);
+    }
+    deleteOwned(comps);
+    for (const int id : held) {
+        for (int conn = ConnCompFirst(id); conn > 0; conn = ConnCompNext(id, conn)) {
+            Conn c = readConn(conn);
+            if (!AltFind(DbKind::Conn, conn))
+                putConn(c);
+        }
+    }
+    // Each pin leaves its net; the connections across it are joined.
+    for (const int id : held) {
+        const Bytes c = currentComp(id);
+        const int fp = getField(c.data(), CompRec::footprint);
+        const int pads = fp > 0 ? SymPads(fp) : 0;
+        for (int p = 1; p <= pads; ++p) {
+            const int net = compPinNet(id, p);
+            if (net > 0 && !NetRemovePin(id, p, net, 1, 1)) {
+                AltPop(0);
+                edit::refuse("The connections of " + compName(c) + " disagree with their nets; nothing was deleted.");
+                return 0;
+            }
+        }
+    }
+    repairDetached(comps);
+    host().notifyPanes(30050);
+    AltPop(1);
+    UStatusShow(n == 1 ? "Component deleted." : std::to_string(n) + " components deleted.");
+    return 1;
+}
+
+int compAddCopy() {
+    DbRec h;
+    DbGet(&h);
+    const std::vector<int> held = AltGetDepth() > 0 ? heldComponents() : std::vector<int>{};
+    Bytes model(UnionBufferSize, 0);
+    if (!held.empty())
+        model = currentComp(held[0]);
+    else
+        setField(model.data(), CompRec::name, int32_t(NameCreate("U1")));
+    edit::popAll(0);
+    if (h.compCount >= 32000) {
+        edit::refuse("The design holds the most components it can.");
+        return 0;
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, "%s", compName(model).c_str());
+    if (!name[0])
+        std::snprintf(name, sizeof name, "U1");
+    while (CompFind(name) > 0)
+        NameIncr(name, int32_t(sizeof name) - 1);
+    int fp = getField(model.data(), CompRec::footprint);
+    if (fp > 0) {
+        Bytes sym(SymRec::bufferSize);
+        SymGet(fp, sym.data());
+        if (!(getField(sym.data(), SymRec::flags) & 0x60)) {
+            int lib = getField(sym.data(), SymRec::original);
+            if (lib <= 0)
+                lib = fp;
+            Bytes libSym(SymRec::bufferSize);
+            SymGet(lib, libSym.data());
+            char fpName[128];
+            std::snprintf(fpName, sizeof fpName, "%s_%s", NameStr(getField(libSym.data(), SymRec::name)), name);
+            if (SymFind(fpName) > 0) {
+                edit::refuse(std::string("A footprint named ") + fpName + " exists already.");
+                return 0;
+            }
+            setField(sym.data(), SymRec::name, int32_t(NameCreate(fpName)));
+            setField(sym.data(), SymRec::uid, int32_t(0));
+            setField(sym.data(), SymRec::original, int16_t(lib));
+            const int copy = SymCreate();
+            SymPut(copy, sym.data());
+            fp = copy;
+        }
+    }
+    Bytes c = model;
+    setField(c.data(), CompRec::name, int32_t(NameCreate(name)));
+    setField(c.data(), CompRec::uid, int32_t(0));
+    setField(c.data(), CompRec::footprint, int16_t(fp));
+    setField(c.data(), CompRec::state,
+             uint16_t(getField(c.data(), CompRec::state) & ~(boarddb::CompStateLocked | boarddb::CompStateFixed)));
+    const int32_t dx = h.datumX - getField(c.data(), CompRec::x), dy = h.datumY - getField(c.data(), CompRec::y);
+    setField(c.data(), CompRec::x, h.datumX);
+    setField(c.data(), CompRec::y, h.datumY);
+    const boarddb::RecBox box = CompRec::extents;
+    setField(c.data(), box.left(), getField(c.data(), box.left()) + dx);
+    setField(c.data(), box.right(), getField(c.data(), box.right()) + dx);
+    setField(c.data(), box.bottom(), getField(c.data(), box.bottom()) + dy);
+    setField(c.data(), box.top(), getField(c.data(), box.top()) + dy);
+    const int id = CompCreate();
+    CompPut(id, c.data());
+    SendProbe(10, id, 0);
+    host().notifyPanes(30050);
+    UStatusShow(std::string("Component ") + name + " added.");
+    return 1;
+}
+
+} // namespace pcb

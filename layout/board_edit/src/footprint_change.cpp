@@ -1,0 +1,275 @@
+// Giving a placed component another footprint.
+#include "pcb/board_edit/footprint_change.h"
+
+#include "conn_buffer.h"
+
+#include "pcb/edit/edit_context.h"
+#include "pcb/host.h"
+#include "pcb/messages.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/conn_edit.h"
+#include "boarddb/connections.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/footprints.h"
+#include "boarddb/memory.h"
+#include "boarddb/mirror.h"
+#include "boarddb/names.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/text_rec.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace pcb {
+
+using namespace boardedit;
+using boarddb::CompRec;
+using boarddb::DbKind;
+using boarddb::ObsRec;
+using boarddb::SymPad;
+using boarddb::SymRec;
+using boarddb::TextRec;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+constexpr uint8_t kViaFootprint = 0x20, kTestPointFootprint = 0x40;
+
+Bytes footprintOf(int id) {
+    Bytes s(SymRec::bufferSize, 0);
+    if (AltGetDepth() > 0)
+        AltGet(DbKind::Sym, id, s.data());
+    else
+        SymGet(id, s.data());
+    return s;
+}
+
+Bytes compOf(int id) {
+    Bytes c(UnionBufferSize);
+    if (AltGetDepth() > 0)
+        AltGet(DbKind::Comp, id, c.data());
+    else
+        CompGet(id, c.data());
+    return c;
+}
+
+bool validFootprint(int id) {
+    DbRec h;
+    DbGet(&h);
+    return id >= 1 && id <= h.footprintCount;
+}
+
+int padName(const Bytes& sym, int pad) {
+    if (pad < 1 || pad > getField(sym.data(), SymRec::padCount))
+        return 0;
+    return getField(boarddb::element(sym.data(), SymRec::pads, pad - 1), SymPad::pinName);
+}
+
+int baseOf(int footprint) {
+    const int base = getField(footprintOf(footprint).data(), SymRec::original);
+    return base > 0 ? base : footprint;
+}
+
+int nextFree(int kind, int count) {
+    int id = count;
+    for (const int e : levelIds(kind))
+        id = std::max(id, e);
+    return id + 1;
+}
+
+// The component's own obstacles and texts, and those of its old private footprint, marked
+// deleted; the base's (when there is one) made again for it.
+void renewOwnedObjects(int comp, int oldPrivate, int base) {
+    DbRec h;
+    DbGet(&h);
+    Bytes o(ObsRec::bufferSize);
+    for (int id = 1; id <= h.obsCount; ++id) {
+        AltGet(DbKind::Obs, id, o.data());
+        const int owner = getField(o.data(), ObsRec::owner);
+        if (owner == -comp || (oldPrivate > 0 && owner == oldPrivate))
+            putFlagged(DbKind::Obs, id, o.data(), kAltViewDelete);
+        else if (base > 0 && owner == base) {
+            setField(o.data(), ObsRec::owner, int16_t(-comp));
+            putFlagged(DbKind::Obs, nextFree(DbKind::Obs, h.obsCount), o.data(), kAltViewNew);
+        }
+    }
+    Bytes t(TextRec::size);
+    for (int id = 1; id <= h.textCount; ++id) {
+        AltGet(DbKind::Text, id, t.data());
+        const int owner = getField(t.data(), TextRec::owner);
+        if (owner == -comp || (oldPrivate > 0 && owner == oldPrivate))
+            putFlagged(DbKind::Text, id, t.data(), kAltViewDelete);
+        else if (base > 0 && owner == base) {
+            setField(t.data(), TextRec::owner, int16_t(-comp));
+            putFlagged(DbKind::Text, nextFree(DbKind::Text, h.textCount), t.data(), kAltViewNew);
+        }
+    }
+}
+
+} // namespace
+
+int PinFindInFootprint(int pinName, const void* footprintRec) {
+    const auto* s = static_cast<const uint8_t*>(footprintRec);
+    if (getField(s, SymRec::flags) & (kViaFootprint | kTestPointFootprint))
+        return getField(s, SymRec::padCount) >= 1 ? 1 : 0;
+    const int n = getField(s, SymRec::padCount);
+    for (int p = 1; p <= n; ++p)
+        if (getField(boarddb::element(s, SymRec::pads, p - 1), SymPad::pinName) == pinName)
+            return p;
+    return 0;
+}
+
+std::vector<std::string> CompPinsMissing(int comp, int footprint) {
+    std::vector<std::string> missing;
+    const Bytes c = compOf(comp);
+    const int old = getField(c.data(), CompRec::footprint);
+    if (old <= 0 || !validFootprint(footprint))
+        return missing;
+    const Bytes oldSym = footprintOf(old), newSym = footprintOf(footprint);
+    for (int id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {
+        const Conn k = readConn(id);
+        for (const auto& [cc, pin] : {std::pair{k.fromComp(), k.fromPin()}, std::pair{k.toComp(), k.toPin()}}) {
+            if (cc != comp)
+                continue;
+            const int name = padName(oldSym, pin);
+            if (name && !PinFindInFootprint(name, newSym.data())) {
+                const std::string text = NameStr(name);
+                if (std::find(missing.begin(), missing.end(), text) == missing.end())
+                    missing.push_back(text);
+            }
+        }
+    }
+    return missing;
+}
+
+int CompReplaceFootprint(int comp, int footprint) {
+    DbRec h;
+    DbGet(&h);
+    if (comp < 1 || comp > h.compCount || !validFootprint(footprint)) {
+        edit::refuse("There is no such component or footprint.");
+        return 0;
+    }
+    Bytes c = compOf(comp);
+    const std::string name = NameStr(getField(c.data(), CompRec::name));
+    const int old = getField(c.data(), CompRec::footprint);
+    const Bytes newSym = footprintOf(footprint);
+    if (getField(newSym.data(), SymRec::flags) & (kViaFootprint | kTestPointFootprint)) {
+        edit::refuse("Use the free via conversion to give " + name + " a via footprint.");
+        return 0;
+    }
+    const std::vector<std::string> missing = CompPinsMissing(comp, footprint);
+    if (!missing.empty()) {
+        std::string pins;
+        for (const auto& p : missing)
+            pins += (pins.empty() ? "" : ", ") + p;
+        edit::refuse("Footprint " + std::string(NameStr(getField(newSym.data(), SymRec::name))) + " has no pin " + pins +
+                         " of " + name + "; the footprint was not changed.",
+                     5);
+        return 0;
+    }
+    const int oldPads = old > 0 ? getField(footprintOf(old).data(), SymRec::padCount) : 0;
+    const int newPads = getField(newSym.data(), SymRec::padCount);
+    if (old > 0 && oldPads != newPads &&
+        !UAskOkCancel("The new footprint has " + std::string(newPads < oldPads ? "fewer" : "more") +
+                      " pads than the one of " + name + ". Change it?")) {
+        UStatusShow("Command cancelled.");
+        return 0;
+    }
+    const Bytes oldSym = old > 0 ? footprintOf(old) : Bytes(SymRec::bufferSize, 0);
+    AltPush();
+    const int base = baseOf(footprint);
+    Bytes copy = newSym;
+    char copyName[160];
+    std::snprintf(copyName, sizeof copyName, "%s_%s", NameStr(getField(footprintOf(base).data(), SymRec::name)),
+                  name.c_str());
+    setField(copy.data(), SymRec::name, int32_t(NameCreate(copyName)));
+    setField(copy.data(), SymRec::uid, int32_t(0));
+    setField(copy.data(), SymRec::original, int16_t(base));
+    const bool mirrored = getField(c.data(), CompRec::state) & boarddb::CompStateMirrored;
+    int target = old;
+    const bool ownCopy = old > 0 && getField(oldSym.data(), SymRec::original) > 0 && old != base;
+    if (ownCopy) {
+        putFlagged(DbKind::Sym, old, copy.data(), 0);
+    } else {
+        target = SymCreate();
+        SymPut(target, copy.data());
+    }
+    renewOwnedObjects(comp, ownCopy ? old : 0, base);
+    setField(c.data(), CompRec::footprint, int16_t(target));
+    putFlagged(DbKind::Comp, comp, c.data(), 0x20);
+    // Every connection end on the component moves to the pad of its pin name.
+    for (int id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {
+        Conn k = readConn(id);
+        if (k.fromComp() == comp)
+            k.setFrom(comp, PinFindInFootprint(padName(oldSym, k.fromPin()), newSym.data()));
+        if (k.toComp() == comp)
+            k.setTo(comp, PinFindInFootprint(padName(oldSym, k.toPin()), newSym.data()));
+        putConn(k);
+    }
+    for (int id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {
+        Conn k = readConn(id);
+        ConnOneRepair(k.data());
+        putConn(k);
+    }
+    if (mirrored)
+        MirrorSym(target, 1);
+    host().notifyPanes(30050);
+    AltPop(1);
+    UStatusShow("Footprint of " + name + " changed to " + copyName + ".");
+    return 1;
+}
+
+int CompConvertToVia(int comp, int viaFootprint) {
+    DbRec h;
+    DbGet(&h);
+    if (comp < 1 || comp > h.compCount || !validFootprint(viaFootprint)) {
+        edit::refuse("There is no such component or footprint.");
+        return 0;
+    }
+    Bytes c = compOf(comp);
+    const Bytes via = footprintOf(viaFootprint);
+    const uint8_t viaKind = getField(via.data(), SymRec::flags) & (kViaFootprint | kTestPointFootprint);
+    if (!viaKind || getField(via.data(), SymRec::padCount) != 1) {
+        edit::refuse("That footprint is not a free via or test point footprint.");
+        return 0;
+    }
+    const int old = getField(c.data(), CompRec::footprint);
+    if (old > 0 && getField(footprintOf(old).data(), SymRec::padCount) > 1) {
+        UMessageInfo("Can't convert multiple pin component to a free via");
+        return 0;
+    }
+    const bool testPoint = viaKind & kTestPointFootprint;
+    const char* prefix = testPoint ? "~TP" : "~FV";
+    std::string name = NameStr(getField(c.data(), CompRec::name));
+    char text[64];
+    std::snprintf(text, sizeof text, "%s", name.rfind(prefix, 0) == 0 ? name.c_str() : (std::string(prefix) + "1").c_str());
+    for (int k = CompFind(text); k > 0 && k != comp; k = CompFind(text))
+        NameIncr(text, int32_t(sizeof text) - 1);
+    AltPush();
+    renewOwnedObjects(comp, 0, 0);
+    setField(c.data(), CompRec::kindFlags,
+             uint16_t((getField(c.data(), CompRec::kindFlags) & ~0x3) | (testPoint ? 0x2 : 0x1)));
+    setField(c.data(), CompRec::footprint, int16_t(viaFootprint));
+    setField(c.data(), CompRec::name, int32_t(NameCreate(text)));
+    putFlagged(DbKind::Comp, comp, c.data(), 0x20);
+    for (int id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {
+        Conn k = readConn(id);
+        if (k.fromComp() == comp)
+            k.setFrom(comp, 1);
+        if (k.toComp() == comp)
+            k.setTo(comp, 1);
+        ConnOneRepair(k.data());
+        putConn(k);
+    }
+    host().notifyPanes(30050);
+    AltPop(1);
+    UStatusShow(std::string(name) + " is now " + text + ".");
+    return 1;
+}
+
+} // namespace pcb

@@ -1,0 +1,318 @@
+// The footprints pane's copy and delete.
+#include "pcb/board_edit/footprint_edit.h"
+
+#include "conn_buffer.h"
+#include "pcb/board_edit/pin_net.h"
+
+#include "pcb/edit/edit_context.h"
+#include "pcb/host.h"
+#include "pcb/messages.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/connections.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/footprints.h"
+#include "boarddb/memory.h"
+#include "boarddb/names.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/text_rec.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace pcb {
+
+using namespace boardedit;
+using boarddb::DbKind;
+using boarddb::ObsRec;
+using boarddb::SymPad;
+using boarddb::SymRec;
+using boarddb::TextRec;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+constexpr int kMaxFootprints = 16000;
+
+struct Held {
+    int footprint = 0;
+    int pad = 0; // 0 the whole footprint
+};
+
+Held heldFootprint() {
+    Held h;
+    if (AltGetDepth() <= 0)
+        return h;
+    for (int32_t pos = AltGetMax(); pos >= 1; --pos) {
+        AltView v;
+        if (GetAltView(pos, &v) && v.kind == DbKind::Sym && !(v.flags & kAltViewDelete)) {
+            h.footprint = v.id;
+            h.pad = std::max<int>(0, v.value);
+            return h;
+        }
+    }
+    return h;
+}
+
+Bytes symOf(int id) {
+    Bytes s(SymRec::bufferSize, 0);
+    AltGet(DbKind::Sym, id, s.data());
+    return s;
+}
+
+std::string symName(const Bytes& s) {
+    return NameStr(getField(s.data(), SymRec::name));
+}
+
+int newId(int kind, int count) {
+    int id = count;
+    for (const int e : levelIds(kind))
+        id = std::max(id, e);
+    return id + 1;
+}
+
+// Copies the footprint's obstacles (with pad >= 1 only those attached to it, re-attached to
+// `toPad`) and, for a whole copy, its texts, to `target`.
+void copyObjects(int footprint, int pad, int target, int toPad) {
+    DbRec h;
+    DbGet(&h);
+    Bytes o(ObsRec::bufferSize);
+    for (int id = 1; id <= h.obsCount; ++id) {
+        AltGet(DbKind::Obs, id, o.data());
+        if (getField(o.data(), ObsRec::owner) != footprint)
+            continue;
+        if (pad > 0) {
+            if (getField(o.data(), ObsRec::net) != -pad)
+                continue;
+            setField(o.data(), ObsRec::net, int16_t(-toPad));
+        }
+        setField(o.data(), ObsRec::owner, int16_t(target));
+        setField(o.data(), ObsRec::flags, int16_t(getField(o.data(), ObsRec::flags) | 0x10));
+        putFlagged(DbKind::Obs, newId(DbKind::Obs, h.obsCount), o.data(), kAltViewNew);
+    }
+    if (pad > 0)
+        return;
+    Bytes t(TextRec::size);
+    for (int id = 1; id <= h.textCount; ++id) {
+        AltGet(DbKind::Text, id, t.data());
+        if (getField(t.data(), TextRec::owner) != footprint)
+            continue;
+        setField(t.data(), TextRec::owner, int16_t(target));
+        putFlagged(DbKind::Text, newId(DbKind::Text, h.textCount), t.data(), kAltViewNew);
+    }
+}
+
+bool usedByAnything(int footprint, std::string& by) {
+    DbRec h;
+    DbGet(&h);
+    if (const int c = CompSymNext(0, footprint)) {
+        Bytes r(UnionBufferSize);
+        CompGet(c, r.data());
+        by = std::string("component ") + NameStr(getField(r.data(), boarddb::CompRec::name));
+        return true;
+    }
+    for (int id = 1; id <= h.footprintCount; ++id)
+        if (id != footprint && getField(symOf(id).data(), SymRec::original) == footprint) {
+            by = "footprint " + symName(symOf(id));
+            return true;
+        }
+    return false;
+}
+
+// Pad `pad` leaves every component that uses the footprint: pins on it leave their nets, later
+// pins move down one; obstacles attached to it go, those of later pads move down one.
+void deletePad(int footprint, int pad) {
+    DbRec h;
+    DbGet(&h);
+    for (int comp = CompSymNext(0, footprint); comp > 0; comp = CompSymNext(comp, footprint)) {
+        const int net = pinHeldNet(comp, pad);
+        if (net > 0)
+            NetRemovePin(comp, pad, net, 0, 1);
+        for (const int id : [&] {
+                 std::vector<int> ids;
+                 for (int c = ConnCompFirst(comp); c > 0; c = ConnCompNext(comp, c))
+                     ids.push_back(c);
+                 return ids;
+             }()) {
+            if (entryFlags(DbKind::Conn, id) & kAltViewDelete)
+                continue;
+            Conn k = readConn(id);
+            bool changed = false;
+            if (k.fromComp() == comp && k.fromPin() > pad) {
+                k.setFrom(comp, k.fromPin() - 1);
+                changed = true;
+            }
+            if (k.toComp() == comp && k.toPin() > pad) {
+                k.setTo(comp, k.toPin() - 1);
+                changed = true;
+            }
+            if (changed)
+                putConn(k);
+        }
+    }
+    Bytes o(ObsRec::bufferSize);
+    for (int id = 1; id <= h.obsCount; ++id) {
+        AltGet(DbKind::Obs, id, o.data());
+        if (getField(o.data(), ObsRec::owner) != footprint)
+            continue;
+        const int attached = getField(o.data(), ObsRec::net);
+        if (attached == -pad)
+            putFlagged(DbKind::Obs, id, o.data(), kAltViewDelete);
+        else if (attached < -pad && attached != ObsRec::noNet) {
+            setField(o.data(), ObsRec::net, int16_t(attached + 1));
+            putFlagged(DbKind::Obs, id, o.data(), 0);
+        }
+    }
+    Bytes s = symOf(footprint);
+    const int n = getField(s.data(), SymRec::padCount);
+    uint8_t* pads = boarddb::element(s.data(), SymRec::pads, 0);
+    std::memmove(pads + (pad - 1) * SymPad::size, pads + pad * SymPad::size, size_t(n - pad) * SymPad::size);
+    setField(s.data(), SymRec::padCount, int16_t(n - 1));
+    putFlagged(DbKind::Sym, footprint, s.data(), 0x4);
+}
+
+} // namespace
+
+int FootprintCopy() {
+    DbRec h;
+    DbGet(&h);
+    if (h.padstackCount <= h.viaPadstackCount) {
+        edit::popAll(0);
+        edit::refuse("The design has no padstack for pads (only vias).");
+        return 0;
+    }
+    const Held held = heldFootprint();
+    if (held.footprint <= 0) {
+        edit::refuse("No footprint is selected.");
+        return 0;
+    }
+    Bytes s = symOf(held.footprint);
+    const int pads = getField(s.data(), SymRec::padCount);
+    edit::popAll(0);
+    if (held.pad > 0) {
+        if (held.pad > pads || pads >= SymRec::maxPads) {
+            edit::refuse("The footprint cannot take another pad.");
+            return 0;
+        }
+        AltPush();
+        uint8_t* from = boarddb::element(s.data(), SymRec::pads, held.pad - 1);
+        uint8_t* to = boarddb::element(s.data(), SymRec::pads, pads);
+        std::memcpy(to, from, SymPad::size);
+        char pin[64];
+        std::snprintf(pin, sizeof pin, "%s", NameStr(getField(from, SymPad::pinName)));
+        auto taken = [&](const char* name) {
+            const int id = int(NameFind(name));
+            for (int p = 0; p < pads; ++p)
+                if (id && getField(boarddb::element(s.data(), SymRec::pads, p), SymPad::pinName) == id)
+                    return true;
+            return false;
+        };
+        do
+            NamePinIncr(pin, int32_t(sizeof pin) - 1);
+        while (taken(pin));
+        setField(to, SymPad::pinName, int32_t(NameCreate(pin)));
+        setField(s.data(), SymRec::padCount, int16_t(pads + 1));
+        putFlagged(DbKind::Sym, held.footprint, s.data(), 0x4);
+        copyObjects(held.footprint, held.pad, held.footprint, pads + 1);
+        host().notifyPanes(30050);
+        AltPop(1);
+        UStatusShow(std::string("Pad ") + pin + " added to " + symName(s) + ".");
+        return 1;
+    }
+    if (h.footprintCount + 1 >= kMaxFootprints) {
+        edit::refuse("The design holds the most footprints it can.");
+        return 0;
+    }
+    char name[256];
+    std::snprintf(name, sizeof name, "%s", symName(s).c_str());
+    while (SymFind(name) > 0)
+        NameIncr(name, int32_t(sizeof name) - 1);
+    setField(s.data(), SymRec::name, int32_t(NameCreate(name)));
+    setField(s.data(), SymRec::uid, int32_t(0));
+    setField(s.data(), SymRec::original, int16_t(0));
+    AltPush();
+    const int id = h.footprintCount + 1;
+    putFlagged(DbKind::Sym, id, s.data(), kAltViewNew | 0x4);
+    copyObjects(held.footprint, 0, id, 0);
+    host().notifyPanes(30050);
+    AltPop(1);
+    UStatusShow(std::string("Footprint ") + name + " created.");
+    return 1;
+}
+
+int FootprintDelete() {
+    const Held held = heldFootprint();
+    if (held.footprint <= 0) {
+        edit::refuse("No footprint is selected.");
+        return 0;
+    }
+    const Bytes s = symOf(held.footprint);
+    const std::string name = symName(s);
+    edit::popAll(0);
+    if (held.pad > 0) {
+        const int pads = getField(s.data(), SymRec::padCount);
+        if (held.pad > pads) {
+            edit::refuse("The footprint has no such pad.");
+            return 0;
+        }
+        const std::string pin = NameStr(getField(boarddb::element(s.data(), SymRec::pads, held.pad - 1), SymPad::pinName));
+        if (!UAskOkCancel("Delete pad " + pin + " of footprint " + name + "?")) {
+            UStatusShow("Command cancelled.");
+            return 0;
+        }
+        AltPush();
+        deletePad(held.footprint, held.pad);
+        host().notifyPanes(30050);
+        AltPop(1);
+        UStatusShow("Pad " + pin + " of " + name + " deleted.");
+        return 1;
+    }
+    std::string by;
+    if (usedByAnything(held.footprint, by)) {
+        UMessageInfo("Footprint " + name + " is used by " + by + "; it was not deleted.");
+        return 0;
+    }
+    if (!UAskOkCancel("Delete footprint " + name + "?")) {
+        UStatusShow("Command cancelled.");
+        return 0;
+    }
+    DbRec h;
+    DbGet(&h);
+    AltPush();
+    putFlagged(DbKind::Sym, held.footprint, s.data(), kAltViewDelete);
+    Bytes o(ObsRec::bufferSize);
+    for (int id = 1; id <= h.obsCount; ++id) {
+        AltGet(DbKind::Obs, id, o.data());
+        if (getField(o.data(), ObsRec::owner) == held.footprint)
+            putFlagged(DbKind::Obs, id, o.data(), kAltViewDelete);
+    }
+    Bytes t(TextRec::size);
+    for (int id = 1; id <= h.textCount; ++id) {
+        AltGet(DbKind::Text, id, t.data());
+        if (getField(t.data(), TextRec::owner) == held.footprint)
+            putFlagged(DbKind::Text, id, t.data(), kAltViewDelete);
+    }
+    host().notifyPanes(30050);
+    AltPop(1);
+    UStatusShow("Footprint " + name + " deleted.");
+    return 1;
+}
+
+int FootprintPaneCommand(int command) {
+    if (command != 31208 && command != 31210)
+        return 0;
+    if (heldFootprint().footprint <= 0)
+        return 0;
+    if (command == 31208)
+        FootprintCopy();
+    else
+        FootprintDelete();
+    return 1;
+}
+
+} // namespace pcb

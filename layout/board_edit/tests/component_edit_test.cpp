@@ -1,0 +1,92 @@
+// Deleting and adding components.
+#include "board_fixture.h"
+
+#include "pcb/board_edit/component_edit.h"
+#include "pcb/edit/edit_context.h"
+
+#include "boarddb/components.h"
+#include "boarddb/database.h"
+#include "boarddb/edit_store.h"
+
+#include <deque>
+
+namespace boardtest {
+namespace {
+
+class ComponentEditTest : public BoardFixture {
+protected:
+    void chain() {
+        newDesign();
+        a = part("U7", 0, 0);
+        b = part("U8", 0, 5000);
+        c = part("R1", 0, 10000);
+        n = net("N");
+        m = net("M");
+        conn(n, a, 1, b, 1, {{0, 0, 1}, {0, 2500, 1}, {0, 5000, 0}});
+        conn(n, b, 1, c, 1, {{0, 5000, 2}, {0, 7500, 2}, {0, 10000, 0}});
+        conn(m, a, 2, b, 2, {{1000, 0, 0}, {1000, 5000, 0}});
+    }
+    int a = 0, b = 0, c = 0, n = 0, m = 0;
+};
+
+TEST_F(ComponentEditTest, DeletingTheMiddlePartKeepsTheOuterPinsJoined) {
+    chain();
+    hold(10, {b});
+    host->answers = {1, 1};
+    ASSERT_EQ(pcb::compDeleteSelected(1), 1);
+    EXPECT_EQ(AltGetDepth(), 0);
+    EXPECT_EQ(CompFind("U8"), 0);
+    // Net N runs from U7.1 to R1.1 with both routed runs; net M (U7.2 - U8.2) is gone.
+    const auto left = conns(n);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(conns(m).empty());
+    EXPECT_EQ(savedPinGroups(), "net 1: R1.1 U7.1\n");
+}
+
+TEST_F(ComponentEditTest, RefusalsChangeNothing) {
+    struct Case {
+        const char* what;
+        bool lockedCopper;
+        std::deque<int> answers;
+        const char* refusal; // empty: cancelled by the designer
+    };
+    const std::vector<Case> cases = {
+        {"locked copper", true, {1, 1}, "has locked routes"},
+        {"the question cancelled", false, {0}, ""},
+        {"the connections question cancelled", false, {1, 0}, ""},
+    };
+    for (const Case& k : cases) {
+        chain();
+        if (k.lockedCopper)
+            conn(n, b, 1, c, 1, {{0, 5000, 1, 1}, {500, 7000, 1, 1}, {0, 10000, 0, 1}});
+        const auto before = conns();
+        pcb::edit::lastRefusal().clear();
+        hold(10, {b});
+        host->answers = k.answers;
+        EXPECT_EQ(pcb::compDeleteSelected(1), 0) << k.what;
+        EXPECT_EQ(AltGetDepth(), 0) << k.what;
+        EXPECT_GT(CompFind("U8"), 0) << k.what;
+        EXPECT_EQ(conns().size(), before.size()) << k.what;
+        if (*k.refusal) {
+            EXPECT_NE(pcb::edit::lastRefusal().find(k.refusal), std::string::npos) << k.what << ": " << pcb::edit::lastRefusal();
+        }
+    }
+}
+
+TEST_F(ComponentEditTest, TheComponentToolDeletesAndAddsThroughTheWindowsCommands) {
+    chain();
+    host->command(pcb::tool::Component);
+    hold(10, {a});
+    host->answers = {1, 1};
+    host->command(31210);
+    EXPECT_EQ(CompFind("U7"), 0);
+    // Adding copies the first held part: "U8" gives the next free name, with its own footprint.
+    // Deleting renumbers the parts after it.
+    hold(10, {CompFind("U8")});
+    host->command(31208);
+    EXPECT_GT(CompFind("U9"), 0) << pcb::edit::lastRefusal();
+    EXPECT_EQ(savedPinGroups(), "net 1: R1.1 U8.1\n");
+}
+
+} // namespace
+} // namespace boardtest

@@ -1,0 +1,118 @@
+// Replacing a component's footprint: ends follow pin names, missing pins refused, via conversion.
+#include "board_fixture.h"
+
+#include "board_generator.h"
+
+#include "pcb/board_edit/footprint_change.h"
+#include "pcb/edit/edit_context.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/database.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/footprints.h"
+#include "boarddb/memory.h"
+#include "boarddb/names.h"
+#include "boarddb/record_field.h"
+#include "boarddb/sym_rec.h"
+
+namespace boardtest {
+namespace {
+
+using namespace boarddb;
+
+class FootprintChangeTest : public BoardFixture {
+protected:
+    void board() {
+        newDesign();
+        a = part("U1", 0, 0);
+        b = part("U2", 0, 5000);
+        n = net("N");
+        m = net("M");
+        conn(n, a, 1, b, 1, {{0, 0, 0}, {0, 5000, 0}});
+        conn(m, a, 2, b, 2, {{1000, 0, 1}, {1000, 5000, 0}});
+    }
+    // A footprint whose pads carry the given pin names, 2000 apart.
+    int footprintNamed(const char* name, const std::vector<const char*>& pins, uint8_t flags = 0) {
+        std::vector<std::tuple<int32_t, int32_t, int32_t>> pads;
+        for (size_t i = 0; i < pins.size(); ++i)
+            pads.emplace_back(int32_t(i) * 2000, 500, 1);
+        const int id = pcbgen::addFootprint(name, pads);
+        std::vector<uint8_t> s(SymRec::bufferSize);
+        SymGet(id, s.data());
+        for (size_t i = 0; i < pins.size(); ++i)
+            setField(element(s.data(), SymRec::pads, int(i)), SymPad::pinName, int32_t(NameCreate(pins[i])));
+        setField(s.data(), SymRec::flags, flags);
+        SymPut(id, s.data());
+        return id;
+    }
+    std::string compName(int id) {
+        std::vector<uint8_t> c(UnionBufferSize);
+        CompGet(id, c.data());
+        return NameStr(getField(c.data(), CompRec::name));
+    }
+    int footprintOf(int id) {
+        std::vector<uint8_t> c(UnionBufferSize);
+        CompGet(id, c.data());
+        return getField(c.data(), CompRec::footprint);
+    }
+    int a = 0, b = 0, n = 0, m = 0;
+};
+
+TEST_F(FootprintChangeTest, EndsFollowTheirPinNamesToTheNewPads) {
+    board();
+    const int swapped = footprintNamed("SOT3", {"2", "1", "3"});
+    host->answers = {1}; // more pads: confirmed
+    ASSERT_EQ(pcb::CompReplaceFootprint(a, swapped), 1) << pcb::edit::lastRefusal();
+    const int fp = footprintOf(a);
+    std::vector<uint8_t> s(SymRec::bufferSize);
+    SymGet(fp, s.data());
+    EXPECT_STREQ(NameStr(getField(s.data(), SymRec::name)), "SOT3_U1");
+    // Pin "1" is the second pad now, pin "2" the first; the ends lie on those pads.
+    for (const ConnView& v : conns()) {
+        const int pin = v.fromComp == a ? v.fromPin : v.toPin;
+        EXPECT_EQ(pin, v.net == n ? 2 : 1);
+        const Corner& end = v.fromComp == a ? v.corners.front() : v.corners.back();
+        EXPECT_EQ(end.x, padX(a, pin));
+        EXPECT_EQ(end.y, padY(a, pin));
+    }
+    EXPECT_EQ(savedPinGroups(), "net 1: U1.2 U2.1\nnet 2: U1.1 U2.2\n");
+}
+
+TEST_F(FootprintChangeTest, AFootprintWithoutAConnectedPinIsRefusedNamingIt) {
+    board();
+    const int fewer = footprintNamed("ONE", {"1"});
+    const auto before = conns();
+    EXPECT_EQ(pcb::CompReplaceFootprint(a, fewer), 0);
+    EXPECT_NE(pcb::edit::lastRefusal().find("has no pin 2 of U1"), std::string::npos) << pcb::edit::lastRefusal();
+    EXPECT_EQ(footprintOf(a), footprint);
+    EXPECT_EQ(AltGetDepth(), 0);
+    EXPECT_EQ(conns().size(), before.size());
+    // Cancelling the pad-count question changes nothing either.
+    const int more = footprintNamed("THREE", {"1", "2", "3"});
+    host->answers = {0};
+    EXPECT_EQ(pcb::CompReplaceFootprint(a, more), 0);
+    EXPECT_EQ(footprintOf(a), footprint);
+}
+
+TEST_F(FootprintChangeTest, ViaConversionTakesOnlyOnePadParts) {
+    board();
+    const int via = footprintNamed("FV", {"1"}, 0x20);
+    const int tp = footprintNamed("TP", {"1"}, 0x40);
+    EXPECT_EQ(pcb::CompConvertToVia(a, via), 0);
+    EXPECT_EQ(host->lastMessage(), "Can't convert multiple pin component to a free via");
+    const int single = footprintNamed("PAD", {"1"});
+    const int c = part("~FV4", 9000, 0);
+    std::vector<uint8_t> r(UnionBufferSize);
+    CompGet(c, r.data());
+    setField(r.data(), CompRec::footprint, int16_t(single));
+    CompPut(c, r.data());
+    part("~TP1", 9000, 9000);
+    ASSERT_EQ(pcb::CompConvertToVia(c, tp), 1);
+    EXPECT_EQ(compName(c), "~TP2");
+    CompGet(c, r.data());
+    EXPECT_EQ(getField(r.data(), CompRec::kindFlags) & 3, 2);
+}
+
+} // namespace
+} // namespace boardtest

@@ -1,0 +1,132 @@
+// The held nets' commands through the window's command numbers.
+#include "board_fixture.h"
+
+#include "pcb/board_edit/net_commands.h"
+#include "pcb/edit/edit_context.h"
+
+#include "boarddb/database.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/names.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
+#include "boarddb/record_field.h"
+
+namespace boardtest {
+namespace {
+
+using namespace pcb::netcmd;
+
+class NetCommandsTest : public BoardFixture {
+protected:
+    // Net N: A.1 - B.1 unrouted, routed, unrouted, routed; B.1 - C.1 fully routed, its first
+    // corner locked.
+    void board() {
+        newDesign();
+        a = part("A", 0, 0);
+        b = part("B", 0, 5000);
+        c = part("C", 0, 10000);
+        n = net("N");
+        first = conn(n, a, 1, b, 1, {{0, 0, 0}, {0, 1000, 1}, {0, 2000, 0}, {0, 3000, 1}, {0, 5000, 0}});
+        second = conn(n, b, 1, c, 1, {{0, 5000, 2, 1}, {0, 7500, 2}, {0, 10000, 0}});
+    }
+    std::vector<int> layersOf(int id) {
+        for (const ConnView& v : conns())
+            if (v.id == id) {
+                std::vector<int> out;
+                for (const Corner& k : v.corners)
+                    out.push_back(k.layer);
+                return out;
+            }
+        return {};
+    }
+    int run(int command) {
+        hold(11, {n});
+        return host->command(command);
+    }
+    int a = 0, b = 0, c = 0, n = 0, first = 0, second = 0;
+};
+
+TEST_F(NetCommandsTest, UnroutesAndMergesAsEachCommandSays) {
+    struct Case {
+        int command;
+        std::vector<int> firstLayers, secondLayers;
+    };
+    const std::vector<Case> cases = {
+        {UnrouteMiddle, {0, 1, 0}, {2, 2, 0}},
+        {UnroutePartial, {0, 0}, {2, 2, 0}},
+        {UnrouteAll, {0, 0}, {0, 0}},
+        {UnrouteUnlocked, {0, 0}, {2, 2, 0}},
+        {MergeUnrouted, {0, 1, 0, 1, 0}, {2, 2, 0}},
+    };
+    for (const Case& k : cases) {
+        board();
+        EXPECT_EQ(run(k.command), 1) << k.command;
+        EXPECT_EQ(AltGetDepth(), 0);
+        EXPECT_EQ(layersOf(first), k.firstLayers) << k.command;
+        EXPECT_EQ(layersOf(second), k.secondLayers) << k.command;
+    }
+}
+
+TEST_F(NetCommandsTest, ThreeUnroutedSegmentsMergeIntoOne) {
+    board();
+    const int third = conn(n, a, 2, c, 2, {{1000, 0, 0}, {1000, 10, 0}, {1000, 20, 0}, {1000, 30, 1}, {1000, 10000, 0}});
+    run(MergeUnrouted);
+    EXPECT_EQ(layersOf(third), (std::vector<int>{0, 1, 0}));
+}
+
+TEST_F(NetCommandsTest, LockThenUnlockLeavesNothingLocked) {
+    board();
+    run(LockRoutes);
+    for (const ConnView& v : conns(n))
+        EXPECT_TRUE(v.corners[1].flags & 1);
+    run(UnlockRoutes);
+    for (const ConnView& v : conns(n))
+        for (const Corner& k : v.corners)
+            EXPECT_EQ(k.flags & 3, 0);
+}
+
+TEST_F(NetCommandsTest, NewNetsTakeTheNextFreeNameAndDeleteTakesTheNetsConnections) {
+    board();
+    DbRec h;
+    DbGet(&h);
+    run(NewNet);
+    DbRec after;
+    DbGet(&after);
+    ASSERT_EQ(after.netCount, h.netCount + 1);
+    uint8_t r[boarddb::NetRec::size];
+    NetGet(after.netCount, r);
+    const std::string name = NameStr(boarddb::getField(r, boarddb::NetRec::name));
+    EXPECT_NE(name, "N");
+    EXPECT_EQ(NetFind(name.c_str()), after.netCount);
+    EXPECT_EQ(host->lastMessage(), "Net " + name + " created.");
+    host->answers = {1};
+    run(DeleteNets);
+    EXPECT_TRUE(conns(n).empty());
+}
+
+TEST_F(NetCommandsTest, ColourAndFlagChangeOnlyTheHeldNets) {
+    board();
+    const int other = net("O");
+    uint8_t r[boarddb::NetRec::size];
+    NetGet(other, r);
+    const int32_t otherColour = boarddb::getField(r, boarddb::NetRec::colour);
+    run(ColourFirst + 2 * 3);
+    run(ToggleFlag);
+    NetGet(n, r);
+    EXPECT_EQ(uint32_t(boarddb::getField(r, boarddb::NetRec::colour)), 0xFF0000u);
+    EXPECT_EQ(boarddb::getField(r, boarddb::NetRec::flags) & 1, 1);
+    NetGet(other, r);
+    EXPECT_EQ(boarddb::getField(r, boarddb::NetRec::colour), otherColour);
+}
+
+TEST_F(NetCommandsTest, WithoutAHeldNetTheCommandsAreNotTheBoardEdits) {
+    board();
+    const auto before = conns();
+    EXPECT_EQ(pcb::netCommand(UnrouteAll), 1);
+    EXPECT_NE(pcb::edit::lastRefusal().find("No net"), std::string::npos);
+    EXPECT_EQ(conns().size(), before.size());
+    EXPECT_EQ(layersOf(second), (std::vector<int>{2, 2, 0}));
+}
+
+} // namespace
+} // namespace boardtest

@@ -1,0 +1,107 @@
+// The pin/net dialog played by the scripted host: the net form and the pin form, and the
+// refusals that leave the design as it was.
+#include "board_fixture.h"
+
+#include "pcb/board_edit/pin_net_dialog.h"
+#include "pcb/edit/edit_context.h"
+#include "pcb/edit/edit_dialogs.h"
+
+#include "boarddb/edit_store.h"
+
+namespace boardtest {
+namespace {
+
+using namespace pcb::pinnetctl;
+
+class PinNetDialogTest : public BoardFixture {
+protected:
+    void SetUp() override {
+        BoardFixture::SetUp();
+        pcb::scriptedEditDialogHost() = pcb::ScriptedEditDialogHost{};
+    }
+    // A - B - C on net 1 (routed), A.2 - B.2 on net 2, D on no net.
+    void board() {
+        newDesign();
+        a = part("A", 0, 0);
+        b = part("B", 0, 5000);
+        c = part("C", 0, 10000);
+        d = part("D", 0, 15000);
+        n = net("N");
+        m = net("M");
+        conn(n, a, 1, b, 1, {{0, 0, 1}, {0, 2500, 1}, {0, 5000, 0}});
+        conn(n, b, 1, c, 1, {{0, 5000, 2}, {0, 7500, 2}, {0, 10000, 0}});
+        conn(m, a, 2, b, 2, {{1000, 0, 0}, {1000, 5000, 0}});
+    }
+    void script(std::function<void(pcb::EditForm&)> f) { pcb::scriptedEditDialogHost().scripts.push_back(std::move(f)); }
+    int a = 0, b = 0, c = 0, d = 0, n = 0, m = 0;
+};
+
+TEST_F(PinNetDialogTest, TheNetFormAddsAndRemovesTypedPins) {
+    struct Case {
+        const char* pins;
+        int action; // 0 add, 1 remove
+        int result;
+        const char* groups;
+        const char* refusal;
+    };
+    const std::vector<Case> cases = {
+        {"d.1 D.2", 0, 1, "net 1: A.1 B.1 C.1 D.1 D.2\nnet 2: A.2 B.2\n", ""},
+        {"B.1", 1, 1, "net 1: A.1 C.1\nnet 2: A.2 B.2\n", ""},
+        {"D.1 Q.9", 0, 0, "net 1: A.1 B.1 C.1\nnet 2: A.2 B.2\n", "Q.9 is not a pin"},
+        {"B.2", 0, 0, "net 1: A.1 B.1 C.1\nnet 2: A.2 B.2\n", "is on net M"},
+        {"D.7", 0, 0, "net 1: A.1 B.1 C.1\nnet 2: A.2 B.2\n", "D.7 is not a pin"},
+    };
+    for (const Case& k : cases) {
+        board();
+        hold(11, {n});
+        script([&](pcb::EditForm& f) {
+            f.at(Pins).text = k.pins;
+            f.at(Action).chosen = k.action;
+        });
+        pcb::edit::lastRefusal().clear();
+        EXPECT_EQ(command(pcb::cmd::Finish), 1);
+        EXPECT_EQ(AltGetDepth(), 0) << k.pins;
+        EXPECT_EQ(savedPinGroups(), k.groups) << k.pins;
+        if (*k.refusal)
+            EXPECT_NE(pcb::edit::lastRefusal().find(k.refusal), std::string::npos) << k.pins << ": " << pcb::edit::lastRefusal();
+        else
+            EXPECT_EQ(pcb::scriptedEditDialogHost().refusals.size(), 0u) << k.pins;
+        pcb::scriptedEditDialogHost() = pcb::ScriptedEditDialogHost{};
+    }
+}
+
+TEST_F(PinNetDialogTest, ThePinFormMovesAPinToTheNetChosen) {
+    board();
+    hold(10, {b});
+    script([&](pcb::EditForm& f) {
+        auto& choice = f.at(Net);
+        EXPECT_EQ(choice.choices[size_t(choice.chosen)], "M");
+        choice.chosen = int(std::find(choice.choices.begin(), choice.choices.end(), "N") - choice.choices.begin());
+    });
+    EXPECT_EQ(pcb::pinNetDialog(2), 1);
+    // B.2 left M (A.2 alone: its stub goes) and joined N.
+    EXPECT_EQ(savedPinGroups(), "net 1: A.1 B.1 B.2 C.1\n");
+    hold(10, {b});
+    script([&](pcb::EditForm& f) { f.at(Net).chosen = 0; }); // "-": no net
+    EXPECT_EQ(pcb::pinNetDialog(1), 1);
+    EXPECT_EQ(savedPinGroups(), "net 1: A.1 B.2 C.1\n");
+}
+
+TEST_F(PinNetDialogTest, KeepStubsKeepsTheLastConnectionOfANetWithAFreeEnd) {
+    board();
+    hold(11, {m});
+    script([&](pcb::EditForm& f) {
+        f.at(Pins).text = "B.2";
+        f.at(Action).chosen = 1;
+        f.at(KeepStubs).checked = 1;
+    });
+    EXPECT_EQ(command(pcb::cmd::Finish), 1);
+    const auto left = conns(m);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].fromComp, a);
+    EXPECT_EQ(left[0].toComp, 0);
+    EXPECT_EQ(savedPinGroups(), "net 1: A.1 B.1 C.1\nnet 2: A.2\n");
+}
+
+} // namespace
+} // namespace boardtest

@@ -1,0 +1,99 @@
+// The pin/net dialog as NimbPCB shows it: the form in a real dialog under Xvfb, pins typed and
+// OK pressed as a designer does; a refused OK keeps the dialog open with its message.
+#include "board_fixture.h"
+
+#include "pcb/board_edit/pin_net_dialog.h"
+#include "pcb/edit/wx/edit_dialog_window.h"
+
+#include "platform/message_box.h"
+#include "platform/ui/toolkit.h"
+
+#include "boarddb/edit_store.h"
+
+#include <wx/bitmap.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/textctrl.h>
+
+namespace boardtest {
+namespace {
+
+using namespace pcb::pinnetctl;
+
+void press(wxDialog& d, int id) {
+    wxWindow* button = d.FindWindow(id);
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->HandleWindowEvent(click);
+}
+
+void screenshot(wxDialog& d, const char* name) {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    d.Update();
+    wxYield();
+    const wxSize size = d.GetClientSize();
+    wxBitmap shot(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(shot);
+        wxClientDC shown(&d);
+        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
+    }
+    shot.ConvertToImage().SaveFile((tsn::test::artefactDir() / name).string(), wxBITMAP_TYPE_PNG);
+}
+
+class PinNetWindowTest : public BoardFixture {
+protected:
+    platform::ui::ToolkitSession session;
+    pcb::wxui::WxEditDialogHost windows;
+    std::vector<std::string> boxes;
+    platform::MessageBoxSink before = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return platform::unattendedAnswer(r);
+    });
+    void SetUp() override {
+        BoardFixture::SetUp();
+        pcb::setEditDialogHost(&windows);
+    }
+    void TearDown() override {
+        pcb::setEditDialogHost(nullptr);
+        platform::setMessageBoxSink(before);
+        BoardFixture::TearDown();
+    }
+};
+
+TEST_F(PinNetWindowTest, PinsTypedInTheDialogJoinTheNetAndAWrongWordKeepsItOpen) {
+    ASSERT_TRUE(session.ok());
+    newDesign();
+    const int a = part("A", 0, 0), b = part("B", 0, 5000);
+    part("C", 0, 10000);
+    const int n = net("N");
+    conn(n, a, 1, b, 1, {{0, 0, 0}, {0, 5000, 0}});
+    hold(11, {n});
+    bool stayedOpen = false;
+    windows.whileShown = [&](pcb::wxui::EditFormWindow& w) {
+        auto* pins = dynamic_cast<wxTextCtrl*>(w.control(Pins));
+        if (pins) {
+            pins->SetValue("C.1 X.4");
+            screenshot(w, "pin_net_dialog.png");
+            press(w, wxID_OK);
+            stayedOpen = w.IsModal();
+            pins->SetValue("c.1 C.2");
+            press(w, wxID_OK);
+        }
+        if (w.IsModal()) // a failed step must not leave the test hanging
+            w.EndModal(wxID_CANCEL);
+    };
+    EXPECT_EQ(command(pcb::cmd::Finish), 1);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "X.4 is not a pin of the design.");
+    EXPECT_EQ(AltGetDepth(), 0);
+    EXPECT_EQ(savedPinGroups(), "net 1: A.1 B.1 C.1 C.2\n");
+}
+
+} // namespace
+} // namespace boardtest
