@@ -14,7 +14,7 @@
 namespace capture {
 
 int runPackageWizardFor(const std::string& symbolName, const std::vector<std::string>& symbolPins,
-                        const std::string& packageLibraryPath, std::string* message) {
+                        const std::string& packageLibraryPath, std::string* message, const std::string& gateType) {
     registerPackageWizardStrings();
     auto fail = [&](int code, const std::string& extra) {
         if (message)
@@ -41,10 +41,11 @@ int runPackageWizardFor(const std::string& symbolName, const std::vector<std::st
     if (lib.getPackage(symbolName.c_str(), &package) != 0 || !package) {
         takeLibraryReports();
         made = std::make_unique<pkgdef>(symbolName.c_str(), nullptr, nullptr);
-        made->addGate("1");
+        const std::string type = gateType.empty() ? std::string("1") : gateType;
+        made->addGate(type.c_str());
         made->addPinOutType(nullptr);
         for (const std::string& pin : symbolPins)
-            made->addPin(pin.c_str(), "1");
+            made->addPin(pin.c_str(), type.c_str());
         package = made.get();
     }
     pkgWizState state(package, &lib);

@@ -232,7 +232,9 @@ public:
 // (a default package with one gate of the symbol's pins when the library has none of that
 // name) and walked through the wizard. On Finish the package is stored and the library saved
 // (0), else nothing is written; the message of a failed save goes to `message`.
+// The gate type of a package made here is the symbol's GATETYPE (given), else "1".
 int runPackageWizardFor(const std::string& symbolName, const std::vector<std::string>& symbolPins,
-                        const std::string& packageLibraryPath, std::string* message = nullptr);
+                        const std::string& packageLibraryPath, std::string* message = nullptr,
+                        const std::string& gateType = "1");
 
 } // namespace capture
