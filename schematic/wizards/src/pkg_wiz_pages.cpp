@@ -195,10 +195,10 @@ static dialogTemplate setupTemplate(const char* name, bool withName) {
             "supported.",
             10, 8, 280, 40),
         ctl(610, controlKind::label, "Are there multiple gates in this package?", 10, 56 + y, 200, 10),
-        ctl(201, controlKind::radio, "Yes", 210, 56 + y, 35, 10),
+        ctl(201, controlKind::radio, "Yes", 210, 56 + y, 35, 10).startingGroup(),
         ctl(202, controlKind::radio, "No", 250, 56 + y, 35, 10),
         ctl(611, controlKind::label, "Are there swappable pins?", 10, 76 + y, 200, 10),
-        ctl(203, controlKind::radio, "Yes", 210, 76 + y, 35, 10),
+        ctl(203, controlKind::radio, "Yes", 210, 76 + y, 35, 10).startingGroup(),
         ctl(204, controlKind::radio, "No", 250, 76 + y, 35, 10),
     };
     if (withName) {
@@ -282,11 +282,11 @@ const dialogTemplate& mgrWizPkgMultiGate::getTemplate() const {
             ctl(611, controlKind::label, "Number &Pins per Gate:", 10, 32, 90, 10),
             ctl(302, controlKind::edit, "", 110, 30, 40, 12),
             ctl(612, controlKind::label, "Use letters or numbers for Gate Names:", 10, 56, 180, 10),
-            ctl(201, controlKind::radio, "&Letters", 190, 56, 45, 10),
+            ctl(201, controlKind::radio, "&Letters", 190, 56, 45, 10).startingGroup(),
             ctl(202, controlKind::radio, "Nu&mbers", 240, 56, 50, 10),
             ctl(613, controlKind::label, "Are there pins that are shared between gates (e.g. power and ground pins)?",
                 10, 80, 180, 20),
-            ctl(203, controlKind::radio, "&Yes", 190, 80, 45, 10),
+            ctl(203, controlKind::radio, "&Yes", 190, 80, 45, 10).startingGroup(),
             ctl(204, controlKind::radio, "N&o", 240, 80, 50, 10),
         };
         addWizardButtons(d, d.height - 22);
@@ -544,13 +544,12 @@ mgrWizPkgFinish::mgrWizPkgFinish(pkgWizState* state) : mgrWizPkgPage(state, 0, 0
 
 const dialogTemplate& mgrWizPkgFinish::getTemplate() const {
     static const dialogTemplate t = [] {
-        dialogTemplate d = pkgPage("DLGWIZPACKFINISHED", "Finished", 120);
+        dialogTemplate d = pkgPage("DLGWIZPACKFINISHED", "Finished", 80);
         d.controls = {
             ctl(600, controlKind::label,
                 "Press <Finish> and your package will be saved.\n\nAdd additional gate types or footprints to you "
                 "package using the package edit dialog.",
                 10, 8, 280, 40),
-            ctl(103, controlKind::button, "", 10, 52, 60, 40),
         };
         addWizardButtons(d, d.height - 22);
         return d;

@@ -107,7 +107,7 @@ private:
             break;
         }
         case controlKind::radio: {
-            auto* b = new wxRadioButton(this, wid, text, at, size);
+            auto* b = new wxRadioButton(this, wid, text, at, size, c.groupStart ? wxRB_GROUP : 0);
             b->Bind(wxEVT_RADIOBUTTON, [this, id = c.id](wxCommandEvent&) {
                 pullAll();
                 commandFrom(id, 0);
