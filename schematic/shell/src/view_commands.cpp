@@ -9,6 +9,7 @@
 #include "capture/shell/sched_view.h"
 #include "capture/wizards/library_change.h"
 #include "capture/wizards/library_commands.h"
+#include "capture/wizards/part_wiz_pins.h"
 #include "capture/wizards/sym_wiz_pages.h"
 
 #include <strings.h>
@@ -145,6 +146,7 @@ const std::vector<viewCommand> theViewCommands = {
     {32849, "&Package...", false, R::window, M::tools, N},
     {33450, "S&ymbol Wizard...", false, R::always, M::tools, Y},
     {33451, "Pac&kage Wizard...", false, R::always, M::tools, Y},
+    {33452, "Part Wi&zard...", false, R::always, M::tools, Y},
     {33202, "Repair Library &Index...", false, R::always, M::tools, Y},
     {33203, "Repair Library &Folder...", false, R::always, M::tools, Y},
     {32850, "&Create Layout Netlist", false, R::empty, M::tools, N},
@@ -584,6 +586,9 @@ commandResult runViewCommand(schView& view, int id, const selectionFacts& select
         (void)runPackageWizardCommand();
         return commandResult::done;
     }
+    case 33452:
+        (void)runPartWizard();
+        return commandResult::done;
     case 33202:
         (void)runRepairLibraryIndex();
         return commandResult::done;

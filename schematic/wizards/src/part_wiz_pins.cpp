@@ -432,4 +432,58 @@ int partWizardPins::createPart(const std::string& name, const std::string& descr
     return storeWizardSymbol(part, libraryPath, message);
 }
 
+// ---- the window ----
+
+namespace {
+partWizardRunner& theRunner() {
+    static partWizardRunner runner;
+    return runner;
+}
+} // namespace
+
+partWizardRunner setPartWizardRunner(partWizardRunner runner) {
+    partWizardRunner old = std::move(theRunner());
+    theRunner() = std::move(runner);
+    return old;
+}
+
+int runPartWizard() {
+    if (!theRunner()) {
+        showInfoText("The Part Wizard needs a display.", 0);
+        return -1;
+    }
+    return theRunner()();
+}
+
+// ---- one side as a grid's table ----
+
+int partPinTable::rowCount() const {
+    return static_cast<int>(pins_.sidePins(side_).size());
+}
+
+std::string partPinTable::columnTitle(int column) const {
+    static const char* const titles[] = {"Pin", "Pin Name", "Pin Type", "ERC", "Hidden", "Global Net"};
+    return column >= 0 && column < 6 ? titles[column] : "";
+}
+
+std::string partPinTable::cellText(int row, int column) const {
+    return pins_.cellText(side_, row, static_cast<partColumn>(column));
+}
+
+bool partPinTable::rowEnabled(int row) const {
+    const std::vector<pindef*> side = pins_.sidePins(side_);
+    return row >= 0 && row < static_cast<int>(side.size()) && !pins_.state.isSpacePin(side[static_cast<size_t>(row)]);
+}
+
+std::string partPinTable::setCellText(int row, int column, const std::string& text) {
+    std::vector<int> rows{row};
+    if (std::find(selectedRows.begin(), selectedRows.end(), row) != selectedRows.end())
+        rows = selectedRows;
+    // The grid shows the message itself.
+    const bool muted = errorReporter::setMuted(true);
+    const int code = pins_.editCell(side_, rows, static_cast<partColumn>(column), text);
+    errorReporter::setMuted(muted);
+    return code ? std::string(resText(code)) : std::string();
+}
+
 } // namespace capture

@@ -4,6 +4,7 @@
 #include "capture/dialogs/message_boxes.h"
 #include "capture/dialogs/select_list.h"
 #include "capture/error_reporter.h"
+#include "capture/gate_desc.h"
 #include "capture/name_stepping.h"
 #include "capture/pkgdef.h"
 #include "capture/string_table.h"
@@ -36,18 +37,9 @@ constexpr int numbersBox = 304;
 constexpr int table = 401;
 constexpr int gateNames = 1201;
 
+// The comma-separated items of a numbers cell (none for an empty cell).
 std::vector<std::string> commaItems(const std::string& text) {
-    std::vector<std::string> out;
-    if (text.empty())
-        return out;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = text.find(',', start);
-        out.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos)
-            return out;
-        start = comma + 1;
-    }
+    return text.empty() ? std::vector<std::string>{} : splitPackageList(text);
 }
 
 std::string cut(const std::string& text, size_t width) {

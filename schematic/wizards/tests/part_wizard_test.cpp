@@ -113,6 +113,18 @@ TEST(PartWizardPins, EditsOfSeveralRowsAndCreatePart) {
     EXPECT_EQ(w.cellText(pinside::left, 4, partColumn::globalNet), "EN") << "the net follows the rename";
     s.shown();
 
+    // The same edits through a grid's table: one edit for every selected row.
+    partPinTable grid(w, pinside::left);
+    EXPECT_EQ(grid.rowCount(), 5);
+    EXPECT_FALSE(grid.rowEnabled(3)) << "the gap";
+    grid.selectedRows = {1, 2};
+    EXPECT_EQ(grid.setCellText(1, 3, "Output"), "");
+    EXPECT_EQ(grid.cellText(2, 3), "Output");
+    EXPECT_EQ(grid.cellText(0, 3), "Don't Care");
+    EXPECT_EQ(grid.setCellText(0, 0, "2"), "The pin number must be unique.");
+    EXPECT_EQ(grid.cellText(0, 0), "1");
+    EXPECT_EQ(s.shown(), "") << "the grid shows its own message";
+
     tsn::test::TempDir dir;
     const std::string path = (dir / "made.slb").string();
     EXPECT_EQ(w.createPart("MY PART", "", path), partwizmsg::partName);

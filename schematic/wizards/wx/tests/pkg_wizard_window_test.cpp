@@ -5,7 +5,11 @@
 #include "capture/dialogs/file_choosers.h"
 #include "capture/pkgdef.h"
 #include "capture/wizards/library_commands.h"
+#include "capture/dialogs/edit_grid_window.h"
+#include "capture/symlib.h"
 #include "capture/wizards/pkg_wiz_pages.h"
+#include "capture/wizards/sym_wiz_pins.h"
+#include "capture/wizards/wx/part_wizard_window.h"
 #include "capture/zpath.h"
 #include "window_driver.h"
 
@@ -162,6 +166,66 @@ TEST(PackageWizardWindows, RepairFindingsAreListed) {
     setFileChooser(old);
     EXPECT_EQ(rows, 3);
     EXPECT_TRUE(fs::exists(dir / "out.slb"));
+}
+
+// The Part Wizard from its menu command: pins added by the auto sequence, a spreadsheet's table
+// pasted, a cell edited in the grid, and the part created in a new library.
+TEST(PackageWizardWindows, APartWithManyPinsFromTheGridIntoALibrary) {
+    windowSession s;
+    ASSERT_TRUE(s.toolkit.ok()) << "no display";
+    wxInitAllImageHandlers();
+    installPartWizardWindow();
+    tsn::test::TempDir dir;
+    const std::string library = (dir / "parts.slb").string();
+    std::string table;
+    for (int i = 1; i <= 40; ++i)
+        table += std::to_string(100 + i) + "\tD" + std::to_string(i) + "\tNormal\tBidirectional\n";
+    table += "5\tBAD NAME\n";
+    int pasted = -1;
+    pageDriver driver;
+    driver.steps = {{"Part Wizard", [&](wxDialog& p) {
+                         auto& w = dynamic_cast<PartWizardWindow&>(p);
+                         typeInto(p, w.FindWindowByLabel("Part Name:")->GetNextSibling()->GetId(), "BIGPART");
+                         auto field = [&](const char* label) {
+                             return dynamic_cast<wxTextCtrl*>(w.FindWindowByLabel(label)->GetNextSibling());
+                         };
+                         field("Start Name as:")->SetValue("A1");
+                         field("Pins:")->SetValue("4");
+                         clickOn(p, 1399); // Add Pins: A1..A4 numbered 1..4
+                         pasted = w.pasteTable(table);
+                         settleWizardWindows(4);
+                         // The designer retypes one cell of the grid.
+                         w.grid(0)->SetCellValue(4, 3, "Output");
+                         settleWizardWindows(4);
+                         field("Library:")->SetValue(wxString::FromUTF8(library));
+                         photographSettled(p, "partwiz_grid.png");
+                         clickOn(p, wxID_OK);
+                     }}};
+    driver.start();
+    const int outcome = runPartWizard();
+    driver.stop();
+    removePartWizardWindow();
+    EXPECT_FALSE(driver.gaveUp);
+    EXPECT_EQ(outcome, 0);
+    EXPECT_EQ(pasted, 40);
+    ASSERT_FALSE(s.boxes.empty());
+    EXPECT_NE(s.boxes.front().find("line 41 (not a pin name)"), std::string::npos) << s.boxes.front();
+    const auto r = tsn::test::runTool({tsn::test::pythonProgram(),
+                                       (tsn::test::projectDir() / "schematic/library/tests/check_library_file.py").string(),
+                                       library});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    symlib lib;
+    zpath where;
+    where.constructFromString(library);
+    ASSERT_EQ(lib.load(where), 0);
+    symdef* made = nullptr;
+    ASSERT_EQ(lib.findSymbol("BIGPART", &made), 0);
+    EXPECT_EQ(made->pins.size(), 44u);
+    bool d1Output = false;
+    for (const auto& pin : made->pins)
+        if (std::string(pin->getName()) == "D1")
+            d1Output = pin->getErcType() == 'o';
+    EXPECT_TRUE(d1Output) << "the grid's edit reached the pin";
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 // goes straight into the wizard's symbol and the body is fitted around the pins again. This
 // is the logic of the dialog; its window is not built yet.
 
+#include "capture/dialogs/edit_grid.h"
 #include "capture/wizards/sym_wiz_state.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,32 @@ private:
     int addOne(int side, const std::string& name, const std::string& number, const partPinDefaults& d);
     void placeSide(int side);
     bool advanceSequence(bool several);
+};
+
+// The Part Wizard's window is the window layer's: it installs what shows it. Without one (no
+// display) the command says so and answers -1.
+using partWizardRunner = std::function<int()>;
+partWizardRunner setPartWizardRunner(partWizardRunner runner);
+int runPartWizard();
+
+// One side's pins as the table a grid shows: "Pin", "Pin Name", "Pin Type", "ERC", "Hidden",
+// "Global Net". An edit goes to every selected row when the edited row is one of them; a gap's
+// row is greyed.
+class partPinTable : public editGridModel {
+public:
+    partPinTable(partWizardPins& pins, int side) : pins_(pins), side_(side) {}
+    int rowCount() const override;
+    int columnCount() const override { return 6; }
+    std::string columnTitle(int column) const override;
+    std::string cellText(int row, int column) const override;
+    std::string setCellText(int row, int column, const std::string& text) override;
+    bool rowEnabled(int row) const override;
+    int side() const { return side_; }
+    std::vector<int> selectedRows;
+
+private:
+    partWizardPins& pins_;
+    int side_;
 };
 
 } // namespace capture
