@@ -8,6 +8,8 @@
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
 #include "capture/wizards/library_change.h"
+#include "capture/wizards/library_commands.h"
+#include "capture/wizards/part_wiz_pins.h"
 #include "capture/wizards/sym_wiz_pages.h"
 
 #include <strings.h>
@@ -143,6 +145,10 @@ const std::vector<viewCommand> theViewCommands = {
     {33047, "Display Options...", false, R::biasState, M::bias, N},
     {32849, "&Package...", false, R::window, M::tools, N},
     {33450, "S&ymbol Wizard...", false, R::always, M::tools, Y},
+    {33451, "Pac&kage Wizard...", false, R::always, M::tools, Y},
+    {33452, "Part Wi&zard...", false, R::always, M::tools, Y},
+    {33202, "Repair Library &Index...", false, R::always, M::tools, Y},
+    {33203, "Repair Library &Folder...", false, R::always, M::tools, Y},
     {32850, "&Create Layout Netlist", false, R::empty, M::tools, N},
     {33183, "Update Existing PCB", false, R::always, M::tools, N},
     {33182, "Start New PCB", false, R::none, M::tools, N},
@@ -575,6 +581,20 @@ commandResult runViewCommand(schView& view, int id, const selectionFacts& select
         }
         return commandResult::done;
     }
+    case 33451: {
+        // The package of a library symbol; the open design takes it when it is packaged next.
+        (void)runPackageWizardCommand();
+        return commandResult::done;
+    }
+    case 33452:
+        (void)runPartWizard();
+        return commandResult::done;
+    case 33202:
+        (void)runRepairLibraryIndex();
+        return commandResult::done;
+    case 33203:
+        (void)runRepairLibraryFolder();
+        return commandResult::done;
     case 33153:
         cfg::orthogonal.setAndFlipModified(1);
         return commandResult::done;

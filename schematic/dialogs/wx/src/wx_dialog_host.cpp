@@ -15,6 +15,7 @@
 #include <wx/colordlg.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/gauge.h>
 #include <wx/listbox.h>
@@ -106,7 +107,7 @@ private:
             break;
         }
         case controlKind::radio: {
-            auto* b = new wxRadioButton(this, wid, text, at, size);
+            auto* b = new wxRadioButton(this, wid, text, at, size, c.groupStart ? wxRB_GROUP : 0);
             b->Bind(wxEVT_RADIOBUTTON, [this, id = c.id](wxCommandEvent&) {
                 pullAll();
                 commandFrom(id, 0);
@@ -271,6 +272,13 @@ std::map<const dialog*, legacyWindow*> shownDialogs;
 int nextWindowNumber = 1;
 
 std::optional<std::string> chooseWithToolkit(const fileChooserRequest& request) {
+    if (request.chooseFolder) {
+        wxDirDialog chooser(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxString::FromUTF8(request.title),
+                            wxString::FromUTF8(request.folder));
+        if (chooser.ShowModal() != wxID_OK)
+            return std::nullopt;
+        return chooser.GetPath().utf8_string();
+    }
     wxString wildcard;
     for (const auto& [description, pattern] : request.filters) {
         if (!wildcard.empty())

@@ -4,6 +4,7 @@
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/main_frame.h"
+#include "capture/wizards/wx/part_wizard_window.h"
 #include "capture/wizards/wx/wizard_pictures.h"
 
 #include "platform/message_box.h"
@@ -36,6 +37,7 @@ public:
         platform::ui::installMessageBoxDialogs();
         installWxDialogs();
         installWizardPictures();
+        installPartWizardWindow();
         useEcoPreviewDialog();
         std::vector<std::string> args;
         for (int i = 1; i < argc; ++i)

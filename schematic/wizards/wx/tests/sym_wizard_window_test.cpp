@@ -11,6 +11,7 @@
 #include "capture/wizards/sym_wiz_pins.h"
 #include "capture/wizards/wx/wizard_pictures.h"
 #include "capture/zpath.h"
+#include "window_driver.h"
 
 #include "platform/message_box.h"
 #include "platform/ui/toolkit.h"
@@ -40,145 +41,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void settleWizardWindows(int rounds = 8) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
+using namespace wxtest;
 
-void photographPage(wxWindow& w, const std::string& name) {
-    const wxSize size = w.GetClientSize();
-    wxBitmap bitmap(size);
-    wxMemoryDC memory(bitmap);
-    wxClientDC client(&w);
-    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    bitmap.ConvertToImage().SaveFile(wxString((tsn::test::artefactDir() / name).string()), wxBITMAP_TYPE_PNG);
-}
-
-// The user clicks a control with the mouse.
-void clickOn(wxDialog& page, int id) {
-    wxWindow* w = page.FindWindow(id);
-    ASSERT_NE(w, nullptr) << id;
-    wxUIActionSimulator sim;
-    const wxPoint centre = w->ClientToScreen(wxPoint(w->GetSize().x / 2, w->GetSize().y / 2));
-    sim.MouseMove(centre);
-    settleWizardWindows(2);
-    sim.MouseClick();
-    settleWizardWindows(4);
-}
-
-// The user clicks into a field, selects what is there and types.
-void typeInto(wxDialog& page, int id, const std::string& text) {
-    auto* field = dynamic_cast<wxTextCtrl*>(page.FindWindow(id));
-    ASSERT_NE(field, nullptr) << id;
-    field->SetFocus();
-    field->SelectAll();
-    settleWizardWindows(2);
-    wxUIActionSimulator sim;
-    sim.Text(text.c_str());
-    for (int i = 0; i < 50 && field->GetValue().utf8_string() != text; ++i)
-        settleWizardWindows(1);
-    EXPECT_EQ(field->GetValue().utf8_string(), text);
-}
-
-// Acts on each page as it comes up: the page's title picks the step; a step runs once per
-// page shown, after the page before has gone.
-class pageDriver {
-public:
-    using step = std::function<void(wxDialog&)>;
-    std::vector<std::pair<std::string, step>> steps;
-    std::vector<std::string> seen;
-
-    void start() {
-        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { tick(); });
-        timer_.Start(100);
-    }
-    // A page still up this long after its step ran was left open by a failed step: it is
-    // cancelled, so that a failure ends the test instead of hanging it.
-    int patienceTicks = 200;
-    bool gaveUp = false;
-    void stop() { timer_.Stop(); }
-
-private:
-    void tick() {
-        if (waiting_ && !busy_ && ++waited_ > patienceTicks) {
-            waited_ = 0;
-            gaveUp = true;
-            for (wxWindow* w : wxTopLevelWindows)
-                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && d->IsModal())
-                    if (wxWindow* cancel = d->FindWindow(wizid::cancel)) {
-                        wxCommandEvent click(wxEVT_BUTTON, cancel->GetId());
-                        click.SetEventObject(cancel);
-                        cancel->GetEventHandler()->ProcessEvent(click);
-                    }
-            return;
-        }
-        if (busy_ || next_ >= steps.size() || waiting_)
-            return;
-        waited_ = 0;
-        wxDialog* page = nullptr;
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && d->IsModal())
-                page = d;
-        if (!page)
-            return;
-        busy_ = true;
-        settleWizardWindows();
-        seen.push_back(page->GetTitle().utf8_string());
-        auto& [title, act] = steps[next_++];
-        if (seen.back() == title) {
-            waiting_ = true;
-            page->Bind(wxEVT_DESTROY, [this, page](wxWindowDestroyEvent& e) {
-                if (e.GetEventObject() == page)
-                    waiting_ = false;
-                e.Skip();
-            });
-            act(*page);
-        } else {
-            // A page that was not expected: leave the wizard.
-            next_ = steps.size();
-            if (wxWindow* cancel = page->FindWindow(wizid::cancel)) {
-                wxCommandEvent click(wxEVT_BUTTON, cancel->GetId());
-                click.SetEventObject(cancel);
-                cancel->GetEventHandler()->ProcessEvent(click);
-            }
-        }
-        busy_ = false;
-    }
-
-    wxTimer timer_;
-    size_t next_ = 0;
-    int waited_ = 0;
-    bool busy_ = false;
-    bool waiting_ = false;
-};
-
-struct windowSession {
-    platform::ui::ToolkitSession toolkit;
-    // Saving over a library backs it up: into a folder of the test's own.
-    tsn::test::TempDir backups;
-    std::string savedBackupFolder = cfg::BACKUP.c_str();
-    platform::MessageBoxSink oldSink;
-    std::vector<std::string> boxes;
-    windowSession() {
-        installWxDialogs();
-        installWizardPictures();
-        cfg::BACKUP.set(backups.path().string().c_str());
-        oldSink = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
-            boxes.push_back(r.text);
-            return platform::unattendedAnswer(r);
-        });
-        wizardPosition() = {};
-    }
-    ~windowSession() {
-        platform::setMessageBoxSink(oldSink);
-        removeWizardPictures();
-        cfg::BACKUP.set(savedBackupFolder.c_str());
-        removeWxDialogs();
-    }
-};
 
 TEST(SymbolWizardWindows, ADesignerWalksTheWizardAndTheSymbolIsInTheLibrary) {
     windowSession s;

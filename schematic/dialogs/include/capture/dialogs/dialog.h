@@ -67,6 +67,7 @@ struct controlDef {
     bool threeState = false;          // check boxes: unchecked, checked, indeterminate (2)
     int buddy = 0;                    // spins: the edit they step
     bool notify = false;              // edits: changes and leaving reported (notifycode)
+    bool groupStart = false;          // radios: the first of a group of its own (the others follow)
     int tabs = 0;                     // the tab strip on one of whose pages the control sits
     int page = -1;                    // ... and that page (-1: on the dialog itself)
     // List boxes and labels: where the columns of a text with tabs begin, in dialog units from
@@ -84,6 +85,10 @@ struct controlDef {
     }
     controlDef& stepping(int edit) {
         buddy = edit;
+        return *this;
+    }
+    controlDef& startingGroup() {
+        groupStart = true;
         return *this;
     }
     controlDef& reportingChanges() {

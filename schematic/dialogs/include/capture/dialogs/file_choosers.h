@@ -32,6 +32,7 @@ struct fileSpec {
 // What the toolkit's file dialog is asked.
 struct fileChooserRequest {
     bool save = false;
+    bool chooseFolder = false; // a folder is chosen, not a file (title and folder only)
     bool mustExist = false;
     bool overwritePrompt = false;
     std::string title;

@@ -1,0 +1,120 @@
+#pragma once
+// The Part Wizard's pins: one table of pins per side of the body, an auto sequence that names
+// and numbers new pins, defaults for new pins, gaps, a table pasted from a spreadsheet, cell
+// edits applied to every selected row, and "Create Part" into a symbol library. Every change
+// goes straight into the wizard's symbol and the body is fitted around the pins again. This
+// is the logic of the dialog; its window is not built yet.
+
+#include "capture/dialogs/edit_grid.h"
+#include "capture/wizards/sym_wiz_state.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace capture {
+
+// Message numbers of the Part Wizard.
+namespace partwizmsg {
+inline constexpr int badNumber = 508;      // "Please enter a correct numeric value."
+inline constexpr int partName = 626;       // "Please enter the part name."
+inline constexpr int noLibrary = 627;      // "Please select or enter the destination library for the part."
+inline constexpr int startName = 666;      // "Please enter a valid pin name in the 'Auto' section."
+inline constexpr int startNumber = 667;    // "Please enter a valid pin number in the 'Auto Sequence' section."
+inline constexpr int duplicateName = 668;  // "Pin name duplication found. ..."
+inline constexpr int duplicateNumber = 669;
+inline constexpr int multiSignal = 670;    // "Can not automatically increment a multi-signal pin name."
+inline constexpr int nameUnique = 673;     // "The pin name must be unique."
+inline constexpr int numberUnique = 674;   // "The pin number must be unique."
+inline constexpr int netName = 675;        // "Net names cannot contain spaces."
+inline constexpr int badTableRow = 676;    // "These rows of the pasted table were not added: "
+} // namespace partwizmsg
+
+void registerPartWizardStrings();
+
+// Steps a pin name or number by one: A1 to A2, D07 to D08 (down: D06), D[3] to D[4], \RST1\ to
+// \RST2\, 10 down to 09. False, with the text unchanged, when it ends in no digits or would go
+// below zero.
+bool stepPinText(std::string& text, bool increase);
+
+// The columns of a side's table.
+enum class partColumn { pin, name, type, erc, hidden, globalNet };
+
+struct partPinDefaults {
+    char shape = 'n';
+    char erc = 'x';
+    bool hidden = false;
+    std::string globalNet;
+};
+
+class partWizardPins {
+public:
+    partWizardPins();
+
+    symWizState state; // the symbol (rectangular body) and its gap pins
+
+    // The pins of a side (pinside::left ...), in the symbol's order.
+    std::vector<pindef*> sidePins(int side) const;
+
+    // The auto sequence ("Start Pin as:", "Start Name as:" and their "and:" choices).
+    std::string startName = "1";
+    std::string startNumber = "1";
+    bool nameIncrease = true;
+    bool numberIncrease = true;
+    partPinDefaults defaults;
+
+    // Adds pins at the end of a side from the auto sequence: 0, else the message shown (pins
+    // added before it stay).
+    int addPins(int side, int count);
+    // A gap at the end of a side (dropped when the part is created).
+    void addGap(int side);
+    // Rows of a table pasted from a spreadsheet, one pin per line: number, name and optionally
+    // type, ERC, hidden ("1", "yes", "hidden") and global net, separated by tabs (or commas).
+    // Rows that cannot be pins are not added and are named in one message: the count added.
+    int pasteTable(int side, const std::string& table, std::vector<std::string>* refused = nullptr);
+    // Deletes the pins of rows of a side.
+    void deleteRows(int side, const std::vector<int>& rows);
+    // One cell edit applied to every given row of a side: 0, else the message shown for the
+    // first row refused (the others are still applied).
+    int editCell(int side, const std::vector<int>& rows, partColumn column, const std::string& value);
+    // The text of a cell.
+    std::string cellText(int side, int row, partColumn column) const;
+
+    // "Create Part": the name and description, the gaps dropped, global nets kept on hidden
+    // pins only, stored into the library (made when missing). 0, else the message shown.
+    int createPart(const std::string& name, const std::string& description, const std::string& libraryPath,
+                   std::string* message = nullptr);
+
+private:
+    int addOne(int side, const std::string& name, const std::string& number, const partPinDefaults& d);
+    void placeSide(int side);
+    bool advanceSequence(bool several);
+};
+
+// The Part Wizard's window is the window layer's: it installs what shows it. Without one (no
+// display) the command says so and answers -1.
+using partWizardRunner = std::function<int()>;
+partWizardRunner setPartWizardRunner(partWizardRunner runner);
+int runPartWizard();
+
+// One side's pins as the table a grid shows: "Pin", "Pin Name", "Pin Type", "ERC", "Hidden",
+// "Global Net". An edit goes to every selected row when the edited row is one of them; a gap's
+// row is greyed.
+class partPinTable : public editGridModel {
+public:
+    partPinTable(partWizardPins& pins, int side) : pins_(pins), side_(side) {}
+    int rowCount() const override;
+    int columnCount() const override { return 6; }
+    std::string columnTitle(int column) const override;
+    std::string cellText(int row, int column) const override;
+    std::string setCellText(int row, int column, const std::string& text) override;
+    bool rowEnabled(int row) const override;
+    int side() const { return side_; }
+    std::vector<int> selectedRows;
+
+private:
+    partWizardPins& pins_;
+    int side_;
+};
+
+} // namespace capture
