@@ -2,6 +2,8 @@
 #include "pcb/placement/interactive/comp_tool.h"
 
 #include "pcb/placement/interactive/comp_drag.h"
+#include "pcb/placement/interactive/comp_ops.h"
+#include "pcb/placement/interactive/matrix_tool.h"
 #include "pcb/placement/interactive/place_commit.h"
 #include "pcb/placement/interactive/place_mode.h"
 #include "pcb/placement/interactive/place_queue.h"
@@ -403,6 +405,20 @@ int CompSelectTool(int command) {
             startDrag();
         USetCursor(2);
         return 1;
+    case 30170:
+        return matrixPlace();
+    case 30154:
+    case 30164:
+        // Make the held parts one cluster, or take them out of theirs: one undo step.
+        if (!selectionHeld()) {
+            UStatusBeepTimed(2, placement::placerText(52104));
+            return 1;
+        }
+        if (command == 30154)
+            recalcCluster();
+        else
+            UpClusterBreak();
+        return placeCommit(false);
     case 30368:
         if (w && w->mode == ModePlaceReconnect)
             return uigraph_sendCommand(30640);

@@ -3,6 +3,7 @@
 
 #include "pcb/placement/interactive/comp_tool.h"
 #include "pcb/placement/interactive/density_mode.h"
+#include "pcb/placement/interactive/matrix_tool.h"
 #include "pcb/placement/interactive/pin_tool.h"
 #include "place_internal.h"
 
@@ -47,6 +48,8 @@ public:
     int toolCommand(int t, int command) override {
         if (t == tool::Component && placementMode())
             return guarded([&] { return CompSelectTool(command); });
+        if (t == tool::RowColumn && placementMode())
+            return guarded([&] { return MatrixTool(command); });
         if ((t == tool::Component2 || t == tool::ComponentFootprint) && placementMode())
             return guarded([&] { return PinSelectTool(command); });
         return PlacementServices::toolCommand(t, command);
