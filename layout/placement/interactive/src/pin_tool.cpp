@@ -1,6 +1,7 @@
 // The pin and gate tools: picking a pin, the swap of two equivalent pins of a component.
 #include "pcb/placement/interactive/pin_tool.h"
 
+#include "pcb/placement/interactive/comp_ops.h"
 #include "pcb/placement/interactive/place_commit.h"
 #include "pcb/placement/interactive/place_mode.h"
 #include "place_internal.h"
@@ -117,6 +118,53 @@ PickedPin pinUnderPointer() {
         }
     }
     return best;
+}
+
+// The swap's target: among the parts (not in a cluster) whose extents hold the pointer, one on
+// the current layer before any other, else the one whose extents' centre is nearest; its pad
+// nearest the pointer.
+PickedPin pickSwap() {
+    const edit::Point p = edit::pointerRaw();
+    const EngineWindow* w = win();
+    const int current = w ? w->layer : 1;
+    int32_t best = 0;
+    int16_t bestLayer = -1;
+    double bestDistance = INFINITY;
+    for (int32_t id = 1, n = compCount(); id <= n; ++id) {
+        const CompBuf c = altComp(id);
+        if (getField(c.data(), CompRec::cluster) != 0 || getField(c.data(), CompRec::footprint) == 0)
+            continue;
+        const DbBox b = getBox(c.data(), CompRec::extents);
+        if (p.x < b.left || p.x > b.right || p.y < b.bottom || p.y > b.top)
+            continue;
+        const double d = std::hypot(double(p.x) - double((int64_t(b.left) + b.right) / 2),
+                                    double(p.y) - double((int64_t(b.bottom) + b.top) / 2));
+        const int16_t layer = UpCompLayer(id);
+        bool take;
+        if (best == 0)
+            take = true;
+        else if (bestLayer == current)
+            take = false;
+        else if (layer == current)
+            take = true;
+        else if (bestLayer == 0)
+            take = false;
+        else
+            take = d < bestDistance;
+        if (take)
+            best = id, bestLayer = layer, bestDistance = d;
+    }
+    if (best == 0)
+        return {};
+    const auto pads = padCentres(altComp(best).data());
+    PickedPin target;
+    double nearest = INFINITY;
+    for (size_t i = pads.size(); i-- > 0;) {
+        const double d = std::hypot(double(p.x) - pads[i][0], double(p.y) - pads[i][1]);
+        if (d < nearest)
+            nearest = d, target = {best, int32_t(i + 1)};
+    }
+    return target;
 }
 
 void pinPrompt() {
@@ -367,7 +415,7 @@ int UpSwap(int command) {
         return 1;
     case cmd::Pick:
     case cmd::PickAdd: {
-        const PickedPin target = pinUnderPointer();
+        const PickedPin target = pickSwap();
         if (!target.comp) {
             UBeep();
             return 1;
