@@ -71,7 +71,7 @@ std::vector<int16_t> padstacksOf(const uint8_t* c) {
 bool padOnShownLayer(const uint8_t* c) {
     for (const int16_t ps : padstacksOf(c))
         for (const int layer : padLayers(ps))
-            if (LevIsVisible(layer, 0))
+            if (LevIsVisible(layer, 1))
                 return true;
     return false;
 }

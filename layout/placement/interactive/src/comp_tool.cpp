@@ -13,6 +13,7 @@
 #include "pcb/commands.h"
 #include "pcb/draw/view_paint.h"
 #include "pcb/edit/edit_context.h"
+#include "pcb/edit/select_next_gather.h"
 #include "pcb/host.h"
 #include "pcb/messages.h"
 #include "pcb/minimize_connections.h"
@@ -336,6 +337,15 @@ int CompSelectTool(int command) {
     case cmd::Pick:
     case cmd::PickAdd: {
         uigraph_sendCommand(cmd::Cancel);
+        if (command == cmd::Pick && selectNextPick()) {
+            // Select Next on: the parts near the pointer are offered, the nearest taken.
+            SelectNextReset();
+            UpCollectCompPicks();
+            SelectNextSort();
+            if (const int id = firstCandidate(ListComponents))
+                return pickById(id);
+            return 0;
+        }
         const int r = pickAtPointer();
         if (r == 1)
             startDrag();
