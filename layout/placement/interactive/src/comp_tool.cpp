@@ -7,6 +7,7 @@
 #include "pcb/placement/interactive/place_commit.h"
 #include "pcb/placement/interactive/place_mode.h"
 #include "pcb/placement/interactive/place_queue.h"
+#include "pcb/placement/interactive/placement_dialogs.h"
 #include "pcb/placement/placer_text.h"
 #include "place_internal.h"
 
@@ -417,6 +418,16 @@ int CompSelectTool(int command) {
         return 1;
     case 30170:
         return matrixPlace();
+    case 30212:
+        // The parts the filter selects are held, and follow the pointer.
+        if (AltGetDepth() > 0)
+            uigraph_sendCommand(cmd::Cancel);
+        if (CompFilterRun(false) == 1 && finishPick() == 1)
+            startDrag();
+        return 1;
+    case 30166:
+        CompFilterRun(true);
+        return 1;
     case 30154:
     case 30164:
         // Make the held parts one cluster, or take them out of theirs: one undo step.
