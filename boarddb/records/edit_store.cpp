@@ -231,7 +231,15 @@ std::vector<uint8_t> beforeImage(AltEntry& e) {
         return img;
     }
     auto rec = databaseRecord(e.view.kind, e.view.id, e.rec.data());
-    return rec ? std::move(*rec) : e.rec;
+    if (rec)
+        return std::move(*rec);
+    // An attribute the design did not hold was empty before: its undo empties it again.
+    std::vector<uint8_t> img = e.rec;
+    if (e.view.kind == DbKind::Attr) {
+        setField(img.data(), AttrRec::text, 0);
+        setField(img.data(), AttrRec::number, 0);
+    }
+    return img;
 }
 
 void installDeletions(EditStore& s) {

@@ -1,3 +1,5 @@
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
 #include "boarddb/components.h"
 #include "boarddb/connections.h"
 #include "boarddb/database.h"
@@ -172,6 +174,33 @@ TEST_F(RecordsEditStore, ASnapshotPutsBackRecordsAndTheEditStore) {
     ASSERT_EQ(AltUndo(0), 1);
     AltPop(1);
     EXPECT_EQ(snapshot(), original);
+}
+
+// An attribute that an edit writes where the design had none is gone again after the undo, and
+// the redo brings it back.
+TEST_F(RecordsEditStore, AnAttributeAnEditWroteIsGoneAfterItsUndo) {
+    buildBoard();
+    uint8_t a[AttrRec::size] = {}, r[AttrRec::size] = {};
+    setField(a, AttrRec::key, AttrKeyFlagged3);
+    setField(a, AttrRec::majorKind, uint8_t(DbKind::Comp));
+    setField(a, AttrRec::majorId, int16_t(1));
+    setField(a, AttrRec::minorId, int16_t(2));
+    setField(a, AttrRec::text, int32_t(NameCreate("U1")));
+    setField(a, AttrRec::number, 3);
+    AltPush();
+    AltPut(DbKind::Attr, 4, 0, a);
+    AltPop(1);
+    AttrGet(AttrKeyFlagged3, DbKind::Comp, 1, 2, r);
+    EXPECT_EQ(getField(r, AttrRec::number), 3);
+    ASSERT_EQ(AltUndo(0), 1);
+    AltPop(1);
+    AttrGet(AttrKeyFlagged3, DbKind::Comp, 1, 2, r);
+    EXPECT_EQ(getField(r, AttrRec::number), 0);
+    EXPECT_EQ(getField(r, AttrRec::text), 0);
+    ASSERT_EQ(AltUndo(0), 1);
+    AltPop(1);
+    AttrGet(AttrKeyFlagged3, DbKind::Comp, 1, 2, r);
+    EXPECT_EQ(getField(r, AttrRec::number), 3);
 }
 
 TEST_F(RecordsEditStore, ReadsPutsAndNestedDiscard) {

@@ -182,7 +182,7 @@ const std::vector<FrameCommand> theFrameCommands = {
     {32864, "Setup Renumbering", F::NotBuilt, 0, R::None},
     {32861, "Jumpers", F::NotBuilt, 0, R::NoFootprint},
     {32977, "Create Reports", F::NotBuilt, 0, R::Always},
-    {32895, "Circular Part Array", F::NotBuilt, 0, R::Always},
+    {32895, "Circular Part Array", F::Engine, 30148, R::Always},
     {32788, "System Settings", F::NotBuilt, 0, R::Always},
     // ---- layouts of the tab view ----
     {32786, "Footprint Libraries", F::Frame, 0, R::FootprintTab},

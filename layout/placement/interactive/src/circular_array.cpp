@@ -15,6 +15,8 @@
 #include "boarddb/record_field.h"
 #include "boarddb/record_kinds.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -48,15 +50,44 @@ std::string nextName(std::string name) {
     return text;
 }
 
+// The point of an unturned part at the origin that the place-by choice puts on the circle.
+std::array<int32_t, 2> referencePoint(int32_t footprint, int placeBy) {
+    if (placeBy != 2 && placeBy != 3)
+        return {0, 0};
+    CompBuf c{};
+    DbDefault(DbKind::Comp, c.data(), 1);
+    setField(c.data(), CompRec::footprint, int16_t(footprint));
+    const auto pads = padCentres(c.data());
+    if (pads.empty())
+        return {0, 0};
+    if (placeBy == 3)
+        return pads[0];
+    int32_t l = pads[0][0], r = l, b = pads[0][1], t = b;
+    for (const auto& p : pads)
+        l = std::min(l, p[0]), r = std::max(r, p[0]), b = std::min(b, p[1]), t = std::max(t, p[1]);
+    return {int32_t((int64_t(l) + r) / 2), int32_t((int64_t(b) + t) / 2)};
+}
+
 } // namespace
 
 std::vector<ArrayPlace> circularArrayPlaces(const CircularArray& a) {
     std::vector<ArrayPlace> out;
+    const auto ref = a.footprint >= 1 && a.footprint <= designHeader().footprintCount
+                         ? referencePoint(a.footprint, a.placeBy)
+                         : std::array<int32_t, 2>{0, 0};
     for (int k = 0; k < a.count; ++k) {
         int32_t dx = a.startX - a.centreX, dy = a.startY - a.centreY;
         ArcRotateDbl(&dx, &dy, k * a.between);
-        out.push_back({a.centreX + dx, a.centreY + dy,
-                       turn(double(a.partAngle) + a.addedAngle + k * std::round(a.increment))});
+        const int16_t rot = turn(double(a.partAngle) + a.addedAngle + k * std::round(a.increment));
+        int32_t x = a.centreX + dx, y = a.centreY + dy;
+        if (rot == 0) {
+            x -= ref[0], y -= ref[1];
+        } else {
+            const double r = rot * M_PI / 10800.0;
+            x -= int32_t(std::cos(r) * ref[0] - std::sin(r) * ref[1]);
+            y -= int32_t(std::sin(r) * ref[0] + std::cos(r) * ref[1]);
+        }
+        out.push_back({x, y, rot});
     }
     return out;
 }

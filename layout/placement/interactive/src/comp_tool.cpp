@@ -2,15 +2,19 @@
 #include "pcb/placement/interactive/comp_tool.h"
 
 #include "pcb/placement/interactive/comp_drag.h"
+#include "pcb/placement/interactive/comp_ops.h"
+#include "pcb/placement/interactive/matrix_tool.h"
 #include "pcb/placement/interactive/place_commit.h"
 #include "pcb/placement/interactive/place_mode.h"
 #include "pcb/placement/interactive/place_queue.h"
+#include "pcb/placement/interactive/placement_dialogs.h"
 #include "pcb/placement/placer_text.h"
 #include "place_internal.h"
 
 #include "pcb/commands.h"
 #include "pcb/draw/view_paint.h"
 #include "pcb/edit/edit_context.h"
+#include "pcb/edit/select_next_gather.h"
 #include "pcb/host.h"
 #include "pcb/messages.h"
 #include "pcb/minimize_connections.h"
@@ -334,6 +338,15 @@ int CompSelectTool(int command) {
     case cmd::Pick:
     case cmd::PickAdd: {
         uigraph_sendCommand(cmd::Cancel);
+        if (command == cmd::Pick && selectNextPick()) {
+            // Select Next on: the parts near the pointer are offered, the nearest taken.
+            SelectNextReset();
+            UpCollectCompPicks();
+            SelectNextSort();
+            if (const int id = firstCandidate(ListComponents))
+                return pickById(id);
+            return 0;
+        }
         const int r = pickAtPointer();
         if (r == 1)
             startDrag();
@@ -403,6 +416,30 @@ int CompSelectTool(int command) {
             startDrag();
         USetCursor(2);
         return 1;
+    case 30170:
+        return matrixPlace();
+    case 30212:
+        // The parts the filter selects are held, and follow the pointer.
+        if (AltGetDepth() > 0)
+            uigraph_sendCommand(cmd::Cancel);
+        if (CompFilterRun(false) == 1 && finishPick() == 1)
+            startDrag();
+        return 1;
+    case 30166:
+        CompFilterRun(true);
+        return 1;
+    case 30154:
+    case 30164:
+        // Make the held parts one cluster, or take them out of theirs: one undo step.
+        if (!selectionHeld()) {
+            UStatusBeepTimed(2, placement::placerText(52104));
+            return 1;
+        }
+        if (command == 30154)
+            recalcCluster();
+        else
+            UpClusterBreak();
+        return placeCommit(false);
     case 30368:
         if (w && w->mode == ModePlaceReconnect)
             return uigraph_sendCommand(30640);

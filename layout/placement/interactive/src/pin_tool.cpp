@@ -1,6 +1,7 @@
 // The pin and gate tools: picking a pin, the swap of two equivalent pins of a component.
 #include "pcb/placement/interactive/pin_tool.h"
 
+#include "pcb/placement/interactive/comp_ops.h"
 #include "pcb/placement/interactive/place_commit.h"
 #include "pcb/placement/interactive/place_mode.h"
 #include "place_internal.h"
@@ -16,14 +17,19 @@
 #include "pcb/program_ini.h"
 #include "pcb/selection.h"
 
+#include "boarddb/attr_rec.h"
 #include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
 #include "boarddb/names.h"
 #include "boarddb/pack_rec.h"
 #include "boarddb/packages.h"
 #include "boarddb/record_field.h"
 #include "boarddb/record_kinds.h"
 
+#include <array>
 #include <cmath>
+#include <set>
 #include <string>
 
 namespace pcb::place {
@@ -41,16 +47,54 @@ struct PinInfo {
     int32_t gate = 0;
     int16_t group = 0;
     bool packaged = false;
+    int32_t name = 0;     // the pin's name within its gate
+    uint8_t gateGroup = 0;
 };
 
-PinInfo packagePin(int32_t comp, int32_t pin) {
-    const CompBuf c = altComp(comp);
-    const int16_t package = getField(c.data(), CompRec::package);
+int16_t packageOf(int32_t comp) {
+    const int16_t package = getField(altComp(comp).data(), CompRec::package);
+    return package > 0 && package <= designHeader().packageCount ? package : 0;
+}
+
+PinInfo packageEntry(int16_t package, int32_t pin) {
     if (package <= 0 || package > designHeader().packageCount || pin < 1 || pin > PackPads(package))
         return {};
     uint8_t e[PackPin::size];
     PackGetPad(package, pin, e);
-    return {getField(e, PackPin::gateName), getField(e, PackPin::pinGroup), true};
+    return {getField(e, PackPin::gateName), getField(e, PackPin::pinGroup), true, getField(e, PackPin::pinName),
+            getField(e, PackPin::gateGroup)};
+}
+
+PinInfo packagePin(int32_t comp, int32_t pin) {
+    return packageEntry(packageOf(comp), pin);
+}
+
+bool gateTool() {
+    const EngineWindow* w = win();
+    return w && w->tool == tool::ComponentFootprint;
+}
+
+int32_t padCount(int32_t comp) {
+    return int32_t(padCentres(altComp(comp).data()).size());
+}
+
+// A swap record standing for (comp, pin) itself.
+std::array<uint8_t, AttrRec::size> ownRecord(int32_t comp, int32_t pin) {
+    std::array<uint8_t, AttrRec::size> a{};
+    setField(a.data(), AttrRec::key, AttrKeyFlagged3);
+    setField(a.data(), AttrRec::majorKind, uint8_t(DbKind::Comp));
+    setField(a.data(), AttrRec::minorKind, uint8_t(23));
+    setField(a.data(), AttrRec::text, getField(altComp(comp).data(), CompRec::name));
+    setField(a.data(), AttrRec::number, pin);
+    return a;
+}
+
+std::array<uint8_t, AttrRec::size> swapRecordOf(int32_t comp, int32_t pin) {
+    std::array<uint8_t, AttrRec::size> a{};
+    AltGetAttr(AttrKeyFlagged3, DbKind::Comp, comp, pin, a.data());
+    if (getField(a.data(), AttrRec::text) == 0 && getField(a.data(), AttrRec::number) == 0)
+        return ownRecord(comp, pin);
+    return a;
 }
 
 // The component whose extents hold the pointer with the pad nearest to it (ties: the higher
@@ -74,6 +118,53 @@ PickedPin pinUnderPointer() {
         }
     }
     return best;
+}
+
+// The swap's target: among the parts (not in a cluster) whose extents hold the pointer, one on
+// the current layer before any other, else the one whose extents' centre is nearest; its pad
+// nearest the pointer.
+PickedPin pickSwap() {
+    const edit::Point p = edit::pointerRaw();
+    const EngineWindow* w = win();
+    const int current = w ? w->layer : 1;
+    int32_t best = 0;
+    int16_t bestLayer = -1;
+    double bestDistance = INFINITY;
+    for (int32_t id = 1, n = compCount(); id <= n; ++id) {
+        const CompBuf c = altComp(id);
+        if (getField(c.data(), CompRec::cluster) != 0 || getField(c.data(), CompRec::footprint) == 0)
+            continue;
+        const DbBox b = getBox(c.data(), CompRec::extents);
+        if (p.x < b.left || p.x > b.right || p.y < b.bottom || p.y > b.top)
+            continue;
+        const double d = std::hypot(double(p.x) - double((int64_t(b.left) + b.right) / 2),
+                                    double(p.y) - double((int64_t(b.bottom) + b.top) / 2));
+        const int16_t layer = UpCompLayer(id);
+        bool take;
+        if (best == 0)
+            take = true;
+        else if (bestLayer == current)
+            take = false;
+        else if (layer == current)
+            take = true;
+        else if (bestLayer == 0)
+            take = false;
+        else
+            take = d < bestDistance;
+        if (take)
+            best = id, bestLayer = layer, bestDistance = d;
+    }
+    if (best == 0)
+        return {};
+    const auto pads = padCentres(altComp(best).data());
+    PickedPin target;
+    double nearest = INFINITY;
+    for (size_t i = pads.size(); i-- > 0;) {
+        const double d = std::hypot(double(p.x) - pads[i][0], double(p.y) - pads[i][1]);
+        if (d < nearest)
+            nearest = d, target = {best, int32_t(i + 1)};
+    }
+    return target;
 }
 
 void pinPrompt() {
@@ -123,25 +214,174 @@ PickedPin pickedPin() {
     return picked;
 }
 
-std::vector<int32_t> swapCandidates() {
-    std::vector<int32_t> out;
+std::vector<PickedPin> swapCandidates() {
+    std::vector<PickedPin> out;
     if (!picked.comp)
         return out;
     const PinInfo mine = packagePin(picked.comp, picked.pin);
-    if (!mine.packaged || mine.group == 0)
+    const int16_t package = packageOf(picked.comp);
+    if (!gateTool()) {
+        if (!mine.packaged || mine.group == 0)
+            return out;
+        for (int32_t p = PackPads(package); p >= 1; --p) {
+            const PinInfo other = packagePin(picked.comp, p);
+            if (p != picked.pin && other.gate == mine.gate && other.group == mine.group)
+                out.push_back({picked.comp, p});
+        }
         return out;
-    const int16_t package = getField(altComp(picked.comp).data(), CompRec::package);
-    for (int32_t p = PackPads(package); p >= 1; --p) {
-        const PinInfo other = packagePin(picked.comp, p);
-        if (p != picked.pin && other.gate == mine.gate && other.group == mine.group)
-            out.push_back(p);
+    }
+    // The same pin of every equivalent gate of the parts of this package that may move.
+    if (!mine.packaged || mine.gateGroup == 0)
+        return out;
+    for (int32_t id = 1, n = compCount(); id <= n; ++id) {
+        const CompBuf c = altComp(id);
+        if (getField(c.data(), CompRec::package) != package ||
+            (getField(c.data(), CompRec::state) & (CompStateFixed | CompStateLocked)))
+            continue;
+        for (int32_t p = PackPads(package); p >= 1; --p) {
+            const PinInfo other = packageEntry(package, p);
+            if ((id != picked.comp || p != picked.pin) && other.gateGroup == mine.gateGroup &&
+                other.name == mine.name && (id != picked.comp || other.gate != mine.gate))
+                out.push_back({id, p});
+        }
     }
     return out;
 }
 
+bool UpMapGatePins(int16_t packageX, int32_t gateX, int32_t countX, int16_t packageY, int32_t gateY,
+                   int32_t countY, std::vector<int32_t>& map) {
+    map.assign(size_t(std::max(countX, 0)) + 1, 0);
+    if (countY <= 0)
+        return false;
+    for (int32_t f = 1; f <= countX; ++f) {
+        const PinInfo x = packageEntry(packageX, f);
+        if (x.gate != gateX)
+            continue;
+        int32_t found = 0;
+        for (int32_t i = 1; i <= countY; ++i) {
+            const PinInfo y = packageEntry(packageY, i);
+            if (y.gate != gateY || y.name != x.name)
+                continue;
+            if (found)
+                return false;
+            found = i;
+        }
+        if (!found)
+            return false;
+        map[size_t(f)] = found;
+    }
+    return true;
+}
+
+bool updateConnections(const std::vector<int32_t>& mapA, int32_t b, const std::vector<int32_t>& mapB) {
+    const int32_t a = picked.comp;
+    // The maps must be each other's inverse; the records are read before any is written.
+    struct Move {
+        int32_t i, j;
+        std::array<uint8_t, AttrRec::size> fromA, fromB;
+    };
+    std::vector<Move> moves;
+    for (int32_t i = int32_t(mapA.size()) - 1; i >= 1; --i) {
+        const int32_t j = mapA[size_t(i)];
+        if (j == 0)
+            continue;
+        if (j < 1 || j >= int32_t(mapB.size()) || mapB[size_t(j)] != i)
+            return false;
+        if (b == a && j < i)
+            continue; // two gates of one part: each pair once
+        moves.push_back({i, j, swapRecordOf(a, i), swapRecordOf(b, j)});
+    }
+    for (Move& m : moves) {
+        setField(m.fromA.data(), AttrRec::majorId, int16_t(b));
+        setField(m.fromA.data(), AttrRec::minorId, int16_t(m.j));
+        AltPut(DbKind::Attr, 2 * m.i, 0, m.fromA.data());
+        setField(m.fromB.data(), AttrRec::majorId, int16_t(a));
+        setField(m.fromB.data(), AttrRec::minorId, int16_t(m.i));
+        AltPut(DbKind::Attr, 2 * m.i + 1, 0, m.fromB.data());
+    }
+    std::set<int32_t> seen;
+    std::vector<uint8_t> conn(size_t(ConnRec::bufferSize));
+    const auto moved = [&](int16_t comp, int16_t pin, int16_t& toComp, int16_t& toPin) {
+        if (comp == a && pin >= 1 && pin < int32_t(mapA.size()) && mapA[size_t(pin)])
+            return toComp = int16_t(b), toPin = int16_t(mapA[size_t(pin)]), true;
+        if (comp == b && pin >= 1 && pin < int32_t(mapB.size()) && mapB[size_t(pin)])
+            return toComp = int16_t(a), toPin = int16_t(mapB[size_t(pin)]), true;
+        return false;
+    };
+    for (const int32_t comp : {a, b})
+        for (int32_t id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {
+            if (!seen.insert(id).second)
+                continue;
+            AltGet(DbKind::Conn, id, conn.data());
+            bool changed = false;
+            int16_t c = 0, p = 0;
+            if (moved(getField(conn.data(), ConnRec::fromComp), getField(conn.data(), ConnRec::fromPin), c, p)) {
+                setField(conn.data(), ConnRec::fromComp, c);
+                setField(conn.data(), ConnRec::fromPin, p);
+                setField(element(conn.data(), ConnRec::corners, 0), ConnCorner::layer, uint8_t(0));
+                changed = true;
+            }
+            if (moved(getField(conn.data(), ConnRec::toComp), getField(conn.data(), ConnRec::toPin), c, p)) {
+                setField(conn.data(), ConnRec::toComp, c);
+                setField(conn.data(), ConnRec::toPin, p);
+                const int n = getField(conn.data(), ConnRec::cornerCount);
+                if (n > 0)
+                    setField(element(conn.data(), ConnRec::corners, n - 1), ConnCorner::layer, uint8_t(0));
+                changed = true;
+            }
+            if (changed)
+                AltPut(DbKind::Conn, id, 0, conn.data());
+        }
+    if (b != a && AltFind(DbKind::Comp, b) == 0)
+        AltPut(DbKind::Comp, b, 0, altComp(b).data());
+    return true;
+}
+
+namespace {
+
+int gateSwap(int32_t targetPin, int32_t b) {
+    const int32_t a = picked.comp;
+    const int16_t pa = packageOf(a), pb = packageOf(b);
+    if (pa == 0 || pb == 0) {
+        UStatusBeepTimed(2, askText(57371));
+        return 0;
+    }
+    const PinInfo x = packagePin(a, picked.pin), y = packagePin(b, targetPin);
+    if (x.gateGroup == 0 || x.gateGroup != y.gateGroup || (a == b && x.gate == y.gate)) {
+        UStatusBeepTimed(2, askText(57372));
+        return 0;
+    }
+    std::vector<int32_t> mapA, mapB;
+    const int32_t countA = std::min(padCount(a), int32_t(PackPads(pa)));
+    const int32_t countB = std::min(padCount(b), int32_t(PackPads(pb)));
+    if (!UpMapGatePins(pa, x.gate, countA, pb, y.gate, countB, mapA) ||
+        !UpMapGatePins(pb, y.gate, countB, pa, x.gate, countA, mapB)) {
+        UStatusBeepTimed(2, askText(57373));
+        return 0;
+    }
+    if (a == b) {
+        // Two gates of one part: one map holds both directions.
+        for (size_t i = 1; i < mapB.size(); ++i)
+            if (mapB[i])
+                mapA[i] = mapB[i];
+        mapB = mapA;
+    }
+    if (pa != pb && UAskOkCancel(askText(57381)) != 1)
+        return 0;
+    if (!updateConnections(mapA, b, mapB)) {
+        UStatusBeepTimed(2, askText(57373));
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace
+
 int doSwap(int32_t targetPin, int32_t targetComp) {
     if (!picked.comp || targetComp < 1 || targetPin < 1)
         return 0;
+    if (gateTool())
+        return gateSwap(targetPin, targetComp);
     if (targetComp != picked.comp || targetPin == picked.pin) {
         // A pin swap moves connections between pins of one part; another part's pins are the
         // gate swap's.
@@ -175,7 +415,7 @@ int UpSwap(int command) {
         return 1;
     case cmd::Pick:
     case cmd::PickAdd: {
-        const PickedPin target = pinUnderPointer();
+        const PickedPin target = pickSwap();
         if (!target.comp) {
             UBeep();
             return 1;

@@ -3,7 +3,9 @@
 
 #include "pcb/placement/interactive/comp_tool.h"
 #include "pcb/placement/interactive/density_mode.h"
+#include "pcb/placement/interactive/matrix_tool.h"
 #include "pcb/placement/interactive/pin_tool.h"
+#include "pcb/placement/interactive/placement_dialogs.h"
 #include "place_internal.h"
 
 #include "pcb/commands.h"
@@ -47,9 +49,16 @@ public:
     int toolCommand(int t, int command) override {
         if (t == tool::Component && placementMode())
             return guarded([&] { return CompSelectTool(command); });
+        if (t == tool::RowColumn && placementMode())
+            return guarded([&] { return MatrixTool(command); });
         if ((t == tool::Component2 || t == tool::ComponentFootprint) && placementMode())
             return guarded([&] { return PinSelectTool(command); });
         return PlacementServices::toolCommand(t, command);
+    }
+    int tableCommand(int command, int32_t value) override {
+        if (command == 30148)
+            return guarded([&] { return CircArrayRun(), 1; });
+        return PlacementServices::tableCommand(command, value);
     }
     EngineServices* nextServices() const { return next_; }
 

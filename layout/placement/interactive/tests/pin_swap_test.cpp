@@ -12,6 +12,8 @@
 #include "boarddb/names.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
+#include "boarddb/pack_rec.h"
+#include "boarddb/packages.h"
 
 #include <map>
 #include <regex>
@@ -96,6 +98,53 @@ protected:
         pointAt(comp, b);
         host->command(pcb::cmd::Pick);
     }
+    // The gate tool: (a, pin) picked, the swap command, (b, pin) picked.
+    void swapGates(int32_t a, int32_t b, int pin, std::deque<int> answers) {
+        host->command(pcb::tool::ComponentFootprint);
+        ASSERT_EQ(host->window().tool, pcb::tool::ComponentFootprint);
+        pointAt(a, pin);
+        ASSERT_EQ(host->command(pcb::cmd::Pick), 1) << host->lastMessage();
+        host->command(30156);
+        ASSERT_EQ(pcb::engine().toolCallback, pcb::place::UpSwap);
+        host->answers = std::move(answers);
+        pointAt(b, pin);
+        host->command(pcb::cmd::Pick);
+    }
+    int16_t packageOf(int32_t comp) {
+        uint8_t c[CompRec::size];
+        CompGet(comp, c);
+        return getField(c, CompRec::package);
+    }
+    // A package of one gate "A" whose pins are named as given, with the gate swap group.
+    int16_t makePackage(const char* name, uint8_t group, std::vector<std::string> pins) {
+        std::vector<uint8_t> rec(size_t(PackRec::bufferSize));
+        setField(rec.data(), PackRec::name, int32_t(NameCreate(name)));
+        setField(rec.data(), PackRec::pinCount, int16_t(pins.size()));
+        for (size_t i = 0; i < pins.size(); ++i) {
+            uint8_t* e = element(rec.data(), PackRec::pins, int(i));
+            setField(e, PackPin::gateName, int32_t(NameCreate("A")));
+            setField(e, PackPin::pinName, int32_t(NameCreate(pins[i].c_str())));
+            setField(e, PackPin::gateGroup, group);
+        }
+        const int32_t id = PackCreate();
+        PackPut(id, rec.data());
+        return int16_t(id);
+    }
+    void givePackage(int32_t comp, int16_t package) {
+        uint8_t c[CompRec::size];
+        CompGet(comp, c);
+        setField(c, CompRec::package, package);
+        CompPut(comp, c);
+    }
+    // The part and pin the swap record stored at (comp, pin) stands for ("" none).
+    std::string standsFor(int32_t comp, int32_t pin) {
+        uint8_t attr[AttrRec::size] = {};
+        AltGetAttr(AttrKeyFlagged3, DbKind::Comp, comp, pin, attr);
+        if (!getField(attr, AttrRec::number))
+            return "";
+        return std::string(NameStr(getField(attr, AttrRec::text))) + "." +
+               std::to_string(getField(attr, AttrRec::number));
+    }
 };
 
 TEST_F(PinSwap, TwoPinsSwappedTwiceLeaveRecordsThatNameThePinsAsNumberedBefore) {
@@ -136,6 +185,84 @@ TEST_F(PinSwap, RefusedSwapsChangeNothing) {
     EXPECT_EQ(netsAt(r1, 1), one);
     EXPECT_EQ(AltGetDepth(), 0);
     EXPECT_EQ(pcb::engine().toolCallback, nullptr);
+}
+
+TEST_F(PinSwap, GatesOfTwoPartsOfOnePackageSwapTheirConnectionsAndRecords) {
+    openFlow();
+    const int32_t r1 = comp("R1"), r2 = comp("R2");
+    const int16_t res = makePackage("RES", 1, {"1", "2"});
+    givePackage(r1, res);
+    givePackage(r2, res);
+    const std::set<int> r1p1 = netsAt(r1, 1), r1p2 = netsAt(r1, 2), r2p1 = netsAt(r2, 1), r2p2 = netsAt(r2, 2);
+    // The candidates of R1.1: pin 1 of every other part of the package, never R1's own gate.
+    host->command(pcb::tool::ComponentFootprint);
+    pointAt(r1, 1);
+    host->command(pcb::cmd::Pick);
+    const auto candidates = pcb::place::swapCandidates();
+    EXPECT_FALSE(candidates.empty());
+    for (const auto& c : candidates) {
+        EXPECT_NE(c.comp, r1);
+        EXPECT_EQ(packageOf(c.comp), packageOf(r1));
+        EXPECT_EQ(c.pin, 1);
+    }
+    host->command(pcb::cmd::Cancel);
+
+    swapGates(r1, r2, 1, {});
+    EXPECT_EQ(AltGetDepth(), 0);
+    EXPECT_EQ(netsAt(r1, 1), r2p1);
+    EXPECT_EQ(netsAt(r1, 2), r2p2);
+    EXPECT_EQ(netsAt(r2, 1), r1p1);
+    EXPECT_EQ(netsAt(r2, 2), r1p2);
+    EXPECT_EQ(standsFor(r2, 1), "R1.1");
+    EXPECT_EQ(standsFor(r2, 2), "R1.2");
+    EXPECT_EQ(standsFor(r1, 1), "R2.1");
+    EXPECT_EQ(standsFor(r1, 2), "R2.2");
+    // Undo takes the whole swap back.
+    host->command(pcb::cmd::Undo);
+    EXPECT_EQ(netsAt(r1, 1), r1p1);
+    EXPECT_EQ(netsAt(r2, 2), r2p2);
+
+    // Swapped again and saved: the swap file carries the exchange to the schematic.
+    swapGates(r1, r2, 1, {});
+    ASSERT_EQ(host->save(), 1);
+    const auto reports = tsn::test::runTool({PCB_REPORTS_PROGRAM, "--out", (dir.path() / "reports").string(),
+                                             "--swap", (dir.path() / "top.qel").string()});
+    ASSERT_EQ(reports.exitCode, 0) << reports.output;
+    const std::string swap = tsn::test::readFile(dir.path() / "top.SWP");
+    EXPECT_NE(swap.find("ChangeRef\tR1.A\tR2.A"), std::string::npos) << swap;
+    EXPECT_NE(swap.find("ChangeRef\tR2."), std::string::npos) << swap;
+}
+
+TEST_F(PinSwap, GateSwapsTheGroupsOrNamesForbidChangeNothing) {
+    openFlow();
+    const int32_t r1 = comp("R1"), c1 = comp("C1");
+    const std::set<int> r1p1 = netsAt(r1, 1), c1p1 = netsAt(c1, 1);
+    const auto unchanged = [&] {
+        EXPECT_EQ(netsAt(r1, 1), r1p1);
+        EXPECT_EQ(netsAt(c1, 1), c1p1);
+        EXPECT_EQ(standsFor(r1, 1), "");
+        EXPECT_EQ(AltGetDepth(), 0);
+    };
+    // Parts without a package.
+    swapGates(r1, c1, 1, {});
+    EXPECT_TRUE(said("have a package")) << host->status;
+    unchanged();
+    // Different groups.
+    givePackage(r1, makePackage("RES", 1, {"1", "2"}));
+    givePackage(c1, makePackage("CAP", 2, {"1", "2"}));
+    swapGates(r1, c1, 1, {});
+    EXPECT_TRUE(said("gate swap groups differ")) << host->status;
+    unchanged();
+    // The same group in another package: asked, and Cancel keeps everything.
+    givePackage(c1, makePackage("CAP1", 1, {"1", "2"}));
+    swapGates(r1, c1, 1, {0});
+    EXPECT_TRUE(said("different packages")) << host->lastMessage();
+    unchanged();
+    // Pin names that do not match one to one.
+    givePackage(c1, makePackage("CAPX", 1, {"1", "X"}));
+    swapGates(r1, c1, 1, {1});
+    EXPECT_TRUE(said("do not match")) << host->status;
+    unchanged();
 }
 
 TEST_F(PinSwap, ASwapOnTheBoardReachesTheSchematicThroughTheSwapFile) {

@@ -6,6 +6,8 @@
 #include "pcb/shell/wx/scalable_view_window.h"
 #include "pcb/shell/wx/wx_app.h"
 #include "pcb/shell/wx/wx_shell_host.h"
+#include "pcb/edit/wx/edit_dialog_window.h"
+#include "pcb/placement/interactive/placement_dialogs.h"
 
 #include "pcb/commands.h"
 #include "pcb/draw/canvas.h"
@@ -19,6 +21,9 @@
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/footprints.h"
+#include "boarddb/names.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/units.h"
 #include "boarddb/record_field.h"
 #include "boarddb/sym_rec.h"
 
@@ -29,6 +34,8 @@
 #include <tsn_test/support.h>
 
 #include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/textctrl.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -214,6 +221,101 @@ TEST_F(PlaceWalk, APartClickedCarriedOntoTheBoardTurnedAndDroppedIsSavedInsideTh
               std::string::npos)
         << v;
     EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// A dialog's client area as a picture in the test's artefacts.
+void dialogShot(wxWindow& w, const std::string& name) {
+    const wxSize size = w.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxClientDC shown(&w);
+        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
+    }
+    bitmap.ConvertToImage().SaveFile(wxString::FromUTF8((tsn::test::artefactDir() / name).string()),
+                                     wxBITMAP_TYPE_PNG);
+}
+
+void typeInto(EditFormWindow& w, int id, const std::string& text) {
+    if (auto* t = dynamic_cast<wxTextCtrl*>(w.control(id)))
+        t->SetValue(wxString::FromUTF8(text));
+}
+
+void pressOk(EditFormWindow& w) {
+    wxWindow* button = w.FindWindow(wxID_OK);
+    wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+    click.SetEventObject(button);
+    button->HandleWindowEvent(click);
+}
+
+TEST_F(PlaceWalk, APartArrayFromItsDialogIsSavedOnTheCircleAndTheFilterHoldsTheChosenParts) {
+    WxEditDialogHost dialogs(windows->mainWindow());
+    setEditDialogHost(&dialogs);
+    menu(32936);
+    uint8_t c[CompRec::size], head[boarddb::SymRec::storedHeadSize] = {};
+    CompGet(CompFind("R1"), c);
+    SymGetHeader(getField(c, CompRec::footprint), head);
+    const std::string footprint = NameStr(getField(head, boarddb::SymRec::name));
+    DbRec h{};
+    DbGet(&h);
+    const int before = h.compCount;
+    const int32_t perMil = int32_t(0.001 / h.inchesPerBase + 0.5);
+    const int32_t cx = h.boardShift[0] + 1000 * perMil, cy = h.boardShift[1] + 750 * perMil;
+    bool shownRight = false, refusedFirst = false;
+    dialogs.whileShown = [&](EditFormWindow& w) {
+        settle(5);
+        shownRight = w.GetTitle() == "Add Circular Part Array" && w.control(place::arrayctl::Radius) != nullptr;
+        typeInto(w, place::arrayctl::Footprint, footprint);
+        typeInto(w, place::arrayctl::RefDes, "R1");
+        pressOk(w); // R1 is in use: the dialog stays
+        refusedFirst = w.IsModal() && !boxes.empty();
+        typeInto(w, place::arrayctl::RefDes, "U90");
+        typeInto(w, place::arrayctl::CentreX, UiUnitsFromBase(cx - h.datumX));
+        typeInto(w, place::arrayctl::CentreY, UiUnitsFromBase(cy - h.datumY));
+        typeInto(w, place::arrayctl::Radius, UiUnitsFromBase(400 * perMil));
+        typeInto(w, place::arrayctl::Count, "4");
+        settle(5);
+        dialogShot(w, "circular_array_dialog.png");
+        pressOk(w);
+    };
+    menu(32895);
+    EXPECT_TRUE(shownRight);
+    EXPECT_TRUE(refusedFirst);
+    DbGet(&h);
+    ASSERT_EQ(h.compCount, before + 4);
+    EXPECT_EQ(partOf(CompFind("U91")).y, cy + 400 * perMil);
+    EXPECT_EQ(partOf(CompFind("U91")).rotation, 5400);
+
+    // Queue For Placement: the filter marks the parts named U9? as selected for the queue.
+    bool filterShown = false;
+    dialogs.whileShown = [&](EditFormWindow& w) {
+        settle(5);
+        filterShown = w.GetTitle() == "Part Selection Filter";
+        typeInto(w, place::filterctl::RefDes, "U9?");
+        settle(5);
+        dialogShot(w, "part_filter_dialog.png");
+        pressOk(w);
+    };
+    menu(33135);
+    EXPECT_TRUE(filterShown);
+    const auto state = [](const char* name) {
+        uint8_t r[CompRec::size];
+        CompGet(CompFind(name), r);
+        return getField(r, CompRec::state);
+    };
+    EXPECT_TRUE(state("U90") & 0x2);
+    EXPECT_TRUE(state("U93") & 0x2);
+    EXPECT_FALSE(state("R1") & 0x2);
+    setEditDialogHost(nullptr);
+
+    key('s', wxMOD_CONTROL);
+    const std::string v = savedVerdicts();
+    EXPECT_NE(v.find("at U90 " + std::to_string(cx + 400 * perMil) + " " + std::to_string(cy) + " 0 top"),
+              std::string::npos)
+        << v;
+    EXPECT_NE(v.find("at U92 " + std::to_string(cx - 400 * perMil) + " " + std::to_string(cy) + " 10800 top"),
+              std::string::npos)
+        << v;
 }
 
 } // namespace

@@ -21,6 +21,8 @@ struct CircularArray {
     int16_t partAngle = 0;          // the first part's rotation, arc minutes
     int16_t addedAngle = 0;
     double increment = 0; // arc minutes added to each next part's rotation
+    // What lands on the circle: 1 the part's origin, 2 the centre of its pads, 3 its pad 1.
+    int placeBy = 1;
 };
 
 // The origin of part k (0 first) and its rotation.

@@ -21,10 +21,20 @@ int PinSelectTool(int command);
 // The call-back while a pin is held; the swap's call-back.
 int UpPinSelectTool(int command);
 int UpSwap(int command);
-// The pins a pin swap of the picked pin may choose: the other pins of its gate with the same
-// non-zero swap group (none without a package).
-std::vector<int32_t> swapCandidates();
-// Swaps the picked pin with the target pin; 1 when swapped, 0 when refused (nothing changed).
+// The pins a swap of the picked pin may choose. The pin tool's: the other pins of its gate with
+// the same non-zero swap group. The gate tool's: the pin of the same name in every other gate of
+// the same non-zero gate swap group, on the parts of the same package that are neither fixed nor
+// locked. None without a package.
+std::vector<PickedPin> swapCandidates();
+// Swaps the picked pin (pin tool) or its gate (gate tool) with the target; 1 when swapped, 0
+// when refused (nothing changed).
 int doSwap(int32_t targetPin, int32_t targetComp);
+// The map from the pins of gate X (package X, pins 1..countX) to the pins of the same names in
+// gate Y; 0 for pins of other gates. False when a pin of X has none or two matches in Y.
+bool UpMapGatePins(int16_t packageX, int32_t gateX, int32_t countX, int16_t packageY, int32_t gateY,
+                   int32_t countY, std::vector<int32_t>& map);
+// Moves the connections and swap records of the picked part's pins by mapA to part b, and b's
+// by mapB back, in the open edit level. False (nothing changed) when the maps disagree.
+bool updateConnections(const std::vector<int32_t>& mapA, int32_t b, const std::vector<int32_t>& mapB);
 
 } // namespace pcb::place

@@ -1,0 +1,167 @@
+// The circular array and part selection filter dialogs through the scripted host: what the
+// fields give, what they refuse (the dialog stays open, nothing changes), and the work OK does.
+#include "place_session.h"
+
+#include "pcb/edit/edit_dialogs.h"
+#include "pcb/placement/interactive/placement_dialogs.h"
+
+#include "boarddb/edit_store.h"
+#include "boarddb/footprints.h"
+#include "boarddb/units.h"
+
+#include <functional>
+
+namespace placetest {
+namespace {
+
+namespace actl = pcb::place::arrayctl;
+namespace fctl = pcb::place::filterctl;
+
+class PlacementDialogs : public PlaceSession {
+protected:
+    void TearDown() override {
+        dialogs().scripts.clear();
+        dialogs().refusals.clear();
+        PlaceSession::TearDown();
+    }
+    pcb::ScriptedEditDialogHost& dialogs() { return pcb::scriptedEditDialogHost(); }
+    std::string footprintOf(const char* part) {
+        uint8_t c[CompRec::size], head[SymRec::storedHeadSize] = {};
+        CompGet(comp(part), c);
+        SymGetHeader(getField(c, CompRec::footprint), head);
+        return NameStr(getField(head, SymRec::name));
+    }
+    // Four parts of R1's footprint from U90, around (1000, 750) of the board on a radius of 500.
+    std::function<void(pcb::EditForm&)> fourParts() {
+        const std::string fp = footprintOf("R1");
+        const DbRec h = pcb::edit::header();
+        const std::string cx = UiUnitsFromBase(boardX(1000) - h.datumX), cy = UiUnitsFromBase(boardY(750) - h.datumY);
+        const std::string r = UiUnitsFromBase(mils(500));
+        return [=](pcb::EditForm& f) {
+            f.at(actl::Footprint).text = fp;
+            f.at(actl::RefDes).text = "u90";
+            f.at(actl::CentreX).text = cx;
+            f.at(actl::CentreY).text = cy;
+            f.at(actl::Radius).text = r;
+            f.at(actl::Count).text = "4";
+        };
+    }
+    int parts() { return pcb::edit::header().compCount; }
+};
+
+TEST_F(PlacementDialogs, FourPartsAddedThroughTheDialogLieOnTheCircleTurnedWithIt) {
+    openFlow();
+    const int before = parts();
+    dialogs().scripts.push_back(fourParts());
+    EXPECT_EQ(host->command(30148), 1);
+    ASSERT_EQ(parts(), before + 4) << host->lastMessage();
+    const int32_t r = mils(500), cx = boardX(1000), cy = boardY(750);
+    const struct {
+        const char* name;
+        int32_t x, y;
+        int16_t rotation;
+    } want[] = {{"U90", cx + r, cy, 0}, {"U91", cx, cy + r, 5400}, {"U92", cx - r, cy, 10800}, {"U93", cx, cy - r, 16200}};
+    for (const auto& w : want) {
+        const Placed p = placedOf(comp(w.name));
+        EXPECT_EQ(p.x, w.x) << w.name;
+        EXPECT_EQ(p.y, w.y) << w.name;
+        EXPECT_EQ(p.rotation, w.rotation) << w.name;
+    }
+    // The next run shows what this one was given.
+    const pcb::EditForm again = pcb::place::circularArrayForm();
+    EXPECT_EQ(again.field(actl::Count)->text, "4");
+    EXPECT_EQ(again.field(actl::Between)->text, "90.0000");
+    EXPECT_EQ(again.field(actl::Increment)->text, "90.0000");
+    // Undo takes the four away at once.
+    host->command(pcb::cmd::Undo);
+    EXPECT_EQ(parts(), before);
+}
+
+TEST_F(PlacementDialogs, ArrayFieldsThatCannotBeReadOrFitAreRefusedAndNothingIsAdded) {
+    openFlow();
+    const int before = parts();
+    const struct {
+        const char* what;
+        std::function<void(pcb::EditForm&)> edit;
+        const char* said;
+    } cases[] = {
+        {"no designator", [](pcb::EditForm& f) { f.at(actl::RefDes).text = ""; }, "Enter the first reference"},
+        {"designator in use", [](pcb::EditForm& f) { f.at(actl::RefDes).text = "r1"; }, "R1 exists already"},
+        {"no count", [](pcb::EditForm& f) { f.at(actl::Count).text = ""; }, "Enter the number of parts"},
+        {"count 0", [](pcb::EditForm& f) { f.at(actl::Count).text = "0"; }, "between 1 and 32000"},
+        {"group 101", [](pcb::EditForm& f) { f.at(actl::Group).text = "101"; }, "between 0 and 100"},
+        {"unknown footprint", [](pcb::EditForm& f) { f.at(actl::Footprint).text = "NOPE"; }, "no footprint named \"NOPE\""},
+        {"radius not a length", [](pcb::EditForm& f) { f.at(actl::Radius).text = "wide"; }, "Circle Radius is not"},
+        {"empty angle", [](pcb::EditForm& f) { f.at(actl::Fill).text = ""; }, "Enter an angle"},
+        {"beyond a turn",
+         [](pcb::EditForm& f) {
+             f.at(actl::Count).text = "3";
+             f.at(actl::FillMode).chosen = 1;
+             f.at(actl::Between).text = "200";
+         },
+         "more than one turn"},
+        {"circle too small", [](pcb::EditForm& f) { f.at(actl::Count).text = "40"; }, "circle is too small"},
+    };
+    for (const auto& c : cases) {
+        dialogs().refusals.clear();
+        const auto base = fourParts();
+        dialogs().scripts.push_back([&](pcb::EditForm& f) {
+            base(f);
+            c.edit(f);
+        });
+        host->command(30148);
+        ASSERT_FALSE(dialogs().refusals.empty()) << c.what;
+        EXPECT_NE(dialogs().refusals.back().find(c.said), std::string::npos) << c.what << ": " << dialogs().refusals.back();
+        EXPECT_EQ(parts(), before) << c.what;
+        EXPECT_EQ(AltGetDepth(), 0) << c.what;
+    }
+}
+
+TEST_F(PlacementDialogs, TheFilterHoldsTheMatchingPartsAndRefusesBadRanges) {
+    openFlow();
+    const struct {
+        const char* what;
+        std::function<void(pcb::EditForm&)> edit;
+        std::set<std::string> held;
+    } cases[] = {
+        {"designators R*", [](pcb::EditForm& f) { f.at(fctl::RefDes).text = "R*"; }, {"R1", "R2", "R3", "R4", "R5"}},
+        {"two pins, group 0, C?",
+         [](pcb::EditForm& f) {
+             f.at(fctl::RefDes).text = "C?";
+             f.at(fctl::MinPins).text = "2";
+             f.at(fctl::MaxPins).text = "2";
+             f.at(fctl::Group).text = "0";
+         },
+         {"C1", "C2"}},
+        {"through-hole on top left out", [](pcb::EditForm& f) { f.at(fctl::ThTop).checked = 0; }, {}},
+    };
+    for (const auto& c : cases) {
+        dialogs().scripts.push_back(c.edit);
+        host->command(pcb::cmd::Cancel);
+        host->command(30212);
+        std::set<std::string> held;
+        for (int32_t at = 1, n = AltGetDepth() ? AltGetMax() : 0; at <= n; ++at) {
+            AltView v{};
+            if (GetAltView(at, &v) && v.kind == DbKind::Comp) {
+                uint8_t r[CompRec::size];
+                AltGet(DbKind::Comp, v.id, r);
+                held.insert(NameStr(getField(r, CompRec::name)));
+            }
+        }
+        EXPECT_EQ(held, c.held) << c.what;
+        if (c.held.empty()) {
+            EXPECT_TRUE(said("No component matches")) << c.what;
+        }
+        host->command(pcb::cmd::Cancel);
+        EXPECT_EQ(AltGetDepth(), 0) << c.what;
+    }
+    dialogs().refusals.clear();
+    dialogs().scripts.push_back([](pcb::EditForm& f) { f.at(fctl::MaxPins).text = "3202"; });
+    host->command(30212);
+    ASSERT_FALSE(dialogs().refusals.empty());
+    EXPECT_NE(dialogs().refusals.back().find("between 0 and 3201"), std::string::npos);
+    EXPECT_EQ(AltGetDepth(), 0);
+}
+
+} // namespace
+} // namespace placetest
