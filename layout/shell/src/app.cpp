@@ -19,6 +19,7 @@
 #include "pcb/pour_route_hooks.h"
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
+#include "pcb/route/edit/route_edit.h"
 #include "pcb/route/interactive/route_tool.h"
 
 #include "boarddb/args.h"
@@ -54,6 +55,7 @@ void installSubsystems(bool on) {
     installCleanupRouteHooks(on);
     installPourRouteHooks(on);
     installInteractiveRoute(on);
+    installRouteEdit(on);
     if (on)
         installPlacementTools(true);
 }
