@@ -20,6 +20,7 @@
 #include "pcb/pour_route_hooks.h"
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
+#include "pcb/route/edit/route_edit.h"
 #include "pcb/route/interactive/route_tool.h"
 
 #include "boarddb/args.h"
@@ -57,6 +58,7 @@ void installSubsystems(bool on) {
     installCleanupRouteHooks(on);
     installPourRouteHooks(on);
     installInteractiveRoute(on);
+    installRouteEdit(on);
     if (on)
         installPlacementTools(true);
     if (on)

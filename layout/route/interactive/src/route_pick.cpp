@@ -3,6 +3,7 @@
 
 #include "pcb/route/interactive/interactive_route.h"
 #include "pcb/route/interactive/net_highlight.h"
+#include "pcb/route/interactive/route_edit_hooks.h"
 
 #include "route_tool_internal.h"
 
@@ -227,12 +228,16 @@ int UrToolDispatch(unsigned command, int mayMove) {
     UStatusLineUpdate();
     switch (command) {
     case 30024:
+        if (routeEditHooks().select)
+            return routeEditHooks().select();
         return notYetBuilt("Selecting track segments");
     case 30230:
     case 31210:
     case 30260:
     case 30262:
         g.ripBack = command == 30260 || command == 30262 ? 1 : 0;
+        if (routeEditHooks().unrouteHeld)
+            return routeEditHooks().unrouteHeld(int(command)) * 0 + 1;
         return notYetBuilt("Unrouting by the route tool");
     case 30264:
         return notYetBuilt("Steering through a point");
@@ -263,8 +268,12 @@ int UrToolDispatch(unsigned command, int mayMove) {
     }
 }
 
+RouteEditHooks& routeEditHooks() {
+    static RouteEditHooks h;
+    return h;
+}
+
 void MoveInit(int mayMove) {
-    (void)mayMove;
     MzGoal& g = mzGoal();
     const DbRec h = designHeader();
     if (g.connId < 1 || g.connId > h.connCount)
@@ -283,6 +292,13 @@ void MoveInit(int mayMove) {
     g.crn1Index = int16_t(c0);
     g.crn2Index = int16_t(c0 + 1);
     g.hopCount = 0;
+    // In the 45 and 90 degree modes a click on a routed segment drags the segment.
+    const Preferences& p = preferences();
+    if (mayMove && layerOf(c.data(), c0) != 0 && !arcAt(c.data(), c0 + 1) && !arcAt(c.data(), c0) &&
+        (p.DEGREE45ROUTING || p.DEGREE90ROUTING) && routeEditHooks().drag) {
+        routeEditHooks().drag(1);
+        return;
+    }
     RouteStartFromCorner();
 }
 

@@ -58,7 +58,8 @@ int side(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t px, int64_t py)
     return c > 0 ? 1 : c < 0 ? -1 : 0;
 }
 
-// Whether the segment meets the closed rectangle, exactly in base units.
+} // namespace
+
 bool segmentMeetsBox(int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t x1, int32_t y1, int32_t x2,
                      int32_t y2) {
     if (std::max(ax, bx) < x1 || std::min(ax, bx) > x2 || std::max(ay, by) < y1 || std::min(ay, by) > y2)
@@ -76,6 +77,8 @@ bool segmentMeetsBox(int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t x1,
     }
     return pos && neg;
 }
+
+namespace {
 
 bool inBox(const uint8_t* c, int i, const int32_t box[4]) {
     return X(c, i) >= box[0] && X(c, i) <= box[2] && Y(c, i) >= box[1] && Y(c, i) <= box[3];

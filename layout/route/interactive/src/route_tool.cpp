@@ -6,6 +6,7 @@
 #include "pcb/route/interactive/interactive_route.h"
 #include "pcb/route/interactive/net_length.h"
 #include "pcb/route/interactive/route_accept.h"
+#include "pcb/route/interactive/route_edit_hooks.h"
 #include "pcb/route/interactive/route_pick.h"
 #include "pcb/route/interactive/route_select.h"
 #include "pcb/route/interactive/route_width.h"
@@ -29,6 +30,7 @@
 #include "boarddb/conn_edit.h"
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/errors.h"
 
 namespace pcb {
 
@@ -272,6 +274,32 @@ int RouteTool(int command) {
     case 34504:
     case 34506:
         return busy ? 0 : lockCommand(c == 34504);
+    case 30910:
+    case 30914:
+    case 30916:
+        // The router's maps for debugging; otherwise unknown commands.
+        if (!DebugMode || !routeEditHooks().routeMap)
+            return 0;
+        validated();
+        routeEditHooks().routeMap(c);
+        return 1;
+    case 30230:
+    case 31210:
+    case 30260:
+    case 30262:
+        // Unroute: the drag box's copper when the view shows one, else the connection under the
+        // pointer (30260 there reaches over the routing window, 30262 over its net).
+        if (busy)
+            return 0;
+        if (!validated())
+            return 1;
+        UrToolCancel();
+        if (c != 30262 && routeEditHooks().unrouteArea && (routeSwitches().dragBoxShown || dragBoxShown()))
+            return routeEditHooks().unrouteArea(c), 1;
+        UrEndPick();
+        if (UrToolDispatch(unsigned(c), 0) == 0)
+            UBeep();
+        return 1;
     default:
         return 0;
     }

@@ -26,8 +26,8 @@ double RoutedLength(const uint8_t* conn);
 // The width of the held stretch: its segment's, the segment's before it when that one is routed,
 // at corner 0 the net's width rule for the window's layer.
 int32_t HeldStretchWidth(const uint8_t* conn);
-// Starts the interactive route (the corner move of the next part is not built: always the
-// continuation) on the picked corner.
+// Starts the interactive route on the picked corner; with `mayMove` in the 45 and 90 degree
+// modes a routed segment under the pick is dragged instead (the segment drag, when installed).
 void MoveInit(int mayMove);
 // Re-route from a corner (Alt + click): connection `connId` keeps its copper up to the pointer's
 // point of segment `corner`, the rest is unrouted, and the interactive route starts there (one

@@ -19,6 +19,9 @@ int RouteSelectCommand(int command);
 int selectArea(const int32_t box[4]);
 // 1 when an unrouted segment of the connection meets the rectangle (bounds included).
 int connInRectangle(const uint8_t* conn, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// Whether the segment a-b meets the closed rectangle, exactly in base units.
+bool segmentMeetsBox(int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t x1, int32_t y1, int32_t x2,
+                     int32_t y2);
 // The tool call-back of the component pick (pointer moves, the pick, cancel).
 int CompPickCallback(int command);
 // Whether the view shows a drag box.

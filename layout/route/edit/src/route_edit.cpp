@@ -1,0 +1,25 @@
+// The tools of this folder handed to the route tool.
+#include "pcb/route/edit/route_edit.h"
+
+#include "pcb/route/edit/route_map_display.h"
+#include "pcb/route/edit/route_selection.h"
+#include "pcb/route/edit/segment_drag.h"
+#include "pcb/route/edit/unroute.h"
+#include "pcb/route/interactive/route_edit_hooks.h"
+
+namespace pcb {
+
+void installRouteEdit(bool on) {
+    RouteEditHooks& h = routeEditHooks();
+    if (!on) {
+        h = RouteEditHooks{};
+        return;
+    }
+    h.select = [] { return SelStart(0); };
+    h.unrouteHeld = [](int command) { return UnrouteSel(command); };
+    h.unrouteArea = [](int command) { return UnrutArea(command); };
+    h.drag = [](int remember) { return DragInit(remember); };
+    h.routeMap = [](int command) { PaintRouteMap(command, routeMapPainter()); };
+}
+
+} // namespace pcb

@@ -1,0 +1,390 @@
+// The selected route and its commands.
+#include "pcb/route/edit/route_selection.h"
+
+#include "pcb/route/edit/segment_drag.h"
+#include "pcb/route/edit/unroute.h"
+
+#include "edit_internal.h"
+#include "route_tool_internal.h"
+
+#include "pcb/commands.h"
+#include "pcb/drc/online_check.h"
+#include "pcb/drc/working_set.h"
+#include "pcb/engine_state.h"
+#include "pcb/host.h"
+#include "pcb/messages.h"
+#include "pcb/preferences.h"
+#include "pcb/route/interactive/interactive_route.h"
+#include "pcb/route/interactive/route_pick.h"
+#include "pcb/route/interactive/route_width.h"
+#include "pcb/route/route_attempt.h"
+#include "pcb/route/route_mode.h"
+#include "pcb/selection.h"
+
+#include "boarddb/connections.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/units.h"
+
+#include <algorithm>
+
+namespace pcb {
+
+using namespace boarddb;
+using namespace rtool;
+
+namespace {
+
+constexpr const char* kDrcQuestion = "This operation will create a DRC violation.  Continue?";
+
+struct Selection {
+    bool active = false;
+    bool widthLevel = false;
+    int32_t widthBefore = 0;
+    std::vector<int16_t> marks;
+} sel;
+
+int toolNow() {
+    const EngineWindow* w = engine().currentWindow;
+    return w ? w->tool : 0;
+}
+
+bool inRouteMode() {
+    const EngineWindow* w = engine().currentWindow;
+    return w && w->mode == ModeRoute;
+}
+
+void drawHeld(int highlight) {
+    const MzGoal& g = mzGoal();
+    if (!g.connId)
+        return;
+    ConnBuffer c;
+    AltGet(DbKind::Conn, g.connId, c.data());
+    paintConnSegs(c.data(), 0, 0, ncorners(c.data()) - 1, highlight);
+}
+
+// The open level with the edited connection: kept when the rules allow it or the designer
+// says so. True when kept.
+bool keepOrAsk() {
+    const Preferences& p = preferences();
+    if (p.ALLOW_DRC_ERRORS == 1) {
+        OnlineDrcCheck(4, 1);
+        AltPop(1);
+        return true;
+    }
+    if (!inRouteMode() || redit::levelKeepsRules() == 1 || UAskYesNo(kDrcQuestion) == 1) {
+        AltPop(1);
+        return true;
+    }
+    AltPop(0);
+    return false;
+}
+
+bool allowed() {
+    return UrUnlockPrompt() == 1;
+}
+
+// Ends the selection but keeps the held connection for the next tool.
+void endKeepingHeld() {
+    MzGoal& g = mzGoal();
+    const int16_t id = g.connId, a = g.crn1Index, b = g.crn2Index;
+    const uint16_t obj = g.objIndex;
+    SelEnd(0);
+    g.connId = id, g.crn1Index = a, g.crn2Index = b, g.objIndex = obj;
+}
+
+int unroute(int command, int ripBack) {
+    if (allowed()) {
+        mzGoal().ripBack = ripBack;
+        endKeepingHeld();
+        UnrouteSel(command);
+    }
+    SelEnd(0);
+    return 1;
+}
+
+} // namespace
+
+bool selectionActive() {
+    return sel.active;
+}
+
+const std::vector<int16_t>& markedRoutes() {
+    return sel.marks;
+}
+
+int SelStart(int end) {
+    if (end == 1) {
+        SelEnd(0);
+        return 0;
+    }
+    MzGoal& g = mzGoal();
+    if (g.connId <= 0 || g.connId > designHeader().connCount) {
+        UBeep();
+        return 0;
+    }
+    drawHeld(1);
+    if (preferences().ALLOW_DRC_ERRORS == 1) {
+        ConnBuffer c;
+        AltGet(DbKind::Conn, g.connId, c.data());
+        AltPush();
+        putConn(g.connId, c.data());
+        OnlineDrcCheck(4, 1);
+        AltPop(0);
+    }
+    sel.active = true;
+    sel.widthBefore = g.trackWidth;
+    engine().toolCallback = SelTool;
+    ShowNetInfoPrompt();
+    return 1;
+}
+
+int SelLayerChange(int L) {
+    MzGoal& g = mzGoal();
+    if (!g.connId || L < 1 || L > designHeader().layerCount) {
+        UBeep();
+        return 0;
+    }
+    ConnBuffer buf;
+    uint8_t* c = buf.data();
+    AltGet(DbKind::Conn, g.connId, c);
+    const int n = ncorners(c);
+    const int k = std::clamp<int>(g.crn1Index, 0, std::max(0, n - 2));
+    if (n < 2 || layerOf(c, k) == 0) {
+        UStatusBeepTimed(2, "The picked segment is not routed: pick the copper to move to another layer.");
+        return 0;
+    }
+    if (!layerEnabledForRouting(L)) {
+        UStatusBeepTimed(2, "The route cannot be moved to that layer: it is not a routing layer.");
+        return 0;
+    }
+    // The run: the routed segments around the corner, up to an unrouted segment or a via.
+    int d = 0;
+    for (int i = 0; i <= k; ++i) {
+        if (i > 0 && layerOf(c, i - 1) == 0)
+            d = i;
+        if (viaOf(c, i))
+            d = i;
+    }
+    int e = n - 1;
+    for (int i = k + 1; i < n; ++i)
+        if (layerOf(c, i) == 0 || viaOf(c, i)) {
+            e = i;
+            break;
+        }
+    for (int i = d; i < e; ++i) {
+        if (lockedAt(c, i)) {
+            UStatusBeepTimed(2, "Locked copper cannot be moved to another layer.");
+            return 0;
+        }
+    }
+    AltPush();
+    for (int i = d; i < e; ++i) {
+        setLayer(c, i, L);
+        if (i > 0 && layerOf(c, i - 1) == L)
+            setVia(c, i, 0);
+        if (i < n - 1 && layerOf(c, i + 1) == L)
+            setVia(c, i + 1, 0);
+    }
+    // A via left at the run's end where the neighbour is already on L has nothing to join.
+    if (e < n - 1 && layerOf(c, e) == L)
+        setVia(c, e, 0);
+    if (d > 0 && layerOf(c, d - 1) == L)
+        setVia(c, d, 0);
+    putConn(g.connId, c);
+    if (!keepOrAsk())
+        return 0;
+    if (routeSwitches().routerActive && routeSwitches().mapValid)
+        UrObjValidate(0);
+    drawHeld(1);
+    return 1;
+}
+
+int SelWidthChange() {
+    MzGoal& g = mzGoal();
+    if (!g.connId)
+        return 0;
+    if (!sel.widthLevel) {
+        AltPush();
+        sel.widthLevel = true;
+    }
+    const int32_t w = g.trackWidth;
+    ConnBuffer c;
+    AltGet(DbKind::Conn, g.connId, c.data());
+    AltPush();
+    for (int i = 0; i + 1 < ncorners(c.data()); ++i)
+        if (layerOf(c.data(), i))
+            setWidth(c.data(), i, w);
+    putConn(g.connId, c.data());
+    if (!keepOrAsk()) {
+        g.trackWidth = sel.widthBefore;
+        USetPrompt(std::string("New width: ") + BaseToStr(g.trackWidth));
+        UStatusLineUpdate();
+        return 0;
+    }
+    sel.widthBefore = w;
+    drawHeld(1);
+    return 1;
+}
+
+void SelEnd(int clearOnly) {
+    ConnBuffer c;
+    for (const int16_t id : sel.marks) {
+        if (id < 1 || id > designHeader().connCount)
+            continue;
+        ConnGet(id, c.data());
+        setField(c.data(), ConnRec::flags, uint16_t(getField(c.data(), ConnRec::flags) & ~kConnMarked));
+        ConnPut(id, c.data());
+    }
+    sel.marks.clear();
+    if (clearOnly == 1)
+        return;
+    MzGoal& g = mzGoal();
+    if (g.connId)
+        drawHeld(0);
+    if (sel.widthLevel) {
+        // The selection's width changes are installed together, with the routing map.
+        mapLevelAndInstall();
+        sel.widthLevel = false;
+    }
+    sel.widthBefore = 0;
+    sel.active = false;
+    if (engine().toolCallback == SelTool)
+        engine().toolCallback = nullptr;
+    g.connId = 0;
+    g.objIndex = 0;
+    USetPrompt("");
+    UStatusLineUpdate();
+}
+
+void SelMark() {
+    MzGoal& g = mzGoal();
+    if (int(sel.marks.size()) >= kMaxMarkedRoutes || !g.connId) {
+        SelEnd(1);
+        UStatusBeepTimed(2, "At most 100 routes can be marked: the marks were cleared.");
+        return;
+    }
+    ConnBuffer c;
+    ConnGet(g.connId, c.data());
+    setField(c.data(), ConnRec::flags, uint16_t(getField(c.data(), ConnRec::flags) | kConnMarked));
+    ConnPut(g.connId, c.data());
+    sel.marks.push_back(g.connId);
+    // The selection ends; the marks stay.
+    std::vector<int16_t> keep;
+    keep.swap(sel.marks);
+    SelEnd(0);
+    sel.marks.swap(keep);
+}
+
+int SelTool(int command) {
+    MzGoal& g = mzGoal();
+    const Preferences& p = preferences();
+    switch (command) {
+    case cmd::PointerMoved:
+        UStatusLineUpdate();
+        return 1;
+    case cmd::BoxPick:
+    case cmd::Pick: {
+        if (!allowed()) {
+            SelEnd(0);
+            return 1;
+        }
+        const int t = toolNow();
+        endKeepingHeld();
+        if (t == tool::Track || t == tool::Route4) {
+            g.ripBack = 0;
+            MoveInit(p.AUTOSEG == 1 || command == cmd::BoxPick ? 1 : 0);
+        } else {
+            SelEnd(0);
+        }
+        return 1;
+    }
+    case cmd::PickAdd:
+        SelMark();
+        return 0;
+    case cmd::Cancel:
+    case 30038:
+    case 30204:
+        SelEnd(0);
+        return 1;
+    case 30036:
+        drawHeld(1);
+        return 1;
+    case cmd::EraseTemp:
+        drawHeld(0);
+        return 1;
+    case cmd::ContextMenu:
+        for (const int c : {30204, 30268, 30230, 30260, 30262, 0, 30234, 30258, 34504, 34506, 30264, 0, 30368,
+                            30254})
+            host().contextMenuAdd(c);
+        return 1;
+    case 30230:
+    case 31210:
+        return unroute(command, 0);
+    case 30260:
+    case 30262:
+        return unroute(command, 1);
+    case 30234:
+        if (!allowed()) {
+            SelEnd(0);
+            return 1;
+        }
+        endKeepingHeld();
+        g.ripBack = 0;
+        DragInit(1);
+        return 1;
+    case 30258:
+        TrackWidthDialog();
+        SelEnd(0);
+        return 1;
+    case 30264:
+        SelEnd(0);
+        UStatusBeepTimed(2, "Steering through a point is not available in this version of the route tools.");
+        return 1;
+    case 30268: {
+        if (!allowed()) {
+            SelEnd(0);
+            return 1;
+        }
+        const int t = toolNow();
+        endKeepingHeld();
+        if (t == tool::Track || t == tool::Route4) {
+            g.ripBack = 0;
+            MoveInit(0);
+            if (engine().toolCallback)
+                engine().toolCallback(30268);
+        } else {
+            SelEnd(0);
+        }
+        return 1;
+    }
+    case cmd::MinimiseConnections:
+        endKeepingHeld();
+        NetMinimize();
+        SelEnd(0);
+        return 1;
+    case 34444:
+    case 34446: {
+        const int32_t step = baseGrid();
+        if (SetRouteWidth(g.trackWidth + (command == 34444 ? step : -step), 0) == 1)
+            SelWidthChange();
+        return 1;
+    }
+    case 34504:
+    case 34506:
+        endKeepingHeld();
+        command == 34504 ? UrLockRoute() : UrUnlockRoute();
+        SelEnd(0);
+        return 1;
+    default:
+        if (command > 30640 && command <= 30640 + designHeader().layerCount) {
+            if (allowed())
+                SelLayerChange(command - 30640);
+            SelEnd(0);
+            return 1;
+        }
+        return 0;
+    }
+}
+
+} // namespace pcb

@@ -1,0 +1,176 @@
+// The segment drag through the headless host: a dragged segment's neighbours follow at their
+// angles, a pad end gets a jog, a locked route refuses, a move into another net's copper keeps
+// the last good shape; random drags on generated routed boards keep every connection joined
+// pad to pad (networkx) and the spacing (shapely), or are refused.
+#include "edit_session.h"
+
+#include "pcb/route/edit/segment_drag.h"
+
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+
+#include <map>
+#include <random>
+
+namespace routetest {
+namespace {
+
+using namespace boarddb;
+
+class SegmentDrag : public EditSession {
+protected:
+    // Connection 0: A (4,4) right to (6,4), 45 degrees up to (8,6), up to (8,8), right to
+    // (12,8), up to B (12,10); all on layer 1.
+    std::vector<int32_t> bentBoard(bool lock = false) {
+        PadBoardSpec spec;
+        spec.pads = {{4 * g, 4 * g}, {12 * g, 10 * g}, {16 * g, 16 * g}, {18 * g, 16 * g}};
+        spec.links = {{0, 1}, {2, 3}};
+        return startWith(spec, [lock](const std::vector<int32_t>& conns) {
+            putCorners(conns[0], {{4, 4, 1}, {6, 4, 1}, {8, 6, 1}, {8, 8, 1}, {12, 8, 1}, {12, 10, 0}});
+            if (lock) {
+                ConnBuffer r;
+                ConnGet(conns[0], r.data());
+                for (int i = 0; i < 6; ++i)
+                    setField(element(r.data(), ConnRec::corners, i), ConnCorner::flags, uint16_t(ConnCornerLocked));
+                ConnPut(conns[0], r.data());
+            }
+        });
+    }
+    void startDrag(int32_t x, int32_t y) {
+        pcb::preferences().AUTORIP = 0; // a click may move what it picks
+        host->window().layer = 1;
+        clickAt(x, y);
+    }
+};
+
+TEST_F(SegmentDrag, TheNeighboursFollowAtTheirAnglesAndAClickInstallsOneUndoLevel) {
+    const auto conns = bentBoard();
+    const auto before = cornersOf(conns[0]);
+    // The vertical (8,6)-(8,8) dragged right by one step: the 45-degree neighbour grows, the
+    // horizontal one shrinks. Two steps would shrink the segment to nothing: refused, the last
+    // good shape stays.
+    startDrag(8 * g, 7 * g);
+    ASSERT_TRUE(pcb::dragActive());
+    moveTo(9 * g, 7 * g);
+    moveTo(10 * g, 7 * g);
+    host->command(pcb::cmd::Pick);
+    EXPECT_FALSE(pcb::dragActive());
+    const auto after = cornersOf(conns[0]);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after[2].x, 9 * g);
+    EXPECT_EQ(after[2].y, 7 * g) << "the joint slid along the 45-degree neighbour";
+    EXPECT_EQ(after[3].x, 9 * g);
+    EXPECT_EQ(after[3].y, 8 * g) << "the upper joint on the horizontal neighbour";
+    EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos);
+    host->command(pcb::cmd::Undo);
+    const auto undone = cornersOf(conns[0]);
+    ASSERT_EQ(undone.size(), before.size());
+    for (size_t i = 0; i < undone.size(); ++i)
+        EXPECT_EQ(undone[i].x, before[i].x);
+}
+
+TEST_F(SegmentDrag, ASegmentAtAPadGetsAJogThereAndALockedRouteRefuses) {
+    const auto conns = bentBoard();
+    // The first segment (4,4)-(6,4) moved down one step: the pad end stays, a jog joins it.
+    startDrag(5 * g, 4 * g);
+    ASSERT_TRUE(pcb::dragActive());
+    moveTo(5 * g, 3 * g);
+    host->command(pcb::cmd::Pick);
+    const auto after = cornersOf(conns[0]);
+    EXPECT_EQ(after[0].x, 4 * g);
+    EXPECT_EQ(after[0].y, 4 * g);
+    EXPECT_EQ(after[1].x, 4 * g);
+    EXPECT_EQ(after[1].y, 3 * g) << "the jog at the pad";
+    EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos);
+    TearDown();
+    SetUp();
+    const auto locked = bentBoard(true);
+    const auto before = cornersOf(locked[0]);
+    host->answer = 0; // keep the lock when asked
+    startDrag(8 * g, 7 * g);
+    EXPECT_FALSE(pcb::dragActive());
+    moveTo(10 * g, 7 * g);
+    host->command(pcb::cmd::Pick);
+    EXPECT_EQ(cornersOf(locked[0]).size(), before.size());
+    EXPECT_EQ(cornersOf(locked[0])[2].x, before[2].x);
+}
+
+// Generated boards with their connection routed by the router: random drags of random segments
+// of routed connections either change nothing or keep the connection's pads joined (networkx)
+// and its spacing to every other net (shapely); no other connection changes.
+TEST_F(SegmentDrag, RandomDragsOnRoutedBoardsKeepEveryConnectionJoinedAndClearOrAreRefused) {
+    int dragged = 0;
+    for (uint64_t seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        BoardSpec spec;
+        spec.seed = seed;
+        spec.otherTracks = 4, spec.otherPads = 6, spec.keepouts = 2;
+        const RouteBoard b = start(spec);
+        route(b.conn);
+        host->command(pcb::tool::Track);
+        pcb::Preferences& p = pcb::preferences();
+        p.DEGREE45ROUTING = 1, p.ANYANGLEROUTING = 0, p.DEGREE90ROUTING = 0, p.CURVEROUTING = 0;
+        p.AUTORIP = 0;
+        p.SELECTION_FILTER = 0;
+        std::mt19937 rng{unsigned(seed)};
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        DbRec h;
+        DbGet(&h);
+        // The checkers' verdicts per connection, kept until a drag changes it.
+        std::map<int32_t, std::pair<std::string, std::string>> verdict;
+        for (int n = 0; n < 5; ++n) {
+            std::vector<std::pair<int32_t, int>> segs;
+            for (int32_t id = 1; id <= h.connCount; ++id) {
+                const auto cs = cornersOf(id);
+                for (size_t i = 0; i + 1 < cs.size(); ++i)
+                    if (cs[i].layer)
+                        segs.push_back({id, int(i)});
+            }
+            ASSERT_FALSE(segs.empty());
+            const auto [id, i] = segs[size_t(pick(0, int(segs.size()) - 1))];
+            std::vector<std::vector<Corner>> before;
+            for (int32_t k = 1; k <= h.connCount; ++k)
+                before.push_back(cornersOf(k));
+            const auto& cs = before[size_t(id - 1)];
+            if (!verdict.count(id))
+                verdict[id] = {shapely(id), networkx(id)};
+            const auto [clearBefore, joinedBefore] = verdict[id];
+            const int32_t mx = (cs[size_t(i)].x + cs[size_t(i) + 1].x) / 2, my = (cs[size_t(i)].y + cs[size_t(i) + 1].y) / 2;
+            host->window().layer = uint8_t(cs[size_t(i)].layer);
+            clickAt(mx, my);
+            EXPECT_TRUE(pcb::dragActive() || !pcb::engine().toolCallback) << "a click on copper drags or does nothing";
+            static const int steps[4] = {-2, -1, 1, 2};
+            moveTo(mx + steps[pick(0, 3)] * g, my + steps[pick(0, 3)] * g);
+            host->command(pcb::cmd::Pick);
+            host->command(pcb::cmd::Cancel);
+            bool changed = false;
+            for (int32_t k = 1; k <= h.connCount; ++k) {
+                const auto now = cornersOf(k);
+                const auto& was = before[size_t(k - 1)];
+                bool same = now.size() == was.size();
+                for (size_t j = 0; same && j < now.size(); ++j)
+                    same = now[j].x == was[j].x && now[j].y == was[j].y && now[j].layer == was[j].layer &&
+                           now[j].via == was[j].via;
+                if (!same && k != id)
+                    ADD_FAILURE() << "connection " << k << " changed by a drag of connection " << id;
+                changed = changed || !same;
+            }
+            if (!changed)
+                continue;
+            ++dragged;
+            verdict[id] = {shapely(id), networkx(id)};
+            EXPECT_EQ(verdict[id].second, joinedBefore) << "connection " << id << " segment " << i << "\n"
+                                                  << cornerLine("before", cs) << "\n"
+                                                  << cornerLine("after", cornersOf(id));
+            if (clearBefore.rfind("ok", 0) == 0) {
+                EXPECT_EQ(verdict[id].first.substr(0, 2), "ok") << "connection " << id << " segment " << i;
+            }
+        }
+        TearDown();
+        SetUp();
+    }
+    EXPECT_GT(dragged, 4) << "most drags go through";
+}
+
+} // namespace
+} // namespace routetest

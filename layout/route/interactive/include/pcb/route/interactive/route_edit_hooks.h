@@ -1,0 +1,25 @@
+#pragma once
+// The editing tools over routed copper (selection, unrouting, segment drag) live beside the
+// interactive route (layout/route/edit) and build on it; the route tool reaches them through
+// these call-backs, which `installRouteEdit` fills. Empty: the tool says it is not available.
+
+#include <functional>
+
+namespace pcb {
+
+struct RouteEditHooks {
+    // The held connection selected as a whole (30024); 1 when the selection tool is installed.
+    std::function<int()> select;
+    // Unrouting at the held connection (30230, 31210, 30260, 30262); 1 when done.
+    std::function<int(int command)> unrouteHeld;
+    // Unrouting in the view's drag box (30230, 31210) or the routing window (30260); 1 when
+    // anything changed.
+    std::function<int(int command)> unrouteArea;
+    // The segment drag on the held segment (remember: the pointer is put back when it ends).
+    std::function<int(int remember)> drag;
+    // The router's maps painted for debugging (30910, 30914, 30916; only while debugging is on).
+    std::function<void(int command)> routeMap;
+};
+RouteEditHooks& routeEditHooks();
+
+} // namespace pcb
