@@ -6,6 +6,7 @@
 
 #include "pcb/panes/components_pane.h"
 #include "pcb/panes/errors_pane.h"
+#include "pcb/panes/footprints_pane.h"
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/part_fields.h"
 #include "pcb/panes/properties_bar.h"
@@ -423,6 +424,57 @@ TEST(NimbPCBPanes, APartsTextFreedInPartAttachmentStaysWhereItStoodAndIsSavedFre
     EXPECT_NEAR(std::stod(after[5]), std::stod(part[3]) + ox * std::sin(turn) + oy * std::cos(turn), 1.5);
     for (const size_t field : {1u, 2u, 3u, 6u, 7u, 9u, 10u})
         EXPECT_EQ(after[field], before[field]) << field;
+}
+
+
+TEST(NimbPCBPanes, AnExitRuleTypedIntoTheFootprintsPaneIsSavedForThatPadAlone) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    const std::vector<std::string> before = recordLines(path, "Sym");
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    f.frame().showPane(paneIndexOfId(paneid::Footprints));
+    settleWindows();
+    panes::CFootprintsPane& pane = f.window().paneWindows().footprints();
+    panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().footprintsWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(size_t(window->grid()->GetNumberRows()), pane.rowCount());
+    // The first pad of the first part's copy of a footprint.
+    size_t row = pane.rowCount();
+    for (size_t r = 0; r < pane.rowCount() && row == pane.rowCount(); ++r)
+        if (pane.row(r).sub == 1 && pane.row(r).cells[0].enabled)
+            row = r;
+    ASSERT_LT(row, pane.rowCount());
+    const int footprint = pane.row(row).id;
+    clickCell(*window->grid(), int(pane.displayPosition(row)), panes::CFootprintsPane::ExitRule);
+    ASSERT_EQ(pane.selection(), std::set<size_t>{row}) << (f.boxes.empty() ? "" : f.boxes.back());
+    wxUIActionSimulator sim;
+    sim.Char('A');
+    settleWindows(10);
+    sim.Text("ny");
+    settleWindows(5);
+    sim.Char(WXK_RETURN);
+    settleWindows();
+    EXPECT_EQ(pane.row(row).cells[panes::CFootprintsPane::ExitRule].text, "Any");
+    f.artefact(*window, "nimbpcb_footprints_pane.png");
+    clickDesignAndSave(f);
+    // Only that footprint's first pad changed: its exit rule bit.
+    const std::vector<std::string> after = recordLines(path, "Sym");
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (int(i) + 1 != footprint) {
+            EXPECT_EQ(after[i], before[i]) << i;
+            continue;
+        }
+        const std::vector<std::string> a = splitBars(after[i]), b = splitBars(before[i]);
+        EXPECT_EQ(std::vector<std::string>(a.begin(), a.end() - 1), std::vector<std::string>(b.begin(), b.end() - 1));
+        const std::string firstA = a.back().substr(0, a.back().find(','));
+        const std::string firstB = b.back().substr(0, b.back().find(','));
+        EXPECT_EQ(std::stoi(firstA.substr(firstA.rfind(':') + 1)), std::stoi(firstB.substr(firstB.rfind(':') + 1)) | 1);
+        EXPECT_EQ(a.back().substr(a.back().find(',')), b.back().substr(b.back().find(',')));
+    }
 }
 
 } // namespace
