@@ -8,6 +8,7 @@ layouts (little-endian; each record an int16 kind, a uint16 length and the paylo
                           Error|x|y|type|flags
                           Obs|<name>|kind|layer|width|fill clearance|hatch|hatch angle|flags|net|z-order|copper clearance
                           Sym|<name>|pad count|origin x|origin y|<pin>:x:y:padstack:flags,...
+                          Lev|<name>|<nickname>|<library name>|type flags|mirror
 """
 
 import os
@@ -17,7 +18,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "boarddb", "files", "tests"))
 from record_walk import records  # noqa: E402
 
-NAME, SYM, COMP, OBS, TEXT, ERROR, EOF = 5, 8, 10, 13, 14, 19, 20
+NAME, LEV, SYM, COMP, OBS, TEXT, ERROR, EOF = 5, 6, 8, 10, 13, 14, 19, 20
 
 
 def main(path):
@@ -48,6 +49,9 @@ def main(path):
             name = names[0] if names else ""
             print("Obs|%s|%d|%d|%d|%d|%d|%d|%d|%d|%d|%d" % (name, p[33], p[32], width, fill, p[34], p[35], flags, net,
                                                             zorder, copper))
+        elif kind == LEV:
+            flags = struct.unpack_from("<h", p, 48)[0]
+            print("Lev|%s|%d|%d" % ("|".join((names + ["", "", ""])[:3]), flags, p[50]))
         elif kind == SYM:
             n = struct.unpack_from("<h", p, 8)[0]
             ox, oy = struct.unpack_from("<ii", p, 24)

@@ -7,6 +7,7 @@
 #include "pcb/panes/components_pane.h"
 #include "pcb/panes/errors_pane.h"
 #include "pcb/panes/footprints_pane.h"
+#include "pcb/panes/layers_pane.h"
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/part_fields.h"
 #include "pcb/panes/properties_bar.h"
@@ -21,6 +22,7 @@
 #include "pcb/shell/pane_places.h"
 
 #include "pcb/draw/zoom.h"
+#include "pcb/engine_state.h"
 
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
@@ -474,6 +476,53 @@ TEST(NimbPCBPanes, AnExitRuleTypedIntoTheFootprintsPaneIsSavedForThatPadAlone) {
         const std::string firstB = b.back().substr(0, b.back().find(','));
         EXPECT_EQ(std::stoi(firstA.substr(firstA.rfind(':') + 1)), std::stoi(firstB.substr(firstB.rfind(':') + 1)) | 1);
         EXPECT_EQ(a.back().substr(a.back().find(',')), b.back().substr(b.back().find(',')));
+    }
+}
+
+
+TEST(NimbPCBPanes, ALayerRowClickedBecomesTheCurrentLayerAndANicknameTypedIsSaved) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    const std::vector<std::string> before = recordLines(path, "Lev");
+    ASSERT_GT(before.size(), 4u);
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    f.frame().showPane(paneIndexOfId(paneid::Layers));
+    settleWindows();
+    panes::CLayersPane& pane = f.window().paneWindows().layers();
+    panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().layersWindow();
+    ASSERT_NE(window, nullptr);
+    DbRec h;
+    DbGet(&h);
+    ASSERT_EQ(size_t(window->grid()->GetNumberRows()), size_t(h.layerCount + 1));
+    // Layer 3's nickname cell: the row selected, its layer the view's current one.
+    clickCell(*window->grid(), 3, panes::CLayersPane::Nickname);
+    ASSERT_EQ(pane.selection(), std::set<size_t>{3}) << (f.boxes.empty() ? "" : f.boxes.back());
+    {
+        EngineCommand bracket(*f.frame().getActiveView());
+        ASSERT_NE(engine().currentWindow, nullptr);
+        EXPECT_EQ(engine().currentWindow->layer, 3);
+    }
+    wxUIActionSimulator sim;
+    sim.Char('g');
+    settleWindows(10);
+    sim.Text("nd3");
+    settleWindows(5);
+    sim.Char(WXK_RETURN);
+    settleWindows();
+    EXPECT_EQ(pane.row(3).cells[panes::CLayersPane::Nickname].text, "GND3");
+    f.artefact(*window, "nimbpcb_layers_pane.png");
+    clickDesignAndSave(f);
+    const std::vector<std::string> after = recordLines(path, "Lev");
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        std::vector<std::string> a = splitBars(after[i]), b = splitBars(before[i]);
+        if (i == 3) {
+            EXPECT_EQ(a[2], "GND3");
+            a[2] = b[2];
+        }
+        EXPECT_EQ(a, b) << i;
     }
 }
 
