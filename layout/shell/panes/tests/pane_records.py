@@ -9,6 +9,7 @@ layouts (little-endian; each record an int16 kind, a uint16 length and the paylo
                           Obs|<name>|kind|layer|width|fill clearance|hatch|hatch angle|flags|net|z-order|copper clearance
                           Sym|<name>|pad count|origin x|origin y|<pin>:x:y:padstack:flags,...
                           Lev|<name>|<nickname>|<library name>|type flags|mirror
+                          Net|<name>|colour|min width|width|max width|weight|style|flags
 """
 
 import os
@@ -18,7 +19,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "boarddb", "files", "tests"))
 from record_walk import records  # noqa: E402
 
-NAME, LEV, SYM, COMP, OBS, TEXT, ERROR, EOF = 5, 6, 8, 10, 13, 14, 19, 20
+NAME, LEV, SYM, COMP, NET, OBS, TEXT, ERROR, EOF = 5, 6, 8, 10, 11, 13, 14, 19, 20
 
 
 def main(path):
@@ -52,6 +53,10 @@ def main(path):
         elif kind == LEV:
             flags = struct.unpack_from("<h", p, 48)[0]
             print("Lev|%s|%d|%d" % ("|".join((names + ["", "", ""])[:3]), flags, p[50]))
+        elif kind == NET:
+            colour, _, minw, width, maxw = struct.unpack_from("<iiiii", p, 8)
+            print("Net|%s|%d|%d|%d|%d|%d|%d|%d" % (names[0] if names else "", colour, minw, width, maxw, p[30], p[31],
+                                                   struct.unpack_from("<H", p, 40)[0]))
         elif kind == SYM:
             n = struct.unpack_from("<h", p, 8)[0]
             ox, oy = struct.unpack_from("<ii", p, 24)

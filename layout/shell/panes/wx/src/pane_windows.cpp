@@ -5,6 +5,7 @@
 #include "pcb/panes/errors_pane.h"
 #include "pcb/panes/footprints_pane.h"
 #include "pcb/panes/layers_pane.h"
+#include "pcb/panes/nets_pane.h"
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/properties_bar.h"
 #include "pcb/panes/text_pane.h"
@@ -51,6 +52,7 @@ PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& 
     : frame_(frame), components_(std::make_unique<CComponentsPane>()),
       errors_(std::make_unique<CErrorsPane>()), texts_(std::make_unique<CTextPane>()),
       footprints_(std::make_unique<CFootprintsPane>()), layers_(std::make_unique<CLayersPane>()),
+      nets_(std::make_unique<CNetsPane>()),
       properties_(std::make_unique<CPropertiesBar>()) {
     if (wxPanel* panel = place(paneid::Properties)) {
         propertiesWindow_ = new PropertiesBarWindow(panel, *properties_);
@@ -69,6 +71,7 @@ PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& 
     textsWindow_ = placeSheet(place(paneid::Text), *texts_);
     footprintsWindow_ = placeSheet(place(paneid::Footprints), *footprints_);
     layersWindow_ = placeSheet(place(paneid::Layers), *layers_);
+    netsWindow_ = placeSheet(place(paneid::Nets), *nets_);
     if (layersWindow_)
         // The row of the view's current layer follows it, unless a cell is being edited.
         layersWindow_->Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
@@ -92,6 +95,7 @@ PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& 
     frame_.setPane(Pane::Errors, receiverOf(*errors_));
     frame_.setPane(Pane::Text, receiverOf(*texts_));
     frame_.setPane(Pane::Footprints, receiverOf(*footprints_));
+    frame_.setPane(Pane::Nets, receiverOf(*nets_));
     frame_.setPane(Pane::Layers, [this](int message, int wParam, long) {
         if (message == WM_COMMAND_MESSAGE)
             layers_->onCommand(wParam);
@@ -101,17 +105,17 @@ PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& 
     for (SpreadsheetPane* p :
          {static_cast<SpreadsheetPane*>(components_.get()), static_cast<SpreadsheetPane*>(errors_.get()),
           static_cast<SpreadsheetPane*>(texts_.get()), static_cast<SpreadsheetPane*>(footprints_.get()),
-          static_cast<SpreadsheetPane*>(layers_.get())})
+          static_cast<SpreadsheetPane*>(layers_.get()), static_cast<SpreadsheetPane*>(nets_.get())})
         p->fill();
 }
 
 PaneWindows::~PaneWindows() {
     setBeforeSaveHook(nullptr);
-    for (const Pane p : {Pane::PropertiesBar, Pane::Components, Pane::Errors, Pane::Text, Pane::Footprints, Pane::Layers})
+    for (const Pane p : {Pane::PropertiesBar, Pane::Components, Pane::Errors, Pane::Text, Pane::Footprints, Pane::Layers, Pane::Nets})
         frame_.setPane(p, nullptr);
     delete propertiesWindow_;
     // The windows read their panes to the end: they go first.
-    for (SpreadsheetWindow* w : {componentsWindow_, errorsWindow_, textsWindow_, footprintsWindow_, layersWindow_})
+    for (SpreadsheetWindow* w : {componentsWindow_, errorsWindow_, textsWindow_, footprintsWindow_, layersWindow_, netsWindow_})
         delete w;
 }
 

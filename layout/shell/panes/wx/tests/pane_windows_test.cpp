@@ -8,6 +8,7 @@
 #include "pcb/panes/errors_pane.h"
 #include "pcb/panes/footprints_pane.h"
 #include "pcb/panes/layers_pane.h"
+#include "pcb/panes/nets_pane.h"
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/part_fields.h"
 #include "pcb/panes/properties_bar.h"
@@ -521,6 +522,45 @@ TEST(NimbPCBPanes, ALayerRowClickedBecomesTheCurrentLayerAndANicknameTypedIsSave
         if (i == 3) {
             EXPECT_EQ(a[2], "GND3");
             a[2] = b[2];
+        }
+        EXPECT_EQ(a, b) << i;
+    }
+}
+
+
+TEST(NimbPCBPanes, AWeightTypedIntoTheNetsPaneIsSavedForThatNetAlone) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    const std::vector<std::string> before = recordLines(path, "Net");
+    ASSERT_GT(before.size(), 2u);
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    f.frame().showPane(paneIndexOfId(paneid::Nets));
+    settleWindows();
+    panes::CNetsPane& pane = f.window().paneWindows().nets();
+    panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().netsWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(size_t(window->grid()->GetNumberRows()), before.size());
+    clickCell(*window->grid(), 1, panes::CNetsPane::Weight);
+    ASSERT_EQ(pane.selection(), std::set<size_t>{1}) << (f.boxes.empty() ? "" : f.boxes.back());
+    wxUIActionSimulator sim;
+    sim.Char('4');
+    settleWindows(10);
+    sim.Text("2");
+    settleWindows(5);
+    sim.Char(WXK_RETURN);
+    settleWindows();
+    EXPECT_EQ(pane.row(1).cells[panes::CNetsPane::Weight].value, 42);
+    f.artefact(*window, "nimbpcb_nets_pane.png");
+    clickDesignAndSave(f);
+    const std::vector<std::string> after = recordLines(path, "Net");
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        std::vector<std::string> a = splitBars(after[i]), b = splitBars(before[i]);
+        if (i == 1) {
+            EXPECT_EQ(a[6], "42");
+            a[6] = b[6];
         }
         EXPECT_EQ(a, b) << i;
     }

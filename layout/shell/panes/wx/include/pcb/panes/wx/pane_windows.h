@@ -16,6 +16,7 @@ class CComponentsPane;
 class CErrorsPane;
 class CFootprintsPane;
 class CLayersPane;
+class CNetsPane;
 class CTextPane;
 class CPropertiesBar;
 } // namespace pcb::panes
@@ -38,6 +39,7 @@ public:
     CTextPane& texts() { return *texts_; }
     CFootprintsPane& footprints() { return *footprints_; }
     CLayersPane& layers() { return *layers_; }
+    CNetsPane& nets() { return *nets_; }
     CPropertiesBar& properties() { return *properties_; }
     PropertiesBarWindow* propertiesWindow() const { return propertiesWindow_; }
     SpreadsheetWindow* componentsWindow() const { return componentsWindow_; }
@@ -45,6 +47,7 @@ public:
     SpreadsheetWindow* textsWindow() const { return textsWindow_; }
     SpreadsheetWindow* footprintsWindow() const { return footprintsWindow_; }
     SpreadsheetWindow* layersWindow() const { return layersWindow_; }
+    SpreadsheetWindow* netsWindow() const { return netsWindow_; }
 
 private:
     CMainFrame& frame_;
@@ -53,6 +56,7 @@ private:
     std::unique_ptr<CTextPane> texts_;
     std::unique_ptr<CFootprintsPane> footprints_;
     std::unique_ptr<CLayersPane> layers_;
+    std::unique_ptr<CNetsPane> nets_;
     std::unique_ptr<CPropertiesBar> properties_;
     PropertiesBarWindow* propertiesWindow_ = nullptr;
     SpreadsheetWindow* componentsWindow_ = nullptr;
@@ -60,6 +64,7 @@ private:
     SpreadsheetWindow* textsWindow_ = nullptr;
     SpreadsheetWindow* footprintsWindow_ = nullptr;
     SpreadsheetWindow* layersWindow_ = nullptr;
+    SpreadsheetWindow* netsWindow_ = nullptr;
 };
 
 } // namespace pcb::panes::wxui
