@@ -6,6 +6,7 @@
 #include "pcb/panes/footprints_pane.h"
 #include "pcb/panes/layers_pane.h"
 #include "pcb/panes/nets_pane.h"
+#include "pcb/panes/obstacles_pane.h"
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/properties_bar.h"
 #include "pcb/panes/text_pane.h"
@@ -52,7 +53,7 @@ PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& 
     : frame_(frame), components_(std::make_unique<CComponentsPane>()),
       errors_(std::make_unique<CErrorsPane>()), texts_(std::make_unique<CTextPane>()),
       footprints_(std::make_unique<CFootprintsPane>()), layers_(std::make_unique<CLayersPane>()),
-      nets_(std::make_unique<CNetsPane>()),
+      nets_(std::make_unique<CNetsPane>()), obstacles_(std::make_unique<CObstaclesPane>()),
       properties_(std::make_unique<CPropertiesBar>()) {
     if (wxPanel* panel = place(paneid::Properties)) {
         propertiesWindow_ = new PropertiesBarWindow(panel, *properties_);
@@ -72,6 +73,7 @@ PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& 
     footprintsWindow_ = placeSheet(place(paneid::Footprints), *footprints_);
     layersWindow_ = placeSheet(place(paneid::Layers), *layers_);
     netsWindow_ = placeSheet(place(paneid::Nets), *nets_);
+    obstaclesWindow_ = placeSheet(place(paneid::Shapes), *obstacles_);
     if (layersWindow_)
         // The row of the view's current layer follows it, unless a cell is being edited.
         layersWindow_->Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
@@ -96,6 +98,7 @@ PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& 
     frame_.setPane(Pane::Text, receiverOf(*texts_));
     frame_.setPane(Pane::Footprints, receiverOf(*footprints_));
     frame_.setPane(Pane::Nets, receiverOf(*nets_));
+    frame_.setPane(Pane::Obstacles, receiverOf(*obstacles_));
     frame_.setPane(Pane::Layers, [this](int message, int wParam, long) {
         if (message == WM_COMMAND_MESSAGE)
             layers_->onCommand(wParam);
@@ -105,17 +108,18 @@ PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& 
     for (SpreadsheetPane* p :
          {static_cast<SpreadsheetPane*>(components_.get()), static_cast<SpreadsheetPane*>(errors_.get()),
           static_cast<SpreadsheetPane*>(texts_.get()), static_cast<SpreadsheetPane*>(footprints_.get()),
-          static_cast<SpreadsheetPane*>(layers_.get()), static_cast<SpreadsheetPane*>(nets_.get())})
+          static_cast<SpreadsheetPane*>(layers_.get()), static_cast<SpreadsheetPane*>(nets_.get()),
+          static_cast<SpreadsheetPane*>(obstacles_.get())})
         p->fill();
 }
 
 PaneWindows::~PaneWindows() {
     setBeforeSaveHook(nullptr);
-    for (const Pane p : {Pane::PropertiesBar, Pane::Components, Pane::Errors, Pane::Text, Pane::Footprints, Pane::Layers, Pane::Nets})
+    for (const Pane p : {Pane::PropertiesBar, Pane::Components, Pane::Errors, Pane::Text, Pane::Footprints, Pane::Layers, Pane::Nets, Pane::Obstacles})
         frame_.setPane(p, nullptr);
     delete propertiesWindow_;
     // The windows read their panes to the end: they go first.
-    for (SpreadsheetWindow* w : {componentsWindow_, errorsWindow_, textsWindow_, footprintsWindow_, layersWindow_, netsWindow_})
+    for (SpreadsheetWindow* w : {componentsWindow_, errorsWindow_, textsWindow_, footprintsWindow_, layersWindow_, netsWindow_, obstaclesWindow_})
         delete w;
 }
 

@@ -9,6 +9,7 @@
 #include "pcb/panes/footprints_pane.h"
 #include "pcb/panes/layers_pane.h"
 #include "pcb/panes/nets_pane.h"
+#include "pcb/panes/obstacles_pane.h"
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/part_fields.h"
 #include "pcb/panes/properties_bar.h"
@@ -564,6 +565,33 @@ TEST(NimbPCBPanes, AWeightTypedIntoTheNetsPaneIsSavedForThatNetAlone) {
         }
         EXPECT_EQ(a, b) << i;
     }
+}
+
+
+TEST(NimbPCBPanes, AShapeClickedInTheObstaclesPaneIsSelectedInTheDesign) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    f.frame().showPane(paneIndexOfId(paneid::Shapes));
+    settleWindows();
+    panes::CObstaclesPane& pane = f.window().paneWindows().obstacles();
+    panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().obstaclesWindow();
+    ASSERT_NE(window, nullptr);
+    DbRec h;
+    DbGet(&h);
+    ASSERT_GT(h.obsCount, 0);
+    ASSERT_EQ(window->grid()->GetNumberRows(), h.obsCount);
+    clickCell(*window->grid(), 0, panes::CObstaclesPane::Layer);
+    ASSERT_EQ(pane.selection().size(), 1u);
+    const int id = pane.row(*pane.selection().begin()).id;
+    bool held = false;
+    AltView v{};
+    for (int32_t p = 1; p <= AltGetMax(); ++p)
+        held = held || (GetAltView(p, &v) && v.kind == boarddb::DbKind::Obs && v.id == id);
+    EXPECT_TRUE(held);
+    f.artefact(*window, "nimbpcb_obstacles_pane.png");
 }
 
 } // namespace

@@ -17,6 +17,7 @@ class CErrorsPane;
 class CFootprintsPane;
 class CLayersPane;
 class CNetsPane;
+class CObstaclesPane;
 class CTextPane;
 class CPropertiesBar;
 } // namespace pcb::panes
@@ -40,6 +41,7 @@ public:
     CFootprintsPane& footprints() { return *footprints_; }
     CLayersPane& layers() { return *layers_; }
     CNetsPane& nets() { return *nets_; }
+    CObstaclesPane& obstacles() { return *obstacles_; }
     CPropertiesBar& properties() { return *properties_; }
     PropertiesBarWindow* propertiesWindow() const { return propertiesWindow_; }
     SpreadsheetWindow* componentsWindow() const { return componentsWindow_; }
@@ -48,6 +50,7 @@ public:
     SpreadsheetWindow* footprintsWindow() const { return footprintsWindow_; }
     SpreadsheetWindow* layersWindow() const { return layersWindow_; }
     SpreadsheetWindow* netsWindow() const { return netsWindow_; }
+    SpreadsheetWindow* obstaclesWindow() const { return obstaclesWindow_; }
 
 private:
     CMainFrame& frame_;
@@ -57,6 +60,7 @@ private:
     std::unique_ptr<CFootprintsPane> footprints_;
     std::unique_ptr<CLayersPane> layers_;
     std::unique_ptr<CNetsPane> nets_;
+    std::unique_ptr<CObstaclesPane> obstacles_;
     std::unique_ptr<CPropertiesBar> properties_;
     PropertiesBarWindow* propertiesWindow_ = nullptr;
     SpreadsheetWindow* componentsWindow_ = nullptr;
@@ -65,6 +69,7 @@ private:
     SpreadsheetWindow* footprintsWindow_ = nullptr;
     SpreadsheetWindow* layersWindow_ = nullptr;
     SpreadsheetWindow* netsWindow_ = nullptr;
+    SpreadsheetWindow* obstaclesWindow_ = nullptr;
 };
 
 } // namespace pcb::panes::wxui
