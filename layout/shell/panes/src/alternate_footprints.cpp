@@ -116,6 +116,13 @@ AlternateList AlternateFootprintList() {
     return list;
 }
 
+std::vector<int16_t> WorkingSetComponents() {
+    std::vector<int16_t> out;
+    for (const Selected& s : selectedParts())
+        out.push_back(s.id);
+    return out;
+}
+
 bool ChangeSelectedFootprints(const std::string& name) {
     const int32_t chosen = SymFind(name.c_str());
     DbRec h;
@@ -124,29 +131,56 @@ bool ChangeSelectedFootprints(const std::string& name) {
         errorBox("There is no footprint named \"" + name + "\".");
         return false;
     }
-    const std::vector<Selected> parts = selectedParts();
+    std::vector<int16_t> parts;
+    for (const Selected& s : selectedParts())
+        if (s.base != chosen)
+            parts.push_back(s.id);
+    return AssignFootprint(parts, int16_t(chosen));
+}
+
+bool AssignFootprint(const std::vector<int16_t>& comps, int16_t footprint) {
     // A part whose connections use a pin the footprint does not have would lose them.
-    for (const Selected& s : parts)
-        if (s.base != chosen && highestConnectedPin(s.id) > SymPads(chosen)) {
+    for (const int16_t id : comps)
+        if (highestConnectedPin(id) > SymPads(footprint)) {
             uint8_t c[CompRec::size] = {};
-            AltGet(DbKind::Comp, s.id, c);
-            errorBox("The footprint " + name + " has fewer pads than the connections of part " +
+            AltGet(DbKind::Comp, id, c);
+            errorBox("The footprint " + footprintName(footprint) + " has fewer pads than the connections of part " +
                      NameStr(NameId(getField(c, CompRec::name))) + " use.");
             return false;
         }
     bool changed = false;
-    for (auto s = parts.rbegin(); s != parts.rend(); ++s) {
-        if (s->base == chosen)
-            continue;
+    for (auto id = comps.rbegin(); id != comps.rend(); ++id) {
         uint8_t c[CompRec::size] = {};
-        AltGet(DbKind::Comp, s->id, c);
-        setField(c, CompRec::footprint, int16_t(chosen));
-        AltPut(DbKind::Comp, s->id, 0, c);
+        AltGet(DbKind::Comp, *id, c);
+        const uint16_t kind = getField(c, CompRec::kindFlags);
+        // A part on the footprint or on its own copy of it keeps what it has.
+        if (baseFootprint(getField(c, CompRec::footprint)) == footprint &&
+            !(kind & (CompKindFreeVia | CompKindTestPoint)))
+            continue;
+        setField(c, CompRec::footprint, footprint);
+        // A free via or test point given a footprint is a part from now on.
+        setField(c, CompRec::kindFlags, uint16_t(kind & ~(CompKindFreeVia | CompKindTestPoint)));
+        AltPut(DbKind::Comp, *id, 0, c);
         changed = true;
     }
     if (changed)
         RepairAltCompConns();
     return changed;
+}
+
+std::vector<int16_t> ComponentsOnFootprints(const std::set<int16_t>& footprints, const std::set<int16_t>& except) {
+    std::vector<int16_t> out;
+    DbRec h;
+    DbGet(&h);
+    for (int16_t id = 1; id > 0 && id <= h.compCount; ++id) {
+        if (except.count(id))
+            continue;
+        uint8_t c[CompRec::size] = {};
+        AltGet(DbKind::Comp, id, c);
+        if (footprints.count(baseFootprint(getField(c, CompRec::footprint))))
+            out.push_back(id);
+    }
+    return out;
 }
 
 } // namespace pcb::panes

@@ -2,6 +2,7 @@
 #include "pcb/panes/components_pane.h"
 
 #include "pcb/panes/alternate_footprints.h"
+#include "pcb/panes/footprint_choice.h"
 #include "pcb/panes/pane_messages.h"
 #include "pcb/panes/pin_fields.h"
 
@@ -14,6 +15,7 @@
 #include "pcb/commands.h"
 #include "pcb/engine_state.h"
 #include "pcb/messages.h"
+#include "pcb/selection.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -27,6 +29,7 @@
 #include "boarddb/nets.h"
 #include "boarddb/record_kinds.h"
 
+#include <set>
 #include <vector>
 
 namespace pcb::panes {
@@ -58,11 +61,6 @@ std::vector<SheetColumn> componentColumns() {
 // The net on a via's pin: its connection in the working set first, else in the database.
 std::string pinOneNet(int16_t comp) {
     return netName(PinNetId(comp, 1));
-}
-
-CPCBEditorScalableView* activeView() {
-    CMainFrame* f = UGetMainFrame();
-    return f ? f->getActiveView() : nullptr;
 }
 
 } // namespace
@@ -268,7 +266,9 @@ std::vector<PaneCommand> CComponentsPane::commands() const {
             {33058, "Delete Part"},
             {32997, "Opposite Side", true},
             {33187, "Alternate Footprint...", true},
-            {32857, "Select by Criteria...", true}};
+            {33315, "Convert to Part...", true},
+            {32857, "Select by Criteria...", true},
+            {33045, "Select by Footprint...", true}};
 }
 
 bool CComponentsPane::commandEnabled(int id) {
@@ -280,6 +280,15 @@ bool CComponentsPane::commandEnabled(int id) {
             if (GetAltView(p, &v) && v.kind == DbKind::Comp && !(v.flags & kAltViewDelete))
                 return true;
         return false;
+    }
+    if (id == 33315) {
+        // Only free vias and test points convert to parts.
+        if (selected_.empty())
+            return false;
+        for (const size_t r : selected_)
+            if (rows_[r].cells[NetName].allowEdit == false)
+                return false;
+        return true;
     }
     if (id == 32857) {
         DbRec h{};
@@ -307,6 +316,12 @@ void CComponentsPane::runCommand(int id) {
     case 33187:
         if (alternateDialog)
             alternateFootprint(alternateDialog);
+        break;
+    case 33315:
+        assignFootprint(false);
+        break;
+    case 33045:
+        assignFootprint(true);
         break;
     default:
         break;
@@ -356,6 +371,60 @@ void CComponentsPane::alternateFootprint(
         }
     }
     ResetEngineForPane(1, seltool::Components);
+    mirror();
+    refreshSelectedRows();
+    UInvalidateViews();
+}
+
+void CComponentsPane::assignFootprint(bool withScope) {
+    CMainFrame* f = UGetMainFrame();
+    CPCBEditorScalableView* view = f ? f->getActiveView() : nullptr;
+    if (!view || !designOpen())
+        return;
+    {
+        EngineCommand bracket(*view);
+        const std::vector<int16_t> comps = WorkingSetComponents();
+        // A first selected part on its own copy of a footprint offers that footprint first.
+        std::string preset;
+        if (!comps.empty()) {
+            uint8_t c[CompRec::size] = {};
+            AltGet(DbKind::Comp, comps.front(), c);
+            const int16_t own = getField(c, CompRec::footprint);
+            if (baseFootprint(own) != own)
+                preset = footprintName(own);
+        }
+        const int16_t chosen = ChooseFootprintForDesign(preset);
+        if (!chosen)
+            return;
+        std::vector<int16_t> given = comps;
+        if (withScope) {
+            SelectNextReset();
+            std::set<int16_t> old;
+            for (const int16_t id : comps) {
+                uint8_t c[CompRec::size] = {};
+                AltGet(DbKind::Comp, id, c);
+                if (!isViaRow(c) && baseFootprint(getField(c, CompRec::footprint)) != chosen)
+                    old.insert(baseFootprint(getField(c, CompRec::footprint)));
+            }
+            const std::vector<int16_t> same =
+                old.empty() ? std::vector<int16_t>{} : ComponentsOnFootprints(old, {comps.begin(), comps.end()});
+            if (!same.empty() &&
+                askYes("Give the footprint " + footprintName(chosen) + " also to the " + std::to_string(same.size()) +
+                       " other parts that use the same footprint?"))
+                given.insert(given.end(), same.begin(), same.end());
+        }
+        AltPush();
+        const bool changed = AssignFootprint(given, chosen);
+        AltPop(changed ? 1 : 0);
+        if (changed) {
+            // Kept in the selection's level, installed as one undo step by the next push, a
+            // click out of the pane or a save (installing here and selecting again would leave
+            // Undo nothing to take back).
+            editsMade = 1;
+            noteEditsPending();
+            UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+        }
+    }
     mirror();
     refreshSelectedRows();
     UInvalidateViews();

@@ -21,14 +21,6 @@ namespace pcb::panes {
 
 using namespace boarddb;
 
-namespace {
-
-std::string nameOf(int32_t id) {
-    return NameStr(NameId(id));
-}
-
-} // namespace
-
 const std::vector<std::string>& padShapeNames() {
     static const std::vector<std::string> names = {"Round", "Square",         "Oblong",  "Rectangle",
                                                    "Oval",  "Thermal Relief", "Annular", "Undefined"};
@@ -69,7 +61,7 @@ std::vector<std::string> ownPadstacks() {
     uint8_t t[ThruRec::size] = {};
     for (int p = std::max<int>(1, h.viaPadstackCount + 1); p <= h.padstackCount; ++p) {
         ThruGet(p, t);
-        out.push_back(nameOf(getField(t, ThruRec::name)));
+        out.push_back(nameText(getField(t, ThruRec::name)));
     }
     return out;
 }
@@ -116,7 +108,7 @@ std::vector<std::string> padstackList(PadstackCache& cache) {
 }
 
 void FillPackageRows(PackageRow& row, const uint8_t* p) {
-    row.name = {nameOf(getField(p, PackRec::name)), false};
+    row.name = {nameText(getField(p, PackRec::name)), false};
     row.sameFlag = {(getField(p, PackRec::flags) & PackFlagWithinComponent) != 0, false};
     row.pins.clear();
     const int n = std::clamp<int>(getField(p, PackRec::pinCount), 0, PackRec::maxPins);
@@ -128,9 +120,9 @@ void FillPackageRows(PackageRow& row, const uint8_t* p) {
                            : (kind & 0x04) ? "Terminator"
                                            : "None";
         row.pins.push_back({{i + 1, false},
-                            {nameOf(getField(pin, PackPin::gateName)), false},
+                            {nameText(getField(pin, PackPin::gateName)), false},
                             {getField(pin, PackPin::gateGroup), false},
-                            {nameOf(getField(pin, PackPin::pinName)), false},
+                            {nameText(getField(pin, PackPin::pinName)), false},
                             {getField(pin, PackPin::pinGroup), false},
                             {type, false}});
     }
@@ -142,9 +134,9 @@ void FillLayerRow(bool global, const uint8_t* lev, LayerRow& row) {
         row.nickname = {"GLB", false};
         row.library = {"", false};
     } else {
-        row.name = {nameOf(getField(lev, LevRec::name)), false};
-        row.nickname = {nameOf(getField(lev, LevRec::nickname)), false};
-        row.library = {nameOf(getField(lev, LevRec::libraryName)), false};
+        row.name = {nameText(getField(lev, LevRec::name)), false};
+        row.nickname = {nameText(getField(lev, LevRec::nickname)), false};
+        row.library = {nameText(getField(lev, LevRec::libraryName)), false};
     }
     row.type = {LayerTypeName(getField(lev, LevRec::flags)), false};
     const uint8_t mirror = getField(lev, LevRec::mirror);
@@ -152,7 +144,7 @@ void FillLayerRow(bool global, const uint8_t* lev, LayerRow& row) {
 }
 
 void FillPadstackRows(PadstackRow& row, const uint8_t* ps) {
-    row.name = {nameOf(getField(ps, ThruRec::name)), false};
+    row.name = {nameText(getField(ps, ThruRec::name)), false};
     const int16_t flags = getField(ps, ThruRec::flags);
     const int16_t bits[4] = {0x02, 0x01, 0x04, 0x08};
     for (int i = 0; i < 4; ++i)

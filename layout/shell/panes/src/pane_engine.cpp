@@ -33,11 +33,6 @@ using namespace boarddb;
 
 namespace {
 
-CPCBEditorScalableView* activeScalableView() {
-    CMainFrame* f = UGetMainFrame();
-    return f ? f->getActiveView() : nullptr;
-}
-
 struct Box {
     int32_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     bool empty() const { return x1 == 0 && x2 == 0 && y1 == 0 && y2 == 0; }
@@ -117,6 +112,11 @@ int32_t findAltEntry(int32_t kind, int32_t id) {
         if (GetAltView(p, &v) && v.kind == kind && v.id == id)
             return p;
     return 0;
+}
+
+CPCBEditorScalableView* activeView() {
+    CMainFrame* f = UGetMainFrame();
+    return f ? f->getActiveView() : nullptr;
 }
 
 int WorkingSetAddComponent(int16_t componentId, int16_t tagWord) {
@@ -206,7 +206,7 @@ void LogRename(int32_t kind, int32_t id, int32_t uid, int32_t oldName, int32_t c
 }
 
 int GetActiveViewInfo(int* stateWord) {
-    CPCBEditorScalableView* view = activeScalableView();
+    CPCBEditorScalableView* view = activeView();
     if (stateWord)
         *stateWord = 0;
     if (!view)

@@ -25,28 +25,26 @@ namespace pcb::panes {
 
 using namespace boarddb;
 
-namespace {
-
 DbRec designHeader() {
     DbRec h;
     DbGet(&h);
     return h;
 }
 
-// Names go to the name table and onto reports and netlists: no blanks, no control characters,
-// no quotes, and no longer than the table holds.
+std::string nameText(int32_t id) {
+    return id ? NameStr(NameId(id)) : std::string();
+}
+
+std::string trimmedRight(std::string s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.pop_back();
+    return s;
+}
+
+namespace {
+
 bool nameAcceptable(const std::string& name) {
-    if (name.size() > MaxNameLength) {
-        errorBox("The name is longer than " + std::to_string(MaxNameLength) + " characters.");
-        return false;
-    }
-    for (const char c : name)
-        if (std::isspace(static_cast<unsigned char>(c)) || std::iscntrl(static_cast<unsigned char>(c)) ||
-            c == '"') {
-            errorBox("A reference designator may not contain blanks, quotes or control characters.");
-            return false;
-        }
-    return true;
+    return objectNameAcceptable(name, "A reference designator");
 }
 
 void setFlag(uint8_t* rec, uint16_t bit, bool on, bool& changed) {
@@ -107,6 +105,20 @@ void position(SheetCell& value, uint8_t* rec, bool isX, bool& changed, bool& acc
 }
 
 } // namespace
+
+bool objectNameAcceptable(const std::string& name, const std::string& what) {
+    if (name.size() > MaxNameLength) {
+        errorBox("The name is longer than " + std::to_string(MaxNameLength) + " characters.");
+        return false;
+    }
+    for (const char c : name)
+        if (std::isspace(static_cast<unsigned char>(c)) || std::iscntrl(static_cast<unsigned char>(c)) ||
+            c == '"') {
+            errorBox(what + " may not contain blanks, quotes or control characters.");
+            return false;
+        }
+    return true;
+}
 
 std::string upperCased(std::string s) {
     for (char& c : s)

@@ -82,7 +82,7 @@ void SpreadsheetPane::sortRows() {
 }
 
 void SpreadsheetPane::sortBy(int column, bool ascending) {
-    sortColumn_ = column >= 0 && size_t(column) < columns_.size() ? column : -1;
+    sortColumn_ = sortable() && column >= 0 && size_t(column) < columns_.size() ? column : -1;
     ascending_ = ascending;
     sortRows();
     changed();

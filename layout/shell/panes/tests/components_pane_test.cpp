@@ -5,6 +5,7 @@
 #include "pane_fixture.h"
 
 #include "pcb/panes/alternate_footprints.h"
+#include "pcb/footprints/footprint_browser.h"
 #include "pcb/panes/components_pane.h"
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/part_fields.h"
@@ -13,6 +14,7 @@
 #include "boarddb/attr_rec.h"
 #include "boarddb/attributes.h"
 #include "boarddb/connections.h"
+#include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/footprints.h"
 #include "boarddb/names.h"
@@ -385,6 +387,172 @@ TEST_F(ComponentsPane, AnAlternateFootprintOfferedToEverySelectedPartReplacesThe
     (void)own;
     (void)c;
     (void)tiny;
+}
+
+
+// The footprint browser as a designer answers it: the name of a footprint of the design
+// ("Local"), or of the browser's database as a library; an empty name cancels.
+struct BrowserStub {
+    BrowserStub() {
+        pcb::fp::setFootprintSelector([this](std::string& preset, pcb::fp::AcceptFootprint accept) {
+            presets.push_back(preset);
+            if (answer.empty())
+                return 0;
+            preset = answer;
+            // The browser's own database is the active one while it accepts.
+            const uint8_t design = GetActiveDatabase();
+            if (library)
+                SetActiveDatabase(library);
+            const bool taken = accept(library ? library : design, !library);
+            SetActiveDatabase(design);
+            return taken ? 1 : 0;
+        });
+    }
+    std::string answer;
+    uint8_t library = 0; // a library's footprint 1 is chosen instead of a design's
+    // A database like a footprint library holding one footprint of the name and pads.
+    void makeLibrary(const char* name, const std::vector<std::tuple<int32_t, int32_t, int32_t>>& pads) {
+        const uint8_t design = GetActiveDatabase();
+        CreateDatabase("panes_library.qel");
+        DbRec h;
+        DbGet(&h);
+        h.viaPadstackCount = 2;
+        h.padstackCount = 2;
+        DbPut(&h);
+        DbInit();
+        pcbgen::addFootprint(name, pads);
+        library = GetActiveDatabase();
+        SetActiveDatabase(design);
+    }
+    ~BrowserStub() {
+        pcb::fp::setFootprintSelector(nullptr);
+        if (library) {
+            const uint8_t design = GetActiveDatabase();
+            SetActiveDatabase(library);
+            DeleteActiveDatabase();
+            SetActiveDatabase(design);
+        }
+    }
+    std::vector<std::string> presets;
+};
+
+TEST_F(ComponentsPane, ConvertToPartGivesSelectedViasTheChosenFootprintAsOneEdit) {
+    // Two components made free vias; a footprint with pads enough for their connections.
+    std::vector<int> vias;
+    for (int id = 1; id <= header().compCount && vias.size() < 2; ++id)
+        if (!comp(id, CompRec::state) && ConnCompFirst(id) > 0)
+            vias.push_back(id);
+    ASSERT_EQ(vias.size(), 2u);
+    int pads = 0;
+    std::vector<int16_t> feet;
+    for (const int id : vias) {
+        feet.push_back(comp(id, CompRec::footprint));
+        uint8_t rec[CompRec::size] = {};
+        CompGet(id, rec);
+        boarddb::setField(rec, CompRec::kindFlags, uint16_t(boarddb::CompKindFreeVia));
+        CompPut(id, rec);
+        pads = std::max(pads, int(SymPads(baseFootprint(feet.back()))));
+    }
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> padList;
+    for (int i = 0; i < pads; ++i)
+        padList.emplace_back(i * pcbgen::milsToBase(100), 0, 1);
+    const int32_t conv = pcbgen::addFootprint("CONV_TO", padList);
+    pane.fill();
+    const auto rowOf = [&](int id) { return size_t(pane.rowOfRecord(id)); };
+
+    // Offered only while every selected row is a via.
+    pane.gridSelect({rowOf(vias[0]), rowOf(vias[1])});
+    EXPECT_TRUE(pane.commandEnabled(33315));
+    const std::vector<size_t> part = partRows(1);
+    pane.gridSelect({rowOf(vias[0]), part[0]});
+    EXPECT_FALSE(pane.commandEnabled(33315));
+    pane.gridSelect({});
+    EXPECT_FALSE(pane.commandEnabled(33315));
+
+    // Cancelled: nothing changes.
+    BrowserStub browser;
+    pane.gridSelect({rowOf(vias[0]), rowOf(vias[1])});
+    pane.runCommand(33315);
+    commit();
+    EXPECT_EQ(comp(vias[0], CompRec::footprint), feet[0]);
+
+    browser.answer = "CONV_TO";
+    pane.gridSelect({}); // the commit emptied the working set
+    pane.gridSelect({rowOf(vias[0]), rowOf(vias[1])});
+    pane.runCommand(33315);
+    commit();
+    for (const int id : vias) {
+        EXPECT_EQ(comp(id, CompRec::footprint), conv);
+        EXPECT_EQ(comp(id, CompRec::kindFlags) & 3, 0) << "a via given a footprint is a part";
+        EXPECT_TRUE(pane.row(rowOf(id)).cells[Col::Value].allowEdit);
+        // The connections stay at the part's pads.
+        for (int32_t c = ConnCompFirst(int16_t(id)); c > 0; c = ConnCompNext(int16_t(id), c))
+            expectConnectionAtPad(id, c);
+    }
+    // One undo takes both back.
+    ASSERT_EQ(AltUndo(0), 1);
+    AltPop(1);
+    for (size_t i = 0; i < vias.size(); ++i) {
+        EXPECT_EQ(comp(vias[i], CompRec::footprint), feet[i]);
+        EXPECT_EQ(comp(vias[i], CompRec::kindFlags) & 3, boarddb::CompKindFreeVia);
+    }
+}
+
+TEST_F(ComponentsPane, SelectByFootprintAsksWhetherThePartsOnTheSameFootprintTakeItToo) {
+    // Three parts on one footprint; the first two selected.
+    std::vector<int> same;
+    for (int a = 1; a <= header().compCount && same.size() < 3; ++a) {
+        same.clear();
+        for (int b = a; b <= header().compCount && same.size() < 3; ++b)
+            if (!comp(b, CompRec::state) &&
+                baseFootprint(comp(a, CompRec::footprint)) == baseFootprint(comp(b, CompRec::footprint)))
+                same.push_back(b);
+    }
+    ASSERT_EQ(same.size(), 3u);
+    const int16_t base = baseFootprint(comp(same[0], CompRec::footprint));
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> padList;
+    for (int i = 0; i < SymPads(base); ++i)
+        padList.emplace_back(i * pcbgen::milsToBase(100), 0, 1);
+    const int32_t other = pcbgen::addFootprint("BY_FOOTPRINT", padList);
+    const auto rowOf = [&](int id) { return size_t(pane.rowOfRecord(id)); };
+    BrowserStub browser;
+    browser.answer = "BY_FOOTPRINT";
+
+    // Asked and answered No: only the selected two.
+    pane.gridSelect({rowOf(same[0]), rowOf(same[1])});
+    answers = {platform::MbResult::No};
+    pane.runCommand(33045);
+    commit();
+    ASSERT_FALSE(browser.presets.empty());
+    EXPECT_EQ(browser.presets.back(), footprintOf(base)) << "a part's copy offers its original";
+    EXPECT_NE(lastBox().find("other parts that use the same footprint"), std::string::npos) << lastBox();
+    EXPECT_EQ(comp(same[0], CompRec::footprint), other);
+    EXPECT_EQ(comp(same[1], CompRec::footprint), other);
+    EXPECT_EQ(baseFootprint(comp(same[2], CompRec::footprint)), base);
+
+    // A library's footprint, copied in, for the first and, answered Yes, the second on the
+    // same footprint; the third keeps its own.
+    browser.makeLibrary("FROM_LIBRARY", padList);
+    browser.answer = "FROM_LIBRARY";
+    const int before = header().footprintCount;
+    pane.gridSelect({rowOf(same[0])});
+    answers = {platform::MbResult::Yes};
+    pane.runCommand(33045);
+    commit();
+    ASSERT_EQ(header().footprintCount, before + 1);
+    EXPECT_EQ(footprintOf(int16_t(before + 1)), "FROM_LIBRARY");
+    EXPECT_EQ(SymPads(before + 1), SymPads(base));
+    EXPECT_EQ(comp(same[0], CompRec::footprint), before + 1);
+    EXPECT_EQ(comp(same[1], CompRec::footprint), before + 1);
+    EXPECT_EQ(baseFootprint(comp(same[2], CompRec::footprint)), base);
+
+    // Chosen again: the design's footprint of the name is taken, not a second copy.
+    pane.gridSelect({rowOf(same[2])});
+    answers = {platform::MbResult::No};
+    pane.runCommand(33045);
+    commit();
+    EXPECT_EQ(header().footprintCount, before + 1);
+    EXPECT_EQ(comp(same[2], CompRec::footprint), before + 1);
 }
 
 } // namespace

@@ -10,10 +10,15 @@
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/footprints.h"
+#include "boarddb/sym_rec.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/names.h"
 
 #include <string>
+#include <vector>
 
 namespace pcbpanes {
 
@@ -33,6 +38,22 @@ struct PaneFixture : pcbshell::ShellFixture {
         uint8_t rec[boarddb::CompRec::size] = {};
         CompGet(id, rec);
         return boarddb::getField(rec, f);
+    }
+    // The connection's end at the part is where the part's pad stands.
+    static void expectConnectionAtPad(int part, int conn) {
+        std::vector<uint8_t> k(boarddb::ConnRec::bufferSize);
+        ConnGet(conn, k.data());
+        const bool fromHere = boarddb::getField(k.data(), boarddb::ConnRec::fromComp) == part;
+        const int pin = boarddb::getField(k.data(), fromHere ? boarddb::ConnRec::fromPin : boarddb::ConnRec::toPin);
+        uint8_t rec[boarddb::CompRec::size] = {}, pad[boarddb::SymPad::size] = {};
+        CompGet(part, rec);
+        SymGetPad(rec, pin, pad);
+        const int n = boarddb::getField(k.data(), boarddb::ConnRec::cornerCount);
+        const uint8_t* end = boarddb::element(k.data(), boarddb::ConnRec::corners, fromHere ? 0 : n - 1);
+        EXPECT_EQ(boarddb::getField(end, boarddb::ConnCorner::x), boarddb::getField(pad, boarddb::SymPad::x))
+            << "connection " << conn << " of part " << part;
+        EXPECT_EQ(boarddb::getField(end, boarddb::ConnCorner::y), boarddb::getField(pad, boarddb::SymPad::y))
+            << "connection " << conn << " of part " << part;
     }
     // Installs every open level, as a click out of the pane or a save does.
     void commit() { frame->commitEdit(); }

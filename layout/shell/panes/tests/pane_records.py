@@ -7,6 +7,9 @@ layouts (little-endian; each record an int16 kind, a uint16 length and the paylo
                           Text|<text>|type|layer|x|y|height|width|rotation|aspect|flags|owner
                           Error|x|y|type|flags
                           Obs|<name>|kind|layer|width|fill clearance|hatch|hatch angle|flags|net|z-order|copper clearance
+                          Sym|<name>|pad count|origin x|origin y|<pin>:x:y:padstack:flags,...
+                          Lev|<name>|<nickname>|<library name>|type flags|mirror
+                          Net|<name>|colour|min width|width|max width|weight|style|flags
 """
 
 import os
@@ -16,7 +19,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "boarddb", "files", "tests"))
 from record_walk import records  # noqa: E402
 
-NAME, COMP, OBS, TEXT, ERROR, EOF = 5, 10, 13, 14, 19, 20
+NAME, LEV, SYM, COMP, NET, OBS, TEXT, ERROR, EOF = 5, 6, 8, 10, 11, 13, 14, 19, 20
 
 
 def main(path):
@@ -47,6 +50,22 @@ def main(path):
             name = names[0] if names else ""
             print("Obs|%s|%d|%d|%d|%d|%d|%d|%d|%d|%d|%d" % (name, p[33], p[32], width, fill, p[34], p[35], flags, net,
                                                             zorder, copper))
+        elif kind == LEV:
+            flags = struct.unpack_from("<h", p, 48)[0]
+            print("Lev|%s|%d|%d" % ("|".join((names + ["", "", ""])[:3]), flags, p[50]))
+        elif kind == NET:
+            colour, _, minw, width, maxw = struct.unpack_from("<iiiii", p, 8)
+            print("Net|%s|%d|%d|%d|%d|%d|%d|%d" % (names[0] if names else "", colour, minw, width, maxw, p[30], p[31],
+                                                   struct.unpack_from("<H", p, 40)[0]))
+        elif kind == SYM:
+            n = struct.unpack_from("<h", p, 8)[0]
+            ox, oy = struct.unpack_from("<ii", p, 24)
+            pads = []
+            for j in range(n):
+                x, y, thru, flags = struct.unpack_from("<iihh", p, 52 + 20 * j + 4)
+                pin = names[1 + j] if len(names) > 1 + j else ""
+                pads.append("%s:%d:%d:%d:%d" % (pin, x, y, thru, flags))
+            print("Sym|%s|%d|%d|%d|%s" % (names[0] if names else "", n, ox, oy, ",".join(pads)))
         elif kind == ERROR:
             x, y = struct.unpack_from("<ii", p, 0)
             print("Error|%d|%d|%d|%d" % (x, y, p[22], p[24]))

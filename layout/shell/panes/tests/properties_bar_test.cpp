@@ -130,23 +130,10 @@ TEST_F(PropertiesBar, AMovedPartTakesItsConnectionsAlong) {
         if ((conn = ConnCompFirst(c)) > 0)
             part = c;
     ASSERT_GT(conn, 0);
-    std::vector<uint8_t> k(boarddb::ConnRec::bufferSize);
-    ConnGet(conn, k.data());
-    const bool fromHere = boarddb::getField(k.data(), boarddb::ConnRec::fromComp) == part;
-    const int pin =
-        boarddb::getField(k.data(), fromHere ? boarddb::ConnRec::fromPin : boarddb::ConnRec::toPin);
     select({part});
     ASSERT_TRUE(bar.applyEdit(item(partfield::X), "1234"));
     commit();
-    // The connection's end at the part is where the pad now stands.
-    uint8_t rec[CompRec::size] = {}, pad[boarddb::SymPad::size] = {};
-    CompGet(part, rec);
-    SymGetPad(rec, pin, pad);
-    ConnGet(conn, k.data());
-    const int n = boarddb::getField(k.data(), boarddb::ConnRec::cornerCount);
-    const uint8_t* end = boarddb::element(k.data(), boarddb::ConnRec::corners, fromHere ? 0 : n - 1);
-    EXPECT_EQ(boarddb::getField(end, boarddb::ConnCorner::x), boarddb::getField(pad, boarddb::SymPad::x));
-    EXPECT_EQ(boarddb::getField(end, boarddb::ConnCorner::y), boarddb::getField(pad, boarddb::SymPad::y));
+    expectConnectionAtPad(part, conn);
 }
 
 int runningOperation(int) {

@@ -6,6 +6,7 @@
 
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/properties_bar.h"
+#include "pcb/panes/obstacles_pane.h"
 #include "pcb/panes/shape_fields.h"
 
 #include "boarddb/attr_rec.h"
@@ -273,6 +274,49 @@ TEST_F(ShapeProperties, TypeNetAndNameEditsFollowTheirRules) {
     EXPECT_TRUE(boxes.empty());
     commit();
     EXPECT_EQ(shape(b), before);
+}
+
+
+// The obstacles pane over the same shapes: fields a type lacks hidden and locked (a clearance
+// typed over both reaches the pour alone), a refusal changing neither.
+TEST_F(ShapeProperties, TheObstaclesPaneShowsEachTypesFieldsAndEditsSelectedShapesAllOrNothing) {
+    const int16_t net = int16_t(std::max(1, int(header().netCount)));
+    const int pour = make({boarddb::ObsKindCopperPour, 1, net, 0, 0, 1, 0});
+    const int keepout = make({boarddb::ObsKindHeightKeepout, 0, ObsRec::noNet, 0, 2500});
+    CObstaclesPane pane;
+    frame->setPane(pcb::Pane::Obstacles, [&](int message, int wParam, long) {
+        if (message == pcb::WM_COMMAND_MESSAGE)
+            pane.onCommand(wParam);
+    });
+    pane.fill();
+    ASSERT_EQ(pane.rowCount(), size_t(header().obsCount));
+    const size_t p = size_t(pane.rowOfRecord(pour)), k = size_t(pane.rowOfRecord(keepout));
+    using OCol = CObstaclesPane::Col;
+    EXPECT_FALSE(pane.row(p).cells[OCol::Hatch].hideValue);
+    EXPECT_TRUE(pane.row(k).cells[OCol::Hatch].hideValue);
+    EXPECT_FALSE(pane.row(k).cells[OCol::Hatch].allowEdit);
+    EXPECT_FALSE(pane.row(k).cells[OCol::Height].hideValue);
+    EXPECT_TRUE(pane.row(p).cells[OCol::Height].hideValue);
+    EXPECT_EQ(pane.row(p).cells[OCol::Type].text, ShapeTypeName(boarddb::ObsKindCopperPour));
+
+    pane.gridSelect({p, k});
+    const std::string clearance = displayText(coordCell(shapefield::CopperClearance, false, 3 * header().gridDiv));
+    ASSERT_TRUE(pane.typeIntoCell(p, OCol::CopperClearance, clearance));
+    commit();
+    const int32_t stored = boarddb::getField(shape(pour).data(), ObsRec::length48);
+    EXPECT_GT(stored, 0);
+    EXPECT_EQ(boarddb::getField(shape(keepout).data(), ObsRec::length48), 0) << "a keep-out has no copper clearance";
+    // A layer the design lacks: a message, neither shape changed.
+    pane.gridSelect({});
+    pane.gridSelect({p, k});
+    const auto before = std::make_pair(shape(pour), shape(keepout));
+    boxes.clear();
+    EXPECT_FALSE(pane.typeIntoCell(p, OCol::Layer, "NO_SUCH_LAYER"));
+    commit();
+    EXPECT_FALSE(boxes.empty());
+    EXPECT_EQ(shape(pour), before.first);
+    EXPECT_EQ(shape(keepout), before.second);
+    frame->setPane(pcb::Pane::Obstacles, nullptr);
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 
 #include "pcb/panes/components_pane.h"
 #include "pcb/panes/errors_pane.h"
+#include "pcb/panes/footprints_pane.h"
+#include "pcb/panes/layers_pane.h"
+#include "pcb/panes/nets_pane.h"
+#include "pcb/panes/obstacles_pane.h"
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/properties_bar.h"
 #include "pcb/panes/text_pane.h"
@@ -16,6 +20,7 @@
 #include "pcb/file_commands.h"
 
 #include <wx/choicdlg.h>
+#include <wx/grid.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
@@ -47,6 +52,8 @@ CMainFrame::PaneReceiver receiverOf(SpreadsheetPane& pane) {
 PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& place)
     : frame_(frame), components_(std::make_unique<CComponentsPane>()),
       errors_(std::make_unique<CErrorsPane>()), texts_(std::make_unique<CTextPane>()),
+      footprints_(std::make_unique<CFootprintsPane>()), layers_(std::make_unique<CLayersPane>()),
+      nets_(std::make_unique<CNetsPane>()), obstacles_(std::make_unique<CObstaclesPane>()),
       properties_(std::make_unique<CPropertiesBar>()) {
     if (wxPanel* panel = place(paneid::Properties)) {
         propertiesWindow_ = new PropertiesBarWindow(panel, *properties_);
@@ -63,6 +70,16 @@ PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& 
     componentsWindow_ = placeSheet(place(paneid::Parts), *components_);
     errorsWindow_ = placeSheet(place(paneid::Errors), *errors_);
     textsWindow_ = placeSheet(place(paneid::Text), *texts_);
+    footprintsWindow_ = placeSheet(place(paneid::Footprints), *footprints_);
+    layersWindow_ = placeSheet(place(paneid::Layers), *layers_);
+    netsWindow_ = placeSheet(place(paneid::Nets), *nets_);
+    obstaclesWindow_ = placeSheet(place(paneid::Shapes), *obstacles_);
+    if (layersWindow_)
+        // The row of the view's current layer follows it, unless a cell is being edited.
+        layersWindow_->Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+            layers_->followCurrentLayer(layersWindow_->grid()->IsCellEditControlShown());
+            e.Skip();
+        });
     components_->alternateDialog = [this](const std::vector<std::string>& names, int selected) {
         wxArrayString choices;
         for (const std::string& n : names)
@@ -79,19 +96,30 @@ PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& 
     frame_.setPane(Pane::Components, receiverOf(*components_));
     frame_.setPane(Pane::Errors, receiverOf(*errors_));
     frame_.setPane(Pane::Text, receiverOf(*texts_));
+    frame_.setPane(Pane::Footprints, receiverOf(*footprints_));
+    frame_.setPane(Pane::Nets, receiverOf(*nets_));
+    frame_.setPane(Pane::Obstacles, receiverOf(*obstacles_));
+    frame_.setPane(Pane::Layers, [this](int message, int wParam, long) {
+        if (message == WM_COMMAND_MESSAGE)
+            layers_->onCommand(wParam);
+        else if (message == updateLayerListMessage())
+            layers_->layerListChanged();
+    });
     for (SpreadsheetPane* p :
          {static_cast<SpreadsheetPane*>(components_.get()), static_cast<SpreadsheetPane*>(errors_.get()),
-          static_cast<SpreadsheetPane*>(texts_.get())})
+          static_cast<SpreadsheetPane*>(texts_.get()), static_cast<SpreadsheetPane*>(footprints_.get()),
+          static_cast<SpreadsheetPane*>(layers_.get()), static_cast<SpreadsheetPane*>(nets_.get()),
+          static_cast<SpreadsheetPane*>(obstacles_.get())})
         p->fill();
 }
 
 PaneWindows::~PaneWindows() {
     setBeforeSaveHook(nullptr);
-    for (const Pane p : {Pane::PropertiesBar, Pane::Components, Pane::Errors, Pane::Text})
+    for (const Pane p : {Pane::PropertiesBar, Pane::Components, Pane::Errors, Pane::Text, Pane::Footprints, Pane::Layers, Pane::Nets, Pane::Obstacles})
         frame_.setPane(p, nullptr);
     delete propertiesWindow_;
     // The windows read their panes to the end: they go first.
-    for (SpreadsheetWindow* w : {componentsWindow_, errorsWindow_, textsWindow_})
+    for (SpreadsheetWindow* w : {componentsWindow_, errorsWindow_, textsWindow_, footprintsWindow_, layersWindow_, netsWindow_, obstaclesWindow_})
         delete w;
 }
 

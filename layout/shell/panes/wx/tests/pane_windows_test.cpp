@@ -6,6 +6,10 @@
 
 #include "pcb/panes/components_pane.h"
 #include "pcb/panes/errors_pane.h"
+#include "pcb/panes/footprints_pane.h"
+#include "pcb/panes/layers_pane.h"
+#include "pcb/panes/nets_pane.h"
+#include "pcb/panes/obstacles_pane.h"
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/part_fields.h"
 #include "pcb/panes/properties_bar.h"
@@ -20,6 +24,7 @@
 #include "pcb/shell/pane_places.h"
 
 #include "pcb/draw/zoom.h"
+#include "pcb/engine_state.h"
 
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
@@ -423,6 +428,170 @@ TEST(NimbPCBPanes, APartsTextFreedInPartAttachmentStaysWhereItStoodAndIsSavedFre
     EXPECT_NEAR(std::stod(after[5]), std::stod(part[3]) + ox * std::sin(turn) + oy * std::cos(turn), 1.5);
     for (const size_t field : {1u, 2u, 3u, 6u, 7u, 9u, 10u})
         EXPECT_EQ(after[field], before[field]) << field;
+}
+
+
+TEST(NimbPCBPanes, AnExitRuleTypedIntoTheFootprintsPaneIsSavedForThatPadAlone) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    const std::vector<std::string> before = recordLines(path, "Sym");
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    f.frame().showPane(paneIndexOfId(paneid::Footprints));
+    settleWindows();
+    panes::CFootprintsPane& pane = f.window().paneWindows().footprints();
+    panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().footprintsWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(size_t(window->grid()->GetNumberRows()), pane.rowCount());
+    // The first pad of the first part's copy of a footprint.
+    size_t row = pane.rowCount();
+    for (size_t r = 0; r < pane.rowCount() && row == pane.rowCount(); ++r)
+        if (pane.row(r).sub == 1 && pane.row(r).cells[0].enabled)
+            row = r;
+    ASSERT_LT(row, pane.rowCount());
+    const int footprint = pane.row(row).id;
+    clickCell(*window->grid(), int(pane.displayPosition(row)), panes::CFootprintsPane::ExitRule);
+    ASSERT_EQ(pane.selection(), std::set<size_t>{row}) << (f.boxes.empty() ? "" : f.boxes.back());
+    wxUIActionSimulator sim;
+    sim.Char('A');
+    settleWindows(10);
+    sim.Text("ny");
+    settleWindows(5);
+    sim.Char(WXK_RETURN);
+    settleWindows();
+    EXPECT_EQ(pane.row(row).cells[panes::CFootprintsPane::ExitRule].text, "Any");
+    f.artefact(*window, "nimbpcb_footprints_pane.png");
+    clickDesignAndSave(f);
+    // Only that footprint's first pad changed: its exit rule bit.
+    const std::vector<std::string> after = recordLines(path, "Sym");
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (int(i) + 1 != footprint) {
+            EXPECT_EQ(after[i], before[i]) << i;
+            continue;
+        }
+        const std::vector<std::string> a = splitBars(after[i]), b = splitBars(before[i]);
+        EXPECT_EQ(std::vector<std::string>(a.begin(), a.end() - 1), std::vector<std::string>(b.begin(), b.end() - 1));
+        const std::string firstA = a.back().substr(0, a.back().find(','));
+        const std::string firstB = b.back().substr(0, b.back().find(','));
+        EXPECT_EQ(std::stoi(firstA.substr(firstA.rfind(':') + 1)), std::stoi(firstB.substr(firstB.rfind(':') + 1)) | 1);
+        EXPECT_EQ(a.back().substr(a.back().find(',')), b.back().substr(b.back().find(',')));
+    }
+}
+
+
+TEST(NimbPCBPanes, ALayerRowClickedBecomesTheCurrentLayerAndANicknameTypedIsSaved) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    const std::vector<std::string> before = recordLines(path, "Lev");
+    ASSERT_GT(before.size(), 4u);
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    f.frame().showPane(paneIndexOfId(paneid::Layers));
+    settleWindows();
+    panes::CLayersPane& pane = f.window().paneWindows().layers();
+    panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().layersWindow();
+    ASSERT_NE(window, nullptr);
+    DbRec h;
+    DbGet(&h);
+    ASSERT_EQ(size_t(window->grid()->GetNumberRows()), size_t(h.layerCount + 1));
+    // Layer 3's nickname cell: the row selected, its layer the view's current one.
+    clickCell(*window->grid(), 3, panes::CLayersPane::Nickname);
+    ASSERT_EQ(pane.selection(), std::set<size_t>{3}) << (f.boxes.empty() ? "" : f.boxes.back());
+    {
+        EngineCommand bracket(*f.frame().getActiveView());
+        ASSERT_NE(engine().currentWindow, nullptr);
+        EXPECT_EQ(engine().currentWindow->layer, 3);
+    }
+    wxUIActionSimulator sim;
+    sim.Char('g');
+    settleWindows(10);
+    sim.Text("nd3");
+    settleWindows(5);
+    sim.Char(WXK_RETURN);
+    settleWindows();
+    EXPECT_EQ(pane.row(3).cells[panes::CLayersPane::Nickname].text, "GND3");
+    f.artefact(*window, "nimbpcb_layers_pane.png");
+    clickDesignAndSave(f);
+    const std::vector<std::string> after = recordLines(path, "Lev");
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        std::vector<std::string> a = splitBars(after[i]), b = splitBars(before[i]);
+        if (i == 3) {
+            EXPECT_EQ(a[2], "GND3");
+            a[2] = b[2];
+        }
+        EXPECT_EQ(a, b) << i;
+    }
+}
+
+
+TEST(NimbPCBPanes, AWeightTypedIntoTheNetsPaneIsSavedForThatNetAlone) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    const std::vector<std::string> before = recordLines(path, "Net");
+    ASSERT_GT(before.size(), 2u);
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    f.frame().showPane(paneIndexOfId(paneid::Nets));
+    settleWindows();
+    panes::CNetsPane& pane = f.window().paneWindows().nets();
+    panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().netsWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(size_t(window->grid()->GetNumberRows()), before.size());
+    clickCell(*window->grid(), 1, panes::CNetsPane::Weight);
+    ASSERT_EQ(pane.selection(), std::set<size_t>{1}) << (f.boxes.empty() ? "" : f.boxes.back());
+    wxUIActionSimulator sim;
+    sim.Char('4');
+    settleWindows(10);
+    sim.Text("2");
+    settleWindows(5);
+    sim.Char(WXK_RETURN);
+    settleWindows();
+    EXPECT_EQ(pane.row(1).cells[panes::CNetsPane::Weight].value, 42);
+    f.artefact(*window, "nimbpcb_nets_pane.png");
+    clickDesignAndSave(f);
+    const std::vector<std::string> after = recordLines(path, "Net");
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        std::vector<std::string> a = splitBars(after[i]), b = splitBars(before[i]);
+        if (i == 1) {
+            EXPECT_EQ(a[6], "42");
+            a[6] = b[6];
+        }
+        EXPECT_EQ(a, b) << i;
+    }
+}
+
+
+TEST(NimbPCBPanes, AShapeClickedInTheObstaclesPaneIsSelectedInTheDesign) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    f.frame().showPane(paneIndexOfId(paneid::Shapes));
+    settleWindows();
+    panes::CObstaclesPane& pane = f.window().paneWindows().obstacles();
+    panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().obstaclesWindow();
+    ASSERT_NE(window, nullptr);
+    DbRec h;
+    DbGet(&h);
+    ASSERT_GT(h.obsCount, 0);
+    ASSERT_EQ(window->grid()->GetNumberRows(), h.obsCount);
+    clickCell(*window->grid(), 0, panes::CObstaclesPane::Layer);
+    ASSERT_EQ(pane.selection().size(), 1u);
+    const int id = pane.row(*pane.selection().begin()).id;
+    bool held = false;
+    AltView v{};
+    for (int32_t p = 1; p <= AltGetMax(); ++p)
+        held = held || (GetAltView(p, &v) && v.kind == boarddb::DbKind::Obs && v.id == id);
+    EXPECT_TRUE(held);
+    f.artefact(*window, "nimbpcb_obstacles_pane.png");
 }
 
 } // namespace

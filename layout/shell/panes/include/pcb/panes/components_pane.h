@@ -34,6 +34,11 @@ public:
     // is one edit level, kept whole or not at all.
     void alternateFootprint(const std::function<int(const std::vector<std::string>&, int)>& ask);
     std::function<int(const std::vector<std::string>&, int)> alternateDialog;
+    // Convert to Part (`withScope` false) and Select by Footprint (true): the footprint browser,
+    // preset with the first selected part's footprint, chooses a footprint that every selected
+    // component takes (free vias and test points become parts), in one edit level. With scope,
+    // the designer is asked whether the other parts on the same footprints take it too.
+    void assignFootprint(bool withScope);
     std::vector<PaneCommand> commands() const override;
     bool commandEnabled(int id) override;
     void runCommand(int id) override;

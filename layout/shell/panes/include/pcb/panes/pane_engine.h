@@ -28,6 +28,8 @@ bool editsPending();
 // pane does; the design's save runs it first (setBeforeSaveHook) so that Ctrl+S writes what the
 // bar shows.
 void commitPendingEdits();
+// The main frame's active view; null without a frame or a view.
+CPCBEditorScalableView* activeView();
 // Puts the component into the working set marked as picked by a pane, with the tag word; 0 when
 // it had a working-set copy already (nothing changed).
 int WorkingSetAddComponent(int16_t componentId, int16_t tagWord);

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+struct DbRec;
+
 namespace pcb::panes {
 
 template <class T> struct RowField {
@@ -44,6 +46,14 @@ inline constexpr size_t MaxNameLength = 255;
 inline constexpr int32_t LengthLimit = int32_t(1) << 27;
 // Names are compared and stored upper-cased.
 std::string upperCased(std::string s);
+// The design header now; a name id's text (empty for 0); a text without trailing blanks.
+DbRec designHeader();
+std::string nameText(int32_t id);
+std::string trimmedRight(std::string s);
+// A name for the name table, reports and netlists: no blanks, quotes or control characters and
+// no longer than the table holds; otherwise the program's message (`what` names the object, as
+// "A reference designator") and false.
+bool objectNameAcceptable(const std::string& name, const std::string& what);
 // True when lo <= v <= hi; otherwise shows the message and clears `accepted`.
 bool valueInRange(int64_t v, int64_t lo, int64_t hi, const std::string& message, bool& accepted);
 // The layer a name gives ("Global Layer" 0); a name that is no layer shows the program's

@@ -39,7 +39,8 @@ struct PaneCommand {
 };
 
 struct SheetRow {
-    int16_t id = 0; // the record's id, 1-based
+    int16_t id = 0;  // the record's id, 1-based
+    int16_t sub = 0; // a row under the record's (a footprint's pad, 1-based), 0 for the record's own
     std::vector<SheetCell> cells;
 };
 
@@ -62,8 +63,10 @@ public:
     size_t displayRow(size_t position) const { return order_[position]; }
     size_t displayPosition(size_t row) const;
     // Sorts the shown order by a column (numbers by value, texts without regard to letter case,
-    // ties by record id); -1 back to record order. Kept through fills.
+    // ties by record id); -1 back to record order. Kept through fills. A pane whose rows stand
+    // in groups (a footprint with its pads) keeps record order.
     void sortBy(int column, bool ascending);
+    virtual bool sortable() const { return true; }
     int sortColumn() const { return sortColumn_; }
     bool sortAscending() const { return ascending_; }
 
@@ -93,7 +96,7 @@ public:
 
     // ---- the engine's side ----
     // Rebuilds every row from the records' current copies.
-    void fill();
+    virtual void fill();
     // A broadcast command (30050 refresh, and what a pane adds): mirrors the working set.
     virtual void onCommand(int command);
     virtual bool isGridEditAllowed() { return true; }

@@ -14,6 +14,10 @@ class CMainFrame;
 namespace pcb::panes {
 class CComponentsPane;
 class CErrorsPane;
+class CFootprintsPane;
+class CLayersPane;
+class CNetsPane;
+class CObstaclesPane;
 class CTextPane;
 class CPropertiesBar;
 } // namespace pcb::panes
@@ -34,22 +38,38 @@ public:
     CComponentsPane& components() { return *components_; }
     CErrorsPane& errors() { return *errors_; }
     CTextPane& texts() { return *texts_; }
+    CFootprintsPane& footprints() { return *footprints_; }
+    CLayersPane& layers() { return *layers_; }
+    CNetsPane& nets() { return *nets_; }
+    CObstaclesPane& obstacles() { return *obstacles_; }
     CPropertiesBar& properties() { return *properties_; }
     PropertiesBarWindow* propertiesWindow() const { return propertiesWindow_; }
     SpreadsheetWindow* componentsWindow() const { return componentsWindow_; }
     SpreadsheetWindow* errorsWindow() const { return errorsWindow_; }
     SpreadsheetWindow* textsWindow() const { return textsWindow_; }
+    SpreadsheetWindow* footprintsWindow() const { return footprintsWindow_; }
+    SpreadsheetWindow* layersWindow() const { return layersWindow_; }
+    SpreadsheetWindow* netsWindow() const { return netsWindow_; }
+    SpreadsheetWindow* obstaclesWindow() const { return obstaclesWindow_; }
 
 private:
     CMainFrame& frame_;
     std::unique_ptr<CComponentsPane> components_;
     std::unique_ptr<CErrorsPane> errors_;
     std::unique_ptr<CTextPane> texts_;
+    std::unique_ptr<CFootprintsPane> footprints_;
+    std::unique_ptr<CLayersPane> layers_;
+    std::unique_ptr<CNetsPane> nets_;
+    std::unique_ptr<CObstaclesPane> obstacles_;
     std::unique_ptr<CPropertiesBar> properties_;
     PropertiesBarWindow* propertiesWindow_ = nullptr;
     SpreadsheetWindow* componentsWindow_ = nullptr;
     SpreadsheetWindow* errorsWindow_ = nullptr;
     SpreadsheetWindow* textsWindow_ = nullptr;
+    SpreadsheetWindow* footprintsWindow_ = nullptr;
+    SpreadsheetWindow* layersWindow_ = nullptr;
+    SpreadsheetWindow* netsWindow_ = nullptr;
+    SpreadsheetWindow* obstaclesWindow_ = nullptr;
 };
 
 } // namespace pcb::panes::wxui

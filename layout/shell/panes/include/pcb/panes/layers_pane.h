@@ -1,0 +1,46 @@
+#pragma once
+// The layers pane: one row per layer of the design (the global layer first), with its name,
+// nickname, type, mirrored layer and library name. Selecting a row makes its layer the view's
+// current layer, and a layer made current elsewhere selects its row. Edits are installed at
+// once, each one undoable: a name, nickname, mirror or library name changes the edited row's
+// layer; a type changes every selected layer, with the routing strategy following a layer that
+// becomes, or stops being, a routing layer. The footprint editor's library design shows no rows.
+
+#include "pcb/panes/spreadsheet.h"
+
+#include <string>
+
+namespace pcb::panes {
+
+// A layer's text in layer lists: "3 TOP"; the text alone for a negative index.
+std::string FormatLayerLabel(const std::string& text, int layer);
+
+class CLayersPane : public SpreadsheetPane {
+public:
+    CLayersPane();
+    void fill() override;
+    void onCommand(int command) override;
+    void onGridSelectionChanged() override;
+    bool sortable() const override { return false; }
+    // The layer lists changed ("PCBEDITOR_UPDATE_LAYERLIST"): filled again, unless the pane's own
+    // edit sent it.
+    void layerListChanged();
+    // Idle time: the row of the engine's current layer is selected (not while a cell is being
+    // edited, `editing`).
+    void followCurrentLayer(bool editing);
+    // The footprint editor's library design has no layers of its own here.
+    void setEditorMode(bool on);
+
+    enum Col { Name, Nickname, Type, Mirror, Library, Count };
+
+protected:
+    int recordKind() const override;
+    int recordCount(const DbRec& header) const override;
+    void buildRow(int16_t id, SheetRow& row) override;
+    bool writeBack(size_t row, int column, const SheetCell& value, const SheetCell& before) override;
+
+private:
+    bool editorMode_ = false;
+};
+
+} // namespace pcb::panes

@@ -1,0 +1,54 @@
+#pragma once
+// The nets pane: one row per net with its name, colour, widths, routing switches, weight,
+// reconnection rule and test-point flag. Selecting rows selects the nets with all their
+// connections (the views highlight them, the engine's net commands act on them); a value typed
+// into a cell changes every selected net's copy in the working set, all or nothing, installed by
+// the next push. The engine's selection of a net or a connection elsewhere selects its row.
+
+#include "pcb/panes/spreadsheet.h"
+
+#include <string>
+#include <vector>
+
+namespace pcb::panes {
+
+// The reconnection rules as the pane names them, with their style values.
+struct ReconnRule {
+    const char* name;
+    uint8_t style;
+};
+const std::vector<ReconnRule>& reconnRules();
+// "#RRGGBB" of a 24-bit colour, and back; false for a text that is no such colour.
+std::string colourText(int32_t rgb);
+bool colourFromText(const std::string& text, int32_t& rgb);
+
+class CNetsPane : public SpreadsheetPane {
+public:
+    CNetsPane();
+    void onCommand(int command) override;
+    void onGridSelectionChanged() override;
+
+    enum Col {
+        Name,
+        Colour,
+        MinWidth,
+        UseWidth,
+        MaxWidth,
+        AllowRouting,
+        Share,
+        Weight,
+        Reconn,
+        AllowRetry,
+        AllowShove,
+        TestPoint,
+        Count
+    };
+
+protected:
+    int recordKind() const override;
+    int recordCount(const DbRec& header) const override;
+    void buildRow(int16_t id, SheetRow& row) override;
+    bool writeBack(size_t row, int column, const SheetCell& value, const SheetCell& before) override;
+};
+
+} // namespace pcb::panes

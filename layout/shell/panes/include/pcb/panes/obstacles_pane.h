@@ -1,0 +1,45 @@
+#pragma once
+// The obstacles pane: one row per shape of the design (outlines, keep-outs and keep-ins, copper
+// areas and pours, details) with the fields the properties bar shows for shapes; the fields a
+// shape's type does not have are hidden and locked. Selecting rows selects the shapes in the
+// design; a value typed into a cell changes every selected shape in one edit level, all or
+// nothing, installed by the next push.
+
+#include "pcb/panes/spreadsheet.h"
+
+namespace pcb::panes {
+
+class CObstaclesPane : public SpreadsheetPane {
+public:
+    CObstaclesPane();
+    void onGridSelectionChanged() override;
+
+    enum Col {
+        Name,
+        Type,
+        Layer,
+        Net,
+        Group,
+        Height,
+        Width,
+        CopperClearance,
+        ZOrder,
+        IsolateAllTraces,
+        SeedOnlyFromObject,
+        ExtentsDefineFill,
+        Hatch,
+        FillClearance,
+        HatchAngle,
+        RefDes,
+        PinName,
+        Count
+    };
+
+protected:
+    int recordKind() const override;
+    int recordCount(const DbRec& header) const override;
+    void buildRow(int16_t id, SheetRow& row) override;
+    bool writeBack(size_t row, int column, const SheetCell& value, const SheetCell& before) override;
+};
+
+} // namespace pcb::panes

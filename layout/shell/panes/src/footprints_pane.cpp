@@ -1,0 +1,678 @@
+// The footprints pane.
+#include "pcb/panes/footprints_pane.h"
+
+#include "pcb/panes/pane_engine.h"
+#include "pcb/panes/pane_messages.h"
+#include "pcb/panes/part_fields.h"
+
+#include "pcb/shell/frame.h"
+#include "pcb/shell/hooks.h"
+
+#include "pcb/commands.h"
+#include "pcb/messages.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/footprints.h"
+#include "boarddb/libraries.h"
+#include "boarddb/names.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/thru_rec.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <vector>
+
+namespace pcb::panes {
+
+using namespace boarddb;
+
+namespace {
+
+// Pad flags of the columns.
+constexpr uint16_t ExitAny = 0x0001, ExitLong = 0x0002, PreferThermalBit = 0x0040, ForceThermalBit = 0x0080,
+                   ViaUnderBit = 0x0100;
+
+std::vector<SheetColumn> footprintColumns() {
+    return {{657, "Footprint", 120},     {658, "Pad", 56},         {659, "Ins. Origin X", 80},
+            {702, "Ins. Origin Y", 80},  {660, "Padstack Name", 96}, {661, "Exit Rule", 64},
+            {662, "X Location", 64},     {663, "Y Location", 64},  {664, "Via Under", 64},
+            {703, "Prefer Thermal", 130}, {704, "Force Thermal", 120}};
+}
+
+using Footprint = std::vector<uint8_t>;
+
+// The footprint's current copy (the open levels' first).
+Footprint readFootprint(int16_t id) {
+    Footprint f(size_t(SymRec::bufferSize));
+    AltGet(DbKind::Sym, id, f.data());
+    return f;
+}
+
+int padCount(const Footprint& f) {
+    return std::clamp<int>(getField(f.data(), SymRec::padCount), 0, SymRec::maxPads);
+}
+
+uint8_t* pad(Footprint& f, int index) {
+    return element(f.data(), SymRec::pads, index - 1);
+}
+const uint8_t* pad(const Footprint& f, int index) {
+    return element(f.data(), SymRec::pads, index - 1);
+}
+
+std::string padstackText(int16_t padstack) {
+    const DbRec h = designHeader();
+    if (padstack < 1 || padstack > h.padstackCount)
+        return {};
+    std::vector<uint8_t> t(size_t(ThruRec::size));
+    AltGet(DbKind::Thru, padstack, t.data());
+    return nameText(getField(t.data(), ThruRec::name)) + " [Local]";
+}
+
+std::string exitRuleText(uint16_t flags) {
+    return (flags & ExitAny) ? "Any" : (flags & ExitLong) ? "Long" : "Std";
+}
+
+std::string trimmed(const std::string& s) {
+    size_t b = 0;
+    while (b < s.size() && std::isspace(static_cast<unsigned char>(s[b])))
+        ++b;
+    return trimmedRight(s.substr(b));
+}
+
+// Pads moved or added: the connections at them are repaired when the design is next checked.
+void markGeometryChanged() {
+    DbRec h = designHeader();
+    h.flags = uint16_t(h.flags | DbRepairConn);
+    DbPut(&h);
+}
+
+SheetCell emptyCell(int field) {
+    SheetCell c = textCell(field, 3, "");
+    c.allowEdit = false;
+    return c;
+}
+
+bool setBit(uint8_t* p, uint16_t bit, bool on) {
+    const uint16_t before = uint16_t(getField(p, SymPad::flags));
+    const uint16_t after = on ? uint16_t(before | bit) : uint16_t(before & ~bit);
+    setField(p, SymPad::flags, int16_t(after));
+    return after != before;
+}
+
+// The components that use the footprint or a copy derived from it (their current copies).
+template <class F> void forComponentsOn(int16_t footprint, F each) {
+    const DbRec h = designHeader();
+    for (int16_t c = 1; c > 0 && c <= h.compCount; ++c) {
+        uint8_t rec[CompRec::size] = {};
+        AltGet(DbKind::Comp, c, rec);
+        int16_t f = getField(rec, CompRec::footprint);
+        if (f != footprint && f > 0 && f <= h.footprintCount) {
+            uint8_t head[SymRec::storedHeadSize] = {};
+            SymGetHeader(f, head);
+            f = getField(head, SymRec::original);
+        }
+        if (f == footprint)
+            each(c, rec);
+    }
+}
+
+} // namespace
+
+bool SetPadPadstackFromText(uint8_t* footprint, int padIndex, const std::string& text) {
+    std::string name = text, library;
+    if (const size_t open = text.find('['); open != std::string::npos) {
+        name = text.substr(0, open);
+        library = text.substr(open + 1);
+        if (const size_t close = library.find(']'); close != std::string::npos)
+            library.resize(close);
+    }
+    name = trimmed(name);
+    library = trimmed(library);
+    if (name.empty() || padIndex < 1 || padIndex > getField(footprint, SymRec::padCount))
+        return false;
+    int32_t id = 0;
+    if (!library.empty() && library != "Local") {
+        id = DbLoadThru(name.c_str(), library.c_str());
+    } else {
+        id = ThruFind(name.c_str());
+        if (id <= 0)
+            id = ThruFind(upperCased(name).c_str());
+        if (id <= 0 && library.empty())
+            id = DbLoadThru(name.c_str(), "");
+    }
+    if (id <= 0 || id > INT16_MAX)
+        return false;
+    setField(element(footprint, SymRec::pads, padIndex - 1), SymPad::padstack, int16_t(id));
+    return true;
+}
+
+CFootprintsPane::CFootprintsPane() : SpreadsheetPane(footprintColumns()) {}
+
+int CFootprintsPane::recordKind() const {
+    return DbKind::Sym;
+}
+
+int CFootprintsPane::recordCount(const DbRec& h) const {
+    return h.footprintCount;
+}
+
+void CFootprintsPane::setEditorMode(bool on) {
+    editorMode_ = on;
+    fill();
+}
+
+void CFootprintsPane::fill() {
+    rows_.clear();
+    selected_.clear();
+    notified_.clear();
+    footprintCount_ = 0;
+    if (designOpen()) {
+        footprintCount_ = designHeader().footprintCount;
+        for (int16_t id = 1; id > 0 && id <= footprintCount_; ++id) {
+            const Footprint f = readFootprint(id);
+            for (int p = 0; p <= padCount(f); ++p) {
+                SheetRow r;
+                r.id = id;
+                r.sub = int16_t(p);
+                buildRow(id, r);
+                rows_.push_back(std::move(r));
+            }
+        }
+    }
+    sortRows();
+    editsMade = 0;
+    changed();
+}
+
+void CFootprintsPane::buildRow(int16_t id, SheetRow& row) {
+    const Footprint f = readFootprint(id);
+    auto& c = row.cells;
+    c.clear();
+    for (const SheetColumn& col : columns_)
+        c.push_back(emptyCell(col.field));
+    if (row.sub == 0) {
+        c[Name] = textCell(657, 4, nameText(getField(f.data(), SymRec::name)));
+        c[OriginX] = coordCell(659, true, getField(f.data(), SymRec::x24));
+        c[OriginY] = coordCell(702, true, getField(f.data(), SymRec::y28));
+    } else if (row.sub <= padCount(f)) {
+        const uint8_t* p = pad(f, row.sub);
+        const uint16_t flags = uint16_t(getField(p, SymPad::flags));
+        c[Pad] = textCell(658, 4, nameText(getField(p, SymPad::pinName)));
+        c[Padstack] = textCell(660, 4, padstackText(getField(p, SymPad::padstack)), CellList::Padstacks);
+        c[ExitRule] = textCell(661, 4, exitRuleText(flags));
+        c[X] = coordCell(662, true, getField(p, SymPad::x));
+        c[Y] = coordCell(663, true, getField(p, SymPad::y));
+        c[ViaUnder] = checkCell(664, flags & ViaUnderBit);
+        c[PreferThermal] = checkCell(703, flags & PreferThermalBit);
+        c[ForceThermal] = checkCell(704, flags & ForceThermalBit);
+    }
+    // A part's copy is edited here; the design's own footprints in the footprint editor.
+    const bool enabled = editorMode_ || getField(f.data(), SymRec::original) != 0;
+    for (SheetCell& cell : c)
+        cell.enabled = enabled;
+}
+
+void CFootprintsPane::refreshFootprint(int16_t id) {
+    const auto first = std::find_if(rows_.begin(), rows_.end(), [&](const SheetRow& r) { return r.id == id; });
+    if (first == rows_.end())
+        return;
+    auto last = first;
+    while (last != rows_.end() && last->id == id)
+        ++last;
+    const int now = padCount(readFootprint(id));
+    const int shown = int(last - first) - 1;
+    if (shown != now) {
+        // A pad added or removed: the rows after it move, and so does the selection.
+        fill();
+        return;
+    }
+    for (auto r = first; r != last; ++r)
+        buildRow(id, *r);
+}
+
+void CFootprintsPane::refreshSelectedFootprints() {
+    std::set<int16_t> ids;
+    for (const size_t r : selected_)
+        ids.insert(rows_[r].id);
+    for (const int16_t id : ids)
+        refreshFootprint(id);
+}
+
+void CFootprintsPane::onCommand(int command) {
+    if (command != cmd::Refresh || guards.edit || guards.selection)
+        return;
+    ++mirrors;
+    guards.refresh = true;
+    if (!designOpen() || designHeader().footprintCount != footprintCount_)
+        fill();
+    refreshSelectedFootprints();
+    std::set<size_t> now;
+    const bool pins = GetActiveViewInfo(nullptr) == seltool::Pins;
+    AltView v{};
+    for (int32_t p = designOpen() ? AltGetMax() : 0; p > 0; --p) {
+        if (!GetAltView(p, &v) || v.kind != DbKind::Comp || !shownAsSelected(v.flags))
+            continue;
+        uint8_t rec[CompRec::size] = {};
+        AltGet(DbKind::Comp, v.id, rec);
+        const int16_t f = getField(rec, CompRec::footprint);
+        const int16_t pin = pins && v.tag > 0 ? int16_t(v.tag) : 0;
+        for (size_t r = 0; r < rows_.size(); ++r)
+            if (rows_[r].id == f && rows_[r].sub == pin) {
+                now.insert(r);
+                break;
+            }
+    }
+    setSelection(std::move(now));
+    guards.refresh = false;
+    changed();
+}
+
+void CFootprintsPane::onGridSelectionChanged() {
+    if (!designOpen() || guards.refresh || guards.command)
+        return;
+    ++pushes;
+    guards.selection = true;
+    CPCBEditorScalableView* view = ResetEngineForPane(editsMade, seltool::Components);
+    editsMade = 0;
+    const int tool = GetActiveViewInfo(nullptr);
+    if (view && (tool == seltool::Components || tool == seltool::Pins)) {
+        int added = 0;
+        if (!selected_.empty()) {
+            if (AltGetDepth() == 0)
+                AltPush();
+            int16_t taken = 0;
+            for (const size_t r : selected_) {
+                const int16_t f = rows_[r].id, pin = rows_[r].sub;
+                if (f == taken && pin == 0)
+                    continue;
+                taken = f;
+                forComponentsOn(f, [&](int16_t c, const uint8_t*) { added += WorkingSetAddComponent(c, pin); });
+            }
+        }
+        if (!added) {
+            AltDiscardAll();
+            AltPush();
+        }
+        validateRouterObjects(view);
+        UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+        ZoomToWorkingSet(0);
+        UInvalidateViews();
+    }
+    guards.selection = false;
+}
+
+bool CFootprintsPane::writeBack(size_t, int column, const SheetCell& typed, const SheetCell&) {
+    if (guards.edit || column < 0 || column >= Count)
+        return false;
+    guards.edit = true;
+    AltPush();
+    bool valid = true, geometry = false;
+    std::map<int16_t, Footprint> edited;
+    std::set<std::string> newNames;
+    for (const size_t r : selected_) {
+        const SheetRow& row = rows_[r];
+        if (!row.cells[size_t(column)].allowEdit || !row.cells[size_t(column)].enabled)
+            continue; // a footprint row for a pad's column, a pad row for the footprint's
+        auto it = edited.find(row.id);
+        if (it == edited.end())
+            it = edited.emplace(row.id, readFootprint(row.id)).first;
+        Footprint& f = it->second;
+        uint8_t* p = row.sub > 0 && row.sub <= padCount(f) ? pad(f, row.sub) : nullptr;
+        switch (column) {
+        case Name: {
+            const std::string name = upperCased(typed.text);
+            const int32_t other = SymFind(name.c_str());
+            if (!objectNameAcceptable(name, "A footprint name")) {
+                valid = false;
+            } else if ((other > 0 && other != row.id) || newNames.count(name)) {
+                errorBox("A footprint named " + name + " already exists.");
+                valid = false;
+            } else if (name != nameText(getField(f.data(), SymRec::name))) {
+                const int32_t old = getField(f.data(), SymRec::name);
+                setField(f.data(), SymRec::name, int32_t(NameCreate(name.c_str())));
+                LogRename(DbKind::Sym, row.id, getField(f.data(), SymRec::uid), old, 21, 0);
+                newNames.insert(name);
+            }
+            break;
+        }
+        case OriginX:
+            setField(f.data(), SymRec::x24, typed.value);
+            geometry = true;
+            break;
+        case OriginY:
+            setField(f.data(), SymRec::y28, typed.value);
+            geometry = true;
+            break;
+        case Pad: {
+            const std::string name = trimmedRight(typed.text);
+            if (name.empty()) {
+                errorBox("A pad needs a pin name.");
+                valid = false;
+                break;
+            }
+            if (!objectNameAcceptable(name, "A pin name")) {
+                valid = false;
+                break;
+            }
+            for (int i = 1; i <= padCount(f); ++i)
+                if (i != row.sub && nameText(getField(pad(f, i), SymPad::pinName)) == name) {
+                    errorBox("The footprint already has a pad named " + name + ".");
+                    valid = false;
+                }
+            if (valid && name != nameText(getField(p, SymPad::pinName))) {
+                const int32_t old = getField(p, SymPad::pinName);
+                setField(p, SymPad::pinName, int32_t(NameCreate(name.c_str())));
+                LogRename(DbKind::Sym, row.id, getField(f.data(), SymRec::uid), old, 23, row.sub);
+            }
+            break;
+        }
+        case Padstack:
+            if (!SetPadPadstackFromText(f.data(), row.sub, typed.text)) {
+                errorBox("There is no padstack " + trimmed(typed.text) + " in the design or the padstack libraries.");
+                valid = false;
+            }
+            break;
+        case ExitRule: {
+            const std::string rule = upperCased(trimmedRight(typed.text));
+            if (rule != "ANY" && rule != "LONG" && rule != "STD") {
+                errorBox("The exit rule is Std, Long or Any.");
+                valid = false;
+                break;
+            }
+            setBit(p, ExitAny, rule == "ANY");
+            setBit(p, ExitLong, rule == "LONG");
+            break;
+        }
+        case X:
+            setField(p, SymPad::x, typed.value);
+            geometry = true;
+            break;
+        case Y:
+            setField(p, SymPad::y, typed.value);
+            geometry = true;
+            break;
+        case ViaUnder:
+            setBit(p, ViaUnderBit, typed.check);
+            break;
+        case PreferThermal:
+            setBit(p, PreferThermalBit, typed.check);
+            break;
+        case ForceThermal:
+            setBit(p, ForceThermalBit, typed.check);
+            break;
+        default:
+            break;
+        }
+        if (!valid)
+            break;
+    }
+    bool changedAny = false;
+    if (valid)
+        for (auto& [id, f] : edited) {
+            if (f == readFootprint(id))
+                continue;
+            AltPut(DbKind::Sym, id, 0, f.data());
+            changedAny = true;
+        }
+    AltPop(valid && changedAny ? 1 : 0);
+    if (valid && changedAny) {
+        if (geometry)
+            markGeometryChanged();
+        // Kept in the selection's level: the next push, a click out of the pane or a save
+        // installs it as one undo step (installing it here would leave that step empty).
+        editsMade = 1;
+        noteEditsPending();
+        UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+        UInvalidateViews();
+    }
+    refreshSelectedFootprints();
+    guards.edit = false;
+    return valid && changedAny;
+}
+
+std::vector<PaneCommand> CFootprintsPane::commands() const {
+    return {{33263, "Add Footprint"},
+            {33290, "Copy Pin"},
+            {33278, "Delete Footprint(Pin)"}};
+}
+
+namespace {
+
+bool rowEnabled(const SheetRow& r) {
+    return !r.cells.empty() && r.cells[0].enabled;
+}
+
+} // namespace
+
+bool CFootprintsPane::commandEnabled(int id) {
+    size_t pads = 0, enabled = 0, enabledFootprints = 0;
+    for (const size_t r : selected_)
+        if (rowEnabled(rows_[r])) {
+            ++enabled;
+            pads += rows_[r].sub > 0;
+            enabledFootprints += rows_[r].sub == 0;
+        }
+    switch (id) {
+    case 33263:
+        return !editorMode_ && !(selected_.size() == 1 && pads == 1);
+    case 33290:
+        return selected_.size() == 1 && pads == 1;
+    case 33278:
+        if (selected_.empty())
+            return false;
+        return editorMode_ ? enabled > 0 && enabledFootprints == 0 : enabled > 0;
+    default:
+        return true;
+    }
+}
+
+void CFootprintsPane::runCommand(int id) {
+    switch (id) {
+    case 33263:
+        addFootprint();
+        break;
+    case 33290:
+        copyPin();
+        break;
+    case 33278:
+        deleteSelected();
+        break;
+    default:
+        break;
+    }
+}
+
+void CFootprintsPane::installCommand() {
+    // One undo step; the other panes and the views are told.
+    noteEditsPending();
+    commitPendingEdits();
+}
+
+bool CFootprintsPane::addFootprint() {
+    if (!designOpen())
+        return false;
+    std::vector<int16_t> sources;
+    for (const size_t r : selected_)
+        if (rowEnabled(rows_[r]) && (sources.empty() || sources.back() != rows_[r].id))
+            sources.push_back(rows_[r].id);
+    if (sources.empty())
+        return false;
+    guards.command = true;
+    ResetEngineForPane(editsMade, seltool::Components);
+    editsMade = 0;
+    AltPush();
+    const int16_t first = int16_t(designHeader().footprintCount + 1);
+    int16_t next = first;
+    std::set<std::string> taken;
+    for (const int16_t s : sources) {
+        Footprint f = readFootprint(s);
+        char name[MaxNameLength + 2] = {};
+        nameText(getField(f.data(), SymRec::name)).copy(name, MaxNameLength);
+        do
+            NameIncr(name, int32_t(MaxNameLength));
+        while (SymFind(name) > 0 || taken.count(name));
+        taken.insert(name);
+        setField(f.data(), SymRec::name, int32_t(NameCreate(name)));
+        setField(f.data(), SymRec::uid, 0);
+        AltPut(DbKind::Sym, next++, 0, f.data());
+    }
+    AltSetFlag(kAltViewNew);
+    AltPop(1);
+    installCommand(); // the new footprints count in the design from now on
+    fill();
+    guards.command = false;
+    // The new footprint shows selected.
+    for (size_t r = rows_.size(); r-- > 0;)
+        if (rows_[r].id == next - 1 && rows_[r].sub == 0) {
+            setSelection({r});
+            break;
+        }
+    return true;
+}
+
+bool CFootprintsPane::copyPin() {
+    if (!designOpen() || selected_.size() != 1)
+        return false;
+    const SheetRow source = rows_[*selected_.begin()];
+    if (source.sub < 1 || !rowEnabled(source))
+        return false;
+    Footprint f = readFootprint(source.id);
+    const int n = padCount(f);
+    if (n >= SymRec::maxPads - 1) {
+        errorBox("The footprint has " + std::to_string(n) + " pads; no more can be added.");
+        return false;
+    }
+    guards.command = true;
+    ResetEngineForPane(editsMade, seltool::Components);
+    editsMade = 0;
+    // The new pad: the selected pad's padstack and flags, the last pad's name counted up, the
+    // step between the last two pads continued (one pad: the design's pad step to the right).
+    std::vector<uint8_t> added(pad(f, source.sub), pad(f, source.sub) + SymPad::size);
+    char name[MaxNameLength + 2] = {};
+    const std::string lastName = nameText(getField(pad(f, n), SymPad::pinName));
+    lastName.copy(name, MaxNameLength);
+    const auto nameTaken = [&](const char* s) {
+        for (int i = 1; i <= n; ++i)
+            if (nameText(getField(pad(f, i), SymPad::pinName)) == s)
+                return true;
+        return false;
+    };
+    for (int tries = 0; tries < 10000 && nameTaken(name); ++tries)
+        NamePinIncr(name, int32_t(MaxNameLength));
+    int32_t x = getField(pad(f, n), SymPad::x), y = getField(pad(f, n), SymPad::y);
+    if (n >= 2) {
+        x = 2 * x - getField(pad(f, n - 1), SymPad::x);
+        y = 2 * y - getField(pad(f, n - 1), SymPad::y);
+    } else {
+        x += designHeader().placeGrid[0]; // the design's placement step
+    }
+    bool refused = nameTaken(name);
+    if (refused)
+        errorBox(std::string("The footprint already has a pad named ") + name + ".");
+    if (!refused) {
+        setField(added.data(), SymPad::pinName, int32_t(NameCreate(name)));
+        setField(added.data(), SymPad::x, x);
+        setField(added.data(), SymPad::y, y);
+        setField(added.data(), SymPad::flags, int16_t(getField(added.data(), SymPad::flags) & 0x7FFF));
+        std::copy(added.begin(), added.end(), pad(f, n + 1));
+        setField(f.data(), SymRec::padCount, int16_t(n + 1));
+        AltPush();
+        AltPut(DbKind::Sym, source.id, 0, f.data());
+        AltPop(1);
+        markGeometryChanged();
+        installCommand();
+    }
+    fill();
+    guards.command = false;
+    for (size_t r = 0; !refused && r < rows_.size(); ++r)
+        if (rows_[r].id == source.id && rows_[r].sub == n + 1)
+            setSelection({r});
+    return !refused;
+}
+
+bool CFootprintsPane::deleteSelected() {
+    if (!designOpen())
+        return false;
+    std::map<int16_t, std::set<int>> pads; // by footprint; an empty set: the whole footprint
+    for (const size_t r : selected_) {
+        const SheetRow& row = rows_[r];
+        if (!rowEnabled(row))
+            continue;
+        if (row.sub == 0 && !editorMode_)
+            pads[row.id].clear(), pads[row.id].insert(0);
+        else if (!pads.count(row.id) || !pads[row.id].count(0))
+            pads[row.id].insert(row.sub);
+    }
+    if (pads.empty())
+        return false;
+    // A footprint a component stands on, or another footprint derives from, stays: deleting it
+    // would take the parts with it or leave the copies deriving from another footprint.
+    const DbRec h = designHeader();
+    for (const auto& [id, which] : pads) {
+        std::string user;
+        forComponentsOn(id, [&](int16_t, const uint8_t* c) {
+            if (user.empty())
+                user = nameText(getField(c, CompRec::name));
+        });
+        if (user.empty() && which.count(0))
+            for (int16_t g = 1; g <= h.footprintCount && user.empty(); ++g) {
+                uint8_t head[SymRec::storedHeadSize] = {};
+                SymGetHeader(g, head);
+                if (g != id && getField(head, SymRec::original) == id)
+                    user = "footprint " + nameText(getField(head, SymRec::name));
+            }
+        if (!user.empty()) {
+            const std::string what = which.count(0) ? "footprint " : "pads of footprint ";
+            errorBox("The " + what + nameText(getField(readFootprint(id).data(), SymRec::name)) +
+                     " is used by " + (user.rfind("footprint ", 0) == 0 ? "" : "part ") + user +
+                     " and cannot be deleted.");
+            return false;
+        }
+    }
+    guards.command = true;
+    ResetEngineForPane(editsMade, seltool::Components);
+    editsMade = 0;
+    // Pads first, then whole footprints from the highest id, each deletion its own entry.
+    AltPush();
+    for (const auto& [id, which] : pads) {
+        if (which.count(0))
+            continue;
+        Footprint f = readFootprint(id);
+        int n = padCount(f);
+        for (auto p = which.rbegin(); p != which.rend(); ++p) {
+            if (*p < 1 || *p > n)
+                continue;
+            std::copy(pad(f, *p + 1), pad(f, n + 1), pad(f, *p));
+            --n;
+        }
+        setField(f.data(), SymRec::padCount, int16_t(n));
+        AltPut(DbKind::Sym, id, 0, f.data());
+    }
+    AltPop(1);
+    std::vector<int16_t> whole;
+    for (const auto& [id, which] : pads)
+        if (which.count(0))
+            whole.push_back(id);
+    if (!whole.empty()) {
+        AltPush();
+        for (auto id = whole.rbegin(); id != whole.rend(); ++id) {
+            const Footprint f = readFootprint(*id);
+            AltPut(DbKind::Sym, *id, 0, f.data());
+        }
+        AltSetFlag(kAltViewDelete);
+        AltPop(1);
+    }
+    installCommand();
+    fill();
+    guards.command = false;
+    return true;
+}
+
+} // namespace pcb::panes

@@ -1,0 +1,242 @@
+// The footprints pane over the frame without a window, on a copy of the flow's board: rows of
+// footprints and pads, which are editable, the selection of every part on a footprint, edits over
+// several pads as one undoable level, refusals that change nothing, pins and footprints copied
+// and deleted.
+#include "pane_fixture.h"
+
+#include "pcb/panes/alternate_footprints.h"
+#include "pcb/panes/footprints_pane.h"
+
+#include "boarddb/db_rec.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/footprints.h"
+#include "boarddb/names.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/thru_rec.h"
+
+#include "board_generator.h"
+
+#include <set>
+
+namespace pcbpanes {
+namespace {
+
+using namespace pcb::panes;
+using boarddb::CompRec;
+using boarddb::SymPad;
+using boarddb::SymRec;
+using pcbshell::header;
+using FCol = CFootprintsPane::Col;
+
+struct FootprintsPane : PaneFixture {
+    void SetUp() override {
+        PaneFixture::SetUp();
+        openBoard();
+        frame->setPane(pcb::Pane::Footprints, [this](int message, int wParam, long) {
+            if (message == pcb::WM_COMMAND_MESSAGE)
+                pane.onCommand(wParam);
+        });
+        pane.fill();
+    }
+    void TearDown() override {
+        frame->setPane(pcb::Pane::Footprints, nullptr);
+        PaneFixture::TearDown();
+    }
+    size_t rowOf(int footprint, int pad = 0) const {
+        for (size_t r = 0; r < pane.rowCount(); ++r)
+            if (pane.row(r).id == footprint && pane.row(r).sub == pad)
+                return r;
+        ADD_FAILURE() << "no row of footprint " << footprint << " pad " << pad;
+        return 0;
+    }
+    static std::vector<uint8_t> footprint(int id) {
+        std::vector<uint8_t> f(size_t(SymRec::bufferSize));
+        SymGet(id, f.data());
+        return f;
+    }
+    static const uint8_t* padOf(const std::vector<uint8_t>& f, int i) {
+        return boarddb::element(f.data(), SymRec::pads, i - 1);
+    }
+    static std::string name(int32_t id) { return NameStr(NameId(id)); }
+    // A part's copy of a footprint with at least `pads` pads.
+    static int copyWithPads(int pads) {
+        for (int f = 1; f <= header().footprintCount; ++f) {
+            const auto r = footprint(f);
+            if (boarddb::getField(r.data(), SymRec::original) && SymPads(f) >= pads)
+                return f;
+        }
+        return 0;
+    }
+    CFootprintsPane pane;
+};
+
+TEST_F(FootprintsPane, EveryFootprintAndPadIsARowAndOnlyPartsCopiesAreEditableOutsideTheEditor) {
+    size_t rows = 0;
+    for (int f = 1; f <= header().footprintCount; ++f)
+        rows += 1 + size_t(SymPads(f));
+    ASSERT_EQ(pane.rowCount(), rows);
+    const int copy = copyWithPads(2);
+    ASSERT_GT(copy, 0);
+    const int original = baseFootprint(int16_t(copy));
+    ASSERT_NE(original, copy);
+    const auto f = footprint(copy);
+    EXPECT_EQ(pane.row(rowOf(copy)).cells[FCol::Name].text, name(boarddb::getField(f.data(), SymRec::name)));
+    EXPECT_EQ(pane.row(rowOf(copy, 2)).cells[FCol::Pad].text, name(boarddb::getField(padOf(f, 2), SymPad::pinName)));
+    EXPECT_NE(pane.row(rowOf(copy, 1)).cells[FCol::Padstack].text.find(" [Local]"), std::string::npos);
+    EXPECT_TRUE(pane.row(rowOf(copy, 1)).cells[FCol::X].enabled);
+    EXPECT_FALSE(pane.row(rowOf(original, 1)).cells[FCol::X].enabled);
+    EXPECT_FALSE(pane.row(rowOf(copy)).cells[FCol::Pad].allowEdit) << "a footprint row has no pin";
+    pane.setEditorMode(true);
+    EXPECT_TRUE(pane.row(rowOf(original, 1)).cells[FCol::X].enabled);
+    EXPECT_FALSE(pane.commandEnabled(33263)) << "no Add Footprint in the footprint editor";
+}
+
+TEST_F(FootprintsPane, APadRowSelectsEveryPartOnTheFootprintOrACopyOfIt) {
+    const int copy = copyWithPads(1);
+    const int original = baseFootprint(int16_t(copy));
+    std::set<int> expected;
+    for (int c = 1; c <= header().compCount; ++c)
+        if (baseFootprint(comp(c, CompRec::footprint)) == original)
+            expected.insert(c);
+    ASSERT_FALSE(expected.empty());
+    pane.setEditorMode(true);
+    pane.gridSelect({rowOf(original, 1)});
+    std::set<int> selected;
+    AltView v{};
+    for (int32_t p = 1; p <= AltGetMax(); ++p)
+        if (GetAltView(p, &v) && v.kind == boarddb::DbKind::Comp && shownAsSelected(v.flags)) {
+            selected.insert(v.id);
+            EXPECT_EQ(v.tag, 1) << "the pad row's pin";
+        }
+    EXPECT_EQ(selected, expected);
+    // Nothing selected: nothing in the working set.
+    pane.gridSelect({});
+    for (int32_t p = 1; p <= AltGetMax(); ++p)
+        EXPECT_FALSE(GetAltView(p, &v) && v.kind == boarddb::DbKind::Comp && shownAsSelected(v.flags));
+}
+
+TEST_F(FootprintsPane, AnExitRuleTypedOverSeveralPadsSetsThemAllAndOneUndoTakesItBack) {
+    // A footprint of three pads, edited in the footprint editor's mode.
+    int copy = 0;
+    for (int f = 1; f <= header().footprintCount && !copy; ++f)
+        if (SymPads(f) >= 3)
+            copy = f;
+    ASSERT_GT(copy, 0);
+    pane.setEditorMode(true);
+    const auto before = footprint(copy);
+    pane.gridSelect({rowOf(copy), rowOf(copy, 1), rowOf(copy, 2), rowOf(copy, 3)});
+    ASSERT_TRUE(pane.typeIntoCell(rowOf(copy, 2), FCol::ExitRule, "long"));
+    commit();
+    auto after = footprint(copy);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(boarddb::getField(padOf(after, i), SymPad::flags) & 3, 2) << "pad " << i;
+    EXPECT_EQ(boarddb::getField(after.data(), SymRec::name), boarddb::getField(before.data(), SymRec::name))
+        << "the footprint row is left alone";
+    EXPECT_EQ(pane.row(rowOf(copy, 3)).cells[FCol::ExitRule].text, "Long");
+    ASSERT_EQ(AltUndo(0), 1);
+    AltPop(1);
+    after = footprint(copy);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(boarddb::getField(padOf(after, i), SymPad::flags), boarddb::getField(padOf(before, i), SymPad::flags));
+}
+
+TEST_F(FootprintsPane, RefusedValuesShowAMessageAndChangeNoFootprint) {
+    const int copy = copyWithPads(2);
+    ASSERT_GT(copy, 0);
+    const std::string other = name(boarddb::getField(footprint(copy == 1 ? 2 : 1).data(), SymRec::name));
+    const std::string secondPin = name(boarddb::getField(padOf(footprint(copy), 2), SymPad::pinName));
+    struct Case {
+        int pad, column;
+        std::string typed, message;
+    };
+    const std::vector<Case> cases = {
+        {0, FCol::Name, other, "already exists"},
+        {0, FCol::Name, "TWO WORDS", "may not contain blanks"},
+        {1, FCol::Pad, "   ", "Please enter a value"},
+        {1, FCol::Pad, secondPin, "already has a pad named"},
+        {1, FCol::Padstack, "NO_SUCH_PADSTACK [Local]", "There is no padstack"},
+        {1, FCol::ExitRule, "Sideways", "Std, Long or Any"},
+    };
+    const auto before = footprint(copy);
+    for (const Case& c : cases) {
+        boxes.clear();
+        pane.gridSelect({rowOf(copy, c.pad)});
+        EXPECT_FALSE(pane.typeIntoCell(rowOf(copy, c.pad), c.column, c.typed)) << c.typed;
+        commit();
+        EXPECT_NE(lastBox().find(c.message), std::string::npos) << c.typed << ": " << lastBox();
+        EXPECT_EQ(footprint(copy), before) << c.typed;
+    }
+}
+
+TEST_F(FootprintsPane, RenamesAndPadstacksByTheirCellText) {
+    const int copy = copyWithPads(2);
+    pane.gridSelect({rowOf(copy)});
+    ASSERT_TRUE(pane.typeIntoCell(rowOf(copy), FCol::Name, "my_copy  "));
+    commit();
+    EXPECT_EQ(name(boarddb::getField(footprint(copy).data(), SymRec::name)), "MY_COPY");
+    // The design's padstack by "NAME [Local]": another than the pad's.
+    const int16_t other = boarddb::getField(padOf(footprint(copy), 2), SymPad::padstack) == 1 ? 2 : 1;
+    std::vector<uint8_t> t(size_t(boarddb::ThruRec::size));
+    ThruGet(other, t.data());
+    const std::string ps = name(boarddb::getField(t.data(), boarddb::ThruRec::name));
+    pane.gridSelect({rowOf(copy, 2)});
+    boxes.clear();
+    ASSERT_TRUE(pane.typeIntoCell(rowOf(copy, 2), FCol::Padstack, ps + " [Local]")) << lastBox();
+    commit();
+    EXPECT_EQ(boarddb::getField(padOf(footprint(copy), 2), SymPad::padstack), other);
+}
+
+TEST_F(FootprintsPane, CopyPinContinuesTheStepOfTheLastTwoPadsUnderTheNextName) {
+    const int32_t mil = pcbgen::milsToBase(1);
+    const int32_t f = pcbgen::addFootprint("STEP", {{0, 0, 1}, {100 * mil, 0, 1}});
+    pane.setEditorMode(true);
+    pane.gridSelect({rowOf(f, 1)});
+    ASSERT_TRUE(pane.commandEnabled(33290));
+    EXPECT_FALSE(pane.commandEnabled(33263)) << "one pad row selected";
+    ASSERT_TRUE(pane.copyPin());
+    const auto r = footprint(f);
+    ASSERT_EQ(SymPads(f), 3);
+    EXPECT_EQ(boarddb::getField(padOf(r, 3), SymPad::x), 200 * mil);
+    EXPECT_EQ(boarddb::getField(padOf(r, 3), SymPad::y), 0);
+    EXPECT_EQ(name(boarddb::getField(padOf(r, 3), SymPad::pinName)), "3");
+    ASSERT_EQ(pane.selection().size(), 1u);
+    EXPECT_EQ(pane.row(*pane.selection().begin()).sub, 3);
+}
+
+TEST_F(FootprintsPane, AddFootprintCopiesUnderTheNextNameAndAUsedFootprintIsNotDeleted) {
+    const int copy = copyWithPads(1);
+    const int count = header().footprintCount;
+    const std::string own = name(boarddb::getField(footprint(copy).data(), SymRec::name));
+    pane.gridSelect({rowOf(copy)});
+    ASSERT_TRUE(pane.addFootprint());
+    ASSERT_EQ(header().footprintCount, count + 1);
+    const auto added = footprint(count + 1);
+    EXPECT_NE(name(boarddb::getField(added.data(), SymRec::name)), own);
+    EXPECT_EQ(SymPads(count + 1), SymPads(copy));
+    EXPECT_GT(SymFind(name(boarddb::getField(added.data(), SymRec::name)).c_str()), 0);
+
+    // The part's copy is in use: refused, with the part named.
+    boxes.clear();
+    pane.gridSelect({rowOf(copy)});
+    EXPECT_FALSE(pane.deleteSelected());
+    EXPECT_NE(lastBox().find("cannot be deleted"), std::string::npos) << lastBox();
+    EXPECT_EQ(header().footprintCount, count + 1);
+    // The new one is unused: deleted, and one undo brings it back.
+    pane.gridSelect({rowOf(count + 1)});
+    ASSERT_TRUE(pane.deleteSelected());
+    EXPECT_EQ(header().footprintCount, count);
+    size_t rows = 0;
+    for (int f = 1; f <= header().footprintCount; ++f)
+        rows += 1 + size_t(SymPads(f));
+    EXPECT_EQ(pane.rowCount(), rows) << "the pane refilled";
+    ASSERT_EQ(AltUndo(0), 1);
+    AltPop(1);
+    EXPECT_EQ(header().footprintCount, count + 1);
+    for (int c = 1; c <= header().compCount; ++c)
+        ASSERT_LE(comp(c, CompRec::footprint), header().footprintCount);
+}
+
+} // namespace
+} // namespace pcbpanes
