@@ -13,20 +13,9 @@
 namespace boardtest {
 namespace {
 
-class ComponentEditTest : public BoardFixture {
+class ComponentEditTest : public ChainFixture {
 protected:
-    void chain() {
-        newDesign();
-        a = part("U7", 0, 0);
-        b = part("U8", 0, 5000);
-        c = part("R1", 0, 10000);
-        n = net("N");
-        m = net("M");
-        conn(n, a, 1, b, 1, {{0, 0, 1}, {0, 2500, 1}, {0, 5000, 0}});
-        conn(n, b, 1, c, 1, {{0, 5000, 2}, {0, 7500, 2}, {0, 10000, 0}});
-        conn(m, a, 2, b, 2, {{1000, 0, 0}, {1000, 5000, 0}});
-    }
-    int a = 0, b = 0, c = 0, n = 0, m = 0;
+    void chain() { chainBoard("U7", "U8", "R1"); }
 };
 
 TEST_F(ComponentEditTest, DeletingTheMiddlePartKeepsTheOuterPinsJoined) {
