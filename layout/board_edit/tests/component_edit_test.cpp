@@ -6,12 +6,17 @@
 
 #include "boarddb/components.h"
 #include "boarddb/database.h"
+#include "boarddb/comp_rec.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/memory.h"
+#include "boarddb/record_field.h"
 
 #include <deque>
 
 namespace boardtest {
 namespace {
+
+using namespace boarddb;
 
 class ComponentEditTest : public ChainFixture {
 protected:
@@ -60,6 +65,19 @@ TEST_F(ComponentEditTest, RefusalsChangeNothing) {
             EXPECT_NE(pcb::edit::lastRefusal().find(k.refusal), std::string::npos) << k.what << ": " << pcb::edit::lastRefusal();
         }
     }
+}
+
+TEST_F(ComponentEditTest, FreeViasAloneAreDeletedWithoutAQuestion) {
+    chain();
+    const int via = part("~FV1", 3000, 0);
+    std::vector<uint8_t> r(UnionBufferSize);
+    CompGet(via, r.data());
+    setField(r.data(), CompRec::kindFlags, uint16_t(CompKindFreeVia));
+    CompPut(via, r.data());
+    hold(10, {via});
+    host->answers = {0}; // a question would cancel
+    EXPECT_EQ(pcb::compDeleteSelected(1), 1);
+    EXPECT_EQ(CompFind("~FV1"), 0);
 }
 
 TEST_F(ComponentEditTest, TheComponentToolDeletesAndAddsThroughTheWindowsCommands) {
