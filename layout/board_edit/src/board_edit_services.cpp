@@ -90,6 +90,9 @@ std::unique_ptr<BoardEditServices> installed;
 } // namespace
 
 int boardEditCommand(int command) {
+    // Commands arrive before a design is open (start-up, mode switches): nothing here for them.
+    if (!designOpen())
+        return 0;
     const bool held = AltGetDepth() > 0;
     if (holdsOnly(DbKind::Net)) {
         if (command == cmd::Finish) {
