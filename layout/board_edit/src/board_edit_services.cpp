@@ -30,6 +30,19 @@ bool holds(int kind) {
     return false;
 }
 
+// The level holds objects of this kind and nothing else (the nets pane's or footprints pane's
+// selection, not an object tool's).
+bool holdsOnly(int kind) {
+    if (AltGetDepth() <= 0 || AltGetMax() == 0)
+        return false;
+    for (int32_t pos = 1, n = AltGetMax(); pos <= n; ++pos) {
+        AltView v;
+        if (GetAltView(pos, &v) && v.kind != kind)
+            return false;
+    }
+    return holds(kind);
+}
+
 int currentTool() {
     const EngineWindow* w = engine().currentWindow;
     return w ? w->tool : 0;
@@ -77,15 +90,18 @@ std::unique_ptr<BoardEditServices> installed;
 } // namespace
 
 int boardEditCommand(int command) {
+    // Commands arrive before a design is open (start-up, mode switches): nothing here for them.
+    if (!designOpen())
+        return 0;
     const bool held = AltGetDepth() > 0;
-    if (held && holds(DbKind::Net) && !holds(DbKind::Comp)) {
+    if (holdsOnly(DbKind::Net)) {
         if (command == cmd::Finish) {
             pinNetDialog();
             return 1;
         }
         return netCommand(command);
     }
-    if (held && holds(DbKind::Sym) && !holds(DbKind::Comp))
+    if (holdsOnly(DbKind::Sym))
         return FootprintPaneCommand(command);
     const int t = currentTool();
     if (t == tool::Component2 && command == cmd::Finish && held && holds(DbKind::Comp)) {
@@ -93,7 +109,8 @@ int boardEditCommand(int command) {
         pinNetDialog(w && w->probeKind == DbKind::Comp ? w->probeIndex : 0);
         return 1;
     }
-    if (t != tool::Component && t != tool::Component2)
+    // The pin tool's 31208 adds a pin: only the component tool adds and deletes parts here.
+    if (t != tool::Component)
         return 0;
     if (command == netcmd::DeleteNets && held && holds(DbKind::Comp)) {
         compDeleteSelected(1);

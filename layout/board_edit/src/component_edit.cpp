@@ -47,9 +47,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 Bytes currentComp(int id) {
-    Bytes c(UnionBufferSize);
-    AltGet(DbKind::Comp, id, c.data());
-    return c;
+    return componentRecord(id);
 }
 
 std::string compName(const Bytes& c) {
@@ -76,20 +74,11 @@ bool hasLockedCopper(int comp) {
 }
 
 void deleteOwned(const std::set<int>& comps) {
-    DbRec h;
-    DbGet(&h);
-    Bytes o(ObsRec::bufferSize);
-    for (int id = 1; id <= h.obsCount; ++id) {
-        AltGet(DbKind::Obs, id, o.data());
-        if (comps.count(-getField(o.data(), ObsRec::owner)))
-            putFlagged(DbKind::Obs, id, o.data(), kAltViewDelete);
-    }
-    Bytes t(TextRec::size);
-    for (int id = 1; id <= h.textCount; ++id) {
-        AltGet(DbKind::Text, id, t.data());
-        if (comps.count(-getField(t.data(), TextRec::owner)))
-            putFlagged(DbKind::Text, id, t.data(), kAltViewDelete);
-    }
+    for (const int kind : {int(DbKind::Obs), int(DbKind::Text)})
+        eachOwnedObject(kind, [&](int id, Record& r, int owner) {
+            if (comps.count(-owner))
+                putFlagged(kind, id, r.data(), kAltViewDelete);
+        });
     for (const int comp : comps) {
         std::vector<Bytes> attrs;
         Bytes a(AttrRec::size);

@@ -6,13 +6,22 @@
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/memory.h"
+#include "boarddb/components.h"
+#include "boarddb/footprints.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/text_rec.h"
+#include "boarddb/union_access.h"
 
 #include <algorithm>
 
 namespace pcb::boardedit {
 
 using boarddb::DbKind;
+using boarddb::ObsRec;
+using boarddb::SymRec;
+using boarddb::TextRec;
 
 void Conn::straighten(int a, int bIdx) {
     const int32_t ax = x(a), ay = y(a), bx = x(bIdx), by = y(bIdx);
@@ -99,13 +108,57 @@ std::vector<int> levelIds(int kind) {
     return ids;
 }
 
+int freeId(int kind, int count) {
+    int id = count;
+    for (const int c : levelIds(kind))
+        id = std::max(id, c);
+    return id + 1;
+}
+
 int freeConnId() {
     DbRec h;
     DbGet(&h);
-    int id = h.connCount;
-    for (const int c : levelIds(DbKind::Conn))
-        id = std::max(id, c);
-    return id + 1;
+    return freeId(DbKind::Conn, h.connCount);
+}
+
+Record footprintRecord(int id) {
+    Record s(SymRec::bufferSize, 0);
+    if (AltGetDepth() > 0)
+        AltGet(DbKind::Sym, id, s.data());
+    else
+        SymGet(id, s.data());
+    return s;
+}
+
+Record componentRecord(int id) {
+    Record c(UnionBufferSize, 0);
+    if (AltGetDepth() > 0)
+        AltGet(DbKind::Comp, id, c.data());
+    else
+        CompGet(id, c.data());
+    return c;
+}
+
+void eachOwnedObject(int kind, const std::function<void(int id, Record& rec, int owner)>& visit) {
+    DbRec h;
+    DbGet(&h);
+    const bool obstacles = kind == DbKind::Obs;
+    const int count = obstacles ? h.obsCount : h.textCount;
+    Record r(obstacles ? ObsRec::bufferSize : TextRec::size);
+    for (int id = 1; id <= count; ++id) {
+        if (AltGetDepth() > 0)
+            AltGet(kind, id, r.data());
+        else
+            UnionGet(kind, id, r.data());
+        visit(id, r, obstacles ? getField(r.data(), ObsRec::owner) : getField(r.data(), TextRec::owner));
+    }
+}
+
+void setOwner(int kind, Record& rec, int owner) {
+    if (kind == DbKind::Obs)
+        setField(rec.data(), ObsRec::owner, int16_t(owner));
+    else
+        setField(rec.data(), TextRec::owner, int16_t(owner));
 }
 
 } // namespace pcb::boardedit

@@ -8,6 +8,7 @@
 #include "boarddb/record_field.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace pcb::boardedit {
@@ -90,5 +91,17 @@ int32_t putConn(Conn& c, uint16_t set = 0, uint16_t clear = 0);
 std::vector<int> levelIds(int kind);
 // An id for a new connection: past the stored ones and those of the level.
 int freeConnId();
+// An id for a new record of the kind: past the design's count and the level's ids.
+int freeId(int kind, int count);
+
+using Record = std::vector<uint8_t>;
+// The current copy (the level's, else the stored one) of a footprint or a component.
+Record footprintRecord(int id);
+Record componentRecord(int id);
+// Calls `visit` with every obstacle (kind 13) or text (kind 14) of the design as the level has
+// it: its id, its record (the visitor may change its copy) and its owner.
+void eachOwnedObject(int kind, const std::function<void(int id, Record& rec, int owner)>& visit);
+// The owner field of an obstacle or text record.
+void setOwner(int kind, Record& rec, int owner);
 
 } // namespace pcb::boardedit

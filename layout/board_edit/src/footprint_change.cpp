@@ -41,21 +41,11 @@ using Bytes = std::vector<uint8_t>;
 constexpr uint8_t kViaFootprint = 0x20, kTestPointFootprint = 0x40;
 
 Bytes footprintOf(int id) {
-    Bytes s(SymRec::bufferSize, 0);
-    if (AltGetDepth() > 0)
-        AltGet(DbKind::Sym, id, s.data());
-    else
-        SymGet(id, s.data());
-    return s;
+    return footprintRecord(id);
 }
 
 Bytes compOf(int id) {
-    Bytes c(UnionBufferSize);
-    if (AltGetDepth() > 0)
-        AltGet(DbKind::Comp, id, c.data());
-    else
-        CompGet(id, c.data());
-    return c;
+    return componentRecord(id);
 }
 
 bool validFootprint(int id) {
@@ -75,40 +65,20 @@ int baseOf(int footprint) {
     return base > 0 ? base : footprint;
 }
 
-int nextFree(int kind, int count) {
-    int id = count;
-    for (const int e : levelIds(kind))
-        id = std::max(id, e);
-    return id + 1;
-}
-
 // The component's own obstacles and texts, and those of its old private footprint, marked
 // deleted; the base's (when there is one) made again for it.
 void renewOwnedObjects(int comp, int oldPrivate, int base) {
     DbRec h;
     DbGet(&h);
-    Bytes o(ObsRec::bufferSize);
-    for (int id = 1; id <= h.obsCount; ++id) {
-        AltGet(DbKind::Obs, id, o.data());
-        const int owner = getField(o.data(), ObsRec::owner);
-        if (owner == -comp || (oldPrivate > 0 && owner == oldPrivate))
-            putFlagged(DbKind::Obs, id, o.data(), kAltViewDelete);
-        else if (base > 0 && owner == base) {
-            setField(o.data(), ObsRec::owner, int16_t(-comp));
-            putFlagged(DbKind::Obs, nextFree(DbKind::Obs, h.obsCount), o.data(), kAltViewNew);
-        }
-    }
-    Bytes t(TextRec::size);
-    for (int id = 1; id <= h.textCount; ++id) {
-        AltGet(DbKind::Text, id, t.data());
-        const int owner = getField(t.data(), TextRec::owner);
-        if (owner == -comp || (oldPrivate > 0 && owner == oldPrivate))
-            putFlagged(DbKind::Text, id, t.data(), kAltViewDelete);
-        else if (base > 0 && owner == base) {
-            setField(t.data(), TextRec::owner, int16_t(-comp));
-            putFlagged(DbKind::Text, nextFree(DbKind::Text, h.textCount), t.data(), kAltViewNew);
-        }
-    }
+    for (const int kind : {int(DbKind::Obs), int(DbKind::Text)})
+        eachOwnedObject(kind, [&](int id, Record& r, int owner) {
+            if (owner == -comp || (oldPrivate > 0 && owner == oldPrivate)) {
+                putFlagged(kind, id, r.data(), kAltViewDelete);
+            } else if (base > 0 && owner == base) {
+                setOwner(kind, r, -comp);
+                putFlagged(kind, freeId(kind, kind == DbKind::Obs ? h.obsCount : h.textCount), r.data(), kAltViewNew);
+            }
+        });
 }
 
 } // namespace

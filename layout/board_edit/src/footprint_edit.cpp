@@ -60,20 +60,11 @@ Held heldFootprint() {
 }
 
 Bytes symOf(int id) {
-    Bytes s(SymRec::bufferSize, 0);
-    AltGet(DbKind::Sym, id, s.data());
-    return s;
+    return footprintRecord(id);
 }
 
 std::string symName(const Bytes& s) {
     return NameStr(getField(s.data(), SymRec::name));
-}
-
-int newId(int kind, int count) {
-    int id = count;
-    for (const int e : levelIds(kind))
-        id = std::max(id, e);
-    return id + 1;
 }
 
 // Copies the footprint's obstacles (with pad >= 1 only those attached to it, re-attached to
@@ -81,30 +72,26 @@ int newId(int kind, int count) {
 void copyObjects(int footprint, int pad, int target, int toPad) {
     DbRec h;
     DbGet(&h);
-    Bytes o(ObsRec::bufferSize);
-    for (int id = 1; id <= h.obsCount; ++id) {
-        AltGet(DbKind::Obs, id, o.data());
-        if (getField(o.data(), ObsRec::owner) != footprint)
-            continue;
+    eachOwnedObject(DbKind::Obs, [&](int, Record& o, int owner) {
+        if (owner != footprint)
+            return;
         if (pad > 0) {
             if (getField(o.data(), ObsRec::net) != -pad)
-                continue;
+                return;
             setField(o.data(), ObsRec::net, int16_t(-toPad));
         }
-        setField(o.data(), ObsRec::owner, int16_t(target));
+        setOwner(DbKind::Obs, o, target);
         setField(o.data(), ObsRec::flags, int16_t(getField(o.data(), ObsRec::flags) | 0x10));
-        putFlagged(DbKind::Obs, newId(DbKind::Obs, h.obsCount), o.data(), kAltViewNew);
-    }
+        putFlagged(DbKind::Obs, freeId(DbKind::Obs, h.obsCount), o.data(), kAltViewNew);
+    });
     if (pad > 0)
         return;
-    Bytes t(TextRec::size);
-    for (int id = 1; id <= h.textCount; ++id) {
-        AltGet(DbKind::Text, id, t.data());
-        if (getField(t.data(), TextRec::owner) != footprint)
-            continue;
-        setField(t.data(), TextRec::owner, int16_t(target));
-        putFlagged(DbKind::Text, newId(DbKind::Text, h.textCount), t.data(), kAltViewNew);
-    }
+    eachOwnedObject(DbKind::Text, [&](int, Record& t, int owner) {
+        if (owner != footprint)
+            return;
+        setOwner(DbKind::Text, t, target);
+        putFlagged(DbKind::Text, freeId(DbKind::Text, h.textCount), t.data(), kAltViewNew);
+    });
 }
 
 bool usedByAnything(int footprint, std::string& by) {
@@ -285,18 +272,11 @@ int FootprintDelete() {
     DbGet(&h);
     AltPush();
     putFlagged(DbKind::Sym, held.footprint, s.data(), kAltViewDelete);
-    Bytes o(ObsRec::bufferSize);
-    for (int id = 1; id <= h.obsCount; ++id) {
-        AltGet(DbKind::Obs, id, o.data());
-        if (getField(o.data(), ObsRec::owner) == held.footprint)
-            putFlagged(DbKind::Obs, id, o.data(), kAltViewDelete);
-    }
-    Bytes t(TextRec::size);
-    for (int id = 1; id <= h.textCount; ++id) {
-        AltGet(DbKind::Text, id, t.data());
-        if (getField(t.data(), TextRec::owner) == held.footprint)
-            putFlagged(DbKind::Text, id, t.data(), kAltViewDelete);
-    }
+    for (const int kind : {int(DbKind::Obs), int(DbKind::Text)})
+        eachOwnedObject(kind, [&](int id, Record& r, int owner) {
+            if (owner == held.footprint)
+                putFlagged(kind, id, r.data(), kAltViewDelete);
+        });
     host().notifyPanes(30050);
     AltPop(1);
     UStatusShow("Footprint " + name + " deleted.");

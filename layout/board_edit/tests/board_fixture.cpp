@@ -91,6 +91,18 @@ int BoardFixture::part(const std::string& name, int32_t x, int32_t y) {
     return id;
 }
 
+void ChainFixture::chainBoard(const char* first, const char* second, const char* third) {
+    newDesign();
+    a = part(first, 0, 0);
+    b = part(second, 0, 5000);
+    c = part(third, 0, 10000);
+    n = net("N");
+    m = net("M");
+    conn(n, a, 1, b, 1, {{0, 0, 1}, {0, 2500, 1}, {0, 5000, 0}});
+    conn(n, b, 1, c, 1, {{0, 5000, 2}, {0, 7500, 2}, {0, 10000, 0}});
+    conn(m, a, 2, b, 2, {{1000, 0, 0}, {1000, 5000, 0}});
+}
+
 int BoardFixture::net(const std::string& name) {
     uint8_t r[NetRec::size];
     const int32_t id = NetCreate();

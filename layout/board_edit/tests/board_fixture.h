@@ -60,4 +60,13 @@ protected:
     int footprint = 0;
 };
 
+// A chain of three parts at (0, 0), (0, 5000) and (0, 10000) named as given (a, b, c); net N (n)
+// joins their pins 1 with copper routed on both layers, net M (m) pins 2 of the first two with a
+// ratsnest line.
+class ChainFixture : public BoardFixture {
+protected:
+    void chainBoard(const char* first = "A", const char* second = "B", const char* third = "C");
+    int a = 0, b = 0, c = 0, n = 0, m = 0;
+};
+
 } // namespace boardtest

@@ -6,27 +6,21 @@
 
 #include "boarddb/components.h"
 #include "boarddb/database.h"
+#include "boarddb/comp_rec.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/memory.h"
+#include "boarddb/record_field.h"
 
 #include <deque>
 
 namespace boardtest {
 namespace {
 
-class ComponentEditTest : public BoardFixture {
+using namespace boarddb;
+
+class ComponentEditTest : public ChainFixture {
 protected:
-    void chain() {
-        newDesign();
-        a = part("U7", 0, 0);
-        b = part("U8", 0, 5000);
-        c = part("R1", 0, 10000);
-        n = net("N");
-        m = net("M");
-        conn(n, a, 1, b, 1, {{0, 0, 1}, {0, 2500, 1}, {0, 5000, 0}});
-        conn(n, b, 1, c, 1, {{0, 5000, 2}, {0, 7500, 2}, {0, 10000, 0}});
-        conn(m, a, 2, b, 2, {{1000, 0, 0}, {1000, 5000, 0}});
-    }
-    int a = 0, b = 0, c = 0, n = 0, m = 0;
+    void chain() { chainBoard("U7", "U8", "R1"); }
 };
 
 TEST_F(ComponentEditTest, DeletingTheMiddlePartKeepsTheOuterPinsJoined) {
@@ -71,6 +65,19 @@ TEST_F(ComponentEditTest, RefusalsChangeNothing) {
             EXPECT_NE(pcb::edit::lastRefusal().find(k.refusal), std::string::npos) << k.what << ": " << pcb::edit::lastRefusal();
         }
     }
+}
+
+TEST_F(ComponentEditTest, FreeViasAloneAreDeletedWithoutAQuestion) {
+    chain();
+    const int via = part("~FV1", 3000, 0);
+    std::vector<uint8_t> r(UnionBufferSize);
+    CompGet(via, r.data());
+    setField(r.data(), CompRec::kindFlags, uint16_t(CompKindFreeVia));
+    CompPut(via, r.data());
+    hold(10, {via});
+    host->answers = {0}; // a question would cancel
+    EXPECT_EQ(pcb::compDeleteSelected(1), 1);
+    EXPECT_EQ(CompFind("~FV1"), 0);
 }
 
 TEST_F(ComponentEditTest, TheComponentToolDeletesAndAddsThroughTheWindowsCommands) {

@@ -15,6 +15,7 @@
 #include "boarddb/record_field.h"
 
 #include <filesystem>
+#include <sstream>
 
 namespace boardtest {
 namespace {
@@ -137,6 +138,29 @@ TEST_F(FlowSessionTest, CommandsOfTheWindowSaveWhatTheSameEditsThroughTheApiSave
     const std::string session = conns(bySession.string()), api = conns(byApi.string());
     EXPECT_EQ(session, api);
     EXPECT_NE(session.find("\"flags\": 1"), std::string::npos); // the lock is there
+}
+
+// Every part of the flow's board deleted in turn through the component tool: the other pins of
+// its nets stay in one group each (networkx on the saved board).
+TEST_F(FlowSessionTest, DeletingAnyPartOfTheFlowBoardKeepsTheOtherPinsOfItsNetsJoined) {
+    open("parts.qel");
+    DbRec h;
+    DbGet(&h);
+    const int parts = h.compCount;
+    for (int k = 1; k <= parts; ++k) {
+        open("parts.qel");
+        host->command(pcb::tool::Component);
+        hold(10, {k});
+        host->answers = {1, 1};
+        ASSERT_EQ(command(31210), 1);
+        DbRec after;
+        DbGet(&after);
+        ASSERT_EQ(after.compCount, parts - 1) << k << ": " << host->lastMessage();
+        const std::string groups = savedPinGroups();
+        std::istringstream lines(groups);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_EQ(line.find(" | "), std::string::npos) << "part " << k << ": " << line;
+    }
 }
 
 } // namespace

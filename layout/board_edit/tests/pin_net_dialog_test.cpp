@@ -13,7 +13,7 @@ namespace {
 
 using namespace pcb::pinnetctl;
 
-class PinNetDialogTest : public BoardFixture {
+class PinNetDialogTest : public ChainFixture {
 protected:
     void SetUp() override {
         BoardFixture::SetUp();
@@ -21,19 +21,11 @@ protected:
     }
     // A - B - C on net 1 (routed), A.2 - B.2 on net 2, D on no net.
     void board() {
-        newDesign();
-        a = part("A", 0, 0);
-        b = part("B", 0, 5000);
-        c = part("C", 0, 10000);
+        chainBoard();
         d = part("D", 0, 15000);
-        n = net("N");
-        m = net("M");
-        conn(n, a, 1, b, 1, {{0, 0, 1}, {0, 2500, 1}, {0, 5000, 0}});
-        conn(n, b, 1, c, 1, {{0, 5000, 2}, {0, 7500, 2}, {0, 10000, 0}});
-        conn(m, a, 2, b, 2, {{1000, 0, 0}, {1000, 5000, 0}});
     }
     void script(std::function<void(pcb::EditForm&)> f) { pcb::scriptedEditDialogHost().scripts.push_back(std::move(f)); }
-    int a = 0, b = 0, c = 0, d = 0, n = 0, m = 0;
+    int d = 0;
 };
 
 TEST_F(PinNetDialogTest, TheNetFormAddsAndRemovesTypedPins) {

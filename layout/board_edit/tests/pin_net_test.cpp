@@ -13,22 +13,9 @@
 namespace boardtest {
 namespace {
 
-class PinNetTest : public BoardFixture {
+class PinNetTest : public ChainFixture {
 protected:
-    // A (0,0), B (0,5000), C (0,10000); net N joins A.1 - B.1 - C.1 with routed copper on both
-    // layers, net M joins A.2 - B.2 unrouted.
-    void chain() {
-        newDesign();
-        a = part("A", 0, 0);
-        b = part("B", 0, 5000);
-        c = part("C", 0, 10000);
-        n = net("N");
-        m = net("M");
-        conn(n, a, 1, b, 1, {{0, 0, 1}, {0, 2500, 1}, {0, 5000, 0}});
-        conn(n, b, 1, c, 1, {{0, 5000, 2}, {0, 7500, 2}, {0, 10000, 0}});
-        conn(m, a, 2, b, 2, {{1000, 0, 0}, {1000, 5000, 0}});
-    }
-    int a = 0, b = 0, c = 0, n = 0, m = 0;
+    void chain() { chainBoard(); }
 };
 
 TEST_F(PinNetTest, RemovingTheMiddlePinJoinsTheChainAndKeepsBothRoutes) {
