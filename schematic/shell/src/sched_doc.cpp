@@ -159,9 +159,10 @@ bool CVschedDoc::OnOpenInstance(const std::string& path, CVschedDoc& from, const
         design->instanceEdit = design->targets.empty() ? 0 : 1;
     }
     design->setInstancePath(hierarchy, instanceText.c_str());
-    design->setHierarchySeparator();
     if (!readDesign(*design, file, *log_))
         return false;
+    // The separator is the schematic's own, known once its attributes are read.
+    design->setHierarchySeparator();
     if (!design->instanceEdit && !lockDesign(*design, file, *log_))
         return false;
     design_ = std::move(design);
