@@ -365,12 +365,15 @@ void CComponentsPane::alternateFootprint(
             const bool changed = chosen >= 0 && size_t(chosen) < list.names.size() &&
                                  ChangeSelectedFootprints(list.names[size_t(chosen)]);
             AltPop(changed ? 1 : 0);
-            if (changed)
+            if (changed) {
+                // Kept in the selection's level, installed as one undo step by the next push
+                // (installing it here and selecting again would leave Undo nothing).
+                editsMade = 1;
                 noteEditsPending();
+            }
             UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
         }
     }
-    ResetEngineForPane(1, seltool::Components);
     mirror();
     refreshSelectedRows();
     UInvalidateViews();

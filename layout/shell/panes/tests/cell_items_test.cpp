@@ -1,8 +1,11 @@
 // Typed text to cell values: the rules of each kind of cell, one row per rule.
 #include "pcb/panes/cell_items.h"
+#include "pcb/panes/zoom_slider.h"
 #include "pcb/panes/spreadsheet.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace pcbpanes {
 namespace {
@@ -72,6 +75,40 @@ TEST(SpreadsheetToolbar, TheFindMaskTakesWhatThePaneLeaves) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(findMaskWidth(c.client, c.toolbar, c.mask, 15), c.expected) << c.client;
+}
+
+} // namespace
+} // namespace pcbpanes
+
+namespace pcbpanes {
+namespace {
+
+// Position to zoom and back lands on the position; zoom to position and back lands within one
+// position's step of the zoom, for both slider directions over the whole range; factors that are
+// no number or far outside stay on the slider.
+TEST(ZoomSlider, PositionsAndZoomsConvertBackWithinOneStep) {
+    using pcb::panes::SliderPosToZoom;
+    using pcb::panes::ZoomToSliderPos;
+    for (const bool reversed : {false, true}) {
+        for (int pos = 0; pos <= 30; ++pos)
+            EXPECT_NEAR(ZoomToSliderPos(reversed, SliderPosToZoom(pos, reversed)), pos, 1) << pos;
+        for (double zoom = 0.01; zoom <= 4.0; zoom *= 1.01) {
+            const int pos = ZoomToSliderPos(reversed, zoom);
+            const double back = SliderPosToZoom(pos, reversed);
+            const int step = reversed ? -1 : 1;
+            // The zoom lies between the position's zoom and the next position's.
+            const double next = SliderPosToZoom(pos + step, reversed);
+            EXPECT_LE(std::min(back, next) - 1e-9, zoom) << zoom;
+            EXPECT_GE(std::max(back, next) + 1e-9, zoom) << zoom;
+        }
+        EXPECT_EQ(ZoomToSliderPos(reversed, 1.0), 15);
+        EXPECT_EQ(ZoomToSliderPos(reversed, 0.0), reversed ? 30 : 0);
+        EXPECT_EQ(ZoomToSliderPos(reversed, 1e30), reversed ? 0 : 30);
+        EXPECT_EQ(ZoomToSliderPos(reversed, std::nan("")), reversed ? 30 : 0);
+        EXPECT_EQ(ZoomToSliderPos(reversed, -5.0), reversed ? 30 : 0);
+        EXPECT_DOUBLE_EQ(SliderPosToZoom(reversed ? 30 : 0, reversed), 0.01);
+        EXPECT_DOUBLE_EQ(SliderPosToZoom(reversed ? 0 : 30, reversed), 4.0);
+    }
 }
 
 } // namespace

@@ -374,6 +374,17 @@ TEST_F(ComponentsPane, AnAlternateFootprintOfferedToEverySelectedPartReplacesThe
     commit();
     EXPECT_EQ(comp(first, CompRec::footprint), b);
     EXPECT_EQ(baseFootprint(comp(second, CompRec::footprint)), a);
+    // One undo takes the change back, and the change is made again.
+    ASSERT_EQ(AltUndo(0), 1);
+    AltPop(1);
+    EXPECT_EQ(comp(first, CompRec::footprint), own);
+    pane.gridSelect({});
+    pane.gridSelect({rowOf(first)});
+    pane.alternateFootprint([&](const std::vector<std::string>& names, int) {
+        return int(std::find(names.begin(), names.end(), "ALT_B") - names.begin());
+    });
+    commit();
+    ASSERT_EQ(comp(first, CompRec::footprint), b);
 
     // A footprint with fewer pads than its connections use is refused and changes nothing.
     pane.gridSelect({rowOf(first)});
@@ -384,7 +395,6 @@ TEST_F(ComponentsPane, AnAlternateFootprintOfferedToEverySelectedPartReplacesThe
     EXPECT_NE(lastBox().find("fewer pads"), std::string::npos) << lastBox();
     commit();
     EXPECT_EQ(comp(first, CompRec::footprint), b);
-    (void)own;
     (void)c;
     (void)tiny;
 }

@@ -10,6 +10,7 @@
 #include "pcb/panes/layers_pane.h"
 #include "pcb/panes/nets_pane.h"
 #include "pcb/panes/obstacles_pane.h"
+#include "pcb/panes/packages_pane.h"
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/part_fields.h"
 #include "pcb/panes/properties_bar.h"
@@ -33,6 +34,9 @@
 #include "boarddb/error_rec.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacles.h"
+#include "boarddb/names.h"
+#include "boarddb/pack_rec.h"
+#include "boarddb/packages.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/text_rec.h"
 #include "boarddb/texts.h"
@@ -592,6 +596,46 @@ TEST(NimbPCBPanes, AShapeClickedInTheObstaclesPaneIsSelectedInTheDesign) {
         held = held || (GetAltView(p, &v) && v.kind == boarddb::DbKind::Obs && v.id == id);
     EXPECT_TRUE(held);
     f.artefact(*window, "nimbpcb_obstacles_pane.png");
+}
+
+
+TEST(NimbPCBPanes, APackagesPinTypeTypedInThePackagesPaneChangesThatPinAlone) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    // A package of two pins, as a netlist would bring it.
+    std::vector<uint8_t> rec(size_t(boarddb::PackRec::bufferSize));
+    boarddb::setField(rec.data(), boarddb::PackRec::name, int32_t(NameCreate("DIODE")));
+    boarddb::setField(rec.data(), boarddb::PackRec::pinCount, int16_t(2));
+    for (int i = 0; i < 2; ++i)
+        boarddb::setField(boarddb::element(rec.data(), boarddb::PackRec::pins, i), boarddb::PackPin::pinName,
+                          int32_t(NameCreate(i ? "K" : "A")));
+    const int id = PackCreate();
+    PackPut(id, rec.data());
+    f.frame().showPane(paneIndexOfId(paneid::Packages));
+    panes::CPackagesPane& pane = f.window().paneWindows().packages();
+    pane.fill();
+    settleWindows();
+    panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().packagesWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->grid()->GetNumberRows(), 3);
+    clickCell(*window->grid(), 2, panes::CPackagesPane::PinType);
+    ASSERT_EQ(pane.selection(), std::set<size_t>{2}) << (f.boxes.empty() ? "" : f.boxes.back());
+    wxUIActionSimulator sim;
+    sim.Char('L');
+    settleWindows(10);
+    sim.Text("oad");
+    settleWindows(5);
+    sim.Char(WXK_RETURN);
+    settleWindows();
+    EXPECT_EQ(pane.row(2).cells[panes::CPackagesPane::PinType].text, "Load");
+    f.artefact(*window, "nimbpcb_packages_pane.png");
+    f.frame().commitEdit();
+    PackGet(id, rec.data());
+    EXPECT_EQ(boarddb::getField(boarddb::element(rec.data(), boarddb::PackRec::pins, 1), boarddb::PackPin::pinKind), 2);
+    EXPECT_EQ(boarddb::getField(boarddb::element(rec.data(), boarddb::PackRec::pins, 0), boarddb::PackPin::pinKind), 0);
 }
 
 } // namespace

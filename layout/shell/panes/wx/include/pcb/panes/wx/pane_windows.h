@@ -18,6 +18,7 @@ class CFootprintsPane;
 class CLayersPane;
 class CNetsPane;
 class CObstaclesPane;
+class CPackagesPane;
 class CTextPane;
 class CPropertiesBar;
 } // namespace pcb::panes
@@ -42,6 +43,7 @@ public:
     CLayersPane& layers() { return *layers_; }
     CNetsPane& nets() { return *nets_; }
     CObstaclesPane& obstacles() { return *obstacles_; }
+    CPackagesPane& packages() { return *packages_; }
     CPropertiesBar& properties() { return *properties_; }
     PropertiesBarWindow* propertiesWindow() const { return propertiesWindow_; }
     SpreadsheetWindow* componentsWindow() const { return componentsWindow_; }
@@ -51,6 +53,7 @@ public:
     SpreadsheetWindow* layersWindow() const { return layersWindow_; }
     SpreadsheetWindow* netsWindow() const { return netsWindow_; }
     SpreadsheetWindow* obstaclesWindow() const { return obstaclesWindow_; }
+    SpreadsheetWindow* packagesWindow() const { return packagesWindow_; }
 
 private:
     CMainFrame& frame_;
@@ -61,6 +64,7 @@ private:
     std::unique_ptr<CLayersPane> layers_;
     std::unique_ptr<CNetsPane> nets_;
     std::unique_ptr<CObstaclesPane> obstacles_;
+    std::unique_ptr<CPackagesPane> packages_;
     std::unique_ptr<CPropertiesBar> properties_;
     PropertiesBarWindow* propertiesWindow_ = nullptr;
     SpreadsheetWindow* componentsWindow_ = nullptr;
@@ -70,6 +74,7 @@ private:
     SpreadsheetWindow* layersWindow_ = nullptr;
     SpreadsheetWindow* netsWindow_ = nullptr;
     SpreadsheetWindow* obstaclesWindow_ = nullptr;
+    SpreadsheetWindow* packagesWindow_ = nullptr;
 };
 
 } // namespace pcb::panes::wxui
