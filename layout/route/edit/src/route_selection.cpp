@@ -93,6 +93,27 @@ void endKeepingHeld() {
     g.connId = id, g.crn1Index = a, g.crn2Index = b, g.objIndex = obj;
 }
 
+// The held connection handed on to the manual route tools' action (the interactive route or the
+// segment drag), `passOn` then given to the call-back that installed; other tools end the
+// selection.
+int handOn(int mayMove, int passOn) {
+    if (!allowed()) {
+        SelEnd(0);
+        return 1;
+    }
+    const int t = toolNow();
+    endKeepingHeld();
+    if (t != tool::Track && t != tool::Route4) {
+        SelEnd(0);
+        return 1;
+    }
+    mzGoal().ripBack = 0;
+    MoveInit(mayMove);
+    if (passOn && engine().toolCallback)
+        engine().toolCallback(passOn);
+    return 1;
+}
+
 int unroute(int command, int ripBack) {
     if (allowed()) {
         mzGoal().ripBack = ripBack;
@@ -284,21 +305,8 @@ int SelTool(int command) {
         UStatusLineUpdate();
         return 1;
     case cmd::BoxPick:
-    case cmd::Pick: {
-        if (!allowed()) {
-            SelEnd(0);
-            return 1;
-        }
-        const int t = toolNow();
-        endKeepingHeld();
-        if (t == tool::Track || t == tool::Route4) {
-            g.ripBack = 0;
-            MoveInit(p.AUTOSEG == 1 || command == cmd::BoxPick ? 1 : 0);
-        } else {
-            SelEnd(0);
-        }
-        return 1;
-    }
+    case cmd::Pick:
+        return handOn(p.AUTOSEG == 1 || command == cmd::BoxPick ? 1 : 0, 0);
     case cmd::PickAdd:
         SelMark();
         return 0;
@@ -341,23 +349,8 @@ int SelTool(int command) {
         SelEnd(0);
         UStatusBeepTimed(2, "Steering through a point is not available in this version of the route tools.");
         return 1;
-    case 30268: {
-        if (!allowed()) {
-            SelEnd(0);
-            return 1;
-        }
-        const int t = toolNow();
-        endKeepingHeld();
-        if (t == tool::Track || t == tool::Route4) {
-            g.ripBack = 0;
-            MoveInit(0);
-            if (engine().toolCallback)
-                engine().toolCallback(30268);
-        } else {
-            SelEnd(0);
-        }
-        return 1;
-    }
+    case 30268:
+        return handOn(0, 30268);
     case cmd::MinimiseConnections:
         endKeepingHeld();
         NetMinimize();

@@ -33,7 +33,7 @@ struct Drag {
     int32_t id = 0;
     int seg = 0;
     bool pinA = false, pinB = false;
-    ConnBuffer original, shown;
+    ConnBuffer atStart, shown;
     bool moved = false;
     bool restore = false;
     int32_t pointer[2] = {};
@@ -119,7 +119,7 @@ int DragInit(int remember) {
     drag.active = true;
     drag.id = g.connId;
     drag.seg = s;
-    connCopy(drag.original.data(), c.data());
+    connCopy(drag.atStart.data(), c.data());
     connCopy(drag.shown.data(), c.data());
     const int net = netOf(c.data());
     drag.pinA = sharedPoint(net, g.connId, X(c.data(), s), Y(c.data(), s));
@@ -142,7 +142,7 @@ int DragStep() {
     snappedPointer(x, y);
     ConnBuffer shape;
     const char* why = nullptr;
-    if (dragShape(drag.original.data(), drag.seg, x, y, drag.pinA, drag.pinB, shape.data(), &why) != 1) {
+    if (dragShape(drag.atStart.data(), drag.seg, x, y, drag.pinA, drag.pinB, shape.data(), &why) != 1) {
         UStatusShow(why ? why : "The segment cannot be dragged there.");
         return 0;
     }
@@ -152,7 +152,7 @@ int DragStep() {
     }
     paintConnSegs(drag.shown.data(), 1, 0, ncorners(drag.shown.data()) - 1, 0);
     connCopy(drag.shown.data(), shape.data());
-    drag.moved = !sameShape(drag.shown.data(), drag.original.data());
+    drag.moved = !sameShape(drag.shown.data(), drag.atStart.data());
     paintConnSegs(drag.shown.data(), 0, 0, ncorners(drag.shown.data()) - 1, 1);
     ShowNetInfoPrompt();
     UStatusLineUpdate();
@@ -186,7 +186,7 @@ void DragCancel() {
         return;
     popAll(0);
     paintConnSegs(drag.shown.data(), 1, 0, ncorners(drag.shown.data()) - 1, 0);
-    paintConnWhole(drag.original.data());
+    paintConnWhole(drag.atStart.data());
     endDrag();
 }
 

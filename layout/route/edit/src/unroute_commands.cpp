@@ -113,8 +113,12 @@ void letGo() {
     g.objIndex = 0;
 }
 
+// The edit level the command opened is discarded (levels opened before it are left alone).
+int entryDepth = 0;
+
 int refuse(const char* text) {
-    popAll(0);
+    while (AltGetDepth() > entryDepth)
+        AltPop(0);
     UStatusBeepTimed(2, text);
     letGo();
     return 0;
@@ -185,7 +189,7 @@ int UnrutArea(int command) {
             putConn(id, c.data());
     }
     if (AltGetMax() == 0) {
-        popAll(0);
+        AltPop(0);
         UBeep();
         UStatusShow("Nothing to unroute in the box: no copper that may be unrouted lies there.");
         trace("UnrutArea: No changes made");
@@ -198,6 +202,7 @@ int UnrutArea(int command) {
 
 int UnrouteSel(int command) {
     MzGoal& g = mzGoal();
+    entryDepth = AltGetDepth();
     if (g.connId <= 0 || g.connId > designHeader().connCount)
         return refuse("No route is picked to unroute.");
     ConnBuffer buf;

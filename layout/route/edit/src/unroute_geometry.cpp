@@ -4,6 +4,7 @@
 
 #include "route_tool_internal.h"
 
+#include "pcb/route/interactive/route_select.h"
 #include "pcb/route/map_updates.h"
 
 #include "boarddb/color_rec.h"

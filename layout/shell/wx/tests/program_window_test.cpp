@@ -21,6 +21,10 @@
 #include "pcb/program_ini.h"
 
 #include "pcb/route/maze.h"
+#include "pcb/route/route_mode.h"
+#include "pcb/preferences.h"
+#include "pcb/route/edit/route_selection.h"
+#include "pcb/route/edit/segment_drag.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -38,6 +42,8 @@
 #include "platform/ui/toolkit.h"
 
 #include <tsn_test/support.h>
+
+#include <array>
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -575,6 +581,148 @@ TEST(NimbPCBWindow, ADesignerRoutesAConnectionByHandUndoesItRoutesItWiderAndSave
     sim.Char('z', wxMOD_CONTROL);
     settleWindows();
     EXPECT_EQ(netConnections(), netBefore) << "one undo level for the route and the rebuilt ratsnest";
+}
+
+// The corners of a connection as (x, y, layer of the segment that starts there).
+std::vector<std::array<int32_t, 3>> cornersOfConn(int32_t conn) {
+    std::vector<uint8_t> r(boarddb::ConnRec::bufferSize);
+    ConnGet(conn, r.data());
+    std::vector<std::array<int32_t, 3>> out;
+    for (int i = 0; i < boarddb::getField(r.data(), boarddb::ConnRec::cornerCount); ++i) {
+        const uint8_t* k = element(r.data(), boarddb::ConnRec::corners, i);
+        out.push_back({boarddb::getField(k, boarddb::ConnCorner::x), boarddb::getField(k, boarddb::ConnCorner::y),
+                       boarddb::getField(k, boarddb::ConnCorner::layer)});
+    }
+    return out;
+}
+
+// A designer edits a route by hand: Ctrl + click selects it (drawn highlighted), a click on its
+// middle segment drags that segment up one step with its 45-degree neighbour following, and a
+// box dragged over the segment with Delete unroutes the copper in the box alone; Ctrl+Z brings
+// each back.
+TEST(NimbPCBWindow, ADesignerSelectsARouteDragsASegmentAndUnroutesTheCopperInABox) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    const std::string board = boardCopy(f.dir, "route edit walk.qel");
+    ASSERT_TRUE(f.start({board}));
+    ScalableViewWindow& view = f.design();
+    wxEngineWindow& window = *view.window();
+    window.SetFocus();
+    settleWindows();
+    wxUIActionSimulator sim;
+    const EngineCanvas& canvas = view.engineView().canvas;
+    const auto at = [&](int32_t x, int32_t y) {
+        return window.ClientToScreen(wxPoint(pixelX(canvas, x), pixelY(canvas, y)));
+    };
+    const auto click = [&](int32_t x, int32_t y) {
+        sim.MouseMove(at(x, y));
+        settleWindows(5);
+        sim.MouseClick(wxMOUSE_BTN_LEFT);
+        settleWindows(10);
+    };
+    view.view().engineCommand(cmd::RouteArtwork);
+    settleWindows();
+    ASSERT_EQ(view.view().engineWindow().mode, ModeRoute);
+    view.view().engineCommand(tool::Track);
+    settleWindows();
+    sim.Char(WXK_HOME);
+    settleWindows();
+    Preferences& p = preferences();
+    p.DEGREE45ROUTING = 1, p.DEGREE90ROUTING = 0, p.ANYANGLEROUTING = 0, p.CURVEROUTING = 0;
+    p.AUTORIP = 0;
+    // The selection filter keeps picks on the track tool (no cycling to the part under the pointer).
+    p.SELECTION_FILTER = 1;
+
+    // The route of connection 2 round the pad between its ends, on one layer.
+    const int32_t conn = 2, ax = 129000, ay = 186000, bx = 153000, by = 186000;
+    const int32_t m1x = 135000, m1y = 192000, m2x = 147000, m2y = 192000;
+    click(ax, ay);
+    click(m1x, m1y);
+    click(m2x, m2y);
+    click(bx, by);
+    const auto routed = cornersOfConn(conn);
+    ASSERT_GE(routed.size(), 4u) << f.window().GetStatusBar()->GetStatusText(0).utf8_string();
+    for (size_t i = 0; i + 1 < routed.size(); ++i)
+        ASSERT_NE(routed[i][2], 0) << "segment " << i << " is routed";
+
+    // Ctrl + click selects the route; Esc ends the selection.
+    view.view().engineCommand(tool::Track);
+    settleWindows();
+    // On the segment near its first bend, away from the other net's pad below its middle.
+    const int32_t onSegment = m1x + 2000;
+    sim.MouseMove(at(onSegment, m1y));
+    settleWindows(5);
+    sim.KeyDown(WXK_CONTROL);
+    sim.MouseClick(wxMOUSE_BTN_LEFT);
+    sim.KeyUp(WXK_CONTROL);
+    settleWindows(10);
+    EXPECT_TRUE(selectionActive()) << f.window().GetStatusBar()->GetStatusText(0).utf8_string() << " tool "
+                                   << view.view().engineWindow().tool << " layer "
+                                   << int(view.view().engineWindow().layer) << " held " << mzGoal().connId
+                                   << " snap " << view.view().engineWindow().snapX << ","
+                                   << view.view().engineWindow().snapY;
+    f.artefact(window, "nimbpcb_selected_route.png");
+    sim.Char(WXK_ESCAPE);
+    settleWindows();
+    EXPECT_FALSE(selectionActive());
+
+    // A click on the middle segment drags it: one step up, the 45-degree neighbours follow.
+    view.view().engineCommand(tool::Track);
+    settleWindows();
+    const int32_t step = 3000;
+    preferences().AUTORIP = 0; // a click on copper may move it (the preferences were read again)
+    click(onSegment, m1y);
+    EXPECT_TRUE(dragActive()) << f.window().GetStatusBar()->GetStatusText(0).utf8_string();
+    sim.MouseMove(at(onSegment, m1y + step));
+    settleWindows(10);
+    f.artefact(window, "nimbpcb_segment_drag.png");
+    sim.MouseClick(wxMOUSE_BTN_LEFT);
+    settleWindows(10);
+    EXPECT_FALSE(dragActive());
+    const auto dragged = cornersOfConn(conn);
+    bool up = false;
+    for (const auto& c : dragged)
+        up = up || c[1] == m1y + step;
+    EXPECT_TRUE(up) << "the segment runs one step higher";
+    EXPECT_EQ(dragged.front()[0], ax);
+    EXPECT_EQ(dragged.back()[0], bx);
+    sim.Char('z', wxMOD_CONTROL);
+    settleWindows();
+    EXPECT_EQ(cornersOfConn(conn), routed) << "one undo level for the drag";
+
+    // A box over the middle segment and Delete: that copper becomes a ratsnest line.
+    view.view().engineCommand(tool::Track);
+    settleWindows();
+    sim.MouseMove(at(139000, m1y - 2 * step));
+    settleWindows(5);
+    sim.MouseDown(wxMOUSE_BTN_LEFT);
+    settleWindows(3);
+    sim.MouseMove(at(141000, m1y + step));
+    settleWindows(3);
+    sim.MouseMove(at(143000, m1y + 2 * step));
+    settleWindows(3);
+    sim.MouseUp(wxMOUSE_BTN_LEFT);
+    settleWindows(5);
+    f.artefact(window, "nimbpcb_unroute_box.png");
+    sim.Char(WXK_DELETE);
+    settleWindows(10);
+    f.artefact(window, "nimbpcb_unroute_box_done.png");
+    const auto unrouted = cornersOfConn(conn);
+    int ratsnest = 0;
+    for (size_t i = 0; i + 1 < unrouted.size(); ++i)
+        if (unrouted[i][2] == 0) {
+            ++ratsnest;
+            // The box's edges, on the grid the pointer snaps to.
+            EXPECT_GE(unrouted[i][0], 139000);
+            EXPECT_LE(unrouted[i][0], 140000);
+            EXPECT_GE(unrouted[i + 1][0], 142000);
+            EXPECT_LE(unrouted[i + 1][0], 143000);
+        }
+    EXPECT_EQ(ratsnest, 1) << f.window().GetStatusBar()->GetStatusText(0).utf8_string();
+    EXPECT_NE(unrouted.front()[2], 0) << "the copper outside the box stays";
+    sim.Char('z', wxMOD_CONTROL);
+    settleWindows();
+    EXPECT_EQ(cornersOfConn(conn), routed) << "one undo level for the unroute";
 }
 
 } // namespace
