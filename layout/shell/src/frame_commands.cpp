@@ -360,6 +360,7 @@ const std::vector<FrameKey> theFrameKeys = [] {
         {C, 'G', 33152},
         {S, 'O', 33154},
         {S, 'P', 33155},
+        {C, 'P', 57607}, // Print/Plot
         {0, K::Tab, 33046},
         {CS, 'E', 32865},
         {S, 'A', 32994},
