@@ -169,7 +169,7 @@ const std::vector<FrameCommand> theFrameCommands = {
     {33188, "Tack Point", F::Frame, 30015, R::Always},
     {33044, "Move On\\Off", F::NotBuilt, 30402, R::Parts1},
     // ---- set-up dialogs ----
-    {32856, "Design Rules", F::NotBuilt, 0, R::None},
+    {32856, "Design Rules", F::Frame, 0, R::None},
     {32860, "Plane Connections", F::NotBuilt, 0, R::Always},
     {32863, "Testpoints", F::NotBuilt, 0, R::Always},
     {32808, "Drill Symbols", F::NotBuilt, 0, R::Always},
@@ -183,7 +183,7 @@ const std::vector<FrameCommand> theFrameCommands = {
     {32861, "Jumpers", F::NotBuilt, 0, R::NoFootprint},
     {32977, "Create Reports", F::NotBuilt, 0, R::Always},
     {32895, "Circular Part Array", F::Engine, 30148, R::Always},
-    {32788, "System Settings", F::NotBuilt, 0, R::Always},
+    {32788, "System Settings", F::Frame, 0, R::Always},
     // ---- layouts of the tab view ----
     {32786, "Footprint Libraries", F::Frame, 0, R::FootprintTab},
     {33313, "Footprint Libraries Pane", F::Frame, 0, R::FootprintTab},
@@ -360,6 +360,7 @@ const std::vector<FrameKey> theFrameKeys = [] {
         {C, 'G', 33152},
         {S, 'O', 33154},
         {S, 'P', 33155},
+        {C, 'P', 57607}, // Print/Plot
         {0, K::Tab, 33046},
         {CS, 'E', 32865},
         {S, 'A', 32994},

@@ -5,6 +5,9 @@
 
 #include "pcb/shell/hooks.h"
 
+#include "pcb/dialogs/design_rules.h"
+#include "pcb/dialogs/system_settings.h"
+
 #include "pcb/commands.h"
 #include "pcb/draw/canvas.h"
 #include "pcb/draw/engine_window.h"
@@ -145,6 +148,20 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
         work(view->engineWindow());
     };
     switch (c.id) {
+    case 32856: { // Design Rules: the sheet on its first page; the views are redrawn after OK
+        int answer = 0;
+        inBracket([&](EngineWindow&) { answer = dialogs::RunDesignRules(host_.layoutDialogs(), 0); });
+        if (answer == dialogs::ResultOk)
+            UInvalidateViews();
+        return 1;
+    }
+    case 32788: { // System Settings: with a design open; the views are redrawn after OK
+        int answer = 0;
+        inBracket([&](EngineWindow&) { answer = dialogs::RunSystemSettings(host_.layoutDialogs()); });
+        if (answer == dialogs::ResultOk)
+            UInvalidateViews();
+        return 1;
+    }
     case 32810: // Move Origin: always sent
         inBracket([&](EngineWindow&) { engineCalls().initMenu(30218); });
         return 1;

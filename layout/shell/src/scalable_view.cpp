@@ -3,6 +3,8 @@
 #include "pcb/shell/frame.h"
 #include "pcb/shell/hooks.h"
 
+#include "pcb/dialogs/print_plot.h"
+
 #include "pcb/commands.h"
 #include "pcb/draw/colour_tables.h"
 #include "pcb/draw/highlight.h"
@@ -205,10 +207,13 @@ int CPCBEditorScalableView::onCommand(int id) {
     case ui::Recentre:
         recentre();
         return 1;
-    case ui::Print: // the engine's print and plot dialog comes with the editing tools
-        if (frame_)
-            frame_->setStatusText("\"Print\" is not available in this version.");
+    case ui::Print: { // the print/plot dialog, then the print or the plot it set up
+        if (!frame_ || !designOpen())
+            return 1;
+        EngineCommand bracket(*this);
+        dialogs::PrintPlotRun(frame_->host().layoutDialogs(), 0);
         return 1;
+    }
     default:
         return 0;
     }

@@ -5,6 +5,9 @@
 #include "pcb/shell/hooks.h"
 #include "pcb/shell/command_texts.h"
 
+#include "pcb/dialogs/clean_up.h"
+#include "pcb/dialogs/design_rules.h"
+
 #include "pcb/commands.h"
 #include "pcb/messages.h"
 #include "pcb/preferences.h"
@@ -59,8 +62,6 @@ bool anyComponentOfKind(uint16_t kind) {
 bool designCommandNotBuilt(int id) {
     switch (id) {
     case 32862: // Free Via Matrix...
-    case 32872: // Check Design Rules...
-    case 32879: // Cleanup Design...
     case 32880: // Delete All Violating Tracks
     case 32881: // Delete Violating Tracks In Area
     case 32892: // Unplace All
@@ -243,6 +244,33 @@ int CPCBEditorDesignView::designCommand(int id) {
         }
         if (frame())
             frame()->host().showStatistics(statisticsRows());
+        return 1;
+    }
+    case 32879: { // Cleanup Design...: the dialog, then the clean-up it set up
+        if (!designOpen() || !frame())
+            return 1;
+        int answer = 0;
+        {
+            EngineCommand bracket(*this);
+            answer = dialogs::RunCleanUpDesign(frame()->host().layoutDialogs());
+            if (answer == dialogs::ResultOk)
+                uigraph_initMenu(30244);
+        }
+        if (answer == dialogs::ResultOk) {
+            notifyPanesOfChange();
+            invalidateAndUpdate();
+        }
+        return 1;
+    }
+    case 32872: { // Check Design Rules...: the rules sheet on its checking page
+        if (!designOpen() || !frame())
+            return 1;
+        {
+            EngineCommand bracket(*this);
+            dialogs::RunDesignRules(frame()->host().layoutDialogs(), 2);
+        }
+        notifyPanesOfChange();
+        invalidateAndUpdate();
         return 1;
     }
     case 32986: // the routing-mode list of the status bar

@@ -8,6 +8,10 @@
 #include "pcb/shell/frame_commands.h"
 #include "pcb/shell/ribbon.h"
 
+#include "pcb/dialogs/design_rules.h"
+#include "pcb/dialogs/print_plot.h"
+#include "pcb/shell/command_map.h"
+
 #include "pcb/engine_state.h"
 #include "pcb/preferences.h"
 
@@ -19,6 +23,7 @@
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/units.h"
 
 #include <set>
 
@@ -559,6 +564,43 @@ TEST_F(FrameCommandsTest, AClickLeavingAPaneEndsThePendingEditOnceAndTheProperti
     frame->frameClicked(&nets, nullptr);
     frame->abandonEdit();
     EXPECT_FALSE(frame->frameClicked(&layers, nullptr));
+}
+
+using DialogCommandsTest = ShellFixture;
+
+TEST_F(DialogCommandsTest, PrintPlotAndDesignRulesOpenTheirDialogsOnTheOpenDesign) {
+    namespace d = pcb::dialogs;
+    ASSERT_EQ(open(board()), 1);
+    d::printPlotResetPending() = true;
+    host.dialogHost.scripts.push_back([](d::LayoutDialog& dialog) {
+        d::click(dialog, d::PpToFile);
+        dialog.controls.setText(d::PpFile, "frame-print.prn");
+        return d::press(dialog, d::IdOk);
+    });
+    EXPECT_EQ(frame->runCommand(pcb::ui::Print), 1);
+    EXPECT_TRUE(fs::exists(dir / "frame-print.prn")) << "printed into the design's folder";
+    EXPECT_EQ(design().bracketDepth(), 0);
+    host.dialogHost.scripts.push_back([](d::LayoutDialog& dialog) {
+        auto& sheet = static_cast<d::CSetUpDesignRulesDlg&>(dialog);
+        EXPECT_TRUE(sheet.spacing.edit({0}, 1, "33"));
+        return d::press(dialog, d::IdOk);
+    });
+    EXPECT_EQ(frame->runCommand(32856), 1);
+    uint8_t r[boarddb::LevRec::size] = {};
+    LevGet(1, r);
+    EXPECT_EQ(boarddb::getField(r, boarddb::LevRec::length(2)), UiUnitsToBase("33", 0));
+    // Cleanup Design and Check Design Rules come from the design view; Cancel runs nothing.
+    host.dialogHost.scripts.push_back([](d::LayoutDialog& dialog) { return d::press(dialog, d::IdCancel); });
+    host.dialogHost.scripts.push_back([](d::LayoutDialog& dialog) {
+        EXPECT_EQ(dialog.firstPage(), 2) << "opened on Design Rule Checking";
+        return d::press(dialog, d::IdCancel);
+    });
+    EXPECT_EQ(frame->runCommand(32879), 1);
+    EXPECT_EQ(frame->runCommand(32872), 1);
+    EXPECT_EQ(host.dialogHost.shown,
+              (std::vector<std::string>{"Print/Plot", "Design Rules", "Clean Up Design", "Design Rules"}));
+    EXPECT_EQ(AltGetDepth(), 0);
+    EXPECT_EQ(design().bracketDepth(), 0);
 }
 
 } // namespace

@@ -528,9 +528,9 @@ TEST_F(ViewTest, DesignViewCommandsFollowTheirToolRules) {
     EXPECT_TRUE(frame->commandState(32928).checked);
     // Commands of subsystems not built yet say so in the status line, with no box.
     boxes.clear();
-    frame->runCommand(32872);
+    frame->runCommand(32880);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_NE(host.status.find("\"Check Design Rules...\" is not available"), std::string::npos)
+    EXPECT_NE(host.status.find("\"Delete All Violating Tracks\" is not available"), std::string::npos)
         << host.status;
     p.AUTOSEG = 0;
     p.AUTORIP = 1;

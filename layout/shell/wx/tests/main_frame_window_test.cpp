@@ -15,6 +15,9 @@
 #include "pcb/shell/wx/backstage_window.h"
 #include "pcb/shell/wx/status_bar_window.h"
 
+#include "pcb/dialogs/print_plot.h"
+#include "pcb/dialogs/wx/layout_dialog_window.h"
+
 #include "pcb/commands.h"
 #include "pcb/draw/board_view.h"
 #include "pcb/engine_state.h"
@@ -27,6 +30,7 @@
 #include "platform/ui/ribbon.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/dataview.h>
@@ -36,6 +40,7 @@
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/page.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -468,6 +473,51 @@ TEST(NimbPCBMainFrame, TheStatisticsShowTheDesignsCountsAndTheOptionsDialogAddsT
     EXPECT_TRUE(onBar) << added.utf8_string() << " is on the quick-access bar";
     EXPECT_EQ(f.frame().ribbon().quickAccess().size(), barAfter);
     f.host->whileDialogShown = nullptr;
+}
+
+TEST(NimbPCBMainFrame, CtrlPOpensPrintPlotAndTheTypedFileIsAPrintOfTheBoard) {
+    TSN_REQUIRE_TOOL("pdfinfo");
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({boardCopy(f.dir, "printed.qel")}));
+    dialogs::printPlotResetPending() = true;
+    auto& dialogHost = dynamic_cast<dialogs::wxui::WxLayoutDialogHost&>(f.host->layoutDialogs());
+    std::string title;
+    dialogHost.whileShown = [&](dialogs::wxui::LayoutDialogWindow& d) {
+        title = d.GetTitle().utf8_string();
+        settleWindows(5);
+        f.artefact(d, "nimbpcb_print_plot.png");
+        auto* toFile = dynamic_cast<wxCheckBox*>(d.widget(dialogs::PpToFile));
+        auto* file = dynamic_cast<wxTextCtrl*>(d.widget(dialogs::PpFile));
+        auto* ok = d.FindWindow(wxID_OK);
+        if (!toFile || !file || !ok) {
+            ADD_FAILURE() << "the dialog lacks its widgets";
+            d.EndModal(wxID_CANCEL);
+            return;
+        }
+        toFile->SetValue(true);
+        wxCommandEvent checked(wxEVT_CHECKBOX, dialogs::PpToFile);
+        checked.SetEventObject(toFile);
+        toFile->ProcessWindowEvent(checked);
+        file->SetValue("walk.prn");
+        wxCommandEvent pressed(wxEVT_BUTTON, wxID_OK);
+        pressed.SetEventObject(ok);
+        ok->ProcessWindowEvent(pressed);
+    };
+    wxEngineWindow& view = *f.design().window();
+    view.SetFocus();
+    settleWindows(5);
+    wxUIActionSimulator sim;
+    sim.Char('P', wxMOD_CONTROL);
+    settleWindows();
+    dialogHost.whileShown = nullptr;
+    EXPECT_EQ(title, "Print/Plot");
+    const fs::path printed = f.dir / "walk.prn";
+    ASSERT_TRUE(fs::exists(printed)) << "printed into the design's folder";
+    EXPECT_EQ(tsn::test::readFile(printed).rfind("%PDF", 0), 0u) << "a print of the board";
+    const auto info = tsn::test::runTool({"pdfinfo", printed.string()});
+    EXPECT_EQ(info.exitCode, 0) << info.output;
+    EXPECT_NE(info.output.find("Pages:"), std::string::npos) << info.output;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // wait cursor and the keyboard poll of long operations. Message boxes go through
 // platform::messageBox. ScriptedShellHost answers in tests and batch runs.
 
+#include "pcb/dialogs/layout_dialog.h"
 #include "pcb/host.h"
 
 #include <cstdint>
@@ -67,6 +68,8 @@ public:
     // Shows a dialog the engine built at run time (pcb/runtime_dialogs.h) until it ends; false
     // when this host shows none, and the engine then takes the dialog's defaults.
     virtual bool runEngineDialog(RuntimeDialog&) { return false; }
+    // The host of the layout dialogs (print/plot, design rules ...).
+    virtual dialogs::LayoutDialogHost& layoutDialogs() = 0;
 };
 
 // The host of tests and batch runs: choosers answer from a queue (cancelled when it is empty),
@@ -94,7 +97,10 @@ public:
     void beep() override { ++beeps; }
     void setWaitCursor(bool on) override { waitCursor = on; }
     bool keyPressedSincePoll(PollKey) override { return false; }
+    dialogs::LayoutDialogHost& layoutDialogs() override { return dialogHost; }
 
+    // The layout dialogs: scripts in turn, a dialog without one is cancelled.
+    dialogs::ScriptedLayoutDialogHost dialogHost;
     std::deque<std::string> fileAnswers;
     std::deque<int> menuAnswers;
     std::vector<FilePrompt> prompts;

@@ -3,6 +3,7 @@
 // status line and title of the main window, the help viewer, the wait cursor and the keyboard
 // poll. The cursors of the frame's cursor manager are made here too.
 
+#include "pcb/dialogs/wx/layout_dialog_window.h"
 #include "pcb/shell/cursors.h"
 #include "pcb/shell/shell_host.h"
 
@@ -47,6 +48,7 @@ public:
     int runIdfDialog(bool import) override;
     void showStatistics(const std::vector<std::vector<std::string>>& rows) override;
     bool runEngineDialog(RuntimeDialog& dialog) override;
+    dialogs::LayoutDialogHost& layoutDialogs() override { return dialogHost_; }
 
     int makeFromIcon(int iconId, int hotX, int hotY) override;
     void destroy(int cursor) override;
@@ -63,6 +65,7 @@ public:
     std::function<int(bool import)> answerIdf;
 
 private:
+    dialogs::wxui::WxLayoutDialogHost dialogHost_;
     wxFrame* frame_ = nullptr;
     std::function<void(int)> run_;
     std::function<void(int, int, long)> runMessage_;

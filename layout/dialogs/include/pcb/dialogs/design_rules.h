@@ -1,0 +1,113 @@
+#pragma once
+// The "Design Rules" sheet: the per-layer clearances ("Global Spacing"), the default parameters
+// of new nets ("Net and Layer Rules") and the switches of the batch rule check ("Design Rule
+// Checking"). Layer and net edits go into a private edit level of the database that OK installs
+// and Cancel discards; the default net parameters go to the design header and the switches to
+// the engine's preferences and NimbPCB.ini when OK passes.
+
+#include "pcb/dialogs/layout_dialog.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pcb::dialogs {
+
+// The clearance table: one row per layer (but those with flag 0x0004), six clearances each.
+class SpacingTable : public TableModel {
+public:
+    explicit SpacingTable(LayoutDialogHost& host) : host_(host) {}
+    void fill();
+    std::vector<std::string> columns() const override;
+    int rowCount() const override { return int(layers_.size()); }
+    std::string cell(int row, int column) const override;
+    bool editable(int, int column) const override { return column >= 1 && column <= 6; }
+    bool edit(const std::vector<int>& rows, int column, const std::string& text) override;
+    int layerOf(int row) const { return layers_.at(size_t(row)); }
+
+private:
+    LayoutDialogHost& host_;
+    std::vector<int> layers_;
+};
+
+// The net table: one row per net; name, colour, the three widths, the permissions, weight and
+// reconnection rule. The name is shown, not edited here (a rename must reach back annotation).
+class NetTable : public TableModel {
+public:
+    explicit NetTable(LayoutDialogHost& host) : host_(host) {}
+    void fill();
+    std::vector<std::string> columns() const override;
+    int rowCount() const override { return int(nets_.size()); }
+    std::string cell(int row, int column) const override;
+    bool editable(int, int column) const override { return column >= 1 && column <= 11; }
+    // Widths are checked per row against that row's other widths (message 57545): a refused
+    // minimum keeps the old one, a use width is clamped, a maximum below the use width becomes it.
+    bool edit(const std::vector<int>& rows, int column, const std::string& text) override;
+    int netOf(int row) const { return nets_.at(size_t(row)); }
+
+private:
+    LayoutDialogHost& host_;
+    std::vector<int> nets_;
+};
+
+// Control ids of the sheet.
+enum DesignRulesControl {
+    DrSpacingTable = 2312, DrNetTable = 2325,
+    DrDefColour = 2609, DrWeight = 2733, DrReconnect = 2737,
+    DrMinWidth = 2732, DrUseWidth = 2731, DrMaxWidth = 2730,
+    DrAllowRouting = 2734, DrShare = 2735, DrAllowRetry = 2736, DrAllowShove = 2738, DrTestpoint = 2739,
+    DrPlaceCheck = 2093, DrSpacingCheck = 2094, DrNetRules = 2095, DrContinuity = 2096, DrViaSpacing = 2097,
+    DrOffGridVias = 2098, DrPadEntry = 2099, DrSmdPlanes = 2100, DrTestPoints = 2101, DrPourSpacing = 2102,
+    DrDetailShapes = 2105, DrWindowOnly = 2106, DrPreserveKnownGood = 2107, DrConcealKnownGood = 2108,
+    DrSelectAll = 1043, DrClearAll = 1044, DrRunCheck = 2353,
+};
+inline constexpr int DesignRulesTemplate = 321;
+
+// The seven reconnection rules in the order of the list, with their rule bytes.
+struct ReconnectRule {
+    const char* text;
+    uint8_t rule;
+};
+const std::vector<ReconnectRule>& reconnectRules();
+
+// Opens the sheet's edit level: every net, its connections and every layer copied into a new
+// level (earlier open levels discarded first). False when nothing was copied (no level left).
+bool BeginRulesEdit();
+
+class CSetUpDesignRulesDlg : public LayoutDialog {
+public:
+    explicit CSetUpDesignRulesDlg(LayoutDialogHost& host) : LayoutDialog(host), spacing(host), nets(host) {}
+    ~CSetUpDesignRulesDlg() override;
+    int templateId() const override { return DesignRulesTemplate; }
+    std::string caption() const override { return "Design Rules"; }
+    void OnInitDialog() override;
+    void OnCommand(int id) override;
+    bool OnOK() override;
+    bool OnCancel() override;
+
+    int startPage = 0;          // 0 Global Spacing, 1 Net and Layer Rules, 2 Design Rule Checking
+    bool orderingWizard = false; // disables "Run Design Rule Check Now"
+    // Runs the board's rule check on the active view (the run button); RunDesignCheck by default.
+    std::function<void()> runCheck;
+    SpacingTable spacing;
+    NetTable nets;
+    int firstPage() const override { return startPage; }
+    TableModel* table(int id) override {
+        return id == DrSpacingTable ? static_cast<TableModel*>(&spacing) : id == DrNetTable ? &nets : nullptr;
+    }
+
+private:
+    bool applyDefaultNet();
+    void applyCheckSwitches();
+    bool levelOpen_ = false;
+};
+
+// The board's rule check as the switches set it: the enabled checks, and the spacing check
+// when "Global Spacing" is on.
+void RunDesignCheck();
+
+// Runs the sheet; the views are to be redrawn when it answers ResultOk.
+int RunDesignRules(LayoutDialogHost& host, int startPage = 0);
+
+} // namespace pcb::dialogs

@@ -1,0 +1,111 @@
+#pragma once
+// The base of NimbPCB's layout dialogs and the host that shows them. A dialog's logic owns its
+// controls' state (controls.h), its checks and its enable rules; the host shows it (a window, or
+// a script in tests and batch runs) and gives it message boxes and the system's printers.
+
+#include "pcb/dialogs/controls.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pcb::dialogs {
+
+class LayoutDialogHost;
+
+// A dialog's grid of cells over records. Each edit applies to the selected rows.
+class TableModel {
+public:
+    virtual ~TableModel() = default;
+    virtual std::vector<std::string> columns() const = 0;
+    virtual int rowCount() const = 0;
+    virtual std::string cell(int row, int column) const = 0;
+    virtual bool editable(int row, int column) const = 0;
+    // Stores `text` in `column` of every row in `rows`; false (after a message) when refused,
+    // and the refused row and the rows after it keep their values.
+    virtual bool edit(const std::vector<int>& rows, int column, const std::string& text) = 0;
+    bool modified = false;
+};
+
+
+// Results of a modal run.
+inline constexpr int ResultOk = 1, ResultCancel = 2;
+
+class LayoutDialog {
+public:
+    explicit LayoutDialog(LayoutDialogHost& host) : host_(host) {}
+    virtual ~LayoutDialog() = default;
+    LayoutDialog(const LayoutDialog&) = delete;
+    LayoutDialog& operator=(const LayoutDialog&) = delete;
+
+    // The template number, which tells the window which dialog to build, and the caption.
+    virtual int templateId() const = 0;
+    virtual std::string caption() const = 0;
+    // Fills the controls from the design.
+    virtual void OnInitDialog() = 0;
+    // A button, check box or radio button other than OK and Cancel was used.
+    virtual void OnCommand(int /*id*/) {}
+    // True when the dialog may close with OK (everything stored); false keeps it open.
+    virtual bool OnOK() = 0;
+    // True when the dialog may close with Cancel; nothing in the design has changed then.
+    virtual bool OnCancel() { return true; }
+    // The page a dialog with pages opens on.
+    virtual int firstPage() const { return 0; }
+    // The grid shown as control `id`, when the dialog has one.
+    virtual TableModel* table(int /*id*/) { return nullptr; }
+
+    ControlStore controls;
+    // Set by a command that closes the dialog (a Preview button closes it as OK does); 0 while
+    // it stays open.
+    int endResult = 0;
+
+protected:
+    LayoutDialogHost& host() { return host_; }
+
+private:
+    LayoutDialogHost& host_;
+};
+
+class LayoutDialogHost {
+public:
+    virtual ~LayoutDialogHost() = default;
+    // Shows the dialog modally (OnInitDialog first) and answers ResultOk or ResultCancel.
+    virtual int runModal(LayoutDialog& dialog) = 0;
+    // An information box over the dialog.
+    virtual void information(const std::string& text) = 0;
+    // A Yes/No question; true for Yes.
+    virtual bool askYesNo(const std::string& text) = 0;
+    // The printers of the system, in the system's order, and the default one ("" for none).
+    virtual std::vector<std::string> printers() = 0;
+    virtual std::string defaultPrinter() = 0;
+};
+
+// The host of tests and batch runs. Each modal run takes the next script: it gets the dialog
+// after OnInitDialog and answers the result (it presses the buttons itself, with `press`). A
+// run with no script left is cancelled. Boxes are recorded; questions answer from a queue (No
+// when empty).
+class ScriptedLayoutDialogHost : public LayoutDialogHost {
+public:
+    using Script = std::function<int(LayoutDialog&)>;
+    int runModal(LayoutDialog& dialog) override;
+    void information(const std::string& text) override { messages.push_back(text); }
+    bool askYesNo(const std::string& text) override;
+    std::vector<std::string> printers() override { return printerNames; }
+    std::string defaultPrinter() override { return defaultPrinterName; }
+
+    std::deque<Script> scripts;
+    std::deque<bool> answers;
+    std::vector<std::string> messages, questions, shown;
+    std::vector<std::string> printerNames;
+    std::string defaultPrinterName;
+};
+
+// Presses a button of a shown dialog as a click would: OK and Cancel answer the result the
+// dialog closes with, or 0 while it stays open; any other id runs OnCommand and answers 0.
+int press(LayoutDialog& dialog, int id);
+// Clicks a check box or radio button: toggles a check box, checks a radio of `group`, and
+// runs OnCommand.
+void click(LayoutDialog& dialog, int id, const std::vector<int>& group = {});
+
+} // namespace pcb::dialogs

@@ -1,0 +1,25 @@
+#pragma once
+// How the dialogs read what was typed into a field.
+#include <charconv>
+#include <string>
+
+namespace pcb::dialogs {
+
+// The text without the blanks around it.
+inline std::string trimmed(std::string s) {
+    const size_t first = s.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    s.erase(0, first);
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+// A whole decimal number and nothing else but blanks around it.
+inline bool wholeNumber(const std::string& text, int& value) {
+    const std::string t = trimmed(text);
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    return !t.empty() && ec == std::errc() && end == t.data() + t.size();
+}
+
+} // namespace pcb::dialogs

@@ -1,0 +1,43 @@
+#include "pcb/dialogs/layout_dialog.h"
+
+namespace pcb::dialogs {
+
+int ScriptedLayoutDialogHost::runModal(LayoutDialog& dialog) {
+    shown.push_back(dialog.caption());
+    dialog.OnInitDialog();
+    if (scripts.empty()) {
+        dialog.OnCancel();
+        return ResultCancel;
+    }
+    Script script = std::move(scripts.front());
+    scripts.pop_front();
+    return script(dialog);
+}
+
+bool ScriptedLayoutDialogHost::askYesNo(const std::string& text) {
+    questions.push_back(text);
+    if (answers.empty())
+        return false;
+    const bool yes = answers.front();
+    answers.pop_front();
+    return yes;
+}
+
+int press(LayoutDialog& dialog, int id) {
+    if (id == IdOk)
+        return dialog.OnOK() ? ResultOk : 0;
+    if (id == IdCancel)
+        return dialog.OnCancel() ? ResultCancel : 0;
+    dialog.OnCommand(id);
+    return dialog.endResult;
+}
+
+void click(LayoutDialog& dialog, int id, const std::vector<int>& group) {
+    if (group.empty())
+        dialog.controls.check(id, !dialog.controls.checked(id));
+    else
+        dialog.controls.checkRadio(group, id);
+    dialog.OnCommand(id);
+}
+
+} // namespace pcb::dialogs

@@ -1,0 +1,224 @@
+#include "pcb/dialogs/design_rules.h"
+
+#include "field_text.h"
+
+#include "boarddb/db_rec.h"
+#include "boarddb/database.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/names.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/units.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace pcb::dialogs {
+
+using namespace boarddb;
+
+namespace {
+
+enum NetColumn {
+    NcName, NcColour, NcMin, NcUse, NcMax, NcRouting, NcShare, NcWeight, NcRule, NcRetry, NcShove, NcTestpoint
+};
+
+// The permission columns: the flag bit and whether the column shows it inverted.
+struct FlagColumn {
+    int column;
+    uint16_t bit;
+    bool inverted;
+};
+const FlagColumn flagColumns[] = {
+    {NcRouting, NetFlagDisabled, true}, {NcShare, NetFlagNoSharing, true}, {NcRetry, NetFlagNoRipUp, true},
+    {NcShove, NetFlagNoShove, true},    {NcTestpoint, NetFlagTestPoint, false},
+};
+
+constexpr int widthMessage = 57545;
+
+std::string widthText(int32_t v) {
+    return trimmed(UiUnitsFromBase(v));
+}
+
+// A width typed in display units: 0 to a million display units.
+bool widthOf(const std::string& text, int32_t& value) {
+    if (trimmed(text).empty())
+        return false;
+    const int32_t v = UiUnitsToBase(text.c_str(), 0);
+    DbRec h{};
+    DbGet(&h);
+    if (v == INT32_MAX || v < 0 || (h.displayFactor > 0 && double(v) * h.displayFactor > 1e6))
+        return false;
+    value = v;
+    return true;
+}
+
+bool yesNo(const std::string& text, bool& on) {
+    const std::string t = trimmed(text);
+    if (t == "1" || t == "Yes" || t == "yes")
+        on = true;
+    else if (t == "0" || t == "No" || t == "no")
+        on = false;
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+void NetTable::fill() {
+    nets_.clear();
+    DbRec h{};
+    DbGet(&h);
+    for (int net = 1; net <= h.netCount; ++net)
+        nets_.push_back(net);
+}
+
+std::vector<std::string> NetTable::columns() const {
+    return {"Net Name", "Color", "Min Width", "Use Width", "Max Width", "Allow Routing",
+            "Share", "Weight", "Reconn Rule", "Allow Retry", "Allow Shove", "Testpoint"};
+}
+
+std::string NetTable::cell(int row, int column) const {
+    uint8_t n[NetRec::size] = {};
+    AltGet(DbKind::Net, netOf(row), n);
+    switch (column) {
+    case NcName:
+        return NameStr(getField(n, NetRec::name));
+    case NcColour:
+        return std::to_string(getField(n, NetRec::colour) & 0xFFFFFF);
+    case NcMin:
+        return widthText(getField(n, NetRec::minWidth));
+    case NcUse:
+        return widthText(getField(n, NetRec::width));
+    case NcMax:
+        return widthText(getField(n, NetRec::maxWidth));
+    case NcWeight:
+        return std::to_string(getField(n, NetRec::weight));
+    case NcRule: {
+        const uint8_t style = getField(n, NetRec::style);
+        std::string shown = "???";
+        for (const ReconnectRule& r : reconnectRules())
+            if (style & r.rule)
+                shown = r.text;
+        return shown;
+    }
+    default:
+        for (const FlagColumn& f : flagColumns)
+            if (f.column == column)
+                return ((getField(n, NetRec::flags) & f.bit) != 0) != f.inverted ? "Yes" : "No";
+        return {};
+    }
+}
+
+bool NetTable::edit(const std::vector<int>& rows, int column, const std::string& text) {
+    // What the text means, read once for every row.
+    int32_t width = 0;
+    int number = 0;
+    bool on = false;
+    uint8_t rule = 0;
+    switch (column) {
+    case NcMin:
+    case NcUse:
+    case NcMax:
+        if (!widthOf(text, width)) {
+            host_.information("The width is not a valid length.");
+            return false;
+        }
+        break;
+    case NcColour:
+        if (!wholeNumber(text, number) || number < 0 || number > 0xFFFFFF) {
+            host_.information("The colour must be a number from 0 to 16777215.");
+            return false;
+        }
+        break;
+    case NcWeight:
+        if (!wholeNumber(text, number) || number < 0 || number > 100) {
+            host_.information("The weight must be a whole number from 0 to 100.");
+            return false;
+        }
+        break;
+    case NcRule: {
+        const auto it = std::find_if(reconnectRules().begin(), reconnectRules().end(),
+                                     [&](const ReconnectRule& r) { return trimmed(text) == r.text; });
+        if (it == reconnectRules().end()) {
+            host_.information("Choose one of the reconnection rules.");
+            return false;
+        }
+        rule = it->rule;
+        break;
+    }
+    default:
+        if (!editable(0, column) || !yesNo(text, on)) {
+            host_.information("Answer Yes or No.");
+            return false;
+        }
+        break;
+    }
+    bool refusedAny = false;
+    for (int row : rows) {
+        if (row < 0 || row >= rowCount())
+            continue;
+        const int net = netOf(row);
+        if (!AltFind(DbKind::Net, net))
+            return false; // the sheet's level holds every net; one missing ends the edit
+        uint8_t n[NetRec::size] = {};
+        AltGet(DbKind::Net, net, n);
+        const int32_t minW = getField(n, NetRec::minWidth), useW = getField(n, NetRec::width),
+                      maxW = getField(n, NetRec::maxWidth);
+        switch (column) {
+        case NcColour:
+            setField(n, NetRec::colour, int32_t(number));
+            break;
+        case NcMin:
+            if (useW < width) {
+                host_.information(dialogText(widthMessage));
+                refusedAny = true;
+                continue;
+            }
+            setField(n, NetRec::minWidth, width);
+            break;
+        case NcUse: {
+            int32_t v = width;
+            if (v < minW || (maxW != 0 && v > maxW)) {
+                host_.information(dialogText(widthMessage));
+                refusedAny = true;
+                v = v < minW ? minW : maxW;
+            }
+            setField(n, NetRec::width, v);
+            break;
+        }
+        case NcMax:
+            if (width != 0 && width < useW) {
+                host_.information(dialogText(widthMessage));
+                refusedAny = true;
+                setField(n, NetRec::maxWidth, useW);
+            } else {
+                setField(n, NetRec::maxWidth, width);
+            }
+            break;
+        case NcWeight:
+            setField(n, NetRec::weight, uint8_t(number));
+            break;
+        case NcRule: {
+            setField(n, NetRec::style, rule);
+            if (rule == NetStyleNone)
+                setField(n, NetRec::flags, uint16_t(getField(n, NetRec::flags) | NetFlagNoReconnect));
+            break;
+        }
+        default:
+            for (const FlagColumn& f : flagColumns)
+                if (f.column == column) {
+                    const bool bitSet = on != f.inverted;
+                    const uint16_t flags = getField(n, NetRec::flags);
+                    setField(n, NetRec::flags, bitSet ? uint16_t(flags | f.bit) : uint16_t(flags & ~f.bit));
+                }
+            break;
+        }
+        AltPut(DbKind::Net, net, 0, n);
+        modified = true;
+    }
+    return !refusedAny;
+}
+
+} // namespace pcb::dialogs

@@ -1,0 +1,118 @@
+#include "pcb/dialogs/print_plot.h"
+
+#include "pcb/commands.h"
+#include "pcb/plot/plot_commands.h"
+#include "pcb/plot/print_manager.h"
+#include "pcb/screen_print.h"
+
+#include "boarddb/database.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace pcb::dialogs {
+
+namespace {
+
+fs::path activeDesign() {
+    char name[1024] = {};
+    GetActiveDatabaseName(name);
+    return fs::path(name);
+}
+
+// The design's folder is current while the output is made; the old one comes back after.
+class FolderKeeper {
+public:
+    explicit FolderKeeper(const fs::path& folder) {
+        std::error_code ec;
+        old_ = fs::current_path(ec);
+        if (!folder.empty())
+            fs::current_path(folder, ec);
+    }
+    ~FolderKeeper() {
+        std::error_code ec;
+        if (!old_.empty())
+            fs::current_path(old_, ec);
+    }
+    FolderKeeper(const FolderKeeper&) = delete;
+    FolderKeeper& operator=(const FolderKeeper&) = delete;
+
+private:
+    fs::path old_;
+};
+
+} // namespace
+
+PrintPlotSettings& printPlotSettings() {
+    static PrintPlotSettings settings;
+    return settings;
+}
+
+bool& printPlotResetPending() {
+    static bool pending = true;
+    return pending;
+}
+
+void PrintPlotDefaults() {
+    PrintPlotSettings& s = printPlotSettings();
+    s = PrintPlotSettings();
+    const std::string stem = activeDesign().stem().string();
+    std::string file = stem;
+    std::transform(file.begin(), file.end(), file.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+    s.title = stem;
+    s.device.outputFile = file + ".prn";
+    s.device.deviceKind = DeviceKind::PrintManager;
+    s.device.watermark = 1;
+    s.shiftXText = s.shiftYText = "0";
+}
+
+int PlotRun() {
+    PrintPlotSettings& s = printPlotSettings();
+    if (s.currentViewOnly)
+        return ScreenPrint(s.device.toFile != 0, s.device.outputFile);
+    OutputDevice d = s.device;
+    switch (d.deviceKind) {
+    case DeviceKind::Dxf:
+        return plotDxf(d.outputFile, d.units, d) ? 1 : 0;
+    case DeviceKind::PrintManager: {
+        d.designName = s.title;
+        if (d.preview)
+            return printManagerPreview(d);
+        const int printed = printManagerStart(d);
+        printManagerEnd();
+        return printed == 1 ? 1 : 0;
+    }
+    default:
+        return 1;
+    }
+}
+
+int PrintPlotRun(LayoutDialogHost& host, int mode, int32_t* previewOut, int layerBatch) {
+    if (!designOpen())
+        return 0;
+    if (printPlotResetPending()) {
+        PrintPlotDefaults();
+        printPlotResetPending() = false;
+    }
+    PrintPlotSettings& s = printPlotSettings();
+    CPrintPlotDlg dialog(host, s);
+    dialog.layerBatch = layerBatch;
+    s.mode = mode;
+    if (host.runModal(dialog) != ResultOk)
+        return 0;
+    s.layerBatch = layerBatch;
+    int made = 0;
+    {
+        FolderKeeper keep(activeDesign().parent_path());
+        made = PlotRun();
+    }
+    if (previewOut)
+        *previewOut = s.device.preview;
+    return made;
+}
+
+} // namespace pcb::dialogs

@@ -1,0 +1,69 @@
+#pragma once
+// The layout dialogs as windows: one window class that lays out a dialog's controls from a table
+// and copies them to the dialog's control store before each command and back after it, and the
+// host that shows them modally with message boxes over them.
+#include "pcb/dialogs/layout_dialog.h"
+
+#include <functional>
+#include <map>
+#include <vector>
+#include <wx/dialog.h>
+
+class wxWindow;
+class wxGrid;
+
+namespace pcb::dialogs::wxui {
+
+// One widget of a dialog's table; its id is the control's id in the store.
+struct WidgetSpec {
+    enum Kind { Group, Label, Edit, Check, Radio, Choice, Button, Page, Table };
+    Kind kind;
+    int id = 0;
+    const char* text = "";
+    int width = -1; // edits and lists
+};
+// Rows of widgets, top to bottom; a Group starts a captioned box that runs to the next Group or
+// Page, a Page a tab of the dialog's notebook; buttons go to the row at the bottom.
+using DialogLayout = std::vector<std::vector<WidgetSpec>>;
+
+// The table of a dialog by its template number; empty for one without a window of its own.
+const DialogLayout& dialogLayout(int templateId);
+
+class LayoutDialogWindow : public wxDialog {
+public:
+    LayoutDialogWindow(wxWindow* parent, LayoutDialog& logic, const DialogLayout& layout);
+    void toLogic();
+    void fromLogic();
+    // The widget of a control, for tests.
+    wxWindow* widget(int id) const;
+    // Shows a tab of a dialog with pages.
+    void showPage(int index);
+
+private:
+    void onCommand(int id);
+    void fillTable(int id);
+
+    wxWindow* notebook_ = nullptr;
+
+    LayoutDialog& logic_;
+    std::map<int, wxWindow*> widgets_;
+    std::map<int, WidgetSpec::Kind> kinds_;
+    std::map<int, wxGrid*> grids_;
+};
+
+class WxLayoutDialogHost : public LayoutDialogHost {
+public:
+    // Called once the dialog is on screen (tests drive it from there).
+    std::function<void(LayoutDialogWindow&)> whileShown;
+    int runModal(LayoutDialog& dialog) override;
+    void information(const std::string& text) override;
+    bool askYesNo(const std::string& text) override;
+    // The printer of this system is the file printer of the print library.
+    std::vector<std::string> printers() override { return {"PDF file printer"}; }
+    std::string defaultPrinter() override { return "PDF file printer"; }
+
+private:
+    wxWindow* current_ = nullptr;
+};
+
+} // namespace pcb::dialogs::wxui

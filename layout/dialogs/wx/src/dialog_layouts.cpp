@@ -1,0 +1,129 @@
+// The widgets of each layout dialog, in the order the dialog shows them.
+#include "pcb/dialogs/wx/layout_dialog_window.h"
+
+#include "pcb/dialogs/clean_up.h"
+#include "pcb/dialogs/design_rules.h"
+#include "pcb/dialogs/print_plot.h"
+#include "pcb/dialogs/system_settings.h"
+
+namespace pcb::dialogs::wxui {
+
+namespace {
+
+using W = WidgetSpec;
+
+DialogLayout printPlotLayout() {
+    return {
+        {{W::Group, 0, "Print/Plot Format"}},
+        {{W::Label, PpTitleLabel, "Title:", 120}, {W::Edit, PpTitle, ""}},
+        {{W::Radio, PpDxf, "DXF"}, {W::Radio, PpPrintManager, "Print Manager"}},
+        {{W::Check, PpKeepDrills, "Keep Drill Holes Open"}, {W::Check, PpCurrentView, "Print/Plot Current View"}},
+        {{W::Check, PpBlackWhite, "Force Black && White"}, {W::Check, PpToFile, "Print/Plot To File"}},
+        {{W::Label, PpFileLabel, "File Name:", 120}, {W::Edit, PpFile, ""}},
+        {{W::Group, 0, "Print/Plot Settings"}},
+        {{W::Label, 0, "Selected Printer:", 120}, {W::Choice, PpPrinter, ""}},
+        {{W::Label, PpShiftXLabel, "X Shift:", 120}, {W::Edit, PpShiftX, "", 110},
+         {W::Label, PpShiftYLabel, "Y Shift:", 60}, {W::Edit, PpShiftY, "", 110}},
+        {{W::Check, PpCenter, "Center On Page"}, {W::Check, PpMirror, "Mirror"}},
+        {{W::Label, PpScaleMulLabel, "Scale Ratio:", 120}, {W::Edit, PpScaleMul, "", 50},
+         {W::Label, PpScaleDivLabel, "To:", 30}, {W::Edit, PpScaleDiv, "", 50}},
+        {{W::Group, 0, "Rotation(CCW)"}},
+        {{W::Radio, PpRotate0, "0"}, {W::Radio, PpRotate90, "90"}, {W::Radio, PpRotate180, "180"},
+         {W::Radio, PpRotate270, "270"}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}, {W::Button, PpPreview, "Preview"}},
+    };
+}
+
+DialogLayout designRulesLayout() {
+    return {
+        {{W::Page, 0, "Global Spacing"}},
+        {{W::Table, DrSpacingTable, "", 700}},
+        {{W::Page, 0, "Net and Layer Rules"}},
+        {{W::Table, DrNetTable, "", 700}},
+        {{W::Group, 0, "Default net parameters"}},
+        {{W::Label, 0, "Def color:", 90}, {W::Edit, DrDefColour, "", 100}, {W::Label, 0, "Weight:", 60},
+         {W::Edit, DrWeight, "", 60}, {W::Label, 0, "Reconn:", 60}, {W::Choice, DrReconnect, "", 170}},
+        {{W::Label, 0, "Min Width:", 90}, {W::Edit, DrMinWidth, "", 100}, {W::Label, 0, "Use Width:", 80},
+         {W::Edit, DrUseWidth, "", 100}, {W::Label, 0, "Max Width:", 80}, {W::Edit, DrMaxWidth, "", 100}},
+        {{W::Check, DrAllowRouting, "Allow Routing"}, {W::Check, DrShare, "Share"},
+         {W::Check, DrAllowRetry, "Allow Retry"}, {W::Check, DrAllowShove, "Allow Shove"},
+         {W::Check, DrTestpoint, "Testpoint"}},
+        {{W::Page, 0, "Design Rule Checking"}},
+        {{W::Group, 0, "Placement"}},
+        {{W::Check, DrPlaceCheck, "Part interference and height restrictions"}},
+        {{W::Group, 0, "Routing"}},
+        {{W::Check, DrSpacingCheck, "Global Spacing"}, {W::Check, DrNetRules, "Net Width and Topology"}},
+        {{W::Check, DrContinuity, "Copper Continuity"}, {W::Check, DrViaSpacing, "Via Spacing and Location"}},
+        {{W::Check, DrOffGridVias, "Off Grid Vias"}, {W::Check, DrPadEntry, "Pad Entry/Exit"}},
+        {{W::Check, DrSmdPlanes, "Surface mounted pins isolated from Planes"}},
+        {{W::Check, DrTestPoints, "Missing Test Points"}, {W::Check, DrPourSpacing, "Copper Pour Spacing"}},
+        {{W::Button, DrSelectAll, "Select All"}, {W::Button, DrClearAll, "Clear All"}},
+        {{W::Group, 0, "Options"}},
+        {{W::Check, DrDetailShapes, "Check Detail Shapes"}, {W::Check, DrWindowOnly, "Check within DRC Boundary only"}},
+        {{W::Check, DrPreserveKnownGood, "Preserve known good errors"},
+         {W::Check, DrConcealKnownGood, "Conceal known good errors"}},
+        {{W::Button, DrRunCheck, "Run Design Rule Check Now"}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
+    };
+}
+
+DialogLayout cleanUpLayout() {
+    return {
+        {{W::Group, 0, "Traces"}},
+        {{W::Check, CuMiter, "Miter 90 degree corners"}, {W::Check, CuAcute, "Eliminate acute angles"}},
+        {{W::Check, CuVertices, "Optimize vertices"}, {W::Check, CuSharedTraces, "Optimize shared traces"}},
+        {{W::Check, CuSharedVias, "Optimize shared vias"}, {W::Check, CuPadExits, "Optimize pad exists"}},
+        {{W::Check, CuOverrideLocked, "Override locked traces"}},
+        {{W::Button, CuSelectAll, "Select All"}, {W::Button, CuDeselectAll, "Deselect All"}},
+        {{W::Group, 0, "Database"}},
+        {{W::Check, CuRemovePadstacks, "Remove unused padstacks"}},
+        {{W::Check, CuRemoveFootprints, "Remove unused footprints"}},
+        {{W::Check, CuRemoveNets, "Remove unused nets"}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
+    };
+}
+
+DialogLayout systemSettingsLayout() {
+    return {
+        {{W::Page, 0, "Display Units and Grids"}},
+        {{W::Label, 0, "Working Units:", 150}, {W::Choice, SsUnits, "", 160}},
+        {{W::Label, 0, "Resolution:", 150}, {W::Edit, SsResolution, "", 160}},
+        {{W::Group, 0, "Rotation"}},
+        {{W::Label, 0, "Increment:", 180}, {W::Edit, SsIncrement, "", 160}},
+        {{W::Label, 0, "Snap:", 180}, {W::Edit, SsSnap, "", 160}},
+        {{W::Group, 0, "Grids"}},
+        {{W::Label, 0, "Display Grid [X, Y]:", 180}, {W::Edit, SsDisplayGrid, "", 160}},
+        {{W::Label, 0, "Shape Grid [X, Y]:", 180}, {W::Edit, SsShapeGrid, "", 160}},
+        {{W::Label, 0, "Placement Grid [X, Y]:", 180}, {W::Edit, SsPlaceGrid, "", 160}},
+        {{W::Label, 0, "Routing Grid:", 180}, {W::Edit, SsRouteGrid, "", 160}},
+        {{W::Label, 0, "Via Grid:", 180}, {W::Edit, SsViaGrid, "", 160}},
+        {{W::Page, 0, "Workspace"}},
+        {{W::Label, SsWorkspaceText, "", 420}},
+        {{W::Radio, SsWorkspace800mm, "800 X 800 mm"}, {W::Radio, SsWorkspace60in, "60 X 60 Inches"}},
+        {{W::Radio, SsWorkspace8000mm, "8000 X 8000 mm"}, {W::Radio, SsWorkspace120in, "120 X 120 Inches"}},
+        {{W::Radio, SsWorkspace80000mm, "80000 X 80000 mm"}, {W::Radio, SsWorkspace1000in, "1000 X 1000 Inches"}},
+        {{W::Check, SsConvert, "Convert database upon execution"}},
+        {{W::Page, 0, "Backup"}},
+        {{W::Label, 0, "Backup interval (minutes):", 200}, {W::Edit, SsBackupInterval, "", 80}},
+        {{W::Label, 0, "Number of backup copies:", 200}, {W::Edit, SsBackupCopies, "", 80}},
+        {{W::Check, SsBackupAfterPass, "Make backup copy after each autorouter pass"}},
+        {{W::Label, 0, "Backup folder:", 200}, {W::Edit, SsBackupFolder, ""}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
+    };
+}
+
+} // namespace
+
+const DialogLayout& dialogLayout(int templateId) {
+    static const std::map<int, DialogLayout> layouts = {
+        {PrintPlotTemplate, printPlotLayout()},
+        {DesignRulesTemplate, designRulesLayout()},
+        {CleanUpTemplate, cleanUpLayout()},
+        {SystemSettingsTemplate, systemSettingsLayout()},
+    };
+    static const DialogLayout none = {{{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}}};
+    const auto it = layouts.find(templateId);
+    return it == layouts.end() ? none : it->second;
+}
+
+} // namespace pcb::dialogs::wxui

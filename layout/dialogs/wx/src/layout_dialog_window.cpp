@@ -1,0 +1,294 @@
+#include "pcb/dialogs/wx/layout_dialog_window.h"
+
+#include "platform/message_box.h"
+
+#include <algorithm>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/grid.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace pcb::dialogs::wxui {
+
+namespace {
+
+// The toolkit's ids of OK and Cancel stand for controls 1 and 2.
+int toolkitIdOf(int id) {
+    return id == IdOk ? wxID_OK : id == IdCancel ? wxID_CANCEL : id;
+}
+int controlIdOf(int id) {
+    return id == wxID_OK ? IdOk : id == wxID_CANCEL ? IdCancel : id;
+}
+
+std::string utf8(const wxString& s) {
+    return std::string(s.utf8_str());
+}
+
+} // namespace
+
+LayoutDialogWindow::LayoutDialogWindow(wxWindow* parent, LayoutDialog& logic, const DialogLayout& layout)
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(logic.caption()), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      logic_(logic) {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    wxNotebook* notebook = nullptr;
+    wxWindow* page = this;         // where the widgets of the rows go
+    wxSizer* pageColumn = column;  // the rows of the page
+    wxSizer* box = column;         // the rows of the current group
+    wxWindow* boxParent = this;
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    for (const std::vector<WidgetSpec>& row : layout) {
+        auto* line = new wxBoxSizer(wxHORIZONTAL);
+        int lineProportion = 0;
+        // The row of OK goes to the bottom of the dialog; other buttons stand where they are.
+        const bool closingRow = std::any_of(row.begin(), row.end(), [](const WidgetSpec& w) {
+            return w.kind == WidgetSpec::Button && (w.id == IdOk || w.id == IdCancel);
+        });
+        for (const WidgetSpec& w : row) {
+            const wxString text = wxString::FromUTF8(w.text);
+            wxWindow* made = nullptr;
+            switch (w.kind) {
+            case WidgetSpec::Page: {
+                if (!notebook) {
+                    notebook = new wxNotebook(this, wxID_ANY);
+                    notebook_ = notebook;
+                    column->Add(notebook, 1, wxEXPAND | wxALL, 6);
+                }
+                auto* panel = new wxPanel(notebook);
+                pageColumn = new wxBoxSizer(wxVERTICAL);
+                panel->SetSizer(pageColumn);
+                notebook->AddPage(panel, text);
+                page = boxParent = panel;
+                box = pageColumn;
+                break;
+            }
+            case WidgetSpec::Group: {
+                auto* group = new wxStaticBoxSizer(wxVERTICAL, page, text);
+                pageColumn->Add(group, 0, wxEXPAND | wxALL, 4);
+                box = group;
+                boxParent = group->GetStaticBox();
+                break;
+            }
+            case WidgetSpec::Label:
+                made = new wxStaticText(boxParent, w.id ? w.id : wxID_ANY, text, wxDefaultPosition,
+                                        wxSize(w.width, -1));
+                line->Add(made, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+                break;
+            case WidgetSpec::Edit:
+                made = new wxTextCtrl(boxParent, w.id, "", wxDefaultPosition, wxSize(w.width > 0 ? w.width : 120, -1));
+                line->Add(made, w.width > 0 ? 0 : 1, wxRIGHT, 6);
+                break;
+            case WidgetSpec::Check:
+                made = new wxCheckBox(boxParent, w.id, text);
+                line->Add(made, 0, wxRIGHT, 10);
+                break;
+            case WidgetSpec::Radio:
+                made = new wxRadioButton(boxParent, w.id, text);
+                line->Add(made, 0, wxRIGHT, 10);
+                break;
+            case WidgetSpec::Choice:
+                made = new wxChoice(boxParent, w.id, wxDefaultPosition, wxSize(w.width > 0 ? w.width : 200, -1));
+                line->Add(made, 1, wxRIGHT, 6);
+                break;
+            case WidgetSpec::Button:
+                if (closingRow) {
+                    made = new wxButton(this, toolkitIdOf(w.id), text);
+                    buttons->Add(made, 0, wxLEFT, 8);
+                } else {
+                    made = new wxButton(boxParent, w.id, text);
+                    line->Add(made, 0, wxRIGHT, 8);
+                }
+                break;
+            case WidgetSpec::Table: {
+                auto* grid = new wxGrid(boxParent, w.id, wxDefaultPosition, wxSize(w.width > 0 ? w.width : 640, 220));
+                TableModel* model = logic_.table(w.id);
+                const std::vector<std::string> titles = model ? model->columns() : std::vector<std::string>{};
+                grid->CreateGrid(model ? model->rowCount() : 0, int(titles.size()));
+                grid->SetRowLabelSize(0);
+                for (size_t i = 0; i < titles.size(); ++i)
+                    grid->SetColLabelValue(int(i), wxString::FromUTF8(titles[i]));
+                grids_[w.id] = grid;
+                fillTable(w.id);
+                grid->AutoSizeColumns();
+                grid->Bind(wxEVT_GRID_CELL_CHANGED, [this, id = w.id, grid](wxGridEvent& e) {
+                    TableModel* m = logic_.table(id);
+                    if (!m)
+                        return;
+                    std::vector<int> rows;
+                    for (int r : grid->GetSelectedRows())
+                        rows.push_back(r);
+                    if (std::find(rows.begin(), rows.end(), e.GetRow()) == rows.end())
+                        rows.push_back(e.GetRow());
+                    const std::string typed(grid->GetCellValue(e.GetRow(), e.GetCol()).utf8_str());
+                    m->edit(rows, e.GetCol(), typed);
+                    fillTable(id);
+                });
+                made = grid;
+                line->Add(grid, 1, wxEXPAND);
+                lineProportion = 1;
+                break;
+            }
+            }
+            if (made && w.id != 0) {
+                widgets_[w.id] = made;
+                kinds_[w.id] = w.kind;
+            }
+        }
+        if (line->GetItemCount() > 0)
+            box->Add(line, lineProportion, wxEXPAND | wxALL, 3);
+        else
+            delete line;
+    }
+    column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 8);
+    SetSizerAndFit(column);
+    if (auto* ok = FindWindow(wxID_OK))
+        static_cast<wxButton*>(ok)->SetDefault();
+    fromLogic();
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { onCommand(controlIdOf(e.GetId())); });
+    Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { onCommand(e.GetId()); });
+    Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent& e) { onCommand(e.GetId()); });
+    Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { onCommand(e.GetId()); });
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { onCommand(IdCancel); });
+}
+
+void LayoutDialogWindow::showPage(int index) {
+    if (auto* notebook = dynamic_cast<wxNotebook*>(notebook_))
+        if (index >= 0 && size_t(index) < notebook->GetPageCount())
+            notebook->SetSelection(size_t(index));
+}
+
+void LayoutDialogWindow::fillTable(int id) {
+    wxGrid* grid = grids_.at(id);
+    TableModel* model = logic_.table(id);
+    if (!model)
+        return;
+    if (grid->GetNumberRows() != model->rowCount()) {
+        grid->DeleteRows(0, grid->GetNumberRows());
+        grid->AppendRows(model->rowCount());
+    }
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < grid->GetNumberCols(); ++c) {
+            grid->SetCellValue(r, c, wxString::FromUTF8(model->cell(r, c)));
+            grid->SetReadOnly(r, c, !model->editable(r, c));
+        }
+}
+
+wxWindow* LayoutDialogWindow::widget(int id) const {
+    const auto it = widgets_.find(id);
+    return it == widgets_.end() ? nullptr : it->second;
+}
+
+void LayoutDialogWindow::onCommand(int id) {
+    toLogic();
+    if (id == IdOk) {
+        if (logic_.OnOK()) {
+            EndModal(wxID_OK);
+            return;
+        }
+    } else if (id == IdCancel) {
+        if (logic_.OnCancel()) {
+            EndModal(wxID_CANCEL);
+            return;
+        }
+    } else {
+        logic_.OnCommand(id);
+    }
+    fromLogic();
+    if (logic_.endResult) {
+        EndModal(logic_.endResult == ResultOk ? wxID_OK : wxID_CANCEL);
+    }
+}
+
+void LayoutDialogWindow::toLogic() {
+    for (const auto& [id, w] : widgets_) {
+        DialogControl& c = logic_.controls[id];
+        switch (kinds_[id]) {
+        case WidgetSpec::Edit:
+            c.text = utf8(static_cast<wxTextCtrl*>(w)->GetValue());
+            break;
+        case WidgetSpec::Check:
+            c.checked = static_cast<wxCheckBox*>(w)->GetValue();
+            break;
+        case WidgetSpec::Radio:
+            c.checked = static_cast<wxRadioButton*>(w)->GetValue();
+            break;
+        case WidgetSpec::Choice:
+            c.selected = static_cast<wxChoice*>(w)->GetSelection();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void LayoutDialogWindow::fromLogic() {
+    for (const auto& [id, w] : widgets_) {
+        if (!logic_.controls.has(id))
+            continue;
+        const DialogControl& c = logic_.controls.at(id);
+        switch (kinds_[id]) {
+        case WidgetSpec::Edit:
+            static_cast<wxTextCtrl*>(w)->ChangeValue(wxString::FromUTF8(c.text));
+            break;
+        case WidgetSpec::Check:
+            static_cast<wxCheckBox*>(w)->SetValue(c.checked);
+            break;
+        case WidgetSpec::Radio:
+            if (c.checked)
+                static_cast<wxRadioButton*>(w)->SetValue(true);
+            break;
+        case WidgetSpec::Label:
+            if (!c.text.empty())
+                static_cast<wxStaticText*>(w)->SetLabel(wxString::FromUTF8(c.text));
+            break;
+        case WidgetSpec::Choice: {
+            auto* list = static_cast<wxChoice*>(w);
+            list->Clear();
+            for (const std::string& item : c.items)
+                list->Append(wxString::FromUTF8(item));
+            list->SetSelection(c.selected >= 0 && size_t(c.selected) < c.items.size() ? c.selected : wxNOT_FOUND);
+            break;
+        }
+        default:
+            break;
+        }
+        w->Enable(c.enabled);
+        w->Show(c.visible);
+    }
+    Layout();
+}
+
+int WxLayoutDialogHost::runModal(LayoutDialog& dialog) {
+    dialog.OnInitDialog();
+    LayoutDialogWindow window(nullptr, dialog, dialogLayout(dialog.templateId()));
+    window.showPage(dialog.firstPage());
+    wxWindow* outer = current_;
+    current_ = &window;
+    if (whileShown)
+        window.CallAfter([this, &window] { whileShown(window); });
+    const int answer = window.ShowModal();
+    current_ = outer;
+    return answer == wxID_OK ? ResultOk : ResultCancel;
+}
+
+void WxLayoutDialogHost::information(const std::string& text) {
+    platform::messageBox({text, "NimbPCB", platform::MbButtons::Ok, platform::MbIcon::Information});
+    if (current_)
+        current_->SetFocus();
+}
+
+bool WxLayoutDialogHost::askYesNo(const std::string& text) {
+    platform::MessageBoxRequest ask{text, "NimbPCB", platform::MbButtons::YesNo, platform::MbIcon::Question};
+    ask.batchAnswer = platform::MbResult::No;
+    return platform::messageBox(ask) == platform::MbResult::Yes;
+}
+
+} // namespace pcb::dialogs::wxui

@@ -1,0 +1,277 @@
+// The layout dialogs in real windows under Xvfb: the widgets show the logic's state, clicks and
+// typing reach it, a refused value keeps the window open with its message, OK stores and runs,
+// Cancel changes nothing; a screenshot of each in artefacts/.
+#include "pcb/dialogs/clean_up.h"
+#include "pcb/dialogs/design_rules.h"
+#include "pcb/dialogs/system_settings.h"
+#include "pcb/dialogs/print_plot.h"
+#include "pcb/dialogs/wx/layout_dialog_window.h"
+#include "pcb/engine_host.h"
+#include "pcb/preferences.h"
+#include "pcb/plot/plot_commands.h"
+
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/units.h"
+#include "platform/message_box.h"
+#include "platform/ui/toolkit.h"
+#include "tsn_test/support.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/grid.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+
+namespace {
+
+using namespace pcb::dialogs;
+using pcb::dialogs::wxui::LayoutDialogWindow;
+using pcb::dialogs::wxui::WxLayoutDialogHost;
+namespace fs = std::filesystem;
+
+void settleDialog() {
+    for (int i = 0; i < 6; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        wxMilliSleep(30);
+    }
+}
+
+void dialogShot(wxWindow& w, const std::string& name) {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const wxSize size = w.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxClientDC shown(&w);
+        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
+    }
+    bitmap.ConvertToImage().SaveFile(wxString::FromUTF8((tsn::test::artefactDir() / name).string()),
+                                     wxBITMAP_TYPE_PNG);
+}
+
+// A click as the widget sends it.
+void clickWidget(LayoutDialogWindow& d, int id) {
+    wxWindow* w = d.widget(id == IdOk ? IdOk : id);
+    if (!w) {
+        ADD_FAILURE() << "no widget " << id;
+        return;
+    }
+    if (auto* box = dynamic_cast<wxCheckBox*>(w)) {
+        box->SetValue(!box->GetValue());
+        wxCommandEvent e(wxEVT_CHECKBOX, id);
+        e.SetEventObject(box);
+        box->ProcessWindowEvent(e);
+    } else if (auto* radio = dynamic_cast<wxRadioButton*>(w)) {
+        radio->SetValue(true);
+        wxCommandEvent e(wxEVT_RADIOBUTTON, id);
+        e.SetEventObject(radio);
+        radio->ProcessWindowEvent(e);
+    } else {
+        wxCommandEvent e(wxEVT_BUTTON, w->GetId());
+        e.SetEventObject(w);
+        w->ProcessWindowEvent(e);
+    }
+}
+
+void typeText(LayoutDialogWindow& d, int id, const std::string& text) {
+    if (auto* field = dynamic_cast<wxTextCtrl*>(d.widget(id)))
+        field->SetValue(wxString::FromUTF8(text));
+    else
+        ADD_FAILURE() << "no field " << id;
+}
+
+class PrintPlotWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The toolkit's own complaints go to the test's log, not to a box nobody closes.
+        delete wxLog::SetActiveTarget(new wxLogStderr());
+        const char* home = std::getenv("TSN_HOME");
+        oldHome_ = home ? home : "";
+        tsn::test::writeFile(dir / "home" / "Tessarine" / "1.1" / "NimbPCB.ini", "[DXF]\nUNITS=IN\n");
+        setenv("TSN_HOME", (dir / "home").c_str(), 1);
+        fs::copy_file(TSN_FLOW_BOARD, dir / "flow.qel");
+        engine = std::make_unique<pcb::EngineHost>();
+        ASSERT_EQ(engine->open((dir / "flow.qel").string()), 1);
+        printPlotResetPending() = true;
+        oldSink_ = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
+    }
+    void TearDown() override {
+        platform::setMessageBoxSink(oldSink_);
+        engine.reset();
+        setenv("TSN_HOME", oldHome_.c_str(), 1);
+    }
+    platform::ui::ToolkitSession session;
+    tsn::test::TempDir dir{"print-plot-wx-"};
+    std::unique_ptr<pcb::EngineHost> engine;
+    std::vector<std::string> boxes;
+    WxLayoutDialogHost host;
+
+private:
+    std::string oldHome_;
+    platform::MessageBoxSink oldSink_;
+};
+
+TEST_F(PrintPlotWindow, TheWindowShowsTheRulesAndPrintsWhatWasTyped) {
+    ASSERT_TRUE(session.ok());
+    pcb::plotShowLayers({{0, 0x808080}, {1, 0x0000c0}});
+    bool stayedOpen = false;
+    std::string fileShown, printerShown;
+    bool printerEnabledForDxf = true, toFileForDxf = false;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        settleDialog();
+        fileShown = std::string(static_cast<wxTextCtrl*>(d.widget(PpFile))->GetValue().utf8_str());
+        auto* printer = static_cast<wxChoice*>(d.widget(PpPrinter));
+        printerShown = std::string(printer->GetStringSelection().utf8_str());
+        clickWidget(d, PpDxf);
+        printerEnabledForDxf = printer->IsEnabled();
+        toFileForDxf = static_cast<wxCheckBox*>(d.widget(PpToFile))->GetValue();
+        settleDialog();
+        dialogShot(d, "print-plot-dxf.png");
+        clickWidget(d, PpPrintManager);
+        clickWidget(d, PpToFile);
+        typeText(d, PpFile, "typed.prn");
+        typeText(d, PpScaleMul, "11");
+        clickWidget(d, IdOk);
+        stayedOpen = d.IsModal();
+        typeText(d, PpScaleMul, "1");
+        settleDialog();
+        dialogShot(d, "print-plot.png");
+        clickWidget(d, IdOk);
+    };
+    EXPECT_EQ(PrintPlotRun(host, 0), 1);
+    EXPECT_EQ(fileShown, "flow.prn");
+    EXPECT_EQ(printerShown, "PDF file printer");
+    EXPECT_FALSE(printerEnabledForDxf);
+    EXPECT_TRUE(toFileForDxf);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], dialogText(MsgScaleRange));
+    EXPECT_TRUE(fs::exists(dir / "typed.prn"));
+    EXPECT_EQ(printPlotSettings().device.printerName, "PDF file printer");
+}
+
+TEST_F(PrintPlotWindow, CancelLeavesTheSettingsAsTheyWere) {
+    ASSERT_TRUE(session.ok());
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        typeText(d, PpScaleMul, "7");
+        clickWidget(d, PpMirror);
+        clickWidget(d, IdCancel);
+    };
+    EXPECT_EQ(PrintPlotRun(host, 0), 0);
+    EXPECT_EQ(printPlotSettings().device.scaleMul, 1);
+    EXPECT_EQ(printPlotSettings().device.mirror, 0);
+}
+
+TEST_F(PrintPlotWindow, TheDesignRulesSheetEditsAClearanceInItsGridAndOkInstallsIt) {
+    ASSERT_TRUE(session.ok());
+    int32_t before = 0;
+    {
+        uint8_t r[boarddb::LevRec::size] = {};
+        LevGet(1, r);
+        before = boarddb::getField(r, boarddb::LevRec::length(0));
+    }
+    std::string shownBefore, shownAfter;
+    bool refusedKept = false;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        settleDialog();
+        auto* grid = dynamic_cast<wxGrid*>(d.widget(DrSpacingTable));
+        if (!grid) {
+            ADD_FAILURE() << "no grid";
+            clickWidget(d, IdCancel);
+            return;
+        }
+        shownBefore = std::string(grid->GetCellValue(0, 6).utf8_str());
+        dialogShot(d, "design-rules-spacing.png");
+        // A typed value as the grid's editor commits it.
+        grid->SetCellValue(0, 6, "oops");
+        wxGridEvent bad(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, 0, 6);
+        grid->ProcessWindowEvent(bad);
+        refusedKept = std::string(grid->GetCellValue(0, 6).utf8_str()) == shownBefore;
+        grid->SetCellValue(0, 6, "25");
+        wxGridEvent good(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, 0, 6);
+        grid->ProcessWindowEvent(good);
+        shownAfter = std::string(grid->GetCellValue(0, 6).utf8_str());
+        d.showPage(2);
+        settleDialog();
+        dialogShot(d, "design-rules-checking.png");
+        d.showPage(1);
+        settleDialog();
+        dialogShot(d, "design-rules-nets.png");
+        clickWidget(d, IdOk);
+    };
+    EXPECT_EQ(RunDesignRules(host, 0), ResultOk);
+    EXPECT_TRUE(refusedKept);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], dialogText(54576));
+    EXPECT_EQ(shownAfter, "25");
+    uint8_t r[boarddb::LevRec::size] = {};
+    LevGet(1, r);
+    EXPECT_EQ(boarddb::getField(r, boarddb::LevRec::length(0)), UiUnitsToBase("25", 0));
+    EXPECT_NE(before, UiUnitsToBase("25", 0));
+}
+
+TEST_F(PrintPlotWindow, CleanUpAndSystemSettingsShowTheirStateAndTakeClicks) {
+    ASSERT_TRUE(session.ok());
+    pcb::Preferences& p = pcb::preferences();
+    const pcb::Preferences saved = p;
+    p.DFM_FLAGS = 0;
+    p.REMOVE_UNUSED_NETS = p.REMOVE_UNUSED_FOOTPRINTS = p.REMOVE_UNUSED_PADSTACKS = 0;
+    bool miterShown = false, miterAfterDeselect = true;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        settleDialog();
+        miterShown = static_cast<wxCheckBox*>(d.widget(CuMiter))->GetValue();
+        dialogShot(d, "clean-up-design.png");
+        clickWidget(d, CuDeselectAll);
+        miterAfterDeselect = static_cast<wxCheckBox*>(d.widget(CuMiter))->GetValue();
+        clickWidget(d, IdOk);
+    };
+    EXPECT_EQ(RunCleanUpDesign(host), ResultOk);
+    EXPECT_TRUE(miterShown);
+    EXPECT_FALSE(miterAfterDeselect);
+    EXPECT_EQ(p.DFM_FLAGS & 0x2, 0);
+    p = saved;
+
+    std::string routeGrid;
+    bool intervalRefused = false;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        settleDialog();
+        routeGrid = std::string(static_cast<wxTextCtrl*>(d.widget(SsRouteGrid))->GetValue().utf8_str());
+        dialogShot(d, "system-settings-units.png");
+        d.showPage(2);
+        typeText(d, SsBackupInterval, "1001");
+        clickWidget(d, IdOk);
+        intervalRefused = d.IsModal();
+        typeText(d, SsBackupInterval, "12");
+        settleDialog();
+        dialogShot(d, "system-settings-backup.png");
+        clickWidget(d, IdOk);
+    };
+    EXPECT_EQ(RunSystemSettings(host), ResultOk);
+    EXPECT_FALSE(routeGrid.empty());
+    EXPECT_TRUE(intervalRefused) << "the sheet stays open after a refused interval";
+    DbRec h{};
+    DbGet(&h);
+    EXPECT_EQ(h.backupInterval, 12);
+}
+
+} // namespace
