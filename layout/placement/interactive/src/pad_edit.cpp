@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace pcb::place {
 
@@ -68,16 +69,17 @@ void putFootprint(int16_t fp, SymBuf& s) {
     AltPut(DbKind::Sym, fp, 0, s.data());
 }
 
-// Opens the pad edit's level: the held pin's level is dropped first.
-bool openPadEdit(int32_t comp, int32_t pad, int16_t& fp) {
+// Opens the pad edit's level (the held pin's level is dropped first) and reads the footprint of
+// the part; empty when the pad is not one of its footprint's.
+std::optional<SymBuf> openPadEdit(int32_t comp, int32_t pad, int16_t& fp) {
     fp = footprintOf(comp);
     if (fp <= 0 || fp > designHeader().footprintCount || pad < 1 || pad > SymPadsFromAlt(fp))
-        return false;
+        return std::nullopt;
     while (AltGetDepth() > 0)
         AltPop(0);
     AltPush();
     putComp(comp, altComp(comp));
-    return true;
+    return readFootprint(fp);
 }
 
 } // namespace
@@ -114,9 +116,10 @@ std::array<int32_t, 2> nextPadPosition(const uint8_t* fp, int32_t gridX, int32_t
 
 int rotatePadInEdit(int32_t comp, int32_t pad) {
     int16_t fp = 0;
-    if (!openPadEdit(comp, pad, fp))
+    std::optional<SymBuf> opened = openPadEdit(comp, pad, fp);
+    if (!opened)
         return 0;
-    SymBuf s = readFootprint(fp);
+    SymBuf& s = *opened;
     const int16_t was = getField(padAt(s.data(), pad), SymPad::padstack);
     if (was < 1 || was > designHeader().padstackCount)
         return 0;
@@ -146,9 +149,10 @@ int rotatePadInEdit(int32_t comp, int32_t pad) {
 
 int deletePadInEdit(int32_t comp, int32_t pad) {
     int16_t fp = 0;
-    if (!openPadEdit(comp, pad, fp))
+    std::optional<SymBuf> opened = openPadEdit(comp, pad, fp);
+    if (!opened)
         return 0;
-    SymBuf s = readFootprint(fp);
+    SymBuf& s = *opened;
     const int n = getField(s.data(), SymRec::padCount);
     for (int p = pad; p < n; ++p)
         std::memcpy(padAt(s.data(), p), padAt(s.data(), p + 1), size_t(SymPad::size));
@@ -185,9 +189,10 @@ int deletePadInEdit(int32_t comp, int32_t pad) {
 
 int32_t addPadInEdit(int32_t comp, int32_t pad) {
     int16_t fp = 0;
-    if (!openPadEdit(comp, pad, fp))
+    std::optional<SymBuf> opened = openPadEdit(comp, pad, fp);
+    if (!opened)
         return 0;
-    SymBuf s = readFootprint(fp);
+    SymBuf& s = *opened;
     const int n = getField(s.data(), SymRec::padCount);
     if (n >= kMaxPads) {
         AltPop(0);
