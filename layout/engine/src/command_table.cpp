@@ -68,6 +68,8 @@ int delegate(int command, int32_t value = 0) {
 }
 
 int circularArray() {
+    if (!designOpen())
+        return 0;
     // The dialog works with five decimals; the design keeps its own and its grid origin.
     DbRec h;
     DbGet(&h);

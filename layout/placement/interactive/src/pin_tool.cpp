@@ -2,6 +2,7 @@
 #include "pcb/placement/interactive/pin_tool.h"
 
 #include "pcb/placement/interactive/comp_ops.h"
+#include "pcb/placement/interactive/pad_edit.h"
 #include "pcb/placement/interactive/place_commit.h"
 #include "pcb/placement/interactive/place_mode.h"
 #include "place_internal.h"
@@ -466,6 +467,14 @@ int UpPinSelectTool(int command) {
         return 1;
     case 30156:
         return UpSwap(cmd::RedrawTemp);
+    case 30224:
+    case 31208:
+    case 31210: {
+        const int r = padEditCommand(command);
+        if (r)
+            picked = {};
+        return r;
+    }
     case cmd::ContextMenu:
         host().contextMenuAdd(30156);
         return 1;

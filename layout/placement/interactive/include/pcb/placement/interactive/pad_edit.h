@@ -1,0 +1,32 @@
+#pragma once
+// Pad editing with the pin tool on a placed part (preference ALLOW_COMP_EDITS = 1): the held pad
+// turned a quarter turn (30224), deleted (31210) or a new pad added after it (31208). The
+// footprint is shared: every part that uses it changes, the connections follow the pad numbers,
+// and the edit is one undo step.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pcb::place {
+
+// Pin names that do not begin with a letter become their pad numbers, unless pad 1's begins
+// with one (then nothing changes).
+void renumberPinNames(uint8_t* footprint);
+// Where pad n + 1 goes: continuing the step from pad n - 1 to pad n when it runs along x or y
+// and is at most twice the grid; after a single pad one grid step in x; else `fallback`.
+std::array<int32_t, 2> nextPadPosition(const uint8_t* footprint, int32_t gridX, int32_t gridY,
+                                       std::array<int32_t, 2> fallback);
+// The held pad's padstack turned a quarter turn (an identical padstack reused, else a new one).
+int rotatePadInEdit(int32_t comp, int32_t pad);
+// The pad deleted: the pads after it move down one number, and so do the connection ends on
+// them; the ends on the deleted pad leave the part.
+int deletePadInEdit(int32_t comp, int32_t pad);
+// A copy of the pad added as the last pad, at the continued step or the pointer, named up from
+// the pad's name until unique. The new pad's number, 0 when refused.
+int32_t addPadInEdit(int32_t comp, int32_t pad);
+// Runs a pad command of the pin tool on the held pin; 1 when handled.
+int padEditCommand(int command);
+
+} // namespace pcb::place

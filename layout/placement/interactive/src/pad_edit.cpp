@@ -1,0 +1,269 @@
+// Pad editing on a placed part's footprint with the pin tool.
+#include "pcb/placement/interactive/pad_edit.h"
+
+#include "pcb/placement/interactive/pin_tool.h"
+#include "pcb/placement/interactive/place_commit.h"
+#include "pcb/placement/interactive/place_mode.h"
+#include "place_internal.h"
+
+#include "pcb/commands.h"
+#include "pcb/edit/edit_context.h"
+#include "pcb/host.h"
+#include "pcb/messages.h"
+#include "pcb/placement/placer_text.h"
+#include "pcb/preferences.h"
+
+#include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/footprints.h"
+#include "boarddb/geometry.h"
+#include "boarddb/names.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/record_field.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/thru_rec.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+namespace pcb::place {
+
+using namespace boarddb;
+
+namespace {
+
+constexpr int kMaxPads = 3200;
+
+using SymBuf = std::vector<uint8_t>;
+
+uint8_t* padAt(uint8_t* fp, int32_t p) {
+    return element(fp, SymRec::pads, p - 1);
+}
+const uint8_t* padAt(const uint8_t* fp, int32_t p) {
+    return element(fp, SymRec::pads, p - 1);
+}
+
+std::string pinName(const uint8_t* fp, int32_t p) {
+    const char* s = NameStr(getField(padAt(fp, p), SymPad::pinName));
+    return s ? s : "";
+}
+
+int16_t footprintOf(int32_t comp) {
+    return getField(altComp(comp).data(), CompRec::footprint);
+}
+
+SymBuf readFootprint(int16_t fp) {
+    SymBuf s(size_t(SymRec::bufferSize));
+    AltGet(DbKind::Sym, fp, s.data());
+    return s;
+}
+
+void putFootprint(int16_t fp, SymBuf& s) {
+    AltPut(DbKind::Sym, fp, 0, s.data());
+}
+
+// Opens the pad edit's level (the held pin's level is dropped first) and reads the footprint of
+// the part; empty when the pad is not one of its footprint's.
+std::optional<SymBuf> openPadEdit(int32_t comp, int32_t pad, int16_t& fp) {
+    fp = footprintOf(comp);
+    if (fp <= 0 || fp > designHeader().footprintCount || pad < 1 || pad > SymPadsFromAlt(fp))
+        return std::nullopt;
+    while (AltGetDepth() > 0)
+        AltPop(0);
+    AltPush();
+    putComp(comp, altComp(comp));
+    return readFootprint(fp);
+}
+
+} // namespace
+
+void renumberPinNames(uint8_t* fp) {
+    const int n = getField(fp, SymRec::padCount);
+    if (n < 1)
+        return;
+    const auto letter = [](const std::string& s) { return !s.empty() && std::isalpha(static_cast<unsigned char>(s[0])); };
+    if (letter(pinName(fp, 1)))
+        return;
+    for (int p = 1; p <= n; ++p)
+        if (!letter(pinName(fp, p)))
+            setField(padAt(fp, p), SymPad::pinName, int32_t(NameCreate(std::to_string(p).c_str())));
+}
+
+std::array<int32_t, 2> nextPadPosition(const uint8_t* fp, int32_t gridX, int32_t gridY,
+                                       std::array<int32_t, 2> fallback) {
+    const int n = getField(fp, SymRec::padCount);
+    if (n == 1)
+        return {getField(padAt(fp, 1), SymPad::x) + gridX, getField(padAt(fp, 1), SymPad::y)};
+    if (n < 2)
+        return fallback;
+    const int64_t x1 = getField(padAt(fp, n), SymPad::x), y1 = getField(padAt(fp, n), SymPad::y);
+    const int64_t x0 = getField(padAt(fp, n - 1), SymPad::x), y0 = getField(padAt(fp, n - 1), SymPad::y);
+    if ((x1 == x0 || y1 == y0) && x1 - x0 <= 2 * int64_t(gridX) && y1 - y0 <= 2 * int64_t(gridY) &&
+        std::abs(x1 - x0) <= 2 * int64_t(gridX) && std::abs(y1 - y0) <= 2 * int64_t(gridY)) {
+        const int64_t x = 2 * x1 - x0, y = 2 * y1 - y0;
+        if (x > INT32_MIN && x < INT32_MAX && y > INT32_MIN && y < INT32_MAX)
+            return {int32_t(x), int32_t(y)};
+    }
+    return fallback;
+}
+
+int rotatePadInEdit(int32_t comp, int32_t pad) {
+    int16_t fp = 0;
+    std::optional<SymBuf> opened = openPadEdit(comp, pad, fp);
+    if (!opened)
+        return 0;
+    SymBuf& s = *opened;
+    const int16_t was = getField(padAt(s.data(), pad), SymPad::padstack);
+    if (was < 1 || was > designHeader().padstackCount)
+        return 0;
+    std::vector<uint8_t> ps(size_t(ThruRec::size));
+    ThruGet(was, ps.data());
+    for (int layer = 1; layer <= designHeader().layerCount && layer < ThruRec::layerSlots; ++layer) {
+        uint8_t* def = element(ps.data(), ThruRec::pads, layer);
+        const DbBox e = getBox(def, ThruPad::extents);
+        // Extent words 1..4 become the old 4, 1, 2, 3.
+        setBox(def, ThruPad::extents, DbBox{e.top, e.left, e.bottom, e.right});
+    }
+    int32_t id = ThruFindSame(ps.data());
+    if (id <= 0) {
+        id = ThruCreate();
+        if (id <= 0)
+            return 0;
+        char name[32];
+        std::snprintf(name, sizeof name, "Pad_%d", int(id));
+        setField(ps.data(), ThruRec::name, int32_t(NameCreate(name)));
+        setField(ps.data(), ThruRec::uid, int32_t(0));
+        ThruPut(id, ps.data());
+    }
+    setField(padAt(s.data(), pad), SymPad::padstack, int16_t(id));
+    putFootprint(fp, s);
+    return 1;
+}
+
+int deletePadInEdit(int32_t comp, int32_t pad) {
+    int16_t fp = 0;
+    std::optional<SymBuf> opened = openPadEdit(comp, pad, fp);
+    if (!opened)
+        return 0;
+    SymBuf& s = *opened;
+    const int n = getField(s.data(), SymRec::padCount);
+    for (int p = pad; p < n; ++p)
+        std::memcpy(padAt(s.data(), p), padAt(s.data(), p + 1), size_t(SymPad::size));
+    std::memset(padAt(s.data(), n), 0, size_t(SymPad::size));
+    setField(s.data(), SymRec::padCount, int16_t(n - 1));
+    putFootprint(fp, s);
+    // The connections of every part of the footprint follow the pad numbers.
+    std::vector<uint8_t> conn(size_t(ConnRec::bufferSize));
+    for (int32_t c = 1, count = compCount(); c <= count; ++c) {
+        if (footprintOf(c) != fp)
+            continue;
+        for (int32_t id = ConnCompFirst(c); id > 0; id = ConnCompNext(c, id)) {
+            AltGet(DbKind::Conn, id, conn.data());
+            bool changed = false;
+            for (const auto& [compField, pinField] :
+                 {std::pair{ConnRec::fromComp, ConnRec::fromPin}, std::pair{ConnRec::toComp, ConnRec::toPin}}) {
+                const int16_t pin = getField(conn.data(), pinField);
+                if (getField(conn.data(), compField) != c || pin < pad)
+                    continue;
+                if (pin == pad) {
+                    setField(conn.data(), compField, int16_t(0));
+                    setField(conn.data(), pinField, int16_t(0));
+                } else {
+                    setField(conn.data(), pinField, int16_t(pin - 1));
+                }
+                changed = true;
+            }
+            if (changed)
+                AltPut(DbKind::Conn, id, 0, conn.data());
+        }
+    }
+    return 1;
+}
+
+int32_t addPadInEdit(int32_t comp, int32_t pad) {
+    int16_t fp = 0;
+    std::optional<SymBuf> opened = openPadEdit(comp, pad, fp);
+    if (!opened)
+        return 0;
+    SymBuf& s = *opened;
+    const int n = getField(s.data(), SymRec::padCount);
+    if (n >= kMaxPads) {
+        AltPop(0);
+        UMessageInfo(placement::placerText(52674));
+        return 0;
+    }
+    const CompBuf c = altComp(comp);
+    const DbRec h = designHeader();
+    // The pointer in footprint coordinates.
+    const edit::Point p = edit::pointerSnapped();
+    int32_t px = int32_t(std::clamp<int64_t>(int64_t(p.x) - getField(c.data(), CompRec::x), INT32_MIN + 1, INT32_MAX - 1));
+    int32_t py = int32_t(std::clamp<int64_t>(int64_t(p.y) - getField(c.data(), CompRec::y), INT32_MIN + 1, INT32_MAX - 1));
+    ArcRotate(&px, &py, int16_t(-getField(c.data(), CompRec::rotation)));
+    std::array<int32_t, 2> at = nextPadPosition(s.data(), h.placeGrid[0], h.placeGrid[1], {px, py});
+    if (!inWorkspace(int64_t(at[0]) + getField(c.data(), CompRec::x), int64_t(at[1]) + getField(c.data(), CompRec::y),
+                     int64_t(at[0]) + getField(c.data(), CompRec::x), int64_t(at[1]) + getField(c.data(), CompRec::y)))
+        at = {px, py};
+    uint8_t* added = padAt(s.data(), n + 1);
+    std::memcpy(added, padAt(s.data(), pad), size_t(SymPad::size));
+    setField(added, SymPad::x, at[0]);
+    setField(added, SymPad::y, at[1]);
+    char name[256] = {};
+    std::snprintf(name, sizeof name, "%s", pinName(s.data(), pad).c_str());
+    const auto taken = [&](const char* candidate) {
+        for (int q = 1; q <= n; ++q)
+            if (pinName(s.data(), q) == candidate)
+                return true;
+        return false;
+    };
+    for (int tries = 0; taken(name) && tries < 10000; ++tries)
+        NamePinIncr(name, 255);
+    setField(added, SymPad::pinName, int32_t(NameCreate(name)));
+    setField(s.data(), SymRec::padCount, int16_t(n + 1));
+    putFootprint(fp, s);
+    return n + 1;
+}
+
+int padEditCommand(int command) {
+    const PickedPin held = pickedPin();
+    const EngineWindow* w = win();
+    if (!held.comp || AltGetDepth() == 0)
+        return 0;
+    if (preferences().ALLOW_COMP_EDITS != 1) {
+        UStatusBeepTimed(2, placement::placerText(52671));
+        return 1;
+    }
+    if (!w || w->tool != tool::Component2) {
+        UStatusBeepTimed(2, placement::placerText(52672));
+        return 1;
+    }
+    int done = 0;
+    switch (command) {
+    case 30224:
+        done = rotatePadInEdit(held.comp, held.pin);
+        break;
+    case 31210:
+        done = deletePadInEdit(held.comp, held.pin);
+        break;
+    case 31208:
+        done = addPadInEdit(held.comp, held.pin) > 0;
+        break;
+    default:
+        return 0;
+    }
+    if (done)
+        placeCommit(false);
+    while (AltGetDepth() > 0)
+        AltPop(0);
+    engine().toolCallback = nullptr;
+    host().invalidateView();
+    return 1;
+}
+
+} // namespace pcb::place
