@@ -45,6 +45,7 @@ struct simulationFlow : ::testing::Test {
     // A folder with a blank: the simulator still gets each path as one argument.
     tsn::test::TempDir work{"sim flow "};
     fs::path sch;
+    fs::path ini;
     std::string runtimeWas;
     fs::path cwdWas;
     translatorDef zuduzi{"ZUDUZI"};
@@ -63,7 +64,10 @@ struct simulationFlow : ::testing::Test {
             runtimeWas = r;
         ::setenv("XDG_RUNTIME_DIR", (work.path() / "run").c_str(), 1);
         oldSink = platform::setMessageBoxSink(platform::unattendedAnswer);
-        ASSERT_EQ(coreStartup(""), 1);
+        // A copy of the shipped settings: what the tests set is saved there, not into the build's.
+        ini = work.path() / "NimbCapture.ini";
+        fs::copy_file(tsn::test::projectDir() / "data/Tessarine/1.1/NimbCapture.ini", ini);
+        ASSERT_EQ(coreStartup(ini.string()), 1);
         cfg::simulator.set("ZUDUZI");
     }
     void TearDown() override {
@@ -84,7 +88,7 @@ struct simulationFlow : ::testing::Test {
 
 TEST_F(simulationFlow, AToolRunGetsTheFreshNetlistAsOneArgument) {
     CVschedApp app;
-    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_TRUE(app.InitInstance({"-i", ini.string()}));
     CVschedDoc* doc = app.OpenDocumentFile(sch.string());
     ASSERT_NE(doc, nullptr);
     const fs::path circuit = work.path() / "preamp.cir";
@@ -107,7 +111,7 @@ TEST_F(simulationFlow, AToolRunGetsTheFreshNetlistAsOneArgument) {
 
 TEST_F(simulationFlow, ACompanionSimulatorIsStartedAndHandedItsFiles) {
     CVschedApp app;
-    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_TRUE(app.InitInstance({"-i", ini.string()}));
     CVschedDoc* doc = app.OpenDocumentFile(sch.string());
     ASSERT_NE(doc, nullptr);
     cfg::WINDOWSZUDUZI.setValue(1);
@@ -166,7 +170,7 @@ struct simulatorLineTest : simulationFlow {
     static void quit(const char* name) { companion::sendRequest(name, "Quit\n", std::chrono::milliseconds(2000)); }
     // The application started and the example opened in it; null when either failed.
     CVschedDoc* openPreamp(CVschedApp& app) {
-        return app.InitInstance({}) ? app.OpenDocumentFile(sch.string()) : nullptr;
+        return app.InitInstance({"-i", ini.string()}) ? app.OpenDocumentFile(sch.string()) : nullptr;
     }
     void setAnalysis(CVschedDoc& doc, const std::function<void(analysisSet&)>& edit) {
         analysisSet set;
