@@ -27,9 +27,10 @@ symdef* builtInUnknownSymbol() {
     // Kept for the whole run (never freed at exit, when the items bound to it may still be
     // going away).
     static symdef* placeholder = nullptr;
+    static std::shared_ptr<symlib>* library = nullptr; // held here, so it stays reachable
     static std::once_flag made;
     std::call_once(made, [] {
-        auto* library = new std::shared_ptr<symlib>(std::make_shared<symlib>());
+        library = new std::shared_ptr<symlib>(std::make_shared<symlib>());
         auto def = std::make_unique<symdef>("UNKNOWN");
         def->setType('s');
         def->width = 40;
