@@ -32,7 +32,7 @@ protected:
     }
 
     // "<page name>: <refdes> <attr>=<value> ..." for each part and "<label>@<refdes>.<pin>" for
-    // each port of the page, ports found at the pin they stand on.
+    // each connector symbol on the page, named by the pin it stands on.
     struct pageView {
         std::string name;
         std::map<std::string, std::string> pageAttrs;
