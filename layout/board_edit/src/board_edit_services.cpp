@@ -8,6 +8,7 @@
 #include "pcb/board_edit/layer_commands.h"
 #include "pcb/board_edit/net_commands.h"
 #include "pcb/board_edit/pin_net_dialog.h"
+#include "pcb/board_edit/via_stitch.h"
 #include "pcb/board_edit/workspace_units.h"
 
 #include "pcb/engine_state.h"
@@ -104,6 +105,14 @@ int boardEditCommand(int command) {
     if (!designOpen())
         return 0;
     const bool held = AltGetDepth() > 0;
+    if (command == stitchcmd::Stitch || command == stitchcmd::Placeholder) {
+        const EngineWindow* w = engine().currentWindow;
+        const int mode = w ? w->mode : 0;
+        if (mode != ModeRoute && mode != ModeArtwork && mode != ModePlace)
+            return 0;
+        uigraph_sendCommand(cmd::Cancel);
+        return command == stitchcmd::Stitch ? stitchCommand() : stitchPlaceholder();
+    }
     if (holdsOnly(DbKind::Net)) {
         if (command == cmd::Finish) {
             pinNetDialog();
