@@ -3,6 +3,7 @@
 
 #include "conn_buffer.h"
 
+#include "pcb/board_edit/via_assign.h"
 #include "pcb/edit/edit_context.h"
 #include "pcb/host.h"
 #include "pcb/messages.h"
@@ -196,6 +197,7 @@ int netCommand(int command) {
     using namespace netcmd;
     const bool known = (command >= MergeUnrouted && command <= UnrouteAll && command % 2 == 0) ||
                        command == Minimize || command == UnrouteUnlocked || command == ToggleFlag || command == LayerWidths ||
+                       command == AssignVias ||
                        (command >= ColourFirst && command <= ColourLast) || command == ClampWidths ||
                        command == NewNet || command == DeleteNets || command == LockRoutes || command == UnlockRoutes;
     if (!known)
@@ -212,6 +214,9 @@ int netCommand(int command) {
     switch (command) {
     case DeleteNets:
         deleteNets(nets);
+        return 1;
+    case AssignVias:
+        viaAssignDialog();
         return 1;
     case MergeUnrouted: {
         int merged = 0;
