@@ -86,8 +86,9 @@ void deleteOwned(const std::set<int>& comps) {
         while (AttrNext(a.data()))
             if (getField(a.data(), AttrRec::majorKind) == DbKind::Comp && getField(a.data(), AttrRec::majorId) == comp)
                 attrs.push_back(a);
+        // Each entry its own running number: two entries of one number cannot be installed.
         for (const Bytes& r : attrs)
-            putFlagged(DbKind::Attr, 0, r.data(), kAltViewDelete);
+            putFlagged(DbKind::Attr, freeId(DbKind::Attr, 0), r.data(), kAltViewDelete);
     }
 }
 

@@ -105,9 +105,11 @@ int replaceVias(int net, int padstack, bool tp) {
             putConn(c);
     }
     int n = int(places.size());
-    const int fp = FrViaGetFootprint(padstack);
+    const std::vector<int> others = otherFreeVias(net, padstack, tp);
+    // The free-via tables exist once a design has free vias; asked only then.
+    const int fp = others.empty() ? 0 : FrViaGetFootprint(padstack);
     if (fp > 0)
-        for (const int id : otherFreeVias(net, padstack, tp)) {
+        for (const int id : others) {
             Record c = componentRecord(id);
             setField(c.data(), CompRec::footprint, int16_t(fp));
             putFlagged(DbKind::Comp, id, c.data(), 0);
@@ -132,7 +134,8 @@ void putAllowed(int net, int padstack, int value, bool create) {
         return;
     }
     setField(a, boarddb::AttrRec::number, int32_t(value));
-    AltPut(DbKind::Attr, 0, 0, a);
+    // The store finds an attribute by its keys; a new one takes the next running number.
+    AltPut(DbKind::Attr, freeId(DbKind::Attr, 0), 0, a);
 }
 
 } // namespace

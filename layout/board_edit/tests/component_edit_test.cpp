@@ -4,6 +4,7 @@
 #include "pcb/board_edit/component_edit.h"
 #include "pcb/edit/edit_context.h"
 
+#include "boarddb/attributes.h"
 #include "boarddb/components.h"
 #include "boarddb/database.h"
 #include "boarddb/comp_rec.h"
@@ -65,6 +66,25 @@ TEST_F(ComponentEditTest, RefusalsChangeNothing) {
             EXPECT_NE(pcb::edit::lastRefusal().find(k.refusal), std::string::npos) << k.what << ": " << pcb::edit::lastRefusal();
         }
     }
+}
+
+TEST_F(ComponentEditTest, APartWithSeveralAttributesIsDeletedWithThemAll) {
+    chain();
+    for (const int key : {20, 21}) {
+        uint8_t at[AttrRec::size] = {};
+        setField(at, AttrRec::key, uint8_t(key));
+        setField(at, AttrRec::majorKind, uint8_t(10));
+        setField(at, AttrRec::majorId, int16_t(b));
+        setField(at, AttrRec::number, int32_t(5));
+        AttrPut(at);
+    }
+    hold(10, {b});
+    host->answers = {1, 1};
+    ASSERT_EQ(pcb::compDeleteSelected(1), 1);
+    EXPECT_EQ(CompFind("U8"), 0);
+    uint8_t at[AttrRec::size];
+    EXPECT_EQ(AttrGet(20, 10, b, 0, at), 0);
+    EXPECT_EQ(AttrGet(21, 10, b, 0, at), 0);
 }
 
 TEST_F(ComponentEditTest, FreeViasAloneAreDeletedWithoutAQuestion) {
