@@ -3,7 +3,9 @@
 
 #include "conn_buffer.h"
 
+#include "pcb/board_edit/pin_net_dialog.h"
 #include "pcb/board_edit/via_assign.h"
+#include "pcb/commands.h"
 #include "pcb/edit/edit_context.h"
 #include "pcb/host.h"
 #include "pcb/messages.h"
@@ -200,6 +202,15 @@ int netCommand(int command) {
                        command == AssignVias ||
                        (command >= ColourFirst && command <= ColourLast) || command == ClampWidths ||
                        command == NewNet || command == DeleteNets || command == LockRoutes || command == UnlockRoutes;
+    if (command == cmd::ContextMenu) {
+        for (const int c : {30204, ToggleFlag, NewNet, DeleteNets, 30212, 30216, 30960, 29711, 0, 30384, 0, MergeUnrouted,
+                            UnroutePartial, UnrouteMiddle, UnrouteAll, UnrouteUnlocked, LayerWidths, ClampWidths, 0,
+                            Minimize, LockRoutes, UnlockRoutes, AssignVias, 0, 30378, cmd::Undo})
+            host().contextMenuAdd(c);
+        return 1;
+    }
+    if (command == 30204 || command == 30378)
+        return connEditCommand(command);
     if (!known)
         return 0;
     if (command == NewNet) {
