@@ -180,6 +180,27 @@ void keepDetachedStubs() {
         }
 }
 
+// With keep stubs, a net left with one connection that is a stub is kept only on the designer's OK.
+Outcome askLoneStubs(std::initializer_list<int> nets) {
+    DbRec h;
+    DbGet(&h);
+    for (const int n : nets) {
+        if (n <= 0)
+            continue;
+        std::vector<Conn> live;
+        for (int id = ConnNetFirst(n); id > 0; id = ConnNetNext(id))
+            if (!(entryFlags(DbKind::Conn, id) & kAltViewDelete))
+                live.push_back(readConn(id));
+        for (const int id : levelIds(DbKind::Conn))
+            if (id > h.connCount && !(entryFlags(DbKind::Conn, id) & kAltViewDelete) && readConn(id).net() == n)
+                live.push_back(readConn(id));
+        if (live.size() == 1 && (live[0].freeStart() || live[0].freeEnd()) &&
+            !UAskOkCancel("Net " + nameOfNet(n) + " is left with a single stub. Keep it?"))
+            return refuse("");
+    }
+    return {};
+}
+
 // After the change, before it is kept: no net may fall apart.
 Outcome checkNets(std::initializer_list<int> nets) {
     for (const int n : nets)
@@ -346,8 +367,10 @@ int pinNetDialog(int pin) {
                                        : choice.text;
             r = pinFormChange(comp, pin, to, keepRoutes, oldNet, newNet);
         }
-        if (r.ok && f.at(KeepStubs).checked)
+        if (r.ok && f.at(KeepStubs).checked) {
             keepDetachedStubs();
+            r = askLoneStubs({net ? net : oldNet, newNet});
+        }
         if (r.ok)
             r = checkNets({oldNet, newNet});
         if (!r.ok) {

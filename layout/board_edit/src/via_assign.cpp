@@ -224,9 +224,11 @@ int viaAssignDialog() {
     form.title = "Assign Vias";
     form.note = nets.size() == 1 ? "Vias net " + viaNetName(nets.front()) + " may use"
                                  : "Vias the " + std::to_string(nets.size()) + " selected nets may use";
-    for (int b = 1; b <= h.viaPadstackCount; ++b)
-        form.fields.push_back({EditField::Check, b, padstackName(b) + (testPointKind(b) ? " (test point)" : ""), "",
+    for (int b = 1; b <= h.viaPadstackCount; ++b) {
+        const std::string label = padstackName(b).empty() ? "Padstack " + std::to_string(b) : padstackName(b);
+        form.fields.push_back({EditField::Check, b, label + (testPointKind(b) ? " (test point)" : ""), "",
                                viaAllowed(nets.front(), b) ? 1 : 0, {}, -1});
+    }
     form.accept = [&](EditForm& f) {
         std::vector<int> allowed(size_t(h.viaPadstackCount) + 1, 0);
         for (int b = 1; b <= h.viaPadstackCount; ++b)

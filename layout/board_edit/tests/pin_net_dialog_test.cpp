@@ -94,6 +94,20 @@ TEST_F(PinNetDialogTest, KeepStubsKeepsTheLastConnectionOfANetWithAFreeEnd) {
         f.at(Action).chosen = 1;
         f.at(KeepStubs).checked = 1;
     });
+    // The question about a net left with one stub: Cancel keeps the dialog open (the scripted
+    // host cancels it then) and changes nothing; OK keeps the stub.
+    host->answers = {0};
+    EXPECT_EQ(command(pcb::cmd::Finish), 1);
+    EXPECT_EQ(conns(m).size(), 1u);
+    EXPECT_EQ(conns(m)[0].toComp, b);
+    pcb::scriptedEditDialogHost() = pcb::ScriptedEditDialogHost{};
+    hold(11, {m});
+    script([&](pcb::EditForm& f) {
+        f.at(Pins).text = "B.2";
+        f.at(Action).chosen = 1;
+        f.at(KeepStubs).checked = 1;
+    });
+    host->answers = {1};
     EXPECT_EQ(command(pcb::cmd::Finish), 1);
     const auto left = conns(m);
     ASSERT_EQ(left.size(), 1u);
