@@ -5,6 +5,7 @@
 #include "pcb/board_edit/footprint_change.h"
 
 #include "pcb/edit/edit_context.h"
+#include "pcb/footprints/footprint_browser.h"
 #include "pcb/edit/edit_dialogs.h"
 #include "pcb/messages.h"
 
@@ -230,6 +231,30 @@ int FootprintPickCallback(uint8_t libraryDb, int existingOnly, int ok) {
         return fail();
     pick = {copy, mode};
     return CompsCheckFootprint(copy, true) ? 1 : fail();
+}
+
+int FootprintSelect(std::string& preset, bool existingOnly) {
+    const uint8_t design = GetActiveDatabase();
+    footprintPick() = {};
+    bool local = false;
+    const int ok = fp::USelectFootprint(preset, [&](uint8_t database, bool fromDesign) {
+        local = fromDesign;
+        if (fromDesign)
+            return true; // the design's own footprint, found by its name once the browser closed
+        // The browser's database is the active one while it asks; the pick works on the design.
+        SetActiveDatabase(design);
+        const int accepted = FootprintPickCallback(database, existingOnly ? 1 : 0, 1);
+        SetActiveDatabase(database);
+        return accepted == 1;
+    });
+    SetActiveDatabase(design);
+    if (!ok)
+        return 0;
+    if (local) {
+        const int existing = preset.empty() ? 0 : SymFind(preset.c_str());
+        footprintPick() = {existing > 0 && CompsCheckFootprint(existing, false) ? existing : 0, 0};
+    }
+    return footprintPick().footprint;
 }
 
 } // namespace pcb

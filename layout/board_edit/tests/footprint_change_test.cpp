@@ -6,6 +6,7 @@
 #include "pcb/board_edit/footprint_change.h"
 #include "pcb/board_edit/footprint_pick.h"
 #include "pcb/edit/edit_dialogs.h"
+#include "pcb/footprints/footprint_browser.h"
 #include "pcb/edit/edit_context.h"
 
 #include "boarddb/attributes.h"
@@ -226,6 +227,22 @@ TEST_F(FootprintPickTest, ANewNameIsAddedAndAnUnknownExistingOneRefused) {
     ASSERT_EQ(pcb::FootprintPickCallback(lib, 0, 1), 1);
     EXPECT_EQ(pcb::footprintPick().mode, 3);
     EXPECT_EQ(pcb::footprintPick().footprint, SymFind("QFN2"));
+}
+
+TEST_F(FootprintPickTest, SelectFootprintTakesTheBrowsersPickThroughTheCallBack) {
+    board();
+    const uint8_t lib = library("QFN2", 1500);
+    pcb::fp::setFootprintSelector([lib](std::string& preset, pcb::fp::AcceptFootprint accept) {
+        SetActiveDatabase(lib);
+        preset = "QFN2";
+        return accept(lib, false) ? 1 : 0;
+    });
+    std::string preset;
+    const int picked = pcb::FootprintSelect(preset);
+    pcb::fp::setFootprintSelector(nullptr);
+    EXPECT_GT(picked, 0);
+    EXPECT_EQ(picked, SymFind("QFN2"));
+    EXPECT_EQ(pcb::footprintPick().mode, 3);
 }
 
 } // namespace

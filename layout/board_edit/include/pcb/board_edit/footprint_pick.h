@@ -28,8 +28,14 @@ int FootprintReplaceAsk(const std::string& name);
 // the footprint and its obstacles and texts leave the design. 1 accepted.
 int CompsCheckFootprint(int footprint, bool deleteOnFail);
 
-// The footprint browser's call-back: footprint 1 of the library database names the pick. 1
+// The footprint browser's call-back, with the design active: footprint 1 of the library
+// database names the pick. 1
 // accepted (the pick in footprintPick()); 0 refused or cancelled, with the design as it was.
 int FootprintPickCallback(uint8_t libraryDb, int existingOnly, int ok);
+
+// "Select Footprint" for the component and free-via dialogs: the footprint browser (preset with
+// a name) with FootprintPickCallback as its accept step; the footprint picked, 0 none. A
+// replacement leaves its level open as the call-back does (footprintPick().mode 1).
+int FootprintSelect(std::string& preset, bool existingOnly = false);
 
 } // namespace pcb
