@@ -29,8 +29,8 @@ int FootprintReplaceAsk(const std::string& name);
 int CompsCheckFootprint(int footprint, bool deleteOnFail);
 
 // The footprint browser's call-back, with the design active: footprint 1 of the library
-// database names the pick. 1
-// accepted (the pick in footprintPick()); 0 refused or cancelled, with the design as it was.
+// database names the pick. 1 accepted (the pick in footprintPick()); 0 refused or cancelled,
+// with the design as it was.
 int FootprintPickCallback(uint8_t libraryDb, int existingOnly, int ok);
 
 // "Select Footprint" for the component and free-via dialogs: the footprint browser (preset with
