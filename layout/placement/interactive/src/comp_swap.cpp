@@ -28,14 +28,6 @@ namespace {
 
 int32_t swapping = 0; // the held component that waits for its partner
 
-void moveBy(CompBuf& c, int32_t dx, int32_t dy) {
-    setField(c.data(), CompRec::x, getField(c.data(), CompRec::x) + dx);
-    setField(c.data(), CompRec::y, getField(c.data(), CompRec::y) + dy);
-    DbBox b = getBox(c.data(), CompRec::extents);
-    b.left += dx, b.right += dx, b.bottom += dy, b.top += dy;
-    setBox(c.data(), CompRec::extents, b);
-}
-
 // The footprint a part's footprint derives from (a part on the bottom has a mirrored copy).
 int32_t baseFootprint(const CompBuf& c) {
     const int16_t fp = getField(c.data(), CompRec::footprint);
@@ -96,8 +88,8 @@ void swapPlaces(int32_t a, int32_t b) {
     const int16_t ra = getField(ca.data(), CompRec::rotation), rb = getField(cb.data(), CompRec::rotation);
     const int32_t dx = getField(cb.data(), CompRec::x) - getField(ca.data(), CompRec::x);
     const int32_t dy = getField(cb.data(), CompRec::y) - getField(ca.data(), CompRec::y);
-    moveBy(ca, dx, dy);
-    moveBy(cb, -dx, -dy);
+    shiftComp(ca, dx, dy);
+    shiftComp(cb, -dx, -dy);
     putComp(a, ca);
     putComp(b, cb);
     if (mirrored(ca) != mirrored(cb)) {

@@ -6,6 +6,7 @@
 #include "pcb/placement/interactive/place_mode.h"
 #include "place_internal.h"
 
+#include "pcb/board_edit/footprint_edit.h"
 #include "pcb/commands.h"
 #include "pcb/edit/edit_context.h"
 #include "pcb/host.h"
@@ -149,41 +150,9 @@ int rotatePadInEdit(int32_t comp, int32_t pad) {
 
 int deletePadInEdit(int32_t comp, int32_t pad) {
     int16_t fp = 0;
-    std::optional<SymBuf> opened = openPadEdit(comp, pad, fp);
-    if (!opened)
+    if (!openPadEdit(comp, pad, fp))
         return 0;
-    SymBuf& s = *opened;
-    const int n = getField(s.data(), SymRec::padCount);
-    for (int p = pad; p < n; ++p)
-        std::memcpy(padAt(s.data(), p), padAt(s.data(), p + 1), size_t(SymPad::size));
-    std::memset(padAt(s.data(), n), 0, size_t(SymPad::size));
-    setField(s.data(), SymRec::padCount, int16_t(n - 1));
-    putFootprint(fp, s);
-    // The connections of every part of the footprint follow the pad numbers.
-    std::vector<uint8_t> conn(size_t(ConnRec::bufferSize));
-    for (int32_t c = 1, count = compCount(); c <= count; ++c) {
-        if (footprintOf(c) != fp)
-            continue;
-        for (int32_t id = ConnCompFirst(c); id > 0; id = ConnCompNext(c, id)) {
-            AltGet(DbKind::Conn, id, conn.data());
-            bool changed = false;
-            for (const auto& [compField, pinField] :
-                 {std::pair{ConnRec::fromComp, ConnRec::fromPin}, std::pair{ConnRec::toComp, ConnRec::toPin}}) {
-                const int16_t pin = getField(conn.data(), pinField);
-                if (getField(conn.data(), compField) != c || pin < pad)
-                    continue;
-                if (pin == pad) {
-                    setField(conn.data(), compField, int16_t(0));
-                    setField(conn.data(), pinField, int16_t(0));
-                } else {
-                    setField(conn.data(), pinField, int16_t(pin - 1));
-                }
-                changed = true;
-            }
-            if (changed)
-                AltPut(DbKind::Conn, id, 0, conn.data());
-        }
-    }
+    FootprintDeletePad(fp, pad);
     return 1;
 }
 

@@ -73,6 +73,14 @@ void putComp(int32_t id, const CompBuf& c) {
     AltPut(DbKind::Comp, id, 0, c.data());
 }
 
+void shiftComp(CompBuf& c, int32_t dx, int32_t dy) {
+    setField(c.data(), CompRec::x, getField(c.data(), CompRec::x) + dx);
+    setField(c.data(), CompRec::y, getField(c.data(), CompRec::y) + dy);
+    DbBox b = getBox(c.data(), CompRec::extents);
+    b.left += dx, b.right += dx, b.bottom += dy, b.top += dy;
+    setBox(c.data(), CompRec::extents, b);
+}
+
 std::vector<std::array<int32_t, 2>> padCentres(const uint8_t* c) {
     std::vector<std::array<int32_t, 2>> out;
     const int16_t fp = getField(c, CompRec::footprint);

@@ -32,6 +32,8 @@ std::vector<CompEntry> workingComps();
 bool holdsFreeViasOrTestPoints();
 CompBuf altComp(int32_t id);
 void putComp(int32_t id, const CompBuf& c);
+// Moves the origin and the extents by (dx, dy).
+void shiftComp(CompBuf& c, int32_t dx, int32_t dy);
 bool isFreeViaOrTestPoint(const uint8_t* c);
 // The pad centres of a component as its record in the edit level places them.
 std::vector<std::array<int32_t, 2>> padCentres(const uint8_t* c);

@@ -20,8 +20,8 @@ std::array<int32_t, 2> nextPadPosition(const uint8_t* footprint, int32_t gridX, 
                                        std::array<int32_t, 2> fallback);
 // The held pad's padstack turned a quarter turn (an identical padstack reused, else a new one).
 int rotatePadInEdit(int32_t comp, int32_t pad);
-// The pad deleted: the pads after it move down one number, and so do the connection ends on
-// them; the ends on the deleted pad leave the part.
+// The pad deleted from the part's footprint (the footprints pane's own delete): every part's pin
+// on it leaves its net, the later pins and their connection ends and obstacles move down one.
 int deletePadInEdit(int32_t comp, int32_t pad);
 // A copy of the pad added as the last pad, at the continued step or the pointer, named up from
 // the pad's name until unique. The new pad's number, 0 when refused.
