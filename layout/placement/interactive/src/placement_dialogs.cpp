@@ -6,6 +6,7 @@
 #include "place_internal.h"
 
 #include "pcb/angle_text.h"
+#include "pcb/commands.h"
 #include "pcb/edit/edit_context.h"
 #include "pcb/messages.h"
 #include "pcb/placement/placer_text.h"
