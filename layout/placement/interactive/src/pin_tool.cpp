@@ -6,6 +6,7 @@
 #include "pcb/placement/interactive/pad_edit.h"
 #include "pcb/placement/interactive/place_commit.h"
 #include "pcb/placement/interactive/place_mode.h"
+#include "pcb/placement/interactive/swap_choices.h"
 #include "place_internal.h"
 
 #include "pcb/commands.h"
@@ -209,6 +210,12 @@ int pickPin() {
 
 std::string askText(int id) {
     return placement::placerText(id);
+}
+
+// The swap's choices drawn normally again.
+void hideChoices() {
+    drawAllChoices(2);
+    drawAllChoices(1);
 }
 
 int w0Tool() {
@@ -418,6 +425,7 @@ int UpSwap(int command) {
         USetCursor(0);
         return 1;
     case cmd::RedrawTemp:
+        drawAllChoices(5);
         engine().toolCallback = UpSwap;
         UStatusBeepTimed(2, askText(57307));
         return 1;
@@ -428,6 +436,7 @@ int UpSwap(int command) {
             UBeep();
             return 1;
         }
+        hideChoices();
         if (doSwap(target.pin, target.comp) == 1) {
             placeCommit(true);
         } else {
@@ -439,6 +448,7 @@ int UpSwap(int command) {
         return 1;
     }
     case cmd::Cancel:
+        hideChoices();
         endPinEdit();
         if (placeState().open) {
             selectionRebuild();
@@ -446,6 +456,7 @@ int UpSwap(int command) {
         }
         return 1;
     case cmd::EraseTemp:
+        hideChoices();
         return 1;
     case 30156:
     case 30640:

@@ -56,6 +56,16 @@ bool isFreeViaOrTestPoint(const uint8_t* c) {
     return (getField(c, CompRec::kindFlags) & (CompKindFreeVia | CompKindTestPoint)) != 0;
 }
 
+int32_t baseFootprint(const CompBuf& c) {
+    const int16_t fp = getField(c.data(), CompRec::footprint);
+    if (fp <= 0 || fp > designHeader().footprintCount)
+        return fp;
+    uint8_t head[SymRec::storedHeadSize] = {};
+    SymGetHeader(fp, head);
+    const int16_t original = getField(head, SymRec::original);
+    return original > 0 ? original : fp;
+}
+
 bool holdsFreeViasOrTestPoints() {
     for (const CompEntry& e : workingComps())
         if (isFreeViaOrTestPoint(altComp(e.id).data()))
