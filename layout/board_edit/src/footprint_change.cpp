@@ -113,7 +113,33 @@ void recordOldBase(int comp, int base) {
     AltPut(DbKind::Attr, freeId(DbKind::Attr, 0), 0, a);
 }
 
+// The record of a private copy of `sym` (of base footprint `base`) for the component named
+// `comp`: named "<base>_<comp>", unique id 0, its base remembered.
+Bytes privateCopy(const Bytes& sym, int base, const std::string& comp) {
+    Bytes copy = sym;
+    char copyName[160];
+    std::snprintf(copyName, sizeof copyName, "%s_%s", NameStr(getField(footprintOf(base).data(), SymRec::name)),
+                  comp.c_str());
+    setField(copy.data(), SymRec::name, int32_t(NameCreate(copyName)));
+    setField(copy.data(), SymRec::uid, int32_t(0));
+    setField(copy.data(), SymRec::original, int16_t(base));
+    return copy;
+}
+
 } // namespace
+
+int CompPrivateFootprint(int comp, const std::string& compName, int footprint) {
+    if (!validFootprint(footprint))
+        return 0;
+    const int base = baseOf(footprint);
+    Bytes copy = privateCopy(footprintOf(footprint), base, compName);
+    const int id = SymCreate();
+    if (id <= 0)
+        return 0;
+    SymPut(id, copy.data());
+    renewOwnedObjects(comp, 0, base);
+    return id;
+}
 
 int PinFindInFootprint(int pinName, const void* footprintRec) {
     const auto* s = static_cast<const uint8_t*>(footprintRec);
@@ -212,13 +238,8 @@ int CompReplaceFootprint(int comp, int footprint) {
         setField(c.data(), CompRec::name, int32_t(NameCreate(partName.c_str())));
     }
     const int base = baseOf(footprint);
-    Bytes copy = newSym;
-    char copyName[160];
-    std::snprintf(copyName, sizeof copyName, "%s_%s", NameStr(getField(footprintOf(base).data(), SymRec::name)),
-                  partName.c_str());
-    setField(copy.data(), SymRec::name, int32_t(NameCreate(copyName)));
-    setField(copy.data(), SymRec::uid, int32_t(0));
-    setField(copy.data(), SymRec::original, int16_t(base));
+    Bytes copy = privateCopy(newSym, base, partName);
+    const std::string copyName = NameStr(getField(copy.data(), SymRec::name));
     const bool mirrored = getField(c.data(), CompRec::state) & boarddb::CompStateMirrored;
     int target = old;
     const bool ownCopy = !fromVia && old > 0 && getField(oldSym.data(), SymRec::original) > 0 && old != base;

@@ -27,6 +27,12 @@ int CompReplaceFootprint(int comp, int footprint);
 // changed.
 int FootprintReplaceEverywhere(int base, int footprint);
 
+// A private copy of `footprint`'s base for the component `comp` named `compName` (a component
+// being made in the open edit level may be one the design does not hold yet): the record
+// "<base>_<compName>" written to the design, the base's obstacles and texts made again as the
+// component's own in the level. The copy's id, 0 when none could be made.
+int CompPrivateFootprint(int comp, const std::string& compName, int footprint);
+
 // Converts a one-pad component to a free via (kind flags 0x1, name "~FV%d") or test point (0x2,
 // "~TP%d") with the via footprint given; 1 converted, 0 refused (more than one pad, not a via
 // footprint), nothing changed.
