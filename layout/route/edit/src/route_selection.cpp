@@ -1,5 +1,6 @@
 // The selected route and its commands.
 #include "pcb/route/edit/route_selection.h"
+#include "pcb/route/edit/steer_point.h"
 
 #include "pcb/route/edit/segment_drag.h"
 #include "pcb/route/edit/unroute.h"
@@ -346,8 +347,9 @@ int SelTool(int command) {
         SelEnd(0);
         return 1;
     case 30264:
-        SelEnd(0);
-        UStatusBeepTimed(2, "Steering through a point is not available in this version of the route tools.");
+        // The steer-through point on the selected segment.
+        endKeepingHeld();
+        BandInit();
         return 1;
     case 30268:
         return handOn(0, 30268);

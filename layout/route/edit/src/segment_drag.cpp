@@ -54,16 +54,6 @@ bool sharedPoint(int net, int32_t self, int32_t x, int32_t y) {
     return false;
 }
 
-bool sameShape(const uint8_t* a, const uint8_t* b) {
-    const int n = ncorners(a);
-    if (n != ncorners(b))
-        return false;
-    for (int i = 0; i < n; ++i)
-        if (std::memcmp(cc(a, i), cc(b, i), ConnCorner::size) != 0)
-            return false;
-    return true;
-}
-
 // Whether the shape keeps the rules: the router's spacing test, or without its map the rule
 // checks of the working set.
 bool shapeAllowed(const uint8_t* shape) {
@@ -152,7 +142,7 @@ int DragStep() {
     }
     paintConnSegs(drag.shown.data(), 1, 0, ncorners(drag.shown.data()) - 1, 0);
     connCopy(drag.shown.data(), shape.data());
-    drag.moved = !sameShape(drag.shown.data(), drag.atStart.data());
+    drag.moved = !redit::sameShape(drag.shown.data(), drag.atStart.data());
     paintConnSegs(drag.shown.data(), 0, 0, ncorners(drag.shown.data()) - 1, 1);
     ShowNetInfoPrompt();
     UStatusLineUpdate();
