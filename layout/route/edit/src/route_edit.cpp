@@ -3,6 +3,7 @@
 
 #include "pcb/route/edit/corner_move.h"
 #include "pcb/route/edit/steer_point.h"
+#include "pcb/route/edit/steering.h"
 
 #include "pcb/route/edit/route_map_display.h"
 #include "pcb/route/edit/route_selection.h"
@@ -24,6 +25,7 @@ void installRouteEdit(bool on) {
     h.drag = [](int remember) { return DragInit(remember); };
     h.cornerMove = [](int mayMove) { return MoveCornerStart(mayMove); };
     h.steerPoint = [] { return BandInit(); };
+    h.steer = [](int tool) { return SteerInit(tool); };
     h.routeMap = [](int command) { PaintRouteMap(command, routeMapPainter()); };
 }
 

@@ -1,6 +1,7 @@
 // The selected route and its commands.
 #include "pcb/route/edit/route_selection.h"
 #include "pcb/route/edit/steer_point.h"
+#include "pcb/route/edit/steering.h"
 
 #include "pcb/route/edit/segment_drag.h"
 #include "pcb/route/edit/unroute.h"
@@ -104,6 +105,11 @@ int handOn(int mayMove, int passOn) {
     }
     const int t = toolNow();
     endKeepingHeld();
+    if ((t == tool::Route1 || t == tool::Route2 || t == tool::Route3) && passOn == 0) {
+        mzGoal().ripBack = 0;
+        SteerInit(t);
+        return 1;
+    }
     if (t != tool::Track && t != tool::Route4) {
         SelEnd(0);
         return 1;
