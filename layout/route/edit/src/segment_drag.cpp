@@ -11,15 +11,22 @@
 #include "pcb/host.h"
 #include "pcb/messages.h"
 #include "pcb/route/interactive/manual_install.h"
+#include "pcb/preferences.h"
+#include "pcb/route/edit/corner_move.h"
 #include "pcb/route/interactive/route_pick.h"
 #include "pcb/route/route_attempt.h"
 #include "pcb/route/route_mode.h"
 
+#include "boarddb/conn_edit.h"
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/record_kinds.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace pcb {
 
@@ -64,6 +71,38 @@ bool shapeAllowed(const uint8_t* shape) {
     return ok;
 }
 
+// A grab near one end of a long segment (at least four widths long, the grab within eight
+// widths of the nearer end and within its quarter): the segment is split at the grab point and
+// only the part beyond it moves, a jog joining it to the part that stays.
+void nearEndGrab(uint8_t* c, int& s, bool& nearStart, bool& nearEnd) {
+    int32_t px = 0, py = 0;
+    snappedPointer(px, py);
+    const int64_t ax = X(c, s), ay = Y(c, s), bx = X(c, s + 1), by = Y(c, s + 1);
+    const int64_t dx = bx - ax, dy = by - ay;
+    if ((dx != 0 && dy != 0 && std::llabs(dx) != std::llabs(dy)) || (dx == 0 && dy == 0))
+        return;
+    const int64_t ux = dx > 0 ? 1 : dx < 0 ? -1 : 0, uy = dy > 0 ? 1 : dy < 0 ? -1 : 0;
+    const int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
+    // The grab point on the segment, in whole lattice steps from its start.
+    const double along = double((px - ax) * ux + (py - ay) * uy) / double(ux * ux + uy * uy);
+    const int64_t k = std::clamp<int64_t>(std::llround(along), 0, steps);
+    const double unit = std::hypot(double(ux), double(uy));
+    const double len = double(steps) * unit, fromNear = double(std::min(k, steps - k)) * unit;
+    const double w = std::max<double>(widthOf(c, s), 1);
+    if (k == 0 || k == steps || len < 4 * w || fromNear > 8 * w || fromNear >= 0.25 * len || !roomFor(c, 1))
+        return;
+    ConnCrnAdd(c, s, 1);
+    setXY(c, s + 1, int32_t(ax + k * ux), int32_t(ay + k * uy));
+    setVia(c, s + 1, 0);
+    setFlags(c, s + 1, uint16_t(flagsOf(c, s) & ConnCornerLocked));
+    if (k < steps - k) {
+        ++s;
+        nearStart = true;
+    } else {
+        nearEnd = true;
+    }
+}
+
 void endDrag() {
     drag.active = false;
     if (engine().toolCallback == DragTool)
@@ -78,6 +117,32 @@ void endDrag() {
     }
     USetPrompt("");
     UStatusLineUpdate();
+}
+
+// The dragged segment one step wider or narrower, then installed; a width that breaks the rules
+// is refused and the width before it named.
+int dragWidthStep(int32_t delta) {
+    if (!drag.active)
+        return 0;
+    uint8_t* b = drag.atStart.data();
+    const int32_t old = widthOf(b, drag.seg);
+    const int32_t now = old + delta;
+    if (now <= 0) {
+        UBeep();
+        return 1;
+    }
+    setWidth(b, drag.seg, now);
+    if (DragStep() != 1) {
+        setWidth(b, drag.seg, old);
+        UBeep();
+        USetPrompt(std::string("New width: ") + BaseToStr(old));
+        UStatusLineUpdate();
+        return 1;
+    }
+    mzGoal().trackWidth = now;
+    drag.moved = true;
+    DragFinish();
+    return 1;
 }
 
 } // namespace
@@ -105,15 +170,18 @@ int DragInit(int remember) {
         g.objIndex = 0;
         return 0;
     }
+    int seg = s;
+    bool nearStart = false, nearEnd = false;
+    nearEndGrab(c.data(), seg, nearStart, nearEnd);
     drag = Drag{};
     drag.active = true;
     drag.id = g.connId;
-    drag.seg = s;
+    drag.seg = seg;
     connCopy(drag.atStart.data(), c.data());
     connCopy(drag.shown.data(), c.data());
     const int net = netOf(c.data());
-    drag.pinA = sharedPoint(net, g.connId, X(c.data(), s), Y(c.data(), s));
-    drag.pinB = sharedPoint(net, g.connId, X(c.data(), s + 1), Y(c.data(), s + 1));
+    drag.pinA = nearStart || sharedPoint(net, g.connId, X(c.data(), seg), Y(c.data(), seg));
+    drag.pinB = nearEnd || sharedPoint(net, g.connId, X(c.data(), seg + 1), Y(c.data(), seg + 1));
     if (EngineWindow* w = engine().currentWindow; remember == 1 && w) {
         drag.restore = true;
         drag.pointer[0] = w->snapX, drag.pointer[1] = w->snapY;
@@ -217,6 +285,34 @@ int DragTool(int command) {
         return 1;
     case 30234:
         return 1;
+    case 30954: {
+        // The any-angle mode: the drag becomes a corner move at the pointer.
+        const int32_t held = drag.id;
+        const int seg = drag.seg;
+        DragCancel();
+        Preferences& p = preferences();
+        p.ANYANGLEROUTING = 1, p.DEGREE45ROUTING = 0, p.DEGREE90ROUTING = 0, p.CURVEROUTING = 0;
+        MzGoal& g = mzGoal();
+        g.connId = int16_t(held);
+        g.objIndex = objIndexOf(held);
+        g.crn1Index = int16_t(seg);
+        g.crn2Index = int16_t(seg + 1);
+        if (MoveCornerStart(1) != 1) {
+            g.connId = 0, g.objIndex = 0;
+            UStatusBeepTimed(2, "No corner to move here: pick a corner of the route.");
+        }
+        return 1;
+    }
+    case 30966:
+    case 30968: {
+        Preferences& p = preferences();
+        p.DEGREE45ROUTING = command == 30966, p.DEGREE90ROUTING = command == 30968;
+        p.ANYANGLEROUTING = 0, p.CURVEROUTING = 0;
+        return 1;
+    }
+    case 34444:
+    case 34446:
+        return dragWidthStep(command == 34444 ? baseGrid() : -baseGrid());
     default:
         return 0;
     }

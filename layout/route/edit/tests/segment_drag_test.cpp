@@ -4,11 +4,13 @@
 // pad to pad (networkx) and the spacing (shapely), or are refused.
 #include "edit_session.h"
 
+#include "pcb/route/edit/corner_move.h"
 #include "pcb/route/edit/segment_drag.h"
 
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -93,6 +95,63 @@ TEST_F(SegmentDrag, ASegmentAtAPadGetsAJogThereAndALockedRouteRefuses) {
     host->command(pcb::cmd::Pick);
     EXPECT_EQ(cornersOf(locked[0]).size(), before.size());
     EXPECT_EQ(cornersOf(locked[0])[2].x, before[2].x);
+}
+
+// A grab near the end of a long segment moves only the part beyond the grab point: the corner
+// at that end stays where it is and a jog joins the moved part to it. The width steps while
+// dragging install the segment at the new width; the any-angle command turns the drag into a
+// corner move.
+TEST_F(SegmentDrag, AGrabNearAnEndMovesThePartBeyondItWidthStepsInstallAndAnyAngleMovesTheCorner) {
+    PadBoardSpec spec;
+    spec.pads = {{4 * g, 4 * g}, {20 * g, 10 * g}, {16 * g, 16 * g}, {18 * g, 16 * g}};
+    spec.links = {{0, 1}, {2, 3}};
+    const auto conns = startWith(spec, [](const std::vector<int32_t>& ids) {
+        putCorners(ids[0], {{4, 4, 1}, {20, 4, 1}, {20, 10, 0}});
+    });
+    auto has = [&](int32_t x, int32_t y) {
+        for (const Corner& c : cornersOf(conns[0]))
+            if (c.x == x * g && c.y == y * g)
+                return true;
+        return false;
+    };
+    startDrag(19 * g, 4 * g);
+    ASSERT_TRUE(pcb::dragActive());
+    moveTo(10 * g, 3 * g);
+    host->command(pcb::cmd::Pick);
+    EXPECT_FALSE(pcb::dragActive());
+    EXPECT_TRUE(has(20, 4)) << cornerLine("after", cornersOf(conns[0]));
+    EXPECT_TRUE(has(19, 4)) << "the grab point stays with a jog";
+    EXPECT_TRUE(has(19, 3));
+    EXPECT_TRUE(has(4, 3));
+    EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos);
+    EXPECT_EQ(shapely(conns[0]).substr(0, 2), "ok");
+    host->command(pcb::cmd::Undo);
+    EXPECT_EQ(cornersOf(conns[0]).size(), 3u);
+
+    // A width step while dragging the long segment: installed at the new width.
+    startDrag(12 * g, 4 * g);
+    ASSERT_TRUE(pcb::dragActive());
+    host->command(34444);
+    EXPECT_FALSE(pcb::dragActive());
+    int32_t widest = 0;
+    for (const Corner& c : cornersOf(conns[0]))
+        widest = std::max(widest, c.width);
+    EXPECT_GT(widest, kWidth);
+
+    // The any-angle command: the drag becomes a corner move, here a corner pulled out of the
+    // segment where it was grabbed.
+    startDrag(20 * g, 7 * g);
+    ASSERT_TRUE(pcb::dragActive());
+    host->command(30954);
+    EXPECT_FALSE(pcb::dragActive());
+    ASSERT_TRUE(pcb::moveActive());
+    EXPECT_EQ(pcb::preferences().ANYANGLEROUTING, 1);
+    moveTo(19 * g, 5 * g);
+    host->command(pcb::cmd::Pick);
+    EXPECT_TRUE(has(19, 5));
+    EXPECT_TRUE(has(20, 4));
+    EXPECT_EQ(cornersOf(conns[0]).size(), 4u);
+    EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos);
 }
 
 // Generated boards with their connection routed by the router: random drags of random segments
