@@ -410,6 +410,19 @@ int MoveTool(int command) {
         return 1;
     case 30234:
         return toDrag();
+    case 30282: {
+        // Route from the other end: the move ends unchanged, the route tool goes on with the
+        // held connection.
+        const int16_t held = int16_t(mv.id);
+        const int picked = mv.picked;
+        MoveCancel();
+        MzGoal& g = mzGoal();
+        g.connId = held;
+        g.objIndex = objIndexOf(held);
+        g.crn1Index = int16_t(picked);
+        g.crn2Index = int16_t(picked + 1);
+        return 0;
+    }
     case 30954:
         return 1;
     case 30966:

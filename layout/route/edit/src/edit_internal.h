@@ -23,4 +23,16 @@ inline bool sameShape(const uint8_t* a, const uint8_t* b) {
 // check when none is open, and brought in step with the level): 1 when they pass.
 int levelKeepsRules();
 
+// The run of routed copper at segment k (up to a via or a ratsnest line each way) moved to layer
+// L in `c`, vias that lose their purpose dropped; false with `why` for locked copper.
+bool moveRunToLayer(uint8_t* c, int k, int L, const char** why);
+
+// Whether the net may be routed on the layer (a net without a layer list may use every one).
+inline bool netAllowsLayer(int net, int layer) {
+    uint8_t n[boarddb::NetRec::size];
+    rtool::netRecord(net, n);
+    const int32_t mask = boarddb::getField(n, boarddb::NetRec::layerMask);
+    return mask == 0 || (layer >= 1 && layer <= 32 && ((mask >> (layer - 1)) & 1));
+}
+
 } // namespace pcb::redit

@@ -145,6 +145,32 @@ int dragWidthStep(int32_t delta) {
     return 1;
 }
 
+// The dragged segment's run of copper (up to a via or a ratsnest line each way) moved to layer L
+// and the drag installed; a layer the net may not use, or locked copper, is refused.
+int dragLayerSet(int L) {
+    if (!drag.active)
+        return 0;
+    ConnBuffer base;
+    connCopy(base.data(), drag.atStart.data());
+    const char* why = "This segment cannot be moved to that layer.";
+    const bool allowed = layerEnabledForRouting(L) && redit::netAllowsLayer(netOf(base.data()), L);
+    if (!allowed || !redit::moveRunToLayer(drag.atStart.data(), drag.seg, L, &why) || DragStep() != 1) {
+        connCopy(drag.atStart.data(), base.data());
+        UBeep();
+        USetPrompt("");
+        UStatusShow(allowed ? why : "The net may not be routed on that layer.");
+        return 1;
+    }
+    if (EngineWindow* w = engine().currentWindow) {
+        w->secondLayer = w->layer;
+        w->layer = uint8_t(L);
+    }
+    drag.moved = true;
+    if (DragFinish() != 1)
+        connCopy(drag.atStart.data(), base.data());
+    return 1;
+}
+
 } // namespace
 
 bool dragActive() {
@@ -285,6 +311,19 @@ int DragTool(int command) {
         return 1;
     case 30234:
         return 1;
+    case 30282: {
+        // Route from the other end: the drag ends unchanged, the route tool goes on with the
+        // held connection.
+        const int32_t held = drag.id;
+        const int seg = drag.seg;
+        DragCancel();
+        MzGoal& g = mzGoal();
+        g.connId = int16_t(held);
+        g.objIndex = objIndexOf(held);
+        g.crn1Index = int16_t(seg);
+        g.crn2Index = int16_t(seg + 1);
+        return 0;
+    }
     case 30954: {
         // The any-angle mode: the drag becomes a corner move at the pointer.
         const int32_t held = drag.id;
@@ -314,6 +353,8 @@ int DragTool(int command) {
     case 34446:
         return dragWidthStep(command == 34444 ? baseGrid() : -baseGrid());
     default:
+        if (command > 30640 && command <= 30640 + designHeader().layerCount)
+            return dragLayerSet(command - 30640);
         return 0;
     }
 }

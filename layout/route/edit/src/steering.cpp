@@ -53,13 +53,6 @@ bool routesSomething(const uint8_t* p) {
     return false;
 }
 
-bool netAllows(int net, int layer) {
-    uint8_t n[NetRec::size];
-    netRecord(net, n);
-    const int32_t mask = getField(n, NetRec::layerMask);
-    return mask == 0 || (layer >= 1 && layer <= 32 && (mask >> (layer - 1) & 1));
-}
-
 void eraseShown() {
     if (st.shown)
         paintRubberBand(0, st.path.data());
@@ -166,7 +159,7 @@ void steerToPointer() {
     MzGoal bestGoal;
     ConnBuffer bestPath;
     for (int l = 1; l <= designHeader().layerCount; ++l) {
-        if (!netAllows(netOf(c.data()), l) || !tryLayer(l, cx, cy))
+        if (!redit::netAllowsLayer(netOf(c.data()), l) || !tryLayer(l, cx, cy))
             continue;
         if (g.pathCost < best) {
             best = g.pathCost, bestLayer = l;
@@ -325,7 +318,7 @@ void DragThru(int layer) {
         std::snprintf(text, sizeof text, "Layer %d is not a routing layer.", layer);
     else if (layerFlags(layer) & 0x36)
         std::snprintf(text, sizeof text, "Layer %d is a plane or closed to routing.", layer);
-    else if (!netAllows(netOf(c.data()), layer))
+    else if (!redit::netAllowsLayer(netOf(c.data()), layer))
         std::snprintf(text, sizeof text, "This net may not be routed on layer %d.", layer);
     else
         text[0] = 0;

@@ -8,6 +8,7 @@
 
 #include "pcb/route/edit/corner_move.h"
 #include "pcb/route/edit/steer_point.h"
+#include "pcb/route/route_hooks.h"
 
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
@@ -280,6 +281,41 @@ TEST_F(CornerMove, InCurveModeACornerBecomesATangentArcAndOutsideItTheArcStraigh
             EXPECT_FALSE(flagsAt(conns[0], i) & ConnCornerArcCentre);
         }
     EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos);
+}
+
+// Corner 1 next to a pad off the route grid: the corner lands on the pad's own coordinate when
+// the raw pointer lies past half the way to it, else on the grid point.
+TEST_F(CornerMove, ACornerNextToAnOffGridPadIsCaughtOnThePadsCoordinate) {
+    const int32_t off = g * 2 / 5;
+    PadBoardSpec spec;
+    spec.pads = {{4 * g + off, 4 * g}, {12 * g, 10 * g}, {16 * g, 16 * g}, {18 * g, 16 * g}};
+    spec.links = {{0, 1}, {2, 3}};
+    const auto conns = startWith(spec, [off](const std::vector<int32_t>& ids) {
+        putCorners(ids[0], {{4, 4, 1}, {8, 6, 1}, {12, 10, 0}});
+        ConnBuffer r;
+        ConnGet(ids[0], r.data());
+        setField(element(r.data(), ConnRec::corners, 0), ConnCorner::x, 4 * g + off);
+        ConnPut(ids[0], r.data());
+    });
+    mode(false);
+    for (const bool pastHalf : {true, false}) {
+        SCOPED_TRACE(pastHalf);
+        const int32_t raw = pastHalf ? 5 * g - off : 5 * g - off / 4;
+        pcb::routeModeHooks().rawPointer = [raw](int32_t* x, int32_t* y) {
+            *x = raw, *y = 6 * g;
+            return true;
+        };
+        clickAt(8 * g, 6 * g);
+        ASSERT_TRUE(pcb::moveActive());
+        moveTo(5 * g, 6 * g);
+        host->command(pcb::cmd::Pick);
+        pcb::routeModeHooks().rawPointer = nullptr;
+        const auto after = fromA(conns[0]);
+        ASSERT_EQ(after.size(), 3u);
+        EXPECT_EQ(after[1].x, pastHalf ? 4 * g + off : 5 * g);
+        EXPECT_EQ(after[1].y, 6 * g);
+        host->command(pcb::cmd::Undo);
+    }
 }
 
 // Generated boards with their connection routed by the router: random corner moves of routed

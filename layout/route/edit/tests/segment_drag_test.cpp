@@ -9,6 +9,8 @@
 
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
 
 #include <algorithm>
 #include <map>
@@ -152,6 +154,60 @@ TEST_F(SegmentDrag, AGrabNearAnEndMovesThePartBeyondItWidthStepsInstallAndAnyAng
     EXPECT_TRUE(has(20, 4));
     EXPECT_EQ(cornersOf(conns[0]).size(), 4u);
     EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos);
+}
+
+// A layer command while dragging moves the segment's run of copper to that layer with the drag
+// installed, one undo level; a layer the net may not use is refused and changes nothing.
+TEST_F(SegmentDrag, ALayerCommandMovesTheDraggedRunAndALayerTheNetMayNotUseIsRefused) {
+    const auto conns = bentBoard();
+    const auto before = cornersOf(conns[0]);
+    startDrag(8 * g, 7 * g);
+    ASSERT_TRUE(pcb::dragActive());
+    moveTo(9 * g, 7 * g);
+    host->command(30640 + 2);
+    EXPECT_FALSE(pcb::dragActive());
+    auto after = cornersOf(conns[0]);
+    for (size_t i = 0; i + 1 < after.size(); ++i)
+        EXPECT_EQ(after[i].layer, 2) << "segment " << i;
+    EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos);
+    host->command(pcb::cmd::Undo);
+    after = cornersOf(conns[0]);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_TRUE(after[i].x == before[i].x && after[i].layer == before[i].layer) << "corner " << i;
+
+    ConnBuffer r;
+    ConnGet(conns[0], r.data());
+    uint8_t net[NetRec::size];
+    NetGet(getField(r.data(), ConnRec::net), net);
+    setField(net, NetRec::layerMask, int32_t(1));
+    NetPut(getField(r.data(), ConnRec::net), net);
+    startDrag(8 * g, 7 * g);
+    ASSERT_TRUE(pcb::dragActive());
+    host->command(30640 + 2);
+    EXPECT_TRUE(pcb::dragActive()) << "the drag goes on";
+    EXPECT_NE(host->status.find("may not be routed on that layer"), std::string::npos) << host->status;
+    host->command(pcb::cmd::Cancel);
+    after = cornersOf(conns[0]);
+    for (size_t i = 0; i + 1 < after.size(); ++i)
+        EXPECT_EQ(after[i].layer, 1) << "segment " << i;
+
+    // Route from the other end (30282) on the first segment: the drag ends with the copper as
+    // it was and the route tool goes on with the connection.
+    startDrag(5 * g, 4 * g);
+    ASSERT_TRUE(pcb::dragActive());
+    moveTo(5 * g, 3 * g);
+    host->command(30282);
+    EXPECT_FALSE(pcb::dragActive());
+    host->command(pcb::cmd::Cancel);
+    auto points = [](std::vector<Corner> cs) {
+        std::vector<std::pair<int32_t, int32_t>> p;
+        for (const Corner& c : cs)
+            p.push_back({c.x, c.y});
+        std::sort(p.begin(), p.end());
+        return p;
+    };
+    EXPECT_EQ(points(cornersOf(conns[0])), points(after));
 }
 
 // Generated boards with their connection routed by the router: random drags of random segments

@@ -60,6 +60,9 @@ int routeFromOtherEnd() {
         return 0;
     UrToolCancel();
     popAll(0);
+    // A tool that ended on the cancel may have let the connection go.
+    if (!g.connId)
+        return 0;
     ConnBuffer c;
     ConnGet(g.connId, c.data());
     const int n = ncorners(c.data());
