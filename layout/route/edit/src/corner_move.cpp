@@ -212,16 +212,17 @@ bool pointerInWindow(int32_t x, int32_t y) {
     return !routeSwitches().mapValid || SegInRouteArea(x, y, x, y, 1);
 }
 
-// Hands the held segment to the segment drag (the move discarded first).
-int toDrag() {
-    const int16_t held = int16_t(mv.id);
+// The move discarded, the connection still held at the picked segment.
+void cancelKeepingHeld() {
+    const int32_t held = mv.id;
     const int picked = mv.picked;
     MoveCancel();
-    MzGoal& g = mzGoal();
-    g.connId = held;
-    g.objIndex = objIndexOf(held);
-    g.crn1Index = int16_t(picked);
-    g.crn2Index = int16_t(picked + 1);
+    redit::holdSegment(held, picked);
+}
+
+// Hands the held segment to the segment drag (the move discarded first).
+int toDrag() {
+    cancelKeepingHeld();
     DragInit(1);
     return 1;
 }
@@ -410,19 +411,11 @@ int MoveTool(int command) {
         return 1;
     case 30234:
         return toDrag();
-    case 30282: {
+    case 30282:
         // Route from the other end: the move ends unchanged, the route tool goes on with the
         // held connection.
-        const int16_t held = int16_t(mv.id);
-        const int picked = mv.picked;
-        MoveCancel();
-        MzGoal& g = mzGoal();
-        g.connId = held;
-        g.objIndex = objIndexOf(held);
-        g.crn1Index = int16_t(picked);
-        g.crn2Index = int16_t(picked + 1);
+        cancelKeepingHeld();
         return 0;
-    }
     case 30954:
         return 1;
     case 30966:

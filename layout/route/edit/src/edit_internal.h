@@ -23,6 +23,9 @@ inline bool sameShape(const uint8_t* a, const uint8_t* b) {
 // check when none is open, and brought in step with the level): 1 when they pass.
 int levelKeepsRules();
 
+// The connection held again by the route tool at segment `seg` (after a tool that let it go).
+void holdSegment(int32_t id, int seg);
+
 // The run of routed copper at segment k (up to a via or a ratsnest line each way) moved to layer
 // L in `c`, vias that lose their purpose dropped; false with `why` for locked copper.
 bool moveRunToLayer(uint8_t* c, int k, int L, const char** why);

@@ -317,11 +317,7 @@ int DragTool(int command) {
         const int32_t held = drag.id;
         const int seg = drag.seg;
         DragCancel();
-        MzGoal& g = mzGoal();
-        g.connId = int16_t(held);
-        g.objIndex = objIndexOf(held);
-        g.crn1Index = int16_t(seg);
-        g.crn2Index = int16_t(seg + 1);
+        redit::holdSegment(held, seg);
         return 0;
     }
     case 30954: {
@@ -331,12 +327,9 @@ int DragTool(int command) {
         DragCancel();
         Preferences& p = preferences();
         p.ANYANGLEROUTING = 1, p.DEGREE45ROUTING = 0, p.DEGREE90ROUTING = 0, p.CURVEROUTING = 0;
-        MzGoal& g = mzGoal();
-        g.connId = int16_t(held);
-        g.objIndex = objIndexOf(held);
-        g.crn1Index = int16_t(seg);
-        g.crn2Index = int16_t(seg + 1);
+        redit::holdSegment(held, seg);
         if (MoveCornerStart(1) != 1) {
+            MzGoal& g = mzGoal();
             g.connId = 0, g.objIndex = 0;
             UStatusBeepTimed(2, "No corner to move here: pick a corner of the route.");
         }

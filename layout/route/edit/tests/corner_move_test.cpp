@@ -107,12 +107,8 @@ TEST(ArcGeometry, TheArcAtACornerIsTangentToBothSegmentsOrRefused) {
     // The short segment's midpoint starts the arc; radius 5 at the 10-by-30 corner.
     pcb::ArcCorners a;
     ASSERT_EQ(pcb::calcArcCoord(shape({{0, 0}, {10, 0}, {10, 30}}).data(), 1, &a), 1);
-    EXPECT_EQ(a.startX, 5);
-    EXPECT_EQ(a.startY, 0);
-    EXPECT_EQ(a.endX, 10);
-    EXPECT_EQ(a.endY, 5);
-    EXPECT_EQ(a.centreX, 5);
-    EXPECT_EQ(a.centreY, 5);
+    EXPECT_EQ((std::array<int32_t, 6>{a.startX, a.startY, a.endX, a.endY, a.centreX, a.centreY}),
+              (std::array<int32_t, 6>{5, 0, 10, 5, 5, 5}));
 }
 
 TEST(ArcGeometry, TheAngleAtAnArcsEndCountsWhicheverWayRoundTheTurnLies) {
@@ -134,23 +130,6 @@ TEST(ArcGeometry, TheAngleAtAnArcsEndCountsWhicheverWayRoundTheTurnLies) {
 
 class CornerMove : public EditSession {
 protected:
-    // Connection 0: A (4,4) right to (6,4), 45 degrees up to (8,6), up to (8,8), right to
-    // (12,8), up to B (12,10); all on layer 1.
-    std::vector<int32_t> bentBoard(bool lock = false) {
-        PadBoardSpec spec;
-        spec.pads = {{4 * g, 4 * g}, {12 * g, 10 * g}, {16 * g, 16 * g}, {18 * g, 16 * g}};
-        spec.links = {{0, 1}, {2, 3}};
-        return startWith(spec, [lock](const std::vector<int32_t>& conns) {
-            putCorners(conns[0], {{4, 4, 1}, {6, 4, 1}, {8, 6, 1}, {8, 8, 1}, {12, 8, 1}, {12, 10, 0}});
-            if (lock) {
-                ConnBuffer r;
-                ConnGet(conns[0], r.data());
-                for (int i = 0; i < 6; ++i)
-                    setField(element(r.data(), ConnRec::corners, i), ConnCorner::flags, uint16_t(ConnCornerLocked));
-                ConnPut(conns[0], r.data());
-            }
-        });
-    }
     void mode(bool curve) {
         pcb::Preferences& p = pcb::preferences();
         p.DEGREE45ROUTING = 0, p.DEGREE90ROUTING = 0, p.ANYANGLEROUTING = curve ? 0 : 1, p.CURVEROUTING = curve;
@@ -322,23 +301,15 @@ TEST_F(CornerMove, ACornerNextToAnOffGridPadIsCaughtOnThePadsCoordinate) {
 // connections either change nothing or keep the connection's pads joined (networkx) and its
 // spacing to every other net (shapely); no other connection changes.
 TEST_F(CornerMove, RandomCornerMovesOnRoutedBoardsKeepEveryConnectionJoinedAndClearOrAreRefused) {
-    int moved = 0;
-    for (uint64_t seed = 1; seed <= 2; ++seed) {
-        SCOPED_TRACE(seed);
-        BoardSpec spec;
-        spec.seed = seed;
-        spec.otherTracks = 4, spec.otherPads = 6, spec.keepouts = 2;
-        const RouteBoard b = start(spec);
-        route(b.conn);
-        host->command(pcb::tool::Track);
-        mode(false);
-        pcb::preferences().SELECTION_FILTER = 0;
-        std::mt19937 rng{unsigned(seed)};
-        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-        DbRec h;
-        DbGet(&h);
-        std::map<int32_t, std::pair<std::string, std::string>> verdict;
-        for (int n = 0; n < 5; ++n) {
+    Corner at{};
+    std::mt19937* random = nullptr;
+    const int moved = randomEditsOnRoutedBoards(
+        2, 5,
+        [&](std::mt19937& rng) -> int32_t {
+            mode(false);
+            random = &rng;
+            DbRec h;
+            DbGet(&h);
             std::vector<std::pair<int32_t, int>> corners;
             for (int32_t id = 1; id <= h.connCount; ++id) {
                 const auto cs = cornersOf(id);
@@ -347,47 +318,20 @@ TEST_F(CornerMove, RandomCornerMovesOnRoutedBoardsKeepEveryConnectionJoinedAndCl
                         corners.push_back({id, int(i)});
             }
             if (corners.empty())
-                break;
-            const auto [id, i] = corners[size_t(pick(0, int(corners.size()) - 1))];
-            std::vector<std::vector<Corner>> before;
-            for (int32_t k = 1; k <= h.connCount; ++k)
-                before.push_back(cornersOf(k));
-            const auto& cs = before[size_t(id - 1)];
-            if (!verdict.count(id))
-                verdict[id] = {shapely(id), networkx(id)};
-            const auto [clearBefore, joinedBefore] = verdict[id];
-            host->window().layer = uint8_t(cs[size_t(i)].layer);
-            clickAt(cs[size_t(i)].x, cs[size_t(i)].y);
-            moveTo(cs[size_t(i)].x + pick(-3, 3) * g, cs[size_t(i)].y + pick(-3, 3) * g);
+                return 0;
+            const auto [id, i] = corners[std::uniform_int_distribution<size_t>(0, corners.size() - 1)(rng)];
+            at = cornersOf(id)[size_t(i)];
+            host->window().layer = uint8_t(at.layer);
+            return id;
+        },
+        [&] {
+            clickAt(at.x, at.y);
+            std::uniform_int_distribution<int> step(-3, 3);
+            moveTo(at.x + step(*random) * g, at.y + step(*random) * g);
             host->command(pcb::cmd::Pick);
             host->command(pcb::cmd::Cancel);
             EXPECT_FALSE(pcb::moveActive());
-            bool changed = false;
-            for (int32_t k = 1; k <= h.connCount; ++k) {
-                const auto now = cornersOf(k);
-                const auto& was = before[size_t(k - 1)];
-                bool same = now.size() == was.size();
-                for (size_t j = 0; same && j < now.size(); ++j)
-                    same = now[j].x == was[j].x && now[j].y == was[j].y && now[j].layer == was[j].layer &&
-                           now[j].via == was[j].via;
-                if (!same && k != id)
-                    ADD_FAILURE() << "connection " << k << " changed by a move of connection " << id;
-                changed = changed || !same;
-            }
-            if (!changed)
-                continue;
-            ++moved;
-            verdict[id] = {shapely(id), networkx(id)};
-            EXPECT_EQ(verdict[id].second, joinedBefore) << "connection " << id << " corner " << i << "\n"
-                                                        << cornerLine("before", cs) << "\n"
-                                                        << cornerLine("after", cornersOf(id));
-            if (clearBefore.rfind("ok", 0) == 0) {
-                EXPECT_EQ(verdict[id].first.substr(0, 2), "ok") << "connection " << id << " corner " << i;
-            }
-        }
-        TearDown();
-        SetUp();
-    }
+        });
     EXPECT_GT(moved, 3) << "most moves go through";
 }
 

@@ -23,23 +23,6 @@ using namespace boarddb;
 
 class SegmentDrag : public EditSession {
 protected:
-    // Connection 0: A (4,4) right to (6,4), 45 degrees up to (8,6), up to (8,8), right to
-    // (12,8), up to B (12,10); all on layer 1.
-    std::vector<int32_t> bentBoard(bool lock = false) {
-        PadBoardSpec spec;
-        spec.pads = {{4 * g, 4 * g}, {12 * g, 10 * g}, {16 * g, 16 * g}, {18 * g, 16 * g}};
-        spec.links = {{0, 1}, {2, 3}};
-        return startWith(spec, [lock](const std::vector<int32_t>& conns) {
-            putCorners(conns[0], {{4, 4, 1}, {6, 4, 1}, {8, 6, 1}, {8, 8, 1}, {12, 8, 1}, {12, 10, 0}});
-            if (lock) {
-                ConnBuffer r;
-                ConnGet(conns[0], r.data());
-                for (int i = 0; i < 6; ++i)
-                    setField(element(r.data(), ConnRec::corners, i), ConnCorner::flags, uint16_t(ConnCornerLocked));
-                ConnPut(conns[0], r.data());
-            }
-        });
-    }
     void startDrag(int32_t x, int32_t y) {
         pcb::preferences().AUTORIP = 0; // a click may move what it picks
         host->window().layer = 1;
@@ -176,12 +159,7 @@ TEST_F(SegmentDrag, ALayerCommandMovesTheDraggedRunAndALayerTheNetMayNotUseIsRef
     for (size_t i = 0; i < after.size(); ++i)
         EXPECT_TRUE(after[i].x == before[i].x && after[i].layer == before[i].layer) << "corner " << i;
 
-    ConnBuffer r;
-    ConnGet(conns[0], r.data());
-    uint8_t net[NetRec::size];
-    NetGet(getField(r.data(), ConnRec::net), net);
-    setField(net, NetRec::layerMask, int32_t(1));
-    NetPut(getField(r.data(), ConnRec::net), net);
+    netOnLayers(conns[0], 1);
     startDrag(8 * g, 7 * g);
     ASSERT_TRUE(pcb::dragActive());
     host->command(30640 + 2);
@@ -214,26 +192,16 @@ TEST_F(SegmentDrag, ALayerCommandMovesTheDraggedRunAndALayerTheNetMayNotUseIsRef
 // of routed connections either change nothing or keep the connection's pads joined (networkx)
 // and its spacing to every other net (shapely); no other connection changes.
 TEST_F(SegmentDrag, RandomDragsOnRoutedBoardsKeepEveryConnectionJoinedAndClearOrAreRefused) {
-    int dragged = 0;
-    for (uint64_t seed = 1; seed <= 4; ++seed) {
-        SCOPED_TRACE(seed);
-        BoardSpec spec;
-        spec.seed = seed;
-        spec.otherTracks = 4, spec.otherPads = 6, spec.keepouts = 2;
-        const RouteBoard b = start(spec);
-        route(b.conn);
-        host->command(pcb::tool::Track);
-        pcb::Preferences& p = pcb::preferences();
-        p.DEGREE45ROUTING = 1, p.ANYANGLEROUTING = 0, p.DEGREE90ROUTING = 0, p.CURVEROUTING = 0;
-        p.AUTORIP = 0;
-        p.SELECTION_FILTER = 0;
-        std::mt19937 rng{unsigned(seed)};
-        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-        DbRec h;
-        DbGet(&h);
-        // The checkers' verdicts per connection, kept until a drag changes it.
-        std::map<int32_t, std::pair<std::string, std::string>> verdict;
-        for (int n = 0; n < 5; ++n) {
+    int32_t mx = 0, my = 0;
+    std::mt19937* random = nullptr;
+    const int dragged = randomEditsOnRoutedBoards(
+        4, 5,
+        [&](std::mt19937& rng) -> int32_t {
+            pcb::Preferences& p = pcb::preferences();
+            p.DEGREE45ROUTING = 1, p.ANYANGLEROUTING = 0, p.DEGREE90ROUTING = 0, p.CURVEROUTING = 0;
+            random = &rng;
+            DbRec h;
+            DbGet(&h);
             std::vector<std::pair<int32_t, int>> segs;
             for (int32_t id = 1; id <= h.connCount; ++id) {
                 const auto cs = cornersOf(id);
@@ -241,49 +209,23 @@ TEST_F(SegmentDrag, RandomDragsOnRoutedBoardsKeepEveryConnectionJoinedAndClearOr
                     if (cs[i].layer)
                         segs.push_back({id, int(i)});
             }
-            ASSERT_FALSE(segs.empty());
-            const auto [id, i] = segs[size_t(pick(0, int(segs.size()) - 1))];
-            std::vector<std::vector<Corner>> before;
-            for (int32_t k = 1; k <= h.connCount; ++k)
-                before.push_back(cornersOf(k));
-            const auto& cs = before[size_t(id - 1)];
-            if (!verdict.count(id))
-                verdict[id] = {shapely(id), networkx(id)};
-            const auto [clearBefore, joinedBefore] = verdict[id];
-            const int32_t mx = (cs[size_t(i)].x + cs[size_t(i) + 1].x) / 2, my = (cs[size_t(i)].y + cs[size_t(i) + 1].y) / 2;
+            if (segs.empty())
+                return 0;
+            const auto [id, i] = segs[std::uniform_int_distribution<size_t>(0, segs.size() - 1)(rng)];
+            const auto cs = cornersOf(id);
+            mx = (cs[size_t(i)].x + cs[size_t(i) + 1].x) / 2, my = (cs[size_t(i)].y + cs[size_t(i) + 1].y) / 2;
             host->window().layer = uint8_t(cs[size_t(i)].layer);
+            return id;
+        },
+        [&] {
             clickAt(mx, my);
             EXPECT_TRUE(pcb::dragActive() || !pcb::engine().toolCallback) << "a click on copper drags or does nothing";
             static const int steps[4] = {-2, -1, 1, 2};
-            moveTo(mx + steps[pick(0, 3)] * g, my + steps[pick(0, 3)] * g);
+            std::uniform_int_distribution<int> four(0, 3);
+            moveTo(mx + steps[four(*random)] * g, my + steps[four(*random)] * g);
             host->command(pcb::cmd::Pick);
             host->command(pcb::cmd::Cancel);
-            bool changed = false;
-            for (int32_t k = 1; k <= h.connCount; ++k) {
-                const auto now = cornersOf(k);
-                const auto& was = before[size_t(k - 1)];
-                bool same = now.size() == was.size();
-                for (size_t j = 0; same && j < now.size(); ++j)
-                    same = now[j].x == was[j].x && now[j].y == was[j].y && now[j].layer == was[j].layer &&
-                           now[j].via == was[j].via;
-                if (!same && k != id)
-                    ADD_FAILURE() << "connection " << k << " changed by a drag of connection " << id;
-                changed = changed || !same;
-            }
-            if (!changed)
-                continue;
-            ++dragged;
-            verdict[id] = {shapely(id), networkx(id)};
-            EXPECT_EQ(verdict[id].second, joinedBefore) << "connection " << id << " segment " << i << "\n"
-                                                  << cornerLine("before", cs) << "\n"
-                                                  << cornerLine("after", cornersOf(id));
-            if (clearBefore.rfind("ok", 0) == 0) {
-                EXPECT_EQ(verdict[id].first.substr(0, 2), "ok") << "connection " << id << " segment " << i;
-            }
-        }
-        TearDown();
-        SetUp();
-    }
+        });
     EXPECT_GT(dragged, 4) << "most drags go through";
 }
 

@@ -67,12 +67,7 @@ TEST_F(Steering, APointerOnAnotherNetsPadShowsNothingAndAWrongLayerIsRefused) {
     EXPECT_TRUE(pcb::steerActive());
     EXPECT_EQ(cornersOf(conns[0]).size(), before.size());
     // The net limited to layer 1: layer 2 refused with a message, nothing else happens.
-    ConnBuffer r;
-    ConnGet(conns[0], r.data());
-    uint8_t net[NetRec::size];
-    NetGet(getField(r.data(), ConnRec::net), net);
-    setField(net, NetRec::layerMask, int32_t(1));
-    NetPut(getField(r.data(), ConnRec::net), net);
+    netOnLayers(conns[0], 1);
     host->command(30640 + 2);
     EXPECT_NE(host->status.find("may not be routed on layer 2"), std::string::npos) << host->status;
     EXPECT_TRUE(pcb::steerActive());
