@@ -76,5 +76,30 @@ TEST_F(Steering, APointerOnAnotherNetsPadShowsNothingAndAWrongLayerIsRefused) {
     EXPECT_EQ(cornersOf(conns[0]).size(), before.size());
 }
 
+// In the mode that places vias by itself (30426), a layer command chooses the layer on which the
+// path must reach the pointer.
+TEST_F(Steering, WithViasByItselfALayerCommandChoosesTheLayerAtThePointer) {
+    const auto conns = startSteering(pcb::tool::Route2);
+    ASSERT_TRUE(pcb::steerActive()) << host->lastMessage();
+    grow();
+    host->command(30640 + 2);
+    moveTo(9 * g, 4 * g);
+    grow();
+    moveTo(9 * g, 4 * g);
+    ASSERT_TRUE(pcb::steerPathShown()) << host->status;
+    host->command(pcb::cmd::Pick);
+    host->command(pcb::cmd::Cancel);
+    const auto cs = cornersOf(conns[0]);
+    int atPointer = -1;
+    for (size_t i = 1; i < cs.size(); ++i)
+        if (cs[i].x == 9 * g && cs[i].y == 4 * g && cs[i - 1].layer != 0)
+            atPointer = int(i - 1);
+    for (size_t i = 0; i + 1 < cs.size(); ++i)
+        if (cs[i].x == 9 * g && cs[i].y == 4 * g && cs[i].layer != 0)
+            atPointer = int(i);
+    ASSERT_GE(atPointer, 0) << cornerLine("after", cs);
+    EXPECT_EQ(cs[size_t(atPointer)].layer, 2) << cornerLine("after", cs);
+}
+
 } // namespace
 } // namespace routetest
