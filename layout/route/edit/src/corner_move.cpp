@@ -42,7 +42,7 @@ struct Move {
     bool arcMode = false;
     bool pending = true;
     int32_t snap = 0;   // the route grid the off-grid ends are caught from
-    ConnBuffer original, base, shown;
+    ConnBuffer startShape, base, shown;
     bool moved = false;
 } mv;
 
@@ -298,7 +298,7 @@ int MoveCornerStart(int mayMove) {
     mv.picked = g.crn1Index;
     mv.arcMode = arcMode;
     mv.snap = routeGridInUse();
-    connCopy(mv.original.data(), start.data());
+    connCopy(mv.startShape.data(), start.data());
     connCopy(mv.base.data(), b);
     connCopy(mv.shown.data(), b);
     g.shoveLevel = 300;
@@ -329,7 +329,7 @@ int FindPath(int32_t x, int32_t y) {
     paintConnSegs(mv.shown.data(), 1, 0, ncorners(mv.shown.data()) - 1, 0);
     connCopy(mv.shown.data(), s.data());
     paintConnSegs(mv.shown.data(), 0, 0, ncorners(mv.shown.data()) - 1, 1);
-    mv.moved = !redit::sameShape(mv.shown.data(), mv.original.data());
+    mv.moved = !redit::sameShape(mv.shown.data(), mv.startShape.data());
     return 1;
 }
 
@@ -337,7 +337,7 @@ int MoveFinish(int clear) {
     if (!mv.active)
         return 0;
     if (!mv.moved) {
-        paintConnWhole(mv.original.data());
+        paintConnWhole(mv.startShape.data());
         endMove(clear != 0);
         return 1;
     }
@@ -346,7 +346,7 @@ int MoveFinish(int clear) {
     if (preferences().ALLOW_DRC_ERRORS != 1 && redit::levelKeepsRules() != 1) {
         AltPop(0);
         UBeep();
-        paintConnWhole(mv.original.data());
+        paintConnWhole(mv.startShape.data());
         endMove(clear != 0);
         UStatusShow(kRefused);
         return 0;
@@ -361,7 +361,7 @@ void MoveCancel() {
     if (!mv.active)
         return;
     paintConnSegs(mv.shown.data(), 1, 0, ncorners(mv.shown.data()) - 1, 0);
-    paintConnWhole(mv.original.data());
+    paintConnWhole(mv.startShape.data());
     endMove(true);
 }
 
