@@ -18,8 +18,13 @@ class Steering : public EditSession {
 protected:
     // Pads A (4,4) and B (12,10) of connection 0, C (8,7) and D (14,4) of another net; steering
     // picked on the ratsnest line A-B.
-    std::vector<int32_t> startSteering(int tool = pcb::tool::Route1) {
-        const auto conns = startBoard();
+    std::vector<int32_t> startSteering(int tool = pcb::tool::Route1, bool keepOutAtC = false) {
+        PadBoardSpec spec;
+        spec.pads = {{4 * g, 4 * g}, {12 * g, 10 * g}, {8 * g, 7 * g}, {14 * g, 4 * g}};
+        spec.links = {{0, 1}, {2, 3}};
+        if (keepOutAtC)
+            spec.keptOut = {2};
+        const auto conns = startWith(spec);
         pcb::preferences().AUTORIP = 0;
         host->command(tool);
         host->window().layer = 1;
@@ -56,16 +61,20 @@ TEST_F(Steering, ThePathFollowsThePointerAndClicksInstallItUpToTheFarPad) {
     EXPECT_FALSE(pcb::steerActive());
 }
 
-TEST_F(Steering, APointerOnAnotherNetsPadShowsNothingAndAWrongLayerIsRefused) {
-    const auto conns = startSteering();
+TEST_F(Steering, APointerInAKeepOutOrOnAnotherNetsPadShowsNothingAndAWrongLayerIsRefused) {
+    const auto conns = startSteering(pcb::tool::Route1, true);
     ASSERT_TRUE(pcb::steerActive());
     grow();
     const auto before = cornersOf(conns[0]);
-    moveTo(8 * g, 7 * g); // pad C of the other net
-    EXPECT_FALSE(pcb::steerPathShown());
-    host->command(pcb::cmd::Pick);
-    EXPECT_TRUE(pcb::steerActive());
-    EXPECT_EQ(cornersOf(conns[0]).size(), before.size());
+    // Pad C of the other net, and the keep-out round it.
+    for (const auto& [x, y] : {std::pair{8 * g, 7 * g}, std::pair{8 * g + g / 2, 7 * g}}) {
+        moveTo(x, y);
+        EXPECT_FALSE(pcb::steerPathShown());
+        host->command(pcb::cmd::Pick);
+        EXPECT_TRUE(pcb::steerActive());
+        EXPECT_NE(host->status.find("No path reaches the pointer"), std::string::npos) << host->status;
+        EXPECT_EQ(cornersOf(conns[0]).size(), before.size());
+    }
     // The net limited to layer 1: layer 2 refused with a message, nothing else happens.
     netOnLayers(conns[0], 1);
     host->command(30640 + 2);
