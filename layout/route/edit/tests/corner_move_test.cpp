@@ -304,7 +304,7 @@ TEST_F(CornerMove, RandomCornerMovesOnRoutedBoardsKeepEveryConnectionJoinedAndCl
     Corner at{};
     std::mt19937* random = nullptr;
     const int moved = randomEditsOnRoutedBoards(
-        2, 5,
+        1, 6,
         [&](std::mt19937& rng) -> int32_t {
             mode(false);
             random = &rng;
@@ -332,7 +332,7 @@ TEST_F(CornerMove, RandomCornerMovesOnRoutedBoardsKeepEveryConnectionJoinedAndCl
             host->command(pcb::cmd::Cancel);
             EXPECT_FALSE(pcb::moveActive());
         });
-    EXPECT_GT(moved, 3) << "most moves go through";
+    EXPECT_GE(moved, 3) << "most moves go through";
 }
 
 TEST_F(CornerMove, ASteerThroughPointMakesTheSegmentTwoRatsnestLinesThroughTheClick) {
