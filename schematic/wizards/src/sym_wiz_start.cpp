@@ -408,8 +408,18 @@ std::unique_ptr<mgrWizIf> symCreateWiz::firstPage() {
 
 void symCreateWiz::onFinish() {
     // The model-library chain writes its symbols on its own save page.
-    if (state.startChoice == 1)
-        stored = storeWizardSymbol(*state.symbol, state.libraryPath, &message);
+    if (state.startChoice != 1)
+        return;
+    stored = storeWizardSymbol(*state.symbol, state.libraryPath, &message);
+    // The package made in the package step goes into the library's companion.
+    if (stored == 0 && state.package && state.packageAccepted) {
+        std::filesystem::path companion(state.libraryPath);
+        companion.replace_extension(".plb");
+        std::string packageMessage;
+        packageStored = storeWizardPackage(*state.package, companion.string(), &packageMessage);
+        if (packageStored != 0)
+            message += "\n" + packageMessage;
+    }
 }
 
 } // namespace capture

@@ -1,4 +1,5 @@
 #include "capture/shell/main_frame.h"
+#include "capture/shell/part_samples.h"
 
 #include "capture/backannotate/back_annotation.h"
 #include "capture/cfg_items.h"
@@ -76,6 +77,7 @@ bool isFrameCommand(int id) {
     case 33139:
     case 33140:
     case 33205:
+    case framecmd::partSamples:
         return true;
     default:
         return false;
@@ -813,6 +815,16 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         if (child)
             app_->backAnnotate(child->document(), "", nullptr);
         break;
+    case framecmd::partSamples: {
+        // A new design of the library's parts; its window shows them.
+        appPartGenHost host(*app_);
+        partGenerator generator;
+        (void)generator.run(host);
+        if (host.document)
+            for (CChildFrame* c : windowsOf(*host.document))
+                c->drawWindow().Refresh();
+        break;
+    }
     case framecmd::translators:
         if (child)
             editTranslatorViews(child->document().getSchematic());

@@ -44,6 +44,7 @@ inline constexpr int translators = 5387;
 inline constexpr int configureLayoutEditor = 32853; // Configure Tools: the layout format and editor
 inline constexpr int createNetlist = 5634;          // the simulator's netlist of the active schematic
 inline constexpr int simulate = 5638;               // netlisted when stale, then the simulator started
+inline constexpr int partSamples = 33200;           // Generate Part Samples: a new design of a library's parts
 } // namespace framecmd
 
 // The toolkit's menu id of a command number, and back.
