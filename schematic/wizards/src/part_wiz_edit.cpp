@@ -1,7 +1,9 @@
 // The Part Wizard's body and rows: the shape, an imported part, copy and paste, moving rows
 // within a side and to another side, and where the destination library is.
+#include "capture/liblist.h"
 #include "capture/symlib.h"
 #include "capture/wizards/part_wiz_pins.h"
+#include "capture/wizards/pkg_wiz_pages.h"
 #include "capture/wizards/sym_wiz_pins.h"
 #include "capture/wizards/wizard_shapes.h"
 
@@ -212,6 +214,31 @@ int partWizardPins::moveToSide(int side, const std::vector<int>& rows, bool next
             movedRows->push_back(first + i);
     }
     return target;
+}
+
+std::vector<std::string> importablePartNames() {
+    std::vector<std::string> out;
+    for (const libraryRef& lib : symbolLibraryManager().snapshot())
+        if (auto* symbols = dynamic_cast<symlib*>(lib.get()))
+            for (const nameRow& r : symbols->listSymbolNames(0, false))
+                out.push_back(r.name);
+    return out;
+}
+
+const symdef* findImportablePart(const std::string& name) {
+    return name.empty() ? nullptr : symbolLibraryManager().findDefinition(name.c_str(), true);
+}
+
+int partWizardPins::startPackageDefinition(const std::string& name) {
+    if (createdIn.empty())
+        return -1;
+    std::vector<std::string> pinNames;
+    for (const auto& p : state.symbol->pins)
+        if (!state.isSpacePin(p.get()))
+            pinNames.push_back(p->getName());
+    std::filesystem::path companion(createdIn);
+    companion.replace_extension(".plb");
+    return runPackageWizardFor(name, pinNames, companion.string());
 }
 
 } // namespace capture

@@ -97,6 +97,28 @@ bool truthOf(const std::string& text) {
 
 } // namespace
 
+std::vector<std::string> partPinTypeTexts() {
+    std::vector<std::string> out;
+    for (const letterName& l : kShapes)
+        out.push_back(l.text);
+    return out;
+}
+
+std::vector<std::string> partErcTexts() {
+    std::vector<std::string> out;
+    for (const letterName& l : kErcTypes)
+        out.push_back(l.text);
+    return out;
+}
+
+char partPinTypeLetter(const std::string& text) {
+    return letterOf(kShapes, text);
+}
+
+char partErcLetter(const std::string& text) {
+    return letterOf(kErcTypes, text);
+}
+
 void registerPartWizardStrings() {
     static std::once_flag once;
     std::call_once(once, [] { addResStrings(kPartWizardTexts); });

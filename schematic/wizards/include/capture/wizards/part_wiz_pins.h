@@ -44,6 +44,13 @@ void registerPartWizardStrings();
 // below zero.
 bool stepPinText(std::string& text, bool increase);
 
+// The texts of the "Pin Type" and "ERC" cells in list order, and the letter of a text (0 for
+// none).
+std::vector<std::string> partPinTypeTexts();
+std::vector<std::string> partErcTexts();
+char partPinTypeLetter(const std::string& text);
+char partErcLetter(const std::string& text);
+
 // The columns of a side's table.
 enum class partColumn { pin, name, type, erc, hidden, globalNet };
 
@@ -140,6 +147,9 @@ public:
                    std::string* message = nullptr);
     // The library the last "Create Part" stored into.
     std::string createdIn;
+    // "Start Package Definition upon completion": the package wizard on the part just created,
+    // its package going into the library's companion (".plb"). 0, else what it answered.
+    int startPackageDefinition(const std::string& name);
 
 private:
     std::unique_ptr<symlib> shapes_;
@@ -148,6 +158,11 @@ private:
     bool advanceSequence(bool several);
     int addSequence(int side, int count, const std::vector<partPinCopy>* pasted, size_t insertAfter);
 };
+
+// "Import Part": the names of the parts of the configured symbol libraries, and the part of a
+// name (null when none has it).
+std::vector<std::string> importablePartNames();
+const symdef* findImportablePart(const std::string& name);
 
 // The Part Wizard's window is the window layer's: it installs what shows it. Without one (no
 // display) the command says so and answers -1.
