@@ -392,5 +392,71 @@ TEST_F(simulatorLineTest, TheCombinedDataHoldsTheExtractorsDataFirst) {
     app.ExitInstance();
 }
 
+// Run Ulvic as a tool run on the data file (a copy command stands for the viewer), by which
+// data exist and what the designer chooses; Create Subcircuit writes the ".sub" file.
+TEST_F(simulatorLineTest, RunUlvicHandsTheChosenDataAndCreateSubcircuitWritesTheSubFile) {
+    CVschedApp app;
+    CVschedDoc* doc = openPreamp(app);
+    ASSERT_NE(doc, nullptr);
+    simulatorLine line(&app, ipcSched::instance());
+    hook(line);
+    cfg::WINDOWSZUDUZI.setValue(0);
+    const fs::path seen = work.path() / "viewer saw.bin";
+    cfg::ULVICCMD.set(("cp %f \"" + seen.string() + "\"").c_str());
+    int choice = 1;
+    int asked = 0;
+    line.chooseData = [&] {
+        ++asked;
+        return choice;
+    };
+    EXPECT_EQ(line.runWaveformViewer(*doc), 0) << "no data yet: nothing to show";
+    EXPECT_EQ(line.lastViewerFile, "");
+    tsn::test::writeFile(work.path() / "preamp.dat", "simulated");
+    struct row {
+        bool extraction;
+        int choice;
+        const char* shown; // the bytes the viewer gets; null: not started
+        int asked;
+    } rows[] = {
+        {false, 0, "simulated", 0},            // one kind of data: no question
+        {true, 1, "simulated", 1},
+        {true, 0, "extracted", 1},
+        {true, 2, "extractedsimulated", 1},    // both, as the ".cat" file
+        {true, -1, nullptr, 1},                // cancelled
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.choice);
+        fs::remove(seen);
+        fs::remove(work.path() / "preamp.pdt");
+        if (r.extraction)
+            tsn::test::writeFile(work.path() / "preamp.pdt", "extracted");
+        choice = r.choice;
+        asked = 0;
+        const int started = line.runWaveformViewer(*doc);
+        EXPECT_EQ(asked, r.asked);
+        if (!r.shown) {
+            EXPECT_EQ(started, 0);
+            EXPECT_EQ(line.lastViewerFile, "");
+            continue;
+        }
+        EXPECT_EQ(started, 1) << "the tool started";
+        ASSERT_TRUE(waitFor(seen));
+        for (int i = 0; i < 100 && tsn::test::readFile(seen) != r.shown; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(tsn::test::readFile(seen), r.shown);
+    }
+    EXPECT_EQ(line.runWaveformViewer(*doc, (work.path() / "preamp.dat").string()), 1) << "a file given is used";
+
+    // Create Subcircuit: the whole design as one subcircuit beside the schematic.
+    fs::remove(work.path() / "preamp.sub");
+    const int made = line.createSubcircuit(*doc);
+    EXPECT_TRUE(made == 0 || made == 2453) << made;
+    ASSERT_TRUE(fs::exists(work.path() / "preamp.sub"));
+    const std::string sub = tsn::test::readFile(work.path() / "preamp.sub");
+    EXPECT_NE(sub.find(".SUBCKT"), std::string::npos) << sub;
+    EXPECT_NE(sub.find(".ENDS"), std::string::npos) << sub;
+    app.ExitInstance();
+}
+
 } // namespace
 } // namespace capture

@@ -78,6 +78,8 @@ bool isFrameCommand(int id) {
     case 33140:
     case 33205:
     case framecmd::partSamples:
+    case framecmd::runViewer:
+    case framecmd::createSubcircuit:
         return true;
     default:
         return false;
@@ -836,6 +838,25 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
     case framecmd::simulate:
         if (child)
             runSimulationFlow(*child, command == framecmd::simulate);
+        break;
+    case framecmd::createSubcircuit:
+        if (child) {
+            // A new schematic is saved first: its subcircuit file lies beside it.
+            if (child->document().pathName().empty()) {
+                showInfoText("New schematics must be saved prior to netlisting", 0);
+                ProcessCommand(toolkitId(framecmd::fileSaveAs));
+                if (child->document().pathName().empty())
+                    break;
+            }
+            wxBusyCursor busy;
+            const int status = requests_->simulation().createSubcircuit(child->document());
+            if (status != 0 && status != 1 && status != 2453 && status != 2431)
+                errorReporter::showError(status, 0, nullptr);
+        }
+        break;
+    case framecmd::runViewer:
+        if (child)
+            (void)requests_->simulation().runWaveformViewer(child->document());
         break;
     case switchcmd::autoRepeat:
     case switchcmd::autoRefDes:

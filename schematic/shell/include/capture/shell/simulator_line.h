@@ -87,6 +87,23 @@ public:
     // empty (the failure told) when a file is missing or cannot be written.
     std::string buildCombinedDataFile(CVschedDoc& doc);
 
+    // ---- commands of the Analysis and Tools menus ----
+    // Create Subcircuit: the schematic and its hierarchy as one ".SUBCKT" in its ".sub" file
+    // (the simulator's description in block mode). 1 for a schematic without a file (saved
+    // first by the caller, 29123), else as `createNetlist`.
+    int createSubcircuit(CVschedDoc& doc);
+    // Run Ulvic: a given data file (".cat" opens as a catalog), else the schematic's simulator
+    // data and, with a KESTRIN tool, the extractor's data (the text forms with the set-up's
+    // CSDF switch); when both exist `chooseData` decides (0 the extractor's, 1 the
+    // simulator's, 2 both as the ".cat" file, -1 Cancel; none asked: the simulator's). The
+    // viewer is started as a program of the line and handed the file (WINDOWSZUDUZI on), else
+    // run as a tool on it. The start's code (0 started, also 0 when there is nothing to show),
+    // or for a tool 1 started / 0 not.
+    int runWaveformViewer(CVschedDoc& doc, const std::string& dataFile = {});
+    std::function<int()> chooseData;
+    // The file the last Run Ulvic handed on (empty when none).
+    std::string lastViewerFile;
+
     // ---- requests of the simulator line ----
     // "STARTULVICFILE": with the monitor flag of the schematic's set-up, the viewer started and
     // handed the data file. The start's code, 0 when nothing was asked.
