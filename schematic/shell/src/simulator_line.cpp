@@ -523,6 +523,11 @@ int askViewerData() {
 
 } // namespace
 
+int simulatorLine::toggleBiasDisplay(CVschedDoc& doc) {
+    cfg::BiasBackAnnotate.setAndFlipModified(cfg::BiasBackAnnotate.value ? 0 : 1);
+    return cfg::BiasBackAnnotate.value ? applyBiasPointResults(doc.pathName()) : 0;
+}
+
 int simulatorLine::createSubcircuit(CVschedDoc& doc) {
     registerFlowStrings();
     if (!doc.getSchematic() || doc.pathName().empty())

@@ -352,6 +352,11 @@ TEST_F(simulatorLineTest, BiasResultsReachTheLoadedPagesUnlessTurnedOff) {
     EXPECT_EQ(line.applyBiasPointResults(sch.string()), 1);
     EXPECT_NE(doc->getSchematic()->bias, nullptr);
     EXPECT_EQ(prompts.back(), "") << "the update's prompt is cleared";
+    // Bias Point > Enable: off shows nothing new, on shows the results at once.
+    EXPECT_EQ(line.toggleBiasDisplay(*doc), 0);
+    EXPECT_EQ(cfg::BiasBackAnnotate.value, 0);
+    EXPECT_EQ(line.toggleBiasDisplay(*doc), 1);
+    EXPECT_EQ(cfg::BiasBackAnnotate.value, 1);
     app.ExitInstance();
 }
 

@@ -80,6 +80,7 @@ bool isFrameCommand(int id) {
     case framecmd::partSamples:
     case framecmd::runViewer:
     case framecmd::createSubcircuit:
+    case framecmd::biasEnable:
         return true;
     default:
         return false;
@@ -601,6 +602,8 @@ void CMainFrame::onUpdateViewCommand(wxUpdateUIEvent& event) {
     }
     if (isFrameCommand(command)) {
         event.Enable(child != nullptr);
+        if (child && isCheckRule(entry->rule))
+            event.Check(viewCommandState(command, &child->view(), child->commandFacts(), true, true).checked);
         return;
     }
     const commandState state =
@@ -857,6 +860,13 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
     case framecmd::runViewer:
         if (child)
             (void)requests_->simulation().runWaveformViewer(child->document());
+        break;
+    case framecmd::biasEnable:
+        if (child) {
+            (void)requests_->simulation().toggleBiasDisplay(child->document());
+            for (CChildFrame* c : windowsOf(child->document()))
+                c->drawWindow().Refresh();
+        }
         break;
     case switchcmd::autoRepeat:
     case switchcmd::autoRefDes:

@@ -83,6 +83,9 @@ public:
     // Bias-point results (the open schematics of the file: the root's ".1op" read again, every
     // loaded page's values shown anew) unless BiasBackAnnotate is off. The number of pages.
     int applyBiasPointResults(const std::string& schematicPath);
+    // Bias Point > Enable: BiasBackAnnotate turned over (its changed mark with it); turned on,
+    // the schematic's results are shown at once. The pages given the results.
+    int toggleBiasDisplay(CVschedDoc& doc);
     // ".cat": the extractor's ".pdt" then the simulator's ".dat", written whole or not at all;
     // empty (the failure told) when a file is missing or cannot be written.
     std::string buildCombinedDataFile(CVschedDoc& doc);

@@ -46,6 +46,7 @@ inline constexpr int createNetlist = 5634;          // the simulator's netlist o
 inline constexpr int simulate = 5638;               // netlisted when stale, then the simulator started
 inline constexpr int runViewer = 5641;              // Run Ulvic: the schematic's simulation data in the viewer
 inline constexpr int createSubcircuit = 32856;      // the schematic as one ".SUBCKT" in its ".sub" file
+inline constexpr int biasEnable = 33072;            // Bias Point > Enable: the results shown from the ".1op" file
 inline constexpr int partSamples = 33200;           // Generate Part Samples: a new design of a library's parts
 } // namespace framecmd
 
