@@ -28,6 +28,7 @@
 #include "platform/message_box.h"
 #include "platform/process.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -682,6 +683,28 @@ int simulatorLine::okToAddTraces(const std::string& path) {
         break;
     }
     return 0;
+}
+
+int simulatorLine::sendMarkersOf(CVschedDoc& doc, int pageNumber, const std::vector<int>& itemIds) {
+    if (!doc.getSchematic() || itemIds.empty())
+        return 0;
+    documentSchematic source(*doc.getSchematic());
+    sourcePage* pg = nullptr;
+    if (source.loadPage(pageNumber, &pg) != 0 || !pg)
+        return 0;
+    // The selected markers of no tool and those of the simulator.
+    std::vector<probeMarker> markers;
+    const auto selected = [&](int id) { return std::find(itemIds.begin(), itemIds.end(), id) != itemIds.end(); };
+    for (const char* tool : {"", "ZUDUZI"})
+        collectPageMarkers(*pg, source.hierarchyPathText(), markers, tool, selected);
+    if (markers.empty())
+        return 0;
+    const std::string name = fs::path(doc.pathName()).filename().string();
+    control_.beginBatch();
+    for (const probeMarker& m : markers)
+        control_.traceAdd(m.probeText, name, m.colour);
+    control_.endTraceBatch();
+    return static_cast<int>(markers.size());
 }
 
 int simulatorLine::sendAllMarkers(CVschedDoc& doc) {

@@ -3,6 +3,8 @@
 // files over the link; a simulator that is not there gives its message and nothing else.
 #include "capture/cfg_keys.h"
 #include "capture/companion/ipc_sched.h"
+#include "capture/marker.h"
+#include "capture/symdef.h"
 #include "capture/message_log.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
@@ -460,6 +462,33 @@ TEST_F(simulatorLineTest, RunUlvicHandsTheChosenDataAndCreateSubcircuitWritesThe
     const std::string sub = tsn::test::readFile(work.path() / "preamp.sub");
     EXPECT_NE(sub.find(".SUBCKT"), std::string::npos) << sub;
     EXPECT_NE(sub.find(".ENDS"), std::string::npos) << sub;
+    app.ExitInstance();
+}
+
+// A window's show-selected: the selected probe markers of its page, and only those, go to the
+// viewer as one batch.
+TEST_F(simulatorLineTest, ShowSelectedSendsOnlyTheSelectedMarkers) {
+    CVschedApp app;
+    CVschedDoc* doc = openPreamp(app);
+    ASSERT_NE(doc, nullptr);
+    simulatorLine line(&app, ipcSched::instance());
+    hook(line);
+    page* pg = nullptr;
+    ASSERT_EQ(doc->getSchematic()->loadPage(1, &pg, 0), 0);
+    // The markers' symbol outlives the page that deletes them.
+    static symdef probe("PROBE");
+    probe.typeLetter = 'e';
+    std::vector<int> ids;
+    for (int i = 0; i < 3; ++i) {
+        auto* m = new marker("PROBE", mtNode, &probe);
+        m->id = pg->newItemId();
+        pg->markers.append(m);
+        ids.push_back(static_cast<int>(m->id));
+    }
+    ipcSched::instance().takeHandedOn();
+    EXPECT_EQ(line.sendMarkersOf(*doc, 1, {}), 0) << "nothing selected";
+    EXPECT_EQ(line.sendMarkersOf(*doc, 1, {ids[0], ids[2], 99999}), 2);
+    EXPECT_EQ(line.sendMarkersOf(*doc, 2, {ids[0]}), 0) << "another page holds none of them";
     app.ExitInstance();
 }
 

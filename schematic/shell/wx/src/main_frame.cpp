@@ -7,6 +7,7 @@
 #include "capture/companion/configure_tools.h"
 #include "capture/companion/ipc_sched.h"
 #include "capture/error_reporter.h"
+#include "capture/schitem.h"
 #include "capture/schematic.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/frame_switches.h"
@@ -481,6 +482,18 @@ CMainFrame::CMainFrame(CVschedApp& app)
       companionWindows_(std::make_unique<wxCompanionWindows>(*this)),
       requests_(std::make_unique<schedCompanion>(app, companionWindows_.get())) {
     SetMenuBar(buildMenus());
+    // OKtoAddTraces' first choice: every window of the schematic sends its selected markers.
+    requests_->simulation().sendSelectedMarkers = [this](CVschedDoc& doc) {
+        for (CChildFrame* c : windowsOf(doc)) {
+            windowInputHandler* input = c->inputHandler();
+            if (!input)
+                continue;
+            std::vector<int> ids;
+            for (const schitem* item : input->selectedItems())
+                ids.push_back(static_cast<int>(item->id));
+            (void)requests_->simulation().sendMarkersOf(doc, c->view().currentPageNumber(), ids);
+        }
+    };
     statusBar_ = new wxSchedStatusBar(this, this);
     statusBar_->setCommandHandler([this](int id) { onStatusCommand(id); });
     SetStatusBar(statusBar_);

@@ -120,6 +120,9 @@ public:
     // session. 0.
     int okToAddTraces(const std::string& path);
     std::function<void(CVschedDoc&)> sendSelectedMarkers;
+    // The probe markers among the items (by id) of a page of the schematic as one trace batch to
+    // the viewer: what a window's show-selected sends. The number of traces.
+    int sendMarkersOf(CVschedDoc& doc, int pageNumber, const std::vector<int>& itemIds);
     // Every probe marker of the schematic and its hierarchy as one trace batch to the viewer;
     // the number of traces, -1 when they could not be collected (told).
     int sendAllMarkers(CVschedDoc& doc);
