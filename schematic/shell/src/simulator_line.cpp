@@ -697,6 +697,10 @@ int simulatorLine::sendMarkersOf(CVschedDoc& doc, int pageNumber, const std::vec
     const auto selected = [&](int id) { return std::find(itemIds.begin(), itemIds.end(), id) != itemIds.end(); };
     for (const char* tool : {"", "ZUDUZI"})
         collectPageMarkers(*pg, source.hierarchyPathText(), markers, tool, selected);
+    return sendTraceBatch(doc, markers);
+}
+
+int simulatorLine::sendTraceBatch(CVschedDoc& doc, const std::vector<probeMarker>& markers) {
     if (markers.empty())
         return 0;
     const std::string name = fs::path(doc.pathName()).filename().string();
@@ -724,12 +728,7 @@ int simulatorLine::sendAllMarkers(CVschedDoc& doc) {
         return 0;
     if (root.resultsOutOfDate())
         prompt("Warning:  simulation data may be out of date");
-    const std::string name = fs::path(doc.pathName()).filename().string();
-    control_.beginBatch();
-    for (const probeMarker& m : markers)
-        control_.traceAdd(m.probeText, name, m.colour);
-    control_.endTraceBatch();
-    return static_cast<int>(markers.size());
+    return sendTraceBatch(doc, markers);
 }
 
 } // namespace capture

@@ -94,6 +94,17 @@ int openForWriting(genericLib& lib, const std::string& libraryPath, platform::He
     return 0;
 }
 
+// The definition in place of its namesake, written into the library's work area.
+int replaceDefinition(genericLib& lib, std::unique_ptr<libdef> def, const std::string& name, const refuser& refuse) {
+    def->markModified();
+    libdef* stored = lib.adoptDefinition(std::move(def));
+    if (!stored)
+        return refuse(symwizmsg::libraryInitError, "");
+    if (const int err = stored->store(nullptr, nullptr, nullptr))
+        return refuse(err, " " + name);
+    return 0;
+}
+
 int saveWritten(genericLib& lib, const std::string& libraryPath, const refuser& refuse) {
     zpath path;
     path.constructFromString(libraryPath);
@@ -118,13 +129,8 @@ int storeWizardPackage(const pkgdef& package, const std::string& libraryPath, st
     const std::string name = package.name();
     lib.deleteEntry(name.c_str());
     int checked = 0;
-    auto def = std::make_unique<pkgdef>(package, &checked);
-    def->markModified();
-    auto* stored = static_cast<pkgdef*>(lib.adoptDefinition(std::move(def)));
-    if (!stored)
-        return refuse(symwizmsg::libraryInitError, "");
-    if (const int err = stored->store(nullptr, nullptr, nullptr))
-        return refuse(err, " " + name);
+    if (const int err = replaceDefinition(lib, std::make_unique<pkgdef>(package, &checked), name, refuse))
+        return err;
     if (const int err = saveWritten(lib, libraryPath, refuse))
         return err;
     if (message)
@@ -152,12 +158,8 @@ int storeWizardSymbols(const std::vector<const symdef*>& symbols, const std::str
             if (!spacers.isSpacer(p.get()))
                 kept.push_back(p->clone());
         def->setPins(std::move(kept), &lib);
-        def->markModified();
-        symdef* stored = static_cast<symdef*>(lib.adoptDefinition(std::move(def)));
-        if (!stored)
-            return refuse(symwizmsg::libraryInitError, "");
-        if (const int err = stored->store(nullptr, nullptr, nullptr))
-            return refuse(err, " " + name);
+        if (const int err = replaceDefinition(lib, std::move(def), name, refuse))
+            return err;
     }
     if (const int err = saveWritten(lib, libraryPath, refuse))
         return err;

@@ -20,6 +20,7 @@ namespace capture {
 class CVschedApp;
 class CVschedDoc;
 class ipcSched;
+struct probeMarker;
 class schematic;
 class translatorDef;
 
@@ -143,6 +144,8 @@ private:
     void wait(std::chrono::milliseconds step);
     int startCompanion(const std::string& command, int bit);
     CVschedDoc* documentOf(const std::string& path);
+    // The markers as one trace batch to the viewer: their number.
+    int sendTraceBatch(CVschedDoc& doc, const std::vector<probeMarker>& markers);
 
     CVschedApp* app_;
     ipcSched& control_;
