@@ -8,6 +8,7 @@
 #include "pcb/board_edit/layer_commands.h"
 #include "pcb/board_edit/net_commands.h"
 #include "pcb/board_edit/pin_net_dialog.h"
+#include "pcb/board_edit/via_assign.h"
 #include "pcb/board_edit/via_stitch.h"
 #include "pcb/board_edit/workspace_units.h"
 
@@ -23,6 +24,9 @@ namespace pcb {
 namespace {
 
 using boarddb::DbKind;
+
+// "Delete All Test Points" (the view's menu sends 34502 through the command table).
+constexpr int kDeleteAllTestPoints = 34502;
 using boardedit::entryFlags;
 using boardedit::levelIds;
 
@@ -86,6 +90,10 @@ public:
             return jumperInsertCommand();
         if (designOpen() && command == layercmd::DeleteJumpers) {
             jumperDeleteAll();
+            return 1;
+        }
+        if (designOpen() && command == kDeleteAllTestPoints) {
+            testPointDeleteAll();
             return 1;
         }
         return next_->tableCommand(command, value);

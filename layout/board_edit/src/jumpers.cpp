@@ -25,6 +25,8 @@
 #include "boarddb/memory.h"
 #include "boarddb/names.h"
 #include "boarddb/obs_rec.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/thru_rec.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/text_rec.h"
@@ -54,6 +56,8 @@ constexpr uint8_t kJumperError = 27;
 constexpr int kJumperTypes = 5;
 constexpr int kMostFootprints = 16000, kMostComponents = 32000;
 constexpr int16_t kNoHorizontal = 0x100, kNoVertical = 0x200;
+// The padstack that jumper footprints use for their pads.
+constexpr const char* kJumperPadstackName = "JUMPER";
 
 struct JumperType {
     int footprintName = 0; // NameId of the jumper footprint, 0 none
@@ -361,9 +365,43 @@ void jumperClearMarkers() {
     }
 }
 
+int jumperPadstackRefresh() {
+    DbRec h;
+    DbGet(&h);
+    int jumper = 0;
+    uint8_t t[boarddb::ThruRec::size];
+    for (int ps = h.viaPadstackCount + 1; ps <= h.padstackCount && !jumper; ++ps) {
+        ThruGet(ps, t);
+        if (std::string(NameStr(getField(t, boarddb::ThruRec::name))) == kJumperPadstackName)
+            jumper = ps;
+    }
+    if (jumper == 0 || h.padstackCount < 1)
+        return 0;
+    // The pads of padstack 1 under the jumper padstack's own name.
+    const int32_t name = getField(t, boarddb::ThruRec::name), uid = getField(t, boarddb::ThruRec::uid);
+    ThruGet(1, t);
+    setField(t, boarddb::ThruRec::name, name);
+    setField(t, boarddb::ThruRec::uid, uid);
+    putFlagged(DbKind::Thru, jumper, t, 0);
+    for (int comp = 1; comp <= h.compCount; ++comp) {
+        Record c = componentRecord(comp);
+        const int fp = getField(c.data(), CompRec::footprint);
+        if (fp < 1 || fp > h.footprintCount)
+            continue;
+        const Record s = footprintRecord(fp);
+        for (int i = 0; i < getField(s.data(), SymRec::padCount); ++i)
+            if (getField(element(s.data(), SymRec::pads, i), SymPad::padstack) == jumper) {
+                putFlagged(DbKind::Comp, comp, c.data(), 0);
+                break;
+            }
+    }
+    return jumper;
+}
+
 int jumperInsertAll(int* errors) {
     if (AltGetDepth() == 0)
         AltPush();
+    jumperPadstackRefresh();
     Run run;
     DbRec h;
     DbGet(&h);

@@ -174,6 +174,8 @@ bool viaAllowed(int net, int padstack) {
 void viaAssignItemChanged(int net, int padstack, bool checked) {
     DbRec h;
     DbGet(&h);
+    if (net < 1 || net > h.netCount)
+        return;
     for (int b = 1; b <= h.viaPadstackCount; ++b)
         putAllowed(net, b, checked && b == padstack ? 1 : 0, checked && b == padstack);
 }

@@ -192,6 +192,10 @@ int stitchFill(int area) {
         x1 = stitchRound(b.x1, h.viaGrid), y1 = stitchRound(b.y1, h.viaGrid);
         x2 = stitchRound(b.x2, h.viaGrid), y2 = stitchRound(b.y2, h.viaGrid);
     } else {
+        if (area < 0 || area > h.obsCount) {
+            edit::refuse("There is no such copper area.");
+            return 0;
+        }
         Record o(ObsRec::bufferSize, 0);
         UnionGet(DbKind::Obs, area, o.data());
         const int net = getField(o.data(), ObsRec::net);

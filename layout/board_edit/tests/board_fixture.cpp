@@ -58,8 +58,8 @@ void BoardFixture::TearDown() {
     pcb::setProgramIniPath({});
 }
 
-void BoardFixture::newDesign() {
-    CreateDatabase((dir.path() / "board.qel").string().c_str());
+void BoardFixture::createDatabase(const std::filesystem::path& path) {
+    CreateDatabase(path.string().c_str());
     DbRec h;
     DbGet(&h);
     h.viaPadstackCount = 2;
@@ -68,6 +68,11 @@ void BoardFixture::newDesign() {
     DbInit();
     LevCreate();
     LevCreate();
+}
+
+void BoardFixture::newDesign() {
+    createDatabase(dir.path() / "board.qel");
+    DbRec h;
     DbGet(&h);
     h.minX = h.minY = -50000;
     h.maxX = h.maxY = 50000;

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ protected:
     void TearDown() override;
 
     void newDesign();
+    // A new active database with two via padstacks and two layers more than it starts with.
+    static void createDatabase(const std::filesystem::path& path);
     // A part named `name` at (x, y) with two pads at (x, y) and (x + 1000, y); its id.
     int part(const std::string& name, int32_t x, int32_t y);
     int net(const std::string& name);

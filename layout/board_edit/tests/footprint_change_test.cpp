@@ -173,15 +173,7 @@ protected:
     }
     uint8_t library(const char* name, int32_t spacing) {
         const uint8_t design = GetActiveDatabase();
-        CreateDatabase((dir.path() / "library.qel").string().c_str());
-        DbRec h;
-        DbGet(&h);
-        h.viaPadstackCount = 2;
-        h.padstackCount = 2;
-        DbPut(&h);
-        DbInit();
-        LevCreate();
-        LevCreate();
+        createDatabase(dir.path() / "library.qel");
         pcbgen::addFootprint(name, {{0, 0, 1}, {spacing, 0, 1}});
         const uint8_t lib = GetActiveDatabase();
         SetActiveDatabase(design);

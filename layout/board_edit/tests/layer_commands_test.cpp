@@ -19,6 +19,8 @@
 #include "boarddb/lev_rec.h"
 #include "boarddb/memory.h"
 #include "boarddb/names.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/thru_rec.h"
 #include "boarddb/record_field.h"
 
 #include <deque>
@@ -238,6 +240,24 @@ TEST_F(JumperTest, BothJumpsOfOneConnectionGetJumpers) {
     EXPECT_EQ(padY(w2, 2), 2500);
     EXPECT_EQ(jumperMarkers(), 0);
     EXPECT_EQ(savedPinGroups(), "net 1: A.1 B.1 W1.1 W1.2 W2.1 W2.2\nnet 2: A.2 B.2\n");
+}
+
+TEST_F(JumperTest, TheJumperPadstackTakesThePadsOfPadstackOne) {
+    jumperBoard();
+    std::vector<uint8_t> t(ThruRec::size, 0);
+    ThruGet(1, t.data());
+    setField(element(t.data(), ThruRec::pads, 1), ThruPad::shape, ThruShapeRound);
+    setBox(element(t.data(), ThruRec::pads, 1), ThruPad::extents, {50, 50, 50, 50});
+    ThruPut(1, t.data());
+    std::vector<uint8_t> j(ThruRec::size, 0);
+    setField(j.data(), ThruRec::name, int32_t(NameCreate("JUMPER")));
+    const int jumper = ThruCreate();
+    ThruPut(jumper, j.data());
+    ASSERT_EQ(ThruIsDefined(jumper, 1), 0);
+    ASSERT_EQ(pcb::jumperInsertCommand(), 1);
+    EXPECT_EQ(ThruIsDefined(jumper, 1), 1);
+    ThruGet(jumper, j.data());
+    EXPECT_STREQ(NameStr(getField(j.data(), ThruRec::name)), "JUMPER");
 }
 
 TEST_F(JumperTest, DeletingEveryJumperJoinsTheNetAgain) {

@@ -78,7 +78,7 @@ TEST_F(ViaAssignTest, DeletingAllTestPointsAsksNothingAndKeepsTheParts) {
     CompPut(tp, r.data());
     conn(n, tp, 1, a, 1, {{5000, 0, 0}, {0, 0, 0}});
     host->answers = {0}; // a question would be cancelled
-    EXPECT_EQ(pcb::testPointDeleteAll(), 1);
+    EXPECT_EQ(host->command(34502), 1); // "Delete All Test Points" 
     EXPECT_EQ(CompFind("~TP1"), 0);
     EXPECT_GT(CompFind("A"), 0);
     EXPECT_EQ(savedPinGroups(), "net 1: A.1 B.1 C.1\nnet 2: A.2 B.2\n");

@@ -143,6 +143,7 @@ TEST_F(ViaStitchTest, RefusedOrDeclinedStitchesLeaveNoVia) {
     pcb::edit::lastRefusal().clear();
     EXPECT_EQ(pcb::stitchFill(area(0)), 0) << "an area without a net";
     EXPECT_FALSE(pcb::edit::lastRefusal().empty());
+    EXPECT_EQ(pcb::stitchFill(30000), 0) << "no such obstacle";
     // 1 x 1 inch with 0.01 inch pitches: the size question, declined.
     DbRec h;
     DbGet(&h);

@@ -220,7 +220,8 @@ int commandTableRow(int command, bool& handled) {
         uigraph_sendCommand(kRouteSummary);
         return 1;
     case kFreeViaRefresh:
-        return freeViaRefresh();
+        // "Delete All Test Points" when the board edits take it; else the refresh.
+        return delegate(command) ? 1 : freeViaRefresh();
     default:
         handled = false;
         return 0;

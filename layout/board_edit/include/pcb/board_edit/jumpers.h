@@ -23,6 +23,10 @@ int jumperInsertAll(int* errors = nullptr);
 // segment from (x1, y1) to (x2, y2) is long.
 bool jumperFits(int footprint, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
+// The padstack named "JUMPER" (after the via padstacks) takes padstack 1's pads, keeping its
+// name, in the open level; the components with a pad of it are held too. Its id, 0 none.
+int jumperPadstackRefresh();
+
 // Marks the segment's midpoint with a jumper error on the layer (unless an equal known-good one
 // exists, or the design holds the most markers).
 void jumperErrorMarker(int32_t x, int32_t y, int layer, int conn);

@@ -33,8 +33,8 @@ bool netUsesOtherVias(int net, int padstack);
 // declined or refused (a padstack that is not a via padstack of the design: a message).
 int viaReplace(int net, int padstack, bool ask);
 
-// Every test point deleted without questions, one undo step; the number deleted. (The engine's
-// command table gives 34502 to the free-via refresh, so no command reaches this yet.)
+// Every test point deleted without questions, one undo step; the number deleted. "Delete All
+// Test Points" (34502) reaches it through the command table.
 int testPointDeleteAll();
 
 } // namespace pcb
