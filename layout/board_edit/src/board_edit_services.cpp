@@ -5,6 +5,7 @@
 #include "pcb/board_edit/component_edit.h"
 #include "pcb/board_edit/footprint_edit.h"
 #include "pcb/board_edit/net_commands.h"
+#include "pcb/board_edit/padstack_commands.h"
 #include "pcb/board_edit/pin_net_dialog.h"
 #include "pcb/board_edit/workspace_units.h"
 
@@ -103,6 +104,8 @@ int boardEditCommand(int command) {
     }
     if (holdsOnly(DbKind::Sym))
         return FootprintPaneCommand(command);
+    if (holdsOnly(DbKind::Thru))
+        return PadstackPaneCommand(command);
     const int t = currentTool();
     if (t == tool::Component2 && command == cmd::Finish && held && holds(DbKind::Comp)) {
         const EngineWindow* w = engine().currentWindow;
