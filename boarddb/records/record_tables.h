@@ -3,6 +3,8 @@
 // header with an element array; padstacks a record on the arena with its layer range.
 #pragma once
 
+#include <algorithm>
+
 #include "boarddb/comp_rec.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/pack_rec.h"
@@ -68,14 +70,15 @@ struct Thrus {
 };
 using ThruTable = FamilyTable<Thrus>;
 
-// Grows a table of slots indexed by id (slot 0 unused) by `step` when id is beyond it; a
-// capacity above `maxCapacity` is the out-of-memory error `code`.
+// Grows a table of slots indexed by id (slot 0 unused) by `step` when id is beyond it, at most
+// to `maxCapacity`; an id beyond that is the out-of-memory error `code`. (The last step is cut
+// short, so that every id up to the maximum fits whatever count the table was loaded with.)
 template <class Slot>
 void growSlots(std::vector<Slot>& slots, int32_t id, size_t step, size_t maxCapacity, int32_t code) {
     if (size_t(id) < slots.size())
         return;
-    const size_t capacity = slots.size() - 1 + step;
-    if (capacity > maxCapacity)
+    const size_t capacity = std::min(slots.size() - 1 + step, maxCapacity);
+    if (size_t(id) > capacity)
         fatalRam(code);
     slots.resize(capacity + 1);
 }

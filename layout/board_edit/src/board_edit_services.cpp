@@ -7,6 +7,7 @@
 #include "pcb/board_edit/jumpers.h"
 #include "pcb/board_edit/layer_commands.h"
 #include "pcb/board_edit/net_commands.h"
+#include "pcb/board_edit/padstack_commands.h"
 #include "pcb/board_edit/pin_net_dialog.h"
 #include "pcb/board_edit/via_assign.h"
 #include "pcb/board_edit/via_stitch.h"
@@ -133,6 +134,8 @@ int boardEditCommand(int command) {
     // The layers pane's selection; the mode keeps its own menu step.
     if (holdsOnly(DbKind::Lev) && command != cmd::MenuInit)
         return layerCommand(command);
+    if (holdsOnly(DbKind::Thru))
+        return PadstackPaneCommand(command);
     const int t = currentTool();
     if (t == tool::Component2 && command == cmd::Finish && held && holds(DbKind::Comp)) {
         const EngineWindow* w = engine().currentWindow;

@@ -176,14 +176,7 @@ void CFootprintsPane::fill() {
     if (designOpen()) {
         footprintCount_ = designHeader().footprintCount;
         for (int16_t id = 1; id > 0 && id <= footprintCount_; ++id) {
-            const Footprint f = readFootprint(id);
-            for (int p = 0; p <= padCount(f); ++p) {
-                SheetRow r;
-                r.id = id;
-                r.sub = int16_t(p);
-                buildRow(id, r);
-                rows_.push_back(std::move(r));
-            }
+            appendRowGroup(id, padCount(readFootprint(id)));
         }
     }
     sortRows();

@@ -75,14 +75,7 @@ void CPackagesPane::fill() {
     if (designOpen() && !editorMode_) {
         const int n = designHeader().packageCount;
         for (int16_t id = 1; id > 0 && id <= n; ++id) {
-            const int pins = pinCount(readPackage(id));
-            for (int p = 0; p <= pins; ++p) {
-                SheetRow r;
-                r.id = id;
-                r.sub = int16_t(p);
-                buildRow(id, r);
-                rows_.push_back(std::move(r));
-            }
+            appendRowGroup(id, pinCount(readPackage(id)));
         }
     }
     sortRows();

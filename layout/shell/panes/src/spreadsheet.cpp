@@ -198,6 +198,16 @@ void SpreadsheetPane::fill() {
     changed();
 }
 
+void SpreadsheetPane::appendRowGroup(int16_t id, int subRows) {
+    for (int sub = 0; sub <= subRows; ++sub) {
+        SheetRow r;
+        r.id = id;
+        r.sub = int16_t(sub);
+        buildRow(id, r);
+        rows_.push_back(std::move(r));
+    }
+}
+
 void SpreadsheetPane::refreshRow(size_t row) {
     if (row >= rows_.size())
         return;

@@ -10,6 +10,8 @@ layouts (little-endian; each record an int16 kind, a uint16 length and the paylo
                           Sym|<name>|pad count|origin x|origin y|<pin>:x:y:padstack:flags,...
                           Lev|<name>|<nickname>|<library name>|type flags|mirror
                           Net|<name>|colour|min width|width|max width|weight|style|flags
+                          Thru|<name>|flags|<layer>:shape:e0:e1:e2:e3:pad flags:rotation,...
+                              (layers 1 to 30 whose pad has a shape or an extent)
 """
 
 import os
@@ -19,7 +21,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "boarddb", "files", "tests"))
 from record_walk import records  # noqa: E402
 
-NAME, LEV, SYM, COMP, NET, OBS, TEXT, ERROR, EOF = 5, 6, 8, 10, 11, 13, 14, 19, 20
+NAME, LEV, THRU, SYM, COMP, NET, OBS, TEXT, ERROR, EOF = 5, 6, 7, 8, 10, 11, 13, 14, 19, 20
 
 
 def main(path):
@@ -66,6 +68,16 @@ def main(path):
                 pin = names[1 + j] if len(names) > 1 + j else ""
                 pads.append("%s:%d:%d:%d:%d" % (pin, x, y, thru, flags))
             print("Sym|%s|%d|%d|%d|%s" % (names[0] if names else "", n, ox, oy, ",".join(pads)))
+        elif kind == THRU:
+            flags = struct.unpack_from("<h", p, 8)[0]
+            pads = []
+            for layer in range(1, 31):
+                e = struct.unpack_from("<iiii", p, 12 + 24 * layer)
+                shape, pflags, rot = p[12 + 24 * layer + 20], p[12 + 24 * layer + 21], \
+                    struct.unpack_from("<h", p, 12 + 24 * layer + 22)[0]
+                if shape or any(e):
+                    pads.append("%d:%d:%d:%d:%d:%d:%d:%d" % ((layer, shape) + e + (pflags, rot)))
+            print("Thru|%s|%d|%s" % (names[0] if names else "", flags, ",".join(pads)))
         elif kind == ERROR:
             x, y = struct.unpack_from("<ii", p, 0)
             print("Error|%d|%d|%d|%d" % (x, y, p[22], p[24]))

@@ -8,6 +8,7 @@
 #include "pcb/panes/nets_pane.h"
 #include "pcb/panes/obstacles_pane.h"
 #include "pcb/panes/packages_pane.h"
+#include "pcb/panes/padstacks_pane.h"
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/properties_bar.h"
 #include "pcb/panes/text_pane.h"
@@ -55,7 +56,7 @@ PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& 
       errors_(std::make_unique<CErrorsPane>()), texts_(std::make_unique<CTextPane>()),
       footprints_(std::make_unique<CFootprintsPane>()), layers_(std::make_unique<CLayersPane>()),
       nets_(std::make_unique<CNetsPane>()), obstacles_(std::make_unique<CObstaclesPane>()),
-      packages_(std::make_unique<CPackagesPane>()),
+      packages_(std::make_unique<CPackagesPane>()), padstacks_(std::make_unique<CPadstacksPane>()),
       properties_(std::make_unique<CPropertiesBar>()) {
     if (wxPanel* panel = place(paneid::Properties)) {
         propertiesWindow_ = new PropertiesBarWindow(panel, *properties_);
@@ -77,6 +78,7 @@ PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& 
     netsWindow_ = placeSheet(place(paneid::Nets), *nets_);
     obstaclesWindow_ = placeSheet(place(paneid::Shapes), *obstacles_);
     packagesWindow_ = placeSheet(place(paneid::Packages), *packages_);
+    padstacksWindow_ = placeSheet(place(paneid::Padstacks), *padstacks_);
     if (layersWindow_)
         // The row of the view's current layer follows it, unless a cell is being edited.
         layersWindow_->Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
@@ -96,13 +98,19 @@ PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& 
     texts_->attachmentDialog = [this](CTextPane::Attachment& a) {
         return RunAttachmentDialog(textsWindow_, a);
     };
-    frame_.setPane(Pane::Components, receiverOf(*components_));
+    frame_.setPane(Pane::Components, [this](int message, int wParam, long) {
+        if (message == WM_COMMAND_MESSAGE)
+            components_->onCommand(wParam);
+        else if (message == 33768) // the padstacks pane changed a test point flag
+            components_->refill();
+    });
     frame_.setPane(Pane::Errors, receiverOf(*errors_));
     frame_.setPane(Pane::Text, receiverOf(*texts_));
     frame_.setPane(Pane::Footprints, receiverOf(*footprints_));
     frame_.setPane(Pane::Nets, receiverOf(*nets_));
     frame_.setPane(Pane::Obstacles, receiverOf(*obstacles_));
     frame_.setPane(Pane::Packages, receiverOf(*packages_));
+    frame_.setPane(Pane::Padstacks, receiverOf(*padstacks_));
     frame_.setPane(Pane::Layers, [this](int message, int wParam, long) {
         if (message == WM_COMMAND_MESSAGE)
             layers_->onCommand(wParam);
@@ -113,17 +121,18 @@ PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& 
          {static_cast<SpreadsheetPane*>(components_.get()), static_cast<SpreadsheetPane*>(errors_.get()),
           static_cast<SpreadsheetPane*>(texts_.get()), static_cast<SpreadsheetPane*>(footprints_.get()),
           static_cast<SpreadsheetPane*>(layers_.get()), static_cast<SpreadsheetPane*>(nets_.get()),
-          static_cast<SpreadsheetPane*>(obstacles_.get()), static_cast<SpreadsheetPane*>(packages_.get())})
+          static_cast<SpreadsheetPane*>(obstacles_.get()), static_cast<SpreadsheetPane*>(packages_.get()),
+          static_cast<SpreadsheetPane*>(padstacks_.get())})
         p->fill();
 }
 
 PaneWindows::~PaneWindows() {
     setBeforeSaveHook(nullptr);
-    for (const Pane p : {Pane::PropertiesBar, Pane::Components, Pane::Errors, Pane::Text, Pane::Footprints, Pane::Layers, Pane::Nets, Pane::Obstacles, Pane::Packages})
+    for (const Pane p : {Pane::PropertiesBar, Pane::Components, Pane::Errors, Pane::Text, Pane::Footprints, Pane::Layers, Pane::Nets, Pane::Obstacles, Pane::Packages, Pane::Padstacks})
         frame_.setPane(p, nullptr);
     delete propertiesWindow_;
     // The windows read their panes to the end: they go first.
-    for (SpreadsheetWindow* w : {componentsWindow_, errorsWindow_, textsWindow_, footprintsWindow_, layersWindow_, netsWindow_, obstaclesWindow_, packagesWindow_})
+    for (SpreadsheetWindow* w : {componentsWindow_, errorsWindow_, textsWindow_, footprintsWindow_, layersWindow_, netsWindow_, obstaclesWindow_, packagesWindow_, padstacksWindow_})
         delete w;
 }
 

@@ -128,8 +128,14 @@ SpreadsheetWindow::SpreadsheetWindow(wxWindow* parent, SpreadsheetPane& pane) : 
         bar->Add(options, 0, wxALL, 2);
         options->Bind(wxEVT_BUTTON, [this, options, menuCommands](wxCommandEvent&) {
             wxMenu menu;
-            for (const PaneCommand& c : menuCommands)
-                menu.Append(c.id, wxString::FromUTF8(c.label))->Enable(pane_.commandEnabled(c.id));
+            for (const PaneCommand& c : menuCommands) {
+                wxMenuItem* item = pane_.commandChecked(c.id)
+                                       ? menu.AppendCheckItem(c.id, wxString::FromUTF8(c.label))
+                                       : menu.Append(c.id, wxString::FromUTF8(c.label));
+                item->Enable(pane_.commandEnabled(c.id));
+                if (item->IsCheckable())
+                    item->Check(true);
+            }
             const int chosen = options->GetPopupMenuSelectionFromUser(menu, wxPoint(0, options->GetSize().y));
             if (chosen != wxID_NONE && pane_.commandEnabled(chosen))
                 pane_.runCommand(chosen);

@@ -4,6 +4,8 @@
 // reader, with exactly the edited field changed.
 #include "program_fixture.h"
 
+#include <sstream>
+
 #include "pcb/panes/components_pane.h"
 #include "pcb/panes/errors_pane.h"
 #include "pcb/panes/footprints_pane.h"
@@ -11,6 +13,7 @@
 #include "pcb/panes/nets_pane.h"
 #include "pcb/panes/obstacles_pane.h"
 #include "pcb/panes/packages_pane.h"
+#include "pcb/panes/padstacks_pane.h"
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/part_fields.h"
 #include "pcb/panes/properties_bar.h"
@@ -636,6 +639,99 @@ TEST(NimbPCBPanes, APackagesPinTypeTypedInThePackagesPaneChangesThatPinAlone) {
     PackGet(id, rec.data());
     EXPECT_EQ(boarddb::getField(boarddb::element(rec.data(), boarddb::PackRec::pins, 1), boarddb::PackPin::pinKind), 2);
     EXPECT_EQ(boarddb::getField(boarddb::element(rec.data(), boarddb::PackRec::pins, 0), boarddb::PackPin::pinKind), 0);
+}
+
+
+// A width typed into a padstack's layer row is saved for that padstack alone; Copy Layer and
+// Save to Padstack Library open their dialogs from the pane.
+TEST(NimbPCBPanes, AWidthTypedIntoThePadstacksPaneIsSavedForThatPadstackAlone) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    const std::vector<std::string> before = recordLines(path, "Thru");
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    f.frame().showPane(paneIndexOfId(paneid::Padstacks));
+    settleWindows();
+    panes::CPadstacksPane& pane = f.window().paneWindows().padstacks();
+    panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().padstacksWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(size_t(window->grid()->GetNumberRows()), pane.rowCount());
+    // Layer 1's row of the first padstack whose pad there is round and not a via.
+    DbRec h;
+    DbGet(&h);
+    size_t row = pane.rowCount();
+    for (size_t r = 0; r < pane.rowCount() && row == pane.rowCount(); ++r)
+        if (pane.row(r).sub == 1 && pane.row(r).id > h.viaPadstackCount &&
+            pane.row(r).cells[panes::CPadstacksPane::Shape].text == "Round")
+            row = r;
+    ASSERT_LT(row, pane.rowCount());
+    const int padstack = pane.row(row).id;
+    clickCell(*window->grid(), int(pane.displayPosition(row)), panes::CPadstacksPane::Width);
+    ASSERT_EQ(pane.selection(), std::set<size_t>{row}) << (f.boxes.empty() ? "" : f.boxes.back());
+    const int32_t oldWidth = pane.row(row).cells[panes::CPadstacksPane::Width].value;
+    wxUIActionSimulator sim;
+    sim.Char('7');
+    settleWindows(10);
+    sim.Text("7");
+    settleWindows(5);
+    sim.Char(WXK_RETURN);
+    settleWindows();
+    const int32_t newWidth = pane.row(row).cells[panes::CPadstacksPane::Width].value;
+    EXPECT_NE(newWidth, oldWidth) << (f.boxes.empty() ? "" : f.boxes.back());
+    EXPECT_EQ(pane.row(row).cells[panes::CPadstacksPane::Height].value, newWidth) << "a round pad stays round";
+    f.artefact(*window, "nimbpcb_padstacks_pane.png");
+
+    // Copy Layer and Save to Padstack Library show their dialogs; both are cancelled.
+    std::vector<std::string> titles;
+    f.host->whileDialogShown = [&](wxDialog& d) {
+        settleWindows();
+        titles.push_back(d.GetTitle().utf8_string());
+        f.artefact(d, titles.size() == 1 ? "nimbpcb_copy_padstack_layer.png" : "nimbpcb_save_padstacks.png");
+        if (d.IsModal())
+            d.EndModal(wxID_CANCEL);
+    };
+    pane.gridSelect({size_t(pane.rowOfRecord(padstack))});
+    pane.runCommand(33185);
+    settleWindows();
+    pane.gridSelect({size_t(pane.rowOfRecord(padstack))});
+    pane.runCommand(33277);
+    settleWindows();
+    f.host->whileDialogShown = nullptr;
+    EXPECT_EQ(titles, (std::vector<std::string>{"Copy Padstack Layer", "Save Padstacks - Select Library"}));
+
+    clickDesignAndSave(f);
+    // Only that padstack changed: its layer-1 pad.
+    const std::vector<std::string> after = recordLines(path, "Thru");
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (int(i) + 1 != padstack) {
+            EXPECT_EQ(after[i], before[i]) << i;
+            continue;
+        }
+        const std::vector<std::string> a = splitBars(after[i]), b = splitBars(before[i]);
+        EXPECT_EQ(a[1], b[1]);
+        EXPECT_EQ(a[2], b[2]);
+        const std::string layerA = a[3].substr(0, a[3].find(',')), layerB = b[3].substr(0, b[3].find(','));
+        EXPECT_NE(layerA, layerB);
+        const auto fields = [](const std::string& pad) {
+            std::vector<std::string> out;
+            std::stringstream in(pad);
+            for (std::string part; std::getline(in, part, ':');)
+                out.push_back(part);
+            return out;
+        };
+        std::vector<std::string> padA = fields(layerA), padB = fields(layerB);
+        ASSERT_EQ(padA.size(), 8u);
+        ASSERT_EQ(padB.size(), 8u);
+        for (size_t k = 2; k < 6; ++k) {
+            EXPECT_EQ(padA[k], std::to_string(newWidth / 2)) << "extent " << k - 2;
+            padA[k] = padB[k];
+        }
+        EXPECT_EQ(padA, padB) << "layer, shape, flags and rotation kept";
+        EXPECT_EQ(a[3].substr(a[3].find(',')), b[3].substr(b[3].find(',')));
+    }
 }
 
 } // namespace

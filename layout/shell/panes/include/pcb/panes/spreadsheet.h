@@ -81,7 +81,7 @@ public:
     void selectAll();
     void clearSelection();
     // Selects the rows whose first column matches the mask (* and ?); none clears the selection.
-    void find(const std::string& mask);
+    virtual void find(const std::string& mask);
 
     // ---- cells ----
     // Whether a cell may be edited now: its own allow-edit and enabled state, and the pane's.
@@ -104,6 +104,8 @@ public:
     // every pane's), whether one may run now, and running one.
     virtual std::vector<PaneCommand> commands() const { return {}; }
     virtual bool commandEnabled(int) { return true; }
+    // Whether an options-menu command shows ticked (a switch that is on).
+    virtual bool commandChecked(int) const { return false; }
     virtual void runCommand(int) {}
     virtual void onGridSelectionChanged() = 0;
 
@@ -129,6 +131,8 @@ protected:
     // The message for a text the cell refused.
     virtual std::string refusedText(const SheetCell& cell, const std::string& typed) const;
 
+    // Appends the record's row and its `subRows` rows under it (sub 1 to subRows), each built.
+    void appendRowGroup(int16_t id, int subRows);
     void refreshRow(size_t row);
     void refreshSelectedRows();
     // Replaces the grid's selection as the pane's own code does; the grid notifies as for the

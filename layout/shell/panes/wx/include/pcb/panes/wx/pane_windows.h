@@ -19,6 +19,7 @@ class CLayersPane;
 class CNetsPane;
 class CObstaclesPane;
 class CPackagesPane;
+class CPadstacksPane;
 class CTextPane;
 class CPropertiesBar;
 } // namespace pcb::panes
@@ -44,6 +45,7 @@ public:
     CNetsPane& nets() { return *nets_; }
     CObstaclesPane& obstacles() { return *obstacles_; }
     CPackagesPane& packages() { return *packages_; }
+    CPadstacksPane& padstacks() { return *padstacks_; }
     CPropertiesBar& properties() { return *properties_; }
     PropertiesBarWindow* propertiesWindow() const { return propertiesWindow_; }
     SpreadsheetWindow* componentsWindow() const { return componentsWindow_; }
@@ -54,6 +56,7 @@ public:
     SpreadsheetWindow* netsWindow() const { return netsWindow_; }
     SpreadsheetWindow* obstaclesWindow() const { return obstaclesWindow_; }
     SpreadsheetWindow* packagesWindow() const { return packagesWindow_; }
+    SpreadsheetWindow* padstacksWindow() const { return padstacksWindow_; }
 
 private:
     CMainFrame& frame_;
@@ -65,6 +68,7 @@ private:
     std::unique_ptr<CNetsPane> nets_;
     std::unique_ptr<CObstaclesPane> obstacles_;
     std::unique_ptr<CPackagesPane> packages_;
+    std::unique_ptr<CPadstacksPane> padstacks_;
     std::unique_ptr<CPropertiesBar> properties_;
     PropertiesBarWindow* propertiesWindow_ = nullptr;
     SpreadsheetWindow* componentsWindow_ = nullptr;
@@ -75,6 +79,7 @@ private:
     SpreadsheetWindow* netsWindow_ = nullptr;
     SpreadsheetWindow* obstaclesWindow_ = nullptr;
     SpreadsheetWindow* packagesWindow_ = nullptr;
+    SpreadsheetWindow* padstacksWindow_ = nullptr;
 };
 
 } // namespace pcb::panes::wxui
