@@ -16,6 +16,7 @@
 #include "pcb/engine_state.h"
 #include "pcb/messages.h"
 #include "pcb/selection.h"
+#include "pcb/placement/interactive/placement_dialogs.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -291,10 +292,11 @@ bool CComponentsPane::commandEnabled(int id) {
         return true;
     }
     if (id == 32857) {
+        // Not on the footprint editor's library design.
         DbRec h{};
         if (designOpen())
             DbGet(&h);
-        return h.compCount > 0;
+        return h.compCount > 0 && !FpEditActive();
     }
     return true;
 }
@@ -341,10 +343,22 @@ void CComponentsPane::addPart() {
 
 void CComponentsPane::selectByCriteria() {
     CMainFrame* f = UGetMainFrame();
-    if (!f)
+    CPCBEditorScalableView* view = f ? f->getActiveView() : nullptr;
+    if (!view || !commandEnabled(32857))
         return;
     setSelection({});
-    f->runCommand(32857);
+    // The part selection filter puts the matching parts into the selection's level; the grid
+    // then shows them selected, as any selection the engine makes.
+    int selected = 0;
+    {
+        EngineCommand bracket(*view);
+        selected = place::CompFilterRun(false);
+        validateRouterObjects(nullptr);
+    }
+    UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+    if (selected)
+        ZoomToWorkingSet(0);
+    UInvalidateViews();
 }
 
 void CComponentsPane::alternateFootprint(

@@ -154,6 +154,8 @@ void CLayersPane::buildRow(int16_t id, SheetRow& row) {
 void CLayersPane::onCommand(int command) {
     if (command != cmd::Refresh || guards.edit || guards.selection)
         return;
+    if (footprintEditorSwitched(editorSeen_))
+        setEditorMode(editorSeen_);
     ++mirrors;
     guards.refresh = true;
     fill();

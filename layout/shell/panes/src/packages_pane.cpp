@@ -116,6 +116,8 @@ void CPackagesPane::buildRow(int16_t id, SheetRow& row) {
 void CPackagesPane::onCommand(int command) {
     if (command != cmd::Refresh || guards.edit || guards.selection)
         return;
+    if (footprintEditorSwitched(editorSeen_))
+        setEditorMode(editorSeen_);
     ++mirrors;
     guards.refresh = true;
     if (!designOpen() || (rows_.empty() && designHeader().packageCount > 0))

@@ -7,6 +7,7 @@
 #include "pcb/commands.h"
 #include "pcb/draw/zoom.h"
 #include "pcb/engine_state.h"
+#include "pcb/footprints/pick_list.h"
 #include "pcb/route/route_attempt.h"
 
 #include "boarddb/attr_rec.h"
@@ -51,8 +52,28 @@ struct Box {
 };
 
 bool pendingEdits = false;
+fp::PickList* footprintPicks = nullptr;
 
 } // namespace
+
+void setFootprintEditor(fp::PickList* pickList) {
+    footprintPicks = pickList;
+}
+
+bool FpEditActive() {
+    return footprintPicks != nullptr;
+}
+
+fp::PickList* FpPickList() {
+    return footprintPicks;
+}
+
+bool footprintEditorSwitched(bool& seen) {
+    if (FpEditActive() == seen)
+        return false;
+    seen = FpEditActive();
+    return true;
+}
 
 void noteEditsPending() {
     pendingEdits = true;
@@ -93,6 +114,9 @@ CPCBEditorScalableView* ResetEngineForPane(int keepEdits, int tool) {
         for (int i = 0; i < depth; ++i)
             AltPush();
     }
+    // Nothing held: the footprint editor's picked pads go too.
+    if (footprintPicks && (!designOpen() || AltGetMax() == 0))
+        footprintPicks->clear();
     struct ToolRow {
         int tool, command;
     };

@@ -58,6 +58,7 @@ private:
     void installCommand();
     int footprintCount_ = 0;
     bool editorMode_ = false;
+    bool editorSeen_ = false; // the footprint editor's state at the last refresh
 };
 
 } // namespace pcb::panes

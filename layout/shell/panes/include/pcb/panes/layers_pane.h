@@ -41,6 +41,7 @@ protected:
 
 private:
     bool editorMode_ = false;
+    bool editorSeen_ = false; // the footprint editor's state at the last refresh
 };
 
 } // namespace pcb::panes
