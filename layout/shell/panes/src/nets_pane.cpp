@@ -8,7 +8,10 @@
 #include "pcb/shell/frame.h"
 #include "pcb/shell/hooks.h"
 
+#include "pcb/board_edit/net_commands.h"
+#include "pcb/board_edit/pin_net_dialog.h"
 #include "pcb/commands.h"
+#include "pcb/shell/scalable_view.h"
 
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
@@ -196,6 +199,99 @@ void CNetsPane::onGridSelectionChanged() {
     }
     UInvalidateViews();
     guards.selection = false;
+}
+
+std::vector<PaneCommand> CNetsPane::commands() const {
+    return {{33267, "Add Net"},
+            {33090, "Delete Net"},
+            {33250, "Remove Tack Point(s)", true},
+            {33251, "Unroute Partial Trace", true},
+            {33252, "Unroute Center Partial", true},
+            {33253, "Unroute", true},
+            {33254, "Unroute Unlocked Tack(s)", true},
+            {33256, "Apply Min/Max widths", true},
+            {33257, "Minimize connections", true},
+            {33258, "Lock", true},
+            {33259, "Unlock", true},
+            {33261, "Modify Net", true}};
+}
+
+bool CNetsPane::commandEnabled(int id) {
+    if (id >= 33250 && id <= 33261)
+        return !selected_.empty() && designOpen();
+    return designOpen();
+}
+
+namespace {
+
+// The engine's net command of a menu entry; 0 for none.
+int netEngineCommand(int id) {
+    switch (id) {
+    case 33250:
+        return netcmd::MergeUnrouted;
+    case 33251:
+        return netcmd::UnroutePartial;
+    case 33252:
+        return netcmd::UnrouteMiddle;
+    case 33253:
+        return netcmd::UnrouteAll;
+    case 33254:
+        return netcmd::UnrouteUnlocked;
+    case 33256:
+        return netcmd::ClampWidths;
+    case 33257:
+        return netcmd::Minimize;
+    case 33258:
+        return netcmd::LockRoutes;
+    case 33259:
+        return netcmd::UnlockRoutes;
+    case 33267:
+        return netcmd::NewNet;
+    case 33090:
+        return netcmd::DeleteNets;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void CNetsPane::runCommand(int id) {
+    if (!commandEnabled(id))
+        return;
+    if (id == 33261) {
+        runNetCommand(0, true);
+        return;
+    }
+    if (const int command = netEngineCommand(id))
+        runNetCommand(command, true);
+}
+
+void CNetsPane::runNetCommand(int engineCommand, bool pushFirst) {
+    CPCBEditorScalableView* view = activeView();
+    if (!view || !designOpen())
+        return;
+    if (pushFirst)
+        onGridSelectionChanged();
+    guards.command = true;
+    {
+        EngineCommand bracket(*view);
+        if (engineCommand == 0) {
+            // Modify Net: the held net's pins, added or taken off.
+            if (heldNets().empty())
+                errorBox("No net is selected.");
+            else
+                pinNetDialog();
+        } else {
+            netCommand(engineCommand);
+        }
+    }
+    // A new or deleted net changes the rows: the selection starts afresh.
+    if (engineCommand == netcmd::NewNet || engineCommand == netcmd::DeleteNets)
+        ResetEngineForPane(1, seltool::Tracks);
+    guards.command = false;
+    UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+    UInvalidateViews();
 }
 
 bool CNetsPane::writeBack(size_t, int column, const SheetCell& typed, const SheetCell&) {
