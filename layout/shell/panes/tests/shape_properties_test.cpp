@@ -9,6 +9,8 @@
 #include "pcb/panes/obstacles_pane.h"
 #include "pcb/panes/shape_fields.h"
 
+#include "pcb/edit/edit_services.h"
+
 #include "boarddb/attr_rec.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/footprints.h"
@@ -321,6 +323,41 @@ TEST_F(ShapeProperties, TheObstaclesPaneShowsEachTypesFieldsAndEditsSelectedShap
     EXPECT_EQ(shape(pour), before.first);
     EXPECT_EQ(shape(keepout), before.second);
     frame->setPane(pcb::Pane::Obstacles, nullptr);
+}
+
+// The obstacles pane's toolbar: Delete Obstacle deletes the selected shape alone (one undo
+// step); Add Obstacle starts a new shape in the design view with nothing selected (its sheet,
+// unanswered here, makes none).
+TEST_F(ShapeProperties, TheObstaclesPaneDeletesTheSelectedShapeAndStartsANewOne) {
+    const int a = make({boarddb::ObsKindTraceKeepout, 1, ObsRec::noNet, 0, 1000});
+    const int b = make({boarddb::ObsKindTraceKeepout, 1, ObsRec::noNet, 0, 2000});
+    // The shape tools, as NimbPCB installs them at start.
+    pcb::installEditing(true);
+    CObstaclesPane pane;
+    frame->setPane(pcb::Pane::Obstacles, [&](int message, int wParam, long) {
+        if (message == pcb::WM_COMMAND_MESSAGE)
+            pane.onCommand(wParam);
+    });
+    pane.fill();
+    EXPECT_FALSE(pane.commandEnabled(33065)) << "nothing selected";
+    const int count = header().obsCount;
+    const std::vector<uint8_t> kept = shape(b);
+    pane.gridSelect({size_t(pane.rowOfRecord(a))});
+    ASSERT_TRUE(pane.commandEnabled(33065));
+    pane.runCommand(33065);
+    commit();
+    EXPECT_EQ(header().obsCount, count - 1);
+    EXPECT_EQ(pane.rowCount(), size_t(count - 1));
+    ASSERT_EQ(AltUndo(0), 1);
+    AltPop(1);
+    EXPECT_EQ(header().obsCount, count);
+    ASSERT_TRUE(pane.commandEnabled(33064));
+    pane.gridSelect({size_t(pane.rowOfRecord(b))});
+    pane.runCommand(33064);
+    EXPECT_TRUE(pane.selection().empty());
+    EXPECT_EQ(header().obsCount, count) << "the new shape's sheet, unanswered, made none";
+    frame->setPane(pcb::Pane::Obstacles, nullptr);
+    pcb::installEditing(false);
 }
 
 } // namespace
