@@ -203,6 +203,11 @@ void CFootprintsPane::fill() {
             }
         }
     }
+    // The footprint editor shows every pad; the design's footprints show collapsed.
+    collapsed_.clear();
+    for (size_t r = 0; !editorMode_ && r < rows_.size(); ++r)
+        if (groupRow(r))
+            collapsed_.insert(rows_[r].id);
     sortRows();
     editsMade = 0;
     changed();
@@ -285,6 +290,8 @@ void CFootprintsPane::onCommand(int command) {
         for (size_t r = 0; r < rows_.size(); ++r)
             if (rows_[r].id == f && rows_[r].sub == pin) {
                 now.insert(r);
+                if (pin > 0)
+                    setCollapsed(f, false);
                 break;
             }
     }
@@ -560,7 +567,8 @@ bool CFootprintsPane::addFootprint() {
     installCommand(); // the new footprints count in the design from now on
     fill();
     guards.command = false;
-    // The new footprint shows selected.
+    // The new footprint shows selected, with its pads.
+    setCollapsed(int16_t(next - 1), false);
     for (size_t r = rows_.size(); r-- > 0;)
         if (rows_[r].id == next - 1 && rows_[r].sub == 0) {
             setSelection({r});
@@ -622,6 +630,7 @@ bool CFootprintsPane::copyPin() {
         installCommand();
     }
     fill();
+    setCollapsed(source.id, false);
     guards.command = false;
     for (size_t r = 0; !refused && r < rows_.size(); ++r)
         if (rows_[r].id == source.id && rows_[r].sub == n + 1)

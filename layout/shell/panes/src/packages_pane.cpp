@@ -85,6 +85,11 @@ void CPackagesPane::fill() {
             }
         }
     }
+    // Packages show collapsed after a fill.
+    collapsed_.clear();
+    for (size_t r = 0; r < rows_.size(); ++r)
+        if (groupRow(r))
+            collapsed_.insert(rows_[r].id);
     sortRows();
     editsMade = 0;
     changed();

@@ -333,3 +333,36 @@ TEST_F(FootprintsPane, InTheFootprintEditorPickedPadsShowInTheBarAndMoveWithThei
 
 } // namespace
 } // namespace pcbpanes
+
+namespace pcbpanes {
+namespace {
+
+// Footprints show collapsed outside the footprint editor and expanded in it; a group opens and
+// closes by itself; Select All and Find collapse every group; hidden rows keep their selection.
+TEST_F(FootprintsPane, FootprintRowsCollapseAndExpand) {
+    const int footprints = header().footprintCount;
+    ASSERT_EQ(pane.shownCount(), size_t(footprints));
+    const int copy = copyWithPads(2);
+    const size_t head = rowOf(copy), pad2 = rowOf(copy, 2);
+    ASSERT_TRUE(pane.groupRow(head));
+    EXPECT_FALSE(pane.groupRow(pad2));
+    EXPECT_EQ(pane.displayPosition(pad2), SpreadsheetPane::hidden);
+    pane.toggleGroup(head);
+    EXPECT_EQ(pane.shownCount(), size_t(footprints + SymPads(copy)));
+    EXPECT_EQ(pane.displayRow(pane.displayPosition(pad2)), pad2);
+    pane.gridSelect({pad2});
+    pane.toggleGroup(head);
+    EXPECT_EQ(pane.selection(), std::set<size_t>{pad2}) << "a collapsed pad stays selected";
+    pane.toggleGroup(head);
+    pane.selectAll();
+    EXPECT_EQ(pane.shownCount(), size_t(footprints));
+    EXPECT_EQ(pane.selection().size(), pane.rowCount());
+    pane.setEditorMode(true);
+    EXPECT_EQ(pane.shownCount(), pane.rowCount()) << "the footprint editor shows every pad";
+    pane.find("*");
+    EXPECT_EQ(pane.shownCount(), size_t(footprints));
+    EXPECT_EQ(pane.selection().size(), size_t(footprints)) << "the footprints' own rows";
+}
+
+} // namespace
+} // namespace pcbpanes

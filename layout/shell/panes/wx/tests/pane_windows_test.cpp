@@ -131,6 +131,20 @@ void clickCell(wxGrid& grid, int row, int col) {
     settleWindows();
 }
 
+// A click on a row's label (a group's "+" or "-").
+void clickRowLabel(wxGrid& grid, int row) {
+    grid.MakeCellVisible(row, 0);
+    settleWindows(5);
+    const wxRect cell = grid.CellToRect(row, 0);
+    const wxPoint inGrid = grid.CalcScrolledPosition(cell.GetPosition());
+    wxUIActionSimulator sim;
+    sim.MouseMove(grid.GetGridRowLabelWindow()->ClientToScreen(
+        wxPoint(grid.GetRowLabelSize() / 2, inGrid.y + cell.height / 2)));
+    settleWindows(5);
+    sim.MouseClick(wxMOUSE_BTN_LEFT);
+    settleWindows();
+}
+
 TEST(NimbPCBPanes, AValueTypedIntoTheComponentsPaneIsSavedAndOnlyThatFieldChanges) {
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";
@@ -448,14 +462,21 @@ TEST(NimbPCBPanes, AnExitRuleTypedIntoTheFootprintsPaneIsSavedForThatPadAlone) {
     panes::CFootprintsPane& pane = f.window().paneWindows().footprints();
     panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().footprintsWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(size_t(window->grid()->GetNumberRows()), pane.rowCount());
-    // The first pad of the first part's copy of a footprint.
+    // The footprints show collapsed: one row each.
+    DbRec h;
+    DbGet(&h);
+    ASSERT_EQ(window->grid()->GetNumberRows(), h.footprintCount);
+    // The first pad of the first part's copy of a footprint, shown by a click on its footprint's "+".
     size_t row = pane.rowCount();
     for (size_t r = 0; r < pane.rowCount() && row == pane.rowCount(); ++r)
         if (pane.row(r).sub == 1 && pane.row(r).cells[0].enabled)
             row = r;
     ASSERT_LT(row, pane.rowCount());
     const int footprint = pane.row(row).id;
+    ASSERT_EQ(window->grid()->GetRowLabelValue(int(pane.displayPosition(row - 1))), "+");
+    clickRowLabel(*window->grid(), int(pane.displayPosition(row - 1)));
+    ASSERT_FALSE(pane.collapsed(int16_t(footprint)));
+    ASSERT_NE(pane.displayPosition(row), panes::SpreadsheetPane::hidden);
     clickCell(*window->grid(), int(pane.displayPosition(row)), panes::CFootprintsPane::ExitRule);
     ASSERT_EQ(pane.selection(), std::set<size_t>{row}) << (f.boxes.empty() ? "" : f.boxes.back());
     wxUIActionSimulator sim;
@@ -620,7 +641,9 @@ TEST(NimbPCBPanes, APackagesPinTypeTypedInThePackagesPaneChangesThatPinAlone) {
     settleWindows();
     panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().packagesWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(window->grid()->GetNumberRows(), 3);
+    ASSERT_EQ(window->grid()->GetNumberRows(), 1) << "a package shows collapsed";
+    clickRowLabel(*window->grid(), 0);
+    ASSERT_EQ(window->grid()->GetNumberRows(), 3) << "its pins shown";
     clickCell(*window->grid(), 2, panes::CPackagesPane::PinType);
     ASSERT_EQ(pane.selection(), std::set<size_t>{2}) << (f.boxes.empty() ? "" : f.boxes.back());
     wxUIActionSimulator sim;
