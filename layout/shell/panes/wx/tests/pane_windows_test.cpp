@@ -380,6 +380,76 @@ TEST(NimbPCBPanes, AWidthTypedIntoThePropertiesBarForTheBoardOutlineIsSavedAndNo
     }
 }
 
+// A dimension (two lines flagged 0x2000, named DIM1A and DIM1B) selected in the design: the bar
+// shows it, a line width typed there reaches both lines, and Ctrl+S saves it for them alone.
+TEST(NimbPCBPanes, ALineWidthTypedIntoThePropertiesBarForADimensionIsSavedForItsLines) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    f.frame().showPane(paneIndexOfId(paneid::Properties));
+    settleWindows();
+    std::vector<int> lines;
+    for (const char* name : {"DIM1A", "DIM1B"}) {
+        std::vector<uint8_t> r(boarddb::ObsRec::bufferSize);
+        ObsGet(1, r.data());
+        boarddb::setField(r.data(), boarddb::ObsRec::obsKind, uint8_t(boarddb::ObsKindDetail));
+        boarddb::setField(r.data(), boarddb::ObsRec::flags, int16_t(0x2000));
+        boarddb::setField(r.data(), boarddb::ObsRec::name, int32_t(NameCreate(name)));
+        boarddb::setField(r.data(), boarddb::ObsRec::width, int32_t(1000));
+        const int id = ObsCreate();
+        ObsPut(id, r.data());
+        lines.push_back(id);
+    }
+    ASSERT_EQ(f.frame().document().fileSave(), 1);
+    const std::vector<std::string> before = recordLines(path, "Obs");
+    panes::ResetEngineForPane(0, panes::seltool::Shapes);
+    AltPush();
+    for (const int id : lines) {
+        std::vector<uint8_t> r(boarddb::ObsRec::bufferSize);
+        ObsGet(id, r.data());
+        AltPut(boarddb::DbKind::Obs, id, 0, r.data());
+    }
+    UBroadcastToPanes(WM_COMMAND_MESSAGE, 30050, 0);
+    settleWindows();
+    panes::CPropertiesBar& bar = f.window().paneWindows().properties();
+    ASSERT_EQ(bar.shownKind(), panes::propkind::Dimension);
+    wxGrid& list = *f.window().paneWindows().propertiesWindow()->grid();
+    EXPECT_EQ(list.GetCellValue(0, 1), "DIM1");
+    int widthRow = -1;
+    for (size_t i = 0; i < bar.items().size(); ++i)
+        if (bar.items()[i].cell.field == panes::dimfield::LineWidth)
+            widthRow = int(i);
+    ASSERT_GE(widthRow, 0);
+    clickCell(list, widthRow, 1);
+    wxUIActionSimulator sim;
+    sim.Char('1');
+    settleWindows(10);
+    sim.Text("5");
+    settleWindows(5);
+    sim.Char(WXK_RETURN);
+    settleWindows();
+    f.artefact(*f.window().paneWindows().propertiesWindow(), "nimbpcb_properties_bar_dimension.png");
+    sim.Char('s', wxMOD_CONTROL);
+    settleWindows(40);
+    const std::vector<std::string> after = recordLines(path, "Obs");
+    ASSERT_EQ(after.size(), before.size());
+    DbRec h;
+    DbGet(&h);
+    int changed = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+        std::vector<std::string> a = splitBars(after[i]), b = splitBars(before[i]);
+        if (a[1] == "DIM1A" || a[1] == "DIM1B") {
+            EXPECT_EQ(std::stol(a[4]), 15 * h.resolution) << a[1];
+            a[4] = b[4];
+            ++changed;
+        }
+        EXPECT_EQ(a, b) << i;
+    }
+    EXPECT_EQ(changed, 2);
+}
+
 // Clicks a window's left part (a radio button's circle, a button's face) through the X server.
 void clickWindow(wxWindow& w) {
     wxUIActionSimulator sim;
