@@ -201,19 +201,37 @@ void CNetsPane::onGridSelectionChanged() {
     guards.selection = false;
 }
 
+namespace {
+
+// The pane's commands with the engine's net command each runs (0: Modify Net, the pin/net dialog).
+struct NetPaneCommand {
+    int id;
+    const char* label;
+    bool inMenu;
+    int engine;
+};
+constexpr NetPaneCommand netPaneCommands[] = {
+    {33267, "Add Net", false, netcmd::NewNet},
+    {33090, "Delete Net", false, netcmd::DeleteNets},
+    {33250, "Remove Tack Point(s)", true, netcmd::MergeUnrouted},
+    {33251, "Unroute Partial Trace", true, netcmd::UnroutePartial},
+    {33252, "Unroute Center Partial", true, netcmd::UnrouteMiddle},
+    {33253, "Unroute", true, netcmd::UnrouteAll},
+    {33254, "Unroute Unlocked Tack(s)", true, netcmd::UnrouteUnlocked},
+    {33256, "Apply Min/Max widths", true, netcmd::ClampWidths},
+    {33257, "Minimize connections", true, netcmd::Minimize},
+    {33258, "Lock", true, netcmd::LockRoutes},
+    {33259, "Unlock", true, netcmd::UnlockRoutes},
+    {33261, "Modify Net", true, 0},
+};
+
+} // namespace
+
 std::vector<PaneCommand> CNetsPane::commands() const {
-    return {{33267, "Add Net"},
-            {33090, "Delete Net"},
-            {33250, "Remove Tack Point(s)", true},
-            {33251, "Unroute Partial Trace", true},
-            {33252, "Unroute Center Partial", true},
-            {33253, "Unroute", true},
-            {33254, "Unroute Unlocked Tack(s)", true},
-            {33256, "Apply Min/Max widths", true},
-            {33257, "Minimize connections", true},
-            {33258, "Lock", true},
-            {33259, "Unlock", true},
-            {33261, "Modify Net", true}};
+    std::vector<PaneCommand> out;
+    for (const NetPaneCommand& c : netPaneCommands)
+        out.push_back({c.id, c.label, c.inMenu});
+    return out;
 }
 
 bool CNetsPane::commandEnabled(int id) {
@@ -222,49 +240,12 @@ bool CNetsPane::commandEnabled(int id) {
     return designOpen();
 }
 
-namespace {
-
-// The engine's net command of a menu entry; 0 for none.
-int netEngineCommand(int id) {
-    switch (id) {
-    case 33250:
-        return netcmd::MergeUnrouted;
-    case 33251:
-        return netcmd::UnroutePartial;
-    case 33252:
-        return netcmd::UnrouteMiddle;
-    case 33253:
-        return netcmd::UnrouteAll;
-    case 33254:
-        return netcmd::UnrouteUnlocked;
-    case 33256:
-        return netcmd::ClampWidths;
-    case 33257:
-        return netcmd::Minimize;
-    case 33258:
-        return netcmd::LockRoutes;
-    case 33259:
-        return netcmd::UnlockRoutes;
-    case 33267:
-        return netcmd::NewNet;
-    case 33090:
-        return netcmd::DeleteNets;
-    default:
-        return 0;
-    }
-}
-
-} // namespace
-
 void CNetsPane::runCommand(int id) {
     if (!commandEnabled(id))
         return;
-    if (id == 33261) {
-        runNetCommand(0, true);
-        return;
-    }
-    if (const int command = netEngineCommand(id))
-        runNetCommand(command, true);
+    for (const NetPaneCommand& c : netPaneCommands)
+        if (c.id == id)
+            runNetCommand(c.engine, true);
 }
 
 void CNetsPane::runNetCommand(int engineCommand, bool pushFirst) {

@@ -131,6 +131,18 @@ void clickCell(wxGrid& grid, int row, int col) {
     settleWindows();
 }
 
+// Types into the cell the click opened, as a designer does (the first key opens its editor), and
+// ends with Return.
+void typeAndEnter(const std::string& text) {
+    wxUIActionSimulator sim;
+    sim.Char(text[0]);
+    settleWindows(10);
+    sim.Text(text.substr(1).c_str());
+    settleWindows(5);
+    sim.Char(WXK_RETURN);
+    settleWindows();
+}
+
 // A click on a row's label (a group's "+" or "-").
 void clickRowLabel(wxGrid& grid, int row) {
     grid.MakeCellVisible(row, 0);
@@ -171,14 +183,8 @@ TEST(NimbPCBPanes, AValueTypedIntoTheComponentsPaneIsSavedAndOnlyThatFieldChange
     // A click selects the row in the engine; typing into the Value cell edits it.
     clickCell(*window->grid(), 0, CComponentsPane::Value);
     ASSERT_EQ(pane.selection(), std::set<size_t>{row}) << (f.boxes.empty() ? "" : f.boxes.back());
-    wxUIActionSimulator sim;
     // The first key opens the cell's editor with itself; the rest goes into the editor.
-    sim.Char('4');
-    settleWindows(10);
-    sim.Text("7k");
-    settleWindows(5);
-    sim.Char(WXK_RETURN);
-    settleWindows();
+    typeAndEnter("47k");
     EXPECT_EQ(pane.row(row).cells[CComponentsPane::Value].text, "47k");
     f.artefact(*window, "nimbpcb_components_pane.png");
 
@@ -215,15 +221,10 @@ TEST(NimbPCBPanes, AHeightTypedIntoTheTextPaneIsSavedForThatTextAlone) {
     clickCell(*window->grid(), 0, panes::CTextPane::Height);
     ASSERT_EQ(pane.selection().size(), 1u);
     const size_t row = *pane.selection().begin();
-    wxUIActionSimulator sim;
-    sim.Char('6');
-    settleWindows(10);
-    sim.Text("0");
-    settleWindows(5);
-    sim.Char(WXK_RETURN);
-    settleWindows();
+    typeAndEnter("60");
     f.artefact(*window, "nimbpcb_text_pane.png");
     // Ctrl+S with the focus still in the pane saves the edit.
+    wxUIActionSimulator sim;
     sim.Char('s', wxMOD_CONTROL);
     settleWindows(40);
     const std::vector<std::string> after = recordLines(path, "Text");
@@ -301,12 +302,7 @@ TEST(NimbPCBPanes, TwoPartsPickedInThePaneShowInThePropertiesBarAndAValueTypedTh
             valueRow = int(i);
     ASSERT_GE(valueRow, 0);
     clickCell(list, valueRow, 1);
-    sim.Char('1');
-    settleWindows(10);
-    sim.Text("00n");
-    settleWindows(5);
-    sim.Char(WXK_RETURN);
-    settleWindows();
+    typeAndEnter("100n");
     f.artefact(*f.window().paneWindows().propertiesWindow(), "nimbpcb_properties_bar.png");
     clickDesignAndSave(f);
     const std::vector<std::string> after = recordLines(path, "Comp");
@@ -353,16 +349,11 @@ TEST(NimbPCBPanes, AWidthTypedIntoThePropertiesBarForTheBoardOutlineIsSavedAndNo
     ASSERT_GE(widthRow, 0);
     EXPECT_EQ(list.GetCellValue(1, 1), "Board Outline");
     clickCell(list, widthRow, 1);
-    wxUIActionSimulator sim;
-    sim.Char('1');
-    settleWindows(10);
-    sim.Text("2");
-    settleWindows(5);
-    sim.Char(WXK_RETURN);
-    settleWindows();
+    typeAndEnter("12");
     f.artefact(*f.window().paneWindows().propertiesWindow(), "nimbpcb_properties_bar_shape.png");
     // Ctrl+S straight after typing, the outline still selected: the save puts the edit in.
     ASSERT_GT(AltGetDepth(), 0);
+    wxUIActionSimulator sim;
     sim.Char('s', wxMOD_CONTROL);
     settleWindows(40);
     const std::vector<std::string> after = recordLines(path, "Obs");
@@ -423,14 +414,9 @@ TEST(NimbPCBPanes, ALineWidthTypedIntoThePropertiesBarForADimensionIsSavedForIts
             widthRow = int(i);
     ASSERT_GE(widthRow, 0);
     clickCell(list, widthRow, 1);
-    wxUIActionSimulator sim;
-    sim.Char('1');
-    settleWindows(10);
-    sim.Text("5");
-    settleWindows(5);
-    sim.Char(WXK_RETURN);
-    settleWindows();
+    typeAndEnter("15");
     f.artefact(*f.window().paneWindows().propertiesWindow(), "nimbpcb_properties_bar_dimension.png");
+    wxUIActionSimulator sim;
     sim.Char('s', wxMOD_CONTROL);
     settleWindows(40);
     const std::vector<std::string> after = recordLines(path, "Obs");
@@ -549,13 +535,7 @@ TEST(NimbPCBPanes, AnExitRuleTypedIntoTheFootprintsPaneIsSavedForThatPadAlone) {
     ASSERT_NE(pane.displayPosition(row), panes::SpreadsheetPane::hidden);
     clickCell(*window->grid(), int(pane.displayPosition(row)), panes::CFootprintsPane::ExitRule);
     ASSERT_EQ(pane.selection(), std::set<size_t>{row}) << (f.boxes.empty() ? "" : f.boxes.back());
-    wxUIActionSimulator sim;
-    sim.Char('A');
-    settleWindows(10);
-    sim.Text("ny");
-    settleWindows(5);
-    sim.Char(WXK_RETURN);
-    settleWindows();
+    typeAndEnter("Any");
     EXPECT_EQ(pane.row(row).cells[panes::CFootprintsPane::ExitRule].text, "Any");
     f.artefact(*window, "nimbpcb_footprints_pane.png");
     clickDesignAndSave(f);
@@ -601,13 +581,7 @@ TEST(NimbPCBPanes, ALayerRowClickedBecomesTheCurrentLayerAndANicknameTypedIsSave
         ASSERT_NE(engine().currentWindow, nullptr);
         EXPECT_EQ(engine().currentWindow->layer, 3);
     }
-    wxUIActionSimulator sim;
-    sim.Char('g');
-    settleWindows(10);
-    sim.Text("nd3");
-    settleWindows(5);
-    sim.Char(WXK_RETURN);
-    settleWindows();
+    typeAndEnter("gnd3");
     EXPECT_EQ(pane.row(3).cells[panes::CLayersPane::Nickname].text, "GND3");
     f.artefact(*window, "nimbpcb_layers_pane.png");
     clickDesignAndSave(f);
@@ -640,13 +614,7 @@ TEST(NimbPCBPanes, AWeightTypedIntoTheNetsPaneIsSavedForThatNetAlone) {
     ASSERT_EQ(size_t(window->grid()->GetNumberRows()), before.size());
     clickCell(*window->grid(), 1, panes::CNetsPane::Weight);
     ASSERT_EQ(pane.selection(), std::set<size_t>{1}) << (f.boxes.empty() ? "" : f.boxes.back());
-    wxUIActionSimulator sim;
-    sim.Char('4');
-    settleWindows(10);
-    sim.Text("2");
-    settleWindows(5);
-    sim.Char(WXK_RETURN);
-    settleWindows();
+    typeAndEnter("42");
     EXPECT_EQ(pane.row(1).cells[panes::CNetsPane::Weight].value, 42);
     f.artefact(*window, "nimbpcb_nets_pane.png");
     clickDesignAndSave(f);
@@ -716,13 +684,7 @@ TEST(NimbPCBPanes, APackagesPinTypeTypedInThePackagesPaneChangesThatPinAlone) {
     ASSERT_EQ(window->grid()->GetNumberRows(), 3) << "its pins shown";
     clickCell(*window->grid(), 2, panes::CPackagesPane::PinType);
     ASSERT_EQ(pane.selection(), std::set<size_t>{2}) << (f.boxes.empty() ? "" : f.boxes.back());
-    wxUIActionSimulator sim;
-    sim.Char('L');
-    settleWindows(10);
-    sim.Text("oad");
-    settleWindows(5);
-    sim.Char(WXK_RETURN);
-    settleWindows();
+    typeAndEnter("Load");
     EXPECT_EQ(pane.row(2).cells[panes::CPackagesPane::PinType].text, "Load");
     f.artefact(*window, "nimbpcb_packages_pane.png");
     f.frame().commitEdit();
