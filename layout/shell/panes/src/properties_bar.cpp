@@ -448,7 +448,8 @@ void CPropertiesBar::onCommand(int command) {
 }
 
 void CPropertiesBar::ReseatWorkingSet(bool force) {
-    if (shownKind_ == propkind::Dimension || !designOpen())
+    // The footprint editor's picked pads would go with a reset of the engine.
+    if (shownKind_ == propkind::Dimension || !designOpen() || (FpEditActive() && shownKind_ == propkind::Pins))
         return;
     CMainFrame* f = UGetMainFrame();
     CPCBEditorScalableView* view = f ? f->getActiveView() : nullptr;

@@ -294,6 +294,8 @@ TEST_F(FootprintsPane, InTheFootprintEditorPickedPadsShowInTheBarAndMoveWithThei
     EXPECT_EQ(w.probeId, copy);
     EXPECT_EQ(w.probeIndex, 1);
     ASSERT_EQ(bar.shownKind(), propkind::Pins);
+    bar.ReseatWorkingSet(true);
+    EXPECT_EQ(picks.count(), 2) << "a click into the bar keeps the picked pads";
     const auto itemOf = [&](int field) {
         for (size_t i = 0; i < bar.items().size(); ++i)
             if (bar.items()[i].cell.field == field)
