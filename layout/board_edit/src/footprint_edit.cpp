@@ -111,9 +111,9 @@ bool usedByAnything(int footprint, std::string& by) {
     return false;
 }
 
-// Pad `pad` leaves every component that uses the footprint: pins on it leave their nets, later
-// pins move down one; obstacles attached to it go, those of later pads move down one.
-void deletePad(int footprint, int pad) {
+} // namespace
+
+void FootprintDeletePad(int footprint, int pad) {
     DbRec h;
     DbGet(&h);
     for (int comp = CompSymNext(0, footprint); comp > 0; comp = CompSymNext(comp, footprint)) {
@@ -162,8 +162,6 @@ void deletePad(int footprint, int pad) {
     setField(s.data(), SymRec::padCount, int16_t(n - 1));
     putFlagged(DbKind::Sym, footprint, s.data(), 0x4);
 }
-
-} // namespace
 
 int FootprintCopy() {
     DbRec h;
@@ -253,7 +251,7 @@ int FootprintDelete() {
             return 0;
         }
         AltPush();
-        deletePad(held.footprint, held.pad);
+        FootprintDeletePad(held.footprint, held.pad);
         host().notifyPanes(30050);
         AltPop(1);
         UStatusShow("Pad " + pin + " of " + name + " deleted.");

@@ -40,6 +40,11 @@ EditFormWindow::EditFormWindow(wxWindow* parent, EditForm& form)
             c = new wxCheckBox(this, wxID_ANY, toWx(f.label));
             grid->Add(c);
             break;
+        case EditField::Button:
+            grid->AddSpacer(1);
+            c = new wxButton(this, wxID_ANY, toWx(f.label));
+            grid->Add(c);
+            break;
         case EditField::Choice: {
             grid->Add(new wxStaticText(this, wxID_ANY, toWx(f.label)), 0, wxALIGN_CENTER_VERTICAL);
             wxArrayString items;
@@ -61,6 +66,14 @@ EditFormWindow::EditFormWindow(wxWindow* parent, EditForm& form)
     fromLogic();
     Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
         if (e.GetId() != wxID_OK) {
+            for (size_t i = 0; i < controls_.size(); ++i)
+                if (controls_[i] == e.GetEventObject() && form_.fields[i].kind == EditField::Button) {
+                    toLogic();
+                    if (form_.pressed)
+                        form_.pressed(form_, form_.fields[i].id);
+                    fromLogic();
+                    return;
+                }
             e.Skip();
             return;
         }

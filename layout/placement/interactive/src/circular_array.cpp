@@ -4,8 +4,10 @@
 #include "pcb/placement/interactive/place_commit.h"
 #include "place_internal.h"
 
+#include "pcb/board_edit/footprint_change.h"
 #include "pcb/edit/edit_context.h"
 #include "pcb/messages.h"
+#include "pcb/program_ini.h"
 #include "pcb/placement/placer_text.h"
 
 #include "boarddb/components.h"
@@ -43,6 +45,13 @@ double partSize(int32_t footprint) {
     return std::hypot(double(b.right) - b.left, double(b.top) - b.bottom);
 }
 
+// A component record of the footprint (for the footprint's base).
+CompBuf footprintHolder(int32_t footprint) {
+    CompBuf c{};
+    setField(c.data(), CompRec::footprint, int16_t(footprint));
+    return c;
+}
+
 std::string nextName(std::string name) {
     char text[256] = {};
     std::snprintf(text, sizeof text, "%s", name.c_str());
@@ -52,6 +61,11 @@ std::string nextName(std::string name) {
 
 // The point of an unturned part at the origin that the place-by choice puts on the circle.
 std::array<int32_t, 2> referencePoint(int32_t footprint, int placeBy) {
+    if (placeBy == 4) {
+        uint8_t head[SymRec::storedHeadSize] = {};
+        SymGetHeader(footprint, head);
+        return {getField(head, SymRec::x24), getField(head, SymRec::y28)};
+    }
     if (placeBy != 2 && placeBy != 3)
         return {0, 0};
     CompBuf c{};
@@ -80,13 +94,12 @@ std::vector<ArrayPlace> circularArrayPlaces(const CircularArray& a) {
         ArcRotateDbl(&dx, &dy, k * a.between);
         const int16_t rot = turn(double(a.partAngle) + a.addedAngle + k * std::round(a.increment));
         int32_t x = a.centreX + dx, y = a.centreY + dy;
-        if (rot == 0) {
-            x -= ref[0], y -= ref[1];
-        } else {
-            const double r = rot * M_PI / 10800.0;
-            x -= int32_t(std::cos(r) * ref[0] - std::sin(r) * ref[1]);
-            y -= int32_t(std::sin(r) * ref[0] + std::cos(r) * ref[1]);
-        }
+        // The reference point turned with the part: exact on whole quarter turns (the cosine of a
+        // quarter turn in floating point is not 0, and truncating lost a unit there).
+        int32_t rx = ref[0], ry = ref[1];
+        if (rot != 0)
+            ArcRotateDbl(&rx, &ry, rot);
+        x -= rx, y -= ry;
         out.push_back({x, y, rot});
     }
     return out;
@@ -99,6 +112,9 @@ std::string circularArrayRefusal(const CircularArray& a) {
         return "A component named " + a.refdes + " exists already.";
     if (a.group < 0 || a.group > 100)
         return "The group lies in 0..100.";
+    if (a.firstPart != 0 && (a.firstPart < 1 || a.firstPart > designHeader().compCount ||
+                             baseFootprint(altComp(a.firstPart)) != baseFootprint(footprintHolder(a.footprint))))
+        return "The selected part is not of the array's footprint.";
     if (a.count < 1 || a.count > 32000 || designHeader().compCount + int64_t(a.count) > 32000)
         return "The part count lies in 1..32000, and the design holds at most 32000 components.";
     if (a.footprint < 1 || a.footprint > designHeader().footprintCount)
@@ -128,18 +144,36 @@ int circularArrayApply(const CircularArray& a) {
         UMessageInfo(why);
         return 0;
     }
-    while (AltGetDepth() > 0)
+    // The held parts' level (the first part's) or a new one takes the array.
+    while (AltGetDepth() > (a.firstPart > 0 ? 1 : 0))
         AltPop(1);
-    AltPush();
+    if (AltGetDepth() == 0)
+        AltPush();
+    const std::vector<ArrayPlace> places = circularArrayPlaces(a);
+    size_t first = 0;
+    if (a.firstPart > 0) {
+        // The selected part takes the first place (it stays when it stands there already).
+        CompBuf c = altComp(a.firstPart);
+        const ArrayPlace& p = places[0];
+        shiftComp(c, p.x - getField(c.data(), CompRec::x), p.y - getField(c.data(), CompRec::y));
+        setField(c.data(), CompRec::rotation, p.rotation);
+        setField(c.data(), CompRec::group, int16_t(a.group));
+        CompIsOffBoard(c.data());
+        putComp(a.firstPart, c);
+        first = 1;
+    }
     std::string name = a.refdes;
     int32_t id = designHeader().compCount;
-    for (const ArrayPlace& p : circularArrayPlaces(a)) {
+    for (size_t k = first; k < places.size(); ++k) {
+        const ArrayPlace& p = places[k];
         while (CompFind(name.c_str()) > 0)
             name = nextName(name);
         CompBuf c{};
         DbDefault(DbKind::Comp, c.data(), ++id);
+        // The part's own copy of the footprint, with the footprint's obstacles and texts.
+        const int copy = CompPrivateFootprint(id, name, a.footprint);
         setField(c.data(), CompRec::name, int32_t(NameCreate(name.c_str())));
-        setField(c.data(), CompRec::footprint, int16_t(a.footprint));
+        setField(c.data(), CompRec::footprint, int16_t(copy > 0 ? copy : a.footprint));
         setField(c.data(), CompRec::group, int16_t(a.group));
         setField(c.data(), CompRec::x, p.x);
         setField(c.data(), CompRec::y, p.y);
@@ -149,6 +183,7 @@ int circularArrayApply(const CircularArray& a) {
         edit::setEntryFlags(at, kAltViewNew, 0);
         name = nextName(name);
     }
+    UNotifyPanes(30050);
     placeCommit(false);
     return 1;
 }

@@ -206,11 +206,7 @@ int drawRemainder(int mode) {
         const std::vector<CompEntry> comps = workingComps();
         for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
             CompBuf c = altComp(it->id);
-            setField(c.data(), CompRec::x, getField(c.data(), CompRec::x) + dx);
-            setField(c.data(), CompRec::y, getField(c.data(), CompRec::y) + dy);
-            DbBox b = getBox(c.data(), CompRec::extents);
-            b.left += dx, b.right += dx, b.bottom += dy, b.top += dy;
-            setBox(c.data(), CompRec::extents, b);
+            shiftComp(c, dx, dy);
             putComp(it->id, c);
         }
         AltPop(1);

@@ -4,6 +4,7 @@
 #include "pcb/placement/interactive/comp_drag.h"
 #include "pcb/placement/interactive/place_commit.h"
 #include "pcb/placement/interactive/place_mode.h"
+#include "pcb/placement/interactive/swap_choices.h"
 #include "place_internal.h"
 
 #include "pcb/commands.h"
@@ -27,25 +28,6 @@ using namespace boarddb;
 namespace {
 
 int32_t swapping = 0; // the held component that waits for its partner
-
-void moveBy(CompBuf& c, int32_t dx, int32_t dy) {
-    setField(c.data(), CompRec::x, getField(c.data(), CompRec::x) + dx);
-    setField(c.data(), CompRec::y, getField(c.data(), CompRec::y) + dy);
-    DbBox b = getBox(c.data(), CompRec::extents);
-    b.left += dx, b.right += dx, b.bottom += dy, b.top += dy;
-    setBox(c.data(), CompRec::extents, b);
-}
-
-// The footprint a part's footprint derives from (a part on the bottom has a mirrored copy).
-int32_t baseFootprint(const CompBuf& c) {
-    const int16_t fp = getField(c.data(), CompRec::footprint);
-    if (fp <= 0 || fp > designHeader().footprintCount)
-        return fp;
-    uint8_t head[SymRec::storedHeadSize] = {};
-    SymGetHeader(fp, head);
-    const int16_t original = getField(head, SymRec::original);
-    return original > 0 ? original : fp;
-}
 
 bool mirrored(const CompBuf& c) {
     return (getField(c.data(), CompRec::state) & CompStateMirrored) != 0;
@@ -80,7 +62,16 @@ int32_t pickPartner() {
     return best;
 }
 
+// The choices shown while the swap waited are drawn normally again.
+void hideChoices() {
+    if (swapping) {
+        drawAllSwapChoices(swapping, 2);
+        drawAllSwapChoices(swapping, 1);
+    }
+}
+
 void endSwap() {
+    hideChoices();
     swapping = 0;
     if (EngineWindow* w = win())
         w->operationActive = 1;
@@ -96,8 +87,8 @@ void swapPlaces(int32_t a, int32_t b) {
     const int16_t ra = getField(ca.data(), CompRec::rotation), rb = getField(cb.data(), CompRec::rotation);
     const int32_t dx = getField(cb.data(), CompRec::x) - getField(ca.data(), CompRec::x);
     const int32_t dy = getField(cb.data(), CompRec::y) - getField(ca.data(), CompRec::y);
-    moveBy(ca, dx, dy);
-    moveBy(cb, -dx, -dy);
+    shiftComp(ca, dx, dy);
+    shiftComp(cb, -dx, -dy);
     putComp(a, ca);
     putComp(b, cb);
     if (mirrored(ca) != mirrored(cb)) {
@@ -120,6 +111,7 @@ int swapComp() {
     UpFinish(4);
     if (held.size() == 1) {
         swapping = held[0].id;
+        drawAllSwapChoices(swapping, 5);
         engine().toolCallback = swapDrag;
         if (EngineWindow* w = win())
             w->operationActive = 0;
@@ -144,6 +136,7 @@ int swapDrag(int command) {
         const int32_t partner = pickPartner();
         if (!partner || !swapping)
             return 1;
+        hideChoices();
         if (partner != swapping) {
             const CompBuf a = altComp(swapping), b = altComp(partner);
             if (baseFootprint(a) != baseFootprint(b)) {

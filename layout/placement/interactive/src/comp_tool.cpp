@@ -196,11 +196,7 @@ int pickAtPointer() {
         // The origin goes down onto the grid, the extents with it.
         const int32_t x = getField(c.data(), CompRec::x), y = getField(c.data(), CompRec::y);
         const int32_t sx = w->gridX > 0 ? x - x % w->gridX : x, sy = w->gridY > 0 ? y - y % w->gridY : y;
-        setField(c.data(), CompRec::x, sx);
-        setField(c.data(), CompRec::y, sy);
-        DbBox b = getBox(c.data(), CompRec::extents);
-        b.left += sx - x, b.right += sx - x, b.bottom += sy - y, b.top += sy - y;
-        setBox(c.data(), CompRec::extents, b);
+        shiftComp(c, sx - x, sy - y);
     }
     takeComp(best, c);
     if (getField(c.data(), CompRec::cluster) == best)

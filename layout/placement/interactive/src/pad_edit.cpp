@@ -6,6 +6,7 @@
 #include "pcb/placement/interactive/place_mode.h"
 #include "place_internal.h"
 
+#include "pcb/board_edit/footprint_edit.h"
 #include "pcb/commands.h"
 #include "pcb/edit/edit_context.h"
 #include "pcb/host.h"
@@ -114,13 +115,7 @@ std::array<int32_t, 2> nextPadPosition(const uint8_t* fp, int32_t gridX, int32_t
     return fallback;
 }
 
-int rotatePadInEdit(int32_t comp, int32_t pad) {
-    int16_t fp = 0;
-    std::optional<SymBuf> opened = openPadEdit(comp, pad, fp);
-    if (!opened)
-        return 0;
-    SymBuf& s = *opened;
-    const int16_t was = getField(padAt(s.data(), pad), SymPad::padstack);
+int16_t turnedPadstack(int16_t was) {
     if (was < 1 || was > designHeader().padstackCount)
         return 0;
     std::vector<uint8_t> ps(size_t(ThruRec::size));
@@ -142,49 +137,49 @@ int rotatePadInEdit(int32_t comp, int32_t pad) {
         setField(ps.data(), ThruRec::uid, int32_t(0));
         ThruPut(id, ps.data());
     }
-    setField(padAt(s.data(), pad), SymPad::padstack, int16_t(id));
+    return int16_t(id);
+}
+
+int rotatePadInEdit(int32_t comp, int32_t pad) {
+    int16_t fp = 0;
+    std::optional<SymBuf> opened = openPadEdit(comp, pad, fp);
+    if (!opened)
+        return 0;
+    SymBuf& s = *opened;
+    const int16_t id = turnedPadstack(getField(padAt(s.data(), pad), SymPad::padstack));
+    if (id <= 0)
+        return 0;
+    setField(padAt(s.data(), pad), SymPad::padstack, id);
     putFootprint(fp, s);
     return 1;
 }
 
 int deletePadInEdit(int32_t comp, int32_t pad) {
     int16_t fp = 0;
-    std::optional<SymBuf> opened = openPadEdit(comp, pad, fp);
-    if (!opened)
+    if (!openPadEdit(comp, pad, fp))
         return 0;
-    SymBuf& s = *opened;
-    const int n = getField(s.data(), SymRec::padCount);
-    for (int p = pad; p < n; ++p)
-        std::memcpy(padAt(s.data(), p), padAt(s.data(), p + 1), size_t(SymPad::size));
-    std::memset(padAt(s.data(), n), 0, size_t(SymPad::size));
-    setField(s.data(), SymRec::padCount, int16_t(n - 1));
-    putFootprint(fp, s);
-    // The connections of every part of the footprint follow the pad numbers.
-    std::vector<uint8_t> conn(size_t(ConnRec::bufferSize));
-    for (int32_t c = 1, count = compCount(); c <= count; ++c) {
-        if (footprintOf(c) != fp)
-            continue;
-        for (int32_t id = ConnCompFirst(c); id > 0; id = ConnCompNext(c, id)) {
-            AltGet(DbKind::Conn, id, conn.data());
-            bool changed = false;
-            for (const auto& [compField, pinField] :
-                 {std::pair{ConnRec::fromComp, ConnRec::fromPin}, std::pair{ConnRec::toComp, ConnRec::toPin}}) {
-                const int16_t pin = getField(conn.data(), pinField);
-                if (getField(conn.data(), compField) != c || pin < pad)
-                    continue;
-                if (pin == pad) {
-                    setField(conn.data(), compField, int16_t(0));
-                    setField(conn.data(), pinField, int16_t(0));
-                } else {
-                    setField(conn.data(), pinField, int16_t(pin - 1));
-                }
-                changed = true;
-            }
-            if (changed)
-                AltPut(DbKind::Conn, id, 0, conn.data());
-        }
-    }
+    FootprintDeletePad(fp, pad);
     return 1;
+}
+
+void appendPadCopy(uint8_t* fp, int32_t from, std::array<int32_t, 2> at) {
+    const int n = getField(fp, SymRec::padCount);
+    uint8_t* added = padAt(fp, n + 1);
+    std::memcpy(added, padAt(fp, from), size_t(SymPad::size));
+    setField(added, SymPad::x, at[0]);
+    setField(added, SymPad::y, at[1]);
+    char name[256] = {};
+    std::snprintf(name, sizeof name, "%s", pinName(fp, from).c_str());
+    const auto taken = [&](const char* candidate) {
+        for (int q = 1; q <= n; ++q)
+            if (pinName(fp, q) == candidate)
+                return true;
+        return false;
+    };
+    for (int tries = 0; taken(name) && tries < 10000; ++tries)
+        NamePinIncr(name, 255);
+    setField(added, SymPad::pinName, int32_t(NameCreate(name)));
+    setField(fp, SymRec::padCount, int16_t(n + 1));
 }
 
 int32_t addPadInEdit(int32_t comp, int32_t pad) {
@@ -210,22 +205,7 @@ int32_t addPadInEdit(int32_t comp, int32_t pad) {
     if (!inWorkspace(int64_t(at[0]) + getField(c.data(), CompRec::x), int64_t(at[1]) + getField(c.data(), CompRec::y),
                      int64_t(at[0]) + getField(c.data(), CompRec::x), int64_t(at[1]) + getField(c.data(), CompRec::y)))
         at = {px, py};
-    uint8_t* added = padAt(s.data(), n + 1);
-    std::memcpy(added, padAt(s.data(), pad), size_t(SymPad::size));
-    setField(added, SymPad::x, at[0]);
-    setField(added, SymPad::y, at[1]);
-    char name[256] = {};
-    std::snprintf(name, sizeof name, "%s", pinName(s.data(), pad).c_str());
-    const auto taken = [&](const char* candidate) {
-        for (int q = 1; q <= n; ++q)
-            if (pinName(s.data(), q) == candidate)
-                return true;
-        return false;
-    };
-    for (int tries = 0; taken(name) && tries < 10000; ++tries)
-        NamePinIncr(name, 255);
-    setField(added, SymPad::pinName, int32_t(NameCreate(name)));
-    setField(s.data(), SymRec::padCount, int16_t(n + 1));
+    appendPadCopy(s.data(), pad, at);
     putFootprint(fp, s);
     return n + 1;
 }

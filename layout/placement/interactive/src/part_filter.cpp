@@ -8,12 +8,17 @@
 #include "pcb/placement/classify.h"
 
 #include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/nets.h"
 #include "boarddb/footprints.h"
 #include "boarddb/names.h"
 #include "boarddb/record_field.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/strings.h"
 #include "boarddb/sym_rec.h"
+
+#include <cctype>
 
 namespace pcb::place {
 
@@ -45,6 +50,34 @@ std::string badBounds(const PartFilter& f) {
         if (pins && (*pins < 0 || *pins > 3201))
             return "A pin count lies in 0..3201.";
     return {};
+}
+
+// The marking mode's flags: a match selected (losing `clearOnMatch`), the others filtered out;
+// a component is put into the level only when its flags change.
+void markComp(int32_t id, CompBuf& c, bool match, uint16_t clearOnMatch) {
+    const uint16_t flags = getField(c.data(), CompRec::state);
+    if (match && ((flags & (clearOnMatch | kFilteredOut)) || !(flags & kSelected))) {
+        setField(c.data(), CompRec::state, uint16_t((flags & ~(clearOnMatch | kFilteredOut)) | kSelected));
+        putComp(id, c);
+    } else if (!match && ((flags & kSelected) || !(flags & kFilteredOut))) {
+        setField(c.data(), CompRec::state, uint16_t((flags & ~kSelected) | kFilteredOut));
+        putComp(id, c);
+    }
+}
+
+// The end of a selection: nothing selected says `none` and drops the levels it opened; else the
+// marking mode's level is installed and the count kept.
+int finishSelection(int count, bool markMode, int depthWas, const std::string& none) {
+    if (count == 0) {
+        UMessageInfo(none);
+        while (AltGetDepth() > depthWas)
+            AltPop(0);
+        return 0;
+    }
+    if (markMode)
+        AltPop(1);
+    placeState().count = int16_t(std::min(count, 32000));
+    return count;
 }
 
 } // namespace
@@ -106,7 +139,6 @@ int CompFilterApply(const PartFilter& f, bool markMode) {
     for (int32_t id = 1, n = compCount(); id <= n; ++id) {
         const bool match = partMatches(f, id, fixedCaution);
         CompBuf c = altComp(id);
-        const uint16_t state = getField(c.data(), CompRec::state);
         if (match)
             ++count;
         if (!markMode) {
@@ -114,29 +146,72 @@ int CompFilterApply(const PartFilter& f, bool markMode) {
                 putComp(id, c);
             continue;
         }
-        if (match && ((state & (CompStateLocked | CompStateFixed | kFilteredOut)) || !(state & kSelected))) {
-            setField(c.data(), CompRec::state,
-                     uint16_t((state & ~(CompStateLocked | CompStateFixed | kFilteredOut)) | kSelected));
-            putComp(id, c);
-        } else if (!match && ((state & kSelected) || !(state & kFilteredOut))) {
-            setField(c.data(), CompRec::state, uint16_t((state & ~kSelected) | kFilteredOut));
-            putComp(id, c);
-        }
+        markComp(id, c, match, CompStateLocked | CompStateFixed);
     }
     if (fixedCaution && count > 0 &&
         UAskYesNo("Caution: You have selected one or more fixed components.\nThis may result in their being "
                   "moved inadvertently.\nContinue?") != 1)
         count = 0;
-    if (count == 0) {
-        UMessageInfo("No component matches the filter.");
-        while (AltGetDepth() > depthWas)
-            AltPop(0);
+    return finishSelection(count, markMode, depthWas, "No component matches the filter.");
+}
+
+int FrViaSelectApply(const ViaFilter& f, bool markMode) {
+    const bool vias = f.kinds & 1, points = f.kinds & 2;
+    const std::string none = vias && !points ? "No free vias meet criteria"
+                             : points && !vias ? "No test points meet criteria"
+                                               : "No free vias or test points meet criteria";
+    if (f.footprint.size() > 255) {
+        UMessageInfo("A pattern holds at most 255 characters.");
         return 0;
     }
-    if (markMode)
-        AltPop(1);
-    placeState().count = int16_t(std::min(count, 32000));
-    return count;
+    if (f.group && (*f.group < 0 || *f.group > 100)) {
+        UMessageInfo("The group lies in 0..100.");
+        return 0;
+    }
+    int32_t net = 0;
+    if (!f.net.empty() && f.net != "-") {
+        net = NetFind(f.net.c_str());
+        if (net <= 0) {
+            std::string upper = f.net;
+            for (char& ch : upper)
+                ch = char(std::toupper(static_cast<unsigned char>(ch)));
+            net = NetFind(upper.c_str());
+        }
+        if (net <= 0) {
+            UMessageInfo("Cannot find net \"" + f.net + "\"");
+            return 0;
+        }
+    }
+    const int depthWas = AltGetDepth();
+    if (markMode || AltGetDepth() == 0)
+        AltPush();
+    int count = 0;
+    std::vector<uint8_t> conn(size_t(ConnRec::bufferSize));
+    for (int32_t id = 1, n = compCount(); id <= n; ++id) {
+        CompBuf c = altComp(id);
+        const uint16_t kind = getField(c.data(), CompRec::kindFlags);
+        if (!((vias && (kind & CompKindFreeVia)) || (points && (kind & CompKindTestPoint))))
+            continue;
+        const uint16_t state = getField(c.data(), CompRec::state);
+        int32_t viaNet = 0;
+        if (const int32_t first = ConnCompFirst(id); first > 0) {
+            AltGet(DbKind::Conn, first, conn.data());
+            viaNet = getField(conn.data(), ConnRec::net);
+        }
+        const bool match = (net == 0 || viaNet == net) &&
+                           (f.footprint.empty() || wild(footprintName(getField(c.data(), CompRec::footprint)), f.footprint)) &&
+                           !(f.excludeLocked && (state & CompStateLocked)) &&
+                           (!f.group || *f.group == getField(c.data(), CompRec::group));
+        if (match)
+            ++count;
+        if (!markMode) {
+            if (match)
+                putComp(id, c);
+        } else {
+            markComp(id, c, match, CompStateLocked);
+        }
+    }
+    return finishSelection(count, markMode, depthWas, none);
 }
 
 } // namespace pcb::place

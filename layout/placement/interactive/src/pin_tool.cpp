@@ -2,9 +2,11 @@
 #include "pcb/placement/interactive/pin_tool.h"
 
 #include "pcb/placement/interactive/comp_ops.h"
+#include "pcb/placement/interactive/footprint_pads.h"
 #include "pcb/placement/interactive/pad_edit.h"
 #include "pcb/placement/interactive/place_commit.h"
 #include "pcb/placement/interactive/place_mode.h"
+#include "pcb/placement/interactive/swap_choices.h"
 #include "place_internal.h"
 
 #include "pcb/commands.h"
@@ -15,6 +17,7 @@
 #include "pcb/placement/net_pairs.h"
 #include "pcb/placement/pin_swap.h"
 #include "pcb/placement/placer_text.h"
+#include "pcb/preferences.h"
 #include "pcb/program_ini.h"
 #include "pcb/selection.h"
 
@@ -207,6 +210,17 @@ int pickPin() {
 
 std::string askText(int id) {
     return placement::placerText(id);
+}
+
+// The swap's choices drawn normally again.
+void hideChoices() {
+    drawAllChoices(2);
+    drawAllChoices(1);
+}
+
+int w0Tool() {
+    const EngineWindow* w = win();
+    return w ? w->tool : 0;
 }
 
 } // namespace
@@ -411,6 +425,7 @@ int UpSwap(int command) {
         USetCursor(0);
         return 1;
     case cmd::RedrawTemp:
+        drawAllChoices(5);
         engine().toolCallback = UpSwap;
         UStatusBeepTimed(2, askText(57307));
         return 1;
@@ -421,6 +436,7 @@ int UpSwap(int command) {
             UBeep();
             return 1;
         }
+        hideChoices();
         if (doSwap(target.pin, target.comp) == 1) {
             placeCommit(true);
         } else {
@@ -432,6 +448,7 @@ int UpSwap(int command) {
         return 1;
     }
     case cmd::Cancel:
+        hideChoices();
         endPinEdit();
         if (placeState().open) {
             selectionRebuild();
@@ -439,6 +456,7 @@ int UpSwap(int command) {
         }
         return 1;
     case cmd::EraseTemp:
+        hideChoices();
         return 1;
     case 30156:
     case 30640:
@@ -449,7 +467,65 @@ int UpSwap(int command) {
     }
 }
 
+namespace {
+
+// The pin tool's call-back in the footprint editor: picked pads follow the pointer, a plain pick
+// drops them (asking when they touch others), an additive pick adds a pad.
+int footprintPadCallback(int command) {
+    switch (command) {
+    case cmd::PointerMoved:
+        USetCursor(3);
+        if (padsFollow() && win() && win()->tool == tool::Component2)
+            UpMovePads();
+        UStatusLineUpdate();
+        return 1;
+    case cmd::Pick:
+        if (UpPinEditCommit(1) == 1) {
+            endPinEdit();
+            host().invalidateView();
+        }
+        return 1;
+    case cmd::PickAdd:
+        setPadsFollow(false);
+        if (pickFootprintPad(true) == 0 && padPicks().count() == 0) {
+            UpPinEditCommit(0);
+            endPinEdit();
+        }
+        UStatusLineUpdate();
+        return 1;
+    case cmd::BoxPick: {
+        const edit::Box b = edit::dragBox();
+        UpPickPinsInBox(b.x1, b.y1, b.x2, b.y2);
+        return 1;
+    }
+    case cmd::Cancel:
+        UpPinEditCancel();
+        endPinEdit();
+        return 1;
+    case 30224:
+    case 30402:
+    case 31208:
+    case 31210:
+        footprintPadCommand(command);
+        if (AltGetDepth() == 0)
+            endPinEdit();
+        return 1;
+    case cmd::ContextMenu:
+        for (const int c : {30204, 31210, 31208, 30402, 0, 30224})
+            host().contextMenuAdd(c);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
 int UpPinSelectTool(int command) {
+    if (edit::footprintEditor() && command != cmd::FollowPointer) {
+        if (const int r = footprintPadCallback(command))
+            return r;
+    }
     switch (command) {
     case cmd::PointerMoved:
         USetCursor(3);
@@ -495,7 +571,43 @@ int PinSelectTool(int command) {
     case cmd::Pick:
     case cmd::PickAdd:
         uigraph_sendCommand(cmd::Cancel);
+        if (edit::footprintEditor()) {
+            if (w0Tool() != tool::Component2 || UpInit() != 1)
+                return 0;
+            setPadsFollow(command == cmd::Pick);
+            if (pickFootprintPad(false) != 1)
+                return 0;
+            engine().toolCallback = UpPinSelectTool;
+            return 1;
+        }
         return pickPin();
+    case cmd::BoxPick:
+        if (!edit::footprintEditor())
+            return 0;
+        uigraph_sendCommand(cmd::Cancel);
+        if (UpInit() != 1)
+            return 0;
+        setPadsFollow(false);
+        if (const edit::Box b = edit::dragBox(); UpPickPinsInBox(b.x1, b.y1, b.x2, b.y2) == 1) {
+            engine().toolCallback = UpPinSelectTool;
+            UStatusLineUpdate();
+            return 1;
+        }
+        UStatusLineUpdate();
+        return 0;
+    case 31208:
+    case 31210:
+        if (w0Tool() != tool::Component2 || (!edit::footprintEditor() && preferences().ALLOW_COMP_EDITS != 1)) {
+            UStatusBeepTimed(2, askText(52605));
+            return 1;
+        }
+        if (!edit::footprintEditor()) {
+            UStatusBeepTimed(2, askText(52600));
+            return 1;
+        }
+        if (command == 31208 && UpInit() == 1 && UpAddPad() == 1)
+            engine().toolCallback = UpPinSelectTool;
+        return 1;
     case cmd::MenuInit:
     case cmd::GridChanged:
         if (command == cmd::MenuInit && UpInit() != 1)

@@ -56,6 +56,16 @@ bool isFreeViaOrTestPoint(const uint8_t* c) {
     return (getField(c, CompRec::kindFlags) & (CompKindFreeVia | CompKindTestPoint)) != 0;
 }
 
+int32_t baseFootprint(const CompBuf& c) {
+    const int16_t fp = getField(c.data(), CompRec::footprint);
+    if (fp <= 0 || fp > designHeader().footprintCount)
+        return fp;
+    uint8_t head[SymRec::storedHeadSize] = {};
+    SymGetHeader(fp, head);
+    const int16_t original = getField(head, SymRec::original);
+    return original > 0 ? original : fp;
+}
+
 bool holdsFreeViasOrTestPoints() {
     for (const CompEntry& e : workingComps())
         if (isFreeViaOrTestPoint(altComp(e.id).data()))
@@ -71,6 +81,14 @@ CompBuf altComp(int32_t id) {
 
 void putComp(int32_t id, const CompBuf& c) {
     AltPut(DbKind::Comp, id, 0, c.data());
+}
+
+void shiftComp(CompBuf& c, int32_t dx, int32_t dy) {
+    setField(c.data(), CompRec::x, getField(c.data(), CompRec::x) + dx);
+    setField(c.data(), CompRec::y, getField(c.data(), CompRec::y) + dy);
+    DbBox b = getBox(c.data(), CompRec::extents);
+    b.left += dx, b.right += dx, b.bottom += dy, b.top += dy;
+    setBox(c.data(), CompRec::extents, b);
 }
 
 std::vector<std::array<int32_t, 2>> padCentres(const uint8_t* c) {

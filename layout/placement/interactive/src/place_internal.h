@@ -32,7 +32,12 @@ std::vector<CompEntry> workingComps();
 bool holdsFreeViasOrTestPoints();
 CompBuf altComp(int32_t id);
 void putComp(int32_t id, const CompBuf& c);
+// Moves the origin and the extents by (dx, dy).
+void shiftComp(CompBuf& c, int32_t dx, int32_t dy);
 bool isFreeViaOrTestPoint(const uint8_t* c);
+// The footprint a part's footprint derives from (parts hold private copies, a part on the bottom
+// a mirrored one); parts of one base footprint may swap places.
+int32_t baseFootprint(const CompBuf& c);
 // The pad centres of a component as its record in the edit level places them.
 std::vector<std::array<int32_t, 2>> padCentres(const uint8_t* c);
 // The workspace: coordinates from -reach to reach in x and y, the reach being the largest the

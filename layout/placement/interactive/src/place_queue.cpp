@@ -74,11 +74,7 @@ int UpPickNext(int command) {
     const edit::Point p = edit::pointerRaw();
     if (follows) {
         const int32_t dx = p.x - getField(c.data(), CompRec::x), dy = p.y - getField(c.data(), CompRec::y);
-        setField(c.data(), CompRec::x, p.x);
-        setField(c.data(), CompRec::y, p.y);
-        DbBox b = getBox(c.data(), CompRec::extents);
-        b.left += dx, b.right += dx, b.bottom += dy, b.top += dy;
-        setBox(c.data(), CompRec::extents, b);
+        shiftComp(c, dx, dy);
         if (EngineWindow* w = win())
             w->operationActive = 1;
     } else {

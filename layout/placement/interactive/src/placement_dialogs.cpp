@@ -6,15 +6,19 @@
 #include "place_internal.h"
 
 #include "pcb/angle_text.h"
+#include "pcb/commands.h"
 #include "pcb/edit/edit_context.h"
+#include "pcb/footprints/footprint_browser.h"
 #include "pcb/messages.h"
 #include "pcb/placement/placer_text.h"
 
 #include "boarddb/components.h"
 #include "boarddb/database.h"
+#include "boarddb/db_copy.h"
 #include "boarddb/footprints.h"
 #include "boarddb/geometry.h"
 #include "boarddb/names.h"
+#include "boarddb/nets.h"
 #include "boarddb/record_field.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/units.h"
@@ -56,6 +60,10 @@ std::string designName() {
     GetActiveDatabaseName(name);
     return name;
 }
+
+// The part held as the dialog opened (0 none): the array's first part when it is of the chosen
+// footprint.
+int32_t selectedPart = 0;
 
 // The texts of the last OK, with the design they belong to.
 struct Remembered {
@@ -217,6 +225,12 @@ bool arrayAccept(EditForm& f, CircularArray& a) {
     a.partAngle = roundShort(partAngle);
     a.addedAngle = roundShort(added);
     a.placeBy = std::clamp(f.at(arrayctl::PlaceBy).chosen + 1, 1, 4);
+    CompBuf chosen{};
+    setField(chosen.data(), CompRec::footprint, int16_t(fp));
+    a.firstPart = selectedPart > 0 && selectedPart <= h.compCount &&
+                          baseFootprint(altComp(selectedPart)) == baseFootprint(chosen)
+                      ? selectedPart
+                      : 0;
     // A circle that cannot hold the parts, a designator in use: said here, the dialog stays.
     if (const std::string why = circularArrayRefusal(a); !why.empty()) {
         f.error = why;
@@ -226,7 +240,7 @@ bool arrayAccept(EditForm& f, CircularArray& a) {
     return true;
 }
 
-std::string footprintNameOf(int16_t fp) {
+std::string footprintNameOf(int32_t fp) {
     if (fp <= 0 || fp > designHeader().footprintCount)
         return "-";
     uint8_t head[SymRec::storedHeadSize] = {};
@@ -246,6 +260,11 @@ EditForm circularArrayForm() {
         f.fields.push_back({F::Text, id, label, std::move(value), 0, {}, -1});
     };
     text(arrayctl::Footprint, "Footprint", "-");
+    f.fields.push_back({F::Button, arrayctl::Browse, "Browse...", "", 0, {}, -1});
+    f.pressed = [](EditForm& form, int id) {
+        if (id == arrayctl::Browse)
+            circularArrayBrowse(form);
+    };
     text(arrayctl::RefDes, "Ref Des", std::to_string(designHeader().compCount + 1));
     text(arrayctl::Group, "Group", "0");
     text(arrayctl::CentreX, "Circle Center X", "0");
@@ -268,14 +287,16 @@ EditForm circularArrayForm() {
         for (const EditField& r : remembered.fields)
             if (EditField* x = f.field(r.id); x && r.id != arrayctl::RefDes)
                 *x = r;
-    // A held part gives its footprint, group, place and turn.
+    // A held part gives its footprint (the one its own copy derives from), group, place and turn.
+    selectedPart = 0;
     const std::vector<CompEntry> held = workingComps();
     if (!held.empty()) {
         const CompBuf c = altComp(held.back().id);
         const DbRec h = designHeader();
         const int64_t dx = int64_t(getField(c.data(), CompRec::x)) - h.datumX;
         const int64_t dy = int64_t(getField(c.data(), CompRec::y)) - h.datumY;
-        f.at(arrayctl::Footprint).text = footprintNameOf(getField(c.data(), CompRec::footprint));
+        selectedPart = held.back().id;
+        f.at(arrayctl::Footprint).text = footprintNameOf(baseFootprint(c));
         f.at(arrayctl::Group).text = std::to_string(getField(c.data(), CompRec::group));
         f.at(arrayctl::CentreX).text = f.at(arrayctl::CentreY).text = "0";
         f.at(arrayctl::StartX).text = length(dx);
@@ -290,6 +311,33 @@ EditForm circularArrayForm() {
     for (const EditField& x : f.fields)
         openedTexts[x.id] = x.kind == F::Choice ? std::to_string(x.chosen) : x.text;
     return f;
+}
+
+void circularArrayBrowse(EditForm& f) {
+    std::string preset = trimmed(f.at(arrayctl::Footprint).text);
+    const uint8_t design = GetActiveDatabase();
+    std::string fromLibrary;
+    bool local = false;
+    const int ok = fp::USelectFootprint(preset, [&](uint8_t database, bool fromDesign) {
+        local = fromDesign;
+        if (fromDesign)
+            return true; // the preset names it once the browser closed
+        uint8_t head[SymRec::storedHeadSize] = {};
+        SymGetHeader(1, head); // the browser's database is the active one here
+        const char* n = NameStr(getField(head, SymRec::name));
+        const std::string name = n ? n : "";
+        SetActiveDatabase(design);
+        int32_t id = name.empty() ? 0 : SymFind(name.c_str());
+        if (id <= 0)
+            id = DbCopyFootprint(database, 1, design, 0);
+        SetActiveDatabase(database);
+        if (id > 0)
+            fromLibrary = name;
+        return id > 0;
+    });
+    SetActiveDatabase(design);
+    if (ok == 1)
+        f.at(arrayctl::Footprint).text = local ? preset : fromLibrary;
 }
 
 int CircArrayRun() {
@@ -331,9 +379,64 @@ EditForm partFilterForm() {
     return f;
 }
 
+namespace {
+bool viaExcludeLocked = false; // "Exclude Locked" as last chosen
+}
+
+EditForm viaCriteriaForm(int kinds) {
+    EditForm f;
+    f.dialogId = 1067;
+    f.title = kinds == 2 ? "Select Test Points" : kinds == 1 ? "Select Free Vias" : "Select Free Vias and Test Points";
+    f.note = "The footprint name takes * and ?; an empty field (or \"-\" for the net) sets no limit.";
+    f.fields.push_back({F::Text, viactl::Footprint, "Name:", "", 0, {}, -1});
+    f.fields.push_back({F::Text, viactl::Net, "Net Name:", "", 0, {}, -1});
+    f.fields.push_back({F::Text, viactl::Group, "Group Number:", "", 0, {}, -1});
+    f.fields.push_back({F::Check, viactl::ExcludeLocked, "Exclude Locked", "", viaExcludeLocked ? 1 : 0, {}, -1});
+    return f;
+}
+
+int FrViaSelectRun(int kinds, bool markMode) {
+    if (!designOpen())
+        return 0;
+    EditForm f = viaCriteriaForm(kinds);
+    ViaFilter filter;
+    filter.kinds = kinds;
+    f.accept = [&filter](EditForm& form) {
+        filter.footprint = trimmed(form.at(viactl::Footprint).text);
+        if (filter.footprint.size() > 255) {
+            form.error = "A pattern holds at most 255 characters.";
+            form.focus = viactl::Footprint;
+            return false;
+        }
+        filter.net = trimmed(form.at(viactl::Net).text);
+        if (!filter.net.empty() && filter.net != "-" && NetFind(filter.net.c_str()) <= 0) {
+            std::string upper = filter.net;
+            std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+            if (NetFind(upper.c_str()) <= 0) {
+                form.error = "Cannot find net \"" + filter.net + "\"";
+                form.focus = viactl::Net;
+                return false;
+            }
+        }
+        if (!readInt(form, viactl::Group, 0, 100, 0, filter.group))
+            return false;
+        filter.excludeLocked = form.at(viactl::ExcludeLocked).checked != 0;
+        return true;
+    };
+    if (!editDialogHost().run(f)) {
+        if (!f.error.empty())
+            UMessageInfo(f.error);
+        return 0;
+    }
+    viaExcludeLocked = filter.excludeLocked;
+    return FrViaSelectApply(filter, markMode) > 0 ? 1 : 0;
+}
+
 int CompFilterRun(bool markMode) {
     if (!designOpen())
         return 0;
+    if (const EngineWindow* w = win(); w && (w->selectFilter & 3))
+        return FrViaSelectRun(w->selectFilter & 3, markMode);
     EditForm f = partFilterForm();
     PartFilter filter;
     f.accept = [&filter](EditForm& form) {

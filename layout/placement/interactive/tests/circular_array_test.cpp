@@ -6,6 +6,8 @@
 #include "pcb/placement/interactive/circular_array.h"
 
 #include "boarddb/edit_store.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
 
 #include <cmath>
 
@@ -44,6 +46,37 @@ TEST_F(CircularArrayTest, FourPartsOnACircleTurnedByTheIncrementAsOneUndoStep) {
             << names[k];
     }
     EXPECT_TRUE(placeCheck().count("R20") == 0) << "inside the board, apart from the others";
+    // Each new part holds its own copy of the footprint, named after it, with the footprint's
+    // obstacles as its own.
+    uint8_t r1[CompRec::size];
+    CompGet(comp("R1"), r1);
+    uint8_t base[SymRec::storedHeadSize] = {};
+    SymGetHeader(getField(r1, CompRec::footprint), base);
+    const int16_t baseId = getField(base, SymRec::original) > 0 ? getField(base, SymRec::original)
+                                                                 : getField(r1, CompRec::footprint);
+    SymGetHeader(baseId, base);
+    int baseObstacles = 0;
+    for (int32_t o = ObsSymFirst(baseId); o > 0; o = ObsNext(o))
+        ++baseObstacles;
+    std::set<int> copies;
+    for (const char* n : names) {
+        uint8_t c[CompRec::size], head[SymRec::storedHeadSize] = {};
+        CompGet(comp(n), c);
+        const int16_t fp = getField(c, CompRec::footprint);
+        copies.insert(fp);
+        SymGetHeader(fp, head);
+        EXPECT_EQ(std::string(NameStr(getField(head, SymRec::name))),
+                  std::string(NameStr(getField(base, SymRec::name))) + "_" + n);
+        EXPECT_EQ(getField(head, SymRec::original), baseId) << n;
+        int own = 0;
+        for (int32_t o = ObsCompFirst(comp(n)); o > 0; o = ObsNext(o)) {
+            std::vector<uint8_t> ob(size_t(ObsRec::bufferSize));
+            ObsGet(o, ob.data());
+            own += getField(ob.data(), ObsRec::owner) == -comp(n);
+        }
+        EXPECT_EQ(own, baseObstacles) << n;
+    }
+    EXPECT_EQ(copies.size(), 4u) << "one copy per part";
     pcb::ClearPlaceErrors();
     host->command(pcb::cmd::Undo);
     EXPECT_EQ(pcb::edit::header().compCount, before) << "one undo takes the whole array back";
@@ -75,6 +108,52 @@ TEST_F(CircularArrayTest, ArraysThatCannotBeMadeChangeNothing) {
         EXPECT_EQ(pcb::edit::header().compCount, before) << c.what;
         EXPECT_EQ(AltGetDepth(), 0) << c.what;
     }
+}
+
+TEST_F(CircularArrayTest, ASelectedPartOfTheFootprintIsTheFirstAndPlaceByTheReferencePointPutsThatOnTheCircle) {
+    openFlow();
+    const int before = pcb::edit::header().compCount;
+    const int32_t r1 = comp("R1");
+    pcb::place::CircularArray a = array(500);
+    a.firstPart = r1;
+    ASSERT_EQ(pcb::place::circularArrayApply(a), 1) << host->lastMessage();
+    EXPECT_EQ(pcb::edit::header().compCount, before + 3) << "three new parts follow R1";
+    const Placed p = placedOf(r1);
+    EXPECT_EQ(std::pair(p.x, p.y), std::pair(a.startX, a.startY));
+    EXPECT_EQ(placedOf(comp("R20")).rotation, 5400) << "the first new part stands at the second place";
+    host->command(pcb::cmd::Undo);
+    EXPECT_EQ(pcb::edit::header().compCount, before);
+
+    // The footprint's reference point at (100, 50) mils: turned with the part, it lands on the circle.
+    uint8_t c[CompRec::size];
+    CompGet(r1, c);
+    const int16_t fp = getField(c, CompRec::footprint);
+    std::vector<uint8_t> s(size_t(SymRec::bufferSize));
+    SymGet(fp, s.data());
+    setField(s.data(), SymRec::x24, mils(100));
+    setField(s.data(), SymRec::y28, mils(50));
+    SymPut(fp, s.data());
+    a = array(500);
+    a.footprint = fp;
+    a.placeBy = 4;
+    a.count = 2;
+    a.between = 10800;
+    a.partAngle = 5400;
+    a.increment = 0;
+    const auto places = pcb::place::circularArrayPlaces(a);
+    ASSERT_EQ(places.size(), 2u);
+    // A quarter turn takes (100, 50) to (-50, 100).
+    EXPECT_EQ(std::pair(places[0].x, places[0].y), std::pair(a.startX + mils(50), a.startY - mils(100)));
+    ASSERT_EQ(pcb::place::circularArrayApply(a), 1) << host->lastMessage();
+    EXPECT_EQ(placedOf(comp("R20")).x, places[0].x);
+}
+
+TEST_F(CircularArrayTest, ASelectedPartOfAnotherFootprintIsRefused) {
+    openFlow();
+    pcb::place::CircularArray a = array(500);
+    a.firstPart = comp("J1");
+    EXPECT_EQ(pcb::place::circularArrayApply(a), 0);
+    EXPECT_NE(host->lastMessage().find("not of the array's footprint"), std::string::npos) << host->lastMessage();
 }
 
 } // namespace

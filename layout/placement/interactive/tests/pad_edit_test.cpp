@@ -2,6 +2,7 @@
 // goes, and the held pad turned, deleted and added to on the flow's board, each one undo step.
 #include "place_session.h"
 
+#include "pcb/placement/interactive/footprint_pads.h"
 #include "pcb/placement/interactive/pad_edit.h"
 #include "pcb/placement/interactive/pin_tool.h"
 #include "pcb/preferences.h"
@@ -9,6 +10,8 @@
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/thru_rec.h"
 
@@ -174,6 +177,176 @@ TEST_F(PadEdit, APadTurnedFourTimesIsBackOnItsPadstackAndAPadAddedTakesTheNextNa
     EXPECT_STREQ(NameStr(getField(p, SymPad::pinName)), "3");
     host->command(pcb::cmd::Undo);
     EXPECT_EQ(SymPads(fp), 2);
+}
+
+} // namespace
+} // namespace placetest
+
+namespace placetest {
+namespace {
+
+// The footprint editor's setting: component 1 holds the edited footprint.
+class FootprintPads : public PadEdit {
+protected:
+    void SetUp() override {
+        PadEdit::SetUp();
+        openFlow();
+        pcb::dispatchState().footprintEditActive = 1;
+        host->command(pcb::tool::Component2);
+        CompGet(1, edited);
+        fp = getField(edited, CompRec::footprint);
+        ASSERT_GT(fp, 0);
+        ASSERT_EQ(getField(edited, CompRec::rotation), 0);
+        ASSERT_FALSE(getField(edited, CompRec::state) & CompStateMirrored);
+        pads = SymPads(fp);
+        ASSERT_GE(pads, 2);
+    }
+    void TearDown() override {
+        pcb::place::UpPinEditCancel();
+        pcb::dispatchState().footprintEditActive = 0;
+        PadEdit::TearDown();
+    }
+    // A pad of the footprint as the design holds it (footprint coordinates).
+    std::pair<int32_t, int32_t> padAt(int p) {
+        std::vector<uint8_t> s(size_t(SymRec::bufferSize));
+        SymGet(fp, s.data());
+        const uint8_t* e = element(s.data(), SymRec::pads, p - 1);
+        return {getField(e, SymPad::x), getField(e, SymPad::y)};
+    }
+    std::string nameOf(int p) {
+        std::vector<uint8_t> s(size_t(SymRec::bufferSize));
+        SymGet(fp, s.data());
+        return NameStr(getField(element(s.data(), SymRec::pads, p - 1), SymPad::pinName));
+    }
+    // The board point of a footprint point of component 1.
+    void pointAt(int32_t fx, int32_t fy) {
+        host->window().snapX = getField(edited, CompRec::x) + fx;
+        host->window().snapY = getField(edited, CompRec::y) + fy;
+    }
+    void pickPad(int p, int command = pcb::cmd::Pick) {
+        const auto [x, y] = padAt(p);
+        pointAt(x, y);
+        ASSERT_EQ(host->command(command), 1) << host->lastMessage();
+    }
+    void moveTo(int32_t fx, int32_t fy) {
+        pointAt(fx, fy);
+        host->command(pcb::cmd::PointerMoved);
+    }
+    uint8_t edited[CompRec::size] = {};
+    int16_t fp = 0;
+    int pads = 0;
+};
+
+TEST_F(FootprintPads, PickedPadsMoveTogetherWithTheirObstaclesAsOneUndoStep) {
+    // A keep-out of the footprint linked to pad 1.
+    const int32_t linked = ObsCreate();
+    ASSERT_GT(linked, 0);
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    DbDefault(DbKind::Obs, o.data(), linked);
+    setField(o.data(), ObsRec::owner, int16_t(fp));
+    setField(o.data(), ObsRec::obsKind, ObsKindTraceKeepout);
+    setField(o.data(), ObsRec::net, int16_t(-1));
+    const auto [lx, ly] = padAt(1);
+    const int32_t r = mils(10);
+    const int32_t xs[] = {lx - r, lx + r, lx + r, lx - r}, ys[] = {ly - r, ly - r, ly + r, ly + r};
+    setField(o.data(), ObsRec::cornerCount, int16_t(4));
+    for (int i = 0; i < 4; ++i) {
+        setField(element(o.data(), ObsRec::corners, i), ObsCorner::x, xs[i]);
+        setField(element(o.data(), ObsRec::corners, i), ObsCorner::y, ys[i]);
+    }
+    ObsPut(linked, o.data());
+    const int32_t sorted = ObsSort(linked);
+    bool chained = false;
+    for (int32_t id = ObsSymFirst(fp); id > 0; id = ObsNext(id))
+        chained = chained || id == sorted;
+    ASSERT_TRUE(chained);
+    const int32_t corner0 = getField(element(o.data(), ObsRec::corners, 0), ObsCorner::x);
+    const auto p1 = padAt(1), p2 = padAt(2);
+    const int32_t step = 20 * pcb::edit::header().placeGrid[0];
+
+    pickPad(1);
+    pickPad(2, pcb::cmd::PickAdd);
+    EXPECT_EQ(pcb::place::padPicks().count(), 2);
+    moveTo(p1.first + step, p1.second);
+    EXPECT_EQ(padAt(1), p1) << "an additive pick does not move the pads";
+    host->command(30402);
+    moveTo(p1.first + step, p1.second);
+    host->command(pcb::cmd::Pick);
+    ASSERT_EQ(AltGetDepth(), 0) << host->lastMessage();
+    EXPECT_EQ(padAt(1), std::pair(p1.first + step, p1.second));
+    EXPECT_EQ(padAt(2), std::pair(p2.first + step, p2.second)) << "pad 2 keeps its offset from pad 1";
+    ObsGet(sorted, o.data());
+    EXPECT_EQ(getField(element(o.data(), ObsRec::corners, 0), ObsCorner::x), corner0 + step);
+    // The part's pads on the board follow the footprint.
+    uint8_t pad1[SymPad::size];
+    SymGetPad(edited, 1, pad1);
+    EXPECT_EQ(getField(pad1, SymPad::x), getField(edited, CompRec::x) + p1.first + step);
+
+    host->command(pcb::cmd::Undo);
+    EXPECT_EQ(padAt(1), p1);
+    EXPECT_EQ(padAt(2), p2);
+    ObsGet(sorted, o.data());
+    EXPECT_EQ(getField(element(o.data(), ObsRec::corners, 0), ObsCorner::x), corner0);
+}
+
+TEST_F(FootprintPads, APadAddedFollowsThePointerAndADropOntoAnotherPadAsksFirst) {
+    ASSERT_EQ(host->command(31208), 1);
+    ASSERT_GT(AltGetDepth(), 0) << host->lastMessage();
+    ASSERT_NE(pcb::engine().toolCallback, nullptr);
+    EXPECT_EQ(pcb::place::UpPadsAddedPending(), 1);
+    // Dropped on pad 1: the question; No keeps the pad held.
+    const auto p1 = padAt(1);
+    moveTo(p1.first, p1.second);
+    host->answers = {0};
+    host->command(pcb::cmd::Pick);
+    EXPECT_TRUE(said("touch")) << host->lastMessage();
+    EXPECT_GT(AltGetDepth(), 0);
+    EXPECT_EQ(SymPads(fp), pads);
+    // Well away from every pad: dropped without a question.
+    const int32_t away = 400 * pcb::edit::header().placeGrid[0];
+    moveTo(p1.first, p1.second + away);
+    host->answers = {};
+    host->command(pcb::cmd::Pick);
+    ASSERT_EQ(AltGetDepth(), 0);
+    ASSERT_EQ(SymPads(fp), pads + 1);
+    EXPECT_EQ(padAt(pads + 1), std::pair(p1.first, p1.second + away));
+    std::set<std::string> names;
+    for (int p = 1; p <= pads + 1; ++p)
+        names.insert(nameOf(p));
+    EXPECT_EQ(int(names.size()), pads + 1) << "the new pad's name is its own";
+    // Deleting the added pad takes it away again.
+    pickPad(pads + 1);
+    host->command(31210);
+    EXPECT_EQ(AltGetDepth(), 0);
+    EXPECT_EQ(SymPads(fp), pads);
+}
+
+TEST_F(FootprintPads, PickedPadsDuplicatedThenTwoDeletedWithTheConnectionsFollowing) {
+    const int32_t away = 400 * pcb::edit::header().placeGrid[0];
+    pickPad(1);
+    host->command(31208);
+    ASSERT_EQ(pcb::place::padPicks().count(), 1);
+    EXPECT_EQ(pcb::place::padPicks().pads().front().number, pads + 1) << "the copy is held";
+    moveTo(0, away);
+    host->command(pcb::cmd::Pick);
+    ASSERT_EQ(AltGetDepth(), 0);
+    ASSERT_EQ(SymPads(fp), pads + 1);
+    EXPECT_EQ(padAt(pads + 1), std::pair(0, away));
+    EXPECT_NE(nameOf(pads + 1), nameOf(1));
+
+    // Pads 1 and 2 deleted at once: pin 3 (the copy when the footprint had two) becomes pin 1.
+    const int16_t padstack3 = int16_t(SymGetThru(fp, 3));
+    pickPad(1);
+    pickPad(2, pcb::cmd::PickAdd);
+    host->command(31210);
+    ASSERT_EQ(AltGetDepth(), 0);
+    ASSERT_EQ(SymPads(fp), pads - 1);
+    EXPECT_EQ(SymGetThru(fp, 1), padstack3);
+    for (int32_t c = CompSymNext(0, fp); c > 0; c = CompSymNext(c, fp))
+        for (const auto& [net, pin] : endsOf(c))
+            EXPECT_LE(pin, pads - 1) << "no connection ends on a pad that is gone";
+    host->command(pcb::cmd::Undo);
+    EXPECT_EQ(SymPads(fp), pads + 1);
 }
 
 } // namespace

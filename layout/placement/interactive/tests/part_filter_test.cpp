@@ -2,9 +2,15 @@
 // the marking mode's flags, bounds refused.
 #include "place_session.h"
 
+#include "pcb/edit/edit_dialogs.h"
 #include "pcb/placement/interactive/part_filter.h"
+#include "pcb/placement/interactive/placement_dialogs.h"
 
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
 
 namespace placetest {
 namespace {
@@ -21,24 +27,27 @@ TEST(PartFilterSuffix, CutAtTheLastUnderscore) {
         EXPECT_EQ(pcb::place::CompFilterStripSuffix(c.in), c.out) << c.in;
 }
 
+// The names of the components a selection put into the working set (its levels then dropped);
+// they must be as many as the selection said.
+std::set<std::string> heldNames(int count) {
+    std::set<std::string> names;
+    for (int32_t at = 1; at <= AltGetMax(); ++at) {
+        AltView v{};
+        if (GetAltView(at, &v) && v.kind == DbKind::Comp) {
+            uint8_t c[CompRec::size];
+            AltGet(DbKind::Comp, v.id, c);
+            names.insert(NameStr(getField(c, CompRec::name)));
+        }
+    }
+    while (AltGetDepth() > 0)
+        AltPop(0);
+    EXPECT_EQ(size_t(count), names.size());
+    return names;
+}
+
 TEST_F(PlaceSession, TheFilterSelectsByPatternPinsAndPlaceAndRefusesBadBounds) {
     openFlow();
-    const auto selected = [&](const PartFilter& f) {
-        const int n = pcb::place::CompFilterApply(f, false);
-        std::set<std::string> names;
-        for (int32_t at = 1; at <= AltGetMax(); ++at) {
-            AltView v{};
-            if (GetAltView(at, &v) && v.kind == DbKind::Comp) {
-                uint8_t c[CompRec::size];
-                AltGet(DbKind::Comp, v.id, c);
-                names.insert(NameStr(getField(c, CompRec::name)));
-            }
-        }
-        while (AltGetDepth() > 0)
-            AltPop(0);
-        EXPECT_EQ(size_t(n), names.size());
-        return names;
-    };
+    const auto selected = [&](const PartFilter& f) { return heldNames(pcb::place::CompFilterApply(f, false)); };
     PartFilter f;
     f.refdes = "R*";
     EXPECT_EQ(selected(f), (std::set<std::string>{"R1", "R2", "R3", "R4", "R5"}));
@@ -65,6 +74,71 @@ TEST_F(PlaceSession, TheFilterSelectsByPatternPinsAndPlaceAndRefusesBadBounds) {
     EXPECT_EQ(AltGetDepth(), 0);
     EXPECT_TRUE(placedOf(comp("C1")).state & 0x2);
     EXPECT_TRUE(placedOf(comp("R2")).state & 0x40);
+}
+
+TEST_F(PlaceSession, FreeViasAndTestPointsAreSelectedByTheirOwnCriteria) {
+    openFlow();
+    // R4 and R5 stand in for free vias, C1 for a test point.
+    const int32_t r4 = comp("R4"), r5 = comp("R5"), c1 = comp("C1");
+    const auto make = [&](int32_t id, uint16_t kind, int16_t group, bool locked) {
+        uint8_t c[CompRec::size];
+        CompGet(id, c);
+        setField(c, CompRec::kindFlags, uint16_t(getField(c, CompRec::kindFlags) | kind));
+        setField(c, CompRec::group, group);
+        if (locked)
+            setField(c, CompRec::state, uint16_t(getField(c, CompRec::state) | CompStateLocked));
+        CompPut(id, c);
+    };
+    make(r4, CompKindFreeVia, 5, true);
+    make(r5, CompKindFreeVia, 0, false);
+    make(c1, CompKindTestPoint, 5, false);
+    std::vector<uint8_t> conn(size_t(ConnRec::bufferSize));
+    ConnGet(ConnCompFirst(r5), conn.data());
+    uint8_t n[NetRec::size];
+    NetGet(getField(conn.data(), ConnRec::net), n);
+    const std::string r5net = NameStr(getField(n, NetRec::name));
+    uint8_t rec[CompRec::size], head[SymRec::storedHeadSize] = {};
+    CompGet(r4, rec);
+    SymGetHeader(getField(rec, CompRec::footprint), head);
+    const std::string r4fp = NameStr(getField(head, SymRec::name));
+    const auto selected = [&](const pcb::place::ViaFilter& f) { return heldNames(pcb::place::FrViaSelectApply(f, false)); };
+    using Names = std::set<std::string>;
+    struct Case {
+        const char* what;
+        pcb::place::ViaFilter f;
+        Names want;
+    };
+    const Case cases[] = {
+        {"every free via", {1, "", "", {}, false}, Names{"R4", "R5"}},
+        {"every test point", {2, "", "-", {}, false}, Names{"C1"}},
+        {"both kinds", {3, "", "", {}, false}, Names{"R4", "R5", "C1"}},
+        {"by footprint name", {1, r4fp, "", {}, false}, Names{"R4"}},
+        {"by net", {1, "", r5net, {}, false}, Names{"R5"}},
+        {"by group", {3, "", "", 5, false}, Names{"R4", "C1"}},
+        {"locked ones left out", {1, "", "", {}, true}, Names{"R5"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(selected(c.f), c.want) << c.what;
+    // No match, an unknown net: the message, nothing selected.
+    EXPECT_EQ(pcb::place::FrViaSelectApply({2, "NOPE*", "", {}, false}, false), 0);
+    EXPECT_NE(host->lastMessage().find("No test points meet criteria"), std::string::npos) << host->lastMessage();
+    EXPECT_EQ(pcb::place::FrViaSelectApply({1, "", "NO_SUCH_NET", {}, false}, false), 0);
+    EXPECT_NE(host->lastMessage().find("Cannot find net"), std::string::npos) << host->lastMessage();
+    EXPECT_EQ(AltGetDepth(), 0);
+    // The marking mode: matches selected (and unlocked), the others of the kind filtered out.
+    EXPECT_EQ(pcb::place::FrViaSelectApply({1, r4fp, "", {}, false}, true), 1);
+    EXPECT_EQ(AltGetDepth(), 0);
+    EXPECT_EQ(placedOf(r4).state & (0x2 | CompStateLocked), 0x2);
+    EXPECT_TRUE(placedOf(r5).state & 0x40);
+    EXPECT_FALSE(placedOf(comp("R1")).state & 0x40) << "parts are not of the kind";
+    // In the component tool's free-via mode the part filter's command runs these criteria.
+    host->window().selectFilter = 1;
+    pcb::scriptedEditDialogHost().shown.clear();
+    pcb::scriptedEditDialogHost().scripts.push_back([&](pcb::EditForm& f) { f.at(pcb::place::viactl::Net).text = r5net; });
+    EXPECT_EQ(pcb::place::CompFilterRun(false), 1);
+    ASSERT_FALSE(pcb::scriptedEditDialogHost().shown.empty());
+    EXPECT_EQ(pcb::scriptedEditDialogHost().shown.back(), "Select Free Vias");
+    host->window().selectFilter = 0;
 }
 
 } // namespace

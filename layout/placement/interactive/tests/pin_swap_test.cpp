@@ -4,6 +4,7 @@
 #include "place_session.h"
 
 #include "pcb/placement/interactive/pin_tool.h"
+#include "pcb/placement/interactive/swap_choices.h"
 
 #include "boarddb/attr_rec.h"
 #include "boarddb/conn_rec.h"
@@ -305,6 +306,106 @@ TEST_F(PinSwap, ASwapOnTheBoardReachesTheSchematicThroughTheSwapFile) {
     ASSERT_TRUE(nets.count("R2.1") && nets.count("R2.2")) << fresh.output;
     EXPECT_EQ(nets.at("R2.1"), *before2.begin()) << fresh.output;
     EXPECT_EQ(nets.at("R2.2"), *before1.begin()) << fresh.output;
+}
+
+} // namespace
+} // namespace placetest
+
+namespace placetest {
+namespace {
+
+pcb::placement::Pair line(int16_t a, int16_t pa, int16_t b, int16_t pb) {
+    pcb::placement::Pair p;
+    p.fromComp = a, p.fromPin = pa, p.toComp = b, p.toPin = pb;
+    return p;
+}
+
+TEST(SwapChoices, APairLineTwoChoicesShareIsDrawnOnceAndTheTableHoldsAtMost401) {
+    pcb::place::clearChoiceLines();
+    pcb::placement::PairList first{0, {line(1, 1, 2, 1), line(1, 1, 3, 2)}};
+    pcb::place::UpCollectChoiceLines(first);
+    EXPECT_EQ(first.pairs.size(), 2u);
+    // The same line from its other end, a new one, the first again.
+    pcb::placement::PairList second{0, {line(2, 1, 1, 1), line(4, 1, 5, 1), line(1, 1, 3, 2)}};
+    pcb::place::UpCollectChoiceLines(second);
+    ASSERT_EQ(second.pairs.size(), 1u);
+    EXPECT_EQ(second.pairs[0], line(4, 1, 5, 1));
+    EXPECT_EQ(pcb::place::choiceLines().size(), 3u);
+    pcb::placement::PairList many;
+    for (int16_t i = 1; i <= 500; ++i)
+        many.pairs.push_back(line(10, i, 11, i));
+    pcb::place::UpCollectChoiceLines(many);
+    EXPECT_EQ(int(pcb::place::choiceLines().size()), pcb::place::kMaxChoiceLines);
+    EXPECT_EQ(int(many.pairs.size()), pcb::place::kMaxChoiceLines - 3) << "the surplus is not drawn";
+    pcb::place::clearChoiceLines();
+}
+
+TEST_F(PinSwap, TheChoicesShownAreThePartsOfTheSameFootprintAndTurnThatMayMove) {
+    openFlow();
+    const int32_t r1 = comp("R1"), r2 = comp("R2"), r3 = comp("R3"), r4 = comp("R4");
+    uint8_t c[CompRec::size];
+    // Each part holds its own copy of its footprint: copies of one footprint count as one.
+    auto baseOf = [&](int32_t id) {
+        CompGet(id, c);
+        uint8_t head[SymRec::storedHeadSize] = {};
+        SymGetHeader(getField(c, CompRec::footprint), head);
+        const int16_t original = getField(head, SymRec::original);
+        return original > 0 ? original : getField(c, CompRec::footprint);
+    };
+    std::set<int32_t> same;
+    for (int32_t id = 1; id <= pcb::edit::header().compCount; ++id)
+        if (baseOf(id) == baseOf(r1) && (CompGet(id, c), getField(c, CompRec::rotation) == 0))
+            same.insert(id);
+    ASSERT_TRUE(same.count(r2) && same.count(r3) && same.count(r4));
+    // R2 turned, R3 locked, R4 fixed: none of them is a choice; R1 itself is.
+    CompGet(r2, c);
+    setField(c, CompRec::rotation, int16_t(5400));
+    CompPut(r2, c);
+    CompGet(r3, c);
+    setField(c, CompRec::state, uint16_t(getField(c, CompRec::state) | CompStateLocked));
+    CompPut(r3, c);
+    CompGet(r4, c);
+    setField(c, CompRec::state, uint16_t(getField(c, CompRec::state) | CompStateFixed));
+    CompPut(r4, c);
+    for (const int32_t id : {r2, r3, r4})
+        same.erase(id);
+    const std::vector<int32_t> choices = pcb::place::swapChoices(r1);
+    EXPECT_EQ(std::set<int32_t>(choices.begin(), choices.end()), same);
+    // Shown while the swap waits (the held part alone in its level), taken away after.
+    host->window().snapX = pad(r1, 1).first, host->window().snapY = pad(r1, 1).second;
+    host->command(pcb::cmd::Pick);
+    ASSERT_GT(AltGetDepth(), 0);
+    const int depth = AltGetDepth();
+    EXPECT_EQ(pcb::place::drawAllSwapChoices(r1, 5), int(same.size()));
+    EXPECT_EQ(AltGetDepth(), depth) << "showing the choices leaves the edit as it was";
+    EXPECT_EQ(pcb::place::drawAllSwapChoices(r1, 2), int(same.size()));
+    host->command(pcb::cmd::Cancel);
+}
+
+TEST_F(PinSwap, ThePinSwapShowsThePickedPinAndItsCandidatesEachLineOnce) {
+    openFlow();
+    const int32_t r1 = comp("R1"), r2 = comp("R2");
+    const int16_t res = makePackage("RES", 1, {"1", "2"});
+    givePackage(r1, res);
+    givePackage(r2, res);
+    host->command(pcb::tool::ComponentFootprint);
+    pointAt(r1, 1);
+    ASSERT_EQ(host->command(pcb::cmd::Pick), 1);
+    const size_t candidates = pcb::place::swapCandidates().size();
+    ASSERT_GE(candidates, 1u);
+    EXPECT_EQ(pcb::place::drawAllChoices(5), int(1 + candidates));
+    const auto& lines = pcb::place::choiceLines();
+    EXPECT_FALSE(lines.empty()) << "the pins' rubber bands are shown";
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (size_t j = i + 1; j < lines.size(); ++j) {
+            const bool same = (lines[i].fromComp == lines[j].fromComp && lines[i].fromPin == lines[j].fromPin &&
+                               lines[i].toComp == lines[j].toComp && lines[i].toPin == lines[j].toPin) ||
+                              (lines[i].fromComp == lines[j].toComp && lines[i].fromPin == lines[j].toPin &&
+                               lines[i].toComp == lines[j].fromComp && lines[i].toPin == lines[j].fromPin);
+            EXPECT_FALSE(same) << i << " " << j;
+        }
+    host->command(pcb::cmd::Cancel);
+    EXPECT_EQ(pcb::place::drawAllChoices(5), 0) << "nothing picked after the cancel";
 }
 
 } // namespace

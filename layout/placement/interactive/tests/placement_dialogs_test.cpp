@@ -3,8 +3,11 @@
 #include "place_session.h"
 
 #include "pcb/edit/edit_dialogs.h"
+#include "pcb/footprints/footprint_browser.h"
+#include "pcb/footprints/library_session.h"
 #include "pcb/placement/interactive/placement_dialogs.h"
 
+#include "boarddb/database.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/footprints.h"
 #include "boarddb/units.h"
@@ -115,6 +118,91 @@ TEST_F(PlacementDialogs, ArrayFieldsThatCannotBeReadOrFitAreRefusedAndNothingIsA
         EXPECT_EQ(parts(), before) << c.what;
         EXPECT_EQ(AltGetDepth(), 0) << c.what;
     }
+}
+
+TEST_F(PlacementDialogs, BrowseTakesALibraryFootprintIntoTheDesignAndTheArrayIsMadeOfIt) {
+    openFlow();
+    // The browser offers a library database holding a copy of R1's footprint named LIBRES.
+    uint8_t r1[CompRec::size];
+    CompGet(comp("R1"), r1);
+    const uint8_t design = GetActiveDatabase();
+    const uint8_t library = pcb::fp::copyFootprintIntoNewDatabase(design, getField(r1, CompRec::footprint), "LIBRARY");
+    ASSERT_NE(library, 0);
+    std::vector<uint8_t> s(size_t(SymRec::bufferSize));
+    SymGet(1, s.data());
+    setField(s.data(), SymRec::name, int32_t(NameCreate("LIBRES")));
+    SymPut(1, s.data());
+    SetActiveDatabase(design);
+    std::string offered;
+    bool fromLibrary = true;
+    pcb::fp::setFootprintSelector([&](std::string& preset, pcb::fp::AcceptFootprint accept) {
+        offered = preset;
+        if (!fromLibrary) {
+            preset = footprintOf("R2");
+            return accept(design, true) ? 1 : 0;
+        }
+        SetActiveDatabase(library);
+        const bool ok = accept(library, false);
+        SetActiveDatabase(design);
+        return ok ? 1 : 0;
+    });
+    const int before = parts();
+    ASSERT_EQ(SymFind("LIBRES"), 0);
+    dialogs().scripts.push_back([&](pcb::EditForm& f) {
+        fourParts()(f);
+        f.at(actl::Footprint).text = "-";
+        ASSERT_TRUE(f.pressed);
+        f.pressed(f, actl::Browse);
+        EXPECT_EQ(f.at(actl::Footprint).text, "LIBRES");
+        fromLibrary = false;
+        f.pressed(f, actl::Browse);
+        EXPECT_EQ(offered, "LIBRES") << "the browser opens on the field's footprint";
+        EXPECT_EQ(f.at(actl::Footprint).text, footprintOf("R2")) << "a footprint of the design";
+        f.at(actl::Footprint).text = "LIBRES";
+    });
+    EXPECT_EQ(host->command(30148), 1);
+    pcb::fp::setFootprintSelector({});
+    SetActiveDatabase(library);
+    DeleteActiveDatabase();
+    SetActiveDatabase(design);
+    ASSERT_GT(SymFind("LIBRES"), 0) << "the library footprint is in the design";
+    ASSERT_EQ(parts(), before + 4) << host->lastMessage();
+    uint8_t c[CompRec::size], head[SymRec::storedHeadSize] = {};
+    CompGet(comp("U90"), c);
+    SymGetHeader(getField(c, CompRec::footprint), head);
+    EXPECT_STREQ(NameStr(getField(head, SymRec::name)), "LIBRES_U90");
+    EXPECT_EQ(getField(head, SymRec::original), SymFind("LIBRES"));
+}
+
+TEST_F(PlacementDialogs, TheHeldPartOfTheFootprintBecomesTheArraysFirstPart) {
+    openFlow();
+    const int before = parts();
+    const int32_t r1 = comp("R1");
+    AltPush();
+    uint8_t c[CompRec::size];
+    AltGet(DbKind::Comp, r1, c);
+    AltPut(DbKind::Comp, r1, 0, c);
+    const pcb::EditForm shown = pcb::place::circularArrayForm();
+    uint8_t head[SymRec::storedHeadSize] = {};
+    SymGetHeader(getField(c, CompRec::footprint), head);
+    const int16_t base = getField(head, SymRec::original);
+    ASSERT_GT(base, 0) << "R1 holds a copy of its footprint";
+    SymGetHeader(base, head);
+    EXPECT_EQ(shown.field(actl::Footprint)->text, std::string(NameStr(getField(head, SymRec::name))))
+        << "the footprint the part's copy derives from";
+    dialogs().scripts.push_back([&](pcb::EditForm& f) {
+        const std::string fp = f.at(actl::Footprint).text;
+        fourParts()(f);
+        f.at(actl::Footprint).text = fp;
+        f.at(actl::StartAngle).text = "0";
+    });
+    ASSERT_EQ(pcb::place::CircArrayRun(), 1) << host->lastMessage();
+    EXPECT_EQ(parts(), before + 3);
+    const Placed p = placedOf(r1);
+    EXPECT_EQ(std::pair(p.x, p.y), std::pair(boardX(1000) + mils(500), boardY(750)));
+    EXPECT_EQ(AltGetDepth(), 0);
+    host->command(pcb::cmd::Undo);
+    EXPECT_EQ(parts(), before);
 }
 
 TEST_F(PlacementDialogs, TheFilterHoldsTheMatchingPartsAndRefusesBadRanges) {

@@ -11,6 +11,11 @@ namespace pcb {
 int FootprintCopy();
 int FootprintDelete();
 
+// Pad `pad` leaves the footprint in the open edit level, and every component that uses it: pins
+// on it leave their nets, later pins (their connection ends) move down one; obstacles attached to
+// it go, those of later pads move down one.
+void FootprintDeletePad(int footprint, int pad);
+
 // 31208 copy, 31210 delete when a footprint is held; 1 handled.
 int FootprintPaneCommand(int command);
 

@@ -12,7 +12,7 @@
 namespace pcb {
 
 struct EditField {
-    enum Kind { Text, Check, Choice } kind = Text;
+    enum Kind { Text, Check, Choice, Button } kind = Text;
     int id = 0; // the control's number
     std::string label;
     std::string text;                 // Text: what is typed
@@ -28,6 +28,8 @@ struct EditForm {
     std::vector<EditField> fields;
     // Runs at OK: true accepts; false refuses with `error` shown and `focus` the field.
     std::function<bool(EditForm&)> accept;
+    // Runs when a Button field is pressed (its id); the fields show what it leaves in them.
+    std::function<void(EditForm&, int)> pressed;
     std::string error;
     int focus = 0;
 

@@ -21,8 +21,12 @@ struct CircularArray {
     int16_t partAngle = 0;          // the first part's rotation, arc minutes
     int16_t addedAngle = 0;
     double increment = 0; // arc minutes added to each next part's rotation
-    // What lands on the circle: 1 the part's origin, 2 the centre of its pads, 3 its pad 1.
+    // What lands on the circle: 1 the part's origin, 2 the centre of its pads, 3 its pad 1, 4 the
+    // footprint's reference point.
     int placeBy = 1;
+    // A part of the design (of the chosen footprint) that is the array's first part: it moves to
+    // the first place and count - 1 new parts follow. 0: every part is new.
+    int32_t firstPart = 0;
 };
 
 // The origin of part k (0 first) and its rotation.
@@ -33,7 +37,8 @@ struct ArrayPlace {
 std::vector<ArrayPlace> circularArrayPlaces(const CircularArray& a);
 // The reason the array cannot be made ("" when it can).
 std::string circularArrayRefusal(const CircularArray& a);
-// Makes the array; 1 when made, 0 after the refusal's message (nothing changed).
+// Makes the array: each new part gets its own copy of the footprint ("<footprint>_<part>") and
+// the footprint's obstacles and texts as its own; 1 when made, 0 after the refusal's message (nothing changed).
 int circularArrayApply(const CircularArray& a);
 
 } // namespace pcb::place

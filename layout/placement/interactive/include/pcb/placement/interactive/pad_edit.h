@@ -18,10 +18,16 @@ void renumberPinNames(uint8_t* footprint);
 // and is at most twice the grid; after a single pad one grid step in x; else `fallback`.
 std::array<int32_t, 2> nextPadPosition(const uint8_t* footprint, int32_t gridX, int32_t gridY,
                                        std::array<int32_t, 2> fallback);
+// A padstack turned a quarter turn: an identical one reused, else a new one "Pad_<id>" made;
+// 0 when the padstack does not exist or no new one can be made.
+int16_t turnedPadstack(int16_t padstack);
+// Pad n + 1 of the footprint record: a copy of pad `from` at `at`, its name counted up from
+// pad from's until no pad holds it.
+void appendPadCopy(uint8_t* footprint, int32_t from, std::array<int32_t, 2> at);
 // The held pad's padstack turned a quarter turn (an identical padstack reused, else a new one).
 int rotatePadInEdit(int32_t comp, int32_t pad);
-// The pad deleted: the pads after it move down one number, and so do the connection ends on
-// them; the ends on the deleted pad leave the part.
+// The pad deleted from the part's footprint (the footprints pane's own delete): every part's pin
+// on it leaves its net, the later pins and their connection ends and obstacles move down one.
 int deletePadInEdit(int32_t comp, int32_t pad);
 // A copy of the pad added as the last pad, at the continued step or the pointer, named up from
 // the pad's name until unique. The new pad's number, 0 when refused.

@@ -27,4 +27,18 @@ bool partMatches(const PartFilter& f, int32_t comp, bool& fixedCaution);
 // bounds selects nothing and says why.
 int CompFilterApply(const PartFilter& f, bool markMode);
 
+// The selection criteria of free vias and test points (the component tool's free-via or
+// test-point selection mode): footprint name pattern, net, group and locked ones left out.
+struct ViaFilter {
+    int kinds = 1; // 1 free vias, 2 test points, 3 both
+    std::string footprint; // pattern, empty for any
+    std::string net;       // "" or "-" for any
+    std::optional<int> group;
+    bool excludeLocked = false;
+};
+// Selects the matching free vias or test points (the working set, or in the marking mode the
+// selected flag in an edit level of their own); the number selected, 0 after the message that
+// none met the criteria or that the net does not exist (nothing changed).
+int FrViaSelectApply(const ViaFilter& f, bool markMode);
+
 } // namespace pcb::place

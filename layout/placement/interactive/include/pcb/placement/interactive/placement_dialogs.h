@@ -8,7 +8,7 @@
 namespace pcb::place {
 
 namespace arrayctl {
-inline constexpr int Footprint = 2516, RefDes = 2517, Group = 2518, CentreX = 2520, CentreY = 2521,
+inline constexpr int Footprint = 2516, RefDes = 2517, Group = 2518, Browse = 2519, CentreX = 2520, CentreY = 2521,
                      Radius = 2522, StartAngle = 2523, StartX = 2524, StartY = 2525, PlaceBy = 2526,
                      Count = 2527, FillMode = 2528, Fill = 2530, Between = 2531, PartAngle = 2532,
                      Increment = 2533, Added = 2534;
@@ -19,6 +19,14 @@ inline constexpr int RefDes = 2004, Footprint = 2008, Group = 2012, MinPins = 25
                      ExcludeLocked = 2015, ExcludePlaced = 2507;
 }
 
+// Browse: the footprint browser chooses the array's footprint, from the design or a library (a
+// library's is copied into the design unless the design holds one of its name); its name goes
+// into the Footprint field. Nothing changes when it is cancelled.
+void circularArrayBrowse(EditForm& form);
+namespace viactl {
+inline constexpr int Footprint = 2204, Net = 2205, Group = 2357, ExcludeLocked = 2664;
+}
+
 // The circular array's form with the texts of the last OK on this design (or the defaults, or
 // the values of the part held as the dialog opens).
 EditForm circularArrayForm();
@@ -27,7 +35,13 @@ int CircArrayRun();
 
 EditForm partFilterForm();
 // Runs the filter's form; on OK the matching parts are selected (held, or in the marking mode
-// given the selected flag). 1 when the dialog ended with OK and parts were selected.
+// given the selected flag). 1 when the dialog ended with OK and parts were selected. In the
+// component tool's free-via or test-point selection mode the selection criteria of those run
+// instead.
 int CompFilterRun(bool markMode);
+// "Selection Criteria" of free vias (kinds 1), test points (2) or both (3); "Exclude Locked"
+// starts as last chosen.
+EditForm viaCriteriaForm(int kinds);
+int FrViaSelectRun(int kinds, bool markMode);
 
 } // namespace pcb::place
