@@ -7,6 +7,8 @@
 #include "pcb/panes/pin_fields.h"
 
 #include "pcb/panes/pane_engine.h"
+
+#include "pcb/board_edit/conn_repair.h"
 #include "pcb/panes/part_fields.h"
 
 #include "pcb/shell/frame.h"
@@ -17,6 +19,8 @@
 #include "pcb/messages.h"
 #include "pcb/selection.h"
 #include "pcb/placement/interactive/placement_dialogs.h"
+#include "pcb/placement/interactive/working_check.h"
+#include "pcb/placement/placer_text.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -221,6 +225,17 @@ bool CComponentsPane::writeBack(size_t row, int column, const SheetCell& typed, 
         if (!changedRec)
             continue;
         AltPut(DbKind::Comp, id, v.tag, rec);
+        // A move is judged by the placement rules (route mode, the on-line check on); a refusal
+        // ends the walk and discards the whole edit.
+        if (column == X || column == Y || column == Rotation) {
+            validateRouterObjects(nullptr);
+            if (!place::CheckWorkingCompPlacement()) {
+                UStatusBeepTimed(2, placement::placerText(52001));
+                valid = false;
+                rows_[r].cells[size_t(column)] = r == row ? before : rows_[r].cells[size_t(column)];
+                break;
+            }
+        }
         if (column == Fixed || column == Locked) {
             rows_[r].cells[size_t(column)] = value;
             updateRowEnables(r);

@@ -218,10 +218,12 @@ constexpr NetPaneCommand netPaneCommands[] = {
     {33252, "Unroute Center Partial", true, netcmd::UnrouteMiddle},
     {33253, "Unroute", true, netcmd::UnrouteAll},
     {33254, "Unroute Unlocked Tack(s)", true, netcmd::UnrouteUnlocked},
+    {33255, "Apply Width By Layer", true, netcmd::LayerWidths},
     {33256, "Apply Min/Max widths", true, netcmd::ClampWidths},
     {33257, "Minimize connections", true, netcmd::Minimize},
     {33258, "Lock", true, netcmd::LockRoutes},
     {33259, "Unlock", true, netcmd::UnlockRoutes},
+    {33260, "Assign Via per net", true, netcmd::AssignVias},
     {33261, "Modify Net", true, 0},
 };
 

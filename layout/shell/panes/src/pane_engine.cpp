@@ -241,30 +241,6 @@ int GetActiveViewInfo(int* stateWord) {
     return view->engineWindow().tool;
 }
 
-void RepairAltCompConns() {
-    if (!designOpen() || AltGetDepth() < 1)
-        return;
-    std::vector<int16_t> comps;
-    AltView v{};
-    for (int32_t p = 1; p <= AltGetMax(); ++p)
-        if (GetAltView(p, &v) && v.kind == DbKind::Comp && !(v.flags & kAltViewDelete))
-            comps.push_back(v.id);
-    std::sort(comps.begin(), comps.end());
-    comps.erase(std::unique(comps.begin(), comps.end()), comps.end());
-    std::set<int32_t> done;
-    std::vector<uint8_t> rec(ConnRec::bufferSize), before(ConnRec::bufferSize);
-    for (const int16_t comp : comps)
-        for (int32_t c = ConnCompFirst(comp); c > 0; c = ConnCompNext(comp, c)) {
-            if (!done.insert(c).second)
-                continue;
-            AltGet(DbKind::Conn, c, rec.data());
-            before = rec;
-            ConnOneRepair(rec.data());
-            if (rec != before)
-                AltPut(DbKind::Conn, c, 0, rec.data());
-        }
-}
-
 void validateRouterObjects(CPCBEditorScalableView* view) {
     // The router's lists matter only in route mode; elsewhere the check would hold the program
     // for its status message on a design without routing layers at every selection.

@@ -3,6 +3,8 @@
 
 #include "pcb/panes/errors_pane.h"
 #include "pcb/panes/pane_engine.h"
+
+#include "pcb/board_edit/conn_repair.h"
 #include "pcb/panes/pane_messages.h"
 #include "pcb/panes/part_fields.h"
 #include "pcb/panes/pin_fields.h"
@@ -14,6 +16,9 @@
 
 #include "pcb/commands.h"
 #include "pcb/engine_state.h"
+#include "pcb/messages.h"
+#include "pcb/placement/interactive/working_check.h"
+#include "pcb/placement/placer_text.h"
 #include "pcb/pour_route_hooks.h"
 
 #include "boarddb/comp_rec.h"
@@ -529,6 +534,16 @@ void applyDimensionField(const SheetCell& value, bool& changedAny, bool& accepte
 
 } // namespace
 
+namespace {
+
+// The items that move or turn a part, a via or a test point.
+bool movesPart(int field) {
+    return field == partfield::X || field == partfield::Y || field == partfield::Rotation || field == 252 ||
+           field == 253 || field == 259 || field == 260;
+}
+
+} // namespace
+
 bool CPropertiesBar::applyEdit(size_t index, const std::string& typed) {
     if (busy_ || index >= items_.size() || !items_[index].cell.allowEdit || !items_[index].cell.enabled)
         return false;
@@ -591,13 +606,19 @@ bool CPropertiesBar::applyEdit(size_t index, const std::string& typed) {
             if (accepted && changedRec) {
                 AltPut(recordKind, v.id, 0, rec.data());
                 changedAny = true;
+                // A moved or turned part is judged by the placement rules; a refusal discards
+                // the edit for every selected part.
+                if (kind == propkind::Parts && movesPart(value.field)) {
+                    validateRouterObjects(nullptr);
+                    if (!place::CheckWorkingCompPlacement()) {
+                        UStatusBeepTimed(2, placement::placerText(52001));
+                        accepted = false;
+                    }
+                }
             }
         }
         // Moved or turned parts take their connections along.
-        const int moved = value.field;
-        if (changedAny && accepted && kind == propkind::Parts &&
-            (moved == partfield::X || moved == partfield::Y || moved == partfield::Rotation || moved == 252 ||
-             moved == 253 || moved == 259 || moved == 260))
+        if (changedAny && accepted && kind == propkind::Parts && movesPart(value.field))
             RepairAltCompConns();
         // Moved pads take their connections along.
         if (changedAny && accepted && kind == propkind::Pins)
