@@ -409,6 +409,9 @@ void CLayersPane::addLayer() {
         UInvalidateViews();
     // The layer lists (this pane's too) are filled again.
     UBroadcastToPanes(updateLayerListMessage(), 0, 0);
+    // The new layer's row is selected and its layer becomes the view's current one, so that the
+    // row stays selected as the pane follows the current layer.
+    guards.command = false;
     if (copied)
         for (size_t r = 0; r < rows_.size(); ++r)
             if (rows_[r].id == highestLayer())

@@ -595,6 +595,24 @@ TEST(NimbPCBPanes, ALayerRowClickedBecomesTheCurrentLayerAndANicknameTypedIsSave
         }
         EXPECT_EQ(a, b) << i;
     }
+    // Add Layer with layer 3 selected: a copy of it at the next index, shown and saved.
+    clickCell(*window->grid(), 3, panes::CLayersPane::Name);
+    wxButton* add = window->commandButton(33078);
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(add->IsEnabled());
+    const int layers = h.layerCount;
+    clickWindow(*add);
+    settleWindows();
+    DbGet(&h);
+    ASSERT_EQ(h.layerCount, layers + 1);
+    EXPECT_EQ(size_t(window->grid()->GetNumberRows()), size_t(h.layerCount + 1));
+    const std::string added = pane.row(size_t(h.layerCount)).cells[panes::CLayersPane::Name].text;
+    f.artefact(*window, "nimbpcb_layers_pane_added.png");
+    clickDesignAndSave(f);
+    bool saved = false;
+    for (const std::string& line : recordLines(path, "Lev"))
+        saved = saved || splitBars(line)[1] == added;
+    EXPECT_TRUE(saved) << added;
 }
 
 
