@@ -236,6 +236,7 @@ TEST_F(LayersPane, AddLayerAndUnrouteActOnTheSelectedLayers) {
     EXPECT_EQ(pane.rowCount(), size_t(layers + 2)) << "the global layer and one more";
     ASSERT_EQ(pane.selection().size(), 1u);
     EXPECT_EQ(pane.row(*pane.selection().begin()).id, layers + 1);
+    EXPECT_EQ(frame->getActiveView()->engineWindow().layer, layers + 1) << "the new layer is the current one";
     EXPECT_NE(name(layers + 1), model);
 
     const int before = header().compCount;
