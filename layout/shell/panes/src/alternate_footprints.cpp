@@ -2,6 +2,8 @@
 #include "pcb/panes/alternate_footprints.h"
 
 #include "pcb/panes/pane_engine.h"
+
+#include "pcb/board_edit/conn_repair.h"
 #include "pcb/panes/pane_messages.h"
 #include "pcb/panes/part_fields.h"
 

@@ -7,6 +7,8 @@
 #include "pcb/panes/pin_fields.h"
 
 #include "pcb/panes/pane_engine.h"
+
+#include "pcb/board_edit/conn_repair.h"
 #include "pcb/panes/part_fields.h"
 
 #include "pcb/shell/frame.h"
@@ -16,6 +18,9 @@
 #include "pcb/engine_state.h"
 #include "pcb/messages.h"
 #include "pcb/selection.h"
+#include "pcb/placement/interactive/placement_dialogs.h"
+#include "pcb/placement/interactive/working_check.h"
+#include "pcb/placement/placer_text.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -220,6 +225,17 @@ bool CComponentsPane::writeBack(size_t row, int column, const SheetCell& typed, 
         if (!changedRec)
             continue;
         AltPut(DbKind::Comp, id, v.tag, rec);
+        // A move is judged by the placement rules (route mode, the on-line check on); a refusal
+        // ends the walk and discards the whole edit.
+        if (column == X || column == Y || column == Rotation) {
+            validateRouterObjects(nullptr);
+            if (!place::CheckWorkingCompPlacement()) {
+                UStatusBeepTimed(2, placement::placerText(52001));
+                valid = false;
+                rows_[r].cells[size_t(column)] = r == row ? before : rows_[r].cells[size_t(column)];
+                break;
+            }
+        }
         if (column == Fixed || column == Locked) {
             rows_[r].cells[size_t(column)] = value;
             updateRowEnables(r);
@@ -291,10 +307,11 @@ bool CComponentsPane::commandEnabled(int id) {
         return true;
     }
     if (id == 32857) {
+        // Not on the footprint editor's library design.
         DbRec h{};
         if (designOpen())
             DbGet(&h);
-        return h.compCount > 0;
+        return h.compCount > 0 && !FpEditActive();
     }
     return true;
 }
@@ -341,10 +358,22 @@ void CComponentsPane::addPart() {
 
 void CComponentsPane::selectByCriteria() {
     CMainFrame* f = UGetMainFrame();
-    if (!f)
+    CPCBEditorScalableView* view = f ? f->getActiveView() : nullptr;
+    if (!view || !commandEnabled(32857))
         return;
     setSelection({});
-    f->runCommand(32857);
+    // The part selection filter puts the matching parts into the selection's level; the grid
+    // then shows them selected, as any selection the engine makes.
+    int selected = 0;
+    {
+        EngineCommand bracket(*view);
+        selected = place::CompFilterRun(false);
+        validateRouterObjects(nullptr);
+    }
+    UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+    if (selected)
+        ZoomToWorkingSet(0);
+    UInvalidateViews();
 }
 
 void CComponentsPane::alternateFootprint(

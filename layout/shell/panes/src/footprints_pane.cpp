@@ -9,6 +9,9 @@
 #include "pcb/shell/hooks.h"
 
 #include "pcb/commands.h"
+#include "pcb/footprints/pick_list.h"
+#include "pcb/selection.h"
+#include "pcb/shell/scalable_view.h"
 #include "pcb/messages.h"
 
 #include "boarddb/comp_rec.h"
@@ -123,6 +126,20 @@ template <class F> void forComponentsOn(int16_t footprint, F each) {
     }
 }
 
+// Adds the pad, as the footprint holds it, to the footprint editor's pick list.
+void pickPad(fp::PickList& picks, int16_t footprint, int index) {
+    const Footprint f = readFootprint(footprint);
+    if (index < 1 || index > padCount(f))
+        return;
+    const uint8_t* p = pad(f, index);
+    fp::PickedPad picked;
+    picked.number = uint16_t(index);
+    picked.name = uint32_t(getField(p, SymPad::pinName));
+    picked.x = getField(p, SymPad::x);
+    picked.y = getField(p, SymPad::y);
+    picks.add(picked);
+}
+
 } // namespace
 
 bool SetPadPadstackFromText(uint8_t* footprint, int padIndex, const std::string& text) {
@@ -179,6 +196,11 @@ void CFootprintsPane::fill() {
             appendRowGroup(id, padCount(readFootprint(id)));
         }
     }
+    // The footprint editor shows every pad; the design's footprints show collapsed.
+    collapsed_.clear();
+    for (size_t r = 0; !editorMode_ && r < rows_.size(); ++r)
+        if (groupRow(r))
+            collapsed_.insert(rows_[r].id);
     sortRows();
     editsMade = 0;
     changed();
@@ -241,6 +263,8 @@ void CFootprintsPane::refreshSelectedFootprints() {
 void CFootprintsPane::onCommand(int command) {
     if (command != cmd::Refresh || guards.edit || guards.selection)
         return;
+    if (footprintEditorSwitched(editorSeen_))
+        setEditorMode(editorSeen_);
     ++mirrors;
     guards.refresh = true;
     if (!designOpen() || designHeader().footprintCount != footprintCount_)
@@ -259,6 +283,8 @@ void CFootprintsPane::onCommand(int command) {
         for (size_t r = 0; r < rows_.size(); ++r)
             if (rows_[r].id == f && rows_[r].sub == pin) {
                 now.insert(r);
+                if (pin > 0)
+                    setCollapsed(f, false);
                 break;
             }
     }
@@ -276,17 +302,25 @@ void CFootprintsPane::onGridSelectionChanged() {
     editsMade = 0;
     const int tool = GetActiveViewInfo(nullptr);
     if (view && (tool == seltool::Components || tool == seltool::Pins)) {
-        int added = 0;
+        int added = 0, probePin = 0;
+        int16_t taken = 0;
+        fp::PickList* picks = editorMode_ ? FpPickList() : nullptr;
         if (!selected_.empty()) {
             if (AltGetDepth() == 0)
                 AltPush();
-            int16_t taken = 0;
             for (const size_t r : selected_) {
                 const int16_t f = rows_[r].id, pin = rows_[r].sub;
+                if (pin > 0 && probePin == 0)
+                    probePin = pin;
                 if (f == taken && pin == 0)
                     continue;
                 taken = f;
-                forComponentsOn(f, [&](int16_t c, const uint8_t*) { added += WorkingSetAddComponent(c, pin); });
+                forComponentsOn(f, [&](int16_t c, const uint8_t*) {
+                    if (tool == seltool::Components || pin > 0)
+                        added += WorkingSetAddComponent(c, pin);
+                });
+                if (picks && pin > 0 && !picks->contains(uint16_t(pin)))
+                    pickPad(*picks, f, pin);
             }
         }
         if (!added) {
@@ -294,6 +328,11 @@ void CFootprintsPane::onGridSelectionChanged() {
             AltPush();
         }
         validateRouterObjects(view);
+        // The picked pad is shown in the schematic too.
+        if (added && probePin > 0) {
+            EngineCommand bracket(*view);
+            SendProbe(DbKind::Sym, taken, probePin);
+        }
         UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
         ZoomToWorkingSet(0);
         UInvalidateViews();
@@ -521,7 +560,8 @@ bool CFootprintsPane::addFootprint() {
     installCommand(); // the new footprints count in the design from now on
     fill();
     guards.command = false;
-    // The new footprint shows selected.
+    // The new footprint shows selected, with its pads.
+    setCollapsed(int16_t(next - 1), false);
     for (size_t r = rows_.size(); r-- > 0;)
         if (rows_[r].id == next - 1 && rows_[r].sub == 0) {
             setSelection({r});
@@ -583,6 +623,7 @@ bool CFootprintsPane::copyPin() {
         installCommand();
     }
     fill();
+    setCollapsed(source.id, false);
     guards.command = false;
     for (size_t r = 0; !refused && r < rows_.size(); ++r)
         if (rows_[r].id == source.id && rows_[r].sub == n + 1)

@@ -10,6 +10,7 @@
 #include "pcb/shell/hooks.h"
 #include "pcb/shell/scalable_view.h"
 
+#include "pcb/board_edit/layer_commands.h"
 #include "pcb/commands.h"
 #include "pcb/engine_state.h"
 #include "pcb/program_ini.h"
@@ -154,6 +155,8 @@ void CLayersPane::buildRow(int16_t id, SheetRow& row) {
 void CLayersPane::onCommand(int command) {
     if (command != cmd::Refresh || guards.edit || guards.selection)
         return;
+    if (footprintEditorSwitched(editorSeen_))
+        setEditorMode(editorSeen_);
     ++mirrors;
     guards.refresh = true;
     fill();
@@ -352,5 +355,95 @@ bool CLayersPane::writeBack(size_t edited, int column, const SheetCell& typed, c
     return install;
 }
 
+
+std::vector<PaneCommand> CLayersPane::commands() const {
+    return {{33078, "Add Layer"},
+            {33166, "Unroute", true},
+            {33168, "Unroute unlocked trace", true},
+            {33165, "Convert Jumpers to Parts", true}};
+}
+
+bool CLayersPane::commandEnabled(int id) {
+    if (!designOpen() || editorMode_)
+        return false;
+    return id == 33165 || !selected_.empty();
+}
+
+bool CLayersPane::loadSelectedLayers() {
+    while (AltGetDepth() > 0)
+        AltPop(0);
+    AltPush();
+    std::vector<uint8_t> l(size_t(LevRec::size));
+    for (const size_t r : selected_) {
+        const int layer = rows_[r].id;
+        if (layer < 1 || layer > highestLayer())
+            continue; // the global layer is no layer of its own
+        AltGet(DbKind::Lev, layer, l.data());
+        AltPut(DbKind::Lev, layer, 0, l.data());
+    }
+    if (AltGetMax() == 0) {
+        AltPop(0);
+        return false;
+    }
+    AltSetFlag(0x04);
+    return true;
+}
+
+void CLayersPane::addLayer() {
+    if (highestLayer() >= 30) {
+        errorBox("Maximum layer count of 30 exceeded. New layer cannot be added.");
+        return;
+    }
+    CPCBEditorScalableView* view = activeView();
+    bool copied = false;
+    if (view) {
+        EngineCommand bracket(*view);
+        if (loadSelectedLayers()) {
+            copied = layerAdd() == 1;
+            // A refusal leaves the loaded layers held: nothing of them stays selected.
+            while (AltGetDepth() > 0)
+                AltPop(0);
+        }
+    }
+    if (copied)
+        UInvalidateViews();
+    // The layer lists (this pane's too) are filled again.
+    UBroadcastToPanes(updateLayerListMessage(), 0, 0);
+    // The new layer's row is selected and its layer becomes the view's current one, so that the
+    // row stays selected as the pane follows the current layer.
+    guards.command = false;
+    if (copied)
+        for (size_t r = 0; r < rows_.size(); ++r)
+            if (rows_[r].id == highestLayer())
+                setSelection({r});
+}
+
+void CLayersPane::runCommand(int id) {
+    if (!commandEnabled(id))
+        return;
+    guards.command = true;
+    if (id == 33078) {
+        addLayer();
+    } else if (CPCBEditorScalableView* view = activeView()) {
+        bool issued = false;
+        {
+            EngineCommand bracket(*view);
+            if (id == 33165) {
+                if (AltGetDepth() == 0)
+                    AltPush();
+                layerCommand(layercmd::InsertJumpers);
+                issued = true;
+            } else if (loadSelectedLayers()) {
+                layerCommand(id == 33166 ? layercmd::Unroute : layercmd::UnrouteUnlocked);
+                issued = true;
+            }
+        }
+        if (issued) {
+            UInvalidateViews();
+            UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+        }
+    }
+    guards.command = false;
+}
 
 } // namespace pcb::panes

@@ -8,7 +8,10 @@
 #include "pcb/shell/frame.h"
 #include "pcb/shell/hooks.h"
 
+#include "pcb/board_edit/net_commands.h"
+#include "pcb/board_edit/pin_net_dialog.h"
 #include "pcb/commands.h"
+#include "pcb/shell/scalable_view.h"
 
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
@@ -196,6 +199,82 @@ void CNetsPane::onGridSelectionChanged() {
     }
     UInvalidateViews();
     guards.selection = false;
+}
+
+namespace {
+
+// The pane's commands with the engine's net command each runs (0: Modify Net, the pin/net dialog).
+struct NetPaneCommand {
+    int id;
+    const char* label;
+    bool inMenu;
+    int engine;
+};
+constexpr NetPaneCommand netPaneCommands[] = {
+    {33267, "Add Net", false, netcmd::NewNet},
+    {33090, "Delete Net", false, netcmd::DeleteNets},
+    {33250, "Remove Tack Point(s)", true, netcmd::MergeUnrouted},
+    {33251, "Unroute Partial Trace", true, netcmd::UnroutePartial},
+    {33252, "Unroute Center Partial", true, netcmd::UnrouteMiddle},
+    {33253, "Unroute", true, netcmd::UnrouteAll},
+    {33254, "Unroute Unlocked Tack(s)", true, netcmd::UnrouteUnlocked},
+    {33255, "Apply Width By Layer", true, netcmd::LayerWidths},
+    {33256, "Apply Min/Max widths", true, netcmd::ClampWidths},
+    {33257, "Minimize connections", true, netcmd::Minimize},
+    {33258, "Lock", true, netcmd::LockRoutes},
+    {33259, "Unlock", true, netcmd::UnlockRoutes},
+    {33260, "Assign Via per net", true, netcmd::AssignVias},
+    {33261, "Modify Net", true, 0},
+};
+
+} // namespace
+
+std::vector<PaneCommand> CNetsPane::commands() const {
+    std::vector<PaneCommand> out;
+    for (const NetPaneCommand& c : netPaneCommands)
+        out.push_back({c.id, c.label, c.inMenu});
+    return out;
+}
+
+bool CNetsPane::commandEnabled(int id) {
+    if (id >= 33250 && id <= 33261)
+        return !selected_.empty() && designOpen();
+    return designOpen();
+}
+
+void CNetsPane::runCommand(int id) {
+    if (!commandEnabled(id))
+        return;
+    for (const NetPaneCommand& c : netPaneCommands)
+        if (c.id == id)
+            runNetCommand(c.engine, true);
+}
+
+void CNetsPane::runNetCommand(int engineCommand, bool pushFirst) {
+    CPCBEditorScalableView* view = activeView();
+    if (!view || !designOpen())
+        return;
+    if (pushFirst)
+        onGridSelectionChanged();
+    guards.command = true;
+    {
+        EngineCommand bracket(*view);
+        if (engineCommand == 0) {
+            // Modify Net: the held net's pins, added or taken off.
+            if (heldNets().empty())
+                errorBox("No net is selected.");
+            else
+                pinNetDialog();
+        } else {
+            netCommand(engineCommand);
+        }
+    }
+    // A new or deleted net changes the rows: the selection starts afresh.
+    if (engineCommand == netcmd::NewNet || engineCommand == netcmd::DeleteNets)
+        ResetEngineForPane(1, seltool::Tracks);
+    guards.command = false;
+    UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+    UInvalidateViews();
 }
 
 bool CNetsPane::writeBack(size_t, int column, const SheetCell& typed, const SheetCell&) {

@@ -161,4 +161,33 @@ bool CObstaclesPane::writeBack(size_t, int column, const SheetCell& typed, const
     return changedAny && accepted;
 }
 
+std::vector<PaneCommand> CObstaclesPane::commands() const {
+    return {{33064, "Add Obstacle"}, {33065, "Delete Obstacle"}};
+}
+
+bool CObstaclesPane::commandEnabled(int id) {
+    if (id == 33064) {
+        // Shapes are drawn in the design view only.
+        CMainFrame* f = UGetMainFrame();
+        return f && f->getActiveView() && f->getActiveView() == f->getDesignView();
+    }
+    return id != 33065 || !selected_.empty();
+}
+
+void CObstaclesPane::runCommand(int id) {
+    CMainFrame* f = UGetMainFrame();
+    if (!f || !commandEnabled(id))
+        return;
+    guards.command = true;
+    if (id == 33064) {
+        f->abandonEdit();
+        setSelection({});
+        f->runCommand(32840);
+    } else if (id == 33065) {
+        f->runCommand(32790);
+        UInvalidateViews();
+    }
+    guards.command = false;
+}
+
 } // namespace pcb::panes

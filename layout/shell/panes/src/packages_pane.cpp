@@ -78,6 +78,11 @@ void CPackagesPane::fill() {
             appendRowGroup(id, pinCount(readPackage(id)));
         }
     }
+    // Packages show collapsed after a fill.
+    collapsed_.clear();
+    for (size_t r = 0; r < rows_.size(); ++r)
+        if (groupRow(r))
+            collapsed_.insert(rows_[r].id);
     sortRows();
     editsMade = 0;
     changed();
@@ -109,6 +114,8 @@ void CPackagesPane::buildRow(int16_t id, SheetRow& row) {
 void CPackagesPane::onCommand(int command) {
     if (command != cmd::Refresh || guards.edit || guards.selection)
         return;
+    if (footprintEditorSwitched(editorSeen_))
+        setEditorMode(editorSeen_);
     ++mirrors;
     guards.refresh = true;
     if (!designOpen() || (rows_.empty() && designHeader().packageCount > 0))

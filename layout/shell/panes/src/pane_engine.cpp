@@ -7,6 +7,7 @@
 #include "pcb/commands.h"
 #include "pcb/draw/zoom.h"
 #include "pcb/engine_state.h"
+#include "pcb/footprints/pick_list.h"
 #include "pcb/route/route_attempt.h"
 
 #include "boarddb/attr_rec.h"
@@ -51,8 +52,28 @@ struct Box {
 };
 
 bool pendingEdits = false;
+fp::PickList* footprintPicks = nullptr;
 
 } // namespace
+
+void setFootprintEditor(fp::PickList* pickList) {
+    footprintPicks = pickList;
+}
+
+bool FpEditActive() {
+    return footprintPicks != nullptr;
+}
+
+fp::PickList* FpPickList() {
+    return footprintPicks;
+}
+
+bool footprintEditorSwitched(bool& seen) {
+    if (FpEditActive() == seen)
+        return false;
+    seen = FpEditActive();
+    return true;
+}
 
 void noteEditsPending() {
     pendingEdits = true;
@@ -93,6 +114,9 @@ CPCBEditorScalableView* ResetEngineForPane(int keepEdits, int tool) {
         for (int i = 0; i < depth; ++i)
             AltPush();
     }
+    // Nothing held: the footprint editor's picked pads go too.
+    if (footprintPicks && (!designOpen() || AltGetMax() == 0))
+        footprintPicks->clear();
     struct ToolRow {
         int tool, command;
     };
@@ -215,30 +239,6 @@ int GetActiveViewInfo(int* stateWord) {
     if (stateWord)
         *stateWord = view->engineWindow().flags;
     return view->engineWindow().tool;
-}
-
-void RepairAltCompConns() {
-    if (!designOpen() || AltGetDepth() < 1)
-        return;
-    std::vector<int16_t> comps;
-    AltView v{};
-    for (int32_t p = 1; p <= AltGetMax(); ++p)
-        if (GetAltView(p, &v) && v.kind == DbKind::Comp && !(v.flags & kAltViewDelete))
-            comps.push_back(v.id);
-    std::sort(comps.begin(), comps.end());
-    comps.erase(std::unique(comps.begin(), comps.end()), comps.end());
-    std::set<int32_t> done;
-    std::vector<uint8_t> rec(ConnRec::bufferSize), before(ConnRec::bufferSize);
-    for (const int16_t comp : comps)
-        for (int32_t c = ConnCompFirst(comp); c > 0; c = ConnCompNext(comp, c)) {
-            if (!done.insert(c).second)
-                continue;
-            AltGet(DbKind::Conn, c, rec.data());
-            before = rec;
-            ConnOneRepair(rec.data());
-            if (rec != before)
-                AltPut(DbKind::Conn, c, 0, rec.data());
-        }
 }
 
 void validateRouterObjects(CPCBEditorScalableView* view) {

@@ -1,7 +1,11 @@
 // Pin rows and the net change of a pin.
 #include "pcb/panes/pin_fields.h"
 
+#include "pcb/panes/footprints_pane.h"
+#include "pcb/panes/pane_engine.h"
 #include "pcb/panes/pane_messages.h"
+
+#include "pcb/footprints/pick_list.h"
 
 #include "pcb/commands.h"
 #include "pcb/engine_state.h"
@@ -19,10 +23,12 @@
 #include "boarddb/names.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace pcb::panes {
@@ -203,8 +209,14 @@ bool FillPinRow(int16_t comp, PinRow& row, int pin) {
                                              : "Pin \"" + name + "." + padName + "\"",
                 false};
     row.net = {PinNetId(comp, pin), false};
-    row.x = {getField(pad, SymPad::x) - h.datumX, false};
-    row.y = {getField(pad, SymPad::y) - h.datumY, false};
+    if (FpEditActive()) {
+        // The footprint editor shows and takes a pad's place in footprint coordinates.
+        row.x = {getField(own, SymPad::x), false};
+        row.y = {getField(own, SymPad::y), false};
+    } else {
+        row.x = {getField(pad, SymPad::x) - h.datumX, false};
+        row.y = {getField(pad, SymPad::y) - h.datumY, false};
+    }
     std::string padstack;
     if (const int16_t ps = getField(pad, SymPad::padstack); ps > 0 && ps <= h.padstackCount) {
         uint8_t t[ThruRec::size] = {};
@@ -233,6 +245,95 @@ int pickedPin(int16_t* comp) {
     if (comp)
         *comp = int16_t(first);
     return w->probeIndex;
+}
+
+std::vector<int> pickedPins(int16_t* comp) {
+    if (comp)
+        *comp = 0;
+    if (fp::PickList* picks = FpPickList()) {
+        const int32_t first = designOpen() && AltGetDepth() > 0 ? AltGetFirst(DbKind::Comp) : 0;
+        std::vector<int> pins;
+        if (first <= 0)
+            return pins;
+        for (const fp::PickedPad& p : picks->pads())
+            if (pins.empty() || pins.back() != p.number)
+                pins.push_back(p.number);
+        if (comp)
+            *comp = int16_t(first);
+        return pins;
+    }
+    const int pin = pickedPin(comp);
+    return pin > 0 ? std::vector<int>{pin} : std::vector<int>{};
+}
+
+namespace {
+
+// Moves the shapes the footprint gives its pin (owner the footprint, net minus the pin) by the
+// pad's move; their corners are relative to the footprint's origin.
+void movePinShapes(int16_t footprint, int pin, int32_t dx, int32_t dy) {
+    const DbRec h = designHeader();
+    Record o(ObsRec::bufferSize);
+    for (int16_t id = 1; id > 0 && id <= h.obsCount; ++id) {
+        AltGet(DbKind::Obs, id, o.data());
+        if (getField(o.data(), ObsRec::owner) != footprint || getField(o.data(), ObsRec::net) != -pin)
+            continue;
+        const int n = std::clamp<int>(getField(o.data(), ObsRec::cornerCount), 0, ObsRec::maxCorners + 1);
+        for (int k = 0; k < n; ++k) {
+            uint8_t* c = element(o.data(), ObsRec::corners, k);
+            setField(c, ObsCorner::x, getField(c, ObsCorner::x) + dx);
+            setField(c, ObsCorner::y, getField(c, ObsCorner::y) + dy);
+        }
+        AltPut(DbKind::Obs, id, 0, o.data());
+    }
+}
+
+} // namespace
+
+void ApplyPinField(int field, const SheetCell& value, int16_t comp, int pin, bool& changed, bool& accepted) {
+    if (field == pinfield::Net) {
+        EditPinNet(trimmedRight(value.text), comp, pin, changed, accepted);
+        return;
+    }
+    if (!FpEditActive() || (field != pinfield::X && field != pinfield::Y && field != pinfield::Padstack)) {
+        errorBox("A pad's place and padstack are changed in the footprint editor.");
+        accepted = false;
+        return;
+    }
+    const Record c = component(comp);
+    const int16_t footprint = getField(c.data(), CompRec::footprint);
+    Record sym(SymRec::bufferSize);
+    AltGet(DbKind::Sym, footprint, sym.data());
+    if (pin < 1 || pin > getField(sym.data(), SymRec::padCount)) {
+        accepted = false;
+        return;
+    }
+    uint8_t* pad = element(sym.data(), SymRec::pads, pin - 1);
+    if (field == pinfield::Padstack) {
+        const std::string text = trimmedRight(value.text);
+        if (!SetPadPadstackFromText(sym.data(), pin, text)) {
+            errorBox("No padstack named \"" + text + "\" was found in the design or the padstack libraries.");
+            accepted = false;
+            return;
+        }
+        AltPut(DbKind::Sym, footprint, 0, sym.data());
+        changed = true;
+        return;
+    }
+    // Beyond this the database's extents and distances would overflow.
+    constexpr int64_t limit = int64_t(1) << 30;
+    if (int64_t(value.value) < -limit || int64_t(value.value) > limit) {
+        errorBox("The position lies outside the range of the design.");
+        accepted = false;
+        return;
+    }
+    const RecField<int32_t> f = field == pinfield::X ? SymPad::x : SymPad::y;
+    const int32_t delta = value.value - getField(pad, f);
+    if (delta == 0)
+        return;
+    setField(pad, f, value.value);
+    AltPut(DbKind::Sym, footprint, 0, sym.data());
+    movePinShapes(footprint, pin, field == pinfield::X ? delta : 0, field == pinfield::Y ? delta : 0);
+    changed = true;
 }
 
 void EditPinNet(const std::string& text, int16_t comp, int pin, bool& changed, bool& accepted) {

@@ -3,6 +3,8 @@
 
 #include "pcb/panes/errors_pane.h"
 #include "pcb/panes/pane_engine.h"
+
+#include "pcb/board_edit/conn_repair.h"
 #include "pcb/panes/pane_messages.h"
 #include "pcb/panes/part_fields.h"
 #include "pcb/panes/pin_fields.h"
@@ -14,6 +16,9 @@
 
 #include "pcb/commands.h"
 #include "pcb/engine_state.h"
+#include "pcb/messages.h"
+#include "pcb/placement/interactive/working_check.h"
+#include "pcb/placement/placer_text.h"
 #include "pcb/pour_route_hooks.h"
 
 #include "boarddb/comp_rec.h"
@@ -26,6 +31,7 @@
 #include "boarddb/text_rec.h"
 #include "boarddb/union_access.h"
 
+#include <cctype>
 #include <vector>
 
 namespace pcb::panes {
@@ -73,7 +79,7 @@ int CPropertiesBar::DetectSelectionKind(int16_t* freeViaKind) {
         *freeViaKind = 0;
     if (!designOpen())
         return propkind::None;
-    if (viewPickedPin(nullptr) > 0)
+    if (FpEditActive() ? !pickedPins(nullptr).empty() : viewPickedPin(nullptr) > 0)
         return propkind::Pins;
     std::vector<uint8_t> rec = recordBuffer();
     AltView v{};
@@ -209,24 +215,40 @@ void CPropertiesBar::showTexts() {
 
 void CPropertiesBar::showPins() {
     int16_t comp = 0;
-    const int pin = viewPickedPin(&comp);
+    std::vector<int> pins;
+    if (FpEditActive()) {
+        pins = pickedPins(&comp);
+    } else if (const int pin = viewPickedPin(&comp); pin > 0) {
+        pins.push_back(pin);
+    }
     PinRow row;
-    if (pin < 1 || !FillPinRow(comp, row, pin)) {
+    bool found = false;
+    for (const int pin : pins) {
+        PinRow other;
+        if (!FillPinRow(comp, found ? other : row, pin))
+            continue;
+        if (found)
+            MergePinRow(row, other);
+        found = true;
+    }
+    if (!found) {
         items_.clear();
         return;
     }
     if (!items_.empty() && items_.front().cell.field != pinfield::Name)
         items_.clear();
-    const auto readOnly = [](SheetCell c) {
-        c.enabled = c.allowEdit = false;
+    // A pad's place and padstack change in the footprint editor only.
+    const bool editor = FpEditActive();
+    const auto enabledIf = [](SheetCell c, bool on) {
+        c.enabled = c.allowEdit = on;
         return c;
     };
-    // A pad's place and padstack change in the footprint editor, which this program has not yet.
-    put("Pin Name", readOnly(textCell(pinfield::Name, 4, row.name.value)), row.name.mixed);
+    put("Pin Name", enabledIf(textCell(pinfield::Name, 4, row.name.value), false), row.name.mixed);
     put("Net Name", textCell(pinfield::Net, 4, netName(row.net.value), CellList::Nets), row.net.mixed);
-    put("X", readOnly(coordCell(pinfield::X, true, row.x.value)), row.x.mixed);
-    put("Y", readOnly(coordCell(pinfield::Y, true, row.y.value)), row.y.mixed);
-    put("Padstack Name", readOnly(textCell(pinfield::Padstack, 4, row.padstack.value, CellList::Padstacks)),
+    put("X", enabledIf(coordCell(pinfield::X, true, row.x.value), editor), row.x.mixed);
+    put("Y", enabledIf(coordCell(pinfield::Y, true, row.y.value), editor), row.y.mixed);
+    put("Padstack Name",
+        enabledIf(textCell(pinfield::Padstack, 4, row.padstack.value, CellList::Padstacks), editor),
         row.padstack.mixed);
 }
 
@@ -323,6 +345,74 @@ void CPropertiesBar::showErrors() {
     put("Good DRC", readOnly(checkCell(890, good.value)), good.mixed);
 }
 
+namespace {
+
+bool isDimensionEntry(int kind, const uint8_t* rec) {
+    return (kind == DbKind::Obs && (getField(rec, ObsRec::flags) & 0x2000)) ||
+           (kind == DbKind::Text && (getField(rec, TextRec::flags) & 0x20));
+}
+
+// The name the objects of one dimension share: theirs without the closing letter.
+std::string dimensionName(const uint8_t* obstacle) {
+    std::string name = nameText(getField(obstacle, ObsRec::name));
+    if (name.size() > 1 && std::isalpha(static_cast<unsigned char>(name.back())))
+        name.pop_back();
+    return name;
+}
+
+} // namespace
+
+void CPropertiesBar::showDimensions() {
+    RowField<std::string> name, value;
+    RowField<int32_t> layer, width, height;
+    bool firstObs = true, firstText = true, firstLayer = true;
+    std::vector<uint8_t> rec = recordBuffer();
+    AltView v{};
+    for (int32_t p = AltGetMax(); p > 0; --p) {
+        if (!GetAltView(p, &v) || (v.flags & kAltViewDelete) || (v.kind != DbKind::Obs && v.kind != DbKind::Text))
+            continue;
+        AltLoad(p, &v, rec.data());
+        if (!isDimensionEntry(v.kind, rec.data()))
+            continue;
+        const RowField<int32_t> l{v.kind == DbKind::Obs ? getField(rec.data(), ObsRec::layer)
+                                                        : getField(rec.data(), TextRec::layer),
+                                  false};
+        firstLayer ? void(layer = l) : mergeField(layer, l);
+        firstLayer = false;
+        if (v.kind == DbKind::Obs) {
+            const RowField<std::string> n{dimensionName(rec.data()), false};
+            const RowField<int32_t> w{getField(rec.data(), ObsRec::width), false};
+            if (firstObs)
+                name = n, width = w;
+            else
+                mergeField(name, n), mergeField(width, w);
+            firstObs = false;
+        } else {
+            TextRow t;
+            FillTextRow(rec.data(), t);
+            const RowField<std::string> s{t.text.value, false};
+            if (firstText)
+                value = s, height = t.height;
+            else
+                mergeField(value, s), mergeField(height, t.height);
+            firstText = false;
+        }
+    }
+    if (!items_.empty() && items_.front().cell.field != dimfield::Name)
+        items_.clear();
+    const auto enabledIf = [](SheetCell c, bool on) {
+        c.enabled = c.allowEdit = on;
+        return c;
+    };
+    put("Dimension", enabledIf(textCell(dimfield::Name, 4, name.value), false), name.mixed || firstObs);
+    put("Value", enabledIf(textCell(dimfield::Value, 4, value.value), false), value.mixed || firstText);
+    put("Layer", textCell(dimfield::Layer, 4, layerNameOrGlobal(layer.value), CellList::Layers), layer.mixed);
+    put("Line Width", enabledIf(coordCell(dimfield::LineWidth, false, width.value), !firstObs),
+        width.mixed || firstObs);
+    put("Text Height", enabledIf(coordCell(dimfield::TextHeight, false, height.value), !firstText),
+        height.mixed || firstText);
+}
+
 void CPropertiesBar::RefreshProperties() {
     shownKind_ = DetectSelectionKind(&freeViaKind_);
     switch (shownKind_) {
@@ -341,8 +431,10 @@ void CPropertiesBar::RefreshProperties() {
     case propkind::Pins:
         showPins();
         break;
+    case propkind::Dimension:
+        showDimensions();
+        break;
     default:
-        // Dimensions show nothing.
         items_.clear();
         break;
     }
@@ -361,7 +453,8 @@ void CPropertiesBar::onCommand(int command) {
 }
 
 void CPropertiesBar::ReseatWorkingSet(bool force) {
-    if (shownKind_ == propkind::Dimension || !designOpen())
+    // The footprint editor's picked pads would go with a reset of the engine.
+    if (shownKind_ == propkind::Dimension || !designOpen() || (FpEditActive() && shownKind_ == propkind::Pins))
         return;
     CMainFrame* f = UGetMainFrame();
     CPCBEditorScalableView* view = f ? f->getActiveView() : nullptr;
@@ -407,6 +500,50 @@ void CPropertiesBar::ReseatWorkingSet(bool force) {
     busy_ = false;
 }
 
+namespace {
+
+// Writes a dimension item to every object of the selected dimensions in the open level: the
+// layer to its lines and its value, the width to its lines, the height to its value.
+void applyDimensionField(const SheetCell& value, bool& changedAny, bool& accepted) {
+    std::vector<uint8_t> rec = recordBuffer();
+    AltView v{};
+    const int32_t last = AltGetMax();
+    for (int32_t p = 1; p <= last && accepted; ++p) {
+        if (!GetAltView(p, &v) || (v.flags & kAltViewDelete) || v.depth == AltGetDepth() ||
+            (v.kind != DbKind::Obs && v.kind != DbKind::Text))
+            continue;
+        AltLoad(p, &v, rec.data());
+        if (!isDimensionEntry(v.kind, rec.data()))
+            continue;
+        SheetCell copy = value;
+        bool changedRec = false;
+        if (v.kind == DbKind::Obs && value.field == dimfield::Layer)
+            ApplyShapeField(shapefield::Layer, copy, rec.data(), v.id, changedRec, accepted);
+        else if (v.kind == DbKind::Obs && value.field == dimfield::LineWidth)
+            ApplyShapeField(shapefield::Width, copy, rec.data(), v.id, changedRec, accepted);
+        else if (v.kind == DbKind::Text && value.field == dimfield::Layer)
+            ApplyTextField(textfield::Layer, copy, rec.data(), changedRec, accepted);
+        else if (v.kind == DbKind::Text && value.field == dimfield::TextHeight)
+            ApplyTextField(textfield::Height, copy, rec.data(), changedRec, accepted);
+        if (accepted && changedRec) {
+            AltPut(v.kind, v.id, 0, rec.data());
+            changedAny = true;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The items that move or turn a part, a via or a test point.
+bool movesPart(int field) {
+    return field == partfield::X || field == partfield::Y || field == partfield::Rotation || field == 252 ||
+           field == 253 || field == 259 || field == 260;
+}
+
+} // namespace
+
 bool CPropertiesBar::applyEdit(size_t index, const std::string& typed) {
     if (busy_ || index >= items_.size() || !items_[index].cell.allowEdit || !items_[index].cell.enabled)
         return false;
@@ -423,7 +560,7 @@ bool CPropertiesBar::applyEdit(size_t index, const std::string& typed) {
     }
     const int kind = shownKind_;
     if (kind != propkind::Parts && kind != propkind::Texts && kind != propkind::Shapes &&
-        kind != propkind::Pins)
+        kind != propkind::Pins && kind != propkind::Dimension)
         return false;
     busy_ = true;
     engine().toolCallback = nullptr;
@@ -438,16 +575,21 @@ bool CPropertiesBar::applyEdit(size_t index, const std::string& typed) {
         std::vector<uint8_t> rec = recordBuffer();
         AltView v{};
         if (kind == propkind::Pins) {
-            // The picked pin of the selected part: only its net is edited here.
+            // Every picked pin of the selected part (the footprint editor's picked pads).
             int16_t comp = 0;
-            const int pin = pickedPin(&comp);
-            if (pin > 0 && value.field == pinfield::Net)
-                EditPinNet(value.text, comp, pin, changedAny, accepted);
+            for (const int pin : pickedPins(&comp)) {
+                ApplyPinField(value.field, value, comp, pin, changedAny, accepted);
+                if (!accepted)
+                    break;
+            }
         }
+        if (kind == propkind::Dimension)
+            applyDimensionField(value, changedAny, accepted);
         const int recordKind = kind == propkind::Parts   ? DbKind::Comp
                                : kind == propkind::Texts ? DbKind::Text
                                                          : DbKind::Obs;
-        for (int32_t p = 1; kind != propkind::Pins && p <= AltGetMax() && accepted; ++p) {
+        for (int32_t p = 1; kind != propkind::Pins && kind != propkind::Dimension && p <= AltGetMax() && accepted;
+             ++p) {
             AltLoad(p, &v, rec.data());
             // Shapes count whatever their entry flags, as the bar lists them.
             if (v.kind != recordKind || (kind != propkind::Shapes && !shownAsSelected(v.flags)) ||
@@ -464,13 +606,22 @@ bool CPropertiesBar::applyEdit(size_t index, const std::string& typed) {
             if (accepted && changedRec) {
                 AltPut(recordKind, v.id, 0, rec.data());
                 changedAny = true;
+                // A moved or turned part is judged by the placement rules; a refusal discards
+                // the edit for every selected part.
+                if (kind == propkind::Parts && movesPart(value.field)) {
+                    validateRouterObjects(nullptr);
+                    if (!place::CheckWorkingCompPlacement()) {
+                        UStatusBeepTimed(2, placement::placerText(52001));
+                        accepted = false;
+                    }
+                }
             }
         }
         // Moved or turned parts take their connections along.
-        const int moved = value.field;
-        if (changedAny && accepted && kind == propkind::Parts &&
-            (moved == partfield::X || moved == partfield::Y || moved == partfield::Rotation || moved == 252 ||
-             moved == 253 || moved == 259 || moved == 260))
+        if (changedAny && accepted && kind == propkind::Parts && movesPart(value.field))
+            RepairAltCompConns();
+        // Moved pads take their connections along.
+        if (changedAny && accepted && kind == propkind::Pins)
             RepairAltCompConns();
         AltPop(changedAny && accepted ? 1 : 0);
         if (changedAny && accepted)

@@ -66,9 +66,52 @@ int compareCells(const SheetCell& a, const SheetCell& b) {
 
 } // namespace
 
+bool SpreadsheetPane::groupRow(size_t row) const {
+    return row + 1 < rows_.size() && rows_[row].sub == 0 && rows_[row + 1].sub > 0 &&
+           rows_[row + 1].id == rows_[row].id;
+}
+
+void SpreadsheetPane::setCollapsed(int16_t id, bool on) {
+    if (on == collapsed(id))
+        return;
+    if (on)
+        collapsed_.insert(id);
+    else
+        collapsed_.erase(id);
+    sortRows();
+    changed();
+}
+
+void SpreadsheetPane::toggleGroup(size_t row) {
+    if (groupRow(row))
+        setCollapsed(rows_[row].id, !collapsed(rows_[row].id));
+}
+
+void SpreadsheetPane::collapseAll() {
+    std::set<int16_t> all;
+    for (size_t r = 0; r < rows_.size(); ++r)
+        if (groupRow(r))
+            all.insert(rows_[r].id);
+    if (all == collapsed_)
+        return;
+    collapsed_ = std::move(all);
+    sortRows();
+    changed();
+}
+
+void SpreadsheetPane::expandAll() {
+    if (collapsed_.empty())
+        return;
+    collapsed_.clear();
+    sortRows();
+    changed();
+}
+
 void SpreadsheetPane::sortRows() {
-    order_.resize(rows_.size());
-    std::iota(order_.begin(), order_.end(), size_t(0));
+    order_.clear();
+    for (size_t r = 0; r < rows_.size(); ++r)
+        if (rows_[r].sub == 0 || !collapsed(rows_[r].id))
+            order_.push_back(r);
     if (sortColumn_ >= 0 && size_t(sortColumn_) < columns_.size()) {
         const size_t c = size_t(sortColumn_);
         std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
@@ -76,7 +119,7 @@ void SpreadsheetPane::sortRows() {
             return ascending_ ? r < 0 : r > 0;
         });
     }
-    positions_.resize(rows_.size());
+    positions_.assign(rows_.size(), hidden);
     for (size_t p = 0; p < order_.size(); ++p)
         positions_[order_[p]] = p;
 }
@@ -112,6 +155,7 @@ void SpreadsheetPane::focusGained() {
 }
 
 void SpreadsheetPane::selectAll() {
+    collapseAll();
     std::set<size_t> all;
     for (size_t i = 0; i < rows_.size(); ++i)
         all.insert(i);
@@ -123,6 +167,7 @@ void SpreadsheetPane::clearSelection() {
 }
 
 void SpreadsheetPane::find(const std::string& mask) {
+    collapseAll();
     std::set<size_t> found;
     for (size_t p = 0; p < order_.size(); ++p) {
         const size_t r = order_[p];

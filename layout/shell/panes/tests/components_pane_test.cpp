@@ -6,6 +6,9 @@
 
 #include "pcb/panes/alternate_footprints.h"
 #include "pcb/footprints/footprint_browser.h"
+#include "pcb/footprints/pick_list.h"
+#include "pcb/edit/edit_dialogs.h"
+#include "pcb/placement/interactive/placement_dialogs.h"
 #include "pcb/panes/components_pane.h"
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/part_fields.h"
@@ -563,6 +566,60 @@ TEST_F(ComponentsPane, SelectByFootprintAsksWhetherThePartsOnTheSameFootprintTak
     commit();
     EXPECT_EQ(header().footprintCount, before + 1);
     EXPECT_EQ(comp(same[2], CompRec::footprint), before + 1);
+}
+
+} // namespace
+} // namespace pcbpanes
+
+namespace pcbpanes {
+namespace {
+
+// Select by Criteria: the part selection filter's dialog chooses, the grid shows the parts it
+// selected, the engine holds them; a filter that matches nothing says so and selects nothing.
+TEST_F(ComponentsPane, SelectByCriteriaSelectsTheMatchingPartsInTheGridAndTheEngine) {
+    auto& dialogs = pcb::scriptedEditDialogHost();
+    const auto filterFor = [&](const std::string& pattern) {
+        dialogs.scripts.push_back(
+            [pattern](pcb::EditForm& f) { f.at(pcb::place::filterctl::RefDes).text = pattern; });
+    };
+    const auto held = [] {
+        std::set<std::string> names;
+        AltView v{};
+        for (int32_t p = 1; p <= AltGetMax(); ++p)
+            if (GetAltView(p, &v) && v.kind == boarddb::DbKind::Comp)
+                names.insert(compName(v.id));
+        return names;
+    };
+    ASSERT_TRUE(pane.commandEnabled(32857));
+    filterFor("R*");
+    pane.runCommand(32857);
+    std::set<std::string> rows;
+    for (const size_t r : pane.selection())
+        rows.insert(text(r, Col::RefDes));
+    const std::set<std::string> resistors{"R1", "R2", "R3", "R4", "R5"};
+    EXPECT_EQ(rows, resistors);
+    EXPECT_EQ(held(), resistors);
+    // The bar shows the selected parts (their names differ).
+    EXPECT_EQ(bar.shownKind(), propkind::Parts);
+    // Nothing matches: the message, an empty selection everywhere.
+    filterFor("NOTHING*");
+    boxes.clear();
+    pane.runCommand(32857);
+    EXPECT_TRUE(pane.selection().empty());
+    EXPECT_TRUE(held().empty());
+    EXPECT_NE(lastBox().find("No component matches"), std::string::npos) << lastBox();
+    // Cancelled: nothing selected, nothing said.
+    dialogs.cancelAll = true;
+    boxes.clear();
+    pane.runCommand(32857);
+    dialogs.cancelAll = false;
+    EXPECT_TRUE(pane.selection().empty());
+    EXPECT_TRUE(boxes.empty());
+    // Not on the footprint editor's library design.
+    pcb::fp::PickList picks;
+    setFootprintEditor(&picks);
+    EXPECT_FALSE(pane.commandEnabled(32857));
+    setFootprintEditor(nullptr);
 }
 
 } // namespace

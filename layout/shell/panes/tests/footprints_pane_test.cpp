@@ -6,6 +6,13 @@
 
 #include "pcb/panes/alternate_footprints.h"
 #include "pcb/panes/footprints_pane.h"
+#include "pcb/panes/properties_bar.h"
+
+#include "pcb/engine_state.h"
+#include "pcb/footprints/pick_list.h"
+
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
 
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
@@ -236,6 +243,127 @@ TEST_F(FootprintsPane, AddFootprintCopiesUnderTheNextNameAndAUsedFootprintIsNotD
     EXPECT_EQ(header().footprintCount, count + 1);
     for (int c = 1; c <= header().compCount; ++c)
         ASSERT_LE(comp(c, CompRec::footprint), header().footprintCount);
+}
+
+} // namespace
+} // namespace pcbpanes
+
+namespace pcbpanes {
+namespace {
+
+// The footprint editor open: the pane edits every footprint, the pads selected in it are the
+// editor's picked pads and are shown to the schematic; the bar shows the picked pads and moves
+// them (with the shapes of their pins) or changes their padstack, in one undo step.
+TEST_F(FootprintsPane, InTheFootprintEditorPickedPadsShowInTheBarAndMoveWithTheirShapes) {
+    CPropertiesBar bar;
+    frame->setPane(pcb::Pane::PropertiesBar, [&bar](int message, int wParam, long) {
+        if (message == pcb::WM_COMMAND_MESSAGE)
+            bar.onCommand(wParam);
+    });
+    const int copy = copyWithPads(2);
+    ASSERT_GT(copy, 0);
+    pcb::fp::PickList picks;
+    setFootprintEditor(&picks);
+    frame->refreshPanes();
+    ASSERT_TRUE(pane.editorMode()) << "the footprint editor's opening reaches the pane";
+    // A copper shape of pad 1.
+    std::vector<uint8_t> s(boarddb::ObsRec::bufferSize);
+    boarddb::setField(s.data(), boarddb::ObsRec::obsKind, uint8_t(boarddb::ObsKindCopper));
+    boarddb::setField(s.data(), boarddb::ObsRec::layer, uint8_t(1));
+    boarddb::setField(s.data(), boarddb::ObsRec::net, int16_t(-1));
+    boarddb::setField(s.data(), boarddb::ObsRec::owner, int16_t(copy));
+    for (int i = 0; i < 3; ++i) {
+        uint8_t* c = boarddb::element(s.data(), boarddb::ObsRec::corners, i);
+        boarddb::setField(c, boarddb::ObsCorner::x, int32_t(100 * i));
+        boarddb::setField(c, boarddb::ObsCorner::y, int32_t(50));
+    }
+    boarddb::setField(s.data(), boarddb::ObsRec::cornerCount, int16_t(3));
+    const int shape = ObsCreate();
+    ObsPut(shape, s.data());
+    const auto shapeX = [&] {
+        std::vector<uint8_t> r(boarddb::ObsRec::bufferSize);
+        ObsGet(shape, r.data());
+        return boarddb::getField(boarddb::element(r.data(), boarddb::ObsRec::corners, 1), boarddb::ObsCorner::x);
+    };
+
+    pane.gridSelect({rowOf(copy, 1), rowOf(copy, 2)});
+    ASSERT_EQ(picks.count(), 2);
+    EXPECT_TRUE(picks.contains(1) && picks.contains(2));
+    const pcb::EngineWindow& w = frame->getActiveView()->engineWindow();
+    EXPECT_EQ(w.probeKind, boarddb::DbKind::Sym) << "the pad is shown in the schematic";
+    EXPECT_EQ(w.probeId, copy);
+    EXPECT_EQ(w.probeIndex, 1);
+    ASSERT_EQ(bar.shownKind(), propkind::Pins);
+    bar.ReseatWorkingSet(true);
+    EXPECT_EQ(picks.count(), 2) << "a click into the bar keeps the picked pads";
+    const auto itemOf = [&](int field) {
+        for (size_t i = 0; i < bar.items().size(); ++i)
+            if (bar.items()[i].cell.field == field)
+                return i;
+        ADD_FAILURE() << "no item " << field;
+        return size_t(0);
+    };
+    EXPECT_TRUE(bar.items()[itemOf(246)].cell.enabled) << "a pad's place is edited in the footprint editor";
+    EXPECT_TRUE(bar.items()[itemOf(1205)].cell.enabled);
+    const auto before = footprint(copy);
+    const int32_t x1 = boarddb::getField(padOf(before, 1), SymPad::x);
+    ASSERT_TRUE(bar.applyEdit(itemOf(246), "5"));
+    commit();
+    const int32_t x = 5 * header().resolution;
+    auto after = footprint(copy);
+    EXPECT_EQ(boarddb::getField(padOf(after, 1), SymPad::x), x);
+    EXPECT_EQ(boarddb::getField(padOf(after, 2), SymPad::x), x);
+    EXPECT_EQ(shapeX(), 100 + x - x1) << "pad 1's shape moved with it";
+    ASSERT_EQ(AltUndo(0), 1);
+    AltPop(1);
+    EXPECT_EQ(footprint(copy), before);
+    EXPECT_EQ(shapeX(), 100);
+    // A padstack found nowhere: the message, nothing changed.
+    pane.gridSelect({rowOf(copy, 1)});
+    ASSERT_EQ(bar.shownKind(), propkind::Pins);
+    boxes.clear();
+    EXPECT_FALSE(bar.applyEdit(itemOf(1205), "NO_SUCH_PADSTACK [Local]"));
+    EXPECT_FALSE(boxes.empty());
+    commit();
+    EXPECT_EQ(footprint(copy), before);
+    // The editor closes: the pane leaves its mode, nothing stays picked for the bar.
+    setFootprintEditor(nullptr);
+    frame->refreshPanes();
+    EXPECT_FALSE(pane.editorMode());
+    frame->setPane(pcb::Pane::PropertiesBar, nullptr);
+}
+
+} // namespace
+} // namespace pcbpanes
+
+namespace pcbpanes {
+namespace {
+
+// Footprints show collapsed outside the footprint editor and expanded in it; a group opens and
+// closes by itself; Select All and Find collapse every group; hidden rows keep their selection.
+TEST_F(FootprintsPane, FootprintRowsCollapseAndExpand) {
+    const int footprints = header().footprintCount;
+    ASSERT_EQ(pane.shownCount(), size_t(footprints));
+    const int copy = copyWithPads(2);
+    const size_t head = rowOf(copy), pad2 = rowOf(copy, 2);
+    ASSERT_TRUE(pane.groupRow(head));
+    EXPECT_FALSE(pane.groupRow(pad2));
+    EXPECT_EQ(pane.displayPosition(pad2), SpreadsheetPane::hidden);
+    pane.toggleGroup(head);
+    EXPECT_EQ(pane.shownCount(), size_t(footprints + SymPads(copy)));
+    EXPECT_EQ(pane.displayRow(pane.displayPosition(pad2)), pad2);
+    pane.gridSelect({pad2});
+    pane.toggleGroup(head);
+    EXPECT_EQ(pane.selection(), std::set<size_t>{pad2}) << "a collapsed pad stays selected";
+    pane.toggleGroup(head);
+    pane.selectAll();
+    EXPECT_EQ(pane.shownCount(), size_t(footprints));
+    EXPECT_EQ(pane.selection().size(), pane.rowCount());
+    pane.setEditorMode(true);
+    EXPECT_EQ(pane.shownCount(), pane.rowCount()) << "the footprint editor shows every pad";
+    pane.find("*");
+    EXPECT_EQ(pane.shownCount(), size_t(footprints));
+    EXPECT_EQ(pane.selection().size(), size_t(footprints)) << "the footprints' own rows";
 }
 
 } // namespace

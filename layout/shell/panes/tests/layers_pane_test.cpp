@@ -11,6 +11,8 @@
 
 #include "boarddb/attr_rec.h"
 #include "boarddb/attributes.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/layers.h"
@@ -184,6 +186,63 @@ TEST_F(LayersPane, ASelectedRowBecomesTheCurrentLayerAndTheCurrentLayerSelectsIt
     EXPECT_EQ(pane.selection(), std::set<size_t>{size_t(b)}) << "not while a cell is edited";
     pane.followCurrentLayer(false);
     EXPECT_EQ(pane.selection(), std::set<size_t>{size_t(a)});
+}
+
+} // namespace
+} // namespace pcbpanes
+
+namespace pcbpanes {
+namespace {
+
+// The layers pane's commands: Add Layer copies the selected layer at the next index and selects
+// its row, Unroute takes the selected layer's segments off it (one undo step), Convert Jumpers
+// on a board without jumper layers changes nothing; without a selection only the last runs.
+TEST_F(LayersPane, AddLayerAndUnrouteActOnTheSelectedLayers) {
+    frame->setPane(pcb::Pane::Layers, [this](int message, int wParam, long) {
+        if (message == pcb::WM_COMMAND_MESSAGE)
+            pane.onCommand(wParam);
+        else if (message == pcb::updateLayerListMessage())
+            pane.layerListChanged();
+    });
+    EXPECT_FALSE(pane.commandEnabled(33078)) << "nothing selected";
+    EXPECT_TRUE(pane.commandEnabled(33165));
+    // A connection routed on layer 1 from end to end.
+    std::vector<uint8_t> k(size_t(boarddb::ConnRec::bufferSize));
+    ConnGet(1, k.data());
+    const int corners = boarddb::getField(k.data(), boarddb::ConnRec::cornerCount);
+    ASSERT_GE(corners, 2);
+    for (int i = 0; i < corners; ++i)
+        boarddb::setField(boarddb::element(k.data(), boarddb::ConnRec::corners, i), boarddb::ConnCorner::layer,
+                          uint8_t(1));
+    ConnPut(1, k.data());
+    const auto layerOfFirst = [] {
+        std::vector<uint8_t> r(size_t(boarddb::ConnRec::bufferSize));
+        ConnGet(1, r.data());
+        return int(boarddb::getField(boarddb::element(r.data(), boarddb::ConnRec::corners, 0),
+                                     boarddb::ConnCorner::layer));
+    };
+    pane.gridSelect({size_t(pane.rowOfRecord(1))});
+    pane.runCommand(33166);
+    EXPECT_EQ(layerOfFirst(), 0);
+    ASSERT_EQ(AltUndo(0), 1);
+    AltPop(1);
+    EXPECT_EQ(layerOfFirst(), 1);
+
+    const int layers = header().layerCount;
+    const std::string model = name(1);
+    pane.gridSelect({size_t(pane.rowOfRecord(1))});
+    pane.runCommand(33078);
+    ASSERT_EQ(header().layerCount, layers + 1);
+    EXPECT_EQ(pane.rowCount(), size_t(layers + 2)) << "the global layer and one more";
+    ASSERT_EQ(pane.selection().size(), 1u);
+    EXPECT_EQ(pane.row(*pane.selection().begin()).id, layers + 1);
+    EXPECT_EQ(frame->getActiveView()->engineWindow().layer, layers + 1) << "the new layer is the current one";
+    EXPECT_NE(name(layers + 1), model);
+
+    const int before = header().compCount;
+    pane.runCommand(33165);
+    EXPECT_EQ(header().compCount, before) << "no jumper layer, no jumper part";
+    frame->setPane(pcb::Pane::Layers, nullptr);
 }
 
 } // namespace

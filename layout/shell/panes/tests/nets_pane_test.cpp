@@ -142,5 +142,67 @@ TEST_F(NetsPane, AWidthTypedOverTwoNetsIsInstalledByTheNextPushAndRefusalsChange
     }
 }
 
+// The toolbar and the options menu: a net's routes unrouted (one undo step), a width typed just
+// before installed first, a net added under the next free name and deleted again after the
+// question; without a selection the menu's commands are off.
+TEST_F(NetsPane, TheNetCommandsActOnTheSelectedNetsAndAddAndDeleteChangeTheRows) {
+    for (const PaneCommand& c : pane.commands()) {
+        if (c.inMenu) {
+            EXPECT_FALSE(pane.commandEnabled(c.id)) << c.label;
+        }
+    }
+    const auto [a, b] = busyNets();
+    // One of a's connections routed on layer 1 from end to end.
+    int routed = 0;
+    for (int c = 1; c <= header().connCount && !routed; ++c)
+        if (connNet(c) == a)
+            routed = c;
+    std::vector<uint8_t> k(size_t(boarddb::ConnRec::bufferSize));
+    ConnGet(routed, k.data());
+    const int corners = boarddb::getField(k.data(), boarddb::ConnRec::cornerCount);
+    ASSERT_GE(corners, 2);
+    for (int i = 0; i < corners; ++i)
+        boarddb::setField(boarddb::element(k.data(), boarddb::ConnRec::corners, i), boarddb::ConnCorner::layer,
+                          uint8_t(1));
+    ConnPut(routed, k.data());
+    const auto layerOf = [&](int corner) {
+        std::vector<uint8_t> r(size_t(boarddb::ConnRec::bufferSize));
+        ConnGet(routed, r.data());
+        return int(boarddb::getField(boarddb::element(r.data(), boarddb::ConnRec::corners, corner),
+                                     boarddb::ConnCorner::layer));
+    };
+    pane.gridSelect({size_t(a - 1)});
+    ASSERT_TRUE(pane.commandEnabled(33253));
+    const int32_t weight = boarddb::getField(net(a).data(), NetRec::weight);
+    ASSERT_TRUE(pane.typeIntoCell(size_t(a - 1), NCol::Weight, std::to_string(weight == 7 ? 8 : 7)));
+    pane.runCommand(33253);
+    EXPECT_EQ(layerOf(0), 0) << "unrouted";
+    EXPECT_EQ(boarddb::getField(net(a).data(), NetRec::weight), weight == 7 ? 8 : 7) << "the typed weight stays";
+    ASSERT_EQ(AltUndo(0), 1);
+    AltPop(1);
+    EXPECT_EQ(layerOf(0), 1) << "one undo takes the unroute back";
+
+    // Add Net: a copy of the selected net under the next free name, a row more.
+    const int nets = header().netCount;
+    pane.gridSelect({size_t(b - 1)});
+    pane.runCommand(33267);
+    ASSERT_EQ(header().netCount, nets + 1);
+    EXPECT_EQ(pane.rowCount(), size_t(nets + 1));
+    const std::string added = pane.row(size_t(nets)).cells[NCol::Name].text;
+    EXPECT_NE(added, pane.row(size_t(b - 1)).cells[NCol::Name].text);
+    EXPECT_GT(NetFind(added.c_str()), 0);
+    // Delete Net asks; No keeps it, OK deletes it.
+    pane.gridSelect({size_t(nets)});
+    boxes.clear();
+    pane.runCommand(33090);
+    EXPECT_FALSE(boxes.empty()) << "asked first";
+    EXPECT_GT(NetFind(added.c_str()), 0);
+    pane.gridSelect({size_t(nets)});
+    answers = {platform::MbResult::Ok};
+    pane.runCommand(33090);
+    EXPECT_LE(NetFind(added.c_str()), 0);
+    EXPECT_EQ(pane.rowCount(), size_t(header().netCount));
+}
+
 } // namespace
 } // namespace pcbpanes

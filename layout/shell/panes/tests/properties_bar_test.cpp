@@ -10,6 +10,7 @@
 #include "pcb/panes/properties_bar.h"
 
 #include "pcb/engine_state.h"
+#include "pcb/preferences.h"
 
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
@@ -134,6 +135,44 @@ TEST_F(PropertiesBar, AMovedPartTakesItsConnectionsAlong) {
     ASSERT_TRUE(bar.applyEdit(item(partfield::X), "1234"));
     commit();
     expectConnectionAtPad(part, conn);
+}
+
+// In route mode with the on-line check on, a part typed beyond the workspace is refused by the
+// placement check: the status line says so and the part stays; a place on the board is kept.
+TEST_F(PropertiesBar, APartTypedBeyondTheWorkspaceIsRefusedByThePlacementCheck) {
+    int b = 0;
+    for (int c = 1; c <= header().compCount && !b; ++c)
+        if (!(comp(c, CompRec::kindFlags) & 3))
+            b = c;
+    ASSERT_GT(b, 0);
+    const int32_t mil = header().resolution;
+    const auto boardX = [&](int32_t mils) { return header().boardShift[0] + mils * mil; };
+    {
+        uint8_t rec[CompRec::size] = {};
+        CompGet(b, rec);
+        boarddb::setField(rec, CompRec::x, boardX(1500));
+        boarddb::setField(rec, CompRec::y, header().boardShift[1] + 500 * mil);
+        CompPut(b, rec);
+    }
+    frame->getActiveView()->engineWindow().mode = pcb::ModeRoute;
+    pcb::preferences().ACTIVATE_ON_LINE_DRC = 1;
+    // The status message is not waited out here.
+    const int userClass = pcb::preferences().USERCLASS;
+    pcb::preferences().USERCLASS = 1;
+    const int32_t bx = comp(b, CompRec::x);
+    const auto typedX = [&](int32_t x) { return displayText(coordCell(160, true, x - header().datumX)); };
+    select({b});
+    host.status.clear();
+    EXPECT_FALSE(bar.applyEdit(item(partfield::X), typedX(boardX(100000))));
+    commit();
+    EXPECT_EQ(comp(b, CompRec::x), bx);
+    EXPECT_NE(host.status.find("cannot be placed there"), std::string::npos) << host.status;
+    select({b});
+    EXPECT_TRUE(bar.applyEdit(item(partfield::X), typedX(boardX(1600)))) << host.status;
+    commit();
+    EXPECT_NE(comp(b, CompRec::x), bx);
+    pcb::preferences().ACTIVATE_ON_LINE_DRC = 0;
+    pcb::preferences().USERCLASS = userClass;
 }
 
 int runningOperation(int) {

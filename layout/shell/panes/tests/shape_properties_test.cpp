@@ -9,6 +9,8 @@
 #include "pcb/panes/obstacles_pane.h"
 #include "pcb/panes/shape_fields.h"
 
+#include "pcb/edit/edit_services.h"
+
 #include "boarddb/attr_rec.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/footprints.h"
@@ -18,6 +20,10 @@
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacles.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/text_rec.h"
+#include "boarddb/texts.h"
+
+#include <cstdio>
 
 #include <vector>
 
@@ -317,6 +323,131 @@ TEST_F(ShapeProperties, TheObstaclesPaneShowsEachTypesFieldsAndEditsSelectedShap
     EXPECT_EQ(shape(pour), before.first);
     EXPECT_EQ(shape(keepout), before.second);
     frame->setPane(pcb::Pane::Obstacles, nullptr);
+}
+
+// The obstacles pane's toolbar: Delete Obstacle deletes the selected shape alone (one undo
+// step); Add Obstacle starts a new shape in the design view with nothing selected (its sheet,
+// unanswered here, makes none).
+TEST_F(ShapeProperties, TheObstaclesPaneDeletesTheSelectedShapeAndStartsANewOne) {
+    const int a = make({boarddb::ObsKindTraceKeepout, 1, ObsRec::noNet, 0, 1000});
+    const int b = make({boarddb::ObsKindTraceKeepout, 1, ObsRec::noNet, 0, 2000});
+    // The shape tools, as NimbPCB installs them at start.
+    pcb::installEditing(true);
+    CObstaclesPane pane;
+    frame->setPane(pcb::Pane::Obstacles, [&](int message, int wParam, long) {
+        if (message == pcb::WM_COMMAND_MESSAGE)
+            pane.onCommand(wParam);
+    });
+    pane.fill();
+    EXPECT_FALSE(pane.commandEnabled(33065)) << "nothing selected";
+    const int count = header().obsCount;
+    const std::vector<uint8_t> kept = shape(b);
+    pane.gridSelect({size_t(pane.rowOfRecord(a))});
+    ASSERT_TRUE(pane.commandEnabled(33065));
+    pane.runCommand(33065);
+    commit();
+    EXPECT_EQ(header().obsCount, count - 1);
+    EXPECT_EQ(pane.rowCount(), size_t(count - 1));
+    ASSERT_EQ(AltUndo(0), 1);
+    AltPop(1);
+    EXPECT_EQ(header().obsCount, count);
+    ASSERT_TRUE(pane.commandEnabled(33064));
+    pane.gridSelect({size_t(pane.rowOfRecord(b))});
+    pane.runCommand(33064);
+    EXPECT_TRUE(pane.selection().empty());
+    EXPECT_EQ(header().obsCount, count) << "the new shape's sheet, unanswered, made none";
+    frame->setPane(pcb::Pane::Obstacles, nullptr);
+    pcb::installEditing(false);
+}
+
+} // namespace
+} // namespace pcbpanes
+
+namespace pcbpanes {
+namespace {
+
+// A dimension as the dimension tool leaves it: two lines (shapes flagged 0x2000) and its value
+// (a text flagged 0x20), named after one base.
+struct Dimension : ShapeProperties {
+    void SetUp() override {
+        ShapeProperties::SetUp();
+        lineA = make({boarddb::ObsKindFreeTrace, 1, ObsRec::noNet, 0, 1000});
+        lineB = make({boarddb::ObsKindFreeTrace, 1, ObsRec::noNet, 0, 2000});
+        for (const auto& [id, name] : {std::pair{lineA, "DIM1A"}, std::pair{lineB, "DIM1B"}}) {
+            std::vector<uint8_t> r = shape(id);
+            setField(r.data(), ObsRec::flags, int16_t(getField(r.data(), ObsRec::flags) | 0x2000));
+            setField(r.data(), ObsRec::name, int32_t(NameCreate(name)));
+            ObsPut(id, r.data());
+        }
+        uint8_t t[boarddb::TextRec::size] = {};
+        TextGet(1, t);
+        setField(t, boarddb::TextRec::owner, int16_t(0));
+        setField(t, boarddb::TextRec::textType, boarddb::TextTypeFree);
+        setField(t, boarddb::TextRec::layer, uint8_t(1));
+        setField(t, boarddb::TextRec::flags, uint8_t(getField(t, boarddb::TextRec::flags) | 0x20));
+        std::snprintf(reinterpret_cast<char*>(t + boarddb::TextRec::text.offset), 16, "1.000");
+        value = TextCreate();
+        TextPut(value, t);
+    }
+    void selectDimension() {
+        pcb::AltDiscardAll();
+        AltPush();
+        AltPut(boarddb::DbKind::Obs, lineA, 0, shape(lineA).data());
+        AltPut(boarddb::DbKind::Obs, lineB, 0, shape(lineB).data());
+        uint8_t t[boarddb::TextRec::size] = {};
+        TextGet(value, t);
+        AltPut(boarddb::DbKind::Text, value, 0, t);
+        pcb::UBroadcastToPanes(pcb::WM_COMMAND_MESSAGE, 30050, 0);
+    }
+    static std::vector<uint8_t> text(int id) {
+        std::vector<uint8_t> t(boarddb::TextRec::size);
+        TextGet(id, t.data());
+        return t;
+    }
+    int lineA = 0, lineB = 0, value = 0;
+};
+
+TEST_F(Dimension, TheBarShowsADimensionAndEditsAllItsObjectsInOneLevel) {
+    selectDimension();
+    ASSERT_EQ(bar.shownKind(), propkind::Dimension);
+    EXPECT_EQ(shown(dimfield::Name), "DIM1");
+    EXPECT_EQ(shown(dimfield::Value), "1.000");
+    EXPECT_FALSE(at(dimfield::Name).cell.enabled);
+    EXPECT_EQ(shown(dimfield::LineWidth), "") << "the lines disagree";
+    EXPECT_FALSE(at(dimfield::Layer).mixed);
+    // The lines take a width, the value a height, all three a layer; one undo step each.
+    ASSERT_TRUE(edit(dimfield::LineWidth, "12"));
+    ASSERT_TRUE(edit(dimfield::TextHeight, "80"));
+    commit();
+    EXPECT_EQ(getField(shape(lineA).data(), ObsRec::width), 12 * header().resolution);
+    EXPECT_EQ(getField(shape(lineB).data(), ObsRec::width), 12 * header().resolution);
+    EXPECT_EQ(getField(text(value).data(), boarddb::TextRec::height), 80 * header().resolution);
+    selectDimension();
+    EXPECT_FALSE(at(dimfield::LineWidth).mixed);
+    EXPECT_EQ(at(dimfield::LineWidth).cell.value, 12 * header().resolution);
+    ASSERT_GE(header().layerCount, 2);
+    const std::string second = layerNameOrGlobal(2);
+    ASSERT_TRUE(edit(dimfield::Layer, second));
+    commit();
+    EXPECT_EQ(getField(shape(lineA).data(), ObsRec::layer), 2);
+    EXPECT_EQ(getField(shape(lineB).data(), ObsRec::layer), 2);
+    EXPECT_EQ(getField(text(value).data(), boarddb::TextRec::layer), 2);
+    ASSERT_EQ(AltUndo(0), 1);
+    AltPop(1);
+    EXPECT_EQ(getField(shape(lineA).data(), ObsRec::layer), 1);
+    EXPECT_EQ(getField(text(value).data(), boarddb::TextRec::layer), 1);
+    // Refusals: a layer that is none, a height of nothing, a width beyond any board; nothing moves.
+    for (const auto& [field, typed] : {std::pair{dimfield::Layer, "NO_SUCH_LAYER"},
+                                       std::pair{dimfield::TextHeight, "0"}, std::pair{dimfield::LineWidth, "99999999"}}) {
+        selectDimension();
+        const std::vector<uint8_t> a = shape(lineA), t = text(value);
+        boxes.clear();
+        EXPECT_FALSE(edit(field, typed)) << typed;
+        EXPECT_FALSE(boxes.empty()) << typed;
+        commit();
+        EXPECT_EQ(shape(lineA), a) << typed;
+        EXPECT_EQ(text(value), t) << typed;
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "pcb/engine_state.h"
 #include "pcb/footprints/wx/footprint_commands.h"
 #include "pcb/footprints/wx/library_pane_window.h"
+#include "pcb/panes/pane_engine.h"
 #include "pcb/shell/pane_places.h"
 #include "pcb/shell/views.h"
 
@@ -29,6 +30,8 @@ namespace pcb::wxui {
 WxAppWindows::WxAppWindows(WxShellHost& host) : host_(host) {}
 
 WxAppWindows::~WxAppWindows() {
+    if (footprints_)
+        panes::setFootprintEditor(nullptr);
     if (editDialogs_)
         setEditDialogHost(nullptr);
 }
@@ -61,7 +64,11 @@ void WxAppWindows::showMainWindow(CMainFrame& frame, platform::Registry* profile
                 view->zoomAll();
             }
         });
-    frame.setFootprintLayoutHook([this](bool shown) { footprints_->layoutShown(shown); });
+    frame.setFootprintLayoutHook([this](bool shown) {
+        footprints_->layoutShown(shown);
+        // The panes edit the footprint editor's design while its session is open.
+        panes::setFootprintEditor(footprints_->isOpen() ? &footprints_->pane().session().pickList() : nullptr);
+    });
     frame.setCommandHook(33047, [this] {
         return footprints_->isOpen() ? (footprints_->pane().runWizard(), 1)
                                      : fp::wxui::RunFootprintWizardCommand(main_);
@@ -71,6 +78,7 @@ void WxAppWindows::showMainWindow(CMainFrame& frame, platform::Registry* profile
             // A changed footprint is offered for saving, in windows of their own.
             footprints_->host().setParent(nullptr);
             footprints_->layoutShown(false);
+            panes::setFootprintEditor(nullptr);
             main_ = nullptr;
         }
         e.Skip();

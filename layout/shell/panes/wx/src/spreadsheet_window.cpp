@@ -30,7 +30,7 @@ std::set<int> selectedPositions(wxGrid& grid) {
 class SheetTable : public wxGridTableBase {
 public:
     explicit SheetTable(SpreadsheetPane& pane) : pane_(pane) {}
-    int GetNumberRows() override { return int(pane_.rowCount()); }
+    int GetNumberRows() override { return int(pane_.shownCount()); }
     int GetNumberCols() override { return int(pane_.columns().size()); }
     wxString GetValue(int row, int col) override {
         if (!valid(row, col))
@@ -42,6 +42,13 @@ public:
             pane_.typeIntoCell(pane_.displayRow(size_t(row)), col, value.utf8_string());
     }
     bool IsEmptyCell(int row, int col) override { return GetValue(row, col).empty(); }
+    // A group's row shows whether its rows are shown ("-") or collapsed ("+").
+    wxString GetRowLabelValue(int row) override {
+        if (row < 0 || size_t(row) >= pane_.shownCount())
+            return {};
+        const size_t r = pane_.displayRow(size_t(row));
+        return pane_.groupRow(r) ? wxString(pane_.collapsed(pane_.row(r).id) ? "+" : "-") : wxString();
+    }
     wxString GetColLabelValue(int col) override {
         return col >= 0 && size_t(col) < pane_.columns().size()
                    ? wxString::FromUTF8(pane_.columns()[size_t(col)].header)
@@ -75,7 +82,7 @@ public:
 
 private:
     bool valid(int row, int col) const {
-        return row >= 0 && size_t(row) < pane_.rowCount() && col >= 0 && size_t(col) < pane_.columns().size();
+        return row >= 0 && size_t(row) < pane_.shownCount() && col >= 0 && size_t(col) < pane_.columns().size();
     }
     const SheetCell& cell(int row, int col) const {
         return pane_.row(pane_.displayRow(size_t(row))).cells[size_t(col)];
@@ -145,7 +152,8 @@ SpreadsheetWindow::SpreadsheetWindow(wxWindow* parent, SpreadsheetPane& pane) : 
     grid_ = new wxGrid(this, wxID_ANY);
     table_ = new SheetTable(pane_);
     grid_->SetTable(table_, true, wxGrid::wxGridSelectRows);
-    grid_->SetRowLabelSize(0);
+    // Grouped panes show a group's state in its row label; a click there collapses or expands.
+    grid_->SetRowLabelSize(pane_.grouped() ? 20 : 0);
     grid_->EnableDragRowSize(false);
     for (size_t c = 0; c < pane_.columns().size(); ++c)
         grid_->SetColSize(int(c), pane_.columns()[c].width);
@@ -192,6 +200,13 @@ SpreadsheetWindow::SpreadsheetWindow(wxWindow* parent, SpreadsheetPane& pane) : 
         e.Skip();
     });
     grid_->Bind(wxEVT_GRID_LABEL_LEFT_CLICK, [this](wxGridEvent& e) {
+        if (e.GetCol() < 0 && e.GetRow() >= 0 && size_t(e.GetRow()) < pane_.shownCount()) {
+            const size_t row = pane_.displayRow(size_t(e.GetRow()));
+            if (pane_.groupRow(row)) {
+                pane_.toggleGroup(row);
+                return;
+            }
+        }
         if (e.GetRow() < 0 && e.GetCol() >= 0) {
             const bool up = !(pane_.sortColumn() == e.GetCol() && pane_.sortAscending());
             pane_.sortBy(e.GetCol(), up);
@@ -241,8 +256,12 @@ void SpreadsheetWindow::gridSelectionToPane() {
         return;
     std::set<size_t> rows;
     for (const int r : selectedPositions(*grid_))
-        if (r >= 0 && size_t(r) < pane_.rowCount())
+        if (r >= 0 && size_t(r) < pane_.shownCount())
             rows.insert(pane_.displayRow(size_t(r)));
+    // Rows of a collapsed group stay selected: the grid cannot show them.
+    for (const size_t r : pane_.selection())
+        if (pane_.displayPosition(r) == SpreadsheetPane::hidden)
+            rows.insert(r);
     if (rows != pane_.selection())
         pane_.gridSelect(rows);
 }
@@ -257,7 +276,7 @@ void SpreadsheetWindow::showPane() {
     }
     syncing_ = true;
     // The table answers the new row count; the grid is told the difference.
-    const size_t now = pane_.rowCount();
+    const size_t now = pane_.shownCount();
     if (now != shownRows_) {
         grid_->BeginBatch();
         if (now > shownRows_) {
@@ -270,18 +289,21 @@ void SpreadsheetWindow::showPane() {
         grid_->EndBatch();
         shownRows_ = now;
     }
-    std::set<size_t> shown;
+    std::set<size_t> shown, wanted;
     for (const int r : selectedPositions(*grid_))
-        if (r >= 0 && size_t(r) < pane_.rowCount())
+        if (r >= 0 && size_t(r) < pane_.shownCount())
             shown.insert(pane_.displayRow(size_t(r)));
+    for (const size_t r : pane_.selection())
+        if (pane_.displayPosition(r) != SpreadsheetPane::hidden)
+            wanted.insert(r);
     // An open cell editor is left alone: the grid keeps its selection while the designer types.
-    if (shown != pane_.selection() && !grid_->IsCellEditControlShown()) {
+    if (shown != wanted && !grid_->IsCellEditControlShown()) {
         grid_->ClearSelection();
-        for (const size_t r : pane_.selection())
+        for (const size_t r : wanted)
             grid_->SelectRow(int(pane_.displayPosition(r)), true);
     }
-    if (!pane_.selection().empty()) {
-        const int first = int(pane_.displayPosition(*pane_.selection().begin()));
+    if (!wanted.empty()) {
+        const int first = int(pane_.displayPosition(*wanted.begin()));
         if (!grid_->IsVisible(first, 0, false))
             grid_->MakeCellVisible(first, 0);
     }

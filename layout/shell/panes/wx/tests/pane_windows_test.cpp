@@ -134,6 +134,32 @@ void clickCell(wxGrid& grid, int row, int col) {
     settleWindows();
 }
 
+// Types into the cell the click opened, as a designer does (the first key opens its editor), and
+// ends with Return.
+void typeAndEnter(const std::string& text) {
+    wxUIActionSimulator sim;
+    sim.Char(text[0]);
+    settleWindows(10);
+    sim.Text(text.substr(1).c_str());
+    settleWindows(5);
+    sim.Char(WXK_RETURN);
+    settleWindows();
+}
+
+// A click on a row's label (a group's "+" or "-").
+void clickRowLabel(wxGrid& grid, int row) {
+    grid.MakeCellVisible(row, 0);
+    settleWindows(5);
+    const wxRect cell = grid.CellToRect(row, 0);
+    const wxPoint inGrid = grid.CalcScrolledPosition(cell.GetPosition());
+    wxUIActionSimulator sim;
+    sim.MouseMove(grid.GetGridRowLabelWindow()->ClientToScreen(
+        wxPoint(grid.GetRowLabelSize() / 2, inGrid.y + cell.height / 2)));
+    settleWindows(5);
+    sim.MouseClick(wxMOUSE_BTN_LEFT);
+    settleWindows();
+}
+
 TEST(NimbPCBPanes, AValueTypedIntoTheComponentsPaneIsSavedAndOnlyThatFieldChanges) {
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";
@@ -160,14 +186,8 @@ TEST(NimbPCBPanes, AValueTypedIntoTheComponentsPaneIsSavedAndOnlyThatFieldChange
     // A click selects the row in the engine; typing into the Value cell edits it.
     clickCell(*window->grid(), 0, CComponentsPane::Value);
     ASSERT_EQ(pane.selection(), std::set<size_t>{row}) << (f.boxes.empty() ? "" : f.boxes.back());
-    wxUIActionSimulator sim;
     // The first key opens the cell's editor with itself; the rest goes into the editor.
-    sim.Char('4');
-    settleWindows(10);
-    sim.Text("7k");
-    settleWindows(5);
-    sim.Char(WXK_RETURN);
-    settleWindows();
+    typeAndEnter("47k");
     EXPECT_EQ(pane.row(row).cells[CComponentsPane::Value].text, "47k");
     f.artefact(*window, "nimbpcb_components_pane.png");
 
@@ -204,15 +224,10 @@ TEST(NimbPCBPanes, AHeightTypedIntoTheTextPaneIsSavedForThatTextAlone) {
     clickCell(*window->grid(), 0, panes::CTextPane::Height);
     ASSERT_EQ(pane.selection().size(), 1u);
     const size_t row = *pane.selection().begin();
-    wxUIActionSimulator sim;
-    sim.Char('6');
-    settleWindows(10);
-    sim.Text("0");
-    settleWindows(5);
-    sim.Char(WXK_RETURN);
-    settleWindows();
+    typeAndEnter("60");
     f.artefact(*window, "nimbpcb_text_pane.png");
     // Ctrl+S with the focus still in the pane saves the edit.
+    wxUIActionSimulator sim;
     sim.Char('s', wxMOD_CONTROL);
     settleWindows(40);
     const std::vector<std::string> after = recordLines(path, "Text");
@@ -290,12 +305,7 @@ TEST(NimbPCBPanes, TwoPartsPickedInThePaneShowInThePropertiesBarAndAValueTypedTh
             valueRow = int(i);
     ASSERT_GE(valueRow, 0);
     clickCell(list, valueRow, 1);
-    sim.Char('1');
-    settleWindows(10);
-    sim.Text("00n");
-    settleWindows(5);
-    sim.Char(WXK_RETURN);
-    settleWindows();
+    typeAndEnter("100n");
     f.artefact(*f.window().paneWindows().propertiesWindow(), "nimbpcb_properties_bar.png");
     clickDesignAndSave(f);
     const std::vector<std::string> after = recordLines(path, "Comp");
@@ -342,16 +352,11 @@ TEST(NimbPCBPanes, AWidthTypedIntoThePropertiesBarForTheBoardOutlineIsSavedAndNo
     ASSERT_GE(widthRow, 0);
     EXPECT_EQ(list.GetCellValue(1, 1), "Board Outline");
     clickCell(list, widthRow, 1);
-    wxUIActionSimulator sim;
-    sim.Char('1');
-    settleWindows(10);
-    sim.Text("2");
-    settleWindows(5);
-    sim.Char(WXK_RETURN);
-    settleWindows();
+    typeAndEnter("12");
     f.artefact(*f.window().paneWindows().propertiesWindow(), "nimbpcb_properties_bar_shape.png");
     // Ctrl+S straight after typing, the outline still selected: the save puts the edit in.
     ASSERT_GT(AltGetDepth(), 0);
+    wxUIActionSimulator sim;
     sim.Char('s', wxMOD_CONTROL);
     settleWindows(40);
     const std::vector<std::string> after = recordLines(path, "Obs");
@@ -367,6 +372,71 @@ TEST(NimbPCBPanes, AWidthTypedIntoThePropertiesBarForTheBoardOutlineIsSavedAndNo
         }
         EXPECT_EQ(a, b) << i;
     }
+}
+
+// A dimension (two lines flagged 0x2000, named DIM1A and DIM1B) selected in the design: the bar
+// shows it, a line width typed there reaches both lines, and Ctrl+S saves it for them alone.
+TEST(NimbPCBPanes, ALineWidthTypedIntoThePropertiesBarForADimensionIsSavedForItsLines) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    f.frame().showPane(paneIndexOfId(paneid::Properties));
+    settleWindows();
+    std::vector<int> lines;
+    for (const char* name : {"DIM1A", "DIM1B"}) {
+        std::vector<uint8_t> r(boarddb::ObsRec::bufferSize);
+        ObsGet(1, r.data());
+        boarddb::setField(r.data(), boarddb::ObsRec::obsKind, uint8_t(boarddb::ObsKindDetail));
+        boarddb::setField(r.data(), boarddb::ObsRec::flags, int16_t(0x2000));
+        boarddb::setField(r.data(), boarddb::ObsRec::name, int32_t(NameCreate(name)));
+        boarddb::setField(r.data(), boarddb::ObsRec::width, int32_t(1000));
+        const int id = ObsCreate();
+        ObsPut(id, r.data());
+        lines.push_back(id);
+    }
+    ASSERT_EQ(f.frame().document().fileSave(), 1);
+    const std::vector<std::string> before = recordLines(path, "Obs");
+    panes::ResetEngineForPane(0, panes::seltool::Shapes);
+    AltPush();
+    for (const int id : lines) {
+        std::vector<uint8_t> r(boarddb::ObsRec::bufferSize);
+        ObsGet(id, r.data());
+        AltPut(boarddb::DbKind::Obs, id, 0, r.data());
+    }
+    UBroadcastToPanes(WM_COMMAND_MESSAGE, 30050, 0);
+    settleWindows();
+    panes::CPropertiesBar& bar = f.window().paneWindows().properties();
+    ASSERT_EQ(bar.shownKind(), panes::propkind::Dimension);
+    wxGrid& list = *f.window().paneWindows().propertiesWindow()->grid();
+    EXPECT_EQ(list.GetCellValue(0, 1), "DIM1");
+    int widthRow = -1;
+    for (size_t i = 0; i < bar.items().size(); ++i)
+        if (bar.items()[i].cell.field == panes::dimfield::LineWidth)
+            widthRow = int(i);
+    ASSERT_GE(widthRow, 0);
+    clickCell(list, widthRow, 1);
+    typeAndEnter("15");
+    f.artefact(*f.window().paneWindows().propertiesWindow(), "nimbpcb_properties_bar_dimension.png");
+    wxUIActionSimulator sim;
+    sim.Char('s', wxMOD_CONTROL);
+    settleWindows(40);
+    const std::vector<std::string> after = recordLines(path, "Obs");
+    ASSERT_EQ(after.size(), before.size());
+    DbRec h;
+    DbGet(&h);
+    int changed = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+        std::vector<std::string> a = splitBars(after[i]), b = splitBars(before[i]);
+        if (a[1] == "DIM1A" || a[1] == "DIM1B") {
+            EXPECT_EQ(std::stol(a[4]), 15 * h.resolution) << a[1];
+            a[4] = b[4];
+            ++changed;
+        }
+        EXPECT_EQ(a, b) << i;
+    }
+    EXPECT_EQ(changed, 2);
 }
 
 // Clicks a window's left part (a radio button's circle, a button's face) through the X server.
@@ -451,23 +521,24 @@ TEST(NimbPCBPanes, AnExitRuleTypedIntoTheFootprintsPaneIsSavedForThatPadAlone) {
     panes::CFootprintsPane& pane = f.window().paneWindows().footprints();
     panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().footprintsWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(size_t(window->grid()->GetNumberRows()), pane.rowCount());
-    // The first pad of the first part's copy of a footprint.
+    // The footprints show collapsed: one row each.
+    DbRec h;
+    DbGet(&h);
+    ASSERT_EQ(window->grid()->GetNumberRows(), h.footprintCount);
+    // The first pad of the first part's copy of a footprint, shown by a click on its footprint's "+".
     size_t row = pane.rowCount();
     for (size_t r = 0; r < pane.rowCount() && row == pane.rowCount(); ++r)
         if (pane.row(r).sub == 1 && pane.row(r).cells[0].enabled)
             row = r;
     ASSERT_LT(row, pane.rowCount());
     const int footprint = pane.row(row).id;
+    ASSERT_EQ(window->grid()->GetRowLabelValue(int(pane.displayPosition(row - 1))), "+");
+    clickRowLabel(*window->grid(), int(pane.displayPosition(row - 1)));
+    ASSERT_FALSE(pane.collapsed(int16_t(footprint)));
+    ASSERT_NE(pane.displayPosition(row), panes::SpreadsheetPane::hidden);
     clickCell(*window->grid(), int(pane.displayPosition(row)), panes::CFootprintsPane::ExitRule);
     ASSERT_EQ(pane.selection(), std::set<size_t>{row}) << (f.boxes.empty() ? "" : f.boxes.back());
-    wxUIActionSimulator sim;
-    sim.Char('A');
-    settleWindows(10);
-    sim.Text("ny");
-    settleWindows(5);
-    sim.Char(WXK_RETURN);
-    settleWindows();
+    typeAndEnter("Any");
     EXPECT_EQ(pane.row(row).cells[panes::CFootprintsPane::ExitRule].text, "Any");
     f.artefact(*window, "nimbpcb_footprints_pane.png");
     clickDesignAndSave(f);
@@ -513,13 +584,7 @@ TEST(NimbPCBPanes, ALayerRowClickedBecomesTheCurrentLayerAndANicknameTypedIsSave
         ASSERT_NE(engine().currentWindow, nullptr);
         EXPECT_EQ(engine().currentWindow->layer, 3);
     }
-    wxUIActionSimulator sim;
-    sim.Char('g');
-    settleWindows(10);
-    sim.Text("nd3");
-    settleWindows(5);
-    sim.Char(WXK_RETURN);
-    settleWindows();
+    typeAndEnter("gnd3");
     EXPECT_EQ(pane.row(3).cells[panes::CLayersPane::Nickname].text, "GND3");
     f.artefact(*window, "nimbpcb_layers_pane.png");
     clickDesignAndSave(f);
@@ -533,6 +598,24 @@ TEST(NimbPCBPanes, ALayerRowClickedBecomesTheCurrentLayerAndANicknameTypedIsSave
         }
         EXPECT_EQ(a, b) << i;
     }
+    // Add Layer with layer 3 selected: a copy of it at the next index, shown and saved.
+    clickCell(*window->grid(), 3, panes::CLayersPane::Name);
+    wxButton* add = window->commandButton(33078);
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(add->IsEnabled());
+    const int layers = h.layerCount;
+    clickWindow(*add);
+    settleWindows();
+    DbGet(&h);
+    ASSERT_EQ(h.layerCount, layers + 1);
+    EXPECT_EQ(size_t(window->grid()->GetNumberRows()), size_t(h.layerCount + 1));
+    const std::string added = pane.row(size_t(h.layerCount)).cells[panes::CLayersPane::Name].text;
+    f.artefact(*window, "nimbpcb_layers_pane_added.png");
+    clickDesignAndSave(f);
+    bool saved = false;
+    for (const std::string& line : recordLines(path, "Lev"))
+        saved = saved || splitBars(line)[1] == added;
+    EXPECT_TRUE(saved) << added;
 }
 
 
@@ -552,13 +635,7 @@ TEST(NimbPCBPanes, AWeightTypedIntoTheNetsPaneIsSavedForThatNetAlone) {
     ASSERT_EQ(size_t(window->grid()->GetNumberRows()), before.size());
     clickCell(*window->grid(), 1, panes::CNetsPane::Weight);
     ASSERT_EQ(pane.selection(), std::set<size_t>{1}) << (f.boxes.empty() ? "" : f.boxes.back());
-    wxUIActionSimulator sim;
-    sim.Char('4');
-    settleWindows(10);
-    sim.Text("2");
-    settleWindows(5);
-    sim.Char(WXK_RETURN);
-    settleWindows();
+    typeAndEnter("42");
     EXPECT_EQ(pane.row(1).cells[panes::CNetsPane::Weight].value, 42);
     f.artefact(*window, "nimbpcb_nets_pane.png");
     clickDesignAndSave(f);
@@ -623,16 +700,12 @@ TEST(NimbPCBPanes, APackagesPinTypeTypedInThePackagesPaneChangesThatPinAlone) {
     settleWindows();
     panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().packagesWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(window->grid()->GetNumberRows(), 3);
+    ASSERT_EQ(window->grid()->GetNumberRows(), 1) << "a package shows collapsed";
+    clickRowLabel(*window->grid(), 0);
+    ASSERT_EQ(window->grid()->GetNumberRows(), 3) << "its pins shown";
     clickCell(*window->grid(), 2, panes::CPackagesPane::PinType);
     ASSERT_EQ(pane.selection(), std::set<size_t>{2}) << (f.boxes.empty() ? "" : f.boxes.back());
-    wxUIActionSimulator sim;
-    sim.Char('L');
-    settleWindows(10);
-    sim.Text("oad");
-    settleWindows(5);
-    sim.Char(WXK_RETURN);
-    settleWindows();
+    typeAndEnter("Load");
     EXPECT_EQ(pane.row(2).cells[panes::CPackagesPane::PinType].text, "Load");
     f.artefact(*window, "nimbpcb_packages_pane.png");
     f.frame().commitEdit();

@@ -24,7 +24,9 @@ public:
     // why it cannot be edited (in the status line, for 2 seconds).
     void clickedCell(size_t row, int column);
     // The toolbar and options menu: Add Part (the design view's Part command), Delete Part (the
-    // frame's Delete), Opposite Side, Select by Criteria (the frame's part filter).
+    // frame's Delete), Opposite Side, Select by Criteria (the part selection filter's dialog: the
+    // parts matching its patterns, group, pin counts, sides and exclusions become the selection,
+    // shown in the grid; not while the footprint editor is open).
     void addPart();
     void deletePart();
     void oppositeSide();

@@ -1,6 +1,7 @@
 #pragma once
 // The footprints pane: every footprint of the design as a row, each followed by a row per pad
-// (pin name, padstack, exit rule, position, via-under and thermal flags). Selecting rows selects
+// (pin name, padstack, exit rule, position, via-under and thermal flags); the pads show
+// collapsed under their footprint, except in the footprint editor. Selecting rows selects
 // every component on those footprints (or on copies derived from them), a pad row's pin with
 // them; a value typed into a cell changes every selected row's footprint in one edit level, all
 // or nothing. A footprint of the design's own (not a part's copy) shows disabled outside the
@@ -25,6 +26,7 @@ public:
     void onCommand(int command) override;
     void onGridSelectionChanged() override;
     bool sortable() const override { return false; }
+    bool grouped() const override { return true; }
     std::vector<PaneCommand> commands() const override;
     bool commandEnabled(int id) override;
     void runCommand(int id) override;
@@ -58,6 +60,7 @@ private:
     void installCommand();
     int footprintCount_ = 0;
     bool editorMode_ = false;
+    bool editorSeen_ = false; // the footprint editor's state at the last refresh
 };
 
 } // namespace pcb::panes

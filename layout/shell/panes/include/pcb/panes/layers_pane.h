@@ -30,6 +30,13 @@ public:
     void followCurrentLayer(bool editing);
     // The footprint editor's library design has no layers of its own here.
     void setEditorMode(bool on);
+    // The toolbar: Add Layer (a copy of the first selected layer at the next index, refused at 30
+    // layers). The options menu: Unroute and Unroute unlocked trace on the selected layers,
+    // Convert Jumpers to Parts. Each is the engine's layer command on the layers loaded into the
+    // working set, one undo step.
+    std::vector<PaneCommand> commands() const override;
+    bool commandEnabled(int id) override;
+    void runCommand(int id) override;
 
     enum Col { Name, Nickname, Type, Mirror, Library, Count };
 
@@ -40,7 +47,12 @@ protected:
     bool writeBack(size_t row, int column, const SheetCell& value, const SheetCell& before) override;
 
 private:
+    // Puts the selected layers, unchanged, into a fresh level (open levels discarded); false,
+    // with nothing open, when no row is selected.
+    bool loadSelectedLayers();
+    void addLayer();
     bool editorMode_ = false;
+    bool editorSeen_ = false; // the footprint editor's state at the last refresh
 };
 
 } // namespace pcb::panes

@@ -27,6 +27,13 @@ public:
     CNetsPane();
     void onCommand(int command) override;
     void onGridSelectionChanged() override;
+    // The toolbar: Add Net (a copy of the first selected net, or a new one, under the next free
+    // name) and Delete Net (the selected nets with their connections, after the question). The
+    // options menu: the held nets' commands (unroutes, tack points, widths, minimising, locking,
+    // the net's pins), run on the selected nets as one undo step each.
+    std::vector<PaneCommand> commands() const override;
+    bool commandEnabled(int id) override;
+    void runCommand(int id) override;
 
     enum Col {
         Name,
@@ -43,6 +50,11 @@ public:
         TestPoint,
         Count
     };
+
+private:
+    // Runs a net command of the engine on the selected nets (pushed first, so that pending cell
+    // edits are installed and the nets held).
+    void runNetCommand(int engineCommand, bool pushFirst);
 
 protected:
     int recordKind() const override;

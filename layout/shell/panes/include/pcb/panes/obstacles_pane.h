@@ -13,6 +13,11 @@ class CObstaclesPane : public SpreadsheetPane {
 public:
     CObstaclesPane();
     void onGridSelectionChanged() override;
+    // The toolbar: Add Obstacle (the design view's new shape, after the pending edit is ended)
+    // and Delete Obstacle (the frame's Delete on the selected shapes).
+    std::vector<PaneCommand> commands() const override;
+    bool commandEnabled(int id) override;
+    void runCommand(int id) override;
 
     enum Col {
         Name,

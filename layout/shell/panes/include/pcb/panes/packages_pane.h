@@ -1,6 +1,6 @@
 #pragma once
 // The packages pane: every package of the design as a row, each followed by a row per pin (gate
-// name and group, pin name and group, pin type). Selecting rows selects every part that uses the
+// name and group, pin name and group, pin type), collapsed after a fill. Selecting rows selects every part that uses the
 // packages; a value typed into a cell changes every selected row's package in one edit level, all
 // or nothing, installed by the next push. The footprint editor's library design shows no rows.
 
@@ -15,6 +15,7 @@ public:
     void onCommand(int command) override;
     void onGridSelectionChanged() override;
     bool sortable() const override { return false; }
+    bool grouped() const override { return true; }
     void setEditorMode(bool on);
 
     enum Col { Name, SamePartOnly, PinNumber, GateName, GateGroup, PinName, PinGroup, PinType, Count };
@@ -27,6 +28,7 @@ protected:
 
 private:
     bool editorMode_ = false;
+    bool editorSeen_ = false; // the footprint editor's state at the last refresh
 };
 
 } // namespace pcb::panes

@@ -10,6 +10,9 @@
 namespace pcb {
 class CPCBEditorScalableView;
 }
+namespace pcb::fp {
+class PickList;
+}
 
 namespace pcb::panes {
 
@@ -46,11 +49,16 @@ bool shownAsSelected(uint16_t flags);
 void LogRename(int32_t kind, int32_t id, int32_t uid, int32_t oldName, int32_t code, int32_t extra);
 // The active view's current engine tool, with its state word; 0 (and 0) without a view.
 int GetActiveViewInfo(int* stateWord);
-// Re-attaches the connections of the working set's components to their pads after a move, a
-// turn or a side change in the open levels (each connection at one of their pins is repaired
-// and put into the working set when it changed). The engine's own repair, with the routing
-// map, is not part of this program yet; this is what keeps the ratsnest at the pads meanwhile.
-void RepairAltCompConns();
+// The footprint editor: while it holds its library design (the footprint layout shows), the
+// pads picked there; null when it closes. The window that owns the editor's session sets it.
+void setFootprintEditor(fp::PickList* pickList);
+// Whether the footprint editor holds its library design as the active database.
+bool FpEditActive();
+// The footprint editor's pick list; null while it is closed.
+fp::PickList* FpPickList();
+// Whether the footprint editor opened or closed since a pane last looked (`seen`, brought up to
+// date): the footprints, layers and packages panes switch their editor mode on a refresh then.
+bool footprintEditorSwitched(bool& seen);
 // Validates the router's objects in route mode, inside the view's bracket (none: outside one).
 void validateRouterObjects(CPCBEditorScalableView* view);
 

@@ -1,15 +1,16 @@
 #pragma once
 // The properties of a picked pin: its row (the name in the pin, via or test point format, its
-// net, its place on the board and its padstack), the net of a component's pin, and moving a pin
-// to another net, which vias and test points use for their pin. The footprint editor's pick list
-// is not part of this program yet, so a pin is picked in the design view only (the pin the
-// engine last announced of the selected component) and its place and padstack stay read-only.
+// net, its place and its padstack), the net of a component's pin, and moving a pin to another
+// net, which vias and test points use for their pin. In the design view a pin is picked when the
+// engine announces it on the selected component; in the footprint editor the picked pads are its
+// pick list, and their place (footprint coordinates) and padstack can be changed too.
 
 #include "pcb/panes/cell_items.h"
 #include "pcb/panes/part_fields.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pcb::panes {
 
@@ -32,6 +33,15 @@ int16_t PinNetId(int16_t component, int pin);
 std::string netName(int net);
 // The pin of the working set's first component that the engine last announced; 0 when none.
 int pickedPin(int16_t* component);
+// The picked pins of the working set's first component: the footprint editor's pick list while
+// it is open, else the pin the engine announced (none: empty).
+std::vector<int> pickedPins(int16_t* component);
+
+// Writes one field of a picked pin into the open edit level: its net (EditPinNet), and in the
+// footprint editor its pad's place in footprint coordinates (the pad's own shapes move with it)
+// or its padstack. A padstack found nowhere, a place beyond the design's range and the fields a
+// pin has not are refused with a message.
+void ApplyPinField(int field, const SheetCell& value, int16_t component, int pin, bool& changed, bool& accepted);
 
 // Moves the pin to the net the text names, in the open edit level: its unrouted connections
 // leave the old net (the pins they joined stay joined), and a connection joins it to the new

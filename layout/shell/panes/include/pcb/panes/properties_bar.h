@@ -2,7 +2,7 @@
 // The properties bar: the properties of what the engine holds selected (its working set) as a
 // list of items, one per field, and edits typed into an item written to every selected object
 // in one edit level, all or nothing. It shows parts (free vias and test points as their own
-// lists), shapes, texts and error markers; a field on which the selected objects disagree shows no
+// lists), shapes, texts, error markers and dimensions; a field on which the selected objects disagree shows no
 // value. Shapes enable their items by shape type. Each item carries its label's string number, which the edit
 // dispatches on.
 
@@ -24,6 +24,13 @@ struct PropertyItem {
 namespace propkind {
 inline constexpr int None = 0, Dimension = 30248, Parts = 34346, Pins = 34348, Texts = 34386, Shapes = 34398,
                      Errors = 34426;
+}
+
+// The items of a dimension (its lines and arrows, shapes flagged 0x2000, and its value, a text
+// flagged 0x20): its name and value to read, and the layer, the lines' width and the value's
+// height, each written to every object of the selected dimensions.
+namespace dimfield {
+inline constexpr int Name = 2540, Value = 2544, Layer = 2546, LineWidth = 2548, TextHeight = 2550;
 }
 
 class CPropertiesBar {
@@ -58,6 +65,7 @@ private:
     // Enables the shape items that a shape of the type has, disables the others.
     void enableShapeItems(int type);
     void showErrors();
+    void showDimensions();
     // Adds an item or updates the one with the same number.
     void put(const std::string& label, SheetCell cell, bool mixed);
     void changed();

@@ -59,9 +59,25 @@ public:
     int rowOfRecord(int id) const;
 
     // ---- order ----
+    // The rows the grid shows (a collapsed group's rows under its first are not shown).
+    size_t shownCount() const { return order_.size(); }
     // The row shown at a position of the grid.
     size_t displayRow(size_t position) const { return order_[position]; }
+    // The grid position of a row; `hidden` for a row of a collapsed group.
+    static constexpr size_t hidden = size_t(-1);
     size_t displayPosition(size_t row) const;
+
+    // ---- groups ----
+    // A pane whose records stand with rows under them (a footprint's pads, a package's pins)
+    // shows each record's row as a group the designer collapses and expands.
+    virtual bool grouped() const { return false; }
+    // Whether the row heads a group (a record's row with rows under it).
+    bool groupRow(size_t row) const;
+    bool collapsed(int16_t id) const { return collapsed_.count(id) != 0; }
+    void setCollapsed(int16_t id, bool on);
+    void toggleGroup(size_t row);
+    void collapseAll();
+    void expandAll();
     // Sorts the shown order by a column (numbers by value, texts without regard to letter case,
     // ties by record id); -1 back to record order. Kept through fills. A pane whose rows stand
     // in groups (a footprint with its pads) keeps record order.
@@ -81,6 +97,7 @@ public:
     void selectAll();
     void clearSelection();
     // Selects the rows whose first column matches the mask (* and ?); none clears the selection.
+    // Select All and Find collapse every group first.
     virtual void find(const std::string& mask);
 
     // ---- cells ----
@@ -149,6 +166,7 @@ protected:
     std::vector<size_t> order_;
     std::vector<size_t> positions_;
     std::set<size_t> selected_, notified_;
+    std::set<int16_t> collapsed_;
     int sortColumn_ = -1;
     bool ascending_ = true;
 };
