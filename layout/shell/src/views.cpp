@@ -3,6 +3,7 @@
 #include "pcb/shell/frame.h"
 #include "pcb/shell/frame_commands.h"
 #include "pcb/shell/hooks.h"
+#include "pcb/shell/placement_hook.h"
 #include "pcb/shell/command_texts.h"
 
 #include "pcb/dialogs/clean_up.h"
@@ -67,7 +68,6 @@ bool designCommandNotBuilt(int id) {
     case 32892: // Unplace All
     case 32903: // Unroute All
     case 32904: // Unroute Area
-    case 32933: // Unplace Part
     case 32975: // All Error Markers
     case 32976: // Error Markers By Area
         return true;
@@ -292,6 +292,17 @@ int CPCBEditorDesignView::designCommand(int id) {
     case 32833:
         send({34452});
         return 1;
+    case 32933: { // Unplace Part: the held parts off the board
+        if (!designOpen())
+            return 1;
+        {
+            EngineCommand bracket(*this);
+            unplaceHeldParts();
+        }
+        notifyPanesOfChange();
+        invalidateAndUpdate();
+        return 1;
+    }
     case 32836: { // Jumper...
         EngineCommand bracket(*this);
         uigraph_initMenu(tool::Component);

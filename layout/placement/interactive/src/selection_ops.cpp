@@ -2,7 +2,9 @@
 #include "pcb/placement/interactive/selection_ops.h"
 
 #include "pcb/placement/interactive/comp_drag.h"
+#include "pcb/placement/interactive/place_commit.h"
 #include "pcb/placement/interactive/place_mode.h"
+#include "pcb/placement/batch_place.h"
 #include "pcb/placement/placer_text.h"
 #include "place_internal.h"
 
@@ -13,18 +15,23 @@
 #include "pcb/program_ini.h"
 
 #include "boarddb/components.h"
+#include "boarddb/conn_edit.h"
+#include "boarddb/database.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
 #include "boarddb/mirror.h"
 #include "boarddb/names.h"
+#include "boarddb/ps_rec.h"
 #include "boarddb/record_field.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace pcb::place {
@@ -214,6 +221,58 @@ void fixOrLock(int command) {
         setField(c.data(), CompRec::state, uint16_t(getField(c.data(), CompRec::state) | bit));
         putComp(e.id, c);
     }
+}
+
+namespace {
+// The done mark of a routing sweep's pass word.
+constexpr int16_t kRoutePassDone = 0x2000;
+} // namespace
+
+int UnplaceWorkingSet() {
+    if (AltGetDepth() == 0 || workingComps().empty()) {
+        UMessageInfo(placement::placerText(52104));
+        return 0;
+    }
+    while (AltGetDepth() > 1)
+        AltPop(1);
+    CompAutoSpreadAlt();
+    associatedConnections();
+    // The connections of the held parts: unrouted, their ends on the pads where they went.
+    repairConnections(true);
+    UNotifyPanes(30050);
+    AltPop(1);
+    // The batch runs every enabled placement pass again ...
+    uint8_t ps[PsRec::size];
+    PsGet(ps);
+    for (int pass = 1; pass <= 11 && pass < PsRec::passCount; ++pass) {
+        uint8_t* flags = element(ps, PsRec::passFlags, pass);
+        setField(flags, RecField<int16_t>{0}, int16_t(getField(flags, RecField<int16_t>{0}) & ~placement::PlacePassDone));
+    }
+    PsPut(ps);
+    // ... and every enabled pass of each routing sweep.
+    DbRec h = designHeader();
+    const uint8_t sweepWas = h.strategyIndex;
+    for (uint8_t sweep = 1; sweep <= 8; ++sweep) {
+        h.strategyIndex = sweep;
+        DbPut(&h);
+        uint8_t sf[SfRec::size];
+        SfGet(sf);
+        for (int pass = 0; pass < SfRec::passCount; ++pass) {
+            uint8_t* word = element(sf, SfRec::passWords, pass);
+            setField(word, RecField<int16_t>{0}, int16_t(getField(word, RecField<int16_t>{0}) & ~kRoutePassDone));
+        }
+        SfPut(sf);
+    }
+    h = designHeader();
+    h.strategyIndex = sweepWas;
+    DbPut(&h);
+    if (EngineWindow* w = win()) {
+        w->operationActive = 1;
+        engine().toolCallback = nullptr;
+    }
+    placeState().count = 0;
+    uigraph_sendCommand(cmd::Cancel);
+    return 1;
 }
 
 } // namespace pcb::place

@@ -5,5 +5,7 @@
 namespace pcb {
 
 void installPlacementTools(bool on);
+// Unplace Part: the held parts spread off the board (placement's own unplace).
+int unplaceHeldParts();
 
 } // namespace pcb
