@@ -9,6 +9,7 @@
 #include "frame/db_block.h"
 #include "frame/record_modules.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -239,9 +240,10 @@ const char* NameStr(NameId id) {
 namespace {
 
 // The limit of a name to be advanced, or nothing when the name was longer and has been cut to it.
-std::optional<size_t> advanceLimit(char* text, int32_t limit, int32_t code) {
-    if (limit > static_cast<int32_t>(kNameMax))
-        ComErrInt(code, limit);
+// A caller's buffer may be larger than a name can be: the name still grows no further than the
+// table keeps, so a loop that advances a name until it is free ends on a name that can be stored.
+std::optional<size_t> advanceLimit(char* text, int32_t limit) {
+    limit = std::min(limit, static_cast<int32_t>(kNameMax));
     const size_t n = static_cast<size_t>(limit < 0 ? 0 : limit);
     if (std::strlen(text) > n) {
         text[n] = '\0';
@@ -266,7 +268,7 @@ void appendWithin(char* text, size_t limit, char c) {
 
 void NameIncr(char* text, int32_t limit) {
     table(5221306);
-    const auto n = advanceLimit(text, limit, 5221058);
+    const auto n = advanceLimit(text, limit);
     if (!n)
         return;
     for (size_t i = std::strlen(text); i-- > 0;)
@@ -279,7 +281,7 @@ void NameIncr(char* text, int32_t limit) {
 
 void NamePinIncr(char* text, int32_t limit) {
     table(5221307);
-    const auto n = advanceLimit(text, limit, 5221078);
+    const auto n = advanceLimit(text, limit);
     if (!n)
         return;
     const size_t length = std::strlen(text);

@@ -6,6 +6,8 @@
 #include "boarddb/strings.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 using frame_test::FrameTest;
 
@@ -207,6 +209,18 @@ TEST_F(FrameTest, NextNames) {
         std::strcpy(text, p.before);
         NamePinIncr(text, 10);
         EXPECT_STREQ(text, p.after) << p.before;
+    }
+    // A limit past the longest name a table keeps is no fault of the name: it grows to that
+    // length and no further.
+    for (const auto increment : {NameIncr, NamePinIncr}) {
+        char text[600];
+        std::string nines(255, '9');
+        std::strcpy(text, nines.c_str());
+        increment(text, 599);
+        EXPECT_EQ(std::strlen(text), 255u);
+        std::strcpy(text, "U7");
+        increment(text, 100000);
+        EXPECT_STREQ(text, "U8");
     }
     // A limit of 0 leaves room for the terminator only: nothing is written past it.
     for (const auto increment : {NameIncr, NamePinIncr}) {

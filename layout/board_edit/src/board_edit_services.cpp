@@ -4,8 +4,11 @@
 #include "conn_buffer.h"
 #include "pcb/board_edit/component_edit.h"
 #include "pcb/board_edit/footprint_edit.h"
+#include "pcb/board_edit/jumpers.h"
+#include "pcb/board_edit/layer_commands.h"
 #include "pcb/board_edit/net_commands.h"
 #include "pcb/board_edit/pin_net_dialog.h"
+#include "pcb/board_edit/via_stitch.h"
 #include "pcb/board_edit/workspace_units.h"
 
 #include "pcb/engine_state.h"
@@ -78,7 +81,15 @@ public:
     int pourListingWrite(const std::string& design, const std::string& folder) override {
         return next_->pourListingWrite(design, folder);
     }
-    int tableCommand(int command, int32_t value) override { return next_->tableCommand(command, value); }
+    int tableCommand(int command, int32_t value) override {
+        if (designOpen() && command == layercmd::InsertJumpers)
+            return jumperInsertCommand();
+        if (designOpen() && command == layercmd::DeleteJumpers) {
+            jumperDeleteAll();
+            return 1;
+        }
+        return next_->tableCommand(command, value);
+    }
     EngineServices* next() const { return next_; }
 
 private:
@@ -94,6 +105,14 @@ int boardEditCommand(int command) {
     if (!designOpen())
         return 0;
     const bool held = AltGetDepth() > 0;
+    if (command == stitchcmd::Stitch || command == stitchcmd::Placeholder) {
+        const EngineWindow* w = engine().currentWindow;
+        const int mode = w ? w->mode : 0;
+        if (mode != ModeRoute && mode != ModeArtwork && mode != ModePlace)
+            return 0;
+        uigraph_sendCommand(cmd::Cancel);
+        return command == stitchcmd::Stitch ? stitchCommand() : stitchPlaceholder();
+    }
     if (holdsOnly(DbKind::Net)) {
         if (command == cmd::Finish) {
             pinNetDialog();
@@ -103,6 +122,9 @@ int boardEditCommand(int command) {
     }
     if (holdsOnly(DbKind::Sym))
         return FootprintPaneCommand(command);
+    // The layers pane's selection; the mode keeps its own menu step.
+    if (holdsOnly(DbKind::Lev) && command != cmd::MenuInit)
+        return layerCommand(command);
     const int t = currentTool();
     if (t == tool::Component2 && command == cmd::Finish && held && holds(DbKind::Comp)) {
         const EngineWindow* w = engine().currentWindow;

@@ -86,8 +86,9 @@ void deleteOwned(const std::set<int>& comps) {
         while (AttrNext(a.data()))
             if (getField(a.data(), AttrRec::majorKind) == DbKind::Comp && getField(a.data(), AttrRec::majorId) == comp)
                 attrs.push_back(a);
+        // Each entry its own running number: two entries of one number cannot be installed.
         for (const Bytes& r : attrs)
-            putFlagged(DbKind::Attr, 0, r.data(), kAltViewDelete);
+            putFlagged(DbKind::Attr, freeId(DbKind::Attr, 0), r.data(), kAltViewDelete);
     }
 }
 
@@ -211,7 +212,7 @@ int compDeleteSelected(int ask) {
     return 1;
 }
 
-int compAddCopy() {
+int compAddCopy(bool followPointer) {
     DbRec h;
     DbGet(&h);
     const std::vector<int> held = AltGetDepth() > 0 ? heldComponents() : std::vector<int>{};
@@ -269,12 +270,61 @@ int compAddCopy() {
     setField(c.data(), box.right(), getField(c.data(), box.right()) + dx);
     setField(c.data(), box.bottom(), getField(c.data(), box.bottom()) + dy);
     setField(c.data(), box.top(), getField(c.data(), box.top()) + dy);
+    const bool following = followPointer;
+    if (following) {
+        // Interactive placement: the copy starts at the pointer and the caller keeps the edit.
+        const edit::Point p = edit::pointerSnapped();
+        const int32_t px = p.x - getField(c.data(), CompRec::x), py = p.y - getField(c.data(), CompRec::y);
+        setField(c.data(), CompRec::x, p.x);
+        setField(c.data(), CompRec::y, p.y);
+        setField(c.data(), box.left(), getField(c.data(), box.left()) + px);
+        setField(c.data(), box.right(), getField(c.data(), box.right()) + px);
+        setField(c.data(), box.bottom(), getField(c.data(), box.bottom()) + py);
+        setField(c.data(), box.top(), getField(c.data(), box.top()) + py);
+    }
     const int id = CompCreate();
     CompPut(id, c.data());
+    AltPush();
+    putFlagged(DbKind::Comp, id, c.data(), 0);
+    if (!held.empty())
+        compCopyOwnedObjects(held[0], id);
     SendProbe(10, id, 0);
+    if (following)
+        return 1;
     host().notifyPanes(30050);
+    AltPop(1);
     UStatusShow(std::string("Component ") + name + " added.");
     return 1;
+}
+
+void compCopyOwnedObjects(int source, int comp) {
+    DbRec h;
+    DbGet(&h);
+    for (const int kind : {int(DbKind::Obs), int(DbKind::Text)}) {
+        std::vector<Record> copies;
+        eachOwnedObject(kind, [&](int, Record& rec, int owner) {
+            if (owner == -source)
+                copies.push_back(rec);
+        });
+        int number = kind == DbKind::Obs ? h.obsCount : h.textCount;
+        for (Record& r : copies) {
+            setOwner(kind, r, -comp);
+            if (kind == DbKind::Obs) {
+                // The next free name of the form "N" past the obstacle count.
+                std::string name;
+                do
+                    name = std::to_string(++number);
+                while (ObsFind(name.c_str()) > 0);
+                setField(r.data(), ObsRec::name, int32_t(NameCreate(name.c_str())));
+                setField(r.data(), ObsRec::uid, int32_t(DbCreateUID()));
+            } else {
+                setField(r.data(), boarddb::TextRec::name, int32_t(-1));
+                setField(r.data(), boarddb::TextRec::uid, int32_t(0));
+            }
+            const int id = freeId(kind, kind == DbKind::Obs ? h.obsCount : h.textCount);
+            putFlagged(kind, id, r.data(), kAltViewNew);
+        }
+    }
 }
 
 } // namespace pcb

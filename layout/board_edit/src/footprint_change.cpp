@@ -7,6 +7,8 @@
 #include "pcb/host.h"
 #include "pcb/messages.h"
 
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/conn_edit.h"
@@ -28,6 +30,7 @@
 namespace pcb {
 
 using namespace boardedit;
+using boarddb::AttrRec;
 using boarddb::CompRec;
 using boarddb::DbKind;
 using boarddb::ObsRec;
@@ -79,6 +82,35 @@ void renewOwnedObjects(int comp, int oldPrivate, int base) {
                 putFlagged(kind, freeId(kind, kind == DbKind::Obs ? h.obsCount : h.textCount), r.data(), kAltViewNew);
             }
         });
+}
+
+constexpr int kNameRoom = 255;
+constexpr uint8_t kOldBaseType = 22;
+
+// The component remembers a base footprint it used before (key 1 attributes, numbered 1, 2, ...),
+// once per name.
+void recordOldBase(int comp, int base) {
+    if (base <= 0)
+        return;
+    const int name = getField(footprintOf(base).data(), SymRec::name);
+    int count = 0;
+    uint8_t a[AttrRec::size] = {};
+    for (int seq = 1; seq < 1000; ++seq) {
+        if (AltGetAttr(boarddb::AttrKeyAlternateFootprint, DbKind::Comp, comp, seq, a) != 1 &&
+            AttrGet(boarddb::AttrKeyAlternateFootprint, DbKind::Comp, comp, seq, a) != 1)
+            break;
+        if (getField(a, AttrRec::text) == name)
+            return;
+        ++count;
+    }
+    std::fill(std::begin(a), std::end(a), uint8_t(0));
+    setField(a, AttrRec::key, boarddb::AttrKeyAlternateFootprint);
+    setField(a, AttrRec::majorKind, uint8_t(DbKind::Comp));
+    setField(a, AttrRec::minorKind, kOldBaseType);
+    setField(a, AttrRec::majorId, int16_t(comp));
+    setField(a, AttrRec::minorId, int16_t(count + 1));
+    setField(a, AttrRec::text, int32_t(name));
+    AltPut(DbKind::Attr, freeId(DbKind::Attr, 0), 0, a);
 }
 
 // The record of a private copy of `sym` (of base footprint `base`) for the component named
@@ -158,7 +190,17 @@ int CompReplaceFootprint(int comp, int footprint) {
         edit::refuse("Use the free via conversion to give " + name + " a via footprint.");
         return 0;
     }
-    const std::vector<std::string> missing = CompPinsMissing(comp, footprint);
+    // A free via or test point becomes a part: its one pin goes to pad 1.
+    const bool fromVia = getField(c.data(), CompRec::kindFlags) & (boarddb::CompKindFreeVia | boarddb::CompKindTestPoint);
+    if (fromVia && getField(newSym.data(), SymRec::padCount) < 1) {
+        edit::refuse("Footprint " + std::string(NameStr(getField(newSym.data(), SymRec::name))) + " has no pad.");
+        return 0;
+    }
+    const std::vector<std::string> missing = fromVia ? std::vector<std::string>{} : CompPinsMissing(comp, footprint);
+    if (fromVia && !UAskOkCancel("Ok to convert " + name + " to a Part?")) {
+        UStatusShow("Command cancelled.");
+        return 0;
+    }
     if (!missing.empty()) {
         std::string pins;
         for (const auto& p : missing)
@@ -170,20 +212,39 @@ int CompReplaceFootprint(int comp, int footprint) {
     }
     const int oldPads = old > 0 ? getField(footprintOf(old).data(), SymRec::padCount) : 0;
     const int newPads = getField(newSym.data(), SymRec::padCount);
-    if (old > 0 && oldPads != newPads &&
+    if (old > 0 && !fromVia && oldPads != newPads &&
         !UAskOkCancel("The new footprint has " + std::string(newPads < oldPads ? "fewer" : "more") +
                       " pads than the one of " + name + ". Change it?")) {
         UStatusShow("Command cancelled.");
         return 0;
     }
     const Bytes oldSym = old > 0 ? footprintOf(old) : Bytes(SymRec::bufferSize, 0);
+    std::string partName = name;
+    if (fromVia) {
+        // "~FV3" becomes "FV3", or the next free name of that form.
+        partName.erase(0, partName.find_first_not_of('~'));
+        if (partName.empty())
+            partName = "U1";
+        char text[kNameRoom + 1];
+        std::snprintf(text, sizeof text, "%s", partName.c_str());
+        for (int k = CompFind(text), guard = 0; k > 0 && k != comp && guard < 32001; k = CompFind(text), ++guard)
+            NameIncr(text, kNameRoom);
+        partName = text;
+    }
     AltPush();
+    if (fromVia) {
+        setField(c.data(), CompRec::kindFlags,
+                 uint16_t(getField(c.data(), CompRec::kindFlags) & ~(boarddb::CompKindFreeVia | boarddb::CompKindTestPoint)));
+        setField(c.data(), CompRec::name, int32_t(NameCreate(partName.c_str())));
+    }
     const int base = baseOf(footprint);
-    Bytes copy = privateCopy(newSym, base, name);
-    const char* copyName = NameStr(getField(copy.data(), SymRec::name));
+    Bytes copy = privateCopy(newSym, base, partName);
+    const std::string copyName = NameStr(getField(copy.data(), SymRec::name));
     const bool mirrored = getField(c.data(), CompRec::state) & boarddb::CompStateMirrored;
     int target = old;
-    const bool ownCopy = old > 0 && getField(oldSym.data(), SymRec::original) > 0 && old != base;
+    const bool ownCopy = !fromVia && old > 0 && getField(oldSym.data(), SymRec::original) > 0 && old != base;
+    if (ownCopy && getField(oldSym.data(), SymRec::original) != base)
+        recordOldBase(comp, getField(oldSym.data(), SymRec::original));
     if (ownCopy) {
         putFlagged(DbKind::Sym, old, copy.data(), 0);
     } else {
@@ -197,9 +258,9 @@ int CompReplaceFootprint(int comp, int footprint) {
     for (int id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {
         Conn k = readConn(id);
         if (k.fromComp() == comp)
-            k.setFrom(comp, PinFindInFootprint(padName(oldSym, k.fromPin()), newSym.data()));
+            k.setFrom(comp, fromVia ? 1 : PinFindInFootprint(padName(oldSym, k.fromPin()), newSym.data()));
         if (k.toComp() == comp)
-            k.setTo(comp, PinFindInFootprint(padName(oldSym, k.toPin()), newSym.data()));
+            k.setTo(comp, fromVia ? 1 : PinFindInFootprint(padName(oldSym, k.toPin()), newSym.data()));
         putConn(k);
     }
     for (int id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {
@@ -211,8 +272,31 @@ int CompReplaceFootprint(int comp, int footprint) {
         MirrorSym(target, 1);
     host().notifyPanes(30050);
     AltPop(1);
-    UStatusShow("Footprint of " + name + " changed to " + copyName + ".");
+    UStatusShow("Footprint of " + partName + " changed to " + copyName + ".");
     return 1;
+}
+
+int FootprintReplaceEverywhere(int base, int footprint) {
+    if (!validFootprint(base) || !validFootprint(footprint)) {
+        edit::refuse("There is no such footprint.");
+        return -1;
+    }
+    DbRec h;
+    DbGet(&h);
+    std::vector<int> comps;
+    for (int id = 1; id <= h.compCount; ++id) {
+        const int fp = getField(compOf(id).data(), CompRec::footprint);
+        if (fp > 0 && (fp == base || baseOf(fp) == base) && !(entryFlags(DbKind::Comp, id) & kAltViewDelete))
+            comps.push_back(id);
+    }
+    AltPush();
+    for (const int id : comps)
+        if (!CompReplaceFootprint(id, footprint)) {
+            AltPop(0);
+            return -1;
+        }
+    AltPop(1);
+    return int(comps.size());
 }
 
 int CompConvertToVia(int comp, int viaFootprint) {

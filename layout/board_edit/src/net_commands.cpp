@@ -3,6 +3,9 @@
 
 #include "conn_buffer.h"
 
+#include "pcb/board_edit/pin_net_dialog.h"
+#include "pcb/board_edit/via_assign.h"
+#include "pcb/commands.h"
 #include "pcb/edit/edit_context.h"
 #include "pcb/host.h"
 #include "pcb/messages.h"
@@ -12,7 +15,11 @@
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/connections.h"
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
 #include "boarddb/database.h"
+#include "boarddb/free_vias.h"
+#include "boarddb/lev_rec.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/memory.h"
 #include "boarddb/names.h"
@@ -191,9 +198,19 @@ uint32_t netColourOf(int index) {
 int netCommand(int command) {
     using namespace netcmd;
     const bool known = (command >= MergeUnrouted && command <= UnrouteAll && command % 2 == 0) ||
-                       command == Minimize || command == UnrouteUnlocked || command == ToggleFlag ||
+                       command == Minimize || command == UnrouteUnlocked || command == ToggleFlag || command == LayerWidths ||
+                       command == AssignVias ||
                        (command >= ColourFirst && command <= ColourLast) || command == ClampWidths ||
                        command == NewNet || command == DeleteNets || command == LockRoutes || command == UnlockRoutes;
+    if (command == cmd::ContextMenu) {
+        for (const int c : {30204, ToggleFlag, NewNet, DeleteNets, 30212, 30216, 30960, 29711, 0, 30384, 0, MergeUnrouted,
+                            UnroutePartial, UnrouteMiddle, UnrouteAll, UnrouteUnlocked, LayerWidths, ClampWidths, 0,
+                            Minimize, LockRoutes, UnlockRoutes, AssignVias, 0, 30378, cmd::Undo})
+            host().contextMenuAdd(c);
+        return 1;
+    }
+    if (command == 30204 || command == 30378)
+        return connEditCommand(command);
     if (!known)
         return 0;
     if (command == NewNet) {
@@ -208,6 +225,9 @@ int netCommand(int command) {
     switch (command) {
     case DeleteNets:
         deleteNets(nets);
+        return 1;
+    case AssignVias:
+        viaAssignDialog();
         return 1;
     case MergeUnrouted: {
         int merged = 0;
@@ -251,13 +271,40 @@ int netCommand(int command) {
     case UnrouteAll:
     case UnrouteUnlocked: {
         const bool keepLocked = command == UnrouteUnlocked;
-        const int n = eachConnection(nets, [&](Conn& c) {
+        // Free vias and test points of the nets go back into their connections when the
+        // designer says so; the connections the conversion made are unrouted too.
+        bool converted = false;
+        if (!keepLocked) {
+            bool anyFree = false;
+            for (const int net : nets)
+                anyFree = anyFree || !netFreeVias(net).empty();
+            if (anyFree && UAskYesNo("Remove attached free vias and test points?")) {
+                for (const int net : nets)
+                    FrViaConvertNetFreeToConn(net, FrViaMaskBoth, 0, 0);
+                converted = true;
+            }
+        }
+        const auto unroute = [&](Conn& c) {
             if (!routedAtAll(c) || (keepLocked && (c.cornerFlags(0) & ConnCornerLocked)))
                 return false;
             c.straighten(0, c.count() - 1);
             c.unroute(0);
             return true;
-        });
+        };
+        int n = eachConnection(nets, unroute);
+        if (converted) {
+            DbRec h;
+            DbGet(&h);
+            for (const int id : levelIds(DbKind::Conn)) {
+                if (id <= h.connCount || (entryFlags(DbKind::Conn, id) & kAltViewDelete))
+                    continue;
+                Conn c = readConn(id);
+                if (std::find(nets.begin(), nets.end(), c.net()) != nets.end() && unroute(c)) {
+                    putConn(c);
+                    ++n;
+                }
+            }
+        }
         finish(counted(n, "connections unrouted."));
         return 1;
     }
@@ -319,6 +366,35 @@ int netCommand(int command) {
             });
         }
         finish(counted(n, "connections changed to the net's widths."));
+        return 1;
+    }
+    case LayerWidths: {
+        // Each net's own widths per layer (key 18 attributes); a layer without one keeps its widths.
+        int n = 0;
+        for (const int net : nets) {
+            std::array<int32_t, boarddb::LevRec::maxLayers + 1> widths{};
+            for (int layer = 1; layer <= boarddb::LevRec::maxLayers; ++layer) {
+                uint8_t a[boarddb::AttrRec::size];
+                // The level's attribute, else the stored one (AltGetAttr answers 1 for the first only).
+                if (AltGetAttr(boarddb::AttrKeyNetLayerWidth, DbKind::Net, net, layer, a) == 1 ||
+                    AttrGet(boarddb::AttrKeyNetLayerWidth, DbKind::Net, net, layer, a) == 1)
+                    widths[size_t(layer)] = std::max(0, getField(a, boarddb::AttrRec::number));
+            }
+            n += eachConnection({net}, [&](Conn& c) {
+                bool did = false;
+                for (int i = 0; i + 1 < c.count(); ++i) {
+                    const int layer = c.layer(i);
+                    if (layer < 1 || layer > boarddb::LevRec::maxLayers || widths[size_t(layer)] == 0)
+                        continue;
+                    if (getField(c.corner(i), ConnCorner::width) != widths[size_t(layer)]) {
+                        setField(c.corner(i), ConnCorner::width, widths[size_t(layer)]);
+                        did = true;
+                    }
+                }
+                return did;
+            });
+        }
+        finish(counted(n, "connections changed to the net's layer widths."));
         return 1;
     }
     case ToggleFlag:

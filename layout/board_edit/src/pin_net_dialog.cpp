@@ -19,6 +19,8 @@
 #include "boarddb/names.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
+#include "boarddb/pack_rec.h"
+#include "boarddb/packages.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
 
@@ -82,6 +84,8 @@ int firstHeld(int kind) {
     return 0;
 }
 
+constexpr uint8_t kFlaggedPin = 0x10;
+
 struct Outcome {
     bool ok = true;
     std::string error;
@@ -89,6 +93,12 @@ struct Outcome {
 
 Outcome refuse(std::string text) {
     return {false, std::move(text)};
+}
+
+// A flagged pin's change needs the designer's OK; Cancel abandons the whole change.
+bool flaggedPinAccepted(int comp, int pin) {
+    return !pinIsFlagged(comp, pin) ||
+           UAskOkCancel("Pin " + pinLabel(comp, pin) + " is a flagged pin of its package. Change its net anyway?") != 0;
 }
 
 // The change of the net form, inside its own level.
@@ -111,12 +121,18 @@ Outcome netFormChange(int net, const std::string& list, bool add, bool keepRoute
                               "; take it off that net first.");
         }
         for (const auto& [comp, pin] : pins)
+            if (!flaggedPinAccepted(comp, pin))
+                return refuse("");
+        for (const auto& [comp, pin] : pins)
             NetConnectPin(comp, pin, net);
         return {};
     }
     const bool anyOn = std::any_of(pins.begin(), pins.end(), [&](const auto& p) { return pinHeldNet(p.first, p.second) == net; });
     if (!pins.empty() && !anyOn && !UAskOkCancel("None of these pins is on net " + nameOfNet(net) + ". Go on?"))
         return refuse("");
+    for (const auto& [comp, pin] : pins)
+        if (pinHeldNet(comp, pin) == net && !flaggedPinAccepted(comp, pin))
+            return refuse("");
     for (const auto& [comp, pin] : pins)
         if (pinHeldNet(comp, pin) == net && !NetRemovePin(comp, pin, net, keepRoutes ? 1 : 0, 0))
             return refuse("The connections of net " + nameOfNet(net) + " disagree with one another.");
@@ -136,6 +152,8 @@ Outcome pinFormChange(int comp, int pin, const std::string& to, bool keepRoutes,
     if (oldNet == newNet)
         return {};
     if (oldNet < 0 && !UAskOkCancel("Pin " + pinLabel(comp, pin) + " is on several nets. Take it off all of them?"))
+        return refuse("");
+    if (!flaggedPinAccepted(comp, pin))
         return refuse("");
     std::set<int> nets;
     for (int id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {
@@ -162,6 +180,27 @@ void keepDetachedStubs() {
         }
 }
 
+// With keep stubs, a net left with one connection that is a stub is kept only on the designer's OK.
+Outcome askLoneStubs(std::initializer_list<int> nets) {
+    DbRec h;
+    DbGet(&h);
+    for (const int n : nets) {
+        if (n <= 0)
+            continue;
+        std::vector<Conn> live;
+        for (int id = ConnNetFirst(n); id > 0; id = ConnNetNext(id))
+            if (!(entryFlags(DbKind::Conn, id) & kAltViewDelete))
+                live.push_back(readConn(id));
+        for (const int id : levelIds(DbKind::Conn))
+            if (id > h.connCount && !(entryFlags(DbKind::Conn, id) & kAltViewDelete) && readConn(id).net() == n)
+                live.push_back(readConn(id));
+        if (live.size() == 1 && (live[0].freeStart() || live[0].freeEnd()) &&
+            !UAskOkCancel("Net " + nameOfNet(n) + " is left with a single stub. Keep it?"))
+            return refuse("");
+    }
+    return {};
+}
+
 // After the change, before it is kept: no net may fall apart.
 Outcome checkNets(std::initializer_list<int> nets) {
     for (const int n : nets)
@@ -171,6 +210,30 @@ Outcome checkNets(std::initializer_list<int> nets) {
 }
 
 } // namespace
+
+bool pinIsFlagged(int comp, int pin) {
+    DbRec h;
+    DbGet(&h);
+    if (comp < 1 || comp > h.compCount || pin < 1)
+        return false;
+    Bytes c(UnionBufferSize);
+    AltGet(DbKind::Comp, comp, c.data());
+    const int package = getField(c.data(), CompRec::package), fp = getField(c.data(), CompRec::footprint);
+    if (package < 1 || package > h.packageCount || fp < 1 || pin > SymPads(fp))
+        return false;
+    Bytes s(SymRec::bufferSize);
+    SymGet(fp, s.data());
+    const int name = getField(element(s.data(), SymRec::pads, pin - 1), SymPad::pinName);
+    Bytes p(boarddb::PackRec::bufferSize);
+    PackGet(package, p.data());
+    const int n = std::min<int>(getField(p.data(), boarddb::PackRec::pinCount), boarddb::PackRec::maxPins);
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* k = element(p.data(), boarddb::PackRec::pins, i);
+        if (getField(k, boarddb::PackPin::pinName) == name)
+            return getField(k, boarddb::PackPin::pinKind) & kFlaggedPin;
+    }
+    return false;
+}
 
 bool pinParse(const std::string& word, int& comp, int& pin) {
     const size_t dot = word.find('.');
@@ -304,8 +367,10 @@ int pinNetDialog(int pin) {
                                        : choice.text;
             r = pinFormChange(comp, pin, to, keepRoutes, oldNet, newNet);
         }
-        if (r.ok && f.at(KeepStubs).checked)
+        if (r.ok && f.at(KeepStubs).checked) {
             keepDetachedStubs();
+            r = askLoneStubs({net ? net : oldNet, newNet});
+        }
         if (r.ok)
             r = checkNets({oldNet, newNet});
         if (!r.ok) {
@@ -327,6 +392,20 @@ int pinNetDialog(int pin) {
     host().notifyPanes(30050);
     edit::popAll(1);
     return 1;
+}
+
+int connEditCommand(int command) {
+    switch (command) {
+    case 30038:
+    case 30204:
+    case 30378:
+        pinNetDialog();
+        return 1;
+    case 30030:
+        return 1;
+    default:
+        return 0;
+    }
 }
 
 } // namespace pcb

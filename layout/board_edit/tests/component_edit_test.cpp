@@ -1,9 +1,20 @@
 // Deleting and adding components.
 #include "board_fixture.h"
+#include <cstring>
+#include <algorithm>
+#include "pcb/engine_state.h"
+#include "boarddb/union_access.h"
+#include "boarddb/texts.h"
+#include "boarddb/text_rec.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/db_rec.h"
 
 #include "pcb/board_edit/component_edit.h"
 #include "pcb/edit/edit_context.h"
 
+#include "boarddb/attributes.h"
 #include "boarddb/components.h"
 #include "boarddb/database.h"
 #include "boarddb/comp_rec.h"
@@ -67,6 +78,25 @@ TEST_F(ComponentEditTest, RefusalsChangeNothing) {
     }
 }
 
+TEST_F(ComponentEditTest, APartWithSeveralAttributesIsDeletedWithThemAll) {
+    chain();
+    for (const int key : {20, 21}) {
+        uint8_t at[AttrRec::size] = {};
+        setField(at, AttrRec::key, uint8_t(key));
+        setField(at, AttrRec::majorKind, uint8_t(10));
+        setField(at, AttrRec::majorId, int16_t(b));
+        setField(at, AttrRec::number, int32_t(5));
+        AttrPut(at);
+    }
+    hold(10, {b});
+    host->answers = {1, 1};
+    ASSERT_EQ(pcb::compDeleteSelected(1), 1);
+    EXPECT_EQ(CompFind("U8"), 0);
+    uint8_t at[AttrRec::size];
+    EXPECT_EQ(AttrGet(20, 10, b, 0, at), 0);
+    EXPECT_EQ(AttrGet(21, 10, b, 0, at), 0);
+}
+
 TEST_F(ComponentEditTest, FreeViasAloneAreDeletedWithoutAQuestion) {
     chain();
     const int via = part("~FV1", 3000, 0);
@@ -93,6 +123,60 @@ TEST_F(ComponentEditTest, TheComponentToolDeletesAndAddsThroughTheWindowsCommand
     host->command(31208);
     EXPECT_GT(CompFind("U9"), 0) << pcb::edit::lastRefusal();
     EXPECT_EQ(savedPinGroups(), "net 1: R1.1 U8.1\n");
+}
+
+// The owners of the obstacles and texts of the design.
+std::vector<int> owners(int kind) {
+    DbRec h;
+    DbGet(&h);
+    std::vector<int> out;
+    std::vector<uint8_t> r(ObsRec::bufferSize);
+    for (int id = 1; id <= (kind == 13 ? h.obsCount : h.textCount); ++id) {
+        UnionGet(kind, id, r.data());
+        out.push_back(kind == 13 ? getField(r.data(), ObsRec::owner) : getField(r.data(), TextRec::owner));
+    }
+    return out;
+}
+
+TEST_F(ComponentEditTest, ACopyTakesTheModelsOwnObstaclesAndTextsAndCanFollowThePointer) {
+    chain();
+    std::vector<uint8_t> o(ObsRec::bufferSize);
+    const int obs = ObsCreate();
+    DbDefault(DbKind::Obs, o.data(), obs);
+    setField(o.data(), ObsRec::obsKind, ObsKindDetail);
+    setField(o.data(), ObsRec::layer, uint8_t(1));
+    setField(o.data(), ObsRec::owner, int16_t(-a));
+    setField(o.data(), ObsRec::cornerCount, int16_t(2));
+    setField(element(o.data(), ObsRec::corners, 1), ObsCorner::x, int32_t(500));
+    ObsPut(obs, o.data());
+    std::vector<uint8_t> t(TextRec::size);
+    const int text = TextCreate();
+    DbDefault(DbKind::Text, t.data(), text);
+    setField(t.data(), TextRec::owner, int16_t(-a));
+    setField(t.data(), TextRec::height, int32_t(100));
+    setField(t.data(), TextRec::layer, uint8_t(1));
+    std::strcpy(reinterpret_cast<char*>(t.data() + TextRec::text.offset), "REF");
+    TextPut(text, t.data());
+    hold(10, {a});
+    ASSERT_EQ(pcb::compAddCopy(), 1) << pcb::edit::lastRefusal();
+    const int copy = CompFind("U9");
+    ASSERT_GT(copy, 0);
+    EXPECT_EQ(AltGetDepth(), 0);
+    const auto obstacles = owners(13);
+    EXPECT_EQ(std::count(obstacles.begin(), obstacles.end(), -copy), 1);
+    const auto texts = owners(14);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), -copy), 1);
+    // Interactive placement: the copy starts at the pointer and its level stays open.
+    pcb::EngineWindow& w = host->window();
+    w.snapX = 3000, w.snapY = 4000;
+    hold(10, {a});
+    ASSERT_EQ(pcb::compAddCopy(true), 1);
+    EXPECT_EQ(AltGetDepth(), 1);
+    AltPop(1);
+    std::vector<uint8_t> r(UnionBufferSize);
+    CompGet(CompFind("U10"), r.data());
+    EXPECT_EQ(getField(r.data(), CompRec::x), 3000);
+    EXPECT_EQ(getField(r.data(), CompRec::y), 4000);
 }
 
 } // namespace

@@ -4,9 +4,15 @@
 #include "board_generator.h"
 
 #include "pcb/board_edit/footprint_change.h"
+#include "pcb/board_edit/footprint_pick.h"
+#include "pcb/edit/edit_dialogs.h"
+#include "pcb/footprints/footprint_browser.h"
 #include "pcb/edit/edit_context.h"
 
+#include "boarddb/attributes.h"
 #include "boarddb/comp_rec.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/layers.h"
 #include "boarddb/components.h"
 #include "boarddb/database.h"
 #include "boarddb/edit_store.h"
@@ -112,6 +118,131 @@ TEST_F(FootprintChangeTest, ViaConversionTakesOnlyOnePadParts) {
     EXPECT_EQ(compName(c), "~TP2");
     CompGet(c, r.data());
     EXPECT_EQ(getField(r.data(), CompRec::kindFlags) & 3, 2);
+}
+
+TEST_F(FootprintChangeTest, AFreeViaBecomesAPartAfterTheDesignersOk) {
+    board();
+    const int via = footprintNamed("FV", {"1"}, 0x20);
+    const int c = part("~FV3", 9000, 0);
+    std::vector<uint8_t> r(UnionBufferSize);
+    CompGet(c, r.data());
+    setField(r.data(), CompRec::footprint, int16_t(via));
+    setField(r.data(), CompRec::kindFlags, uint16_t(CompKindFreeVia));
+    CompPut(c, r.data());
+    conn(n, a, 1, c, 1, {{0, 0, 0}, {9000, 0, 0}});
+    part("FV3", 20000, 0); // the name without its '~' is taken: the next one
+    host->answers = {0};
+    EXPECT_EQ(pcb::CompReplaceFootprint(c, footprint), 0) << "cancelled";
+    EXPECT_EQ(compName(c), "~FV3");
+    host->answers = {1};
+    ASSERT_EQ(pcb::CompReplaceFootprint(c, footprint), 1) << pcb::edit::lastRefusal();
+    EXPECT_EQ(compName(c), "FV4");
+    CompGet(c, r.data());
+    EXPECT_EQ(getField(r.data(), CompRec::kindFlags) & 3, 0);
+    EXPECT_EQ(savedPinGroups(), "net 1: FV4.1 U1.1 U2.1\nnet 2: U1.2 U2.2\n");
+}
+
+TEST_F(FootprintChangeTest, ReplacingEverywhereRemembersTheOldBaseOnce) {
+    board();
+    const int first = footprintNamed("DIP2", {"1", "2"});
+    const int second = footprintNamed("SO2", {"2", "1"});
+    ASSERT_EQ(pcb::CompReplaceFootprint(a, first), 1);
+    ASSERT_EQ(pcb::CompReplaceFootprint(b, first), 1);
+    EXPECT_EQ(pcb::FootprintReplaceEverywhere(first, second), 2);
+    EXPECT_EQ(SymFind("SO2_U1"), footprintOf(a));
+    EXPECT_EQ(SymFind("SO2_U2"), footprintOf(b));
+    uint8_t at[AttrRec::size];
+    ASSERT_EQ(AttrGet(AttrKeyAlternateFootprint, 10, a, 1, at), 1);
+    EXPECT_STREQ(NameStr(getField(at, AttrRec::text)), "DIP2");
+    EXPECT_EQ(AttrGet(AttrKeyAlternateFootprint, 10, a, 2, at), 0);
+    // Pin "1" is pad 2 of SO2 on both parts; the nets stay joined by pin name.
+    EXPECT_EQ(savedPinGroups(), "net 1: U1.2 U2.2\nnet 2: U1.1 U2.1\n");
+    // A footprint lacking a connected pin changes no component.
+    const int one = footprintNamed("ONE", {"1"});
+    EXPECT_EQ(pcb::FootprintReplaceEverywhere(second, one), -1);
+    EXPECT_EQ(SymFind("SO2_U1"), footprintOf(a));
+    EXPECT_EQ(AltGetDepth(), 0);
+}
+
+// A library database holding one footprint of the name, its pads `spacing` apart.
+class FootprintPickTest : public FootprintChangeTest {
+protected:
+    void SetUp() override {
+        FootprintChangeTest::SetUp();
+        pcb::scriptedEditDialogHost() = pcb::ScriptedEditDialogHost{};
+    }
+    uint8_t library(const char* name, int32_t spacing) {
+        const uint8_t design = GetActiveDatabase();
+        CreateDatabase((dir.path() / "library.qel").string().c_str());
+        DbRec h;
+        DbGet(&h);
+        h.viaPadstackCount = 2;
+        h.padstackCount = 2;
+        DbPut(&h);
+        DbInit();
+        LevCreate();
+        LevCreate();
+        pcbgen::addFootprint(name, {{0, 0, 1}, {spacing, 0, 1}});
+        const uint8_t lib = GetActiveDatabase();
+        SetActiveDatabase(design);
+        return lib;
+    }
+    void choose(int choice) {
+        pcb::scriptedEditDialogHost().scripts.push_back([choice](pcb::EditForm& f) { f.at(57463).chosen = choice; });
+    }
+};
+
+TEST_F(FootprintPickTest, ARevisionTakesTheFirstFreeSuffix) {
+    board();
+    footprintNamed("R2_REV1", {"1", "2"});
+    const uint8_t lib = library("R2", 3000);
+    choose(1);
+    ASSERT_EQ(pcb::FootprintPickCallback(lib, 0, 1), 1);
+    EXPECT_EQ(pcb::footprintPick().mode, 2);
+    EXPECT_EQ(pcb::footprintPick().footprint, SymFind("R2_REV2"));
+    EXPECT_GT(SymFind("R2_REV2"), 0);
+    EXPECT_EQ(pcb::FootprintPickCallback(lib, 0, 0), 0) << "not OK";
+}
+
+TEST_F(FootprintPickTest, ReplacingOverwritesTheDesignsFootprintInAnOpenLevel) {
+    board();
+    const uint8_t lib = library("R2", 3000);
+    choose(0);
+    ASSERT_EQ(pcb::FootprintPickCallback(lib, 0, 1), 1);
+    EXPECT_EQ(pcb::footprintPick().footprint, footprint);
+    EXPECT_EQ(pcb::footprintPick().mode, 1);
+    EXPECT_EQ(AltGetDepth(), 1) << "the caller keeps or discards the replacement";
+    AltPop(1);
+    std::vector<uint8_t> s(SymRec::bufferSize);
+    SymGet(footprint, s.data());
+    EXPECT_STREQ(NameStr(getField(s.data(), SymRec::name)), "R2");
+    EXPECT_EQ(getField(element(s.data(), SymRec::pads, 1), SymPad::x), 3000);
+}
+
+TEST_F(FootprintPickTest, ANewNameIsAddedAndAnUnknownExistingOneRefused) {
+    board();
+    const uint8_t lib = library("QFN2", 1500);
+    EXPECT_EQ(pcb::FootprintPickCallback(lib, 1, 1), 0) << "the design has no QFN2";
+    EXPECT_EQ(pcb::footprintPick().footprint, 0);
+    ASSERT_EQ(pcb::FootprintPickCallback(lib, 0, 1), 1);
+    EXPECT_EQ(pcb::footprintPick().mode, 3);
+    EXPECT_EQ(pcb::footprintPick().footprint, SymFind("QFN2"));
+}
+
+TEST_F(FootprintPickTest, SelectFootprintTakesTheBrowsersPickThroughTheCallBack) {
+    board();
+    const uint8_t lib = library("QFN2", 1500);
+    pcb::fp::setFootprintSelector([lib](std::string& preset, pcb::fp::AcceptFootprint accept) {
+        SetActiveDatabase(lib);
+        preset = "QFN2";
+        return accept(lib, false) ? 1 : 0;
+    });
+    std::string preset;
+    const int picked = pcb::FootprintSelect(preset);
+    pcb::fp::setFootprintSelector(nullptr);
+    EXPECT_GT(picked, 0);
+    EXPECT_EQ(picked, SymFind("QFN2"));
+    EXPECT_EQ(pcb::footprintPick().mode, 3);
 }
 
 } // namespace

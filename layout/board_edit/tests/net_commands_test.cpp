@@ -4,7 +4,14 @@
 #include "pcb/board_edit/net_commands.h"
 #include "pcb/edit/edit_context.h"
 
+#include "boarddb/attributes.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
 #include "boarddb/database.h"
+#include "boarddb/free_vias.h"
+#include "boarddb/memory.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/names.h"
 #include "boarddb/net_rec.h"
@@ -126,6 +133,90 @@ TEST_F(NetCommandsTest, WithoutAHeldNetTheCommandsAreNotTheBoardEdits) {
     EXPECT_NE(pcb::edit::lastRefusal().find("No net"), std::string::npos);
     EXPECT_EQ(conns().size(), before.size());
     EXPECT_EQ(layersOf(second), (std::vector<int>{2, 2, 0}));
+}
+
+} // namespace
+} // namespace boardtest
+
+namespace boardtest {
+namespace {
+
+int32_t widthAt(int id, int corner) {
+    std::vector<uint8_t> r(boarddb::ConnRec::bufferSize);
+    ConnGet(id, r.data());
+    return boarddb::getField(boarddb::element(r.data(), boarddb::ConnRec::corners, corner), boarddb::ConnCorner::width);
+}
+
+void layerWidth(int net, int layer, int32_t width) {
+    uint8_t a[boarddb::AttrRec::size] = {};
+    boarddb::setField(a, boarddb::AttrRec::key, boarddb::AttrKeyNetLayerWidth);
+    boarddb::setField(a, boarddb::AttrRec::majorKind, uint8_t(11));
+    boarddb::setField(a, boarddb::AttrRec::majorId, int16_t(net));
+    boarddb::setField(a, boarddb::AttrRec::minorId, int16_t(layer));
+    boarddb::setField(a, boarddb::AttrRec::number, width);
+    AttrPut(a);
+}
+
+TEST_F(NetCommandsTest, EachHeldNetTakesItsOwnWidthsPerLayer) {
+    board();
+    const int m = net("M");
+    const int other = conn(m, a, 2, b, 2, {{1000, 0, 1}, {1000, 2500, 2}, {1000, 5000, 0}});
+    layerWidth(n, 1, 300);
+    layerWidth(m, 1, 500);
+    hold(11, {n, m});
+    EXPECT_EQ(host->command(LayerWidths), 1);
+    EXPECT_EQ(widthAt(first, 1), 300);
+    EXPECT_EQ(widthAt(first, 3), 300);
+    EXPECT_EQ(widthAt(second, 0), 100) << "layer 2 of net N has no width of its own";
+    EXPECT_EQ(widthAt(other, 0), 500);
+    EXPECT_EQ(widthAt(other, 1), 100);
+}
+
+} // namespace
+} // namespace boardtest
+
+namespace boardtest {
+namespace {
+
+// Net N from A.1 through a free via to B.1, routed on layer 1.
+class FreeViaUnrouteTest : public NetCommandsTest {
+protected:
+    void viaBoard() {
+        newDesign();
+        FrViaSetupDatabase();
+        a = part("A", 0, 0);
+        b = part("B", 0, 5000);
+        n = net("N");
+        via = part("~FV1", 0, 2500);
+        std::vector<uint8_t> r(UnionBufferSize);
+        CompGet(via, r.data());
+        boarddb::setField(r.data(), boarddb::CompRec::kindFlags, uint16_t(boarddb::CompKindFreeVia));
+        boarddb::setField(r.data(), boarddb::CompRec::footprint, int16_t(FrViaGetFootprint(1)));
+        CompPut(via, r.data());
+        conn(n, a, 1, via, 1, {{0, 0, 1}, {0, 2500, 0}});
+        conn(n, via, 1, b, 1, {{0, 2500, 1}, {0, 5000, 0}});
+    }
+    int via = 0;
+};
+
+TEST_F(FreeViaUnrouteTest, UnrouteAllAsksAboutFreeViasAndRemovesThemOnYes) {
+    viaBoard();
+    host->answers = {0};
+    hold(11, {n});
+    EXPECT_EQ(host->command(UnrouteAll), 1);
+    EXPECT_GT(CompFind("~FV1"), 0) << "No keeps the via";
+    for (const ConnView& v : conns(n))
+        EXPECT_EQ(v.corners.front().layer, 0);
+    EXPECT_EQ(savedPinGroups(), "net 1: A.1 B.1 ~FV1.1\n");
+    host->answers = {1};
+    hold(11, {n});
+    EXPECT_EQ(host->command(UnrouteAll), 1);
+    EXPECT_EQ(savedPinGroups(), "net 1: A.1 B.1\n");
+    for (const ConnView& v : conns(n)) {
+        EXPECT_NE(v.fromComp, via);
+        EXPECT_NE(v.toComp, via);
+        EXPECT_EQ(v.corners.size(), 2u);
+    }
 }
 
 } // namespace

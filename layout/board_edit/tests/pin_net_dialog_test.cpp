@@ -1,6 +1,13 @@
 // The pin/net dialog played by the scripted host: the net form and the pin form, and the
 // refusals that leave the design as it was.
 #include "board_fixture.h"
+#include "boarddb/record_field.h"
+#include "boarddb/packages.h"
+#include "boarddb/pack_rec.h"
+#include "boarddb/names.h"
+#include "boarddb/memory.h"
+#include "boarddb/components.h"
+#include "boarddb/comp_rec.h"
 
 #include "pcb/board_edit/pin_net_dialog.h"
 #include "pcb/edit/edit_context.h"
@@ -87,12 +94,69 @@ TEST_F(PinNetDialogTest, KeepStubsKeepsTheLastConnectionOfANetWithAFreeEnd) {
         f.at(Action).chosen = 1;
         f.at(KeepStubs).checked = 1;
     });
+    // The question about a net left with one stub: Cancel keeps the dialog open (the scripted
+    // host cancels it then) and changes nothing; OK keeps the stub.
+    host->answers = {0};
+    EXPECT_EQ(command(pcb::cmd::Finish), 1);
+    EXPECT_EQ(conns(m).size(), 1u);
+    EXPECT_EQ(conns(m)[0].toComp, b);
+    pcb::scriptedEditDialogHost() = pcb::ScriptedEditDialogHost{};
+    hold(11, {m});
+    script([&](pcb::EditForm& f) {
+        f.at(Pins).text = "B.2";
+        f.at(Action).chosen = 1;
+        f.at(KeepStubs).checked = 1;
+    });
+    host->answers = {1};
     EXPECT_EQ(command(pcb::cmd::Finish), 1);
     const auto left = conns(m);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].fromComp, a);
     EXPECT_EQ(left[0].toComp, 0);
     EXPECT_EQ(savedPinGroups(), "net 1: A.1 B.1 C.1\nnet 2: A.2\n");
+}
+
+TEST_F(PinNetDialogTest, AFlaggedPackagePinAsksFirstAndCancelChangesNothing) {
+    board();
+    // D's package flags its pin "1".
+    const int pack = PackCreate();
+    std::vector<uint8_t> p(boarddb::PackRec::bufferSize, 0);
+    boarddb::setField(p.data(), boarddb::PackRec::pinCount, int16_t(2));
+    for (int i = 0; i < 2; ++i) {
+        uint8_t* k = boarddb::element(p.data(), boarddb::PackRec::pins, i);
+        boarddb::setField(k, boarddb::PackPin::pinName, int32_t(NameCreate(i == 0 ? "1" : "2")));
+        boarddb::setField(k, boarddb::PackPin::pinKind, uint8_t(i == 0 ? 0x10 : 0));
+    }
+    PackPut(pack, p.data());
+    std::vector<uint8_t> r(UnionBufferSize);
+    CompGet(d, r.data());
+    boarddb::setField(r.data(), boarddb::CompRec::package, int16_t(pack));
+    CompPut(d, r.data());
+    EXPECT_TRUE(pcb::pinIsFlagged(d, 1));
+    EXPECT_FALSE(pcb::pinIsFlagged(d, 2));
+    for (const int answer : {0, 1}) {
+        hold(11, {n});
+        script([](pcb::EditForm& f) { f.at(Pins).text = "D.1 D.2"; });
+        host->answers = {answer};
+        command(pcb::cmd::Finish);
+        pcb::scriptedEditDialogHost() = pcb::ScriptedEditDialogHost{};
+        EXPECT_EQ(AltGetDepth(), 0);
+        EXPECT_EQ(savedPinGroups(), answer ? "net 1: A.1 B.1 C.1 D.1 D.2\nnet 2: A.2 B.2\n"
+                                           : "net 1: A.1 B.1 C.1\nnet 2: A.2 B.2\n");
+    }
+}
+
+TEST_F(PinNetDialogTest, TheNetsConnectionEditAndContextMenuReachTheDialog) {
+    board();
+    hold(11, {n});
+    host->menu.clear();
+    EXPECT_EQ(command(pcb::cmd::ContextMenu), 1);
+    for (const int item : {30204, 30366, 30376, 30378, 30388})
+        EXPECT_NE(std::find(host->menu.begin(), host->menu.end(), item), host->menu.end()) << item;
+    script([](pcb::EditForm& f) { f.at(Pins).text = "D.1"; });
+    EXPECT_EQ(command(30378), 1);
+    EXPECT_EQ(AltGetDepth(), 0);
+    EXPECT_EQ(savedPinGroups(), "net 1: A.1 B.1 C.1 D.1\nnet 2: A.2 B.2\n");
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 // OK pressed as a designer does; a refused OK keeps the dialog open with its message.
 #include "board_fixture.h"
 
+#include "pcb/board_edit/footprint_pick.h"
+#include "pcb/board_edit/net_commands.h"
 #include "pcb/board_edit/pin_net_dialog.h"
+#include "pcb/board_edit/via_assign.h"
 #include "pcb/edit/wx/edit_dialog_window.h"
 
 #include "platform/message_box.h"
@@ -12,6 +15,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -93,6 +97,43 @@ TEST_F(PinNetWindowTest, PinsTypedInTheDialogJoinTheNetAndAWrongWordKeepsItOpen)
     EXPECT_EQ(boxes[0], "X.4 is not a pin of the design.");
     EXPECT_EQ(AltGetDepth(), 0);
     EXPECT_EQ(savedPinGroups(), "net 1: A.1 B.1 C.1 C.2\n");
+}
+
+TEST_F(PinNetWindowTest, AssignViasAllowsTheCheckedPadstackForTheHeldNet) {
+    ASSERT_TRUE(session.ok());
+    newDesign();
+    const int a = part("A", 0, 0), b = part("B", 0, 5000);
+    const int n = net("N");
+    conn(n, a, 1, b, 1, {{0, 0, 0}, {0, 5000, 0}});
+    hold(11, {n});
+    windows.whileShown = [&](pcb::wxui::EditFormWindow& w) {
+        if (auto* second = dynamic_cast<wxCheckBox*>(w.control(2))) {
+            second->SetValue(true);
+            screenshot(w, "via_assign_dialog.png");
+            press(w, wxID_OK);
+        }
+        if (w.IsModal())
+            w.EndModal(wxID_CANCEL);
+    };
+    EXPECT_EQ(command(pcb::netcmd::AssignVias), 1);
+    EXPECT_EQ(AltGetDepth(), 0);
+    EXPECT_TRUE(pcb::viaAllowed(n, 2));
+    EXPECT_FALSE(pcb::viaAllowed(n, 1));
+}
+
+TEST_F(PinNetWindowTest, TheReplaceQuestionOffersReplaceOrRevision) {
+    ASSERT_TRUE(session.ok());
+    newDesign();
+    windows.whileShown = [&](pcb::wxui::EditFormWindow& w) {
+        if (auto* choice = dynamic_cast<wxChoice*>(w.control(57463))) {
+            choice->SetSelection(1);
+            screenshot(w, "footprint_replace_question.png");
+            press(w, wxID_OK);
+        }
+        if (w.IsModal())
+            w.EndModal(wxID_CANCEL);
+    };
+    EXPECT_EQ(pcb::FootprintReplaceAsk("R2"), 2);
 }
 
 } // namespace

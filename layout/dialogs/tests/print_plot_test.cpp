@@ -84,12 +84,13 @@ TEST_F(PrintPlotTest, EveryRefusedFieldKeepsTheDialogOpenAndCancelThenChangesNot
         const char* text;
         const char* message; // the start of the message
     };
+    const std::string overlong(300, '1');
     const Case cases[] = {
         {PpScaleMul, "0", "The scale ratio"},     {PpScaleMul, "11", "The scale ratio"},
         {PpScaleDiv, "", "The scale ratio"},      {PpScaleDiv, "x", "The scale ratio"},
         {PpScaleDiv, "-1", "The scale ratio"},    {PpScaleMul, "5x", "The scale ratio"},
         {PpShiftX, "abc", "The X shift"},         {PpShiftY, "1..2", "The Y shift"},
-        {PpShiftX, std::string(300, '1').c_str(), "The X shift"},
+        {PpShiftX, overlong.c_str(), "The X shift"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.text).substr(0, 20));

@@ -16,7 +16,13 @@ int compPinNet(int comp, int pin);
 
 // Adds a copy of the first component the working set holds (or an empty default one) named by
 // the next free number ("U7" gives "U8"), with its own footprint copy named after the library
-// footprint and the new name, at the design's datum. 1 added (one undo step), 0 refused.
-int compAddCopy();
+// footprint and the new name and copies of the model's own obstacles and texts, at the design's
+// datum. For interactive placement (followPointer) it starts at the pointer and its level stays
+// open for the placement to keep or drop. 1 added (one undo step), 0 refused.
+int compAddCopy(bool followPointer = false);
+
+// Copies the source component's own obstacles and texts to `comp` as new objects of the open
+// level (obstacles under the next free numeric name).
+void compCopyOwnedObjects(int source, int comp);
 
 } // namespace pcb

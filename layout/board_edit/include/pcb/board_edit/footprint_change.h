@@ -16,9 +16,16 @@ int PinFindInFootprint(int pinName, const void* footprintRec);
 std::vector<std::string> CompPinsMissing(int comp, int footprint);
 
 // Replaces the component's footprint by (a private copy of) `footprint` in one undo step. When
-// the new footprint has another number of pads the designer confirms first. 1 replaced, 0
-// refused or cancelled (nothing changed).
+// the new footprint has another number of pads the designer confirms first. A free via or test
+// point becomes a part after the designer's OK ("~FV3" is named "FV3", or the next free name
+// of that form), its pin on pad 1. A part whose old base is replaced remembers that base (key 1
+// attribute). 1 replaced, 0 refused or cancelled (nothing changed).
 int CompReplaceFootprint(int comp, int footprint);
+
+// Every component whose footprint is `base` or derives from it takes `footprint`, as one undo
+// step; the number changed, -1 refused (one of them lacks a pin, or was cancelled) with nothing
+// changed.
+int FootprintReplaceEverywhere(int base, int footprint);
 
 // A private copy of `footprint`'s base for the component `comp` named `compName` (a component
 // being made in the open edit level may be one the design does not hold yet): the record

@@ -11,7 +11,8 @@ namespace pcb {
 
 namespace netcmd {
 inline constexpr int MergeUnrouted = 30360, UnrouteMiddle = 30362, UnroutePartial = 30364, UnrouteAll = 30366;
-inline constexpr int Minimize = 30368, UnrouteUnlocked = 30374, ToggleFlag = 30390;
+inline constexpr int Minimize = 30368, UnrouteUnlocked = 30374, AssignVias = 30376, LayerWidths = 30388;
+inline constexpr int ToggleFlag = 30390;
 inline constexpr int ColourFirst = 30460, ColourLast = 30491, ClampWidths = 30884;
 inline constexpr int NewNet = 31208, DeleteNets = 31210, LockRoutes = 34504, UnlockRoutes = 34506;
 } // namespace netcmd

@@ -1,7 +1,28 @@
 #pragma once
-// A net's vias changed to one via padstack, and every test point of the design deleted.
+// The via assignment of the held nets (which via padstacks each may use, with its vias of the
+// same kind replaced by a newly allowed one), and every test point of the design deleted.
+
+#include <vector>
 
 namespace pcb {
+
+// Assign Vias (30376) for the nets held in the working set: a form with one check box per via
+// padstack (preset from the first held net), applied at OK as one undo step. 1 applied, 0
+// cancelled or refused (no net held) with nothing changed.
+int viaAssignDialog();
+
+// One padstack of a net checked or cleared: checked makes it the net's only allowed via
+// (allowed attribute 1, every other existing one 0); cleared sets its attribute to 0. In the
+// open level.
+void viaAssignItemChanged(int net, int padstack, bool checked);
+
+// The dialog's OK for the held nets: `allowed[b]` for via padstack b (index 0 unused). The
+// attributes are written; for a newly allowed padstack a net that uses others of its kind is
+// offered the replacement (asked once for all held nets). The number of places replaced.
+int viaAssignApply(const std::vector<int>& allowed);
+
+// Whether padstack b is an allowed via of the net (its key 7 attribute, through the level).
+bool viaAllowed(int net, int padstack);
 
 // Whether the net has vias (or free vias, test points) of the padstack's kind (test point or
 // via) with another padstack.
