@@ -13,4 +13,8 @@ int unplaceHeldParts() {
     return place::UnplaceWorkingSet();
 }
 
+int unplaceAllParts() {
+    return place::UnplaceAll();
+}
+
 } // namespace pcb

@@ -65,7 +65,6 @@ bool designCommandNotBuilt(int id) {
     case 32862: // Free Via Matrix...
     case 32880: // Delete All Violating Tracks
     case 32881: // Delete Violating Tracks In Area
-    case 32892: // Unplace All
     case 32903: // Unroute All
     case 32904: // Unroute Area
     case 32975: // All Error Markers
@@ -292,12 +291,16 @@ int CPCBEditorDesignView::designCommand(int id) {
     case 32833:
         send({34452});
         return 1;
+    case 32892: // Unplace All: every part on the board off it
     case 32933: { // Unplace Part: the held parts off the board
         if (!designOpen())
             return 1;
         {
             EngineCommand bracket(*this);
-            unplaceHeldParts();
+            if (id == 32892)
+                unplaceAllParts();
+            else
+                unplaceHeldParts();
         }
         notifyPanesOfChange();
         invalidateAndUpdate();

@@ -2,6 +2,7 @@
 #include "pcb/placement/interactive/selection_ops.h"
 
 #include "pcb/placement/interactive/comp_drag.h"
+#include "pcb/placement/interactive/comp_tool.h"
 #include "pcb/placement/interactive/place_commit.h"
 #include "pcb/placement/interactive/place_mode.h"
 #include "pcb/placement/batch_place.h"
@@ -22,6 +23,9 @@
 #include "boarddb/lev_rec.h"
 #include "boarddb/mirror.h"
 #include "boarddb/names.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacle_outline.h"
+#include "boarddb/obstacles.h"
 #include "boarddb/ps_rec.h"
 #include "boarddb/record_field.h"
 #include "boarddb/record_kinds.h"
@@ -273,6 +277,29 @@ int UnplaceWorkingSet() {
     placeState().count = 0;
     uigraph_sendCommand(cmd::Cancel);
     return 1;
+}
+
+int UnplaceAll() {
+    // The board's extents: those of its outlines.
+    int64_t l = INT64_MAX, b = INT64_MAX, r = INT64_MIN, t = INT64_MIN;
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    for (int32_t id = ObsBoardFirst(); id > 0; id = ObsNext(id)) {
+        AltGet(DbKind::Obs, id, o.data());
+        if (getField(o.data(), ObsRec::obsKind) != ObsKindBoardOutline)
+            continue;
+        ObsCalcMinMax(o.data());
+        const DbBox e = getBox(o.data(), ObsRec::extents);
+        l = std::min<int64_t>(l, e.left), b = std::min<int64_t>(b, e.bottom);
+        r = std::max<int64_t>(r, e.right), t = std::max<int64_t>(t, e.top);
+    }
+    if (l > r || b > t) {
+        UMessageInfo("The design has no board outline.");
+        return 0;
+    }
+    uigraph_sendCommand(cmd::Cancel);
+    if (areaPick(int32_t(l), int32_t(b), int32_t(r), int32_t(t)) != 1)
+        return 0;
+    return UnplaceWorkingSet();
 }
 
 } // namespace pcb::place

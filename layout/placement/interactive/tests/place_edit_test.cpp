@@ -417,6 +417,16 @@ TEST_F(PlaceSession, UnplacedPartsGoOffTheBoardUnroutedAndTheNextBatchRunsEveryP
     EXPECT_EQ(getField(element(ps, PsRec::passFlags, 1), RecField<int16_t>{0}) & 0x2, 0) << "the pass runs again";
     host->command(pcb::cmd::Undo);
     EXPECT_EQ(placedOf(r1).x, boardX(700)) << "undo puts it back on the board";
+    // Unplace All takes every part on the board off it, and only those.
+    dragTo(comp("R2"), boardX(1200), boardY(700));
+    const Placed c2 = placedOf(comp("C2"));
+    ASSERT_EQ(pcb::place::UnplaceAll(), 1) << host->lastMessage();
+    for (const char* name : {"R1", "R2"}) {
+        CompGet(comp(name), c);
+        EXPECT_NE(CompIsOffBoard(c), 0) << name;
+    }
+    EXPECT_EQ(placedOf(comp("C2")).x, c2.x) << "a part beside the board stays";
+    EXPECT_EQ(AltGetDepth(), 0);
 }
 
 } // namespace

@@ -20,5 +20,8 @@ void fixOrLock(int command);
 // routing sweeps' passes are cleared so that the next batch runs every enabled pass again.
 // 0 with the message when nothing is held.
 int UnplaceWorkingSet();
+// Unplace All: every component inside the board outline's extents (not fixed; locked ones after
+// the question) taken and unplaced; 0 when none was there.
+int UnplaceAll();
 
 } // namespace pcb::place
