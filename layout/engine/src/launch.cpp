@@ -20,7 +20,7 @@ int IpcSpawn(const std::vector<std::string>& args, const std::string& program) {
     }
     std::vector<std::string> argv{path};
     argv.insert(argv.end(), args.begin(), args.end());
-    const platform::ProcessResult r = platform::runProcess(argv, {.workingDirectory = {}, .wait = false});
+    const platform::ProcessResult r = platform::startDetached(argv);
     if (!r.started) {
         UMessageInfo(engineText(31735) + " " + program);
         return 0;
@@ -33,7 +33,7 @@ int ShowInNotepad(const std::string& file) {
     if (!editor || !*editor)
         editor = std::getenv("EDITOR");
     if (editor && *editor) {
-        const platform::ProcessResult r = platform::runProcess({editor, file}, {.workingDirectory = {}, .wait = false});
+        const platform::ProcessResult r = platform::startDetached({editor, file});
         return r.started ? 1 : 0;
     }
     return platform::openWithDefaultProgram(file) ? 1 : 0;

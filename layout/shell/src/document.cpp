@@ -603,9 +603,7 @@ int runSchematicProgram(const std::vector<std::string>& arguments) {
         program = sibling.string();
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    platform::ProcessOptions options;
-    options.wait = false;
-    if (platform::runProcess(argv, options).started)
+    if (platform::startDetached(argv).started)
         return 1;
     box(documentText(1163), platform::MbIcon::Error);
     return 0;

@@ -268,9 +268,7 @@ int startUpdateAgent() {
     std::error_code ec;
     if (!fs::is_regular_file(agent, ec))
         return 0;
-    platform::ProcessOptions options;
-    options.wait = false;
-    return platform::runProcess({agent.string(), platform::programPath().string(), source}, options).started
+    return platform::startDetached({agent.string(), platform::programPath().string(), source}).started
                ? 1
                : 0;
 }

@@ -47,7 +47,7 @@ bool BoardCreationServices::runEcoEditor(const std::vector<std::string>& argumen
 }
 
 bool BoardCreationServices::openInLayoutEditor(const std::string& board) {
-    return platform::runProcess({program("NimbPCB"), board}, {.workingDirectory = {}, .wait = false}).started;
+    return platform::startDetached({program("NimbPCB"), board}).started;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -57,10 +58,23 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
     return result;
 }
 
-bool openWithDefaultProgram(const std::string& target) {
+void reapWhenEnded(int pid) {
+    if (pid <= 0)
+        return;
+    std::thread([pid] { waitForProcess(pid); }).detach();
+}
+
+ProcessResult startDetached(const std::vector<std::string>& argv) {
     ProcessOptions options;
     options.wait = false;
-    return runProcess({"xdg-open", target}, options).started;
+    ProcessResult result = runProcess(argv, options);
+    if (result.started)
+        reapWhenEnded(result.pid);
+    return result;
+}
+
+bool openWithDefaultProgram(const std::string& target) {
+    return startDetached({"xdg-open", target}).started;
 }
 
 } // namespace platform

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 using namespace platform;
 
 TEST(Process, AwkwardFileNamesArriveAsOneUnchangedArgument) {
@@ -33,4 +37,21 @@ TEST(Process, StartWithoutWaitingThenWait) {
     auto result = runProcess({"sh", "-c", "exit 3"}, options);
     ASSERT_TRUE(result.started);
     EXPECT_EQ(waitForProcess(result.pid), 3);
+}
+
+// A program started and forgotten is collected when it ends: no defunct entry stays behind for
+// the rest of the session (a defunct child keeps its /proc entry until someone waits for it).
+TEST(Process, DetachedStartsLeaveNoDefunctChildren) {
+    std::vector<int> pids;
+    for (int i = 0; i < 5; ++i) {
+        const auto started = startDetached({"true"});
+        ASSERT_TRUE(started.started) << started.error;
+        pids.push_back(started.pid);
+    }
+    for (const int pid : pids) {
+        const std::filesystem::path entry = "/proc/" + std::to_string(pid);
+        for (int i = 0; i < 600 && std::filesystem::exists(entry); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(std::filesystem::exists(entry)) << "pid " << pid << " is left defunct";
+    }
 }

@@ -61,13 +61,7 @@ std::vector<std::string> startArguments(const std::string& commandLine, const st
 }
 
 void reapWhenEnded(int pid) {
-    if (pid <= 0)
-        return;
-    std::thread([pid] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    platform::reapWhenEnded(pid);
 }
 
 int startProgram(const std::string& commandLine, int bit, const startSettings& settings,

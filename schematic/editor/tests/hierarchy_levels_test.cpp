@@ -375,6 +375,17 @@ TEST_F(instanceWindows, TheApplicationOpensEachInstanceOnceAndClosesInstancesBef
     EXPECT_EQ(app.openInstance(amp().string(), *root, "1;3:", x2Path), definition);
 
     x1->getSchematic()->addPendingTarget(new targetAttr("1;2:\"amp\";1;3:", akREFDES, "R12"));
+    // Closing the root asks first whether the whole hierarchy may go: No keeps it all open.
+    EXPECT_FALSE(app.closeDocument(root));
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), "Warning: this whole hierarchy of schematics will be closed. Continue ?");
+    EXPECT_EQ(app.documents().size(), 3u);
+    asked.clear();
+    platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+        asked.push_back(r.text);
+        return r.text.starts_with("Warning: this whole hierarchy") ? platform::MbResult::Yes
+                                                                   : platform::MbResult::No;
+    });
     EXPECT_TRUE(app.closeDocument(root));
     ASSERT_EQ(app.documents().size(), 1u) << "the instance went with its root";
     EXPECT_EQ(app.documents().front().get(), definition);

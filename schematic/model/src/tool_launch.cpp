@@ -75,9 +75,7 @@ int launchToolWithFile(const std::string& command, const std::string& file) {
     const std::vector<std::string> argv = toolCommandArgv(command, file);
     int rc = 0;
     if (!argv.empty()) {
-        platform::ProcessOptions options;
-        options.wait = false;
-        rc = platform::runProcess(argv, options).started ? 1 : 0;
+        rc = platform::startDetached(argv).started ? 1 : 0;
     }
     if (rc != 1)
         errorReporter::showError(errCannotStartProgram, 0, argv.empty() ? "" : argv.front().c_str());

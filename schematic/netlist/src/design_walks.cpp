@@ -63,8 +63,10 @@ bool isBlock(const flatPart& p) {
 } // namespace
 
 void collectPageMarkers(const sourcePage& page, const std::string& pathText, std::vector<probeMarker>& markers,
-                        const std::string& toolName) {
+                        const std::string& toolName, const std::function<bool(int)>& only) {
     for (const sourceItem* m : page.markers()) {
+        if (only && !only(m->id()))
+            continue;
         const sourceAttr* tool = m->findAttribute("TOOL");
         if (toolName.empty() ? tool != nullptr : (!tool || !sameName(tool->value, toolName)))
             continue;

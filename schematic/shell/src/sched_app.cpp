@@ -3,6 +3,7 @@
 #include "capture/backannotate/back_annotation.h"
 #include "capture/backannotate/eco_translator.h"
 #include "capture/cfg_keys.h"
+#include "capture/dialogs/message_boxes.h"
 #include "capture/netlist_driver/netlist_driver.h"
 #include "capture/schematic.h"
 #include "capture/shell/core_startup.h"
@@ -229,20 +230,27 @@ int CVschedApp::autosaveTick() {
     return first;
 }
 
-bool CVschedApp::closeDocument(CVschedDoc* document) {
+bool CVschedApp::closeDocument(CVschedDoc* document, bool askForHierarchy) {
     auto held = [&] {
         return std::find_if(documents_.begin(), documents_.end(),
                             [&](const std::unique_ptr<CVschedDoc>& d) { return d.get() == document; });
     };
     if (held() == documents_.end())
         return true;
+    const bool hasInstances = std::any_of(documents_.begin(), documents_.end(), [&](const std::unique_ptr<CVschedDoc>& d) {
+        return d.get() != document && d->rootDocument() == document;
+    });
+    if (askForHierarchy && hasInstances &&
+        askYesNo(boxProgramName(), "Warning: this whole hierarchy of schematics will be closed. Continue ?") !=
+            answer::yes)
+        return false;
     // An instance's design points at its root's: the instances go before the root does.
     for (;;) {
         const auto below = std::find_if(documents_.begin(), documents_.end(),
                                         [&](const std::unique_ptr<CVschedDoc>& d) { return d->rootDocument() == document; });
         if (below == documents_.end())
             break;
-        if (!closeDocument(below->get()))
+        if (!closeDocument(below->get(), false))
             return false;
     }
     if (!document->SaveModified())
@@ -256,7 +264,7 @@ bool CVschedApp::closeDocument(CVschedDoc* document) {
 
 bool CVschedApp::closeAllDocuments() {
     while (!documents_.empty())
-        if (!closeDocument(documents_.front().get()))
+        if (!closeDocument(documents_.front().get(), false))
             return false;
     return true;
 }

@@ -8,6 +8,7 @@
 #include "capture/companion/link.h"
 #include "capture/companion/program_control.h"
 #include "capture/design_document.h"
+#include "capture/dialogs/select_list.h"
 #include "capture/netlist/design_walks.h"
 #include "capture/netlist_docs/document_source.h"
 #include "capture/netlist_driver/netlist_driver.h"
@@ -20,12 +21,14 @@
 #include "capture/shell/tool_table.h"
 #include "capture/simulation/analysis_set.h"
 #include "capture/string_table.h"
+#include "capture/tool_launch.h"
 #include "capture/translator_def.h"
 
 #include "platform/atomic_file.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -176,8 +179,10 @@ int simulatorLine::createNetlist(CVschedDoc& doc, const translatorDef& def, int*
         return flowmsg::schematicNotLoaded;
     // A circuit file the simulator has open is not written under it.
     const simulationFiles files = simulationFilesOf(doc.pathName(), def);
-    if (control_.programHoldsFile(kSimulatorBit, files.circuit)) {
-        fail(flowmsg::beingSimulated, files.circuit);
+    const std::string output =
+        def.kind == nlkind::simulatorBlock ? lineFile(doc.pathName(), ".sub") : files.circuit;
+    if (control_.programHoldsFile(kSimulatorBit, output)) {
+        fail(flowmsg::beingSimulated, output);
         prompt(std::string());
         return 1;
     }
@@ -490,6 +495,97 @@ std::string simulatorLine::buildCombinedDataFile(CVschedDoc& doc) {
     return combined;
 }
 
+namespace {
+
+constexpr int kDataChoicePrompt = 29444;
+constexpr int kDataChoiceCaption = 29445;
+const char* const kDataChoices[] = {"Signal-integrity extraction data", "Simulation data",
+                                    "Both, one after the other"};
+
+// Which data the viewer shows when both simulations exist: 0 extraction, 1 simulation, 2 both,
+// -1 cancelled.
+int askViewerData() {
+    static const bool registered = [] {
+        static const resString texts[] = {{kDataChoicePrompt, "Show which results in Ulvic?"},
+                                          {kDataChoiceCaption, "Run Ulvic"}};
+        addResStrings(texts);
+        return true;
+    }();
+    (void)registered;
+    mgrSelectList list(kDataChoicePrompt, kDataChoiceCaption);
+    const std::vector<std::string> rows(std::begin(kDataChoices), std::end(kDataChoices));
+    if (list.runList(nullptr, rows) != dlgid::ok || list.results().empty())
+        return -1;
+    for (int i = 0; i < 3; ++i)
+        if (list.results().front() == kDataChoices[i])
+            return i;
+    return -1;
+}
+
+} // namespace
+
+int simulatorLine::toggleBiasDisplay(CVschedDoc& doc) {
+    cfg::BiasBackAnnotate.setAndFlipModified(cfg::BiasBackAnnotate.value ? 0 : 1);
+    return cfg::BiasBackAnnotate.value ? applyBiasPointResults(doc.pathName()) : 0;
+}
+
+int simulatorLine::createSubcircuit(CVschedDoc& doc) {
+    registerFlowStrings();
+    if (!doc.getSchematic() || doc.pathName().empty())
+        return 1;
+    translatorDef block(simulatorDescription());
+    block.kind = nlkind::simulatorBlock;
+    return createNetlist(doc, block);
+}
+
+int simulatorLine::runWaveformViewer(CVschedDoc& doc, const std::string& given) {
+    registerFlowStrings();
+    lastViewerFile.clear();
+    if (!doc.getSchematic())
+        return 0;
+    std::string file = given;
+    bool catalog = !file.empty() && fs::path(file).extension() == ".cat";
+    if (file.empty()) {
+        if (doc.pathName().empty())
+            return 0;
+        const analysisSet set = analysisOf(*doc.getSchematic());
+        const simulationFiles simulated = simulationFilesOf(doc.pathName(), simulatorDescription());
+        const std::string simulatorData = set.viewer.csdf ? simulated.textData : simulated.binaryData;
+        std::string extractorData;
+        toolDescArray* table = toolTable();
+        if (const translatorDef* extractor = table ? table->find("KESTRIN") : nullptr) {
+            const simulationFiles extracted = simulationFilesOf(doc.pathName(), *extractor);
+            extractorData = set.viewer.csdf ? extracted.textData : extracted.binaryData;
+        }
+        const bool haveSimulator = isRegularFile(simulatorData);
+        const bool haveExtractor = !extractorData.empty() && isRegularFile(extractorData);
+        if (haveSimulator && haveExtractor) {
+            const int choice = chooseData ? chooseData() : askViewerData();
+            if (choice < 0)
+                return 0;
+            if (choice == 0 || choice == 1) {
+                file = choice == 1 ? simulatorData : extractorData;
+            } else {
+                file = buildCombinedDataFile(doc);
+                catalog = true;
+            }
+        } else {
+            file = haveSimulator ? simulatorData : haveExtractor ? extractorData : std::string();
+        }
+        if (file.empty())
+            return 0;
+    }
+    lastViewerFile = file;
+    if (!cfg::WINDOWSZUDUZI.value)
+        return launchToolWithFile(cfg::ULVICCMD.c_str(), file);
+    prompt(flowmsg::startingUlvic);
+    const int started = startCompanion(cfg::ULVICCMD.c_str(), kViewerBit);
+    prompt(std::string());
+    if (started == 0)
+        control_.openInWaveformViewer(file, catalog);
+    return started;
+}
+
 int simulatorLine::openDataFileInViewer(const std::string& path) {
     CVschedDoc* doc = documentOf(path);
     if (!doc)
@@ -589,6 +685,32 @@ int simulatorLine::okToAddTraces(const std::string& path) {
     return 0;
 }
 
+int simulatorLine::sendMarkersOf(CVschedDoc& doc, int pageNumber, const std::vector<int>& itemIds) {
+    if (!doc.getSchematic() || itemIds.empty())
+        return 0;
+    documentSchematic source(*doc.getSchematic());
+    sourcePage* pg = nullptr;
+    if (source.loadPage(pageNumber, &pg) != 0 || !pg)
+        return 0;
+    // The selected markers of no tool and those of the simulator.
+    std::vector<probeMarker> markers;
+    const auto selected = [&](int id) { return std::find(itemIds.begin(), itemIds.end(), id) != itemIds.end(); };
+    for (const char* tool : {"", "ZUDUZI"})
+        collectPageMarkers(*pg, source.hierarchyPathText(), markers, tool, selected);
+    return sendTraceBatch(doc, markers);
+}
+
+int simulatorLine::sendTraceBatch(CVschedDoc& doc, const std::vector<probeMarker>& markers) {
+    if (markers.empty())
+        return 0;
+    const std::string name = fs::path(doc.pathName()).filename().string();
+    control_.beginBatch();
+    for (const probeMarker& m : markers)
+        control_.traceAdd(m.probeText, name, m.colour);
+    control_.endTraceBatch();
+    return static_cast<int>(markers.size());
+}
+
 int simulatorLine::sendAllMarkers(CVschedDoc& doc) {
     schematic& root = *doc.getSchematic()->root();
     documentSchematic source(root);
@@ -606,12 +728,7 @@ int simulatorLine::sendAllMarkers(CVschedDoc& doc) {
         return 0;
     if (root.resultsOutOfDate())
         prompt("Warning:  simulation data may be out of date");
-    const std::string name = fs::path(doc.pathName()).filename().string();
-    control_.beginBatch();
-    for (const probeMarker& m : markers)
-        control_.traceAdd(m.probeText, name, m.colour);
-    control_.endTraceBatch();
-    return static_cast<int>(markers.size());
+    return sendTraceBatch(doc, markers);
 }
 
 } // namespace capture

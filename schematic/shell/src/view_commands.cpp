@@ -147,6 +147,7 @@ const std::vector<viewCommand> theViewCommands = {
     {33450, "S&ymbol Wizard...", false, R::always, M::tools, Y},
     {33451, "Pac&kage Wizard...", false, R::always, M::tools, Y},
     {33452, "Part Wi&zard...", false, R::always, M::tools, Y},
+    {33200, "&Generate Part Samples\tCtrl+Alt+F12", false, R::always, M::tools, Y},
     {33202, "Repair Library &Index...", false, R::always, M::tools, Y},
     {33203, "Repair Library &Folder...", false, R::always, M::tools, Y},
     {32850, "&Create Layout Netlist", false, R::empty, M::tools, N},

@@ -5,10 +5,14 @@
 #include "capture/page.h"
 #include "capture/schematic.h"
 #include "capture/schitem.h"
+#include "capture/dialogs/select_list.h"
+#include "capture/liblist.h"
 #include "capture/shell/core_startup.h"
+#include "capture/shell/part_samples.h"
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_view.h"
 #include "capture/symdef.h"
+#include "capture/zpath.h"
 
 #include "platform/locks.h"
 #include "platform/message_box.h"
@@ -195,6 +199,42 @@ TEST_F(openTest, SaveModifiedAsksAndSavesThroughTheLock) {
     CVschedDoc reread;
     doc.OnCloseDocument();
     EXPECT_TRUE(reread.OnOpenDocument(sch.string()));
+}
+
+TEST_F(openTest, GeneratePartSamplesFillsANewDesignWithTheChosenLibrarysParts) {
+    ASSERT_EQ(coreStartup(""), 1);
+    CVschedApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    libraryRef lib;
+    zpath where;
+    where.constructFromString((dir.path() / "preamp.slb").string());
+    ASSERT_EQ(symbolLibraryManager().openLibrary(where, lib, nullptr, true), 0);
+    symbolLibraryManager().append(lib);
+    tsn::test::TempDir state;
+    ::setenv("XDG_STATE_HOME", state.path().c_str(), 1);
+    scriptedDialogHost host;
+    dialogHost* old = setDialogHost(&host);
+    host.push([](dialog& d) { d.command(dlgid::ok); }); // the options as they stand
+    host.push([](dialog& d) {                           // the library, as the list offers it
+        for (int i = 0; i < d.listCount(mgrSelectList::rowList); ++i)
+            if (d.listText(mgrSelectList::rowList, i) == "preamp")
+                d.listSetSelected(mgrSelectList::rowList, i, true);
+        d.command(mgrSelectList::rowList, 2); // a double click on it
+    });
+    const size_t before = app.documents().size();
+    EXPECT_EQ(generatePartSamples(app), 0);
+    setDialogHost(old);
+    const std::string log = tsn::test::readFile(partGenerator::logPath());
+    ::unsetenv("XDG_STATE_HOME");
+    ASSERT_EQ(app.documents().size(), before + 1) << "a new design";
+    page* pg = nullptr;
+    ASSERT_EQ(app.documents().back()->getSchematic()->loadPage(1, &pg, 0), 0);
+    EXPECT_FALSE(visibleItems(pg->parts).empty());
+    EXPECT_NE(log.find("Starting part generation for library 'preamp'"), std::string::npos) << log;
+    symbolLibraryManager().removeFromBoth(lib);
+    app.documents().back()->getSchematic()->markModified(0);
+    platform::setMessageBoxSink([](const platform::MessageBoxRequest&) { return platform::MbResult::No; });
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace

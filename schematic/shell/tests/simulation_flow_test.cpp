@@ -3,6 +3,8 @@
 // files over the link; a simulator that is not there gives its message and nothing else.
 #include "capture/cfg_keys.h"
 #include "capture/companion/ipc_sched.h"
+#include "capture/marker.h"
+#include "capture/symdef.h"
 #include "capture/message_log.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
@@ -352,6 +354,11 @@ TEST_F(simulatorLineTest, BiasResultsReachTheLoadedPagesUnlessTurnedOff) {
     EXPECT_EQ(line.applyBiasPointResults(sch.string()), 1);
     EXPECT_NE(doc->getSchematic()->bias, nullptr);
     EXPECT_EQ(prompts.back(), "") << "the update's prompt is cleared";
+    // Bias Point > Enable: off shows nothing new, on shows the results at once.
+    EXPECT_EQ(line.toggleBiasDisplay(*doc), 0);
+    EXPECT_EQ(cfg::BiasBackAnnotate.value, 0);
+    EXPECT_EQ(line.toggleBiasDisplay(*doc), 1);
+    EXPECT_EQ(cfg::BiasBackAnnotate.value, 1);
     app.ExitInstance();
 }
 
@@ -389,6 +396,99 @@ TEST_F(simulatorLineTest, TheCombinedDataHoldsTheExtractorsDataFirst) {
     tsn::test::writeFile(work.path() / "preamp.dat", std::string("DAT\xff\n", 5));
     EXPECT_EQ(line.buildCombinedDataFile(*doc), (work.path() / "preamp.cat").string());
     EXPECT_EQ(tsn::test::readFile(work.path() / "preamp.cat"), std::string("PDT\0\x01", 5) + "DAT\xff\n");
+    app.ExitInstance();
+}
+
+// Run Ulvic as a tool run on the data file (a copy command stands for the viewer), by which
+// data exist and what the designer chooses; Create Subcircuit writes the ".sub" file.
+TEST_F(simulatorLineTest, RunUlvicHandsTheChosenDataAndCreateSubcircuitWritesTheSubFile) {
+    CVschedApp app;
+    CVschedDoc* doc = openPreamp(app);
+    ASSERT_NE(doc, nullptr);
+    simulatorLine line(&app, ipcSched::instance());
+    hook(line);
+    cfg::WINDOWSZUDUZI.setValue(0);
+    const fs::path seen = work.path() / "viewer saw.bin";
+    cfg::ULVICCMD.set(("cp %f \"" + seen.string() + "\"").c_str());
+    int choice = 1;
+    int asked = 0;
+    line.chooseData = [&] {
+        ++asked;
+        return choice;
+    };
+    EXPECT_EQ(line.runWaveformViewer(*doc), 0) << "no data yet: nothing to show";
+    EXPECT_EQ(line.lastViewerFile, "");
+    tsn::test::writeFile(work.path() / "preamp.dat", "simulated");
+    struct row {
+        bool extraction;
+        int choice;
+        const char* shown; // the bytes the viewer gets; null: not started
+        int asked;
+    } rows[] = {
+        {false, 0, "simulated", 0},            // one kind of data: no question
+        {true, 1, "simulated", 1},
+        {true, 0, "extracted", 1},
+        {true, 2, "extractedsimulated", 1},    // both, as the ".cat" file
+        {true, -1, nullptr, 1},                // cancelled
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.choice);
+        fs::remove(seen);
+        fs::remove(work.path() / "preamp.pdt");
+        if (r.extraction)
+            tsn::test::writeFile(work.path() / "preamp.pdt", "extracted");
+        choice = r.choice;
+        asked = 0;
+        const int started = line.runWaveformViewer(*doc);
+        EXPECT_EQ(asked, r.asked);
+        if (!r.shown) {
+            EXPECT_EQ(started, 0);
+            EXPECT_EQ(line.lastViewerFile, "");
+            continue;
+        }
+        EXPECT_EQ(started, 1) << "the tool started";
+        ASSERT_TRUE(waitFor(seen));
+        for (int i = 0; i < 100 && tsn::test::readFile(seen) != r.shown; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(tsn::test::readFile(seen), r.shown);
+    }
+    EXPECT_EQ(line.runWaveformViewer(*doc, (work.path() / "preamp.dat").string()), 1) << "a file given is used";
+
+    // Create Subcircuit: the whole design as one subcircuit beside the schematic.
+    fs::remove(work.path() / "preamp.sub");
+    const int made = line.createSubcircuit(*doc);
+    EXPECT_TRUE(made == 0 || made == 2453) << made;
+    ASSERT_TRUE(fs::exists(work.path() / "preamp.sub"));
+    const std::string sub = tsn::test::readFile(work.path() / "preamp.sub");
+    EXPECT_NE(sub.find(".SUBCKT"), std::string::npos) << sub;
+    EXPECT_NE(sub.find(".ENDS"), std::string::npos) << sub;
+    app.ExitInstance();
+}
+
+// A window's show-selected: the selected probe markers of its page, and only those, go to the
+// viewer as one batch.
+TEST_F(simulatorLineTest, ShowSelectedSendsOnlyTheSelectedMarkers) {
+    CVschedApp app;
+    CVschedDoc* doc = openPreamp(app);
+    ASSERT_NE(doc, nullptr);
+    simulatorLine line(&app, ipcSched::instance());
+    hook(line);
+    page* pg = nullptr;
+    ASSERT_EQ(doc->getSchematic()->loadPage(1, &pg, 0), 0);
+    // The markers' symbol outlives the page that deletes them.
+    static symdef probe("PROBE");
+    probe.typeLetter = 'e';
+    std::vector<int> ids;
+    for (int i = 0; i < 3; ++i) {
+        auto* m = new marker("PROBE", mtNode, &probe);
+        m->id = pg->newItemId();
+        pg->markers.append(m);
+        ids.push_back(static_cast<int>(m->id));
+    }
+    ipcSched::instance().takeHandedOn();
+    EXPECT_EQ(line.sendMarkersOf(*doc, 1, {}), 0) << "nothing selected";
+    EXPECT_EQ(line.sendMarkersOf(*doc, 1, {ids[0], ids[2], 99999}), 2);
+    EXPECT_EQ(line.sendMarkersOf(*doc, 2, {ids[0]}), 0) << "another page holds none of them";
     app.ExitInstance();
 }
 

@@ -3,12 +3,15 @@
 #include "capture/wizards/part_wiz_pins.h"
 
 #include "capture/bus_names.h"
+#include "capture/dialogs/message_boxes.h"
 #include "capture/error_reporter.h"
+#include "capture/liblist.h"
 #include "capture/name_checks.h"
 #include "capture/string_table.h"
 #include "capture/wizards/sym_wiz_pins.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cctype>
 #include <mutex>
 #include <sstream>
@@ -33,6 +36,9 @@ constexpr resString kPartWizardTexts[] = {
     {partwizmsg::numberUnique, "The pin number must be unique."},
     {partwizmsg::netName, "Net names cannot contain spaces."},
     {partwizmsg::badTableRow, "These rows of the pasted table were not added: "},
+    {partwizmsg::newLibrary, "A new part library %s will be created. Continue?"},
+    {partwizmsg::cannotCreate, "The library file could not be created."},
+    {partwizmsg::noBody, "Choose a shape for the part first."},
 };
 
 struct letterName {
@@ -91,6 +97,28 @@ bool truthOf(const std::string& text) {
 
 } // namespace
 
+std::vector<std::string> partPinTypeTexts() {
+    std::vector<std::string> out;
+    for (const letterName& l : kShapes)
+        out.push_back(l.text);
+    return out;
+}
+
+std::vector<std::string> partErcTexts() {
+    std::vector<std::string> out;
+    for (const letterName& l : kErcTypes)
+        out.push_back(l.text);
+    return out;
+}
+
+char partPinTypeLetter(const std::string& text) {
+    return letterOf(kShapes, text);
+}
+
+char partErcLetter(const std::string& text) {
+    return letterOf(kErcTypes, text);
+}
+
 void registerPartWizardStrings() {
     static std::once_flag once;
     std::call_once(once, [] { addResStrings(kPartWizardTexts); });
@@ -135,6 +163,8 @@ partWizardPins::partWizardPins() {
     state.shape = symshape::rectangular;
 }
 
+partWizardPins::~partWizardPins() = default;
+
 std::vector<pindef*> partWizardPins::sidePins(int side) const {
     std::vector<pindef*> out;
     for (const auto& p : state.symbol->pins)
@@ -144,10 +174,23 @@ std::vector<pindef*> partWizardPins::sidePins(int side) const {
 }
 
 void partWizardPins::placeSide(int side) {
+    // The side starts where its first place is, whichever pin stood there before a reorder.
+    const std::vector<pindef*> pins = sidePins(side);
+    if (!pins.empty() && state.shape != symshape::other) {
+        zpoint start = pins[0]->pos;
+        for (const pindef* p : pins) {
+            if (side == pinside::left || side == pinside::right)
+                start.y = std::min(start.y, p->pos.y);
+            else
+                start.x = std::min(start.x, p->pos.x);
+        }
+        pins[0]->moveTo(start);
+    }
     int position = 1;
     for (pindef* p : sidePins(side))
         placePinOnSide(state, *p, side, position++);
-    layoutWizardSymbol(state);
+    // The Part Wizard's hidden pins keep their places in the row like the others.
+    layoutWizardSymbol(state, false);
 }
 
 int partWizardPins::addOne(int side, const std::string& name, const std::string& number, const partPinDefaults& d) {
@@ -192,6 +235,14 @@ bool partWizardPins::advanceSequence(bool several) {
 }
 
 int partWizardPins::addPins(int side, int count) {
+    return addSequence(side, count, nullptr, std::string::npos);
+}
+
+int partWizardPins::addSequence(int side, int count, const std::vector<partPinCopy>* pasted, size_t insertAfter) {
+    if (!hasBody)
+        return 0;
+    if (pasted)
+        count = static_cast<int>(pasted->size());
     if (count <= 0)
         return 0;
     if (!validName(startName))
@@ -203,8 +254,32 @@ int partWizardPins::addPins(int side, int count) {
     // Several pins of a bus name cannot be counted on: refused before any pin is added.
     if (count > 1 && busMemberCount(startName.c_str()) > 1)
         return shown(partwizmsg::multiSignal);
+    // Where the new pins go in the symbol's array: after the side's first `insertAfter` pins.
+    pindefArray& all = state.symbol->pins;
+    const std::vector<pindef*> before = sidePins(side);
+    size_t at = all.size();
+    if (insertAfter < before.size()) {
+        const pindef* anchor = insertAfter == 0 ? before.front() : before[insertAfter - 1];
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].get() == anchor)
+                at = insertAfter == 0 ? i : i + 1;
+    }
+    auto moveLastTo = [&all](size_t to) {
+        if (to >= all.size() - 1)
+            return;
+        std::unique_ptr<pindef> last = std::move(all.back());
+        all.pop_back();
+        all.insert(all.begin() + static_cast<std::ptrdiff_t>(to), std::move(last));
+    };
     int result = 0;
     for (int i = 0; i < count; ++i) {
+        const partPinCopy* copy = pasted ? &(*pasted)[static_cast<size_t>(i)] : nullptr;
+        if (copy && copy->gap) {
+            all.push_back(state.spacers.makeSpacer());
+            placePinOnSide(state, *all.back(), side, static_cast<int>(sidePins(side).size()) + 1);
+            moveLastTo(at++);
+            continue;
+        }
         if (!validName(startName)) {
             result = shown(partwizmsg::startName);
             break;
@@ -213,10 +288,14 @@ int partWizardPins::addPins(int side, int count) {
             result = shown(partwizmsg::startNumber);
             break;
         }
-        if (const int code = addOne(side, startName, startNumber, defaults)) {
+        partPinDefaults d = defaults;
+        if (copy)
+            d = {copy->shape, copy->erc, copy->hidden, copy->globalNet};
+        if (const int code = addOne(side, startName, startNumber, d)) {
             result = code;
             break;
         }
+        moveLastTo(at++);
         if (!advanceSequence(count > 1))
             break;
     }
@@ -225,6 +304,8 @@ int partWizardPins::addPins(int side, int count) {
 }
 
 void partWizardPins::addGap(int side) {
+    if (!hasBody)
+        return;
     auto gap = state.spacers.makeSpacer();
     pindef& added = *gap;
     state.symbol->pins.push_back(std::move(gap));
@@ -233,6 +314,8 @@ void partWizardPins::addGap(int side) {
 }
 
 int partWizardPins::pasteTable(int side, const std::string& table, std::vector<std::string>* refused) {
+    if (!hasBody)
+        return 0;
     std::vector<std::string> bad;
     int added = 0;
     std::stringstream lines(table);
@@ -309,6 +392,8 @@ int partWizardPins::pasteTable(int side, const std::string& table, std::vector<s
 }
 
 void partWizardPins::deleteRows(int side, const std::vector<int>& rows) {
+    if (!hasBody)
+        return;
     const std::vector<pindef*> pins = sidePins(side);
     for (int r : rows)
         if (r >= 0 && r < static_cast<int>(pins.size())) {
@@ -343,6 +428,8 @@ std::string partWizardPins::cellText(int side, int row, partColumn column) const
 }
 
 int partWizardPins::editCell(int side, const std::vector<int>& rows, partColumn column, const std::string& value) {
+    if (!hasBody)
+        return 0;
     symdef& sym = *state.symbol;
     const std::vector<pindef*> pins = sidePins(side);
     int first = 0;
@@ -415,12 +502,28 @@ int partWizardPins::editCell(int side, const std::vector<int>& rows, partColumn 
     return first;
 }
 
-int partWizardPins::createPart(const std::string& name, const std::string& description, const std::string& libraryPath,
+int partWizardPins::createPart(const std::string& name, const std::string& description, const std::string& libraryText,
                                std::string* message) {
     if (checkSymbolName(name.c_str()) != 0 || name.empty())
         return shown(partwizmsg::partName);
-    if (libraryPath.empty())
+    if (!hasBody)
+        return shown(partwizmsg::noBody);
+    if (libraryText.empty())
         return shown(partwizmsg::noLibrary);
+    const partLibraryChoice where = resolvePartLibrary(libraryText, libraryPathList());
+    std::string libraryPath = where.found;
+    if (libraryPath.empty()) {
+        libraryPath = where.proposal;
+        if (libraryPath.empty()) // no library folders: the text where it stands
+            libraryPath = libraryText.find('.') == std::string::npos ? libraryText + ".slb" : libraryText;
+        std::string question = resText(partwizmsg::newLibrary);
+        question.replace(question.find("%s"), 2, libraryPath);
+        if (askOkCancelText(question, 0) != answer::ok)
+            return partwizmsg::newLibrary;
+        // The folder is made one level deep; a store that still fails says why.
+        std::error_code ignored;
+        std::filesystem::create_directory(std::filesystem::path(libraryPath).parent_path(), ignored);
+    }
     symdef& sym = *state.symbol;
     // Only hidden pins keep a global net.
     for (const auto& p : sym.pins)
@@ -429,7 +532,10 @@ int partWizardPins::createPart(const std::string& name, const std::string& descr
     symdef part(name.c_str());
     part.assignFlattened(sym);
     part.description = description;
-    return storeWizardSymbol(part, libraryPath, message);
+    const int stored = storeWizardSymbol(part, libraryPath, message);
+    if (stored == 0)
+        createdIn = libraryPath;
+    return stored;
 }
 
 // ---- the window ----

@@ -81,10 +81,10 @@ bool placedVisible(const symWizState& state, const pindef& p) {
 
 } // namespace
 
-void layoutWizardSymbol(symWizState& state) {
+void layoutWizardSymbol(symWizState& state, bool hiddenPinsApart) {
     symdef& sym = *state.symbol;
     if (state.shape != symshape::other && !sym.pins.empty()) {
-        sym.arrangePins(state.shape == symshape::square, true);
+        sym.arrangePins(state.shape == symshape::square, hiddenPinsApart);
         // The origin: the first visible pin on the left, else the top, else the right, else
         // the last on the bottom.
         const pindef* anchor = nullptr;

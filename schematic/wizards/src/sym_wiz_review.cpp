@@ -178,8 +178,7 @@ int mgrWizReviewPins::checkNext() {
 }
 
 std::unique_ptr<mgrWizIf> mgrWizReviewPins::nextPage() {
-    prepareWizardPackage(*state_);
-    return std::make_unique<mgrWizSetupLibrary>(state_);
+    return std::make_unique<mgrWizPkgWiz>(state_);
 }
 
 } // namespace capture

@@ -8,6 +8,7 @@
 #include "capture/wizards/sym_wiz_model_pages.h"
 #include "capture/wizards/sym_wiz_pages.h"
 #include "capture/wizards/symbol_preview.h"
+#include "capture/wizards/wizard_shapes.h"
 #include "capture/zpath.h"
 #include "capture/zrect.h"
 
@@ -198,16 +199,9 @@ const dialogTemplate& mgrWizSelShape::getTemplate() const {
 }
 
 int mgrWizSelShape::loadShapes() {
-    zpath found;
-    if (!searchDirList(found, cfg::LIBPATH.c_str(), "wizard.slb")) {
-        errorReporter::showError(symwizmsg::cannotOpenLibrary, 0, "wizard.slb");
-        return symwizmsg::cannotOpenLibrary;
-    }
-    auto lib = std::make_unique<symlib>();
-    if (const int err = lib->load(found)) {
-        errorReporter::showError(err, 0, "");
+    std::unique_ptr<symlib> lib;
+    if (const int err = loadWizardShapes(lib))
         return err;
-    }
     listReset(401);
     for (const nameRow& r : lib->listSymbolNames(0, true))
         listAdd(401, r.name);
@@ -270,37 +264,9 @@ std::string mgrWizSelShape::selectedShapeName() const {
 }
 
 void mgrWizSelShape::applyChoice() {
-    symdef& sym = *state_->symbol;
     state_->shape = chosenShape();
-    sym.clearGraphics();
-    switch (state_->shape) {
-    case symshape::rectangular:
-        sym.addGraphic(std::make_unique<zrect>(10, 0, 60, 20, LAYER_SYMBOLS));
-        sym.origin = {0, 10};
-        sym.width = 70;
-        sym.height = 30;
-        state_->shapeName.clear();
-        break;
-    case symshape::square:
-        sym.addGraphic(std::make_unique<zrect>(10, 0, 60, 50, LAYER_SYMBOLS));
-        sym.origin = {0, 10};
-        sym.width = 70;
-        sym.height = 60;
-        state_->shapeName.clear();
-        break;
-    default: {
-        state_->shapeName = selectedShapeName();
-        symdef* shape = nullptr;
-        if (!state_->shapeName.empty() && shapes_ &&
-            shapes_->findSymbol(state_->shapeName.c_str(), &shape) == 0 && shape) {
-            sym.copyGraphicsFrom(*shape, nullptr);
-            sym.origin = shape->origin;
-            sym.width = shape->width;
-            sym.height = shape->height;
-        }
-        break;
-    }
-    }
+    state_->shapeName = state_->shape == symshape::other ? selectedShapeName() : std::string();
+    applyWizardShape(*state_->symbol, state_->shape, shapes_.get(), state_->shapeName);
     state_->changed();
 }
 
@@ -442,8 +408,18 @@ std::unique_ptr<mgrWizIf> symCreateWiz::firstPage() {
 
 void symCreateWiz::onFinish() {
     // The model-library chain writes its symbols on its own save page.
-    if (state.startChoice == 1)
-        stored = storeWizardSymbol(*state.symbol, state.libraryPath, &message);
+    if (state.startChoice != 1)
+        return;
+    stored = storeWizardSymbol(*state.symbol, state.libraryPath, &message);
+    // The package made in the package step goes into the library's companion.
+    if (stored == 0 && state.package && state.packageAccepted) {
+        std::filesystem::path companion(state.libraryPath);
+        companion.replace_extension(".plb");
+        std::string packageMessage;
+        packageStored = storeWizardPackage(*state.package, companion.string(), &packageMessage);
+        if (packageStored != 0)
+            message += "\n" + packageMessage;
+    }
 }
 
 } // namespace capture

@@ -2,6 +2,7 @@
 
 #include "capture/error_reporter.h"
 #include "capture/lib_messages.h"
+#include "capture/pkgdef.h"
 #include "capture/string_table.h"
 #include "capture/symlib.h"
 #include "capture/zpath.h"
@@ -9,6 +10,7 @@
 #include "platform/held_file_lock.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace capture {
 
@@ -57,25 +59,30 @@ int storeWizardSymbol(const symdef& symbol, const std::string& libraryPath, std:
     return storeWizardSymbols({&symbol}, libraryPath, message);
 }
 
-int storeWizardSymbols(const std::vector<const symdef*>& symbols, const std::string& libraryPath,
-                       std::string* message) {
-    registerSymbolWizardStrings();
-    auto refuse = [&](int code, const std::string& extra) {
+namespace {
+
+using refuser = std::function<int(int, const std::string&)>;
+
+refuser refusalInto(std::string* message) {
+    return [message](int code, const std::string& extra) {
         const std::string text = std::string(resText(code)) + extra;
         if (message)
             *message = text;
         errorReporter::showError(code, 0, extra.c_str());
         return code;
     };
+}
+
+// Takes the library at the path for writing: read when it exists (its lock held, refused when
+// another program holds one), else checked to be writable. 0, else the refusal's code.
+int openForWriting(genericLib& lib, const std::string& libraryPath, platform::HeldFileLock& held,
+                   const refuser& refuse) {
     if (libraryPath.empty())
         return refuse(symwizmsg::noFileName, libraryPath);
     // Another program's lock means it may write the library meanwhile: nothing is written.
-    platform::HeldFileLock held;
     const bool exists = std::filesystem::is_regular_file(libraryPath);
     if (exists && (platform::isFileLocked(libraryPath) || !held.lock(libraryPath, false)))
         return refuse(symwizmsg::libraryLocked, libraryPath);
-
-    symlib lib;
     zpath path;
     path.constructFromString(libraryPath);
     if (exists) {
@@ -84,6 +91,61 @@ int storeWizardSymbols(const std::vector<const symdef*>& symbols, const std::str
     } else if (const int err = lib.checkWritable(path)) {
         return refuse(err, " " + libraryPath);
     }
+    return 0;
+}
+
+// The definition in place of its namesake, written into the library's work area.
+int replaceDefinition(genericLib& lib, std::unique_ptr<libdef> def, const std::string& name, const refuser& refuse) {
+    def->markModified();
+    libdef* stored = lib.adoptDefinition(std::move(def));
+    if (!stored)
+        return refuse(symwizmsg::libraryInitError, "");
+    if (const int err = stored->store(nullptr, nullptr, nullptr))
+        return refuse(err, " " + name);
+    return 0;
+}
+
+int saveWritten(genericLib& lib, const std::string& libraryPath, const refuser& refuse) {
+    zpath path;
+    path.constructFromString(libraryPath);
+    if (const int err = lib.saveAs(&path)) {
+        std::string detail;
+        for (const logRecord& r : takeLibraryReports())
+            detail = r.text;
+        return refuse(err, " " + (detail.empty() ? libraryPath : detail));
+    }
+    return 0;
+}
+
+} // namespace
+
+int storeWizardPackage(const pkgdef& package, const std::string& libraryPath, std::string* message) {
+    registerSymbolWizardStrings();
+    const refuser refuse = refusalInto(message);
+    platform::HeldFileLock held;
+    pkglib lib;
+    if (const int err = openForWriting(lib, libraryPath, held, refuse))
+        return err;
+    const std::string name = package.name();
+    lib.deleteEntry(name.c_str());
+    int checked = 0;
+    if (const int err = replaceDefinition(lib, std::make_unique<pkgdef>(package, &checked), name, refuse))
+        return err;
+    if (const int err = saveWritten(lib, libraryPath, refuse))
+        return err;
+    if (message)
+        *message = std::string(resText(symwizmsg::symbolWritten)) + libraryPath;
+    return 0;
+}
+
+int storeWizardSymbols(const std::vector<const symdef*>& symbols, const std::string& libraryPath,
+                       std::string* message) {
+    registerSymbolWizardStrings();
+    const refuser refuse = refusalInto(message);
+    platform::HeldFileLock held;
+    symlib lib;
+    if (const int err = openForWriting(lib, libraryPath, held, refuse))
+        return err;
     const symWizardData spacers;
     for (const symdef* symbol : symbols) {
         const std::string name = symbol->name();
@@ -96,19 +158,11 @@ int storeWizardSymbols(const std::vector<const symdef*>& symbols, const std::str
             if (!spacers.isSpacer(p.get()))
                 kept.push_back(p->clone());
         def->setPins(std::move(kept), &lib);
-        def->markModified();
-        symdef* stored = static_cast<symdef*>(lib.adoptDefinition(std::move(def)));
-        if (!stored)
-            return refuse(symwizmsg::libraryInitError, "");
-        if (const int err = stored->store(nullptr, nullptr, nullptr))
-            return refuse(err, " " + name);
+        if (const int err = replaceDefinition(lib, std::move(def), name, refuse))
+            return err;
     }
-    if (const int err = lib.saveAs(&path)) {
-        std::string detail;
-        for (const logRecord& r : takeLibraryReports())
-            detail = r.text;
-        return refuse(err, " " + (detail.empty() ? libraryPath : detail));
-    }
+    if (const int err = saveWritten(lib, libraryPath, refuse))
+        return err;
     if (message)
         *message = std::string(resText(symwizmsg::symbolWritten)) + libraryPath;
     return 0;

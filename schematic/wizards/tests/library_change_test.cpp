@@ -97,6 +97,8 @@ libraryChangeOutcome replaceResistor(const fs::path& dir, schematic& sch, sessio
         d.command(wizid::next);
     });
     s.host.push(press(wizid::next));
+    for (script& step : packageStep())
+        s.host.push(step);
     s.host.push(fillAndPress({{301, (dir / "preamp.slb").string()}}, wizid::next));
     s.host.push(press(wizid::finish));
     EXPECT_EQ(wiz.run(), wizout::finish);
@@ -178,6 +180,8 @@ TEST(SymbolWizardLibraryChange, APinThatIsGoneIsNamedWithItsPart) {
         d.command(wizid::next);
     });
     s.host.push(press(wizid::next));
+    for (script& step : packageStep())
+        s.host.push(step);
     s.host.push(fillAndPress({{301, (dir / "preamp.slb").string()}}, wizid::next));
     s.host.push(press(wizid::finish));
     ASSERT_EQ(wiz.run(), wizout::finish);

@@ -6,6 +6,9 @@
 #include "capture/zpath.h"
 #include "wizard_session.h"
 
+#include "capture/wizards/wizard_shapes.h"
+#include "platform/message_box.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +17,7 @@ namespace capture {
 namespace {
 
 using wiztest::session;
+namespace fs = std::filesystem;
 
 TEST(PartWizardPins, SteppingNamesAndNumbers) {
     struct row {
@@ -155,6 +159,209 @@ TEST(PartWizardPins, EditsOfSeveralRowsAndCreatePart) {
     }
     ASSERT_TRUE(p3 && en);
     EXPECT_EQ(std::abs(en->pos.y - p3->pos.y), 20) << "the gap keeps its place";
+}
+
+std::vector<std::string> names(const partWizardPins& w, int side) {
+    std::vector<std::string> out;
+    for (const pindef* p : w.sidePins(side))
+        out.push_back(p->getName());
+    return out;
+}
+
+struct libPathScope {
+    std::string saved = cfg::LIBPATH.c_str();
+    explicit libPathScope(const std::string& path) { cfg::LIBPATH.set(path.c_str()); }
+    ~libPathScope() { cfg::LIBPATH.set(saved.c_str()); }
+};
+
+TEST(PartWizardPins, ShapesTemplatesAndAnImportedPart) {
+    session s;
+    tsn::test::TempDir dir;
+    libPathScope path(dir.path().string());
+    partWizardPins w;
+    w.startName = "A1";
+    ASSERT_EQ(w.addPins(pinside::left, 2), 0);
+    // Square: a new body, the pins gone with the old one.
+    EXPECT_TRUE(w.setShape(symshape::square));
+    EXPECT_TRUE(w.sidePins(pinside::left).empty());
+    EXPECT_EQ(w.state.symbol->width, 70);
+    EXPECT_EQ(w.state.symbol->height, 60);
+
+    // No shapes library on the path: 3008 and "Other" leaves the wizard without a body, in
+    // which no pin operation does anything and Create Part says why.
+    EXPECT_EQ(w.loadShapes(), symwizmsg::cannotOpenLibrary);
+    EXPECT_NE(s.shown().find("wizard.slb"), std::string::npos);
+    EXPECT_FALSE(w.setShape(symshape::other, "ANY"));
+    EXPECT_EQ(w.addPins(pinside::left, 1), 0);
+    w.addGap(pinside::top);
+    EXPECT_EQ(w.pasteTable(pinside::left, "1\tX\n"), 0);
+    EXPECT_TRUE(w.state.symbol->pins.empty());
+    EXPECT_EQ(w.createPart("P", "", (dir / "x.slb").string()), partwizmsg::noBody);
+    EXPECT_FALSE(fs::exists(dir / "x.slb"));
+
+    // With the shapes library: a shape gives its graphics and box, none of its pins.
+    fs::copy_file(tsn::test::projectDir() / "data" / "Tessarine" / "1.1" / "library" / "sample.slb",
+                  dir / "wizard.slb");
+    ASSERT_EQ(w.loadShapes(), 0);
+    const std::vector<std::string> shapes = w.shapeNames();
+    ASSERT_FALSE(shapes.empty());
+    symlib lib;
+    zpath where;
+    where.constructFromString((dir / "wizard.slb").string());
+    ASSERT_EQ(lib.load(where), 0);
+    symdef* withPins = nullptr;
+    for (const std::string& n : shapes)
+        if (symdef* d = nullptr; lib.findSymbol(n.c_str(), &d) == 0 && d && !d->pins.empty() && !d->graphics.empty()) {
+            withPins = d;
+            break;
+        }
+    ASSERT_NE(withPins, nullptr);
+    ASSERT_TRUE(w.setShape(symshape::other, withPins->name()));
+    EXPECT_TRUE(w.state.symbol->pins.empty());
+    EXPECT_EQ(w.state.symbol->graphics.size(), withPins->graphics.size());
+    EXPECT_EQ(w.state.symbol->width, withPins->width);
+    // Pins on an "Other" body start at the fixed places, 10 apart.
+    w.startName = "Q1";
+    w.startNumber = "1";
+    ASSERT_EQ(w.addPins(pinside::right, 2), 0);
+    EXPECT_EQ(w.sidePins(pinside::right)[0]->pos.x, withPins->width);
+
+    // An imported part keeps its pins.
+    w.importPart(*withPins);
+    EXPECT_EQ(w.state.symbol->pins.size(), withPins->pins.size());
+    EXPECT_EQ(w.state.shape, symshape::other);
+    EXPECT_EQ(w.state.symbol->description, withPins->description);
+}
+
+TEST(PartWizardPins, CopyPasteMoveAndMoveToAnotherSide) {
+    session s;
+    partWizardPins w;
+    w.startName = "A1";
+    ASSERT_EQ(w.addPins(pinside::left, 4), 0);
+    ASSERT_EQ(w.editCell(pinside::left, {1}, partColumn::type, "Clock"), 0);
+    ASSERT_EQ(w.editCell(pinside::left, {1}, partColumn::hidden, "1"), 0);
+    w.addGap(pinside::left);
+    // Copy a pin and the gap; paste after the first row: the kinds come along, the names and
+    // numbers from the auto sequence.
+    w.copyRows(pinside::left, {4, 1});
+    ASSERT_EQ(w.copied.size(), 2u);
+    w.startName = "B1";
+    w.startNumber = "20";
+    EXPECT_EQ(w.pasteRows(pinside::left, {0}), 0);
+    EXPECT_EQ(names(w, pinside::left),
+              (std::vector<std::string>{"A1", "B1", "<space1>", "A2", "A3", "A4", "<space0>"}));
+    EXPECT_EQ(w.cellText(pinside::left, 1, partColumn::type), "Clock");
+    EXPECT_EQ(w.cellText(pinside::left, 1, partColumn::hidden), "1");
+    EXPECT_EQ(w.cellText(pinside::left, 1, partColumn::pin), "20");
+    // Pasted at the end when no row is selected; the list stays for further pastes.
+    EXPECT_EQ(w.pasteRows(pinside::right, {}), 0);
+    EXPECT_EQ(names(w, pinside::right), (std::vector<std::string>{"B2", "<space2>"}));
+    // A name that is taken stops the paste.
+    w.startName = "A1";
+    EXPECT_EQ(w.pasteRows(pinside::right, {}), partwizmsg::duplicateName);
+
+    // Moving rows: a table of selections.
+    struct move {
+        std::vector<int> rows;
+        bool up;
+        std::vector<std::string> order;
+        std::vector<int> selectedAfter;
+    } moves[] = {
+        {{0}, true, {"A1", "B1", "<space1>", "A2", "A3", "A4", "<space0>"}, {0}},   // at the top: stays
+        {{1, 2}, true, {"B1", "<space1>", "A1", "A2", "A3", "A4", "<space0>"}, {0, 1}},
+        {{6}, false, {"B1", "<space1>", "A1", "A2", "A3", "A4", "<space0>"}, {6}},  // at the bottom: stays
+        {{0, 3}, false, {"<space1>", "B1", "A1", "A3", "A2", "A4", "<space0>"}, {1, 4}},
+        // The block at the top stays; the last row passes an unselected one and moves.
+        {{0, 1, 6}, true, {"<space1>", "B1", "A1", "A3", "A2", "<space0>", "A4"}, {0, 1, 5}},
+    };
+    for (const move& m : moves) {
+        EXPECT_EQ(w.moveRows(pinside::left, m.rows, m.up), m.selectedAfter);
+        EXPECT_EQ(names(w, pinside::left), m.order);
+    }
+    // The pins stand 10 apart in their new order.
+    const auto left = w.sidePins(pinside::left);
+    for (size_t i = 1; i < left.size(); ++i)
+        EXPECT_EQ(left[i]->pos.y - left[i - 1]->pos.y, 10) << i << " " << left[i]->getName() << " " << left[i]->pos.y;
+
+    // Move Side: left to right (next) joins the right side's end, facing the body.
+    std::vector<int> moved;
+    EXPECT_EQ(w.moveToSide(pinside::left, {3, 2}, true, &moved), pinside::right);
+    EXPECT_EQ(names(w, pinside::right), (std::vector<std::string>{"B2", "<space2>", "A1", "A3"}));
+    EXPECT_EQ(moved, (std::vector<int>{2, 3}));
+    const auto right = w.sidePins(pinside::right);
+    EXPECT_EQ(right[2]->pos.x, right[0]->pos.x);
+    // Wrapping: left back to bottom, bottom on to left.
+    EXPECT_EQ(w.moveToSide(pinside::left, {0}, false), pinside::bottom);
+    EXPECT_EQ(w.moveToSide(pinside::bottom, {0}, true), pinside::left);
+    EXPECT_EQ(names(w, pinside::left).back(), "<space1>");
+    EXPECT_EQ(names(w, pinside::bottom), std::vector<std::string>{});
+}
+
+TEST(PartWizardLibrary, TheLibraryTextIsFoundAlongThePathOrProposed) {
+    tsn::test::TempDir dir;
+    for (const char* folder : {"a", "UserLibs", "b", "Library", "c", "has"})
+        fs::create_directories(dir / folder);
+    tsn::test::writeFile(dir / "has" / "mine.slb", "");
+    tsn::test::writeFile(dir / "has" / "odd.lib", "");
+    const std::string d = dir.path().string();
+    auto list = [&](std::initializer_list<const char*> folders) {
+        std::string out;
+        for (const char* f : folders)
+            out += (out.empty() ? "" : ";;") + d + "/" + f;
+        return out;
+    };
+    struct row {
+        std::string text, folders, found, proposal;
+    } rows[] = {
+        {"mine", list({"a", "has"}), d + "/has/mine.slb", ""},
+        {"odd.lib", list({"a", "has"}), d + "/has/odd.lib", ""},          // searched unchanged
+        {"odd", list({"has"}), "", d + "/has/odd.slb"},
+        {"new", list({"a", "UserLibs", "b", "Library", "c"}), "", d + "/UserLibs/new.slb"},
+        {"new", list({"a", "Library", "c"}), "", d + "/Library/new.slb"},
+        {"new", list({"a", "c"}), "", d + "/c/new.slb"},
+        {"new", "", "", ""},
+        {d + "/has/mine.slb", "", d + "/has/mine.slb", ""},             // an existing file as it is
+        {d + "/a/fresh", list({"has"}), "", d + "/a/fresh.slb"},        // a folder names the file
+    };
+    for (const row& r : rows) {
+        const partLibraryChoice c = resolvePartLibrary(r.text, r.folders);
+        EXPECT_EQ(c.found, r.found) << r.text << " in " << r.folders;
+        EXPECT_EQ(c.proposal, r.proposal) << r.text << " in " << r.folders;
+    }
+}
+
+TEST(PartWizardLibrary, ANewLibraryIsAskedForAndCancelWritesNothing) {
+    session s;
+    tsn::test::TempDir dir;
+    fs::create_directories(dir / "UserLib");
+    libPathScope path((dir / "UserLib").string());
+    std::vector<std::string> asked;
+    platform::MbResult reply = platform::MbResult::Cancel;
+    auto old = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        asked.push_back(r.text);
+        return reply;
+    });
+    partWizardPins w;
+    ASSERT_EQ(w.addPins(pinside::left, 1), 0);
+    EXPECT_EQ(w.createPart("NEWPART", "", "parts"), partwizmsg::newLibrary);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "A new part library " + (dir / "UserLib" / "parts.slb").string() + " will be created. Continue?");
+    EXPECT_FALSE(fs::exists(dir / "UserLib" / "parts.slb"));
+    reply = platform::MbResult::Ok;
+    EXPECT_EQ(w.createPart("NEWPART", "", "parts"), 0);
+    EXPECT_EQ(w.createdIn, (dir / "UserLib" / "parts.slb").string());
+    // Found the next time: no question.
+    asked.clear();
+    EXPECT_EQ(w.createPart("NEWPART2", "", "parts"), 0);
+    EXPECT_TRUE(asked.empty());
+    platform::setMessageBoxSink(old);
+    symlib lib;
+    zpath p;
+    p.constructFromString(w.createdIn);
+    ASSERT_EQ(lib.load(p), 0);
+    symdef* made = nullptr;
+    EXPECT_EQ(lib.findSymbol("NEWPART", &made), 0);
+    EXPECT_EQ(lib.findSymbol("NEWPART2", &made), 0);
 }
 
 } // namespace

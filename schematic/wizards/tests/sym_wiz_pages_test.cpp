@@ -324,8 +324,14 @@ TEST(SymbolWizardReview, RowsShowShortenedNamesAndThePackageStepMakesADip14) {
         d.command(wizid::next);
     });
     page.run();
+    // The package step follows, and the library page after it.
     std::unique_ptr<mgrWizIf> next = page.nextPage();
-    EXPECT_NE(dynamic_cast<mgrWizSetupLibrary*>(next.get()), nullptr);
+    auto* step = dynamic_cast<mgrWizPkgWiz*>(next.get());
+    ASSERT_NE(step, nullptr);
+    for (script& p : packageStep())
+        s.host.push(p);
+    EXPECT_EQ(step->run(), wizout::next);
+    EXPECT_NE(dynamic_cast<mgrWizSetupLibrary*>(step->nextPage().get()), nullptr);
     ASSERT_NE(state.package, nullptr);
     EXPECT_STREQ(state.package->name(), "U7");
     std::string types;

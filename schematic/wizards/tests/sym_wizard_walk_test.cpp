@@ -6,6 +6,7 @@
 #include "capture/lib_messages.h"
 #include "capture/page.h"
 #include "capture/part.h"
+#include "capture/pkgdef.h"
 #include "capture/schematic.h"
 #include "capture/symlib.h"
 #include "capture/zpath.h"
@@ -62,6 +63,8 @@ std::vector<script> walkScripts(const std::string& library, const std::string& s
         d.command(wizid::next);
     });
     s.push_back(press(wizid::next)); // review
+    for (script& step : packageStep())
+        s.push_back(step);
     s.push_back(fillAndPress({{301, library}}, wizid::next));
     s.push_back(press(wizid::finish));
     return s;
@@ -77,8 +80,10 @@ TEST(SymbolWizardWalk, ASymbolMadeFromScratchIsWrittenReadBackAndKeepsItsPins) {
     ASSERT_EQ(wiz.run(), wizout::finish);
     EXPECT_EQ(s.host.shown,
               (std::vector<std::string>{"Symbol Wizard", "Create New Symbol", "Select Symbol Shape",
-                                        "Add Pins", "Review Pins", "Setup Library", "Finished"}));
+                                        "Add Pins", "Review Pins", "Set Up Packaging", "Specify Footprint",
+                                        "Assign Pins (Single Gate)", "Setup Library", "Finished"}));
     ASSERT_EQ(wiz.stored, 0) << wiz.message;
+    ASSERT_EQ(wiz.packageStored, 0) << wiz.message;
     const fs::path written = dir / "mine.slb";
     ASSERT_TRUE(fs::exists(written));
 
@@ -133,10 +138,58 @@ TEST(SymbolWizardWalk, ASymbolMadeFromScratchIsWrittenReadBackAndKeepsItsPins) {
     const auto r = tsn::test::runTool({tsn::test::pythonProgram(), checker, written.string()});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("OPAMP_X"), std::string::npos) << r.output;
+
+    // The package step's package, in the companion package library, with the symbol's numbers.
+    const fs::path packages = dir / "mine.plb";
+    const auto rp = tsn::test::runTool({tsn::test::pythonProgram(), checker, packages.string()});
+    EXPECT_EQ(rp.exitCode, 0) << rp.output;
+    pkglib plb;
+    zpath plbPath;
+    plbPath.constructFromString(packages.string());
+    ASSERT_EQ(plb.load(plbPath), 0);
+    pkgdef* package = nullptr;
+    ASSERT_EQ(plb.getPackage("OPAMP_X", &package), 0);
+    for (const pinRow& p : pinList) {
+        std::string number;
+        EXPECT_EQ(package->findPkgPin("DIP14", "", p.name, number, "1"), 0) << p.name;
+        EXPECT_EQ(number, p.number) << p.name;
+    }
+}
+
+// The package step runs on the symbol without its space pins; Back out of the package wizard's
+// first page gives them back, Next out of its last keeps the package for the library.
+TEST(SymbolWizardWalk, ThePackageStepLeavesSpacePinsOutAndBackPutsThemBack) {
+    session s;
+    symWizState state;
+    state.symbol = std::make_unique<symdef>("U7");
+    state.symbol->appendPinDef(std::make_unique<pindef>("A", 'n', "1"));
+    state.symbol->pins.push_back(state.spacers.makeSpacer());
+    state.symbol->appendPinDef(std::make_unique<pindef>("B", 'n', "2"));
+    {
+        mgrWizPkgWiz step(&state);
+        EXPECT_EQ(state.symbol->pins.size(), 2u) << "the space pin is out while the package is made";
+        s.host.push(press(wizid::back));
+        EXPECT_EQ(step.run(), wizout::back);
+        ASSERT_EQ(state.symbol->pins.size(), 3u);
+        EXPECT_TRUE(state.isSpacePin(state.symbol->pins[1].get()));
+        EXPECT_FALSE(state.packageAccepted);
+    }
+    {
+        mgrWizPkgWiz step(&state);
+        for (script& page : packageStep())
+            s.host.push(page);
+        EXPECT_EQ(step.run(), wizout::next);
+        EXPECT_TRUE(state.packageAccepted);
+        ASSERT_NE(state.package, nullptr);
+        EXPECT_STREQ(state.package->name(), "U7");
+        std::string number;
+        EXPECT_EQ(state.package->findPkgPin("DIP14", "", "B", number, "1"), 0);
+        EXPECT_EQ(number, "2");
+    }
 }
 
 TEST(SymbolWizardWalk, CancelOnAnyPageWritesNothing) {
-    for (size_t page = 0; page < 7; ++page) {
+    for (size_t page = 0; page < 10; ++page) {
         SCOPED_TRACE(page);
         tsn::test::TempDir dir;
         session s;

@@ -62,4 +62,10 @@ inline void addPin(dialog& d, int sideRadio, const std::string& name, const std:
     d.command(103);
 }
 
+// The package step of the from-scratch chain as a designer takes it: one gate, the proposed
+// footprint, the pins numbered as the symbol numbered them.
+inline std::vector<script> packageStep() {
+    return {press(wizid::next), press(wizid::next), press(wizid::next)};
+}
+
 } // namespace capture::wiztest

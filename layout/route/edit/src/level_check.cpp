@@ -30,4 +30,12 @@ int levelKeepsRules() {
     return ok;
 }
 
+void holdSegment(int32_t id, int seg) {
+    MzGoal& g = mzGoal();
+    g.connId = int16_t(id);
+    g.objIndex = rtool::objIndexOf(id);
+    g.crn1Index = int16_t(seg);
+    g.crn2Index = int16_t(seg + 1);
+}
+
 } // namespace pcb::redit

@@ -1,5 +1,7 @@
 // The selected route and its commands.
 #include "pcb/route/edit/route_selection.h"
+#include "pcb/route/edit/steer_point.h"
+#include "pcb/route/edit/steering.h"
 
 #include "pcb/route/edit/segment_drag.h"
 #include "pcb/route/edit/unroute.h"
@@ -103,6 +105,11 @@ int handOn(int mayMove, int passOn) {
     }
     const int t = toolNow();
     endKeepingHeld();
+    if ((t == tool::Route1 || t == tool::Route2 || t == tool::Route3) && passOn == 0) {
+        mzGoal().ripBack = 0;
+        SteerInit(t);
+        return 1;
+    }
     if (t != tool::Track && t != tool::Route4) {
         SelEnd(0);
         return 1;
@@ -160,6 +167,47 @@ int SelStart(int end) {
     return 1;
 }
 
+namespace redit {
+
+bool moveRunToLayer(uint8_t* c, int k, int L, const char** why) {
+    const int n = ncorners(c);
+    // The run: the routed segments around the corner, up to an unrouted segment or a via.
+    int d = 0;
+    for (int i = 0; i <= k; ++i) {
+        if (i > 0 && layerOf(c, i - 1) == 0)
+            d = i;
+        if (viaOf(c, i))
+            d = i;
+    }
+    int e = n - 1;
+    for (int i = k + 1; i < n; ++i)
+        if (layerOf(c, i) == 0 || viaOf(c, i)) {
+            e = i;
+            break;
+        }
+    for (int i = d; i < e; ++i) {
+        if (lockedAt(c, i)) {
+            *why = "Locked copper cannot be moved to another layer.";
+            return false;
+        }
+    }
+    for (int i = d; i < e; ++i) {
+        setLayer(c, i, L);
+        if (i > 0 && layerOf(c, i - 1) == L)
+            setVia(c, i, 0);
+        if (i < n - 1 && layerOf(c, i + 1) == L)
+            setVia(c, i + 1, 0);
+    }
+    // A via left at the run's end where the neighbour is already on L has nothing to join.
+    if (e < n - 1 && layerOf(c, e) == L)
+        setVia(c, e, 0);
+    if (d > 0 && layerOf(c, d - 1) == L)
+        setVia(c, d, 0);
+    return true;
+}
+
+} // namespace redit
+
 int SelLayerChange(int L) {
     MzGoal& g = mzGoal();
     if (!g.connId || L < 1 || L > designHeader().layerCount) {
@@ -179,39 +227,12 @@ int SelLayerChange(int L) {
         UStatusBeepTimed(2, "The route cannot be moved to that layer: it is not a routing layer.");
         return 0;
     }
-    // The run: the routed segments around the corner, up to an unrouted segment or a via.
-    int d = 0;
-    for (int i = 0; i <= k; ++i) {
-        if (i > 0 && layerOf(c, i - 1) == 0)
-            d = i;
-        if (viaOf(c, i))
-            d = i;
-    }
-    int e = n - 1;
-    for (int i = k + 1; i < n; ++i)
-        if (layerOf(c, i) == 0 || viaOf(c, i)) {
-            e = i;
-            break;
-        }
-    for (int i = d; i < e; ++i) {
-        if (lockedAt(c, i)) {
-            UStatusBeepTimed(2, "Locked copper cannot be moved to another layer.");
-            return 0;
-        }
+    const char* why = nullptr;
+    if (!redit::moveRunToLayer(c, k, L, &why)) {
+        UStatusBeepTimed(2, why);
+        return 0;
     }
     AltPush();
-    for (int i = d; i < e; ++i) {
-        setLayer(c, i, L);
-        if (i > 0 && layerOf(c, i - 1) == L)
-            setVia(c, i, 0);
-        if (i < n - 1 && layerOf(c, i + 1) == L)
-            setVia(c, i + 1, 0);
-    }
-    // A via left at the run's end where the neighbour is already on L has nothing to join.
-    if (e < n - 1 && layerOf(c, e) == L)
-        setVia(c, e, 0);
-    if (d > 0 && layerOf(c, d - 1) == L)
-        setVia(c, d, 0);
     putConn(g.connId, c);
     if (!keepOrAsk())
         return 0;
@@ -346,8 +367,9 @@ int SelTool(int command) {
         SelEnd(0);
         return 1;
     case 30264:
-        SelEnd(0);
-        UStatusBeepTimed(2, "Steering through a point is not available in this version of the route tools.");
+        // The steer-through point on the selected segment.
+        endKeepingHeld();
+        BandInit();
         return 1;
     case 30268:
         return handOn(0, 30268);

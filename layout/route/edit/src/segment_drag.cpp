@@ -11,15 +11,22 @@
 #include "pcb/host.h"
 #include "pcb/messages.h"
 #include "pcb/route/interactive/manual_install.h"
+#include "pcb/preferences.h"
+#include "pcb/route/edit/corner_move.h"
 #include "pcb/route/interactive/route_pick.h"
 #include "pcb/route/route_attempt.h"
 #include "pcb/route/route_mode.h"
 
+#include "boarddb/conn_edit.h"
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/record_kinds.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace pcb {
 
@@ -54,16 +61,6 @@ bool sharedPoint(int net, int32_t self, int32_t x, int32_t y) {
     return false;
 }
 
-bool sameShape(const uint8_t* a, const uint8_t* b) {
-    const int n = ncorners(a);
-    if (n != ncorners(b))
-        return false;
-    for (int i = 0; i < n; ++i)
-        if (std::memcmp(cc(a, i), cc(b, i), ConnCorner::size) != 0)
-            return false;
-    return true;
-}
-
 // Whether the shape keeps the rules: the router's spacing test, or without its map the rule
 // checks of the working set.
 bool shapeAllowed(const uint8_t* shape) {
@@ -72,6 +69,38 @@ bool shapeAllowed(const uint8_t* shape) {
     const bool ok = redit::levelKeepsRules() == 1;
     AltPop(0);
     return ok;
+}
+
+// A grab near one end of a long segment (at least four widths long, the grab within eight
+// widths of the nearer end and within its quarter): the segment is split at the grab point and
+// only the part beyond it moves, a jog joining it to the part that stays.
+void nearEndGrab(uint8_t* c, int& s, bool& nearStart, bool& nearEnd) {
+    int32_t px = 0, py = 0;
+    snappedPointer(px, py);
+    const int64_t ax = X(c, s), ay = Y(c, s), bx = X(c, s + 1), by = Y(c, s + 1);
+    const int64_t dx = bx - ax, dy = by - ay;
+    if ((dx != 0 && dy != 0 && std::llabs(dx) != std::llabs(dy)) || (dx == 0 && dy == 0))
+        return;
+    const int64_t ux = dx > 0 ? 1 : dx < 0 ? -1 : 0, uy = dy > 0 ? 1 : dy < 0 ? -1 : 0;
+    const int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
+    // The grab point on the segment, in whole lattice steps from its start.
+    const double along = double((px - ax) * ux + (py - ay) * uy) / double(ux * ux + uy * uy);
+    const int64_t k = std::clamp<int64_t>(std::llround(along), 0, steps);
+    const double unit = std::hypot(double(ux), double(uy));
+    const double len = double(steps) * unit, fromNear = double(std::min(k, steps - k)) * unit;
+    const double w = std::max<double>(widthOf(c, s), 1);
+    if (k == 0 || k == steps || len < 4 * w || fromNear > 8 * w || fromNear >= 0.25 * len || !roomFor(c, 1))
+        return;
+    ConnCrnAdd(c, s, 1);
+    setXY(c, s + 1, int32_t(ax + k * ux), int32_t(ay + k * uy));
+    setVia(c, s + 1, 0);
+    setFlags(c, s + 1, uint16_t(flagsOf(c, s) & ConnCornerLocked));
+    if (k < steps - k) {
+        ++s;
+        nearStart = true;
+    } else {
+        nearEnd = true;
+    }
 }
 
 void endDrag() {
@@ -88,6 +117,58 @@ void endDrag() {
     }
     USetPrompt("");
     UStatusLineUpdate();
+}
+
+// The dragged segment one step wider or narrower, then installed; a width that breaks the rules
+// is refused and the width before it named.
+int dragWidthStep(int32_t delta) {
+    if (!drag.active)
+        return 0;
+    uint8_t* b = drag.atStart.data();
+    const int32_t old = widthOf(b, drag.seg);
+    const int32_t now = old + delta;
+    if (now <= 0) {
+        UBeep();
+        return 1;
+    }
+    setWidth(b, drag.seg, now);
+    if (DragStep() != 1) {
+        setWidth(b, drag.seg, old);
+        UBeep();
+        USetPrompt(std::string("New width: ") + BaseToStr(old));
+        UStatusLineUpdate();
+        return 1;
+    }
+    mzGoal().trackWidth = now;
+    drag.moved = true;
+    DragFinish();
+    return 1;
+}
+
+// The dragged segment's run of copper (up to a via or a ratsnest line each way) moved to layer L
+// and the drag installed; a layer the net may not use, or locked copper, is refused.
+int dragLayerSet(int L) {
+    if (!drag.active)
+        return 0;
+    ConnBuffer base;
+    connCopy(base.data(), drag.atStart.data());
+    const char* why = "This segment cannot be moved to that layer.";
+    const bool allowed = layerEnabledForRouting(L) && redit::netAllowsLayer(netOf(base.data()), L);
+    if (!allowed || !redit::moveRunToLayer(drag.atStart.data(), drag.seg, L, &why) || DragStep() != 1) {
+        connCopy(drag.atStart.data(), base.data());
+        UBeep();
+        USetPrompt("");
+        UStatusShow(allowed ? why : "The net may not be routed on that layer.");
+        return 1;
+    }
+    if (EngineWindow* w = engine().currentWindow) {
+        w->secondLayer = w->layer;
+        w->layer = uint8_t(L);
+    }
+    drag.moved = true;
+    if (DragFinish() != 1)
+        connCopy(drag.atStart.data(), base.data());
+    return 1;
 }
 
 } // namespace
@@ -115,15 +196,18 @@ int DragInit(int remember) {
         g.objIndex = 0;
         return 0;
     }
+    int seg = s;
+    bool nearStart = false, nearEnd = false;
+    nearEndGrab(c.data(), seg, nearStart, nearEnd);
     drag = Drag{};
     drag.active = true;
     drag.id = g.connId;
-    drag.seg = s;
+    drag.seg = seg;
     connCopy(drag.atStart.data(), c.data());
     connCopy(drag.shown.data(), c.data());
     const int net = netOf(c.data());
-    drag.pinA = sharedPoint(net, g.connId, X(c.data(), s), Y(c.data(), s));
-    drag.pinB = sharedPoint(net, g.connId, X(c.data(), s + 1), Y(c.data(), s + 1));
+    drag.pinA = nearStart || sharedPoint(net, g.connId, X(c.data(), seg), Y(c.data(), seg));
+    drag.pinB = nearEnd || sharedPoint(net, g.connId, X(c.data(), seg + 1), Y(c.data(), seg + 1));
     if (EngineWindow* w = engine().currentWindow; remember == 1 && w) {
         drag.restore = true;
         drag.pointer[0] = w->snapX, drag.pointer[1] = w->snapY;
@@ -152,7 +236,7 @@ int DragStep() {
     }
     paintConnSegs(drag.shown.data(), 1, 0, ncorners(drag.shown.data()) - 1, 0);
     connCopy(drag.shown.data(), shape.data());
-    drag.moved = !sameShape(drag.shown.data(), drag.atStart.data());
+    drag.moved = !redit::sameShape(drag.shown.data(), drag.atStart.data());
     paintConnSegs(drag.shown.data(), 0, 0, ncorners(drag.shown.data()) - 1, 1);
     ShowNetInfoPrompt();
     UStatusLineUpdate();
@@ -227,7 +311,43 @@ int DragTool(int command) {
         return 1;
     case 30234:
         return 1;
+    case 30282: {
+        // Route from the other end: the drag ends unchanged, the route tool goes on with the
+        // held connection.
+        const int32_t held = drag.id;
+        const int seg = drag.seg;
+        DragCancel();
+        redit::holdSegment(held, seg);
+        return 0;
+    }
+    case 30954: {
+        // The any-angle mode: the drag becomes a corner move at the pointer.
+        const int32_t held = drag.id;
+        const int seg = drag.seg;
+        DragCancel();
+        Preferences& p = preferences();
+        p.ANYANGLEROUTING = 1, p.DEGREE45ROUTING = 0, p.DEGREE90ROUTING = 0, p.CURVEROUTING = 0;
+        redit::holdSegment(held, seg);
+        if (MoveCornerStart(1) != 1) {
+            MzGoal& g = mzGoal();
+            g.connId = 0, g.objIndex = 0;
+            UStatusBeepTimed(2, "No corner to move here: pick a corner of the route.");
+        }
+        return 1;
+    }
+    case 30966:
+    case 30968: {
+        Preferences& p = preferences();
+        p.DEGREE45ROUTING = command == 30966, p.DEGREE90ROUTING = command == 30968;
+        p.ANYANGLEROUTING = 0, p.CURVEROUTING = 0;
+        return 1;
+    }
+    case 34444:
+    case 34446:
+        return dragWidthStep(command == 34444 ? baseGrid() : -baseGrid());
     default:
+        if (command > 30640 && command <= 30640 + designHeader().layerCount)
+            return dragLayerSet(command - 30640);
         return 0;
     }
 }

@@ -4,11 +4,15 @@
 // pad to pad (networkx) and the spacing (shapely), or are refused.
 #include "edit_session.h"
 
+#include "pcb/route/edit/corner_move.h"
 #include "pcb/route/edit/segment_drag.h"
 
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -19,23 +23,6 @@ using namespace boarddb;
 
 class SegmentDrag : public EditSession {
 protected:
-    // Connection 0: A (4,4) right to (6,4), 45 degrees up to (8,6), up to (8,8), right to
-    // (12,8), up to B (12,10); all on layer 1.
-    std::vector<int32_t> bentBoard(bool lock = false) {
-        PadBoardSpec spec;
-        spec.pads = {{4 * g, 4 * g}, {12 * g, 10 * g}, {16 * g, 16 * g}, {18 * g, 16 * g}};
-        spec.links = {{0, 1}, {2, 3}};
-        return startWith(spec, [lock](const std::vector<int32_t>& conns) {
-            putCorners(conns[0], {{4, 4, 1}, {6, 4, 1}, {8, 6, 1}, {8, 8, 1}, {12, 8, 1}, {12, 10, 0}});
-            if (lock) {
-                ConnBuffer r;
-                ConnGet(conns[0], r.data());
-                for (int i = 0; i < 6; ++i)
-                    setField(element(r.data(), ConnRec::corners, i), ConnCorner::flags, uint16_t(ConnCornerLocked));
-                ConnPut(conns[0], r.data());
-            }
-        });
-    }
     void startDrag(int32_t x, int32_t y) {
         pcb::preferences().AUTORIP = 0; // a click may move what it picks
         host->window().layer = 1;
@@ -95,30 +82,126 @@ TEST_F(SegmentDrag, ASegmentAtAPadGetsAJogThereAndALockedRouteRefuses) {
     EXPECT_EQ(cornersOf(locked[0])[2].x, before[2].x);
 }
 
+// A grab near the end of a long segment moves only the part beyond the grab point: the corner
+// at that end stays where it is and a jog joins the moved part to it. The width steps while
+// dragging install the segment at the new width; the any-angle command turns the drag into a
+// corner move.
+TEST_F(SegmentDrag, AGrabNearAnEndMovesThePartBeyondItWidthStepsInstallAndAnyAngleMovesTheCorner) {
+    PadBoardSpec spec;
+    spec.pads = {{4 * g, 4 * g}, {20 * g, 10 * g}, {16 * g, 16 * g}, {18 * g, 16 * g}};
+    spec.links = {{0, 1}, {2, 3}};
+    const auto conns = startWith(spec, [](const std::vector<int32_t>& ids) {
+        putCorners(ids[0], {{4, 4, 1}, {20, 4, 1}, {20, 10, 0}});
+    });
+    auto has = [&](int32_t x, int32_t y) {
+        for (const Corner& c : cornersOf(conns[0]))
+            if (c.x == x * g && c.y == y * g)
+                return true;
+        return false;
+    };
+    startDrag(19 * g, 4 * g);
+    ASSERT_TRUE(pcb::dragActive());
+    moveTo(10 * g, 3 * g);
+    host->command(pcb::cmd::Pick);
+    EXPECT_FALSE(pcb::dragActive());
+    EXPECT_TRUE(has(20, 4)) << cornerLine("after", cornersOf(conns[0]));
+    EXPECT_TRUE(has(19, 4)) << "the grab point stays with a jog";
+    EXPECT_TRUE(has(19, 3));
+    EXPECT_TRUE(has(4, 3));
+    EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos);
+    EXPECT_EQ(shapely(conns[0]).substr(0, 2), "ok");
+    host->command(pcb::cmd::Undo);
+    EXPECT_EQ(cornersOf(conns[0]).size(), 3u);
+
+    // A width step while dragging the long segment: installed at the new width.
+    startDrag(12 * g, 4 * g);
+    ASSERT_TRUE(pcb::dragActive());
+    host->command(34444);
+    EXPECT_FALSE(pcb::dragActive());
+    int32_t widest = 0;
+    for (const Corner& c : cornersOf(conns[0]))
+        widest = std::max(widest, c.width);
+    EXPECT_GT(widest, kWidth);
+
+    // The any-angle command: the drag becomes a corner move, here a corner pulled out of the
+    // segment where it was grabbed.
+    startDrag(20 * g, 7 * g);
+    ASSERT_TRUE(pcb::dragActive());
+    host->command(30954);
+    EXPECT_FALSE(pcb::dragActive());
+    ASSERT_TRUE(pcb::moveActive());
+    EXPECT_EQ(pcb::preferences().ANYANGLEROUTING, 1);
+    moveTo(19 * g, 5 * g);
+    host->command(pcb::cmd::Pick);
+    EXPECT_TRUE(has(19, 5));
+    EXPECT_TRUE(has(20, 4));
+    EXPECT_EQ(cornersOf(conns[0]).size(), 4u);
+    EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos);
+}
+
+// A layer command while dragging moves the segment's run of copper to that layer with the drag
+// installed, one undo level; a layer the net may not use is refused and changes nothing.
+TEST_F(SegmentDrag, ALayerCommandMovesTheDraggedRunAndALayerTheNetMayNotUseIsRefused) {
+    const auto conns = bentBoard();
+    const auto before = cornersOf(conns[0]);
+    startDrag(8 * g, 7 * g);
+    ASSERT_TRUE(pcb::dragActive());
+    moveTo(9 * g, 7 * g);
+    host->command(30640 + 2);
+    EXPECT_FALSE(pcb::dragActive());
+    auto after = cornersOf(conns[0]);
+    for (size_t i = 0; i + 1 < after.size(); ++i)
+        EXPECT_EQ(after[i].layer, 2) << "segment " << i;
+    EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos);
+    host->command(pcb::cmd::Undo);
+    after = cornersOf(conns[0]);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_TRUE(after[i].x == before[i].x && after[i].layer == before[i].layer) << "corner " << i;
+
+    netOnLayers(conns[0], 1);
+    startDrag(8 * g, 7 * g);
+    ASSERT_TRUE(pcb::dragActive());
+    host->command(30640 + 2);
+    EXPECT_TRUE(pcb::dragActive()) << "the drag goes on";
+    EXPECT_NE(host->status.find("may not be routed on that layer"), std::string::npos) << host->status;
+    host->command(pcb::cmd::Cancel);
+    after = cornersOf(conns[0]);
+    for (size_t i = 0; i + 1 < after.size(); ++i)
+        EXPECT_EQ(after[i].layer, 1) << "segment " << i;
+
+    // Route from the other end (30282) on the first segment: the drag ends with the copper as
+    // it was and the route tool goes on with the connection.
+    startDrag(5 * g, 4 * g);
+    ASSERT_TRUE(pcb::dragActive());
+    moveTo(5 * g, 3 * g);
+    host->command(30282);
+    EXPECT_FALSE(pcb::dragActive());
+    host->command(pcb::cmd::Cancel);
+    auto points = [](std::vector<Corner> cs) {
+        std::vector<std::pair<int32_t, int32_t>> p;
+        for (const Corner& c : cs)
+            p.push_back({c.x, c.y});
+        std::sort(p.begin(), p.end());
+        return p;
+    };
+    EXPECT_EQ(points(cornersOf(conns[0])), points(after));
+}
+
 // Generated boards with their connection routed by the router: random drags of random segments
 // of routed connections either change nothing or keep the connection's pads joined (networkx)
 // and its spacing to every other net (shapely); no other connection changes.
 TEST_F(SegmentDrag, RandomDragsOnRoutedBoardsKeepEveryConnectionJoinedAndClearOrAreRefused) {
-    int dragged = 0;
-    for (uint64_t seed = 1; seed <= 4; ++seed) {
-        SCOPED_TRACE(seed);
-        BoardSpec spec;
-        spec.seed = seed;
-        spec.otherTracks = 4, spec.otherPads = 6, spec.keepouts = 2;
-        const RouteBoard b = start(spec);
-        route(b.conn);
-        host->command(pcb::tool::Track);
-        pcb::Preferences& p = pcb::preferences();
-        p.DEGREE45ROUTING = 1, p.ANYANGLEROUTING = 0, p.DEGREE90ROUTING = 0, p.CURVEROUTING = 0;
-        p.AUTORIP = 0;
-        p.SELECTION_FILTER = 0;
-        std::mt19937 rng{unsigned(seed)};
-        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-        DbRec h;
-        DbGet(&h);
-        // The checkers' verdicts per connection, kept until a drag changes it.
-        std::map<int32_t, std::pair<std::string, std::string>> verdict;
-        for (int n = 0; n < 5; ++n) {
+    int32_t mx = 0, my = 0;
+    std::mt19937* random = nullptr;
+    const int dragged = randomEditsOnRoutedBoards(
+        4, 5,
+        [&](std::mt19937& rng) -> int32_t {
+            pcb::Preferences& p = pcb::preferences();
+            p.DEGREE45ROUTING = 1, p.ANYANGLEROUTING = 0, p.DEGREE90ROUTING = 0, p.CURVEROUTING = 0;
+            random = &rng;
+            DbRec h;
+            DbGet(&h);
             std::vector<std::pair<int32_t, int>> segs;
             for (int32_t id = 1; id <= h.connCount; ++id) {
                 const auto cs = cornersOf(id);
@@ -126,49 +209,23 @@ TEST_F(SegmentDrag, RandomDragsOnRoutedBoardsKeepEveryConnectionJoinedAndClearOr
                     if (cs[i].layer)
                         segs.push_back({id, int(i)});
             }
-            ASSERT_FALSE(segs.empty());
-            const auto [id, i] = segs[size_t(pick(0, int(segs.size()) - 1))];
-            std::vector<std::vector<Corner>> before;
-            for (int32_t k = 1; k <= h.connCount; ++k)
-                before.push_back(cornersOf(k));
-            const auto& cs = before[size_t(id - 1)];
-            if (!verdict.count(id))
-                verdict[id] = {shapely(id), networkx(id)};
-            const auto [clearBefore, joinedBefore] = verdict[id];
-            const int32_t mx = (cs[size_t(i)].x + cs[size_t(i) + 1].x) / 2, my = (cs[size_t(i)].y + cs[size_t(i) + 1].y) / 2;
+            if (segs.empty())
+                return 0;
+            const auto [id, i] = segs[std::uniform_int_distribution<size_t>(0, segs.size() - 1)(rng)];
+            const auto cs = cornersOf(id);
+            mx = (cs[size_t(i)].x + cs[size_t(i) + 1].x) / 2, my = (cs[size_t(i)].y + cs[size_t(i) + 1].y) / 2;
             host->window().layer = uint8_t(cs[size_t(i)].layer);
+            return id;
+        },
+        [&] {
             clickAt(mx, my);
             EXPECT_TRUE(pcb::dragActive() || !pcb::engine().toolCallback) << "a click on copper drags or does nothing";
             static const int steps[4] = {-2, -1, 1, 2};
-            moveTo(mx + steps[pick(0, 3)] * g, my + steps[pick(0, 3)] * g);
+            std::uniform_int_distribution<int> four(0, 3);
+            moveTo(mx + steps[four(*random)] * g, my + steps[four(*random)] * g);
             host->command(pcb::cmd::Pick);
             host->command(pcb::cmd::Cancel);
-            bool changed = false;
-            for (int32_t k = 1; k <= h.connCount; ++k) {
-                const auto now = cornersOf(k);
-                const auto& was = before[size_t(k - 1)];
-                bool same = now.size() == was.size();
-                for (size_t j = 0; same && j < now.size(); ++j)
-                    same = now[j].x == was[j].x && now[j].y == was[j].y && now[j].layer == was[j].layer &&
-                           now[j].via == was[j].via;
-                if (!same && k != id)
-                    ADD_FAILURE() << "connection " << k << " changed by a drag of connection " << id;
-                changed = changed || !same;
-            }
-            if (!changed)
-                continue;
-            ++dragged;
-            verdict[id] = {shapely(id), networkx(id)};
-            EXPECT_EQ(verdict[id].second, joinedBefore) << "connection " << id << " segment " << i << "\n"
-                                                  << cornerLine("before", cs) << "\n"
-                                                  << cornerLine("after", cornersOf(id));
-            if (clearBefore.rfind("ok", 0) == 0) {
-                EXPECT_EQ(verdict[id].first.substr(0, 2), "ok") << "connection " << id << " segment " << i;
-            }
-        }
-        TearDown();
-        SetUp();
-    }
+        });
     EXPECT_GT(dragged, 4) << "most drags go through";
 }
 

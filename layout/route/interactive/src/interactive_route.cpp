@@ -1,6 +1,7 @@
 // The interactive route: its start on the held corner, its tool call-back with the route context
 // menu, the angle and snap commands, the layer change, and its end.
 #include "pcb/route/interactive/interactive_route.h"
+#include "pcb/route/interactive/route_edit_hooks.h"
 
 #include "pcb/route/interactive/conn_rejoin.h"
 #include "pcb/route/interactive/manual_install.h"
@@ -600,7 +601,10 @@ int InteractiveRouteCallback(int command) {
         InteractiveRouteCallback(cmd::EraseTemp);
         route.routeLayer = w ? w->layer : 0;
         route.endsHighlight = 0;
-        UStatusBeepTimed(2, "Dragging a segment is not available in this version of the route tools.");
+        if (routeEditHooks().drag)
+            routeEditHooks().drag(1);
+        else
+            UStatusBeepTimed(2, "Dragging a segment is not available in this version of the route tools.");
         return 1;
     case cmd::Undo:
         return onUndoStep();

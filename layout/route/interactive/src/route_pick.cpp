@@ -240,6 +240,8 @@ int UrToolDispatch(unsigned command, int mayMove) {
             return routeEditHooks().unrouteHeld(int(command)) * 0 + 1;
         return notYetBuilt("Unrouting by the route tool");
     case 30264:
+        if (routeEditHooks().steerPoint)
+            return routeEditHooks().steerPoint() * 0 + 1;
         return notYetBuilt("Steering through a point");
     case 30268:
     case 30928:
@@ -258,6 +260,8 @@ int UrToolDispatch(unsigned command, int mayMove) {
     case 30426:
     case 30428:
         g.ripBack = 0;
+        if (routeEditHooks().steer)
+            return routeEditHooks().steer(int(command)) * 0 + 1;
         return notYetBuilt("Semi-automatic routing");
     case 31208:
         return notYetBuilt("Copying routes");
@@ -292,6 +296,9 @@ void MoveInit(int mayMove) {
     g.crn1Index = int16_t(c0);
     g.crn2Index = int16_t(c0 + 1);
     g.hopCount = 0;
+    // In the any-angle and curve modes a click on a routed corner moves it (or makes an arc).
+    if (mayMove && routeEditHooks().cornerMove && routeEditHooks().cornerMove(mayMove) == 1)
+        return;
     // In the 45 and 90 degree modes a click on a routed segment drags the segment.
     const Preferences& p = preferences();
     if (mayMove && layerOf(c.data(), c0) != 0 && !arcAt(c.data(), c0 + 1) && !arcAt(c.data(), c0) &&

@@ -60,6 +60,9 @@ int routeFromOtherEnd() {
         return 0;
     UrToolCancel();
     popAll(0);
+    // A tool that ended on the cancel may have let the connection go.
+    if (!g.connId)
+        return 0;
     ConnBuffer c;
     ConnGet(g.connId, c.data());
     const int n = ncorners(c.data());
@@ -231,6 +234,15 @@ int RouteTool(int command) {
         return 1;
     case 30282:
         return busy ? 0 : routeFromOtherEnd();
+    case 30264:
+        // The steer-through point on the segment under the pointer.
+        if (busy)
+            return 0;
+        if (validated()) {
+            UrEndPick();
+            UrToolDispatch(30264, 0);
+        }
+        return 1;
     case 30328:
     case 34442:
         return busy ? 0 : routeNext();

@@ -23,7 +23,9 @@
 #include "pcb/route/maze.h"
 #include "pcb/route/route_mode.h"
 #include "pcb/preferences.h"
+#include "pcb/route/edit/corner_move.h"
 #include "pcb/route/edit/route_selection.h"
+#include "pcb/route/edit/steer_point.h"
 #include "pcb/route/edit/segment_drag.h"
 
 #include "boarddb/comp_rec.h"
@@ -44,6 +46,7 @@
 #include <tsn_test/support.h>
 
 #include <array>
+#include <cstdlib>
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -723,6 +726,71 @@ TEST(NimbPCBWindow, ADesignerSelectsARouteDragsASegmentAndUnroutesTheCopperInABo
     sim.Char('z', wxMOD_CONTROL);
     settleWindows();
     EXPECT_EQ(cornersOfConn(conn), routed) << "one undo level for the unroute";
+
+    // In curve mode a click on a bend and a second click make it an arc tangent to both of its
+    // segments; Ctrl+Z brings the bend back.
+    int bend = -1;
+    for (size_t i = 1; i + 1 < routed.size() && bend < 0; ++i) {
+        const int64_t ax1 = routed[i][0] - routed[i - 1][0], ay1 = routed[i][1] - routed[i - 1][1];
+        const int64_t ax2 = routed[i + 1][0] - routed[i][0], ay2 = routed[i + 1][1] - routed[i][1];
+        const auto lattice = [](int64_t dx, int64_t dy) { return dx == 0 || dy == 0 || std::llabs(dx) == std::llabs(dy); };
+        if (routed[i - 1][2] && routed[i][2] && lattice(ax1, ay1) && lattice(ax2, ay2) && ax1 * ay2 != ay1 * ax2)
+            bend = int(i);
+    }
+    ASSERT_GE(bend, 0);
+    view.view().engineCommand(tool::Track);
+    settleWindows();
+    p.DEGREE45ROUTING = 0, p.CURVEROUTING = 1;
+    p.AUTORIP = 0;
+    click(routed[size_t(bend)][0], routed[size_t(bend)][1]);
+    EXPECT_TRUE(moveActive()) << f.window().GetStatusBar()->GetStatusText(0).utf8_string();
+    sim.MouseMove(at(routed[size_t(bend)][0], routed[size_t(bend)][1] + 1000));
+    settleWindows(10);
+    f.artefact(window, "nimbpcb_corner_arc.png");
+    sim.MouseClick(wxMOUSE_BTN_LEFT);
+    settleWindows(10);
+    EXPECT_FALSE(moveActive());
+    std::vector<uint8_t> r(boarddb::ConnRec::bufferSize);
+    ConnGet(conn, r.data());
+    EXPECT_TRUE(boarddb::getField(r.data(), boarddb::ConnRec::flags) & boarddb::ConnFlagArcs) << "the bend is an arc";
+    EXPECT_EQ(cornersOfConn(conn).size(), routed.size() + 2);
+    f.artefact(window, "nimbpcb_corner_arc_done.png");
+    sim.Char('z', wxMOD_CONTROL);
+    settleWindows();
+    // The pick may have stored the route turned round (the same copper).
+    auto turned = routed;
+    std::reverse(turned.begin(), turned.end());
+    for (size_t i = 0; i + 1 < turned.size(); ++i)
+        turned[i][2] = turned[i + 1][2];
+    turned.back()[2] = 0;
+    const auto undone = cornersOfConn(conn);
+    EXPECT_TRUE(undone == routed || undone == turned) << "one undo level for the arc";
+
+    // The steer-through point: the segment becomes two ratsnest lines through the clicked point.
+    p.CURVEROUTING = 0, p.DEGREE45ROUTING = 1;
+    view.view().engineCommand(tool::Track);
+    settleWindows();
+    sim.MouseMove(at(onSegment, m1y));
+    settleWindows(5);
+    view.view().engineCommand(30264);
+    settleWindows(5);
+    EXPECT_TRUE(bandActive()) << f.window().GetStatusBar()->GetStatusText(0).utf8_string();
+    sim.MouseMove(at(onSegment, m1y + 2 * step));
+    settleWindows(10);
+    f.artefact(window, "nimbpcb_steer_point.png");
+    sim.MouseClick(wxMOUSE_BTN_LEFT);
+    settleWindows(10);
+    EXPECT_FALSE(bandActive());
+    const auto steered = cornersOfConn(conn);
+    EXPECT_EQ(steered.size(), routed.size() + 1);
+    bool through = false;
+    for (const auto& c : steered)
+        through = through || (c[1] == m1y + 2 * step && c[2] == 0);
+    EXPECT_TRUE(through) << "a ratsnest corner at the clicked point";
+    sim.Char('z', wxMOD_CONTROL);
+    settleWindows();
+    const auto back = cornersOfConn(conn);
+    EXPECT_TRUE(back == routed || back == turned) << "one undo level for the steer-through point";
 }
 
 } // namespace

@@ -25,6 +25,11 @@ struct ProcessResult {
 ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
 // Waits for a process started with wait = false; the exit code as above.
 int waitForProcess(int pid);
+// A process started with wait = false whose end nobody waits for: a thread of its own collects
+// that end when it comes, so the program leaves no defunct entry behind while ours runs on.
+void reapWhenEnded(int pid);
+// Starts a program without waiting for it and reaps it when it ends.
+ProcessResult startDetached(const std::vector<std::string>& argv);
 // Opens a document or URL with the desktop's default program (xdg-open), without waiting.
 bool openWithDefaultProgram(const std::string& target);
 

@@ -29,4 +29,8 @@ bool editorBinding::selectItems(const std::vector<schitem*>& items, bool clearFi
     return true;
 }
 
+std::vector<schitem*> editorBinding::selectedItems() const {
+    return act_->getState()->selection.items;
+}
+
 } // namespace capture

@@ -1,4 +1,5 @@
 #include "capture/shell/main_frame.h"
+#include "capture/shell/part_samples.h"
 
 #include "capture/backannotate/back_annotation.h"
 #include "capture/cfg_items.h"
@@ -6,6 +7,7 @@
 #include "capture/companion/configure_tools.h"
 #include "capture/companion/ipc_sched.h"
 #include "capture/error_reporter.h"
+#include "capture/schitem.h"
 #include "capture/schematic.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/frame_switches.h"
@@ -76,6 +78,10 @@ bool isFrameCommand(int id) {
     case 33139:
     case 33140:
     case 33205:
+    case framecmd::partSamples:
+    case framecmd::runViewer:
+    case framecmd::createSubcircuit:
+    case framecmd::biasEnable:
         return true;
     default:
         return false;
@@ -476,6 +482,18 @@ CMainFrame::CMainFrame(CVschedApp& app)
       companionWindows_(std::make_unique<wxCompanionWindows>(*this)),
       requests_(std::make_unique<schedCompanion>(app, companionWindows_.get())) {
     SetMenuBar(buildMenus());
+    // OKtoAddTraces' first choice: every window of the schematic sends its selected markers.
+    requests_->simulation().sendSelectedMarkers = [this](CVschedDoc& doc) {
+        for (CChildFrame* c : windowsOf(doc)) {
+            windowInputHandler* input = c->inputHandler();
+            if (!input)
+                continue;
+            std::vector<int> ids;
+            for (const schitem* item : input->selectedItems())
+                ids.push_back(static_cast<int>(item->id));
+            (void)requests_->simulation().sendMarkersOf(doc, c->view().currentPageNumber(), ids);
+        }
+    };
     statusBar_ = new wxSchedStatusBar(this, this);
     statusBar_->setCommandHandler([this](int id) { onStatusCommand(id); });
     SetStatusBar(statusBar_);
@@ -597,6 +615,8 @@ void CMainFrame::onUpdateViewCommand(wxUpdateUIEvent& event) {
     }
     if (isFrameCommand(command)) {
         event.Enable(child != nullptr);
+        if (child && isCheckRule(entry->rule))
+            event.Check(viewCommandState(command, &child->view(), child->commandFacts(), true, true).checked);
         return;
     }
     const commandState state =
@@ -813,6 +833,16 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         if (child)
             app_->backAnnotate(child->document(), "", nullptr);
         break;
+    case framecmd::partSamples: {
+        // A new design of the library's parts; its window shows them.
+        appPartGenHost host(*app_);
+        partGenerator generator;
+        (void)generator.run(host);
+        if (host.document)
+            for (CChildFrame* c : windowsOf(*host.document))
+                c->drawWindow().Refresh();
+        break;
+    }
     case framecmd::translators:
         if (child)
             editTranslatorViews(child->document().getSchematic());
@@ -824,6 +854,32 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
     case framecmd::simulate:
         if (child)
             runSimulationFlow(*child, command == framecmd::simulate);
+        break;
+    case framecmd::createSubcircuit:
+        if (child) {
+            // A new schematic is saved first: its subcircuit file lies beside it.
+            if (child->document().pathName().empty()) {
+                showInfoText("New schematics must be saved prior to netlisting", 0);
+                ProcessCommand(toolkitId(framecmd::fileSaveAs));
+                if (child->document().pathName().empty())
+                    break;
+            }
+            wxBusyCursor busy;
+            const int status = requests_->simulation().createSubcircuit(child->document());
+            if (status != 0 && status != 1 && status != 2453 && status != 2431)
+                errorReporter::showError(status, 0, nullptr);
+        }
+        break;
+    case framecmd::runViewer:
+        if (child)
+            (void)requests_->simulation().runWaveformViewer(child->document());
+        break;
+    case framecmd::biasEnable:
+        if (child) {
+            (void)requests_->simulation().toggleBiasDisplay(child->document());
+            for (CChildFrame* c : windowsOf(child->document()))
+                c->drawWindow().Refresh();
+        }
         break;
     case switchcmd::autoRepeat:
     case switchcmd::autoRefDes:

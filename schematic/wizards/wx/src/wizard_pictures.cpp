@@ -16,8 +16,9 @@ namespace capture {
 
 namespace {
 
-// The symbol drawn into an image of the size, as a bitmap.
-wxBitmap pictureOf(const symdef* symbol, int width, int height) {
+} // namespace
+
+wxBitmap wizardSymbolBitmap(const symdef* symbol, int width, int height) {
     grImage env(width, height);
     {
         currentDrawenv scope(&env);
@@ -36,6 +37,8 @@ wxBitmap pictureOf(const symdef* symbol, int width, int height) {
     return wxBitmap(image);
 }
 
+namespace {
+
 // The picture takes the place of the page's button: a bitmap window of the button's size,
 // made on the first picture and redrawn after.
 void paintPicture(dialog& page, int buttonId, const symdef* symbol) {
@@ -45,7 +48,7 @@ void paintPicture(dialog& page, int buttonId, const symdef* symbol) {
         return;
     const wxString name = wxString::Format("symbolPicture%d", buttonId);
     const wxSize size = button->GetSize();
-    const wxBitmap bitmap = pictureOf(symbol, std::max(size.x, 8), std::max(size.y, 8));
+    const wxBitmap bitmap = wizardSymbolBitmap(symbol, std::max(size.x, 8), std::max(size.y, 8));
     if (auto* shown = dynamic_cast<wxStaticBitmap*>(window->FindWindowByName(name, window))) {
         shown->SetBitmap(bitmap);
         return;

@@ -10,6 +10,7 @@
 #include "capture/wizards/pkg_wiz_pages.h"
 #include "capture/wizards/sym_wiz_pins.h"
 #include "capture/wizards/wx/part_wizard_window.h"
+#include "capture/cfg_keys.h"
 #include "capture/zpath.h"
 #include "window_driver.h"
 
@@ -177,6 +178,11 @@ TEST(PackageWizardWindows, APartWithManyPinsFromTheGridIntoALibrary) {
     installPartWizardWindow();
     tsn::test::TempDir dir;
     const std::string library = (dir / "parts.slb").string();
+    // The shapes library on the library path.
+    fs::copy_file(tsn::test::projectDir() / "data" / "Tessarine" / "1.1" / "library" / "sample.slb",
+                  dir / "wizard.slb");
+    const std::string savedPath = cfg::LIBPATH.c_str();
+    cfg::LIBPATH.set(dir.path().string().c_str());
     std::string table;
     for (int i = 1; i <= 40; ++i)
         table += std::to_string(100 + i) + "\tD" + std::to_string(i) + "\tNormal\tBidirectional\n";
@@ -185,6 +191,13 @@ TEST(PackageWizardWindows, APartWithManyPinsFromTheGridIntoALibrary) {
     pageDriver driver;
     driver.steps = {{"Part Wizard", [&](wxDialog& p) {
                          auto& w = dynamic_cast<PartWizardWindow&>(p);
+                         // A shape of the shapes library, then back to a rectangle.
+                         clickOn(p, partwizid::other);
+                         EXPECT_TRUE(w.pins.hasBody);
+                         EXPECT_FALSE(w.pins.state.symbol->graphics.empty());
+                         photographSettled(p, "partwiz_other_shape.png");
+                         clickOn(p, partwizid::rectangle);
+                         EXPECT_EQ(w.pins.state.shape, symshape::rectangular);
                          typeInto(p, w.FindWindowByLabel("Part Name:")->GetNextSibling()->GetId(), "BIGPART");
                          auto field = [&](const char* label) {
                              return dynamic_cast<wxTextCtrl*>(w.FindWindowByLabel(label)->GetNextSibling());
@@ -197,6 +210,20 @@ TEST(PackageWizardWindows, APartWithManyPinsFromTheGridIntoALibrary) {
                          // The designer retypes one cell of the grid.
                          w.grid(0)->SetCellValue(4, 3, "Output");
                          settleWizardWindows(4);
+                         // Two rows copied and pasted after the third, with the sequence's
+                         // names; one moved up; one sent to the right side.
+                         w.selectRows({0, 1});
+                         clickOn(p, partwizid::copy);
+                         w.selectRows({2});
+                         clickOn(p, partwizid::paste);
+                         EXPECT_EQ(w.pins.cellText(pinside::left, 3, partColumn::name), "A5");
+                         w.selectRows({3});
+                         clickOn(p, partwizid::up);
+                         EXPECT_EQ(w.pins.cellText(pinside::left, 2, partColumn::name), "A5");
+                         EXPECT_EQ(w.selectedRows(), std::vector<int>{2});
+                         clickOn(p, partwizid::sideNext);
+                         EXPECT_EQ(w.activeSide(), pinside::right);
+                         EXPECT_EQ(w.pins.cellText(pinside::right, 0, partColumn::name), "A5");
                          field("Library:")->SetValue(wxString::FromUTF8(library));
                          photographSettled(p, "partwiz_grid.png");
                          clickOn(p, wxID_OK);
@@ -209,7 +236,11 @@ TEST(PackageWizardWindows, APartWithManyPinsFromTheGridIntoALibrary) {
     EXPECT_EQ(outcome, 0);
     EXPECT_EQ(pasted, 40);
     ASSERT_FALSE(s.boxes.empty());
-    EXPECT_NE(s.boxes.front().find("line 41 (not a pin name)"), std::string::npos) << s.boxes.front();
+    cfg::LIBPATH.set(savedPath.c_str());
+    bool named = false;
+    for (const std::string& box : s.boxes)
+        named = named || box.find("line 41 (not a pin name)") != std::string::npos;
+    EXPECT_TRUE(named) << s.boxes.front();
     const auto r = tsn::test::runTool({tsn::test::pythonProgram(),
                                        (tsn::test::projectDir() / "schematic/library/tests/check_library_file.py").string(),
                                        library});
@@ -220,7 +251,7 @@ TEST(PackageWizardWindows, APartWithManyPinsFromTheGridIntoALibrary) {
     ASSERT_EQ(lib.load(where), 0);
     symdef* made = nullptr;
     ASSERT_EQ(lib.findSymbol("BIGPART", &made), 0);
-    EXPECT_EQ(made->pins.size(), 44u);
+    EXPECT_EQ(made->pins.size(), 46u);
     bool d1Output = false;
     for (const auto& pin : made->pins)
         if (std::string(pin->getName()) == "D1")

@@ -92,6 +92,18 @@ TEST(SymbolWizardWindows, ADesignerWalksTheWizardAndTheSymbolIsInTheLibrary) {
              photographPage(p, "symwiz_5_review.png");
              clickOn(p, wizid::next);
          }},
+        // The package step: one gate, the proposed footprint, the symbol's numbers.
+        {"Set Up Packaging",
+         [](wxDialog& p) {
+             photographPage(p, "symwiz_5a_package.png");
+             clickOn(p, wizid::next);
+         }},
+        {"Specify Footprint", [](wxDialog& p) { clickOn(p, wizid::next); }},
+        {"Assign Pins (Single Gate)",
+         [](wxDialog& p) {
+             photographPage(p, "symwiz_5b_package_pins.png");
+             clickOn(p, wizid::next);
+         }},
         {"Setup Library",
          [&](wxDialog& p) {
              auto* field = dynamic_cast<wxTextCtrl*>(p.FindWindow(301));
@@ -112,8 +124,11 @@ TEST(SymbolWizardWindows, ADesignerWalksTheWizardAndTheSymbolIsInTheLibrary) {
     EXPECT_EQ(outcome, wizout::finish);
     EXPECT_EQ(driver.seen,
               (std::vector<std::string>{"Symbol Wizard", "Create New Symbol", "Select Symbol Shape",
-                                        "Add Pins", "Review Pins", "Setup Library", "Finished"}));
+                                        "Add Pins", "Review Pins", "Set Up Packaging", "Specify Footprint",
+                                        "Assign Pins (Single Gate)", "Setup Library", "Finished"}));
     ASSERT_EQ(wiz.stored, 0) << wiz.message;
+    EXPECT_EQ(wiz.packageStored, 0) << wiz.message;
+    EXPECT_TRUE(fs::exists(library + ".plb")) << "the package beside the symbols";
     symlib lib;
     zpath where;
     where.constructFromString(library + ".slb");

@@ -24,9 +24,9 @@ struct walkFormat {
 };
 
 // The markers of one page that pass the tool test (no TOOL attribute without a tool name, else a
-// TOOL equal to it) and whose NODE is not "-".
+// TOOL equal to it) and whose NODE is not "-"; with `only`, those whose item id it accepts.
 void collectPageMarkers(const sourcePage& page, const std::string& pathText, std::vector<probeMarker>& markers,
-                        const std::string& toolName);
+                        const std::string& toolName, const std::function<bool(int)>& only = {});
 
 // The markers of every page of a design (and, with descend, of its blocks' child schematics);
 // answers the first page error.

@@ -67,8 +67,10 @@ public:
     // The code of the back annotation that the command line's swap file started (0 when none).
     int startupBackAnnotation() const { return startupBackAnnotation_; }
     // Closes a document after the save question: false when it stays open. The instances that
-    // hang from it close first (each with its own question).
-    bool closeDocument(CVschedDoc* document);
+    // hang from it close first (each with its own question); with `askForHierarchy` a root
+    // with open instances first asks 29140 whether the whole hierarchy may close (No keeps
+    // everything open).
+    bool closeDocument(CVschedDoc* document, bool askForHierarchy = true);
     // Closes every document: false when one of them stays open.
     bool closeAllDocuments();
 

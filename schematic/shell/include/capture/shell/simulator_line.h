@@ -20,6 +20,7 @@ namespace capture {
 class CVschedApp;
 class CVschedDoc;
 class ipcSched;
+struct probeMarker;
 class schematic;
 class translatorDef;
 
@@ -83,9 +84,29 @@ public:
     // Bias-point results (the open schematics of the file: the root's ".1op" read again, every
     // loaded page's values shown anew) unless BiasBackAnnotate is off. The number of pages.
     int applyBiasPointResults(const std::string& schematicPath);
+    // Bias Point > Enable: BiasBackAnnotate turned over (its changed mark with it); turned on,
+    // the schematic's results are shown at once. The pages given the results.
+    int toggleBiasDisplay(CVschedDoc& doc);
     // ".cat": the extractor's ".pdt" then the simulator's ".dat", written whole or not at all;
     // empty (the failure told) when a file is missing or cannot be written.
     std::string buildCombinedDataFile(CVschedDoc& doc);
+
+    // ---- commands of the Analysis and Tools menus ----
+    // Create Subcircuit: the schematic and its hierarchy as one ".SUBCKT" in its ".sub" file
+    // (the simulator's description in block mode). 1 for a schematic without a file (saved
+    // first by the caller, 29123), else as `createNetlist`.
+    int createSubcircuit(CVschedDoc& doc);
+    // Run Ulvic: a given data file (".cat" opens as a catalog), else the schematic's simulator
+    // data and, with a KESTRIN tool, the extractor's data (the text forms with the set-up's
+    // CSDF switch); when both exist `chooseData` decides (0 the extractor's, 1 the
+    // simulator's, 2 both as the ".cat" file, -1 Cancel; none asked: the simulator's). The
+    // viewer is started as a program of the line and handed the file (WINDOWSZUDUZI on), else
+    // run as a tool on it. The start's code (0 started, also 0 when there is nothing to show),
+    // or for a tool 1 started / 0 not.
+    int runWaveformViewer(CVschedDoc& doc, const std::string& dataFile = {});
+    std::function<int()> chooseData;
+    // The file the last Run Ulvic handed on (empty when none).
+    std::string lastViewerFile;
 
     // ---- requests of the simulator line ----
     // "STARTULVICFILE": with the monitor flag of the schematic's set-up, the viewer started and
@@ -100,6 +121,9 @@ public:
     // session. 0.
     int okToAddTraces(const std::string& path);
     std::function<void(CVschedDoc&)> sendSelectedMarkers;
+    // The probe markers among the items (by id) of a page of the schematic as one trace batch to
+    // the viewer: what a window's show-selected sends. The number of traces.
+    int sendMarkersOf(CVschedDoc& doc, int pageNumber, const std::vector<int>& itemIds);
     // Every probe marker of the schematic and its hierarchy as one trace batch to the viewer;
     // the number of traces, -1 when they could not be collected (told).
     int sendAllMarkers(CVschedDoc& doc);
@@ -120,6 +144,8 @@ private:
     void wait(std::chrono::milliseconds step);
     int startCompanion(const std::string& command, int bit);
     CVschedDoc* documentOf(const std::string& path);
+    // The markers as one trace batch to the viewer: their number.
+    int sendTraceBatch(CVschedDoc& doc, const std::vector<probeMarker>& markers);
 
     CVschedApp* app_;
     ipcSched& control_;

@@ -62,6 +62,8 @@ public:
     virtual bool selectItems(const std::vector<schitem*>& /*items*/, bool /*clearFirst*/, zbox* /*bounds*/) {
         return false;
     }
+    // The items the window's editor has selected (none without an editor).
+    virtual std::vector<schitem*> selectedItems() const { return {}; }
     // The hierarchy part of the window's title when the window stands in a chain of levels
     // pushed into (every level's name and separator); none leaves the design's own.
     virtual std::optional<std::string> hierarchyText() const { return std::nullopt; }

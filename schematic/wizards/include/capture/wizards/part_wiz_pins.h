@@ -2,8 +2,10 @@
 // The Part Wizard's pins: one table of pins per side of the body, an auto sequence that names
 // and numbers new pins, defaults for new pins, gaps, a table pasted from a spreadsheet, cell
 // edits applied to every selected row, and "Create Part" into a symbol library. Every change
-// goes straight into the wizard's symbol and the body is fitted around the pins again. This
-// is the logic of the dialog; its window is not built yet.
+// goes straight into the wizard's symbol and the body is fitted around the pins again. Also
+// the body's shape (rectangle, square, a shape of "wizard.slb"), a part imported from a
+// library, rows copied, pasted, moved and sent to another side, and the destination library
+// found along LIBPATH. This is the logic of the dialog; the window is `wx/`'s.
 
 #include "capture/dialogs/edit_grid.h"
 #include "capture/wizards/sym_wiz_state.h"
@@ -13,6 +15,8 @@
 #include <vector>
 
 namespace capture {
+
+class symlib;
 
 // Message numbers of the Part Wizard.
 namespace partwizmsg {
@@ -28,6 +32,9 @@ inline constexpr int nameUnique = 673;     // "The pin name must be unique."
 inline constexpr int numberUnique = 674;   // "The pin number must be unique."
 inline constexpr int netName = 675;        // "Net names cannot contain spaces."
 inline constexpr int badTableRow = 676;    // "These rows of the pasted table were not added: "
+inline constexpr int newLibrary = 628;     // "A new part library %s will be created. Continue?"
+inline constexpr int cannotCreate = 629;   // "The library file could not be created."
+inline constexpr int noBody = 677;         // "Choose a shape for the part first."
 } // namespace partwizmsg
 
 void registerPartWizardStrings();
@@ -37,8 +44,35 @@ void registerPartWizardStrings();
 // below zero.
 bool stepPinText(std::string& text, bool increase);
 
+// The texts of the "Pin Type" and "ERC" cells in list order, and the letter of a text (0 for
+// none).
+std::vector<std::string> partPinTypeTexts();
+std::vector<std::string> partErcTexts();
+char partPinTypeLetter(const std::string& text);
+char partErcLetter(const std::string& text);
+
 // The columns of a side's table.
 enum class partColumn { pin, name, type, erc, hidden, globalNet };
+
+// A pin as Copy keeps it; Paste gives it the auto sequence's name and number.
+struct partPinCopy {
+    std::string number, name, globalNet;
+    char shape = 'n';
+    char erc = 'x';
+    bool hidden = false;
+    bool gap = false;
+};
+
+// Where a library text leads: an existing file (found), else where a new one would go.
+struct partLibraryChoice {
+    std::string found;
+    std::string proposal;
+};
+// A text naming an existing file is that file; else the name (".slb" added when it has no
+// '.') is looked for in every folder of the ';'-separated list, in order. The proposal is the
+// last folder whose path holds "user" (any case), else the last holding "library", else the
+// last folder.
+partLibraryChoice resolvePartLibrary(const std::string& text, const std::string& folderList);
 
 struct partPinDefaults {
     char shape = 'n';
@@ -50,8 +84,33 @@ struct partPinDefaults {
 class partWizardPins {
 public:
     partWizardPins();
+    ~partWizardPins();
 
     symWizState state; // the symbol (rectangular body) and its gap pins
+    // False while "Other" has no usable shape: every pin operation then does nothing.
+    bool hasBody = true;
+
+    // The shapes library "wizard.slb" (loaded once; 0 or the error shown) and its names.
+    int loadShapes();
+    std::vector<std::string> shapeNames() const;
+    // A new body of that shape (symshape::...), the pins gone with the old one. False when
+    // "Other" names no shape of the library: the wizard has no body then.
+    bool setShape(int shape, const std::string& shapeName = {});
+    // Starts from a copy of a library's part, its pins kept (the shape becomes "Other").
+    void importPart(const symdef& source);
+
+    // Copy keeps the pins of the rows; Paste adds as many pins after the last given row (at
+    // the end when none) with the copied kinds and the auto sequence's names and numbers: 0,
+    // else the message shown.
+    std::vector<partPinCopy> copied;
+    void copyRows(int side, const std::vector<int>& rows);
+    int pasteRows(int side, const std::vector<int>& selectedRows);
+    // Moves the rows one up (or down) past an unselected row; a block at the edge stays. The
+    // rows selected afterwards.
+    std::vector<int> moveRows(int side, const std::vector<int>& rows, bool up);
+    // Moves the rows' pins to the end of the previous (or next) tab's side: left, right, top,
+    // bottom, wrapping. The target side; `movedRows` gets the rows they take there.
+    int moveToSide(int side, const std::vector<int>& rows, bool next, std::vector<int>* movedRows = nullptr);
 
     // The pins of a side (pinside::left ...), in the symbol's order.
     std::vector<pindef*> sidePins(int side) const;
@@ -81,15 +140,29 @@ public:
     std::string cellText(int side, int row, partColumn column) const;
 
     // "Create Part": the name and description, the gaps dropped, global nets kept on hidden
-    // pins only, stored into the library (made when missing). 0, else the message shown.
-    int createPart(const std::string& name, const std::string& description, const std::string& libraryPath,
+    // pins only, stored into the library the text leads to (resolvePartLibrary over the
+    // library path; a new one made after question 628, Cancel keeping the wizard). 0, else the
+    // message shown (628 after Cancel).
+    int createPart(const std::string& name, const std::string& description, const std::string& libraryText,
                    std::string* message = nullptr);
+    // The library the last "Create Part" stored into.
+    std::string createdIn;
+    // "Start Package Definition upon completion": the package wizard on the part just created,
+    // its package going into the library's companion (".plb"). 0, else what it answered.
+    int startPackageDefinition(const std::string& name);
 
 private:
+    std::unique_ptr<symlib> shapes_;
     int addOne(int side, const std::string& name, const std::string& number, const partPinDefaults& d);
     void placeSide(int side);
     bool advanceSequence(bool several);
+    int addSequence(int side, int count, const std::vector<partPinCopy>* pasted, size_t insertAfter);
 };
+
+// "Import Part": the names of the parts of the configured symbol libraries, and the part of a
+// name (null when none has it).
+std::vector<std::string> importablePartNames();
+const symdef* findImportablePart(const std::string& name);
 
 // The Part Wizard's window is the window layer's: it installs what shows it. Without one (no
 // display) the command says so and answers -1.

@@ -157,6 +157,27 @@ private:
     std::vector<pindef*> rowPins_;
 };
 
+struct pkgWizState;
+
+// The package step: the package wizard embedded on the symbol's package (one gate of the
+// symbol's pins made when the package is not the symbol's), its pins fixed by the symbol. The
+// space pins leave the symbol while it runs; Back out of its first page puts the symbol's pins
+// back as they were, Next out of its last (or Finish) keeps the package for the library.
+class mgrWizPkgWiz : public mgrEmbeddedWiz {
+public:
+    explicit mgrWizPkgWiz(symWizState* state);
+    ~mgrWizPkgWiz() override;
+    const dialogTemplate& getTemplate() const override;
+    std::unique_ptr<wizMgr> createSubWizard() override;
+    int onSubWizardResult(int outcome) override;
+    std::unique_ptr<mgrWizIf> nextPage() override;
+
+private:
+    symWizState* state_;
+    pindefArray savedPins_;
+    std::unique_ptr<pkgWizState> package_;
+};
+
 // Gives the symbol a package definition: a fresh single-gate "DIP14" package named after the
 // symbol when the state has none of that name, else the state's package brought in line with
 // the symbol's pins.
@@ -197,6 +218,8 @@ public:
     symWizState state;
     // The result of the write at Finish (0 when written) and its message.
     int stored = -1;
+    // The package's store (into the library's ".plb"): 0, -1 when there was none to store.
+    int packageStored = -1;
     std::string message;
 };
 

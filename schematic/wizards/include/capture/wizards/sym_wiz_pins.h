@@ -26,7 +26,8 @@ char newPinErcType(const char* name, int side);
 // Moves the pin to position k (from 1) of the side and turns it to face the body.
 void placePinOnSide(const symWizState& state, pindef& pin, int side, int position);
 // Fits the body to the pins (not for "other" shapes) and sets the origin; tells the editor.
-void layoutWizardSymbol(symWizState& state);
+// Hidden pins stand apart (not counted along their side) unless told otherwise.
+void layoutWizardSymbol(symWizState& state, bool hiddenPinsApart = true);
 // Makes the pin a hidden power pin on the net (its "ipin(<name>)" attribute), or visible again
 // with the attribute removed when the net is null.
 void setPinHiddenNet(symdef& symbol, pindef& pin, const char* net);

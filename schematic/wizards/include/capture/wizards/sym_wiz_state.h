@@ -58,6 +58,9 @@ struct symWizState {
     std::string shapeName;
     // The symbol library to store into.
     std::string libraryPath;
+    // The package went through the package step: it is stored with the symbol, into the
+    // symbol library's companion (".plb").
+    bool packageAccepted = false;
     // 1 from scratch, 0 from a model library.
     int startChoice = 1;
     // Space pins: placeholders named "<space" and a number, never written to a library.
@@ -79,6 +82,9 @@ struct symWizState {
 // cannot be read, is open in another program or cannot be written is left as it was: the
 // error code (reported with the path), else 0.
 int storeWizardSymbol(const symdef& symbol, const std::string& libraryPath, std::string* message = nullptr);
+// Writes the package into the package library at the path the same way (made when missing,
+// a package of the same name replaced, nothing written when it cannot be read or is locked).
+int storeWizardPackage(const pkgdef& package, const std::string& libraryPath, std::string* message = nullptr);
 // The same for several symbols in one write (each replacing its namesake).
 int storeWizardSymbols(const std::vector<const symdef*>& symbols, const std::string& libraryPath,
                        std::string* message = nullptr);

@@ -44,6 +44,10 @@ inline constexpr int translators = 5387;
 inline constexpr int configureLayoutEditor = 32853; // Configure Tools: the layout format and editor
 inline constexpr int createNetlist = 5634;          // the simulator's netlist of the active schematic
 inline constexpr int simulate = 5638;               // netlisted when stale, then the simulator started
+inline constexpr int runViewer = 5641;              // Run Ulvic: the schematic's simulation data in the viewer
+inline constexpr int createSubcircuit = 32856;      // the schematic as one ".SUBCKT" in its ".sub" file
+inline constexpr int biasEnable = 33072;            // Bias Point > Enable: the results shown from the ".1op" file
+inline constexpr int partSamples = 33200;           // Generate Part Samples: a new design of a library's parts
 } // namespace framecmd
 
 // The toolkit's menu id of a command number, and back.

@@ -17,6 +17,13 @@ struct RouteEditHooks {
     std::function<int(int command)> unrouteArea;
     // The segment drag on the held segment (remember: the pointer is put back when it ends).
     std::function<int(int remember)> drag;
+    // The corner move on the held corner (any-angle and curve modes); 1 when it runs, 0 leaves
+    // the click to the segment drag or the interactive route.
+    std::function<int(int mayMove)> cornerMove;
+    // Steering on the held stretch (tools 30424, 30426, 30428); 1 when it runs.
+    std::function<int(int tool)> steer;
+    // The steer-through point on the held segment (30264); 1 when the tool runs.
+    std::function<int()> steerPoint;
     // The router's maps painted for debugging (30910, 30914, 30916; only while debugging is on).
     std::function<void(int command)> routeMap;
 };

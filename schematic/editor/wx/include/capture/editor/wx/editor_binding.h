@@ -79,6 +79,7 @@ public:
     bool runCommand(int command) override;
     // A companion program's selection (companion_selection.cpp).
     bool selectItems(const std::vector<schitem*>& items, bool clearFirst, zbox* bounds) override;
+    std::vector<schitem*> selectedItems() const override;
     std::optional<std::string> hierarchyText() const override;
 
 private:

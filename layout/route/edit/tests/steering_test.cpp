@@ -1,0 +1,114 @@
+// Steering through the headless host: the wavefronts grow in idle steps, the path to the pointer
+// is shown and a click installs it, steering going on with the rest of the connection until its
+// far pad; a pointer on another net's pad shows nothing and a click there changes nothing; a
+// layer the net may not use is refused with a message.
+#include "edit_session.h"
+
+#include "pcb/route/edit/steering.h"
+
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
+
+namespace routetest {
+namespace {
+
+using namespace boarddb;
+
+class Steering : public EditSession {
+protected:
+    // Pads A (4,4) and B (12,10) of connection 0, C (8,7) and D (14,4) of another net; steering
+    // picked on the ratsnest line A-B.
+    std::vector<int32_t> startSteering(int tool = pcb::tool::Route1, bool keepOutAtC = false) {
+        PadBoardSpec spec;
+        spec.pads = {{4 * g, 4 * g}, {12 * g, 10 * g}, {8 * g, 7 * g}, {14 * g, 4 * g}};
+        spec.links = {{0, 1}, {2, 3}};
+        if (keepOutAtC)
+            spec.keptOut = {2};
+        const auto conns = startWith(spec);
+        pcb::preferences().AUTORIP = 0;
+        host->command(tool);
+        host->window().layer = 1;
+        clickAt(6 * g, 5 * g + g / 2);
+        return conns;
+    }
+    void grow() { host->runIdle(100000); }
+};
+
+TEST_F(Steering, ThePathFollowsThePointerAndClicksInstallItUpToTheFarPad) {
+    const auto conns = startSteering();
+    ASSERT_TRUE(pcb::steerActive()) << host->lastMessage();
+    grow();
+    moveTo(9 * g, 4 * g);
+    ASSERT_TRUE(pcb::steerPathShown());
+    host->command(pcb::cmd::Pick);
+    auto cs = cornersOf(conns[0]);
+    bool routed = false;
+    for (size_t i = 0; i + 1 < cs.size(); ++i)
+        routed = routed || cs[i].layer != 0;
+    EXPECT_TRUE(routed) << cornerLine("after the first click", cs);
+    EXPECT_EQ(cs.back().layer, 0);
+    EXPECT_EQ(cs[cs.size() - 2].layer, 0) << "the rest to the far pad stays a ratsnest line";
+    ASSERT_TRUE(pcb::steerActive()) << "steering goes on with the rest";
+    grow();
+    moveTo(12 * g, 10 * g);
+    ASSERT_TRUE(pcb::steerPathShown());
+    host->command(pcb::cmd::Pick);
+    grow();
+    cs = cornersOf(conns[0]);
+    EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos) << cornerLine("after", cs);
+    EXPECT_EQ(shapely(conns[0]).substr(0, 2), "ok");
+    host->command(pcb::cmd::Cancel);
+    EXPECT_FALSE(pcb::steerActive());
+}
+
+TEST_F(Steering, APointerInAKeepOutOrOnAnotherNetsPadShowsNothingAndAWrongLayerIsRefused) {
+    const auto conns = startSteering(pcb::tool::Route1, true);
+    ASSERT_TRUE(pcb::steerActive());
+    grow();
+    const auto before = cornersOf(conns[0]);
+    // Pad C of the other net, and the keep-out round it.
+    for (const auto& [x, y] : {std::pair{8 * g, 7 * g}, std::pair{8 * g + g / 2, 7 * g}}) {
+        moveTo(x, y);
+        EXPECT_FALSE(pcb::steerPathShown());
+        host->command(pcb::cmd::Pick);
+        EXPECT_TRUE(pcb::steerActive());
+        EXPECT_NE(host->status.find("No path reaches the pointer"), std::string::npos) << host->status;
+        EXPECT_EQ(cornersOf(conns[0]).size(), before.size());
+    }
+    // The net limited to layer 1: layer 2 refused with a message, nothing else happens.
+    netOnLayers(conns[0], 1);
+    host->command(30640 + 2);
+    EXPECT_NE(host->status.find("may not be routed on layer 2"), std::string::npos) << host->status;
+    EXPECT_TRUE(pcb::steerActive());
+    host->command(pcb::cmd::Cancel);
+    EXPECT_FALSE(pcb::steerActive());
+    EXPECT_EQ(cornersOf(conns[0]).size(), before.size());
+}
+
+// In the mode that places vias by itself (30426), a layer command chooses the layer on which the
+// path must reach the pointer.
+TEST_F(Steering, WithViasByItselfALayerCommandChoosesTheLayerAtThePointer) {
+    const auto conns = startSteering(pcb::tool::Route2);
+    ASSERT_TRUE(pcb::steerActive()) << host->lastMessage();
+    grow();
+    host->command(30640 + 2);
+    moveTo(9 * g, 4 * g);
+    grow();
+    moveTo(9 * g, 4 * g);
+    ASSERT_TRUE(pcb::steerPathShown()) << host->status;
+    host->command(pcb::cmd::Pick);
+    host->command(pcb::cmd::Cancel);
+    const auto cs = cornersOf(conns[0]);
+    int atPointer = -1;
+    for (size_t i = 1; i < cs.size(); ++i)
+        if (cs[i].x == 9 * g && cs[i].y == 4 * g && cs[i - 1].layer != 0)
+            atPointer = int(i - 1);
+    for (size_t i = 0; i + 1 < cs.size(); ++i)
+        if (cs[i].x == 9 * g && cs[i].y == 4 * g && cs[i].layer != 0)
+            atPointer = int(i);
+    ASSERT_GE(atPointer, 0) << cornerLine("after", cs);
+    EXPECT_EQ(cs[size_t(atPointer)].layer, 2) << cornerLine("after", cs);
+}
+
+} // namespace
+} // namespace routetest
