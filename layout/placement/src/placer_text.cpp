@@ -41,6 +41,7 @@ const std::map<int, const char*>& ownTexts() {
         {52671, "Pads of a placed part can be edited only with ALLOW_COMP_EDITS set to 1."},
         {52672, "Pads are edited with the pin tool."},
         {52674, "A footprint holds at most 3200 pads."},
+        {52604, "Pin properties are shown with the pin tool or the gate tool."},
         {52600, "Pick a pad of the part first: pads are added after a picked pad."},
         {52645, "Some of the pads touch other pads of the footprint.  Keep them there?"},
         {52605, "Pads are added and deleted with the pin tool, in the footprint editor or with ALLOW_COMP_EDITS set to 1."},

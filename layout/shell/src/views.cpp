@@ -3,6 +3,7 @@
 #include "pcb/shell/frame.h"
 #include "pcb/shell/frame_commands.h"
 #include "pcb/shell/hooks.h"
+#include "pcb/shell/placement_hook.h"
 #include "pcb/shell/command_texts.h"
 
 #include "pcb/dialogs/clean_up.h"
@@ -64,10 +65,8 @@ bool designCommandNotBuilt(int id) {
     case 32862: // Free Via Matrix...
     case 32880: // Delete All Violating Tracks
     case 32881: // Delete Violating Tracks In Area
-    case 32892: // Unplace All
     case 32903: // Unroute All
     case 32904: // Unroute Area
-    case 32933: // Unplace Part
     case 32975: // All Error Markers
     case 32976: // Error Markers By Area
         return true;
@@ -292,6 +291,21 @@ int CPCBEditorDesignView::designCommand(int id) {
     case 32833:
         send({34452});
         return 1;
+    case 32892: // Unplace All: every part on the board off it
+    case 32933: { // Unplace Part: the held parts off the board
+        if (!designOpen())
+            return 1;
+        {
+            EngineCommand bracket(*this);
+            if (id == 32892)
+                unplaceAllParts();
+            else
+                unplaceHeldParts();
+        }
+        notifyPanesOfChange();
+        invalidateAndUpdate();
+        return 1;
+    }
     case 32836: { // Jumper...
         EngineCommand bracket(*this);
         uigraph_initMenu(tool::Component);

@@ -9,6 +9,7 @@
 #include "pcb/placement/placer_text.h"
 #include "place_internal.h"
 
+#include "pcb/board_edit/component_edit.h"
 #include "pcb/commands.h"
 #include "pcb/draw/view_paint.h"
 #include "pcb/drc/online_check.h"
@@ -113,6 +114,24 @@ int drop() {
         UpFinish(3);
     }
     drag.dropDone = true;
+    URepaint(0);
+    return 1;
+}
+
+// Deletes the held parts (the components' own delete: their pins leave their nets, the designer
+// confirms). Refused or cancelled, the parts stay held as they were.
+int deleteHeld() {
+    UpFinish(4);
+    UStatusShow(placement::placerText(30071));
+    // The delete works in a level of its own, so that a refusal drops only what it did.
+    AltPush();
+    if (compDeleteSelected(1) != 1) {
+        UpFinish(3);
+        return 1;
+    }
+    freeTreeIfDirty();
+    placement::PlTreeClose();
+    placeCommit(false);
     URepaint(0);
     return 1;
 }
@@ -311,6 +330,8 @@ int compDragCallback(int command) {
         return 1;
     case 30186:
         return clearSpace();
+    case 31210:
+        return deleteHeld();
     case 30224:
     case 44014:
         if (command == 30224 && holdsFreeViasOrTestPoints())

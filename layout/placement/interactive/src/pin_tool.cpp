@@ -9,6 +9,7 @@
 #include "pcb/placement/interactive/swap_choices.h"
 #include "place_internal.h"
 
+#include "pcb/board_edit/pin_net_dialog.h"
 #include "pcb/commands.h"
 #include "pcb/draw/view_paint.h"
 #include "pcb/edit/edit_context.h"
@@ -210,6 +211,24 @@ int pickPin() {
 
 std::string askText(int id) {
     return placement::placerText(id);
+}
+
+// The pin net dialog for the held pin (a double click or the properties command): OK keeps the
+// pin's new net as one undo step; either way the pin is let go.
+int pinNetCommand() {
+    const EngineWindow* w = win();
+    if (!w || (w->tool != tool::Component2 && w->tool != tool::ComponentFootprint)) {
+        UStatusBeepTimed(2, askText(52604));
+        return 1;
+    }
+    if (!picked.comp || AltGetDepth() == 0)
+        return 1;
+    if (preferences().ALLOW_COMP_EDITS == 1)
+        return 1; // the pin tool edits the part's pads then
+    pinNetDialog(int(picked.pin));
+    endPinEdit(); // the dialog kept or dropped its levels already
+    host().invalidateView();
+    return 1;
 }
 
 // The swap's choices drawn normally again.
@@ -552,8 +571,12 @@ int UpPinSelectTool(int command) {
         return r;
     }
     case cmd::ContextMenu:
+        host().contextMenuAdd(30204);
         host().contextMenuAdd(30156);
         return 1;
+    case 30038:
+    case 30204:
+        return pinNetCommand();
     case 30640:
         UStatusBeepTimed(2, askText(52606));
         return 1;

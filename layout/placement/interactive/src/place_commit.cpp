@@ -18,6 +18,7 @@
 #include "boarddb/record_field.h"
 #include "boarddb/record_kinds.h"
 
+#include <cstring>
 #include <set>
 
 namespace pcb::place {
@@ -45,10 +46,7 @@ void associatedConnections() {
     }
 }
 
-namespace {
-
-// The connections of the working set follow the pads of the components that moved.
-void repairConnections() {
+void repairConnections(bool unroute) {
     std::vector<uint8_t> conn(size_t(ConnRec::bufferSize));
     for (int32_t at = 1, n = AltGetMax(); at <= n; ++at) {
         AltView v{};
@@ -57,10 +55,18 @@ void repairConnections() {
         // Stored through the entry itself: a connection the edit created has no record of its
         // own in the design yet.
         AltLoad(at, &v, conn.data());
+        const int corners = getField(conn.data(), ConnRec::cornerCount);
+        if (unroute && corners > 2) {
+            std::memmove(element(conn.data(), ConnRec::corners, 1), element(conn.data(), ConnRec::corners, corners - 1),
+                         size_t(ConnCorner::size));
+            setField(conn.data(), ConnRec::cornerCount, int16_t(2));
+        }
         ConnOneRepair(conn.data());
         AltStore(&v, conn.data());
     }
 }
+
+namespace {
 
 void endOfEdit() {
     if (EngineWindow* w = win())

@@ -2,7 +2,10 @@
 #include "pcb/placement/interactive/selection_ops.h"
 
 #include "pcb/placement/interactive/comp_drag.h"
+#include "pcb/placement/interactive/comp_tool.h"
+#include "pcb/placement/interactive/place_commit.h"
 #include "pcb/placement/interactive/place_mode.h"
+#include "pcb/placement/batch_place.h"
 #include "pcb/placement/placer_text.h"
 #include "place_internal.h"
 
@@ -13,18 +16,26 @@
 #include "pcb/program_ini.h"
 
 #include "boarddb/components.h"
+#include "boarddb/conn_edit.h"
+#include "boarddb/database.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
 #include "boarddb/mirror.h"
 #include "boarddb/names.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacle_outline.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/ps_rec.h"
 #include "boarddb/record_field.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace pcb::place {
@@ -214,6 +225,81 @@ void fixOrLock(int command) {
         setField(c.data(), CompRec::state, uint16_t(getField(c.data(), CompRec::state) | bit));
         putComp(e.id, c);
     }
+}
+
+namespace {
+// The done mark of a routing sweep's pass word.
+constexpr int16_t kRoutePassDone = 0x2000;
+} // namespace
+
+int UnplaceWorkingSet() {
+    if (AltGetDepth() == 0 || workingComps().empty()) {
+        UMessageInfo(placement::placerText(52104));
+        return 0;
+    }
+    while (AltGetDepth() > 1)
+        AltPop(1);
+    CompAutoSpreadAlt();
+    associatedConnections();
+    // The connections of the held parts: unrouted, their ends on the pads where they went.
+    repairConnections(true);
+    UNotifyPanes(30050);
+    AltPop(1);
+    // The batch runs every enabled placement pass again ...
+    uint8_t ps[PsRec::size];
+    PsGet(ps);
+    for (int pass = 1; pass <= 11 && pass < PsRec::passCount; ++pass) {
+        uint8_t* flags = element(ps, PsRec::passFlags, pass);
+        setField(flags, RecField<int16_t>{0}, int16_t(getField(flags, RecField<int16_t>{0}) & ~placement::PlacePassDone));
+    }
+    PsPut(ps);
+    // ... and every enabled pass of each routing sweep.
+    DbRec h = designHeader();
+    const uint8_t sweepWas = h.strategyIndex;
+    for (uint8_t sweep = 1; sweep <= 8; ++sweep) {
+        h.strategyIndex = sweep;
+        DbPut(&h);
+        uint8_t sf[SfRec::size];
+        SfGet(sf);
+        for (int pass = 0; pass < SfRec::passCount; ++pass) {
+            uint8_t* word = element(sf, SfRec::passWords, pass);
+            setField(word, RecField<int16_t>{0}, int16_t(getField(word, RecField<int16_t>{0}) & ~kRoutePassDone));
+        }
+        SfPut(sf);
+    }
+    h = designHeader();
+    h.strategyIndex = sweepWas;
+    DbPut(&h);
+    if (EngineWindow* w = win()) {
+        w->operationActive = 1;
+        engine().toolCallback = nullptr;
+    }
+    placeState().count = 0;
+    uigraph_sendCommand(cmd::Cancel);
+    return 1;
+}
+
+int UnplaceAll() {
+    // The board's extents: those of its outlines.
+    int64_t l = INT64_MAX, b = INT64_MAX, r = INT64_MIN, t = INT64_MIN;
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    for (int32_t id = ObsBoardFirst(); id > 0; id = ObsNext(id)) {
+        AltGet(DbKind::Obs, id, o.data());
+        if (getField(o.data(), ObsRec::obsKind) != ObsKindBoardOutline)
+            continue;
+        ObsCalcMinMax(o.data());
+        const DbBox e = getBox(o.data(), ObsRec::extents);
+        l = std::min<int64_t>(l, e.left), b = std::min<int64_t>(b, e.bottom);
+        r = std::max<int64_t>(r, e.right), t = std::max<int64_t>(t, e.top);
+    }
+    if (l > r || b > t) {
+        UMessageInfo("The design has no board outline.");
+        return 0;
+    }
+    uigraph_sendCommand(cmd::Cancel);
+    if (areaPick(int32_t(l), int32_t(b), int32_t(r), int32_t(t)) != 1)
+        return 0;
+    return UnplaceWorkingSet();
 }
 
 } // namespace pcb::place

@@ -3,6 +3,8 @@
 // was made from and -e, which applies the file and saves the schematic.
 #include "place_session.h"
 
+#include "pcb/board_edit/pin_net_dialog.h"
+#include "pcb/edit/edit_dialogs.h"
 #include "pcb/placement/interactive/pin_tool.h"
 #include "pcb/placement/interactive/swap_choices.h"
 
@@ -406,6 +408,40 @@ TEST_F(PinSwap, ThePinSwapShowsThePickedPinAndItsCandidatesEachLineOnce) {
         }
     host->command(pcb::cmd::Cancel);
     EXPECT_EQ(pcb::place::drawAllChoices(5), 0) << "nothing picked after the cancel";
+}
+
+} // namespace
+} // namespace placetest
+
+namespace placetest {
+namespace {
+
+TEST_F(PinSwap, APinsPropertiesMoveItToAnotherNetAsOneUndoStep) {
+    openFlow();
+    const int32_t r1 = comp("R1");
+    const std::set<int> one = netsAt(r1, 1), two = netsAt(r1, 2);
+    ASSERT_EQ(one.size(), 1u);
+    ASSERT_EQ(two.size(), 1u);
+    uint8_t n[NetRec::size];
+    NetGet(*two.begin(), n);
+    const std::string target = NameStr(getField(n, NetRec::name));
+    host->command(pcb::tool::Component2);
+    pointAt(r1, 1);
+    ASSERT_EQ(host->command(pcb::cmd::Pick), 1);
+    pcb::scriptedEditDialogHost().scripts.push_back([&](pcb::EditForm& f) {
+        pcb::EditField& net = f.at(pcb::pinnetctl::Net);
+        for (size_t i = 0; i < net.choices.size(); ++i)
+            if (net.choices[i] == target)
+                net.chosen = int(i);
+    });
+    EXPECT_EQ(host->command(30204), 1);
+    EXPECT_EQ(AltGetDepth(), 0);
+    EXPECT_EQ(pcb::engine().toolCallback, nullptr);
+    EXPECT_EQ(pcb::place::pickedPin().comp, 0);
+    EXPECT_TRUE(pcb::scriptedEditDialogHost().refusals.empty()) << pcb::scriptedEditDialogHost().refusals.back();
+    EXPECT_EQ(netsAt(r1, 1), two) << "pin 1 joined pin 2's net";
+    host->command(pcb::cmd::Undo);
+    EXPECT_EQ(netsAt(r1, 1), one);
 }
 
 } // namespace

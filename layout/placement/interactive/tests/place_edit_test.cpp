@@ -5,8 +5,13 @@
 
 #include "pcb/placement/interactive/comp_drag.h"
 #include "pcb/placement/interactive/comp_swap.h"
+#include "pcb/placement/interactive/selection_ops.h"
 
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/ps_rec.h"
+#include "boarddb/strategies.h"
 #include "boarddb/layers.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacles.h"
@@ -342,6 +347,86 @@ TEST_F(PlaceSession, PlaceNextBringsTheQueuesFirstPartToThePointerAndAPlacedOneS
     EXPECT_EQ(AltGetDepth(), 0);
     EXPECT_EQ(placedOf(held[0]).x, boardX(1000));
     EXPECT_TRUE(placeCheck().count(NameStr(getField(c, CompRec::name))) == 0) << "dropped on the board";
+}
+
+} // namespace
+} // namespace placetest
+
+namespace placetest {
+namespace {
+
+TEST_F(PlaceSession, AHeldPartIsDeletedOnlyWhenConfirmedAndUndoBringsItBack) {
+    openFlow();
+    const int32_t r3 = comp("R3");
+    const Placed was = placedOf(r3);
+    const int parts = pcb::edit::header().compCount;
+    pickAndMove(r3, boardX(500), boardY(500));
+    // Cancelled: still held where the pointer took it, nothing deleted.
+    host->answers = {0};
+    host->command(31210);
+    EXPECT_EQ(pcb::engine().toolCallback, pcb::place::compDragCallback);
+    EXPECT_GT(AltGetDepth(), 0);
+    EXPECT_GT(CompFind("R3"), 0);
+    // Confirmed (and its pins leaving their nets confirmed): gone, one undo step.
+    host->answers = {1, 1};
+    host->command(31210);
+    EXPECT_EQ(AltGetDepth(), 0);
+    EXPECT_EQ(pcb::engine().toolCallback, nullptr);
+    EXPECT_EQ(CompFind("R3"), 0) << host->lastMessage();
+    EXPECT_EQ(pcb::edit::header().compCount, parts - 1);
+    host->command(pcb::cmd::Undo);
+    ASSERT_GT(CompFind("R3"), 0);
+    const Placed back = placedOf(CompFind("R3"));
+    EXPECT_EQ(std::pair(back.x, back.y), std::pair(was.x, was.y)) << "back where it stood before the drag";
+}
+
+} // namespace
+} // namespace placetest
+
+namespace placetest {
+namespace {
+
+TEST_F(PlaceSession, UnplacedPartsGoOffTheBoardUnroutedAndTheNextBatchRunsEveryPassAgain) {
+    openFlow();
+    const int32_t r1 = comp("R1");
+    dragTo(r1, boardX(700), boardY(1150));
+    ASSERT_EQ(placeCheck().count("R1"), 0u);
+    // A placement pass marked done, as a finished batch leaves it.
+    uint8_t ps[PsRec::size];
+    PsGet(ps);
+    uint8_t* flags = element(ps, PsRec::passFlags, 1);
+    setField(flags, RecField<int16_t>{0}, int16_t(getField(flags, RecField<int16_t>{0}) | 0x3));
+    PsPut(ps);
+    // Nothing held: the message, nothing changes.
+    EXPECT_EQ(pcb::place::UnplaceWorkingSet(), 0);
+    EXPECT_NE(host->lastMessage().find("Select one or more components"), std::string::npos) << host->lastMessage();
+    const auto [gx, gy] = grip(r1);
+    host->window().snapX = gx, host->window().snapY = gy;
+    ASSERT_EQ(host->command(pcb::cmd::Pick), 1);
+    ASSERT_EQ(pcb::place::UnplaceWorkingSet(), 1) << host->lastMessage();
+    EXPECT_EQ(AltGetDepth(), 0);
+    uint8_t c[CompRec::size];
+    CompGet(r1, c);
+    EXPECT_NE(CompIsOffBoard(c), 0) << "R1 lies off the board";
+    std::vector<uint8_t> conn(size_t(ConnRec::bufferSize));
+    for (int32_t id = ConnCompFirst(r1); id > 0; id = ConnCompNext(r1, id)) {
+        ConnGet(id, conn.data());
+        EXPECT_EQ(getField(conn.data(), ConnRec::cornerCount), 2) << "unrouted";
+    }
+    PsGet(ps);
+    EXPECT_EQ(getField(element(ps, PsRec::passFlags, 1), RecField<int16_t>{0}) & 0x2, 0) << "the pass runs again";
+    host->command(pcb::cmd::Undo);
+    EXPECT_EQ(placedOf(r1).x, boardX(700)) << "undo puts it back on the board";
+    // Unplace All takes every part on the board off it, and only those.
+    dragTo(comp("R2"), boardX(1200), boardY(700));
+    const Placed c2 = placedOf(comp("C2"));
+    ASSERT_EQ(pcb::place::UnplaceAll(), 1) << host->lastMessage();
+    for (const char* name : {"R1", "R2"}) {
+        CompGet(comp(name), c);
+        EXPECT_NE(CompIsOffBoard(c), 0) << name;
+    }
+    EXPECT_EQ(placedOf(comp("C2")).x, c2.x) << "a part beside the board stays";
+    EXPECT_EQ(AltGetDepth(), 0);
 }
 
 } // namespace

@@ -306,6 +306,28 @@ TEST_F(PlaceWalk, APartArrayFromItsDialogIsSavedOnTheCircleAndTheFilterHoldsTheC
     EXPECT_TRUE(state("U90") & 0x2);
     EXPECT_TRUE(state("U93") & 0x2);
     EXPECT_FALSE(state("R1") & 0x2);
+
+    // In the component tool's free-via mode the same command asks by the free vias' criteria
+    // (R5 stands in for a free via).
+    {
+        uint8_t r5[CompRec::size];
+        CompGet(CompFind("R5"), r5);
+        setField(r5, CompRec::kindFlags, uint16_t(getField(r5, CompRec::kindFlags) | boarddb::CompKindFreeVia));
+        CompPut(CompFind("R5"), r5);
+    }
+    const_cast<EngineWindow&>(design().view().engineWindow()).selectFilter = 1;
+    bool criteriaShown = false;
+    dialogs.whileShown = [&](EditFormWindow& w) {
+        settle(5);
+        criteriaShown = w.GetTitle() == "Select Free Vias" && w.control(place::viactl::Net) != nullptr;
+        settle(5);
+        dialogShot(w, "via_criteria_dialog.png");
+        pressOk(w);
+    };
+    menu(33135);
+    const_cast<EngineWindow&>(design().view().engineWindow()).selectFilter = 0;
+    EXPECT_TRUE(criteriaShown);
+    EXPECT_TRUE(state("R5") & 0x2);
     setEditDialogHost(nullptr);
 
     key('s', wxMOD_CONTROL);

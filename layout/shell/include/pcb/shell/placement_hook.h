@@ -5,5 +5,9 @@
 namespace pcb {
 
 void installPlacementTools(bool on);
+// Unplace Part: the held parts spread off the board (placement's own unplace).
+int unplaceHeldParts();
+// Unplace All: every part on the board spread off it.
+int unplaceAllParts();
 
 } // namespace pcb

@@ -10,5 +10,8 @@ namespace pcb::place {
 int placeCommit(bool reconnect = false);
 // Puts every connection attached to a working-set component into the edit level.
 void associatedConnections();
+// The connections of the edit level re-attached to the pads where their parts now stand; with
+// `unroute` cut back to their two ends first.
+void repairConnections(bool unroute = false);
 
 } // namespace pcb::place

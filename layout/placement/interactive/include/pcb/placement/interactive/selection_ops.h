@@ -15,5 +15,13 @@ void UpMirror(const std::vector<int32_t>* leaveOut = nullptr);
 int sideByLayer(int layer);
 // 30160 fix, 34504 lock (the caller commits).
 void fixOrLock(int command);
+// Unplace Part: the held components spread off the board, their connections unrouted (cut back
+// to their two ends), as one undo step; then the done marks of the placement passes and of the
+// routing sweeps' passes are cleared so that the next batch runs every enabled pass again.
+// 0 with the message when nothing is held.
+int UnplaceWorkingSet();
+// Unplace All: every component inside the board outline's extents (not fixed; locked ones after
+// the question) taken and unplaced; 0 when none was there.
+int UnplaceAll();
 
 } // namespace pcb::place
