@@ -872,6 +872,8 @@ int routeModeCommand(unsigned command) {
     case 30288:
     case 30298:
         cancelTool();
+        if (command == 30298 && k.testPoints)
+            return runHook(k.testPoints, int(command), "Automatic test points");
         return runHook(k.designCheck, int(command), "The design check");
     case 30270:
     case 30272:
