@@ -914,6 +914,9 @@ int routeModeCommand(unsigned command) {
     case 30964:
         cancelTool();
         return runHook(k.fanout, int(command), "Fan-out");
+    case 31208:
+        // Copy routes from the drag box; without one the route tool has the command.
+        return k.copyRoutes ? k.copyRoutes(int(command)) : 0;
     default:
         return 0;
     }

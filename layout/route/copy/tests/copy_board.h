@@ -38,6 +38,7 @@ namespace copytest {
 using namespace boarddb;
 using routetest::kMil;
 
+inline constexpr int32_t g = routetest::kGrid; // one routing-grid step
 inline constexpr int32_t kPadR = 15 * kMil;
 inline constexpr int32_t kTpR = 10 * kMil;
 inline constexpr int kTestPad = 2, kPadstack = 3; // a test point that is no via: padstack 2 too

@@ -25,7 +25,6 @@
 namespace copytest {
 namespace {
 
-constexpr int32_t g = routetest::kGrid;
 
 struct TestPoint {
     int32_t x, y;
