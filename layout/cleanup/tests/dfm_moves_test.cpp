@@ -12,6 +12,8 @@
 
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
 
 #include <array>
 #include <vector>
@@ -160,9 +162,14 @@ TEST_F(DfmMoves, TrialInstallsCheckOrStayOutOfTheOnlineCheck) {
     EXPECT_EQ(shapeOf(connRecord(id).data()), before);
     // The on-line check running: nothing checked.
     pcb::drcState().online = true;
+    DbRec h;
+    DbGet(&h);
+    const int32_t markers = h.errorCount;
     std::vector<uint8_t> t = bad;
     EXPECT_EQ(pcb::DfmTryInstall(id, 0, t.data(), 0), 0);
     EXPECT_EQ(shapeOf(connRecord(id).data()), before);
+    DbGet(&h);
+    EXPECT_EQ(h.errorCount, markers) << "a trial leaves no on-line marker";
     EXPECT_EQ(pcb::DfmTryInstall(id, 0, t.data(), 1), 1);
     EXPECT_EQ(shapeOf(connRecord(id).data()), shapeOf(bad.data())) << "installed unchecked";
     pcb::drcState().online = false;
