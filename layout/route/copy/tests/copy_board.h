@@ -22,7 +22,6 @@
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
-#include "boarddb/union_access.h"
 #include "tsn_test/support.h"
 
 #include <gtest/gtest.h>
@@ -150,23 +149,9 @@ inline int32_t conn(int32_t netId, int32_t a, int32_t b, const std::vector<C>& c
     return id;
 }
 
-// The board outline round everything, then the extents.
+// The board outline round everything, then the extents and the free-via tables.
 inline void finish(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    std::vector<uint8_t> o(ObsRec::bufferSize);
-    const int32_t id = UnionCreate(DbKind::Obs);
-    DbDefault(DbKind::Obs, o.data(), id);
-    setField(o.data(), ObsRec::obsKind, uint8_t(ObsKindBoardOutline));
-    setField(o.data(), ObsRec::owner, int16_t(0));
-    setField(o.data(), ObsRec::layer, uint8_t(0));
-    setField(o.data(), ObsRec::net, ObsRec::noNet);
-    setField(o.data(), ObsRec::width, 0);
-    const int32_t pts[5][2] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
-    setField(o.data(), ObsRec::cornerCount, int16_t(5));
-    for (int k = 0; k < 5; ++k) {
-        setField(element(o.data(), ObsRec::corners, k), ObsCorner::x, pts[k][0]);
-        setField(element(o.data(), ObsRec::corners, k), ObsCorner::y, pts[k][1]);
-    }
-    UnionPut(DbKind::Obs, id, o.data());
+    routetest::keepout(0, x1, y1, x2, y2, ObsKindBoardOutline);
     DbCalcMinMax(0, 0);
     FrViaSetupDatabase(); // as opening a design does
 }

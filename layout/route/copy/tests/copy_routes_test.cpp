@@ -3,7 +3,7 @@
 // refusals; the tool's preview drawn and removed in pairs; random groups copied onto shifted and
 // turned twins, judged outside by shapely (spacing) and networkx (the pads joined).
 #include "copy_board.h"
-#include "route_fixture.h"
+#include "copy_session.h"
 
 #include "pcb/messages.h"
 #include "pcb/route/copy/copy_route_hooks.h"
@@ -27,22 +27,16 @@ struct Group {
     std::vector<int32_t> pads;
 };
 
-class CopyRoutes : public routetest::RouteFixture {
+class CopyRoutes : public CopySession {
 protected:
     void TearDown() override {
         pcb::routeModeHooks().dragBox = nullptr;
         pcb::routeModeHooks().paintConn = nullptr;
         pcb::engine().toolCallback = nullptr;
-        pcb::installCopyRouteHooks(false);
-        RouteFixture::TearDown();
+        CopySession::TearDown();
     }
     void enterRouteMode() {
-        host = std::make_unique<pcb::EngineHost>();
-        host->tickStep = 500;
-        pcb::installRouter(true);
-        pcb::installCopyRouteHooks(true);
-        pcb::uigraph_enterRouteMode(pcb::ModeRoute);
-        ASSERT_EQ(host->window().mode, pcb::ModeRoute) << pcb::routerMessage();
+        CopySession::enterRouteMode();
         pcb::routeModeHooks().paintConn = [this](const uint8_t* c) {
             const auto* k = element(c, ConnRec::corners, 0);
             const auto* e = element(c, ConnRec::corners, 1);
@@ -324,9 +318,7 @@ TEST_F(CopyRoutes, RandomGroupsCopiedOntoTurnedTwins) {
         host->command(pcb::cmd::Cancel);
         expectPreviewGone();
         painted.clear();
-        pcb::installRouter(false);
-        host.reset();
-        DeleteActiveDatabase();
+        nextDesign();
     }
 }
 

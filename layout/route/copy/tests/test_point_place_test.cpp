@@ -2,7 +2,7 @@
 // bends, vias turned into test points, locked and arc copper left alone, the refusals, and
 // random routed boards judged outside by shapely (spacing) and networkx (the pads still joined).
 #include "copy_board.h"
-#include "route_fixture.h"
+#include "copy_session.h"
 
 #include "pcb/drc/checks.h"
 #include "pcb/drc/working_set.h"
@@ -55,21 +55,12 @@ std::vector<int> markerTypes() {
     return out;
 }
 
-class TestPoints : public routetest::RouteFixture {
+class TestPoints : public CopySession {
 protected:
     void TearDown() override {
-        pcb::installCopyRouteHooks(false);
         pcb::Preferences& p = pcb::preferences();
         p.TEST_PT_VIAS_ALLOWED = p.TEST_PT_UNDER_COMPS = p.PIN_TEST_PTS = p.TEST_PT_PITCH = 0;
-        RouteFixture::TearDown();
-    }
-    void enterRouteMode() {
-        host = std::make_unique<pcb::EngineHost>();
-        host->tickStep = 500;
-        pcb::installRouter(true);
-        pcb::installCopyRouteHooks(true);
-        pcb::uigraph_enterRouteMode(pcb::ModeRoute);
-        ASSERT_EQ(host->window().mode, pcb::ModeRoute) << pcb::routerMessage();
+        CopySession::TearDown();
     }
     // A two-pad net at (x1, y) .. (x2, y) routed on L1 by the corners between; its id and pads.
     struct Net {
@@ -122,9 +113,7 @@ TEST_F(TestPoints, TheWorkingSetCheckAnswersALevelTheSameEveryTime) {
                 }
             pcb::MzQTreeClose();
             keep.reset();
-            pcb::installRouter(false);
-            host.reset();
-            DeleteActiveDatabase();
+            nextDesign();
         }
 }
 
@@ -202,9 +191,7 @@ TEST_F(TestPoints, LockedArcAndShortCopperIsLeftAndMarked) {
         }
         const std::vector<int> types = markerTypes();
         EXPECT_EQ(std::count(types.begin(), types.end(), 23), 1);
-        pcb::installRouter(false);
-        host.reset();
-        DeleteActiveDatabase();
+        nextDesign();
     }
 }
 
@@ -227,9 +214,7 @@ TEST_F(TestPoints, ViasBecomeTestPointsOnlyWhenAllowed) {
         ASSERT_EQ(tps.size(), 1u);
         EXPECT_EQ(tps[0].x == 15 * g, allowed == 1) << tps[0].x;
         EXPECT_EQ(judge(dir.path(), {{p1, p2}}), "ok\n");
-        pcb::installRouter(false);
-        host.reset();
-        DeleteActiveDatabase();
+        nextDesign();
     }
 }
 
@@ -244,9 +229,7 @@ TEST_F(TestPoints, RefusalsSayWhyAndChangeNothing) {
         EXPECT_EQ(pcb::TpAutoPlace(), 0);
         EXPECT_EQ(host->lastMessage(), pcb::engineText(padstack ? 61224 : 61222));
         EXPECT_EQ(describe({}), before);
-        pcb::installRouter(false);
-        host.reset();
-        DeleteActiveDatabase();
+        nextDesign();
     }
 }
 
@@ -284,9 +267,7 @@ TEST_F(TestPoints, RandomRoutedBoardsStayJoinedAndClear) {
         EXPECT_EQ(pcb::TpAutoPlace(), 1);
         EXPECT_FALSE(testPoints().empty());
         EXPECT_EQ(judge(dir.path(), joins), "ok\n");
-        pcb::installRouter(false);
-        host.reset();
-        DeleteActiveDatabase();
+        nextDesign();
     }
 }
 
