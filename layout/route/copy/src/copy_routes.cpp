@@ -283,10 +283,6 @@ void CopySetLayer(uint8_t* c, int layer) {
         if (!(cflags(c, i) & kFromFreeVia))
             setField(corner(c, i), ConnCorner::via, uint8_t(0));
     }
-    // A via at the end of the last routed segment joins nothing now either.
-    const int n = connCount(c);
-    if (n > 0 && !(cflags(c, n - 1) & kFromFreeVia))
-        setField(corner(c, n - 1), ConnCorner::via, uint8_t(0));
 }
 
 int CopyRoutesCallback(int command) {
@@ -358,6 +354,10 @@ int CopyRoutesCallback(int command) {
     case cmd::Cancel:
         cancelTool();
         return 1;
+    case cmd::ModeEnd:
+        // The mode ends under the tool: the outline and the copies go, the mode goes on ending.
+        cancelTool();
+        return 0;
     case cmd::Undo: {
         const int32_t box[4] = {state.box[0], state.box[1], state.box[2], state.box[3]};
         const int32_t sx = state.startX, sy = state.startY;

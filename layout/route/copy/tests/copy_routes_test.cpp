@@ -170,6 +170,15 @@ TEST_F(CopyRoutes, NothingToCopyOrNoMatchingPadsChangesNothing) {
     host->command(pcb::cmd::Cancel);
     EXPECT_EQ(describe({}), before);
     expectPreviewGone();
+    // A mode change in the middle of the gesture takes the tool and its outline away too.
+    setBox(9 * g, 9 * g, 21 * g, 21 * g);
+    EXPECT_EQ(host->command(31208), 1);
+    ASSERT_FALSE(pcb::copyRoutesState().copies.empty());
+    pcb::uigraph_initMenu(pcb::cmd::ModeEnd);
+    EXPECT_EQ(pcb::engine().toolCallback, nullptr);
+    EXPECT_TRUE(pcb::copyRoutesState().copies.empty());
+    expectPreviewGone();
+    EXPECT_EQ(describe({}), before);
     (void)t;
 }
 
@@ -251,7 +260,7 @@ TEST_F(CopyRoutes, TurnsMirrorsAndLayers) {
         }
         return out;
     }();
-    EXPECT_EQ(cs, (std::vector<std::pair<int, int>>{{2, 0}, {2, 0}, {2, 0}, {2, 0}, {2, 2}, {0, 0}}));
+    EXPECT_EQ(cs, (std::vector<std::pair<int, int>>{{2, 0}, {2, 0}, {2, 0}, {2, 0}, {2, 2}, {0, 1}}));
 
     enterRouteMode();
     pcb::engine().toolCallback = &pcb::CopyRoutesCallback;
