@@ -271,6 +271,24 @@ TEST_F(CopyRoutes, TurnsMirrorsAndLayers) {
     pcb::CopyRoutesCallback(pcb::cmd::Cancel);
 }
 
+// A connection holds at most 999 corners: a partial copy of a full record takes no extra corner,
+// and a corner index outside the record is refused rather than written.
+TEST_F(CopyRoutes, CornerDuplicationStopsAtTheRecordsLimit) {
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    std::vector<C> cs;
+    for (int i = 0; i < 998; ++i)
+        cs.push_back({i * 100, (i % 2) * 100, 1});
+    setCorners(r.data(), cs);
+    EXPECT_EQ(pcb::ConnCrnDup(r.data(), 997), 1);
+    EXPECT_EQ(getField(r.data(), ConnRec::cornerCount), 999);
+    EXPECT_EQ(pcb::ConnCrnDup(r.data(), 998), 0) << "full";
+    EXPECT_EQ(getField(r.data(), ConnRec::cornerCount), 999);
+    setCorners(r.data(), {{0, 0, 1}, {100, 0, 0}});
+    EXPECT_EQ(pcb::ConnCrnDup(r.data(), 2), 0);
+    EXPECT_EQ(pcb::ConnCrnDup(r.data(), -1), 0);
+    EXPECT_EQ(getField(r.data(), ConnRec::cornerCount), 2);
+}
+
 // Random groups of pads with 45-degree routes copied onto a twin group that is shifted, turned
 // by quarter turns and mirrored the same way: the twin's pads end up joined pair by pair and
 // every spacing holds (networkx and shapely).
