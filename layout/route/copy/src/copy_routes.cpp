@@ -52,15 +52,18 @@ void drawCopies() {
         ConnBuffer seg;
         for (const RouteCopy& copy : state.copies) {
             const uint8_t* c = copy.rec.data();
-            for (int i = 0; i + 1 < connCount(c); ++i) {
+            for (int i = 0; i + 1 < connCount(c);) {
+                // An arc (its centre the next corner) is drawn whole, with its three corners.
+                const int span = i + 2 < connCount(c) && (cflags(c, i + 1) & ConnCornerArcCentre) ? 3 : 2;
                 const auto key = std::make_tuple(cx(c, i), cy(c, i), getField(corner(c, i), ConnCorner::width),
                                                  cvia(c, i), clayer(c, i));
-                if (!seen.insert(key).second)
-                    continue;
-                std::memcpy(seg.data(), c, size_t(ConnRec::headerSize));
-                std::memcpy(corner(seg.data(), 0), corner(c, i), size_t(2 * ConnCorner::size));
-                connSetCount(seg.data(), 2);
-                paint(seg.data());
+                if (seen.insert(key).second) {
+                    std::memcpy(seg.data(), c, size_t(ConnRec::headerSize));
+                    std::memcpy(corner(seg.data(), 0), corner(c, i), size_t(span * ConnCorner::size));
+                    connSetCount(seg.data(), span);
+                    paint(seg.data());
+                }
+                i += span - 1;
             }
         }
     }

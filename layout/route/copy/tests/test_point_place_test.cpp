@@ -228,6 +228,7 @@ TEST_F(TestPoints, RefusalsSayWhyAndChangeNothing) {
         const std::string before = describe({});
         EXPECT_EQ(pcb::TpAutoPlace(), 0);
         EXPECT_EQ(host->lastMessage(), pcb::engineText(padstack ? 61224 : 61222));
+        EXPECT_EQ(host->lastMessage().find("undefined"), std::string::npos) << host->lastMessage();
         EXPECT_EQ(describe({}), before);
         nextDesign();
     }
