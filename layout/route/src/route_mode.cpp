@@ -78,6 +78,9 @@ public:
             if (r)
                 return r;
         }
+        // Automatic test points run from artwork mode as from route mode.
+        if (mode == ModeArtwork && command == 30298 && routeModeHooks().testPoints)
+            return guarded([&] { return routeModeHooks().testPoints(command); }, 1);
         return EngineServices::modeCommand(mode, command);
     }
     int routerAlloc() override {

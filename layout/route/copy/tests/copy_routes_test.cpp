@@ -136,8 +136,14 @@ TEST_F(CopyRoutes, RoutesOfAGroupAreStampedOntoAMatchingGroup) {
     EXPECT_EQ(cd[0][1].via, 1) << "the via copied";
     EXPECT_EQ(judge(dir.path(), {{t.a, t.b}, {t.c, t.d}, {t.ta, t.tb}, {t.tc, t.td}}), "ok\n");
 
-    // The copies stay for another place; cancelling takes the tool and its outline away.
+    // Undo takes the placed routes back and gathers the copies again from the same box.
+    EXPECT_EQ(host->command(pcb::cmd::Undo), 1);
+    EXPECT_TRUE(routedOf(t.netT1).empty()) << "the copy is undone";
+    EXPECT_TRUE(routedOf(t.netT2).empty());
+    EXPECT_EQ(routedOf(t.netAB).size(), 1u) << "the source stays";
+    EXPECT_EQ(pcb::engine().toolCallback, &pcb::CopyRoutesCallback) << "gathered again";
     EXPECT_EQ(pcb::copyRoutesState().copies.size(), 2u);
+    // The copies stay for another place; cancelling takes the tool and its outline away.
     EXPECT_EQ(host->command(pcb::cmd::Cancel), 1);
     EXPECT_EQ(pcb::engine().toolCallback, nullptr);
     EXPECT_TRUE(pcb::copyRoutesState().copies.empty());

@@ -218,6 +218,37 @@ TEST_F(TestPoints, ViasBecomeTestPointsOnlyWhenAllowed) {
     }
 }
 
+// A test-point padstack that is no via padstack cannot stand in a track: the run leaves the
+// track alone (installing it would end the program) and marks the net.
+TEST_F(TestPoints, ATestPointPadstackThatIsNoViaIsNeverPutIntoATrack) {
+    startBoard(true, routetest::kGrid, false);
+    const Net a = straight("A", 10 * g);
+    finish(0, 0, 40 * g, 40 * g);
+    const auto before = cornersOf(a.conn);
+    enterRouteMode();
+    EXPECT_EQ(pcb::TpAutoPlace(), 1);
+    EXPECT_TRUE(testPoints().empty());
+    EXPECT_EQ(cornersOf(a.conn).size(), before.size());
+    const std::vector<int> types = markerTypes();
+    EXPECT_EQ(std::count(types.begin(), types.end(), 23), 1);
+}
+
+// Artwork mode takes the command too and adds the same test point.
+TEST_F(TestPoints, ArtworkModeRunsTheCommandToo) {
+    startBoard();
+    const Net a = straight("A", 10 * g);
+    finish(0, 0, 40 * g, 40 * g);
+    host = std::make_unique<pcb::EngineHost>();
+    host->tickStep = 500;
+    pcb::installRouter(true);
+    pcb::installCopyRouteHooks(true);
+    pcb::uigraph_enterRouteMode(pcb::ModeArtwork);
+    ASSERT_EQ(host->window().mode, pcb::ModeArtwork);
+    EXPECT_EQ(host->command(30298), 1);
+    EXPECT_EQ(testPoints().size(), 1u);
+    EXPECT_EQ(judge(dir.path(), {{a.a, a.b}}), "ok\n");
+}
+
 // No test-point padstack, or no net that needs one: the reason is shown and nothing changes.
 TEST_F(TestPoints, RefusalsSayWhyAndChangeNothing) {
     for (const bool padstack : {false, true}) {
