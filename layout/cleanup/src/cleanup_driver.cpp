@@ -1,6 +1,7 @@
 #include "pcb/cleanup/cleanup.h"
 #include "pcb/cleanup/dfm_passes.h"
 
+#include "pcb/drc/drc_report.h"
 #include "pcb/drc/working_set.h"
 #include "pcb/route/map_updates.h"
 #include "pcb/route/route_mode.h"
@@ -19,6 +20,7 @@
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/errors.h"
 #include "boarddb/footprints.h"
 #include "boarddb/geometry.h"
 #include "boarddb/nets.h"
@@ -114,20 +116,31 @@ int32_t DfmVecAngle(int32_t y1, int32_t x1, int32_t x0, int32_t y0) {
     return m % 21600;
 }
 
+namespace {
+
+// While the on-line check runs it owns the check state: a trial is not checked then.
+bool trialCheckable() { return mzQTreeValid && !drcState().online; }
+
+// A trial begins with no level of its own open; one left open by the caller is reported in
+// debug runs and otherwise changes nothing.
+void expectNoOpenLevel(const char* who, int code) {
+    if (AltGetDepth() > 0 && DebugMode)
+        OutFormat("*%s: an edit level is open (%d)\n", who, code);
+}
+
+} // namespace
+
 int DfmTryInstall(int32_t connId, int objIndex, uint8_t* conn, int install) {
+    expectNoOpenLevel("DfmTryInstall", 61394);
     AltPush();
     AltPut(DbKind::Conn, connId, objIndex, conn);
-    if (mzQTreeValid) {
+    if (trialCheckable()) {
         MzQTreeUpdateAlt();
-        if (CheckAlt(0) != 1) {
+        const int passed = CheckAlt(0) == 1 ? 1 : 0;
+        if (!passed || !install) {
             AltPop(0);
             MzQTreeUpdateAlt();
-            return 0;
-        }
-        if (!install) {
-            AltPop(0);
-            MzQTreeUpdateAlt();
-            return 1;
+            return passed;
         }
     } else if (!install) {
         AltPop(0);
@@ -143,7 +156,23 @@ int DfmTryInstall(int32_t connId, int objIndex, uint8_t* conn, int install) {
     return 1;
 }
 
-int DfmInstallChecked(int32_t connId, int objIndex, uint8_t* conn) { return DfmTryInstall(connId, objIndex, conn, 1); }
+int DfmInstallChecked(int32_t connId, int objIndex, uint8_t* conn) {
+    expectNoOpenLevel("DfmInstallChecked", 61395);
+    AltPush();
+    AltPut(DbKind::Conn, connId, objIndex, conn);
+    if (trialCheckable()) {
+        MzQTreeUpdateAlt();
+        if (CheckAlt(0) != 1) {
+            AltPop(0);
+            MzQTreeUpdateAlt();
+            return 0;
+        }
+    }
+    AltPop(1);
+    if (mzQTreeValid)
+        MzQTreeUpdateAlt();
+    return 1;
+}
 
 namespace {
 

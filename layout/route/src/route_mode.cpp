@@ -78,6 +78,9 @@ public:
             if (r)
                 return r;
         }
+        // Automatic test points run from artwork mode as from route mode.
+        if (mode == ModeArtwork && command == 30298 && routeModeHooks().testPoints)
+            return guarded([&] { return routeModeHooks().testPoints(command); }, 1);
         return EngineServices::modeCommand(mode, command);
     }
     int routerAlloc() override {
@@ -872,6 +875,8 @@ int routeModeCommand(unsigned command) {
     case 30288:
     case 30298:
         cancelTool();
+        if (command == 30298 && k.testPoints)
+            return runHook(k.testPoints, int(command), "Automatic test points");
         return runHook(k.designCheck, int(command), "The design check");
     case 30270:
     case 30272:
@@ -912,6 +917,9 @@ int routeModeCommand(unsigned command) {
     case 30964:
         cancelTool();
         return runHook(k.fanout, int(command), "Fan-out");
+    case 31208:
+        // Copy routes from the drag box; without one the route tool has the command.
+        return k.copyRoutes ? k.copyRoutes(int(command)) : 0;
     default:
         return 0;
     }

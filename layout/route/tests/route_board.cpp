@@ -69,6 +69,8 @@ void putConn(int comp1, int pin1, int comp2, int pin2, int net, const std::vecto
     ConnPut(ConnCreate(), r.data());
 }
 
+} // namespace
+
 void keepout(uint8_t layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t kind) {
     std::vector<uint8_t> o(ObsRec::bufferSize);
     const int32_t id = UnionCreate(DbKind::Obs);
@@ -86,8 +88,6 @@ void keepout(uint8_t layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint
     }
     UnionPut(DbKind::Obs, id, o.data());
 }
-
-} // namespace
 
 void writeStrategy(int layers, int retryCost, int layerCost) {
     std::vector<uint8_t> s(SfRec::size);

@@ -47,6 +47,8 @@ int32_t nameId(const std::string& text);
 int32_t padFootprint(int32_t padstack, const std::vector<std::pair<int32_t, int32_t>>& pads = {{0, 0}});
 // A net of the given name with the boards' track width on every layer; its id.
 int32_t newNet(const std::string& text);
+// A rectangle obstacle of the kind (a keep-out, the board outline) on the layer (0 every layer).
+void keepout(uint8_t layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t kind);
 // Writes the strategy used by the tests: pass 0 enabled with the maze.
 void writeStrategy(int layers, int retryCost, int layerCost);
 // A hand-made board: round pads of one size on the given grid, each at (x, y) in base units, and

@@ -20,6 +20,7 @@
 #include "pcb/pour_route_hooks.h"
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
+#include "pcb/route/copy/copy_route_hooks.h"
 #include "pcb/route/edit/route_edit.h"
 #include "pcb/route/interactive/route_tool.h"
 
@@ -59,6 +60,7 @@ void installSubsystems(bool on) {
     installPourRouteHooks(on);
     installInteractiveRoute(on);
     installRouteEdit(on);
+    installCopyRouteHooks(on);
     if (on)
         installPlacementTools(true);
     if (on)

@@ -18,6 +18,8 @@ struct RouteModeHooks {
     std::function<int(int command)> autoroute;     // 30270, 30272, 30276: autoroute with the command
     std::function<int(int command)> routeCheck;    // 30274, 30284, 30294: check over the routing window
     std::function<int(int command)> designCheck;   // 30246, 30286, 30288, 30298: design checks
+    std::function<int(int command)> testPoints;    // 30298 automatic test points (before designCheck)
+    std::function<int(int command)> copyRoutes;    // 31208 with a drag box shown; 0 leaves it to the tool
     std::function<int(int command)> cleanupDesign; // 30244
     std::function<int(int command)> fanout;        // 30958 all components, 30962 the board, 30964 part tool
     std::function<int(int command)> viaStitching;  // 30554, 30556

@@ -1,0 +1,162 @@
+// NimbPCB's window under Xvfb, route mode's copy routes and automatic test points as a designer
+// uses them: a route drawn by hand, a box dragged round it, Copy Routes from the menu, the copy
+// turned half round under the pointer and clicked down round the other side of the pad between
+// its ends; automatic test points on a board without a test-point padstack say why they cannot run.
+#include "pcb/shell/wx/main_frame_window.h"
+#include "pcb/shell/wx/scalable_view_window.h"
+
+#include "pcb/commands.h"
+#include "pcb/draw/canvas.h"
+#include "pcb/engine_state.h"
+#include "pcb/messages.h"
+#include "pcb/preferences.h"
+#include "pcb/route/copy/copy_routes.h"
+#include "pcb/route/route_mode.h"
+
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+
+#include <wx/statusbr.h>
+#include <wx/uiaction.h>
+
+#include "program_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace pcb::wxui {
+namespace {
+
+std::vector<std::array<int32_t, 3>> routeOf(int32_t conn) {
+    std::vector<uint8_t> r(boarddb::ConnRec::bufferSize);
+    ConnGet(conn, r.data());
+    std::vector<std::array<int32_t, 3>> out;
+    for (int i = 0; i < boarddb::getField(r.data(), boarddb::ConnRec::cornerCount); ++i) {
+        const uint8_t* k = element(r.data(), boarddb::ConnRec::corners, i);
+        out.push_back({boarddb::getField(k, boarddb::ConnCorner::x), boarddb::getField(k, boarddb::ConnCorner::y),
+                       boarddb::getField(k, boarddb::ConnCorner::layer)});
+    }
+    return out;
+}
+
+TEST(NimbPCBWindow, ADesignerCopiesARouteRoundTheOtherSideOfAPadAndAsksForTestPoints) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    const std::string board = boardCopy(f.dir, "copy walk.qel");
+    ASSERT_TRUE(f.start({board}));
+    ScalableViewWindow& view = f.design();
+    wxEngineWindow& window = *view.window();
+    window.SetFocus();
+    settleWindows();
+    wxUIActionSimulator sim;
+    const EngineCanvas& canvas = view.engineView().canvas;
+    const auto at = [&](int32_t x, int32_t y) {
+        return window.ClientToScreen(wxPoint(pixelX(canvas, x), pixelY(canvas, y)));
+    };
+    const auto moveTo = [&](int32_t x, int32_t y) {
+        sim.MouseMove(at(x, y));
+        settleWindows(10);
+    };
+    const auto click = [&](int32_t x, int32_t y) {
+        moveTo(x, y);
+        sim.MouseClick(wxMOUSE_BTN_LEFT);
+        settleWindows(10);
+    };
+    const auto status = [&] { return f.window().GetStatusBar()->GetStatusText(0).utf8_string(); };
+    view.view().engineCommand(cmd::RouteArtwork);
+    settleWindows();
+    ASSERT_EQ(view.view().engineWindow().mode, ModeRoute) << status();
+    view.view().engineCommand(tool::Track);
+    settleWindows();
+    sim.Char(WXK_HOME);
+    settleWindows();
+    Preferences& p = preferences();
+    p.DEGREE45ROUTING = 1, p.DEGREE90ROUTING = 0, p.ANYANGLEROUTING = 0, p.CURVEROUTING = 0;
+    p.AUTORIP = 0;
+    p.SELECTION_FILTER = 1;
+
+    // Connection 2 joins pads at (129000, 186000) and (153000, 186000) round another net's pad
+    // between them: routed by hand above that pad.
+    const int32_t conn = 2, ax = 129000, ay = 186000, bx = 153000;
+    const int32_t m1x = 135000, m1y = 192000, m2x = 147000;
+    click(ax, ay);
+    click(m1x, m1y);
+    click(m2x, m1y);
+    click(bx, ay);
+    const auto routed = routeOf(conn);
+    ASSERT_GE(routed.size(), 4u) << status();
+    DbRec h;
+    DbGet(&h);
+    const int32_t connsBefore = h.connCount;
+
+    // A box round the route, then Copy Routes from the menu: the outline follows the pointer.
+    view.view().engineCommand(tool::Track);
+    settleWindows();
+    const int32_t x1 = 126000, y1 = 183000, x2 = 156000, y2 = 198000;
+    moveTo(x1, y1);
+    sim.MouseDown(wxMOUSE_BTN_LEFT);
+    settleWindows(3);
+    moveTo((x1 + x2) / 2, (y1 + y2) / 2);
+    moveTo(x2, y2);
+    sim.MouseUp(wxMOUSE_BTN_LEFT);
+    settleWindows(5);
+    view.view().engineCommand(31208);
+    settleWindows();
+    ASSERT_EQ(copyRoutesState().copies.size(), 1u) << status();
+    EXPECT_EQ(engine().toolCallback, &CopyRoutesCallback);
+    const EngineWindow& w = view.view().engineWindow();
+    const int32_t px = w.snapX, py = w.snapY;
+    // Turned half round about the pointer at the mirror image of the box corner through the
+    // middle of the two pads: the copy runs from B to A below the pad.
+    const int32_t mx = (ax + bx) / 2, my = ay;
+    moveTo(2 * mx - px, 2 * my - py);
+    EXPECT_EQ(w.snapX, 2 * mx - px);
+    EXPECT_EQ(w.snapY, 2 * my - py);
+    view.view().engineCommand(30224);
+    view.view().engineCommand(30224);
+    window.Refresh(false); // what the commands drew shows at the next paint
+    settleWindows();
+    f.artefact(window, "nimbpcb_copy_routes_outline.png");
+    click(2 * mx - px, 2 * my - py);
+    EXPECT_EQ(copyRoutesState().placed, 1) << status();
+    sim.Char(WXK_ESCAPE);
+    settleWindows();
+    EXPECT_EQ(engine().toolCallback, nullptr) << "Esc ends the copy tool";
+    settleWindows(20);
+    f.artefact(window, "nimbpcb_copy_routes_placed.png");
+    // The net now runs both ways round the pad: the hand route above it, the copy below it, each
+    // routed from pad to pad (the net's ratsnest was rebuilt, so the ids may have moved).
+    const auto routedRound = [&](int32_t y) {
+        DbGet(&h);
+        for (int32_t k = 1; k <= h.connCount; ++k) {
+            const auto r = routeOf(k);
+            bool all = r.size() >= 2, through = false;
+            for (size_t i = 0; i + 1 < r.size(); ++i)
+                all = all && r[i][2] != 0;
+            for (const auto& c : r)
+                through = through || (c[1] == y && c[0] > ax && c[0] < bx);
+            const bool ends = (r.front()[0] == ax && r.back()[0] == bx) || (r.front()[0] == bx && r.back()[0] == ax);
+            if (all && through && ends)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(routedRound(m1y)) << "the route drawn by hand stays";
+    EXPECT_TRUE(routedRound(2 * my - m1y)) << "the copy runs below the pad: " << status();
+    EXPECT_EQ(h.connCount, connsBefore + 1) << "one new connection";
+
+    // Automatic test points: this board has no test-point padstack, and the box says so.
+    f.boxes.clear();
+    view.view().engineCommand(30298);
+    settleWindows();
+    ASSERT_FALSE(f.boxes.empty()) << status();
+    EXPECT_EQ(f.boxes.back(), engineText(61222));
+    f.artefact(f.window(), "nimbpcb_test_points_refused.png");
+}
+
+} // namespace
+} // namespace pcb::wxui
