@@ -10,6 +10,7 @@ layouts (little-endian; each record an int16 kind, a uint16 length and the paylo
                           Sym|<name>|pad count|origin x|origin y|<pin>:x:y:padstack:flags,...
                           Lev|<name>|<nickname>|<library name>|type flags|mirror
                           Net|<name>|colour|min width|width|max width|weight|style|flags
+                          Color|class|sub-kind|layer|hidden (0/1)|rgb
 """
 
 import os
@@ -19,7 +20,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "boarddb", "files", "tests"))
 from record_walk import records  # noqa: E402
 
-NAME, LEV, SYM, COMP, NET, OBS, TEXT, ERROR, EOF = 5, 6, 8, 10, 11, 13, 14, 19, 20
+NAME, LEV, SYM, COMP, NET, OBS, TEXT, COLOR, ERROR, EOF = 5, 6, 8, 10, 11, 13, 14, 16, 19, 20
 
 
 def main(path):
@@ -66,6 +67,9 @@ def main(path):
                 pin = names[1 + j] if len(names) > 1 + j else ""
                 pads.append("%s:%d:%d:%d:%d" % (pin, x, y, thru, flags))
             print("Sym|%s|%d|%d|%d|%s" % (names[0] if names else "", n, ox, oy, ",".join(pads)))
+        elif kind == COLOR:
+            value = struct.unpack_from("<I", p, 8)[0]
+            print("Color|%d|%d|%d|%d|%d" % (p[0], p[1], p[2], 1 if value & 0xF0000000 else 0, value & 0xFFFFFF))
         elif kind == ERROR:
             x, y = struct.unpack_from("<ii", p, 0)
             print("Error|%d|%d|%d|%d" % (x, y, p[22], p[24]))
