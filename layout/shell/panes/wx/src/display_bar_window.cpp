@@ -226,6 +226,8 @@ DisplayBarWindow::DisplayBarWindow(wxWindow* parent, CMainFrame& frame)
         });
 
     tabs_ = new wxNotebook(this, idDisplayTabs, wxDefaultPosition, {128, 128}, wxNB_BOTTOM);
+    // Never squeezed below its tabs, which the toolkit cannot draw in less.
+    tabs_->SetMinSize({128, 96});
     layerGrid_ = makeGrid(tabs_, idLayerGrid);
     colourGrid_ = makeGrid(tabs_, idColourGrid);
     tabs_->AddPage(layerGrid_, "Layers");
