@@ -323,6 +323,10 @@ void DisplayBarWindow::fillGrid(wxGrid& grid, bool layers) {
     }
     if (layers && bar_->selectedLayerRow() >= 0)
         grid.SelectRow(bar_->selectedLayerRow());
+    if (!layers)
+        for (const int r : bar_->selectedColourRows())
+            if (r >= 0 && size_t(r) < n)
+                grid.SelectRow(r, true);
     grid.EndBatch();
 }
 
@@ -352,13 +356,18 @@ void DisplayBarWindow::onGridClick(wxGrid& grid, bool layers, int row, int col) 
                 bar_->pickLayerColour(row);
             else
                 bar_->selectLayerRow(row);
+        } else if (col == ShowColumn) {
+            bar_->setColourShown(row, !bar_->colourRows()[size_t(row)].shown);
+        } else if (col == ColourColumn) {
+            bar_->pickRuleColour(row);
         } else {
-            if (col == ShowColumn)
-                bar_->setColourShown(row, !bar_->colourRows()[size_t(row)].shown);
-            else if (col == ColourColumn)
-                bar_->pickRuleColour(row);
+            // A name chosen: the rows Delete Object Color takes; nothing to reload.
+            std::vector<int> chosen;
+            for (const int r : grid.GetSelectedRows())
+                chosen.push_back(r);
+            bar_->setColourRowsSelected(chosen);
+            return;
         }
-        (void)grid;
         fromLogic();
     });
 }
