@@ -257,30 +257,30 @@ TEST_F(DisplayBar, ColourAssignmentsAreAddedChangedAndDeletedAsOneEditEach) {
 TEST_F(DisplayBar, AColourSchemeSavedAndLoadedBringsTheColoursBack) {
     bar->setActiveTab(Tab::Other);
     const int id = layerRule(1);
-    const uint32_t original = ruleColour(id);
+    const uint32_t schemeColour = ruleColour(id);
     const std::string scheme = (dir.path() / "scheme.COL").string();
     host.fileAnswers.push_back(scheme);
     bar->runCommand(db::SaveScheme);
     ASSERT_TRUE(fs::exists(scheme));
     EXPECT_TRUE(pcbshell::independentlyReadable(scheme));
 
-    barHost.colourAnswers = {original ^ 0x00FFFF};
+    barHost.colourAnswers = {schemeColour ^ 0x00FFFF};
     bar->setActiveTab(Tab::Layers);
     bar->pickLayerColour(rowOfLayer(1));
-    ASSERT_EQ(ruleColour(id), original ^ 0x00FFFF);
-    EXPECT_EQ(bar->layerRows()[size_t(rowOfLayer(1))].colour, original ^ 0x00FFFF);
+    ASSERT_EQ(ruleColour(id), schemeColour ^ 0x00FFFF);
+    EXPECT_EQ(bar->layerRows()[size_t(rowOfLayer(1))].colour, schemeColour ^ 0x00FFFF);
 
     bar->setActiveTab(Tab::Other);
     host.fileAnswers.push_back(scheme);
     bar->runCommand(db::LoadScheme);
-    EXPECT_EQ(ruleColour(layerRule(1)), original);
+    EXPECT_EQ(ruleColour(layerRule(1)), schemeColour);
     // A scheme that cannot be read says so and changes nothing.
     const std::string damaged = (dir.path() / "damaged.COL").string();
     tsn::test::writeFile(damaged, "not a colour scheme");
     host.fileAnswers.push_back(damaged);
     bar->runCommand(db::LoadScheme);
     EXPECT_EQ(lastBox(), "Unable to load " + damaged + ".");
-    EXPECT_EQ(ruleColour(layerRule(1)), original);
+    EXPECT_EQ(ruleColour(layerRule(1)), schemeColour);
 }
 
 TEST_F(DisplayBar, TheOverviewIsDroppedOnlyWhenNoEditIsOpenAndRedrawnWhenStale) {
