@@ -296,8 +296,16 @@ void CMainFrame::emptyPlacementQueue() {
     m_queuedPart = 0;
 }
 
-void CMainFrame::refreshOverview(bool, bool) {
+void CMainFrame::refreshOverview(bool discard, bool onlyIfStale) {
     ++overviewRefreshes;
+    if (displayBar.refreshOverview)
+        displayBar.refreshOverview(discard, onlyIfStale);
+}
+
+void CMainFrame::showZoom(double factor) {
+    zoomShown = factor;
+    if (displayBar.showZoom)
+        displayBar.showZoom(factor);
 }
 
 void CMainFrame::refreshPanes() {
@@ -308,6 +316,10 @@ void CMainFrame::refreshPanes() {
 }
 
 void CMainFrame::refreshDisplayBar(bool notify) {
+    if (displayBar.refresh) {
+        displayBar.refresh(notify);
+        return;
+    }
     if (pane(Pane::DisplayBar))
         pane(Pane::DisplayBar)(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
     // The display bar tells the layer lists with a sender value of its own.

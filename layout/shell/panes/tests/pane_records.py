@@ -12,6 +12,7 @@ layouts (little-endian; each record an int16 kind, a uint16 length and the paylo
                           Net|<name>|colour|min width|width|max width|weight|style|flags
                           Thru|<name>|flags|<layer>:shape:e0:e1:e2:e3:pad flags:rotation,...
                               (layers 1 to 30 whose pad has a shape or an extent)
+                          Color|class|sub-kind|layer|hidden (0/1)|rgb
 """
 
 import os
@@ -21,7 +22,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "boarddb", "files", "tests"))
 from record_walk import records  # noqa: E402
 
-NAME, LEV, THRU, SYM, COMP, NET, OBS, TEXT, ERROR, EOF = 5, 6, 7, 8, 10, 11, 13, 14, 19, 20
+NAME, LEV, THRU, SYM, COMP, NET, OBS, TEXT, COLOR, ERROR, EOF = 5, 6, 7, 8, 10, 11, 13, 14, 16, 19, 20
 
 
 def main(path):
@@ -78,6 +79,9 @@ def main(path):
                 if shape or any(e):
                     pads.append("%d:%d:%d:%d:%d:%d:%d:%d" % ((layer, shape) + e + (pflags, rot)))
             print("Thru|%s|%d|%s" % (names[0] if names else "", flags, ",".join(pads)))
+        elif kind == COLOR:
+            value = struct.unpack_from("<I", p, 8)[0]
+            print("Color|%d|%d|%d|%d|%d" % (p[0], p[1], p[2], 1 if value & 0xF0000000 else 0, value & 0xFFFFFF))
         elif kind == ERROR:
             x, y = struct.unpack_from("<ii", p, 0)
             print("Error|%d|%d|%d|%d" % (x, y, p[22], p[24]))

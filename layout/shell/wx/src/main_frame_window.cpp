@@ -1,5 +1,6 @@
 #include "pcb/shell/wx/main_frame_window.h"
 
+#include "pcb/panes/wx/display_bar_window.h"
 #include "pcb/panes/wx/pane_windows.h"
 
 #include "pcb/shell/frame_settings.h"
@@ -321,6 +322,7 @@ void MainFrameWindow::buildPanes(wxWindow* work) {
     docking_->show(panePlaces()[size_t(frame_.panes().front(true))].id, true, true);
     paneWindows_ =
         std::make_unique<panes::wxui::PaneWindows>(frame_, [this](int id) { return docking_->pane(id); });
+    displayBar_ = panes::wxui::createDisplayBar(docking_->pane(paneid::Display), frame_);
 }
 
 bool MainFrameWindow::backstageShown() const {

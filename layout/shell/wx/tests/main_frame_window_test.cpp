@@ -7,6 +7,8 @@
 // quick-access Options dialog.
 #include "program_fixture.h"
 
+#include "pcb/panes/wx/display_bar_window.h"
+
 #include "pcb/shell/backstage.h"
 #include "pcb/shell/frame_commands.h"
 #include "pcb/shell/pane_places.h"
@@ -374,10 +376,13 @@ TEST(NimbPCBMainFrame, AClickOutOfAPaneEndsThePendingEditAndTheWheelOverTheDesig
     settleWindows();
     clickAt(*docking.pane(paneid::Nets), {30, 30});
     ASSERT_EQ(AltPush(), 1) << "an edit is pending";
-    clickAt(*docking.pane(paneid::Display), {30, 30});
+    // The display bar's overview: a window of the toolkit's own (its native toolbar takes clicks
+    // without a mouse event the frame could see).
+    wxWindow* overview = f.window().displayBar()->overview();
+    clickAt(*overview, {20, 20});
     EXPECT_EQ(engineCalls.cancels, 1) << "the click out of the Nets pane ended the edit";
     EXPECT_EQ(AltGetDepth(), 0);
-    clickAt(*docking.pane(paneid::Display), {40, 40});
+    clickAt(*overview, {30, 30});
     EXPECT_EQ(engineCalls.cancels, 1) << "and only once";
 
     // The wheel turned over the design while a pane has the focus zooms the design.

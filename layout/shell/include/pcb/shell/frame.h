@@ -146,7 +146,15 @@ public:
     void fillActiveLayerCombo(bool concealUnused, bool concealNonPcb);
     void setDrcMode(int code);
     std::string getMeasureText(int tool) const { return tool == 34498 ? m_measureText : std::string(); }
-    void showZoom(double factor) { zoomShown = factor; }
+    void showZoom(double factor);
+    // The display bar's operations, set while its window lives; without them the frame only
+    // counts the calls and tells the layer lists itself.
+    struct DisplayBarCalls {
+        std::function<void(bool notifyPanes)> refresh;
+        std::function<void(bool discard, bool onlyIfStale)> refreshOverview;
+        std::function<void(double zoom)> showZoom;
+    };
+    DisplayBarCalls displayBar;
     // The engine's message element (USetStatusText).
     void setStatusText(const std::string& text);
     // The status bar's update handlers (Active Command, Errors, Units, Grid, the active layer, the

@@ -12,6 +12,7 @@
 
 namespace pcb::panes::wxui {
 class PaneWindows;
+class DisplayBarWindow;
 }
 
 #include <array>
@@ -50,6 +51,7 @@ public:
     platform::ui::RibbonWindow& ribbon() { return *ribbon_; }
     platform::ui::DockingLayout& docking() { return *docking_; }
     panes::wxui::PaneWindows& paneWindows() { return *paneWindows_; }
+    panes::wxui::DisplayBarWindow* displayBar() const { return displayBar_; }
     BackstageWindow& backstage() { return *backstage_; }
     StatusBarWindow& statusBar() { return *status_; }
     bool backstageShown() const;
@@ -100,6 +102,7 @@ private:
     std::unique_ptr<EventFilter> filter_;
     // The filled panes (components, errors, text), in their docking places.
     std::unique_ptr<panes::wxui::PaneWindows> paneWindows_;
+    panes::wxui::DisplayBarWindow* displayBar_ = nullptr; // a child of its docking place
     bool syncingTabs_ = false;
     // The texts the ribbon's buttons show where the update rules give one (set only on change).
     std::map<std::pair<wxRibbonButtonBar*, int>, std::string> buttonTexts_;

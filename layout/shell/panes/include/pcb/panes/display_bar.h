@@ -1,0 +1,203 @@
+#pragma once
+// The display bar ("Display Manager"): what the design views show. Its "Layers" tab lists the
+// layers (Show box, name, colour), its "Other" tab the colour assignments of every other class
+// of objects; its toolbar adds and deletes assignments and loads and saves colour schemes; its
+// menu shows or hides every row and conceals unused or non-PCB layers; under the tabs stand the
+// board overview and the zoom slider with its two buttons. The bar lives as long as the main
+// frame's window: it registers as the frame's display bar (refresh, overview, zoom) and as the
+// receiver of the panes' broadcasts, and unregisters when destroyed. Every change of the design's
+// colour assignments is one undoable edit.
+
+#include "pcb/panes/zoom_slider.h"
+
+#include "pcb/shell/scalable_view.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pcb {
+class CMainFrame;
+}
+
+namespace pcb::panes {
+
+namespace displaybar {
+// Commands of the bar's toolbar (851), its menu (855) and its zoom buttons.
+inline constexpr int AddColor = 33119, DeleteColor = 33120, LoadScheme = 33121, SaveScheme = 33122,
+                     ListOptions = 33123, ShowAll = 33131, ShowNone = 33132, ConcealUnused = 33133,
+                     ConcealNonPcb = 33134, ZoomIn = 2126, ZoomOut = 2127;
+// The value the bar's layer-list notification carries as its sender.
+inline constexpr long Sender = 1;
+// Scroll codes of the slider that move the zoom.
+inline constexpr int ThumbPosition = 4, ThumbTrack = 5;
+} // namespace displaybar
+
+// A command's text, as the string table gives it (also its tool tip); empty for none.
+std::string displayBarCommandText(int command);
+
+struct LayerGridRow {
+    int layer = 0;
+    std::string name;
+    bool shown = true;
+    uint32_t colour = 0; // red in bits 0..7, green 8..15, blue 16..23
+};
+
+struct ColourGridRow {
+    int rule = 0; // the colour assignment's id
+    std::string name;
+    bool shown = true;
+    uint32_t colour = 0;
+};
+
+// "Add Object Color": a class of objects, a layer (for per-layer classes) and a colour.
+struct AddColourRuleDialog {
+    struct Choice {
+        std::string text;
+        int objectClass = 0, subKind = 0;
+        bool perLayer = true;
+    };
+    struct LayerChoice {
+        std::string text;
+        int layer = 0; // 255 for any layer
+    };
+    std::vector<Choice> kinds;
+    std::vector<LayerChoice> layers;
+    int kind = 0;  // index into kinds
+    int layer = 0; // index into layers
+    uint32_t colour = 0xFFFFFF;
+    // The dialog's lists from the open design.
+    void fill();
+    // The message that refuses the choice; empty when it can be added.
+    std::string refusal() const;
+};
+
+// Boxes of the overview in board units.
+struct OverviewBox {
+    int32_t left = 0, bottom = 0, right = 0, top = 0;
+};
+struct OverviewPicture {
+    bool empty = true;     // no design, or nothing on it
+    OverviewBox world;     // what the picture spans
+    std::vector<OverviewBox> outlines, parts;
+    std::optional<OverviewBox> view; // the active view's visible window
+};
+
+class DisplayBarHost {
+public:
+    virtual ~DisplayBarHost() = default;
+    // "Add Object Color", modal; true when it ended with OK.
+    virtual bool runAddColourRule(AddColourRuleDialog& dialog) = 0;
+    // The colour dialog; nothing when cancelled.
+    virtual std::optional<uint32_t> chooseColour(uint32_t colour) = 0;
+    // The window follows the logic.
+    virtual void gridsReloaded() {}
+    virtual void overviewInvalidated() {}
+    virtual void sliderMoved(int position) { (void)position; }
+};
+
+class CDisplayBar {
+public:
+    enum class Tab { Layers, Other };
+
+    CDisplayBar(CMainFrame& frame, DisplayBarHost& host);
+    ~CDisplayBar();
+    CDisplayBar(const CDisplayBar&) = delete;
+    CDisplayBar& operator=(const CDisplayBar&) = delete;
+
+    // ---- what the shell calls ----
+    // Reloads both grids and the overview from the design; with `notifyPanes` the layer lists
+    // elsewhere are told first. Nothing without an active view.
+    void refresh(bool notifyPanes);
+    // The views changed what they show: with `discard` the overview's picture is dropped (only
+    // while no edit level is open and no tool is active); then the overview is redrawn, with
+    // `onlyIfStale` only when its picture was dropped.
+    void refreshOverview(bool discard, bool onlyIfStale);
+    // The active view's zoom (1.0 = 100 %): the slider follows, unless the user is dragging it.
+    void showZoom(double zoom);
+    // A broadcast of the frame (UBroadcastToPanes).
+    void onMessage(int message, int wParam, long lParam);
+
+    // ---- the user's input ----
+    void runCommand(int command);
+    CommandState commandState(int command) const;
+    // The slider sent a scroll code with its position.
+    void sliderScrolled(int code, int position);
+    void setActiveTab(Tab tab) { tab_ = tab; }
+    Tab activeTab() const { return tab_; }
+    // A row of the layer grid chosen: its layer becomes current and is shown.
+    void selectLayerRow(int row);
+    void setLayerShown(int row, bool shown);
+    // The Color cell clicked: the colour dialog, then the layer's colour.
+    void pickLayerColour(int row);
+    void setColourRowsSelected(std::vector<int> rows) { selectedColours_ = std::move(rows); }
+    const std::vector<int>& selectedColourRows() const { return selectedColours_; }
+    void setColourShown(int row, bool shown);
+    void pickRuleColour(int row);
+    // Idle time: the layer grid's selection follows the engine's current layer (not while a cell
+    // is being edited).
+    void syncCurrentLayer(bool editing);
+
+    // ---- what the window shows ----
+    const std::vector<LayerGridRow>& layerRows() const { return layers_; }
+    const std::vector<ColourGridRow>& colourRows() const { return colours_; }
+    int selectedLayerRow() const { return selectedLayer_; }
+    // The layer of the selected row; 0 when none.
+    int selectedLayer() const;
+    int sliderPosition() const { return sliderPos_; }
+    bool sliderBusy() const { return sliderBusy_; }
+    // The overview's picture, made again after it was dropped.
+    const OverviewPicture& overview();
+    bool overviewStale() const { return overviewStale_; }
+
+    // Counts for tests and the window: reloads of the grids, overview invalidations.
+    int refreshes = 0, overviewInvalidations = 0;
+
+private:
+    void reloadLayers();
+    void reloadColours();
+    void showAll(bool show);
+    void deleteSelectedRules();
+    void addRule();
+    void loadScheme(bool save);
+    void zoomStep(bool in);
+    // Changes colour assignments as one undoable edit, then reloads the views' colours.
+    template <class Edit> bool editRules(Edit&& edit);
+    void coloursChanged();
+
+    CMainFrame& frame_;
+    DisplayBarHost& host_;
+    Tab tab_ = Tab::Layers;
+    std::vector<LayerGridRow> layers_;
+    std::vector<ColourGridRow> colours_;
+    std::vector<int> selectedColours_;
+    int selectedLayer_ = -1;
+    int sliderPos_ = ZoomToSliderPos(true, 1.0);
+    bool sliderBusy_ = false;
+    bool layerGridBusy_ = false;
+    OverviewPicture picture_;
+    bool pictureValid_ = false;
+    bool overviewStale_ = false;
+};
+
+// The headless host: answers from what a test queued.
+class ScriptedDisplayBarHost : public DisplayBarHost {
+public:
+    // Each call of runAddColourRule takes the next answer (none left, or nothing: Cancel).
+    struct AddAnswer {
+        int kind = 0, layer = 0;
+        uint32_t colour = 0;
+    };
+    std::vector<std::optional<AddAnswer>> addAnswers;
+    std::vector<std::optional<uint32_t>> colourAnswers;
+    std::vector<AddColourRuleDialog> shownAdd;
+    int reloads = 0, invalidations = 0, lastSlider = -1;
+    bool runAddColourRule(AddColourRuleDialog& dialog) override;
+    std::optional<uint32_t> chooseColour(uint32_t colour) override;
+    void gridsReloaded() override { ++reloads; }
+    void overviewInvalidated() override { ++invalidations; }
+    void sliderMoved(int position) override { lastSlider = position; }
+};
+
+} // namespace pcb::panes

@@ -1,0 +1,640 @@
+// The display bar: grids of layers and colour assignments, colour schemes, the overview and the
+// zoom slider over the main frame's active view.
+#include "pcb/panes/display_bar.h"
+
+#include "pcb/panes/pane_engine.h"
+#include "pcb/panes/part_fields.h"
+
+#include "pcb/shell/frame.h"
+#include "pcb/shell/hooks.h"
+
+#include "pcb/colour_rules.h"
+#include "pcb/commands.h"
+#include "pcb/draw/canvas.h"
+#include "pcb/draw/colour_tables.h"
+#include "pcb/engine_state.h"
+#include "pcb/program_ini.h"
+
+#include "boarddb/color_rec.h"
+#include "boarddb/colour_rules.h"
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/names.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/record_kinds.h"
+
+#include <algorithm>
+#include <map>
+
+namespace pcb::panes {
+
+using namespace boarddb;
+namespace db = displaybar;
+
+namespace {
+
+constexpr uint32_t rgbMask = 0x00FFFFFF;
+constexpr int16_t layerUnused = 0x20, layerRouting = 0x01, layerPlane = 0x02;
+
+std::vector<uint8_t> rule(int id) {
+    std::vector<uint8_t> r(size_t(ColorRec::size));
+    AltGet(DbKind::Color, id, r.data());
+    return r;
+}
+
+bool hidden(const std::vector<uint8_t>& r) {
+    return (getField(r.data(), ColorRec::value) & ColorRec::hiddenBits) != 0;
+}
+
+void setHidden(std::vector<uint8_t>& r, bool hide) {
+    const uint32_t v = getField(r.data(), ColorRec::value);
+    setField(r.data(), ColorRec::value, hide ? v | ColorRec::hiddenBits : v & ~ColorRec::hiddenBits);
+}
+
+std::string layerName(int layer) {
+    if (layer == 0)
+        return "Global Layer";
+    uint8_t lev[LevRec::size] = {};
+    LevGet(layer, lev);
+    const char* s = NameStr(NameId(getField(lev, LevRec::name)));
+    return s ? s : "";
+}
+
+// The rule that gives a layer its colour (class "Default" on that layer); 0 when none.
+int layerRule(int layer) {
+    const DbRec h = designHeader();
+    for (int id = 1; id <= h.colourCount; ++id) {
+        const std::vector<uint8_t> r = rule(id);
+        if (getField(r.data(), ColorRec::objectClass) == ColorClassLayerDefault &&
+            getField(r.data(), ColorRec::layer) == layer)
+            return id;
+    }
+    return 0;
+}
+
+void unite(OverviewBox& into, const DbBox& b, bool first) {
+    if (first) {
+        into = {b.left, b.bottom, b.right, b.top};
+        return;
+    }
+    into.left = std::min(into.left, b.left), into.bottom = std::min(into.bottom, b.bottom);
+    into.right = std::max(into.right, b.right), into.top = std::max(into.top, b.top);
+}
+
+bool sane(const DbBox& b) {
+    return b.left <= b.right && b.bottom <= b.top;
+}
+
+} // namespace
+
+std::string displayBarCommandText(int command) {
+    static const std::map<int, std::string> texts = {
+        {db::AddColor, "Add Object Color"},
+        {db::DeleteColor, "Delete Object Color"},
+        {db::LoadScheme, "Load Color Scheme"},
+        {db::SaveScheme, "Save Color Scheme"},
+        {db::ListOptions, "Display List Options"},
+        {db::ShowAll, "Show All"},
+        {db::ShowNone, "Show None"},
+        {db::ConcealUnused, "Conceal unused layers"},
+        {db::ConcealNonPcb, "Conceal all except PCB layers"},
+        {db::ZoomIn, "Zoom In"},
+        {db::ZoomOut, "Zoom Out"}};
+    const auto it = texts.find(command);
+    return it == texts.end() ? std::string() : it->second;
+}
+
+// ---- Add Object Color ----
+
+void AddColourRuleDialog::fill() {
+    kinds.clear();
+    layers.clear();
+    for (const ColourRuleName& n : colourRuleNames())
+        if (n.kind != ColorClassLayerDefault)
+            kinds.push_back({n.text, n.kind, n.subKind, n.globalOnly == 0});
+    layers.push_back({"Any layer", ColorRec::everyLayer});
+    if (designOpen()) {
+        const DbRec h = designHeader();
+        for (int l = 0; l <= std::min<int>(h.layerCount, ColorRec::everyLayer - 1); ++l)
+            layers.push_back({layerName(l), l});
+    }
+    kind = std::clamp(kind, 0, int(kinds.size()) - 1);
+    layer = 0;
+}
+
+std::string AddColourRuleDialog::refusal() const {
+    if (kind < 0 || size_t(kind) >= kinds.size())
+        return "Choose the objects to color.";
+    if (kinds[size_t(kind)].perLayer && (layer < 0 || size_t(layer) >= layers.size()))
+        return "Choose a layer.";
+    if ((colour & ~rgbMask) != 0)
+        return "The color is not a color.";
+    return "";
+}
+
+// ---- the bar ----
+
+CDisplayBar::CDisplayBar(CMainFrame& frame, DisplayBarHost& host) : frame_(frame), host_(host) {
+    // "Conceal unused layers" is on when the program starts.
+    frame_.concealUnused = true;
+    frame_.displayBar = {[this](bool notify) { refresh(notify); },
+                         [this](bool discard, bool onlyIfStale) { refreshOverview(discard, onlyIfStale); },
+                         [this](double zoom) { showZoom(zoom); }};
+    frame_.setPane(Pane::DisplayBar, [this](int message, int wParam, long lParam) { onMessage(message, wParam, lParam); });
+    frame_.setCommandHook(db::ShowAll, [this] { return runCommand(db::ShowAll), 1; });
+    frame_.setCommandHook(db::ShowNone, [this] { return runCommand(db::ShowNone), 1; });
+}
+
+CDisplayBar::~CDisplayBar() {
+    frame_.displayBar = {};
+    frame_.setPane(Pane::DisplayBar, nullptr);
+    frame_.setCommandHook(db::ShowAll, nullptr);
+    frame_.setCommandHook(db::ShowNone, nullptr);
+}
+
+void CDisplayBar::onMessage(int message, int wParam, long lParam) {
+    if (message == WM_COMMAND_MESSAGE && wParam == cmd::Refresh)
+        refreshOverview(true, false);
+    else if (message == updateLayerListMessage() && lParam != db::Sender)
+        refresh(false);
+}
+
+void CDisplayBar::refresh(bool notifyPanes) {
+    CPCBEditorScalableView* view = frame_.getActiveView();
+    if (!view)
+        return;
+    EngineCommand bracket(*view);
+    if (notifyPanes)
+        UBroadcastToPanes(updateLayerListMessage(), 0, db::Sender);
+    reloadColours();
+    reloadLayers();
+    pictureValid_ = false;
+    ++refreshes;
+    ++overviewInvalidations;
+    host_.gridsReloaded();
+    host_.overviewInvalidated();
+}
+
+void CDisplayBar::reloadColours() {
+    colours_.clear();
+    selectedColours_.clear();
+    if (!designOpen())
+        return;
+    const DbRec h = designHeader();
+    for (int id = 1; id <= h.colourCount; ++id) {
+        const std::vector<uint8_t> r = rule(id);
+        if (getField(r.data(), ColorRec::objectClass) == ColorClassLayerDefault)
+            continue;
+        colours_.push_back({id, ColorRuleDescribe(id - 1).text, !hidden(r), getField(r.data(), ColorRec::value) & rgbMask});
+    }
+}
+
+void CDisplayBar::reloadLayers() {
+    const int before = selectedLayer();
+    layers_.clear();
+    selectedLayer_ = -1;
+    if (!designOpen())
+        return;
+    const DbRec h = designHeader();
+    for (int l = 0; l <= h.layerCount; ++l) {
+        uint8_t lev[LevRec::size] = {};
+        LevGet(l, lev);
+        const int16_t flags = getField(lev, LevRec::flags);
+        if (l > 0 && frame_.concealUnused && (flags & layerUnused))
+            continue;
+        if (l > 0 && frame_.concealNonPcb && !(flags & (layerRouting | layerPlane)))
+            continue;
+        LayerGridRow row{l, layerName(l), true, 0};
+        if (const int id = layerRule(l)) {
+            const std::vector<uint8_t> r = rule(id);
+            row.shown = !hidden(r);
+            row.colour = getField(r.data(), ColorRec::value) & rgbMask;
+        }
+        if (const LayerViewHook hook = layerViewHook(); hook.visible)
+            row.shown = row.shown && hook.visible(l);
+        if (l == before)
+            selectedLayer_ = int(layers_.size());
+        layers_.push_back(std::move(row));
+    }
+}
+
+int CDisplayBar::selectedLayer() const {
+    return selectedLayer_ >= 0 && size_t(selectedLayer_) < layers_.size() ? layers_[size_t(selectedLayer_)].layer : 0;
+}
+
+// ---- overview ----
+
+void CDisplayBar::refreshOverview(bool discard, bool onlyIfStale) {
+    if (discard) {
+        const EngineWindow* w = engine().currentWindow;
+        if (designOpen() && AltGetDepth() == 0 && !(w && w->tool != 0 && w->operationActive)) {
+            pictureValid_ = false;
+            overviewStale_ = true;
+        }
+    }
+    if (onlyIfStale && !overviewStale_)
+        return;
+    overviewStale_ = false;
+    ++overviewInvalidations;
+    host_.overviewInvalidated();
+}
+
+const OverviewPicture& CDisplayBar::overview() {
+    if (pictureValid_)
+        return picture_;
+    picture_ = {};
+    pictureValid_ = true;
+    CPCBEditorScalableView* view = frame_.getActiveView();
+    if (!view || !designOpen())
+        return picture_;
+    EngineCommand bracket(*view);
+    const DbRec h = designHeader();
+    std::vector<uint8_t> obs(size_t(ObsRec::bufferSize));
+    bool first = true;
+    for (int id = 1; id <= h.obsCount; ++id) {
+        AltGet(DbKind::Obs, id, obs.data());
+        const DbBox b = getBox(obs.data(), ObsRec::extents);
+        if (getField(obs.data(), ObsRec::obsKind) != ObsKindBoardOutline || !sane(b))
+            continue;
+        picture_.outlines.push_back({b.left, b.bottom, b.right, b.top});
+        unite(picture_.world, b, first);
+        first = false;
+    }
+    uint8_t comp[CompRec::size] = {};
+    for (int id = 1; id <= h.compCount; ++id) {
+        AltGet(DbKind::Comp, id, comp);
+        const DbBox b = getBox(comp, CompRec::extents);
+        if (!sane(b))
+            continue;
+        picture_.parts.push_back({b.left, b.bottom, b.right, b.top});
+        unite(picture_.world, b, first);
+        first = false;
+    }
+    picture_.empty = first;
+    if (const EngineCanvas* c = currentCanvas(); c && c->viewRight > c->viewLeft && c->viewTop > c->viewBottom)
+        picture_.view = OverviewBox{c->viewLeft, c->viewBottom, c->viewRight, c->viewTop};
+    return picture_;
+}
+
+// ---- zoom ----
+
+void CDisplayBar::showZoom(double zoom) {
+    if (sliderBusy_)
+        return;
+    sliderPos_ = ZoomToSliderPos(true, zoom);
+    host_.sliderMoved(sliderPos_);
+}
+
+void CDisplayBar::sliderScrolled(int code, int position) {
+    if ((code != db::ThumbPosition && code != db::ThumbTrack) || sliderBusy_)
+        return;
+    sliderBusy_ = true;
+    sliderPos_ = std::clamp(position, 0, ZoomSliderPositions - 1);
+    if (CPCBEditorScalableView* view = frame_.getActiveView())
+        view->zoomToFactor(SliderPosToZoom(sliderPos_, true));
+    sliderBusy_ = false;
+}
+
+void CDisplayBar::zoomStep(bool in) {
+    if (CPCBEditorScalableView* view = frame_.getActiveView())
+        in ? view->zoomIn() : view->zoomOut();
+}
+
+// ---- commands ----
+
+CommandState CDisplayBar::commandState(int command) const {
+    const bool other = tab_ == Tab::Other;
+    switch (command) {
+    case db::AddColor:
+    case db::DeleteColor:
+    case db::LoadScheme:
+    case db::SaveScheme:
+    case db::ListOptions:
+        return {other, false};
+    case db::ShowAll:
+    case db::ShowNone:
+    case db::ZoomIn:
+    case db::ZoomOut:
+        return {true, false};
+    case db::ConcealUnused:
+        return {!other, frame_.concealUnused};
+    case db::ConcealNonPcb:
+        return {!other, frame_.concealNonPcb};
+    default:
+        return {false, false};
+    }
+}
+
+void CDisplayBar::runCommand(int command) {
+    if (!commandState(command).enabled)
+        return;
+    switch (command) {
+    case db::AddColor: addRule(); break;
+    case db::DeleteColor: deleteSelectedRules(); break;
+    case db::LoadScheme: loadScheme(false); break;
+    case db::SaveScheme: loadScheme(true); break;
+    case db::ShowAll: showAll(true); break;
+    case db::ShowNone: showAll(false); break;
+    // The frame keeps the two filters: its status-bar layer list reads them too.
+    case db::ConcealUnused:
+    case db::ConcealNonPcb: frame_.runCommand(command); break;
+    case db::ZoomIn: zoomStep(true); break;
+    case db::ZoomOut: zoomStep(false); break;
+    default: break;
+    }
+}
+
+template <class Edit> bool CDisplayBar::editRules(Edit&& edit) {
+    if (!designOpen() || !frame_.getActiveView())
+        return false;
+    // Whatever the selection's levels hold stays; the change is a level of its own, installed.
+    CPCBEditorScalableView* view = ResetEngineForPane(1, 0);
+    if (!view)
+        return false;
+    {
+        EngineCommand bracket(*view);
+        AltPush();
+        const bool changed = edit();
+        AltPop(changed ? 1 : 0);
+        if (!changed)
+            return false;
+        noteEditsPending();
+        commitPendingEdits();
+    }
+    coloursChanged();
+    return true;
+}
+
+void CDisplayBar::coloursChanged() {
+    for (CPCBEditorScalableView* v : {static_cast<CPCBEditorScalableView*>(frame_.getDesignView()),
+                                      static_cast<CPCBEditorScalableView*>(frame_.getFootprintView())})
+        if (v && v->contextReady()) {
+            EngineCommand bracket(*v);
+            ColorTablesLoad();
+        }
+    refresh(false);
+    UInvalidateViews();
+}
+
+void CDisplayBar::showAll(bool show) {
+    if (tab_ == Tab::Other) {
+        editRules([&] {
+            bool changed = false;
+            for (const ColourGridRow& row : colours_) {
+                std::vector<uint8_t> r = rule(row.rule);
+                if (hidden(r) == !show)
+                    continue;
+                setHidden(r, !show);
+                AltPut(DbKind::Color, row.rule, 0, r.data());
+                changed = true;
+            }
+            return changed;
+        });
+        return;
+    }
+    for (LayerGridRow& row : layers_)
+        row.shown = show;
+    std::vector<int> listed;
+    for (const LayerGridRow& row : layers_)
+        listed.push_back(row.layer);
+    CPCBEditorScalableView* view = frame_.getDesignView();
+    if (view && view->contextReady()) {
+        EngineCommand bracket(*view);
+        if (const LayerViewHook hook = layerViewHook(); hook.setVisible)
+            for (const int l : listed)
+                hook.setVisible(l, show);
+    }
+    editRules([&] {
+        bool changed = false;
+        for (const int l : listed)
+            if (const int id = layerRule(l)) {
+                std::vector<uint8_t> r = rule(id);
+                if (hidden(r) == !show)
+                    continue;
+                setHidden(r, !show);
+                AltPut(DbKind::Color, id, 0, r.data());
+                changed = true;
+            }
+        return changed;
+    });
+    // Nothing to store (all as asked already): the views still show the layers as asked.
+    refresh(false);
+    UInvalidateViews();
+}
+
+void CDisplayBar::setLayerShown(int row, bool shown) {
+    if (row < 0 || size_t(row) >= layers_.size())
+        return;
+    const int layer = layers_[size_t(row)].layer;
+    if (CPCBEditorScalableView* view = frame_.getActiveView()) {
+        EngineCommand bracket(*view);
+        if (const LayerViewHook hook = layerViewHook(); hook.setVisible)
+            hook.setVisible(layer, shown);
+    }
+    layers_[size_t(row)].shown = shown;
+    const int id = layerRule(layer);
+    if (id)
+        editRules([&] {
+            std::vector<uint8_t> r = rule(id);
+            if (hidden(r) == !shown)
+                return false;
+            setHidden(r, !shown);
+            AltPut(DbKind::Color, id, 0, r.data());
+            return true;
+        });
+    UInvalidateViews();
+}
+
+void CDisplayBar::pickLayerColour(int row) {
+    if (row < 0 || size_t(row) >= layers_.size())
+        return;
+    const int layer = layers_[size_t(row)].layer;
+    const std::optional<uint32_t> chosen = host_.chooseColour(layers_[size_t(row)].colour);
+    if (!chosen)
+        return;
+    editRules([&] {
+        int id = layerRule(layer);
+        std::vector<uint8_t> r(size_t(ColorRec::size), 0);
+        if (id) {
+            r = rule(id);
+        } else {
+            // A layer without a colour of its own gets one.
+            setField(r.data(), ColorRec::objectClass, ColorClassLayerDefault);
+            setField(r.data(), ColorRec::layer, uint8_t(layer));
+            id = designHeader().colourCount + 1;
+        }
+        const uint32_t v = getField(r.data(), ColorRec::value);
+        setField(r.data(), ColorRec::value, (v & ~rgbMask) | (*chosen & rgbMask));
+        AltPut(DbKind::Color, id, 0, r.data());
+        if (id > designHeader().colourCount)
+            AltSetFlag(kAltViewNew);
+        return true;
+    });
+}
+
+void CDisplayBar::setColourShown(int row, bool shown) {
+    if (row < 0 || size_t(row) >= colours_.size())
+        return;
+    const int id = colours_[size_t(row)].rule;
+    editRules([&] {
+        std::vector<uint8_t> r = rule(id);
+        if (hidden(r) == !shown)
+            return false;
+        setHidden(r, !shown);
+        AltPut(DbKind::Color, id, 0, r.data());
+        return true;
+    });
+}
+
+void CDisplayBar::pickRuleColour(int row) {
+    if (row < 0 || size_t(row) >= colours_.size())
+        return;
+    const int id = colours_[size_t(row)].rule;
+    const std::optional<uint32_t> chosen = host_.chooseColour(colours_[size_t(row)].colour);
+    if (!chosen)
+        return;
+    editRules([&] {
+        std::vector<uint8_t> r = rule(id);
+        const uint32_t v = getField(r.data(), ColorRec::value);
+        setField(r.data(), ColorRec::value, (v & ~rgbMask) | (*chosen & rgbMask));
+        AltPut(DbKind::Color, id, 0, r.data());
+        return true;
+    });
+}
+
+void CDisplayBar::addRule() {
+    if (!designOpen())
+        return;
+    AddColourRuleDialog dialog;
+    dialog.fill();
+    if (!host_.runAddColourRule(dialog) || !dialog.refusal().empty())
+        return;
+    const AddColourRuleDialog::Choice& k = dialog.kinds[size_t(dialog.kind)];
+    const int layer = k.perLayer ? dialog.layers[size_t(dialog.layer)].layer : 0;
+    editRules([&] {
+        std::vector<uint8_t> r(size_t(ColorRec::size), 0);
+        setField(r.data(), ColorRec::objectClass, uint8_t(k.objectClass));
+        setField(r.data(), ColorRec::subKind, uint8_t(k.subKind));
+        setField(r.data(), ColorRec::layer, uint8_t(layer));
+        // The same objects on the same layer have one assignment: it takes the new colour.
+        int id = DbColorFind(r.data());
+        if (id > 0) {
+            r = rule(id);
+            setField(r.data(), ColorRec::value, (getField(r.data(), ColorRec::value) & ~rgbMask) | dialog.colour);
+            AltPut(DbKind::Color, id, 0, r.data());
+            return true;
+        }
+        setField(r.data(), ColorRec::value, dialog.colour);
+        AltPut(DbKind::Color, designHeader().colourCount + 1, 0, r.data());
+        AltSetFlag(kAltViewNew);
+        return true;
+    });
+}
+
+void CDisplayBar::deleteSelectedRules() {
+    std::vector<int> ids;
+    for (const int row : selectedColours_)
+        if (row >= 0 && size_t(row) < colours_.size())
+            ids.push_back(colours_[size_t(row)].rule);
+    if (ids.empty())
+        return;
+    // The last assignment takes a deleted one's id: deleting from the highest id down keeps
+    // every other id in place until its turn.
+    std::sort(ids.rbegin(), ids.rend());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    editRules([&] {
+        for (const int id : ids) {
+            const std::vector<uint8_t> r = rule(id);
+            AltPut(DbKind::Color, id, 0, r.data());
+        }
+        AltSetFlag(kAltViewDelete);
+        return true;
+    });
+}
+
+void CDisplayBar::loadScheme(bool save) {
+    CPCBEditorScalableView* view = frame_.getActiveView();
+    if (!view || !designOpen())
+        return;
+    int done = 0;
+    {
+        EngineCommand bracket(*view);
+        done = save ? ColorSchemeSave() : ColorSchemeLoad();
+    }
+    if (!save && done)
+        coloursChanged();
+}
+
+// ---- the current layer ----
+
+void CDisplayBar::selectLayerRow(int row) {
+    if (row < 0 || size_t(row) >= layers_.size() || layerGridBusy_)
+        return;
+    layerGridBusy_ = true;
+    selectedLayer_ = row;
+    const int layer = layers_[size_t(row)].layer;
+    if (CPCBEditorScalableView* view = frame_.getActiveView()) {
+        EngineCommand bracket(*view);
+        SetCurrentLayer(layer);
+    }
+    if (!layers_[size_t(row)].shown)
+        setLayerShown(row, true);
+    layerGridBusy_ = false;
+    UInvalidateViews();
+}
+
+void CDisplayBar::syncCurrentLayer(bool editing) {
+    if (layerGridBusy_ || editing || tab_ != Tab::Layers)
+        return;
+    CPCBEditorScalableView* view = frame_.getActiveView();
+    if (!view || !designOpen())
+        return;
+    int current = -1;
+    bool anyShown = false;
+    {
+        EngineCommand bracket(*view);
+        if (engine().currentWindow)
+            current = engine().currentWindow->layer;
+        const LayerViewHook hook = layerViewHook();
+        const int n = designHeader().layerCount;
+        for (int l = 0; l <= n && !anyShown; ++l)
+            anyShown = !hook.visible || hook.visible(l);
+    }
+    if (current < 0 || (current == selectedLayer() && selectedLayer_ >= 0) || !anyShown)
+        return;
+    for (size_t r = 0; r < layers_.size(); ++r)
+        if (layers_[r].layer == current) {
+            selectLayerRow(int(r));
+            return;
+        }
+}
+
+// ---- the headless host ----
+
+bool ScriptedDisplayBarHost::runAddColourRule(AddColourRuleDialog& dialog) {
+    shownAdd.push_back(dialog);
+    if (addAnswers.empty())
+        return false;
+    const std::optional<AddAnswer> answer = addAnswers.front();
+    addAnswers.erase(addAnswers.begin());
+    if (!answer)
+        return false;
+    dialog.kind = answer->kind;
+    dialog.layer = answer->layer;
+    dialog.colour = answer->colour;
+    return true;
+}
+
+std::optional<uint32_t> ScriptedDisplayBarHost::chooseColour(uint32_t) {
+    if (colourAnswers.empty())
+        return std::nullopt;
+    const std::optional<uint32_t> answer = colourAnswers.front();
+    colourAnswers.erase(colourAnswers.begin());
+    return answer;
+}
+
+} // namespace pcb::panes

@@ -1,0 +1,374 @@
+// The display bar over the frame without a window, on a copy of the flow's board: command rules
+// by tab, the conceal filters notifying the layer lists once, layers and colour assignments
+// shown and hidden as one undoable edit each, colours added, changed and deleted, colour schemes
+// saved and loaded back, the overview's stale mark, the zoom slider against the view's zoom, and
+// the current layer followed.
+#include "pane_fixture.h"
+
+#include "pcb/panes/display_bar.h"
+
+#include "pcb/engine_state.h"
+
+#include "boarddb/color_rec.h"
+#include "boarddb/colour_rules.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/layers.h"
+
+#include <cmath>
+
+namespace pcbpanes {
+namespace {
+
+using namespace pcb::panes;
+using boarddb::ColorRec;
+using pcbshell::header;
+using Tab = CDisplayBar::Tab;
+namespace db = displaybar;
+
+struct DisplayBar : PaneFixture {
+    void SetUp() override {
+        PaneFixture::SetUp();
+        openBoard();
+        bar = std::make_unique<CDisplayBar>(*frame, barHost);
+        frame->setPane(pcb::Pane::Layers, [this](int message, int, long lParam) {
+            if (message == pcb::updateLayerListMessage())
+                layerListSenders.push_back(lParam);
+        });
+        bar->refresh(false);
+    }
+    void TearDown() override {
+        frame->setPane(pcb::Pane::Layers, nullptr);
+        bar.reset();
+        PaneFixture::TearDown();
+    }
+    static std::vector<uint8_t> rule(int id) {
+        std::vector<uint8_t> r(size_t(ColorRec::size));
+        DbColorGet(id, r.data());
+        return r;
+    }
+    static bool ruleHidden(int id) {
+        return (boarddb::getField(rule(id).data(), ColorRec::value) & ColorRec::hiddenBits) != 0;
+    }
+    static uint32_t ruleColour(int id) { return boarddb::getField(rule(id).data(), ColorRec::value) & 0xFFFFFF; }
+    // The rule that colours the layer; 0 when none.
+    static int layerRule(int layer) {
+        for (int id = 1; id <= header().colourCount; ++id) {
+            const auto r = rule(id);
+            if (boarddb::getField(r.data(), ColorRec::objectClass) == boarddb::ColorClassLayerDefault &&
+                boarddb::getField(r.data(), ColorRec::layer) == layer)
+                return id;
+        }
+        return 0;
+    }
+    int rowOfLayer(int layer) const {
+        for (size_t r = 0; r < bar->layerRows().size(); ++r)
+            if (bar->layerRows()[r].layer == layer)
+                return int(r);
+        return -1;
+    }
+    ScriptedDisplayBarHost barHost;
+    std::unique_ptr<CDisplayBar> bar;
+    std::vector<long> layerListSenders;
+};
+
+TEST_F(DisplayBar, CommandsFollowTheActiveTab) {
+    struct Case {
+        Tab tab;
+        int command;
+        bool enabled, checked;
+    };
+    frame->concealUnused = true, frame->concealNonPcb = false;
+    const Case cases[] = {
+        {Tab::Other, db::AddColor, true, false},      {Tab::Other, db::DeleteColor, true, false},
+        {Tab::Other, db::LoadScheme, true, false},    {Tab::Other, db::SaveScheme, true, false},
+        {Tab::Other, db::ListOptions, true, false},   {Tab::Other, db::ConcealUnused, false, true},
+        {Tab::Other, db::ConcealNonPcb, false, false}, {Tab::Other, db::ShowAll, true, false},
+        {Tab::Layers, db::AddColor, false, false},    {Tab::Layers, db::SaveScheme, false, false},
+        {Tab::Layers, db::ConcealUnused, true, true}, {Tab::Layers, db::ConcealNonPcb, true, false},
+        {Tab::Layers, db::ShowNone, true, false},     {Tab::Layers, db::ZoomIn, true, false},
+        {Tab::Layers, db::ZoomOut, true, false},      {Tab::Layers, 12345, false, false},
+    };
+    for (const Case& c : cases) {
+        bar->setActiveTab(c.tab);
+        const pcb::CommandState s = bar->commandState(c.command);
+        EXPECT_EQ(s.enabled, c.enabled) << c.command << " on tab " << int(c.tab);
+        EXPECT_EQ(s.checked, c.checked) << c.command << " on tab " << int(c.tab);
+    }
+    EXPECT_EQ(displayBarCommandText(db::ConcealNonPcb), "Conceal all except PCB layers");
+}
+
+TEST_F(DisplayBar, AConcealToggleTellsTheLayerListsOnceAndFiltersTheLayerGrid) {
+    // Layers flagged unused are concealed at start, listed once the toggle clears the filter.
+    const auto flags = [](int l) {
+        uint8_t lev[boarddb::LevRec::size] = {};
+        LevGet(l, lev);
+        return int(boarddb::getField(lev, boarddb::LevRec::flags));
+    };
+    {
+        pcb::EngineCommand bracket(design());
+        uint8_t lev[boarddb::LevRec::size] = {};
+        LevGet(3, lev);
+        boarddb::setField(lev, boarddb::LevRec::flags, int16_t(flags(3) | 0x20));
+        LevPut(3, lev);
+    }
+    bar->refresh(false);
+    for (const LayerGridRow& row : bar->layerRows())
+        EXPECT_TRUE(row.layer == 0 || !(flags(row.layer) & 0x20)) << row.name;
+    const size_t concealed = bar->layerRows().size();
+    const int refreshesBefore = bar->refreshes;
+    frame->runCommand(db::ConcealUnused);
+    EXPECT_FALSE(frame->concealUnused);
+    EXPECT_EQ(layerListSenders, (std::vector<long>{db::Sender}));
+    // The bar's own notification does not reload it a second time.
+    EXPECT_EQ(bar->refreshes, refreshesBefore + 1);
+    EXPECT_EQ(bar->layerRows().size(), size_t(header().layerCount) + 1);
+    EXPECT_LT(concealed, bar->layerRows().size());
+    EXPECT_EQ(bar->layerRows()[0].name, "Global Layer");
+
+    // Another pane's notification (the layers pane sends 0) reloads it.
+    pcb::UBroadcastToPanes(pcb::updateLayerListMessage(), 0, 0);
+    EXPECT_EQ(bar->refreshes, refreshesBefore + 2);
+
+    // Only routing and plane layers with the second filter.
+    bar->runCommand(db::ConcealNonPcb);
+    ASSERT_TRUE(frame->concealNonPcb);
+    for (const LayerGridRow& row : bar->layerRows())
+        EXPECT_TRUE(row.layer == 0 || (flags(row.layer) & 0x03)) << row.name;
+}
+
+TEST_F(DisplayBar, ShowNoneHidesEveryListedLayerInOneUndoableEditAndTheSavedFileKeepsIt) {
+    bar->setActiveTab(Tab::Layers);
+    std::vector<bool> before;
+    for (int l = 0; l <= header().layerCount; ++l)
+        before.push_back(layerRule(l) && ruleHidden(layerRule(l)));
+    frame->runCommand(db::ShowNone); // the frame hands it to the bar
+    std::vector<int> listed;
+    for (const LayerGridRow& row : bar->layerRows()) {
+        EXPECT_FALSE(row.shown) << row.name;
+        listed.push_back(row.layer);
+        if (const int id = layerRule(row.layer)) {
+            EXPECT_TRUE(ruleHidden(id)) << row.name;
+        }
+    }
+    ASSERT_EQ(AltUndo(0), 1);
+    AltPop(1);
+    for (const int l : listed)
+        if (const int id = layerRule(l)) {
+            EXPECT_EQ(ruleHidden(id), before[size_t(l)]) << "layer " << l;
+        }
+
+    // Hidden again and saved: another reader finds the layers' rules hidden.
+    bar->runCommand(db::ShowNone);
+    const std::string saved = (dir.path() / "hidden.qel").string();
+    ASSERT_EQ(doc().OnSaveDocument(saved), 1);
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(), (tsn::test::projectDir() / "layout/shell/panes/tests/pane_records.py").string(),
+         saved});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const int l : listed) {
+        if (!layerRule(l))
+            continue;
+        // Color|class|sub-kind|layer|hidden|rgb
+        EXPECT_NE(r.output.find("Color|1|0|" + std::to_string(l) + "|1|"), std::string::npos) << "layer " << l;
+    }
+}
+
+TEST_F(DisplayBar, OnTheOtherTabShowAllAndNoneLeaveTheLayerColoursAlone) {
+    bar->setActiveTab(Tab::Other);
+    // The board colours its layers only: two assignments of other objects first.
+    barHost.addAnswers = {ScriptedDisplayBarHost::AddAnswer{0, 0, 0x808080},
+                          ScriptedDisplayBarHost::AddAnswer{2, 2, 0x00FFFF}};
+    bar->runCommand(db::AddColor);
+    bar->runCommand(db::AddColor);
+    ASSERT_EQ(bar->colourRows().size(), 2u);
+    const int layerOne = layerRule(1);
+    ASSERT_GT(layerOne, 0);
+    const bool layerHidden = ruleHidden(layerOne);
+    bar->runCommand(db::ShowNone);
+    for (const ColourGridRow& row : bar->colourRows()) {
+        EXPECT_FALSE(row.shown) << row.name;
+        EXPECT_TRUE(ruleHidden(row.rule)) << row.name;
+    }
+    EXPECT_EQ(ruleHidden(layerOne), layerHidden);
+    bar->runCommand(db::ShowAll);
+    for (const ColourGridRow& row : bar->colourRows())
+        EXPECT_FALSE(ruleHidden(row.rule)) << row.name;
+}
+
+TEST_F(DisplayBar, ColourAssignmentsAreAddedChangedAndDeletedAsOneEditEach) {
+    bar->setActiveTab(Tab::Other);
+    const int before = header().colourCount;
+    AddColourRuleDialog probe;
+    probe.fill();
+    int pads = -1;
+    for (size_t k = 0; k < probe.kinds.size(); ++k)
+        if (probe.kinds[k].text == "Pads")
+            pads = int(k);
+    ASSERT_GE(pads, 0);
+    // Pads on layer 2 (the layer list starts with "Any layer", then the global layer).
+    barHost.addAnswers = {ScriptedDisplayBarHost::AddAnswer{pads, 3, 0x123456},
+                          ScriptedDisplayBarHost::AddAnswer{pads, 3, 0x00FF00}, std::nullopt};
+    bar->runCommand(db::AddColor);
+    ASSERT_EQ(header().colourCount, before + 1);
+    EXPECT_EQ(ruleColour(before + 1), 0x123456u);
+    EXPECT_EQ(boarddb::getField(rule(before + 1).data(), ColorRec::layer), 2);
+    // The same objects on the same layer: the assignment takes the new colour, no second one.
+    bar->runCommand(db::AddColor);
+    EXPECT_EQ(header().colourCount, before + 1);
+    EXPECT_EQ(ruleColour(before + 1), 0x00FF00u);
+    // Cancelled: nothing.
+    bar->runCommand(db::AddColor);
+    EXPECT_EQ(header().colourCount, before + 1);
+    ASSERT_EQ(barHost.shownAdd.size(), 3u);
+    EXPECT_EQ(barHost.shownAdd[0].layers[0].text, "Any layer");
+
+    // A second assignment (traces on any layer), a colour picked for a row, then the first and
+    // last rows deleted together.
+    int traces = -1;
+    for (size_t k = 0; k < probe.kinds.size(); ++k)
+        if (probe.kinds[k].text == "Traces")
+            traces = int(k);
+    barHost.addAnswers = {ScriptedDisplayBarHost::AddAnswer{traces, 0, 0xFFFF00}};
+    bar->runCommand(db::AddColor);
+    ASSERT_EQ(bar->colourRows().size(), 2u);
+    EXPECT_EQ(bar->colourRows()[1].name.find("(Any layer)") != std::string::npos, true) << bar->colourRows()[1].name;
+    barHost.colourAnswers = {0x0000FF};
+    bar->pickRuleColour(0);
+    EXPECT_EQ(ruleColour(bar->colourRows()[0].rule), 0x0000FFu);
+    const std::string firstName = bar->colourRows().front().name;
+    const int count = header().colourCount;
+    bar->setColourRowsSelected({0, int(bar->colourRows().size()) - 1});
+    bar->runCommand(db::DeleteColor);
+    EXPECT_EQ(header().colourCount, count - 2);
+    for (const ColourGridRow& row : bar->colourRows())
+        EXPECT_NE(row.rule, 0);
+    // One undo brings both back.
+    ASSERT_EQ(AltUndo(0), 1);
+    AltPop(1);
+    EXPECT_EQ(header().colourCount, count);
+    bar->refresh(false);
+    bool found = false;
+    for (const ColourGridRow& row : bar->colourRows())
+        found = found || row.name == firstName;
+    EXPECT_TRUE(found) << firstName;
+}
+
+TEST_F(DisplayBar, AColourSchemeSavedAndLoadedBringsTheColoursBack) {
+    bar->setActiveTab(Tab::Other);
+    const int id = layerRule(1);
+    const uint32_t schemeColour = ruleColour(id);
+    const std::string scheme = (dir.path() / "scheme.COL").string();
+    host.fileAnswers.push_back(scheme);
+    bar->runCommand(db::SaveScheme);
+    ASSERT_TRUE(fs::exists(scheme));
+    EXPECT_TRUE(pcbshell::independentlyReadable(scheme));
+
+    barHost.colourAnswers = {schemeColour ^ 0x00FFFF};
+    bar->setActiveTab(Tab::Layers);
+    bar->pickLayerColour(rowOfLayer(1));
+    ASSERT_EQ(ruleColour(id), schemeColour ^ 0x00FFFF);
+    EXPECT_EQ(bar->layerRows()[size_t(rowOfLayer(1))].colour, schemeColour ^ 0x00FFFF);
+
+    bar->setActiveTab(Tab::Other);
+    host.fileAnswers.push_back(scheme);
+    bar->runCommand(db::LoadScheme);
+    EXPECT_EQ(ruleColour(layerRule(1)), schemeColour);
+    // A scheme that cannot be read says so and changes nothing.
+    const std::string damaged = (dir.path() / "damaged.COL").string();
+    tsn::test::writeFile(damaged, "not a colour scheme");
+    host.fileAnswers.push_back(damaged);
+    bar->runCommand(db::LoadScheme);
+    EXPECT_EQ(lastBox(), "Unable to load " + damaged + ".");
+    EXPECT_EQ(ruleColour(layerRule(1)), schemeColour);
+}
+
+TEST_F(DisplayBar, TheOverviewIsDroppedOnlyWhenNoEditIsOpenAndRedrawnWhenStale) {
+    const OverviewPicture& p = bar->overview();
+    ASSERT_FALSE(p.empty);
+    EXPECT_FALSE(p.outlines.empty());
+    EXPECT_LE(p.world.left, p.outlines[0].left);
+    EXPECT_GE(p.world.top, p.outlines[0].top);
+    const int drawn = bar->overviewInvalidations;
+    bar->refreshOverview(false, true); // not stale: not redrawn
+    EXPECT_EQ(bar->overviewInvalidations, drawn);
+    bar->refreshOverview(true, true);
+    EXPECT_EQ(bar->overviewInvalidations, drawn + 1);
+    EXPECT_FALSE(bar->overviewStale());
+    // An open edit level keeps the picture.
+    AltPush();
+    bar->refreshOverview(true, true);
+    EXPECT_EQ(bar->overviewInvalidations, drawn + 1);
+    bar->refreshOverview(true, false); // redrawn in any case
+    EXPECT_EQ(bar->overviewInvalidations, drawn + 2);
+    AltPop(0);
+    // The panes' change notice redraws it.
+    pcb::UBroadcastToPanes(pcb::WM_COMMAND_MESSAGE, pcb::cmd::Refresh, 0);
+    EXPECT_EQ(bar->overviewInvalidations, drawn + 3);
+}
+
+TEST_F(DisplayBar, TheSliderZoomsTheViewAndFollowsItWithoutFightingTheDrag) {
+    struct Case {
+        int position;
+        double zoom;
+    };
+    // Slider positions count from the top: 400 % there, 100 % in the middle, 1 % at the bottom.
+    for (const Case c : {Case{0, 4.0}, Case{15, 1.0}, Case{30, 0.01}, Case{10, 2.0}}) {
+        bar->sliderScrolled(db::ThumbTrack, c.position);
+        EXPECT_NEAR(design().zoomFactor(), c.zoom, c.zoom * 0.02) << c.position;
+        // The view reported its zoom back while the slider moved: the slider stayed where dragged.
+        EXPECT_EQ(bar->sliderPosition(), c.position);
+    }
+    // Line and page steps and the release do nothing.
+    const double z = design().zoomFactor();
+    for (const int code : {0, 1, 2, 3, 8})
+        bar->sliderScrolled(code, 0);
+    EXPECT_EQ(design().zoomFactor(), z);
+
+    struct Shown {
+        double zoom;
+        int position;
+    };
+    for (const Shown s : {Shown{0.5, 23}, Shown{2.0, 10}, Shown{1.0, 15}, Shown{9.0, 0}, Shown{0.001, 30},
+                          Shown{std::nan(""), 30}}) {
+        frame->showZoom(s.zoom);
+        EXPECT_EQ(bar->sliderPosition(), s.position) << s.zoom;
+        EXPECT_EQ(barHost.lastSlider, s.position) << s.zoom;
+    }
+    // The zoom buttons zoom the active view.
+    const double before = design().zoomFactor();
+    bar->runCommand(db::ZoomIn);
+    EXPECT_GT(design().zoomFactor(), before);
+}
+
+TEST_F(DisplayBar, TheLayerGridFollowsTheCurrentLayerAndShowsTheLayerChosenInIt) {
+    frame->concealUnused = false;
+    bar->refresh(false);
+    const int second = rowOfLayer(2);
+    ASSERT_GE(second, 0);
+    // Hidden, then chosen in the grid: current and shown again.
+    bar->setLayerShown(second, false);
+    EXPECT_TRUE(ruleHidden(layerRule(2)));
+    bar->selectLayerRow(second);
+    EXPECT_EQ(design().engineWindow().layer, 2);
+    EXPECT_FALSE(ruleHidden(layerRule(2)));
+    EXPECT_EQ(bar->selectedLayer(), 2);
+
+    // Made current elsewhere: the grid follows in idle time, not while a cell is edited and not
+    // on the Other tab.
+    {
+        pcb::EngineCommand bracket(design());
+        design().engineWindow().layer = 1;
+    }
+    bar->syncCurrentLayer(true);
+    EXPECT_EQ(bar->selectedLayer(), 2);
+    bar->setActiveTab(Tab::Other);
+    bar->syncCurrentLayer(false);
+    EXPECT_EQ(bar->selectedLayer(), 2);
+    bar->setActiveTab(Tab::Layers);
+    bar->syncCurrentLayer(false);
+    EXPECT_EQ(bar->selectedLayer(), 1);
+}
+
+} // namespace
+} // namespace pcbpanes

@@ -1,0 +1,164 @@
+// The library manager bar over the frame without a window and the footprint tools' library pane:
+// the layout of its children, its commands' texts, Save with nothing to save, Save As under a
+// name in another letter case selecting the saved footprint, a footprint chosen in the combo
+// leaving its library alone selected at the top, and New Library selecting the first line.
+#include "pane_fixture.h"
+
+#include "pcb/panes/lib_manager_bar.h"
+
+#include "pcb/footprints/library_pane.h"
+
+#include "boarddb/database.h"
+
+#include <deque>
+
+namespace pcbpanes {
+namespace {
+
+using namespace pcb::panes;
+namespace lb = libbar;
+
+TEST(LibManagerBarLayout, ChildrenStandWhereTheBarPutsThem) {
+    struct Case {
+        int width, height, toolbar;
+    };
+    for (const Case c : {Case{260, 500, 24}, Case{100, 300, 30}, Case{10, 50, 24}}) {
+        const LibBarLayout l = libManagerLayout(c.width, c.height, c.toolbar);
+        const int w = std::max(0, c.width - 16), y0 = 18 + c.toolbar + 2, y1 = y0 + 160 + c.toolbar;
+        SCOPED_TRACE(c.width * 1000 + c.height);
+        EXPECT_EQ(l.librariesLabel.y, 2);
+        EXPECT_EQ(l.librariesLabel.width, w);
+        EXPECT_EQ(l.libraryToolbar.x, 0);
+        EXPECT_EQ(l.libraryToolbar.y, 18);
+        EXPECT_EQ(l.libraryToolbar.width, c.width);
+        EXPECT_EQ(l.libraryList.y, y0);
+        EXPECT_EQ(l.libraryList.height, 128);
+        EXPECT_EQ(l.footprintsLabel.y, y0 + 144);
+        EXPECT_EQ(l.footprintToolbar.y, y0 + 160);
+        EXPECT_EQ(l.footprintToolbar.height, c.toolbar);
+        EXPECT_EQ(l.combo.y, y1);
+        EXPECT_EQ(l.combo.height, std::max(0, c.height - y1)) << "never negative";
+    }
+    EXPECT_EQ(libManagerCommandText(lb::AddLibrary).tip, "Add Library");
+    EXPECT_EQ(libManagerCommandText(lb::FindFootprint).prompt, "Search for a Footprint based on specific criteria");
+}
+
+struct BarPaneHost : pcb::fp::LibraryPaneHost {
+    std::vector<std::string> messages;
+    std::deque<std::string> created;
+    std::function<bool(pcb::fp::AddFootprintDialog&)> addFootprint;
+    std::function<bool(pcb::fp::SaveFootprintAsDialog&)> saveAs;
+    void info(const std::string& text) override { messages.push_back(text); }
+    bool askYesNo(const std::string&) override { return true; }
+    std::vector<std::string> chooseLibraries(bool) override { return {}; }
+    std::string chooseNewLibrary(const std::string&) override {
+        if (created.empty())
+            return {};
+        std::string p = created.front();
+        created.pop_front();
+        return p;
+    }
+    bool showAddFootprint(pcb::fp::AddFootprintDialog& d) override { return addFootprint && addFootprint(d); }
+    bool showSaveFootprintAs(pcb::fp::SaveFootprintAsDialog& d) override { return saveAs && saveAs(d); }
+    bool showConvertLibrary(pcb::fp::ConvertLibraryDialog&) override { return false; }
+    bool searchFootprint(std::string&, std::string&) override { return false; }
+    int runPadArrayWizard(const std::string&) override { return 0; }
+};
+
+struct LibManagerBar : PaneFixture {
+    void SetUp() override {
+        PaneFixture::SetUp();
+        openBoard();
+        tsn::test::writeFile(dir.path() / "NimbPCB.ini", "[LIBRARY]\n");
+        pane = std::make_unique<pcb::fp::LibraryPane>(paneHost, [](const std::string& name) {
+            const fs::path p = fs::path(TSN_LIBRARY_TEMPLATES) / name;
+            return fs::exists(p) ? p.string() : std::string();
+        });
+        ASSERT_TRUE(pane->open());
+        bar = std::make_unique<CLibManagerBar>(*frame, *pane, paneHost);
+    }
+    void TearDown() override {
+        bar.reset();
+        if (pane)
+            pane->close();
+        pane.reset();
+        PaneFixture::TearDown();
+    }
+    // A new footprint typed as `name`, saved with Save As into the library at `path` (created
+    // when new) under `savedAs`.
+    void saveNew(const std::string& name, const std::string& path, const std::string& savedAs) {
+        paneHost.addFootprint = [name, this](pcb::fp::AddFootprintDialog& d) {
+            d.name = name;
+            return d.accept(paneHost);
+        };
+        bar->runCommand(lb::NewFootprint);
+        if (!fs::exists(path))
+            paneHost.created.push_back(path);
+        paneHost.saveAs = [path, savedAs](pcb::fp::SaveFootprintAsDialog& d) {
+            d.name = savedAs;
+            if (fs::exists(path))
+                d.library = path;
+            else
+                d.createNewLibrary();
+            return d.accept();
+        };
+        bar->runCommand(lb::SaveFootprintAs);
+    }
+    BarPaneHost paneHost;
+    std::unique_ptr<pcb::fp::LibraryPane> pane;
+    std::unique_ptr<CLibManagerBar> bar;
+};
+
+TEST_F(LibManagerBar, SaveWithNothingToSaveSaysSoAndAsksForNoReselection) {
+    pane->session().setCurrentFootprint("");
+    bar->runCommand(lb::SaveFootprint);
+    EXPECT_EQ(paneHost.messages, std::vector<std::string>{"No footprint to save."});
+    EXPECT_EQ(bar->reselectState, 2);
+    EXPECT_EQ(bar->reselectLibrary, -1);
+    for (int c = lb::AddLibrary; c <= lb::FindFootprint; ++c)
+        EXPECT_TRUE(bar->commandState(c).enabled) << c;
+    EXPECT_TRUE(bar->commandState(lb::NewLibrary).enabled);
+}
+
+TEST_F(LibManagerBar, SavedFootprintsAreSelectedAgainAndAChosenOneLeavesItsLibraryAloneSelected) {
+    const std::string first = (dir.path() / "first.llb").string(), second = (dir.path() / "second.llb").string();
+    saveNew("so8", first, "so8");
+    ASSERT_TRUE(fs::exists(first)) << (paneHost.messages.empty() ? "" : paneHost.messages.back());
+    EXPECT_EQ(bar->reselectState, 1);
+    saveNew("qfp", second, "Qfp44");
+    ASSERT_TRUE(fs::exists(second));
+    // Saved as "Qfp44": the combo's item differs only in letter case and is the one selected.
+    ASSERT_EQ(bar->selectedLibraries().size(), 1u);
+    const int secondIndex = bar->selectedLibraries()[0];
+    EXPECT_EQ(bar->libraries()[size_t(secondIndex)], "second");
+    ASSERT_GE(bar->selectedFootprint(), 0);
+    EXPECT_EQ(bar->footprints()[size_t(bar->selectedFootprint())], "QFP44");
+
+    // Both libraries selected: both footprints listed; choosing the first library's leaves only
+    // that library selected, scrolled to the top.
+    bar->listSelectionChanged({0, 1});
+    ASSERT_EQ(bar->footprints().size(), 2u);
+    int so8 = -1;
+    for (size_t i = 0; i < bar->footprints().size(); ++i)
+        if (bar->footprints()[i] == "SO8")
+            so8 = int(i);
+    ASSERT_GE(so8, 0);
+    const int so8Library = bar->footprintLibrary(so8);
+    bar->comboSelectionChanged(so8);
+    EXPECT_EQ(bar->selectedLibraries(), std::vector<int>{so8Library});
+    EXPECT_EQ(bar->topLibrary(), so8Library);
+    EXPECT_EQ(pane->session().currentFootprint(), "SO8");
+
+    // New Library: the new file comes first and is the only line selected, scanned (empty).
+    const std::string third = (dir.path() / "third.llb").string();
+    paneHost.created.push_back(third);
+    bar->runCommand(lb::NewLibrary);
+    ASSERT_TRUE(fs::exists(third));
+    EXPECT_EQ(bar->selectedLibraries(), std::vector<int>{0});
+    EXPECT_EQ(bar->libraries()[0], "third");
+    EXPECT_TRUE(bar->footprints().empty());
+    EXPECT_EQ(bar->topLibrary(), 0);
+}
+
+} // namespace
+} // namespace pcbpanes

@@ -1,0 +1,388 @@
+#include "pcb/panes/wx/display_bar_window.h"
+
+#include "platform/message_box.h"
+#include "platform/ui/dialog_toolbar.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/clrpicker.h>
+#include <wx/colordlg.h>
+#include <wx/dcbuffer.h>
+#include <wx/dialog.h>
+#include <wx/grid.h>
+#include <wx/notebook.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+
+namespace pcb::panes::wxui {
+
+namespace db = displaybar;
+namespace pui = platform::ui;
+
+namespace {
+
+enum Column { ShowColumn, NameColumn, ColourColumn };
+
+wxColour toColour(uint32_t rgb) {
+    return wxColour(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+uint32_t fromColour(const wxColour& c) {
+    return uint32_t(c.Red()) | uint32_t(c.Green()) << 8 | uint32_t(c.Blue()) << 16;
+}
+
+pui::ToolButton button(int command) {
+    const std::string text = displayBarCommandText(command);
+    return {command, text, text, {}};
+}
+
+wxGrid* makeGrid(wxWindow* parent, int id) {
+    auto* grid = new wxGrid(parent, id);
+    grid->CreateGrid(0, 3, wxGrid::wxGridSelectRows);
+    // The three columns of both grids: "Show" 40 pixels, "Name" 156, "Color" 40.
+    const std::pair<const char*, int> columns[] = {{"Show", 40}, {"Name", 156}, {"Color", 40}};
+    for (int c = 0; c < 3; ++c) {
+        grid->SetColLabelValue(c, columns[c].first);
+        grid->SetColSize(c, columns[c].second);
+    }
+    grid->SetRowLabelSize(0);
+    grid->SetColLabelSize(20);
+    grid->EnableEditing(false);
+    grid->EnableDragRowSize(false);
+    grid->DisableDragGridSize();
+    return grid;
+}
+
+} // namespace
+
+// ---- the overview ----
+
+class OverviewWindow : public wxWindow {
+public:
+    OverviewWindow(wxWindow* parent, CDisplayBar& bar)
+        : wxWindow(parent, wxID_ANY, wxDefaultPosition, {150, 50}, wxBORDER_SIMPLE), bar_(bar) {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) { paint(); });
+        Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+            Refresh();
+            e.Skip();
+        });
+    }
+
+private:
+    void paint() {
+        wxAutoBufferedPaintDC dc(this);
+        dc.SetBackground(*wxBLACK_BRUSH);
+        dc.Clear();
+        const OverviewPicture& p = bar_.overview();
+        const wxSize size = GetClientSize();
+        if (p.empty || size.x < 4 || size.y < 4)
+            return;
+        const double w = std::max(1.0, double(p.world.right) - p.world.left),
+                     h = std::max(1.0, double(p.world.top) - p.world.bottom);
+        const double scale = std::min((size.x - 4) / w, (size.y - 4) / h);
+        const double ox = (size.x - w * scale) / 2, oy = (size.y - h * scale) / 2;
+        const auto rect = [&](const OverviewBox& b) {
+            const int x1 = int(ox + (double(b.left) - p.world.left) * scale);
+            const int x2 = int(ox + (double(b.right) - p.world.left) * scale);
+            const int y1 = int(oy + (double(p.world.top) - b.top) * scale);
+            const int y2 = int(oy + (double(p.world.top) - b.bottom) * scale);
+            return wxRect(x1, y1, std::max(1, x2 - x1), std::max(1, y2 - y1));
+        };
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(wxPen(wxColour(0, 160, 160)));
+        for (const OverviewBox& b : p.parts)
+            dc.DrawRectangle(rect(b));
+        dc.SetPen(wxPen(wxColour(255, 255, 0)));
+        for (const OverviewBox& b : p.outlines)
+            dc.DrawRectangle(rect(b));
+        if (p.view) {
+            dc.SetPen(wxPen(*wxWHITE, 1, wxPENSTYLE_SHORT_DASH));
+            dc.DrawRectangle(rect(*p.view).Intersect(wxRect(size)));
+        }
+    }
+    CDisplayBar& bar_;
+};
+
+// ---- the host ----
+
+bool WxDisplayBarHost::runAddColourRule(AddColourRuleDialog& dialog) {
+    wxDialog box(parent_, wxID_ANY, "Add Object Color");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* grid = new wxFlexGridSizer(2, 6, 8);
+    auto* kinds = new wxChoice(&box, idAddColourKind);
+    for (const auto& k : dialog.kinds)
+        kinds->Append(wxString::FromUTF8(k.text));
+    kinds->SetSelection(dialog.kind);
+    auto* layers = new wxChoice(&box, idAddColourLayer);
+    for (const auto& l : dialog.layers)
+        layers->Append(wxString::FromUTF8(l.text));
+    layers->SetSelection(dialog.layer);
+    auto* picker = new wxColourPickerCtrl(&box, idAddColourPicker, toColour(dialog.colour));
+    grid->Add(new wxStaticText(&box, wxID_ANY, "Objects:"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(kinds, 1, wxEXPAND);
+    grid->Add(new wxStaticText(&box, wxID_ANY, "Layer:"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(layers, 1, wxEXPAND);
+    grid->Add(new wxStaticText(&box, wxID_ANY, "Color:"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(picker);
+    sizer->Add(grid, 1, wxEXPAND | wxALL, 10);
+    sizer->Add(box.CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
+    box.SetSizerAndFit(sizer);
+    const auto toLogic = [&] {
+        dialog.kind = kinds->GetSelection();
+        dialog.layer = layers->GetSelection();
+        dialog.colour = fromColour(picker->GetColour());
+    };
+    const auto fromLogic = [&] {
+        const bool perLayer = dialog.kind >= 0 && size_t(dialog.kind) < dialog.kinds.size() &&
+                              dialog.kinds[size_t(dialog.kind)].perLayer;
+        layers->Enable(perLayer);
+    };
+    kinds->Bind(wxEVT_CHOICE, [&](wxCommandEvent&) {
+        toLogic();
+        fromLogic();
+    });
+    box.Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) {
+        if (e.GetId() != wxID_OK) {
+            e.Skip();
+            return;
+        }
+        toLogic();
+        if (const std::string refusal = dialog.refusal(); !refusal.empty()) {
+            platform::MessageBoxRequest r;
+            r.text = refusal;
+            r.caption = "Add Object Color";
+            r.icon = platform::MbIcon::Error;
+            platform::messageBox(r);
+            return;
+        }
+        box.EndModal(wxID_OK);
+    });
+    fromLogic();
+    if (whileShown)
+        box.CallAfter([this, &box] { whileShown(box); });
+    return box.ShowModal() == wxID_OK;
+}
+
+std::optional<uint32_t> WxDisplayBarHost::chooseColour(uint32_t colour) {
+    if (chooseColourAnswer)
+        return chooseColourAnswer(colour);
+    wxColourData data;
+    data.SetColour(toColour(colour));
+    wxColourDialog box(parent_, &data);
+    if (box.ShowModal() != wxID_OK)
+        return std::nullopt;
+    return fromColour(box.GetColourData().GetColour());
+}
+
+void WxDisplayBarHost::gridsReloaded() {
+    if (onReload)
+        onReload();
+}
+
+void WxDisplayBarHost::overviewInvalidated() {
+    if (onOverview)
+        onOverview();
+}
+
+void WxDisplayBarHost::sliderMoved(int position) {
+    if (onSlider)
+        onSlider(position);
+}
+
+// ---- the window ----
+
+DisplayBarWindow::DisplayBarWindow(wxWindow* parent, CMainFrame& frame)
+    : wxPanel(parent, wxID_ANY), host_(this), bar_(std::make_unique<CDisplayBar>(frame, host_)) {
+    const std::vector<pui::MenuEntry> options = {
+        {db::ShowAll, displayBarCommandText(db::ShowAll), false, false, true, {}},
+        {db::ShowNone, displayBarCommandText(db::ShowNone), false, false, true, {}},
+        {0, "", false, false, true, {}},
+        {db::ConcealUnused, displayBarCommandText(db::ConcealUnused), true, false, true, {}},
+        {db::ConcealNonPcb, displayBarCommandText(db::ConcealNonPcb), true, false, true, {}}};
+    pui::ToolButton list = button(db::ListOptions);
+    list.dropDown = options;
+    toolbar_ = new pui::DialogToolBar(
+        this, idDisplayToolbar,
+        {button(db::AddColor), button(db::DeleteColor), button(db::LoadScheme), button(db::SaveScheme), list},
+        [this](int command) -> std::optional<pui::ButtonState> {
+            const CommandState s = bar_->commandState(command);
+            if (!s.enabled && !s.checked && displayBarCommandText(command).empty())
+                return std::nullopt;
+            return pui::ButtonState{s.enabled, s.checked};
+        },
+        [this](int command) {
+            if (command == db::DeleteColor) {
+                std::vector<int> rows;
+                for (const int r : colourGrid_->GetSelectedRows())
+                    rows.push_back(r);
+                bar_->setColourRowsSelected(rows);
+            }
+            bar_->runCommand(command);
+        });
+
+    tabs_ = new wxNotebook(this, idDisplayTabs, wxDefaultPosition, {128, 128}, wxNB_BOTTOM);
+    // Never squeezed below its tabs, which the toolkit cannot draw in less.
+    tabs_->SetMinSize({128, 96});
+    layerGrid_ = makeGrid(tabs_, idLayerGrid);
+    colourGrid_ = makeGrid(tabs_, idColourGrid);
+    tabs_->AddPage(layerGrid_, "Layers");
+    tabs_->AddPage(colourGrid_, "Other");
+    tabs_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
+        bar_->setActiveTab(e.GetSelection() == 1 ? CDisplayBar::Tab::Other : CDisplayBar::Tab::Layers);
+        toolbar_->refreshStates();
+        e.Skip();
+    });
+    for (auto [grid, layers] : {std::pair{layerGrid_, true}, std::pair{colourGrid_, false}})
+        grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this, grid, layers](wxGridEvent& e) {
+            onGridClick(*grid, layers, e.GetRow(), e.GetCol());
+            e.Skip();
+        });
+
+    overview_ = new OverviewWindow(this, *bar_);
+    auto* zoomIn = new wxButton(this, db::ZoomIn, "+", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    auto* zoomOut = new wxButton(this, db::ZoomOut, "-", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    zoomIn->SetToolTip(wxString::FromUTF8(displayBarCommandText(db::ZoomIn)));
+    zoomOut->SetToolTip(wxString::FromUTF8(displayBarCommandText(db::ZoomOut)));
+    slider_ = new wxSlider(this, idZoomSlider, bar_->sliderPosition(), 0, ZoomSliderPositions - 1,
+                           wxDefaultPosition, {28, 120}, wxSL_VERTICAL);
+    zoomIn->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { bar_->runCommand(db::ZoomIn); });
+    zoomOut->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { bar_->runCommand(db::ZoomOut); });
+    slider_->Bind(wxEVT_SCROLL_THUMBTRACK,
+                  [this](wxScrollEvent& e) { bar_->sliderScrolled(db::ThumbTrack, e.GetPosition()); });
+    slider_->Bind(wxEVT_SCROLL_THUMBRELEASE,
+                  [this](wxScrollEvent& e) { bar_->sliderScrolled(db::ThumbPosition, e.GetPosition()); });
+    // Line and page steps zoom nothing: the slider goes back to the view's zoom.
+    for (const auto type : {wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN,
+                            wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM})
+        slider_->Bind(type, [this](wxScrollEvent&) {
+            CallAfter([this] { slider_->SetValue(bar_->sliderPosition()); });
+        });
+
+    auto* zoom = new wxBoxSizer(wxVERTICAL);
+    zoom->Add(zoomIn, 0, wxALIGN_CENTER_HORIZONTAL);
+    zoom->Add(slider_, 1, wxALIGN_CENTER_HORIZONTAL | wxTOP | wxBOTTOM, 2);
+    zoom->Add(zoomOut, 0, wxALIGN_CENTER_HORIZONTAL);
+    auto* bottom = new wxBoxSizer(wxHORIZONTAL);
+    bottom->Add(overview_, 1, wxEXPAND | wxALL, 2);
+    bottom->Add(zoom, 0, wxEXPAND | wxLEFT, 4);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(toolbar_, 0, wxEXPAND);
+    sizer->Add(tabs_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 4);
+    sizer->Add(bottom, 0, wxEXPAND | wxALL, 4);
+    sizer->SetItemMinSize(bottom, {-1, 150});
+    SetSizer(sizer);
+
+    host_.onReload = [this] { fromLogic(); };
+    host_.onOverview = [this] { overview_->Refresh(); };
+    host_.onSlider = [this](int position) {
+        if (slider_->GetValue() != position)
+            slider_->SetValue(position);
+    };
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+        const int before = bar_->selectedLayerRow();
+        bar_->syncCurrentLayer(layerGrid_->IsCellEditControlShown());
+        if (bar_->selectedLayerRow() != before)
+            fromLogic();
+        e.Skip();
+    });
+    bar_->refresh(false);
+    fromLogic();
+}
+
+DisplayBarWindow::~DisplayBarWindow() {
+    host_.onReload = nullptr;
+    host_.onOverview = nullptr;
+    host_.onSlider = nullptr;
+}
+
+wxWindow* DisplayBarWindow::overview() const {
+    return overview_;
+}
+
+void DisplayBarWindow::fillGrid(wxGrid& grid, bool layers) {
+    const size_t n = layers ? bar_->layerRows().size() : bar_->colourRows().size();
+    grid.BeginBatch();
+    if (grid.GetNumberRows() > 0)
+        grid.DeleteRows(0, grid.GetNumberRows());
+    grid.AppendRows(int(n));
+    for (size_t r = 0; r < n; ++r) {
+        const bool shown = layers ? bar_->layerRows()[r].shown : bar_->colourRows()[r].shown;
+        const std::string& name = layers ? bar_->layerRows()[r].name : bar_->colourRows()[r].name;
+        const uint32_t colour = layers ? bar_->layerRows()[r].colour : bar_->colourRows()[r].colour;
+        const int row = int(r);
+        grid.SetCellRenderer(row, ShowColumn, new wxGridCellBoolRenderer);
+        grid.SetCellAlignment(row, ShowColumn, wxALIGN_CENTRE, wxALIGN_CENTRE);
+        grid.SetCellValue(row, ShowColumn, shown ? "1" : "");
+        grid.SetCellValue(row, NameColumn, wxString::FromUTF8(name));
+        grid.SetCellBackgroundColour(row, ColourColumn, toColour(colour));
+    }
+    if (layers && bar_->selectedLayerRow() >= 0)
+        grid.SelectRow(bar_->selectedLayerRow());
+    if (!layers)
+        for (const int r : bar_->selectedColourRows())
+            if (r >= 0 && size_t(r) < n)
+                grid.SelectRow(r, true);
+    grid.EndBatch();
+}
+
+void DisplayBarWindow::fromLogic() {
+    if (syncing_)
+        return;
+    syncing_ = true;
+    fillGrid(*layerGrid_, true);
+    fillGrid(*colourGrid_, false);
+    if (slider_->GetValue() != bar_->sliderPosition())
+        slider_->SetValue(bar_->sliderPosition());
+    toolbar_->refreshStates();
+    overview_->Refresh();
+    syncing_ = false;
+}
+
+void DisplayBarWindow::onGridClick(wxGrid& grid, bool layers, int row, int col) {
+    const int rows = int(layers ? bar_->layerRows().size() : bar_->colourRows().size());
+    if (row < 0 || row >= rows)
+        return;
+    // The clicked cell acts after the grid has taken the click.
+    CallAfter([this, &grid, layers, row, col] {
+        if (layers) {
+            if (col == ShowColumn)
+                bar_->setLayerShown(row, !bar_->layerRows()[size_t(row)].shown);
+            else if (col == ColourColumn)
+                bar_->pickLayerColour(row);
+            else
+                bar_->selectLayerRow(row);
+        } else if (col == ShowColumn) {
+            bar_->setColourShown(row, !bar_->colourRows()[size_t(row)].shown);
+        } else if (col == ColourColumn) {
+            bar_->pickRuleColour(row);
+        } else {
+            // A name chosen: the rows Delete Object Color takes; nothing to reload.
+            std::vector<int> chosen;
+            for (const int r : grid.GetSelectedRows())
+                chosen.push_back(r);
+            bar_->setColourRowsSelected(chosen);
+            return;
+        }
+        fromLogic();
+    });
+}
+
+DisplayBarWindow* createDisplayBar(wxWindow* place, CMainFrame& frame) {
+    if (!place)
+        return nullptr;
+    if (wxWindow* label = wxWindow::FindWindowByName("placeholder", place))
+        label->Destroy();
+    auto* window = new DisplayBarWindow(place, frame);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(window, 1, wxEXPAND);
+    place->SetSizer(sizer);
+    place->Layout();
+    return window;
+}
+
+} // namespace pcb::panes::wxui

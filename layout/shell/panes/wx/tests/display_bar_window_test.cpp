@@ -1,0 +1,159 @@
+// The display bar in NimbPCB's window under Xvfb, walked as a designer does: a copy of the flow's
+// board opened, the Display pane shown, a layer hidden by a click on its Show box, the "Other"
+// tab chosen and an object colour added through its dialog, the slider dragged to the top, and
+// the board saved with Ctrl+S; the saved colour assignments read back by an independent reader.
+#include "program_fixture.h"
+
+#include "pcb/panes/display_bar.h"
+#include "pcb/panes/wx/display_bar_window.h"
+
+#include "pcb/shell/pane_places.h"
+
+#include "platform/ui/command_ids.h"
+#include "platform/ui/dialog_toolbar.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/clrpicker.h>
+#include <wx/dialog.h>
+#include <wx/grid.h>
+#include <wx/notebook.h>
+#include <wx/slider.h>
+#include <wx/uiaction.h>
+
+#include <gtest/gtest.h>
+
+namespace pcb::wxui {
+namespace {
+
+namespace db = panes::displaybar;
+
+// The independent reader's colour lines: Color|class|sub-kind|layer|hidden|rgb.
+std::vector<std::string> colourLines(const std::string& path) {
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "layout/shell/panes/tests/pane_records.py").string(), path});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at < r.output.size()) {
+        size_t end = r.output.find('\n', at);
+        if (end == std::string::npos)
+            end = r.output.size();
+        const std::string line = r.output.substr(at, end - at);
+        if (line.rfind("Color|", 0) == 0)
+            out.push_back(line);
+        at = end + 1;
+    }
+    return out;
+}
+
+// Clicks the centre of a cell of the display bar's grid through the X server.
+void clickDisplayCell(wxGrid& grid, int row, int col) {
+    grid.MakeCellVisible(row, col);
+    settleWindows(5);
+    const wxRect cell = grid.CellToRect(row, col);
+    const wxPoint inWindow =
+        grid.CalcScrolledPosition(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
+    wxUIActionSimulator sim;
+    sim.MouseMove(grid.GetGridWindow()->ClientToScreen(inWindow));
+    settleWindows(5);
+    sim.MouseClick(wxMOUSE_BTN_LEFT);
+    settleWindows();
+}
+
+TEST(NimbPCBDisplayBar, ALayerHiddenAndAColourAddedInTheBarAreSavedAndTheSliderZooms) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    // The board's file carries no colour assignments: the design gets its layers' defaults.
+    ASSERT_TRUE(colourLines(path).empty());
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    f.frame().showPane(paneIndexOfId(paneid::Display));
+    settleWindows(30);
+    panes::wxui::DisplayBarWindow* window = f.window().displayBar();
+    ASSERT_NE(window, nullptr);
+    panes::CDisplayBar& bar = window->bar();
+    ASSERT_FALSE(bar.layerRows().empty());
+    ASSERT_EQ(size_t(window->layerGrid()->GetNumberRows()), bar.layerRows().size());
+    EXPECT_EQ(window->layerGrid()->GetCellValue(0, 1).utf8_string(), "Global Layer");
+    f.artefact(*window, "nimbpcb_display_bar_layers.png");
+
+    // A click on layer 1's Show box hides it.
+    int row = -1;
+    for (size_t r = 0; r < bar.layerRows().size(); ++r)
+        if (bar.layerRows()[r].layer == 1)
+            row = int(r);
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(bar.layerRows()[size_t(row)].shown);
+    clickDisplayCell(*window->layerGrid(), row, 0);
+    settleWindows();
+    EXPECT_FALSE(bar.layerRows()[size_t(row)].shown) << (f.boxes.empty() ? "" : f.boxes.back());
+    EXPECT_EQ(window->layerGrid()->GetCellValue(row, 0), "");
+
+    // The colour commands are for the "Other" tab.
+    EXPECT_FALSE(window->toolbar()->GetToolEnabled(platform::ui::toolkitId(db::AddColor)));
+    window->tabs()->SetSelection(1);
+    settleWindows();
+    ASSERT_EQ(bar.activeTab(), panes::CDisplayBar::Tab::Other);
+    EXPECT_TRUE(window->toolbar()->GetToolEnabled(platform::ui::toolkitId(db::AddColor)));
+
+    // "Add Object Color": pads on layer 2 in green, chosen in the dialog's controls.
+    bool shown = false;
+    window->host().whileShown = [&](wxDialog& d) {
+        shown = true;
+        auto* kinds = dynamic_cast<wxChoice*>(d.FindWindow(panes::wxui::idAddColourKind));
+        auto* layers = dynamic_cast<wxChoice*>(d.FindWindow(panes::wxui::idAddColourLayer));
+        auto* picker = dynamic_cast<wxColourPickerCtrl*>(d.FindWindow(panes::wxui::idAddColourPicker));
+        if (!kinds || !layers || !picker) {
+            d.EndModal(wxID_CANCEL);
+            return;
+        }
+        kinds->SetStringSelection("Pads");
+        wxCommandEvent chosen(wxEVT_CHOICE, kinds->GetId());
+        chosen.SetEventObject(kinds);
+        kinds->ProcessWindowEvent(chosen);
+        layers->SetStringSelection(wxString::FromUTF8(bar.layerRows()[size_t(row) + 1].name));
+        picker->SetColour(wxColour(0, 255, 0));
+        f.artefact(d, "nimbpcb_add_object_color.png");
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(d.FindWindow(wxID_OK));
+        d.ProcessWindowEvent(ok);
+    };
+    EXPECT_TRUE(window->toolbar()->click(db::AddColor));
+    settleWindows();
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(window->colourGrid()->GetNumberRows(), 1);
+    EXPECT_NE(window->colourGrid()->GetCellValue(0, 1).utf8_string().find("Pads"), std::string::npos);
+    f.artefact(*window, "nimbpcb_display_bar_other.png");
+
+    // The slider dragged to the top zooms the design to 400 %.
+    window->slider()->SetValue(0); // where the drag put the thumb
+    wxScrollEvent drag(wxEVT_SCROLL_THUMBTRACK, panes::wxui::idZoomSlider, 0, wxVERTICAL);
+    drag.SetEventObject(window->slider());
+    window->slider()->ProcessWindowEvent(drag);
+    settleWindows();
+    EXPECT_NEAR(f.frame().getDesignView()->zoomFactor(), 4.0, 0.1);
+    EXPECT_EQ(window->slider()->GetValue(), 0);
+
+    // Ctrl+S from the design: the layer's colour saved hidden, the new assignment saved.
+    wxUIActionSimulator sim;
+    sim.MouseMove(f.design().window()->ClientToScreen(wxPoint(5, 5)));
+    settleWindows(5);
+    sim.Char('s', wxMOD_CONTROL);
+    settleWindows(40);
+    const std::vector<std::string> after = colourLines(path);
+    const auto has = [&](const std::string& start) {
+        return std::count_if(after.begin(), after.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+    };
+    EXPECT_EQ(has("Color|1|0|1|1|"), 1) << "layer 1 hidden";
+    EXPECT_EQ(has("Color|1|0|2|0|"), 1) << "layer 2 shown";
+    EXPECT_EQ(has("Color|3|0|" + std::to_string(bar.layerRows()[size_t(row) + 1].layer) + "|0|" +
+                  std::to_string(0x00FF00)),
+              1)
+        << "the pads' green";
+}
+
+} // namespace
+} // namespace pcb::wxui
