@@ -285,6 +285,18 @@ TEST_F(fpgaModels, SimulateStopsWhenTheModelsCannotBeMade) {
     EXPECT_EQ(report.errors.back().first, fpgamsg::sourceMissing);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(fs::exists(ran)) << "the simulator ran with stale FPGA models";
+
+    // With the source in place the model is made, and then the simulator runs.
+    const fpgaModelFiles files = fpgaModelFilesOf(sch.string());
+    fs::create_directories(fs::path(files.timingSource).parent_path());
+    tsn::test::writeFile(files.timingSource, "LCANET,6\nEOF\n");
+    report = {};
+    runSimulation(*doc, zuduzi, ipcSched::instance(), report);
+    EXPECT_TRUE(report.errors.empty()) << report.errors.front().first;
+    EXPECT_TRUE(fs::is_regular_file(model()));
+    for (int i = 0; i < 200 && !fs::exists(ran); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(fs::exists(ran)) << "the simulator did not run after the models were made";
 }
 
 } // namespace
