@@ -181,6 +181,21 @@ TEST_F(fpgaModels, EachSourceChoiceReachesTheTranslatorAsOneArgumentPerSwitch) {
     EXPECT_FALSE(fs::exists(mergeArgs));
     EXPECT_NE(codesOf(design()).find("29189"), std::string::npos);
 
+    // A block naming an XNF file is translated from it, its model named as an identifier; a
+    // source older than its implementation is a warning and the translation goes on. Blocks of
+    // other implementations are left alone.
+    const fs::path block = work.path() / "count-er v2.xnf";
+    tsn::test::writeFile(block, "LCANET,6\nEOF\n");
+    fs::last_write_time(user, fs::last_write_time(sch) - std::chrono::hours(1));
+    std::vector<implEntry> refs = fpgaReferencesOf(design());
+    refs.push_back({"XC4000", block.string(), "U7", ""});
+    refs.push_back({"PLD22V10", (work.path() / "other.xnf").string(), "U8", ""});
+    EXPECT_EQ(createFpgaModels(design(), refs, host), 0) << codesOf(design());
+    EXPECT_EQ(linesOf(translatorArgs),
+              (std::vector<std::string>{"-V", "-x" + block.string(), "-scount_er_v2",
+                                        "-O" + (work.path() / "count-er v2.sub").string(), "-D" + sch.string()}));
+    EXPECT_NE(codesOf(design()).find("2674"), std::string::npos);
+
     // Timing: "xnfba.xnf" in the model's folder; missing, it is reported and nothing is translated.
     fs::remove(translatorArgs);
     setMode(2);
