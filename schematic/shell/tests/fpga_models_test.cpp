@@ -222,7 +222,7 @@ TEST_F(fpgaModels, EachSourceChoiceReachesTheTranslatorAsOneArgumentPerSwitch) {
     ::unsetenv("FPGA_TEST_EXIT");
 
     // Cancel while the translator runs ends it and answers 2667.
-    ::setenv("FPGA_TEST_SLEEP", "30", 1);
+    ::setenv("FPGA_TEST_SLEEP", "5", 1);
     int polls = 0;
     host.cancelled = [&] { return ++polls > 3; };
     EXPECT_EQ(run(), fpgamsg::cancelled);
