@@ -154,6 +154,26 @@ fpgaRunHost& simulatorLine::fpgaRun() {
     return fpgaHost;
 }
 
+int simulatorLine::makeFpgaModels(CVschedDoc& doc) {
+    schematic* design = doc.getSchematic();
+    if (!design)
+        return 0;
+    const int made = createFpgaModels(*design, fpgaReferencesOf(*design), fpgaRun());
+    if (made != 0) {
+        prompt(std::string());
+        fail(made, doc.pathName());
+    }
+    return made;
+}
+
+int simulatorLine::createNetlistAndModels(CVschedDoc& doc, const translatorDef& def) {
+    const int status = createNetlist(doc, def);
+    if (status != 0 && status != 2453)
+        return status;
+    const int made = makeFpgaModels(doc);
+    return made != 0 ? made : status;
+}
+
 int simulatorLine::startCompanion(const std::string& command, int bit) {
     control_.settings.simulator = cfg::simulator.c_str();
     control_.settings.inifile = cfg::inifile.c_str();
@@ -249,10 +269,8 @@ int simulatorLine::runSimulation(CVschedDoc& doc, const translatorDef& def) {
         writeOptimizerValues(doc);
     // With XILINXSIM on, the models of the FPGA blocks are made anew before the simulator runs;
     // a design whose models could not be made is not simulated with stale ones.
-    if (const int fpga = createFpgaModels(*design, fpgaReferencesOf(*design), fpgaRun()); fpga != 0) {
-        prompt(std::string());
-        return fail(fpga, doc.pathName()), 0;
-    }
+    if (makeFpgaModels(doc) != 0)
+        return 0;
 
     // The netlist may have written the DSL list anew: the list as it stands now decides.
     if (!dslFilesOf(*design).empty()) {

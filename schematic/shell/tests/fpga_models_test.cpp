@@ -301,6 +301,11 @@ TEST_F(fpgaModels, SimulateStopsWhenTheModelsCannotBeMade) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(fs::exists(ran)) << "the simulator ran with stale FPGA models";
 
+    // Create Netlist writes the netlist and then answers the models' failure.
+    report = {};
+    EXPECT_EQ(createNetlist(*doc, zuduzi, report), fpgamsg::sourceMissing);
+    EXPECT_TRUE(fs::exists(work.path() / "digital.cir"));
+
     // With the source in place the model is made, and then the simulator runs.
     const fpgaModelFiles files = fpgaModelFilesOf(sch.string());
     fs::create_directories(fs::path(files.timingSource).parent_path());

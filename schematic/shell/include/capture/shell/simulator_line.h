@@ -65,6 +65,11 @@ public:
     // when the simulator holds the circuit file, or the netlister's code. `written` is set when
     // a netlist file was written.
     int createNetlist(CVschedDoc& doc, const translatorDef& def, int* written = nullptr);
+    // The Create Netlist command: the netlist, then (XILINXSIM on) the FPGA models; a model
+    // failure is told and answered.
+    int createNetlistAndModels(CVschedDoc& doc, const translatorDef& def);
+    // The FPGA models of the document's design (`createFpgaModels`); a failure is told.
+    int makeFpgaModels(CVschedDoc& doc);
 
     // ---- the PLD synthesis program ("Zelvo") ----
     // Starts it ("ZELVOCMD -min") and hands it the database request for the schematic's DSL
