@@ -14,8 +14,6 @@ void registerFlowStrings() {
             {flowmsg::unknownTool, "The request names a tool that has no netlist here."},
             {flowmsg::databaseCheckAborted, "Database check aborted."},
             {flowmsg::unableToStartJorvex, "Unable to start Jorvex"},
-            {flowmsg::fpgaModelsNotMade,
-             "FPGA simulation models are not made by this version (XILINXSIM is on); the design was not simulated:"},
             {flowmsg::netlistWithoutPld, "The netlist is ready; the design has no programmable logic to check."},
             {flowmsg::startingZuduzi, "Starting Zuduzi..."},
             {flowmsg::startingUlvic, "Starting Ulvic..."},

@@ -64,7 +64,7 @@ std::vector<std::string> toolArgumentsWithFile(const std::string& commandLine, c
 }
 
 int createNetlist(CVschedDoc& doc, const translatorDef& def, flowReport& report) {
-    return reportingLine(ipcSched::instance(), report).line.createNetlist(doc, def);
+    return reportingLine(ipcSched::instance(), report).line.createNetlistAndModels(doc, def);
 }
 
 int runSimulation(CVschedDoc& doc, const translatorDef& def, ipcSched& control, flowReport& report) {

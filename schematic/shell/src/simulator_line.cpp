@@ -15,6 +15,7 @@
 #include "capture/page.h"
 #include "capture/schematic.h"
 #include "capture/shell/flow_strings.h"
+#include "capture/shell/fpga_models.h"
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/simulation_flow.h"
@@ -96,22 +97,6 @@ std::string findAlongLibraryPath(const std::string& name, const fs::path& folder
     return {};
 }
 
-// FPGA simulation models are made before a simulation only with XILINXSIM on ("ZUDUZI
-// OPTIONS"); this program does not make them, so a design that needs them is not simulated
-// with models left stale: 2673 (the references named in the message). 0 otherwise.
-int fpgaModelsNeeded(schematic& design) {
-    char buffer[64] = {};
-    const char* on = cfgRegistry::global().readKey("ZUDUZI OPTIONS", "XILINXSIM", buffer, sizeof buffer, 0);
-    if (!on || std::atoi(on) == 0)
-        return 0;
-    std::vector<implEntry> references;
-    if (design.isXilinxImplementation())
-        references.push_back({});
-    else if (toolTable() && toolTable()->find("XILINX"))
-        design.root()->implementationsForTool("XILINX", references);
-    return references.empty() ? 0 : flowmsg::fpgaModelsNotMade;
-}
-
 } // namespace
 
 std::vector<std::string> dslFilesOf(const schematic& design) {
@@ -152,6 +137,41 @@ void simulatorLine::wait(std::chrono::milliseconds step) {
         pause(step);
     else
         std::this_thread::sleep_for(step);
+}
+
+fpgaRunHost& simulatorLine::fpgaRun() {
+    if (!fpgaHost.progress)
+        fpgaHost.progress = [this](const std::string& text) { prompt(text); };
+    if (!fpgaHost.pause)
+        fpgaHost.pause = [this](std::chrono::milliseconds step) { wait(step); };
+    if (!fpgaHost.show)
+        fpgaHost.show = [this](int code, const std::string& text) { fail(code, text); };
+    if (!fpgaHost.openInEditor)
+        fpgaHost.openInEditor = [](const std::string& file) {
+            if (*cfg::TEXTEDITCMD.c_str())
+                launchToolWithFile(cfg::TEXTEDITCMD.c_str(), file);
+        };
+    return fpgaHost;
+}
+
+int simulatorLine::makeFpgaModels(CVschedDoc& doc) {
+    schematic* design = doc.getSchematic();
+    if (!design)
+        return 0;
+    const int made = createFpgaModels(*design, fpgaReferencesOf(*design), fpgaRun());
+    if (made != 0) {
+        prompt(std::string());
+        fail(made, doc.pathName());
+    }
+    return made;
+}
+
+int simulatorLine::createNetlistAndModels(CVschedDoc& doc, const translatorDef& def) {
+    const int status = createNetlist(doc, def);
+    if (status != 0 && status != 2453)
+        return status;
+    const int made = makeFpgaModels(doc);
+    return made != 0 ? made : status;
 }
 
 int simulatorLine::startCompanion(const std::string& command, int bit) {
@@ -245,11 +265,12 @@ int simulatorLine::runSimulation(CVschedDoc& doc, const translatorDef& def) {
         }
     }
 
-    if (!netlistAgain) {
+    if (!netlistAgain)
         writeOptimizerValues(doc);
-        if (const int fpga = fpgaModelsNeeded(*design))
-            return fail(fpga, doc.pathName()), 0;
-    }
+    // With XILINXSIM on, the models of the FPGA blocks are made anew before the simulator runs;
+    // a design whose models could not be made is not simulated with stale ones.
+    if (makeFpgaModels(doc) != 0)
+        return 0;
 
     // The netlist may have written the DSL list anew: the list as it stands now decides.
     if (!dslFilesOf(*design).empty()) {

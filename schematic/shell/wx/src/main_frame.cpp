@@ -593,7 +593,7 @@ void CMainFrame::runSimulationFlow(CChildFrame& child, bool simulate) {
     // The companion requests' simulator line: a PLD check it starts is answered there.
     simulatorLine& line = requests_->simulation();
     wxBusyCursor busy;
-    const int status = simulate ? line.runSimulation(child.document(), *def) : line.createNetlist(child.document(), *def);
+    const int status = simulate ? line.runSimulation(child.document(), *def) : line.createNetlistAndModels(child.document(), *def);
     if (status != 0 && status != 2453 && status != 2431)
         errorReporter::showError(status, 0, nullptr);
     updateFrameCounts(child.document());

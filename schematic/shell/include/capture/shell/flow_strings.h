@@ -15,7 +15,6 @@ inline constexpr int schematicNotLoaded = 2636;
 inline constexpr int unknownTool = 2637;
 inline constexpr int databaseCheckAborted = 2638;
 inline constexpr int unableToStartJorvex = 2642;
-inline constexpr int fpgaModelsNotMade = 2673; // XILINXSIM on: no models are made here
 inline constexpr int netlistWithoutPld = 2444;     // the netlist is ready, no PLD database to check
 inline constexpr int startingZuduzi = 29021;
 inline constexpr int startingUlvic = 29022;

@@ -30,7 +30,8 @@ struct simulationFiles {
 simulationFiles simulationFilesOf(const std::string& schematicPath, const translatorDef& def);
 
 // Writes the format's netlist of the document's schematic: 0 (prompt "Netlist complete."),
-// 2453 (warnings only), 2431 (prompt "Netlisting aborted."), or the netlister's error.
+// 2453 (warnings only), 2431 (prompt "Netlisting aborted."), or the netlister's error; then,
+// with XILINXSIM on, the FPGA models (their failure answered and reported).
 int createNetlist(CVschedDoc& doc, const translatorDef& def, flowReport& report);
 
 // The Simulate command on the document: 0 when the simulator was started and handed its files

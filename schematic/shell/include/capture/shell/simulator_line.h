@@ -10,6 +10,8 @@
 // (the state below says a check is pending). Waits for a program to let go of a file are
 // bounded and pause through `pause`, so the windows keep painting.
 
+#include "capture/shell/fpga_models.h"
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -44,6 +46,9 @@ public:
     std::function<void(CVschedDoc&)> onSimulationStarted;
     // One pause of a wait for a companion program (default: the thread sleeps).
     std::function<void(std::chrono::milliseconds)> pause;
+    // The FPGA models' run before a simulation: its progress box and Cancel; members left
+    // empty take the prompt, `pause`, `onError` and the text editor (TEXTEDITCMD).
+    fpgaRunHost fpgaHost;
     // How long a program may take to close or save a file it holds.
     std::chrono::milliseconds unloadLimit{20000};
     std::chrono::milliseconds saveLimit{30000};
@@ -60,6 +65,11 @@ public:
     // when the simulator holds the circuit file, or the netlister's code. `written` is set when
     // a netlist file was written.
     int createNetlist(CVschedDoc& doc, const translatorDef& def, int* written = nullptr);
+    // The Create Netlist command: the netlist, then (XILINXSIM on) the FPGA models; a model
+    // failure is told and answered.
+    int createNetlistAndModels(CVschedDoc& doc, const translatorDef& def);
+    // The FPGA models of the document's design (`createFpgaModels`); a failure is told.
+    int makeFpgaModels(CVschedDoc& doc);
 
     // ---- the PLD synthesis program ("Zelvo") ----
     // Starts it ("ZELVOCMD -min") and hands it the database request for the schematic's DSL
@@ -137,6 +147,7 @@ public:
     static simulatorKind currentSimulator();
 
 private:
+    fpgaRunHost& fpgaRun();
     int startSimulator(CVschedDoc& doc, const translatorDef& def, bool startViewer, bool dropStaleBinary);
     void prompt(int message);
     void prompt(const std::string& text);
