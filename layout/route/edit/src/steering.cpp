@@ -7,6 +7,9 @@
 
 #include "pcb/autoroute/pick_segment.h"
 #include "pcb/autoroute/straighten.h"
+#include "pcb/drc/online_check.h"
+#include "pcb/quad_tree.h"
+#include "pcb/route/object_list.h"
 #include "pcb/commands.h"
 #include "pcb/engine_state.h"
 #include "pcb/host.h"
@@ -333,6 +336,32 @@ int SteerInit(int tool) {
     st = Steer{};
     st.active = true;
     st.tool = tool;
+    // The markers of the connection's earlier checks go; what the route breaks as it stands is
+    // marked afresh and the prompt names the first error. The rule checks borrow the maze's
+    // memory for their tree, so the router's map is loaded again before the search is seeded.
+    const int clean = guardedTool(
+        [] {
+            const MzGoal held = mzGoal();
+            ConnBuffer now;
+            AltGet(DbKind::Conn, held.connId, now.data());
+            SteerClearErrors(held.connId);
+            const bool own = mzQTreeValid == 0;
+            if (own)
+                MzQTreeInit();
+            MzQTreeUpdateAlt();
+            const int r = SteerCheckConn(held.connId, held.objIndex, now.data());
+            if (own)
+                MzQTreeClose();
+            mzGoal() = held;
+            if (!routeSwitches().mapValid || !urObjValid())
+                UrObjValidate(0);
+            mzGoal().objIndex = objIndexOf(held.connId);
+            return r;
+        },
+        1);
+    std::string prompt;
+    if (const EngineWindow* w = engine().currentWindow; w && w->textBlock)
+        prompt = w->textBlock->prompt.data();
     const int ok = guardedTool(
         [] {
             MazeReset(1, 1);
@@ -347,13 +376,16 @@ int SteerInit(int tool) {
     }
     trace("SteerInit: Done");
     engine().toolCallback = SteerTool;
+    if (clean != 1)
+        USetPrompt(prompt);
     // The pointer snaps to the maze's cells: half the route grid.
     if (EngineWindow* w = engine().currentWindow) {
         st.grid[0] = w->gridX, st.grid[1] = w->gridY;
         st.snapSet = true;
         w->gridX = w->gridY = std::max(routeGridInUse() / 2, 1);
     }
-    ShowNetInfoPrompt();
+    if (clean == 1)
+        ShowNetInfoPrompt();
     return 1;
 }
 

@@ -184,5 +184,37 @@ TEST_F(Steering, TheLastModeLatchesEarlierCornersOnlyInsideItsUndoLevel) {
     EXPECT_TRUE(latchedCorners(conns[0], true).empty());
 }
 
+// Steering marks afresh what the held route breaks as it stands and names the first error in the
+// prompt, replacing the connection's earlier markers; it still steers afterwards.
+TEST_F(Steering, StartingOnARouteThatBreaksTheRulesMarksTheErrors) {
+    PadBoardSpec spec;
+    spec.pads = {{4 * g, 4 * g}, {12 * g, 10 * g}, {8 * g, 7 * g}, {14 * g, 4 * g}};
+    spec.links = {{0, 1}, {2, 3}};
+    const auto conns = startWith(spec, [](const std::vector<int32_t>& cs) {
+        putCorners(cs[0], {{4, 4, 1}, {8, 7, 1}, {9, 7, 0}, {12, 10, 0}});
+    });
+    pcb::preferences().AUTORIP = 0;
+    int first = 0;
+    for (int round = 0; round < 2; ++round) {
+        host->command(pcb::tool::Route1);
+        host->window().layer = 1;
+        clickAt(10 * g + g / 2, 8 * g + g / 2);
+        ASSERT_TRUE(pcb::steerActive()) << host->lastMessage();
+        const std::string prompt = host->window().textBlock->prompt.data();
+        EXPECT_EQ(prompt.rfind("Design rule error at", 0), 0u) << prompt;
+        DbRec h;
+        DbGet(&h);
+        EXPECT_GT(h.errorCount, 0);
+        if (round == 0)
+            first = h.errorCount;
+        else
+            EXPECT_EQ(h.errorCount, first) << "the earlier markers of the connection are replaced";
+        grow();
+        moveTo(12 * g, 10 * g);
+        EXPECT_TRUE(pcb::steerPathShown()) << "the router's map is back after the check";
+        host->command(pcb::cmd::Cancel);
+    }
+}
+
 } // namespace
 } // namespace routetest
