@@ -14,6 +14,7 @@
 #include "pcb/preferences.h"
 #include "pcb/route/edit/corner_move.h"
 #include "pcb/route/interactive/route_pick.h"
+#include "pcb/route/interactive/route_width.h"
 #include "pcb/route/route_attempt.h"
 #include "pcb/route/route_mode.h"
 
@@ -44,7 +45,29 @@ struct Drag {
     bool moved = false;
     bool restore = false;
     int32_t pointer[2] = {};
+    int splitAt = -1;      // the stored segment a near-end grab split in two, -1 none
+    bool snapSet = false;  // the window's snap grid below is to be given back
+    int32_t grid[2] = {};
 } drag;
+
+// The pointer snap of the drag: with the routing snap on, the via grid when the dragged segment
+// ends in a via, else the route grid; with it off, the base grid.
+void setDragSnap() {
+    EngineWindow* w = engine().currentWindow;
+    if (!w)
+        return;
+    if (!drag.snapSet) {
+        drag.grid[0] = w->gridX, drag.grid[1] = w->gridY;
+        drag.snapSet = true;
+    }
+    const uint8_t* c = drag.atStart.data();
+    int32_t step = baseGrid();
+    if (preferences().SNAPTOGRIDROUTING) {
+        const bool via = viaOf(c, drag.seg) || (drag.seg + 1 < ncorners(c) && viaOf(c, drag.seg + 1));
+        step = via && designHeader().viaGrid > 0 ? designHeader().viaGrid : routeGridInUse();
+    }
+    w->gridX = w->gridY = std::max(step, 1);
+}
 
 // Whether another connection of the net has a corner at the point (shared copper, a via or a
 // pin it meets there): the joint must not move away from it.
@@ -115,6 +138,9 @@ void endDrag() {
             w->snapX = drag.pointer[0], w->snapY = drag.pointer[1];
         drag.restore = false;
     }
+    if (EngineWindow* w = engine().currentWindow; w && drag.snapSet)
+        w->gridX = drag.grid[0], w->gridY = drag.grid[1];
+    drag.snapSet = false;
     USetPrompt("");
     UStatusLineUpdate();
 }
@@ -142,6 +168,42 @@ int dragWidthStep(int32_t delta) {
     mzGoal().trackWidth = now;
     drag.moved = true;
     DragFinish();
+    return 1;
+}
+
+// The width dialog during a drag: the dialog installs the new width on the stored copper (the
+// segment, its connection or its net, as chosen there); the drag takes the widths over and
+// installs its shape at the pointer. When that shape no longer fits, the drag ends with the
+// width kept and the copper where it was.
+int dragWidthDialog() {
+    if (!drag.active)
+        return 0;
+    MzGoal& g = mzGoal();
+    g.connId = int16_t(drag.id);
+    if (TrackWidthDialog() != 1)
+        return 1;
+    ConnBuffer stored;
+    AltGet(DbKind::Conn, drag.id, stored.data());
+    uint8_t* b = drag.atStart.data();
+    const int extra = drag.splitAt >= 0 ? 1 : 0;
+    if (ncorners(stored.data()) + extra != ncorners(b)) {
+        DragCancel();
+        return 1;
+    }
+    for (int j = 0; j + 1 < ncorners(b); ++j) {
+        const int i = extra && j > drag.splitAt ? j - 1 : j;
+        if (layerOf(b, j) != 0)
+            setWidth(b, j, widthOf(stored.data(), i));
+    }
+    g.trackWidth = widthOf(b, drag.seg);
+    if (DragStep() != 1) {
+        UStatusShow("The width is set; the segment stays where it was.");
+        DragCancel();
+        return 1;
+    }
+    drag.moved = true;
+    if (DragFinish() != 1)
+        DragCancel();
     return 1;
 }
 
@@ -198,8 +260,10 @@ int DragInit(int remember) {
     }
     int seg = s;
     bool nearStart = false, nearEnd = false;
+    const int storedCorners = ncorners(c.data());
     nearEndGrab(c.data(), seg, nearStart, nearEnd);
     drag = Drag{};
+    drag.splitAt = ncorners(c.data()) != storedCorners ? s : -1;
     drag.active = true;
     drag.id = g.connId;
     drag.seg = seg;
@@ -213,6 +277,7 @@ int DragInit(int remember) {
         drag.pointer[0] = w->snapX, drag.pointer[1] = w->snapY;
     }
     g.shoveLevel = 300;
+    setDragSnap();
     engine().toolCallback = DragTool;
     paintConnSegs(c.data(), 0, 0, ncorners(c.data()) - 1, 1);
     ShowNetInfoPrompt();
@@ -306,7 +371,7 @@ int DragTool(int command) {
                    ? 1
                    : 0;
     case cmd::ContextMenu:
-        for (const int c : {30268, 30230, 0, 30234})
+        for (const int c : {30268, 30230, 0, 30234, 30258, 0, 30432})
             host().contextMenuAdd(c);
         return 1;
     case 30234:
@@ -345,6 +410,14 @@ int DragTool(int command) {
     case 34444:
     case 34446:
         return dragWidthStep(command == 34444 ? baseGrid() : -baseGrid());
+    case 30258:
+        return dragWidthDialog();
+    case 30432: {
+        Preferences& p = preferences();
+        p.SNAPTOGRIDROUTING = p.SNAPTOGRIDROUTING ? 0 : 1;
+        setDragSnap();
+        return 1;
+    }
     default:
         if (command > 30640 && command <= 30640 + designHeader().layerCount)
             return dragLayerSet(command - 30640);
