@@ -207,6 +207,32 @@ int dragWidthDialog() {
     return 1;
 }
 
+// A segment between two corners of the route goes to layer L alone: a via joins it to each
+// routed neighbour that stays on its layer, and a via of its own that now joins one layer to
+// itself goes (unless other copper of the net meets there). A segment at an end of the route
+// (a pad) takes its run of copper along instead, so the pad is left as it is.
+bool changeLayer(uint8_t* c, int s, int L, const char** why) {
+    const int n = ncorners(c);
+    if (s <= 0 || s + 1 >= n - 1)
+        return redit::moveRunToLayer(c, s, L, why);
+    if (lockedAt(c, s)) {
+        *why = "Locked copper cannot be moved to another layer.";
+        return false;
+    }
+    const int net = netOf(c);
+    setLayer(c, s, L);
+    for (const int k : {s, s + 1}) {
+        const int other = layerOf(c, k == s ? s - 1 : s + 1);
+        if (other != 0 && other != L) {
+            if (!viaOf(c, k))
+                setVia(c, k, viaForNet(net));
+        } else if (other == L && viaOf(c, k) && !sharedPoint(net, drag.id, X(c, k), Y(c, k))) {
+            setVia(c, k, 0);
+        }
+    }
+    return true;
+}
+
 // The dragged segment's run of copper (up to a via or a ratsnest line each way) moved to layer L
 // and the drag installed; a layer the net may not use, or locked copper, is refused.
 int dragLayerSet(int L) {
@@ -216,7 +242,7 @@ int dragLayerSet(int L) {
     connCopy(base.data(), drag.atStart.data());
     const char* why = "This segment cannot be moved to that layer.";
     const bool allowed = layerEnabledForRouting(L) && redit::netAllowsLayer(netOf(base.data()), L);
-    if (!allowed || !redit::moveRunToLayer(drag.atStart.data(), drag.seg, L, &why) || DragStep() != 1) {
+    if (!allowed || !changeLayer(drag.atStart.data(), drag.seg, L, &why) || DragStep() != 1) {
         connCopy(drag.atStart.data(), base.data());
         UBeep();
         USetPrompt("");

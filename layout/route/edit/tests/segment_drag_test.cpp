@@ -141,8 +141,9 @@ TEST_F(SegmentDrag, AGrabNearAnEndMovesThePartBeyondItWidthStepsInstallAndAnyAng
     EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos);
 }
 
-// A layer command while dragging moves the segment's run of copper to that layer with the drag
-// installed, one undo level; a layer the net may not use is refused and changes nothing.
+// A layer command while dragging moves the segment to that layer with the drag installed, one
+// undo level: between two corners alone with vias, at a pad with its run; a layer the net may
+// not use is refused and changes nothing.
 TEST_F(SegmentDrag, ALayerCommandMovesTheDraggedRunAndALayerTheNetMayNotUseIsRefused) {
     const auto conns = bentBoard();
     const auto before = cornersOf(conns[0]);
@@ -151,15 +152,33 @@ TEST_F(SegmentDrag, ALayerCommandMovesTheDraggedRunAndALayerTheNetMayNotUseIsRef
     moveTo(9 * g, 7 * g);
     host->command(30640 + 2);
     EXPECT_FALSE(pcb::dragActive());
+    // A segment between two corners goes alone, with a via at each end.
     auto after = cornersOf(conns[0]);
+    ASSERT_EQ(after.size(), before.size()) << cornerLine("after", after);
     for (size_t i = 0; i + 1 < after.size(); ++i)
-        EXPECT_EQ(after[i].layer, 2) << "segment " << i;
+        EXPECT_EQ(after[i].layer, i == 2 ? 2 : 1) << "segment " << i;
+    EXPECT_NE(after[2].via, 0);
+    EXPECT_NE(after[3].via, 0);
+    EXPECT_EQ(after[2].x, 9 * g) << "the drag is installed with it";
     EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos);
+    EXPECT_EQ(shapely(conns[0]).substr(0, 2), "ok");
     host->command(pcb::cmd::Undo);
     after = cornersOf(conns[0]);
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i)
-        EXPECT_TRUE(after[i].x == before[i].x && after[i].layer == before[i].layer) << "corner " << i;
+        EXPECT_TRUE(after[i].x == before[i].x && after[i].layer == before[i].layer && after[i].via == 0)
+            << "corner " << i;
+    // The segment at the pad takes its run along: no via on the pad.
+    startDrag(5 * g, 4 * g);
+    ASSERT_TRUE(pcb::dragActive());
+    host->command(30640 + 2);
+    EXPECT_FALSE(pcb::dragActive());
+    after = cornersOf(conns[0]);
+    for (size_t i = 0; i + 1 < after.size(); ++i)
+        EXPECT_EQ(after[i].layer, 2) << "segment " << i;
+    EXPECT_EQ(after[0].via, 0);
+    EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos);
+    host->command(pcb::cmd::Undo);
 
     netOnLayers(conns[0], 1);
     startDrag(8 * g, 7 * g);
