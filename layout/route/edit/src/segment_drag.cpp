@@ -14,6 +14,7 @@
 #include "pcb/preferences.h"
 #include "pcb/route/edit/corner_move.h"
 #include "pcb/route/interactive/route_pick.h"
+#include "pcb/route/interactive/route_width.h"
 #include "pcb/route/route_attempt.h"
 #include "pcb/route/route_mode.h"
 
@@ -44,7 +45,29 @@ struct Drag {
     bool moved = false;
     bool restore = false;
     int32_t pointer[2] = {};
+    int splitAt = -1;      // the stored segment a near-end grab split in two, -1 none
+    bool snapSet = false;  // the window's snap grid below is to be given back
+    int32_t grid[2] = {};
 } drag;
+
+// The pointer snap of the drag: with the routing snap on, the via grid when the dragged segment
+// ends in a via, else the route grid; with it off, the base grid.
+void setDragSnap() {
+    EngineWindow* w = engine().currentWindow;
+    if (!w)
+        return;
+    if (!drag.snapSet) {
+        drag.grid[0] = w->gridX, drag.grid[1] = w->gridY;
+        drag.snapSet = true;
+    }
+    const uint8_t* c = drag.atStart.data();
+    int32_t step = baseGrid();
+    if (preferences().SNAPTOGRIDROUTING) {
+        const bool via = viaOf(c, drag.seg) || (drag.seg + 1 < ncorners(c) && viaOf(c, drag.seg + 1));
+        step = via && designHeader().viaGrid > 0 ? designHeader().viaGrid : routeGridInUse();
+    }
+    w->gridX = w->gridY = std::max(step, 1);
+}
 
 // Whether another connection of the net has a corner at the point (shared copper, a via or a
 // pin it meets there): the joint must not move away from it.
@@ -115,6 +138,9 @@ void endDrag() {
             w->snapX = drag.pointer[0], w->snapY = drag.pointer[1];
         drag.restore = false;
     }
+    if (EngineWindow* w = engine().currentWindow; w && drag.snapSet)
+        w->gridX = drag.grid[0], w->gridY = drag.grid[1];
+    drag.snapSet = false;
     USetPrompt("");
     UStatusLineUpdate();
 }
@@ -145,6 +171,68 @@ int dragWidthStep(int32_t delta) {
     return 1;
 }
 
+// The width dialog during a drag: the dialog installs the new width on the stored copper (the
+// segment, its connection or its net, as chosen there); the drag takes the widths over and
+// installs its shape at the pointer. When that shape no longer fits, the drag ends with the
+// width kept and the copper where it was.
+int dragWidthDialog() {
+    if (!drag.active)
+        return 0;
+    MzGoal& g = mzGoal();
+    g.connId = int16_t(drag.id);
+    if (TrackWidthDialog() != 1)
+        return 1;
+    ConnBuffer stored;
+    AltGet(DbKind::Conn, drag.id, stored.data());
+    uint8_t* b = drag.atStart.data();
+    const int extra = drag.splitAt >= 0 ? 1 : 0;
+    if (ncorners(stored.data()) + extra != ncorners(b)) {
+        DragCancel();
+        return 1;
+    }
+    for (int j = 0; j + 1 < ncorners(b); ++j) {
+        const int i = extra && j > drag.splitAt ? j - 1 : j;
+        if (layerOf(b, j) != 0)
+            setWidth(b, j, widthOf(stored.data(), i));
+    }
+    g.trackWidth = widthOf(b, drag.seg);
+    if (DragStep() != 1) {
+        UStatusShow("The width is set; the segment stays where it was.");
+        DragCancel();
+        return 1;
+    }
+    drag.moved = true;
+    if (DragFinish() != 1)
+        DragCancel();
+    return 1;
+}
+
+// A segment between two corners of the route goes to layer L alone: a via joins it to each
+// routed neighbour that stays on its layer, and a via of its own that now joins one layer to
+// itself goes (unless other copper of the net meets there). A segment at an end of the route
+// (a pad) takes its run of copper along instead, so the pad is left as it is.
+bool changeLayer(uint8_t* c, int s, int L, const char** why) {
+    const int n = ncorners(c);
+    if (s <= 0 || s + 1 >= n - 1)
+        return redit::moveRunToLayer(c, s, L, why);
+    if (lockedAt(c, s)) {
+        *why = "Locked copper cannot be moved to another layer.";
+        return false;
+    }
+    const int net = netOf(c);
+    setLayer(c, s, L);
+    for (const int k : {s, s + 1}) {
+        const int other = layerOf(c, k == s ? s - 1 : s + 1);
+        if (other != 0 && other != L) {
+            if (!viaOf(c, k))
+                setVia(c, k, viaForNet(net));
+        } else if (other == L && viaOf(c, k) && !sharedPoint(net, drag.id, X(c, k), Y(c, k))) {
+            setVia(c, k, 0);
+        }
+    }
+    return true;
+}
+
 // The dragged segment's run of copper (up to a via or a ratsnest line each way) moved to layer L
 // and the drag installed; a layer the net may not use, or locked copper, is refused.
 int dragLayerSet(int L) {
@@ -154,7 +242,7 @@ int dragLayerSet(int L) {
     connCopy(base.data(), drag.atStart.data());
     const char* why = "This segment cannot be moved to that layer.";
     const bool allowed = layerEnabledForRouting(L) && redit::netAllowsLayer(netOf(base.data()), L);
-    if (!allowed || !redit::moveRunToLayer(drag.atStart.data(), drag.seg, L, &why) || DragStep() != 1) {
+    if (!allowed || !changeLayer(drag.atStart.data(), drag.seg, L, &why) || DragStep() != 1) {
         connCopy(drag.atStart.data(), base.data());
         UBeep();
         USetPrompt("");
@@ -198,8 +286,10 @@ int DragInit(int remember) {
     }
     int seg = s;
     bool nearStart = false, nearEnd = false;
+    const int storedCorners = ncorners(c.data());
     nearEndGrab(c.data(), seg, nearStart, nearEnd);
     drag = Drag{};
+    drag.splitAt = ncorners(c.data()) != storedCorners ? s : -1;
     drag.active = true;
     drag.id = g.connId;
     drag.seg = seg;
@@ -213,6 +303,7 @@ int DragInit(int remember) {
         drag.pointer[0] = w->snapX, drag.pointer[1] = w->snapY;
     }
     g.shoveLevel = 300;
+    setDragSnap();
     engine().toolCallback = DragTool;
     paintConnSegs(c.data(), 0, 0, ncorners(c.data()) - 1, 1);
     ShowNetInfoPrompt();
@@ -306,7 +397,7 @@ int DragTool(int command) {
                    ? 1
                    : 0;
     case cmd::ContextMenu:
-        for (const int c : {30268, 30230, 0, 30234})
+        for (const int c : {30268, 30230, 0, 30234, 30258, 0, 30432})
             host().contextMenuAdd(c);
         return 1;
     case 30234:
@@ -345,6 +436,14 @@ int DragTool(int command) {
     case 34444:
     case 34446:
         return dragWidthStep(command == 34444 ? baseGrid() : -baseGrid());
+    case 30258:
+        return dragWidthDialog();
+    case 30432: {
+        Preferences& p = preferences();
+        p.SNAPTOGRIDROUTING = p.SNAPTOGRIDROUTING ? 0 : 1;
+        setDragSnap();
+        return 1;
+    }
     default:
         if (command > 30640 && command <= 30640 + designHeader().layerCount)
             return dragLayerSet(command - 30640);

@@ -6,6 +6,10 @@
 #include "route_tool_internal.h"
 
 #include "pcb/autoroute/pick_segment.h"
+#include "pcb/autoroute/straighten.h"
+#include "pcb/drc/online_check.h"
+#include "pcb/quad_tree.h"
+#include "pcb/route/object_list.h"
 #include "pcb/commands.h"
 #include "pcb/engine_state.h"
 #include "pcb/host.h"
@@ -25,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace pcb {
 
@@ -43,7 +48,53 @@ struct Steer {
     bool met = false;   // the fronts have met: the whole path through the meeting is known
     MzGoal metGoal;
     ConnBuffer metPath;
+    int latchDepth = 0;  // the edit level that holds the latched corners (30428), 0 none
+    int32_t grid[2] = {}; // the window's snap grid before steering
+    bool snapSet = false;
 } st;
+
+// Tool 30428 holds the corners before the stretch where they are (corners 0 .. crn1Index - 2 get
+// the Latched flag). The flags live in an edit level of their own, open while steering runs: a
+// click installs the path inside it and clears them again before the level is installed, so
+// they never reach the design outside an undo level and one undo takes the whole step back.
+void latchEarlierCorners() {
+    MzGoal& g = mzGoal();
+    if (st.tool != tool::Route3 || g.crn1Index <= 1 || st.latchDepth)
+        return;
+    ConnBuffer c;
+    AltGet(DbKind::Conn, g.connId, c.data());
+    AltPush();
+    st.latchDepth = AltGetDepth();
+    for (int i = 0; i <= g.crn1Index - 2 && i < ncorners(c.data()); ++i)
+        setFlags(c.data(), i, uint16_t(flagsOf(c.data(), i) | ConnCornerLatched));
+    putConn(g.connId, c.data());
+}
+
+// The latches taken off the held connection again; keep 1 installs their level (with what a
+// click installed in it), 0 discards it.
+void releaseLatches(int keep) {
+    if (!st.latchDepth)
+        return;
+    while (AltGetDepth() > st.latchDepth)
+        AltPop(0);
+    const int16_t id = mzGoal().connId;
+    if (keep && id >= 1) {
+        ConnBuffer c;
+        AltGet(DbKind::Conn, id, c.data());
+        for (int i = 0; i < ncorners(c.data()); ++i)
+            setFlags(c.data(), i, uint16_t(flagsOf(c.data(), i) & ~ConnCornerLatched));
+        putConn(id, c.data());
+    }
+    while (AltGetDepth() >= st.latchDepth)
+        AltPop(keep);
+    st.latchDepth = 0;
+}
+
+// Every edit level above the latches' discarded.
+void popToLatches() {
+    while (AltGetDepth() > st.latchDepth)
+        AltPop(0);
+}
 
 // Whether a path routes any length (a pointer on an end's own cell routes nothing).
 bool routesSomething(const uint8_t* p) {
@@ -70,6 +121,7 @@ int steerSeed() {
     st.shownLayer = 0;
     st.shown = false;
     st.met = false;
+    NearestReset();
     WaveReset();
     if (mzSeed() == 1)
         return 1;
@@ -186,6 +238,7 @@ int restart() {
     g.attemptKind = 0;
     g.fastSearch = 0;
     g.viasAllowed = st.tool == tool::Route2 ? 1 : 0;
+    latchEarlierCorners();
     if (PrepConn(workBuffer()) != 1)
         return 0;
     ConnBuffer c;
@@ -216,8 +269,18 @@ int click() {
         AltGet(DbKind::Conn, held, c.data());
         return netOf(c.data());
     }();
-    popAll(0);
-    if (InstallPath() == 1) {
+    popToLatches();
+    const uint16_t obj = g.objIndex;
+    const int16_t c1 = g.crn1Index, c2 = g.crn2Index;
+    bool installed = InstallPath() == 1;
+    if (!installed) {
+        // The best partial path the refused install left, when there is one.
+        g.connId = held, g.objIndex = obj, g.crn1Index = c1, g.crn2Index = c2;
+        popToLatches();
+        installed = NearestRestore(workBuffer()) == 1 && InstallPath() == 1;
+    }
+    if (installed) {
+        releaseLatches(1);
         g.connId = held;
         g.objIndex = objIndexOf(held);
         // Steering goes on with the stretch at the pointer, when one is left.
@@ -232,6 +295,7 @@ int click() {
     }
     UBeep();
     UStatusShow("The path could not be installed: the search starts again.");
+    popToLatches();
     g.connId = held;
     g.objIndex = objIndexOf(held);
     MazeReset(0, 0);
@@ -272,6 +336,32 @@ int SteerInit(int tool) {
     st = Steer{};
     st.active = true;
     st.tool = tool;
+    // The markers of the connection's earlier checks go; what the route breaks as it stands is
+    // marked afresh and the prompt names the first error. The rule checks borrow the maze's
+    // memory for their tree, so the router's map is loaded again before the search is seeded.
+    const int clean = guardedTool(
+        [] {
+            const MzGoal held = mzGoal();
+            ConnBuffer now;
+            AltGet(DbKind::Conn, held.connId, now.data());
+            SteerClearErrors(held.connId);
+            const bool own = mzQTreeValid == 0;
+            if (own)
+                MzQTreeInit();
+            MzQTreeUpdateAlt();
+            const int r = SteerCheckConn(held.connId, held.objIndex, now.data());
+            if (own)
+                MzQTreeClose();
+            mzGoal() = held;
+            if (!routeSwitches().mapValid || !urObjValid())
+                UrObjValidate(0);
+            mzGoal().objIndex = objIndexOf(held.connId);
+            return r;
+        },
+        1);
+    std::string prompt;
+    if (const EngineWindow* w = engine().currentWindow; w && w->textBlock)
+        prompt = w->textBlock->prompt.data();
     const int ok = guardedTool(
         [] {
             MazeReset(1, 1);
@@ -286,7 +376,16 @@ int SteerInit(int tool) {
     }
     trace("SteerInit: Done");
     engine().toolCallback = SteerTool;
-    ShowNetInfoPrompt();
+    if (clean != 1)
+        USetPrompt(prompt);
+    // The pointer snaps to the maze's cells: half the route grid.
+    if (EngineWindow* w = engine().currentWindow) {
+        st.grid[0] = w->gridX, st.grid[1] = w->gridY;
+        st.snapSet = true;
+        w->gridX = w->gridY = std::max(routeGridInUse() / 2, 1);
+    }
+    if (clean == 1)
+        ShowNetInfoPrompt();
     return 1;
 }
 
@@ -368,6 +467,9 @@ void SteerEnd(int clear) {
     MzGoal& g = mzGoal();
     eraseShown();
     st.shown = false;
+    releaseLatches(0);
+    if (EngineWindow* w = engine().currentWindow; w && st.snapSet)
+        w->gridX = st.grid[0], w->gridY = st.grid[1];
     guardedTool(
         [] {
             WaveReset();
@@ -395,6 +497,7 @@ void SteerEnd(int clear) {
         USetPrompt("");
     }
     st.active = false;
+    st.snapSet = false;
     engine().idleStep = nullptr;
     if (engine().toolCallback == SteerTool)
         engine().toolCallback = nullptr;

@@ -11,6 +11,8 @@
 #include "boarddb/db_rec.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
+#include "boarddb/units.h"
+#include "pcb/runtime_dialogs.h"
 
 #include <algorithm>
 #include <map>
@@ -139,8 +141,9 @@ TEST_F(SegmentDrag, AGrabNearAnEndMovesThePartBeyondItWidthStepsInstallAndAnyAng
     EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos);
 }
 
-// A layer command while dragging moves the segment's run of copper to that layer with the drag
-// installed, one undo level; a layer the net may not use is refused and changes nothing.
+// A layer command while dragging moves the segment to that layer with the drag installed, one
+// undo level: between two corners alone with vias, at a pad with its run; a layer the net may
+// not use is refused and changes nothing.
 TEST_F(SegmentDrag, ALayerCommandMovesTheDraggedRunAndALayerTheNetMayNotUseIsRefused) {
     const auto conns = bentBoard();
     const auto before = cornersOf(conns[0]);
@@ -149,15 +152,33 @@ TEST_F(SegmentDrag, ALayerCommandMovesTheDraggedRunAndALayerTheNetMayNotUseIsRef
     moveTo(9 * g, 7 * g);
     host->command(30640 + 2);
     EXPECT_FALSE(pcb::dragActive());
+    // A segment between two corners goes alone, with a via at each end.
     auto after = cornersOf(conns[0]);
+    ASSERT_EQ(after.size(), before.size()) << cornerLine("after", after);
     for (size_t i = 0; i + 1 < after.size(); ++i)
-        EXPECT_EQ(after[i].layer, 2) << "segment " << i;
+        EXPECT_EQ(after[i].layer, i == 2 ? 2 : 1) << "segment " << i;
+    EXPECT_NE(after[2].via, 0);
+    EXPECT_NE(after[3].via, 0);
+    EXPECT_EQ(after[2].x, 9 * g) << "the drag is installed with it";
     EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos);
+    EXPECT_EQ(shapely(conns[0]).substr(0, 2), "ok");
     host->command(pcb::cmd::Undo);
     after = cornersOf(conns[0]);
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i)
-        EXPECT_TRUE(after[i].x == before[i].x && after[i].layer == before[i].layer) << "corner " << i;
+        EXPECT_TRUE(after[i].x == before[i].x && after[i].layer == before[i].layer && after[i].via == 0)
+            << "corner " << i;
+    // The segment at the pad takes its run along: no via on the pad.
+    startDrag(5 * g, 4 * g);
+    ASSERT_TRUE(pcb::dragActive());
+    host->command(30640 + 2);
+    EXPECT_FALSE(pcb::dragActive());
+    after = cornersOf(conns[0]);
+    for (size_t i = 0; i + 1 < after.size(); ++i)
+        EXPECT_EQ(after[i].layer, 2) << "segment " << i;
+    EXPECT_EQ(after[0].via, 0);
+    EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos);
+    host->command(pcb::cmd::Undo);
 
     netOnLayers(conns[0], 1);
     startDrag(8 * g, 7 * g);
@@ -191,6 +212,43 @@ TEST_F(SegmentDrag, ALayerCommandMovesTheDraggedRunAndALayerTheNetMayNotUseIsRef
 // Generated boards with their connection routed by the router: random drags of random segments
 // of routed connections either change nothing or keep the connection's pads joined (networkx)
 // and its spacing to every other net (shapely); no other connection changes.
+// The pointer snaps to the route grid while dragging (30432 switches to the base grid and back)
+// and the window's snap comes back when the drag ends. The width dialog during a drag sets the
+// width, and the drag installs its shape at the pointer with it.
+TEST_F(SegmentDrag, TheDragSnapsToTheRouteGridAndTheWidthDialogInstallsTheDragAtTheNewWidth) {
+    const auto conns = bentBoard();
+    const int32_t grid = host->window().gridX;
+    DbRec h;
+    DbGet(&h);
+    startDrag(8 * g, 7 * g);
+    ASSERT_TRUE(pcb::dragActive());
+    EXPECT_EQ(host->window().gridX, h.gridDiv);
+    host->command(30432);
+    EXPECT_EQ(host->window().gridX, std::max(h.resolution, 1)) << "the routing snap off: the base grid";
+    host->command(30432);
+    EXPECT_EQ(host->window().gridX, h.gridDiv);
+    moveTo(9 * g, 7 * g);
+    host->dialogSteps.push_back({pcb::DialogStep::Type, 56320, ::BaseToStr(2 * kWidth), 0});
+    host->command(30258);
+    EXPECT_FALSE(pcb::dragActive());
+    EXPECT_EQ(host->window().gridX, grid) << "the window's snap comes back";
+    const auto after = cornersOf(conns[0]);
+    ASSERT_GE(after.size(), 4u);
+    EXPECT_EQ(after[2].x, 9 * g) << cornerLine("after", after);
+    EXPECT_EQ(after[2].width, 2 * kWidth) << cornerLine("after", after);
+    EXPECT_EQ(after[1].width, kWidth) << "only the segment";
+    EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos);
+
+    // A cancelled dialog changes nothing and the drag goes on.
+    startDrag(9 * g, 7 * g + g / 2);
+    ASSERT_TRUE(pcb::dragActive());
+    host->dialogSteps.push_back({pcb::DialogStep::Press, pcb::dlg::CancelButton, "", 0});
+    host->command(30258);
+    EXPECT_TRUE(pcb::dragActive());
+    host->command(pcb::cmd::Cancel);
+    EXPECT_EQ(cornersOf(conns[0])[2].width, 2 * kWidth);
+}
+
 TEST_F(SegmentDrag, RandomDragsOnRoutedBoardsKeepEveryConnectionJoinedAndClearOrAreRefused) {
     int32_t mx = 0, my = 0;
     std::mt19937* random = nullptr;

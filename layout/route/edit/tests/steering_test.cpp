@@ -6,8 +6,13 @@
 
 #include "pcb/route/edit/steering.h"
 
+#include "boarddb/db_rec.h"
+#include "boarddb/edit_store.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
+#include "boarddb/record_kinds.h"
+
+#include <cstring>
 
 namespace routetest {
 namespace {
@@ -108,6 +113,107 @@ TEST_F(Steering, WithViasByItselfALayerCommandChoosesTheLayerAtThePointer) {
             atPointer = int(i);
     ASSERT_GE(atPointer, 0) << cornerLine("after", cs);
     EXPECT_EQ(cs[size_t(atPointer)].layer, 2) << cornerLine("after", cs);
+}
+
+
+// Latched flags of the connection, in the design (stored) or as the open edit levels see it.
+std::vector<int> latchedCorners(int32_t conn, bool stored) {
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    if (stored)
+        ConnGet(conn, r.data());
+    else
+        AltGet(DbKind::Conn, conn, r.data());
+    std::vector<int> out;
+    for (int i = 0; i < getField(r.data(), ConnRec::cornerCount); ++i)
+        if (getField(element(r.data(), ConnRec::corners, i), ConnCorner::flags) & ConnCornerLatched)
+            out.push_back(i);
+    return out;
+}
+
+// Tool 30428 holds the corners before the stretch while it steers: in an edit level of its own,
+// never in the design outside an undo level. Cancel leaves nothing behind; a click installs the
+// path as one undo level without latches. The pointer snaps to half the route grid meanwhile.
+TEST_F(Steering, TheLastModeLatchesEarlierCornersOnlyInsideItsUndoLevel) {
+    PadBoardSpec spec;
+    spec.pads = {{4 * g, 4 * g}, {12 * g, 10 * g}, {8 * g, 7 * g}, {14 * g, 4 * g}};
+    spec.links = {{0, 1}, {2, 3}};
+    const auto conns = startWith(spec, [](const std::vector<int32_t>& cs) {
+        putCorners(cs[0], {{4, 4, 1}, {5, 4, 1}, {6, 5, 1}, {7, 5, 0}, {10, 9, 1}, {11, 9, 1}, {12, 10, 0}});
+    });
+    pcb::preferences().AUTORIP = 0;
+    const auto original = cornersOf(conns[0]);
+    const int32_t grid = host->window().gridX;
+    auto start = [&] {
+        host->command(pcb::tool::Route3);
+        host->window().layer = 1;
+        clickAt(7 * g + 3 * g / 4, 6 * g);
+        ASSERT_TRUE(pcb::steerActive()) << host->lastMessage();
+    };
+    start();
+    // Corners 0 .. crn1Index - 2 of the connection as the pick holds it (either way round).
+    const auto latched = latchedCorners(conns[0], false);
+    EXPECT_TRUE(latched == (std::vector<int>{0, 1}) || latched == (std::vector<int>{0}))
+        << latched.size() << cornerLine(" held", cornersOf(conns[0]));
+    EXPECT_TRUE(latchedCorners(conns[0], true).empty()) << "nothing is written outside an undo level";
+    DbRec h;
+    DbGet(&h);
+    EXPECT_EQ(host->window().gridX, std::max(h.gridDiv / 2, 1)) << "the pointer snaps to the maze's cells";
+    host->command(pcb::cmd::Cancel);
+    EXPECT_FALSE(pcb::steerActive());
+    EXPECT_EQ(undoDepth(), 0);
+    EXPECT_TRUE(latchedCorners(conns[0], false).empty());
+    EXPECT_EQ(host->window().gridX, grid) << "the snap grid comes back";
+
+    start();
+    grow();
+    moveTo(10 * g, 9 * g);
+    ASSERT_TRUE(pcb::steerPathShown());
+    host->command(pcb::cmd::Pick);
+    host->command(pcb::cmd::Cancel);
+    EXPECT_EQ(undoDepth(), 0);
+    EXPECT_TRUE(latchedCorners(conns[0], true).empty());
+    EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos) << cornerLine("after", cornersOf(conns[0]));
+    host->command(pcb::cmd::Undo);
+    // The stretch is a ratsnest line again (the connection may read either way round).
+    const auto undone = cornersOf(conns[0]);
+    int unrouted = 0;
+    for (size_t i = 0; i + 1 < undone.size(); ++i)
+        unrouted += undone[i].layer == 0;
+    EXPECT_EQ(unrouted, 1) << cornerLine("undone", undone);
+    EXPECT_EQ(undone.size(), original.size()) << cornerLine("undone", undone);
+    EXPECT_TRUE(latchedCorners(conns[0], true).empty());
+}
+
+// Steering marks afresh what the held route breaks as it stands and names the first error in the
+// prompt, replacing the connection's earlier markers; it still steers afterwards.
+TEST_F(Steering, StartingOnARouteThatBreaksTheRulesMarksTheErrors) {
+    PadBoardSpec spec;
+    spec.pads = {{4 * g, 4 * g}, {12 * g, 10 * g}, {8 * g, 7 * g}, {14 * g, 4 * g}};
+    spec.links = {{0, 1}, {2, 3}};
+    const auto conns = startWith(spec, [](const std::vector<int32_t>& cs) {
+        putCorners(cs[0], {{4, 4, 1}, {8, 7, 1}, {9, 7, 0}, {12, 10, 0}});
+    });
+    pcb::preferences().AUTORIP = 0;
+    int first = 0;
+    for (int round = 0; round < 2; ++round) {
+        host->command(pcb::tool::Route1);
+        host->window().layer = 1;
+        clickAt(10 * g + g / 2, 8 * g + g / 2);
+        ASSERT_TRUE(pcb::steerActive()) << host->lastMessage();
+        const std::string prompt = host->window().textBlock->prompt.data();
+        EXPECT_EQ(prompt.rfind("Design rule error at", 0), 0u) << prompt;
+        DbRec h;
+        DbGet(&h);
+        EXPECT_GT(h.errorCount, 0);
+        if (round == 0)
+            first = h.errorCount;
+        else
+            EXPECT_EQ(h.errorCount, first) << "the earlier markers of the connection are replaced";
+        grow();
+        moveTo(12 * g, 10 * g);
+        EXPECT_TRUE(pcb::steerPathShown()) << "the router's map is back after the check";
+        host->command(pcb::cmd::Cancel);
+    }
 }
 
 } // namespace

@@ -114,6 +114,8 @@ bool layerEnabledForRouting(int layer);
 // The net's via restriction and its listed vias.
 bool netRestrictsVias(int net);
 bool netListsVia(int net, int padstack);
+// The via for the net: the first of its via list that is no test point, else the current via.
+int viaForNet(int net);
 bool isTestPointPadstack(int padstack);
 
 // The text of a catalogue message: the catalogue's when it has the number, else the route

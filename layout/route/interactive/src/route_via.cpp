@@ -38,6 +38,16 @@ namespace pcb {
 using namespace boarddb;
 using namespace rtool;
 
+int rtool::viaForNet(int net) {
+    const int count = designHeader().viaPadstackCount;
+    if (netRestrictsVias(net))
+        for (int p = 1; p <= count; ++p)
+            if (netListsVia(net, p) && !isTestPointPadstack(p))
+                return p;
+    const int remembered = rubberBand().rememberedVia;
+    return remembered > 0 ? remembered : 1;
+}
+
 namespace {
 
 // The corner flag of a via that is to become a free via or a test point.
@@ -55,17 +65,6 @@ std::string layerName(int layer) {
     LevGet(layer, l);
     const char* n = NameStr(getField(l, LevRec::name));
     return n ? n : std::to_string(layer);
-}
-
-// The via for the net: the first of its via list that is no test point, else the current via.
-int viaForNet(int net) {
-    const int count = designHeader().viaPadstackCount;
-    if (netRestrictsVias(net))
-        for (int p = 1; p <= count; ++p)
-            if (netListsVia(net, p) && !isTestPointPadstack(p))
-                return p;
-    const int remembered = rubberBand().rememberedVia;
-    return remembered > 0 ? remembered : 1;
 }
 
 enum class ViaUse { Add, Free, Select };
