@@ -275,7 +275,7 @@ int partWizardPins::addSequence(int side, int count, const std::vector<partPinCo
     for (int i = 0; i < count; ++i) {
         const partPinCopy* copy = pasted ? &(*pasted)[static_cast<size_t>(i)] : nullptr;
         if (copy && copy->gap) {
-            all.push_back(state.spacers.makeSpacer());
+            all.push_back(state.makeSpacer());
             placePinOnSide(state, *all.back(), side, static_cast<int>(sidePins(side).size()) + 1);
             moveLastTo(at++);
             continue;
@@ -306,7 +306,7 @@ int partWizardPins::addSequence(int side, int count, const std::vector<partPinCo
 void partWizardPins::addGap(int side) {
     if (!hasBody)
         return;
-    auto gap = state.spacers.makeSpacer();
+    auto gap = state.makeSpacer();
     pindef& added = *gap;
     state.symbol->pins.push_back(std::move(gap));
     placePinOnSide(state, added, side, static_cast<int>(sidePins(side).size()) + 1);

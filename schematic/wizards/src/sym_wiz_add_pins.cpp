@@ -294,8 +294,7 @@ void mgrWizAddPins::deleteSelected() {
 
 void mgrWizAddPins::insertSpace() {
     const int side = currentSide();
-    state_->spacers.symbol = state_->symbol.get();
-    std::unique_ptr<wizSpacePin> spacer = state_->spacers.makeSpacer();
+    std::unique_ptr<wizSpacePin> spacer = state_->makeSpacer();
     if (!spacer)
         return;
     pindef* pin = state_->symbol->appendPinDef(std::move(spacer));

@@ -225,10 +225,16 @@ TEST(PartWizardPins, ShapesTemplatesAndAnImportedPart) {
     w.startNumber = "1";
     ASSERT_EQ(w.addPins(pinside::right, 2), 0);
     EXPECT_EQ(w.sidePins(pinside::right)[0]->pos.x, withPins->width);
+    // A gap on the new body is named after the new body's pins.
+    w.addGap(pinside::right);
+    ASSERT_EQ(w.state.symbol->pins.size(), 3u);
+    EXPECT_TRUE(w.state.isSpacePin(w.state.symbol->pins[2].get()));
 
-    // An imported part keeps its pins.
+    // An imported part keeps its pins, and a gap added to it joins them.
     w.importPart(*withPins);
     EXPECT_EQ(w.state.symbol->pins.size(), withPins->pins.size());
+    w.addGap(pinside::left);
+    EXPECT_EQ(w.state.symbol->pins.size(), withPins->pins.size() + 1);
     EXPECT_EQ(w.state.shape, symshape::other);
     EXPECT_EQ(w.state.symbol->description, withPins->description);
 }

@@ -280,7 +280,7 @@ TEST(SymbolWizardReview, DuplicatesStopNextAndOpenTheirPinsForChange) {
         symWizState state;
         for (auto [name, number] : r.pins)
             state.symbol->appendPinDef(std::make_unique<pindef>(name, 'n', number));
-        state.symbol->appendPinDef(state.spacers.makeSpacer());
+        state.symbol->appendPinDef(state.makeSpacer());
         mgrWizReviewPins page(&state);
         int rowsInDialog = 0;
         bool ended = false;
@@ -316,7 +316,7 @@ TEST(SymbolWizardReview, RowsShowShortenedNamesAndThePackageStepMakesADip14) {
     state.symbol->entry()->setName("U7", nullptr);
     state.symbol->appendPinDef(std::make_unique<pindef>("ABCDEFGHIJKL", 'n', "1"));
     state.symbol->appendPinDef(std::make_unique<pindef>("B", 'n', "123456"));
-    state.symbol->appendPinDef(state.spacers.makeSpacer());
+    state.symbol->appendPinDef(state.makeSpacer());
     mgrWizReviewPins page(&state);
     s.host.push([&](dialog& d) {
         EXPECT_EQ(d.listText(401, 0).substr(0, 17), "Left\tABCDEFGHIJ*\t");

@@ -163,7 +163,7 @@ TEST(SymbolWizardWalk, ThePackageStepLeavesSpacePinsOutAndBackPutsThemBack) {
     symWizState state;
     state.symbol = std::make_unique<symdef>("U7");
     state.symbol->appendPinDef(std::make_unique<pindef>("A", 'n', "1"));
-    state.symbol->pins.push_back(state.spacers.makeSpacer());
+    state.symbol->pins.push_back(state.makeSpacer());
     state.symbol->appendPinDef(std::make_unique<pindef>("B", 'n', "2"));
     {
         mgrWizPkgWiz step(&state);

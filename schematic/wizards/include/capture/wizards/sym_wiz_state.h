@@ -71,6 +71,12 @@ struct symWizState {
     std::vector<const pindef*> editorSelection;
 
     bool isSpacePin(const pindef* p) const { return spacers.isSpacer(p) != 0; }
+    // A space pin named after the pins of the symbol held now (the symbol may have been
+    // replaced since the last one was made).
+    std::unique_ptr<wizSpacePin> makeSpacer() {
+        spacers.symbol = symbol.get();
+        return spacers.makeSpacer();
+    }
     void changed() const {
         if (redraw)
             redraw();
