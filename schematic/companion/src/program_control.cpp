@@ -60,10 +60,6 @@ std::vector<std::string> startArguments(const std::string& commandLine, const st
     return args;
 }
 
-void reapWhenEnded(int pid) {
-    platform::reapWhenEnded(pid);
-}
-
 int startProgram(const std::string& commandLine, int bit, const startSettings& settings,
                  const errorSink& error) {
     const companionProgram* program = programOfBit(bit, settings.simulator);
@@ -89,21 +85,21 @@ int startProgram(const std::string& commandLine, int bit, const startSettings& s
         return fail();
     // The translator and the text editor take their work on the command line: no wait.
     if (bit == 8192 || bit == 4096) {
-        reapWhenEnded(started.pid);
+        platform::reapWhenEnded(started.pid);
         return 0;
     }
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::milliseconds(static_cast<long>(settings.waitForApp * 1000));
     for (;;) {
         if (findCompanionApp(program->name)) {
-            reapWhenEnded(started.pid);
+            platform::reapWhenEnded(started.pid);
             return 0;
         }
         int status = 0;
         if (::waitpid(started.pid, &status, WNOHANG) == started.pid)
             return fail(); // ended without registering
         if (std::chrono::steady_clock::now() >= deadline) {
-            reapWhenEnded(started.pid);
+            platform::reapWhenEnded(started.pid);
             return fail();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -34,7 +34,7 @@ protected:
             platform::runProcess({COMPANION_TEST_PEER, name, "echo"}, options);
         if (!started.started)
             return false;
-        capture::companion::reapWhenEnded(started.pid);
+        platform::reapWhenEnded(started.pid);
         for (int i = 0; i < 50; ++i) {
             if (capture::companion::findCompanionApp(name))
                 return true;

@@ -298,7 +298,7 @@ int simulatorLine::runSimulation(CVschedDoc& doc, const translatorDef& def) {
         fail(sim.failure, sim.command);
         return 0;
     }
-    companion::reapWhenEnded(run.pid);
+    platform::reapWhenEnded(run.pid);
     prompt("Simulating " + fs::path(files.circuit).filename().string());
     return 0;
 }

@@ -164,7 +164,7 @@ struct simulatorLineTest : simulationFlow {
         const platform::ProcessResult run = platform::runProcess(args, options);
         if (!run.started)
             return false;
-        companion::reapWhenEnded(run.pid);
+        platform::reapWhenEnded(run.pid);
         for (int i = 0; i < 200 && !companion::findCompanionApp(name); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return companion::findCompanionApp(name);

@@ -50,8 +50,4 @@ using errorSink = std::function<void(int code, const std::string& extra)>;
 int startProgram(const std::string& commandLine, int bit, const startSettings& settings,
                  const errorSink& error);
 
-// A program started without waiting for it: its end is collected when it comes (a thread of
-// its own waits for it), so that a companion or tool that ends leaves nothing behind.
-void reapWhenEnded(int pid);
-
 } // namespace capture::companion
