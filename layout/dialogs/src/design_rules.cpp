@@ -9,7 +9,10 @@
 #include "pcb/program_ini.h"
 #include "pcb/quad_tree.h"
 
+#include "pcb/dialogs/print_plot.h"
+
 #include "boarddb/conn_rec.h"
+#include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/lev_rec.h"
@@ -26,25 +29,6 @@ namespace pcb::dialogs {
 using namespace boarddb;
 
 namespace {
-
-// A length typed in display units: base units, or nothing when it does not read as a length
-// from 0 to a million display units.
-std::optional<int32_t> lengthOf(const std::string& text) {
-    if (text.find_first_not_of(' ') == std::string::npos)
-        return std::nullopt;
-    const int32_t v = UiUnitsToBase(text.c_str(), 0);
-    if (v == INT32_MAX || v < 0)
-        return std::nullopt;
-    DbRec h{};
-    DbGet(&h);
-    if (h.displayFactor > 0 && double(v) * h.displayFactor > 1e6)
-        return std::nullopt;
-    return v;
-}
-
-std::string lengthText(int32_t v) {
-    return trimmed(UiUnitsFromBase(v));
-}
 
 // The layer field of each column of the clearance table, and its message.
 struct SpacingColumn {

@@ -1,6 +1,8 @@
 #pragma once
 // How the dialogs read what was typed into a field.
 #include <charconv>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace pcb::dialogs {
@@ -21,5 +23,11 @@ inline bool wholeNumber(const std::string& text, int& value) {
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
     return !t.empty() && ec == std::errc() && end == t.data() + t.size();
 }
+
+// A length typed in display units: base units, or nothing when it does not read as a length
+// from 0 to a million display units.
+std::optional<int32_t> lengthOf(const std::string& text);
+// A length in base units as the design's display units, without blanks.
+std::string lengthText(int32_t value);
 
 } // namespace pcb::dialogs

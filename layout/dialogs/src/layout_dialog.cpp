@@ -5,6 +5,12 @@ namespace pcb::dialogs {
 int ScriptedLayoutDialogHost::runModal(LayoutDialog& dialog) {
     shown.push_back(dialog.caption());
     dialog.OnInitDialog();
+    if (dialog.confirmAtOnce) {
+        dialog.confirmAtOnce = false;
+        if (dialog.OnOK())
+            return ResultOk;
+    }
+    dialog.OnPageChanged(dialog.firstPage());
     if (scripts.empty()) {
         dialog.OnCancel();
         return ResultCancel;
@@ -30,6 +36,10 @@ int press(LayoutDialog& dialog, int id) {
         return dialog.OnCancel() ? ResultCancel : 0;
     dialog.OnCommand(id);
     return dialog.endResult;
+}
+
+void showPage(LayoutDialog& dialog, int index) {
+    dialog.OnPageChanged(index);
 }
 
 void click(LayoutDialog& dialog, int id, const std::vector<int>& group) {

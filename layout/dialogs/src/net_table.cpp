@@ -1,6 +1,7 @@
 #include "pcb/dialogs/design_rules.h"
 
 #include "field_text.h"
+#include "pcb/dialogs/print_plot.h"
 
 #include "boarddb/db_rec.h"
 #include "boarddb/database.h"

@@ -4,6 +4,7 @@
 #include "pcb/dialogs/clean_up.h"
 #include "pcb/dialogs/design_rules.h"
 #include "pcb/dialogs/print_plot.h"
+#include "pcb/dialogs/shape_sheet.h"
 #include "pcb/dialogs/system_settings.h"
 
 namespace pcb::dialogs::wxui {
@@ -112,6 +113,37 @@ DialogLayout systemSettingsLayout() {
     };
 }
 
+DialogLayout shapeSheetLayout() {
+    return {
+        {{W::Page, 0, "General"}},
+        {{W::Label, 0, "Name:", 110}, {W::Edit, ShName, "", 260}},
+        {{W::Label, 0, "Type:", 110}, {W::Choice, ShType, "", 260}},
+        {{W::Label, 0, "Layer:", 110}, {W::Choice, ShLayer, "", 260}},
+        {{W::Label, 0, "Assign to Net:", 110}, {W::Combo, ShNet, "", 260}},
+        {{W::Label, ShWidthLabel, "Width:", 110}, {W::Edit, ShWidth, "", 120}},
+        {{W::Label, ShHeightLabel, "Height:", 110}, {W::Edit, ShHeight, "", 120}},
+        {{W::Label, ShGroupLabel, "Group:", 110}, {W::Edit, ShGroup, "", 120}},
+        {{W::Check, ShExtents, "Shape extents define fill area*"}},
+        {{W::Label, 0, "*Disable this option to expand the fill area to the edge of the shape's line width."}},
+        {{W::Group, 0, "Copper Pour Rules"}},
+        {{W::Label, ShClearanceLabel, "Clearance:", 110}, {W::Edit, ShClearance, "", 120}},
+        {{W::Label, ShZOrderLabel, "Z Order:", 110}, {W::Edit, ShZOrder, "", 120}},
+        {{W::Check, ShIsolate, "Isolate all traces"}},
+        {{W::Check, ShSeedOnly, "Seed only from designated object"}},
+        {{W::Label, 0, "Note: Use Pin Command \"Toggle Copper Pour Seed\" to set copper pour seed points"}},
+        {{W::Page, 0, "Fill Properties"}},
+        {{W::Label, ShFillTypeLabel, "Type:", 110}, {W::Choice, ShFillType, "", 200}},
+        {{W::Label, ShFillClearanceLabel, "Fill Clearance:", 110}, {W::Edit, ShFillClearance, "", 120}},
+        {{W::Label, ShHatchAngleLabel, "Hatch Angle:", 110}, {W::Edit, ShHatchAngle, "", 120}},
+        {{W::Page, 0, "Part Attachment"}},
+        {{W::Label, ShRefDesLabel, "Reference Designator:", 160}, {W::Edit, ShRefDes, "", 160}},
+        {{W::Group, 0, "Pin Attachment"}},
+        {{W::Radio, ShAttachNone, "None"}, {W::Radio, ShAttachPin, "Attach to pin"}},
+        {{W::Label, ShPinNameLabel, "Pin Name:", 160}, {W::Edit, ShPinName, "", 160}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
+    };
+}
+
 } // namespace
 
 const DialogLayout& dialogLayout(int templateId) {
@@ -120,6 +152,7 @@ const DialogLayout& dialogLayout(int templateId) {
         {DesignRulesTemplate, designRulesLayout()},
         {CleanUpTemplate, cleanUpLayout()},
         {SystemSettingsTemplate, systemSettingsLayout()},
+        {ShapeSheetTemplate, shapeSheetLayout()},
     };
     static const DialogLayout none = {{{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}}};
     const auto it = layouts.find(templateId);

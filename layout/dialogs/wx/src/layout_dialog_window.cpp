@@ -10,6 +10,7 @@
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -98,6 +99,11 @@ LayoutDialogWindow::LayoutDialogWindow(wxWindow* parent, LayoutDialog& logic, co
                 made = new wxChoice(boxParent, w.id, wxDefaultPosition, wxSize(w.width > 0 ? w.width : 200, -1));
                 line->Add(made, 1, wxRIGHT, 6);
                 break;
+            case WidgetSpec::Combo:
+                made = new wxComboBox(boxParent, w.id, "", wxDefaultPosition,
+                                      wxSize(w.width > 0 ? w.width : 200, -1));
+                line->Add(made, 1, wxRIGHT, 6);
+                break;
             case WidgetSpec::Button:
                 if (closingRow) {
                     made = new wxButton(this, toolkitIdOf(w.id), text);
@@ -156,13 +162,21 @@ LayoutDialogWindow::LayoutDialogWindow(wxWindow* parent, LayoutDialog& logic, co
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { onCommand(e.GetId()); });
     Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent& e) { onCommand(e.GetId()); });
     Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { onCommand(e.GetId()); });
+    if (notebook_)
+        notebook_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
+            if (e.GetEventObject() != notebook_)
+                return;
+            toLogic();
+            logic_.OnPageChanged(e.GetSelection());
+            fromLogic();
+        });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { onCommand(IdCancel); });
 }
 
 void LayoutDialogWindow::showPage(int index) {
     if (auto* notebook = dynamic_cast<wxNotebook*>(notebook_))
         if (index >= 0 && size_t(index) < notebook->GetPageCount())
-            notebook->SetSelection(size_t(index));
+            notebook->ChangeSelection(size_t(index));
 }
 
 void LayoutDialogWindow::fillTable(int id) {
@@ -223,6 +237,10 @@ void LayoutDialogWindow::toLogic() {
         case WidgetSpec::Choice:
             c.selected = static_cast<wxChoice*>(w)->GetSelection();
             break;
+        case WidgetSpec::Combo:
+            c.text = utf8(static_cast<wxComboBox*>(w)->GetValue());
+            c.selected = static_cast<wxComboBox*>(w)->GetSelection();
+            break;
         default:
             break;
         }
@@ -257,6 +275,16 @@ void LayoutDialogWindow::fromLogic() {
             list->SetSelection(c.selected >= 0 && size_t(c.selected) < c.items.size() ? c.selected : wxNOT_FOUND);
             break;
         }
+        case WidgetSpec::Combo: {
+            auto* list = static_cast<wxComboBox*>(w);
+            wxArrayString items;
+            for (const std::string& item : c.items)
+                items.Add(wxString::FromUTF8(item));
+            if (list->GetStrings() != items)
+                list->Set(items);
+            list->ChangeValue(wxString::FromUTF8(c.text));
+            break;
+        }
         default:
             break;
         }
@@ -268,8 +296,15 @@ void LayoutDialogWindow::fromLogic() {
 
 int WxLayoutDialogHost::runModal(LayoutDialog& dialog) {
     dialog.OnInitDialog();
+    if (dialog.confirmAtOnce) {
+        dialog.confirmAtOnce = false;
+        if (dialog.OnOK())
+            return ResultOk;
+    }
     LayoutDialogWindow window(nullptr, dialog, dialogLayout(dialog.templateId()));
     window.showPage(dialog.firstPage());
+    dialog.OnPageChanged(dialog.firstPage());
+    window.fromLogic();
     wxWindow* outer = current_;
     current_ = &window;
     if (whileShown)

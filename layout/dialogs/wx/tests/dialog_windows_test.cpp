@@ -5,6 +5,7 @@
 #include "pcb/dialogs/design_rules.h"
 #include "pcb/dialogs/system_settings.h"
 #include "pcb/dialogs/print_plot.h"
+#include "pcb/dialogs/shape_sheet.h"
 #include "pcb/dialogs/wx/layout_dialog_window.h"
 #include "pcb/engine_host.h"
 #include "pcb/preferences.h"
@@ -14,6 +15,12 @@
 #include "boarddb/db_rec.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/names.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacle_outline.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/record_kinds.h"
 #include "boarddb/units.h"
 #include "platform/message_box.h"
 #include "platform/ui/toolkit.h"
@@ -29,6 +36,7 @@
 #include <wx/grid.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -275,3 +283,102 @@ TEST_F(PrintPlotWindow, CleanUpAndSystemSettingsShowTheirStateAndTakeClicks) {
 }
 
 } // namespace
+
+namespace {
+
+using boarddb::ObsRec;
+
+void discardLevels() {
+    while (AltGetDepth() > 0)
+        AltPop(0);
+}
+
+// A copper area of the open design, held selected in a level as the select tools leave it.
+int16_t selectedCopperArea() {
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    setField(o.data(), ObsRec::name, int32_t(NameCreate("AREA9")));
+    setField(o.data(), ObsRec::obsKind, uint8_t(boarddb::ObsKindCopper));
+    setField(o.data(), ObsRec::layer, uint8_t(1));
+    setField(o.data(), ObsRec::width, int32_t(254));
+    setField(o.data(), ObsRec::net, ObsRec::noNet);
+    const int32_t pts[][2] = {{0, 0}, {5000, 0}, {5000, 5000}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        setField(o.data() + ObsRec::corners.at(i), boarddb::ObsCorner::x, pts[i][0]);
+        setField(o.data() + ObsRec::corners.at(i), boarddb::ObsCorner::y, pts[i][1]);
+    }
+    setField(o.data(), ObsRec::cornerCount, int16_t(4));
+    ObsCalcMinMax(o.data());
+    const int32_t id = ObsCreate();
+    ObsPut(id, o.data());
+    AltPush();
+    const int32_t position = AltPut(boarddb::DbKind::Obs, id, 0, o.data());
+    AltView v{};
+    AltLoad(position, &v, o.data());
+    v.flags |= 0x04;
+    AltStore(&v, o.data());
+    return int16_t(id);
+}
+
+void chooseEntry(LayoutDialogWindow& d, int id, const char* text) {
+    auto* list = dynamic_cast<wxChoice*>(d.widget(id));
+    if (!list || list->FindString(text) == wxNOT_FOUND) {
+        ADD_FAILURE() << "no entry " << text;
+        return;
+    }
+    list->SetSelection(list->FindString(text));
+    wxCommandEvent e(wxEVT_CHOICE, id);
+    e.SetEventObject(list);
+    list->ProcessWindowEvent(e);
+}
+
+} // namespace
+
+TEST_F(PrintPlotWindow, TheShapeSheetFollowsTheTypeOnItsPagesAndStoresWhatWasTyped) {
+    ASSERT_TRUE(session.ok());
+    const int16_t id = selectedCopperArea();
+    std::string nameShown;
+    bool clearanceForCopper = true, clearanceForPour = false, fillEnabled = false, stayedOpen = false;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        settleDialog();
+        nameShown = std::string(static_cast<wxTextCtrl*>(d.widget(ShName))->GetValue().utf8_str());
+        clearanceForCopper = d.widget(ShClearance)->IsEnabled();
+        chooseEntry(d, ShType, "Copper Pour");
+        clearanceForPour = d.widget(ShClearance)->IsEnabled();
+        typeText(d, ShZOrder, "2");
+        settleDialog();
+        dialogShot(d, "shape-sheet-general.png");
+        auto* pages = dynamic_cast<wxNotebook*>(d.pages());
+        if (pages) {
+            pages->SetSelection(ShapePageFill);
+            settleDialog();
+            fillEnabled = d.widget(ShHatchAngle)->IsEnabled();
+            typeText(d, ShHatchAngle, "200");
+            clickWidget(d, IdOk);
+            stayedOpen = d.IsModal();
+            typeText(d, ShHatchAngle, "30");
+            settleDialog();
+            dialogShot(d, "shape-sheet-fill.png");
+            pages->SetSelection(ShapePageAttachment);
+            settleDialog();
+            dialogShot(d, "shape-sheet-attachment.png");
+        } else {
+            ADD_FAILURE() << "no notebook";
+        }
+        clickWidget(d, IdOk);
+    };
+    EXPECT_EQ(RunShapePropertySheet(host), ResultOk);
+    EXPECT_EQ(nameShown, "AREA9");
+    EXPECT_FALSE(clearanceForCopper);
+    EXPECT_TRUE(clearanceForPour);
+    EXPECT_TRUE(fillEnabled);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], dialogText(57683));
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    AltGet(boarddb::DbKind::Obs, id, o.data());
+    EXPECT_EQ(getField(o.data(), ObsRec::obsKind), boarddb::ObsKindCopperPour);
+    EXPECT_EQ(getField(o.data(), ObsRec::setting44), 2);
+    EXPECT_EQ(getField(o.data(), ObsRec::setting35), 30);
+    discardLevels();
+}

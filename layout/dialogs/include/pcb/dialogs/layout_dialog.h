@@ -52,10 +52,16 @@ public:
     virtual bool OnCancel() { return true; }
     // The page a dialog with pages opens on.
     virtual int firstPage() const { return 0; }
+    // The designer brought a page to the front (and the host, the first page once the dialog is
+    // initialised).
+    virtual void OnPageChanged(int /*index*/) {}
     // The grid shown as control `id`, when the dialog has one.
     virtual TableModel* table(int /*id*/) { return nullptr; }
 
     ControlStore controls;
+    // Set by OnInitDialog when the dialog is to take OK at once: the host presses OK before
+    // showing it, and shows it only when OK is refused.
+    bool confirmAtOnce = false;
     // Set by a command that closes the dialog (a Preview button closes it as OK does); 0 while
     // it stays open.
     int endResult = 0;
@@ -104,6 +110,8 @@ public:
 // Presses a button of a shown dialog as a click would: OK and Cancel answer the result the
 // dialog closes with, or 0 while it stays open; any other id runs OnCommand and answers 0.
 int press(LayoutDialog& dialog, int id);
+// Brings a page of a dialog with pages to the front, as a click on its tab would.
+void showPage(LayoutDialog& dialog, int index);
 // Clicks a check box or radio button: toggles a check box, checks a radio of `group`, and
 // runs OnCommand.
 void click(LayoutDialog& dialog, int id, const std::vector<int>& group = {});
