@@ -24,6 +24,8 @@ const std::map<int, const char*>& ownTexts() {
         {1196, "Parameter changes detected. Run Design Analyzer?"},
         {1206, "Connection width must be between min and max"},
         {57545, "The minimum width must not exceed the use width, nor the use width the maximum width."},
+        {57247, "The layers held for jumper setup must start with a jumper layer."},
+        {57297, "A jumper length is not a valid length."},
         // The shape property sheet.
         {54362, "%d shapes selected"},
         {57602, "Only free traces and copper shapes can be assigned to a net."},

@@ -682,6 +682,8 @@ bool CEditObstacleDlg::applyAttachment() {
 }
 
 int RunShapePropertySheet(LayoutDialogHost& host, const ShapeSheetRequest& request) {
+    if (!designOpen())
+        return ResultCancel;
     CEditObstacleDlg dialog(host, request);
     if (dialog.shapes().empty())
         return ResultCancel;

@@ -290,10 +290,20 @@ int dimSettingsDialog() {
     return 1;
 }
 
+namespace {
+ShapeSheetRunner shapeSheetRunner = nullptr;
+}
+
+void setShapeSheetRunner(ShapeSheetRunner run) {
+    shapeSheetRunner = run;
+}
+
 int obstaclePropertiesDialog() {
     const std::vector<Entry> sel = selectedOf(DbKind::Obs);
     if (sel.empty())
         return 0;
+    if (shapeSheetRunner)
+        return shapeSheetRunner();
     const std::vector<uint8_t> first = load(sel[0].position);
     EditForm form;
     form.title = "Edit Obstacle";

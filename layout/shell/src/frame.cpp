@@ -58,13 +58,16 @@ CMainFrame::CMainFrame(ShellHost& host, bool debugExport)
     SetLockCallback(&UFileLockCallback);
     for (int i = 0; i < CPCBEditorView::Tabs; ++i)
         document_.addView(&tabView_.view(i));
+    installShapeSheet(true);
 }
 
 CMainFrame::~CMainFrame() {
     SetLockCallback(nullptr);
     m_cursors.clear();
-    if (UGetMainFrame() == this)
+    if (UGetMainFrame() == this) {
         registerMainFrame(nullptr);
+        installShapeSheet(false);
+    }
 }
 
 // ---- routing ----

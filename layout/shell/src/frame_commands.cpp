@@ -171,7 +171,7 @@ const std::vector<FrameCommand> theFrameCommands = {
     // ---- set-up dialogs ----
     {32856, "Design Rules", F::Frame, 0, R::None},
     {32860, "Plane Connections", F::NotBuilt, 0, R::Always},
-    {32863, "Testpoints", F::NotBuilt, 0, R::Always},
+    {32863, "Testpoints", F::Frame, 0, R::Always},
     {32808, "Drill Symbols", F::NotBuilt, 0, R::Always},
     {32866, "User Options", F::NotBuilt, 0, R::None},
     {33317, "Display Options", F::NotBuilt, 0, R::None},
@@ -180,7 +180,7 @@ const std::vector<FrameCommand> theFrameCommands = {
     {32858, "Autoplacement", F::NotBuilt, 0, R::None},
     {32859, "Routing", F::NotBuilt, 0, R::None},
     {32864, "Setup Renumbering", F::NotBuilt, 0, R::None},
-    {32861, "Jumpers", F::NotBuilt, 0, R::NoFootprint},
+    {32861, "Jumpers", F::Frame, 0, R::NoFootprint},
     {32977, "Create Reports", F::NotBuilt, 0, R::Always},
     {32895, "Circular Part Array", F::Engine, 30148, R::Always},
     {32788, "System Settings", F::Frame, 0, R::Always},

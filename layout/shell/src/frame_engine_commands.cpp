@@ -6,12 +6,16 @@
 #include "pcb/shell/hooks.h"
 
 #include "pcb/dialogs/design_rules.h"
+#include "pcb/dialogs/jumper_setup.h"
+#include "pcb/dialogs/shape_sheet.h"
 #include "pcb/dialogs/system_settings.h"
+#include "pcb/dialogs/test_points.h"
 
 #include "pcb/commands.h"
 #include "pcb/draw/canvas.h"
 #include "pcb/draw/engine_window.h"
 #include "pcb/draw/view_paint.h"
+#include "pcb/edit/edit_dialogs.h"
 #include "pcb/engine_state.h"
 #include "pcb/preferences.h"
 
@@ -33,6 +37,31 @@ int obstacleTypeOfKind(int kind) {
 }
 
 } // namespace
+
+namespace {
+
+// The sheet over the shapes the tool holds: the preset of a new shape, the active view's layer.
+int runShapeSheet() {
+    CMainFrame* f = UGetMainFrame();
+    if (!f)
+        return 0;
+    ShapeSheetPreset& preset = shapeSheetPreset();
+    dialogs::ShapeSheetRequest request;
+    request.presetKind = preset.type;
+    request.confirmAtOnce = preset.autoAccept != 0;
+    preset = ShapeSheetPreset{};
+    CPCBEditorScalableView* view = f->getActiveView();
+    request.footprintView = view && view == static_cast<CPCBEditorScalableView*>(f->getFootprintView());
+    if (const EngineWindow* w = engine().currentWindow)
+        request.currentLayer = w->layer;
+    return dialogs::RunShapePropertySheet(f->host().layoutDialogs(), request) == dialogs::ResultOk ? 1 : 0;
+}
+
+} // namespace
+
+void installShapeSheet(bool on) {
+    setShapeSheetRunner(on ? &runShapeSheet : nullptr);
+}
 
 void CMainFrame::startTool(const FrameCommand& c) {
     CPCBEditorScalableView* view = getActiveView();
@@ -160,6 +189,16 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
         inBracket([&](EngineWindow&) { answer = dialogs::RunSystemSettings(host_.layoutDialogs()); });
         if (answer == dialogs::ResultOk)
             UInvalidateViews();
+        return 1;
+    }
+    case 32863: // Testpoints: the rules of test points
+        inBracket([&](EngineWindow&) { dialogs::RunTestPointSettings(host_.layoutDialogs()); });
+        return 1;
+    case 32861: { // Jumpers: without a jumper layer the layers pane is shown to designate one
+        int answer = 0;
+        inBracket([&](EngineWindow&) { answer = dialogs::JumperSetupRun(host_.layoutDialogs()); });
+        if (answer < 0)
+            UShowLayersPane();
         return 1;
     }
     case 32810: // Move Origin: always sent

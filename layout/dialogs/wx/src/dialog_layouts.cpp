@@ -3,9 +3,11 @@
 
 #include "pcb/dialogs/clean_up.h"
 #include "pcb/dialogs/design_rules.h"
+#include "pcb/dialogs/jumper_setup.h"
 #include "pcb/dialogs/print_plot.h"
 #include "pcb/dialogs/shape_sheet.h"
 #include "pcb/dialogs/system_settings.h"
+#include "pcb/dialogs/test_points.h"
 
 namespace pcb::dialogs::wxui {
 
@@ -144,6 +146,33 @@ DialogLayout shapeSheetLayout() {
     };
 }
 
+DialogLayout testPointLayout() {
+    return {
+        {{W::Check, TpFromVias, "Generate testpoints from vias"}},
+        {{W::Check, TpUnderParts, "Allow testpoints under parts"}},
+        {{W::Check, TpPinTestPoints, "Allow through-hole part pins as testpoints"}},
+        {{W::Label, 0, "Testpoint Pitch:", 120}, {W::Edit, TpPitch, "", 120}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
+    };
+}
+
+DialogLayout jumperLayout() {
+    DialogLayout rows = {
+        {{W::Label, 0, "Jumper Designator Prefix", 200}, {W::Edit, JpPrefix, "", 120}},
+        {{W::Label, 0, "Jumper Directions:", 200}, {W::Choice, JpDirections, "", 220}},
+        {{W::Label, 0, "Select up to 5 jumper types.", 420}},
+        {{W::Label, 0, "", 90}, {W::Label, 0, "Length:", 130}, {W::Label, 0, "Footprint (Optional):", 200}},
+    };
+    static const char* const names[JumperTypes] = {"Jumper 1:", "Jumper 2:", "Jumper 3:", "Jumper 4:", "Jumper 5:"};
+    for (int n = 0; n < JumperTypes; ++n)
+        rows.push_back({{W::Label, 0, names[n], 90}, {W::Edit, jumperLengthControl(n), "", 120},
+                        {W::Edit, jumperFootprintControl(n), "", 200}});
+    rows.push_back({{W::Label, 0, "Use \"0\" length to disable jumpers.", 420}});
+    rows.push_back({{W::Label, 0, "Use \"-\" to remove footprint assignment.", 420}});
+    rows.push_back({{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}});
+    return rows;
+}
+
 } // namespace
 
 const DialogLayout& dialogLayout(int templateId) {
@@ -153,6 +182,8 @@ const DialogLayout& dialogLayout(int templateId) {
         {CleanUpTemplate, cleanUpLayout()},
         {SystemSettingsTemplate, systemSettingsLayout()},
         {ShapeSheetTemplate, shapeSheetLayout()},
+        {TestPointTemplate, testPointLayout()},
+        {JumperTemplate, jumperLayout()},
     };
     static const DialogLayout none = {{{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}}};
     const auto it = layouts.find(templateId);

@@ -3,6 +3,8 @@
 // Cancel changes nothing; a screenshot of each in artefacts/.
 #include "pcb/dialogs/clean_up.h"
 #include "pcb/dialogs/design_rules.h"
+#include "pcb/dialogs/jumper_setup.h"
+#include "pcb/dialogs/test_points.h"
 #include "pcb/dialogs/system_settings.h"
 #include "pcb/dialogs/print_plot.h"
 #include "pcb/dialogs/shape_sheet.h"
@@ -381,4 +383,54 @@ TEST_F(PrintPlotWindow, TheShapeSheetFollowsTheTypeOnItsPagesAndStoresWhatWasTyp
     EXPECT_EQ(getField(o.data(), ObsRec::setting44), 2);
     EXPECT_EQ(getField(o.data(), ObsRec::setting35), 30);
     discardLevels();
+}
+
+TEST_F(PrintPlotWindow, TestpointsAndJumpersShowTheirSettingsAndRefuseBadLengths) {
+    ASSERT_TRUE(session.ok());
+    pcb::Preferences& p = pcb::preferences();
+    p.TEST_PT_PITCH = 0;
+    bool pitchStayedOpen = false;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        settleDialog();
+        clickWidget(d, TpUnderParts);
+        typeText(d, TpPitch, "2000");
+        clickWidget(d, IdOk);
+        pitchStayedOpen = d.IsModal();
+        typeText(d, TpPitch, "100");
+        settleDialog();
+        dialogShot(d, "testpoints.png");
+        clickWidget(d, IdOk);
+    };
+    EXPECT_EQ(RunTestPointSettings(host), ResultOk);
+    EXPECT_TRUE(pitchStayedOpen);
+    EXPECT_EQ(p.TEST_PT_UNDER_COMPS, 1);
+    EXPECT_EQ(p.TEST_PT_PITCH, UiUnitsToBase("100", 0));
+
+    {
+        uint8_t r[boarddb::LevRec::size] = {};
+        LevGet(1, r);
+        boarddb::setField(r, boarddb::LevRec::flags, int16_t(boarddb::getField(r, boarddb::LevRec::flags) | boarddb::LevFlagJumper));
+        LevPut(1, r);
+    }
+    boxes.clear();
+    bool lengthStayedOpen = false;
+    std::string directionShown;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        settleDialog();
+        directionShown = std::string(static_cast<wxChoice*>(d.widget(JpDirections))->GetStringSelection().utf8_str());
+        typeText(d, jumperLengthControl(0), "x");
+        clickWidget(d, IdOk);
+        lengthStayedOpen = d.IsModal();
+        typeText(d, jumperLengthControl(0), "300");
+        typeText(d, jumperFootprintControl(0), "jmp300");
+        settleDialog();
+        dialogShot(d, "jumpers.png");
+        clickWidget(d, IdOk);
+    };
+    EXPECT_EQ(JumperSetupRun(host), 1);
+    EXPECT_EQ(directionShown, "Horizontal and Vertical");
+    EXPECT_TRUE(lengthStayedOpen);
+    EXPECT_EQ(boxes, std::vector<std::string>{dialogText(57297)});
 }

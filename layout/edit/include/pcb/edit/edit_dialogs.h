@@ -69,9 +69,12 @@ ScriptedEditDialogHost& scriptedEditDialogHost();
 int textEditDialog();
 // The dimension settings (type, arrow, units, layer, line width, text height).
 int dimSettingsDialog();
-// The properties of the selected obstacles (width and layer) until the obstacle property pages
-// exist.
+// The properties of the selected obstacles: the shape property sheet the program lends the tools,
+// else a form of their width and layer.
 int obstaclePropertiesDialog();
+// The program's shape property sheet (1 OK, 0 Cancel); nullptr returns to the form.
+using ShapeSheetRunner = int (*)();
+void setShapeSheetRunner(ShapeSheetRunner run);
 // Dialog 10119: a coordinate, a reference designator or a pin; 1 when the target is set.
 int findGotoDialog();
 

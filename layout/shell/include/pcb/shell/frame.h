@@ -63,10 +63,12 @@ public:
 
 // The obstacle type that the new-shape sheet preselects and whether it accepts it at once.
 struct ShapeSheetPreset {
-    int type = 0;
+    int type = 22; // none
     int autoAccept = 0;
 };
 ShapeSheetPreset& shapeSheetPreset();
+// Lends the shape tools the shape property sheet (the preset above consumed as it opens).
+void installShapeSheet(bool on);
 
 class CMainFrame {
 public:
