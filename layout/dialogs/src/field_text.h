@@ -24,6 +24,14 @@ inline bool wholeNumber(const std::string& text, int& value) {
     return !t.empty() && ec == std::errc() && end == t.data() + t.size();
 }
 
+// The text in upper case (names of nets, parts and footprints are kept so).
+inline std::string upperCased(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return s;
+}
+
 // A length typed in display units: base units, or nothing when it does not read as a length
 // from 0 to a million display units.
 std::optional<int32_t> lengthOf(const std::string& text);

@@ -59,12 +59,6 @@ bool jumperAttr(int layer, int n, uint8_t* a) {
            AttrGet(AttrKeyJumperLength, DbKind::Lev, layer, n, a) != 0;
 }
 
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 } // namespace
 
 int jumperLengthControl(int n) {
@@ -116,7 +110,7 @@ bool CSetUpJumpersDlg::OnOK() {
             host().information(dialogText(57297));
             return false;
         }
-        const std::string name = upper(trimmed(controls.text(footprintControls[n])));
+        const std::string name = upperCased(trimmed(controls.text(footprintControls[n])));
         footprints[n] = name.empty() || name[0] == '-' ? 0 : int32_t(NameCreate(name.c_str()));
     }
     if (!prefix.empty())

@@ -1,5 +1,7 @@
 #include "shape_records.h"
 
+#include "field_text.h"
+
 #include "boarddb/attr_rec.h"
 #include "boarddb/attributes.h"
 #include "boarddb/comp_rec.h"
@@ -132,9 +134,7 @@ int32_t findComponentPin(int16_t component, const std::string& name, bool footpr
     const int16_t footprint = getField(c.data(), CompRec::footprint);
     if (footprint <= 0 || footprint > h.footprintCount)
         return 0;
-    std::string upper = name;
-    for (char& ch : upper)
-        ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    const std::string upper = upperCased(name);
     for (int32_t pad = 1, n = SymPads(footprint); pad <= n; ++pad) {
         uint8_t p[SymPad::size] = {};
         SymGetPad(c.data(), pad, p);

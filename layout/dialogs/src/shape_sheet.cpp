@@ -51,12 +51,6 @@ bool heightKind(int kind) {
     return kind >= 8 && kind <= 10;
 }
 
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // The catalogue text with its one placeholder (%s or %d) filled.
 std::string textWith(int id, const std::string& argument) {
     std::string text = dialogText(id);
@@ -84,7 +78,7 @@ int32_t findNet(const std::string& name, bool& exact) {
     if (const int32_t n = NetFind(name.c_str()); n > 0)
         return n;
     exact = false;
-    const int32_t n = NetFind(upper(name).c_str());
+    const int32_t n = NetFind(upperCased(name).c_str());
     return n > 0 ? n : 0;
 }
 
@@ -489,7 +483,7 @@ bool CEditObstacleDlg::applyGeneral() {
         if (name.size() > std::string(DimensionSuffix).size() &&
             name.compare(name.size() - std::string(DimensionSuffix).size(), std::string::npos, DimensionSuffix) == 0)
             name.erase(name.size() - std::string(DimensionSuffix).size());
-        name = upper(trimmed(name));
+        name = upperCased(trimmed(name));
         if (name.size() > MaxShapeNameLength)
             return refuse(ShName, 57697);
     }
@@ -629,7 +623,7 @@ bool CEditObstacleDlg::applyAttachment() {
         if (!ref.empty() && ref[0] != '-') {
             int32_t c = CompFind(ref.c_str());
             if (c <= 0)
-                c = CompFind(upper(ref).c_str());
+                c = CompFind(upperCased(ref).c_str());
             if (c <= 0)
                 return refuse(ShRefDes, 57685);
             component = int16_t(c);

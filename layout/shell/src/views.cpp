@@ -8,6 +8,7 @@
 
 #include "pcb/dialogs/clean_up.h"
 #include "pcb/dialogs/design_rules.h"
+#include "pcb/dialogs/via_matrix.h"
 
 #include "pcb/commands.h"
 #include "pcb/messages.h"
@@ -62,7 +63,6 @@ bool anyComponentOfKind(uint16_t kind) {
 // so in the status line and change nothing.
 bool designCommandNotBuilt(int id) {
     switch (id) {
-    case 32862: // Free Via Matrix...
     case 32880: // Delete All Violating Tracks
     case 32881: // Delete Violating Tracks In Area
     case 32903: // Unroute All
@@ -259,6 +259,13 @@ int CPCBEditorDesignView::designCommand(int id) {
             notifyPanesOfChange();
             invalidateAndUpdate();
         }
+        return 1;
+    }
+    case 32862: { // Free Via Matrix...: the settings of free via arrays
+        if (!designOpen() || !frame())
+            return 1;
+        EngineCommand bracket(*this);
+        dialogs::RunFreeViaMatrix(frame()->host().layoutDialogs());
         return 1;
     }
     case 32872: { // Check Design Rules...: the rules sheet on its checking page

@@ -8,6 +8,7 @@
 #include "pcb/dialogs/shape_sheet.h"
 #include "pcb/dialogs/system_settings.h"
 #include "pcb/dialogs/test_points.h"
+#include "pcb/dialogs/via_matrix.h"
 
 namespace pcb::dialogs::wxui {
 
@@ -173,6 +174,22 @@ DialogLayout jumperLayout() {
     return rows;
 }
 
+DialogLayout viaMatrixLayout() {
+    return {
+        {{W::Label, 0, "Set the default via, net name, spacing, via pitch, and other via array settings.", 520}},
+        {{W::Label, 0, "Use the Add Free Via Array command to add an array of Free Vias.", 520}},
+        {{W::Label, 0, "Padstack Name:", 170}, {W::Combo, VmPadstack, "", 220}},
+        {{W::Label, 0, "Net Name:", 170}, {W::Combo, VmNet, "", 220}},
+        {{W::Label, 0, "Group Number:", 170}, {W::Edit, VmGroup, "", 100}},
+        {{W::Label, 0, "Minimum X Pitch:", 170}, {W::Edit, VmXPitch, "", 100}},
+        {{W::Label, 0, "Minimum Y Pitch:", 170}, {W::Edit, VmYPitch, "", 100}},
+        {{W::Label, 0, "Via to Edge Spacing:", 170}, {W::Edit, VmSpacing, "", 100}},
+        {{W::Label, 0, "Spacing Tolerance:", 170}, {W::Edit, VmTolerance, "", 100}},
+        {{W::Check, VmLock, "Lock free vias"}, {W::Check, VmPeriphery, "Place vias on periphery only"}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
+    };
+}
+
 } // namespace
 
 const DialogLayout& dialogLayout(int templateId) {
@@ -184,6 +201,7 @@ const DialogLayout& dialogLayout(int templateId) {
         {ShapeSheetTemplate, shapeSheetLayout()},
         {TestPointTemplate, testPointLayout()},
         {JumperTemplate, jumperLayout()},
+        {ViaMatrixTemplate, viaMatrixLayout()},
     };
     static const DialogLayout none = {{{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}}};
     const auto it = layouts.find(templateId);

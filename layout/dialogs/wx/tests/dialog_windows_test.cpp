@@ -5,6 +5,7 @@
 #include "pcb/dialogs/design_rules.h"
 #include "pcb/dialogs/jumper_setup.h"
 #include "pcb/dialogs/test_points.h"
+#include "pcb/dialogs/via_matrix.h"
 #include "pcb/dialogs/system_settings.h"
 #include "pcb/dialogs/print_plot.h"
 #include "pcb/dialogs/shape_sheet.h"
@@ -33,6 +34,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/grid.h>
@@ -433,4 +435,28 @@ TEST_F(PrintPlotWindow, TestpointsAndJumpersShowTheirSettingsAndRefuseBadLengths
     EXPECT_EQ(directionShown, "Horizontal and Vertical");
     EXPECT_TRUE(lengthStayedOpen);
     EXPECT_EQ(boxes, std::vector<std::string>{dialogText(57297)});
+}
+
+TEST_F(PrintPlotWindow, FreeViaArrayShowsItsListsAndThePeripherySwitchSetsThePitches) {
+    ASSERT_TRUE(session.ok());
+    std::string pitchAfter, netShown;
+    size_t nets = 0;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        settleDialog();
+        auto* net = static_cast<wxComboBox*>(d.widget(VmNet));
+        nets = net->GetCount();
+        netShown = std::string(net->GetValue().utf8_str());
+        clickWidget(d, VmPeriphery);
+        settleDialog();
+        pitchAfter = std::string(static_cast<wxTextCtrl*>(d.widget(VmXPitch))->GetValue().utf8_str());
+        dialogShot(d, "free-via-array.png");
+        clickWidget(d, IdCancel);
+    };
+    EXPECT_EQ(RunFreeViaMatrix(host), ResultCancel);
+    DbRec h{};
+    DbGet(&h);
+    EXPECT_EQ(nets, size_t(h.netCount));
+    EXPECT_EQ(netShown, pcb::preferences().FRVIA_NET);
+    EXPECT_EQ(pitchAfter, std::to_string(UiUnitsToBase("10", 0) / UiUnitsToBase("1", 0))); // 10 mils
 }
