@@ -83,7 +83,7 @@ void CSetUpJumpersDlg::OnInitDialog() {
         const int32_t name = found ? getField(a, AttrRec::text) : 0;
         controls.setText(lengthControls[n], lengthText(lengths_[n]));
         shownLengths_[lengthControls[n]] = controls.text(lengthControls[n]);
-        controls.setText(footprintControls[n], name ? NameStr(NameId(name)) : "");
+        controls.setText(footprintControls[n], name ? NameStr(NameId(name)) : "-");
     }
 }
 

@@ -104,6 +104,7 @@ TEST_F(JumperSetupTest, TypesAndDirectionsReachTheJumperLayerAndARefusedLengthWr
     EXPECT_EQ(run([](LayoutDialog& d) {
                   EXPECT_EQ(d.controls.at(JpDirections).selected, 2);
                   EXPECT_EQ(d.controls.text(jumperFootprintControl(0)), "JMP100");
+                  EXPECT_EQ(d.controls.text(jumperFootprintControl(1)), "-");
                   d.controls.setText(JpPrefix, "JP");
                   return press(d, IdOk);
               }),
