@@ -1,9 +1,13 @@
 #include "pcb/dialogs/design_rules.h"
 
 #include "field_text.h"
+
+#include "pcb/board_edit/via_assign.h"
 #include "pcb/dialogs/print_plot.h"
 
 #include "boarddb/db_rec.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/thru_rec.h"
 #include "boarddb/database.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/names.h"
@@ -21,7 +25,8 @@ using namespace boarddb;
 namespace {
 
 enum NetColumn {
-    NcName, NcColour, NcMin, NcUse, NcMax, NcRouting, NcShare, NcWeight, NcRule, NcRetry, NcShove, NcTestpoint
+    NcName, NcColour, NcMin, NcUse, NcMax, NcRouting, NcShare, NcWeight, NcRule, NcRetry, NcShove, NcTestpoint,
+    NcVia
 };
 
 // The permission columns: the flag bit and whether the column shows it inverted.
@@ -75,9 +80,51 @@ void NetTable::fill() {
         nets_.push_back(net);
 }
 
+namespace {
+
+// The via column's option of a via padstack: its name, marked when it is a test point via; " "
+// for none.
+std::string viaOption(int via) {
+    if (via <= 0)
+        return " ";
+    uint8_t t[ThruRec::size] = {};
+    ThruGet(via, t);
+    const bool testPoint = (getField(t, ThruRec::flags) & 0x1) != 0;
+    return std::string(NameStr(NameId(getField(t, ThruRec::name)))) + (testPoint ? "   (Test point)" : "   ");
+}
+
+// The via padstack an option names; 0 for " " and for a text that names none.
+int viaOfOption(const std::string& text) {
+    std::string name = trimmed(text);
+    const std::string mark = "(Test point)";
+    if (name.size() > mark.size() && name.compare(name.size() - mark.size(), mark.size(), mark) == 0)
+        name = trimmed(name.substr(0, name.size() - mark.size()));
+    DbRec h{};
+    DbGet(&h);
+    for (int via = 1; via <= h.viaPadstackCount && !name.empty(); ++via) {
+        uint8_t t[ThruRec::size] = {};
+        ThruGet(via, t);
+        if (name == NameStr(NameId(getField(t, ThruRec::name))))
+            return via;
+    }
+    return 0;
+}
+
+// The first via padstack the net is restricted to; 0 when none.
+int allowedVia(int net) {
+    DbRec h{};
+    DbGet(&h);
+    for (int via = 1; via <= h.viaPadstackCount; ++via)
+        if (viaAllowed(net, via))
+            return via;
+    return 0;
+}
+
+} // namespace
+
 std::vector<std::string> NetTable::columns() const {
     return {"Net Name", "Color", "Min Width", "Use Width", "Max Width", "Allow Routing",
-            "Share", "Weight", "Reconn Rule", "Allow Retry", "Allow Shove", "Testpoint"};
+            "Share", "Weight", "Reconn Rule", "Allow Retry", "Allow Shove", "Testpoint", "Via"};
 }
 
 std::string NetTable::cell(int row, int column) const {
@@ -96,6 +143,8 @@ std::string NetTable::cell(int row, int column) const {
         return widthText(getField(n, NetRec::maxWidth));
     case NcWeight:
         return std::to_string(getField(n, NetRec::weight));
+    case NcVia:
+        return viaOption(allowedVia(netOf(row)));
     case NcRule: {
         const uint8_t style = getField(n, NetRec::style);
         std::string shown = "???";
@@ -113,6 +162,22 @@ std::string NetTable::cell(int row, int column) const {
 }
 
 bool NetTable::edit(const std::vector<int>& rows, int column, const std::string& text) {
+    if (column == NcVia) {
+        // A via named makes it the net's only allowed via; " " (or a text naming none) takes the
+        // restriction of the via shown away.
+        const int via = viaOfOption(text);
+        for (int row : rows) {
+            if (row < 0 || row >= rowCount())
+                continue;
+            const int net = netOf(row), shown = allowedVia(net);
+            if (via)
+                viaAssignItemChanged(net, via, true);
+            else if (shown)
+                viaAssignItemChanged(net, shown, false);
+        }
+        modified = true;
+        return true;
+    }
     // What the text means, read once for every row.
     int32_t width = 0;
     int number = 0;

@@ -14,7 +14,11 @@
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
 #include "boarddb/net_rec.h"
+#include "boarddb/names.h"
 #include "boarddb/nets.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/thru_rec.h"
+#include "pcb/board_edit/via_assign.h"
 #include "boarddb/units.h"
 
 namespace {
@@ -197,7 +201,7 @@ TEST_F(DesignRulesTest, TheNetTableChecksEachRowsWidthsAndOnlyOkKeepsTheEdits) {
         return [&, result](LayoutDialog& d) {
             NetTable& t = static_cast<CSetUpDesignRulesDlg&>(d).nets;
             EXPECT_EQ(t.rowCount(), h.netCount);
-            EXPECT_EQ(t.columns().size(), 12u);
+            EXPECT_EQ(t.columns().size(), 13u);
             EXPECT_FALSE(t.editable(0, 0)) << "names are not edited here";
             EXPECT_TRUE(t.edit({0, 1, 2}, 2, "0"));
             EXPECT_TRUE(t.edit({0, 1, 2}, 4, "50"));
@@ -231,6 +235,38 @@ TEST_F(DesignRulesTest, TheNetTableChecksEachRowsWidthsAndOnlyOkKeepsTheEdits) {
     EXPECT_EQ(getField(after.data(), NetRec::style), NetStyleManhattan);
     EXPECT_TRUE(getField(after.data(), NetRec::flags) & NetFlagDisabled);
     EXPECT_EQ(getField(after.data(), NetRec::maxWidth), UiUnitsToBase("50", 0));
+}
+
+TEST_F(DesignRulesTest, TheViaColumnRestrictsANetToOneViaAndOnlyOkKeepsIt) {
+    DbRec h{};
+    DbGet(&h);
+    ASSERT_GE(h.viaPadstackCount, 1);
+    uint8_t t[ThruRec::size] = {};
+    ThruGet(1, t);
+    const std::string via = NameStr(NameId(getField(t, ThruRec::name)));
+    auto script = [&](int result) {
+        return [&, result](LayoutDialog& d) {
+            NetTable& table = static_cast<CSetUpDesignRulesDlg&>(d).nets;
+            EXPECT_EQ(table.cell(0, 12), " ");
+            EXPECT_TRUE(table.edit({0, 1}, 12, via + "   "));
+            EXPECT_EQ(table.cell(1, 12).substr(0, via.size()), via);
+            EXPECT_TRUE(pcb::viaAllowed(table.netOf(0), 1));
+            EXPECT_TRUE(table.edit({1}, 12, " "));
+            EXPECT_FALSE(pcb::viaAllowed(table.netOf(1), 1));
+            EXPECT_TRUE(table.edit({1}, 12, "NOT A VIA")); // names none: no restriction
+            EXPECT_EQ(table.cell(1, 12), " ");
+            return press(d, result);
+        };
+    };
+    host.scripts.push_back(script(IdCancel));
+    EXPECT_EQ(RunDesignRules(host, 1), ResultCancel);
+    EXPECT_FALSE(pcb::viaAllowed(1, 1)) << "Cancel leaves no restriction";
+    host.scripts.push_back(script(IdOk));
+    EXPECT_EQ(RunDesignRules(host, 1), ResultOk);
+    while (AltGetDepth() > 0)
+        AltPop(1);
+    EXPECT_TRUE(pcb::viaAllowed(1, 1));
+    EXPECT_FALSE(pcb::viaAllowed(2, 1));
 }
 
 } // namespace

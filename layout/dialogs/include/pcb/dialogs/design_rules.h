@@ -31,8 +31,9 @@ private:
     std::vector<int> layers_;
 };
 
-// The net table: one row per net; name, colour, the three widths, the permissions, weight and
-// reconnection rule. The name is shown, not edited here (a rename must reach back annotation).
+// The net table: one row per net; name, colour, the three widths, the permissions, weight,
+// reconnection rule and allowed via. The name is shown, not edited here (a rename must reach back
+// annotation).
 class NetTable : public TableModel {
 public:
     explicit NetTable(LayoutDialogHost& host) : host_(host) {}
@@ -40,7 +41,7 @@ public:
     std::vector<std::string> columns() const override;
     int rowCount() const override { return int(nets_.size()); }
     std::string cell(int row, int column) const override;
-    bool editable(int, int column) const override { return column >= 1 && column <= 11; }
+    bool editable(int, int column) const override { return column >= 1 && column <= 12; }
     // Widths are checked per row against that row's other widths (message 57545): a refused
     // minimum keeps the old one, a use width is clamped, a maximum below the use width becomes it.
     bool edit(const std::vector<int>& rows, int column, const std::string& text) override;
