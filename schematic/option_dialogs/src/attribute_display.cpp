@@ -23,11 +23,11 @@ using namespace optctl;
 
 // The "What to Display" group of both templates, starting at (x, y).
 void addDisplayButtons(std::vector<controlDef>& c, int x, int y, bool change) {
-    c.push_back(ctl(-1, K::group, "What to Display", x, y, 150, 78));
+    c.push_back(ctl(-1, K::group, "What to Display", x, y, 170, 78));
     c.push_back(ctl(chga::valueOnly, K::radio, "V&alue only", x + 6, y + 12, 140, 10).startingGroup());
     c.push_back(ctl(chga::nameOnly, K::radio, "Na&me only", x + 6, y + 24, 140, 10));
     c.push_back(ctl(chga::both, K::radio, "&Both name and value", x + 6, y + 36, 140, 10));
-    c.push_back(ctl(chga::bothIfValue, K::radio, "Both name and value only &if value defined", x + 6, y + 48, 142,
+    c.push_back(ctl(chga::bothIfValue, K::radio, "Both name and value only &if value defined", x + 6, y + 48, 162,
                     10));
     c.push_back(ctl(chga::none, K::radio, change ? "Non&e" : "None", x + 6, y + 60, 140, 10));
 }
@@ -36,7 +36,7 @@ const dialogTemplate changeTemplate = [] {
     dialogTemplate t;
     t.name = "DLGCHGA";
     t.title = "Change Attribute";
-    t.width = 330;
+    t.width = 350;
     t.height = 170;
     auto& c = t.controls;
     c = {
@@ -45,20 +45,20 @@ const dialogTemplate changeTemplate = [] {
         ctl(-1, K::label, "&Value:", 7, 25, 30, 8),
         ctl(chga::value, K::edit, "", 40, 23, 220, 12),
         ctl(-1, K::label, "&Orient:", 7, 45, 40, 8),
-        ctl(mgrChgA::orientCombo, K::comboBox, "", 50, 43, 100, 60),
+        ctl(mgrChgA::orientCombo, K::comboBox, "", 50, 43, 100, 12),
         ctl(-1, K::label, "&Hjust:", 7, 61, 40, 8),
-        ctl(mgrChgA::hjustCombo, K::comboBox, "", 50, 59, 100, 60),
+        ctl(mgrChgA::hjustCombo, K::comboBox, "", 50, 59, 100, 12),
         ctl(-1, K::label, "V&just:", 7, 77, 40, 8),
-        ctl(mgrChgA::vjustCombo, K::comboBox, "", 50, 75, 100, 60),
+        ctl(mgrChgA::vjustCombo, K::comboBox, "", 50, 75, 100, 12),
         ctl(-1, K::label, "&Layer:", 7, 93, 40, 8),
-        ctl(mgrChgA::layerCombo, K::comboBox, "", 50, 91, 100, 80),
+        ctl(mgrChgA::layerCombo, K::comboBox, "", 50, 91, 100, 12),
         ctl(-1, K::label, "Si&ze:", 7, 109, 40, 8),
         ctl(chga::size, K::edit, "", 50, 107, 40, 12),
         ctl(-1, K::label, "%", 94, 109, 10, 8),
         ctl(chga::changeable, K::check, "&Changeable in schematic", 7, 127, 140, 10),
         ctl(chga::keepRotation, K::check, "&Keep relative orientation", 7, 141, 140, 10),
-        ctl(dlgid::ok, K::defaultButton, "OK", 270, 7, 54, 14),
-        ctl(dlgid::cancel, K::button, "Cancel", 270, 25, 54, 14),
+        ctl(dlgid::ok, K::defaultButton, "OK", 290, 7, 54, 14),
+        ctl(dlgid::cancel, K::button, "Cancel", 290, 25, 54, 14),
     };
     addDisplayButtons(c, 165, 43, true);
     return t;
@@ -68,7 +68,7 @@ const dialogTemplate listTemplate = [] {
     dialogTemplate t;
     t.name = "DLGALIST";
     t.title = "Attributes";
-    t.width = 340;
+    t.width = 350;
     t.height = 250;
     auto& c = t.controls;
     c = {
@@ -77,22 +77,22 @@ const dialogTemplate listTemplate = [] {
         ctl(-1, K::label, "&Value:", 7, 25, 30, 8),
         ctl(chga::value, K::edit, "", 40, 23, 220, 12),
         ctl(-1, K::label, "O&rient:", 7, 45, 40, 8),
-        ctl(mgrAlist::orientCombo, K::comboBox, "", 50, 43, 100, 60),
+        ctl(mgrAlist::orientCombo, K::comboBox, "", 50, 43, 100, 12),
         ctl(-1, K::label, "&Hjust:", 7, 61, 40, 8),
-        ctl(mgrAlist::hjustCombo, K::comboBox, "", 50, 59, 100, 60),
+        ctl(mgrAlist::hjustCombo, K::comboBox, "", 50, 59, 100, 12),
         ctl(-1, K::label, "Vjust:", 7, 77, 40, 8),
-        ctl(mgrAlist::vjustCombo, K::comboBox, "", 50, 75, 100, 60),
+        ctl(mgrAlist::vjustCombo, K::comboBox, "", 50, 75, 100, 12),
         ctl(-1, K::label, "La&yer:", 7, 93, 40, 8),
-        ctl(mgrAlist::layerCombo, K::comboBox, "", 50, 91, 100, 80),
+        ctl(mgrAlist::layerCombo, K::comboBox, "", 50, 91, 100, 12),
         ctl(-1, K::label, "Si&ze:", 7, 109, 40, 8),
         ctl(chga::size, K::edit, "", 50, 107, 40, 12),
         ctl(chga::changeable, K::check, "&Changeable in schematic", 7, 127, 140, 10),
         ctl(chga::keepRotation, K::check, "&Keep relative rotation", 7, 141, 140, 10),
         ctl(mgrAlist::rows, K::listBox, "", 7, 158, 253, 84),
-        ctl(mgrAlist::saveButton, K::button, "&Save Attr", 270, 158, 60, 14),
-        ctl(mgrAlist::deleteButton, K::button, "&Del Attr", 270, 176, 60, 14),
-        ctl(dlgid::ok, K::defaultButton, "&OK", 270, 7, 60, 14),
-        ctl(dlgid::cancel, K::button, "Cancel", 270, 25, 60, 14),
+        ctl(mgrAlist::saveButton, K::button, "&Save Attr", 284, 158, 60, 14),
+        ctl(mgrAlist::deleteButton, K::button, "&Del Attr", 284, 176, 60, 14),
+        ctl(dlgid::ok, K::defaultButton, "&OK", 284, 7, 60, 14),
+        ctl(dlgid::cancel, K::button, "Cancel", 284, 25, 60, 14),
     };
     addDisplayButtons(c, 165, 43, false);
     return t;

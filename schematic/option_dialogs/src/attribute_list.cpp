@@ -34,10 +34,10 @@ dialogTemplate propertiesTemplate() {
     t.controls = {
         ctl(-1, K::label, "&Name", 7, 8, 40, 8),
         ctl(atex::nameEdit, K::edit, "", 50, 6, 180, 12),
-        ctl(atex::nameCombo, K::comboBox, "", 50, 6, 180, 60),
+        ctl(atex::nameCombo, K::comboBox, "", 50, 6, 180, 12),
         ctl(-1, K::label, "&Value", 7, 24, 40, 8),
         ctl(atex::valueEdit, K::edit, "", 50, 22, 180, 12),
-        ctl(atex::valueCombo, K::comboBox, "", 50, 22, 180, 60),
+        ctl(atex::valueCombo, K::comboBox, "", 50, 22, 180, 12),
         ctl(atex::rows, K::listBox, "", 7, 42, 223, 120),
         ctl(atex::save, K::defaultButton, "&Save Attr", 240, 6, 54, 14),
         ctl(atex::changeDisplay, K::button, "C&hange Display", 240, 24, 54, 14),

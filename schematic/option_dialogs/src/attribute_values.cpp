@@ -43,9 +43,9 @@ const dialogTemplate refTemplate = [] {
         ctl(-1, K::label, "Reference Designator:", 7, 9, 90, 8),
         ctl(mgrEdRef::refEdit, K::edit, "", 100, 7, 110, 12),
         ctl(-1, K::label, "Gate:", 7, 27, 90, 8),
-        ctl(mgrEdRef::gateCombo, K::comboBox, "", 100, 25, 110, 60),
+        ctl(mgrEdRef::gateCombo, K::comboBox, "", 100, 25, 110, 12),
         ctl(-1, K::label, "Package Type: (Footprint)", 7, 45, 90, 8),
-        ctl(mgrEdRef::typeCombo, K::comboBox, "", 100, 43, 110, 60),
+        ctl(mgrEdRef::typeCombo, K::comboBox, "", 100, 43, 110, 12),
         ctl(dlgid::ok, K::defaultButton, "OK", 100, 74, 50, 14),
         ctl(dlgid::cancel, K::button, "Cancel", 160, 74, 50, 14),
     };

@@ -44,7 +44,7 @@ const dialogTemplate ercTemplate = [] {
         ctl(mgrEdERC::pinName, K::edit, "", 7, 15, 90, 12),
         ctl(-1, K::label, "=", 101, 17, 8, 8),
         ctl(-1, K::label, "ERC", 112, 5, 60, 8),
-        ctl(mgrEdERC::ercCombo, K::comboBox, "", 112, 15, 90, 100),
+        ctl(mgrEdERC::ercCombo, K::comboBox, "", 112, 15, 90, 12),
         ctl(mgrEdERC::pinRows, K::listBox, "", 7, 34, 195, 110).withTabStops({90}),
         ctl(dlgid::ok, K::defaultButton, "OK", 96, 150, 50, 14),
         ctl(dlgid::cancel, K::button, "Cancel", 152, 150, 50, 14),
