@@ -198,16 +198,9 @@ int mgrChgA::onInitDialog() {
 }
 
 int mgrChgA::onCommand(int id, int code) {
+    if (noteStyleSelection(*this, id, orientCombo, hjustCombo, vjustCombo))
+        return 1;
     switch (id) {
-    case orientCombo:
-        noteSelection(codeTable::orientation, *this, id);
-        return 1;
-    case hjustCombo:
-        noteSelection(codeTable::hJust, *this, id);
-        return 1;
-    case vjustCombo:
-        noteSelection(codeTable::vJust, *this, id);
-        return 1;
     case layerCombo:
         return 1;
     default:
@@ -219,18 +212,8 @@ int mgrChgA::onButton(int id) {
     if (id != dlgid::ok)
         return 1;
     const std::string name = getItemText(chga::name).substr(0, 1023);
-    if (name.empty()) {
-        errorReporter::showError(optmsg::invalidName);
+    if (!acceptAttributeName(name, optmsg::invalidName))
         return 0;
-    }
-    if (name.find('=') != std::string::npos) {
-        errorReporter::showError(optmsg::equalSigns);
-        return 0;
-    }
-    if (name.size() > kLongestAttributeField) {
-        errorReporter::showError(optmsg::nameTooLong, 0, name.substr(0, 40).c_str());
-        return 0;
-    }
     if (strcasecmp(name.c_str(), attr_->name()) != 0) {
         // Two attributes of one name would leave the item with a value it never shows.
         if (item_ && item_->attrs)
@@ -448,16 +431,9 @@ bool mgrAlist::typedDiffers() const {
 }
 
 int mgrAlist::onCommand(int id, int code) {
+    if (noteStyleSelection(*this, id, orientCombo, hjustCombo, vjustCombo))
+        return 1;
     switch (id) {
-    case orientCombo:
-        noteSelection(codeTable::orientation, *this, id);
-        return 1;
-    case hjustCombo:
-        noteSelection(codeTable::hJust, *this, id);
-        return 1;
-    case vjustCombo:
-        noteSelection(codeTable::vJust, *this, id);
-        return 1;
     case layerCombo:
         return 1;
     default:

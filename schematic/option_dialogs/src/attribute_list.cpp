@@ -444,18 +444,8 @@ void mgrEdAtEx::updateRowOf(const attribute& a) {
 int mgrEdAtEx::saveAttribute() {
     const std::string raw = getItemText(atex::nameEdit);
     const std::string name = upToBlank(raw);
-    if (name.empty()) {
-        errorReporter::showError(optmsg::specifyName);
+    if (!acceptAttributeName(name, optmsg::specifyName))
         return 0;
-    }
-    if (name.find('=') != std::string::npos) {
-        errorReporter::showError(optmsg::equalSigns);
-        return 0;
-    }
-    if (name.size() > kLongestAttributeField) {
-        errorReporter::showError(optmsg::nameTooLong, 0, name.substr(0, 40).c_str());
-        return 0;
-    }
     const std::string value = typedValue();
     const bool instance = page_ && page_->isInstanceEdit();
     if (attribute* old = findWorking(name)) {
@@ -621,18 +611,8 @@ void mgrEdVw::showSelected() {
 
 int mgrEdVw::saveAttribute() {
     const std::string name = upToBlank(getItemText(atex::nameEdit));
-    if (name.empty()) {
-        errorReporter::showError(optmsg::specifyName);
+    if (!acceptAttributeName(name, optmsg::specifyName))
         return 0;
-    }
-    if (name.find('=') != std::string::npos) {
-        errorReporter::showError(optmsg::equalSigns);
-        return 0;
-    }
-    if (name.size() > kLongestAttributeField) {
-        errorReporter::showError(optmsg::nameTooLong, 0, name.substr(0, 40).c_str());
-        return 0;
-    }
     const std::string schematicName = getItemText(atex::valueEdit).substr(0, kLongestValue);
     if (schematicName.empty()) {
         errorReporter::showError(optmsg::specifyValue);

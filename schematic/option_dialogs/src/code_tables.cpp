@@ -2,8 +2,6 @@
 
 #include "capture/dialogs/dialog.h"
 #include "capture/display_layer.h"
-#include "capture/error_reporter.h"
-#include "capture/option_dialogs/option_messages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -145,6 +143,17 @@ void mgrUtils::noteSelection(codeTable table, const dialog& dlg, int comboId) {
     const int sel = dlg.listSelection(comboId);
     if (sel >= 0 && sel < static_cast<int>(col.rows.size()))
         col.current = sel;
+}
+
+bool mgrUtils::noteStyleSelection(const dialog& dlg, int id, int orientId, int hjustId, int vjustId) {
+    const codeTable table = id == orientId  ? codeTable::orientation
+                            : id == hjustId ? codeTable::hJust
+                            : id == vjustId ? codeTable::vJust
+                                            : codeTable::floatPin;
+    if (table == codeTable::floatPin)
+        return false;
+    noteSelection(table, dlg, id);
+    return true;
 }
 
 char mgrUtils::currentLetter(codeTable table, char fallback) const {

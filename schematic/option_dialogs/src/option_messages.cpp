@@ -1,5 +1,7 @@
 #include "capture/option_dialogs/option_messages.h"
 
+#include "capture/attribute.h"
+#include "capture/error_reporter.h"
 #include "capture/item_strings.h"
 #include "capture/string_table.h"
 
@@ -45,6 +47,23 @@ void registerOptionMessages() {
         return true;
     }();
     (void)once;
+}
+
+bool acceptAttributeName(const std::string& name, int emptyMessage) {
+    registerOptionMessages();
+    if (name.empty()) {
+        errorReporter::showError(emptyMessage);
+        return false;
+    }
+    if (name.find('=') != std::string::npos) {
+        errorReporter::showError(optmsg::equalSigns);
+        return false;
+    }
+    if (name.size() > kLongestAttributeField) {
+        errorReporter::showError(optmsg::nameTooLong, 0, name.substr(0, 40).c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace capture

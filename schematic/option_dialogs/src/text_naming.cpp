@@ -189,19 +189,9 @@ int mgrChgT::onInitDialog() {
 }
 
 int mgrChgT::onCommand(int id, int code) {
-    switch (id) {
-    case orientCombo:
-        noteSelection(codeTable::orientation, *this, id);
+    if (noteStyleSelection(*this, id, orientCombo, hjustCombo, vjustCombo))
         return 1;
-    case hjustCombo:
-        noteSelection(codeTable::hJust, *this, id);
-        return 1;
-    case vjustCombo:
-        noteSelection(codeTable::vJust, *this, id);
-        return 1;
-    default:
-        return dlgMgr::onCommand(id, code);
-    }
+    return dlgMgr::onCommand(id, code);
 }
 
 int mgrChgT::onButton(int id) {

@@ -1,10 +1,13 @@
 // The code tables, the text and naming dialogs, the editing options, the pin checks and the
 // questions, run headless.
 #include "capture/option_dialogs/code_tables.h"
+#include "capture/cfg_keys.h"
 #include "capture/option_dialogs/editing_options.h"
+#include "capture/option_dialogs/option_commands.h"
 #include "capture/option_dialogs/pin_checks.h"
 #include "capture/option_dialogs/questions.h"
 #include "capture/option_dialogs/text_naming.h"
+#include "capture/schematic.h"
 #include "capture/text.h"
 
 #include "option_test_support.h"
@@ -328,6 +331,62 @@ TEST(Questions, TemplatesFollowTheMessageAndAnswersTheButtons) {
     mgrOKCancel ok{"Package", "Go on?"};
     EXPECT_EQ(ok.ask(), 2);
     EXPECT_EQ(ok.answer, 2);
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+TEST(OptionCommands, OkStoresTheSettingsAndCancelLeavesThem) {
+    optionDialogScope scope;
+    const int gridWas = cfg::GRIDSIZE.value, rptWas = cfg::autoRptY.value, refWas = cfg::refStart.value;
+    scope.host.push([](dialog& d) {
+        d.setItemText(301, "0.20");
+        d.command(dlgid::ok);
+    });
+    EXPECT_TRUE(editDisplayOptions('i'));
+    EXPECT_EQ(cfg::GRIDSIZE.value, 20);
+    scope.host.push([](dialog& d) {
+        d.setItemText(301, "0.50");
+        d.command(dlgid::cancel);
+    });
+    EXPECT_FALSE(editDisplayOptions('i'));
+    EXPECT_EQ(cfg::GRIDSIZE.value, 20);
+
+    scope.host.push([](dialog& d) {
+        d.setItemText(302, "-0.30");
+        d.command(dlgid::ok);
+    });
+    EXPECT_TRUE(editAutoRepeat('i'));
+    EXPECT_EQ(cfg::autoRptY.value, -30);
+
+    std::string next = "N1";
+    scope.host.push([](dialog& d) {
+        EXPECT_EQ(d.getItemText(mgrLabel::templateEdit), "N1");
+        d.setItemText(mgrLabel::templateEdit, "CLK[00]");
+        d.setItemText(mgrLabel::startEdit, "100");
+        d.command(dlgid::ok);
+    });
+    EXPECT_TRUE(editAutoNaming(next));
+    EXPECT_EQ(next, "CLK[00]");
+    EXPECT_EQ(cfg::refStart.value, 100);
+
+    schematic design;
+    design.setupFlags = setupflag::unconnectedPins | 64;
+    scope.host.push([](dialog& d) {
+        EXPECT_TRUE(d.isButtonChecked(203));
+        d.checkButton(201, 1);
+        d.command(201);
+        d.command(dlgid::ok);
+    });
+    EXPECT_TRUE(editRestrictedOperations(&design));
+    EXPECT_EQ(design.setupFlags, setupflag::unconnectedPins | setupflag::connectViaLabel | 64)
+        << "flags outside the dialog stay";
+    cfg::GRIDSIZE.value = gridWas;
+    cfg::autoRptY.value = rptWas;
+    cfg::refStart.value = refWas;
 }
 
 } // namespace

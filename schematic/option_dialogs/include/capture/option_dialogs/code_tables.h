@@ -56,6 +56,10 @@ public:
     char currentLetter(codeTable table, char fallback) const;
     const column& columnOf(codeTable table) const { return columns_[static_cast<int>(table)]; }
 
+    // A selection change of one of the three text-style combos (orientation, horizontal and
+    // vertical justification, in that order of ids): noted; false for any other id.
+    bool noteStyleSelection(const dialog& dlg, int id, int orientId, int hjustId, int vjustId);
+
     // The layer combo: the always-offered layers and the current one, in table order, the
     // current one selected (the first row when it is none of them).
     void fillLayerCombo(dialog* dlg, int currentLayer, int comboId);

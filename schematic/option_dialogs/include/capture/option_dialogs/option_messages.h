@@ -2,6 +2,8 @@
 // The message numbers of the attribute, text, option and check dialogs, registered with the
 // string table the first time any of these dialogs is built (`registerOptionMessages`).
 
+#include <string>
+
 namespace capture {
 
 namespace optmsg {
@@ -37,5 +39,9 @@ inline constexpr const char* kSaveCaption = "Save";
 inline constexpr const char* kChangeAttributesCaption = "Change Attributes";
 
 void registerOptionMessages();
+
+// Checks a typed attribute name: empty (reported with `emptyMessage`), holding "=", or longer
+// than the file format takes is reported; true when the name may be used.
+bool acceptAttributeName(const std::string& name, int emptyMessage);
 
 } // namespace capture
