@@ -276,6 +276,17 @@ bool schCommands::run(schAct& act, int id) {
     case editcmd::find:
         findObjects(act, false);
         break;
+    case editcmd::attributes:
+        editAttributes(s);
+        repeatable = false;
+        break;
+    case editcmd::displayOptions:
+    case editcmd::autoRepeat:
+    case editcmd::autoNaming:
+    case editcmd::restrictedOperations:
+        editOptions(s, id);
+        repeatable = false;
+        break;
     case editcmd::push:
         pushIntoPart(s);
         repeatable = false;

@@ -2,6 +2,7 @@
 
 #include "capture/backannotate/back_annotation.h"
 #include "capture/dialogs/wx_dialog_host.h"
+#include "capture/option_dialogs/install_option_dialogs.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/main_frame.h"
 #include "capture/wizards/wx/part_wizard_window.h"
@@ -36,6 +37,7 @@ public:
     bool OnInit() override {
         platform::ui::installMessageBoxDialogs();
         installWxDialogs();
+        installOptionDialogs();
         installWizardPictures();
         installPartWizardWindow();
         useEcoPreviewDialog();

@@ -72,6 +72,12 @@ inline constexpr int setSchematic = 4370;
 // The context menus' "Properties": the selection's properties, as a double-click shows them.
 inline constexpr int properties = 33150;
 inline constexpr int find = 57636;
+// Edit > Attributes (the first selected item's attribute list) and the Options commands.
+inline constexpr int attributes = 32972;
+inline constexpr int displayOptions = 5377;
+inline constexpr int autoRepeat = 5380;
+inline constexpr int autoNaming = 5381;
+inline constexpr int restrictedOperations = 5389;
 inline constexpr int push = 4872;
 inline constexpr int pop = 4873;
 inline constexpr int top = 4874;
@@ -154,6 +160,11 @@ public:
     int editLabel(schAct& act, bool ask);
     // Opens the part editor on the symbol (null: the first selected item's symbol).
     int editPart(schState& state, symdef* symbol);
+    // ---- attribute and option dialogs (option_commands.cpp) ----
+    // The attribute list of the first selected item, as one undoable edit: 1 when it changed.
+    int editAttributes(schState& state);
+    // Display Options, Auto-Repeat, Auto-Naming, Restricted Operations: 1 when anything changed.
+    int editOptions(schState& state, int id);
     // The Graphics (or Text) Properties dialog on the selected graphics, applied to all of
     // them in one edit: 1 after the dialog ran, else 0.
     int graphicsProperties(schAct& act);

@@ -1,0 +1,61 @@
+#include "capture/option_dialogs/install_option_dialogs.h"
+
+#include "capture/attr_list.h"
+#include "capture/block.h"
+#include "capture/item_dialogs.h"
+#include "capture/option_dialogs/attribute_display.h"
+#include "capture/option_dialogs/attribute_list.h"
+#include "capture/option_dialogs/attribute_values.h"
+
+namespace capture {
+
+namespace {
+
+int runAttributeList(schitem* item, pageStore* pg, attrList& list, const char* label) {
+    mgrEdAtEx dlg(item, pg, list, label ? label : "Properties", 1);
+    return dlg.run() == dlgid::ok ? kDialogOk : kDialogCancel;
+}
+
+int runLabel(attribute*& attr, schitem* item, schematic*, pageStore* pg) {
+    mgrAttr dlg(attr, item, 0, pg);
+    if (dlg.run() != dlgid::ok || !dlg.changed)
+        return kDialogCancel;
+    attr = dlg.edited();
+    return kDialogOk;
+}
+
+int runReference(std::string& pkgref, std::string& gate, std::string& pkgtype, const std::string& gatetype) {
+    mgrEdRef dlg(pkgref, gate, pkgtype, gatetype, {}, {}, false);
+    if (dlg.run() != dlgid::ok)
+        return kDialogCancel;
+    pkgref = dlg.pkgref;
+    gate = dlg.gate;
+    pkgtype = dlg.pkgtype;
+    return kDialogOk;
+}
+
+int runDuplicate(const std::vector<std::string>& values, const char* name, std::string& chosen, schematic*,
+                 pageStore* pg) {
+    mgrDupAt dlg(values, name ? name : "", nullptr, pg);
+    // The join needs a value: a dialog closed without OK keeps the first one found.
+    chosen = dlg.run() == dlgid::ok ? dlg.chosen : (values.empty() ? std::string() : values.front());
+    return kDialogOk;
+}
+
+int runPinAttributes(attrList& copies) {
+    mgrAlist dlg(copies, nullptr);
+    return dlg.run() == dlgid::ok ? kDialogOk : kDialogCancel;
+}
+
+} // namespace
+
+void installOptionDialogs() {
+    itemDialogs& items = installedItemDialogs();
+    items.editAttributeList = runAttributeList;
+    items.editAttribute = runLabel;
+    items.editReference = runReference;
+    items.chooseDuplicateValue = runDuplicate;
+    installedBlockServices().editAttributes = runPinAttributes;
+}
+
+} // namespace capture

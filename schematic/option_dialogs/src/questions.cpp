@@ -1,0 +1,142 @@
+#include "capture/option_dialogs/questions.h"
+
+#include "capture/dialogs/message_boxes.h"
+
+#include <algorithm>
+#include <map>
+#include "option_controls.h"
+
+namespace capture {
+
+namespace {
+
+using namespace optctl;
+
+dialogTemplate threeButtonTemplate(int defaultId) {
+    dialogTemplate t;
+    t.name = "DLG3BUT";
+    t.title = "Title";
+    t.width = 230;
+    t.height = 80;
+    t.controls = {ctl(mgr3Buttons::message, K::label, "", 7, 7, 216, 44)};
+    for (int id : {101, 102, 103})
+        t.controls.push_back(
+            ctl(id, id == defaultId ? K::defaultButton : K::button, id == 101 ? "Yes" : id == 102 ? "No" : "Cancel",
+                7 + (id - 101) * 76, 58, 64, 14));
+    return t;
+}
+
+dialogTemplate checkTemplate(int lines, bool withCancel) {
+    dialogTemplate t;
+    t.name = std::string(withCancel ? "DLGCHECK_" : "DLGCHECKOK_") + std::to_string(lines) + "_LINE";
+    t.title = "";
+    t.width = 260;
+    const int messageHeight = lines * 10;
+    t.height = messageHeight + 50;
+    t.controls = {
+        ctl(mgrCheck::icon, K::label, "!", 7, 7, 20, 20),
+        ctl(mgrCheck::message, K::label, "", 34, 7, 218, messageHeight),
+        ctl(mgrCheck::dontShow, K::check,
+            withCancel ? "Don't show this dialog again." : "Don't show this dialog box again.", 34,
+            messageHeight + 12, 150, 10),
+        ctl(dlgid::ok, K::defaultButton, "OK", withCancel ? 144 : 202, messageHeight + 28, 50, 14),
+    };
+    if (withCancel)
+        t.controls.push_back(ctl(dlgid::cancel, K::button, "Cancel", 202, messageHeight + 28, 50, 14));
+    return t;
+}
+
+} // namespace
+
+// ---- three buttons ----
+
+mgr3Buttons::mgr3Buttons(std::string caption, std::string text, int defaultButton, std::string label1,
+                         std::string label2, std::string label3)
+    : caption_(std::move(caption)), message_(std::move(text)),
+      labels_{std::move(label1), std::move(label2), std::move(label3)}, default_(defaultButton) {}
+
+int mgr3Buttons::defaultButtonId() const {
+    return default_ == 2 ? second : default_ == 3 ? third : first;
+}
+
+const dialogTemplate& mgr3Buttons::getTemplate() const {
+    static const std::map<int, dialogTemplate> templates = {
+        {first, threeButtonTemplate(first)}, {second, threeButtonTemplate(second)}, {third, threeButtonTemplate(third)}};
+    return templates.at(defaultButtonId());
+}
+
+int mgr3Buttons::onInitDialog() {
+    setTitle(caption_.c_str());
+    setItemText(message, message_);
+    for (int i = 0; i < 3; ++i)
+        setItemText(first + i, labels_[i]);
+    focusItem(defaultButtonId(), false);
+    return 1;
+}
+
+int mgr3Buttons::onCommand(int id, int) {
+    if (id == first || id == second || id == third || id == dlgid::cancel) {
+        result = id;
+        endDialog();
+    }
+    return 1;
+}
+
+// ---- check ----
+
+int mgrCheck::linesFor(const std::string& text) {
+    int breaks = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    if (!text.empty() && text.back() == '\n')
+        --breaks;
+    if (text.size() > 240 || breaks > 4)
+        return 6;
+    if (text.size() > 120 || breaks > 2)
+        return 4;
+    return 2;
+}
+
+mgrCheck::mgrCheck(std::string text, std::string caption, bool withCancel)
+    : message_(std::move(text)), caption_(std::move(caption)), withCancel_(withCancel) {}
+
+const dialogTemplate& mgrCheck::getTemplate() const {
+    static const std::map<std::pair<int, bool>, dialogTemplate> templates = [] {
+        std::map<std::pair<int, bool>, dialogTemplate> m;
+        for (int lines : {2, 4, 6})
+            for (bool cancel : {false, true})
+                m[{lines, cancel}] = checkTemplate(lines, cancel);
+        return m;
+    }();
+    return templates.at({linesFor(message_), withCancel_});
+}
+
+int mgrCheck::onInitDialog() {
+    setTitle(caption_.empty() ? boxProgramName().c_str() : caption_.c_str());
+    setItemText(message, message_);
+    return 1;
+}
+
+int mgrCheck::onCommand(int id, int) {
+    if (id == dlgid::ok || (id == dlgid::cancel)) {
+        dontShowAgain = isButtonChecked(dontShow) ? 1 : 0;
+        result = id;
+        endDialog();
+    }
+    return 1;
+}
+
+// ---- the wrapped boxes ----
+
+int mgrYN::ask(dialog*) const {
+    return askYesNo(caption, text);
+}
+
+int mgrYNC::ask(dialog*) const {
+    return askYesNoCancel(caption, text);
+}
+
+int mgrOKCancel::ask(dialog*) {
+    answer = askOkCancel(caption, text);
+    return answer;
+}
+
+} // namespace capture
