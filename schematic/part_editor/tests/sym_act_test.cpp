@@ -8,6 +8,9 @@
 #include "capture/polyline.h"
 #include "capture/symdef.h"
 #include "capture/zrect.h"
+#include "capture/display_layer.h"
+#include "capture/gr_window.h"
+#include "capture/part_editor/sym_draw.h"
 
 namespace capture::test {
 namespace {
@@ -164,6 +167,45 @@ TEST_F(gestures, ADerivedSymbolKeepsItsPinsAndGraphics) {
     EXPECT_NE(editor.runCommand(symcmd::box), 0);
     editor.runCommand(symcmd::selectAll);
     EXPECT_FALSE(editor.enabled(symcmd::remove));
+}
+
+} // namespace
+} // namespace capture::test
+
+namespace capture::test {
+namespace {
+
+// The editor's picture on the image back end: the symbol, then the selection in its colour.
+TEST_F(partEditorTest, ThePictureShowsTheSymbolAndItsSelection) {
+    ASSERT_EQ(editor.open(library(), "LM358"), 0);
+    grImage env(200, 200);
+    auto inkOf = [&env](colorref colour) {
+        int n = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                n += env.image().pixel(x, y) == colour ? 1 : 0;
+        return n;
+    };
+    {
+        currentDrawenv scope(&env);
+        env.render([&] {
+            env.fillBackground(nullptr);
+            drawSymbolEditor(editor.state, nullptr);
+        });
+    }
+    const colorref background = env.image().pixel(199, 199);
+    EXPECT_GT(200 * 200 - inkOf(background), 100);
+    const colorref selected = layerAt(LAYER_SELECTION).info.LineColor;
+    EXPECT_EQ(inkOf(selected), 0);
+    editor.runCommand(symcmd::selectAll);
+    {
+        currentDrawenv scope(&env);
+        env.render([&] {
+            env.fillBackground(nullptr);
+            drawSymbolEditor(editor.state, nullptr);
+        });
+    }
+    EXPECT_GT(inkOf(selected), 50);
 }
 
 } // namespace
