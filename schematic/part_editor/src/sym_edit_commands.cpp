@@ -198,6 +198,8 @@ int symCommands::saveToLibrary(symState& state, const std::string& given) {
         err = target.save();
     if (err)
         errorReporter::showError(err, 0, (" " + path).c_str());
+    else if (libraryWritten)
+        libraryWritten(path);
     return err;
 }
 

@@ -129,8 +129,19 @@ int symCommands::loadLibraryFile(symState& state, const std::string& path) {
     return 0;
 }
 
+namespace {
+
+// A stored path may use either separator and another case than the file's.
+std::string nativeLibraryPath(const std::string& text) {
+    if (text.empty())
+        return text;
+    return pathOf(text).existingNativePath().string();
+}
+
+} // namespace
+
 int symCommands::openSymbolLibrary(symState& state, const std::string& given) {
-    std::string path = given;
+    std::string path = nativeLibraryPath(given);
     if (path.empty()) {
         std::error_code ec;
         path = host_.chooseOpenFile(resText(symmsg::openTitle), resText(symmsg::libraryFilter), fs::current_path(ec).string());
@@ -288,6 +299,8 @@ int symCommands::writeLibraries(symState& state, const std::string* newPath) {
     // A library written for the first time (or under a new name) is held from now on.
     if (!state.lock->holds(libraryPath))
         state.lock->lock(libraryPath, false);
+    if (writeLibrary && libraryWritten)
+        libraryWritten(libraryPath);
     return 0;
 }
 

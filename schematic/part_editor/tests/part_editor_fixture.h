@@ -2,6 +2,7 @@
 // A part editor on a copy of the bundled sample library in a temporary folder, with the
 // headless host and every message box recorded (answered from a queue, else unattended).
 
+#include "capture/cfg_keys.h"
 #include "capture/part_editor/sym_editor.h"
 #include "capture/part_editor/sym_host.h"
 #include "platform/message_box.h"
@@ -47,9 +48,12 @@ struct recordedBoxes {
 class partEditorTest : public ::testing::Test {
 protected:
     partEditorTest() {
+        // The library's backups of replaced files go into the test's folder.
+        cfg::BACKUP.set((dir / "backup").string().c_str());
         std::filesystem::copy_file(sampleLibrary(), dir / "sample.slb");
         std::filesystem::copy_file(sampleLibrary().replace_extension(".plb"), dir / "sample.plb");
     }
+    ~partEditorTest() override { cfg::BACKUP.set(backupWas.c_str()); }
     std::string library() const { return (dir / "sample.slb").string(); }
     // The library read by the tests' own reader: one line per symbol, pin and graphic.
     std::string readBack(const std::filesystem::path& file) const {
@@ -67,6 +71,7 @@ protected:
     // A point of the symbol in window units.
     zpoint at(int32_t x, int32_t y) const { return {x + editor.state.origin.x, y + editor.state.origin.y}; }
 
+    std::string backupWas = cfg::BACKUP.c_str();
     tsn::test::TempDir dir{"part-editor-"};
     recordedBoxes boxes;
     headlessSymHost host;

@@ -4,6 +4,7 @@
 // asks first.
 #include "capture/part_editor/wx/sym_frame.h"
 
+#include "capture/cfg_keys.h"
 #include "capture/pindef.h"
 #include "capture/symdef.h"
 #include "capture/wx_draw_window.h"
@@ -55,6 +56,8 @@ protected:
         // Toolkit complaints go to the test's log, never into a box that waits at the end.
         delete wxLog::SetActiveTarget(new wxLogStderr);
         wxInitAllImageHandlers();
+        backupWas = cfg::BACKUP.c_str();
+        cfg::BACKUP.set((dir / "backup").string().c_str());
         const fs::path sample = tsn::test::projectDir() / "data/Tessarine/1.1/library/sample.slb";
         fs::copy_file(sample, dir / "sample.slb");
         fs::copy_file(fs::path(sample).replace_extension(".plb"), dir / "sample.plb");
@@ -65,6 +68,7 @@ protected:
     }
     void TearDown() override {
         platform::setMessageBoxSink(sinkWas);
+        cfg::BACKUP.set(backupWas.c_str());
         wxSymHost::textOverride() = {};
     }
     // A click of the simulated mouse at a symbol point.
@@ -79,6 +83,7 @@ protected:
     platform::ui::ToolkitSession session;
     tsn::test::TempDir dir{"part-editor-wx-"};
     platform::MessageBoxSink sinkWas;
+    std::string backupWas;
     std::vector<std::string> boxes;
     std::optional<platform::MbResult> answer;
     wxUIActionSimulator mouse;

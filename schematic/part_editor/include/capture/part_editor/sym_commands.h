@@ -11,6 +11,7 @@
 
 #include "graphics/geometry.h"
 
+#include <functional>
 #include <string>
 
 namespace capture {
@@ -82,6 +83,9 @@ public:
     void updateTitle(const symState& state);
 
     symHost& host() { return host_; }
+    // Told the path of every library file written (Save, Save As, Save to Library), so that the
+    // open designs can take the changed symbols.
+    std::function<void(const std::string& libraryPath)> libraryWritten;
 
 private:
     int loadLibraryFile(symState& state, const std::string& path);
