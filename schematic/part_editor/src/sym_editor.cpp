@@ -16,6 +16,7 @@ const std::vector<symCommandRow>& symCommandTable() {
         {symcmd::save, "File", "&Save\tCtrl+S", R::state},
         {symcmd::saveAs, "File", "Save &As...", R::state},
         {symcmd::exportDxf, "File", "&Export DXF...", R::part},
+        {symcmd::print, "File", "&Print...\tCtrl+P", R::part},
         {symcmd::close, "File", "&Close", R::always},
         {symcmd::undo, "Edit", "&Undo\tCtrl+Z", R::undo},
         {symcmd::redo, "Edit", "&Redo\tCtrl+Y", R::redo},
@@ -129,6 +130,7 @@ int symEditor::runCommand(int id) {
     case symcmd::save: result = commands.saveLibraries(state); break;
     case symcmd::saveAs: result = commands.saveSymbolLibraryAs(state, true, ""); break;
     case symcmd::exportDxf: result = commands.exportDxf(state, ""); break;
+    case symcmd::print: result = commands.print(state, ""); break;
     case symcmd::undo: result = commands.undo(state); break;
     case symcmd::redo: result = commands.redo(state); break;
     case symcmd::cut: result = commands.cut(state); break;

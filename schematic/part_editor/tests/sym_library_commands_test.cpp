@@ -242,5 +242,19 @@ TEST_F(libraryCommands, TheSymbolExportsAsDxfThatAnOutsideReaderAudits) {
         << r.output;
 }
 
+TEST_F(libraryCommands, ThePrintedReportPageNamesTheSymbolItsLibraryAndItsPins) {
+    TSN_REQUIRE_TOOL("pdftotext");
+    ASSERT_EQ(editor.open(library(), "LM358"), 0);
+    const fs::path file = dir / "lm358.pdf";
+    ASSERT_EQ(editor.commands.print(editor.state, file.string()), 0);
+    const auto r = tsn::test::runTool({"pdftotext", "-layout", file.string(), "-"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* text : {"sample.slb", "LM358", "IN-", "IN+", "OUT"})
+        EXPECT_NE(r.output.find(text), std::string::npos) << text << "\n" << r.output;
+    // The report texts are gone again: the symbol is as it was.
+    EXPECT_TRUE(editor.state.symbol->reportTexts().empty());
+    EXPECT_FALSE(editor.state.symbolModified());
+}
+
 } // namespace
 } // namespace capture::test

@@ -75,8 +75,11 @@ public:
     int moveOrigin(symState& state);
 
     // ---- output ----
-    // The symbol drawn into a DXF file (release 12), written atomically.
+    // The symbol's report page drawn into a DXF file (release 12), written atomically; with an
+    // empty path the chooser asks.
     int exportDxf(symState& state, const std::string& path);
+    // The report page printed to a PDF file at its true size.
+    int print(symState& state, const std::string& path);
 
     // The window title: "[*]library: symbol".
     std::string titleOf(const symState& state) const;

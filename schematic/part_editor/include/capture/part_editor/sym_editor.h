@@ -22,6 +22,7 @@ inline constexpr int close = 57602;
 inline constexpr int save = 57603;
 inline constexpr int saveAs = 57604;
 inline constexpr int exportDxf = 33051;
+inline constexpr int print = 57607;
 inline constexpr int undo = 57643;
 inline constexpr int redo = 57644;
 inline constexpr int cut = 57635;
