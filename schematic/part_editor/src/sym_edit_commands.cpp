@@ -4,6 +4,7 @@
 
 #include "capture/attribute.h"
 #include "capture/error_reporter.h"
+#include "capture/gprim.h"
 #include "capture/lib_messages.h"
 #include "capture/part_editor/sym_host.h"
 #include "capture/part_editor/sym_messages.h"
@@ -16,7 +17,9 @@
 #include "platform/held_file_lock.h"
 #include "platform/message_box.h"
 
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <strings.h>
 
 namespace capture {
@@ -253,8 +256,71 @@ int symCommands::deleteSelection(symState& state) {
     beginEdit(state);
     state.lastGraphic = nullptr;
     state.lastPin = nullptr;
+    state.deleted.copyFrom(state.selection, state.symbol->isDerived());
     state.selection.deleteFromSymbol(*state.symbol, state.symbol->isDerived());
     endEdit(state);
+    return 0;
+}
+
+int symCommands::undelete(symState& state) {
+    if (!state.symbol || state.deleted.empty())
+        return 1;
+    beginEdit(state);
+    state.deleted.pasteInto(*state.symbol, state.selection, zpoint{0, 0}, state.symbol->isDerived());
+    state.deleted.clear();
+    endEdit(state);
+    return 0;
+}
+
+namespace {
+
+// Moves the selected graphics of the symbol to the front or the back of its list, in order.
+int restack(symState& state, bool front) {
+    auto& list = state.symbol->graphics;
+    std::vector<std::unique_ptr<gprim>> picked;
+    for (auto it = list.begin(); it != list.end();) {
+        if (state.selection.containsGraphic(it->get())) {
+            picked.push_back(std::move(*it));
+            it = list.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const int n = static_cast<int>(picked.size());
+    list.insert(front ? list.end() : list.begin(), std::make_move_iterator(picked.begin()),
+                std::make_move_iterator(picked.end()));
+    return n;
+}
+
+} // namespace
+
+int symCommands::bringToFront(symState& state) {
+    if (!state.editable() || state.selection.graphics.empty())
+        return 1;
+    beginEdit(state);
+    restack(state, true);
+    endEdit(state);
+    return 0;
+}
+
+int symCommands::sendToBack(symState& state) {
+    if (!state.editable() || state.selection.graphics.empty())
+        return 1;
+    beginEdit(state);
+    restack(state, false);
+    endEdit(state);
+    return 0;
+}
+
+int symCommands::pinType(symState& state) {
+    if (!state.symbol || state.symbol->isDerived() || !state.floatingPin)
+        return 1;
+    static constexpr char cycle[] = "nbckoipzrtsu";
+    const char* at = std::strchr(cycle, state.pinShape);
+    const char next = at && at[1] ? at[1] : 'n';
+    state.pinShape = at ? next : 'n';
+    state.floatingPin->setPinType(state.pinShape, true);
+    host_.redraw();
     return 0;
 }
 

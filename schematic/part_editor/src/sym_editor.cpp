@@ -29,6 +29,10 @@ const std::vector<symCommandRow>& symCommandTable() {
         {symcmd::alignHorizontal, "Edit", "Align &Horizontal", R::twoSelected},
         {symcmd::alignVertical, "Edit", "Align &Vertical", R::twoSelected},
         {symcmd::selectAll, "Edit", "Select All", R::part},
+        {symcmd::undelete, "Edit", "&Undelete\tCtrl+U", R::undelete},
+        {symcmd::bringToFront, "Edit", "Bring to Front", R::graphicsSelected},
+        {symcmd::sendToBack, "Edit", "Send to &Back", R::graphicsSelected},
+        {symcmd::pinType, "Edit", "Pin T&ype\tCtrl+T", R::state},
         {symcmd::newPart, "Part", "&New...", R::state},
         {symcmd::copyPart, "Part", "&Copy...", R::state},
         {symcmd::getPart, "Part", "&Get...\tCtrl+G", R::state},
@@ -101,6 +105,8 @@ bool symEditor::enabled(int id) const {
     case symRule::undo: return state.history.canUndo();
     case symRule::redo: return state.history.canRedo();
     case symRule::lastCommand: return state.lastCommand != 0;
+    case symRule::undelete: return !state.deleted.empty();
+    case symRule::graphicsSelected: return editable && !state.selection.graphics.empty();
     }
     return false;
 }
@@ -117,6 +123,7 @@ int symEditor::runCommand(int id) {
         return 1;
     // A running gesture ends before another command starts, except for those that act on it.
     const bool actsOnGesture = id == symcmd::rotate || id == symcmd::flip || id == symcmd::cancel ||
+                               id == symcmd::pinType ||
                                (id >= symcmd::pinShapeFirst && id <= symcmd::pinShapeLast);
     if (!actsOnGesture && state.mode != symMode::select)
         act.doAction(symevent::cancel, state.origin);
@@ -142,6 +149,10 @@ int symEditor::runCommand(int id) {
     case symcmd::alignHorizontal: result = commands.alignHorizontal(state); break;
     case symcmd::alignVertical: result = commands.alignVertical(state); break;
     case symcmd::selectAll: result = commands.selectAll(state); break;
+    case symcmd::undelete: result = commands.undelete(state); break;
+    case symcmd::bringToFront: result = commands.bringToFront(state); break;
+    case symcmd::sendToBack: result = commands.sendToBack(state); break;
+    case symcmd::pinType: result = commands.pinType(state); break;
     case symcmd::newPart: result = commands.newSymbol(state); break;
     case symcmd::copyPart: {
         const auto source = commands.host().chooseName("Copy Part", state.library->listNames(false));

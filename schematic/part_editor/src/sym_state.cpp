@@ -45,6 +45,7 @@ void symState::releaseLibraries() {
 
 void symState::resetEditor() {
     selection.clear();
+    deleted.clear();
     history.clear();
     gesture.reset();
     floatingPin.reset();

@@ -131,6 +131,34 @@ TEST_F(gestures, UndoAndRedoStepThroughEveryEdit) {
     EXPECT_FALSE(editor.enabled(symcmd::redo));
 }
 
+TEST_F(gestures, UndeleteRestackAndPinTypeWorkOnTheSelection) {
+    editor.runCommand(symcmd::box);
+    click(at(0, 0));
+    click(at(20, 20));
+    editor.runCommand(symcmd::circle);
+    click(at(30, 10));
+    click(at(35, 10));
+    gprim* circleMade = lastGraphic();
+    ASSERT_EQ(sym().graphics.size(), 2u);
+    // The circle (selected after drawing) goes to the back, then to the front again.
+    ASSERT_EQ(editor.runCommand(symcmd::sendToBack), 0);
+    EXPECT_EQ(sym().graphics.front().get(), circleMade);
+    ASSERT_EQ(editor.runCommand(symcmd::bringToFront), 0);
+    EXPECT_EQ(sym().graphics.back().get(), circleMade);
+    EXPECT_FALSE(editor.enabled(symcmd::undelete));
+    editor.runCommand(symcmd::remove);
+    EXPECT_EQ(sym().graphics.size(), 1u);
+    ASSERT_EQ(editor.runCommand(symcmd::undelete), 0);
+    EXPECT_EQ(sym().graphics.size(), 2u);
+    EXPECT_EQ(editor.state.selection.graphics.size(), 1u);
+    // While a pin follows the pointer, Pin Type steps its shape.
+    editor.runCommand(symcmd::pin);
+    ASSERT_EQ(editor.runCommand(symcmd::pinType), 0);
+    ASSERT_EQ(editor.runCommand(symcmd::pinType), 0);
+    click(at(0, 10));
+    EXPECT_EQ(sym().pins.back()->getShape(), 'c');
+}
+
 TEST_F(gestures, DraggingNearTheOriginMovesTheDrawingButNeverOffTheWindow) {
     const zpoint origin = editor.state.origin;
     editor.act.buttonDown(at(1, 1), false);

@@ -141,9 +141,22 @@ CSymFrame::CSymFrame(wxWindow* parent)
         canvas_->Bind(type, &CSymFrame::onMouse, this);
     canvas_->Bind(wxEVT_KEY_DOWN, &CSymFrame::onKey, this);
     Bind(wxEVT_CLOSE_WINDOW, &CSymFrame::onClose, this);
+    if (parent)
+        parent->Bind(wxEVT_CLOSE_WINDOW, &CSymFrame::onParentClose, this);
 }
 
-CSymFrame::~CSymFrame() = default;
+CSymFrame::~CSymFrame() {
+    if (GetParent())
+        GetParent()->Unbind(wxEVT_CLOSE_WINDOW, &CSymFrame::onParentClose, this);
+}
+
+void CSymFrame::onParentClose(wxCloseEvent& event) {
+    if (event.CanVeto() && !editor_->mayClose()) {
+        event.Veto();
+        return;
+    }
+    event.Skip();
+}
 
 // Menu items take ids of the toolkit's range: the table's row number above wxID_HIGHEST.
 int toolkitIdOf(int command) {

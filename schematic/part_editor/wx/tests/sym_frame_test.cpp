@@ -153,6 +153,27 @@ TEST_F(partEditorWindow, MouseAndKeysDrawTheSymbolAndTheSavedLibraryFollows) {
     letTheWindowSettle(10);
 }
 
+TEST_F(partEditorWindow, TheProgramsWindowClosingAsksAboutTheEditorsChangesFirst) {
+    auto* program = new wxFrame(nullptr, wxID_ANY, "program");
+    bool programClosed = false;
+    program->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& e) {
+        programClosed = true;
+        e.Skip();
+    });
+    CSymFrame* frame = openPartEditorWindow(program, (dir / "sample.slb").string(), "C");
+    ASSERT_NE(frame, nullptr);
+    frame->runCommand(symcmd::selectAll);
+    frame->runCommand(symcmd::remove);
+    answer = platform::MbResult::Cancel;
+    EXPECT_FALSE(program->Close());
+    EXPECT_FALSE(programClosed);
+    EXPECT_EQ(boxes.back(), "Save changes to part C?");
+    answer = platform::MbResult::No;
+    program->Close();
+    EXPECT_TRUE(programClosed);
+    letTheWindowSettle(10);
+}
+
 TEST_F(partEditorWindow, ALibraryThatCannotBeOpenedOpensNoWindow) {
     EXPECT_EQ(openPartEditorWindow(nullptr, (dir / "missing.slb").string(), ""), nullptr);
     ASSERT_EQ(boxes.size(), 1u);

@@ -61,6 +61,13 @@ public:
     int alignVertical(symState& state);
     int setPinShape(symState& state, char shape);
     int selectAll(symState& state);
+    // The items of the last Delete back into the symbol, selected: 1 when there are none.
+    int undelete(symState& state);
+    // The selected graphics drawn last (front) or first (back).
+    int bringToFront(symState& state);
+    int sendToBack(symState& state);
+    // While a pin is placed, its type steps through the twelve shapes (n b c k o i p z r t s u).
+    int pinType(symState& state);
     // Changes the selected pins: name, number and type letters (empty: unchanged).
     int changePin(symState& state, const std::string& name, const std::string& number, char shape);
 

@@ -34,6 +34,10 @@ inline constexpr int flip = 4364;
 inline constexpr int alignHorizontal = 4365;
 inline constexpr int alignVertical = 4366;
 inline constexpr int selectAll = 57642;
+inline constexpr int undelete = 32887;
+inline constexpr int bringToFront = 33070;
+inline constexpr int sendToBack = 33069;
+inline constexpr int pinType = 32898;
 inline constexpr int arc = 33054;
 inline constexpr int box = 4618;
 inline constexpr int circle = 4617;
@@ -58,7 +62,7 @@ inline constexpr int pinShapeLast = 33166;
 
 // When a command is enabled.
 enum class symRule { always, state, part, editable, selection, selectionEditable, twoSelected, clipboard,
-                     rotatable, undo, redo, lastCommand };
+                     rotatable, undo, redo, lastCommand, undelete, graphicsSelected };
 
 struct symCommandRow {
     int id;

@@ -98,6 +98,7 @@ public:
     std::unique_ptr<symdef> symbol;
     std::unique_ptr<platform::HeldFileLock> lock;
     symSelection selection;
+    symClipboard deleted; // copies of what the last Delete removed, for Undelete
     symUndo history;
     symMode mode = symMode::select;
     zpoint origin{20, 20};

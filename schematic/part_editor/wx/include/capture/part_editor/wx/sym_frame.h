@@ -66,6 +66,8 @@ private:
     void onMouse(wxMouseEvent& event);
     void onKey(wxKeyEvent& event);
     void onClose(wxCloseEvent& event);
+    // The program's window closing takes this one with it: the save questions come first.
+    void onParentClose(wxCloseEvent& event);
     zpoint logicalOf(const wxPoint& pixel);
 
     wxSymHost host_{*this};
