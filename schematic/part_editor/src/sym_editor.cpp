@@ -1,6 +1,7 @@
 #include "capture/part_editor/sym_editor.h"
 
 #include "capture/part_editor/sym_host.h"
+#include "capture/pindef.h"
 #include "capture/symdef.h"
 #include "capture/symlib.h"
 
@@ -30,6 +31,7 @@ const std::vector<symCommandRow>& symCommandTable() {
         {symcmd::alignVertical, "Edit", "Align &Vertical", R::twoSelected},
         {symcmd::selectAll, "Edit", "Select All", R::part},
         {symcmd::undelete, "Edit", "&Undelete\tCtrl+U", R::undelete},
+        {symcmd::change, "Edit", "C&hange...\tCtrl+H", R::selectionEditable},
         {symcmd::bringToFront, "Edit", "Bring to Front", R::graphicsSelected},
         {symcmd::sendToBack, "Edit", "Send to &Back", R::graphicsSelected},
         {symcmd::pinType, "Edit", "Pin T&ype\tCtrl+T", R::state},
@@ -118,6 +120,21 @@ int symEditor::text() {
     return commands.placeText(state, *answer);
 }
 
+// Change on one selected pin: its name, then its number (Cancel keeps the pin as it is).
+int symEditor::change() {
+    if (state.selection.pins.size() != 1)
+        return 1;
+    const pindef& pin = *state.selection.pins.front();
+    const auto name = commands.host().askText("Change Pin", "Pin name:", pin.getName());
+    if (!name)
+        return 1;
+    const auto number =
+        commands.host().askText("Change Pin", "Pin number:", pin.getPinNumber() ? pin.getPinNumber() : "");
+    if (!number)
+        return 1;
+    return commands.changePin(state, *name, *number, 0);
+}
+
 int symEditor::runCommand(int id) {
     if (!enabled(id))
         return 1;
@@ -150,6 +167,7 @@ int symEditor::runCommand(int id) {
     case symcmd::alignVertical: result = commands.alignVertical(state); break;
     case symcmd::selectAll: result = commands.selectAll(state); break;
     case symcmd::undelete: result = commands.undelete(state); break;
+    case symcmd::change: result = change(); break;
     case symcmd::bringToFront: result = commands.bringToFront(state); break;
     case symcmd::sendToBack: result = commands.sendToBack(state); break;
     case symcmd::pinType: result = commands.pinType(state); break;

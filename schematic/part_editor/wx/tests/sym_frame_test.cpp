@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 
 namespace capture {
@@ -117,8 +118,20 @@ TEST_F(partEditorWindow, MouseAndKeysDrawTheSymbolAndTheSavedLibraryFollows) {
     EXPECT_STREQ(sym.pins[3]->getName(), "pin1");
     EXPECT_EQ(sym.graphics.size(), 5u);
     EXPECT_EQ(frame->GetTitle(), "*sample.slb: C");
-    // The second new pin becomes a clock pin named CLK.
-    ASSERT_EQ(frame->editor().commands.changePin(frame->editor().state, "CLK", "9", 'c'), 0);
+    // The second new pin (selected when the placement ended) is renamed with Ctrl+H and
+    // becomes a clock pin from the Pin Type menu.
+    std::deque<std::string> typed = {"CLK", "9"};
+    wxSymHost::textOverride() = [&typed](const std::string&) -> std::optional<std::string> {
+        if (typed.empty())
+            return std::nullopt;
+        std::string t = typed.front();
+        typed.pop_front();
+        return t;
+    };
+    mouse.Char('h', wxMOD_CONTROL);
+    letTheWindowSettle(10);
+    EXPECT_TRUE(typed.empty());
+    frame->runCommand(33157); // Clock
 
     shotOf(frame->drawWindow(), tsn::test::artefactDir() / "part_editor_window.png");
 

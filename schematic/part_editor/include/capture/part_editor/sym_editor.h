@@ -38,6 +38,7 @@ inline constexpr int undelete = 32887;
 inline constexpr int bringToFront = 33070;
 inline constexpr int sendToBack = 33069;
 inline constexpr int pinType = 32898;
+inline constexpr int change = 32897;
 inline constexpr int arc = 33054;
 inline constexpr int box = 4618;
 inline constexpr int circle = 4617;
@@ -93,6 +94,7 @@ public:
 
 private:
     int text();
+    int change();
 };
 
 } // namespace capture
