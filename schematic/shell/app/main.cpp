@@ -1,5 +1,6 @@
 // NimbCapture: with a display the windows open; without one the start-up runs headless.
 #include "capture/editor/wx/editor_binding.h"
+#include "capture/part_editor/wx/sym_frame.h"
 #include "capture/shell/crash_reporter.h"
 #include "capture/shell/headless.h"
 #include "capture/shell/wx_app.h"
@@ -12,7 +13,13 @@
 int main(int argc, char** argv) {
     capture::installCrashReporter("NimbCapture");
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (platform::ui::displayAvailable())
+    if (platform::ui::displayAvailable()) {
+        capture::setPartEditorOpener([](wxWindow* parent, const std::string& library, const std::string& symbol,
+                                        std::function<void(const std::string&)> libraryWritten) {
+            if (capture::CSymFrame* editor = capture::openPartEditorWindow(parent, library, symbol))
+                editor->editor().commands.libraryWritten = std::move(libraryWritten);
+        });
         return capture::runWindowed(argc, argv, capture::makeEditor);
+    }
     return capture::runHeadless(args);
 }

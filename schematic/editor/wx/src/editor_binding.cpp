@@ -8,6 +8,7 @@
 #include "capture/editor/wx/part_chooser.h"
 #include "capture/shell/main_frame.h"
 #include "capture/shell/wx_status_bar.h"
+#include "capture/wizards/library_change.h"
 #include "capture/wx_draw_window.h"
 
 #include "platform/message_box.h"
@@ -163,8 +164,37 @@ void wxEditorHost::redrawViews() {
     frame_->drawWindow().Refresh(false);
 }
 
+namespace {
+
+partEditorOpener& installedPartEditorOpener() {
+    static partEditorOpener opener;
+    return opener;
+}
+
+} // namespace
+
+void setPartEditorOpener(partEditorOpener opener) { installedPartEditorOpener() = std::move(opener); }
+
 void wxEditorHost::openPartEditor(const std::string& libraryPath, const std::string& symbolName) {
     editorHost::openPartEditor(libraryPath, symbolName);
+    if (const partEditorOpener& open = installedPartEditorOpener()) {
+        // A library the part editor writes is read again, and the open designs take its
+        // symbols: their placed parts show the change, their wires follow the pins.
+        auto* main = dynamic_cast<CMainFrame*>(frame_->GetMDIParent());
+        open(main, libraryPath, symbolName, [main](const std::string& written) {
+            if (!main)
+                return;
+            std::vector<schematic*> designs;
+            for (const auto& doc : main->app().documents())
+                if (doc->getSchematic())
+                    designs.push_back(doc->getSchematic());
+            (void)applySymbolLibraryChange(written, designs);
+            for (const auto& doc : main->app().documents())
+                for (CChildFrame* window : main->windowsOf(*doc))
+                    window->drawWindow().Refresh(false);
+        });
+        return;
+    }
     platform::MessageBoxRequest box;
     box.text = notBuiltMessage(editcmd::editPart);
     box.icon = platform::MbIcon::Information;

@@ -106,5 +106,12 @@ schCommands& editorCommands();
 std::unique_ptr<windowInputHandler> makeEditor(CChildFrame& frame);
 // Makes every child frame the main frame opens from now on editable.
 void installEditor(CMainFrame& frame);
+// What Edit Part opens: the part editor over the main frame on a library and its symbol; it
+// calls libraryWritten with the path of each library file it writes. Without one, Edit Part
+// says it is not available.
+using partEditorOpener = std::function<void(wxWindow* parent, const std::string& libraryPath,
+                                            const std::string& symbolName,
+                                            std::function<void(const std::string&)> libraryWritten)>;
+void setPartEditorOpener(partEditorOpener opener);
 
 } // namespace capture

@@ -1,0 +1,110 @@
+#pragma once
+// The part editor's commands on a window's state: the library flow (new, open, the save
+// questions, save, save as, storing the edited symbol with its pin checks), the Part menu
+// (new, get, copy, remove, save to library), the Edit menu (undo, redo, cut, copy, paste,
+// delete, rotate, flip, align, pin shapes, select all), the drawing tools that start a
+// gesture, and the DXF export.
+//
+// Results: 0 done; 1 cancelled or refused; other values are message numbers already shown.
+// Every library file is written through the library layer's atomic save, so a failed write
+// leaves the old file as it was and the libraries in memory stay dirty.
+
+#include "graphics/geometry.h"
+
+#include <functional>
+#include <string>
+
+namespace capture {
+
+class symHost;
+class symState;
+
+class symCommands {
+public:
+    explicit symCommands(symHost& host);
+
+    // ---- library (new, open, save) ----
+    int newSymbolLibrary(symState& state, bool askFirst);
+    // With an empty path the Open chooser asks.
+    int openSymbolLibrary(symState& state, const std::string& path);
+    int askSaveSymbol(symState& state, bool noCancel);
+    int askSaveLibrary(symState& state, bool noCancel);
+    int saveLibraries(symState& state);
+    int saveSymbolLibraryAs(symState& state, bool askAlways, const std::string& path);
+    int storeEditedSymbol(symState& state);
+    // The close question of a window: 1 when it may close.
+    int mayClose(symState& state);
+
+    // ---- Part menu ----
+    int newSymbol(symState& state);
+    // With an empty name the list of the library's symbols asks.
+    int editSymbol(symState& state, const std::string& name);
+    // Copies a symbol of the library under a new name as the edited symbol.
+    int copySymbol(symState& state, const std::string& source, const std::string& newName);
+    int removeSymbol(symState& state, const std::string& name);
+    // Writes the edited symbol into another library file (the edited one: Save).
+    int saveToLibrary(symState& state, const std::string& path);
+    // Renames the edited symbol (the Definition dialog's name); refused for a name the library
+    // has for another symbol.
+    int renameSymbol(symState& state, const std::string& name);
+
+    // ---- Edit menu ----
+    int undo(symState& state);
+    int redo(symState& state);
+    int copy(symState& state);
+    int cut(symState& state);
+    int paste(symState& state, const zpoint& offset);
+    int deleteSelection(symState& state);
+    int rotate(symState& state);
+    int flip(symState& state);
+    int alignHorizontal(symState& state);
+    int alignVertical(symState& state);
+    int setPinShape(symState& state, char shape);
+    int selectAll(symState& state);
+    // The items of the last Delete back into the symbol, selected: 1 when there are none.
+    int undelete(symState& state);
+    // The selected graphics drawn last (front) or first (back).
+    int bringToFront(symState& state);
+    int sendToBack(symState& state);
+    // While a pin is placed, its type steps through the twelve shapes (n b c k o i p z r t s u).
+    int pinType(symState& state);
+    // Changes the selected pins: name, number and type letters (empty: unchanged).
+    int changePin(symState& state, const std::string& name, const std::string& number, char shape);
+
+    // ---- drawing tools: each sets the mode its gesture starts in ----
+    int drawPolyline(symState& state);
+    int drawArc(symState& state);
+    int drawBox(symState& state);
+    int drawCircle(symState& state);
+    int placePin(symState& state);
+    int placeText(symState& state, const std::string& text);
+    int editBoundingBox(symState& state);
+    int moveOrigin(symState& state);
+
+    // ---- output ----
+    // The symbol's report page drawn into a DXF file (release 12), written atomically; with an
+    // empty path the chooser asks.
+    int exportDxf(symState& state, const std::string& path);
+    // The report page printed to a PDF file at its true size.
+    int print(symState& state, const std::string& path);
+
+    // The window title: "[*]library: symbol".
+    std::string titleOf(const symState& state) const;
+    void updateTitle(const symState& state);
+
+    symHost& host() { return host_; }
+    // Told the path of every library file written (Save, Save As, Save to Library), so that the
+    // open designs can take the changed symbols.
+    std::function<void(const std::string& libraryPath)> libraryWritten;
+
+private:
+    int loadLibraryFile(symState& state, const std::string& path);
+    int writeLibraries(symState& state, const std::string* newPath);
+    int checkPinsBeforeStore(symState& state);
+    void revertSymbol(symState& state);
+    void beginEdit(symState& state);
+    void endEdit(symState& state);
+    symHost& host_;
+};
+
+} // namespace capture

@@ -1,0 +1,100 @@
+#pragma once
+// One part editor window without its widgets: the state, the command object, the action
+// handler, and the command table the window's menus and keys are built from (id, menu, menu
+// text, when it is enabled). The window turns clicks and keys into runCommand and the action
+// handler's events; its close asks mayClose.
+
+#include "capture/part_editor/sym_act.h"
+#include "capture/part_editor/sym_commands.h"
+#include "capture/part_editor/sym_state.h"
+
+#include <string>
+#include <vector>
+
+namespace capture {
+
+class symHost;
+
+namespace symcmd {
+inline constexpr int newLibrary = 4097;
+inline constexpr int openLibrary = 4098;
+inline constexpr int close = 57602;
+inline constexpr int save = 57603;
+inline constexpr int saveAs = 57604;
+inline constexpr int exportDxf = 33051;
+inline constexpr int print = 57607;
+inline constexpr int undo = 57643;
+inline constexpr int redo = 57644;
+inline constexpr int cut = 57635;
+inline constexpr int copy = 57634;
+inline constexpr int paste = 57637;
+inline constexpr int remove = 4358;
+inline constexpr int rotate = 4363;
+inline constexpr int flip = 4364;
+inline constexpr int alignHorizontal = 4365;
+inline constexpr int alignVertical = 4366;
+inline constexpr int selectAll = 57642;
+inline constexpr int undelete = 32887;
+inline constexpr int bringToFront = 33070;
+inline constexpr int sendToBack = 33069;
+inline constexpr int pinType = 32898;
+inline constexpr int change = 32897;
+inline constexpr int arc = 33054;
+inline constexpr int box = 4618;
+inline constexpr int circle = 4617;
+inline constexpr int polyline = 4619;
+inline constexpr int pin = 32912;
+inline constexpr int text = 4611;
+inline constexpr int boundingBox = 32914;
+inline constexpr int origin = 32915;
+inline constexpr int repeat = 4609;
+inline constexpr int cancel = 32768;
+inline constexpr int newPart = 32920;
+inline constexpr int copyPart = 32921;
+inline constexpr int getPart = 32922;
+inline constexpr int removePart = 32923;
+inline constexpr int saveToLibrary = 32924;
+inline constexpr int zoomIn = 5122;
+inline constexpr int zoomOut = 5123;
+inline constexpr int pan = 5129;
+inline constexpr int pinShapeFirst = 33155; // 33155-33166: the twelve pin shapes
+inline constexpr int pinShapeLast = 33166;
+} // namespace symcmd
+
+// When a command is enabled.
+enum class symRule { always, state, part, editable, selection, selectionEditable, twoSelected, clipboard,
+                     rotatable, undo, redo, lastCommand, undelete, graphicsSelected };
+
+struct symCommandRow {
+    int id;
+    const char* menu; // "File", "Edit", "Part", "Draw", "View", "Pin Type"
+    const char* text;
+    symRule rule;
+};
+
+const std::vector<symCommandRow>& symCommandTable();
+// The shape letters of the pin shape commands, in command order.
+inline constexpr char pinShapeLetters[] = "nbckoipzrtsu";
+
+class symEditor {
+public:
+    explicit symEditor(symHost& host);
+
+    // Opens the library (a new one without a path) and, when named, the symbol in it.
+    int open(const std::string& libraryPath, const std::string& symbolName);
+    bool enabled(int id) const;
+    // Runs the command (a disabled one does nothing): 0 done, else the command's answer.
+    int runCommand(int id);
+    // The close question; true when the window may close.
+    bool mayClose();
+
+    symState state;
+    symCommands commands;
+    symAct act;
+
+private:
+    int text();
+    int change();
+};
+
+} // namespace capture

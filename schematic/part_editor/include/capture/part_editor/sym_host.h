@@ -1,0 +1,59 @@
+#pragma once
+// What the part editor asks of the window system: prompts for a name or a file, the choice of
+// a symbol, the status prompt, the window title and redrawing. Message boxes go through
+// platform::messageBox. The wx window answers with dialogs; the headless host answers from
+// scripts (tests and batch runs), and an unanswered question is a Cancel.
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace capture {
+
+class symHost {
+public:
+    virtual ~symHost() = default;
+    // A one-line text (a symbol name); nullopt for Cancel.
+    virtual std::optional<std::string> askText(const std::string& title, const std::string& prompt,
+                                               const std::string& initial) = 0;
+    // Files to open and to save as; empty for Cancel. filter is "text|pattern|...".
+    virtual std::string chooseOpenFile(const std::string& title, const std::string& filter,
+                                       const std::string& folder) = 0;
+    virtual std::string chooseSaveFile(const std::string& title, const std::string& filter,
+                                       const std::string& initial) = 0;
+    // One of the names (the Get and Remove lists); nullopt for Cancel.
+    virtual std::optional<std::string> chooseName(const std::string& title, const std::vector<std::string>& names) = 0;
+    virtual void setPrompt(const std::string& text) = 0;
+    virtual void setTitle(const std::string& text) = 0;
+    virtual void redraw() = 0;
+    // Zoom about a point (percent step; negative zooms out), to a rectangle, or to fit.
+    virtual void zoomBy(int step, int x, int y) {
+        (void)step, (void)x, (void)y;
+    }
+};
+
+// Answers from queues; records what was shown.
+class headlessSymHost : public symHost {
+public:
+    std::optional<std::string> askText(const std::string& title, const std::string& prompt,
+                                       const std::string& initial) override;
+    std::string chooseOpenFile(const std::string& title, const std::string& filter,
+                               const std::string& folder) override;
+    std::string chooseSaveFile(const std::string& title, const std::string& filter,
+                               const std::string& initial) override;
+    std::optional<std::string> chooseName(const std::string& title, const std::vector<std::string>& names) override;
+    void setPrompt(const std::string& text) override { prompt = text; }
+    void setTitle(const std::string& text) override { title = text; }
+    void redraw() override { ++redraws; }
+
+    std::deque<std::optional<std::string>> texts;
+    std::deque<std::string> files;
+    std::deque<std::optional<std::string>> names;
+    std::vector<std::string> asked; // titles of the prompts, choosers and lists, in order
+    std::string prompt;
+    std::string title;
+    int redraws = 0;
+};
+
+} // namespace capture

@@ -1,0 +1,40 @@
+#pragma once
+// The message numbers and texts of the part editor, and the window caption its boxes carry.
+
+namespace capture::symmsg {
+
+inline constexpr int libraryInitError = 3002;   // "Library initialization error: restart"
+inline constexpr int akoLocked = 3005;          // "Cannot modify pins or graphics - current symbol is A Kind Of (AKO): "
+inline constexpr int cannotOpenLibrary = 3008;  // "Unable to open symbol library: "
+inline constexpr int sameSymbol = 3021;         // copying graphics from the edited symbol itself
+inline constexpr int noFolder = 821;            // "Directory in path does not exist: "
+inline constexpr int saveAsTitle = 31607;       // "Save As"
+inline constexpr int openTitle = 31608;         // "Open"
+inline constexpr int enterSymbolName = 28407;   // "Enter name for current symbol:"
+inline constexpr int pinOffGrid = 28409;
+inline constexpr int duplicatePinName = 28410;
+inline constexpr int duplicatePinNumber = 28411;
+inline constexpr int coincidentPins = 28412;
+inline constexpr int warningCaption = 28413;    // "WARNING"
+inline constexpr int saveSymbolQuestion = 28414; // "Save changes to part %s?"
+inline constexpr int enterFileName = 28416;     // "Enter file name to save as:"
+inline constexpr int saveLibraryQuestion = 28419; // "Save changes to library %s?"
+inline constexpr int editorCaption = 28420;     // the part editor's caption
+inline constexpr int notModified = 28443;       // "Libraries have not been modified -- not written"
+inline constexpr int pinNameFar = 28447;
+inline constexpr int duplicateName = 28403;     // "This name matches one already in the library: Continue?"
+inline constexpr int duplicateNameCaption = 28404;
+inline constexpr int libraryFilter = 29303;     // "Symbol Library Files (*.slb)|*.slb|All Files (*.*)|*.*|"
+inline constexpr int newTitle = 29066;          // "<new>"
+inline constexpr int libraryInUse = 28460;      // the library is being edited in another window or program
+inline constexpr int undoEmpty = 28461;         // "Nothing to undo"
+inline constexpr int redoEmpty = 28462;         // "Nothing to redo"
+inline constexpr int exportComplete = 28463;    // "Export complete: "
+inline constexpr int exportFailed = 28464;      // "Unable to write the file: "
+inline constexpr int noSymbolNamed = 28465;     // "No symbol of that name in the library: "
+inline constexpr int selectGraphics = 3031;     // "You have to select some graphics to perform this operation."
+
+// Adds the texts to the string table (once).
+void registerPartEditorStrings();
+
+} // namespace capture::symmsg

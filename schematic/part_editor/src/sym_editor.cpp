@@ -1,0 +1,209 @@
+#include "capture/part_editor/sym_editor.h"
+
+#include "capture/part_editor/sym_host.h"
+#include "capture/pindef.h"
+#include "capture/symdef.h"
+#include "capture/symlib.h"
+
+#include <string>
+
+namespace capture {
+
+const std::vector<symCommandRow>& symCommandTable() {
+    using R = symRule;
+    static const std::vector<symCommandRow> rows = {
+        {symcmd::newLibrary, "File", "&New Library", R::always},
+        {symcmd::openLibrary, "File", "&Open Library...", R::always},
+        {symcmd::save, "File", "&Save\tCtrl+S", R::state},
+        {symcmd::saveAs, "File", "Save &As...", R::state},
+        {symcmd::exportDxf, "File", "&Export DXF...", R::part},
+        {symcmd::print, "File", "&Print...\tCtrl+P", R::part},
+        {symcmd::close, "File", "&Close", R::always},
+        {symcmd::undo, "Edit", "&Undo\tCtrl+Z", R::undo},
+        {symcmd::redo, "Edit", "&Redo\tCtrl+Y", R::redo},
+        {symcmd::cut, "Edit", "Cu&t\tCtrl+X", R::selectionEditable},
+        {symcmd::copy, "Edit", "&Copy\tCtrl+C", R::selectionEditable},
+        {symcmd::paste, "Edit", "&Paste\tCtrl+V", R::clipboard},
+        {symcmd::remove, "Edit", "&Delete\tDel", R::selectionEditable},
+        {symcmd::rotate, "Edit", "R&otate\tCtrl+R", R::rotatable},
+        {symcmd::flip, "Edit", "&Flip\tCtrl+F", R::rotatable},
+        {symcmd::alignHorizontal, "Edit", "Align &Horizontal", R::twoSelected},
+        {symcmd::alignVertical, "Edit", "Align &Vertical", R::twoSelected},
+        {symcmd::selectAll, "Edit", "Select All", R::part},
+        {symcmd::undelete, "Edit", "&Undelete\tCtrl+U", R::undelete},
+        {symcmd::change, "Edit", "C&hange...\tCtrl+H", R::selectionEditable},
+        {symcmd::bringToFront, "Edit", "Bring to Front", R::graphicsSelected},
+        {symcmd::sendToBack, "Edit", "Send to &Back", R::graphicsSelected},
+        {symcmd::pinType, "Edit", "Pin T&ype\tCtrl+T", R::state},
+        {symcmd::newPart, "Part", "&New...", R::state},
+        {symcmd::copyPart, "Part", "&Copy...", R::state},
+        {symcmd::getPart, "Part", "&Get...\tCtrl+G", R::state},
+        {symcmd::removePart, "Part", "&Remove...", R::state},
+        {symcmd::saveToLibrary, "Part", "Save to &Library...", R::state},
+        {symcmd::arc, "Draw", "&Arc", R::editable},
+        {symcmd::box, "Draw", "Bo&x", R::editable},
+        {symcmd::circle, "Draw", "&Circle", R::editable},
+        {symcmd::polyline, "Draw", "P&olyline", R::editable},
+        {symcmd::pin, "Draw", "&Pin", R::editable},
+        {symcmd::text, "Draw", "&Text...", R::editable},
+        {symcmd::boundingBox, "Draw", "BBo&x", R::part},
+        {symcmd::origin, "Draw", "O&rigin", R::part},
+        {symcmd::repeat, "Draw", "R&epeat\tSpace", R::lastCommand},
+        {symcmd::cancel, "Draw", "Cancel\tEsc", R::always},
+        {symcmd::zoomIn, "View", "&In\tCtrl+I", R::state},
+        {symcmd::zoomOut, "View", "&Out\tCtrl+O", R::state},
+        {symcmd::pan, "View", "Pan to New &Center", R::state},
+        {33155, "Pin Type", "Normal", R::part},
+        {33156, "Pin Type", "Bubble", R::part},
+        {33157, "Pin Type", "Clock", R::part},
+        {33158, "Pin Type", "Bubble Clock", R::part},
+        {33159, "Pin Type", "ANSI Out", R::part},
+        {33160, "Pin Type", "ANSI In", R::part},
+        {33161, "Pin Type", "ANSI Inverted Clock", R::part},
+        {33162, "Pin Type", "Zero Length", R::part},
+        {33163, "Pin Type", "Normal Long", R::part},
+        {33164, "Pin Type", "Bubble Long", R::part},
+        {33165, "Pin Type", "Clock Long", R::part},
+        {33166, "Pin Type", "Bubble Clock Long", R::part},
+    };
+    return rows;
+}
+
+symEditor::symEditor(symHost& host) : commands(host), act(state, commands) {}
+
+int symEditor::open(const std::string& libraryPath, const std::string& symbolName) {
+    const int err = libraryPath.empty() ? commands.newSymbolLibrary(state, false)
+                                        : commands.openSymbolLibrary(state, libraryPath);
+    if (err)
+        return err;
+    if (!symbolName.empty())
+        return commands.editSymbol(state, symbolName);
+    return 0;
+}
+
+bool symEditor::enabled(int id) const {
+    const symCommandRow* row = nullptr;
+    for (const symCommandRow& r : symCommandTable())
+        if (r.id == id)
+            row = &r;
+    if (!row)
+        return false;
+    const bool hasState = state.library != nullptr;
+    const bool part = state.symbol != nullptr;
+    const bool editable = state.editable();
+    const int selected = state.selection.count();
+    switch (row->rule) {
+    case symRule::always: return true;
+    case symRule::state: return hasState;
+    case symRule::part: return part;
+    case symRule::editable: return editable;
+    case symRule::selection: return selected > 0;
+    case symRule::selectionEditable: return selected > 0 && editable;
+    case symRule::twoSelected: return selected > 1;
+    case symRule::clipboard: return editable && !symClipboard::part().empty();
+    case symRule::rotatable:
+        return editable && (state.selection.hasRotatable() ||
+                            (state.mode == symMode::pinPlacing && state.floatingPin != nullptr));
+    case symRule::undo: return state.history.canUndo();
+    case symRule::redo: return state.history.canRedo();
+    case symRule::lastCommand: return state.lastCommand != 0;
+    case symRule::undelete: return !state.deleted.empty();
+    case symRule::graphicsSelected: return editable && !state.selection.graphics.empty();
+    }
+    return false;
+}
+
+int symEditor::text() {
+    const auto answer = commands.host().askText("Place Text", "Text:", "");
+    if (!answer || answer->empty())
+        return 1;
+    return commands.placeText(state, *answer);
+}
+
+// Change on one selected pin: its name, then its number (Cancel keeps the pin as it is).
+int symEditor::change() {
+    if (state.selection.pins.size() != 1)
+        return 1;
+    const pindef& pin = *state.selection.pins.front();
+    const auto name = commands.host().askText("Change Pin", "Pin name:", pin.getName());
+    if (!name)
+        return 1;
+    const auto number =
+        commands.host().askText("Change Pin", "Pin number:", pin.getPinNumber() ? pin.getPinNumber() : "");
+    if (!number)
+        return 1;
+    return commands.changePin(state, *name, *number, 0);
+}
+
+int symEditor::runCommand(int id) {
+    if (!enabled(id))
+        return 1;
+    // A running gesture ends before another command starts, except for those that act on it.
+    const bool actsOnGesture = id == symcmd::rotate || id == symcmd::flip || id == symcmd::cancel ||
+                               id == symcmd::pinType ||
+                               (id >= symcmd::pinShapeFirst && id <= symcmd::pinShapeLast);
+    if (!actsOnGesture && state.mode != symMode::select)
+        act.doAction(symevent::cancel, state.origin);
+    if (id >= symcmd::pinShapeFirst && id <= symcmd::pinShapeLast)
+        return commands.setPinShape(state, pinShapeLetters[id - symcmd::pinShapeFirst]);
+    int result = 1;
+    bool repeatable = false;
+    switch (id) {
+    case symcmd::newLibrary: result = commands.newSymbolLibrary(state, true); break;
+    case symcmd::openLibrary: result = commands.openSymbolLibrary(state, ""); break;
+    case symcmd::save: result = commands.saveLibraries(state); break;
+    case symcmd::saveAs: result = commands.saveSymbolLibraryAs(state, true, ""); break;
+    case symcmd::exportDxf: result = commands.exportDxf(state, ""); break;
+    case symcmd::print: result = commands.print(state, ""); break;
+    case symcmd::undo: result = commands.undo(state); break;
+    case symcmd::redo: result = commands.redo(state); break;
+    case symcmd::cut: result = commands.cut(state); break;
+    case symcmd::copy: result = commands.copy(state); break;
+    case symcmd::paste: result = commands.paste(state, zpoint{10, 10}); break;
+    case symcmd::remove: result = commands.deleteSelection(state); break;
+    case symcmd::rotate: result = commands.rotate(state); break;
+    case symcmd::flip: result = commands.flip(state); break;
+    case symcmd::alignHorizontal: result = commands.alignHorizontal(state); break;
+    case symcmd::alignVertical: result = commands.alignVertical(state); break;
+    case symcmd::selectAll: result = commands.selectAll(state); break;
+    case symcmd::undelete: result = commands.undelete(state); break;
+    case symcmd::change: result = change(); break;
+    case symcmd::bringToFront: result = commands.bringToFront(state); break;
+    case symcmd::sendToBack: result = commands.sendToBack(state); break;
+    case symcmd::pinType: result = commands.pinType(state); break;
+    case symcmd::newPart: result = commands.newSymbol(state); break;
+    case symcmd::copyPart: {
+        const auto source = commands.host().chooseName("Copy Part", state.library->listNames(false));
+        const auto name = source ? commands.host().askText("Copy Part", "New part name:", "") : std::nullopt;
+        result = name && !name->empty() ? commands.copySymbol(state, *source, *name) : 1;
+        break;
+    }
+    case symcmd::getPart: result = commands.editSymbol(state, ""); break;
+    case symcmd::removePart: result = commands.removeSymbol(state, ""); break;
+    case symcmd::saveToLibrary: result = commands.saveToLibrary(state, ""); break;
+    case symcmd::arc: result = commands.drawArc(state), repeatable = true; break;
+    case symcmd::box: result = commands.drawBox(state), repeatable = true; break;
+    case symcmd::circle: result = commands.drawCircle(state), repeatable = true; break;
+    case symcmd::polyline: result = commands.drawPolyline(state), repeatable = true; break;
+    case symcmd::pin: result = commands.placePin(state), repeatable = true; break;
+    case symcmd::text: result = text(), repeatable = true; break;
+    case symcmd::boundingBox: result = commands.editBoundingBox(state); break;
+    case symcmd::origin: result = commands.moveOrigin(state); break;
+    case symcmd::repeat: return runCommand(state.lastCommand);
+    case symcmd::cancel: result = act.doAction(symevent::cancel, state.origin); break;
+    case symcmd::zoomIn: state.mode = symMode::zoomIn, result = 0; break;
+    case symcmd::zoomOut: state.mode = symMode::zoomOut, result = 0; break;
+    case symcmd::pan: state.mode = symMode::pan, result = 0; break;
+    case symcmd::close: result = mayClose() ? 0 : 1; break;
+    default: break;
+    }
+    if (result == 0 && repeatable)
+        state.lastCommand = id;
+    commands.updateTitle(state);
+    commands.host().redraw();
+    return result;
+}
+
+bool symEditor::mayClose() { return commands.mayClose(state) == 1; }
+
+} // namespace capture

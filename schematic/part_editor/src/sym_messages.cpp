@@ -1,0 +1,46 @@
+#include "capture/part_editor/sym_messages.h"
+
+#include "capture/string_table.h"
+
+namespace capture::symmsg {
+
+void registerPartEditorStrings() {
+    static const resString strings[] = {
+        {libraryInitError, "Library initialization error: restart"},
+        {akoLocked, "Cannot modify pins or graphics - current symbol is A Kind Of (AKO): "},
+        {cannotOpenLibrary, "Unable to open symbol library: "},
+        {sameSymbol, "The symbol you are copying from is the same as the symbol you are trying to copy to"},
+        {noFolder, "Directory in path does not exist: "},
+        {saveAsTitle, "Save As"},
+        {openTitle, "Open"},
+        {enterSymbolName, "Enter name for current symbol:"},
+        {pinOffGrid, "Pins not integral grids from origin or not in bbox (%s).  See Message Viewer for "
+                     "details.\nContinue save?"},
+        {duplicatePinName, "Duplicate pin name (%s).  See Message Viewer for details.\n Continue save?"},
+        {duplicatePinNumber, "Duplicate pin number (%s). See Message Viewer for details.\n Continue save?"},
+        {coincidentPins, "Coincident pin connection points (%s). See Message Viewer for details.\n Continue save?"},
+        {warningCaption, "WARNING"},
+        {saveSymbolQuestion, "Save changes to part %s?"},
+        {enterFileName, "Enter file name to save as:"},
+        {saveLibraryQuestion, "Save changes to library %s?"},
+        {editorCaption, "Brevane Symbol Editor"},
+        {notModified, "Libraries have not been modified -- not written"},
+        {pinNameFar, "Pin Name (%s) not within two grid space units of its pin.  See Message Viewer for "
+                     "details.\nContinue save?"},
+        {duplicateName, "This name matches one already in the library: Continue?"},
+        {duplicateNameCaption, "Duplicate Name"},
+        {libraryFilter, "Symbol Library Files (*.slb)|*.slb|All Files (*.*)|*.*|"},
+        {newTitle, "<new>"},
+        {libraryInUse, "The symbol library is being edited in another window or program: "},
+        {undoEmpty, "Nothing to undo"},
+        {redoEmpty, "Nothing to redo"},
+        {exportComplete, "Export complete: "},
+        {exportFailed, "Unable to write the file: "},
+        {noSymbolNamed, "No symbol of that name in the library: "},
+        {selectGraphics, "You have to select some graphics to perform this operation."},
+    };
+    static const bool once = (addResStrings(strings), true);
+    (void)once;
+}
+
+} // namespace capture::symmsg

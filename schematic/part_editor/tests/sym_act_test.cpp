@@ -1,0 +1,240 @@
+// The gestures of the part editor window, and undo and redo through each of them.
+#include "part_editor_fixture.h"
+
+#include "capture/arc.h"
+#include "capture/cfg_keys.h"
+#include "capture/circle.h"
+#include "capture/pindef.h"
+#include "capture/polyline.h"
+#include "capture/symdef.h"
+#include "capture/zrect.h"
+#include "capture/display_layer.h"
+#include "capture/gr_window.h"
+#include "capture/part_editor/sym_draw.h"
+
+namespace capture::test {
+namespace {
+
+class gestures : public partEditorTest {
+protected:
+    gestures() { EXPECT_EQ(editor.open("", ""), 0); }
+    symdef& sym() { return *editor.state.symbol; }
+    gprim* lastGraphic() { return sym().graphics.empty() ? nullptr : sym().graphics.back().get(); }
+};
+
+TEST_F(gestures, EachDrawingGestureEndsAsTheTableSays) {
+    struct row {
+        const char* id;
+        int command;
+        std::vector<std::pair<int, zpoint>> events; // symbol points
+        size_t graphics;                            // left in the symbol
+    };
+    const row cases[] = {
+        {"polyline cancelled after its first click", symcmd::polyline,
+         {{symevent::release, {0, 0}}, {symevent::cancel, {0, 0}}}, 0},
+        {"polyline cancelled after two clicks keeps two vertices", symcmd::polyline,
+         {{symevent::release, {0, 0}}, {symevent::release, {20, 10}}, {symevent::cancel, {0, 0}}}, 1},
+        {"rectangle of zero width", symcmd::box, {{symevent::release, {10, 0}}, {symevent::release, {10, 20}}}, 0},
+        {"rectangle", symcmd::box, {{symevent::release, {10, 0}}, {symevent::release, {30, 20}}}, 1},
+        {"circle", symcmd::circle, {{symevent::release, {20, 10}}, {symevent::release, {30, 10}}}, 1},
+        {"arc through three points", symcmd::arc,
+         {{symevent::release, {0, 10}}, {symevent::release, {40, 10}}, {symevent::release, {20, 0}}}, 1},
+        {"arc cancelled", symcmd::arc, {{symevent::release, {0, 10}}, {symevent::cancel, {0, 0}}}, 0},
+    };
+    for (const row& c : cases) {
+        SCOPED_TRACE(c.id);
+        sym().clearGraphics();
+        ASSERT_EQ(editor.runCommand(c.command), 0);
+        for (const auto& [event, p] : c.events) {
+            editor.act.buttonDown(at(p.x, p.y), false);
+            editor.act.doAction(event, at(p.x, p.y));
+        }
+        EXPECT_EQ(sym().graphics.size(), c.graphics);
+        EXPECT_EQ(editor.state.mode, symMode::select);
+        if (c.graphics == 1 && std::string(c.id) == "polyline cancelled after two clicks keeps two vertices") {
+            EXPECT_EQ(static_cast<polyline*>(lastGraphic())->vertexCount(), 2);
+        }
+    }
+}
+
+TEST_F(gestures, ACircleStaysInsideTheDrawingAndABoxMayBeEmpty) {
+    editor.runCommand(symcmd::circle);
+    click(at(10, 20));
+    click(at(60, 20)); // a radius of 50 would cross x 0
+    auto* c = dynamic_cast<circle*>(lastGraphic());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->radius, 10);
+
+    editor.runCommand(symcmd::boundingBox);
+    click(at(0, 0));
+    click(at(0, 30));
+    EXPECT_EQ(sym().width, 0);
+    EXPECT_EQ(sym().height, 30);
+}
+
+TEST_F(gestures, PinsPlacedOneAfterAnotherTakeTheNextNameAndNumber) {
+    editor.runCommand(symcmd::pin);
+    click(at(0, 10));
+    click(at(0, 20));
+    click(at(0, 33)); // snapped to the grid
+    editor.act.doAction(symevent::cancel, at(0, 0));
+    ASSERT_EQ(sym().pins.size(), 3u);
+    EXPECT_STREQ(sym().pins[0]->getName(), "pin0");
+    EXPECT_STREQ(sym().pins[1]->getName(), "pin1");
+    EXPECT_STREQ(sym().pins[2]->getPinNumber(), "2");
+    EXPECT_EQ(sym().pins[2]->pos, (zpoint{0, 30}));
+    // Cancel selects the last placed pin.
+    ASSERT_EQ(editor.state.selection.pins.size(), 1u);
+    EXPECT_EQ(editor.state.selection.pins[0], sym().pins[2].get());
+    // Its type changes with the pin shape commands.
+    ASSERT_EQ(editor.runCommand(33157), 0); // Clock
+    EXPECT_EQ(sym().pins[2]->getShape(), 'c');
+    EXPECT_EQ(editor.state.pinShape, 'c');
+}
+
+TEST_F(gestures, UndoAndRedoStepThroughEveryEdit) {
+    editor.runCommand(symcmd::box);
+    click(at(0, 0));
+    click(at(20, 20));
+    editor.runCommand(symcmd::pin);
+    click(at(0, 10));
+    editor.act.doAction(symevent::cancel, at(0, 0));
+    // Drag the pin down by 10.
+    editor.act.buttonDown(at(0, 10), false);
+    editor.act.doAction(symevent::drag, at(0, 15));
+    editor.act.doAction(symevent::release, at(0, 20));
+    ASSERT_EQ(sym().pins[0]->pos, (zpoint{0, 20}));
+    editor.runCommand(symcmd::selectAll);
+    editor.runCommand(symcmd::remove);
+    ASSERT_TRUE(sym().pins.empty());
+    ASSERT_TRUE(sym().graphics.empty());
+
+    ASSERT_EQ(editor.runCommand(symcmd::undo), 0); // the delete
+    EXPECT_EQ(sym().pins.size(), 1u);
+    EXPECT_EQ(sym().graphics.size(), 1u);
+    ASSERT_EQ(editor.runCommand(symcmd::undo), 0); // the drag
+    EXPECT_EQ(sym().pins[0]->pos, (zpoint{0, 10}));
+    ASSERT_EQ(editor.runCommand(symcmd::undo), 0); // the pin
+    EXPECT_TRUE(sym().pins.empty());
+    ASSERT_EQ(editor.runCommand(symcmd::undo), 0); // the box
+    EXPECT_TRUE(sym().graphics.empty());
+    EXPECT_FALSE(editor.enabled(symcmd::undo));
+
+    ASSERT_EQ(editor.runCommand(symcmd::redo), 0);
+    ASSERT_EQ(editor.runCommand(symcmd::redo), 0);
+    EXPECT_EQ(sym().graphics.size(), 1u);
+    EXPECT_EQ(sym().pins.size(), 1u);
+    // A new edit drops what redo held.
+    editor.runCommand(symcmd::circle);
+    click(at(20, 10));
+    click(at(25, 10));
+    EXPECT_FALSE(editor.enabled(symcmd::redo));
+}
+
+TEST_F(gestures, UndeleteRestackAndPinTypeWorkOnTheSelection) {
+    editor.runCommand(symcmd::box);
+    click(at(0, 0));
+    click(at(20, 20));
+    editor.runCommand(symcmd::circle);
+    click(at(30, 10));
+    click(at(35, 10));
+    gprim* circleMade = lastGraphic();
+    ASSERT_EQ(sym().graphics.size(), 2u);
+    // The circle (selected after drawing) goes to the back, then to the front again.
+    ASSERT_EQ(editor.runCommand(symcmd::sendToBack), 0);
+    EXPECT_EQ(sym().graphics.front().get(), circleMade);
+    ASSERT_EQ(editor.runCommand(symcmd::bringToFront), 0);
+    EXPECT_EQ(sym().graphics.back().get(), circleMade);
+    EXPECT_FALSE(editor.enabled(symcmd::undelete));
+    editor.runCommand(symcmd::remove);
+    EXPECT_EQ(sym().graphics.size(), 1u);
+    ASSERT_EQ(editor.runCommand(symcmd::undelete), 0);
+    EXPECT_EQ(sym().graphics.size(), 2u);
+    EXPECT_EQ(editor.state.selection.graphics.size(), 1u);
+    // While a pin follows the pointer, Pin Type steps its shape.
+    editor.runCommand(symcmd::pin);
+    ASSERT_EQ(editor.runCommand(symcmd::pinType), 0);
+    ASSERT_EQ(editor.runCommand(symcmd::pinType), 0);
+    click(at(0, 10));
+    EXPECT_EQ(sym().pins.back()->getShape(), 'c');
+}
+
+TEST_F(gestures, DraggingNearTheOriginMovesTheDrawingButNeverOffTheWindow) {
+    const zpoint origin = editor.state.origin;
+    editor.act.buttonDown(at(1, 1), false);
+    editor.act.doAction(symevent::drag, at(-30, -30));
+    editor.act.doAction(symevent::release, at(-60, -60));
+    EXPECT_EQ(editor.state.origin, (zpoint{0, 0}));
+    EXPECT_NE(editor.state.origin, origin);
+    EXPECT_FALSE(editor.state.symbolModified());
+}
+
+TEST_F(gestures, AnEmptyWindowMeasuresTheOriginPlusItsMargins) {
+    editor.state.symbol.reset();
+    EXPECT_EQ(editor.state.extent(), (zpoint{120, 120}));
+}
+
+TEST_F(gestures, FunctionKeysSwitchTheirSettingsOnWithoutShiftAndOffWithIt) {
+    cfg::symStayOnGrid.value = 1;
+    editor.act.onChar(symkey::f6, true);
+    EXPECT_EQ(cfg::symStayOnGrid.value, 0);
+    editor.act.onChar(symkey::f6, true);
+    EXPECT_EQ(cfg::symStayOnGrid.value, 0);
+    // Off the grid a pin lands where it is clicked.
+    editor.runCommand(symcmd::pin);
+    click(at(3, 7));
+    EXPECT_EQ(sym().pins.back()->pos, (zpoint{3, 7}));
+    editor.act.onChar(symkey::f6, false);
+    EXPECT_EQ(cfg::symStayOnGrid.value, 1);
+}
+
+TEST_F(gestures, ADerivedSymbolKeepsItsPinsAndGraphics) {
+    ASSERT_EQ(editor.open(library(), "R"), 0);
+    ASSERT_TRUE(sym().isDerived());
+    EXPECT_FALSE(editor.enabled(symcmd::pin));
+    EXPECT_NE(editor.runCommand(symcmd::box), 0);
+    editor.runCommand(symcmd::selectAll);
+    EXPECT_FALSE(editor.enabled(symcmd::remove));
+}
+
+} // namespace
+} // namespace capture::test
+
+namespace capture::test {
+namespace {
+
+// The editor's picture on the image back end: the symbol, then the selection in its colour.
+TEST_F(partEditorTest, ThePictureShowsTheSymbolAndItsSelection) {
+    ASSERT_EQ(editor.open(library(), "LM358"), 0);
+    grImage env(200, 200);
+    auto inkOf = [&env](colorref colour) {
+        int n = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                n += env.image().pixel(x, y) == colour ? 1 : 0;
+        return n;
+    };
+    {
+        currentDrawenv scope(&env);
+        env.render([&] {
+            env.fillBackground(nullptr);
+            drawSymbolEditor(editor.state, nullptr);
+        });
+    }
+    const colorref background = env.image().pixel(199, 199);
+    EXPECT_GT(200 * 200 - inkOf(background), 100);
+    const colorref selected = layerAt(LAYER_SELECTION).info.LineColor;
+    EXPECT_EQ(inkOf(selected), 0);
+    editor.runCommand(symcmd::selectAll);
+    {
+        currentDrawenv scope(&env);
+        env.render([&] {
+            env.fillBackground(nullptr);
+            drawSymbolEditor(editor.state, nullptr);
+        });
+    }
+    EXPECT_GT(inkOf(selected), 50);
+}
+
+} // namespace
+} // namespace capture::test

@@ -1,0 +1,85 @@
+#pragma once
+// The part editor's window: a frame with the menus of the command table, a drawing window
+// that shows the symbol, and a status line. Mouse and keys go to the editor's action handler
+// as its event codes; the window's close asks the save questions. The questions and choosers
+// are wx dialogs, which a test replaces through the host's overrides.
+
+#include "capture/part_editor/sym_editor.h"
+#include "capture/part_editor/sym_host.h"
+
+#include <wx/frame.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class wxMouseEvent;
+
+namespace capture {
+
+class wxDrawWindow;
+class CSymFrame;
+
+class wxSymHost : public symHost {
+public:
+    explicit wxSymHost(CSymFrame& frame) : frame_(frame) {}
+    std::optional<std::string> askText(const std::string& title, const std::string& prompt,
+                                       const std::string& initial) override;
+    std::string chooseOpenFile(const std::string& title, const std::string& filter,
+                               const std::string& folder) override;
+    std::string chooseSaveFile(const std::string& title, const std::string& filter,
+                               const std::string& initial) override;
+    std::optional<std::string> chooseName(const std::string& title, const std::vector<std::string>& names) override;
+    void setPrompt(const std::string& text) override;
+    void setTitle(const std::string& text) override;
+    void redraw() override;
+    void zoomBy(int step, int x, int y) override;
+
+    // In place of the dialogs (tests): each answers what the dialog would.
+    static std::function<std::optional<std::string>(const std::string& title)>& textOverride();
+    static std::function<std::string(const std::string& title)>& fileOverride();
+    static std::function<std::optional<std::string>(const std::vector<std::string>&)>& nameOverride();
+
+private:
+    CSymFrame& frame_;
+};
+
+class CSymFrame : public wxFrame {
+public:
+    explicit CSymFrame(wxWindow* parent);
+    ~CSymFrame() override;
+
+    symEditor& editor() { return *editor_; }
+    wxDrawWindow& drawWindow() { return *canvas_; }
+    // Runs a command as its menu item does.
+    void runCommand(int id);
+    // The window point of a symbol point at the current zoom, in client pixels.
+    wxPoint clientPointOf(int32_t symbolX, int32_t symbolY);
+    // Fits the symbol into the window.
+    void zoomToSymbol();
+
+private:
+    friend class wxSymHost;
+    void buildMenus();
+    void onMouse(wxMouseEvent& event);
+    void onKey(wxKeyEvent& event);
+    void onClose(wxCloseEvent& event);
+    // The program's window closing takes this one with it: the save questions come first.
+    void onParentClose(wxCloseEvent& event);
+    zpoint logicalOf(const wxPoint& pixel);
+
+    wxSymHost host_{*this};
+    std::unique_ptr<symEditor> editor_;
+    wxDrawWindow* canvas_ = nullptr;
+    wxPoint pressPixel_;
+    bool pressed_ = false;
+    bool dragging_ = false;
+};
+
+// Opens a part editor window on the library and, when named, its symbol; null when the
+// library cannot be opened (the reason was shown). The window is shown and lives on its own.
+CSymFrame* openPartEditorWindow(wxWindow* parent, const std::string& libraryPath, const std::string& symbolName);
+
+} // namespace capture

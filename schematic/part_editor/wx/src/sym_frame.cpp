@@ -1,0 +1,308 @@
+#include "capture/part_editor/wx/sym_frame.h"
+
+#include "capture/cfg_keys.h"
+#include "capture/draw_env.h"
+#include "capture/part_editor/sym_draw.h"
+#include "capture/symdef.h"
+#include "capture/wx_draw_window.h"
+
+#include <wx/choicdlg.h>
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
+#include <wx/textdlg.h>
+
+#include <cstdlib>
+#include <map>
+
+namespace capture {
+
+namespace {
+
+// "text|pattern|text|pattern|" as the toolkit's filter.
+wxString toolkitFilter(const std::string& filter) {
+    std::string f = filter;
+    while (!f.empty() && f.back() == '|')
+        f.pop_back();
+    return wxString::FromUTF8(f);
+}
+
+} // namespace
+
+int toolkitIdOf(int command);
+int commandOfToolkitId(int id);
+
+// ---- host ----
+
+std::function<std::optional<std::string>(const std::string&)>& wxSymHost::textOverride() {
+    static std::function<std::optional<std::string>(const std::string&)> f;
+    return f;
+}
+
+std::function<std::string(const std::string&)>& wxSymHost::fileOverride() {
+    static std::function<std::string(const std::string&)> f;
+    return f;
+}
+
+std::function<std::optional<std::string>(const std::vector<std::string>&)>& wxSymHost::nameOverride() {
+    static std::function<std::optional<std::string>(const std::vector<std::string>&)> f;
+    return f;
+}
+
+std::optional<std::string> wxSymHost::askText(const std::string& title, const std::string& prompt,
+                                              const std::string& initial) {
+    if (textOverride())
+        return textOverride()(title);
+    wxTextEntryDialog dialog(&frame_, wxString::FromUTF8(prompt), wxString::FromUTF8(title),
+                             wxString::FromUTF8(initial));
+    dialog.SetMaxLength(80);
+    if (dialog.ShowModal() != wxID_OK)
+        return std::nullopt;
+    return dialog.GetValue().utf8_string();
+}
+
+std::string wxSymHost::chooseOpenFile(const std::string& title, const std::string& filter,
+                                      const std::string& folder) {
+    if (fileOverride())
+        return fileOverride()(title);
+    wxFileDialog dialog(&frame_, wxString::FromUTF8(title), wxString::FromUTF8(folder), wxEmptyString,
+                        toolkitFilter(filter), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    return dialog.ShowModal() == wxID_OK ? dialog.GetPath().utf8_string() : std::string();
+}
+
+std::string wxSymHost::chooseSaveFile(const std::string& title, const std::string& filter,
+                                      const std::string& initial) {
+    if (fileOverride())
+        return fileOverride()(title);
+    wxFileDialog dialog(&frame_, wxString::FromUTF8(title), wxEmptyString, wxString::FromUTF8(initial),
+                        toolkitFilter(filter), wxFD_SAVE);
+    return dialog.ShowModal() == wxID_OK ? dialog.GetPath().utf8_string() : std::string();
+}
+
+std::optional<std::string> wxSymHost::chooseName(const std::string& title, const std::vector<std::string>& names) {
+    if (nameOverride())
+        return nameOverride()(names);
+    wxArrayString choices;
+    for (const std::string& n : names)
+        choices.Add(wxString::FromUTF8(n));
+    wxSingleChoiceDialog dialog(&frame_, "Part:", wxString::FromUTF8(title), choices);
+    if (dialog.ShowModal() != wxID_OK)
+        return std::nullopt;
+    return dialog.GetStringSelection().utf8_string();
+}
+
+void wxSymHost::setPrompt(const std::string& text) { frame_.SetStatusText(wxString::FromUTF8(text)); }
+
+void wxSymHost::setTitle(const std::string& text) {
+    const wxString title = wxString::FromUTF8(text);
+    if (frame_.GetTitle() != title)
+        frame_.SetTitle(title);
+}
+
+void wxSymHost::redraw() {
+    if (frame_.canvas_)
+        frame_.canvas_->invalidate(nullptr, true);
+}
+
+void wxSymHost::zoomBy(int step, int x, int y) {
+    if (!frame_.canvas_)
+        return;
+    const zpoint centre{x, y};
+    frame_.canvas_->env().setZoom(step, &centre);
+    redraw();
+}
+
+// ---- frame ----
+
+CSymFrame::CSymFrame(wxWindow* parent)
+    : wxFrame(parent, wxID_ANY, "Part Editor", wxDefaultPosition, wxSize(900, 640)),
+      editor_(std::make_unique<symEditor>(host_)) {
+    CreateStatusBar();
+    canvas_ = new wxDrawWindow(this, wxID_ANY);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(canvas_, 1, wxEXPAND);
+    SetSizer(sizer);
+    canvas_->setPaintHandler([this](grWindow& env) {
+        currentDrawenv scope(&env);
+        zbox area;
+        if (!env.beginDraw(drawForPaint, &area, nullptr))
+            return;
+        env.fillBackground(&area);
+        if (cfg::GRIDON.value)
+            env.drawGrid(&area);
+        drawSymbolEditor(editor_->state, nullptr);
+        env.endDraw(false, false);
+    });
+    buildMenus();
+    for (const wxEventTypeTag<wxMouseEvent>& type :
+         {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MOTION, wxEVT_RIGHT_UP})
+        canvas_->Bind(type, &CSymFrame::onMouse, this);
+    canvas_->Bind(wxEVT_KEY_DOWN, &CSymFrame::onKey, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CSymFrame::onClose, this);
+    if (parent)
+        parent->Bind(wxEVT_CLOSE_WINDOW, &CSymFrame::onParentClose, this);
+}
+
+CSymFrame::~CSymFrame() {
+    if (GetParent())
+        GetParent()->Unbind(wxEVT_CLOSE_WINDOW, &CSymFrame::onParentClose, this);
+}
+
+void CSymFrame::onParentClose(wxCloseEvent& event) {
+    if (event.CanVeto() && !editor_->mayClose()) {
+        event.Veto();
+        return;
+    }
+    event.Skip();
+}
+
+// Menu items take ids of the toolkit's range: the table's row number above wxID_HIGHEST.
+int toolkitIdOf(int command) {
+    const auto& rows = symCommandTable();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].id == command)
+            return wxID_HIGHEST + 1 + static_cast<int>(i);
+    return wxID_NONE;
+}
+
+int commandOfToolkitId(int id) {
+    const auto& rows = symCommandTable();
+    const int i = id - wxID_HIGHEST - 1;
+    return i >= 0 && i < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(i)].id : 0;
+}
+
+void CSymFrame::buildMenus() {
+    auto* bar = new wxMenuBar;
+    std::map<std::string, wxMenu*> menus;
+    std::vector<std::string> order;
+    for (const symCommandRow& row : symCommandTable()) {
+        wxMenu*& menu = menus[row.menu];
+        if (!menu) {
+            menu = new wxMenu;
+            order.push_back(row.menu);
+        }
+        menu->Append(toolkitIdOf(row.id), wxString::FromUTF8(row.text));
+    }
+    for (const std::string& name : order)
+        bar->Append(menus[name], wxString::FromUTF8("&" + name));
+    SetMenuBar(bar);
+    Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
+        if (const int command = commandOfToolkitId(e.GetId()))
+            runCommand(command);
+    });
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+        if (const int command = commandOfToolkitId(e.GetId()))
+            e.Enable(editor_->enabled(command));
+    });
+}
+
+void CSymFrame::runCommand(int id) {
+    if (id == symcmd::close) {
+        Close();
+        return;
+    }
+    editor_->runCommand(id);
+    if (id == symcmd::openLibrary || id == symcmd::getPart || id == symcmd::newPart)
+        zoomToSymbol();
+}
+
+zpoint CSymFrame::logicalOf(const wxPoint& pixel) {
+    zpoint p{pixel.x, pixel.y};
+    currentDrawenv scope(&canvas_->env());
+    canvas_->env().deviceToLogical(p);
+    return p;
+}
+
+wxPoint CSymFrame::clientPointOf(int32_t symbolX, int32_t symbolY) {
+    zpoint p{symbolX + editor_->state.origin.x, symbolY + editor_->state.origin.y};
+    currentDrawenv scope(&canvas_->env());
+    canvas_->env().logicalToDevice(p);
+    return {p.x, p.y};
+}
+
+void CSymFrame::zoomToSymbol() {
+    const symState& s = editor_->state;
+    const int32_t w = s.symbol ? std::max(s.symbol->width, 40) : 40;
+    const int32_t h = s.symbol ? std::max(s.symbol->height, 20) : 20;
+    // The symbol with a margin of half its size around it, its origin kept in view.
+    const zbox area{0, 0, s.origin.x + w + w / 2 + 20, s.origin.y + h + h / 2 + 20};
+    canvas_->env().zoomToRect(area);
+    canvas_->invalidate(nullptr, true);
+}
+
+void CSymFrame::onMouse(wxMouseEvent& event) {
+    const wxEventType type = event.GetEventType();
+    const zpoint at = logicalOf(event.GetPosition());
+    symAct& act = editor_->act;
+    if (type == wxEVT_LEFT_DOWN) {
+        canvas_->SetFocus();
+        pressPixel_ = event.GetPosition();
+        pressed_ = true;
+        dragging_ = false;
+        act.buttonDown(at, event.ShiftDown());
+        if (!canvas_->HasCapture())
+            canvas_->CaptureMouse();
+    } else if (type == wxEVT_LEFT_UP) {
+        if (canvas_->HasCapture())
+            canvas_->ReleaseMouse();
+        if (pressed_)
+            act.doAction(event.ControlDown() ? symevent::ctrlRelease : symevent::release, at);
+        pressed_ = dragging_ = false;
+    } else if (type == wxEVT_LEFT_DCLICK) {
+        act.doAction(symevent::doubleClick, at);
+        pressed_ = false;
+    } else if (type == wxEVT_MOTION) {
+        if (pressed_ && event.LeftIsDown()) {
+            // A drag begins once the pointer has left the press point by two pixels.
+            const wxPoint d = event.GetPosition() - pressPixel_;
+            if (dragging_ || std::abs(d.x) >= 2 || std::abs(d.y) >= 2) {
+                dragging_ = true;
+                act.doAction(symevent::drag, at);
+            }
+        } else {
+            act.doAction(symevent::hover, at);
+        }
+        canvas_->SetCursor(act.cursor() == 13 ? wxCursor(wxCURSOR_SIZING) : wxNullCursor);
+    } else if (type == wxEVT_RIGHT_UP) {
+        act.doAction(symevent::cancel, at);
+    }
+}
+
+void CSymFrame::onKey(wxKeyEvent& event) {
+    const int code = event.GetKeyCode();
+    if (code == WXK_ESCAPE) {
+        runCommand(symcmd::cancel);
+    } else if (code == WXK_DELETE) {
+        runCommand(symcmd::remove);
+    } else if (code == WXK_SPACE) {
+        runCommand(symcmd::repeat);
+    } else if (code >= WXK_F1 && code <= WXK_F12) {
+        editor_->act.onChar(0x70 + (code - WXK_F1), event.ShiftDown());
+        canvas_->invalidate(nullptr, true);
+    } else {
+        event.Skip();
+    }
+}
+
+void CSymFrame::onClose(wxCloseEvent& event) {
+    if (event.CanVeto() && !editor_->mayClose()) {
+        event.Veto();
+        return;
+    }
+    Destroy();
+}
+
+CSymFrame* openPartEditorWindow(wxWindow* parent, const std::string& libraryPath, const std::string& symbolName) {
+    auto* frame = new CSymFrame(parent);
+    if (frame->editor().open(libraryPath, symbolName) != 0 && !frame->editor().state.library) {
+        frame->Destroy();
+        return nullptr;
+    }
+    frame->Show();
+    frame->zoomToSymbol();
+    return frame;
+}
+
+} // namespace capture

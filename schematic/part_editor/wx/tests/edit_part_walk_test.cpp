@@ -1,0 +1,116 @@
+// A designer's walk from NimbCapture's window: a capacitor of the example design is clicked,
+// Edit Part opens its symbol in the part editor, a pin is added with the mouse and saved with
+// Ctrl+S; the library file holds the pin (read by the tests' own reader) and the design's
+// capacitors are bound to the new symbol.
+#include "capture/cfg_keys.h"
+#include "capture/editor/sch_commands.h"
+#include "capture/editor/wx/editor_binding.h"
+#include "capture/page.h"
+#include "capture/schitem.h"
+#include "capture/shell/view_commands.h"
+#include "capture/part_editor/wx/sym_frame.h"
+#include "capture/pindef.h"
+#include "capture/shell/main_frame.h"
+#include "capture/symdef.h"
+#include "capture/wx_draw_window.h"
+#include "platform/message_box.h"
+#include "platform/ui/toolkit.h"
+
+#include "window_walk.h"
+#include <tsn_test/support.h>
+
+#include <wx/log.h>
+
+#include <gtest/gtest.h>
+
+namespace capture {
+namespace {
+
+TEST(editPartWalk, EditPartOpensTheSymbolAndTheDesignTakesTheSavedPin) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    std::vector<std::string> boxes;
+    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return platform::unattendedAnswer(r);
+    });
+    const std::string backupWas = cfg::BACKUP.c_str();
+    tsn::test::TempDir dir;
+    setPartEditorOpener([](wxWindow* parent, const std::string& library, const std::string& symbol,
+                           std::function<void(const std::string&)> written) {
+        if (CSymFrame* editor = openPartEditorWindow(parent, library, symbol))
+            editor->editor().commands.libraryWritten = std::move(written);
+    });
+    CVschedApp app;
+    CMainFrame* frame = nullptr;
+    CChildFrame* child = openPreampWindow(app, dir.path(), frame);
+    ASSERT_NE(child, nullptr);
+    page* pg = child->view().currentPage();
+    ASSERT_NE(pg, nullptr);
+    schitem* capacitor = nullptr;
+    for (schitem* item : visibleItems(pg->parts))
+        if (item->getSymbol() && std::string(item->getSymbol()->name()) == "C" && !capacitor)
+            capacitor = item;
+    ASSERT_NE(capacitor, nullptr);
+
+    walkingHand hand;
+    hand.window = &child->drawWindow();
+    const zpoint at = capacitor->position;
+    hand.clickAt({at.x + 20, at.y + 10}); // between the plates
+    ASSERT_EQ(editorOf(*child)->act().getState()->selection.items.size(), 1u);
+    // Edit Part of the part's context menu.
+    child->runCommand(editcmd::editPart);
+    settle(20);
+    CSymFrame* editor = nullptr;
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* e = dynamic_cast<CSymFrame*>(top))
+            editor = e;
+    std::string shown;
+    for (const std::string& b : boxes)
+        shown += b + "\n";
+    ASSERT_NE(editor, nullptr) << shown;
+    EXPECT_EQ(editor->GetTitle(), "preamp.slb: C");
+    editor->SetSize(0, 0, 800, 600);
+    settle(10);
+    editor->zoomToSymbol();
+    settle(5);
+
+    // A third pin on the symbol's top edge, from the Draw menu and a click.
+    editor->runCommand(symcmd::pin);
+    wxUIActionSimulator sim;
+    sim.MouseMove(editor->drawWindow().ClientToScreen(editor->clientPointOf(20, 0)));
+    settle(5);
+    sim.MouseClick();
+    settle(5);
+    editor->runCommand(symcmd::cancel);
+    editor->drawWindow().SetFocus();
+    settle(5);
+    sim.Char('s', wxMOD_CONTROL);
+    settle(20);
+    EXPECT_EQ(editor->GetTitle(), "preamp.slb: C");
+
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "schematic/part_editor/tests/read_symbol_library.py").string(),
+         (dir.path() / "preamp.slb").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("pin pin0 0 n 20 0 h"), std::string::npos) << r.output;
+    // The design's capacitors take the new symbol.
+    schitem* again = nullptr;
+    for (schitem* item : visibleItems(child->view().currentPage()->parts))
+        if (item->getSymbol() && std::string(item->getSymbol()->name()) == "C" && !again)
+            again = item;
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getSymbol()->pins.size(), 3u);
+
+    editor->Close(true);
+    setPartEditorOpener({});
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settle(10);
+    cfg::BACKUP.set(backupWas.c_str());
+    platform::setMessageBoxSink(sinkWas);
+}
+
+} // namespace
+} // namespace capture

@@ -1,0 +1,197 @@
+// The part editor's window under Xvfb: a designer opens a copy of the sample library's
+// capacitor, draws a box and places two pins with the mouse, renames one, saves with Ctrl+S,
+// and the library file is read back by the tests' own reader. Closing with unsaved changes
+// asks first.
+#include "capture/part_editor/wx/sym_frame.h"
+
+#include "capture/cfg_keys.h"
+#include "capture/pindef.h"
+#include "capture/symdef.h"
+#include "capture/wx_draw_window.h"
+#include "platform/message_box.h"
+#include "platform/ui/toolkit.h"
+
+#include <tsn_test/support.h>
+
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+
+namespace capture {
+namespace {
+
+namespace fs = std::filesystem;
+
+void letTheWindowSettle(int rounds = 20) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+}
+
+void shotOf(wxWindow& window, const fs::path& file) {
+    const wxSize size = window.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxClientDC shown(&window);
+        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
+    }
+    bitmap.ConvertToImage().SaveFile(file.string(), wxBITMAP_TYPE_PNG);
+}
+
+class partEditorWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.ok());
+        // Toolkit complaints go to the test's log, never into a box that waits at the end.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        wxInitAllImageHandlers();
+        backupWas = cfg::BACKUP.c_str();
+        cfg::BACKUP.set((dir / "backup").string().c_str());
+        const fs::path sample = tsn::test::projectDir() / "data/Tessarine/1.1/library/sample.slb";
+        fs::copy_file(sample, dir / "sample.slb");
+        fs::copy_file(fs::path(sample).replace_extension(".plb"), dir / "sample.plb");
+        sinkWas = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return answer ? *answer : platform::unattendedAnswer(r);
+        });
+    }
+    void TearDown() override {
+        platform::setMessageBoxSink(sinkWas);
+        cfg::BACKUP.set(backupWas.c_str());
+        wxSymHost::textOverride() = {};
+    }
+    // A click of the simulated mouse at a symbol point.
+    void clickAt(CSymFrame& frame, int x, int y) {
+        const wxPoint p = frame.drawWindow().ClientToScreen(frame.clientPointOf(x, y));
+        mouse.MouseMove(p);
+        letTheWindowSettle(3);
+        mouse.MouseClick();
+        letTheWindowSettle(3);
+    }
+
+    platform::ui::ToolkitSession session;
+    tsn::test::TempDir dir{"part-editor-wx-"};
+    platform::MessageBoxSink sinkWas;
+    std::string backupWas;
+    std::vector<std::string> boxes;
+    std::optional<platform::MbResult> answer;
+    wxUIActionSimulator mouse;
+};
+
+TEST_F(partEditorWindow, MouseAndKeysDrawTheSymbolAndTheSavedLibraryFollows) {
+    CSymFrame* frame = openPartEditorWindow(nullptr, (dir / "sample.slb").string(), "C");
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(0, 0, 900, 640);
+    frame->Raise();
+    letTheWindowSettle(30);
+    frame->zoomToSymbol();
+    letTheWindowSettle(10);
+    EXPECT_EQ(frame->GetTitle(), "sample.slb: C");
+    frame->drawWindow().SetFocus();
+
+    // A box around the plates.
+    frame->runCommand(symcmd::box);
+    clickAt(*frame, 10, 0);
+    clickAt(*frame, 30, 20);
+    // Two pins on the top edge; Esc ends the placement.
+    frame->runCommand(symcmd::pin);
+    clickAt(*frame, 10, 0);
+    clickAt(*frame, 30, 0);
+    mouse.Char(WXK_ESCAPE);
+    letTheWindowSettle(5);
+
+    symdef& sym = *frame->editor().state.symbol;
+    ASSERT_EQ(sym.pins.size(), 4u);
+    EXPECT_EQ(sym.pins[2]->pos, (zpoint{10, 0}));
+    EXPECT_STREQ(sym.pins[3]->getName(), "pin1");
+    EXPECT_EQ(sym.graphics.size(), 5u);
+    EXPECT_EQ(frame->GetTitle(), "*sample.slb: C");
+    // The second new pin (selected when the placement ended) is renamed with Ctrl+H and
+    // becomes a clock pin from the Pin Type menu.
+    std::deque<std::string> typed = {"CLK", "9"};
+    wxSymHost::textOverride() = [&typed](const std::string&) -> std::optional<std::string> {
+        if (typed.empty())
+            return std::nullopt;
+        std::string t = typed.front();
+        typed.pop_front();
+        return t;
+    };
+    mouse.Char('h', wxMOD_CONTROL);
+    letTheWindowSettle(10);
+    EXPECT_TRUE(typed.empty());
+    frame->runCommand(33157); // Clock
+
+    shotOf(frame->drawWindow(), tsn::test::artefactDir() / "part_editor_window.png");
+
+    mouse.Char('s', wxMOD_CONTROL);
+    letTheWindowSettle(10);
+    EXPECT_EQ(frame->GetTitle(), "sample.slb: C");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+
+    const auto r = tsn::test::runTool({tsn::test::pythonProgram(),
+                                       (tsn::test::projectDir() / "schematic/part_editor/tests/read_symbol_library.py")
+                                           .string(),
+                                       (dir / "sample.slb").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const size_t c = r.output.find("symbol C box 40 20");
+    ASSERT_NE(c, std::string::npos) << r.output;
+    const std::string symbolC = r.output.substr(c, r.output.find("symbol", c + 1) - c);
+    EXPECT_NE(symbolC.find("pin pin0 0 n 10 0 h"), std::string::npos) << symbolC;
+    EXPECT_NE(symbolC.find("pin CLK 9 c 30 0 h"), std::string::npos) << symbolC;
+    EXPECT_NE(symbolC.find("graphic r"), std::string::npos) << symbolC;
+
+    // Undo after the save: closing now asks, and Cancel keeps the window.
+    mouse.Char('z', wxMOD_CONTROL);
+    letTheWindowSettle(10);
+    EXPECT_EQ(frame->GetTitle(), "*sample.slb: C");
+    answer = platform::MbResult::Cancel;
+    EXPECT_FALSE(frame->Close());
+    letTheWindowSettle(5);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "Save changes to part C?");
+    answer = platform::MbResult::No;
+    EXPECT_TRUE(frame->Close());
+    letTheWindowSettle(10);
+}
+
+TEST_F(partEditorWindow, TheProgramsWindowClosingAsksAboutTheEditorsChangesFirst) {
+    auto* program = new wxFrame(nullptr, wxID_ANY, "program");
+    bool programClosed = false;
+    program->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& e) {
+        programClosed = true;
+        e.Skip();
+    });
+    CSymFrame* frame = openPartEditorWindow(program, (dir / "sample.slb").string(), "C");
+    ASSERT_NE(frame, nullptr);
+    frame->runCommand(symcmd::selectAll);
+    frame->runCommand(symcmd::remove);
+    answer = platform::MbResult::Cancel;
+    EXPECT_FALSE(program->Close());
+    EXPECT_FALSE(programClosed);
+    EXPECT_EQ(boxes.back(), "Save changes to part C?");
+    answer = platform::MbResult::No;
+    program->Close();
+    EXPECT_TRUE(programClosed);
+    letTheWindowSettle(10);
+}
+
+TEST_F(partEditorWindow, ALibraryThatCannotBeOpenedOpensNoWindow) {
+    EXPECT_EQ(openPartEditorWindow(nullptr, (dir / "missing.slb").string(), ""), nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Unable to open symbol library"), std::string::npos);
+}
+
+} // namespace
+} // namespace capture
