@@ -1,5 +1,6 @@
 // NimbCapture: with a display the windows open; without one the start-up runs headless.
 #include "capture/editor/wx/editor_binding.h"
+#include "capture/panes/wx/parts_pane_window.h"
 #include "capture/shell/crash_reporter.h"
 #include "capture/shell/headless.h"
 #include "capture/shell/wx_app.h"
@@ -13,6 +14,6 @@ int main(int argc, char** argv) {
     capture::installCrashReporter("NimbCapture");
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (platform::ui::displayAvailable())
-        return capture::runWindowed(argc, argv, capture::makeEditor);
+        return capture::runWindowed(argc, argv, capture::makeEditor, capture::installPanes);
     return capture::runHeadless(args);
 }

@@ -20,6 +20,8 @@
 #include <wx/mdi.h>
 #include <wx/timer.h>
 
+class wxAuiManager;
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -151,6 +153,10 @@ public:
     void setInputHandlerFactory(inputHandlerFactory factory) { inputFactory_ = std::move(factory); }
     // Called when a document gets its first window (it was opened or created).
     void setDocumentShownHook(std::function<void(CVschedDoc&)> hook) { documentShown_ = std::move(hook); }
+    // Docks a pane (a child of the frame) at an edge: wxLEFT, wxRIGHT, wxTOP or wxBOTTOM. From the
+    // first pane on, the docking manager lays out the frame (documents in the middle, the
+    // Messages pane at the bottom).
+    void dockPane(wxWindow* pane, const std::string& name, const std::string& caption, int edge, int size);
 
 private:
     void onCommand(wxCommandEvent& event);
@@ -171,6 +177,7 @@ private:
     std::function<void(CVschedDoc&)> documentShown_;
     void layoutPanes();
 
+    std::unique_ptr<wxAuiManager> docking_;
     wxSchedStatusBar* statusBar_ = nullptr;
     CMsgViewPane* messages_ = nullptr;
     platform::Registry* placementProfile_ = nullptr;
