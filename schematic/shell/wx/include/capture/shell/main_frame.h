@@ -1,7 +1,7 @@
 #pragma once
 // The main frame and the child frames of NimbCapture over wxWidgets. The main frame carries the
-// menu bar of the commands (the ribbon and the docking panes are not built: their places are
-// left empty), a status line, and one child frame per document window; a child frame holds
+// menu bar of the commands (the ribbon is not built), a status line, the docking panes the
+// program docks (dockPane), and one child frame per document window; a child frame holds
 // the drawing window that shows its view's page, and the input handler (the editor) that its
 // input and the editing commands go to.
 
