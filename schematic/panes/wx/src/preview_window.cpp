@@ -3,7 +3,7 @@
 #include "capture/wizards/wx/wizard_pictures.h"
 
 #include <wx/dcbuffer.h>
-#include <wx/dcmemory.h>
+#include <wx/image.h>
 
 #include <algorithm>
 
@@ -25,11 +25,17 @@ void CPreviewWnd::setDefinition(const symdef* definition) {
 
 void CPreviewWnd::drawPicture(const wxSize& size) {
     const int w = std::max(size.x, 4), h = std::max(size.y, 4);
-    picture_ = wizardSymbolBitmap(definition_, w, h);
-    wxMemoryDC dc(picture_);
-    dc.SetPen(wxPen(wxColour(0x80, 0x80, 0x80)));
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(0, 0, w, h);
+    // The grey frame set pixel by pixel: a drawn rectangle may be smoothed off the pixel grid.
+    wxImage image = wizardSymbolBitmap(definition_, w, h).ConvertToImage();
+    for (int x = 0; x < w; ++x) {
+        image.SetRGB(x, 0, 0x80, 0x80, 0x80);
+        image.SetRGB(x, h - 1, 0x80, 0x80, 0x80);
+    }
+    for (int y = 0; y < h; ++y) {
+        image.SetRGB(0, y, 0x80, 0x80, 0x80);
+        image.SetRGB(w - 1, y, 0x80, 0x80, 0x80);
+    }
+    picture_ = wxBitmap(image);
     dirty_ = false;
 }
 

@@ -7,6 +7,8 @@
 #include "capture/page_item_list.h"
 #include "capture/schitem.h"
 #include "capture/symdef.h"
+#include "capture/symlib.h"
+#include "capture/zpath.h"
 #include "capture/panes/wx/navigation_window.h"
 #include "capture/panes/wx/parts_pane_window.h"
 #include "capture/schematic.h"
@@ -20,6 +22,7 @@
 
 #include <wx/button.h>
 #include <wx/dataview.h>
+#include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/slider.h>
 
@@ -230,6 +233,66 @@ TEST_F(panesWalk, TheTreeOpensAPageAndTheWorldViewScrollsTheWindow) {
     settle(5);
     clientShot(*navigation, tsn::test::artefactDir() / "nimbcapture_navigation_pane.png");
     EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// The pixels of the preview's picture: how many are neither white nor the frame's grey, and
+// whether the frame runs round the edge.
+struct previewPixels {
+    int drawn = 0;
+    bool framed = true;
+};
+
+previewPixels probePreview(const wxBitmap& picture) {
+    const wxImage image = picture.ConvertToImage();
+    previewPixels p;
+    const int w = image.GetWidth(), h = image.GetHeight();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+            if (edge)
+                p.framed = p.framed && std::abs(r - 0x80) < 8 && std::abs(g - 0x80) < 8 && std::abs(b - 0x80) < 8;
+            else if (r != 255 || g != 255 || b != 255)
+                ++p.drawn;
+        }
+    return p;
+}
+
+TEST_F(panesWalk, ThePreviewDrawsThePartToFitInsideTheGreyFrame) {
+    ASSERT_TRUE(settleUntil([&] { return parts->libraryList().GetCount() == 2 && !parts->model().searching(); }));
+    CPreviewWnd& preview = parts->preview();
+    const auto paintNow = [&] {
+        preview.Refresh(false);
+        preview.Update();
+        settle(5);
+    };
+    preview.setDefinition(nullptr);
+    paintNow();
+    EXPECT_TRUE(probePreview(preview.picture()).framed);
+    EXPECT_EQ(probePreview(preview.picture()).drawn, 0) << "no part: white inside the frame";
+
+    parts->model().onLibrarySelChange(1);
+    ASSERT_TRUE(settleUntil([&] { return !parts->model().searching() && parts->model().previewDefinition(); }));
+    paintNow();
+    ASSERT_EQ(preview.definition(), parts->model().previewDefinition());
+    const previewPixels shown = probePreview(preview.picture());
+    EXPECT_TRUE(shown.framed);
+    EXPECT_GT(shown.drawn, 50);
+    clientShot(preview, tsn::test::artefactDir() / "nimbcapture_part_preview.png");
+
+    // Another size: drawn again at that size.
+    const wxSize was = preview.GetSize();
+    preview.SetSize(was.x + 40, was.y + 40);
+    paintNow();
+    EXPECT_EQ(preview.picture().GetWidth(), preview.GetClientSize().x);
+    EXPECT_TRUE(probePreview(preview.picture()).framed);
+    EXPECT_GT(probePreview(preview.picture()).drawn, 50);
 }
 
 } // namespace
