@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <random>
 #include <sstream>
 
 namespace capture {
@@ -44,8 +45,19 @@ TEST(partSearchTest, NameQueriesOverTheBundledLibrariesEqualAnIndependentScan) {
     // Characters of other pattern languages are taken as they stand; only ? * and \ are ours.
     const char* patterns[] = {"*", "7400", "74*", "r", "?", "*358", "LM3[5]8", "74LS.0", "\\*", "c*", "*a*",
                               "v?c", "^R$", "(R|C)", "+5V", ""};
+    // And patterns drawn at random from names' letters, wildcards, quotes and the characters
+    // other pattern languages give meaning to.
+    std::vector<std::string> all(std::begin(patterns), std::end(patterns));
+    const std::string alphabet = "7400LSRCVNDTH*?*?\\.[]^$()+|-";
+    std::mt19937 random(20261216);
+    for (int n = 0; n < 60; ++n) {
+        std::string p;
+        for (size_t len = 1 + random() % 5; len > 0; --len)
+            p += alphabet[random() % alphabet.size()];
+        all.push_back(p);
+    }
     partSearchContext search;
-    for (const char* pattern : patterns) {
+    for (const std::string& pattern : all) {
         SCOPED_TRACE(pattern);
         search.start({}, pattern, "", matchName, -1, true);
         search.stopAndWait(false);
