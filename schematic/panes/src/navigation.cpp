@@ -1,8 +1,16 @@
 #include "capture/panes/navigation.h"
 
+#include "capture/attr_list.h"
+#include "capture/attribute.h"
+#include "capture/page.h"
+#include "capture/page_item_list.h"
+#include "capture/part.h"
 #include "capture/schematic.h"
+#include "capture/symdef.h"
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_doc.h"
+
+#include "platform/paths.h"
 
 #include <filesystem>
 
@@ -15,6 +23,31 @@ std::string pageItemText(const std::string& title, int number) {
 }
 
 namespace {
+
+// The hierarchical blocks of a loaded page: parts whose symbol has a view, each with the
+// schematic it descends into.
+void addBlockInstances(page& shown, CVschedDoc& document, navNode& pageNode) {
+    for (schitem* item : visibleItems(shown.parts)) {
+        auto* p = dynamic_cast<part*>(item);
+        const symdef* sym = p ? p->getSymbol() : nullptr;
+        const char* view = sym ? sym->defaultView() : nullptr;
+        if (!view || !*view || view[0] == '*')
+            continue;
+        navNode block;
+        block.kind = navKind::block;
+        block.document = &document;
+        const char* designator = p->attrs ? p->attrs->valueOfKind(akPKGREF) : nullptr;
+        block.name = designator && *designator ? designator : sym->name();
+        zpath child;
+        navNode target;
+        target.kind = navKind::schematic;
+        if (p->childSchematicPath(view, child))
+            target.filePath = child.fullPath();
+        target.name = std::filesystem::path(platform::toNativePath(child.isEmpty() ? view : child.fullPath())).stem().string();
+        block.children.push_back(std::move(target));
+        pageNode.children.push_back(std::move(block));
+    }
+}
 
 navNode schematicNode(CVschedDoc& document) {
     navNode node;
@@ -30,6 +63,8 @@ navNode schematicNode(CVschedDoc& document) {
             pg.filePath = node.filePath;
             pg.pageNumber = loc->getNumber();
             pg.name = pageItemText(loc->getName(), pg.pageNumber);
+            if (page* shown = loc->loaded())
+                addBlockInstances(*shown, document, pg);
             node.children.push_back(std::move(pg));
         }
     return node;

@@ -1,5 +1,6 @@
 // The Navigation pane's tree of the open schematics and its page commands, and the world
 // view's frame: which handle a point is on and how a drag reshapes the frame.
+#include "capture/page.h"
 #include "capture/panes/navigation.h"
 #include "capture/panes/world_view.h"
 #include "capture/schematic.h"
@@ -48,6 +49,34 @@ TEST(navigationTest, TheTreeHoldsEachOpenSchematicWithItsPages) {
     EXPECT_EQ(second->name, "Sheet Amplifier");
     EXPECT_EQ(findPageNode(tree, doc, 9), nullptr);
     EXPECT_EQ(pageItemText("", 4), "Sheet 4");
+    coreShutdown();
+}
+
+TEST(navigationTest, BlocksOfALoadedPageLeadToTheirSchematics) {
+    tsn::test::TempDir dir;
+    for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/twolevel" / f, dir.path() / f);
+    ASSERT_EQ(coreStartup(""), 1);
+    CVschedApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    CVschedDoc* doc = app.OpenDocumentFile((dir.path() / "top.sch").string());
+    ASSERT_NE(doc, nullptr);
+    page* first = nullptr;
+    ASSERT_EQ(doc->getSchematic()->loadPage(1, &first, 0), 0);
+    const navNode tree = buildNavigationTree(app);
+    ASSERT_EQ(tree.children.size(), 1u);
+    ASSERT_EQ(tree.children[0].children.size(), 1u);
+    const navNode& sheet = tree.children[0].children[0];
+    std::vector<std::string> blocks;
+    for (const navNode& b : sheet.children) {
+        EXPECT_EQ(b.kind, navKind::block);
+        ASSERT_EQ(b.children.size(), 1u);
+        EXPECT_EQ(b.children[0].name, "amp");
+        blocks.push_back(b.name);
+    }
+    EXPECT_EQ(blocks.size(), 2u) << "the two AMP blocks; the connector and the resistor are no blocks";
+    // A click on the top schematic still opens its page first.
+    EXPECT_EQ(firstPageNode(tree.children[0]), &sheet);
     coreShutdown();
 }
 

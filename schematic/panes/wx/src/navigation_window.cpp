@@ -1,5 +1,7 @@
 #include "capture/panes/wx/navigation_window.h"
 
+#include "capture/page.h"
+#include "capture/page_item_list.h"
 #include "capture/schematic.h"
 #include "capture/shell/main_frame.h"
 #include "capture/shell/sched_doc.h"
@@ -145,8 +147,12 @@ std::string CNavigationPane::treeSignature() const {
     for (const auto& doc : frame_->app().documents()) {
         s += std::to_string(reinterpret_cast<uintptr_t>(doc.get())) + doc->pathName() + doc->title() + "|";
         if (const schematic* sch = doc->getSchematic())
-            for (const auto& loc : sch->pageIndex)
+            for (const auto& loc : sch->pageIndex) {
                 s += std::to_string(loc->getNumber()) + ":" + loc->getName() + ";";
+                // The blocks of a loaded page are in the tree: parts added or removed count.
+                if (page* shown = loc->loaded())
+                    s += std::to_string(visibleItems(shown->parts).size()) + ";";
+            }
     }
     return s;
 }
