@@ -11,6 +11,7 @@
 
 #include "capture/dialogs/dialog.h"
 #include "capture/generic_lib.h"
+#include "capture/liblist.h"
 
 #include <functional>
 #include <string>
@@ -18,7 +19,6 @@
 
 namespace capture {
 
-class liblist;
 class symdef;
 
 namespace chooserid {
