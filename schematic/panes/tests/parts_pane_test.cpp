@@ -281,6 +281,27 @@ TEST(partsPaneTest, CommandsFollowTheViewTheSearchAndThePreview) {
     EXPECT_FALSE(model.commandEnabled(partscmd::placePart)) << "no window to place into";
 }
 
+TEST(partsPaneTest, CaseTwinsAndAReloadDuringASearch) {
+    tsn::test::TempDir dir;
+    configScope config(dir.path());
+    tsn::test::writeFile(dir.path() / "t.slb", libtest::libraryText({{"ab", panestest::symbolBody("ab", "lower")},
+                                                                      {"AB", panestest::symbolBody("AB", "upper")},
+                                                                      {"Q", panestest::symbolBody("Q", "q")}}));
+    openLibraries open({dir.path() / "t.slb"});
+    scriptedPartsHost host;
+    partsPaneModel model(host);
+    // A second reload before the first search's messages arrive: the first is cancelled and
+    // posts no end, so the pending selection is applied once, by the search that finished.
+    model.setPending("", "Ab");
+    model.reloadWithPending(true);
+    model.reload(true, false);
+    host.pump(model);
+    EXPECT_EQ(model.selectedLibrary(), 0);
+    EXPECT_EQ(partTexts(model), (std::vector<std::string>{"ab", "AB", "Q"}));
+    EXPECT_EQ(model.selectedPart(), 0) << "the first of the names that differ only in case";
+    EXPECT_EQ(model.description(), "lower");
+}
+
 TEST(partsPaneTest, CopyPartProposesTheNextFreeNumberedName) {
     tsn::test::TempDir dir;
     tsn::test::writeFile(dir.path() / "c.slb",
