@@ -135,18 +135,12 @@ void partsPaneModel::dropPreview() {
 }
 
 int partsPaneModel::reload(bool rebuild, bool wait) {
-    if (suppressReloads > 0 || symbolLibraryManager().count() == 0) {
-        if (symbolLibraryManager().count() == 0 && rebuild) {
-            // Nothing open: only the configured libraries that failed show.
-            search_.stopAndWait(true);
-            rebuildRows();
-            host_->changed();
-        }
+    // With no library open only a rebuild runs: it empties the lists (the last library was
+    // removed) and still shows the configured libraries that could not be opened.
+    if (suppressReloads > 0 || (symbolLibraryManager().count() == 0 && !rebuild))
         return 0;
-    }
     dropPreview();
     search_.stopAndWait(true);
-    const bool schematic = host_->activeView() != activeViewKind::partEditor;
     if (rebuild)
         selectedLibrary_ = -1;
     selectedPart_ = -1;
@@ -161,7 +155,6 @@ int partsPaneModel::reload(bool rebuild, bool wait) {
         host_->changed();
         return 0;
     }
-    (void)schematic;
     search_.start(host_->searchPoster(), "*", "*", matchName, rebuild ? -1 : library, rebuild,
                   host_->activeView() == activeViewKind::partEditor);
     host_->changed();

@@ -257,6 +257,27 @@ TEST(partsPaneTest, RemoveLibraryDropsOnlyItsOwnValueAndRenumbers) {
     }
 }
 
+TEST(partsPaneTest, RemovingTheLastLibraryEmptiesThePartList) {
+    tsn::test::TempDir dir;
+    configScope config(dir.path(), "[PART LIBS]\nLIB1=sample [.slb]\n");
+    openLibraries open({libtest::sampleFolder() / "sample.slb"});
+    scriptedPartsHost host;
+    partsPaneModel model(host);
+    model.reloadWithPending(true);
+    host.pump(model);
+    model.onLibrarySelChange(1);
+    host.pump(model);
+    ASSERT_GT(model.partRowCount(), 0);
+    boxRecorder yes(platform::MbResult::Ok);
+    model.runCommand(partscmd::removeLibrary);
+    host.pump(model);
+    EXPECT_EQ(symbolLibraryManager().count(), 0u);
+    EXPECT_EQ(model.partRowCount(), 0) << "no row may show a part of the library that went";
+    EXPECT_EQ(model.previewDefinition(), nullptr);
+    EXPECT_EQ(rowTexts(model), (std::vector<std::string>{"All Parts"}));
+    EXPECT_EQ(readLib(1), "");
+}
+
 TEST(partsPaneTest, CommandsFollowTheViewTheSearchAndThePreview) {
     tsn::test::TempDir dir;
     configScope config(dir.path());
