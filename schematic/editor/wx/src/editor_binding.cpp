@@ -356,6 +356,20 @@ bool editorBinding::runCommand(int command) {
     return known;
 }
 
+bool editorBinding::placePart(const std::string& name) {
+    schState& s = *act_->getState();
+    if (name.empty() || !s.currentPage())
+        return false;
+    if (act_->textEditOpen())
+        inWindow([&] { act_->endTextEdit(); });
+    // A gesture in progress (another placement, a drag) ends as Escape ends it.
+    if (s.mode != actmode::idle)
+        inWindow([&] { editorCommands().run(*act_, editcmd::cancel); });
+    s.partName = name;
+    inWindow([&] { editorCommands().placePart(*act_, false); });
+    return s.mode == actmode::placeItems;
+}
+
 editorBinding* editorOf(CChildFrame& frame) {
     return dynamic_cast<editorBinding*>(frame.inputHandler());
 }

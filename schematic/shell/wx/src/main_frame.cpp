@@ -1,4 +1,6 @@
 #include "capture/shell/main_frame.h"
+
+#include <wx/aui/framemanager.h>
 #include "capture/shell/part_samples.h"
 
 #include "capture/backannotate/back_annotation.h"
@@ -523,9 +525,39 @@ CMainFrame::CMainFrame(CVschedApp& app)
     autosaveTimer_.Start(60 * 1000);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    if (docking_)
+        docking_->UnInit();
+}
+
+void CMainFrame::dockPane(wxWindow* pane, const std::string& name, const std::string& caption, int edge, int size) {
+    if (!docking_) {
+        docking_ = std::make_unique<wxAuiManager>(this);
+        docking_->AddPane(GetClientWindow(), wxAuiPaneInfo().Name("documents").CenterPane().PaneBorder(false));
+        docking_->AddPane(messages_, wxAuiPaneInfo()
+                                         .Name("messages")
+                                         .Caption("Messages")
+                                         .Bottom()
+                                         .BestSize(-1, 150)
+                                         .MinSize(-1, 60)
+                                         .CloseButton(false));
+    }
+    wxAuiPaneInfo info = wxAuiPaneInfo().Name(wxString::FromUTF8(name)).Caption(wxString::FromUTF8(caption)).CloseButton(false);
+    const int dock = edge == wxRIGHT ? wxAUI_DOCK_RIGHT : edge == wxTOP ? wxAUI_DOCK_TOP : edge == wxBOTTOM ? wxAUI_DOCK_BOTTOM : wxAUI_DOCK_LEFT;
+    info.Direction(dock);
+    if (dock == wxAUI_DOCK_LEFT || dock == wxAUI_DOCK_RIGHT)
+        info.BestSize(size, -1).MinSize(std::min(size, 160), -1);
+    else
+        info.BestSize(-1, size).MinSize(-1, std::min(size, 80));
+    docking_->AddPane(pane, info);
+    docking_->Update();
+}
 
 void CMainFrame::layoutPanes() {
+    if (docking_) {
+        docking_->Update();
+        return;
+    }
     // The documents' windows above, the Messages pane below them.
     const wxSize client = GetClientSize();
     const int paneHeight = std::min(150, client.y / 3);

@@ -33,7 +33,8 @@ namespace {
 
 class wxSchedApp : public wxApp {
 public:
-    explicit wxSchedApp(CMainFrame::inputHandlerFactory inputs) : inputs_(std::move(inputs)) {}
+    wxSchedApp(CMainFrame::inputHandlerFactory inputs, std::function<void(CMainFrame&)> panes)
+        : inputs_(std::move(inputs)), panes_(std::move(panes)) {}
     bool OnInit() override {
         platform::ui::installMessageBoxDialogs();
         installWxDialogs();
@@ -46,6 +47,8 @@ public:
             args.push_back(argv[i].utf8_string());
         frame_ = new CMainFrame(app_);
         frame_->setInputHandlerFactory(inputs_);
+        if (panes_)
+            panes_(*frame_);
         frame_->usePlacement(&profile_, showcmd::normal);
         app_.setHost(frame_);
         SetTopWindow(frame_);
@@ -118,6 +121,7 @@ private:
     std::unique_ptr<companion::ipc> link_;
     wxTimer companionTimer_;
     CMainFrame::inputHandlerFactory inputs_;
+    std::function<void(CMainFrame&)> panes_;
     CVschedApp app_;
     platform::Registry profile_{"NimbCapture", programVersionText};
     CMainFrame* frame_ = nullptr;
@@ -126,8 +130,9 @@ private:
 
 } // namespace
 
-int runWindowed(int argc, char** argv, CMainFrame::inputHandlerFactory inputs) {
-    wxApp::SetInstance(new wxSchedApp(std::move(inputs)));
+int runWindowed(int argc, char** argv, CMainFrame::inputHandlerFactory inputs,
+                std::function<void(CMainFrame&)> panes) {
+    wxApp::SetInstance(new wxSchedApp(std::move(inputs), std::move(panes)));
     return wxEntry(argc, argv);
 }
 

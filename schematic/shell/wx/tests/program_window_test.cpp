@@ -3,6 +3,7 @@
 // (where the window lies comes from the same frame built in the test), and File > Exit,
 // clicked and typed through simulated input, ends it with status 0.
 #include "capture/cfg_keys.h"
+#include "capture/panes/wx/parts_pane_window.h"
 #include "capture/shell/main_frame.h"
 #include "capture/wx_draw_window.h"
 
@@ -113,6 +114,7 @@ TEST(NimbCaptureWindow, StartsShowsThePageAndExitsThroughItsMenu) {
     {
         CVschedApp app;
         auto* frame = new CMainFrame(app);
+        installPanes(*frame); // as the program docks them
         app.setHost(frame);
         frame->Show();
         ASSERT_TRUE(app.InitInstance({"-i", ini.string(), file}));

@@ -55,6 +55,9 @@ public:
     // A command of the view's table, enabled by its rule, offered before the view or the frame
     // runs it: the editor runs the editing commands (and its own Save); true when it ran it.
     virtual bool runCommand(int /*command*/) { return false; }
+    // Starts placing the part of that name from the window's libraries (the Parts pane's Place
+    // Part): the part follows the pointer until it is put down. False when nothing was started.
+    virtual bool placePart(const std::string& /*name*/) { return false; }
     // Items a companion program named, all on the page the window shows (an empty list clears
     // the selection): the selection cleared first when `clearFirst`, then the items added, their
     // bounding box in `bounds`. False when the handler was in the middle of a gesture and took

@@ -1,7 +1,7 @@
 #pragma once
 // The main frame and the child frames of NimbCapture over wxWidgets. The main frame carries the
-// menu bar of the commands (the ribbon and the docking panes are not built: their places are
-// left empty), a status line, and one child frame per document window; a child frame holds
+// menu bar of the commands (the ribbon is not built), a status line, the docking panes the
+// program docks (dockPane), and one child frame per document window; a child frame holds
 // the drawing window that shows its view's page, and the input handler (the editor) that its
 // input and the editing commands go to.
 
@@ -19,6 +19,8 @@
 
 #include <wx/mdi.h>
 #include <wx/timer.h>
+
+class wxAuiManager;
 
 #include <functional>
 #include <memory>
@@ -151,6 +153,10 @@ public:
     void setInputHandlerFactory(inputHandlerFactory factory) { inputFactory_ = std::move(factory); }
     // Called when a document gets its first window (it was opened or created).
     void setDocumentShownHook(std::function<void(CVschedDoc&)> hook) { documentShown_ = std::move(hook); }
+    // Docks a pane (a child of the frame) at an edge: wxLEFT, wxRIGHT, wxTOP or wxBOTTOM. From the
+    // first pane on, the docking manager lays out the frame (documents in the middle, the
+    // Messages pane at the bottom).
+    void dockPane(wxWindow* pane, const std::string& name, const std::string& caption, int edge, int size);
 
 private:
     void onCommand(wxCommandEvent& event);
@@ -171,6 +177,7 @@ private:
     std::function<void(CVschedDoc&)> documentShown_;
     void layoutPanes();
 
+    std::unique_ptr<wxAuiManager> docking_;
     wxSchedStatusBar* statusBar_ = nullptr;
     CMsgViewPane* messages_ = nullptr;
     platform::Registry* placementProfile_ = nullptr;

@@ -77,6 +77,7 @@ public:
     bool onKey(int modifiers, int key) override;
     selectionFacts commandFacts() const override;
     bool runCommand(int command) override;
+    bool placePart(const std::string& name) override;
     // A companion program's selection (companion_selection.cpp).
     bool selectItems(const std::vector<schitem*>& items, bool clearFirst, zbox* bounds) override;
     std::vector<schitem*> selectedItems() const override;

@@ -1,0 +1,169 @@
+#pragma once
+// The Parts pane without its window: the library rows ("All Parts" first while a schematic
+// view is active, then one row per open symbol library, then the configured libraries that
+// could not be opened), the part list filled by the pane's background search, the pending
+// library and part selected when a search ends, the preview (definition, description and
+// footprints), placing the previewed part, the library commands (Add, Remove) and the command
+// availability of the pane's toolbars.
+//
+// The window (wx/) shows the model and turns clicks into calls; the search's messages come
+// back through the host's poster into onSearchMessage on the window's thread.
+
+#include "capture/liblist.h"
+#include "capture/panes/part_search.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace capture {
+
+class symdef;
+
+// Command numbers of the pane.
+namespace partscmd {
+inline constexpr int cancelSearch = 1101;
+inline constexpr int addLibrary = 33170;
+inline constexpr int removeLibrary = 33171;
+inline constexpr int libraryOptions = 33172;
+inline constexpr int newPart = 33173;
+inline constexpr int copyPart = 33174;
+inline constexpr int deletePart = 33175;
+inline constexpr int savePart = 33176;
+inline constexpr int savePartAs = 33177;
+inline constexpr int findPart = 33178;
+inline constexpr int placePart = 33179;
+inline constexpr int newLibrary = 33189;
+inline constexpr int saveLibrary = 33190;
+inline constexpr int saveLibraryAs = 33191;
+inline constexpr int partDefinition = 33192;
+} // namespace partscmd
+
+namespace partsmsg {
+inline constexpr int allParts = 359;          // "All Parts"
+inline constexpr int selectLibraryFile = 360; // "Select Library File"
+inline constexpr int alreadyLoaded = 361;     // "The specified library is already loaded."
+inline constexpr int confirmRemove = 362;     // "OK to remove the library %s from the search order?"
+inline constexpr int librariesChanged = 831;  // "The list of libraries has changed. ..."
+inline constexpr int notLoaded = 2710;        // "The part library cannot be loaded:"
+} // namespace partsmsg
+
+// The placeholders of the pending texts.
+namespace pending {
+inline constexpr const char* firstLibrary = "{<[FIRST_LIB]>}";
+inline constexpr const char* editorLibrary = "{<[PE_LIB]>}";
+inline constexpr const char* firstSymbol = "{<[FIRST_SYMBOL]>}";
+inline constexpr const char* editorSymbol = "{<[PE_SYMBOL]>}";
+} // namespace pending
+
+enum class activeViewKind { none, schematic, partEditor };
+
+// What the pane asks of the program.
+class partsPaneHost {
+public:
+    virtual ~partsPaneHost() = default;
+    // Where the search's messages go: back to the pane on its own thread, later.
+    virtual partSearchPoster searchPoster() = 0;
+    virtual activeViewKind activeView() = 0;
+    // The library file the user chose ("Library Files (*.slb)"); empty when cancelled.
+    virtual std::string chooseLibraryFile(const std::string& title) = 0;
+    // The part of that name handed to the active schematic window's place tool; false when no
+    // window with a page can take it.
+    virtual bool placePart(const std::string& libraryFile, const std::string& name) = 0;
+    // The open schematics re-read against the changed library list.
+    virtual void reloadOpenSchematics() = 0;
+    // The model changed: show it.
+    virtual void changed() = 0;
+};
+
+struct libraryRow {
+    std::string text;
+    int32_t searchIndex = -1; // position in the search's library list; -1 for "All Parts" and missing
+    bool missing = false;     // configured but not open
+    std::string detail;       // for a missing library: the configured text
+};
+
+class partsPaneModel {
+public:
+    explicit partsPaneModel(partsPaneHost& host);
+    ~partsPaneModel();
+
+    // ---- what the window shows ----
+    const std::vector<libraryRow>& libraryRows() const { return rows_; }
+    int32_t selectedLibrary() const { return selectedLibrary_; }
+    int32_t selectedPart() const { return selectedPart_; }
+    // The number of rows the part list shows (grows with each progress message).
+    int32_t partRowCount() const { return partRows_; }
+    std::string partText(int32_t row) const;
+    bool partIsDerived(int32_t row) const;
+    int progress() const { return progress_; }
+    bool searching() const { return search_.isRunning() != 0; }
+    const symdef* previewDefinition() const { return previewDefinition_; }
+    const std::string& description() const { return description_; }
+    const std::vector<std::string>& footprints() const { return footprints_; }
+    const std::string& pendingLibrary() const { return pendingLibrary_; }
+    const std::string& pendingPart() const { return pendingPart_; }
+    partSearchContext& search() { return search_; }
+
+    // ---- what the program calls ----
+    // Refreshes the part list for the active view: rebuild reads the library list anew; wait
+    // returns only when the search has ended (its messages are still to be delivered).
+    int reload(bool rebuild, bool wait);
+    void reloadWithPending(bool rebuild);
+    void setPending(const std::string& library, const std::string& part);
+    // The selected row's text; empty for none, "All Parts" and a missing library.
+    std::string selectedLibraryName() const;
+    int suppressReloads = 0;
+
+    // ---- what the window calls ----
+    void onSearchMessage(int message, int64_t wParam, int64_t lParam);
+    void onLibrarySelChange(int32_t row);
+    // A part row became selected: its preview; false when it could not be shown.
+    bool selectPart(int32_t row);
+    // Place Part and a click on the preview.
+    void placePreviewed();
+    void cancelSearch() { search_.cancel(); }
+    bool commandEnabled(int command) const;
+    // Runs a toolbar command; false when it is not the pane's or not available.
+    bool runCommand(int command);
+
+    // ---- the library commands ----
+    // Add Library with a chosen path: 1 when added.
+    int addLibraryFile(const std::string& path);
+    void removeSelectedLibrary();
+    // The first free "PART LIBS" key's number (reading stops at the first empty key).
+    static int firstFreeLibraryKey();
+    // The entry text of a library: its name and the kinds of files beside it.
+    static std::string libraryEntryText(const std::string& folder, const std::string& stem);
+    // Copy Part's proposal: base_n not yet in the library.
+    static std::string uniqueCopyName(const std::string& name, const genericLib* library);
+
+private:
+    void dropPreview();
+    void showPreview(const libraryRef& library, const std::string& name);
+    void fillFootprints();
+    void onLibrariesReady();
+    void onSearchDone();
+    void rebuildRows();
+
+    partsPaneHost* host_;
+    partSearchContext search_;
+    std::vector<libraryRow> rows_;
+    int32_t selectedLibrary_ = -1;
+    int32_t selectedPart_ = -1;
+    int32_t partRows_ = 0;
+    int progress_ = 0;
+    libraryRef previewLibrary_;
+    const symdef* previewDefinition_ = nullptr;
+    std::string previewName_;
+    std::string description_;
+    std::vector<std::string> footprints_;
+    std::string pendingLibrary_;
+    std::string pendingPart_;
+};
+
+// "name" of a file name: the text before its first '.', the whole name when the first '.' is
+// at its start or absent.
+std::string libraryStem(const std::string& fileName);
+
+} // namespace capture

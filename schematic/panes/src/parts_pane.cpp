@@ -1,0 +1,546 @@
+#include "capture/panes/parts_pane.h"
+
+#include "capture/attr_list.h"
+#include "capture/cfg_keys.h"
+#include "capture/cfg_registry.h"
+#include "capture/generic_lib.h"
+#include "capture/index_list.h"
+#include "capture/pkgdef.h"
+#include "capture/string_table.h"
+#include "capture/symdef.h"
+#include "capture/symlib.h"
+
+#include "platform/message_box.h"
+#include "platform/paths.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <strings.h>
+
+namespace capture {
+
+namespace {
+
+constexpr const char* partLibsSection = "PART LIBS";
+constexpr size_t keyValueSize = 260;
+
+const resString paneStrings[] = {
+    {partsmsg::allParts, "All Parts"},
+    {partsmsg::selectLibraryFile, "Select Library File"},
+    {partsmsg::alreadyLoaded, "The specified library is already loaded."},
+    {partsmsg::confirmRemove, "OK to remove the library %s from the search order?"},
+    {partsmsg::librariesChanged, "The list of libraries has changed. All open schematic files will be reloaded."},
+};
+
+void registerPaneStrings() {
+    static const bool once = (addResStrings(paneStrings), true);
+    (void)once;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool sameText(const std::string& a, const std::string& b) {
+    return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+std::string readPartLibsKey(int n) {
+    char value[keyValueSize] = "";
+    const std::string key = "LIB" + std::to_string(n);
+    if (!cfgRegistry::global().readKey(partLibsSection, key.c_str(), value, sizeof value, 0))
+        return {};
+    return value;
+}
+
+// The configured library values, up to the first empty key.
+std::vector<std::string> configuredLibraries() {
+    std::vector<std::string> values;
+    for (int n = 1;; ++n) {
+        std::string v = readPartLibsKey(n);
+        if (v.empty())
+            break;
+        values.push_back(std::move(v));
+    }
+    return values;
+}
+
+// The symbol library's stem a configured value names.
+std::string configuredStem(const std::string& value) {
+    std::string symbols, packages;
+    parseLibrarySpec(value, symbols, packages, nullptr);
+    if (symbols.empty())
+        return {};
+    std::string file = symbols;
+    if (const size_t slash = file.find_last_of("/\\"); slash != std::string::npos)
+        file = file.substr(slash + 1);
+    while (!file.empty() && (file.front() == '"' || file.front() == ' '))
+        file.erase(file.begin());
+    while (!file.empty() && (file.back() == '"' || file.back() == ' '))
+        file.pop_back();
+    return libraryStem(file);
+}
+
+// A path as the library lists keep it.
+std::string storedPath(const std::string& native) {
+    zpath p;
+    p.constructFromString(native);
+    return p.fullPath();
+}
+
+platform::MbResult box(const std::string& text, platform::MbButtons buttons, platform::MbIcon icon) {
+    platform::MessageBoxRequest r;
+    r.text = text;
+    r.caption = "NimbCapture";
+    r.buttons = buttons;
+    r.icon = icon;
+    return platform::messageBox(r);
+}
+
+} // namespace
+
+std::string libraryStem(const std::string& fileName) {
+    const size_t dot = fileName.find('.');
+    if (dot == std::string::npos || dot == 0)
+        return fileName;
+    return fileName.substr(0, dot);
+}
+
+partsPaneModel::partsPaneModel(partsPaneHost& host) : host_(&host) {
+    registerPaneStrings();
+}
+
+partsPaneModel::~partsPaneModel() {
+    search_.stopAndWait(true);
+}
+
+std::string partsPaneModel::partText(int32_t row) const {
+    return search_.matchNameAt(row).value_or(std::string());
+}
+
+bool partsPaneModel::partIsDerived(int32_t row) const {
+    partMatch m;
+    return search_.matchEntry(row, m) && m.isDerived;
+}
+
+void partsPaneModel::dropPreview() {
+    previewDefinition_ = nullptr;
+    previewLibrary_.reset();
+    previewName_.clear();
+    description_.clear();
+    footprints_.clear();
+}
+
+int partsPaneModel::reload(bool rebuild, bool wait) {
+    // With no library open only a rebuild runs: it empties the lists (the last library was
+    // removed) and still shows the configured libraries that could not be opened.
+    if (suppressReloads > 0 || (symbolLibraryManager().count() == 0 && !rebuild))
+        return 0;
+    dropPreview();
+    search_.stopAndWait(true);
+    if (rebuild)
+        selectedLibrary_ = -1;
+    selectedPart_ = -1;
+    partRows_ = 0;
+    progress_ = 0;
+    int32_t library = -1;
+    if (!rebuild && selectedLibrary_ >= 0 && static_cast<size_t>(selectedLibrary_) < rows_.size())
+        library = rows_[static_cast<size_t>(selectedLibrary_)].searchIndex;
+    if (!rebuild && selectedLibrary_ >= 0 && static_cast<size_t>(selectedLibrary_) < rows_.size() &&
+        rows_[static_cast<size_t>(selectedLibrary_)].missing) {
+        // A library that could not be opened has no parts to list.
+        host_->changed();
+        return 0;
+    }
+    search_.start(host_->searchPoster(), "*", "*", matchName, rebuild ? -1 : library, rebuild,
+                  host_->activeView() == activeViewKind::partEditor);
+    host_->changed();
+    if (wait)
+        search_.stopAndWait(false);
+    return 0;
+}
+
+void partsPaneModel::reloadWithPending(bool rebuild) {
+    if (suppressReloads > 0 || host_->activeView() == activeViewKind::none)
+        return;
+    dropPreview();
+    pendingLibrary_ = pending::firstLibrary;
+    if (pendingPart_.empty())
+        pendingPart_ = pending::firstSymbol;
+    reload(rebuild, false);
+}
+
+void partsPaneModel::setPending(const std::string& library, const std::string& part) {
+    pendingLibrary_ = library;
+    pendingPart_ = part;
+}
+
+std::string partsPaneModel::selectedLibraryName() const {
+    if (selectedLibrary_ < 0 || static_cast<size_t>(selectedLibrary_) >= rows_.size())
+        return {};
+    const libraryRow& row = rows_[static_cast<size_t>(selectedLibrary_)];
+    if (row.searchIndex < 0)
+        return {};
+    return row.text;
+}
+
+void partsPaneModel::rebuildRows() {
+    rows_.clear();
+    selectedLibrary_ = -1;
+    if (host_->activeView() != activeViewKind::partEditor)
+        rows_.push_back({resText(partsmsg::allParts), -1, false, {}});
+    std::vector<std::string> open;
+    for (int i = 0; i < search_.libraryCount(); ++i) {
+        partLibraryEntry e;
+        if (!search_.libraryEntry(i, e))
+            continue;
+        rows_.push_back({libraryStem(e.fileName), i, false, e.fullPath});
+        open.push_back(lower(libraryStem(e.fileName)));
+    }
+    // A configured library that is not open (missing or damaged) is listed as such; the other
+    // libraries work as usual.
+    for (const std::string& value : configuredLibraries()) {
+        const std::string stem = configuredStem(value);
+        if (stem.empty() || std::find(open.begin(), open.end(), lower(stem)) != open.end())
+            continue;
+        rows_.push_back({stem + " (not loaded)", -1, true, value});
+        open.push_back(lower(stem));
+    }
+}
+
+void partsPaneModel::onLibrariesReady() {
+    rebuildRows();
+}
+
+void partsPaneModel::onSearchMessage(int message, int64_t wParam, int64_t lParam) {
+    switch (message) {
+    case partsearchmsg::libraries:
+        onLibrariesReady();
+        break;
+    case partsearchmsg::progress:
+        partRows_ = static_cast<int32_t>(std::min<int64_t>(lParam, search_.matchCount()));
+        progress_ = static_cast<int>(wParam);
+        break;
+    case partsearchmsg::done:
+        onSearchDone();
+        break;
+    default:
+        return;
+    }
+    host_->changed();
+}
+
+void partsPaneModel::onSearchDone() {
+    partRows_ = search_.matchCount();
+    if (pendingLibrary_.empty() && !pendingPart_.empty()) {
+        int32_t i = -1;
+        if (pendingPart_ == pending::firstSymbol) {
+            i = 0;
+        } else if (pendingPart_ != pending::editorSymbol) {
+            for (int32_t n = 0; n < partRows_; ++n)
+                if (sameText(partText(n), pendingPart_)) {
+                    i = n;
+                    break;
+                }
+        }
+        if (i >= 0 && i < partRows_ && selectPart(i))
+            selectedPart_ = i;
+        pendingPart_.clear();
+    }
+    if (!pendingLibrary_.empty()) {
+        const std::string name = pendingLibrary_;
+        int32_t row = -1;
+        if (name == pending::firstLibrary) {
+            row = 0;
+        } else {
+            for (size_t r = 0; r < rows_.size(); ++r)
+                if (rows_[r].searchIndex >= 0 && sameText(rows_[r].text, libraryStem(name))) {
+                    row = static_cast<int32_t>(r);
+                    break;
+                }
+        }
+        if (row < 0 || static_cast<size_t>(row) >= rows_.size())
+            row = host_->activeView() != activeViewKind::partEditor && !rows_.empty() ? 0 : -1;
+        pendingLibrary_.clear();
+        selectedLibrary_ = row;
+        // The part list of that library; the pending part is selected at its end.
+        if (pendingPart_.empty())
+            pendingPart_ = pending::firstSymbol;
+        reload(false, false);
+    }
+}
+
+void partsPaneModel::onLibrarySelChange(int32_t row) {
+    if (row < -1 || (row >= 0 && static_cast<size_t>(row) >= rows_.size()))
+        return;
+    selectedLibrary_ = row;
+    dropPreview();
+    if (pendingPart_.empty())
+        pendingPart_ = pending::firstSymbol;
+    reload(false, false);
+    host_->changed();
+}
+
+bool partsPaneModel::selectPart(int32_t row) {
+    dropPreview();
+    partMatch m;
+    if (!search_.matchEntry(row, m)) {
+        host_->changed();
+        return false;
+    }
+    const libraryRef library = search_.libraryAt(m.libraryIndex);
+    if (!library || !library->index().find(m.name.c_str())) {
+        host_->changed();
+        return false;
+    }
+    showPreview(library, m.name);
+    selectedPart_ = row;
+    host_->changed();
+    return true;
+}
+
+void partsPaneModel::showPreview(const libraryRef& library, const std::string& name) {
+    dropPreview();
+    auto* symbols = dynamic_cast<symlib*>(library.get());
+    if (!symbols)
+        return;
+    symdef* def = nullptr;
+    const int rc = symbols->findSymbol(name.c_str(), &def);
+    // A derived part whose base is missing still shows what it has.
+    if (!def || (rc != 0 && rc != 3225 && rc != 3261))
+        return;
+    previewDefinition_ = def;
+    previewLibrary_ = library;
+    previewName_ = name;
+    description_ = def->description;
+    fillFootprints();
+}
+
+void partsPaneModel::fillFootprints() {
+    footprints_.clear();
+    if (!previewDefinition_ || !previewLibrary_)
+        return;
+    std::filesystem::path plb = platform::toNativePath(previewLibrary_->getPath().fullPath());
+    plb.replace_extension(".plb");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(plb, ec) || std::filesystem::file_size(plb, ec) == 0)
+        return;
+    std::string package;
+    if (const char* component = previewDefinition_->attrs.valueOfName("COMPONENT"); component && *component)
+        package = component;
+    else
+        package = previewName_;
+    libraryRef held = packageLibraryManager().findByPath(storedPath(plb.string()));
+    std::unique_ptr<pkglib> own;
+    pkglib* packages = dynamic_cast<pkglib*>(held.get());
+    if (!packages) {
+        own = std::make_unique<pkglib>();
+        zpath path;
+        path.constructFromString(plb.string());
+        if (own->load(path) != 0)
+            return;
+        packages = own.get();
+    }
+    pkgdef* def = nullptr;
+    if (packages->getPackage(package.c_str(), &def) != 0 || !def)
+        return;
+    std::vector<std::string> types;
+    def->appendTypeNames(types);
+    for (const std::string& t : types) {
+        size_t start = 0;
+        while (start <= t.size()) {
+            const size_t comma = t.find(',', start);
+            std::string piece = t.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            if (!piece.empty())
+                footprints_.push_back(piece);
+            if (comma == std::string::npos)
+                break;
+            start = comma + 1;
+        }
+    }
+}
+
+void partsPaneModel::placePreviewed() {
+    if (!commandEnabled(partscmd::placePart) || !previewLibrary_)
+        return;
+    host_->placePart(previewLibrary_->getFileName(), previewName_);
+}
+
+bool partsPaneModel::commandEnabled(int command) const {
+    const bool running = searching();
+    const activeViewKind view = host_->activeView();
+    const bool editor = view == activeViewKind::partEditor;
+    switch (command) {
+    case partscmd::cancelSearch:
+        return running;
+    case partscmd::addLibrary:
+        return !running;
+    case partscmd::removeLibrary: {
+        if (running || selectedLibrary_ < 0 || static_cast<size_t>(selectedLibrary_) >= rows_.size())
+            return false;
+        // "All Parts" stays; a library that is not loaded can still leave the configuration.
+        const libraryRow& row = rows_[static_cast<size_t>(selectedLibrary_)];
+        return row.searchIndex >= 0 || row.missing;
+    }
+    case partscmd::placePart:
+        return !editor && view != activeViewKind::none && !running && previewDefinition_ != nullptr;
+    default:
+        // The part editor's commands, Find Part and Library Options wait for their dialogs.
+        return false;
+    }
+}
+
+bool partsPaneModel::runCommand(int command) {
+    if (!commandEnabled(command))
+        return false;
+    switch (command) {
+    case partscmd::cancelSearch:
+        cancelSearch();
+        return true;
+    case partscmd::addLibrary: {
+        const std::string path = host_->chooseLibraryFile(resText(partsmsg::selectLibraryFile));
+        if (!path.empty())
+            addLibraryFile(path);
+        return true;
+    }
+    case partscmd::removeLibrary:
+        removeSelectedLibrary();
+        return true;
+    case partscmd::placePart:
+        placePreviewed();
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string partsPaneModel::libraryEntryText(const std::string& folder, const std::string& stem) {
+    const std::filesystem::path dir(folder);
+    std::error_code ec;
+    const bool slb = std::filesystem::exists(dir / (stem + ".slb"), ec);
+    const bool plb = std::filesystem::exists(dir / (stem + ".plb"), ec);
+    if (slb && plb)
+        return stem + " [.slb , .plb]";
+    if (slb)
+        return stem + " [.slb]";
+    if (plb)
+        return stem + " [.plb]";
+    return stem;
+}
+
+int partsPaneModel::firstFreeLibraryKey() {
+    int n = 1;
+    while (!readPartLibsKey(n).empty())
+        ++n;
+    return n;
+}
+
+int partsPaneModel::addLibraryFile(const std::string& chosen) {
+    const std::filesystem::path path(chosen);
+    const std::string folder = path.parent_path().string();
+    const std::string file = path.filename().string();
+    const std::string stem = path.stem().string();
+    symlibmgr& manager = symbolLibraryManager();
+    bool loaded = manager.containsPath(storedPath(chosen)) != 0;
+    for (const libraryRef& lib : manager.snapshot())
+        if (sameText(lib->getFileName(), file))
+            loaded = true;
+    if (loaded) {
+        box(resText(partsmsg::alreadyLoaded), platform::MbButtons::Ok, platform::MbIcon::Error);
+        return 0;
+    }
+    // The folder joins the library search path unless it is there already (any case).
+    std::string libpath = cfg::LIBPATH.c_str();
+    bool known = false;
+    size_t start = 0;
+    while (start <= libpath.size()) {
+        const size_t semi = libpath.find(';', start);
+        const std::string element = libpath.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+        if (lower(element) == lower(folder))
+            known = true;
+        if (semi == std::string::npos)
+            break;
+        start = semi + 1;
+    }
+    if (!known) {
+        libpath += ";" + folder;
+        cfg::LIBPATH.set(libpath.c_str());
+    }
+    const std::string entry = libraryEntryText(folder, stem);
+    const std::string key = "LIB" + std::to_string(firstFreeLibraryKey());
+    cfgRegistry::global().writeKey(partLibsSection, key.c_str(), entry.c_str(), entry.size() + 1, 0);
+    if (manager.insertByName(file.c_str(), false, true, folder.c_str()) != 0)
+        return 0;
+    std::error_code ec;
+    const std::filesystem::path plb = path.parent_path() / (stem + ".plb");
+    if (std::filesystem::exists(plb, ec) && !packageLibraryManager().findByPath(storedPath(plb.string())))
+        packageLibraryManager().insertByName((stem + ".plb").c_str(), true, true, folder.c_str());
+    dropPreview();
+    host_->reloadOpenSchematics();
+    pendingLibrary_ = file;
+    pendingPart_.clear();
+    reload(true, false);
+    return 1;
+}
+
+void partsPaneModel::removeSelectedLibrary() {
+    if (!commandEnabled(partscmd::removeLibrary))
+        return;
+    const libraryRow row = rows_[static_cast<size_t>(selectedLibrary_)];
+    const std::string base = row.missing ? configuredStem(row.detail) : row.text;
+    std::string question = resText(partsmsg::confirmRemove);
+    if (const size_t at = question.find("%s"); at != std::string::npos)
+        question.replace(at, 2, base);
+    if (box(question, platform::MbButtons::OkCancel, platform::MbIcon::Question) != platform::MbResult::Ok)
+        return;
+    symlibmgr& manager = symbolLibraryManager();
+    for (const libraryRef& lib : manager.snapshot())
+        if (lower(libraryStem(lib->getFileName())) == lower(base)) {
+            manager.unloadLibrary(lib->getPath().fullPath());
+            break;
+        }
+    // Only this library's own value leaves the list; the rest are renumbered without gaps.
+    std::vector<std::string> kept;
+    for (const std::string& value : configuredLibraries())
+        if (!sameText(configuredStem(value), base))
+            kept.push_back(value);
+    cfgRegistry& cfg = cfgRegistry::global();
+    cfg.deleteSection(partLibsSection, 0);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const std::string key = "LIB" + std::to_string(i + 1);
+        cfg.writeKey(partLibsSection, key.c_str(), kept[i].c_str(), kept[i].size() + 1, 0);
+    }
+    dropPreview();
+    host_->reloadOpenSchematics();
+    pendingLibrary_ = pending::firstLibrary;
+    pendingPart_ = pending::firstSymbol;
+    if (manager.count() == 0) {
+        pendingLibrary_.clear();
+        pendingPart_.clear();
+    }
+    reload(true, false);
+}
+
+std::string partsPaneModel::uniqueCopyName(const std::string& name, const genericLib* library) {
+    std::string base = name;
+    long n = 1;
+    const size_t underscore = name.rfind('_');
+    if (underscore != std::string::npos && underscore != 0) {
+        const std::string tail = name.substr(underscore + 1);
+        if (std::all_of(tail.begin(), tail.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
+            tail.size() < 10) {
+            base = name.substr(0, underscore);
+            n = tail.empty() ? 1 : std::stol(tail) + 1;
+        }
+    }
+    for (;; ++n) {
+        const std::string candidate = base + "_" + std::to_string(n);
+        if (!library || !library->index().find(candidate.c_str()))
+            return candidate;
+    }
+}
+
+} // namespace capture

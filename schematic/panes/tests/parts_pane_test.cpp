@@ -1,0 +1,342 @@
+// The Parts pane's model through a headless host: the library rows, the pending selection
+// resolved when the searches end, the preview with its description and footprints, placing,
+// libraries that cannot be opened, Add and Remove Library in the configuration, the command
+// rules and Copy Part's name proposal.
+#include "capture/cfg_keys.h"
+#include "capture/cfg_registry.h"
+#include "capture/panes/parts_pane.h"
+#include "capture/symdef.h"
+
+#include "platform/message_box.h"
+
+#include "library_fixture.h"
+#include "panes_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace capture {
+namespace {
+
+using panestest::messageRecorder;
+using panestest::openLibraries;
+
+class scriptedPartsHost : public partsPaneHost {
+public:
+    partSearchPoster searchPoster() override { return recorder.poster(); }
+    activeViewKind activeView() override { return view; }
+    std::string chooseLibraryFile(const std::string&) override { return chosen; }
+    bool placePart(const std::string& library, const std::string& name) override {
+        placed.push_back(library + ":" + name);
+        return true;
+    }
+    void reloadOpenSchematics() override { ++schematicReloads; }
+    void changed() override { ++changes; }
+
+    // Delivers the searches' messages until no search is left running.
+    void pump(partsPaneModel& model) {
+        for (int rounds = 0; rounds < 20; ++rounds) {
+            model.search().stopAndWait(false);
+            const auto messages = recorder.take();
+            if (messages.empty())
+                return;
+            for (const auto& m : messages)
+                model.onSearchMessage(m.message, m.w, m.l);
+        }
+    }
+
+    messageRecorder recorder;
+    activeViewKind view = activeViewKind::schematic;
+    std::string chosen;
+    std::vector<std::string> placed;
+    int schematicReloads = 0;
+    int changes = 0;
+};
+
+// The boxes shown meanwhile, answered with `answer`.
+class boxRecorder {
+public:
+    explicit boxRecorder(platform::MbResult answer) {
+        was_ = platform::setMessageBoxSink([this, answer](const platform::MessageBoxRequest& r) {
+            texts.push_back(r.text);
+            return answer;
+        });
+    }
+    ~boxRecorder() { platform::setMessageBoxSink(was_); }
+    std::vector<std::string> texts;
+
+private:
+    platform::MessageBoxSink was_;
+};
+
+// A configuration file of the test's own for PART LIBS and LIBPATH.
+class configScope {
+public:
+    explicit configScope(const std::filesystem::path& dir, const std::string& text = "") : paths_("") {
+        const auto ini = dir / "capture.ini";
+        tsn::test::writeFile(ini, text);
+        cfgRegistry::global().load(ini.string().c_str(), "ZUDUZI");
+    }
+
+private:
+    libtest::libraryPathScope paths_;
+};
+
+std::vector<std::string> rowTexts(const partsPaneModel& model) {
+    std::vector<std::string> out;
+    for (const libraryRow& r : model.libraryRows())
+        out.push_back(r.text);
+    return out;
+}
+
+std::vector<std::string> partTexts(const partsPaneModel& model) {
+    std::vector<std::string> out;
+    for (int i = 0; i < model.partRowCount(); ++i)
+        out.push_back(model.partText(i));
+    return out;
+}
+
+std::string readLib(int n) {
+    char value[260] = "";
+    const std::string key = "LIB" + std::to_string(n);
+    cfgRegistry::global().readKey("PART LIBS", key.c_str(), value, sizeof value, 0);
+    return value;
+}
+
+TEST(partsPaneTest, ReloadListsTheLibrariesAndSelectsThePendingLibraryAndPart) {
+    tsn::test::TempDir dir;
+    configScope config(dir.path());
+    for (const char* f : {"preamp.slb", "preamp.plb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
+    openLibraries open({libtest::sampleFolder() / "sample.slb", dir.path() / "preamp.slb"});
+    scriptedPartsHost host;
+    partsPaneModel model(host);
+    model.reloadWithPending(true);
+    host.pump(model);
+
+    EXPECT_EQ(rowTexts(model), (std::vector<std::string>{"All Parts", "sample", "preamp"}));
+    EXPECT_EQ(model.selectedLibrary(), 0);
+    EXPECT_EQ(model.selectedLibraryName(), "") << "All Parts names no library";
+    EXPECT_EQ(partTexts(model).size(), model.search().nameTotal()) << "every non-base name of both libraries";
+    EXPECT_EQ(model.selectedPart(), 0);
+    ASSERT_NE(model.previewDefinition(), nullptr);
+    EXPECT_EQ(model.description(), model.previewDefinition()->description);
+    EXPECT_EQ(model.progress(), 100);
+
+    // One library: its parts only; a pending part is found ignoring case.
+    model.setPending("", "r");
+    model.onLibrarySelChange(2);
+    host.pump(model);
+    EXPECT_EQ(model.selectedLibraryName(), "preamp");
+    std::vector<std::string> parts = partTexts(model);
+    ASSERT_FALSE(parts.empty());
+    ASSERT_GE(model.selectedPart(), 0);
+    EXPECT_EQ(parts[static_cast<size_t>(model.selectedPart())], "R");
+    EXPECT_FALSE(model.footprints().empty()) << "the footprints of the part's package in preamp.plb";
+
+    // Placing hands the library and the part to the place tool; never while searching or in
+    // the part editor.
+    EXPECT_TRUE(model.runCommand(partscmd::placePart));
+    EXPECT_EQ(host.placed, (std::vector<std::string>{"preamp.slb:R"}));
+    host.view = activeViewKind::partEditor;
+    EXPECT_FALSE(model.runCommand(partscmd::placePart));
+    host.view = activeViewKind::schematic;
+
+    // A pending library that is not there falls back to the first row.
+    model.setPending("nowhere.slb", "");
+    model.reload(false, false);
+    host.pump(model);
+    EXPECT_EQ(model.selectedLibrary(), 0);
+}
+
+TEST(partsPaneTest, ALibraryThatCannotBeOpenedIsListedAndTheOthersWork) {
+    tsn::test::TempDir dir;
+    tsn::test::writeFile(dir.path() / "broken.slb", "not a library\n");
+    configScope config(dir.path(), "[PART LIBS]\nLIB1=sample [.slb]\nLIB2=gone [.slb , .plb]\nLIB3=broken [.slb]\n");
+    openLibraries open({libtest::sampleFolder() / "sample.slb", dir.path() / "broken.slb"});
+    scriptedPartsHost host;
+    partsPaneModel model(host);
+    model.reloadWithPending(true);
+    host.pump(model);
+    const std::vector<std::string> rows = rowTexts(model);
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[1], "sample");
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "gone (not loaded)"), rows.end());
+    EXPECT_EQ(partTexts(model).size(), model.search().nameTotal());
+
+    const auto gone = std::find(rows.begin(), rows.end(), "gone (not loaded)") - rows.begin();
+    model.onLibrarySelChange(static_cast<int32_t>(gone));
+    host.pump(model);
+    EXPECT_EQ(model.partRowCount(), 0);
+    EXPECT_EQ(model.selectedLibraryName(), "");
+    // It can still leave the configuration.
+    boxRecorder boxes(platform::MbResult::Ok);
+    EXPECT_TRUE(model.commandEnabled(partscmd::removeLibrary));
+    model.removeSelectedLibrary();
+    EXPECT_EQ(readLib(1), "sample [.slb]");
+    EXPECT_EQ(readLib(2), "broken [.slb]");
+    EXPECT_EQ(readLib(3), "");
+}
+
+TEST(partsPaneTest, AddLibraryWritesTheConfigurationAndRefusesADuplicate) {
+    tsn::test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "Libs");
+    std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp/preamp.slb", dir.path() / "Libs/preamp.slb");
+    std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp/preamp.plb", dir.path() / "Libs/preamp.plb");
+    std::filesystem::copy_file(tsn::test::projectDir() / "examples/digital/digital.slb", dir.path() / "Libs/digital.slb");
+    // LIB1, then a gap: the list ends at LIB2 and the new library takes it.
+    configScope config(dir.path(), "[PART LIBS]\nLIB1=sample [.slb]\nLIB3=later [.slb]\n");
+    const std::string folder = (dir.path() / "Libs").string();
+    std::string upper = folder;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    cfg::LIBPATH.set(upper.c_str());
+    openLibraries open({libtest::sampleFolder() / "sample.slb"});
+    scriptedPartsHost host;
+    partsPaneModel model(host);
+    model.reloadWithPending(true);
+    host.pump(model);
+
+    host.chosen = (dir.path() / "Libs/preamp.slb").string();
+    EXPECT_TRUE(model.runCommand(partscmd::addLibrary));
+    host.pump(model);
+    EXPECT_EQ(readLib(2), "preamp [.slb , .plb]");
+    EXPECT_EQ(std::string(cfg::LIBPATH.c_str()), upper) << "the folder was on the path in another case";
+    EXPECT_EQ(host.schematicReloads, 1);
+    EXPECT_EQ(model.selectedLibraryName(), "preamp");
+    EXPECT_EQ(symbolLibraryManager().count(), 2u);
+
+    cfg::LIBPATH.set("");
+    EXPECT_EQ(model.addLibraryFile((dir.path() / "Libs/digital.slb").string()), 1);
+    host.pump(model);
+    EXPECT_EQ(readLib(3), "later [.slb]");
+    EXPECT_EQ(readLib(4), "digital [.slb]");
+    EXPECT_EQ(std::string(cfg::LIBPATH.c_str()), ";" + folder);
+    EXPECT_EQ(partsPaneModel::firstFreeLibraryKey(), 5);
+
+    boxRecorder boxes(platform::MbResult::Ok);
+    EXPECT_EQ(model.addLibraryFile((dir.path() / "Libs/preamp.slb").string()), 0);
+    EXPECT_EQ(boxes.texts, (std::vector<std::string>{"The specified library is already loaded."}));
+}
+
+TEST(partsPaneTest, RemoveLibraryDropsOnlyItsOwnValueAndRenumbers) {
+    tsn::test::TempDir dir;
+    std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp/preamp.slb", dir.path() / "preamp.slb");
+    std::filesystem::copy_file(tsn::test::projectDir() / "examples/digital/digital.slb", dir.path() / "mypreamp.slb");
+    const struct {
+        const char* value;
+    } forms[] = {{"preamp [.slb]"}, {"\"preamp\" [.slb , .plb]"}, {"\"preamp\"  [.slb]"}};
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.value);
+        configScope config(dir.path(), std::string("[PART LIBS]\nLIB1=sample [.slb]\nLIB2=") + form.value +
+                                           "\nLIB3=mypreamp [.slb]\n");
+        openLibraries open({libtest::sampleFolder() / "sample.slb", dir.path() / "preamp.slb",
+                            dir.path() / "mypreamp.slb"});
+        scriptedPartsHost host;
+        partsPaneModel model(host);
+        model.reloadWithPending(true);
+        host.pump(model);
+        EXPECT_FALSE(model.commandEnabled(partscmd::removeLibrary)) << "All Parts stays";
+
+        model.onLibrarySelChange(2);
+        host.pump(model);
+        ASSERT_EQ(model.selectedLibraryName(), "preamp");
+        {
+            boxRecorder no(platform::MbResult::Cancel);
+            model.runCommand(partscmd::removeLibrary);
+            EXPECT_EQ(no.texts, (std::vector<std::string>{"OK to remove the library preamp from the search order?"}));
+        }
+        EXPECT_EQ(readLib(2), form.value) << "Cancel keeps it";
+        boxRecorder yes(platform::MbResult::Ok);
+        model.runCommand(partscmd::removeLibrary);
+        host.pump(model);
+        EXPECT_EQ(readLib(1), "sample [.slb]");
+        EXPECT_EQ(readLib(2), "mypreamp [.slb]");
+        EXPECT_EQ(readLib(3), "");
+        EXPECT_EQ(rowTexts(model), (std::vector<std::string>{"All Parts", "sample", "mypreamp"}));
+        EXPECT_EQ(model.selectedLibrary(), 0);
+    }
+}
+
+TEST(partsPaneTest, RemovingTheLastLibraryEmptiesThePartList) {
+    tsn::test::TempDir dir;
+    configScope config(dir.path(), "[PART LIBS]\nLIB1=sample [.slb]\n");
+    openLibraries open({libtest::sampleFolder() / "sample.slb"});
+    scriptedPartsHost host;
+    partsPaneModel model(host);
+    model.reloadWithPending(true);
+    host.pump(model);
+    model.onLibrarySelChange(1);
+    host.pump(model);
+    ASSERT_GT(model.partRowCount(), 0);
+    boxRecorder yes(platform::MbResult::Ok);
+    model.runCommand(partscmd::removeLibrary);
+    host.pump(model);
+    EXPECT_EQ(symbolLibraryManager().count(), 0u);
+    EXPECT_EQ(model.partRowCount(), 0) << "no row may show a part of the library that went";
+    EXPECT_EQ(model.previewDefinition(), nullptr);
+    EXPECT_EQ(rowTexts(model), (std::vector<std::string>{"All Parts"}));
+    EXPECT_EQ(readLib(1), "");
+}
+
+TEST(partsPaneTest, CommandsFollowTheViewTheSearchAndThePreview) {
+    tsn::test::TempDir dir;
+    configScope config(dir.path());
+    openLibraries open({libtest::sampleFolder() / "sample.slb"});
+    scriptedPartsHost host;
+    partsPaneModel model(host);
+    // Before any search: nothing previewed, no row.
+    const struct {
+        int command;
+        bool enabled;
+    } idle[] = {{partscmd::cancelSearch, false}, {partscmd::addLibrary, true},   {partscmd::removeLibrary, false},
+                {partscmd::placePart, false},    {partscmd::newLibrary, false},  {partscmd::findPart, false}};
+    for (const auto& c : idle)
+        EXPECT_EQ(model.commandEnabled(c.command), c.enabled) << c.command;
+    model.reloadWithPending(true);
+    host.pump(model);
+    model.onLibrarySelChange(1);
+    host.pump(model);
+    EXPECT_TRUE(model.commandEnabled(partscmd::placePart));
+    EXPECT_TRUE(model.commandEnabled(partscmd::removeLibrary));
+    host.view = activeViewKind::none;
+    EXPECT_FALSE(model.commandEnabled(partscmd::placePart)) << "no window to place into";
+}
+
+TEST(partsPaneTest, CaseTwinsAndAReloadDuringASearch) {
+    tsn::test::TempDir dir;
+    configScope config(dir.path());
+    tsn::test::writeFile(dir.path() / "t.slb", libtest::libraryText({{"ab", panestest::symbolBody("ab", "lower")},
+                                                                      {"AB", panestest::symbolBody("AB", "upper")},
+                                                                      {"Q", panestest::symbolBody("Q", "q")}}));
+    openLibraries open({dir.path() / "t.slb"});
+    scriptedPartsHost host;
+    partsPaneModel model(host);
+    // A second reload before the first search's messages arrive: the first is cancelled and
+    // posts no end, so the pending selection is applied once, by the search that finished.
+    model.setPending("", "Ab");
+    model.reloadWithPending(true);
+    model.reload(true, false);
+    host.pump(model);
+    EXPECT_EQ(model.selectedLibrary(), 0);
+    EXPECT_EQ(partTexts(model), (std::vector<std::string>{"ab", "AB", "Q"}));
+    EXPECT_EQ(model.selectedPart(), 0) << "the first of the names that differ only in case";
+    EXPECT_EQ(model.description(), "lower");
+}
+
+TEST(partsPaneTest, CopyPartProposesTheNextFreeNumberedName) {
+    tsn::test::TempDir dir;
+    tsn::test::writeFile(dir.path() / "c.slb",
+                         libtest::libraryText({{"R_1", panestest::symbolBody("R_1", "r")},
+                                               {"R_8,R_9", panestest::symbolBody("R_8", "r")}}));
+    openLibraries open({dir.path() / "c.slb"});
+    const genericLib* lib = symbolLibraryManager().at(0).get();
+    const struct {
+        const char* name;
+        const char* proposed;
+    } rows[] = {{"R", "R_2"}, {"R_7", "R_10"}, {"R_A", "R_A_1"}, {"_5", "_5_1"}, {"C_", "C_1"}, {"X_01", "X_2"}};
+    for (const auto& r : rows)
+        EXPECT_EQ(partsPaneModel::uniqueCopyName(r.name, lib), r.proposed) << r.name;
+}
+
+} // namespace
+} // namespace capture

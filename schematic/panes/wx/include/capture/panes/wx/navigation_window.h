@@ -1,0 +1,97 @@
+#pragma once
+// CNavigationPane: the page toolbar, the tree of the open schematics and their pages, and below
+// it the world view (CWorldView: the active page drawn whole with a red frame around what the
+// active window shows; drag the frame to scroll, its corners and edges to zoom, click to centre)
+// beside the zoom slider with its zoom-out and zoom-in buttons. The pane follows the program
+// when it is idle: a changed set of schematics or pages rebuilds the tree, another active page
+// selects its item, a scroll or zoom repaints the world view and moves the slider.
+
+#include "capture/panes/navigation.h"
+
+#include "graphics/geometry.h"
+
+#include <wx/panel.h>
+#include <wx/treectrl.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+class wxBitmapButton;
+class wxSlider;
+
+namespace capture {
+
+class CMainFrame;
+class CChildFrame;
+class grImage;
+
+class CWorldView : public wxWindow {
+public:
+    CWorldView(wxWindow* parent, CMainFrame& frame);
+    ~CWorldView() override;
+    void invalidateUnlessPainting();
+    // The frame as last drawn, in world-view pixels.
+    const zbox& framePixels() const { return framePixels_; }
+    // The page point under a world-view pixel (none before the first paint of a page).
+    bool toPage(const zpoint& pixel, zpoint& out);
+
+private:
+    void onPaint(wxPaintEvent& event);
+    void onLeftDown(wxMouseEvent& event);
+    void onLeftUp(wxMouseEvent& event);
+    void onMotion(wxMouseEvent& event);
+    void onLeave(wxMouseEvent& event);
+    void setCursorFor(int handle);
+
+    CMainFrame* frame_;
+    std::unique_ptr<grImage> env_;
+    bool painting_ = false;
+    bool dragging_ = false;
+    int handle_ = 9;
+    zpoint press_{};
+    zbox framePixels_{};
+    zbox frameAtPress_{};
+    zbox dragged_{};
+};
+
+class CNavigationPane : public wxPanel {
+public:
+    CNavigationPane(wxWindow* parent, CMainFrame& frame);
+
+    void rebuildTree();
+    // Selects the item of the page the active window shows, without navigating.
+    void selectActiveItem();
+    void refresh();
+    // Runs a page command or zoom button the way a click does; false when it is not available.
+    bool runCommand(int command);
+
+    wxTreeCtrl& tree() { return *tree_; }
+    CWorldView& worldView() { return *world_; }
+    wxSlider& zoomSlider() { return *slider_; }
+    // The tree item showing a page of a document (invalid when none).
+    wxTreeItemId pageItem(const CVschedDoc* document, int page) const;
+
+private:
+    void onTreeSelChanged(wxTreeEvent& event);
+    void onIdle(wxIdleEvent& event);
+    void insertNode(const navNode& node, const wxTreeItemId& parent);
+    void navigateTo(const navNode& node);
+    void syncZoomSlider();
+    activePageFacts facts();
+    std::string treeSignature() const;
+
+    CMainFrame* frame_;
+    wxTreeCtrl* tree_ = nullptr;
+    CWorldView* world_ = nullptr;
+    wxSlider* slider_ = nullptr;
+    std::map<int, wxBitmapButton*> buttons_;
+    navNode model_;
+    std::string treeSeen_;
+    std::string activeSeen_;
+    bool selectingItem_ = false;
+    bool tracking_ = true;
+    bool sliderGuard_ = false;
+};
+
+} // namespace capture

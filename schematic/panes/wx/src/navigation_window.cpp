@@ -1,0 +1,278 @@
+#include "capture/panes/wx/navigation_window.h"
+
+#include "capture/page.h"
+#include "capture/page_item_list.h"
+#include "capture/schematic.h"
+#include "capture/shell/main_frame.h"
+#include "capture/shell/sched_doc.h"
+#include "capture/shell/sched_view.h"
+#include "capture/shell/view_commands.h"
+#include "capture/wx_draw_window.h"
+
+#include <wx/artprov.h>
+#include <wx/bmpbuttn.h>
+#include <wx/sizer.h>
+#include <wx/slider.h>
+
+namespace capture {
+
+namespace {
+
+class nodeData : public wxTreeItemData {
+public:
+    explicit nodeData(const navNode* shown) : node(shown) {}
+    const navNode* node;
+};
+
+const navNode* nodeOf(const wxTreeCtrl& tree, const wxTreeItemId& item) {
+    if (!item.IsOk())
+        return nullptr;
+    auto* data = dynamic_cast<nodeData*>(tree.GetItemData(item));
+    return data ? data->node : nullptr;
+}
+
+struct pageTool {
+    int command;
+    const char* art;
+    const char* tip;
+};
+
+const pageTool pageTools[] = {
+    {navcmd::createPage, wxART_NEW, "New Sheet"},       {navcmd::deletePage, wxART_DELETE, "Delete Sheet"},
+    {navcmd::copyPage, wxART_COPY, "Copy Sheet"},        {navcmd::nextPage, wxART_GO_FORWARD, "Next sheet"},
+    {navcmd::previousPage, wxART_GO_BACK, "Previous sheet"},
+};
+
+// Walks the tree depth first for the item whose node is the one given.
+wxTreeItemId findItemOfNode(const wxTreeCtrl& tree, const wxTreeItemId& from, const navNode* node) {
+    if (!from.IsOk())
+        return {};
+    if (nodeOf(tree, from) == node)
+        return from;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(from, cookie); child.IsOk(); child = tree.GetNextChild(from, cookie))
+        if (const wxTreeItemId found = findItemOfNode(tree, child, node); found.IsOk())
+            return found;
+    return {};
+}
+
+} // namespace
+
+CNavigationPane::CNavigationPane(wxWindow* parent, CMainFrame& frame)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(240, 500)), frame_(&frame) {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* tools = new wxBoxSizer(wxHORIZONTAL);
+    for (const pageTool& t : pageTools) {
+        auto* b = new wxBitmapButton(this, wxID_ANY, wxArtProvider::GetBitmap(t.art, wxART_BUTTON, wxSize(16, 16)),
+                                        wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE);
+        b->SetToolTip(t.tip);
+        const int command = t.command;
+        b->Bind(wxEVT_BUTTON, [this, command](wxCommandEvent&) { runCommand(command); });
+        b->Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& e) {
+            CChildFrame* child = frame_->activeChild();
+            e.Enable(navigationCommandEnabled(command, facts()) && child &&
+                     viewCommandState(command, &child->view(), child->commandFacts()).enabled);
+        });
+        buttons_[command] = b;
+        tools->Add(b, 0, wxRIGHT, 1);
+    }
+    column->Add(tools, 0, wxALL, 2);
+    tree_ = new wxTreeCtrl(this, 1, wxDefaultPosition, wxSize(-1, 160),
+                           wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE);
+    column->Add(tree_, 1, wxEXPAND | wxLEFT | wxRIGHT, 4);
+    auto* lower = new wxBoxSizer(wxHORIZONTAL);
+    world_ = new CWorldView(this, frame);
+    lower->Add(world_, 1, wxEXPAND | wxRIGHT, 4);
+    auto* zoom = new wxBoxSizer(wxVERTICAL);
+    auto* out = new wxBitmapButton(this, navcmd::zoomOut, wxArtProvider::GetBitmap(wxART_MINUS, wxART_BUTTON, wxSize(16, 16)));
+    out->SetToolTip("Zoom Out");
+    slider_ = new wxSlider(this, 1375, 10, 10, 1000, wxDefaultPosition, wxSize(-1, 120), wxSL_VERTICAL);
+    auto* in = new wxBitmapButton(this, navcmd::zoomIn, wxArtProvider::GetBitmap(wxART_PLUS, wxART_BUTTON, wxSize(16, 16)));
+    in->SetToolTip("Zoom In");
+    zoom->Add(out, 0, wxALIGN_CENTER);
+    zoom->Add(slider_, 1, wxALIGN_CENTER);
+    zoom->Add(in, 0, wxALIGN_CENTER);
+    lower->Add(zoom, 0, wxEXPAND);
+    column->Add(lower, 1, wxEXPAND | wxALL, 4);
+    SetSizer(column);
+
+    out->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runCommand(navcmd::zoomOut); });
+    in->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runCommand(navcmd::zoomIn); });
+    // Only the thumb's drag and release zoom; clicks on the channel do nothing.
+    const auto thumb = [this](wxScrollEvent& e) {
+        if (sliderGuard_)
+            return;
+        sliderGuard_ = true;
+        frame_->zoomActiveView(e.GetPosition());
+        sliderGuard_ = false;
+        world_->invalidateUnlessPainting();
+    };
+    slider_->Bind(wxEVT_SCROLL_THUMBTRACK, thumb);
+    slider_->Bind(wxEVT_SCROLL_THUMBRELEASE, thumb);
+    slider_->Bind(wxEVT_SCROLL_PAGEUP, [this](wxScrollEvent&) { syncZoomSlider(); });
+    slider_->Bind(wxEVT_SCROLL_PAGEDOWN, [this](wxScrollEvent&) { syncZoomSlider(); });
+    tree_->Bind(wxEVT_TREE_SEL_CHANGED, &CNavigationPane::onTreeSelChanged, this);
+    Bind(wxEVT_IDLE, &CNavigationPane::onIdle, this);
+    rebuildTree();
+}
+
+activePageFacts CNavigationPane::facts() {
+    activePageFacts f;
+    CChildFrame* child = frame_->activeChild();
+    if (!child)
+        return f;
+    f.schematicView = true;
+    const schematic* sch = child->document().getSchematic();
+    f.hasSchematic = sch != nullptr;
+    f.pageNumber = child->view().currentPageNumber();
+    f.pageCount = sch ? sch->pageCount() : 0;
+    return f;
+}
+
+bool CNavigationPane::runCommand(int command) {
+    CChildFrame* child = frame_->activeChild();
+    if (!child || !navigationCommandEnabled(command, facts()))
+        return false;
+    bool ran = false;
+    if (command == navcmd::zoomIn || command == navcmd::zoomOut)
+        ran = child->runCommand(command == navcmd::zoomIn ? viewcmd::zoomIn : viewcmd::zoomOut);
+    else if (viewCommandState(command, &child->view(), child->commandFacts()).enabled)
+        ran = child->runCommand(command);
+    refresh();
+    return ran;
+}
+
+std::string CNavigationPane::treeSignature() const {
+    std::string s;
+    for (const auto& doc : frame_->app().documents()) {
+        s += std::to_string(reinterpret_cast<uintptr_t>(doc.get())) + doc->pathName() + doc->title() + "|";
+        if (const schematic* sch = doc->getSchematic())
+            for (const auto& loc : sch->pageIndex) {
+                s += std::to_string(loc->getNumber()) + ":" + loc->getName() + ";";
+                // The blocks of a loaded page are in the tree: parts added or removed count.
+                if (page* shown = loc->loaded())
+                    s += std::to_string(visibleItems(shown->parts).size()) + ";";
+            }
+    }
+    return s;
+}
+
+void CNavigationPane::rebuildTree() {
+    if (!tracking_)
+        return;
+    selectingItem_ = true;
+    tree_->DeleteAllItems();
+    model_ = buildNavigationTree(frame_->app());
+    insertNode(model_, wxTreeItemId());
+    selectingItem_ = false;
+    treeSeen_ = treeSignature();
+    activeSeen_.clear();
+    selectActiveItem();
+    refresh();
+}
+
+void CNavigationPane::insertNode(const navNode& node, const wxTreeItemId& parent) {
+    const wxTreeItemId item = parent.IsOk() ? tree_->AppendItem(parent, wxString::FromUTF8(node.name), -1, -1, new nodeData(&node))
+                                            : tree_->AddRoot(wxString::FromUTF8(node.name), -1, -1, new nodeData(&node));
+    for (const navNode& child : node.children)
+        insertNode(child, item);
+    if (!node.children.empty())
+        tree_->Expand(item);
+}
+
+wxTreeItemId CNavigationPane::pageItem(const CVschedDoc* document, int page) const {
+    const navNode* node = findPageNode(model_, document, page);
+    return node ? findItemOfNode(*tree_, tree_->GetRootItem(), node) : wxTreeItemId();
+}
+
+void CNavigationPane::selectActiveItem() {
+    if (!tracking_)
+        return;
+    CChildFrame* child = frame_->activeChild();
+    selectingItem_ = true;
+    const wxTreeItemId item = child ? pageItem(&child->document(), child->view().currentPageNumber()) : wxTreeItemId();
+    if (item.IsOk()) {
+        if (tree_->GetSelection() != item) {
+            tree_->SelectItem(item);
+            tree_->EnsureVisible(item);
+        }
+    } else {
+        tree_->UnselectAll();
+    }
+    selectingItem_ = false;
+}
+
+void CNavigationPane::onTreeSelChanged(wxTreeEvent& event) {
+    if (selectingItem_)
+        return;
+    const navNode* node = nodeOf(*tree_, event.GetItem());
+    const navNode* pageNode = node ? firstPageNode(*node) : nullptr;
+    if (!pageNode)
+        return;
+    if (pageNode != node) {
+        // The page item becomes the selection, and its selection navigates.
+        const wxTreeItemId item = findItemOfNode(*tree_, event.GetItem(), pageNode);
+        if (item.IsOk())
+            tree_->SelectItem(item);
+        return;
+    }
+    navigateTo(*pageNode);
+}
+
+void CNavigationPane::navigateTo(const navNode& page) {
+    if (!page.document)
+        return;
+    tracking_ = false;
+    frame_->activateWindow(*page.document);
+    CChildFrame* child = frame_->activeChild();
+    if (child && &child->document() == page.document && child->view().currentPageNumber() != page.pageNumber) {
+        child->view().showPage(page.pageNumber);
+        child->updateTitle();
+        child->drawWindow().Refresh(false);
+        frame_->updateStatusBar();
+    }
+    tracking_ = true;
+    activeSeen_.clear();
+    refresh();
+}
+
+void CNavigationPane::syncZoomSlider() {
+    if (sliderGuard_)
+        return;
+    sliderGuard_ = true;
+    const int level = frame_->activeChild() ? frame_->activeViewZoomLevel() : 10;
+    if (slider_->GetValue() != level)
+        slider_->SetValue(level);
+    sliderGuard_ = false;
+}
+
+void CNavigationPane::refresh() {
+    world_->invalidateUnlessPainting();
+    syncZoomSlider();
+}
+
+void CNavigationPane::onIdle(wxIdleEvent& event) {
+    event.Skip();
+    if (!tracking_)
+        return;
+    if (treeSignature() != treeSeen_) {
+        rebuildTree();
+        return;
+    }
+    // The active window, its page, zoom and scroll position.
+    std::string active = "none";
+    if (CChildFrame* child = frame_->activeChild()) {
+        zpoint origin{}, extent{};
+        child->drawWindow().env().getVisibleArea(&origin, &extent);
+        active = std::to_string(reinterpret_cast<uintptr_t>(child)) + ":" +
+                 std::to_string(child->view().currentPageNumber()) + ":" + std::to_string(origin.x) + "," +
+                 std::to_string(origin.y) + ":" + std::to_string(extent.x) + "," + std::to_string(extent.y);
+    }
+    if (active != activeSeen_) {
+        activeSeen_ = active;
+        selectActiveItem();
+        refresh();
+    }
+}
+
+} // namespace capture

@@ -1,0 +1,297 @@
+#include "capture/panes/wx/parts_pane_window.h"
+
+#include "capture/liblist.h"
+#include "capture/shell/main_frame.h"
+#include "capture/shell/window_input.h"
+#include "capture/string_table.h"
+#include "capture/wx_draw_window.h"
+
+#include "platform/message_box.h"
+
+#include <wx/artprov.h>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/dataview.h>
+#include <wx/filedlg.h>
+#include <wx/gauge.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+namespace capture {
+
+namespace {
+
+std::function<std::string()>& fileChooserOverride() {
+    static std::function<std::string()> chooser;
+    return chooser;
+}
+
+struct toolButton {
+    int command;
+    const char* art; // empty: a text button
+    const char* tip; // the status text's tooltip part
+};
+
+const toolButton libraryTools[] = {
+    {partscmd::newLibrary, wxART_NEW, "New Library"},
+    {partscmd::addLibrary, wxART_FILE_OPEN, "Add Library"},
+    {partscmd::saveLibrary, wxART_FILE_SAVE, "Save Library"},
+    {partscmd::saveLibraryAs, wxART_FILE_SAVE_AS, "Save Library As"},
+    {partscmd::removeLibrary, wxART_DELETE, "Remove Library"},
+};
+
+const toolButton partTools[] = {
+    {partscmd::newPart, wxART_NEW, "New Part"},          {partscmd::copyPart, wxART_COPY, "Copy Part"},
+    {partscmd::savePart, wxART_FILE_SAVE, "Save Part"},  {partscmd::deletePart, wxART_DELETE, "Delete Part"},
+    {partscmd::findPart, wxART_FIND, "Find Part"},       {partscmd::partDefinition, wxART_EDIT, "Part Definition"},
+};
+
+} // namespace
+
+// The part list as a virtual list over the search's matches: derived parts in bold.
+class partListModel : public wxDataViewVirtualListModel {
+public:
+    explicit partListModel(partsPaneModel& model) : model_(&model) {}
+    unsigned int GetColumnCount() const override { return 1; }
+    wxString GetColumnType(unsigned int) const override { return "string"; }
+    void GetValueByRow(wxVariant& value, unsigned int row, unsigned int) const override {
+        value = wxString::FromUTF8(model_->partText(static_cast<int32_t>(row)));
+    }
+    bool GetAttrByRow(unsigned int row, unsigned int, wxDataViewItemAttr& attr) const override {
+        if (!model_->partIsDerived(static_cast<int32_t>(row)))
+            return false;
+        attr.SetBold(true);
+        return true;
+    }
+    bool SetValueByRow(const wxVariant&, unsigned int, unsigned int) override { return false; }
+
+private:
+    partsPaneModel* model_;
+};
+
+CPartsPane::CPartsPane(wxWindow* parent, CMainFrame& frame)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(260, 600)), frame_(&frame),
+      model_(std::make_unique<partsPaneModel>(*this)) {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    const auto toolbar = [&](const auto& tools, bool withPlace) {
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        for (const toolButton& t : tools) {
+            auto* b = new wxBitmapButton(this, wxID_ANY, wxArtProvider::GetBitmap(t.art, wxART_BUTTON, wxSize(16, 16)),
+                                        wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE);
+            b->SetToolTip(t.tip);
+            const int command = t.command;
+            b->Bind(wxEVT_BUTTON, [this, command](wxCommandEvent&) { runCommand(command); });
+            buttons_[command] = b;
+            row->Add(b, 0, wxRIGHT, 1);
+        }
+        if (withPlace) {
+            row->AddStretchSpacer();
+            auto* place = new wxButton(this, wxID_ANY, "Place Part", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+            place->SetToolTip("Place an instance of the selected Part");
+            place->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runCommand(partscmd::placePart); });
+            buttons_[partscmd::placePart] = place;
+            row->Add(place, 0);
+        }
+        return row;
+    };
+    column->Add(new wxStaticText(this, wxID_ANY, "Libraries"), 0, wxLEFT | wxTOP, 4);
+    column->Add(toolbar(libraryTools, false), 0, wxEXPAND | wxALL, 2);
+    libraries_ = new wxListBox(this, 1102, wxDefaultPosition, wxSize(-1, 90));
+    column->Add(libraries_, 2, wxEXPAND | wxLEFT | wxRIGHT, 4);
+    column->Add(new wxStaticText(this, wxID_ANY, "Parts"), 0, wxLEFT | wxTOP, 4);
+    column->Add(toolbar(partTools, true), 0, wxEXPAND | wxALL, 2);
+    parts_ = new wxDataViewCtrl(this, 1103, wxDefaultPosition, wxSize(-1, 120), wxDV_SINGLE | wxDV_NO_HEADER);
+    partModel_ = new partListModel(*model_);
+    parts_->AssociateModel(partModel_);
+    partModel_->DecRef();
+    parts_->AppendTextColumn("", 0, wxDATAVIEW_CELL_INERT, 200);
+    column->Add(parts_, 3, wxEXPAND | wxLEFT | wxRIGHT, 4);
+    auto* lower = new wxBoxSizer(wxHORIZONTAL);
+    preview_ = new CPreviewWnd(this, wxID_ANY, wxDefaultPosition, wxSize(128, 128));
+    preview_->clickHandler = this;
+    lower->Add(preview_, 1, wxEXPAND | wxRIGHT, 4);
+    auto* prints = new wxBoxSizer(wxVERTICAL);
+    prints->Add(new wxStaticText(this, wxID_ANY, "Footprints"), 0);
+    footprints_ = new wxListBox(this, 1449, wxDefaultPosition, wxSize(90, -1));
+    prints->Add(footprints_, 1, wxEXPAND);
+    lower->Add(prints, 0, wxEXPAND);
+    column->Add(lower, 3, wxEXPAND | wxALL, 4);
+    description_ = new wxStaticText(this, 1118, "", wxDefaultPosition, wxSize(-1, 32), wxST_NO_AUTORESIZE);
+    column->Add(description_, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
+    auto* bottom = new wxBoxSizer(wxHORIZONTAL);
+    progress_ = new wxGauge(this, 1104, 100, wxDefaultPosition, wxSize(-1, 12));
+    bottom->Add(progress_, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    cancel_ = new wxButton(this, 1101, "Cancel");
+    bottom->Add(cancel_, 0);
+    column->Add(bottom, 0, wxEXPAND | wxALL, 4);
+    SetSizer(column);
+
+    libraries_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent& e) {
+        if (!syncing_)
+            model_->onLibrarySelChange(e.GetSelection());
+    });
+    parts_->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [this](wxDataViewEvent& e) {
+        if (syncing_ || !e.GetItem().IsOk())
+            return;
+        model_->selectPart(static_cast<int32_t>(partModel_->GetRow(e.GetItem())));
+    });
+    parts_->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, [this](wxDataViewEvent& e) {
+        if (!e.GetItem().IsOk())
+            return;
+        const auto row = static_cast<int32_t>(partModel_->GetRow(e.GetItem()));
+        if (model_->selectedPart() != row)
+            model_->selectPart(row);
+        runCommand(partscmd::placePart);
+    });
+    cancel_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runCommand(partscmd::cancelSearch); });
+    Bind(wxEVT_IDLE, &CPartsPane::onIdle, this);
+    fromLogic();
+}
+
+CPartsPane::~CPartsPane() {
+    // The worker posts to this window until it ends: it ends first.
+    alive_ = false;
+    model_->search().stopAndWait(true);
+}
+
+void CPartsPane::setLibraryFileChooser(std::function<std::string()> chooser) {
+    fileChooserOverride() = std::move(chooser);
+}
+
+wxButton* CPartsPane::commandButton(int command) const {
+    const auto it = buttons_.find(command);
+    return it == buttons_.end() ? nullptr : it->second;
+}
+
+bool CPartsPane::runCommand(int command) {
+    const bool ran = model_->runCommand(command);
+    seen_ = librariesSignature();
+    fromLogic();
+    return ran;
+}
+
+std::string CPartsPane::librariesSignature() const {
+    std::string s = frame_->activeChild() ? "view;" : "none;";
+    for (const libraryRef& lib : symbolLibraryManager().snapshot())
+        s += lib->getPath().fullPath() + ";";
+    return s;
+}
+
+void CPartsPane::onIdle(wxIdleEvent& event) {
+    event.Skip();
+    // The program loaded, added or removed libraries, or a window came or went: list anew.
+    const std::string now = librariesSignature();
+    if (now == seen_ || model_->searching())
+        return;
+    seen_ = now;
+    model_->reloadWithPending(true);
+    fromLogic();
+}
+
+partSearchPoster CPartsPane::searchPoster() {
+    return [this](int message, int64_t w, int64_t l) {
+        CallAfter([this, message, w, l] {
+            if (alive_)
+                model_->onSearchMessage(message, w, l);
+        });
+    };
+}
+
+activeViewKind CPartsPane::activeView() {
+    return frame_->activeChild() ? activeViewKind::schematic : activeViewKind::none;
+}
+
+std::string CPartsPane::chooseLibraryFile(const std::string& title) {
+    if (fileChooserOverride())
+        return fileChooserOverride()();
+    wxFileDialog dialog(frame_, wxString::FromUTF8(title), "", "", "Library Files (*.slb)|*.slb",
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK)
+        return {};
+    return dialog.GetPath().utf8_string();
+}
+
+bool CPartsPane::placePart(const std::string&, const std::string& name) {
+    CChildFrame* child = frame_->activeChild();
+    windowInputHandler* input = child ? child->inputHandler() : nullptr;
+    if (!input || !input->placePart(name))
+        return false;
+    // The part follows the pointer in the drawing window from here on.
+    child->drawWindow().SetFocus();
+    return true;
+}
+
+void CPartsPane::reloadOpenSchematics() {
+    if (frame_->app().documents().empty())
+        return;
+    platform::MessageBoxRequest r;
+    r.text = resText(partsmsg::librariesChanged);
+    r.caption = "NimbCapture";
+    r.icon = platform::MbIcon::Warning;
+    platform::messageBox(r);
+    for (const auto& doc : frame_->app().documents())
+        for (CChildFrame* child : frame_->windowsOf(*doc))
+            child->drawWindow().Refresh(false);
+}
+
+void CPartsPane::changed() {
+    fromLogic();
+}
+
+int CPartsPane::onPreviewClick() {
+    runCommand(partscmd::placePart);
+    return 0;
+}
+
+void CPartsPane::fromLogic() {
+    if (!libraries_ || !alive_)
+        return;
+    syncing_ = true;
+    const auto& rows = model_->libraryRows();
+    bool same = libraries_->GetCount() == rows.size();
+    for (size_t i = 0; same && i < rows.size(); ++i)
+        same = libraries_->GetString(static_cast<unsigned>(i)).utf8_string() == rows[i].text;
+    if (!same) {
+        wxArrayString texts;
+        for (const libraryRow& r : rows)
+            texts.Add(wxString::FromUTF8(r.text));
+        libraries_->Set(texts);
+    }
+    const int32_t library = model_->selectedLibrary();
+    if (library >= 0 && static_cast<size_t>(library) < rows.size()) {
+        if (libraries_->GetSelection() != library)
+            libraries_->SetSelection(library);
+    } else if (libraries_->GetSelection() != wxNOT_FOUND) {
+        libraries_->SetSelection(wxNOT_FOUND);
+    }
+    const auto count = static_cast<unsigned>(std::max(model_->partRowCount(), 0));
+    if (partModel_->GetCount() != count)
+        partModel_->Reset(count);
+    const int32_t part = model_->selectedPart();
+    const wxDataViewItem selected = parts_->GetSelection();
+    if (part >= 0 && static_cast<unsigned>(part) < count) {
+        const wxDataViewItem item = partModel_->GetItem(static_cast<unsigned>(part));
+        if (selected != item) {
+            parts_->Select(item);
+            parts_->EnsureVisible(item);
+        }
+    } else if (selected.IsOk()) {
+        parts_->UnselectAll();
+    }
+    if (preview_->definition() != model_->previewDefinition())
+        preview_->setDefinition(model_->previewDefinition());
+    description_->SetLabel(wxString::FromUTF8(model_->description()));
+    wxArrayString prints;
+    for (const std::string& f : model_->footprints())
+        prints.Add(wxString::FromUTF8(f));
+    if (footprints_->GetStrings() != prints)
+        footprints_->Set(prints);
+    progress_->SetValue(std::clamp(model_->progress(), 0, 100));
+    cancel_->Enable(model_->commandEnabled(partscmd::cancelSearch));
+    for (const auto& [command, button] : buttons_)
+        button->Enable(model_->commandEnabled(command));
+    syncing_ = false;
+}
+
+} // namespace capture

@@ -1,0 +1,299 @@
+// The panes in NimbCapture's main frame under Xvfb: a designer picks a library and a part in
+// the Parts pane, places it with Place Part and the mouse, saves, and the saved schematic is
+// read by the independent reader; the Navigation pane's tree opens another page and the world
+// view's frame follows the window and scrolls it when dragged.
+#include "capture/cfg_keys.h"
+#include "capture/page.h"
+#include "capture/page_item_list.h"
+#include "capture/schitem.h"
+#include "capture/symdef.h"
+#include "capture/symlib.h"
+#include "capture/zpath.h"
+#include "capture/panes/wx/navigation_window.h"
+#include "capture/panes/wx/parts_pane_window.h"
+#include "capture/schematic.h"
+#include "capture/shell/sched_doc.h"
+#include "capture/shell/sched_view.h"
+
+#include "platform/message_box.h"
+#include "platform/ui/toolkit.h"
+
+#include "window_walk.h"
+
+#include <wx/button.h>
+#include <wx/dataview.h>
+#include <wx/frame.h>
+#include <wx/listbox.h>
+#include <wx/slider.h>
+
+#include <gtest/gtest.h>
+
+namespace capture {
+namespace {
+
+template <class T> T* findPane(wxWindow& frame) {
+    for (wxWindow* w : frame.GetChildren())
+        if (auto* pane = dynamic_cast<T*>(w))
+            return pane;
+    return nullptr;
+}
+
+// Lets the toolkit run until the condition holds (or about three seconds pass).
+template <class Fn> bool settleUntil(Fn&& done) {
+    for (int i = 0; i < 150 && !done(); ++i)
+        settle(2);
+    return done();
+}
+
+struct panesWalk : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(session.ok()) << "no display";
+        sinkWas = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
+        gridWas = cfg::GRIDON.value;
+        cfg::GRIDON.value = 0;
+        wxImage::AddHandler(new wxPNGHandler);
+        for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+            std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
+        frame = new CMainFrame(app);
+        installEditor(*frame);
+        installPanes(*frame);
+        app.setHost(frame);
+        frame->SetSize(0, 0, 1200, 860);
+        frame->Show();
+        std::filesystem::create_directories(dir.path() / "backups");
+        const auto ini = dir.path() / "capture.ini";
+        tsn::test::writeFile(ini, "[ZUDUZI]\nBACKUP=" + (dir.path() / "backups").string() + "\nLIBPATH=" +
+                                      dir.path().string() + "\n[PART LIBS]\nLIB1=preamp [.slb , .plb]\n");
+        ASSERT_TRUE(app.InitInstance({"-i", ini.string(), (dir.path() / "preamp.sch").string()}));
+        settle(30);
+        child = frame->activeChild();
+        ASSERT_NE(child, nullptr);
+        parts = findPane<CPartsPane>(*frame);
+        navigation = findPane<CNavigationPane>(*frame);
+        ASSERT_NE(parts, nullptr);
+        ASSERT_NE(navigation, nullptr);
+    }
+    void TearDown() override {
+        if (frame) {
+            frame->ProcessCommand(toolkitId(framecmd::appExit));
+            settle();
+        }
+        platform::setMessageBoxSink(sinkWas);
+        cfg::GRIDON.value = gridWas;
+    }
+
+    platform::ui::ToolkitSession session;
+    tsn::test::TempDir dir;
+    CVschedApp app;
+    CMainFrame* frame = nullptr;
+    CChildFrame* child = nullptr;
+    CPartsPane* parts = nullptr;
+    CNavigationPane* navigation = nullptr;
+    std::vector<std::string> boxes;
+    platform::MessageBoxSink sinkWas;
+    int64_t gridWas = 0;
+};
+
+TEST_F(panesWalk, APartChosenInThePartsPaneIsPlacedAndSaved) {
+    wxListBox& libraries = parts->libraryList();
+    ASSERT_TRUE(settleUntil([&] { return libraries.GetCount() == 2 && !parts->model().searching(); }));
+    EXPECT_EQ(libraries.GetString(0), "All Parts");
+    EXPECT_EQ(libraries.GetString(1), "preamp");
+
+    // The library by the keyboard, the part by the mouse.
+    wxUIActionSimulator sim;
+    libraries.SetFocus();
+    settle(5);
+    sim.Char(WXK_DOWN);
+    ASSERT_TRUE(settleUntil([&] { return parts->model().selectedLibraryName() == "preamp" && !parts->model().searching(); }));
+    wxDataViewCtrl& list = parts->partList();
+    int row = -1;
+    for (int i = 0; i < parts->model().partRowCount(); ++i)
+        if (parts->model().partText(i) == "LM358")
+            row = i;
+    ASSERT_GE(row, 0);
+    auto* listModel = dynamic_cast<wxDataViewVirtualListModel*>(list.GetModel());
+    ASSERT_NE(listModel, nullptr);
+    const wxDataViewItem item = listModel->GetItem(static_cast<unsigned>(row));
+    list.EnsureVisible(item);
+    settle(5);
+    const wxRect rect = list.GetItemRect(item);
+    ASSERT_GT(rect.height, 0);
+    sim.MouseMove(list.GetMainWindow()->ClientToScreen(rect.GetPosition() + wxPoint(20, rect.height / 2)));
+    settle(3);
+    sim.MouseClick();
+    ASSERT_TRUE(settleUntil([&] { return parts->model().selectedPart() == row; }));
+    ASSERT_NE(parts->model().previewDefinition(), nullptr);
+    EXPECT_EQ(parts->preview().definition(), parts->model().previewDefinition());
+    EXPECT_FALSE(parts->model().description().empty());
+    clientShot(*frame, tsn::test::artefactDir() / "nimbcapture_parts_pane.png");
+    clientShot(*parts, tsn::test::artefactDir() / "nimbcapture_parts_pane_only.png");
+
+    // Place Part, then the part follows the pointer in the window and a double-click puts it down.
+    page* pg = child->view().currentPage();
+    ASSERT_NE(pg, nullptr);
+    const size_t before = visibleItems(pg->parts).size();
+    wxButton* place = parts->commandButton(partscmd::placePart);
+    ASSERT_NE(place, nullptr);
+    ASSERT_TRUE(place->IsEnabled());
+    sim.MouseMove(place->GetScreenPosition() + wxPoint(place->GetSize().x / 2, place->GetSize().y / 2));
+    settle(3);
+    sim.MouseClick();
+    settle();
+    editorBinding* editor = editorOf(*child);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->act().getState()->mode, actmode::placeItems) << "Place Part hands the part to the place tool";
+    walkingHand hand;
+    hand.window = &child->drawWindow();
+    zpoint origin{}, extent{};
+    child->drawWindow().env().getVisibleArea(&origin, &extent);
+    const zpoint at = schView::snapPoint({origin.x + extent.x / 2, origin.y + extent.y / 2});
+    hand.moveTo(at);
+    hand.sim.MouseClick();
+    settle();
+    hand.sim.MouseDblClick();
+    settle();
+    pg = child->view().currentPage();
+    std::vector<schitem*> items = visibleItems(pg->parts);
+    ASSERT_GE(items.size(), before + 1) << "the placed part";
+    schitem* placed = nullptr;
+    for (schitem* it : items)
+        if (it->getSymbol() && std::string(it->getSymbol()->name()) == "LM358" && std::abs(it->getPos()->x - at.x) <= 10)
+            placed = it;
+    ASSERT_NE(placed, nullptr);
+    clientShot(*frame, tsn::test::artefactDir() / "nimbcapture_part_placed_from_pane.png");
+
+    hand.key('S', wxMOD_CONTROL);
+    const auto file = dir.path() / "preamp.sch";
+    const std::string saved = tsn::test::readFile(file);
+    const std::string line = "part " + std::to_string(placed->id) + " LM358 " + std::to_string(placed->getPos()->x) +
+                             " " + std::to_string(placed->getPos()->y);
+    EXPECT_NE(saved.find(line), std::string::npos) << line;
+    TSN_REQUIRE_PYTHON();
+    const tsn::test::ToolResult check = tsn::test::runTool(
+        {tsn::test::pythonProgram(), (tsn::test::projectDir() / "schematic/document/tests/check_schematic_file.py").string(),
+         file.string()});
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    EXPECT_NE(check.output.find("1 "), std::string::npos) << check.output;
+}
+
+TEST_F(panesWalk, TheTreeOpensAPageAndTheWorldViewScrollsTheWindow) {
+    ASSERT_TRUE(settleUntil([&] { return navigation->pageItem(&child->document(), 1).IsOk(); }));
+    wxTreeCtrl& tree = navigation->tree();
+    EXPECT_EQ(tree.GetItemText(tree.GetRootItem()), "Schematics");
+    EXPECT_EQ(tree.GetSelection(), navigation->pageItem(&child->document(), 1)) << "the shown page is selected";
+
+    // A click on "Sheet Output" shows page 3 in the window.
+    const wxTreeItemId third = navigation->pageItem(&child->document(), 3);
+    ASSERT_TRUE(third.IsOk());
+    EXPECT_EQ(tree.GetItemText(third), "Sheet Output");
+    wxRect rect;
+    ASSERT_TRUE(tree.GetBoundingRect(third, rect, true));
+    wxUIActionSimulator sim;
+    sim.MouseMove(tree.ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
+    settle(3);
+    sim.MouseClick();
+    ASSERT_TRUE(settleUntil([&] { return child->view().currentPageNumber() == 3; }));
+    // The window's Next and Previous move the selection along.
+    child->runCommand(4865);
+    ASSERT_TRUE(settleUntil([&] { return tree.GetSelection() == navigation->pageItem(&child->document(), 2); }));
+
+    // Zoomed in, the world view's frame is smaller than the view; dragging it scrolls.
+    frame->zoomActiveView(400);
+    settle(10);
+    CWorldView& world = navigation->worldView();
+    world.Refresh();
+    world.Update();
+    settle(10);
+    const zbox f = world.framePixels();
+    ASSERT_GT(f.x2 - f.x1, 4);
+    ASSERT_LT(f.x2 - f.x1, world.GetClientSize().x);
+    EXPECT_EQ(navigation->zoomSlider().GetValue(), frame->activeViewZoomLevel());
+    zpoint originBefore{}, extent{};
+    child->drawWindow().env().getVisibleArea(&originBefore, &extent);
+    const wxPoint from = world.ClientToScreen(wxPoint((f.x1 + f.x2) / 2, (f.y1 + f.y2) / 2));
+    sim.MouseMove(from);
+    settle(3);
+    sim.MouseDown();
+    for (int i = 1; i <= 4; ++i) {
+        sim.MouseMove(from + wxPoint(3 * i, 2 * i));
+        settle(3);
+    }
+    sim.MouseUp();
+    settle(10);
+    zpoint originAfter{};
+    child->drawWindow().env().getVisibleArea(&originAfter, &extent);
+    EXPECT_GT(originAfter.x, originBefore.x) << "the window scrolled right";
+    EXPECT_GT(originAfter.y, originBefore.y) << "and down";
+    world.Refresh();
+    world.Update();
+    settle(5);
+    clientShot(*navigation, tsn::test::artefactDir() / "nimbcapture_navigation_pane.png");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// The pixels of the preview's picture: how many are neither white nor the frame's grey, and
+// whether the frame runs round the edge.
+struct previewPixels {
+    int drawn = 0;
+    bool framed = true;
+};
+
+previewPixels probePreview(const wxBitmap& picture) {
+    const wxImage image = picture.ConvertToImage();
+    previewPixels p;
+    const int w = image.GetWidth(), h = image.GetHeight();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+            if (edge)
+                p.framed = p.framed && std::abs(r - 0x80) < 8 && std::abs(g - 0x80) < 8 && std::abs(b - 0x80) < 8;
+            else if (r != 255 || g != 255 || b != 255)
+                ++p.drawn;
+        }
+    return p;
+}
+
+TEST_F(panesWalk, ThePreviewDrawsThePartToFitInsideTheGreyFrame) {
+    ASSERT_TRUE(settleUntil([&] { return parts->libraryList().GetCount() == 2 && !parts->model().searching(); }));
+    CPreviewWnd& preview = parts->preview();
+    const auto paintNow = [&] {
+        preview.Refresh(false);
+        preview.Update();
+        settle(5);
+    };
+    preview.setDefinition(nullptr);
+    paintNow();
+    EXPECT_TRUE(probePreview(preview.picture()).framed);
+    EXPECT_EQ(probePreview(preview.picture()).drawn, 0) << "no part: white inside the frame";
+
+    parts->model().onLibrarySelChange(1);
+    ASSERT_TRUE(settleUntil([&] { return !parts->model().searching() && parts->model().previewDefinition(); }));
+    paintNow();
+    ASSERT_EQ(preview.definition(), parts->model().previewDefinition());
+    const previewPixels shown = probePreview(preview.picture());
+    EXPECT_TRUE(shown.framed);
+    EXPECT_GT(shown.drawn, 50);
+    clientShot(preview, tsn::test::artefactDir() / "nimbcapture_part_preview.png");
+
+    // Another size: drawn again at that size.
+    const wxSize was = preview.GetSize();
+    preview.SetSize(was.x + 40, was.y + 40);
+    paintNow();
+    EXPECT_EQ(preview.picture().GetWidth(), preview.GetClientSize().x);
+    EXPECT_TRUE(probePreview(preview.picture()).framed);
+    EXPECT_GT(probePreview(preview.picture()).drawn, 50);
+}
+
+} // namespace
+} // namespace capture
