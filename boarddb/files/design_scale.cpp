@@ -31,6 +31,7 @@
 #include "frame/record_modules.h"
 #include "records/attributes_internal.h"
 #include "records/edit_store_internal.h"
+#include "records/edit_store_undo_file.h"
 #include "records/records_internal.h"
 
 #include <cmath>
@@ -229,6 +230,13 @@ void transformRecord(int32_t kind, void* record, int32_t dx, int32_t dy, double 
 }
 
 // Every record of a kind with ids 1..count (layers 0..count) through the kind's get and put.
+// Set while a transform is applied to a design coming back from the undo file: the edit store's
+// levels are in the frame already.
+bool g_designOnly = false;
+// Set while the repair's shift moves the design into the workspace (a save, a load): the design
+// in the undo file is to follow. A move that is itself the undoable edit (the datum) is not.
+bool g_repairShift = false;
+
 void transformKind(int32_t kind, const Transform& t, bool lengthsOnly) {
     if (lengthsOnly ? !t.scales() : !t.moves())
         return;
@@ -264,7 +272,8 @@ void transformKind(int32_t kind, const Transform& t, bool lengthsOnly) {
     } else {
         return;
     }
-    rec::AltApplyTransform(transformRecord, kind, t.dx, t.dy, t.f);
+    if (!g_designOnly)
+        rec::AltApplyTransform(transformRecord, kind, t.dx, t.dy, t.f);
 }
 
 int32_t workspaceHalf(const DbRec& h) {
@@ -333,6 +342,8 @@ int32_t DbScale(double factor, int32_t dx, int32_t dy) {
     DbRec& h = activeHeader();
     if (!wasModified)
         h.modified = 0;
+    if (g_repairShift && !g_designOnly && (factor != 1.0 || dx != 0 || dy != 0))
+        rec::undoFileNoteTransform(factor, dx, dy);
     if (factor == 2 || factor == 0.5) {
         h.stateWord |= factor == 2 ? kStateDoubled : kStateHalved;
         if (h.scaledValue988 != 0)
@@ -342,7 +353,19 @@ int32_t DbScale(double factor, int32_t dx, int32_t dy) {
     return 1;
 }
 
+namespace {
+void shiftIntoWorkspace();
+}
+
 void DbShift(void) {
+    g_repairShift = true;
+    shiftIntoWorkspace();
+    g_repairShift = false;
+}
+
+namespace {
+
+void shiftIntoWorkspace() {
     DbBlock* db = activeDb();
     if (!db)
         ComErrInt(5259201, 846);
@@ -418,10 +441,17 @@ void DbShift(void) {
         DbScale(m, ox, oy);
 }
 
+} // namespace
+
 namespace boarddb::files {
 
 void registerShiftRepair() {
     registerRepairStep(RepairStep::Shift, [](DbBlock&) { DbShift(); });
+    rec::setUndoFileTransform([](double factor, int32_t dx, int32_t dy) {
+        g_designOnly = true;
+        DbScale(factor, dx, dy);
+        g_designOnly = false;
+    });
 }
 
 } // namespace boarddb::files

@@ -11,17 +11,27 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace boarddb::rec {
 namespace {
 
 namespace fs = std::filesystem;
 
+struct Transform {
+    double factor;
+    int32_t dx, dy;
+};
+
 struct UndoFile {
     int32_t nesting = 0;
     bool written = false;
     bool fromFile = false;
     DesignFileIo io{};
+    // What moved the design since the undo file was written, in order.
+    std::vector<Transform> pending;
+    UndoFileTransform apply = nullptr;
+    bool swapping = false;
 } g_undo;
 
 fs::path undoPath() {
@@ -51,8 +61,20 @@ void undoFileOnPush() {
     if (g_undo.written)
         return;
     g_undo.fromFile = false;
+    g_undo.pending.clear();
     std::error_code ec;
     fs::remove(undoPath(), ec);
+}
+
+void undoFileNoteTransform(double factor, int32_t dx, int32_t dy) {
+    std::error_code ec;
+    if (g_undo.swapping || !fs::exists(undoPath(), ec))
+        return;
+    g_undo.pending.push_back({factor, dx, dy});
+}
+
+void setUndoFileTransform(UndoFileTransform apply) {
+    g_undo.apply = apply;
 }
 
 bool undoFromFile() {
@@ -73,10 +95,18 @@ void undoFromFileSwap(int32_t gridFlag) {
     char name[kNameMax + 1];
     GetActiveDatabaseName(name);
     DeleteActiveDatabase();
+    g_undo.swapping = true;
     if (!g_undo.io.load(undoPath().string().c_str())) {
         // The design is back as it was saved a moment ago.
         g_undo.io.load(swapPath().string().c_str());
+    } else if (g_undo.apply) {
+        // The design of the file follows the moves the current one made since it was written.
+        for (const Transform& t : g_undo.pending)
+            g_undo.apply(t.factor, t.dx, t.dy);
     }
+    g_undo.swapping = false;
+    // The file now holds the design as it was a moment ago, in the frame of the levels.
+    g_undo.pending.clear();
     std::strcpy(requireActiveDb(5255027).name, name);
     if (gridFlag == 1)
         scaleGrid(false);
@@ -97,6 +127,7 @@ BOARDDB_API int32_t AltPushUndoFile(int32_t gridFlag) {
         scaleGrid(true);
     const int32_t saved = g_undo.io.save ? g_undo.io.save(undoPath().string().c_str()) : 0;
     g_undo.written = saved == 1;
+    g_undo.pending.clear();
     if (gridFlag == 1) {
         scaleGrid(false);
         return gridDiv();

@@ -12,5 +12,12 @@ void undoFileOnPush();
 bool undoFromFile();
 // Swaps the design with the one in the undo file (nothing when there is none).
 void undoFromFileSwap(int32_t gridFlag);
+// The whole design was moved or rescaled (a save's shift into the workspace): the design in the
+// undo file is given the same transforms when it comes back, so that it lies in the frame of the
+// undo levels, which moved with the design.
+void undoFileNoteTransform(double factor, int32_t dx, int32_t dy);
+// How a transform is applied to the design alone (not the edit store's levels).
+using UndoFileTransform = void (*)(double factor, int32_t dx, int32_t dy);
+void setUndoFileTransform(UndoFileTransform apply);
 
 } // namespace boarddb::rec

@@ -13,6 +13,7 @@
 #include "pcb/board_edit/via_stitch.h"
 #include "pcb/board_edit/workspace_units.h"
 
+#include "pcb/edit/block_tool.h"
 #include "pcb/engine_state.h"
 
 #include "boarddb/edit_store.h"
@@ -162,7 +163,9 @@ void installBoardEditing(bool on) {
             return;
         installed = std::make_unique<BoardEditServices>(&services());
         setServices(installed.get());
+        setBlockComponentDelete(compDeleteBlockParts);
     } else if (installed) {
+        setBlockComponentDelete(nullptr);
         if (&services() == installed.get())
             setServices(installed->next());
         installed.reset();

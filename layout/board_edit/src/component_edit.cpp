@@ -73,6 +73,38 @@ bool hasLockedCopper(int comp) {
     return false;
 }
 
+// A locked part, or one whose connections carry locked corners, is refused naming it.
+bool deletable(int id) {
+    const Bytes c = currentComp(id);
+    if (getField(c.data(), CompRec::state) & boarddb::CompStateLocked) {
+        edit::refuse("Component " + compName(c) + " is locked and cannot be deleted.");
+        return false;
+    }
+    if (hasLockedCopper(id)) {
+        edit::refuse("Component " + compName(c) + " has locked routes and cannot be deleted.");
+        return false;
+    }
+    return true;
+}
+
+// Each pin of the parts leaves its net; the connections across it are joined (their routes
+// kept or not). False, with the refusal shown, when a net's connections disagree.
+bool removePins(const std::vector<int>& comps, int keepRoutes) {
+    for (const int id : comps) {
+        const Bytes c = currentComp(id);
+        const int fp = getField(c.data(), CompRec::footprint);
+        const int pads = fp > 0 ? SymPads(fp) : 0;
+        for (int p = 1; p <= pads; ++p) {
+            const int net = compPinNet(id, p);
+            if (net > 0 && !NetRemovePin(id, p, net, keepRoutes, 1)) {
+                edit::refuse("The connections of " + compName(c) + " disagree with their nets; nothing was deleted.");
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void deleteOwned(const std::set<int>& comps) {
     for (const int kind : {int(DbKind::Obs), int(DbKind::Text)})
         eachOwnedObject(kind, [&](int id, Record& r, int owner) {
@@ -147,14 +179,8 @@ int compDeleteSelected(int ask) {
             ++special;
         if (kinds & boarddb::CompKindJumper)
             ++jumpers;
-        if (getField(c.data(), CompRec::state) & boarddb::CompStateLocked) {
+        if (!deletable(id)) {
             AltPop(0);
-            edit::refuse("Component " + compName(c) + " is locked and cannot be deleted.");
-            return 0;
-        }
-        if (hasLockedCopper(id)) {
-            AltPop(0);
-            edit::refuse("Component " + compName(c) + " has locked routes and cannot be deleted.");
             return 0;
         }
         if (ConnCompFirst(id) > 0)
@@ -162,10 +188,21 @@ int compDeleteSelected(int ask) {
     }
     const int n = int(held.size());
     const bool quiet = special == n || jumpers == n;
+    // The board stackup drawing goes only when the stackup editor's question agrees.
+    bool stackupAsked = false;
+    for (const int id : held)
+        if (compName(currentComp(id)) == "BOARD STACKUP") {
+            if (!host().askStackupDrawingDelete()) {
+                AltPop(0);
+                UStatusShow("Command cancelled.");
+                return 0;
+            }
+            stackupAsked = true;
+        }
     if (ask && !quiet) {
         const std::string q = n == 1 ? "Delete component " + compName(currentComp(held[0])) + "?"
                                      : "Delete " + std::to_string(n) + " components?";
-        if (!UAskOkCancel(q)) {
+        if (!(stackupAsked && n == 1) && !UAskOkCancel(q)) {
             AltPop(0);
             UStatusShow("Command cancelled.");
             return 0;
@@ -191,25 +228,23 @@ int compDeleteSelected(int ask) {
                 putConn(c);
         }
     }
-    // Each pin leaves its net; the connections across it are joined.
-    for (const int id : held) {
-        const Bytes c = currentComp(id);
-        const int fp = getField(c.data(), CompRec::footprint);
-        const int pads = fp > 0 ? SymPads(fp) : 0;
-        for (int p = 1; p <= pads; ++p) {
-            const int net = compPinNet(id, p);
-            if (net > 0 && !NetRemovePin(id, p, net, 1, 1)) {
-                AltPop(0);
-                edit::refuse("The connections of " + compName(c) + " disagree with their nets; nothing was deleted.");
-                return 0;
-            }
-        }
+    if (!removePins(held, 1)) {
+        AltPop(0);
+        return 0;
     }
     repairDetached(comps);
     host().notifyPanes(30050);
     AltPop(1);
     UStatusShow(n == 1 ? "Component deleted." : std::to_string(n) + " components deleted.");
     return 1;
+}
+
+int compDeleteBlockParts(const std::vector<int>& comps) {
+    for (const int id : comps)
+        if (!deletable(id))
+            return 0;
+    // The block's copper goes with the block: what joins across a pin is a ratsnest line.
+    return removePins(comps, 0) ? 1 : 0;
 }
 
 int compAddCopy(bool followPointer) {

@@ -14,6 +14,10 @@
 #include "boarddb/text_rec.h"
 #include "boarddb/union_access.h"
 
+#include "pcb/commands.h"
+#include "pcb/engine_state.h"
+#include "pcb/route/object_list.h"
+
 #include <algorithm>
 
 namespace pcb::boardedit {
@@ -79,6 +83,12 @@ int32_t putFlagged(int kind, int id, const void* record, uint16_t set, uint16_t 
         AltView v;
         GetAltView(existing, &v);
         tag = v.tag;
+    } else if (kind == DbKind::Conn) {
+        // In route mode a connection's entry carries its index in the router's object list
+        // (0 while the list is not valid), so that mapping the level finds its object.
+        const EngineWindow* w = engine().currentWindow;
+        if (w && w->mode == ModeRoute)
+            tag = UrObjFindConn(id);
     }
     const int32_t pos = AltPut(kind, id, tag, record);
     if (set || clear) {

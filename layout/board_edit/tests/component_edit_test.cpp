@@ -48,6 +48,22 @@ TEST_F(ComponentEditTest, DeletingTheMiddlePartKeepsTheOuterPinsJoined) {
     EXPECT_EQ(savedPinGroups(), "net 1: R1.1 U7.1\n");
 }
 
+// The board stackup drawing is asked about by the stackup editor's question alone: Cancel keeps
+// it, OK deletes it without the single part's question (the connections question still comes).
+TEST_F(ComponentEditTest, TheStackupDrawingGoesOnlyWhenItsOwnQuestionAgrees) {
+    chainBoard("U7", "BOARD STACKUP", "R1");
+    hold(10, {b});
+    host->answers = {0};
+    EXPECT_EQ(pcb::compDeleteSelected(1), 0);
+    EXPECT_EQ(AltGetDepth(), 0);
+    EXPECT_GT(CompFind("BOARD STACKUP"), 0);
+    hold(10, {b});
+    host->answers = {1, 1};
+    ASSERT_EQ(pcb::compDeleteSelected(1), 1);
+    EXPECT_EQ(CompFind("BOARD STACKUP"), 0);
+    EXPECT_TRUE(host->answers.empty()) << "two questions: the stackup's and the connections'";
+}
+
 TEST_F(ComponentEditTest, RefusalsChangeNothing) {
     struct Case {
         const char* what;

@@ -3,6 +3,12 @@
 #include "board_fixture.h"
 
 #include "pcb/board_edit/pin_net.h"
+#include "pcb/commands.h"
+#include "pcb/route/object_list.h"
+#include "pcb/route/route_attempt.h"
+#include "pcb/route/route_mode.h"
+
+#include "boarddb/record_kinds.h"
 
 #include "boarddb/edit_store.h"
 
@@ -17,6 +23,31 @@ class PinNetTest : public ChainFixture {
 protected:
     void chain() { chainBoard(); }
 };
+
+// In route mode the connections a pin edit takes into the level carry their router object index.
+TEST_F(PinNetTest, InRouteModeTheLevelsConnectionsCarryTheirRouterObjectIndex) {
+    chain();
+    pcb::installRouter(true);
+    pcb::uigraph_enterRouteMode(pcb::ModeRoute);
+    ASSERT_EQ(host->window().mode, pcb::ModeRoute);
+    if (pcb::UrObjFindConn(1) == 0)
+        pcb::UrObjValidate(0);
+    ASSERT_GT(pcb::UrObjFindConn(1), 0) << "route mode made no router object list";
+    AltPush();
+    ASSERT_EQ(pcb::NetRemovePin(b, 1, n, 1, 0), 1);
+    int tagged = 0;
+    for (int32_t pos = 1, max = AltGetMax(); pos <= max; ++pos) {
+        AltView v;
+        if (!GetAltView(pos, &v) || v.kind != boarddb::DbKind::Conn)
+            continue;
+        EXPECT_EQ(v.tag, pcb::UrObjFindConn(v.id)) << "connection " << v.id;
+        tagged += v.tag != 0;
+    }
+    EXPECT_GE(tagged, 2);
+    AltPop(0);
+    pcb::uigraph_enterRouteMode(pcb::ModeArtwork);
+    pcb::installRouter(false);
+}
 
 TEST_F(PinNetTest, RemovingTheMiddlePinJoinsTheChainAndKeepsBothRoutes) {
     chain();

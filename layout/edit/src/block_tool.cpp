@@ -399,7 +399,40 @@ void blockRotate() {
     UStatusLineUpdate();
 }
 
-void blockDelete() {
+namespace {
+BlockComponentDelete componentDelete = nullptr;
+}
+
+void setBlockComponentDelete(BlockComponentDelete hook) {
+    componentDelete = hook;
+}
+
+namespace {
+
+bool isDeleted(const std::vector<int>& comps, int id) {
+    return std::find(comps.begin(), comps.end(), id) != comps.end();
+}
+
+// The parts go, and every connection of the level still ending on one of them: an end on
+// nothing would not load.
+void deleteParts(const std::vector<int>& comps) {
+    for (const Entry& e : entries()) {
+        if (e.view.flags & kAltViewDelete)
+            continue;
+        if (e.view.kind == DbKind::Comp && isDeleted(comps, e.view.id)) {
+            setEntryFlags(e.position, kAltViewDelete, 0);
+        } else if (e.view.kind == DbKind::Conn) {
+            const BlockBytes c = load(e.position);
+            if (isDeleted(comps, getField(c.data(), ConnRec::fromComp)) ||
+                isDeleted(comps, getField(c.data(), ConnRec::toComp)))
+                setEntryFlags(e.position, kAltViewDelete, 0);
+        }
+    }
+}
+
+} // namespace
+
+bool blockDelete() {
     std::vector<int> deletedComps;
     for (const Entry& e : entries()) {
         if (e.view.flags & (kAltViewInBlock | kAltViewDelete))
@@ -409,29 +442,25 @@ void blockDelete() {
             if (getField(c.data(), CompRec::kindFlags) & CompKindBlockHolder)
                 continue;
             deletedComps.push_back(e.view.id);
-            setEntryFlags(e.position, kAltViewDelete, 0);
         } else if (e.view.kind == DbKind::Obs || e.view.kind == DbKind::Text) {
             setEntryFlags(e.position, kAltViewDelete, 0);
         }
     }
-    // Connections that end on a deleted component go with it: an end on nothing would not load.
+    if (componentDelete) {
+        // The parts stay until the block is dropped: their connections then end on them again
+        // and the board edits take their pins out of their nets (blockFinish).
+        blkState.deleting = deletedComps;
+        return true;
+    }
     BlockBytes conn(size_t(ConnRec::bufferSize));
     for (const int comp : deletedComps) {
         for (int id = ConnCompFirst(comp); id != 0; id = ConnCompNext(comp, id)) {
             AltGet(DbKind::Conn, id, conn.data());
-            const int32_t pos = AltPut(DbKind::Conn, id, 0, conn.data());
-            setEntryFlags(pos, kAltViewDelete, 0);
+            AltPut(DbKind::Conn, id, 0, conn.data());
         }
     }
-    for (const Entry& e : entries()) {
-        if (e.view.kind != DbKind::Conn || (e.view.flags & kAltViewDelete))
-            continue;
-        const BlockBytes c = load(e.position);
-        const int from = getField(c.data(), ConnRec::fromComp), to = getField(c.data(), ConnRec::toComp);
-        if (std::find(deletedComps.begin(), deletedComps.end(), from) != deletedComps.end() ||
-            std::find(deletedComps.begin(), deletedComps.end(), to) != deletedComps.end())
-            setEntryFlags(e.position, kAltViewDelete, 0);
-    }
+    deleteParts(deletedComps);
+    return true;
 }
 
 void blockLockTracks() {
@@ -502,6 +531,17 @@ void blockFinish() {
     UNotifyPanes(cmd::Refresh);
     status("Restoring connections to database");
     BlockRevert();
+    if (!blkState.deleting.empty()) {
+        // The block's Delete: the board edits take the parts' pins out of their nets, the
+        // connections across each pin joined; a refusal (a locked part) drops the block unchanged.
+        const std::vector<int> parts = std::move(blkState.deleting);
+        blkState.deleting.clear();
+        if (componentDelete(parts) != 1) {
+            blockAbandon();
+            return;
+        }
+        deleteParts(parts);
+    }
     const std::vector<int32_t> pours = collectPours();
     PourAltChanged(1);
     status("Restoring initial connectivity");
@@ -551,6 +591,7 @@ void blockFinish() {
 }
 
 void blockAbandon() {
+    blkState.deleting.clear();
     setBoxMode(true);
     drawBlock(false);
     const std::vector<int32_t> pours = collectPours();

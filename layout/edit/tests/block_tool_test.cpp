@@ -267,14 +267,22 @@ TEST_F(BlockToolTest, AShiftClickTakesAPartIntoTheHeldBlockAndAnotherTakesAMembe
     }
 }
 
-// Records of a saved board as JSON, read outside the suite.
-std::string recordsOf(const std::string& path) {
+// Records of a saved board as JSON, read outside the suite; board places (not those relative to
+// an owning part) moved by (dx, dy).
+std::string recordsOf(const std::string& path, int32_t dx = 0, int32_t dy = 0) {
     const char* script =
         "import json, sys\nsys.path.insert(0, sys.argv[1])\nimport board_records\n"
         "r = board_records.read(sys.argv[2])\n"
+        "dx, dy = int(sys.argv[3]), int(sys.argv[4])\n"
+        "def move(p):\n    p['x'] += dx\n    p['y'] += dy\n"
+        "for c in r['comps']:\n    move(c)\n"
+        "for c in r['conns']:\n    [move(k) for k in c['corners']]\n"
+        "for o in r['obs']:\n    [move(k) for k in o['corners'] if o['owner'] == 0]\n"
+        "for t in r['texts']:\n    move(t) if t['owner'] == 0 else None\n"
         "print(json.dumps({k: r[k] for k in ('comps', 'conns', 'obs', 'texts')}, sort_keys=True))\n";
     const auto r = tsn::test::runTool({tsn::test::pythonProgram(), "-c", script,
-                                       (tsn::test::projectDir() / "layout/edit/tests").string(), path});
+                                       (tsn::test::projectDir() / "layout/edit/tests").string(), path,
+                                       std::to_string(dx), std::to_string(dy)});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     return r.output;
 }
@@ -336,15 +344,24 @@ TEST_F(BlockToolTest, AFlowBoardSessionEqualsTheSameEditThroughTheDatabaseAndUnd
     makeView();
     o = offsetOfR3();
     const Point a = at(-17000, -10000), b = at(46000, 10000), d{40000, -20000};
+    const auto placeOfJ1 = [] {
+        uint8_t c[CompRec::size];
+        CompGet(CompFind("J1"), c);
+        return Point{getField(c, CompRec::x), getField(c, CompRec::y)};
+    };
+    const Point j0 = placeOfJ1(); // outside the block
     moveBlock(a, b, d, 1);
     const std::string toolFile = saveAs("tool.qel");
     expectReadable(toolFile);
     const std::string toolRecords = recordsOf(toolFile);
     EXPECT_NE(toolRecords, baseRecords);
+    // The save moved the design back into the workspace when the block left it.
+    const Point shift{placeOfJ1().x - j0.x, placeOfJ1().y - j0.y};
 
-    // One undo takes the whole block operation back; a second one brings it again.
+    // One undo takes the whole block operation back, in the frame the save left; a second one
+    // brings it again.
     undo();
-    EXPECT_EQ(recordsOf(saveAs("undone.qel")), baseRecords);
+    EXPECT_EQ(recordsOf(saveAs("undone.qel")), recordsOf(base, shift.x, shift.y));
     undo();
     EXPECT_EQ(recordsOf(saveAs("redone.qel")), toolRecords);
 

@@ -1,5 +1,7 @@
 #include "pcb/shell/hooks.h"
 
+#include "stackup/stackup_exports.h"
+
 #include "pcb/shell/frame.h"
 
 #include "pcb/commands.h"
@@ -289,6 +291,14 @@ void ShellEngineHost::contextMenuAdd(int command) {
         UContextMenuAddSeparator();
     else
         UContextMenuAdd(command);
+}
+
+void ShellEngineHost::contextMenuAddChecked(int command) {
+    UContextMenuAddChecked(command);
+}
+
+int ShellEngineHost::askStackupDrawingDelete() {
+    return AskStackCompDeletion() != 0 ? 1 : 0;
 }
 
 std::string ShellEngineHost::fileDialog(bool save, const std::string& title, const std::string& filter,

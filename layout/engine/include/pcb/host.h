@@ -50,6 +50,13 @@ public:
     virtual void notifyPanes(int command) = 0;
     // Adds a command to the context menu being built.
     virtual void contextMenuAdd(int command) = 0;
+    // Adds a switch shown ticked (it is on) to the context menu being built.
+    virtual void contextMenuAddChecked(int command) { contextMenuAdd(command); }
+    // The board stackup drawing is about to be deleted: the stackup editor's question (which may
+    // also drop the stored stackup). 1 go on, 0 keep the drawing. The default asks OK/Cancel.
+    virtual int askStackupDrawingDelete() {
+        return messageBox(BoxKind::OkCancel, "Delete the board stackup drawing?", "Delete Component");
+    }
     // An open or save file dialog starting at the proposed name; the chosen path, or empty
     // when it was cancelled.
     virtual std::string fileDialog(bool save, const std::string& title, const std::string& filter,
@@ -105,6 +112,10 @@ public:
     void postCommand(int command) override { posted.push_back(command); }
     void notifyPanes(int command) override { notified.push_back(command); }
     void contextMenuAdd(int command) override { menu.push_back(command); }
+    void contextMenuAddChecked(int command) override {
+        menu.push_back(command);
+        checkedMenu.push_back(command);
+    }
     // Batch runs take the proposed name, or fileAnswer when it is set ("" cancels).
     std::string fileDialog(bool save, const std::string& title, const std::string& filter,
                            const std::string& extension, const std::string& proposed) override;
@@ -123,7 +134,7 @@ public:
     std::string status;
     std::string busyTitle, busyText;
     int beeps = 0, flashes = 0, cursor = 0, repaints = 0;
-    std::vector<int> posted, notified, menu;
+    std::vector<int> posted, notified, menu, checkedMenu;
 
 private:
     bool pressed_[7] = {};

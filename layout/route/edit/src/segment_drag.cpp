@@ -9,6 +9,7 @@
 #include "pcb/drc/working_set.h"
 #include "pcb/engine_state.h"
 #include "pcb/host.h"
+#include "pcb/route/maze.h"
 #include "pcb/messages.h"
 #include "pcb/route/interactive/manual_install.h"
 #include "pcb/preferences.h"
@@ -230,6 +231,19 @@ bool changeLayer(uint8_t* c, int s, int L, const char** why) {
             setVia(c, k, 0);
         }
     }
+    // Each via at the segment's ends must join the layers it stands between (a layer pair's own
+    // via where the net's does not reach both).
+    // Judged on a copy, whose vias are taken only where the layer changes: a via kept where
+    // other copper of the net meets stays as it is.
+    ConnBuffer probe;
+    connCopy(probe.data(), c);
+    if (ConnViasCheck(probe.data(), s, s + 1) != 1) {
+        *why = "No via can join that layer to the copper beside this segment.";
+        return false;
+    }
+    for (const int k : {s, s + 1})
+        if (layerOf(c, k - 1) != 0 && layerOf(c, k) != 0 && layerOf(c, k - 1) != layerOf(c, k))
+            setVia(c, k, viaOf(probe.data(), k));
     return true;
 }
 
@@ -397,8 +411,13 @@ int DragTool(int command) {
                    ? 1
                    : 0;
     case cmd::ContextMenu:
-        for (const int c : {30268, 30230, 0, 30234, 30258, 0, 30432})
+        for (const int c : {30268, 30230, 0, 30234, 30258, 0})
             host().contextMenuAdd(c);
+        // The routing grid snap: ticked while it is on.
+        if (preferences().SNAPTOGRIDROUTING)
+            host().contextMenuAddChecked(30432);
+        else
+            host().contextMenuAdd(30432);
         return 1;
     case 30234:
         return 1;

@@ -333,6 +333,12 @@ int SteerInit(int tool) {
         return 0;
     }
     g.crn2Index = int16_t(g.crn1Index + 1);
+    // Keys pressed before steering started (an Escape that ended the last gesture) do not
+    // interrupt its search.
+    for (const PollKey k : {PollKey::Escape, PollKey::F1, PollKey::F2, PollKey::F3, PollKey::F9,
+                            PollKey::ZoomIn, PollKey::ZoomOut})
+        host().keyPressedSincePoll(k);
+    AskInterruptReset();
     st = Steer{};
     st.active = true;
     st.tool = tool;

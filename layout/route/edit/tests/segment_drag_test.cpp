@@ -223,10 +223,21 @@ TEST_F(SegmentDrag, TheDragSnapsToTheRouteGridAndTheWidthDialogInstallsTheDragAt
     startDrag(8 * g, 7 * g);
     ASSERT_TRUE(pcb::dragActive());
     EXPECT_EQ(host->window().gridX, h.gridDiv);
+    // The context menu ticks 30432 while the routing snap is on.
+    const auto ticked = [&] {
+        host->menu.clear();
+        host->checkedMenu.clear();
+        host->command(pcb::cmd::ContextMenu);
+        EXPECT_NE(std::find(host->menu.begin(), host->menu.end(), 30432), host->menu.end());
+        return std::find(host->checkedMenu.begin(), host->checkedMenu.end(), 30432) != host->checkedMenu.end();
+    };
+    EXPECT_TRUE(ticked());
     host->command(30432);
     EXPECT_EQ(host->window().gridX, std::max(h.resolution, 1)) << "the routing snap off: the base grid";
+    EXPECT_FALSE(ticked());
     host->command(30432);
     EXPECT_EQ(host->window().gridX, h.gridDiv);
+    EXPECT_TRUE(ticked());
     moveTo(9 * g, 7 * g);
     host->dialogSteps.push_back({pcb::DialogStep::Type, 56320, ::BaseToStr(2 * kWidth), 0});
     host->command(30258);

@@ -294,6 +294,7 @@ void CPadstacksPane::onGridSelectionChanged() {
         SendProbe(DbKind::Thru, focus.id, focus.sub);
     }
     UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+    ZoomToWorkingSet(0);
     UInvalidateViews();
     guards.selection = false;
 }
@@ -465,6 +466,10 @@ bool CPadstacksPane::writeBack(size_t, int column, const SheetCell& typed, const
         // installs it as one undo step.
         editsMade = 1;
         noteEditsPending();
+        // The free-via table follows the padstacks' kinds (a via made a test point, or back)
+        // at every change, through the selection's level.
+        if (!edit::footprintEditor())
+            FrViaSetupDatabase();
         UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
         UInvalidateViews();
         CMainFrame* frame = UGetMainFrame();

@@ -13,6 +13,7 @@
 #include "boarddb/attr_rec.h"
 #include "boarddb/attributes.h"
 #include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
 #include "boarddb/conn_edit.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
@@ -20,7 +21,9 @@
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/error_rec.h"
+#include "boarddb/footprints.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/sym_rec.h"
 #include "boarddb/text_rec.h"
 #include "boarddb/texts.h"
 
@@ -156,6 +159,40 @@ int WorkingSetAddComponent(int16_t componentId, int16_t tagWord) {
     return 1;
 }
 
+namespace {
+
+// The places of the pads using the padstack on the placed parts, inside the design's extents.
+void addPadstackPads(int padstack, const DbRec& h, Box& box) {
+    std::vector<uint8_t> sym(size_t(SymRec::bufferSize)), placed(size_t(SymRec::bufferSize));
+    uint8_t comp[CompRec::size];
+    for (int fp = 1; fp <= h.footprintCount; ++fp) {
+        SymGet(fp, sym.data());
+        const int pads = getField(sym.data(), SymRec::padCount);
+        if ((getField(sym.data(), SymRec::flags) & 0x10) || pads <= 0)
+            continue;
+        bool uses = false;
+        for (int i = 0; i < pads && !uses; ++i)
+            uses = getField(element(sym.data(), SymRec::pads, i), SymPad::padstack) == padstack;
+        if (!uses)
+            continue;
+        for (int c = CompSymNext(0, fp); c > 0; c = CompSymNext(c, fp)) {
+            CompGet(c, comp);
+            placed = sym;
+            SymTranslateAllPads(comp, placed.data());
+            for (int i = 0; i < pads; ++i) {
+                const uint8_t* pad = element(placed.data(), SymRec::pads, i);
+                if (getField(pad, SymPad::padstack) != padstack)
+                    continue;
+                const int32_t x = getField(pad, SymPad::x), y = getField(pad, SymPad::y);
+                if (x >= h.minX && x <= h.maxX && y >= h.minY && y <= h.maxY)
+                    box.add(x, y, x, y);
+            }
+        }
+    }
+}
+
+} // namespace
+
 void ZoomToWorkingSet(int footprintShift) {
     CMainFrame* f = UGetMainFrame();
     CPCBEditorScalableView* view = f ? f->getActiveView() : nullptr;
@@ -187,6 +224,8 @@ void ZoomToWorkingSet(int footprintShift) {
             const RecBox e = TextRec::extents;
             box.add(getField(rec.data(), e.left()), getField(rec.data(), e.bottom()),
                     getField(rec.data(), e.right()), getField(rec.data(), e.top()));
+        } else if (v.kind == DbKind::Thru) {
+            addPadstackPads(v.id, h, box);
         } else if (v.kind == DbKind::Error) {
             AltGet(DbKind::Error, v.id, rec.data());
             const int32_t x = getField(rec.data(), ErrorRec::x), y = getField(rec.data(), ErrorRec::y);

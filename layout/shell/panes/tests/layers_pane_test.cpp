@@ -237,6 +237,9 @@ TEST_F(LayersPane, AddLayerAndUnrouteActOnTheSelectedLayers) {
     ASSERT_EQ(pane.selection().size(), 1u);
     EXPECT_EQ(pane.row(*pane.selection().begin()).id, layers + 1);
     EXPECT_EQ(frame->getActiveView()->engineWindow().layer, layers + 1) << "the new layer is the current one";
+    // The idle follow of the current layer keeps the new row selected.
+    pane.followCurrentLayer(false);
+    EXPECT_EQ(pane.selection(), std::set<size_t>{size_t(pane.rowOfRecord(layers + 1))});
     EXPECT_NE(name(layers + 1), model);
 
     const int before = header().compCount;

@@ -7,15 +7,23 @@
 #include "pcb/panes/library_rows.h"
 #include "pcb/panes/padstacks_pane.h"
 
+#include "pcb/draw/zoom.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/footprints.h"
+#include "boarddb/free_vias.h"
 #include "boarddb/names.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
 
+#include <algorithm>
 #include <climits>
 #include <set>
 
@@ -388,6 +396,58 @@ TEST_F(PadstacksPane, FindSelectsPadstackRowsByTheirNameOnly) {
         EXPECT_EQ(pane.row(r).sub, 0);
     pane.find("NO SUCH PADSTACK");
     EXPECT_TRUE(pane.selection().empty());
+}
+
+} // namespace
+} // namespace pcbpanes
+
+namespace pcbpanes {
+namespace {
+
+// Selecting a padstack's row centres the view on the pins that use it (their places found
+// through BoardDb's own pad locations); ticking "Testpoint" on a via padstack makes it a test
+// point in the free-via table at once, before the edit is installed.
+TEST_F(PadstacksPane, APadstackSelectedIsZoomedToAndATestpointTickReachesTheFreeViaTable) {
+    const DbRec h = header();
+    int target = 0;
+    int64_t x1 = INT64_MAX, y1 = INT64_MAX, x2 = INT64_MIN, y2 = INT64_MIN;
+    for (int c = 1; c <= h.compCount; ++c) {
+        uint8_t comp[boarddb::CompRec::size];
+        CompGet(c, comp);
+        const int fp = boarddb::getField(comp, boarddb::CompRec::footprint);
+        if (fp <= 0 || (boarddb::getField(comp, boarddb::CompRec::kindFlags) & 0x3))
+            continue;
+        for (int pin = 1; pin <= SymPads(fp); ++pin) {
+            const int ps = CompGetPinPadstack(c, pin);
+            if (target == 0)
+                target = ps;
+            if (ps != target)
+                continue;
+            std::vector<uint8_t> pad(size_t(boarddb::SymPad::size)), loc(size_t(boarddb::CompPadLocRec::size));
+            CompPadLoc(c, pin, 0, pad.data(), loc.data());
+            const int32_t x = boarddb::getField(pad.data(), boarddb::SymPad::x);
+            const int32_t y = boarddb::getField(pad.data(), boarddb::SymPad::y);
+            if (x < h.minX || x > h.maxX || y < h.minY || y > h.maxY)
+                continue;
+            x1 = std::min<int64_t>(x1, x), x2 = std::max<int64_t>(x2, x);
+            y1 = std::min<int64_t>(y1, y), y2 = std::max<int64_t>(y2, y);
+        }
+    }
+    ASSERT_GT(target, 0);
+    ASSERT_LE(x1, x2);
+    pane.gridSelect({rowOf(target)});
+    const pcb::ViewRequest v = pcb::viewRequest();
+    EXPECT_EQ(v.centreX, int32_t(x1 + (x2 - x1) / 2));
+    EXPECT_EQ(v.centreY, int32_t(y1 + (y2 - y1) / 2));
+
+    ASSERT_GE(h.viaPadstackCount, 1);
+    ASSERT_EQ(FrViaGetFlags(1), 1) << "padstack 1 starts as a via";
+    pane.runCommand(33273); // Conceal Unused off: the via padstack shows
+    pane.gridSelect({rowOf(1)});
+    ASSERT_TRUE(pane.typeIntoCell(rowOf(1), PsCol::Testpoint, "1"));
+    EXPECT_EQ(FrViaGetFlags(1), 2) << "a test point before the edit is installed";
+    commit();
+    EXPECT_EQ(FrViaGetFlags(1), 2);
 }
 
 } // namespace

@@ -4,12 +4,19 @@
 // (the connections across a deleted pin are joined so the other pins stay connected), and what
 // led only to them goes. Components with locked copper or a lock of their own are refused.
 
+#include <vector>
+
 namespace pcb {
 
 // Deletes the components held in the working set (an open level). With ask, the designer
 // confirms first (not for free vias, test points or jumpers alone). 1 deleted and committed; 0
 // cancelled or refused, with nothing changed (the level abandoned).
 int compDeleteSelected(int ask);
+
+// The block tool's Delete (run in its level on the parts it takes): each pin leaves its net and
+// the connections across it become one ratsnest line, the block's copper going with the block.
+// Locked parts and parts with locked copper are refused. 1 done, 0 refused.
+int compDeleteBlockParts(const std::vector<int>& comps);
 
 // The net of the stored connections at the pin: the net id, 0 none, -1 several.
 int compPinNet(int comp, int pin);

@@ -67,6 +67,8 @@ public:
     void postCommand(int command) override;
     void notifyPanes(int command) override;
     void contextMenuAdd(int command) override;
+    void contextMenuAddChecked(int command) override;
+    int askStackupDrawingDelete() override;
     std::string fileDialog(bool save, const std::string& title, const std::string& filter,
                            const std::string& extension, const std::string& proposed) override;
     void runDialog(RuntimeDialog& dialog) override;

@@ -189,6 +189,16 @@ SpreadsheetWindow::SpreadsheetWindow(wxWindow* parent, SpreadsheetPane& pane) : 
         e.Skip();
         selectionLater();
     });
+    // Enter ends a cell's edit and leaves the edited row selected: the grid would move its cursor
+    // (and with it the selection, pushed to the design) to the next row.
+    grid_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() != WXK_RETURN && e.GetKeyCode() != WXK_NUMPAD_ENTER) {
+            e.Skip();
+            return;
+        }
+        if (grid_->IsCellEditControlEnabled())
+            grid_->DisableCellEditControl();
+    });
     grid_->Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this](wxGridEvent& e) {
         const size_t row = pane_.displayRow(size_t(e.GetRow()));
         if (e.GetRow() >= 0 && pane_.isSelected(row) && !e.ControlDown() && !e.ShiftDown()) {

@@ -189,6 +189,8 @@ TEST(NimbPCBPanes, AValueTypedIntoTheComponentsPaneIsSavedAndOnlyThatFieldChange
     // The first key opens the cell's editor with itself; the rest goes into the editor.
     typeAndEnter("47k");
     EXPECT_EQ(pane.row(row).cells[CComponentsPane::Value].text, "47k");
+    EXPECT_EQ(pane.selection(), std::set<size_t>{row}) << "Enter leaves the edited row selected";
+    EXPECT_EQ(window->grid()->GetGridCursorRow(), 0);
     f.artefact(*window, "nimbpcb_components_pane.png");
 
     // A click into the design ends the edit; Ctrl+S saves: the saved file holds the new value
