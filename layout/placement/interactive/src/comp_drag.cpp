@@ -337,6 +337,10 @@ int compDragCallback(int command) {
     case 30038:
     case 30204:
         return heldProperties(command);
+    case 31208:
+        // Taken here, before the program's own add of a part sees it.
+        copyHeldPart();
+        return 1;
     case 30160:
         if (holdsFreeViasOrTestPoints())
             return 1;

@@ -6,7 +6,9 @@
 #include "pcb/placement/interactive/comp_tool.h"
 #include "pcb/placement/interactive/place_commit.h"
 #include "pcb/placement/interactive/place_mode.h"
+#include "pcb/placement/interactive/placement_dialogs.h"
 #include "pcb/placement/interactive/placement_hooks.h"
+#include "pcb/placement/interactive/selection_ops.h"
 #include "pcb/placement/anneal.h"
 #include "pcb/placement/placer_text.h"
 #include "place_internal.h"
@@ -47,20 +49,6 @@ bool nothingSuitableHeld() {
     return true;
 }
 
-// The pairs, the drag origin and the selection afresh, the change kept in the held parts' level.
-void keepChange() {
-    PlaceState& st = placeState();
-    placement::PlTreeClose();
-    if (st.open) {
-        placement::PairInit();
-        st.originX = st.dragX;
-        st.originY = st.dragY;
-        selectionRebuild();
-        placement::PairSelect(st.selected);
-    }
-    AltPop(1);
-}
-
 // The next designator of that form no part holds ("R7" gives "R8", or the next free one).
 std::string nextFreeName(const std::string& name) {
     char text[256];
@@ -74,25 +62,8 @@ std::string nextFreeName(const std::string& name) {
 } // namespace
 
 EditForm alternateFootprintForm(const std::vector<std::string>& names, int shown) {
-    EditForm form;
-    form.title = "Select Alternate Footprint";
-    form.note = "Choose a new footprint for the selected parts:";
-    EditField f;
-    f.kind = EditField::Choice;
-    f.id = altfpctl::Footprint;
-    f.label = "Footprint";
-    f.choices = names;
-    f.chosen = shown >= 0 && size_t(shown) < names.size() ? shown : -1;
-    form.fields.push_back(f);
-    form.accept = [](EditForm& fm) {
-        const EditField& c = fm.at(altfpctl::Footprint);
-        if (c.chosen >= 0 && size_t(c.chosen) < c.choices.size())
-            return true;
-        fm.error = "Choose a footprint.";
-        fm.focus = altfpctl::Footprint;
-        return false;
-    };
-    return form;
+    return oneChoiceForm("Select Alternate Footprint", "Choose a new footprint for the selected parts:",
+                         {altfpctl::Footprint, "Footprint", names, shown}, "Choose a footprint.");
 }
 
 int alternateFootprint() {
@@ -126,7 +97,8 @@ int alternateFootprint() {
         AltPop(0);
         return 0;
     }
-    keepChange();
+    placement::PlTreeClose();
+    afterSelectionChange();
     return 1;
 }
 

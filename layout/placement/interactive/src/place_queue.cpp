@@ -50,26 +50,11 @@ std::vector<int16_t> queued() {
 } // namespace
 
 EditForm queueChoiceForm(const std::vector<int16_t>& queue) {
-    EditForm form;
-    form.title = "Select Component To Place";
-    form.note = "The components waiting to be placed, the next first:";
-    EditField f;
-    f.kind = EditField::Choice;
-    f.id = queuectl::Component;
-    f.label = "Component";
+    std::vector<std::string> names;
     for (const int16_t id : queue)
-        f.choices.push_back(id >= 1 && id <= compCount() ? compName(altComp(id).data()) : "?");
-    f.chosen = queue.empty() ? -1 : 0;
-    form.fields.push_back(f);
-    form.accept = [](EditForm& fm) {
-        const EditField& c = fm.at(queuectl::Component);
-        if (c.chosen >= 0 && size_t(c.chosen) < c.choices.size())
-            return true;
-        fm.error = "Choose a component.";
-        fm.focus = queuectl::Component;
-        return false;
-    };
-    return form;
+        names.push_back(id >= 1 && id <= compCount() ? compName(altComp(id).data()) : "?");
+    return oneChoiceForm("Select Component To Place", "The components waiting to be placed, the next first:",
+                         {queuectl::Component, "Component", names, 0}, "Choose a component.");
 }
 
 int UpPickNext(int command) {
