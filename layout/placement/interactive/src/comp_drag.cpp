@@ -3,6 +3,7 @@
 
 #include "pcb/placement/interactive/comp_swap.h"
 #include "pcb/placement/interactive/comp_tool.h"
+#include "pcb/placement/interactive/held_commands.h"
 #include "pcb/placement/interactive/place_commit.h"
 #include "pcb/placement/interactive/place_mode.h"
 #include "pcb/placement/interactive/selection_ops.h"
@@ -210,10 +211,17 @@ int drawRemainder(int mode) {
         return 1;
     if (w->operationActive && (dx != 0 || dy != 0)) {
         if (stepStaysInWorkspace(dx, dy)) {
+            if (offWorkspace)
+                promptUpdate();
             offWorkspace = false;
         } else {
+            // Said on the prompt line while the pointer is out, with one beep as it leaves;
+            // nothing holds the drag up (the pointer keeps moving).
+            if (!offWorkspace) {
+                USetPrompt(placement::placerText(52900));
+                UBeep();
+            }
             offWorkspace = true;
-            UStatusBeepTimed(2, placement::placerText(52900));
             dx = dy = 0;
         }
     }
@@ -318,6 +326,21 @@ int compDragCallback(int command) {
         if (holdsFreeViasOrTestPoints())
             return 1;
         return swapComp();
+    case 30176:
+        if (holdsFreeViasOrTestPoints())
+            return 1;
+        UpFinish(4);
+        alternateFootprint();
+        UpFinish(3);
+        drag.treeDirty = true;
+        return 1;
+    case 30038:
+    case 30204:
+        return heldProperties(command);
+    case 31208:
+        // Taken here, before the program's own add of a part sees it.
+        copyHeldPart();
+        return 1;
     case 30160:
         if (holdsFreeViasOrTestPoints())
             return 1;

@@ -3,6 +3,7 @@
 
 #include "pcb/placement/interactive/comp_drag.h"
 #include "pcb/placement/interactive/comp_ops.h"
+#include "pcb/placement/interactive/held_commands.h"
 #include "pcb/placement/interactive/matrix_tool.h"
 #include "pcb/placement/interactive/place_commit.h"
 #include "pcb/placement/interactive/place_mode.h"
@@ -29,6 +30,7 @@
 #include "boarddb/record_field.h"
 #include "boarddb/record_kinds.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -150,6 +152,15 @@ bool selectionHeld() {
 }
 
 } // namespace
+
+int holdAndFollow() {
+    if (finishPick() != 1)
+        return 0;
+    // The selection table knows the design's parts only: a part the edit is making counts too.
+    PlaceState& st = placeState();
+    st.count = int16_t(std::max<size_t>(size_t(st.count), workingComps().size()));
+    return startDrag();
+}
 
 int pickAtPointer() {
     if (UpInit() != 1)
@@ -334,14 +345,14 @@ int CompSelectTool(int command) {
     case cmd::Pick:
     case cmd::PickAdd: {
         uigraph_sendCommand(cmd::Cancel);
-        if (command == cmd::Pick && selectNextPick()) {
-            // Select Next on: the parts near the pointer are offered, the nearest taken.
+        if (selectNextPick()) {
+            // Select Next on: the parts near the pointer are offered, the nearest taken; with
+            // none offered the pick at the pointer decides.
             SelectNextReset();
             UpCollectCompPicks();
             SelectNextSort();
             if (const int id = firstCandidate(ListComponents))
                 return pickById(id);
-            return 0;
         }
         const int r = pickAtPointer();
         if (r == 1)
@@ -377,6 +388,7 @@ int CompSelectTool(int command) {
         return 1;
     case 30150:
     case 30160:
+    case 30176:
     case 30224:
     case 30038:
     case 30204:
@@ -414,6 +426,12 @@ int CompSelectTool(int command) {
         return 1;
     case 30170:
         return matrixPlace();
+    case 30158:
+        placeHeldParts();
+        return 1;
+    case 31208:
+        copyHeldPart();
+        return 1;
     case 30212:
         // The parts the filter selects are held, and follow the pointer.
         if (AltGetDepth() > 0)

@@ -70,9 +70,21 @@ int density(int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 void paint(const std::vector<DensityRect>& rects) {
-    for (const DensityRect& r : rects)
-        PaintRect(ModeNormal, r.colour, r.x1, r.y1, r.x2, r.y2);
+    for (const DensityRect& r : rects) {
+        if (!r.frame) {
+            PaintRect(ModeNormal, r.colour, r.x1, r.y1, r.x2, r.y2);
+            continue;
+        }
+        // The outline as four rectangles of no width: one pixel wide whatever the zoom.
+        PaintRect(ModeNormal, r.colour, r.x1, r.y1, r.x2, r.y1);
+        PaintRect(ModeNormal, r.colour, r.x1, r.y2, r.x2, r.y2);
+        PaintRect(ModeNormal, r.colour, r.x1, r.y1, r.x1, r.y2);
+        PaintRect(ModeNormal, r.colour, r.x2, r.y1, r.x2, r.y2);
+    }
 }
+
+// The bands' outlines take the colour of the fullest bucket.
+constexpr int kFrameColour = 2;
 
 } // namespace
 
@@ -115,6 +127,9 @@ std::vector<DensityRect> densityDrawing(int factor) {
     {
         const int64_t y0 = int64_t(h.maxY) + 2 * int64_t(h.gridDiv);
         const int32_t s = densityCellSize(ch, width, 250);
+        const int64_t band = std::min<int64_t>(y0 + height, h.visMaxY);
+        if (band > y0)
+            out.push_back({h.minX, int32_t(y0), h.maxX, int32_t(band), kFrameColour, true});
         for (int64_t x = h.minX; x <= h.maxX; x += s) {
             const int v = density(int32_t(x), int32_t((int64_t(h.minY) + h.maxY) / 2), s, int32_t(height));
             const int64_t y1 = std::min<int64_t>(y0 + height * std::min(v, 150) / 100, h.visMaxY);
@@ -128,6 +143,9 @@ std::vector<DensityRect> densityDrawing(int factor) {
     {
         const int64_t x0 = int64_t(h.maxX) + 2 * int64_t(h.gridDiv);
         const int32_t s = densityCellSize(cw, height, 250);
+        const int64_t band = std::min<int64_t>(x0 + width, h.visMaxX);
+        if (band > x0)
+            out.push_back({int32_t(x0), h.minY, int32_t(band), h.maxY, kFrameColour, true});
         for (int64_t y = h.minY; y <= h.maxY; y += s) {
             const int v = density(int32_t((int64_t(h.minX) + h.maxX) / 2), int32_t(y), int32_t(width), s);
             const int64_t x1 = std::min<int64_t>(x0 + width * std::min(v, 150) / 100, h.visMaxX);

@@ -14,6 +14,7 @@
 #include "pcb/messages.h"
 #include "pcb/placement/matrix.h"
 #include "pcb/placement/placement_tree.h"
+#include "pcb/placement/anneal.h"
 #include "pcb/placement/placer_text.h"
 #include "pcb/program_ini.h"
 #include "pcb/selection.h"
@@ -518,7 +519,10 @@ int matrixPlace() {
     uint8_t ps[PsRec::size];
     PsGet(ps);
     USetCursor(1);
-    placement::PlMatrix(getField(ps, PsRec::matrixFlags) & PsMatrixNoRuleCheck, 1);
+    const int16_t options = getField(ps, PsRec::matrixFlags);
+    placement::PlMatrix(options & PsMatrixNoRuleCheck, 1);
+    if (!(options & PsMatrixNoSwapping))
+        placement::compSwapPass();
     return placeCommit(false);
 }
 

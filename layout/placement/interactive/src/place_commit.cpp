@@ -7,6 +7,7 @@
 #include "pcb/draw/view_paint.h"
 #include "pcb/messages.h"
 #include "pcb/minimize_connections.h"
+#include "pcb/pour_fill.h"
 #include "pcb/placement/net_pairs.h"
 #include "pcb/placement/placement_tree.h"
 #include "pcb/placement/placer_error.h"
@@ -104,6 +105,8 @@ int placeCommit(bool reconnect) {
     repairConnections();
     if (reconnect)
         MinimizeConnections();
+    // The pours the moved parts leave or reach are filled again when next drawn or written.
+    PourDropForEdits();
     UNotifyPanes(30050);
     AltPop(1);
     selectionRebuild();

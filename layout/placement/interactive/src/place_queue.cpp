@@ -3,6 +3,7 @@
 
 #include "pcb/placement/interactive/comp_drag.h"
 #include "pcb/placement/interactive/place_mode.h"
+#include "pcb/placement/interactive/placement_dialogs.h"
 #include "place_internal.h"
 
 #include "pcb/draw/view_paint.h"
@@ -11,6 +12,7 @@
 #include "pcb/placement/net_pairs.h"
 #include "pcb/placement/next_queue.h"
 #include "pcb/placement/placement_tree.h"
+#include "pcb/program_ini.h"
 #include "pcb/selection.h"
 
 #include "boarddb/components.h"
@@ -36,20 +38,50 @@ std::string allPlacedText() {
            " are placed.";
 }
 
+// The queue's entries (those of 0 left out).
+std::vector<int16_t> queued() {
+    std::vector<int16_t> out;
+    for (const int16_t id : placement::PlNext(32000))
+        if (id != 0)
+            out.push_back(id);
+    return out;
+}
+
 } // namespace
 
-int UpPickNext(int command) {
-    (void)command;
-    const std::vector<int16_t> queue = placement::PlNext(32000);
-    int32_t next = 0;
+EditForm queueChoiceForm(const std::vector<int16_t>& queue) {
+    std::vector<std::string> names;
     for (const int16_t id : queue)
-        if (id != 0) {
-            next = id;
-            break;
+        names.push_back(id >= 1 && id <= compCount() ? compName(altComp(id).data()) : "?");
+    return oneChoiceForm("Select Component To Place", "The components waiting to be placed, the next first:",
+                         {queuectl::Component, "Component", names, 0}, "Choose a component.");
+}
+
+int UpPickNext(int command) {
+    std::vector<int16_t> queue = queued();
+    if (queue.empty()) {
+        // A selection held: only said. Otherwise the designer may choose parts again.
+        if (AltGetDepth() > 0 || UAskOkCancel(allPlacedText() + "  Recycle?") != 1) {
+            if (AltGetDepth() > 0)
+                UMessageInfo(allPlacedText());
+            return 0;
         }
-    if (next == 0) {
-        UMessageInfo(allPlacedText());
-        return 0;
+        USetCursor(2);
+        if (CompFilterRun(true) != 1)
+            return 0;
+        queue = queued();
+        if (queue.empty()) {
+            UMessageInfo("None of the chosen components waits to be placed.");
+            return 0;
+        }
+    }
+    int32_t next = queue.front();
+    if (command == 30168) {
+        EditForm form = queueChoiceForm(queue);
+        if (!editDialogHost().run(form))
+            return 0;
+        const EditField& f = form.at(queuectl::Component);
+        next = f.chosen >= 0 && size_t(f.chosen) < queue.size() ? queue[size_t(f.chosen)] : 0;
     }
     if (next < 1 || next > compCount())
         return 0;

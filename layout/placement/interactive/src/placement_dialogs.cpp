@@ -470,4 +470,28 @@ int CompFilterRun(bool markMode) {
     return CompFilterApply(filter, markMode) > 0 ? 1 : 0;
 }
 
+EditForm oneChoiceForm(const std::string& title, const std::string& note, const OneChoice& choice,
+                       const std::string& refusal) {
+    EditForm form;
+    form.title = title;
+    form.note = note;
+    EditField f;
+    f.kind = EditField::Choice;
+    f.id = choice.id;
+    f.label = choice.label;
+    f.choices = choice.items;
+    f.chosen = choice.chosen >= 0 && size_t(choice.chosen) < choice.items.size() ? choice.chosen : -1;
+    form.fields.push_back(f);
+    const int id = choice.id;
+    form.accept = [id, refusal](EditForm& fm) {
+        const EditField& c = fm.at(id);
+        if (c.chosen >= 0 && size_t(c.chosen) < c.choices.size())
+            return true;
+        fm.error = refusal;
+        fm.focus = id;
+        return false;
+    };
+    return form;
+}
+
 } // namespace pcb::place

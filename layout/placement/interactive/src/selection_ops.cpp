@@ -135,7 +135,8 @@ void shiftEligible(int64_t dx, int64_t dy) {
     }
 }
 
-// What every selection command ends with: pairs, drag origin and selection afresh.
+} // namespace
+
 void afterSelectionChange() {
     PlaceState& st = placeState();
     if (st.open) {
@@ -148,7 +149,6 @@ void afterSelectionChange() {
     AltPop(1);
 }
 
-} // namespace
 
 void UpRotate(int mode) {
     AltPush();

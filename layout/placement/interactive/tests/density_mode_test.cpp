@@ -58,6 +58,32 @@ TEST_F(PlaceSession, TheDensityViewTilesTheDesignKeepsTheStoredViewAndGoesStaleO
     EXPECT_GE(cells.size(), grid) << "the cells, then the profiles";
     EXPECT_TRUE(std::any_of(cells.begin(), cells.begin() + grid, [](const auto& r) { return r.colour > 0; }))
         << "the parts' copper shows";
+    // With room above and beside the design, each profile's bars stand in its band's frame.
+    {
+        const int64_t width = int64_t(h.maxX) - h.minX, height = int64_t(h.maxY) - h.minY;
+        const int64_t gap = 2 * int64_t(h.gridDiv);
+        DbRec roomy = h;
+        roomy.visMaxX = int32_t(h.maxX + gap + width / 2), roomy.visMaxY = int32_t(h.maxY + gap + 3 * height);
+        DbPut(&roomy);
+        const std::vector<pcb::place::DensityRect> drawing = pcb::place::densityDrawing(1);
+        DbPut(&h);
+        std::vector<size_t> frames;
+        for (size_t i = 0; i < drawing.size(); ++i)
+            if (drawing[i].frame)
+                frames.push_back(i);
+        ASSERT_EQ(frames.size(), 2u);
+        const auto& column = drawing[frames[0]];
+        const auto& row = drawing[frames[1]];
+        EXPECT_EQ(std::tuple(column.x1, column.y1, column.x2, column.y2),
+                  std::tuple(h.minX, int32_t(h.maxY + gap), h.maxX, int32_t(h.maxY + gap + height)));
+        EXPECT_EQ(std::tuple(row.x1, row.y1, row.x2, row.y2),
+                  std::tuple(int32_t(h.maxX + gap), h.minY, roomy.visMaxX, h.maxY))
+            << "clipped at the visible window's right edge";
+        for (size_t i = frames[0] + 1; i < frames[1]; ++i)
+            EXPECT_TRUE(drawing[i].y1 == column.y1 && drawing[i].y2 <= column.y2) << "column bar " << i;
+        for (size_t i = frames[1] + 1; i < drawing.size(); ++i)
+            EXPECT_TRUE(drawing[i].x1 == row.x1 && drawing[i].x2 <= row.x2) << "row bar " << i;
+    }
     // A zoom changes the stored view while the mode runs; its end puts it back.
     DbRec zoomed = h;
     zoomed.visMinX += 1000, zoomed.visMaxX -= 1000;

@@ -6,6 +6,7 @@
 #include "pcb/placement/interactive/comp_drag.h"
 #include "pcb/placement/interactive/comp_swap.h"
 #include "pcb/placement/interactive/selection_ops.h"
+#include "pcb/placement/anneal.h"
 
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
@@ -16,6 +17,7 @@
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacles.h"
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -46,6 +48,9 @@ std::string describeOutlines() {
         uint8_t c[CompRec::size];
         CompGet(comp, c);
         const int32_t x = getField(c, CompRec::x), y = getField(c, CompRec::y);
+        // A part set aside as not placed stands nowhere on the board: the check passes it over.
+        if (getField(c, CompRec::state) & CompStateUnplaced)
+            continue;
         const int quarter = getField(c, CompRec::rotation) / 5400;
         const bool bottom = getField(c, CompRec::state) & CompStateMirrored;
         std::vector<int32_t> outlines;
@@ -137,6 +142,37 @@ TEST_F(PlaceSession, RandomPlacementsGetTheVerdictsShapelyGives) {
         }
         const std::set<std::string> check = placeCheck();
         EXPECT_EQ(joined(check), joined(shapelyVerdicts(dir.path()))) << "round " << round;
+    }
+}
+
+TEST_F(PlaceSession, HeldPartsPlacedByThePlacerLandClearOfEachOtherAsShapelyJudges) {
+    TSN_REQUIRE_PYTHON("shapely");
+    openFlow();
+    std::mt19937 random(30158);
+    std::vector<std::string> names = {"J1", "R1", "R2", "R3", "R4", "R5", "C1", "C2"};
+    for (int round = 0; round < 4; ++round) {
+        // A random few of the parts held (wherever they stand now), then placed by the placer.
+        std::shuffle(names.begin(), names.end(), random);
+        const int count = std::uniform_int_distribution<int>(2, 4)(random);
+        for (int k = 0; k < count; ++k) {
+            uint8_t c[CompRec::size], pad[SymPad::size];
+            CompGet(comp(names[size_t(k)].c_str()), c);
+            SymGetPad(c, 1, pad);
+            host->window().snapX = getField(pad, SymPad::x), host->window().snapY = getField(pad, SymPad::y);
+            host->command(k == 0 ? pcb::cmd::Pick : pcb::cmd::PickAdd);
+        }
+        ASSERT_EQ(host->command(30158), 1);
+        ASSERT_EQ(AltGetDepth(), 0) << "round " << round;
+        const std::set<std::string> check = placeCheck();
+        EXPECT_EQ(joined(check), joined(shapelyVerdicts(dir.path()))) << "round " << round;
+        // A part the placer placed is neither off the board nor on another; one it found no
+        // place for is named in its report.
+        const auto& left = pcb::placement::lastPlacementReport().notPlaced;
+        for (int k = 0; k < count; ++k) {
+            if (std::find(left.begin(), left.end(), names[size_t(k)]) == left.end()) {
+                EXPECT_FALSE(check.count(names[size_t(k)])) << names[size_t(k)] << " round " << round;
+            }
+        }
     }
 }
 

@@ -7,7 +7,11 @@
 #include "pcb/shell/wx/wx_app.h"
 #include "pcb/shell/wx/wx_shell_host.h"
 #include "pcb/edit/wx/edit_dialog_window.h"
+#include "pcb/placement/interactive/held_commands.h"
+#include "pcb/placement/interactive/place_queue.h"
 #include "pcb/placement/interactive/placement_dialogs.h"
+#include "pcb/placement/interactive/placement_hooks.h"
+#include "pcb/panes/alternate_footprints.h"
 
 #include "pcb/commands.h"
 #include "pcb/draw/canvas.h"
@@ -35,6 +39,7 @@
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/textctrl.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -338,6 +343,88 @@ TEST_F(PlaceWalk, APartArrayFromItsDialogIsSavedOnTheCircleAndTheFilterHoldsTheC
     EXPECT_NE(v.find("at U92 " + std::to_string(cx - 400 * perMil) + " " + std::to_string(cy) + " 10800 top"),
               std::string::npos)
         << v;
+}
+
+TEST_F(PlaceWalk, APartChosenFromTheQueueAndItsCopyAreSavedWhereTheyWereDropped) {
+    WxEditDialogHost dialogs(windows->mainWindow());
+    setEditDialogHost(&dialogs);
+    menu(32936);
+    DbRec h{};
+    DbGet(&h);
+    const int32_t perMil = int32_t(0.001 / h.inchesPerBase + 0.5);
+    const auto boardPixel = [&](int x, int y) {
+        return pixelOf(h.boardShift[0] + x * perMil, h.boardShift[1] + y * perMil);
+    };
+    // Place Next with a choice: R2 from the queue follows the pointer and is dropped.
+    bool queueShown = false;
+    dialogs.whileShown = [&](EditFormWindow& w) {
+        settle(5);
+        auto* choice = dynamic_cast<wxChoice*>(w.control(place::queuectl::Component));
+        queueShown = w.GetTitle() == "Select Component To Place" && choice;
+        if (choice)
+            choice->SetStringSelection("R2");
+        settle(5);
+        dialogShot(w, "queue_choice_dialog.png");
+        pressOk(w);
+    };
+    moveTo(boardPixel(1000, 1100));
+    menu(32961);
+    EXPECT_TRUE(queueShown);
+    ASSERT_NE(engine().toolCallback, nullptr) << "R2 follows the pointer";
+    for (int i = 1; i <= 4; ++i)
+        moveTo(boardPixel(1000 + 50 * i, 1100));
+    click(boardPixel(1200, 1100));
+    EXPECT_EQ(AltGetDepth(), 0);
+    const Part r2 = partOf(CompFind("R2"));
+
+    // The alternate footprint's choice for the held R2 (the components pane's list).
+    place::placementHooks().alternateFootprints = [](int& shown) {
+        const panes::AlternateList list = panes::AlternateFootprintList();
+        shown = list.selected;
+        return list.names;
+    };
+    place::placementHooks().changeFootprint = panes::ChangeSelectedFootprints;
+    uint8_t c[CompRec::size], pad[boarddb::SymPad::size];
+    CompGet(CompFind("R2"), c);
+    SymGetPad(c, 1, pad);
+    const wxPoint grip = pixelOf(getField(pad, boarddb::SymPad::x), getField(pad, boarddb::SymPad::y));
+    click(grip);
+    ASSERT_NE(engine().toolCallback, nullptr) << "the click took R2";
+    bool alternateShown = false;
+    dialogs.whileShown = [&](EditFormWindow& w) {
+        settle(5);
+        alternateShown = w.GetTitle() == "Select Alternate Footprint" &&
+                         dynamic_cast<wxChoice*>(w.control(place::altfpctl::Footprint)) != nullptr;
+        dialogShot(w, "alternate_footprint_dialog.png");
+        w.EndModal(wxID_CANCEL);
+    };
+    menu(32998);
+    EXPECT_TRUE(alternateShown);
+    place::placementHooks() = {};
+
+    // Copied while held: the copy follows the pointer and is dropped beside R2, which stays.
+    menu(33003);
+    ASSERT_NE(engine().toolCallback, nullptr) << "the copy follows the pointer";
+    for (int i = 1; i <= 4; ++i)
+        moveTo(grip + (boardPixel(1200, 400) - grip) * i / 4);
+    shot("place_walk_copy_held.png");
+    click(boardPixel(1200, 400));
+    EXPECT_EQ(AltGetDepth(), 0);
+    const int32_t copy = CompFind("R6");
+    ASSERT_GT(copy, 0) << "the next free designator";
+    setEditDialogHost(nullptr);
+
+    key('s', wxMOD_CONTROL);
+    const std::string v = savedVerdicts();
+    EXPECT_NE(v.find("at R2 " + std::to_string(r2.x) + " " + std::to_string(r2.y) + " 0 top"), std::string::npos)
+        << v;
+    const Part copied = partOf(copy);
+    EXPECT_NE(v.find("at R6 " + std::to_string(copied.x) + " " + std::to_string(copied.y) + " 0 top"),
+              std::string::npos)
+        << v;
+    EXPECT_NEAR(copied.x, h.boardShift[0] + 1200 * perMil, 50 * perMil) << "where the click dropped it";
+    EXPECT_NEAR(copied.y, h.boardShift[1] + 400 * perMil, 50 * perMil);
+    EXPECT_EQ(partOf(CompFind("R2")).x, r2.x) << "R2 stays";
 }
 
 } // namespace

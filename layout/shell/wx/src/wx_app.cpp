@@ -8,7 +8,9 @@
 #include "pcb/engine_state.h"
 #include "pcb/footprints/wx/footprint_commands.h"
 #include "pcb/footprints/wx/library_pane_window.h"
+#include "pcb/panes/alternate_footprints.h"
 #include "pcb/panes/pane_engine.h"
+#include "pcb/placement/interactive/placement_hooks.h"
 #include "pcb/shell/pane_places.h"
 #include "pcb/shell/views.h"
 
@@ -105,6 +107,13 @@ public:
 
     bool OnInit() override {
         platform::ui::installMessageBoxDialogs();
+        // The component tool's alternate footprint (30176) chooses from the components pane's list.
+        place::placementHooks().alternateFootprints = [](int& shown) {
+            const panes::AlternateList list = panes::AlternateFootprintList();
+            shown = list.selected;
+            return list.names;
+        };
+        place::placementHooks().changeFootprint = panes::ChangeSelectedFootprints;
         host_ = std::make_unique<WxShellHost>();
         windows_ = std::make_unique<WxAppWindows>(*host_);
         app_ = std::make_unique<CPCBEditorApp>(*host_, windows_.get());

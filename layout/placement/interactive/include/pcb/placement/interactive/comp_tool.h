@@ -15,6 +15,9 @@ int pickAtPointer();
 int areaPick(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // Picks the component by id and installs the drag call-back; 1 when held.
 int pickById(int32_t comp);
+// The parts now in the working set (counted) follow the pointer: the placement state is made
+// sure of, the drag origin reset and the drag call-back installed. 1 when they follow.
+int holdAndFollow();
 void promptUpdate();
 // The prompt's text for the selection.
 std::string promptText();

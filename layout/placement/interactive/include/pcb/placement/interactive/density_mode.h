@@ -17,13 +17,15 @@ int32_t densityCellSize(int32_t grid, int64_t span, int most);
 int densityModeCommand(int command);
 bool densityStale();
 
-// One rectangle of a drawing.
+// One rectangle of a drawing; a frame is its outline only (a profile's band).
 struct DensityRect {
     int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     int colour = 0;
+    bool frame = false;
 };
 // What a drawing at the cell factor (1, 2 or 4) paints: the cells, then the column profile,
-// then the row profile (each bar one rectangle). Rebuilds a stale map first.
+// then the row profile (each its band's frame, then one rectangle a bar). Rebuilds a stale map
+// first.
 std::vector<DensityRect> densityDrawing(int factor);
 
 } // namespace pcb::place

@@ -5,6 +5,9 @@
 
 #include "pcb/edit/edit_dialogs.h"
 
+#include <string>
+#include <vector>
+
 namespace pcb::place {
 
 namespace arrayctl {
@@ -34,6 +37,15 @@ EditForm circularArrayForm();
 int CircArrayRun();
 
 EditForm partFilterForm();
+// A form of one choice (a list to pick from); OK with nothing chosen is refused with `refusal`.
+struct OneChoice {
+    int id = 0;
+    std::string label;
+    std::vector<std::string> items;
+    int chosen = -1; // out of range: nothing chosen
+};
+EditForm oneChoiceForm(const std::string& title, const std::string& note, const OneChoice& choice,
+                       const std::string& refusal);
 // Runs the filter's form; on OK the matching parts are selected (held, or in the marking mode
 // given the selected flag). 1 when the dialog ended with OK and parts were selected. In the
 // component tool's free-via or test-point selection mode the selection criteria of those run

@@ -13,6 +13,9 @@ void UpRotate(int mode);
 void UpMirror(const std::vector<int32_t>* leaveOut = nullptr);
 // Commands above 30640: the layer whose short name is exactly "TOP" or "BOT"; 1 when handled.
 int sideByLayer(int layer);
+// What every command on the held parts ends with: the pairs, the drag origin and the selection
+// afresh, and the command's level closed into the held parts' level.
+void afterSelectionChange();
 // 30160 fix, 34504 lock (the caller commits).
 void fixOrLock(int command);
 // Unplace Part: the held components spread off the board, their connections unrouted (cut back

@@ -1,0 +1,397 @@
+// The component tool's commands on held parts beyond moving them: a copy that follows the
+// pointer (of a turned bottom-side part too), the placer on the held parts, the alternate
+// footprint and the properties through the program's hooks; a flip of a turned part is a true
+// mirror image; a pointer out of the workspace does not hold the drag up.
+#include "place_session.h"
+
+#include "pcb/placement/interactive/comp_drag.h"
+#include "pcb/placement/interactive/held_commands.h"
+#include "pcb/placement/interactive/place_queue.h"
+#include "pcb/placement/interactive/placement_dialogs.h"
+#include "pcb/placement/interactive/placement_hooks.h"
+
+#include "pcb/pour_fill.h"
+#include "pcb/preferences.h"
+
+#include "boarddb/edit_store.h"
+#include "boarddb/union_access.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacle_outline.h"
+#include "boarddb/obstacles.h"
+
+#include <map>
+
+namespace placetest {
+namespace {
+
+using Pads = std::vector<std::pair<int32_t, int32_t>>;
+
+// The pad centres of a component in board coordinates, pad 1 first.
+Pads padsOf(int32_t id) {
+    uint8_t c[CompRec::size], head[SymRec::storedHeadSize] = {}, pad[SymPad::size];
+    CompGet(id, c);
+    SymGetHeader(getField(c, CompRec::footprint), head);
+    Pads out;
+    for (int i = 1, n = getField(head, SymRec::padCount); i <= n; ++i) {
+        SymGetPad(c, i, pad);
+        out.emplace_back(getField(pad, SymPad::x), getField(pad, SymPad::y));
+    }
+    return out;
+}
+
+// The pads about the component's origin.
+Pads relativePads(int32_t id) {
+    const Placed p = placedOf(id);
+    Pads out = padsOf(id);
+    for (auto& [x, y] : out)
+        x -= p.x, y -= p.y;
+    return out;
+}
+
+std::string footprintName(int32_t id) {
+    uint8_t c[CompRec::size], head[SymRec::storedHeadSize] = {};
+    CompGet(id, c);
+    SymGetHeader(getField(c, CompRec::footprint), head);
+    return NameStr(getField(head, SymRec::name));
+}
+
+class HeldCommands : public PlaceSession {
+protected:
+    void TearDown() override {
+        pcb::place::placementHooks() = {};
+        PlaceSession::TearDown();
+    }
+    void hold(int32_t id) {
+        const auto [gx, gy] = grip(id);
+        host->window().snapX = gx, host->window().snapY = gy;
+        ASSERT_EQ(host->command(pcb::cmd::Pick), 1) << host->lastMessage();
+    }
+    // R1 on the board, turned a quarter and flipped to the bottom.
+    int32_t turnedBottomPart() {
+        const int32_t r1 = comp("R1");
+        dragTo(r1, boardX(700), boardY(1150));
+        hold(r1);
+        host->command(30224);
+        host->command(30150);
+        host->command(pcb::cmd::Pick);
+        EXPECT_EQ(placedOf(r1).rotation, 16200) << "a quarter turn, seen from below";
+        EXPECT_TRUE(placedOf(r1).state & CompStateMirrored);
+        return r1;
+    }
+};
+
+TEST_F(HeldCommands, AFlipOfATurnedPartIsTheMirrorImageOfItsPads) {
+    openFlow();
+    const int32_t r1 = comp("R1");
+    dragTo(r1, boardX(700), boardY(1150));
+    hold(r1);
+    host->command(30224);
+    host->command(pcb::cmd::Pick);
+    const Pads before = padsOf(r1);
+    hold(r1);
+    host->command(30150);
+    host->command(pcb::cmd::Pick);
+    const Pads after = padsOf(r1);
+    ASSERT_EQ(after.size(), before.size());
+    ASSERT_GE(before.size(), 2u);
+    // Mirrored about one vertical line: every pad keeps its y, and x + x' is the same for all.
+    const int64_t axis2 = int64_t(before[0].first) + after[0].first;
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].second, before[i].second) << "pad " << i + 1;
+        EXPECT_EQ(int64_t(before[i].first) + after[i].first, axis2) << "pad " << i + 1;
+    }
+}
+
+TEST_F(HeldCommands, ACopyOfATurnedBottomPartFollowsThePointerAndLandsAsTheSamePart) {
+    openFlow();
+    const int32_t r1 = turnedBottomPart();
+    const Placed source = placedOf(r1);
+    const Pads shape = relativePads(r1);
+    const int parts = pcb::edit::header().compCount;
+    hold(r1);
+    ASSERT_EQ(host->command(31208), 1);
+    EXPECT_EQ(pcb::engine().toolCallback, pcb::place::compDragCallback) << "the copy follows the pointer";
+    pointer(boardX(1300), boardY(900));
+    host->command(pcb::cmd::Pick);
+    EXPECT_EQ(AltGetDepth(), 0);
+    ASSERT_EQ(pcb::edit::header().compCount, parts + 1);
+    const int32_t copy = parts + 1;
+    uint8_t c[CompRec::size];
+    CompGet(copy, c);
+    const std::string name = NameStr(getField(c, CompRec::name));
+    EXPECT_EQ(CompFind(name.c_str()), copy);
+    EXPECT_NE(name, "R1");
+    EXPECT_EQ(name.substr(0, 1), "R");
+    EXPECT_EQ(footprintName(copy).substr(footprintName(copy).size() - name.size() - 1), "_" + name);
+    const Placed landed = placedOf(copy);
+    EXPECT_EQ(landed.rotation, source.rotation);
+    EXPECT_TRUE(landed.state & CompStateMirrored);
+    EXPECT_EQ(relativePads(copy), shape) << "the copy's pads stand about its origin as the source's";
+    EXPECT_EQ(placedOf(r1).x, source.x) << "the source stays";
+    EXPECT_EQ(placedOf(r1).y, source.y);
+    // One undo step takes the copy away.
+    host->command(pcb::cmd::Undo);
+    EXPECT_EQ(CompFind(name.c_str()), 0);
+    EXPECT_GT(CompFind("R1"), 0);
+}
+
+TEST_F(HeldCommands, CopiesInARowEachStayAndEscapeDropsOnlyTheOneHeld) {
+    openFlow();
+    const int32_t r2 = comp("R2");
+    dragTo(r2, boardX(600), boardY(600));
+    const int parts = pcb::edit::header().compCount;
+    hold(r2);
+    host->command(31208);
+    pointer(boardX(800), boardY(600));
+    host->command(31208); // the first copy stays at (800, 600), a second follows
+    EXPECT_EQ(pcb::engine().toolCallback, pcb::place::compDragCallback) << host->lastMessage();
+    pointer(boardX(1000), boardY(600));
+    host->command(pcb::cmd::Cancel);
+    EXPECT_EQ(AltGetDepth(), 0);
+    ASSERT_EQ(pcb::edit::header().compCount, parts + 1) << host->lastMessage();
+    EXPECT_EQ(placedOf(parts + 1).x, boardX(800));
+    // Nothing held: the message, nothing made.
+    host->command(31208);
+    EXPECT_TRUE(said("Select one or more components first.")) << host->status;
+    EXPECT_EQ(pcb::edit::header().compCount, parts + 1);
+}
+
+TEST_F(HeldCommands, ThePlacerPlacesTheHeldPartsOnTheBoardAsOneUndoStep) {
+    openFlow();
+    const int32_t r1 = comp("R1"), r2 = comp("R2"), c1 = comp("C1");
+    const Placed was1 = placedOf(r1), was2 = placedOf(r2), wasC = placedOf(c1);
+    hold(r1);
+    const auto [gx, gy] = grip(r2);
+    host->window().snapX = gx, host->window().snapY = gy;
+    host->command(pcb::cmd::PickAdd);
+    ASSERT_EQ(host->command(30158), 1);
+    EXPECT_EQ(AltGetDepth(), 0);
+    EXPECT_EQ(pcb::engine().toolCallback, nullptr);
+    // The board outline's box.
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    int64_t l = INT64_MAX, b = INT64_MAX, r = INT64_MIN, t = INT64_MIN;
+    for (int32_t id = ObsBoardFirst(); id > 0; id = ObsNext(id)) {
+        ObsGet(id, o.data());
+        if (getField(o.data(), ObsRec::obsKind) != ObsKindBoardOutline)
+            continue;
+        for (int i = 0; i < getField(o.data(), ObsRec::cornerCount); ++i) {
+            const uint8_t* k = element(o.data(), ObsRec::corners, i);
+            l = std::min<int64_t>(l, getField(k, ObsCorner::x)), r = std::max<int64_t>(r, getField(k, ObsCorner::x));
+            b = std::min<int64_t>(b, getField(k, ObsCorner::y)), t = std::max<int64_t>(t, getField(k, ObsCorner::y));
+        }
+    }
+    for (const int32_t id : {r1, r2}) {
+        const Placed p = placedOf(id);
+        EXPECT_TRUE(p.x >= l && p.x <= r && p.y >= b && p.y <= t) << id << " at " << p.x << "," << p.y;
+        EXPECT_FALSE(p.state & CompStateUnplaced);
+    }
+    const std::set<std::string> check = placeCheck();
+    EXPECT_FALSE(check.count("R1") || check.count("R2")) << "placed clear of each other and of the edge";
+    EXPECT_EQ(placedOf(c1).x, wasC.x) << "a part not held stays";
+    host->command(pcb::cmd::Undo);
+    EXPECT_EQ(std::pair(placedOf(r1).x, placedOf(r1).y), std::pair(was1.x, was1.y));
+    EXPECT_EQ(std::pair(placedOf(r2).x, placedOf(r2).y), std::pair(was2.x, was2.y));
+    // Nothing held: the message.
+    host->command(30158);
+    EXPECT_TRUE(said("Select one or more components first.")) << host->status;
+}
+
+TEST_F(HeldCommands, AnAlternateFootprintChosenIsKeptByTheDropAndNotByCancelOrEscape) {
+    openFlow();
+    const int32_t r1 = comp("R1");
+    std::vector<std::string> changedTo;
+    // The program's hooks: two alternates; the change marks the held part in the open level.
+    pcb::place::placementHooks().alternateFootprints = [](int& shown) {
+        shown = 1;
+        return std::vector<std::string>{"RES400", "RES500"};
+    };
+    pcb::place::placementHooks().changeFootprint = [&](const std::string& name) {
+        changedTo.push_back(name);
+        uint8_t c[CompRec::size];
+        AltGet(DbKind::Comp, CompFind("R1"), c);
+        setField(c, CompRec::group, int16_t(42));
+        AltPut(DbKind::Comp, CompFind("R1"), 0, c);
+        return true;
+    };
+    auto group = [&] {
+        uint8_t c[CompRec::size];
+        CompGet(r1, c);
+        return getField(c, CompRec::group);
+    };
+    const int16_t before = group();
+    auto& dialogs = pcb::scriptedEditDialogHost();
+    // Cancelled: nothing asked of the change.
+    hold(r1);
+    dialogs.cancelAll = true;
+    host->command(30176);
+    dialogs.cancelAll = false;
+    EXPECT_TRUE(changedTo.empty());
+    // Chosen as offered, then Escape: the old footprint stays.
+    host->command(30176);
+    ASSERT_EQ(changedTo, std::vector<std::string>{"RES500"});
+    EXPECT_EQ(pcb::engine().toolCallback, pcb::place::compDragCallback) << "still held";
+    host->command(pcb::cmd::Cancel);
+    EXPECT_EQ(group(), before);
+    // Chosen (the other one), then dropped: kept, one undo step.
+    hold(r1);
+    dialogs.scripts.push_back([](pcb::EditForm& f) { f.at(pcb::place::altfpctl::Footprint).chosen = 0; });
+    host->command(30176);
+    host->command(pcb::cmd::Pick);
+    EXPECT_EQ(changedTo.back(), "RES400");
+    EXPECT_EQ(group(), 42);
+    host->command(pcb::cmd::Undo);
+    EXPECT_EQ(group(), before);
+    // No hooks (a program without the components pane): a message, nothing changed.
+    pcb::place::placementHooks() = {};
+    hold(r1);
+    host->command(30176);
+    EXPECT_TRUE(said("cannot be chosen here")) << host->status;
+    host->command(pcb::cmd::Cancel);
+}
+
+TEST_F(HeldCommands, ThePropertiesOfHeldPartsRunThroughTheProgramsDialog) {
+    openFlow();
+    const int32_t r1 = comp("R1");
+    hold(r1);
+    host->command(30204);
+    EXPECT_TRUE(said("cannot be opened here")) << host->status;
+    EXPECT_EQ(pcb::engine().toolCallback, pcb::place::compDragCallback) << "still held";
+    std::vector<int> asked;
+    pcb::place::placementHooks().componentProperties = [&](int command) {
+        asked.push_back(command);
+        return 1;
+    };
+    host->command(30038);
+    EXPECT_EQ(asked, std::vector<int>{30038});
+    host->command(pcb::cmd::Cancel);
+}
+
+TEST_F(HeldCommands, APointerOutOfTheWorkspaceIsSaidOnceWithoutHoldingTheDragUp) {
+    openFlow();
+    const int32_t r1 = comp("R1");
+    hold(r1);
+    host->busyTitle.clear();
+    const int beeps = host->beeps;
+    for (int i = 1; i <= 5; ++i)
+        pointer(2147480000 - i * 1000, grip(r1).second);
+    const auto prompt = [&] { return std::string(host->window().textBlock->prompt.data()); };
+    EXPECT_NE(prompt().find("leave the workspace"), std::string::npos) << prompt();
+    EXPECT_EQ(host->beeps, beeps + 1);
+    EXPECT_TRUE(host->busyTitle.empty()) << "no timed box spins while the pointer moves";
+    // Back inside: the prompt names the part again, and the drop is taken.
+    pointer(boardX(500), boardY(500));
+    EXPECT_NE(prompt().find("R1"), std::string::npos) << prompt();
+    host->command(pcb::cmd::Pick);
+    EXPECT_EQ(AltGetDepth(), 0);
+}
+
+
+// The ids the working set holds.
+std::vector<int32_t> heldIds() {
+    std::vector<int32_t> out;
+    for (int32_t at = 1; at <= AltGetMax(); ++at) {
+        AltView v{};
+        if (GetAltView(at, &v) && v.kind == DbKind::Comp && !(v.flags & kAltViewDelete))
+            out.push_back(v.id);
+    }
+    return out;
+}
+
+TEST_F(HeldCommands, TheQueueChoiceTakesThePartTheDesignerChose) {
+    openFlow();
+    auto& dialogs = pcb::scriptedEditDialogHost();
+    std::string offered;
+    dialogs.scripts.push_back([&](pcb::EditForm& f) {
+        auto& c = f.at(pcb::place::queuectl::Component);
+        ASSERT_GE(c.choices.size(), 3u);
+        c.chosen = 2;
+        offered = c.choices[2];
+    });
+    host->window().snapX = boardX(1000), host->window().snapY = boardY(750);
+    host->command(30168);
+    ASSERT_FALSE(offered.empty());
+    ASSERT_EQ(heldIds(), std::vector<int32_t>{CompFind(offered.c_str())});
+    EXPECT_EQ(pcb::engine().toolCallback, pcb::place::compDragCallback);
+    host->command(pcb::cmd::Cancel);
+    // Cancelled: nothing taken.
+    dialogs.cancelAll = true;
+    host->command(30168);
+    dialogs.cancelAll = false;
+    EXPECT_EQ(AltGetDepth(), 0);
+}
+
+TEST_F(HeldCommands, AnEmptyQueueOffersToRecycleThroughTheFilter) {
+    openFlow();
+    const std::map<std::string, std::pair<int, int>> plan = {
+        {"J1", {300, 750}},  {"R1", {700, 1150}}, {"R2", {1200, 1150}}, {"C1", {1700, 1150}},
+        {"R3", {1200, 750}}, {"R4", {1700, 750}}, {"R5", {1200, 350}},  {"C2", {1700, 350}}};
+    for (const auto& [name, at] : plan)
+        dragTo(comp(name.c_str()), boardX(at.first), boardY(at.second));
+    // Declined: nothing held.
+    host->answers = {0};
+    host->command(34442);
+    EXPECT_TRUE(said("All selected components are placed.  Recycle?")) << host->lastMessage();
+    EXPECT_EQ(AltGetDepth(), 0);
+    // Recycled: the filter chooses R4, which stands on the board and stays; the pointer goes to it.
+    host->answers = {1};
+    pcb::scriptedEditDialogHost().scripts.push_back(
+        [](pcb::EditForm& f) { f.at(pcb::place::filterctl::RefDes).text = "R4"; });
+    host->command(34442);
+    ASSERT_EQ(heldIds(), std::vector<int32_t>{comp("R4")}) << host->lastMessage();
+    EXPECT_EQ(pcb::edit::pointerRaw().x, placedOf(comp("R4")).x);
+    host->command(pcb::cmd::Pick);
+    EXPECT_EQ(placedOf(comp("R4")).x, boardX(1700)) << "a placed part stays where it is";
+}
+
+TEST_F(HeldCommands, ADropOntoAPourDropsItsFillSoTheNextDrawingFillsAroundThePart) {
+    openFlow();
+    // A solid pour over the board's lower left on the top layer, filled.
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    const int32_t pour = UnionCreate(DbKind::Obs);
+    DbDefault(DbKind::Obs, o.data(), pour);
+    setField(o.data(), ObsRec::name, int32_t(NameCreate("GNDPOUR")));
+    setField(o.data(), ObsRec::obsKind, uint8_t(ObsKindCopperPour));
+    setField(o.data(), ObsRec::layer, uint8_t(1));
+    setField(o.data(), ObsRec::net, ObsRec::noNet);
+    setField(o.data(), ObsRec::width, mils(10));
+    setField(o.data(), ObsRec::length48, mils(12));
+    setField(o.data(), ObsRec::fillStyle, pcb::PourStyleSolid);
+    const std::vector<std::pair<int32_t, int32_t>> corners = {{boardX(100), boardY(100)}, {boardX(100), boardY(900)},
+                                                              {boardX(900), boardY(900)}, {boardX(900), boardY(100)},
+                                                              {boardX(100), boardY(100)}};
+    setField(o.data(), ObsRec::cornerCount, int16_t(corners.size()));
+    for (size_t k = 0; k < corners.size(); ++k) {
+        uint8_t* c = element(o.data(), ObsRec::corners, int32_t(k));
+        setField(c, ObsCorner::x, corners[k].first);
+        setField(c, ObsCorner::y, corners[k].second);
+    }
+    ObsCalcMinMax(o.data());
+    UnionPut(DbKind::Obs, pour, o.data());
+    UnionGet(DbKind::Obs, pour, o.data());
+    const int32_t key = getField(o.data(), ObsRec::uid);
+    int interrupted = 0;
+    ASSERT_EQ(pcb::drawfillzone(o.data(), &interrupted), 0);
+    ASSERT_NE(pcb::PourCacheFind(key), nullptr) << "filled";
+    // A part dragged onto the pour: its fill is stale and goes.
+    dragTo(comp("R3"), boardX(500), boardY(500));
+    EXPECT_EQ(pcb::PourCacheFind(key), nullptr) << "the fill still has no hole for R3's pads";
+}
+
+TEST_F(HeldCommands, WithSelectNextOnAPickOrAnAddedPickTakesTheNearestPart) {
+    openFlow();
+    auto& prefs = pcb::preferences();
+    const auto saved = std::pair(prefs.SELECTION_FILTER, prefs.BESTDISTANCE);
+    prefs.SELECTION_FILTER = 1, prefs.BESTDISTANCE = 1;
+    for (const int command : {int(pcb::cmd::Pick), int(pcb::cmd::PickAdd)}) {
+        const int32_t r2 = comp("R2");
+        const auto [gx, gy] = grip(r2);
+        host->window().snapX = gx + mils(5), host->window().snapY = gy;
+        host->command(command);
+        EXPECT_EQ(heldIds(), std::vector<int32_t>{r2}) << command;
+        host->command(pcb::cmd::Cancel);
+    }
+    prefs.SELECTION_FILTER = saved.first, prefs.BESTDISTANCE = saved.second;
+}
+
+} // namespace
+} // namespace placetest
