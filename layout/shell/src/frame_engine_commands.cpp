@@ -7,6 +7,9 @@
 
 #include "pcb/dialogs/design_rules.h"
 #include "pcb/dialogs/system_settings.h"
+#include "pcb/settings/placement_settings.h"
+#include "pcb/settings/plane_connections.h"
+#include "pcb/settings/routing_settings.h"
 
 #include "pcb/commands.h"
 #include "pcb/draw/canvas.h"
@@ -158,6 +161,24 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
     case 32788: { // System Settings: with a design open; the views are redrawn after OK
         int answer = 0;
         inBracket([&](EngineWindow&) { answer = dialogs::RunSystemSettings(host_.layoutDialogs()); });
+        if (answer == dialogs::ResultOk)
+            UInvalidateViews();
+        return 1;
+    }
+    case 32858: // Autoplacement: the placement strategy
+        inBracket([&](EngineWindow&) { settings::RunSetUpPlacement(host_.layoutDialogs()); });
+        return 1;
+    case 32859: // Routing: interactive routing, fanout and the autorouter's strategy
+        inBracket([&](EngineWindow&) { settings::RunRoutingSettings(host_.layoutDialogs()); });
+        return 1;
+    case 32860: { // Plane Connections: changed assignments repour the planes and reconnect
+        bool changed = false;
+        int answer = 0;
+        inBracket([&](EngineWindow&) { answer = settings::RunPlaneConnections(host_.layoutDialogs(), &changed); });
+        if (changed) {
+            runCommand(settings::CmdRegenerateAll);
+            runCommand(settings::CmdMinimizeConnections);
+        }
         if (answer == dialogs::ResultOk)
             UInvalidateViews();
         return 1;
