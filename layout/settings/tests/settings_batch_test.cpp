@@ -44,6 +44,15 @@ void editRows(SettingsGrid& g, int column, const std::function<bool(uint32_t)>& 
     ASSERT_TRUE(g.edit(rows, column, value));
 }
 
+// The generated boards need BoardDb bound by the test program itself, before any design is
+// opened through the engine host by the other tests of this program.
+class BindBoardDbFirst : public ::testing::Environment {
+public:
+    void SetUp() override { autoroutetest::bindBoardDbOnce(); }
+};
+[[maybe_unused]] ::testing::Environment* const bindBoardDbFirst =
+    ::testing::AddGlobalTestEnvironment(new BindBoardDbFirst);
+
 class SettingsBatch : public autoroutetest::AutorouteFixture {
 protected:
     ScriptedLayoutDialogHost dialogs;
