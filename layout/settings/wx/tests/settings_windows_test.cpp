@@ -238,3 +238,88 @@ TEST_F(SettingsWindows, PlaneNetsAreAssignedByChoosingAndPressing) {
 }
 
 } // namespace
+
+#include "pcb/settings/wx/world_view_window.h"
+
+#include <wx/frame.h>
+
+namespace {
+
+using pcb::settings::wxui::WorldViewWindow;
+
+// A mouse event as the window gets it.
+void mouseAt(wxWindow& w, wxEventType type, int x, int y, bool leftDown) {
+    wxMouseEvent e(type);
+    e.SetPosition({x, y});
+    e.m_leftDown = leftDown;
+    e.SetEventObject(&w);
+    w.ProcessWindowEvent(e);
+}
+
+wxColour pixelAt(wxWindow& w, int x, int y) {
+    const wxSize size = w.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    wxMemoryDC memory(bitmap);
+    wxClientDC shown(&w);
+    memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+TEST(WorldViewWindowTest, TheMiniatureShowsTheViewsFrameAndADragZoomsTheView) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    VisibleWindow visible{-500, 500, -250, 250};
+    std::vector<ZoomRequest> zooms;
+    int renders = 0;
+    WorldViewWindow::Source source;
+    source.visible = [&] { return visible; };
+    source.render = [&](const WorldArea&, int width, int height) {
+        ++renders;
+        wxBitmap b(width, height, 24);
+        wxMemoryDC dc(b);
+        dc.SetBackground(wxBrush(wxColour(0, 90, 0)));
+        dc.Clear();
+        dc.SetPen(wxPen(wxColour(255, 255, 0), 8));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(20, 20, width - 40, height - 40);
+        return b;
+    };
+    source.zoomTo = [&](const ZoomRequest& z) { zooms.push_back(z); };
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Overview");
+    auto* view = new WorldViewWindow(frame, source);
+    // The frame's only child fills it: the view's client area is 400 by 400 inside its border.
+    frame->SetClientSize(view->GetSize() - view->GetClientSize() + wxSize(400, 400));
+    frame->Show();
+    view->invalidateBoard({0, 0, 2000, 1000, true});
+    settleSettings();
+    view->Update();
+    settleSettings();
+    ASSERT_EQ(view->GetClientSize(), wxSize(400, 400));
+    settingsShot(*view, "board-overview.png");
+    // A 2:1 board in a square window: bars above and below, the frame in red around the middle.
+    EXPECT_EQ(pixelAt(*view, 200, 40), *wxBLACK);
+    EXPECT_EQ(pixelAt(*view, 200, 130), wxColour(0, 90, 0));
+    const wxColour edge = pixelAt(*view, 200, 150);
+    EXPECT_EQ(edge.Red(), 255) << "the frame's top edge";
+    EXPECT_EQ(edge.Green(), 0);
+
+    // Drag the frame 20 pixels to the right: 100 board units at 5 units a pixel.
+    mouseAt(*view, wxEVT_LEFT_DOWN, 200, 200, true);
+    mouseAt(*view, wxEVT_MOTION, 220, 200, true);
+    settleSettings();
+    settingsShot(*view, "board-overview-drag.png");
+    mouseAt(*view, wxEVT_LEFT_UP, 220, 200, false);
+    ASSERT_EQ(zooms.size(), 1u);
+    EXPECT_EQ(zooms[0], (ZoomRequest{100, 0, 1000, 500}));
+    // A press outside the frame does not zoom.
+    mouseAt(*view, wxEVT_LEFT_DOWN, 10, 10, true);
+    mouseAt(*view, wxEVT_LEFT_UP, 30, 30, false);
+    EXPECT_EQ(zooms.size(), 1u);
+    EXPECT_EQ(renders, 1) << "the miniature is rendered once and only stretched afterwards";
+    frame->Destroy();
+    settleSettings();
+}
+
+} // namespace
