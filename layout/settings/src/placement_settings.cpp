@@ -133,15 +133,8 @@ void CPlacementStrategyGrid::setPassZero(int column, int value) {
     edit({0}, column, text);
 }
 
-CSetUpPlacementDlg::~CSetUpPlacementDlg() {
-    // A dialog that ends without OK or Cancel leaves the design as it was.
-    if (levelOpen_ && AltGetDepth() > 0)
-        AltPop(0);
-}
-
 void CSetUpPlacementDlg::OnInitDialog() {
-    AltPush();
-    levelOpen_ = true;
+    level_.open(false);
     const PsBuffer r;
     const int16_t matrix = getField(r.b.data(), PsRec::matrixFlags);
     controls.check(PlOverlap, (matrix & PsMatrixNoRuleCheck) != 0);
@@ -183,16 +176,12 @@ bool CSetUpPlacementDlg::OnOK() {
     // values are the ones kept.
     if (!applyAutoplace())
         return false;
-    if (levelOpen_ && AltGetDepth() > 0)
-        AltPop(1);
-    levelOpen_ = false;
+    level_.install();
     return true;
 }
 
 bool CSetUpPlacementDlg::OnCancel() {
-    if (levelOpen_ && AltGetDepth() > 0)
-        AltPop(0);
-    levelOpen_ = false;
+    level_.discard();
     return true;
 }
 

@@ -66,19 +66,11 @@ std::string PlaneTable::cell(int row, int column) const {
     return column == 0 ? r.first : r.second;
 }
 
-CPlaneConnectionsDlg::~CPlaneConnectionsDlg() {
-    if (levelOpen_ && AltGetDepth() > 0)
-        AltPop(0);
-}
-
 void CPlaneConnectionsDlg::OnInitDialog() {
     // The plane edit level: the current tool ends and every open level is discarded first.
     if (engine().currentWindow && engine().toolCallback)
         uigraph_initMenu(CmdCancel);
-    while (AltGetDepth() > 0)
-        AltPop(0);
-    AltPush();
-    levelOpen_ = true;
+    level_.open(true);
 
     buildNets();
     DbRec h;
@@ -236,17 +228,13 @@ bool CPlaneConnectionsDlg::OnOK() {
     if (!applyThermal())
         return false;
     pcb::host().notifyPanes(30050);
-    if (levelOpen_ && AltGetDepth() > 0)
-        AltPop(1);
-    levelOpen_ = false;
+    level_.install();
     pcb::host().invalidateView();
     return true;
 }
 
 bool CPlaneConnectionsDlg::OnCancel() {
-    if (levelOpen_ && AltGetDepth() > 0)
-        AltPop(0);
-    levelOpen_ = false;
+    level_.discard();
     changed_ = false;
     return true;
 }

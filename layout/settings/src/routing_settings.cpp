@@ -72,11 +72,6 @@ std::string padstackName(int padstack) {
 
 } // namespace
 
-CRoutingSettingsDlg::~CRoutingSettingsDlg() {
-    if (levelOpen_ && AltGetDepth() > 0)
-        AltPop(0);
-}
-
 dialogs::TableModel* CRoutingSettingsDlg::table(int id) {
     switch (id) {
     case RtLayersGrid: return &layers_;
@@ -89,10 +84,7 @@ dialogs::TableModel* CRoutingSettingsDlg::table(int id) {
 void CRoutingSettingsDlg::OnInitDialog() {
     // Levels another command left open are discarded first; the dialog's own level holds the
     // strategy records until OK or Cancel.
-    while (AltGetDepth() > 0)
-        AltPop(0);
-    AltPush();
-    levelOpen_ = true;
+    level_.open(true);
     initInteractive();
     initFanout();
     for (SettingsGrid* g : std::initializer_list<SettingsGrid*>{&layers_, &passes_, &sweeps_})
@@ -348,16 +340,12 @@ bool CRoutingSettingsDlg::OnOK() {
     if (!interactive || !fanout)
         return false;
     pcb::host().notifyPanes(RefreshCommand);
-    if (levelOpen_ && AltGetDepth() > 0)
-        AltPop(1);
-    levelOpen_ = false;
+    level_.install();
     return true;
 }
 
 bool CRoutingSettingsDlg::OnCancel() {
-    if (levelOpen_ && AltGetDepth() > 0)
-        AltPop(0);
-    levelOpen_ = false;
+    level_.discard();
     return true;
 }
 

@@ -40,9 +40,10 @@ DialogLayout routingLayout() {
     return {
         {{W::Page, 0, "Interactive Route"}},
         {{W::Group, 0, "Interactive Routing Mode"}},
+        // The four modes are one radio group: no other widget may stand between them.
         {{W::Radio, RtFollow, "Follow"}, {W::Radio, RtEdit, "Edit"}, {W::Radio, RtShove, "Shove"},
-         {W::Choice, RtIntensity, "", 150}, {W::Radio, RtHeadsUp, "Heads Up"},
-         {W::Check, RtSuggestVias, "Suggest vias"}},
+         {W::Radio, RtHeadsUp, "Heads Up"}},
+        {{W::Label, 0, "Shove:", 60}, {W::Choice, RtIntensity, "", 150}, {W::Check, RtSuggestVias, "Suggest vias"}},
         {{W::Group, 0, "Follow, Edit and Shove Options"}},
         {{W::Check, RtSnapToGrid, "Snap to grid"}, {W::Label, 0, "Use Routing Hints:", 130},
          {W::Choice, RtHints, "", 150}, {W::Label, 0, "Trace Corners:", 100}, {W::Choice, RtCorners, "", 120}},
@@ -110,10 +111,10 @@ DialogLayout planeLayout() {
         {{W::Label, 0, "Annular Over Drill:", 150}, {W::Edit, PcLargeAnnular, "", 100}},
         {{W::Label, 0, "Isolation Width:", 150}, {W::Edit, PcLargeIsolation, "", 100}},
         {{W::Label, 0, "Spoke Width:", 150}, {W::Edit, PcLargeSpoke, "", 100}},
-        {{W::Label, 0, "Spoke width applies to plane layer and copper pour thermal reliefs. All other thermal "
-                       "properties apply explicitly to plane layer thermal reliefs.", 520}},
-        {{W::Label, 0, "Small thermal properties are the default assignment. Enable the large thermal option in a "
-                       "padstack to assign large thermal properties.", 520}},
+        {{W::Label, 0, "Spoke width applies to plane layer and copper pour thermal reliefs.", 520}},
+        {{W::Label, 0, "All other thermal properties apply explicitly to plane layer thermal reliefs.", 520}},
+        {{W::Label, 0, "Small thermal properties are the default assignment.", 520}},
+        {{W::Label, 0, "Enable the large thermal option in a padstack to assign large thermal properties.", 520}},
         {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
     };
 }

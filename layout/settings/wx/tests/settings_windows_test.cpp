@@ -34,6 +34,7 @@
 #include <wx/grid.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -80,6 +81,11 @@ void pressWidget(LayoutDialogWindow& d, int id) {
         wxCommandEvent e(wxEVT_CHECKBOX, id);
         e.SetEventObject(box);
         box->ProcessWindowEvent(e);
+    } else if (auto* radio = dynamic_cast<wxRadioButton*>(w)) {
+        radio->SetValue(true);
+        wxCommandEvent e(wxEVT_RADIOBUTTON, id);
+        e.SetEventObject(radio);
+        radio->ProcessWindowEvent(e);
     } else {
         wxCommandEvent e(wxEVT_BUTTON, w->GetId());
         e.SetEventObject(w);
@@ -178,7 +184,7 @@ TEST_F(SettingsWindows, APassZeroGridEditShowsOnTheAutoplacePageAndOkKeepsIt) {
 
 TEST_F(SettingsWindows, RoutingPagesShowTheStrategyAndRecordZerosDiagonalReachesTheFirstPage) {
     ASSERT_TRUE(session.ok());
-    bool diagonalShown = false;
+    bool diagonalShown = false, followAfterHeadsUp = true, slidersEnabled = false;
     host.whileShown = [&](LayoutDialogWindow& d) {
         d.SetSize(d.GetBestSize());
         settleSettings();
@@ -193,10 +199,19 @@ TEST_F(SettingsWindows, RoutingPagesShowTheStrategyAndRecordZerosDiagonalReaches
         typeCell(d, RtSweepsGrid, 1, CRouteSweepsGrid::BoxX, "20");
         settleSettings();
         diagonalShown = static_cast<wxCheckBox*>(d.widget(RtDiagonal))->GetValue();
+        // The routing modes are one group: choosing Heads Up clears the others.
+        d.showPage(0);
+        pressWidget(d, RtHeadsUp);
+        settleSettings();
+        followAfterHeadsUp = static_cast<wxRadioButton*>(d.widget(RtFollow))->GetValue();
+        slidersEnabled = d.widget(RtViaCost)->IsEnabled();
         pressWidget(d, IdOk);
     };
     EXPECT_EQ(RunRoutingSettings(host), ResultOk);
     EXPECT_TRUE(diagonalShown);
+    EXPECT_FALSE(followAfterHeadsUp);
+    EXPECT_TRUE(slidersEnabled);
+    EXPECT_EQ(pcb::preferences().AUTORIP, 0) << "Heads Up is neither Follow nor Edit";
     std::array<uint8_t, boarddb::SfRec::size> r{};
     AltGet(boarddb::DbKind::Sf, 1, r.data());
     EXPECT_EQ(boarddb::getField(r.data(), boarddb::SfRec::boxWidth), 50);

@@ -5,6 +5,7 @@
 // "Passes" the grid of all twelve passes. Pass 0's two numbers stay in step on both pages.
 
 #include "pcb/dialogs/layout_dialog.h"
+#include "pcb/settings/edit_level.h"
 #include "pcb/settings/settings_grid.h"
 #include "pcb/settings/slider_edit.h"
 
@@ -47,7 +48,6 @@ protected:
 class CSetUpPlacementDlg : public dialogs::LayoutDialog {
 public:
     using LayoutDialog::LayoutDialog;
-    ~CSetUpPlacementDlg() override;
     int templateId() const override { return PlacementTemplate; }
     std::string caption() const override { return "Placement"; }
     void OnInitDialog() override;
@@ -63,7 +63,7 @@ public:
 private:
     bool applyAutoplace();
     CPlacementStrategyGrid grid_;
-    bool levelOpen_ = false;
+    EditLevel level_;
 };
 
 // Runs the dialog; ResultOk when the strategy was installed.

@@ -4,6 +4,7 @@
 // "Thermal Relief" sets the small and large thermal-relief sizes of the design header.
 
 #include "pcb/dialogs/layout_dialog.h"
+#include "pcb/settings/edit_level.h"
 
 #include <cstdint>
 #include <vector>
@@ -37,7 +38,6 @@ public:
 class CPlaneConnectionsDlg : public dialogs::LayoutDialog {
 public:
     using LayoutDialog::LayoutDialog;
-    ~CPlaneConnectionsDlg() override;
     int templateId() const override { return PlaneConnectionsTemplate; }
     std::string caption() const override { return "Plane Connections"; }
     void OnInitDialog() override;
@@ -68,7 +68,7 @@ private:
     bool filter_ = false;
     int minimum_ = 0;
     bool changed_ = false;
-    bool levelOpen_ = false;
+    EditLevel level_;
 };
 
 // Runs the dialog; ResultOk when it closed with OK. `changed` tells whether plane assignments

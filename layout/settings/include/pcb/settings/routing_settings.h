@@ -6,6 +6,7 @@
 // pages' apply, as the engine keeps them.
 
 #include "pcb/dialogs/layout_dialog.h"
+#include "pcb/settings/edit_level.h"
 #include "pcb/settings/routing_grids.h"
 #include "pcb/settings/slider_edit.h"
 
@@ -40,7 +41,6 @@ inline constexpr int ToolRoute = 30422, ToolHeadsUp = 30424, ToolHeadsUpVias = 3
 class CRoutingSettingsDlg : public dialogs::LayoutDialog {
 public:
     using LayoutDialog::LayoutDialog;
-    ~CRoutingSettingsDlg() override;
     int templateId() const override { return RoutingTemplate; }
     std::string caption() const override { return "Routing"; }
     void OnInitDialog() override;
@@ -66,7 +66,7 @@ private:
     CRouteLayersGrid layers_;
     CRoutePassesGrid passes_;
     CRouteSweepsGrid sweeps_;
-    bool levelOpen_ = false;
+    EditLevel level_;
 };
 
 // Runs the dialog; ResultOk when the settings were stored.
