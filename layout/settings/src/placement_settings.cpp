@@ -1,5 +1,6 @@
 #include "pcb/settings/placement_settings.h"
 
+#include "pcb/commands.h"
 #include "pcb/messages.h"
 
 #include "boarddb/edit_store.h"
@@ -186,6 +187,9 @@ bool CSetUpPlacementDlg::OnCancel() {
 }
 
 int RunSetUpPlacement(LayoutDialogHost& host) {
+    // The dialog edits the open design; without one there is nothing to set up.
+    if (!designOpen())
+        return dialogs::ResultCancel;
     CSetUpPlacementDlg dialog(host);
     return host.runModal(dialog);
 }

@@ -240,6 +240,11 @@ bool CPlaneConnectionsDlg::OnCancel() {
 }
 
 int RunPlaneConnections(LayoutDialogHost& host, bool* changed) {
+    if (changed)
+        *changed = false;
+    // The dialog edits the open design; without one there is nothing to set up.
+    if (!designOpen())
+        return dialogs::ResultCancel;
     CPlaneConnectionsDlg dialog(host);
     const int answer = host.runModal(dialog);
     if (changed)

@@ -350,6 +350,9 @@ bool CRoutingSettingsDlg::OnCancel() {
 }
 
 int RunRoutingSettings(LayoutDialogHost& host) {
+    // The dialog edits the open design; without one there is nothing to set up.
+    if (!designOpen())
+        return dialogs::ResultCancel;
     CRoutingSettingsDlg dialog(host);
     return host.runModal(dialog);
 }
