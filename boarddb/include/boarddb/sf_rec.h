@@ -26,6 +26,12 @@ struct SfRec {
     static constexpr RecField<int16_t> boxWidth{192};
     static constexpr RecField<int16_t> boxHeight{194};
     static constexpr RecBytes further{196, 32}; // kept for the layout program
+    // Fields of the layout program inside `further`.
+    static constexpr RecField<uint8_t> overlapX{200};           // sweep overlap, 1..100
+    static constexpr RecField<uint8_t> overlapY{201};
+    static constexpr RecField<int16_t> shoveIntensity{202};     // 0 high, 1 medium, 2 low
+    static constexpr RecField<uint8_t> primaryDirection{212};   // 1 up, 2 down, 4 left, 8 right, 16 next
+    static constexpr RecField<uint8_t> secondaryDirection{213}; // 1 up, 2 down, 4 left, 8 right
 };
 static_assert(SfRec::layerBottlenecks.at(SfRec::layerSlots) == SfRec::boxWidth.offset);
 static_assert(SfRec::further.end() == SfRec::size);

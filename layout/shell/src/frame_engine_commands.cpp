@@ -10,6 +10,9 @@
 #include "pcb/dialogs/shape_sheet.h"
 #include "pcb/dialogs/system_settings.h"
 #include "pcb/dialogs/test_points.h"
+#include "pcb/settings/placement_settings.h"
+#include "pcb/settings/plane_connections.h"
+#include "pcb/settings/routing_settings.h"
 
 #include "pcb/commands.h"
 #include "pcb/draw/canvas.h"
@@ -199,6 +202,24 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
         inBracket([&](EngineWindow&) { answer = dialogs::JumperSetupRun(host_.layoutDialogs()); });
         if (answer < 0)
             UShowLayersPane();
+        return 1;
+    }
+    case 32858: // Autoplacement: the placement strategy
+        inBracket([&](EngineWindow&) { settings::RunSetUpPlacement(host_.layoutDialogs()); });
+        return 1;
+    case 32859: // Routing: interactive routing, fanout and the autorouter's strategy
+        inBracket([&](EngineWindow&) { settings::RunRoutingSettings(host_.layoutDialogs()); });
+        return 1;
+    case 32860: { // Plane Connections: changed assignments repour the planes and reconnect
+        bool changed = false;
+        int answer = 0;
+        inBracket([&](EngineWindow&) { answer = settings::RunPlaneConnections(host_.layoutDialogs(), &changed); });
+        if (changed) {
+            runCommand(settings::CmdRegenerateAll);
+            runCommand(settings::CmdMinimizeConnections);
+        }
+        if (answer == dialogs::ResultOk)
+            UInvalidateViews();
         return 1;
     }
     case 32810: // Move Origin: always sent

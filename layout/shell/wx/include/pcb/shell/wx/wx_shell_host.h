@@ -3,7 +3,7 @@
 // status line and title of the main window, the help viewer, the wait cursor and the keyboard
 // poll. The cursors of the frame's cursor manager are made here too.
 
-#include "pcb/dialogs/wx/layout_dialog_window.h"
+#include "pcb/settings/wx/settings_dialog_host.h"
 #include "pcb/shell/cursors.h"
 #include "pcb/shell/shell_host.h"
 
@@ -65,7 +65,7 @@ public:
     std::function<int(bool import)> answerIdf;
 
 private:
-    dialogs::wxui::WxLayoutDialogHost dialogHost_;
+    settings::wxui::SettingsDialogHost dialogHost_;
     wxFrame* frame_ = nullptr;
     std::function<void(int)> run_;
     std::function<void(int, int, long)> runMessage_;

@@ -1,0 +1,30 @@
+#include "pcb/settings/slider_edit.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace pcb::settings {
+
+int SliderEdit::position(const dialogs::ControlStore& c) const {
+    return c.has(slider) ? c.at(slider).selected : low;
+}
+
+void SliderEdit::set(dialogs::ControlStore& c, int value) const {
+    value = std::clamp(value, low, high);
+    c[slider].selected = value;
+    c.setText(edit, std::to_string(value));
+}
+
+int SliderEdit::takeEdit(dialogs::ControlStore& c) const {
+    const std::string text = c.has(edit) ? c.text(edit) : std::string();
+    // atol of an overlong number saturates; the clamp below brings it into range.
+    const long typed = std::strtol(text.c_str(), nullptr, 10);
+    const int value = int(std::clamp<long>(typed, low, high));
+    c[slider].selected = value;
+    if (typed != value)
+        c.setText(edit, std::to_string(value));
+    return value;
+}
+
+} // namespace pcb::settings

@@ -1,0 +1,340 @@
+// The settings dialogs in real windows under Xvfb: a grid edit reaches the record and the other
+// page's widgets, clicks and choices reach the logic, OK installs; a screenshot of each page in
+// artefacts/.
+#include "pcb/engine_host.h"
+#include "pcb/preferences.h"
+#include "pcb/program_ini.h"
+#include "pcb/settings/placement_settings.h"
+#include "pcb/settings/plane_connections.h"
+#include "pcb/settings/routing_settings.h"
+#include "pcb/settings/wx/settings_dialog_host.h"
+
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/ps_rec.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/sf_rec.h"
+#include "boarddb/strategies.h"
+#include "platform/message_box.h"
+#include "platform/ui/toolkit.h"
+#include "tsn_test/support.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/grid.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <array>
+
+namespace {
+
+using namespace pcb::settings;
+using namespace pcb::dialogs;
+using pcb::dialogs::wxui::LayoutDialogWindow;
+using pcb::settings::wxui::SettingsDialogHost;
+namespace fs = std::filesystem;
+
+void settleSettings() {
+    for (int i = 0; i < 6; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        wxMilliSleep(30);
+    }
+}
+
+void settingsShot(wxWindow& w, const std::string& name) {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const wxSize size = w.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxClientDC shown(&w);
+        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
+    }
+    bitmap.ConvertToImage().SaveFile(wxString::FromUTF8((tsn::test::artefactDir() / name).string()),
+                                     wxBITMAP_TYPE_PNG);
+}
+
+void pressWidget(LayoutDialogWindow& d, int id) {
+    wxWindow* w = d.widget(id);
+    if (!w) {
+        ADD_FAILURE() << "no widget " << id;
+        return;
+    }
+    if (auto* box = dynamic_cast<wxCheckBox*>(w)) {
+        box->SetValue(!box->GetValue());
+        wxCommandEvent e(wxEVT_CHECKBOX, id);
+        e.SetEventObject(box);
+        box->ProcessWindowEvent(e);
+    } else if (auto* radio = dynamic_cast<wxRadioButton*>(w)) {
+        radio->SetValue(true);
+        wxCommandEvent e(wxEVT_RADIOBUTTON, id);
+        e.SetEventObject(radio);
+        radio->ProcessWindowEvent(e);
+    } else {
+        wxCommandEvent e(wxEVT_BUTTON, w->GetId());
+        e.SetEventObject(w);
+        w->ProcessWindowEvent(e);
+    }
+}
+
+void choose(LayoutDialogWindow& d, int id, int index) {
+    auto* list = dynamic_cast<wxChoice*>(d.widget(id));
+    if (!list) {
+        ADD_FAILURE() << "no list " << id;
+        return;
+    }
+    list->SetSelection(index);
+    wxCommandEvent e(wxEVT_CHOICE, id);
+    e.SetEventObject(list);
+    e.SetInt(index);
+    list->ProcessWindowEvent(e);
+}
+
+// A typed cell as the grid's editor commits it.
+void typeCell(LayoutDialogWindow& d, int id, int row, int column, const std::string& text) {
+    auto* grid = dynamic_cast<wxGrid*>(d.widget(id));
+    if (!grid) {
+        ADD_FAILURE() << "no grid " << id;
+        return;
+    }
+    grid->SetCellValue(row, column, wxString::FromUTF8(text));
+    wxGridEvent e(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, row, column);
+    grid->ProcessWindowEvent(e);
+}
+
+std::string textOf(LayoutDialogWindow& d, int id) {
+    auto* field = dynamic_cast<wxTextCtrl*>(d.widget(id));
+    return field ? std::string(field->GetValue().utf8_str()) : std::string("(no field)");
+}
+
+class SettingsWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        delete wxLog::SetActiveTarget(new wxLogStderr());
+        fs::copy_file(TSN_FLOW_BOARD, dir / "flow.qel");
+        engine = std::make_unique<pcb::EngineHost>();
+        ASSERT_EQ(engine->open((dir / "flow.qel").string()), 1);
+        pcb::setProgramIniPath(dir / "NimbPCB.ini");
+        saved_ = pcb::preferences();
+        oldSink_ = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
+    }
+    void TearDown() override {
+        platform::setMessageBoxSink(oldSink_);
+        pcb::preferences() = saved_;
+        engine.reset();
+        pcb::setProgramIniPath({});
+    }
+    platform::ui::ToolkitSession session;
+    tsn::test::TempDir dir{"settings-wx-"};
+    std::unique_ptr<pcb::EngineHost> engine;
+    std::vector<std::string> boxes;
+    SettingsDialogHost host;
+
+private:
+    pcb::Preferences saved_;
+    platform::MessageBoxSink oldSink_;
+};
+
+TEST_F(SettingsWindows, APassZeroGridEditShowsOnTheAutoplacePageAndOkKeepsIt) {
+    ASSERT_TRUE(session.ok());
+    std::string mirrored, cellAfterClamp;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        settleSettings();
+        settingsShot(d, "placement-autoplace.png");
+        d.showPage(1);
+        settleSettings();
+        typeCell(d, PlPassGrid, 0, CPlacementStrategyGrid::Iterations, "77");
+        typeCell(d, PlPassGrid, 4, CPlacementStrategyGrid::Clusters, "999");
+        settleSettings();
+        cellAfterClamp = std::string(dynamic_cast<wxGrid*>(d.widget(PlPassGrid))->GetCellValue(4, 6).utf8_str());
+        mirrored = textOf(d, PlIterations);
+        settingsShot(d, "placement-passes.png");
+        // A click elsewhere copies the widgets to the dialog: the mirrored value must survive it.
+        pressWidget(d, PlOverlap);
+        pressWidget(d, IdOk);
+    };
+    EXPECT_EQ(RunSetUpPlacement(host), ResultOk);
+    EXPECT_EQ(mirrored, "77");
+    EXPECT_EQ(cellAfterClamp, "255");
+    std::array<uint8_t, boarddb::PsRec::size> r{};
+    PsGet(r.data());
+    EXPECT_EQ(boarddb::getField(r.data(), boarddb::fieldAt<int16_t>(boarddb::PsRec::iterations, 0)), 77);
+    EXPECT_EQ(boarddb::getField(r.data(), boarddb::fieldAt<int16_t>(boarddb::PsRec::further, 4)), 255);
+}
+
+TEST_F(SettingsWindows, RoutingPagesShowTheStrategyAndRecordZerosDiagonalReachesTheFirstPage) {
+    ASSERT_TRUE(session.ok());
+    bool diagonalShown = false, followAfterHeadsUp = true, slidersEnabled = false;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        settleSettings();
+        const char* names[] = {"routing-interactive.png", "routing-fanout.png", "routing-layers.png",
+                               "routing-passes.png", "routing-sweeps.png"};
+        for (int page = 0; page < 5; ++page) {
+            d.showPage(page);
+            settleSettings();
+            settingsShot(d, names[page]);
+        }
+        typeCell(d, RtSweepsGrid, 0, CRouteSweepsGrid::FortyFive, "MAX");
+        typeCell(d, RtSweepsGrid, 1, CRouteSweepsGrid::BoxX, "20");
+        settleSettings();
+        diagonalShown = static_cast<wxCheckBox*>(d.widget(RtDiagonal))->GetValue();
+        // The routing modes are one group: choosing Heads Up clears the others.
+        d.showPage(0);
+        pressWidget(d, RtHeadsUp);
+        settleSettings();
+        followAfterHeadsUp = static_cast<wxRadioButton*>(d.widget(RtFollow))->GetValue();
+        slidersEnabled = d.widget(RtViaCost)->IsEnabled();
+        pressWidget(d, IdOk);
+    };
+    EXPECT_EQ(RunRoutingSettings(host), ResultOk);
+    EXPECT_TRUE(diagonalShown);
+    EXPECT_FALSE(followAfterHeadsUp);
+    EXPECT_TRUE(slidersEnabled);
+    EXPECT_EQ(pcb::preferences().AUTORIP, 0) << "Heads Up is neither Follow nor Edit";
+    std::array<uint8_t, boarddb::SfRec::size> r{};
+    AltGet(boarddb::DbKind::Sf, 1, r.data());
+    EXPECT_EQ(boarddb::getField(r.data(), boarddb::SfRec::boxWidth), 50);
+}
+
+TEST_F(SettingsWindows, PlaneNetsAreAssignedByChoosingAndPressing) {
+    ASSERT_TRUE(session.ok());
+    DbRec h;
+    DbGet(&h);
+    std::array<uint8_t, boarddb::LevRec::size> lev{};
+    LevGet(h.layerCount, lev.data());
+    boarddb::setField(lev.data(), boarddb::LevRec::flags,
+                      int16_t(boarddb::getField(lev.data(), boarddb::LevRec::flags) | boarddb::LevFlagPlane));
+    LevPut(h.layerCount, lev.data());
+    bool assignEnabled = false;
+    std::string row;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        settleSettings();
+        const int last = int(static_cast<wxChoice*>(d.widget(PcPlaneChoice))->GetCount()) - 1;
+        choose(d, PcPlaneChoice, last);
+        choose(d, PcNets, 0);
+        assignEnabled = d.widget(PcAssign)->IsEnabled();
+        pressWidget(d, PcAssign);
+        settleSettings();
+        row = std::string(dynamic_cast<wxGrid*>(d.widget(PcPlanes))->GetCellValue(last, 1).utf8_str());
+        settingsShot(d, "plane-nets.png");
+        d.showPage(1);
+        settleSettings();
+        settingsShot(d, "plane-thermal.png");
+        pressWidget(d, IdOk);
+    };
+    EXPECT_EQ(RunPlaneConnections(host), ResultOk);
+    EXPECT_TRUE(assignEnabled);
+    EXPECT_FALSE(row.empty());
+    std::array<uint8_t, boarddb::AttrRec::size> a{};
+    EXPECT_EQ(AttrGet(boarddb::AttrKeyNetLayer12, boarddb::DbKind::Net, 1, h.layerCount, a.data()), 1);
+    EXPECT_EQ(boarddb::getField(a.data(), boarddb::AttrRec::number), 1);
+}
+
+} // namespace
+
+#include "pcb/settings/wx/world_view_window.h"
+
+#include <wx/frame.h>
+
+namespace {
+
+using pcb::settings::wxui::WorldViewWindow;
+
+// A mouse event as the window gets it.
+void mouseAt(wxWindow& w, wxEventType type, int x, int y, bool leftDown) {
+    wxMouseEvent e(type);
+    e.SetPosition({x, y});
+    e.m_leftDown = leftDown;
+    e.SetEventObject(&w);
+    w.ProcessWindowEvent(e);
+}
+
+wxColour pixelAt(wxWindow& w, int x, int y) {
+    const wxSize size = w.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    wxMemoryDC memory(bitmap);
+    wxClientDC shown(&w);
+    memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+TEST(WorldViewWindowTest, TheMiniatureShowsTheViewsFrameAndADragZoomsTheView) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    VisibleWindow visible{-500, 500, -250, 250};
+    std::vector<ZoomRequest> zooms;
+    int renders = 0;
+    WorldViewWindow::Source source;
+    source.visible = [&] { return visible; };
+    source.render = [&](const WorldArea&, int width, int height) {
+        ++renders;
+        wxBitmap b(width, height, 24);
+        wxMemoryDC dc(b);
+        dc.SetBackground(wxBrush(wxColour(0, 90, 0)));
+        dc.Clear();
+        dc.SetPen(wxPen(wxColour(255, 255, 0), 8));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(20, 20, width - 40, height - 40);
+        return b;
+    };
+    source.zoomTo = [&](const ZoomRequest& z) { zooms.push_back(z); };
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Overview");
+    auto* view = new WorldViewWindow(frame, source);
+    // The frame's only child fills it: the view's client area is 400 by 400 inside its border.
+    frame->SetClientSize(view->GetSize() - view->GetClientSize() + wxSize(400, 400));
+    frame->Show();
+    view->invalidateBoard({0, 0, 2000, 1000, true});
+    settleSettings();
+    view->Update();
+    settleSettings();
+    ASSERT_EQ(view->GetClientSize(), wxSize(400, 400));
+    settingsShot(*view, "board-overview.png");
+    // A 2:1 board in a square window: bars above and below, the frame in red around the middle.
+    EXPECT_EQ(pixelAt(*view, 200, 40), *wxBLACK);
+    EXPECT_EQ(pixelAt(*view, 200, 130), wxColour(0, 90, 0));
+    const wxColour edge = pixelAt(*view, 200, 150);
+    EXPECT_EQ(edge.Red(), 255) << "the frame's top edge";
+    EXPECT_EQ(edge.Green(), 0);
+
+    // Drag the frame 20 pixels to the right: 100 board units at 5 units a pixel.
+    mouseAt(*view, wxEVT_LEFT_DOWN, 200, 200, true);
+    mouseAt(*view, wxEVT_MOTION, 220, 200, true);
+    settleSettings();
+    settingsShot(*view, "board-overview-drag.png");
+    mouseAt(*view, wxEVT_LEFT_UP, 220, 200, false);
+    ASSERT_EQ(zooms.size(), 1u);
+    EXPECT_EQ(zooms[0], (ZoomRequest{100, 0, 1000, 500}));
+    // A press outside the frame does not zoom.
+    mouseAt(*view, wxEVT_LEFT_DOWN, 10, 10, true);
+    mouseAt(*view, wxEVT_LEFT_UP, 30, 30, false);
+    EXPECT_EQ(zooms.size(), 1u);
+    EXPECT_EQ(renders, 1) << "the miniature is rendered once and only stretched afterwards";
+    frame->Destroy();
+    settleSettings();
+}
+
+} // namespace
