@@ -52,6 +52,7 @@ int runShapeSheet() {
     dialogs::ShapeSheetRequest request;
     request.presetKind = preset.type;
     request.confirmAtOnce = preset.autoAccept != 0;
+    request.firstPage = preset.startPage;
     preset = ShapeSheetPreset{};
     CPCBEditorScalableView* view = f->getActiveView();
     request.footprintView = view && view == static_cast<CPCBEditorScalableView*>(f->getFootprintView());

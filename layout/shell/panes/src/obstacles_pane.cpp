@@ -6,8 +6,11 @@
 
 #include "pcb/shell/frame.h"
 #include "pcb/shell/hooks.h"
+#include "pcb/shell/scalable_view.h"
 
 #include "pcb/commands.h"
+#include "pcb/edit/edit_dialogs.h"
+#include "pcb/pour_route_hooks.h"
 
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
@@ -162,7 +165,10 @@ bool CObstaclesPane::writeBack(size_t, int column, const SheetCell& typed, const
 }
 
 std::vector<PaneCommand> CObstaclesPane::commands() const {
-    return {{33064, "Add Obstacle"}, {33065, "Delete Obstacle"}};
+    return {{33064, "Add Obstacle"},
+            {33065, "Delete Obstacle"},
+            {HatchPatternCommand, "Hatch Pattern...", true},
+            {PartAttachmentCommand, "Part Attachment...", true}};
 }
 
 bool CObstaclesPane::commandEnabled(int id) {
@@ -171,7 +177,14 @@ bool CObstaclesPane::commandEnabled(int id) {
         CMainFrame* f = UGetMainFrame();
         return f && f->getActiveView() && f->getActiveView() == f->getDesignView();
     }
-    return id != 33065 || !selected_.empty();
+    if (id == HatchPatternCommand) {
+        // Only a single copper area or pour has a fill to set.
+        if (selected_.size() != 1)
+            return false;
+        const int kind = getField(readObstacle(rows_[*selected_.begin()].id).data(), ObsRec::obsKind);
+        return kind == ObsKindCopper || kind == ObsKindCopperPour;
+    }
+    return (id != 33065 && id != PartAttachmentCommand) || !selected_.empty();
 }
 
 void CObstaclesPane::runCommand(int id) {
@@ -186,8 +199,33 @@ void CObstaclesPane::runCommand(int id) {
     } else if (id == 33065) {
         f->runCommand(32790);
         UInvalidateViews();
+    } else if (id == HatchPatternCommand || id == PartAttachmentCommand) {
+        propertySheet(id == HatchPatternCommand ? ShapeSheetFillPage : ShapeSheetAttachmentPage);
     }
     guards.command = false;
+}
+
+void CObstaclesPane::propertySheet(int page) {
+    CPCBEditorScalableView* view = activeView();
+    if (!view)
+        return;
+    {
+        EngineCommand bracket(*view);
+        shapeSheetPreset().startPage = page;
+        obstaclePropertiesDialog();
+        shapeSheetPreset().startPage = -1;
+        PourAltObsChanged();
+    }
+    // The reset installs the sheet's edit and empties the selection: the rows the sheet was
+    // opened on are shown anew from their records.
+    const auto edited = selected_;
+    ResetEngineForPane(1, seltool::Shapes);
+    mirror();
+    for (const size_t r : edited)
+        if (r < rows_.size())
+            refreshRow(r);
+    UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+    UInvalidateViews();
 }
 
 } // namespace pcb::panes

@@ -9,7 +9,9 @@
 #include "pcb/panes/obstacles_pane.h"
 #include "pcb/panes/shape_fields.h"
 
+#include "pcb/dialogs/shape_sheet.h"
 #include "pcb/edit/edit_services.h"
+#include "pcb/shell/frame.h"
 
 #include "boarddb/attr_rec.h"
 #include "boarddb/db_rec.h"
@@ -356,6 +358,60 @@ TEST_F(ShapeProperties, TheObstaclesPaneDeletesTheSelectedShapeAndStartsANewOne)
     pane.runCommand(33064);
     EXPECT_TRUE(pane.selection().empty());
     EXPECT_EQ(header().obsCount, count) << "the new shape's sheet, unanswered, made none";
+    frame->setPane(pcb::Pane::Obstacles, nullptr);
+    pcb::installEditing(false);
+}
+
+// The obstacles pane's menu opens the shape property sheet on the selected shapes: Hatch
+// Pattern... on its fill page, for one copper area or pour only; Part Attachment... on its
+// attachment page, for any selection. What the sheet takes reaches the shape and its row.
+TEST_F(ShapeProperties, TheObstaclesPaneMenuOpensTheShapeSheetOnItsFillOrAttachmentPage) {
+    namespace dlg = pcb::dialogs;
+    const int16_t net = int16_t(std::max(1, int(header().netCount)));
+    const int pour = make({boarddb::ObsKindCopperPour, 1, net, 0, 0, 4, 0});
+    const int keepout = make({boarddb::ObsKindTraceKeepout, 1, ObsRec::noNet, 0, 1000});
+    pcb::installEditing(true);
+    CObstaclesPane pane;
+    frame->setPane(pcb::Pane::Obstacles, [&](int message, int wParam, long) {
+        if (message == pcb::WM_COMMAND_MESSAGE)
+            pane.onCommand(wParam);
+    });
+    pane.fill();
+    const size_t p = size_t(pane.rowOfRecord(pour)), k = size_t(pane.rowOfRecord(keepout));
+    const int hatch = CObstaclesPane::HatchPatternCommand, attach = CObstaclesPane::PartAttachmentCommand;
+    EXPECT_FALSE(pane.commandEnabled(hatch) || pane.commandEnabled(attach)) << "nothing selected";
+    pane.gridSelect({k});
+    EXPECT_FALSE(pane.commandEnabled(hatch)) << "a keep-out has no fill";
+    EXPECT_TRUE(pane.commandEnabled(attach));
+    pane.gridSelect({p, k});
+    EXPECT_FALSE(pane.commandEnabled(hatch)) << "two shapes";
+
+    std::vector<int> pages;
+    pane.gridSelect({p});
+    ASSERT_TRUE(pane.commandEnabled(hatch));
+    host.dialogHost.scripts.push_back([&](dlg::LayoutDialog& d) {
+        pages.push_back(d.firstPage());
+        d.controls[dlg::ShFillType].selected = 1;
+        d.controls.setText(dlg::ShHatchAngle, "45");
+        return dlg::press(d, dlg::IdOk);
+    });
+    pane.runCommand(hatch);
+    commit();
+    EXPECT_EQ(getField(shape(pour).data(), ObsRec::fillStyle), 2);
+    EXPECT_EQ(getField(shape(pour).data(), ObsRec::setting35), 45);
+    EXPECT_EQ(displayText(pane.row(p).cells[CObstaclesPane::HatchAngle]), "45");
+
+    pane.gridSelect({k});
+    const std::vector<uint8_t> before = shape(keepout);
+    host.dialogHost.scripts.push_back([&](dlg::LayoutDialog& d) {
+        pages.push_back(d.firstPage());
+        return dlg::press(d, dlg::IdCancel);
+    });
+    pane.runCommand(attach);
+    commit();
+    EXPECT_EQ(shape(keepout), before);
+    EXPECT_EQ(pages, (std::vector<int>{dlg::ShapePageFill, dlg::ShapePageAttachment}));
+    EXPECT_EQ(pcb::shapeSheetPreset().startPage, -1) << "the sheet chooses its own page again";
     frame->setPane(pcb::Pane::Obstacles, nullptr);
     pcb::installEditing(false);
 }

@@ -65,6 +65,7 @@ public:
 struct ShapeSheetPreset {
     int type = 22; // none
     int autoAccept = 0;
+    int startPage = -1; // the page the sheet opens on, -1 for its own choice
 };
 ShapeSheetPreset& shapeSheetPreset();
 // Lends the shape tools the shape property sheet (the preset above consumed as it opens).
