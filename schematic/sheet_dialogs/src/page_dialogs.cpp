@@ -80,22 +80,6 @@ const dialogTemplate selectPageTemplate{
      {dlgid::ok, controlKind::defaultButton, "OK", 126, 139, 50, 14},
      {dlgid::cancel, controlKind::button, "Cancel", 183, 139, 50, 14}}};
 
-const dialogTemplate exportPagesTemplate{
-    "DLGSCHEXPORT",
-    "Brevane Export",
-    240,
-    172,
-    {{0, controlKind::label, "&Pages:", 7, 5, 60, 10},
-     [] {
-         controlDef c = templateControl(401, controlKind::listBox, "", 7, 16, 226, 110).withTabStops({20});
-         c.multiple = true;
-         return c;
-     }(),
-     {201, controlKind::check, "Selected Area Only", 7, 132, 100, 10},
-     {501, controlKind::button, "Select &All", 7, 151, 60, 14},
-     {dlgid::ok, controlKind::defaultButton, "OK", 126, 151, 50, 14},
-     {dlgid::cancel, controlKind::button, "Cancel", 183, 151, 50, 14}}};
-
 const char* const sizeNames[] = {"A - 8.5\" x 11\"",     "B - 11\" x 17\"",     "C - 17\" x 22\"",
                                  "D - 22\" x 34\"",      "E - 34\" x 44\"",     "A4 - 297mm x 210mm",
                                  "A3 - 420mm x 297mm",   "A2 - 594mm x 420mm",  "A1 - 841mm x 594mm",
@@ -261,7 +245,7 @@ int mgrDelPg::ask() const {
     return platform::messageBox(box) == platform::MbResult::Ok ? 1 : 0;
 }
 
-// ---- Select Page and Export ------------------------------------------------------------------
+// ---- Select Page ------------------------------------------------------------------
 
 std::string pageRowText(int number, const std::string& title) {
     char head[16];
@@ -297,78 +281,6 @@ int mgrSelPg::onCommand(int id, int code) {
         if (code == notifycode::doubleClick && at >= 0)
             return dlgMgr::onCommand(dlgid::ok, 0);
         return 1;
-    }
-    return dlgMgr::onCommand(id, code);
-}
-
-mgrSchExport::mgrSchExport(const schematic& design, int currentPage, bool selectionExists)
-    : mgrSelPg(design, currentPage), chosen(rows.size(), 0), selectionExists_(selectionExists) {}
-
-const dialogTemplate& mgrSchExport::getTemplate() const { return exportPagesTemplate; }
-
-int mgrSchExport::onInitDialog() {
-    for (const std::string& r : rows)
-        listAdd(401, r);
-    if (selectionExists_) {
-        checkButton(201, 1);
-    } else {
-        enableItem(201, false);
-        if (!rows.empty()) {
-            listSetSelected(401, 0, true);
-            chosen[0] = 1;
-        }
-    }
-    focusItem(401, false);
-    updateOk();
-    return 0;
-}
-
-void mgrSchExport::updateOk() {
-    bool any = false;
-    for (const int c : chosen)
-        any = any || c;
-    enableItem(dlgid::ok, any || isButtonChecked(201));
-}
-
-int mgrSchExport::onCommand(int id, int code) {
-    switch (id) {
-    case 201:
-        if (isButtonChecked(201)) {
-            std::fill(chosen.begin(), chosen.end(), 0);
-            for (size_t i = 0; i < rows.size(); ++i)
-                listSetSelected(401, static_cast<int>(i), false);
-            enableItem(401, false);
-        } else {
-            enableItem(401, true);
-        }
-        updateOk();
-        return 1;
-    case 401: {
-        // The list's selection is the set of chosen pages.
-        std::fill(chosen.begin(), chosen.end(), 0);
-        for (const int row : listSelectedItems(401))
-            if (row >= 0 && row < static_cast<int>(chosen.size()))
-                chosen[static_cast<size_t>(row)] = 1;
-        if (!listSelectedItems(401).empty())
-            checkButton(201, 0);
-        updateOk();
-        return 1;
-    }
-    case 501:
-        for (size_t i = 0; i < rows.size(); ++i)
-            listSetSelected(401, static_cast<int>(i), true);
-        std::fill(chosen.begin(), chosen.end(), 1);
-        checkButton(201, 0);
-        enableItem(401, true);
-        updateOk();
-        return 1;
-    case dlgid::ok:
-        if (!isItemEnabled(dlgid::ok))
-            return 1;
-        selectedArea = isButtonChecked(201) ? 1 : 0;
-        break;
-    default:
-        break;
     }
     return dlgMgr::onCommand(id, code);
 }

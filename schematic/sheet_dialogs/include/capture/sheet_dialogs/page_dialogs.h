@@ -1,7 +1,7 @@
 #pragma once
 // The page dialogs of the schematic editor: Create Sheet (title, number and size of a new page),
-// Page Info (title and the simulation-only mark), the Delete Page question, Select Page, the
-// pages of an export, and the Pan & Zoom settings.
+// Page Info (title and the simulation-only mark), the Delete Page question, Select Page and the
+// Pan & Zoom settings.
 
 #include "capture/dialogs/dialog.h"
 
@@ -88,24 +88,9 @@ public:
     int pageNumber;
 };
 
-// The row of a page in the page lists.
+// A list row of a page: its number in two columns, a tab, the title padded to 80 characters (a
+// longer title, named elsewhere, cut with "..." so the row keeps its width).
 std::string pageRowText(int number, const std::string& title);
-
-// The pages (or the selected area) an export writes.
-class mgrSchExport : public mgrSelPg {
-public:
-    mgrSchExport(const schematic& design, int currentPage, bool selectionExists);
-    const dialogTemplate& getTemplate() const override;
-    int onInitDialog() override;
-    int onCommand(int id, int code) override;
-
-    int selectedArea = 0;
-    std::vector<int> chosen; // one flag per page
-
-private:
-    void updateOk();
-    bool selectionExists_;
-};
 
 struct panZoomSettings {
     int32_t autoPanEnabled = 1;
