@@ -8,12 +8,13 @@
 #include "capture/netlist/flat_design.h"
 #include "capture/netlist_driver/netlist_driver.h"
 #include "capture/schematic.h"
-#include "capture/schematic_list_mgr.h"
 #include "capture/sheet_dialogs/msg_html_logger.h"
 #include "capture/sheet_dialogs/msg_html_view.h"
 #include "capture/translator_def.h"
 #include "platform/message_box.h"
 #include <tsn_test/support.h>
+
+#include "example_design.h"
 
 #include <gtest/gtest.h>
 
@@ -93,20 +94,7 @@ struct testForwardHost : forwardAnnotateHost {
 class ForwardAnnotation : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedBackup = cfg::BACKUP.c_str();
-        cfg::BACKUP.set((dir.path() / "backups").string().c_str());
-        open(dir.path());
-    }
-    void TearDown() override {
-        if (root)
-            designs.release(root, 1);
-        cfg::BACKUP.set(savedBackup.c_str());
-    }
-    void open(const fs::path& folder) {
-        for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
-            if (!fs::exists(folder / f))
-                fs::copy_file(tsn::test::projectDir() / "examples/preamp" / f, folder / f);
-        ASSERT_EQ(designs.openSchematic((folder / "preamp.sch").string(), nullptr, nullptr, nullptr, &root, 0), 0);
+        ASSERT_NE(root, nullptr);
         host.design = root;
     }
     // Runs the dialog: the script fills it; answers the dialog's result.
@@ -126,10 +114,9 @@ protected:
     }
 
     tsn::test::TempDir dir{"capture-fwd-"};
-    std::string savedBackup;
+    test::exampleDesign preamp{dir.path(), "preamp", test::preampFiles, "preamp.sch"};
+    schematic* root = preamp.root;
     scriptedScope scripted;
-    vSchedSchematicListMgr designs;
-    schematic* root = nullptr;
     testForwardHost host;
     std::unique_ptr<CForwardAnnotateDlg> dlg;
     fs::path asc = dir.path() / "preamp.asc";
@@ -164,11 +151,9 @@ TEST_F(ForwardAnnotation, StartPackagesWritesTheNetlistAndConvertsIt) {
 
     // The driver on a fresh copy, packaged and netlisted with the same choices.
     tsn::test::TempDir other{"capture-fwd-ref-"};
-    vSchedSchematicListMgr refDesigns;
-    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
-        fs::copy_file(tsn::test::projectDir() / "examples/preamp" / f, other.path() / f);
-    schematic* ref = nullptr;
-    ASSERT_EQ(refDesigns.openSchematic((other.path() / "preamp.sch").string(), nullptr, nullptr, nullptr, &ref, 0), 0);
+    test::exampleDesign reference{other.path(), "preamp", test::preampFiles, "preamp.sch"};
+    schematic* ref = reference.root;
+    ASSERT_NE(ref, nullptr);
     ASSERT_EQ(ref->package(1, &host.torvy), 0);
     flatDesign flat;
     netlistRequest request{.def = &host.torvy};
@@ -177,7 +162,6 @@ TEST_F(ForwardAnnotation, StartPackagesWritesTheNetlistAndConvertsIt) {
     request.timeStamp = kFixedTime;
     ASSERT_EQ(ref->writeNetlist(request), 0);
     EXPECT_EQ(tsn::test::readFile(asc), tsn::test::readFile(other.path() / "preamp.asc"));
-    refDesigns.release(ref, 1);
 
     // After Continue a new board goes to the wizard with the binary netlist.
     EXPECT_EQ(runForwardAnnotation(host, nullptr, true), 0); // cancelled: nothing further
@@ -275,11 +259,9 @@ TEST_F(ForwardAnnotation, NoUsableFormatOrNoSaveStopsBeforeTheNetlist) {
 // the template board.
 TEST_F(ForwardAnnotation, ContinueUpdatesTheBoardThroughEcoEditor) {
     tsn::test::TempDir two{"capture-fwd-two-"};
-    for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
-        fs::copy_file(tsn::test::projectDir() / "examples/twolevel" / f, two.path() / f);
-    vSchedSchematicListMgr twoDesigns;
-    schematic* top = nullptr;
-    ASSERT_EQ(twoDesigns.openSchematic((two.path() / "top.sch").string(), nullptr, nullptr, nullptr, &top, 0), 0);
+    test::exampleDesign twoLevel{two.path(), "twolevel", {"top.sch", "amp.sch", "twolevel.slb"}, "top.sch"};
+    schematic* top = twoLevel.root;
+    ASSERT_NE(top, nullptr);
     host.design = top;
     host.presetService = "Tarvel"; // the template board works in inches
     const fs::path board = two.path() / "top.qel";
@@ -317,7 +299,6 @@ TEST_F(ForwardAnnotation, ContinueUpdatesTheBoardThroughEcoEditor) {
     EXPECT_TRUE(dialogUnderTest.openInLayoutProgram(board.string()));
     ASSERT_EQ(host.opened.size(), 1u);
     EXPECT_NE(host.opened[0].find(board.string()), std::string::npos);
-    twoDesigns.release(top, 1);
 }
 
 // A tool that runs past its period: No waits another period, Yes ends it and says so.

@@ -7,9 +7,10 @@
 #include "capture/error_reporter.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
-#include "capture/schematic_list_mgr.h"
 #include "platform/message_box.h"
 #include <tsn_test/support.h>
+
+#include "example_design.h"
 
 #include <gtest/gtest.h>
 
@@ -41,23 +42,10 @@ struct pageScope {
 
 class PageCommands : public ::testing::Test {
 protected:
-    void SetUp() override {
-        savedBackup = cfg::BACKUP.c_str();
-        cfg::BACKUP.set((dir.path() / "backups").string().c_str());
-        for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
-            fs::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
-        reopen();
-    }
-    void TearDown() override {
-        if (root)
-            designs.release(root, 1);
-        cfg::BACKUP.set(savedBackup.c_str());
-    }
+    void SetUp() override { reopen(); }
     void reopen() {
-        if (root)
-            designs.release(root, 1);
-        root = nullptr;
-        ASSERT_EQ(designs.openSchematic(sch.string(), nullptr, nullptr, nullptr, &root, 0), 0);
+        root = preamp.reopen();
+        ASSERT_NE(root, nullptr);
         context.design = root;
         context.currentPage = 1;
         context.showPage = [this](int n) {
@@ -90,9 +78,8 @@ protected:
     }
 
     tsn::test::TempDir dir{"capture-pages-"};
-    std::string savedBackup;
-    fs::path sch = dir.path() / "preamp.sch";
-    vSchedSchematicListMgr designs;
+    test::exampleDesign preamp{dir.path(), "preamp", test::preampFiles, "preamp.sch"};
+    fs::path sch = preamp.file;
     schematic* root = nullptr;
     pageCommandContext context;
     std::vector<int> shown;

@@ -7,9 +7,10 @@
 #include "capture/error_reporter.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
-#include "capture/schematic_list_mgr.h"
 #include "platform/message_box.h"
 #include <tsn_test/support.h>
+
+#include "example_design.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +24,12 @@ namespace fs = std::filesystem;
 class ReplacePartDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedBackup = cfg::BACKUP.c_str();
-        cfg::BACKUP.set((dir.path() / "backups").string().c_str());
-        for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
-            fs::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
-        ASSERT_EQ(designs.openSchematic((dir.path() / "preamp.sch").string(), nullptr, nullptr, nullptr, &root, 0), 0);
+        ASSERT_NE(root, nullptr);
         ASSERT_EQ(root->loadPageChecked(1, &first, 0), 0);
     }
     void TearDown() override {
         setDialogHost(old);
         platform::setMessageBoxSink(sinkWas);
-        if (root)
-            designs.release(root, 1);
-        cfg::BACKUP.set(savedBackup.c_str());
     }
     // Runs the dialog with the script; true when OK ended it.
     bool run(CReplacePartDlg& dlg, std::function<void(dialog&)> script) {
@@ -59,9 +53,8 @@ protected:
     }
 
     tsn::test::TempDir dir{"capture-replace-"};
-    std::string savedBackup;
-    vSchedSchematicListMgr designs;
-    schematic* root = nullptr;
+    test::exampleDesign preamp{dir.path(), "preamp", test::preampFiles, "preamp.sch"};
+    schematic* root = preamp.root;
     page* first = nullptr;
     scriptedDialogHost host;
     dialogHost* old = setDialogHost(&host);

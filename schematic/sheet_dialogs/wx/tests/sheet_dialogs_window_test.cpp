@@ -6,7 +6,6 @@
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/schematic.h"
-#include "capture/schematic_list_mgr.h"
 #include "capture/sheet_dialogs/forward_annotate.h"
 #include "capture/sheet_dialogs/page_dialogs.h"
 #include "capture/shell/main_frame.h"
@@ -15,6 +14,7 @@
 #include "platform/message_box.h"
 #include "platform/ui/toolkit.h"
 
+#include "example_design.h"
 #include "schematic_file_check.h"
 #include "window_walk.h"
 #include <tsn_test/support.h>
@@ -62,13 +62,9 @@ TEST(SheetDialogWindows, ForwardAnnotationShowsItsStepsAndMessages) {
     ASSERT_TRUE(session.ok()) << "no display";
     wxImage::AddHandler(new wxPNGHandler);
     tsn::test::TempDir dir{"capture-fwd-window-"};
-    const std::string backupWas = cfg::BACKUP.c_str();
-    cfg::BACKUP.set((dir.path() / "backups").string().c_str());
-    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
-        fs::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
-    vSchedSchematicListMgr designs;
-    schematic* root = nullptr;
-    ASSERT_EQ(designs.openSchematic((dir.path() / "preamp.sch").string(), nullptr, nullptr, nullptr, &root, 0), 0);
+    test::exampleDesign preamp{dir.path(), "preamp", test::preampFiles, "preamp.sch"};
+    schematic* root = preamp.root;
+    ASSERT_NE(root, nullptr);
     windowForwardHost host;
     host.torvy.ext = ".asc";
     host.design = root;
@@ -101,8 +97,6 @@ TEST(SheetDialogWindows, ForwardAnnotationShowsItsStepsAndMessages) {
     });
     const int result = dlg.run();
     setDialogHost(nullptr);
-    designs.release(root, 1);
-    cfg::BACKUP.set(backupWas.c_str());
     EXPECT_TRUE(continueWasOff) << "Continue waits for a run that succeeded";
     EXPECT_TRUE(continueOn);
     EXPECT_EQ(result, dlgid::ok);
