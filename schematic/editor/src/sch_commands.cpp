@@ -305,6 +305,10 @@ bool schCommands::run(schAct& act, int id) {
         packageDesignCommand(act);
         repeatable = false;
         break;
+    case editcmd::reports:
+        billOfMaterials(act);
+        repeatable = false;
+        break;
     case editcmd::selectPage:
     case editcmd::createPage:
     case editcmd::deletePage:

@@ -8,6 +8,7 @@
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
 #include "capture/shell/tool_table.h"
+#include "capture/sheet_dialogs/bom_dialogs.h"
 #include "capture/sheet_dialogs/forward_annotate.h"
 #include "capture/sheet_dialogs/package_design.h"
 #include "capture/sheet_dialogs/page_commands.h"
@@ -96,6 +97,16 @@ int schCommands::packageDesignCommand(schAct& act) {
     const int result = packageDesign(*design, layoutNetlistFormat(), false);
     s.host().redrawViews();
     return result == 0 || result == 2453 ? 0 : 1;
+}
+
+int schCommands::billOfMaterials(schAct& act) {
+    schState& s = *act.getState();
+    if (!s.currentSchematic())
+        return 1;
+    CBOMReportDlg dlg(s.currentSchematic());
+    dlg.chooseFile = [&s] { return s.host().chooseSaveFile("Save As", "bom.txt", "Report Files (*.txt)|*.txt"); };
+    dlg.run();
+    return 0;
 }
 
 int schCommands::pageCommand(schAct& act, int id) {

@@ -39,7 +39,7 @@ const std::vector<viewCommand> theViewCommands = {
     {33009, "Print", false, R::window, M::file, E, 0, "Print Selected &Area..."},
     {4104, "Edit &Library", false, R::always, M::file, N},
     {4106, "S&ymbolize...", false, R::window, M::file, E},
-    {4113, "&Reports...", false, R::window, M::file, N},
+    {4113, "&Reports...", false, R::window, M::file, E},
     {4107, "&View Messages\tF10", false, R::window, M::file, Y},
     {57643, "&Undo\tCtrl+Z", true, R::undo, M::edit, E},
     {57644, "&Redo\tCtrl+Y", true, R::redo, M::edit, E},

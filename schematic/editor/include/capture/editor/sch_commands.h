@@ -85,6 +85,7 @@ inline constexpr int deletePage = 4869;
 inline constexpr int editPageInfo = 4871;
 inline constexpr int panZoom = 5388;
 inline constexpr int packageDesign = 32849;
+inline constexpr int reports = 4113;
 inline constexpr int updateExistingBoard = 33183;
 inline constexpr int startNewBoard = 33182;
 } // namespace editcmd
@@ -216,6 +217,8 @@ public:
     int forwardAnnotate(schAct& act, bool newBoard);
     // Package Design: its dialog, the settings stored, the design packaged.
     int packageDesignCommand(schAct& act);
+    // Reports: the Bill of Materials Report of the design, saved where the user chooses.
+    int billOfMaterials(schAct& act);
     // Select, Create, Delete and Edit Page Info, and the Pan & Zoom settings.
     int pageCommand(schAct& act, int id);
 
