@@ -12,20 +12,18 @@
 #include "capture/string_table.h"
 #include "capture/translator_def.h"
 
+#include "platform/held_file_lock.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace capture {
 
@@ -274,20 +272,14 @@ void CForwardAnnotateDlg::onStart() {
             focusItem(fwdid::fileName, true);
             return;
         }
-        if (::access(board_.c_str(), W_OK) != 0 && errno == EACCES) {
+        // The file's own read-only mark (no write permission for anyone), whoever runs us.
+        struct stat st {};
+        if (::stat(board_.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
             exclaim(withPath(fwdmsg::readOnly, board_));
             return;
         }
-        // Held by another program (NimbPCB keeps its board locked while it is open).
-        const int fd = ::open(board_.c_str(), O_RDWR);
-        bool locked = fd < 0;
-        if (fd >= 0) {
-            struct flock probe{};
-            probe.l_type = F_WRLCK;
-            probe.l_whence = SEEK_SET;
-            locked = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
-            ::close(fd);
-        }
+        // Held by another program (NimbPCB keeps the board it has open locked).
+        const bool locked = platform::HeldFileLock().isLockedElsewhere(board_) != 0;
         if (locked) {
             exclaim(withPath(fwdmsg::fileLocked, board_));
             return;

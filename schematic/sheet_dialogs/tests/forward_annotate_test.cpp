@@ -11,6 +11,7 @@
 #include "capture/sheet_dialogs/msg_html_logger.h"
 #include "capture/sheet_dialogs/msg_html_view.h"
 #include "capture/translator_def.h"
+#include "platform/held_file_lock.h"
 #include "platform/message_box.h"
 #include <tsn_test/support.h>
 
@@ -182,11 +183,8 @@ TEST_F(ForwardAnnotation, UpdateModeRefusesABoardItCannotUse) {
     ASSERT_EQ(::pipe(pipeFds), 0);
     const pid_t holder = ::fork();
     if (holder == 0) {
-        const int fd = ::open(locked.c_str(), O_RDWR);
-        struct flock l{};
-        l.l_type = F_WRLCK;
-        l.l_whence = SEEK_SET;
-        ::fcntl(fd, F_SETLKW, &l);
+        platform::HeldFileLock held;
+        held.lock(locked.string(), false);
         char c = 1;
         (void)!::write(pipeFds[1], &c, 1);
         ::pause();
@@ -198,7 +196,6 @@ TEST_F(ForwardAnnotation, UpdateModeRefusesABoardItCannotUse) {
     struct row {
         std::string name, typed, message;
     };
-    const bool root_ = ::geteuid() == 0;
     const row rows[] = {
         {"empty", "", "The NimbPCB file name is not specified"},
         {"missing", (dir.path() / "none.qel").string(), "The NimbPCB file does not exist"},
@@ -207,8 +204,6 @@ TEST_F(ForwardAnnotation, UpdateModeRefusesABoardItCannotUse) {
     };
     for (const row& c : rows) {
         SCOPED_TRACE(c.name);
-        if (root_ && c.name == "read-only")
-            continue;
         boxRecorder boxes;
         runDialog(false, [&](CForwardAnnotateDlg& d) {
             d.setItemText(fwdid::fileName, c.typed);
