@@ -225,6 +225,10 @@ int CForwardAnnotateDlg::onInitDialog() {
 }
 
 int CForwardAnnotateDlg::onCommand(int id, int code) {
+    // While the steps run the window still takes input (a tool is waited for with the input
+    // handled); nothing starts again and nothing closes the dialog under the run.
+    if (running_)
+        return 1;
     switch (id) {
     case fwdid::browse:
         onBrowse();
@@ -288,7 +292,10 @@ void CForwardAnnotateDlg::onStart() {
     view_.loadFromResource(CMsgHtmlView::emptyPage);
     if (!forwardLog_.empty())
         view_.setLogFile(forwardLog_);
-    if (runPipeline())
+    running_ = true;
+    const bool succeeded = runPipeline();
+    running_ = false;
+    if (succeeded)
         enableItem(dlgid::ok, true);
     view_.closeLogFile();
     enableOpenLog();
@@ -465,6 +472,12 @@ toolRun CForwardAnnotateDlg::runAndWait(const std::vector<std::string>& argv) {
         exclaim(withPath(fwdmsg::programNotFound, program));
         return out;
     }
+    struct runningScope {
+        bool& flag;
+        bool was = flag;
+        explicit runningScope(bool& f) : flag(f) { flag = true; }
+        ~runningScope() { flag = was; }
+    } guard(running_);
     auto periodEnd = std::chrono::steady_clock::now() + host_.waitPeriod;
     for (;;) {
         int status = 0;

@@ -302,9 +302,15 @@ TEST_F(ForwardAnnotation, AToolThatDoesNotEndIsAskedAboutEachPeriod) {
     boxRecorder boxes;
     boxes.answers = {platform::MbResult::No, platform::MbResult::Yes};
     CForwardAnnotateDlg d(host, root, false);
+    // Input handled while a tool runs does not start the steps again or close the dialog.
+    scripted.host.queueInput([&] {
+        d.command(fwdid::start);
+        d.command(dlgid::cancel);
+    });
     const toolRun run = d.runAndWait({"/bin/sleep", "30"});
     EXPECT_EQ(run.result, 0);
     EXPECT_TRUE(run.terminated);
+    EXPECT_FALSE(d.ended());
     ASSERT_EQ(boxes.texts.size(), 3u);
     EXPECT_NE(boxes.texts[0].find("/bin/sleep has not responding"), std::string::npos);
     EXPECT_EQ(boxes.texts[2], "The operation was interrupted by the user.");

@@ -138,8 +138,8 @@ private:
     std::string board_, layoutNetlist_, binaryNetlist_, ecoReport_, conversionLog_, forwardLog_;
     CMsgHtmlView view_;
     CStateImgStatic packageImage_, netlistImage_;
-    CMsgHtmlLogger* logger_ = nullptr;
     size_t logMark_ = 0;
+    bool running_ = false;
 };
 
 // The services after Continue as the suite provides them: the footprint-assignment library's
