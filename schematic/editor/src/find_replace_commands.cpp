@@ -7,11 +7,14 @@
 #include "capture/basepart.h"
 #include "capture/cfg_keys.h"
 #include "capture/editor/sch_act.h"
+#include "capture/sheet_dialogs/replace_part.h"
 #include "capture/error_reporter.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
 #include "capture/shell/sched_view.h"
 #include "capture/string_table.h"
+
+#include "placing_support.h"
 
 #include "platform/message_box.h"
 
@@ -127,16 +130,14 @@ int schCommands::replacePart(schAct& act) {
     page* current = s.currentPage();
     if (!design || !current)
         return 0;
-    replaceRecord proposed;
-    bool partsSelected = false;
+    replaceRequest proposed;
     for (schitem* item : s.selection.items)
-        if (dynamic_cast<basepart*>(item) && !item->isBlock()) {
-            partsSelected = true;
-            if (proposed.currentName.empty())
-                proposed.currentName = symbolNameOf(item);
-        }
-    proposed.scope = partsSelected ? 0 : 1;
-    mgrReplacePart dialog(proposed, partsSelected);
+        if (dynamic_cast<basepart*>(item) && !item->isBlock() && proposed.currentPart.empty())
+            proposed.currentPart = symbolNameOf(item);
+    CReplacePartDlg dialog(proposed, design, s.view().currentPageNumber(), current);
+    dialog.chooseFromLibrary = [&] {
+        return s.host().choosePart("Use Part From Library", libraryNames(*design, 0), std::string());
+    };
     if (dialog.run() != dlgid::ok)
         return 0;
     if (cfg::WarnUndoRedoLoseUndo && current->undoLevel > 1) {
@@ -148,7 +149,7 @@ int schCommands::replacePart(schAct& act) {
         if (platform::messageBox(box) != platform::MbResult::Yes)
             return 1;
     }
-    const replaceRecord& r = dialog.record();
+    const replaceRequest& r = dialog.request;
     s.selection.entries.clear();
     current->resetUndoHistory();
     const int numbering = cfg::autorefdes ? 1 : 0;
@@ -162,27 +163,27 @@ int schCommands::replacePart(schAct& act) {
             if (!pg)
                 continue;
             int changed = 0;
-            if (pg->replaceSymbol(&changed, r.currentName.c_str(), r.newName.c_str(), r.keepValues, numbering,
+            if (pg->replaceSymbol(&changed, r.currentPart.c_str(), r.newPart.c_str(), r.keepPropertyValues, numbering,
                                   0) == 0 &&
                 changed > 0)
                 total += changed;
         }
     // Selected Parts Only: the selected instances of the current part, not every selected part.
     std::vector<schitem*> heldBack;
-    if (r.scope == 0)
+    if (r.scope == 0 && !r.currentPart.empty())
         for (schitem* item : s.selection.items)
             if (item->dragState() == dragstate::selected &&
-                strcasecmp(symbolNameOf(item), r.currentName.c_str()) != 0) {
+                strcasecmp(symbolNameOf(item), r.currentPart.c_str()) != 0) {
                 item->setDragState(dragstate::none);
                 heldBack.push_back(item);
             }
     int changed = 0;
-    const int rc = current->replaceSymbol(&changed, r.currentName.c_str(), r.newName.c_str(), r.keepValues,
+    const int rc = current->replaceSymbol(&changed, r.currentPart.c_str(), r.newPart.c_str(), r.keepPropertyValues,
                                           numbering, r.scope == 0 ? 1 : 0);
     for (schitem* item : heldBack)
         item->setDragState(dragstate::selected);
     if (rc != 0) {
-        errorReporter::showError(rc, 0, (" " + r.newName).c_str());
+        errorReporter::showError(rc, 0, (" " + r.newPart).c_str());
     } else {
         std::erase_if(s.selection.items, [](schitem* item) { return item->hasFlag(itemflag::removed); });
         total += changed;

@@ -40,23 +40,6 @@ std::vector<controlDef> findControls() {
 
 const dialogTemplate findTemplate{"FINDPART", "Find", 241, 153, findControls()};
 
-const dialogTemplate replaceTemplate{
-    "REPLACEPART",
-    "Replace Part",
-    241,
-    124,
-    {{0, controlKind::label, "Current part:", 7, 9, 60, 10},
-     {findid::currentPart, controlKind::edit, "", 70, 7, 164, 12},
-     {0, controlKind::label, "New part:", 7, 27, 60, 10},
-     {findid::newPart, controlKind::comboBox, "", 70, 25, 164, 12},
-     {findid::keepValues, controlKind::check, "&Keep Property Values", 7, 44, 150, 10},
-     {0, controlKind::group, "Scope", 7, 58, 227, 44},
-     {findid::selectedOnly, controlKind::radio, "Selected Parts Only", 13, 68, 150, 10},
-     {findid::replaceCurrentSheet, controlKind::radio, "&Current Sheet Only", 13, 79, 150, 10},
-     {findid::replaceAllSheets, controlKind::radio, "&All Sheets", 13, 90, 150, 10},
-     {dlgid::ok, controlKind::defaultButton, "OK", 128, 106, 50, 14},
-     {dlgid::cancel, controlKind::button, "Cancel", 184, 106, 50, 14}}};
-
 // The property names offered in Find's rows.
 const char* const offeredProperties[] = {"REFDES", "PART", "VALUE", "PKGTYPE", "LABEL", "PKGREF"};
 
@@ -127,62 +110,6 @@ int mgrFindObjects::onCommand(int id, int) {
         next.allInstances = listSelection(findid::selectMode) == 1 ? 0 : 1;
         next.replaceSelection = isButtonChecked(findid::addToSelection) ? 0 : 1;
         spec_ = std::move(next);
-        return finish(*this, dlgid::ok);
-    }
-    case dlgid::cancel:
-        return finish(*this, dlgid::cancel);
-    default:
-        return 0;
-    }
-}
-
-std::vector<std::string>& mgrReplacePart::recentNames() {
-    static std::vector<std::string> names;
-    return names;
-}
-
-const dialogTemplate& mgrReplacePart::getTemplate() const {
-    return replaceTemplate;
-}
-
-int mgrReplacePart::onInitDialog() {
-    registerFindStrings();
-    setItemText(findid::currentPart, record_.currentName);
-    for (const std::string& name : recentNames())
-        listAdd(findid::newPart, name);
-    setItemText(findid::newPart, record_.newName);
-    checkButton(findid::keepValues, record_.keepValues);
-    enableItem(findid::selectedOnly, partsSelected_);
-    if (record_.scope == 0 && !partsSelected_)
-        record_.scope = 1;
-    checkOne(*this, {findid::selectedOnly, findid::replaceCurrentSheet, findid::replaceAllSheets},
-             findid::selectedOnly + record_.scope);
-    return 0;
-}
-
-int mgrReplacePart::onCommand(int id, int) {
-    switch (id) {
-    case findid::selectedOnly:
-    case findid::replaceCurrentSheet:
-    case findid::replaceAllSheets:
-        checkOne(*this, {findid::selectedOnly, findid::replaceCurrentSheet, findid::replaceAllSheets}, id);
-        return 1;
-    case dlgid::ok: {
-        const std::string current = trimmed(getItemText(findid::currentPart));
-        const std::string next = trimmed(getItemText(findid::newPart));
-        if (current.empty() || next.empty())
-            return 1;
-        record_.currentName = current.substr(0, 99);
-        record_.newName = next.substr(0, 99);
-        record_.keepValues = isButtonChecked(findid::keepValues) ? 1 : 0;
-        record_.scope = isButtonChecked(findid::selectedOnly) && partsSelected_ ? 0
-                        : isButtonChecked(findid::replaceAllSheets)             ? 2
-                                                                                : 1;
-        auto& recent = recentNames();
-        std::erase(recent, record_.newName);
-        recent.insert(recent.begin(), record_.newName);
-        if (recent.size() > 20)
-            recent.resize(20);
         return finish(*this, dlgid::ok);
     }
     case dlgid::cancel:

@@ -66,12 +66,6 @@ const dialogTemplate exportTemplate = [] {
 
 } // namespace
 
-std::string pageRowText(int number, const std::string& title) {
-    char row[260];
-    std::snprintf(row, sizeof row, "%2d\t%-*s", number, 80, title.c_str());
-    return row;
-}
-
 // ---- Print ----
 
 printDialog::printDialog(std::vector<std::string> titles, bool hasArea, int mode, std::string scaleText,

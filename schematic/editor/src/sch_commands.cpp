@@ -307,6 +307,27 @@ bool schCommands::run(schAct& act, int id) {
         replacePart(act);
         repeatable = false;
         break;
+    case editcmd::updateExistingBoard:
+    case editcmd::startNewBoard:
+        forwardAnnotate(act, id == editcmd::startNewBoard);
+        repeatable = false;
+        break;
+    case editcmd::packageDesign:
+        packageDesignCommand(act);
+        repeatable = false;
+        break;
+    case editcmd::reports:
+        billOfMaterials(act);
+        repeatable = false;
+        break;
+    case editcmd::selectPage:
+    case editcmd::createPage:
+    case editcmd::deletePage:
+    case editcmd::editPageInfo:
+    case editcmd::panZoom:
+        pageCommand(act, id);
+        repeatable = false;
+        break;
     case editcmd::blockToPart:
         blockToPart(act);
         repeatable = false;

@@ -2,10 +2,18 @@
 // R3 and R4 on the second, C2 and R5 on the third), their dialogs answered by script.
 #include "editor_session.h"
 
+#include <set>
+
 #include "capture/attr_list.h"
 #include "capture/basepart.h"
 #include "capture/editor/find_replace.h"
 #include "capture/error_reporter.h"
+#include "capture/netlist/flat_design.h"
+#include "capture/netlist/flat_net.h"
+#include "capture/netlist/flat_part.h"
+#include "capture/netlist_driver/netlist_driver.h"
+#include "capture/translator_def.h"
+#include "capture/sheet_dialogs/replace_part.h"
 
 namespace capture {
 namespace {
@@ -48,10 +56,10 @@ struct findSession : editorSession {
     }
     void replace(const std::string& from, const std::string& to, int scope, bool keep = true) {
         dialogs.answer([=](dialog& d) {
-            d.setItemText(findid::currentPart, from);
-            d.setItemText(findid::newPart, to);
-            d.checkButton(findid::keepValues, keep ? 1 : 0);
-            d.command(findid::selectedOnly + scope);
+            d.command(repid::selectedOnly + scope);
+            d.setItemText(repid::currentPart, from);
+            d.setItemText(repid::newPart, to);
+            d.checkButton(repid::keepValues, keep ? 1 : 0);
         });
         commands.run(*act, editcmd::replacePart);
     }
@@ -148,6 +156,51 @@ TEST_F(findSession, ReplacePartAsksBeforeUndoGoesAndAnUnknownPartChangesNothing)
     cfg::WarnUndoRedoLoseUndo.value = 1;
     EXPECT_FALSE(errorReporter::takeLastShown().empty()) << "the missing part is reported";
     EXPECT_EQ(partsOf(1)["R2"], "R");
+}
+
+// The design's connections as the netlister sees them: each net's pins as "REFDES.pin", sorted.
+std::set<std::vector<std::string>> netlistedConnections(schematic& design, const std::filesystem::path& out) {
+    translatorDef torvy("TORVY");
+    torvy.kind = 3;
+    torvy.ext = ".asc";
+    flatDesign flat;
+    netlistRequest request{.def = &torvy};
+    request.design = &flat;
+    request.outputPath = out;
+    EXPECT_EQ(design.writeNetlist(request), 0);
+    std::map<const flatNet*, std::vector<std::string>> pins;
+    for (const auto& part : flat.parts.parts)
+        for (const pinGroup& g : part->groups)
+            for (const memberPin& m : g.members)
+                if (m.ref && m.ref->net)
+                    pins[m.ref->net].push_back(part->refdes() + "." + m.pinNumber);
+    std::set<std::vector<std::string>> nets;
+    for (auto& [net, members] : pins) {
+        std::sort(members.begin(), members.end());
+        nets.insert(members);
+    }
+    return nets;
+}
+
+// Every resistor becomes a capacitor (same pins): the netlister finds the same connections
+// before and after. A part lacking pins of the one it would replace is refused, and nothing
+// changes.
+TEST_F(findSession, ReplacePartKeepsEveryConnectionAndRefusesAPartWithoutItsPins) {
+    const auto before = netlistedConnections(*doc.getSchematic(), dir.path() / "before.asc");
+    ASSERT_FALSE(before.empty());
+    cfg::WarnUndoRedoLoseUndo.value = 0;
+    replace("R", "C", 2);
+    EXPECT_EQ(host.prompt, "6 item(s) replaced");
+    EXPECT_EQ(partsOf(2)["R3"], "C");
+    EXPECT_EQ(netlistedConnections(*doc.getSchematic(), dir.path() / "after.asc"), before);
+
+    errorReporter::takeLastShown();
+    replace("C", "74LS00", 2);
+    cfg::WarnUndoRedoLoseUndo.value = 1;
+    EXPECT_EQ(errorReporter::takeLastShown(),
+              "The new part has no pin of these names, whose connections would be lost: 1, 2");
+    EXPECT_EQ(partsOf(2)["R3"], "C");
+    EXPECT_EQ(netlistedConnections(*doc.getSchematic(), dir.path() / "refused.asc"), before);
 }
 
 } // namespace

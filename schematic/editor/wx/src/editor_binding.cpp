@@ -106,6 +106,17 @@ void wxEditorHost::refreshTitle() {
     frame_->updateTitle();
 }
 
+int wxEditorHost::windowsShowingPage(int pageNumber) {
+    auto* main = dynamic_cast<CMainFrame*>(frame_->GetMDIParent());
+    if (!main)
+        return 1;
+    int count = 0;
+    for (CChildFrame* c : main->windowsOf(frame_->document()))
+        if (c->view().currentPageNumber() == pageNumber)
+            ++count;
+    return count;
+}
+
 void wxEditorHost::closeWindow() {
     auto* main = dynamic_cast<CMainFrame*>(frame_->GetMDIParent());
     if (!main)

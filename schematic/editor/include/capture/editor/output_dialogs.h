@@ -4,6 +4,7 @@
 // test answers them through the scripted host; the program shows them as windows.
 
 #include "capture/dialogs/dialog.h"
+#include "capture/sheet_dialogs/page_dialogs.h" // pageRowText
 
 #include <string>
 #include <vector>
@@ -27,8 +28,6 @@ inline constexpr int selectAllPages = 501;
 // 13072: a print scale outside 10 to 400 percent.
 inline constexpr int kZoomOutOfRange = 13072;
 
-// A list row of a page: its number in two columns, a tab, the title padded to 80 characters.
-std::string pageRowText(int number, const std::string& title);
 
 // "Print": the sheets chosen from the list (or the selected area) and the scale, one sheet per
 // page fitted (mode 1) or a user-defined percentage (mode 2, 10 to 400).

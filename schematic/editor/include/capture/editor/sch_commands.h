@@ -85,6 +85,15 @@ inline constexpr int where = 4875;
 inline constexpr int replacePart = 57641;
 inline constexpr int blockToPart = 4369;
 inline constexpr int symbolize = 4106;
+inline constexpr int selectPage = 4867;
+inline constexpr int createPage = 4868;
+inline constexpr int deletePage = 4869;
+inline constexpr int editPageInfo = 4871;
+inline constexpr int panZoom = 5388;
+inline constexpr int packageDesign = 32849;
+inline constexpr int reports = 4113;
+inline constexpr int updateExistingBoard = 33183;
+inline constexpr int startNewBoard = 33182;
 } // namespace editcmd
 
 // Message numbers of the commands.
@@ -212,6 +221,17 @@ public:
     // Symbolize: the design shown becomes a block symbol (its interface ports as pins left
     // and right, its global signals top and bottom) stored in a library the user chooses.
     int symbolize(schAct& act);
+
+    // ---- the sheet dialogs (sheet_dialog_commands.cpp) ----
+    // Forward annotation: the dialog, then the board updated through EcoEditor and opened in
+    // NimbPCB, or the board wizard for a new board.
+    int forwardAnnotate(schAct& act, bool newBoard);
+    // Package Design: its dialog, the settings stored, the design packaged.
+    int packageDesignCommand(schAct& act);
+    // Reports: the Bill of Materials Report of the design, saved where the user chooses.
+    int billOfMaterials(schAct& act);
+    // Select, Create, Delete and Edit Page Info, and the Pan & Zoom settings.
+    int pageCommand(schAct& act, int id);
 
     // ---- wires and buses (wire_commands.cpp) ----
     // The next clicks draw a wire (or bus); repeated with autoRpt on, the segments of the wire

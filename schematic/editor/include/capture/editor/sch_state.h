@@ -91,6 +91,9 @@ public:
     virtual void openPartEditor(const std::string& libraryPath, const std::string& symbolName) {
         lastPartEdit = libraryPath + "\n" + symbolName;
     }
+    // How many windows show that page of this window's design (a page shown elsewhere too is
+    // not deleted under the other window).
+    virtual int windowsShowingPage(int /*pageNumber*/) { return 1; }
     // A part name chosen from the names offered (the most recent first offered as `proposed`);
     // empty when cancelled. A run without a user chooses nothing.
     virtual std::string choosePart(const std::string& /*title*/, const std::vector<std::string>& /*names*/,

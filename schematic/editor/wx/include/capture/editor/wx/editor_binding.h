@@ -50,6 +50,7 @@ public:
     schState* pushInto(const pushTarget& target) override;
     void activateWindow() override;
     void refreshTitle() override;
+    int windowsShowingPage(int pageNumber) override;
     void closeWindow() override;
 
 private:

@@ -1,0 +1,132 @@
+// The commands of the sheet dialogs: forward annotation to the board, Package Design, the page
+// commands and the Pan & Zoom settings, run on the window's design.
+
+#include "capture/editor/sch_act.h"
+#include "capture/editor/sch_commands.h"
+#include "capture/editor/sch_state.h"
+#include "capture/schematic.h"
+#include "capture/shell/sched_doc.h"
+#include "capture/shell/sched_view.h"
+#include "capture/shell/tool_table.h"
+#include "capture/sheet_dialogs/bom_dialogs.h"
+#include "capture/sheet_dialogs/forward_annotate.h"
+#include "capture/sheet_dialogs/package_design.h"
+#include "capture/sheet_dialogs/page_commands.h"
+
+#include "platform/message_box.h"
+
+namespace capture {
+
+namespace {
+
+const translatorDef* layoutNetlistFormat() {
+    toolDescArray* table = toolTable();
+    return table ? table->find("TORVY") : nullptr;
+}
+
+// Forward annotation as the editor's window runs it: saves through the window's document and
+// asks through its host.
+class editorForwardHost : public forwardAnnotateHost {
+public:
+    explicit editorForwardHost(schState& state) : state_(state) {}
+
+    int saveBeforeNetlist() override {
+        CVschedDoc& doc = state_.document();
+        if (doc.pathName().empty()) {
+            platform::MessageBoxRequest box;
+            box.text = "New schematics must be saved prior to netlisting";
+            box.caption = "NimbCapture";
+            box.icon = platform::MbIcon::Warning;
+            platform::messageBox(box);
+            const std::string path =
+                state_.host().chooseSaveFile("Save As", "untitled.sch", "Schematic Files (*.sch)|*.sch");
+            if (path.empty())
+                return 2669;
+            return doc.save(path);
+        }
+        if (!doc.isModified())
+            return 0;
+        platform::MessageBoxRequest box;
+        box.text = "All changes will be saved.  Continue?";
+        box.caption = "NimbCapture";
+        box.buttons = platform::MbButtons::YesNo;
+        box.icon = platform::MbIcon::Question;
+        box.batchAnswer = platform::MbResult::No;
+        if (platform::messageBox(box) != platform::MbResult::Yes)
+            return 2669; // "Operation canceled by user"
+        return doc.save();
+    }
+    int saveSchematic() override { return state_.document().save(); }
+    const translatorDef* layoutFormat() override { return layoutNetlistFormat(); }
+    shell::messageLog* messageLogOf(schematic&) override { return &state_.document().log(); }
+    std::string chooseBoardFile(const std::string& current) override {
+        return state_.host().chooseSaveFile("Browse", current, "Layout Files (*.qel)|*.qel||");
+    }
+
+private:
+    schState& state_;
+};
+
+pageCommandContext pageContextOf(schState& s) {
+    pageCommandContext c;
+    c.design = s.currentSchematic();
+    c.currentPage = s.view().currentPageNumber();
+    c.showPage = [&s](int number) {
+        s.view().showPage(number);
+        s.host().refreshTitle();
+        s.host().redrawViews();
+    };
+    return c;
+}
+
+} // namespace
+
+int schCommands::forwardAnnotate(schAct& act, bool newBoard) {
+    schState& s = *act.getState();
+    if (!s.currentSchematic())
+        return 1;
+    editorForwardHost host(s);
+    return runForwardAnnotation(host, s.currentSchematic(), newBoard) == 1 ? 0 : 1;
+}
+
+int schCommands::packageDesignCommand(schAct& act) {
+    schState& s = *act.getState();
+    schematic* design = s.currentSchematic();
+    if (!design)
+        return 1;
+    const int result = packageDesign(*design, layoutNetlistFormat(), false);
+    s.host().redrawViews();
+    return result == 0 || result == 2453 ? 0 : 1;
+}
+
+int schCommands::billOfMaterials(schAct& act) {
+    schState& s = *act.getState();
+    if (!s.currentSchematic())
+        return 1;
+    CBOMReportDlg dlg(s.currentSchematic());
+    dlg.chooseFile = [&s] { return s.host().chooseSaveFile("Save As", "bom.txt", "Report Files (*.txt)|*.txt"); };
+    dlg.run();
+    return 0;
+}
+
+int schCommands::pageCommand(schAct& act, int id) {
+    schState& s = *act.getState();
+    pageCommandContext c = pageContextOf(s);
+    c.windowsOnPage = s.host().windowsShowingPage(c.currentPage);
+    switch (id) {
+    case editcmd::createPage:
+        return createPageCommand(c);
+    case editcmd::deletePage:
+        return deletePageCommand(c);
+    case editcmd::editPageInfo:
+        return editPageInfoCommand(c);
+    case editcmd::selectPage:
+        return selectPageCommand(c);
+    case editcmd::panZoom:
+        return panZoomCommand();
+    default:
+        return 1;
+    }
+}
+
+} // namespace capture

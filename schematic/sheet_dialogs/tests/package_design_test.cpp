@@ -1,0 +1,90 @@
+// Package Design: the request from the configuration and back, and the numbers OK accepts.
+#include "capture/sheet_dialogs/package_design.h"
+
+#include "capture/cfg_keys.h"
+#include "capture/dialogs/dialog.h"
+#include "platform/message_box.h"
+
+#include <gtest/gtest.h>
+
+namespace capture {
+namespace {
+
+struct pkgScope {
+    scriptedDialogHost host;
+    dialogHost* old = setDialogHost(&host);
+    std::vector<std::string> boxes;
+    platform::MessageBoxSink oldSink = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return platform::MbResult::Ok;
+    });
+    ~pkgScope() {
+        setDialogHost(old);
+        platform::setMessageBoxSink(oldSink);
+    }
+};
+
+TEST(PackageDesign, TheRequestComesFromTheKeysAndOkReadsTheControls) {
+    const int savedFunction = cfg::ANNOFUNCTION.value, savedAssign = cfg::ANNOASSIGN.value;
+    cfg::ANNOFUNCTION.value = 5; // not a function: package and number
+    cfg::ANNOASSIGN.value = 2;
+    packageDesignRequest r = packageDesignRequest::fromConfiguration();
+    EXPECT_EQ(r.packageFunction, 0);
+    EXPECT_EQ(r.setValuesFor, 2);
+    cfg::ANNOFUNCTION.value = savedFunction;
+    cfg::ANNOASSIGN.value = savedAssign;
+
+    pkgScope scope;
+    scope.host.push([](dialog& d) {
+        EXPECT_EQ(d.isButtonChecked(pkgid::packageAndAssign), 1);
+        EXPECT_EQ(d.isButtonChecked(pkgid::all), 1);
+        d.checkButton(pkgid::packageAndAssign, 0);
+        d.checkButton(pkgid::undoPackaging, 1);
+        d.setItemText(pkgid::startingDesignator, "");
+        d.setItemText(pkgid::pageIncrement, " 12");
+        d.setItemText(pkgid::levelIncrement, "-3");
+        d.command(dlgid::ok);
+    });
+    CPackageDesignDlg dlg(&r);
+    EXPECT_EQ(dlg.run(), dlgid::ok);
+    EXPECT_EQ(r.packageFunction, 2);
+    EXPECT_EQ(r.setValuesFor, 2);
+    EXPECT_EQ(r.startingDesignator, 0);
+    EXPECT_EQ(r.pageIncrement, 12);
+    EXPECT_EQ(r.levelIncrement, -3);
+}
+
+TEST(PackageDesign, ANumberWithAnythingElseIsRefusedAndTheDialogStays) {
+    struct row {
+        const char* text;
+        bool accepted;
+        int32_t value;
+    };
+    const row rows[] = {{"12a", false, 0},  {"12 ", false, 0}, {"+7", true, 7},
+                        {"", true, 0},      {"x", false, 0},   {"99999999999", true, INT32_MAX},
+                        {" -4", true, -4}};
+    for (const row& c : rows) {
+        SCOPED_TRACE(c.text);
+        int32_t v = 0;
+        EXPECT_EQ(parseWholeNumber(c.text, v), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(v, c.value);
+        }
+    }
+    pkgScope scope;
+    packageDesignRequest r;
+    bool stayed = false;
+    scope.host.push([&](dialog& d) {
+        d.setItemText(pkgid::pageIncrement, "12a");
+        d.command(dlgid::ok);
+        stayed = !d.ended();
+        d.command(dlgid::cancel);
+    });
+    CPackageDesignDlg dlg(&r);
+    EXPECT_EQ(dlg.run(), dlgid::cancel);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(scope.boxes, std::vector<std::string>{"Please enter a correct numeric value."});
+}
+
+} // namespace
+} // namespace capture

@@ -1,0 +1,191 @@
+// The sheet dialogs as windows under Xvfb: forward annotation started from its button with its
+// messages and step marks shown, and a designer's walk in the program's window that makes a page
+// through Create Sheet, deletes one through Delete Page and saves with Ctrl+S, the saved file
+// read by the independent reader.
+#include "capture/cfg_keys.h"
+#include "capture/dialogs/wx_dialog_host.h"
+#include "capture/editor/sch_commands.h"
+#include "capture/schematic.h"
+#include "capture/sheet_dialogs/forward_annotate.h"
+#include "capture/sheet_dialogs/page_dialogs.h"
+#include "capture/shell/main_frame.h"
+#include "capture/translator_def.h"
+
+#include "platform/message_box.h"
+#include "platform/ui/toolkit.h"
+
+#include "example_design.h"
+#include "schematic_file_check.h"
+#include "window_walk.h"
+#include <tsn_test/support.h>
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/listbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <gtest/gtest.h>
+
+namespace capture {
+namespace {
+
+namespace fs = std::filesystem;
+
+wxDialog* openDialogWindow() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown())
+            return d;
+    return nullptr;
+}
+
+void pressButton(wxWindow& dlg, int id) {
+    if (wxWindow* b = dlg.FindWindow(id)) {
+        wxCommandEvent press(wxEVT_BUTTON, id);
+        press.SetEventObject(b);
+        b->ProcessWindowEvent(press);
+    }
+}
+
+struct windowForwardHost : forwardAnnotateHost {
+    int saveBeforeNetlist() override { return design ? design->save(design->filePath.c_str()) : 1; }
+    int saveSchematic() override { return design ? design->save(design->filePath.c_str()) : 0; }
+    const translatorDef* layoutFormat() override { return &torvy; }
+    std::string chooseBoardFile(const std::string&) override { return {}; }
+    translatorDef torvy{"TORVY"};
+    schematic* design = nullptr;
+};
+
+TEST(SheetDialogWindows, ForwardAnnotationShowsItsStepsAndMessages) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxImage::AddHandler(new wxPNGHandler);
+    tsn::test::TempDir dir{"capture-fwd-window-"};
+    test::exampleDesign preamp{dir.path(), "preamp", test::preampFiles, "preamp.sch"};
+    schematic* root = preamp.root;
+    ASSERT_NE(root, nullptr);
+    windowForwardHost host;
+    host.torvy.ext = ".asc";
+    host.design = root;
+    host.programFolder = ASCIIXCHG_FOLDER;
+    installWxDialogs();
+
+    CForwardAnnotateDlg dlg(host, root, true);
+    bool continueWasOff = false, continueOn = false;
+    int rows = 0;
+    std::string packageMark, netlistCount;
+    wxTheApp->CallAfter([&] {
+        wxDialog* window = wxDialogHost::windowOf(dlg);
+        if (!window)
+            return;
+        window->SetSize(700, 560);
+        settle(20);
+        continueWasOff = !window->FindWindow(dlgid::ok)->IsEnabled();
+        pressButton(*window, fwdid::start);
+        settle(20);
+        continueOn = window->FindWindow(dlgid::ok)->IsEnabled();
+        if (auto* list = dynamic_cast<wxListBox*>(window->FindWindow(fwdid::messagesFrame)))
+            rows = static_cast<int>(list->GetCount());
+        if (auto* mark = dynamic_cast<wxStaticText*>(window->FindWindow(fwdid::packageImage)))
+            packageMark = mark->GetLabel().utf8_string();
+        if (auto* count = dynamic_cast<wxStaticText*>(window->FindWindow(fwdid::netlistCount)))
+            netlistCount = count->GetLabel().utf8_string();
+        window->Update();
+        clientShot(*window, tsn::test::artefactDir() / "nimbcapture_forward_annotation.png");
+        pressButton(*window, dlgid::ok);
+    });
+    const int result = dlg.run();
+    setDialogHost(nullptr);
+    EXPECT_TRUE(continueWasOff) << "Continue waits for a run that succeeded";
+    EXPECT_TRUE(continueOn);
+    EXPECT_EQ(result, dlgid::ok);
+    EXPECT_GT(rows, 2) << "the steps' messages are listed";
+    EXPECT_EQ(packageMark, "\u2714");
+    EXPECT_EQ(netlistCount, "0 Errors");
+    EXPECT_TRUE(fs::exists(dir.path() / "preamp.mnl"));
+}
+
+// A designer's walk: Create Page from the menu makes "Power" as page 2 (typed into the window's
+// Create Sheet dialog), Delete Page takes away the page shown after the question, Ctrl+S saves.
+TEST(SheetDialogWindows, APageMadeAndOneDeletedInTheProgramReachTheSavedFile) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxImage::AddHandler(new wxPNGHandler);
+    tsn::test::TempDir dir{"capture-pages-window-"};
+    const std::string backupWas = cfg::BACKUP.c_str();
+    std::vector<std::string> boxes;
+    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return r.buttons == platform::MbButtons::OkCancel ? platform::MbResult::Ok : platform::unattendedAnswer(r);
+    });
+    CVschedApp app;
+    CMainFrame* frame = nullptr;
+    CChildFrame* child = openPreampWindow(app, dir.path(), frame);
+    ASSERT_NE(child, nullptr);
+    installWxDialogs();
+    schematic* design = child->document().getSchematic();
+    const std::vector<std::string> before = design->pageNames();
+    ASSERT_EQ(before.size(), 3u);
+
+    bool answered = false;
+    int ticks = 0;
+    wxUIActionSimulator sim;
+    wxTimer answer;
+    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxDialog* dlg = openDialogWindow();
+        if (!dlg || ++ticks < 3)
+            return;
+        answer.Stop();
+        answered = true;
+        auto* title = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(1030));
+        auto* number = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(1031));
+        if (title && number) {
+            title->SetFocus();
+            settle(5);
+            sim.Text("Power");
+            for (int i = 0; i < 50 && title->GetValue() != "Power"; ++i)
+                settle(1);
+            number->SetValue("2");
+            dlg->Update();
+            clientShot(*dlg, tsn::test::artefactDir() / "nimbcapture_create_sheet.png");
+        }
+        pressButton(*dlg, dlgid::ok);
+    });
+    answer.Start(150);
+    frame->ProcessCommand(toolkitId(editcmd::createPage));
+    settle(10);
+    answer.Stop();
+    ASSERT_TRUE(answered) << "Create Sheet opened";
+    EXPECT_EQ(design->pageNames(), (std::vector<std::string>{before[0], "Power", before[1], before[2]}));
+    EXPECT_EQ(child->view().currentPageNumber(), 2) << "the new page is shown";
+
+    // The window goes to page 3 and deletes it.
+    child->view().showPage(3);
+    settle(5);
+    frame->ProcessCommand(toolkitId(editcmd::deletePage));
+    settle(10);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "Delete current schematic page?");
+    const std::vector<std::string> expected{before[0], "Power", before[2]};
+    EXPECT_EQ(design->pageNames(), expected);
+
+    child->drawWindow().SetFocus();
+    settle(5);
+    sim.Char('S', wxMOD_CONTROL);
+    settle();
+    const tsn::test::ToolResult checked = test::checkSchematicFile(dir.path() / "preamp.sch");
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    for (const std::string& name : expected)
+        EXPECT_NE(checked.output.find(" " + name + "\n"), std::string::npos) << checked.output;
+    EXPECT_EQ(checked.output.find(" " + before[1] + "\n"), std::string::npos) << checked.output;
+
+    setDialogHost(nullptr);
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settle();
+    platform::setMessageBoxSink(sinkWas);
+    cfg::BACKUP.set(backupWas.c_str());
+}
+
+} // namespace
+} // namespace capture
