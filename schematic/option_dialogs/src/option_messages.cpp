@@ -3,6 +3,7 @@
 #include "capture/attribute.h"
 #include "capture/error_reporter.h"
 #include "capture/item_strings.h"
+#include "capture/lib_messages.h"
 #include "capture/string_table.h"
 
 namespace capture {
@@ -43,7 +44,8 @@ const resString optionStrings[] = {
 void registerOptionMessages() {
     static const bool once = [] {
         addResStrings(optionStrings);
-        registerItemStrings(); // the items' value checks answer with their own numbers
+        registerItemStrings();    // the items' value checks answer with their own numbers
+        registerLibraryStrings(); // and the library's package checks with theirs
         return true;
     }();
     (void)once;
