@@ -167,10 +167,9 @@ int symCommands::openSymbolLibrary(symState& state, const std::string& given) {
     return 0;
 }
 
-int symCommands::askSaveSymbol(symState& state, bool noCancel) {
-    if (!state.symbolModified())
-        return 0;
-    const std::string text = messageText(symmsg::saveSymbolQuestion, {state.symbolName()});
+// A save question: Yes saves (1 when the save fails), No goes on, Cancel (offered unless
+// `noCancel`) answers 1.
+int symCommands::askSave(symState& state, const std::string& text, bool noCancel) {
     const auto answer = askBox(text, symmsg::editorCaption,
                                noCancel ? platform::MbButtons::YesNo : platform::MbButtons::YesNoCancel,
                                noCancel ? platform::MbResult::No : platform::MbResult::Cancel);
@@ -181,18 +180,16 @@ int symCommands::askSaveSymbol(symState& state, bool noCancel) {
     return 0;
 }
 
+int symCommands::askSaveSymbol(symState& state, bool noCancel) {
+    if (!state.symbolModified())
+        return 0;
+    return askSave(state, messageText(symmsg::saveSymbolQuestion, {state.symbolName()}), noCancel);
+}
+
 int symCommands::askSaveLibrary(symState& state, bool noCancel) {
     if (!state.libraryDirty())
         return 0;
-    const std::string text = messageText(symmsg::saveLibraryQuestion, {state.libraryPath()});
-    const auto answer = askBox(text, symmsg::editorCaption,
-                               noCancel ? platform::MbButtons::YesNo : platform::MbButtons::YesNoCancel,
-                               noCancel ? platform::MbResult::No : platform::MbResult::Cancel);
-    if (answer == platform::MbResult::Cancel)
-        return 1;
-    if (answer == platform::MbResult::Yes)
-        return saveLibraries(state) != 0 ? 1 : 0;
-    return 0;
+    return askSave(state, messageText(symmsg::saveLibraryQuestion, {state.libraryPath()}), noCancel);
 }
 
 int symCommands::mayClose(symState& state) {

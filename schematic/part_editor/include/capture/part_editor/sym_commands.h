@@ -98,6 +98,7 @@ public:
     std::function<void(const std::string& libraryPath)> libraryWritten;
 
 private:
+    int askSave(symState& state, const std::string& text, bool noCancel);
     int loadLibraryFile(symState& state, const std::string& path);
     int writeLibraries(symState& state, const std::string* newPath);
     int checkPinsBeforeStore(symState& state);
