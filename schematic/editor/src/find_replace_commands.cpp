@@ -141,6 +141,7 @@ int schCommands::replacePart(schAct& act) {
     if (dialog.run() != dlgid::ok)
         return 0;
     if (cfg::WarnUndoRedoLoseUndo && current->undoLevel > 1) {
+        registerFindStrings();
         platform::MessageBoxRequest box;
         box.text = resText(kUndoWillBeLost);
         box.caption = resText(29073);

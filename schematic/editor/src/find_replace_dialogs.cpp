@@ -12,10 +12,6 @@ const resString findStrings[] = {
     {kUndoWillBeLost, "This operation cannot be undone and undo information will be lost.\r\nContinue?"},
 };
 
-void registerFindStrings() {
-    static const bool done = (addResStrings(findStrings), true);
-    (void)done;
-}
 
 std::vector<controlDef> findControls() {
     std::vector<controlDef> c{{0, controlKind::label, "Property", 7, 7, 110, 10},
@@ -63,6 +59,11 @@ int finish(dialog& d, int result) {
 }
 
 } // namespace
+
+void registerFindStrings() {
+    static const bool done = (addResStrings(findStrings), true);
+    (void)done;
+}
 
 const dialogTemplate& mgrFindObjects::getTemplate() const {
     return findTemplate;

@@ -146,7 +146,7 @@ TEST_F(findSession, ReplacePartAsksBeforeUndoGoesAndAnUnknownPartChangesNothing)
     replace("R", "C", 1);
     platform::setMessageBoxSink(was);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].rfind("This operation cannot be undone", 0), 0u);
+    EXPECT_EQ(asked[0].rfind("This operation cannot be undone", 0), 0u) << asked[0];
     EXPECT_EQ(partsOf(1)["R2"], "R");
     EXPECT_GT(pg().undoLevel, 1) << "the history stays";
 

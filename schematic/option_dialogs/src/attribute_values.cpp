@@ -184,7 +184,7 @@ mgrEdRef::mgrEdRef(std::string ref, std::string g, std::string type, std::string
     : pkgref(std::move(ref)), gate(std::move(g)), pkgtype(std::move(type)), gatetype_(std::move(gatetype)),
       gateNames_(std::move(gateNames)), typeNames_(std::move(typeNames)), packaged_(packaged),
       gateError_(gateError), caption_(caption ? caption : "") {
-    registerItemStrings();
+    registerOptionMessages();
 }
 
 const dialogTemplate& mgrEdRef::getTemplate() const {

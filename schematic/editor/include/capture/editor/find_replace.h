@@ -35,6 +35,8 @@ inline constexpr int selectMode = 467; // 0 "All Instances", 1 "Next Instance"
 inline constexpr int kNoSearchCriteria = 479;
 // "This operation cannot be undone and undo information will be lost.\r\nContinue?"
 inline constexpr int kUndoWillBeLost = 29171;
+// Registers the texts of the find and replace messages above.
+void registerFindStrings();
 
 // Find Objects: the criteria shown from the last search; OK refuses empty criteria (479).
 class mgrFindObjects : public dlgMgr {
