@@ -10,6 +10,7 @@
 #include "pcb/footprints/wx/library_pane_window.h"
 #include "pcb/panes/alternate_footprints.h"
 #include "pcb/panes/pane_engine.h"
+#include "pcb/panes/wx/lib_manager_bar_window.h"
 #include "pcb/placement/interactive/placement_hooks.h"
 #include "pcb/shell/pane_places.h"
 #include "pcb/shell/views.h"
@@ -21,6 +22,7 @@
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/splitter.h>
 #include <wx/timer.h>
 
 #include <cstdio>
@@ -32,6 +34,7 @@ namespace pcb::wxui {
 WxAppWindows::WxAppWindows(WxShellHost& host) : host_(host) {}
 
 WxAppWindows::~WxAppWindows() {
+    delete libraryBar_; // it reads the footprint editor's pane, which goes next
     if (footprints_)
         panes::setFootprintEditor(nullptr);
     if (editDialogs_)
@@ -66,6 +69,34 @@ void WxAppWindows::showMainWindow(CMainFrame& frame, platform::Registry* profile
                 view->zoomAll();
             }
         });
+    // The library manager bar under the library pane, over the same session.
+    // The place is split between them; the designer moves the sash.
+    wxWindow* place = main_->docking().pane(paneid::FootprintLibraries);
+    if (wxWindow* paneWindow = footprints_->window(); place && place->GetSizer() && paneWindow) {
+        fp::LibraryPane& pane = footprints_->pane();
+        auto* split = new wxSplitterWindow(place, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                           wxSP_LIVE_UPDATE | wxSP_3DSASH | wxSP_NO_XP_THEME);
+        place->GetSizer()->Detach(paneWindow);
+        paneWindow->Reparent(split);
+        libraryBar_ = new panes::wxui::LibManagerBarWindow(split, frame, pane, footprints_->host());
+        split->SetMinimumPaneSize(80);
+        split->SetSashGravity(0.5);
+        split->SplitHorizontally(paneWindow, libraryBar_);
+        place->GetSizer()->Add(split, 1, wxEXPAND);
+        place->Layout();
+        // What either window changes shows in both.
+        pane.changed = [&pane, this, previous = pane.changed] {
+            if (previous)
+                previous();
+            if (libraryBar_)
+                libraryBar_->fromLogic();
+        };
+        libraryBar_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
+            if (e.GetEventObject() == libraryBar_)
+                libraryBar_ = nullptr;
+            e.Skip();
+        });
+    }
     frame.setFootprintLayoutHook([this](bool shown) {
         footprints_->layoutShown(shown);
         // The panes edit the footprint editor's design while its session is open.

@@ -8,6 +8,7 @@
 #include "pcb/panes/wx/lib_manager_bar_window.h"
 
 #include "pcb/footprints/wx/library_pane_window.h"
+#include "pcb/shell/wx/wx_app.h"
 
 #include "platform/ui/dialog_toolbar.h"
 
@@ -45,11 +46,11 @@ TEST(NimbPCBLibraryManagerBar, ANewLibraryAndAFootprintSavedIntoItShowSelectedIn
     settleWindows();
     ASSERT_TRUE(editor->isOpen()) << (f.boxes.empty() ? "" : f.boxes.back());
 
-    auto* holder = new wxFrame(f.windows->mainWindow(), wxID_ANY, "Library Manager", wxPoint(0, 0), wxSize(260, 520));
-    auto* window = new panes::wxui::LibManagerBarWindow(holder, f.frame(), editor->pane(), editor->host());
-    holder->Show();
+    // The bar is docked under the library pane in the "Footprint Libraries" place.
+    panes::wxui::LibManagerBarWindow* window = f.windows->libraryBar();
+    ASSERT_NE(window, nullptr);
     settleWindows(20);
-    window->adjustLayout();
+    ASSERT_GT(window->GetClientSize().y, 0);
 
     const std::string path = (f.dir / "mine.llb").string();
     editor->host().script.choose = [&](const std::string&, const std::string&) { return path; };
@@ -94,6 +95,7 @@ TEST(NimbPCBLibraryManagerBar, ANewLibraryAndAFootprintSavedIntoItShowSelectedIn
     EXPECT_EQ(window->footprintList()->GetSelection(), 0);
     EXPECT_EQ(window->footprintEdit()->GetValue().utf8_string(), "SOIC8");
     f.artefact(*window, "nimbpcb_library_manager_bar.png");
+    f.artefact(*f.windows->mainWindow(), "nimbpcb_footprint_layout_with_library_bar.png");
 
     // Typing into the edit field picks the footprint in the list.
     window->footprintEdit()->SetValue("so");
@@ -105,8 +107,11 @@ TEST(NimbPCBLibraryManagerBar, ANewLibraryAndAFootprintSavedIntoItShowSelectedIn
          path});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("SYM SOIC8"), std::string::npos) << r.output;
-    holder->Destroy();
-    settleWindows(5);
+
+    // The library pane beside it shows what the bar changed.
+    auto* paneFootprints = dynamic_cast<wxListBox*>(editor->window()->FindWindow(fp::wxui::idPaneFootprints));
+    ASSERT_NE(paneFootprints, nullptr);
+    EXPECT_NE(paneFootprints->FindString("SOIC8"), wxNOT_FOUND);
 }
 
 } // namespace

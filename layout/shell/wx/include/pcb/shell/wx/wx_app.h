@@ -19,6 +19,10 @@ namespace pcb::fp::wxui {
 class FootprintEditor;
 }
 
+namespace pcb::panes::wxui {
+class LibManagerBarWindow;
+}
+
 namespace pcb::wxui {
 
 class MainFrameWindow;
@@ -34,6 +38,7 @@ public:
     void showMainWindow(CMainFrame& frame, platform::Registry* profile) override;
     MainFrameWindow* mainWindow() const { return main_; }
     fp::wxui::FootprintEditor* footprintEditor() const { return footprints_.get(); }
+    panes::wxui::LibManagerBarWindow* libraryBar() const { return libraryBar_; }
     bool splashShown() const { return splash_ != nullptr; }
     // The splash's window; null while none is shown (or its picture could not be read).
     wxFrame* splashWindow() const;
@@ -44,6 +49,7 @@ private:
     MainFrameWindow* main_ = nullptr;
     std::unique_ptr<WxEditDialogHost> editDialogs_;         // the editing tools' dialogs over the main window
     std::unique_ptr<fp::wxui::FootprintEditor> footprints_; // the footprint view's library pane
+    panes::wxui::LibManagerBarWindow* libraryBar_ = nullptr; // the library manager bar beside it
 };
 
 // Drives the engine's batch runs from the window's idle time: each idle event posts one step
