@@ -268,6 +268,7 @@ int compAddCopy(bool followPointer) {
     while (CompFind(name) > 0)
         NameIncr(name, int32_t(sizeof name) - 1);
     int fp = getField(model.data(), CompRec::footprint);
+    Bytes footprintCopy; // the copy's own footprint, when it gets one
     if (fp > 0) {
         Bytes sym(SymRec::bufferSize);
         SymGet(fp, sym.data());
@@ -286,10 +287,14 @@ int compAddCopy(bool followPointer) {
             setField(sym.data(), SymRec::name, int32_t(NameCreate(fpName)));
             setField(sym.data(), SymRec::uid, int32_t(0));
             setField(sym.data(), SymRec::original, int16_t(lib));
-            const int copy = SymCreate();
-            SymPut(copy, sym.data());
-            fp = copy;
+            footprintCopy = std::move(sym);
         }
+    }
+    // The footprint copy and the part are made inside the edit, so one Undo takes both away.
+    AltPush();
+    if (!footprintCopy.empty()) {
+        fp = freeId(DbKind::Sym, h.footprintCount);
+        putFlagged(DbKind::Sym, fp, footprintCopy.data(), kAltViewNew);
     }
     Bytes c = model;
     setField(c.data(), CompRec::name, int32_t(NameCreate(name)));
@@ -317,10 +322,8 @@ int compAddCopy(bool followPointer) {
         setField(c.data(), box.bottom(), getField(c.data(), box.bottom()) + py);
         setField(c.data(), box.top(), getField(c.data(), box.top()) + py);
     }
-    const int id = CompCreate();
-    CompPut(id, c.data());
-    AltPush();
-    putFlagged(DbKind::Comp, id, c.data(), 0);
+    const int id = freeId(DbKind::Comp, h.compCount);
+    putFlagged(DbKind::Comp, id, c.data(), kAltViewNew);
     if (!held.empty())
         compCopyOwnedObjects(held[0], id);
     SendProbe(10, id, 0);

@@ -138,7 +138,12 @@ TEST_F(ComponentEditTest, TheComponentToolDeletesAndAddsThroughTheWindowsCommand
     hold(10, {CompFind("U8")});
     host->command(31208);
     EXPECT_GT(CompFind("U9"), 0) << pcb::edit::lastRefusal();
+    EXPECT_GT(SymFind("R2_U9"), 0);
     EXPECT_EQ(savedPinGroups(), "net 1: R1.1 U8.1\n");
+    // One Undo takes the copy and its own footprint away.
+    host->command(pcb::cmd::Undo);
+    EXPECT_EQ(CompFind("U9"), 0);
+    EXPECT_EQ(SymFind("R2_U9"), 0);
 }
 
 // The owners of the obstacles and texts of the design.
