@@ -87,9 +87,18 @@ void netRecord(int net, uint8_t* out) {
         NetGet(net, out);
 }
 
+namespace {
+
+// The edit level's attribute, else the stored one (AltGetAttr answers 1 for the first only).
+bool levelOrStoredAttr(uint8_t key, int kind, int id, int minor, uint8_t* a) {
+    return AltGetAttr(key, kind, id, minor, a) == 1 || AttrGet(key, kind, id, minor, a) == 1;
+}
+
+} // namespace
+
 int32_t netLayerWidth(int net, int layer) {
     uint8_t a[AttrRec::size];
-    if (net >= 1 && AltGetAttr(AttrKeyNetLayerWidth, DbKind::Net, net, layer, a) == 1)
+    if (net >= 1 && levelOrStoredAttr(AttrKeyNetLayerWidth, DbKind::Net, net, layer, a))
         return getField(a, AttrRec::number);
     return 0;
 }
@@ -163,7 +172,7 @@ bool netRestrictsVias(int net) {
 
 bool netListsVia(int net, int padstack) {
     uint8_t a[AttrRec::size];
-    return AltGetAttr(AttrKeyNetVia, DbKind::Net, net, padstack, a) == 1;
+    return levelOrStoredAttr(AttrKeyNetVia, DbKind::Net, net, padstack, a);
 }
 
 bool isTestPointPadstack(int padstack) {

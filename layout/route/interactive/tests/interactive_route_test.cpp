@@ -17,6 +17,8 @@
 #include "pcb/route/route_hooks.h"
 #include "pcb/route/route_mode.h"
 
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
 #include "boarddb/color_rec.h"
 #include "boarddb/colour_rules.h"
 #include "boarddb/conn_rec.h"
@@ -98,6 +100,33 @@ TEST_F(InteractiveRoute, RoutedByHandFromPadToPadWithBendsAViaAndOneUndo) {
     c = cornersOf(conn);
     ASSERT_EQ(c.size(), 2u);
     EXPECT_EQ(c[0].layer, 0);
+}
+
+// A net's own width on a layer, stored in the design, is the width a layer change takes (the
+// route's edit level holds no such attribute of its own).
+TEST_F(InteractiveRoute, ALayerChangeTakesTheNetsStoredWidthOnThatLayer) {
+    constexpr int32_t stored = 777;
+    PadBoardSpec spec;
+    spec.pads = {{4 * g, 4 * g}, {12 * g, 10 * g}};
+    spec.links = {{0, 1}};
+    const auto conns = startWith(spec, [](const std::vector<int32_t>& ids) {
+        std::vector<uint8_t> r(ConnRec::bufferSize);
+        ConnGet(ids[0], r.data());
+        uint8_t a[AttrRec::size] = {};
+        setField(a, AttrRec::key, AttrKeyNetLayerWidth);
+        setField(a, AttrRec::majorKind, uint8_t(11));
+        setField(a, AttrRec::majorId, int16_t(getField(r.data(), ConnRec::net)));
+        setField(a, AttrRec::minorId, int16_t(2));
+        setField(a, AttrRec::number, stored);
+        AttrPut(a);
+    });
+    clickAt(4 * g, 4 * g);
+    ASSERT_TRUE(pcb::interactiveRouteActive()) << host->lastMessage();
+    clickAt(4 * g, 8 * g);
+    EXPECT_NE(pcb::mzGoal().trackWidth, stored);
+    host->command(30642);
+    EXPECT_EQ(pcb::mzGoal().trackWidth, stored);
+    host->command(pcb::cmd::Cancel);
 }
 
 TEST_F(InteractiveRoute, StepIntoAnotherNetsCopperIsRefusedAndNothingChanges) {

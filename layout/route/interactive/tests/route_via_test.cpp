@@ -4,15 +4,21 @@
 
 #include "pcb/preferences.h"
 #include "pcb/route/interactive/route_via.h"
+#include "pcb/route/interactive/rubber_band.h"
 
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
+#include "boarddb/edit_store.h"
 #include "boarddb/free_vias.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
 #include "boarddb/names.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/thru_rec.h"
 
@@ -190,6 +196,26 @@ TEST_F(RouteVias, TheViaChooserPutsTheChosenViaAtTheLayerChange) {
     EXPECT_EQ(pcb::UrViaSelect(), 0);
     for (const auto& k : cornersOf(conns[0]))
         EXPECT_EQ(k.via, 0);
+}
+
+// A net whose stored via list names the via: a layer change takes it (the route's edit level
+// holds no list of its own).
+TEST_F(RouteVias, ALayerChangeTakesAViaTheNetsStoredListNames) {
+    const int via = pcb::ViaForLayerChange(net, 1, 2);
+    ASSERT_GT(via, 0) << "the board has a via for the layer pair";
+    uint8_t a[AttrRec::size] = {};
+    setField(a, AttrRec::key, AttrKeyNetVia);
+    setField(a, AttrRec::majorKind, uint8_t(11));
+    setField(a, AttrRec::majorId, net);
+    setField(a, AttrRec::minorId, int16_t(via));
+    setField(a, AttrRec::number, int32_t(1));
+    AttrPut(a); // the net's via rule follows its list
+    std::vector<uint8_t> n(NetRec::size);
+    NetGet(net, n.data());
+    ASSERT_NE(getField(n.data(), NetRec::flags) & NetFlagViaRule, 0);
+    AltPush();
+    EXPECT_EQ(pcb::ViaForLayerChange(net, 1, 2), via);
+    AltPop(0);
 }
 
 } // namespace
