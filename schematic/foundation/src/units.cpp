@@ -2,6 +2,7 @@
 
 #include "capture/numbers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +15,10 @@ int parseHundredths(const char* text, char unit, int* value) {
         return 0;
     int result = 0;
     const char* dot = std::strchr(text, '.');
-    long whole = std::strtol(text, nullptr, 10);
+    // Far past any size a caller accepts, and clamped so that the arithmetic below cannot
+    // overflow on a long run of digits.
+    constexpr long limit = 10000000;
+    const long whole = std::clamp(std::strtol(text, nullptr, 10), -limit, limit);
     long v = whole * 100;
     if (dot) {
         std::string fraction;

@@ -150,6 +150,8 @@ TEST(Units, HundredthsAndPinGrid) {
     } parses[] = {
         {"8.5", 'i', 850, 0}, {"2.25", 'm', 9, 0},    {"1.234", 'i', 123, 1206}, {"1.3", 'm', 5, 1207},
         {"3", 'i', 300, 0},   {"-1.5", 'i', -150, 0}, {"5", 'm', 20, 0},
+        // A run of digits far past any size stays far past it, never wraps into range.
+        {"99999999999999999999", 'i', 1000000000, 0}, {"-99999999999999999999.5", 'i', -1000000050, 0},
     };
     for (const Parse& p : parses) {
         int v = 0;
