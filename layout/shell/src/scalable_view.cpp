@@ -794,6 +794,16 @@ void CPCBEditorScalableView::zoomToFactor(double r) {
     updateOverview(false, false);
 }
 
+void CPCBEditorScalableView::zoomToArea(int32_t centreX, int32_t centreY, int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0)
+        return;
+    {
+        EngineCommand bracket(*this);
+        zoomToSyncHere(centreX, centreY, width, height);
+    }
+    updateOverview(false, false);
+}
+
 void CPCBEditorScalableView::zoomIn() {
     {
         EngineCommand bracket(*this);

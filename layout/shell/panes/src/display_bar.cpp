@@ -244,14 +244,24 @@ void CDisplayBar::refreshOverview(bool discard, bool onlyIfStale) {
 }
 
 const OverviewPicture& CDisplayBar::overview() {
+    CPCBEditorScalableView* view = frame_.getActiveView();
+    if (!view || !designOpen()) {
+        picture_ = {};
+        pictureValid_ = false;
+        return picture_;
+    }
+    EngineCommand bracket(*view);
+    // The view's frame follows its zoom and scrolling at every look; the boxes are kept until
+    // the board changes.
+    picture_.view.reset();
+    if (const EngineCanvas* c = currentCanvas(); c && c->viewRight > c->viewLeft && c->viewTop > c->viewBottom)
+        picture_.view = OverviewBox{c->viewLeft, c->viewBottom, c->viewRight, c->viewTop};
     if (pictureValid_)
         return picture_;
+    const std::optional<OverviewBox> shown = picture_.view;
     picture_ = {};
+    picture_.view = shown;
     pictureValid_ = true;
-    CPCBEditorScalableView* view = frame_.getActiveView();
-    if (!view || !designOpen())
-        return picture_;
-    EngineCommand bracket(*view);
     const DbRec h = designHeader();
     std::vector<uint8_t> obs(size_t(ObsRec::bufferSize));
     bool first = true;
@@ -275,8 +285,6 @@ const OverviewPicture& CDisplayBar::overview() {
         first = false;
     }
     picture_.empty = first;
-    if (const EngineCanvas* c = currentCanvas(); c && c->viewRight > c->viewLeft && c->viewTop > c->viewBottom)
-        picture_.view = OverviewBox{c->viewLeft, c->viewBottom, c->viewRight, c->viewTop};
     return picture_;
 }
 
@@ -297,6 +305,11 @@ void CDisplayBar::sliderScrolled(int code, int position) {
     if (CPCBEditorScalableView* view = frame_.getActiveView())
         view->zoomToFactor(SliderPosToZoom(sliderPos_, true));
     sliderBusy_ = false;
+}
+
+void CDisplayBar::zoomViewTo(int32_t centreX, int32_t centreY, int32_t width, int32_t height) {
+    if (CPCBEditorScalableView* view = frame_.getActiveView())
+        view->zoomToArea(centreX, centreY, width, height);
 }
 
 void CDisplayBar::zoomStep(bool in) {

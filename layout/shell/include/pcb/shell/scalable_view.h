@@ -130,6 +130,8 @@ public:
     void zoomIn();
     void zoomOut();
     void zoomAll();
+    // Shows the area of the given centre and size (board units), as the overview's drag asks.
+    void zoomToArea(int32_t centreX, int32_t centreY, int32_t width, int32_t height);
     void recentre();
     void onWheel(int notches, Pixel at);
     void onScroll(bool horizontal, ScrollCode code, uint32_t position);

@@ -2,12 +2,14 @@
 
 #include "platform/message_box.h"
 #include "platform/ui/dialog_toolbar.h"
+#include "pcb/settings/wx/world_view_window.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/clrpicker.h>
 #include <wx/colordlg.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
@@ -61,52 +63,69 @@ wxGrid* makeGrid(wxWindow* parent, int id) {
 
 // ---- the overview ----
 
-class OverviewWindow : public wxWindow {
-public:
-    OverviewWindow(wxWindow* parent, CDisplayBar& bar)
-        : wxWindow(parent, wxID_ANY, wxDefaultPosition, {150, 50}, wxBORDER_SIMPLE), bar_(bar) {
-        SetBackgroundStyle(wxBG_STYLE_PAINT);
-        Bind(wxEVT_PAINT, [this](wxPaintEvent&) { paint(); });
-        Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
-            Refresh();
-            e.Skip();
-        });
-    }
+namespace {
 
-private:
-    void paint() {
-        wxAutoBufferedPaintDC dc(this);
-        dc.SetBackground(*wxBLACK_BRUSH);
-        dc.Clear();
-        const OverviewPicture& p = bar_.overview();
-        const wxSize size = GetClientSize();
-        if (p.empty || size.x < 4 || size.y < 4)
-            return;
-        const double w = std::max(1.0, double(p.world.right) - p.world.left),
-                     h = std::max(1.0, double(p.world.top) - p.world.bottom);
-        const double scale = std::min((size.x - 4) / w, (size.y - 4) / h);
-        const double ox = (size.x - w * scale) / 2, oy = (size.y - h * scale) / 2;
-        const auto rect = [&](const OverviewBox& b) {
-            const int x1 = int(ox + (double(b.left) - p.world.left) * scale);
-            const int x2 = int(ox + (double(b.right) - p.world.left) * scale);
-            const int y1 = int(oy + (double(p.world.top) - b.top) * scale);
-            const int y2 = int(oy + (double(p.world.top) - b.bottom) * scale);
-            return wxRect(x1, y1, std::max(1, x2 - x1), std::max(1, y2 - y1));
-        };
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.SetPen(wxPen(wxColour(0, 160, 160)));
-        for (const OverviewBox& b : p.parts)
-            dc.DrawRectangle(rect(b));
-        dc.SetPen(wxPen(wxColour(255, 255, 0)));
-        for (const OverviewBox& b : p.outlines)
-            dc.DrawRectangle(rect(b));
-        if (p.view) {
-            dc.SetPen(wxPen(*wxWHITE, 1, wxPENSTYLE_SHORT_DASH));
-            dc.DrawRectangle(rect(*p.view).Intersect(wxRect(size)));
-        }
-    }
-    CDisplayBar& bar_;
-};
+// The overview's miniature: the parts and board outlines of the bar's picture drawn into the
+// bitmap of the world the overview shows; the frame and its drags are the overview's own.
+wxBitmap overviewMiniature(CDisplayBar& bar, const settings::WorldArea& world, int width, int height) {
+    const OverviewPicture& p = bar.overview();
+    if (p.empty || width < 1 || height < 1 || world.width <= 0 || world.height <= 0)
+        return wxBitmap();
+    wxBitmap bitmap(width, height, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxBLACK_BRUSH);
+    dc.Clear();
+    const double scale = double(width) / world.width;
+    const double left = double(world.centreX) - world.width / 2.0, top = double(world.centreY) + world.height / 2.0;
+    const auto rect = [&](const OverviewBox& b) {
+        const int x1 = int((b.left - left) * scale), x2 = int((b.right - left) * scale);
+        const int y1 = int((top - b.top) * scale), y2 = int((top - b.bottom) * scale);
+        // Boxes on the world's edge are drawn just inside the bitmap.
+        return wxRect(x1, y1, std::max(1, x2 - x1), std::max(1, y2 - y1)).Intersect(wxRect(1, 1, width - 2, height - 2));
+    };
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(wxPen(wxColour(0, 160, 160), 2));
+    for (const OverviewBox& b : p.parts)
+        dc.DrawRectangle(rect(b));
+    dc.SetPen(wxPen(wxColour(255, 255, 0), 3));
+    for (const OverviewBox& b : p.outlines)
+        dc.DrawRectangle(rect(b));
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+settings::WorldArea overviewWorld(CDisplayBar& bar) {
+    const OverviewPicture& p = bar.overview();
+    settings::WorldArea w;
+    if (p.empty || p.world.right <= p.world.left || p.world.top <= p.world.bottom)
+        return w;
+    w.width = p.world.right - p.world.left;
+    w.height = p.world.top - p.world.bottom;
+    w.centreX = int32_t((int64_t(p.world.left) + p.world.right) / 2);
+    w.centreY = int32_t((int64_t(p.world.bottom) + p.world.top) / 2);
+    w.valid = true;
+    return w;
+}
+
+settings::wxui::WorldViewWindow* makeOverview(wxWindow* parent, CDisplayBar& bar) {
+    settings::wxui::WorldViewWindow::Source source;
+    source.visible = [&bar] {
+        settings::VisibleWindow v;
+        if (const std::optional<OverviewBox>& b = bar.overview().view)
+            v = {b->left, b->right, b->bottom, b->top};
+        return v;
+    };
+    source.render = [&bar](const settings::WorldArea& world, int width, int height) {
+        return overviewMiniature(bar, world, width, height);
+    };
+    source.zoomTo = [&bar](const settings::ZoomRequest& z) { bar.zoomViewTo(z.centreX, z.centreY, z.width, z.height); };
+    auto* window = new settings::wxui::WorldViewWindow(parent, std::move(source));
+    window->SetMinSize({150, 50});
+    window->invalidateBoard(overviewWorld(bar));
+    return window;
+}
+
+} // namespace
 
 // ---- the host ----
 
@@ -243,7 +262,7 @@ DisplayBarWindow::DisplayBarWindow(wxWindow* parent, CMainFrame& frame)
             e.Skip();
         });
 
-    overview_ = new OverviewWindow(this, *bar_);
+    overview_ = makeOverview(this, *bar_);
     auto* zoomIn = new wxButton(this, db::ZoomIn, "+", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     auto* zoomOut = new wxButton(this, db::ZoomOut, "-", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     zoomIn->SetToolTip(wxString::FromUTF8(displayBarCommandText(db::ZoomIn)));
@@ -278,7 +297,8 @@ DisplayBarWindow::DisplayBarWindow(wxWindow* parent, CMainFrame& frame)
     SetSizer(sizer);
 
     host_.onReload = [this] { fromLogic(); };
-    host_.onOverview = [this] { overview_->Refresh(); };
+    // A new picture of the board (or of the view's place on it): the miniature is drawn again.
+    host_.onOverview = [this] { overview_->invalidateBoard(overviewWorld(*bar_)); };
     host_.onSlider = [this](int position) {
         if (slider_->GetValue() != position)
             slider_->SetValue(position);

@@ -7,6 +7,7 @@
 #include "pcb/panes/display_bar.h"
 #include "pcb/panes/wx/display_bar_window.h"
 
+#include "pcb/settings/wx/world_view_window.h"
 #include "pcb/shell/pane_places.h"
 
 #include "platform/ui/command_ids.h"
@@ -136,6 +137,43 @@ TEST(NimbPCBDisplayBar, ALayerHiddenAndAColourAddedInTheBarAreSavedAndTheSliderZ
     settleWindows();
     EXPECT_NEAR(f.frame().getDesignView()->zoomFactor(), 4.0, 0.1);
     EXPECT_EQ(window->slider()->GetValue(), 0);
+
+    // The overview's frame dragged to the right pans the design view the same way at the same
+    // zoom.
+    auto* overview = dynamic_cast<settings::wxui::WorldViewWindow*>(window->overview());
+    ASSERT_NE(overview, nullptr);
+    // The view on the board outline's middle, a tenth of the miniature's width across.
+    const panes::OverviewBox world = bar.overview().world;
+    const int32_t across = (world.right - world.left) / 10;
+    f.frame().getDesignView()->zoomToArea(int32_t((int64_t(world.left) + world.right) / 2),
+                                          int32_t((int64_t(world.bottom) + world.top) / 2), across, across / 2);
+    settleWindows();
+    const double zoom = f.frame().getDesignView()->zoomFactor();
+    const std::optional<panes::OverviewBox> before = bar.overview().view;
+    ASSERT_TRUE(before.has_value());
+    const auto frame =
+        overview->geometry().frame({before->left, before->right, before->bottom, before->top});
+    ASSERT_TRUE(frame.has_value()) << "the overview shows the view's frame";
+    const wxPoint centre((frame->left + frame->right) / 2, (frame->top + frame->bottom) / 2);
+    {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(overview->ClientToScreen(centre));
+        settleWindows(5);
+        mouse.MouseDown(wxMOUSE_BTN_LEFT);
+        settleWindows(5);
+        mouse.MouseMove(overview->ClientToScreen(centre + wxPoint(12, 0)));
+        settleWindows(5);
+        mouse.MouseUp(wxMOUSE_BTN_LEFT);
+        settleWindows();
+    }
+    f.artefact(*overview, "nimbpcb_display_bar_overview.png");
+    const std::optional<panes::OverviewBox> moved = bar.overview().view;
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_GT(moved->left, before->left) << "the view went right";
+    EXPECT_NEAR(double(moved->right - moved->left), double(before->right - before->left),
+                0.2 * (before->right - before->left))
+        << "at the same zoom";
+    EXPECT_NEAR(f.frame().getDesignView()->zoomFactor(), zoom, 0.2 * zoom);
 
     // Ctrl+S from the design: the layer's colour saved hidden, the new assignment saved.
     wxUIActionSimulator sim;

@@ -116,6 +116,8 @@ public:
     void refreshOverview(bool discard, bool onlyIfStale);
     // The active view's zoom (1.0 = 100 %): the slider follows, unless the user is dragging it.
     void showZoom(double zoom);
+    // The overview's drag: the active view shows the area of this centre and size.
+    void zoomViewTo(int32_t centreX, int32_t centreY, int32_t width, int32_t height);
     // A broadcast of the frame (UBroadcastToPanes).
     void onMessage(int message, int wParam, long lParam);
 

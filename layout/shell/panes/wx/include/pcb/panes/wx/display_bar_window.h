@@ -21,6 +21,10 @@ namespace platform::ui {
 class DialogToolBar;
 }
 
+namespace pcb::settings::wxui {
+class WorldViewWindow;
+}
+
 namespace pcb::panes::wxui {
 
 // Child ids of the bar's window.
@@ -29,7 +33,6 @@ inline constexpr int idDisplayTabs = 2601, idLayerGrid = 2602, idColourGrid = 20
 // The "Add Object Color" dialog's controls.
 inline constexpr int idAddColourKind = 1001, idAddColourLayer = 1002, idAddColourPicker = 1003;
 
-class OverviewWindow;
 
 class WxDisplayBarHost : public DisplayBarHost {
 public:
@@ -75,7 +78,7 @@ private:
     platform::ui::DialogToolBar* toolbar_ = nullptr;
     wxNotebook* tabs_ = nullptr;
     wxGrid *layerGrid_ = nullptr, *colourGrid_ = nullptr;
-    OverviewWindow* overview_ = nullptr;
+    settings::wxui::WorldViewWindow* overview_ = nullptr;
     wxSlider* slider_ = nullptr;
     bool syncing_ = false;
 };
