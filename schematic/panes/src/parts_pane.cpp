@@ -1,5 +1,7 @@
 #include "capture/panes/parts_pane.h"
 
+#include "parts_pane_internal.h"
+
 #include "capture/attr_list.h"
 #include "capture/cfg_keys.h"
 #include "capture/cfg_registry.h"
@@ -31,12 +33,10 @@ const resString paneStrings[] = {
     {partsmsg::alreadyLoaded, "The specified library is already loaded."},
     {partsmsg::confirmRemove, "OK to remove the library %s from the search order?"},
     {partsmsg::librariesChanged, "The list of libraries has changed. All open schematic files will be reloaded."},
+    {partsmsg::derivedPart, "The part is used as a derivative and cannot be deleted."},
+    {partsmsg::confirmDelete, "OK to delete part %s from the library?"},
 };
 
-void registerPaneStrings() {
-    static const bool once = (addResStrings(paneStrings), true);
-    (void)once;
-}
 
 std::string lower(std::string s) {
     for (char& c : s)
@@ -91,7 +91,14 @@ std::string storedPath(const std::string& native) {
     return p.fullPath();
 }
 
-platform::MbResult box(const std::string& text, platform::MbButtons buttons, platform::MbIcon icon) {
+} // namespace
+
+void registerPaneStrings() {
+    static const bool once = (addResStrings(paneStrings), true);
+    (void)once;
+}
+
+platform::MbResult paneBox(const std::string& text, platform::MbButtons buttons, platform::MbIcon icon) {
     platform::MessageBoxRequest r;
     r.text = text;
     r.caption = "NimbCapture";
@@ -99,8 +106,6 @@ platform::MbResult box(const std::string& text, platform::MbButtons buttons, pla
     r.icon = icon;
     return platform::messageBox(r);
 }
-
-} // namespace
 
 std::string libraryStem(const std::string& fileName) {
     const size_t dot = fileName.find('.');
@@ -387,8 +392,20 @@ bool partsPaneModel::commandEnabled(int command) const {
     }
     case partscmd::placePart:
         return !editor && view != activeViewKind::none && !running && previewDefinition_ != nullptr;
+    case partscmd::newLibrary:
+    case partscmd::newPart:
+    case partscmd::savePart:
+    case partscmd::savePartAs:
+        return editor && !running && host_->partEditor();
+    case partscmd::saveLibrary:
+    case partscmd::saveLibraryAs:
+        return editor && !running && selectedLibrary_ >= 0 && editorHasLibrary(host_->partEditor());
+    case partscmd::copyPart:
+        return editor && !running && previewDefinition_ != nullptr && host_->partEditor();
+    case partscmd::deletePart:
+        return editor && !running && previewDefinition_ != nullptr && editorHasLibrary(host_->partEditor());
     default:
-        // The part editor's commands, Find Part and Library Options wait for their dialogs.
+        // Part Definition, Find Part and Library Options wait for their dialogs.
         return false;
     }
 }
@@ -411,6 +428,28 @@ bool partsPaneModel::runCommand(int command) {
         return true;
     case partscmd::placePart:
         placePreviewed();
+        return true;
+    case partscmd::newLibrary:
+        newLibrary();
+        return true;
+    case partscmd::saveLibrary:
+    case partscmd::saveLibraryAs:
+        saveLibrary(command == partscmd::saveLibraryAs);
+        return true;
+    case partscmd::newPart:
+        newPart();
+        return true;
+    case partscmd::savePart:
+        savePart();
+        return true;
+    case partscmd::savePartAs:
+        savePartAs();
+        return true;
+    case partscmd::copyPart:
+        copyPart();
+        return true;
+    case partscmd::deletePart:
+        deletePart();
         return true;
     default:
         return false;
@@ -449,7 +488,7 @@ int partsPaneModel::addLibraryFile(const std::string& chosen) {
         if (sameText(lib->getFileName(), file))
             loaded = true;
     if (loaded) {
-        box(resText(partsmsg::alreadyLoaded), platform::MbButtons::Ok, platform::MbIcon::Error);
+        paneBox(resText(partsmsg::alreadyLoaded), platform::MbButtons::Ok, platform::MbIcon::Error);
         return 0;
     }
     // The folder joins the library search path unless it is there already (any case).
@@ -494,7 +533,7 @@ void partsPaneModel::removeSelectedLibrary() {
     std::string question = resText(partsmsg::confirmRemove);
     if (const size_t at = question.find("%s"); at != std::string::npos)
         question.replace(at, 2, base);
-    if (box(question, platform::MbButtons::OkCancel, platform::MbIcon::Question) != platform::MbResult::Ok)
+    if (paneBox(question, platform::MbButtons::OkCancel, platform::MbIcon::Question) != platform::MbResult::Ok)
         return;
     symlibmgr& manager = symbolLibraryManager();
     for (const libraryRef& lib : manager.snapshot())

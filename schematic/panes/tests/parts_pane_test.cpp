@@ -1,11 +1,15 @@
 // The Parts pane's model through a headless host: the library rows, the pending selection
 // resolved when the searches end, the preview with its description and footprints, placing,
 // libraries that cannot be opened, Add and Remove Library in the configuration, the command
-// rules and Copy Part's name proposal.
+// rules and Copy Part's name proposal; the part editor's commands on the editor's library, the
+// saved file read by the tests' own scanner.
 #include "capture/cfg_keys.h"
 #include "capture/cfg_registry.h"
 #include "capture/panes/parts_pane.h"
+#include "capture/part_editor/sym_editor.h"
+#include "capture/part_editor/sym_host.h"
 #include "capture/symdef.h"
+#include "capture/symlib.h"
 
 #include "platform/message_box.h"
 
@@ -13,6 +17,8 @@
 #include "panes_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace capture {
 namespace {
@@ -31,6 +37,7 @@ public:
     }
     void reloadOpenSchematics() override { ++schematicReloads; }
     void changed() override { ++changes; }
+    symEditor* partEditor() override { return view == activeViewKind::partEditor ? editor : nullptr; }
 
     // Delivers the searches' messages until no search is left running.
     void pump(partsPaneModel& model) {
@@ -50,6 +57,7 @@ public:
     std::vector<std::string> placed;
     int schematicReloads = 0;
     int changes = 0;
+    symEditor* editor = nullptr;
 };
 
 // The boxes shown meanwhile, answered with `answer`.
@@ -255,6 +263,94 @@ TEST(partsPaneTest, RemoveLibraryDropsOnlyItsOwnValueAndRenumbers) {
         EXPECT_EQ(rowTexts(model), (std::vector<std::string>{"All Parts", "sample", "mypreamp"}));
         EXPECT_EQ(model.selectedLibrary(), 0);
     }
+}
+
+// The names the tests' scanner reads from a library file.
+std::vector<std::string> scannedNames(const std::filesystem::path& library) {
+    const auto r = tsn::test::runTool({tsn::test::pythonProgram(),
+                                       (std::filesystem::path(TSN_TEST_SOURCE_DIR) / "scan_library_names.py").string(),
+                                       "*", library.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> names;
+    std::istringstream lines(r.output);
+    for (std::string index, name; lines >> index >> name;)
+        names.push_back(name);
+    return names;
+}
+
+TEST(partsPaneTest, ThePartEditorsCommandsWorkOnItsLibraryAndThePaneShowsWhatTheyDid) {
+    TSN_REQUIRE_PYTHON();
+    tsn::test::TempDir dir;
+    configScope config(dir.path());
+    for (const char* f : {"preamp.slb", "preamp.plb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
+    const std::filesystem::path file = dir.path() / "preamp.slb";
+    const std::string backupWas = cfg::BACKUP.c_str();
+    cfg::BACKUP.set((dir.path() / "backup").string().c_str());
+    openLibraries open({file});
+    headlessSymHost editorHost;
+    symEditor editor(editorHost);
+    ASSERT_EQ(editor.open(file.string(), "R"), 0);
+    // As in the program, a library the editor writes is read again by the library list.
+    editor.commands.libraryWritten = [](const std::string& path) {
+        symlibmgr& manager = symbolLibraryManager();
+        manager.unloadLibrary(path);
+        (void)manager.insertByName(path.c_str(), false, true, nullptr);
+    };
+    scriptedPartsHost host;
+    host.editor = &editor;
+    partsPaneModel model(host);
+    model.reloadWithPending(true);
+    host.pump(model);
+
+    // In a schematic view the editor's commands are off; in the part editor Place Part is.
+    EXPECT_FALSE(model.commandEnabled(partscmd::savePart));
+    host.view = activeViewKind::partEditor;
+    model.setPending("preamp.slb", "R");
+    model.reload(true, false);
+    host.pump(model);
+    ASSERT_EQ(model.selectedLibraryName(), "preamp");
+    ASSERT_NE(model.previewDefinition(), nullptr);
+    for (const int c : {partscmd::newLibrary, partscmd::saveLibrary, partscmd::newPart, partscmd::savePart,
+                        partscmd::copyPart, partscmd::deletePart})
+        EXPECT_TRUE(model.commandEnabled(c)) << c;
+    EXPECT_FALSE(model.commandEnabled(partscmd::placePart));
+
+    // Copy Part proposes R_1; the copy becomes the edited part, and Save Part writes it and
+    // shows it selected.
+    editorHost.texts.push_back(std::string("R_9"));
+    EXPECT_TRUE(model.runCommand(partscmd::copyPart));
+    host.pump(model);
+    EXPECT_EQ(editorHost.asked, (std::vector<std::string>{"Copy Part"}));
+    EXPECT_EQ(editor.state.symbolName(), "R_9");
+    EXPECT_TRUE(model.runCommand(partscmd::savePart));
+    host.pump(model);
+    std::vector<std::string> names = scannedNames(file);
+    EXPECT_NE(std::find(names.begin(), names.end(), "R_9"), names.end()) << "saved into the file";
+    ASSERT_GE(model.selectedPart(), 0);
+    EXPECT_EQ(model.partText(model.selectedPart()).substr(0, 3), "R_9");
+
+    // Delete Part asks first; Cancel keeps the part, OK takes it out of the editor's library,
+    // and the next save leaves it out of the file.
+    {
+        boxRecorder no(platform::MbResult::Cancel);
+        EXPECT_TRUE(model.runCommand(partscmd::deletePart));
+        EXPECT_EQ(no.texts, (std::vector<std::string>{"OK to delete part R_9 from the library?"}));
+    }
+    EXPECT_NE(editor.state.library->index().find("R_9"), nullptr);
+    {
+        boxRecorder yes(platform::MbResult::Ok);
+        EXPECT_TRUE(model.runCommand(partscmd::deletePart));
+    }
+    host.pump(model);
+    EXPECT_EQ(editor.state.library->index().find("R_9"), nullptr);
+    EXPECT_EQ(editor.state.symbolName(), "") << "the editor goes on with a new empty part";
+    EXPECT_TRUE(model.runCommand(partscmd::savePart));
+    host.pump(model);
+    names = scannedNames(file);
+    EXPECT_EQ(std::find(names.begin(), names.end(), "R_9"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "R"), names.end());
+    cfg::BACKUP.set(backupWas.c_str());
 }
 
 TEST(partsPaneTest, RemovingTheLastLibraryEmptiesThePartList) {

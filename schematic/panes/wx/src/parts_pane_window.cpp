@@ -1,5 +1,7 @@
 #include "capture/panes/wx/parts_pane_window.h"
 
+#include "capture/part_editor/wx/sym_frame.h"
+
 #include "capture/liblist.h"
 #include "capture/shell/main_frame.h"
 #include "capture/shell/window_input.h"
@@ -73,6 +75,9 @@ private:
 CPartsPane::CPartsPane(wxWindow* parent, CMainFrame& frame)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(260, 600)), frame_(&frame),
       model_(std::make_unique<partsPaneModel>(*this)) {
+    // The program's window activated again makes its schematic the active view.
+    mainActivatedAt_ = nextActivation();
+    frame.Bind(wxEVT_ACTIVATE, &CPartsPane::onMainActivate, this);
     auto* column = new wxBoxSizer(wxVERTICAL);
     const auto toolbar = [&](const auto& tools, bool withPlace) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -150,6 +155,7 @@ CPartsPane::CPartsPane(wxWindow* parent, CMainFrame& frame)
 }
 
 CPartsPane::~CPartsPane() {
+    frame_->Unbind(wxEVT_ACTIVATE, &CPartsPane::onMainActivate, this);
     // The worker posts to this window until it ends: it ends first.
     alive_ = false;
     model_->search().stopAndWait(true);
@@ -171,8 +177,8 @@ bool CPartsPane::runCommand(int command) {
     return ran;
 }
 
-std::string CPartsPane::librariesSignature() const {
-    std::string s = frame_->activeChild() ? "view;" : "none;";
+std::string CPartsPane::librariesSignature() {
+    std::string s = std::to_string(int(activeView())) + ";";
     for (const libraryRef& lib : symbolLibraryManager().snapshot())
         s += lib->getPath().fullPath() + ";";
     return s;
@@ -198,8 +204,22 @@ partSearchPoster CPartsPane::searchPoster() {
     };
 }
 
+void CPartsPane::onMainActivate(wxActivateEvent& event) {
+    if (event.GetActive())
+        mainActivatedAt_ = nextActivation();
+    event.Skip();
+}
+
 activeViewKind CPartsPane::activeView() {
+    // A part editor window the user activated after the program's own window is the active view.
+    if (const CSymFrame* editor = activePartEditorWindow(); editor && editor->activatedAt() > mainActivatedAt_)
+        return activeViewKind::partEditor;
     return frame_->activeChild() ? activeViewKind::schematic : activeViewKind::none;
+}
+
+symEditor* CPartsPane::partEditor() {
+    CSymFrame* editor = activePartEditorWindow();
+    return editor && activeView() == activeViewKind::partEditor ? &editor->editor() : nullptr;
 }
 
 std::string CPartsPane::chooseLibraryFile(const std::string& title) {

@@ -11,6 +11,8 @@
 #include "capture/zpath.h"
 #include "capture/panes/wx/navigation_window.h"
 #include "capture/panes/wx/parts_pane_window.h"
+#include "capture/part_editor/sym_state.h"
+#include "capture/part_editor/wx/sym_frame.h"
 #include "capture/schematic.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
@@ -178,6 +180,45 @@ TEST_F(panesWalk, APartChosenInThePartsPaneIsPlacedAndSaved) {
          file.string()});
     EXPECT_EQ(check.exitCode, 0) << check.output;
     EXPECT_NE(check.output.find("1 "), std::string::npos) << check.output;
+}
+
+// With a part editor window active the pane's editor buttons work on its library; the
+// program's window activated again brings Place Part back.
+TEST_F(panesWalk, ThePartsPaneWorksOnThePartEditorWhileItIsActive) {
+    ASSERT_TRUE(settleUntil([&] { return parts->libraryList().GetCount() == 2 && !parts->model().searching(); }));
+    wxButton* savePart = parts->commandButton(partscmd::savePart);
+    wxButton* newPart = parts->commandButton(partscmd::newPart);
+    ASSERT_NE(savePart, nullptr);
+    ASSERT_NE(newPart, nullptr);
+    EXPECT_FALSE(savePart->IsEnabled()) << "no part editor yet";
+
+    CSymFrame* editorWindow = openPartEditorWindow(frame, (dir.path() / "preamp.slb").string(), "R");
+    ASSERT_NE(editorWindow, nullptr);
+    editorWindow->SetSize(700, 0, 500, 400); // beside the pane, for the picture
+    wxActivateEvent activated(wxEVT_ACTIVATE, true);
+    editorWindow->GetEventHandler()->ProcessEvent(activated);
+    ASSERT_TRUE(settleUntil([&] { return savePart->IsEnabled() && !parts->model().searching(); }));
+    EXPECT_EQ(parts->activeView(), activeViewKind::partEditor);
+    EXPECT_FALSE(parts->commandButton(partscmd::placePart)->IsEnabled());
+    EXPECT_TRUE(settleUntil([&] { return parts->model().partRowCount() > 0; })) << "the editor's library listed";
+    clientShot(*parts, tsn::test::artefactDir() / "nimbcapture_parts_pane_part_editor.png");
+
+    // New Part: the editor starts an empty part.
+    ASSERT_EQ(editorWindow->editor().state.symbolName(), "R");
+    wxCommandEvent click(wxEVT_BUTTON, newPart->GetId());
+    click.SetEventObject(newPart);
+    newPart->ProcessWindowEvent(click);
+    settle();
+    EXPECT_EQ(editorWindow->editor().state.symbolName(), "");
+
+    // Back in the program's window: the schematic is the active view again.
+    wxActivateEvent back(wxEVT_ACTIVATE, true);
+    frame->GetEventHandler()->ProcessEvent(back);
+    ASSERT_TRUE(settleUntil([&] { return !savePart->IsEnabled() && !parts->model().searching(); }));
+    EXPECT_EQ(parts->activeView(), activeViewKind::schematic);
+    editorWindow->Destroy();
+    settle();
+    EXPECT_EQ(activePartEditorWindow(), nullptr);
 }
 
 TEST_F(panesWalk, TheTreeOpensAPageAndTheWorldViewScrollsTheWindow) {

@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 namespace capture {
 
@@ -116,6 +117,24 @@ void wxSymHost::zoomBy(int step, int x, int y) {
 
 // ---- frame ----
 
+std::vector<CSymFrame*>& CSymFrame::openEditors() {
+    static std::vector<CSymFrame*> editors;
+    return editors;
+}
+
+uint64_t nextActivation() {
+    static uint64_t serial = 0;
+    return ++serial;
+}
+
+CSymFrame* activePartEditorWindow() {
+    CSymFrame* last = nullptr;
+    for (CSymFrame* f : CSymFrame::openEditors())
+        if (!last || f->activatedAt() > last->activatedAt())
+            last = f;
+    return last;
+}
+
 CSymFrame::CSymFrame(wxWindow* parent)
     : wxFrame(parent, wxID_ANY, "Part Editor", wxDefaultPosition, wxSize(900, 640)),
       editor_(std::make_unique<symEditor>(host_)) {
@@ -143,9 +162,18 @@ CSymFrame::CSymFrame(wxWindow* parent)
     Bind(wxEVT_CLOSE_WINDOW, &CSymFrame::onClose, this);
     if (parent)
         parent->Bind(wxEVT_CLOSE_WINDOW, &CSymFrame::onParentClose, this);
+    // A new editor window is the active one; so is one the user comes back to.
+    activatedAt_ = nextActivation();
+    openEditors().push_back(this);
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& e) {
+        if (e.GetActive())
+            activatedAt_ = nextActivation();
+        e.Skip();
+    });
 }
 
 CSymFrame::~CSymFrame() {
+    std::erase(openEditors(), this);
     if (GetParent())
         GetParent()->Unbind(wxEVT_CLOSE_WINDOW, &CSymFrame::onParentClose, this);
 }

@@ -19,6 +19,7 @@
 namespace capture {
 
 class symdef;
+class symEditor;
 
 // Command numbers of the pane.
 namespace partscmd {
@@ -46,6 +47,8 @@ inline constexpr int alreadyLoaded = 361;     // "The specified library is alrea
 inline constexpr int confirmRemove = 362;     // "OK to remove the library %s from the search order?"
 inline constexpr int librariesChanged = 831;  // "The list of libraries has changed. ..."
 inline constexpr int notLoaded = 2710;        // "The part library cannot be loaded:"
+inline constexpr int derivedPart = 726;       // "The part is used as a derivative and cannot be deleted."
+inline constexpr int confirmDelete = 727;     // "OK to delete part %s from the library?"
 } // namespace partsmsg
 
 // The placeholders of the pending texts.
@@ -74,6 +77,8 @@ public:
     virtual void reloadOpenSchematics() = 0;
     // The model changed: show it.
     virtual void changed() = 0;
+    // The part editor of the active view; null when the active view is no part editor.
+    virtual symEditor* partEditor() { return nullptr; }
 };
 
 struct libraryRow {
@@ -135,6 +140,19 @@ public:
     static int firstFreeLibraryKey();
     // The entry text of a library: its name and the kinds of files beside it.
     static std::string libraryEntryText(const std::string& folder, const std::string& stem);
+    // ---- the part editor's commands (the active view is a part editor) ----
+    int newLibrary();
+    int saveLibrary(bool as);
+    int newPart();
+    // Saves the editor's libraries; their error code when that failed.
+    int savePart();
+    int savePartAs();
+    // The editor's current part copied under a name asked for (proposed from the previewed
+    // part) into the editor's library.
+    int copyPart();
+    // The previewed part deleted from the editor's library, unless another part derives from it.
+    int deletePart();
+
     // Copy Part's proposal: base_n not yet in the library.
     static std::string uniqueCopyName(const std::string& name, const genericLib* library);
 
@@ -145,6 +163,8 @@ private:
     void onLibrariesReady();
     void onSearchDone();
     void rebuildRows();
+    // The editor's library and part become the pending selection; then the pane reloads.
+    int reloadOnEditor(bool rebuild);
 
     partsPaneHost* host_;
     partSearchContext search_;

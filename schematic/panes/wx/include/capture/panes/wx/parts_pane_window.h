@@ -51,13 +51,15 @@ public:
     bool placePart(const std::string& libraryFile, const std::string& name) override;
     void reloadOpenSchematics() override;
     void changed() override;
+    symEditor* partEditor() override;
     // ---- CPartPreviewClickHandler ----
     int onPreviewClick() override;
 
 private:
     void onIdle(wxIdleEvent& event);
+    void onMainActivate(wxActivateEvent& event);
     // What the pane follows of the program: the open libraries and whether a window is active.
-    std::string librariesSignature() const;
+    std::string librariesSignature();
 
     CMainFrame* frame_;
     std::unique_ptr<partsPaneModel> model_;
@@ -73,6 +75,7 @@ private:
     std::string seen_;
     bool syncing_ = false;
     bool alive_ = true;
+    uint64_t mainActivatedAt_ = 0; // when the program's window was last activated
 };
 
 // Makes the Parts and Navigation panes and docks them at the frame's left edge.

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <cstdint>
 #include <vector>
 
 class wxMouseEvent;
@@ -59,6 +60,9 @@ public:
     wxPoint clientPointOf(int32_t symbolX, int32_t symbolY);
     // Fits the symbol into the window.
     void zoomToSymbol();
+    // When the window was last activated (a serial of nextActivation).
+    uint64_t activatedAt() const { return activatedAt_; }
+    static std::vector<CSymFrame*>& openEditors();
 
 private:
     friend class wxSymHost;
@@ -76,7 +80,13 @@ private:
     wxPoint pressPixel_;
     bool pressed_ = false;
     bool dragging_ = false;
+    uint64_t activatedAt_ = 0;
 };
+
+// Activations of the program's windows in order: each call answers a larger number.
+uint64_t nextActivation();
+// The open part editor window activated last; null when none is open.
+CSymFrame* activePartEditorWindow();
 
 // Opens a part editor window on the library and, when named, its symbol; null when the
 // library cannot be opened (the reason was shown). The window is shown and lives on its own.
