@@ -258,6 +258,7 @@ bool schCommands::run(schAct& act, int id) {
         break;
     case editcmd::editSymbol:
     case editcmd::editPart:
+    case editcmd::ribbonEditPart:
         editPart(s, nullptr);
         break;
     case editcmd::graphicsProperties:

@@ -176,7 +176,7 @@ const std::vector<viewCommand> theViewCommands = {
     {32865, "C&lear All", false, R::window, M::markers, E},
     {32866, "&Show All", false, R::window, M::markers, E},
     {32867, "S&how Selected", true, R::window, M::markers, E},
-    {33008, "Edit Part", false, R::window, M::none, N},
+    {33008, "Edit Part", false, R::window, M::none, E},
     {57648, "&New", false, R::none, M::none, Y},
     {32768, "Cancel", false, R::none, M::none, E},
     {33073, "", false, R::empty, M::none, Y},

@@ -59,8 +59,11 @@ TEST(editPartWalk, EditPartOpensTheSymbolAndTheDesignTakesTheSavedPin) {
     const zpoint at = capacitor->position;
     hand.clickAt({at.x + 20, at.y + 10}); // between the plates
     ASSERT_EQ(editorOf(*child)->act().getState()->selection.items.size(), 1u);
-    // Edit Part of the part's context menu.
-    child->runCommand(editcmd::editPart);
+    // Edit Part of the ribbon: its command reaches the main frame, which hands it to the
+    // active window.
+    wxCommandEvent ribbon(wxEVT_MENU, toolkitId(editcmd::ribbonEditPart));
+    ribbon.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(ribbon);
     settle(20);
     CSymFrame* editor = nullptr;
     for (wxWindow* top : wxTopLevelWindows)

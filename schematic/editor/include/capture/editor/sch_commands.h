@@ -66,6 +66,7 @@ inline constexpr int label = 4360;
 inline constexpr int labelAsk = 5652;
 inline constexpr int editSymbol = 4362;
 inline constexpr int editPart = 33193;
+inline constexpr int ribbonEditPart = 33008; // the ribbon's Edit Part
 inline constexpr int graphicsProperties = 4373;
 inline constexpr int displayPreferences = 33060;
 inline constexpr int setSchematic = 4370;
