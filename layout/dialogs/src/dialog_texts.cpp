@@ -1,5 +1,7 @@
 #include "pcb/dialogs/print_plot.h"
 
+#include "field_text.h"
+
 #include "pcb/messages.h"
 
 #include <map>
@@ -53,6 +55,16 @@ const std::map<int, const char*>& ownTexts() {
         {57696, "The layer is not one of the design's layers."},
         {57697, "Another shape already has that name."},
         {57699, "There is no net of that name."},
+        // The part and free via dialogs.
+        {57480, "Choose a footprint for the new part with the browser."},
+        {57483, "The X coordinate is not a valid length."},
+        {57484, "The Y coordinate is not a valid length."},
+        {57486, "There is no part with that reference designator to be the cluster's master."},
+        {57487, "Another part already has that reference designator."},
+        {57488, "%s is fixed and cannot be moved."},
+        {57489, "%s is locked. Move it all the same?"},
+        {57492, "%d parts selected"},
+        {57493, "Part %s"},
         {62547, "The z order must be a whole number from -32767 to 32767."},
     };
     return texts;
@@ -67,6 +79,14 @@ std::string dialogText(int id) {
         if (it != ownTexts().end())
             return it->second;
     }
+    return text;
+}
+
+std::string textWith(int id, const std::string& argument) {
+    std::string text = dialogText(id);
+    for (const char* mark : {"%s", "%d"})
+        if (const size_t at = text.find(mark); at != std::string::npos)
+            return text.replace(at, 2, argument);
     return text;
 }
 

@@ -32,6 +32,9 @@ inline std::string upperCased(std::string s) {
     return s;
 }
 
+// A catalogue message with its first %s or %d replaced by `argument`.
+std::string textWith(int id, const std::string& argument);
+
 // A length typed in display units: base units, or nothing when it does not read as a length
 // from 0 to a million display units.
 std::optional<int32_t> lengthOf(const std::string& text);
