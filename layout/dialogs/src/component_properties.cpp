@@ -129,8 +129,8 @@ int16_t baseFootprintOf(int16_t footprint) {
         return footprint;
     uint8_t head[SymRec::storedHeadSize] = {};
     SymGetHeader(footprint, head);
-    const int16_t original = getField(head, SymRec::original);
-    return original > 0 && original <= h.footprintCount ? original : footprint;
+    const int16_t from = getField(head, SymRec::original);
+    return from > 0 && from <= h.footprintCount ? from : footprint;
 }
 
 std::string footprintNameOf(int16_t footprint) {
