@@ -265,8 +265,6 @@ void CAddComponentDlg::OnInitDialog() {
     for (const int id : {CpFixed, CpLocked, CpKey, CpNotInNetlist, CpAllowRename})
         controls.enable(id, one && has(compmask::Options));
     controls.enable(CpAllowRouting, one && has(compmask::Routing));
-    controls.setText(CpNote, "Warning: Part additions made in NimbPCB cannot be back annotated to NimbCapture. The "
-                             "preferred method is to add parts in NimbCapture and forward annotate to NimbPCB.");
 }
 
 void CAddComponentDlg::OnCommand(int id) {

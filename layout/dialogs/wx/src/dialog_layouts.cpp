@@ -2,6 +2,7 @@
 #include "pcb/dialogs/wx/layout_dialog_window.h"
 
 #include "pcb/dialogs/clean_up.h"
+#include "pcb/dialogs/component_properties.h"
 #include "pcb/dialogs/design_rules.h"
 #include "pcb/dialogs/jumper_setup.h"
 #include "pcb/dialogs/print_plot.h"
@@ -190,6 +191,27 @@ DialogLayout viaMatrixLayout() {
     };
 }
 
+DialogLayout componentLayout() {
+    return {
+        {{W::Label, 0, "Ref Des:", 110}, {W::Edit, CpRefDes, "", 200}, {W::Label, 0, "X Coord:", 90},
+         {W::Edit, CpX, "", 120}},
+        {{W::Label, 0, "Part Type:", 110}, {W::Edit, CpPartType, "", 200}, {W::Label, 0, "Y Coord:", 90},
+         {W::Edit, CpY, "", 120}},
+        {{W::Label, 0, "Value:", 110}, {W::Edit, CpValue, "", 200}, {W::Label, 0, "Rotation:", 90},
+         {W::Edit, CpRotation, "", 120}},
+        {{W::Label, 0, "Footprint:", 110}, {W::Edit, CpFootprint, "", 200}, {W::Button, CpBrowse, "&Browse..."}},
+        {{W::Label, 0, "Group No:", 110}, {W::Edit, CpGroup, "", 100}, {W::Label, 0, "Cluster ID:", 90},
+         {W::Edit, CpCluster, "", 120}},
+        {{W::Group, 0, "Options"}},
+        {{W::Check, CpFixed, "F&ixed"}, {W::Check, CpLocked, "&Locked"}, {W::Check, CpKey, "&Key"}},
+        {{W::Check, CpNotInNetlist, "&Not in Netlist"}, {W::Check, CpAllowRouting, "&Allow Routing"},
+         {W::Check, CpAllowRename, "&Allow Rename"}},
+        {{W::Label, 0, "Warning: Part additions made in NimbPCB cannot be back annotated to NimbCapture.", 700}},
+        {{W::Label, 0, "The preferred method is to add parts in NimbCapture and forward annotate to NimbPCB.", 700}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
+    };
+}
+
 } // namespace
 
 const DialogLayout& dialogLayout(int templateId) {
@@ -202,6 +224,7 @@ const DialogLayout& dialogLayout(int templateId) {
         {TestPointTemplate, testPointLayout()},
         {JumperTemplate, jumperLayout()},
         {ViaMatrixTemplate, viaMatrixLayout()},
+        {ComponentTemplate, componentLayout()},
     };
     static const DialogLayout none = {{{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}}};
     const auto it = layouts.find(templateId);

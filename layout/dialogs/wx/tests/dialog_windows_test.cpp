@@ -2,6 +2,7 @@
 // typing reach it, a refused value keeps the window open with its message, OK stores and runs,
 // Cancel changes nothing; a screenshot of each in artefacts/.
 #include "pcb/dialogs/clean_up.h"
+#include "pcb/dialogs/component_properties.h"
 #include "pcb/dialogs/design_rules.h"
 #include "pcb/dialogs/jumper_setup.h"
 #include "pcb/dialogs/test_points.h"
@@ -14,6 +15,8 @@
 #include "pcb/preferences.h"
 #include "pcb/plot/plot_commands.h"
 
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/layers.h"
@@ -459,4 +462,43 @@ TEST_F(PrintPlotWindow, FreeViaArrayShowsItsListsAndThePeripherySwitchSetsThePit
     EXPECT_EQ(nets, size_t(h.netCount));
     EXPECT_EQ(netShown, pcb::preferences().FRVIA_NET);
     EXPECT_EQ(pitchAfter, std::to_string(UiUnitsToBase("10", 0) / UiUnitsToBase("1", 0))); // 10 mils
+}
+
+TEST_F(PrintPlotWindow, ThePartDialogShowsTheHeldPartAndTakesWhatWasTyped) {
+    ASSERT_TRUE(session.ok());
+    using namespace boarddb;
+    const int32_t r1 = CompFind("R1");
+    ASSERT_GT(r1, 0);
+    AltPush();
+    uint8_t c[CompRec::size] = {};
+    AltGet(DbKind::Comp, r1, c);
+    AltPut(DbKind::Comp, r1, 0, c);
+    std::string shownName, shownFootprint;
+    bool stayedOpen = false;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        settleDialog();
+        shownName = std::string(static_cast<wxTextCtrl*>(d.widget(CpRefDes))->GetValue().utf8_str());
+        shownFootprint = std::string(static_cast<wxTextCtrl*>(d.widget(CpFootprint))->GetValue().utf8_str());
+        typeText(d, CpGroup, "32001");
+        clickWidget(d, IdOk);
+        stayedOpen = d.IsModal();
+        typeText(d, CpGroup, "17");
+        typeText(d, CpValue, "22k");
+        clickWidget(d, CpLocked);
+        settleDialog();
+        dialogShot(d, "part-properties.png");
+        clickWidget(d, IdOk);
+    };
+    EXPECT_EQ(CompDialogRun(host), ResultOk);
+    EXPECT_EQ(shownName, "R1");
+    EXPECT_FALSE(shownFootprint.empty());
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Value must be between 0 and 32000.");
+    AltPop(1);
+    AltGet(DbKind::Comp, r1, c);
+    EXPECT_EQ(getField(c, CompRec::group), 17);
+    EXPECT_TRUE(getField(c, CompRec::state) & CompStateLocked);
+    EXPECT_STREQ(NameStr(NameId(getField(c, CompRec::value))), "22k");
 }

@@ -15,7 +15,7 @@ namespace pcb::dialogs {
 enum ComponentControl {
     CpRefDes = 2004, CpPartType = 2005, CpValue = 2006, CpBrowse = 2007, CpFootprint = 2008, CpX = 2009,
     CpY = 2010, CpRotation = 2011, CpGroup = 2012, CpCluster = 2013, CpFixed = 2014, CpLocked = 2015,
-    CpKey = 2016, CpNotInNetlist = 2017, CpAllowRouting = 2018, CpAllowRename = 2019, CpNote = 2020,
+    CpKey = 2016, CpNotInNetlist = 2017, CpAllowRouting = 2018, CpAllowRename = 2019,
 };
 inline constexpr int ComponentTemplate = 204;
 
