@@ -1,6 +1,7 @@
 #include "pcb/dialogs/component_properties.h"
 
 #include "field_text.h"
+#include "held_parts.h"
 #include "shape_records.h"
 
 #include "pcb/angle_text.h"
@@ -8,6 +9,7 @@
 #include "pcb/board_edit/conn_repair.h"
 #include "pcb/board_edit/footprint_change.h"
 #include "pcb/board_edit/footprint_pick.h"
+#include "pcb/dialogs/free_via_dialog.h"
 #include "pcb/dialogs/print_plot.h"
 
 #include "boarddb/attr_rec.h"
@@ -37,8 +39,6 @@ namespace pcb::dialogs {
 
 using namespace boarddb;
 
-namespace {
-
 using CompBytes = std::vector<uint8_t>;
 
 CompBytes heldRecord(int16_t id) {
@@ -55,8 +55,6 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
-// A coordinate typed relative to the datum: the board coordinate, or nothing when it does not
-// read as a length or lies where the database's extents would overflow.
 std::optional<int32_t> coordinateOf(const std::string& text, int32_t datum) {
     const int32_t v = UiUnitsToBase(text.c_str(), 1);
     constexpr int64_t limit = int64_t(1) << 30;
@@ -65,6 +63,21 @@ std::optional<int32_t> coordinateOf(const std::string& text, int32_t datum) {
         return std::nullopt;
     return int32_t(at);
 }
+
+bool groupOf(const std::string& text, std::optional<int16_t>& group, std::string& refusal) {
+    const std::string t = trimmed(text);
+    int n = 0;
+    if (t.empty())
+        return true;
+    if (!wholeNumber(t, n) || n < 0 || n > 32000) {
+        refusal = "Value must be between 0 and 32000.";
+        return false;
+    }
+    group = int16_t(n);
+    return true;
+}
+
+namespace {
 
 void setState(uint8_t* rec, uint16_t bit, bool on) {
     const uint16_t s = getField(rec, CompRec::state);
@@ -354,15 +367,8 @@ bool CAddComponentDlg::apply() {
             rotation = minutes;
         }
     }
-    if (controls.enabled(CpGroup)) {
-        const std::string text = trimmed(controls.text(CpGroup));
-        int n = 0;
-        if (!text.empty()) {
-            if (!wholeNumber(text, n) || n < 0 || n > 32000)
-                return refuse(CpGroup, "Value must be between 0 and 32000.");
-            group = int16_t(n);
-        }
-    }
+    if (std::string why; controls.enabled(CpGroup) && !groupOf(controls.text(CpGroup), group, why))
+        return refuse(CpGroup, why);
     if (controls.enabled(CpCluster)) {
         const std::string text = upperCased(trimmed(controls.text(CpCluster)));
         if (text == "-") {
@@ -476,6 +482,8 @@ bool CAddComponentDlg::apply() {
 int CompDialogRun(LayoutDialogHost& host, int mask) {
     if (!designOpen() || heldComponents().empty())
         return ResultCancel;
+    if (holdsOnlyFreeViasOrTestPoints())
+        return FrViaDialogRun(host);
     CAddComponentDlg dialog(host, mask);
     return host.runModal(dialog);
 }

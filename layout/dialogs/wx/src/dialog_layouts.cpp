@@ -4,6 +4,7 @@
 #include "pcb/dialogs/clean_up.h"
 #include "pcb/dialogs/component_properties.h"
 #include "pcb/dialogs/design_rules.h"
+#include "pcb/dialogs/free_via_dialog.h"
 #include "pcb/dialogs/jumper_setup.h"
 #include "pcb/dialogs/print_plot.h"
 #include "pcb/dialogs/shape_sheet.h"
@@ -212,6 +213,19 @@ DialogLayout componentLayout() {
     };
 }
 
+DialogLayout freeViaLayout() {
+    return {
+        {{W::Label, FvTitle, "", 380}},
+        {{W::Label, 0, "Padstack Name:", 130}, {W::Combo, FvPadstack, "", 240}},
+        {{W::Label, 0, "Net Name:", 130}, {W::Combo, FvNet, "", 240}},
+        {{W::Label, 0, "Group Name:", 130}, {W::Edit, FvGroup, "", 100}},
+        {{W::Label, 0, "X Coordinate:", 130}, {W::Edit, FvX, "", 140}},
+        {{W::Label, 0, "Y Coordinate:", 130}, {W::Edit, FvY, "", 140}},
+        {{W::Check, FvLock, "Lock free vias"}, {W::Button, FvAsPart, "Add as Part..."}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
+    };
+}
+
 } // namespace
 
 const DialogLayout& dialogLayout(int templateId) {
@@ -225,6 +239,7 @@ const DialogLayout& dialogLayout(int templateId) {
         {JumperTemplate, jumperLayout()},
         {ViaMatrixTemplate, viaMatrixLayout()},
         {ComponentTemplate, componentLayout()},
+        {FreeViaTemplate, freeViaLayout()},
     };
     static const DialogLayout none = {{{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}}};
     const auto it = layouts.find(templateId);

@@ -4,6 +4,8 @@
 #include "pcb/dialogs/clean_up.h"
 #include "pcb/dialogs/component_properties.h"
 #include "pcb/dialogs/design_rules.h"
+#include "pcb/dialogs/free_via_dialog.h"
+#include "pcb/board_edit/pin_net.h"
 #include "pcb/dialogs/jumper_setup.h"
 #include "pcb/dialogs/test_points.h"
 #include "pcb/dialogs/via_matrix.h"
@@ -22,6 +24,7 @@
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/free_vias.h"
 #include "boarddb/names.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacle_outline.h"
@@ -501,4 +504,46 @@ TEST_F(PrintPlotWindow, ThePartDialogShowsTheHeldPartAndTakesWhatWasTyped) {
     EXPECT_EQ(getField(c, CompRec::group), 17);
     EXPECT_TRUE(getField(c, CompRec::state) & CompStateLocked);
     EXPECT_STREQ(NameStr(NameId(getField(c, CompRec::value))), "22k");
+}
+
+TEST_F(PrintPlotWindow, TheFreeViaDialogListsViasAndNetsAndMovesThePinToTheTypedNet) {
+    ASSERT_TRUE(session.ok());
+    using namespace boarddb;
+    FrViaSetupDatabase();
+    const int32_t id = CompCreate();
+    uint8_t c[CompRec::size] = {};
+    DbDefault(DbKind::Comp, c, id);
+    setField(c, CompRec::name, int32_t(NameCreate("~FV1")));
+    setField(c, CompRec::footprint, int16_t(FrViaGetFootprint(1)));
+    setField(c, CompRec::kindFlags, CompKindFreeVia);
+    CompPut(id, c);
+    AltPush();
+    pcb::NetConnectPin(id, 1, 1);
+    AltPop(1);
+    AltPush();
+    AltGet(DbKind::Comp, id, c);
+    AltPut(DbKind::Comp, id, 0, c);
+    unsigned vias = 0, nets = 0;
+    std::string title;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        settleDialog();
+        vias = static_cast<wxComboBox*>(d.widget(FvPadstack))->GetCount();
+        nets = static_cast<wxComboBox*>(d.widget(FvNet))->GetCount();
+        static_cast<wxComboBox*>(d.widget(FvNet))->SetValue("NOT_A_NET");
+        clickWidget(d, IdOk);
+        static_cast<wxComboBox*>(d.widget(FvNet))->SetSelection(1);
+        settleDialog();
+        dialogShot(d, "free-via.png");
+        clickWidget(d, IdOk);
+    };
+    EXPECT_EQ(FrViaDialogRun(host), ResultOk);
+    EXPECT_GT(vias, 0u);
+    DbRec h{};
+    DbGet(&h);
+    EXPECT_EQ(nets, unsigned(h.netCount));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Cannot find net \"NOT_A_NET\"");
+    EXPECT_EQ(pcb::pinHeldNet(id, 1), 2);
+    AltPop(1);
 }
