@@ -56,6 +56,8 @@ const std::map<int, const char*>& ownTexts() {
         {57697, "Another shape already has that name."},
         {57699, "There is no net of that name."},
         // The part and free via dialogs.
+        {51826, "There is no part with that reference designator."},
+        {51879, "Enter the reference designator of the part to attach the text to."},
         {57480, "Choose a footprint for the new part with the browser."},
         {57483, "The X coordinate is not a valid length."},
         {57484, "The Y coordinate is not a valid length."},

@@ -6,6 +6,7 @@
 #include "pcb/dialogs/design_rules.h"
 #include "pcb/dialogs/free_via_dialog.h"
 #include "pcb/dialogs/jumper_setup.h"
+#include "pcb/dialogs/part_attachment.h"
 #include "pcb/dialogs/print_plot.h"
 #include "pcb/dialogs/shape_sheet.h"
 #include "pcb/dialogs/system_settings.h"
@@ -226,6 +227,15 @@ DialogLayout freeViaLayout() {
     };
 }
 
+DialogLayout partAttachmentLayout() {
+    return {
+        {{W::Group, 0, "Part Attachment"}},
+        {{W::Radio, PaNone, "&None"}, {W::Radio, PaAttach, "&Attach to Part"}},
+        {{W::Label, PaRefDesLabel, "&Reference designator:", 170}, {W::Edit, PaRefDes, "", 160}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
+    };
+}
+
 } // namespace
 
 const DialogLayout& dialogLayout(int templateId) {
@@ -240,6 +250,7 @@ const DialogLayout& dialogLayout(int templateId) {
         {ViaMatrixTemplate, viaMatrixLayout()},
         {ComponentTemplate, componentLayout()},
         {FreeViaTemplate, freeViaLayout()},
+        {PartAttachmentTemplate, partAttachmentLayout()},
     };
     static const DialogLayout none = {{{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}}};
     const auto it = layouts.find(templateId);

@@ -7,6 +7,7 @@
 #include "pcb/dialogs/free_via_dialog.h"
 #include "pcb/board_edit/pin_net.h"
 #include "pcb/dialogs/jumper_setup.h"
+#include "pcb/dialogs/part_attachment.h"
 #include "pcb/dialogs/test_points.h"
 #include "pcb/dialogs/via_matrix.h"
 #include "pcb/dialogs/system_settings.h"
@@ -30,6 +31,8 @@
 #include "boarddb/obstacle_outline.h"
 #include "boarddb/obstacles.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/text_rec.h"
+#include "boarddb/texts.h"
 #include "boarddb/units.h"
 #include "platform/message_box.h"
 #include "platform/ui/toolkit.h"
@@ -52,6 +55,7 @@
 #include <wx/utils.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -546,4 +550,36 @@ TEST_F(PrintPlotWindow, TheFreeViaDialogListsViasAndNetsAndMovesThePinToTheTyped
     EXPECT_EQ(boxes[0], "Cannot find net \"NOT_A_NET\"");
     EXPECT_EQ(pcb::pinHeldNet(id, 1), 2);
     AltPop(1);
+}
+
+TEST_F(PrintPlotWindow, PartAttachmentEnablesTheNameWithItsRadioAndAttachesTheText) {
+    ASSERT_TRUE(session.ok());
+    using namespace boarddb;
+    uint8_t t[TextRec::size] = {};
+    const int32_t text = TextCreate();
+    DbDefault(DbKind::Text, t, text);
+    std::memcpy(bytesAt(t, TextRec::text), "NOTE", 4);
+    setField(t, TextRec::layer, uint8_t(1));
+    TextPut(text, t);
+    AltPush();
+    AltGet(DbKind::Text, text, t);
+    AltPut(DbKind::Text, text, 0, t);
+    bool enabledAtFirst = true, enabledAfterClick = false;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        settleDialog();
+        enabledAtFirst = d.widget(PaRefDes)->IsEnabled();
+        clickWidget(d, PaAttach);
+        enabledAfterClick = d.widget(PaRefDes)->IsEnabled();
+        typeText(d, PaRefDes, "r2");
+        settleDialog();
+        dialogShot(d, "part-attachment.png");
+        clickWidget(d, IdOk);
+    };
+    EXPECT_EQ(RunPartAttachment(host), ResultOk);
+    EXPECT_FALSE(enabledAtFirst);
+    EXPECT_TRUE(enabledAfterClick);
+    AltPop(1);
+    AltGet(DbKind::Text, text, t);
+    EXPECT_EQ(getField(t, TextRec::owner), -CompFind("R2"));
 }
