@@ -25,6 +25,8 @@ const std::map<int, const char*>& ownTexts() {
         {54576, "Pad to pad spacing is not a valid length."},
         {1196, "Parameter changes detected. Run Design Analyzer?"},
         {1206, "Connection width must be between min and max"},
+        {57523, "The width is below the net's minimum width. Make it the net's new minimum?"},
+        {57524, "The width is above the net's maximum width. Make it the net's new maximum?"},
         {57545, "The minimum width must not exceed the use width, nor the use width the maximum width."},
         {57247, "The layers held for jumper setup must start with a jumper layer."},
         {57297, "A jumper length is not a valid length."},

@@ -47,6 +47,8 @@ DialogLayout designRulesLayout() {
         {{W::Table, DrSpacingTable, "", 700}},
         {{W::Page, 0, "Net and Layer Rules"}},
         {{W::Table, DrNetTable, "", 700}},
+        {{W::Label, 0, "Enable routing on layers:", 340}, {W::Label, 0, "Set width and spacing by layers:", 340}},
+        {{W::Table, DrRoutingLayers, "", 340}, {W::Table, DrLayerWidths, "", 340}},
         {{W::Group, 0, "Default net parameters"}},
         {{W::Label, 0, "Def color:", 90}, {W::Edit, DrDefColour, "", 100}, {W::Label, 0, "Weight:", 60},
          {W::Edit, DrWeight, "", 60}, {W::Label, 0, "Reconn:", 60}, {W::Choice, DrReconnect, "", 170}},
