@@ -8,6 +8,7 @@
 #include "pcb/dialogs/jumper_setup.h"
 #include "pcb/dialogs/part_attachment.h"
 #include "pcb/dialogs/print_plot.h"
+#include "pcb/dialogs/rename_pattern.h"
 #include "pcb/dialogs/shape_sheet.h"
 #include "pcb/dialogs/system_settings.h"
 #include "pcb/dialogs/test_points.h"
@@ -238,6 +239,15 @@ DialogLayout partAttachmentLayout() {
     };
 }
 
+DialogLayout renamePatternLayout() {
+    DialogLayout rows = {{{W::Group, 0, "Rename Direction"}}};
+    const auto& p = renamePatterns();
+    for (size_t i = 0; i < 8; i += 2)
+        rows.push_back({{W::Radio, p[i].id, p[i].text}, {W::Radio, p[i + 1].id, p[i + 1].text}});
+    rows.push_back({{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}});
+    return rows;
+}
+
 } // namespace
 
 const DialogLayout& dialogLayout(int templateId) {
@@ -253,6 +263,7 @@ const DialogLayout& dialogLayout(int templateId) {
         {ComponentTemplate, componentLayout()},
         {FreeViaTemplate, freeViaLayout()},
         {PartAttachmentTemplate, partAttachmentLayout()},
+        {RenamePatternTemplate, renamePatternLayout()},
     };
     static const DialogLayout none = {{{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}}};
     const auto it = layouts.find(templateId);

@@ -12,6 +12,7 @@
 #include "pcb/dialogs/via_matrix.h"
 #include "pcb/dialogs/system_settings.h"
 #include "pcb/dialogs/print_plot.h"
+#include "pcb/dialogs/rename_pattern.h"
 #include "pcb/dialogs/shape_sheet.h"
 #include "pcb/dialogs/wx/layout_dialog_window.h"
 #include "pcb/engine_host.h"
@@ -31,6 +32,8 @@
 #include "boarddb/obstacle_outline.h"
 #include "boarddb/obstacles.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/ps_rec.h"
+#include "boarddb/strategies.h"
 #include "boarddb/text_rec.h"
 #include "boarddb/texts.h"
 #include "boarddb/units.h"
@@ -582,4 +585,29 @@ TEST_F(PrintPlotWindow, PartAttachmentEnablesTheNameWithItsRadioAndAttachesTheTe
     AltPop(1);
     AltGet(DbKind::Text, text, t);
     EXPECT_EQ(getField(t, TextRec::owner), -CompFind("R2"));
+}
+
+TEST_F(PrintPlotWindow, RenamePatternShowsTheStoredPatternAndStoresTheClickedOne) {
+    ASSERT_TRUE(session.ok());
+    bool downLeftFirst = true, rightDownFirst = false;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        settleDialog();
+        rightDownFirst = static_cast<wxRadioButton*>(d.widget(2452))->GetValue();
+        downLeftFirst = static_cast<wxRadioButton*>(d.widget(2458))->GetValue();
+        clickWidget(d, 2458);
+        settleDialog();
+        dialogShot(d, "rename-pattern.png");
+        clickWidget(d, IdOk);
+    };
+    uint8_t ps[boarddb::PsRec::size] = {};
+    PsGet(ps);
+    ps[136] = ps[137] = 0;
+    PsPut(ps);
+    EXPECT_EQ(RunRenamePattern(host), ResultOk);
+    EXPECT_TRUE(rightDownFirst);
+    EXPECT_FALSE(downLeftFirst);
+    PsGet(ps);
+    EXPECT_EQ(ps[136], 2);
+    EXPECT_EQ(ps[137], 4);
 }
