@@ -6,6 +6,7 @@
 #include "pcb/shell/hooks.h"
 
 #include "pcb/dialogs/design_rules.h"
+#include "pcb/dialogs/rename_pattern.h"
 #include "pcb/dialogs/jumper_setup.h"
 #include "pcb/dialogs/shape_sheet.h"
 #include "pcb/dialogs/system_settings.h"
@@ -195,6 +196,9 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
             UInvalidateViews();
         return 1;
     }
+    case 32864: // Setup Renumbering: the order in which Rename Parts numbers the parts
+        inBracket([&](EngineWindow&) { dialogs::RunRenamePattern(host_.layoutDialogs()); });
+        return 1;
     case 32863: // Testpoints: the rules of test points
         inBracket([&](EngineWindow&) { dialogs::RunTestPointSettings(host_.layoutDialogs()); });
         return 1;

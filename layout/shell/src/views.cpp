@@ -8,7 +8,6 @@
 
 #include "pcb/dialogs/clean_up.h"
 #include "pcb/dialogs/design_rules.h"
-#include "pcb/dialogs/rename_pattern.h"
 #include "pcb/dialogs/via_matrix.h"
 
 #include "pcb/commands.h"
@@ -361,10 +360,8 @@ int CPCBEditorDesignView::designCommand(int id) {
     case 32898:
         send({30964});
         return 1;
-    case 32875: // Rename Parts...: the pattern, then the renaming in that order
-        if (designOpen() && frame() &&
-            dialogs::RunRenamePattern(frame()->host().layoutDialogs()) == dialogs::ResultOk)
-            send({30184});
+    case 32875:
+        send({30184});
         return 1;
     case 32873:
     case 32874:
