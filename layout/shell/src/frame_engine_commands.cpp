@@ -11,6 +11,7 @@
 #include "pcb/dialogs/shape_sheet.h"
 #include "pcb/dialogs/system_settings.h"
 #include "pcb/dialogs/test_points.h"
+#include "pcb/dialogs/user_options.h"
 #include "pcb/settings/placement_settings.h"
 #include "pcb/settings/plane_connections.h"
 #include "pcb/settings/routing_settings.h"
@@ -194,6 +195,15 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
         inBracket([&](EngineWindow&) { answer = dialogs::RunSystemSettings(host_.layoutDialogs()); });
         if (answer == dialogs::ResultOk)
             UInvalidateViews();
+        return 1;
+    }
+    case 32866: // User Options, on its first page or on one of its three pages
+    case 33317:
+    case 33318:
+    case 33319: {
+        const int page = c.id == 33318 ? 1 : c.id == 33319 ? 2 : 0;
+        inBracket([&](EngineWindow&) { dialogs::RunUserOptions(host_.layoutDialogs(), page); });
+        UInvalidateViews();
         return 1;
     }
     case 32864: // Setup Renumbering: the order in which Rename Parts numbers the parts

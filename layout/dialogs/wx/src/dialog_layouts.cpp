@@ -12,6 +12,7 @@
 #include "pcb/dialogs/shape_sheet.h"
 #include "pcb/dialogs/system_settings.h"
 #include "pcb/dialogs/test_points.h"
+#include "pcb/dialogs/user_options.h"
 #include "pcb/dialogs/via_matrix.h"
 
 namespace pcb::dialogs::wxui {
@@ -248,6 +249,39 @@ DialogLayout renamePatternLayout() {
     return rows;
 }
 
+DialogLayout userOptionsLayout() {
+    return {
+        {{W::Page, 0, "Display"}},
+        {{W::Check, UoFullScreenCursor, "Full Screen Cursor"}, {W::Check, UoAutoPan, "Automatic panning"}},
+        {{W::Check, UoOpaque, "Show overlapping graphics as opaque"}, {W::Check, UoFillPads, "Fill pads"}},
+        {{W::Check, UoShow3d, "Show 3D effects"}},
+        {{W::Label, 0, "Display line widths less than", 210}, {W::Edit, UoMinTrueWidth, "", 90},
+         {W::Label, 0, "as one pixel wide.", 150}},
+        {{W::Page, 0, "Design"}},
+        {{W::Group, 0, "Design rule checking"}},
+        {{W::Check, UoOnlineDrc, "Real-time design rule validation (Prevent Errors)"}},
+        {{W::Check, UoAllowErrors, "Allow and identify design rule errors (Warn of Errors)"}},
+        {{W::Group, 0, "Select tools"}},
+        {{W::Radio, UoAutoTool, "Automatically by detecting objects under cursor"}},
+        {{W::Radio, UoUserSelection, "By user selection"}},
+        {{W::Group, 0, "Editing"}},
+        {{W::Check, UoTracesFollow, "Preserve attached traces during via move"}},
+        {{W::Check, UoRealtimeReconnect, "Real time minimize connection mode"}},
+        {{W::Check, UoReconnectMoved, "Minimize connections after Part move"}},
+        {{W::Check, UoFootprintEdits, "Allow editing of footprints in design"}},
+        {{W::Check, UoWarnFootprintEdits, "Warn of footprint editing status"}},
+        {{W::Check, UoMoveFreeVias, "Move free vias with parts"}},
+        {{W::Check, UoRenumberPins, "Resequence pin numbers on pin deletion"}},
+        {{W::Label, UoRenumberTip, "", 480}},
+        {{W::Page, 0, "Copper Pour"}},
+        {{W::Check, UoEnablePour, "Enable copper pour"}},
+        {{W::Check, UoFastFill, "Use fast fill mode"}},
+        {{W::Check, UoSkeleton, "Skeleton display"}},
+        {{W::Check, UoPourConnectivity, "Use pours for connectivity"}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}, {W::Button, UoSave, "Save"}},
+    };
+}
+
 } // namespace
 
 const DialogLayout& dialogLayout(int templateId) {
@@ -264,6 +298,7 @@ const DialogLayout& dialogLayout(int templateId) {
         {FreeViaTemplate, freeViaLayout()},
         {PartAttachmentTemplate, partAttachmentLayout()},
         {RenamePatternTemplate, renamePatternLayout()},
+        {UserOptionsTemplate, userOptionsLayout()},
     };
     static const DialogLayout none = {{{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}}};
     const auto it = layouts.find(templateId);

@@ -9,6 +9,7 @@
 #include "pcb/dialogs/jumper_setup.h"
 #include "pcb/dialogs/part_attachment.h"
 #include "pcb/dialogs/test_points.h"
+#include "pcb/dialogs/user_options.h"
 #include "pcb/dialogs/via_matrix.h"
 #include "pcb/dialogs/system_settings.h"
 #include "pcb/dialogs/print_plot.h"
@@ -610,4 +611,29 @@ TEST_F(PrintPlotWindow, RenamePatternShowsTheStoredPatternAndStoresTheClickedOne
     PsGet(ps);
     EXPECT_EQ(ps[136], 2);
     EXPECT_EQ(ps[137], 4);
+}
+
+TEST_F(PrintPlotWindow, UserOptionsFollowsItsEnableRulesAndOkTakesTheClicks) {
+    ASSERT_TRUE(session.ok());
+    pcb::Preferences& p = pcb::preferences();
+    p.INSTANTANEOUS_RECONN_MODE = 0;
+    p.ACTIVATE_ON_LINE_DRC = 1;
+    p.MOVE_FREE_VIAS = 1;
+    bool checkEnabledAfter = true;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        d.showPage(1);
+        settleDialog();
+        clickWidget(d, UoRealtimeReconnect);
+        checkEnabledAfter = d.widget(UoOnlineDrc)->IsEnabled();
+        clickWidget(d, UoMoveFreeVias);
+        settleDialog();
+        dialogShot(d, "user-options-design.png");
+        clickWidget(d, IdOk);
+    };
+    EXPECT_EQ(RunUserOptions(host, 1), ResultOk);
+    EXPECT_FALSE(checkEnabledAfter);
+    EXPECT_EQ(p.INSTANTANEOUS_RECONN_MODE, 1);
+    EXPECT_EQ(p.ACTIVATE_ON_LINE_DRC, 0);
+    EXPECT_EQ(p.MOVE_FREE_VIAS, 0);
 }
