@@ -172,7 +172,7 @@ const std::vector<FrameCommand> theFrameCommands = {
     {32856, "Design Rules", F::Frame, 0, R::None},
     {32860, "Plane Connections", F::Frame, 0, R::Always},
     {32863, "Testpoints", F::Frame, 0, R::Always},
-    {32808, "Drill Symbols", F::NotBuilt, 0, R::Always},
+    {32808, "Drill Symbols", F::Frame, 0, R::Always},
     {32866, "User Options", F::Frame, 0, R::Always},
     {33317, "Display Options", F::Frame, 0, R::Always},
     {33318, "Design Editing Options", F::Frame, 0, R::Always},

@@ -6,6 +6,7 @@
 #include "pcb/shell/hooks.h"
 
 #include "pcb/dialogs/design_rules.h"
+#include "pcb/dialogs/drill_chart.h"
 #include "pcb/dialogs/rename_pattern.h"
 #include "pcb/dialogs/jumper_setup.h"
 #include "pcb/dialogs/shape_sheet.h"
@@ -204,6 +205,13 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
         const int page = c.id == 33318 ? 1 : c.id == 33319 ? 2 : 0;
         inBracket([&](EngineWindow&) { dialogs::RunUserOptions(host_.layoutDialogs(), page); });
         UInvalidateViews();
+        return 1;
+    }
+    case 32808: { // Drill Symbols: the drill table and chart; the drill drawing is rebuilt after OK
+        int answer = 0;
+        inBracket([&](EngineWindow&) { answer = dialogs::RunDrillTableAndChart(host_.layoutDialogs()); });
+        if (answer == dialogs::ResultOk)
+            UInvalidateViews();
         return 1;
     }
     case 32864: // Setup Renumbering: the order in which Rename Parts numbers the parts

@@ -4,6 +4,7 @@
 #include "pcb/dialogs/clean_up.h"
 #include "pcb/dialogs/component_properties.h"
 #include "pcb/dialogs/design_rules.h"
+#include "pcb/dialogs/drill_chart.h"
 #include "pcb/dialogs/free_via_dialog.h"
 #include "pcb/dialogs/jumper_setup.h"
 #include "pcb/dialogs/part_attachment.h"
@@ -282,6 +283,17 @@ DialogLayout userOptionsLayout() {
     };
 }
 
+DialogLayout drillChartLayout() {
+    return {
+        {{W::Page, 0, "Drill Table"}},
+        {{W::Table, DcTable, "", 560}},
+        {{W::Page, 0, "Drill Chart"}},
+        {{W::Label, 0, "Text Height:", 140}, {W::Edit, DcTextHeight, "", 120}},
+        {{W::Label, 0, "Line Width:", 140}, {W::Edit, DcLineWidth, "", 120}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
+    };
+}
+
 } // namespace
 
 const DialogLayout& dialogLayout(int templateId) {
@@ -299,6 +311,7 @@ const DialogLayout& dialogLayout(int templateId) {
         {PartAttachmentTemplate, partAttachmentLayout()},
         {RenamePatternTemplate, renamePatternLayout()},
         {UserOptionsTemplate, userOptionsLayout()},
+        {DrillChartTemplate, drillChartLayout()},
     };
     static const DialogLayout none = {{{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}}};
     const auto it = layouts.find(templateId);

@@ -4,6 +4,8 @@
 #include "pcb/dialogs/clean_up.h"
 #include "pcb/dialogs/component_properties.h"
 #include "pcb/dialogs/design_rules.h"
+#include "pcb/dialogs/drill_chart.h"
+#include "pcb/plot/drill_drawing.h"
 #include "pcb/dialogs/free_via_dialog.h"
 #include "pcb/board_edit/pin_net.h"
 #include "pcb/dialogs/jumper_setup.h"
@@ -636,4 +638,32 @@ TEST_F(PrintPlotWindow, UserOptionsFollowsItsEnableRulesAndOkTakesTheClicks) {
     EXPECT_EQ(p.INSTANTANEOUS_RECONN_MODE, 1);
     EXPECT_EQ(p.ACTIVATE_ON_LINE_DRC, 0);
     EXPECT_EQ(p.MOVE_FREE_VIAS, 0);
+}
+
+TEST_F(PrintPlotWindow, DrillTableShowsTheChartAndTakesANoteTypedInItsGrid) {
+    ASSERT_TRUE(session.ok());
+    pcb::DrillDrawingUpdate();
+    DbRec h{};
+    DbGet(&h);
+    if (pcb::drillChartRead(h).entries.empty())
+        GTEST_SKIP() << "the flow board has no drilled holes";
+    int rows = 0;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        settleDialog();
+        auto* grid = dynamic_cast<wxGrid*>(d.widget(DcTable));
+        rows = grid ? grid->GetNumberRows() : -1;
+        if (grid && rows > 0) {
+            grid->SetCellValue(0, 5, "Typed note");
+            wxGridEvent e(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, 0, 5);
+            grid->ProcessWindowEvent(e);
+        }
+        settleDialog();
+        dialogShot(d, "drill-table.png");
+        clickWidget(d, IdOk);
+    };
+    EXPECT_EQ(RunDrillTableAndChart(host), ResultOk);
+    EXPECT_GT(rows, 0);
+    DbGet(&h);
+    EXPECT_STREQ(NameStr(NameId(pcb::drillChartRead(h).entries.at(0).note)), "Typed note");
 }
