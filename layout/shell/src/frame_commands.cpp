@@ -181,7 +181,7 @@ const std::vector<FrameCommand> theFrameCommands = {
     {32859, "Routing", F::Frame, 0, R::None},
     {32864, "Setup Renumbering", F::Frame, 0, R::Always},
     {32861, "Jumpers", F::Frame, 0, R::NoFootprint},
-    {32977, "Create Reports", F::NotBuilt, 0, R::Always},
+    {32977, "Create Reports", F::Frame, 0, R::Always},
     {32895, "Circular Part Array", F::Engine, 30148, R::Always},
     {32788, "System Settings", F::Frame, 0, R::Always},
     // ---- layouts of the tab view ----

@@ -5,6 +5,7 @@
 
 #include "pcb/shell/hooks.h"
 
+#include "pcb/dialogs/create_reports.h"
 #include "pcb/dialogs/design_rules.h"
 #include "pcb/dialogs/drill_chart.h"
 #include "pcb/dialogs/rename_pattern.h"
@@ -214,6 +215,9 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
             UInvalidateViews();
         return 1;
     }
+    case 32977: // Create Reports: the chosen reports, written or shown as the dialog says
+        inBracket([&](EngineWindow&) { dialogs::RunCreateReports(host_.layoutDialogs()); });
+        return 1;
     case 32864: // Setup Renumbering: the order in which Rename Parts numbers the parts
         inBracket([&](EngineWindow&) { dialogs::RunRenamePattern(host_.layoutDialogs()); });
         return 1;

@@ -621,20 +621,21 @@ TEST_F(DialogCommandsTest, SetupRenumberingStoresThePatternRenamePartsUses) {
     EXPECT_EQ(design().bracketDepth(), 0);
 }
 
-TEST_F(DialogCommandsTest, UserOptionsAndDrillSymbolsOpenTheirSheets) {
+TEST_F(DialogCommandsTest, UserOptionsDrillSymbolsAndCreateReportsOpenTheirDialogs) {
     namespace d = pcb::dialogs;
     ASSERT_EQ(open(board()), 1);
     std::vector<int> pages;
-    for (const int id : {32866, 33317, 33318, 33319, 32808}) {
+    for (const int id : {32866, 33317, 33318, 33319, 32808, 32977}) {
         host.dialogHost.scripts.push_back([&](d::LayoutDialog& dialog) {
             pages.push_back(dialog.firstPage());
             return d::press(dialog, d::IdCancel);
         });
         EXPECT_EQ(frame->runCommand(id), 1) << id;
     }
-    EXPECT_EQ(pages, (std::vector<int>{0, 0, 1, 2, 0}));
+    EXPECT_EQ(pages, (std::vector<int>{0, 0, 1, 2, 0, 0}));
     EXPECT_EQ(host.dialogHost.shown, (std::vector<std::string>{"User Options", "User Options", "User Options",
-                                                               "User Options", "Drill Table and Chart"}));
+                                                               "User Options", "Drill Table and Chart",
+                                                               "Create Reports"}));
     EXPECT_EQ(design().bracketDepth(), 0);
 }
 

@@ -3,6 +3,7 @@
 
 #include "pcb/dialogs/clean_up.h"
 #include "pcb/dialogs/component_properties.h"
+#include "pcb/dialogs/create_reports.h"
 #include "pcb/dialogs/design_rules.h"
 #include "pcb/dialogs/drill_chart.h"
 #include "pcb/dialogs/free_via_dialog.h"
@@ -294,6 +295,21 @@ DialogLayout drillChartLayout() {
     };
 }
 
+DialogLayout createReportsLayout() {
+    DialogLayout rows = {{{W::Group, 0, "Select Reports"}}};
+    for (int i = 0; i < 20; i += 2)
+        rows.push_back({{W::Check, standardReportControls()[i], standardReportText(i)},
+                        {W::Check, standardReportControls()[i + 1], standardReportText(i + 1)}});
+    rows.push_back({{W::Group, 0, "Select Custom Reports"}});
+    rows.push_back({{W::Table, CrCustom, "", 420}});
+    rows.push_back({{W::Group, 0, "Output"}});
+    rows.push_back({{W::Radio, CrView, "View Reports"}, {W::Radio, CrSaveToFile, "Save to File"}});
+    rows.push_back({{W::Check, CrAppend, "Append to existing reports"}, {W::Check, CrDefaultNames, "Use default file names"}});
+    rows.push_back({{W::Check, CrDesignFolder, "Use current design folder"}, {W::Button, CrBrowse, "Browse..."}});
+    rows.push_back({{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}, {W::Button, CrSaveSettings, "Save Settings"}});
+    return rows;
+}
+
 } // namespace
 
 const DialogLayout& dialogLayout(int templateId) {
@@ -312,6 +328,7 @@ const DialogLayout& dialogLayout(int templateId) {
         {RenamePatternTemplate, renamePatternLayout()},
         {UserOptionsTemplate, userOptionsLayout()},
         {DrillChartTemplate, drillChartLayout()},
+        {CreateReportsTemplate, createReportsLayout()},
     };
     static const DialogLayout none = {{{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}}};
     const auto it = layouts.find(templateId);

@@ -3,6 +3,7 @@
 // Cancel changes nothing; a screenshot of each in artefacts/.
 #include "pcb/dialogs/clean_up.h"
 #include "pcb/dialogs/component_properties.h"
+#include "pcb/dialogs/create_reports.h"
 #include "pcb/dialogs/design_rules.h"
 #include "pcb/dialogs/drill_chart.h"
 #include "pcb/plot/drill_drawing.h"
@@ -666,4 +667,24 @@ TEST_F(PrintPlotWindow, DrillTableShowsTheChartAndTakesANoteTypedInItsGrid) {
     EXPECT_GT(rows, 0);
     DbGet(&h);
     EXPECT_STREQ(NameStr(NameId(pcb::drillChartRead(h).entries.at(0).note)), "Typed note");
+}
+
+TEST_F(PrintPlotWindow, CreateReportsEnablesItsOutputOptionsFromTheRadios) {
+    ASSERT_TRUE(session.ok());
+    bool defaultNamesWhileViewing = true, defaultNamesWhileSaving = false;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        settleDialog();
+        clickWidget(d, CrView);
+        defaultNamesWhileViewing = d.widget(CrDefaultNames)->IsEnabled();
+        clickWidget(d, CrSaveToFile);
+        defaultNamesWhileSaving = d.widget(CrDefaultNames)->IsEnabled();
+        clickWidget(d, standardReportControls()[0]);
+        settleDialog();
+        dialogShot(d, "create-reports.png");
+        clickWidget(d, IdCancel);
+    };
+    EXPECT_EQ(RunCreateReports(host), -1);
+    EXPECT_FALSE(defaultNamesWhileViewing);
+    EXPECT_TRUE(defaultNamesWhileSaving);
 }
