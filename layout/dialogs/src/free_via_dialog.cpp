@@ -47,19 +47,6 @@ bool isTestPointVia(int via) {
     return getField(t, ThruRec::flags) & 0x1;
 }
 
-std::string padstackName(int via) {
-    uint8_t t[ThruRec::size] = {};
-    ThruGet(via, t);
-    return nameOf(getField(t, ThruRec::name));
-}
-
-bool padOnSomeLayer(int via) {
-    for (int l = 1, n = header().layerCount; l <= n; ++l)
-        if (ThruIsDefined(via, l))
-            return true;
-    return false;
-}
-
 uint16_t kindFlags(int16_t comp) {
     return getField(heldRecord(comp).data(), CompRec::kindFlags);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// What the part and free via dialogs share: the held records and how their fields read.
+// What the part and free via dialogs share: the held records, how their fields read, and the
+// via padstacks they offer.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,5 +19,9 @@ std::optional<int32_t> coordinateOf(const std::string& text, int32_t datum);
 // The group typed: nothing for an empty field; false (after the message) when it is no whole
 // number from 0 to 32000.
 bool groupOf(const std::string& text, std::optional<int16_t>& group, std::string& refusal);
+
+// Whether the padstack has a pad on some layer of the design, and its name.
+bool padOnSomeLayer(int padstack);
+std::string padstackName(int padstack);
 
 } // namespace pcb::dialogs

@@ -21,6 +21,7 @@
 
 #include <climits>
 #include <optional>
+#include <utility>
 
 namespace pcb::dialogs {
 
@@ -87,15 +88,19 @@ std::vector<int> routingLayers() {
 
 } // namespace
 
-void RoutingLayerTable::fill() {
+void NetLayerTable::fillWith(std::vector<int> layers) {
+    layers_ = std::move(layers);
     nets_.clear();
-    layers_ = routingLayers();
-    const DbRec h = designHeader();
-    for (int l = 1; l <= h.layerCount; ++l)
-        if (getField(levelLayer(l).data(), LevRec::flags) & 0x2)
-            layers_.push_back(l);
-    for (int net = 1; net <= h.netCount; ++net)
+    for (int net = 1, n = designHeader().netCount; net <= n; ++net)
         nets_.push_back(net);
+}
+
+void RoutingLayerTable::fill() {
+    std::vector<int> layers = routingLayers();
+    for (int l = 1, n = designHeader().layerCount; l <= n; ++l)
+        if (getField(levelLayer(l).data(), LevRec::flags) & 0x2)
+            layers.push_back(l);
+    fillWith(std::move(layers));
 }
 
 std::vector<std::string> RoutingLayerTable::columns() const {
@@ -141,10 +146,7 @@ bool RoutingLayerTable::edit(const std::vector<int>& rows, int column, const std
 }
 
 void LayerWidthTable::fill() {
-    nets_.clear();
-    layers_ = routingLayers();
-    for (int net = 1, n = designHeader().netCount; net <= n; ++net)
-        nets_.push_back(net);
+    fillWith(routingLayers());
 }
 
 std::vector<std::string> LayerWidthTable::columns() const {

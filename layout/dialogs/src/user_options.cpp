@@ -156,27 +156,7 @@ bool CUserPreferencesDlg::apply(bool save) {
         if (!UPreferencesSave(o))
             host().information("The options could not be written to NimbPCB.ini.");
     } else {
-        p.AUTO_RECONNECT_MOVED_COMPS = o.AUTO_RECONNECT_MOVED_COMPS;
-        p.FASTPOUR = o.FASTPOUR;
-        p.SKELETONPOUR = o.SKELETONPOUR;
-        p.HOLLOWPADS = o.HOLLOWPADS;
-        if (width != minTrueWidthBase()) {
-            DbRec h{};
-            DbGet(&h);
-            p.MINTRUEWIDTH = int32_t(double(width) * h.inchesPerBase * 1000 + 0.4999); // kept in mils
-        }
-        p.AUTOTOOL = o.AUTOTOOL;
-        p.AUTOPAN = o.AUTOPAN;
-        p.FULLSCREENCURSOR = o.FULLSCREENCURSOR;
-        p.TDEFFECTS = o.TDEFFECTS;
-        p.TRANSLUCENT = o.TRANSLUCENT;
-        p.CONNECT_THRU_POURS = o.CONNECT_THRU_POURS;
-        p.ALLOW_DRC_ERRORS = o.ALLOW_DRC_ERRORS;
-        p.MOVE_FREE_VIAS = o.MOVE_FREE_VIAS;
-        p.DISABLE_COPPER_POUR = o.DISABLE_COPPER_POUR;
-        p.TRACES_FOLLOW_VIAS = o.TRACES_FOLLOW_VIAS;
-        p.RENUMBER_PINS = o.RENUMBER_PINS;
-        p.SELECTION_FILTER = o.SELECTION_FILTER;
+        UPreferencesApply(o);
         UPreferencesToDesign();
     }
     shownWidth_ = lengthText(minTrueWidthBase());

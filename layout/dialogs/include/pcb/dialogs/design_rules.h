@@ -52,40 +52,43 @@ private:
     std::vector<int> nets_;
 };
 
-// The layers each net may be routed on ("Yes"/"No" per net and layer): the routing layers (the
-// net's layer mask), then the plane layers (a key-12 attribute of the net on the layer).
-class RoutingLayerTable : public TableModel {
+// A grid of the nets (rows) by layers (columns after the net's name); edits go into the
+// sheet's level.
+class NetLayerTable : public TableModel {
 public:
-    explicit RoutingLayerTable(LayoutDialogHost& host) : host_(host) {}
-    void fill();
-    std::vector<std::string> columns() const override;
+    explicit NetLayerTable(LayoutDialogHost& host) : host_(host) {}
     int rowCount() const override { return int(nets_.size()); }
-    std::string cell(int row, int column) const override;
     bool editable(int, int column) const override { return column >= 1; }
-    bool edit(const std::vector<int>& rows, int column, const std::string& text) override;
 
-private:
+protected:
+    // Every net; the layers given.
+    void fillWith(std::vector<int> layers);
     LayoutDialogHost& host_;
     std::vector<int> nets_, layers_;
+};
+
+// The layers each net may be routed on ("Yes"/"No" per net and layer): the routing layers (the
+// net's layer mask), then the plane layers (a key-12 attribute of the net on the layer).
+class RoutingLayerTable : public NetLayerTable {
+public:
+    using NetLayerTable::NetLayerTable;
+    void fill();
+    std::vector<std::string> columns() const override;
+    std::string cell(int row, int column) const override;
+    bool edit(const std::vector<int>& rows, int column, const std::string& text) override;
 };
 
 // Width and spacing overrides of each net per routing layer (a width and a spacing column per
 // layer; empty for none). A width equal to the net's use width, or empty, takes the override
 // away; one outside the net's bounds asks whether to widen them (57523, 57524) and is clamped
 // when not. A spacing equal to the layer's trace clearance, or empty, takes its override away.
-class LayerWidthTable : public TableModel {
+class LayerWidthTable : public NetLayerTable {
 public:
-    explicit LayerWidthTable(LayoutDialogHost& host) : host_(host) {}
+    using NetLayerTable::NetLayerTable;
     void fill();
     std::vector<std::string> columns() const override;
-    int rowCount() const override { return int(nets_.size()); }
     std::string cell(int row, int column) const override;
-    bool editable(int, int column) const override { return column >= 1; }
     bool edit(const std::vector<int>& rows, int column, const std::string& text) override;
-
-private:
-    LayoutDialogHost& host_;
-    std::vector<int> nets_, layers_;
 };
 
 // Control ids of the sheet.
