@@ -181,6 +181,8 @@ void CSetUpDesignRulesDlg::OnInitDialog() {
     levelOpen_ = BeginRulesEdit();
     spacing.fill();
     nets.fill();
+    routingLayers.fill();
+    layerWidths.fill();
     ControlStore& c = controls;
     DbRec h{};
     DbGet(&h);

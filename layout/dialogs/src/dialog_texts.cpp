@@ -1,5 +1,7 @@
 #include "pcb/dialogs/print_plot.h"
 
+#include "field_text.h"
+
 #include "pcb/messages.h"
 
 #include <map>
@@ -23,6 +25,8 @@ const std::map<int, const char*>& ownTexts() {
         {54576, "Pad to pad spacing is not a valid length."},
         {1196, "Parameter changes detected. Run Design Analyzer?"},
         {1206, "Connection width must be between min and max"},
+        {57523, "The width is below the net's minimum width. Make it the net's new minimum?"},
+        {57524, "The width is above the net's maximum width. Make it the net's new maximum?"},
         {57545, "The minimum width must not exceed the use width, nor the use width the maximum width."},
         {57247, "The layers held for jumper setup must start with a jumper layer."},
         {57297, "A jumper length is not a valid length."},
@@ -53,6 +57,18 @@ const std::map<int, const char*>& ownTexts() {
         {57696, "The layer is not one of the design's layers."},
         {57697, "Another shape already has that name."},
         {57699, "There is no net of that name."},
+        // The part and free via dialogs.
+        {51826, "There is no part with that reference designator."},
+        {51879, "Enter the reference designator of the part to attach the text to."},
+        {57480, "Choose a footprint for the new part with the browser."},
+        {57483, "The X coordinate is not a valid length."},
+        {57484, "The Y coordinate is not a valid length."},
+        {57486, "There is no part with that reference designator to be the cluster's master."},
+        {57487, "Another part already has that reference designator."},
+        {57488, "%s is fixed and cannot be moved."},
+        {57489, "%s is locked. Move it all the same?"},
+        {57492, "%d parts selected"},
+        {57493, "Part %s"},
         {62547, "The z order must be a whole number from -32767 to 32767."},
     };
     return texts;
@@ -67,6 +83,14 @@ std::string dialogText(int id) {
         if (it != ownTexts().end())
             return it->second;
     }
+    return text;
+}
+
+std::string textWith(int id, const std::string& argument) {
+    std::string text = dialogText(id);
+    for (const char* mark : {"%s", "%d"})
+        if (const size_t at = text.find(mark); at != std::string::npos)
+            return text.replace(at, 2, argument);
     return text;
 }
 

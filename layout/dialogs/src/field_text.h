@@ -32,6 +32,21 @@ inline std::string upperCased(std::string s) {
     return s;
 }
 
+// A permission cell: "Yes"/"1" or "No"/"0".
+inline bool yesNoText(const std::string& text, bool& on) {
+    const std::string t = trimmed(text);
+    if (t == "1" || t == "Yes" || t == "yes")
+        on = true;
+    else if (t == "0" || t == "No" || t == "no")
+        on = false;
+    else
+        return false;
+    return true;
+}
+
+// A catalogue message with its first %s or %d replaced by `argument`.
+std::string textWith(int id, const std::string& argument);
+
 // A length typed in display units: base units, or nothing when it does not read as a length
 // from 0 to a million display units.
 std::optional<int32_t> lengthOf(const std::string& text);

@@ -29,6 +29,15 @@ bool ScriptedLayoutDialogHost::askYesNo(const std::string& text) {
     return yes;
 }
 
+std::optional<std::string> ScriptedLayoutDialogHost::chooseFolder(const std::string& title) {
+    questions.push_back(title);
+    if (folders.empty())
+        return std::nullopt;
+    std::string chosen = std::move(folders.front());
+    folders.pop_front();
+    return chosen;
+}
+
 int press(LayoutDialog& dialog, int id) {
     if (id == IdOk)
         return dialog.OnOK() ? ResultOk : 0;

@@ -26,7 +26,7 @@ namespace {
 
 enum NetColumn {
     NcName, NcColour, NcMin, NcUse, NcMax, NcRouting, NcShare, NcWeight, NcRule, NcRetry, NcShove, NcTestpoint,
-    NcVia
+    NcVia, NcGroup
 };
 
 // The permission columns: the flag bit and whether the column shows it inverted.
@@ -56,17 +56,6 @@ bool widthOf(const std::string& text, int32_t& value) {
     if (v == INT32_MAX || v < 0 || (h.displayFactor > 0 && double(v) * h.displayFactor > 1e6))
         return false;
     value = v;
-    return true;
-}
-
-bool yesNo(const std::string& text, bool& on) {
-    const std::string t = trimmed(text);
-    if (t == "1" || t == "Yes" || t == "yes")
-        on = true;
-    else if (t == "0" || t == "No" || t == "no")
-        on = false;
-    else
-        return false;
     return true;
 }
 
@@ -124,7 +113,7 @@ int allowedVia(int net) {
 
 std::vector<std::string> NetTable::columns() const {
     return {"Net Name", "Color", "Min Width", "Use Width", "Max Width", "Allow Routing",
-            "Share", "Weight", "Reconn Rule", "Allow Retry", "Allow Shove", "Testpoint", "Via"};
+            "Share", "Weight", "Reconn Rule", "Allow Retry", "Allow Shove", "Testpoint", "Via", "Group"};
 }
 
 std::string NetTable::cell(int row, int column) const {
@@ -143,6 +132,8 @@ std::string NetTable::cell(int row, int column) const {
         return widthText(getField(n, NetRec::maxWidth));
     case NcWeight:
         return std::to_string(getField(n, NetRec::weight));
+    case NcGroup:
+        return std::to_string(getField(n, NetRec::group));
     case NcVia:
         return viaOption(allowedVia(netOf(row)));
     case NcRule: {
@@ -204,6 +195,15 @@ bool NetTable::edit(const std::vector<int>& rows, int column, const std::string&
             return false;
         }
         break;
+    case NcGroup:
+        // An empty group is group 0.
+        if (trimmed(text).empty())
+            number = 0;
+        else if (!wholeNumber(text, number) || number < 0 || number > 100) {
+            host_.information("The net group must be a whole number from 0 to 100.");
+            return false;
+        }
+        break;
     case NcRule: {
         const auto it = std::find_if(reconnectRules().begin(), reconnectRules().end(),
                                      [&](const ReconnectRule& r) { return trimmed(text) == r.text; });
@@ -215,7 +215,7 @@ bool NetTable::edit(const std::vector<int>& rows, int column, const std::string&
         break;
     }
     default:
-        if (!editable(0, column) || !yesNo(text, on)) {
+        if (!editable(0, column) || !yesNoText(text, on)) {
             host_.information("Answer Yes or No.");
             return false;
         }
@@ -265,6 +265,9 @@ bool NetTable::edit(const std::vector<int>& rows, int column, const std::string&
             break;
         case NcWeight:
             setField(n, NetRec::weight, uint8_t(number));
+            break;
+        case NcGroup:
+            setField(n, NetRec::group, uint8_t(number));
             break;
         case NcRule: {
             setField(n, NetRec::style, rule);

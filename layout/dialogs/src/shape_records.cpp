@@ -72,17 +72,27 @@ bool shapeIsNew(int32_t position) {
     return GetAltView(position, &v) == position && (v.flags & (kAltViewNew | kAltViewCreatedToo));
 }
 
-void logShapeRename(int16_t id, int32_t uid, int32_t oldName) {
+int32_t newAttributeId() {
+    int32_t id = 0;
+    for (int32_t p = 1, n = AltGetMax(); p <= n; ++p) {
+        AltView v{};
+        if (GetAltView(p, &v) == p && v.kind == DbKind::Attr)
+            id = std::max<int32_t>(id, v.id);
+    }
+    return id + 1;
+}
+
+void logRename(int32_t kind, int16_t id, int32_t uid, int32_t oldName) {
     uint8_t attr[AttrRec::size] = {};
-    if (AltGetAttr(AttrKeyFlagged3, DbKind::Obs, id, 0, attr) != 0 || AttrGet(AttrKeyFlagged3, DbKind::Obs, id, 0, attr) != 0)
+    if (AltGetAttr(AttrKeyFlagged3, kind, id, 0, attr) != 0 || AttrGet(AttrKeyFlagged3, kind, id, 0, attr) != 0)
         return; // renamed before: the record keeps the first name
     setField(attr, AttrRec::key, AttrKeyFlagged3);
-    setField(attr, AttrRec::majorKind, uint8_t(DbKind::Obs));
+    setField(attr, AttrRec::majorKind, uint8_t(kind));
     setField(attr, AttrRec::minorKind, uint8_t(21));
     setField(attr, AttrRec::majorId, id);
     setField(attr, AttrRec::text, oldName);
     setField(attr, RecField<int32_t>{AttrRec::reserved12.offset}, uid);
-    AltPut(DbKind::Attr, id, 0, attr);
+    AltPut(DbKind::Attr, newAttributeId(), 0, attr);
     DbRec h = designHeader();
     h.flags |= DbFlagAttrKey3;
     DbPut(&h);

@@ -32,8 +32,12 @@ ShapeRecord loadShape(int16_t id);
 std::vector<int32_t> selectedShapeEntries();
 // Whether the entry makes its obstacle (a shape being added).
 bool shapeIsNew(int32_t position);
-// Keeps the first name of a renamed obstacle for back annotation (one record per obstacle).
-void logShapeRename(int16_t id, int32_t uid, int32_t oldName);
+// An attribute entry id that no attribute of the working set uses (two new attributes of one
+// object in one level need ids of their own).
+int32_t newAttributeId();
+// Keeps the first name of a renamed obstacle or component (record kind) for back annotation
+// (one record per object) and notes in the design header that it holds renames.
+void logRename(int32_t kind, int16_t id, int32_t uid, int32_t oldName);
 // A closed kind's outline whose last corner is not its first gets the first corner again.
 void closeOutline(uint8_t* obstacle);
 

@@ -52,14 +52,6 @@ bool heightKind(int kind) {
 }
 
 // The catalogue text with its one placeholder (%s or %d) filled.
-std::string textWith(int id, const std::string& argument) {
-    std::string text = dialogText(id);
-    for (const char* mark : {"%s", "%d"})
-        if (const size_t at = text.find(mark); at != std::string::npos)
-            return text.replace(at, 2, argument);
-    return text;
-}
-
 std::string layerName(int layer) {
     uint8_t lev[LevRec::size] = {};
     LevGet(layer, lev);
@@ -525,7 +517,7 @@ bool CEditObstacleDlg::applyGeneral() {
             if (name != NameStr(old)) {
                 setField(o, ObsRec::name, int32_t(NameCreate(name.c_str())));
                 if (!shapeIsNew(shapes_[i]))
-                    logShapeRename(id, getField(o, ObsRec::uid), int32_t(old));
+                    logRename(DbKind::Obs, id, getField(o, ObsRec::uid), int32_t(old));
             }
         }
         if (chosen != ObsKindOther && chosen != before) {

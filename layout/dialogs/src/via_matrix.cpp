@@ -1,6 +1,7 @@
 #include "pcb/dialogs/via_matrix.h"
 
 #include "field_text.h"
+#include "held_parts.h"
 
 #include "pcb/autoroute/via_array.h"
 #include "pcb/commands.h"
@@ -42,6 +43,19 @@ int32_t toBase(double inches) {
     return int32_t(std::trunc(inches / header().inchesPerBase + 0.4999));
 }
 
+// The via padstack a free-via footprint places; 0 when it places none.
+int viaOfFootprint(int footprint) {
+    std::vector<uint8_t> s(size_t(SymRec::bufferSize));
+    SymGet(footprint, s.data());
+    if (getField(s.data(), SymRec::padCount) < 1)
+        return 0;
+    return getField(element(s.data(), SymRec::pads, 0), SymPad::padstack);
+}
+
+constexpr int lengthFields[] = {VmXPitch, VmYPitch, VmSpacing, VmTolerance};
+
+} // namespace
+
 bool padOnSomeLayer(int padstack) {
     const DbRec h = header();
     for (int l = 1; l <= h.layerCount; ++l)
@@ -55,19 +69,6 @@ std::string padstackName(int padstack) {
     ThruGet(padstack, t);
     return NameStr(NameId(getField(t, ThruRec::name)));
 }
-
-// The via padstack a free-via footprint places; 0 when it places none.
-int viaOfFootprint(int footprint) {
-    std::vector<uint8_t> s(size_t(SymRec::bufferSize));
-    SymGet(footprint, s.data());
-    if (getField(s.data(), SymRec::padCount) < 1)
-        return 0;
-    return getField(element(s.data(), SymRec::pads, 0), SymPad::padstack);
-}
-
-constexpr int lengthFields[] = {VmXPitch, VmYPitch, VmSpacing, VmTolerance};
-
-} // namespace
 
 void CSetupFreeViaMatrixDlg::OnInitDialog() {
     Preferences& p = preferences();

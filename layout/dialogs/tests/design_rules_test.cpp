@@ -8,6 +8,9 @@
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
 
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
+#include "boarddb/record_kinds.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
@@ -201,7 +204,7 @@ TEST_F(DesignRulesTest, TheNetTableChecksEachRowsWidthsAndOnlyOkKeepsTheEdits) {
         return [&, result](LayoutDialog& d) {
             NetTable& t = static_cast<CSetUpDesignRulesDlg&>(d).nets;
             EXPECT_EQ(t.rowCount(), h.netCount);
-            EXPECT_EQ(t.columns().size(), 13u);
+            EXPECT_EQ(t.columns().size(), 14u);
             EXPECT_FALSE(t.editable(0, 0)) << "names are not edited here";
             EXPECT_TRUE(t.edit({0, 1, 2}, 2, "0"));
             EXPECT_TRUE(t.edit({0, 1, 2}, 4, "50"));
@@ -267,6 +270,75 @@ TEST_F(DesignRulesTest, TheViaColumnRestrictsANetToOneViaAndOnlyOkKeepsIt) {
         AltPop(1);
     EXPECT_TRUE(pcb::viaAllowed(1, 1));
     EXPECT_FALSE(pcb::viaAllowed(2, 1));
+}
+
+TEST_F(DesignRulesTest, LayerTablesAndNetGroupsReachTheNetsOnlyOnOk) {
+    DbRec h{};
+    DbGet(&h);
+    ASSERT_GE(h.netCount, 2);
+    int firstLayer = 0;
+    auto script = [&](int result) {
+        return [&, result](LayoutDialog& d) {
+            auto& sheet = static_cast<CSetUpDesignRulesDlg&>(d);
+            NetTable& nets = sheet.nets;
+            RoutingLayerTable& layers = sheet.routingLayers;
+            LayerWidthTable& widths = sheet.layerWidths;
+            EXPECT_EQ(layers.rowCount(), h.netCount);
+            EXPECT_GE(layers.columns().size(), 2u);
+            EXPECT_EQ(widths.columns().size() % 2, 1u) << "a width and a spacing column per routing layer";
+            firstLayer = LevFind(layers.columns()[1].c_str());
+            // The net group, all selected rows at once; a refused one changes none.
+            EXPECT_TRUE(nets.edit({0, 1}, 13, "7"));
+            EXPECT_FALSE(nets.edit({0, 1}, 13, "101"));
+            EXPECT_EQ(nets.cell(1, 13), "7");
+            // Routing off the first layer for two nets.
+            EXPECT_EQ(layers.cell(0, 1), "Yes");
+            EXPECT_TRUE(layers.edit({0, 1}, 1, "No"));
+            EXPECT_EQ(layers.cell(1, 1), "No");
+            EXPECT_FALSE(layers.edit({0}, 1, "perhaps"));
+            // Widths: net 1 from 0 to 50 using 20.
+            EXPECT_TRUE(nets.edit({0}, 2, "0"));
+            EXPECT_TRUE(nets.edit({0}, 4, "50"));
+            EXPECT_TRUE(nets.edit({0}, 3, "20"));
+            EXPECT_TRUE(widths.edit({0}, 1, "30"));
+            EXPECT_EQ(widths.cell(0, 1), "30");
+            EXPECT_TRUE(widths.edit({0}, 1, ""));
+            EXPECT_EQ(widths.cell(0, 1), "") << "an empty width takes the override away";
+            host.answers = {false};
+            EXPECT_TRUE(widths.edit({0}, 1, "60"));
+            EXPECT_EQ(widths.cell(0, 1), nets.cell(0, 4)) << "declined: clamped to the maximum";
+            EXPECT_EQ(host.questions.back(), dialogText(57524));
+            EXPECT_TRUE(widths.edit({0}, 2, "12"));
+            EXPECT_EQ(widths.cell(0, 2), "12");
+            EXPECT_FALSE(widths.edit({0}, 2, "abc"));
+            return press(d, result);
+        };
+    };
+    const auto netNow = [](int net) {
+        std::vector<uint8_t> n(NetRec::size);
+        NetGet(net, n.data());
+        return n;
+    };
+    const std::vector<uint8_t> before = netNow(1);
+    host.scripts.push_back(script(IdCancel));
+    EXPECT_EQ(RunDesignRules(host, 1), ResultCancel);
+    ASSERT_GT(firstLayer, 0);
+    EXPECT_EQ(netNow(1), before) << "Cancel leaves every net";
+    uint8_t a[AttrRec::size] = {};
+    EXPECT_EQ(AttrGet(AttrKeyNetLayerWidth, DbKind::Net, 1, firstLayer, a), 0) << "and no width override";
+    host.scripts.push_back(script(IdOk));
+    EXPECT_EQ(RunDesignRules(host, 1), ResultOk);
+    while (AltGetDepth() > 0)
+        AltPop(1);
+    const std::vector<uint8_t> after = netNow(1);
+    EXPECT_EQ(getField(after.data(), NetRec::group), 7);
+    EXPECT_EQ(getField(netNow(2).data(), NetRec::group), 7);
+    EXPECT_FALSE((uint32_t(getField(after.data(), NetRec::layerMask)) >> (firstLayer - 1)) & 1);
+    ASSERT_EQ(AttrGet(AttrKeyNetLayerWidth, DbKind::Net, 1, firstLayer, a), 1);
+    EXPECT_EQ(getField(a, AttrRec::number), UiUnitsToBase("50", 0));
+    EXPECT_TRUE(getField(after.data(), NetRec::flags) & NetFlagLayerWidths);
+    ASSERT_EQ(AttrGet(AttrKeyNetLayer16, DbKind::Net, 1, firstLayer, a), 1);
+    EXPECT_EQ(getField(a, AttrRec::number), UiUnitsToBase("12", 0));
 }
 
 } // namespace

@@ -303,7 +303,7 @@ int32_t minTrueWidthBase() {
     return int32_t(std::lround(preferences().MINTRUEWIDTH / 1000.0 / detail::inchesPerBase()));
 }
 
-bool UPreferencesSave(const UserOptions& o) {
+void UPreferencesApply(const UserOptions& o) {
     Preferences& p = preferences();
     p.AUTO_RECONNECT_MOVED_COMPS = o.AUTO_RECONNECT_MOVED_COMPS;
     if (o.USERCLASS >= 0 && o.USERCLASS <= 3)
@@ -324,6 +324,11 @@ bool UPreferencesSave(const UserOptions& o) {
     p.TRACES_FOLLOW_VIAS = o.TRACES_FOLLOW_VIAS;
     p.RENUMBER_PINS = o.RENUMBER_PINS;
     p.SELECTION_FILTER = o.SELECTION_FILTER;
+}
+
+bool UPreferencesSave(const UserOptions& o) {
+    UPreferencesApply(o);
+    const Preferences& p = preferences();
     auto i = [](int v) { return std::to_string(v); };
     const bool written = UWriteProfileKeys(kSection, {
         {"ALLOW_COMP_EDITS", i(p.ALLOW_COMP_EDITS)},

@@ -5,11 +5,15 @@
 
 #include "pcb/shell/hooks.h"
 
+#include "pcb/dialogs/create_reports.h"
 #include "pcb/dialogs/design_rules.h"
+#include "pcb/dialogs/drill_chart.h"
+#include "pcb/dialogs/rename_pattern.h"
 #include "pcb/dialogs/jumper_setup.h"
 #include "pcb/dialogs/shape_sheet.h"
 #include "pcb/dialogs/system_settings.h"
 #include "pcb/dialogs/test_points.h"
+#include "pcb/dialogs/user_options.h"
 #include "pcb/settings/placement_settings.h"
 #include "pcb/settings/plane_connections.h"
 #include "pcb/settings/routing_settings.h"
@@ -195,6 +199,28 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
             UInvalidateViews();
         return 1;
     }
+    case 32866: // User Options, on its first page or on one of its three pages
+    case 33317:
+    case 33318:
+    case 33319: {
+        const int page = c.id == 33318 ? 1 : c.id == 33319 ? 2 : 0;
+        inBracket([&](EngineWindow&) { dialogs::RunUserOptions(host_.layoutDialogs(), page); });
+        UInvalidateViews();
+        return 1;
+    }
+    case 32808: { // Drill Symbols: the drill table and chart; the drill drawing is rebuilt after OK
+        int answer = 0;
+        inBracket([&](EngineWindow&) { answer = dialogs::RunDrillTableAndChart(host_.layoutDialogs()); });
+        if (answer == dialogs::ResultOk)
+            UInvalidateViews();
+        return 1;
+    }
+    case 32977: // Create Reports: the chosen reports, written or shown as the dialog says
+        inBracket([&](EngineWindow&) { dialogs::RunCreateReports(host_.layoutDialogs()); });
+        return 1;
+    case 32864: // Setup Renumbering: the order in which Rename Parts numbers the parts
+        inBracket([&](EngineWindow&) { dialogs::RunRenamePattern(host_.layoutDialogs()); });
+        return 1;
     case 32863: // Testpoints: the rules of test points
         inBracket([&](EngineWindow&) { dialogs::RunTestPointSettings(host_.layoutDialogs()); });
         return 1;

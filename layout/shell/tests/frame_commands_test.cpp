@@ -15,6 +15,8 @@
 #include "pcb/engine_state.h"
 #include "pcb/preferences.h"
 
+#include "boarddb/strategies.h"
+#include "boarddb/ps_rec.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/edit_store.h"
@@ -600,6 +602,40 @@ TEST_F(DialogCommandsTest, PrintPlotAndDesignRulesOpenTheirDialogsOnTheOpenDesig
     EXPECT_EQ(host.dialogHost.shown,
               (std::vector<std::string>{"Print/Plot", "Design Rules", "Clean Up Design", "Design Rules"}));
     EXPECT_EQ(AltGetDepth(), 0);
+    EXPECT_EQ(design().bracketDepth(), 0);
+}
+
+TEST_F(DialogCommandsTest, SetupRenumberingStoresThePatternRenamePartsUses) {
+    namespace d = pcb::dialogs;
+    ASSERT_EQ(open(board()), 1);
+    host.dialogHost.scripts.push_back([](d::LayoutDialog& dialog) {
+        d::click(dialog, 2455, {2451, 2452, 2453, 2454, 2455, 2456, 2457, 2458}); // Up, Right
+        return d::press(dialog, d::IdOk);
+    });
+    EXPECT_EQ(frame->runCommand(32864), 1);
+    EXPECT_EQ(host.dialogHost.shown, std::vector<std::string>{"Rename Pattern"});
+    uint8_t ps[boarddb::PsRec::size] = {};
+    PsGet(ps);
+    EXPECT_EQ(ps[136], 1);
+    EXPECT_EQ(ps[137], 8);
+    EXPECT_EQ(design().bracketDepth(), 0);
+}
+
+TEST_F(DialogCommandsTest, UserOptionsDrillSymbolsAndCreateReportsOpenTheirDialogs) {
+    namespace d = pcb::dialogs;
+    ASSERT_EQ(open(board()), 1);
+    std::vector<int> pages;
+    for (const int id : {32866, 33317, 33318, 33319, 32808, 32977}) {
+        host.dialogHost.scripts.push_back([&](d::LayoutDialog& dialog) {
+            pages.push_back(dialog.firstPage());
+            return d::press(dialog, d::IdCancel);
+        });
+        EXPECT_EQ(frame->runCommand(id), 1) << id;
+    }
+    EXPECT_EQ(pages, (std::vector<int>{0, 0, 1, 2, 0, 0}));
+    EXPECT_EQ(host.dialogHost.shown, (std::vector<std::string>{"User Options", "User Options", "User Options",
+                                                               "User Options", "Drill Table and Chart",
+                                                               "Create Reports"}));
     EXPECT_EQ(design().bracketDepth(), 0);
 }
 

@@ -2,12 +2,19 @@
 #include "pcb/dialogs/wx/layout_dialog_window.h"
 
 #include "pcb/dialogs/clean_up.h"
+#include "pcb/dialogs/component_properties.h"
+#include "pcb/dialogs/create_reports.h"
 #include "pcb/dialogs/design_rules.h"
+#include "pcb/dialogs/drill_chart.h"
+#include "pcb/dialogs/free_via_dialog.h"
 #include "pcb/dialogs/jumper_setup.h"
+#include "pcb/dialogs/part_attachment.h"
 #include "pcb/dialogs/print_plot.h"
+#include "pcb/dialogs/rename_pattern.h"
 #include "pcb/dialogs/shape_sheet.h"
 #include "pcb/dialogs/system_settings.h"
 #include "pcb/dialogs/test_points.h"
+#include "pcb/dialogs/user_options.h"
 #include "pcb/dialogs/via_matrix.h"
 
 namespace pcb::dialogs::wxui {
@@ -44,6 +51,8 @@ DialogLayout designRulesLayout() {
         {{W::Table, DrSpacingTable, "", 700}},
         {{W::Page, 0, "Net and Layer Rules"}},
         {{W::Table, DrNetTable, "", 700}},
+        {{W::Label, 0, "Enable routing on layers:", 340}, {W::Label, 0, "Set width and spacing by layers:", 340}},
+        {{W::Table, DrRoutingLayers, "", 340}, {W::Table, DrLayerWidths, "", 340}},
         {{W::Group, 0, "Default net parameters"}},
         {{W::Label, 0, "Def color:", 90}, {W::Edit, DrDefColour, "", 100}, {W::Label, 0, "Weight:", 60},
          {W::Edit, DrWeight, "", 60}, {W::Label, 0, "Reconn:", 60}, {W::Choice, DrReconnect, "", 170}},
@@ -190,6 +199,117 @@ DialogLayout viaMatrixLayout() {
     };
 }
 
+DialogLayout componentLayout() {
+    return {
+        {{W::Label, 0, "Ref Des:", 110}, {W::Edit, CpRefDes, "", 200}, {W::Label, 0, "X Coord:", 90},
+         {W::Edit, CpX, "", 120}},
+        {{W::Label, 0, "Part Type:", 110}, {W::Edit, CpPartType, "", 200}, {W::Label, 0, "Y Coord:", 90},
+         {W::Edit, CpY, "", 120}},
+        {{W::Label, 0, "Value:", 110}, {W::Edit, CpValue, "", 200}, {W::Label, 0, "Rotation:", 90},
+         {W::Edit, CpRotation, "", 120}},
+        {{W::Label, 0, "Footprint:", 110}, {W::Edit, CpFootprint, "", 200}, {W::Button, CpBrowse, "&Browse..."}},
+        {{W::Label, 0, "Group No:", 110}, {W::Edit, CpGroup, "", 100}, {W::Label, 0, "Cluster ID:", 90},
+         {W::Edit, CpCluster, "", 120}},
+        {{W::Group, 0, "Options"}},
+        {{W::Check, CpFixed, "F&ixed"}, {W::Check, CpLocked, "&Locked"}, {W::Check, CpKey, "&Key"}},
+        {{W::Check, CpNotInNetlist, "&Not in Netlist"}, {W::Check, CpAllowRouting, "&Allow Routing"},
+         {W::Check, CpAllowRename, "&Allow Rename"}},
+        {{W::Label, 0, "Warning: Part additions made in NimbPCB cannot be back annotated to NimbCapture.", 700}},
+        {{W::Label, 0, "The preferred method is to add parts in NimbCapture and forward annotate to NimbPCB.", 700}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
+    };
+}
+
+DialogLayout freeViaLayout() {
+    return {
+        {{W::Label, FvTitle, "", 380}},
+        {{W::Label, 0, "Padstack Name:", 130}, {W::Combo, FvPadstack, "", 240}},
+        {{W::Label, 0, "Net Name:", 130}, {W::Combo, FvNet, "", 240}},
+        {{W::Label, 0, "Group Name:", 130}, {W::Edit, FvGroup, "", 100}},
+        {{W::Label, 0, "X Coordinate:", 130}, {W::Edit, FvX, "", 140}},
+        {{W::Label, 0, "Y Coordinate:", 130}, {W::Edit, FvY, "", 140}},
+        {{W::Check, FvLock, "Lock free vias"}, {W::Button, FvAsPart, "Add as Part..."}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
+    };
+}
+
+DialogLayout partAttachmentLayout() {
+    return {
+        {{W::Group, 0, "Part Attachment"}},
+        {{W::Radio, PaNone, "&None"}, {W::Radio, PaAttach, "&Attach to Part"}},
+        {{W::Label, PaRefDesLabel, "&Reference designator:", 170}, {W::Edit, PaRefDes, "", 160}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
+    };
+}
+
+DialogLayout renamePatternLayout() {
+    DialogLayout rows = {{{W::Group, 0, "Rename Direction"}}};
+    const auto& p = renamePatterns();
+    for (size_t i = 0; i < 8; i += 2)
+        rows.push_back({{W::Radio, p[i].id, p[i].text}, {W::Radio, p[i + 1].id, p[i + 1].text}});
+    rows.push_back({{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}});
+    return rows;
+}
+
+DialogLayout userOptionsLayout() {
+    return {
+        {{W::Page, 0, "Display"}},
+        {{W::Check, UoFullScreenCursor, "Full Screen Cursor"}, {W::Check, UoAutoPan, "Automatic panning"}},
+        {{W::Check, UoOpaque, "Show overlapping graphics as opaque"}, {W::Check, UoFillPads, "Fill pads"}},
+        {{W::Check, UoShow3d, "Show 3D effects"}},
+        {{W::Label, 0, "Display line widths less than", 210}, {W::Edit, UoMinTrueWidth, "", 90},
+         {W::Label, 0, "as one pixel wide.", 150}},
+        {{W::Page, 0, "Design"}},
+        {{W::Group, 0, "Design rule checking"}},
+        {{W::Check, UoOnlineDrc, "Real-time design rule validation (Prevent Errors)"}},
+        {{W::Check, UoAllowErrors, "Allow and identify design rule errors (Warn of Errors)"}},
+        {{W::Group, 0, "Select tools"}},
+        {{W::Radio, UoAutoTool, "Automatically by detecting objects under cursor"}},
+        {{W::Radio, UoUserSelection, "By user selection"}},
+        {{W::Group, 0, "Editing"}},
+        {{W::Check, UoTracesFollow, "Preserve attached traces during via move"}},
+        {{W::Check, UoRealtimeReconnect, "Real time minimize connection mode"}},
+        {{W::Check, UoReconnectMoved, "Minimize connections after Part move"}},
+        {{W::Check, UoFootprintEdits, "Allow editing of footprints in design"}},
+        {{W::Check, UoWarnFootprintEdits, "Warn of footprint editing status"}},
+        {{W::Check, UoMoveFreeVias, "Move free vias with parts"}},
+        {{W::Check, UoRenumberPins, "Resequence pin numbers on pin deletion"}},
+        {{W::Label, UoRenumberTip, "", 480}},
+        {{W::Page, 0, "Copper Pour"}},
+        {{W::Check, UoEnablePour, "Enable copper pour"}},
+        {{W::Check, UoFastFill, "Use fast fill mode"}},
+        {{W::Check, UoSkeleton, "Skeleton display"}},
+        {{W::Check, UoPourConnectivity, "Use pours for connectivity"}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}, {W::Button, UoSave, "Save"}},
+    };
+}
+
+DialogLayout drillChartLayout() {
+    return {
+        {{W::Page, 0, "Drill Table"}},
+        {{W::Table, DcTable, "", 560}},
+        {{W::Page, 0, "Drill Chart"}},
+        {{W::Label, 0, "Text Height:", 140}, {W::Edit, DcTextHeight, "", 120}},
+        {{W::Label, 0, "Line Width:", 140}, {W::Edit, DcLineWidth, "", 120}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
+    };
+}
+
+DialogLayout createReportsLayout() {
+    DialogLayout rows = {{{W::Group, 0, "Select Reports"}}};
+    for (int i = 0; i < 20; i += 2)
+        rows.push_back({{W::Check, standardReportControls()[i], standardReportText(i)},
+                        {W::Check, standardReportControls()[i + 1], standardReportText(i + 1)}});
+    rows.push_back({{W::Group, 0, "Select Custom Reports"}});
+    rows.push_back({{W::Table, CrCustom, "", 420}});
+    rows.push_back({{W::Group, 0, "Output"}});
+    rows.push_back({{W::Radio, CrView, "View Reports"}, {W::Radio, CrSaveToFile, "Save to File"}});
+    rows.push_back({{W::Check, CrAppend, "Append to existing reports"}, {W::Check, CrDefaultNames, "Use default file names"}});
+    rows.push_back({{W::Check, CrDesignFolder, "Use current design folder"}, {W::Button, CrBrowse, "Browse..."}});
+    rows.push_back({{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}, {W::Button, CrSaveSettings, "Save Settings"}});
+    return rows;
+}
+
 } // namespace
 
 const DialogLayout& dialogLayout(int templateId) {
@@ -202,6 +322,13 @@ const DialogLayout& dialogLayout(int templateId) {
         {TestPointTemplate, testPointLayout()},
         {JumperTemplate, jumperLayout()},
         {ViaMatrixTemplate, viaMatrixLayout()},
+        {ComponentTemplate, componentLayout()},
+        {FreeViaTemplate, freeViaLayout()},
+        {PartAttachmentTemplate, partAttachmentLayout()},
+        {RenamePatternTemplate, renamePatternLayout()},
+        {UserOptionsTemplate, userOptionsLayout()},
+        {DrillChartTemplate, drillChartLayout()},
+        {CreateReportsTemplate, createReportsLayout()},
     };
     static const DialogLayout none = {{{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}}};
     const auto it = layouts.find(templateId);

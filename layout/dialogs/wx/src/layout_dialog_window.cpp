@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <wx/dirdlg.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/grid.h>
@@ -324,6 +325,13 @@ bool WxLayoutDialogHost::askYesNo(const std::string& text) {
     platform::MessageBoxRequest ask{text, "NimbPCB", platform::MbButtons::YesNo, platform::MbIcon::Question};
     ask.batchAnswer = platform::MbResult::No;
     return platform::messageBox(ask) == platform::MbResult::Yes;
+}
+
+std::optional<std::string> WxLayoutDialogHost::chooseFolder(const std::string& title) {
+    wxDirDialog box(current_, wxString::FromUTF8(title), wxEmptyString, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (box.ShowModal() != wxID_OK)
+        return std::nullopt;
+    return std::string(box.GetPath().utf8_str());
 }
 
 } // namespace pcb::dialogs::wxui

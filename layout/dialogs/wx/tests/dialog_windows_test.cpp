@@ -2,28 +2,44 @@
 // typing reach it, a refused value keeps the window open with its message, OK stores and runs,
 // Cancel changes nothing; a screenshot of each in artefacts/.
 #include "pcb/dialogs/clean_up.h"
+#include "pcb/dialogs/component_properties.h"
+#include "pcb/dialogs/create_reports.h"
 #include "pcb/dialogs/design_rules.h"
+#include "pcb/dialogs/drill_chart.h"
+#include "pcb/plot/drill_drawing.h"
+#include "pcb/dialogs/free_via_dialog.h"
+#include "pcb/board_edit/pin_net.h"
 #include "pcb/dialogs/jumper_setup.h"
+#include "pcb/dialogs/part_attachment.h"
 #include "pcb/dialogs/test_points.h"
+#include "pcb/dialogs/user_options.h"
 #include "pcb/dialogs/via_matrix.h"
 #include "pcb/dialogs/system_settings.h"
 #include "pcb/dialogs/print_plot.h"
+#include "pcb/dialogs/rename_pattern.h"
 #include "pcb/dialogs/shape_sheet.h"
 #include "pcb/dialogs/wx/layout_dialog_window.h"
 #include "pcb/engine_host.h"
 #include "pcb/preferences.h"
 #include "pcb/plot/plot_commands.h"
 
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/free_vias.h"
 #include "boarddb/names.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacle_outline.h"
 #include "boarddb/obstacles.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/ps_rec.h"
+#include "boarddb/strategies.h"
+#include "boarddb/text_rec.h"
+#include "boarddb/texts.h"
 #include "boarddb/units.h"
 #include "platform/message_box.h"
 #include "platform/ui/toolkit.h"
@@ -46,6 +62,7 @@
 #include <wx/utils.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -459,4 +476,215 @@ TEST_F(PrintPlotWindow, FreeViaArrayShowsItsListsAndThePeripherySwitchSetsThePit
     EXPECT_EQ(nets, size_t(h.netCount));
     EXPECT_EQ(netShown, pcb::preferences().FRVIA_NET);
     EXPECT_EQ(pitchAfter, std::to_string(UiUnitsToBase("10", 0) / UiUnitsToBase("1", 0))); // 10 mils
+}
+
+TEST_F(PrintPlotWindow, ThePartDialogShowsTheHeldPartAndTakesWhatWasTyped) {
+    ASSERT_TRUE(session.ok());
+    using namespace boarddb;
+    const int32_t r1 = CompFind("R1");
+    ASSERT_GT(r1, 0);
+    AltPush();
+    uint8_t c[CompRec::size] = {};
+    AltGet(DbKind::Comp, r1, c);
+    AltPut(DbKind::Comp, r1, 0, c);
+    std::string shownName, shownFootprint;
+    bool stayedOpen = false;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        settleDialog();
+        shownName = std::string(static_cast<wxTextCtrl*>(d.widget(CpRefDes))->GetValue().utf8_str());
+        shownFootprint = std::string(static_cast<wxTextCtrl*>(d.widget(CpFootprint))->GetValue().utf8_str());
+        typeText(d, CpGroup, "32001");
+        clickWidget(d, IdOk);
+        stayedOpen = d.IsModal();
+        typeText(d, CpGroup, "17");
+        typeText(d, CpValue, "22k");
+        clickWidget(d, CpLocked);
+        settleDialog();
+        dialogShot(d, "part-properties.png");
+        clickWidget(d, IdOk);
+    };
+    EXPECT_EQ(CompDialogRun(host), ResultOk);
+    EXPECT_EQ(shownName, "R1");
+    EXPECT_FALSE(shownFootprint.empty());
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Value must be between 0 and 32000.");
+    AltPop(1);
+    AltGet(DbKind::Comp, r1, c);
+    EXPECT_EQ(getField(c, CompRec::group), 17);
+    EXPECT_TRUE(getField(c, CompRec::state) & CompStateLocked);
+    EXPECT_STREQ(NameStr(NameId(getField(c, CompRec::value))), "22k");
+}
+
+TEST_F(PrintPlotWindow, TheFreeViaDialogListsViasAndNetsAndMovesThePinToTheTypedNet) {
+    ASSERT_TRUE(session.ok());
+    using namespace boarddb;
+    FrViaSetupDatabase();
+    const int32_t id = CompCreate();
+    uint8_t c[CompRec::size] = {};
+    DbDefault(DbKind::Comp, c, id);
+    setField(c, CompRec::name, int32_t(NameCreate("~FV1")));
+    setField(c, CompRec::footprint, int16_t(FrViaGetFootprint(1)));
+    setField(c, CompRec::kindFlags, CompKindFreeVia);
+    CompPut(id, c);
+    AltPush();
+    pcb::NetConnectPin(id, 1, 1);
+    AltPop(1);
+    AltPush();
+    AltGet(DbKind::Comp, id, c);
+    AltPut(DbKind::Comp, id, 0, c);
+    unsigned vias = 0, nets = 0;
+    std::string title;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        settleDialog();
+        vias = static_cast<wxComboBox*>(d.widget(FvPadstack))->GetCount();
+        nets = static_cast<wxComboBox*>(d.widget(FvNet))->GetCount();
+        static_cast<wxComboBox*>(d.widget(FvNet))->SetValue("NOT_A_NET");
+        clickWidget(d, IdOk);
+        static_cast<wxComboBox*>(d.widget(FvNet))->SetSelection(1);
+        settleDialog();
+        dialogShot(d, "free-via.png");
+        clickWidget(d, IdOk);
+    };
+    EXPECT_EQ(FrViaDialogRun(host), ResultOk);
+    EXPECT_GT(vias, 0u);
+    DbRec h{};
+    DbGet(&h);
+    EXPECT_EQ(nets, unsigned(h.netCount));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Cannot find net \"NOT_A_NET\"");
+    EXPECT_EQ(pcb::pinHeldNet(id, 1), 2);
+    AltPop(1);
+}
+
+TEST_F(PrintPlotWindow, PartAttachmentEnablesTheNameWithItsRadioAndAttachesTheText) {
+    ASSERT_TRUE(session.ok());
+    using namespace boarddb;
+    uint8_t t[TextRec::size] = {};
+    const int32_t text = TextCreate();
+    DbDefault(DbKind::Text, t, text);
+    std::memcpy(bytesAt(t, TextRec::text), "NOTE", 4);
+    setField(t, TextRec::layer, uint8_t(1));
+    TextPut(text, t);
+    AltPush();
+    AltGet(DbKind::Text, text, t);
+    AltPut(DbKind::Text, text, 0, t);
+    bool enabledAtFirst = true, enabledAfterClick = false;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        settleDialog();
+        enabledAtFirst = d.widget(PaRefDes)->IsEnabled();
+        clickWidget(d, PaAttach);
+        enabledAfterClick = d.widget(PaRefDes)->IsEnabled();
+        typeText(d, PaRefDes, "r2");
+        settleDialog();
+        dialogShot(d, "part-attachment.png");
+        clickWidget(d, IdOk);
+    };
+    EXPECT_EQ(RunPartAttachment(host), ResultOk);
+    EXPECT_FALSE(enabledAtFirst);
+    EXPECT_TRUE(enabledAfterClick);
+    AltPop(1);
+    AltGet(DbKind::Text, text, t);
+    EXPECT_EQ(getField(t, TextRec::owner), -CompFind("R2"));
+}
+
+TEST_F(PrintPlotWindow, RenamePatternShowsTheStoredPatternAndStoresTheClickedOne) {
+    ASSERT_TRUE(session.ok());
+    bool downLeftFirst = true, rightDownFirst = false;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        settleDialog();
+        rightDownFirst = static_cast<wxRadioButton*>(d.widget(2452))->GetValue();
+        downLeftFirst = static_cast<wxRadioButton*>(d.widget(2458))->GetValue();
+        clickWidget(d, 2458);
+        settleDialog();
+        dialogShot(d, "rename-pattern.png");
+        clickWidget(d, IdOk);
+    };
+    uint8_t ps[boarddb::PsRec::size] = {};
+    PsGet(ps);
+    ps[136] = ps[137] = 0;
+    PsPut(ps);
+    EXPECT_EQ(RunRenamePattern(host), ResultOk);
+    EXPECT_TRUE(rightDownFirst);
+    EXPECT_FALSE(downLeftFirst);
+    PsGet(ps);
+    EXPECT_EQ(ps[136], 2);
+    EXPECT_EQ(ps[137], 4);
+}
+
+TEST_F(PrintPlotWindow, UserOptionsFollowsItsEnableRulesAndOkTakesTheClicks) {
+    ASSERT_TRUE(session.ok());
+    pcb::Preferences& p = pcb::preferences();
+    p.INSTANTANEOUS_RECONN_MODE = 0;
+    p.ACTIVATE_ON_LINE_DRC = 1;
+    p.MOVE_FREE_VIAS = 1;
+    bool checkEnabledAfter = true;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        d.showPage(1);
+        settleDialog();
+        clickWidget(d, UoRealtimeReconnect);
+        checkEnabledAfter = d.widget(UoOnlineDrc)->IsEnabled();
+        clickWidget(d, UoMoveFreeVias);
+        settleDialog();
+        dialogShot(d, "user-options-design.png");
+        clickWidget(d, IdOk);
+    };
+    EXPECT_EQ(RunUserOptions(host, 1), ResultOk);
+    EXPECT_FALSE(checkEnabledAfter);
+    EXPECT_EQ(p.INSTANTANEOUS_RECONN_MODE, 1);
+    EXPECT_EQ(p.ACTIVATE_ON_LINE_DRC, 0);
+    EXPECT_EQ(p.MOVE_FREE_VIAS, 0);
+}
+
+TEST_F(PrintPlotWindow, DrillTableShowsTheChartAndTakesANoteTypedInItsGrid) {
+    ASSERT_TRUE(session.ok());
+    pcb::DrillDrawingUpdate();
+    DbRec h{};
+    DbGet(&h);
+    if (pcb::drillChartRead(h).entries.empty())
+        GTEST_SKIP() << "the flow board has no drilled holes";
+    int rows = 0;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        settleDialog();
+        auto* grid = dynamic_cast<wxGrid*>(d.widget(DcTable));
+        rows = grid ? grid->GetNumberRows() : -1;
+        if (grid && rows > 0) {
+            grid->SetCellValue(0, 5, "Typed note");
+            wxGridEvent e(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, 0, 5);
+            grid->ProcessWindowEvent(e);
+        }
+        settleDialog();
+        dialogShot(d, "drill-table.png");
+        clickWidget(d, IdOk);
+    };
+    EXPECT_EQ(RunDrillTableAndChart(host), ResultOk);
+    EXPECT_GT(rows, 0);
+    DbGet(&h);
+    EXPECT_STREQ(NameStr(NameId(pcb::drillChartRead(h).entries.at(0).note)), "Typed note");
+}
+
+TEST_F(PrintPlotWindow, CreateReportsEnablesItsOutputOptionsFromTheRadios) {
+    ASSERT_TRUE(session.ok());
+    bool defaultNamesWhileViewing = true, defaultNamesWhileSaving = false;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        settleDialog();
+        clickWidget(d, CrView);
+        defaultNamesWhileViewing = d.widget(CrDefaultNames)->IsEnabled();
+        clickWidget(d, CrSaveToFile);
+        defaultNamesWhileSaving = d.widget(CrDefaultNames)->IsEnabled();
+        clickWidget(d, standardReportControls()[0]);
+        settleDialog();
+        dialogShot(d, "create-reports.png");
+        clickWidget(d, IdCancel);
+    };
+    EXPECT_EQ(RunCreateReports(host), -1);
+    EXPECT_FALSE(defaultNamesWhileViewing);
+    EXPECT_TRUE(defaultNamesWhileSaving);
 }

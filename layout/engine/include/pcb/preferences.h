@@ -71,6 +71,8 @@ struct UserOptions {
     int32_t TRACES_FOLLOW_VIAS = 0, RENUMBER_PINS = 0, SELECTION_FILTER = 0;
 };
 
+// Takes the options into the settings (the sheet's OK).
+void UPreferencesApply(const UserOptions& o);
 // Takes the options into the settings and writes them, with the engine's own switches, into
 // the INI in one locked update; then copies the design's share into its header and tells the
 // user. False when the INI could not be written.

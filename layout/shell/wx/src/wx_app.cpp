@@ -8,6 +8,7 @@
 #include "pcb/engine_state.h"
 #include "pcb/footprints/wx/footprint_commands.h"
 #include "pcb/footprints/wx/library_pane_window.h"
+#include "pcb/dialogs/component_properties.h"
 #include "pcb/panes/alternate_footprints.h"
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/wx/lib_manager_bar_window.h"
@@ -146,6 +147,9 @@ public:
         };
         place::placementHooks().changeFootprint = panes::ChangeSelectedFootprints;
         host_ = std::make_unique<WxShellHost>();
+        place::placementHooks().componentProperties = [this](int) {
+            return dialogs::CompDialogRun(host_->layoutDialogs()) == dialogs::ResultOk ? 1 : 0;
+        };
         windows_ = std::make_unique<WxAppWindows>(*host_);
         app_ = std::make_unique<CPCBEditorApp>(*host_, windows_.get());
         if (!app_->InitInstance(args_)) {

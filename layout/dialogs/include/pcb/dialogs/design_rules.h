@@ -32,7 +32,7 @@ private:
 };
 
 // The net table: one row per net; name, colour, the three widths, the permissions, weight,
-// reconnection rule and allowed via. The name is shown, not edited here (a rename must reach back
+// reconnection rule, allowed via and net group (0 to 100). The name is shown, not edited here (a rename must reach back
 // annotation).
 class NetTable : public TableModel {
 public:
@@ -41,7 +41,7 @@ public:
     std::vector<std::string> columns() const override;
     int rowCount() const override { return int(nets_.size()); }
     std::string cell(int row, int column) const override;
-    bool editable(int, int column) const override { return column >= 1 && column <= 12; }
+    bool editable(int, int column) const override { return column >= 1 && column <= 13; }
     // Widths are checked per row against that row's other widths (message 57545): a refused
     // minimum keeps the old one, a use width is clamped, a maximum below the use width becomes it.
     bool edit(const std::vector<int>& rows, int column, const std::string& text) override;
@@ -52,9 +52,48 @@ private:
     std::vector<int> nets_;
 };
 
+// A grid of the nets (rows) by layers (columns after the net's name); edits go into the
+// sheet's level.
+class NetLayerTable : public TableModel {
+public:
+    explicit NetLayerTable(LayoutDialogHost& host) : host_(host) {}
+    int rowCount() const override { return int(nets_.size()); }
+    bool editable(int, int column) const override { return column >= 1; }
+
+protected:
+    // Every net; the layers given.
+    void fillWith(std::vector<int> layers);
+    LayoutDialogHost& host_;
+    std::vector<int> nets_, layers_;
+};
+
+// The layers each net may be routed on ("Yes"/"No" per net and layer): the routing layers (the
+// net's layer mask), then the plane layers (a key-12 attribute of the net on the layer).
+class RoutingLayerTable : public NetLayerTable {
+public:
+    using NetLayerTable::NetLayerTable;
+    void fill();
+    std::vector<std::string> columns() const override;
+    std::string cell(int row, int column) const override;
+    bool edit(const std::vector<int>& rows, int column, const std::string& text) override;
+};
+
+// Width and spacing overrides of each net per routing layer (a width and a spacing column per
+// layer; empty for none). A width equal to the net's use width, or empty, takes the override
+// away; one outside the net's bounds asks whether to widen them (57523, 57524) and is clamped
+// when not. A spacing equal to the layer's trace clearance, or empty, takes its override away.
+class LayerWidthTable : public NetLayerTable {
+public:
+    using NetLayerTable::NetLayerTable;
+    void fill();
+    std::vector<std::string> columns() const override;
+    std::string cell(int row, int column) const override;
+    bool edit(const std::vector<int>& rows, int column, const std::string& text) override;
+};
+
 // Control ids of the sheet.
 enum DesignRulesControl {
-    DrSpacingTable = 2312, DrNetTable = 2325,
+    DrSpacingTable = 2312, DrNetTable = 2325, DrRoutingLayers = 2323, DrLayerWidths = 2324,
     DrDefColour = 2609, DrWeight = 2733, DrReconnect = 2737,
     DrMinWidth = 2732, DrUseWidth = 2731, DrMaxWidth = 2730,
     DrAllowRouting = 2734, DrShare = 2735, DrAllowRetry = 2736, DrAllowShove = 2738, DrTestpoint = 2739,
@@ -78,7 +117,8 @@ bool BeginRulesEdit();
 
 class CSetUpDesignRulesDlg : public LayoutDialog {
 public:
-    explicit CSetUpDesignRulesDlg(LayoutDialogHost& host) : LayoutDialog(host), spacing(host), nets(host) {}
+    explicit CSetUpDesignRulesDlg(LayoutDialogHost& host)
+        : LayoutDialog(host), spacing(host), nets(host), routingLayers(host), layerWidths(host) {}
     ~CSetUpDesignRulesDlg() override;
     int templateId() const override { return DesignRulesTemplate; }
     std::string caption() const override { return "Design Rules"; }
@@ -93,9 +133,22 @@ public:
     std::function<void()> runCheck;
     SpacingTable spacing;
     NetTable nets;
+    RoutingLayerTable routingLayers;
+    LayerWidthTable layerWidths;
     int firstPage() const override { return startPage; }
     TableModel* table(int id) override {
-        return id == DrSpacingTable ? static_cast<TableModel*>(&spacing) : id == DrNetTable ? &nets : nullptr;
+        switch (id) {
+        case DrSpacingTable:
+            return &spacing;
+        case DrNetTable:
+            return &nets;
+        case DrRoutingLayers:
+            return &routingLayers;
+        case DrLayerWidths:
+            return &layerWidths;
+        default:
+            return nullptr;
+        }
     }
 
 private:

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,8 @@ public:
     // The printers of the system, in the system's order, and the default one ("" for none).
     virtual std::vector<std::string> printers() = 0;
     virtual std::string defaultPrinter() = 0;
+    // A folder chosen by the designer (the box titled `title`); nothing when cancelled.
+    virtual std::optional<std::string> chooseFolder(const std::string& title) { return (void)title, std::nullopt; }
 };
 
 // The host of tests and batch runs. Each modal run takes the next script: it gets the dialog
@@ -99,8 +102,11 @@ public:
     bool askYesNo(const std::string& text) override;
     std::vector<std::string> printers() override { return printerNames; }
     std::string defaultPrinter() override { return defaultPrinterName; }
+    // Answers from `folders` in turn; cancelled when it is empty.
+    std::optional<std::string> chooseFolder(const std::string& title) override;
 
     std::deque<Script> scripts;
+    std::deque<std::string> folders;
     std::deque<bool> answers;
     std::vector<std::string> messages, questions, shown;
     std::vector<std::string> printerNames;

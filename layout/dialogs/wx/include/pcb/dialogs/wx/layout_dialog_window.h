@@ -64,6 +64,7 @@ public:
     // The printer of this system is the file printer of the print library.
     std::vector<std::string> printers() override { return {"PDF file printer"}; }
     std::string defaultPrinter() override { return "PDF file printer"; }
+    std::optional<std::string> chooseFolder(const std::string& title) override;
 
 private:
     wxWindow* current_ = nullptr;
