@@ -15,6 +15,7 @@
 #include "capture/shell/frame_switches.h"
 #include "capture/shell/msg_view_pane.h"
 #include "capture/shell/simulation_flow.h"
+#include "capture/sim_dialogs/setup_commands.h"
 #include "capture/shell/tool_table.h"
 #include "capture/shell/window_title.h"
 #include "capture/shell/wx_status_bar.h"
@@ -75,6 +76,7 @@ bool isFrameCommand(int id) {
     case framecmd::configureLayoutEditor:
     case framecmd::createNetlist:
     case framecmd::simulate:
+    case framecmd::analysisSetup:
     case 33136:
     case 33138:
     case 33139:
@@ -886,6 +888,12 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
     case framecmd::simulate:
         if (child)
             runSimulationFlow(*child, command == framecmd::simulate);
+        break;
+    case framecmd::analysisSetup:
+        if (child) {
+            (void)analysisSetupCommand(*child->document().getSchematic());
+            updateFrameCounts(child->document());
+        }
         break;
     case framecmd::createSubcircuit:
         if (child) {

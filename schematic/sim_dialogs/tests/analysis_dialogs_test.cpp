@@ -1,0 +1,292 @@
+// The analysis set-up dialogs driven headless: the hub's boxes and buttons, each dialog's
+// refusals, and the Setup command writing the design's section, whose commands the simulator
+// then runs.
+#include "capture/sim_dialogs/analysis_dialogs.h"
+#include "capture/sim_dialogs/setup_commands.h"
+
+#include "capture/design_document.h"
+#include "capture/message_log.h"
+#include "capture/netlist_driver/netlist_driver.h"
+#include "capture/schematic.h"
+#include "capture/schematic_list_mgr.h"
+#include "capture/simulation/batch_run.h"
+#include "capture/translator_def.h"
+#include "platform/message_box.h"
+
+#include <gtest/gtest.h>
+#include <tsn_test/support.h>
+
+#include <filesystem>
+
+namespace capture {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Scripts for the dialogs in the order they open, and the boxes they show with the answer the
+// user gives to questions.
+struct SimDialogs : ::testing::Test {
+    scriptedDialogHost host;
+    dialogHost* hostWas = nullptr;
+    platform::MessageBoxSink sinkWas;
+    std::vector<std::string> boxes;
+    platform::MbResult answer = platform::MbResult::No;
+    void SetUp() override {
+        hostWas = setDialogHost(&host);
+        sinkWas = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return r.buttons == platform::MbButtons::Ok ? platform::MbResult::Ok : answer;
+        });
+    }
+    void TearDown() override {
+        setDialogHost(hostWas);
+        platform::setMessageBoxSink(sinkWas);
+    }
+    // Fills edits, then presses a button.
+    void push(std::vector<std::pair<int, std::string>> texts, int press = dlgid::ok,
+              std::vector<std::pair<int, int>> checks = {}) {
+        host.push([=](dialog& d) {
+            for (const auto& [id, on] : checks) {
+                d.checkButton(id, on);
+                d.command(id);
+            }
+            for (const auto& [id, text] : texts)
+                d.setItemText(id, text);
+            d.command(press);
+        });
+    }
+};
+
+TEST_F(SimDialogs, TheHubsBoxesFollowTheSetupsAndItsButtonsEnableAConfirmedAnalysis) {
+    analysisSet set;
+    set.tran.enabled = 1;
+    int marks = 0;
+    mgrSetup hub(set, [&] { ++marks; });
+    host.push([&](dialog& d) {
+        EXPECT_EQ(d.isButtonChecked(212), 1) << "the transient box shows its flag";
+        EXPECT_EQ(d.isButtonChecked(201), 0);
+        d.command(501); // AC Sweep..., confirmed below
+        EXPECT_EQ(d.isButtonChecked(201), 1) << "a confirmed dialog checks its box";
+        d.command(504); // DC Sweep..., cancelled below
+        EXPECT_EQ(d.isButtonChecked(204), 0);
+        d.checkButton(212, 0);
+        d.command(212); // cleared without a dialog: still a change
+        d.command(506); // Bias Point Detail opens nothing
+        d.command(dlgid::ok);
+    });
+    push({{301, "51"}});                // the AC dialog
+    host.push([](dialog& d) { d.command(dlgid::cancel); }); // the DC dialog
+    hub.run();
+    EXPECT_TRUE(hub.ended());
+    EXPECT_EQ(set.ac.enabled, 1);
+    EXPECT_EQ(set.ac.text[0], "51");
+    EXPECT_FALSE(set.dc.present);
+    EXPECT_EQ(set.tran.enabled, 0);
+    EXPECT_EQ(set.op.enabled, 1);
+    EXPECT_EQ(marks, 3);
+    EXPECT_EQ(host.shown, (std::vector<std::string>{"Analysis Setup", "AC Sweep and Noise Analysis", "DC Sweep"}));
+
+    // While a dialog it opened runs, the hub answers every command with 13051.
+    analysisSet other;
+    mgrSetup busyHub(other, nullptr);
+    host.push([&](dialog& d) {
+        d.busy = 1;
+        d.command(dlgid::ok);
+        EXPECT_FALSE(d.ended());
+        d.busy = 0;
+        d.command(dlgid::ok);
+    });
+    boxes.clear();
+    busyHub.run();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Nested dialog must be closed"), std::string::npos);
+}
+
+// Each row: the set-up, what is typed, the answer to a question, the message expected (empty:
+// none) and whether the dialog ends with OK.
+TEST_F(SimDialogs, EntriesAreCheckedOnOkAndARefusalKeepsTheDialogOpen) {
+    using P = std::vector<std::pair<int, std::string>>;
+    struct row {
+        const char* id;
+        int index;
+        P texts;
+        std::vector<std::pair<int, int>> checks;
+        platform::MbResult reply;
+        const char* message;
+        bool confirmed;
+    } rows[] = {
+        {"AC points missing", analysisSet::kAc, {{301, ""}}, {}, platform::MbResult::No,
+         "data is required for field 'Total Pts.'", false},
+        {"AC start not a number, kept open", analysisSet::kAc, {{302, "ten"}}, {}, platform::MbResult::No,
+         "Incorrect number format  'ten'", false},
+        {"AC start not a number, let through", analysisSet::kAc, {{302, "{fstart}"}}, {}, platform::MbResult::Yes,
+         "Incorrect number format", true},
+        {"AC noise needs its output", analysisSet::kAc, {}, {{201, 1}}, platform::MbResult::No,
+         "'Output Voltage'", false},
+        {"AC with engineering suffixes", analysisSet::kAc, {{302, "1.5MEG"}, {303, "10k"}}, {}, platform::MbResult::No,
+         "", true},
+        {"transient final time missing", analysisSet::kTran, {{302, ""}}, {}, platform::MbResult::No,
+         "'Final Time'", false},
+        {"transient schedule not checked", analysisSet::kTran, {{304, "{SCHEDULE(0,1n)}"}}, {},
+         platform::MbResult::No, "", true},
+        {"transient Fourier needs its outputs", analysisSet::kTran, {{305, "1k"}}, {{203, 1}},
+         platform::MbResult::No, "'Output Vars.'", false},
+        {"DC source needs a name", analysisSet::kDc, {{301, ""}, {305, "0"}, {306, "1"}, {307, "0.1"}}, {},
+         platform::MbResult::No, "'Name'", false},
+        {"DC over temperature with a list", analysisSet::kDc, {{308, "0 27 50"}}, {{102, 1}, {109, 1}},
+         platform::MbResult::No, "", true},
+        {"DC empty value list, kept open", analysisSet::kDc, {{301, "V1"}}, {{109, 1}}, platform::MbResult::No,
+         "You must specify at least one value to sweep", false},
+        {"parametric model parameter", analysisSet::kParam, {{302, "RES"}, {303, "RMOD"}, {304, "R"}, {305, "1"}, {306, "2"}, {307, "x"}},
+         {{104, 1}}, platform::MbResult::No, "'x'", false},
+        {"save bias without a file", analysisSet::kSaveBias, {}, {}, platform::MbResult::No,
+         "bias point file name", false},
+        {"load bias without a file", analysisSet::kLoadBias, {{301, ""}}, {}, platform::MbResult::No,
+         "bias point file name", false},
+        {"load bias", analysisSet::kLoadBias, {{301, "start.bsp"}}, {}, platform::MbResult::No, "", true},
+        {"sensitivity enabled and empty", analysisSet::kSens, {{301, ""}}, {}, platform::MbResult::No,
+         "Please enter one or more output variables", false},
+        {"transfer function as typed", analysisSet::kTf, {{301, "V(OUT)"}, {302, "V1"}}, {}, platform::MbResult::No,
+         "", true},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.id);
+        analysisSet set;
+        set.sens.enabled = 1;
+        const analysisSet before = set;
+        boxes.clear();
+        answer = r.reply;
+        bool endedOnOk = false;
+        host.push([&](dialog& d) {
+            for (const auto& [id, on] : r.checks) {
+                d.checkButton(id, on);
+                d.command(id);
+            }
+            for (const auto& [id, text] : r.texts)
+                d.setItemText(id, text);
+            d.command(dlgid::ok);
+            endedOnOk = d.ended();
+        });
+        setupDialogRunner runner;
+        const int taken = set.editAnalysis(r.index, runner);
+        EXPECT_EQ(endedOnOk, r.confirmed);
+        EXPECT_EQ(taken == 1, r.confirmed);
+        if (*r.message) {
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_NE(boxes[0].find(r.message), std::string::npos) << boxes[0];
+        } else {
+            EXPECT_TRUE(boxes.empty()) << boxes[0];
+        }
+        if (!r.confirmed) {
+            EXPECT_TRUE(set == before) << "a refused or cancelled dialog changes nothing";
+        }
+    }
+}
+
+TEST_F(SimDialogs, TheNestedSweepPageKeepsOrDropsItsEditsAsThePagesSay) {
+    analysisSet set;
+    set.dc.primary.text = {"V1", "", "", "", "0", "10", "1", ""};
+    const analysisSet before = set;
+    setupDialogRunner runner;
+    // Nested page edited then cancelled, main page cancelled: nothing changes.
+    push({{301, "V9"}}, 501);
+    push({{301, "V2"}, {305, "0"}, {306, "1"}, {307, "0.5"}}, dlgid::cancel);
+    host.push([](dialog& d) { d.command(dlgid::cancel); });
+    EXPECT_EQ(set.editAnalysis(analysisSet::kDc, runner), 0);
+    EXPECT_TRUE(set == before);
+
+    // Nested page kept through "Main Sweep...", then OK on the main page stores both blocks.
+    push({}, 501);
+    push({{301, "V2"}, {305, "0"}, {306, "1"}, {307, "0.5"}}, 501, {{201, 1}});
+    push({{306, "12"}});
+    EXPECT_EQ(set.editAnalysis(analysisSet::kDc, runner), 1);
+    EXPECT_EQ(set.dc.primary.text[5], "12");
+    EXPECT_EQ(set.dc.nested.text[0], "V2");
+    EXPECT_EQ(set.dc.nested.enabled, 1);
+}
+
+fs::path copyOfAnalog(const tsn::test::TempDir& work) {
+    for (const char* f : {"analog.sch", "filter.sch", "analog.slb", "analog.lib"})
+        fs::copy_file(tsn::test::projectDir() / "examples/analog" / f, work.path() / f);
+    return work.path() / "analog.sch";
+}
+
+// Analysis > Setup on the analog example: the set-ups edited in their dialogs are in the saved
+// design's section, the next netlist carries their commands, and the simulator runs them. A
+// setup left by Close without a change leaves the design unmodified.
+TEST_F(SimDialogs, TheSetupCommandWritesTheSectionAndTheSimulatorRunsTheNewCommands) {
+    tsn::test::TempDir work;
+    const fs::path file = copyOfAnalog(work);
+    const fs::path cwdWas = fs::current_path();
+    fs::current_path(work.path()); // the save's backup goes beside the design
+    vSchedSchematicListMgr designs;
+    schematicListMgr* previous = schematicListMgr::install(&designs);
+    struct restore {
+        schematicListMgr* list;
+        fs::path cwd;
+        ~restore() {
+            schematicListMgr::install(list);
+            fs::current_path(cwd);
+        }
+    } restoreList{previous, cwdWas};
+    schematic design;
+    ASSERT_EQ(design.load(file.string().c_str()), 0);
+    const std::vector<std::string> linesBefore = designData(design).analysis.lines();
+
+    push({}); // the hub closed at once
+    EXPECT_EQ(analysisSetupCommand(design), 0);
+    EXPECT_EQ(designData(design).analysis.lines(), linesBefore);
+    EXPECT_EQ(design.isModified(), 0);
+
+    host.push([](dialog& d) {
+        d.command(512); // Transient...
+        d.command(501); // AC Sweep...
+        d.command(510); // Temperature...
+        d.command(dlgid::ok);
+    });
+    push({{301, "20us"}, {302, "2ms"}});
+    push({{301, "7"}, {302, "100"}, {303, "100k"}}, dlgid::ok, {{103, 1}});
+    push({{301, "0 50"}});
+    EXPECT_EQ(analysisSetupCommand(design), 0);
+    EXPECT_EQ(design.isModified(), 1);
+    ASSERT_EQ(design.save(file.string().c_str()), 0);
+
+    schematic again;
+    ASSERT_EQ(again.load(file.string().c_str()), 0);
+    analysisSet saved;
+    messageLog log;
+    saved.readLines(designData(again).analysis.lines(), &log);
+    EXPECT_EQ(saved.tran.text[1], "2ms");
+    EXPECT_EQ(saved.ac.text[0], "7");
+    EXPECT_EQ(saved.temp.list, "0 50");
+    EXPECT_EQ(saved.temp.enabled, 1);
+
+    translatorDef def("ZUDUZI");
+    def.kind = nlkind::simulator;
+    def.ext = ".cir";
+    netlistRequest request{.def = &def};
+    EXPECT_EQ(again.writeNetlist(request), 0);
+    const std::string circuit = tsn::test::readFile(work.path() / "analog.cir");
+    EXPECT_NE(circuit.find(".ac DEC 7 100 100k"), std::string::npos) << circuit;
+    EXPECT_NE(circuit.find(".TEMP 0 50"), std::string::npos) << circuit;
+
+    TSN_REQUIRE_TOOL("ngspice");
+    simrun::runRequest run;
+    run.program = "ngspice";
+    const simrun::circuitRun ran = simrun::simulateCircuit(work.path() / "analog.cir", run);
+    ASSERT_TRUE(ran.biasWritten) << simrun::describeRun(ran, "ngspice") << circuit;
+    const auto plots = simrun::readRawFile(tsn::test::readFile(ran.raw));
+    int acPlots = 0, tranPlots = 0;
+    for (const simrun::rawPlot& p : plots) {
+        acPlots += p.name.rfind("AC Analysis", 0) == 0;
+        tranPlots += p.name.rfind("Transient Analysis", 0) == 0;
+        if (p.name.rfind("AC Analysis", 0) == 0) {
+            EXPECT_EQ(p.values[0].size(), 7u * 3 + 1) << "7 points a decade over three decades";
+        }
+    }
+    EXPECT_GE(acPlots, 1);
+    EXPECT_GE(tranPlots, 1);
+}
+
+} // namespace
+} // namespace capture
