@@ -16,11 +16,14 @@ using K = controlKind;
 
 constexpr int kFieldWidth = 99;
 
+// The save and load bias point dialogs' refusal of an empty file name. Its number, 204, names
+// "The file name is not valid:" in the shared string table, so the text is shown as it is.
+constexpr const char* kBiasFileRequired = "Please enter a bias point file name.";
+
 const resString kSimDialogStrings[] = {
     {simmsg::nestedDialogOpen, "Nested dialog must be closed before you can do this."},
     {simmsg::atLeastOneValue, "You must specify at least one value to sweep"},
     {simmsg::enterOutputVariables, "Please enter one or more output variables"},
-    {simmsg::fileNameRequired, "Please enter a bias point file name."},
     {23800, "Total Pts.:"},
     {23801, "Pts/Octave:"},
     {23802, "Pts/Decade:"},
@@ -381,7 +384,7 @@ public:
         if (id != dlgid::ok)
             return 1;
         if (getItemText(301).empty() && getItemText(307).empty() && getItemText(311).empty()) {
-            errorReporter::showError(simmsg::fileNameRequired);
+            showInfoText(kBiasFileRequired, 0);
             focusItem(301, true);
             return 0;
         }
@@ -427,7 +430,7 @@ public:
         if (id != dlgid::ok)
             return 1;
         if (getItemText(301).empty()) {
-            errorReporter::showError(simmsg::fileNameRequired);
+            showInfoText(kBiasFileRequired, 0);
             focusItem(301, true);
             return 0;
         }

@@ -15,9 +15,10 @@ namespace capture {
 
 namespace simmsg {
 inline constexpr int nestedDialogOpen = 13051; // "Nested dialog must be closed before you can do this."
-inline constexpr int atLeastOneValue = 13012;
+// "You must specify at least one value to sweep" (13012 in the shared string table names a page
+// title message, so the text has a number of its own).
+inline constexpr int atLeastOneValue = 29484;
 inline constexpr int enterOutputVariables = 13036;
-inline constexpr int fileNameRequired = 204;
 inline constexpr int badNumber = 1404;
 } // namespace simmsg
 
