@@ -37,4 +37,12 @@ int analysisSetupCommand(schematic& design, analysisDialogHost* runner) {
     return 0;
 }
 
+int libraryAndIncludeFilesCommand(schematic& design, analysisDialogHost* runner) {
+    designSetups setups(design);
+    setupDialogRunner own;
+    setups.set.editAnalysis(analysisSet::kIncl, runner ? *runner : own);
+    setups.store();
+    return 0;
+}
+
 } // namespace capture

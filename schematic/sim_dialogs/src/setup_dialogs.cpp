@@ -4,6 +4,7 @@
 #include "capture/error_reporter.h"
 #include "capture/name_checks.h"
 #include "capture/numbers.h"
+#include "capture/sim_dialogs/include_files.h"
 #include "capture/string_table.h"
 
 #include <strings.h>
@@ -581,6 +582,10 @@ bool setupDialogRunner::runSetupDialog(int index, analysisSet& copy) {
     case analysisSet::kSens: {
         mgrTexts d("DLGSENS", "Sensitivity Analysis", {{"Output variable(s):", &copy.sens.outputs}},
                    &copy.sens.enabled);
+        return confirmed(d, owner_);
+    }
+    case analysisSet::kIncl: {
+        mgrIncl d(copy.incl);
         return confirmed(d, owner_);
     }
     default:

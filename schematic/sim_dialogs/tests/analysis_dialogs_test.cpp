@@ -2,7 +2,13 @@
 // refusals, and the Setup command writing the design's section, whose commands the simulator
 // then runs.
 #include "capture/sim_dialogs/analysis_dialogs.h"
+#include "capture/sim_dialogs/include_files.h"
 #include "capture/sim_dialogs/setup_commands.h"
+
+#include "capture/cfg_items.h"
+#include "capture/cfg_keys.h"
+#include "capture/cfg_registry.h"
+#include "platform/paths.h"
 
 #include "capture/design_document.h"
 #include "capture/message_log.h"
@@ -203,6 +209,59 @@ TEST_F(SimDialogs, TheNestedSweepPageKeepsOrDropsItsEditsAsThePagesSay) {
     EXPECT_EQ(set.dc.primary.text[5], "12");
     EXPECT_EQ(set.dc.nested.text[0], "V2");
     EXPECT_EQ(set.dc.nested.enabled, 1);
+}
+
+// The design's files and the settings' lines for every design: shown together, edited, and the
+// settings rewritten so that no other netlist line is lost behind a removed one.
+TEST_F(SimDialogs, LibraryAndIncludeFilesKeepTheDesignsAndTheGlobalLinesApart) {
+    tsn::test::TempDir dir;
+    const fs::path ini = dir.path() / "NimbCapture.ini";
+    tsn::test::writeFile(ini, "[ZUDUZI NETLIST]\nLINE1=.lib \"c.lib\"\nLINE2=.stmlib \"s.stl\"\n"
+                              "LINE3=.lib \"old.lib\"\nLINE4=.OPTIONS ITL4=40\n");
+    cfgRegistry::global().load(platform::toStoredPath(ini).c_str(), "Brevane");
+    analysisSet set;
+    set.incl.libraries = {"a.lib", "b.lib"};
+    std::vector<std::string> shown;
+    host.push([&](dialog& d) {
+        for (int i = 0; i < d.listCount(401); ++i)
+            shown.push_back(d.listText(401, i));
+        d.command(501); // Add Library* with an empty name adds nothing
+        EXPECT_EQ(d.listCount(401), 4);
+        // The global stimulus library changed: it stays global.
+        d.listSelect(403, 0);
+        d.command(403, notifycode::selectionChange);
+        EXPECT_EQ(d.getItemText(301), "s.stl");
+        d.setItemText(301, "t.stl");
+        d.command(508);
+        // old.lib* deleted; a design include added.
+        d.listSelect(401, 3);
+        d.command(401, notifycode::selectionChange);
+        d.command(507);
+        d.setItemText(301, "my models.inc");
+        d.command(505);
+        d.checkButton(201, 1);
+        d.command(dlgid::ok);
+    });
+    const int searchWas = cfg::SearchLocalLibs.value;
+    setupDialogRunner runner;
+    EXPECT_EQ(set.editAnalysis(analysisSet::kIncl, runner), 1);
+    EXPECT_EQ(shown, (std::vector<std::string>{"a.lib", "b.lib", "c.lib*", "old.lib*"}));
+    EXPECT_EQ(set.incl.libraries, (std::vector<std::string>{"a.lib", "b.lib"}));
+    EXPECT_EQ(set.incl.includes, (std::vector<std::string>{"my models.inc"}));
+    EXPECT_TRUE(set.incl.stimulusLibraries.empty());
+    EXPECT_EQ(readNetlistLines(),
+              (std::vector<std::string>{".lib \"c.lib\"", ".stmlib \"t.stl\"", ".OPTIONS ITL4=40"}))
+        << "the other line moved up past the removed one";
+    EXPECT_EQ(cfg::SearchLocalLibs.value, 0);
+    cfg::SearchLocalLibs.setAndFlipModified(searchWas);
+
+    // The design's section carries the new include; the netlist lines read back as written.
+    analysisSet again;
+    again.readLines(set.sectionLines(), nullptr);
+    EXPECT_EQ(again.incl.includes, set.incl.includes);
+    EXPECT_EQ(rewriteNetlistLines({".lib a", "* note", ".inc b"}, {".lib x"}),
+              (std::vector<std::string>{".lib x", "* note"}));
+    EXPECT_EQ(rewriteNetlistLines({}, {".lib x", ".inc y"}), (std::vector<std::string>{".lib x", ".inc y"}));
 }
 
 fs::path copyOfAnalog(const tsn::test::TempDir& work) {

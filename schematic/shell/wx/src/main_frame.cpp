@@ -77,6 +77,7 @@ bool isFrameCommand(int id) {
     case framecmd::createNetlist:
     case framecmd::simulate:
     case framecmd::analysisSetup:
+    case framecmd::libraryAndIncludeFiles:
     case 33136:
     case 33138:
     case 33139:
@@ -892,6 +893,12 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
     case framecmd::analysisSetup:
         if (child) {
             (void)analysisSetupCommand(*child->document().getSchematic());
+            updateFrameCounts(child->document());
+        }
+        break;
+    case framecmd::libraryAndIncludeFiles:
+        if (child) {
+            (void)libraryAndIncludeFilesCommand(*child->document().getSchematic());
             updateFrameCounts(child->document());
         }
         break;

@@ -11,5 +11,7 @@ class analysisDialogHost;
 
 // Analysis > Setup: the hub over the design's set-ups. 0 (the hub has only Close).
 int analysisSetupCommand(schematic& design, analysisDialogHost* runner = nullptr);
+// Analysis > Library and Include Files: that set-up's dialog. 0.
+int libraryAndIncludeFilesCommand(schematic& design, analysisDialogHost* runner = nullptr);
 
 } // namespace capture

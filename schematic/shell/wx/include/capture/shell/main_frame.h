@@ -46,6 +46,7 @@ inline constexpr int translators = 5387;
 inline constexpr int configureLayoutEditor = 32853; // Configure Tools: the layout format and editor
 inline constexpr int createNetlist = 5634;          // the simulator's netlist of the active schematic
 inline constexpr int analysisSetup = 5636;         // Analysis > Setup: the set-up hub over the design's set-ups
+inline constexpr int libraryAndIncludeFiles = 5637; // Analysis > Library and Include Files
 inline constexpr int simulate = 5638;               // netlisted when stale, then the simulator started
 inline constexpr int runViewer = 5641;              // Run Ulvic: the schematic's simulation data in the viewer
 inline constexpr int createSubcircuit = 32856;      // the schematic as one ".SUBCKT" in its ".sub" file
