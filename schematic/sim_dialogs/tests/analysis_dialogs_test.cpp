@@ -2,6 +2,7 @@
 // refusals, and the Setup command writing the design's section, whose commands the simulator
 // then runs.
 #include "capture/sim_dialogs/analysis_dialogs.h"
+#include "capture/sim_dialogs/bias_commands.h"
 #include "capture/sim_dialogs/include_files.h"
 #include "capture/sim_dialogs/setup_commands.h"
 
@@ -22,12 +23,20 @@
 #include <gtest/gtest.h>
 #include <tsn_test/support.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace capture {
 namespace {
 
 namespace fs = std::filesystem;
+
+fs::path copyOfAnalogFor(const tsn::test::TempDir& work) {
+    for (const char* f : {"analog.sch", "filter.sch", "analog.slb", "analog.lib"})
+        fs::copy_file(tsn::test::projectDir() / "examples/analog" / f, work.path() / f);
+    return work.path() / "analog.sch";
+}
 
 // Scripts for the dialogs in the order they open, and the boxes they show with the answer the
 // user gives to questions.
@@ -264,10 +273,57 @@ TEST_F(SimDialogs, LibraryAndIncludeFilesKeepTheDesignsAndTheGlobalLinesApart) {
     EXPECT_EQ(rewriteNetlistLines({}, {".lib x", ".inc y"}), (std::vector<std::string>{".lib x", ".inc y"}));
 }
 
-fs::path copyOfAnalog(const tsn::test::TempDir& work) {
-    for (const char* f : {"analog.sch", "filter.sch", "analog.slb", "analog.lib"})
-        fs::copy_file(tsn::test::projectDir() / "examples/analog" / f, work.path() / f);
-    return work.path() / "analog.sch";
+TEST_F(SimDialogs, BiasDisplayDigitsAreCheckedAndTheDesignTakesThem) {
+    for (const char* refused : {"1", "17", "x", "", "-4"}) {
+        SCOPED_TRACE(refused);
+        biasDisplayOptions options;
+        CSimDatOpt dlg(options);
+        boxes.clear();
+        push({{301, refused}});
+        dlg.run();
+        EXPECT_EQ(dlg.result, dlgid::cancel) << "refused on OK, then cancelled by the script";
+        EXPECT_EQ(options.digits, 4u);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("from 2 to 16"), std::string::npos);
+    }
+    tsn::test::TempDir work;
+    schematic design;
+    ASSERT_EQ(design.load(copyOfAnalogFor(work).string().c_str()), 0);
+    const int defaultWas = cfg::SimulationDataSigDigits.value;
+    push({{301, "7"}}, dlgid::ok, {{201, 1}});
+    EXPECT_TRUE(biasDisplayOptionsCommand(design));
+    EXPECT_EQ(design.biasDigits(), 7);
+    EXPECT_EQ(cfg::SimulationDataSigDigits.value, 7);
+    push({{301, "7"}});
+    EXPECT_FALSE(biasDisplayOptionsCommand(design)) << "the same digits: nothing to show again";
+    cfg::SimulationDataSigDigits.setValue(defaultWas);
+}
+
+// Examine Output hands the simulator's output to the configured editor as one argument; a file
+// not written yet is told, a design never saved does nothing.
+TEST_F(SimDialogs, ExamineOutputOpensTheFileInTheTextEditor) {
+    tsn::test::TempDir work;
+    schematic design;
+    ASSERT_EQ(design.load(copyOfAnalogFor(work).string().c_str()), 0);
+    const fs::path seen = work.path() / "editor saw";
+    const fs::path editor = work.path() / "editor.sh";
+    tsn::test::writeFile(editor, "#!/bin/sh\nprintf '%s' \"$1\" > \"" + seen.string() + "\"\n");
+    fs::permissions(editor, fs::perms::owner_all);
+    const std::string editorWas = cfg::TEXTEDITCMD.c_str();
+    cfg::TEXTEDITCMD.set(("\"" + editor.string() + "\"").c_str());
+    EXPECT_EQ(examineDesignFile(design, ".out"), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("has not been written yet"), std::string::npos);
+    tsn::test::writeFile(work.path() / "analog.out", "ngspice output");
+    EXPECT_EQ(examineDesignFile(design, ".out"), 1) << boxes.back();
+    for (int i = 0; i < 100 && !fs::exists(seen); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(tsn::test::tryReadFile(seen).value_or(""), (work.path() / "analog.out").string());
+    schematic unsaved;
+    boxes.clear();
+    EXPECT_EQ(examineDesignFile(unsaved, ".net"), 0);
+    EXPECT_TRUE(boxes.empty());
+    cfg::TEXTEDITCMD.set(editorWas.c_str());
 }
 
 // Analysis > Setup on the analog example: the set-ups edited in their dialogs are in the saved
@@ -275,7 +331,7 @@ fs::path copyOfAnalog(const tsn::test::TempDir& work) {
 // setup left by Close without a change leaves the design unmodified.
 TEST_F(SimDialogs, TheSetupCommandWritesTheSectionAndTheSimulatorRunsTheNewCommands) {
     tsn::test::TempDir work;
-    const fs::path file = copyOfAnalog(work);
+    const fs::path file = copyOfAnalogFor(work);
     const fs::path cwdWas = fs::current_path();
     fs::current_path(work.path()); // the save's backup goes beside the design
     vSchedSchematicListMgr designs;

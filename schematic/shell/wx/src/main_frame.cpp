@@ -15,6 +15,7 @@
 #include "capture/shell/frame_switches.h"
 #include "capture/shell/msg_view_pane.h"
 #include "capture/shell/simulation_flow.h"
+#include "capture/sim_dialogs/bias_commands.h"
 #include "capture/sim_dialogs/setup_commands.h"
 #include "capture/shell/tool_table.h"
 #include "capture/shell/window_title.h"
@@ -78,6 +79,9 @@ bool isFrameCommand(int id) {
     case framecmd::simulate:
     case framecmd::analysisSetup:
     case framecmd::libraryAndIncludeFiles:
+    case framecmd::examineNetlist:
+    case framecmd::examineOutput:
+    case framecmd::biasDisplayOptions:
     case 33136:
     case 33138:
     case 33139:
@@ -894,6 +898,19 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         if (child) {
             (void)analysisSetupCommand(*child->document().getSchematic());
             updateFrameCounts(child->document());
+        }
+        break;
+    case framecmd::examineNetlist:
+    case framecmd::examineOutput:
+        if (child)
+            (void)examineDesignFile(*child->document().getSchematic(),
+                                    command == framecmd::examineNetlist ? ".net" : ".out");
+        break;
+    case framecmd::biasDisplayOptions:
+        if (child && biasDisplayOptionsCommand(*child->document().getSchematic())) {
+            (void)requests_->simulation().applyBiasPointResults(child->document().pathName());
+            for (CChildFrame* c : windowsOf(child->document()))
+                c->drawWindow().Refresh();
         }
         break;
     case framecmd::libraryAndIncludeFiles:
