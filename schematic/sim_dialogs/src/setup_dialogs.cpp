@@ -5,6 +5,7 @@
 #include "capture/name_checks.h"
 #include "capture/numbers.h"
 #include "capture/sim_dialogs/include_files.h"
+#include "capture/sim_dialogs/options_dialog.h"
 #include "capture/string_table.h"
 
 #include <strings.h>
@@ -582,6 +583,10 @@ bool setupDialogRunner::runSetupDialog(int index, analysisSet& copy) {
     case analysisSet::kSens: {
         mgrTexts d("DLGSENS", "Sensitivity Analysis", {{"Output variable(s):", &copy.sens.outputs}},
                    &copy.sens.enabled);
+        return confirmed(d, owner_);
+    }
+    case analysisSet::kOptions: {
+        mgrOpt d(copy.options);
         return confirmed(d, owner_);
     }
     case analysisSet::kIncl: {

@@ -4,6 +4,7 @@
 #include "capture/sim_dialogs/analysis_dialogs.h"
 #include "capture/sim_dialogs/bias_commands.h"
 #include "capture/sim_dialogs/include_files.h"
+#include "capture/sim_dialogs/options_dialog.h"
 #include "capture/sim_dialogs/setup_commands.h"
 
 #include "capture/cfg_items.h"
@@ -273,6 +274,68 @@ TEST_F(SimDialogs, LibraryAndIncludeFilesKeepTheDesignsAndTheGlobalLinesApart) {
     EXPECT_EQ(rewriteNetlistLines({}, {".lib x", ".inc y"}), (std::vector<std::string>{".lib x", ".inc y"}));
 }
 
+TEST_F(SimDialogs, OptionsAreAcceptedToggledResetAndAskedAboutOnOk) {
+    const int reltol = optionIndexByName("RELTOL", false), nopage = optionIndexByName("NOPAGE\tN", true);
+    ASSERT_GE(reltol, 0);
+    ASSERT_GE(nopage, 0);
+    EXPECT_EQ(optionIndexByName("reltol", false), -1) << "names compare exactly";
+    auto selectValued = [](dialog& d, int option) {
+        d.listSelect(402, option);
+        d.command(402, notifycode::selectionChange);
+    };
+    struct row {
+        const char* id;
+        platform::MbResult reply;
+        bool accepted, flagged;
+    } rows[] = {{"typed, OK, Yes keeps it", platform::MbResult::Yes, true, false},
+                {"typed, OK, No drops it", platform::MbResult::No, false, false}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.id);
+        optionsSetup o;
+        answer = r.reply;
+        boxes.clear();
+        host.push([&](dialog& d) {
+            selectValued(d, reltol);
+            EXPECT_EQ(d.getItemText(301), o.value[size_t(reltol)]);
+            d.setItemText(301, "0.01");
+            d.listSelect(401, nopage);
+            d.command(401, notifycode::selectionChange); // a single click changes nothing
+            d.command(dlgid::ok);
+        });
+        mgrOpt dlg(o);
+        dlg.run();
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(o.value[size_t(reltol)] == "0.01", r.accepted);
+        EXPECT_EQ(o.set[size_t(reltol)], r.accepted);
+        EXPECT_EQ(o.flag[size_t(nopage)], 0);
+    }
+    // Accept on the default still marks the option set; a double-click turns a switch over.
+    optionsSetup o;
+    host.push([&](dialog& d) {
+        selectValued(d, reltol);
+        d.command(101);
+        d.listSelect(401, nopage);
+        d.command(401, notifycode::doubleClick);
+        EXPECT_NE(d.listText(401, nopage).find('Y'), std::string::npos);
+        d.command(dlgid::ok);
+    });
+    mgrOpt accepted(o);
+    accepted.run();
+    EXPECT_TRUE(o.set[size_t(reltol)]);
+    EXPECT_EQ(o.flag[size_t(nopage)], 1);
+    // Reset All then Cancel: the set-up is as it was.
+    analysisSet set;
+    set.options = o;
+    const analysisSet before = set;
+    host.push([](dialog& d) {
+        d.command(502);
+        d.command(dlgid::cancel);
+    });
+    setupDialogRunner runner;
+    EXPECT_EQ(set.editAnalysis(analysisSet::kOptions, runner), 0);
+    EXPECT_TRUE(set == before);
+}
+
 TEST_F(SimDialogs, BiasDisplayDigitsAreCheckedAndTheDesignTakesThem) {
     for (const char* refused : {"1", "17", "x", "", "-4"}) {
         SCOPED_TRACE(refused);
@@ -357,11 +420,20 @@ TEST_F(SimDialogs, TheSetupCommandWritesTheSectionAndTheSimulatorRunsTheNewComma
         d.command(512); // Transient...
         d.command(501); // AC Sweep...
         d.command(510); // Temperature...
+        d.command(507); // Options...
         d.command(dlgid::ok);
     });
     push({{301, "20us"}, {302, "2ms"}});
     push({{301, "7"}, {302, "100"}, {303, "100k"}}, dlgid::ok, {{103, 1}});
     push({{301, "0 50"}});
+    host.push([](dialog& d) {
+        const int reltol = optionIndexByName("RELTOL", false);
+        d.listSelect(402, reltol);
+        d.command(402, notifycode::selectionChange);
+        d.setItemText(301, "0.0001");
+        d.command(101);
+        d.command(dlgid::ok);
+    });
     EXPECT_EQ(analysisSetupCommand(design), 0);
     EXPECT_EQ(design.isModified(), 1);
     ASSERT_EQ(design.save(file.string().c_str()), 0);
@@ -384,6 +456,7 @@ TEST_F(SimDialogs, TheSetupCommandWritesTheSectionAndTheSimulatorRunsTheNewComma
     const std::string circuit = tsn::test::readFile(work.path() / "analog.cir");
     EXPECT_NE(circuit.find(".ac DEC 7 100 100k"), std::string::npos) << circuit;
     EXPECT_NE(circuit.find(".TEMP 0 50"), std::string::npos) << circuit;
+    EXPECT_NE(circuit.find("RELTOL=0.0001"), std::string::npos) << circuit;
 
     TSN_REQUIRE_TOOL("ngspice");
     simrun::runRequest run;
