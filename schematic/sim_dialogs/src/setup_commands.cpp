@@ -37,12 +37,22 @@ int analysisSetupCommand(schematic& design, analysisDialogHost* runner) {
     return 0;
 }
 
-int libraryAndIncludeFilesCommand(schematic& design, analysisDialogHost* runner) {
+namespace {
+int editOneSetup(schematic& design, int index, analysisDialogHost* runner) {
     designSetups setups(design);
     setupDialogRunner own;
-    setups.set.editAnalysis(analysisSet::kIncl, runner ? *runner : own);
+    setups.set.editAnalysis(index, runner ? *runner : own);
     setups.store();
     return 0;
+}
+} // namespace
+
+int libraryAndIncludeFilesCommand(schematic& design, analysisDialogHost* runner) {
+    return editOneSetup(design, analysisSet::kIncl, runner);
+}
+
+int viewerSetupCommand(schematic& design, analysisDialogHost* runner) {
+    return editOneSetup(design, analysisSet::kViewer, runner);
 }
 
 } // namespace capture

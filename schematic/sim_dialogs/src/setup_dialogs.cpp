@@ -5,7 +5,9 @@
 #include "capture/name_checks.h"
 #include "capture/numbers.h"
 #include "capture/sim_dialogs/include_files.h"
+#include "capture/sim_dialogs/monte_carlo.h"
 #include "capture/sim_dialogs/options_dialog.h"
+#include "capture/sim_dialogs/viewer_dialogs.h"
 #include "capture/string_table.h"
 
 #include <strings.h>
@@ -26,6 +28,7 @@ const resString kSimDialogStrings[] = {
     {simmsg::nestedDialogOpen, "Nested dialog must be closed before you can do this."},
     {simmsg::atLeastOneValue, "You must specify at least one value to sweep"},
     {simmsg::enterOutputVariables, "Please enter one or more output variables"},
+    {simmsg::monteCarloRuns, "Monte Carlo runs must be between 2 and 1000"},
     {23800, "Total Pts.:"},
     {23801, "Pts/Octave:"},
     {23802, "Pts/Decade:"},
@@ -66,14 +69,6 @@ void showEdits(dialog& d, int firstEdit, const std::string* texts, int count, in
         d.limitText(firstEdit + i, limit);
         d.setItemText(firstEdit + i, texts[i]);
     }
-}
-
-bool required(dialog& d, int edit, const std::string& label) {
-    if (!d.getItemText(edit).empty())
-        return true;
-    warnRequiredField(label.c_str(), nullptr);
-    d.focusItem(edit, true);
-    return false;
 }
 
 // ---------------------------------------------------------------- AC sweep and noise
@@ -130,7 +125,7 @@ public:
         for (int i = 0; i < 3; ++i)
             if (!checkRequiredNumber(*this, 301 + i, getItemText(601 + i)))
                 return 0;
-        if (noise && (!required(*this, 304, getItemText(604)) || !required(*this, 305, getItemText(605))))
+        if (noise && (!requireText(*this, 304, getItemText(604)) || !requireText(*this, 305, getItemText(605))))
             return 0;
         s_.noiseEnabled = noise;
         if (radio >= 0)
@@ -256,11 +251,11 @@ private:
         if (mode_ == 'n')
             edited.enabled = isButtonChecked(201) ? 1 : 0;
         const int kind = edited.variableKind;
-        if ((kind == 0 || kind == 2 || kind == 4) && !required(*this, 301, getItemText(601)))
+        if ((kind == 0 || kind == 2 || kind == 4) && !requireText(*this, 301, getItemText(601)))
             return false;
         if (kind == 3)
             for (int id : {302, 303, 304})
-                if (!required(*this, id, getItemText(id + 300)))
+                if (!requireText(*this, id, getItemText(id + 300)))
                     return false;
         if (edited.sweepType != 3)
             for (int id : {305, 306, 307})
@@ -315,9 +310,9 @@ public:
         if (id != dlgid::ok)
             return 1;
         const int fourier = isButtonChecked(203) ? 1 : 0;
-        if (!required(*this, 301, getItemText(601)) || !required(*this, 302, getItemText(602)))
+        if (!requireText(*this, 301, getItemText(601)) || !requireText(*this, 302, getItemText(602)))
             return 0;
-        if (fourier && (!required(*this, 305, getItemText(605)) || !required(*this, 307, getItemText(607))))
+        if (fourier && (!requireText(*this, 305, getItemText(605)) || !requireText(*this, 307, getItemText(607))))
             return 0;
         for (int id2 : {301, 302, 303, 304, 305, 306}) {
             const std::string text = getItemText(id2);
@@ -506,15 +501,18 @@ void registerSimDialogStrings() {
     (void)done;
 }
 
+bool requireText(dialog& d, int edit, const std::string& label) {
+    if (!d.getItemText(edit).empty())
+        return true;
+    warnRequiredField(label.c_str(), nullptr);
+    d.focusItem(edit, true);
+    return false;
+}
+
 bool checkRequiredNumber(dialog& dlg, int edit, const std::string& label, bool isRequired) {
     const std::string text = dlg.getItemText(edit);
-    if (text.empty()) {
-        if (!isRequired)
-            return true;
-        warnRequiredField(label.c_str(), nullptr);
-        dlg.focusItem(edit, true);
-        return false;
-    }
+    if (text.empty())
+        return !isRequired || requireText(dlg, edit, label);
     double value = 0;
     if (parseEngValue(text.c_str(), &value) == 0)
         return true;
@@ -583,6 +581,14 @@ bool setupDialogRunner::runSetupDialog(int index, analysisSet& copy) {
     case analysisSet::kSens: {
         mgrTexts d("DLGSENS", "Sensitivity Analysis", {{"Output variable(s):", &copy.sens.outputs}},
                    &copy.sens.enabled);
+        return confirmed(d, owner_);
+    }
+    case analysisSet::kViewer: {
+        mgrUlvic d(copy.viewer);
+        return confirmed(d, owner_);
+    }
+    case analysisSet::kMonteCarlo: {
+        mgrMonte d(copy.mc);
         return confirmed(d, owner_);
     }
     case analysisSet::kOptions: {

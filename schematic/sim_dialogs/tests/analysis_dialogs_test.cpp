@@ -5,6 +5,7 @@
 #include "capture/sim_dialogs/bias_commands.h"
 #include "capture/sim_dialogs/include_files.h"
 #include "capture/sim_dialogs/options_dialog.h"
+#include "capture/sim_dialogs/viewer_dialogs.h"
 #include "capture/sim_dialogs/setup_commands.h"
 
 #include "capture/cfg_items.h"
@@ -162,6 +163,18 @@ TEST_F(SimDialogs, EntriesAreCheckedOnOkAndARefusalKeepsTheDialogOpen) {
         {"load bias", analysisSet::kLoadBias, {{301, "start.bsp"}}, {}, platform::MbResult::No, "", true},
         {"sensitivity enabled and empty", analysisSet::kSens, {{301, ""}}, {}, platform::MbResult::No,
          "Please enter one or more output variables", false},
+        {"Monte Carlo with one run", analysisSet::kMonteCarlo, {{301, "1"}, {302, "V(OUT)"}}, {},
+         platform::MbResult::No, "between 2 and 1000", false},
+        {"Monte Carlo with 1001 runs", analysisSet::kMonteCarlo, {{301, "1001"}, {302, "V(OUT)"}}, {},
+         platform::MbResult::No, "between 2 and 1000", false},
+        {"Monte Carlo with 1000 runs", analysisSet::kMonteCarlo, {{301, "1000"}, {302, "V(OUT)"}}, {},
+         platform::MbResult::No, "", true},
+        {"Monte Carlo RISE needs its threshold", analysisSet::kMonteCarlo, {{301, "10"}, {302, "V(OUT)"}},
+         {{109, 1}}, platform::MbResult::No, "'Rise/Fall'", false},
+        {"worst case needs its output", analysisSet::kMonteCarlo, {{301, "0"}}, {{101, 1}}, platform::MbResult::No,
+         "'Output Var'", false},
+        {"worst case ignores the run count", analysisSet::kMonteCarlo, {{301, "0"}, {302, "V(OUT)"}}, {{101, 1}},
+         platform::MbResult::No, "", true},
         {"transfer function as typed", analysisSet::kTf, {{301, "V(OUT)"}, {302, "V1"}}, {}, platform::MbResult::No,
          "", true},
     };
@@ -334,6 +347,44 @@ TEST_F(SimDialogs, OptionsAreAcceptedToggledResetAndAskedAboutOnOk) {
     setupDialogRunner runner;
     EXPECT_EQ(set.editAnalysis(analysisSet::kOptions, runner), 0);
     EXPECT_TRUE(set == before);
+}
+
+TEST_F(SimDialogs, UlvicSetupShowsTheViewerSetupAndTheRunChoiceDefaultsToBoth) {
+    analysisSet set;
+    set.viewer.collectionMask = 0;
+    set.viewer.legacyCollection = 0;
+    host.push([](dialog& d) {
+        EXPECT_EQ(d.isButtonChecked(103), 1) << "all except internal subcircuit data";
+        d.command(dlgid::ok);
+    });
+    setupDialogRunner runner;
+    EXPECT_EQ(set.editAnalysis(analysisSet::kViewer, runner), 0) << "OK without a change";
+    EXPECT_FALSE(set.viewer.present);
+
+    set.viewer.monitor = 1;
+    set.viewer.csdf = 1;
+    set.viewer.autoRun = 0;
+    host.push([](dialog& d) {
+        EXPECT_EQ(d.isButtonChecked(107), 1);
+        EXPECT_FALSE(d.isItemEnabled(106)) << "no monitoring with the text format";
+        d.checkButton(201, 0);
+        d.command(201);
+        d.command(106); // Monitor Waveforms clears the text format
+        EXPECT_EQ(d.isButtonChecked(201), 0);
+        EXPECT_FALSE(d.isItemEnabled(201));
+        d.command(dlgid::ok);
+    });
+    EXPECT_EQ(set.editAnalysis(analysisSet::kViewer, runner), 1);
+    EXPECT_EQ(set.viewer.monitor, 1);
+    EXPECT_EQ(set.viewer.autoRun, 0);
+    EXPECT_EQ(set.viewer.csdf, 0);
+
+    push({});
+    EXPECT_EQ(askViewerData(), 2) << "confirmed without a choice: both";
+    push({}, dlgid::ok, {{102, 1}});
+    EXPECT_EQ(askViewerData(), 1);
+    host.push([](dialog& d) { d.command(dlgid::cancel); });
+    EXPECT_EQ(askViewerData(), -1);
 }
 
 TEST_F(SimDialogs, BiasDisplayDigitsAreCheckedAndTheDesignTakesThem) {

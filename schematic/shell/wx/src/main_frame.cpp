@@ -17,6 +17,7 @@
 #include "capture/shell/simulation_flow.h"
 #include "capture/sim_dialogs/bias_commands.h"
 #include "capture/sim_dialogs/setup_commands.h"
+#include "capture/sim_dialogs/viewer_dialogs.h"
 #include "capture/shell/tool_table.h"
 #include "capture/shell/window_title.h"
 #include "capture/shell/wx_status_bar.h"
@@ -79,6 +80,7 @@ bool isFrameCommand(int id) {
     case framecmd::simulate:
     case framecmd::analysisSetup:
     case framecmd::libraryAndIncludeFiles:
+    case framecmd::viewerSetup:
     case framecmd::examineNetlist:
     case framecmd::examineOutput:
     case framecmd::biasDisplayOptions:
@@ -913,6 +915,12 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
                 c->drawWindow().Refresh();
         }
         break;
+    case framecmd::viewerSetup:
+        if (child) {
+            (void)viewerSetupCommand(*child->document().getSchematic());
+            updateFrameCounts(child->document());
+        }
+        break;
     case framecmd::libraryAndIncludeFiles:
         if (child) {
             (void)libraryAndIncludeFilesCommand(*child->document().getSchematic());
@@ -935,8 +943,12 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         }
         break;
     case framecmd::runViewer:
-        if (child)
-            (void)requests_->simulation().runWaveformViewer(child->document());
+        if (child) {
+            simulatorLine& line = requests_->simulation();
+            if (!line.chooseData)
+                line.chooseData = [] { return askViewerData(); }; // the Run Ulvic choice dialog
+            (void)line.runWaveformViewer(child->document());
+        }
         break;
     case framecmd::biasEnable:
         if (child) {

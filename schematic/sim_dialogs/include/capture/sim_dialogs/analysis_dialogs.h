@@ -19,6 +19,7 @@ inline constexpr int nestedDialogOpen = 13051; // "Nested dialog must be closed 
 // title message, so the text has a number of its own).
 inline constexpr int atLeastOneValue = 29484;
 inline constexpr int enterOutputVariables = 13036;
+inline constexpr int monteCarloRuns = 13025;
 inline constexpr int badNumber = 1404;
 } // namespace simmsg
 
@@ -44,6 +45,8 @@ private:
     dialog* owner_;
 };
 
+// A text that must be given: false (13063 with the label, the focus on the field) when empty.
+bool requireText(dialog& dlg, int edit, const std::string& label);
 // A text that must be given and must read as a number, or be let through by the user: false
 // (and the focus on the field) when the dialog stays open.
 bool checkRequiredNumber(dialog& dlg, int edit, const std::string& label, bool required = true);

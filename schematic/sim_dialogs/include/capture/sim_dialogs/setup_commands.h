@@ -11,6 +11,8 @@ class analysisDialogHost;
 
 // Analysis > Setup: the hub over the design's set-ups. 0 (the hub has only Close).
 int analysisSetupCommand(schematic& design, analysisDialogHost* runner = nullptr);
+// Analysis > Ulvic Setup: the viewer set-up's dialog. 0.
+int viewerSetupCommand(schematic& design, analysisDialogHost* runner = nullptr);
 // Analysis > Library and Include Files: that set-up's dialog. 0.
 int libraryAndIncludeFilesCommand(schematic& design, analysisDialogHost* runner = nullptr);
 

@@ -48,6 +48,7 @@ inline constexpr int createNetlist = 5634;          // the simulator's netlist o
 inline constexpr int analysisSetup = 5636;         // Analysis > Setup: the set-up hub over the design's set-ups
 inline constexpr int libraryAndIncludeFiles = 5637; // Analysis > Library and Include Files
 inline constexpr int simulate = 5638;
+inline constexpr int viewerSetup = 5640;            // Analysis > Ulvic Setup
 inline constexpr int examineNetlist = 5643;         // the root's ".net" in the text editor
 inline constexpr int examineOutput = 5644;          // the simulator's output (".out")
 inline constexpr int biasDisplayOptions = 33047;    // Bias Point > Display Options: digits and warning               // netlisted when stale, then the simulator started
