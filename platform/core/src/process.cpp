@@ -1,6 +1,8 @@
 #include "platform/process.h"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,17 +13,49 @@ extern char** environ;
 
 namespace platform {
 
+namespace {
+int exitCodeOf(int status) {
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return -1;
+}
+} // namespace
+
 int waitForProcess(int pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR)
             return -1;
     }
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    if (WIFSIGNALED(status))
-        return 128 + WTERMSIG(status);
-    return -1;
+    return exitCodeOf(status);
+}
+
+std::optional<int> pollProcess(int pid) {
+    int status = 0;
+    pid_t r;
+    do {
+        r = ::waitpid(pid, &status, WNOHANG);
+    } while (r < 0 && errno == EINTR);
+    if (r == 0)
+        return std::nullopt;
+    if (r < 0)
+        return -1;
+    return exitCodeOf(status);
+}
+
+int stopProcess(int pid, int graceMilliseconds) {
+    if (pid <= 0)
+        return -1;
+    ::kill(pid, SIGTERM);
+    for (int waited = 0; waited < graceMilliseconds; waited += 20) {
+        if (const std::optional<int> code = pollProcess(pid))
+            return *code;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(pid, SIGKILL);
+    return waitForProcess(pid);
 }
 
 ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {

@@ -55,3 +55,27 @@ TEST(Process, DetachedStartsLeaveNoDefunctChildren) {
         EXPECT_FALSE(std::filesystem::exists(entry)) << "pid " << pid << " is left defunct";
     }
 }
+
+// A run that is polled while it goes on, and one that is stopped: a program that ignores the
+// polite request is ended hard, and both are collected.
+TEST(Process, PollWhileRunningAndStopAHangingProgram) {
+    ProcessOptions options;
+    options.wait = false;
+    auto quick = runProcess({"sh", "-c", "sleep 0.2; exit 4"}, options);
+    ASSERT_TRUE(quick.started);
+    EXPECT_FALSE(pollProcess(quick.pid).has_value());
+    std::optional<int> code;
+    for (int i = 0; i < 200 && !code; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        code = pollProcess(quick.pid);
+    }
+    EXPECT_EQ(code, 4);
+
+    auto stubborn = runProcess({"sh", "-c", "trap '' TERM; while :; do sleep 0.05; done"}, options);
+    ASSERT_TRUE(stubborn.started);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(stopProcess(stubborn.pid, 200), 128 + 9);
+    EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(stubborn.pid) + "/status") &&
+                 tsn::test::readFile("/proc/" + std::to_string(stubborn.pid) + "/status").find("zombie") !=
+                     std::string::npos);
+}

@@ -285,6 +285,8 @@ int simulatorLine::runSimulation(CVschedDoc& doc, const translatorDef& def) {
     if (checkModifiedIncludes(doc) != 0)
         return 0;
 
+    if (*cfg::SIMULATORPROGRAM.c_str() && strcasecmp(cfg::simulator.c_str(), "JORVEX") != 0)
+        return runBatchSimulation(doc, files.circuit);
     if (cfg::WINDOWSZUDUZI.value)
         return startSimulator(doc, def, true, true), 0;
 

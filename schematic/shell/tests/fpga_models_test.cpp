@@ -117,6 +117,7 @@ struct fpgaModels : ::testing::Test {
                                                "[ -z \"$FPGA_TEST_NO_XFF\" ] && cp \"$2\" \"$3\"\nexit 0\n");
         std::ofstream(ini, std::ios::app) << "\n[XILINX]\nXC4000=xc4000.slb\nMRGCMDLINE=/bin/sh \"" << merge.string() << "\" \n";
         ASSERT_EQ(coreStartup(ini.string()), 1);
+        cfg::SIMULATORPROGRAM.set(""); // the simulator commands, not the batch run
         cfg::XNF2VRCMD.set(("\"" + translator.string() + "\"").c_str());
         setXilinxSim("1");
         app = std::make_unique<CVschedApp>();

@@ -7,6 +7,9 @@
 #include "capture/symdef.h"
 #include "capture/message_log.h"
 #include "capture/page.h"
+#include "capture/page_item_list.h"
+#include "capture/attribute.h"
+#include "capture/attr_list.h"
 #include "capture/schematic.h"
 #include "capture/schematic_list_mgr.h"
 #include "capture/shell/core_startup.h"
@@ -71,6 +74,7 @@ struct simulationFlow : ::testing::Test {
         fs::copy_file(tsn::test::projectDir() / "data/Tessarine/1.1/NimbCapture.ini", ini);
         ASSERT_EQ(coreStartup(ini.string()), 1);
         cfg::simulator.set("ZUDUZI");
+        cfg::SIMULATORPROGRAM.set(""); // the simulator commands, not the batch run
     }
     void TearDown() override {
         coreShutdown();
@@ -489,6 +493,90 @@ TEST_F(simulatorLineTest, ShowSelectedSendsOnlyTheSelectedMarkers) {
     EXPECT_EQ(line.sendMarkersOf(*doc, 1, {}), 0) << "nothing selected";
     EXPECT_EQ(line.sendMarkersOf(*doc, 1, {ids[0], ids[2], 99999}), 2);
     EXPECT_EQ(line.sendMarkersOf(*doc, 2, {ids[0]}), 0) << "another page holds none of them";
+    app.ExitInstance();
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// Simulate with the batch simulator on the analog example: the divider's wire shows the hand
+// calculation's bias point (10 V * 4.7k / 14.7k); a simulator that is missing, refuses the
+// circuit or hangs is told with its output and leaves the page as it was.
+struct batchSimulation : simulatorLineTest {
+    CVschedDoc* openAnalog(CVschedApp& app) {
+        for (const char* f : {"analog.sch", "filter.sch", "analog.slb", "analog.lib"})
+            fs::copy_file(tsn::test::projectDir() / "examples/analog" / f, work.path() / f);
+        return app.InitInstance({"-i", ini.string()}) ? app.OpenDocumentFile((work.path() / "analog.sch").string())
+                                                      : nullptr;
+    }
+    static std::string wireValues(page& pg) {
+        std::string out;
+        for (schitem* item : visibleItems(pg.wires))
+            for (const attribute* a : *item->attrs)
+                if (a->showsSimResult())
+                    out += std::string(a->value()) + " ";
+        return out;
+    }
+};
+
+TEST_F(batchSimulation, SimulateShowsTheBiasPointOnThePage) {
+    TSN_REQUIRE_TOOL("ngspice");
+    CVschedApp app;
+    CVschedDoc* doc = openAnalog(app);
+    ASSERT_NE(doc, nullptr);
+    page* first = nullptr;
+    ASSERT_EQ(doc->getSchematic()->loadPage(1, &first, 0), 0);
+    simulatorLine line(&app, ipcSched::instance());
+    hook(line);
+    cfg::SIMULATORPROGRAM.set("ngspice");
+    cfg::BiasBackAnnotate.setValue(1);
+    EXPECT_EQ(line.runSimulation(*doc, zuduzi), 0);
+    EXPECT_TRUE(errors.empty()) << errors.front().second;
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts.back(), "Simulation complete: bias point shown.") << line.lastRunProblem;
+    EXPECT_NE(wireValues(*first).find("3.197V"), std::string::npos) << wireValues(*first);
+    EXPECT_TRUE(fs::exists(work.path() / "analog.out")) << "the simulator's output, for Examine Output";
+
+    // Missing, failing and hanging simulators: a message with the reason, the values stay.
+    const std::string shown = wireValues(*first);
+    const fs::path failing = work.path() / "failing sim";
+    tsn::test::writeFile(failing, "#!/bin/sh\necho 'Error: unknown subcircuit xfilter' > \"$5\"\nexit 1\n");
+    const fs::path hanging = work.path() / "hanging sim";
+    tsn::test::writeFile(hanging, "#!/bin/sh\nexec sleep 30\n");
+    fs::permissions(failing, fs::perms::owner_all);
+    fs::permissions(hanging, fs::perms::owner_all);
+    cfg::SIMULATORTIMELIMIT.value = 1;
+    struct {
+        std::string program;
+        int code;
+        const char* said;
+    } rows[] = {
+        {"no-such-simulator", 2603, "cannot be started"},
+        {failing.string(), 29480, "unknown subcircuit xfilter"},
+        {hanging.string(), 29480, "time limit"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.program);
+        errors.clear();
+        cfg::SIMULATORPROGRAM.set(r.program.c_str());
+        EXPECT_EQ(line.runSimulation(*doc, zuduzi), 0);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].first, r.code);
+        EXPECT_NE(errors[0].second.find(r.said), std::string::npos) << errors[0].second;
+        EXPECT_EQ(wireValues(*first), shown);
+    }
+
+    // Cancel ends the run at once and tells no error.
+    errors.clear();
+    cfg::SIMULATORTIMELIMIT.value = 600;
+    line.batchCancelled = [] { return true; };
+    EXPECT_EQ(line.runSimulation(*doc, zuduzi), 0);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(prompts.back(), "Simulation cancelled.");
+    cfg::SIMULATORPROGRAM.set("");
     app.ExitInstance();
 }
 

@@ -25,6 +25,12 @@ struct ProcessResult {
 ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
 // Waits for a process started with wait = false; the exit code as above.
 int waitForProcess(int pid);
+// A process started with wait = false that may still run: its exit code once it has ended (the
+// process is collected then), none while it runs or when it cannot be waited for (-1 then).
+std::optional<int> pollProcess(int pid);
+// Ends a process started with wait = false: asks it to stop, and after `grace` ends it hard;
+// collects it. The exit code as for waitForProcess.
+int stopProcess(int pid, int graceMilliseconds = 500);
 // A process started with wait = false whose end nobody waits for: a thread of its own collects
 // that end when it comes, so the program leaves no defunct entry behind while ours runs on.
 void reapWhenEnded(int pid);

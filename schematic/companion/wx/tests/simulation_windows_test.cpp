@@ -91,6 +91,7 @@ TEST(SimulationWindows, SimulateWaitsForThePldCheckThenStartsTheSimulator) {
     const std::string simulatorWas = cfg::simulator.c_str(), zuduziWas = cfg::ZUDUZICMD.c_str(),
                       zelvoWas = cfg::ZELVOCMD.c_str();
     cfg::simulator.set("ZUDUZI");
+    cfg::SIMULATORPROGRAM.set(""); // the simulator as a companion program, not the batch run
     cfg::WINDOWSZUDUZI.setValue(1);
     cfg::WaitForApp.value = 5;
     const std::string peer = std::string("\"") + COMPANION_TEST_PEER + "\"";
@@ -132,6 +133,7 @@ TEST(SimulationWindows, SimulateWaitsForThePldCheckThenStartsTheSimulator) {
 
     cfg::simulator.set(simulatorWas.c_str());
     cfg::ZUDUZICMD.set(zuduziWas.c_str());
+    cfg::SIMULATORPROGRAM.set("ngspice");
     cfg::ZELVOCMD.set(zelvoWas.c_str());
     frame->ProcessCommand(toolkitId(framecmd::appExit));
     settleSimulation();

@@ -244,6 +244,10 @@ CFG_STR(ULVICCMD, "ULVICCMD", "ulvic.exe", CFG_Z)
 CFG_STR(ZUDUZICMD, "ZUDUZICMD", "zuduzi.exe", CFG_Z)
 CFG_STR(ZUDUZIADCMD, "ZUDUZIADCMD", "zuduziad.exe", CFG_Z)
 CFG_BOOL(WINDOWSZUDUZI, "WINDOWSZUDUZI", 1, CFG_Z)
+// The batch simulator: a program (name or path, no arguments) that Simulate runs and waits for,
+// its bias point shown on the pages; empty leaves the run to the simulator commands above.
+CFG_STR(SIMULATORPROGRAM, "SIMULATORPROGRAM", "ngspice", CFG_Z)
+CFG_INT(SIMULATORTIMELIMIT, "SIMULATORTIMELIMIT", 600, CFG_Z)
 CFG_STR(ZELVOCMD, "ZELVOCMD", "zelvo.exe", CFG_Z)
 CFG_STR(NUVIKCMD, "NUVIKCMD", "nuvik.exe", CFG_Z)
 CFG_STR(JORVEXCMD, "JORVEXCMD", "jorvex.exe", CFG_Z)

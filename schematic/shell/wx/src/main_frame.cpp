@@ -15,6 +15,9 @@
 #include "capture/shell/frame_switches.h"
 #include "capture/shell/msg_view_pane.h"
 #include "capture/shell/simulation_flow.h"
+#include "capture/sim_dialogs/bias_commands.h"
+#include "capture/sim_dialogs/setup_commands.h"
+#include "capture/sim_dialogs/viewer_dialogs.h"
 #include "capture/shell/tool_table.h"
 #include "capture/shell/window_title.h"
 #include "capture/shell/wx_status_bar.h"
@@ -75,6 +78,12 @@ bool isFrameCommand(int id) {
     case framecmd::configureLayoutEditor:
     case framecmd::createNetlist:
     case framecmd::simulate:
+    case framecmd::analysisSetup:
+    case framecmd::libraryAndIncludeFiles:
+    case framecmd::viewerSetup:
+    case framecmd::examineNetlist:
+    case framecmd::examineOutput:
+    case framecmd::biasDisplayOptions:
     case 33136:
     case 33138:
     case 33139:
@@ -887,6 +896,37 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         if (child)
             runSimulationFlow(*child, command == framecmd::simulate);
         break;
+    case framecmd::analysisSetup:
+        if (child) {
+            (void)analysisSetupCommand(*child->document().getSchematic());
+            updateFrameCounts(child->document());
+        }
+        break;
+    case framecmd::examineNetlist:
+    case framecmd::examineOutput:
+        if (child)
+            (void)examineDesignFile(*child->document().getSchematic(),
+                                    command == framecmd::examineNetlist ? ".net" : ".out");
+        break;
+    case framecmd::biasDisplayOptions:
+        if (child && biasDisplayOptionsCommand(*child->document().getSchematic())) {
+            (void)requests_->simulation().applyBiasPointResults(child->document().pathName());
+            for (CChildFrame* c : windowsOf(child->document()))
+                c->drawWindow().Refresh();
+        }
+        break;
+    case framecmd::viewerSetup:
+        if (child) {
+            (void)viewerSetupCommand(*child->document().getSchematic());
+            updateFrameCounts(child->document());
+        }
+        break;
+    case framecmd::libraryAndIncludeFiles:
+        if (child) {
+            (void)libraryAndIncludeFilesCommand(*child->document().getSchematic());
+            updateFrameCounts(child->document());
+        }
+        break;
     case framecmd::createSubcircuit:
         if (child) {
             // A new schematic is saved first: its subcircuit file lies beside it.
@@ -903,8 +943,12 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         }
         break;
     case framecmd::runViewer:
-        if (child)
-            (void)requests_->simulation().runWaveformViewer(child->document());
+        if (child) {
+            simulatorLine& line = requests_->simulation();
+            if (!line.chooseData)
+                line.chooseData = [] { return askViewerData(); }; // the Run Ulvic choice dialog
+            (void)line.runWaveformViewer(child->document());
+        }
         break;
     case framecmd::biasEnable:
         if (child) {

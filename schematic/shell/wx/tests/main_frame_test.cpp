@@ -576,7 +576,9 @@ TEST_F(frameTest, CreateNetlistAndSimulateRunFromTheMenus) {
     const fs::path circuit = fs::path(child->document().pathName()).replace_extension(".cir");
     const std::string simulatorWas = cfg::simulator.c_str(), commandWas = cfg::ZUDUZICMD.c_str();
     const int64_t windowedWas = cfg::WINDOWSZUDUZI.value;
+    const std::string programWas = cfg::SIMULATORPROGRAM.c_str();
     cfg::simulator.set("ZUDUZI");
+    cfg::SIMULATORPROGRAM.set(""); // the simulator command as a tool, not the batch run
     cfg::WINDOWSZUDUZI.setValue(0);
     const fs::path ran = dir.path() / "simulated.cir";
     cfg::ZUDUZICMD.set(("/bin/cp %f \"" + ran.string() + "\"").c_str());
@@ -606,6 +608,7 @@ TEST_F(frameTest, CreateNetlistAndSimulateRunFromTheMenus) {
     cfg::simulator.set(simulatorWas.c_str());
     cfg::ZUDUZICMD.set(commandWas.c_str());
     cfg::WINDOWSZUDUZI.setValue(windowedWas);
+    cfg::SIMULATORPROGRAM.set(programWas.c_str());
     frame->ProcessCommand(toolkitId(framecmd::appExit));
     settleWindows();
     app.setHost(nullptr);

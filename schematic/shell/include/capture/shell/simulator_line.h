@@ -53,6 +53,12 @@ public:
     std::chrono::milliseconds unloadLimit{20000};
     std::chrono::milliseconds saveLimit{30000};
 
+    // A batch run (SIMULATORPROGRAM set, an analog simulator): asked between waits whether the
+    // user cancelled; without one the run's progress box with its Cancel button decides.
+    std::function<bool()> batchCancelled;
+    // The message of the last batch run that did not finish with its bias point (empty else).
+    std::string lastRunProblem;
+
     int pldCheckState() const { return pldState_; }
     const std::string& pendingSimulation() const { return pendingPath_; }
 
@@ -148,6 +154,9 @@ public:
 
 private:
     fpgaRunHost& fpgaRun();
+    // The simulator run in batch on the circuit file and waited for; its bias point shown on the
+    // schematic's pages. 0, also after a failure that was told.
+    int runBatchSimulation(CVschedDoc& doc, const std::string& circuit);
     int startSimulator(CVschedDoc& doc, const translatorDef& def, bool startViewer, bool dropStaleBinary);
     void prompt(int message);
     void prompt(const std::string& text);

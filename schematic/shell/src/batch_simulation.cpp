@@ -1,0 +1,61 @@
+// Simulate with a batch simulator: the run watched behind a progress box with Cancel, its bias
+// point put on the schematic's pages, or the simulator's complaint told.
+#include "capture/shell/simulator_line.h"
+
+#include "capture/cfg_keys.h"
+#include "capture/dialogs/progress_box.h"
+#include "capture/schematic.h"
+#include "capture/shell/flow_strings.h"
+#include "capture/shell/sched_doc.h"
+#include "capture/simulation/batch_run.h"
+#include "capture/string_table.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace capture {
+
+int simulatorLine::runBatchSimulation(CVschedDoc& doc, const std::string& circuit) {
+    registerFlowStrings();
+    lastRunProblem.clear();
+    std::string text = resText(flowmsg::simulatingCircuit);
+    if (const size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, std::filesystem::path(circuit).filename().string());
+    prompt(text);
+
+    progressBox box("Simulation", nullptr);
+    progressBox::state() = progress::running;
+    box.start(text.c_str(), 0, 0, 0);
+    simrun::runRequest request;
+    request.program = cfg::SIMULATORPROGRAM.c_str();
+    request.timeLimit = std::chrono::seconds(std::max(1, cfg::SIMULATORTIMELIMIT.value));
+    request.cancelled = [&] {
+        return batchCancelled ? batchCancelled() : progressBox::state() == progress::cancelled;
+    };
+    request.pause = [&](std::chrono::milliseconds step) {
+        box.pump();
+        wait(step);
+    };
+    const simrun::circuitRun run = simrun::simulateCircuit(circuit, request);
+    box.finish();
+
+    lastRunProblem = simrun::describeRun(run, request.program);
+    if (run.run.status == simrun::runStatus::cancelled) {
+        prompt(flowmsg::simulationCancelled);
+        return 0;
+    }
+    if (!lastRunProblem.empty()) {
+        prompt(std::string());
+        fail(run.run.status == simrun::runStatus::missingProgram ? flowmsg::unableToStartSimulation
+                                                                 : flowmsg::simulationIncomplete,
+             lastRunProblem);
+        return 0;
+    }
+    applyBiasPointResults(doc.pathName());
+    if (onSimulationStarted)
+        onSimulationStarted(doc); // the windows show the new values
+    prompt(flowmsg::simulationComplete);
+    return 0;
+}
+
+} // namespace capture

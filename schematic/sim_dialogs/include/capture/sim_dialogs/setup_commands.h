@@ -1,0 +1,19 @@
+#pragma once
+// The Analysis menu's set-up commands on a design: its set-ups read from the root design's
+// "@analysis" section, edited in their dialogs, and written back (the design marked modified)
+// only when something changed. A section line that does not read is reported to the design's
+// message log and the commands go on with the set-ups that did.
+
+namespace capture {
+
+class schematic;
+class analysisDialogHost;
+
+// Analysis > Setup: the hub over the design's set-ups. 0 (the hub has only Close).
+int analysisSetupCommand(schematic& design, analysisDialogHost* runner = nullptr);
+// Analysis > Ulvic Setup: the viewer set-up's dialog. 0.
+int viewerSetupCommand(schematic& design, analysisDialogHost* runner = nullptr);
+// Analysis > Library and Include Files: that set-up's dialog. 0.
+int libraryAndIncludeFilesCommand(schematic& design, analysisDialogHost* runner = nullptr);
+
+} // namespace capture

@@ -1,0 +1,531 @@
+// The analysis set-up dialogs driven headless: the hub's boxes and buttons, each dialog's
+// refusals, and the Setup command writing the design's section, whose commands the simulator
+// then runs.
+#include "capture/sim_dialogs/analysis_dialogs.h"
+#include "capture/sim_dialogs/bias_commands.h"
+#include "capture/sim_dialogs/include_files.h"
+#include "capture/sim_dialogs/options_dialog.h"
+#include "capture/sim_dialogs/viewer_dialogs.h"
+#include "capture/sim_dialogs/setup_commands.h"
+
+#include "capture/cfg_items.h"
+#include "capture/cfg_keys.h"
+#include "capture/cfg_registry.h"
+#include "platform/paths.h"
+
+#include "capture/design_document.h"
+#include "capture/message_log.h"
+#include "capture/netlist_driver/netlist_driver.h"
+#include "capture/schematic.h"
+#include "capture/schematic_list_mgr.h"
+#include "capture/simulation/batch_run.h"
+#include "capture/translator_def.h"
+#include "platform/message_box.h"
+
+#include <gtest/gtest.h>
+#include <tsn_test/support.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace capture {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path copyOfAnalogFor(const tsn::test::TempDir& work) {
+    for (const char* f : {"analog.sch", "filter.sch", "analog.slb", "analog.lib"})
+        fs::copy_file(tsn::test::projectDir() / "examples/analog" / f, work.path() / f);
+    return work.path() / "analog.sch";
+}
+
+// Scripts for the dialogs in the order they open, and the boxes they show with the answer the
+// user gives to questions.
+struct SimDialogs : ::testing::Test {
+    scriptedDialogHost host;
+    dialogHost* hostWas = nullptr;
+    platform::MessageBoxSink sinkWas;
+    std::vector<std::string> boxes;
+    platform::MbResult answer = platform::MbResult::No;
+    void SetUp() override {
+        hostWas = setDialogHost(&host);
+        sinkWas = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return r.buttons == platform::MbButtons::Ok ? platform::MbResult::Ok : answer;
+        });
+    }
+    void TearDown() override {
+        setDialogHost(hostWas);
+        platform::setMessageBoxSink(sinkWas);
+    }
+    // Fills edits, then presses a button.
+    void push(std::vector<std::pair<int, std::string>> texts, int press = dlgid::ok,
+              std::vector<std::pair<int, int>> checks = {}) {
+        host.push([=](dialog& d) {
+            for (const auto& [id, on] : checks) {
+                d.checkButton(id, on);
+                d.command(id);
+            }
+            for (const auto& [id, text] : texts)
+                d.setItemText(id, text);
+            d.command(press);
+        });
+    }
+};
+
+TEST_F(SimDialogs, TheHubsBoxesFollowTheSetupsAndItsButtonsEnableAConfirmedAnalysis) {
+    analysisSet set;
+    set.tran.enabled = 1;
+    int marks = 0;
+    mgrSetup hub(set, [&] { ++marks; });
+    host.push([&](dialog& d) {
+        EXPECT_EQ(d.isButtonChecked(212), 1) << "the transient box shows its flag";
+        EXPECT_EQ(d.isButtonChecked(201), 0);
+        d.command(501); // AC Sweep..., confirmed below
+        EXPECT_EQ(d.isButtonChecked(201), 1) << "a confirmed dialog checks its box";
+        d.command(504); // DC Sweep..., cancelled below
+        EXPECT_EQ(d.isButtonChecked(204), 0);
+        d.checkButton(212, 0);
+        d.command(212); // cleared without a dialog: still a change
+        d.command(506); // Bias Point Detail opens nothing
+        d.command(dlgid::ok);
+    });
+    push({{301, "51"}});                // the AC dialog
+    host.push([](dialog& d) { d.command(dlgid::cancel); }); // the DC dialog
+    hub.run();
+    EXPECT_TRUE(hub.ended());
+    EXPECT_EQ(set.ac.enabled, 1);
+    EXPECT_EQ(set.ac.text[0], "51");
+    EXPECT_FALSE(set.dc.present);
+    EXPECT_EQ(set.tran.enabled, 0);
+    EXPECT_EQ(set.op.enabled, 1);
+    EXPECT_EQ(marks, 3);
+    EXPECT_EQ(host.shown, (std::vector<std::string>{"Analysis Setup", "AC Sweep and Noise Analysis", "DC Sweep"}));
+
+    // While a dialog it opened runs, the hub answers every command with 13051.
+    analysisSet other;
+    mgrSetup busyHub(other, nullptr);
+    host.push([&](dialog& d) {
+        d.busy = 1;
+        d.command(dlgid::ok);
+        EXPECT_FALSE(d.ended());
+        d.busy = 0;
+        d.command(dlgid::ok);
+    });
+    boxes.clear();
+    busyHub.run();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Nested dialog must be closed"), std::string::npos);
+}
+
+// Each row: the set-up, what is typed, the answer to a question, the message expected (empty:
+// none) and whether the dialog ends with OK.
+TEST_F(SimDialogs, EntriesAreCheckedOnOkAndARefusalKeepsTheDialogOpen) {
+    using P = std::vector<std::pair<int, std::string>>;
+    struct row {
+        const char* id;
+        int index;
+        P texts;
+        std::vector<std::pair<int, int>> checks;
+        platform::MbResult reply;
+        const char* message;
+        bool confirmed;
+    } rows[] = {
+        {"AC points missing", analysisSet::kAc, {{301, ""}}, {}, platform::MbResult::No,
+         "data is required for field 'Total Pts.'", false},
+        {"AC start not a number, kept open", analysisSet::kAc, {{302, "ten"}}, {}, platform::MbResult::No,
+         "Incorrect number format  'ten'", false},
+        {"AC start not a number, let through", analysisSet::kAc, {{302, "{fstart}"}}, {}, platform::MbResult::Yes,
+         "Incorrect number format", true},
+        {"AC noise needs its output", analysisSet::kAc, {}, {{201, 1}}, platform::MbResult::No,
+         "'Output Voltage'", false},
+        {"AC with engineering suffixes", analysisSet::kAc, {{302, "1.5MEG"}, {303, "10k"}}, {}, platform::MbResult::No,
+         "", true},
+        {"transient final time missing", analysisSet::kTran, {{302, ""}}, {}, platform::MbResult::No,
+         "'Final Time'", false},
+        {"transient schedule not checked", analysisSet::kTran, {{304, "{SCHEDULE(0,1n)}"}}, {},
+         platform::MbResult::No, "", true},
+        {"transient Fourier needs its outputs", analysisSet::kTran, {{305, "1k"}}, {{203, 1}},
+         platform::MbResult::No, "'Output Vars.'", false},
+        {"DC source needs a name", analysisSet::kDc, {{301, ""}, {305, "0"}, {306, "1"}, {307, "0.1"}}, {},
+         platform::MbResult::No, "'Name'", false},
+        {"DC over temperature with a list", analysisSet::kDc, {{308, "0 27 50"}}, {{102, 1}, {109, 1}},
+         platform::MbResult::No, "", true},
+        {"DC empty value list, kept open", analysisSet::kDc, {{301, "V1"}}, {{109, 1}}, platform::MbResult::No,
+         "You must specify at least one value to sweep", false},
+        {"parametric model parameter", analysisSet::kParam, {{302, "RES"}, {303, "RMOD"}, {304, "R"}, {305, "1"}, {306, "2"}, {307, "x"}},
+         {{104, 1}}, platform::MbResult::No, "'x'", false},
+        {"save bias without a file", analysisSet::kSaveBias, {}, {}, platform::MbResult::No,
+         "bias point file name", false},
+        {"load bias without a file", analysisSet::kLoadBias, {{301, ""}}, {}, platform::MbResult::No,
+         "bias point file name", false},
+        {"load bias", analysisSet::kLoadBias, {{301, "start.bsp"}}, {}, platform::MbResult::No, "", true},
+        {"sensitivity enabled and empty", analysisSet::kSens, {{301, ""}}, {}, platform::MbResult::No,
+         "Please enter one or more output variables", false},
+        {"Monte Carlo with one run", analysisSet::kMonteCarlo, {{301, "1"}, {302, "V(OUT)"}}, {},
+         platform::MbResult::No, "between 2 and 1000", false},
+        {"Monte Carlo with 1001 runs", analysisSet::kMonteCarlo, {{301, "1001"}, {302, "V(OUT)"}}, {},
+         platform::MbResult::No, "between 2 and 1000", false},
+        {"Monte Carlo with 1000 runs", analysisSet::kMonteCarlo, {{301, "1000"}, {302, "V(OUT)"}}, {},
+         platform::MbResult::No, "", true},
+        {"Monte Carlo RISE needs its threshold", analysisSet::kMonteCarlo, {{301, "10"}, {302, "V(OUT)"}},
+         {{109, 1}}, platform::MbResult::No, "'Rise/Fall'", false},
+        {"worst case needs its output", analysisSet::kMonteCarlo, {{301, "0"}}, {{101, 1}}, platform::MbResult::No,
+         "'Output Var'", false},
+        {"worst case ignores the run count", analysisSet::kMonteCarlo, {{301, "0"}, {302, "V(OUT)"}}, {{101, 1}},
+         platform::MbResult::No, "", true},
+        {"transfer function as typed", analysisSet::kTf, {{301, "V(OUT)"}, {302, "V1"}}, {}, platform::MbResult::No,
+         "", true},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.id);
+        analysisSet set;
+        set.sens.enabled = 1;
+        const analysisSet before = set;
+        boxes.clear();
+        answer = r.reply;
+        bool endedOnOk = false;
+        host.push([&](dialog& d) {
+            for (const auto& [id, on] : r.checks) {
+                d.checkButton(id, on);
+                d.command(id);
+            }
+            for (const auto& [id, text] : r.texts)
+                d.setItemText(id, text);
+            d.command(dlgid::ok);
+            endedOnOk = d.ended();
+        });
+        setupDialogRunner runner;
+        const int taken = set.editAnalysis(r.index, runner);
+        EXPECT_EQ(endedOnOk, r.confirmed);
+        EXPECT_EQ(taken == 1, r.confirmed);
+        if (*r.message) {
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_NE(boxes[0].find(r.message), std::string::npos) << boxes[0];
+        } else {
+            EXPECT_TRUE(boxes.empty()) << boxes[0];
+        }
+        if (!r.confirmed) {
+            EXPECT_TRUE(set == before) << "a refused or cancelled dialog changes nothing";
+        }
+    }
+}
+
+TEST_F(SimDialogs, TheNestedSweepPageKeepsOrDropsItsEditsAsThePagesSay) {
+    analysisSet set;
+    set.dc.primary.text = {"V1", "", "", "", "0", "10", "1", ""};
+    const analysisSet before = set;
+    setupDialogRunner runner;
+    // Nested page edited then cancelled, main page cancelled: nothing changes.
+    push({{301, "V9"}}, 501);
+    push({{301, "V2"}, {305, "0"}, {306, "1"}, {307, "0.5"}}, dlgid::cancel);
+    host.push([](dialog& d) { d.command(dlgid::cancel); });
+    EXPECT_EQ(set.editAnalysis(analysisSet::kDc, runner), 0);
+    EXPECT_TRUE(set == before);
+
+    // Nested page kept through "Main Sweep...", then OK on the main page stores both blocks.
+    push({}, 501);
+    push({{301, "V2"}, {305, "0"}, {306, "1"}, {307, "0.5"}}, 501, {{201, 1}});
+    push({{306, "12"}});
+    EXPECT_EQ(set.editAnalysis(analysisSet::kDc, runner), 1);
+    EXPECT_EQ(set.dc.primary.text[5], "12");
+    EXPECT_EQ(set.dc.nested.text[0], "V2");
+    EXPECT_EQ(set.dc.nested.enabled, 1);
+}
+
+// The design's files and the settings' lines for every design: shown together, edited, and the
+// settings rewritten so that no other netlist line is lost behind a removed one.
+TEST_F(SimDialogs, LibraryAndIncludeFilesKeepTheDesignsAndTheGlobalLinesApart) {
+    tsn::test::TempDir dir;
+    const fs::path ini = dir.path() / "NimbCapture.ini";
+    tsn::test::writeFile(ini, "[ZUDUZI NETLIST]\nLINE1=.lib \"c.lib\"\nLINE2=.stmlib \"s.stl\"\n"
+                              "LINE3=.lib \"old.lib\"\nLINE4=.OPTIONS ITL4=40\n");
+    cfgRegistry::global().load(platform::toStoredPath(ini).c_str(), "Brevane");
+    analysisSet set;
+    set.incl.libraries = {"a.lib", "b.lib"};
+    std::vector<std::string> shown;
+    host.push([&](dialog& d) {
+        for (int i = 0; i < d.listCount(401); ++i)
+            shown.push_back(d.listText(401, i));
+        d.command(501); // Add Library* with an empty name adds nothing
+        EXPECT_EQ(d.listCount(401), 4);
+        // The global stimulus library changed: it stays global.
+        d.listSelect(403, 0);
+        d.command(403, notifycode::selectionChange);
+        EXPECT_EQ(d.getItemText(301), "s.stl");
+        d.setItemText(301, "t.stl");
+        d.command(508);
+        // old.lib* deleted; a design include added.
+        d.listSelect(401, 3);
+        d.command(401, notifycode::selectionChange);
+        d.command(507);
+        d.setItemText(301, "my models.inc");
+        d.command(505);
+        d.checkButton(201, 1);
+        d.command(dlgid::ok);
+    });
+    const int searchWas = cfg::SearchLocalLibs.value;
+    setupDialogRunner runner;
+    EXPECT_EQ(set.editAnalysis(analysisSet::kIncl, runner), 1);
+    EXPECT_EQ(shown, (std::vector<std::string>{"a.lib", "b.lib", "c.lib*", "old.lib*"}));
+    EXPECT_EQ(set.incl.libraries, (std::vector<std::string>{"a.lib", "b.lib"}));
+    EXPECT_EQ(set.incl.includes, (std::vector<std::string>{"my models.inc"}));
+    EXPECT_TRUE(set.incl.stimulusLibraries.empty());
+    EXPECT_EQ(readNetlistLines(),
+              (std::vector<std::string>{".lib \"c.lib\"", ".stmlib \"t.stl\"", ".OPTIONS ITL4=40"}))
+        << "the other line moved up past the removed one";
+    EXPECT_EQ(cfg::SearchLocalLibs.value, 0);
+    cfg::SearchLocalLibs.setAndFlipModified(searchWas);
+
+    // The design's section carries the new include; the netlist lines read back as written.
+    analysisSet again;
+    again.readLines(set.sectionLines(), nullptr);
+    EXPECT_EQ(again.incl.includes, set.incl.includes);
+    EXPECT_EQ(rewriteNetlistLines({".lib a", "* note", ".inc b"}, {".lib x"}),
+              (std::vector<std::string>{".lib x", "* note"}));
+    EXPECT_EQ(rewriteNetlistLines({}, {".lib x", ".inc y"}), (std::vector<std::string>{".lib x", ".inc y"}));
+}
+
+TEST_F(SimDialogs, OptionsAreAcceptedToggledResetAndAskedAboutOnOk) {
+    const int reltol = optionIndexByName("RELTOL", false), nopage = optionIndexByName("NOPAGE\tN", true);
+    ASSERT_GE(reltol, 0);
+    ASSERT_GE(nopage, 0);
+    EXPECT_EQ(optionIndexByName("reltol", false), -1) << "names compare exactly";
+    auto selectValued = [](dialog& d, int option) {
+        d.listSelect(402, option);
+        d.command(402, notifycode::selectionChange);
+    };
+    struct row {
+        const char* id;
+        platform::MbResult reply;
+        bool accepted, flagged;
+    } rows[] = {{"typed, OK, Yes keeps it", platform::MbResult::Yes, true, false},
+                {"typed, OK, No drops it", platform::MbResult::No, false, false}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.id);
+        optionsSetup o;
+        answer = r.reply;
+        boxes.clear();
+        host.push([&](dialog& d) {
+            selectValued(d, reltol);
+            EXPECT_EQ(d.getItemText(301), o.value[size_t(reltol)]);
+            d.setItemText(301, "0.01");
+            d.listSelect(401, nopage);
+            d.command(401, notifycode::selectionChange); // a single click changes nothing
+            d.command(dlgid::ok);
+        });
+        mgrOpt dlg(o);
+        dlg.run();
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(o.value[size_t(reltol)] == "0.01", r.accepted);
+        EXPECT_EQ(o.set[size_t(reltol)], r.accepted);
+        EXPECT_EQ(o.flag[size_t(nopage)], 0);
+    }
+    // Accept on the default still marks the option set; a double-click turns a switch over.
+    optionsSetup o;
+    host.push([&](dialog& d) {
+        selectValued(d, reltol);
+        d.command(101);
+        d.listSelect(401, nopage);
+        d.command(401, notifycode::doubleClick);
+        EXPECT_NE(d.listText(401, nopage).find('Y'), std::string::npos);
+        d.command(dlgid::ok);
+    });
+    mgrOpt accepted(o);
+    accepted.run();
+    EXPECT_TRUE(o.set[size_t(reltol)]);
+    EXPECT_EQ(o.flag[size_t(nopage)], 1);
+    // Reset All then Cancel: the set-up is as it was.
+    analysisSet set;
+    set.options = o;
+    const analysisSet before = set;
+    host.push([](dialog& d) {
+        d.command(502);
+        d.command(dlgid::cancel);
+    });
+    setupDialogRunner runner;
+    EXPECT_EQ(set.editAnalysis(analysisSet::kOptions, runner), 0);
+    EXPECT_TRUE(set == before);
+}
+
+TEST_F(SimDialogs, UlvicSetupShowsTheViewerSetupAndTheRunChoiceDefaultsToBoth) {
+    analysisSet set;
+    set.viewer.collectionMask = 0;
+    set.viewer.legacyCollection = 0;
+    host.push([](dialog& d) {
+        EXPECT_EQ(d.isButtonChecked(103), 1) << "all except internal subcircuit data";
+        d.command(dlgid::ok);
+    });
+    setupDialogRunner runner;
+    EXPECT_EQ(set.editAnalysis(analysisSet::kViewer, runner), 0) << "OK without a change";
+    EXPECT_FALSE(set.viewer.present);
+
+    set.viewer.monitor = 1;
+    set.viewer.csdf = 1;
+    set.viewer.autoRun = 0;
+    host.push([](dialog& d) {
+        EXPECT_EQ(d.isButtonChecked(107), 1);
+        EXPECT_FALSE(d.isItemEnabled(106)) << "no monitoring with the text format";
+        d.checkButton(201, 0);
+        d.command(201);
+        d.command(106); // Monitor Waveforms clears the text format
+        EXPECT_EQ(d.isButtonChecked(201), 0);
+        EXPECT_FALSE(d.isItemEnabled(201));
+        d.command(dlgid::ok);
+    });
+    EXPECT_EQ(set.editAnalysis(analysisSet::kViewer, runner), 1);
+    EXPECT_EQ(set.viewer.monitor, 1);
+    EXPECT_EQ(set.viewer.autoRun, 0);
+    EXPECT_EQ(set.viewer.csdf, 0);
+
+    push({});
+    EXPECT_EQ(askViewerData(), 2) << "confirmed without a choice: both";
+    push({}, dlgid::ok, {{102, 1}});
+    EXPECT_EQ(askViewerData(), 1);
+    host.push([](dialog& d) { d.command(dlgid::cancel); });
+    EXPECT_EQ(askViewerData(), -1);
+}
+
+TEST_F(SimDialogs, BiasDisplayDigitsAreCheckedAndTheDesignTakesThem) {
+    for (const char* refused : {"1", "17", "x", "", "-4"}) {
+        SCOPED_TRACE(refused);
+        biasDisplayOptions options;
+        CSimDatOpt dlg(options);
+        boxes.clear();
+        push({{301, refused}});
+        dlg.run();
+        EXPECT_EQ(dlg.result, dlgid::cancel) << "refused on OK, then cancelled by the script";
+        EXPECT_EQ(options.digits, 4u);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("from 2 to 16"), std::string::npos);
+    }
+    tsn::test::TempDir work;
+    schematic design;
+    ASSERT_EQ(design.load(copyOfAnalogFor(work).string().c_str()), 0);
+    const int defaultWas = cfg::SimulationDataSigDigits.value;
+    push({{301, "7"}}, dlgid::ok, {{201, 1}});
+    EXPECT_TRUE(biasDisplayOptionsCommand(design));
+    EXPECT_EQ(design.biasDigits(), 7);
+    EXPECT_EQ(cfg::SimulationDataSigDigits.value, 7);
+    push({{301, "7"}});
+    EXPECT_FALSE(biasDisplayOptionsCommand(design)) << "the same digits: nothing to show again";
+    cfg::SimulationDataSigDigits.setValue(defaultWas);
+}
+
+// Examine Output hands the simulator's output to the configured editor as one argument; a file
+// not written yet is told, a design never saved does nothing.
+TEST_F(SimDialogs, ExamineOutputOpensTheFileInTheTextEditor) {
+    tsn::test::TempDir work;
+    schematic design;
+    ASSERT_EQ(design.load(copyOfAnalogFor(work).string().c_str()), 0);
+    const fs::path seen = work.path() / "editor saw";
+    const fs::path editor = work.path() / "editor.sh";
+    tsn::test::writeFile(editor, "#!/bin/sh\nprintf '%s' \"$1\" > \"" + seen.string() + "\"\n");
+    fs::permissions(editor, fs::perms::owner_all);
+    const std::string editorWas = cfg::TEXTEDITCMD.c_str();
+    cfg::TEXTEDITCMD.set(("\"" + editor.string() + "\"").c_str());
+    EXPECT_EQ(examineDesignFile(design, ".out"), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("has not been written yet"), std::string::npos);
+    tsn::test::writeFile(work.path() / "analog.out", "ngspice output");
+    EXPECT_EQ(examineDesignFile(design, ".out"), 1) << boxes.back();
+    for (int i = 0; i < 100 && !fs::exists(seen); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(tsn::test::tryReadFile(seen).value_or(""), (work.path() / "analog.out").string());
+    schematic unsaved;
+    boxes.clear();
+    EXPECT_EQ(examineDesignFile(unsaved, ".net"), 0);
+    EXPECT_TRUE(boxes.empty());
+    cfg::TEXTEDITCMD.set(editorWas.c_str());
+}
+
+// Analysis > Setup on the analog example: the set-ups edited in their dialogs are in the saved
+// design's section, the next netlist carries their commands, and the simulator runs them. A
+// setup left by Close without a change leaves the design unmodified.
+TEST_F(SimDialogs, TheSetupCommandWritesTheSectionAndTheSimulatorRunsTheNewCommands) {
+    tsn::test::TempDir work;
+    const fs::path file = copyOfAnalogFor(work);
+    const fs::path cwdWas = fs::current_path();
+    fs::current_path(work.path()); // the save's backup goes beside the design
+    vSchedSchematicListMgr designs;
+    schematicListMgr* previous = schematicListMgr::install(&designs);
+    struct restore {
+        schematicListMgr* list;
+        fs::path cwd;
+        ~restore() {
+            schematicListMgr::install(list);
+            fs::current_path(cwd);
+        }
+    } restoreList{previous, cwdWas};
+    schematic design;
+    ASSERT_EQ(design.load(file.string().c_str()), 0);
+    const std::vector<std::string> linesBefore = designData(design).analysis.lines();
+
+    push({}); // the hub closed at once
+    EXPECT_EQ(analysisSetupCommand(design), 0);
+    EXPECT_EQ(designData(design).analysis.lines(), linesBefore);
+    EXPECT_EQ(design.isModified(), 0);
+
+    host.push([](dialog& d) {
+        d.command(512); // Transient...
+        d.command(501); // AC Sweep...
+        d.command(510); // Temperature...
+        d.command(507); // Options...
+        d.command(dlgid::ok);
+    });
+    push({{301, "20us"}, {302, "2ms"}});
+    push({{301, "7"}, {302, "100"}, {303, "100k"}}, dlgid::ok, {{103, 1}});
+    push({{301, "0 50"}});
+    host.push([](dialog& d) {
+        const int reltol = optionIndexByName("RELTOL", false);
+        d.listSelect(402, reltol);
+        d.command(402, notifycode::selectionChange);
+        d.setItemText(301, "0.0001");
+        d.command(101);
+        d.command(dlgid::ok);
+    });
+    EXPECT_EQ(analysisSetupCommand(design), 0);
+    EXPECT_EQ(design.isModified(), 1);
+    ASSERT_EQ(design.save(file.string().c_str()), 0);
+
+    schematic again;
+    ASSERT_EQ(again.load(file.string().c_str()), 0);
+    analysisSet saved;
+    messageLog log;
+    saved.readLines(designData(again).analysis.lines(), &log);
+    EXPECT_EQ(saved.tran.text[1], "2ms");
+    EXPECT_EQ(saved.ac.text[0], "7");
+    EXPECT_EQ(saved.temp.list, "0 50");
+    EXPECT_EQ(saved.temp.enabled, 1);
+
+    translatorDef def("ZUDUZI");
+    def.kind = nlkind::simulator;
+    def.ext = ".cir";
+    netlistRequest request{.def = &def};
+    EXPECT_EQ(again.writeNetlist(request), 0);
+    const std::string circuit = tsn::test::readFile(work.path() / "analog.cir");
+    EXPECT_NE(circuit.find(".ac DEC 7 100 100k"), std::string::npos) << circuit;
+    EXPECT_NE(circuit.find(".TEMP 0 50"), std::string::npos) << circuit;
+    EXPECT_NE(circuit.find("RELTOL=0.0001"), std::string::npos) << circuit;
+
+    TSN_REQUIRE_TOOL("ngspice");
+    simrun::runRequest run;
+    run.program = "ngspice";
+    const simrun::circuitRun ran = simrun::simulateCircuit(work.path() / "analog.cir", run);
+    ASSERT_TRUE(ran.biasWritten) << simrun::describeRun(ran, "ngspice") << circuit;
+    const auto plots = simrun::readRawFile(tsn::test::readFile(ran.raw));
+    int acPlots = 0, tranPlots = 0;
+    for (const simrun::rawPlot& p : plots) {
+        acPlots += p.name.rfind("AC Analysis", 0) == 0;
+        tranPlots += p.name.rfind("Transient Analysis", 0) == 0;
+        if (p.name.rfind("AC Analysis", 0) == 0) {
+            EXPECT_EQ(p.values[0].size(), 7u * 3 + 1) << "7 points a decade over three decades";
+        }
+    }
+    EXPECT_GE(acPlots, 1);
+    EXPECT_GE(tranPlots, 1);
+}
+
+} // namespace
+} // namespace capture

@@ -1,0 +1,230 @@
+// The simulation set-up dialogs as windows under Xvfb, and a walk in NimbCapture's window: the
+// transient set-up changed through Analysis > Setup, the design saved (checked by the outside
+// reader), then Simulate runs the simulator and the page shows the bias point.
+#include "capture/attr_list.h"
+#include "capture/attribute.h"
+#include "capture/cfg_keys.h"
+#include "capture/dialogs/wx_dialog_host.h"
+#include "capture/page.h"
+#include "capture/page_item_list.h"
+#include "capture/schematic.h"
+#include "capture/schitem.h"
+#include "capture/shell/main_frame.h"
+#include "capture/sim_dialogs/analysis_dialogs.h"
+
+#include "platform/message_box.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/toolkit.h"
+
+#include "schematic_file_check.h"
+#include "window_walk.h"
+#include <tsn_test/support.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace capture {
+namespace {
+
+namespace fs = std::filesystem;
+
+void pressButtonOn(wxDialog& window, int id) {
+    wxWindow* button = window.FindWindow(id);
+    if (!button)
+        return;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
+
+void typeInto(wxDialog& window, int id, const char* text) {
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(window.FindWindow(id)))
+        edit->SetValue(text);
+}
+
+wxDialog* modalTitled(const char* title) {
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<wxDialog*>(top); d && d->IsModal() && d->GetTitle() == title)
+            return d;
+    return nullptr;
+}
+
+TEST(SimDialogWindows, TheHubAndTheAcDialogShowTheSetupsAndTakeTypedValues) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    installWxDialogs();
+    wxImage::AddHandler(new wxPNGHandler);
+    std::vector<std::string> boxes;
+    // The designer answers No to "Continue exiting dialog?": the dialog stays for a correction.
+    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return r.buttons == platform::MbButtons::Ok ? platform::MbResult::Ok : platform::MbResult::No;
+    });
+    analysisSet set;
+    set.tran.enabled = 1;
+    mgrSetup hub(set, nullptr);
+    bool tranShown = false, acShownBefore = true, acShownAfter = false;
+    std::string points;
+    wxTheApp->CallAfter([&] {
+        wxDialog* window = wxDialogHost::windowOf(hub);
+        if (!window)
+            return;
+        settle(10);
+        window->Update();
+        clientShot(*window, tsn::test::artefactDir() / "nimbcapture_analysis_setup.png");
+        if (auto* box = dynamic_cast<wxCheckBox*>(window->FindWindow(212)))
+            tranShown = box->GetValue();
+        if (auto* box = dynamic_cast<wxCheckBox*>(window->FindWindow(201)))
+            acShownBefore = box->GetValue();
+        // AC Sweep...: its dialog comes up over the hub; a refused entry, then a good one.
+        wxTheApp->CallAfter([&] {
+            wxDialog* ac = modalTitled("AC Sweep and Noise Analysis");
+            if (!ac)
+                return;
+            settle(10);
+            ac->Update();
+            clientShot(*ac, tsn::test::artefactDir() / "nimbcapture_ac_sweep.png");
+            if (auto* edit = dynamic_cast<wxTextCtrl*>(ac->FindWindow(301)))
+                points = edit->GetValue().utf8_string();
+            typeInto(*ac, 302, "ten");
+            pressButtonOn(*ac, dlgid::ok); // refused: not a number, the dialog stays
+            settle(5);
+            typeInto(*ac, 302, "20");
+            typeInto(*ac, 303, "20k");
+            pressButtonOn(*ac, dlgid::ok);
+        });
+        pressButtonOn(*window, 501);
+        settle(5);
+        if (auto* box = dynamic_cast<wxCheckBox*>(window->FindWindow(201)))
+            acShownAfter = box->GetValue();
+        pressButtonOn(*window, dlgid::ok);
+    });
+    hub.run();
+    platform::setMessageBoxSink(sinkWas);
+    removeWxDialogs();
+    EXPECT_TRUE(tranShown);
+    EXPECT_FALSE(acShownBefore);
+    EXPECT_TRUE(acShownAfter) << "the confirmed AC dialog checked its box";
+    EXPECT_EQ(points, "101");
+    EXPECT_EQ(set.ac.text[1], "20");
+    EXPECT_EQ(set.ac.text[2], "20k");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Incorrect number format"), std::string::npos) << boxes[0];
+}
+
+std::string wireValues(page& pg) {
+    std::string out;
+    for (schitem* item : visibleItems(pg.wires))
+        for (const attribute* a : *item->attrs)
+            if (a->showsSimResult())
+                out += std::string(a->value()) + " ";
+    return out;
+}
+
+TEST(SimDialogWindows, SetupSaveAndSimulateFromTheWindowShowTheBiasPoint) {
+    TSN_REQUIRE_TOOL("ngspice");
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxImage::AddHandler(new wxPNGHandler);
+    std::vector<std::string> boxes;
+    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return platform::unattendedAnswer(r);
+    });
+    const std::string backupWas = cfg::BACKUP.c_str(), programWas = cfg::SIMULATORPROGRAM.c_str(),
+                      simulatorWas = cfg::simulator.c_str();
+    cfg::SIMULATORPROGRAM.set("ngspice");
+    cfg::simulator.set("ZuduziAD");
+    tsn::test::TempDir dir;
+    for (const char* f : {"analog.sch", "filter.sch", "analog.slb", "analog.lib"})
+        fs::copy_file(tsn::test::projectDir() / "examples/analog" / f, dir.path() / f);
+    const fs::path file = dir.path() / "analog.sch";
+    CVschedApp app;
+    CMainFrame* frame = nullptr;
+    CChildFrame* child = openDesignWindow(app, file, frame);
+    ASSERT_NE(child, nullptr);
+    installWxDialogs();
+
+    // Analysis > Setup: Transient..., the final time typed, OK; then Close.
+    int step = 0;
+    wxTimer driver;
+    driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (wxDialog* tran = modalTitled("Transient")) {
+            settle(5);
+            tran->Update();
+            clientShot(*tran, tsn::test::artefactDir() / "nimbcapture_transient.png");
+            typeInto(*tran, 302, "3ms");
+            pressButtonOn(*tran, dlgid::ok);
+            step = 2;
+            return;
+        }
+        wxDialog* hub = modalTitled("Analysis Setup");
+        if (!hub)
+            return;
+        if (step == 0) {
+            step = 1;
+            wxTheApp->CallAfter([hub] { pressButtonOn(*hub, 512); });
+        } else if (step == 2) {
+            step = 3;
+            pressButtonOn(*hub, dlgid::ok);
+        }
+    });
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (const char* title : {"Transient", "Analysis Setup"})
+            if (wxDialog* d = modalTitled(title))
+                pressButtonOn(*d, dlgid::cancel);
+    });
+    driver.Start(150);
+    guard.StartOnce(20000);
+    frame->ProcessCommand(platform::ui::toolkitId(framecmd::analysisSetup));
+    settle(10);
+    driver.Stop();
+    guard.Stop();
+
+    walkingHand hand;
+    hand.window = &child->drawWindow();
+    hand.window->SetFocus();
+    settle(5);
+    hand.sim.Char('S', wxMOD_CONTROL);
+    settle();
+    const tsn::test::ToolResult checked = test::checkSchematicFile(file);
+    const std::string saved = tsn::test::readFile(file);
+
+    // Simulate (F11's command): the simulator runs and the divider's node shows its voltage.
+    frame->ProcessCommand(platform::ui::toolkitId(framecmd::simulate));
+    settle(20);
+    page* first = nullptr;
+    child->document().getSchematic()->loadPage(1, &first, 0);
+    const std::string values = first ? wireValues(*first) : std::string();
+    child->drawWindow().Refresh();
+    settle(10);
+    clientShot(child->drawWindow(), tsn::test::artefactDir() / "nimbcapture_bias_point.png");
+    const std::string circuit = tsn::test::tryReadFile(dir.path() / "analog.batch.cir").value_or("");
+
+    frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));
+    settle();
+    removeWxDialogs();
+    platform::setMessageBoxSink(sinkWas);
+    cfg::BACKUP.set(backupWas.c_str());
+    cfg::SIMULATORPROGRAM.set(programWas.c_str());
+    cfg::simulator.set(simulatorWas.c_str());
+
+    EXPECT_EQ(step, 3) << "the hub, the transient dialog, Close";
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    EXPECT_NE(saved.find("+1 3ms"), std::string::npos) << "the final time in the saved section";
+    EXPECT_NE(circuit.find(" 3ms"), std::string::npos) << circuit;
+    EXPECT_NE(values.find("3.197V"), std::string::npos) << values;
+    for (const std::string& b : boxes)
+        EXPECT_EQ(b.find("did not complete"), std::string::npos) << b;
+}
+
+} // namespace
+} // namespace capture

@@ -1,0 +1,214 @@
+#include "capture/simulation/batch_run.h"
+
+#include "capture/bias_point_cache.h"
+
+#include <gtest/gtest.h>
+#include <tsn_test/support.h>
+
+#include <cmath>
+#include <random>
+#include <sys/stat.h>
+
+namespace capture::simrun {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(BatchRun, TheDialectChangesOnlyWhatTheBatchSimulatorReadsOtherwise) {
+    struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {".ULVIC ALL\n", ""},
+        {".lib \"nom.lib\"\n", ""},
+        {".DC LIN V_V1 0 10 1\n", ".DC V_V1 0 10 1\n"},
+        {".tran/OP 0ns 1ms SKIPBP\n", ".tran 1us 1ms\n"},
+        {"R_R1 A B {1/GMIN}\n", "R_R1 A B 1e12\n"},
+        {".PRINT AC V([OUT]) V([IN])\n", ".PRINT AC V(OUT) V(IN)\n"},
+        {"R_R1 [A] B 1k\n", "R_R1 [A] B 1k\n"}, // only output variables lose their brackets
+        {".LIB \"analog.lib\"\n", ".LIB \"analog.lib\"\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(toBatchDialect(c.in), c.out) << c.in;
+
+    const std::string circuit = "* title\n.LIB \"analog.lib\"\n.INC \"Design.NET\"\n.ac DEC 10 1 1k\n.END\n";
+    const std::string run = runnableCircuit(circuit, "design.net", "R_R1 A 0 1k\n.ULVIC\n");
+    EXPECT_EQ(run, "* title\n.LIB \"analog.lib\"\n* .INC \"Design.NET\"\nR_R1 A 0 1k\n.ac DEC 10 1 1k\n.op\n.END\n");
+    EXPECT_EQ(runnableCircuit("V1 A 0 1\n.OP\n.end\n", "x.net", ""), "V1 A 0 1\n.OP\n.end\n") << "its own .OP kept";
+    EXPECT_EQ(runnableCircuit("V1 A 0 1\n", "x.net", ""), "V1 A 0 1\n.op\n.END\n") << "no .END";
+}
+
+fs::path executable(const fs::path& file, const std::string& text) {
+    tsn::test::writeFile(file, text);
+    ::chmod(file.c_str(), 0755);
+    return file;
+}
+
+runRequest requestIn(const tsn::test::TempDir& work, const std::string& program) {
+    runRequest r;
+    r.program = program;
+    r.circuit = work.path() / "run.cir";
+    r.log = work.path() / "run.log";
+    r.raw = work.path() / "run.raw";
+    return r;
+}
+
+// Dividers with random values run in the simulator: the bias point read from its raw file and
+// written as the bias-point file gives the divider formula's voltage and the source's current
+// through the schematic's reader.
+TEST(BatchRun, RandomDividersInTheSimulatorGiveTheFormulasBiasPoint) {
+    TSN_REQUIRE_TOOL("ngspice");
+    std::mt19937 random(87);
+    std::uniform_real_distribution<double> ohms(10.0, 1e6), volts(-20.0, 20.0);
+    for (int i = 0; i < 4; ++i) {
+        tsn::test::TempDir work;
+        const double r1 = ohms(random), r2 = ohms(random), v = volts(random);
+        tsn::test::writeFile(work.path() / "run.cir",
+                             runnableCircuit("* divider\nV_V1 TOP 0 DC " + std::to_string(v) + "\n.INC \"d.net\"\n.END\n",
+                                             "d.net",
+                                             "R_R1 TOP MID " + std::to_string(r1) + "\nR_R2 MID 0 " +
+                                                 std::to_string(r2) + "\n"));
+        const runOutcome run = runBatch(requestIn(work, "ngspice"));
+        ASSERT_EQ(run.status, runStatus::finished) << run.error << run.output;
+        std::string error;
+        const auto plots = readRawFile(tsn::test::readFile(work.path() / "run.raw"), &error);
+        const rawPlot* op = findPlot(plots, "Operating Point");
+        ASSERT_NE(op, nullptr) << error;
+        ASSERT_TRUE(writeBiasPointFile(work.path() / "d.1op", *op, &error)) << error;
+
+        biasPointCache cache((work.path() / "d.1op").string(), 6);
+        ASSERT_EQ(cache.loaded, 1);
+        biasEntry mid, source;
+        ASSERT_TRUE(cache.lookup("MID", mid)) << "node names are looked up without case";
+        const double expected = std::stod(std::to_string(v)) * std::stod(std::to_string(r2)) /
+                                (std::stod(std::to_string(r1)) + std::stod(std::to_string(r2)));
+        ASSERT_EQ(mid.values.size(), 1u);
+        EXPECT_EQ(mid.values[0].unit, "V");
+        // The exact value from the raw file, the shown one to its six digits.
+        size_t at = 0;
+        while (op->variables[at] != "v(mid)" && op->variables[at] != "mid")
+            ++at;
+        EXPECT_NEAR(op->values[at][0].real(), expected, 1e-9 * std::max(1.0, std::abs(expected)));
+        ASSERT_TRUE(cache.lookup("v_v1", source)) << "the source's branch current";
+        EXPECT_EQ(source.values[0].unit, "I");
+    }
+}
+
+// A design's circuit file and the netlist it includes: the run's files beside them, and a netlist
+// the simulator refuses is told with the simulator's own words.
+TEST(BatchRun, ACircuitFileRunsWithItsNetlistOrTellsTheSimulatorsComplaint) {
+    TSN_REQUIRE_TOOL("ngspice");
+    tsn::test::TempDir work;
+    const fs::path circuit = work.path() / "my design.cir";
+    tsn::test::writeFile(circuit, "* design\n.INC \"my design.net\"\n.ULVIC ALL\n.END\n");
+    tsn::test::writeFile(work.path() / "my design.net", "V_V1 A 0 DC 3\nR_R1 A B 1k\nR_R2 B 0 2k\n");
+    runRequest request;
+    request.program = "ngspice";
+    circuitRun run = simulateCircuit(circuit, request);
+    ASSERT_TRUE(run.biasWritten) << describeRun(run, "ngspice");
+    EXPECT_EQ(describeRun(run, "ngspice"), "");
+    biasPointCache cache(run.bias.string(), 4);
+    biasEntry b;
+    ASSERT_TRUE(cache.lookup("B", b));
+    EXPECT_EQ(b.values[0].valueText, "2.000V");
+    EXPECT_TRUE(fs::exists(work.path() / "my design.out"));
+
+    tsn::test::writeFile(work.path() / "my design.net", "V_V1 A 0 DC 3\nQ_Q1 A B 0 NOSUCHMODEL\n");
+    run = simulateCircuit(circuit, request);
+    EXPECT_FALSE(run.biasWritten);
+    const std::string told = describeRun(run, "ngspice");
+    EXPECT_NE(told.find("nosuchmodel"), std::string::npos) << told;
+    EXPECT_TRUE(biasPointCache(run.bias.string(), 4).lookup("B", b)) << "the earlier bias point stays";
+
+    fs::remove(circuit);
+    EXPECT_NE(describeRun(simulateCircuit(circuit, request), "ngspice").find("cannot be read"), std::string::npos);
+}
+
+TEST(BatchRun, MissingFailingHangingAndCancelledSimulatorsAreToldApart) {
+    tsn::test::TempDir work;
+    tsn::test::writeFile(work.path() / "run.cir", "* nothing\n.END\n");
+
+    runOutcome missing = runBatch(requestIn(work, "no-such-simulator-here"));
+    EXPECT_EQ(missing.status, runStatus::missingProgram);
+    EXPECT_FALSE(missing.error.empty());
+    EXPECT_EQ(runBatch(requestIn(work, "")).status, runStatus::noProgram);
+
+    // A simulator that reports an error in its log and ends with 1: the log is the output.
+    const fs::path failing = executable(work.path() / "failing.sh",
+                                        "#!/bin/sh\necho \"Error on line 3: unknown device\" > \"$5\"\nexit 1\n");
+    runOutcome failed = runBatch(requestIn(work, failing.string()));
+    EXPECT_EQ(failed.status, runStatus::failed);
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_NE(failed.output.find("unknown device"), std::string::npos);
+
+    // Ending well without results is a failure too.
+    const fs::path silent = executable(work.path() / "silent.sh", "#!/bin/sh\nexit 0\n");
+    EXPECT_EQ(runBatch(requestIn(work, silent.string())).status, runStatus::failed);
+
+    const fs::path hanging = executable(work.path() / "hanging.sh", "#!/bin/sh\nexec sleep 60\n");
+    runRequest limited = requestIn(work, hanging.string());
+    limited.timeLimit = std::chrono::milliseconds(300);
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(runBatch(limited).status, runStatus::timedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+
+    runRequest cancelled = requestIn(work, hanging.string());
+    int asked = 0, paused = 0;
+    cancelled.cancelled = [&] { return ++asked == 3; };
+    cancelled.pause = [&](std::chrono::milliseconds) { ++paused; };
+    EXPECT_EQ(runBatch(cancelled).status, runStatus::cancelled);
+    EXPECT_EQ(paused, 2) << "the host's pause keeps the window painting between polls";
+}
+
+TEST(BatchRun, RawFilesCutShortOrWithImpossibleCountsAreRefused) {
+    const std::string header = "Title: t\nDate: d\nPlotname: Operating Point\nFlags: real\nNo. Variables: 2\n"
+                                "No. Points: 1\nVariables:\n\t0\tv(a)\tvoltage\n\t1\ti(v1)\tcurrent\n";
+    std::string error;
+    auto plots = readRawFile(header + "Values:\n 0\t1.5\n\t-2e-3\n", &error);
+    ASSERT_EQ(plots.size(), 1u) << error;
+    EXPECT_EQ(plots[0].values[1][0].real(), -2e-3);
+
+    std::string binary = header + "Binary:\n";
+    for (double d : {1.5, -2e-3})
+        binary.append(reinterpret_cast<const char*>(&d), 8);
+    plots = readRawFile(binary, &error);
+    ASSERT_EQ(plots.size(), 1u) << error;
+    EXPECT_EQ(plots[0].values[0][0].real(), 1.5);
+
+    struct {
+        std::string bytes;
+        const char* why;
+    } bad[] = {
+        {binary.substr(0, binary.size() - 3), "cut short"},
+        {header + "Values:\n 0\t1.5\n", "cut short"},
+        {header + "Values:\n 0\tx\n\t1\n", "not a number"},
+        {"Plotname: p\nNo. Variables: 99999999999\nNo. Points: 1\nVariables:\n", "count"},
+    };
+    for (const auto& b : bad) {
+        error.clear();
+        EXPECT_TRUE(readRawFile(b.bytes, &error).empty()) << b.why;
+        EXPECT_NE(error.find(b.why), std::string::npos) << error;
+    }
+}
+
+TEST(BatchRun, TheBiasPointFileLeavesOutNamesItCannotHoldAndKeepsTheOldFileOnFailure) {
+    tsn::test::TempDir work;
+    rawPlot op;
+    op.name = "Operating Point";
+    op.variables = {"v(" + std::string(128, 'n') + ")", "v(" + std::string(127, 'k') + ")", "v(a,b)", "@r1[i]"};
+    op.kinds = {"voltage", "voltage", "voltage", "current"};
+    op.values = {{1.0}, {2.0}, {3.0}, {4.0}};
+    int skipped = 0;
+    ASSERT_TRUE(writeBiasPointFile(work.path() / "x.1op", op, nullptr, &skipped));
+    EXPECT_EQ(skipped, 1);
+    biasPointCache cache((work.path() / "x.1op").string(), 4);
+    EXPECT_EQ(cache.entries.size(), 1u);
+    EXPECT_EQ(cache.entries.count(std::string(127, 'k')), 1u);
+
+    std::string error;
+    EXPECT_FALSE(writeBiasPointFile(work.path() / "no folder" / "x.1op", op, &error));
+    EXPECT_FALSE(error.empty());
+}
+
+} // namespace
+} // namespace capture::simrun
