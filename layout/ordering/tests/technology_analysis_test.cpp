@@ -2,31 +2,14 @@
 #include "pcb/ordering/technology_analysis.h"
 #include "pcb/ordering/technology_page.h"
 
-#include "fake_preset.h"
+#include "wizard_rig.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace pcb::ordering;
-using ordering_test::FakePreset;
-using ordering_test::standardValues;
-
-DesignFigures plainBoard() {
-    DesignFigures d;
-    d.copperLayers = 2;
-    d.hasNets = true;
-    d.minTraceWidth = 0.010;
-    d.spacingMeasured = true;
-    d.minSpacing = 0.008;
-    d.drillTableEmpty = false;
-    d.minHole = 0.028;
-    d.xExtent = 4, d.yExtent = 3, d.boardArea = 12;
-    d.smdSides = "Top", d.maskSides = "Two Sides", d.legendSides = "Top";
-    d.viaTechnology = "Through Holes";
-    d.drillSizeCount = 4;
-    return d;
-}
+using namespace ordering_test;
 
 const AnalysisRow& row(const std::vector<AnalysisRow>& rows, const std::string& label) {
     for (const AnalysisRow& r : rows)
@@ -143,32 +126,6 @@ TEST(TechnologyAnalysis, PresetUnitsConvertToInches) {
     }
 }
 
-struct Presets {
-    FakePreset two{standardValues(2), nimbconfig::UnitsMils};
-    FakePreset four{standardValues(4), nimbconfig::UnitsMils};
-    FakePreset six{standardValues(6), nimbconfig::UnitsMils};
-    FakePreset full{[] {
-                        auto v = standardValues(12);
-                        v["Via Technology"] = "through bbv micro";
-                        v["Minimum Lead Time (Days)"] = "10";
-                        return v;
-                    }(),
-                    nimbconfig::UnitsMils};
-    PresetLookup lookup() {
-        return [this](const std::string& name) -> const INimbConfig* {
-            if (name == "S2")
-                return &two;
-            if (name == "S4")
-                return &four;
-            if (name == "S6")
-                return &six;
-            if (name == "FF")
-                return &full;
-            return nullptr;
-        };
-    }
-};
-
 TEST(TechnologyPage, OffersTheSmallestStandardThatHoldsTheLayers) {
     Presets presets;
     for (auto [layers, offered] : {std::pair{2, "S2"}, {4, "S4"}, {5, "S6"}, {10, "FF"}}) {
@@ -246,46 +203,6 @@ TEST(FormatDesignValue, InchesAndMillimetres) {
     EXPECT_EQ(FormatDesignValue(false, 0.008, false, true), "0.0080 inches");
     EXPECT_EQ(FormatDesignValue(true, 1.0, true, true), "645.160 millimeters");
 }
-
-// The wizard's pages with a scripted program around them.
-struct WizardRig {
-    Presets presets;
-    int markers = 0;
-    bool abortScan = false, rulesOk = true;
-    int checks = 0;
-    std::vector<std::string> boxes, browsed;
-    OrderingEnvironment env() {
-        OrderingEnvironment e;
-        e.figures = plainBoard();
-        e.runDesignCheck = [this](const std::function<bool(int, int, int)>& progress) {
-            ++checks;
-            for (int pass = 0; pass < 13; ++pass)
-                if (!progress(pass, 10, 5) || (abortScan && pass == 3))
-                    return false;
-            return true;
-        };
-        e.openErrorMarkers = [this] { return markers; };
-        e.runDesignRules = [this] { return rulesOk; };
-        e.extract = [](IPC2581ExportClient::CIPC2581OutputMemory& m,
-                       IPC2581ExportClient::CIPC2581ExportProgressIndicator* progress) {
-            m.Open("x", true);
-            progress->SetRange(0, 10);
-            progress->SetPosition(5);
-            progress->Step(-3); // never backwards
-            m.Write("data", 4);
-            m.Close();
-        };
-        e.askYesNo = [](const std::string&) { return true; };
-        e.host.errorBox = [this](const std::string& t) { boxes.push_back(t); };
-        e.host.openBrowser = [this](const std::string& u) {
-            browsed.push_back(u);
-            return true;
-        };
-        e.technologyNames = {"S2", "S4", "S6", "FF"};
-        e.presets = presets.lookup();
-        return e;
-    }
-};
 
 TEST(OrderingWizard, PagesGateNextAndTheFirstScanRunsOnce) {
     WizardRig rig;
