@@ -1,5 +1,6 @@
 #include "pcb/ordering/technology_analysis.h"
 
+#include "format_text.h"
 #include "nimbconfig/nimb_config.h"
 
 #include <cctype>
@@ -10,15 +11,6 @@
 
 namespace pcb::ordering {
 namespace {
-
-__attribute__((format(printf, 1, 2))) std::string format(const char* f, ...) {
-    char buffer[512];
-    va_list args;
-    va_start(args, f);
-    std::vsnprintf(buffer, sizeof buffer, f, args);
-    va_end(args);
-    return buffer;
-}
 
 bool contains(const std::string& text, const char* word) {
     return text.find(word) != std::string::npos;
@@ -68,7 +60,7 @@ void rangeRow(RowWriter& out, const INimbConfig& preset, const char* label, cons
     const bool pass = aboveMin && belowMax;
     std::string why;
     if (!pass)
-        why = format("Value exceeds %s", FormatDesignValue(area, !aboveMin ? lo : hi, metric, true).c_str());
+        why = formatText("Value exceeds %s", FormatDesignValue(area, !aboveMin ? lo : hi, metric, true).c_str());
     out.put(label, FormatDesignValue(area, value, metric, false), pass, why);
 }
 
@@ -99,8 +91,8 @@ double presetUnitFactor(int unit) {
 
 std::string FormatDesignValue(bool isArea, double inches, bool metric, bool longUnitName) {
     if (metric)
-        return format("%.3f %s", inches * (isArea ? 645.16 : 25.4), longUnitName ? "millimeters" : "mm");
-    return format("%.4f %s", inches, longUnitName ? "inches" : "in");
+        return formatText("%.3f %s", inches * (isArea ? 645.16 : 25.4), longUnitName ? "millimeters" : "mm");
+    return formatText("%.4f %s", inches, longUnitName ? "inches" : "in");
 }
 
 std::string presetWord(const INimbConfig& preset, const char* key) {
@@ -117,13 +109,13 @@ int AnalyzeDesignTechnology(const INimbConfig& preset, std::vector<AnalysisRow>&
     result = {};
     RowWriter out(rows);
     const bool metric = d.metric;
-    auto less = [&](double limit) { return format("Value is less than %s", FormatDesignValue(false, limit, metric, true).c_str()); };
+    auto less = [&](double limit) { return formatText("Value is less than %s", FormatDesignValue(false, limit, metric, true).c_str()); };
 
     int32_t layers = 0;
     const bool haveLayers = preset.GetInt("Copper Layer Count", &layers);
     const bool layersPass = !haveLayers || d.copperLayers <= layers;
-    out.put("Copper Layer Count", format("%d", d.copperLayers), layersPass,
-            layersPass ? "" : format("Value exceeds %d layers", layers));
+    out.put("Copper Layer Count", formatText("%d", d.copperLayers), layersPass,
+            layersPass ? "" : formatText("Value exceeds %d layers", layers));
 
     bool have = false;
     double limit = presetLength(preset, "Min Trace Width", false, have);
@@ -179,8 +171,8 @@ int AnalyzeDesignTechnology(const INimbConfig& preset, std::vector<AnalysisRow>&
             toolLimit = v;
     }
     pass = toolLimit < 0 || d.drillSizeCount <= toolLimit;
-    out.put("Number of Drill Sizes (tools)", format("%d", d.drillSizeCount), pass,
-            pass ? "" : format("Value exceeds %ld drill tools", toolLimit));
+    out.put("Number of Drill Sizes (tools)", formatText("%d", d.drillSizeCount), pass,
+            pass ? "" : formatText("Value exceeds %ld drill tools", toolLimit));
 
     pass = !d.cutouts || presetWord(preset, "Internal Slots and Cut Outs Allowed") == "yes";
     out.put("Internal Slots and Cut Outs Allowed", d.cutouts ? "Yes" : "No", pass,

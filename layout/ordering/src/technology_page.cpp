@@ -1,5 +1,6 @@
 #include "pcb/ordering/technology_page.h"
 
+#include "format_text.h"
 #include "nimbconfig/nimb_config.h"
 
 #include <cstdarg>
@@ -17,15 +18,6 @@ constexpr const char* StandardFailure =
 constexpr const char* FullFeatureFailure =
     "Your Design contains features that exclude it from being fabricated as a Full Fearure Technology PCB.";
 constexpr const char* PassText = "Design complies with manufacturers specification. OK to proceed.";
-
-__attribute__((format(printf, 1, 2))) std::string withNumber(const char* f, ...) {
-    char b[160];
-    va_list args;
-    va_start(args, f);
-    std::vsnprintf(b, sizeof b, f, args);
-    va_end(args);
-    return b;
-}
 
 } // namespace
 
@@ -108,18 +100,18 @@ void CPCBOrderingWizard_TechnologyPage::Analyze() {
     p->GetInt("Maximum Quantity", &maximum);
     quantityVerdict_.clear();
     if (quantity_ < minimum)
-        quantityVerdict_ = withNumber("Value is less than minimum quantity of %d items", minimum);
+        quantityVerdict_ = formatText("Value is less than minimum quantity of %d items", minimum);
     else if (maximum != -1 && quantity_ > maximum)
-        quantityVerdict_ = withNumber("Value exceeds maximum quantity of %d items", maximum);
+        quantityVerdict_ = formatText("Value exceeds maximum quantity of %d items", maximum);
 
     minimum = 0, maximum = -1;
     p->GetInt("Minimum Lead Time (Days)", &minimum);
     p->GetInt("Maximum Lead Time (Days)", &maximum);
     leadVerdict_.clear();
     if (leadTime_ < minimum)
-        leadVerdict_ = withNumber("Value is less than minimum lead time of %d days", minimum);
+        leadVerdict_ = formatText("Value is less than minimum lead time of %d days", minimum);
     else if (maximum != -1 && leadTime_ > maximum)
-        leadVerdict_ = withNumber("Value exceeds maximum lead time of %d days", maximum);
+        leadVerdict_ = formatText("Value exceeds maximum lead time of %d days", maximum);
 
     passed_ = passed_ && quantityVerdict_.empty() && leadVerdict_.empty();
     const bool full = selected_ == fullFeatureIndex();

@@ -4,6 +4,8 @@
 
 #include "tsn_test/support.h"
 
+#include "sink_text.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,13 +41,7 @@ protected:
         static Converter c;
         return c;
     }
-    std::string errors() const {
-        std::string s;
-        for (const auto& [key, message] : sink.entries())
-            if (key >= FirstErrorKey)
-                s += message + "\n";
-        return s;
-    }
+    std::string errors() const { return interchange_test::errorText(sink); }
 };
 
 TEST_F(Conversion, ALibraryFileBecomesAFootprintLibraryThatAnotherReaderReads) {

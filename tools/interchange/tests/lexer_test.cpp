@@ -2,6 +2,8 @@
 
 #include "../src/keywords.h"
 
+#include "sink_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -37,13 +39,7 @@ struct Tokens {
         }
         return out;
     }
-    std::string errors() const {
-        std::string s;
-        for (const auto& [key, message] : sink.entries())
-            if (key >= FirstErrorKey)
-                s += message + "\n";
-        return s;
-    }
+    std::string errors() const { return interchange_test::errorText(sink); }
 };
 
 TEST(InterchangeLexer, TokensOfTheFormat) {
