@@ -1,4 +1,6 @@
 #include "pcb/shell/document.h"
+#include "pcb/shell/pane_places.h"
+#include "pcb/shell/price_and_order.h"
 
 #include "pcb/shell/frame.h"
 #include "pcb/shell/hooks.h"
@@ -406,8 +408,12 @@ int CPCBEditorDoc::runCommand(int id) {
         if (designOpen())
             launchLayerStackEditor(nullptr, 1, nullptr);
         return 1;
-    case ui::AnalyzeDesign:
     case ui::PriceAndOrder:
+        // The wizard's "Open Errors Pane" closes it and shows the Errors pane.
+        if (designOpen() && frame_ && runPriceAndOrder(frame_->host(), path_) == 2)
+            frame_->showPane(paneIndexOfId(paneid::Errors));
+        return 1;
+    case ui::AnalyzeDesign:
         box("The command \"" + uiCommandText(id) + "\" is not available in this version.");
         return 1;
     default:
@@ -431,9 +437,9 @@ std::optional<CommandState> CPCBEditorDoc::commandState(int id) const {
     case ui::ExportIpc2581:
     case ui::BackAnnotate:
     case ui::LayerStackup:
+    case ui::PriceAndOrder:
         return CommandState{designOpen(), false};
     case ui::AnalyzeDesign:
-    case ui::PriceAndOrder:
         return CommandState{false, false};
     default:
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "pcb/shell/wx/wx_shell_host.h"
 
+#include "pcb/ordering/wx/ordering_wizard_window.h"
+
 #include "pcb/shell/wx/frame_dialogs.h"
 #include "pcb/shell/wx/runtime_dialog_window.h"
 
@@ -102,6 +104,15 @@ int WxShellHost::runIdfDialog(bool import) {
     if (whileDialogShown)
         dialogs.whileShown = whileDialogShown;
     return import ? RunIdfImportDialog(dialogs) : RunIdfExportDialog(dialogs);
+}
+
+bool WxShellHost::runOrderingWizard(ordering::CPCBOrderingWizardDlg& wizard) {
+    ordering::wxui::OrderingWizardWindow window(frame_, wizard);
+    if (whileDialogShown)
+        whileDialogShown(window);
+    else
+        window.ShowModal();
+    return true;
 }
 
 void WxShellHost::showStatistics(const std::vector<std::vector<std::string>>& rows) {

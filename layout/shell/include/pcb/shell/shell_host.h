@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace pcb::ordering {
+class CPCBOrderingWizardDlg;
+}
+
 namespace pcb {
 
 // A file chooser as the document manager asks for it. The filter is in the program's form:
@@ -65,6 +69,8 @@ public:
     virtual int runIdfDialog(bool import) = 0;
     // Shows the design statistics: rows of (label, enabled objects, all objects).
     virtual void showStatistics(const std::vector<std::vector<std::string>>& rows) = 0;
+    // Runs the ordering wizard modally until it closes; false when this host shows none.
+    virtual bool runOrderingWizard(ordering::CPCBOrderingWizardDlg&) { return false; }
     // Shows a dialog the engine built at run time (pcb/runtime_dialogs.h) until it ends; false
     // when this host shows none, and the engine then takes the dialog's defaults.
     virtual bool runEngineDialog(RuntimeDialog&) { return false; }

@@ -46,6 +46,7 @@ public:
     void postMessage(int message, int wParam, long lParam) override;
     int askWithDontWarn(const std::string& text, const std::string& caption, bool& dontWarn) override;
     int runIdfDialog(bool import) override;
+    bool runOrderingWizard(ordering::CPCBOrderingWizardDlg& wizard) override;
     void showStatistics(const std::vector<std::vector<std::string>>& rows) override;
     bool runEngineDialog(RuntimeDialog& dialog) override;
     dialogs::LayoutDialogHost& layoutDialogs() override { return dialogHost_; }

@@ -1,0 +1,52 @@
+#pragma once
+// The ordering wizard's window: the four pages over the wizard's logic (ordering_wizard.h).
+// Prev, Next, Cancel and Finish move the logic; every widget is refreshed from it afterwards.
+
+#include "pcb/ordering/ordering_wizard.h"
+
+#include <wx/dialog.h>
+
+class wxSimplebook;
+class wxGauge;
+class wxStaticText;
+class wxCheckBox;
+class wxChoice;
+class wxTextCtrl;
+class wxRadioButton;
+class wxDataViewListCtrl;
+
+namespace pcb::ordering::wxui {
+
+class OrderingWizardWindow : public wxDialog {
+public:
+    OrderingWizardWindow(wxWindow* parent, CPCBOrderingWizardDlg& wizard);
+
+    // Runs a button or control as a click does (the control numbers of the wizard's pages).
+    void runControl(int id);
+    void fromLogic();
+    CPCBOrderingWizardDlg& wizard() { return wizard_; }
+
+private:
+    void finishIfDone();
+
+    CPCBOrderingWizardDlg& wizard_;
+    wxStaticText* title_ = nullptr;
+    wxSimplebook* book_ = nullptr;
+    wxCheckBox* accept_ = nullptr;
+    wxStaticText* drcText_ = nullptr;
+    wxGauge* drcGauge_ = nullptr;
+    wxChoice* against_ = nullptr;
+    wxDataViewListCtrl* rows_ = nullptr;
+    wxTextCtrl* quantity_ = nullptr;
+    wxChoice* lead_ = nullptr;
+    wxStaticText* results_ = nullptr;
+    wxRadioButton* standard_ = nullptr;
+    wxRadioButton* full_ = nullptr;
+    wxStaticText* quantityVerdict_ = nullptr;
+    wxStaticText* leadVerdict_ = nullptr;
+    wxGauge* extractGauge_ = nullptr;
+    wxStaticText* status_ = nullptr;
+    bool syncing_ = false;
+};
+
+} // namespace pcb::ordering::wxui

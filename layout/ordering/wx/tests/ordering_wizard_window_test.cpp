@@ -1,0 +1,86 @@
+// The ordering wizard's window under Xvfb: the terms box unlocks Next, the check runs on the
+// first visit, the technology page shows the analysis and Finish orders through the program.
+#include "pcb/ordering/wx/ordering_wizard_window.h"
+
+#include "platform/ui/toolkit.h"
+#include "tsn_test/support.h"
+#include "wizard_rig.h"
+
+#include <wx/checkbox.h>
+#include <wx/dataview.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/textctrl.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ordering_test;
+
+void letWizardSettle() {
+    for (int i = 0; i < 30; ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+}
+
+void wizardShot(wxWindow& window, const std::filesystem::path& file) {
+    const wxSize size = window.GetSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxScreenDC screen;
+        const wxPoint at = window.GetScreenPosition();
+        memory.Blit(0, 0, size.x, size.y, &screen, at.x, at.y);
+    }
+    wxInitAllImageHandlers();
+    bitmap.ConvertToImage().SaveFile(file.string(), wxBITMAP_TYPE_PNG);
+}
+
+void click(wxWindow& w, int id, wxEventType type = wxEVT_BUTTON) {
+    wxWindow* control = w.FindWindow(id);
+    ASSERT_NE(control, nullptr) << id;
+    wxCommandEvent event(type, id);
+    event.SetEventObject(control);
+    if (auto* box = dynamic_cast<wxCheckBox*>(control))
+        box->SetValue(!box->GetValue()), event.SetInt(box->GetValue());
+    control->ProcessWindowEvent(event);
+}
+
+TEST(OrderingWizardWindow, PagesFollowTheLogicUpToTheTechnologyVerdict) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    WizardRig rig;
+    CPCBOrderingWizardDlg wizard(rig.env());
+    wizard.OnInitDialog();
+    auto* window = new pcb::ordering::wxui::OrderingWizardWindow(nullptr, wizard);
+    window->Move(0, 0);
+    window->Show();
+    letWizardSettle();
+    EXPECT_FALSE(window->FindWindow(2667)->IsEnabled());
+    click(*window, 2676, wxEVT_CHECKBOX);
+    EXPECT_TRUE(window->FindWindow(2667)->IsEnabled());
+    click(*window, 2667);
+    EXPECT_EQ(wizard.page(), WizardPage::Drc);
+    EXPECT_EQ(rig.checks, 1);
+    click(*window, 2667);
+    EXPECT_EQ(wizard.page(), WizardPage::Technology);
+    auto* rows = dynamic_cast<wxDataViewListCtrl*>(window->FindWindow(2689));
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->GetItemCount(), 15);
+    EXPECT_FALSE(window->FindWindow(2667)->IsEnabled()) << "quantity 1 is below the preset's minimum";
+    dynamic_cast<wxTextCtrl*>(window->FindWindow(2690))->SetValue("25");
+    EXPECT_TRUE(window->FindWindow(2667)->IsEnabled());
+    letWizardSettle();
+    wizardShot(*window, tsn::test::artefactDir() / "ordering_wizard_technology.png");
+    click(*window, 2667);
+    EXPECT_EQ(wizard.page(), WizardPage::Ipc2581);
+    EXPECT_TRUE(window->FindWindow(wxID_OK)->IsShown());
+    EXPECT_FALSE(window->FindWindow(2667)->IsShown());
+    window->Destroy();
+    letWizardSettle();
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// The state of one file's conversion, shared by the section parsers.
+
+#include "interchange/lexer.h"
+#include "interchange/message_sink.h"
+
+#include <set>
+#include <string>
+
+namespace interchange {
+
+struct Conversion {
+    Lexer& lexer;
+    MessageSink& sink;
+    int16_t version = 0;
+    int layers = 0, vias = 0, majorRev = 0;
+    int nextLayer = 0, nextPadstack = 1;
+    int32_t userDiv = 1;
+    int section = 0; // the depth of the section being read
+    std::set<std::string> skippedSections;
+
+    Lex& lex() { return lexer.lex(); }
+    void next() { lexer.LexNext(); }
+    // Reads on to the ")" that closes the list opened at `depth` + 1, then the token after it.
+    void leaveList(int depth);
+    // Whether the list opened at `depth` has not reached its ")" yet.
+    bool sectionOpen(int depth) const { return !(lexer.lex().kind == LEX_CLOSE && lexer.lex().depth < depth); }
+    // An integer of the current token within [lower, upper], consumed; false (message given,
+    // token kept) otherwise.
+    bool intIn(int32_t& out, int32_t lower, int32_t upper);
+    // A scaled length: multiplied by the user divisor unless the format version is 7001.
+    int32_t scaled(int32_t v) const;
+    void info(int key, unsigned number, int value);
+};
+
+// Section parsers, each entered with the token after its keyword and left at its ")".
+void parseHeader(Conversion& c);
+void parseLevel(Conversion& c);
+void parseThru(Conversion& c);
+void parseSym(Conversion& c);
+void parsePack(Conversion& c);
+
+} // namespace interchange
