@@ -242,9 +242,13 @@ bool CPkgDefPackage::save(genericLib* library) {
         }
     }
     bool unusedPin = false;
+    // The package type written for each assignment (none when the library refused it).
+    std::map<const CPkgDefFootprint*, pinOutType*> typeOf;
     for (const auto& fp : footprints) {
         if (const int r = def.addPinOutType(fp->footprintText.c_str()))
             libraryWarning(r, fp->footprintText);
+        else
+            typeOf[fp.get()] = def.pinOutTypes().back().get();
         if (!unusedPin)
             for (const auto& p : fp->pins)
                 if (p->name.empty() || (!p->gate && !p->shared)) {
@@ -255,7 +259,7 @@ bool CPkgDefPackage::save(genericLib* library) {
     for (const auto& fp : footprints) {
         std::map<std::string, std::vector<pkgPinRow>> rows;
         fp->buildPinRows(rows);
-        pinOutType* type = def.findType(fp->footprintText.c_str());
+        pinOutType* type = typeOf.count(fp.get()) ? typeOf[fp.get()] : nullptr;
         if (!type)
             continue;
         for (const auto& [typeName, list] : rows) {

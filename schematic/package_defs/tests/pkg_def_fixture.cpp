@@ -1,5 +1,7 @@
 #include "pkg_def_fixture.h"
 
+#include "capture/cfg_keys.h"
+
 namespace capture::pkgtest {
 
 boxRecorder::boxRecorder() {
@@ -16,6 +18,14 @@ boxRecorder::boxRecorder() {
 
 boxRecorder::~boxRecorder() {
     platform::setMessageBoxSink(previous_);
+}
+
+backupScope::backupScope(const std::filesystem::path& folder) : saved_(cfg::BACKUP.c_str()) {
+    cfg::BACKUP.set(folder.string().c_str());
+}
+
+backupScope::~backupScope() {
+    cfg::BACKUP.set(saved_.c_str());
 }
 
 std::vector<std::string> numberedPads(int n) {

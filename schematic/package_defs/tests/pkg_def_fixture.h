@@ -6,6 +6,7 @@
 #include "platform/message_box.h"
 
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,16 @@ public:
 
 private:
     platform::MessageBoxSink previous_;
+};
+
+// Library and design saves keep their backups in the given folder while it lives.
+class backupScope {
+public:
+    explicit backupScope(const std::filesystem::path& folder);
+    ~backupScope();
+
+private:
+    std::string saved_;
 };
 
 class padTable : public CFootprintPinExtractor {

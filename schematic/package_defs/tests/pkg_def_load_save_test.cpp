@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 // A package library of the bodies, loaded from a file in a temporary folder.
 class libraryOf {
 public:
-    explicit libraryOf(std::initializer_list<libtest::definitionText> defs) : dir("capture-pkgdefs-") {
+    explicit libraryOf(std::initializer_list<libtest::definitionText> defs)
+        : dir("capture-pkgdefs-"), backups(dir.path() / "backups") {
         path = dir.path() / "test.plb";
         tsn::test::writeFile(path, libtest::libraryText(std::vector<libtest::definitionText>(defs)));
         zpath p;
@@ -34,6 +35,7 @@ public:
         return def;
     }
     tsn::test::TempDir dir;
+    pkgtest::backupScope backups;
     fs::path path;
     pkglib lib;
     int loaded = -1;
