@@ -25,14 +25,15 @@ void reportNames(int code, const std::vector<std::string>& names) {
     libraryWarning(code, joined);
 }
 
-void CPkgDefPackage::load(pkgdef* from, const std::string& packageName, const std::string& baseName,
+// The names come by value: a caller may pass the model's own name, which clear() empties.
+void CPkgDefPackage::load(pkgdef* from, std::string packageName, std::string baseName,
                           CFootprintPinExtractor* extractor) {
     clear();
     definition = from;
     if (!from)
         return;
-    name = packageName;
-    akoBase = baseName;
+    name = std::move(packageName);
+    akoBase = std::move(baseName);
 
     const pinOutType* firstType = from->pinOutTypes().empty() ? nullptr : from->pinOutTypes().front().get();
     if (firstType) {

@@ -165,7 +165,7 @@ public:
     CPkgDefFootprint* firstFootprint() const { return footprints.empty() ? nullptr : footprints.front().get(); }
 
     // Builds the model from a library definition (null: an empty model).
-    void load(pkgdef* from, const std::string& packageName, const std::string& baseName,
+    void load(pkgdef* from, std::string packageName, std::string baseName,
               CFootprintPinExtractor* extractor);
     // Writes the model into its definition; problems go to the Messages pane as warnings.
     // A new package (editState 1) enters library and the model then refers to it.
