@@ -192,7 +192,16 @@ void CPackageDefinitionDlg::fillList() {
     refreshControls();
 }
 
+// The pages let go of the packages before they are loaded again or emptied: their rows point
+// into them.
+void CPackageDefinitionDlg::detachPages() {
+    footprintsPage.setPackage(nullptr);
+    gatesPage.setPackage(nullptr);
+    pinsPage.setPackage(nullptr);
+}
+
 void CPackageDefinitionDlg::showPackage(pkgdef* definition, std::string name, std::string baseName) {
+    detachPages();
     edited.load(definition, name, baseName, &footprintsPage);
     takeLibraryReports();
     loadSymbolPins(edited);
@@ -406,11 +415,9 @@ void CPackageDefinitionDlg::newPackage() {
     names_[name] = entry{"", def};
     list.push_back({name, 0});
     edited.editState = CPkgDefPackage::created;
-    applyEnabled = true;
-    if (host_) {
-        host_->refresh();
+    refreshControls();
+    if (host_)
         host_->beginLabelEdit(static_cast<int>(list.size() - 1));
-    }
 }
 
 void CPackageDefinitionDlg::copyPackage() {
@@ -440,14 +447,13 @@ void CPackageDefinitionDlg::copyPackage() {
     names_[name] = entry{"", def};
     list.push_back({name, 0});
     edited.editState = CPkgDefPackage::created;
-    applyEnabled = true;
-    if (host_) {
-        host_->refresh();
+    refreshControls();
+    if (host_)
         host_->beginLabelEdit(static_cast<int>(list.size() - 1));
-    }
 }
 
 void CPackageDefinitionDlg::discardNew() {
+    detachPages();
     pkgdef* def = edited.definition;
     edited.definition = nullptr;
     for (auto it = names_.begin(); it != names_.end(); ++it)
@@ -477,6 +483,7 @@ void CPackageDefinitionDlg::discardNew() {
 }
 
 void CPackageDefinitionDlg::deletePackage() {
+    detachPages();
     if (edited.definition) {
         if (edited.editState == CPkgDefPackage::created) {
             discardNew();

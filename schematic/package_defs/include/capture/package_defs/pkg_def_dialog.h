@@ -56,6 +56,7 @@ public:
     ~CPackageDefinitionDlg();
 
     bool load(const pkgDefContext& context);
+    void setHost(pkgDefDialogHost* host) { host_ = host; }
     // The window is made: title, list, pages; false when there is no package library.
     bool initDialog();
 
@@ -116,6 +117,7 @@ private:
     void fillNameMap();
     void fillList();
     void showPackage(pkgdef* definition, std::string name, std::string baseName);
+    void detachPages();
     void loadSymbolPins(CPkgDefPackage& package);
     void refreshControls();
     bool askSaveChanges(bool discard);
