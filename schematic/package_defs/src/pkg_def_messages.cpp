@@ -4,6 +4,7 @@
 #include "capture/string_table.h"
 
 #include <mutex>
+#include <strings.h>
 
 namespace capture::pkgmsg {
 
@@ -84,6 +85,10 @@ void registerPackageDefinitionStrings() {
         };
         addResStrings(strings);
     });
+}
+
+bool sameNoCase(const std::string& a, const std::string& b) {
+    return strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
 std::string text(int id, std::initializer_list<std::string> fill) {

@@ -20,10 +20,6 @@ namespace capture {
 
 namespace {
 
-bool sameNoCase(const std::string& a, const std::string& b) {
-    return strcasecmp(a.c_str(), b.c_str()) == 0;
-}
-
 void showCode(int code, const std::string& extra = {}) {
     pkgmsg::showText(pkgmsg::text(code) + extra);
 }
@@ -84,7 +80,7 @@ void mgrGType::add() {
         return;
     }
     for (const row& r : rows)
-        if (sameNoCase(r.name, nameField)) {
+        if (pkgmsg::sameNoCase(r.name, nameField)) {
             showCode(1011);
             return;
         }
@@ -102,7 +98,7 @@ void mgrGType::change() {
         return;
     }
     for (size_t i = 0; i < rows.size(); ++i)
-        if (static_cast<int>(i) != current && sameNoCase(rows[i].name, nameField)) {
+        if (static_cast<int>(i) != current && pkgmsg::sameNoCase(rows[i].name, nameField)) {
             showCode(1011);
             return;
         }
@@ -234,7 +230,7 @@ bool mgrPack1::add() {
         return false;
     }
     for (const row& r : rows)
-        if (sameNoCase(r.name, name)) {
+        if (pkgmsg::sameNoCase(r.name, name)) {
             showCode(1011);
             return false;
         }
@@ -253,7 +249,7 @@ bool mgrPack1::change() {
         return false;
     }
     for (size_t i = 0; i < rows.size(); ++i)
-        if (static_cast<int>(i) != current && sameNoCase(rows[i].name, name)) {
+        if (static_cast<int>(i) != current && pkgmsg::sameNoCase(rows[i].name, name)) {
             showCode(1011);
             return false;
         }
@@ -282,7 +278,7 @@ bool mgrPack1::ok() {
     if (typed.empty())
         return true;
     for (const row& r : rows)
-        if (sameNoCase(r.name, typed))
+        if (pkgmsg::sameNoCase(r.name, typed))
             return true;
     platform::MessageBoxRequest ask;
     ask.text = current < static_cast<int>(rows.size()) ? "Save changes to current package type?" : "Add new package type?";
@@ -401,7 +397,7 @@ void mgrPkg::changeAko(const std::function<std::optional<std::string>(const std:
         const std::optional<std::string> answer = ask(akoText);
         if (!answer)
             return;
-        if (!answer->empty() && sameNoCase(*answer, nameField)) {
+        if (!answer->empty() && pkgmsg::sameNoCase(*answer, nameField)) {
             showCode(1058);
             continue;
         }
@@ -453,11 +449,11 @@ int mgrPkg::ok(int button) {
         return stayOpen;
     }
     const char* ako = definition_.getName();
-    if (ako && sameNoCase(ako, nameField)) {
+    if (ako && pkgmsg::sameNoCase(ako, nameField)) {
         showCode(1058);
         return stayOpen;
     }
-    if (!sameNoCase(nameField, definition_.name()) && definition_.entry())
+    if (!pkgmsg::sameNoCase(nameField, definition_.name()) && definition_.entry())
         definition_.entry()->setName(nameField.c_str(), nullptr);
     if (ako)
         return button;

@@ -39,6 +39,9 @@ constexpr int gateLimit = 793;             // "The limit of gates is reached" (o
 constexpr int pinInGate = 794;             // "Pin %s already exists in gate %s" (our number)
 constexpr int packageDefinitionTitle = 28435; // "Package Definition"
 
+// Names of package types, classes and AKO bases compare without regard to case.
+bool sameNoCase(const std::string& a, const std::string& b);
+
 // Registers the texts (once).
 void registerPackageDefinitionStrings();
 // The text of a number with each "%s" replaced, in order, by the given texts.
