@@ -65,6 +65,7 @@ void registerPackageDefinitionStrings() {
             {pinInGate, "Pin %s already exists in gate %s"},
             {packageDefinitionTitle, "Package Definition"},
             {1011, "This entry is already in the list"},
+            {13043, "Pin name is required"},
             {1029, "Nested dialog must be closed before you can do this."},
             {1042, "Missing package type"},
             {1058, "The AKO name cannot be the same as the package name"},
