@@ -121,6 +121,17 @@ void libraryReport(int code, const std::string& detail, const std::string& locat
     logErrHandler::report(code, detail.c_str(), location.c_str(), -1, 0, 0, &s.log, false);
 }
 
+void libraryWarning(int code, const std::string& detail) {
+    libraryWarningText(code, messageText(code, {}) + " " + detail);
+}
+
+void libraryWarningText(int code, const std::string& text) {
+    registerLibraryStrings();
+    libraryLogState& s = libraryLogInstance();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    logErrHandler::reportText(code, text, "", -1, 0, 0, &s.log, true);
+}
+
 std::vector<logRecord> takeLibraryReports() {
     libraryLogState& s = libraryLogInstance();
     std::lock_guard<std::mutex> lock(s.mutex);

@@ -40,6 +40,7 @@ const std::vector<symCommandRow>& symCommandTable() {
         {symcmd::getPart, "Part", "&Get...\tCtrl+G", R::state},
         {symcmd::removePart, "Part", "&Remove...", R::state},
         {symcmd::saveToLibrary, "Part", "Save to &Library...", R::state},
+        {symcmd::packageDefinition, "Packaging", "&Package Definition...", R::state},
         {symcmd::arc, "Draw", "&Arc", R::editable},
         {symcmd::box, "Draw", "Bo&x", R::editable},
         {symcmd::circle, "Draw", "&Circle", R::editable},
@@ -67,6 +68,11 @@ const std::vector<symCommandRow>& symCommandTable() {
         {33166, "Pin Type", "Bubble Clock Long", R::part},
     };
     return rows;
+}
+
+std::function<int(symEditor&)>& packageDefinitionRunner() {
+    static std::function<int(symEditor&)> runner;
+    return runner;
 }
 
 symEditor::symEditor(symHost& host) : commands(host), act(state, commands) {}
@@ -181,6 +187,7 @@ int symEditor::runCommand(int id) {
     case symcmd::getPart: result = commands.editSymbol(state, ""); break;
     case symcmd::removePart: result = commands.removeSymbol(state, ""); break;
     case symcmd::saveToLibrary: result = commands.saveToLibrary(state, ""); break;
+    case symcmd::packageDefinition: result = packageDefinitionRunner() ? packageDefinitionRunner()(*this) : 1; break;
     case symcmd::arc: result = commands.drawArc(state), repeatable = true; break;
     case symcmd::box: result = commands.drawBox(state), repeatable = true; break;
     case symcmd::circle: result = commands.drawCircle(state), repeatable = true; break;

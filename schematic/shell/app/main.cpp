@@ -1,5 +1,6 @@
 // NimbCapture: with a display the windows open; without one the start-up runs headless.
 #include "capture/editor/wx/editor_binding.h"
+#include "capture/package_defs/wx/pkg_def_window.h"
 #include "capture/panes/wx/parts_pane_window.h"
 #include "capture/part_editor/wx/sym_frame.h"
 #include "capture/shell/crash_reporter.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
             if (capture::CSymFrame* editor = capture::openPartEditorWindow(parent, library, symbol))
                 editor->editor().commands.libraryWritten = std::move(libraryWritten);
         });
+        capture::wxui::installPackageDefinitionCommand();
         return capture::runWindowed(argc, argv, capture::makeEditor, capture::installPanes);
     }
     return capture::runHeadless(args);

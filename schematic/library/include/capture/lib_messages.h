@@ -114,6 +114,9 @@ void registerLibraryStrings();
 // The application's error handler as the library code sees it: a process-wide log that any
 // thread may add to. The shell shows the records in its Messages pane; tests take them.
 void libraryReport(int code, const std::string& detail, const std::string& location = {});
+// The same as a warning record: the text of the code and the detail, or a text already made.
+void libraryWarning(int code, const std::string& detail);
+void libraryWarningText(int code, const std::string& text);
 // The records reported since the last call; the log is emptied.
 std::vector<logRecord> takeLibraryReports();
 

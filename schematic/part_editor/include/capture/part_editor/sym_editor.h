@@ -8,6 +8,7 @@
 #include "capture/part_editor/sym_commands.h"
 #include "capture/part_editor/sym_state.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ inline constexpr int saveToLibrary = 32924;
 inline constexpr int zoomIn = 5122;
 inline constexpr int zoomOut = 5123;
 inline constexpr int pan = 5129;
+inline constexpr int packageDefinition = 33142;
 inline constexpr int pinShapeFirst = 33155; // 33155-33166: the twelve pin shapes
 inline constexpr int pinShapeLast = 33166;
 } // namespace symcmd
@@ -73,6 +75,10 @@ struct symCommandRow {
 };
 
 const std::vector<symCommandRow>& symCommandTable();
+class symEditor;
+// The Package Definition command's window, installed by the program; without one the command
+// does nothing.
+std::function<int(symEditor&)>& packageDefinitionRunner();
 // The shape letters of the pin shape commands, in command order.
 inline constexpr char pinShapeLetters[] = "nbckoipzrtsu";
 

@@ -1,0 +1,53 @@
+#pragma once
+// The pin dialogs of the part editor: Pin Type (mgrPinType), the choice of one of the twelve
+// pin shapes, and Pin List (mgrPlist), every named pin of a symbol in one table whose OK
+// writes the rows back to the pin copies and whose Cancel puts the nets of hidden pins back.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace capture {
+
+class pindef;
+class symdef;
+
+class mgrPinType {
+public:
+    // The shapes of the buttons 101-112, in button order.
+    static constexpr char shapes[] = "nbckoipzrtsu";
+    explicit mgrPinType(char current);
+    void click(int button);
+    char shape() const { return shapes[checked - 101]; }
+    int checked = 101;
+};
+
+class mgrPlist {
+public:
+    struct row {
+        pindef* pin = nullptr;
+        std::string number; // "Pin"
+        int show = 0;       // "Show"
+        std::string name;   // "Pin Name"
+        char shape = 'n';   // "Type"
+        bool hidden = false;
+        std::string net;    // "Net"
+        char erc = 'x';     // "ERC Type"
+    };
+    // The pins are copies the caller owns; the symbol keeps the nets of hidden pins.
+    mgrPlist(std::vector<std::unique_ptr<pindef>>& pins, symdef& symbol, const std::string& preselect);
+    // OK: every row applied in order; false (the dialog stays) at the first refused row.
+    bool ok();
+    void cancel();
+
+    std::vector<row> rows;
+    int selected = 0;
+    bool readOnly = false;
+
+private:
+    std::vector<std::unique_ptr<pindef>>& pins_;
+    symdef& symbol_;
+    std::vector<std::pair<std::string, std::string>> nets_; // hidden pins' nets at the start
+};
+
+} // namespace capture

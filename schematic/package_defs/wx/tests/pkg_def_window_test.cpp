@@ -1,0 +1,139 @@
+// The package definition window under Xvfb: it shows the logic's list and pages, clicks and
+// selections reach the logic, and a package built through the widgets is in the library file
+// after Close.
+
+#include "capture/package_defs/wx/pkg_def_window.h"
+#include "pkg_def_dialog_fixture.h"
+#include "platform/ui/toolkit.h"
+
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/grid.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/app.h>
+#include <wx/utils.h>
+
+#include <gtest/gtest.h>
+
+namespace capture {
+namespace {
+
+using wxui::PackageDefinitionWindow;
+
+void settleWindow() {
+    for (int i = 0; i < 6; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        wxMilliSleep(30);
+    }
+}
+
+void windowShot(wxWindow& w, const std::string& name) {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const wxSize size = w.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxClientDC shown(&w);
+        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
+    }
+    bitmap.ConvertToImage().SaveFile(wxString::FromUTF8((tsn::test::artefactDir() / name).string()),
+                                     wxBITMAP_TYPE_PNG);
+}
+
+// Selects list entries as a click does and sends the selection event.
+void chooseInList(wxWindow* page, int id, const std::vector<std::string>& texts) {
+    auto* box = dynamic_cast<wxListBox*>(page->FindWindow(id));
+    ASSERT_NE(box, nullptr) << id;
+    box->DeselectAll();
+    int last = wxNOT_FOUND;
+    for (const std::string& t : texts) {
+        last = box->FindString(wxString::FromUTF8(t));
+        ASSERT_NE(last, wxNOT_FOUND) << t;
+        box->SetSelection(last);
+    }
+    wxCommandEvent event(wxEVT_LISTBOX, id);
+    event.SetEventObject(box);
+    event.SetInt(last);
+    box->ProcessWindowEvent(event);
+}
+
+std::vector<std::string> listTexts(wxWindow* parent, int id) {
+    std::vector<std::string> out;
+    auto* box = dynamic_cast<wxListBox*>(parent->FindWindow(id));
+    if (box)
+        for (unsigned i = 0; i < box->GetCount(); ++i)
+            out.push_back(std::string(box->GetString(i).utf8_str()));
+    return out;
+}
+
+TEST(PackageDefinitionWindow, ShowsTheLibraryAndBuildsANewPackageThroughItsWidgets) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    pkgtest::boxRecorder boxes;
+    pkgtest::dialogBench b;
+    b.open("LM358");
+    pkgDefContext context;
+    context.symbols = b.symbols.get();
+    context.packages = b.packages.get();
+    context.part = b.part;
+    context.layoutIni = b.ini;
+    PackageDefinitionWindow::nameOverride() = [](const std::string& proposed) {
+        EXPECT_EQ(proposed, "LM3581");
+        return std::optional<std::string>("DUAL");
+    };
+    std::vector<std::string> seen;
+    bool closed = false;
+    wxui::runPackageDefinitionWindow(nullptr, context, [&](PackageDefinitionWindow& w) {
+        w.SetSize(0, 0, 980, 660);
+        w.Layout();
+        settleWindow();
+        seen = listTexts(&w, 1431);
+        auto* notebook = dynamic_cast<wxNotebook*>(w.FindWindow(1435));
+        EXPECT_EQ(w.GetTitle(), "Package Definition (preamp.plb)");
+        EXPECT_EQ(listTexts(w.page(0), 1449), (std::vector<std::string>{"DIP8", "SO8"}));
+        windowShot(w, "package_definition_footprints.png");
+        notebook->SetSelection(1);
+        settleWindow();
+        windowShot(w, "package_definition_gates.png");
+        notebook->SetSelection(2);
+        settleWindow();
+        auto* pins = dynamic_cast<wxGrid*>(w.page(2)->FindWindow(1499));
+        EXPECT_EQ(pins->GetNumberRows(), 6);
+        EXPECT_EQ(std::string(pins->GetCellValue(0, 2).utf8_str()), "A:OPAMP");
+        windowShot(w, "package_definition_pins.png");
+
+        // New, named through the prompt; DIP8 assigned; two gates of LM358; Apply; Close.
+        w.press(PackageDefinitionWindow::idNew);
+        EXPECT_EQ(w.logic().currentName(), "DUAL");
+        notebook->SetSelection(0);
+        chooseInList(w.page(0), 1448, {"DIP8"});
+        EXPECT_TRUE(w.page(0)->FindWindow(1450)->IsEnabled());
+        w.press(1450, 0);
+        EXPECT_EQ(listTexts(w.page(0), 1449), (std::vector<std::string>{"DIP8"}));
+        notebook->SetSelection(1);
+        chooseInList(w.page(1), 1503, {"LM358"});
+        w.press(1450, 1);
+        EXPECT_EQ(dynamic_cast<wxGrid*>(w.page(1)->FindWindow(1498))->GetNumberRows(), 1);
+        notebook->SetSelection(2);
+        settleWindow();
+        windowShot(w, "package_definition_new.png");
+        EXPECT_TRUE(w.FindWindow(wxID_APPLY)->IsEnabled());
+        w.press(wxID_APPLY);
+        EXPECT_FALSE(w.FindWindow(wxID_APPLY)->IsEnabled());
+        w.press(wxID_CLOSE);
+        closed = true;
+    });
+    PackageDefinitionWindow::nameOverride() = {};
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(seen, (std::vector<std::string>{"7400", "74HC00", "74LS00", "C", "LM358", "R"}));
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+    EXPECT_EQ(b.storedBody("DUAL"), "*package DUAL\n@types 1\ng LM358 \n@pinout\nt DIP8\ng LM358\n"
+                                    "p OUT 1\np IN- 2\np IN+ 3\np V- 4\np V+ 8\n");
+}
+
+} // namespace
+} // namespace capture
