@@ -40,12 +40,12 @@ namespace {
 const dialogTemplate kestrinTemplate{
     "DLGKESTRIN",
     "Kestrin",
-    262,
+    290,
     168,
-    {{kesid::netlistLabel, controlKind::label, "PCB Layout Netlist: NONE", 7, 5, 248, 10},
-     {kesid::boardLabel, controlKind::label, "Routed PCB Layout File: NONE", 7, 17, 248, 10},
+    {{kesid::netlistLabel, controlKind::label, "PCB Layout Netlist: NONE", 7, 5, 276, 10},
+     {kesid::boardLabel, controlKind::label, "Routed PCB Layout File: NONE", 7, 17, 276, 10},
      {101, controlKind::groupLabel, "Mode", 7, 32, 100, 10},
-     {100, controlKind::separator, "", 7, 43, 248, 1},
+     {100, controlKind::separator, "", 7, 43, 276, 1},
      {kesid::native, controlKind::check, "Native", 14, 49, 50, 10},
      {kesid::external, controlKind::check, "External", 70, 49, 55, 10},
      {kesid::selectionMode, controlKind::button, "Setup", 130, 47, 50, 14},
@@ -59,10 +59,10 @@ const dialogTemplate kestrinTemplate{
      {kesid::autoWith, controlKind::check, "Auto", 224, 70, 32, 10},
      {kesid::simulateWithout, controlKind::button, "Simulate w/o Parasitics", 130, 86, 90, 14},
      {kesid::autoWithout, controlKind::check, "Auto", 224, 88, 32, 10},
-     {kesid::combined, controlKind::check, "View combined results after simulation", 130, 106, 128, 10},
-     {dlgid::ok, controlKind::defaultButton, "OK", 92, 148, 50, 14},
-     {dlgid::cancel, controlKind::button, "Cancel", 148, 148, 50, 14},
-     {dlgid::help, controlKind::button, "&Help", 204, 148, 50, 14}}};
+     {kesid::combined, controlKind::check, "View combined results after simulation", 130, 106, 155, 10},
+     {dlgid::ok, controlKind::defaultButton, "OK", 120, 148, 50, 14},
+     {dlgid::cancel, controlKind::button, "Cancel", 176, 148, 50, 14},
+     {dlgid::help, controlKind::button, "&Help", 232, 148, 50, 14}}};
 
 const dialogTemplate viewSigsTemplate{
     "DLGVIEWSIGS",
@@ -155,6 +155,8 @@ void tell(int code, const std::string& extra = {}) {
     errorReporter::showError(code, 0, extra.c_str());
 }
 
+} // namespace
+
 bool anyAnalysisEnabled(schematic& root) {
     analysisSet set;
     if (const designDocumentData* data = designDataIf(root))
@@ -165,6 +167,8 @@ bool anyAnalysisEnabled(schematic& root) {
            (set.tf.present && set.tf.enabled) || (set.sens.present && set.sens.enabled) ||
            (set.loadBias.present && set.loadBias.enabled) || (set.saveBias.present && set.saveBias.number[0]);
 }
+
+namespace {
 
 std::string lowerCase(std::string s) {
     for (char& c : s)
@@ -210,6 +214,8 @@ std::vector<siSignal> siHost::collectSignals(schematic& root) {
 }
 
 std::string siHost::layoutFormat() { return cfg::LAYOUTFORMAT.c_str(); }
+
+bool siHost::analysisSetup(schematic& root) { return anyAnalysisEnabled(root); }
 
 // ---- the signal view --------------------------------------------------------------------------
 

@@ -30,8 +30,9 @@ public:
     // The Simulate command on the design with a tool entry ("KESTRIN" with the parasitics,
     // "ZUDUZI" without): its code.
     virtual int simulate(schematic& root, const char* toolEntry) = 0;
-    // The Analysis Setup command; answers whether any analysis is enabled afterwards.
-    virtual bool analysisSetup(schematic& root) = 0;
+    // The Analysis Setup command; answers whether any analysis is enabled afterwards. The
+    // default runs no dialog and answers what the design's set-up says.
+    virtual bool analysisSetup(schematic& root);
     // A file to open (empty: cancelled).
     virtual std::string chooseFile(const std::string& title, const std::string& filter, const std::string& current) = 0;
     virtual void setPrompt(const std::string&) {}
@@ -49,6 +50,9 @@ public:
     // The INI file the extractor's settings come from (empty: the program's configuration).
     std::string profileFile;
 };
+
+// Whether any analysis of the design's simulation set-up is present and enabled.
+bool anyAnalysisEnabled(schematic& root);
 
 // The signal view: the extracted signals as rows, each selectable, singly or with the nets
 // coupled to it.
