@@ -6,6 +6,7 @@
 #include "capture/editor/sch_state.h"
 #include "capture/schematic.h"
 #include "capture/shell/sched_doc.h"
+#include "capture/si_dialogs/fpga_settings.h"
 #include "capture/si_dialogs/layout_tools.h"
 #include "capture/si_dialogs/netlist_setting.h"
 
@@ -45,6 +46,12 @@ int schCommands::layoutToolCommand(schAct& act, int id) {
     case editcmd::netlistSetting:
         if (editNetlistSettings(root))
             s.host().refreshTitle(); // the design shows itself modified
+        return 0;
+    case editcmd::fpgaSettings:
+        if (editFpgaSettings(*design, [&s] {
+                return s.host().chooseOpenFile("Open", "XACT Files (*.xtf)|*.xtf|All Files (*.*)|*.*|");
+            }))
+            s.host().refreshTitle();
         return 0;
     default:
         return 1;

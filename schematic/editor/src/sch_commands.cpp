@@ -321,6 +321,7 @@ bool schCommands::run(schAct& act, int id) {
     case editcmd::browseNetlist:
     case editcmd::browseBackAnnotationLog:
     case editcmd::netlistSetting:
+    case editcmd::fpgaSettings:
         layoutToolCommand(act, id);
         repeatable = false;
         break;

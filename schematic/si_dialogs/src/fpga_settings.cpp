@@ -1,6 +1,9 @@
 #include "capture/si_dialogs/fpga_settings.h"
 
+#include "capture/design_document.h"
 #include "capture/error_reporter.h"
+#include "capture/schematic.h"
+#include "capture/simulation/analysis_set.h"
 #include "capture/shell/xilinx_settings.h"
 #include "capture/string_table.h"
 #include "capture/zpath.h"
@@ -162,6 +165,39 @@ int mgrFPGASettings::onButton(int id) {
     default:
         return 0;
     }
+}
+
+int editFpgaSettings(schematic& design, std::function<std::string()> chooseFile) {
+    schematic& root = *design.root();
+    designDocumentData& data = designData(root);
+    analysisSet set;
+    set.readLines(data.analysis.lines(), root.getMessageLog());
+    const char* impl = design.implementation();
+    fpgaSettings record;
+    record.target = design.isXilinxImplementation() ? "XILINX" : "";
+    record.family = record.target.empty() || !impl ? "" : impl;
+    record.mode = set.fpga.mode;
+    record.netlistFile = set.fpga.netlistFile;
+    record.path = design.filePath;
+    const fpgaSettings before = record;
+    mgrFPGASettings dlg(record, configuredFpgaFamilies());
+    dlg.chooseFile = std::move(chooseFile);
+    if (dlg.run() != dlgid::ok)
+        return 0;
+    bool changed = false;
+    if (record.family != before.family || record.target != before.target) {
+        design.setImplementation(record.target.empty() || record.family.empty() ? nullptr : record.family.c_str());
+        changed = true;
+    }
+    if (record.mode != before.mode || record.netlistFile != before.netlistFile) {
+        set.fpga.present = true;
+        set.fpga.mode = record.mode;
+        set.fpga.netlistFile = record.netlistFile;
+        data.analysis.setLines(set.sectionLines());
+        root.markIndexModified();
+        changed = true;
+    }
+    return changed ? 1 : 0;
 }
 
 } // namespace capture

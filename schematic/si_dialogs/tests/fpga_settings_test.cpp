@@ -1,7 +1,12 @@
 // FPGA Settings: what the record opens with, what is enabled, and what OK takes.
 #include "capture/si_dialogs/fpga_settings.h"
 
+#include "capture/schematic.h"
+
 #include "platform/message_box.h"
+#include <tsn_test/support.h>
+
+#include "example_design.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +96,38 @@ TEST(FpgaSettings, OkTakesTheChoiceAndAUserFileNeedsAName) {
     EXPECT_EQ(other.mode, 3);
     EXPECT_EQ(other.netlistFile, "/d/top.xtf");
     EXPECT_EQ(other.target, "XILINX");
+}
+
+TEST(FpgaSettings, TheDesignKeepsItsImplementationAndNetlistMode) {
+    fpgaScope scope;
+    tsn::test::TempDir dir{"capture-fpga-"};
+    test::exampleDesign preamp{dir.path(), "preamp", test::preampFiles, "preamp.sch"};
+    ASSERT_NE(preamp.root, nullptr);
+    scope.host.push([](dialog& d) {
+        d.checkButton(fpgaid::implemented, 1);
+        d.command(fpgaid::implemented);
+        d.controls().at(fpgaid::family).text = "XC4000";
+        d.command(fpgaid::timing);
+        d.command(dlgid::ok);
+    });
+    EXPECT_EQ(editFpgaSettings(*preamp.root, {}), 1);
+    ASSERT_EQ(preamp.root->save(preamp.root->filePath.c_str()), 0);
+    const std::string text = tsn::test::readFile(preamp.file);
+    EXPECT_NE(text.find(".XILINX 2"), std::string::npos);
+    schematic* again = preamp.reopen();
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->implementation(), nullptr);
+    EXPECT_STREQ(again->implementation(), "XC4000");
+    EXPECT_EQ(again->isXilinxImplementation(), 1);
+
+    // Opened again: the implementation shows checked with its family.
+    std::string family;
+    scope.host.push([&](dialog& d) {
+        family = d.controls().at(fpgaid::family).text;
+        d.command(dlgid::cancel);
+    });
+    EXPECT_EQ(editFpgaSettings(*again, {}), 0);
+    EXPECT_EQ(family, "XC4000");
 }
 
 } // namespace

@@ -99,6 +99,7 @@ inline constexpr int runLayoutEditor = 32851;
 inline constexpr int browseNetlist = 32854;
 inline constexpr int browseBackAnnotationLog = 33018;
 inline constexpr int netlistSetting = 33077;
+inline constexpr int fpgaSettings = 33049;
 } // namespace editcmd
 
 // Message numbers of the commands.

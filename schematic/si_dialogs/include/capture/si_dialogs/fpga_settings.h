@@ -48,6 +48,13 @@ private:
     std::vector<std::string> families_;
 };
 
+class schematic;
+
+// The FPGA Settings command on a design: the record from the design's implementation (IMPL) and
+// its simulation set-up, the dialog, and after OK the implementation and the set-up's netlist
+// mode and file stored in the design. 1 when the design changed.
+int editFpgaSettings(schematic& design, std::function<std::string()> chooseFile);
+
 // The configured families (empty without FPGA tool settings).
 std::vector<std::string> configuredFpgaFamilies();
 
