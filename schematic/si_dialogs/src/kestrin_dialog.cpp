@@ -8,6 +8,7 @@
 #include "capture/netlist_driver/netlist_driver.h"
 #include "capture/schematic.h"
 #include "capture/shell/tool_table.h"
+#include "capture/si_dialogs/design_si_library.h"
 #include "capture/si_dialogs/extractor_files.h"
 #include "capture/si_dialogs/layout_tools.h"
 #include "capture/signal_integrity/layout_readers.h"
@@ -216,6 +217,10 @@ std::vector<siSignal> siHost::collectSignals(schematic& root) {
 std::string siHost::layoutFormat() { return cfg::LAYOUTFORMAT.c_str(); }
 
 bool siHost::analysisSetup(schematic& root) { return anyAnalysisEnabled(root); }
+
+int siHost::buildExternalNetlist(const siJob& job, bool withParasitics) {
+    return capture::buildExternalNetlist(job, withParasitics, layoutFormat());
+}
 
 // ---- the signal view --------------------------------------------------------------------------
 

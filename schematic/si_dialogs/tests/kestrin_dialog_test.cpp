@@ -3,6 +3,8 @@
 #include "capture/si_dialogs/kestrin_dialog.h"
 
 #include "capture/design_document.h"
+#include "capture/message_log.h"
+#include "capture/schematic.h"
 #include "capture/si_dialogs/extractor_files.h"
 #include "capture/simulation/si_settings.h"
 
@@ -323,6 +325,61 @@ TEST(KestrinDialog, TheCommandKeepsTheSettingsInTheDesignsFile) {
     });
     EXPECT_EQ(runSignalIntegrity(host, *again), 0);
     EXPECT_EQ(readSiSettings(*again).opmode, 1);
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+TEST(KestrinDialog, SimulatingAnExternalJobBuildsTheLineNetlistFromTheDesignsLibrary) {
+    board b;
+    siScope scope;
+    // The preamp's resistor with a simulation template, as a library for simulation has it.
+    for (const char* f : {"preamp.sch", "preamp.plb"})
+        fs::copy_file(tsn::test::projectDir() / "examples/preamp" / f, b.dir.path() / f);
+    std::string symbols = tsn::test::readFile(tsn::test::projectDir() / "examples/preamp/preamp.slb");
+    const std::string anchor = "a 0 u 0 0 0 0 hln 100 TOLERANCE=5%\n";
+    ASSERT_NE(symbols.find(anchor), std::string::npos);
+    symbols.insert(symbols.find(anchor) + anchor.size(), "a 0 u 0 0 0 0 hln 100 template=R^@REFDES %1 %2 @VALUE\n");
+    tsn::test::writeFile(b.dir.path() / "preamp.slb", symbols);
+    test::exampleDesign preamp{b.dir.path(), "preamp", test::preampFiles, "preamp.sch"};
+    ASSERT_NE(preamp.root, nullptr);
+
+    tsn::test::writeFile(b.path("pads.pmp"), "RES R\n");
+    tsn::test::writeFile(b.path("b.dmp"), "* parts\nR1 RES,10K,5% 0805\nR2 RES,1K,5% 0805\n");
+    tsn::test::writeFile(b.path("b.tln"), "*NET1\n"
+                                          "TLINE R1.1 b len=0.01 r=1 l=2e-7 g=0 c=1e-10\n"
+                                          "TLINE b R2.1 len=0.01 r=1 l=2e-7 g=0 c=1e-10\n"
+                                          "DEVICE R1.1 dpin=R1.1\n"
+                                          "DEVICE R2.1 dpin=R2.1\n");
+    siJob job = b.job(1);
+    job.design = preamp.root;
+    siSettings settings;
+    settings.simulateSignals = {"NET1"};
+    testSiHost host;
+    scope.host.push([](dialog& d) {
+        d.command(kesid::simulateWith);
+        d.command(kesid::simulateWithout);
+        d.command(dlgid::cancel);
+    });
+    mgrKestrin dlg(job, host, settings);
+    dlg.run();
+    EXPECT_EQ(host.simulated, (std::vector<std::string>{"KESTRIN", "ZUDUZI"}));
+    std::string logged;
+    for (const logRecord& r : preamp.root->getMessageLog()->records)
+        logged += r.text + "\n";
+    ASSERT_TRUE(fs::exists(b.path("b.pnt"))) << logged;
+    const std::string lines = tsn::test::readFile(b.path("b.pnt"));
+    EXPECT_NE(lines.find("R_R1 "), std::string::npos) << lines;
+    EXPECT_NE(lines.find(" 10K\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("** Uncoupled Lines"), std::string::npos) << lines;
+    const std::string plain = tsn::test::readFile(b.path("b.net"));
+    EXPECT_NE(plain.find("R_R2 "), std::string::npos) << plain;
+    EXPECT_EQ(plain.find("** Uncoupled Lines"), std::string::npos) << plain;
+    // The minimum line length in use became the design's.
+    EXPECT_EQ(readSiSettings(*preamp.root).mindelay, "250mils");
 }
 
 } // namespace

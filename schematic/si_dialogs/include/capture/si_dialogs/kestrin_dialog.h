@@ -42,9 +42,10 @@ public:
     virtual void showMessages(schematic&) {}
     // The signals of the design a native extraction takes (the netlist core's collection).
     virtual std::vector<siSignal> collectSignals(schematic& root);
-    // The external-mode netlist (".pnt" with the line network, ".net" without): 0, or a code
-    // that asks whether to go on. The default builds nothing and answers 0.
-    virtual int buildExternalNetlist(const siJob&, bool /*withParasitics*/) { return 0; }
+    // The external-mode netlist (".pnt" with the line network, ".net" without) from the board's
+    // part list, the extraction file and the design's libraries: 0, or a code that asks whether
+    // to go on.
+    virtual int buildExternalNetlist(const siJob& job, bool withParasitics);
     // The layout format's name (LAYOUTFORMAT).
     virtual std::string layoutFormat();
     // The INI file the extractor's settings come from (empty: the program's configuration).
