@@ -317,6 +317,15 @@ bool schCommands::run(schAct& act, int id) {
         packageDesignCommand(act);
         repeatable = false;
         break;
+    case editcmd::createLayoutNetlist:
+    case editcmd::runLayoutEditor:
+    case editcmd::browseNetlist:
+    case editcmd::browseBackAnnotationLog:
+    case editcmd::netlistSetting:
+    case editcmd::fpgaSettings:
+        layoutToolCommand(act, id);
+        repeatable = false;
+        break;
     case editcmd::reports:
         billOfMaterials(act);
         repeatable = false;

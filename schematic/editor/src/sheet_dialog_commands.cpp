@@ -24,38 +24,44 @@ const translatorDef* layoutNetlistFormat() {
     return table ? table->find("TORVY") : nullptr;
 }
 
+} // namespace
+
+int saveDesignBeforeNetlist(schState& state) {
+    CVschedDoc& doc = state.document();
+    if (doc.pathName().empty()) {
+        platform::MessageBoxRequest box;
+        box.text = "New schematics must be saved prior to netlisting";
+        box.caption = "NimbCapture";
+        box.icon = platform::MbIcon::Warning;
+        platform::messageBox(box);
+        const std::string path =
+            state.host().chooseSaveFile("Save As", "untitled.sch", "Schematic Files (*.sch)|*.sch");
+        if (path.empty())
+            return 2669;
+        return doc.save(path);
+    }
+    if (!doc.isModified())
+        return 0;
+    platform::MessageBoxRequest box;
+    box.text = "All changes will be saved.  Continue?";
+    box.caption = "NimbCapture";
+    box.buttons = platform::MbButtons::YesNo;
+    box.icon = platform::MbIcon::Question;
+    box.batchAnswer = platform::MbResult::No;
+    if (platform::messageBox(box) != platform::MbResult::Yes)
+        return 2669; // "Operation canceled by user"
+    return doc.save();
+}
+
+namespace {
+
 // Forward annotation as the editor's window runs it: saves through the window's document and
 // asks through its host.
 class editorForwardHost : public forwardAnnotateHost {
 public:
     explicit editorForwardHost(schState& state) : state_(state) {}
 
-    int saveBeforeNetlist() override {
-        CVschedDoc& doc = state_.document();
-        if (doc.pathName().empty()) {
-            platform::MessageBoxRequest box;
-            box.text = "New schematics must be saved prior to netlisting";
-            box.caption = "NimbCapture";
-            box.icon = platform::MbIcon::Warning;
-            platform::messageBox(box);
-            const std::string path =
-                state_.host().chooseSaveFile("Save As", "untitled.sch", "Schematic Files (*.sch)|*.sch");
-            if (path.empty())
-                return 2669;
-            return doc.save(path);
-        }
-        if (!doc.isModified())
-            return 0;
-        platform::MessageBoxRequest box;
-        box.text = "All changes will be saved.  Continue?";
-        box.caption = "NimbCapture";
-        box.buttons = platform::MbButtons::YesNo;
-        box.icon = platform::MbIcon::Question;
-        box.batchAnswer = platform::MbResult::No;
-        if (platform::messageBox(box) != platform::MbResult::Yes)
-            return 2669; // "Operation canceled by user"
-        return doc.save();
-    }
+    int saveBeforeNetlist() override { return saveDesignBeforeNetlist(state_); }
     int saveSchematic() override { return state_.document().save(); }
     const translatorDef* layoutFormat() override { return layoutNetlistFormat(); }
     shell::messageLog* messageLogOf(schematic&) override { return &state_.document().log(); }

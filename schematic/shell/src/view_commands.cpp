@@ -119,7 +119,7 @@ const std::vector<viewCommand> theViewCommands = {
     {33060, "D&isplay Preferences...", false, R::none, M::options, E},
     {5389, "Restricted Operations...", false, R::window, M::options, E},
     {5387, "&Translators...", false, R::window, M::options, N},
-    {33077, "Netlist &Setting...", false, R::none, M::options, N},
+    {33077, "Netlist &Setting...", false, R::window, M::options, E},
     {33138, "Snap to Grid", false, R::snapBox, M::none, Y},
     {33197, "Snap to Grid", false, R::state, M::options, Y},
     {33139, "Wire Stretch", false, R::stretchBox, M::none, Y},
@@ -150,15 +150,15 @@ const std::vector<viewCommand> theViewCommands = {
     {33200, "&Generate Part Samples\tCtrl+Alt+F12", false, R::always, M::tools, Y},
     {33202, "Repair Library &Index...", false, R::always, M::tools, Y},
     {33203, "Repair Library &Folder...", false, R::always, M::tools, Y},
-    {32850, "&Create Layout Netlist", false, R::empty, M::tools, N},
+    {32850, "&Create Layout Netlist", false, R::window, M::tools, E},
     {33183, "Update Existing PCB", false, R::window, M::tools, E},
     {33182, "Start New PCB", false, R::window, M::tools, E},
     {33181, "Forward Annotation", false, R::always, M::none, N},
-    {32851, "&Run Layout Editor", false, R::layout, M::tools, N},
+    {32851, "&Run Layout Editor", false, R::layout, M::tools, E},
     {32852, "Back annotate", false, R::empty, M::tools, N},
-    {33018, "Browse Back Annotation &Log", false, R::layoutCmd, M::tools, N},
+    {33018, "Browse Back Annotation &Log", false, R::layoutCmd, M::tools, E},
     {32853, "Configure Layout &Editor...", false, R::layoutCmd, M::tools, N},
-    {32854, "Browse &Netlist", false, R::layoutCmd, M::tools, N},
+    {32854, "Browse &Netlist", false, R::layoutCmd, M::tools, E},
     {32855, "&View Package Definition...", false, R::pkgDef, M::tools, N},
     {33022, "Cr&oss Probe Layout\tCtrl-K", false, R::layoutCmd, M::tools, E},
     {32856, "Create &Subcircuit", false, R::window, M::tools, N},
@@ -167,7 +167,7 @@ const std::vector<viewCommand> theViewCommands = {
     {32859, "Run &Travene", false, R::window, M::tools, N},
     {32860, "&Use Optimized Params", false, R::optParams, M::tools, N},
     {33020, "Create &All XNF", false, R::window, M::tools, N},
-    {33049, "FP&GA Settings...", false, R::none, M::tools, N},
+    {33049, "FP&GA Settings...", false, R::window, M::tools, E},
     {33078, "Create L&VS Netlist", false, R::none, M::tools, N},
     {32861, "Mark &Voltage/Level\tCtrl+M", true, R::window, M::markers, E},
     {32862, "Mark Voltage &Differential", true, R::window, M::markers, E},
@@ -500,8 +500,10 @@ commandState viewCommandState(int id, const schView* view, const selectionFacts&
     case R::layout:
     case R::layoutCmd:
         out.enabled = cfg::WENDAROCMD.value[0] != '\0' && W;
-        if (command->rule == R::layout && ::strcasecmp(cfg::LAYOUTFORMAT.value, "WENDARO") == 0)
+        if (command->rule == R::layout && ::strcasecmp(cfg::LAYOUTFORMAT.value, "WENDARO") == 0) {
             out.text = "&Run Wendaro";
+            out.enabled = W; // without a command the suite's own layout program starts
+        }
         break;
     case R::optParams:
         out.enabled = W;

@@ -141,6 +141,7 @@ std::vector<std::string> siSettings::sectionLines() {
     number("autowith", autowith, d.autowith);
     number("autowithout", autowithout, d.autowithout);
     number("opmode", opmode, d.opmode);
+    number("sigselmode", sigselmode, d.sigselmode);
     text("boardstack", boardstack, d.boardstack);
     text("pcbfile", pcbfile, d.pcbfile);
     text("mindelay", mindelay, d.mindelay);

@@ -21,6 +21,7 @@
 #include "capture/shell/tool_table.h"
 #include "capture/shell/window_title.h"
 #include "capture/shell/wx_status_bar.h"
+#include "capture/si_dialogs/kestrin_dialog.h"
 #include "capture/wizards/zoom_dialog.h"
 #include "capture/wx_draw_window.h"
 
@@ -90,6 +91,7 @@ bool isFrameCommand(int id) {
     case 33140:
     case 33205:
     case framecmd::partSamples:
+    case framecmd::runKestrin:
     case framecmd::runViewer:
     case framecmd::createSubcircuit:
     case framecmd::biasEnable:
@@ -640,6 +642,37 @@ void CMainFrame::runSimulationFlow(CChildFrame& child, bool simulate) {
     updateFrameCounts(child.document());
 }
 
+void CMainFrame::runSignalIntegrityDialog(CChildFrame& child) {
+    struct frameSiHost : siHost {
+        CMainFrame* frame;
+        CVschedDoc* doc;
+        int simulate(schematic&, const char* entry) override {
+            toolDescArray* table = toolTable();
+            const translatorDef* def = table ? table->find(entry) : nullptr;
+            if (!def)
+                return 1;
+            wxBusyCursor busy;
+            const int status = frame->requests_->simulation().runSimulation(*doc, *def);
+            if (status != 0 && status != 2453 && status != 2431)
+                errorReporter::showError(status, 0, nullptr);
+            return status;
+        }
+        std::string chooseFile(const std::string& title, const std::string& filter,
+                               const std::string& current) override {
+            wxFileDialog chooser(frame, wxString::FromUTF8(title), wxEmptyString, wxString::FromUTF8(current),
+                                 wxString::FromUTF8(filter.substr(0, filter.size() - (filter.ends_with("|") ? 1 : 0))),
+                                 wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+            return chooser.ShowModal() == wxID_OK ? chooser.GetPath().utf8_string() : std::string();
+        }
+        void setPrompt(const std::string& text) override { frame->showProgress(text, false); }
+    } host;
+    host.frame = this;
+    host.doc = &child.document();
+    schematic* design = child.document().getSchematic();
+    if (design && runSignalIntegrity(host, *design))
+        child.updateTitle();
+}
+
 void CMainFrame::onUpdateViewCommand(wxUpdateUIEvent& event) {
     // Reached when no child frame answered: without a window the view's commands are off,
     // and the frame's own need a window to act on.
@@ -941,6 +974,10 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
             if (status != 0 && status != 1 && status != 2453 && status != 2431)
                 errorReporter::showError(status, 0, nullptr);
         }
+        break;
+    case framecmd::runKestrin:
+        if (child)
+            runSignalIntegrityDialog(*child);
         break;
     case framecmd::runViewer:
         if (child) {

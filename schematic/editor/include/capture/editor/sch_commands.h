@@ -95,6 +95,12 @@ inline constexpr int packageDesign = 32849;
 inline constexpr int reports = 4113;
 inline constexpr int updateExistingBoard = 33183;
 inline constexpr int startNewBoard = 33182;
+inline constexpr int createLayoutNetlist = 32850;
+inline constexpr int runLayoutEditor = 32851;
+inline constexpr int browseNetlist = 32854;
+inline constexpr int browseBackAnnotationLog = 33018;
+inline constexpr int netlistSetting = 33077;
+inline constexpr int fpgaSettings = 33049;
 } // namespace editcmd
 
 // Message numbers of the commands.
@@ -128,6 +134,10 @@ selectionFacts editorFacts(const schState& state);
 // label without one gets "1"); false, the text unchanged, when the result would not fit in
 // `capacity` characters with its terminator.
 bool advanceNetLabel(std::string& text, size_t capacity);
+
+// Makes sure the window's design is saved before a netlist is made (a new one through Save As,
+// a changed one after the user agreed): 0 to go on, else 2669 or the save's code.
+int saveDesignBeforeNetlist(schState& state);
 
 class schCommands {
 public:
@@ -229,6 +239,9 @@ public:
     int forwardAnnotate(schAct& act, bool newBoard);
     // Package Design: its dialog, the settings stored, the design packaged.
     int packageDesignCommand(schAct& act);
+    // The layout tool commands (Create Layout Netlist, Run Layout Editor, Browse Netlist, Browse
+    // Back Annotation Log) and Netlist Setting on the window's design (layout_tool_commands.cpp).
+    int layoutToolCommand(schAct& act, int id);
     // Reports: the Bill of Materials Report of the design, saved where the user chooses.
     int billOfMaterials(schAct& act);
     // Select, Create, Delete and Edit Page Info, and the Pan & Zoom settings.

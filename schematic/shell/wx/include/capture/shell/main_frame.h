@@ -56,6 +56,7 @@ inline constexpr int runViewer = 5641;              // Run Ulvic: the schematic'
 inline constexpr int createSubcircuit = 32856;      // the schematic as one ".SUBCKT" in its ".sub" file
 inline constexpr int biasEnable = 33072;            // Bias Point > Enable: the results shown from the ".1op" file
 inline constexpr int partSamples = 33200;           // Generate Part Samples: a new design of a library's parts
+inline constexpr int runKestrin = 32857;            // the signal-integrity extraction dialog
 } // namespace framecmd
 
 // The toolkit's menu id of a command number, and back.
@@ -176,6 +177,9 @@ private:
     // Create Netlist and Simulate on the active window's schematic with the simulator's
     // description: the flow's prompt on the status line, its failures in boxes.
     void runSimulationFlow(CChildFrame& child, bool simulate);
+    // Run Kestrin: the extraction dialog on the active window's design; its simulations run
+    // through the simulator line with the tool entry they name.
+    void runSignalIntegrityDialog(CChildFrame& child);
     void onUpdateViewCommand(wxUpdateUIEvent& event);
 
     CVschedApp* app_;

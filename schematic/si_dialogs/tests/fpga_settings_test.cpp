@@ -1,0 +1,134 @@
+// FPGA Settings: what the record opens with, what is enabled, and what OK takes.
+#include "capture/si_dialogs/fpga_settings.h"
+
+#include "capture/schematic.h"
+
+#include "platform/message_box.h"
+#include <tsn_test/support.h>
+
+#include "example_design.h"
+
+#include <gtest/gtest.h>
+
+namespace capture {
+namespace {
+
+struct fpgaScope {
+    scriptedDialogHost host;
+    dialogHost* old = setDialogHost(&host);
+    std::vector<std::string> boxes;
+    platform::MessageBoxSink oldSink = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return platform::MbResult::Ok;
+    });
+    ~fpgaScope() {
+        setDialogHost(old);
+        platform::setMessageBoxSink(oldSink);
+    }
+};
+
+const std::vector<std::string> families{"XC3000", "XC4000"};
+
+TEST(FpgaSettings, TheRecordDecidesWhatOpensEnabledAndSelected) {
+    struct row {
+        const char* id;
+        fpgaSettings record;
+        bool implemented;
+        std::vector<std::string> familyItems;
+        std::string family;
+        bool fileOn;
+    };
+    const row rows[] = {
+        {"no target", {"", "", 1, "", ""}, false, {"XC3000", "XC4000"}, "XC3000", false},
+        {"known family", {"XILINX", "xc4000", 2, "", ""}, true, {"XC3000", "XC4000"}, "XC4000", false},
+        {"unknown family added first", {"XILINX", "XC9500", 3, "a.xtf", ""}, true, {"XC9500", "XC3000", "XC4000"},
+         "XC9500", true},
+    };
+    for (const row& c : rows) {
+        SCOPED_TRACE(c.id);
+        fpgaScope scope;
+        fpgaSettings record = c.record;
+        mgrFPGASettings dlg(record, families);
+        scope.host.push([&](dialog& d) {
+            EXPECT_EQ(d.isButtonChecked(fpgaid::implemented), c.implemented ? 1 : 0);
+            for (int id : {fpgaid::target, fpgaid::family, fpgaid::functional, fpgaid::timing, fpgaid::userFile})
+                EXPECT_EQ(d.isItemEnabled(id), c.implemented) << id;
+            EXPECT_EQ(d.isItemEnabled(fpgaid::fileName), c.fileOn);
+            EXPECT_EQ(d.isItemEnabled(fpgaid::browse), c.fileOn);
+            EXPECT_EQ(d.controls().at(fpgaid::family).items, c.familyItems);
+            EXPECT_EQ(d.controls().at(fpgaid::family).text, c.family);
+        });
+        dlg.run();
+    }
+}
+
+TEST(FpgaSettings, OkTakesTheChoiceAndAUserFileNeedsAName) {
+    fpgaScope scope;
+    // Unchecking the implementation empties target and family but keeps mode and file.
+    fpgaSettings record{"XILINX", "XC4000", 3, "old.xtf", "/d/design.sch"};
+    scope.host.push([](dialog& d) {
+        d.checkButton(fpgaid::implemented, 0);
+        d.command(fpgaid::implemented);
+        d.command(dlgid::ok);
+    });
+    mgrFPGASettings off(record, families);
+    ASSERT_EQ(off.run(), dlgid::ok);
+    EXPECT_EQ(record.target, "");
+    EXPECT_EQ(record.family, "");
+    EXPECT_EQ(record.mode, 3);
+    EXPECT_EQ(record.netlistFile, "old.xtf");
+
+    // A user file without a name keeps the dialog open; a name lets it close.
+    fpgaSettings other{"XILINX", "XC3000", 1, "", ""};
+    bool stayed = false;
+    scope.host.push([&](dialog& d) {
+        d.command(fpgaid::userFile);
+        EXPECT_TRUE(d.isItemEnabled(fpgaid::fileName));
+        d.command(dlgid::ok);
+        stayed = !d.ended();
+        d.setItemText(fpgaid::fileName, "/d/top.xtf");
+        d.command(dlgid::ok);
+    });
+    mgrFPGASettings file(other, families);
+    ASSERT_EQ(file.run(), dlgid::ok);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(scope.boxes.size(), 1u);
+    EXPECT_EQ(other.mode, 3);
+    EXPECT_EQ(other.netlistFile, "/d/top.xtf");
+    EXPECT_EQ(other.target, "XILINX");
+}
+
+TEST(FpgaSettings, TheDesignKeepsItsImplementationAndNetlistMode) {
+    fpgaScope scope;
+    tsn::test::TempDir dir{"capture-fpga-"};
+    test::exampleDesign preamp{dir.path(), "preamp", test::preampFiles, "preamp.sch"};
+    ASSERT_NE(preamp.root, nullptr);
+    scope.host.push([](dialog& d) {
+        d.checkButton(fpgaid::implemented, 1);
+        d.command(fpgaid::implemented);
+        d.controls().at(fpgaid::family).text = "XC4000";
+        d.command(fpgaid::timing);
+        d.command(dlgid::ok);
+    });
+    EXPECT_EQ(editFpgaSettings(*preamp.root, {}), 1);
+    ASSERT_EQ(preamp.root->save(preamp.root->filePath.c_str()), 0);
+    const std::string text = tsn::test::readFile(preamp.file);
+    EXPECT_NE(text.find(".XILINX 2"), std::string::npos);
+    schematic* again = preamp.reopen();
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->implementation(), nullptr);
+    EXPECT_STREQ(again->implementation(), "XC4000");
+    EXPECT_EQ(again->isXilinxImplementation(), 1);
+
+    // Opened again: the implementation shows checked with its family.
+    std::string family;
+    scope.host.push([&](dialog& d) {
+        family = d.controls().at(fpgaid::family).text;
+        d.command(dlgid::cancel);
+    });
+    EXPECT_EQ(editFpgaSettings(*again, {}), 0);
+    EXPECT_EQ(family, "XC4000");
+}
+
+} // namespace
+} // namespace capture

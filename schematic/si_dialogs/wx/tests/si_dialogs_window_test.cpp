@@ -1,0 +1,162 @@
+// The extraction dialog and Netlist Setting as windows under Xvfb: clicks on the widgets reach
+// the dialogs' logic, the widgets show what the logic set, and each window is photographed.
+#include "capture/dialogs/wx_dialog_host.h"
+#include "capture/si_dialogs/kestrin_dialog.h"
+#include "capture/si_dialogs/netlist_setting.h"
+#include "capture/simulation/si_settings.h"
+
+#include "platform/ui/toolkit.h"
+
+#include <tsn_test/support.h>
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/dialog.h>
+#include <wx/image.h>
+#include <wx/listbox.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace capture {
+namespace {
+
+void settleSi(int rounds = 10) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+}
+
+wxDialog* waitForModal() {
+    for (int i = 0; i < 100; ++i) {
+        settleSi(2);
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
+                return d;
+    }
+    return nullptr;
+}
+
+void photograph(wxDialog* window, const char* name) {
+    window->Update();
+    settleSi();
+    const wxSize size = window->GetClientSize();
+    wxBitmap bitmap(size);
+    wxMemoryDC memory(bitmap);
+    wxClientDC client(window);
+    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    bitmap.ConvertToImage().SaveFile(wxString((tsn::test::artefactDir() / name).string()), wxBITMAP_TYPE_PNG);
+}
+
+void press(wxDialog* window, int id) {
+    wxWindow* control = window->FindWindow(id);
+    if (!control)
+        return;
+    wxEventType type = wxEVT_BUTTON;
+    if (auto* check = dynamic_cast<wxCheckBox*>(control)) {
+        check->SetValue(!check->GetValue());
+        type = wxEVT_CHECKBOX;
+    } else if (auto* radio = dynamic_cast<wxRadioButton*>(control)) {
+        radio->SetValue(true);
+        type = wxEVT_RADIOBUTTON;
+    }
+    wxCommandEvent event(type, id);
+    event.SetEventObject(control);
+    control->ProcessWindowEvent(event);
+    settleSi();
+}
+
+std::string labelOf(wxDialog* window, int id) {
+    auto* text = dynamic_cast<wxStaticText*>(window->FindWindow(id));
+    return text ? text->GetLabel().utf8_string() : std::string("<none>");
+}
+
+struct fakeSiHost : siHost {
+    int simulate(schematic&, const char*) override { return 0; }
+    bool analysisSetup(schematic&) override { return true; }
+    std::string chooseFile(const std::string&, const std::string&, const std::string&) override { return {}; }
+};
+
+TEST(WxSiDialogs, TheExtractionDialogFollowsItsModeAndShowsItsState) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxInitAllImageHandlers();
+    installWxDialogs();
+    tsn::test::TempDir dir;
+    tsn::test::writeFile(dir / "b.asc", "routed\n");
+    siJob job;
+    job.boardFile = (dir / "b.asc").string();
+    job.boardStackFile = (dir / "b.bst").string();
+    job.resultFile = (dir / "b.tln").string();
+    job.layoutNetlist = (dir / "design.net").string();
+    job.setupDone = 1;
+    job.analysisReady = 1;
+    job.crosstalk = {8, "20mils", "500mils", 0};
+    siSettings settings;
+    fakeSiHost host;
+    std::string before, after;
+    bool extractOn = false, selectionModeOn = true, setupBoxShown = false;
+    wxTheApp->CallAfter([&] {
+        wxDialog* window = waitForModal();
+        if (!window)
+            return;
+        settleSi(20);
+        before = labelOf(window, kesid::netlistLabel);
+        extractOn = window->FindWindow(kesid::extract) && window->FindWindow(kesid::extract)->IsEnabled();
+        selectionModeOn = window->FindWindow(kesid::selectionMode)->IsEnabled();
+        auto* setupBox = dynamic_cast<wxCheckBox*>(window->FindWindow(kesid::setupDone));
+        setupBoxShown = setupBox && setupBox->GetValue();
+        photograph(window, "capture_kestrin_dialog.png");
+        press(window, kesid::external);
+        after = labelOf(window, kesid::netlistLabel);
+        press(window, dlgid::ok);
+    });
+    mgrKestrin dlg(job, host, settings);
+    EXPECT_EQ(dlg.run(), dlgid::ok);
+    EXPECT_EQ(before, "PCB Layout Netlist: design.net");
+    EXPECT_EQ(after, "PCB Layout Netlist: NONE");
+    EXPECT_TRUE(extractOn);
+    EXPECT_FALSE(selectionModeOn) << "the selection mode is for external operation";
+    EXPECT_TRUE(setupBoxShown);
+    EXPECT_EQ(job.external, 1);
+    EXPECT_EQ(job.crosstalk.crosstalkMode, 2);
+    removeWxDialogs();
+}
+
+TEST(WxSiDialogs, NetlistSettingTakesTheClickedFormatAndListsTheNames) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxInitAllImageHandlers();
+    installWxDialogs();
+    std::vector<std::string> shown;
+    bool checkOnAfter = false;
+    CNetlistSettingDlg dlg(0, "SPICE,template", 0);
+    wxTheApp->CallAfter([&] {
+        wxDialog* window = waitForModal();
+        if (!window)
+            return;
+        settleSi(20);
+        if (auto* list = dynamic_cast<wxListBox*>(window->FindWindow(nsid::templates)))
+            for (unsigned i = 0; i < list->GetCount(); ++i)
+                shown.push_back(list->GetString(i).utf8_string());
+        photograph(window, "capture_netlist_setting.png");
+        press(window, nsid::hierarchical);
+        checkOnAfter = window->FindWindow(nsid::paramGlobal)->IsEnabled();
+        press(window, dlgid::ok);
+    });
+    EXPECT_EQ(dlg.run(), dlgid::ok);
+    EXPECT_EQ(shown, (std::vector<std::string>{"SPICE", "template"}));
+    EXPECT_TRUE(checkOnAfter);
+    EXPECT_EQ(dlg.format(), 1);
+    removeWxDialogs();
+}
+
+} // namespace
+} // namespace capture
