@@ -1,6 +1,7 @@
 #include "capture/shell/view_commands.h"
 
 #include "capture/app_options/help_manager.h"
+#include "capture/app_options/printer_settings.h"
 #include "capture/cfg_keys.h"
 #include "capture/display_layer.h"
 #include "capture/error_reporter.h"
@@ -36,6 +37,7 @@ const std::vector<viewCommand> theViewCommands = {
     {57603, "&Save\tCtrl+S", false, R::window, M::file, Y},
     {57604, "Save &As...", false, R::window, M::file, Y},
     {57607, "&Print...", false, R::none, M::file, E},
+    {57606, "P&rint Setup...", false, R::always, M::file, Y},
     {33094, "Print", false, R::window, M::none, N},
     {33009, "Print", false, R::window, M::file, E, 0, "Print Selected &Area..."},
     {4104, "Edit &Library", false, R::always, M::file, N},
@@ -601,6 +603,12 @@ commandResult runViewCommand(schView& view, int id, const selectionFacts& select
     case 57670:
         (void)CHelpManager().openDocument(57670);
         return commandResult::done;
+    case 57606: {
+        // The paper, orientation, margins and print queue of every later print.
+        mgrPrinterSelect select(printQueues());
+        select.run();
+        return commandResult::done;
+    }
     case 5384:
         runEditorConfiguration(view);
         return commandResult::done;
