@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 namespace capture {
 
@@ -121,20 +122,18 @@ public:
         out.push_back(at(outline, K::radio, "Outline", 160, 14, 50, 10).startingGroup());
         out.push_back(at(zoned, K::radio, "Zoned", 214, 14, 50, 10));
         out.push_back(at(rounded, K::check, "Rounded Corders", 160, 28, 80, 10));
-        group(out, hGroup, hLine, "Horizontal", 160, 42, 150);
-        number(out, hZonesLabel, "Zones:", hZones, hZonesSpin, 160, 54, 30);
-        number(out, hMarginLabel, "Margin:", hMargin, hMarginSpin, 160, 70, 30);
-        out.push_back(at(hLetters, K::radio, "Letters", 160, 88, 40, 10).startingGroup());
-        out.push_back(at(hNumbers, K::radio, "Numbers", 204, 88, 44, 10));
-        out.push_back(at(hAscending, K::radio, "Ascending", 160, 100, 48, 10).startingGroup());
-        out.push_back(at(hDescending, K::radio, "Descending", 210, 100, 52, 10));
-        group(out, vGroup, vLine, "Vertical", 320, 42, 150);
-        number(out, vZonesLabel, "Zones:", vZones, vZonesSpin, 320, 54, 30);
-        number(out, vMarginLabel, "Margin:", vMargin, vMarginSpin, 320, 70, 30);
-        out.push_back(at(vLetters, K::radio, "Letters", 320, 88, 40, 10).startingGroup());
-        out.push_back(at(vNumbers, K::radio, "Numbers", 364, 88, 44, 10));
-        out.push_back(at(vAscending, K::radio, "Ascending", 320, 100, 48, 10).startingGroup());
-        out.push_back(at(vDescending, K::radio, "Descending", 370, 100, 52, 10));
+        // The two directions have the same controls; the vertical ids are the horizontal ones + 10.
+        for (const auto& [first, caption, x] : {std::tuple{hZonesLabel, "Horizontal", 160},
+                                               std::tuple{vZonesLabel, "Vertical", 320}}) {
+            const int groupId = first == hZonesLabel ? hGroup : vGroup;
+            group(out, groupId, groupId + 1, caption, x, 42, 150);
+            number(out, first, "Zones:", first + 1, first + 2, x, 54, 30);
+            number(out, first + 3, "Margin:", first + 4, first + 5, x, 70, 30);
+            out.push_back(at(first + 6, K::radio, "Letters", x, 88, 40, 10).startingGroup());
+            out.push_back(at(first + 7, K::radio, "Numbers", x + 44, 88, 44, 10));
+            out.push_back(at(first + 8, K::radio, "Ascending", x, 100, 48, 10).startingGroup());
+            out.push_back(at(first + 9, K::radio, "Descending", x + 50, 100, 52, 10));
+        }
         group(out, titleGroup, titleLine, "Title Block", 160, 118, 310);
         out.push_back(at(titleLabel, K::label, "Title Block Symbol:", 160, 134, 70, 8));
         out.push_back(at(title, K::edit, "", 234, 132, 150, 12));

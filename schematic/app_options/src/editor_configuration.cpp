@@ -28,13 +28,6 @@ constexpr const char* kNotAvailable = "This settings dialog is not available in 
 constexpr const char* kBoxCaption = "Brevane";
 constexpr size_t kPathLimit = 1024;
 
-std::string filled(const char* format, const std::string& value) {
-    std::string text = format;
-    if (const size_t at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, value);
-    return text;
-}
-
 // A folder as typed, in full normalised form when it is one.
 std::optional<std::string> folderOf(const std::string& typed) {
     if (typed.empty())
@@ -135,7 +128,7 @@ int checkLibraryPath(std::string& path) {
         }
         if (!found) {
             append(tokens[i].text);
-            if (askYesNo(kBoxCaption, filled(kMissing, tokens[i].text)) == answer::yes)
+            if (askYesNo(kBoxCaption, withName(kMissing, tokens[i].text)) == answer::yes)
                 return 13079;
             continue;
         }
@@ -144,7 +137,7 @@ int checkLibraryPath(std::string& path) {
         } else if (path.find("\"" + *found + "\"") != std::string::npos) {
             append("\"" + *found + "\"");
         } else {
-            const int a = askYesNoCancel(kBoxCaption, filled(kNeedsQuotes, *found));
+            const int a = askYesNoCancel(kBoxCaption, withName(kNeedsQuotes, *found));
             if (a == answer::cancel)
                 return 13080;
             if (a == answer::yes) {

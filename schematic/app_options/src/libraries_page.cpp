@@ -1,6 +1,7 @@
 // The Libraries page: the part libraries in their search order (each with its symbol and package
 // files used or not) and the library source folders. OK creates the files of libraries that do
 // not exist yet, writes both lists and has the program load its libraries again.
+#include "capture/app_options/editor_configuration.h"
 #include "capture/app_options/library_entries.h"
 #include "capture/cfg_keys.h"
 #include "capture/cfg_registry.h"
@@ -40,17 +41,8 @@ constexpr const char* kRemoveFolderQuestion =
     "Removing a library source folder requires removing libraries located in that folder from the library "
     "list. OK to delete the folder and its library content from the list?\r\nNote: Choosing OK will remove "
     "the folder and libraries from the library list. It will not delete the files or folders.";
-constexpr const char* kNoFolder = "You must specify least one directory for the library path.";
-constexpr const char* kFolderMissing = "Directory specified in library path does not exist: \n%s\nDo you want to change it?";
 constexpr const char* kPathTooLong = "Library Search path must be less than 1024 characters";
 constexpr size_t kLibraryPathLimit = 1024;
-
-std::string withPlaceholder(const char* format, const std::string& value) {
-    std::string text = format;
-    if (const size_t at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, value);
-    return text;
-}
 
 std::string withSymbolExt(const std::string& name) {
     std::string lower = name;
@@ -61,11 +53,6 @@ std::string withSymbolExt(const std::string& name) {
 bool isFile(const fs::path& p) {
     std::error_code ec;
     return fs::is_regular_file(p, ec);
-}
-
-bool isFolder(const std::string& folder) {
-    std::error_code ec;
-    return fs::is_directory(platform::toNativePath(folder), ec);
 }
 
 class COptionsDlgLibrariesPage : public COptionsDlgBasePage {
@@ -185,15 +172,11 @@ public:
         if (!listsEnabled_)
             return 1;
         commitName();
-        if (folders_.empty()) {
-            showWarning(kNoFolder);
+        // The folders as the library path holds them, checked as Editor Configuration checks it.
+        std::string path = joinLibraryPath(folders_);
+        if (checkLibraryPath(path) != 0)
             return 0;
-        }
-        for (const std::string& folder : folders_)
-            if (!isFolder(folder) &&
-                askYesNo(boxProgramName(), withPlaceholder(kFolderMissing, folder)) == answer::yes)
-                return 0;
-        if (joinLibraryPath(folders_).size() > kLibraryPathLimit) {
+        if (path.size() > kLibraryPathLimit) {
             showWarning(kPathTooLong);
             return 0;
         }
@@ -353,7 +336,7 @@ private:
             else
                 showWarning(kEnterName);
         } else if (!isLibraryNameFree(typed, current_)) {
-            showInfo(boxProgramName(), withPlaceholder(kNameTaken, typed));
+            showInfo(boxProgramName(), withName(kNameTaken, typed));
         } else {
             row.name = typed;
         }
@@ -375,7 +358,7 @@ private:
         const std::string stem = file.stem().string();
         for (const libraryRow& row : rows_)
             if (strcasecmp(row.name.c_str(), stem.c_str()) == 0) {
-                showInfo(boxProgramName(), withPlaceholder(kNameTaken, stem));
+                showInfo(boxProgramName(), withName(kNameTaken, stem));
                 return;
             }
         const bool known = std::any_of(folders_.begin(), folders_.end(), [&](const std::string& f) {

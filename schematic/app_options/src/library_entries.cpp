@@ -150,6 +150,13 @@ std::string quoteLibraryFolder(const std::string& folder) {
     return "\"" + folder + "\"";
 }
 
+std::string withName(const char* text, const std::string& name) {
+    std::string out = text;
+    if (const size_t at = out.find("%s"); at != std::string::npos)
+        out.replace(at, 2, name);
+    return out;
+}
+
 std::string joinLibraryPath(const std::vector<std::string>& folders) {
     std::string out;
     for (const std::string& f : folders) {

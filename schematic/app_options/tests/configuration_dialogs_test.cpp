@@ -8,6 +8,7 @@
 #include "capture/schematic.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
+#include "options_test_support.h"
 #include "tsn_test/support.h"
 
 #include <gtest/gtest.h>
@@ -19,34 +20,17 @@ using namespace capture;
 
 namespace {
 
-class ConfigurationDialogs : public ::testing::Test {
+class ConfigurationDialogs : public test::optionsUiTest {
 protected:
     void SetUp() override {
         tsn::test::writeFile(dir / "NimbCapture.ini", "[Brevane]\nAUTOSAVE=10\n");
         cfgRegistry::global().load(platform::toStoredPath(dir / "NimbCapture.ini").c_str(), "Brevane");
         cfg::AUTOSAVE.value = 10;
-        oldHost = setDialogHost(&dialogs);
-        oldSink = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
-            boxes.push_back(r.text);
-            if (answers.empty())
-                return platform::unattendedAnswer(r);
-            const auto a = answers.front();
-            answers.pop_front();
-            return a;
-        });
-    }
-    void TearDown() override {
-        platform::setMessageBoxSink(oldSink);
-        setDialogHost(oldHost);
+        installUi();
     }
     std::string stored(const std::filesystem::path& p) { return platform::toStoredPath(p); }
 
     tsn::test::TempDir dir{"config-dialogs-test-"};
-    scriptedDialogHost dialogs;
-    dialogHost* oldHost = nullptr;
-    platform::MessageBoxSink oldSink;
-    std::deque<platform::MbResult> answers;
-    std::vector<std::string> boxes;
 };
 
 TEST_F(ConfigurationDialogs, LibraryPathCheck) {

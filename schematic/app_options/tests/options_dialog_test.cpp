@@ -12,6 +12,7 @@
 #include "capture/schematic.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
+#include "options_test_support.h"
 #include "tsn_test/support.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ struct recordingHost : optionsHost {
     void applyPageSize(int code, int w, int h) override { sizes.emplace_back(code, w, h); }
 };
 
-class OptionsDialog : public ::testing::Test {
+class OptionsDialog : public test::optionsUiTest {
 protected:
     void SetUp() override {
         tsn::test::writeFile(ini(), kStartSettings);
@@ -82,23 +83,11 @@ protected:
         for (int i = 0; i < cfgRegistry::global().itemCount; ++i)
             cfgRegistry::global().items[i]->modified = 0;
         layerTable::instance().load("");
-        oldHost = setDialogHost(&dialogs);
-        oldSink = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
-            boxes.push_back(r.text);
-            if (answers.empty())
-                return platform::unattendedAnswer(r);
-            const platform::MbResult a = answers.front();
-            answers.pop_front();
-            return a;
-        });
+        installUi();
         schematicContext.editor = optionsEditor::schematic;
         schematicContext.design = &design;
         schematicContext.top = &design;
         schematicContext.currentPage = design.addPage();
-    }
-    void TearDown() override {
-        platform::setMessageBoxSink(oldSink);
-        setDialogHost(oldHost);
     }
     std::filesystem::path ini() const { return dir / "NimbCapture.ini"; }
 
@@ -132,11 +121,6 @@ protected:
     }
 
     tsn::test::TempDir dir{"app-options-test-"};
-    scriptedDialogHost dialogs;
-    dialogHost* oldHost = nullptr;
-    platform::MessageBoxSink oldSink;
-    std::deque<platform::MbResult> answers;
-    std::vector<std::string> boxes;
     recordingHost host;
     schematic design;
     optionsContext schematicContext;

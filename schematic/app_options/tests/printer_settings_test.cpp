@@ -5,6 +5,7 @@
 #include "capture/cfg_registry.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
+#include "options_test_support.h"
 #include "tsn_test/support.h"
 
 #include <gtest/gtest.h>
@@ -16,26 +17,14 @@ using namespace capture;
 
 namespace {
 
-class PrinterSetup : public ::testing::Test {
+class PrinterSetup : public test::optionsUiTest {
 protected:
     void SetUp() override {
         tsn::test::writeFile(dir / "NimbCapture.ini", "[Brevane]\n[Brevane PRINTER SETUP]\nMARGIN=1e999\n");
         cfgRegistry::global().load(platform::toStoredPath(dir / "NimbCapture.ini").c_str(), "Brevane");
-        oldHost = setDialogHost(&dialogs);
-        oldSink = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
-            boxes.push_back(r.text);
-            return platform::unattendedAnswer(r);
-        });
-    }
-    void TearDown() override {
-        platform::setMessageBoxSink(oldSink);
-        setDialogHost(oldHost);
+        installUi();
     }
     tsn::test::TempDir dir{"printer-setup-test-"};
-    scriptedDialogHost dialogs;
-    dialogHost* oldHost = nullptr;
-    platform::MessageBoxSink oldSink;
-    std::vector<std::string> boxes;
 };
 
 TEST_F(PrinterSetup, PrinterSelectKeepsPaperOrientationMarginsAndQueue) {

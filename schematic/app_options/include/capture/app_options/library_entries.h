@@ -44,4 +44,7 @@ std::string joinLibraryPath(const std::vector<std::string>& folders);
 // A folder with ';' or a blank in double quotes.
 std::string quoteLibraryFolder(const std::string& folder);
 
+// A message that names a library or folder: the first "%s" of the text replaced by the name.
+std::string withName(const char* text, const std::string& name);
+
 } // namespace capture
