@@ -1,7 +1,9 @@
 #include "capture/editor/sch_commands.h"
 
+#include "capture/app_options/printer_settings.h"
 #include "capture/cfg_keys.h"
 #include "capture/copper.h"
+#include "capture/dialogs/message_boxes.h"
 #include "capture/draw_env.h"
 #include "capture/editor/marker_traces.h"
 #include "capture/editor/output_dialogs.h"
@@ -67,6 +69,23 @@ void drawPageAt(page& pg, const zbox& frame, const zbox* clip) {
     if (clip)
         env->setClipRect(*clip);
     pg.draw(clip);
+}
+
+// One sheet of a print: the part `tile` of the page at `percent` of its size, the sheet's corner
+// at the tile's corner and nothing drawn beyond the tile. `sheet` is the sheet in hundredths of
+// an inch.
+void drawSheetAt(page& pg, const zbox& tile, int percent, const zpoint& sheet) {
+    drawenv* env = drawenv::current();
+    const zpoint extent{static_cast<int32_t>(int64_t{sheet.x} * 100 / percent),
+                        static_cast<int32_t>(int64_t{sheet.y} * 100 / percent)};
+    // The scroll offset is taken in the mapping of the moment: with the origin at 0, so that the
+    // previous sheet's origin does not shift this one.
+    env->setVisibleArea(zpoint{0, 0}, extent);
+    pg.applySizeToDisplay();
+    env->setScrollOrigin(0, 0);
+    env->setVisibleArea(zpoint{tile.x1, tile.y1}, extent);
+    env->setClipRect(tile);
+    pg.draw(&tile);
 }
 
 bool hasExtension(const std::string& path, const char* ext) {
@@ -768,6 +787,7 @@ int schCommands::print(schState& state, bool selectedArea) {
     // Print Selected Area prints the area when there is one, else the current page; Print asks
     // which sheets (or the area) and the scale.
     bool areaOnly = selectedArea && hasArea;
+    int percent = 0; // 0: each page (or the area) fitted to one sheet
     std::vector<int> flags(static_cast<size_t>(std::max(sch->pageCount(), 0)), 0);
     if (selectedArea) {
         const int shown = state.view().currentPageNumber();
@@ -779,8 +799,10 @@ int schCommands::print(schState& state, bool selectedArea) {
         if (dlg.run() != dlgid::ok)
             return 0;
         cfg::prtscaletype.setValue(dlg.scaleMode);
-        if (dlg.scaleMode != 1)
+        if (dlg.scaleMode != 1) {
             cfg::prtscalefactor.setValue(std::atoi(dlg.scale.c_str()));
+            percent = cfg::prtscalefactor.value;
+        }
         areaOnly = dlg.areaOnly && hasArea;
         for (int sheet : dlg.chosenSheets)
             if (sheet >= 0 && static_cast<size_t>(sheet) < flags.size())
@@ -818,22 +840,25 @@ int schCommands::print(schState& state, bool selectedArea) {
                 sheets.emplace_back(pg, pg->outerFrame());
         }
     }
-    double widthMm = 0, heightMm = 0;
-    for (const auto& [pg, frame] : sheets) {
-        widthMm = std::max(widthMm, frame.width() * 0.254 + 20);
-        heightMm = std::max(heightMm, frame.height() * 0.254 + 20);
-    }
-    grWPrint printer(printerSetup::forPage(widthMm, heightMm, 10, 300, file));
+    // The paper, orientation and margins of the printer set-up; a page larger than a sheet holds
+    // at the chosen percentage is spread across several sheets.
+    const printSettings setup = printSettings::load();
+    grWPrint printer(printerSetup::forPage(setup.sheetWidthMm(), setup.sheetHeightMm(), setup.marginMm, 300, file));
     {
         currentDrawenv scope(&printer);
         if (printer.beginDraw(drawNow, nullptr, nullptr) != 1) {
             report(state, editmsg::cannotOpenFile, file);
             return 1;
         }
+        const zpoint sheet{static_cast<int32_t>(setup.sheetWidthMm() / 0.254),
+                           static_cast<int32_t>(setup.sheetHeightMm() / 0.254)};
         for (const auto& [pg, frame] : sheets) {
-            printer.beginPage();
-            drawPageAt(*pg, frame, areaOnly ? &frame : nullptr);
-            printer.endPage();
+            const int scale = percent > 0 ? percent : fitPercent(frame, setup);
+            for (const zbox& tile : printTiles(frame, setup, scale)) {
+                printer.beginPage();
+                drawSheetAt(*pg, tile, scale, sheet);
+                printer.endPage();
+            }
         }
         printer.endDraw(false, false);
     }
@@ -841,6 +866,11 @@ int schCommands::print(schState& state, bool selectedArea) {
         report(state, editmsg::cannotOpenFile, file + ": " + printer.lastError());
         return 1;
     }
+    if (!setup.queue.empty())
+        if (const std::string problem = sendToPrintQueue(setup.queue, file); !problem.empty()) {
+            showWarning(problem);
+            return 1;
+        }
     return 0;
 }
 

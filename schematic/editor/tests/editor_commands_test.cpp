@@ -3,6 +3,9 @@
 #include "editor_session.h"
 #include "schematic_file_check.h"
 
+#include "capture/app_options/printer_settings.h"
+#include "platform/paths.h"
+#include "capture/cfg_registry.h"
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
 #include "capture/copper.h"
@@ -98,6 +101,53 @@ TEST_F(editorSession, ZoomAndPanPicksReturnThroughTheViewStack) {
     commands.run(*act, editcmd::cancel);
     EXPECT_EQ(act->getState()->mode, actmode::idle);
     EXPECT_EQ(image.zoom(), fitted);
+}
+
+TEST_F(editorSession, PrintFollowsThePrinterSetUpAndSpreadsALargePrintAcrossSheets) {
+    TSN_REQUIRE_TOOL("pdfinfo");
+    TSN_REQUIRE_TOOL("pdftotext");
+    scriptedDialogs dialogs;
+    // The printer set-up lives in the settings file: this test's own.
+    const std::string settingsWas = cfgRegistry::global().filePath();
+    cfgRegistry::global().load(platform::toStoredPath(dir.path() / "NimbCapture.ini").c_str(), "Brevane");
+    printSettings setup;
+    setup.paper = "A4";
+    setup.landscape = true;
+    setup.marginMm = 5;
+    ASSERT_TRUE(setup.save());
+    const auto info = [&] {
+        const tsn::test::ToolResult r = tsn::test::runTool({"pdfinfo", host.answer});
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        return r.output;
+    };
+    // Fitted: one A4 landscape sheet per page.
+    host.answer = (dir.path() / "fitted.pdf").string();
+    dialogs.answer([](dialog&) {});
+    commands.run(*act, editcmd::print);
+    std::string shown = info();
+    EXPECT_NE(shown.find("Pages:           3"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("841.89 x 595.27"), std::string::npos) << "A4 landscape\n" << shown;
+
+    // Page 1 at 300 %: several sheets, which together still show every part of the page.
+    host.answer = (dir.path() / "large.pdf").string();
+    dialogs.host.push([](dialog& d) {
+        d.listSetSelected(outputid::sheetList, 1, false);
+        d.listSetSelected(outputid::sheetList, 2, false);
+        d.command(outputid::userScale);
+        d.setItemText(outputid::scaleText, "300");
+        d.command(dlgid::ok);
+    });
+    commands.run(*act, editcmd::print);
+    shown = info();
+    const size_t at = shown.find("Pages:");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_GT(std::atoi(shown.c_str() + at + 6), 1) << shown;
+    const tsn::test::ToolResult text = tsn::test::runTool({"pdftotext", host.answer, "-"});
+    for (const char* part : {"R1", "R2", "C1", "R6"})
+        EXPECT_NE(text.output.find(part), std::string::npos) << part;
+    cfg::prtscaletype.setValue(1);
+    cfg::prtscalefactor.setValue(100);
+    cfgRegistry::global().load(settingsWas.c_str(), "Brevane");
 }
 
 TEST_F(editorSession, PrintAndExportWriteTheChosenPagesForOutsideReaders) {

@@ -152,13 +152,14 @@ void schView::redraw() {
         env_->invalidate(nullptr, true);
 }
 
-bool schView::setPageSize(char letter) {
-    const bool inches = letter >= 'A' && letter <= 'E';
-    const bool metric = letter >= 'a' && letter <= 'e';
+bool schView::setPageSize(char letter, int width, int height) {
+    const bool user = (letter == 'X' || letter == 'x') && width > 0 && height > 0;
+    const bool inches = (letter >= 'A' && letter <= 'E') || (user && letter == 'X');
+    const bool metric = (letter >= 'a' && letter <= 'e') || (user && letter == 'x');
     if (!env_ || !page_ || (!inches && !metric))
         return false;
-    int width = 0, height = 0;
-    pageSizeInfo(letter, &width, &height, nullptr, nullptr);
+    if (!user)
+        pageSizeInfo(letter, &width, &height, nullptr, nullptr);
     currentDrawenv scope(env_);
     page_->setSize(width, height, letter, inches ? 'i' : 'm');
     page_->applySizeToDisplay();

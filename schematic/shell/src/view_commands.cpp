@@ -1,5 +1,7 @@
 #include "capture/shell/view_commands.h"
 
+#include "capture/app_options/help_manager.h"
+#include "capture/app_options/printer_settings.h"
 #include "capture/cfg_keys.h"
 #include "capture/display_layer.h"
 #include "capture/error_reporter.h"
@@ -35,12 +37,14 @@ const std::vector<viewCommand> theViewCommands = {
     {57603, "&Save\tCtrl+S", false, R::window, M::file, Y},
     {57604, "Save &As...", false, R::window, M::file, Y},
     {57607, "&Print...", false, R::none, M::file, E},
+    {57606, "P&rint Setup...", false, R::always, M::file, Y},
     {33094, "Print", false, R::window, M::none, N},
     {33009, "Print", false, R::window, M::file, E, 0, "Print Selected &Area..."},
     {4104, "Edit &Library", false, R::always, M::file, N},
     {4106, "S&ymbolize...", false, R::window, M::file, E},
     {4113, "&Reports...", false, R::window, M::file, E},
     {4107, "&View Messages\tF10", false, R::window, M::file, Y},
+    {57670, "&Help", false, R::always, M::none, Y},
     {57643, "&Undo\tCtrl+Z", true, R::undo, M::edit, E},
     {57644, "&Redo\tCtrl+Y", true, R::redo, M::edit, E},
     {57635, "Cu&t\tCtrl+X", true, R::cut, M::edit, E},
@@ -108,14 +112,14 @@ const std::vector<viewCommand> theViewCommands = {
     {33091, "Display Grid", false, R::grid, M::view, Y},
     {33095, "Title Block", false, R::layer15, M::view, Y},
     {33096, "Border", false, R::layer24, M::view, Y},
-    {5377, "&Display Options...", false, R::window, M::options, E},
-    {33204, "User Options", false, R::window, M::none, N},
-    {5388, "Pan && &Zoom...", false, R::window, M::options, E},
-    {33148, "Wire Options", false, R::window, M::none, N},
-    {33116, "Sheet Options", false, R::window, M::none, N},
+    {5377, "&Display Options...", false, R::window, M::options, Y},
+    {33204, "User Options", false, R::window, M::none, Y},
+    {5388, "Pan && &Zoom...", false, R::window, M::options, Y},
+    {33148, "Wire Options", false, R::window, M::none, Y},
+    {33116, "Sheet Options", false, R::window, M::none, Y},
     {5380, "Auto-&Repeat...", false, R::window, M::options, E},
     {5381, "Auto-&Naming...", false, R::window, M::options, E},
-    {5384, "&Editor Configuration...", false, R::window, M::options, N},
+    {5384, "&Editor Configuration...", false, R::window, M::options, Y},
     {33060, "D&isplay Preferences...", false, R::none, M::options, E},
     {5389, "Restricted Operations...", false, R::window, M::options, E},
     {5387, "&Translators...", false, R::window, M::options, N},
@@ -193,7 +197,7 @@ const std::vector<viewCommand> theViewCommands = {
     {33132, "A2 - 594mm x 420mm", false, R::pageSize, M::pageSize, Y, 'c'},
     {33133, "A1 - 841mm x 594mm", false, R::pageSize, M::pageSize, Y, 'd'},
     {33134, "A0 - 1189mm x 841mm", false, R::pageSize, M::pageSize, Y, 'e'},
-    {33135, "Custom Size", false, R::pageSize, M::pageSize, N, 'x'},
+    {33135, "Custom Size", false, R::pageSize, M::pageSize, Y, 'x'},
 };
 
 namespace K = viewKey;
@@ -598,6 +602,18 @@ commandResult runViewCommand(schView& view, int id, const selectionFacts& select
     case 33203:
         (void)runRepairLibraryFolder();
         return commandResult::done;
+    case 57670:
+        (void)CHelpManager().openDocument(57670);
+        return commandResult::done;
+    case 57606: {
+        // The paper, orientation, margins and print queue of every later print.
+        mgrPrinterSelect select(printQueues());
+        select.run();
+        return commandResult::done;
+    }
+    case 5384:
+        runEditorConfiguration(view);
+        return commandResult::done;
     case 33153:
         cfg::orthogonal.setAndFlipModified(1);
         return commandResult::done;
@@ -605,6 +621,10 @@ commandResult runViewCommand(schView& view, int id, const selectionFacts& select
         cfg::orthogonal.setAndFlipModified(0);
         return commandResult::done;
     default:
+        if (const int page = optionsPageOfCommand(id); page >= 0) {
+            runOptionsCommand(view, page);
+            return commandResult::done;
+        }
         break;
     }
     if (command->pageSize)

@@ -42,7 +42,7 @@ TEST(ViewCommandTable, EveryNumberOnceAndTheKeyTableDecides) {
     std::set<int> ids;
     for (const viewCommand& c : viewCommandTable())
         EXPECT_TRUE(ids.insert(c.id).second) << c.id;
-    EXPECT_EQ(ids.size(), 164u);
+    EXPECT_EQ(ids.size(), 166u);
     for (int libraryTool : {33451, 33452, 33202, 33203, 33200})
         EXPECT_TRUE(ids.count(libraryTool)) << libraryTool;
     const std::tuple<int, int, int> keys[] = {{keymod::ctrl, 'A', 57642},
@@ -167,11 +167,12 @@ TEST_F(viewCommandsTest, DisplaySwitchesAndPageSizes) {
     EXPECT_EQ(runViewCommand(*view, 4865), commandResult::disabled) << "on page 1";
     EXPECT_EQ(runViewCommand(*view, 1), commandResult::unknown);
 
-    // Custom Size belongs to the options dialog and changes nothing; A4 turns the page metric
+    // Custom Size opens the Options dialog on its sheet page (cancelled here by the headless
+    // host) and changes nothing by itself; A4 turns the page metric
     // and keeps the title block at the new lower right corner.
     page* pg = view->currentPage();
     const int codeWas = pg->sizeCode;
-    EXPECT_EQ(runViewCommand(*view, 33135), commandResult::notBuilt);
+    EXPECT_EQ(runViewCommand(*view, 33135), commandResult::done);
     EXPECT_EQ(pg->sizeCode, codeWas);
     const size_t saved = view->views().size();
     EXPECT_EQ(runViewCommand(*view, 33130), commandResult::done);

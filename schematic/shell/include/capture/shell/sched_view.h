@@ -97,8 +97,9 @@ public:
     // Gives the page shown one of the fixed sizes ('A'-'E' in inches, 'a'-'e' metric): the
     // display takes the size's units, the view is saved for Zoom Previous, and the title block
     // moves with the page's lower right corner. False without a page or window, and for the
-    // user sizes, which the options dialog sets.
-    bool setPageSize(char letter);
+    // user sizes ('X', 'x') without a width and height, which the Options dialog gives them
+    // (in the size's units).
+    bool setPageSize(char letter, int width = 0, int height = 0);
 
     // Runs a command number of the view; false when the view does not know it.
     bool runCommand(int id);

@@ -1,0 +1,194 @@
+// The Options dialog as a window under Xvfb: each page looked at, a typed grid reaching the
+// settings; and a designer's walk in the program's window, where the Wires page switches label
+// connections on and the saved design, read by the outside reader, carries the switch.
+#include "capture/app_options/options_dialog.h"
+#include "capture/cfg_keys.h"
+#include "capture/dialogs/wx_dialog_host.h"
+#include "capture/page.h"
+#include "capture/schematic.h"
+#include "capture/shell/main_frame.h"
+
+#include "platform/message_box.h"
+#include "platform/paths.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/toolkit.h"
+
+#include "schematic_file_check.h"
+#include "window_walk.h"
+#include <tsn_test/support.h>
+
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <gtest/gtest.h>
+
+namespace capture {
+namespace {
+
+wxDialog* modalOptions() {
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<wxDialog*>(top); d && d->IsModal() && d->FindWindow(optid::apply) &&
+                                                    d->FindWindow(optid::tabs))
+            return d;
+    return nullptr;
+}
+
+void clickOn(wxUIActionSimulator& sim, wxWindow* w) {
+    sim.MouseMove(w->ClientToScreen(wxPoint(6, w->GetSize().y / 2)));
+    settle(5);
+    sim.MouseClick();
+    settle(10);
+}
+
+TEST(OptionsWindow, EachPageShowsItsSettingsAndATypedGridIsStored) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxImage::AddHandler(new wxPNGHandler);
+    installWxDialogs();
+    std::vector<std::string> boxes;
+    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return platform::unattendedAnswer(r);
+    });
+    const int gridWas = cfg::GRIDSIZE.value;
+    cfg::GRIDSIZE.value = 10;
+    // The library path is this test's folder, so the Libraries page lets OK pass.
+    tsn::test::TempDir libraries;
+    cfg::LIBPATH.set(platform::toStoredPath(libraries.path()).c_str());
+    schematic design;
+    optionsContext context;
+    context.editor = optionsEditor::schematic;
+    context.design = context.top = &design;
+    context.currentPage = design.addPage();
+    COptionsDlg dlg(optpage::grid, context);
+    std::string shownGrid;
+    const char* const shots[] = {"grid",       "wires",   "pan_and_zoom", "graphics_formatting",
+                                 "text_formatting", "drawing", "libraries",    "editor"};
+    wxTheApp->CallAfter([&] {
+        wxDialog* window = wxDialogHost::windowOf(dlg);
+        if (!window)
+            return;
+        settle(10);
+        if (auto* grid = dynamic_cast<wxTextCtrl*>(window->FindWindow(1156)))
+            shownGrid = grid->GetValue().utf8_string();
+        for (int page = 0; page < optpage::count; ++page) {
+            dlg.activatePage(page);
+            settle(10);
+            window->Update();
+            clientShot(*window, tsn::test::artefactDir() / ("nimbcapture_options_" + std::string(shots[page]) + ".png"));
+        }
+        dlg.activatePage(optpage::grid);
+        settle(5);
+        if (auto* grid = dynamic_cast<wxTextCtrl*>(window->FindWindow(1156)))
+            grid->SetValue("0.25 in");
+        settle(5);
+        wxCommandEvent click(wxEVT_BUTTON, dlgid::ok);
+        click.SetEventObject(window->FindWindow(dlgid::ok));
+        window->FindWindow(dlgid::ok)->ProcessWindowEvent(click);
+    });
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (wxDialog* window = modalOptions())
+            window->EndModal(wxID_CANCEL);
+    });
+    guard.StartOnce(20000);
+    const int answer = dlg.run();
+    guard.Stop();
+    const int stored = cfg::GRIDSIZE.value;
+    cfg::GRIDSIZE.value = gridWas;
+    removeWxDialogs();
+    platform::setMessageBoxSink(sinkWas);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(shownGrid, "0.100 in");
+    EXPECT_EQ(answer, dlgid::ok);
+    EXPECT_EQ(stored, 25);
+}
+
+TEST(OptionsWindow, WireOptionsFromTheWindowReachTheSavedDesign) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxImage::AddHandler(new wxPNGHandler);
+    std::vector<std::string> boxes;
+    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return platform::unattendedAnswer(r);
+    });
+    const std::string backupWas = cfg::BACKUP.c_str();
+    tsn::test::TempDir dir;
+    CVschedApp app;
+    CMainFrame* frame = nullptr;
+    CChildFrame* child = openPreampWindow(app, dir.path(), frame);
+    ASSERT_NE(child, nullptr);
+    const std::filesystem::path file = dir.path() / "preamp.sch";
+    cfg::LIBPATH.set(platform::toStoredPath(dir.path()).c_str());
+    installWxDialogs();
+
+    bool driven = false;
+    bool checkedBefore = true;
+    wxTimer driver;
+    driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxDialog* dlg = modalOptions();
+        if (!dlg)
+            return;
+        driver.Stop();
+        driven = true;
+        settle(10);
+        wxUIActionSimulator sim;
+        // The designer opens the Wires tab.
+        if (wxWindow* tabs = dlg->FindWindow(optid::tabs); tabs && tabs->GetChildren().size() > 1) {
+            wxWindow* wires = tabs->GetChildren()[1];
+            sim.MouseMove(wires->ClientToScreen(wxPoint(wires->GetSize().x / 2, wires->GetSize().y / 2)));
+            settle(5);
+            sim.MouseClick();
+            settle(10);
+        }
+        auto* via = dynamic_cast<wxCheckBox*>(dlg->FindWindow(1183));
+        if (via) {
+            checkedBefore = via->GetValue();
+            clickOn(sim, via);
+        }
+        dlg->Update();
+        clientShot(*dlg, tsn::test::artefactDir() / "nimbcapture_options_wires_walk.png");
+        wxWindow* ok = dlg->FindWindow(dlgid::ok);
+        sim.MouseMove(ok->ClientToScreen(wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2)));
+        settle(5);
+        sim.MouseClick();
+        settle(10);
+    });
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (wxDialog* dlg = modalOptions())
+            dlg->EndModal(wxID_CANCEL);
+    });
+    driver.Start(200);
+    guard.StartOnce(20000);
+    frame->ProcessCommand(platform::ui::toolkitId(5377)); // Options > Display Options...
+    settle(10);
+    driver.Stop();
+    guard.Stop();
+
+    child->drawWindow().SetFocus();
+    settle(5);
+    wxUIActionSimulator keys;
+    keys.Char('S', wxMOD_CONTROL);
+    settle();
+    const tsn::test::ToolResult checked = test::checkSchematicFile(file);
+    const std::string saved = tsn::test::readFile(file);
+
+    frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));
+    settle();
+    removeWxDialogs();
+    platform::setMessageBoxSink(sinkWas);
+    cfg::BACKUP.set(backupWas.c_str());
+
+    ASSERT_TRUE(driven) << "Display Options opened the Options dialog";
+    EXPECT_FALSE(checkedBefore);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    EXPECT_NE(saved.find("connectViaLabel 1"), std::string::npos);
+}
+
+} // namespace
+} // namespace capture

@@ -1,0 +1,73 @@
+// The commands that open the Options dialog on one of its pages, with the view as its host:
+// what the dialog stores takes effect in the window (grid, snapping, wires, zoom, sheet size)
+// and a changed library list is loaded again.
+#include "capture/app_options/editor_configuration.h"
+#include "capture/app_options/options_dialog.h"
+#include "capture/page.h"
+#include "capture/shell/part_libraries.h"
+#include "capture/shell/sched_doc.h"
+#include "capture/shell/sched_view.h"
+#include "capture/shell/view_commands.h"
+
+namespace capture {
+
+namespace {
+
+class viewOptionsHost : public optionsHost {
+public:
+    explicit viewOptionsHost(schView& view) : view_(view) {}
+    void refreshCurrentWindow() override { view_.redraw(); }
+    void reloadPartLibraries() override {
+        unloadPartLibraries();
+        (void)loadPartLibraries(nullptr);
+    }
+    void applyPageSize(int code, int width, int height) override {
+        (void)view_.setPageSize(static_cast<char>(code), width, height);
+    }
+
+private:
+    schView& view_;
+};
+
+} // namespace
+
+int optionsPageOfCommand(int id) {
+    switch (id) {
+    case 5377:
+    case 33204:
+        return optpage::grid;
+    case 33148:
+        return optpage::wires;
+    case 5388:
+        return optpage::panAndZoom;
+    case 33116:
+    case 33135:
+        return optpage::drawing;
+    default:
+        return -1;
+    }
+}
+
+void runOptionsCommand(schView& view, int page) {
+    optionsContext context;
+    context.editor = optionsEditor::schematic;
+    context.design = view.document().getSchematic();
+    context.top = context.design ? context.design->root() : nullptr;
+    context.currentPage = view.currentPage();
+    context.metric = context.currentPage && context.currentPage->unit == 'm';
+    viewOptionsHost host(view);
+    runOptionsDialog(page, context, &host);
+}
+
+void runEditorConfiguration(schView& view) {
+    mgrConfg dlg(view.document().getSchematic());
+    if (dlg.run() != dlgid::ok && dlg.result != dlgid::ok)
+        return;
+    if (dlg.librariesChanged) {
+        unloadPartLibraries();
+        (void)loadPartLibraries(nullptr);
+    }
+    view.redraw();
+}
+
+} // namespace capture
