@@ -51,6 +51,10 @@ std::string normalisedPropertyName(const std::string& typed) {
     return out;
 }
 
+CAddAttributeDlg::CAddAttributeDlg() {
+    setTitle("Add Property");
+}
+
 const dialogTemplate& CAddAttributeDlg::getTemplate() const {
     static const dialogTemplate t = addPropertyTemplate();
     return t;

@@ -13,7 +13,7 @@ namespace capture {
 class CAddAttributeDlg : public dlgMgr {
 public:
     static constexpr int nameEdit = 1206, valueEdit = 1207;
-    CAddAttributeDlg() = default;
+    CAddAttributeDlg();
     const dialogTemplate& getTemplate() const override;
     int onInitDialog() override;
     int onButton(int id) override;
