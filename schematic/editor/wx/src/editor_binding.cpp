@@ -168,6 +168,23 @@ std::string wxEditorHost::chooseLibraryFile(const std::string& title, const std:
     return chooser.ShowModal() == wxID_OK ? chooser.GetPath().utf8_string() : std::string();
 }
 
+namespace {
+std::function<void(CChildFrame&)>& propertiesPaneShower() {
+    static std::function<void(CChildFrame&)> shower;
+    return shower;
+}
+} // namespace
+
+void setPropertiesPaneShower(std::function<void(CChildFrame&)> shower) {
+    propertiesPaneShower() = std::move(shower);
+}
+
+void wxEditorHost::showPropertiesPane() {
+    editorHost::showPropertiesPane();
+    if (propertiesPaneShower())
+        propertiesPaneShower()(*frame_);
+}
+
 void wxEditorHost::redrawViews() {
     if (auto* main = dynamic_cast<CMainFrame*>(frame_->GetMDIParent()))
         for (CChildFrame* other : main->windowsOf(frame_->document()))

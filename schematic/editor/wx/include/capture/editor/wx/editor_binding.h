@@ -52,6 +52,8 @@ public:
     void refreshTitle() override;
     int windowsShowingPage(int pageNumber) override;
     void closeWindow() override;
+    // A double-click on an item with properties: the properties pane shows the selection.
+    void showPropertiesPane() override;
 
 private:
     CChildFrame* frame_;
@@ -115,5 +117,7 @@ using partEditorOpener = std::function<void(wxWindow* parent, const std::string&
                                             const std::string& symbolName,
                                             std::function<void(const std::string&)> libraryWritten)>;
 void setPartEditorOpener(partEditorOpener opener);
+// What shows the properties pane for a window's selection; without one nothing is shown.
+void setPropertiesPaneShower(std::function<void(CChildFrame&)> shower);
 
 } // namespace capture

@@ -1,0 +1,49 @@
+#pragma once
+// The edits the properties pane makes on the selected items of a window: a value or a display
+// change of one property, a new property, a property deleted. Each runs as one page edit, so
+// Undo takes it back whole; refusals are reported through the error reporter and the other
+// items are still changed.
+
+#include <optional>
+#include <string>
+
+namespace capture {
+
+class schState;
+
+namespace propmsg {
+inline constexpr int existingName = 435;     // "A property of the same name already exists, ..."
+inline constexpr int enterName = 436;        // "Please enter the name of the new property."
+inline constexpr int multipleValues = 839;   // "<multiple values>"
+inline constexpr int noAddInInstance = 13040;
+inline constexpr int onlyAnnotatedChange = 13041;
+inline constexpr int valueNotStored = 13047; // a value the schematic file cannot carry
+} // namespace propmsg
+
+// Registers the pane's texts with the string table (once).
+void registerPropertyMessages();
+
+// -1 in a field leaves it unchanged; a value means a value edit, none a display change.
+struct propertyChange {
+    int itemIndex = -1; // the selection's item to change alone; -1 for every selected item
+    std::string name;
+    std::optional<std::string> value;
+    int changeable = -1;
+    int keepOrientation = -1;
+    int vJust = -1;       // 't', 'n', 'b'
+    int hJust = -1;       // 'l', 'c', 'r'
+    int orientation = -1; // 'h', 'v', 'u', 'd'
+    int showMode = -1;    // showmode::…
+    int type = -1;        // display layer of the value
+    int fontScale = -1;   // percent
+};
+
+// 1 when the page changed (one undo level), else 0.
+int applyPropertyChange(schState& state, const propertyChange& change);
+int addProperty(schState& state, int itemIndex, const std::string& name, const std::string& value);
+int deleteProperty(schState& state, int itemIndex, const std::string& name);
+
+// The longest value a property takes.
+inline constexpr size_t kLongestPropertyValue = 1023;
+
+} // namespace capture

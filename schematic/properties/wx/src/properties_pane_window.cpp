@@ -1,0 +1,397 @@
+#include "capture/properties/wx/properties_pane_window.h"
+
+#include "capture/editor/sch_state.h"
+#include "capture/editor/wx/editor_binding.h"
+#include "capture/attribute.h"
+#include "capture/page.h"
+#include "capture/schitem.h"
+#include "capture/properties/property_edits.h"
+#include "capture/shell/main_frame.h"
+#include "capture/string_table.h"
+
+#include <wx/aui/framemanager.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/notebook.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/propgrid/props.h>
+#include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace capture {
+
+namespace {
+
+const wxColour greyText(186, 186, 186);
+
+wxString toWx(const std::string& s) {
+    return wxString::FromUTF8(s.c_str());
+}
+std::string fromWx(const wxString& s) {
+    return std::string(s.utf8_str());
+}
+
+schState* stateOf(CChildFrame* child) {
+    editorBinding* editor = child ? editorOf(*child) : nullptr;
+    return editor ? editor->act().getState() : nullptr;
+}
+
+void fillChoice(wxChoice& choice, const std::vector<panelEntry>& entries) {
+    for (const panelEntry& e : entries)
+        choice.Append(e.text);
+}
+
+void selectEntry(wxChoice& choice, const std::vector<panelEntry>& entries, int id) {
+    int at = wxNOT_FOUND;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].id == id)
+            at = static_cast<int>(i);
+    choice.SetSelection(at);
+}
+
+int chosenEntry(const wxChoice& choice, const std::vector<panelEntry>& entries) {
+    const int at = choice.GetSelection();
+    return at >= 0 && static_cast<size_t>(at) < entries.size() ? entries[static_cast<size_t>(at)].id : -1;
+}
+
+wxPGProperty* makeProperty(const propertyRow& row) {
+    const wxString name = toWx(row.record.name);
+    wxPGProperty* p = nullptr;
+    if (!row.options.empty()) {
+        wxArrayString choices;
+        for (const std::string& o : row.options)
+            choices.Add(toWx(o));
+        if (row.freeEdit) {
+            p = new wxEditEnumProperty(name, name, choices, wxArrayInt(), toWx(row.shown));
+        } else {
+            auto* e = new wxEnumProperty(name, name, choices);
+            const int at = choices.Index(toWx(row.shown), false);
+            if (at != wxNOT_FOUND)
+                e->SetChoiceSelection(at);
+            p = e;
+        }
+    } else {
+        p = new wxStringProperty(name, name, toWx(row.shown));
+    }
+    p->SetClientData(nullptr);
+    return p;
+}
+
+} // namespace
+
+CPropertiesPane::CPropertiesPane(wxWindow* parent, CMainFrame& frame)
+    : wxPanel(parent, wxID_ANY), frame_(&frame) {
+    registerPropertyMessages();
+    build();
+    model_.changed = [this](bool rebuilt) { scheduleRefill(rebuilt); };
+    Bind(wxEVT_IDLE, &CPropertiesPane::onIdle, this);
+    fromLogic(true);
+}
+
+CPropertiesPane::~CPropertiesPane() {
+    model_.changed = nullptr;
+    setPropertiesPaneShower(nullptr);
+}
+
+void CPropertiesPane::build() {
+    tabs_ = new wxNotebook(this, 1064);
+    selectedPage_ = new wxPanel(tabs_, 834);
+    allPage_ = new wxPanel(tabs_, 835);
+    tabs_->AddPage(selectedPage_, "Selected");
+    tabs_->AddPage(allPage_, "All Selected");
+    allShown_ = true;
+
+    // ---- Selected ----
+    wxWindow* s = selectedPage_;
+    add_ = new wxButton(s, 1132, "Add Property");
+    delete_ = new wxButton(s, 1133, "Delete Property");
+    selectedGrid_ = new wxPropertyGrid(s, 1166, wxDefaultPosition, wxSize(-1, 220),
+                                       wxPG_SPLITTER_AUTO_CENTER | wxPG_DEFAULT_STYLE);
+    previous_ = new wxButton(s, 1572, "Previous");
+    next_ = new wxButton(s, 1573, "Next");
+    auto* listBox = new wxStaticBoxSizer(wxVERTICAL, s, "Properties List");
+    changeableOnly_ = new wxCheckBox(listBox->GetStaticBox(), 1144, "Show only changeable properties");
+    systemDefined_ = new wxCheckBox(listBox->GetStaticBox(), 1145, "Show system-defined properties");
+    systemDefined_->SetValue(true);
+    listBox->Add(changeableOnly_, 0, wxALL, 2);
+    listBox->Add(systemDefined_, 0, wxALL, 2);
+
+    auto* showBox = new wxStaticBoxSizer(wxVERTICAL, s, "Show On Part");
+    wxWindow* box = showBox->GetStaticBox();
+    auto* rows = new wxFlexGridSizer(2, 4, 6);
+    rows->AddGrowableCol(1);
+    const auto labelled = [&](const char* text, wxWindow* control) {
+        rows->Add(new wxStaticText(box, wxID_ANY, text), 0, wxALIGN_CENTER_VERTICAL);
+        rows->Add(control, 1, wxEXPAND);
+    };
+    show_ = new wxChoice(box, 1137);
+    fillChoice(*show_, showEntries());
+    orientation_ = new wxChoice(box, 1138);
+    fillChoice(*orientation_, orientationEntries());
+    type_ = new wxChoice(box, 1139);
+    hJust_ = new wxChoice(box, 1140);
+    fillChoice(*hJust_, hJustEntries());
+    vJust_ = new wxChoice(box, 1141);
+    fillChoice(*vJust_, vJustEntries());
+    labelled("Show:", show_);
+    labelled("Orientation:", orientation_);
+    labelled("Type:", type_);
+    labelled("H Justification:", hJust_);
+    labelled("V Justification:", vJust_);
+    auto* scaleRow = new wxBoxSizer(wxHORIZONTAL);
+    fontScale_ = new wxTextCtrl(box, 1142, "");
+    fontSpin_ = new wxSpinButton(box, 1143, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
+    fontSpin_->SetRange(0, 66536);
+    fontSpin_->SetValue(100);
+    scaleRow->Add(fontScale_, 1, wxEXPAND);
+    scaleRow->Add(fontSpin_, 0, wxEXPAND);
+    rows->Add(new wxStaticText(box, wxID_ANY, "Font scale:"), 0, wxALIGN_CENTER_VERTICAL);
+    rows->Add(scaleRow, 1, wxEXPAND);
+    showBox->Add(rows, 0, wxEXPAND | wxALL, 4);
+    changeable_ = new wxCheckBox(box, 1146, "Changeable in schematic");
+    keepOrientation_ = new wxCheckBox(box, 1147, "Keep relative orientation");
+    showBox->Add(changeable_, 0, wxALL, 2);
+    showBox->Add(keepOrientation_, 0, wxALL, 2);
+
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(add_, 1, wxRIGHT, 4);
+    top->Add(delete_, 1);
+    auto* steps = new wxBoxSizer(wxHORIZONTAL);
+    steps->AddStretchSpacer();
+    steps->Add(previous_, 0, wxRIGHT, 4);
+    steps->Add(next_);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(top, 0, wxEXPAND | wxALL, 4);
+    column->Add(selectedGrid_, 1, wxEXPAND | wxLEFT | wxRIGHT, 4);
+    column->Add(steps, 0, wxEXPAND | wxALL, 4);
+    column->Add(listBox, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
+    column->Add(showBox, 0, wxEXPAND | wxALL, 4);
+    s->SetSizer(column);
+
+    // ---- All Selected ----
+    allGrid_ = new wxPropertyGrid(allPage_, 1369, wxDefaultPosition, wxDefaultSize,
+                                  wxPG_SPLITTER_AUTO_CENTER | wxPG_DEFAULT_STYLE);
+    auto* allColumn = new wxBoxSizer(wxVERTICAL);
+    allColumn->Add(allGrid_, 1, wxEXPAND | wxALL, 4);
+    allPage_->SetSizer(allColumn);
+
+    // Where the selected items disagree, the value reads "<multiple values>" in grey.
+    for (wxPropertyGrid* grid : {selectedGrid_, allGrid_})
+        grid->SetUnspecifiedValueAppearance(wxPGCell(toWx(resText(propmsg::multipleValues)), wxNullBitmap,
+                                                     greyText, wxNullColour));
+
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+    outer->Add(tabs_, 1, wxEXPAND);
+    SetSizer(outer);
+
+    // ---- events ----
+    add_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { model_.addProperty(); });
+    delete_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { model_.deleteProperty(); });
+    previous_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { model_.previous(); });
+    next_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { model_.next(); });
+    const auto filters = [this](wxCommandEvent&) {
+        model_.setFilters(changeableOnly_->GetValue(), systemDefined_->GetValue());
+    };
+    changeableOnly_->Bind(wxEVT_CHECKBOX, filters);
+    systemDefined_->Bind(wxEVT_CHECKBOX, filters);
+    selectedGrid_->Bind(wxEVT_PG_CHANGED, [this](wxPropertyGridEvent& e) { onGridChanged(e, false); });
+    allGrid_->Bind(wxEVT_PG_CHANGED, [this](wxPropertyGridEvent& e) { onGridChanged(e, true); });
+    selectedGrid_->Bind(wxEVT_PG_SELECTED, [this](wxPropertyGridEvent& e) {
+        if (syncing_)
+            return;
+        wxPGProperty* p = e.GetProperty();
+        model_.chooseProperty(p ? fromWx(p->GetName()) : std::string());
+    });
+    show_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { model_.chooseShowMode(chosenEntry(*show_, showEntries())); });
+    orientation_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        model_.chooseOrientation(chosenEntry(*orientation_, orientationEntries()));
+    });
+    hJust_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { model_.chooseHJust(chosenEntry(*hJust_, hJustEntries())); });
+    vJust_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { model_.chooseVJust(chosenEntry(*vJust_, vJustEntries())); });
+    type_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        const int at = type_->GetSelection();
+        const auto& types = model_.panel().types;
+        if (at >= 0 && static_cast<size_t>(at) < types.size())
+            model_.chooseType(types[static_cast<size_t>(at)].layer);
+    });
+    fontScale_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        if (!syncing_)
+            model_.typeFontScale(fromWx(fontScale_->GetValue()));
+    });
+    fontSpin_->Bind(wxEVT_SPIN, [this](wxSpinEvent& e) { fontScale_->SetValue(wxString::Format("%d", e.GetPosition())); });
+    changeable_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { model_.setChangeable(changeable_->GetValue()); });
+    keepOrientation_->Bind(wxEVT_CHECKBOX,
+                           [this](wxCommandEvent&) { model_.setKeepOrientation(keepOrientation_->GetValue()); });
+}
+
+void CPropertiesPane::onGridChanged(wxPropertyGridEvent& event, bool all) {
+    if (syncing_)
+        return;
+    wxPGProperty* p = event.GetProperty();
+    if (!p)
+        return;
+    const std::string name = fromWx(p->GetName());
+    const std::string value = fromWx(p->GetValueAsString());
+    if (all)
+        model_.editAll(name, value);
+    else
+        model_.editSelected(name, value);
+}
+
+void CPropertiesPane::scheduleRefill(bool rebuild) {
+    rebuildPending_ = rebuildPending_ || rebuild;
+    if (refillPending_)
+        return;
+    refillPending_ = true;
+    // The grids are refilled once the event that changed them is over (a grid may not lose
+    // its properties inside its own change event).
+    CallAfter([this] {
+        refillPending_ = false;
+        const bool rebuildNow = rebuildPending_;
+        rebuildPending_ = false;
+        fromLogic(rebuildNow);
+    });
+}
+
+void CPropertiesPane::fillGrid(wxPropertyGrid& grid, const std::vector<propertyRow>& rows, bool rebuild) {
+    if (!rebuild && grid.GetRoot()->GetChildCount() != rows.size())
+        rebuild = true;
+    if (rebuild)
+        grid.Clear();
+    for (const propertyRow& row : rows) {
+        wxPGProperty* p = rebuild ? grid.Append(makeProperty(row)) : grid.GetPropertyByName(toWx(row.record.name));
+        if (!p)
+            continue;
+        if (!rebuild && !row.record.multipleValues && p->GetValueAsString() != toWx(row.shown))
+            p->SetValueFromString(toWx(row.shown));
+        if (row.record.multipleValues)
+            p->SetValueToUnspecified();
+        p->Enable(row.enabled);
+    }
+    grid.Refresh();
+}
+
+void CPropertiesPane::fromLogic(bool rebuild) {
+    syncing_ = true;
+    fillGrid(*selectedGrid_, model_.selectedRows(), rebuild);
+    fillGrid(*allGrid_, model_.allRows(), rebuild);
+    if (!model_.currentProperty().empty())
+        if (wxPGProperty* p = selectedGrid_->GetPropertyByName(toWx(model_.currentProperty())))
+            if (selectedGrid_->GetSelection() != p)
+                selectedGrid_->SelectProperty(p, false);
+    fillPanel();
+    // The All Selected tab is there only while more than one item is selected.
+    const bool wantAll = model_.allSelectedShown();
+    if (wantAll != allShown_) {
+        if (wantAll) {
+            tabs_->AddPage(allPage_, "All Selected");
+        } else {
+            if (tabs_->GetSelection() == 1)
+                tabs_->SetSelection(0);
+            tabs_->RemovePage(1);
+        }
+        allShown_ = wantAll;
+    }
+    updateEnabling();
+    syncing_ = false;
+}
+
+void CPropertiesPane::fillPanel() {
+    const showOnPartPanel& panel = model_.panel();
+    selectEntry(*show_, showEntries(), panel.showMode);
+    selectEntry(*orientation_, orientationEntries(), panel.orientation);
+    selectEntry(*hJust_, hJustEntries(), panel.hJust);
+    selectEntry(*vJust_, vJustEntries(), panel.vJust);
+    type_->Clear();
+    int typeAt = wxNOT_FOUND;
+    for (size_t i = 0; i < panel.types.size(); ++i) {
+        type_->Append(toWx(panel.types[i].caption));
+        if (panel.types[i].layer == panel.type)
+            typeAt = static_cast<int>(i);
+    }
+    type_->SetSelection(typeAt);
+    if (fromWx(fontScale_->GetValue()) != panel.fontScale)
+        fontScale_->ChangeValue(toWx(panel.fontScale));
+    changeable_->SetValue(panel.changeable);
+    keepOrientation_->SetValue(panel.keepOrientation);
+}
+
+void CPropertiesPane::updateEnabling() {
+    add_->Enable(model_.canAdd());
+    delete_->Enable(model_.canDelete());
+    previous_->Enable(model_.canStep());
+    next_->Enable(model_.canStep());
+    const bool panel = model_.panelEnabled();
+    for (wxWindow* w : std::initializer_list<wxWindow*>{show_, orientation_, type_, hJust_, vJust_, fontScale_, fontSpin_})
+        w->Enable(panel);
+    changeable_->Enable(model_.flagsEnabled());
+    keepOrientation_->Enable(model_.flagsEnabled());
+}
+
+std::string CPropertiesPane::selectionSignature(std::string* pageState) const {
+    CChildFrame* child = frame_->activeChild();
+    schState* state = stateOf(child);
+    if (!state)
+        return "none";
+    // Items by their ids: an edit makes new versions of the items it changes, and the
+    // selection stays the same one.
+    std::string s = std::to_string(reinterpret_cast<uintptr_t>(state)) + ":" +
+                    std::to_string(reinterpret_cast<uintptr_t>(state->currentPage()));
+    for (schitem* item : state->selection.items)
+        s += ";" + std::to_string(item->id);
+    for (const auto& entry : state->selection.entries)
+        s += "," + std::to_string(entry->itemId) + ":" + (entry->attr && entry->attr->name() ? entry->attr->name() : "");
+    if (pageState)
+        if (page* pg = state->currentPage())
+            *pageState = std::to_string(pg->undoLevel) + ":" + std::to_string(pg->stateFlags) + ":" +
+                         std::to_string(pg->highestLevel);
+    return s;
+}
+
+void CPropertiesPane::followActive() {
+    seen_ = selectionSignature(&pageSeen_);
+    schState* state = stateOf(frame_->activeChild());
+    if (state != model_.followed())
+        model_.follow(state);
+    else
+        model_.refresh(true);
+}
+
+void CPropertiesPane::showFor(CChildFrame& child) {
+    (void)child;
+    followActive();
+    if (wxAuiManager* docking = wxAuiManager::GetManager(this)) {
+        wxAuiPaneInfo& info = docking->GetPane(this);
+        if (info.IsOk() && !info.IsShown()) {
+            info.Show();
+            docking->Update();
+        }
+    }
+    tabs_->SetSelection(0);
+}
+
+void CPropertiesPane::onIdle(wxIdleEvent& event) {
+    event.Skip();
+    if (syncing_ || refillPending_)
+        return;
+    std::string pageState;
+    if (selectionSignature(&pageState) != seen_) {
+        followActive();
+    } else if (pageState != pageSeen_) {
+        // The same selection on a changed page: the values are shown again in place.
+        pageSeen_ = pageState;
+        model_.refresh(false);
+    }
+}
+
+void installPropertiesPane(CMainFrame& frame) {
+    auto* pane = new CPropertiesPane(&frame, frame);
+    frame.dockPane(pane, "properties", "Properties", wxRIGHT, 280);
+    setPropertiesPaneShower([pane](CChildFrame& child) { pane->showFor(child); });
+}
+
+} // namespace capture

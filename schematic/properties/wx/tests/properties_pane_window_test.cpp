@@ -1,0 +1,201 @@
+// The properties pane in NimbCapture's window under Xvfb: a double-click on a part shows it in
+// the pane, a value typed into the grid reaches the part and Ctrl+Z takes it back, Add Property
+// opens its dialog and the new property is in the saved design that the outside reader checks;
+// two parts selected show the All Selected tab with their disagreeing value.
+#include "capture/properties/wx/properties_pane_window.h"
+
+#include "capture/attr_list.h"
+#include "capture/cfg_keys.h"
+#include "capture/dialogs/wx_dialog_host.h"
+#include "capture/editor/sch_state.h"
+#include "capture/page.h"
+#include "capture/properties/add_attribute_dlg.h"
+#include "capture/properties/property_records.h"
+#include "capture/shell/main_frame.h"
+#include "capture/shell/sched_view.h"
+
+#include "platform/message_box.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/toolkit.h"
+
+#include "schematic_file_check.h"
+#include "window_walk.h"
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/notebook.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <gtest/gtest.h>
+
+namespace capture {
+namespace {
+
+template <class Fn> bool waitFor(Fn&& done) {
+    for (int i = 0; i < 150 && !done(); ++i)
+        settle(2);
+    return done();
+}
+
+// Fills the Add Property dialog once it is up (a timer looks for it while the click is
+// handled), photographs it and presses OK.
+bool answerAddPropertyNow(const std::string& name, const std::string& value) {
+    for (wxWindow* top : wxTopLevelWindows) {
+        auto* d = dynamic_cast<wxDialog*>(top);
+        if (!d || !d->IsModal() || d->GetTitle() != "Add Property")
+            continue;
+        auto* nameBox = dynamic_cast<wxTextCtrl*>(d->FindWindow(CAddAttributeDlg::nameEdit));
+        auto* valueBox = dynamic_cast<wxTextCtrl*>(d->FindWindow(CAddAttributeDlg::valueEdit));
+        if (nameBox && valueBox) {
+            nameBox->SetValue(wxString::FromUTF8(name));
+            valueBox->SetValue(wxString::FromUTF8(value));
+        }
+        d->Update();
+        clientShot(*d, tsn::test::artefactDir() / "nimbcapture_add_property.png");
+        if (wxWindow* ok = d->FindWindow(1)) {
+            wxCommandEvent click(wxEVT_BUTTON, ok->GetId());
+            click.SetEventObject(ok);
+            ok->ProcessWindowEvent(click);
+        }
+        return true;
+    }
+    return false;
+}
+
+struct dialogAnswerer {
+    wxTimer timer;
+    int triesLeft = 200;
+    dialogAnswerer(const std::string& name, const std::string& value) {
+        timer.Bind(wxEVT_TIMER, [this, name, value](wxTimerEvent&) {
+            if (answerAddPropertyNow(name, value) || --triesLeft <= 0)
+                timer.Stop();
+        });
+        timer.Start(50);
+    }
+};
+
+struct propertiesPaneWalk : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(session.ok()) << "no display";
+        installWxDialogs();
+        wxImage::AddHandler(new wxPNGHandler);
+        sinkWas = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
+        gridWas = cfg::GRIDON.value;
+        cfg::GRIDON.value = 0;
+        std::filesystem::create_directories(dir.path() / "backups");
+        child = openPreampWindow(app, dir.path(), frame);
+        ASSERT_NE(child, nullptr);
+        frame->SetSize(0, 0, 1200, 860);
+        installPropertiesPane(*frame);
+        settle(20);
+        for (wxWindow* w : frame->GetChildren())
+            if (auto* p = dynamic_cast<CPropertiesPane*>(w))
+                pane = p;
+        ASSERT_NE(pane, nullptr);
+        hand.window = &child->drawWindow();
+    }
+    void TearDown() override {
+        if (frame) {
+            frame->ProcessCommand(toolkitId(framecmd::appExit));
+            settle();
+        }
+        platform::setMessageBoxSink(sinkWas);
+        cfg::GRIDON.value = gridWas;
+    }
+    schState& state() { return *editorOf(*child)->act().getState(); }
+    std::string valueOf(uint32_t id, const char* name) {
+        schitem* item = child->view().currentPage()->findItemById(id);
+        const attribute* a = item ? attributeNamed(*item, name) : nullptr;
+        return a ? a->value() : "(none)";
+    }
+    std::string gridValue(wxPropertyGrid& grid, const char* name) {
+        wxPGProperty* p = grid.GetPropertyByName(name);
+        return p ? std::string(p->GetValueAsString().utf8_str()) : "(none)";
+    }
+
+    platform::ui::ToolkitSession session;
+    tsn::test::TempDir dir;
+    CVschedApp app;
+    CMainFrame* frame = nullptr;
+    CChildFrame* child = nullptr;
+    CPropertiesPane* pane = nullptr;
+    walkingHand hand;
+    std::vector<std::string> boxes;
+    platform::MessageBoxSink sinkWas;
+    int64_t gridWas = 0;
+};
+
+TEST_F(propertiesPaneWalk, ADoubleClickedPartIsEditedInThePaneAndSaved) {
+    hand.doubleClickAt({320, 100}); // R1
+    ASSERT_TRUE(waitFor([&] { return gridValue(pane->selectedGrid(), "REFDES") == "R1"; }))
+        << "the double-clicked part is shown";
+    EXPECT_EQ(gridValue(pane->selectedGrid(), "VALUE"), "100k");
+    EXPECT_EQ(pane->tabs().GetPageCount(), 1u) << "one item: no All Selected tab";
+    clientShot(*frame, tsn::test::artefactDir() / "nimbcapture_properties_pane_frame.png");
+    clientShot(*pane, tsn::test::artefactDir() / "nimbcapture_properties_pane.png");
+
+    // A value typed into the grid reaches the part as one edit; Ctrl+Z takes it back.
+    pane->selectedGrid().ChangePropertyValue("VALUE", wxString("47k"));
+    ASSERT_TRUE(waitFor([&] { return valueOf(3, "VALUE") == "47k"; }));
+    hand.key('Z', wxMOD_CONTROL);
+    ASSERT_TRUE(waitFor([&] { return valueOf(3, "VALUE") == "100k"; }));
+    // Undo clears the selection, and the pane with it.
+    ASSERT_TRUE(waitFor([&] { return pane->selectedGrid().GetPropertyByName("VALUE") == nullptr; }));
+    hand.clickAt({320, 100});
+    ASSERT_TRUE(waitFor([&] { return gridValue(pane->selectedGrid(), "VALUE") == "100k"; }));
+    pane->selectedGrid().ChangePropertyValue("VALUE", wxString("22k"));
+    ASSERT_TRUE(waitFor([&] { return valueOf(3, "VALUE") == "22k"; }));
+    ASSERT_TRUE(waitFor([&] { return gridValue(pane->selectedGrid(), "VALUE") == "22k"; }));
+
+    // Add Property by the mouse: the dialog comes up, the property goes on the part.
+    hand.clickAt({320, 100});
+    ASSERT_TRUE(waitFor([&] { return pane->addButton().IsEnabled(); }));
+    wxButton& add = pane->addButton();
+    hand.sim.MouseMove(add.GetScreenPosition() + wxPoint(add.GetSize().x / 2, add.GetSize().y / 2));
+    settle(3);
+    dialogAnswerer answer("mfr", "ACME");
+    hand.sim.MouseClick();
+    ASSERT_TRUE(waitFor([&] { return valueOf(3, "MFR") == "ACME"; })) << "boxes: " << boxes.size();
+    ASSERT_TRUE(waitFor([&] { return gridValue(pane->selectedGrid(), "MFR") == "ACME"; }));
+
+    hand.key('S', wxMOD_CONTROL);
+    const auto file = dir.path() / "preamp.sch";
+    const std::string saved = tsn::test::readFile(file);
+    EXPECT_NE(saved.find("VALUE=22k"), std::string::npos);
+    EXPECT_NE(saved.find("13 13 0 0 hln 100 MFR=ACME"), std::string::npos) << "name and value shown";
+    TSN_REQUIRE_PYTHON();
+    const auto reader = test::checkSchematicFile(file);
+    EXPECT_EQ(reader.exitCode, 0) << reader.output;
+}
+
+TEST_F(propertiesPaneWalk, TwoPartsShowAllSelectedWithTheirDisagreement) {
+    hand.clickAt({320, 100}); // R1, 100k
+    ASSERT_TRUE(waitFor([&] { return state().selection.items.size() == 1; }));
+    // C1 (1u) joins the selection with Ctrl.
+    hand.moveTo({220, 100});
+    hand.sim.KeyDown(WXK_CONTROL);
+    hand.sim.MouseClick();
+    hand.sim.KeyUp(WXK_CONTROL);
+    settle();
+    ASSERT_TRUE(waitFor([&] { return pane->tabs().GetPageCount() == 2u; })) << state().selection.items.size();
+    pane->tabs().SetSelection(1);
+    settle(10);
+    wxPGProperty* value = pane->allGrid().GetPropertyByName("VALUE");
+    ASSERT_NE(value, nullptr);
+    EXPECT_TRUE(value->IsValueUnspecified()) << "shown as <multiple values>";
+    clientShot(*pane, tsn::test::artefactDir() / "nimbcapture_properties_all_selected.png");
+    pane->allGrid().ChangePropertyValue("VALUE", wxString("10k"));
+    ASSERT_TRUE(waitFor([&] { return valueOf(3, "VALUE") == "10k" && valueOf(2, "VALUE") == "10k"; }));
+    EXPECT_TRUE(waitFor([&] { return !pane->allGrid().GetPropertyByName("VALUE")->IsValueUnspecified(); }));
+    // Selecting one item hides the tab again.
+    hand.clickAt({320, 200});
+    EXPECT_TRUE(waitFor([&] { return pane->tabs().GetPageCount() == 1u; }));
+}
+
+} // namespace
+} // namespace capture
