@@ -78,6 +78,54 @@ TEST(PackageDefinitionDialog, ListsThePackagesOfThePartsLibraryAndOffersBases) {
     EXPECT_TRUE(b.dialog->edited.name.empty());
 }
 
+TEST(PackageDefinitionDialog, TheFootprintFilterTakesNamesAnywhereAndCountsExactly) {
+    pkgtest::boxRecorder boxes;
+    dialogBench b;
+    b.open("LM358");
+    auto& page = b.dialog->footprintsPage;
+    auto offered = [&] {
+        Names out;
+        for (const pkgListItem& i : page.available)
+            out.push_back(i.text);
+        return out;
+    };
+    using mode = CPackageDefinitionDlgFootprintsPage::filterBy;
+    struct row {
+        const char* id;
+        mode by;
+        const char* pattern;
+        std::optional<double> count;
+        Names expected;
+    } cases[] = {
+        {"a name anywhere, either case", mode::name, "ip8", std::nullopt, {"DIP8N", "DIP8R"}},
+        {"a count never typed leaves the bounds open", mode::count, "", std::nullopt,
+         {"DIP14", "DIP8N", "DIP8R", "SOT23"}},
+        {"an exact count", mode::count, "ip8", 3.0, {"SOT23"}},
+        {"both", mode::both, "D*8", 8.0, {"DIP8N", "DIP8R"}},
+    };
+    for (const row& c : cases) {
+        SCOPED_TRACE(c.id);
+        page.filterMode = c.by;
+        page.namePattern = c.pattern;
+        page.pinCount = c.count;
+        page.applyFilter();
+        EXPECT_EQ(offered(), c.expected);
+    }
+    auto& history = CPackageDefinitionDlgFootprintsPage::history();
+    history.clear();
+    page.filterMode = mode::name;
+    for (int i = 0; i < 21; ++i) {
+        page.namePattern = "P" + std::to_string(i);
+        page.applyFilter();
+    }
+    page.namePattern = "P5";
+    page.applyFilter();
+    ASSERT_EQ(history.size(), 20u);
+    EXPECT_EQ(history.front(), "P1") << "the oldest went";
+    EXPECT_EQ(history[4], "P5") << "an old pattern keeps its place";
+    history.clear();
+}
+
 TEST(PackageDefinitionDialog, ANewPackageBuiltOnThePagesIsWrittenOnClose) {
     pkgtest::boxRecorder boxes;
     dialogBench b;

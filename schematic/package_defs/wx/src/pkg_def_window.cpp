@@ -93,6 +93,11 @@ std::function<std::optional<std::string>(const std::string&)>& PackageDefinition
     return answer;
 }
 
+std::function<void(PackageDefinitionWindow&)>& PackageDefinitionWindow::shownHook() {
+    static std::function<void(PackageDefinitionWindow&)> hook;
+    return hook;
+}
+
 PackageDefinitionWindow::PackageDefinitionWindow(wxWindow* parent, CPackageDefinitionDlg& logic)
     : wxDialog(parent, wxID_ANY, ui(logic.title.empty() ? "Package Definition" : logic.title), wxDefaultPosition,
                wxSize(900, 620), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
@@ -603,14 +608,15 @@ void runPackageDefinitionWindow(wxWindow* parent, const pkgDefContext& context,
     PackageDefinitionWindow window(parent, logic);
     // The logic talks back to the window from here on.
     logic.setHost(&window);
-    if (whileShown)
-        window.CallAfter([&window, &whileShown] { whileShown(window); });
+    const auto driver = whileShown ? whileShown : PackageDefinitionWindow::shownHook();
+    if (driver)
+        window.CallAfter([&window, driver] { driver(window); });
     window.ShowModal();
     logic.setHost(nullptr);
 }
 
-void installPackageDefinitionCommand() {
-    packageDefinitionRunner() = [](symEditor& editor) {
+void installPackageDefinitionCommand(const std::filesystem::path& layoutIni) {
+    packageDefinitionRunner() = [layoutIni](symEditor& editor) {
         symState& state = editor.state;
         pkgDefContext context;
         context.symbols = state.library.get();
@@ -618,6 +624,7 @@ void installPackageDefinitionCommand() {
         context.part = state.symbol.get();
         context.librariesChanged = state.libraryDirty() || state.symbolModified();
         context.saveLibraries = [&editor] { return editor.commands.saveLibraries(editor.state); };
+        context.layoutIni = layoutIni;
         runPackageDefinitionWindow(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, context);
         return 0;
     };

@@ -3,6 +3,7 @@
 // after Close.
 
 #include "capture/package_defs/wx/pkg_def_window.h"
+#include "capture/part_editor/wx/sym_frame.h"
 #include "pkg_def_dialog_fixture.h"
 #include "platform/ui/toolkit.h"
 
@@ -133,6 +134,59 @@ TEST(PackageDefinitionWindow, ShowsTheLibraryAndBuildsANewPackageThroughItsWidge
     EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
     EXPECT_EQ(b.storedBody("DUAL"), "*package DUAL\n@types 1\ng LM358 \n@pinout\nt DIP8\ng LM358\n"
                                     "p OUT 1\np IN- 2\np IN+ 3\np V- 4\np V+ 8\n");
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// A designer in the part editor opens Packaging > Package Definition on the LM358 of a copy of
+// the preamp library, makes a new package of it on DIP8, applies and closes; the package
+// library beside the symbol library holds it, as an independent reader of the file sees.
+TEST(PackageDefinitionWindow, OpenedFromThePartEditorItWritesThePackageLibrary) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    pkgtest::boxRecorder boxes;
+    pkgtest::dialogBench b;
+    wxui::installPackageDefinitionCommand(b.ini);
+    CSymFrame* frame = openPartEditorWindow(nullptr, b.slb.string(), "LM358");
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(0, 0, 900, 700);
+    frame->Show();
+    settleWindow();
+    ASSERT_TRUE(frame->editor().enabled(symcmd::packageDefinition));
+    PackageDefinitionWindow::nameOverride() = [](const std::string&) { return std::optional<std::string>("DUAL"); };
+    bool shown = false;
+    PackageDefinitionWindow::shownHook() = [&](PackageDefinitionWindow& w) {
+        shown = true;
+        settleWindow();
+        EXPECT_EQ(w.logic().currentName(), "LM358") << "the part's own package is selected";
+        w.press(PackageDefinitionWindow::idNew);
+        chooseInList(w.page(0), 1448, {"DIP8"});
+        w.press(1450, 0);
+        chooseInList(w.page(1), 1503, {"LM358"});
+        w.press(1450, 1);
+        w.press(wxID_APPLY);
+        w.press(wxID_CLOSE);
+    };
+    frame->runCommand(symcmd::packageDefinition);
+    PackageDefinitionWindow::shownHook() = {};
+    PackageDefinitionWindow::nameOverride() = {};
+    packageDefinitionRunner() = {};
+    EXPECT_TRUE(shown);
+    frame->Destroy();
+    settleWindow();
+    for (const std::string& t : boxes.texts)
+        ADD_FAILURE() << t;
+    EXPECT_EQ(b.storedBody("DUAL"), "*package DUAL\n@types 1\ng LM358 \n@pinout\nt DIP8\ng LM358\n"
+                                    "p OUT 1\np IN- 2\np IN+ 3\np V- 4\np V+ 8\n");
+    const auto checked = tsn::test::runTool({tsn::test::pythonProgram(),
+                                             (tsn::test::projectDir() / "schematic" / "library" / "tests" /
+                                              "check_library_file.py").string(),
+                                             b.plb.string()});
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
 }
 
 } // namespace
