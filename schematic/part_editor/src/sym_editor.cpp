@@ -41,6 +41,7 @@ const std::vector<symCommandRow>& symCommandTable() {
         {symcmd::removePart, "Part", "&Remove...", R::state},
         {symcmd::saveToLibrary, "Part", "Save to &Library...", R::state},
         {symcmd::packageDefinition, "Packaging", "&Package Definition...", R::state},
+        {symcmd::editPackage, "Packaging", "&Edit Package...", R::part},
         {symcmd::arc, "Draw", "&Arc", R::editable},
         {symcmd::box, "Draw", "Bo&x", R::editable},
         {symcmd::circle, "Draw", "&Circle", R::editable},
@@ -71,6 +72,11 @@ const std::vector<symCommandRow>& symCommandTable() {
 }
 
 std::function<int(symEditor&)>& packageDefinitionRunner() {
+    static std::function<int(symEditor&)> runner;
+    return runner;
+}
+
+std::function<int(symEditor&)>& editPackageRunner() {
     static std::function<int(symEditor&)> runner;
     return runner;
 }
@@ -188,6 +194,7 @@ int symEditor::runCommand(int id) {
     case symcmd::removePart: result = commands.removeSymbol(state, ""); break;
     case symcmd::saveToLibrary: result = commands.saveToLibrary(state, ""); break;
     case symcmd::packageDefinition: result = packageDefinitionRunner() ? packageDefinitionRunner()(*this) : 1; break;
+    case symcmd::editPackage: result = editPackageRunner() ? editPackageRunner()(*this) : 1; break;
     case symcmd::arc: result = commands.drawArc(state), repeatable = true; break;
     case symcmd::box: result = commands.drawBox(state), repeatable = true; break;
     case symcmd::circle: result = commands.drawCircle(state), repeatable = true; break;

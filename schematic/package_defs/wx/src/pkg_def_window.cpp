@@ -1,6 +1,14 @@
 #include "capture/package_defs/wx/pkg_def_window.h"
 
+#include "capture/attribute.h"
+#include "capture/generic_lib.h"
+#include "capture/index_entry.h"
+#include "capture/lib_messages.h"
+#include "capture/package_defs/pkg_def_messages.h"
+#include "capture/package_defs/wx/pkg_legacy_window.h"
 #include "capture/part_editor/sym_editor.h"
+#include "capture/pkgdef.h"
+#include "capture/symdef.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -626,6 +634,36 @@ void installPackageDefinitionCommand(const std::filesystem::path& layoutIni) {
         context.saveLibraries = [&editor] { return editor.commands.saveLibraries(editor.state); };
         context.layoutIni = layoutIni;
         runPackageDefinitionWindow(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, context);
+        return 0;
+    };
+    // The legacy dialog edits a copy of the part's package (its COMPONENT, else its name) and
+    // copies it back on OK.
+    editPackageRunner() = [](symEditor& editor) {
+        symState& state = editor.state;
+        if (!state.symbol || !state.packages)
+            return 1;
+        const attribute* component = state.symbol->attributeOfKind(2);
+        const std::string name =
+            component && !component->value().empty() ? component->value() : std::string(state.symbol->name());
+        pkgdef* definition = nullptr;
+        if (state.packages->getPackage(name.c_str(), &definition) != 0 || !definition) {
+            pkgmsg::showText(pkgmsg::text(1043) + " " + name);
+            return 1;
+        }
+        pkgdef copy(*definition, nullptr);
+        mgrPkg logic(copy, name + " " + pkgmsg::text(pkgmsg::packageDefinitionTitle) + " - " +
+                               state.packages->getFileName(),
+                     false, state.packages.get(), nullptr);
+        const int result = runLegacyPackageWindow(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, logic);
+        if (result != mgrPkg::okResult && result != mgrPkg::editAkoResult)
+            return 1;
+        definition->copyFrom(copy, state.packages.get());
+        if (copy.entry() && definition->entry() && std::string(copy.name()) != definition->name())
+            definition->entry()->setName(copy.name(), state.packages.get());
+        definition->markModified();
+        definition->store(nullptr, nullptr, nullptr);
+        state.packages->state = libState::changed;
+        state.packages->modified = true;
         return 0;
     };
 }

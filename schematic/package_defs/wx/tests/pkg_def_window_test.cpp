@@ -3,6 +3,8 @@
 // after Close.
 
 #include "capture/package_defs/wx/pkg_def_window.h"
+#include "capture/lib_messages.h"
+#include "capture/package_defs/wx/pkg_legacy_window.h"
 #include "capture/part_editor/wx/sym_frame.h"
 #include "pkg_def_dialog_fixture.h"
 #include "platform/ui/toolkit.h"
@@ -187,6 +189,73 @@ TEST(PackageDefinitionWindow, OpenedFromThePartEditorItWritesThePackageLibrary) 
                                               "check_library_file.py").string(),
                                              b.plb.string()});
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+TEST(LegacyPackageWindow, ShowsTheDefinitionAndItsNestedGateTypes) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    pkgtest::boxRecorder boxes;
+    pkgtest::dialogBench b;
+    b.open("LM358");
+    pkgdef* lm358 = nullptr;
+    ASSERT_EQ(b.packages->getPackage("LM358", &lm358), 0);
+    pkgdef copy(*lm358, nullptr);
+    mgrPkg logic(copy, "LM358 Package Definition - preamp.plb", false, b.packages.get(), nullptr);
+    wxui::LegacyPackageWindow::gateTypesOverride() = [](mgrGType& d) {
+        d.select(0);
+        d.gatesField = "A,B,C";
+        d.change();
+        return d.ok();
+    };
+    const int result = wxui::runLegacyPackageWindow(nullptr, logic, [&](wxui::LegacyPackageWindow& w) {
+        w.SetSize(0, 0, 700, 520);
+        w.Layout();
+        settleWindow();
+        EXPECT_EQ(listTexts(&w, 403), (std::vector<std::string>{"IN+ = 3,5", "IN- = 2,6", "OUT = 1,7"}));
+        windowShot(w, "legacy_package_definition.png");
+        w.press(503);
+        EXPECT_EQ(listTexts(&w, 403), (std::vector<std::string>{"IN+ = 3,5,", "IN- = 2,6,", "OUT = 1,7,"}));
+        w.press(wxID_OK);
+    });
+    EXPECT_EQ(result, mgrPkg::okResult) << "the warnings' question answers Yes unattended";
+    EXPECT_EQ(copy.gateTypes().front()->gates, (std::vector<std::string>{"A", "B", "C"}));
+    takeLibraryReports();
+
+    // From the part editor's Packaging > Edit Package: OK copies the edit into the library,
+    // and the part editor's save writes it.
+    wxui::installPackageDefinitionCommand(b.ini);
+    CSymFrame* frame = openPartEditorWindow(nullptr, b.slb.string(), "LM358");
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(0, 0, 800, 600);
+    frame->Show();
+    settleWindow();
+    // The window's own driver is the test hook of the nested gate types and an OK press.
+    bool pressed = false;
+    wxTheApp->CallAfter([&] {
+        settleWindow();
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* legacy = dynamic_cast<wxui::LegacyPackageWindow*>(w)) {
+                legacy->press(503);
+                legacy->press(wxID_OK);
+                pressed = true;
+            }
+    });
+    frame->runCommand(symcmd::editPackage);
+    EXPECT_TRUE(pressed);
+    wxui::LegacyPackageWindow::gateTypesOverride() = {};
+    EXPECT_EQ(frame->editor().runCommand(symcmd::save), 0);
+    packageDefinitionRunner() = {};
+    editPackageRunner() = {};
+    frame->Destroy();
+    settleWindow();
+    EXPECT_NE(b.storedBody("LM358").find("g OPAMP A,B,C\n"), std::string::npos) << b.storedBody("LM358");
+    takeLibraryReports();
 }
 
 } // namespace

@@ -59,6 +59,7 @@ inline constexpr int zoomIn = 5122;
 inline constexpr int zoomOut = 5123;
 inline constexpr int pan = 5129;
 inline constexpr int packageDefinition = 33142;
+inline constexpr int editPackage = 33141;
 inline constexpr int pinShapeFirst = 33155; // 33155-33166: the twelve pin shapes
 inline constexpr int pinShapeLast = 33166;
 } // namespace symcmd
@@ -79,6 +80,8 @@ class symEditor;
 // The Package Definition command's window, installed by the program; without one the command
 // does nothing.
 std::function<int(symEditor&)>& packageDefinitionRunner();
+// The same for the legacy Edit Package dialog.
+std::function<int(symEditor&)>& editPackageRunner();
 // The shape letters of the pin shape commands, in command order.
 inline constexpr char pinShapeLetters[] = "nbckoipzrtsu";
 

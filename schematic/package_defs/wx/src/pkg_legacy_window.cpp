@@ -1,0 +1,257 @@
+#include "capture/package_defs/wx/pkg_legacy_window.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/textdlg.h>
+
+namespace capture::wxui {
+
+namespace {
+
+wxString uiText(const std::string& text) {
+    return wxString::FromUTF8(text.c_str());
+}
+
+void fillBox(wxListBox* box, const std::vector<std::string>& rows) {
+    box->Clear();
+    for (const std::string& r : rows)
+        box->Append(uiText(r));
+}
+
+void fillChoice(wxChoice* choice, const std::vector<std::string>& rows, int selected) {
+    choice->Clear();
+    for (const std::string& r : rows)
+        choice->Append(uiText(r));
+    if (selected >= 0 && selected < static_cast<int>(rows.size()))
+        choice->SetSelection(selected);
+}
+
+// Edit Gate Types as a window: the rows, the two fields and the buttons.
+class GateTypesWindow : public wxDialog {
+public:
+    GateTypesWindow(wxWindow* parent, mgrGType& logic)
+        : wxDialog(parent, wxID_ANY, "Edit Gate Types", wxDefaultPosition, wxSize(420, 360)), logic_(logic) {
+        auto* s = new wxBoxSizer(wxVERTICAL);
+        auto* fields = new wxBoxSizer(wxHORIZONTAL);
+        fields->Add(new wxStaticText(this, wxID_ANY, "Gate Type:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+        name_ = new wxTextCtrl(this, 301);
+        fields->Add(name_, 1, wxRIGHT, 4);
+        fields->Add(new wxStaticText(this, wxID_ANY, "= Gates:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+        gates_ = new wxTextCtrl(this, 302);
+        fields->Add(gates_, 1);
+        s->Add(fields, 0, wxEXPAND | wxALL, 6);
+        list_ = new wxListBox(this, 401);
+        s->Add(list_, 1, wxEXPAND | wxLEFT | wxRIGHT, 6);
+        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+        for (auto [id, label] : std::initializer_list<std::pair<int, const char*>>{
+                 {501, "&Add"}, {502, "C&hange"}, {503, "&Delete"}, {wxID_OK, "&OK"}, {wxID_CANCEL, "Cancel"}})
+            buttons->Add(new wxButton(this, id, label), 0, wxRIGHT, 4);
+        s->Add(buttons, 0, wxALL, 6);
+        SetSizer(s);
+        list_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
+            logic_.select(list_->GetSelection());
+            show();
+        });
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+            logic_.nameField = std::string(name_->GetValue().utf8_str());
+            logic_.gatesField = std::string(gates_->GetValue().utf8_str());
+            switch (e.GetId()) {
+            case 501: logic_.add(); break;
+            case 502: logic_.change(); break;
+            case 503: logic_.remove(); break;
+            case wxID_OK:
+                if (logic_.ok())
+                    EndModal(wxID_OK);
+                return;
+            case wxID_CANCEL: EndModal(wxID_CANCEL); return;
+            default: break;
+            }
+            show();
+        });
+        show();
+    }
+
+private:
+    void show() {
+        fillBox(list_, logic_.listRows());
+        list_->SetSelection(logic_.current);
+        name_->ChangeValue(uiText(logic_.nameField));
+        gates_->ChangeValue(uiText(logic_.gatesField));
+        FindWindow(503)->Enable(logic_.deleteEnabled());
+    }
+    mgrGType& logic_;
+    wxTextCtrl* name_ = nullptr;
+    wxTextCtrl* gates_ = nullptr;
+    wxListBox* list_ = nullptr;
+};
+
+} // namespace
+
+std::function<std::optional<std::string>(const std::string&)>& LegacyPackageWindow::akoOverride() {
+    static std::function<std::optional<std::string>(const std::string&)> answer;
+    return answer;
+}
+
+std::function<bool(mgrGType&)>& LegacyPackageWindow::gateTypesOverride() {
+    static std::function<bool(mgrGType&)> run;
+    return run;
+}
+
+LegacyPackageWindow::LegacyPackageWindow(wxWindow* parent, mgrPkg& logic)
+    : wxDialog(parent, wxID_ANY, uiText(logic.title.empty() ? "Package Definition" : logic.title), wxDefaultPosition,
+               wxSize(640, 520), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      logic_(logic) {
+    auto* s = new wxBoxSizer(wxVERTICAL);
+    auto* grid = new wxFlexGridSizer(2, 4, 8);
+    auto label = [&](const char* text) { grid->Add(new wxStaticText(this, wxID_ANY, text), 0, wxALIGN_CENTER_VERTICAL); };
+    label("Pac&kage Name:");
+    name_ = new wxTextCtrl(this, 301, "", wxDefaultPosition, wxSize(200, -1), logic.viewOnly ? wxTE_READONLY : 0);
+    grid->Add(name_);
+    label("AKO:");
+    ako_ = new wxStaticText(this, 601, "");
+    grid->Add(ako_);
+    label("# of Gates:");
+    gates_ = new wxStaticText(this, 602, "");
+    grid->Add(gates_);
+    label("# of Gate Types:");
+    types_ = new wxStaticText(this, 603, "");
+    grid->Add(types_);
+    label("Packa&ge Types:");
+    packageTypes_ = new wxChoice(this, 401, wxDefaultPosition, wxSize(200, -1));
+    grid->Add(packageTypes_);
+    label("&Gate Type:");
+    gateTypes_ = new wxChoice(this, 402, wxDefaultPosition, wxSize(200, -1));
+    grid->Add(gateTypes_);
+    label("Gates:");
+    gateNames_ = new wxStaticText(this, 604, "");
+    grid->Add(gateNames_);
+    s->Add(grid, 0, wxALL, 8);
+    auto* lists = new wxBoxSizer(wxHORIZONTAL);
+    rows_ = new wxListBox(this, 403);
+    shared_ = new wxListBox(this, 404);
+    swaps_ = new wxListBox(this, 405);
+    for (auto [box, text] : std::initializer_list<std::pair<wxListBox*, const char*>>{
+             {rows_, "Pins:"}, {shared_, "Shared Pins:"}, {swaps_, "Pin Swaps:"}}) {
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        column->Add(new wxStaticText(this, wxID_ANY, text));
+        column->Add(box, 1, wxEXPAND);
+        lists->Add(column, 1, wxEXPAND | wxRIGHT, 6);
+    }
+    s->Add(lists, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
+    auto* buttons = new wxGridSizer(5, 4, 4);
+    const bool edit = !logic.viewOnly;
+    buttons->Add(new wxButton(this, wxID_OK, edit ? "OK" : "Close"));
+    if (edit) {
+        for (auto [id, text] : std::initializer_list<std::pair<int, const char*>>{
+                 {wxID_CANCEL, "Cancel"}, {501, "&Change AKO"}, {502, "Edit Package &Types"},
+                 {503, "Edit &Gate Types"}, {504, "Edit &Pins"}, {505, "Edit &Shared Pins"},
+                 {506, "Edit Pin S&waps"}, {508, "Edit &AKO"}, {509, "Create &Instance"}})
+            buttons->Add(new wxButton(this, id, text));
+    }
+    buttons->Add(new wxButton(this, 507, "P&rint"));
+    s->Add(buttons, 0, wxALL, 8);
+    SetSizer(s);
+    packageTypes_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        if (!syncing_) {
+            logic_.selectPackageType(packageTypes_->GetSelection());
+            fromLogic();
+        }
+    });
+    gateTypes_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        if (!syncing_) {
+            logic_.selectGateType(gateTypes_->GetSelection());
+            fromLogic();
+        }
+    });
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { press(e.GetId()); });
+    fromLogic();
+}
+
+bool LegacyPackageWindow::runGateTypes(mgrGType& dialog) {
+    if (gateTypesOverride())
+        return gateTypesOverride()(dialog);
+    GateTypesWindow window(this, dialog);
+    return window.ShowModal() == wxID_OK;
+}
+
+void LegacyPackageWindow::press(int id) {
+    logic_.nameField = std::string(name_->GetValue().utf8_str());
+    switch (id) {
+    case wxID_OK:
+    case 508: {
+        const int answer = logic_.ok(id == wxID_OK ? mgrPkg::okResult : mgrPkg::editAkoResult);
+        if (answer != mgrPkg::stayOpen) {
+            result = answer;
+            EndModal(wxID_OK);
+        }
+        return;
+    }
+    case wxID_CANCEL:
+        result = mgrPkg::cancelResult;
+        EndModal(wxID_CANCEL);
+        return;
+    case 501:
+        logic_.changeAko([this](const std::string& current) -> std::optional<std::string> {
+            if (akoOverride())
+                return akoOverride()(current);
+            wxTextEntryDialog ask(this, "AKO:", "Change AKO", uiText(current));
+            ask.SetMaxLength(80);
+            if (ask.ShowModal() != wxID_OK)
+                return std::nullopt;
+            return std::string(ask.GetValue().utf8_str());
+        });
+        break;
+    case 503: {
+        mgrGType dialog = logic_.gateTypesDialog();
+        logic_.nested = true;
+        const bool ok = runGateTypes(dialog);
+        logic_.nested = false;
+        if (ok)
+            logic_.applyGateTypes(dialog);
+        break;
+    }
+    case 509: logic_.createInstance(); break;
+    default: break;
+    }
+    fromLogic();
+}
+
+void LegacyPackageWindow::fromLogic() {
+    syncing_ = true;
+    name_->ChangeValue(uiText(logic_.nameField));
+    ako_->SetLabel(uiText(logic_.akoText));
+    gates_->SetLabel(wxString::Format("%d", logic_.gateCount));
+    types_->SetLabel(wxString::Format("%d", logic_.gateTypeCount));
+    gateNames_->SetLabel(uiText(logic_.gateNames));
+    fillChoice(packageTypes_, logic_.packageTypes, logic_.currentType);
+    fillChoice(gateTypes_, logic_.gateTypes, logic_.currentGateType);
+    fillBox(rows_, logic_.gateRows);
+    fillBox(shared_, logic_.sharedRows);
+    fillBox(swaps_, logic_.swapRows);
+    for (int id : {502, 503, 504, 505, 506})
+        if (wxWindow* w = FindWindow(id))
+            w->Show(logic_.editButtonsShown);
+    for (int id : {508, 509})
+        if (wxWindow* w = FindWindow(id))
+            w->Show(logic_.akoButtonsShown);
+    // Buttons not built as windows yet answer nothing.
+    for (int id : {502, 504, 505, 506, 507})
+        if (wxWindow* w = FindWindow(id))
+            w->Enable(false);
+    Layout();
+    syncing_ = false;
+}
+
+int runLegacyPackageWindow(wxWindow* parent, mgrPkg& logic, const std::function<void(LegacyPackageWindow&)>& whileShown) {
+    LegacyPackageWindow window(parent, logic);
+    if (whileShown)
+        window.CallAfter([&window, &whileShown] { whileShown(window); });
+    window.ShowModal();
+    return window.result;
+}
+
+} // namespace capture::wxui
