@@ -89,6 +89,116 @@ private:
     wxListBox* list_ = nullptr;
 };
 
+// Pin Swaps as a window: the free pins (several may be chosen) and the groups.
+class PinSwapWindow : public wxDialog {
+public:
+    PinSwapWindow(wxWindow* parent, mgrPinSwap& logic)
+        : wxDialog(parent, wxID_ANY, "Pin Swaps", wxDefaultPosition, wxSize(420, 360)), logic_(logic) {
+        auto* s = new wxBoxSizer(wxVERTICAL);
+        s->Add(new wxStaticText(this, 601, uiText("Package: " + logic.packageText + "    Gates: " + logic.gatesText)),
+               0, wxALL, 6);
+        auto* lists = new wxBoxSizer(wxHORIZONTAL);
+        pins_ = new wxListBox(this, 401, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_EXTENDED);
+        groups_ = new wxListBox(this, 402);
+        lists->Add(pins_, 1, wxEXPAND | wxRIGHT, 6);
+        lists->Add(groups_, 1, wxEXPAND);
+        s->Add(lists, 1, wxEXPAND | wxLEFT | wxRIGHT, 6);
+        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+        for (auto [id, label] : std::initializer_list<std::pair<int, const char*>>{
+                 {501, "&Assign"}, {502, "&Clear"}, {wxID_OK, "OK"}, {wxID_CANCEL, "Cancel"}})
+            buttons->Add(new wxButton(this, id, label), 0, wxRIGHT, 4);
+        s->Add(buttons, 0, wxALL, 6);
+        SetSizer(s);
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+            wxArrayInt chosen;
+            pins_->GetSelections(chosen);
+            logic_.selected = std::set<int>(chosen.begin(), chosen.end());
+            switch (e.GetId()) {
+            case 501: logic_.assign(); break;
+            case 502: logic_.clear(); break;
+            case wxID_OK:
+                if (logic_.ok())
+                    EndModal(wxID_OK);
+                return;
+            case wxID_CANCEL: EndModal(wxID_CANCEL); return;
+            default: break;
+            }
+            show();
+        });
+        show();
+    }
+
+private:
+    void show() {
+        fillBox(pins_, logic_.pins);
+        fillBox(groups_, logic_.groups);
+        FindWindow(502)->Enable(logic_.clearEnabled);
+    }
+    mgrPinSwap& logic_;
+    wxListBox* pins_ = nullptr;
+    wxListBox* groups_ = nullptr;
+};
+
+// Edit Package Types as a window: the rows, the field, the configured types.
+class PackageTypesWindow : public wxDialog {
+public:
+    PackageTypesWindow(wxWindow* parent, mgrPack1& logic)
+        : wxDialog(parent, wxID_ANY, "Edit Package Types", wxDefaultPosition, wxSize(420, 360)), logic_(logic) {
+        auto* s = new wxBoxSizer(wxVERTICAL);
+        configured_ = new wxChoice(this, 402);
+        for (const std::string& c : logic.configured)
+            configured_->Append(uiText(c));
+        s->Add(new wxStaticText(this, wxID_ANY, "Configured Package Types:"), 0, wxLEFT | wxTOP, 6);
+        s->Add(configured_, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+        s->Add(new wxStaticText(this, wxID_ANY, "Packages Type(s) per Pin Assigment:"), 0, wxLEFT | wxTOP, 6);
+        field_ = new wxTextCtrl(this, 301);
+        s->Add(field_, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+        list_ = new wxListBox(this, 401);
+        s->Add(list_, 1, wxEXPAND | wxALL, 6);
+        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+        for (auto [id, label] : std::initializer_list<std::pair<int, const char*>>{
+                 {501, "&Add"}, {502, "&Change"}, {503, "&Delete"}, {wxID_OK, "&OK"}, {wxID_CANCEL, "Cancel"}})
+            buttons->Add(new wxButton(this, id, label), 0, wxRIGHT, 4);
+        s->Add(buttons, 0, wxALL, 6);
+        SetSizer(s);
+        configured_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { field_->ChangeValue(configured_->GetStringSelection()); });
+        list_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
+            logic_.select(list_->GetSelection());
+            show();
+        });
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+            logic_.field = std::string(field_->GetValue().utf8_str());
+            switch (e.GetId()) {
+            case 501: logic_.add(); break;
+            case 502: logic_.change(); break;
+            case 503: logic_.remove(); break;
+            case wxID_OK:
+                if (logic_.ok())
+                    EndModal(wxID_OK);
+                return;
+            case wxID_CANCEL: EndModal(wxID_CANCEL); return;
+            default: break;
+            }
+            show();
+        });
+        show();
+    }
+
+private:
+    void show() {
+        fillBox(list_, logic_.listRows());
+        list_->SetSelection(logic_.current);
+        field_->ChangeValue(uiText(logic_.field));
+        const bool existing = logic_.current < static_cast<int>(logic_.rows.size());
+        FindWindow(502)->Enable(existing);
+        FindWindow(503)->Enable(existing);
+    }
+    mgrPack1& logic_;
+    wxChoice* configured_ = nullptr;
+    wxTextCtrl* field_ = nullptr;
+    wxListBox* list_ = nullptr;
+};
+
 } // namespace
 
 std::function<std::optional<std::string>(const std::string&)>& LegacyPackageWindow::akoOverride() {
@@ -214,6 +324,26 @@ void LegacyPackageWindow::press(int id) {
             logic_.applyGateTypes(dialog);
         break;
     }
+    case 506: {
+        mgrPinSwap dialog = logic_.pinSwapDialog();
+        logic_.nested = true;
+        PinSwapWindow window(this, dialog);
+        const bool ok = window.ShowModal() == wxID_OK;
+        logic_.nested = false;
+        if (ok)
+            logic_.applyPinSwaps();
+        break;
+    }
+    case 502: {
+        mgrPack1 dialog = logic_.packageTypesDialog(configuredTypes);
+        logic_.nested = true;
+        PackageTypesWindow window(this, dialog);
+        const bool ok = window.ShowModal() == wxID_OK;
+        logic_.nested = false;
+        if (ok)
+            logic_.applyPackageTypes(dialog);
+        break;
+    }
     case 509: logic_.createInstance(); break;
     default: break;
     }
@@ -239,7 +369,7 @@ void LegacyPackageWindow::fromLogic() {
         if (wxWindow* w = FindWindow(id))
             w->Show(logic_.akoButtonsShown);
     // Buttons not built as windows yet answer nothing.
-    for (int id : {502, 504, 505, 506, 507})
+    for (int id : {504, 505, 507})
         if (wxWindow* w = FindWindow(id))
             w->Enable(false);
     Layout();

@@ -221,6 +221,24 @@ TEST(LegacyPackageWindow, ShowsTheDefinitionAndItsNestedGateTypes) {
         windowShot(w, "legacy_package_definition.png");
         w.press(503);
         EXPECT_EQ(listTexts(&w, 403), (std::vector<std::string>{"IN+ = 3,5,", "IN- = 2,6,", "OUT = 1,7,"}));
+        // Pin Swaps in its own window: the two inputs chosen, Assign, OK.
+        wxTheApp->CallAfter([] {
+            settleWindow();
+            for (wxWindow* top : wxTopLevelWindows) {
+                if (top->GetLabel() != "Pin Swaps")
+                    continue;
+                auto* pins = dynamic_cast<wxListBox*>(top->FindWindow(401));
+                pins->SetSelection(0);
+                pins->SetSelection(1);
+                for (int id : {501, static_cast<int>(wxID_OK)}) {
+                    wxCommandEvent click(wxEVT_BUTTON, id);
+                    click.SetEventObject(top->FindWindow(id));
+                    top->FindWindow(id)->ProcessWindowEvent(click);
+                }
+            }
+        });
+        w.press(506);
+        EXPECT_EQ(listTexts(&w, 405), (std::vector<std::string>{"IN+,IN-"}));
         w.press(wxID_OK);
     });
     EXPECT_EQ(result, mgrPkg::okResult) << "the warnings' question answers Yes unattended";

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class wxChoice;
 class wxListBox;
@@ -24,6 +25,8 @@ public:
     void press(int id);
     mgrPkg& logic() { return logic_; }
     int result = mgrPkg::cancelResult;
+    // The package types the package class configuration offers in Edit Package Types.
+    std::vector<std::string> configuredTypes;
 
     // In place of the prompts and nested windows (tests).
     static std::function<std::optional<std::string>(const std::string&)>& akoOverride();
