@@ -3,6 +3,7 @@
 // the refusals of bad input with nothing written.
 
 #include "capture/lib_messages.h"
+#include "platform/atomic_file.h"
 #include "capture/package_defs/pkg_def_messages.h"
 #include "pkg_def_dialog_fixture.h"
 
@@ -357,6 +358,22 @@ TEST(PackageDefinitionDialog, ADamagedPackageLibraryIsReportedAndNeverWrittenOve
         b.dialog->endLabelEdit(static_cast<int>(b.dialog->list.size()) - 1, "NEW");
         b.dialog->close();
         EXPECT_EQ(tsn::test::readFile(b.plb), c.text);
+    }
+}
+
+TEST(PackageDefinitionDialog, AWriteThatFailsAtCloseIsReportedAndLeavesTheFile) {
+    for (platform::AtomicWriteStep step : {platform::AtomicWriteStep::Write, platform::AtomicWriteStep::Rename}) {
+        pkgtest::boxRecorder boxes;
+        dialogBench b;
+        b.open("R");
+        const std::string before = tsn::test::readFile(b.plb);
+        b.dialog->deletePackage();
+        platform::AtomicWriteFault fault(step);
+        EXPECT_TRUE(b.dialog->close()) << "the dialog closes; the library keeps its change in memory";
+        EXPECT_GT(fault.fired(), 0);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(tsn::test::readFile(b.plb), before);
+        EXPECT_EQ(b.registrationOffers, 0);
     }
 }
 
