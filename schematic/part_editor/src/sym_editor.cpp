@@ -42,6 +42,7 @@ const std::vector<symCommandRow>& symCommandTable() {
         {symcmd::saveToLibrary, "Part", "Save to &Library...", R::state},
         {symcmd::packageDefinition, "Packaging", "&Package Definition...", R::state},
         {symcmd::editPackage, "Packaging", "&Edit Package...", R::part},
+        {symcmd::configurePackageTypes, "Packaging", "&Configure Package Types...", R::always},
         {symcmd::arc, "Draw", "&Arc", R::editable},
         {symcmd::box, "Draw", "Bo&x", R::editable},
         {symcmd::circle, "Draw", "&Circle", R::editable},
@@ -77,6 +78,11 @@ std::function<int(symEditor&)>& packageDefinitionRunner() {
 }
 
 std::function<int(symEditor&)>& editPackageRunner() {
+    static std::function<int(symEditor&)> runner;
+    return runner;
+}
+
+std::function<int(symEditor&)>& configurePackageTypesRunner() {
     static std::function<int(symEditor&)> runner;
     return runner;
 }
@@ -195,6 +201,9 @@ int symEditor::runCommand(int id) {
     case symcmd::saveToLibrary: result = commands.saveToLibrary(state, ""); break;
     case symcmd::packageDefinition: result = packageDefinitionRunner() ? packageDefinitionRunner()(*this) : 1; break;
     case symcmd::editPackage: result = editPackageRunner() ? editPackageRunner()(*this) : 1; break;
+    case symcmd::configurePackageTypes:
+        result = configurePackageTypesRunner() ? configurePackageTypesRunner()(*this) : 1;
+        break;
     case symcmd::arc: result = commands.drawArc(state), repeatable = true; break;
     case symcmd::box: result = commands.drawBox(state), repeatable = true; break;
     case symcmd::circle: result = commands.drawCircle(state), repeatable = true; break;

@@ -5,6 +5,7 @@
 #include "capture/index_entry.h"
 #include "capture/lib_messages.h"
 #include "capture/package_defs/pkg_def_messages.h"
+#include "capture/package_defs/wx/pkg_classes_window.h"
 #include "capture/package_defs/wx/pkg_legacy_window.h"
 #include "capture/part_editor/sym_editor.h"
 #include "capture/pkgdef.h"
@@ -634,6 +635,17 @@ void installPackageDefinitionCommand(const std::filesystem::path& layoutIni) {
         context.saveLibraries = [&editor] { return editor.commands.saveLibraries(editor.state); };
         context.layoutIni = layoutIni;
         runPackageDefinitionWindow(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, context);
+        return 0;
+    };
+    // The package classes are read from the configuration, edited, and written at once on OK.
+    configurePackageTypesRunner() = [](symEditor&) {
+        packageClassSetup setup;
+        setup.load();
+        if (!setup.runDialog([](mgrPackageClasses& d) {
+                return runPackageClassesWindow(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, d);
+            }))
+            return 1;
+        setup.save();
         return 0;
     };
     // The legacy dialog edits a copy of the part's package (its COMPONENT, else its name) and

@@ -3,6 +3,7 @@
 // after Close.
 
 #include "capture/package_defs/wx/pkg_def_window.h"
+#include "capture/cfg_registry.h"
 #include "capture/lib_messages.h"
 #include "capture/package_defs/wx/pkg_legacy_window.h"
 #include "capture/part_editor/wx/sym_frame.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/toolkit.h"
 
 #include <wx/button.h>
+#include <wx/textctrl.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/grid.h>
@@ -274,6 +276,58 @@ TEST(LegacyPackageWindow, ShowsTheDefinitionAndItsNestedGateTypes) {
     settleWindow();
     EXPECT_NE(b.storedBody("LM358").find("g OPAMP A,B,C\n"), std::string::npos) << b.storedBody("LM358");
     takeLibraryReports();
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+TEST(PackageClassesWindow, ConfigureTypesFromThePartEditorWritesTheConfiguration) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    pkgtest::boxRecorder boxes;
+    tsn::test::TempDir dir("capture-pkgclasses-wx-");
+    const auto ini = dir.path() / "NimbCapture.ini";
+    tsn::test::writeFile(ini, "[PACKAGE CLASSES]\nDIP=\nSMD=\n[PACKAGE TYPES]\nDIP14=DIP\nSO14=SMD\n");
+    const std::string saved = cfgRegistry::global().filePath();
+    cfgRegistry::global().load(ini.string().c_str(), "Brevane");
+    pkgtest::dialogBench b;
+    wxui::installPackageDefinitionCommand(b.ini);
+    CSymFrame* frame = openPartEditorWindow(nullptr, b.slb.string(), "LM358");
+    ASSERT_NE(frame, nullptr);
+    wxTheApp->CallAfter([&] {
+        settleWindow();
+        for (wxWindow* top : wxTopLevelWindows) {
+            if (top->GetLabel() != "Configure Package Types")
+                continue;
+            top->SetSize(0, 0, 600, 400);
+            settleWindow();
+            EXPECT_EQ(listTexts(top, 401), (std::vector<std::string>{"DIP14", ""}));
+            windowShot(*top, "configure_package_types.png");
+            auto click = [&](int id) {
+                wxCommandEvent e(wxEVT_BUTTON, id);
+                e.SetEventObject(top->FindWindow(id));
+                top->FindWindow(id)->ProcessWindowEvent(e);
+            };
+            dynamic_cast<wxTextCtrl*>(top->FindWindow(301))->ChangeValue("DIP8");
+            click(501);
+            EXPECT_EQ(listTexts(top, 401), (std::vector<std::string>{"DIP14", "DIP8", ""}));
+            click(wxID_OK);
+        }
+    });
+    EXPECT_EQ(frame->editor().runCommand(symcmd::configurePackageTypes), 0);
+    configurePackageTypesRunner() = {};
+    packageDefinitionRunner() = {};
+    editPackageRunner() = {};
+    frame->Destroy();
+    settleWindow();
+    const std::string written = tsn::test::readFile(ini);
+    if (!saved.empty())
+        cfgRegistry::global().load(saved.c_str(), "Brevane");
+    EXPECT_NE(written.find("DIP8=DIP"), std::string::npos) << written;
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 } // namespace
