@@ -35,6 +35,7 @@ const std::vector<symCommandRow>& symCommandTable() {
         {symcmd::bringToFront, "Edit", "Bring to Front", R::graphicsSelected},
         {symcmd::sendToBack, "Edit", "Send to &Back", R::graphicsSelected},
         {symcmd::pinType, "Edit", "Pin T&ype\tCtrl+T", R::state},
+        {symcmd::pinList, "Edit", "Pin &List...", R::part},
         {symcmd::newPart, "Part", "&New...", R::state},
         {symcmd::copyPart, "Part", "&Copy...", R::state},
         {symcmd::getPart, "Part", "&Get...\tCtrl+G", R::state},
@@ -83,6 +84,11 @@ std::function<int(symEditor&)>& editPackageRunner() {
 }
 
 std::function<int(symEditor&)>& configurePackageTypesRunner() {
+    static std::function<int(symEditor&)> runner;
+    return runner;
+}
+
+std::function<int(symEditor&)>& pinListRunner() {
     static std::function<int(symEditor&)> runner;
     return runner;
 }
@@ -201,6 +207,7 @@ int symEditor::runCommand(int id) {
     case symcmd::saveToLibrary: result = commands.saveToLibrary(state, ""); break;
     case symcmd::packageDefinition: result = packageDefinitionRunner() ? packageDefinitionRunner()(*this) : 1; break;
     case symcmd::editPackage: result = editPackageRunner() ? editPackageRunner()(*this) : 1; break;
+    case symcmd::pinList: result = pinListRunner() ? pinListRunner()(*this) : 1; break;
     case symcmd::configurePackageTypes:
         result = configurePackageTypesRunner() ? configurePackageTypesRunner()(*this) : 1;
         break;

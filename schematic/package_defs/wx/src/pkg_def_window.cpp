@@ -7,7 +7,11 @@
 #include "capture/package_defs/pkg_def_messages.h"
 #include "capture/package_defs/wx/pkg_classes_window.h"
 #include "capture/package_defs/wx/pkg_legacy_window.h"
+#include "capture/package_defs/wx/pkg_pin_list_window.h"
+#include "capture/pindef.h"
 #include "capture/part_editor/sym_editor.h"
+#include "capture/part_editor/sym_host.h"
+#include "capture/symlib.h"
 #include "capture/pkgdef.h"
 #include "capture/symdef.h"
 
@@ -635,6 +639,23 @@ void installPackageDefinitionCommand(const std::filesystem::path& layoutIni) {
         context.saveLibraries = [&editor] { return editor.commands.saveLibraries(editor.state); };
         context.layoutIni = layoutIni;
         runPackageDefinitionWindow(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, context);
+        return 0;
+    };
+    // Pin List edits copies of the part's pins; OK on a part that is not derived puts them in.
+    pinListRunner() = [](symEditor& editor) {
+        symState& state = editor.state;
+        if (!state.symbol)
+            return 1;
+        std::vector<std::unique_ptr<pindef>> copies;
+        for (const auto& pin : state.symbol->pins)
+            copies.push_back(pin->clone());
+        mgrPlist logic(copies, *state.symbol, "");
+        if (!runPinListWindow(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, logic) || logic.readOnly)
+            return 1;
+        state.remember();
+        state.symbol->setPins(std::move(copies), state.library.get());
+        state.symbol->markModified();
+        editor.commands.host().redraw();
         return 0;
     };
     // The package classes are read from the configuration, edited, and written at once on OK.

@@ -7,6 +7,9 @@
 #include "capture/lib_messages.h"
 #include "capture/package_defs/wx/pkg_legacy_window.h"
 #include "capture/part_editor/wx/sym_frame.h"
+#include "capture/attribute.h"
+#include "capture/pindef.h"
+#include "capture/symdef.h"
 #include "pkg_def_dialog_fixture.h"
 #include "platform/ui/toolkit.h"
 
@@ -328,6 +331,55 @@ TEST(PackageClassesWindow, ConfigureTypesFromThePartEditorWritesTheConfiguration
         cfgRegistry::global().load(saved.c_str(), "Brevane");
     EXPECT_NE(written.find("DIP8=DIP"), std::string::npos) << written;
     EXPECT_TRUE(boxes.texts.empty());
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+TEST(PinListWindow, RenamesAPinFromThePartEditor) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    pkgtest::boxRecorder boxes;
+    pkgtest::dialogBench b;
+    wxui::installPackageDefinitionCommand(b.ini);
+    CSymFrame* frame = openPartEditorWindow(nullptr, b.slb.string(), "LM358");
+    ASSERT_NE(frame, nullptr);
+    bool driven = false;
+    wxTheApp->CallAfter([&] {
+        settleWindow();
+        for (wxWindow* top : wxTopLevelWindows) {
+            if (top->GetLabel() != "Pin List")
+                continue;
+            driven = true;
+            top->SetSize(0, 0, 640, 420);
+            settleWindow();
+            auto* grid = dynamic_cast<wxGrid*>(top->FindWindow(1112));
+            EXPECT_EQ(grid->GetNumberRows(), 5);
+            windowShot(*top, "pin_list.png");
+            grid->SetCellValue(1, 1, "INP");
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            ok.SetEventObject(top->FindWindow(wxID_OK));
+            top->FindWindow(wxID_OK)->ProcessWindowEvent(ok);
+        }
+    });
+    EXPECT_EQ(frame->editor().runCommand(symcmd::pinList), 0);
+    EXPECT_TRUE(driven);
+    EXPECT_STREQ(frame->editor().state.symbol->pins[1]->getName(), "INP");
+    const attribute* supply = frame->editor().state.symbol->findPinAttribute("V+");
+    ASSERT_NE(supply, nullptr) << "a visible supply pin keeps its net";
+    EXPECT_EQ(supply->value(), "VCC");
+    EXPECT_TRUE(frame->editor().state.symbolModified());
+    EXPECT_TRUE(frame->editor().state.history.canUndo());
+    pinListRunner() = {};
+    configurePackageTypesRunner() = {};
+    packageDefinitionRunner() = {};
+    editPackageRunner() = {};
+    boxes.answers.assign(4, platform::MbResult::No);
+    frame->Destroy();
+    settleWindow();
 }
 
 } // namespace
