@@ -1,5 +1,7 @@
 #include "capture/package_defs/wx/pkg_legacy_window.h"
 
+#include "list_editor_window.h"
+
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
@@ -30,63 +32,40 @@ void fillChoice(wxChoice* choice, const std::vector<std::string>& rows, int sele
         choice->SetSelection(selected);
 }
 
-// Edit Gate Types as a window: the rows, the two fields and the buttons.
-class GateTypesWindow : public wxDialog {
+// Edit Gate Types as a window: the rows, the name and gate list fields and the buttons.
+class GateTypesWindow : public listEditorWindow {
 public:
     GateTypesWindow(wxWindow* parent, mgrGType& logic)
-        : wxDialog(parent, wxID_ANY, "Edit Gate Types", wxDefaultPosition, wxSize(420, 360)), logic_(logic) {
-        auto* s = new wxBoxSizer(wxVERTICAL);
-        auto* fields = new wxBoxSizer(wxHORIZONTAL);
-        fields->Add(new wxStaticText(this, wxID_ANY, "Gate Type:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-        name_ = new wxTextCtrl(this, 301);
-        fields->Add(name_, 1, wxRIGHT, 4);
-        fields->Add(new wxStaticText(this, wxID_ANY, "= Gates:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+        : listEditorWindow(parent, "Edit Gate Types", "Gate &Type:"), logic_(logic) {
+        sizer_->Insert(2, new wxStaticText(this, wxID_ANY, "= &Gates:"), 0, wxLEFT | wxTOP, 6);
         gates_ = new wxTextCtrl(this, 302);
-        fields->Add(gates_, 1);
-        s->Add(fields, 0, wxEXPAND | wxALL, 6);
-        list_ = new wxListBox(this, 401);
-        s->Add(list_, 1, wxEXPAND | wxLEFT | wxRIGHT, 6);
-        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        for (auto [id, label] : std::initializer_list<std::pair<int, const char*>>{
-                 {501, "&Add"}, {502, "C&hange"}, {503, "&Delete"}, {wxID_OK, "&OK"}, {wxID_CANCEL, "Cancel"}})
-            buttons->Add(new wxButton(this, id, label), 0, wxRIGHT, 4);
-        s->Add(buttons, 0, wxALL, 6);
-        SetSizer(s);
+        sizer_->Insert(3, gates_, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+        addButtons({{501, "&Add"}, {502, "C&hange"}, {503, "&Delete"}, {wxID_OK, "&OK"}, {wxID_CANCEL, "Cancel"}});
         list_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
             logic_.select(list_->GetSelection());
             show();
         });
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
-            logic_.nameField = std::string(name_->GetValue().utf8_str());
-            logic_.gatesField = std::string(gates_->GetValue().utf8_str());
-            switch (e.GetId()) {
-            case 501: logic_.add(); break;
-            case 502: logic_.change(); break;
-            case 503: logic_.remove(); break;
-            case wxID_OK:
-                if (logic_.ok())
-                    EndModal(wxID_OK);
-                return;
-            case wxID_CANCEL: EndModal(wxID_CANCEL); return;
-            default: break;
-            }
-            show();
-        });
+        bindButtons();
         show();
     }
 
 private:
-    void show() {
-        fillBox(list_, logic_.listRows());
-        list_->SetSelection(logic_.current);
-        name_->ChangeValue(uiText(logic_.nameField));
-        gates_->ChangeValue(uiText(logic_.gatesField));
+    void toLogic() override {
+        logic_.nameField = fieldOf(field_);
+        logic_.gatesField = fieldOf(gates_);
+    }
+    void add() override { logic_.add(); }
+    void change() override { logic_.change(); }
+    void remove() override { logic_.remove(); }
+    bool ok() override { return logic_.ok(); }
+    void show() override {
+        fillList(logic_.listRows(), logic_.current);
+        field_->ChangeValue(listText(logic_.nameField));
+        gates_->ChangeValue(listText(logic_.gatesField));
         FindWindow(503)->Enable(logic_.deleteEnabled());
     }
     mgrGType& logic_;
-    wxTextCtrl* name_ = nullptr;
     wxTextCtrl* gates_ = nullptr;
-    wxListBox* list_ = nullptr;
 };
 
 // Pin Swaps as a window: the free pins (several may be chosen) and the groups.
@@ -139,64 +118,41 @@ private:
     wxListBox* groups_ = nullptr;
 };
 
-// Edit Package Types as a window: the rows, the field, the configured types.
-class PackageTypesWindow : public wxDialog {
+// Edit Package Types as a window: the configured types, the field, the rows.
+class PackageTypesWindow : public listEditorWindow {
 public:
     PackageTypesWindow(wxWindow* parent, mgrPack1& logic)
-        : wxDialog(parent, wxID_ANY, "Edit Package Types", wxDefaultPosition, wxSize(420, 360)), logic_(logic) {
-        auto* s = new wxBoxSizer(wxVERTICAL);
+        : listEditorWindow(parent, "Edit Package Types", "Packages Type(s) per Pin Assigment:"), logic_(logic) {
         configured_ = new wxChoice(this, 402);
         for (const std::string& c : logic.configured)
-            configured_->Append(uiText(c));
-        s->Add(new wxStaticText(this, wxID_ANY, "Configured Package Types:"), 0, wxLEFT | wxTOP, 6);
-        s->Add(configured_, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
-        s->Add(new wxStaticText(this, wxID_ANY, "Packages Type(s) per Pin Assigment:"), 0, wxLEFT | wxTOP, 6);
-        field_ = new wxTextCtrl(this, 301);
-        s->Add(field_, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
-        list_ = new wxListBox(this, 401);
-        s->Add(list_, 1, wxEXPAND | wxALL, 6);
-        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        for (auto [id, label] : std::initializer_list<std::pair<int, const char*>>{
-                 {501, "&Add"}, {502, "&Change"}, {503, "&Delete"}, {wxID_OK, "&OK"}, {wxID_CANCEL, "Cancel"}})
-            buttons->Add(new wxButton(this, id, label), 0, wxRIGHT, 4);
-        s->Add(buttons, 0, wxALL, 6);
-        SetSizer(s);
+            configured_->Append(listText(c));
+        sizer_->Insert(0, new wxStaticText(this, wxID_ANY, "Configured Package Types:"), 0, wxLEFT | wxTOP, 6);
+        sizer_->Insert(1, configured_, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+        addButtons({{501, "&Add"}, {502, "&Change"}, {503, "&Delete"}, {wxID_OK, "&OK"}, {wxID_CANCEL, "Cancel"}});
         configured_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { field_->ChangeValue(configured_->GetStringSelection()); });
         list_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
             logic_.select(list_->GetSelection());
             show();
         });
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
-            logic_.field = std::string(field_->GetValue().utf8_str());
-            switch (e.GetId()) {
-            case 501: logic_.add(); break;
-            case 502: logic_.change(); break;
-            case 503: logic_.remove(); break;
-            case wxID_OK:
-                if (logic_.ok())
-                    EndModal(wxID_OK);
-                return;
-            case wxID_CANCEL: EndModal(wxID_CANCEL); return;
-            default: break;
-            }
-            show();
-        });
+        bindButtons();
         show();
     }
 
 private:
-    void show() {
-        fillBox(list_, logic_.listRows());
-        list_->SetSelection(logic_.current);
-        field_->ChangeValue(uiText(logic_.field));
+    void toLogic() override { logic_.field = fieldOf(field_); }
+    void add() override { logic_.add(); }
+    void change() override { logic_.change(); }
+    void remove() override { logic_.remove(); }
+    bool ok() override { return logic_.ok(); }
+    void show() override {
+        fillList(logic_.listRows(), logic_.current);
+        field_->ChangeValue(listText(logic_.field));
         const bool existing = logic_.current < static_cast<int>(logic_.rows.size());
         FindWindow(502)->Enable(existing);
         FindWindow(503)->Enable(existing);
     }
     mgrPack1& logic_;
     wxChoice* configured_ = nullptr;
-    wxTextCtrl* field_ = nullptr;
-    wxListBox* list_ = nullptr;
 };
 
 } // namespace
