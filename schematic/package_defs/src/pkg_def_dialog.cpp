@@ -101,8 +101,6 @@ bool CPackageDefinitionDlg::load(const pkgDefContext& context) {
                 edited.akoBase = akoName;
         } else if (err != libmsg::partNotFound) {
             reportDamage(err);
-        } else {
-            takeLibraryReports();
         }
     }
     fillNameMap();
@@ -203,7 +201,6 @@ void CPackageDefinitionDlg::detachPages() {
 void CPackageDefinitionDlg::showPackage(pkgdef* definition, std::string name, std::string baseName) {
     detachPages();
     edited.load(definition, name, baseName, &footprintsPage);
-    takeLibraryReports();
     loadSymbolPins(edited);
     if (baseName.empty()) {
         base.clear();
@@ -231,7 +228,6 @@ void CPackageDefinitionDlg::loadSymbolPins(CPkgDefPackage& package) {
         symbolPinLists(symbol, names, numbers);
         package.setGateTypeSymbolPins(type->name, names, numbers);
     }
-    takeLibraryReports();
 }
 
 void CPackageDefinitionDlg::refreshControls() {

@@ -26,10 +26,9 @@ void CPackageDefinitionDlgGatesPage::setSymbolLibrary(const std::string& path) {
     library_ = std::make_unique<symlib>();
     zpath p;
     p.constructFromString(path);
-    if (path.empty() || library_->load(p) != 0) {
-        takeLibraryReports();
+    // A library that cannot be read has said why in the Messages pane; the list stays empty.
+    if (path.empty() || library_->load(p) != 0)
         return;
-    }
     std::vector<std::string> seen;
     for (const nameRow& row : library_->buildNameTable(false, false)) {
         if (std::find(seen.begin(), seen.end(), row.name) != seen.end())
@@ -40,7 +39,6 @@ void CPackageDefinitionDlgGatesPage::setSymbolLibrary(const std::string& path) {
             def = nullptr;
         parts_.push_back({row.name, def});
     }
-    takeLibraryReports();
 }
 
 void CPackageDefinitionDlgGatesPage::initialise() {
@@ -192,7 +190,6 @@ bool CPackageDefinitionDlgGatesPage::partFits(const symdef& p) {
         if (library_ && library_->findSymbol(type->name.c_str(), &def) == 0 && def && componentOf(*def) == component)
             return true;
     }
-    takeLibraryReports();
     return pkgmsg::show(pkgmsg::componentMismatch, platform::MbButtons::OkCancel, {package->name}) ==
            platform::MbResult::Ok;
 }

@@ -37,7 +37,8 @@ mgrPlist::mgrPlist(std::vector<std::unique_ptr<pindef>>& pins, symdef& symbol, c
         if (name.empty())
             continue;
         const char* number = p->getPinNumber();
-        rows.push_back({p.get(), number ? number : "", 0, name, p->getShape(), p->hidden != 0, net, p->getErcType()});
+        rows.push_back({p.get(), number ? number : "", 0, name, p->getShape(), p->hidden != 0, net, p->getErcType(),
+                        p->hidden != 0});
         if (name == preselect)
             selected = static_cast<int>(rows.size() - 1);
     }
@@ -70,7 +71,10 @@ bool mgrPlist::ok() {
             pin.hidden = 1;
         } else {
             pin.hidden = 0;
-            symbol_.setPinAttribute(r.name.c_str(), nullptr, true);
+            // Only a pin the user made visible loses its net: a visible pin that carries one
+            // (a supply drawn at zero length) keeps what the library stored.
+            if (r.wasHidden)
+                symbol_.setPinAttribute(r.name.c_str(), nullptr, true);
         }
         if (pin.getShape() != r.shape)
             pin.setPinType(r.shape, true);

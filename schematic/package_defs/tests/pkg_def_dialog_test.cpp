@@ -3,6 +3,7 @@
 // the refusals of bad input with nothing written.
 
 #include "capture/lib_messages.h"
+#include "platform/atomic_file.h"
 #include "capture/package_defs/pkg_def_messages.h"
 #include "pkg_def_dialog_fixture.h"
 
@@ -76,6 +77,54 @@ TEST(PackageDefinitionDialog, ListsThePackagesOfThePartsLibraryAndOffersBases) {
     b.open("VCC");
     EXPECT_EQ(b.dialog->listSelection, -1);
     EXPECT_TRUE(b.dialog->edited.name.empty());
+}
+
+TEST(PackageDefinitionDialog, TheFootprintFilterTakesNamesAnywhereAndCountsExactly) {
+    pkgtest::boxRecorder boxes;
+    dialogBench b;
+    b.open("LM358");
+    auto& page = b.dialog->footprintsPage;
+    auto offered = [&] {
+        Names out;
+        for (const pkgListItem& i : page.available)
+            out.push_back(i.text);
+        return out;
+    };
+    using mode = CPackageDefinitionDlgFootprintsPage::filterBy;
+    struct row {
+        const char* id;
+        mode by;
+        const char* pattern;
+        std::optional<double> count;
+        Names expected;
+    } cases[] = {
+        {"a name anywhere, either case", mode::name, "ip8", std::nullopt, {"DIP8N", "DIP8R"}},
+        {"a count never typed leaves the bounds open", mode::count, "", std::nullopt,
+         {"DIP14", "DIP8N", "DIP8R", "SOT23"}},
+        {"an exact count", mode::count, "ip8", 3.0, {"SOT23"}},
+        {"both", mode::both, "D*8", 8.0, {"DIP8N", "DIP8R"}},
+    };
+    for (const row& c : cases) {
+        SCOPED_TRACE(c.id);
+        page.filterMode = c.by;
+        page.namePattern = c.pattern;
+        page.pinCount = c.count;
+        page.applyFilter();
+        EXPECT_EQ(offered(), c.expected);
+    }
+    auto& history = CPackageDefinitionDlgFootprintsPage::history();
+    history.clear();
+    page.filterMode = mode::name;
+    for (int i = 0; i < 21; ++i) {
+        page.namePattern = "P" + std::to_string(i);
+        page.applyFilter();
+    }
+    page.namePattern = "P5";
+    page.applyFilter();
+    ASSERT_EQ(history.size(), 20u);
+    EXPECT_EQ(history.front(), "P1") << "the oldest went";
+    EXPECT_EQ(history[4], "P5") << "an old pattern keeps its place";
+    history.clear();
 }
 
 TEST(PackageDefinitionDialog, ANewPackageBuiltOnThePagesIsWrittenOnClose) {
@@ -309,6 +358,22 @@ TEST(PackageDefinitionDialog, ADamagedPackageLibraryIsReportedAndNeverWrittenOve
         b.dialog->endLabelEdit(static_cast<int>(b.dialog->list.size()) - 1, "NEW");
         b.dialog->close();
         EXPECT_EQ(tsn::test::readFile(b.plb), c.text);
+    }
+}
+
+TEST(PackageDefinitionDialog, AWriteThatFailsAtCloseIsReportedAndLeavesTheFile) {
+    for (platform::AtomicWriteStep step : {platform::AtomicWriteStep::Write, platform::AtomicWriteStep::Rename}) {
+        pkgtest::boxRecorder boxes;
+        dialogBench b;
+        b.open("R");
+        const std::string before = tsn::test::readFile(b.plb);
+        b.dialog->deletePackage();
+        platform::AtomicWriteFault fault(step);
+        EXPECT_TRUE(b.dialog->close()) << "the dialog closes; the library keeps its change in memory";
+        EXPECT_GT(fault.fired(), 0);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(tsn::test::readFile(b.plb), before);
+        EXPECT_EQ(b.registrationOffers, 0);
     }
 }
 

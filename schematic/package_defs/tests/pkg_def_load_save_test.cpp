@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
+
 namespace capture {
 namespace {
 
@@ -215,6 +219,97 @@ TEST(PackageSave, ANewPackageEntersTheLibrary) {
     EXPECT_EQ(package.definition->bodyText(nullptr),
               "*package SW\n@types 2\ng SWITCH A,B\n@pinout\nt SW4\ng SWITCH\np 1 1,3\np 2 2,4\n");
     EXPECT_EQ(warningCodes(), std::vector<int>{});
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// The text with each gate entry's pin rows in name order: a save writes the rows in the order of
+// their first pad, which need not be the order they were read in.
+std::string rowsSorted(const std::string& text) {
+    std::vector<std::string> lines, run;
+    std::string out;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    auto flush = [&] {
+        std::sort(run.begin(), run.end());
+        for (const std::string& l : run)
+            out += l + "\n";
+        run.clear();
+    };
+    for (const std::string& l : lines) {
+        if (l.rfind("p ", 0) == 0) {
+            run.push_back(l);
+            continue;
+        }
+        flush();
+        out += l + "\n";
+    }
+    flush();
+    return out;
+}
+
+// Random packages whose rows name distinct pads: loading one into the model and saving it back
+// gives the library text it came from, whatever the gate types, gate names, rows, shared pins
+// and swap groups.
+TEST(PackageSave, RandomPackagesComeBackAsTheyWere) {
+    std::mt19937 random(20261216);
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<int> pads(60);
+        std::iota(pads.begin(), pads.end(), 1);
+        std::shuffle(pads.begin(), pads.end(), random);
+        size_t nextPad = 0;
+        const int typeCount = 1 + static_cast<int>(random() % 3);
+        std::string types, rows;
+        int totalGates = 0;
+        int letter = 0;
+        for (int t = 0; t < typeCount; ++t) {
+            const int gates = 1 + static_cast<int>(random() % 4);
+            totalGates += gates;
+            const std::string typeName = "T" + std::to_string(t);
+            types += "g " + typeName + " ";
+            for (int g = 0; g < gates; ++g) {
+                // One gate alone keeps an empty name, as the save writes it.
+                if (gates > 1)
+                    types += (g ? "," : "") + std::string(1, static_cast<char>('A' + letter++));
+            }
+            types += "\n";
+            const int pins = 1 + static_cast<int>(random() % 4);
+            if (pins > 1 && random() % 2)
+                types += "w P" + std::to_string(t) + "_0,P" + std::to_string(t) + "_1\n";
+            rows += "g " + typeName + "\n";
+            for (int p = 0; p < pins; ++p) {
+                rows += "p P" + std::to_string(t) + "_" + std::to_string(p) + " ";
+                for (int g = 0; g < gates; ++g)
+                    rows += (g ? "," : "") + std::to_string(pads[nextPad++]);
+                rows += "\n";
+            }
+        }
+        std::string shared;
+        for (int s = 0, n = static_cast<int>(random() % 3); s < n; ++s)
+            shared += "s S" + std::to_string(s) + " " + std::to_string(pads[nextPad++]) + "\n";
+        const std::string body = "*package RND\n@types " + std::to_string(totalGates) + "\n" + types +
+                                 "@pinout\nt FP\n" + rows + shared;
+        libraryOf library({{"RND", body}});
+        pkgdef* def = library.get("RND");
+        ASSERT_NE(def, nullptr) << body;
+        pkgtest::padTable pads60;
+        pads60.footprints["FP"] = pkgtest::numberedPads(60);
+        CPkgDefPackage package;
+        package.load(def, "RND", "", &pads60);
+        package.editState = CPkgDefPackage::changed;
+        package.save(&library.lib);
+        takeLibraryReports();
+        EXPECT_EQ(rowsSorted(def->bodyText(nullptr)), rowsSorted(body));
+    }
 }
 
 } // namespace

@@ -35,12 +35,15 @@ const std::vector<symCommandRow>& symCommandTable() {
         {symcmd::bringToFront, "Edit", "Bring to Front", R::graphicsSelected},
         {symcmd::sendToBack, "Edit", "Send to &Back", R::graphicsSelected},
         {symcmd::pinType, "Edit", "Pin T&ype\tCtrl+T", R::state},
+        {symcmd::pinList, "Edit", "Pin &List...", R::part},
         {symcmd::newPart, "Part", "&New...", R::state},
         {symcmd::copyPart, "Part", "&Copy...", R::state},
         {symcmd::getPart, "Part", "&Get...\tCtrl+G", R::state},
         {symcmd::removePart, "Part", "&Remove...", R::state},
         {symcmd::saveToLibrary, "Part", "Save to &Library...", R::state},
         {symcmd::packageDefinition, "Packaging", "&Package Definition...", R::state},
+        {symcmd::editPackage, "Packaging", "&Edit Package...", R::part},
+        {symcmd::configurePackageTypes, "Packaging", "&Configure Package Types...", R::always},
         {symcmd::arc, "Draw", "&Arc", R::editable},
         {symcmd::box, "Draw", "Bo&x", R::editable},
         {symcmd::circle, "Draw", "&Circle", R::editable},
@@ -71,6 +74,21 @@ const std::vector<symCommandRow>& symCommandTable() {
 }
 
 std::function<int(symEditor&)>& packageDefinitionRunner() {
+    static std::function<int(symEditor&)> runner;
+    return runner;
+}
+
+std::function<int(symEditor&)>& editPackageRunner() {
+    static std::function<int(symEditor&)> runner;
+    return runner;
+}
+
+std::function<int(symEditor&)>& configurePackageTypesRunner() {
+    static std::function<int(symEditor&)> runner;
+    return runner;
+}
+
+std::function<int(symEditor&)>& pinListRunner() {
     static std::function<int(symEditor&)> runner;
     return runner;
 }
@@ -188,6 +206,11 @@ int symEditor::runCommand(int id) {
     case symcmd::removePart: result = commands.removeSymbol(state, ""); break;
     case symcmd::saveToLibrary: result = commands.saveToLibrary(state, ""); break;
     case symcmd::packageDefinition: result = packageDefinitionRunner() ? packageDefinitionRunner()(*this) : 1; break;
+    case symcmd::editPackage: result = editPackageRunner() ? editPackageRunner()(*this) : 1; break;
+    case symcmd::pinList: result = pinListRunner() ? pinListRunner()(*this) : 1; break;
+    case symcmd::configurePackageTypes:
+        result = configurePackageTypesRunner() ? configurePackageTypesRunner()(*this) : 1;
+        break;
     case symcmd::arc: result = commands.drawArc(state), repeatable = true; break;
     case symcmd::box: result = commands.drawBox(state), repeatable = true; break;
     case symcmd::circle: result = commands.drawCircle(state), repeatable = true; break;

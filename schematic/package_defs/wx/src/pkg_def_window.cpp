@@ -1,6 +1,19 @@
 #include "capture/package_defs/wx/pkg_def_window.h"
 
+#include "capture/attribute.h"
+#include "capture/generic_lib.h"
+#include "capture/index_entry.h"
+#include "capture/lib_messages.h"
+#include "capture/package_defs/pkg_def_messages.h"
+#include "capture/package_defs/wx/pkg_classes_window.h"
+#include "capture/package_defs/wx/pkg_legacy_window.h"
+#include "capture/package_defs/wx/pkg_pin_list_window.h"
+#include "capture/pindef.h"
 #include "capture/part_editor/sym_editor.h"
+#include "capture/part_editor/sym_host.h"
+#include "capture/symlib.h"
+#include "capture/pkgdef.h"
+#include "capture/symdef.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -91,6 +104,11 @@ wxGrid* makeGrid(wxWindow* parent, int id, const std::vector<std::pair<std::stri
 std::function<std::optional<std::string>(const std::string&)>& PackageDefinitionWindow::nameOverride() {
     static std::function<std::optional<std::string>(const std::string&)> answer;
     return answer;
+}
+
+std::function<void(PackageDefinitionWindow&)>& PackageDefinitionWindow::shownHook() {
+    static std::function<void(PackageDefinitionWindow&)> hook;
+    return hook;
 }
 
 PackageDefinitionWindow::PackageDefinitionWindow(wxWindow* parent, CPackageDefinitionDlg& logic)
@@ -603,14 +621,15 @@ void runPackageDefinitionWindow(wxWindow* parent, const pkgDefContext& context,
     PackageDefinitionWindow window(parent, logic);
     // The logic talks back to the window from here on.
     logic.setHost(&window);
-    if (whileShown)
-        window.CallAfter([&window, &whileShown] { whileShown(window); });
+    const auto driver = whileShown ? whileShown : PackageDefinitionWindow::shownHook();
+    if (driver)
+        window.CallAfter([&window, driver] { driver(window); });
     window.ShowModal();
     logic.setHost(nullptr);
 }
 
-void installPackageDefinitionCommand() {
-    packageDefinitionRunner() = [](symEditor& editor) {
+void installPackageDefinitionCommand(const std::filesystem::path& layoutIni) {
+    packageDefinitionRunner() = [layoutIni](symEditor& editor) {
         symState& state = editor.state;
         pkgDefContext context;
         context.symbols = state.library.get();
@@ -618,7 +637,66 @@ void installPackageDefinitionCommand() {
         context.part = state.symbol.get();
         context.librariesChanged = state.libraryDirty() || state.symbolModified();
         context.saveLibraries = [&editor] { return editor.commands.saveLibraries(editor.state); };
+        context.layoutIni = layoutIni;
         runPackageDefinitionWindow(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, context);
+        return 0;
+    };
+    // Pin List edits copies of the part's pins; OK on a part that is not derived puts them in.
+    pinListRunner() = [](symEditor& editor) {
+        symState& state = editor.state;
+        if (!state.symbol)
+            return 1;
+        std::vector<std::unique_ptr<pindef>> copies;
+        for (const auto& pin : state.symbol->pins)
+            copies.push_back(pin->clone());
+        mgrPlist logic(copies, *state.symbol, "");
+        if (!runPinListWindow(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, logic) || logic.readOnly)
+            return 1;
+        state.remember();
+        state.symbol->setPins(std::move(copies), state.library.get());
+        state.symbol->markModified();
+        editor.commands.host().redraw();
+        return 0;
+    };
+    // The package classes are read from the configuration, edited, and written at once on OK.
+    configurePackageTypesRunner() = [](symEditor&) {
+        packageClassSetup setup;
+        setup.load();
+        if (!setup.runDialog([](mgrPackageClasses& d) {
+                return runPackageClassesWindow(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, d);
+            }))
+            return 1;
+        setup.save();
+        return 0;
+    };
+    // The legacy dialog edits a copy of the part's package (its COMPONENT, else its name) and
+    // copies it back on OK.
+    editPackageRunner() = [](symEditor& editor) {
+        symState& state = editor.state;
+        if (!state.symbol || !state.packages)
+            return 1;
+        const attribute* component = state.symbol->attributeOfKind(2);
+        const std::string name =
+            component && !component->value().empty() ? component->value() : std::string(state.symbol->name());
+        pkgdef* definition = nullptr;
+        if (state.packages->getPackage(name.c_str(), &definition) != 0 || !definition) {
+            pkgmsg::showText(pkgmsg::text(1043) + " " + name);
+            return 1;
+        }
+        pkgdef copy(*definition, nullptr);
+        mgrPkg logic(copy, name + " " + pkgmsg::text(pkgmsg::packageDefinitionTitle) + " - " +
+                               state.packages->getFileName(),
+                     false, state.packages.get(), nullptr);
+        const int result = runLegacyPackageWindow(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, logic);
+        if (result != mgrPkg::okResult && result != mgrPkg::editAkoResult)
+            return 1;
+        definition->copyFrom(copy, state.packages.get());
+        if (copy.entry() && definition->entry() && std::string(copy.name()) != definition->name())
+            definition->entry()->setName(copy.name(), state.packages.get());
+        definition->markModified();
+        definition->store(nullptr, nullptr, nullptr);
+        state.packages->state = libState::changed;
+        state.packages->modified = true;
         return 0;
     };
 }

@@ -3,10 +3,18 @@
 // after Close.
 
 #include "capture/package_defs/wx/pkg_def_window.h"
+#include "capture/cfg_registry.h"
+#include "capture/lib_messages.h"
+#include "capture/package_defs/wx/pkg_legacy_window.h"
+#include "capture/part_editor/wx/sym_frame.h"
+#include "capture/attribute.h"
+#include "capture/pindef.h"
+#include "capture/symdef.h"
 #include "pkg_def_dialog_fixture.h"
 #include "platform/ui/toolkit.h"
 
 #include <wx/button.h>
+#include <wx/textctrl.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/grid.h>
@@ -133,6 +141,245 @@ TEST(PackageDefinitionWindow, ShowsTheLibraryAndBuildsANewPackageThroughItsWidge
     EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
     EXPECT_EQ(b.storedBody("DUAL"), "*package DUAL\n@types 1\ng LM358 \n@pinout\nt DIP8\ng LM358\n"
                                     "p OUT 1\np IN- 2\np IN+ 3\np V- 4\np V+ 8\n");
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// A designer in the part editor opens Packaging > Package Definition on the LM358 of a copy of
+// the preamp library, makes a new package of it on DIP8, applies and closes; the package
+// library beside the symbol library holds it, as an independent reader of the file sees.
+TEST(PackageDefinitionWindow, OpenedFromThePartEditorItWritesThePackageLibrary) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    pkgtest::boxRecorder boxes;
+    pkgtest::dialogBench b;
+    wxui::installPackageDefinitionCommand(b.ini);
+    CSymFrame* frame = openPartEditorWindow(nullptr, b.slb.string(), "LM358");
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(0, 0, 900, 700);
+    frame->Show();
+    settleWindow();
+    ASSERT_TRUE(frame->editor().enabled(symcmd::packageDefinition));
+    PackageDefinitionWindow::nameOverride() = [](const std::string&) { return std::optional<std::string>("DUAL"); };
+    bool shown = false;
+    PackageDefinitionWindow::shownHook() = [&](PackageDefinitionWindow& w) {
+        shown = true;
+        settleWindow();
+        EXPECT_EQ(w.logic().currentName(), "LM358") << "the part's own package is selected";
+        w.press(PackageDefinitionWindow::idNew);
+        chooseInList(w.page(0), 1448, {"DIP8"});
+        w.press(1450, 0);
+        chooseInList(w.page(1), 1503, {"LM358"});
+        w.press(1450, 1);
+        w.press(wxID_APPLY);
+        w.press(wxID_CLOSE);
+    };
+    frame->runCommand(symcmd::packageDefinition);
+    PackageDefinitionWindow::shownHook() = {};
+    PackageDefinitionWindow::nameOverride() = {};
+    packageDefinitionRunner() = {};
+    EXPECT_TRUE(shown);
+    frame->Destroy();
+    settleWindow();
+    for (const std::string& t : boxes.texts)
+        ADD_FAILURE() << t;
+    EXPECT_EQ(b.storedBody("DUAL"), "*package DUAL\n@types 1\ng LM358 \n@pinout\nt DIP8\ng LM358\n"
+                                    "p OUT 1\np IN- 2\np IN+ 3\np V- 4\np V+ 8\n");
+    const auto checked = tsn::test::runTool({tsn::test::pythonProgram(),
+                                             (tsn::test::projectDir() / "schematic" / "library" / "tests" /
+                                              "check_library_file.py").string(),
+                                             b.plb.string()});
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+TEST(LegacyPackageWindow, ShowsTheDefinitionAndItsNestedGateTypes) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    pkgtest::boxRecorder boxes;
+    pkgtest::dialogBench b;
+    b.open("LM358");
+    pkgdef* lm358 = nullptr;
+    ASSERT_EQ(b.packages->getPackage("LM358", &lm358), 0);
+    pkgdef copy(*lm358, nullptr);
+    mgrPkg logic(copy, "LM358 Package Definition - preamp.plb", false, b.packages.get(), nullptr);
+    wxui::LegacyPackageWindow::gateTypesOverride() = [](mgrGType& d) {
+        d.select(0);
+        d.gatesField = "A,B,C";
+        d.change();
+        return d.ok();
+    };
+    const int result = wxui::runLegacyPackageWindow(nullptr, logic, [&](wxui::LegacyPackageWindow& w) {
+        w.SetSize(0, 0, 700, 520);
+        w.Layout();
+        settleWindow();
+        EXPECT_EQ(listTexts(&w, 403), (std::vector<std::string>{"IN+ = 3,5", "IN- = 2,6", "OUT = 1,7"}));
+        windowShot(w, "legacy_package_definition.png");
+        w.press(503);
+        EXPECT_EQ(listTexts(&w, 403), (std::vector<std::string>{"IN+ = 3,5,", "IN- = 2,6,", "OUT = 1,7,"}));
+        // Pin Swaps in its own window: the two inputs chosen, Assign, OK.
+        wxTheApp->CallAfter([] {
+            settleWindow();
+            for (wxWindow* top : wxTopLevelWindows) {
+                if (top->GetLabel() != "Pin Swaps")
+                    continue;
+                auto* pins = dynamic_cast<wxListBox*>(top->FindWindow(401));
+                pins->SetSelection(0);
+                pins->SetSelection(1);
+                for (int id : {501, static_cast<int>(wxID_OK)}) {
+                    wxCommandEvent click(wxEVT_BUTTON, id);
+                    click.SetEventObject(top->FindWindow(id));
+                    top->FindWindow(id)->ProcessWindowEvent(click);
+                }
+            }
+        });
+        w.press(506);
+        EXPECT_EQ(listTexts(&w, 405), (std::vector<std::string>{"IN+,IN-"}));
+        w.press(wxID_OK);
+    });
+    EXPECT_EQ(result, mgrPkg::okResult) << "the warnings' question answers Yes unattended";
+    EXPECT_EQ(copy.gateTypes().front()->gates, (std::vector<std::string>{"A", "B", "C"}));
+    takeLibraryReports();
+
+    // From the part editor's Packaging > Edit Package: OK copies the edit into the library,
+    // and the part editor's save writes it.
+    wxui::installPackageDefinitionCommand(b.ini);
+    CSymFrame* frame = openPartEditorWindow(nullptr, b.slb.string(), "LM358");
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(0, 0, 800, 600);
+    frame->Show();
+    settleWindow();
+    // The window's own driver is the test hook of the nested gate types and an OK press.
+    bool pressed = false;
+    wxTheApp->CallAfter([&] {
+        settleWindow();
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* legacy = dynamic_cast<wxui::LegacyPackageWindow*>(w)) {
+                legacy->press(503);
+                legacy->press(wxID_OK);
+                pressed = true;
+            }
+    });
+    frame->runCommand(symcmd::editPackage);
+    EXPECT_TRUE(pressed);
+    wxui::LegacyPackageWindow::gateTypesOverride() = {};
+    EXPECT_EQ(frame->editor().runCommand(symcmd::save), 0);
+    packageDefinitionRunner() = {};
+    editPackageRunner() = {};
+    frame->Destroy();
+    settleWindow();
+    EXPECT_NE(b.storedBody("LM358").find("g OPAMP A,B,C\n"), std::string::npos) << b.storedBody("LM358");
+    takeLibraryReports();
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+TEST(PackageClassesWindow, ConfigureTypesFromThePartEditorWritesTheConfiguration) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    pkgtest::boxRecorder boxes;
+    tsn::test::TempDir dir("capture-pkgclasses-wx-");
+    const auto ini = dir.path() / "NimbCapture.ini";
+    tsn::test::writeFile(ini, "[PACKAGE CLASSES]\nDIP=\nSMD=\n[PACKAGE TYPES]\nDIP14=DIP\nSO14=SMD\n");
+    const std::string saved = cfgRegistry::global().filePath();
+    cfgRegistry::global().load(ini.string().c_str(), "Brevane");
+    pkgtest::dialogBench b;
+    wxui::installPackageDefinitionCommand(b.ini);
+    CSymFrame* frame = openPartEditorWindow(nullptr, b.slb.string(), "LM358");
+    ASSERT_NE(frame, nullptr);
+    wxTheApp->CallAfter([&] {
+        settleWindow();
+        for (wxWindow* top : wxTopLevelWindows) {
+            if (top->GetLabel() != "Configure Package Types")
+                continue;
+            top->SetSize(0, 0, 600, 400);
+            settleWindow();
+            EXPECT_EQ(listTexts(top, 401), (std::vector<std::string>{"DIP14", ""}));
+            windowShot(*top, "configure_package_types.png");
+            auto click = [&](int id) {
+                wxCommandEvent e(wxEVT_BUTTON, id);
+                e.SetEventObject(top->FindWindow(id));
+                top->FindWindow(id)->ProcessWindowEvent(e);
+            };
+            dynamic_cast<wxTextCtrl*>(top->FindWindow(301))->ChangeValue("DIP8");
+            click(501);
+            EXPECT_EQ(listTexts(top, 401), (std::vector<std::string>{"DIP14", "DIP8", ""}));
+            click(wxID_OK);
+        }
+    });
+    EXPECT_EQ(frame->editor().runCommand(symcmd::configurePackageTypes), 0);
+    configurePackageTypesRunner() = {};
+    packageDefinitionRunner() = {};
+    editPackageRunner() = {};
+    frame->Destroy();
+    settleWindow();
+    const std::string written = tsn::test::readFile(ini);
+    if (!saved.empty())
+        cfgRegistry::global().load(saved.c_str(), "Brevane");
+    EXPECT_NE(written.find("DIP8=DIP"), std::string::npos) << written;
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+TEST(PinListWindow, RenamesAPinFromThePartEditor) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    pkgtest::boxRecorder boxes;
+    pkgtest::dialogBench b;
+    wxui::installPackageDefinitionCommand(b.ini);
+    CSymFrame* frame = openPartEditorWindow(nullptr, b.slb.string(), "LM358");
+    ASSERT_NE(frame, nullptr);
+    bool driven = false;
+    wxTheApp->CallAfter([&] {
+        settleWindow();
+        for (wxWindow* top : wxTopLevelWindows) {
+            if (top->GetLabel() != "Pin List")
+                continue;
+            driven = true;
+            top->SetSize(0, 0, 640, 420);
+            settleWindow();
+            auto* grid = dynamic_cast<wxGrid*>(top->FindWindow(1112));
+            EXPECT_EQ(grid->GetNumberRows(), 5);
+            windowShot(*top, "pin_list.png");
+            grid->SetCellValue(1, 1, "INP");
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            ok.SetEventObject(top->FindWindow(wxID_OK));
+            top->FindWindow(wxID_OK)->ProcessWindowEvent(ok);
+        }
+    });
+    EXPECT_EQ(frame->editor().runCommand(symcmd::pinList), 0);
+    EXPECT_TRUE(driven);
+    EXPECT_STREQ(frame->editor().state.symbol->pins[1]->getName(), "INP");
+    const attribute* supply = frame->editor().state.symbol->findPinAttribute("V+");
+    ASSERT_NE(supply, nullptr) << "a visible supply pin keeps its net";
+    EXPECT_EQ(supply->value(), "VCC");
+    EXPECT_TRUE(frame->editor().state.symbolModified());
+    EXPECT_TRUE(frame->editor().state.history.canUndo());
+    pinListRunner() = {};
+    configurePackageTypesRunner() = {};
+    packageDefinitionRunner() = {};
+    editPackageRunner() = {};
+    boxes.answers.assign(4, platform::MbResult::No);
+    frame->Destroy();
+    settleWindow();
 }
 
 } // namespace

@@ -33,6 +33,7 @@ public:
         bool hidden = false;
         std::string net;    // "Net"
         char erc = 'x';     // "ERC Type"
+        bool wasHidden = false;
     };
     // The pins are copies the caller owns; the symbol keeps the nets of hidden pins.
     mgrPlist(std::vector<std::unique_ptr<pindef>>& pins, symdef& symbol, const std::string& preselect);

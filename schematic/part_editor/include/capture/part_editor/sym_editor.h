@@ -59,6 +59,9 @@ inline constexpr int zoomIn = 5122;
 inline constexpr int zoomOut = 5123;
 inline constexpr int pan = 5129;
 inline constexpr int packageDefinition = 33142;
+inline constexpr int editPackage = 33141;
+inline constexpr int configurePackageTypes = 33140;
+inline constexpr int pinList = 33139;
 inline constexpr int pinShapeFirst = 33155; // 33155-33166: the twelve pin shapes
 inline constexpr int pinShapeLast = 33166;
 } // namespace symcmd
@@ -79,6 +82,10 @@ class symEditor;
 // The Package Definition command's window, installed by the program; without one the command
 // does nothing.
 std::function<int(symEditor&)>& packageDefinitionRunner();
+// The same for the legacy Edit Package dialog and for Configure Package Types.
+std::function<int(symEditor&)>& editPackageRunner();
+std::function<int(symEditor&)>& configurePackageTypesRunner();
+std::function<int(symEditor&)>& pinListRunner();
 // The shape letters of the pin shape commands, in command order.
 inline constexpr char pinShapeLetters[] = "nbckoipzrtsu";
 

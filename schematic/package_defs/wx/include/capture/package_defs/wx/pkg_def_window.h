@@ -8,6 +8,7 @@
 
 #include <wx/dialog.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -51,6 +52,8 @@ public:
 
     // In place of the name prompt of New and Copy (tests): the answer, nothing for Cancel.
     static std::function<std::optional<std::string>(const std::string& proposed)>& nameOverride();
+    // Runs once the window is on screen when the opener gives no driver of its own (tests).
+    static std::function<void(PackageDefinitionWindow&)>& shownHook();
 
     std::string prompt;
 
@@ -101,8 +104,9 @@ private:
 // Runs the dialog modally over the context; whileShown (tests) runs once it is on screen.
 void runPackageDefinitionWindow(wxWindow* parent, const pkgDefContext& context,
                                 const std::function<void(PackageDefinitionWindow&)>& whileShown = {});
-// The part editor's Package Definition command opens the window over the editor's libraries.
-void installPackageDefinitionCommand();
+// The part editor's Package Definition command opens the window over the editor's libraries;
+// footprints come from the layout program's INI file (empty: its default one).
+void installPackageDefinitionCommand(const std::filesystem::path& layoutIni = {});
 
 } // namespace wxui
 } // namespace capture
