@@ -31,6 +31,8 @@ const resString siStrings[] = {
     {simsg::routedLabel, "Routed PCB Layout File: "},
     {simsg::selectSignals, "Select signals"},
     {simsg::simulationInaccurate, "Simulation results may not be accurate. Continue anyway ?"},
+    {simsg::layoutUnreadable, "The routed layout file cannot be read: "},
+    {simsg::noSignalReader, "The signals of this layout format cannot be read: "},
 };
 
 // The metres-to-mils factor the extractor's files have always used.

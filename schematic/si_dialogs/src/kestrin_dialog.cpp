@@ -10,6 +10,7 @@
 #include "capture/shell/tool_table.h"
 #include "capture/si_dialogs/design_si_library.h"
 #include "capture/si_dialogs/extractor_files.h"
+#include "capture/si_dialogs/signal_selection.h"
 #include "capture/si_dialogs/layout_tools.h"
 #include "capture/signal_integrity/layout_readers.h"
 #include "capture/signal_integrity/signal_summary.h"
@@ -724,6 +725,9 @@ int mgrKesSetup::onButton(int id) {
         if (!getItemText(303).empty())
             (void)launchToolWithFile(cfg::TEXTEDITCMD.c_str(), getItemText(303));
         return 0;
+    case 505:
+        chooseSignals();
+        return 0;
     case 504: {
         siCrosstalk copy = job_.crosstalk;
         mgrKesXTalk xtalk(copy, job_.external);
@@ -735,6 +739,42 @@ int mgrKesSetup::onButton(int id) {
     default:
         return 0;
     }
+}
+
+void mgrKesSetup::chooseSignals() {
+    const std::string format = lowerCase(host_.layoutFormat());
+    if (!job_.external) {
+        job_.signalList.clear();
+        if (job_.design)
+            job_.signalList = host_.collectSignals(*job_.design);
+        std::vector<std::string> rows;
+        for (const siSignal& s : job_.signalList)
+            rows.push_back(s.path + " " + s.name);
+        mgrViewList view(std::move(rows), "Signal names:", "View signals");
+        view.runOver(this);
+        return;
+    }
+    const std::string board = getItemText(302);
+    if (job_.byDevicePin) {
+        std::vector<si::layoutPart> parts;
+        std::string where;
+        if (const int rc = si::readLayoutParts(board, format, parts, &where); rc != 0) {
+            tell(simsg::layoutUnreadable, where.empty() ? board : where);
+            return;
+        }
+        mgrSelSigPin pins(std::move(parts), job_.selectedPins);
+        if (pins.runOver(this) == dlgid::ok)
+            job_.selectedPins = pins.result();
+        return;
+    }
+    std::vector<std::string> names;
+    if (si::readLayoutSignals(board, format, names) != 0) {
+        tell(simsg::noSignalReader, host_.layoutFormat());
+        return;
+    }
+    mgrSelSigs signals(std::move(names), job_.selectedSignals);
+    if (signals.runOver(this) == dlgid::ok)
+        job_.selectedSignals = signals.result();
 }
 
 const dialogTemplate& mgrKesXTalk::getTemplate() const { return crosstalkTemplate; }

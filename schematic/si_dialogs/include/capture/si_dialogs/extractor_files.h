@@ -38,6 +38,8 @@ inline constexpr int netlistLabel = 23880;   // "PCB Layout Netlist: "
 inline constexpr int routedLabel = 23881;    // "Routed PCB Layout File: "
 inline constexpr int selectSignals = 23896;  // "Select signals"
 inline constexpr int simulationInaccurate = 23897; // "Simulation results may not be accurate. Continue anyway ?"
+inline constexpr int layoutUnreadable = 23898;     // "The routed layout file cannot be read: "
+inline constexpr int noSignalReader = 23899;       // "The signals of this layout format cannot be read: "
 } // namespace simsg
 
 void registerSiStrings();

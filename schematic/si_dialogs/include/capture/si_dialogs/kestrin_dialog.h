@@ -125,6 +125,9 @@ public:
 
 private:
     bool keepFile(int id, std::string& field, int missingMessage, bool writable);
+    // Extract signals: the layout file's signals or device pins to extract (external), or the
+    // design's signals a native extraction takes.
+    void chooseSignals();
     siJob& job_;
     siHost& host_;
 };
