@@ -4,6 +4,8 @@
 
 #include "platform/message_box.h"
 
+#include "dialog_scope.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,19 +14,7 @@
 namespace capture {
 namespace {
 
-struct digitalScope {
-    scriptedDialogHost host;
-    dialogHost* old = setDialogHost(&host);
-    std::vector<std::string> boxes;
-    platform::MessageBoxSink oldSink = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
-        boxes.push_back(r.text);
-        return platform::MbResult::Ok;
-    });
-    ~digitalScope() {
-        setDialogHost(old);
-        platform::setMessageBoxSink(oldSink);
-    }
-};
+using digitalScope = test::dialogScope;
 
 int slot(const char* name) {
     const auto& n = optionsSetup::valuedNames;

@@ -8,24 +8,14 @@
 
 #include "example_design.h"
 
+#include "dialog_scope.h"
+
 #include <gtest/gtest.h>
 
 namespace capture {
 namespace {
 
-struct fpgaScope {
-    scriptedDialogHost host;
-    dialogHost* old = setDialogHost(&host);
-    std::vector<std::string> boxes;
-    platform::MessageBoxSink oldSink = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
-        boxes.push_back(r.text);
-        return platform::MbResult::Ok;
-    });
-    ~fpgaScope() {
-        setDialogHost(old);
-        platform::setMessageBoxSink(oldSink);
-    }
-};
+using fpgaScope = test::dialogScope;
 
 const std::vector<std::string> families{"XC3000", "XC4000"};
 

@@ -13,6 +13,8 @@
 
 #include "example_design.h"
 
+#include "dialog_scope.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -44,24 +46,7 @@ struct testSiHost : siHost {
     std::string layoutFormat() override { return "PADS"; }
 };
 
-struct siScope {
-    scriptedDialogHost host;
-    dialogHost* old = setDialogHost(&host);
-    std::vector<std::string> boxes;
-    std::vector<platform::MbResult> answers;
-    platform::MessageBoxSink oldSink = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
-        boxes.push_back(r.text);
-        if (answers.empty())
-            return platform::unattendedAnswer(r);
-        const platform::MbResult a = answers.front();
-        answers.erase(answers.begin());
-        return a;
-    });
-    ~siScope() {
-        setDialogHost(old);
-        platform::setMessageBoxSink(oldSink);
-    }
-};
+using siScope = test::dialogScope;
 
 struct board {
     tsn::test::TempDir dir{"capture-si-"};

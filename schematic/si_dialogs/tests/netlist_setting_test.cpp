@@ -10,24 +10,14 @@
 
 #include "example_design.h"
 
+#include "dialog_scope.h"
+
 #include <gtest/gtest.h>
 
 namespace capture {
 namespace {
 
-struct settingScope {
-    scriptedDialogHost host;
-    dialogHost* old = setDialogHost(&host);
-    std::vector<std::string> boxes;
-    platform::MessageBoxSink oldSink = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
-        boxes.push_back(r.text);
-        return platform::MbResult::Ok;
-    });
-    ~settingScope() {
-        setDialogHost(old);
-        platform::setMessageBoxSink(oldSink);
-    }
-};
+using settingScope = test::dialogScope;
 
 std::vector<std::string> listed(dialog& d) {
     std::vector<std::string> out;

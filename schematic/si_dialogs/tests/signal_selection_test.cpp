@@ -6,24 +6,14 @@
 #include "platform/message_box.h"
 #include <tsn_test/support.h>
 
+#include "dialog_scope.h"
+
 #include <gtest/gtest.h>
 
 namespace capture {
 namespace {
 
-struct selectionScope {
-    scriptedDialogHost host;
-    dialogHost* old = setDialogHost(&host);
-    std::vector<std::string> boxes;
-    platform::MessageBoxSink oldSink = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
-        boxes.push_back(r.text);
-        return platform::MbResult::Ok;
-    });
-    ~selectionScope() {
-        setDialogHost(old);
-        platform::setMessageBoxSink(oldSink);
-    }
-};
+using selectionScope = test::dialogScope;
 
 TEST(SignalSelection, SignalsAreAddedAllOrOneAndDeleted) {
     selectionScope scope;
