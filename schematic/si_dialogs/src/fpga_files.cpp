@@ -1,6 +1,13 @@
 #include "capture/si_dialogs/fpga_files.h"
 
 #include "capture/block.h"
+#include "capture/hier_path.h"
+#include "capture/schematic.h"
+#include "capture/schematic_list.h"
+#include "capture/shell/fpga_models.h"
+#include "capture/si_dialogs/si_job.h"
+
+#include "platform/paths.h"
 #include "capture/si_dialogs/fpga_settings.h"
 
 #include <strings.h>
@@ -144,6 +151,50 @@ bool findNewestFile(const std::string& file, const std::string& folder, std::str
     if (!fs::is_directory(folder, ec))
         return true;
     return newestIn(folder, fs::path(file).filename().string(), out).has_value();
+}
+
+int createAllXnf(schematic& design, fpgaRunHost& host) {
+    schematic& root = *design.root();
+    const std::vector<implEntry> references = fpgaReferencesOf(root);
+    const std::string own = companionPath(root, ".sch");
+    int result = 0;
+    bool any = false;
+    for (const implEntry& ref : references) {
+        if (strcasecmp(ref.implementation.c_str(), "XILINX") != 0 && !root.isXilinxImplementation())
+            continue;
+        const std::string file = ref.file.empty() ? own : platform::toNativePath(ref.file).string();
+        const std::string ext = fs::path(file).extension().string();
+        if (!ext.empty() && strcasecmp(ext.c_str(), ".sch") != 0)
+            continue; // an XNF netlist given as the implementation needs no writing
+        any = true;
+        schematic* fpga = &root;
+        bool opened = false;
+        if (fs::path(file).lexically_normal() != fs::path(own).lexically_normal()) {
+            schematicListMgr* list = schematicListMgr::installed();
+            fpga = nullptr;
+            if (list && list->openSchematic(file, &root, ref.location, hierPath(), &fpga) == 0 && fpga) {
+                opened = true;
+            } else {
+                if (host.show)
+                    host.show(2876, file); // the child schematic cannot be found
+                if (result == 0)
+                    result = 1;
+                continue;
+            }
+        }
+        const int written = createXilinxNetlist(*fpga, true, host);
+        if (opened)
+            schematicListMgr::installed()->release(fpga, 0);
+        if (written != 0 && written != 2453 && result == 0)
+            result = written;
+    }
+    if (!any) {
+        registerFpgaSettingStrings();
+        if (host.show)
+            host.show(fpgamsg::noSubDesign, "");
+        return 1;
+    }
+    return result;
 }
 
 void installFpgaServices() {

@@ -18,6 +18,8 @@ namespace {
 
 const resString fpgaStrings[] = {
     {fpgamsg::fileNameRequired, "Please give the name of the XNF file to simulate."},
+    {fpgamsg::noSubDesign, "This design does not contain any XILINX subdesigns.  Use Tools/FPGA Settings to specify "
+                           "the correct target and family."},
 };
 
 const dialogTemplate fpgaTemplate{
@@ -60,6 +62,11 @@ void fillCombo(dialog& d, int id, const std::vector<std::string>& items, const s
 
 } // namespace
 
+void registerFpgaSettingStrings() {
+    static const bool done = (addResStrings(fpgaStrings), true);
+    (void)done;
+}
+
 std::vector<std::string> configuredFpgaFamilies() {
     std::vector<std::string> out;
     if (const xilinxSettings* settings = fpgaToolSettings())
@@ -86,7 +93,7 @@ void mgrFPGASettings::applyEnabling() {
 }
 
 int mgrFPGASettings::onInitDialog() {
-    addResStrings(fpgaStrings);
+    registerFpgaSettingStrings();
     if (!record_.path.empty())
         setItemText(fpgaid::path, zpath(record_.path).abbreviate(25, nullptr));
     std::vector<std::string> families = families_;

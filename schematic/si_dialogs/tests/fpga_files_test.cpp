@@ -1,7 +1,13 @@
 // The external pins of FPGA netlists and the newest translated netlist of a folder tree.
 #include "capture/si_dialogs/fpga_files.h"
 
+#include "capture/schematic.h"
+#include "capture/shell/fpga_models.h"
+#include "capture/shell/tool_table.h"
+
 #include <tsn_test/support.h>
+
+#include "example_design.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +69,37 @@ TEST(FpgaFiles, TheNewestCopyInTheTreeIsFound) {
     EXPECT_TRUE(found.empty());
     EXPECT_TRUE(findNewestFile("top.xtf", (dir.path() / "nowhere").string(), found));
     EXPECT_TRUE(found.empty());
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+TEST(FpgaFiles, CreateAllXnfNetlistsTheFpgaDesignOrSaysThereIsNone) {
+    tsn::test::TempDir dir{"capture-xnf-"};
+    test::exampleDesign preamp{dir.path(), "preamp", test::preampFiles, "preamp.sch"};
+    ASSERT_NE(preamp.root, nullptr);
+    if (!toolTable())
+        loadToolTable();
+    std::vector<std::string> shown;
+    fpgaRunHost host;
+    host.show = [&](int code, const std::string&) { shown.push_back(std::to_string(code)); };
+    EXPECT_EQ(createAllXnf(*preamp.root, host), 1);
+    EXPECT_EQ(shown, std::vector<std::string>{"2670"});
+
+    // Marked as an FPGA design, it is netlisted for XNF; its analog parts have no FPGA library, so
+    // the netlister refuses and that failure is the command's answer, with no file written.
+    preamp.root->setImplementation("XC4000");
+    shown.clear();
+    const int written = createAllXnf(*preamp.root, host);
+    EXPECT_NE(written, 0);
+    EXPECT_NE(written, 1);
+    bool found = false;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+        found = found || entry.path().extension() == ".xnf";
+    EXPECT_FALSE(found);
 }
 
 } // namespace

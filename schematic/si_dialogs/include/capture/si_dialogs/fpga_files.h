@@ -23,6 +23,14 @@ std::vector<pinEntry> readExtPinList(const std::string& path);
 // when the folder does not exist (`out` then unchanged).
 bool findNewestFile(const std::string& file, const std::string& folder, std::string& out);
 
+class schematic;
+struct fpgaRunHost;
+
+// Create All XNF: the XNF netlist of every FPGA design of the hierarchy (the design itself when
+// it is one, else the schematics its XILINX references name), written anew. 0, 1 when the
+// design holds no FPGA design (told), or the first netlister's failure.
+int createAllXnf(schematic& design, fpgaRunHost& host);
+
 // Gives the block descent its FPGA services: the pins of an FPGA netlist, the configured
 // families.
 void installFpgaServices();
