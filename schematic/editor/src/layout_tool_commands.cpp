@@ -4,10 +4,10 @@
 #include "capture/editor/sch_act.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/sch_state.h"
-#include "capture/schematic.h"
-#include "capture/shell/sched_doc.h"
 #include "capture/error_reporter.h"
+#include "capture/schematic.h"
 #include "capture/shell/fpga_models.h"
+#include "capture/shell/sched_doc.h"
 #include "capture/si_dialogs/fpga_files.h"
 #include "capture/si_dialogs/fpga_settings.h"
 #include "capture/si_dialogs/layout_tools.h"
@@ -60,7 +60,9 @@ int schCommands::layoutToolCommand(schAct& act, int id) {
         if (saveDesignBeforeNetlist(s) != 0)
             return 1;
         fpgaRunHost run;
-        run.show = [](int code, const std::string& extra) { errorReporter::showError(code, 0, extra.c_str()); };
+        run.show = [](int code, const std::string& extra) {
+            errorReporter::showError(code, 0, extra.c_str());
+        };
         return createAllXnf(*design, run);
     }
     default:

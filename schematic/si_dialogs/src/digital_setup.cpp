@@ -20,66 +20,68 @@ controlDef radio(int id, const char* text, int x, int y, bool first = false) {
     return c;
 }
 
-const dialogTemplate dOptsTemplate{"DLGDOPTS",
-                                   "Digital Setup",
-                                   250,
-                                   196,
-                                   {{601, controlKind::groupLabel, "Timing Mode", 7, 4, 110, 10},
-                                    radio(101, "&Minimum", 14, 16, true),
-                                    radio(102, "&Typical", 14, 28),
-                                    radio(103, "Maxim&um", 14, 40),
-                                    radio(104, "&Worst-case (Min/Max)", 14, 52),
-                                    {605, controlKind::groupLabel, "Default A/D Interface", 130, 4, 110, 10},
-                                    radio(105, "&Level 1", 137, 16, true),
-                                    radio(106, "Level &2", 137, 28),
-                                    radio(107, "Level &3", 137, 40),
-                                    radio(108, "Level &4", 137, 52),
-                                    {606, controlKind::groupLabel, "Flip-flop Initialization", 7, 72, 110, 10},
-                                    radio(109, "All &0", 14, 84, true),
-                                    radio(110, "All &1", 14, 96),
-                                    radio(111, "All &X", 14, 108),
-                                    {602, controlKind::groupLabel, "Zelvo", 130, 72, 110, 10},
-                                    {201, controlKind::check, "&Capture Test Vectors", 137, 84, 100, 10},
-                                    {603, controlKind::label, "&Sample Window:", 137, 100, 60, 10},
-                                    {301, controlKind::edit, "", 137, 112, 70, 12},
-                                    {604, controlKind::label, "sec", 210, 114, 20, 10},
-                                    {501, controlKind::button, "&Advanced...", 137, 132, 70, 14},
-                                    {dlgid::ok, controlKind::defaultButton, "OK", 80, 176, 50, 14},
-                                    {dlgid::cancel, controlKind::button, "Cancel", 136, 176, 50, 14},
-                                    {dlgid::help, controlKind::button, "Help", 192, 176, 50, 14}}};
+const dialogTemplate dOptsTemplate{
+    "DLGDOPTS",
+    "Digital Setup",
+    250,
+    196,
+    {{601, controlKind::groupLabel, "Timing Mode", 7, 4, 110, 10},
+     radio(101, "&Minimum", 14, 16, true),
+     radio(102, "&Typical", 14, 28),
+     radio(103, "Maxim&um", 14, 40),
+     radio(104, "&Worst-case (Min/Max)", 14, 52),
+     {605, controlKind::groupLabel, "Default A/D Interface", 130, 4, 110, 10},
+     radio(105, "&Level 1", 137, 16, true),
+     radio(106, "Level &2", 137, 28),
+     radio(107, "Level &3", 137, 40),
+     radio(108, "Level &4", 137, 52),
+     {606, controlKind::groupLabel, "Flip-flop Initialization", 7, 72, 110, 10},
+     radio(109, "All &0", 14, 84, true),
+     radio(110, "All &1", 14, 96),
+     radio(111, "All &X", 14, 108),
+     {602, controlKind::groupLabel, "Zelvo", 130, 72, 110, 10},
+     {201, controlKind::check, "&Capture Test Vectors", 137, 84, 100, 10},
+     {603, controlKind::label, "&Sample Window:", 137, 100, 60, 10},
+     {301, controlKind::edit, "", 137, 112, 70, 12},
+     {604, controlKind::label, "sec", 210, 114, 20, 10},
+     {501, controlKind::button, "&Advanced...", 137, 132, 70, 14},
+     {dlgid::ok, controlKind::defaultButton, "OK", 80, 176, 50, 14},
+     {dlgid::cancel, controlKind::button, "Cancel", 136, 176, 50, 14},
+     {dlgid::help, controlKind::button, "Help", 192, 176, 50, 14}}};
 
-const dialogTemplate leverTemplate{"DLGLEVER",
-                                   "Zelvo Advanced Setup",
-                                   250,
-                                   196,
-                                   {{601, controlKind::groupLabel, "Timing Mode", 7, 4, 110, 10},
-                                    radio(101, "&System Default", 14, 16, true),
-                                    radio(102, "&Minimum", 14, 28),
-                                    radio(103, "&Typical", 14, 40),
-                                    radio(104, "Maxim&um", 14, 52),
-                                    radio(105, "&Worst-case (Min/Max)", 14, 64),
-                                    {602, controlKind::groupLabel, "Default A/D Interface", 130, 4, 110, 10},
-                                    radio(106, "System &Default", 137, 16, true),
-                                    radio(107, "Level &1", 137, 28),
-                                    radio(108, "Level &2", 137, 40),
-                                    radio(109, "Level &3", 137, 52),
-                                    radio(110, "Level &4", 137, 64),
-                                    {603, controlKind::groupLabel, "Power Supply Nodes", 7, 84, 110, 10},
-                                    {604, controlKind::label, "&Power:", 14, 98, 40, 10},
-                                    {301, controlKind::edit, "", 56, 96, 90, 12},
-                                    {605, controlKind::label, "&Ground:", 14, 114, 40, 10},
-                                    {302, controlKind::edit, "", 56, 112, 90, 12},
-                                    {606, controlKind::label, "These settings only apply to the PLD device(s) being simulated.",
-                                     7, 136, 236, 20},
-                                    {dlgid::ok, controlKind::defaultButton, "OK", 80, 176, 50, 14},
-                                    {dlgid::cancel, controlKind::button, "Cancel", 136, 176, 50, 14},
-                                    {dlgid::help, controlKind::button, "Help", 192, 176, 50, 14}}};
+const dialogTemplate leverTemplate{
+    "DLGLEVER",
+    "Zelvo Advanced Setup",
+    250,
+    196,
+    {{601, controlKind::groupLabel, "Timing Mode", 7, 4, 110, 10},
+     radio(101, "&System Default", 14, 16, true),
+     radio(102, "&Minimum", 14, 28),
+     radio(103, "&Typical", 14, 40),
+     radio(104, "Maxim&um", 14, 52),
+     radio(105, "&Worst-case (Min/Max)", 14, 64),
+     {602, controlKind::groupLabel, "Default A/D Interface", 130, 4, 110, 10},
+     radio(106, "System &Default", 137, 16, true),
+     radio(107, "Level &1", 137, 28),
+     radio(108, "Level &2", 137, 40),
+     radio(109, "Level &3", 137, 52),
+     radio(110, "Level &4", 137, 64),
+     {603, controlKind::groupLabel, "Power Supply Nodes", 7, 84, 110, 10},
+     {604, controlKind::label, "&Power:", 14, 98, 40, 10},
+     {301, controlKind::edit, "", 56, 96, 90, 12},
+     {605, controlKind::label, "&Ground:", 14, 114, 40, 10},
+     {302, controlKind::edit, "", 56, 112, 90, 12},
+     {606, controlKind::label, "These settings only apply to the PLD device(s) being simulated.", 7, 136, 236,
+      20},
+     {dlgid::ok, controlKind::defaultButton, "OK", 80, 176, 50, 14},
+     {dlgid::cancel, controlKind::button, "Cancel", 136, 176, 50, 14},
+     {dlgid::help, controlKind::button, "Help", 192, 176, 50, 14}}};
 
 int optionIndex(const char* name) {
     const auto& names = optionsSetup::valuedNames;
-    return static_cast<int>(std::find_if(names.begin(), names.end(),
-                                         [name](const char* n) { return strcasecmp(n, name) == 0; }) -
-                            names.begin());
+    return static_cast<int>(
+        std::find_if(names.begin(), names.end(), [name](const char* n) { return strcasecmp(n, name) == 0; }) -
+        names.begin());
 }
 
 // The first checked radio of a run of ids: its offset, or -1.
@@ -116,7 +118,9 @@ int optionInt(const optionsSetup& o, const char* name) {
 
 // ---- the advanced set-up ----------------------------------------------------------------------
 
-const dialogTemplate& mgrIMPL::getTemplate() const { return leverTemplate; }
+const dialogTemplate& mgrIMPL::getTemplate() const {
+    return leverTemplate;
+}
 
 int mgrIMPL::onInitDialog() {
     setItemText(301, settings_.text[1]);
@@ -151,7 +155,9 @@ int mgrIMPL::onButton(int id) {
 
 // ---- Digital Setup ----------------------------------------------------------------------------
 
-const dialogTemplate& mgrDOpts::getTemplate() const { return dOptsTemplate; }
+const dialogTemplate& mgrDOpts::getTemplate() const {
+    return dOptsTemplate;
+}
 
 int mgrDOpts::onInitDialog() {
     addResStrings(digitalStrings);

@@ -2,13 +2,14 @@
 
 #include "capture/block.h"
 #include "capture/hier_path.h"
+#include "capture/name_checks.h"
 #include "capture/schematic.h"
 #include "capture/schematic_list.h"
 #include "capture/shell/fpga_models.h"
 #include "capture/si_dialogs/si_job.h"
 
-#include "platform/paths.h"
 #include "capture/si_dialogs/fpga_settings.h"
+#include "platform/paths.h"
 
 #include <strings.h>
 
@@ -102,8 +103,8 @@ std::vector<pinEntry> readExtPinList(const std::string& path) {
         const std::optional<busRange> bus = busOf(pins[i].name);
         if (!bus)
             continue;
-        for (long index = bus->first; index <= bus->last && index - bus->first <= static_cast<long>(pins.size());
-             ++index) {
+        for (long index = bus->first;
+             index <= bus->last && index - bus->first <= static_cast<long>(pins.size()); ++index) {
             const std::string single = bus->base + std::to_string(index);
             for (size_t j = 0; j < pins.size(); ++j)
                 if (strcasecmp(pins[j].name.c_str(), single.c_str()) == 0) {
@@ -120,7 +121,8 @@ std::vector<pinEntry> readExtPinList(const std::string& path) {
 namespace {
 
 // The newest of the name under the folder and its time; none when there is none.
-std::optional<fs::file_time_type> newestIn(const fs::path& folder, const std::string& name, std::string& out) {
+std::optional<fs::file_time_type> newestIn(const fs::path& folder, const std::string& name,
+                                           std::string& out) {
     std::optional<fs::file_time_type> best;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -153,6 +155,18 @@ bool findNewestFile(const std::string& file, const std::string& folder, std::str
     return newestIn(folder, fs::path(file).filename().string(), out).has_value();
 }
 
+bool isReferenceOfType(const implEntry& reference, const std::string& type) {
+    return type.empty() || strcasecmp(reference.implementation.c_str(), type.c_str()) == 0;
+}
+
+int countSchematicFiles(const std::vector<implEntry>& references, const std::string& type) {
+    int n = 0;
+    for (const implEntry& r : references)
+        if (isReferenceOfType(r, type) && isSchematicFileName(r.file.c_str()))
+            ++n;
+    return n;
+}
+
 int createAllXnf(schematic& design, fpgaRunHost& host) {
     schematic& root = *design.root();
     const std::vector<implEntry> references = fpgaReferencesOf(root);
@@ -160,11 +174,10 @@ int createAllXnf(schematic& design, fpgaRunHost& host) {
     int result = 0;
     bool any = false;
     for (const implEntry& ref : references) {
-        if (strcasecmp(ref.implementation.c_str(), "XILINX") != 0 && !root.isXilinxImplementation())
+        if (!isReferenceOfType(ref, "XILINX") && !root.isXilinxImplementation())
             continue;
         const std::string file = ref.file.empty() ? own : platform::toNativePath(ref.file).string();
-        const std::string ext = fs::path(file).extension().string();
-        if (!ext.empty() && strcasecmp(ext.c_str(), ".sch") != 0)
+        if (!isSchematicFileName(file.c_str()))
             continue; // an XNF netlist given as the implementation needs no writing
         any = true;
         schematic* fpga = &root;

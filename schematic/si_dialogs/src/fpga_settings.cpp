@@ -3,8 +3,8 @@
 #include "capture/design_document.h"
 #include "capture/error_reporter.h"
 #include "capture/schematic.h"
-#include "capture/simulation/analysis_set.h"
 #include "capture/shell/xilinx_settings.h"
+#include "capture/simulation/analysis_set.h"
 #include "capture/string_table.h"
 #include "capture/zpath.h"
 
@@ -18,8 +18,9 @@ namespace {
 
 const resString fpgaStrings[] = {
     {fpgamsg::fileNameRequired, "Please give the name of the XNF file to simulate."},
-    {fpgamsg::noSubDesign, "This design does not contain any XILINX subdesigns.  Use Tools/FPGA Settings to specify "
-                           "the correct target and family."},
+    {fpgamsg::noSubDesign,
+     "This design does not contain any XILINX subdesigns.  Use Tools/FPGA Settings to specify "
+     "the correct target and family."},
 };
 
 const dialogTemplate fpgaTemplate{
@@ -79,13 +80,15 @@ mgrFPGASettings::mgrFPGASettings(fpgaSettings& record, std::vector<std::string> 
     helpTopic = 53521;
 }
 
-const dialogTemplate& mgrFPGASettings::getTemplate() const { return fpgaTemplate; }
+const dialogTemplate& mgrFPGASettings::getTemplate() const {
+    return fpgaTemplate;
+}
 
 void mgrFPGASettings::applyEnabling() {
     const bool on = isButtonChecked(fpgaid::implemented) != 0;
-    for (int id : {fpgaid::targetLabel, fpgaid::target, fpgaid::familyLabel, fpgaid::family, fpgaid::functional,
-                   fpgaid::xblox, fpgaid::note, fpgaid::timing, fpgaid::userFile, fpgaid::fileLabel,
-                   fpgaid::netlistGroup})
+    for (int id : {fpgaid::targetLabel, fpgaid::target, fpgaid::familyLabel, fpgaid::family,
+                   fpgaid::functional, fpgaid::xblox, fpgaid::note, fpgaid::timing, fpgaid::userFile,
+                   fpgaid::fileLabel, fpgaid::netlistGroup})
         enableItem(id, on);
     const bool file = on && isButtonChecked(fpgaid::userFile);
     enableItem(fpgaid::fileName, file);
@@ -193,7 +196,8 @@ int editFpgaSettings(schematic& design, std::function<std::string()> chooseFile)
         return 0;
     bool changed = false;
     if (record.family != before.family || record.target != before.target) {
-        design.setImplementation(record.target.empty() || record.family.empty() ? nullptr : record.family.c_str());
+        design.setImplementation(record.target.empty() || record.family.empty() ? nullptr
+                                                                                : record.family.c_str());
         changed = true;
     }
     if (record.mode != before.mode || record.netlistFile != before.netlistFile) {

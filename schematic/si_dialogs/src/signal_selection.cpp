@@ -15,51 +15,51 @@ namespace {
 constexpr size_t kNameLength = 99;
 constexpr size_t kPinTextLength = 1024;
 
-const dialogTemplate selSigsTemplate{"DLGSELSIGS",
-                                     "Select Signals for Extraction",
-                                     260,
-                                     170,
-                                     {{601, controlKind::label, "Signals In Layout", 7, 5, 100, 10},
-                                      [] {
-                                          controlDef c = templateControl(401, controlKind::listBox, "", 7, 17, 100, 120);
-                                          c.sorted = true;
-                                          return c;
-                                      }(),
-                                      {602, controlKind::label, "Signals to Extract", 153, 5, 100, 10},
-                                      [] {
-                                          controlDef c = templateControl(402, controlKind::listBox, "", 153, 17, 100, 120);
-                                          c.sorted = true;
-                                          return c;
-                                      }(),
-                                      {501, controlKind::button, "Select All", 111, 30, 38, 14},
-                                      {502, controlKind::button, "Add", 111, 50, 38, 14},
-                                      {503, controlKind::button, "Delete", 111, 70, 38, 14},
-                                      {dlgid::ok, controlKind::defaultButton, "OK", 146, 148, 50, 14},
-                                      {dlgid::cancel, controlKind::button, "Cancel", 203, 148, 50, 14}}};
+const dialogTemplate selSigsTemplate{
+    "DLGSELSIGS",
+    "Select Signals for Extraction",
+    260,
+    170,
+    {{601, controlKind::label, "Signals In Layout", 7, 5, 100, 10},
+     [] {
+         controlDef c = templateControl(401, controlKind::listBox, "", 7, 17, 100, 120);
+         c.sorted = true;
+         return c;
+     }(),
+     {602, controlKind::label, "Signals to Extract", 153, 5, 100, 10},
+     [] {
+         controlDef c = templateControl(402, controlKind::listBox, "", 153, 17, 100, 120);
+         c.sorted = true;
+         return c;
+     }(),
+     {501, controlKind::button, "Select All", 111, 30, 38, 14},
+     {502, controlKind::button, "Add", 111, 50, 38, 14},
+     {503, controlKind::button, "Delete", 111, 70, 38, 14},
+     {dlgid::ok, controlKind::defaultButton, "OK", 146, 148, 50, 14},
+     {dlgid::cancel, controlKind::button, "Cancel", 203, 148, 50, 14}}};
 
-const dialogTemplate selSigPinTemplate{"DLGSELSIGPIN",
-                                       "Select Extract Signal Pins",
-                                       260,
-                                       170,
-                                       {{601, controlKind::label, "Layout Packages", 7, 5, 100, 10},
-                                        [] {
-                                            controlDef c =
-                                                templateControl(401, controlKind::listBox, "", 7, 17, 100, 120);
-                                            c.sorted = true;
-                                            return c;
-                                        }(),
-                                        {602, controlKind::label, "Selected Pins", 153, 5, 100, 10},
-                                        [] {
-                                            controlDef c =
-                                                templateControl(402, controlKind::listBox, "", 153, 17, 100, 120);
-                                            c.sorted = true;
-                                            return c;
-                                        }(),
-                                        {501, controlKind::button, "&Select", 111, 30, 38, 14},
-                                        {503, controlKind::button, "&All", 111, 50, 38, 14},
-                                        {502, controlKind::button, "&Delete", 111, 70, 38, 14},
-                                        {dlgid::ok, controlKind::defaultButton, "OK", 146, 148, 50, 14},
-                                        {dlgid::cancel, controlKind::button, "Cancel", 203, 148, 50, 14}}};
+const dialogTemplate selSigPinTemplate{
+    "DLGSELSIGPIN",
+    "Select Extract Signal Pins",
+    260,
+    170,
+    {{601, controlKind::label, "Layout Packages", 7, 5, 100, 10},
+     [] {
+         controlDef c = templateControl(401, controlKind::listBox, "", 7, 17, 100, 120);
+         c.sorted = true;
+         return c;
+     }(),
+     {602, controlKind::label, "Selected Pins", 153, 5, 100, 10},
+     [] {
+         controlDef c = templateControl(402, controlKind::listBox, "", 153, 17, 100, 120);
+         c.sorted = true;
+         return c;
+     }(),
+     {501, controlKind::button, "&Select", 111, 30, 38, 14},
+     {503, controlKind::button, "&All", 111, 50, 38, 14},
+     {502, controlKind::button, "&Delete", 111, 70, 38, 14},
+     {dlgid::ok, controlKind::defaultButton, "OK", 146, 148, 50, 14},
+     {dlgid::cancel, controlKind::button, "Cancel", 203, 148, 50, 14}}};
 
 const dialogTemplate selPkgPinTemplate{"DLGSELPKGPIN",
                                        "Select Package Pins",
@@ -67,8 +67,8 @@ const dialogTemplate selPkgPinTemplate{"DLGSELPKGPIN",
                                        150,
                                        {{10, controlKind::groupLabel, "Package Pins", 7, 4, 100, 10},
                                         [] {
-                                            controlDef c =
-                                                templateControl(401, controlKind::listBox, "", 7, 16, 90, 100);
+                                            controlDef c = templateControl(401, controlKind::listBox, "", 7,
+                                                                           16, 90, 100);
                                             c.sorted = true;
                                             return c;
                                         }(),
@@ -118,7 +118,9 @@ std::vector<std::string> pinNamesOf(const si::layoutPart& part) {
 mgrSelSigs::mgrSelSigs(std::vector<std::string> layoutNames, std::vector<std::string> selected)
     : names_(std::move(layoutNames)), selected_(std::move(selected)) {}
 
-const dialogTemplate& mgrSelSigs::getTemplate() const { return selSigsTemplate; }
+const dialogTemplate& mgrSelSigs::getTemplate() const {
+    return selSigsTemplate;
+}
 
 int mgrSelSigs::onInitDialog() {
     for (const std::string& n : names_)
@@ -161,7 +163,9 @@ int mgrSelSigs::onButton(int id) {
 
 // ---- the pins of one part ---------------------------------------------------------------------
 
-const dialogTemplate& mgrSelPkgPin::getTemplate() const { return selPkgPinTemplate; }
+const dialogTemplate& mgrSelPkgPin::getTemplate() const {
+    return selPkgPinTemplate;
+}
 
 int mgrSelPkgPin::onInitDialog() {
     for (const std::string& p : pins_)
@@ -211,7 +215,9 @@ int mgrSelPkgPin::onButton(int id) {
 mgrSelSigPin::mgrSelSigPin(std::vector<si::layoutPart> parts, std::vector<std::string> selected)
     : parts_(std::move(parts)), selected_(std::move(selected)) {}
 
-const dialogTemplate& mgrSelSigPin::getTemplate() const { return selSigPinTemplate; }
+const dialogTemplate& mgrSelSigPin::getTemplate() const {
+    return selSigPinTemplate;
+}
 
 int mgrSelSigPin::onInitDialog() {
     for (const si::layoutPart& p : parts_)
@@ -275,7 +281,9 @@ int mgrSelSigPin::onButton(int id) {
 
 // ---- a list to look at ------------------------------------------------------------------------
 
-const dialogTemplate& mgrViewList::getTemplate() const { return viewListTemplate; }
+const dialogTemplate& mgrViewList::getTemplate() const {
+    return viewListTemplate;
+}
 
 int mgrViewList::onInitDialog() {
     setTitle(caption_.c_str());

@@ -15,14 +15,15 @@ struct dialogScope {
     dialogHost* old = setDialogHost(&host);
     std::vector<std::string> boxes;
     std::vector<platform::MbResult> answers;
-    platform::MessageBoxSink oldSink = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
-        boxes.push_back(r.text);
-        if (answers.empty())
-            return platform::unattendedAnswer(r);
-        const platform::MbResult a = answers.front();
-        answers.erase(answers.begin());
-        return a;
-    });
+    platform::MessageBoxSink oldSink =
+        platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            if (answers.empty())
+                return platform::unattendedAnswer(r);
+            const platform::MbResult a = answers.front();
+            answers.erase(answers.begin());
+            return a;
+        });
     ~dialogScope() {
         setDialogHost(old);
         platform::setMessageBoxSink(oldSink);

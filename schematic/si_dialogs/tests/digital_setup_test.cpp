@@ -18,8 +18,8 @@ using digitalScope = test::dialogScope;
 
 int slot(const char* name) {
     const auto& n = optionsSetup::valuedNames;
-    return static_cast<int>(std::find_if(n.begin(), n.end(), [name](const char* x) { return !strcmp(x, name); }) -
-                            n.begin());
+    return static_cast<int>(
+        std::find_if(n.begin(), n.end(), [name](const char* x) { return !strcmp(x, name); }) - n.begin());
 }
 
 TEST(DigitalSetup, StoredDigitsPickTheRadiosAndOkRaisesOnlyWhatChanged) {

@@ -63,7 +63,10 @@ TEST(NetlistSetting, ANewNameWithACommaIsRefusedAndAGoodOneIsAppended) {
     settingScope scope;
     for (const char* typed : {"A,B", "   ", "  MYSIM "}) {
         SCOPED_TRACE(typed);
-        scope.host.push([](dialog& d) { d.command(nsid::newName); d.command(dlgid::ok); });
+        scope.host.push([](dialog& d) {
+            d.command(nsid::newName);
+            d.command(dlgid::ok);
+        });
         scope.host.push([typed](dialog& prompt) {
             prompt.setItemText(301, typed);
             prompt.command(dlgid::ok);
@@ -99,8 +102,9 @@ TEST(NetlistSetting, SaveAsDefaultWritesTheSectionAndTheDialogStays) {
     dlg.run();
     EXPECT_TRUE(stayed);
     char value[100];
-    for (const auto& [key, expected] : {std::pair{"NetlistFormat", "Hierarchical"}, std::pair{"UseTemplates", ""},
-                                        std::pair{"MakeDotParamGlobal", "TRUE"}}) {
+    for (const auto& [key, expected] :
+         {std::pair{"NetlistFormat", "Hierarchical"}, std::pair{"UseTemplates", ""},
+          std::pair{"MakeDotParamGlobal", "TRUE"}}) {
         getProfileString("NETLIST SETTING", key, "?", value, sizeof value, ini.c_str());
         EXPECT_STREQ(value, expected) << key;
     }

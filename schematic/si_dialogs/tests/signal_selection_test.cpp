@@ -60,7 +60,9 @@ TEST(SignalSelection, TheSetupChoosesPinsOfTheRoutedBoardsParts) {
                                 "*PART*\nQ1 BJT\n*END*\n");
     struct host : siHost {
         int simulate(schematic&, const char*) override { return 0; }
-        std::string chooseFile(const std::string&, const std::string&, const std::string&) override { return {}; }
+        std::string chooseFile(const std::string&, const std::string&, const std::string&) override {
+            return {};
+        }
         std::string layoutFormat() override { return "PADS"; }
     } h;
     siJob job;

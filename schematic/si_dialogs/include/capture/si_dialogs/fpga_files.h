@@ -25,6 +25,12 @@ bool findNewestFile(const std::string& file, const std::string& folder, std::str
 
 class schematic;
 struct fpgaRunHost;
+struct implEntry;
+
+// Implementation references: whether one is of a type (compared ignoring case; an empty type
+// takes every one), and how many of a type name a schematic file (".sch" or no extension).
+bool isReferenceOfType(const implEntry& reference, const std::string& type);
+int countSchematicFiles(const std::vector<implEntry>& references, const std::string& type);
 
 // Create All XNF: the XNF netlist of every FPGA design of the hierarchy (the design itself when
 // it is one, else the schematics its XILINX references name), written anew. 0, 1 when the
