@@ -4,8 +4,11 @@
 #include "capture/editor/sch_act.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/sch_state.h"
+#include "capture/error_reporter.h"
 #include "capture/schematic.h"
+#include "capture/shell/fpga_models.h"
 #include "capture/shell/sched_doc.h"
+#include "capture/si_dialogs/fpga_files.h"
 #include "capture/si_dialogs/fpga_settings.h"
 #include "capture/si_dialogs/layout_tools.h"
 #include "capture/si_dialogs/netlist_setting.h"
@@ -53,6 +56,15 @@ int schCommands::layoutToolCommand(schAct& act, int id) {
             }))
             s.host().refreshTitle();
         return 0;
+    case editcmd::createAllXnf: {
+        if (saveDesignBeforeNetlist(s) != 0)
+            return 1;
+        fpgaRunHost run;
+        run.show = [](int code, const std::string& extra) {
+            errorReporter::showError(code, 0, extra.c_str());
+        };
+        return createAllXnf(*design, run);
+    }
     default:
         return 1;
     }

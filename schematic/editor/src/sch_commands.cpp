@@ -342,6 +342,7 @@ bool schCommands::run(schAct& act, int id) {
     case editcmd::browseBackAnnotationLog:
     case editcmd::netlistSetting:
     case editcmd::fpgaSettings:
+    case editcmd::createAllXnf:
         layoutToolCommand(act, id);
         repeatable = false;
         break;

@@ -170,7 +170,7 @@ const std::vector<viewCommand> theViewCommands = {
     {32858, "Run Zel&vo", false, R::window, M::tools, N},
     {32859, "Run &Travene", false, R::window, M::tools, N},
     {32860, "&Use Optimized Params", false, R::optParams, M::tools, N},
-    {33020, "Create &All XNF", false, R::window, M::tools, N},
+    {33020, "Create &All XNF", false, R::window, M::tools, E},
     {33049, "FP&GA Settings...", false, R::window, M::tools, E},
     {33078, "Create L&VS Netlist", false, R::none, M::tools, N},
     {32861, "Mark &Voltage/Level\tCtrl+M", true, R::window, M::markers, E},

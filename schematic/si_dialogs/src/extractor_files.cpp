@@ -31,6 +31,8 @@ const resString siStrings[] = {
     {simsg::routedLabel, "Routed PCB Layout File: "},
     {simsg::selectSignals, "Select signals"},
     {simsg::simulationInaccurate, "Simulation results may not be accurate. Continue anyway ?"},
+    {simsg::layoutUnreadable, "The routed layout file cannot be read: "},
+    {simsg::noSignalReader, "The signals of this layout format cannot be read: "},
 };
 
 // The metres-to-mils factor the extractor's files have always used.
@@ -43,7 +45,9 @@ std::string profileValue(const std::string& file, const char* section, const cha
     return buffer;
 }
 
-std::string mils(double v) { return formatCNumber(v, 'g', 6); }
+std::string mils(double v) {
+    return formatCNumber(v, 'g', 6);
+}
 
 std::string fullPath(const std::string& path) {
     if (path.empty())
@@ -63,7 +67,8 @@ void registerSiStrings() {
 bool lengthInMils(const std::string& text, double& value) {
     const size_t start = text.find_first_not_of(" \t");
     double metres = 0;
-    if (start == std::string::npos || parseEngValue(text.c_str() + start, &metres) != 0 || !std::isfinite(metres))
+    if (start == std::string::npos || parseEngValue(text.c_str() + start, &metres) != 0 ||
+        !std::isfinite(metres))
         return false;
     value = metres * kMilsPerMetre;
     return true;
@@ -101,7 +106,8 @@ std::string translatorLine(const extractorConfig& c) {
     return "kestran.exe /" + c.parEx + " -cr -inst\n";
 }
 
-inputFileText buildInputFile(const siJob& job, const std::vector<std::string>& names, const extractorConfig& c) {
+inputFileText buildInputFile(const siJob& job, const std::vector<std::string>& names,
+                             const extractorConfig& c) {
     inputFileText out;
     std::string& t = out.text;
     const bool listNets = job.external || job.crosstalk.crosstalkMode != 0;
@@ -115,7 +121,8 @@ inputFileText buildInputFile(const siJob& job, const std::vector<std::string>& n
         out.badLengths.push_back(job.crosstalk.minParallelLength);
     if (!lengthInMils(job.crosstalk.maxRadius, radius))
         out.badLengths.push_back(job.crosstalk.maxRadius);
-    const double coupled = std::atoi(c.minCoupledLength.empty() ? "0" : c.minCoupledLength.c_str()) / 100.0 * parallel;
+    const double coupled =
+        std::atoi(c.minCoupledLength.empty() ? "0" : c.minCoupledLength.c_str()) / 100.0 * parallel;
     t += ".CRITERIA\n" + mils(parallel) + " " + mils(radius) + " " + mils(coupled) + "\n";
     t += ".MAX_CONDS\n" + std::to_string(job.crosstalk.maxConductors) + "\n";
     if (names.empty()) {
@@ -151,8 +158,8 @@ std::string buildParameterFile(const siJob& job, const extractorConfig& c) {
 }
 
 std::vector<std::string> extractorArgv(const extractorConfig& c, const std::string& inputFile) {
-    std::vector<std::string> argv = toolCommandArgv(c.extractorCommand.empty() ? "kestrin.exe" : c.extractorCommand,
-                                                    "");
+    std::vector<std::string> argv =
+        toolCommandArgv(c.extractorCommand.empty() ? "kestrin.exe" : c.extractorCommand, "");
     // toolCommandArgv appends the (empty) file when no "%f" names one.
     if (!argv.empty() && argv.back().empty())
         argv.pop_back();
@@ -160,6 +167,8 @@ std::vector<std::string> extractorArgv(const extractorConfig& c, const std::stri
     return argv;
 }
 
-int isShortPathName(const std::string&) { return 0; }
+int isShortPathName(const std::string&) {
+    return 0;
+}
 
 } // namespace capture

@@ -3,8 +3,8 @@
 #include "capture/design_document.h"
 #include "capture/error_reporter.h"
 #include "capture/schematic.h"
-#include "capture/simulation/analysis_set.h"
 #include "capture/shell/xilinx_settings.h"
+#include "capture/simulation/analysis_set.h"
 #include "capture/string_table.h"
 #include "capture/zpath.h"
 
@@ -18,6 +18,9 @@ namespace {
 
 const resString fpgaStrings[] = {
     {fpgamsg::fileNameRequired, "Please give the name of the XNF file to simulate."},
+    {fpgamsg::noSubDesign,
+     "This design does not contain any XILINX subdesigns.  Use Tools/FPGA Settings to specify "
+     "the correct target and family."},
 };
 
 const dialogTemplate fpgaTemplate{
@@ -31,9 +34,9 @@ const dialogTemplate fpgaTemplate{
      {fpgaid::implementationGroup, controlKind::groupLabel, "Implementation", 7, 40, 120, 10},
      {600, controlKind::separator, "", 7, 51, 226, 1},
      {fpgaid::targetLabel, controlKind::label, "T&arget:", 14, 58, 40, 10},
-     {fpgaid::target, controlKind::comboBox, "", 60, 56, 120, 60},
+     {fpgaid::target, controlKind::comboBox, "", 60, 55, 120, 14},
      {fpgaid::familyLabel, controlKind::label, "&Family:", 14, 74, 40, 10},
-     {fpgaid::family, controlKind::comboBox, "", 60, 72, 120, 60},
+     {fpgaid::family, controlKind::comboBox, "", 60, 72, 120, 14},
      {fpgaid::netlistGroup, controlKind::groupLabel, "XILINX Simulation Netlist", 7, 92, 150, 10},
      {608, controlKind::separator, "", 7, 103, 226, 1},
      templateControl(fpgaid::functional, controlKind::radio, "F&unctional", 14, 108, 150, 10).startingGroup(),
@@ -60,6 +63,11 @@ void fillCombo(dialog& d, int id, const std::vector<std::string>& items, const s
 
 } // namespace
 
+void registerFpgaSettingStrings() {
+    static const bool done = (addResStrings(fpgaStrings), true);
+    (void)done;
+}
+
 std::vector<std::string> configuredFpgaFamilies() {
     std::vector<std::string> out;
     if (const xilinxSettings* settings = fpgaToolSettings())
@@ -72,13 +80,15 @@ mgrFPGASettings::mgrFPGASettings(fpgaSettings& record, std::vector<std::string> 
     helpTopic = 53521;
 }
 
-const dialogTemplate& mgrFPGASettings::getTemplate() const { return fpgaTemplate; }
+const dialogTemplate& mgrFPGASettings::getTemplate() const {
+    return fpgaTemplate;
+}
 
 void mgrFPGASettings::applyEnabling() {
     const bool on = isButtonChecked(fpgaid::implemented) != 0;
-    for (int id : {fpgaid::targetLabel, fpgaid::target, fpgaid::familyLabel, fpgaid::family, fpgaid::functional,
-                   fpgaid::xblox, fpgaid::note, fpgaid::timing, fpgaid::userFile, fpgaid::fileLabel,
-                   fpgaid::netlistGroup})
+    for (int id : {fpgaid::targetLabel, fpgaid::target, fpgaid::familyLabel, fpgaid::family,
+                   fpgaid::functional, fpgaid::xblox, fpgaid::note, fpgaid::timing, fpgaid::userFile,
+                   fpgaid::fileLabel, fpgaid::netlistGroup})
         enableItem(id, on);
     const bool file = on && isButtonChecked(fpgaid::userFile);
     enableItem(fpgaid::fileName, file);
@@ -86,7 +96,7 @@ void mgrFPGASettings::applyEnabling() {
 }
 
 int mgrFPGASettings::onInitDialog() {
-    addResStrings(fpgaStrings);
+    registerFpgaSettingStrings();
     if (!record_.path.empty())
         setItemText(fpgaid::path, zpath(record_.path).abbreviate(25, nullptr));
     std::vector<std::string> families = families_;
@@ -186,7 +196,8 @@ int editFpgaSettings(schematic& design, std::function<std::string()> chooseFile)
         return 0;
     bool changed = false;
     if (record.family != before.family || record.target != before.target) {
-        design.setImplementation(record.target.empty() || record.family.empty() ? nullptr : record.family.c_str());
+        design.setImplementation(record.target.empty() || record.family.empty() ? nullptr
+                                                                                : record.family.c_str());
         changed = true;
     }
     if (record.mode != before.mode || record.netlistFile != before.netlistFile) {

@@ -11,6 +11,7 @@
 #include "capture/si_dialogs/design_si_library.h"
 #include "capture/si_dialogs/extractor_files.h"
 #include "capture/si_dialogs/layout_tools.h"
+#include "capture/si_dialogs/signal_selection.h"
 #include "capture/signal_integrity/layout_readers.h"
 #include "capture/signal_integrity/signal_summary.h"
 #include "capture/simulation/analysis_set.h"
@@ -110,7 +111,8 @@ const dialogTemplate crosstalkTemplate{
     130,
     {{10, controlKind::groupLabel, "Crosstalk Mode", 7, 4, 120, 10},
      {11, controlKind::separator, "", 7, 15, 206, 1},
-     templateControl(101, controlKind::radio, "Marked, coupled nets (VICTIM)", 14, 20, 190, 10).startingGroup(),
+     templateControl(101, controlKind::radio, "Marked, coupled nets (VICTIM)", 14, 20, 190, 10)
+         .startingGroup(),
      {102, controlKind::radio, "Marked nets only (LIST)", 14, 32, 190, 10},
      {103, controlKind::radio, "All nets (LIST)", 14, 44, 190, 10},
      {0, controlKind::label, "Maximum number of Neighbors:", 7, 62, 120, 10},
@@ -139,7 +141,9 @@ std::string stripLeading(const std::string& s) {
     return a == std::string::npos ? std::string() : s.substr(a);
 }
 
-bool holdsLineEnd(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+bool holdsLineEnd(const std::string& s) {
+    return s.find_first_of("\r\n") != std::string::npos;
+}
 
 platform::MbResult askYesNo(const std::string& text) {
     platform::MessageBoxRequest box;
@@ -214,9 +218,13 @@ std::vector<siSignal> siHost::collectSignals(schematic& root) {
     return out;
 }
 
-std::string siHost::layoutFormat() { return cfg::LAYOUTFORMAT.c_str(); }
+std::string siHost::layoutFormat() {
+    return cfg::LAYOUTFORMAT.c_str();
+}
 
-bool siHost::analysisSetup(schematic& root) { return anyAnalysisEnabled(root); }
+bool siHost::analysisSetup(schematic& root) {
+    return anyAnalysisEnabled(root);
+}
 
 int siHost::buildExternalNetlist(const siJob& job, bool withParasitics) {
     return capture::buildExternalNetlist(job, withParasitics, layoutFormat());
@@ -226,10 +234,12 @@ int siHost::buildExternalNetlist(const siJob& job, bool withParasitics) {
 
 mgrViewSigs::mgrViewSigs(std::vector<row> rows, std::string caption, std::string label, int selectionMode,
                          std::string resultFile)
-    : rows_(std::move(rows)), caption_(std::move(caption)), label_(std::move(label)), mode_(selectionMode ? 1 : 0),
-      resultFile_(std::move(resultFile)) {}
+    : rows_(std::move(rows)), caption_(std::move(caption)), label_(std::move(label)),
+      mode_(selectionMode ? 1 : 0), resultFile_(std::move(resultFile)) {}
 
-const dialogTemplate& mgrViewSigs::getTemplate() const { return viewSigsTemplate; }
+const dialogTemplate& mgrViewSigs::getTemplate() const {
+    return viewSigsTemplate;
+}
 
 void mgrViewSigs::refill() {
     listReset(401);
@@ -310,13 +320,17 @@ mgrKestrin::mgrKestrin(siJob& job, siHost& host, siSettings& settings)
     helpTopic = 53505;
 }
 
-const dialogTemplate& mgrKestrin::getTemplate() const { return kestrinTemplate; }
+const dialogTemplate& mgrKestrin::getTemplate() const {
+    return kestrinTemplate;
+}
 
 std::vector<std::string> mgrKestrin::takeExtractNames() const {
     return job_.external ? names_ : std::vector<std::string>();
 }
 
-bool mgrKestrin::resultsReady() const { return isWritableFilledFile(job_.resultFile); }
+bool mgrKestrin::resultsReady() const {
+    return isWritableFilledFile(job_.resultFile);
+}
 
 void mgrKestrin::showNetlistLabel(bool none) {
     registerSiStrings();
@@ -483,9 +497,9 @@ int mgrKestrin::extract(const std::vector<std::string>& given) {
     // until the extractor replaces them.
     const fs::path output(job_.resultFile);
     const fs::path resultFolder = output.has_parent_path() ? output.parent_path() : fs::path(".");
-    const bool resultWritable = !job_.resultFile.empty() &&
-                                (fs::exists(output, ec) ? ::access(output.c_str(), W_OK) == 0
-                                                        : ::access(resultFolder.c_str(), W_OK) == 0);
+    const bool resultWritable =
+        !job_.resultFile.empty() && (fs::exists(output, ec) ? ::access(output.c_str(), W_OK) == 0
+                                                            : ::access(resultFolder.c_str(), W_OK) == 0);
     if (!resultWritable) {
         tell(simsg::invalidName, "Cannot open Kestrin output file: " + job_.resultFile);
         return 0;
@@ -515,7 +529,8 @@ int mgrKestrin::extract(const std::vector<std::string>& given) {
             tell(simsg::lineEnd, text);
             return 0;
         }
-    for (const std::string& text : {job_.boardFile, job_.boardStackFile, job_.resultFile, config.translatorCommand})
+    for (const std::string& text :
+         {job_.boardFile, job_.boardStackFile, job_.resultFile, config.translatorCommand})
         if (holdsLineEnd(text)) {
             tell(simsg::lineEnd, text);
             return 0;
@@ -606,9 +621,10 @@ void mgrKestrin::signalView() {
                 break;
             }
     char label[200];
-    std::snprintf(label, sizeof label, "%-10s  %-9s  %-7s  %-6s  %-9s %-6s  %-6s  %-6s  %-6s", "Name", "Coupling",
-                  "Length", "L (nH)", "R", "C (pF)", "C_via", "Z0", "Tpd (ns)");
-    mgrViewSigs view(std::move(rows), resText(simsg::selectSignals), label, job_.selectCoupled, job_.resultFile);
+    std::snprintf(label, sizeof label, "%-10s  %-9s  %-7s  %-6s  %-9s %-6s  %-6s  %-6s  %-6s", "Name",
+                  "Coupling", "Length", "L (nH)", "R", "C (pF)", "C_via", "Z0", "Tpd (ns)");
+    mgrViewSigs view(std::move(rows), resText(simsg::selectSignals), label, job_.selectCoupled,
+                     job_.resultFile);
     if (view.runOver(this) != dlgid::ok)
         return;
     settings_.simulateSignals.clear();
@@ -654,7 +670,9 @@ void mgrKestrin::runSetup() {
 
 // ---- the set-up dialogs -----------------------------------------------------------------------
 
-const dialogTemplate& mgrKesSetup::getTemplate() const { return setupTemplate; }
+const dialogTemplate& mgrKesSetup::getTemplate() const {
+    return setupTemplate;
+}
 
 int mgrKesSetup::onInitDialog() {
     helpTopic = 53506;
@@ -695,7 +713,8 @@ int mgrKesSetup::onButton(int id) {
         }
         std::string board = job_.boardFile, stack = job_.boardStackFile;
         // A routed file the user cannot write is treated like a missing one.
-        if (!keepFile(302, board, simsg::noRoutedFile, true) || !keepFile(303, stack, simsg::noBoardStack, true))
+        if (!keepFile(302, board, simsg::noRoutedFile, true) ||
+            !keepFile(303, stack, simsg::noBoardStack, true))
             return 0;
         if (strcasecmp(length.c_str(), job_.minLineLength.c_str()) != 0)
             job_.minLineLength = length;
@@ -704,18 +723,19 @@ int mgrKesSetup::onButton(int id) {
         return 1;
     }
     case 501: {
-        const std::string chosen = host_.chooseFile(
-            "Select routed PCB file",
-            "Routed PCB Files (*.pca; *.asc; *.pdf; *.dbx; *.cdi)|*.pca;*.asc;*.pdf;*.dbx;*.cdi|All Files (*.*)|*.*|",
-            getItemText(302));
+        const std::string chosen =
+            host_.chooseFile("Select routed PCB file",
+                             "Routed PCB Files (*.pca; *.asc; *.pdf; *.dbx; "
+                             "*.cdi)|*.pca;*.asc;*.pdf;*.dbx;*.cdi|All Files (*.*)|*.*|",
+                             getItemText(302));
         if (!chosen.empty())
             setItemText(302, chosen);
         return 0;
     }
     case 502: {
-        const std::string chosen = host_.chooseFile("Select board stack file",
-                                                    "Board Stack Files (*.bst)|*.bst|All Files (*.*)|*.*|",
-                                                    getItemText(303));
+        const std::string chosen =
+            host_.chooseFile("Select board stack file",
+                             "Board Stack Files (*.bst)|*.bst|All Files (*.*)|*.*|", getItemText(303));
         if (!chosen.empty())
             setItemText(303, chosen);
         return 0;
@@ -723,6 +743,9 @@ int mgrKesSetup::onButton(int id) {
     case 503:
         if (!getItemText(303).empty())
             (void)launchToolWithFile(cfg::TEXTEDITCMD.c_str(), getItemText(303));
+        return 0;
+    case 505:
+        chooseSignals();
         return 0;
     case 504: {
         siCrosstalk copy = job_.crosstalk;
@@ -737,7 +760,45 @@ int mgrKesSetup::onButton(int id) {
     }
 }
 
-const dialogTemplate& mgrKesXTalk::getTemplate() const { return crosstalkTemplate; }
+void mgrKesSetup::chooseSignals() {
+    const std::string format = lowerCase(host_.layoutFormat());
+    if (!job_.external) {
+        job_.signalList.clear();
+        if (job_.design)
+            job_.signalList = host_.collectSignals(*job_.design);
+        std::vector<std::string> rows;
+        for (const siSignal& s : job_.signalList)
+            rows.push_back(s.path + " " + s.name);
+        mgrViewList view(std::move(rows), "Signal names:", "View signals");
+        view.runOver(this);
+        return;
+    }
+    const std::string board = getItemText(302);
+    if (job_.byDevicePin) {
+        std::vector<si::layoutPart> parts;
+        std::string where;
+        if (const int rc = si::readLayoutParts(board, format, parts, &where); rc != 0) {
+            tell(simsg::layoutUnreadable, where.empty() ? board : where);
+            return;
+        }
+        mgrSelSigPin pins(std::move(parts), job_.selectedPins);
+        if (pins.runOver(this) == dlgid::ok)
+            job_.selectedPins = pins.result();
+        return;
+    }
+    std::vector<std::string> names;
+    if (si::readLayoutSignals(board, format, names) != 0) {
+        tell(simsg::noSignalReader, host_.layoutFormat());
+        return;
+    }
+    mgrSelSigs signals(std::move(names), job_.selectedSignals);
+    if (signals.runOver(this) == dlgid::ok)
+        job_.selectedSignals = signals.result();
+}
+
+const dialogTemplate& mgrKesXTalk::getTemplate() const {
+    return crosstalkTemplate;
+}
 
 int mgrKesXTalk::onInitDialog() {
     helpTopic = 53507;
@@ -779,7 +840,9 @@ int mgrKesXTalk::onButton(int id) {
     return 1;
 }
 
-const dialogTemplate& mgrSigSelMode::getTemplate() const { return selModeTemplate; }
+const dialogTemplate& mgrSigSelMode::getTemplate() const {
+    return selModeTemplate;
+}
 
 int mgrSigSelMode::onInitDialog() {
     checkButton(201, value_ == 0);

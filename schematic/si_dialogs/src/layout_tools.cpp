@@ -36,12 +36,15 @@ const resString layoutToolStrings[] = {
     {laymsg::unableToStart, "Unable to start application"},
     {laymsg::programNotFound, "The program was not found: "},
     {laymsg::noCommandLine, "No command line is configured for this tool"},
-    {laymsg::notPackagedQuestion, "Warning:  the schematic has not been packaged.Do you want to package it?    "},
+    {laymsg::notPackagedQuestion,
+     "Warning:  the schematic has not been packaged.Do you want to package it?    "},
     {laymsg::updateNetlistQuestion, "Do you want to update the netlist?    "},
     {laymsg::startingLayout, "Starting Wendaro..."},
 };
 
-bool sameName(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
+bool sameName(const char* a, const char* b) {
+    return a && b && strcasecmp(a, b) == 0;
+}
 
 bool isRegularFile(const std::string& path) {
     std::error_code ec;
@@ -55,7 +58,8 @@ std::string netlistFileOf(const schematic& root, const translatorDef* format) {
 }
 
 // A tool's argument vector for a file, with its program found first: empty after the message.
-std::vector<std::string> resolvedArgv(layoutToolsHost& host, const std::string& command, const std::string& file) {
+std::vector<std::string> resolvedArgv(layoutToolsHost& host, const std::string& command,
+                                      const std::string& file) {
     std::vector<std::string> argv = toolCommandArgv(command, file);
     if (argv.empty()) {
         host.showError(laymsg::noCommandLine, "");
@@ -98,7 +102,8 @@ platform::MbResult layoutToolsHost::ask(const std::string& text, platform::MbBut
     box.text = text;
     box.caption = "Brevane";
     box.buttons = buttons;
-    box.icon = buttons == platform::MbButtons::Ok ? platform::MbIcon::Information : platform::MbIcon::Question;
+    box.icon =
+        buttons == platform::MbButtons::Ok ? platform::MbIcon::Information : platform::MbIcon::Question;
     box.batchAnswer = buttons == platform::MbButtons::YesNoCancel ? platform::MbResult::Cancel
                       : buttons == platform::MbButtons::YesNo     ? platform::MbResult::No
                                                                   : platform::MbResult::Ok;
@@ -118,7 +123,8 @@ bool layoutToolsHost::startDetached(const std::vector<std::string>& argv) {
     return platform::startDetached(argv).started;
 }
 
-int layoutToolsHost::openInOwnLayoutProgram(const std::vector<std::string>& argv, const std::string& schematicFile) {
+int layoutToolsHost::openInOwnLayoutProgram(const std::vector<std::string>& argv,
+                                            const std::string& schematicFile) {
     std::string commandLine;
     for (const std::string& a : argv)
         commandLine += (commandLine.empty() ? "" : " ") + quotedWhenNeeded(a);
@@ -143,7 +149,9 @@ std::string findProgram(const std::string& program) {
     auto runnable = [](const fs::path& p) {
         std::error_code ec;
         const fs::perms bits = fs::status(p, ec).permissions();
-        return fs::is_regular_file(p, ec) && (bits & (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec)) != fs::perms::none &&
+        return fs::is_regular_file(p, ec) &&
+               (bits & (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec)) !=
+                   fs::perms::none &&
                ::access(p.c_str(), X_OK) == 0;
     };
     if (program.find('/') != std::string::npos)
@@ -230,7 +238,8 @@ int runLayoutEditor(layoutToolsHost& host, schematic& root) {
         if (!argv.empty() && argv.back().empty())
             argv.pop_back();
     } else {
-        const fs::path folder = host.programFolder.empty() ? platform::programDir() : fs::path(host.programFolder);
+        const fs::path folder =
+            host.programFolder.empty() ? platform::programDir() : fs::path(host.programFolder);
         const fs::path own = folder / "NimbPCB";
         if (findProgram(own.string()).empty())
             host.showError(laymsg::programNotFound, own.string());

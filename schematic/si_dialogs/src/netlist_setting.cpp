@@ -66,7 +66,8 @@ CNetlistSettingDlg::CNetlistSettingDlg(int format, const std::string& templateTe
     size_t at = 0;
     while (true) {
         const size_t comma = text.find(',', at);
-        const std::string name = trimmed(text.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+        const std::string name =
+            trimmed(text.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
         if (!name.empty())
             names_.push_back(name);
         if (comma == std::string::npos)
@@ -75,9 +76,13 @@ CNetlistSettingDlg::CNetlistSettingDlg(int format, const std::string& templateTe
     }
 }
 
-const dialogTemplate& CNetlistSettingDlg::getTemplate() const { return netlistSettingTemplate; }
+const dialogTemplate& CNetlistSettingDlg::getTemplate() const {
+    return netlistSettingTemplate;
+}
 
-std::string CNetlistSettingDlg::templateText() const { return joined(names_); }
+std::string CNetlistSettingDlg::templateText() const {
+    return joined(names_);
+}
 
 int CNetlistSettingDlg::onInitDialog() {
     registerNetlistSettingStrings();
@@ -175,7 +180,8 @@ int CNetlistSettingDlg::onButton(int id) {
         const bool written =
             writeProfileString("NETLIST SETTING", "NetlistFormat", format_ ? "Hierarchical" : "Flat", file) &&
             writeProfileString("NETLIST SETTING", "UseTemplates", text.c_str(), file) &&
-            writeProfileString("NETLIST SETTING", "MakeDotParamGlobal", paramGlobal_ ? "TRUE" : "FALSE", file);
+            writeProfileString("NETLIST SETTING", "MakeDotParamGlobal", paramGlobal_ ? "TRUE" : "FALSE",
+                               file);
         if (!written)
             errorReporter::showError(nsmsg::defaultsNotWritten, 0,
                                      (file ? std::string(file) : currentProfilePath()).c_str());
@@ -192,7 +198,8 @@ int editNetlistSettings(schematic& design) {
     if (dlg.run() != dlgid::ok)
         return 0;
     const std::string text = dlg.templateText();
-    const bool changed = dlg.format() != root.netlistHierarchical || dlg.makeParamGlobal() != root.paramsGlobal ||
+    const bool changed = dlg.format() != root.netlistHierarchical ||
+                         dlg.makeParamGlobal() != root.paramsGlobal ||
                          strcasecmp(text.c_str(), root.templateChoice.c_str()) != 0;
     root.netlistHierarchical = dlg.format();
     root.paramsGlobal = dlg.makeParamGlobal();

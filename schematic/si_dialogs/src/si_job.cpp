@@ -35,7 +35,9 @@ int crosstalkModeOf(const std::string& text) {
     return 2;
 }
 
-const char* crosstalkModeText(int mode) { return mode == 0 ? "victim" : mode == 1 ? "list" : "all"; }
+const char* crosstalkModeText(int mode) {
+    return mode == 0 ? "victim" : mode == 1 ? "list" : "all";
+}
 
 std::string withExtension(const std::string& path, const char* extension) {
     if (path.empty())
@@ -59,7 +61,8 @@ bool isWritableFilledFile(const std::string& path) {
     return isFilledFile(path) && ::access(path.c_str(), W_OK) == 0;
 }
 
-siJob jobFromSettings(schematic& root, const siSettings& s, const std::string& layoutNetlistExt, bool analysisReady) {
+siJob jobFromSettings(schematic& root, const siSettings& s, const std::string& layoutNetlistExt,
+                      bool analysisReady) {
     siJob job;
     job.design = &root;
     job.crosstalk.maxConductors = s.maxcond;

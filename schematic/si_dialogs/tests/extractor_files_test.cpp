@@ -123,8 +123,8 @@ TEST(ExtractorFiles, TheParameterFileFollowsTheSettingsFile) {
     };
     const row rows[] = {
         {"", true, ".NOC\n0\n.VIA_RADIUS 40\n.PIN_RADIUS 60\n"},
-        {"[KESTRIN EXCLUDENETS]\nNET1=GND\nNET2=VCC\nNET4=LOST\n[KESTRIN]\nVIA_RADIUS=12\nUSEPDIFAPN=on\n", false,
-         ".IGN\nGND\nVCC\n.VIA_RADIUS 12\n.PIN_RADIUS 60\n.PDIF\nUSEAPN\n"},
+        {"[KESTRIN EXCLUDENETS]\nNET1=GND\nNET2=VCC\nNET4=LOST\n[KESTRIN]\nVIA_RADIUS=12\nUSEPDIFAPN=on\n",
+         false, ".IGN\nGND\nVCC\n.VIA_RADIUS 12\n.PIN_RADIUS 60\n.PDIF\nUSEAPN\n"},
         {"[KESTRIN]\nUSEPDIFAPN=yes\nPIN_RADIUS=7\n", true, ".NOC\n0\n.VIA_RADIUS 40\n.PIN_RADIUS 7\n"},
     };
     for (const row& r : rows) {

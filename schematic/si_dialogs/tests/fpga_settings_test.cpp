@@ -8,24 +8,14 @@
 
 #include "example_design.h"
 
+#include "dialog_scope.h"
+
 #include <gtest/gtest.h>
 
 namespace capture {
 namespace {
 
-struct fpgaScope {
-    scriptedDialogHost host;
-    dialogHost* old = setDialogHost(&host);
-    std::vector<std::string> boxes;
-    platform::MessageBoxSink oldSink = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
-        boxes.push_back(r.text);
-        return platform::MbResult::Ok;
-    });
-    ~fpgaScope() {
-        setDialogHost(old);
-        platform::setMessageBoxSink(oldSink);
-    }
-};
+using fpgaScope = test::dialogScope;
 
 const std::vector<std::string> families{"XC3000", "XC4000"};
 
@@ -41,8 +31,12 @@ TEST(FpgaSettings, TheRecordDecidesWhatOpensEnabledAndSelected) {
     const row rows[] = {
         {"no target", {"", "", 1, "", ""}, false, {"XC3000", "XC4000"}, "XC3000", false},
         {"known family", {"XILINX", "xc4000", 2, "", ""}, true, {"XC3000", "XC4000"}, "XC4000", false},
-        {"unknown family added first", {"XILINX", "XC9500", 3, "a.xtf", ""}, true, {"XC9500", "XC3000", "XC4000"},
-         "XC9500", true},
+        {"unknown family added first",
+         {"XILINX", "XC9500", 3, "a.xtf", ""},
+         true,
+         {"XC9500", "XC3000", "XC4000"},
+         "XC9500",
+         true},
     };
     for (const row& c : rows) {
         SCOPED_TRACE(c.id);
@@ -51,7 +45,8 @@ TEST(FpgaSettings, TheRecordDecidesWhatOpensEnabledAndSelected) {
         mgrFPGASettings dlg(record, families);
         scope.host.push([&](dialog& d) {
             EXPECT_EQ(d.isButtonChecked(fpgaid::implemented), c.implemented ? 1 : 0);
-            for (int id : {fpgaid::target, fpgaid::family, fpgaid::functional, fpgaid::timing, fpgaid::userFile})
+            for (int id :
+                 {fpgaid::target, fpgaid::family, fpgaid::functional, fpgaid::timing, fpgaid::userFile})
                 EXPECT_EQ(d.isItemEnabled(id), c.implemented) << id;
             EXPECT_EQ(d.isItemEnabled(fpgaid::fileName), c.fileOn);
             EXPECT_EQ(d.isItemEnabled(fpgaid::browse), c.fileOn);

@@ -13,6 +13,8 @@
 
 #include "example_design.h"
 
+#include "dialog_scope.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -44,24 +46,7 @@ struct testSiHost : siHost {
     std::string layoutFormat() override { return "PADS"; }
 };
 
-struct siScope {
-    scriptedDialogHost host;
-    dialogHost* old = setDialogHost(&host);
-    std::vector<std::string> boxes;
-    std::vector<platform::MbResult> answers;
-    platform::MessageBoxSink oldSink = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
-        boxes.push_back(r.text);
-        if (answers.empty())
-            return platform::unattendedAnswer(r);
-        const platform::MbResult a = answers.front();
-        answers.erase(answers.begin());
-        return a;
-    });
-    ~siScope() {
-        setDialogHost(old);
-        platform::setMessageBoxSink(oldSink);
-    }
-};
+using siScope = test::dialogScope;
 
 struct board {
     tsn::test::TempDir dir{"capture-si-"};
@@ -99,7 +84,8 @@ TEST(KestrinDialog, WhatTheDialogOffersFollowsTheJob) {
     const row rows[] = {
         {"native without layout netlist", 0, false, true, false, false, true, "PCB Layout Netlist: NONE"},
         {"external without board file", 1, true, false, false, false, false, "PCB Layout Netlist: NONE"},
-        {"native, all set, no results yet", 0, true, true, true, false, true, "PCB Layout Netlist: design.net"},
+        {"native, all set, no results yet", 0, true, true, true, false, true,
+         "PCB Layout Netlist: design.net"},
     };
     for (const row& c : rows) {
         SCOPED_TRACE(c.id);
@@ -146,7 +132,8 @@ TEST(KestrinDialog, SwitchingModesEmptiesTheNamesAndShowsTheNetlist) {
         d.command(dlgid::ok);
     });
     ASSERT_EQ(dlg.run(), dlgid::ok);
-    EXPECT_EQ(labels, (std::vector<std::string>{"PCB Layout Netlist: NONE", "PCB Layout Netlist: design.net"}));
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"PCB Layout Netlist: NONE", "PCB Layout Netlist: design.net"}));
     EXPECT_EQ(job.crosstalk.crosstalkMode, 2);
     EXPECT_TRUE(dlg.names().empty());
     EXPECT_TRUE(dlg.takeExtractNames().empty());
@@ -169,7 +156,8 @@ TEST(KestrinDialog, ExtractWritesTheInputFileWholeAndStartsTheExtractorFromArgum
     ASSERT_EQ(host.started.size(), 1u);
     EXPECT_EQ(host.started[0], (std::vector<std::string>{"kestrin.exe", b.path("b.pdx"), "/FT", "/RC"}));
     const std::string input = tsn::test::readFile(b.path("b.pdx"));
-    EXPECT_EQ(input.rfind(".ROUTED DATABASE\n" + b.path("b.asc") + "\n.BOARDSTACK\n" + b.path("b.bst"), 0), 0u);
+    EXPECT_EQ(input.rfind(".ROUTED DATABASE\n" + b.path("b.asc") + "\n.BOARDSTACK\n" + b.path("b.bst"), 0),
+              0u);
     EXPECT_NE(input.find(".NET NAME\nCLK\n.PIN NAME\nU1.3\n"), std::string::npos);
 
     struct refusal {
@@ -179,16 +167,18 @@ TEST(KestrinDialog, ExtractWritesTheInputFileWholeAndStartsTheExtractorFromArgum
     };
     const refusal rows[] = {
         {"no names", [](siJob&, std::vector<std::string>& n, testSiHost&) { n.clear(); }, "Please specify"},
-        {"a bad length", [](siJob& j, std::vector<std::string>&, testSiHost&) { j.crosstalk.maxRadius = "far"; },
-         nullptr},
+        {"a bad length",
+         [](siJob& j, std::vector<std::string>&, testSiHost&) { j.crosstalk.maxRadius = "far"; }, nullptr},
         {"a name with a line end",
          [](siJob&, std::vector<std::string>& n, testSiHost&) { n = {"CLK\n.MODE"}; }, "line end"},
-        {"native without a design to put the input beside", [](siJob& j, std::vector<std::string>&, testSiHost&) {
+        {"native without a design to put the input beside",
+         [](siJob& j, std::vector<std::string>&, testSiHost&) {
              j.external = 0;
              j.crosstalk.crosstalkMode = 1;
-         }, "Cannot open Kestrin input file"},
-        {"the extractor missing", [](siJob&, std::vector<std::string>&, testSiHost& h) { h.startWorks = false; },
-         "not found"},
+         },
+         "Cannot open Kestrin input file"},
+        {"the extractor missing",
+         [](siJob&, std::vector<std::string>&, testSiHost& h) { h.startWorks = false; }, "not found"},
     };
     for (const refusal& r : rows) {
         SCOPED_TRACE(r.id);
@@ -250,8 +240,8 @@ TEST(KestrinDialog, TheCrosstalkSetupRefusesWhatIsNoNumber) {
         const char* radius;
         bool accepted;
     };
-    const row rows[] = {{"12", "20mils", true},   {"12 ", "20mils", false}, {"-3", "20mils", false},
-                        {"", "20mils", true},     {" 7", " 5mils", true},   {"8", "x", false},
+    const row rows[] = {{"12", "20mils", true},      {"12 ", "20mils", false}, {"-3", "20mils", false},
+                        {"", "20mils", true},        {" 7", " 5mils", true},   {"8", "x", false},
                         {"99999999999", "1m", false}};
     for (const row& r : rows) {
         SCOPED_TRACE(r.neighbours);
@@ -342,7 +332,8 @@ TEST(KestrinDialog, SimulatingAnExternalJobBuildsTheLineNetlistFromTheDesignsLib
     std::string symbols = tsn::test::readFile(tsn::test::projectDir() / "examples/preamp/preamp.slb");
     const std::string anchor = "a 0 u 0 0 0 0 hln 100 TOLERANCE=5%\n";
     ASSERT_NE(symbols.find(anchor), std::string::npos);
-    symbols.insert(symbols.find(anchor) + anchor.size(), "a 0 u 0 0 0 0 hln 100 template=R^@REFDES %1 %2 @VALUE\n");
+    symbols.insert(symbols.find(anchor) + anchor.size(),
+                   "a 0 u 0 0 0 0 hln 100 template=R^@REFDES %1 %2 @VALUE\n");
     tsn::test::writeFile(b.dir.path() / "preamp.slb", symbols);
     test::exampleDesign preamp{b.dir.path(), "preamp", test::preampFiles, "preamp.sch"};
     ASSERT_NE(preamp.root, nullptr);

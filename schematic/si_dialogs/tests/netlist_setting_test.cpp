@@ -10,24 +10,14 @@
 
 #include "example_design.h"
 
+#include "dialog_scope.h"
+
 #include <gtest/gtest.h>
 
 namespace capture {
 namespace {
 
-struct settingScope {
-    scriptedDialogHost host;
-    dialogHost* old = setDialogHost(&host);
-    std::vector<std::string> boxes;
-    platform::MessageBoxSink oldSink = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
-        boxes.push_back(r.text);
-        return platform::MbResult::Ok;
-    });
-    ~settingScope() {
-        setDialogHost(old);
-        platform::setMessageBoxSink(oldSink);
-    }
-};
+using settingScope = test::dialogScope;
 
 std::vector<std::string> listed(dialog& d) {
     std::vector<std::string> out;
@@ -73,7 +63,10 @@ TEST(NetlistSetting, ANewNameWithACommaIsRefusedAndAGoodOneIsAppended) {
     settingScope scope;
     for (const char* typed : {"A,B", "   ", "  MYSIM "}) {
         SCOPED_TRACE(typed);
-        scope.host.push([](dialog& d) { d.command(nsid::newName); d.command(dlgid::ok); });
+        scope.host.push([](dialog& d) {
+            d.command(nsid::newName);
+            d.command(dlgid::ok);
+        });
         scope.host.push([typed](dialog& prompt) {
             prompt.setItemText(301, typed);
             prompt.command(dlgid::ok);
@@ -109,8 +102,9 @@ TEST(NetlistSetting, SaveAsDefaultWritesTheSectionAndTheDialogStays) {
     dlg.run();
     EXPECT_TRUE(stayed);
     char value[100];
-    for (const auto& [key, expected] : {std::pair{"NetlistFormat", "Hierarchical"}, std::pair{"UseTemplates", ""},
-                                        std::pair{"MakeDotParamGlobal", "TRUE"}}) {
+    for (const auto& [key, expected] :
+         {std::pair{"NetlistFormat", "Hierarchical"}, std::pair{"UseTemplates", ""},
+          std::pair{"MakeDotParamGlobal", "TRUE"}}) {
         getProfileString("NETLIST SETTING", key, "?", value, sizeof value, ini.c_str());
         EXPECT_STREQ(value, expected) << key;
     }

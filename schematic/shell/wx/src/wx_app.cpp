@@ -1,4 +1,5 @@
 #include "capture/shell/wx_app.h"
+#include "capture/si_dialogs/fpga_files.h"
 
 #include "capture/backannotate/back_annotation.h"
 #include "capture/dialogs/wx_dialog_host.h"
@@ -39,6 +40,7 @@ public:
         platform::ui::installMessageBoxDialogs();
         installWxDialogs();
         installOptionDialogs();
+        installFpgaServices();
         installWizardPictures();
         installPartWizardWindow();
         useEcoPreviewDialog();

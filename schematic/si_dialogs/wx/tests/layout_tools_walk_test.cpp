@@ -96,7 +96,8 @@ TEST(LayoutToolsWalk, NetlistSettingIsSavedAndTheLayoutEditorGetsTheNetlist) {
     // Run Layout Editor: the configured command gets the netlist as one argument.
     const fs::path script = dir.path() / "editor.sh";
     const fs::path received = dir.path() / "received.txt";
-    tsn::test::writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > \"" + received.string() + "\"\n");
+    tsn::test::writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > \"" +
+                                     received.string() + "\"\n");
     fs::permissions(script, fs::perms::owner_all);
     if (!toolTable())
         loadToolTable();

@@ -1,6 +1,8 @@
 // The extraction dialog and Netlist Setting as windows under Xvfb: clicks on the widgets reach
 // the dialogs' logic, the widgets show what the logic set, and each window is photographed.
 #include "capture/dialogs/wx_dialog_host.h"
+#include "capture/si_dialogs/digital_setup.h"
+#include "capture/si_dialogs/fpga_settings.h"
 #include "capture/si_dialogs/kestrin_dialog.h"
 #include "capture/si_dialogs/netlist_setting.h"
 #include "capture/simulation/si_settings.h"
@@ -155,6 +157,46 @@ TEST(WxSiDialogs, NetlistSettingTakesTheClickedFormatAndListsTheNames) {
     EXPECT_EQ(shown, (std::vector<std::string>{"SPICE", "template"}));
     EXPECT_TRUE(checkOnAfter);
     EXPECT_EQ(dlg.format(), 1);
+    removeWxDialogs();
+}
+
+// The set-up dialogs as windows: the user's clicks reach the logic, each is photographed.
+TEST(WxSiDialogs, TheFpgaAndDigitalSetupsShowTheirState) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxInitAllImageHandlers();
+    installWxDialogs();
+    fpgaSettings record{"XILINX", "XC4000", 2, "", "/designs/top.sch"};
+    bool fileOnAfterUserFile = false;
+    wxTheApp->CallAfter([&] {
+        wxDialog* window = waitForModal();
+        if (!window)
+            return;
+        settleSi(20);
+        photograph(window, "capture_fpga_settings.png");
+        press(window, fpgaid::userFile);
+        fileOnAfterUserFile = window->FindWindow(fpgaid::fileName)->IsEnabled();
+        press(window, dlgid::cancel);
+    });
+    mgrFPGASettings fpga(record, {"XC3000", "XC4000"});
+    EXPECT_EQ(fpga.run(), dlgid::cancel);
+    EXPECT_TRUE(fileOnAfterUserFile);
+
+    analysisSet set;
+    bool vectorsShown = true;
+    wxTheApp->CallAfter([&] {
+        wxDialog* window = waitForModal();
+        if (!window)
+            return;
+        settleSi(20);
+        photograph(window, "capture_digital_setup.png");
+        auto* vectors = dynamic_cast<wxCheckBox*>(window->FindWindow(201));
+        vectorsShown = vectors && vectors->GetValue();
+        press(window, 104);
+        press(window, dlgid::ok);
+    });
+    EXPECT_TRUE(editDigitalSetup(set));
+    EXPECT_FALSE(vectorsShown);
     removeWxDialogs();
 }
 

@@ -101,6 +101,7 @@ inline constexpr int browseNetlist = 32854;
 inline constexpr int browseBackAnnotationLog = 33018;
 inline constexpr int netlistSetting = 33077;
 inline constexpr int fpgaSettings = 33049;
+inline constexpr int createAllXnf = 33020;
 } // namespace editcmd
 
 // Message numbers of the commands.

@@ -24,9 +24,10 @@
 namespace capture {
 
 namespace simsg {
-inline constexpr int badNumber = 1404;       // "Incorrect number format "
-inline constexpr int invalidName = 13026;    // "Invalid name"
-inline constexpr int noSignals = 13060;      // "Please specify one or more signals for which to extract parasitics"
+inline constexpr int badNumber = 1404;    // "Incorrect number format "
+inline constexpr int invalidName = 13026; // "Invalid name"
+inline constexpr int noSignals =
+    13060; // "Please specify one or more signals for which to extract parasitics"
 inline constexpr int longFileName = 13078;   // "Kestrin does not support long file names."
 inline constexpr int improperNumber = 13006; // "Improper number"
 inline constexpr int lineEnd = 13079;        // "A name or path holds a line end: "
@@ -37,7 +38,10 @@ inline constexpr int continueExit = 23895;   // "Continue exiting dialog?"
 inline constexpr int netlistLabel = 23880;   // "PCB Layout Netlist: "
 inline constexpr int routedLabel = 23881;    // "Routed PCB Layout File: "
 inline constexpr int selectSignals = 23896;  // "Select signals"
-inline constexpr int simulationInaccurate = 23897; // "Simulation results may not be accurate. Continue anyway ?"
+inline constexpr int simulationInaccurate =
+    23897;                                     // "Simulation results may not be accurate. Continue anyway ?"
+inline constexpr int layoutUnreadable = 23898; // "The routed layout file cannot be read: "
+inline constexpr int noSignalReader = 23899;   // "The signals of this layout format cannot be read: "
 } // namespace simsg
 
 void registerSiStrings();
@@ -68,7 +72,8 @@ struct inputFileText {
     std::vector<std::string> badLengths;
     bool noNames = false;
 };
-inputFileText buildInputFile(const siJob& job, const std::vector<std::string>& names, const extractorConfig& config);
+inputFileText buildInputFile(const siJob& job, const std::vector<std::string>& names,
+                             const extractorConfig& config);
 std::string buildParameterFile(const siJob& job, const extractorConfig& config);
 
 // The extractor's argument vector for an input file: KESTRINCMD split into words (without

@@ -21,7 +21,8 @@ inline constexpr int netlistGroup = 604, implementationGroup = 601;
 
 namespace fpgamsg {
 inline constexpr int fileNameRequired = 204; // "Please give the name of the XNF file to simulate."
-}
+inline constexpr int noSubDesign = 2670;     // "This design does not contain any XILINX subdesigns. ..."
+} // namespace fpgamsg
 
 struct fpgaSettings {
     std::string target;
@@ -54,6 +55,8 @@ class schematic;
 // its simulation set-up, the dialog, and after OK the implementation and the set-up's netlist
 // mode and file stored in the design. 1 when the design changed.
 int editFpgaSettings(schematic& design, std::function<std::string()> chooseFile);
+
+void registerFpgaSettingStrings();
 
 // The configured families (empty without FPGA tool settings).
 std::vector<std::string> configuredFpgaFamilies();

@@ -18,7 +18,8 @@ class siSettings;
 
 namespace kesid {
 inline constexpr int netlistLabel = 601, boardLabel = 602;
-inline constexpr int extract = 501, simulateWith = 502, simulateWithout = 503, setup = 504, analysisSetup = 505;
+inline constexpr int extract = 501, simulateWith = 502, simulateWithout = 503, setup = 504,
+                     analysisSetup = 505;
 inline constexpr int selectSignals = 506, selectionMode = 507;
 inline constexpr int autoWith = 201, autoWithout = 202, setupDone = 203, analysisReady = 204, combined = 205;
 inline constexpr int native = 206, external = 207;
@@ -34,7 +35,8 @@ public:
     // default runs no dialog and answers what the design's set-up says.
     virtual bool analysisSetup(schematic& root);
     // A file to open (empty: cancelled).
-    virtual std::string chooseFile(const std::string& title, const std::string& filter, const std::string& current) = 0;
+    virtual std::string chooseFile(const std::string& title, const std::string& filter,
+                                   const std::string& current) = 0;
     virtual void setPrompt(const std::string&) {}
     // Starts the extractor without waiting: false when it could not be started.
     virtual bool startProgram(const std::vector<std::string>& argv);
@@ -125,6 +127,9 @@ public:
 
 private:
     bool keepFile(int id, std::string& field, int missingMessage, bool writable);
+    // Extract signals: the layout file's signals or device pins to extract (external), or the
+    // design's signals a native extraction takes.
+    void chooseSignals();
     siJob& job_;
     siHost& host_;
 };

@@ -19,17 +19,17 @@ class schematic;
 class translatorDef;
 
 namespace laymsg {
-inline constexpr int noLayoutEditor = 2622;   // "No layout editor has been configured"
-inline constexpr int undefinedFormat = 2623;  // "Undefined layout format chosen: "
-inline constexpr int logNotSupported = 2657;  // "Back annotation log not supported with "
-inline constexpr int logNotFound = 2658;      // "Back annotation log not found: "
-inline constexpr int unableToStart = 2641;    // "Unable to start application"
-inline constexpr int programNotFound = 2696;  // "The program was not found: "
-inline constexpr int noCommandLine = 2697;    // "No command line is configured for this tool"
+inline constexpr int noLayoutEditor = 2622;  // "No layout editor has been configured"
+inline constexpr int undefinedFormat = 2623; // "Undefined layout format chosen: "
+inline constexpr int logNotSupported = 2657; // "Back annotation log not supported with "
+inline constexpr int logNotFound = 2658;     // "Back annotation log not found: "
+inline constexpr int unableToStart = 2641;   // "Unable to start application"
+inline constexpr int programNotFound = 2696; // "The program was not found: "
+inline constexpr int noCommandLine = 2697;   // "No command line is configured for this tool"
 inline constexpr int ercWarning = 2453;
 inline constexpr int notPackagedQuestion = 29106;
 inline constexpr int updateNetlistQuestion = 29174;
-inline constexpr int startingLayout = 29154;  // "Starting Wendaro..."
+inline constexpr int startingLayout = 29154; // "Starting Wendaro..."
 } // namespace laymsg
 
 // The line's own layout program's format: the only one with a back-annotation log, started
@@ -55,7 +55,8 @@ public:
     virtual bool startDetached(const std::vector<std::string>& argv);
     // The line's own layout program: started (unless it runs) and told to open the schematic.
     // 0 when it took the file; 2641 after the link's message.
-    virtual int openInOwnLayoutProgram(const std::vector<std::string>& argv, const std::string& schematicFile);
+    virtual int openInOwnLayoutProgram(const std::vector<std::string>& argv,
+                                       const std::string& schematicFile);
     // The folder that holds the suite's programs (empty: this program's folder).
     std::string programFolder;
 };

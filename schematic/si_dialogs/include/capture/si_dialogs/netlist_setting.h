@@ -26,7 +26,7 @@ inline constexpr int newName = 1009, editName = 1008, deleteName = 1007, moveUp 
 } // namespace nsid
 
 namespace nsmsg {
-inline constexpr int badName = 2698; // "A template name must not be empty or hold a comma: "
+inline constexpr int badName = 2698;            // "A template name must not be empty or hold a comma: "
 inline constexpr int defaultsNotWritten = 2699; // "The defaults could not be written to "
 } // namespace nsmsg
 
