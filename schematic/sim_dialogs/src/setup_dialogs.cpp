@@ -289,7 +289,8 @@ public:
             d.controls.push_back(ctl(203, K::check, "&Enable Fourier", 14, 126, 90, 10));
             addFieldRows(d, 14, 140,
                          {{605, 305, "&Center Frequency:"}, {606, 306, "Number of &harmonics:"},
-                          {607, 307, "&Output Vars.:"}});
+                          {607, 307, "&Output Vars.:"}},
+                         84, 110);
             addOkCancel(d, 234, 8);
             return d;
         }();
