@@ -15,6 +15,7 @@
 #include "boarddb/edit_store.h"
 #include "boarddb/names.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/units.h"
 
 #include <vector>
 
@@ -251,4 +252,38 @@ TEST_F(ComponentDialogTest, NothingHeldOpensNoDialog) {
     EXPECT_TRUE(host.shown.empty());
 }
 
+TEST_F(ComponentDialogTest, TheSavedDesignCarriesThePartsNewNamePlaceAndLockForAnOutsideReader) {
+    TSN_REQUIRE_PYTHON();
+    hold({"R2"});
+    ASSERT_EQ(run([](LayoutDialog& d) {
+                  d.controls.setText(CpRefDes, "R77");
+                  d.controls.setText(CpX, "100");
+                  d.controls.setText(CpRotation, "180");
+                  click(d, CpLocked);
+                  return press(d, IdOk);
+              }),
+              ResultOk);
+    while (AltGetDepth() > 0)
+        AltPop(1);
+    const auto path = dir.path() / "saved.qel";
+    ASSERT_EQ(engine->save(path.string()), 1) << engine->lastMessage();
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(), "-c",
+         "import sys, json; sys.path.insert(0, sys.argv[1]); import board_records as b; "
+         "print(json.dumps([c for c in b.read(sys.argv[2])['comps'] if c['name'] in ('R2', 'R77')]))",
+         (tsn::test::projectDir() / "layout/edit/tests").string(), path.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("\"name\": \"R77\""), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("\"name\": \"R2\""), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\"rot\": 10800"), std::string::npos) << r.output;
+    DbRec h{};
+    DbGet(&h);
+    EXPECT_NE(r.output.find("\"x\": " + std::to_string(UiUnitsToBase("100", 1) + h.datumX)), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("\"state\": "), std::string::npos);
+    const size_t at = r.output.find("\"state\": ");
+    EXPECT_TRUE(std::stoi(r.output.substr(at + 9)) & CompStateLocked) << r.output;
+}
+
 } // namespace
+

@@ -1,3 +1,4 @@
+#include "pcb/dialogs/back_annotate.h"
 #include "pcb/shell/document.h"
 #include "pcb/shell/pane_places.h"
 #include "pcb/shell/price_and_order.h"
@@ -490,12 +491,9 @@ int CPCBEditorDoc::backAnnotate() {
         if (fs::exists(candidate, ec))
             proposal = candidate;
     }
-    FilePrompt prompt;
-    prompt.title = "Back Annotate";
-    prompt.filter = "NimbCapture Schematic (*.sch)|*.sch||";
-    prompt.fileName = proposal;
-    prompt.mustExist = true;
-    const std::string schematic = frame_ ? frame_->host().promptFile(prompt) : proposal;
+    // The schematic must be there and writable, or NimbCapture could not take the changes.
+    const std::string schematic =
+        frame_ ? dialogs::RunBackAnnotateDialog(frame_->host().layoutDialogs(), proposal) : proposal;
     if (schematic.empty())
         return 0;
     return runSchematicProgram({schematic, "-e", swap.string()});

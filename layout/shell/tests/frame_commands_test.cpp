@@ -8,6 +8,7 @@
 #include "pcb/shell/frame_commands.h"
 #include "pcb/shell/ribbon.h"
 
+#include "pcb/dialogs/back_annotate.h"
 #include "pcb/dialogs/design_rules.h"
 #include "pcb/dialogs/print_plot.h"
 #include "pcb/shell/command_map.h"
@@ -636,6 +637,20 @@ TEST_F(DialogCommandsTest, UserOptionsDrillSymbolsAndCreateReportsOpenTheirDialo
     EXPECT_EQ(host.dialogHost.shown, (std::vector<std::string>{"User Options", "User Options", "User Options",
                                                                "User Options", "Drill Table and Chart",
                                                                "Create Reports"}));
+    EXPECT_EQ(design().bracketDepth(), 0);
+}
+
+TEST_F(DialogCommandsTest, BackAnnotateAsksForAWritableSchematicAndCancelStartsNothing) {
+    namespace d = pcb::dialogs;
+    ASSERT_EQ(open(board()), 1);
+    host.dialogHost.scripts.push_back([](d::LayoutDialog& dialog) {
+        dialog.controls.setText(d::BaFile, "");
+        EXPECT_EQ(d::press(dialog, d::IdOk), 0) << "no schematic named";
+        return d::press(dialog, d::IdCancel);
+    });
+    EXPECT_EQ(frame->runCommand(pcb::ui::BackAnnotate), 1);
+    EXPECT_EQ(host.dialogHost.shown, std::vector<std::string>{"Back Annotate"});
+    EXPECT_EQ(host.dialogHost.messages, std::vector<std::string>{"The NimbCapture file name not specified"});
     EXPECT_EQ(design().bracketDepth(), 0);
 }
 

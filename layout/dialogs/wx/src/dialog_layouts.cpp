@@ -1,6 +1,7 @@
 // The widgets of each layout dialog, in the order the dialog shows them.
 #include "pcb/dialogs/wx/layout_dialog_window.h"
 
+#include "pcb/dialogs/back_annotate.h"
 #include "pcb/dialogs/clean_up.h"
 #include "pcb/dialogs/component_properties.h"
 #include "pcb/dialogs/create_reports.h"
@@ -310,6 +311,14 @@ DialogLayout createReportsLayout() {
     return rows;
 }
 
+DialogLayout backAnnotateLayout() {
+    return {
+        {{W::Group, 0, "NimbCapture Schematic to Update"}},
+        {{W::Label, 0, "File Name:", 90}, {W::Edit, BaFile, "", 360}, {W::Button, BaBrowse, "&Browse"}},
+        {{W::Button, IdOk, "&OK"}, {W::Button, IdCancel, "&Cancel"}},
+    };
+}
+
 } // namespace
 
 const DialogLayout& dialogLayout(int templateId) {
@@ -329,6 +338,7 @@ const DialogLayout& dialogLayout(int templateId) {
         {UserOptionsTemplate, userOptionsLayout()},
         {DrillChartTemplate, drillChartLayout()},
         {CreateReportsTemplate, createReportsLayout()},
+        {BackAnnotateTemplate, backAnnotateLayout()},
     };
     static const DialogLayout none = {{{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}}};
     const auto it = layouts.find(templateId);

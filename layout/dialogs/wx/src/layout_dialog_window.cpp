@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <wx/dirdlg.h>
+#include <wx/filedlg.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/grid.h>
@@ -329,6 +330,14 @@ bool WxLayoutDialogHost::askYesNo(const std::string& text) {
 
 std::optional<std::string> WxLayoutDialogHost::chooseFolder(const std::string& title) {
     wxDirDialog box(current_, wxString::FromUTF8(title), wxEmptyString, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (box.ShowModal() != wxID_OK)
+        return std::nullopt;
+    return std::string(box.GetPath().utf8_str());
+}
+
+std::optional<std::string> WxLayoutDialogHost::chooseOpenFile(const std::string& filters, const std::string& initial) {
+    wxFileDialog box(current_, "Open", wxEmptyString, wxString::FromUTF8(initial), wxString::FromUTF8(filters),
+                     wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (box.ShowModal() != wxID_OK)
         return std::nullopt;
     return std::string(box.GetPath().utf8_str());

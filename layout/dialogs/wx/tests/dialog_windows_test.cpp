@@ -1,6 +1,7 @@
 // The layout dialogs in real windows under Xvfb: the widgets show the logic's state, clicks and
 // typing reach it, a refused value keeps the window open with its message, OK stores and runs,
 // Cancel changes nothing; a screenshot of each in artefacts/.
+#include "pcb/dialogs/back_annotate.h"
 #include "pcb/dialogs/clean_up.h"
 #include "pcb/dialogs/component_properties.h"
 #include "pcb/dialogs/create_reports.h"
@@ -687,4 +688,25 @@ TEST_F(PrintPlotWindow, CreateReportsEnablesItsOutputOptionsFromTheRadios) {
     EXPECT_EQ(RunCreateReports(host), -1);
     EXPECT_FALSE(defaultNamesWhileViewing);
     EXPECT_TRUE(defaultNamesWhileSaving);
+}
+
+TEST_F(PrintPlotWindow, BackAnnotateRefusesAMissingSchematicAndTakesATypedOne) {
+    ASSERT_TRUE(session.ok());
+    const fs::path sch = dir / "top.sch";
+    tsn::test::writeFile(sch, "schematic");
+    bool stayedOpen = false;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        settleDialog();
+        clickWidget(d, IdOk);
+        stayedOpen = d.IsModal();
+        typeText(d, BaFile, sch.string());
+        settleDialog();
+        dialogShot(d, "back-annotate.png");
+        clickWidget(d, IdOk);
+    };
+    EXPECT_EQ(RunBackAnnotateDialog(host, (dir / "missing.sch").string()), sch.string());
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "The NimbCapture file does not exist");
 }

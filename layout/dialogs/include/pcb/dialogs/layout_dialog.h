@@ -88,6 +88,11 @@ public:
     virtual std::string defaultPrinter() = 0;
     // A folder chosen by the designer (the box titled `title`); nothing when cancelled.
     virtual std::optional<std::string> chooseFolder(const std::string& title) { return (void)title, std::nullopt; }
+    // An existing file chosen by the designer ("name|pattern|..." filters, the initial name);
+    // nothing when cancelled.
+    virtual std::optional<std::string> chooseOpenFile(const std::string& filters, const std::string& initial) {
+        return (void)filters, (void)initial, std::nullopt;
+    }
 };
 
 // The host of tests and batch runs. Each modal run takes the next script: it gets the dialog
@@ -102,8 +107,12 @@ public:
     bool askYesNo(const std::string& text) override;
     std::vector<std::string> printers() override { return printerNames; }
     std::string defaultPrinter() override { return defaultPrinterName; }
-    // Answers from `folders` in turn; cancelled when it is empty.
+    // Folders and files answer from `folders` in turn; cancelled when it is empty.
     std::optional<std::string> chooseFolder(const std::string& title) override;
+    std::optional<std::string> chooseOpenFile(const std::string& filters, const std::string& initial) override {
+        (void)filters, (void)initial;
+        return chooseFolder("Open");
+    }
 
     std::deque<Script> scripts;
     std::deque<std::string> folders;

@@ -65,6 +65,7 @@ public:
     std::vector<std::string> printers() override { return {"PDF file printer"}; }
     std::string defaultPrinter() override { return "PDF file printer"; }
     std::optional<std::string> chooseFolder(const std::string& title) override;
+    std::optional<std::string> chooseOpenFile(const std::string& filters, const std::string& initial) override;
 
 private:
     wxWindow* current_ = nullptr;
