@@ -239,6 +239,18 @@ TEST_F(paneSession, AddAndDeleteAPropertyAsPageEdits) {
     });
     EXPECT_EQ(pane.addProperty(), 1) << "an empty value is allowed";
     EXPECT_EQ(valueOf(4, "VALUE2"), "");
+
+    // A wire segment takes a new property beside its middle.
+    click({150, 100});
+    pane.refresh(true);
+    dialogs.answer([](dialog& d) {
+        d.setItemText(CAddAttributeDlg::nameEdit, "NOTE");
+        d.setItemText(CAddAttributeDlg::valueEdit, "shielded");
+    });
+    EXPECT_EQ(pane.addProperty(), 1);
+    EXPECT_TRUE(pageValid());
+    EXPECT_NE(savedPage().find("NOTE=shielded"), std::string::npos);
+    EXPECT_EQ(test::checkSchematicFile(file).exitCode, 0);
 }
 
 TEST(addPropertyDialog, RefusesWhatCannotBeAPropertyAndKeepsTheTexts) {
