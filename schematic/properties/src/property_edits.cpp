@@ -4,6 +4,7 @@
 #include "capture/attribute.h"
 #include "capture/copper.h"
 #include "capture/display_layer.h"
+#include "capture/editor/sch_selection.h"
 #include "capture/editor/sch_state.h"
 #include "capture/editor/wire_edits.h"
 #include "capture/epart.h"
@@ -74,8 +75,11 @@ public:
     std::vector<schitem*> items(int index) const {
         std::vector<schitem*> out;
         std::set<schitem*> seen;
+        // Only items that stand on the page: a part still floating with the place tool, or a
+        // copy being pasted, is not edited under the gesture.
         for (schitem* item : propertyItems(state_.selection, index >= 0 ? &index : nullptr))
-            if (item && seen.insert(item).second && !item->hasFlag(itemflag::removed))
+            if (item && seen.insert(item).second && !item->hasFlag(itemflag::removed) &&
+                findLiveItem(*pg_, item->id) == item)
                 out.push_back(item);
         return out;
     }

@@ -134,6 +134,29 @@ TEST_F(paneSession, ValueEditsGoThroughTheItemsOwnRules) {
     EXPECT_NE(savedPage().find("LABEL=SIG1"), std::string::npos);
 }
 
+TEST_F(paneSession, APartStillFloatingWithThePlaceToolIsNotEdited) {
+    host.part = "R";
+    pointAt({700, 500});
+    ASSERT_TRUE(commands.run(*act, editcmd::placePart));
+    ASSERT_EQ(act->getState()->mode, actmode::placeItems);
+    pane.refresh(true);
+    ASSERT_NE(row(pane.selectedRows(), "VALUE"), nullptr) << "its properties are shown";
+    const int32_t level = pg().undoLevel;
+    EXPECT_EQ(pane.editSelected("VALUE", "1k"), 0);
+    EXPECT_EQ(pg().undoLevel, level);
+    EXPECT_TRUE(pageValid());
+    doubleClickAt({700, 500}); // put down: now it is edited
+    schitem* placed = nullptr;
+    for (schitem* item : itemsOf(pg().parts))
+        if (item->getPos()->x == 700 && item->getPos()->y == 500)
+            placed = item;
+    ASSERT_NE(placed, nullptr);
+    select({placed->id});
+    EXPECT_EQ(pane.editSelected("VALUE", "1k"), 1);
+    EXPECT_EQ(valueOf(placed->id, "VALUE"), "1k");
+    EXPECT_TRUE(pageValid());
+}
+
 TEST_F(paneSession, PreviousAndNextWalkTheSelectionRound) {
     select({2, 3, 4});
     std::vector<int> seen{pane.currentItemIndex()};
@@ -239,6 +262,18 @@ TEST_F(paneSession, AddAndDeleteAPropertyAsPageEdits) {
     });
     EXPECT_EQ(pane.addProperty(), 1) << "an empty value is allowed";
     EXPECT_EQ(valueOf(4, "VALUE2"), "");
+
+    // A wire segment takes a new property beside its middle.
+    click({150, 100});
+    pane.refresh(true);
+    dialogs.answer([](dialog& d) {
+        d.setItemText(CAddAttributeDlg::nameEdit, "NOTE");
+        d.setItemText(CAddAttributeDlg::valueEdit, "shielded");
+    });
+    EXPECT_EQ(pane.addProperty(), 1);
+    EXPECT_TRUE(pageValid());
+    EXPECT_NE(savedPage().find("NOTE=shielded"), std::string::npos);
+    EXPECT_EQ(test::checkSchematicFile(file).exitCode, 0);
 }
 
 TEST(addPropertyDialog, RefusesWhatCannotBeAPropertyAndKeepsTheTexts) {

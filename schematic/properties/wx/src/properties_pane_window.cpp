@@ -111,6 +111,7 @@ void CPropertiesPane::build() {
     delete_ = new wxButton(s, 1133, "Delete Property");
     selectedGrid_ = new wxPropertyGrid(s, 1166, wxDefaultPosition, wxSize(-1, 220),
                                        wxPG_SPLITTER_AUTO_CENTER | wxPG_DEFAULT_STYLE);
+    selectedGrid_->SetMinSize(wxSize(-1, 200));
     previous_ = new wxButton(s, 1572, "Previous");
     next_ = new wxButton(s, 1573, "Next");
     auto* listBox = new wxStaticBoxSizer(wxVERTICAL, s, "Properties List");

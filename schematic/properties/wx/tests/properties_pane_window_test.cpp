@@ -163,10 +163,28 @@ TEST_F(propertiesPaneWalk, ADoubleClickedPartIsEditedInThePaneAndSaved) {
     ASSERT_TRUE(waitFor([&] { return valueOf(3, "MFR") == "ACME"; })) << "boxes: " << boxes.size();
     ASSERT_TRUE(waitFor([&] { return gridValue(pane->selectedGrid(), "MFR") == "ACME"; }));
 
+    // Show On Part: the VALUE row chosen fills the panel; "None" from its list hides the value.
+    ASSERT_NE(pane->selectedGrid().GetPropertyByName("VALUE"), nullptr);
+    pane->model().chooseProperty("VALUE");
+    ASSERT_TRUE(waitFor([&] { return pane->showChoice().GetStringSelection() == "Value"; }))
+        << pane->model().currentProperty();
+    EXPECT_TRUE(pane->showChoice().IsEnabled());
+    clientShot(*pane, tsn::test::artefactDir() / "nimbcapture_properties_show_on_part.png");
+    pane->showChoice().SetSelection(pane->showChoice().FindString("None"));
+    wxCommandEvent chosen(wxEVT_CHOICE, pane->showChoice().GetId());
+    chosen.SetEventObject(&pane->showChoice());
+    chosen.SetInt(pane->showChoice().GetSelection());
+    pane->showChoice().ProcessWindowEvent(chosen);
+    ASSERT_TRUE(waitFor([&] {
+        schitem* r1 = child->view().currentPage()->findItemById(3);
+        const attribute* a = r1 ? attributeNamed(*r1, "VALUE") : nullptr;
+        return a && a->valueLayer == 0;
+    }));
+
     hand.key('S', wxMOD_CONTROL);
     const auto file = dir.path() / "preamp.sch";
     const std::string saved = tsn::test::readFile(file);
-    EXPECT_NE(saved.find("VALUE=22k"), std::string::npos);
+    EXPECT_NE(saved.find(" 0:13 0 14 20 hln 80 VALUE=22k"), std::string::npos) << "the value hidden";
     EXPECT_NE(saved.find("13 13 0 0 hln 100 MFR=ACME"), std::string::npos) << "name and value shown";
     TSN_REQUIRE_PYTHON();
     const auto reader = test::checkSchematicFile(file);
