@@ -1,7 +1,10 @@
 // The Options dialog as a window under Xvfb: each page looked at, a typed grid reaching the
 // settings; and a designer's walk in the program's window, where the Wires page switches label
 // connections on and the saved design, read by the outside reader, carries the switch.
+#include "capture/app_options/editor_configuration.h"
+#include "capture/app_options/library_settings.h"
 #include "capture/app_options/options_dialog.h"
+#include "capture/app_options/printer_settings.h"
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/page.h"
@@ -188,6 +191,39 @@ TEST(OptionsWindow, WireOptionsFromTheWindowReachTheSavedDesign) {
     EXPECT_FALSE(checkedBefore);
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
     EXPECT_NE(saved.find("connectViaLabel 1"), std::string::npos);
+}
+
+// Editor Configuration, Library Settings and Printer Select as windows: each shows its state and
+// is looked at; Cancel closes each.
+TEST(OptionsWindow, ConfigurationDialogsShowTheirState) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxImage::AddHandler(new wxPNGHandler);
+    installWxDialogs();
+    std::vector<std::string> texts;
+    const auto look = [&](dialog& dlg, const char* shot, int textId) {
+        wxTheApp->CallAfter([&dlg, shot, textId, &texts] {
+            wxDialog* window = wxDialogHost::windowOf(dlg);
+            if (!window)
+                return;
+            settle(10);
+            window->Update();
+            clientShot(*window, tsn::test::artefactDir() / shot);
+            if (auto* text = dynamic_cast<wxTextCtrl*>(window->FindWindow(textId)))
+                texts.push_back(text->GetValue().utf8_string());
+            window->EndModal(wxID_CANCEL);
+        });
+        dlg.run();
+    };
+    mgrConfg config(nullptr);
+    look(config, "nimbcapture_editor_configuration.png", confg::autosave);
+    mgrLbSet settings({"*\"Logic\" [.slb,.plb]", " \"Local\" [.slb]"});
+    look(settings, "nimbcapture_library_settings.png", lbset::symbolExt);
+    mgrPrinterSelect select({"office"});
+    look(select, "nimbcapture_printer_select.png", prsel::margin);
+    removeWxDialogs();
+    EXPECT_EQ(texts, (std::vector<std::string>{std::to_string(cfg::AUTOSAVE.value), ".slb",
+                                               std::to_string(printSettings::load().marginMm).substr(0, 4)}));
 }
 
 } // namespace
