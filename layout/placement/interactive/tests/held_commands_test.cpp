@@ -108,6 +108,7 @@ TEST_F(HeldCommands, ACopyOfATurnedBottomPartFollowsThePointerAndLandsAsTheSameP
     const Placed source = placedOf(r1);
     const Pads shape = relativePads(r1);
     const int parts = pcb::edit::header().compCount;
+    const int footprints = pcb::edit::header().footprintCount;
     hold(r1);
     ASSERT_EQ(host->command(31208), 1);
     EXPECT_EQ(pcb::engine().toolCallback, pcb::place::compDragCallback) << "the copy follows the pointer";
@@ -129,6 +130,7 @@ TEST_F(HeldCommands, ACopyOfATurnedBottomPartFollowsThePointerAndLandsAsTheSameP
     EXPECT_EQ(relativePads(copy), shape) << "the copy's pads stand about its origin as the source's";
     EXPECT_EQ(placedOf(r1).x, source.x) << "the source stays";
     EXPECT_EQ(placedOf(r1).y, source.y);
+    EXPECT_EQ(pcb::edit::header().footprintCount, footprints + 1);
     // One undo step takes the copy away.
     host->command(pcb::cmd::Undo);
     EXPECT_EQ(CompFind(name.c_str()), 0);
@@ -140,6 +142,7 @@ TEST_F(HeldCommands, CopiesInARowEachStayAndEscapeDropsOnlyTheOneHeld) {
     const int32_t r2 = comp("R2");
     dragTo(r2, boardX(600), boardY(600));
     const int parts = pcb::edit::header().compCount;
+    const int footprints = pcb::edit::header().footprintCount;
     hold(r2);
     host->command(31208);
     pointer(boardX(800), boardY(600));
@@ -150,6 +153,8 @@ TEST_F(HeldCommands, CopiesInARowEachStayAndEscapeDropsOnlyTheOneHeld) {
     EXPECT_EQ(AltGetDepth(), 0);
     ASSERT_EQ(pcb::edit::header().compCount, parts + 1) << host->lastMessage();
     EXPECT_EQ(placedOf(parts + 1).x, boardX(800));
+    // The copy let go with Escape leaves no footprint of its own behind.
+    EXPECT_EQ(pcb::edit::header().footprintCount, footprints + 1);
     // Nothing held: the message, nothing made.
     host->command(31208);
     EXPECT_TRUE(said("Select one or more components first.")) << host->status;
