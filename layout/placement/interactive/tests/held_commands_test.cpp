@@ -102,6 +102,45 @@ TEST_F(HeldCommands, AFlipOfATurnedPartIsTheMirrorImageOfItsPads) {
     }
 }
 
+TEST_F(HeldCommands, AFlipTurnsThePartOverAboutItsWholeBodyWithTheObstaclesItOwns) {
+    openFlow();
+    const int32_t r1 = comp("R1");
+    dragTo(r1, boardX(700), boardY(1150));
+    uint8_t c[CompRec::size];
+    CompGet(r1, c);
+    CompIsOffBoard(c);
+    const DbBox pads = getBox(c, CompRec::extents);
+    // An outline of its own around its pads (and the one it has), reaching far to the right
+    // (kept in the part's frame).
+    const int32_t reach = mils(300);
+    const Placed at = placedOf(r1);
+    ASSERT_EQ(at.rotation, 0);
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    DbDefault(DbKind::Obs, o.data(), ObsCreate());
+    setField(o.data(), ObsRec::obsKind, ObsKindComponentOutline);
+    setField(o.data(), ObsRec::layer, uint8_t(1));
+    setField(o.data(), ObsRec::owner, int16_t(-r1));
+    setField(o.data(), ObsRec::net, ObsRec::noNet);
+    const int32_t left = pads.left - reach - at.x, right = pads.right + 3 * reach - at.x;
+    const int32_t xs[] = {left, right, right, left};
+    const int32_t ys[] = {pads.bottom - at.y, pads.bottom - at.y, pads.top - at.y, pads.top - at.y};
+    setField(o.data(), ObsRec::cornerCount, int16_t(4));
+    for (int i = 0; i < 4; ++i) {
+        setField(element(o.data(), ObsRec::corners, i), ObsCorner::x, xs[i]);
+        setField(element(o.data(), ObsRec::corners, i), ObsCorner::y, ys[i]);
+    }
+    const int32_t id = pcb::edit::header().obsCount;
+    ObsPut(id, o.data());
+    ObsSort(id);
+    const int64_t centre = int64_t(at.x) + left + (int64_t(right) - left) / 2;
+    const int32_t x = at.x;
+    hold(r1);
+    host->command(30150);
+    host->command(pcb::cmd::Pick);
+    ASSERT_TRUE(placedOf(r1).state & CompStateMirrored);
+    EXPECT_EQ(placedOf(r1).x, 2 * centre - x) << "mirrored about the middle of pads and outline";
+}
+
 TEST_F(HeldCommands, ACopyOfATurnedBottomPartFollowsThePointerAndLandsAsTheSamePart) {
     openFlow();
     const int32_t r1 = turnedBottomPart();
