@@ -8,6 +8,7 @@
 
 #include "pcb/commands.h"
 #include "pcb/draw/canvas.h"
+#include "pcb/draw/colour_tables.h"
 #include "pcb/draw/view_paint.h"
 #include "pcb/edit/edit_context.h"
 #include "pcb/host.h"
@@ -285,6 +286,17 @@ int matrixCreateCallback(int command) {
 }
 
 int matrixMoveCallback(int command) {
+    if (command == cmd::RedrawTemp) {
+        // The view was drawn whole without the matrices held: they are drawn where they are
+        // dragged, or with the unchanged view where the design has them.
+        if (AltGetDepth() == 0)
+            return 0;
+        if (mt.unchangedView)
+            PaintOriginal();
+        else
+            DrawAlt(ModeNormal);
+        return 1;
+    }
     if (command != cmd::PointerMoved && command != cmd::Pick && command != cmd::PickAdd &&
         command != cmd::Cancel && command != 31208 && command != 31210)
         return 0;

@@ -187,6 +187,36 @@ TEST_F(MatrixToolSession, AWholeMatrixMovedByABoxThenDeleted) {
     EXPECT_EQ(pcb::engine().toolCallback, nullptr);
 }
 
+TEST_F(MatrixToolSession, WhileMovedTheUnchangedViewShowsTheMatrixWhereTheDesignHasIt) {
+    start();
+    const int32_t x1 = onGrid(boardX(200)), y1 = onGrid(boardY(200));
+    const int32_t w = 8 * grid, h = 6 * grid;
+    const int32_t x2 = x1 + 2 * w, y2 = y1 + 2 * h;
+    const int32_t id = drawMatrix(x1, y1, x2, y2, w, h);
+    const DrawnLines before = linesOf(id);
+    ASSERT_FALSE(before.xs.empty());
+    const int32_t step = 3 * grid;
+    drag(x1 - w / 2, y1 - h / 2, x1 + w / 2, y1 + h / 2);
+    ASSERT_EQ(pcb::engine().toolCallback, pcb::place::matrixMoveCallback);
+    const int32_t fromX = host->window().snapX, fromY = host->window().snapY;
+    moveTo(fromX + step, fromY);
+    // Whether the first column line is drawn at x (halfway up the matrix).
+    const auto drawnAt = [&](int32_t x) {
+        view->paint();
+        const pcb::EngineCanvas& c = view->view().canvas;
+        return view->image().pixel(pcb::pixelX(c, x), pcb::pixelY(c, y1 + h / 2)) != 0;
+    };
+    EXPECT_TRUE(drawnAt(before.xs[0] + step)) << "dragged";
+    EXPECT_FALSE(drawnAt(before.xs[0]));
+    host->command(31208);
+    EXPECT_TRUE(drawnAt(before.xs[0])) << "unchanged: where the design has it";
+    EXPECT_FALSE(drawnAt(before.xs[0] + step));
+    host->command(31208);
+    EXPECT_TRUE(drawnAt(before.xs[0] + step)) << "dragged again";
+    host->command(pcb::cmd::Cancel);
+    EXPECT_EQ(linesOf(id).xs, before.xs);
+}
+
 TEST_F(MatrixToolSession, HeldPartsPlacedIntoTheCellsAsOneUndoStep) {
     start();
     // Without a matrix: a message and nothing moved.
