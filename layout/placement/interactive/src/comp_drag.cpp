@@ -167,6 +167,7 @@ void letGo() {
         while (AltGetDepth() > 0)
             AltPop(0);
     }
+    dropPendingFootprint();
     placeState().count = 0;
 }
 

@@ -99,17 +99,31 @@ void takeComp(int32_t id, CompBuf& c) {
     PaintAltLast();
 }
 
-// The members of a cluster follow their master (FIXED and LOCKED ones stay).
-void takeClusterMembers(int32_t master) {
+// The members of a cluster follow their master, moved by (dx, dy) as it was; FIXED ones stay,
+// LOCKED ones too unless the designer unlocked the master (they are unlocked with it).
+void takeClusterMembers(int32_t master, int32_t dx = 0, int32_t dy = 0, bool unlockMembers = false) {
     for (int32_t id = 1, n = compCount(); id <= n; ++id) {
         if (id == master || AltFind(DbKind::Comp, id) != 0)
             continue;
         CompBuf c = altComp(id);
-        if (getField(c.data(), CompRec::cluster) != master ||
-            (getField(c.data(), CompRec::state) & (CompStateFixed | CompStateLocked)))
+        const uint16_t state = getField(c.data(), CompRec::state);
+        if (getField(c.data(), CompRec::cluster) != master || (state & CompStateFixed) ||
+            ((state & CompStateLocked) && !unlockMembers))
             continue;
+        setField(c.data(), CompRec::state, uint16_t(state & ~CompStateLocked));
+        shiftComp(c, dx, dy);
         takeComp(id, c);
     }
+}
+
+// A cluster picked with the component tool: its master's origin goes to the pointer, the
+// members follow by the same step.
+void takeCluster(int32_t master, CompBuf& c, bool unlocked) {
+    const edit::Point p = edit::pointerRaw();
+    const int32_t dx = p.x - getField(c.data(), CompRec::x), dy = p.y - getField(c.data(), CompRec::y);
+    shiftComp(c, dx, dy);
+    takeComp(master, c);
+    takeClusterMembers(master, dx, dy, unlocked);
 }
 
 void dragOriginReset() {
@@ -201,8 +215,14 @@ int pickAtPointer() {
         return 0;
     SendProbe(10, best, 0);
     CompBuf c = altComp(best);
+    const bool wasLocked = getField(c.data(), CompRec::state) & CompStateLocked;
     if (!lockAllows(c))
         return 0;
+    if (getField(c.data(), CompRec::cluster) == best) {
+        takeCluster(best, c, wasLocked);
+        UNotifyPanes(cmd::Refresh);
+        return finishPick();
+    }
     if (w && w->operationActive && getField(c.data(), CompRec::cluster) == 0) {
         // The origin goes down onto the grid, the extents with it.
         const int32_t x = getField(c.data(), CompRec::x), y = getField(c.data(), CompRec::y);
@@ -210,8 +230,6 @@ int pickAtPointer() {
         shiftComp(c, sx - x, sy - y);
     }
     takeComp(best, c);
-    if (getField(c.data(), CompRec::cluster) == best)
-        takeClusterMembers(best);
     UNotifyPanes(cmd::Refresh);
     return finishPick();
 }
@@ -270,11 +288,12 @@ int pickById(int32_t comp) {
     if (comp < 1 || comp > compCount() || UpInit() != 1)
         return 0;
     CompBuf c = altComp(comp);
+    const bool wasLocked = getField(c.data(), CompRec::state) & CompStateLocked;
     if (!lockAllows(c))
         return 0;
     takeComp(comp, c);
     if (getField(c.data(), CompRec::cluster) == comp)
-        takeClusterMembers(comp);
+        takeClusterMembers(comp, 0, 0, wasLocked);
     finishPick();
     SendProbe(10, comp, 0);
     return startDrag();

@@ -9,6 +9,9 @@
 
 #include "pcb/board_edit/footprint_edit.h"
 #include "pcb/commands.h"
+#include "pcb/draw/canvas.h"
+#include "pcb/draw/colour_tables.h"
+#include "pcb/draw/painters.h"
 #include "pcb/draw/view_paint.h"
 #include "pcb/edit/edit_context.h"
 #include "pcb/host.h"
@@ -38,6 +41,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace pcb::place {
 
@@ -51,6 +55,7 @@ constexpr uint16_t kPickedPinFlag = 0x4;
 
 fp::PickList picks;
 bool follows = true; // set unless an additive pick cleared it
+int highlightState = 0; // how the picked pads were last drawn: 0 normal, 1 drawn, 4 off, 5 highlighted
 
 using Bytes = std::vector<uint8_t>;
 
@@ -246,6 +251,81 @@ bool roundish(uint8_t shape) {
 
 } // namespace
 
+namespace {
+
+// The listed pads of the edited footprint as the edit level holds them, drawn in `mode` on their
+// padstack's layer and the current layer.
+void paintPicked(int mode) {
+    EngineView* v = currentView();
+    const int16_t fp = editedFootprint();
+    if (!v || !v->window || fp == 0 || picks.count() == 0)
+        return;
+    const CompBuf comp = altComp(kEdited);
+    Bytes s = footprintInEdit(fp);
+    SymTranslateAllPads(comp.data(), s.data());
+    const int n = getField(s.data(), SymRec::padCount);
+    const EngineCanvas& c = v->canvas;
+    for (const fp::PickedPad& e : picks.pads()) {
+        if (e.number < 1 || e.number > n)
+            continue;
+        const uint8_t* p = pad(s, e.number);
+        const int ps = getField(p, SymPad::padstack);
+        if (ps >= 0 && size_t(ps) < c.padstackLayer.size() && c.padstackLayer[size_t(ps)])
+            PaintPadShape(p, comp.data(), kEdited, e.number, c.padstackLayer[size_t(ps)], mode);
+        PaintPadShape(p, comp.data(), kEdited, e.number, v->window->layer, mode);
+    }
+}
+
+} // namespace
+
+void UpHighlightPins(int type) {
+    int mode = -1;
+    switch (type) {
+    case 1:
+        mode = ModeNormal, highlightState = 1;
+        break;
+    case 2:
+        mode = ModeErase, highlightState = 4;
+        break;
+    case 5:
+        mode = ModeHighlight, highlightState = 5;
+        break;
+    case 4:
+        if (highlightState == 0)
+            mode = ModeNormal, highlightState = 4;
+        else if (highlightState == 5)
+            mode = ModeErase, highlightState = 4;
+        break;
+    case 0:
+    case 3:
+        // The view is drawn whole again before a redraw of the pick: a highlight is drawn again.
+        if (highlightState == 5)
+            mode = ModeHighlight;
+        else if (highlightState != 0)
+            mode = ModeNormal, highlightState = 0;
+        break;
+    default:
+        return;
+    }
+    if (mode >= 0)
+        paintPicked(mode);
+}
+
+namespace {
+
+// The pick list emptied, the highlight of its pads taken off first.
+void clearPicks() {
+    UpHighlightPins(4);
+    picks.clear();
+    highlightState = 0;
+}
+
+} // namespace
+
+int padHighlightState() {
+    return highlightState;
+}
+
 fp::PickList& padPicks() {
     return picks;
 }
@@ -418,7 +498,7 @@ int UpAddPad() {
         appendPadWithObstacles(fp, s, n, continuedPosition(s));
     }
     holdEdited(n + 1);
-    picks.clear();
+    clearPicks();
     picks.add({uint16_t(n + 1), uint32_t(getField(pad(s, n + 1), SymPad::pinName)), getField(pad(s, n + 1), SymPad::x),
                getField(pad(s, n + 1), SymPad::y), 0, 0});
     followFrom(s, n + 1);
@@ -449,7 +529,7 @@ int UpDuplicatePads() {
     }
     if (copies.empty())
         return 0;
-    picks.clear();
+    clearPicks();
     for (const fp::PickedPad& c : copies)
         picks.add(c);
     followFrom(s, copies.front().number);
@@ -477,7 +557,7 @@ int UpDeletePads() {
         renumberPinNames(s.data());
         AltPut(DbKind::Sym, fp, 0, s.data());
     }
-    picks.clear();
+    clearPicks();
     follows = true;
     if (deleted == 0) {
         UpPinEditCancel();
@@ -488,12 +568,9 @@ int UpDeletePads() {
     return r;
 }
 
-int UpCheckPadSpacing() {
-    const int16_t fp = editedFootprint();
-    if (fp == 0)
-        return 1;
-    Bytes s = footprintInEdit(fp);
-    const int n = getField(s.data(), SymRec::padCount);
+int padsClearOfOthers(const uint8_t* footprint, const std::vector<int>& listed) {
+    const int n = getField(footprint, SymRec::padCount);
+    const auto padOf = [&](int p) { return element(footprint, SymRec::pads, p - 1); };
     const DbRec h = designHeader();
     for (int layer = 1; layer <= h.layerCount && layer < ThruRec::layerSlots; ++layer) {
         uint8_t lev[LevRec::size];
@@ -502,18 +579,18 @@ int UpCheckPadSpacing() {
         // records that carry no flags at all are routing layers to the router).
         if (!(getField(lev, LevRec::flags) & (LevFlagRouting | LevFlagReference)) && !isRoutingLayer(layer))
             continue;
-        for (const fp::PickedPad& e : picks.pads()) {
-            if (e.number < 1 || e.number > n)
+        for (const int number : listed) {
+            if (number < 1 || number > n)
                 continue;
-            const uint8_t* a = pad(s, e.number);
+            const uint8_t* a = padOf(number);
             const PadShape sa = shapeOn(getField(a, SymPad::padstack), layer);
             if (!sa.present)
                 continue;
             const int32_t ax = getField(a, SymPad::x), ay = getField(a, SymPad::y);
             for (int q = 1; q <= n; ++q) {
-                if (q == e.number)
+                if (q == number)
                     continue;
-                const uint8_t* b = pad(s, q);
+                const uint8_t* b = padOf(q);
                 const PadShape sb = shapeOn(getField(b, SymPad::padstack), layer);
                 if (!sb.present)
                     continue;
@@ -532,6 +609,17 @@ int UpCheckPadSpacing() {
     return 1;
 }
 
+int UpCheckPadSpacing() {
+    const int16_t fp = editedFootprint();
+    if (fp == 0)
+        return 1;
+    const Bytes s = footprintInEdit(fp);
+    std::vector<int> listed;
+    for (const fp::PickedPad& e : picks.pads())
+        listed.push_back(e.number);
+    return padsClearOfOthers(s.data(), listed);
+}
+
 int UpPadsAddedPending() {
     const int16_t fp = editedFootprint();
     if (fp == 0 || AltGetDepth() == 0)
@@ -542,6 +630,7 @@ int UpPadsAddedPending() {
 int UpPinEditCommit(int check) {
     if (AltGetDepth() == 0)
         return 1;
+    UpHighlightPins(4);
     while (AltGetDepth() > 1)
         AltPop(1);
     const int16_t fp = editedFootprint();
@@ -554,20 +643,21 @@ int UpPinEditCommit(int check) {
                 AltPut(DbKind::Comp, c, 0, altComp(c).data());
     AltPush();
     placeCommit(false);
-    picks.clear();
+    clearPicks();
     follows = true;
     host().invalidateView();
     return 1;
 }
 
 void UpPinEditCancel() {
+    UpHighlightPins(4);
     if (AltGetDepth() > 0) {
         PaintOriginal();
         while (AltGetDepth() > 0)
             AltPop(0);
     }
     follows = true;
-    picks.clear();
+    clearPicks();
     placeState().count = 0;
     engine().toolCallback = nullptr;
     USetPrompt("");

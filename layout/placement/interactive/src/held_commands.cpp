@@ -171,6 +171,8 @@ int copyHeldPart() {
         UMessageInfo("The part cannot be copied: its footprint cannot be copied.");
         return 0;
     }
+    // Taken out of the design again when the copy is let go.
+    notePendingFootprint(footprint);
     CompBuf c = from;
     setField(c.data(), CompRec::uid, int32_t(0));
     setField(c.data(), CompRec::name, int32_t(NameCreate(name.c_str())));

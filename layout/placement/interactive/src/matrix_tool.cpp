@@ -8,6 +8,7 @@
 
 #include "pcb/commands.h"
 #include "pcb/draw/canvas.h"
+#include "pcb/draw/colour_tables.h"
 #include "pcb/draw/view_paint.h"
 #include "pcb/edit/edit_context.h"
 #include "pcb/host.h"
@@ -218,9 +219,32 @@ int createMatrix(int type) {
     return 1;
 }
 
+namespace {
+
+// A drawing of the whole view sends 30044 before it and 30036 after it: the gesture goes on
+// (the view is blanked, nothing is left to erase), and the matrices of the edit are drawn again
+// over the view, which leaves them out. 1 when the command was one of the two.
+int viewRepaintStep(int command) {
+    if (command == cmd::EraseTemp)
+        return 1;
+    if (command != cmd::RedrawTemp)
+        return 0;
+    if (AltGetDepth() > 0) {
+        if (mt.unchangedView)
+            PaintOriginal();
+        else
+            DrawAlt(ModeNormal);
+    }
+    return 1;
+}
+
+} // namespace
+
 int matrixCreateCallback(int command) {
+    if (viewRepaintStep(command))
+        return 1;
     if (command != cmd::PointerMoved && command != cmd::Pick && command != cmd::PickAdd &&
-        command != cmd::Cancel && command != cmd::EraseTemp && command != 31210 && command != 31208)
+        command != cmd::Cancel && command != 31210 && command != 31208)
         return 0;
     if (AltGetDepth() != 2)
         return stop(52951);
@@ -276,7 +300,7 @@ int matrixCreateCallback(int command) {
     case 31208:
         UStatusBeepTimed(2, placement::placerText(52918));
         return 1;
-    default: // 30026, 30044, 31210
+    default: // 30026, 31210
         while (AltGetDepth() > 0)
             AltPop(0);
         finish();
@@ -285,6 +309,9 @@ int matrixCreateCallback(int command) {
 }
 
 int matrixMoveCallback(int command) {
+    // Drawn where they are dragged, or with the unchanged view where the design has them.
+    if (viewRepaintStep(command))
+        return 1;
     if (command != cmd::PointerMoved && command != cmd::Pick && command != cmd::PickAdd &&
         command != cmd::Cancel && command != 31208 && command != 31210)
         return 0;
@@ -354,8 +381,10 @@ int matrixMoveCallback(int command) {
 }
 
 int matrixLineCallback(int command) {
+    if (viewRepaintStep(command))
+        return 1;
     if (command != cmd::PointerMoved && command != cmd::Pick && command != cmd::PickAdd &&
-        command != cmd::Cancel && command != cmd::EraseTemp && command != 31208 && command != 31210)
+        command != cmd::Cancel && command != 31208 && command != 31210)
         return 0;
     if (AltGetDepth() != 2)
         return stop(52957);

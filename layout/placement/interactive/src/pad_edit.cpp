@@ -1,6 +1,8 @@
 // Pad editing on a placed part's footprint with the pin tool.
 #include "pcb/placement/interactive/pad_edit.h"
 
+#include "pcb/placement/interactive/footprint_pads.h"
+
 #include "pcb/placement/interactive/pin_tool.h"
 #include "pcb/placement/interactive/place_commit.h"
 #include "pcb/placement/interactive/place_mode.h"
@@ -182,6 +184,75 @@ void appendPadCopy(uint8_t* fp, int32_t from, std::array<int32_t, 2> at) {
     setField(fp, SymRec::padCount, int16_t(n + 1));
 }
 
+namespace {
+
+// The pointer in the part's footprint coordinates (taken back through the part's turn).
+std::array<int32_t, 2> pointerInPart(const CompBuf& c) {
+    const edit::Point p = edit::pointerSnapped();
+    int32_t px = int32_t(std::clamp<int64_t>(int64_t(p.x) - getField(c.data(), CompRec::x), INT32_MIN + 1, INT32_MAX - 1));
+    int32_t py = int32_t(std::clamp<int64_t>(int64_t(p.y) - getField(c.data(), CompRec::y), INT32_MIN + 1, INT32_MAX - 1));
+    ArcRotate(&px, &py, int16_t(-getField(c.data(), CompRec::rotation)));
+    return {px, py};
+}
+
+// The pad a double click took for editing.
+struct MovedPad {
+    int32_t comp = 0, pad = 0;
+    int16_t fp = 0;
+} moved;
+
+} // namespace
+
+int takePadForEdit(int32_t comp, int32_t pad) {
+    int16_t fp = 0;
+    std::optional<SymBuf> opened = openPadEdit(comp, pad, fp);
+    if (!opened)
+        return 0;
+    putFootprint(fp, *opened);
+    moved = {comp, pad, fp};
+    return 1;
+}
+
+bool padTakenForEdit() {
+    return moved.comp != 0 && AltGetDepth() > 0;
+}
+
+void movePadToPointer() {
+    if (!padTakenForEdit())
+        return;
+    SymBuf s = readFootprint(moved.fp);
+    if (moved.pad > getField(s.data(), SymRec::padCount))
+        return;
+    const CompBuf c = altComp(moved.comp);
+    const std::array<int32_t, 2> at = pointerInPart(c);
+    uint8_t* p = padAt(s.data(), moved.pad);
+    if (getField(p, SymPad::x) == at[0] && getField(p, SymPad::y) == at[1])
+        return;
+    setField(p, SymPad::x, at[0]);
+    setField(p, SymPad::y, at[1]);
+    putFootprint(moved.fp, s);
+    host().invalidateView();
+}
+
+int dropMovedPad() {
+    if (!padTakenForEdit())
+        return 1;
+    const SymBuf s = readFootprint(moved.fp);
+    if (padsClearOfOthers(s.data(), {int(moved.pad)}) == 0 && UAskYesNo(placement::placerText(52645)) != 1)
+        return 0;
+    // Every part of the footprint is put again so that its pads and connections follow.
+    for (int32_t c = CompSymNext(0, moved.fp); c > 0; c = CompSymNext(c, moved.fp))
+        if (AltFind(DbKind::Comp, c) == 0)
+            AltPut(DbKind::Comp, c, 0, altComp(c).data());
+    placeCommit(false);
+    moved = {};
+    return 1;
+}
+
+void cancelMovedPad() {
+    moved = {};
+}
+
 int32_t addPadInEdit(int32_t comp, int32_t pad) {
     int16_t fp = 0;
     std::optional<SymBuf> opened = openPadEdit(comp, pad, fp);
@@ -196,11 +267,7 @@ int32_t addPadInEdit(int32_t comp, int32_t pad) {
     }
     const CompBuf c = altComp(comp);
     const DbRec h = designHeader();
-    // The pointer in footprint coordinates.
-    const edit::Point p = edit::pointerSnapped();
-    int32_t px = int32_t(std::clamp<int64_t>(int64_t(p.x) - getField(c.data(), CompRec::x), INT32_MIN + 1, INT32_MAX - 1));
-    int32_t py = int32_t(std::clamp<int64_t>(int64_t(p.y) - getField(c.data(), CompRec::y), INT32_MIN + 1, INT32_MAX - 1));
-    ArcRotate(&px, &py, int16_t(-getField(c.data(), CompRec::rotation)));
+    const auto [px, py] = pointerInPart(c);
     std::array<int32_t, 2> at = nextPadPosition(s.data(), h.placeGrid[0], h.placeGrid[1], {px, py});
     if (!inWorkspace(int64_t(at[0]) + getField(c.data(), CompRec::x), int64_t(at[1]) + getField(c.data(), CompRec::y),
                      int64_t(at[0]) + getField(c.data(), CompRec::x), int64_t(at[1]) + getField(c.data(), CompRec::y)))

@@ -213,6 +213,34 @@ std::string askText(int id) {
     return placement::placerText(id);
 }
 
+// While a placed part's pad follows the pointer: a pick drops it (asking when it touches another
+// pad), Escape puts it back.
+int padMoveCallback(int command) {
+    switch (command) {
+    case cmd::PointerMoved:
+        USetCursor(3);
+        movePadToPointer();
+        UStatusLineUpdate();
+        return 1;
+    case cmd::Pick:
+        if (dropMovedPad() == 1) {
+            endPinEdit();
+            host().invalidateView();
+        }
+        return 1;
+    case cmd::Cancel:
+        cancelMovedPad();
+        PaintOriginal();
+        endPinEdit();
+        host().invalidateView();
+        return 1;
+    case cmd::FollowPointer:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 // The pin net dialog for the held pin (a double click or the properties command): OK keeps the
 // pin's new net as one undo step; either way the pin is let go.
 int pinNetCommand() {
@@ -223,8 +251,14 @@ int pinNetCommand() {
     }
     if (!picked.comp || AltGetDepth() == 0)
         return 1;
-    if (preferences().ALLOW_COMP_EDITS == 1)
-        return 1; // the pin tool edits the part's pads then
+    if (preferences().ALLOW_COMP_EDITS == 1) {
+        // The part's footprint taken for editing: the pad follows the pointer.
+        if (takePadForEdit(picked.comp, picked.pin) == 1) {
+            engine().toolCallback = padMoveCallback;
+            USetCursor(3);
+        }
+        return 1;
+    }
     pinNetDialog(int(picked.pin));
     endPinEdit(); // the dialog kept or dropped its levels already
     host().invalidateView();
@@ -509,14 +543,20 @@ int footprintPadCallback(int command) {
         if (pickFootprintPad(true) == 0 && padPicks().count() == 0) {
             UpPinEditCommit(0);
             endPinEdit();
+        } else {
+            UpHighlightPins(5);
         }
         UStatusLineUpdate();
         return 1;
     case cmd::BoxPick: {
         const edit::Box b = edit::dragBox();
-        UpPickPinsInBox(b.x1, b.y1, b.x2, b.y2);
+        if (UpPickPinsInBox(b.x1, b.y1, b.x2, b.y2) == 1)
+            UpHighlightPins(5);
         return 1;
     }
+    case cmd::RedrawTemp:
+        UpHighlightPins(3);
+        return 1;
     case cmd::Cancel:
         UpPinEditCancel();
         endPinEdit();
@@ -597,10 +637,12 @@ int PinSelectTool(int command) {
         if (edit::footprintEditor()) {
             if (w0Tool() != tool::Component2 || UpInit() != 1)
                 return 0;
-            setPadsFollow(command == cmd::Pick);
             if (pickFootprintPad(false) != 1)
                 return 0;
+            // After the pick: its letting go of the last pick list resets the follow flag.
+            setPadsFollow(command == cmd::Pick);
             engine().toolCallback = UpPinSelectTool;
+            UpHighlightPins(5);
             return 1;
         }
         return pickPin();
@@ -613,6 +655,7 @@ int PinSelectTool(int command) {
         setPadsFollow(false);
         if (const edit::Box b = edit::dragBox(); UpPickPinsInBox(b.x1, b.y1, b.x2, b.y2) == 1) {
             engine().toolCallback = UpPinSelectTool;
+            UpHighlightPins(5);
             UStatusLineUpdate();
             return 1;
         }

@@ -108,6 +108,7 @@ int placeCommit(bool reconnect) {
     // The pours the moved parts leave or reach are filled again when next drawn or written.
     PourDropForEdits();
     UNotifyPanes(30050);
+    pendingFootprintAtCommit();
     AltPop(1);
     selectionRebuild();
     st.count = 0;

@@ -1,8 +1,10 @@
 #include "place_internal.h"
 
 #include "pcb/commands.h"
+#include "pcb/edit/edit_context.h"
 #include "pcb/settings_pages.h"
 
+#include "boarddb/components.h"
 #include "boarddb/database.h"
 #include "boarddb/errors.h"
 #include "boarddb/footprints.h"
@@ -15,10 +17,44 @@
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 namespace pcb::place {
 
 using namespace boarddb;
+
+namespace {
+
+int32_t pendingFootprint = 0;
+
+// The pending copy is the design's last footprint and no stored part uses it.
+bool pendingRemovable(int32_t fp) {
+    return fp > 0 && fp == designHeader().footprintCount && CompSymNext(0, fp) == 0;
+}
+
+} // namespace
+
+void notePendingFootprint(int32_t footprint) {
+    pendingFootprint = footprint;
+}
+
+void dropPendingFootprint() {
+    const int32_t fp = std::exchange(pendingFootprint, 0);
+    if (AltGetDepth() == 0 && pendingRemovable(fp))
+        SymDelete(fp);
+}
+
+void pendingFootprintAtCommit() {
+    const int32_t fp = std::exchange(pendingFootprint, 0);
+    if (AltGetDepth() == 0 || !pendingRemovable(fp))
+        return;
+    const std::vector<CompEntry> held = workingComps();
+    const bool used = std::any_of(held.begin(), held.end(), [&](const CompEntry& e) {
+        return (e.view.flags & kAltViewNew) && getField(altComp(e.id).data(), CompRec::footprint) == fp;
+    });
+    if (!used)
+        SymDelete(fp); // the copy never lands (deleted while held)
+}
 
 EngineWindow* win() {
     return engine().currentWindow;

@@ -46,4 +46,13 @@ int64_t workspaceReach();
 bool inWorkspace(int64_t left, int64_t bottom, int64_t right, int64_t top);
 std::string compName(const uint8_t* c);
 
+// The footprint copy of a part being copied is written to the design at once (the design's
+// readers of footprints know stored ones only); when the copy is let go it is taken out again.
+void notePendingFootprint(int32_t footprint);
+// At a discard: the pending copy deleted again when it is still the design's last footprint
+// and no stored part uses it.
+void dropPendingFootprint();
+// At a commit: the pending copy kept when a new part of the level uses it, else deleted.
+void pendingFootprintAtCommit();
+
 } // namespace pcb::place

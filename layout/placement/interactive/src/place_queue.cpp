@@ -2,6 +2,7 @@
 #include "pcb/placement/interactive/place_queue.h"
 
 #include "pcb/placement/interactive/comp_drag.h"
+#include "pcb/placement/interactive/comp_ops.h"
 #include "pcb/placement/interactive/place_mode.h"
 #include "pcb/placement/interactive/placement_dialogs.h"
 #include "place_internal.h"
@@ -45,6 +46,27 @@ std::vector<int16_t> queued() {
         if (id != 0)
             out.push_back(id);
     return out;
+}
+
+// The members left in the cluster `master` once `leaving` is taken out of it are marked to be
+// placed again and made a cluster of their own (master and radius computed afresh), one undo step.
+void reclusterWithout(int32_t leaving, int16_t master) {
+    AltPush();
+    for (int32_t id = 1, n = compCount(); id <= n; ++id) {
+        if (id == leaving)
+            continue;
+        CompBuf m = altComp(id);
+        if (getField(m.data(), CompRec::cluster) != master)
+            continue;
+        setField(m.data(), CompRec::state, uint16_t(getField(m.data(), CompRec::state) | 0x8));
+        putComp(id, m);
+    }
+    if (workingComps().empty()) {
+        AltPop(0);
+        return;
+    }
+    recalcCluster();
+    AltPop(1);
 }
 
 } // namespace
@@ -96,11 +118,16 @@ int UpPickNext(int command) {
     CompBuf probe = c;
     const bool follows = (state & CompStateUnplaced) || getField(c.data(), CompRec::cluster) != 0 ||
                          CompIsOffBoard(probe.data()) != 0;
-    // It leaves the queue in an installed level of its own.
+    // It leaves the queue, and its cluster, in an installed level of its own.
+    const int16_t cluster = getField(c.data(), CompRec::cluster);
     setField(c.data(), CompRec::state, uint16_t(state & ~kQueueBits));
+    setField(c.data(), CompRec::cluster, int16_t(0));
+    setField(c.data(), CompRec::clusterRadius, int32_t(0));
     AltPush();
     putComp(next, c);
     AltPop(1);
+    if (cluster != 0)
+        reclusterWithout(next, cluster);
     AltPush();
     c = altComp(next);
     const edit::Point p = edit::pointerRaw();

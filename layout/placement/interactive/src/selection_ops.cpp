@@ -58,6 +58,31 @@ struct Ref {
     }
 };
 
+// The extents of a part with the board boxes of the obstacles it owns (as the edit holds them;
+// those the edit deletes left out): the body a flip turns over.
+DbBox extentsWithOwned(const CompBuf& c, int32_t id) {
+    DbBox b = getBox(c.data(), CompRec::extents);
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    for (int32_t obs = ObsCompFirst(id); obs > 0; obs = ObsNext(obs)) {
+        if (const int32_t at = AltGetDepth() > 0 ? AltFind(DbKind::Obs, obs) : 0) {
+            AltView v{};
+            if (GetAltView(at, &v) && (v.flags & kAltViewDelete))
+                continue;
+        }
+        AltGet(DbKind::Obs, obs, o.data());
+        if (getField(o.data(), ObsRec::owner) != -id || getField(o.data(), ObsRec::cornerCount) < 1)
+            continue;
+        // A part's obstacles are kept in its own frame: placed by its origin and turn.
+        ObsRotate(o.data(), getField(c.data(), CompRec::x), getField(c.data(), CompRec::y),
+                  getField(c.data(), CompRec::rotation));
+        ObsCalcMinMax(o.data());
+        const DbBox e = getBox(o.data(), ObsRec::extents);
+        b = DbBox{std::min(b.left, e.left), std::min(b.bottom, e.bottom), std::max(b.right, e.right),
+                  std::max(b.top, e.top)};
+    }
+    return b;
+}
+
 Ref padBox(bool forRotation) {
     Ref r;
     for (const CompEntry& e : workingComps()) {
@@ -70,7 +95,7 @@ Ref padBox(bool forRotation) {
             continue;
         const auto pads = padCentres(c.data());
         if (pads.empty()) {
-            const DbBox b = getBox(c.data(), CompRec::extents);
+            const DbBox b = extentsWithOwned(c, e.id);
             r.add(b.left, b.bottom);
             continue;
         }
@@ -184,7 +209,7 @@ void UpMirror(const std::vector<int32_t>* leaveOut) {
             continue;
         CompBuf c = altComp(e.id);
         recomputeExtents(c);
-        const DbBox b = getBox(c.data(), CompRec::extents);
+        const DbBox b = extentsWithOwned(c, e.id);
         const int64_t centre = int64_t(b.left) + (int64_t(b.right) - b.left) / 2;
         if (!isFreeViaOrTestPoint(c.data())) {
             putComp(e.id, c);

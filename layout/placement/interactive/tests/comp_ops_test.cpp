@@ -3,7 +3,9 @@
 #include "place_session.h"
 
 #include "pcb/edit/select_next_gather.h"
+#include "pcb/placement/interactive/comp_drag.h"
 #include "pcb/placement/interactive/comp_ops.h"
+#include "pcb/placement/interactive/place_queue.h"
 #include "pcb/selection.h"
 
 #include "boarddb/edit_store.h"
@@ -32,6 +34,18 @@ protected:
             CompGet(id, c);
             AltPut(DbKind::Comp, id, 0, c);
         }
+    }
+    // R1, R2 and C1 made one cluster (30154) with R1 its master.
+    void clusterThree() {
+        hold({comp("R1"), comp("R2"), comp("C1")});
+        host->command(30154);
+        ASSERT_EQ(clusterOf(comp("C1")), comp("R1"));
+    }
+    static void setState(int32_t id, uint16_t set, uint16_t clear = 0) {
+        uint8_t c[CompRec::size];
+        CompGet(id, c);
+        setField(c, CompRec::state, uint16_t((getField(c, CompRec::state) | set) & ~clear));
+        CompPut(id, c);
     }
     std::set<int> offered(int32_t x, int32_t y) {
         host->window().snapX = x, host->window().snapY = y;
@@ -120,6 +134,85 @@ TEST_F(CompOps, SelectNextIsOfferedMastersAndNeverTheStackupDrawing) {
     host->command(30154);
     auto [x2, y2] = centre(r2);
     EXPECT_FALSE(offered(x2, y2).count(r2)) << "a cluster's member only through its master";
+}
+
+TEST_F(CompOps, APickedMasterBringsItsClusterToThePointerAndUnlocksItsLockedMembersWithIt) {
+    openFlow();
+    const int32_t r1 = comp("R1"), r2 = comp("R2"), c1 = comp("C1");
+    clusterThree();
+    setState(r1, CompStateLocked);
+    setState(r2, CompStateLocked);
+    setState(c1, CompStateFixed);
+    uint8_t m[CompRec::size];
+    CompGet(r1, m);
+    const int32_t radius = getField(m, CompRec::clusterRadius);
+    ASSERT_GT(radius, 3);
+    const Placed master = placedOf(r1), member = placedOf(r2);
+    // Within the radius of the master's origin: the cluster is picked, after the question.
+    const int32_t px = master.x + radius / 3, py = master.y - radius / 3;
+    host->window().snapX = px, host->window().snapY = py;
+    host->answers = {1};
+    ASSERT_EQ(host->command(pcb::cmd::Pick), 1) << host->lastMessage();
+    ASSERT_GT(AltGetDepth(), 0);
+    uint8_t c[CompRec::size];
+    AltGet(DbKind::Comp, r1, c);
+    EXPECT_EQ(std::pair(getField(c, CompRec::x), getField(c, CompRec::y)), std::pair(px, py)) << "the master's origin at the pointer";
+    EXPECT_FALSE(getField(c, CompRec::state) & CompStateLocked);
+    ASSERT_NE(AltFind(DbKind::Comp, r2), 0) << "the locked member comes with the master unlocked";
+    AltGet(DbKind::Comp, r2, c);
+    EXPECT_EQ(getField(c, CompRec::x) - member.x, px - master.x);
+    EXPECT_EQ(getField(c, CompRec::y) - member.y, py - master.y);
+    EXPECT_FALSE(getField(c, CompRec::state) & CompStateLocked);
+    EXPECT_EQ(AltFind(DbKind::Comp, c1), 0) << "a FIXED member stays";
+    // Escape: all stay where they were.
+    host->command(pcb::cmd::Cancel);
+    EXPECT_EQ(placedOf(r2).x, member.x);
+    EXPECT_TRUE(placedOf(r2).state & CompStateLocked);
+}
+
+TEST_F(CompOps, APartTakenFromTheQueueLeavesItsClusterAndTheOthersAreClusteredAfresh) {
+    openFlow();
+    const int32_t r1 = comp("R1"), r2 = comp("R2"), c1 = comp("C1");
+    clusterThree();
+    // As the automatic placer clusters them: not placed by hand, so the queue offers them.
+    for (const int32_t id : {r1, r2, c1})
+        setState(id, 0, 0x40);
+    // The designer takes a member of the cluster from the queue's choice.
+    auto& dialogs = pcb::scriptedEditDialogHost();
+    std::string taken;
+    dialogs.scripts.push_back([&](pcb::EditForm& f) {
+        auto& c = f.at(pcb::place::queuectl::Component);
+        for (size_t i = 0; i < c.choices.size() && taken.empty(); ++i)
+            if (c.choices[i] == "R1" || c.choices[i] == "R2" || c.choices[i] == "C1")
+                c.chosen = int(i), taken = c.choices[i];
+    });
+    host->window().snapX = boardX(1000), host->window().snapY = boardY(750);
+    host->command(30168);
+    ASSERT_FALSE(taken.empty()) << "no member of the cluster was offered";
+    const int32_t out = comp(taken.c_str());
+    EXPECT_EQ(pcb::engine().toolCallback, pcb::place::compDragCallback) << "a clustered part follows the pointer";
+    host->command(pcb::cmd::Cancel);
+    EXPECT_EQ(clusterOf(out), 0);
+    // The two left make a cluster of their own, its radius from their two areas, both to be
+    // placed again.
+    std::vector<int32_t> left;
+    for (const int32_t id : {r1, r2, c1})
+        if (id != out)
+            left.push_back(id);
+    const int16_t master = clusterOf(left[0]);
+    EXPECT_TRUE(master == left[0] || master == left[1]) << master;
+    EXPECT_EQ(clusterOf(left[1]), master);
+    double area = 0;
+    for (const int32_t id : left) {
+        uint8_t c[CompRec::size];
+        CompGet(id, c);
+        EXPECT_TRUE(getField(c, CompRec::state) & 0x8) << id;
+        const DbBox b = getBox(c, CompRec::extents);
+        area += double(float(double(b.top - b.bottom) * double(b.right - b.left) + 1.0));
+    }
+    uint8_t m[CompRec::size];
+    CompGet(master, m);
+    EXPECT_EQ(getField(m, CompRec::clusterRadius), int32_t(std::sqrt(area / std::numbers::pi)));
 }
 
 } // namespace

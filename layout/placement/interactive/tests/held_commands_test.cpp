@@ -102,12 +102,52 @@ TEST_F(HeldCommands, AFlipOfATurnedPartIsTheMirrorImageOfItsPads) {
     }
 }
 
+TEST_F(HeldCommands, AFlipTurnsThePartOverAboutItsWholeBodyWithTheObstaclesItOwns) {
+    openFlow();
+    const int32_t r1 = comp("R1");
+    dragTo(r1, boardX(700), boardY(1150));
+    uint8_t c[CompRec::size];
+    CompGet(r1, c);
+    CompIsOffBoard(c);
+    const DbBox pads = getBox(c, CompRec::extents);
+    // An outline of its own around its pads (and the one it has), reaching far to the right
+    // (kept in the part's frame).
+    const int32_t reach = mils(300);
+    const Placed at = placedOf(r1);
+    ASSERT_EQ(at.rotation, 0);
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    DbDefault(DbKind::Obs, o.data(), ObsCreate());
+    setField(o.data(), ObsRec::obsKind, ObsKindComponentOutline);
+    setField(o.data(), ObsRec::layer, uint8_t(1));
+    setField(o.data(), ObsRec::owner, int16_t(-r1));
+    setField(o.data(), ObsRec::net, ObsRec::noNet);
+    const int32_t left = pads.left - reach - at.x, right = pads.right + 3 * reach - at.x;
+    const int32_t xs[] = {left, right, right, left};
+    const int32_t ys[] = {pads.bottom - at.y, pads.bottom - at.y, pads.top - at.y, pads.top - at.y};
+    setField(o.data(), ObsRec::cornerCount, int16_t(4));
+    for (int i = 0; i < 4; ++i) {
+        setField(element(o.data(), ObsRec::corners, i), ObsCorner::x, xs[i]);
+        setField(element(o.data(), ObsRec::corners, i), ObsCorner::y, ys[i]);
+    }
+    const int32_t id = pcb::edit::header().obsCount;
+    ObsPut(id, o.data());
+    ObsSort(id);
+    const int64_t centre = int64_t(at.x) + left + (int64_t(right) - left) / 2;
+    const int32_t x = at.x;
+    hold(r1);
+    host->command(30150);
+    host->command(pcb::cmd::Pick);
+    ASSERT_TRUE(placedOf(r1).state & CompStateMirrored);
+    EXPECT_EQ(placedOf(r1).x, 2 * centre - x) << "mirrored about the middle of pads and outline";
+}
+
 TEST_F(HeldCommands, ACopyOfATurnedBottomPartFollowsThePointerAndLandsAsTheSamePart) {
     openFlow();
     const int32_t r1 = turnedBottomPart();
     const Placed source = placedOf(r1);
     const Pads shape = relativePads(r1);
     const int parts = pcb::edit::header().compCount;
+    const int footprints = pcb::edit::header().footprintCount;
     hold(r1);
     ASSERT_EQ(host->command(31208), 1);
     EXPECT_EQ(pcb::engine().toolCallback, pcb::place::compDragCallback) << "the copy follows the pointer";
@@ -129,6 +169,7 @@ TEST_F(HeldCommands, ACopyOfATurnedBottomPartFollowsThePointerAndLandsAsTheSameP
     EXPECT_EQ(relativePads(copy), shape) << "the copy's pads stand about its origin as the source's";
     EXPECT_EQ(placedOf(r1).x, source.x) << "the source stays";
     EXPECT_EQ(placedOf(r1).y, source.y);
+    EXPECT_EQ(pcb::edit::header().footprintCount, footprints + 1);
     // One undo step takes the copy away.
     host->command(pcb::cmd::Undo);
     EXPECT_EQ(CompFind(name.c_str()), 0);
@@ -140,6 +181,7 @@ TEST_F(HeldCommands, CopiesInARowEachStayAndEscapeDropsOnlyTheOneHeld) {
     const int32_t r2 = comp("R2");
     dragTo(r2, boardX(600), boardY(600));
     const int parts = pcb::edit::header().compCount;
+    const int footprints = pcb::edit::header().footprintCount;
     hold(r2);
     host->command(31208);
     pointer(boardX(800), boardY(600));
@@ -150,6 +192,8 @@ TEST_F(HeldCommands, CopiesInARowEachStayAndEscapeDropsOnlyTheOneHeld) {
     EXPECT_EQ(AltGetDepth(), 0);
     ASSERT_EQ(pcb::edit::header().compCount, parts + 1) << host->lastMessage();
     EXPECT_EQ(placedOf(parts + 1).x, boardX(800));
+    // The copy let go with Escape leaves no footprint of its own behind.
+    EXPECT_EQ(pcb::edit::header().footprintCount, footprints + 1);
     // Nothing held: the message, nothing made.
     host->command(31208);
     EXPECT_TRUE(said("Select one or more components first.")) << host->status;

@@ -88,6 +88,13 @@ protected:
         return l;
     }
     int obstacles() { return pcb::edit::header().obsCount; }
+    // The view drawn whole again (as any repaint of the window does); whether something is drawn
+    // at (x, y) then.
+    bool drawnAt(int32_t x, int32_t y) {
+        view->paint();
+        const pcb::EngineCanvas& c = view->view().canvas;
+        return view->image().pixel(pcb::pixelX(c, x), pcb::pixelY(c, y)) != 0;
+    }
     // A matrix from (x1, y1) to (x2, y2) with a sample cell of w by h at the upper right; its id.
     int32_t drawMatrix(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t w, int32_t h) {
         const int before = obstacles();
@@ -119,9 +126,13 @@ TEST_F(MatrixToolSession, DrawnByTwoCornersAndASampleCellItsLinesFollowTheSample
     // The drawing is one undo step.
     host->command(pcb::cmd::Undo);
     EXPECT_EQ(obstacles(), id - 1);
-    // Escape while drawing leaves nothing.
+    // A repaint of the view while drawing keeps the gesture.
     click(x1, y1);
     moveTo(x2, y2);
+    view->paint();
+    EXPECT_EQ(pcb::engine().toolCallback, pcb::place::matrixCreateCallback);
+    EXPECT_EQ(AltGetDepth(), 2);
+    // Escape while drawing leaves nothing.
     host->command(pcb::cmd::Cancel);
     EXPECT_EQ(AltGetDepth(), 0);
     EXPECT_EQ(obstacles(), id - 1);
@@ -138,6 +149,10 @@ TEST_F(MatrixToolSession, LinesMovedInsertedAndDeletedTheMatrixGoesWithItsSecond
     click(x1 + w, midY);
     ASSERT_EQ(pcb::engine().toolCallback, pcb::place::matrixLineCallback);
     moveTo(x1 + w + grid, midY);
+    // A repaint of the view keeps the gesture and shows the line where it is dragged.
+    EXPECT_TRUE(drawnAt(x1 + w + grid, y1 + 3 * h / 2));
+    EXPECT_FALSE(drawnAt(x1 + w, y1 + 3 * h / 2));
+    ASSERT_EQ(pcb::engine().toolCallback, pcb::place::matrixLineCallback);
     click(x1 + w + grid, midY);
     EXPECT_EQ(linesOf(id).xs, (std::vector<int32_t>{x1, x1 + w + grid, x1 + 2 * w, x1 + 3 * w, x2}));
     // A column line inserted half a cell in.
@@ -185,6 +200,31 @@ TEST_F(MatrixToolSession, AWholeMatrixMovedByABoxThenDeleted) {
     host->command(31210);
     EXPECT_EQ(obstacles(), id - 1);
     EXPECT_EQ(pcb::engine().toolCallback, nullptr);
+}
+
+TEST_F(MatrixToolSession, WhileMovedTheUnchangedViewShowsTheMatrixWhereTheDesignHasIt) {
+    start();
+    const int32_t x1 = onGrid(boardX(200)), y1 = onGrid(boardY(200));
+    const int32_t w = 8 * grid, h = 6 * grid;
+    const int32_t x2 = x1 + 2 * w, y2 = y1 + 2 * h;
+    const int32_t id = drawMatrix(x1, y1, x2, y2, w, h);
+    const DrawnLines before = linesOf(id);
+    ASSERT_FALSE(before.xs.empty());
+    const int32_t step = 3 * grid;
+    drag(x1 - w / 2, y1 - h / 2, x1 + w / 2, y1 + h / 2);
+    ASSERT_EQ(pcb::engine().toolCallback, pcb::place::matrixMoveCallback);
+    const int32_t fromX = host->window().snapX, fromY = host->window().snapY;
+    moveTo(fromX + step, fromY);
+    const auto column = [&](int32_t x) { return drawnAt(x, y1 + h / 2); };
+    EXPECT_TRUE(column(before.xs[0] + step)) << "dragged";
+    EXPECT_FALSE(column(before.xs[0]));
+    host->command(31208);
+    EXPECT_TRUE(column(before.xs[0])) << "unchanged: where the design has it";
+    EXPECT_FALSE(column(before.xs[0] + step));
+    host->command(31208);
+    EXPECT_TRUE(column(before.xs[0] + step)) << "dragged again";
+    host->command(pcb::cmd::Cancel);
+    EXPECT_EQ(linesOf(id).xs, before.xs);
 }
 
 TEST_F(MatrixToolSession, HeldPartsPlacedIntoTheCellsAsOneUndoStep) {

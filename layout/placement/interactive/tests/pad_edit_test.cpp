@@ -2,11 +2,17 @@
 // goes, and the held pad turned, deleted and added to on the flow's board, each one undo step.
 #include "place_session.h"
 
+#include "pcb/draw/board_view.h"
+#include "pcb/draw/canvas.h"
+#include "pcb/draw/colour_tables.h"
+#include "pcb/draw/zoom.h"
 #include "pcb/placement/interactive/footprint_pads.h"
 #include "pcb/placement/interactive/pad_edit.h"
 #include "pcb/placement/interactive/pin_tool.h"
 #include "pcb/preferences.h"
 
+#include "boarddb/color_rec.h"
+#include "boarddb/colour_rules.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
@@ -111,6 +117,76 @@ TEST_F(PadEdit, ANewPadContinuesAShortStepElseGoesToThePointer) {
         const auto fp = footprintRecord(pads);
         EXPECT_EQ(pcb::place::nextPadPosition(fp.data(), 100, 100, pointer), c.want) << c.pads.size();
     }
+}
+
+TEST_F(PadEdit, ADoubleClickTakesATurnedPartsPadToThePointerAndItsConnectionsFollowTheDrop) {
+    openFlow();
+    pcb::preferences().ALLOW_COMP_EDITS = 1;
+    const int32_t r1 = comp("R1");
+    // On the board, turned a quarter.
+    pickAndMove(r1, boardX(700), boardY(1150));
+    host->command(30224);
+    host->command(pcb::cmd::Pick);
+    ASSERT_NE(placedOf(r1).rotation, 0);
+    const int16_t fp = footprintOf(r1);
+    const auto boardPad = [&](int pin) {
+        uint8_t c[CompRec::size], p[SymPad::size];
+        CompGet(r1, c);
+        SymGetPad(c, pin, p);
+        return std::pair(getField(p, SymPad::x), getField(p, SymPad::y));
+    };
+    // The board place of every connection end on R1's pin 1.
+    const auto endsAtPin1 = [&] {
+        std::set<std::pair<int32_t, int32_t>> out;
+        std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+        for (int32_t id = ConnCompFirst(r1); id > 0; id = ConnCompNext(r1, id)) {
+            ConnGet(id, c.data());
+            const int n = getField(c.data(), ConnRec::cornerCount);
+            if (getField(c.data(), ConnRec::fromComp) == r1 && getField(c.data(), ConnRec::fromPin) == 1)
+                out.insert({getField(element(c.data(), ConnRec::corners, 0), ConnCorner::x),
+                            getField(element(c.data(), ConnRec::corners, 0), ConnCorner::y)});
+            if (getField(c.data(), ConnRec::toComp) == r1 && getField(c.data(), ConnRec::toPin) == 1)
+                out.insert({getField(element(c.data(), ConnRec::corners, n - 1), ConnCorner::x),
+                            getField(element(c.data(), ConnRec::corners, n - 1), ConnCorner::y)});
+        }
+        return out;
+    };
+    const auto was1 = boardPad(1), was2 = boardPad(2);
+    ASSERT_EQ(endsAtPin1(), (std::set{was1}));
+    hold(r1, 1);
+    ASSERT_EQ(host->command(30038), 1);
+    ASSERT_TRUE(pcb::place::padTakenForEdit()) << host->lastMessage();
+    // Onto pad 2: the question; No keeps the pad held.
+    host->window().snapX = was2.first, host->window().snapY = was2.second;
+    host->command(pcb::cmd::PointerMoved);
+    host->answers = {0};
+    host->command(pcb::cmd::Pick);
+    EXPECT_TRUE(said("touch")) << host->lastMessage();
+    EXPECT_TRUE(pcb::place::padTakenForEdit());
+    EXPECT_EQ(boardPad(1), was1);
+    // Well away: dropped where the pointer is, in board places, through the part's quarter turn.
+    const int32_t away = 60 * pcb::edit::header().placeGrid[0];
+    host->window().snapX = was1.first + away, host->window().snapY = was1.second;
+    host->command(pcb::cmd::PointerMoved);
+    const pcb::edit::Point to = pcb::edit::pointerSnapped();
+    host->answers = {};
+    host->command(pcb::cmd::Pick);
+    ASSERT_EQ(AltGetDepth(), 0) << host->lastMessage();
+    EXPECT_FALSE(pcb::place::padTakenForEdit());
+    EXPECT_EQ(boardPad(1), std::pair(to.x, to.y));
+    EXPECT_EQ(boardPad(2), was2);
+    EXPECT_EQ(SymPads(fp), 2);
+    EXPECT_EQ(endsAtPin1(), (std::set{std::pair(to.x, to.y)})) << "the connections follow the pad";
+    host->command(pcb::cmd::Undo);
+    EXPECT_EQ(boardPad(1), was1);
+    // Escape puts a held pad back.
+    hold(r1, 1);
+    host->command(30038);
+    host->window().snapX = was1.first, host->window().snapY = was1.second + away;
+    host->command(pcb::cmd::PointerMoved);
+    host->command(pcb::cmd::Cancel);
+    EXPECT_EQ(AltGetDepth(), 0);
+    EXPECT_EQ(boardPad(1), was1);
 }
 
 TEST_F(PadEdit, APadDeletedTheConnectionsFollowThePadNumbersAndUndoBringsItBack) {
@@ -287,6 +363,71 @@ TEST_F(FootprintPads, PickedPadsMoveTogetherWithTheirObstaclesAsOneUndoStep) {
     EXPECT_EQ(padAt(2), p2);
     ObsGet(sorted, o.data());
     EXPECT_EQ(getField(element(o.data(), ObsRec::corners, 0), ObsCorner::x), corner0);
+}
+
+TEST_F(FootprintPads, AnAdditiveFirstPickLeavesThePadWhereItIsWhenThePointerMoves) {
+    const auto p1 = padAt(1);
+    pickPad(1, pcb::cmd::PickAdd);
+    moveTo(p1.first + 20 * pcb::edit::header().placeGrid[0], p1.second);
+    host->command(pcb::cmd::Pick);
+    ASSERT_EQ(AltGetDepth(), 0) << host->lastMessage();
+    EXPECT_EQ(padAt(1), p1);
+}
+
+TEST_F(FootprintPads, PickedPadsAreDrawnHighlightedWhileHeldAndNotAfter) {
+    // A highlight colour of its own (green), which no merge of the board's colours gives.
+    DbColorSort();
+    uint8_t rule[ColorRec::size] = {};
+    setField(rule, ColorRec::objectClass, ColorClassHighlight);
+    setField(rule, ColorRec::layer, ColorRec::everyLayer);
+    setField(rule, ColorRec::value, 0x00FF00u);
+    DbColorPut(DbColorCreate(), rule);
+    pcb::preferences().HOLLOWPADS = 0; // pads drawn filled
+    pcb::ImageView view(1000, 1000, host->window());
+    view.open();
+    const DbBox b = getBox(edited, CompRec::extents);
+    pcb::ZoomTo(int32_t((int64_t(b.left) + b.right) / 2), int32_t((int64_t(b.bottom) + b.top) / 2),
+                2 * (b.right - b.left), 2 * (b.top - b.bottom));
+    view.paint();
+    pcb::EngineCanvas& c = view.view().canvas;
+    const uint32_t lit = pcb::paletteRgb(c.highlight[1].colour);
+    // The pixels within 3 pixels of a pad's centre that hold the highlight's colour.
+    const auto litAt = [&](int p) {
+        const auto [x, y] = padAt(p);
+        const int32_t px = pcb::pixelX(c, getField(edited, CompRec::x) + x);
+        const int32_t py = pcb::pixelY(c, getField(edited, CompRec::y) + y);
+        int n = 0;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                n += (view.image().pixel(px + dx, py + dy) & lit) == lit; // drawn over the pad: merged
+        return n;
+    };
+    // With a view, the pointer is the view's.
+    const auto pickInView = [&](int p) {
+        const auto [x, y] = padAt(p);
+        view.view().pointer.cursorX = getField(edited, CompRec::x) + x;
+        view.view().pointer.cursorY = getField(edited, CompRec::y) + y;
+        pickPad(p, pcb::cmd::PickAdd); // additive picks: the pads stay where they are
+    };
+    ASSERT_EQ(litAt(1), 0);
+    constexpr int Most = 30;
+    pickInView(1);
+    EXPECT_GT(litAt(1), Most);
+    EXPECT_EQ(litAt(2), 0);
+    pickInView(2);
+    EXPECT_EQ(pcb::place::padPicks().count(), 2);
+    EXPECT_GT(litAt(2), Most);
+    // The view drawn again keeps them highlighted.
+    view.paint();
+    EXPECT_GT(litAt(1), Most);
+    EXPECT_GT(litAt(2), Most);
+    EXPECT_EQ(pcb::place::padHighlightState(), 5);
+    // Let go: drawn as they are.
+    host->command(pcb::cmd::Cancel);
+    view.paint();
+    EXPECT_EQ(litAt(1), 0);
+    EXPECT_EQ(litAt(2), 0);
+    EXPECT_EQ(pcb::place::padHighlightState(), 0);
 }
 
 TEST_F(FootprintPads, APadAddedFollowsThePointerAndADropOntoAnotherPadAsksFirst) {

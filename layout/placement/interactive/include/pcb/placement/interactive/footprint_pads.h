@@ -9,6 +9,7 @@
 #include "pcb/footprints/pick_list.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace pcb::place {
 
@@ -17,6 +18,13 @@ fp::PickList& padPicks();
 // Whether picked pads follow the pointer (set by 30402, an add or a duplicate).
 bool padsFollow();
 void setPadsFollow(bool on);
+
+// Draws the picked pads by `type`: 5 highlighted, 4 the highlight taken off (erased when it was
+// on), 2 erased, 1 drawn; 3 (and 0) after the view was drawn again: a highlight drawn again,
+// anything else drawn normally.
+void UpHighlightPins(int type);
+// How the picked pads were last drawn: 0 normally, 1 drawn, 4 off, 5 highlighted.
+int padHighlightState();
 
 // The pad of the edited footprint under the pointer into the pick list (`additive`: added to
 // the list, else the list is replaced); the edit level is opened when none is. 1 when a pad was
@@ -40,6 +48,8 @@ int UpDuplicatePads();
 int UpDeletePads();
 // 1 when no picked pad touches another pad of the footprint on a routing or reference layer.
 int UpCheckPadSpacing();
+// 1 when none of the `listed` pads of the footprint record touches another of its pads there.
+int padsClearOfOthers(const uint8_t* footprint, const std::vector<int>& listed);
 // 1 when the edited footprint holds more pads in the edit level than in the database.
 int UpPadsAddedPending();
 // Ends the pad edit keeping it (with `check` the spacing question first: No keeps it open and

@@ -32,6 +32,14 @@ int deletePadInEdit(int32_t comp, int32_t pad);
 // A copy of the pad added as the last pad, at the continued step or the pointer, named up from
 // the pad's name until unique. The new pad's number, 0 when refused.
 int32_t addPadInEdit(int32_t comp, int32_t pad);
+// A double click on the held pin takes the part's footprint for editing: the pad follows the
+// pointer (`movePadToPointer`) until `dropMovedPad` keeps it (a pad dropped onto another asks
+// first: No keeps it held and answers 0); every part of the footprint follows, one undo step.
+int takePadForEdit(int32_t comp, int32_t pad);
+bool padTakenForEdit();
+void movePadToPointer();
+int dropMovedPad();
+void cancelMovedPad(); // the caller discards the level
 // Runs a pad command of the pin tool on the held pin; 1 when handled.
 int padEditCommand(int command);
 
