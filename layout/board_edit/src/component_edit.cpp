@@ -268,7 +268,6 @@ int compAddCopy(bool followPointer) {
     while (CompFind(name) > 0)
         NameIncr(name, int32_t(sizeof name) - 1);
     int fp = getField(model.data(), CompRec::footprint);
-    Bytes footprintCopy; // the copy's own footprint, when it gets one
     if (fp > 0) {
         Bytes sym(SymRec::bufferSize);
         SymGet(fp, sym.data());
@@ -287,15 +286,15 @@ int compAddCopy(bool followPointer) {
             setField(sym.data(), SymRec::name, int32_t(NameCreate(fpName)));
             setField(sym.data(), SymRec::uid, int32_t(0));
             setField(sym.data(), SymRec::original, int16_t(lib));
-            footprintCopy = std::move(sym);
+            // The footprint copy is stored at once: a footprint made inside the edit would be
+            // taken out by its undo in a way that leaves the redone part on no footprint.
+            const int copy = SymCreate();
+            SymPut(copy, sym.data());
+            fp = copy;
         }
     }
-    // The footprint copy and the part are made inside the edit, so one Undo takes both away.
+    // The part is made inside the edit, so one Undo takes it away.
     AltPush();
-    if (!footprintCopy.empty()) {
-        fp = freeId(DbKind::Sym, h.footprintCount);
-        putFlagged(DbKind::Sym, fp, footprintCopy.data(), kAltViewNew);
-    }
     Bytes c = model;
     setField(c.data(), CompRec::name, int32_t(NameCreate(name)));
     setField(c.data(), CompRec::uid, int32_t(0));

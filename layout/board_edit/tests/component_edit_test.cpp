@@ -140,10 +140,17 @@ TEST_F(ComponentEditTest, TheComponentToolDeletesAndAddsThroughTheWindowsCommand
     EXPECT_GT(CompFind("U9"), 0) << pcb::edit::lastRefusal();
     EXPECT_GT(SymFind("R2_U9"), 0);
     EXPECT_EQ(savedPinGroups(), "net 1: R1.1 U8.1\n");
-    // One Undo takes the copy and its own footprint away.
+    // One Undo takes the copy away (its own footprint stays in the design's footprints).
     host->command(pcb::cmd::Undo);
     EXPECT_EQ(CompFind("U9"), 0);
-    EXPECT_EQ(SymFind("R2_U9"), 0);
+    // Undo again is the redo: the part comes back on its own footprint.
+    host->command(pcb::cmd::Undo);
+    const int again = CompFind("U9");
+    ASSERT_GT(again, 0);
+    std::vector<uint8_t> back(UnionBufferSize);
+    CompGet(again, back.data());
+    EXPECT_EQ(getField(back.data(), CompRec::footprint), SymFind("R2_U9"));
+    EXPECT_GT(SymFind("R2_U9"), 0);
 }
 
 // The owners of the obstacles and texts of the design.

@@ -90,7 +90,7 @@ void logTo(schematic& design, int code, const std::string& extra, bool warning =
     logErrHandler::reportText(code, std::string(resText(code)) + extra, "", -1, 0, 0, design.getMessageLog(), warning);
 }
 
-void progress(fpgaRunHost& host, const std::string& text) {
+void reportProgress(fpgaRunHost& host, const std::string& text) {
     if (host.progress)
         host.progress(text);
 }
@@ -231,7 +231,7 @@ int runXnfMerge(schematic& top, schematic& fpga, const std::string& input, std::
         logTo(top, fpgamsg::unknownFamily, family);
         return -1;
     }
-    progress(host, withText(fpgamsg::generatingXff, merged));
+    reportProgress(host, withText(fpgamsg::generatingXff, merged));
     platform::ProcessOptions options;
     options.wait = false;
     options.workingDirectory = fs::path(merged).parent_path();
@@ -351,7 +351,7 @@ int createFpgaModels(schematic& design, const std::vector<implEntry>& references
     const char* on = cfgRegistry::global().readKey("ZUDUZI OPTIONS", "XILINXSIM", buffer, sizeof buffer, 0);
     if (references.empty() || !on || std::atoi(on) == 0 || design.root()->filePath.empty())
         return 0;
-    progress(host, resText(fpgamsg::creatingModels));
+    reportProgress(host, resText(fpgamsg::creatingModels));
     const bool own = design.isXilinxImplementation() != 0;
     int result = 0;
     for (const implEntry& ref : references) {
@@ -360,7 +360,7 @@ int createFpgaModels(schematic& design, const std::vector<implEntry>& references
             continue;
         const std::string file = nativeOf(ref.file);
         const fpgaModelFiles files = fpgaModelFilesOf(file);
-        progress(host, withText(fpgamsg::creatingModel, fs::path(files.model).filename().string()));
+        reportProgress(host, withText(fpgamsg::creatingModel, fs::path(files.model).filename().string()));
         sourceChoice source;
         source.path = file;
         if (isSchematicFile(file)) {
@@ -390,7 +390,7 @@ int createFpgaModels(schematic& design, const std::vector<implEntry>& references
             logTo(design, companion::kNoCommandLine, "XNF2VRCMD");
             return kTranslatorStartError;
         }
-        progress(host, resText(source.message));
+        reportProgress(host, resText(source.message));
         platform::ProcessOptions options;
         options.wait = false;
         const platform::ProcessResult run = platform::runProcess(

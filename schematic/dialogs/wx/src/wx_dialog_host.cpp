@@ -34,6 +34,7 @@ namespace {
 // A dialog window over a legacy dialog: the widgets by control id, kept in step with the store.
 class legacyWindow : public wxDialog {
 public:
+    bool ranModal = false; // made on the caller's stack for a modal loop
     legacyWindow(wxWindow* parent, dialog& dlg)
         : wxDialog(parent, wxID_ANY, wxString::FromUTF8(dlg.title())), dlg_(dlg) {
         const dialogTemplate& tmpl = dlg.getTemplate();
@@ -257,8 +258,9 @@ private:
         if (dlg_.ended()) {
             if (IsModal())
                 EndModal(dlg_.result);
-            else
+            else if (!ranModal)
                 Destroy();
+            // A modal window whose loop has ended already belongs to the caller that made it.
         }
     }
 
@@ -329,6 +331,7 @@ dialogHost* hostBefore = nullptr;
 
 void wxDialogHost::runModal(dialog& dlg) {
     legacyWindow window(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, dlg);
+    window.ranModal = true;
     shownDialogs[&dlg] = &window;
     window.pushAll();
     dlg.initDialog(nextWindowNumber++);

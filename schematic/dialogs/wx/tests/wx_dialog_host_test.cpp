@@ -58,8 +58,12 @@ TEST(WxDialogHost, TheOneLineEntryAsAWindow) {
         wxCommandEvent click(wxEVT_BUTTON, ok->GetId());
         click.SetEventObject(ok);
         ok->GetEventHandler()->ProcessEvent(click);
+        // A second press reaching the window after its loop ended leaves it to its caller.
+        ok->GetEventHandler()->ProcessEvent(click);
     });
     EXPECT_EQ(edit.run(), dlgid::ok);
+    for (int i = 0; i < 5; ++i)
+        wxYield(); // the pending deletions run here
     EXPECT_TRUE(looked);
     EXPECT_EQ(edit.text(), "U7");
     EXPECT_GT(mgrEdit1::position.x, -30000) << "the position is remembered";
