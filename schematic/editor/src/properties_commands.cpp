@@ -73,6 +73,8 @@ std::string netLabelOf(schitem& item) {
 
 // The message that refuses the label for the item, or 0: a name that is no signal name, or a
 // wire joined to a bus (a tap) whose bus does not carry the signal.
+} // namespace
+
 int refusedLabel(schitem& item, const std::string& text) {
     attribute label(akLABEL, text.c_str(), 14);
     int own = 0;
@@ -81,8 +83,6 @@ int refusedLabel(schitem& item, const std::string& text) {
     const copper* c = item.getCopper();
     return c ? tapLabelRefusal(*c, text.c_str()) : 0;
 }
-
-} // namespace
 
 bool advanceNetLabel(std::string& text, size_t capacity) {
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };

@@ -4,6 +4,7 @@
 #include "capture/attribute.h"
 #include "capture/copper.h"
 #include "capture/display_layer.h"
+#include "capture/editor/sch_commands.h"
 #include "capture/editor/sch_selection.h"
 #include "capture/editor/sch_state.h"
 #include "capture/editor/wire_edits.h"
@@ -124,17 +125,10 @@ private:
 // A net label on a named connector or a wire: the item's own label operation (a wire labels all its
 // segments). False when the item refused it.
 bool setLabel(propertyEdit& edit, schitem& item, const std::string& value) {
-    attribute probe(akLABEL, value.c_str(), 14);
-    int prompt = 0;
-    if (const int code = item.checkAttributeValue(&probe, nullptr, &prompt)) {
+    if (const int code = refusedLabel(item, value)) {
         errorReporter::showError(code, 0, (" " + value).c_str());
         return false;
     }
-    if (const copper* c = item.getCopperConst())
-        if (const int code = tapLabelRefusal(*c, value.c_str())) {
-            errorReporter::showError(code, 0, (" " + value).c_str());
-            return false;
-        }
     list2p side;
     if (!item.setNetLabel(value.c_str(), edit.pg(), &side, 0, 0))
         return false;

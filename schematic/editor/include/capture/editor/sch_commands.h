@@ -135,6 +135,9 @@ selectionFacts editorFacts(const schState& state);
 // label without one gets "1"); false, the text unchanged, when the result would not fit in
 // `capacity` characters with its terminator.
 bool advanceNetLabel(std::string& text, size_t capacity);
+// The message that refuses a net label on the item (its attribute rule, then a bus tap that does
+// not carry the signal); 0 when the label is accepted.
+int refusedLabel(schitem& item, const std::string& text);
 
 // Makes sure the window's design is saved before a netlist is made (a new one through Save As,
 // a changed one after the user agreed): 0 to go on, else 2669 or the save's code.
