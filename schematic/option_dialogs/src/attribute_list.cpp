@@ -255,6 +255,10 @@ void mgrEdAtEx::showSelected() {
     const int count = item_ ? item_->listAllowedValues(selected_->name(), &allowed) : 0;
     setItemText(atex::nameEdit, selected_->name());
     valueInCombo_ = count > 0 && allowed.count > 0;
+    struct freeAllowed {
+        stringArray& values;
+        ~freeAllowed() { values.deleteElements(); }
+    } freeAtEnd{allowed};
     if (valueInCombo_) {
         showItem(atex::valueEdit, false);
         showItem(atex::valueCombo, true);

@@ -116,6 +116,7 @@ std::vector<std::string> commonAllowedValues(const std::vector<schitem*>& items,
         for (int i = 0; i < values.count; ++i)
             if (values.str(i))
                 mine.emplace_back(values.str(i));
+        values.deleteElements();
         if (first) {
             common = std::move(mine);
             first = false;

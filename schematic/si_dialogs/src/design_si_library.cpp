@@ -23,6 +23,7 @@ const si::siLibraryPart* designSiLibrary::findPart(const std::string& name) cons
         for (const attribute* a : attributes)
             if (a && a->name())
                 part->attributes.emplace_back(a->name(), a->value());
+        attributes.deleteAllExcept(0);
         for (int i = 0; i < symbol->getPinCount(); ++i) {
             const char* pin = symbol->pinAt(i);
             part->pins.push_back({pin ? pin : "", symbol->pinKindLetter(i)});
