@@ -151,8 +151,12 @@ void editOnModel(schitem& item, page& pg, schematic* sch, int op, const std::str
         break;
     }
     case 2: // delete
-        if (a && (a->flags & afDeletable))
+        if (a && (a->flags & afDeletable)) {
             item.removeAttribute(a, &pg, 0);
+            // Without a page edit nothing keeps the removed attribute for an undo.
+            if (attributeNamed(item, name) != a && a->ownedByHolder())
+                delete a;
+        }
         break;
     case 3: // hide the value, or show it on the properties layer
         if (a) {
