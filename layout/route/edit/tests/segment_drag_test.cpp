@@ -359,6 +359,92 @@ TEST_F(SegmentDrag, SharedCopperOfSeveralConnectionsMovesTogether) {
     }
 }
 
+// Random trees of one net: a trunk from pad A to a junction, one branch on to pad B and another
+// to pad C, each connection running the trunk (45-degree and axis steps); pads of other nets
+// scattered round. Random drags of random
+// segments keep each connection's pads joined (networkx) and, where it was clear, its spacing
+// (shapely), or are refused.
+TEST_F(SegmentDrag, RandomDragsOfSharedCopperKeepEveryConnectionJoinedAndClear) {
+    int changedCount = 0;
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng{seed};
+        const auto walk = [&](std::array<int, 2> from, const std::vector<std::array<int, 2>>& dirs,
+                              int segments) {
+            std::vector<std::array<int, 3>> out;
+            std::array<int, 2> at = from, last{0, 0};
+            for (int k = 0; k < segments; ++k) {
+                std::array<int, 2> d;
+                do
+                    d = dirs[std::uniform_int_distribution<size_t>(0, dirs.size() - 1)(rng)];
+                while (d == last);
+                last = d;
+                const int n = std::uniform_int_distribution<int>(1, 3)(rng);
+                at = {at[0] + d[0] * n, at[1] + d[1] * n};
+                out.push_back({at[0], at[1], 1});
+            }
+            return out;
+        };
+        const std::vector<std::array<int, 3>> trunk = walk({4, 4}, {{1, 0}, {1, 1}, {0, 1}}, 3);
+        const std::array<int, 2> j{trunk.back()[0], trunk.back()[1]};
+        const auto toB = walk(j, {{0, 1}, {-1, 1}}, 2), toC = walk(j, {{1, 0}, {1, -1}}, 2);
+        PadBoardSpec board;
+        board.pads = {
+            {4 * g, 4 * g}, {toB.back()[0] * g, toB.back()[1] * g}, {toC.back()[0] * g, toC.back()[1] * g}};
+        for (int k = 0; k < 4; ++k)
+            board.pads.push_back({(j[0] + std::uniform_int_distribution<int>(-4, 4)(rng)) * g + g / 2,
+                                  (j[1] + std::uniform_int_distribution<int>(-4, 4)(rng)) * g + g / 2});
+        board.links = {{0, 1}, {0, 2}, {3, 4}, {5, 6}};
+        const auto conns = startWith(board, [&](const std::vector<int32_t>& ids) {
+            std::vector<std::array<int, 3>> first{{4, 4, 1}}, second{{4, 4, 1}};
+            first.insert(first.end(), trunk.begin(), trunk.end());
+            second.insert(second.end(), trunk.begin(), trunk.end());
+            first.insert(first.end(), toB.begin(), toB.end());
+            second.insert(second.end(), toC.begin(), toC.end());
+            putCorners(ids[0], first);
+            putCorners(ids[1], second);
+            oneNet({ids[0], ids[1]});
+        });
+        pcb::preferences().AUTORIP = 0;
+        host->window().layer = 1;
+        std::map<int32_t, std::string> clear;
+        for (const int32_t id : {conns[0], conns[1]})
+            clear[id] = shapely(id).substr(0, 2);
+        for (int n = 0; n < 4; ++n) {
+            const int32_t id = conns[size_t(std::uniform_int_distribution<int>(0, 1)(rng))];
+            const auto cs = cornersOf(id);
+            std::vector<size_t> routed;
+            for (size_t i = 0; i + 1 < cs.size(); ++i)
+                if (cs[i].layer && !(cs[i].x == cs[i + 1].x && cs[i].y == cs[i + 1].y))
+                    routed.push_back(i);
+            if (routed.empty())
+                break;
+            const size_t i = routed[std::uniform_int_distribution<size_t>(0, routed.size() - 1)(rng)];
+            const int32_t mx = (cs[i].x + cs[i + 1].x) / 2, my = (cs[i].y + cs[i + 1].y) / 2;
+            const std::string before =
+                cornerLine("", cornersOf(conns[0])) + cornerLine("", cornersOf(conns[1]));
+            clickAt(mx, my);
+            std::uniform_int_distribution<int> step(-2, 2);
+            moveTo(mx + step(rng) * g, my + step(rng) * g);
+            host->command(pcb::cmd::Pick);
+            host->command(pcb::cmd::Cancel);
+            if (before == cornerLine("", cornersOf(conns[0])) + cornerLine("", cornersOf(conns[1])))
+                continue;
+            ++changedCount;
+            for (const int32_t k : {conns[0], conns[1]}) {
+                SCOPED_TRACE(cornerLine("after", cornersOf(k)));
+                EXPECT_NE(networkx(k).find("joined"), std::string::npos) << "connection " << k;
+                if (clear[k] == "ok") {
+                    EXPECT_EQ(shapely(k).substr(0, 2), "ok") << "connection " << k;
+                }
+            }
+        }
+        TearDown();
+        SetUp();
+    }
+    EXPECT_GT(changedCount, 3) << "most drags go through";
+}
+
 TEST_F(SegmentDrag, RandomDragsOnRoutedBoardsKeepEveryConnectionJoinedAndClearOrAreRefused) {
     int32_t mx = 0, my = 0;
     std::mt19937* random = nullptr;
