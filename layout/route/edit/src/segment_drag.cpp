@@ -79,8 +79,8 @@ void setDragSnap() {
     w->gridX = w->gridY = std::max(step, 1);
 }
 
-// The shapes of every connection of the drag at the point, into their `shown` copies' places
-// in `out`; 0 with `why` when one cannot be dragged so.
+// The shapes of every connection of the drag at the point, in the group's order, into `out`;
+// false with `why` when one of them cannot be dragged so.
 bool groupShapes(int32_t x, int32_t y, std::vector<ConnBuffer>& out, const char** why) {
     out.resize(drag.group.size());
     for (size_t i = 0; i < drag.group.size(); ++i) {
@@ -460,6 +460,8 @@ int DragTool(int command) {
     case 30282: {
         // Route from the other end: the drag ends unchanged, the route tool goes on with the
         // held connection.
+        if (!drag.active)
+            return 0;
         const int32_t held = drag.held().id;
         const int seg = drag.held().seg;
         DragCancel();
@@ -468,6 +470,8 @@ int DragTool(int command) {
     }
     case 30954: {
         // The any-angle mode: the drag becomes a corner move at the pointer.
+        if (!drag.active)
+            return 0;
         const int32_t held = drag.held().id;
         const int seg = drag.held().seg;
         DragCancel();
