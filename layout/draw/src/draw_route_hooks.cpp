@@ -30,6 +30,7 @@ void installDrawRouteHooks(bool on) {
         k.paintPad = nullptr;
         k.rawPointer = nullptr;
         k.dragBox = nullptr;
+        k.paintPoint = nullptr;
         return;
     }
     k.paintConn = [](const uint8_t* conn) { PaintConn(conn); };
@@ -63,6 +64,7 @@ void installDrawRouteHooks(bool on) {
         *y = v->pointer.cursorY;
         return true;
     };
+    k.paintPoint = [](int32_t x, int32_t y, int colour) { PaintPoint(x, y, colour); };
     k.dragBox = [](int32_t box[4], bool* shown) {
         const EngineView* v = currentView();
         if (!v || !v->window)

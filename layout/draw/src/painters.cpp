@@ -1095,7 +1095,10 @@ void PaintPoint(int32_t x, int32_t y, int base) {
     EngineCanvas* cp = currentCanvas();
     if (!cp || !paintPrologue() || base < 0 || base > 9)
         return;
-    cp->hdc->setPixel(pixelX(*cp, x), pixelY(*cp, y), paletteRgb(baseColour(BaseColour(base))));
+    // The pixel takes the colour whatever drawing mode the last painter left (a point drawn in
+    // the masking or exclusive-or mode would show the design under it instead).
+    const int32_t px = pixelX(*cp, x), py = pixelY(*cp, y);
+    cp->hdc->fillSolid({px, py, px + 1, py + 1}, paletteRgb(baseColour(BaseColour(base))));
 }
 
 } // namespace pcb

@@ -97,7 +97,11 @@ int connReduce(uint8_t* c) {
         for (int j = 0; j + 2 < connCount(c); ++j) {
             const int64_t cr = int64_t(X(j + 1) - X(j)) * (Y(j + 2) - Y(j)) - int64_t(Y(j + 1) - Y(j)) * (X(j + 2) - X(j));
             const bool forward = int64_t(X(j + 1) - X(j)) * (X(j + 2) - X(j + 1)) + int64_t(Y(j + 1) - Y(j)) * (Y(j + 2) - Y(j + 1)) >= 0;
-            if (cr == 0 && forward && L(j) == L(j + 1) && L(j) != 0 && getField(corner(c, j + 1), ConnCorner::via) == 0 &&
+            // An arc's end stays even where it lines up with its neighbours: the arc needs it.
+            const bool arcEnd = (getField(corner(c, j), ConnCorner::flags) & ConnCornerArcCentre) ||
+                                (getField(corner(c, j + 2), ConnCorner::flags) & ConnCornerArcCentre);
+            if (cr == 0 && forward && !arcEnd && L(j) == L(j + 1) && L(j) != 0 &&
+                getField(corner(c, j + 1), ConnCorner::via) == 0 &&
                 !(getField(corner(c, j + 1), ConnCorner::flags) & 0x7)) {
                 connDeleteCorner(c, j + 1);
                 again = true, changed = 1;

@@ -9,6 +9,7 @@
 #include "pcb/route/maze.h"
 #include "pcb/program_ini.h"
 #include "pcb/route/route_attempt.h"
+#include "pcb/route/route_hooks.h"
 #include "pcb/route/route_mode.h"
 #include "pcb/selection.h"
 
@@ -91,8 +92,7 @@ RouteMapImage routeMapImage(int command, int layer, std::string& refusal) {
 }
 
 RouteMapPixel& routeMapPainter() {
-    static RouteMapPixel painter;
-    return painter;
+    return routeModeHooks().paintPoint;
 }
 
 const RouteMapImage& lastRouteMapImage() {

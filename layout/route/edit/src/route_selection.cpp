@@ -105,9 +105,17 @@ int handOn(int mayMove, int passOn) {
     }
     const int t = toolNow();
     endKeepingHeld();
-    if ((t == tool::Route1 || t == tool::Route2 || t == tool::Route3) && passOn == 0) {
-        mzGoal().ripBack = 0;
-        SteerInit(t);
+    if (t == tool::Route1 || t == tool::Route2 || t == tool::Route3) {
+        MzGoal& g = mzGoal();
+        g.ripBack = 0;
+        if (passOn == 0) {
+            SteerInit(t);
+        } else if (!preferences().CURVEROUTING && g.objIndex) {
+            // The route tools' autoroute of the held connection: its unrouted stretches.
+            guardedTool([] { return UrRouteConn(); }, 0);
+        } else {
+            SelEnd(0);
+        }
         return 1;
     }
     if (t != tool::Track && t != tool::Route4) {

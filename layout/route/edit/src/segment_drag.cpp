@@ -2,6 +2,7 @@
 // the spacing rules, a click installs it.
 #include "pcb/route/edit/segment_drag.h"
 
+#include "drag_group.h"
 #include "edit_internal.h"
 #include "route_tool_internal.h"
 
@@ -37,18 +38,25 @@ using namespace rtool;
 
 namespace {
 
+using redit::DragMember;
+
+// The drag: the held connection first, then the other connections of its net that run the same
+// segment; all move together and are installed as one undo level.
 struct Drag {
     bool active = false;
-    int32_t id = 0;
-    int seg = 0;
-    bool pinA = false, pinB = false;
-    ConnBuffer atStart, shown;
+    std::vector<DragMember> group;
     bool moved = false;
     bool restore = false;
     int32_t pointer[2] = {};
-    int splitAt = -1;      // the stored segment a near-end grab split in two, -1 none
     bool snapSet = false;  // the window's snap grid below is to be given back
     int32_t grid[2] = {};
+    DragMember& held() { return group.front(); }
+    std::vector<int32_t> ids() const {
+        std::vector<int32_t> v;
+        for (const DragMember& m : group)
+            v.push_back(m.id);
+        return v;
+    }
 } drag;
 
 // The pointer snap of the drag: with the routing snap on, the via grid when the dragged segment
@@ -61,38 +69,43 @@ void setDragSnap() {
         drag.grid[0] = w->gridX, drag.grid[1] = w->gridY;
         drag.snapSet = true;
     }
-    const uint8_t* c = drag.atStart.data();
+    const uint8_t* c = drag.held().atStart.data();
+    const int seg = drag.held().seg;
     int32_t step = baseGrid();
     if (preferences().SNAPTOGRIDROUTING) {
-        const bool via = viaOf(c, drag.seg) || (drag.seg + 1 < ncorners(c) && viaOf(c, drag.seg + 1));
+        const bool via = viaOf(c, seg) || (seg + 1 < ncorners(c) && viaOf(c, seg + 1));
         step = via && designHeader().viaGrid > 0 ? designHeader().viaGrid : routeGridInUse();
     }
     w->gridX = w->gridY = std::max(step, 1);
 }
 
-// Whether another connection of the net has a corner at the point (shared copper, a via or a
-// pin it meets there): the joint must not move away from it.
-bool sharedPoint(int net, int32_t self, int32_t x, int32_t y) {
-    ConnBuffer c;
-    for (int32_t id = ConnNetFirst(net); id > 0; id = ConnNetNext(id)) {
-        if (id == self)
-            continue;
-        AltGet(DbKind::Conn, id, c.data());
-        for (int i = 0; i < ncorners(c.data()); ++i)
-            if (X(c.data(), i) == x && Y(c.data(), i) == y)
-                return true;
+// The shapes of every connection of the drag at the point, in the group's order, into `out`;
+// false with `why` when one of them cannot be dragged so.
+bool groupShapes(int32_t x, int32_t y, std::vector<ConnBuffer>& out, const char** why) {
+    out.resize(drag.group.size());
+    for (size_t i = 0; i < drag.group.size(); ++i) {
+        const DragMember& m = drag.group[i];
+        if (dragShape(m.atStart.data(), m.seg, x, y, m.pinA, m.pinB, out[i].data(), why) != 1)
+            return false;
     }
+    return true;
+}
+
+// The shapes put into a new edit level and checked: the router's spacing test, or without its
+// map the rule checks of the working set. The level stays open when they pass.
+bool pushShapes(const std::vector<ConnBuffer>& shapes) {
+    AltPush();
+    for (size_t i = 0; i < drag.group.size(); ++i)
+        putConn(drag.group[i].id, shapes[i].data());
+    if (redit::levelKeepsRules() == 1)
+        return true;
+    AltPop(0);
     return false;
 }
 
-// Whether the shape keeps the rules: the router's spacing test, or without its map the rule
-// checks of the working set.
-bool shapeAllowed(const uint8_t* shape) {
-    AltPush();
-    putConn(drag.id, shape);
-    const bool ok = redit::levelKeepsRules() == 1;
-    AltPop(0);
-    return ok;
+void paintShown(int mode, int highlight) {
+    for (const DragMember& m : drag.group)
+        paintConnSegs(m.shown.data(), mode, 0, ncorners(m.shown.data()) - 1, highlight);
 }
 
 // A grab near one end of a long segment (at least four widths long, the grab within eight
@@ -151,16 +164,20 @@ void endDrag() {
 int dragWidthStep(int32_t delta) {
     if (!drag.active)
         return 0;
-    uint8_t* b = drag.atStart.data();
-    const int32_t old = widthOf(b, drag.seg);
+    const int32_t old = widthOf(drag.held().atStart.data(), drag.held().seg);
     const int32_t now = old + delta;
     if (now <= 0) {
         UBeep();
         return 1;
     }
-    setWidth(b, drag.seg, now);
+    std::vector<int32_t> before;
+    for (DragMember& m : drag.group) {
+        before.push_back(widthOf(m.atStart.data(), m.seg));
+        setWidth(m.atStart.data(), m.seg, now);
+    }
     if (DragStep() != 1) {
-        setWidth(b, drag.seg, old);
+        for (size_t i = 0; i < drag.group.size(); ++i)
+            setWidth(drag.group[i].atStart.data(), drag.group[i].seg, before[i]);
         UBeep();
         USetPrompt(std::string("New width: ") + BaseToStr(old));
         UStatusLineUpdate();
@@ -180,23 +197,25 @@ int dragWidthDialog() {
     if (!drag.active)
         return 0;
     MzGoal& g = mzGoal();
-    g.connId = int16_t(drag.id);
+    g.connId = int16_t(drag.held().id);
     if (TrackWidthDialog() != 1)
         return 1;
     ConnBuffer stored;
-    AltGet(DbKind::Conn, drag.id, stored.data());
-    uint8_t* b = drag.atStart.data();
-    const int extra = drag.splitAt >= 0 ? 1 : 0;
-    if (ncorners(stored.data()) + extra != ncorners(b)) {
-        DragCancel();
-        return 1;
+    for (DragMember& m : drag.group) {
+        AltGet(DbKind::Conn, m.id, stored.data());
+        uint8_t* b = m.atStart.data();
+        const int extra = m.splitAt >= 0 ? 1 : 0;
+        if (ncorners(stored.data()) + extra != ncorners(b)) {
+            DragCancel();
+            return 1;
+        }
+        for (int j = 0; j + 1 < ncorners(b); ++j) {
+            const int i = extra && j > m.splitAt ? j - 1 : j;
+            if (layerOf(b, j) != 0)
+                setWidth(b, j, widthOf(stored.data(), i));
+        }
     }
-    for (int j = 0; j + 1 < ncorners(b); ++j) {
-        const int i = extra && j > drag.splitAt ? j - 1 : j;
-        if (layerOf(b, j) != 0)
-            setWidth(b, j, widthOf(stored.data(), i));
-    }
-    g.trackWidth = widthOf(b, drag.seg);
+    g.trackWidth = widthOf(drag.held().atStart.data(), drag.held().seg);
     if (DragStep() != 1) {
         UStatusShow("The width is set; the segment stays where it was.");
         DragCancel();
@@ -227,7 +246,7 @@ bool changeLayer(uint8_t* c, int s, int L, const char** why) {
         if (other != 0 && other != L) {
             if (!viaOf(c, k))
                 setVia(c, k, viaForNet(net));
-        } else if (other == L && viaOf(c, k) && !sharedPoint(net, drag.id, X(c, k), Y(c, k))) {
+        } else if (other == L && viaOf(c, k) && !redit::otherCopperAt(net, drag.ids(), X(c, k), Y(c, k))) {
             setVia(c, k, 0);
         }
     }
@@ -252,12 +271,20 @@ bool changeLayer(uint8_t* c, int s, int L, const char** why) {
 int dragLayerSet(int L) {
     if (!drag.active)
         return 0;
-    ConnBuffer base;
-    connCopy(base.data(), drag.atStart.data());
+    std::vector<ConnBuffer> base(drag.group.size());
+    for (size_t i = 0; i < drag.group.size(); ++i)
+        connCopy(base[i].data(), drag.group[i].atStart.data());
+    auto restore = [&] {
+        for (size_t i = 0; i < drag.group.size(); ++i)
+            connCopy(drag.group[i].atStart.data(), base[i].data());
+    };
     const char* why = "This segment cannot be moved to that layer.";
-    const bool allowed = layerEnabledForRouting(L) && redit::netAllowsLayer(netOf(base.data()), L);
-    if (!allowed || !changeLayer(drag.atStart.data(), drag.seg, L, &why) || DragStep() != 1) {
-        connCopy(drag.atStart.data(), base.data());
+    const bool allowed = layerEnabledForRouting(L) && redit::netAllowsLayer(netOf(base[0].data()), L);
+    bool changed = allowed;
+    for (size_t i = 0; changed && i < drag.group.size(); ++i)
+        changed = changeLayer(drag.group[i].atStart.data(), drag.group[i].seg, L, &why);
+    if (!changed || DragStep() != 1) {
+        restore();
         UBeep();
         USetPrompt("");
         UStatusShow(allowed ? why : "The net may not be routed on that layer.");
@@ -269,7 +296,7 @@ int dragLayerSet(int L) {
     }
     drag.moved = true;
     if (DragFinish() != 1)
-        connCopy(drag.atStart.data(), base.data());
+        restore();
     return 1;
 }
 
@@ -292,26 +319,30 @@ int DragInit(int remember) {
     const int s = g.crn1Index;
     const char* why = nullptr;
     ConnBuffer probe;
-    if (dragShape(c.data(), s, X(c.data(), s), Y(c.data(), s), true, true, probe.data(), &why) != 1) {
-        UStatusBeepTimed(2, why ? why : "This segment cannot be dragged.");
+    auto refuse = [&](const char* text) {
+        UStatusBeepTimed(2, text ? text : "This segment cannot be dragged.");
         g.connId = 0;
         g.objIndex = 0;
         return 0;
-    }
+    };
+    if (dragShape(c.data(), s, X(c.data(), s), Y(c.data(), s), true, true, probe.data(), &why) != 1)
+        return refuse(why);
+    const int32_t ax = X(c.data(), s), ay = Y(c.data(), s), bx = X(c.data(), s + 1), by = Y(c.data(), s + 1);
     int seg = s;
     bool nearStart = false, nearEnd = false;
     const int storedCorners = ncorners(c.data());
     nearEndGrab(c.data(), seg, nearStart, nearEnd);
+    const int splitAt = ncorners(c.data()) != storedCorners ? s : -1;
+    std::vector<DragMember> group =
+        redit::dragGroup(g.connId, c.data(), seg, splitAt, ax, ay, bx, by, nearStart, nearEnd);
+    // Shared copper that another connection holds locked (or cannot move) keeps the whole drag.
+    for (const DragMember& m : group)
+        if (dragShape(m.atStart.data(), m.seg, X(m.atStart.data(), m.seg), Y(m.atStart.data(), m.seg), true,
+                      true, probe.data(), &why) != 1)
+            return refuse(why);
     drag = Drag{};
-    drag.splitAt = ncorners(c.data()) != storedCorners ? s : -1;
     drag.active = true;
-    drag.id = g.connId;
-    drag.seg = seg;
-    connCopy(drag.atStart.data(), c.data());
-    connCopy(drag.shown.data(), c.data());
-    const int net = netOf(c.data());
-    drag.pinA = nearStart || sharedPoint(net, g.connId, X(c.data(), seg), Y(c.data(), seg));
-    drag.pinB = nearEnd || sharedPoint(net, g.connId, X(c.data(), seg + 1), Y(c.data(), seg + 1));
+    drag.group = std::move(group);
     if (EngineWindow* w = engine().currentWindow; remember == 1 && w) {
         drag.restore = true;
         drag.pointer[0] = w->snapX, drag.pointer[1] = w->snapY;
@@ -319,7 +350,7 @@ int DragInit(int remember) {
     g.shoveLevel = 300;
     setDragSnap();
     engine().toolCallback = DragTool;
-    paintConnSegs(c.data(), 0, 0, ncorners(c.data()) - 1, 1);
+    paintShown(0, 1);
     ShowNetInfoPrompt();
     return 1;
 }
@@ -329,20 +360,25 @@ int DragStep() {
         return 0;
     int32_t x = 0, y = 0;
     snappedPointer(x, y);
-    ConnBuffer shape;
+    std::vector<ConnBuffer> shapes;
     const char* why = nullptr;
-    if (dragShape(drag.atStart.data(), drag.seg, x, y, drag.pinA, drag.pinB, shape.data(), &why) != 1) {
+    if (!groupShapes(x, y, shapes, &why)) {
         UStatusShow(why ? why : "The segment cannot be dragged there.");
         return 0;
     }
-    if (!shapeAllowed(shape.data())) {
+    if (!pushShapes(shapes)) {
         UStatusShow("The segment cannot go there: it would break the design rules.");
         return 0;
     }
-    paintConnSegs(drag.shown.data(), 1, 0, ncorners(drag.shown.data()) - 1, 0);
-    connCopy(drag.shown.data(), shape.data());
-    drag.moved = !redit::sameShape(drag.shown.data(), drag.atStart.data());
-    paintConnSegs(drag.shown.data(), 0, 0, ncorners(drag.shown.data()) - 1, 1);
+    AltPop(0);
+    paintShown(1, 0);
+    drag.moved = false;
+    for (size_t i = 0; i < drag.group.size(); ++i) {
+        DragMember& m = drag.group[i];
+        connCopy(m.shown.data(), shapes[i].data());
+        drag.moved = drag.moved || !redit::sameShape(m.shown.data(), m.atStart.data());
+    }
+    paintShown(0, 1);
     ShowNetInfoPrompt();
     UStatusLineUpdate();
     return 1;
@@ -355,17 +391,16 @@ int DragFinish() {
         endDrag();
         return 1;
     }
-    AltPush();
-    putConn(drag.id, drag.shown.data());
-    const bool ok = redit::levelKeepsRules() == 1;
-    if (!ok) {
-        AltPop(0);
+    std::vector<ConnBuffer> shapes(drag.group.size());
+    for (size_t i = 0; i < drag.group.size(); ++i)
+        connCopy(shapes[i].data(), drag.group[i].shown.data());
+    if (!pushShapes(shapes)) {
         UBeep();
         UStatusShow("The segment cannot go there: it would break the design rules.");
         return 0;
     }
     mapLevelAndInstall();
-    SendProbe(12, drag.id, drag.seg);
+    SendProbe(12, drag.held().id, drag.held().seg);
     endDrag();
     return 1;
 }
@@ -374,8 +409,9 @@ void DragCancel() {
     if (!drag.active)
         return;
     popAll(0);
-    paintConnSegs(drag.shown.data(), 1, 0, ncorners(drag.shown.data()) - 1, 0);
-    paintConnWhole(drag.atStart.data());
+    paintShown(1, 0);
+    for (const DragMember& m : drag.group)
+        paintConnWhole(m.atStart.data());
     endDrag();
 }
 
@@ -424,16 +460,20 @@ int DragTool(int command) {
     case 30282: {
         // Route from the other end: the drag ends unchanged, the route tool goes on with the
         // held connection.
-        const int32_t held = drag.id;
-        const int seg = drag.seg;
+        if (!drag.active)
+            return 0;
+        const int32_t held = drag.held().id;
+        const int seg = drag.held().seg;
         DragCancel();
         redit::holdSegment(held, seg);
         return 0;
     }
     case 30954: {
         // The any-angle mode: the drag becomes a corner move at the pointer.
-        const int32_t held = drag.id;
-        const int seg = drag.seg;
+        if (!drag.active)
+            return 0;
+        const int32_t held = drag.held().id;
+        const int seg = drag.held().seg;
         DragCancel();
         Preferences& p = preferences();
         p.ANYANGLEROUTING = 1, p.DEGREE45ROUTING = 0, p.DEGREE90ROUTING = 0, p.CURVEROUTING = 0;

@@ -21,6 +21,7 @@
 #include "pcb/route/route_goal.h"
 #include "pcb/route/route_mode.h"
 #include "pcb/route/wave.h"
+#include "pcb/selection.h"
 
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"

@@ -14,11 +14,16 @@
 #include "pcb/route/route_mode.h"
 #include "pcb/route/interactive/route_select.h"
 
+#include "boarddb/conn_edit.h"
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/thru_rec.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace pcb {
@@ -162,6 +167,61 @@ int unrouteStretch(int32_t id, uint8_t* c, int a, int b, bool stopOnProtected) {
     return changed;
 }
 
+// The via at the end of a one-segment stretch that the pointer stands on: its corner, or -1.
+int viaUnderPointer(const uint8_t* c, int a, int b) {
+    int32_t px = 0, py = 0;
+    rawPointer(px, py);
+    for (const int k : {a, b}) {
+        const int via = viaOf(c, k);
+        if (via == 0 || lockedAt(c, k))
+            continue;
+        const int layer = layerOf(c, k == a ? a : b - 1);
+        uint8_t pad[ThruPad::size] = {};
+        ThruGetLev(via, layer > 0 ? layer : 1, pad);
+        const double reach = std::max<double>(std::abs(getField(pad, ThruPad::extent(0))), 1);
+        if (std::hypot(double(px) - X(c, k), double(py) - Y(c, k)) <= reach)
+            return k;
+    }
+    return -1;
+}
+
+// The via at (x, y) taken out of every connection of the net that has it there. Where the copper
+// changes layer at it, a ratsnest line of no length is left between the two layers' copper, so
+// the connection shows that it is no longer routed through. False (nothing changed) when a
+// connection is full or the via is locked in one of them.
+bool removeVia(int net, int32_t x, int32_t y, int via) {
+    std::vector<std::pair<int32_t, ConnBuffer>> changed;
+    for (int32_t id = ConnNetFirst(net); id > 0; id = ConnNetNext(id)) {
+        ConnBuffer c;
+        AltGet(DbKind::Conn, id, c.data());
+        bool touched = false;
+        for (int i = ncorners(c.data()) - 1; i >= 0; --i) {
+            uint8_t* r = c.data();
+            if (X(r, i) != x || Y(r, i) != y || viaOf(r, i) != via)
+                continue;
+            if (lockedAt(r, i))
+                return false;
+            setVia(r, i, 0);
+            touched = true;
+            const int before = i > 0 ? layerOf(r, i - 1) : 0, after = i + 1 < ncorners(r) ? layerOf(r, i) : 0;
+            if (before != 0 && after != 0 && before != after) {
+                if (!roomFor(r, 1))
+                    return false;
+                ConnCrnAdd(r, i, 1);
+                setLayer(r, i, 0);
+                setWidth(r, i, 0);
+            }
+        }
+        if (touched)
+            changed.emplace_back(id, c);
+    }
+    for (auto& [id, c] : changed) {
+        setField(c.data(), ConnRec::flags, uint16_t(getField(c.data(), ConnRec::flags) & ~ConnFlagUnstored));
+        putConn(id, c.data());
+    }
+    return !changed.empty();
+}
+
 } // namespace
 
 int UnrutArea(int command) {
@@ -235,6 +295,18 @@ int UnrouteSel(int command) {
                 --a;
             while (b < n - 1 && !outside(b) && (arcAt(c, b + 1) || layerOf(c, b) == 0))
                 ++b;
+            // A one-segment stretch picked on the via at its end: the via goes, the copper stays.
+            if (!whole && b == a + 1) {
+                if (const int k = viaUnderPointer(c, a, b); k >= 0) {
+                    if (!removeVia(netOf(c), X(c, k), Y(c, k), viaOf(c, k)))
+                        return refuse(
+                            "The via is locked or a route holding it is full: nothing was changed.");
+                    installLevel();
+                    letGo();
+                    UStatusLineUpdate();
+                    return 1;
+                }
+            }
             const int r = unrouteStretch(g.connId, c, a, b, whole);
             if (r < 0)
                 return refuse("Locked, hidden or curved copper stops the unroute: nothing was changed.");

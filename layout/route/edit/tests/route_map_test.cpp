@@ -5,6 +5,10 @@
 
 #include "pcb/route/edit/route_map_display.h"
 
+#include "pcb/draw/board_view.h"
+#include "pcb/draw/colour_tables.h"
+#include "pcb/draw/draw_route_hooks.h"
+
 #include "boarddb/errors.h"
 
 namespace routetest {
@@ -56,6 +60,47 @@ TEST_F(RouteMapDisplay, PaintsTheMapsWhileDebuggingAndRefusesWhatItCannotPaint) 
         EXPECT_EQ(host->boxes.back().text, c.text);
     }
     pcb::routeMapPainter() = nullptr;
+}
+
+// A view of the board with the drawing's hooks: every map point lands on its pixel in the base
+// colour of its value, pad A's cells in a taken colour over the design, open board in black.
+TEST_F(RouteMapDisplay, TheViewDrawsEveryMapPointInItsColour) {
+    startBoard();
+    host->window().layer = 1;
+    DebugMode = 1;
+    pcb::ImageView view(640, 480, host->window());
+    view.open();
+    view.paint();
+    pcb::installDrawRouteHooks(true);
+    host->command(30914);
+    pcb::installDrawRouteHooks(false);
+    const pcb::RouteMapImage& img = pcb::lastRouteMapImage();
+    ASSERT_GT(img.width, 0) << host->status;
+    const pcb::EngineCanvas& c = view.view().canvas;
+    // The colour each pixel was last given (points closer than a pixel share one).
+    std::map<std::pair<int32_t, int32_t>, int> expected;
+    for (int r = 0; r < img.height; ++r)
+        for (int k = 0; k < img.width; ++k) {
+            const int32_t px = pcb::pixelX(c, img.x0 + k * img.step),
+                          py = pcb::pixelY(c, img.y0 + r * img.step);
+            if (px >= 0 && py >= 0 && px < 640 && py < 480)
+                expected[{px, py}] = img.at(k, r);
+        }
+    ASSERT_GT(expected.size(), size_t(img.width * img.height / 2)) << "most of the map is in view";
+    int wrong = 0;
+    for (const auto& [at, colour] : expected)
+        wrong += view.image().pixel(at.first, at.second) !=
+                 pcb::paletteRgb(pcb::baseColour(pcb::BaseColour(colour)));
+    EXPECT_EQ(wrong, 0) << "of " << expected.size() << " points";
+    const auto pixelAt = [&](int32_t x, int32_t y) {
+        const int k = (x - img.x0 + img.step / 2) / img.step, r = (y - img.y0 + img.step / 2) / img.step;
+        return view.image().pixel(pcb::pixelX(c, img.x0 + k * img.step),
+                                  pcb::pixelY(c, img.y0 + r * img.step));
+    };
+    EXPECT_NE(pixelAt(4 * g, 4 * g), pcb::paletteRgb(pcb::baseColour(pcb::Black))) << "pad A's cell is taken";
+    EXPECT_EQ(pixelAt(8 * g, 10 * g), pcb::paletteRgb(pcb::baseColour(pcb::Black))) << "open board is free";
+    const auto png = tsn::test::artefactDir() / "route_map_cells.png";
+    EXPECT_TRUE(view.writePng(png));
 }
 
 } // namespace

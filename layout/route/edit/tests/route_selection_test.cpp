@@ -109,6 +109,30 @@ TEST_F(SelectedRoute, WidthChangesOneRefusedAreInstalledTogetherWhenTheSelection
     }
 }
 
+// With a route tool of the router (30424), the autoroute command on a selected connection hands
+// it to the router, which routes it pad to pad.
+TEST_F(SelectedRoute, TheRouteToolsAutorouteCommandRoutesTheRestOfTheSelectedConnection) {
+    PadBoardSpec board;
+    board.pads = {{4 * g, 4 * g}, {12 * g, 10 * g}, {8 * g, 7 * g}, {14 * g, 4 * g}};
+    board.links = {{0, 1}, {2, 3}};
+    const auto conns = startWith(board, [](const std::vector<int32_t>& ids) {
+        putCorners(ids[0], {{4, 4, 1}, {6, 4, 0}, {12, 10, 0}});
+    });
+    host->command(pcb::tool::Route1);
+    shiftClick(1, 5 * g, 4 * g);
+    ASSERT_TRUE(pcb::selectionActive());
+    host->command(30268);
+    EXPECT_FALSE(pcb::selectionActive());
+    host->runIdle(100000);
+    const auto after = cornersOf(conns[0]);
+    SCOPED_TRACE(cornerLine("after", after));
+    ASSERT_GE(after.size(), 3u);
+    for (size_t i = 0; i + 1 < after.size(); ++i)
+        EXPECT_NE(after[i].layer, 0) << "segment " << i << " routed";
+    EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos);
+    EXPECT_EQ(shapely(conns[0]).substr(0, 2), "ok");
+}
+
 TEST_F(SelectedRoute, AFurtherShiftClickMarksTheRouteAndTheHundredAndFirstMarkClearsThem) {
     const auto conns = viaBoard();
     shiftClick(1, 8 * g, 4 * g);

@@ -260,6 +260,191 @@ TEST_F(SegmentDrag, TheDragSnapsToTheRouteGridAndTheWidthDialogInstallsTheDragAt
     EXPECT_EQ(cornersOf(conns[0])[2].width, 2 * kWidth);
 }
 
+// Two connections of one net run the same copper from pad A: (4,4) right, 45 degrees up to (8,6),
+// up to (8,8), right to an arc at (11,8) round (11,9) to (12,9), up to pad B (12,10), where the
+// first ends and the second goes on to pad C (16,12). A drag of the shared copper moves both
+// connections alike in one undo level: neighbours they share follow, a joint where they part
+// (at B) or at an arc keeps a jog in both; shared copper that one of them holds locked refuses.
+TEST_F(SegmentDrag, SharedCopperOfSeveralConnectionsMovesTogether) {
+    struct Case {
+        const char* what;
+        int32_t grab[2], to[2]; // in tenths of a grid step
+        bool lockSecond;
+        std::vector<std::array<int, 2>> present, gone; // corners in both connections afterwards
+    };
+    const Case cases[] = {
+        {"a bend between shared neighbours",
+         {80, 70},
+         {90, 70},
+         false,
+         {{9, 7}, {9, 8}, {11, 8}},
+         {{8, 6}, {8, 8}}},
+        {"a jog at the arc", {100, 80}, {100, 70}, false, {{8, 6}, {8, 7}, {11, 7}, {11, 8}}, {{8, 8}}},
+        {"jogs at the arc and where the routes part at pad B",
+         {120, 95},
+         {130, 95},
+         false,
+         {{12, 9}, {13, 9}, {13, 10}, {12, 10}},
+         {}},
+        {"locked shared copper", {80, 70}, {90, 70}, true, {{8, 6}, {8, 8}}, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        PadBoardSpec board;
+        board.pads = {{4 * g, 4 * g}, {12 * g, 10 * g}, {16 * g, 12 * g}};
+        board.links = {{0, 1}, {0, 2}};
+        const auto conns = startWith(board, [&](const std::vector<int32_t>& ids) {
+            const std::vector<std::array<int, 3>> trunk = {{4, 4, 1},  {6, 4, 1},  {8, 6, 1}, {8, 8, 1},
+                                                           {11, 8, 1}, {11, 9, 1}, {12, 9, 1}};
+            auto first = trunk, second = trunk;
+            first.push_back({12, 10, 0});
+            second.insert(second.end(), {{12, 10, 1}, {14, 10, 1}, {16, 12, 0}});
+            putCorners(ids[0], first);
+            putCorners(ids[1], second);
+            ConnBuffer r;
+            ConnGet(ids[0], r.data());
+            const int16_t net = getField(r.data(), ConnRec::net);
+            for (const int32_t id : ids) {
+                ConnGet(id, r.data());
+                setField(r.data(), ConnRec::net, net);
+                setField(element(r.data(), ConnRec::corners, 5), ConnCorner::flags,
+                         uint16_t(ConnCornerArcCentre));
+                if (k.lockSecond && id == ids[1])
+                    for (int i = 0; i < 9; ++i) {
+                        uint8_t* c = element(r.data(), ConnRec::corners, i);
+                        setField(c, ConnCorner::flags,
+                                 uint16_t(getField(c, ConnCorner::flags) | ConnCornerLocked));
+                    }
+                ConnPut(id, r.data());
+            }
+        });
+        auto has = [&](int32_t id, int x, int y) {
+            for (const Corner& c : cornersOf(id))
+                if (c.x == x * g && c.y == y * g)
+                    return true;
+            return false;
+        };
+        // The route tool may turn a connection round when it picks it: compare either way.
+        auto route = [&](int32_t id) {
+            auto cs = cornersOf(id);
+            if (cs.front().x > cs.back().x)
+                std::reverse(cs.begin(), cs.end());
+            for (Corner& c : cs)
+                c.layer = 0, c.width = 0;
+            return cornerLine("", cs);
+        };
+        const std::string before1 = route(conns[0]), before2 = route(conns[1]);
+        startDrag(k.grab[0] * g / 10, k.grab[1] * g / 10);
+        EXPECT_EQ(pcb::dragActive(), !k.lockSecond);
+        moveTo(k.to[0] * g / 10, k.to[1] * g / 10);
+        host->command(pcb::cmd::Pick);
+        host->command(pcb::cmd::Cancel);
+        for (const int32_t id : conns) {
+            SCOPED_TRACE(cornerLine("after", cornersOf(id)));
+            for (const auto& [x, y] : k.present)
+                EXPECT_TRUE(has(id, x, y)) << x << "," << y << " in connection " << id;
+            for (const auto& [x, y] : k.gone)
+                EXPECT_FALSE(has(id, x, y)) << x << "," << y << " in connection " << id;
+            EXPECT_NE(networkx(id).find("joined"), std::string::npos);
+            EXPECT_EQ(shapely(id).substr(0, 2), "ok");
+        }
+        if (!k.lockSecond) {
+            EXPECT_NE(route(conns[0]), before1);
+            host->command(pcb::cmd::Undo);
+        }
+        EXPECT_EQ(route(conns[0]), before1) << "one undo level takes both back";
+        EXPECT_EQ(route(conns[1]), before2);
+        TearDown();
+        SetUp();
+    }
+}
+
+// Random trees of one net: a trunk from pad A to a junction, one branch on to pad B and another
+// to pad C, each connection running the trunk (45-degree and axis steps); pads of other nets
+// scattered round. Random drags of random
+// segments keep each connection's pads joined (networkx) and, where it was clear, its spacing
+// (shapely), or are refused.
+TEST_F(SegmentDrag, RandomDragsOfSharedCopperKeepEveryConnectionJoinedAndClear) {
+    int changedCount = 0;
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng{seed};
+        const auto walk = [&](std::array<int, 2> from, const std::vector<std::array<int, 2>>& dirs,
+                              int segments) {
+            std::vector<std::array<int, 3>> out;
+            std::array<int, 2> at = from, last{0, 0};
+            for (int k = 0; k < segments; ++k) {
+                std::array<int, 2> d;
+                do
+                    d = dirs[std::uniform_int_distribution<size_t>(0, dirs.size() - 1)(rng)];
+                while (d == last);
+                last = d;
+                const int n = std::uniform_int_distribution<int>(1, 3)(rng);
+                at = {at[0] + d[0] * n, at[1] + d[1] * n};
+                out.push_back({at[0], at[1], 1});
+            }
+            return out;
+        };
+        const std::vector<std::array<int, 3>> trunk = walk({4, 4}, {{1, 0}, {1, 1}, {0, 1}}, 3);
+        const std::array<int, 2> j{trunk.back()[0], trunk.back()[1]};
+        const auto toB = walk(j, {{0, 1}, {-1, 1}}, 2), toC = walk(j, {{1, 0}, {1, -1}}, 2);
+        PadBoardSpec board;
+        board.pads = {
+            {4 * g, 4 * g}, {toB.back()[0] * g, toB.back()[1] * g}, {toC.back()[0] * g, toC.back()[1] * g}};
+        for (int k = 0; k < 4; ++k)
+            board.pads.push_back({(j[0] + std::uniform_int_distribution<int>(-4, 4)(rng)) * g + g / 2,
+                                  (j[1] + std::uniform_int_distribution<int>(-4, 4)(rng)) * g + g / 2});
+        board.links = {{0, 1}, {0, 2}, {3, 4}, {5, 6}};
+        const auto conns = startWith(board, [&](const std::vector<int32_t>& ids) {
+            std::vector<std::array<int, 3>> first{{4, 4, 1}}, second{{4, 4, 1}};
+            first.insert(first.end(), trunk.begin(), trunk.end());
+            second.insert(second.end(), trunk.begin(), trunk.end());
+            first.insert(first.end(), toB.begin(), toB.end());
+            second.insert(second.end(), toC.begin(), toC.end());
+            putCorners(ids[0], first);
+            putCorners(ids[1], second);
+            oneNet({ids[0], ids[1]});
+        });
+        pcb::preferences().AUTORIP = 0;
+        host->window().layer = 1;
+        std::map<int32_t, std::string> clear;
+        for (const int32_t id : {conns[0], conns[1]})
+            clear[id] = shapely(id).substr(0, 2);
+        for (int n = 0; n < 4; ++n) {
+            const int32_t id = conns[size_t(std::uniform_int_distribution<int>(0, 1)(rng))];
+            const auto cs = cornersOf(id);
+            std::vector<size_t> routed;
+            for (size_t i = 0; i + 1 < cs.size(); ++i)
+                if (cs[i].layer && !(cs[i].x == cs[i + 1].x && cs[i].y == cs[i + 1].y))
+                    routed.push_back(i);
+            if (routed.empty())
+                break;
+            const size_t i = routed[std::uniform_int_distribution<size_t>(0, routed.size() - 1)(rng)];
+            const int32_t mx = (cs[i].x + cs[i + 1].x) / 2, my = (cs[i].y + cs[i + 1].y) / 2;
+            const std::string before =
+                cornerLine("", cornersOf(conns[0])) + cornerLine("", cornersOf(conns[1]));
+            clickAt(mx, my);
+            std::uniform_int_distribution<int> step(-2, 2);
+            moveTo(mx + step(rng) * g, my + step(rng) * g);
+            host->command(pcb::cmd::Pick);
+            host->command(pcb::cmd::Cancel);
+            if (before == cornerLine("", cornersOf(conns[0])) + cornerLine("", cornersOf(conns[1])))
+                continue;
+            ++changedCount;
+            for (const int32_t k : {conns[0], conns[1]}) {
+                SCOPED_TRACE(cornerLine("after", cornersOf(k)));
+                EXPECT_NE(networkx(k).find("joined"), std::string::npos) << "connection " << k;
+                if (clear[k] == "ok") {
+                    EXPECT_EQ(shapely(k).substr(0, 2), "ok") << "connection " << k;
+                }
+            }
+        }
+        TearDown();
+        SetUp();
+    }
+    EXPECT_GT(changedCount, 3) << "most drags go through";
+}
+
 TEST_F(SegmentDrag, RandomDragsOnRoutedBoardsKeepEveryConnectionJoinedAndClearOrAreRefused) {
     int32_t mx = 0, my = 0;
     std::mt19937* random = nullptr;

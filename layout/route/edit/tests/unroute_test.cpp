@@ -161,6 +161,52 @@ TEST_F(Unroute, TheHeldSegmentAloneOrTheWholeNetWithoutItsLockedRoutes) {
     EXPECT_TRUE(sameCorners(cornersOf(conns[1]), locked));
 }
 
+// The pointer on the via at the end of a one-segment stretch takes the via out of every
+// connection of the net that has it there; the copper on both layers stays and a ratsnest line of
+// no length shows the break (networkx: the pads are no longer joined). One undo brings it back.
+TEST_F(Unroute, ThePointerOnTheViaOfAOneSegmentStretchTakesTheViaOutOfTheNet) {
+    const auto conns = routedBoard([](const std::vector<int32_t>& ids) {
+        oneNet(ids);
+        putCorners(ids[0], {{4, 4, 2}, {6, 4, 1}, {10, 4, 2}, {10, 10, 2}, {12, 10, 0}});
+        putCorners(ids[1], {{8, 7, 2}, {6, 5, 2}, {6, 4, 1}, {14, 4, 0}});
+        for (const auto& [id, corners] :
+             {std::pair{ids[0], std::vector{1, 2}}, std::pair{ids[1], std::vector{2}}}) {
+            ConnBuffer r;
+            ConnGet(id, r.data());
+            for (const int i : corners)
+                setField(element(r.data(), ConnRec::corners, i), ConnCorner::via, uint8_t(1));
+            ConnPut(id, r.data());
+        }
+    });
+    const auto before0 = cornersOf(conns[0]), before1 = cornersOf(conns[1]);
+    ASSERT_NE(networkx(conns[0]).find("joined"), std::string::npos);
+    host->window().layer = 1;
+    moveTo(6 * g, 4 * g);
+    host->command(30230);
+    for (const int32_t id : conns) {
+        const auto after = cornersOf(id);
+        SCOPED_TRACE(cornerLine("after", after));
+        int atVia = 0, gaps = 0, routedL1 = 0;
+        for (size_t i = 0; i < after.size(); ++i) {
+            if (after[i].x != 6 * g || after[i].y != 4 * g)
+                continue;
+            ++atVia;
+            EXPECT_EQ(after[i].via, 0) << "the via is out";
+            gaps += i + 1 < after.size() && after[i + 1].x == after[i].x && after[i + 1].y == after[i].y &&
+                    after[i].layer == 0;
+            routedL1 += after[i].layer == 1;
+        }
+        EXPECT_EQ(atVia, 2) << "the corner doubled";
+        EXPECT_EQ(gaps, 1) << "a ratsnest line of no length between the layers";
+        EXPECT_EQ(routedL1, 1) << "the copper on layer 1 stays";
+    }
+    EXPECT_EQ(cornersOf(conns[0])[3].via, 1) << "the via at the segment's other end stays";
+    EXPECT_NE(networkx(conns[0]).find("split"), std::string::npos);
+    host->command(pcb::cmd::Undo);
+    EXPECT_TRUE(sameCorners(cornersOf(conns[0]), before0));
+    EXPECT_TRUE(sameCorners(cornersOf(conns[1]), before1));
+}
+
 // Random routes on the 45-degree lattice and random boxes: the copper left is the copper before
 // less the box (shapely), the ends stay, and the connection record stays consistent.
 TEST_F(Unroute, RandomBoxesOverRandomRoutesRemoveExactlyTheCopperInTheBox) {

@@ -66,6 +66,9 @@ struct RouteModeHooks {
     // The view's drag box in board units (x1 <= x2, y1 <= y2) and whether it is shown; false
     // without a view.
     std::function<bool(int32_t box[4], bool* shown)> dragBox;
+    // One pixel at a board point in a colour of the engine's base colour table (0..9): the
+    // router's maps painted for debugging.
+    std::function<void(int32_t x, int32_t y, int colour)> paintPoint;
     // The handler of the route tools (30422, 30424, 30426, 30428, 30430) in route mode, filled by
     // the interactive route; 0 when it did not take the command.
     std::function<int(int tool, int command)> routeTool;

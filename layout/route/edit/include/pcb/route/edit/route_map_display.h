@@ -27,7 +27,8 @@ using RouteMapPixel = std::function<void(int32_t x, int32_t y, int colour)>;
 // index), keeps it as the last image and tells its size and taken points in the status line; a
 // refusal is an information box. The design is never changed.
 void PaintRouteMap(int command, const RouteMapPixel& paintPixel);
-// The pixel painter of the view (empty: the map is only kept and counted).
+// The pixel painter of the view, filled by the board drawing with route mode's hooks (empty: the
+// map is only kept and counted).
 RouteMapPixel& routeMapPainter();
 const RouteMapImage& lastRouteMapImage();
 
