@@ -57,7 +57,7 @@ modelDefinitionPlace findModelDefinition(const analysisSet& set, const std::stri
         takeNames(names, namesLike);
         if (line > 0 && place.line == 0) {
             place.line = line;
-            place.library = found.fullPath();
+            place.library = found.nativePath().string();
             if (!namesLike)
                 break;
         }

@@ -157,7 +157,7 @@ definition readDefinition(const std::string& source, int definitionLine, bool re
         if (state == 1) {
             if (n == definitionLine) {
                 d.isModel = startsNoCase(line, ".model");
-                oldName = statementWord(line);
+                oldName = d.name = statementWord(line);
                 r.gather(rename ? renamed(line, newName) : line);
                 state = 2;
             } else if (line.rfind("*$", 0) == 0 || (line.empty() || (line[0] != '*' && !isBlank(line[0])))) {

@@ -38,6 +38,7 @@ struct definition {
     int startLine = 1;        // first file line of the copied range
     int endLine = 0;          // last file line the text replaces
     bool isModel = false;     // a ".model" statement (else a subcircuit)
+    std::string name;         // the statement's name in the file (before any rename)
 };
 
 // Reads the definition whose statement is on `definitionLine` of `source`, with the comments
