@@ -148,7 +148,7 @@ const dialogTemplate& mgrModed::getTemplate() const {
         d.controls.push_back(templateControl(-1, K::group, "Save To", 6, 44, 240, 24));
         d.controls.push_back(templateControl(-1, K::label, "Library:", 12, 54, 50, 8));
         d.controls.push_back(templateControl(301, K::edit, "", 64, 52, 176, 12));
-        d.controls.push_back(templateControl(302, K::edit, "", 6, 74, 308, 170));
+        d.controls.push_back(templateControl(302, K::edit, "", 6, 74, 308, 170).withLines());
         d.controls.push_back(templateControl(501, K::button, "Expand AKO(s)", 252, 6, 62, 14));
         d.controls.push_back(templateControl(502, K::defaultButton, "&OK", 252, 24, 62, 14));
         d.controls.push_back(templateControl(dlgid::cancel, K::button, "Cancel", 252, 42, 62, 14));

@@ -117,7 +117,7 @@ private:
             break;
         }
         case controlKind::edit: {
-            auto* t = new wxTextCtrl(this, wid, wxEmptyString, at, size);
+            auto* t = new wxTextCtrl(this, wid, wxEmptyString, at, size, c.multiline ? wxTE_MULTILINE : 0);
             t->Bind(wxEVT_TEXT, [this, id = c.id, t, notify = c.notify](wxCommandEvent&) {
                 if (pushing_)
                     return;
