@@ -206,7 +206,8 @@ private:
         } else if (auto* t = dynamic_cast<wxTextCtrl*>(w)) {
             if (t->GetValue().utf8_string() != s->text)
                 t->ChangeValue(wxString::FromUTF8(s->text));
-            t->SetMaxLength(static_cast<unsigned long>(s->limit));
+            if (t->IsSingleLine()) // a text of several lines is held to its limit by the logic
+                t->SetMaxLength(static_cast<unsigned long>(s->limit));
             if (s->selectAll) {
                 t->SetFocus();
                 t->SelectAll();
