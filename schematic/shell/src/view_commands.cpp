@@ -133,7 +133,7 @@ const std::vector<viewCommand> theViewCommands = {
     {33154, "Any Angle", false, R::anyAngle, M::options, Y},
     {5633, "&Electrical Rule Check", false, R::window, M::analysis, Y},
     {5634, "Create Netlist", false, R::window, M::analysis, N},
-    {33017, "Edit Stimuli", false, R::window, M::analysis, N},
+    {33017, "Edit Stimuli", false, R::window, M::analysis, Y},
     {5636, "Se&tup...", false, R::window, M::analysis, N},
     {5637, "&Library and Include Files...", false, R::window, M::analysis, N},
     {5638, "&Simulate\tF11", false, R::window, M::analysis, N},

@@ -10,8 +10,12 @@
 #include "capture/schematic.h"
 #include "capture/simulation/analysis_set.h"
 #include "capture/string_table.h"
+#include "capture/name_checks.h"
+#include "platform/atomic_file.h"
+#include "platform/message_box.h"
 #include "platform/paths.h"
 
+#include <ctime>
 #include <filesystem>
 
 namespace capture {
@@ -26,6 +30,10 @@ const resString kToolStrings[] = {
     {toolmsg::runningErc, "Running ERC..."},
     {toolmsg::ercComplete, "ERC complete."},
     {toolmsg::creatingLvs, "Creating LVS netlist..."},
+    {toolmsg::stimulusLibraryFirst, "New schematics must be saved so that a stimulus library can be created"},
+    {toolmsg::editStimuliCaption, "Edit Stimulus"},
+    {toolmsg::startingNuvik, "Starting Stimulus Editor..."},
+    {toolmsg::nuvikFailed, "Unable to start Stimulus Editor"},
 };
 
 std::string stringFor(int id) {
@@ -129,6 +137,87 @@ int createLvsNetlistCommand(schematic& design, const translatorDef& simulator, c
     if (status != 0 && status != 2453) {
         tell(hooks, status, "");
         return status;
+    }
+    return 0;
+}
+
+namespace {
+
+// A new stimulus library's two heading lines.
+std::string stimulusHeading(const std::string& path) {
+    char when[64] = {0};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(when, sizeof when, "%a %X %m/%d/%Y", &local);
+    return "* \"" + path + "\" written on " + when + "\n* by Schematic Editor, Version " +
+           std::to_string(programVersionMajor) + "." + std::to_string(programVersionMinor) + "\n";
+}
+
+} // namespace
+
+int editStimuliCommand(schematic& design, const stimulusEditorLink& editor, const toolHooks& hooks) {
+    schematic& root = *design.root();
+    if (root.filePath.empty()) {
+        platform::MessageBoxRequest ask;
+        ask.text = stringFor(toolmsg::stimulusLibraryFirst);
+        ask.caption = stringFor(toolmsg::editStimuliCaption);
+        ask.buttons = platform::MbButtons::OkCancel;
+        if (platform::messageBox(ask) != platform::MbResult::Ok)
+            return 1;
+        if (!hooks.saveAs || !hooks.saveAs(root) || root.filePath.empty())
+            return 1;
+    }
+    prompt(hooks, stringFor(toolmsg::startingNuvik));
+    const int started = editor.start ? editor.start() : 1;
+    prompt(hooks, "");
+    if (started != 0)
+        return 1;
+    const std::string stored = root.companionFileName(".stl");
+    const std::string file = platform::toNativePath(stored).string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        std::string error;
+        if (!platform::writeFileAtomically(file, stimulusHeading(file), &error)) {
+            tell(hooks, toolmsg::nuvikFailed, "");
+            return 1;
+        }
+    }
+    analysisSet set;
+    set.readLines(designData(root).analysis.lines(), root.getMessageLog());
+    bool listed = false;
+    for (const std::string& library : set.incl.stimulusLibraries)
+        listed = listed || platform::toNativePath(library) == std::filesystem::path(file) ||
+                 std::filesystem::path(file).filename() == platform::toNativePath(library).filename();
+    if (!listed && set.addIncludeFile(std::filesystem::path(file).filename().string(), 1)) {
+        designData(root).analysis.setLines(set.sectionLines());
+        root.markIndexModified();
+    }
+    const auto saveAndClose = [&] {
+        if (editor.holdsFile && editor.holdsFile(file) && editor.saveAndClose)
+            (void)editor.saveAndClose(file);
+    };
+    std::vector<std::string> ports;
+    if (root.setupFlags & setupflag::autoStimulus) {
+        saveAndClose();
+        if (root.checkInterfaceStimuli(stored.c_str(), 0) > 0) {
+            saveAndClose();
+            root.log.records.clear();
+            if (root.writeStimulusFile(stored.c_str(), &ports, nullptr) != 0) {
+                tell(hooks, toolmsg::nuvikFailed, "");
+                return 1;
+            }
+        }
+    }
+    if (editor.openFile)
+        (void)editor.openFile(file);
+    if (!ports.empty() && editor.editStimulus) {
+        if (editor.beginBatch)
+            editor.beginBatch();
+        for (const std::string& name : ports)
+            (void)editor.editStimulus(name, file);
+        if (editor.endBatch)
+            editor.endBatch();
     }
     return 0;
 }

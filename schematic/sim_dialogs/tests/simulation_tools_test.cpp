@@ -27,10 +27,12 @@ struct SimulationTools : ::testing::Test {
     std::vector<std::string> calls;
     toolHooks hooks;
     int netlistCode = 0, startCode = 0;
+    fs::path cwdWas = fs::current_path();
 
     void SetUp() override {
         for (const char* f : {"analog.sch", "filter.sch", "analog.slb", "analog.lib"})
             fs::copy_file(tsn::test::projectDir() / "examples/analog" / f, work.path() / f);
+        fs::current_path(work.path()); // a save's backup goes beside the design
         listWas = schematicListMgr::install(&designs);
         sinkWas = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
             calls.push_back("box " + r.text);
@@ -57,6 +59,7 @@ struct SimulationTools : ::testing::Test {
     void TearDown() override {
         platform::setMessageBoxSink(sinkWas);
         schematicListMgr::install(listWas);
+        fs::current_path(cwdWas);
     }
 };
 
@@ -124,6 +127,37 @@ TEST_F(SimulationTools, ErcAndTheLvsNetlistRunOnTheDesign) {
     hooks.saveAs = [](schematic&) { return false; };
     EXPECT_EQ(createLvsNetlistCommand(unsaved, simulator, hooks), 1);
     EXPECT_EQ(calls, (std::vector<std::string>{"box New schematics must be saved prior to netlisting"}));
+}
+
+TEST_F(SimulationTools, EditStimuliMakesTheLibraryListsItAndOpensItInTheEditor) {
+    stimulusEditorLink editor;
+    editor.start = [this] {
+        calls.push_back("start");
+        return startCode;
+    };
+    editor.openFile = [this](const std::string& file) {
+        calls.push_back("open " + fs::path(file).filename().string());
+        return true;
+    };
+    design.setupFlags &= ~setupflag::autoStimulus;
+    EXPECT_EQ(editStimuliCommand(design, editor, hooks), 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"start", "open analog.stl"}));
+    const std::string library = tsn::test::readFile(work.path() / "analog.stl");
+    EXPECT_EQ(library.rfind("* \"", 0), 0u) << library;
+    EXPECT_NE(library.find("* by Schematic Editor, Version "), std::string::npos) << library;
+    const fs::path file = work.path() / "analog.sch";
+    ASSERT_EQ(design.save(file.string().c_str()), 0);
+    EXPECT_NE(tsn::test::readFile(file).find(".STMLIB analog.stl"), std::string::npos) << tsn::test::readFile(file);
+
+    // A second run finds the library listed and leaves its text alone; an editor that does
+    // not start stops the command.
+    calls.clear();
+    EXPECT_EQ(editStimuliCommand(design, editor, hooks), 0);
+    EXPECT_EQ(tsn::test::readFile(work.path() / "analog.stl"), library);
+    startCode = 1;
+    calls.clear();
+    EXPECT_EQ(editStimuliCommand(design, editor, hooks), 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"start"}));
 }
 
 TEST_F(SimulationTools, UseOptimizedParamsTurnsOverAndTheSavedSectionKeepsIt) {

@@ -103,6 +103,7 @@ bool isFrameCommand(int id) {
     case framecmd::useOptimizedParams:
     case framecmd::electricalRuleCheck:
     case framecmd::createLvsNetlist:
+    case framecmd::editStimuli:
         return true;
     default:
         return false;
@@ -735,6 +736,21 @@ void CMainFrame::runSimulationTool(CChildFrame& child, int command) {
         (void)runPldSynthesisCommand(*design, hooks);
     else if (command == framecmd::electricalRuleCheck)
         (void)electricalRuleCheckCommand(*design, hooks);
+    else if (command == framecmd::editStimuli) {
+        ipcSched& link = ipcSched::instance();
+        const std::string program = cfg::NUVIKCMD.c_str();
+        stimulusEditorLink editor;
+        editor.start = [&line, program] { return line.startCompanion(program, toolmsg::nuvikBit); };
+        editor.holdsFile = [&link](const std::string& file) { return link.stimulusEditorHasFile(file); };
+        editor.saveAndClose = [&link](const std::string& file) { return link.saveAndCloseInStimulusEditor(file); };
+        editor.openFile = [&link, program](const std::string& file) { return link.openStimulusFile(file, program); };
+        editor.editStimulus = [&link, program](const std::string& name, const std::string& file) {
+            return link.editStimulus(name, 1, std::string(), file, false, program);
+        };
+        editor.beginBatch = [&link] { link.beginBatch(); };
+        editor.endBatch = [&link] { link.endStimulusBatch(); };
+        (void)editStimuliCommand(*design, editor, hooks);
+    }
     else if (simulator)
         (void)createLvsNetlistCommand(*design, *simulator, hooks);
     updateFrameCounts(child.document());
@@ -1066,6 +1082,7 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
     case framecmd::runTravene:
     case framecmd::electricalRuleCheck:
     case framecmd::createLvsNetlist:
+    case framecmd::editStimuli:
         if (child)
             runSimulationTool(*child, command);
         break;

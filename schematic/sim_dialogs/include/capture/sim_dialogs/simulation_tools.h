@@ -20,7 +20,11 @@ inline constexpr int saveFirst = 29123;      // "New schematics must be saved pr
 inline constexpr int runningErc = 29026;     // "Running ERC..."
 inline constexpr int ercComplete = 29027;    // "ERC complete."
 inline constexpr int creatingLvs = 29333;    // "Creating LVS netlist..."
-inline constexpr int zelvoBit = 2048, traveneBit = 8;
+inline constexpr int stimulusLibraryFirst = 29124; // "New schematics must be saved so that a stimulus library can be created"
+inline constexpr int editStimuliCaption = 29122;   // "Edit Stimulus"
+inline constexpr int startingNuvik = 29113;        // "Starting Stimulus Editor..."
+inline constexpr int nuvikFailed = 2677;           // "Unable to start Stimulus Editor"
+inline constexpr int zelvoBit = 2048, traveneBit = 8, nuvikBit = 16;
 } // namespace toolmsg
 
 struct toolHooks {
@@ -50,6 +54,22 @@ int electricalRuleCheckCommand(schematic& design, const toolHooks& hooks);
 // Create LVS Netlist: the root's flat LVS netlist (".lvs") in the simulator's format; the design
 // is saved first when it has none. 0 (also after ERC warnings), 1 when stopped, or the code.
 int createLvsNetlistCommand(schematic& design, const translatorDef& simulator, const toolHooks& hooks);
+// What Edit Stimuli asks of the stimulus editor (the companion link in the program).
+struct stimulusEditorLink {
+    std::function<int()> start;                             // 0 when it runs
+    std::function<bool(const std::string&)> holdsFile;
+    std::function<bool(const std::string&)> saveAndClose;
+    std::function<bool(const std::string&)> openFile;
+    // One stimulus of the file to edit (sent in one batch with the others).
+    std::function<bool(const std::string& name, const std::string& file)> editStimulus;
+    std::function<void()> beginBatch, endBatch;
+};
+
+// Edit Stimuli: the root's stimulus library (".stl", made with its heading when missing) listed
+// among the design's stimulus libraries and opened in the stimulus editor; with
+// AutoGenStim4ExtIFPorts the interface inputs without a stimulus get one written and are handed
+// to the editor. 0, 1 when stopped, or the save's code.
+int editStimuliCommand(schematic& design, const stimulusEditorLink& editor, const toolHooks& hooks);
 // Use Optimized Params: the set-up switched between the optimized and the initial values; the
 // root marked modified. 0, or 1 without a design.
 int useOptimizedParamsCommand(schematic& design);

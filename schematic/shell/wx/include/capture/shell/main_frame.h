@@ -63,6 +63,7 @@ inline constexpr int runTravene = 32859;            // the optimizer on the desi
 inline constexpr int useOptimizedParams = 32860;    // the netlists' parameters: optimized or initial
 inline constexpr int electricalRuleCheck = 5633;    // the design checked, findings in the Messages pane
 inline constexpr int createLvsNetlist = 33078;      // the root's LVS netlist in the simulator's format
+inline constexpr int editStimuli = 33017;           // the root's stimulus library in the stimulus editor
 } // namespace framecmd
 
 // The toolkit's menu id of a command number, and back.
@@ -190,7 +191,7 @@ private:
     // whose model changed stay selected as their new versions.
     void editSelectedModels(CChildFrame& child);
     // Run Zelvo, Run Travene (the program started through the simulator line and handed its
-    // file), Electrical Rule Check and Create LVS Netlist.
+    // file), Electrical Rule Check, Create LVS Netlist and Edit Stimuli.
     void runSimulationTool(CChildFrame& child, int command);
     void onUpdateViewCommand(wxUpdateUIEvent& event);
 
