@@ -71,37 +71,36 @@ mgrModel::mgrModel(std::string modelName, bool simple) : name_(std::move(modelNa
     helpTopic = 53249;
 }
 
+namespace {
+
+// The model dialog's template: the name, a column of buttons, Cancel and Help.
+dialogTemplate modelTemplate(const char* name, std::initializer_list<std::pair<int, const char*>> buttons) {
+    dialogTemplate d;
+    d.name = name;
+    d.title = "Edit Model";
+    d.width = 180;
+    d.controls.push_back(templateControl(-1, K::label, "Name:", 8, 8, 30, 8));
+    d.controls.push_back(templateControl(601, K::label, "", 40, 8, 132, 8));
+    int y = 24;
+    for (const auto& [id, text] : buttons) {
+        d.controls.push_back(templateControl(id, y == 24 ? K::defaultButton : K::button, text, 8, y, 164, 14));
+        y += 18;
+    }
+    d.controls.push_back(templateControl(dlgid::cancel, K::button, "Cancel", 8, y + 14, 78, 14));
+    d.controls.push_back(templateControl(dlgid::help, K::button, "&Help", 94, y + 14, 78, 14));
+    d.height = y + 36;
+    return d;
+}
+
+} // namespace
+
 const dialogTemplate& mgrModel::getTemplate() const {
-    static const dialogTemplate simple = [] {
-        dialogTemplate d;
-        d.name = "DLGSMODEL_PARTS";
-        d.title = "Edit Model";
-        d.width = 180;
-        d.height = 96;
-        d.controls.push_back(templateControl(-1, K::label, "Name:", 8, 8, 30, 8));
-        d.controls.push_back(templateControl(601, K::label, "", 40, 8, 132, 8));
-        d.controls.push_back(templateControl(501, K::defaultButton, "&Edit Model (Text)...", 8, 24, 164, 14));
-        d.controls.push_back(templateControl(502, K::button, "Edit Model (&ModelEditor)...", 8, 42, 164, 14));
-        d.controls.push_back(templateControl(dlgid::cancel, K::button, "Cancel", 8, 74, 78, 14));
-        d.controls.push_back(templateControl(dlgid::help, K::button, "&Help", 94, 74, 78, 14));
-        return d;
-    }();
-    static const dialogTemplate instance = [] {
-        dialogTemplate d;
-        d.name = "DLGMODEL_PARTS";
-        d.title = "Edit Model";
-        d.width = 180;
-        d.height = 114;
-        d.controls.push_back(templateControl(-1, K::label, "Name:", 8, 8, 30, 8));
-        d.controls.push_back(templateControl(601, K::label, "", 40, 8, 132, 8));
-        d.controls.push_back(templateControl(503, K::defaultButton, "Change Model &Reference...", 8, 24, 164, 14));
-        d.controls.push_back(templateControl(501, K::button, "Edit &Instance Model (Text)...", 8, 42, 164, 14));
-        d.controls.push_back(
-            templateControl(502, K::button, "Edit Instance Model (&ModelEditor)...", 8, 60, 164, 14));
-        d.controls.push_back(templateControl(dlgid::cancel, K::button, "Cancel", 8, 92, 78, 14));
-        d.controls.push_back(templateControl(dlgid::help, K::button, "&Help", 94, 92, 78, 14));
-        return d;
-    }();
+    static const dialogTemplate simple = modelTemplate(
+        "DLGSMODEL_PARTS", {{501, "&Edit Model (Text)..."}, {502, "Edit Model (&ModelEditor)..."}});
+    static const dialogTemplate instance =
+        modelTemplate("DLGMODEL_PARTS", {{503, "Change Model &Reference..."},
+                                         {501, "Edit &Instance Model (Text)..."},
+                                         {502, "Edit Instance Model (&ModelEditor)..."}});
     return simple_ ? simple : instance;
 }
 

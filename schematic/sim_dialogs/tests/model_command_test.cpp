@@ -16,6 +16,8 @@
 #include "capture/translator_def.h"
 #include "platform/message_box.h"
 
+#include "scripted_dialogs.h"
+
 #include <gtest/gtest.h>
 #include <tsn_test/support.h>
 
@@ -27,17 +29,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ModelCommand : ::testing::Test {
+struct ModelCommand : ::testing::Test, test::scriptedDialogs {
+    ModelCommand() : scriptedDialogs(platform::MbResult::Ok) {}
     tsn::test::TempDir work;
     fs::path file;
     fs::path cwdWas = fs::current_path();
     vSchedSchematicListMgr designs;
     schematicListMgr* listWas = nullptr;
-    scriptedDialogHost host;
-    dialogHost* hostWas = nullptr;
-    platform::MessageBoxSink sinkWas;
-    std::vector<std::string> boxes;
-    platform::MbResult answer = platform::MbResult::Ok;
     // Inherited attributes belong to their symbol, which the fixture stands in for.
     std::vector<std::unique_ptr<attribute>> symbolAttributes;
     std::unique_ptr<schematic> design;
@@ -48,18 +46,11 @@ struct ModelCommand : ::testing::Test {
         file = work.path() / "analog.sch";
         fs::current_path(work.path());
         listWas = schematicListMgr::install(&designs);
-        hostWas = setDialogHost(&host);
-        sinkWas = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
-            boxes.push_back(r.text);
-            return r.buttons == platform::MbButtons::Ok ? platform::MbResult::Ok : answer;
-        });
         design = std::make_unique<schematic>();
         ASSERT_EQ(design->load(file.string().c_str()), 0);
     }
     void TearDown() override {
         design.reset();
-        setDialogHost(hostWas);
-        platform::setMessageBoxSink(sinkWas);
         schematicListMgr::install(listWas);
         fs::current_path(cwdWas);
     }

@@ -7,30 +7,16 @@
 #include "platform/message_box.h"
 
 #include "item_fixture.h"
+#include "scripted_dialogs.h"
 
 #include <gtest/gtest.h>
 
 namespace capture {
 namespace {
 
-struct OptimizerDialog : ::testing::Test, test::itemFixture {
+struct OptimizerDialog : ::testing::Test, test::itemFixture, test::scriptedDialogs {
+    OptimizerDialog() : scriptedDialogs(platform::MbResult::Yes) {}
     symdef* optimizer = test::addSymbol(symbols, "OPTIMIZER", 'r', {}, {{akPART, "OPTIMIZER"}});
-    scriptedDialogHost host;
-    dialogHost* hostWas = nullptr;
-    platform::MessageBoxSink sinkWas;
-    std::vector<std::string> boxes;
-    platform::MbResult answer = platform::MbResult::Yes;
-    void SetUp() override {
-        hostWas = setDialogHost(&host);
-        sinkWas = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
-            boxes.push_back(r.text);
-            return r.buttons == platform::MbButtons::Ok ? platform::MbResult::Ok : answer;
-        });
-    }
-    void TearDown() override {
-        setDialogHost(hostWas);
-        platform::setMessageBoxSink(sinkWas);
-    }
     part* placeOptimizer(std::initializer_list<std::pair<const char*, const char*>> values) {
         return test::placePartWith(pg, "OPTIMIZER", optimizer, values);
     }

@@ -129,24 +129,44 @@ std::string wireValues(page& pg) {
     return out;
 }
 
+// A walk's simulation: a copy of the analog example, the batch simulator set to ngspice, the
+// boxes recorded and answered as a batch run answers; all given back at the end.
+struct simulationWalk {
+    simulationWalk() {
+        sinkWas_ = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
+        cfg::SIMULATORPROGRAM.set("ngspice");
+        cfg::simulator.set("ZuduziAD");
+        for (const char* f : {"analog.sch", "filter.sch", "analog.slb", "analog.lib"})
+            fs::copy_file(tsn::test::projectDir() / "examples/analog" / f, dir.path() / f);
+    }
+    ~simulationWalk() {
+        platform::setMessageBoxSink(sinkWas_);
+        cfg::BACKUP.set(backupWas_.c_str());
+        cfg::SIMULATORPROGRAM.set(programWas_.c_str());
+        cfg::simulator.set(simulatorWas_.c_str());
+    }
+    std::vector<std::string> boxes;
+    tsn::test::TempDir dir;
+    fs::path file = dir.path() / "analog.sch";
+
+private:
+    platform::MessageBoxSink sinkWas_;
+    std::string backupWas_ = cfg::BACKUP.c_str(), programWas_ = cfg::SIMULATORPROGRAM.c_str(),
+                simulatorWas_ = cfg::simulator.c_str();
+};
+
 TEST(SimDialogWindows, SetupSaveAndSimulateFromTheWindowShowTheBiasPoint) {
     TSN_REQUIRE_TOOL("ngspice");
     platform::ui::ToolkitSession session;
     ASSERT_TRUE(session.ok()) << "no display";
     wxImage::AddHandler(new wxPNGHandler);
-    std::vector<std::string> boxes;
-    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
-        boxes.push_back(r.text);
-        return platform::unattendedAnswer(r);
-    });
-    const std::string backupWas = cfg::BACKUP.c_str(), programWas = cfg::SIMULATORPROGRAM.c_str(),
-                      simulatorWas = cfg::simulator.c_str();
-    cfg::SIMULATORPROGRAM.set("ngspice");
-    cfg::simulator.set("ZuduziAD");
-    tsn::test::TempDir dir;
-    for (const char* f : {"analog.sch", "filter.sch", "analog.slb", "analog.lib"})
-        fs::copy_file(tsn::test::projectDir() / "examples/analog" / f, dir.path() / f);
-    const fs::path file = dir.path() / "analog.sch";
+    simulationWalk walk;
+    std::vector<std::string>& boxes = walk.boxes;
+    const tsn::test::TempDir& dir = walk.dir;
+    const fs::path& file = walk.file;
     CVschedApp app;
     CMainFrame* frame = nullptr;
     CChildFrame* child = openDesignWindow(app, file, frame);
@@ -213,10 +233,6 @@ TEST(SimDialogWindows, SetupSaveAndSimulateFromTheWindowShowTheBiasPoint) {
     frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));
     settle();
     removeWxDialogs();
-    platform::setMessageBoxSink(sinkWas);
-    cfg::BACKUP.set(backupWas.c_str());
-    cfg::SIMULATORPROGRAM.set(programWas.c_str());
-    cfg::simulator.set(simulatorWas.c_str());
 
     EXPECT_EQ(step, 3) << "the hub, the transient dialog, Close";
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
@@ -235,19 +251,10 @@ TEST(SimDialogWindows, AModelEditedFromTheWindowIsUsedByTheNextSimulation) {
     platform::ui::ToolkitSession session;
     ASSERT_TRUE(session.ok()) << "no display";
     wxImage::AddHandler(new wxPNGHandler);
-    std::vector<std::string> boxes;
-    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
-        boxes.push_back(r.text);
-        return platform::unattendedAnswer(r);
-    });
-    const std::string backupWas = cfg::BACKUP.c_str(), programWas = cfg::SIMULATORPROGRAM.c_str(),
-                      simulatorWas = cfg::simulator.c_str();
-    cfg::SIMULATORPROGRAM.set("ngspice");
-    cfg::simulator.set("ZuduziAD");
-    tsn::test::TempDir dir;
-    for (const char* f : {"analog.sch", "filter.sch", "analog.slb", "analog.lib"})
-        fs::copy_file(tsn::test::projectDir() / "examples/analog" / f, dir.path() / f);
-    const fs::path file = dir.path() / "analog.sch";
+    simulationWalk walk;
+    std::vector<std::string>& boxes = walk.boxes;
+    const tsn::test::TempDir& dir = walk.dir;
+    const fs::path& file = walk.file;
     const auto refdesOf = [](schitem* item) {
         const attribute* a = item ? item->findAttribute(akREFDES) : nullptr;
         return a ? a->value() : std::string();
@@ -341,10 +348,6 @@ TEST(SimDialogWindows, AModelEditedFromTheWindowIsUsedByTheNextSimulation) {
     frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));
     settle();
     removeWxDialogs();
-    platform::setMessageBoxSink(sinkWas);
-    cfg::BACKUP.set(backupWas.c_str());
-    cfg::SIMULATORPROGRAM.set(programWas.c_str());
-    cfg::simulator.set(simulatorWas.c_str());
 
     EXPECT_EQ(picked, "R2");
     EXPECT_EQ(step, 2) << "the model dialog, then the text editor";
