@@ -219,8 +219,7 @@ int mgrModed::save() {
             std::filesystem::is_regular_file(savedLibrary_)
                 ? [&] {
                       none.incl.libraries.push_back(absolute(savedLibrary_));
-                      modelDefinitionPlace p = findModelDefinition(none, {}, foundName_);
-                      return sameNoCase(p.library, absolute(savedLibrary_)) ? p : modelDefinitionPlace{};
+                      return findModelDefinition(none, {}, foundName_, nullptr, false);
                   }()
                 : modelDefinitionPlace{};
         if (there.line > 0) {

@@ -40,14 +40,16 @@ void takeNames(list2p& names, std::vector<std::string>* out) {
 } // namespace
 
 modelDefinitionPlace findModelDefinition(const analysisSet& set, const std::string& designFolder,
-                                         const std::string& name, std::vector<std::string>* namesLike) {
+                                         const std::string& name, std::vector<std::string>* namesLike,
+                                         bool configuredToo) {
     modelDefinitionPlace place;
     std::vector<std::string> files;
     for (const std::string& f : set.incl.libraries)
         files.push_back(resolved(designFolder, f));
     for (const std::string& f : set.incl.includes)
         files.push_back(resolved(designFolder, f));
-    files.emplace_back(); // then the libraries configured for every design
+    if (configuredToo)
+        files.emplace_back(); // then the libraries configured for every design
     const std::string searchDirs = designFolder.empty() ? "." : designFolder;
     for (const std::string& file : files) {
         list2p names;

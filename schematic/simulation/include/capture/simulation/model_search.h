@@ -15,9 +15,11 @@ struct modelDefinitionPlace {
 };
 
 // The first definition of `name` (compared without regard to case). With `namesLike`, the
-// names defined in the searched files that begin with `name` are collected as well.
+// names defined in the searched files that begin with `name` are collected as well. Without
+// `configuredToo` only the set's own files are searched.
 modelDefinitionPlace findModelDefinition(const analysisSet& set, const std::string& designFolder,
-                                         const std::string& name, std::vector<std::string>* namesLike = nullptr);
+                                         const std::string& name, std::vector<std::string>* namesLike = nullptr,
+                                         bool configuredToo = true);
 
 // The libraries of the set that name the file (relative names against the design's folder).
 bool listsLibrary(const analysisSet& set, const std::string& designFolder, const std::string& library);
