@@ -2,6 +2,7 @@
 // to 3), the Checkpoint page's rule that one window per working schematic needs automatic
 // loading, and OK writing the options back only when they changed.
 #include "capture/sim_dialogs/viewer_checkpoint.h"
+#include "capture/sim_dialogs/viewer_dialogs.h"
 
 #include "capture/cfg_registry.h"
 #include "platform/paths.h"
@@ -72,6 +73,24 @@ TEST_F(ViewerCheckpoint, OneWindowPerWorkingSchematicNeedsAutomaticLoading) {
     host.push([](dialog& d) { d.command(dlgid::ok); });
     EXPECT_FALSE(viewerCheckpointCommand());
     EXPECT_EQ(tsn::test::readFile(dir.path() / "NimbCapture.ini"), before);
+}
+
+TEST_F(ViewerCheckpoint, UlvicSetupOpensThePage) {
+    useFile("");
+    viewerSetup setup;
+    mgrUlvic ulvic(setup);
+    host.push([](dialog& d) {
+        d.command(520);
+        d.command(dlgid::cancel);
+    });
+    host.push([](dialog& d) {
+        d.checkButton(1077, 1);
+        d.command(1077);
+        d.command(dlgid::ok);
+    });
+    ulvic.run();
+    EXPECT_EQ(host.shown, (std::vector<std::string>{"Ulvic Setup", "Checkpoint"}));
+    EXPECT_EQ(getViewerCheckpointOptions().autoLoad, 1);
 }
 
 } // namespace
