@@ -1,14 +1,12 @@
 #include "ngspice_run.h"
 
 #include "capture/netlist_driver/netlist_driver.h"
-#include "platform/process.h"
+#include "capture/simulation/batch_run.h"
 
 #include <gtest/gtest.h>
 #include <tsn_test/support.h>
 
-#include <cstdlib>
 #include <regex>
-#include <sstream>
 
 namespace capture::test {
 
@@ -23,36 +21,12 @@ std::string logText(const messageLog& log) {
 
 std::vector<rawPlot> readRawFile(const std::string& text) {
     std::vector<rawPlot> plots;
-    std::istringstream in(text);
-    std::string line;
-    size_t variables = 0, points = 0;
-    while (std::getline(in, line)) {
-        if (line.rfind("Plotname:", 0) == 0) {
-            plots.emplace_back();
-            plots.back().name = line.substr(10);
-        } else if (line.rfind("No. Variables:", 0) == 0) {
-            variables = std::stoul(line.substr(14));
-        } else if (line.rfind("No. Points:", 0) == 0) {
-            points = std::stoul(line.substr(11));
-        } else if (line.rfind("Variables:", 0) == 0 && !plots.empty()) {
-            for (size_t i = 0; i < variables && std::getline(in, line); ++i) {
-                std::istringstream words(line);
-                std::string index, name;
-                words >> index >> name;
-                plots.back().order.push_back(name);
-            }
-        } else if (line.rfind("Values:", 0) == 0 && !plots.empty()) {
-            for (size_t p = 0; p < points; ++p)
-                for (size_t v = 0; v < variables; ++v) {
-                    std::string word;
-                    in >> word;
-                    if (v == 0)
-                        in >> word; // the point's index comes first
-                    const size_t comma = word.find(',');
-                    const double re = std::stod(word.substr(0, comma));
-                    const double im = comma == std::string::npos ? 0.0 : std::stod(word.substr(comma + 1));
-                    plots.back().values[plots.back().order[v]].emplace_back(re, im);
-                }
+    for (simrun::rawPlot& read : simrun::readRawFile(text)) {
+        rawPlot& plot = plots.emplace_back();
+        plot.name = std::move(read.name);
+        for (size_t v = 0; v < read.variables.size() && v < read.values.size(); ++v) {
+            plot.order.push_back(read.variables[v]);
+            plot.values[read.variables[v]] = std::move(read.values[v]);
         }
     }
     return plots;
@@ -67,24 +41,7 @@ std::string nodeOfNet(const std::string& aliasText, const std::string& net) {
 }
 
 std::string forNgspice(std::string circuit) {
-    std::istringstream in(circuit);
-    std::string line, out;
-    while (std::getline(in, line)) {
-        if (line.rfind(".ULVIC", 0) == 0 || line == ".lib \"nom.lib\"" || line == ".lib nom.lib")
-            continue;
-        if (line.rfind(".DC LIN ", 0) == 0)
-            line = ".DC " + line.substr(8);
-        if (line.rfind(".tran", 0) == 0) {
-            line = std::regex_replace(line, std::regex("^\\.tran/OP"), ".tran");
-            line = std::regex_replace(line, std::regex(" SKIPBP"), "");
-            line = std::regex_replace(line, std::regex("^\\.tran 0ns "), ".tran 1us ");
-        }
-        line = std::regex_replace(line, std::regex("\\{1/GMIN\\}"), "1e12");
-        // Translated output variables name their nodes in brackets: V([OUT]).
-        line = std::regex_replace(line, std::regex("\\(\\[([^\\]]*)\\]\\)"), "($1)");
-        out += line + "\n";
-    }
-    return out;
+    return simrun::toBatchDialect(circuit);
 }
 
 std::vector<rawPlot> simulate(const fs::path& circuitFile, std::string& report) {
@@ -96,13 +53,13 @@ std::vector<rawPlot> simulate(const fs::path& circuitFile, std::string& report) 
     tsn::test::writeFile(translated, forNgspice(circuit));
     if (fs::exists(netlistFile))
         tsn::test::writeFile(netlistFile, forNgspice(netlist));
-    setenv("SPICE_ASCIIRAWFILE", "1", 1);
-    platform::ProcessOptions options;
-    options.workingDirectory = circuitFile.parent_path();
-    const fs::path log = circuitFile.parent_path() / "ngspice.log";
-    auto result = platform::runProcess({"ngspice", "-b", "-D", "ngbehavior=ps", "-o", log.string(), "-r",
-                                        raw.string(), translated.filename().string()},
-                                       options);
+    simrun::runRequest run;
+    run.program = "ngspice";
+    run.circuit = translated;
+    run.log = circuitFile.parent_path() / "ngspice.log";
+    run.raw = raw;
+    const simrun::runOutcome result = simrun::runBatch(run);
+    const fs::path& log = run.log;
     report = "exit " + std::to_string(result.exitCode) + "\n" + tsn::test::tryReadFile(log).value_or("") +
              "\n--- circuit\n" + forNgspice(circuit) + "\n--- netlist\n" + netlist;
     return readRawFile(tsn::test::tryReadFile(raw).value_or(""));

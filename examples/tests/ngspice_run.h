@@ -1,6 +1,7 @@
 #pragma once
-// Simulator netlists run by ngspice (batch mode, an ASCII raw file), with the few differences of
-// dialect between the netlists and what ngspice reads made by forNgspice, and only those.
+// Simulator netlists run by ngspice through the engine's batch run: the circuit put into the
+// batch dialect (`simrun::toBatchDialect`), its raw file read by `simrun::readRawFile`, and the
+// plots keyed by variable name for the tests.
 
 #include "capture/message_log.h"
 #include "capture/translator_def.h"
@@ -17,8 +18,8 @@ namespace capture::test {
 // The log's records as "<code> <text>" lines.
 std::string logText(const messageLog& log);
 
-// One plot of an ASCII raw file: the variables by name (as ngspice writes them: nodes in lower
-// case) with their values.
+// One plot of a raw file: the variables by name (as ngspice writes them: nodes in lower case)
+// with their values.
 struct rawPlot {
     std::string name;
     std::map<std::string, std::vector<std::complex<double>>> values;
@@ -30,9 +31,7 @@ const rawPlot* plotNamed(const std::vector<rawPlot>& plots, std::string_view pre
 // The node a schematic net became, from the alias file's node lines ("_    _(NET=NODE)").
 std::string nodeOfNet(const std::string& aliasText, const std::string& net);
 
-// The circuit file in ngspice's dialect: .ULVIC and the settings file's ".lib nom.lib" dropped,
-// LIN dropped from ".DC LIN", a zero transient print step made 1us, /OP and SKIPBP dropped,
-// {1/GMIN} made 1e12, the brackets of translated node names (V([OUT])) dropped.
+// The circuit file in the batch simulator's dialect (`simrun::toBatchDialect`).
 std::string forNgspice(std::string circuit);
 
 // Runs the circuit file (and its ".net" beside it) in ngspice in its folder; the plots of the

@@ -1,6 +1,10 @@
 // Ulvic Setup and the Run Ulvic choice.
 #include "capture/sim_dialogs/viewer_dialogs.h"
 
+#include "capture/error_reporter.h"
+#include "capture/sim_dialogs/analysis_dialogs.h"
+#include "capture/sim_dialogs/viewer_checkpoint.h"
+
 namespace capture {
 
 namespace {
@@ -16,6 +20,8 @@ controlDef radio(int id, const char* text, int x, int y, bool first = false) {
     controlDef c = templateControl(id, K::radio, text, x, y, 190, 10);
     return first ? c.startingGroup() : c;
 }
+
+constexpr int checkpointButton = 520;
 
 } // namespace
 
@@ -43,6 +49,7 @@ const dialogTemplate& mgrUlvic::getTemplate() const {
             templateControl(201, K::check, "&Text Data File Format (CSDF)", 7, 188, 200, 10),
             templateControl(dlgid::ok, K::defaultButton, "OK", 230, 8, 50, 14),
             templateControl(dlgid::cancel, K::button, "Cancel", 230, 26, 50, 14),
+            templateControl(checkpointButton, K::button, "Chec&kpoint...", 230, 52, 50, 14),
         };
         return d;
     }();
@@ -90,6 +97,16 @@ int mgrUlvic::onCommand(int id, int code) {
 }
 
 int mgrUlvic::onButton(int id) {
+    if (id == dlgid::busyNotice) {
+        errorReporter::showError(simmsg::nestedDialogOpen);
+        return 0;
+    }
+    if (id == checkpointButton) {
+        busy = 1;
+        (void)viewerCheckpointCommand(); // the program's options, kept apart from the design's set-up
+        busy = 0;
+        return 0;
+    }
     if (id != dlgid::ok)
         return 1;
     s_.collectionMask = isButtonChecked(101) ? 1 : isButtonChecked(104) ? 2 : 0;

@@ -22,6 +22,8 @@
 #include "capture/translator_def.h"
 #include "platform/message_box.h"
 
+#include "scripted_dialogs.h"
+
 #include <gtest/gtest.h>
 #include <tsn_test/support.h>
 
@@ -40,25 +42,8 @@ fs::path copyOfAnalogFor(const tsn::test::TempDir& work) {
     return work.path() / "analog.sch";
 }
 
-// Scripts for the dialogs in the order they open, and the boxes they show with the answer the
-// user gives to questions.
-struct SimDialogs : ::testing::Test {
-    scriptedDialogHost host;
-    dialogHost* hostWas = nullptr;
-    platform::MessageBoxSink sinkWas;
-    std::vector<std::string> boxes;
-    platform::MbResult answer = platform::MbResult::No;
-    void SetUp() override {
-        hostWas = setDialogHost(&host);
-        sinkWas = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
-            boxes.push_back(r.text);
-            return r.buttons == platform::MbButtons::Ok ? platform::MbResult::Ok : answer;
-        });
-    }
-    void TearDown() override {
-        setDialogHost(hostWas);
-        platform::setMessageBoxSink(sinkWas);
-    }
+struct SimDialogs : ::testing::Test, test::scriptedDialogs {
+    SimDialogs() : scriptedDialogs(platform::MbResult::No) {}
     // Fills edits, then presses a button.
     void push(std::vector<std::pair<int, std::string>> texts, int press = dlgid::ok,
               std::vector<std::pair<int, int>> checks = {}) {

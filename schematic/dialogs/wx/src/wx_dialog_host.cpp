@@ -117,7 +117,7 @@ private:
             break;
         }
         case controlKind::edit: {
-            auto* t = new wxTextCtrl(this, wid, wxEmptyString, at, size);
+            auto* t = new wxTextCtrl(this, wid, wxEmptyString, at, size, c.multiline ? wxTE_MULTILINE : 0);
             t->Bind(wxEVT_TEXT, [this, id = c.id, t, notify = c.notify](wxCommandEvent&) {
                 if (pushing_)
                     return;
@@ -206,7 +206,8 @@ private:
         } else if (auto* t = dynamic_cast<wxTextCtrl*>(w)) {
             if (t->GetValue().utf8_string() != s->text)
                 t->ChangeValue(wxString::FromUTF8(s->text));
-            t->SetMaxLength(static_cast<unsigned long>(s->limit));
+            if (t->IsSingleLine()) // a text of several lines is held to its limit by the logic
+                t->SetMaxLength(static_cast<unsigned long>(s->limit));
             if (s->selectAll) {
                 t->SetFocus();
                 t->SelectAll();

@@ -16,6 +16,8 @@
 #include "capture/shell/msg_view_pane.h"
 #include "capture/shell/simulation_flow.h"
 #include "capture/sim_dialogs/bias_commands.h"
+#include "capture/sim_dialogs/model_command.h"
+#include "capture/sim_dialogs/simulation_tools.h"
 #include "capture/sim_dialogs/setup_commands.h"
 #include "capture/sim_dialogs/viewer_dialogs.h"
 #include "capture/shell/tool_table.h"
@@ -95,6 +97,13 @@ bool isFrameCommand(int id) {
     case framecmd::runViewer:
     case framecmd::createSubcircuit:
     case framecmd::biasEnable:
+    case framecmd::editModel:
+    case framecmd::runZelvo:
+    case framecmd::runTravene:
+    case framecmd::useOptimizedParams:
+    case framecmd::electricalRuleCheck:
+    case framecmd::createLvsNetlist:
+    case framecmd::editStimuli:
         return true;
     default:
         return false;
@@ -673,6 +682,80 @@ void CMainFrame::runSignalIntegrityDialog(CChildFrame& child) {
         child.updateTitle();
 }
 
+void CMainFrame::editSelectedModels(CChildFrame& child) {
+    schematic* design = child.document().getSchematic();
+    page* pg = child.view().currentPage();
+    windowInputHandler* input = child.inputHandler();
+    if (!design || !pg || !input)
+        return;
+    modelCommandHooks hooks;
+    hooks.saveAs = [this, &child](schematic&) {
+        ProcessCommand(toolkitId(framecmd::fileSaveAs));
+        return !child.document().pathName().empty();
+    };
+    hooks.prompt = [this](const std::string& text) { showProgress(text, false); };
+    const modelCommandResult done = editModelCommand(*design, *pg, input->selectedItems(), hooks);
+    if (!done.replaced.empty()) {
+        std::vector<schitem*> versions;
+        for (const auto& [old, now] : done.replaced)
+            versions.push_back(now);
+        (void)input->selectItems(versions, true, nullptr);
+    }
+    for (CChildFrame* c : windowsOf(child.document()))
+        c->drawWindow().Refresh();
+    updateFrameCounts(child.document());
+    child.updateTitle();
+}
+
+void CMainFrame::runSimulationTool(CChildFrame& child, int command) {
+    schematic* design = child.document().getSchematic();
+    if (!design)
+        return;
+    simulatorLine& line = requests_->simulation();
+    toolDescArray* table = toolTable();
+    const translatorDef* simulator = table ? table->find("ZUDUZI") : nullptr;
+    toolHooks hooks;
+    hooks.netlistExtension = simulator && simulator->ext ? *simulator->ext : std::string();
+    hooks.saveAs = [this, &child](schematic&) {
+        ProcessCommand(toolkitId(framecmd::fileSaveAs));
+        return !child.document().pathName().empty();
+    };
+    hooks.createNetlist = [&](schematic&) { return simulator ? line.createNetlist(child.document(), *simulator) : 1; };
+    hooks.startProgram = [&line](const std::string& program, int bit) { return line.startCompanion(program, bit); };
+    hooks.openFile = [](const std::string& file, int bit) { return ipcSched::instance().openFileInProgram(file, bit); };
+    hooks.prompt = [this](const std::string& text) { showProgress(text, false); };
+    // The netlister's failures; a program that did not start is told by the line.
+    hooks.showError = [](int code, const std::string&) {
+        if (code != 2453 && code != 2431)
+            errorReporter::showError(code, 0, nullptr);
+    };
+    wxBusyCursor busy;
+    if (command == framecmd::runTravene)
+        (void)runOptimizerCommand(*design, hooks);
+    else if (command == framecmd::runZelvo)
+        (void)runPldSynthesisCommand(*design, hooks);
+    else if (command == framecmd::electricalRuleCheck)
+        (void)electricalRuleCheckCommand(*design, hooks);
+    else if (command == framecmd::editStimuli) {
+        ipcSched& link = ipcSched::instance();
+        const std::string program = cfg::NUVIKCMD.c_str();
+        stimulusEditorLink editor;
+        editor.start = [&line, program] { return line.startCompanion(program, toolmsg::nuvikBit); };
+        editor.holdsFile = [&link](const std::string& file) { return link.stimulusEditorHasFile(file); };
+        editor.saveAndClose = [&link](const std::string& file) { return link.saveAndCloseInStimulusEditor(file); };
+        editor.openFile = [&link, program](const std::string& file) { return link.openStimulusFile(file, program); };
+        editor.editStimulus = [&link, program](const std::string& name, const std::string& file) {
+            return link.editStimulus(name, 1, std::string(), file, false, program);
+        };
+        editor.beginBatch = [&link] { link.beginBatch(); };
+        editor.endBatch = [&link] { link.endStimulusBatch(); };
+        (void)editStimuliCommand(*design, editor, hooks);
+    }
+    else if (simulator)
+        (void)createLvsNetlistCommand(*design, *simulator, hooks);
+    updateFrameCounts(child.document());
+}
+
 void CMainFrame::onUpdateViewCommand(wxUpdateUIEvent& event) {
     // Reached when no child frame answered: without a window the view's commands are off,
     // and the frame's own need a window to act on.
@@ -685,6 +768,10 @@ void CMainFrame::onUpdateViewCommand(wxUpdateUIEvent& event) {
     CChildFrame* child = activeChild();
     if (command == framecmd::configureLayoutEditor) {
         event.Enable(true); // the settings' dialog needs no design
+        return;
+    }
+    if (command == framecmd::editModel) {
+        event.Enable(child && viewCommandState(command, &child->view(), child->commandFacts(), true, true).enabled);
         return;
     }
     if (isFrameCommand(command)) {
@@ -985,6 +1072,25 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
             if (!line.chooseData)
                 line.chooseData = [] { return askViewerData(); }; // the Run Ulvic choice dialog
             (void)line.runWaveformViewer(child->document());
+        }
+        break;
+    case framecmd::editModel:
+        if (child)
+            editSelectedModels(*child);
+        break;
+    case framecmd::runZelvo:
+    case framecmd::runTravene:
+    case framecmd::electricalRuleCheck:
+    case framecmd::createLvsNetlist:
+    case framecmd::editStimuli:
+        if (child)
+            runSimulationTool(*child, command);
+        break;
+    case framecmd::useOptimizedParams:
+        if (child && child->document().getSchematic()) {
+            (void)useOptimizedParamsCommand(*child->document().getSchematic());
+            updateFrameCounts(child->document());
+            child->updateTitle();
         }
         break;
     case framecmd::biasEnable:

@@ -6,6 +6,7 @@
 #include "capture/option_dialogs/install_option_dialogs.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/main_frame.h"
+#include "capture/sim_dialogs/optimizer_dialog.h"
 #include "capture/wizards/wx/part_wizard_window.h"
 #include "capture/wizards/wx/wizard_pictures.h"
 
@@ -40,6 +41,7 @@ public:
         platform::ui::installMessageBoxDialogs();
         installWxDialogs();
         installOptionDialogs();
+        installSimDialogs();
         installFpgaServices();
         installWizardPictures();
         installPartWizardWindow();

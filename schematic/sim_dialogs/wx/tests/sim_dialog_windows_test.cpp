@@ -11,6 +11,7 @@
 #include "capture/schitem.h"
 #include "capture/shell/main_frame.h"
 #include "capture/sim_dialogs/analysis_dialogs.h"
+#include "capture/sim_dialogs/model_dialogs.h"
 
 #include "platform/message_box.h"
 #include "platform/ui/command_ids.h"
@@ -128,24 +129,44 @@ std::string wireValues(page& pg) {
     return out;
 }
 
+// A walk's simulation: a copy of the analog example, the batch simulator set to ngspice, the
+// boxes recorded and answered as a batch run answers; all given back at the end.
+struct simulationWalk {
+    simulationWalk() {
+        sinkWas_ = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
+        cfg::SIMULATORPROGRAM.set("ngspice");
+        cfg::simulator.set("ZuduziAD");
+        for (const char* f : {"analog.sch", "filter.sch", "analog.slb", "analog.lib"})
+            fs::copy_file(tsn::test::projectDir() / "examples/analog" / f, dir.path() / f);
+    }
+    ~simulationWalk() {
+        platform::setMessageBoxSink(sinkWas_);
+        cfg::BACKUP.set(backupWas_.c_str());
+        cfg::SIMULATORPROGRAM.set(programWas_.c_str());
+        cfg::simulator.set(simulatorWas_.c_str());
+    }
+    std::vector<std::string> boxes;
+    tsn::test::TempDir dir;
+    fs::path file = dir.path() / "analog.sch";
+
+private:
+    platform::MessageBoxSink sinkWas_;
+    std::string backupWas_ = cfg::BACKUP.c_str(), programWas_ = cfg::SIMULATORPROGRAM.c_str(),
+                simulatorWas_ = cfg::simulator.c_str();
+};
+
 TEST(SimDialogWindows, SetupSaveAndSimulateFromTheWindowShowTheBiasPoint) {
     TSN_REQUIRE_TOOL("ngspice");
     platform::ui::ToolkitSession session;
     ASSERT_TRUE(session.ok()) << "no display";
     wxImage::AddHandler(new wxPNGHandler);
-    std::vector<std::string> boxes;
-    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
-        boxes.push_back(r.text);
-        return platform::unattendedAnswer(r);
-    });
-    const std::string backupWas = cfg::BACKUP.c_str(), programWas = cfg::SIMULATORPROGRAM.c_str(),
-                      simulatorWas = cfg::simulator.c_str();
-    cfg::SIMULATORPROGRAM.set("ngspice");
-    cfg::simulator.set("ZuduziAD");
-    tsn::test::TempDir dir;
-    for (const char* f : {"analog.sch", "filter.sch", "analog.slb", "analog.lib"})
-        fs::copy_file(tsn::test::projectDir() / "examples/analog" / f, dir.path() / f);
-    const fs::path file = dir.path() / "analog.sch";
+    simulationWalk walk;
+    std::vector<std::string>& boxes = walk.boxes;
+    const tsn::test::TempDir& dir = walk.dir;
+    const fs::path& file = walk.file;
     CVschedApp app;
     CMainFrame* frame = nullptr;
     CChildFrame* child = openDesignWindow(app, file, frame);
@@ -212,16 +233,128 @@ TEST(SimDialogWindows, SetupSaveAndSimulateFromTheWindowShowTheBiasPoint) {
     frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));
     settle();
     removeWxDialogs();
-    platform::setMessageBoxSink(sinkWas);
-    cfg::BACKUP.set(backupWas.c_str());
-    cfg::SIMULATORPROGRAM.set(programWas.c_str());
-    cfg::simulator.set(simulatorWas.c_str());
 
     EXPECT_EQ(step, 3) << "the hub, the transient dialog, Close";
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
     EXPECT_NE(saved.find("+1 3ms"), std::string::npos) << "the final time in the saved section";
     EXPECT_NE(circuit.find(" 3ms"), std::string::npos) << circuit;
     EXPECT_NE(values.find("3.197V"), std::string::npos) << values;
+    for (const std::string& b : boxes)
+        EXPECT_EQ(b.find("did not complete"), std::string::npos) << b;
+}
+
+// The part's model edited from the window: R2 clicked, Edit > Model, Edit Instance Model (Text),
+// the temperature coefficient changed in the text editor and saved; the design saved, and
+// Simulate shows the divider with R2 twice as large.
+TEST(SimDialogWindows, AModelEditedFromTheWindowIsUsedByTheNextSimulation) {
+    TSN_REQUIRE_TOOL("ngspice");
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxImage::AddHandler(new wxPNGHandler);
+    simulationWalk walk;
+    std::vector<std::string>& boxes = walk.boxes;
+    const tsn::test::TempDir& dir = walk.dir;
+    const fs::path& file = walk.file;
+    const auto refdesOf = [](schitem* item) {
+        const attribute* a = item ? item->findAttribute(akREFDES) : nullptr;
+        return a ? a->value() : std::string();
+    };
+    {
+        // Earlier, the designer gave R2 the film resistor's model (its backup beside it).
+        fs::create_directory(dir.path() / "backups");
+        const std::string backup = (dir.path() / "backups").string();
+        cfg::BACKUP.set(backup.c_str());
+        schematic prepared;
+        ASSERT_EQ(prepared.load(file.string().c_str()), 0);
+        page* pg = nullptr;
+        ASSERT_EQ(prepared.loadPage(1, &pg, 0), 0);
+        for (schitem* item : visibleItems(pg->parts))
+            if (refdesOf(item) == "R2")
+                item->setAttribute(new attribute(akMODEL, "RFILM", 13));
+        pg->markModified(1);
+        ASSERT_EQ(prepared.save(file.string().c_str()), 0);
+    }
+    CVschedApp app;
+    CMainFrame* frame = nullptr;
+    CChildFrame* child = openDesignWindow(app, file, frame);
+    ASSERT_NE(child, nullptr);
+    installWxDialogs();
+
+    walkingHand hand;
+    hand.window = &child->drawWindow();
+    hand.window->SetFocus();
+    settle(5);
+    hand.clickAt({320, 100});
+    const std::vector<schitem*> selected =
+        child->inputHandler() ? child->inputHandler()->selectedItems() : std::vector<schitem*>{};
+    const std::string picked = selected.size() == 1 ? refdesOf(selected.front()) : std::string();
+
+    int step = 0;
+    std::string shownText;
+    wxTimer driver;
+    driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (wxDialog* editor = modalTitled("Edit Model Text")) {
+            if (step != 1)
+                return;
+            step = 2;
+            settle(5);
+            editor->Update();
+            clientShot(*editor, tsn::test::artefactDir() / "nimbcapture_model_text.png");
+            if (auto* edit = dynamic_cast<wxTextCtrl*>(editor->FindWindow(302))) {
+                shownText = edit->GetValue().utf8_string();
+                std::string text = shownText;
+                if (const size_t at = text.find("TC1=0"); at != std::string::npos)
+                    text.replace(at, 5, "TC1=0.01\nTNOM=-73");
+                edit->SetValue(wxString::FromUTF8(text));
+            }
+            pressButtonOn(*editor, modelid::save);
+            return;
+        }
+        wxDialog* choice = modalTitled("Edit Model");
+        if (!choice || step != 0)
+            return;
+        step = 1;
+        settle(5);
+        choice->Update();
+        clientShot(*choice, tsn::test::artefactDir() / "nimbcapture_edit_model.png");
+        wxTheApp->CallAfter([choice] { pressButtonOn(*choice, modelid::editText); });
+    });
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (const char* title : {"Edit Model Text", "Edit Model"})
+            if (wxDialog* d = modalTitled(title))
+                pressButtonOn(*d, dlgid::cancel);
+    });
+    driver.Start(150);
+    guard.StartOnce(20000);
+    if (!picked.empty())
+        frame->ProcessCommand(platform::ui::toolkitId(framecmd::editModel));
+    settle(10);
+    driver.Stop();
+    guard.Stop();
+
+    hand.key('S', wxMOD_CONTROL);
+    const tsn::test::ToolResult checked = test::checkSchematicFile(file);
+    const std::string library = tsn::test::readFile(dir.path() / "analog.lib");
+    frame->ProcessCommand(platform::ui::toolkitId(framecmd::simulate));
+    settle(20);
+    page* first = nullptr;
+    child->document().getSchematic()->loadPage(1, &first, 0);
+    const std::string values = first ? wireValues(*first) : std::string();
+    child->drawWindow().Refresh();
+    settle(10);
+    clientShot(child->drawWindow(), tsn::test::artefactDir() / "nimbcapture_model_bias_point.png");
+
+    frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));
+    settle();
+    removeWxDialogs();
+
+    EXPECT_EQ(picked, "R2");
+    EXPECT_EQ(step, 2) << "the model dialog, then the text editor";
+    EXPECT_NE(shownText.find(".model RFILM RES ("), std::string::npos) << shownText;
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    EXPECT_NE(library.find("TNOM=-73"), std::string::npos) << library;
+    EXPECT_NE(values.find("4.845V"), std::string::npos) << values;
     for (const std::string& b : boxes)
         EXPECT_EQ(b.find("did not complete"), std::string::npos) << b;
 }

@@ -67,6 +67,7 @@ struct controlDef {
     bool threeState = false;          // check boxes: unchecked, checked, indeterminate (2)
     int buddy = 0;                    // spins: the edit they step
     bool notify = false;              // edits: changes and leaving reported (notifycode)
+    bool multiline = false;           // edits: several lines, Enter starts a new one
     bool groupStart = false;          // radios: the first of a group of its own (the others follow)
     int tabs = 0;                     // the tab strip on one of whose pages the control sits
     int page = -1;                    // ... and that page (-1: on the dialog itself)
@@ -93,6 +94,10 @@ struct controlDef {
     }
     controlDef& reportingChanges() {
         notify = true;
+        return *this;
+    }
+    controlDef& withLines() {
+        multiline = true;
         return *this;
     }
     controlDef& withTabStops(std::vector<int> stops) {

@@ -152,6 +152,10 @@ public:
     };
     static simulatorKind currentSimulator();
 
+    // Starts a companion program of the line with the program's settings; its failure is told
+    // through `onError`. 0, or the start's code.
+    int startCompanion(const std::string& command, int bit);
+
 private:
     fpgaRunHost& fpgaRun();
     // The simulator run in batch on the circuit file and waited for; its bias point shown on the
@@ -162,7 +166,6 @@ private:
     void prompt(const std::string& text);
     void fail(int code, const std::string& extra);
     void wait(std::chrono::milliseconds step);
-    int startCompanion(const std::string& command, int bit);
     CVschedDoc* documentOf(const std::string& path);
     // The markers as one trace batch to the viewer: their number.
     int sendTraceBatch(CVschedDoc& doc, const std::vector<probeMarker>& markers);

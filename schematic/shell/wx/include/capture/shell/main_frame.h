@@ -57,6 +57,13 @@ inline constexpr int createSubcircuit = 32856;      // the schematic as one ".SU
 inline constexpr int biasEnable = 33072;            // Bias Point > Enable: the results shown from the ".1op" file
 inline constexpr int partSamples = 33200;           // Generate Part Samples: a new design of a library's parts
 inline constexpr int runKestrin = 32857;            // the signal-integrity extraction dialog
+inline constexpr int editModel = 4361;              // Edit > Model: the selected parts' models
+inline constexpr int runZelvo = 32858;              // the PLD synthesis program on the design
+inline constexpr int runTravene = 32859;            // the optimizer on the design's parameter file
+inline constexpr int useOptimizedParams = 32860;    // the netlists' parameters: optimized or initial
+inline constexpr int electricalRuleCheck = 5633;    // the design checked, findings in the Messages pane
+inline constexpr int createLvsNetlist = 33078;      // the root's LVS netlist in the simulator's format
+inline constexpr int editStimuli = 33017;           // the root's stimulus library in the stimulus editor
 } // namespace framecmd
 
 // The toolkit's menu id of a command number, and back.
@@ -180,6 +187,12 @@ private:
     // Run Kestrin: the extraction dialog on the active window's design; its simulations run
     // through the simulator line with the tool entry they name.
     void runSignalIntegrityDialog(CChildFrame& child);
+    // Model: the model dialog on each selected part of the active window's page; the parts
+    // whose model changed stay selected as their new versions.
+    void editSelectedModels(CChildFrame& child);
+    // Run Zelvo, Run Travene (the program started through the simulator line and handed its
+    // file), Electrical Rule Check, Create LVS Netlist and Edit Stimuli.
+    void runSimulationTool(CChildFrame& child, int command);
     void onUpdateViewCommand(wxUpdateUIEvent& event);
 
     CVschedApp* app_;
