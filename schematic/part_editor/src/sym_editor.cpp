@@ -5,6 +5,7 @@
 #include "capture/symdef.h"
 #include "capture/symlib.h"
 
+#include <map>
 #include <string>
 
 namespace capture {
@@ -41,6 +42,9 @@ const std::vector<symCommandRow>& symCommandTable() {
         {symcmd::getPart, "Part", "&Get...\tCtrl+G", R::state},
         {symcmd::removePart, "Part", "&Remove...", R::state},
         {symcmd::saveToLibrary, "Part", "Save to &Library...", R::state},
+        {symcmd::definition, "Part", "&Definition...\tCtrl+D", R::part},
+        {symcmd::exportParts, "Part", "&Export...", R::state},
+        {symcmd::importPart, "Part", "&Import...", R::state},
         {symcmd::packageDefinition, "Packaging", "&Package Definition...", R::state},
         {symcmd::editPackage, "Packaging", "&Edit Package...", R::part},
         {symcmd::configurePackageTypes, "Packaging", "&Configure Package Types...", R::always},
@@ -91,6 +95,11 @@ std::function<int(symEditor&)>& configurePackageTypesRunner() {
 std::function<int(symEditor&)>& pinListRunner() {
     static std::function<int(symEditor&)> runner;
     return runner;
+}
+
+std::function<int(symEditor&)>& partDialogRunner(int id) {
+    static std::map<int, std::function<int(symEditor&)>> runners;
+    return runners[id];
 }
 
 symEditor::symEditor(symHost& host) : commands(host), act(state, commands) {}
@@ -172,6 +181,12 @@ int symEditor::runCommand(int id) {
         return commands.setPinShape(state, pinShapeLetters[id - symcmd::pinShapeFirst]);
     int result = 1;
     bool repeatable = false;
+    if (const auto& dialogCommand = partDialogRunner(id)) {
+        result = dialogCommand(*this);
+        commands.updateTitle(state);
+        commands.host().redraw();
+        return result;
+    }
     switch (id) {
     case symcmd::newLibrary: result = commands.newSymbolLibrary(state, true); break;
     case symcmd::openLibrary: result = commands.openSymbolLibrary(state, ""); break;
@@ -195,7 +210,12 @@ int symEditor::runCommand(int id) {
     case symcmd::bringToFront: result = commands.bringToFront(state); break;
     case symcmd::sendToBack: result = commands.sendToBack(state); break;
     case symcmd::pinType: result = commands.pinType(state); break;
-    case symcmd::newPart: result = commands.newSymbol(state); break;
+    case symcmd::newPart:
+        result = commands.newSymbol(state);
+        // A new part is named and typed in the Definition dialog straight away.
+        if (result == 0 && partDialogRunner(symcmd::definition))
+            result = partDialogRunner(symcmd::definition)(*this);
+        break;
     case symcmd::copyPart: {
         const auto source = commands.host().chooseName("Copy Part", state.library->listNames(false));
         const auto name = source ? commands.host().askText("Copy Part", "New part name:", "") : std::nullopt;

@@ -55,6 +55,9 @@ inline constexpr int copyPart = 32921;
 inline constexpr int getPart = 32922;
 inline constexpr int removePart = 32923;
 inline constexpr int saveToLibrary = 32924;
+inline constexpr int definition = 32926;
+inline constexpr int exportParts = 32929;
+inline constexpr int importPart = 32930;
 inline constexpr int zoomIn = 5122;
 inline constexpr int zoomOut = 5123;
 inline constexpr int pan = 5129;
@@ -86,6 +89,9 @@ std::function<int(symEditor&)>& packageDefinitionRunner();
 std::function<int(symEditor&)>& editPackageRunner();
 std::function<int(symEditor&)>& configurePackageTypesRunner();
 std::function<int(symEditor&)>& pinListRunner();
+// The library dialogs' commands (Definition, Copy, Remove, Export, Import, Export DXF), by
+// command id, installed by the program; an id without one runs the editor's own prompts.
+std::function<int(symEditor&)>& partDialogRunner(int id);
 // The shape letters of the pin shape commands, in command order.
 inline constexpr char pinShapeLetters[] = "nbckoipzrtsu";
 

@@ -1,0 +1,23 @@
+#pragma once
+// The part editor's Part menu commands that run the library dialogs: Definition, Copy,
+// Remove, Export, Import and Export DXF. Each answers 0 when done and 1 when stopped or
+// refused (the refusal already shown). installPartDialogCommands puts them behind the part
+// editor's command ids; the dialogs show through the installed dialog host.
+
+#include <filesystem>
+
+namespace capture {
+
+class symEditor;
+
+int editDefinition(symEditor& editor);
+int copySymbolWithDialog(symEditor& editor);
+int removeSymbols(symEditor& editor);
+int exportSymbols(symEditor& editor);
+// The Import dialog lists `folder` (the current folder when empty).
+int importSymbol(symEditor& editor, const std::filesystem::path& folder = {});
+int exportDxfWithDialog(symEditor& editor);
+
+void installPartDialogCommands();
+
+} // namespace capture

@@ -1,0 +1,186 @@
+#include "capture/part_dialogs/part_dialog_commands.h"
+
+#include "capture/error_reporter.h"
+#include "capture/index_list.h"
+#include "capture/lib_messages.h"
+#include "capture/part_dialogs/copy_remove_dialogs.h"
+#include "capture/part_dialogs/exchange_dialogs.h"
+#include "capture/part_dialogs/part_definition_dialog.h"
+#include "capture/part_dialogs/part_dialog_messages.h"
+#include "capture/part_editor/sym_editor.h"
+#include "capture/part_editor/sym_host.h"
+#include "capture/part_editor/sym_messages.h"
+#include "capture/string_table.h"
+#include "capture/symdef.h"
+#include "capture/symlib.h"
+#include "capture/zfile.h"
+#include "platform/message_box.h"
+
+#include <memory>
+#include <strings.h>
+#include <system_error>
+
+namespace capture {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+platform::MbResult ask(int textId, int captionId) {
+    platform::MessageBoxRequest box;
+    box.text = resText(textId);
+    box.caption = resText(captionId);
+    box.buttons = platform::MbButtons::YesNoCancel;
+    box.icon = platform::MbIcon::Question;
+    box.batchAnswer = platform::MbResult::Cancel;
+    return platform::messageBox(box);
+}
+
+void refresh(symEditor& editor) {
+    editor.commands.updateTitle(editor.state);
+    editor.commands.host().redraw();
+}
+
+} // namespace
+
+int editDefinition(symEditor& editor) {
+    symState& state = editor.state;
+    if (!state.symbol)
+        return 1;
+    partDefinitionRequest request = editor.commands.definitionRequest(state);
+    mgrDesc dialog(request);
+    if (dialog.run() != dlgid::ok)
+        return 1;
+    editor.commands.applyDefinition(state, request);
+    return 0;
+}
+
+int copySymbolWithDialog(symEditor& editor) {
+    symState& state = editor.state;
+    if (!state.library || editor.commands.askSaveSymbol(state, false))
+        return 1;
+    mgrCpSym dialog(state.library.get(), nullptr, nullptr);
+    if (dialog.run() != dlgid::ok) {
+        state.startEmptySymbol();
+        refresh(editor);
+        return 1;
+    }
+    // The copy is the edited symbol from now on; it joins the library at the next store.
+    return editor.commands.copySymbol(state, dialog.existingPart, dialog.newName);
+}
+
+int removeSymbols(symEditor& editor) {
+    symState& state = editor.state;
+    if (!state.library)
+        return 1;
+    state.selection.clear();
+    const char* base = state.symbol ? state.symbol->getName() : nullptr;
+    mgrDel dialog(state.library.get(), state.symbolName(), base ? base : "");
+    dialog.run();
+    if (dialog.editedRemoved)
+        state.startEmptySymbol();
+    state.mode = symMode::select;
+    refresh(editor);
+    return 0;
+}
+
+int exportSymbols(symEditor& editor) {
+    if (!editor.state.library)
+        return 1;
+    mgrExpt dialog(editor.state.library.get());
+    const std::string path = editor.state.libraryPath();
+    if (!path.empty())
+        dialog.folder = fs::path(path).parent_path();
+    dialog.run();
+    return 0;
+}
+
+int importSymbol(symEditor& editor, const fs::path& given) {
+    symState& state = editor.state;
+    if (!state.library)
+        return 1;
+    std::error_code ec;
+    const fs::path folder = given.empty() ? fs::current_path(ec) : given;
+    for (;;) {
+        mgrImpt dialog(state.library.get(), ".sym", folder);
+        if (dialog.run() != dlgid::ok) {
+            state.nextPinName = "pin0";
+            state.nextPinNumber = "0";
+            return 1;
+        }
+        const std::string name = dialog.partName;
+        if (name.empty())
+            return 0;
+        if (const int refused = checkLibraryName(name.c_str())) {
+            errorReporter::showError(refused, 0, (" " + name).c_str());
+            continue;
+        }
+        if (state.library->index().find(name.c_str())) {
+            const bool base = state.library->hasAlias(name.c_str()) != 0;
+            const auto answer = base ? ask(partdlgmsg::akoBaseImport, partdlgmsg::akoBaseCaption)
+                                     : ask(symmsg::duplicateName, symmsg::duplicateNameCaption);
+            if (answer == platform::MbResult::No)
+                continue;
+            if (answer != platform::MbResult::Yes)
+                return 0;
+        }
+        if (editor.commands.askSaveSymbol(state, false))
+            continue;
+        // The file is read whole into a symbol of its own first: a damaged file changes nothing.
+        int error = 0;
+        zfile in(dialog.chosenPath.string(), "r", &error);
+        if (error != 0) {
+            errorReporter::showError(symmsg::libraryInitError, 0, (" " + dialog.chosenPath.string()).c_str());
+            continue;
+        }
+        auto imported = std::make_unique<symdef>(name.c_str());
+        takeLibraryReports();
+        const int read = imported->readDefinition(state.library.get(), &in, nullptr);
+        if (read != 0 && read != libmsg::baseNotFound) {
+            std::string detail;
+            for (const logRecord& r : takeLibraryReports())
+                detail += "\n" + r.text;
+            errorReporter::showError(read, 0, (" " + dialog.chosenPath.string() + detail).c_str());
+            return 1;
+        }
+        // The file's header names the part it was exported as: the chosen name wins.
+        imported->entry()->setName(name.c_str(), nullptr);
+        imported->setLibrary(nullptr);
+        state.setSymbol(std::move(imported));
+        state.symbol->markModified();
+        refresh(editor);
+        return 0;
+    }
+}
+
+int exportDxfWithDialog(symEditor& editor) {
+    symState& state = editor.state;
+    if (!state.symbol)
+        return 1;
+    editor.commands.host().setPrompt(resText(partdlgmsg::exporting));
+    dxfExportOptions options;
+    mgrSymExport dialog(state.library.get(), state.symbolName(), &options);
+    const std::vector<std::string> names = dialog.run() == dlgid::ok ? dialog.copySelection() : std::vector<std::string>{};
+    if (names.empty() && !dialog.currentOnly) {
+        editor.commands.host().setPrompt(resText(partdlgmsg::exportDone));
+        return 1;
+    }
+    symCommands::reportSections sections;
+    sections.image = options.partImage != 0;
+    sections.data = options.partData != 0;
+    sections.properties = options.properties != 0;
+    sections.pins = options.pinTable != 0;
+    return editor.commands.exportDxfParts(state, "", dialog.currentOnly ? std::vector<std::string>{} : names,
+                                          sections);
+}
+
+void installPartDialogCommands() {
+    partDialogRunner(symcmd::definition) = editDefinition;
+    partDialogRunner(symcmd::copyPart) = copySymbolWithDialog;
+    partDialogRunner(symcmd::removePart) = removeSymbols;
+    partDialogRunner(symcmd::exportParts) = exportSymbols;
+    partDialogRunner(symcmd::importPart) = [](symEditor& e) { return importSymbol(e); };
+    partDialogRunner(symcmd::exportDxf) = exportDxfWithDialog;
+}
+
+} // namespace capture

@@ -1,0 +1,312 @@
+// The library dialogs through the scripted dialog host, over a part editor on a copy of the
+// sample library: the definition edited and saved, copy and remove, export and import between
+// libraries, and the DXF export read by ezdxf.
+#include "capture/error_reporter.h"
+#include "capture/index_entry.h"
+#include "capture/part_dialogs/copy_remove_dialogs.h"
+#include "capture/part_dialogs/exchange_dialogs.h"
+#include "capture/part_dialogs/part_definition_dialog.h"
+#include "capture/part_dialogs/part_dialog_commands.h"
+#include "capture/symdef.h"
+#include "capture/symlib.h"
+
+#include "part_editor_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace capture::test {
+namespace {
+
+class partDialogsTest : public partEditorTest {
+protected:
+    partDialogsTest() : was(setDialogHost(&dialogs)) {
+        installPartDialogCommands();
+        (void)errorReporter::takeLastShown();
+        EXPECT_EQ(editor.open(library(), "74LS00"), 0);
+    }
+    ~partDialogsTest() override { setDialogHost(was); }
+    // The library read by the part editor tests' own reader.
+    std::string readBack(const std::filesystem::path& file) const {
+        const auto r = tsn::test::runTool(
+            {tsn::test::pythonProgram(),
+             (tsn::test::projectDir() / "schematic" / "part_editor" / "tests" / "read_symbol_library.py").string(),
+             file.string()});
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        return r.output;
+    }
+    scriptedDialogHost dialogs;
+    dialogHost* was;
+};
+
+std::string fileText(const std::filesystem::path& p) { return tsn::test::readFile(p); }
+
+// The lines of one symbol in the independent reader's output.
+std::string symbolLines(const std::string& readBack, const std::string& name) {
+    std::string out;
+    bool in = false;
+    std::istringstream lines(readBack);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("symbol ", 0) == 0)
+            in = line.rfind("symbol " + name + " ", 0) == 0;
+        if (in)
+            out += line.substr(line.rfind("symbol ", 0) == 0 ? line.find(" box") : 0) + "\n";
+    }
+    return out;
+}
+
+TEST_F(partDialogsTest, TheDefinitionDialogRefusesBadNamesAndKeepsWhatItWasGiven) {
+    const struct {
+        const char* id;
+        std::function<void(dialog&)> script;
+        int result;
+        const char* box;
+        std::vector<std::string> aliases;
+        const char* base;
+        char type;
+    } cases[] = {
+        {"ok at once keeps two aliases", [](dialog& d) { d.command(dlgid::ok); }, 1, "", {"A1", "A2"}, "", 'p'},
+        {"every alias deleted", [](dialog& d) {
+             d.listSetSelected(descid::aliases, 0, true);
+             d.listSetSelected(descid::aliases, 1, true);
+             d.command(descid::aliases, notifycode::selectionChange);
+             d.command(descid::deleteAlias);
+             d.command(dlgid::ok);
+         }, 1, "", {}, "", 'p'},
+        {"an added alias typed", [](dialog& d) {
+             d.command(descid::addAlias);
+             d.setItemText(descid::aliasText, "A3");
+             d.command(descid::aliasText, notifycode::change);
+             d.command(dlgid::ok);
+         }, 1, "", {"A1", "A2", "A3"}, "", 'p'},
+        {"an alias with a blank", [](dialog& d) {
+             d.command(descid::addAlias);
+             d.setItemText(descid::aliasText, "A 3");
+             d.command(descid::aliasText, notifycode::change);
+             d.command(dlgid::ok);
+         }, 2, "Spaces and commas are not allowed in symbol or package names A 3", {"A1", "A2"}, "", 'z'},
+        {"its own name as base", [](dialog& d) {
+             d.selectListString(descid::base, "74LS00");
+             d.command(dlgid::ok);
+         }, 2, "The AKO name cannot be the same as the part name", {"A1", "A2"}, "", 'z'},
+        {"a base chosen", [](dialog& d) {
+             d.selectListString(descid::base, "RBASE");
+             d.command(descid::base, notifycode::selectionChange);
+             EXPECT_NE(static_cast<mgrDesc&>(d).previewDefinition(), nullptr);
+             d.command(dlgid::ok);
+         }, 1, "", {"A1", "A2"}, "RBASE", 'p'},
+        {"an empty name", [](dialog& d) {
+             d.setItemText(descid::name, "");
+             d.command(dlgid::ok);
+         }, 2, "No name specified", {"A1", "A2"}, "", 'z'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        partDefinitionRequest request;
+        request.library = editor.state.library.get();
+        request.baseCandidates = request.library->buildNameTable(false, true);
+        request.name = "74LS00";
+        request.aliases = {"A1", "A2"};
+        request.typeCode = 'z'; // no type of the eight: "Part" is shown and OK stores p
+        mgrDesc desc(request);
+        std::string typeShown;
+        dialogs.push([&](dialog& d) {
+            typeShown = d.listText(descid::type, d.listSelection(descid::type));
+            c.script(d);
+        });
+        EXPECT_EQ(desc.run(), c.result);
+        EXPECT_EQ(typeShown, "Part");
+        EXPECT_EQ(errorReporter::takeLastShown(), c.box);
+        EXPECT_EQ(request.aliases, c.aliases);
+        EXPECT_EQ(request.baseName.value_or(""), c.base);
+        EXPECT_EQ(request.typeCode, c.type);
+    }
+}
+
+TEST_F(partDialogsTest, CancellingTheFirstPartOfANewLibraryAsks) {
+    ASSERT_EQ(editor.commands.newSymbolLibrary(editor.state, false), 0);
+    boxes.answers = {platform::MbResult::Cancel, platform::MbResult::Ok};
+    dialogs.push([](dialog& d) {
+        d.command(dlgid::cancel); // Cancel in the question: the dialog stays
+        EXPECT_FALSE(d.ended());
+        d.command(dlgid::cancel);
+    });
+    EXPECT_EQ(editor.runCommand(symcmd::definition), 1);
+    ASSERT_EQ(boxes.texts.size(), 2u);
+    EXPECT_NE(boxes.texts[0].find("cannot start a new empty library"), std::string::npos);
+}
+
+TEST_F(partDialogsTest, ARenamedPartWithAliasesAndDescriptionIsSavedInPlaceOfTheOldOne) {
+    dialogs.push([](dialog& d) {
+        d.setItemText(descid::name, "74LS00X");
+        d.setItemText(descid::description, "four NAND gates");
+        d.command(descid::addAlias);
+        d.setItemText(descid::aliasText, "NAND4");
+        d.command(descid::aliasText, notifycode::change);
+        d.checkButton(descid::skip, 1);
+        d.command(dlgid::ok);
+    });
+    ASSERT_EQ(editor.runCommand(symcmd::definition), 0);
+    EXPECT_EQ(editor.runCommand(symcmd::undo), 0) << "the definition is one undoable edit";
+    EXPECT_EQ(editor.state.symbolName(), "74LS00");
+    EXPECT_EQ(editor.runCommand(symcmd::redo), 0);
+    ASSERT_EQ(editor.runCommand(symcmd::save), 0);
+    const std::string text = fileText(library());
+    // The index line carries the aliases (the part's own and the added one) and the hidden flag.
+    const size_t index = text.find("symloc 74LS00X,7400,74HC00,NAND4 ");
+    ASSERT_NE(index, std::string::npos) << text.substr(0, 400);
+    EXPECT_EQ(text.substr(text.find('\n', index) - 2, 2), " b");
+    EXPECT_NE(text.find("*symbol 74LS00X"), std::string::npos);
+    EXPECT_NE(text.find("d four NAND gates"), std::string::npos);
+    EXPECT_EQ(text.find("*symbol 74LS00\n"), std::string::npos) << "the old name went";
+    EXPECT_NE(symbolLines(readBack(library()), "74LS00X").find("pin"), std::string::npos);
+}
+
+TEST_F(partDialogsTest, CopyWarnsOnceOfANameTheLibraryHasAndRemoveReleasesDerivedParts) {
+    dialogs.push([](dialog& d) {
+        d.listSelect(cpsymid::list, d.selectListString(cpsymid::list, "C"));
+        d.command(cpsymid::list, notifycode::selectionChange);
+        EXPECT_EQ(d.getItemText(cpsymid::libraryGroup), "Library: sample.slb");
+        d.command(dlgid::ok); // the new name is still "C": warned
+        EXPECT_FALSE(d.ended());
+        d.command(dlgid::ok);
+    });
+    EXPECT_EQ(editor.runCommand(symcmd::copyPart), 1) << "the library's C is kept unless the user says Yes";
+    EXPECT_NE(errorReporter::takeLastShown().find("appears previously in the current library"), std::string::npos);
+
+    const std::string before = symbolLines(readBack(library()), "RBASE");
+    dialogs.push([](dialog& d) {
+        d.setItemText(delid::name, "RBASE");
+        d.command(dlgid::ok);
+        EXPECT_FALSE(d.ended());
+        d.setItemText(delid::name, "C");
+        d.command(dlgid::ok);
+        d.setItemText(delid::name, "RBASE");
+        d.command(dlgid::ok); // warned again after another part
+        d.command(dlgid::ok);
+        d.setItemText(delid::name, "NOSUCH");
+        d.command(dlgid::ok);
+        d.command(dlgid::cancel);
+    });
+    EXPECT_EQ(editor.runCommand(symcmd::removePart), 0);
+    const std::string shown = errorReporter::takeLastShown();
+    size_t warnings = 0;
+    for (size_t at = shown.find("AKO base part"); at != std::string::npos; at = shown.find("AKO base part", at + 1))
+        ++warnings;
+    EXPECT_EQ(warnings, 2u) << shown;
+    EXPECT_NE(shown.find("Part not found"), std::string::npos);
+    ASSERT_EQ(editor.commands.saveLibraries(editor.state), 0);
+    const std::string after = readBack(library());
+    EXPECT_EQ(symbolLines(after, "RBASE"), "");
+    EXPECT_EQ(symbolLines(after, "C"), "");
+    EXPECT_EQ(symbolLines(after, "R"), before) << "R stands alone with the pins and graphics of its base";
+    EXPECT_EQ(fileText(library()).find("ako RBASE"), std::string::npos);
+}
+
+TEST_F(partDialogsTest, RemovingTheLastPartEndsTheDialog) {
+    symlib& lib = *editor.state.library;
+    for (const std::string& name : lib.listNames(true))
+        if (name != "VCC")
+            lib.deleteEntry(name.c_str());
+    mgrDel remove(&lib, "");
+    dialogs.push([](dialog& d) {
+        d.listSelect(delid::list, 0);
+        d.command(delid::list, notifycode::selectionChange);
+        d.command(dlgid::ok);
+    });
+    EXPECT_EQ(remove.run(), 1);
+    EXPECT_EQ(lib.countNames(true), 0);
+}
+
+TEST_F(partDialogsTest, APartExportedAndImportedIntoAnotherLibraryIsEqual) {
+    // Export: the proposal, an empty file name, then the file written.
+    dialogs.push([&](dialog& d) {
+        d.listSelect(exptid::list, d.selectListString(exptid::list, "74LS00"));
+        d.command(exptid::list, notifycode::selectionChange);
+        EXPECT_EQ(d.getItemText(exptid::file), "74LS00.sym");
+        d.setItemText(exptid::file, "");
+        d.command(dlgid::ok);
+        d.setItemText(exptid::name, "74LS00");
+        d.setItemText(exptid::file, "nand.sym");
+        d.command(dlgid::ok);
+        EXPECT_EQ(d.getItemText(exptid::status), "...done");
+        d.command(dlgid::cancel);
+    });
+    EXPECT_EQ(editor.runCommand(symcmd::exportParts), 0);
+    EXPECT_EQ(errorReporter::takeLastShown(), "Symbol name not specified");
+    EXPECT_EQ(proposedExportFile("A/B\\C", ".sym"), "A_B_C.sym");
+    ASSERT_TRUE(std::filesystem::exists(dir / "nand.sym"));
+    tsn::test::writeFile(dir / "broken.sym", "*symbol X\nd x\n@type p 16.60\n@pins\np what\n");
+
+    // Import into a new library: a pattern relists, a damaged file changes nothing, then the
+    // exported one.
+    ASSERT_EQ(editor.commands.newSymbolLibrary(editor.state, false), 0);
+    const auto importAs = [&](const char* file, const char* name) {
+        dialogs.push([=](dialog& d) {
+            d.setItemText(exptid::name, "*.sym");
+            d.command(dlgid::ok);
+            EXPECT_FALSE(d.ended());
+            EXPECT_GE(d.listCount(exptid::list), 2);
+            d.listSelect(exptid::list, d.selectListString(exptid::list, file));
+            d.command(exptid::list, notifycode::selectionChange);
+            EXPECT_EQ(d.getItemText(exptid::file), std::filesystem::path(file).stem().string());
+            d.setItemText(exptid::file, name);
+            d.command(dlgid::ok);
+        });
+        return importSymbol(editor, dir.path());
+    };
+    EXPECT_EQ(importAs("broken.sym", "X"), 1);
+    EXPECT_TRUE(editor.state.unnamed) << "the empty new symbol stays";
+    EXPECT_NE(errorReporter::takeLastShown(), "");
+    EXPECT_EQ(importAs("nand.sym", "74LS00"), 0);
+    const std::filesystem::path other = dir / "other.slb";
+    ASSERT_EQ(editor.commands.saveSymbolLibraryAs(editor.state, false, other.string()), 0);
+    const std::string exported = symbolLines(readBack(library()), "74LS00");
+    ASSERT_NE(exported, "");
+    EXPECT_EQ(symbolLines(readBack(other), "74LS00"), exported);
+}
+
+TEST_F(partDialogsTest, TheDxfExportChoosesItsPartsAndEzdxfReadsTheFile) {
+    dxfExportOptions options;
+    mgrSymExport choose(editor.state.library.get(), "74LS00", &options);
+    dialogs.push([](dialog& d) {
+        EXPECT_TRUE(d.isItemEnabled(dlgid::ok)) << "row 0 starts chosen";
+        d.checkButton(symexpid::currentOnly, 1);
+        d.command(symexpid::currentOnly);
+        EXPECT_TRUE(d.isItemEnabled(dlgid::ok));
+        d.checkButton(symexpid::currentOnly, 0);
+        d.command(symexpid::currentOnly);
+        EXPECT_FALSE(d.isItemEnabled(dlgid::ok)) << "no row and not the current part";
+        d.command(symexpid::selectAll);
+        EXPECT_TRUE(d.isItemEnabled(dlgid::ok));
+        d.checkButton(symexpid::pins, 0);
+        d.command(dlgid::ok);
+    });
+    EXPECT_EQ(choose.run(), 1);
+    EXPECT_EQ(options.pinTable, 0);
+    EXPECT_EQ(options.partImage, 1);
+    EXPECT_EQ(choose.copySelection().size(), editor.state.library->buildNameTable(false, true).size());
+
+    TSN_REQUIRE_PYTHON("ezdxf");
+    const std::filesystem::path out = dir / "parts.dxf";
+    host.files.push_back(out.string());
+    dialogs.push([](dialog& d) {
+        d.listSetSelected(symexpid::list, 0, false);
+        d.listSetSelected(symexpid::list, d.selectListString(symexpid::list, "74LS00"), true);
+        d.listSetSelected(symexpid::list, d.selectListString(symexpid::list, "LM358"), true);
+        d.command(symexpid::list, notifycode::selectionChange);
+        d.command(dlgid::ok);
+    });
+    ASSERT_EQ(editor.runCommand(symcmd::exportDxf), 0);
+    const auto r = tsn::test::runTool({tsn::test::pythonProgram(), "-c",
+                                       "import sys, ezdxf\n"
+                                       "doc = ezdxf.readfile(sys.argv[1])\n"
+                                       "a = doc.audit()\n"
+                                       "texts = [e.dxf.text for e in doc.modelspace() if e.dxftype() == 'TEXT']\n"
+                                       "print(len(a.errors), '74LS00' in ' '.join(texts), 'LM358' in ' '.join(texts))\n",
+                                       out.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output, "0 True True\n");
+}
+
+} // namespace
+} // namespace capture::test
