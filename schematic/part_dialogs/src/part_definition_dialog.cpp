@@ -19,7 +19,6 @@ namespace capture {
 
 namespace {
 
-using partdlg::limited;
 using partdlg::rowName;
 using partdlg::sameText;
 using partdlg::typed;
@@ -56,7 +55,7 @@ const dialogTemplate& mgrDesc::getTemplate() const {
             templateControl(-1, K::label, "&Description:", 12, 34, 50, 8),
             templateControl(descid::description, K::edit, "", 64, 32, 229, 12),
             templateControl(-1, K::label, "&Type:", 12, 50, 50, 8),
-            templateControl(descid::type, K::comboBox, "", 64, 48, 90, 80),
+            templateControl(descid::type, K::comboBox, "", 64, 48, 90, 12),
             templateControl(descid::skip, K::check, "Skip when browsing parts", 164, 50, 120, 10),
             templateControl(1364, K::groupLabel, "Aliases", 7, 68, 40, 8),
             templateControl(1363, K::separator, "", 48, 72, 245, 1),
@@ -68,7 +67,7 @@ const dialogTemplate& mgrDesc::getTemplate() const {
             templateControl(1366, K::groupLabel, "Derivatives", 7, 156, 50, 8),
             templateControl(1365, K::separator, "", 58, 160, 235, 1),
             templateControl(-1, K::label, "Derivative &of:", 12, 170, 50, 8),
-            templateControl(descid::base, K::comboBox, "", 64, 168, 130, 80),
+            templateControl(descid::base, K::comboBox, "", 64, 168, 130, 12),
             templateControl(descid::preview, K::label, "", 12, 186, 281, 16),
             templateControl(dlgid::ok, K::defaultButton, "OK", 186, 208, 50, 14),
             templateControl(dlgid::cancel, K::button, "Cancel", 243, 208, 50, 14),
@@ -120,12 +119,9 @@ int mgrDesc::onInitDialog() {
 void mgrDesc::showPreview() {
     preview_.reset();
     std::string shown;
-    const int row = listSelection(descid::base);
-    const std::string text = row >= 0 ? cutAtFirstBlank(listText(descid::base, row)) : std::string();
+    const std::string text = chosenBase();
     genericLib* library = request_->library;
-    indexlib* entry = nullptr;
-    if (library && !text.empty() && !sameText(text, resText(descmsg::none)))
-        entry = library->index().find(text.front() == '(' ? text.substr(1, text.size() - 2).c_str() : text.c_str());
+    indexlib* entry = library && !text.empty() ? library->index().find(text.c_str()) : nullptr;
     symdef* loaded = nullptr;
     int newlyLoaded = 0;
     if (entry && entry->loadDefinition(library, &loaded, &newlyLoaded) == 0 && loaded) {
@@ -142,6 +138,12 @@ void mgrDesc::showPreview() {
         shown = std::string(preview_->name()) + (preview_->description.empty() ? "" : ": " + preview_->description) +
                 "  (" + std::to_string(preview_->getPinCount()) + " pins)";
     setItemText(descid::preview, shown);
+}
+
+// The text of 1370 (chosen or typed) as a name; empty for "<none>".
+std::string mgrDesc::chosenBase() const {
+    const std::string base = rowName(getItemText(descid::base));
+    return sameText(base, resText(descmsg::none)) ? std::string() : base;
 }
 
 void mgrDesc::aliasSelectionChanged() {
@@ -180,9 +182,13 @@ int mgrDesc::onCommand(int id, int code) {
         if (code == notifycode::change) {
             const std::vector<int> rows = listSelectedItems(descid::aliases);
             if (rows.size() == 1) {
-                controlState& list = controls().at(descid::aliases);
-                list.items[static_cast<size_t>(rows.front())] = getItemText(descid::aliasText);
-                controls().touch(descid::aliases);
+                // The rows are put in again so that a window shows the changed text.
+                std::vector<std::string> items = controls().at(descid::aliases).items;
+                items[static_cast<size_t>(rows.front())] = getItemText(descid::aliasText);
+                listReset(descid::aliases);
+                for (const std::string& item : items)
+                    listAdd(descid::aliases, item);
+                listSetSelected(descid::aliases, rows.front(), true);
             }
         }
         return 0;
@@ -215,9 +221,10 @@ int mgrDesc::onButton(int id) {
         for (auto it = rows.rbegin(); it != rows.rend(); ++it)
             if (static_cast<size_t>(*it) < list.items.size())
                 list.items.erase(list.items.begin() + *it);
-        list.selections.clear();
-        list.selection = -1;
-        controls().touch(descid::aliases);
+        const std::vector<std::string> items = list.items;
+        listReset(descid::aliases);
+        for (const std::string& item : items)
+            listAdd(descid::aliases, item);
         aliasSelectionChanged();
         return 0;
     }
@@ -259,12 +266,7 @@ bool mgrDesc::accept() {
         }
         aliases.push_back(alias);
     }
-    const int baseRow = listSelection(descid::base);
-    std::string base = baseRow > 0 ? cutAtFirstBlank(listText(descid::base, baseRow)) : std::string();
-    if (base.size() > 2 && base.front() == '(' && base.back() == ')')
-        base = base.substr(1, base.size() - 2);
-    if (sameText(base, resText(descmsg::none)))
-        base.clear();
+    const std::string base = chosenBase();
     if (!base.empty()) {
         if (sameText(base, name)) {
             errorReporter::showError(descmsg::akoSameAsName);

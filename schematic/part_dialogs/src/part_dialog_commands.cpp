@@ -59,14 +59,48 @@ int copySymbolWithDialog(symEditor& editor) {
     symState& state = editor.state;
     if (!state.library || editor.commands.askSaveSymbol(state, false))
         return 1;
-    mgrCpSym dialog(state.library.get(), nullptr, nullptr);
-    if (dialog.run() != dlgid::ok) {
-        state.startEmptySymbol();
+    // "Select Lib" runs the dialog again over another library, held here until the copy is made.
+    std::unique_ptr<symlib> other;
+    for (;;) {
+        mgrCpSym dialog(state.library.get(), other.get(), nullptr);
+        const int answer = dialog.run();
+        if (answer == cpsymid::selectLibrary) {
+            const std::string path = editor.commands.host().chooseOpenFile(
+                resText(symmsg::openTitle), resText(symmsg::libraryFilter), state.libraryPath());
+            if (path.empty())
+                continue;
+            auto chosen = std::make_unique<symlib>();
+            zpath file;
+            file.constructFromString(path);
+            takeLibraryReports();
+            if (const int err = chosen->load(file))
+                errorReporter::showError(err, 0, (" " + path).c_str());
+            else
+                other = std::move(chosen);
+            continue;
+        }
+        if (answer != dlgid::ok) {
+            state.startEmptySymbol();
+            refresh(editor);
+            return 1;
+        }
+        if (!other)
+            return editor.commands.copySymbol(state, dialog.existingPart, dialog.newName);
+        // From another library the copy stands alone: a base there need not be here.
+        symdef* found = nullptr;
+        takeLibraryReports();
+        other->findSymbol(dialog.existingPart.c_str(), &found);
+        auto copy = std::make_unique<symdef>(dialog.newName.c_str());
+        if (found)
+            copy->assignFlattened(*found);
+        else
+            errorReporter::showError(partdlgmsg::partNotFound, 0, (" " + dialog.existingPart).c_str());
+        copy->state = defState::fresh;
+        state.setSymbol(std::move(copy));
+        state.symbol->markModified();
         refresh(editor);
-        return 1;
+        return 0;
     }
-    // The copy is the edited symbol from now on; it joins the library at the next store.
-    return editor.commands.copySymbol(state, dialog.existingPart, dialog.newName);
 }
 
 int removeSymbols(symEditor& editor) {
@@ -100,7 +134,9 @@ int importSymbol(symEditor& editor, const fs::path& given) {
     if (!state.library)
         return 1;
     std::error_code ec;
-    const fs::path folder = given.empty() ? fs::current_path(ec) : given;
+    fs::path folder = given;
+    if (folder.empty())
+        folder = state.libraryPath().empty() ? fs::current_path(ec) : fs::path(state.libraryPath()).parent_path();
     for (;;) {
         mgrImpt dialog(state.library.get(), ".sym", folder);
         if (dialog.run() != dlgid::ok) {
@@ -159,7 +195,9 @@ int exportDxfWithDialog(symEditor& editor) {
         return 1;
     editor.commands.host().setPrompt(resText(partdlgmsg::exporting));
     dxfExportOptions options;
-    mgrSymExport dialog(state.library.get(), state.symbolName(), &options);
+    // An unnamed new part can be exported too.
+    const std::string current = state.unnamed ? resText(symmsg::newTitle) : state.symbolName();
+    mgrSymExport dialog(state.library.get(), current, &options);
     const std::vector<std::string> names = dialog.run() == dlgid::ok ? dialog.copySelection() : std::vector<std::string>{};
     if (names.empty() && !dialog.currentOnly) {
         editor.commands.host().setPrompt(resText(partdlgmsg::exportDone));

@@ -7,6 +7,7 @@
 #include "capture/part_dialogs/exchange_dialogs.h"
 #include "capture/part_dialogs/part_definition_dialog.h"
 #include "capture/part_dialogs/part_dialog_commands.h"
+#include "capture/panes/parts_pane.h"
 #include "capture/symdef.h"
 #include "capture/symlib.h"
 
@@ -122,6 +123,36 @@ TEST_F(partDialogsTest, TheDefinitionDialogRefusesBadNamesAndKeepsWhatItWasGiven
     }
 }
 
+// The Parts pane with a part editor as the active view.
+class editorPaneHost : public partsPaneHost {
+public:
+    partSearchPoster searchPoster() override {
+        return [](int, int64_t, int64_t) {};
+    }
+    activeViewKind activeView() override { return activeViewKind::partEditor; }
+    std::string chooseLibraryFile(const std::string&) override { return {}; }
+    bool placePart(const std::string&, const std::string&) override { return false; }
+    void reloadOpenSchematics() override {}
+    void changed() override {}
+    symEditor* partEditor() override { return editor; }
+    symEditor* editor = nullptr;
+};
+
+TEST_F(partDialogsTest, ThePartsPanesPartDefinitionRunsTheEditorsDialog) {
+    editorPaneHost paneHost;
+    partsPaneModel pane(paneHost);
+    EXPECT_FALSE(pane.commandEnabled(partscmd::partDefinition)) << "no part editor";
+    paneHost.editor = &editor;
+    ASSERT_TRUE(pane.commandEnabled(partscmd::partDefinition));
+    dialogs.push([](dialog& d) {
+        d.setItemText(descid::description, "from the pane");
+        d.command(dlgid::ok);
+    });
+    EXPECT_TRUE(pane.runCommand(partscmd::partDefinition));
+    EXPECT_EQ(editor.state.symbol->description, "from the pane");
+    EXPECT_TRUE(editor.state.symbolModified());
+}
+
 TEST_F(partDialogsTest, CancellingTheFirstPartOfANewLibraryAsks) {
     ASSERT_EQ(editor.commands.newSymbolLibrary(editor.state, false), 0);
     boxes.answers = {platform::MbResult::Cancel, platform::MbResult::Ok};
@@ -200,6 +231,26 @@ TEST_F(partDialogsTest, CopyWarnsOnceOfANameTheLibraryHasAndRemoveReleasesDerive
     EXPECT_EQ(symbolLines(after, "C"), "");
     EXPECT_EQ(symbolLines(after, "R"), before) << "R stands alone with the pins and graphics of its base";
     EXPECT_EQ(fileText(library()).find("ako RBASE"), std::string::npos);
+}
+
+TEST_F(partDialogsTest, CopyFromAnotherLibraryStandsAloneInTheEditedOne) {
+    ASSERT_EQ(editor.commands.newSymbolLibrary(editor.state, false), 0);
+    host.files.push_back(library());
+    dialogs.push([](dialog& d) {
+        EXPECT_EQ(d.getItemText(cpsymid::libraryGroup), "Library: <new>");
+        d.command(cpsymid::selectLibrary);
+    });
+    dialogs.push([](dialog& d) {
+        EXPECT_EQ(d.getItemText(cpsymid::libraryGroup), "Library: sample.slb");
+        d.setItemText(cpsymid::existingName, "R");
+        d.setItemText(cpsymid::newName, "RES");
+        d.command(dlgid::ok);
+    });
+    ASSERT_EQ(editor.runCommand(symcmd::copyPart), 0);
+    ASSERT_TRUE(editor.state.symbol);
+    EXPECT_EQ(editor.state.symbolName(), "RES");
+    EXPECT_FALSE(editor.state.symbol->isDerived());
+    EXPECT_EQ(editor.state.symbol->getPinCount(), 2) << "the base's pins come along";
 }
 
 TEST_F(partDialogsTest, RemovingTheLastPartEndsTheDialog) {

@@ -60,6 +60,7 @@ public:
 
 private:
     void showPreview();
+    std::string chosenBase() const;
     void aliasSelectionChanged();
     bool accept();
     bool cancel();
