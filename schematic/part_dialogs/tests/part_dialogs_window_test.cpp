@@ -3,6 +3,9 @@
 // with Ctrl+S, and the library is read by the tests' own reader; each dialog of the Part menu
 // opens from its command and is photographed.
 #include "capture/cfg_keys.h"
+#include "capture/cfg_registry.h"
+#include "capture/footprint_lib.h"
+#include "capture/part_dialogs/footprint_browser.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/part_dialogs/part_definition_dialog.h"
 #include "capture/part_dialogs/part_dialog_commands.h"
@@ -189,6 +192,49 @@ TEST_F(partDialogWindows, EachLibraryDialogOpensFromItsCommand) {
     }
     frame->Close(true);
     letTheDialogsSettle(10);
+}
+
+TEST_F(partDialogWindows, TheFootprintBrowserFiltersByThePatternTyped) {
+    const auto library = [](const std::vector<std::string>& names, const char* trailing) {
+        std::string index, area;
+        for (const std::string& n : names) {
+            const std::string body = "*footprint " + n + "\nbody\n";
+            index += "symloc " + n + " " + std::to_string(area.size()) + " " + std::to_string(body.size()) + " " +
+                     trailing + "\n";
+            area += body;
+        }
+        return "*version 16.6 0\n@index\n" + index + area;
+    };
+    tsn::test::writeFile(dir / "smd.flb", library({"SOIC14", "SO8", "R0805"}, "8 SMT"));
+    tsn::test::writeFile(dir / "thru.flb", library({"DIP14", "DIP8"}, "14 THRU"));
+    tsn::test::writeFile(dir / "NimbCapture.ini", "[Brevane]\n[WENDARO FOOTPRINTS]\nLIB1=\"" + (dir / "smd").string() +
+                                                      "\"\nLIB2=\"" + (dir / "thru").string() + "\"\n");
+    cfgRegistry::global().load((dir / "NimbCapture.ini").string().c_str(), "Brevane");
+    pfpliblist libraries;
+    mgrFPBrowser browser(libraries);
+    std::vector<std::string> shown;
+    wxTheApp->CallAfter([&] {
+        wxDialog* d = nullptr;
+        for (int i = 0; i < 100 && !(d = modalDialog()); ++i)
+            letTheDialogsSettle(1);
+        if (!d)
+            return;
+        d->Raise();
+        letTheDialogsSettle(15);
+        if (auto* name = dynamic_cast<wxTextCtrl*>(d->FindWindow(fpbid::name)); name && d->FindWindow(dlgid::ok)) {
+            name->SetFocus();
+            name->SelectAll();
+            letTheDialogsSettle(3);
+            input.Text("so*");
+            letTheDialogsSettle(5);
+            clickOn(*d->FindWindow(dlgid::ok));
+            shown = browser.shown();
+            photograph(*d, tsn::test::artefactDir() / "footprint_browser_dialog.png");
+        }
+        d->EndModal(wxID_CANCEL);
+    });
+    browser.run();
+    EXPECT_EQ(shown, (std::vector<std::string>{"SO8", "SOIC14"}));
 }
 
 } // namespace
