@@ -219,6 +219,10 @@ void installPartDialogCommands() {
     partDialogRunner(symcmd::exportParts) = exportSymbols;
     partDialogRunner(symcmd::importPart) = [](symEditor& e) { return importSymbol(e); };
     partDialogRunner(symcmd::exportDxf) = exportDxfWithDialog;
+    partDialogRunner(symcmd::copyPackage) = copyPackage;
+    partDialogRunner(symcmd::removePackage) = removePackages;
+    partDialogRunner(symcmd::exportPackages) = exportPackages;
+    partDialogRunner(symcmd::importPackage) = [](symEditor& e) { return importPackage(e); };
 }
 
 } // namespace capture

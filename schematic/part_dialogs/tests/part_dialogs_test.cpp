@@ -10,6 +10,7 @@
 #include "capture/panes/parts_pane.h"
 #include "capture/symdef.h"
 #include "capture/symlib.h"
+#include "capture/pkgdef.h"
 
 #include "part_editor_fixture.h"
 
@@ -314,6 +315,63 @@ TEST_F(partDialogsTest, APartExportedAndImportedIntoAnotherLibraryIsEqual) {
     const std::string exported = symbolLines(readBack(library()), "74LS00");
     ASSERT_NE(exported, "");
     EXPECT_EQ(symbolLines(readBack(other), "74LS00"), exported);
+}
+
+// The text of one package in a package library file, its header line left out.
+std::string packageBody(const std::filesystem::path& file, const std::string& name) {
+    const std::string text = tsn::test::readFile(file);
+    const size_t start = text.find("*package " + name + "\n");
+    if (start == std::string::npos)
+        return {};
+    const size_t body = text.find('\n', start) + 1;
+    const size_t end = text.find("*package", body);
+    return text.substr(body, end == std::string::npos ? std::string::npos : end - body);
+}
+
+TEST_F(partDialogsTest, PackagesAreCopiedExportedAndImportedWhole) {
+    const std::filesystem::path plb = dir / "sample.plb";
+    const std::string lm358 = packageBody(plb, "LM358");
+    ASSERT_NE(lm358, "");
+    dialogs.push([](dialog& d) {
+        EXPECT_EQ(d.title(), "Copy Package Definition");
+        d.setItemText(cpsymid::existingName, "LM358");
+        d.setItemText(cpsymid::newName, "LM358B");
+        d.command(dlgid::ok);
+    });
+    EXPECT_EQ(editor.runCommand(symcmd::copyPackage), 0);
+    dialogs.push([](dialog& d) {
+        d.setItemText(exptid::name, "LM358");
+        d.setItemText(exptid::file, "opamp.pkg");
+        d.command(dlgid::ok);
+        d.command(dlgid::cancel);
+    });
+    EXPECT_EQ(editor.runCommand(symcmd::exportPackages), 0);
+    ASSERT_EQ(editor.commands.saveLibraries(editor.state), 0);
+    EXPECT_EQ(packageBody(plb, "LM358B"), lm358);
+
+    tsn::test::writeFile(dir / "broken.pkg", "not a package\n");
+    ASSERT_EQ(editor.commands.newSymbolLibrary(editor.state, false), 0);
+    const auto importAs = [&](const char* file, const char* name) {
+        dialogs.push([=](dialog& d) {
+            EXPECT_EQ(d.title(), "Import Package Definition");
+            d.setItemText(exptid::name, file);
+            d.setItemText(exptid::file, name);
+            d.command(dlgid::ok);
+        });
+        return importPackage(editor, dir.path());
+    };
+    EXPECT_EQ(importAs("broken.pkg", "X"), 1);
+    EXPECT_NE(errorReporter::takeLastShown().find("Invalid format"), std::string::npos);
+    EXPECT_EQ(editor.state.packages->countNames(true), 0) << "nothing changed";
+    EXPECT_EQ(importAs("opamp.pkg", "OPAMP2"), 0);
+    const std::filesystem::path other = dir / "other.slb";
+    ASSERT_EQ(editor.commands.saveSymbolLibraryAs(editor.state, false, other.string()), 0);
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "schematic" / "library" / "tests" / "check_library_file.py").string(),
+         (dir / "other.plb").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(packageBody(dir / "other.plb", "OPAMP2"), lm358);
 }
 
 TEST_F(partDialogsTest, TheDxfExportChoosesItsPartsAndEzdxfReadsTheFile) {

@@ -1,6 +1,6 @@
 #pragma once
-// The part editor's Part menu commands that run the library dialogs: Definition, Copy,
-// Remove, Export, Import and Export DXF. Each answers 0 when done and 1 when stopped or
+// The part editor's Part and Packaging menu commands that run the library dialogs: Definition,
+// Copy, Remove, Export, Import and Export DXF. Each answers 0 when done and 1 when stopped or
 // refused (the refusal already shown). installPartDialogCommands puts them behind the part
 // editor's command ids; the dialogs show through the installed dialog host.
 
@@ -17,6 +17,13 @@ int exportSymbols(symEditor& editor);
 // The Import dialog lists `folder` (the current folder when empty).
 int importSymbol(symEditor& editor, const std::filesystem::path& folder = {});
 int exportDxfWithDialog(symEditor& editor);
+
+// The Packaging menu: package definitions of the editor's package library copied (from it or
+// from another package library), removed, written to ".pkg" files and read from them.
+int copyPackage(symEditor& editor);
+int removePackages(symEditor& editor);
+int exportPackages(symEditor& editor);
+int importPackage(symEditor& editor, const std::filesystem::path& folder = {});
 
 void installPartDialogCommands();
 
