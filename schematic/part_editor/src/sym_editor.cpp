@@ -64,6 +64,8 @@ const std::vector<symCommandRow>& symCommandTable() {
         {symcmd::cancel, "Draw", "Cancel\tEsc", R::always},
         {symcmd::zoomIn, "View", "&In\tCtrl+I", R::state},
         {symcmd::zoomOut, "View", "&Out\tCtrl+O", R::state},
+        {symcmd::zoomArea, "View", "&Area\tCtrl+A", R::state},
+        {symcmd::zoomAll, "View", "&Entire Page\tHome", R::part},
         {symcmd::pan, "View", "Pan to New &Center", R::state},
         {33155, "Pin Type", "Normal", R::part},
         {33156, "Pin Type", "Bubble", R::part},
@@ -248,6 +250,17 @@ int symEditor::runCommand(int id) {
     case symcmd::zoomIn: state.mode = symMode::zoomIn, result = 0; break;
     case symcmd::zoomOut: state.mode = symMode::zoomOut, result = 0; break;
     case symcmd::pan: state.mode = symMode::pan, result = 0; break;
+    case symcmd::zoomArea:
+        state.mode = symMode::zoomAreaFirst;
+        commands.host().setPrompt("Drag the mouse to select the area to zoom");
+        result = 0;
+        break;
+    case symcmd::zoomAll:
+        // The symbol's box with its origin and a margin.
+        commands.host().zoomToArea({0, 0, state.symbol->width + state.origin.x + 10,
+                                    state.symbol->height + state.origin.y + 20});
+        result = 0;
+        break;
     case symcmd::close: result = mayClose() ? 0 : 1; break;
     default: break;
     }
