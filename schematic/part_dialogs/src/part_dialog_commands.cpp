@@ -3,6 +3,8 @@
 #include "capture/error_reporter.h"
 #include "capture/index_list.h"
 #include "capture/lib_messages.h"
+#include "capture/liblist.h"
+#include "capture/panes/part_choosers.h"
 #include "capture/part_dialogs/copy_remove_dialogs.h"
 #include "capture/part_dialogs/exchange_dialogs.h"
 #include "capture/part_dialogs/part_definition_dialog.h"
@@ -212,6 +214,35 @@ int exportDxfWithDialog(symEditor& editor) {
                                           sections);
 }
 
+int getSymbolGraphics(symEditor& editor) {
+    symState& state = editor.state;
+    if (!state.editable())
+        return 1;
+    state.selection.clear();
+    libraryBrowseRequest request;
+    request.libraries = &symbolLibraryManager();
+    mgrGetp browser(request, "Get Symbol Graphics");
+    if (browser.run() != dlgid::ok || !request.found)
+        return 1;
+    const std::string from = request.library ? request.library->getPath().existingNativePath().string() : std::string();
+    std::error_code ec;
+    if (!from.empty() && !state.libraryPath().empty() && fs::equivalent(from, state.libraryPath(), ec) &&
+        strcasecmp(request.found->name(), state.symbolName().c_str()) == 0) {
+        errorReporter::showError(symmsg::sameSymbol);
+        return 1;
+    }
+    state.remember();
+    std::vector<gprim*> copied;
+    state.symbol->copyGraphicsFrom(*request.found, &copied);
+    for (gprim* g : copied)
+        state.selection.addGraphic(g);
+    state.lastGraphic = nullptr;
+    state.symbol->markModified();
+    state.mode = symMode::select;
+    refresh(editor);
+    return 0;
+}
+
 void installPartDialogCommands() {
     partDialogRunner(symcmd::definition) = editDefinition;
     partDialogRunner(symcmd::copyPart) = copySymbolWithDialog;
@@ -219,6 +250,7 @@ void installPartDialogCommands() {
     partDialogRunner(symcmd::exportParts) = exportSymbols;
     partDialogRunner(symcmd::importPart) = [](symEditor& e) { return importSymbol(e); };
     partDialogRunner(symcmd::exportDxf) = exportDxfWithDialog;
+    partDialogRunner(symcmd::getSymbolGraphics) = getSymbolGraphics;
     partDialogRunner(symcmd::copyPackage) = copyPackage;
     partDialogRunner(symcmd::removePackage) = removePackages;
     partDialogRunner(symcmd::exportPackages) = exportPackages;

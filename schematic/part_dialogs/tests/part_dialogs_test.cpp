@@ -7,6 +7,8 @@
 #include "capture/part_dialogs/exchange_dialogs.h"
 #include "capture/part_dialogs/part_definition_dialog.h"
 #include "capture/part_dialogs/part_dialog_commands.h"
+#include "capture/liblist.h"
+#include "capture/panes/part_choosers.h"
 #include "capture/panes/parts_pane.h"
 #include "capture/symdef.h"
 #include "capture/symlib.h"
@@ -252,6 +254,35 @@ TEST_F(partDialogsTest, CopyFromAnotherLibraryStandsAloneInTheEditedOne) {
     EXPECT_EQ(editor.state.symbolName(), "RES");
     EXPECT_FALSE(editor.state.symbol->isDerived());
     EXPECT_EQ(editor.state.symbol->getPinCount(), 2) << "the base's pins come along";
+}
+
+TEST_F(partDialogsTest, GetSymbolGraphicsCopiesAnotherSymbolsDrawingButNotItsOwn) {
+    symlibmgr& libraries = symbolLibraryManager();
+    ASSERT_EQ(libraries.insertByName("sample.slb", false, true, dir.path().string().c_str()), 0);
+    struct unload {
+        std::string path;
+        ~unload() { symbolLibraryManager().unloadLibrary(path); }
+    } loaded{library()};
+    const size_t before = editor.state.symbol->graphics.size();
+    const auto take = [&](const char* name) {
+        dialogs.push([=](dialog& d) {
+            d.setItemText(chooserid::partName, name);
+            d.command(dlgid::ok);
+        });
+        return editor.runCommand(symcmd::getSymbolGraphics);
+    };
+    EXPECT_EQ(take("74LS00"), 1);
+    EXPECT_EQ(errorReporter::takeLastShown(),
+              "The symbol you are copying from is the same as the symbol you are trying to copy to");
+    ASSERT_EQ(take("C"), 0);
+    symdef* capacitor = nullptr;
+    editor.state.library->findSymbol("C", &capacitor);
+    ASSERT_NE(capacitor, nullptr);
+    EXPECT_EQ(editor.state.symbol->graphics.size(), before + capacitor->graphics.size());
+    EXPECT_EQ(editor.state.selection.graphics.size(), capacitor->graphics.size());
+    EXPECT_TRUE(editor.state.symbolModified());
+    ASSERT_EQ(editor.runCommand(symcmd::undo), 0);
+    EXPECT_EQ(editor.state.symbol->graphics.size(), before);
 }
 
 TEST_F(partDialogsTest, RemovingTheLastPartEndsTheDialog) {

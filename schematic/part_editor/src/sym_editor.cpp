@@ -43,6 +43,7 @@ const std::vector<symCommandRow>& symCommandTable() {
         {symcmd::removePart, "Part", "&Remove...", R::state},
         {symcmd::saveToLibrary, "Part", "Save to &Library...", R::state},
         {symcmd::definition, "Part", "&Definition...\tCtrl+D", R::part},
+        {symcmd::getSymbolGraphics, "Part", "Get &Symbol Graphics...", R::editable},
         {symcmd::exportParts, "Part", "&Export...", R::state},
         {symcmd::importPart, "Part", "&Import...", R::state},
         {symcmd::packageDefinition, "Packaging", "&Package Definition...", R::state},

@@ -17,6 +17,9 @@ int exportSymbols(symEditor& editor);
 // The Import dialog lists `folder` (the current folder when empty).
 int importSymbol(symEditor& editor, const std::filesystem::path& folder = {});
 int exportDxfWithDialog(symEditor& editor);
+// Copies of another symbol's graphics (chosen in the Library Browser over the configured
+// libraries) join the edited symbol, selected.
+int getSymbolGraphics(symEditor& editor);
 
 // The Packaging menu: package definitions of the editor's package library copied (from it or
 // from another package library), removed, written to ".pkg" files and read from them.

@@ -56,6 +56,7 @@ inline constexpr int getPart = 32922;
 inline constexpr int removePart = 32923;
 inline constexpr int saveToLibrary = 32924;
 inline constexpr int definition = 32926;
+inline constexpr int getSymbolGraphics = 32928;
 inline constexpr int exportParts = 32929;
 inline constexpr int importPart = 32930;
 inline constexpr int copyPackage = 32932;
