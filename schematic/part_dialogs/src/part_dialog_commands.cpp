@@ -2,6 +2,7 @@
 
 #include "capture/error_reporter.h"
 #include "capture/index_list.h"
+#include "capture/app_options/library_entries.h"
 #include "capture/lib_messages.h"
 #include "capture/liblist.h"
 #include "capture/panes/part_choosers.h"
@@ -17,6 +18,7 @@
 #include "capture/symlib.h"
 #include "capture/zfile.h"
 #include "platform/message_box.h"
+#include "platform/paths.h"
 
 #include <memory>
 #include <strings.h>
@@ -243,7 +245,39 @@ int getSymbolGraphics(symEditor& editor) {
     return 0;
 }
 
+void offerConfiguredLibrary(symState& state) {
+    const std::string path = state.libraryPath();
+    if (state.configureAsked || path.empty() || symbolLibraryManager().findByPath(platform::toStoredPath(path)))
+        return;
+    state.configureAsked = true;
+    platform::MessageBoxRequest box;
+    box.text = resText(partdlgmsg::configureQuestion);
+    box.caption = resText(partdlgmsg::configureCaption);
+    box.buttons = platform::MbButtons::YesNo;
+    box.icon = platform::MbIcon::Question;
+    box.batchAnswer = platform::MbResult::No;
+    if (platform::messageBox(box) != platform::MbResult::Yes)
+        return;
+    const fs::path library(path);
+    fs::path packages = library;
+    packages.replace_extension(".plb");
+    std::error_code ec;
+    const bool withPackages = fs::is_regular_file(packages, ec) && fs::file_size(packages, ec) > 0;
+    std::vector<std::string> entries = readLibraryEntries();
+    const size_t former = entries.size();
+    libraryRow row;
+    row.name = (library.parent_path() / library.stem()).string();
+    row.packages = withPackages;
+    entries.insert(entries.begin(), formatLibraryEntry(row));
+    writeLibraryEntries(entries, former);
+    const std::string folder = library.parent_path().string();
+    symbolLibraryManager().insertByName(library.filename().string().c_str(), true, true, folder.c_str());
+    if (withPackages && !packageLibraryManager().findByPath(platform::toStoredPath(packages)))
+        packageLibraryManager().insertByName(packages.filename().string().c_str(), true, true, folder.c_str());
+}
+
 void installPartDialogCommands() {
+    librarySavedHook() = offerConfiguredLibrary;
     partDialogRunner(symcmd::definition) = editDefinition;
     partDialogRunner(symcmd::copyPart) = copySymbolWithDialog;
     partDialogRunner(symcmd::removePart) = removeSymbols;

@@ -32,6 +32,8 @@ const resString texts[] = {
     {akoBaseCaption, "AKO Base Part"},
     {exporting, "Exporting..."},
     {exportDone, "Export complete. "},
+    {configureQuestion, "Add to list of Brevane' configured libraries?"},
+    {configureCaption, "Configure"},
     {13069, "The AKO name cannot be the same as the part name"},
     {779, "NimbCapture cannot start a new empty library. You must define a new part to start a new library. "
           "If you cancel the creation of this part, the new library will not be created. OK to cancel the "

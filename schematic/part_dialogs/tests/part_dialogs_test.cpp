@@ -7,10 +7,12 @@
 #include "capture/part_dialogs/exchange_dialogs.h"
 #include "capture/part_dialogs/part_definition_dialog.h"
 #include "capture/part_dialogs/part_dialog_commands.h"
+#include "capture/cfg_registry.h"
 #include "capture/liblist.h"
 #include "capture/panes/part_choosers.h"
 #include "capture/panes/parts_pane.h"
 #include "capture/symdef.h"
+#include "platform/paths.h"
 #include "capture/symlib.h"
 #include "capture/pkgdef.h"
 
@@ -283,6 +285,37 @@ TEST_F(partDialogsTest, GetSymbolGraphicsCopiesAnotherSymbolsDrawingButNotItsOwn
     EXPECT_TRUE(editor.state.symbolModified());
     ASSERT_EQ(editor.runCommand(symcmd::undo), 0);
     EXPECT_EQ(editor.state.symbol->graphics.size(), before);
+}
+
+TEST_F(partDialogsTest, ASavedLibraryIsOfferedOnceForTheConfiguredLibraries) {
+    tsn::test::writeFile(dir / "NimbCapture.ini", "[Brevane]\n[PART LIBS]\nLIB1=\"old\"  [.slb]\n");
+    cfgRegistry::global().load((dir / "NimbCapture.ini").string().c_str(), "Brevane");
+    struct unload {
+        std::string symbols, packages;
+        ~unload() {
+            symbolLibraryManager().unloadLibrary(symbols);
+            packageLibraryManager().unloadLibrary(packages);
+        }
+    } loaded{library(), (dir / "sample.plb").string()};
+    editor.state.symbol->description = "changed";
+    editor.state.symbol->markModified();
+    boxes.answers = {platform::MbResult::Yes};
+    ASSERT_EQ(editor.runCommand(symcmd::save), 0);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Add to list of Brevane' configured libraries?");
+    const auto entry = [](const char* key) {
+        char value[1024] = "";
+        cfgRegistry::global().readKey("PART LIBS", key, value, sizeof value, 0);
+        return std::string(value);
+    };
+    const std::string first = entry("LIB1");
+    EXPECT_EQ(first.rfind("\"" + (dir / "sample").string() + "\"", 0), 0u) << first;
+    EXPECT_NE(first.find(".plb"), std::string::npos) << first;
+    EXPECT_EQ(entry("LIB2"), "\"old\"  [.slb]");
+    EXPECT_TRUE(symbolLibraryManager().findByPath(platform::toStoredPath(library())));
+    editor.state.symbol->markModified();
+    ASSERT_EQ(editor.runCommand(symcmd::save), 0);
+    EXPECT_EQ(boxes.texts.size(), 1u) << "asked once for a library";
 }
 
 TEST_F(partDialogsTest, RemovingTheLastPartEndsTheDialog) {

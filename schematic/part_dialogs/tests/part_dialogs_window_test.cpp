@@ -153,7 +153,9 @@ TEST_F(partDialogWindows, ThePartIsRenamedAndAliasedInTheDefinitionDialogAndSave
     letTheDialogsSettle(3);
     input.Char('s', wxMOD_CONTROL);
     letTheDialogsSettle(10);
-    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    // The library is no configured one yet: the save offers it once (answered No here).
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Add to list of Brevane' configured libraries?");
     const std::string text = tsn::test::readFile(dir / "sample.slb");
     EXPECT_NE(text.find("symloc 74LS00N,7400,74HC00,QNAND "), std::string::npos) << text.substr(0, 500);
     const auto r = tsn::test::runTool(

@@ -67,6 +67,11 @@ bool lockedElsewhere(const symState& state, const std::string& path) {
 
 } // namespace
 
+std::function<void(symState&)>& librarySavedHook() {
+    static std::function<void(symState&)> hook;
+    return hook;
+}
+
 symCommands::symCommands(symHost& host) : host_(host) { symmsg::registerPartEditorStrings(); }
 
 std::string symCommands::titleOf(const symState& state) const {
@@ -327,6 +332,8 @@ int symCommands::saveLibraries(symState& state) {
     if (const int err = storeEditedSymbol(state))
         return err;
     const int result = writeLibraries(state, nullptr);
+    if (result == 0 && librarySavedHook())
+        librarySavedHook()(state);
     updateTitle(state);
     return result;
 }
@@ -363,6 +370,8 @@ int symCommands::saveSymbolLibraryAs(symState& state, bool askAlways, const std:
         return err;
     if (writeLibraries(state, &libraryPath))
         return 1;
+    if (librarySavedHook())
+        librarySavedHook()(state);
     updateTitle(state);
     return 0;
 }

@@ -28,6 +28,11 @@ int removePackages(symEditor& editor);
 int exportPackages(symEditor& editor);
 int importPackage(symEditor& editor, const std::filesystem::path& folder = {});
 
+class symState;
+// After a save: a library that is not configured yet is offered once for the configured part
+// libraries ("PART LIBS"); Yes puts it first there and into the library lists.
+void offerConfiguredLibrary(symState& state);
+
 void installPartDialogCommands();
 
 } // namespace capture

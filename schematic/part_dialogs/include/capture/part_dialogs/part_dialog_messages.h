@@ -32,6 +32,8 @@ inline constexpr int akoBaseImport = 28405;     // "A symbol with this name is a
 inline constexpr int akoBaseCaption = 28406;    // "AKO Base Part"
 inline constexpr int exporting = 29178;         // "Exporting..."
 inline constexpr int exportDone = 29179;        // "Export complete. "
+inline constexpr int configureQuestion = 28437; // "Add to list of Brevane' configured libraries?"
+inline constexpr int configureCaption = 28436;  // "Configure"
 
 // Adds the texts to the string table (once).
 void registerPartDialogStrings();

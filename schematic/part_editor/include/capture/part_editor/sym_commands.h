@@ -21,6 +21,9 @@ namespace capture {
 class symHost;
 class symState;
 
+// Told after each save of a library by the part editor (the program offers to configure it).
+std::function<void(symState&)>& librarySavedHook();
+
 class symCommands {
 public:
     explicit symCommands(symHost& host);
