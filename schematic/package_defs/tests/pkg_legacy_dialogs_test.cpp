@@ -2,7 +2,10 @@
 // dialogs over library package definitions.
 
 #include "../../library/tests/library_fixture.h"
+#include "capture/package_defs/pkg_edit_package.h"
 #include "capture/package_defs/pkg_legacy_dialogs.h"
+#include "capture/symdef.h"
+#include "capture/symlib.h"
 #include "capture/pkgdef.h"
 #include "capture/zpath.h"
 #include "pkg_def_fixture.h"
@@ -189,6 +192,47 @@ TEST(LegacyPackageDialog, GateTypesPinSwapsAndPackageTypesApplyToTheDefinition) 
               "*package 7400\n@types 3\ng NAND A,B\nw IN1,IN2\ng INV E\n@pinout\nt DIP14,SO14\ng NAND\n"
               "p IN1 1,4\np IN2 2,5\np OUT 3,6\ng INV\ns VCC 14\ns GND 7\nt SOIC14\ng NAND\np IN1 1,4\n"
               "p IN2 2,5\np OUT 3,6\ng INV\ns VCC 14\ns GND 7\n");
+}
+
+TEST(LegacyPackageDialog, EditPackageOffersAPackageToASymbolWithoutOne) {
+    pkgtest::boxRecorder boxes;
+    tsn::test::TempDir dir("capture-pkgdefs-edit-");
+    pkgtest::backupScope backups(dir.path() / "backups");
+    symlib symbols;
+    zpath sample;
+    sample.constructFromString((tsn::test::projectDir() / "data/Tessarine/1.1/library/sample.slb").string());
+    ASSERT_EQ(symbols.load(sample), 0);
+    symdef* capacitor = nullptr;
+    ASSERT_EQ(symbols.findSymbol("C", &capacitor), 0);
+    pkglib packages;
+    int dialogs = 0;
+    int wizards = 0;
+    editPackageRunners run;
+    run.wizard = [&](pkgdef&, pkglib&) { return ++wizards, true; };
+    run.dialog = [&](mgrPkg&) { return ++dialogs == 1 ? mgrPkg::editAkoResult : mgrPkg::okResult; };
+
+    boxes.answers = {MbResult::Cancel};
+    EXPECT_EQ(editSymbolPackage(*capacitor, packages, run), 1);
+    EXPECT_EQ(packages.countNames(true), 0) << "Cancel leaves the library as it was";
+    EXPECT_EQ(wizards, 0);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "No package definition exists.  Create?");
+
+    boxes.answers = {MbResult::Ok};
+    EXPECT_EQ(editSymbolPackage(*capacitor, packages, run), 0);
+    EXPECT_EQ(wizards, 1);
+    EXPECT_EQ(dialogs, 2) << "Edit AKO on a package without a base edits it again";
+    EXPECT_NE(boxes.texts.back().find("No package AKO definition found"), std::string::npos);
+    const auto file = dir.path() / "made.plb";
+    zpath target;
+    target.constructFromString(file.string());
+    ASSERT_EQ(packages.saveAs(&target), 0);
+    const std::string text = tsn::test::readFile(file);
+    EXPECT_NE(text.find("t DIP14"), std::string::npos) << text;
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "schematic/library/tests/check_library_file.py").string(), file.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "capture/cfg_registry.h"
 #include "capture/generic_lib.h"
 #include "capture/index_list.h"
+#include "capture/part_editor/sym_editor.h"
 #include "capture/pkgdef.h"
 #include "capture/string_table.h"
 #include "capture/symdef.h"
@@ -404,8 +405,10 @@ bool partsPaneModel::commandEnabled(int command) const {
         return editor && !running && previewDefinition_ != nullptr && host_->partEditor();
     case partscmd::deletePart:
         return editor && !running && previewDefinition_ != nullptr && editorHasLibrary(host_->partEditor());
+    case partscmd::partDefinition:
+        return editor && !running && host_->partEditor() && host_->partEditor()->enabled(symcmd::definition);
     default:
-        // Part Definition, Find Part and Library Options wait for their dialogs.
+        // Find Part and Library Options wait for their dialogs.
         return false;
     }
 }
@@ -450,6 +453,10 @@ bool partsPaneModel::runCommand(int command) {
         return true;
     case partscmd::deletePart:
         deletePart();
+        return true;
+    case partscmd::partDefinition:
+        host_->partEditor()->runCommand(symcmd::definition);
+        reloadOnEditor(false);
         return true;
     default:
         return false;

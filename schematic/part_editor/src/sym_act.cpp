@@ -133,6 +133,12 @@ const symAct::row symAct::table[] = {
     {M::zoomIn, ev::release, &symAct::zoomIn, M::select},
     {M::zoomIn, ev::cancel, &symAct::nothing, M::select},
     {M::zoomIn, ev::doubleClick, &symAct::zoomIn, M::zoomIn},
+    {M::zoomAreaFirst, ev::drag, &symAct::startZoomRect, M::zoomArea},
+    {M::zoomAreaFirst, ev::release, &symAct::nothing, M::select},
+    {M::zoomAreaFirst, ev::cancel, &symAct::nothing, M::select},
+    {M::zoomArea, ev::drag, &symAct::stretchRect, M::zoomArea},
+    {M::zoomArea, ev::release, &symAct::zoomToRect, M::select},
+    {M::zoomArea, ev::cancel, &symAct::removeRect, M::select},
     {M::zoomOut, ev::release, &symAct::zoomOut, M::select},
     {M::zoomOut, ev::cancel, &symAct::nothing, M::select},
     {M::zoomOut, ev::doubleClick, &symAct::zoomOut, M::zoomOut},
@@ -434,6 +440,24 @@ int symAct::selectInRect(const zpoint& p) {
                 if (a->isInsideBox(b))
                     s_.selection.addText(a, pin.get());
     }
+    return 0;
+}
+
+int symAct::startZoomRect(const zpoint& p) {
+    s_.rubber = {s_.pressPoint.x, s_.pressPoint.y, p.x, p.y};
+    s_.rubberShown = true;
+    return 0;
+}
+
+// The dragged rectangle fills the window; a rectangle of a line or a point zooms nowhere.
+int symAct::zoomToRect(const zpoint& p) {
+    stretchRect(p);
+    s_.rubberShown = false;
+    zbox b = s_.rubber;
+    b.normalize();
+    if (b.width() < 2 || b.height() < 2)
+        return 0;
+    commands_.host().zoomToArea({b.x1 + s_.origin.x, b.y1 + s_.origin.y, b.x2 + s_.origin.x, b.y2 + s_.origin.y});
     return 0;
 }
 

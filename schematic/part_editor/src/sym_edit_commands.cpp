@@ -47,6 +47,8 @@ std::unique_ptr<symdef> editableCopy(symlib& library, const std::string& name, i
     auto copy = std::make_unique<symdef>(found->name());
     copy->assignFrom(*found, &library);
     copy->setLibrary(nullptr);
+    if (found->entry())
+        copy->entry()->setAliases(found->entry()->aliases(), nullptr);
     copy->state = defState::read;
     return copy;
 }

@@ -5,6 +5,7 @@
 #include "capture/symdef.h"
 #include "capture/symlib.h"
 
+#include <map>
 #include <string>
 
 namespace capture {
@@ -41,9 +42,17 @@ const std::vector<symCommandRow>& symCommandTable() {
         {symcmd::getPart, "Part", "&Get...\tCtrl+G", R::state},
         {symcmd::removePart, "Part", "&Remove...", R::state},
         {symcmd::saveToLibrary, "Part", "Save to &Library...", R::state},
+        {symcmd::definition, "Part", "&Definition...\tCtrl+D", R::part},
+        {symcmd::getSymbolGraphics, "Part", "Get &Symbol Graphics...", R::editable},
+        {symcmd::exportParts, "Part", "&Export...", R::state},
+        {symcmd::importPart, "Part", "&Import...", R::state},
         {symcmd::packageDefinition, "Packaging", "&Package Definition...", R::state},
         {symcmd::editPackage, "Packaging", "&Edit Package...", R::part},
         {symcmd::configurePackageTypes, "Packaging", "&Configure Package Types...", R::always},
+        {symcmd::copyPackage, "Packaging", "C&opy Package...", R::state},
+        {symcmd::removePackage, "Packaging", "&Remove Package...", R::state},
+        {symcmd::exportPackages, "Packaging", "E&xport Package...", R::state},
+        {symcmd::importPackage, "Packaging", "&Import Package...", R::state},
         {symcmd::arc, "Draw", "&Arc", R::editable},
         {symcmd::box, "Draw", "Bo&x", R::editable},
         {symcmd::circle, "Draw", "&Circle", R::editable},
@@ -56,6 +65,8 @@ const std::vector<symCommandRow>& symCommandTable() {
         {symcmd::cancel, "Draw", "Cancel\tEsc", R::always},
         {symcmd::zoomIn, "View", "&In\tCtrl+I", R::state},
         {symcmd::zoomOut, "View", "&Out\tCtrl+O", R::state},
+        {symcmd::zoomArea, "View", "&Area\tCtrl+A", R::state},
+        {symcmd::zoomAll, "View", "&Entire Page\tHome", R::part},
         {symcmd::pan, "View", "Pan to New &Center", R::state},
         {33155, "Pin Type", "Normal", R::part},
         {33156, "Pin Type", "Bubble", R::part},
@@ -91,6 +102,11 @@ std::function<int(symEditor&)>& configurePackageTypesRunner() {
 std::function<int(symEditor&)>& pinListRunner() {
     static std::function<int(symEditor&)> runner;
     return runner;
+}
+
+std::function<int(symEditor&)>& partDialogRunner(int id) {
+    static std::map<int, std::function<int(symEditor&)>> runners;
+    return runners[id];
 }
 
 symEditor::symEditor(symHost& host) : commands(host), act(state, commands) {}
@@ -172,6 +188,12 @@ int symEditor::runCommand(int id) {
         return commands.setPinShape(state, pinShapeLetters[id - symcmd::pinShapeFirst]);
     int result = 1;
     bool repeatable = false;
+    if (const auto& dialogCommand = partDialogRunner(id)) {
+        result = dialogCommand(*this);
+        commands.updateTitle(state);
+        commands.host().redraw();
+        return result;
+    }
     switch (id) {
     case symcmd::newLibrary: result = commands.newSymbolLibrary(state, true); break;
     case symcmd::openLibrary: result = commands.openSymbolLibrary(state, ""); break;
@@ -195,7 +217,12 @@ int symEditor::runCommand(int id) {
     case symcmd::bringToFront: result = commands.bringToFront(state); break;
     case symcmd::sendToBack: result = commands.sendToBack(state); break;
     case symcmd::pinType: result = commands.pinType(state); break;
-    case symcmd::newPart: result = commands.newSymbol(state); break;
+    case symcmd::newPart:
+        result = commands.newSymbol(state);
+        // A new part is named and typed in the Definition dialog straight away.
+        if (result == 0 && partDialogRunner(symcmd::definition))
+            result = partDialogRunner(symcmd::definition)(*this);
+        break;
     case symcmd::copyPart: {
         const auto source = commands.host().chooseName("Copy Part", state.library->listNames(false));
         const auto name = source ? commands.host().askText("Copy Part", "New part name:", "") : std::nullopt;
@@ -224,6 +251,17 @@ int symEditor::runCommand(int id) {
     case symcmd::zoomIn: state.mode = symMode::zoomIn, result = 0; break;
     case symcmd::zoomOut: state.mode = symMode::zoomOut, result = 0; break;
     case symcmd::pan: state.mode = symMode::pan, result = 0; break;
+    case symcmd::zoomArea:
+        state.mode = symMode::zoomAreaFirst;
+        commands.host().setPrompt("Drag the mouse to select the area to zoom");
+        result = 0;
+        break;
+    case symcmd::zoomAll:
+        // The symbol's box with its origin and a margin.
+        commands.host().zoomToArea({0, 0, state.symbol->width + state.origin.x + 10,
+                                    state.symbol->height + state.origin.y + 20});
+        result = 0;
+        break;
     case symcmd::close: result = mayClose() ? 0 : 1; break;
     default: break;
     }

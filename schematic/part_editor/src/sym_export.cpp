@@ -5,6 +5,7 @@
 #include "capture/error_reporter.h"
 #include "capture/gr_dxf.h"
 #include "capture/gr_wprint.h"
+#include "capture/lib_messages.h"
 #include "capture/part_editor/sym_host.h"
 #include "capture/part_editor/sym_messages.h"
 #include "capture/part_editor/sym_state.h"
@@ -24,22 +25,29 @@ namespace {
 // symbol names its library for the report's title while the page is drawn.
 class reportPage {
 public:
-    explicit reportPage(symState& state) : symbol_(*state.symbol) {
-        symbol_.setLibrary(state.library.get());
-        restoreLayer_ = symbol_.buildReport(true, true, true, true, &width_, &height_);
+    // lend: the library the edited symbol (which stands apart from it) names while drawn.
+    reportPage(symdef& symbol, genericLib* lend, const symCommands::reportSections& sections = {})
+        : symbol_(symbol), lent_(lend != nullptr) {
+        if (lent_)
+            symbol_.setLibrary(lend);
+        restoreLayer_ = symbol_.buildReport(sections.image, sections.data, sections.properties, sections.pins,
+                                            &width_, &height_);
     }
+    explicit reportPage(symState& state) : reportPage(*state.symbol, state.library.get()) {}
     ~reportPage() {
         symbol_.clearReportTexts(restoreLayer_);
-        symbol_.setLibrary(nullptr);
+        if (lent_)
+            symbol_.setLibrary(nullptr);
     }
     reportPage(const reportPage&) = delete;
     reportPage& operator=(const reportPage&) = delete;
     // The page: the report's extent with the room the layout keeps around the symbol.
     zbox frame() const { return {0, 0, width_ + 180, height_ + 70}; }
-    void draw() const { symbol_.drawInEditor(zpoint{20, 40}, nullptr); }
+    void draw(int32_t down = 0) const { symbol_.drawInEditor(zpoint{20, 40 + down}, nullptr); }
 
 private:
     symdef& symbol_;
+    bool lent_;
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t restoreLayer_ = 0;
@@ -49,6 +57,30 @@ private:
 
 int symCommands::exportDxf(symState& state, const std::string& given) {
     if (!state.symbol)
+        return 1;
+    return exportDxfParts(state, given, {}, reportSections{});
+}
+
+int symCommands::exportDxfParts(symState& state, const std::string& given, const std::vector<std::string>& names,
+                                const reportSections& sections) {
+    if (!state.symbol || (!names.empty() && !state.library))
+        return 1;
+    // The symbols, each read from the library when named (one that cannot be read is told of
+    // and left out).
+    std::vector<std::pair<symdef*, genericLib*>> symbols;
+    if (names.empty())
+        symbols.emplace_back(state.symbol.get(), state.library.get());
+    for (const std::string& name : names) {
+        symdef* found = nullptr;
+        takeLibraryReports();
+        const int err = state.library->findSymbol(name.c_str(), &found);
+        if (!found) {
+            errorReporter::showError(err ? err : symmsg::noSymbolNamed, 0, (" " + name).c_str());
+            continue;
+        }
+        symbols.emplace_back(found, nullptr);
+    }
+    if (symbols.empty())
         return 1;
     std::string path = given;
     if (path.empty()) {
@@ -65,11 +97,22 @@ int symCommands::exportDxf(symState& state, const std::string& given) {
     {
         grDXF env(&out, 0.01);
         currentDrawenv scope(&env);
-        reportPage page(state);
-        zbox frame = page.frame();
-        env.beginDraw(drawNow, &frame, nullptr);
+        // The pages stand one above the other in the drawing.
+        zbox whole{0, 0, 0, 0};
+        for (const auto& [symbol, lend] : symbols) {
+            reportPage page(*symbol, lend, sections);
+            const zbox f = page.frame();
+            whole.x2 = std::max(whole.x2, f.x2);
+            whole.y2 += f.height() + 80;
+        }
+        env.beginDraw(drawNow, &whole, nullptr);
         env.beginPage();
-        page.draw();
+        int32_t down = 0;
+        for (const auto& [symbol, lend] : symbols) {
+            reportPage page(*symbol, lend, sections);
+            page.draw(down);
+            down += page.frame().height() + 80;
+        }
         env.endPage();
         env.endDraw(false, false);
     }

@@ -16,6 +16,8 @@
 #include "platform/message_box.h"
 
 #include <filesystem>
+#include <strings.h>
+#include <utility>
 #include <system_error>
 
 namespace capture {
@@ -64,6 +66,11 @@ bool lockedElsewhere(const symState& state, const std::string& path) {
 }
 
 } // namespace
+
+std::function<void(symState&)>& librarySavedHook() {
+    static std::function<void(symState&)> hook;
+    return hook;
+}
 
 symCommands::symCommands(symHost& host) : host_(host) { symmsg::registerPartEditorStrings(); }
 
@@ -242,6 +249,9 @@ int symCommands::storeEditedSymbol(symState& state) {
     symlib& library = *state.library;
     symdef* target = nullptr;
     if (library.index().find(name.c_str()) && library.findSymbol(name.c_str(), &target) == 0 && target) {
+        // A base dropped in the Definition dialog goes from the stored symbol too.
+        if (!edited.isDerived() && target->isDerived())
+            target->dropBase(true);
         target->clearPins();
         target->assignFrom(edited, &library);
     } else {
@@ -254,6 +264,10 @@ int symCommands::storeEditedSymbol(symState& state) {
             return symmsg::libraryInitError;
         }
     }
+    // The entry's names and hidden flag come from the edited copy (the Definition dialog).
+    if (edited.entry() && target->entry() && edited.entry() != target->entry())
+        target->entry()->setAliases(edited.entry()->aliases(), &library);
+    target->setBasePart(edited.isBasePart());
     target->markModified();
     if (const int err = target->store(nullptr, nullptr, nullptr)) {
         errorReporter::showError(err, 0, reportDetail(" " + name).c_str());
@@ -261,7 +275,16 @@ int symCommands::storeEditedSymbol(symState& state) {
     }
     library.modified = true;
     edited.state = defState::stored;
+    dropRenamedEntry(state, name);
     return 0;
+}
+
+// After a rename the old entry goes, unless other symbols derive from it: they keep their base.
+void symCommands::dropRenamedEntry(symState& state, const std::string& name) {
+    const std::string old = std::exchange(state.renamedFrom, std::string());
+    if (old.empty() || strcasecmp(old.c_str(), name.c_str()) == 0 || state.library->hasAlias(old.c_str()))
+        return;
+    state.library->deleteEntry(old.c_str());
 }
 
 int symCommands::writeLibraries(symState& state, const std::string* newPath) {
@@ -309,6 +332,8 @@ int symCommands::saveLibraries(symState& state) {
     if (const int err = storeEditedSymbol(state))
         return err;
     const int result = writeLibraries(state, nullptr);
+    if (result == 0 && librarySavedHook())
+        librarySavedHook()(state);
     updateTitle(state);
     return result;
 }
@@ -345,6 +370,8 @@ int symCommands::saveSymbolLibraryAs(symState& state, bool askAlways, const std:
         return err;
     if (writeLibraries(state, &libraryPath))
         return 1;
+    if (librarySavedHook())
+        librarySavedHook()(state);
     updateTitle(state);
     return 0;
 }

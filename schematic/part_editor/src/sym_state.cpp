@@ -69,6 +69,7 @@ void symState::startEmptySymbol() {
 void symState::setSymbol(std::unique_ptr<symdef> s) {
     resetEditor();
     unnamed = false;
+    renamedFrom.clear();
     symbol = std::move(s);
     if (symbol && symbol->isNew() && symbol->graphics.empty() && symbol->pins.empty()) {
         symbol->width = 40;

@@ -236,5 +236,31 @@ TEST_F(partEditorTest, ThePictureShowsTheSymbolAndItsSelection) {
     EXPECT_GT(inkOf(selected), 50);
 }
 
+TEST_F(gestures, ZoomAreaShowsTheDraggedRectangleAndEntirePageTheBox) {
+    ASSERT_EQ(editor.runCommand(symcmd::zoomArea), 0);
+    EXPECT_EQ(editor.state.mode, symMode::zoomAreaFirst);
+    editor.act.buttonDown(at(40, 30), false);
+    editor.act.doAction(symevent::drag, at(20, 50));
+    EXPECT_TRUE(editor.state.rubberShown);
+    editor.act.doAction(symevent::drag, at(10, 60));
+    editor.act.doAction(symevent::release, at(10, 60));
+    EXPECT_EQ(editor.state.mode, symMode::select);
+    EXPECT_FALSE(editor.state.rubberShown);
+    const zbox dragged{at(10, 30).x, at(10, 30).y, at(40, 60).x, at(40, 60).y};
+    EXPECT_EQ(host.zoomedTo, dragged);
+    // A click without a drag, and Esc, zoom nowhere.
+    host.zoomedTo = {};
+    editor.runCommand(symcmd::zoomArea);
+    editor.act.buttonDown(at(5, 5), false);
+    editor.act.doAction(symevent::release, at(5, 5));
+    editor.runCommand(symcmd::zoomArea);
+    editor.act.doAction(symevent::cancel, at(5, 5));
+    EXPECT_EQ(editor.state.mode, symMode::select);
+    EXPECT_TRUE(host.zoomedTo.isZero());
+    ASSERT_EQ(editor.runCommand(symcmd::zoomAll), 0);
+    const symdef& sym = *editor.state.symbol;
+    EXPECT_EQ(host.zoomedTo, (zbox{0, 0, sym.width + editor.state.origin.x + 10, sym.height + editor.state.origin.y + 20}));
+}
+
 } // namespace
 } // namespace capture::test

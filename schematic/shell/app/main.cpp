@@ -2,6 +2,7 @@
 #include "capture/editor/wx/editor_binding.h"
 #include "capture/package_defs/wx/pkg_def_window.h"
 #include "capture/panes/wx/parts_pane_window.h"
+#include "capture/part_dialogs/part_dialog_commands.h"
 #include "capture/part_editor/wx/sym_frame.h"
 #include "capture/shell/crash_reporter.h"
 #include "capture/shell/headless.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
                 editor->editor().commands.libraryWritten = std::move(libraryWritten);
         });
         capture::wxui::installPackageDefinitionCommand();
+        capture::installPartDialogCommands();
         return capture::runWindowed(argc, argv, capture::makeEditor, capture::installPanes);
     }
     return capture::runHeadless(args);

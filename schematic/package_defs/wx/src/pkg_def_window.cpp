@@ -1,5 +1,7 @@
 #include "capture/package_defs/wx/pkg_def_window.h"
 
+#include "capture/package_defs/pkg_edit_package.h"
+
 #include "capture/attribute.h"
 #include "capture/generic_lib.h"
 #include "capture/index_entry.h"
@@ -675,29 +677,15 @@ void installPackageDefinitionCommand(const std::filesystem::path& layoutIni) {
         symState& state = editor.state;
         if (!state.symbol || !state.packages)
             return 1;
-        const attribute* component = state.symbol->attributeOfKind(2);
-        const std::string name =
-            component && !component->value().empty() ? component->value() : std::string(state.symbol->name());
-        pkgdef* definition = nullptr;
-        if (state.packages->getPackage(name.c_str(), &definition) != 0 || !definition) {
-            pkgmsg::showText(pkgmsg::text(1043) + " " + name);
-            return 1;
-        }
-        pkgdef copy(*definition, nullptr);
-        mgrPkg logic(copy, name + " " + pkgmsg::text(pkgmsg::packageDefinitionTitle) + " - " +
-                               state.packages->getFileName(),
-                     false, state.packages.get(), nullptr);
-        const int result = runLegacyPackageWindow(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, logic);
-        if (result != mgrPkg::okResult && result != mgrPkg::editAkoResult)
-            return 1;
-        definition->copyFrom(copy, state.packages.get());
-        if (copy.entry() && definition->entry() && std::string(copy.name()) != definition->name())
-            definition->entry()->setName(copy.name(), state.packages.get());
-        definition->markModified();
-        definition->store(nullptr, nullptr, nullptr);
-        state.packages->state = libState::changed;
-        state.packages->modified = true;
-        return 0;
+        editPackageRunners run;
+        run.dialog = [](mgrPkg& logic) {
+            return runLegacyPackageWindow(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, logic);
+        };
+        const bool symbolHasPins = !state.symbol->pins.empty();
+        run.wizard = [symbolHasPins](pkgdef& made, pkglib& library) {
+            return runPackageCreationWizard(made, library, !symbolHasPins);
+        };
+        return editSymbolPackage(*state.symbol, *state.packages, run);
     };
 }
 

@@ -115,6 +115,13 @@ void wxSymHost::zoomBy(int step, int x, int y) {
     redraw();
 }
 
+void wxSymHost::zoomToArea(const zbox& area) {
+    if (!frame_.canvas_)
+        return;
+    frame_.canvas_->env().zoomToRect(area);
+    frame_.canvas_->invalidate(nullptr, true);
+}
+
 // ---- frame ----
 
 std::vector<CSymFrame*>& CSymFrame::openEditors() {

@@ -104,6 +104,8 @@ private:
     int reshapeFollow(const zpoint& p);
     int reshapeCommit(const zpoint& p);
     int zoomIn(const zpoint& p);
+    int startZoomRect(const zpoint& p);
+    int zoomToRect(const zpoint& p);
     int zoomOut(const zpoint& p);
     int panTo(const zpoint& p);
 

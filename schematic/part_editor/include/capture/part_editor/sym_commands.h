@@ -9,15 +9,20 @@
 // Every library file is written through the library layer's atomic save, so a failed write
 // leaves the old file as it was and the libraries in memory stay dirty.
 
+#include "capture/part_editor/sym_definition.h"
 #include "graphics/geometry.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace capture {
 
 class symHost;
 class symState;
+
+// Told after each save of a library by the part editor (the program offers to configure it).
+std::function<void(symState&)>& librarySavedHook();
 
 class symCommands {
 public:
@@ -44,9 +49,13 @@ public:
     int removeSymbol(symState& state, const std::string& name);
     // Writes the edited symbol into another library file (the edited one: Save).
     int saveToLibrary(symState& state, const std::string& path);
-    // Renames the edited symbol (the Definition dialog's name); refused for a name the library
-    // has for another symbol.
-    int renameSymbol(symState& state, const std::string& name);
+
+    // ---- Definition ----
+    // The request the Definition dialog edits, filled from the edited symbol and its library.
+    partDefinitionRequest definitionRequest(const symState& state) const;
+    // Applies an accepted request to the edited symbol (remembered for undo): 0, or 3225 when
+    // the new base cannot be read (shown; the symbol keeps no base then).
+    int applyDefinition(symState& state, const partDefinitionRequest& request);
 
     // ---- Edit menu ----
     int undo(symState& state);
@@ -85,6 +94,17 @@ public:
     // The symbol's report page drawn into a DXF file (release 12), written atomically; with an
     // empty path the chooser asks.
     int exportDxf(symState& state, const std::string& path);
+    // What a report page shows.
+    struct reportSections {
+        bool image = true;
+        bool data = true;
+        bool properties = true;
+        bool pins = true;
+    };
+    // The named symbols of the library (the edited one when none is named), one report page
+    // each, stacked in one DXF file.
+    int exportDxfParts(symState& state, const std::string& path, const std::vector<std::string>& names,
+                       const reportSections& sections);
     // The report page printed to a PDF file at its true size.
     int print(symState& state, const std::string& path);
 
@@ -103,6 +123,7 @@ private:
     int writeLibraries(symState& state, const std::string* newPath);
     int checkPinsBeforeStore(symState& state);
     void revertSymbol(symState& state);
+    void dropRenamedEntry(symState& state, const std::string& name);
     void beginEdit(symState& state);
     void endEdit(symState& state);
     symHost& host_;

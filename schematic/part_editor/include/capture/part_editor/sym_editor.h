@@ -55,8 +55,18 @@ inline constexpr int copyPart = 32921;
 inline constexpr int getPart = 32922;
 inline constexpr int removePart = 32923;
 inline constexpr int saveToLibrary = 32924;
+inline constexpr int definition = 32926;
+inline constexpr int getSymbolGraphics = 32928;
+inline constexpr int exportParts = 32929;
+inline constexpr int importPart = 32930;
+inline constexpr int copyPackage = 32932;
+inline constexpr int removePackage = 32934;
+inline constexpr int exportPackages = 32937;
+inline constexpr int importPackage = 32938;
 inline constexpr int zoomIn = 5122;
 inline constexpr int zoomOut = 5123;
+inline constexpr int zoomArea = 5124;
+inline constexpr int zoomAll = 5126;
 inline constexpr int pan = 5129;
 inline constexpr int packageDefinition = 33142;
 inline constexpr int editPackage = 33141;
@@ -86,6 +96,9 @@ std::function<int(symEditor&)>& packageDefinitionRunner();
 std::function<int(symEditor&)>& editPackageRunner();
 std::function<int(symEditor&)>& configurePackageTypesRunner();
 std::function<int(symEditor&)>& pinListRunner();
+// The library dialogs' commands (Definition, Copy, Remove, Export, Import, Export DXF), by
+// command id, installed by the program; an id without one runs the editor's own prompts.
+std::function<int(symEditor&)>& partDialogRunner(int id);
 // The shape letters of the pin shape commands, in command order.
 inline constexpr char pinShapeLetters[] = "nbckoipzrtsu";
 

@@ -4,6 +4,8 @@
 // platform::messageBox. The wx window answers with dialogs; the headless host answers from
 // scripts (tests and batch runs), and an unanswered question is a Cancel.
 
+#include "graphics/geometry.h"
+
 #include <deque>
 #include <optional>
 #include <string>
@@ -31,6 +33,8 @@ public:
     virtual void zoomBy(int step, int x, int y) {
         (void)step, (void)x, (void)y;
     }
+    // Shows the area (window drawing units) in the whole window.
+    virtual void zoomToArea(const zbox& area) { (void)area; }
 };
 
 // Answers from queues; records what was shown.
@@ -46,6 +50,7 @@ public:
     void setPrompt(const std::string& text) override { prompt = text; }
     void setTitle(const std::string& text) override { title = text; }
     void redraw() override { ++redraws; }
+    void zoomToArea(const zbox& area) override { zoomedTo = area; }
 
     std::deque<std::optional<std::string>> texts;
     std::deque<std::string> files;
@@ -54,6 +59,7 @@ public:
     std::string prompt;
     std::string title;
     int redraws = 0;
+    zbox zoomedTo{};
 };
 
 } // namespace capture

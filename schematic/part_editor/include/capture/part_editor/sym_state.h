@@ -109,6 +109,9 @@ public:
     bool configureAsked = false;
     // The edited symbol has no name yet (a new one): the first store asks for it.
     bool unnamed = true;
+    // The library name the edited symbol had before the Definition dialog renamed it: the
+    // store replaces that entry (empty: not renamed).
+    std::string renamedFrom;
     int32_t zoom = 400;
 
     // The gesture in progress (symbol coordinates): its object and the points it uses.

@@ -37,6 +37,7 @@ public:
     void setTitle(const std::string& text) override;
     void redraw() override;
     void zoomBy(int step, int x, int y) override;
+    void zoomToArea(const zbox& area) override;
 
     // In place of the dialogs (tests): each answers what the dialog would.
     static std::function<std::optional<std::string>(const std::string& title)>& textOverride();

@@ -1,0 +1,16 @@
+// The package creation wizard run for Edit Package; kept out of the unity build, since the
+// wizard's pages and the package dialog both name a pkgPinRow.
+#include "capture/package_defs/pkg_edit_package.h"
+
+#include "capture/wizards/pkg_wiz_pages.h"
+
+namespace capture {
+
+bool runPackageCreationWizard(pkgdef& package, pkglib& library, bool mayAddPins) {
+    pkgWizState state(&package, &library);
+    state.mayAddPins = mayAddPins;
+    pkgCreateWiz wizard(&state);
+    return wizard.run() == wizout::finish;
+}
+
+} // namespace capture

@@ -1,0 +1,243 @@
+// The library dialogs as windows of the part editor under Xvfb: a designer renames the edited
+// part and gives it an alias in the Definition dialog with the simulated mouse and keys, saves
+// with Ctrl+S, and the library is read by the tests' own reader; each dialog of the Part menu
+// opens from its command and is photographed.
+#include "capture/cfg_keys.h"
+#include "capture/cfg_registry.h"
+#include "capture/footprint_lib.h"
+#include "capture/part_dialogs/footprint_browser.h"
+#include "capture/dialogs/wx_dialog_host.h"
+#include "capture/part_dialogs/part_definition_dialog.h"
+#include "capture/part_dialogs/part_dialog_commands.h"
+#include "capture/part_editor/wx/sym_frame.h"
+#include "capture/wx_draw_window.h"
+#include "platform/message_box.h"
+#include "platform/ui/toolkit.h"
+
+#include <tsn_test/support.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/dialog.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace capture {
+namespace {
+
+namespace fs = std::filesystem;
+
+void letTheDialogsSettle(int rounds = 20) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+}
+
+void photograph(wxWindow& window, const fs::path& file) {
+    const wxSize size = window.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxClientDC shown(&window);
+        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
+    }
+    bitmap.ConvertToImage().SaveFile(file.string(), wxBITMAP_TYPE_PNG);
+}
+
+wxDialog* modalDialog() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
+            return d;
+    return nullptr;
+}
+
+class partDialogWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.ok());
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        wxInitAllImageHandlers();
+        installWxDialogs();
+        installPartDialogCommands();
+        backupWas = cfg::BACKUP.c_str();
+        cfg::BACKUP.set((dir / "backup").string().c_str());
+        const fs::path sample = tsn::test::projectDir() / "data/Tessarine/1.1/library/sample.slb";
+        fs::copy_file(sample, dir / "sample.slb");
+        fs::copy_file(fs::path(sample).replace_extension(".plb"), dir / "sample.plb");
+        sinkWas = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
+    }
+    void TearDown() override {
+        platform::setMessageBoxSink(sinkWas);
+        cfg::BACKUP.set(backupWas.c_str());
+    }
+    // Runs the command; the driver acts on its dialog once it is shown, and the dialog is
+    // cancelled after it in any case (a failed check never leaves the loop waiting).
+    void withDialog(CSymFrame& frame, int command, const std::function<void(wxDialog&)>& driver) {
+        wxTheApp->CallAfter([&] {
+            wxDialog* d = nullptr;
+            for (int i = 0; i < 100 && !(d = modalDialog()); ++i)
+                letTheDialogsSettle(1);
+            if (!d)
+                return;
+            d->Raise();
+            letTheDialogsSettle(15);
+            driver(*d);
+            if (modalDialog() == d)
+                d->EndModal(wxID_CANCEL);
+        });
+        frame.runCommand(command);
+        letTheDialogsSettle(5);
+    }
+    void clickOn(wxWindow& w) {
+        input.MouseMove(w.ClientToScreen(wxPoint(w.GetSize().x / 2, w.GetSize().y / 2)));
+        letTheDialogsSettle(3);
+        input.MouseClick();
+        letTheDialogsSettle(5);
+    }
+
+    platform::ui::ToolkitSession session;
+    tsn::test::TempDir dir{"part-dialogs-wx-"};
+    platform::MessageBoxSink sinkWas;
+    std::string backupWas;
+    std::vector<std::string> boxes;
+    wxUIActionSimulator input;
+};
+
+TEST_F(partDialogWindows, ThePartIsRenamedAndAliasedInTheDefinitionDialogAndSaved) {
+    CSymFrame* frame = openPartEditorWindow(nullptr, (dir / "sample.slb").string(), "74LS00");
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(0, 0, 900, 640);
+    frame->Raise();
+    letTheDialogsSettle(30);
+    bool driven = false;
+    withDialog(*frame, symcmd::definition, [&](wxDialog& d) {
+        auto* name = dynamic_cast<wxTextCtrl*>(d.FindWindow(descid::name));
+        auto* alias = dynamic_cast<wxTextCtrl*>(d.FindWindow(descid::aliasText));
+        auto* add = d.FindWindow(descid::addAlias);
+        auto* ok = d.FindWindow(dlgid::ok);
+        if (!name || !alias || !add || !ok)
+            return;
+        EXPECT_EQ(name->GetValue(), "74LS00");
+        name->SetFocus();
+        name->SelectAll();
+        letTheDialogsSettle(3);
+        input.Text("74LS00N");
+        letTheDialogsSettle(5);
+        clickOn(*add);
+        alias->SetFocus();
+        letTheDialogsSettle(3);
+        input.Text("QNAND");
+        letTheDialogsSettle(5);
+        photograph(d, tsn::test::artefactDir() / "part_definition_dialog.png");
+        driven = name->GetValue() == "74LS00N" && alias->GetValue() == "QNAND";
+        clickOn(*ok);
+    });
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(frame->editor().state.symbolName(), "74LS00N");
+    frame->drawWindow().SetFocus();
+    letTheDialogsSettle(3);
+    input.Char('s', wxMOD_CONTROL);
+    letTheDialogsSettle(10);
+    // The library is no configured one yet: the save offers it once (answered No here).
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Add to list of Brevane' configured libraries?");
+    const std::string text = tsn::test::readFile(dir / "sample.slb");
+    EXPECT_NE(text.find("symloc 74LS00N,7400,74HC00,QNAND "), std::string::npos) << text.substr(0, 500);
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(), (tsn::test::projectDir() / "schematic/part_editor/tests/read_symbol_library.py").string(),
+         (dir / "sample.slb").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("symbol 74LS00N box"), std::string::npos) << r.output;
+    frame->Close(true);
+    letTheDialogsSettle(10);
+}
+
+TEST_F(partDialogWindows, EachLibraryDialogOpensFromItsCommand) {
+    CSymFrame* frame = openPartEditorWindow(nullptr, (dir / "sample.slb").string(), "74LS00");
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(0, 0, 900, 640);
+    letTheDialogsSettle(20);
+    const struct {
+        int command;
+        const char* title;
+        const char* shot;
+    } dialogs[] = {
+        {symcmd::copyPart, "Copy Part", "part_copy_dialog.png"},
+        {symcmd::removePart, "Remove", "part_remove_dialog.png"},
+        {symcmd::exportParts, "Export Parts", "part_export_dialog.png"},
+        {symcmd::importPart, "Import", "part_import_dialog.png"},
+        {symcmd::exportDxf, "Export Part to DXF", "part_dxf_export_dialog.png"},
+    };
+    for (const auto& c : dialogs) {
+        SCOPED_TRACE(c.title);
+        std::string title;
+        withDialog(*frame, c.command, [&](wxDialog& d) {
+            title = d.GetTitle().utf8_string();
+            photograph(d, tsn::test::artefactDir() / c.shot);
+        });
+        EXPECT_EQ(title, c.title);
+    }
+    frame->Close(true);
+    letTheDialogsSettle(10);
+}
+
+TEST_F(partDialogWindows, TheFootprintBrowserFiltersByThePatternTyped) {
+    const auto library = [](const std::vector<std::string>& names, const char* trailing) {
+        std::string index, area;
+        for (const std::string& n : names) {
+            const std::string body = "*footprint " + n + "\nbody\n";
+            index += "symloc " + n + " " + std::to_string(area.size()) + " " + std::to_string(body.size()) + " " +
+                     trailing + "\n";
+            area += body;
+        }
+        return "*version 16.6 0\n@index\n" + index + area;
+    };
+    tsn::test::writeFile(dir / "smd.flb", library({"SOIC14", "SO8", "R0805"}, "8 SMT"));
+    tsn::test::writeFile(dir / "thru.flb", library({"DIP14", "DIP8"}, "14 THRU"));
+    tsn::test::writeFile(dir / "NimbCapture.ini", "[Brevane]\n[WENDARO FOOTPRINTS]\nLIB1=\"" + (dir / "smd").string() +
+                                                      "\"\nLIB2=\"" + (dir / "thru").string() + "\"\n");
+    cfgRegistry::global().load((dir / "NimbCapture.ini").string().c_str(), "Brevane");
+    pfpliblist libraries;
+    mgrFPBrowser browser(libraries);
+    std::vector<std::string> shown;
+    wxTheApp->CallAfter([&] {
+        wxDialog* d = nullptr;
+        for (int i = 0; i < 100 && !(d = modalDialog()); ++i)
+            letTheDialogsSettle(1);
+        if (!d)
+            return;
+        d->Raise();
+        letTheDialogsSettle(15);
+        if (auto* name = dynamic_cast<wxTextCtrl*>(d->FindWindow(fpbid::name)); name && d->FindWindow(dlgid::ok)) {
+            name->SetFocus();
+            name->SelectAll();
+            letTheDialogsSettle(3);
+            input.Text("so*");
+            letTheDialogsSettle(5);
+            clickOn(*d->FindWindow(dlgid::ok));
+            shown = browser.shown();
+            photograph(*d, tsn::test::artefactDir() / "footprint_browser_dialog.png");
+        }
+        d->EndModal(wxID_CANCEL);
+    });
+    browser.run();
+    EXPECT_EQ(shown, (std::vector<std::string>{"SO8", "SOIC14"}));
+}
+
+} // namespace
+} // namespace capture
