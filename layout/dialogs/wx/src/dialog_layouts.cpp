@@ -17,6 +17,7 @@
 #include "pcb/dialogs/test_points.h"
 #include "pcb/dialogs/user_options.h"
 #include "pcb/dialogs/via_matrix.h"
+#include "pcb/dialogs/zoom_layers.h"
 
 namespace pcb::dialogs::wxui {
 
@@ -252,6 +253,26 @@ DialogLayout renamePatternLayout() {
     return rows;
 }
 
+DialogLayout zoomLayout() {
+    return {
+        {{W::Group, 0, "Magnification"}},
+        {{W::Radio, Zoom400, "&400%"}, {W::Radio, Zoom200, "&200%"}},
+        {{W::Radio, Zoom150, "&150%"}, {W::Radio, Zoom100, "100% (&Actual size)"}},
+        {{W::Radio, Zoom75, "&75%"}, {W::Radio, Zoom50, "&50%"}},
+        {{W::Radio, ZoomWholeBoard, "&Whole board"}},
+        {{W::Radio, ZoomPercentage, "P&ercentage:"}, {W::Edit, ZoomPercentEdit, "", 90}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
+    };
+}
+
+DialogLayout selectLayersLayout() {
+    return {
+        {{W::Label, 0, "Layers to print, one page each:"}},
+        {{W::Table, SelectLayersList, "", 320}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
+    };
+}
+
 DialogLayout userOptionsLayout() {
     return {
         {{W::Page, 0, "Display"}},
@@ -335,6 +356,8 @@ const DialogLayout& dialogLayout(int templateId) {
         {FreeViaTemplate, freeViaLayout()},
         {PartAttachmentTemplate, partAttachmentLayout()},
         {RenamePatternTemplate, renamePatternLayout()},
+        {ZoomTemplate, zoomLayout()},
+        {SelectLayersTemplate, selectLayersLayout()},
         {UserOptionsTemplate, userOptionsLayout()},
         {DrillChartTemplate, drillChartLayout()},
         {CreateReportsTemplate, createReportsLayout()},
