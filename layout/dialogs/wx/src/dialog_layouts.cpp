@@ -1,6 +1,7 @@
 // The widgets of each layout dialog, in the order the dialog shows them.
 #include "pcb/dialogs/wx/layout_dialog_window.h"
 
+#include "pcb/dialogs/analyze_design.h"
 #include "pcb/dialogs/back_annotate.h"
 #include "pcb/dialogs/clean_up.h"
 #include "pcb/dialogs/component_properties.h"
@@ -265,6 +266,15 @@ DialogLayout zoomLayout() {
     };
 }
 
+DialogLayout analyzeDesignLayout() {
+    return {
+        {{W::Label, 0, "Analyze Against:", 130}, {W::Choice, AdAgainst, "", 220}, {W::Button, AdRescan, "Rescan"}},
+        {{W::Table, AdRows, "", 640}},
+        {{W::Label, 0, "Results:", 80}, {W::Label, AdResults, "", 560}},
+        {{W::Button, IdOk, "&Close"}},
+    };
+}
+
 DialogLayout selectLayersLayout() {
     return {
         {{W::Label, 0, "Layers to print, one page each:"}},
@@ -357,6 +367,7 @@ const DialogLayout& dialogLayout(int templateId) {
         {PartAttachmentTemplate, partAttachmentLayout()},
         {RenamePatternTemplate, renamePatternLayout()},
         {ZoomTemplate, zoomLayout()},
+        {AnalyzeDesignTemplate, analyzeDesignLayout()},
         {SelectLayersTemplate, selectLayersLayout()},
         {UserOptionsTemplate, userOptionsLayout()},
         {DrillChartTemplate, drillChartLayout()},
