@@ -91,15 +91,7 @@ std::string LayerCheckList::GetCellText(int row, int column) const {
 }
 
 void CSelectLayersDlg::OnInitDialog() {
-    DbRec h{};
-    DbGet(&h);
-    list_.names.clear();
-    for (int32_t l = 1; l <= h.layerCount; ++l) {
-        std::array<uint8_t, LevRec::size> lev{};
-        LevGet(l, lev.data());
-        const char* n = NameStr(NameId(getField(lev.data(), LevRec::name)));
-        list_.names.push_back(n ? n : "");
-    }
+    list_.names = designLayerNames();
     list_.checked.assign(list_.names.size(), 1);
     list_.message = [this](const std::string& text) { host().information(text); };
 }
@@ -110,6 +102,19 @@ bool CSelectLayersDlg::OnOK() {
         if (list_.checked[i])
             result.push_back(int16_t(i + 1));
     return true;
+}
+
+std::vector<std::string> designLayerNames() {
+    DbRec h{};
+    DbGet(&h);
+    std::vector<std::string> names;
+    for (int32_t l = 1; l <= h.layerCount; ++l) {
+        std::array<uint8_t, LevRec::size> lev{};
+        LevGet(l, lev.data());
+        const char* n = NameStr(NameId(getField(lev.data(), LevRec::name)));
+        names.push_back(n ? n : "");
+    }
+    return names;
 }
 
 bool RunZoomDialog(LayoutDialogHost& host, int& percentage, bool& wholeBoard) {

@@ -1,23 +1,18 @@
 #include "pcb/settings/board_preview.h"
 
+#include "pcb/dialogs/zoom_layers.h"
 #include "pcb/plot/output_device.h"
 #include "pcb/plot/plot_commands.h"
 #include "pcb/plot/plot_drawing.h"
 
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
-#include "boarddb/layers.h"
-#include "boarddb/lev_rec.h"
-#include "boarddb/names.h"
-#include "boarddb/record_field.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace pcb::settings {
 
-using namespace boarddb;
 
 std::vector<PreviewShape> capturePreviewLayer(int32_t layer) {
     std::vector<PreviewShape> shapes;
@@ -85,15 +80,9 @@ std::vector<PreviewShape> capturePreviewLayer(int32_t layer) {
 }
 
 std::vector<std::string> previewLayerNames() {
-    DbRec h{};
-    DbGet(&h);
-    std::vector<std::string> names;
-    for (int32_t l = 1; l <= h.layerCount; ++l) {
-        std::array<uint8_t, LevRec::size> lev{};
-        LevGet(l, lev.data());
-        const char* n = NameStr(NameId(getField(lev.data(), LevRec::name)));
-        names.push_back(std::to_string(l) + " " + (n ? n : ""));
-    }
+    std::vector<std::string> names = dialogs::designLayerNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i] = std::to_string(i + 1) + " " + names[i];
     return names;
 }
 

@@ -68,6 +68,9 @@ private:
     LayerCheckList list_;
 };
 
+// The names of the design's layers 1..count, in layer order.
+std::vector<std::string> designLayerNames();
+
 // Runs the Zoom dialog on `percentage`; true after OK (then `percentage` and `wholeBoard` hold
 // the choice).
 bool RunZoomDialog(LayoutDialogHost& host, int& percentage, bool& wholeBoard);
