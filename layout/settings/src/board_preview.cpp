@@ -56,13 +56,34 @@ std::vector<PreviewShape> capturePreviewLayer(int32_t layer) {
         shapes.push_back(std::move(p));
         return 1;
     };
+    // A shape's outline as its plot draws it: a path of its width, an arc where a corner is an
+    // arc's centre (flags 0x30; 0x20 counter-clockwise) between two ends.
     d.opPolygon = [&](const DevPolygon& g) {
         PreviewShape p;
-        p.kind = PreviewShape::Area;
-        for (const DevPolygonCorner& c : g.corners)
-            p.points.emplace_back(c.x, c.y);
         p.width = g.width;
-        shapes.push_back(std::move(p));
+        const auto& c = g.corners;
+        for (size_t i = 0; i < c.size(); ++i) {
+            if (c[i].flags & 0x30)
+                continue;
+            p.points.emplace_back(c[i].x, c[i].y);
+            if (i + 2 < c.size() && (c[i + 1].flags & 0x30) && !(c[i + 2].flags & 0x30)) {
+                const DevPolygonCorner &m = c[i + 1], &e = c[i + 2];
+                std::vector<DevPoint> arc;
+                if (m.flags & 0x20) {
+                    arc = decomposeArc(c[i].x, c[i].y, m.x, m.y, e.x, e.y, g.width, 1);
+                } else {
+                    arc = decomposeArc(e.x, e.y, m.x, m.y, c[i].x, c[i].y, g.width, 1);
+                    std::reverse(arc.begin(), arc.end());
+                    if (!arc.empty())
+                        arc.back() = {e.x, e.y};
+                }
+                for (const DevPoint& q : arc)
+                    p.points.emplace_back(q.x, q.y);
+                i += 2;
+            }
+        }
+        if (p.points.size() >= 2)
+            shapes.push_back(std::move(p));
         return 1;
     };
     d.opText = [&](const DevText& t) {

@@ -113,17 +113,6 @@ void BoardPreviewWindow::paint() {
                 dc.DrawLine(at(s.points[i - 1].first, s.points[i - 1].second), at(s.points[i].first, s.points[i].second));
             break;
         }
-        case PreviewShape::Area: {
-            std::vector<wxPoint> pts;
-            for (const auto& [x, y] : s.points)
-                pts.push_back(at(x, y));
-            if (pts.size() < 3)
-                break;
-            dc.SetPen(wxPen(kInk, pixels(s.width)));
-            dc.SetBrush(wxBrush(kInk));
-            dc.DrawPolygon(int(pts.size()), pts.data());
-            break;
-        }
         case PreviewShape::Disc:
         case PreviewShape::Ring: {
             const wxPoint c = at(s.x, s.y);

@@ -12,8 +12,8 @@ namespace pcb::settings {
 
 // One piece of a layer's plot in board units.
 struct PreviewShape {
-    enum Kind { Line, Disc, Ring, Box, Area, Label } kind = Line;
-    std::vector<std::pair<int32_t, int32_t>> points; // Line: the path; Area: the outline
+    enum Kind { Line, Disc, Ring, Box, Label } kind = Line;
+    std::vector<std::pair<int32_t, int32_t>> points; // Line: the path (a shape's outline too)
     int32_t x = 0, y = 0;                            // Disc, Ring, Box, Label: the centre
     int32_t width = 0, height = 0;                   // line width; Disc/Ring/Box size; Label height
     int32_t inner = 0;                               // Ring
