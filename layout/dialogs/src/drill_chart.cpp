@@ -30,12 +30,18 @@ std::string nameText(int32_t id) {
 
 } // namespace
 
-std::vector<std::string> DrillTable::columns() const {
-    return {"Symbol", "Size", "Plated", "Quantity", "Tolerance", "Note"};
+DrillTable::DrillTable(LayoutDialogHost& host) : host_(host) {
+    for (const char* name : {"Symbol", "Size", "Plated", "Quantity"})
+        AddColumn(name, CellReadOnly);
+    AddColumn("Tolerance", CellText);
+    AddColumn("Note", CellText);
+    message = [this](const std::string& text) { host_.information(text); };
 }
 
-std::string DrillTable::cell(int row, int column) const {
-    const DrillChartEntry& e = chart.entries.at(size_t(row));
+std::string DrillTable::GetCellText(int row, int column) const {
+    if (row < 0 || row >= rowCount())
+        return {};
+    const DrillChartEntry& e = chart.entries[size_t(row)];
     switch (column) {
     case 0:
         return symbolText(e.symbol);
@@ -54,21 +60,17 @@ std::string DrillTable::cell(int row, int column) const {
     }
 }
 
-bool DrillTable::edit(const std::vector<int>& rows, int column, const std::string& text) {
-    if (column < 4 || column > 5)
+bool DrillTable::SetCellText(int row, int column, const std::string& text) {
+    if (column < 4 || column > 5 || row < 0 || row >= rowCount())
         return false;
     const std::string t = trimmed(text);
     if (t.size() > 255) {
         host_.information("A tolerance or note holds at most 255 characters.");
         return false;
     }
-    for (const int row : rows) {
-        if (row < 0 || row >= rowCount())
-            continue;
-        DrillChartEntry& e = chart.entries[size_t(row)];
-        (column == 4 ? e.tolerance : e.note) = t.empty() ? 0 : int32_t(NameCreate(t.c_str()));
-        modified = true;
-    }
+    DrillChartEntry& e = chart.entries[size_t(row)];
+    (column == 4 ? e.tolerance : e.note) = t.empty() ? 0 : int32_t(NameCreate(t.c_str()));
+    modified = true;
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "pcb/dialogs/print_plot.h"
+#include "pcb/dialogs/list_helpers.h"
 
 #include "field_text.h"
 
@@ -55,14 +56,8 @@ void CPrintPlotDlg::OnInitDialog() {
     formatRule();
     DialogControl& printer = c[PpPrinter];
     printer.items = host().printers();
-    printer.selected = -1;
-    const std::string wanted = host().defaultPrinter();
-    if (!wanted.empty())
-        for (size_t i = 0; i < printer.items.size(); ++i)
-            if (printer.items[i] == wanted) {
-                printer.selected = int(i);
-                break;
-            }
+    // The printer of the settings (its name's beginning, any case), else the system's default.
+    printer.selected = printerToPreselect(printer.items, s.device.printerName, host().defaultPrinter());
     s.device.preview = 0;
 }
 

@@ -415,7 +415,8 @@ int CPCBEditorDoc::runCommand(int id) {
             frame_->showPane(paneIndexOfId(paneid::Errors));
         return 1;
     case ui::AnalyzeDesign:
-        box("The command \"" + uiCommandText(id) + "\" is not available in this version.");
+        if (designOpen() && frame_)
+            runAnalyzeDesign(frame_->host());
         return 1;
     default:
         return 0;
@@ -439,9 +440,8 @@ std::optional<CommandState> CPCBEditorDoc::commandState(int id) const {
     case ui::BackAnnotate:
     case ui::LayerStackup:
     case ui::PriceAndOrder:
-        return CommandState{designOpen(), false};
     case ui::AnalyzeDesign:
-        return CommandState{false, false};
+        return CommandState{designOpen(), false};
     default:
         return std::nullopt;
     }

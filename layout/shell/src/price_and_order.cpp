@@ -2,6 +2,7 @@
 // rules dialog, extraction, presets and vendor settings behind it.
 #include "pcb/shell/price_and_order.h"
 
+#include "pcb/dialogs/analyze_design.h"
 #include "pcb/dialogs/design_rules.h"
 #include "pcb/ipc_export/ipc_export.h"
 #include "pcb/ordering/ordering_wizard.h"
@@ -20,6 +21,29 @@
 #include <filesystem>
 
 namespace pcb {
+
+namespace {
+
+// The vendor's technologies: the standard ones for 2, 4 and 6 layers, then full feature.
+std::vector<std::string> technologyNames() {
+    std::vector<std::string> names;
+    for (const char* key : {"Standard_Technology_2Layer_Name", "Standard_Technology_4Layer_Name",
+                            "Standard_Technology_6Layer_Name", "Full_Feature_Technology_Name"}) {
+        std::string value;
+        VendorSetting(value, "TECHNOLOGIES", key);
+        names.push_back(value);
+    }
+    return names;
+}
+
+} // namespace
+
+void runAnalyzeDesign(ShellHost& host) {
+    dialogs::RunAnalyzeDesign(
+        host.layoutDialogs(), technologyNames(),
+        [](const std::string& name) -> const ordering::INimbConfig* { return nimbconfig::GetConfig(name.c_str()); },
+        orderingDesignFigures());
+}
 
 int runPriceAndOrder(ShellHost& host, const std::string& designPath) {
     using namespace ordering;
@@ -62,12 +86,7 @@ int runPriceAndOrder(ShellHost& host, const std::string& designPath) {
         platform::messageBox(error);
     };
     env.host.openBrowser = [](const std::string& url) { return platform::openWithDefaultProgram(url); };
-    for (const char* key : {"Standard_Technology_2Layer_Name", "Standard_Technology_4Layer_Name",
-                            "Standard_Technology_6Layer_Name", "Full_Feature_Technology_Name"}) {
-        std::string value;
-        VendorSetting(value, "TECHNOLOGIES", key);
-        env.technologyNames.push_back(value);
-    }
+    env.technologyNames = technologyNames();
     env.presets = [](const std::string& name) -> const INimbConfig* { return nimbconfig::GetConfig(name.c_str()); };
     const auto general = [](const char* key) {
         std::string value;

@@ -1,6 +1,7 @@
 // The widgets of each layout dialog, in the order the dialog shows them.
 #include "pcb/dialogs/wx/layout_dialog_window.h"
 
+#include "pcb/dialogs/analyze_design.h"
 #include "pcb/dialogs/back_annotate.h"
 #include "pcb/dialogs/clean_up.h"
 #include "pcb/dialogs/component_properties.h"
@@ -17,6 +18,7 @@
 #include "pcb/dialogs/test_points.h"
 #include "pcb/dialogs/user_options.h"
 #include "pcb/dialogs/via_matrix.h"
+#include "pcb/dialogs/zoom_layers.h"
 
 namespace pcb::dialogs::wxui {
 
@@ -252,6 +254,35 @@ DialogLayout renamePatternLayout() {
     return rows;
 }
 
+DialogLayout zoomLayout() {
+    return {
+        {{W::Group, 0, "Magnification"}},
+        {{W::Radio, Zoom400, "&400%"}, {W::Radio, Zoom200, "&200%"}},
+        {{W::Radio, Zoom150, "&150%"}, {W::Radio, Zoom100, "100% (&Actual size)"}},
+        {{W::Radio, Zoom75, "&75%"}, {W::Radio, Zoom50, "&50%"}},
+        {{W::Radio, ZoomWholeBoard, "&Whole board"}},
+        {{W::Radio, ZoomPercentage, "P&ercentage:"}, {W::Edit, ZoomPercentEdit, "", 90}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
+    };
+}
+
+DialogLayout analyzeDesignLayout() {
+    return {
+        {{W::Label, 0, "Analyze Against:", 130}, {W::Choice, AdAgainst, "", 220}, {W::Button, AdRescan, "Rescan"}},
+        {{W::Table, AdRows, "", 640}},
+        {{W::Label, 0, "Results:", 80}, {W::Label, AdResults, "", 560}},
+        {{W::Button, IdOk, "&Close"}},
+    };
+}
+
+DialogLayout selectLayersLayout() {
+    return {
+        {{W::Label, 0, "Layers to print, one page each:"}},
+        {{W::Table, SelectLayersList, "", 320}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
+    };
+}
+
 DialogLayout userOptionsLayout() {
     return {
         {{W::Page, 0, "Display"}},
@@ -335,6 +366,9 @@ const DialogLayout& dialogLayout(int templateId) {
         {FreeViaTemplate, freeViaLayout()},
         {PartAttachmentTemplate, partAttachmentLayout()},
         {RenamePatternTemplate, renamePatternLayout()},
+        {ZoomTemplate, zoomLayout()},
+        {AnalyzeDesignTemplate, analyzeDesignLayout()},
+        {SelectLayersTemplate, selectLayersLayout()},
         {UserOptionsTemplate, userOptionsLayout()},
         {DrillChartTemplate, drillChartLayout()},
         {CreateReportsTemplate, createReportsLayout()},

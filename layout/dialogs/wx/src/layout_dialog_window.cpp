@@ -1,5 +1,6 @@
 #include "pcb/dialogs/wx/layout_dialog_window.h"
 
+#include "pcb/dialogs/list_helpers.h"
 #include "platform/message_box.h"
 
 #include <algorithm>
@@ -22,6 +23,28 @@
 namespace pcb::dialogs::wxui {
 
 namespace {
+
+// A grid's columns as the list helpers size them.
+class GridColumns : public ListColumns {
+public:
+    explicit GridColumns(wxGrid& grid) : grid_(grid) {}
+    int columnCount() const override { return grid_.GetNumberCols(); }
+    int fitContents(int column) override {
+        grid_.AutoSizeColumn(column, false);
+        return grid_.GetColSize(column);
+    }
+    int fitContentsAndHeader(int column) override {
+        grid_.AutoSizeColumn(column, false);
+        const int cells = grid_.GetColSize(column);
+        grid_.AutoSizeColLabelSize(column);
+        return std::max(cells, grid_.GetColSize(column));
+    }
+    void setWidth(int column, int width) override { grid_.SetColSize(column, width); }
+    void freeze(bool on) override { on ? grid_.BeginBatch() : grid_.EndBatch(); }
+
+private:
+    wxGrid& grid_;
+};
 
 // The toolkit's ids of OK and Cancel stand for controls 1 and 2.
 int toolkitIdOf(int id) {
@@ -125,7 +148,10 @@ LayoutDialogWindow::LayoutDialogWindow(wxWindow* parent, LayoutDialog& logic, co
                     grid->SetColLabelValue(int(i), wxString::FromUTF8(titles[i]));
                 grids_[w.id] = grid;
                 fillTable(w.id);
-                grid->AutoSizeColumns();
+                {
+                    GridColumns sizer(*grid);
+                    ListCtrlAutoSizeColumns(sizer, -1);
+                }
                 grid->Bind(wxEVT_GRID_CELL_CHANGED, [this, id = w.id, grid](wxGridEvent& e) {
                     TableModel* m = logic_.table(id);
                     if (!m)

@@ -1,7 +1,10 @@
 // The layout dialogs in real windows under Xvfb: the widgets show the logic's state, clicks and
 // typing reach it, a refused value keeps the window open with its message, OK stores and runs,
 // Cancel changes nothing; a screenshot of each in artefacts/.
+#include "pcb/dialogs/analyze_design.h"
 #include "pcb/dialogs/back_annotate.h"
+#include "pcb/dialogs/zoom_layers.h"
+#include "nimbconfig/nimb_config.h"
 #include "pcb/dialogs/clean_up.h"
 #include "pcb/dialogs/component_properties.h"
 #include "pcb/dialogs/create_reports.h"
@@ -55,6 +58,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/grid.h>
+#include <wx/stattext.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/notebook.h>
@@ -709,4 +713,84 @@ TEST_F(PrintPlotWindow, BackAnnotateRefusesAMissingSchematicAndTakesATypedOne) {
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "The NimbCapture file does not exist");
+}
+
+namespace {
+
+// A preset of two keys, enough for the analyzer to fill its rows.
+class LayersOnlyPreset final : public nimbconfig::INimbConfig {
+public:
+    explicit LayersOnlyPreset(int layers) : layers_(layers) {}
+    bool GetString(const char*, std::string& value) const override { return value.clear(), false; }
+    bool GetInt(const char* name, int32_t* value) const override {
+        if (std::string(name) != "Copper Layer Count")
+            return false;
+        *value = layers_;
+        return true;
+    }
+    bool GetDouble(const char*, double*) const override { return false; }
+    int GetUnits() const override { return nimbconfig::UnitsInches; }
+
+private:
+    int layers_;
+};
+
+} // namespace
+
+TEST_F(PrintPlotWindow, ZoomSelectLayersAndTheAnalyzerShowTheirStateAndTakeClicks) {
+    ASSERT_TRUE(session.ok());
+    bool editOn = true;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        settleDialog();
+        dialogShot(d, "zoom.png");
+        clickWidget(d, Zoom150);
+        editOn = d.widget(ZoomPercentEdit)->IsEnabled();
+        clickWidget(d, ZoomPercentage);
+        typeText(d, ZoomPercentEdit, "330 %");
+        clickWidget(d, IdOk);
+    };
+    int percentage = 125;
+    bool whole = true;
+    EXPECT_TRUE(RunZoomDialog(host, percentage, whole));
+    EXPECT_FALSE(editOn) << "a fixed magnification disables the box";
+    EXPECT_EQ(percentage, 330);
+    EXPECT_FALSE(whole);
+
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        settleDialog();
+        auto* grid = dynamic_cast<wxGrid*>(d.widget(SelectLayersList));
+        if (!grid) {
+            clickWidget(d, IdCancel);
+            return;
+        }
+        grid->SetCellValue(0, 0, "No");
+        wxGridEvent e(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, 0, 0);
+        grid->ProcessWindowEvent(e);
+        settleDialog();
+        dialogShot(d, "select-layers.png");
+        clickWidget(d, IdOk);
+    };
+    const std::vector<int16_t> layers = RunSelectLayers(host);
+    ASSERT_FALSE(layers.empty());
+    EXPECT_EQ(layers.front(), 2) << "layer 1 was unchecked in the grid";
+
+    LayersOnlyPreset two(2), full(32);
+    size_t rows = 0;
+    std::string results;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        settleDialog();
+        rows = size_t(dynamic_cast<wxGrid*>(d.widget(AdRows))->GetNumberRows());
+        results = std::string(static_cast<wxStaticText*>(d.widget(AdResults))->GetLabel().utf8_str());
+        dialogShot(d, "analyze-design.png");
+        clickWidget(d, IdOk);
+    };
+    pcb::ordering::DesignFigures design;
+    design.copperLayers = 2;
+    RunAnalyzeDesign(host, {"Two", "", "", "Full"},
+                     [&](const std::string& n) -> const nimbconfig::INimbConfig* {
+                         return n == "Two" ? &two : n == "Full" ? &full : nullptr;
+                     },
+                     design);
+    EXPECT_GT(rows, 0u);
+    EXPECT_FALSE(results.empty());
 }

@@ -1,4 +1,5 @@
 #include "pcb/ordering/wx/ordering_wizard_window.h"
+#include "pcb/settings/wx/board_preview_window.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -138,7 +139,10 @@ OrderingWizardWindow::OrderingWizardWindow(wxWindow* parent, CPCBOrderingWizardD
     status_ = text(extract, IdStatus, "Working...");
     e->Add(status_, 0, wxALL, 8);
     auto* preview = new wxButton(extract, IdPreview, "Preview");
-    preview->Disable(); // the layer preview of the extracted file is not part of this version
+    preview->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        pcb::settings::wxui::BoardPreviewDialog layers(this);
+        layers.ShowModal();
+    });
     e->Add(preview, 0, wxALL, 8);
     e->Add(text(extract, wxID_ANY,
                 "When you 'click' Finish, your PCB Design will be uploaded to Tessarine. Tessarine will then open in "

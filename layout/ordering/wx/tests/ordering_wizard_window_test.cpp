@@ -1,13 +1,17 @@
 // The ordering wizard's window under Xvfb: the terms box unlocks Next, the check runs on the
 // first visit, the technology page shows the analysis and Finish orders through the program.
+#include "pcb/engine_host.h"
 #include "pcb/ordering/wx/ordering_wizard_window.h"
+#include "pcb/settings/wx/board_preview_window.h"
 
 #include "platform/ui/toolkit.h"
 #include "tsn_test/support.h"
 #include "wizard_rig.h"
 
+#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/dataview.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
@@ -79,6 +83,39 @@ TEST(OrderingWizardWindow, PagesFollowTheLogicUpToTheTechnologyVerdict) {
     EXPECT_EQ(wizard.page(), WizardPage::Ipc2581);
     EXPECT_TRUE(window->FindWindow(wxID_OK)->IsShown());
     EXPECT_FALSE(window->FindWindow(2667)->IsShown());
+
+    // Preview shows the open design one layer at a time; Close returns to the wizard.
+    tsn::test::TempDir dir{"ordering-preview-"};
+    std::filesystem::copy_file(TSN_FLOW_BOARD, dir / "flow.qel");
+    pcb::EngineHost engine;
+    ASSERT_EQ(engine.open((dir / "flow.qel").string()), 1);
+    size_t shapes = 0;
+    bool shown = false;
+    wxTheApp->CallAfter([&] {
+        letWizardSettle();
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* preview = dynamic_cast<pcb::settings::wxui::BoardPreviewDialog*>(w)) {
+                shown = preview->IsModal();
+                shapes = preview->window().shapes().size();
+                preview->window().Update();
+                letWizardSettle();
+                // The picture itself, as the window's client area holds it.
+                const wxSize size = preview->window().GetClientSize();
+                wxBitmap bitmap(size.x, size.y, 24);
+                {
+                    wxMemoryDC memory(bitmap);
+                    wxClientDC client(&preview->window());
+                    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+                }
+                wxInitAllImageHandlers();
+                bitmap.ConvertToImage().SaveFile(
+                    (tsn::test::artefactDir() / "ordering_wizard_preview.png").string(), wxBITMAP_TYPE_PNG);
+                preview->EndModal(wxID_CLOSE);
+            }
+    });
+    click(*window, 2671);
+    EXPECT_TRUE(shown);
+    EXPECT_GT(shapes, 0u);
     window->Destroy();
     letWizardSettle();
 }

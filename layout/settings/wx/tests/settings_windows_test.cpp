@@ -7,6 +7,7 @@
 #include "pcb/settings/placement_settings.h"
 #include "pcb/settings/plane_connections.h"
 #include "pcb/settings/routing_settings.h"
+#include "pcb/settings/wx/board_preview_window.h"
 #include "pcb/settings/wx/settings_dialog_host.h"
 
 #include "boarddb/attr_rec.h"
@@ -35,6 +36,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/radiobut.h>
+#include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -334,6 +336,71 @@ TEST(WorldViewWindowTest, TheMiniatureShowsTheViewsFrameAndADragZoomsTheView) {
     EXPECT_EQ(zooms.size(), 1u);
     EXPECT_EQ(renders, 1) << "the miniature is rendered once and only stretched afterwards";
     frame->Destroy();
+    settleSettings();
+}
+
+TEST_F(SettingsWindows, TheBoardPreviewDrawsEachLayerZoomsByTheWheelAndPansWithTheMiddleButton) {
+    ASSERT_TRUE(session.ok());
+    auto* dialog = new pcb::settings::wxui::BoardPreviewDialog(nullptr);
+    dialog->SetSize(0, 0, 720, 560);
+    dialog->Show();
+    settleSettings();
+    pcb::settings::wxui::BoardPreviewWindow& view = dialog->window();
+    view.Update();
+    settleSettings();
+    ASSERT_FALSE(view.shapes().empty()) << "the top layer's plot";
+    EXPECT_EQ(dialog->slider().GetValue(), 100);
+    settingsShot(view, "board-preview-layer1.png");
+    // Ink somewhere in the picture: the board is drawn.
+    const wxSize size = view.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxClientDC shown(&view);
+        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    int inked = 0;
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x)
+            inked += image.GetRed(x, y) < 128;
+    EXPECT_GT(inked, 20);
+
+    // Two notches away from the designer zoom in; the slider follows the factor.
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.SetPosition({size.x / 2, size.y / 2});
+    wheel.m_wheelRotation = 240;
+    wheel.m_wheelDelta = 120;
+    view.ProcessWindowEvent(wheel);
+    EXPECT_EQ(dialog->slider().GetValue(), 90);
+    const auto before = view.preview().boardAt(size.x / 2, size.y / 2);
+    // The middle button pans; releasing it ends the pan.
+    mouseAt(view, wxEVT_MIDDLE_DOWN, 100, 100, false);
+    EXPECT_TRUE(view.panning());
+    mouseAt(view, wxEVT_MOTION, 180, 100, false);
+    for (int i = 0; i < 6; ++i) {
+        wxMilliSleep(60);
+        settleSettings();
+    }
+    settingsShot(view, "board-preview-panning.png");
+    mouseAt(view, wxEVT_MIDDLE_UP, 180, 100, false);
+    EXPECT_FALSE(view.panning());
+    const auto after = view.preview().boardAt(size.x / 2, size.y / 2);
+    EXPECT_GT(after.first, before.first) << "the view moved towards the pointer";
+
+    // Another layer: its own plot.
+    if (dialog->layers().GetCount() > 1) {
+        dialog->layers().SetSelection(1);
+        wxCommandEvent e(wxEVT_CHOICE, dialog->layers().GetId());
+        e.SetEventObject(&dialog->layers());
+        e.SetInt(1);
+        dialog->layers().ProcessWindowEvent(e);
+        EXPECT_EQ(view.preview().currentLayer, 2);
+        EXPECT_FALSE(view.shapes().empty());
+        settleSettings();
+        settingsShot(view, "board-preview-layer2.png");
+    }
+    dialog->Destroy();
     settleSettings();
 }
 

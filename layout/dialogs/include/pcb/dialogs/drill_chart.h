@@ -3,6 +3,7 @@
 // count; tolerance and note edited here) and the chart's text height and line width. OK writes
 // them to the design header; the opener then rebuilds the drill drawing. Cancel changes nothing.
 
+#include "pcb/dialogs/editable_list.h"
 #include "pcb/dialogs/layout_dialog.h"
 #include "pcb/plot/drill_chart_block.h"
 
@@ -16,14 +17,13 @@ inline constexpr int DrillChartTemplate = 213;
 
 // The chart's entries, one row each: "Symbol", "Size", "Plated", "Quantity", "Tolerance",
 // "Note"; the last two are edited (on a copy that OK stores).
-class DrillTable : public TableModel {
+class DrillTable : public CEditableListCtrl {
 public:
-    explicit DrillTable(LayoutDialogHost& host) : host_(host) {}
-    std::vector<std::string> columns() const override;
+    explicit DrillTable(LayoutDialogHost& host);
     int rowCount() const override { return int(chart.entries.size()); }
-    std::string cell(int row, int column) const override;
-    bool editable(int, int column) const override { return column >= 4; }
-    bool edit(const std::vector<int>& rows, int column, const std::string& text) override;
+    std::string GetCellText(int row, int column) const override;
+    // A tolerance or note of at most 255 characters (trimmed; empty clears it).
+    bool SetCellText(int row, int column, const std::string& text) override;
     DrillChart chart;
 
 private:

@@ -1,0 +1,183 @@
+#include "pcb/settings/board_preview.h"
+
+#include "pcb/dialogs/zoom_layers.h"
+#include "pcb/plot/output_device.h"
+#include "pcb/plot/plot_commands.h"
+#include "pcb/plot/plot_drawing.h"
+
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pcb::settings {
+
+
+std::vector<PreviewShape> capturePreviewLayer(int32_t layer) {
+    std::vector<PreviewShape> shapes;
+    DbRec h{};
+    DbGet(&h);
+    if (layer < 0 || layer > h.layerCount)
+        return shapes;
+    ColourRulesKeeper keep;
+    plotShowLayers({{0, 0}, {layer, 0}});
+    OutputDevice d;
+    d.unitsPerInch = 1.0 / inchesPerBaseUnit(); // device units are board units
+    d.opBegin = [] { return 1; };
+    d.opEnd = [] { return 1; };
+    d.opSegment = [&](const DevSegment& s) {
+        PreviewShape p;
+        p.points = {{s.x1, s.y1}, {s.x2, s.y2}};
+        p.width = s.width;
+        shapes.push_back(std::move(p));
+        return 1;
+    };
+    d.opArc = [&](const DevArc& a) {
+        PreviewShape p;
+        p.points.emplace_back(a.startX, a.startY);
+        for (const DevPoint& q : decomposeArc(a.startX, a.startY, a.centreX, a.centreY, a.endX, a.endY, a.width,
+                                              a.counterClockwise))
+            p.points.emplace_back(q.x, q.y);
+        p.width = a.width;
+        shapes.push_back(std::move(p));
+        return 1;
+    };
+    d.opFlash = [&](const DevFlash& f) {
+        PreviewShape p;
+        p.x = f.x;
+        p.y = f.y;
+        p.width = f.width;
+        p.height = f.height ? f.height : f.width;
+        p.inner = f.inner;
+        p.kind = f.shape == FlashRound ? PreviewShape::Disc
+                 : f.shape == FlashThermal || f.shape == FlashAnnular ? PreviewShape::Ring
+                                                                        : PreviewShape::Box;
+        shapes.push_back(std::move(p));
+        return 1;
+    };
+    // A shape's outline as its plot draws it: a path of its width, an arc where a corner is an
+    // arc's centre (flags 0x30; 0x20 counter-clockwise) between two ends.
+    d.opPolygon = [&](const DevPolygon& g) {
+        PreviewShape p;
+        p.width = g.width;
+        const auto& c = g.corners;
+        for (size_t i = 0; i < c.size(); ++i) {
+            if (c[i].flags & 0x30)
+                continue;
+            p.points.emplace_back(c[i].x, c[i].y);
+            if (i + 2 < c.size() && (c[i + 1].flags & 0x30) && !(c[i + 2].flags & 0x30)) {
+                const DevPolygonCorner &m = c[i + 1], &e = c[i + 2];
+                std::vector<DevPoint> arc;
+                if (m.flags & 0x20) {
+                    arc = decomposeArc(c[i].x, c[i].y, m.x, m.y, e.x, e.y, g.width, 1);
+                } else {
+                    arc = decomposeArc(e.x, e.y, m.x, m.y, c[i].x, c[i].y, g.width, 1);
+                    std::reverse(arc.begin(), arc.end());
+                    if (!arc.empty())
+                        arc.back() = {e.x, e.y};
+                }
+                for (const DevPoint& q : arc)
+                    p.points.emplace_back(q.x, q.y);
+                i += 2;
+            }
+        }
+        if (p.points.size() >= 2)
+            shapes.push_back(std::move(p));
+        return 1;
+    };
+    d.opText = [&](const DevText& t) {
+        PreviewShape p;
+        p.kind = PreviewShape::Label;
+        p.x = t.x;
+        p.y = t.y;
+        p.height = t.height;
+        p.text = t.text;
+        shapes.push_back(std::move(p));
+        return 1;
+    };
+    drawAll(d);
+    return shapes;
+}
+
+std::vector<std::string> previewLayerNames() {
+    std::vector<std::string> names = dialogs::designLayerNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i] = std::to_string(i + 1) + " " + names[i];
+    return names;
+}
+
+void CIPC2581Preview::initialise(const PreviewBox& design) {
+    PreviewBox e = design;
+    if (!e.empty()) {
+        e.x1 -= int32_t(0.05 * (double(e.x2) - e.x1));
+        e.x2 += int32_t(0.05 * (double(e.x2) - e.x1));
+        e.y1 -= int32_t(0.05 * (double(e.y2) - e.y1));
+        e.y2 += int32_t(0.05 * (double(e.y2) - e.y1));
+    }
+    extents_ = e;
+    centreX = e.x1 + (double(e.x2) - e.x1) / 2;
+    centreY = e.y1 + (double(e.y2) - e.y1) / 2;
+    SetZoomFactor(1.0);
+    initialised_ = true;
+}
+
+void CIPC2581Preview::SetZoomFactor(double factor) {
+    factor_ = std::isfinite(factor) ? std::clamp(factor, 0.02, 1.0) : 1.0;
+    viewWidth = std::trunc((double(extents_.x2) - extents_.x1) * factor_);
+    viewHeight = std::trunc((double(extents_.y2) - extents_.y1) * factor_);
+}
+
+int CIPC2581Preview::sliderPosition() const {
+    return std::clamp(int(std::lround(factor_ * 100)), 2, 100);
+}
+
+void CIPC2581Preview::setClientSize(int width, int height) {
+    clientW_ = std::max(1, width);
+    clientH_ = std::max(1, height);
+}
+
+double CIPC2581Preview::unitsPerPixel() const {
+    const double u = std::max(viewWidth / clientW_, viewHeight / clientH_);
+    return u > 0 ? u : 1.0;
+}
+
+std::pair<double, double> CIPC2581Preview::boardAt(double px, double py) const {
+    const double u = unitsPerPixel();
+    return {centreX + (px - clientW_ / 2.0) * u, centreY + (clientH_ / 2.0 - py) * u};
+}
+
+std::pair<double, double> CIPC2581Preview::pixelOf(double bx, double by) const {
+    const double u = unitsPerPixel();
+    return {clientW_ / 2.0 + (bx - centreX) / u, clientH_ / 2.0 - (by - centreY) / u};
+}
+
+void CIPC2581Preview::ZoomAtPoint(int delta, int x, int y) {
+    if (extents_.empty())
+        return;
+    const auto before = boardAt(x, y);
+    SetZoomFactor(factor_ - delta * 0.05 / 120);
+    const auto after = boardAt(x, y);
+    centreX += before.first - after.first;
+    centreY += before.second - after.second;
+}
+
+void CIPC2581Preview::panStep(int anchorX, int anchorY, int pointerX, int pointerY) {
+    if (extents_.empty())
+        return;
+    const double u = unitsPerPixel();
+    centreX += (pointerX - anchorX) * u;
+    centreY += (anchorY - pointerY) * u;
+    const auto [left, top] = boardAt(0, 0);
+    const auto [right, bottom] = boardAt(clientW_, clientH_);
+    if (right > extents_.x2)
+        centreX += extents_.x2 - right;
+    if (left < extents_.x1)
+        centreX += extents_.x1 - left;
+    if (bottom < extents_.y1)
+        centreY += extents_.y1 - bottom;
+    if (top > extents_.y2)
+        centreY += extents_.y2 - top;
+}
+
+} // namespace pcb::settings

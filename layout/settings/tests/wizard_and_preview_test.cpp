@@ -1,0 +1,157 @@
+// The wizard bases (pages in order, Back/Next/OK, hooks), the float property and the Quick
+// Edit gallery, and the board preview's geometry and plot capture on the flow's board.
+#include "settings_fixture.h"
+
+#include "pcb/settings/board_preview.h"
+#include "pcb/settings/prop_float.h"
+#include "pcb/settings/wizard_base.h"
+
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+
+#include <random>
+
+namespace {
+
+using namespace pcb::settings;
+
+struct Page : CBaseWizardPage {
+    int activated = 0, deactivated = 0, next = 1;
+    void pageActivated() override { ++activated; }
+    void pageDeactivated() override { ++deactivated; }
+    int canGoNext() override { return next; }
+};
+
+TEST(WizardBase, PagesFollowBackAndNextAndTheLastShowsOk) {
+    CBaseWizardDlg one;
+    Page only;
+    one.addPage(&only, "Only");
+    EXPECT_EQ(one.setActivePage(0), 1);
+    EXPECT_FALSE(one.buttons().backEnabled);
+    EXPECT_FALSE(one.buttons().nextShown);
+    EXPECT_TRUE(one.buttons().okShown);
+
+    CBaseWizardDlg w;
+    Page a, b, c;
+    w.addPage(&a, "Agreement");
+    w.addPage(&b, "Technology\nCheck");
+    w.addPage(&c, "Upload");
+    w.setActivePage(0);
+    EXPECT_EQ(w.setActivePage(0), 0);
+    EXPECT_EQ(a.activated, 1) << "the current index calls no hook";
+    w.onNext();
+    EXPECT_EQ(w.current(), 1);
+    EXPECT_TRUE(b.shown);
+    EXPECT_FALSE(a.shown);
+    EXPECT_EQ(a.deactivated, 1);
+    EXPECT_EQ(w.getCaption(), "Technology\nCheck");
+    EXPECT_EQ(wizardCaptionOrigin(w.getCaption()).y, 20);
+    EXPECT_EQ(wizardCaptionOrigin("Upload").y, 40);
+    b.next = 0;
+    w.onNext();
+    EXPECT_EQ(w.current(), 1) << "a page that says no stays";
+    EXPECT_TRUE(w.buttons().backEnabled);
+    EXPECT_TRUE(w.buttons().nextShown);
+    b.next = 1;
+    w.onNext();
+    EXPECT_TRUE(w.buttons().okShown);
+    w.onNext();
+    EXPECT_EQ(w.currentPage(), nullptr) << "past the last page nothing is shown";
+    EXPECT_EQ(w.getCaption(), "");
+    w.onBack();
+    EXPECT_EQ(w.currentPage(), &c);
+}
+
+TEST(PropFloat, RangeDecimalsUnitAndTheGallery) {
+    CPropFloatItem count("Pins", 1, 1, 3200, 1, 8, 0);
+    for (const auto& [typed, ok, kept] : std::vector<std::tuple<const char*, bool, double>>{
+             {"0", false, 1}, {"3201", false, 1}, {"3200", true, 3200}, {"nan", false, 3200}, {"12abc", true, 12}}) {
+        EXPECT_EQ(count.TextToVar(typed), ok) << typed;
+        EXPECT_EQ(count.value, kept) << typed;
+    }
+    count.validator = [](double v) { return int(v) % 2 == 0; };
+    EXPECT_FALSE(count.TextToVar("7"));
+    EXPECT_EQ(count.value, 12);
+
+    CPropFloatItem pitch("Pitch", 1.5, 0, 10, 0.25, 3, 2, "mm");
+    EXPECT_EQ(pitch.FormatProperty(), "1.50 mm");
+    pcb::dialogs::CFloatEdit edit = pitch.CreateInPlaceEdit();
+    EXPECT_EQ(edit.text(), "1.50 mm");
+    pcb::dialogs::CFloatSpin spin = pitch.CreateSpinControl(edit);
+    spin.onDeltaPos(-1);
+    EXPECT_EQ(edit.text(), "1.75 mm");
+
+    CQuickEditListButton gallery;
+    EXPECT_EQ(gallery.SelectedCommand(), 0);
+    EXPECT_TRUE(gallery.choose(10));
+    EXPECT_EQ(gallery.SelectedCommand(), 32801) << "Move: Free Via";
+    EXPECT_FALSE(gallery.choose(24));
+    size_t items = 0;
+    for (const auto& g : quickEditGroups())
+        items += g.items.size();
+    EXPECT_EQ(items, 24u);
+}
+
+TEST(BoardPreview, ZoomKeepsThePointUnderThePointerAndPanStaysInsideTheExtents) {
+    CIPC2581Preview p;
+    p.initialise({0, 0, 10000, 5000});
+    EXPECT_EQ(p.extents().x1, -500);
+    EXPECT_EQ(p.extents().x2, 10525) << "the upper side pads from the lowered lower side";
+    EXPECT_DOUBLE_EQ(p.zoomFactor(), 1.0);
+    p.setClientSize(600, 401);
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> px(0, 599), py(0, 400), notches(-3, 3);
+    for (int i = 0; i < 200; ++i) {
+        const int x = px(rng), y = py(rng), d = notches(rng) * 120;
+        const auto before = p.boardAt(x, y);
+        const double f = p.zoomFactor();
+        p.ZoomAtPoint(d, x, y);
+        const double expected = std::clamp(f - d * 0.05 / 120, 0.02, 1.0);
+        ASSERT_NEAR(p.zoomFactor(), expected, 1e-12);
+        const auto after = p.boardAt(x, y);
+        ASSERT_NEAR(before.first, after.first, 1e-6);
+        ASSERT_NEAR(before.second, after.second, 1e-6);
+    }
+    p.SetZoomFactor(0.001);
+    EXPECT_DOUBLE_EQ(p.zoomFactor(), 0.02);
+    EXPECT_EQ(p.sliderPosition(), 2);
+    p.SetZoomFactor(0.25);
+    for (int i = 0; i < 100; ++i)
+        p.panStep(300, 200, 599, 0); // far right and up
+    const auto [right, top] = p.boardAt(600, 0);
+    EXPECT_NEAR(right, p.extents().x2, 1e-6);
+    EXPECT_NEAR(top, p.extents().y2, 1e-6);
+
+    CIPC2581Preview empty;
+    empty.initialise({5, 5, 5, 5});
+    empty.setClientSize(100, 100);
+    empty.ZoomAtPoint(120, 10, 10);
+    EXPECT_DOUBLE_EQ(empty.zoomFactor(), 1.0) << "an empty design does nothing";
+}
+
+class BoardPreviewCapture : public settingstest::SettingsFixture {};
+
+TEST_F(BoardPreviewCapture, EachLayerIsWhatThePlotLibraryDrawsAndTheRulesComeBack) {
+    DbRec h{};
+    DbGet(&h);
+    const int rulesBefore = h.colourCount;
+    ASSERT_GE(h.layerCount, 2);
+    const auto names = previewLayerNames();
+    ASSERT_EQ(int(names.size()), h.layerCount);
+    EXPECT_EQ(names[0].rfind("1 ", 0), 0u);
+    const auto top = capturePreviewLayer(1);
+    EXPECT_FALSE(top.empty());
+    for (const PreviewShape& s : top)
+        if (s.kind == PreviewShape::Line) {
+            ASSERT_GE(s.points.size(), 2u);
+            for (const auto& [x, y] : s.points) {
+                EXPECT_GE(x, h.minX - 100000);
+                EXPECT_LE(x, h.maxX + 100000);
+            }
+        }
+    EXPECT_TRUE(capturePreviewLayer(h.layerCount + 1).empty());
+    DbGet(&h);
+    EXPECT_EQ(h.colourCount, rulesBefore) << "the design's colour rules are put back";
+}
+
+} // namespace
