@@ -22,6 +22,8 @@
 #include "capture/shell/window_title.h"
 #include "capture/shell/wx_status_bar.h"
 #include "capture/si_dialogs/kestrin_dialog.h"
+#include "capture/si_dialogs/digital_setup.h"
+#include "capture/si_dialogs/fpga_sub_design.h"
 #include "capture/wizards/zoom_dialog.h"
 #include "capture/wx_draw_window.h"
 
@@ -92,6 +94,8 @@ bool isFrameCommand(int id) {
     case 33205:
     case framecmd::partSamples:
     case framecmd::runKestrin:
+    case framecmd::digitalSetup:
+    case framecmd::findXilinxNet:
     case framecmd::runViewer:
     case framecmd::createSubcircuit:
     case framecmd::biasEnable:
@@ -978,6 +982,14 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
     case framecmd::runKestrin:
         if (child)
             runSignalIntegrityDialog(*child);
+        break;
+    case framecmd::digitalSetup:
+        if (child && digitalSetupCommand(*child->document().getSchematic()))
+            updateFrameCounts(child->document());
+        break;
+    case framecmd::findXilinxNet:
+        if (child)
+            (void)findXilinxNetCommand(*app_, *requests_, child->document());
         break;
     case framecmd::runViewer:
         if (child) {

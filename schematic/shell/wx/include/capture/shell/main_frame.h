@@ -57,6 +57,8 @@ inline constexpr int createSubcircuit = 32856;      // the schematic as one ".SU
 inline constexpr int biasEnable = 33072;            // Bias Point > Enable: the results shown from the ".1op" file
 inline constexpr int partSamples = 33200;           // Generate Part Samples: a new design of a library's parts
 inline constexpr int runKestrin = 32857;            // the signal-integrity extraction dialog
+inline constexpr int digitalSetup = 33210;          // Analysis > Digital Setup: the digital simulation options
+inline constexpr int findXilinxNet = 33211;         // a net of the FPGA sub-design shown selected
 } // namespace framecmd
 
 // The toolkit's menu id of a command number, and back.
