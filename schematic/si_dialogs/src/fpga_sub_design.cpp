@@ -37,7 +37,7 @@ const dialogTemplate findNetTemplate{"DLGNETXILINX",
                                      220,
                                      86,
                                      {{600, controlKind::label, "Top Level Xilinx Design:", 7, 8, 206, 10},
-                                      {xilinxid::designs, controlKind::dropList, "", 7, 20, 206, 14},
+                                      {xilinxid::designs, controlKind::comboBox, "", 7, 20, 206, 14},
                                       {603, controlKind::label, "Xilinx Net Name:", 7, 40, 206, 10},
                                       {xilinxid::netName, controlKind::edit, "", 7, 52, 206, 14},
                                       {dlgid::ok, controlKind::defaultButton, "OK", 109, 70, 50, 14},
@@ -49,20 +49,27 @@ const dialogTemplate selectTemplate{
     220,
     66,
     {{xilinxid::prompt, controlKind::label, "Please Select a Top Level Xilinx Schematic:", 7, 8, 206, 10},
-     {xilinxid::designs, controlKind::dropList, "", 7, 20, 206, 14},
+     {xilinxid::designs, controlKind::comboBox, "", 7, 20, 206, 14},
      {dlgid::ok, controlKind::defaultButton, "OK", 109, 46, 50, 14},
      {dlgid::cancel, controlKind::button, "Cancel", 163, 46, 50, 14}}};
 
 void fillDesigns(dialog& d, const std::vector<std::string>& names) {
     for (const std::string& n : names)
         d.listAdd(xilinxid::designs, n);
-    if (!names.empty())
+    if (!names.empty()) {
         d.listSelect(xilinxid::designs, 0);
+        d.setItemText(xilinxid::designs, names.front());
+    }
 }
 
+// The combo's text: the chosen entry, or a text typed that is none of the entries.
 std::string chosenDesign(const dialog& d) {
     const int at = d.listSelection(xilinxid::designs);
-    return at >= 0 ? d.listText(xilinxid::designs, at) : std::string();
+    const std::string typed = d.getItemText(xilinxid::designs);
+    bool listed = false;
+    for (int i = 0; i < d.listCount(xilinxid::designs) && !listed; ++i)
+        listed = d.listText(xilinxid::designs, i) == typed;
+    return at >= 0 && (listed || typed.empty()) ? d.listText(xilinxid::designs, at) : typed;
 }
 
 // The hierarchy path of a reference as its levels.
