@@ -15,10 +15,6 @@ namespace capture {
 
 namespace {
 
-constexpr const char* kSplashNotice =
-    "Copyright (C) Vantrelle Technologies. All rights reserved. This program is protected by copyright law "
-    "and international treaties.";
-
 std::optional<std::filesystem::path> captureSettingsFile() {
     const char* inUse = cfgRegistry::global().filePath();
     const std::filesystem::path file = inUse && *inUse ? platform::toNativePath(inUse)
@@ -52,14 +48,18 @@ std::filesystem::path splashPicturePath() {
     return std::filesystem::path(vendorsettings::programFolder()) / "Splash" / "NimbCapture.dat";
 }
 
-std::vector<splashText> splashTexts(int width) {
-    useCaptureVendorKey();
+std::string programVersionLine() {
     char version[64];
     std::snprintf(version, sizeof version, "Version %d.%d.%d.0", programVersionMajor, programVersionMinor,
                   programVersionThird);
+    return version;
+}
+
+std::vector<splashText> splashTexts(int width) {
+    useCaptureVendorKey();
     std::vector<splashText> out;
-    out.push_back({version, "Arial", 20, 316, 0, width, false});
-    out.push_back({kSplashNotice, "Tahoma", 10, 375, 60, width - 60, true});
+    out.push_back({programVersionLine(), "Arial", 20, 316, 0, width, false});
+    out.push_back({kProgramNotice, "Tahoma", 10, 375, 60, width - 60, true});
     const std::string vendor = vendorsettings::getVendorName();
     if (!vendor.empty())
         out.push_back({"Castomized Exclusively For " + vendor, "Tahoma", 12, 415, 60, width - 60, true});

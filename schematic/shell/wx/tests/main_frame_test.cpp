@@ -188,6 +188,14 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
     EXPECT_EQ(second->view().currentPageNumber(), 1);
     EXPECT_EQ(child->GetTitle(), " preamp.sch:1  p.1   ");
     EXPECT_EQ(second->GetTitle(), " preamp.sch:2  p.1   ");
+    const schematic* design = child->document().getSchematic();
+    EXPECT_EQ(app.countViews(design, 1), 2);
+    EXPECT_EQ(app.viewOrdinal(design, 1), 2);
+    // The file opened is the File menu's first recent file.
+    ASSERT_EQ(frame->recentFiles().files().size(), 1u);
+    wxMenuItem* recent = frame->GetMenuBar()->FindItem(toolkitId(framecmd::recentFirst));
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->GetItemLabel().utf8_string(), "1 preamp.sch");
     second->Close();
     settleWindows();
     EXPECT_EQ(app.documents().size(), 1u);

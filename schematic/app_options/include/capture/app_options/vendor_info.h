@@ -34,6 +34,12 @@ struct splashText {
 };
 
 inline constexpr const char* kSplashTitle = "Glenmarra-PCB";
+// The legal notice the splash and the Help page show.
+inline constexpr const char* kProgramNotice =
+    "Copyright (C) Vantrelle Technologies. All rights reserved. This program is protected by copyright law "
+    "and international treaties.";
+// "Version 16.6.0.0": the program's version as the splash and the Help page show it.
+std::string programVersionLine();
 // The program's folder + "Splash/NimbCapture.dat".
 std::filesystem::path splashPicturePath();
 // The version line, the legal notice and, when the vendor settings name a vendor, the vendor

@@ -5,6 +5,7 @@
 // the drawing window that shows its view's page, and the input handler (the editor) that its
 // input and the editing commands go to.
 
+#include "capture/app_options/backstage.h"
 #include "capture/shell/frame_placement.h"
 #include "capture/shell/middle_button.h"
 #include "capture/shell/sched_app.h"
@@ -59,6 +60,8 @@ inline constexpr int partSamples = 33200;           // Generate Part Samples: a 
 inline constexpr int runKestrin = 32857;            // the signal-integrity extraction dialog
 inline constexpr int digitalSetup = 33210;          // Analysis > Digital Setup: the digital simulation options
 inline constexpr int findXilinxNet = 33211;         // a net of the FPGA sub-design shown selected
+inline constexpr int helpPage = 33212;              // Help > Support and Version: the Help page
+inline constexpr int recentFirst = 57616;           // the File menu's recent files, 57616 ... 57619
 } // namespace framecmd
 
 // The toolkit's menu id of a command number, and back.
@@ -125,6 +128,10 @@ public:
     void closeWindows(CVschedDoc& document) override;
     void activateWindow(CVschedDoc& document) override;
     void showProgress(const std::string& text, bool busy) override;
+    std::vector<int> windowPages(CVschedDoc& document) override;
+
+    // The File menu's recent files (kept with the placement's registry file).
+    const recentFileList& recentFiles() const { return recent_; }
 
     // ---- statusBarFrame ----
     schView* activeView() override;
@@ -193,6 +200,11 @@ private:
     wxSchedStatusBar* statusBar_ = nullptr;
     CMsgViewPane* messages_ = nullptr;
     platform::Registry* placementProfile_ = nullptr;
+    recentFileList recent_;
+    wxMenu* fileMenu_ = nullptr;
+    // The recent files entered in the File menu, the separator before Exit, and the list saved.
+    void noteRecentFile(const std::string& path);
+    void refreshRecentFilesMenu();
     frameRect normalRect_;
     bool exiting_ = false;
     wxTimer autosaveTimer_; // the application's one-minute autosave tick
