@@ -404,8 +404,10 @@ bool partsPaneModel::commandEnabled(int command) const {
         return editor && !running && previewDefinition_ != nullptr && host_->partEditor();
     case partscmd::deletePart:
         return editor && !running && previewDefinition_ != nullptr && editorHasLibrary(host_->partEditor());
+    case partscmd::libraryOptions:
+        return view == activeViewKind::schematic && !running;
     default:
-        // Part Definition, Find Part and Library Options wait for their dialogs.
+        // Part Definition and Find Part wait for their dialogs.
         return false;
     }
 }
@@ -429,6 +431,8 @@ bool partsPaneModel::runCommand(int command) {
     case partscmd::placePart:
         placePreviewed();
         return true;
+    case partscmd::libraryOptions:
+        return host_->libraryOptions();
     case partscmd::newLibrary:
         newLibrary();
         return true;

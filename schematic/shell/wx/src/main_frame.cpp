@@ -566,7 +566,32 @@ void CMainFrame::dockPane(wxWindow* pane, const std::string& name, const std::st
     else
         info.BestSize(-1, size).MinSize(-1, std::min(size, 80));
     docking_->AddPane(pane, info);
+    restoreDockLayout();
     docking_->Update();
+}
+
+namespace {
+constexpr const char* kDockSection = "Dock Layout";
+constexpr const char* kDockValue = "Perspective";
+} // namespace
+
+void CMainFrame::restoreDockLayout() {
+    if (!docking_ || !placementProfile_)
+        return;
+    const std::optional<std::string> saved = placementProfile_->readString(kDockSection, kDockValue);
+    if (!saved || saved->empty())
+        return;
+    // A layout saved with other panes (another version of the program) is not applied: it
+    // could hide a pane that it does not know.
+    const wxAuiPaneInfoArray& panes = docking_->GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        if (saved->find("name=" + panes[i].name.utf8_string() + ";") == std::string::npos)
+            return;
+    docking_->LoadPerspective(wxString::FromUTF8(*saved), false);
+    // Every pane stays shown: they have no close buttons, so a hidden one could not come back.
+    wxAuiPaneInfoArray& shown = docking_->GetAllPanes();
+    for (size_t i = 0; i < shown.GetCount(); ++i)
+        shown[i].Show();
 }
 
 void CMainFrame::layoutPanes() {
@@ -1106,6 +1131,9 @@ void CMainFrame::usePlacement(platform::Registry* profile, int requestedShowComm
         return;
     recent_.load(*profile);
     refreshRecentFilesMenu();
+    restoreDockLayout();
+    if (docking_)
+        docking_->Update();
     const framePlacement placement = restoreFramePlacement(*profile, requestedShowCommand);
     if (placement.rect) {
         const frameRect& r = *placement.rect;
@@ -1123,8 +1151,11 @@ void CMainFrame::onClose(wxCloseEvent& event) {
         event.Veto();
         return;
     }
-    if (placementProfile_)
+    if (placementProfile_) {
         saveFramePlacement(*placementProfile_, normalRect_, IsMaximized() ? showcmd::maximised : showcmd::normal);
+        if (docking_)
+            (void)placementProfile_->writeString(kDockSection, kDockValue, docking_->SavePerspective().utf8_string());
+    }
     exiting_ = true;
     event.Skip();
 }

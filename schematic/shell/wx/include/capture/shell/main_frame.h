@@ -205,6 +205,9 @@ private:
     // The recent files entered in the File menu, the separator before Exit, and the list saved.
     void noteRecentFile(const std::string& path);
     void refreshRecentFilesMenu();
+    // The panes' places as the user left them (the placement's registry file), once every pane
+    // the saved layout names is docked.
+    void restoreDockLayout();
     frameRect normalRect_;
     bool exiting_ = false;
     wxTimer autosaveTimer_; // the application's one-minute autosave tick
