@@ -1,4 +1,5 @@
 #include "capture/app_options/editor_configuration.h"
+#include "capture/app_options/app_settings.h"
 
 #include "capture/app_options/library_entries.h"
 #include "capture/app_options/library_settings.h"
@@ -220,9 +221,17 @@ int mgrConfg::onButton(int id) {
         return 1;
     }
     case pageSettings:
-    case appSettings:
-        showInfo(boxProgramName(), kNotAvailable);
+        if (!runPageSettings) {
+            showInfo(boxProgramName(), kNotAvailable);
+            return 1;
+        }
+        pageSettingsAccepted = runPageSettings() ? 1 : 0;
         return 1;
+    case appSettings: {
+        mgrAppSettings settings;
+        (void)settings.runOver(this);
+        return 1;
+    }
     case dlgid::ok: {
         std::string path = getItemText(libraryPath).substr(0, 1023);
         if (checkLibraryPath(path) != 0)

@@ -1,5 +1,6 @@
 // Editor Configuration and Library Settings run headless: the library path check, the library
 // list written back into "PART LIBS" and the schematic, and the entry editing of Library Settings.
+#include "capture/app_options/app_settings.h"
 #include "capture/app_options/editor_configuration.h"
 #include "capture/app_options/library_entries.h"
 #include "capture/app_options/library_settings.h"
@@ -107,6 +108,42 @@ TEST_F(ConfigurationDialogs, EditorConfigurationWritesTheListAndRefusesFractions
     design.copyLibraryLines(lines);
     // Gamma took the extensions that selecting Beta had put into the controls.
     EXPECT_EQ(lines, (std::vector<std::string>{"\"Local\" [.slb]", "\"Gamma\" [.slb,.plb]"}));
+}
+
+TEST_F(ConfigurationDialogs, PageAndAppSettingsOpenTheirDialogsAndKeepWhatOkTook) {
+    const std::string textEditorWas = cfg::TEXTEDITCMD.c_str();
+    const std::string translatorWas = cfg::XNF2VRCMD.c_str();
+    cfg::TEXTEDITCMD.set("gedit");
+    schematic design;
+    mgrConfg dlg(&design);
+    int pageRuns = 0;
+    dlg.runPageSettings = [&] { return ++pageRuns == 1; };
+    std::string shownEditor;
+    dialogs.push([](dialog& d) {
+        d.command(confg::pageSettings);
+        d.command(confg::appSettings);
+        d.command(dlgid::cancel);
+    });
+    dialogs.push([&](dialog& d) {
+        // The text editor's row shows its setting; a line end is refused and the dialog stays.
+        shownEditor = d.getItemText(appset::firstEdit + 10);
+        d.setItemText(appset::firstEdit + 12, "x2v\n-rm");
+        d.command(dlgid::ok);
+        EXPECT_FALSE(d.ended());
+        d.setItemText(appset::firstEdit + 12, "x2v \"my models\"; $(rm -rf /)");
+        d.command(dlgid::ok);
+    });
+    dlg.run();
+    EXPECT_EQ(pageRuns, 1);
+    EXPECT_EQ(dlg.pageSettingsAccepted, 1);
+    EXPECT_EQ(shownEditor, "gedit");
+    EXPECT_EQ(boxes, std::vector<std::string>{"A command line cannot hold a line end."});
+    EXPECT_STREQ(cfg::XNF2VRCMD.c_str(), "x2v \"my models\"; $(rm -rf /)") << "kept as typed, to be split later";
+    char stored[256] = "";
+    cfgRegistry::global().readKey("ZUDUZI", "XNF2VRCMD", stored, sizeof stored, 0);
+    EXPECT_STREQ(stored, "x2v \"my models\"; $(rm -rf /)") << "written to the settings file at once";
+    cfg::TEXTEDITCMD.set(textEditorWas.c_str());
+    cfg::XNF2VRCMD.set(translatorWas.c_str());
 }
 
 TEST_F(ConfigurationDialogs, LibrarySettingsComposesAndRefusesDuplicates) {

@@ -121,4 +121,15 @@ bool navigationCommandEnabled(int command, const activePageFacts& f) {
     }
 }
 
+std::string schematicToOpen(const navNode& node) {
+    if (firstPageNode(node))
+        return {};
+    const navNode* target = &node;
+    if (node.kind == navKind::block && node.children.size() == 1)
+        target = &node.children.front();
+    if (target->kind != navKind::schematic || target->filePath.empty())
+        return {};
+    return platform::toNativePath(target->filePath).string();
+}
+
 } // namespace capture

@@ -407,8 +407,10 @@ bool partsPaneModel::commandEnabled(int command) const {
         return editor && !running && previewDefinition_ != nullptr && editorHasLibrary(host_->partEditor());
     case partscmd::partDefinition:
         return editor && !running && host_->partEditor() && host_->partEditor()->enabled(symcmd::definition);
+    case partscmd::libraryOptions:
+        return view == activeViewKind::schematic && !running;
     default:
-        // Find Part and Library Options wait for their dialogs.
+        // Find Part waits for its dialog.
         return false;
     }
 }
@@ -432,6 +434,8 @@ bool partsPaneModel::runCommand(int command) {
     case partscmd::placePart:
         placePreviewed();
         return true;
+    case partscmd::libraryOptions:
+        return host_->libraryOptions();
     case partscmd::newLibrary:
         newLibrary();
         return true;

@@ -77,6 +77,16 @@ TEST(navigationTest, BlocksOfALoadedPageLeadToTheirSchematics) {
     EXPECT_EQ(blocks.size(), 2u) << "the two AMP blocks; the connector and the resistor are no blocks";
     // A click on the top schematic still opens its page first.
     EXPECT_EQ(firstPageNode(tree.children[0]), &sheet);
+    // A block (or its schematic node) leads to the child's file; a page or a schematic with
+    // pages opens nothing.
+    const std::filesystem::path amp = std::filesystem::weakly_canonical(dir.path() / "amp.sch");
+    EXPECT_EQ(std::filesystem::weakly_canonical(schematicToOpen(sheet.children[0])), amp);
+    EXPECT_EQ(std::filesystem::weakly_canonical(schematicToOpen(sheet.children[0].children[0])), amp);
+    EXPECT_EQ(schematicToOpen(sheet), "");
+    EXPECT_EQ(schematicToOpen(tree.children[0]), "");
+    // Opened, the child's pages join the tree and the same selection opens nothing more.
+    ASSERT_NE(app.OpenDocumentFile(schematicToOpen(sheet.children[0])), nullptr);
+    EXPECT_EQ(app.documents().size(), 2u);
     coreShutdown();
 }
 

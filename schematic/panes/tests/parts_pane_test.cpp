@@ -38,6 +38,10 @@ public:
     void reloadOpenSchematics() override { ++schematicReloads; }
     void changed() override { ++changes; }
     symEditor* partEditor() override { return view == activeViewKind::partEditor ? editor : nullptr; }
+    bool libraryOptions() override {
+        ++optionsShown;
+        return true;
+    }
 
     // Delivers the searches' messages until no search is left running.
     void pump(partsPaneModel& model) {
@@ -57,6 +61,7 @@ public:
     std::vector<std::string> placed;
     int schematicReloads = 0;
     int changes = 0;
+    int optionsShown = 0;
     symEditor* editor = nullptr;
 };
 
@@ -394,8 +399,15 @@ TEST(partsPaneTest, CommandsFollowTheViewTheSearchAndThePreview) {
     host.pump(model);
     EXPECT_TRUE(model.commandEnabled(partscmd::placePart));
     EXPECT_TRUE(model.commandEnabled(partscmd::removeLibrary));
+    // Library Options opens the Options dialog over a schematic window only.
+    EXPECT_TRUE(model.runCommand(partscmd::libraryOptions));
+    EXPECT_EQ(host.optionsShown, 1);
     host.view = activeViewKind::none;
     EXPECT_FALSE(model.commandEnabled(partscmd::placePart)) << "no window to place into";
+    EXPECT_FALSE(model.runCommand(partscmd::libraryOptions));
+    host.view = activeViewKind::partEditor;
+    EXPECT_FALSE(model.runCommand(partscmd::libraryOptions));
+    EXPECT_EQ(host.optionsShown, 1);
 }
 
 TEST(partsPaneTest, CaseTwinsAndAReloadDuringASearch) {

@@ -18,6 +18,7 @@
 #include "capture/string_table.h"
 #include "capture/translator_def.h"
 
+#include "platform/message_box.h"
 #include "platform/process.h"
 
 #include <csignal>
@@ -38,6 +39,9 @@ void registerFpgaStrings() {
             {fpgamsg::sourceMissing, "One or more FPGA simulation models could not be made: an XNF netlist is missing."},
             {fpgamsg::cancelled, "Creating FPGA simulation models was cancelled."},
             {fpgamsg::notConfigured, "XILINX is not one of the configured interfaces."},
+            {fpgamsg::noSubDesign,
+             "This design does not contain any XILINX subdesigns.  Use Tools/FPGA Settings to specify "
+             "the correct target and family."},
             {fpgamsg::translationFailed, "Error(s) occured during XNF translation"},
             {fpgamsg::sourceOlder, "The XNF netlist is later than "},
             {fpgamsg::cannotFindXnf, "Cannot find XNF file "},
@@ -49,6 +53,7 @@ void registerFpgaStrings() {
              "Unable to run XNFMERGE.EXE\nPlease check to see that Xilinx XACTStep is installed and in your PATH\n\n"},
             {fpgamsg::creatingModels, "Creating FPGA simulation models..."},
             {fpgamsg::creatingModel, "Creating FPGA simulation model: '%s'"},
+            {fpgamsg::renetlist, "One or more XILINX schematics have changed.  Re-netlist?"},
             {fpgamsg::timingModel, "Creating Xilinx timing simulation model..."},
             {fpgamsg::functionalModel, "Creating Xilinx functional simulation model..."},
             {fpgamsg::userXnfModel, "Creating Xilinx simulation model from user-specified XNF file..."},
@@ -193,7 +198,7 @@ int countMergeLogErrors(const std::string& logPath) {
     return in.bad() ? errors + 1 : errors;
 }
 
-int createXilinxNetlist(schematic& fpga, bool force, fpgaRunHost& host) {
+int createXilinxNetlist(schematic& fpga, bool force, fpgaRunHost& host, bool ask) {
     const translatorDef* def = xilinxDescription();
     if (!def) {
         registerFpgaStrings();
@@ -201,8 +206,25 @@ int createXilinxNetlist(schematic& fpga, bool force, fpgaRunHost& host) {
             host.show(fpgamsg::notConfigured, "");
         return 1;
     }
-    if (!force && isRegular(xnfPathOf(fpga)) && fpga.isNetlistCurrent("XILINX"))
-        return 0;
+    const std::string xnf = xnfPathOf(fpga);
+    if (!force && isRegular(xnf)) {
+        if (fpga.isNetlistCurrent("XILINX"))
+            return 0;
+        if (ask) {
+            registerFpgaStrings();
+            platform::MessageBoxRequest question;
+            question.text = resText(fpgamsg::renetlist);
+            question.caption = "Brevane";
+            question.buttons = platform::MbButtons::YesNoCancel;
+            question.icon = platform::MbIcon::Question;
+            const int answer = host.ask ? host.ask(fpgamsg::renetlist)
+                                        : static_cast<int>(platform::messageBox(question));
+            if (answer == static_cast<int>(platform::MbResult::Cancel))
+                return 1;
+            if (answer != static_cast<int>(platform::MbResult::Yes))
+                return 0;
+        }
+    }
     netlistRequest request{.def = def};
     return fpga.writeNetlist(request);
 }

@@ -48,7 +48,7 @@ int optionsPageOfCommand(int id) {
     }
 }
 
-void runOptionsCommand(schView& view, int page) {
+int runOptionsCommand(schView& view, int page) {
     optionsContext context;
     context.editor = optionsEditor::schematic;
     context.design = view.document().getSchematic();
@@ -56,11 +56,13 @@ void runOptionsCommand(schView& view, int page) {
     context.currentPage = view.currentPage();
     context.metric = context.currentPage && context.currentPage->unit == 'm';
     viewOptionsHost host(view);
-    runOptionsDialog(page, context, &host);
+    return runOptionsDialog(page, context, &host);
 }
 
 void runEditorConfiguration(schView& view) {
     mgrConfg dlg(view.document().getSchematic());
+    // The page settings are the Options dialog's Drawing page over this window.
+    dlg.runPageSettings = [&view] { return runOptionsCommand(view, optpage::drawing) == dlgid::ok; };
     if (dlg.run() != dlgid::ok && dlg.result != dlgid::ok)
         return;
     if (dlg.librariesChanged) {

@@ -14,6 +14,9 @@
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/tool_table.h"
 #include "capture/shell/flow_strings.h"
+#include "capture/shell/fpga_models.h"
+#include "capture/epart.h"
+#include "capture/list2p.h"
 #include "capture/backannotate/eco_translator.h"
 #include "capture/eco/eco_file.h"
 #include "capture/rev_record.h"
@@ -24,6 +27,8 @@
 #include <ctime>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <strings.h>
 
 namespace capture {
@@ -45,6 +50,76 @@ std::string referenceOf(schitem* item) {
 bool hasValue(schitem* item, const std::string& name, const std::string& value) {
     const char* v = item->attrs ? item->attrs->valueOfName(name.c_str()) : nullptr;
     return v && strcasecmp(v, value.c_str()) == 0;
+}
+
+// The document below `doc` that every level but the last names, each level the REFDES of a
+// hierarchical part whose child schematic is opened as Push opens it. 0, 1 when a child cannot
+// be opened, 2704 when a level is not there.
+int descendLevels(hierarchySearch& search, CVschedDoc*& doc, const std::vector<std::string>& levels) {
+    for (size_t i = 0; i + 1 < levels.size(); ++i) {
+        const std::vector<companionHit> block =
+            search.onPages(*doc, [&](schitem* item) { return hasValue(item, "REFDES", levels[i]); });
+        if (block.empty() || hierarchySearch::childPathOf(*block.front().item).empty())
+            return kNoPhysicalNode;
+        doc = search.openChild(*block.front().item);
+        if (!doc)
+            return 1;
+    }
+    return 0;
+}
+
+// The items of a net of the document named as the FPGA flow names it: "$N_<item>-<pin>" is the
+// net generated at pin <pin> of item <item> (a part's pin: the wires that meet it; a wire or a
+// another net item: the item itself), any other name the net items that carry it (HASSIGNAL).
+std::vector<companionHit> netItems(CVschedDoc& doc, const std::string& net) {
+    std::vector<companionHit> hits;
+    schematic* design = doc.getSchematic();
+    if (!design)
+        return hits;
+    long itemId = -1;
+    int pinIndex = 0;
+    const bool generated = net.rfind("$N_", 0) == 0;
+    if (generated) {
+        const char* text = net.c_str() + 3;
+        const char* dash = std::strchr(text, '-');
+        const auto id = std::from_chars(text, dash ? dash : text + std::strlen(text), itemId);
+        const auto pin = dash ? std::from_chars(dash + 1, net.c_str() + net.size(), pinIndex)
+                              : std::from_chars_result{text, std::errc::invalid_argument};
+        if (id.ec != std::errc() || id.ptr != dash || pin.ec != std::errc() ||
+            pin.ptr != net.c_str() + net.size() || itemId < 0 || pinIndex < 0)
+            return hits;
+    }
+    for (int number = 1; number <= design->pageCount(); ++number) {
+        page* pg = nullptr;
+        if (design->loadPage(number, &pg, 0) != 0 || !pg)
+            continue;
+        if (generated) {
+            schitem* item = pg->findItemById(static_cast<uint32_t>(itemId));
+            if (!item)
+                continue;
+            auto* p = dynamic_cast<epart*>(item);
+            if (!p) {
+                hits.push_back({&doc, number, item});
+                continue;
+            }
+            int flag = 0;
+            const char* pinName = pinIndex < p->pinCount() ? p->getPinName(pinIndex, &flag) : nullptr;
+            if (!pinName)
+                continue;
+            for (schitem* w : wiresAtPin(*item, &doc, number, pinName))
+                if (w != item)
+                    hits.push_back({&doc, number, w});
+            continue;
+        }
+        attribute query("HASSIGNAL", net.c_str());
+        attrList criteria;
+        criteria.append(&query);
+        list2p found;
+        (void)pg->findMatching(&criteria, &found, nullptr, 1);
+        for (list2pNode* n = found.head; n; n = n->next)
+            hits.push_back({&doc, number, static_cast<schitem*>(n->item)});
+    }
+    return hits;
 }
 
 } // namespace
@@ -187,17 +262,8 @@ int schedCompanion::locateDevice(const std::string& path, const std::string& dev
     if (std::any_of(levels.begin(), levels.end(), [](const std::string& l) { return l.empty(); }))
         return kNoPhysicalNode;
     hierarchySearch search(app_);
-    for (size_t i = 0; i + 1 < levels.size(); ++i) {
-        const std::vector<companionHit> block =
-            search.onPages(*doc, [&](schitem* item) { return hasValue(item, "REFDES", levels[i]); });
-        if (block.empty())
-            return kNoPhysicalNode;
-        if (hierarchySearch::childPathOf(*block.front().item).empty())
-            return kNoPhysicalNode;
-        doc = search.openChild(*block.front().item);
-        if (!doc)
-            return 1;
-    }
+    if (const int down = descendLevels(search, doc, levels); down != 0)
+        return down;
     const std::vector<companionHit> parts =
         search.onPages(*doc, [&](schitem* item) { return hasValue(item, "REFDES", device); });
     if (parts.empty())
@@ -216,6 +282,34 @@ int schedCompanion::locateDevice(const std::string& path, const std::string& dev
     }
     select(hits);
     return 0;
+}
+
+int schedCompanion::locateXilinxItem(CVschedDoc* document, const std::string& name) {
+    if (!document) {
+        registerFpgaStrings();
+        errorReporter::showError(fpgamsg::noSubDesign, 0, "");
+        return 0;
+    }
+    std::vector<std::string> levels;
+    size_t from = 0;
+    for (size_t at = 0; at <= name.size(); ++at)
+        if (at == name.size() || name[at] == '/') {
+            levels.push_back(name.substr(from, at - from));
+            from = at + 1;
+        }
+    if (std::any_of(levels.begin(), levels.end(), [](const std::string& l) { return l.empty(); }))
+        return 0;
+    hierarchySearch search(app_);
+    CVschedDoc* doc = document;
+    if (descendLevels(search, doc, levels) != 0)
+        return 0;
+    const std::vector<companionHit> hits = netItems(*doc, levels.back());
+    if (hits.empty())
+        return 0;
+    select(hits);
+    if (windows_)
+        windows_->redraw(*doc);
+    return 1;
 }
 
 int schedCompanion::backAnnotateFromFile(const std::string& path, const std::string& format,

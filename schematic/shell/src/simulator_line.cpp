@@ -1,5 +1,9 @@
 #include "capture/shell/simulator_line.h"
 
+#include "capture/dialogs/progress_box.h"
+#include "capture/schematic.h"
+#include "capture/string_table.h"
+
 #include "capture/bias_point_cache.h"
 #include "capture/cfg_keys.h"
 #include "capture/cfg_registry.h"
@@ -158,7 +162,26 @@ int simulatorLine::makeFpgaModels(CVschedDoc& doc) {
     schematic* design = doc.getSchematic();
     if (!design)
         return 0;
-    const int made = createFpgaModels(*design, fpgaReferencesOf(*design), fpgaRun());
+    const std::vector<implEntry> references = fpgaReferencesOf(*design);
+    if (references.empty())
+        return 0;
+    // The run's texts go to the progress box too, and its Cancel ends the run between steps
+    // (a host that answers Cancel itself keeps its own).
+    fpgaRunHost& run = fpgaRun();
+    const fpgaRunHost kept = run;
+    registerFpgaStrings();
+    progressBox box("Brevane", nullptr);
+    box.start(resText(fpgamsg::creatingModels), 0, 0, 0);
+    run.progress = [&box, &kept](const std::string& text) {
+        box.setPrompt(text.c_str());
+        if (kept.progress)
+            kept.progress(text);
+    };
+    if (!run.cancelled)
+        run.cancelled = [&box] { return box.pump() == progress::cancelled; };
+    const int made = createFpgaModels(*design, references, run);
+    box.finish();
+    run = kept;
     if (made != 0) {
         prompt(std::string());
         fail(made, doc.pathName());

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -251,6 +253,45 @@ TEST_F(fpgaModels, TheMergedFunctionalModelWritesTheXnfNetlistAndMergesIt) {
     const tsn::test::ToolResult read = tsn::test::runTool({tsn::test::pythonProgram(), reader.string(), files.mergeInput});
     ASSERT_EQ(read.exitCode, 0) << read.output;
     EXPECT_EQ(read.output, "U1 AND2 I0 I A\nU1 AND2 I1 I B\nU1 AND2 O O N1\nU2 INV I I N1\nU2 INV O O Y\n");
+}
+
+TEST_F(fpgaModels, AChangedFpgaSchematicIsNetlistedAgainOnlyWhenTheQuestionSaysYes) {
+    ASSERT_EQ(createXilinxNetlist(design(), true, host), 0);
+    const fs::path xnf = work.path() / "digital" / "digital.xnf";
+    ASSERT_TRUE(fs::is_regular_file(xnf));
+    tsn::test::writeFile(xnf, "kept");
+    std::vector<int> asked;
+    int answer = static_cast<int>(platform::MbResult::Cancel);
+    host.ask = [&](int code) {
+        asked.push_back(code);
+        return answer;
+    };
+    // Current: neither asked nor written.
+    EXPECT_EQ(createXilinxNetlist(design(), false, host, true), 0);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(tsn::test::readFile(xnf), "kept");
+
+    design().modificationTime = std::numeric_limits<int64_t>::max() / 2; // changed after its netlist
+    struct row {
+        platform::MbResult answer;
+        int result;
+        bool written;
+    };
+    for (const row r : {row{platform::MbResult::Cancel, 1, false}, row{platform::MbResult::No, 0, false},
+                        row{platform::MbResult::Yes, 0, true}}) {
+        asked.clear();
+        answer = static_cast<int>(r.answer);
+        EXPECT_EQ(createXilinxNetlist(design(), false, host, true), r.result) << answer;
+        EXPECT_EQ(asked, std::vector<int>{fpgamsg::renetlist}) << answer;
+        EXPECT_EQ(tsn::test::readFile(xnf) != "kept", r.written) << answer;
+    }
+    // Without the question a changed schematic is written at once.
+    tsn::test::writeFile(xnf, "kept");
+    design().modificationTime = std::numeric_limits<int64_t>::max() / 2;
+    asked.clear();
+    EXPECT_EQ(createXilinxNetlist(design(), false, host), 0);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_NE(tsn::test::readFile(xnf), "kept");
 }
 
 TEST_F(fpgaModels, AFailedMergeStopsTheRunAndShowsItsLog) {

@@ -115,6 +115,46 @@ TEST_F(companionRequests, LocateDescendsThroughTheHierarchy) {
     EXPECT_EQ(app.documents().size(), 2u);
 }
 
+TEST_F(companionRequests, FindXilinxNetDescendsToTheNetByNameOrByItsGeneratedName) {
+    struct row {
+        const char* name;
+        int found;
+        std::vector<std::string> shown;
+    };
+    const row rows[] = {
+        {"X1/MID", 1, {"amp.sch p1: 3"}},       // the three segments of the wire labelled MID
+        {"X1/$N_0003-1", 1, {"amp.sch p1: 1"}}, // the wire at R2's second pin
+        {"X1/$N_0008-0", 1, {"amp.sch p1: 1"}}, // a wire's own generated name
+        {"X1/$N_0099-0", 0, {}},
+        {"X1/$N_0003-7", 0, {}},
+        {"X1/$N_00x3-1", 0, {}},
+        {"X1/$N_0003", 0, {}},
+        {"X1/NOPE", 0, {}},
+        {"X9/MID", 0, {}},
+        {"X1//MID", 0, {}},
+        {"R9/MID", 0, {}}, // R9 has no schematic below it
+    };
+    CVschedApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    CVschedDoc* doc = app.OpenDocumentFile(top.string());
+    ASSERT_NE(doc, nullptr);
+    recordedWindows windows;
+    schedCompanion target(app, &windows);
+    for (const row& r : rows) {
+        windows.shown.clear();
+        EXPECT_EQ(target.locateXilinxItem(doc, r.name), r.found) << r.name;
+        EXPECT_EQ(windows.shown, r.shown) << r.name;
+    }
+    // No FPGA sub-design: told, nothing shown.
+    std::vector<std::string> boxes;
+    const platform::MessageBoxSink before = platform::setMessageBoxSink(
+        [&](const platform::MessageBoxRequest& m) { boxes.push_back(m.text); return platform::unattendedAnswer(m); });
+    EXPECT_EQ(target.locateXilinxItem(nullptr, "X1/MID"), 0);
+    platform::setMessageBoxSink(before);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("does not contain any XILINX subdesigns"), std::string::npos);
+}
+
 TEST_F(companionRequests, FindAndTheLayoutsSelectionReachPartsBelowBlocks) {
     CVschedApp app;
     ASSERT_TRUE(app.InitInstance({}));

@@ -1,6 +1,8 @@
 #include "capture/si_dialogs/digital_setup.h"
 
+#include "capture/design_document.h"
 #include "capture/error_reporter.h"
+#include "capture/schematic.h"
 #include "capture/string_table.h"
 
 #include <strings.h>
@@ -226,6 +228,18 @@ bool editDigitalSetup(analysisSet& set) {
     set.impl.present = true;
     set.changed = true;
     return true;
+}
+
+int digitalSetupCommand(schematic& design) {
+    schematic& root = *design.root();
+    designDocumentData& data = designData(root);
+    analysisSet set;
+    set.readLines(data.analysis.lines(), root.getMessageLog());
+    if (!editDigitalSetup(set))
+        return 0;
+    data.analysis.setLines(set.sectionLines());
+    root.markIndexModified();
+    return 1;
 }
 
 } // namespace capture

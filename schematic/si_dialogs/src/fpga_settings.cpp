@@ -3,6 +3,7 @@
 #include "capture/design_document.h"
 #include "capture/error_reporter.h"
 #include "capture/schematic.h"
+#include "capture/shell/fpga_models.h"
 #include "capture/shell/xilinx_settings.h"
 #include "capture/simulation/analysis_set.h"
 #include "capture/string_table.h"
@@ -18,9 +19,6 @@ namespace {
 
 const resString fpgaStrings[] = {
     {fpgamsg::fileNameRequired, "Please give the name of the XNF file to simulate."},
-    {fpgamsg::noSubDesign,
-     "This design does not contain any XILINX subdesigns.  Use Tools/FPGA Settings to specify "
-     "the correct target and family."},
 };
 
 const dialogTemplate fpgaTemplate{
@@ -64,6 +62,7 @@ void fillCombo(dialog& d, int id, const std::vector<std::string>& items, const s
 } // namespace
 
 void registerFpgaSettingStrings() {
+    registerFpgaStrings(); // the flow's own texts, 2670 among them
     static const bool done = (addResStrings(fpgaStrings), true);
     (void)done;
 }

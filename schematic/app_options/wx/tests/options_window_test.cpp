@@ -228,3 +228,48 @@ TEST(OptionsWindow, ConfigurationDialogsShowTheirState) {
 
 } // namespace
 } // namespace capture
+
+#include "capture/app_options/vendor_info.h"
+#include "platform/ui/splash_window.h"
+
+#include <vendorsettings/vendor_settings.h>
+
+#include <wx/frame.h>
+#include <wx/image.h>
+
+namespace capture {
+namespace {
+
+TEST(SplashWindow, TheSplashShowsItsPictureWithTheVersionAndTheVendorLine) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxInitAllImageHandlers();
+    vendorsettings::resetVendorSettings();
+    vendorsettings::setVendorFilePath(tsn::test::projectDir() / "data/Tessarine/1.1/Tessarine.efi");
+    const std::filesystem::path picture = tsn::test::projectDir() / "data/Tessarine/1.1/Splash/NimbCapture.dat";
+    platform::ui::SplashWindow splash(picture, kSplashTitle, [](int width) {
+        std::vector<platform::ui::SplashLine> lines;
+        for (const splashText& t : splashTexts(width))
+            lines.push_back({t.text, t.face, t.height, t.y, t.left, t.right, t.wrap});
+        return lines;
+    });
+    ASSERT_NE(splash.window(), nullptr);
+    settle(20);
+    EXPECT_EQ(splash.window()->GetClientSize(), wxSize(520, 460));
+    const std::filesystem::path shotFile = tsn::test::artefactDir() / "nimbcapture_splash.png";
+    clientShot(*splash.window(), shotFile);
+    wxImage shot;
+    ASSERT_TRUE(shot.LoadFile(wxString::FromUTF8(shotFile.string()), wxBITMAP_TYPE_PNG));
+    // White text in the version line's band and in the vendor line's band.
+    for (const int top : {316, 415}) {
+        int white = 0;
+        for (int y = top; y < top + 20 && y < shot.GetHeight(); ++y)
+            for (int x = 0; x < shot.GetWidth(); ++x)
+                white += shot.GetRed(x, y) > 240 && shot.GetGreen(x, y) > 240 && shot.GetBlue(x, y) > 240;
+        EXPECT_GT(white, 20) << "a white line at y = " << top;
+    }
+    vendorsettings::resetVendorSettings();
+}
+
+} // namespace
+} // namespace capture

@@ -207,8 +207,19 @@ void CNavigationPane::onTreeSelChanged(wxTreeEvent& event) {
         return;
     const navNode* node = nodeOf(*tree_, event.GetItem());
     const navNode* pageNode = node ? firstPageNode(*node) : nullptr;
-    if (!pageNode)
+    if (!pageNode) {
+        // A block whose schematic is not open: it opens (its window shows its first page) and
+        // the tree follows at the next idle time.
+        const std::string child = node ? schematicToOpen(*node) : std::string();
+        if (!child.empty()) {
+            CVschedApp& app = frame_->app();
+            if (CVschedDoc* open = app.findDocument(child))
+                frame_->activateWindow(*open);
+            else
+                (void)app.OpenDocumentFile(child);
+        }
         return;
+    }
     if (pageNode != node) {
         // The page item becomes the selection, and its selection navigates.
         const wxTreeItemId item = findItemOfNode(*tree_, event.GetItem(), pageNode);

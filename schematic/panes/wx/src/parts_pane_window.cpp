@@ -1,5 +1,8 @@
 #include "capture/panes/wx/parts_pane_window.h"
 
+#include "capture/app_options/options_dialog.h"
+#include "capture/shell/view_commands.h"
+
 #include "capture/part_editor/wx/sym_frame.h"
 
 #include "capture/liblist.h"
@@ -253,6 +256,14 @@ void CPartsPane::reloadOpenSchematics() {
     for (const auto& doc : frame_->app().documents())
         for (CChildFrame* child : frame_->windowsOf(*doc))
             child->drawWindow().Refresh(false);
+}
+
+bool CPartsPane::libraryOptions() {
+    CChildFrame* child = frame_->activeChild();
+    if (!child)
+        return false;
+    runOptionsCommand(child->view(), optpage::libraries);
+    return true;
 }
 
 void CPartsPane::changed() {

@@ -23,7 +23,10 @@
 #include "capture/shell/tool_table.h"
 #include "capture/shell/window_title.h"
 #include "capture/shell/wx_status_bar.h"
+#include "capture/app_options/help_manager.h"
 #include "capture/si_dialogs/kestrin_dialog.h"
+#include "capture/si_dialogs/digital_setup.h"
+#include "capture/si_dialogs/fpga_sub_design.h"
 #include "capture/wizards/zoom_dialog.h"
 #include "capture/wx_draw_window.h"
 
@@ -94,6 +97,8 @@ bool isFrameCommand(int id) {
     case 33205:
     case framecmd::partSamples:
     case framecmd::runKestrin:
+    case framecmd::digitalSetup:
+    case framecmd::findXilinxNet:
     case framecmd::runViewer:
     case framecmd::createSubcircuit:
     case framecmd::biasEnable:
@@ -570,7 +575,32 @@ void CMainFrame::dockPane(wxWindow* pane, const std::string& name, const std::st
     else
         info.BestSize(-1, size).MinSize(-1, std::min(size, 80));
     docking_->AddPane(pane, info);
+    restoreDockLayout();
     docking_->Update();
+}
+
+namespace {
+constexpr const char* kDockSection = "Dock Layout";
+constexpr const char* kDockValue = "Perspective";
+} // namespace
+
+void CMainFrame::restoreDockLayout() {
+    if (!docking_ || !placementProfile_)
+        return;
+    const std::optional<std::string> saved = placementProfile_->readString(kDockSection, kDockValue);
+    if (!saved || saved->empty())
+        return;
+    // A layout saved with other panes (another version of the program) is not applied: it
+    // could hide a pane that it does not know.
+    const wxAuiPaneInfoArray& panes = docking_->GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        if (saved->find("name=" + panes[i].name.utf8_string() + ";") == std::string::npos)
+            return;
+    docking_->LoadPerspective(wxString::FromUTF8(*saved), false);
+    // Every pane stays shown: they have no close buttons, so a hidden one could not come back.
+    wxAuiPaneInfoArray& shown = docking_->GetAllPanes();
+    for (size_t i = 0; i < shown.GetCount(); ++i)
+        shown[i].Show();
 }
 
 void CMainFrame::layoutPanes() {
@@ -593,6 +623,7 @@ bool CMainFrame::runMessageCommand(const std::string& command) {
 wxMenuBar* CMainFrame::buildMenus() {
     auto* bar = new wxMenuBar;
     wxMenu* file = makeMenu(fileMenu);
+    fileMenu_ = file;
     wxMenuItem* exit = file->Remove(file->FindItem(toolkitId(framecmd::appExit)));
     appendViewCommands(file, viewMenu::file);
     file->AppendSeparator();
@@ -617,7 +648,44 @@ wxMenuBar* CMainFrame::buildMenus() {
         }
         bar->Append(menu, m.title);
     }
+    auto* help = new wxMenu;
+    help->Append(toolkitId(57670), "NimbCapture &Help");
+    help->Append(toolkitId(framecmd::helpPage), "&Support and Version...");
+    bar->Append(help, "&Help");
     return bar;
+}
+
+void CMainFrame::refreshRecentFilesMenu() {
+    if (!fileMenu_)
+        return;
+    for (int i = 0; i < 4; ++i)
+        if (wxMenuItem* item = fileMenu_->FindItem(toolkitId(framecmd::recentFirst + i)))
+            fileMenu_->Destroy(item);
+    // Before the separator that stands above Exit.
+    size_t at = fileMenu_->GetMenuItemCount();
+    if (wxMenuItem* exit = fileMenu_->FindItem(toolkitId(framecmd::appExit))) {
+        const wxMenuItemList& items = fileMenu_->GetMenuItems();
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i] == exit)
+                at = i > 0 ? i - 1 : i;
+    }
+    const std::vector<std::string> texts = recent_.menuTexts();
+    for (size_t i = 0; i < texts.size(); ++i)
+        fileMenu_->Insert(at + i, toolkitId(framecmd::recentFirst + static_cast<int>(i)), wxString::FromUTF8(texts[i]));
+}
+
+void CMainFrame::noteRecentFile(const std::string& path) {
+    recent_.add(path);
+    if (placementProfile_)
+        (void)recent_.save(*placementProfile_);
+    refreshRecentFilesMenu();
+}
+
+std::vector<int> CMainFrame::windowPages(CVschedDoc& document) {
+    std::vector<int> pages;
+    for (CChildFrame* child : windowsOf(document))
+        pages.push_back(child->view().currentPageNumber());
+    return pages;
 }
 
 void CMainFrame::configureLayoutTools() {
@@ -898,6 +966,8 @@ void CMainFrame::openWindow(CVschedDoc& document) {
     child->Activate();
     if (first && documentShown_)
         documentShown_(document);
+    if (first && !document.pathName().empty())
+        noteRecentFile(document.pathName());
 }
 
 std::vector<CChildFrame*> CMainFrame::windowsOf(CVschedDoc& document) {
@@ -955,6 +1025,31 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
     switch (command) {
     case framecmd::fileNew:
         app_->onFileNew();
+        break;
+    case framecmd::recentFirst:
+    case framecmd::recentFirst + 1:
+    case framecmd::recentFirst + 2:
+    case framecmd::recentFirst + 3: {
+        const size_t index = static_cast<size_t>(command - framecmd::recentFirst);
+        if (index < recent_.files().size()) {
+            const std::string path = recent_.files()[index];
+            if (!app_->OpenDocumentFile(path)) {
+                // A file that is gone leaves the list; its message was given.
+                recent_.remove(path);
+                if (placementProfile_)
+                    (void)recent_.save(*placementProfile_);
+                refreshRecentFilesMenu();
+            }
+        }
+        break;
+    }
+    case framecmd::helpPage: {
+        CBackStagePageHelp page;
+        (void)page.run();
+        break;
+    }
+    case 57670: // Help without a window (a window's view opens it itself)
+        (void)CHelpManager().openDocument(57670);
         break;
     case framecmd::fileOpen: {
         wxFileDialog chooser(this, "Open", wxEmptyString, wxEmptyString, "Schematics (*.sch)|*.sch;*.SCH",
@@ -1066,6 +1161,14 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         if (child)
             runSignalIntegrityDialog(*child);
         break;
+    case framecmd::digitalSetup:
+        if (child && digitalSetupCommand(*child->document().getSchematic()))
+            updateFrameCounts(child->document());
+        break;
+    case framecmd::findXilinxNet:
+        if (child)
+            (void)findXilinxNetCommand(*app_, *requests_, child->document());
+        break;
     case framecmd::runViewer:
         if (child) {
             simulatorLine& line = requests_->simulation();
@@ -1132,6 +1235,11 @@ void CMainFrame::usePlacement(platform::Registry* profile, int requestedShowComm
     remember();
     if (!profile)
         return;
+    recent_.load(*profile);
+    refreshRecentFilesMenu();
+    restoreDockLayout();
+    if (docking_)
+        docking_->Update();
     const framePlacement placement = restoreFramePlacement(*profile, requestedShowCommand);
     if (placement.rect) {
         const frameRect& r = *placement.rect;
@@ -1149,8 +1257,11 @@ void CMainFrame::onClose(wxCloseEvent& event) {
         event.Veto();
         return;
     }
-    if (placementProfile_)
+    if (placementProfile_) {
         saveFramePlacement(*placementProfile_, normalRect_, IsMaximized() ? showcmd::maximised : showcmd::normal);
+        if (docking_)
+            (void)placementProfile_->writeString(kDockSection, kDockValue, docking_->SavePerspective().utf8_string());
+    }
     exiting_ = true;
     event.Skip();
 }

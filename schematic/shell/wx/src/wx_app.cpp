@@ -1,6 +1,7 @@
 #include "capture/shell/wx_app.h"
 #include "capture/si_dialogs/fpga_files.h"
 
+#include "capture/app_options/vendor_info.h"
 #include "capture/backannotate/back_annotation.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/option_dialogs/install_option_dialogs.h"
@@ -12,6 +13,7 @@
 
 #include "platform/message_box.h"
 #include "platform/registry.h"
+#include "platform/ui/splash_window.h"
 #include "platform/ui/toolkit.h"
 
 #include "capture/companion/ipc.h"
@@ -20,6 +22,7 @@
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/image.h>
 #include <wx/timer.h>
 
 #include <cstdio>
@@ -49,7 +52,19 @@ public:
         std::vector<std::string> args;
         for (int i = 1; i < argc; ++i)
             args.push_back(argv[i].utf8_string());
+        // The vendor settings: what is wrong with them is told, and the program starts anyway.
+        if (const std::string problem = vendorStartupProblem(); !problem.empty())
+            std::fprintf(stderr, "NimbCapture: %s\n", problem.c_str());
+        // The splash stays up while start-up runs.
+        wxInitAllImageHandlers();
+        const platform::ui::SplashWindow splash(splashPicturePath(), kSplashTitle, [](int width) {
+            std::vector<platform::ui::SplashLine> lines;
+            for (const splashText& t : splashTexts(width))
+                lines.push_back({t.text, t.face, t.height, t.y, t.left, t.right, t.wrap});
+            return lines;
+        });
         frame_ = new CMainFrame(app_);
+        frame_->SetTitle(wxString::FromUTF8(vendorWindowTitle(frame_->GetTitle().utf8_string())));
         frame_->setInputHandlerFactory(inputs_);
         if (panes_)
             panes_(*frame_);

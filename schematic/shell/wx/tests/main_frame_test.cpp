@@ -31,6 +31,8 @@
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
+#include <wx/aui/framemanager.h>
+#include <wx/panel.h>
 #include <gtest/gtest.h>
 
 namespace capture {
@@ -188,6 +190,14 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
     EXPECT_EQ(second->view().currentPageNumber(), 1);
     EXPECT_EQ(child->GetTitle(), " preamp.sch:1  p.1   ");
     EXPECT_EQ(second->GetTitle(), " preamp.sch:2  p.1   ");
+    const schematic* design = child->document().getSchematic();
+    EXPECT_EQ(app.countViews(design, 1), 2);
+    EXPECT_EQ(app.viewOrdinal(design, 1), 2);
+    // The file opened is the File menu's first recent file.
+    ASSERT_EQ(frame->recentFiles().files().size(), 1u);
+    wxMenuItem* recent = frame->GetMenuBar()->FindItem(toolkitId(framecmd::recentFirst));
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->GetItemLabel().utf8_string(), "1 preamp.sch");
     second->Close();
     settleWindows();
     EXPECT_EQ(app.documents().size(), 1u);
@@ -492,6 +502,43 @@ TEST_F(frameTest, TheFrameOpensWhereItWasClosed) {
         EXPECT_EQ(frame->GetSize(), wxSize(700, 500));
         // (Maximising needs a window manager, which Xvfb has not: the saved "ShowCmd" is
         // tested without the toolkit.)
+        closeFrame(frame);
+    }
+    // The docked panes come back where they were left; a layout that does not know a pane is
+    // not applied.
+    const auto dockedFrame = [&](CVschedApp& app, bool extraPane) {
+        auto* frame = new CMainFrame(app);
+        frame->SetSize(40, 30, 700, 500);
+        frame->dockPane(new wxPanel(frame), "parts", "Parts", wxLEFT, 200);
+        if (extraPane)
+            frame->dockPane(new wxPanel(frame), "extra", "Extra", wxLEFT, 200);
+        frame->usePlacement(&profile, showcmd::normal);
+        frame->Show();
+        settleWindows(5);
+        return frame;
+    };
+    const auto partsDirection = [](CMainFrame* frame) {
+        return wxAuiManager::GetManager(frame)->GetPane("parts").dock_direction;
+    };
+    {
+        CVschedApp app;
+        CMainFrame* frame = dockedFrame(app, false);
+        ASSERT_EQ(partsDirection(frame), wxAUI_DOCK_LEFT);
+        wxAuiManager::GetManager(frame)->GetPane("parts").Right();
+        wxAuiManager::GetManager(frame)->Update();
+        closeFrame(frame);
+    }
+    {
+        CVschedApp app;
+        CMainFrame* frame = dockedFrame(app, false);
+        EXPECT_EQ(partsDirection(frame), wxAUI_DOCK_RIGHT) << "the layout left at the close";
+        closeFrame(frame);
+    }
+    {
+        CVschedApp app;
+        CMainFrame* frame = dockedFrame(app, true);
+        EXPECT_EQ(partsDirection(frame), wxAUI_DOCK_LEFT) << "a layout without the new pane is not applied";
+        EXPECT_TRUE(wxAuiManager::GetManager(frame)->GetPane("extra").IsShown());
         closeFrame(frame);
     }
 }

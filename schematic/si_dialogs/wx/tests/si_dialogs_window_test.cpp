@@ -3,6 +3,7 @@
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/si_dialogs/digital_setup.h"
 #include "capture/si_dialogs/fpga_settings.h"
+#include "capture/si_dialogs/fpga_sub_design.h"
 #include "capture/si_dialogs/kestrin_dialog.h"
 #include "capture/si_dialogs/netlist_setting.h"
 #include "capture/simulation/si_settings.h"
@@ -20,6 +21,8 @@
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/combobox.h>
 
 #include <gtest/gtest.h>
 
@@ -197,6 +200,39 @@ TEST(WxSiDialogs, TheFpgaAndDigitalSetupsShowTheirState) {
     });
     EXPECT_TRUE(editDigitalSetup(set));
     EXPECT_FALSE(vectorsShown);
+    removeWxDialogs();
+}
+
+TEST(WxSiDialogs, FindXilinxNetTakesTheTypedNameAndTheChosenDesign) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxInitAllImageHandlers();
+    installWxDialogs();
+    std::string firstShown;
+    wxTheApp->CallAfter([&] {
+        wxDialog* window = waitForModal();
+        if (!window)
+            return;
+        settleSi(20);
+        if (auto* designs = dynamic_cast<wxComboBox*>(window->FindWindow(xilinxid::designs))) {
+            firstShown = designs->GetValue().utf8_string();
+            designs->SetSelection(1);
+            wxCommandEvent chosen(wxEVT_COMBOBOX, xilinxid::designs);
+            chosen.SetEventObject(designs);
+            chosen.SetInt(1);
+            designs->ProcessWindowEvent(chosen);
+        }
+        if (auto* name = dynamic_cast<wxTextCtrl*>(window->FindWindow(xilinxid::netName)))
+            name->SetValue("  U1/N5  ");
+        settleSi();
+        photograph(window, "capture_find_xilinx_net.png");
+        press(window, dlgid::ok);
+    });
+    mgrXilinxFindNetName find({"top.sch", "fpga.sch"});
+    EXPECT_EQ(find.run(), dlgid::ok);
+    EXPECT_EQ(firstShown, "top.sch");
+    EXPECT_EQ(find.netName, "U1/N5");
+    EXPECT_EQ(find.design, "fpga.sch");
     removeWxDialogs();
 }
 

@@ -1,46 +1,21 @@
 #pragma once
-// The vendor settings: NimbPCB is delivered customised for a board fabricator, whose settings
-// file "Tessarine.efi" lies in the program's folder in INI form, normally enciphered. It is read
-// into two tables (sections GENERAL and TECHNOLOGIES) that answer key lookups for the splash,
-// ordering, analysis and update; the start-up check tests that the file is complete.
-//
-// An enciphered file is read through the suite's cipher layer in memory (no plain copy is
-// written to disk). Its password is a setting, never built in: key KEY of section VENDOR of the
-// program's INI file. A file that is missing, damaged, enciphered without the right password or
-// short of a key leaves the tables empty, and vendorSettingsProblem() says why.
+// NimbPCB's vendor settings: the suite's shared reader (libs/vendorsettings), whose enciphered
+// file takes its key from NimbPCB.ini (key KEY of section VENDOR).
 
-#include <filesystem>
-#include <string>
-#include <string_view>
+#include <vendorsettings/vendor_settings.h>
 
 namespace pcb {
 
-// The folder of the program's files: the install root's product folder ("Tessarine/1.1"),
-// ending in a separator. The programs themselves live elsewhere on this system.
-std::string programFolder();
+using vendorsettings::programFolder;
+using vendorsettings::resetVendorSettings;
+using vendorsettings::setVendorFilePath;
+using vendorsettings::startUpdateAgent;
+using vendorsettings::vendorFilePath;
+using vendorsettings::vendorSettingsProblem;
 
-// programFolder() + "Tessarine.efi"; a test may name another file (empty: the default again).
-std::filesystem::path vendorFilePath();
-void setVendorFilePath(const std::filesystem::path& path);
-
-// Empties both tables and reads the file into them; true when every required key has a value.
+// The shared reader's calls, the key looked up in NimbPCB.ini.
 bool loadVendorSettings();
-// `value` becomes the table's value of `key` in section "GENERAL" or "TECHNOLOGIES" (empty for
-// an unknown key); any other section leaves it as it came. A lookup loads the tables first when
-// either is empty, and a failed load also leaves the value as it came. Non-zero when the value
-// ends up non-empty.
 int VendorSetting(std::string& value, std::string_view section, std::string_view key);
-// Whether NimbPCB's vendor settings are complete: every key present, the dashboard style "Full"
-// or "Half", the technologies resolving to manufacturing presets and their template files there.
 int checkVendorSettings();
-// Why the last load or check failed, for the user; empty after one that passed.
-const std::string& vendorSettingsProblem();
-// Forgets the tables and the file named (tests).
-void resetVendorSettings();
-
-// Starts the updater "UpdateAgent" of the program's folder with the running program's path and
-// the "Update_Source_URL" value; 1 when it started. The updater is not part of this suite, so
-// without one beside the program the answer is 0.
-int startUpdateAgent();
 
 } // namespace pcb

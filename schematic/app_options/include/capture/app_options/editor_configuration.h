@@ -35,6 +35,9 @@ public:
 
     // What restarts the autosave timer; 0, or a message number to show.
     std::function<int(int minutes)> setAutoSaveMinutes;
+    // Page Settings: the page's size, borders and title block edited (true on OK); without one
+    // the button says the dialog is not available. App Settings runs "Application Settings".
+    std::function<bool()> runPageSettings;
 
     int monochrome = 0;
     int librariesChanged = 0;

@@ -51,6 +51,14 @@ std::vector<std::string> printQueues();
 // Hands a written file to a queue; the message of a failure, empty on success.
 std::string sendToPrintQueue(const std::string& queue, const std::string& file);
 
+// Prints a text file (a report, a log) on the chosen set-up: "documentName" titles the PDF
+// written to `pdf`, which then goes to the chosen queue. Each page starts two lines down with
+// the header (when given), the text `left` characters in; a line longer than a printed line
+// continues on the next, four characters further in; `right` characters stay free at the right.
+// 1 when printed, 0 when the file cannot be read or the print failed (`error` says why).
+int printTextFile(const std::string& path, const char* header, const std::string& documentName, int left,
+                  int right, const printSettings& settings, const std::string& pdf, std::string* error = nullptr);
+
 namespace prsel {
 inline constexpr int setup = 501, defaultLabel = 601, defaultPrinter = 101, specificPrinter = 102, queues = 801,
                      paper = 901, portrait = 902, landscape = 903, margin = 904;

@@ -45,6 +45,10 @@ navNode buildNavigationTree(const CVschedApp& app);
 
 // The first page at or below a node, depth first; null when there is none.
 const navNode* firstPageNode(const navNode& node);
+// The child schematic's file (native) that a block node, or the schematic node below it, leads
+// to when none of its pages is in the tree (the child is not open): selecting it opens that
+// file. Empty for any other node.
+std::string schematicToOpen(const navNode& node);
 // The node of the page a document shows, or null.
 const navNode* findPageNode(const navNode& root, const CVschedDoc* document, int pageNumber);
 

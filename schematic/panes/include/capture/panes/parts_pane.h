@@ -79,6 +79,9 @@ public:
     virtual void changed() = 0;
     // The part editor of the active view; null when the active view is no part editor.
     virtual symEditor* partEditor() { return nullptr; }
+    // The Options dialog on its Libraries page over the active schematic window (the libraries
+    // it stores are loaded again there); false when there is none.
+    virtual bool libraryOptions() { return false; }
 };
 
 struct libraryRow {

@@ -20,6 +20,7 @@ namespace fpgamsg {
 inline constexpr int sourceMissing = 2402;     // remembered after 2675: later references are skipped
 inline constexpr int cancelled = 2667;
 inline constexpr int notConfigured = 2668;     // "XILINX is not one of the configured interfaces."
+inline constexpr int noSubDesign = 2670;       // "This design does not contain any XILINX subdesigns. ..."
 inline constexpr int translationFailed = 2673; // "Error(s) occured during XNF translation"
 inline constexpr int sourceOlder = 2674;       // a warning: "The XNF netlist is later than "
 inline constexpr int cannotFindXnf = 2675;     // "Cannot find XNF file "
@@ -29,6 +30,7 @@ inline constexpr int unknownFamily = 2682;
 inline constexpr int cannotRunMerge = 2700;
 inline constexpr int creatingModels = 29181;
 inline constexpr int creatingModel = 29182;
+inline constexpr int renetlist = 29185; // "One or more XILINX schematics have changed.  Re-netlist?"
 inline constexpr int timingModel = 29187;
 inline constexpr int functionalModel = 29188;
 inline constexpr int userXnfModel = 29189;
@@ -63,12 +65,17 @@ struct fpgaRunHost {
     std::function<void(std::chrono::milliseconds)> pause;         // one step of waiting (default: sleep)
     std::function<void(int code, const std::string& extra)> show; // a message box: the code's text and extra
     std::function<void(const std::string& file)> openInEditor;    // the merge log in the text editor
+    // A Yes/No/Cancel question by message number: 6 Yes, 7 No, 2 Cancel (platform::MbResult).
+    // Left empty, the question is put to the program's message box.
+    std::function<int(int code)> ask;
 };
 
 // Writes the XNF netlist of an FPGA schematic when forced, when it is missing or when the
-// schematic changed since it was written. 0, 1 (no XILINX description: 2668 shown) or the
-// netlister's result.
-int createXilinxNetlist(schematic& fpga, bool force, fpgaRunHost& host);
+// schematic changed since it was written (its netlist record is not current); in that last
+// case, with `ask`, only after 29185 "One or more
+// XILINX schematics have changed.  Re-netlist?" was answered Yes (No: nothing written, 0;
+// Cancel: 1). 0, 1 (no XILINX description: 2668 shown; cancelled) or the netlister's result.
+int createXilinxNetlist(schematic& fpga, bool force, fpgaRunHost& host, bool ask = false);
 
 // Merges the FPGA design's XNF files into <input>.xff with the merge program; the log is
 // <input>.mrg (`mergeLog`). -1 when not run (no input, unknown family, start failure, cancel),

@@ -115,6 +115,13 @@ public:
     // last level's device is selected, or with ":<pin>" the wires at that pin. 0, 1 when the
     // schematic cannot be opened, 2704 when a level or the pin is not there.
     int locateDevice(const std::string& path, const std::string& devicePath) override;
+    // Find Xilinx Net: `name` is a '/'-separated path whose levels but the last are the REFDES
+    // of hierarchical parts, descended into as Locate does; the last is a net: "$N_<item>-<pin>"
+    // names the net generated at that pin of that item, any other text a net that carries it
+    // as its signal (HASSIGNAL). Every item of the net is shown selected and the windows
+    // redrawn. 1 when everything was found, else 0; without a design (no FPGA sub-design) 2670
+    // is shown and 0 answered.
+    int locateXilinxItem(CVschedDoc* design, const std::string& name);
     int clearSelectionsIn(const std::string& path) override;
     // The "BackAnnotate" request: the change file applied to the open schematic through the
     // format's translator, as the Back Annotate command does (saved first when it holds

@@ -183,9 +183,10 @@ enum class commandResult { done, notBuilt, disabled, unknown, editor };
 // command (the caller hands it to the window's editor), `unknown` for a number that is not
 // the view's.
 commandResult runViewCommand(schView& view, int id, const selectionFacts& selection = {});
-// The Options dialog's page that a command opens, or -1; running it on the view's window.
+// The Options dialog's page that a command opens, or -1; running it on the view's window (the
+// dialog's answer: OK or Cancel).
 int optionsPageOfCommand(int id);
-void runOptionsCommand(schView& view, int page);
+int runOptionsCommand(schView& view, int page);
 // Editor Configuration on the view's schematic; changed libraries are loaded again.
 void runEditorConfiguration(schView& view);
 

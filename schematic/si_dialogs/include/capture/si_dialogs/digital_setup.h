@@ -44,4 +44,10 @@ private:
 // become present and the set is marked changed. True on OK.
 bool editDigitalSetup(analysisSet& set);
 
+class schematic;
+
+// The Digital Setup command on a design: its analysis set-ups read from the design, the dialog,
+// and after OK the set-ups written back into the design (saved with it). 1 when it changed.
+int digitalSetupCommand(schematic& design);
+
 } // namespace capture

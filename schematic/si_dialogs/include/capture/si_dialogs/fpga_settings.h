@@ -21,7 +21,6 @@ inline constexpr int netlistGroup = 604, implementationGroup = 601;
 
 namespace fpgamsg {
 inline constexpr int fileNameRequired = 204; // "Please give the name of the XNF file to simulate."
-inline constexpr int noSubDesign = 2670;     // "This design does not contain any XILINX subdesigns. ..."
 } // namespace fpgamsg
 
 struct fpgaSettings {

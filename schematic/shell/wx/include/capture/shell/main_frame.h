@@ -5,6 +5,7 @@
 // the drawing window that shows its view's page, and the input handler (the editor) that its
 // input and the editing commands go to.
 
+#include "capture/app_options/backstage.h"
 #include "capture/shell/frame_placement.h"
 #include "capture/shell/middle_button.h"
 #include "capture/shell/sched_app.h"
@@ -64,6 +65,10 @@ inline constexpr int useOptimizedParams = 32860;    // the netlists' parameters:
 inline constexpr int electricalRuleCheck = 5633;    // the design checked, findings in the Messages pane
 inline constexpr int createLvsNetlist = 33078;      // the root's LVS netlist in the simulator's format
 inline constexpr int editStimuli = 33017;           // the root's stimulus library in the stimulus editor
+inline constexpr int digitalSetup = 33210;          // Analysis > Digital Setup: the digital simulation options
+inline constexpr int findXilinxNet = 33211;         // a net of the FPGA sub-design shown selected
+inline constexpr int helpPage = 33212;              // Help > Support and Version: the Help page
+inline constexpr int recentFirst = 57616;           // the File menu's recent files, 57616 ... 57619
 } // namespace framecmd
 
 // The toolkit's menu id of a command number, and back.
@@ -130,6 +135,10 @@ public:
     void closeWindows(CVschedDoc& document) override;
     void activateWindow(CVschedDoc& document) override;
     void showProgress(const std::string& text, bool busy) override;
+    std::vector<int> windowPages(CVschedDoc& document) override;
+
+    // The File menu's recent files (kept with the placement's registry file).
+    const recentFileList& recentFiles() const { return recent_; }
 
     // ---- statusBarFrame ----
     schView* activeView() override;
@@ -204,6 +213,14 @@ private:
     wxSchedStatusBar* statusBar_ = nullptr;
     CMsgViewPane* messages_ = nullptr;
     platform::Registry* placementProfile_ = nullptr;
+    recentFileList recent_;
+    wxMenu* fileMenu_ = nullptr;
+    // The recent files entered in the File menu, the separator before Exit, and the list saved.
+    void noteRecentFile(const std::string& path);
+    void refreshRecentFilesMenu();
+    // The panes' places as the user left them (the placement's registry file), once every pane
+    // the saved layout names is docked.
+    void restoreDockLayout();
     frameRect normalRect_;
     bool exiting_ = false;
     wxTimer autosaveTimer_; // the application's one-minute autosave tick

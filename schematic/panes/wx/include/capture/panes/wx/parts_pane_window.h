@@ -52,6 +52,7 @@ public:
     void reloadOpenSchematics() override;
     void changed() override;
     symEditor* partEditor() override;
+    bool libraryOptions() override;
     // ---- CPartPreviewClickHandler ----
     int onPreviewClick() override;
 

@@ -1,0 +1,76 @@
+// The shared vendor settings reader: lists split at ';', the identifiers read when present, and
+// an enciphered file's key taken from whichever program's settings file the caller names.
+#include <vendorsettings/vendor_settings.h>
+
+#include "platform/crypto/enciphered.h"
+
+#include <tsn_test/support.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace vs = vendorsettings;
+
+const char* const kGeneral = "[GENERAL]\nINI_Installation=Test-1\nInstallation_Applications=NimbCapture\n"
+                             "Vendor_Name=Test Fab\nDash_Board_URL=https://d.invalid/\nDashboard_Style=Half\n"
+                             "Pricing_Board_Standard_Type=S\nPricing_Board_Full_Feature_Type=F\nFTPFolder=f\n"
+                             "FTP_Host_Name=h.invalid\nHTTP_URL_Start=https://q.invalid/\n"
+                             "Update_Source_URL=https://u.invalid/\n";
+const char* const kTechnologies =
+    "[TECHNOLOGIES]\nStandard_Technology_2Layer_File=t\nStandard_Technology_2Layer_Name=t\n"
+    "Standard_Technology_4Layer_File=t\nStandard_Technology_4Layer_Name=t\nStandard_Technology_6Layer_File=t\n"
+    "Standard_Technology_6Layer_Name=t\nFull_Feature_Technology_File=t\nFull_Feature_Technology_Name=t\n";
+
+TEST(VendorSettings, ListsSplitAtSemicolonsWithBlanksTrimmedAndEmptyItemsLeftOut) {
+    struct row {
+        const char* text;
+        std::vector<std::string> items;
+    };
+    const row rows[] = {
+        {"", {}},
+        {"A", {"A"}},
+        {" A ; B;C ", {"A", "B", "C"}},
+        {";;A;;", {"A"}},
+        {"A B;\tC\r", {"A B", "C"}},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(vs::splitVendorList(r.text), r.items) << r.text;
+}
+
+TEST(VendorSettings, TheIdentifiersAreReadWhenPresentAndTheKeyComesFromTheNamedSettings) {
+    tsn::test::TempDir dir{"vendor-settings-"};
+    const std::string plain = std::string(kGeneral) + "Vendor_Comp_IDs= FAB-1 ; FAB-2 \n" + kTechnologies;
+    vs::resetVendorSettings();
+    vs::setVendorFilePath(dir.path() / "Tessarine.efi");
+    tsn::test::writeFile(dir.path() / "Tessarine.efi", plain);
+    EXPECT_TRUE(vs::loadVendorSettings()) << vs::vendorSettingsProblem();
+    EXPECT_EQ(vs::getVendorName(), "Test Fab");
+    EXPECT_EQ(vs::getVendorCompIds(), (std::vector<std::string>{"FAB-1", "FAB-2"}));
+
+    // Without the identifiers the file still loads (no caller requires them).
+    tsn::test::writeFile(dir.path() / "Tessarine.efi", std::string(kGeneral) + kTechnologies);
+    EXPECT_TRUE(vs::loadVendorSettings()) << vs::vendorSettingsProblem();
+    EXPECT_TRUE(vs::getVendorCompIds().empty());
+
+    // Enciphered: the key is read from the settings file the program names, and the message
+    // names that file when it holds none.
+    const auto sealed = platform::crypto::encipher(
+        platform::crypto::ByteView(reinterpret_cast<const uint8_t*>(plain.data()), plain.size()), "k1", "e");
+    ASSERT_TRUE(sealed);
+    tsn::test::writeFile(dir.path() / "Tessarine.efi", std::string(sealed->begin(), sealed->end()));
+    const std::filesystem::path settings = dir.path() / "Program.ini";
+    vs::setKeySource([settings] { return std::optional<std::filesystem::path>(settings); }, "Program.ini");
+    tsn::test::writeFile(settings, "[VENDOR]\nKEY=k1\n");
+    EXPECT_TRUE(vs::loadVendorSettings()) << vs::vendorSettingsProblem();
+    EXPECT_EQ(vs::getVendorName(), "Test Fab");
+    tsn::test::writeFile(settings, "[OTHER]\n");
+    EXPECT_FALSE(vs::loadVendorSettings());
+    EXPECT_NE(vs::vendorSettingsProblem().find("no key is set (key KEY of section VENDOR in Program.ini)"),
+              std::string::npos)
+        << vs::vendorSettingsProblem();
+    vs::setKeySource({}, "nothing");
+    vs::resetVendorSettings();
+}
+
+} // namespace

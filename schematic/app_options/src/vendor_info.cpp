@@ -1,0 +1,69 @@
+#include "capture/app_options/vendor_info.h"
+
+#include "capture/cfg_registry.h"
+#include "capture/ini_path.h"
+#include "capture/name_checks.h"
+
+#include "platform/paths.h"
+
+#include <vendorsettings/vendor_settings.h>
+
+#include <cstdio>
+#include <optional>
+
+namespace capture {
+
+namespace {
+
+std::optional<std::filesystem::path> captureSettingsFile() {
+    const char* inUse = cfgRegistry::global().filePath();
+    const std::filesystem::path file = inUse && *inUse ? platform::toNativePath(inUse)
+                                                       : std::filesystem::path(defaultIniNativePath());
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec))
+        return std::nullopt;
+    return file;
+}
+
+} // namespace
+
+void useCaptureVendorKey() {
+    vendorsettings::setKeySource(captureSettingsFile, "NimbCapture.ini");
+}
+
+std::string vendorStartupProblem() {
+    useCaptureVendorKey();
+    if (vendorsettings::checkVendorSettings())
+        return {};
+    return "INI file is missing or its format is incorrect\n" + vendorsettings::vendorSettingsProblem();
+}
+
+std::string vendorWindowTitle(const std::string& programTitle) {
+    useCaptureVendorKey();
+    const std::string vendor = vendorsettings::getVendorName();
+    return vendor.empty() ? programTitle : programTitle + " For " + vendor;
+}
+
+std::filesystem::path splashPicturePath() {
+    return std::filesystem::path(vendorsettings::programFolder()) / "Splash" / "NimbCapture.dat";
+}
+
+std::string programVersionLine() {
+    char version[64];
+    std::snprintf(version, sizeof version, "Version %d.%d.%d.0", programVersionMajor, programVersionMinor,
+                  programVersionThird);
+    return version;
+}
+
+std::vector<splashText> splashTexts(int width) {
+    useCaptureVendorKey();
+    std::vector<splashText> out;
+    out.push_back({programVersionLine(), "Arial", 20, 316, 0, width, false});
+    out.push_back({kProgramNotice, "Tahoma", 10, 375, 60, width - 60, true});
+    const std::string vendor = vendorsettings::getVendorName();
+    if (!vendor.empty())
+        out.push_back({"Castomized Exclusively For " + vendor, "Tahoma", 12, 415, 60, width - 60, true});
+    return out;
+}
+
+} // namespace capture
