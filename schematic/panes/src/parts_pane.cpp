@@ -114,6 +114,11 @@ std::string libraryStem(const std::string& fileName) {
     return fileName.substr(0, dot);
 }
 
+std::function<bool(foundPart&)>& findPartDialog() {
+    static std::function<bool(foundPart&)> dialog;
+    return dialog;
+}
+
 partsPaneModel::partsPaneModel(partsPaneHost& host) : host_(&host) {
     registerPaneStrings();
 }
@@ -404,8 +409,10 @@ bool partsPaneModel::commandEnabled(int command) const {
         return editor && !running && previewDefinition_ != nullptr && host_->partEditor();
     case partscmd::deletePart:
         return editor && !running && previewDefinition_ != nullptr && editorHasLibrary(host_->partEditor());
+    case partscmd::findPart:
+        return !running && findPartDialog() != nullptr;
     default:
-        // Part Definition, Find Part and Library Options wait for their dialogs.
+        // Part Definition and Library Options wait for their dialogs.
         return false;
     }
 }
@@ -429,6 +436,17 @@ bool partsPaneModel::runCommand(int command) {
     case partscmd::placePart:
         placePreviewed();
         return true;
+    case partscmd::findPart: {
+        // The pane shows the part found, and places it when the dialog asked for that.
+        foundPart found;
+        if (findPartDialog()(found) && !found.library.empty() && !found.part.empty()) {
+            setPending(found.library, found.part);
+            reload(false, false);
+            if (found.place)
+                host_->placePart(found.library, found.part);
+        }
+        return true;
+    }
     case partscmd::newLibrary:
         newLibrary();
         return true;

@@ -4,7 +4,10 @@
 #include "capture/page.h"
 #include "capture/page_size.h"
 #include "capture/schematic.h"
+#include "capture/sheet_dialogs/copy_sheet.h"
 #include "capture/sheet_dialogs/page_dialogs.h"
+
+#include <filesystem>
 
 #include <strings.h>
 
@@ -62,6 +65,29 @@ int createPageCommand(pageCommandContext& c) {
     pg->setSize(w, h, dlg.size.sizeCode, dlg.size.unit);
     pg->markModified(0);
     design.markIndexModified();
+    show(c, dlg.number);
+    return 0;
+}
+
+int copyPageCommand(pageCommandContext& c) {
+    if (!c.design)
+        return 1;
+    schematic& design = *c.design;
+    std::vector<copySheetSource> sources;
+    auto add = [&sources](schematic* s) {
+        const std::string name = std::filesystem::path(s->filePath).filename().string();
+        sources.push_back({name.empty() ? "Untitled" : name, s});
+    };
+    add(c.design);
+    for (schematic* s : c.otherDesigns)
+        if (s && s != c.design)
+            add(s);
+    CCopySheetDlg dlg(std::move(sources), c.design, c.currentPage);
+    dlg.validateTitle = [&](const std::string& title) { return titleIsFree(design, title, 0); };
+    if (dlg.run() != dlgid::ok || !dlg.copy || !dlg.source)
+        return 1;
+    if (copySheetAsShown(design, *dlg.source, dlg.sourceNumber, dlg.number, dlg.title) != 0)
+        return 1;
     show(c, dlg.number);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "capture/liblist.h"
 #include "capture/panes/part_search.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,14 @@ public:
     // The part editor of the active view; null when the active view is no part editor.
     virtual symEditor* partEditor() { return nullptr; }
 };
+
+// Find Part's dialog, installed by the program: true with the library (its display name) and
+// the part chosen, and whether the part is to be placed as well.
+struct foundPart {
+    std::string library, part;
+    bool place = false;
+};
+std::function<bool(foundPart&)>& findPartDialog();
 
 struct libraryRow {
     std::string text;

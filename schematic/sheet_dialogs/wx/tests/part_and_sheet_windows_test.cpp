@@ -1,0 +1,194 @@
+// Place Part and Copy Sheet as windows under Xvfb: the part search fills the list through the
+// toolkit's queue, a filter typed and applied, a part picked; and a designer's walk in the
+// program's window that copies a sheet through Copy Page and saves with Ctrl+S, the saved file
+// read by the independent reader.
+#include "capture/cfg_keys.h"
+#include "capture/dialogs/wx_dialog_host.h"
+#include "capture/editor/sch_commands.h"
+#include "capture/liblist.h"
+#include "capture/schematic.h"
+#include "capture/sheet_dialogs/copy_sheet.h"
+#include "capture/sheet_dialogs/place_part.h"
+#include "capture/sheet_dialogs/wx/sheet_dialog_windows.h"
+#include "capture/shell/main_frame.h"
+
+#include "platform/message_box.h"
+#include "platform/ui/toolkit.h"
+
+#include "example_design.h"
+#include "schematic_file_check.h"
+#include "window_walk.h"
+#include <tsn_test/support.h>
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/listbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <gtest/gtest.h>
+
+namespace capture {
+namespace {
+
+namespace fs = std::filesystem;
+
+void clickButton(wxWindow& dlg, int id) {
+    if (wxWindow* b = dlg.FindWindow(id)) {
+        wxCommandEvent press(wxEVT_BUTTON, id);
+        press.SetEventObject(b);
+        b->ProcessWindowEvent(press);
+    }
+}
+
+// Waits (handling events) until the test holds or the time is up.
+bool waitFor(const std::function<bool()>& done, int rounds = 300) {
+    for (int i = 0; i < rounds; ++i) {
+        if (done())
+            return true;
+        settle(1);
+    }
+    return done();
+}
+
+void chooseRow(wxListBox& list, const std::string& text) {
+    const int row = list.FindString(wxString::FromUTF8(text), true);
+    if (row == wxNOT_FOUND)
+        return;
+    list.SetSelection(row);
+    wxCommandEvent pick(wxEVT_LISTBOX, list.GetId());
+    pick.SetEventObject(&list);
+    pick.SetInt(row);
+    list.ProcessWindowEvent(pick);
+}
+
+TEST(PartAndSheetWindows, PlacePartListsTheLibrariesAndTakesAFilteredPart) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxImage::AddHandler(new wxPNGHandler);
+    tsn::test::TempDir dir{"capture-place-window-"};
+    for (const char* f : {"preamp.slb", "preamp.plb"})
+        fs::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
+    symbolLibraryManager().insertByName("preamp.slb", false, false, dir.path().string().c_str());
+    installWxDialogs();
+    wxui::installSheetDialogWindows();
+    CPlacePartDlg::lastPlacePartLibrary().clear();
+
+    CPlacePartDlg dlg;
+    unsigned listedFirst = 0, listedAfter = 0;
+    std::string footprint;
+    wxTheApp->CallAfter([&] {
+        wxDialog* window = wxDialogHost::windowOf(dlg);
+        auto* list = window ? dynamic_cast<wxListBox*>(window->FindWindow(placeid::parts)) : nullptr;
+        auto* pattern = window ? dynamic_cast<wxTextCtrl*>(window->FindWindow(placeid::namePattern)) : nullptr;
+        if (!list || !pattern) {
+            if (window)
+                window->EndModal(dlgid::cancel);
+            return;
+        }
+        waitFor([&] { return !dlg.searching() && list->GetCount() > 0; });
+        listedFirst = list->GetCount();
+        pattern->SetValue("LM*");
+        settle(5);
+        clickButton(*window, placeid::apply);
+        waitFor([&] { return !dlg.searching() && list->GetCount() == 1; });
+        listedAfter = list->GetCount();
+        chooseRow(*list, "LM358");
+        settle(5);
+        if (auto* text = dynamic_cast<wxStaticText*>(window->FindWindow(placeid::footprint)))
+            footprint = text->GetLabel().utf8_string();
+        window->Update();
+        clientShot(*window, tsn::test::artefactDir() / "nimbcapture_place_part.png");
+        clickButton(*window, dlgid::ok);
+    });
+    const int result = dlg.run();
+    removeWxDialogs();
+    symbolLibraryManager().deleteAllLibraries();
+    packageLibraryManager().deleteAllLibraries();
+    EXPECT_EQ(result, dlgid::ok);
+    EXPECT_GE(listedFirst, 8u) << "every name and alias of the library";
+    EXPECT_EQ(listedAfter, 1u);
+    EXPECT_EQ(footprint, "DIP8, SO8");
+    EXPECT_EQ(dlg.partName, "LM358");
+    EXPECT_EQ(dlg.libraryName, "preamp");
+}
+
+// A designer's walk: Copy Page from the menu copies the sheet shown under a new title at the
+// end and shows it; Ctrl+S saves, and the outside reader finds the copy in the saved index.
+TEST(PartAndSheetWindows, ASheetCopiedInTheProgramReachesTheSavedFile) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxImage::AddHandler(new wxPNGHandler);
+    tsn::test::TempDir dir{"capture-copy-window-"};
+    const std::string backupWas = cfg::BACKUP.c_str();
+    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink(
+        [](const platform::MessageBoxRequest& r) { return platform::unattendedAnswer(r); });
+    CVschedApp app;
+    CMainFrame* frame = nullptr;
+    CChildFrame* child = openPreampWindow(app, dir.path(), frame);
+    ASSERT_NE(child, nullptr);
+    installWxDialogs();
+    schematic* design = child->document().getSchematic();
+    const std::vector<std::string> before = design->pageNames();
+    ASSERT_EQ(before.size(), 3u);
+    child->view().showPage(2);
+    settle(5);
+
+    bool answered = false;
+    int ticks = 0;
+    std::string selectedRow;
+    wxUIActionSimulator sim;
+    wxTimer answer;
+    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxDialog* dlg = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && d->GetTitle() == "Copy Sheet")
+                dlg = d;
+        if (!dlg || ++ticks < 3)
+            return;
+        answer.Stop();
+        answered = true;
+        auto* title = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(copysheetid::title));
+        if (auto* list = dynamic_cast<wxListBox*>(dlg->FindWindow(copysheetid::sheets)); list && list->GetSelection() >= 0)
+            selectedRow = list->GetString(static_cast<unsigned>(list->GetSelection())).utf8_string();
+        if (title) {
+            title->SetFocus();
+            settle(5);
+            sim.Text("Second copy");
+            for (int i = 0; i < 50 && title->GetValue() != "Second copy"; ++i)
+                settle(1);
+            dlg->Update();
+            clientShot(*dlg, tsn::test::artefactDir() / "nimbcapture_copy_sheet.png");
+        }
+        clickButton(*dlg, dlgid::ok);
+    });
+    answer.Start(150);
+    frame->ProcessCommand(toolkitId(editcmd::copyPage));
+    settle(10);
+    answer.Stop();
+    ASSERT_TRUE(answered) << "Copy Sheet opened";
+    EXPECT_EQ(selectedRow, "    " + before[1]) << "the sheet shown is offered first";
+    std::vector<std::string> expected = before;
+    expected.push_back("Second copy");
+    EXPECT_EQ(design->pageNames(), expected);
+    EXPECT_EQ(child->view().currentPageNumber(), 4) << "the copy is shown";
+
+    child->drawWindow().SetFocus();
+    settle(5);
+    sim.Char('S', wxMOD_CONTROL);
+    settle();
+    const tsn::test::ToolResult checked = test::checkSchematicFile(dir.path() / "preamp.sch");
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    for (const std::string& name : expected)
+        EXPECT_NE(checked.output.find(" " + name + "\n"), std::string::npos) << checked.output;
+
+    removeWxDialogs();
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settle();
+    platform::setMessageBoxSink(sinkWas);
+    cfg::BACKUP.set(backupWas.c_str());
+}
+
+} // namespace
+} // namespace capture
