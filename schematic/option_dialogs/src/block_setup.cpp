@@ -45,7 +45,7 @@ std::vector<controlDef> blockControls(bool fpga) {
         {601, K::label, "&Filename:", 7, 9, 40, 10},
         {blkid::fileName, K::edit, "", 50, 7, 150, 12},
         {602, K::label, "&Type:", 7, 27, 40, 10},
-        {blkid::type, K::comboBox, "", 50, 25, 90, 60},
+        {blkid::type, K::comboBox, "", 50, 25, 90, 12},
         {blkid::browse, K::button, "&Browse...", 206, 6, 50, 14},
         {dlgid::ok, K::defaultButton, "OK", 206, 24, 50, 14},
         {dlgid::cancel, K::button, "Cancel", 206, 42, 50, 14},
@@ -55,9 +55,9 @@ std::vector<controlDef> blockControls(bool fpga) {
         c.push_back({blkid::implementationGroup, K::group, "Implementation", 7, 44, 193, 62});
         c.push_back({blkid::implemented, K::check, "Implemented as Programmable Logic", 14, 55, 170, 10});
         c.push_back({blkid::targetLabel, K::label, "T&arget:", 14, 71, 35, 10});
-        c.push_back({blkid::target, K::comboBox, "", 50, 69, 90, 60});
+        c.push_back({blkid::target, K::comboBox, "", 50, 69, 90, 12});
         c.push_back({blkid::familyLabel, K::label, "&Family:", 14, 88, 35, 10});
-        c.push_back({blkid::family, K::comboBox, "", 50, 86, 90, 60});
+        c.push_back({blkid::family, K::comboBox, "", 50, 86, 90, 12});
     }
     return c;
 }

@@ -23,7 +23,7 @@ const dialogTemplate findNetTemplate{"DLGNETXILINX",
                                      220,
                                      64,
                                      {{0, controlKind::label, "Top Level Xilinx Design:", 7, 8, 85, 10},
-                                      {fpgaid::designs, controlKind::comboBox, "", 95, 6, 118, 60},
+                                      {fpgaid::designs, controlKind::comboBox, "", 95, 6, 118, 12},
                                       {0, controlKind::label, "Xilinx Net Name:", 7, 26, 85, 10},
                                       {fpgaid::netName, controlKind::edit, "", 95, 24, 118, 12},
                                       {dlgid::ok, controlKind::defaultButton, "OK", 107, 44, 50, 14},
@@ -35,7 +35,7 @@ const dialogTemplate selectSubDesignTemplate{
     220,
     64,
     {{fpgaid::prompt, controlKind::label, "Please Select a Top Level Xilinx Schematic:", 7, 6, 206, 10},
-     {fpgaid::designs, controlKind::comboBox, "", 7, 20, 206, 60},
+     {fpgaid::designs, controlKind::comboBox, "", 7, 20, 206, 12},
      {dlgid::ok, controlKind::defaultButton, "OK", 107, 44, 50, 14},
      {dlgid::cancel, controlKind::button, "Cancel", 163, 44, 50, 14}}};
 

@@ -7,7 +7,6 @@
 #include "capture/sheet_dialogs/copy_sheet.h"
 #include "capture/sheet_dialogs/page_dialogs.h"
 
-#include <filesystem>
 
 #include <strings.h>
 
@@ -75,7 +74,9 @@ int copyPageCommand(pageCommandContext& c) {
     schematic& design = *c.design;
     std::vector<copySheetSource> sources;
     auto add = [&sources](schematic* s) {
-        const std::string name = std::filesystem::path(s->filePath).filename().string();
+        // The design keeps its path with either separator: the name is what follows the last.
+        const size_t slash = s->filePath.find_last_of("/\\");
+        const std::string name = slash == std::string::npos ? s->filePath : s->filePath.substr(slash + 1);
         sources.push_back({name.empty() ? "Untitled" : name, s});
     };
     add(c.design);

@@ -48,7 +48,7 @@ const dialogTemplate placePartTemplate{
      {1121, K::groupLabel, "Library", 165, 24, 170, 10},
      {1122, K::separator, "", 165, 35, 170, 1},
      {0, K::label, "Library:", 165, 42, 40, 10},
-     {placeid::library, K::comboBox, "", 208, 40, 127, 100},
+     {placeid::library, K::comboBox, "", 208, 40, 127, 12},
      {1105, K::groupLabel, "Filter By", 165, 60, 170, 10},
      {1106, K::separator, "", 165, 71, 170, 1},
      templateControl(placeid::byName, K::radio, "Part Name", 172, 76, 150, 10).startingGroup(),

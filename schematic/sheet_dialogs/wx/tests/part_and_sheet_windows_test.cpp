@@ -77,6 +77,7 @@ TEST(PartAndSheetWindows, PlacePartListsTheLibrariesAndTakesAFilteredPart) {
 
     CPlacePartDlg dlg;
     unsigned listedFirst = 0, listedAfter = 0;
+    bool okEnabled = false, logicOk = false;
     std::string footprint;
     wxTheApp->CallAfter([&] {
         wxDialog* window = wxDialogHost::windowOf(dlg);
@@ -98,6 +99,8 @@ TEST(PartAndSheetWindows, PlacePartListsTheLibrariesAndTakesAFilteredPart) {
         settle(5);
         if (auto* text = dynamic_cast<wxStaticText*>(window->FindWindow(placeid::footprint)))
             footprint = text->GetLabel().utf8_string();
+        okEnabled = window->FindWindow(dlgid::ok)->IsEnabled();
+        logicOk = dlg.isItemEnabled(dlgid::ok);
         window->Update();
         clientShot(*window, tsn::test::artefactDir() / "nimbcapture_place_part.png");
         clickButton(*window, dlgid::ok);
@@ -109,6 +112,8 @@ TEST(PartAndSheetWindows, PlacePartListsTheLibrariesAndTakesAFilteredPart) {
     EXPECT_EQ(result, dlgid::ok);
     EXPECT_GE(listedFirst, 8u) << "every name and alias of the library";
     EXPECT_EQ(listedAfter, 1u);
+    EXPECT_TRUE(logicOk);
+    EXPECT_TRUE(okEnabled) << "the window shows OK enabled once a part is previewed";
     EXPECT_EQ(footprint, "DIP8, SO8");
     EXPECT_EQ(dlg.partName, "LM358");
     EXPECT_EQ(dlg.libraryName, "preamp");
