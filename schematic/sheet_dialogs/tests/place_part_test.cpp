@@ -305,3 +305,61 @@ TEST(placePartTest, FindPartInThePartsPaneShowsAndPlacesThePartChosen) {
 
 } // namespace
 } // namespace capture
+
+#include "capture/sheet_dialogs/copy_part.h"
+#include "platform/message_box.h"
+
+namespace capture {
+namespace {
+
+// Copy Part: the open libraries offered with the source's selected; a name the target library
+// answers to in any letter case is asked about (Cancel keeps the dialog), a new one is not.
+TEST(copyPartTest, TheTargetLibraryAndTheOverrideQuestion) {
+    placeFixture f;
+    openLibraries open({f.dir.path() / "discrete.slb", f.dir.path() / "preamp.slb"});
+    std::vector<std::string> asked;
+    std::vector<platform::MbResult> answers{platform::MbResult::Cancel, platform::MbResult::Ok};
+    const platform::MessageBoxSink was = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        asked.push_back(r.text);
+        const platform::MbResult a = answers.empty() ? platform::MbResult::Ok : answers.front();
+        if (!answers.empty())
+            answers.erase(answers.begin());
+        return a;
+    });
+    scriptedDialogHost host;
+    dialogHost* old = setDialogHost(&host);
+
+    CCopyPartDlg dlg("preamp.slb", "LM358_1");
+    bool stayed = false;
+    host.push([&](dialog& d) {
+        EXPECT_EQ(rowsOf(d, copypartid::library), (std::vector<std::string>{"discrete", "preamp"}));
+        EXPECT_EQ(d.listSelection(copypartid::library), 1);
+        EXPECT_EQ(d.getItemText(copypartid::name), "LM358_1");
+        d.setItemText(copypartid::name, "lm358");
+        d.command(dlgid::ok); // answered Cancel
+        stayed = !d.ended();
+        d.command(dlgid::ok); // answered OK
+    });
+    EXPECT_EQ(dlg.run(), dlgid::ok);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0], "A part with the same name exists in the selected library. Do you wish to override the part?");
+    EXPECT_EQ(dlg.partName, "lm358");
+    EXPECT_EQ(dlg.libraryFile, "preamp.slb");
+    EXPECT_NE(dlg.libraryPath.find("preamp.slb"), std::string::npos);
+
+    // A new name asks nothing; a source library that is not open leaves no library chosen.
+    CCopyPartDlg fresh("gone.slb", "NEWPART");
+    host.push([](dialog& d) {
+        EXPECT_EQ(d.listSelection(copypartid::library), -1);
+        d.command(dlgid::ok);
+    });
+    EXPECT_EQ(fresh.run(), dlgid::ok);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(fresh.libraryFile.empty()) << "the caller makes no copy";
+    setDialogHost(old);
+    platform::setMessageBoxSink(was);
+}
+
+} // namespace
+} // namespace capture
