@@ -197,3 +197,84 @@ TEST(PartAndSheetWindows, ASheetCopiedInTheProgramReachesTheSavedFile) {
 
 } // namespace
 } // namespace capture
+
+#include "capture/sheet_dialogs/attribute_table.h"
+#include "capture/sheet_dialogs/copy_part.h"
+#include "capture/sheet_dialogs/part_print.h"
+#include "capture/sheet_dialogs/window_options.h"
+#include "capture/symdef.h"
+#include "capture/symlib.h"
+
+namespace capture {
+namespace {
+
+// Runs a dialog as a window, photographs it once it is up, then lets `drive` act and end it.
+int photographed(dialog& dlg, const char* shot, const std::function<void(wxDialog&)>& drive) {
+    wxTheApp->CallAfter([&dlg, shot, drive] {
+        wxDialog* window = wxDialogHost::windowOf(dlg);
+        if (!window)
+            return;
+        settle(10);
+        window->Update();
+        clientShot(*window, tsn::test::artefactDir() / shot);
+        drive(*window);
+    });
+    return dlg.run();
+}
+
+// The smaller dialogs as windows: each shows its state and takes a click.
+TEST(PartAndSheetWindows, TheOtherDialogsOpenAsWindows) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxImage::AddHandler(new wxPNGHandler);
+    installWxDialogs();
+    tsn::test::TempDir dir{"capture-more-windows-"};
+    for (const char* f : {"preamp.slb", "preamp.plb"})
+        fs::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
+    symbolLibraryManager().insertByName("preamp.slb", false, false, dir.path().string().c_str());
+    libraryRef library = symbolLibraryManager().libraryAt("preamp.slb");
+    ASSERT_NE(library, nullptr);
+    symdef* amplifier = nullptr;
+    dynamic_cast<symlib&>(*library).findSymbol("LM358", &amplifier);
+    ASSERT_NE(amplifier, nullptr);
+
+    CAttributeTableDlg table;
+    table.setup(amplifier, nullptr, nullptr);
+    unsigned tableRows = 0;
+    photographed(table, "nimbcapture_properties_table.png", [&](wxDialog& w) {
+        if (auto* list = dynamic_cast<wxListBox*>(w.FindWindow(attrtableid::rows)))
+            tableRows = list->GetCount();
+        clickButton(w, dlgid::cancel);
+    });
+    EXPECT_EQ(static_cast<int32_t>(tableRows), amplifier->attrs.count());
+
+    CCopyPartDlg copy("preamp.slb", "LM358_1");
+    EXPECT_EQ(photographed(copy, "nimbcapture_copy_part.png", [](wxDialog& w) { clickButton(w, dlgid::ok); }), dlgid::ok);
+    EXPECT_EQ(copy.libraryFile, "preamp.slb");
+    EXPECT_EQ(copy.partName, "LM358_1");
+
+    symPrintOptions options;
+    options.zoomText = "100";
+    options.currentSymbolOnly = 1;
+    mgrPrSym print(library.get(), options);
+    print.currentPrinter = [] { return std::string("PDF on file"); };
+    EXPECT_EQ(photographed(print, "nimbcapture_part_print.png", [](wxDialog& w) { clickButton(w, dlgid::ok); }),
+              dlgid::ok);
+    pageMargins margins{'m', "10", "10", "10", "10"};
+    mgrPage page(margins);
+    photographed(page, "nimbcapture_page_setup.png", [](wxDialog& w) { clickButton(w, dlgid::cancel); });
+
+    CArrangeWindowsDlg arrange;
+    photographed(arrange, "nimbcapture_arrange_windows.png", [](wxDialog& w) { clickButton(w, dlgid::ok); });
+    EXPECT_EQ(arrange.windowCommand, arrangeid::tileHorizontally);
+    CAutoRefDesDlg numbering(nullptr);
+    photographed(numbering, "nimbcapture_auto_reference_designators.png",
+                 [](wxDialog& w) { clickButton(w, dlgid::cancel); });
+
+    removeWxDialogs();
+    symbolLibraryManager().deleteAllLibraries();
+    packageLibraryManager().deleteAllLibraries();
+}
+
+} // namespace
+} // namespace capture
