@@ -278,3 +278,129 @@ TEST(PartAndSheetWindows, TheOtherDialogsOpenAsWindows) {
 
 } // namespace
 } // namespace capture
+
+#include "capture/page.h"
+#include "capture/page_item_list.h"
+#include "capture/panes/wx/parts_pane_window.h"
+#include "capture/schitem.h"
+#include "capture/shell/sched_view.h"
+
+namespace capture {
+namespace {
+
+// A designer's walk from the Parts pane: Find Part opens Place Part in its find mode, the part
+// is filtered and chosen there and handed on with Place Part; it follows the pointer into the
+// sheet, a click puts it down, Ctrl+S saves, and the outside reader reads the saved file.
+TEST(PartAndSheetWindows, APartFoundFromThePartsPaneIsPlacedAndSaved) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxImage::AddHandler(new wxPNGHandler);
+    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink(
+        [](const platform::MessageBoxRequest& r) { return platform::unattendedAnswer(r); });
+    const int64_t gridWas = cfg::GRIDON.value;
+    cfg::GRIDON.value = 0;
+    tsn::test::TempDir dir{"capture-find-part-walk-"};
+    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+        fs::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
+    fs::create_directories(dir.path() / "backups");
+    CVschedApp app;
+    auto* frame = new CMainFrame(app);
+    installEditor(*frame);
+    installPanes(*frame);
+    installWxDialogs();
+    wxui::installSheetDialogWindows();
+    CPlacePartDlg::lastPlacePartLibrary().clear();
+    app.setHost(frame);
+    frame->SetSize(0, 0, 1200, 860);
+    frame->Show();
+    const auto ini = dir.path() / "capture.ini";
+    tsn::test::writeFile(ini, "[ZUDUZI]\nBACKUP=" + (dir.path() / "backups").string() + "\nLIBPATH=" +
+                                  dir.path().string() + "\n[PART LIBS]\nLIB1=preamp [.slb , .plb]\n");
+    ASSERT_TRUE(app.InitInstance({"-i", ini.string(), (dir.path() / "preamp.sch").string()}));
+    settle(30);
+    CChildFrame* child = frame->activeChild();
+    ASSERT_NE(child, nullptr);
+    CPartsPane* parts = nullptr;
+    for (wxWindow* w : frame->GetChildren())
+        if (auto* p = dynamic_cast<CPartsPane*>(w))
+            parts = p;
+    ASSERT_NE(parts, nullptr);
+    ASSERT_TRUE(waitFor([&] { return parts->libraryList().GetCount() == 2 && !parts->model().searching(); }));
+    wxButton* find = parts->commandButton(partscmd::findPart);
+    ASSERT_NE(find, nullptr);
+    ASSERT_TRUE(waitFor([&] {
+        parts->changed();
+        return find->IsEnabled();
+    })) << "Find Part is there once its dialog is";
+
+    bool answered = false;
+    std::string caption;
+    wxTimer answer;
+    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxDialog* dlg = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && d->IsModal())
+                dlg = d;
+        auto* list = dlg ? dynamic_cast<wxListBox*>(dlg->FindWindow(placeid::parts)) : nullptr;
+        if (!list || list->FindString("LM358", true) == wxNOT_FOUND)
+            return;
+        answer.Stop();
+        answered = true;
+        caption = dlg->GetTitle().utf8_string();
+        chooseRow(*list, "LM358");
+        settle(5);
+        dlg->Update();
+        clientShot(*dlg, tsn::test::artefactDir() / "nimbcapture_find_part.png");
+        clickButton(*dlg, placeid::placeAndClose);
+    });
+    answer.Start(100);
+    wxCommandEvent press(wxEVT_BUTTON, find->GetId());
+    press.SetEventObject(find);
+    find->ProcessWindowEvent(press);
+    settle(10);
+    answer.Stop();
+    ASSERT_TRUE(answered) << "Place Part opened and listed the library";
+    EXPECT_EQ(caption, "Search for a specific Part based on certain criteria");
+    EXPECT_TRUE(waitFor([&] { return parts->model().selectedLibraryName() == "preamp" && !parts->model().searching(); }));
+    editorBinding* editor = editorOf(*child);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->act().getState()->mode, actmode::placeItems) << "the part went to the place tool";
+
+    page* pg = child->view().currentPage();
+    ASSERT_NE(pg, nullptr);
+    const size_t before = visibleItems(pg->parts).size();
+    walkingHand hand;
+    hand.window = &child->drawWindow();
+    zpoint origin{}, extent{};
+    child->drawWindow().env().getVisibleArea(&origin, &extent);
+    const zpoint at = schView::snapPoint({origin.x + extent.x / 2, origin.y + extent.y / 2});
+    hand.moveTo(at);
+    hand.sim.MouseClick();
+    settle();
+    hand.sim.MouseDblClick();
+    settle();
+    pg = child->view().currentPage();
+    ASSERT_GE(visibleItems(pg->parts).size(), before + 1) << "the placed part";
+    schitem* placed = nullptr;
+    for (schitem* it : visibleItems(pg->parts))
+        if (it->getSymbol() && std::string(it->getSymbol()->name()) == "LM358" && std::abs(it->getPos()->x - at.x) <= 10)
+            placed = it;
+    ASSERT_NE(placed, nullptr);
+    hand.key('S', wxMOD_CONTROL);
+    const auto file = dir.path() / "preamp.sch";
+    const std::string line = "part " + std::to_string(placed->id) + " LM358 " + std::to_string(placed->getPos()->x) +
+                             " " + std::to_string(placed->getPos()->y);
+    EXPECT_NE(tsn::test::readFile(file).find(line), std::string::npos) << line;
+    const tsn::test::ToolResult checked = test::checkSchematicFile(file);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+
+    removeWxDialogs();
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settle();
+    findPartDialog() = nullptr;
+    platform::setMessageBoxSink(sinkWas);
+    cfg::GRIDON.value = gridWas;
+}
+
+} // namespace
+} // namespace capture
