@@ -212,9 +212,11 @@ CPlacePartDlg::CPlacePartDlg(placePartMode mode)
 }
 
 CPlacePartDlg::~CPlacePartDlg() {
-    // The worker is gone before the dialog: nothing it posted can reach a dead dialog.
+    // The worker is gone before the dialog: nothing it posted can reach a dead dialog, and
+    // what waits in the headless queue finds the dialog gone and is dropped.
     search_.stopAndWait(true);
     *alive_ = false;
+    runQueuedDialogCalls();
 }
 
 const dialogTemplate& CPlacePartDlg::getTemplate() const { return placePartTemplate; }
