@@ -7,6 +7,7 @@
 #include "capture/basepart.h"
 #include "capture/cfg_keys.h"
 #include "capture/editor/sch_act.h"
+#include "capture/sheet_dialogs/place_part.h"
 #include "capture/sheet_dialogs/replace_part.h"
 #include "capture/error_reporter.h"
 #include "capture/page.h"
@@ -58,10 +59,9 @@ int schCommands::findObjects(schAct& act, bool repeat) {
     if (!design || !current)
         return 0;
     if (!repeat || s.search.criteria.empty()) {
-        mgrFindObjects dialog(s.search);
+        CFindPartDlg dialog(s.search, design, s.view().currentPageNumber(), current, s.selection.items.size());
         if (dialog.run() != dlgid::ok)
             return 0;
-        s.search = dialog.spec();
         s.nextMatch = nullptr;
     }
     // The list does not free what it holds: the criteria are kept alive (and freed) here.
@@ -135,8 +135,9 @@ int schCommands::replacePart(schAct& act) {
         if (dynamic_cast<basepart*>(item) && !item->isBlock() && proposed.currentPart.empty())
             proposed.currentPart = symbolNameOf(item);
     CReplacePartDlg dialog(proposed, design, s.view().currentPageNumber(), current);
-    dialog.chooseFromLibrary = [&] {
-        return s.host().choosePart("Use Part From Library", libraryNames(*design, 0), std::string());
+    dialog.chooseFromLibrary = [] {
+        CPlacePartDlg chooser(placePartMode::use);
+        return chooser.run() == dlgid::ok ? chooser.partName : std::string();
     };
     if (dialog.run() != dlgid::ok)
         return 0;

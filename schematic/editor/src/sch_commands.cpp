@@ -353,6 +353,7 @@ bool schCommands::run(schAct& act, int id) {
     case editcmd::selectPage:
     case editcmd::createPage:
     case editcmd::deletePage:
+    case editcmd::copyPage:
     case editcmd::editPageInfo:
     case editcmd::panZoom:
         pageCommand(act, id);

@@ -124,6 +124,8 @@ int schCommands::pageCommand(schAct& act, int id) {
         return createPageCommand(c);
     case editcmd::deletePage:
         return deletePageCommand(c);
+    case editcmd::copyPage:
+        return copyPageCommand(c);
     case editcmd::editPageInfo:
         return editPageInfoCommand(c);
     case editcmd::selectPage:

@@ -25,13 +25,17 @@ struct findSession : editorSession {
     void find(std::vector<std::pair<std::string, std::string>> rows, bool allSheets, bool next = false,
               bool add = false) {
         dialogs.answer([=](dialog& d) {
+            d.command(findobjid::clearList);
             for (size_t i = 0; i < rows.size(); ++i) {
-                d.setItemText(findid::property1 + 2 * static_cast<int>(i), rows[i].first);
-                d.setItemText(findid::value1 + 2 * static_cast<int>(i), rows[i].second);
+                d.setItemText(findobjid::property, rows[i].first);
+                d.setItemText(findobjid::value, rows[i].second);
+                if (i + 1 < rows.size())
+                    d.command(findobjid::addCriteria);
             }
-            d.command(allSheets ? findid::allSheets : findid::currentSheet);
-            d.listSelect(findid::selectMode, next ? 1 : 0);
-            d.checkButton(findid::addToSelection, add ? 1 : 0);
+            d.listSelect(findobjid::scope, allSheets ? 1 : 0);
+            d.command(findobjid::scope, notifycode::selectionChange);
+            d.listSelect(findobjid::select, next ? 1 : 0);
+            d.checkButton(findobjid::addToSelection, add ? 1 : 0);
         });
         commands.run(*act, editcmd::find);
     }

@@ -6,6 +6,7 @@
 #include "capture/option_dialogs/attribute_display.h"
 #include "capture/option_dialogs/attribute_list.h"
 #include "capture/option_dialogs/attribute_values.h"
+#include "capture/option_dialogs/block_setup.h"
 
 namespace capture {
 
@@ -56,6 +57,7 @@ void installOptionDialogs() {
     items.editReference = runReference;
     items.chooseDuplicateValue = runDuplicate;
     installedBlockServices().editAttributes = runPinAttributes;
+    installedBlockServices().setUp = runBlockSetup;
 }
 
 } // namespace capture

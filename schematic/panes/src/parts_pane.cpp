@@ -115,6 +115,11 @@ std::string libraryStem(const std::string& fileName) {
     return fileName.substr(0, dot);
 }
 
+std::function<bool(foundPart&)>& findPartDialog() {
+    static std::function<bool(foundPart&)> dialog;
+    return dialog;
+}
+
 partsPaneModel::partsPaneModel(partsPaneHost& host) : host_(&host) {
     registerPaneStrings();
 }
@@ -409,8 +414,9 @@ bool partsPaneModel::commandEnabled(int command) const {
         return editor && !running && host_->partEditor() && host_->partEditor()->enabled(symcmd::definition);
     case partscmd::libraryOptions:
         return view == activeViewKind::schematic && !running;
+    case partscmd::findPart:
+        return !running && findPartDialog() != nullptr;
     default:
-        // Find Part waits for its dialog.
         return false;
     }
 }
@@ -436,6 +442,17 @@ bool partsPaneModel::runCommand(int command) {
         return true;
     case partscmd::libraryOptions:
         return host_->libraryOptions();
+    case partscmd::findPart: {
+        // The pane shows the part found, and places it when the dialog asked for that.
+        foundPart found;
+        if (findPartDialog()(found) && !found.library.empty() && !found.part.empty()) {
+            setPending(found.library, found.part);
+            reload(false, false);
+            if (found.place)
+                host_->placePart(found.library, found.part);
+        }
+        return true;
+    }
     case partscmd::newLibrary:
         newLibrary();
         return true;

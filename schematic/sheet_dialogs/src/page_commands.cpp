@@ -4,7 +4,9 @@
 #include "capture/page.h"
 #include "capture/page_size.h"
 #include "capture/schematic.h"
+#include "capture/sheet_dialogs/copy_sheet.h"
 #include "capture/sheet_dialogs/page_dialogs.h"
+
 
 #include <strings.h>
 
@@ -62,6 +64,31 @@ int createPageCommand(pageCommandContext& c) {
     pg->setSize(w, h, dlg.size.sizeCode, dlg.size.unit);
     pg->markModified(0);
     design.markIndexModified();
+    show(c, dlg.number);
+    return 0;
+}
+
+int copyPageCommand(pageCommandContext& c) {
+    if (!c.design)
+        return 1;
+    schematic& design = *c.design;
+    std::vector<copySheetSource> sources;
+    auto add = [&sources](schematic* s) {
+        // The design keeps its path with either separator: the name is what follows the last.
+        const size_t slash = s->filePath.find_last_of("/\\");
+        const std::string name = slash == std::string::npos ? s->filePath : s->filePath.substr(slash + 1);
+        sources.push_back({name.empty() ? "Untitled" : name, s});
+    };
+    add(c.design);
+    for (schematic* s : c.otherDesigns)
+        if (s && s != c.design)
+            add(s);
+    CCopySheetDlg dlg(std::move(sources), c.design, c.currentPage);
+    dlg.validateTitle = [&](const std::string& title) { return titleIsFree(design, title, 0); };
+    if (dlg.run() != dlgid::ok || !dlg.copy || !dlg.source)
+        return 1;
+    if (copySheetAsShown(design, *dlg.source, dlg.sourceNumber, dlg.number, dlg.title) != 0)
+        return 1;
     show(c, dlg.number);
     return 0;
 }

@@ -1,11 +1,13 @@
 // The page commands on a copy of the preamp example: pages made, renamed and deleted through
 // their dialogs, the saved file read by an independent reader; the dialogs' refusals by table.
+#include "capture/sheet_dialogs/copy_sheet.h"
 #include "capture/sheet_dialogs/page_commands.h"
 #include "capture/sheet_dialogs/page_dialogs.h"
 
 #include "capture/cfg_keys.h"
 #include "capture/error_reporter.h"
 #include "capture/page.h"
+#include "capture/page_item_list.h"
 #include "capture/schematic.h"
 #include "platform/message_box.h"
 #include <tsn_test/support.h>
@@ -207,6 +209,104 @@ TEST_F(PageCommands, RefusalsChangeNothing) {
     EXPECT_EQ(root->pageCount(), 1);
 }
 
+int partsOn(page& pg) {
+    int n = 0;
+    pageItemListIter it(&pg.parts);
+    for (schitem* item = it.first(1); item; item = it.next(1))
+        ++n;
+    return n;
+}
+
+// Copy Page takes the sheet as it stands in memory: an unsaved change of the source sheet (its
+// size here) reaches the copy, the source keeps it, and the saved index lists the copy.
+TEST_F(PageCommands, CopyPageCopiesTheSheetAsItIsInMemory) {
+    pageScope scope;
+    const std::vector<std::string> before = root->pageNames();
+    page* source = nullptr;
+    ASSERT_EQ(root->loadPageChecked(2, &source, 0), 0);
+    int w = 0, h = 0, code = 0, unit = 0;
+    source->getSize(&w, &h, &code, &unit);
+    ASSERT_NE(code, 'b');
+    source->setSize(1654, 1169, 'b', 'm');
+    source->markModified(0);
+    const int parts = partsOn(*source);
+    ASSERT_GT(parts, 0);
+
+    context.currentPage = 2;
+    scope.host.push([&](dialog& d) {
+        auto& dlg = static_cast<CCopySheetDlg&>(d);
+        EXPECT_EQ(d.getItemText(copysheetid::number), "4") << "after the last sheet";
+        ASSERT_EQ(dlg.rows().size(), 4u);
+        EXPECT_EQ(d.listSelection(copysheetid::sheets), 2) << "the sheet shown";
+        d.setItemText(copysheetid::title, "Copy of two");
+        d.command(dlgid::ok);
+    });
+    ASSERT_EQ(copyPageCommand(context), 0) << ::testing::PrintToString(scope.boxes);
+    EXPECT_EQ(shown, std::vector<int>{4});
+    std::vector<std::string> expected = before;
+    expected.push_back("Copy of two");
+    EXPECT_EQ(root->pageNames(), expected);
+    page* copy = nullptr;
+    ASSERT_EQ(root->loadPageChecked(4, &copy, 0), 0);
+    copy->getSize(&w, &h, &code, &unit);
+    EXPECT_EQ(code, 'b') << "the unsaved size came along";
+    EXPECT_EQ(partsOn(*copy), parts);
+    source->getSize(&w, &h, &code, &unit);
+    EXPECT_EQ(code, 'b') << "the source keeps its edit";
+    EXPECT_EQ(partsOn(*source), parts);
+
+    ASSERT_EQ(root->save(sch.string().c_str()), 0);
+    EXPECT_EQ(savedIndex(), expected);
+    reopen();
+    EXPECT_EQ(root->pageNames(), expected);
+    ASSERT_EQ(root->loadPageChecked(4, &copy, 0), 0);
+    copy->getSize(&w, &h, &code, &unit);
+    EXPECT_EQ(code, 'b');
+    EXPECT_EQ(partsOn(*copy), parts);
+}
+
+// Copy Page's refusals: the dialog stays open for a missing title, a bad number, a schematic
+// row or a title taken; a number past the end closes it with the range and copies nothing.
+TEST_F(PageCommands, CopyPageRefusesAndCopiesNothing) {
+    const std::vector<std::string> names = root->pageNames();
+    struct row {
+        const char* title;
+        const char* number;
+        int sheetRow;
+        std::string message;
+        bool staysOpen;
+    };
+    const row rows[] = {
+        {"", "4", 1, "Please enter the sheet title.", true},
+        {"New", "0", 1, "Please enter a correct sheet number.", true},
+        {"New", "x2", 1, "Please enter a correct sheet number.", true},
+        {"New", "", 1, "Please enter a correct sheet number.", true},
+        {"New", "2", 0, "Please select a Sheet to copy.", true},
+        {names[0].c_str(), "2", 1, "Another page of the schematic has this title: " + names[0], true},
+        {"New", "5", 1, "Valid sheet numbers for the current schematic are from 1 to 4.", false},
+    };
+    for (const row& c : rows) {
+        SCOPED_TRACE(c.message);
+        pageScope scope;
+        bool stayed = false;
+        scope.host.push([&](dialog& d) {
+            d.setItemText(copysheetid::title, c.title);
+            d.setItemText(copysheetid::number, c.number);
+            d.listSelect(copysheetid::sheets, c.sheetRow);
+            d.command(dlgid::ok);
+            stayed = !d.ended();
+            if (stayed)
+                d.command(dlgid::cancel);
+        });
+        EXPECT_EQ(copyPageCommand(context), 1);
+        const std::string shownText = errorReporter::takeLastShown();
+        const std::string said = scope.boxes.empty() ? shownText : scope.boxes.back();
+        EXPECT_NE(said.find(c.message), std::string::npos) << said;
+        EXPECT_EQ(stayed, c.staysOpen);
+        EXPECT_EQ(root->pageNames(), names);
+    }
+}
+
 TEST(CreateSheet, CustomSizesAreCheckedAgainstTheirLimits) {
     struct row {
         const char* width;
@@ -296,6 +396,65 @@ TEST(PanZoom, ValuesOutsideTheirRangeAreOfferedTheNearestBound) {
             // The bound taken, or a disabled field's value tested and stored all the same.
             EXPECT_EQ(stored, c.field == 301 ? 20.0 : c.field == 306 ? 75.0 : 3.0);
         }
+    }
+}
+
+} // namespace
+} // namespace capture
+
+#include "capture/sheet_dialogs/window_options.h"
+
+namespace capture {
+namespace {
+
+// Auto Reference Designators restarts every counter of the design at the number typed, kept
+// through a save; numbers below 1 and letters are refused with the dialog left open.
+TEST_F(PageCommands, AutoReferenceDesignatorsRestartTheCounters) {
+    root->counters.expand("R?");
+    root->counters.expand("U?A");
+    for (const char* refused : {"0", "-3", "abc", "7x", "", "99999999999"}) {
+        SCOPED_TRACE(refused);
+        pageScope scope;
+        CAutoRefDesDlg dlg(root);
+        bool stayed = false;
+        scope.host.push([&](dialog& d) {
+            d.setItemText(autorefid::start, refused);
+            d.command(dlgid::ok);
+            stayed = !d.ended();
+        });
+        dlg.run();
+        EXPECT_TRUE(stayed);
+        EXPECT_NE(errorReporter::takeLastShown().find("Please enter a correct numeric value."), std::string::npos);
+    }
+    pageScope scope;
+    CAutoRefDesDlg dlg(root);
+    scope.host.push([](dialog& d) {
+        d.setItemText(autorefid::start, "7");
+        d.command(dlgid::ok);
+    });
+    ASSERT_EQ(dlg.run(), dlgid::ok);
+    EXPECT_EQ(root->counters.expand("R?"), "R7");
+    EXPECT_EQ(root->counters.expand("U?A"), "U7A");
+    ASSERT_EQ(root->save(sch.string().c_str()), 0);
+    reopen();
+    EXPECT_EQ(root->counters.expand("U?A"), "U8A") << "the counters went into the saved header";
+}
+
+TEST(ArrangeWindows, TheCheckedButtonGivesTheWindowCommand) {
+    const std::pair<int, int> rows[] = {{0, arrangeid::tileHorizontally},
+                                        {arrangeid::vertical, arrangeid::tileVertically},
+                                        {arrangeid::cascade, arrangeid::cascadeCommand}};
+    for (const auto& [button, command] : rows) {
+        pageScope scope;
+        CArrangeWindowsDlg dlg;
+        scope.host.push([&, b = button](dialog& d) {
+            EXPECT_EQ(d.isButtonChecked(arrangeid::horizontal), 1);
+            if (b)
+                d.command(b);
+            d.command(dlgid::ok);
+        });
+        EXPECT_EQ(dlg.run(), dlgid::ok);
+        EXPECT_EQ(dlg.windowCommand, command);
     }
 }
 

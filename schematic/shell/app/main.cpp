@@ -7,6 +7,7 @@
 #include "capture/shell/crash_reporter.h"
 #include "capture/shell/headless.h"
 #include "capture/shell/wx_app.h"
+#include "capture/sheet_dialogs/wx/sheet_dialog_windows.h"
 
 #include "platform/ui/toolkit.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         });
         capture::wxui::installPackageDefinitionCommand();
         capture::installPartDialogCommands();
+        capture::wxui::installSheetDialogWindows();
         return capture::runWindowed(argc, argv, capture::makeEditor, capture::installPanes);
     }
     return capture::runHeadless(args);

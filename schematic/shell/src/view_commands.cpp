@@ -89,7 +89,7 @@ const std::vector<viewCommand> theViewCommands = {
     {4867, "&Select Page...", false, R::window, M::navigate, E},
     {4868, "&Create Page...", false, R::window, M::navigate, E},
     {4869, "&Delete Page", false, R::window, M::navigate, E},
-    {4870, "Cop&y Page...", false, R::window, M::navigate, N},
+    {4870, "Cop&y Page...", false, R::window, M::navigate, E},
     {4871, "&Edit Page Info...", false, R::window, M::navigate, E},
     {4876, "Edit Schematic &Instance", false, R::instance, M::navigate, N},
     {4877, "Edit Schematic De&finition", false, R::definition, M::navigate, N},

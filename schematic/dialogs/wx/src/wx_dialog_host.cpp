@@ -169,9 +169,12 @@ private:
                 s.text = cb->GetValue().utf8_string();
                 commandFrom(id, 1);
             });
-            cb->Bind(wxEVT_TEXT, [this, id = c.id, cb](wxCommandEvent&) {
-                if (!pushing_)
-                    dlg_.controls().at(id).text = cb->GetValue().utf8_string();
+            cb->Bind(wxEVT_TEXT, [this, id = c.id, cb, notify = c.notify](wxCommandEvent&) {
+                if (pushing_)
+                    return;
+                dlg_.controls().at(id).text = cb->GetValue().utf8_string();
+                if (notify)
+                    commandFrom(id, notifycode::change);
             });
             w = cb;
             break;

@@ -36,10 +36,10 @@ void answerFind(const std::string& property, const std::string& value, bool& loo
     wxTheApp->CallAfter([&looked, property, value, triesLeft] {
         for (wxWindow* top : wxTopLevelWindows) {
             auto* d = dynamic_cast<wxDialog*>(top);
-            if (!d || !d->IsModal() || d->GetTitle() != "Find")
+            if (!d || !d->IsModal() || d->GetTitle() != "Find Objects")
                 continue;
-            auto* name = dynamic_cast<wxComboBox*>(d->FindWindow(findid::property1));
-            auto* text = dynamic_cast<wxTextCtrl*>(d->FindWindow(findid::value1));
+            auto* name = dynamic_cast<wxComboBox*>(d->FindWindow(findobjid::property));
+            auto* text = dynamic_cast<wxComboBox*>(d->FindWindow(findobjid::value));
             auto* ok = dynamic_cast<wxButton*>(d->FindWindow(dlgid::ok));
             if (!name || !text || !ok)
                 return;

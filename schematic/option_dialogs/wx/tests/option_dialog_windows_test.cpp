@@ -10,6 +10,8 @@
 #include "capture/item_dialogs.h"
 #include "capture/option_dialogs/attribute_display.h"
 #include "capture/option_dialogs/attribute_list.h"
+#include "capture/option_dialogs/block_setup.h"
+#include "capture/option_dialogs/fpga_choosers.h"
 #include "capture/option_dialogs/editing_options.h"
 #include "capture/option_dialogs/install_option_dialogs.h"
 #include "capture/option_dialogs/pin_checks.h"
@@ -26,6 +28,7 @@
 #include <tsn_test/support.h>
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
@@ -254,6 +257,50 @@ TEST(OptionDialogWindows, AnAttributeAddedFromTheEditMenuIsInTheSavedDesign) {
     const std::string r1 = saved.substr(part, next - part);
     EXPECT_NE(r1.find("TOL=2"), std::string::npos) << r1;
     EXPECT_NE(r1.find("VALUE=100k"), std::string::npos) << "the other attributes stay";
+}
+
+// Set Up Block with the FPGA page and the net chooser as windows: the typed name reaches the
+// dialog, the implementation controls follow the check box.
+TEST(OptionDialogWindows, BlockSetUpAndTheFpgaChoosersTakeWhatIsTyped) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    installWxDialogs();
+    wxImage::AddHandler(new wxPNGHandler);
+    const platform::MessageBoxSink sinkWas =
+        platform::setMessageBoxSink([](const platform::MessageBoxRequest& r) { return platform::unattendedAnswer(r); });
+    mgrBlkSetUp setup(nullptr, nullptr, {"XC4000", "XC3000"}, {true, true});
+    bool targetOffFirst = false, targetOnAfter = false;
+    const int answer = runAsWindow(setup, "nimbcapture_block_setup.png", [&](wxDialog& w) {
+        targetOffFirst = !w.FindWindow(blkid::target)->IsEnabled();
+        if (auto* name = dynamic_cast<wxTextCtrl*>(w.FindWindow(blkid::fileName)))
+            name->SetValue("alu");
+        if (auto* check = dynamic_cast<wxCheckBox*>(w.FindWindow(blkid::implemented))) {
+            check->SetValue(true);
+            wxCommandEvent click(wxEVT_CHECKBOX, blkid::implemented);
+            click.SetEventObject(check);
+            click.SetInt(1);
+            check->ProcessWindowEvent(click);
+        }
+        settle(5);
+        targetOnAfter = w.FindWindow(blkid::target)->IsEnabled();
+        pressButtonOf(w, dlgid::ok);
+    });
+    EXPECT_EQ(answer, dlgid::ok);
+    EXPECT_TRUE(targetOffFirst);
+    EXPECT_TRUE(targetOnAfter);
+    EXPECT_EQ(setup.fileName, "alu.sch");
+    EXPECT_EQ(setup.target, "XILINX");
+    EXPECT_EQ(setup.family, "XC4000");
+
+    mgrXilinxFindNetName net({"/work/top.sch"});
+    runAsWindow(net, "nimbcapture_find_fpga_net.png", [&](wxDialog& w) {
+        if (auto* name = dynamic_cast<wxTextCtrl*>(w.FindWindow(fpgaid::netName)))
+            name->SetValue("  DATA   7 ");
+        pressButtonOf(w, dlgid::ok);
+    });
+    EXPECT_EQ(net.netName, "DATA 7");
+    removeWxDialogs();
+    platform::setMessageBoxSink(sinkWas);
 }
 
 } // namespace

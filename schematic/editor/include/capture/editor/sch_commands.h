@@ -89,6 +89,7 @@ inline constexpr int symbolize = 4106;
 inline constexpr int selectPage = 4867;
 inline constexpr int createPage = 4868;
 inline constexpr int deletePage = 4869;
+inline constexpr int copyPage = 4870;
 inline constexpr int editPageInfo = 4871;
 inline constexpr int panZoom = 5388;
 inline constexpr int packageDesign = 32849;

@@ -12,6 +12,7 @@
 #include "capture/liblist.h"
 #include "capture/panes/part_search.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +84,14 @@ public:
     // it stores are loaded again there); false when there is none.
     virtual bool libraryOptions() { return false; }
 };
+
+// Find Part's dialog, installed by the program: true with the library (its display name) and
+// the part chosen, and whether the part is to be placed as well.
+struct foundPart {
+    std::string library, part;
+    bool place = false;
+};
+std::function<bool(foundPart&)>& findPartDialog();
 
 struct libraryRow {
     std::string text;

@@ -4,6 +4,7 @@
 // and the page its window shows, and shows the page the command leaves current.
 
 #include <functional>
+#include <vector>
 
 namespace capture {
 
@@ -15,6 +16,8 @@ struct pageCommandContext {
     int windowsOnPage = 1; // the windows that show the current page
     // Shows a page in the window (after a page was made, deleted or chosen).
     std::function<void(int)> showPage;
+    // Copy Page: the other open schematics whose sheets may be copied too.
+    std::vector<schematic*> otherDesigns;
 };
 
 // Each answers 0 when it changed something, 1 when it was cancelled or refused.
@@ -22,6 +25,8 @@ int createPageCommand(pageCommandContext& context);
 int editPageInfoCommand(pageCommandContext& context);
 int deletePageCommand(pageCommandContext& context);
 int selectPageCommand(pageCommandContext& context);
+// Copy Page: a sheet of this or another open schematic copied into this one, then shown.
+int copyPageCommand(pageCommandContext& context);
 // The schematic editor's Pan & Zoom settings, stored in its keys.
 int panZoomCommand();
 

@@ -1,0 +1,62 @@
+#pragma once
+// The part editor's Properties table: the properties of a symbol definition (or a list given in
+// its place, such as a pin's) edited on copies: values, new properties, deleted ones and the
+// text formatting of the selected one. Nothing reaches the definition while the dialog runs;
+// after OK the caller takes the working list (`copyWorkingList`).
+
+#include "capture/dialogs/dialog.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace capture {
+
+class attribute;
+class attrList;
+class symdef;
+
+namespace attrtableid {
+inline constexpr int rows = 1423, addProperty = 1132, deleteProperty = 1133;
+inline constexpr int orientation = 1138, hJust = 1140, vJust = 1141, scale = 1142;
+inline constexpr int newName = 1145, value = 1146;
+} // namespace attrtableid
+
+namespace attrtablemsg {
+inline constexpr int nameTaken = 435;   // "A property of the same name already exists, and cannot be created."
+inline constexpr int enterName = 436;   // "Please enter the name of the new property."
+inline constexpr int derivedProperty = 610; // "Derivative properties cannot be deleted"
+} // namespace attrtablemsg
+
+class CAttributeTableDlg : public dialog {
+public:
+    CAttributeTableDlg();
+    ~CAttributeTableDlg() override;
+    // The working list: copies of `list`'s attributes, or of the definition's own when no list
+    // is given; `selectFirst` names the row selected first.
+    void setup(const symdef* definition, const attrList* list, const attribute* selectFirst);
+    // Empties `out` (freeing what it owns) and appends a copy of every working attribute; the
+    // list owns the copies.
+    void copyWorkingList(attrList& out) const;
+
+    const dialogTemplate& getTemplate() const override;
+    int onInitDialog() override;
+    int onCommand(int id, int code) override;
+
+    const std::vector<std::unique_ptr<attribute>>& working() const { return working_; }
+
+private:
+    attribute* selectedAttribute() const;
+    void fillRows(const std::string& select);
+    void refreshFormatting();
+    void writeFormatting(int id);
+    void addProperty();
+    void deleteProperty();
+
+    std::vector<std::unique_ptr<attribute>> working_;
+    std::string selectFirst_;
+    bool controlsReady_ = false;
+    int placement_ = 0;
+};
+
+} // namespace capture

@@ -1,0 +1,42 @@
+#pragma once
+// Arrange Windows (which arrangement of the document windows) and Auto Reference Designators
+// (the number the schematic's designator counters start again from).
+
+#include "capture/dialogs/dialog.h"
+
+namespace capture {
+
+class schematic;
+
+namespace arrangeid {
+inline constexpr int horizontal = 1563, vertical = 1564, cascade = 1565;
+// The frame's window commands the choice answers.
+inline constexpr int cascadeCommand = 57650, tileHorizontally = 57651, tileVertically = 57652;
+} // namespace arrangeid
+
+namespace autorefid {
+inline constexpr int start = 1314;
+inline constexpr int badNumber = 508; // "Please enter a correct numeric value."
+} // namespace autorefid
+
+class CArrangeWindowsDlg : public dialog {
+public:
+    const dialogTemplate& getTemplate() const override;
+    int onInitDialog() override;
+    int onCommand(int id, int code) override;
+    // After OK: the window command of the checked button, 0 for none.
+    int windowCommand = 0;
+};
+
+class CAutoRefDesDlg : public dialog {
+public:
+    explicit CAutoRefDesDlg(schematic* design);
+    const dialogTemplate& getTemplate() const override;
+    int onInitDialog() override;
+    int onCommand(int id, int code) override;
+
+private:
+    schematic* design_;
+};
+
+} // namespace capture

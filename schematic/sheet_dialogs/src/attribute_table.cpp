@@ -1,0 +1,251 @@
+#include "capture/sheet_dialogs/attribute_table.h"
+
+#include "capture/attr_list.h"
+#include "capture/attribute.h"
+#include "capture/error_reporter.h"
+#include "capture/option_dialogs/option_messages.h"
+#include "capture/string_table.h"
+#include "capture/symdef.h"
+
+#include <cstdlib>
+
+namespace capture {
+
+namespace {
+
+const resString attributeTableStrings[] = {
+    {attrtablemsg::nameTaken, "A property of the same name already exists, and cannot be created."},
+    {attrtablemsg::enterName, "Please enter the name of the new property."},
+    {attrtablemsg::derivedProperty, "Derivative properties cannot be deleted"},
+};
+
+struct letterEntry {
+    char letter;
+    const char* text;
+};
+const letterEntry orientationEntries[] = {{'h', "Horizontal"}, {'v', "Vertical"}, {'d', "Down"}, {'u', "Upside down"}};
+const letterEntry hJustEntries[] = {{'l', "Left"}, {'c', "Center"}, {'r', "Right"}};
+const letterEntry vJustEntries[] = {{'t', "Top"}, {'n', "Normal"}, {'b', "Bottom"}};
+
+constexpr int32_t kNewPropertyLayer = 13;
+
+using K = controlKind;
+
+const dialogTemplate attributeTableTemplate{
+    "601",
+    "Properties table",
+    330,
+    220,
+    {{1424, K::groupLabel, "Property list", 7, 4, 316, 10},
+     {1425, K::separator, "", 7, 15, 316, 1},
+     {attrtableid::rows, K::listBox, "", 7, 20, 210, 110},
+     {attrtableid::addProperty, K::button, "Add Property", 224, 20, 99, 14},
+     {attrtableid::deleteProperty, K::button, "Delete Property", 224, 38, 99, 14},
+     {0, K::label, "Name:", 224, 60, 40, 10},
+     {attrtableid::newName, K::edit, "", 224, 71, 99, 12},
+     {0, K::label, "Value:", 7, 136, 40, 10},
+     templateControl(attrtableid::value, K::edit, "", 50, 134, 167, 12).reportingChanges(),
+     {1427, K::groupLabel, "Formatting", 7, 152, 316, 10},
+     {1426, K::separator, "", 7, 163, 316, 1},
+     {0, K::label, "Orientation:", 7, 170, 55, 10},
+     {attrtableid::orientation, K::comboBox, "", 65, 168, 80, 12},
+     {0, K::label, "Horizontal Justification:", 155, 170, 85, 10},
+     {attrtableid::hJust, K::comboBox, "", 243, 168, 80, 12},
+     {0, K::label, "Vertical Justification:", 155, 186, 85, 10},
+     {attrtableid::vJust, K::comboBox, "", 243, 184, 80, 12},
+     {0, K::label, "Font Scale:", 7, 186, 55, 10},
+     templateControl(attrtableid::scale, K::edit, "", 65, 184, 40, 12).reportingChanges(),
+     {0, K::label, "%", 108, 186, 10, 10},
+     {dlgid::ok, K::defaultButton, "OK", 217, 202, 50, 14},
+     {dlgid::cancel, K::button, "Cancel", 273, 202, 50, 14}}};
+
+template <size_t N> int entryOf(const letterEntry (&entries)[N], char letter) {
+    for (size_t i = 0; i < N; ++i)
+        if (entries[i].letter == letter)
+            return static_cast<int>(i);
+    return 0; // an unknown letter shows as the first entry
+}
+
+template <size_t N> char letterAt(const letterEntry (&entries)[N], int index) {
+    return index >= 0 && static_cast<size_t>(index) < N ? entries[index].letter : entries[0].letter;
+}
+
+template <size_t N> void fillEntries(dialog& d, int id, const letterEntry (&entries)[N]) {
+    d.listReset(id);
+    for (const letterEntry& e : entries)
+        d.listAdd(id, e.text);
+}
+
+std::string rowText(const attribute& a) { return std::string(a.name() ? a.name() : "") + " = " + a.value(); }
+
+} // namespace
+
+CAttributeTableDlg::CAttributeTableDlg() {
+    static const bool done = (addResStrings(attributeTableStrings), true);
+    (void)done;
+}
+
+CAttributeTableDlg::~CAttributeTableDlg() = default;
+
+void CAttributeTableDlg::setup(const symdef* definition, const attrList* list, const attribute* selectFirst) {
+    working_.clear();
+    const attrList* source = list ? list : definition ? &definition->attrs : nullptr;
+    for (int32_t i = 0; source && i < source->count(); ++i)
+        if (const attribute* a = source->at(i))
+            working_.push_back(std::make_unique<attribute>(a));
+    selectFirst_ = selectFirst && selectFirst->name() ? selectFirst->name() : "";
+}
+
+void CAttributeTableDlg::copyWorkingList(attrList& out) const {
+    out.deleteAllExcept(0);
+    for (const auto& a : working_)
+        out.adopt(std::make_unique<attribute>(a.get()));
+}
+
+const dialogTemplate& CAttributeTableDlg::getTemplate() const { return attributeTableTemplate; }
+
+int CAttributeTableDlg::onInitDialog() {
+    fillEntries(*this, attrtableid::orientation, orientationEntries);
+    fillEntries(*this, attrtableid::hJust, hJustEntries);
+    fillEntries(*this, attrtableid::vJust, vJustEntries);
+    fillRows(selectFirst_);
+    controlsReady_ = true;
+    refreshFormatting();
+    return 0;
+}
+
+void CAttributeTableDlg::fillRows(const std::string& select) {
+    listReset(attrtableid::rows);
+    int chosen = working_.empty() ? -1 : 0;
+    for (size_t i = 0; i < working_.size(); ++i) {
+        listAdd(attrtableid::rows, rowText(*working_[i]));
+        if (!select.empty() && working_[i]->name() && select == working_[i]->name())
+            chosen = static_cast<int>(i);
+    }
+    if (chosen >= 0)
+        listSelect(attrtableid::rows, chosen);
+}
+
+attribute* CAttributeTableDlg::selectedAttribute() const {
+    const int row = listSelection(attrtableid::rows);
+    return row >= 0 && static_cast<size_t>(row) < working_.size() ? working_[static_cast<size_t>(row)].get() : nullptr;
+}
+
+void CAttributeTableDlg::refreshFormatting() {
+    // Refilling the controls must not write back into the property.
+    controlsReady_ = false;
+    const attribute* a = selectedAttribute();
+    listSelect(attrtableid::orientation, entryOf(orientationEntries, a ? a->orientation : 'h'));
+    listSelect(attrtableid::hJust, entryOf(hJustEntries, a ? a->hJust : 'l'));
+    listSelect(attrtableid::vJust, entryOf(vJustEntries, a ? a->vJust : 'n'));
+    setItemInt(attrtableid::scale, a ? a->size : 100);
+    setItemText(attrtableid::value, a ? a->value() : std::string());
+    for (const int id : {attrtableid::deleteProperty, attrtableid::orientation, attrtableid::hJust, attrtableid::vJust,
+                         attrtableid::scale, attrtableid::value})
+        enableItem(id, a != nullptr);
+    controlsReady_ = true;
+}
+
+void CAttributeTableDlg::writeFormatting(int id) {
+    attribute* a = selectedAttribute();
+    if (!a || !controlsReady_)
+        return;
+    switch (id) {
+    case attrtableid::orientation:
+        a->orientation = letterAt(orientationEntries, listSelection(id));
+        break;
+    case attrtableid::hJust:
+        a->hJust = letterAt(hJustEntries, listSelection(id));
+        break;
+    case attrtableid::vJust:
+        a->vJust = letterAt(vJustEntries, listSelection(id));
+        break;
+    case attrtableid::scale: {
+        // A scale from 1 to 100 is taken; anything else counts as 100.
+        const std::string text = getItemText(id);
+        char* end = nullptr;
+        const long value = std::strtol(text.c_str(), &end, 10);
+        a->size = !text.empty() && end && *end == '\0' && value >= 1 && value <= 100 ? static_cast<int32_t>(value) : 100;
+        break;
+    }
+    case attrtableid::value:
+        a->setValue(getItemText(id).c_str());
+        if (const int row = listSelection(attrtableid::rows); row >= 0) {
+            controls().at(attrtableid::rows).items[static_cast<size_t>(row)] = rowText(*a);
+            controls().touch(attrtableid::rows);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CAttributeTableDlg::addProperty() {
+    const std::string name = getItemText(attrtableid::newName);
+    if (name.empty()) {
+        errorReporter::showError(attrtablemsg::enterName);
+        return;
+    }
+    if (!acceptAttributeName(name, attrtablemsg::enterName))
+        return;
+    for (const auto& a : working_)
+        if (a->name() && name == a->name()) {
+            errorReporter::showError(attrtablemsg::nameTaken);
+            return;
+        }
+    auto added = std::make_unique<attribute>(name.c_str(), "");
+    if (!attribute::lookupKind(name))
+        added->setStyle(kNewPropertyLayer, kNewPropertyLayer, 'h', 'l', 'n', 100);
+    added->flags = (added->flags | afChanged | afDeletable) & ~uint32_t(afAnnotated);
+    // New properties stand apart so that they do not overlap.
+    placement_ += 10;
+    added->origin = {0, placement_};
+    working_.push_back(std::move(added));
+    setItemText(attrtableid::newName, "");
+    fillRows(name);
+    refreshFormatting();
+}
+
+void CAttributeTableDlg::deleteProperty() {
+    const int row = listSelection(attrtableid::rows);
+    attribute* a = selectedAttribute();
+    if (!a)
+        return;
+    if (a->flags & afNotWritten) {
+        errorReporter::showError(attrtablemsg::derivedProperty);
+        return;
+    }
+    working_.erase(working_.begin() + row);
+    fillRows(std::string());
+    refreshFormatting();
+}
+
+int CAttributeTableDlg::onCommand(int id, int code) {
+    switch (id) {
+    case attrtableid::rows:
+        if (code == notifycode::selectionChange)
+            refreshFormatting();
+        return 0;
+    case attrtableid::orientation:
+    case attrtableid::hJust:
+    case attrtableid::vJust:
+        if (code == notifycode::selectionChange)
+            writeFormatting(id);
+        return 0;
+    case attrtableid::scale:
+    case attrtableid::value:
+        if (code == notifycode::change)
+            writeFormatting(id);
+        return 0;
+    case attrtableid::addProperty:
+        addProperty();
+        return 0;
+    case attrtableid::deleteProperty:
+        deleteProperty();
+        return 0;
+    default:
+        return dialog::onCommand(id, code);
+    }
+}
+
+} // namespace capture

@@ -1,0 +1,365 @@
+// Place Part through the scripted host: the libraries and names it lists, the filters and the
+// Apply rule, the preview (description, footprints from the package library beside the
+// symbols), the library chosen in an earlier run searched again, the four modes' texts and
+// results, and a part that cannot be read.
+#include "capture/panes/parts_pane.h"
+#include "capture/sheet_dialogs/place_part.h"
+#include "capture/symdef.h"
+
+#include "library_fixture.h"
+#include "panes_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace capture {
+namespace {
+
+using panestest::openLibraries;
+using panestest::symbolBody;
+
+std::vector<std::string> rowsOf(const dialog& d, int id) {
+    const controlState* c = const_cast<dialog&>(d).controls().find(id);
+    return c ? c->items : std::vector<std::string>{};
+}
+
+// A folder with discrete.slb (R, C) and the example's preamp.slb/.plb beside it.
+struct placeFixture {
+    placeFixture() {
+        tsn::test::writeFile(dir.path() / "discrete.slb",
+                             libtest::libraryText({{"RX", symbolBody("RX", "Resistor array")},
+                                                   {"CX", symbolBody("CX", "Capacitor array")}}));
+        for (const char* f : {"preamp.slb", "preamp.plb"})
+            std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
+        CPlacePartDlg::lastPlacePartLibrary().clear();
+    }
+    tsn::test::TempDir dir;
+};
+
+// Runs the dialog with the script, letting each search end before the script goes on.
+int runPlace(CPlacePartDlg& dlg, const std::function<void(CPlacePartDlg&)>& script) {
+    scriptedDialogHost host;
+    dialogHost* was = setDialogHost(&host);
+    host.push([&](dialog& d) {
+        auto& p = static_cast<CPlacePartDlg&>(d);
+        p.finishSearch();
+        script(p);
+    });
+    const int r = dlg.run();
+    setDialogHost(was);
+    return r;
+}
+
+int rowOf(const dialog& d, const std::string& name) {
+    const auto rows = rowsOf(d, placeid::parts);
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i] == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void pick(CPlacePartDlg& d, const std::string& name) {
+    d.listSelect(placeid::parts, rowOf(d, name));
+    d.command(placeid::parts, notifycode::selectionChange);
+}
+
+TEST(placePartTest, ListsEveryLibraryAndPartAndHandsBackThePreviewedOne) {
+    placeFixture f;
+    openLibraries open({f.dir.path() / "discrete.slb", f.dir.path() / "preamp.slb"});
+    CPlacePartDlg dlg;
+    const int r = runPlace(dlg, [&](CPlacePartDlg& d) {
+        EXPECT_EQ(d.title(), "Add Part From Library");
+        EXPECT_EQ(rowsOf(d, placeid::library), (std::vector<std::string>{"All Parts", "discrete", "preamp"}));
+        EXPECT_EQ(d.listSelection(placeid::library), 0);
+        const auto parts = rowsOf(d, placeid::parts);
+        for (const char* name : {"RX", "CX", "R", "C", "74LS00", "7400", "LM358"})
+            EXPECT_NE(std::find(parts.begin(), parts.end(), name), parts.end()) << name;
+        EXPECT_FALSE(d.isItemEnabled(dlgid::ok)) << "nothing previewed yet";
+        EXPECT_FALSE(d.isItemVisible(placeid::placeAndClose));
+        EXPECT_FALSE(d.isItemEnabled(placeid::apply)) << "Part Name checked, empty pattern";
+
+        pick(d, "CX");
+        EXPECT_EQ(d.getItemText(placeid::description), "Capacitor array");
+        EXPECT_EQ(d.getItemText(placeid::footprint), "Not defined") << "discrete has no package library";
+        pick(d, "LM358");
+        EXPECT_EQ(d.getItemText(placeid::description), "Dual operational amplifier");
+        EXPECT_EQ(d.getItemText(placeid::footprint), "DIP8, SO8");
+        EXPECT_TRUE(d.isItemEnabled(dlgid::ok));
+        d.command(dlgid::ok);
+    });
+    EXPECT_EQ(r, dlgid::ok);
+    EXPECT_EQ(dlg.partName, "LM358");
+    EXPECT_EQ(dlg.libraryName, "preamp");
+    EXPECT_FALSE(dlg.placeRequested);
+}
+
+TEST(placePartTest, FiltersAndTheApplyRule) {
+    placeFixture f;
+    openLibraries open({f.dir.path() / "discrete.slb", f.dir.path() / "preamp.slb"});
+    struct row {
+        const char* id;
+        int radio;
+        const char* pattern;
+        const char* expression;
+        bool applyEnabled;
+        std::vector<std::string> listed; // after Apply (when enabled)
+    };
+    const row cases[] = {
+        {"name, empty", placeid::byName, "", "array", false, {}},
+        {"name pattern", placeid::byName, "?X", "", true, {"RX", "CX"}},
+        {"name, case ignored", placeid::byName, "lm*", "", true, {"LM358"}},
+        {"description word", placeid::byDescription, "", "amplifier", true, {"LM358"}},
+        {"description, empty", placeid::byDescription, "LM*", "", false, {}},
+        {"both, one text enough", placeid::byBoth, "", "array", true, {"RX", "CX"}},
+        {"both, both must hold", placeid::byBoth, "R*", "array", true, {"RX"}},
+        {"nothing matches", placeid::byName, "ZZZ*", "", true, {}},
+    };
+    for (const row& c : cases) {
+        SCOPED_TRACE(c.id);
+        CPlacePartDlg dlg;
+        runPlace(dlg, [&](CPlacePartDlg& d) {
+            pick(d, "RX");
+            d.command(c.radio);
+            d.setItemText(placeid::namePattern, c.pattern);
+            d.command(placeid::namePattern, notifycode::change);
+            d.setItemText(placeid::expression, c.expression);
+            d.command(placeid::expression, notifycode::change);
+            EXPECT_EQ(d.isItemEnabled(placeid::namePattern), c.radio != placeid::byDescription);
+            EXPECT_EQ(d.isItemEnabled(placeid::expression), c.radio != placeid::byName);
+            ASSERT_EQ(d.isItemEnabled(placeid::apply), c.applyEnabled);
+            if (!c.applyEnabled)
+                return;
+            d.command(placeid::apply);
+            EXPECT_FALSE(d.isItemEnabled(dlgid::ok)) << "Apply drops the preview";
+            EXPECT_EQ(d.getItemText(placeid::footprint), "Not defined");
+            d.finishSearch();
+            EXPECT_EQ(rowsOf(d, placeid::parts), c.listed);
+        });
+    }
+}
+
+TEST(placePartTest, TheLibraryChosenEarlierIsSearchedAloneNextTime) {
+    placeFixture f;
+    openLibraries open({f.dir.path() / "discrete.slb", f.dir.path() / "preamp.slb"});
+    {
+        CPlacePartDlg first;
+        runPlace(first, [&](CPlacePartDlg& d) {
+            d.listSelect(placeid::library, 1);
+            d.command(placeid::library, notifycode::selectionChange);
+            d.finishSearch();
+            EXPECT_EQ(rowsOf(d, placeid::parts), (std::vector<std::string>{"RX", "CX"}));
+        });
+    }
+    EXPECT_EQ(CPlacePartDlg::lastPlacePartLibrary(), "discrete") << "kept even though the run was cancelled";
+    CPlacePartDlg second;
+    EXPECT_EQ(second.pendingLibrary(), "discrete");
+    runPlace(second, [&](CPlacePartDlg& d) {
+        EXPECT_EQ(d.listSelection(placeid::library), 1);
+        EXPECT_EQ(rowsOf(d, placeid::parts), (std::vector<std::string>{"RX", "CX"}));
+        EXPECT_TRUE(d.pendingLibrary().empty());
+        EXPECT_EQ(d.controls().at(placeid::progress).position, 0) << "the bar falls back at the end";
+    });
+
+    // A remembered library that is no longer open is dropped: every library stays listed.
+    CPlacePartDlg::lastPlacePartLibrary() = "gone";
+    CPlacePartDlg third;
+    runPlace(third, [&](CPlacePartDlg& d) {
+        EXPECT_EQ(d.listSelection(placeid::library), 0);
+        EXPECT_GT(rowsOf(d, placeid::parts).size(), 2u);
+    });
+}
+
+TEST(placePartTest, ModesSetTheirTextsAndFindCanAlsoPlace) {
+    placeFixture f;
+    openLibraries open({f.dir.path() / "discrete.slb"});
+    struct row {
+        placePartMode mode;
+        const char* caption;
+        const char* ok;
+        bool placeButton;
+    };
+    const row cases[] = {
+        {placePartMode::place, "Add Part From Library", "Place Part", false},
+        {placePartMode::import, "Import Symbol", "Import", false},
+        {placePartMode::find, "Search for a specific Part based on certain criteria", "OK", true},
+        {placePartMode::use, "Use Part From Library", "Use Part", false},
+    };
+    for (const row& c : cases) {
+        SCOPED_TRACE(c.caption);
+        CPlacePartDlg dlg(c.mode);
+        runPlace(dlg, [&](CPlacePartDlg& d) {
+            EXPECT_EQ(d.title(), c.caption);
+            EXPECT_EQ(d.getItemText(dlgid::ok), c.ok);
+            EXPECT_EQ(d.isItemVisible(placeid::placeAndClose), c.placeButton);
+        });
+    }
+    for (const int button : {placeid::placeAndClose, int(dlgid::ok)}) {
+        CPlacePartDlg dlg(placePartMode::find);
+        const int r = runPlace(dlg, [&](CPlacePartDlg& d) {
+            d.command(button);
+            EXPECT_FALSE(d.ended()) << "nothing previewed: no answer";
+            pick(d, "RX");
+            d.command(button);
+        });
+        EXPECT_EQ(r, dlgid::ok);
+        EXPECT_EQ(dlg.partName, "RX");
+        EXPECT_EQ(dlg.libraryName, "discrete");
+        EXPECT_EQ(dlg.placeRequested, button == placeid::placeAndClose);
+    }
+}
+
+TEST(placePartTest, APartThatCannotBeReadLeavesNoAnswer) {
+    placeFixture f;
+    // The index names a part whose body is cut off in the file.
+    // The index names a part whose text is no definition.
+    const std::string broken = libtest::libraryText({{"GHOST", "*symbol GHOST\n@pins\np broken line\n"}});
+    tsn::test::writeFile(f.dir.path() / "broken.slb", broken);
+    openLibraries open({f.dir.path() / "discrete.slb", f.dir.path() / "broken.slb"});
+    CPlacePartDlg dlg;
+    runPlace(dlg, [&](CPlacePartDlg& d) {
+        pick(d, "RX");
+        ASSERT_TRUE(d.isItemEnabled(dlgid::ok));
+        const int ghost = rowOf(d, "GHOST");
+        ASSERT_GE(ghost, 0) << "listed from the index";
+        d.listSelect(placeid::parts, ghost);
+        d.command(placeid::parts, notifycode::selectionChange);
+        EXPECT_FALSE(d.isItemEnabled(dlgid::ok));
+        EXPECT_TRUE(d.partName.empty());
+        d.command(dlgid::ok);
+        EXPECT_FALSE(d.ended());
+    });
+    EXPECT_TRUE(dlg.partName.empty());
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// The Parts pane's host as far as Find Part needs it: the search's messages recorded, places
+// recorded.
+class findPartPaneHost : public partsPaneHost {
+public:
+    partSearchPoster searchPoster() override { return recorder.poster(); }
+    activeViewKind activeView() override { return activeViewKind::schematic; }
+    std::string chooseLibraryFile(const std::string&) override { return {}; }
+    bool placePart(const std::string& library, const std::string& name) override {
+        placed.push_back(library + ":" + name);
+        return true;
+    }
+    void reloadOpenSchematics() override {}
+    void changed() override {}
+    void pump(partsPaneModel& model) {
+        for (int rounds = 0; rounds < 20; ++rounds) {
+            model.search().stopAndWait(false);
+            const auto messages = recorder.take();
+            if (messages.empty())
+                return;
+            for (const auto& m : messages)
+                model.onSearchMessage(m.message, m.w, m.l);
+        }
+    }
+    panestest::messageRecorder recorder;
+    std::vector<std::string> placed;
+};
+
+// Find Part in the Parts pane opens the dialog in its find mode; the pane then shows the
+// library and part chosen, and Place Part hands that part to the placing tool.
+TEST(placePartTest, FindPartInThePartsPaneShowsAndPlacesThePartChosen) {
+    placeFixture f;
+    openLibraries open({f.dir.path() / "discrete.slb", f.dir.path() / "preamp.slb"});
+    findPartPaneHost host;
+    partsPaneModel pane(host);
+    pane.reloadWithPending(true);
+    host.pump(pane);
+    const auto was = findPartDialog();
+    findPartDialog() = nullptr;
+    EXPECT_FALSE(pane.commandEnabled(partscmd::findPart)) << "no dialog installed";
+    installFindPartDialog();
+    ASSERT_TRUE(pane.commandEnabled(partscmd::findPart));
+
+    for (const int button : {int(dlgid::ok), placeid::placeAndClose}) {
+        SCOPED_TRACE(button);
+        scriptedDialogHost dialogs;
+        dialogHost* old = setDialogHost(&dialogs);
+        dialogs.push([&](dialog& d) {
+            auto& p = static_cast<CPlacePartDlg&>(d);
+            p.finishSearch();
+            EXPECT_TRUE(d.isItemVisible(placeid::placeAndClose));
+            pick(p, "LM358");
+            d.command(button);
+        });
+        EXPECT_TRUE(pane.runCommand(partscmd::findPart));
+        setDialogHost(old);
+        host.pump(pane);
+        EXPECT_EQ(pane.selectedLibraryName(), "preamp");
+        ASSERT_GE(pane.selectedPart(), 0);
+        EXPECT_EQ(pane.partText(pane.selectedPart()), "LM358");
+        EXPECT_EQ(pane.description(), "Dual operational amplifier");
+    }
+    EXPECT_EQ(host.placed, std::vector<std::string>{"preamp:LM358"}) << "only Place Part places";
+    findPartDialog() = was;
+}
+
+} // namespace
+} // namespace capture
+
+#include "capture/sheet_dialogs/copy_part.h"
+#include "platform/message_box.h"
+
+namespace capture {
+namespace {
+
+// Copy Part: the open libraries offered with the source's selected; a name the target library
+// answers to in any letter case is asked about (Cancel keeps the dialog), a new one is not.
+TEST(copyPartTest, TheTargetLibraryAndTheOverrideQuestion) {
+    placeFixture f;
+    openLibraries open({f.dir.path() / "discrete.slb", f.dir.path() / "preamp.slb"});
+    std::vector<std::string> asked;
+    std::vector<platform::MbResult> answers{platform::MbResult::Cancel, platform::MbResult::Ok};
+    const platform::MessageBoxSink was = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        asked.push_back(r.text);
+        const platform::MbResult a = answers.empty() ? platform::MbResult::Ok : answers.front();
+        if (!answers.empty())
+            answers.erase(answers.begin());
+        return a;
+    });
+    scriptedDialogHost host;
+    dialogHost* old = setDialogHost(&host);
+
+    CCopyPartDlg dlg("preamp.slb", "LM358_1");
+    bool stayed = false;
+    host.push([&](dialog& d) {
+        EXPECT_EQ(rowsOf(d, copypartid::library), (std::vector<std::string>{"discrete", "preamp"}));
+        EXPECT_EQ(d.listSelection(copypartid::library), 1);
+        EXPECT_EQ(d.getItemText(copypartid::name), "LM358_1");
+        d.setItemText(copypartid::name, "lm358");
+        d.command(dlgid::ok); // answered Cancel
+        stayed = !d.ended();
+        d.command(dlgid::ok); // answered OK
+    });
+    EXPECT_EQ(dlg.run(), dlgid::ok);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0], "A part with the same name exists in the selected library. Do you wish to override the part?");
+    EXPECT_EQ(dlg.partName, "lm358");
+    EXPECT_EQ(dlg.libraryFile, "preamp.slb");
+    EXPECT_NE(dlg.libraryPath.find("preamp.slb"), std::string::npos);
+
+    // A new name asks nothing; a source library that is not open leaves no library chosen.
+    CCopyPartDlg fresh("gone.slb", "NEWPART");
+    host.push([](dialog& d) {
+        EXPECT_EQ(d.listSelection(copypartid::library), -1);
+        d.command(dlgid::ok);
+    });
+    EXPECT_EQ(fresh.run(), dlgid::ok);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(fresh.libraryFile.empty()) << "the caller makes no copy";
+    setDialogHost(old);
+    platform::setMessageBoxSink(was);
+}
+
+} // namespace
+} // namespace capture

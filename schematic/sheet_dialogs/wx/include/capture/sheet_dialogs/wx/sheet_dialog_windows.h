@@ -1,0 +1,9 @@
+#pragma once
+// What the sheet dialogs need of the toolkit in the program: the part search's messages handed
+// to the window thread's queue, and Place Part as the Parts pane's Find Part.
+
+namespace capture::wxui {
+
+void installSheetDialogWindows();
+
+} // namespace capture::wxui

@@ -1,0 +1,17 @@
+#include "capture/sheet_dialogs/wx/sheet_dialog_windows.h"
+
+#include "capture/sheet_dialogs/place_part.h"
+
+#include <wx/app.h>
+
+namespace capture::wxui {
+
+void installSheetDialogWindows() {
+    setDialogThreadPoster([](std::function<void()> call) {
+        if (wxTheApp)
+            wxTheApp->CallAfter(std::move(call));
+    });
+    installFindPartDialog();
+}
+
+} // namespace capture::wxui

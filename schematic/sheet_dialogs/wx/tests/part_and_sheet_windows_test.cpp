@@ -1,0 +1,406 @@
+// Place Part and Copy Sheet as windows under Xvfb: the part search fills the list through the
+// toolkit's queue, a filter typed and applied, a part picked; and a designer's walk in the
+// program's window that copies a sheet through Copy Page and saves with Ctrl+S, the saved file
+// read by the independent reader.
+#include "capture/cfg_keys.h"
+#include "capture/dialogs/wx_dialog_host.h"
+#include "capture/editor/sch_commands.h"
+#include "capture/liblist.h"
+#include "capture/schematic.h"
+#include "capture/sheet_dialogs/copy_sheet.h"
+#include "capture/sheet_dialogs/place_part.h"
+#include "capture/sheet_dialogs/wx/sheet_dialog_windows.h"
+#include "capture/shell/main_frame.h"
+
+#include "platform/message_box.h"
+#include "platform/ui/toolkit.h"
+
+#include "example_design.h"
+#include "schematic_file_check.h"
+#include "window_walk.h"
+#include <tsn_test/support.h>
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/listbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <gtest/gtest.h>
+
+namespace capture {
+namespace {
+
+namespace fs = std::filesystem;
+
+void clickButton(wxWindow& dlg, int id) {
+    if (wxWindow* b = dlg.FindWindow(id)) {
+        wxCommandEvent press(wxEVT_BUTTON, id);
+        press.SetEventObject(b);
+        b->ProcessWindowEvent(press);
+    }
+}
+
+// Waits (handling events) until the test holds or the time is up.
+bool waitFor(const std::function<bool()>& done, int rounds = 300) {
+    for (int i = 0; i < rounds; ++i) {
+        if (done())
+            return true;
+        settle(1);
+    }
+    return done();
+}
+
+void chooseRow(wxListBox& list, const std::string& text) {
+    const int row = list.FindString(wxString::FromUTF8(text), true);
+    if (row == wxNOT_FOUND)
+        return;
+    list.SetSelection(row);
+    wxCommandEvent pick(wxEVT_LISTBOX, list.GetId());
+    pick.SetEventObject(&list);
+    pick.SetInt(row);
+    list.ProcessWindowEvent(pick);
+}
+
+TEST(PartAndSheetWindows, PlacePartListsTheLibrariesAndTakesAFilteredPart) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxImage::AddHandler(new wxPNGHandler);
+    tsn::test::TempDir dir{"capture-place-window-"};
+    for (const char* f : {"preamp.slb", "preamp.plb"})
+        fs::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
+    symbolLibraryManager().insertByName("preamp.slb", false, false, dir.path().string().c_str());
+    installWxDialogs();
+    wxui::installSheetDialogWindows();
+    CPlacePartDlg::lastPlacePartLibrary().clear();
+
+    CPlacePartDlg dlg;
+    unsigned listedFirst = 0, listedAfter = 0;
+    bool okEnabled = false, logicOk = false;
+    std::string footprint;
+    wxTheApp->CallAfter([&] {
+        wxDialog* window = wxDialogHost::windowOf(dlg);
+        auto* list = window ? dynamic_cast<wxListBox*>(window->FindWindow(placeid::parts)) : nullptr;
+        auto* pattern = window ? dynamic_cast<wxTextCtrl*>(window->FindWindow(placeid::namePattern)) : nullptr;
+        if (!list || !pattern) {
+            if (window)
+                window->EndModal(dlgid::cancel);
+            return;
+        }
+        waitFor([&] { return !dlg.searching() && list->GetCount() > 0; });
+        listedFirst = list->GetCount();
+        pattern->SetValue("LM*");
+        settle(5);
+        clickButton(*window, placeid::apply);
+        waitFor([&] { return !dlg.searching() && list->GetCount() == 1; });
+        listedAfter = list->GetCount();
+        chooseRow(*list, "LM358");
+        settle(5);
+        if (auto* text = dynamic_cast<wxStaticText*>(window->FindWindow(placeid::footprint)))
+            footprint = text->GetLabel().utf8_string();
+        okEnabled = window->FindWindow(dlgid::ok)->IsEnabled();
+        logicOk = dlg.isItemEnabled(dlgid::ok);
+        window->Update();
+        clientShot(*window, tsn::test::artefactDir() / "nimbcapture_place_part.png");
+        clickButton(*window, dlgid::ok);
+    });
+    const int result = dlg.run();
+    removeWxDialogs();
+    symbolLibraryManager().deleteAllLibraries();
+    packageLibraryManager().deleteAllLibraries();
+    EXPECT_EQ(result, dlgid::ok);
+    EXPECT_GE(listedFirst, 8u) << "every name and alias of the library";
+    EXPECT_EQ(listedAfter, 1u);
+    EXPECT_TRUE(logicOk);
+    EXPECT_TRUE(okEnabled) << "the window shows OK enabled once a part is previewed";
+    EXPECT_EQ(footprint, "DIP8, SO8");
+    EXPECT_EQ(dlg.partName, "LM358");
+    EXPECT_EQ(dlg.libraryName, "preamp");
+}
+
+// A designer's walk: Copy Page from the menu copies the sheet shown under a new title at the
+// end and shows it; Ctrl+S saves, and the outside reader finds the copy in the saved index.
+TEST(PartAndSheetWindows, ASheetCopiedInTheProgramReachesTheSavedFile) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxImage::AddHandler(new wxPNGHandler);
+    tsn::test::TempDir dir{"capture-copy-window-"};
+    const std::string backupWas = cfg::BACKUP.c_str();
+    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink(
+        [](const platform::MessageBoxRequest& r) { return platform::unattendedAnswer(r); });
+    CVschedApp app;
+    CMainFrame* frame = nullptr;
+    CChildFrame* child = openPreampWindow(app, dir.path(), frame);
+    ASSERT_NE(child, nullptr);
+    installWxDialogs();
+    schematic* design = child->document().getSchematic();
+    const std::vector<std::string> before = design->pageNames();
+    ASSERT_EQ(before.size(), 3u);
+    child->view().showPage(2);
+    settle(5);
+
+    bool answered = false;
+    int ticks = 0;
+    std::string selectedRow;
+    wxUIActionSimulator sim;
+    wxTimer answer;
+    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxDialog* dlg = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && d->GetTitle() == "Copy Sheet")
+                dlg = d;
+        if (!dlg || ++ticks < 3)
+            return;
+        answer.Stop();
+        answered = true;
+        auto* title = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(copysheetid::title));
+        if (auto* list = dynamic_cast<wxListBox*>(dlg->FindWindow(copysheetid::sheets)); list && list->GetSelection() >= 0)
+            selectedRow = list->GetString(static_cast<unsigned>(list->GetSelection())).utf8_string();
+        if (title) {
+            title->SetFocus();
+            settle(5);
+            sim.Text("Second copy");
+            for (int i = 0; i < 50 && title->GetValue() != "Second copy"; ++i)
+                settle(1);
+            dlg->Update();
+            clientShot(*dlg, tsn::test::artefactDir() / "nimbcapture_copy_sheet.png");
+        }
+        clickButton(*dlg, dlgid::ok);
+    });
+    answer.Start(150);
+    frame->ProcessCommand(toolkitId(editcmd::copyPage));
+    settle(10);
+    answer.Stop();
+    ASSERT_TRUE(answered) << "Copy Sheet opened";
+    EXPECT_EQ(selectedRow, "    " + before[1]) << "the sheet shown is offered first";
+    std::vector<std::string> expected = before;
+    expected.push_back("Second copy");
+    EXPECT_EQ(design->pageNames(), expected);
+    EXPECT_EQ(child->view().currentPageNumber(), 4) << "the copy is shown";
+
+    child->drawWindow().SetFocus();
+    settle(5);
+    sim.Char('S', wxMOD_CONTROL);
+    settle();
+    const tsn::test::ToolResult checked = test::checkSchematicFile(dir.path() / "preamp.sch");
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    for (const std::string& name : expected)
+        EXPECT_NE(checked.output.find(" " + name + "\n"), std::string::npos) << checked.output;
+
+    removeWxDialogs();
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settle();
+    platform::setMessageBoxSink(sinkWas);
+    cfg::BACKUP.set(backupWas.c_str());
+}
+
+} // namespace
+} // namespace capture
+
+#include "capture/sheet_dialogs/attribute_table.h"
+#include "capture/sheet_dialogs/copy_part.h"
+#include "capture/sheet_dialogs/part_print.h"
+#include "capture/sheet_dialogs/window_options.h"
+#include "capture/symdef.h"
+#include "capture/symlib.h"
+
+namespace capture {
+namespace {
+
+// Runs a dialog as a window, photographs it once it is up, then lets `drive` act and end it.
+int photographed(dialog& dlg, const char* shot, const std::function<void(wxDialog&)>& drive) {
+    wxTheApp->CallAfter([&dlg, shot, drive] {
+        wxDialog* window = wxDialogHost::windowOf(dlg);
+        if (!window)
+            return;
+        settle(10);
+        window->Update();
+        clientShot(*window, tsn::test::artefactDir() / shot);
+        drive(*window);
+    });
+    return dlg.run();
+}
+
+// The smaller dialogs as windows: each shows its state and takes a click.
+TEST(PartAndSheetWindows, TheOtherDialogsOpenAsWindows) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxImage::AddHandler(new wxPNGHandler);
+    installWxDialogs();
+    tsn::test::TempDir dir{"capture-more-windows-"};
+    for (const char* f : {"preamp.slb", "preamp.plb"})
+        fs::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
+    symbolLibraryManager().insertByName("preamp.slb", false, false, dir.path().string().c_str());
+    libraryRef library = symbolLibraryManager().libraryAt("preamp.slb");
+    ASSERT_NE(library, nullptr);
+    symdef* amplifier = nullptr;
+    dynamic_cast<symlib&>(*library).findSymbol("LM358", &amplifier);
+    ASSERT_NE(amplifier, nullptr);
+
+    CAttributeTableDlg table;
+    table.setup(amplifier, nullptr, nullptr);
+    unsigned tableRows = 0;
+    photographed(table, "nimbcapture_properties_table.png", [&](wxDialog& w) {
+        if (auto* list = dynamic_cast<wxListBox*>(w.FindWindow(attrtableid::rows)))
+            tableRows = list->GetCount();
+        clickButton(w, dlgid::cancel);
+    });
+    EXPECT_EQ(static_cast<int32_t>(tableRows), amplifier->attrs.count());
+
+    CCopyPartDlg copy("preamp.slb", "LM358_1");
+    EXPECT_EQ(photographed(copy, "nimbcapture_copy_part.png", [](wxDialog& w) { clickButton(w, dlgid::ok); }), dlgid::ok);
+    EXPECT_EQ(copy.libraryFile, "preamp.slb");
+    EXPECT_EQ(copy.partName, "LM358_1");
+
+    symPrintOptions options;
+    options.zoomText = "100";
+    options.currentSymbolOnly = 1;
+    mgrPrSym print(library.get(), options);
+    print.currentPrinter = [] { return std::string("PDF on file"); };
+    EXPECT_EQ(photographed(print, "nimbcapture_part_print.png", [](wxDialog& w) { clickButton(w, dlgid::ok); }),
+              dlgid::ok);
+    pageMargins margins{'m', "10", "10", "10", "10"};
+    mgrPage page(margins);
+    photographed(page, "nimbcapture_page_setup.png", [](wxDialog& w) { clickButton(w, dlgid::cancel); });
+
+    CArrangeWindowsDlg arrange;
+    photographed(arrange, "nimbcapture_arrange_windows.png", [](wxDialog& w) { clickButton(w, dlgid::ok); });
+    EXPECT_EQ(arrange.windowCommand, arrangeid::tileHorizontally);
+    CAutoRefDesDlg numbering(nullptr);
+    photographed(numbering, "nimbcapture_auto_reference_designators.png",
+                 [](wxDialog& w) { clickButton(w, dlgid::cancel); });
+
+    removeWxDialogs();
+    symbolLibraryManager().deleteAllLibraries();
+    packageLibraryManager().deleteAllLibraries();
+}
+
+} // namespace
+} // namespace capture
+
+#include "capture/page.h"
+#include "capture/page_item_list.h"
+#include "capture/panes/wx/parts_pane_window.h"
+#include "capture/schitem.h"
+#include "capture/shell/sched_view.h"
+
+namespace capture {
+namespace {
+
+// A designer's walk from the Parts pane: Find Part opens Place Part in its find mode, the part
+// is filtered and chosen there and handed on with Place Part; it follows the pointer into the
+// sheet, a click puts it down, Ctrl+S saves, and the outside reader reads the saved file.
+TEST(PartAndSheetWindows, APartFoundFromThePartsPaneIsPlacedAndSaved) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxImage::AddHandler(new wxPNGHandler);
+    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink(
+        [](const platform::MessageBoxRequest& r) { return platform::unattendedAnswer(r); });
+    const int64_t gridWas = cfg::GRIDON.value;
+    cfg::GRIDON.value = 0;
+    tsn::test::TempDir dir{"capture-find-part-walk-"};
+    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+        fs::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
+    fs::create_directories(dir.path() / "backups");
+    CVschedApp app;
+    auto* frame = new CMainFrame(app);
+    installEditor(*frame);
+    installPanes(*frame);
+    installWxDialogs();
+    wxui::installSheetDialogWindows();
+    CPlacePartDlg::lastPlacePartLibrary().clear();
+    app.setHost(frame);
+    frame->SetSize(0, 0, 1200, 860);
+    frame->Show();
+    const auto ini = dir.path() / "capture.ini";
+    tsn::test::writeFile(ini, "[ZUDUZI]\nBACKUP=" + (dir.path() / "backups").string() + "\nLIBPATH=" +
+                                  dir.path().string() + "\n[PART LIBS]\nLIB1=preamp [.slb , .plb]\n");
+    ASSERT_TRUE(app.InitInstance({"-i", ini.string(), (dir.path() / "preamp.sch").string()}));
+    settle(30);
+    CChildFrame* child = frame->activeChild();
+    ASSERT_NE(child, nullptr);
+    CPartsPane* parts = nullptr;
+    for (wxWindow* w : frame->GetChildren())
+        if (auto* p = dynamic_cast<CPartsPane*>(w))
+            parts = p;
+    ASSERT_NE(parts, nullptr);
+    ASSERT_TRUE(waitFor([&] { return parts->libraryList().GetCount() == 2 && !parts->model().searching(); }));
+    wxButton* find = parts->commandButton(partscmd::findPart);
+    ASSERT_NE(find, nullptr);
+    ASSERT_TRUE(waitFor([&] {
+        parts->changed();
+        return find->IsEnabled();
+    })) << "Find Part is there once its dialog is";
+
+    bool answered = false;
+    std::string caption;
+    wxTimer answer;
+    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxDialog* dlg = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && d->IsModal())
+                dlg = d;
+        auto* list = dlg ? dynamic_cast<wxListBox*>(dlg->FindWindow(placeid::parts)) : nullptr;
+        if (!list || list->FindString("LM358", true) == wxNOT_FOUND)
+            return;
+        answer.Stop();
+        answered = true;
+        caption = dlg->GetTitle().utf8_string();
+        chooseRow(*list, "LM358");
+        settle(5);
+        dlg->Update();
+        clientShot(*dlg, tsn::test::artefactDir() / "nimbcapture_find_part.png");
+        clickButton(*dlg, placeid::placeAndClose);
+    });
+    answer.Start(100);
+    wxCommandEvent press(wxEVT_BUTTON, find->GetId());
+    press.SetEventObject(find);
+    find->ProcessWindowEvent(press);
+    settle(10);
+    answer.Stop();
+    ASSERT_TRUE(answered) << "Place Part opened and listed the library";
+    EXPECT_EQ(caption, "Search for a specific Part based on certain criteria");
+    EXPECT_TRUE(waitFor([&] { return parts->model().selectedLibraryName() == "preamp" && !parts->model().searching(); }));
+    editorBinding* editor = editorOf(*child);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->act().getState()->mode, actmode::placeItems) << "the part went to the place tool";
+
+    page* pg = child->view().currentPage();
+    ASSERT_NE(pg, nullptr);
+    const size_t before = visibleItems(pg->parts).size();
+    walkingHand hand;
+    hand.window = &child->drawWindow();
+    zpoint origin{}, extent{};
+    child->drawWindow().env().getVisibleArea(&origin, &extent);
+    const zpoint at = schView::snapPoint({origin.x + extent.x / 2, origin.y + extent.y / 2});
+    hand.moveTo(at);
+    hand.sim.MouseClick();
+    settle();
+    hand.sim.MouseDblClick();
+    settle();
+    pg = child->view().currentPage();
+    ASSERT_GE(visibleItems(pg->parts).size(), before + 1) << "the placed part";
+    schitem* placed = nullptr;
+    for (schitem* it : visibleItems(pg->parts))
+        if (it->getSymbol() && std::string(it->getSymbol()->name()) == "LM358" && std::abs(it->getPos()->x - at.x) <= 10)
+            placed = it;
+    ASSERT_NE(placed, nullptr);
+    hand.key('S', wxMOD_CONTROL);
+    const auto file = dir.path() / "preamp.sch";
+    const std::string line = "part " + std::to_string(placed->id) + " LM358 " + std::to_string(placed->getPos()->x) +
+                             " " + std::to_string(placed->getPos()->y);
+    EXPECT_NE(tsn::test::readFile(file).find(line), std::string::npos) << line;
+    const tsn::test::ToolResult checked = test::checkSchematicFile(file);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+
+    removeWxDialogs();
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settle();
+    findPartDialog() = nullptr;
+    platform::setMessageBoxSink(sinkWas);
+    cfg::GRIDON.value = gridWas;
+}
+
+} // namespace
+} // namespace capture
