@@ -4,7 +4,6 @@
 #include "interchange/lexer.h"
 #include "interchange/message_sink.h"
 
-#include <set>
 #include <string>
 
 namespace interchange {
@@ -17,7 +16,8 @@ struct Conversion {
     int nextLayer = 0, nextPadstack = 1;
     int32_t userDiv = 1;
     int section = 0; // the depth of the section being read
-    std::set<std::string> skippedSections;
+    int segments = 0, extensions = 0;
+    bool segmentsRead = false; // asks for the net optimisation after the body
 
     Lex& lex() { return lexer.lex(); }
     void next() { lexer.LexNext(); }
@@ -39,5 +39,19 @@ void parseLevel(Conversion& c);
 void parseThru(Conversion& c);
 void parseSym(Conversion& c);
 void parsePack(Conversion& c);
+void parseComp(Conversion& c);
+void parseNet(Conversion& c);
+void parseConn(Conversion& c, bool segment); // "C" and "SEG"
+void parseObs(Conversion& c);
+void parseText(Conversion& c);
+void parseStrategy(Conversion& c);
+void parsePlacement(Conversion& c);
+void parseColour(Conversion& c);
+void parseReport(Conversion& c);
+void parseMarker(Conversion& c);
+void parseAperture(Conversion& c);
+void parsePinMap(Conversion& c);
+void parseExtension(Conversion& c);
+void parseAttribute(Conversion& c);
 
 } // namespace interchange

@@ -1,0 +1,95 @@
+// Designs with objects: components, nets, connections, segments, obstacles, texts, and the
+// strategy, colour, report, marker, aperture, pin map, extension and attribute sections.
+#include "conversion_fixture.h"
+
+#include <random>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace interchange;
+using Sections = interchange_test::ConversionFixture;
+
+// The parts every design below places.
+constexpr const char* Prefix = R"((MIN (VERSION 7001) (L 2) (V 1)
+ (BEGIN
+  (HEADER (GRID 500) (USERDIV 1000))
+  (L 1 "TOP" (ETCH))
+  (L 2 "BOTTOM" (ETCH))
+  (THRU "PAD60" (L 1 (ROUND 3600)) (L 2 (ROUND 3600)))
+  (SYM "DIP2" (P "1" 0 0 "PAD60") (P "2" 6000 0 1))
+  (PACKAGE "RES" (P "G1" "1" 1 0) (P "G1" "2" 1 1))
+)";
+
+std::string design(const std::string& body) { return Prefix + body + "\n  (END)))\n"; }
+
+const std::string Everything = design(R"(
+  (NET "GND" (BW 1200) (BMAX 2000) (L 1 YES) (L "BOTTOM" NO) (ENABLED NO) (TESTPT))
+  (NET "VCC" (W 2) (MIN 1) (RECONN MIN) (WEIGHT 40) (SHOVE NO))
+  (COMP "R1" (UID 77) (10000 20000) (PART "RES100") (VALUE "100R") (SYM "DIP2") (PACKAGE "RES") (R 5400) (LOCKED) (PLACED NO) (MIRRORED))
+  (COMP "R2" (30000 20000) (SYM 1) (KEY) (GROUP 3))
+  (C (NET "GND") (P "R1" "1") (P "R2" 2) (L 1) (BW 900) (10000 20000) (20000 20000) (V 1) (L 2) (30000 20000) (LOCKED))
+  (C (P "R1" 2) (10 10))
+  (OBS "EDGE" (OUTLINE) (W 200) (0 0) (100000 0) (100000 80000) (0 80000))
+  (OBS (KEEPOUT) (L 1) (NET "GND") (SOLIDFILL) (0 0) (1000 0) (1000 1000))
+  (OBS (COMPOUTLINE) (L 1) (SYM "DIP2") (P "2") (-1000 -1000) (7000 -1000) (7000 1000))
+  (TEXT "HELLO" (5000 6000) (L 1) (H 1500) (W 100) (MIRRORED) (FREE) 77)
+  (TEXT (REFDES) (COMP "R2") (0 1500) (L 1) (N "REF"))
+  (STRAT 2 (N "Fast") (DIAG MAX) (PASS 1 (MAZE) (ENABLED) (VIA 40)) (L 1 (COST 30)))
+  (PLACESTRAT (MATRXNODRC) (PASS 3 (SWAPCOMP) (ITERATIONS 7)))
+  (COLOR NET (L 1) (GROUP 0) (VALUE 255))
+  (COLOR OBS KEEPOUT (L 1) (GROUP 2) (VALUE 65280))
+  (COLOR NET (L 1) (GROUP 0) (VALUE 16711680))
+  (REPORT (OUTPUT "art01.gbr") (DEVICE "GERBER") (ENABLED) (COLORCOUNT 1 (COLOR VIA (L 255) (GROUP 0) (VALUE 7))))
+  (ERR "too close" (1000 2000) (L 1) (ERRKIND 3) (VALUE 50) (CHECKVALUE 100) (AUTHORIZE))
+  (APERTURE 1 (DCODE 10) (KIND FLASH) (SHAPE round) (WIDTH 600) (HEIGHT 600))
+  (PINMAP (DBUID 77) (DBPIN "1") (ORIGINUID "U5") (ORIGINPIN "A1"))
+  (EXT 40 (UID 9) (STR "hello") (DATA 01 ff 7A))
+  (ATTR COMP 1 USER "note" 12)
+  (NOTE "whole design"))");
+
+TEST_F(Sections, EveryObjectAndDesignSectionIsStoredAsAnotherReaderReadsIt) {
+    TSN_REQUIRE_PYTHON("struct");
+    std::string path;
+    ASSERT_TRUE(convert(Everything, path)) << errors();
+    EXPECT_EQ(sink.errorCount(), 0);
+    for (int key : {InfoComponents, InfoNets, InfoConnections, InfoObstacles, InfoTexts, InfoMarkers, InfoReports,
+                    InfoApertures, InfoExtensions, InfoSaving})
+        EXPECT_TRUE(sink.entries().count(key)) << key;
+    // The slots the file leaves alone keep their defaults; the reader's other lines are the file's.
+    std::istringstream lines(read("read_design.py", path));
+    std::string got;
+    for (std::string l; std::getline(lines, l);)
+        if (l.rfind("sf Sweep", 0) != 0)
+            got += l + "\n";
+    // The save moves the board by (132000, 126000); owned objects keep their owner's frame.
+    EXPECT_EQ(got,
+              "sf Fast diag=3 passes=4114,4098,18,18,0 via=50,40,50,50,100 cost1=30\n"
+              "ps matrix=512 method3=16 iterations3=7\n"
+              "comp R1 part=RES100 value=100R at=142000,146000 rot=5400 state=532 kind=0 fp=1 pack=1 group=0\n"
+              "comp R2 part= value= at=162000,146000 rot=0 state=128 kind=0 fp=1 pack=0 group=3\n"
+              "net GND width=1200 min=480 max=2000 mask=65533 style=16 group=0 weight=50 flags=16385\n"
+              "net VCC width=2 min=1 max=480 mask=65535 style=8 group=0 weight=40 flags=2\n"
+              // the second connection has one end only and is dropped
+              "conn net=1 1.1-2.2 142000,146000:900:0:1:0 152000,146000:900:1:2:0 168000,146000:900:0:2:1\n"
+              "obs EDGE kind=0 layer=0 fill=0 flags=0 net=-32767 owner=0 width=200 132000,126000:0:0:0:0 "
+              "232000,126000:0:0:0:0 232000,206000:0:0:0:0 132000,206000:0:0:0:0\n"
+              "obs  kind=1 layer=1 fill=4 flags=0 net=1 owner=0 width=60 132000,126000:0:0:0:0 133000,126000:0:0:0:0 "
+              "133000,127000:0:0:0:0 132000,126000:0:0:0:0\n"
+              "obs 6 kind=10 layer=1 fill=0 flags=0 net=-2 owner=1 width=60 -1000,-1000:0:0:0:0 7000,-1000:0:0:0:0 "
+              "7000,1000:0:0:0:0 -1000,-1000:0:0:0:0\n"
+              "text 'HELLO' name=HELLO at=137000,132000 h=1500 w=100 layer=1 type=0 flags=1 owner=0\n"
+              "text '&Comp' name=REF at=0,1500 h=4500 w=600 layer=1 type=1 flags=0 owner=-2\n"
+              // the second rule for nets on layer 1, group 0 replaced the first
+              "color 4/0/1/0=16711680\n"
+              "color 5/1/1/2=65280\n"
+              "rpt output=art01.gbr device=GERBER flags=16387 colours=2/0/255/0=7\n"
+              "attr key=4 10.1/0.0 text=note number=12\n"
+              "error too close at=133000,128000 type=3 layer=1 flags=1 value=50 check=100\n"
+              "app d=10 kind=2 shape=1 600x600\n"
+              "pinmap uid=77 pin=1 origin=U5.A1\n"
+              "ext type=40 key=9 strings=hello data=01ff7a\n");
+}
+
+} // namespace
