@@ -10,6 +10,7 @@
 #include "boarddb/file_names.h"
 #include "boarddb/lang.h"
 #include "boarddb/notes.h"
+#include "boarddb/connections.h"
 #include "boarddb/free_vias.h"
 #include "boarddb/ratsnest.h"
 
@@ -17,6 +18,7 @@
 #include <cctype>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace interchange {
 namespace {
@@ -266,6 +268,17 @@ bool Converter::ConvertMinFile(std::string& path) {
         if (c.segmentsRead) {
             sink.AddInfo(InfoConnections, "Net Optimization: working");
             FrViaSetupDatabase();
+            // A net with segments is rebuilt whole: its stored connections join the segments, so
+            // that a routed connection does not stand beside the unrouted one it replaces.
+            std::vector<uint8_t> conn(boarddb::ConnRec::bufferSize);
+            DbGet(&h);
+            for (int32_t id = h.connCount; id >= 1; --id) {
+                ConnGet(id, conn.data());
+                if (c.segmentNets.count(boarddb::getField(conn.data(), boarddb::ConnRec::net))) {
+                    TraceAdd(conn.data());
+                    ConnDelete(id);
+                }
+            }
             TraceReconn();
             char done[80];
             std::snprintf(done, sizeof done, "%-75s", "Net Optimization: complete");

@@ -4,6 +4,7 @@
 #include "interchange/lexer.h"
 #include "interchange/message_sink.h"
 
+#include <set>
 #include <string>
 
 namespace interchange {
@@ -17,7 +18,8 @@ struct Conversion {
     int32_t userDiv = 1;
     int section = 0; // the depth of the section being read
     int segments = 0, extensions = 0;
-    bool segmentsRead = false; // asks for the net optimisation after the body
+    bool segmentsRead = false;   // asks for the net optimisation after the body
+    std::set<int> segmentNets;   // the nets the optimisation rebuilds
 
     Lex& lex() { return lexer.lex(); }
     void next() { lexer.LexNext(); }

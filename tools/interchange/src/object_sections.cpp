@@ -421,6 +421,7 @@ void parseConn(Conversion& c, bool segment) {
     if (segment) {
         TraceAdd(r);
         c.segmentsRead = true;
+        c.segmentNets.insert(getField(r, ConnRec::net));
         if (++c.segments % 16 == 0)
             c.info(InfoConnections, 43161, c.segments);
         return;

@@ -93,3 +93,95 @@ TEST_F(Sections, EveryObjectAndDesignSectionIsStoredAsAnotherReaderReadsIt) {
 }
 
 } // namespace
+
+namespace {
+
+// Two placed parts and a net, for the cases below.
+const std::string Placed = R"(
+  (NET "GND" (BW 500) (BMAX 5000))
+  (COMP "R1" (SYM "DIP2") (10000 20000))
+  (COMP "R2" (SYM "DIP2") (30000 20000))
+)";
+
+TEST_F(Sections, BadObjectsAreReportedWithTheirLineAndWriteNothing) {
+    std::string manyCorners = "(C (NET \"GND\") (P \"R1\" 1) (P \"R2\" 1)";
+    for (int i = 0; i < 1001; ++i)
+        manyCorners += " (" + std::to_string(i * 10) + " 0)";
+    manyCorners += ")";
+    const std::string longText = "(TEXT \"" + std::string(150, 'T') + "\" (0 0))";
+    struct Case {
+        const char* id;
+        std::string body;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"truncated inside a component", "(COMP \"R3\" (SYM \"DIP2\") (1000", "The file ends inside an open list"},
+        {"not a number", "(NET \"N\" (W nan))", "An integer value is expected here"},
+        {"text beyond its record", longText, "A text holds at most 100 characters"},
+        {"number beyond the count", "(COMP 7 \"R7\" (SYM 1))", "The value must lie between 0 and 3"},
+        {"missing footprint", "(COMP \"U1\" (SYM \"NOSUCH\"))", "Padstack or footprint not found"},
+        {"no footprint at all", "(COMP \"U2\")", "No footprint found for the component"},
+        {"missing net", "(C (NET \"NOPE\") (P \"R1\" 1) (P \"R2\" 1))", "Net not found"},
+        {"missing component", "(C (NET \"GND\") (P \"U9\" 1) (P \"R2\" 1))", "Component not found"},
+        {"missing pin", "(C (NET \"GND\") (P \"R1\" \"9\") (P \"R2\" 1))", "has no pin of that name or number"},
+        {"three ends", "(C (NET \"GND\") (P \"R1\" 1) (P \"R2\" 1) (P \"R2\" 2))", "A connection has only two ends"},
+        {"via before the first corner", "(C (NET \"GND\") (V 1) (0 0))", "A via comes before the first corner"},
+        {"flag before the first corner", "(SEG (NET \"GND\") (LOCKED) (0 0))", "A corner flag comes before"},
+        {"connection without its net", "(C (P \"R1\" 1) (P \"R2\" 1) (0 0) (10 0))", "A connection names no net"},
+        {"connection beyond its corners", manyCorners, "A connection holds at most 1000 corners"},
+        {"via beyond the via padstacks", "(C (NET \"GND\") (P \"R1\" 1) (P \"R2\" 1) (0 0) (V 2))",
+         "The value must lie between 0 and 1"},
+        {"layer beyond the design", "(OBS (KEEPOUT) (L 3) (0 0) (10 0) (10 10))", "The value must lie between 0 and 2"},
+        {"obstacle without corners", "(OBS (KEEPOUT) (L 1))", "An obstacle needs at least one corner"},
+        {"circle of two corners", "(OBS (KEEPOUT) (L 1) (CIRCLE) (0 0) (10 0))", "A circle needs three corners"},
+        {"pin before the owner", "(OBS (COMPOUTLINE) (L 1) (P 1) (0 0) (10 0) (10 10))",
+         "A pin is named before the obstacle's owner"},
+        {"arc before the first corner", "(OBS (KEEPOUT) (L 1) (CW) (0 0) (10 0) (10 10))",
+         "An arc direction comes before the first corner"},
+        {"error kind beyond the kinds", "(ERR (0 0) (L 1) (ERRKIND 35))", "The value must lie between 0 and 34"},
+        {"marker without its kind", "(ERR (0 0) (L 1))", "An error marker needs its error kind"},
+        {"extension of a reserved type", "(EXT 12 (UID 1) (DATA 00))", "invalid record type"},
+        {"extension without its type", "(EXT (UID 1))", "extension record number is missing"},
+        {"extension data not hexadecimal", "(EXT 40 (UID 1) (DATA 0g))", "not a hexadecimal value"},
+        {"colour rule without value", "(COLOR NET (L 1) (GROUP 0))", "needs its L, GROUP and VALUE lists"},
+        {"colour rule for nothing", "(COLOR WIDGET (L 1) (GROUP 0) (VALUE 1))", "names no object it colours"},
+        {"report with a colour missing", "(REPORT (COLORCOUNT 2 (COLOR NET (L 1) (GROUP 0) (VALUE 1))))",
+         "'Color' keyword expected."},
+        {"strategy slot beyond nine", "(STRAT 9 (DIAG ON))", "The value must lie between 0 and 8"},
+        {"pin map without its component", "(PINMAP (DBPIN \"1\"))", "A pin map entry needs its DBUID"},
+        {"aperture without its D code", "(APERTURE (WIDTH 10))", "An aperture needs its D code"},
+        {"attribute of an unknown kind", "(ATTR BOGUS 1 USER \"x\" 1)", "This keyword is not allowed here"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        fs::remove(dir / "DESIGN.LLB");
+        std::string path;
+        EXPECT_FALSE(convert(design(Placed + "  " + c.body), path));
+        const std::string e = errors();
+        EXPECT_NE(e.find(c.message), std::string::npos) << e;
+        EXPECT_NE(e.find("line "), std::string::npos) << e;
+        EXPECT_FALSE(fs::exists(dir / "DESIGN.LLB"));
+    }
+}
+
+TEST_F(Sections, SegmentsAreJoinedIntoTheirNetsConnections) {
+    TSN_REQUIRE_PYTHON("struct");
+    std::string path;
+    // The unrouted connection gives the net its pads; the segments route it.
+    ASSERT_TRUE(convert(design(Placed + R"(
+  (C (NET "GND") (P "R1" 1) (P "R2" 1))
+  (SEG (NET "GND") (P "R1" 1) (L 1) (BW 700) (10000 20000) (20000 20000))
+  (SEG (NET "GND") (P "R2" 1) (L 1) (20000 20000) (30000 20000)))"),
+                        path))
+        << errors();
+    EXPECT_EQ(sink.entries().count(InfoConnections), 1u);
+    // One routed connection in place of the unrouted one: the first segment's width, the second
+    // the net's, both on layer 1.
+    const std::string got = read("read_design.py", path);
+    EXPECT_NE(got.find("conn net=1 1.1-2.1 10000,20000:700:0:1:0 20000,20000:500:0:1:0 30000,20000:0:0:0:0\n"),
+              std::string::npos)
+        << got;
+    EXPECT_EQ(got.find("10000,20000:500:0:0:0"), std::string::npos) << got;
+}
+
+} // namespace
