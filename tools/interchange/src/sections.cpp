@@ -5,6 +5,7 @@
 #include "boarddb/footprints.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
+#include "boarddb/libraries.h"
 #include "boarddb/names.h"
 #include "boarddb/pack_rec.h"
 #include "boarddb/packages.h"
@@ -419,8 +420,8 @@ void parseSym(Conversion& c) {
             int32_t padstack = 0;
             if (c.lex().kind == LEX_INT && c.lex().value >= 1 && c.lex().value <= now.padstackCount)
                 padstack = c.lex().value;
-            else if (c.lex().kind == LEX_NAME)
-                padstack = ThruFind(c.lex().string.c_str());
+            else if (c.lex().kind == LEX_NAME && (padstack = ThruFind(c.lex().string.c_str())) <= 0)
+                padstack = DbLoadThru(c.lex().string.c_str(), ""); // from the padstack libraries
             if (padstack <= 0) {
                 c.lexer.LexErrorMsg(43009);
                 failed = true;

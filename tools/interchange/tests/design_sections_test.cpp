@@ -185,3 +185,131 @@ TEST_F(Sections, SegmentsAreJoinedIntoTheirNetsConnections) {
 }
 
 } // namespace
+
+namespace {
+
+// Random outlines and routes written as a file, converted, and read back by the independent
+// reader: every corner, width, layer, via and flag arrives as generated, moved by the board
+// shift of the save (read off the outline at the origin).
+TEST_F(Sections, RandomOutlinesAndRoutesArriveAsGenerated) {
+    TSN_REQUIRE_PYTHON("struct");
+    std::mt19937 rng(86);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::string body = Placed + "  (OBS \"EDGE\" (OUTLINE) (0 0) (600000 0) (600000 600000) (0 600000))\n";
+    struct Corner {
+        int x, y, width, via, layer, flags;
+    };
+    std::vector<std::vector<Corner>> obstacles, routes;
+    std::vector<int> layers, widths;
+    for (int i = 0; i < 40; ++i) {
+        std::vector<Corner> cs;
+        layers.push_back(pick(1, 2));
+        widths.push_back(pick(60, 5000));
+        body += "  (OBS (KEEPOUT) (L " + std::to_string(layers.back()) + ") (W " + std::to_string(widths.back()) + ")";
+        for (int n = pick(3, 30); n-- > 0;) {
+            cs.push_back({pick(1000, 500000), pick(1000, 500000), 0, 0, 0, 0});
+            body += " (" + std::to_string(cs.back().x) + " " + std::to_string(cs.back().y) + ")";
+        }
+        body += ")\n";
+        obstacles.push_back(cs);
+    }
+    for (int i = 0; i < 20; ++i) {
+        std::vector<Corner> cs;
+        body += "  (C (NET \"GND\") (P \"R1\" 1) (P \"R2\" 1)";
+        // Each corner's values follow its pair; the ends lie on the pads, as the store keeps them.
+        for (int n = pick(2, 40), first = n; n-- > 0;) {
+            Corner k{pick(1000, 500000), pick(1000, 500000), pick(100, 3000), 0, pick(1, 2), 0};
+            if (n == first - 1)
+                k.x = 10000, k.y = 20000;
+            else if (n == 0)
+                k.x = 30000, k.y = 20000;
+            body += " (" + std::to_string(k.x) + " " + std::to_string(k.y) + ") (L " + std::to_string(k.layer) +
+                    ") (BW " + std::to_string(k.width) + ")";
+            if (n > 0 && pick(0, 3) == 0)
+                body += " (V 1)", k.via = 1;
+            if (pick(0, 4) == 0)
+                body += " (LOCKED)", k.flags = 1;
+            cs.push_back(k);
+        }
+        body += ")\n";
+        routes.push_back(cs);
+    }
+    std::string path;
+    ASSERT_TRUE(convert(design(body), path)) << errors();
+    std::istringstream lines(read("read_design.py", path));
+    std::vector<std::string> obs, conns;
+    for (std::string l; std::getline(lines, l);) {
+        if (l.rfind("obs ", 0) == 0)
+            obs.push_back(l);
+        else if (l.rfind("conn ", 0) == 0)
+            conns.push_back(l);
+    }
+    ASSERT_EQ(obs.size(), obstacles.size() + 1);
+    ASSERT_EQ(conns.size(), routes.size());
+    int dx = 0, dy = 0;
+    ASSERT_EQ(std::sscanf(obs[0].c_str() + obs[0].find("width="), "width=%*d %d,%d", &dx, &dy), 2) << obs[0];
+    auto corners = [&](const std::vector<Corner>& cs, bool closed) {
+        std::string s;
+        for (const Corner& k : cs)
+            s += " " + std::to_string(k.x + dx) + "," + std::to_string(k.y + dy) + ":" + std::to_string(k.width) + ":" +
+                 std::to_string(k.via) + ":" + std::to_string(k.layer) + ":" + std::to_string(k.flags);
+        if (closed) // an outline is closed onto its first corner
+            s += " " + std::to_string(cs[0].x + dx) + "," + std::to_string(cs[0].y + dy) + ":0:0:0:0";
+        return s;
+    };
+    for (size_t i = 0; i < obstacles.size(); ++i)
+        EXPECT_NE(obs[i + 1].find("layer=" + std::to_string(layers[i]) + " fill=4 flags=0 net=-32767 owner=0 width=" +
+                                  std::to_string(widths[i]) + corners(obstacles[i], true)),
+                  std::string::npos)
+            << i << ": " << obs[i + 1];
+    for (size_t i = 0; i < routes.size(); ++i)
+        EXPECT_EQ(conns[i], "conn net=1 1.1-2.1" + corners(routes[i], false)) << i;
+}
+
+} // namespace
+
+namespace {
+
+// Points the layout program's settings at `ini` for the life of the object.
+class SettingsHome {
+public:
+    SettingsHome(const fs::path& root, const std::string& ini) {
+        const char* old = std::getenv("TSN_HOME");
+        previous_ = old ? old : "";
+        tsn::test::writeFile(root / "Tessarine" / "1.1" / "NimbPCB.ini", ini);
+        setenv("TSN_HOME", root.c_str(), 1);
+    }
+    ~SettingsHome() { setenv("TSN_HOME", previous_.c_str(), 1); }
+
+private:
+    std::string previous_;
+};
+
+// A library made by this converter serves the footprints and padstacks that a later file names
+// but does not hold.
+TEST_F(Sections, FootprintsAndPadstacksMissingFromTheFileComeFromTheLibraries) {
+    TSN_REQUIRE_PYTHON("struct");
+    std::string library;
+    ASSERT_TRUE(convert(R"((MIN (VERSION 7001) (L 2) (V 1) (BEGIN
+  (THRU "PAD60" (L 1 (ROUND 3600)) (L 2 (ROUND 3600)))
+  (THRU "PAD80" (L 1 (SQUARE 4800)) (L 2 (SQUARE 4800)))
+  (SYM "SOT3" (P "1" 0 0 "PAD60") (P "2" 5000 0 1) (P "3" 2500 4000 1))
+  (END))))",
+                        library, "shelf.min"))
+        << errors();
+    const SettingsHome home(dir / "home", "[LIBRARY]\nshelf=" + library + "\n[PADSTACK_LIB]\nshelf=" + library + "\n");
+    std::string path;
+    ASSERT_TRUE(convert(design(R"(
+  (SYM "SQ1" (P "1" 0 0 "PAD80"))
+  (COMP "Q1" (SYM "SOT3") (5000 5000)))"),
+                        path))
+        << errors();
+    const std::string got = read("read_library.py", path);
+    EXPECT_NE(got.find("thru PAD80 flags=0 L1=2:4800,4800,4800,4800"), std::string::npos) << got;
+    EXPECT_NE(got.find("sym SQ1 flags=0 pads=1 1@0,0/2:0"), std::string::npos) << got;
+    EXPECT_NE(got.find("sym SOT3 flags=0 pads=3 "), std::string::npos) << got;
+    const std::string design = read("read_design.py", path);
+    EXPECT_NE(design.find("comp Q1 part= value= at=5000,5000 rot=0 state=0 kind=0 fp=3 "), std::string::npos) << design;
+}
+
+} // namespace
