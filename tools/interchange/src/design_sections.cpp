@@ -517,15 +517,8 @@ void parseMarker(Conversion& c) {
             }
         },
         [&]() {
-            const int32_t x = c.lex().value;
-            const bool hasX = c.lex().kind == LEX_COORD && !c.lex().string.empty();
-            c.next();
-            int32_t y = 0;
-            if (!hasX) {
-                c.lexer.LexErrorMsg(43001);
-                return;
-            }
-            if (anyInt(c, y))
+            int32_t x = 0, y = 0;
+            if (readPair(c, x, y))
                 setField(err, ErrorRec::x, x), setField(err, ErrorRec::y, y);
         });
     if (abandoned)

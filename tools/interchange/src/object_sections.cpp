@@ -177,18 +177,9 @@ void parseComp(Conversion& c) {
             }
         },
         [&]() {
-            const int32_t x = c.lex().value;
-            const bool hasX = c.lex().kind == LEX_COORD && !c.lex().string.empty();
-            c.next();
-            int32_t y = 0;
-            if (!hasX) {
-                c.lexer.LexErrorMsg(43001);
-                return;
-            }
-            if (!anyInt(c, y))
-                return;
-            setField(comp, CompRec::x, x);
-            setField(comp, CompRec::y, y);
+            int32_t x = 0, y = 0;
+            if (readPair(c, x, y))
+                setField(comp, CompRec::x, x), setField(comp, CompRec::y, y);
         });
     if (!footprintSet) {
         // The part tables give the footprint: by the part name, else by the footprint name.
@@ -390,16 +381,8 @@ void parseConn(Conversion& c, bool segment) {
             }
         },
         [&]() {
-            const int32_t x = c.lex().value;
-            const bool hasX = c.lex().kind == LEX_COORD && !c.lex().string.empty();
-            c.next();
-            int32_t y = 0;
-            if (!hasX) {
-                c.lexer.LexErrorMsg(43001);
-                failed = true;
-                return;
-            }
-            if (!anyInt(c, y)) {
+            int32_t x = 0, y = 0;
+            if (!readPair(c, x, y)) {
                 failed = true;
                 return;
             }
@@ -677,18 +660,9 @@ void parseText(Conversion& c) {
             }
         },
         [&]() {
-            const int32_t x = c.lex().value;
-            const bool hasX = c.lex().kind == LEX_COORD && !c.lex().string.empty();
-            c.next();
-            int32_t y = 0;
-            if (!hasX || c.lex().kind != LEX_INT) {
-                c.lexer.LexErrorMsg(43001);
-                return;
-            }
-            y = c.lex().value;
-            c.next();
-            setField(text, TextRec::x, x);
-            setField(text, TextRec::y, y);
+            int32_t x = 0, y = 0;
+            if (readPair(c, x, y))
+                setField(text, TextRec::x, x), setField(text, TextRec::y, y);
         });
     if (failed)
         return;

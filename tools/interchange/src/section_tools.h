@@ -13,21 +13,6 @@
 
 namespace interchange {
 
-// Each list inside the list open at `depth`: its keyword code, with the lexer at the token after
-// the keyword. Other tokens are passed over.
-template <class Handle> void forEachList(Conversion& c, int depth, Handle handle) {
-    while (c.sectionOpen(depth)) {
-        if (c.lex().kind == LEX_KEY && c.lex().depth == depth + 1) {
-            const int32_t code = c.lex().value;
-            c.next();
-            handle(code);
-            c.leaveList(depth);
-        } else {
-            c.next();
-        }
-    }
-}
-
 // As forEachList, and coordinate pairs too: `pair` is called with the lexer at the pair's
 // opening token (LEX_COORD or LEX_STARS) and must not read past the pair's own ")".
 template <class Handle, class Pair> void forEachItem(Conversion& c, int depth, Handle handle, Pair pair) {
@@ -45,6 +30,27 @@ template <class Handle, class Pair> void forEachItem(Conversion& c, int depth, H
             c.next();
         }
     }
+}
+
+// Each list inside the list open at `depth`: its keyword code, with the lexer at the token after
+// the keyword. Coordinate pairs and other tokens are passed over.
+template <class Handle> void forEachList(Conversion& c, int depth, Handle handle) {
+    forEachItem(c, depth, handle, [] {});
+}
+
+// A coordinate pair "(x y)" from its opening token, up to its ")": false with 43001 when x or y
+// is missing.
+inline bool readPair(Conversion& c, int32_t& x, int32_t& y) {
+    const bool hasX = c.lex().kind == LEX_COORD && !c.lex().string.empty();
+    x = c.lex().value;
+    c.next();
+    if (!hasX || c.lex().kind != LEX_INT) {
+        c.lexer.LexErrorMsg(43001);
+        return false;
+    }
+    y = c.lex().value;
+    c.next();
+    return true;
 }
 
 // A name (a name, a quoted text or a number's text) made a name id; 0 with message 43011.

@@ -9,8 +9,10 @@ usage: read_design.py FILE
 import struct
 import sys
 
-NAME, SF, PS, COMP, NET, CONN, OBS, TEXT, COLOR, ATTR, RPT, ERROR, EOF, APP, PINMAP, EXT = (
-    5, 3, 4, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 24, 25, 27)
+from read_library import records
+
+SF, PS, COMP, NET, CONN, OBS, TEXT, COLOR, ATTR, RPT, ERROR, APP, PINMAP, EXT = (
+    3, 4, 10, 11, 12, 13, 14, 16, 17, 18, 19, 24, 25, 27)
 
 
 def corners(p, at, count):
@@ -98,22 +100,8 @@ def line(kind, p, names):
 
 
 def main():
-    data = open(sys.argv[1], "rb").read()
-    at, names, out = 0, [], []
-    while at < len(data):
-        kind, length = struct.unpack_from("<hH", data, at)
-        p = data[at + 4:at + 4 + length]
-        at += 4 + length
-        if kind == NAME:
-            names.append(p[:-1].decode("latin-1"))
-            continue
-        text = line(kind, p, names)
-        if text:
-            out.append(text)
-        names = []
-        if kind == EOF:
-            break
-    print("\n".join(out))
+    out = [line(kind, p, names) for kind, p, names in records(sys.argv[1])]
+    print("\n".join(text for text in out if text))
 
 
 if __name__ == "__main__":
