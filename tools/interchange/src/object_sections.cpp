@@ -240,7 +240,7 @@ void parseNet(Conversion& c) {
             int32_t layer = -1;
             if (c.lex().kind == LEX_NAME) {
                 layer = LevFind(c.lex().string.c_str());
-                if (layer < 0) {
+                if (layer <= 0) {
                     c.lexer.LexErrorMsg(43008);
                     badLayer = true;
                     return;

@@ -117,6 +117,7 @@ TEST_F(Sections, BadObjectsAreReportedWithTheirLineAndWriteNothing) {
     const Case cases[] = {
         {"truncated inside a component", "(COMP \"R3\" (SYM \"DIP2\") (1000", "The file ends inside an open list"},
         {"not a number", "(NET \"N\" (W nan))", "An integer value is expected here"},
+        {"unknown layer name", "(NET \"N\" (L \"INNER7\" YES))", "Layer name not found"},
         {"text beyond its record", longText, "A text holds at most 100 characters"},
         {"number beyond the count", "(COMP 7 \"R7\" (SYM 1))", "The value must lie between 0 and 3"},
         {"missing footprint", "(COMP \"U1\" (SYM \"NOSUCH\"))", "Padstack or footprint not found"},
