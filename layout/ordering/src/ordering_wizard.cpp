@@ -114,17 +114,23 @@ void CPCBOrderingWizardDlg::rescan() {
     ++scans_;
     drcProgress_ = 0;
     designClean_ = false;
+    drcAborted_ = false;
     const bool complete = env_.runDesignCheck([this](int pass, int total, int current) {
         const double at = (total > 0 ? double(current) / total / 13.0 : 0.0) + pass / 13.0;
         drcProgress_ = std::clamp(int(at * 100), 0, 100);
-        return true;
+        if (onDrcProgress)
+            onDrcProgress(drcProgress_);
+        if (abortRequested && abortRequested())
+            drcAborted_ = true;
+        return !drcAborted_;
     });
     if (complete)
         drcProgress_ = 100;
     const int open = env_.openErrorMarkers ? env_.openErrorMarkers() : 0;
     designClean_ = complete && open == 0;
-    // Markers made by an aborted scan are counted, but the design is clean only after a whole one.
-    drcText_ = open == 0 ? "No DRC Errors Detected!" : "Errors Detected!";
+    // Markers made by an aborted scan are counted, but the design is clean only after a whole
+    // one: an aborted scan without markers does not say that there are no errors.
+    drcText_ = open != 0 ? "Errors Detected!" : complete ? "No DRC Errors Detected!" : "DRC aborted, rescan required!";
     drcButtons_ = open != 0;
     rulesChanged_ = 0;
     if (page_ == WizardPage::Drc)

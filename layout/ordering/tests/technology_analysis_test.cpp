@@ -263,6 +263,27 @@ TEST(OrderingWizard, ErrorsAndAbortsKeepTheWizardOnTheCheck) {
     wizard.setAccepted(true);
     wizard.next();
     EXPECT_FALSE(wizard.nextEnabled()) << "an aborted scan never clears the design";
+    EXPECT_EQ(wizard.drcResultText(), "DRC aborted, rescan required!");
+    // Escape during a rescan: the check stops at the next step and says so; the next whole scan
+    // clears the design.
+    rig.abortScan = false;
+    int asked = 0;
+    std::vector<int> shown;
+    wizard.abortRequested = [&] { return ++asked == 5; };
+    wizard.onDrcProgress = [&](int percent) { shown.push_back(percent); };
+    wizard.rescan();
+    EXPECT_EQ(asked, 5);
+    EXPECT_EQ(shown.size(), 5u);
+    EXPECT_TRUE(wizard.drcAborted());
+    EXPECT_LT(wizard.drcProgress(), 100);
+    EXPECT_EQ(wizard.drcResultText(), "DRC aborted, rescan required!");
+    EXPECT_FALSE(wizard.nextEnabled());
+    wizard.rescan();
+    EXPECT_FALSE(wizard.drcAborted());
+    EXPECT_EQ(wizard.drcProgress(), 100);
+    EXPECT_EQ(wizard.drcResultText(), "No DRC Errors Detected!");
+    EXPECT_TRUE(wizard.nextEnabled());
+    EXPECT_EQ(wizard.result(), WizardResult::Running) << "Escape stopped the check, not the wizard";
     wizard.OnCancel();
     EXPECT_EQ(wizard.errorsPaneMarker(), -1);
 }

@@ -10,11 +10,15 @@
 #include "boarddb/file_names.h"
 #include "boarddb/lang.h"
 #include "boarddb/notes.h"
+#include "boarddb/connections.h"
+#include "boarddb/free_vias.h"
+#include "boarddb/ratsnest.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace interchange {
 namespace {
@@ -79,29 +83,6 @@ void parsePrefix(Conversion& c) {
     }
 }
 
-// The sections this converter does not import yet: reported once per kind, so that a file
-// holding them fails instead of giving a library without them.
-const char* sectionNotImported(int32_t code) {
-    switch (code) {
-    case K_C: return "connection";
-    case K_SEG: return "segment";
-    case K_PLACESTRAT: return "placement strategy";
-    case K_STRAT: return "routing strategy";
-    case K_COLOR: return "colour rule";
-    case K_COMP: return "component";
-    case K_NET: return "net";
-    case K_OBS: return "obstacle";
-    case K_TEXT: return "text";
-    case K_ATTR: return "attribute";
-    case K_ERR: return "error marker";
-    case K_REPORT: return "report";
-    case K_APERTURE: return "aperture";
-    case K_PINMAP: return "pin map";
-    case K_EXT: return "extension record";
-    default: return nullptr;
-    }
-}
-
 void parseBody(Conversion& c) {
     c.next(); // the token after BEGIN
     for (;;) {
@@ -146,9 +127,22 @@ void parseBody(Conversion& c) {
             else
                 c.lexer.LexErrorMsg(43182);
             break;
+        case K_COMP: parseComp(c); break;
+        case K_NET: parseNet(c); break;
+        case K_C: parseConn(c, false); break;
+        case K_SEG: parseConn(c, true); break;
+        case K_OBS: parseObs(c); break;
+        case K_TEXT: parseText(c); break;
+        case K_STRAT: parseStrategy(c); break;
+        case K_PLACESTRAT: parsePlacement(c); break;
+        case K_COLOR: parseColour(c); break;
+        case K_REPORT: parseReport(c); break;
+        case K_ERR: parseMarker(c); break;
+        case K_APERTURE: parseAperture(c); break;
+        case K_PINMAP: parsePinMap(c); break;
+        case K_EXT: parseExtension(c); break;
+        case K_ATTR: parseAttribute(c); break;
         default:
-            if (const char* what = sectionNotImported(code); what && c.skippedSections.insert(what).second)
-                c.lexer.LexError(std::string("The ") + what + " sections of this file cannot be imported into a library");
             break;
         }
         c.lexer.LexSkip();
@@ -251,6 +245,7 @@ bool Converter::ConvertMinFile(std::string& path) {
     sink.AddInfo(InfoFile, withValue(43189, input));
     bool databaseMade = false;
     bool saved = false;
+    bool traced = false;
     try {
         lexer.LexNext();
         parsePrefix(c);
@@ -267,7 +262,30 @@ bool Converter::ConvertMinFile(std::string& path) {
         h.versionMinor = 2;
         DbPut(&h);
         DbInit();
+        TraceInit();
+        traced = true;
         parseBody(c);
+        if (c.segmentsRead) {
+            sink.AddInfo(InfoConnections, "Net Optimization: working");
+            FrViaSetupDatabase();
+            // A net with segments is rebuilt whole: its stored connections join the segments, so
+            // that a routed connection does not stand beside the unrouted one it replaces.
+            std::vector<uint8_t> conn(boarddb::ConnRec::bufferSize);
+            DbGet(&h);
+            for (int32_t id = h.connCount; id >= 1; --id) {
+                ConnGet(id, conn.data());
+                if (c.segmentNets.count(boarddb::getField(conn.data(), boarddb::ConnRec::net))) {
+                    TraceAdd(conn.data());
+                    ConnDelete(id);
+                }
+            }
+            TraceReconn();
+            char done[80];
+            std::snprintf(done, sizeof done, "%-75s", "Net Optimization: complete");
+            sink.AddInfo(InfoConnections, done);
+        }
+        TraceClose();
+        traced = false;
         DbGet(&h);
         c.info(InfoConnections, 43184, h.connCount);
         c.info(InfoObstacles, 43185, h.obsCount);
@@ -280,6 +298,8 @@ bool Converter::ConvertMinFile(std::string& path) {
                 sink.AddError(messageText(43198));
         }
     } catch (const LexFatalError&) {
+        if (traced)
+            TraceClose();
         saved = false;
     }
     if (databaseMade)

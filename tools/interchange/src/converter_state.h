@@ -17,7 +17,9 @@ struct Conversion {
     int nextLayer = 0, nextPadstack = 1;
     int32_t userDiv = 1;
     int section = 0; // the depth of the section being read
-    std::set<std::string> skippedSections;
+    int segments = 0, extensions = 0;
+    bool segmentsRead = false;   // asks for the net optimisation after the body
+    std::set<int> segmentNets;   // the nets the optimisation rebuilds
 
     Lex& lex() { return lexer.lex(); }
     void next() { lexer.LexNext(); }
@@ -39,5 +41,19 @@ void parseLevel(Conversion& c);
 void parseThru(Conversion& c);
 void parseSym(Conversion& c);
 void parsePack(Conversion& c);
+void parseComp(Conversion& c);
+void parseNet(Conversion& c);
+void parseConn(Conversion& c, bool segment); // "C" and "SEG"
+void parseObs(Conversion& c);
+void parseText(Conversion& c);
+void parseStrategy(Conversion& c);
+void parsePlacement(Conversion& c);
+void parseColour(Conversion& c);
+void parseReport(Conversion& c);
+void parseMarker(Conversion& c);
+void parseAperture(Conversion& c);
+void parsePinMap(Conversion& c);
+void parseExtension(Conversion& c);
+void parseAttribute(Conversion& c);
 
 } // namespace interchange

@@ -1,10 +1,11 @@
 // The header, layer, padstack, footprint and package sections.
-#include "converter_state.h"
+#include "section_tools.h"
 
 #include "boarddb/database.h"
 #include "boarddb/footprints.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
+#include "boarddb/libraries.h"
 #include "boarddb/names.h"
 #include "boarddb/pack_rec.h"
 #include "boarddb/packages.h"
@@ -19,87 +20,7 @@
 #include <vector>
 
 namespace interchange {
-namespace {
-
 using namespace boarddb;
-
-
-// Each list inside the list open at `depth`: its keyword code, with the lexer at the token after
-// the keyword.
-template <class Handle> void forEachList(Conversion& c, int depth, Handle handle) {
-    while (c.sectionOpen(depth)) {
-        if (c.lex().kind == LEX_KEY && c.lex().depth == depth + 1) {
-            const int32_t code = c.lex().value;
-            c.next();
-            handle(code);
-            c.leaveList(depth);
-        } else {
-            c.next();
-        }
-    }
-}
-
-NameId nameOf(Conversion& c) {
-    if (c.lex().kind == LEX_NAME || c.lex().kind == LEX_INT) {
-        const NameId id = NameCreate(c.lex().string.c_str());
-        c.next();
-        return id;
-    }
-    c.lexer.LexErrorMsg(43011);
-    return 0;
-}
-
-bool nonNegative(Conversion& c, int32_t& v) {
-    if (c.lex().kind != LEX_INT) {
-        c.lexer.LexErrorMsg(43001);
-        return false;
-    }
-    if (c.lex().value < 0) {
-        c.lexer.LexErrorMsg(43004);
-        return false;
-    }
-    v = c.lex().value;
-    c.next();
-    return true;
-}
-
-// The number of the object a section names: an integer from `lowest` to count + 1, or (none
-// given) count + 1. Returns 0 (section dropped) when out of range or at the limit; a number
-// above the count creates the object.
-int32_t objectNumber(Conversion& c, int32_t count, int32_t limit, int32_t lowest, unsigned atLimit,
-                     int32_t (*create)(), int infoKey, unsigned infoText, int32_t fallback) {
-    int32_t n = fallback;
-    if (c.lex().kind == LEX_INT) {
-        if (!c.lexer.LexIntRange(count + 1, lowest))
-            return 0;
-        n = c.lex().value;
-        c.next();
-    }
-    if (n <= count)
-        return n;
-    if (count >= limit) {
-        c.lexer.LexErrorMsg(atLimit);
-        return 0;
-    }
-    const int32_t made = create();
-    if (made <= 0)
-        return 0;
-    c.info(infoKey, infoText, made);
-    return made;
-}
-
-DbRec header() {
-    DbRec h;
-    DbGet(&h);
-    return h;
-}
-
-template <class T, class Field> void setFlag(uint8_t* rec, Field field, T bit, bool on) {
-    const T v = T(getField(rec, field));
-    setField(rec, field, T(on ? (v | bit) : (v & ~bit)));
-}
-
-} // namespace
 
 void parseHeader(Conversion& c) {
     const int depth = c.section;
@@ -354,12 +275,8 @@ void parseThru(Conversion& c) {
                 };
                 switch (padCode) {
                 case K_R:
-                    if (c.version < 3300) {
-                        if (c.intIn(s, -90, 360))
-                            setField(pad, ThruPad::rotation, int16_t(s * 60));
-                    } else if (c.intIn(s, -5400, 21600)) {
+                    if (rotation(c, s))
                         setField(pad, ThruPad::rotation, int16_t(s));
-                    }
                     break;
                 case K_UNDEF:
                     setField(pad, ThruPad::shape, ThruShapeNone);
@@ -503,8 +420,8 @@ void parseSym(Conversion& c) {
             int32_t padstack = 0;
             if (c.lex().kind == LEX_INT && c.lex().value >= 1 && c.lex().value <= now.padstackCount)
                 padstack = c.lex().value;
-            else if (c.lex().kind == LEX_NAME)
-                padstack = ThruFind(c.lex().string.c_str());
+            else if (c.lex().kind == LEX_NAME && (padstack = ThruFind(c.lex().string.c_str())) <= 0)
+                padstack = DbLoadThru(c.lex().string.c_str(), ""); // from the padstack libraries
             if (padstack <= 0) {
                 c.lexer.LexErrorMsg(43009);
                 failed = true;

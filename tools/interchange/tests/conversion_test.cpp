@@ -1,12 +1,4 @@
-#include "interchange/converter.h"
-
-#include "boarddb/database.h"
-
-#include "tsn_test/support.h"
-
-#include "sink_text.h"
-
-#include <gtest/gtest.h>
+#include "conversion_fixture.h"
 
 namespace {
 
@@ -29,20 +21,7 @@ constexpr const char* Library = R"(! parts for the import tests
   (END)))
 )";
 
-class Conversion : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        static const bool bound = DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "interchange_tests") == 1;
-        ASSERT_TRUE(bound);
-    }
-    tsn::test::TempDir dir{"tsn-min-"};
-    MessageSink sink;
-    Converter& converter() {
-        static Converter c;
-        return c;
-    }
-    std::string errors() const { return interchange_test::errorText(sink); }
-};
+using Conversion = interchange_test::ConversionFixture;
 
 TEST_F(Conversion, ALibraryFileBecomesAFootprintLibraryThatAnotherReaderReads) {
     TSN_REQUIRE_PYTHON("struct");
@@ -81,8 +60,6 @@ TEST_F(Conversion, BadFilesAreReportedWithTheirLineAndWriteNothing) {
         {"unknown section", std::string(body).insert(body.find("(END)"), "(WIDGET 1)\n  "), "Unknown section WIDGET"},
         {"unknown section again", std::string(body).insert(body.find("(END)"), "(WIDGET 2)\n  "),
          "Unknown section WIDGET"},
-        {"section a library cannot hold", std::string(body).insert(body.find("(END)"), "(NET \"GND\")\n  "),
-         "The net sections of this file cannot be imported"},
         {"huge number", std::string(body).insert(body.find("(END)"), "(SYM \"BIG\" (P \"1\" 99999999999 0 1))\n  "),
          "The value must lie between"},
         {"deep nesting", std::string(body).insert(body.find("(END)"), "(SYM ((((((((((1))))))))))\n  "),
@@ -101,6 +78,7 @@ TEST_F(Conversion, BadFilesAreReportedWithTheirLineAndWriteNothing) {
         sink.clear();
         const fs::path input = dir / "bad.min";
         tsn::test::writeFile(input, c.text);
+        fs::remove(dir / "BAD.LLB");
         std::string path = input.string();
         EXPECT_FALSE(converter().ConvertMinFile(path));
         const std::string e = errors();

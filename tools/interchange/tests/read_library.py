@@ -16,9 +16,10 @@ import sys
 NAME, DB, THRU, SYM, PACK, EOF = 5, 2, 7, 8, 9, 20
 
 
-def main():
-    data = open(sys.argv[1], "rb").read()
-    at, names, out = 0, [], []
+def records(path):
+    """Each record of the file but the names, as (kind, payload, the names written before it)."""
+    data = open(path, "rb").read()
+    at, names = 0, []
     while at < len(data):
         kind, length = struct.unpack_from("<hH", data, at)
         p = data[at + 4:at + 4 + length]
@@ -26,6 +27,15 @@ def main():
         if kind == NAME:
             names.append(p[:-1].decode("latin-1"))
             continue
+        yield kind, p, names
+        names = []
+        if kind == EOF:
+            break
+
+
+def main():
+    out = []
+    for kind, p, names in records(sys.argv[1]):
         if kind == DB:
             out.append("layers %d" % struct.unpack_from("<h", p, 128)[0])
         elif kind == THRU:
@@ -50,9 +60,6 @@ def main():
                 _, _, pin_group, gate_group = struct.unpack_from("<iihB", p, 32 + 16 * i)
                 pins.append("%s.%s:%d/%d" % (names[1 + 2 * i], names[2 + 2 * i], gate_group, pin_group))
             out.append("pack %s flags=%d %s" % (names[0], flags, " ".join(pins)))
-        names = []
-        if kind == EOF:
-            break
     print("\n".join(out))
 
 

@@ -31,7 +31,11 @@ public:
         launcher::LaunchHost host{[](const std::vector<std::string>& command) { return platform::startDetached(command).started; },
                                   [](const std::string& text) {
                                       wxMessageBox(wxString::FromUTF8(text), "NimbDesign", wxOK | wxICON_WARNING);
-                                  }};
+                                  },
+                                  [](const std::string& text) {
+                                      wxMessageBox(wxString::FromUTF8(text), "NimbDesign", wxOK | wxICON_INFORMATION);
+                                  },
+                                  [](const std::string& target) { return platform::openWithDefaultProgram(target); }};
         auto* frame = new launcher::wxui::LauncherFrame(host, [this]() -> interchange::Converter& { return converter_; });
         frame->Show();
         return true;

@@ -1,5 +1,8 @@
 #include "launcher/import_libraries.h"
+
+#include "capture/wizards/footprint_index.h"
 #include "launcher/launcher.h"
+#include "launcher/launcher_commands.h"
 
 #include "interchange/converter.h"
 #include "platform/profile.h"
@@ -68,6 +71,28 @@ TEST(Launcher, FilesOpenInTheirEditorByArgumentVector) {
     if (!started.empty()) {
         EXPECT_EQ(started[0].size(), 1u);
     }
+}
+
+TEST(Launcher, TheLookIsKeptAndAForeignValueIsBlack) {
+    auto mine = platform::Registry::open("Software\\Tessarine\\1.1\\NimbDesign");
+    ASSERT_TRUE(mine);
+    mine->registry.removeKey("Settings");
+    EXPECT_EQ(LoadApplicationLook(), LookBlack) << "nothing stored";
+    for (const int look : {LookBlue, LookSilver, LookBlack}) {
+        ASSERT_TRUE(SaveApplicationLook(look));
+        EXPECT_EQ(LoadApplicationLook(), look);
+    }
+    struct Case {
+        const char* stored;
+        int look;
+    };
+    for (const Case& c : {Case{"0", LookBlack}, Case{"32861", LookBlue}, Case{"33301", LookBlack}, Case{"blue", LookBlack}}) {
+        mine->registry.writeString("Settings", "ApplicationLook", c.stored);
+        EXPECT_EQ(LoadApplicationLook(), c.look) << c.stored;
+    }
+    EXPECT_EQ(makerAddress(MakerPage::DefectReport), makerAddress(MakerPage::Website) + "submit-software-defect.php");
+    EXPECT_EQ(makerAddress(MakerPage::Forums), makerAddress(MakerPage::Website) + "forum/");
+    EXPECT_EQ(fs::path(userGuidePath()).filename(), "NimbPCB Designer Users Guide.pdf");
 }
 
 TEST(Launcher, RecentFilesOfBothEditorsByTheirOwnExtension) {
@@ -148,6 +173,41 @@ TEST_F(ImportLibraries, AFolderConvertsEachFileAndRegistersTheNewLibrariesOnce) 
     ImportHost cancelling{[](const std::string&) { return false; }, [](const std::string&) {}, [] { return true; }};
     EXPECT_FALSE(dlg.addLibraries(cancelling));
     EXPECT_EQ(tsn::test::readFile(ini), before);
+}
+
+// The libraries the import registers are the ones NimbCapture's footprint index reads: the
+// converted footprints and their pins appear there as the file gave them.
+TEST_F(ImportLibraries, ARegisteredLibraryOpensInNimbCapturesFootprintIndex) {
+    const fs::path lib = dir / "lib";
+    fs::create_directories(lib);
+    tsn::test::writeFile(lib / "parts.min", "(MIN (VERSION 7001) (L 2) (V 1) (BEGIN\n"
+                                            " (THRU \"P1\" (L 1 (ROUND 100)) (L 2 (ROUND 100)))\n"
+                                            " (SYM \"SOT23\" (P \"B\" 0 0 1) (P \"C\" 400 0 1) (P \"E\" 200 300 1))\n"
+                                            " (SYM \"R0603\" (P \"1\" 0 0 1) (P \"2\" 400 0 1))\n"
+                                            " (END)))\n");
+    CImportLibrariesDlg dlg(converter);
+    dlg.setPath((lib / "parts.min").string());
+    dlg.start();
+    ASSERT_EQ(dlg.createdLibraries().size(), 1u);
+    const fs::path ini = dir / "NimbPCB.ini";
+    tsn::test::writeFile(ini, "[LIBRARY]\n");
+    dlg.setLayoutIni(ini.string());
+    ImportHost host{[](const std::string&) { return true; }, [](const std::string&) {}, [] { return false; }};
+    ASSERT_TRUE(dlg.addLibraries(host));
+
+    capture::footprintIndex index;
+    ASSERT_TRUE(index.load(ini));
+    std::vector<capture::footprintEntry> found;
+    ASSERT_TRUE(index.collectAll(found, capture::footprintFilter("*", false, -1, -1)));
+    std::vector<std::string> seen;
+    for (const capture::footprintEntry& e : found) {
+        std::string pins;
+        for (const std::string& p : e.pinNames)
+            pins += " " + p;
+        seen.push_back(e.name + ":" + pins);
+    }
+    // The free via's footprint that every design keeps comes along with the file's own.
+    EXPECT_EQ(seen, (std::vector<std::string>{"P1: FV", "R0603: 1 2", "SOT23: B C E"}));
 }
 
 TEST_F(ImportLibraries, EmptyFolderAndMissingPath) {

@@ -12,6 +12,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 namespace pcb::ordering::wxui {
 namespace {
@@ -168,6 +169,20 @@ OrderingWizardWindow::OrderingWizardWindow(wxWindow* parent, CPCBOrderingWizardD
     Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { runControl(IdAgainst); }, IdAgainst);
     Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { runControl(IdLead); }, IdLead);
     Bind(wxEVT_TEXT, [this](wxCommandEvent&) { runControl(IdQuantity); }, IdQuantity);
+    // Escape stops a running check between its steps ("Press ESC to abort ..."); its key event,
+    // queued while the check ran, is then passed over so that it does not cancel the wizard too.
+    wizard_.abortRequested = [] { return wxGetKeyState(WXK_ESCAPE); };
+    wizard_.onDrcProgress = [this](int percent) {
+        drcGauge_->SetValue(percent);
+        drcGauge_->Update();
+    };
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& key) {
+        if (key.GetKeyCode() == WXK_ESCAPE && swallowEscape_) {
+            swallowEscape_ = false;
+            return;
+        }
+        key.Skip();
+    });
     fromLogic();
 }
 
@@ -175,6 +190,7 @@ void OrderingWizardWindow::runControl(int id) {
     if (syncing_)
         return;
     CPCBOrderingWizard_TechnologyPage& tech = wizard_.technology();
+    const int scansBefore = wizard_.scans();
     switch (id) {
     case IdPrev:
         wizard_.back();
@@ -221,6 +237,7 @@ void OrderingWizardWindow::runControl(int id) {
     default:
         break;
     }
+    swallowEscape_ = wizard_.scans() != scansBefore && wizard_.drcAborted();
     fromLogic();
     finishIfDone();
 }

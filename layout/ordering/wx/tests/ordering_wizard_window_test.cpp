@@ -16,6 +16,7 @@
 #include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,19 @@ void wizardShot(wxWindow& window, const std::filesystem::path& file) {
         wxScreenDC screen;
         const wxPoint at = window.GetScreenPosition();
         memory.Blit(0, 0, size.x, size.y, &screen, at.x, at.y);
+    }
+    wxInitAllImageHandlers();
+    bitmap.ConvertToImage().SaveFile(file.string(), wxBITMAP_TYPE_PNG);
+}
+
+// The window's client area as it drew itself; a grab of the screen can lag behind the window.
+void clientShot(wxWindow& window, const std::filesystem::path& file) {
+    const wxSize size = window.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxClientDC shown(&window);
+        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
     }
     wxInitAllImageHandlers();
     bitmap.ConvertToImage().SaveFile(file.string(), wxBITMAP_TYPE_PNG);
@@ -116,6 +130,59 @@ TEST(OrderingWizardWindow, PagesFollowTheLogicUpToTheTechnologyVerdict) {
     click(*window, 2671);
     EXPECT_TRUE(shown);
     EXPECT_GT(shapes, 0u);
+    window->Destroy();
+    letWizardSettle();
+}
+
+// Escape pressed while the check runs stops it at its next step; the key does not also cancel
+// the wizard, and the page says that a rescan is needed.
+TEST(OrderingWizardWindow, EscapeStopsTheRuleCheckAndNotTheWizard) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    WizardRig rig;
+    OrderingEnvironment env = rig.env();
+    int steps = 0;
+    wxUIActionSimulator sim;
+    env.runDesignCheck = [&](const std::function<bool(int, int, int)>& progress) {
+        ++rig.checks;
+        for (int pass = 0; pass < 13; ++pass, ++steps) {
+            if (rig.checks == 2 && pass == 2) {
+                sim.KeyDown(WXK_ESCAPE);
+                wxMilliSleep(50);
+            }
+            if (!progress(pass, 10, 5))
+                return false;
+        }
+        return true;
+    };
+    CPCBOrderingWizardDlg wizard(std::move(env));
+    wizard.OnInitDialog();
+    auto* window = new pcb::ordering::wxui::OrderingWizardWindow(nullptr, wizard);
+    window->Move(0, 0);
+    window->Show();
+    window->Raise();
+    letWizardSettle();
+    click(*window, 2676, wxEVT_CHECKBOX);
+    click(*window, 2667);
+    ASSERT_EQ(wizard.page(), WizardPage::Drc);
+    EXPECT_TRUE(wizard.nextEnabled()) << "the first, whole check";
+    window->SetFocus();
+    letWizardSettle();
+    steps = 0;
+    click(*window, 2682); // Rescan; Escape goes down during its third step
+    sim.KeyUp(WXK_ESCAPE);
+    letWizardSettle();
+    EXPECT_TRUE(wizard.drcAborted());
+    EXPECT_LT(steps, 13);
+    EXPECT_EQ(wizard.drcResultText(), "DRC aborted, rescan required!");
+    EXPECT_FALSE(window->FindWindow(2667)->IsEnabled());
+    EXPECT_EQ(wizard.result(), WizardResult::Running);
+    EXPECT_TRUE(window->IsShown());
+    letWizardSettle();
+    clientShot(*window, tsn::test::artefactDir() / "ordering_wizard_drc_aborted.png");
+    click(*window, 2682);
+    EXPECT_FALSE(wizard.drcAborted());
+    EXPECT_TRUE(window->FindWindow(2667)->IsEnabled());
     window->Destroy();
     letWizardSettle();
 }

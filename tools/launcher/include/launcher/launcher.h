@@ -15,6 +15,10 @@ struct LaunchHost {
     std::function<bool(const std::vector<std::string>& argv)> start;
     // A warning or error box.
     std::function<void(const std::string& text)> warn;
+    // An information box; the warning box when not set.
+    std::function<void(const std::string& text)> info;
+    // Opens an address or a document in the desktop's program for it; false when it could not.
+    std::function<bool(const std::string& target)> open;
 };
 
 // The suite program `name` (NimbPCB, NimbCapture): beside the launcher, else where the build

@@ -1,5 +1,7 @@
 #include "launcher/wx/launcher_windows.h"
 
+#include "launcher/launcher_commands.h"
+
 #include "boardwizard/board_wizard_exports.h"
 #include "pcb/shell/vendor_settings.h"
 #include "platform/process.h"
@@ -7,6 +9,9 @@
 #include "platform/ui/ribbon.h"
 
 #include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/filefn.h>
+#include <wx/listbox.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/html/htmlwin.h>
@@ -155,7 +160,24 @@ LauncherFrame::LauncherFrame(LaunchHost host, std::function<interchange::Convert
             {CmdCapture, "Nimb Capture", "Start NimbCapture"},
             {CmdLayout, "Nimb PCB", "Start NimbPCB"},
             {CmdRouter, "Nimb Router", "Start NimbRouter"}}},
-          {"Updates", 0, {{CmdUpdates, "Check For Updates", "Look for product updates"}}}}}};
+          {"Tessarine",
+           0,
+           {{CmdUpdates, "Check For Updates", "Look for product updates (needs an internet connection)"},
+            {CmdDefectReport, "Submit Defect Report", "Submit a report of a software defect you discovered"},
+            {CmdForums, "Support Forums", "Visit the NimbPCB Design software support forums"},
+            {CmdWebsite, "Tessarine Website", "Visit the Tessarine website"},
+            {CmdHomePage, "Home Page", "Visit the home page of your preferred PCB fabricator"},
+            {CmdBack, "Back", "Go Back to the previous page"},
+            {CmdForward, "Forward", "Go Forward to the next page"}}},
+          {"Help",
+           0,
+           {{CmdOptions, "Options", "Changes application options"},
+            {CmdAbout, "About", "Display program information, version number and copyright"},
+            {CmdHelp, "Help", "Display help for current task or command"}}}}}};
+    for (const RibbonPageSpec& page : pages)
+        for (const RibbonPanelSpec& panel : page.panels)
+            for (const RibbonButtonSpec& button : panel.buttons)
+                commands_.emplace_back(button.command, button.label);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     ribbon_ = new RibbonWindow(this, "File", pages);
     ribbon_->onCommand = [this](int command) { runCommand(command); };
@@ -173,6 +195,16 @@ LauncherFrame::LauncherFrame(LaunchHost host, std::function<interchange::Convert
         });
         window->PopupMenu(&menu, at);
     };
+    ribbon_->onStyle = [this](wxWindow* window, wxPoint at) {
+        wxMenu menu;
+        for (const auto& [command, label] : {std::pair<int, const char*>{CmdLookBlue, "&Blue"},
+                                             {CmdLookSilver, "&Silver"}, {CmdLookBlack, "Bla&ck"}})
+            menu.AppendRadioItem(command, label)->Check(command == look_);
+        menu.Bind(wxEVT_MENU, [this](wxCommandEvent& e) { runCommand(e.GetId()); });
+        window->PopupMenu(&menu, at);
+    };
+    ribbon_->onHelp = [this] { runCommand(CmdHelp); };
+    ribbon_->onCustomise = [this] { runCommand(CmdOptions); };
     sizer->Add(ribbon_, 0, wxEXPAND);
     page_ = new wxHtmlWindow(this, wxID_ANY);
     page_->Bind(wxEVT_HTML_LINK_CLICKED, [this](wxHtmlLinkEvent& e) {
@@ -199,6 +231,7 @@ LauncherFrame::LauncherFrame(LaunchHost host, std::function<interchange::Convert
                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         return d.ShowModal() == wxID_OK ? d.GetPath().ToStdString(wxConvUTF8) : std::string();
     };
+    setLook(LoadApplicationLook());
     const wxRect area = wxDisplay(0u).GetClientArea();
     const Placement p = mainWindowPlacement(area.width, area.height, halfStyle());
     SetSize(area.x + p.left, area.y + p.top, p.width, p.height);
@@ -252,9 +285,119 @@ void LauncherFrame::runCommand(int command) {
     case CmdBoardWizard:
         LaunchBoardWizard(0, nullptr, 0, nullptr);
         break;
+    case CmdDefectReport:
+        inform(defectReportTips());
+        openTarget(makerAddress(MakerPage::DefectReport));
+        break;
+    case CmdForums:
+        openTarget(makerAddress(MakerPage::Forums));
+        break;
+    case CmdWebsite:
+        openTarget(makerAddress(MakerPage::Website));
+        break;
+    case CmdHomePage:
+        if (const std::string home = vendorGeneral("Dash_Board_URL"); !home.empty())
+            openTarget(home);
+        break;
+    case CmdBack:
+        page_->HistoryBack();
+        break;
+    case CmdForward:
+        page_->HistoryForward();
+        break;
+    case CmdLookBlue:
+    case CmdLookSilver:
+    case CmdLookBlack:
+        setLook(command);
+        SaveApplicationLook(look_);
+        break;
+    case CmdOptions: {
+        OptionsDialog dialog(this, commands_);
+        runDialog(dialog);
+        break;
+    }
+    case CmdAbout: {
+        const auto [name, notice] = aboutLines();
+        wxDialog dialog(this, wxID_ANY, "About NimbDesign");
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(new wxStaticText(&dialog, wxID_ANY, u8(name)), 0, wxALL, 12);
+        sizer->Add(new wxStaticText(&dialog, wxID_ANY, u8(notice)), 0, wxLEFT | wxRIGHT, 12);
+        sizer->Add(dialog.CreateButtonSizer(wxOK), 0, wxALL | wxALIGN_RIGHT, 12);
+        dialog.SetSizerAndFit(sizer);
+        runDialog(dialog);
+        break;
+    }
+    case CmdHelp:
+        // The guide is a separate download: say so rather than open nothing.
+        if (const std::string guide = userGuidePath(); wxFileExists(u8(guide)))
+            openTarget(guide);
+        else if (host_.warn)
+            host_.warn("The user's guide is not installed: " + guide);
+        break;
     default:
         break;
     }
+}
+
+void LauncherFrame::setLook(int look) {
+    look_ = look == CmdLookBlue || look == CmdLookSilver ? look : CmdLookBlack;
+    ribbon_->setLook(look_ - CmdLookBlue);
+}
+
+void LauncherFrame::inform(const std::string& text) {
+    if (host_.info)
+        host_.info(text);
+    else if (host_.warn)
+        host_.warn(text);
+}
+
+void LauncherFrame::openTarget(const std::string& target) {
+    const bool opened = host_.open ? host_.open(target) : platform::openWithDefaultProgram(target);
+    if (!opened && host_.warn)
+        host_.warn("Can't open " + target);
+}
+
+OptionsDialog::OptionsDialog(wxWindow* parent, const std::vector<std::pair<int, std::string>>& ribbonCommands)
+    : wxDialog(parent, wxID_ANY, "Options", wxDefaultPosition, wxSize(560, 380), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      ribbon_(ribbonCommands) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    categories_ = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(124, -1));
+    categories_->Append("Customize");
+    categories_->SetSelection(0);
+    row->Add(categories_, 0, wxEXPAND | wxALL, 8);
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    auto* choose = new wxChoice(this, wxID_ANY);
+    for (const char* name : {"Popular Commands", "Commands not in the Ribbon", "All Commands"})
+        choose->Append(name);
+    choose->SetSelection(0);
+    choose->Bind(wxEVT_CHOICE, [this, choose](wxCommandEvent&) { showCategory(choose->GetSelection()); });
+    right->Add(new wxStaticText(this, wxID_ANY, "Choose commands from:"), 0, wxTOP, 8);
+    right->Add(choose, 0, wxEXPAND | wxTOP, 4);
+    commands_ = new wxListBox(this, wxID_ANY);
+    right->Add(commands_, 1, wxEXPAND | wxTOP | wxBOTTOM, 8);
+    right->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALIGN_RIGHT | wxBOTTOM, 8);
+    row->Add(right, 1, wxEXPAND | wxRIGHT, 8);
+    SetSizer(row);
+    showCategory(0);
+}
+
+std::vector<std::string> OptionsDialog::commandsOf(int category) const {
+    std::vector<std::string> out;
+    if (category == 0) {
+        for (const auto& [command, name] : popularCommands())
+            out.push_back(name);
+    } else if (category == 2) {
+        for (const auto& [command, name] : ribbon_)
+            out.push_back(name);
+    }
+    // Every command of this program stands in the ribbon: the second list is empty.
+    return out;
+}
+
+void OptionsDialog::showCategory(int category) {
+    commands_->Clear();
+    for (const std::string& name : commandsOf(category))
+        commands_->Append(u8(name));
 }
 
 } // namespace launcher::wxui

@@ -3,6 +3,8 @@
 // folder typed into it.
 #include "launcher/wx/launcher_windows.h"
 
+#include "launcher/launcher_commands.h"
+
 #include "interchange/converter.h"
 #include "platform/registry.h"
 #include "platform/ui/ribbon.h"
@@ -13,6 +15,7 @@
 #include "tsn_test/support.h"
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
@@ -31,6 +34,19 @@ void letLauncherSettle() {
         wxYield();
         wxMilliSleep(10);
     }
+}
+
+// The window's client area as it drew itself (a grab of the screen can lag behind the window).
+void clientShot(wxWindow& window, const fs::path& file) {
+    const wxSize size = window.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxClientDC shown(&window);
+        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
+    }
+    wxInitAllImageHandlers();
+    bitmap.ConvertToImage().SaveFile(file.string(), wxBITMAP_TYPE_PNG);
 }
 
 void windowShot(wxWindow& window, const fs::path& file) {
@@ -66,8 +82,14 @@ struct LauncherWindow : ::testing::Test {
                     started.push_back(argv);
                     return true;
                 },
-                [this](const std::string& t) { warned.push_back(t); }};
+                [this](const std::string& t) { warned.push_back(t); },
+                [this](const std::string& t) { informed.push_back(t); },
+                [this](const std::string& t) {
+                    opened.push_back(t);
+                    return true;
+                }};
     }
+    std::vector<std::string> informed, opened;
 };
 
 TEST_F(LauncherWindow, ImportDialogConvertsTheTypedFolder) {
@@ -116,8 +138,9 @@ TEST_F(LauncherWindow, RibbonStartsTheEditorsAndThePageListsRecentDesigns) {
     ASSERT_TRUE(pcb);
     pcb->registry.writeString("Recent File List", "File1", (dir / "top.qel").string());
     auto* frame = new wxui::LauncherFrame(host(), [this]() -> interchange::Converter& { return converter; });
-    frame->SetSize(900, 600);
+    frame->SetSize(0, 0, 900, 600);
     frame->Show();
+    frame->Raise();
     letLauncherSettle();
     ASSERT_EQ(frame->recent().size(), 1u);
     EXPECT_NE(frame->ribbon()->buttonBarOf(0, wxui::CmdLayout), nullptr);
@@ -133,7 +156,79 @@ TEST_F(LauncherWindow, RibbonStartsTheEditorsAndThePageListsRecentDesigns) {
         EXPECT_EQ(fs::path(started[1][0]).filename(), "NimbPCB");
         EXPECT_EQ(started[1].size(), 1u);
     }
-    windowShot(*frame, tsn::test::artefactDir() / "nimbdesign_main.png");
+    frame->Refresh();
+    frame->Update();
+    for (int i = 0; i < 5; ++i)
+        letLauncherSettle(); // the screen follows the window a little later
+    clientShot(*frame, tsn::test::artefactDir() / "nimbdesign_main.png");
+    frame->Destroy();
+    letLauncherSettle();
+}
+
+TEST_F(LauncherWindow, LookOptionsAboutAndTheMakersPages) {
+    ASSERT_TRUE(session.ok());
+    auto mine = platform::Registry::open("Software\\Tessarine\\1.1\\NimbDesign");
+    ASSERT_TRUE(mine);
+    mine->registry.writeInt("Settings", "ApplicationLook", 0);
+    auto* frame = new wxui::LauncherFrame(host(), [this]() -> interchange::Converter& { return converter; });
+    frame->SetSize(0, 0, 1000, 600);
+    frame->Show();
+    frame->Raise();
+    letLauncherSettle();
+    EXPECT_EQ(frame->look(), wxui::CmdLookBlack) << "a stored 0 is black";
+    EXPECT_EQ(frame->ribbon()->look(), 2);
+    // The Style button's menu, clicked as a designer would.
+    frame->ribbon()->onStyle = [frame](wxWindow*, wxPoint) { frame->runCommand(wxui::CmdLookSilver); };
+    wxUIActionSimulator sim;
+    wxWindow* style = frame->ribbon()->styleButton();
+    ASSERT_NE(style, nullptr);
+    sim.MouseMove(style->GetScreenRect().GetLeft() + 5, style->GetScreenRect().GetTop() + 5);
+    sim.MouseClick();
+    letLauncherSettle();
+    EXPECT_EQ(frame->look(), wxui::CmdLookSilver);
+    EXPECT_EQ(frame->ribbon()->look(), 1);
+    EXPECT_EQ(LoadApplicationLook(), LookSilver) << "kept for the next start";
+
+    std::vector<std::string> dialogs;
+    std::vector<std::string> popular, all;
+    frame->runDialog = [&](wxDialog& d) {
+        dialogs.push_back(d.GetTitle().ToStdString());
+        if (auto* options = dynamic_cast<wxui::OptionsDialog*>(&d)) {
+            popular = options->commandsOf(0);
+            all = options->commandsOf(2);
+        }
+    };
+    frame->runCommand(wxui::CmdOptions);
+    frame->runCommand(wxui::CmdAbout);
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"Options", "About NimbDesign"}));
+    EXPECT_EQ(popular, (std::vector<std::string>{"New", "Open", "Save", "Print Preview", "Quick Print", "Undo"}));
+    EXPECT_NE(std::find(all.begin(), all.end(), "Import Libraries"), all.end());
+
+    frame->runCommand(wxui::CmdDefectReport);
+    ASSERT_EQ(informed.size(), 1u);
+    EXPECT_EQ(informed[0].rfind("TIPS when submitting defects:", 0), 0u);
+    frame->runCommand(wxui::CmdForums);
+    EXPECT_EQ(opened, (std::vector<std::string>{makerAddress(MakerPage::DefectReport), makerAddress(MakerPage::Forums)}));
+    warned.clear();
+    if (!fs::exists(userGuidePath())) {
+        frame->runCommand(wxui::CmdHelp);
+        ASSERT_EQ(warned.size(), 1u);
+        EXPECT_NE(warned[0].find("user's guide is not installed"), std::string::npos);
+    }
+    frame->Refresh();
+    frame->Update();
+    for (int i = 0; i < 5; ++i)
+        letLauncherSettle(); // the screen follows the window a little later
+    clientShot(*frame, tsn::test::artefactDir() / "nimbdesign_ribbon_tessarine.png");
+    {
+        wxui::OptionsDialog options(frame, {{32850, "Browse"}, {32866, "Import Libraries"}});
+        options.Move(0, 0);
+        options.Show();
+        letLauncherSettle();
+        for (int i = 0; i < 5; ++i)
+            letLauncherSettle();
+        clientShot(options, tsn::test::artefactDir() / "nimbdesign_options.png");
+    }
     frame->Destroy();
     letLauncherSettle();
 }

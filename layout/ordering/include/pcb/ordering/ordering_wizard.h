@@ -69,7 +69,12 @@ public:
     bool accepted() const { return accepted_; }
 
     // DRC page.
+    // Asked between the check's steps: true stops the check (the window answers it with Escape).
+    std::function<bool()> abortRequested;
+    // Told the check's progress (0 to 100) between its steps, so that the page can show it.
+    std::function<void(int percent)> onDrcProgress;
     void rescan();
+    bool drcAborted() const { return drcAborted_; }
     void openErrorsPane();
     void changeDrcSettings();
     void setRulesChanged(int changed) { rulesChanged_ = changed; }
@@ -110,7 +115,7 @@ private:
     int errorsPane_ = -1, rulesChanged_ = 0, drcProgress_ = 0, scans_ = 0, extractions_ = 0;
     int low_ = 0, high_ = 100, position_ = 0, percentage_ = 0;
     bool next_ = false, accepted_ = false, firstDrcEntry_ = true, designClean_ = false, drcButtons_ = false;
-    bool technologyReady_ = false;
+    bool technologyReady_ = false, drcAborted_ = false;
 };
 
 } // namespace pcb::ordering

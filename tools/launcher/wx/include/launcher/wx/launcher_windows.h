@@ -11,10 +11,13 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class wxHtmlWindow;
 class wxTextCtrl;
 class wxButton;
+class wxListBox;
 
 namespace platform::ui {
 class RibbonWindow;
@@ -32,6 +35,33 @@ enum LauncherCommand : int {
     CmdRouter = 32855,
     CmdUpdates = 32856,
     CmdImport = 32866,
+    CmdWebsite = 32857,
+    CmdHomePage = 32858,
+    CmdBack = 32859,
+    CmdForward = 32860,
+    CmdDefectReport = 32864,
+    CmdForums = 32865,
+    CmdLookBlue = 32861,
+    CmdLookSilver = 32862,
+    CmdLookBlack = 32863,
+    CmdOptions = 32847,
+    CmdAbout = 57664,
+    CmdHelp = 57670,
+};
+
+// The Options sheet: the ribbon's command lists ("Popular Commands", "Commands not in the
+// Ribbon", "All Commands") in a list look; it changes nothing.
+class OptionsDialog : public wxDialog {
+public:
+    OptionsDialog(wxWindow* parent, const std::vector<std::pair<int, std::string>>& ribbonCommands);
+    // The names the list shows for a category (0 popular, 1 not in the ribbon, 2 all).
+    std::vector<std::string> commandsOf(int category) const;
+    void showCategory(int category);
+
+private:
+    std::vector<std::pair<int, std::string>> ribbon_;
+    wxListBox* categories_ = nullptr;
+    wxListBox* commands_ = nullptr;
 };
 
 class ImportLibrariesDialog : public wxDialog {
@@ -65,6 +95,8 @@ public:
     void refresh();
     platform::ui::RibbonWindow* ribbon() const { return ribbon_; }
     const std::vector<std::string>& recent() const { return recent_; }
+    // The look's command (CmdLookBlue, CmdLookSilver, CmdLookBlack).
+    int look() const { return look_; }
 
     // How the frame's dialogs are run (modal by default; tests replace it).
     std::function<void(wxDialog&)> runDialog;
@@ -76,6 +108,11 @@ private:
     platform::ui::RibbonWindow* ribbon_ = nullptr;
     wxHtmlWindow* page_ = nullptr;
     std::vector<std::string> recent_;
+    std::vector<std::pair<int, std::string>> commands_; // the ribbon's buttons, for the Options sheet
+    int look_ = 0;
+    void setLook(int look);
+    void inform(const std::string& text);
+    void openTarget(const std::string& target);
 };
 
 } // namespace launcher::wxui

@@ -47,6 +47,7 @@ private:
     wxGauge* extractGauge_ = nullptr;
     wxStaticText* status_ = nullptr;
     bool syncing_ = false;
+    bool swallowEscape_ = false; // the Escape that stopped a check, still queued
 };
 
 } // namespace pcb::ordering::wxui
