@@ -37,9 +37,7 @@ namespace {
 using ConnBytes = std::vector<uint8_t>;
 
 ConnBytes connOf(int32_t id) {
-    ConnBytes c(size_t(ConnRec::bufferSize));
-    AltGet(DbKind::Conn, id, c.data());
-    return c;
+    return altRecord(DbKind::Conn, id, ConnRec::bufferSize);
 }
 
 int corners(const uint8_t* c) {

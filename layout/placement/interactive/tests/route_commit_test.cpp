@@ -96,13 +96,7 @@ protected:
         ASSERT_GT(third, 0);
         dragTo(third, boardX(1000), boardY(300));
         // The drops rebuilt the ratsnest: the connection between R1 and its partner now.
-        track = 0;
-        for (int32_t id = ConnCompFirst(r1); id != 0 && track == 0; id = ConnCompNext(r1, id)) {
-            const std::vector<uint8_t> c = connRecord(id);
-            const int32_t from = getField(c.data(), ConnRec::fromComp), to = getField(c.data(), ConnRec::toComp);
-            if ((from == r1 && to == far) || (from == far && to == r1))
-                track = id;
-        }
+        track = between();
         ASSERT_GT(track, 0);
         routeStraight(track);
         ASSERT_FALSE(routedSegments(track).empty());
@@ -145,6 +139,16 @@ protected:
         auto onGrid = [g](int32_t v) { return g > 0 ? v / g * g : v; };
         return {onGrid(mx - ((e.left + e.right) / 2 - getField(c, CompRec::x))),
                 onGrid(my - ((e.bottom + e.top) / 2 - getField(c, CompRec::y)))};
+    }
+    // The connection between R1 and its partner (edits may renumber connections), 0 none.
+    int32_t between() {
+        for (int32_t id = ConnCompFirst(r1); id != 0; id = ConnCompNext(r1, id)) {
+            const std::vector<uint8_t> c = connRecord(id);
+            const int32_t from = getField(c.data(), ConnRec::fromComp), to = getField(c.data(), ConnRec::toComp);
+            if ((from == r1 && to == far) || (from == far && to == r1))
+                return id;
+        }
+        return 0;
     }
     // The routed segments between R1 and its partner (the drops may renumber connections).
     std::vector<Seg> routeBetween() {
@@ -239,6 +243,60 @@ TEST_F(RouteCommit, ADropOnAnotherPartIsRefusedAndThePartStaysHeld) {
     EXPECT_FALSE(held());
     EXPECT_EQ(placedOf(third).x, before.x);
     EXPECT_EQ(AltGetDepth(), 0);
+}
+
+TEST_F(RouteCommit, APickBringsTheFreeViaAtTheEndOfARoutedConnectionAfterTheQuestion) {
+    // R1's partner stands in for a free via at the far end of the routed track.
+    struct Case {
+        const char* what;
+        bool locked, routed;
+        int answer;
+        bool follows;
+        size_t questions;
+    };
+    const Case cases[] = {
+        {"routed, Yes", false, true, 1, true, 1},
+        {"routed, No", false, true, 0, false, 1},
+        {"locked, Yes to both", true, true, 1, true, 2},
+        {"behind an unrouted stretch", false, false, 1, false, 0},
+    };
+    const Placed r1At = placedOf(r1), farAt = placedOf(far);
+    const int32_t dy = -mils(200);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uint8_t v[CompRec::size];
+        CompGet(far, v);
+        uint16_t state = getField(v, CompRec::state) & ~CompStateLocked;
+        setField(v, CompRec::kindFlags, uint16_t(getField(v, CompRec::kindFlags) | CompKindFreeVia));
+        setField(v, CompRec::state, uint16_t(c.locked ? state | CompStateLocked : state));
+        CompPut(far, v);
+        if (!c.routed) {
+            const int32_t now = between();
+            ASSERT_GT(now, 0);
+            std::vector<uint8_t> k = connRecord(now);
+            for (int i = 0; i < getField(k.data(), ConnRec::cornerCount); ++i)
+                setField(element(k.data(), ConnRec::corners, i), ConnCorner::layer, uint8_t(0));
+            AltPush();
+            AltPut(DbKind::Conn, now, 0, k.data());
+            AltPop(1);
+        }
+        host->boxes.clear();
+        host->answer = c.answer;
+        dragTo(r1, r1At.x, r1At.y + dy);
+        EXPECT_FALSE(held());
+        EXPECT_EQ(host->boxes.size(), c.questions);
+        if (c.questions > 0) {
+            EXPECT_EQ(host->boxes[0].text, "Include associated free vias and test points in selection?");
+        }
+        EXPECT_EQ(placedOf(far).y, c.follows ? farAt.y + dy : farAt.y);
+        if (c.follows && c.locked) {
+            EXPECT_FALSE(placedOf(far).state & CompStateLocked) << "unlocked to come along";
+        }
+        host->command(pcb::cmd::Undo);
+        EXPECT_EQ(placedOf(r1).y, r1At.y);
+        EXPECT_EQ(placedOf(far).y, farAt.y);
+        host->answer = 1;
+    }
 }
 
 } // namespace
