@@ -430,6 +430,24 @@ struct Renumbering {
     const int16_t* table;
     int32_t count, newCount;
     int32_t depth;
+    // The table for the images of deleted objects (what an undo or redo creates again): a
+    // footprint deleted with them is taken to the number a creation after the new count gives
+    // it, not to 0, so that a part made or removed together with its own footprint comes back
+    // on it (the parts of other footprints follow the table as every entry does).
+    mutable std::vector<int16_t> recreation;
+
+    const int16_t* tableForImages(const AltEntry& e) const {
+        if (kind != DbKind::Sym || !e.deleted())
+            return table;
+        if (recreation.empty()) {
+            recreation.assign(table, table + count + 1);
+            int32_t next = newCount;
+            for (int32_t id = 1; id <= count; ++id)
+                if (table[id] < 1 || table[id] > newCount)
+                    recreation[size_t(id)] = int16_t(std::min<int32_t>(++next, INT16_MAX));
+        }
+        return recreation.data();
+    }
 
     // The entry and its older versions follow the table.
     void follow(AltEntry& e) const {
@@ -442,7 +460,7 @@ struct Renumbering {
                 e.detached = true;
         }
         if (refersTo(e.view.kind))
-            renumberRecordRefs(kind, table, count, e.view.kind, e.rec.data());
+            renumberRecordRefs(kind, tableForImages(e), count, e.view.kind, e.rec.data());
         if (e.undo)
             renumberRecordRefs(kind, table, count, e.view.kind, e.undo->data());
         if (e.older)
@@ -455,7 +473,7 @@ struct Renumbering {
 
 void altRenumber(int32_t kind, const int16_t* table, int32_t count, int32_t newCount) {
     EditStore& s = editStore();
-    const Renumbering r{kind, table, count, newCount, s.depth};
+    const Renumbering r{kind, table, count, newCount, s.depth, {}};
     for (auto& e : s.linear)
         r.follow(*e);
     if (kind >= 0 && size_t(kind) < s.kinds.size())
@@ -473,7 +491,7 @@ void altRenumberMoved(int32_t kind, const int16_t* table, int32_t count, int32_t
         altRenumber(kind, table, count, newCount);
         return;
     }
-    const Renumbering r{kind, table, count, newCount, s.depth};
+    const Renumbering r{kind, table, count, newCount, s.depth, {}};
     // Entries of kinds whose records may name objects of the kind: every one of them.
     bool ownKindWalked = false;
     for (int32_t other = 1; other <= kMaxKind; ++other) {

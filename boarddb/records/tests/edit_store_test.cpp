@@ -143,6 +143,40 @@ TEST_F(RecordsEditStore, NestedEditsUndoAndRedoToIdenticalRecords) {
     EXPECT_EQ(snapshot(), edited);
 }
 
+// A part made in one step with its own new footprint: undo takes both away, redo brings the part
+// back on that footprint, and the next undo takes both away again.
+TEST_F(RecordsEditStore, APartAndItsOwnFootprintMadeInOneStepUndoAndRedoTogether) {
+    buildBoard();
+    const Snapshot before = snapshot();
+    DbRec h;
+    DbGet(&h);
+    const int32_t footprints = h.footprintCount, parts = h.compCount;
+    AltPush();
+    putNew(DbKind::Sym, footprints + 1, footprint("R0805_U9", {{-500, 0}, {500, 0}}));
+    putNew(DbKind::Comp, parts + 1, component("U9", footprints + 1, 9000, 0));
+    AltPop(1);
+    const int32_t copy = SymFind("R0805_U9");
+    ASSERT_GT(copy, 0);
+    ASSERT_GT(CompFind("U9"), 0);
+    const std::vector<uint8_t> made = fetch(DbKind::Comp, CompFind("U9"));
+    EXPECT_EQ(getField(made, CompRec::footprint), copy);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(AltUndo(0), 1);
+        AltPop(1);
+        DbGet(&h);
+        EXPECT_EQ(h.footprintCount, footprints);
+        EXPECT_EQ(SymFind("R0805_U9"), 0);
+        EXPECT_EQ(CompFind("U9"), 0);
+        EXPECT_EQ(snapshot(), before);
+        ASSERT_EQ(AltUndo(0), 1); // the redo
+        AltPop(1);
+        ASSERT_GT(CompFind("U9"), 0);
+        EXPECT_EQ(SymFind("R0805_U9"), copy);
+        EXPECT_EQ(fetch(DbKind::Comp, CompFind("U9")), made) << "the part is back on its own footprint";
+    }
+}
+
 // A snapshot of the database puts back its records and its edit store as they were: the open
 // level, its entries, and the undo that follows, whatever happened in between.
 TEST_F(RecordsEditStore, ASnapshotPutsBackRecordsAndTheEditStore) {

@@ -268,6 +268,7 @@ int compAddCopy(bool followPointer) {
     while (CompFind(name) > 0)
         NameIncr(name, int32_t(sizeof name) - 1);
     int fp = getField(model.data(), CompRec::footprint);
+    Bytes footprintCopy; // the copy's own footprint, made inside the edit
     if (fp > 0) {
         Bytes sym(SymRec::bufferSize);
         SymGet(fp, sym.data());
@@ -286,15 +287,24 @@ int compAddCopy(bool followPointer) {
             setField(sym.data(), SymRec::name, int32_t(NameCreate(fpName)));
             setField(sym.data(), SymRec::uid, int32_t(0));
             setField(sym.data(), SymRec::original, int16_t(lib));
-            // The footprint copy is stored at once: a footprint made inside the edit would be
-            // taken out by its undo in a way that leaves the redone part on no footprint.
-            const int copy = SymCreate();
-            SymPut(copy, sym.data());
-            fp = copy;
+            if (followPointer) {
+                // A copy that follows the pointer is drawn and judged from the design's
+                // footprints while held: its footprint is stored at once, and the placement
+                // tool takes it into the step at the drop (or out again at Escape).
+                const int copy = SymCreate();
+                SymPut(copy, sym.data());
+                fp = copy;
+            } else {
+                footprintCopy = std::move(sym);
+            }
         }
     }
-    // The part is made inside the edit, so one Undo takes it away.
+    // The footprint copy and the part are made inside the edit, so one Undo takes both away.
     AltPush();
+    if (!footprintCopy.empty()) {
+        fp = freeId(DbKind::Sym, h.footprintCount);
+        putFlagged(DbKind::Sym, fp, footprintCopy.data(), kAltViewNew);
+    }
     Bytes c = model;
     setField(c.data(), CompRec::name, int32_t(NameCreate(name)));
     setField(c.data(), CompRec::uid, int32_t(0));

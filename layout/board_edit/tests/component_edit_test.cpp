@@ -9,6 +9,9 @@
 #include "boarddb/record_kinds.h"
 #include "boarddb/obstacles.h"
 #include "boarddb/obs_rec.h"
+#include "boarddb/footprints.h"
+#include "boarddb/names.h"
+#include "boarddb/sym_rec.h"
 #include "boarddb/db_rec.h"
 
 #include "pcb/board_edit/component_edit.h"
@@ -136,21 +139,38 @@ TEST_F(ComponentEditTest, TheComponentToolDeletesAndAddsThroughTheWindowsCommand
     // Adding copies the first held part: "U8" gives the next free name, with its own footprint.
     // Deleting renumbers the parts after it.
     hold(10, {CompFind("U8")});
+    const auto footprintNames = [] {
+        std::vector<std::string> out;
+        DbRec h;
+        DbGet(&h);
+        std::vector<uint8_t> head(size_t(SymRec::storedHeadSize));
+        for (int id = 1; id <= h.footprintCount; ++id) {
+            SymGetHeader(id, head.data());
+            out.emplace_back(NameStr(getField(head.data(), SymRec::name)));
+        }
+        return out;
+    };
+    const std::vector<std::string> footprintsBefore = footprintNames();
     host->command(31208);
     EXPECT_GT(CompFind("U9"), 0) << pcb::edit::lastRefusal();
     EXPECT_GT(SymFind("R2_U9"), 0);
+    // One Undo takes the copy and its own footprint away; Undo again is the redo and brings the
+    // part back on its own footprint; and so on.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        host->command(pcb::cmd::Undo);
+        EXPECT_EQ(CompFind("U9"), 0);
+        EXPECT_EQ(SymFind("R2_U9"), 0);
+        EXPECT_EQ(footprintNames(), footprintsBefore);
+        host->command(pcb::cmd::Undo);
+        const int again = CompFind("U9");
+        ASSERT_GT(again, 0);
+        std::vector<uint8_t> back(UnionBufferSize);
+        CompGet(again, back.data());
+        EXPECT_GT(SymFind("R2_U9"), 0);
+        EXPECT_EQ(getField(back.data(), CompRec::footprint), SymFind("R2_U9"));
+    }
     EXPECT_EQ(savedPinGroups(), "net 1: R1.1 U8.1\n");
-    // One Undo takes the copy away (its own footprint stays in the design's footprints).
-    host->command(pcb::cmd::Undo);
-    EXPECT_EQ(CompFind("U9"), 0);
-    // Undo again is the redo: the part comes back on its own footprint.
-    host->command(pcb::cmd::Undo);
-    const int again = CompFind("U9");
-    ASSERT_GT(again, 0);
-    std::vector<uint8_t> back(UnionBufferSize);
-    CompGet(again, back.data());
-    EXPECT_EQ(getField(back.data(), CompRec::footprint), SymFind("R2_U9"));
-    EXPECT_GT(SymFind("R2_U9"), 0);
 }
 
 // The owners of the obstacles and texts of the design.

@@ -82,6 +82,30 @@ std::array<int32_t, 2> referencePoint(int32_t footprint, int placeBy) {
     return {int32_t((int64_t(l) + r) / 2), int32_t((int64_t(b) + t) / 2)};
 }
 
+// The parts whose footprint is a copy of `base` (and that the edit does not hold) take
+// `footprint`, keeping their pins' nets, in the open level; false (and nothing switched) when
+// one of them lacks a connected pin or the designer cancelled.
+bool switchCopiedFootprints(int32_t base, int32_t footprint) {
+    if (base <= 0 || base == baseFootprint(footprintHolder(footprint)))
+        return true;
+    std::vector<int32_t> parts;
+    for (int32_t id = 1, n = compCount(); id <= n; ++id) {
+        if (AltFind(DbKind::Comp, id) != 0)
+            continue;
+        const CompBuf c = altComp(id);
+        if (getField(c.data(), CompRec::footprint) != base && baseFootprint(c) == base)
+            parts.push_back(id);
+    }
+    AltPush();
+    for (const int32_t id : parts)
+        if (CompReplaceFootprint(id, footprint) != 1) {
+            AltPop(0);
+            return false;
+        }
+    AltPop(1);
+    return true;
+}
+
 } // namespace
 
 std::vector<ArrayPlace> circularArrayPlaces(const CircularArray& a) {
@@ -149,6 +173,10 @@ int circularArrayApply(const CircularArray& a) {
         AltPop(1);
     if (AltGetDepth() == 0)
         AltPush();
+    if (a.firstPart == 0 && !switchCopiedFootprints(a.switchFrom, a.footprint)) {
+        AltPop(0);
+        return 0;
+    }
     const std::vector<ArrayPlace> places = circularArrayPlaces(a);
     size_t first = 0;
     if (a.firstPart > 0) {

@@ -11,6 +11,7 @@
 #include "pcb/placement/interactive/placement_dialogs.h"
 #include "pcb/placement/placer_text.h"
 #include "place_internal.h"
+#include "route_commit.h"
 
 #include "pcb/commands.h"
 #include "pcb/draw/view_paint.h"
@@ -154,7 +155,7 @@ int startDrag() {
     if (placeState().count == 0 || AltGetDepth() == 0)
         return 0;
     if (!placementMode())
-        associatedConnections();
+        associatedObjects(true);
     drcMarkerRefresh(0);
     UpFinish(3);
     compDragCallback(cmd::FollowPointer);

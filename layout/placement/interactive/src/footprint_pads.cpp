@@ -105,11 +105,23 @@ void holdEdited(int32_t pin) {
     SendProbe(8, editedFootprint(), int(pin));
 }
 
-// The obstacles of the edited component and its footprint (ObsCompFirst walks both) linked to
-// a pad (their net word is -pad), deleted ones left out.
+int32_t nextObsId() {
+    int32_t id = designHeader().obsCount;
+    for (int32_t at = 1, n = AltGetMax(); at <= n; ++at) {
+        AltView v{};
+        if (GetAltView(at, &v) && v.kind == DbKind::Obs)
+            id = std::max(id, int32_t(v.id));
+    }
+    return id + 1;
+}
+
+// The obstacles linked to a pad (their net word is -pad), deleted ones left out: the edited
+// footprint's own and those of any component (owner 0 or below), including another
+// component's obstacle linked to the pad; obstacles of other footprints are not the pads'.
 template <typename Fn> void eachPadObstacle(Fn fn) {
     Bytes o(size_t(ObsRec::bufferSize));
-    for (int32_t id = ObsCompFirst(kEdited); id > 0; id = ObsNext(id)) {
+    const int16_t footprint = editedFootprint();
+    for (int32_t id = 1, n = nextObsId() - 1; id <= n; ++id) {
         if (const int32_t at = AltFind(DbKind::Obs, id); at > 0) {
             AltView v{};
             GetAltView(at, &v);
@@ -117,6 +129,9 @@ template <typename Fn> void eachPadObstacle(Fn fn) {
                 continue;
         }
         AltGet(DbKind::Obs, id, o.data());
+        const int16_t owner = getField(o.data(), ObsRec::owner);
+        if (owner > 0 && owner != footprint)
+            continue;
         const int16_t link = getField(o.data(), ObsRec::net);
         if (link < 0 && link != ObsRec::noNet)
             fn(id, o, int(-link));
@@ -146,16 +161,6 @@ void turnPadObstacles(int p, int32_t cx, int32_t cy) {
         ObsRotate(o.data(), cx, cy, 5400);
         putObs(id, o);
     });
-}
-
-int32_t nextObsId() {
-    int32_t id = designHeader().obsCount;
-    for (int32_t at = 1, n = AltGetMax(); at <= n; ++at) {
-        AltView v{};
-        if (GetAltView(at, &v) && v.kind == DbKind::Obs)
-            id = std::max(id, int32_t(v.id));
-    }
-    return id + 1;
 }
 
 bool obsNameTaken(const char* name) {

@@ -44,9 +44,7 @@ MatrixToolState mt;
 using ObsBuf = std::vector<uint8_t>;
 
 ObsBuf readObs(int32_t id) {
-    ObsBuf o(size_t(ObsRec::bufferSize));
-    AltGet(DbKind::Obs, id, o.data());
-    return o;
+    return altRecord(DbKind::Obs, id, ObsRec::bufferSize);
 }
 
 bool isMatrix(const uint8_t* o) {

@@ -3,6 +3,7 @@
 
 #include "pcb/placement/interactive/place_mode.h"
 #include "place_internal.h"
+#include "route_commit.h"
 
 #include "pcb/draw/view_paint.h"
 #include "pcb/messages.h"
@@ -11,6 +12,7 @@
 #include "pcb/placement/net_pairs.h"
 #include "pcb/placement/placement_tree.h"
 #include "pcb/placement/placer_error.h"
+#include "pcb/placement/placer_text.h"
 #include "pcb/program_ini.h"
 
 #include "boarddb/conn_edit.h"
@@ -20,31 +22,13 @@
 #include "boarddb/record_kinds.h"
 
 #include <cstring>
-#include <set>
 
 namespace pcb::place {
 
 using namespace boarddb;
 
 void associatedConnections() {
-    std::vector<uint8_t> conn(size_t(ConnRec::bufferSize));
-    // Connections the edit holds already, deleted ones too (a deleted one must stay deleted).
-    std::set<int32_t> seen;
-    for (int32_t at = 1, n = AltGetMax(); at <= n; ++at) {
-        AltView v{};
-        if (GetAltView(at, &v) && v.kind == DbKind::Conn)
-            seen.insert(v.id);
-    }
-    for (const CompEntry& e : workingComps()) {
-        if (e.id < 1 || e.id > compCount())
-            continue; // a component being added has no connections in the database yet
-        for (int32_t id = ConnCompFirst(e.id); id != 0; id = ConnCompNext(e.id, id)) {
-            if (!seen.insert(id).second)
-                continue;
-            AltGet(DbKind::Conn, id, conn.data());
-            AltPut(DbKind::Conn, id, 0, conn.data());
-        }
-    }
+    associatedObjects(false);
 }
 
 void repairConnections(bool unroute) {
@@ -78,6 +62,33 @@ void endOfEdit() {
     engine().idleStep = nullptr;
 }
 
+// Route and artwork modes: the moved parts judged in a level of their own above the edit, which
+// joins the edit when they pass and goes when they do not (the parts stay held where they were
+// dragged). The designer's abort of the rip-up countdown is not a refusal to report.
+bool moveAllowedOutsidePlacementMode() {
+    while (AltGetDepth() > 1)
+        AltPop(1);
+    AltPush();
+    RouteVerdict v = RouteVerdict::Refused;
+    try {
+        v = routeLegality();
+    } catch (...) {
+        AltPop(0);
+        throw;
+    }
+    if (v == RouteVerdict::Allowed) {
+        AltPop(1);
+        return true;
+    }
+    AltPop(0);
+    if (v == RouteVerdict::Refused)
+        UStatusBeepTimed(2, placement::placerText(52001));
+    if (EngineWindow* w = win())
+        w->operationActive = 1;
+    USetCursor(3);
+    return false;
+}
+
 } // namespace
 
 int placeCommit(bool reconnect) {
@@ -88,6 +99,8 @@ int placeCommit(bool reconnect) {
         return 1;
     }
     USetCursor(1);
+    if (!placementMode() && !moveAllowedOutsidePlacementMode())
+        return 0;
     while (AltGetDepth() > 1)
         AltPop(1);
     DrawAlt(1);

@@ -115,6 +115,12 @@ CompBuf altComp(int32_t id) {
     return c;
 }
 
+std::vector<uint8_t> altRecord(int32_t kind, int32_t id, int32_t size) {
+    std::vector<uint8_t> r(static_cast<size_t>(size));
+    AltGet(kind, id, r.data());
+    return r;
+}
+
 void putComp(int32_t id, const CompBuf& c) {
     AltPut(DbKind::Comp, id, 0, c.data());
 }

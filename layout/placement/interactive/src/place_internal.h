@@ -31,6 +31,8 @@ struct CompEntry {
 std::vector<CompEntry> workingComps();
 bool holdsFreeViasOrTestPoints();
 CompBuf altComp(int32_t id);
+// A record of any kind as the edit levels hold it (else as stored), in a buffer of `size` bytes.
+std::vector<uint8_t> altRecord(int32_t kind, int32_t id, int32_t size);
 void putComp(int32_t id, const CompBuf& c);
 // Moves the origin and the extents by (dx, dy).
 void shiftComp(CompBuf& c, int32_t dx, int32_t dy);

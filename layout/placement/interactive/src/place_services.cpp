@@ -21,6 +21,12 @@ namespace pcb::place {
 
 namespace {
 
+// The component tool moves parts in route and artwork modes too; the commit judges the move.
+bool routeOrArtworkMode() {
+    const EngineWindow* w = win();
+    return w && (w->mode == ModeRoute || w->mode == ModeArtwork);
+}
+
 // A broken invariant of the placer's tables ends the operation, not the program: the edit is
 // dropped and the user told.
 template <typename F> int guarded(F&& run) {
@@ -47,7 +53,7 @@ public:
         return PlacementServices::modeCommand(mode, command);
     }
     int toolCommand(int t, int command) override {
-        if (t == tool::Component && placementMode())
+        if (t == tool::Component && (placementMode() || routeOrArtworkMode()))
             return guarded([&] { return CompSelectTool(command); });
         if (t == tool::RowColumn && placementMode())
             return guarded([&] { return MatrixTool(command); });

@@ -64,6 +64,8 @@ std::string designName() {
 // The part held as the dialog opened (0 none): the array's first part when it is of the chosen
 // footprint.
 int32_t selectedPart = 0;
+// The name of the footprint Browse last took from a library ("" when it took one of the design).
+std::string browsedFromLibrary;
 
 // The texts of the last OK, with the design they belong to.
 struct Remembered {
@@ -231,6 +233,12 @@ bool arrayAccept(EditForm& f, CircularArray& a) {
                           baseFootprint(altComp(selectedPart)) == baseFootprint(chosen)
                       ? selectedPart
                       : 0;
+    // A footprint browsed from a library while a part was held: the parts of the held part's
+    // footprint take the new one too.
+    const bool browsed = !browsedFromLibrary.empty() && trimmed(f.at(arrayctl::Footprint).text) == browsedFromLibrary;
+    a.switchFrom = browsed && selectedPart > 0 && selectedPart <= h.compCount && a.firstPart == 0
+                       ? baseFootprint(altComp(selectedPart))
+                       : 0;
     // A circle that cannot hold the parts, a designator in use: said here, the dialog stays.
     if (const std::string why = circularArrayRefusal(a); !why.empty()) {
         f.error = why;
@@ -289,6 +297,7 @@ EditForm circularArrayForm() {
                 *x = r;
     // A held part gives its footprint (the one its own copy derives from), group, place and turn.
     selectedPart = 0;
+    browsedFromLibrary.clear();
     const std::vector<CompEntry> held = workingComps();
     if (!held.empty()) {
         const CompBuf c = altComp(held.back().id);
@@ -336,8 +345,10 @@ void circularArrayBrowse(EditForm& f) {
         return id > 0;
     });
     SetActiveDatabase(design);
-    if (ok == 1)
+    if (ok == 1) {
         f.at(arrayctl::Footprint).text = local ? preset : fromLibrary;
+        browsedFromLibrary = local ? std::string() : fromLibrary;
+    }
 }
 
 int CircArrayRun() {

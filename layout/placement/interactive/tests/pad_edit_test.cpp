@@ -314,55 +314,58 @@ protected:
 };
 
 TEST_F(FootprintPads, PickedPadsMoveTogetherWithTheirObstaclesAsOneUndoStep) {
-    // A keep-out of the footprint linked to pad 1.
-    const int32_t linked = ObsCreate();
-    ASSERT_GT(linked, 0);
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
-    DbDefault(DbKind::Obs, o.data(), linked);
-    setField(o.data(), ObsRec::owner, int16_t(fp));
-    setField(o.data(), ObsRec::obsKind, ObsKindTraceKeepout);
-    setField(o.data(), ObsRec::net, int16_t(-1));
-    const auto [lx, ly] = padAt(1);
-    const int32_t r = mils(10);
-    const int32_t xs[] = {lx - r, lx + r, lx + r, lx - r}, ys[] = {ly - r, ly - r, ly + r, ly + r};
-    setField(o.data(), ObsRec::cornerCount, int16_t(4));
-    for (int i = 0; i < 4; ++i) {
-        setField(element(o.data(), ObsRec::corners, i), ObsCorner::x, xs[i]);
-        setField(element(o.data(), ObsRec::corners, i), ObsCorner::y, ys[i]);
+    // A keep-out linked to pad 1: the footprint's own, or one another component owns.
+    for (const int16_t owner : {fp, int16_t(-2)}) {
+        SCOPED_TRACE(owner);
+        const int32_t linked = ObsCreate();
+        ASSERT_GT(linked, 0);
+        std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+        DbDefault(DbKind::Obs, o.data(), linked);
+        setField(o.data(), ObsRec::owner, owner);
+        setField(o.data(), ObsRec::obsKind, ObsKindTraceKeepout);
+        setField(o.data(), ObsRec::net, int16_t(-1));
+        const auto [lx, ly] = padAt(1);
+        const int32_t r = mils(10);
+        const int32_t xs[] = {lx - r, lx + r, lx + r, lx - r}, ys[] = {ly - r, ly - r, ly + r, ly + r};
+        setField(o.data(), ObsRec::cornerCount, int16_t(4));
+        for (int i = 0; i < 4; ++i) {
+            setField(element(o.data(), ObsRec::corners, i), ObsCorner::x, xs[i]);
+            setField(element(o.data(), ObsRec::corners, i), ObsCorner::y, ys[i]);
+        }
+        ObsPut(linked, o.data());
+        const int32_t sorted = ObsSort(linked);
+        bool chained = false;
+        for (int32_t id = owner > 0 ? ObsSymFirst(fp) : ObsCompFirst(-owner); id > 0; id = ObsNext(id))
+            chained = chained || id == sorted;
+        ASSERT_TRUE(chained);
+        const int32_t corner0 = getField(element(o.data(), ObsRec::corners, 0), ObsCorner::x);
+        const auto p1 = padAt(1), p2 = padAt(2);
+        const int32_t step = 20 * pcb::edit::header().placeGrid[0];
+
+        pickPad(1);
+        pickPad(2, pcb::cmd::PickAdd);
+        EXPECT_EQ(pcb::place::padPicks().count(), 2);
+        moveTo(p1.first + step, p1.second);
+        EXPECT_EQ(padAt(1), p1) << "an additive pick does not move the pads";
+        host->command(30402);
+        moveTo(p1.first + step, p1.second);
+        host->command(pcb::cmd::Pick);
+        ASSERT_EQ(AltGetDepth(), 0) << host->lastMessage();
+        EXPECT_EQ(padAt(1), std::pair(p1.first + step, p1.second));
+        EXPECT_EQ(padAt(2), std::pair(p2.first + step, p2.second)) << "pad 2 keeps its offset from pad 1";
+        ObsGet(sorted, o.data());
+        EXPECT_EQ(getField(element(o.data(), ObsRec::corners, 0), ObsCorner::x), corner0 + step);
+        // The part's pads on the board follow the footprint.
+        uint8_t pad1[SymPad::size];
+        SymGetPad(edited, 1, pad1);
+        EXPECT_EQ(getField(pad1, SymPad::x), getField(edited, CompRec::x) + p1.first + step);
+
+        host->command(pcb::cmd::Undo);
+        EXPECT_EQ(padAt(1), p1);
+        EXPECT_EQ(padAt(2), p2);
+        ObsGet(sorted, o.data());
+        EXPECT_EQ(getField(element(o.data(), ObsRec::corners, 0), ObsCorner::x), corner0);
     }
-    ObsPut(linked, o.data());
-    const int32_t sorted = ObsSort(linked);
-    bool chained = false;
-    for (int32_t id = ObsSymFirst(fp); id > 0; id = ObsNext(id))
-        chained = chained || id == sorted;
-    ASSERT_TRUE(chained);
-    const int32_t corner0 = getField(element(o.data(), ObsRec::corners, 0), ObsCorner::x);
-    const auto p1 = padAt(1), p2 = padAt(2);
-    const int32_t step = 20 * pcb::edit::header().placeGrid[0];
-
-    pickPad(1);
-    pickPad(2, pcb::cmd::PickAdd);
-    EXPECT_EQ(pcb::place::padPicks().count(), 2);
-    moveTo(p1.first + step, p1.second);
-    EXPECT_EQ(padAt(1), p1) << "an additive pick does not move the pads";
-    host->command(30402);
-    moveTo(p1.first + step, p1.second);
-    host->command(pcb::cmd::Pick);
-    ASSERT_EQ(AltGetDepth(), 0) << host->lastMessage();
-    EXPECT_EQ(padAt(1), std::pair(p1.first + step, p1.second));
-    EXPECT_EQ(padAt(2), std::pair(p2.first + step, p2.second)) << "pad 2 keeps its offset from pad 1";
-    ObsGet(sorted, o.data());
-    EXPECT_EQ(getField(element(o.data(), ObsRec::corners, 0), ObsCorner::x), corner0 + step);
-    // The part's pads on the board follow the footprint.
-    uint8_t pad1[SymPad::size];
-    SymGetPad(edited, 1, pad1);
-    EXPECT_EQ(getField(pad1, SymPad::x), getField(edited, CompRec::x) + p1.first + step);
-
-    host->command(pcb::cmd::Undo);
-    EXPECT_EQ(padAt(1), p1);
-    EXPECT_EQ(padAt(2), p2);
-    ObsGet(sorted, o.data());
-    EXPECT_EQ(getField(element(o.data(), ObsRec::corners, 0), ObsCorner::x), corner0);
 }
 
 TEST_F(FootprintPads, AnAdditiveFirstPickLeavesThePadWhereItIsWhenThePointerMoves) {

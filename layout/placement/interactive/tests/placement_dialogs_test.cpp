@@ -50,6 +50,36 @@ protected:
         };
     }
     int parts() { return pcb::edit::header().compCount; }
+    // A library database the browser offers, holding a copy of R1's footprint named LIBRES.
+    uint8_t libraryWithLibres() {
+        uint8_t r1[CompRec::size];
+        CompGet(comp("R1"), r1);
+        const uint8_t design = GetActiveDatabase();
+        const uint8_t library =
+            pcb::fp::copyFootprintIntoNewDatabase(design, getField(r1, CompRec::footprint), "LIBRARY");
+        EXPECT_NE(library, 0);
+        std::vector<uint8_t> s(size_t(SymRec::bufferSize));
+        SymGet(1, s.data());
+        setField(s.data(), SymRec::name, int32_t(NameCreate("LIBRES")));
+        SymPut(1, s.data());
+        SetActiveDatabase(design);
+        return library;
+    }
+    void dropLibrary(uint8_t library) {
+        pcb::fp::setFootprintSelector({});
+        const uint8_t design = GetActiveDatabase();
+        SetActiveDatabase(library);
+        DeleteActiveDatabase();
+        SetActiveDatabase(design);
+    }
+    // The footprint a part's private copy derives from.
+    int16_t baseOf(int32_t id) {
+        uint8_t c[CompRec::size], head[SymRec::storedHeadSize] = {};
+        CompGet(id, c);
+        SymGetHeader(getField(c, CompRec::footprint), head);
+        const int16_t source = getField(head, SymRec::original);
+        return source > 0 ? source : getField(c, CompRec::footprint);
+    }
 };
 
 TEST_F(PlacementDialogs, FourPartsAddedThroughTheDialogLieOnTheCircleTurnedWithIt) {
@@ -122,17 +152,8 @@ TEST_F(PlacementDialogs, ArrayFieldsThatCannotBeReadOrFitAreRefusedAndNothingIsA
 
 TEST_F(PlacementDialogs, BrowseTakesALibraryFootprintIntoTheDesignAndTheArrayIsMadeOfIt) {
     openFlow();
-    // The browser offers a library database holding a copy of R1's footprint named LIBRES.
-    uint8_t r1[CompRec::size];
-    CompGet(comp("R1"), r1);
     const uint8_t design = GetActiveDatabase();
-    const uint8_t library = pcb::fp::copyFootprintIntoNewDatabase(design, getField(r1, CompRec::footprint), "LIBRARY");
-    ASSERT_NE(library, 0);
-    std::vector<uint8_t> s(size_t(SymRec::bufferSize));
-    SymGet(1, s.data());
-    setField(s.data(), SymRec::name, int32_t(NameCreate("LIBRES")));
-    SymPut(1, s.data());
-    SetActiveDatabase(design);
+    const uint8_t library = libraryWithLibres();
     std::string offered;
     bool fromLibrary = true;
     pcb::fp::setFootprintSelector([&](std::string& preset, pcb::fp::AcceptFootprint accept) {
@@ -161,10 +182,7 @@ TEST_F(PlacementDialogs, BrowseTakesALibraryFootprintIntoTheDesignAndTheArrayIsM
         f.at(actl::Footprint).text = "LIBRES";
     });
     EXPECT_EQ(host->command(30148), 1);
-    pcb::fp::setFootprintSelector({});
-    SetActiveDatabase(library);
-    DeleteActiveDatabase();
-    SetActiveDatabase(design);
+    dropLibrary(library);
     ASSERT_GT(SymFind("LIBRES"), 0) << "the library footprint is in the design";
     ASSERT_EQ(parts(), before + 4) << host->lastMessage();
     uint8_t c[CompRec::size], head[SymRec::storedHeadSize] = {};
@@ -203,6 +221,52 @@ TEST_F(PlacementDialogs, TheHeldPartOfTheFootprintBecomesTheArraysFirstPart) {
     EXPECT_EQ(AltGetDepth(), 0);
     host->command(pcb::cmd::Undo);
     EXPECT_EQ(parts(), before);
+}
+
+TEST_F(PlacementDialogs, BrowsingALibraryWhileAPartIsHeldSwitchesThePartsOfItsFootprintInTheSameUndoStep) {
+    openFlow();
+    const int before = parts();
+    const int32_t r1 = comp("R1");
+    const int16_t base = baseOf(r1);
+    std::vector<int32_t> sameBase;
+    for (int32_t id = 1; id <= before; ++id)
+        if (baseOf(id) == base)
+            sameBase.push_back(id);
+    ASSERT_GE(sameBase.size(), 2u) << "another part of R1's footprint";
+    const int32_t other = sameBase.front() == r1 ? sameBase.back() : sameBase.front();
+    uint8_t c[CompRec::size];
+    CompGet(other, c);
+    const int16_t otherCopy = getField(c, CompRec::footprint);
+    const uint8_t design = GetActiveDatabase();
+    const uint8_t library = libraryWithLibres();
+    pcb::fp::setFootprintSelector([&](std::string&, pcb::fp::AcceptFootprint accept) {
+        SetActiveDatabase(library);
+        const bool ok = accept(library, false);
+        SetActiveDatabase(design);
+        return ok ? 1 : 0;
+    });
+    // R1 held as the dialog opens; LIBRES browsed from the library.
+    AltPush();
+    AltGet(DbKind::Comp, r1, c);
+    AltPut(DbKind::Comp, r1, 0, c);
+    dialogs().scripts.push_back([&](pcb::EditForm& f) {
+        fourParts()(f);
+        f.pressed(f, actl::Browse);
+        EXPECT_EQ(f.at(actl::Footprint).text, "LIBRES");
+    });
+    ASSERT_EQ(pcb::place::CircArrayRun(), 1) << host->lastMessage();
+    dropLibrary(library);
+    const int16_t libres = int16_t(SymFind("LIBRES"));
+    ASSERT_GT(libres, 0);
+    EXPECT_EQ(parts(), before + 4);
+    for (const int32_t id : sameBase)
+        EXPECT_EQ(baseOf(id), libres) << id << " switched, the held part too";
+    EXPECT_EQ(baseOf(comp("U90")), libres);
+    // The array and the switch are one undo step.
+    host->command(pcb::cmd::Undo);
+    EXPECT_EQ(parts(), before);
+    CompGet(other, c);
+    EXPECT_EQ(getField(c, CompRec::footprint), otherCopy);
 }
 
 TEST_F(PlacementDialogs, TheFilterHoldsTheMatchingPartsAndRefusesBadRanges) {

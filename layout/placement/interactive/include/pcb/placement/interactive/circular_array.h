@@ -27,6 +27,9 @@ struct CircularArray {
     // A part of the design (of the chosen footprint) that is the array's first part: it moves to
     // the first place and count - 1 new parts follow. 0: every part is new.
     int32_t firstPart = 0;
+    // A footprint (a base) whose parts, outside the edit, switch to `footprint` with the array
+    // (a footprint browsed from a library while a part of this base was held). 0: none.
+    int32_t switchFrom = 0;
 };
 
 // The origin of part k (0 first) and its rotation.
