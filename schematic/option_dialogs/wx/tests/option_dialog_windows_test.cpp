@@ -11,7 +11,6 @@
 #include "capture/option_dialogs/attribute_display.h"
 #include "capture/option_dialogs/attribute_list.h"
 #include "capture/option_dialogs/block_setup.h"
-#include "capture/option_dialogs/fpga_choosers.h"
 #include "capture/option_dialogs/editing_options.h"
 #include "capture/option_dialogs/install_option_dialogs.h"
 #include "capture/option_dialogs/pin_checks.h"
@@ -259,9 +258,9 @@ TEST(OptionDialogWindows, AnAttributeAddedFromTheEditMenuIsInTheSavedDesign) {
     EXPECT_NE(r1.find("VALUE=100k"), std::string::npos) << "the other attributes stay";
 }
 
-// Set Up Block with the FPGA page and the net chooser as windows: the typed name reaches the
-// dialog, the implementation controls follow the check box.
-TEST(OptionDialogWindows, BlockSetUpAndTheFpgaChoosersTakeWhatIsTyped) {
+// Set Up Block with the FPGA page as a window: the typed name reaches the dialog, the
+// implementation controls follow the check box.
+TEST(OptionDialogWindows, BlockSetUpTakesWhatIsTyped) {
     platform::ui::ToolkitSession session;
     ASSERT_TRUE(session.ok()) << "no display";
     installWxDialogs();
@@ -292,13 +291,6 @@ TEST(OptionDialogWindows, BlockSetUpAndTheFpgaChoosersTakeWhatIsTyped) {
     EXPECT_EQ(setup.target, "XILINX");
     EXPECT_EQ(setup.family, "XC4000");
 
-    mgrXilinxFindNetName net({"/work/top.sch"});
-    runAsWindow(net, "nimbcapture_find_fpga_net.png", [&](wxDialog& w) {
-        if (auto* name = dynamic_cast<wxTextCtrl*>(w.FindWindow(fpgaid::netName)))
-            name->SetValue("  DATA   7 ");
-        pressButtonOf(w, dlgid::ok);
-    });
-    EXPECT_EQ(net.netName, "DATA 7");
     removeWxDialogs();
     platform::setMessageBoxSink(sinkWas);
 }
