@@ -197,6 +197,7 @@ int exportDxfWithDialog(symEditor& editor) {
     symState& state = editor.state;
     if (!state.symbol)
         return 1;
+    registerPartDialogStrings();
     editor.commands.host().setPrompt(resText(partdlgmsg::exporting));
     dxfExportOptions options;
     // An unnamed new part can be exported too.
@@ -250,6 +251,7 @@ void offerConfiguredLibrary(symState& state) {
     if (state.configureAsked || path.empty() || symbolLibraryManager().findByPath(platform::toStoredPath(path)))
         return;
     state.configureAsked = true;
+    registerPartDialogStrings();
     platform::MessageBoxRequest box;
     box.text = resText(partdlgmsg::configureQuestion);
     box.caption = resText(partdlgmsg::configureCaption);
@@ -277,6 +279,7 @@ void offerConfiguredLibrary(symState& state) {
 }
 
 void installPartDialogCommands() {
+    registerPartDialogStrings();
     librarySavedHook() = offerConfiguredLibrary;
     partDialogRunner(symcmd::definition) = editDefinition;
     partDialogRunner(symcmd::copyPart) = copySymbolWithDialog;

@@ -14,6 +14,11 @@ namespace capture {
 
 namespace {
 
+void showPageError(int id, const char* text = nullptr) {
+    pagemsg::registerPageStrings();
+    errorReporter::showError(id, 0, text);
+}
+
 page* loadedPage(schematic& design, int number) {
     page* pg = nullptr;
     if (design.getPage(number, &pg) != 0 || !pg)
@@ -28,7 +33,7 @@ bool titleIsFree(const schematic& design, const std::string& title, int ownNumbe
     const std::vector<std::string> names = design.pageNames();
     for (size_t i = 0; i < names.size(); ++i)
         if (static_cast<int>(i) + 1 != ownNumber && strcasecmp(names[i].c_str(), title.c_str()) == 0) {
-            errorReporter::showError(pagemsg::titleTaken, 0, title.c_str());
+            showPageError(pagemsg::titleTaken, title.c_str());
             return false;
         }
     return true;
@@ -120,11 +125,11 @@ int deletePageCommand(pageCommandContext& c) {
         return 1;
     schematic& design = *c.design;
     if (design.pageCount() <= 1) {
-        errorReporter::showError(pagemsg::lastPage);
+        showPageError(pagemsg::lastPage);
         return 1;
     }
     if (c.windowsOnPage >= 2) {
-        errorReporter::showError(pagemsg::multipleWindows);
+        showPageError(pagemsg::multipleWindows);
         return 1;
     }
     if (mgrDelPg().ask() != 1)

@@ -29,10 +29,6 @@ const resString pageStrings[] = {
     {pagemsg::lastPage, "The only page of a schematic cannot be deleted."},
 };
 
-void registerPageStrings() {
-    static const bool done = (addResStrings(pageStrings), true);
-    (void)done;
-}
 
 namespace np {
 inline constexpr int sizeRadio = 1000, customRadio = 1001, sizeList = 1020, unitList = 1021;
@@ -90,12 +86,17 @@ std::string cut(const std::string& text, size_t limit) { return text.size() > li
 
 } // namespace
 
+void pagemsg::registerPageStrings() {
+    static const bool done = (addResStrings(pageStrings), true);
+    (void)done;
+}
+
 // ---- Create Sheet ----------------------------------------------------------------------------
 
 const dialogTemplate& mgrNewPg::getTemplate() const { return newPageTemplate; }
 
 int mgrNewPg::onInitDialog() {
-    registerPageStrings();
+    pagemsg::registerPageStrings();
     setItemInt(np::number, number);
     focusItem(np::number, true);
     int selected = -1;
@@ -216,7 +217,7 @@ int mgrNewPg::onCommand(int id, int code) {
 const dialogTemplate& mgrEdPg::getTemplate() const { return editPageTemplate; }
 
 int mgrEdPg::onInitDialog() {
-    registerPageStrings();
+    pagemsg::registerPageStrings();
     limitText(301, static_cast<int>(kPageTitleLimit));
     setItemText(301, cut(title, kPageTitleLimit));
     focusItem(301, true);

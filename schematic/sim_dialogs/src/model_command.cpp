@@ -136,6 +136,7 @@ std::string instanceModelName(const std::string& model, const std::vector<std::s
 modelCommandResult editModelCommand(schematic& current, page& pg, const std::vector<schitem*>& selection,
                                     const modelCommandHooks& hooks) {
     registerCommandStrings();
+    registerModelStrings();
     modelCommandResult out;
     const auto prompt = [&](const std::string& t) {
         if (hooks.prompt)

@@ -29,13 +29,6 @@ const resString kModelStrings[] = {
     {29149, "Searching for model: %s."},
 };
 
-void registerModelStrings() {
-    static const bool done = [] {
-        addResStrings(kModelStrings);
-        return true;
-    }();
-    (void)done;
-}
 
 bool sameNoCase(const std::string& a, const std::string& b) {
     return strcasecmp(a.c_str(), b.c_str()) == 0;
@@ -64,6 +57,14 @@ std::string formatted(int id, const std::string& value) {
 }
 
 } // namespace
+
+void registerModelStrings() {
+    static const bool done = [] {
+        addResStrings(kModelStrings);
+        return true;
+    }();
+    (void)done;
+}
 
 // ---- mgrModel ----
 

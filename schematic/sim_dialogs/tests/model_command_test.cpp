@@ -43,6 +43,9 @@ struct ModelCommand : ::testing::Test, test::scriptedDialogs {
     void SetUp() override {
         for (const char* f : {"analog.sch", "filter.sch", "analog.slb", "analog.lib"})
             fs::copy_file(tsn::test::projectDir() / "examples/analog" / f, work.path() / f);
+        // The default configuration lists the nominal library: an empty one stands beside the
+        // design, so that only what a test plants is missing.
+        tsn::test::writeFile(work.path() / "nom.lib", "* nominal models\n");
         file = work.path() / "analog.sch";
         fs::current_path(work.path());
         listWas = schematicListMgr::install(&designs);

@@ -222,8 +222,10 @@ TEST(NimbPCBWindow, ADesignersWalkZoomsPansPicksDragsUsesTheMenuAndSavesWithCtrl
     EXPECT_TRUE(walkSaw(cmd::ButtonDown));
     EXPECT_EQ(f.design().view().engineWindow().probeKind, boarddb::DbKind::Comp) << "the part was picked";
 
-    // A drag: the engine follows the pointer and takes the box at the release.
+    // A drag: the engine follows the pointer and takes the box at the release. The component
+    // tool let go of the watcher when it dropped the part: it watches again.
     g_walkCommands.clear();
+    engine().toolCallback = &recordWalkCommand;
     const int low = view.clientHeight() - 40;
     sim.MouseMove(screen({100, low}));
     settleWindows(5);
@@ -262,6 +264,7 @@ TEST(NimbPCBWindow, ADesignersWalkZoomsPansPicksDragsUsesTheMenuAndSavesWithCtrl
     EXPECT_FALSE(view.view().contextMenu().empty()) << "the menu had its items";
     EXPECT_EQ(view.view().contextMenu().front().text, "End Command");
     g_walkCommands.clear();
+    engine().toolCallback = &recordWalkCommand;
     f.host->answerMenu = [](const ContextMenu& menu) { return menu.front().id; };
     sim.MouseClick(wxMOUSE_BTN_RIGHT);
     settleWindows();

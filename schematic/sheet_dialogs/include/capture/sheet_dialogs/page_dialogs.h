@@ -23,6 +23,8 @@ inline constexpr int twoDecimals = 1206;
 inline constexpr int multipleWindows = 2701;
 inline constexpr int titleTaken = 13012;
 inline constexpr int lastPage = 13013;
+// The page dialogs' and page commands' messages, registered once.
+void registerPageStrings();
 } // namespace pagemsg
 
 // Most characters of a page title in the page dialogs.

@@ -12,6 +12,9 @@ namespace capture {
 
 class analysisSet;
 
+// The model dialogs' and the model text's messages, registered once.
+void registerModelStrings();
+
 namespace modelid {
 inline constexpr int editText = 501;        // "Edit ... Model (Text)..."
 inline constexpr int editProgram = 502;     // "Edit ... Model (ModelEditor)..."
