@@ -16,6 +16,7 @@
 #include "keywords.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -24,6 +25,7 @@ using namespace boarddb;
 
 void parseHeader(Conversion& c) {
     const int depth = c.section;
+    bool precisionFromUserDiv = false; // a display precision of 60 follows the user divisor
     while (c.sectionOpen(depth)) {
         if (c.lex().kind != LEX_KEY || c.lex().depth != depth + 1) {
             if (c.lex().kind != LEX_CLOSE)
@@ -119,6 +121,42 @@ void parseHeader(Conversion& c) {
             if ((changed = c.intIn(a, 0, 5400)))
                 h.rotationSnap = int16_t(a);
             break;
+        case K_VIEW: {
+            int32_t w = 0, hgt = 0;
+            if ((changed = anyInt(c, a) && anyInt(c, b) && nonNegative(c, w) && nonNegative(c, hgt))) {
+                h.visMinX = a, h.visMinY = b;
+                h.visMaxX = int32_t(std::min<int64_t>(int64_t(a) + w, INT32_MAX));
+                h.visMaxY = int32_t(std::min<int64_t>(int64_t(b) + hgt, INT32_MAX));
+            }
+            break;
+        }
+        case K_RESUME: {
+            int32_t window[4] = {};
+            if ((changed = c.intIn(a, 0, 8) && anyInt(c, window[0]) && anyInt(c, window[1]) &&
+                           anyInt(c, window[2]) && anyInt(c, window[3]))) {
+                h.batchState = uint8_t(a);
+                std::copy(window, window + 4, h.batchWindow);
+            }
+            break;
+        }
+        case K_DISPLAYPRECISION:
+            if ((changed = nonNegative(c, a))) {
+                h.displayResolution = a;
+                precisionFromUserDiv = a == 60;
+            }
+            break;
+        case K_DRLCHARTLOC:
+            if ((changed = anyInt(c, a) && anyInt(c, b)))
+                h.drillChartPos[0] = a, h.drillChartPos[1] = b;
+            break;
+        case K_DRLCHARTTEXTHEIGHT:
+            if ((changed = c.intIn(a, 1, 300000000)))
+                h.drillTextHeight = a;
+            break;
+        case K_DRLCHARTLINEWIDTH:
+            if ((changed = c.intIn(a, 1, 1000000)))
+                h.drillLineWidth = a;
+            break;
         default:
             changed = false; // settings of the layout program that a library does not keep
             break;
@@ -126,6 +164,11 @@ void parseHeader(Conversion& c) {
         if (changed)
             DbPut(&h);
         c.leaveList(depth);
+    }
+    if (precisionFromUserDiv) {
+        DbRec h = header();
+        h.displayResolution = c.userDiv;
+        DbPut(&h);
     }
 }
 

@@ -92,6 +92,38 @@ TEST_F(Sections, EveryObjectAndDesignSectionIsStoredAsAnotherReaderReadsIt) {
               "ext type=40 key=9 strings=hello data=01ff7a\n");
 }
 
+TEST_F(Sections, HeaderViewResumeDisplayAndDrillChartSettingsAreKept) {
+    TSN_REQUIRE_PYTHON("struct");
+    struct Case {
+        const char* id;
+        const char* header;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"every setting",
+         "(HEADER (VIEW -100 200 5000 4000) (RESUME 3 1 2 3 4) (DISPLAYPRECISION 25) (DRLCHARTLOC -7 8)"
+         " (DRLCHARTTEXTHEIGHT 9000) (DRLCHARTLINEWIDTH 300))",
+         "header view=-100,200,4900,4200 resume=3:1,2,3,4 precision=25 chart=-7,8:9000:300\n"},
+        // 60 follows the user divisor (1000 in the prefix's header) when the section ends
+        {"precision 60", "(HEADER (DISPLAYPRECISION 60))",
+         "header view=0,0,0,0 resume=0:0,0,0,0 precision=1000 chart=0,0:6000:480\n"},
+        {"a later precision wins", "(HEADER (DISPLAYPRECISION 60) (USERDIV 500) (DISPLAYPRECISION 30))",
+         "header view=0,0,0,0 resume=0:0,0,0,0 precision=30 chart=0,0:6000:480\n"},
+        // without a setting the store gives the design resolution (60)
+        {"a view at the coordinate limit stays at the limit", "(HEADER (VIEW 2147483000 0 5000 1))",
+         "header view=2147483000,0,2147483647,1 resume=0:0,0,0,0 precision=60 chart=0,0:6000:480\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::string path;
+        ASSERT_TRUE(convert(design(std::string("  ") + c.header), path)) << errors();
+        const tsn::test::ToolResult r = tsn::test::runTool(
+            {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "read_design.py").string(), "--header", path});
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.output, c.expected);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -152,6 +184,11 @@ TEST_F(Sections, BadObjectsAreReportedWithTheirLineAndWriteNothing) {
         {"pin map without its component", "(PINMAP (DBPIN \"1\"))", "A pin map entry needs its DBUID"},
         {"aperture without its D code", "(APERTURE (WIDTH 10))", "An aperture needs its D code"},
         {"attribute of an unknown kind", "(ATTR BOGUS 1 USER \"x\" 1)", "This keyword is not allowed here"},
+        {"resume state beyond eight", "(HEADER (RESUME 9 0 0 0 0))", "The value must lie between 0 and 8"},
+        {"resume without its window", "(HEADER (RESUME 1 0 0))", "An integer value is expected here"},
+        {"view of negative width", "(HEADER (VIEW 0 0 -5 10))", "The value must not be negative"},
+        {"drill chart text of no height", "(HEADER (DRLCHARTTEXTHEIGHT 0))", "between 1 and 300000000"},
+        {"drill chart line too wide", "(HEADER (DRLCHARTLINEWIDTH 1000001))", "between 1 and 1000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

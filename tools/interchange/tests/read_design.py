@@ -3,7 +3,8 @@
 nets, connections, obstacles, texts, strategies, colour rules, reports, error markers,
 apertures, pin map entries, extension records and attributes, one line each.
 
-usage: read_design.py FILE
+usage: read_design.py FILE          the objects
+       read_design.py --header FILE the design header's view, resume, display and drill chart settings
 """
 
 import struct
@@ -11,8 +12,8 @@ import sys
 
 from read_library import records
 
-SF, PS, COMP, NET, CONN, OBS, TEXT, COLOR, ATTR, RPT, ERROR, APP, PINMAP, EXT = (
-    3, 4, 10, 11, 12, 13, 14, 16, 17, 18, 19, 24, 25, 27)
+DB, SF, PS, COMP, NET, CONN, OBS, TEXT, COLOR, ATTR, RPT, ERROR, APP, PINMAP, EXT = (
+    2, 3, 4, 10, 11, 12, 13, 14, 16, 17, 18, 19, 24, 25, 27)
 
 
 def corners(p, at, count):
@@ -99,7 +100,18 @@ def line(kind, p, names):
     return None
 
 
+def header(p):
+    vis = struct.unpack_from("<iiii", p, 180)  # min x, max x, min y, max y
+    window = struct.unpack_from("<iiii", p, 196)
+    return "header view=%d,%d,%d,%d resume=%d:%d,%d,%d,%d precision=%d chart=%d,%d:%d:%d" % (
+        vis[0], vis[2], vis[1], vis[3], p[233], *window, struct.unpack_from("<i", p, 256)[0],
+        *struct.unpack_from("<ii", p, 272), *struct.unpack_from("<ii", p, 282))
+
+
 def main():
+    if sys.argv[1] == "--header":
+        print("\n".join(header(p) for kind, p, _ in records(sys.argv[2]) if kind == DB))
+        return
     out = [line(kind, p, names) for kind, p, names in records(sys.argv[1])]
     print("\n".join(text for text in out if text))
 
