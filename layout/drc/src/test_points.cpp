@@ -106,6 +106,10 @@ void TpBuildLayerTable() {
     }
 }
 
+bool TpPrefer(int held, int candidate, int layer) {
+    return prefer(held, candidate, layer);
+}
+
 int TpLayerTableAt(int layer) {
     const std::vector<int>& t = layerTable();
     return layer >= 0 && size_t(layer) < t.size() ? t[size_t(layer)] : 0;

@@ -14,6 +14,7 @@
 #include "pcb/quad_tree.h"
 #include "pcb/route/map_updates.h"
 
+#include "boarddb/attributes.h"
 #include "boarddb/conn_edit.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
@@ -106,6 +107,12 @@ int layerTestPoint(int layer) {
     return p >= 1 && p <= h.viaPadstackCount ? p : 0;
 }
 
+// The test-point padstack for the segment that starts at corner i (the next one's layer when that
+// segment is unrouted): the net's own when it names them, else the layer's.
+int padstackFor(const uint8_t* c, int i, int layer, bool named) {
+    return named ? TpPadstackFromAttr(c, i) : layerTestPoint(layer);
+}
+
 bool needsTestPoint(int net) {
     const auto* n = static_cast<const uint8_t*>(NetGetPtr(net));
     return n && (getField(n, NetRec::flags) & NetFlagNeedsTestPoint) != 0;
@@ -115,6 +122,41 @@ bool needsTestPoint(int net) {
 
 const TpRunCounts& tpLastRun() { return counts; }
 
+int TpNetHasAttrPadstacks(int net) {
+    const auto* n = static_cast<const uint8_t*>(NetGetPtr(net));
+    if (!n || !(getField(n, NetRec::flags) & NetFlagViaRule))
+        return 0;
+    DbRec h;
+    DbGet(&h);
+    uint8_t a[AttrRec::size];
+    for (int p = 1; p <= h.padstackCount; ++p)
+        if (isTestPointPadstack(p) && AttrGet(AttrKeyNetVia, DbKind::Net, net, p, a) == 1)
+            return 1;
+    return 0;
+}
+
+int TpPadstackFromAttr(const uint8_t* c, int i) {
+    const int n = connCount(c);
+    if (i < 0 || i >= n)
+        return 0;
+    int layer = cornerLayer(c, i);
+    if (layer == 0 && i + 1 < n)
+        layer = cornerLayer(c, i + 1);
+    if (layer == 0)
+        return 0;
+    const int net = getField(c, ConnRec::net);
+    DbRec h;
+    DbGet(&h);
+    uint8_t a[AttrRec::size];
+    int held = 0;
+    // Only via padstacks can sit in a track's corner.
+    for (int p = 1; p <= h.viaPadstackCount; ++p)
+        if (isTestPointPadstack(p) && ThruIsDefined(p, layer) && AttrGet(AttrKeyNetVia, DbKind::Net, net, p, a) == 1 &&
+            TpPrefer(held, p, layer))
+            held = p;
+    return held;
+}
+
 int TpViaPadstack(int f, const uint8_t* c) {
     const int n = connCount(c);
     if (f < 1 || f >= n)
@@ -122,8 +164,9 @@ int TpViaPadstack(int f, const uint8_t* c) {
     int b = cornerLayer(c, f - 1), l = cornerLayer(c, f);
     if (b == 0 || l == 0)
         b = 1, l = 2;
-    for (const int side : {b, l}) {
-        const int p = layerTestPoint(side);
+    const bool named = TpNetHasAttrPadstacks(getField(c, ConnRec::net)) == 1;
+    for (const int side : {0, 1}) {
+        const int p = padstackFor(c, f - 1 + side, side ? l : b, named);
         if (p != 0 && ThruIsDefined(p, b) && ThruIsDefined(p, l))
             return p;
     }
@@ -169,11 +212,12 @@ int TpFromVia(int net) {
 
 int TpAtCorner(int net) {
     ConnBuffer b;
+    const bool named = TpNetHasAttrPadstacks(net) == 1;
     for (int32_t k = ConnNetFirst(net); k > 0; k = ConnNetNext(k)) {
         readConn(k, b);
         for (int e = 1; e < connCount(b.data()) - 1; ++e) {
             const int layer = cornerLayer(b.data(), e - 1) ? cornerLayer(b.data(), e - 1) : cornerLayer(b.data(), e);
-            const int p = layerTestPoint(layer);
+            const int p = padstackFor(b.data(), e - 1, layer, named);
             if (p == 0 || cornerVia(b.data(), e) != 0 || !cornerUsable(b.data(), e) ||
                 (layer != 0 && !ThruIsDefined(p, layer)))
                 continue;
@@ -196,6 +240,7 @@ int TpOnSegment(int net) {
         return 0; // no step along the tracks
     ConnBuffer b;
     int added = 0;
+    const bool named = TpNetHasAttrPadstacks(net) == 1;
     for (int32_t k = ConnNetFirst(net); k > 0; k = ConnNetNext(k)) {
         readConn(k, b);
         bool done = false;
@@ -205,7 +250,7 @@ int TpOnSegment(int net) {
                 continue;
             if (connCount(b.data()) >= ConnRec::maxCorners - 1)
                 break; // the record takes no further corner
-            const int p = layerTestPoint(layer);
+            const int p = padstackFor(b.data(), i, layer, named);
             if (p == 0)
                 continue;
             const int32_t x0 = cornerX(b.data(), i), y0 = cornerY(b.data(), i);

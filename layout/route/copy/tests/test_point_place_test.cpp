@@ -19,7 +19,11 @@
 #include "boarddb/error_markers.h"
 #include "boarddb/error_rec.h"
 
+#include "boarddb/attributes.h"
+#include "boarddb/footprints.h"
+
 #include <cmath>
+#include <map>
 #include <random>
 
 namespace copytest {
@@ -231,6 +235,47 @@ TEST_F(TestPoints, ATestPointPadstackThatIsNoViaIsNeverPutIntoATrack) {
     EXPECT_EQ(cornersOf(a.conn).size(), before.size());
     const std::vector<int> types = markerTypes();
     EXPECT_EQ(std::count(types.begin(), types.end(), 23), 1);
+}
+
+// A net that names its own test-point padstacks (flag 0x40 and a key-7 attribute) takes the one it
+// names even where the layer prefers a smaller one; a net naming none, or naming only a padstack
+// that is no test point, takes the layer's.
+TEST_F(TestPoints, ANetThatNamesItsTestPointPadstacksTakesOnlyThose) {
+    startBoard();
+    roundPads(1, "VIA24", routetest::kViaRadius, ThruFlagTestPoint); // larger than TP20
+    const Net own = straight("A", 10 * g), plain = straight("B", 20 * g), padOnly = straight("C", 30 * g);
+    // The attribute sets the net's flag 0x40 itself (for a via padstack).
+    auto name = [](int32_t net, int padstack) {
+        uint8_t a[AttrRec::size] = {};
+        setField(a, AttrRec::key, AttrKeyNetVia);
+        setField(a, AttrRec::majorKind, uint8_t(DbKind::Net));
+        setField(a, AttrRec::majorId, int16_t(net));
+        setField(a, AttrRec::minorId, int16_t(padstack));
+        setField(a, AttrRec::number, 1);
+        AttrPut(a);
+    };
+    name(own.net, 1);
+    name(padOnly.net, kPadstack);
+    finish(0, 0, 40 * g, 40 * g);
+    enterRouteMode();
+    EXPECT_EQ(pcb::TpNetHasAttrPadstacks(own.net), 1);
+    EXPECT_EQ(pcb::TpNetHasAttrPadstacks(plain.net), 0);
+    EXPECT_EQ(pcb::TpNetHasAttrPadstacks(padOnly.net), 0) << "the pad's padstack is no test point";
+    EXPECT_EQ(host->command(30298), 1);
+    DbRec h;
+    DbGet(&h);
+    std::map<int32_t, int> padstackAtY;
+    for (int32_t c = 1; c <= h.compCount; ++c) {
+        uint8_t r[CompRec::size];
+        CompGet(c, r);
+        if (getField(r, CompRec::kindFlags) & CompKindTestPoint)
+            padstackAtY[getField(r, CompRec::y)] = SymGetThru(getField(r, CompRec::footprint), 1);
+    }
+    ASSERT_EQ(padstackAtY.size(), 3u);
+    EXPECT_EQ(padstackAtY[10 * g], 1) << "the net's own";
+    EXPECT_EQ(padstackAtY[20 * g], 2) << "the layer's preferred, the smaller pad";
+    EXPECT_EQ(padstackAtY[30 * g], 2);
+    EXPECT_EQ(judge(dir.path(), {{own.a, own.b}, {plain.a, plain.b}, {padOnly.a, padOnly.b}}), "ok\n");
 }
 
 // Artwork mode takes the command too and adds the same test point.

@@ -69,8 +69,9 @@ bool othersMeet(const uint8_t* c, int32_t self, int k) {
             for (int s = std::max(k - 1, 0); s <= k && s + 1 < n; ++s) {
                 if (!onSegment(x, y, X(c, s), Y(c, s), X(c, s + 1), Y(c, s + 1)))
                     continue;
-                const bool fixedEnd = (s == k - 1 && x == X(c, s) && y == Y(c, s)) ||
-                                      (s == k && x == X(c, s + 1) && y == Y(c, s + 1));
+                // Copper on a corner that stays (either neighbour of the moved one) stays joined.
+                const bool fixedEnd = (x == X(c, k - 1) && y == Y(c, k - 1)) ||
+                                      (k + 1 < n && x == X(c, k + 1) && y == Y(c, k + 1));
                 if (!fixedEnd)
                     return true;
             }
@@ -262,6 +263,19 @@ int MoveCornerStart(int mayMove) {
         // An arc or an arc's end: reshaped in curve mode, straightened otherwise.
         if (k < 1 || k + 1 >= n)
             return 0;
+    } else if (near(k) && layerOf(b, k - 1) != 0 && layerOf(b, k) != 0 && viaOf(b, k) != 0) {
+        // A via corner is split: the via stays where it is and a new corner is pulled out of it
+        // on the picked segment's side, on that segment's layer.
+        if (p.CURVEROUTING || !roomFor(b, 1))
+            return 0;
+        const bool after = g.crn1Index == k;
+        ConnCrnAddSaveFlags(b, k, 1);
+        const int pulled = after ? k + 1 : k;
+        setVia(b, pulled, 0);
+        setFlags(b, pulled, uint16_t(flagsOf(b, pulled) & ConnCornerLocked));
+        if (!after)
+            setLayer(b, pulled, layerOf(b, k - 1));
+        k = pulled;
     } else if (near(k) && (layerOf(b, k - 1) != 0 && layerOf(b, k) != 0)) {
         // The corner itself.
     } else if (!p.CURVEROUTING && layerOf(b, k) != 0 && !near(k)) {

@@ -307,6 +307,46 @@ void SelEnd(int clearOnly) {
     UStatusLineUpdate();
 }
 
+int SelNetStep(int direction) {
+    MzGoal& g = mzGoal();
+    const int32_t held = g.connId;
+    if (held < 1 || held > designHeader().connCount) {
+        SelEnd(0);
+        return 0;
+    }
+    ConnBuffer c;
+    AltGet(DbKind::Conn, held, c.data());
+    const int net = netOf(c.data());
+    SelEnd(0);
+    int32_t to = 0;
+    if (direction > 0) {
+        to = ConnNetNext(held);
+    } else {
+        for (int32_t id = ConnNetFirst(net); id > 0 && id != held; id = ConnNetNext(id))
+            to = id;
+    }
+    if (to < 1 || to > designHeader().connCount) {
+        USetPrompt(direction > 0 ? "That was the net's last connection: the selection ends."
+                                 : "That was the net's first connection: the selection ends.");
+        return 0;
+    }
+    AltGet(DbKind::Conn, to, c.data());
+    // The new selection holds the connection at its first routed segment (its first segment when
+    // none is routed), as a pick there would.
+    const int n = ncorners(c.data());
+    int k = 0;
+    while (k + 2 < n && layerOf(c.data(), k) == 0)
+        ++k;
+    if (layerOf(c.data(), k) == 0)
+        k = 0;
+    g.connId = int16_t(to);
+    g.crn1Index = int16_t(k);
+    g.crn2Index = int16_t(k + 1);
+    g.objIndex = routeSwitches().routerActive ? objIndexOf(to) : 0;
+    g.trackWidth = HeldStretchWidth(c.data());
+    return SelStart(0);
+}
+
 void SelMark() {
     MzGoal& g = mzGoal();
     if (int(sel.marks.size()) >= kMaxMarkedRoutes || !g.connId) {
@@ -340,9 +380,11 @@ int SelTool(int command) {
         SelMark();
         return 0;
     case cmd::Cancel:
+        SelEnd(0);
+        return 1;
     case 30038:
     case 30204:
-        SelEnd(0);
+        SelNetStep(command == 30038 ? 1 : -1);
         return 1;
     case 30036:
         drawHeld(1);

@@ -372,5 +372,75 @@ TEST_F(CornerMove, ASteerThroughPointMakesTheSegmentTwoRatsnestLinesThroughTheCl
     }
 }
 
+// A via corner is split: the via stays where it stood and a new corner is pulled out of it on the
+// picked segment's side, on that segment's layer; the net stays joined (networkx) and clear
+// (shapely), and one undo takes it back. Connection: A (4,4) on layer 1 to a via at (8,4), on
+// layer 2 diagonally to (12,8) and up to B (12,10).
+TEST_F(CornerMove, AViaCornerKeepsItsViaAndANewCornerIsPulledOutOfIt) {
+    struct Case {
+        const char* what;
+        int layer;                // the layer of the picked segment
+        int32_t pickX, pickY;     // near the via, on the picked segment
+        int32_t toX, toY;         // where the new corner goes
+        bool branch;              // another connection of the net ends at the via
+    };
+    const std::vector<Case> cases = {
+        {"the segment after the via", 2, 8 * g + g / 4, 4 * g + g / 4, 10 * g, 4 * g, false},
+        {"the segment before the via", 1, 8 * g - g / 4, 4 * g, 6 * g, 2 * g, false},
+        {"a via another connection ends at", 2, 8 * g + g / 4, 4 * g + g / 4, 10 * g, 4 * g, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        PadBoardSpec board;
+        board.pads = {{4 * g, 4 * g}, {12 * g, 10 * g}, {16 * g, 16 * g}, {18 * g, 16 * g}, {8 * g, 0}};
+        board.links = {{0, 1}, {2, 3}, {4, 0}};
+        const bool branch = k.branch;
+        const auto conns = startWith(board, [branch](const std::vector<int32_t>& ids) {
+            putCorners(ids[0], {{4, 4, 1}, {8, 4, 2}, {12, 8, 2}, {12, 10, 0}});
+            ConnBuffer r;
+            ConnGet(ids[0], r.data());
+            setField(element(r.data(), ConnRec::corners, 1), ConnCorner::via, uint8_t(1));
+            ConnPut(ids[0], r.data());
+            if (branch)
+                putCorners(ids[2], {{8, 0, 1}, {8, 4, 0}, {4, 4, 0}});
+            oneNet({ids[0], ids[2]});
+        });
+        mode(false);
+        const auto before = fromA(conns[0]);
+        host->window().layer = uint8_t(k.layer);
+        clickAt(k.pickX, k.pickY);
+        ASSERT_TRUE(pcb::moveActive()) << host->lastMessage();
+        moveTo(k.toX, k.toY);
+        host->command(pcb::cmd::Pick);
+        EXPECT_FALSE(pcb::moveActive());
+        const auto after = fromA(conns[0]);
+        SCOPED_TRACE(cornerLine("after", after));
+        ASSERT_EQ(after.size(), before.size() + 1);
+        int vias = 0, pulled = -1;
+        for (size_t i = 0; i < after.size(); ++i) {
+            if (after[i].via) {
+                ++vias;
+                EXPECT_EQ(after[i].x, 8 * g);
+                EXPECT_EQ(after[i].y, 4 * g) << "the via stays where it stood";
+            }
+            if (after[i].x == k.toX && after[i].y == k.toY)
+                pulled = int(i);
+        }
+        EXPECT_EQ(vias, 1);
+        ASSERT_GT(pulled, 0) << "the new corner is where the pointer took it";
+        EXPECT_EQ(after[size_t(pulled) - 1].layer, k.layer);
+        EXPECT_EQ(after[size_t(pulled)].layer, k.layer) << "both its segments on the picked layer";
+        EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos);
+        if (k.branch) {
+            EXPECT_EQ(cornersOf(conns[2])[0].layer, 1) << "the branch keeps its copper";
+        }
+        EXPECT_EQ(shapely(conns[0]).substr(0, 2), "ok");
+        host->command(pcb::cmd::Undo);
+        EXPECT_EQ(fromA(conns[0]).size(), before.size()) << "one undo level";
+        TearDown();
+        SetUp();
+    }
+}
+
 } // namespace
 } // namespace routetest

@@ -5,6 +5,9 @@
 
 #include "pcb/route/edit/route_selection.h"
 
+#include "boarddb/connections.h"
+
+#include <algorithm>
 #include <map>
 
 namespace routetest {
@@ -175,6 +178,79 @@ TEST_F(SelectedRoute, UnroutingALockedSelectedRouteAsksAndANoChangesNothing) {
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i)
         EXPECT_EQ(after[i].layer, before[i].layer);
+}
+
+// Enter (30038) steps the selection along the connections of its net in the net's order, 30204
+// back; past either end the selection ends. A net of three connections: one with an arc, one
+// through a via, one a ratsnest line only. Stepping changes no copper.
+TEST_F(SelectedRoute, EnterStepsTheSelectionAlongTheNetAndEndsPastItsLastConnection) {
+    PadBoardSpec board;
+    board.pads = {{4 * g, 4 * g}, {12 * g, 10 * g}, {16 * g, 4 * g}, {8 * g, 12 * g}, {14 * g, 14 * g}};
+    board.links = {{0, 1}, {1, 2}, {0, 2}, {3, 4}};
+    const auto conns = startWith(board, [](const std::vector<int32_t>& ids) {
+        // A (4,4) east to (8,4), an arc round (8,6) to (10,6), down to (10,10), east to B.
+        putCorners(ids[0], {{4, 4, 1}, {8, 4, 1}, {8, 6, 1}, {10, 6, 1}, {10, 10, 1}, {12, 10, 0}});
+        ConnBuffer r;
+        ConnGet(ids[0], r.data());
+        setField(element(r.data(), ConnRec::corners, 2), ConnCorner::flags, uint16_t(ConnCornerArcCentre));
+        setField(r.data(), ConnRec::flags, int16_t(getField(r.data(), ConnRec::flags) | ConnFlagArcs));
+        ConnPut(ids[0], r.data());
+        // B east to a via at (14,10), on layer 2 to (16,10) and up to C.
+        putCorners(ids[1], {{12, 10, 1}, {14, 10, 2}, {16, 10, 2}, {16, 4, 0}});
+        ConnGet(ids[1], r.data());
+        setField(element(r.data(), ConnRec::corners, 1), ConnCorner::via, uint8_t(1));
+        ConnPut(ids[1], r.data());
+        oneNet({ids[0], ids[1], ids[2]});
+    });
+    std::vector<int32_t> order;
+    {
+        ConnBuffer r;
+        ConnGet(conns[0], r.data());
+        for (int32_t id = ConnNetFirst(getField(r.data(), ConnRec::net)); id > 0; id = ConnNetNext(id))
+            order.push_back(id);
+    }
+    ASSERT_EQ(order.size(), 3u);
+    std::vector<std::vector<Corner>> before;
+    for (const int32_t id : conns)
+        before.push_back(cornersOf(id));
+    auto select = [&](int32_t id) {
+        pcb::SelEnd(0);
+        pcb::mzGoal().connId = int16_t(id);
+        pcb::mzGoal().crn1Index = 0, pcb::mzGoal().crn2Index = 1;
+        ASSERT_EQ(pcb::SelStart(0), 1);
+    };
+    for (const int step : {30038, 30204}) {
+        SCOPED_TRACE(step);
+        std::vector<int32_t> walk = order;
+        if (step == 30204)
+            std::reverse(walk.begin(), walk.end());
+        select(walk[0]);
+        for (size_t i = 1; i < walk.size(); ++i) {
+            host->command(step);
+            ASSERT_TRUE(pcb::selectionActive()) << "step " << i;
+            EXPECT_EQ(pcb::mzGoal().connId, walk[i]) << "step " << i;
+            if (walk[i] != conns[2]) {
+                EXPECT_EQ(pcb::mzGoal().trackWidth, kWidth) << "the width of the stepped-to route";
+            }
+        }
+        host->command(step);
+        EXPECT_FALSE(pcb::selectionActive()) << "past the net's end the selection ends";
+        EXPECT_EQ(pcb::mzGoal().connId, 0);
+    }
+    EXPECT_EQ(::AltGetDepth(), 0);
+    for (size_t k = 0; k < conns.size(); ++k) {
+        const auto now = cornersOf(conns[k]);
+        ASSERT_EQ(now.size(), before[k].size()) << "connection " << k;
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_TRUE(now[i].x == before[k][i].x && now[i].y == before[k][i].y &&
+                        now[i].layer == before[k][i].layer && now[i].via == before[k][i].via)
+                << "connection " << k << " corner " << i;
+    }
+    ConnBuffer r;
+    ConnGet(conns[0], r.data());
+    EXPECT_EQ(getField(element(r.data(), ConnRec::corners, 2), ConnCorner::flags) & ConnCornerArcCentre,
+              ConnCornerArcCentre)
+        << "the arc stays";
 }
 
 } // namespace

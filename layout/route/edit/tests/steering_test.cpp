@@ -4,7 +4,9 @@
 // layer the net may not use is refused with a message.
 #include "edit_session.h"
 
+#include "pcb/autoroute/straighten.h"
 #include "pcb/route/edit/steering.h"
+#include "pcb/route/route_attempt.h"
 
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
@@ -214,6 +216,90 @@ TEST_F(Steering, StartingOnARouteThatBreaksTheRulesMarksTheErrors) {
         EXPECT_TRUE(pcb::steerPathShown()) << "the router's map is back after the check";
         host->command(pcb::cmd::Cancel);
     }
+}
+
+// A shove that refuses every path whose copper reaches the point (9,4), and the router's offer of
+// the refused path's best part (its copper cut back to the middle of its first routed segment,
+// the rest a ratsnest line) as the best partial path, as the autorouter's hook makes it.
+bool reachesNine(const uint8_t* path) {
+    const int n = getField(path, ConnRec::cornerCount);
+    for (int i = 0; i + 1 < n; ++i) {
+        const uint8_t* a = element(path, ConnRec::corners, i);
+        const uint8_t* b = element(path, ConnRec::corners, i + 1);
+        if (getField(a, ConnCorner::layer) == 0)
+            continue;
+        for (const uint8_t* e : {a, b})
+            if (getField(e, ConnCorner::x) == 9 * kGrid && getField(e, ConnCorner::y) == 4 * kGrid)
+                return true;
+    }
+    return false;
+}
+int refusingShove(uint8_t* path) {
+    return reachesNine(path) ? 0 : 1;
+}
+int offered = 0;
+void offerPartOfRefused(const uint8_t* path) {
+    ConnBuffer part;
+    std::memcpy(part.data(), path, ConnRec::bufferSize);
+    const int n = getField(path, ConnRec::cornerCount);
+    int first = 0;
+    while (first + 1 < n && getField(element(path, ConnRec::corners, first), ConnCorner::layer) == 0)
+        ++first;
+    if (first + 1 >= n)
+        return;
+    const uint8_t* a = element(path, ConnRec::corners, first);
+    const uint8_t* b = element(path, ConnRec::corners, first + 1);
+    uint8_t* mid = element(part.data(), ConnRec::corners, first + 1);
+    std::memcpy(mid, a, ConnCorner::size);
+    setField(mid, ConnCorner::x, (getField(a, ConnCorner::x) + getField(b, ConnCorner::x)) / 2);
+    setField(mid, ConnCorner::y, (getField(a, ConnCorner::y) + getField(b, ConnCorner::y)) / 2);
+    setField(mid, ConnCorner::layer, uint8_t(0));
+    setField(mid, ConnCorner::via, uint8_t(0));
+    setField(mid, ConnCorner::flags, uint16_t(0));
+    std::memcpy(element(part.data(), ConnRec::corners, first + 2), element(path, ConnRec::corners, n - 1),
+                ConnCorner::size);
+    setField(part.data(), ConnRec::cornerCount, int16_t(first + 3));
+    offered += pcb::NearestSave(part.data());
+}
+
+// A click whose path the install refuses installs the best partial path the router kept for it
+// (one undo level), so what was searched is not lost; the refused copper never lands.
+TEST_F(Steering, ARefusedClickInstallsTheBestPartialPathInstead) {
+    const auto conns = startSteering();
+    ASSERT_TRUE(pcb::steerActive()) << host->lastMessage();
+    offered = 0;
+    pcb::setShoveHook(refusingShove);
+    pcb::setPathRefusedHook(offerPartOfRefused);
+    grow();
+    moveTo(9 * g, 4 * g);
+    ASSERT_TRUE(pcb::steerPathShown());
+    host->command(pcb::cmd::Pick);
+    pcb::setShoveHook(nullptr);
+    pcb::setPathRefusedHook(nullptr);
+    host->command(pcb::cmd::Cancel);
+    EXPECT_GT(offered, 0) << "the full path was refused";
+    const auto cs = cornersOf(conns[0]);
+    SCOPED_TRACE(cornerLine("after", cs));
+    int routed = 0, unrouted = 0;
+    for (size_t i = 0; i + 1 < cs.size(); ++i) {
+        if (cs[i].layer == 0) {
+            ++unrouted;
+            continue;
+        }
+        ++routed;
+        for (const Corner& e : {cs[i], cs[i + 1]}) {
+            EXPECT_EQ(e.y, 4 * g) << "the partial copper runs along the first leg";
+            EXPECT_LT(e.x, 9 * g) << "the refused copper up to the pointer is not installed";
+        }
+    }
+    EXPECT_GT(routed, 0) << "the best partial path is installed";
+    EXPECT_GT(unrouted, 0) << "the rest stays a ratsnest line";
+    const std::string clear = shapely(conns[0]);
+    EXPECT_EQ(clear.find(" from "), std::string::npos) << "the partial copper keeps its spacing: " << clear;
+    EXPECT_EQ(undoDepth(), 0);
+    host->command(pcb::cmd::Undo);
+    for (const Corner& c : cornersOf(conns[0]))
+        EXPECT_EQ(c.layer, 0) << "one undo level takes it back";
 }
 
 } // namespace

@@ -13,6 +13,9 @@ int TpIsMultiLayer(int padstack);
 // Per layer, the preferred test-point padstack (0 none).
 void TpBuildLayerTable();
 int TpLayerTableAt(int layer);
+// Whether test-point padstack `candidate` is preferred to `held` (0 none) on the layer: a
+// single-layer one to a multi-layer one, else the smaller pad; the one held on a tie.
+bool TpPrefer(int held, int candidate, int layer);
 int16_t TpFootprintLayer(int footprint);
 int TpUnderComponent(int32_t x, int32_t y, int padstack, int32_t* comp);
 int TpSpacingConflict(int32_t x, int32_t y, int padstack, int checkVias, int pitchOnly,

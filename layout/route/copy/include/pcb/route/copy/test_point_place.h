@@ -14,6 +14,12 @@ namespace pcb {
 int TpPrecheck();
 // The command: 0 when the pre-check refused, else 1.
 int TpAutoPlace();
+// 1 when the net names its own test-point padstacks (net flag 0x40 and a key-7 attribute naming
+// a test-point padstack); such a net takes only those.
+int TpNetHasAttrPadstacks(int net);
+// Among the via padstacks the connection's net names, the preferred test-point padstack with a
+// pad on the layer of corner i's segment (the next corner's when that one is unrouted); 0 none.
+int TpPadstackFromAttr(const uint8_t* conn, int i);
 // The test-point padstack that may replace the via at corner f (0 none).
 int TpViaPadstack(int f, const uint8_t* conn);
 // The three ways, one net each; 1 when a test point was added.
