@@ -1,5 +1,7 @@
 #include "pcb/shell/wx/main_frame_window.h"
 
+#include "pcb/settings/prop_float.h"
+
 #include "pcb/panes/wx/display_bar_window.h"
 #include "pcb/panes/wx/pane_windows.h"
 
@@ -452,9 +454,19 @@ void MainFrameWindow::onDropdown(int command, wxWindow* window, wxPoint at) {
         return;
     }
     if (e->kind == RibbonElementKind::Gallery) {
+        // The groups one after another, each item numbered over them all.
         wxMenu menu;
-        menu.Append(wxID_HIGHEST, "(no quick edit commands)")->Enable(false);
-        window->PopupMenu(&menu, at);
+        int index = 0;
+        for (const settings::QuickEditGroup& group : settings::quickEditGroups()) {
+            if (index > 0)
+                menu.AppendSeparator();
+            menu.Append(wxID_ANY, wxString::FromUTF8(group.caption))->Enable(false);
+            for (const settings::QuickEditItem& item : group.items)
+                menu.Append(wxID_HIGHEST + 1 + index++, wxString::FromUTF8(item.label));
+        }
+        const int chosen = window->GetPopupMenuSelectionFromUser(menu, at);
+        if (chosen > wxID_HIGHEST)
+            frame_.quickEdit(chosen - wxID_HIGHEST - 1);
         return;
     }
     std::vector<pui::MenuEntry> entries;
