@@ -186,9 +186,9 @@ BoardPreviewDialog::BoardPreviewDialog(wxWindow* parent, dialogs::LayoutDialogHo
     if (layers_->GetCount() > 0)
         layers_->SetSelection(0);
     bar->Add(layers_, 0, wxRIGHT, 12);
-    auto* out = new wxButton(this, wxID_ZOOM_OUT, "-", wxDefaultPosition, wxSize(32, -1));
+    auto* out = new wxButton(this, wxID_ZOOM_OUT, "-", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     slider_ = new wxSlider(this, wxID_ANY, 100, 2, 100, wxDefaultPosition, wxSize(200, -1));
-    auto* in = new wxButton(this, wxID_ZOOM_IN, "+", wxDefaultPosition, wxSize(32, -1));
+    auto* in = new wxButton(this, wxID_ZOOM_IN, "+", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     bar->Add(new wxStaticText(this, wxID_ANY, "Zoom:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     bar->Add(out, 0, wxRIGHT, 4);
     bar->Add(slider_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);

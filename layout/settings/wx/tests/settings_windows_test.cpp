@@ -414,6 +414,7 @@ TEST_F(SettingsWindows, ThePreviewsPrintPrintsTheLayerShown) {
     dialog->Show();
     settleSettings();
     ASSERT_NE(dialog->FindWindow(wxID_PRINT), nullptr) << "the Print button";
+    settingsShot(*dialog, "board-preview-dialog.png");
     dialog->layers().SetSelection(1);
     wxCommandEvent chosen(wxEVT_CHOICE, dialog->layers().GetId());
     chosen.SetEventObject(&dialog->layers());
