@@ -1,5 +1,6 @@
 #include "pcb/shell/ribbon.h"
 
+#include "pcb/shell/backstage.h"
 #include "pcb/shell/frame_commands.h"
 
 #include <algorithm>
@@ -432,6 +433,16 @@ void RibbonState::addQueueEntry(QueueEntry entry) {
     queue_.push_back(std::move(entry));
     if (observer_)
         observer_->queueChanged();
+}
+
+std::optional<TooltipPicture> ribbonTooltipPicture(int command) {
+    if (command != FileMenuCommand)
+        return std::nullopt;
+    TooltipPicture picture;
+    picture.title = "File Menu";
+    for (const BackstageItem& item : backstageItems(false))
+        picture.entries.push_back(splitLabel(item.label).text);
+    return picture;
 }
 
 } // namespace pcb

@@ -607,5 +607,29 @@ TEST(NimbPCBMainFrame, ViewZoomAndPrintLayersOpenTheirDialogsOnTheOpenDesign) {
     EXPECT_TRUE(f.boxes.empty()) << f.boxes.back();
 }
 
+// Resting the pointer on the File tab shows its tooltip with the picture; on another tab it goes.
+TEST(NimbPCBMainFrame, TheFileTabsTooltipShowsItsPicture) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    settleWindows();
+    MainFrameWindow& w = f.window();
+    platform::ui::RibbonWindow& ribbon = w.ribbon();
+    const wxRect file = ribbon.tabRect(-1);
+    ASSERT_FALSE(file.IsEmpty());
+    wxUIActionSimulator sim;
+    sim.MouseMove(ribbon.bar()->ClientToScreen(file.GetPosition() + wxPoint(file.width / 2, file.height / 2)));
+    settleWindows();
+    wxWindow* tip = w.fileTooltip();
+    ASSERT_NE(tip, nullptr) << "the pointer rests on the File tab";
+    EXPECT_GE(tip->GetClientSize().x, 94);
+    EXPECT_GE(tip->GetClientSize().y, 125);
+    f.artefact(*tip, "nimbpcb_file_tooltip.png");
+    const wxRect tools = ribbon.tabRect(ribboncat::Tools);
+    sim.MouseMove(ribbon.bar()->ClientToScreen(tools.GetPosition() + wxPoint(tools.width / 2, tools.height / 2)));
+    settleWindows();
+    EXPECT_EQ(w.fileTooltip(), nullptr) << "other tabs show no picture";
+}
+
 } // namespace
 } // namespace pcb::wxui
