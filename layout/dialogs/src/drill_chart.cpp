@@ -10,66 +10,116 @@
 #include "boarddb/db_rec.h"
 #include "boarddb/names.h"
 
+#include <cctype>
+#include <cstdlib>
+#include <variant>
+
 namespace pcb::dialogs {
 
 using namespace boarddb;
 
 namespace {
 
+constexpr int kMaxSymbolNumber = DrillSymbolLastNumbered - DrillSymbolFirstNumbered + 1;
+
 std::string symbolText(uint8_t code) {
     if (code >= DrillSymbolFirstNumbered && code <= DrillSymbolLastNumbered)
-        return "#" + std::to_string(code - DrillSymbolFirstNumbered + 1);
+        return std::to_string(code - DrillSymbolFirstNumbered + 1);
     if (code >= 'A' && code <= 'Z')
         return std::string(1, char(code));
     return "";
 }
 
 std::string nameText(int32_t id) {
-    return id ? NameStr(NameId(id)) : std::string();
+    const char* n = id ? NameStr(NameId(id)) : nullptr;
+    return n ? n : std::string();
+}
+
+// The symbol code typed (numbers as by a decimal conversion of their leading digits), or the
+// message that refuses it.
+std::variant<uint8_t, std::string> symbolOf(const std::string& text) {
+    if (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-') {
+        const long n = std::strtol(text.c_str(), nullptr, 10);
+        if (n < 1 || n > kMaxSymbolNumber)
+            return "Please enter a symbol number between 1 and " + std::to_string(kMaxSymbolNumber);
+        return uint8_t(n - 1 + DrillSymbolFirstNumbered);
+    }
+    const char c = char(std::toupper(static_cast<unsigned char>(text[0])));
+    if (text.size() != 1 || c < 'A' || c > 'Z')
+        return std::string("Please enter a symbol number or a single character from 'A' to 'Z'");
+    return uint8_t(c);
 }
 
 } // namespace
 
-DrillTable::DrillTable(LayoutDialogHost& host) : host_(host) {
-    for (const char* name : {"Symbol", "Size", "Plated", "Quantity"})
-        AddColumn(name, CellReadOnly);
+CDrillTableCtrl::CDrillTableCtrl(LayoutDialogHost& host) : host_(host) {
+    AddColumn("Drill Size", CellReadOnly);
+    AddColumn("Drill Symbol", CellText);
     AddColumn("Tolerance", CellText);
     AddColumn("Note", CellText);
+    AddColumn("Plated", CellReadOnly);
+    AddColumn("Quantity", CellReadOnly);
     message = [this](const std::string& text) { host_.information(text); };
 }
 
-std::string DrillTable::GetCellText(int row, int column) const {
+void CDrillTableCtrl::Fill() {
+    DbRec h{};
+    DbGet(&h);
+    chart = drillChartRead(h);
+}
+
+std::string CDrillTableCtrl::GetCellText(int row, int column) const {
     if (row < 0 || row >= rowCount())
         return {};
     const DrillChartEntry& e = chart.entries[size_t(row)];
     switch (column) {
-    case 0:
-        return symbolText(e.symbol);
-    case 1:
+    case Size:
         return lengthText(2 * e.radius);
-    case 2:
-        return (e.flags & DrillEntryNonPlated) ? "No" : "Yes";
-    case 3:
-        return std::to_string(e.count);
-    case 4:
+    case Symbol:
+        return symbolText(e.symbol);
+    case Tolerance:
         return nameText(e.tolerance);
-    case 5:
+    case Note:
         return nameText(e.note);
+    case Plated:
+        return (e.flags & DrillEntryNonPlated) ? "No" : "Yes";
+    case Quantity:
+        return std::to_string(e.count);
     default:
         return {};
     }
 }
 
-bool DrillTable::SetCellText(int row, int column, const std::string& text) {
-    if (column < 4 || column > 5 || row < 0 || row >= rowCount())
+bool CDrillTableCtrl::SetCellText(int row, int column, const std::string& text) {
+    if (row < 0 || row >= rowCount())
         return false;
+    DrillChartEntry& e = chart.entries[size_t(row)];
     const std::string t = trimmed(text);
+    if (column == Symbol) {
+        if (t.empty())
+            return true;
+        const auto symbol = symbolOf(t);
+        if (const auto* refused = std::get_if<std::string>(&symbol)) {
+            host_.information(*refused);
+            return false;
+        }
+        const uint8_t code = std::get<uint8_t>(symbol);
+        for (size_t i = 0; i < chart.entries.size(); ++i)
+            if (i != size_t(row) && chart.entries[i].symbol == code) {
+                host_.information("Symbol already used");
+                return false;
+            }
+        e.symbol = code;
+        modified = true;
+        return true;
+    }
+    if (column != Tolerance && column != Note)
+        return false;
     if (t.size() > 255) {
         host_.information("A tolerance or note holds at most 255 characters.");
         return false;
     }
-    DrillChartEntry& e = chart.entries[size_t(row)];
-    (column == 4 ? e.tolerance : e.note) = t.empty() ? 0 : int32_t(NameCreate(t.c_str()));
+    (column == Tolerance ? e.tolerance : e.note) = t.empty() ? 0 : int32_t(NameCreate(t.c_str()));
     modified = true;
     return true;
 }
@@ -77,7 +127,7 @@ bool DrillTable::SetCellText(int row, int column, const std::string& text) {
 void CDrillTableAndChartDlg::OnInitDialog() {
     DbRec h{};
     DbGet(&h);
-    table_.chart = drillChartRead(h);
+    table_.Fill();
     shownHeight_ = lengthText(h.drillTextHeight);
     shownWidth_ = lengthText(h.drillLineWidth);
     controls.setText(DcTextHeight, shownHeight_);

@@ -1,5 +1,7 @@
 #include "pcb/dialogs/print_plot.h"
 
+#include "layer_print.h"
+
 #include "pcb/commands.h"
 #include "pcb/plot/plot_commands.h"
 #include "pcb/plot/print_manager.h"
@@ -75,6 +77,12 @@ int PlotRun() {
     if (s.currentViewOnly)
         return ScreenPrint(s.device.toFile != 0, s.device.outputFile);
     OutputDevice d = s.device;
+    if (s.batchLayer > 0 && d.toFile) {
+        const fs::path file(d.outputFile);
+        d.outputFile = (file.parent_path() / (file.stem().string() + "-L" + std::to_string(s.batchLayer) +
+                                              file.extension().string()))
+                           .string();
+    }
     switch (d.deviceKind) {
     case DeviceKind::Dxf:
         return plotDxf(d.outputFile, d.units, d) ? 1 : 0;
@@ -83,7 +91,8 @@ int PlotRun() {
         if (d.preview)
             return printManagerPreview(d);
         const int printed = printManagerStart(d);
-        printManagerEnd();
+        if (!layerPrintOpen()) // the layer-by-layer print ends its job after the last page
+            printManagerEnd();
         return printed == 1 ? 1 : 0;
     }
     default:
@@ -99,11 +108,14 @@ int PrintPlotRun(LayoutDialogHost& host, int mode, int32_t* previewOut, int laye
         printPlotResetPending() = false;
     }
     PrintPlotSettings& s = printPlotSettings();
-    CPrintPlotDlg dialog(host, s);
-    dialog.layerBatch = layerBatch;
-    s.mode = mode;
-    if (host.runModal(dialog) != ResultOk)
-        return 0;
+    // Within a print job that has its printer, the pages after the first take its settings.
+    if (!layerPrintHasPrinter()) {
+        CPrintPlotDlg dialog(host, s);
+        dialog.layerBatch = layerBatch;
+        s.mode = mode;
+        if (host.runModal(dialog) != ResultOk)
+            return 0;
+    }
     s.layerBatch = layerBatch;
     int made = 0;
     {

@@ -42,7 +42,7 @@ TEST_F(DrillChartTest, NotesAndTolerancesSurviveTheRebuildAndRefusalsKeepTheDial
         int closed = -1;
         EXPECT_EQ(run([&](LayoutDialog& d) {
                       auto& t = static_cast<CDrillTableAndChartDlg&>(d).drillTable();
-                      EXPECT_TRUE(t.edit({0}, 5, "not kept"));
+                      EXPECT_TRUE(t.edit({0}, CDrillTableCtrl::Note, "not kept"));
                       d.controls.setText(DcTextHeight, typed);
                       closed = press(d, IdOk);
                       return press(d, IdCancel);
@@ -55,10 +55,10 @@ TEST_F(DrillChartTest, NotesAndTolerancesSurviveTheRebuildAndRefusalsKeepTheDial
     const std::string count = std::to_string(pcb::drillChartRead(start).entries[0].count);
     EXPECT_EQ(run([&](LayoutDialog& d) {
                   auto& t = static_cast<CDrillTableAndChartDlg&>(d).drillTable();
-                  EXPECT_EQ(t.cell(0, 3), count);
-                  EXPECT_FALSE(t.editable(0, 1)) << "sizes come from the board";
-                  EXPECT_TRUE(t.edit({0}, 4, "+/-2"));
-                  EXPECT_TRUE(t.edit({0}, 5, "Drill from top"));
+                  EXPECT_EQ(t.cell(0, CDrillTableCtrl::Quantity), count);
+                  EXPECT_FALSE(t.editable(0, CDrillTableCtrl::Size)) << "sizes come from the board";
+                  EXPECT_TRUE(t.edit({0}, CDrillTableCtrl::Tolerance, "+/-2"));
+                  EXPECT_TRUE(t.edit({0}, CDrillTableCtrl::Note, "Drill from top"));
                   d.controls.setText(DcLineWidth, "");
                   return press(d, IdOk);
               }),
@@ -70,6 +70,66 @@ TEST_F(DrillChartTest, NotesAndTolerancesSurviveTheRebuildAndRefusalsKeepTheDial
     ASSERT_FALSE(chart.entries.empty());
     EXPECT_STREQ(NameStr(NameId(chart.entries[0].note)), "Drill from top");
     EXPECT_STREQ(NameStr(NameId(chart.entries[0].tolerance)), "+/-2");
+}
+
+// The symbols typed in the table follow their rules: a number 1..20 or one letter, used by no
+// other drill; the chart takes them at OK (symbol 1 stored as 128), Cancel keeps the old ones.
+TEST_F(DrillChartTest, SymbolsFollowTheirRulesAndReachTheChartAtOk) {
+    pcb::DrillDrawingUpdate();
+    {
+        // A second, larger drill, so that a symbol can be taken by another row.
+        DbRec h = header();
+        pcb::DrillChart chart = pcb::drillChartRead(h);
+        ASSERT_FALSE(chart.entries.empty());
+        pcb::DrillChartEntry wide = chart.entries.back();
+        wide.radius *= 2;
+        wide.symbol = 0;
+        chart.entries.push_back(wide);
+        pcb::drillChartWrite(h, chart);
+        ASSERT_EQ(DbPut(&h), 0);
+    }
+    const pcb::DrillChart start = pcb::drillChartRead(header());
+    struct Case {
+        const char* typed;
+        bool stored;
+        const char* shown;
+        const char* message;
+    } cases[] = {
+        {"b", true, "B", nullptr},
+        {"1", true, "1", nullptr},
+        {"21", false, "1", "Please enter a symbol number between 1 and 20"},
+        {"-3", false, "1", "Please enter a symbol number between 1 and 20"},
+        {"AB", false, "1", "Please enter a symbol number or a single character from 'A' to 'Z'"},
+        {"?", false, "1", "Please enter a symbol number or a single character from 'A' to 'Z'"},
+        {"", true, "1", nullptr},
+        {"1", true, "1", nullptr},
+    };
+    for (const int result : {IdCancel, IdOk}) {
+        run([&](LayoutDialog& d) {
+            auto& t = static_cast<CDrillTableAndChartDlg&>(d).drillTable();
+            EXPECT_EQ(t.columns()[CDrillTableCtrl::Symbol], "Drill Symbol");
+            EXPECT_EQ(t.rowCount(), int(start.entries.size()));
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.typed);
+                const size_t boxes = host.messages.size();
+                EXPECT_EQ(t.edit({0}, CDrillTableCtrl::Symbol, c.typed), c.stored);
+                EXPECT_EQ(t.cell(0, CDrillTableCtrl::Symbol), c.shown);
+                EXPECT_EQ(host.messages.size(), boxes + (c.message ? 1 : 0));
+                if (c.message && !host.messages.empty()) {
+                    EXPECT_EQ(host.messages.back(), c.message);
+                }
+            }
+            EXPECT_FALSE(t.edit({1}, CDrillTableCtrl::Symbol, "1"));
+            EXPECT_EQ(host.messages.back(), "Symbol already used");
+            return press(d, result);
+        });
+        if (result == IdCancel) {
+            EXPECT_EQ(pcb::drillChartRead(header()).entries[0].symbol, start.entries[0].symbol) << "Cancel";
+        }
+    }
+    const pcb::DrillChart after = pcb::drillChartRead(header());
+    ASSERT_FALSE(after.entries.empty());
+    EXPECT_EQ(after.entries[0].symbol, 128) << "symbol 1 is stored as 128 and kept by the rebuild";
 }
 
 } // namespace

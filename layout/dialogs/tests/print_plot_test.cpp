@@ -4,7 +4,14 @@
 #include "dialogs_fixture.h"
 
 #include "pcb/dialogs/print_plot.h"
+#include "pcb/dialogs/zoom_layers.h"
 #include "pcb/plot/plot_commands.h"
+#include "pcb/plot/print_job.h"
+
+#include "boarddb/color_rec.h"
+#include "boarddb/colour_rules.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
 
 #include <algorithm>
 #include <sstream>
@@ -218,3 +225,66 @@ TEST_F(PrintPlotTest, PreviewClosesTheDialogAndAsksForThePreview) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace boarddb;
+
+std::vector<std::vector<uint8_t>> colourRules() {
+    DbRec h{};
+    DbGet(&h);
+    std::vector<std::vector<uint8_t>> rules;
+    for (int32_t i = 1; i <= h.colourCount; ++i) {
+        rules.emplace_back(ColorRec::size);
+        DbColorGet(i, rules.back().data());
+    }
+    return rules;
+}
+
+} // namespace
+
+// The layers chosen print one after another with one Print/Plot dialog: each into a file of its
+// own that a PDF reader opens, and the design's colour rules are as before afterwards.
+TEST_F(PrintPlotTest, TheLayerByLayerPrintAsksOnceWritesAFilePerLayerAndKeepsTheColourRules) {
+    TSN_REQUIRE_TOOL("pdfinfo");
+    const auto rulesBefore = colourRules();
+    host.scripts.push_back([](LayoutDialog& d) {
+        auto& layers = static_cast<CSelectLayersDlg&>(d);
+        for (int row = 2; row < layers.list().rowCount(); ++row)
+            layers.list().checked[size_t(row)] = 0;
+        return press(d, IdOk);
+    });
+    const fs::path file = dir / "layers.pdf";
+    host.scripts.push_back([&](LayoutDialog& d) {
+        EXPECT_FALSE(d.controls.at(PpDxf).visible) << "one layer of a batch";
+        if (!d.controls.checked(PpToFile))
+            click(d, PpToFile);
+        d.controls.setText(PpFile, file.string());
+        return press(d, IdOk);
+    });
+    EXPECT_EQ(PrintSelectedLayers(host), 2);
+    EXPECT_EQ(host.shown, (std::vector<std::string>{"Select Layers for Printing", "Print/Plot"}))
+        << "the pages after the first take the first page's settings";
+    for (int layer : {1, 2}) {
+        const fs::path page = dir / ("layers-L" + std::to_string(layer) + ".pdf");
+        ASSERT_TRUE(fs::exists(page)) << page << [&] {
+            std::string names;
+            for (const auto& e : fs::recursive_directory_iterator(dir / ""))
+                names += " " + e.path().string();
+            return names;
+        }();
+        const auto info = tsn::test::runTool({"pdfinfo", page.string()});
+        EXPECT_EQ(info.exitCode, 0) << info.output;
+        EXPECT_NE(info.output.find("Pages:"), std::string::npos) << info.output;
+    }
+    EXPECT_FALSE(fs::exists(file)) << "no page went to the unnumbered name";
+    EXPECT_EQ(colourRules(), rulesBefore);
+    EXPECT_FALSE(pcb::multiLayerPrint().open) << "the job is over";
+
+    // Cancel in the layer list or the first Print/Plot dialog prints nothing.
+    host.shown.clear();
+    EXPECT_EQ(PrintSelectedLayers(host), 0);
+    host.scripts.push_back([](LayoutDialog& d) { return press(d, IdOk); });
+    EXPECT_EQ(PrintSelectedLayers(host), 0);
+    EXPECT_EQ(host.shown.size(), 3u);
+}

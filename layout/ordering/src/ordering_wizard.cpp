@@ -46,11 +46,13 @@ const char* CPCBOrderingWizardDlg::termsText() {
 void CPCBOrderingWizardDlg::OnInitDialog() {
     if (env_.haveDesign)
         technologyReady_ = technology_.OnInitDialog(env_.figures);
-    enter(WizardPage::Agreement);
+    if (pageCount() == 0)
+        for (Page& p : pageHooks_)
+            addPage(&p, pageTitle(p.which));
+    setActivePage(0);
 }
 
 void CPCBOrderingWizardDlg::enter(WizardPage page) {
-    page_ = page;
     next_ = true;
     switch (page) {
     case WizardPage::Agreement:
@@ -77,34 +79,35 @@ void CPCBOrderingWizardDlg::enter(WizardPage page) {
     }
 }
 
+bool CPCBOrderingWizardDlg::mayLeave(WizardPage page) {
+    if (page != WizardPage::Technology)
+        return true;
+    bool close = false;
+    const bool go = technology_.CanGoNext(env_.askYesNo, close);
+    next_ = technology_.nextEnabled();
+    if (close)
+        OnCancel();
+    return go && !close;
+}
+
 bool CPCBOrderingWizardDlg::next() {
-    if (result_ != WizardResult::Running || !next_ || page_ == WizardPage::Ipc2581)
+    if (result_ != WizardResult::Running || !next_ || page() == WizardPage::Ipc2581)
         return false;
-    if (page_ == WizardPage::Technology) {
-        bool close = false;
-        const bool go = technology_.CanGoNext(env_.askYesNo, close);
-        next_ = technology_.nextEnabled();
-        if (close) {
-            OnCancel();
-            return false;
-        }
-        if (!go)
-            return false;
-    }
-    enter(WizardPage(int(page_) + 1));
-    return true;
+    const int before = CBaseWizardDlg::current();
+    onNext();
+    return CBaseWizardDlg::current() != before;
 }
 
 bool CPCBOrderingWizardDlg::back() {
-    if (result_ != WizardResult::Running || page_ == WizardPage::Agreement)
+    if (result_ != WizardResult::Running || page() == WizardPage::Agreement)
         return false;
-    enter(WizardPage(int(page_) - 1));
+    onBack();
     return true;
 }
 
 void CPCBOrderingWizardDlg::setAccepted(bool accepted) {
     accepted_ = accepted;
-    if (page_ == WizardPage::Agreement)
+    if (page() == WizardPage::Agreement)
         next_ = accepted_;
 }
 
@@ -133,7 +136,7 @@ void CPCBOrderingWizardDlg::rescan() {
     drcText_ = open != 0 ? "Errors Detected!" : complete ? "No DRC Errors Detected!" : "DRC aborted, rescan required!";
     drcButtons_ = open != 0;
     rulesChanged_ = 0;
-    if (page_ == WizardPage::Drc)
+    if (page() == WizardPage::Drc)
         next_ = designClean_;
 }
 
@@ -148,12 +151,12 @@ void CPCBOrderingWizardDlg::changeDrcSettings() {
         drcText_ = "DRC checks modified, rescan required!";
         designClean_ = false;
     }
-    if (!designClean_ && page_ == WizardPage::Drc)
+    if (!designClean_ && page() == WizardPage::Drc)
         next_ = false;
 }
 
 void CPCBOrderingWizardDlg::technologyChanged() {
-    if (page_ == WizardPage::Technology)
+    if (page() == WizardPage::Technology)
         next_ = technologyReady_ && env_.haveDesign && technology_.nextEnabled();
 }
 

@@ -1,5 +1,6 @@
 #include "pcb/settings/board_preview.h"
 
+#include "pcb/dialogs/print_plot.h"
 #include "pcb/dialogs/zoom_layers.h"
 #include "pcb/plot/output_device.h"
 #include "pcb/plot/plot_commands.h"
@@ -105,6 +106,29 @@ std::vector<std::string> previewLayerNames() {
     for (size_t i = 0; i < names.size(); ++i)
         names[i] = std::to_string(i + 1) + " " + names[i];
     return names;
+}
+
+int PreviewPrint(dialogs::LayoutDialogHost& host, int command, int16_t currentLayer) {
+    DbRec h{};
+    DbGet(&h);
+    if (h.minX >= h.maxX || h.minY >= h.maxY)
+        return 0;
+    switch (command) {
+    case PrintThisPage:
+        if (currentLayer < 1 || currentLayer > h.layerCount)
+            return 0;
+        return dialogs::PrintLayerByLayer(host, {currentLayer});
+    case PrintAllPages: {
+        std::vector<int16_t> layers;
+        for (int16_t l = 1; l <= h.layerCount; ++l)
+            layers.push_back(l);
+        return dialogs::PrintLayerByLayer(host, layers);
+    }
+    case PrintPageRange:
+        return dialogs::PrintSelectedLayers(host);
+    default:
+        return 0;
+    }
 }
 
 void CIPC2581Preview::initialise(const PreviewBox& design) {

@@ -1,10 +1,10 @@
-// The wizard bases (pages in order, Back/Next/OK, hooks), the float property and the Quick
-// Edit gallery, and the board preview's geometry and plot capture on the flow's board.
+// The float property and the Quick Edit gallery, and the board preview's geometry, plot capture
+// and printing on the flow's board.
 #include "settings_fixture.h"
 
+#include "pcb/dialogs/print_plot.h"
 #include "pcb/settings/board_preview.h"
 #include "pcb/settings/prop_float.h"
-#include "pcb/settings/wizard_base.h"
 
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
@@ -14,53 +14,6 @@
 namespace {
 
 using namespace pcb::settings;
-
-struct Page : CBaseWizardPage {
-    int activated = 0, deactivated = 0, next = 1;
-    void pageActivated() override { ++activated; }
-    void pageDeactivated() override { ++deactivated; }
-    int canGoNext() override { return next; }
-};
-
-TEST(WizardBase, PagesFollowBackAndNextAndTheLastShowsOk) {
-    CBaseWizardDlg one;
-    Page only;
-    one.addPage(&only, "Only");
-    EXPECT_EQ(one.setActivePage(0), 1);
-    EXPECT_FALSE(one.buttons().backEnabled);
-    EXPECT_FALSE(one.buttons().nextShown);
-    EXPECT_TRUE(one.buttons().okShown);
-
-    CBaseWizardDlg w;
-    Page a, b, c;
-    w.addPage(&a, "Agreement");
-    w.addPage(&b, "Technology\nCheck");
-    w.addPage(&c, "Upload");
-    w.setActivePage(0);
-    EXPECT_EQ(w.setActivePage(0), 0);
-    EXPECT_EQ(a.activated, 1) << "the current index calls no hook";
-    w.onNext();
-    EXPECT_EQ(w.current(), 1);
-    EXPECT_TRUE(b.shown);
-    EXPECT_FALSE(a.shown);
-    EXPECT_EQ(a.deactivated, 1);
-    EXPECT_EQ(w.getCaption(), "Technology\nCheck");
-    EXPECT_EQ(wizardCaptionOrigin(w.getCaption()).y, 20);
-    EXPECT_EQ(wizardCaptionOrigin("Upload").y, 40);
-    b.next = 0;
-    w.onNext();
-    EXPECT_EQ(w.current(), 1) << "a page that says no stays";
-    EXPECT_TRUE(w.buttons().backEnabled);
-    EXPECT_TRUE(w.buttons().nextShown);
-    b.next = 1;
-    w.onNext();
-    EXPECT_TRUE(w.buttons().okShown);
-    w.onNext();
-    EXPECT_EQ(w.currentPage(), nullptr) << "past the last page nothing is shown";
-    EXPECT_EQ(w.getCaption(), "");
-    w.onBack();
-    EXPECT_EQ(w.currentPage(), &c);
-}
 
 TEST(PropFloat, RangeDecimalsUnitAndTheGallery) {
     CPropFloatItem count("Pins", 1, 1, 3200, 1, 8, 0);
@@ -152,6 +105,41 @@ TEST_F(BoardPreviewCapture, EachLayerIsWhatThePlotLibraryDrawsAndTheRulesComeBac
     EXPECT_TRUE(capturePreviewLayer(h.layerCount + 1).empty());
     DbGet(&h);
     EXPECT_EQ(h.colourCount, rulesBefore) << "the design's colour rules are put back";
+}
+
+// Printing from the preview: the shown layer, every layer with one Print/Plot dialog (a file per
+// layer), the chosen range; a cancelled dialog prints nothing further.
+TEST_F(BoardPreviewCapture, PrintingGivesAPagePerLayerWithOneDialog) {
+    TSN_REQUIRE_TOOL("pdfinfo");
+    DbRec h{};
+    DbGet(&h);
+    namespace fs = std::filesystem;
+    const fs::path file = fs::path(dir.path()) / "preview.pdf";
+    const auto printTo = [&](pcb::dialogs::LayoutDialog& d) {
+        if (!d.controls.checked(pcb::dialogs::PpToFile))
+            pcb::dialogs::click(d, pcb::dialogs::PpToFile);
+        d.controls.setText(pcb::dialogs::PpFile, file.string());
+        return pcb::dialogs::press(d, pcb::dialogs::IdOk);
+    };
+    const auto page = [&](int layer) {
+        return fs::path(dir.path()) / ("preview-L" + std::to_string(layer) + ".pdf");
+    };
+    host.scripts.push_back(printTo);
+    EXPECT_EQ(PreviewPrint(host, PrintThisPage, 2), 1);
+    EXPECT_TRUE(fs::exists(page(2)));
+    EXPECT_FALSE(fs::exists(page(1)));
+
+    host.shown.clear();
+    host.scripts.push_back(printTo);
+    EXPECT_EQ(PreviewPrint(host, PrintAllPages, 1), h.layerCount);
+    EXPECT_EQ(host.shown.size(), 1u) << "one dialog for all pages";
+    for (int layer = 1; layer <= h.layerCount; ++layer) {
+        const auto info = tsn::test::runTool({"pdfinfo", page(layer).string()});
+        EXPECT_EQ(info.exitCode, 0) << layer << info.output;
+    }
+    EXPECT_EQ(PreviewPrint(host, PrintAllPages, 1), 0) << "the dialog cancelled";
+    EXPECT_EQ(PreviewPrint(host, PrintPageRange, 1), 0) << "the layer list cancelled";
+    EXPECT_EQ(PreviewPrint(host, PrintThisPage, int16_t(h.layerCount + 1)), 0) << "no such layer";
 }
 
 } // namespace

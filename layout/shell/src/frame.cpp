@@ -59,6 +59,7 @@ CMainFrame::CMainFrame(ShellHost& host, bool debugExport)
     for (int i = 0; i < CPCBEditorView::Tabs; ++i)
         document_.addView(&tabView_.view(i));
     installShapeSheet(true);
+    installViaChooser(true);
 }
 
 CMainFrame::~CMainFrame() {
@@ -67,6 +68,7 @@ CMainFrame::~CMainFrame() {
     if (UGetMainFrame() == this) {
         registerMainFrame(nullptr);
         installShapeSheet(false);
+        installViaChooser(false);
     }
 }
 

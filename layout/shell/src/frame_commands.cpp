@@ -170,6 +170,8 @@ const std::vector<FrameCommand> theFrameCommands = {
     {33044, "Move On\\Off", F::NotBuilt, 30402, R::Parts1},
     // ---- set-up dialogs ----
     {32856, "Design Rules", F::Frame, 0, R::None},
+    {32824, "Zoom...", F::Frame, 0, R::None},
+    {33321, "Print Layers...", F::Frame, 0, R::None},
     {32860, "Plane Connections", F::Frame, 0, R::Always},
     {32863, "Testpoints", F::Frame, 0, R::Always},
     {32808, "Drill Symbols", F::Frame, 0, R::Always},

@@ -3,6 +3,7 @@
 // bracket and does nothing without an active view.
 #include "pcb/shell/frame.h"
 
+#include "pcb/shell/command_map.h"
 #include "pcb/shell/hooks.h"
 
 #include "pcb/dialogs/create_reports.h"
@@ -10,11 +11,15 @@
 #include "pcb/dialogs/drill_chart.h"
 #include "pcb/dialogs/rename_pattern.h"
 #include "pcb/dialogs/jumper_setup.h"
+#include "pcb/dialogs/print_plot.h"
 #include "pcb/dialogs/shape_sheet.h"
 #include "pcb/dialogs/system_settings.h"
 #include "pcb/dialogs/test_points.h"
 #include "pcb/dialogs/user_options.h"
+#include "pcb/dialogs/via_select.h"
+#include "pcb/dialogs/zoom_layers.h"
 #include "pcb/settings/placement_settings.h"
+#include "pcb/settings/prop_float.h"
 #include "pcb/settings/plane_connections.h"
 #include "pcb/settings/routing_settings.h"
 
@@ -25,10 +30,14 @@
 #include "pcb/edit/edit_dialogs.h"
 #include "pcb/engine_state.h"
 #include "pcb/preferences.h"
+#include "pcb/route/interactive/route_via.h"
 
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace pcb {
 namespace {
@@ -69,6 +78,28 @@ int runShapeSheet() {
 
 void installShapeSheet(bool on) {
     setShapeSheetRunner(on ? &runShapeSheet : nullptr);
+}
+
+bool CMainFrame::quickEdit(int index) {
+    settings::CQuickEditListButton gallery;
+    if (!gallery.choose(index))
+        return false;
+    ribbon_.galleryLastCommand = gallery.SelectedCommand();
+    runCommand(32916);
+    return true;
+}
+
+void installViaChooser(bool on) {
+    if (!on) {
+        setViaChooser(nullptr);
+        return;
+    }
+    setViaChooser([](const ViaChoice& choice) {
+        CMainFrame* f = UGetMainFrame();
+        return f ? dialogs::RunViaSelect(f->host().layoutDialogs(), choice.current, choice.currentName,
+                                         choice.candidates)
+                 : 0;
+    });
 }
 
 void CMainFrame::startTool(const FrameCommand& c) {
@@ -192,6 +223,22 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
             UInvalidateViews();
         return 1;
     }
+    case 32824: { // Zoom...: a fixed, the whole board's or a typed magnification of the active view
+        if (!view || !designOpen())
+            return 1;
+        int percentage = int(std::clamp(std::lround(view->zoomFactor() * 100.0), 1L, 5000L));
+        bool wholeBoard = false;
+        if (!dialogs::RunZoomDialog(host_.layoutDialogs(), percentage, wholeBoard))
+            return 1;
+        if (wholeBoard)
+            view->onCommand(ui::ZoomAll);
+        else
+            view->zoomToFactor(percentage / 100.0);
+        return 1;
+    }
+    case 33321: // Print Layers...: the chosen layers printed one after another
+        inBracket([&](EngineWindow&) { dialogs::PrintSelectedLayers(host_.layoutDialogs()); });
+        return 1;
     case 32788: { // System Settings: with a design open; the views are redrawn after OK
         int answer = 0;
         inBracket([&](EngineWindow&) { answer = dialogs::RunSystemSettings(host_.layoutDialogs()); });

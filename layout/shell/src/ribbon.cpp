@@ -1,5 +1,6 @@
 #include "pcb/shell/ribbon.h"
 
+#include "pcb/shell/backstage.h"
 #include "pcb/shell/frame_commands.h"
 
 #include <algorithm>
@@ -284,8 +285,9 @@ std::vector<RibbonCategory> build() {
          12,
          0,
          "",
-         {small(32823, "Zoom All\nza", 0), small(32825, "Zoom In\nzi", 2), small(32826, "Zoom Out\nzo", 3)}},
-        {"PCB Data\nzp", 19, 0, "", {large(32869, "PCB Status\nup", 6)}},
+         {small(32823, "Zoom All\nza", 0), small(32825, "Zoom In\nzi", 2), small(32826, "Zoom Out\nzo", 3),
+          small(32824, "Zoom...\nzm", 1)}},
+        {"PCB Data\nzp", 19, 0, "", {large(32869, "PCB Status\nup", 6), large(33321, "Print Layers\nzl", 5)}},
         {"Show\nzs",
          17,
          0,
@@ -431,6 +433,16 @@ void RibbonState::addQueueEntry(QueueEntry entry) {
     queue_.push_back(std::move(entry));
     if (observer_)
         observer_->queueChanged();
+}
+
+std::optional<TooltipPicture> ribbonTooltipPicture(int command) {
+    if (command != FileMenuCommand)
+        return std::nullopt;
+    TooltipPicture picture;
+    picture.title = "File Menu";
+    for (const BackstageItem& item : backstageItems(false))
+        picture.entries.push_back(splitLabel(item.label).text);
+    return picture;
 }
 
 } // namespace pcb

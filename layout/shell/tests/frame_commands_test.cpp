@@ -11,6 +11,7 @@
 #include "pcb/dialogs/back_annotate.h"
 #include "pcb/dialogs/design_rules.h"
 #include "pcb/dialogs/print_plot.h"
+#include "pcb/dialogs/zoom_layers.h"
 #include "pcb/shell/command_map.h"
 
 #include "pcb/engine_state.h"
@@ -28,6 +29,7 @@
 #include "boarddb/record_kinds.h"
 #include "boarddb/units.h"
 
+#include <cstdlib>
 #include <set>
 
 namespace pcbshell {
@@ -652,6 +654,55 @@ TEST_F(DialogCommandsTest, BackAnnotateAsksForAWritableSchematicAndCancelStartsN
     EXPECT_EQ(host.dialogHost.shown, std::vector<std::string>{"Back Annotate"});
     EXPECT_EQ(host.dialogHost.messages, std::vector<std::string>{"The NimbCapture file name not specified"});
     EXPECT_EQ(design().bracketDepth(), 0);
+}
+
+TEST_F(DialogCommandsTest, ZoomSetsTheMagnificationAndPrintLayersPrintsThePagesChosen) {
+    namespace d = pcb::dialogs;
+    ASSERT_EQ(open(board()), 1);
+    host.dialogHost.scripts.push_back([](d::LayoutDialog& dialog) {
+        d::click(dialog, d::Zoom200, d::CZoomDlg::radios());
+        return d::press(dialog, d::IdOk);
+    });
+    EXPECT_EQ(frame->runCommand(32824), 1);
+    EXPECT_NEAR(design().zoomFactor(), 2.0, 0.05);
+    host.dialogHost.scripts.push_back([](d::LayoutDialog& dialog) {
+        EXPECT_NEAR(std::atoi(dialog.controls.text(d::ZoomPercentEdit).c_str()), 200, 2)
+            << "opens on the view's magnification";
+        d::click(dialog, d::ZoomWholeBoard, d::CZoomDlg::radios());
+        return d::press(dialog, d::IdOk);
+    });
+    EXPECT_EQ(frame->runCommand(32824), 1);
+    EXPECT_NEAR(design().zoomFactor(), 1.0, 0.2) << "the whole board";
+
+    d::printPlotResetPending() = true;
+    host.dialogHost.scripts.push_back([](d::LayoutDialog& dialog) {
+        auto& layers = static_cast<d::CSelectLayersDlg&>(dialog);
+        for (size_t row = 1; row < layers.list().checked.size(); ++row)
+            layers.list().checked[row] = 0;
+        return d::press(dialog, d::IdOk);
+    });
+    host.dialogHost.scripts.push_back([](d::LayoutDialog& dialog) {
+        if (!dialog.controls.checked(d::PpToFile))
+            d::click(dialog, d::PpToFile);
+        dialog.controls.setText(d::PpFile, "layers.prn");
+        return d::press(dialog, d::IdOk);
+    });
+    EXPECT_EQ(frame->runCommand(33321), 1);
+    EXPECT_TRUE(fs::exists(dir / "layers-L1.prn")) << "the one layer chosen, in the design's folder";
+    EXPECT_FALSE(fs::exists(dir / "layers-L2.prn"));
+    EXPECT_EQ(design().bracketDepth(), 0);
+}
+
+TEST_F(FrameCommandsTest, AQuickEditItemRunsItsToolAndBecomesTheGallerysCommand) {
+    ASSERT_EQ(open(board()), 1);
+    design().engineWindow().tool = 0;
+    recorder->calls.clear();
+    EXPECT_TRUE(frame->quickEdit(10)) << "Move: Free Via";
+    EXPECT_EQ(frame->ribbon().galleryLastCommand, 32801);
+    EXPECT_NE(std::find(recorder->calls.begin(), recorder->calls.end(), EngineCall{'i', 0, 34454, true}),
+              recorder->calls.end());
+    EXPECT_FALSE(frame->quickEdit(24)) << "past the last item";
+    EXPECT_EQ(frame->ribbon().galleryLastCommand, 32801);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "pcb/shell/app.h"
 #include "pcb/shell/frame_settings.h"
 #include "pcb/shell/quick_access_editor.h"
+#include "pcb/shell/backstage.h"
 #include "pcb/shell/ribbon.h"
 
 #include "board_generator.h"
@@ -472,6 +473,20 @@ TEST_F(FrameParts, AnAutorouteRunsAsIdleStepsAndTheEscapeKeysCommandStopsIt) {
     frame->runCommand(pcb::frameCommandOfKey(0, pcb::FrameKey::Escape));
     EXPECT_EQ(pcb::engine().idleStep, nullptr) << "Esc (End Command) ended the run";
     EXPECT_EQ(design().bracketDepth(), 0);
+}
+
+TEST(FrameRibbon, OnlyTheFileButtonsTooltipHasAPictureOfTheBackstagesEntries) {
+    const auto picture = pcb::ribbonTooltipPicture(pcb::FileMenuCommand);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 94);
+    EXPECT_EQ(picture->height, 125);
+    EXPECT_EQ(picture->title, "File Menu");
+    std::vector<std::string> labels;
+    for (const pcb::BackstageItem& item : pcb::backstageItems(false))
+        labels.push_back(pcb::splitLabel(item.label).text);
+    EXPECT_EQ(picture->entries, labels);
+    for (const int other : {32823, 32916, 57607, 0})
+        EXPECT_FALSE(pcb::ribbonTooltipPicture(other)) << other;
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "pcb/dialogs/test_points.h"
 #include "pcb/dialogs/user_options.h"
 #include "pcb/dialogs/via_matrix.h"
+#include "pcb/dialogs/via_select.h"
 #include "pcb/dialogs/zoom_layers.h"
 
 namespace pcb::dialogs::wxui {
@@ -275,6 +276,14 @@ DialogLayout analyzeDesignLayout() {
     };
 }
 
+DialogLayout viaSelectLayout() {
+    return {
+        {{W::Label, ViaSelectLabel, "", 260}},
+        {{W::Choice, ViaSelectCombo, "", 260}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
+    };
+}
+
 DialogLayout selectLayersLayout() {
     return {
         {{W::Label, 0, "Layers to print, one page each:"}},
@@ -369,6 +378,7 @@ const DialogLayout& dialogLayout(int templateId) {
         {ZoomTemplate, zoomLayout()},
         {AnalyzeDesignTemplate, analyzeDesignLayout()},
         {SelectLayersTemplate, selectLayersLayout()},
+        {ViaSelectTemplate, viaSelectLayout()},
         {UserOptionsTemplate, userOptionsLayout()},
         {DrillChartTemplate, drillChartLayout()},
         {CreateReportsTemplate, createReportsLayout()},

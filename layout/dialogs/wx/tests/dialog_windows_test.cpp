@@ -18,6 +18,7 @@
 #include "pcb/dialogs/test_points.h"
 #include "pcb/dialogs/user_options.h"
 #include "pcb/dialogs/via_matrix.h"
+#include "pcb/dialogs/via_select.h"
 #include "pcb/dialogs/system_settings.h"
 #include "pcb/dialogs/print_plot.h"
 #include "pcb/dialogs/rename_pattern.h"
@@ -660,8 +661,8 @@ TEST_F(PrintPlotWindow, DrillTableShowsTheChartAndTakesANoteTypedInItsGrid) {
         auto* grid = dynamic_cast<wxGrid*>(d.widget(DcTable));
         rows = grid ? grid->GetNumberRows() : -1;
         if (grid && rows > 0) {
-            grid->SetCellValue(0, 5, "Typed note");
-            wxGridEvent e(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, 0, 5);
+            grid->SetCellValue(0, CDrillTableCtrl::Note, "Typed note");
+            wxGridEvent e(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, 0, CDrillTableCtrl::Note);
             grid->ProcessWindowEvent(e);
         }
         settleDialog();
@@ -793,4 +794,20 @@ TEST_F(PrintPlotWindow, ZoomSelectLayersAndTheAnalyzerShowTheirStateAndTakeClick
                      design);
     EXPECT_GT(rows, 0u);
     EXPECT_FALSE(results.empty());
+}
+
+TEST_F(PrintPlotWindow, ViaSelectionShowsTheOfferAndAnswersTheEntryChosen) {
+    ASSERT_TRUE(session.ok());
+    std::string label, shownEntry;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        settleDialog();
+        label = std::string(static_cast<wxStaticText*>(d.widget(ViaSelectLabel))->GetLabel().utf8_str());
+        shownEntry = std::string(static_cast<wxChoice*>(d.widget(ViaSelectCombo))->GetStringSelection().utf8_str());
+        dialogShot(d, "via-selection.png");
+        chooseEntry(d, ViaSelectCombo, "MICRO");
+        clickWidget(d, IdOk);
+    };
+    EXPECT_EQ(RunViaSelect(host, 5, "VIA32", {{2, "VIA20"}, {5, "VIA32"}, {7, "MICRO"}}), 7);
+    EXPECT_EQ(label, "Change via 'VIA32' to");
+    EXPECT_EQ(shownEntry, "VIA32");
 }

@@ -197,7 +197,19 @@ int viaSelEndDialog(unsigned code) {
 
 // The via chooser: the candidates by name, the current via first chosen. The chosen padstack,
 // 0 when cancelled.
+ViaChooser& viaChooser() {
+    static ViaChooser chooser;
+    return chooser;
+}
+
 int chooseVia(const std::vector<int>& candidates, int cur) {
+    if (viaChooser()) {
+        ViaChoice choice{cur, cur > 0 ? padstackName(cur) : std::string(), {}};
+        for (const int p : candidates)
+            choice.candidates.emplace_back(p, padstackName(p));
+        const int p = viaChooser()(choice);
+        return std::find(candidates.begin(), candidates.end(), p) == candidates.end() ? 0 : p;
+    }
     chosenVia = 0;
     if (UDlgCreate(viaSelEndDialog, 56386, "Change Via") != 1)
         return 0;
@@ -215,6 +227,10 @@ int chooseVia(const std::vector<int>& candidates, int cur) {
 }
 
 } // namespace
+
+void setViaChooser(ViaChooser chooser) {
+    viaChooser() = std::move(chooser);
+}
 
 int UrAcceptRoute(int viaAdded) {
     const EngineWindow* w = engine().currentWindow;

@@ -218,5 +218,31 @@ TEST_F(RouteVias, ALayerChangeTakesAViaTheNetsStoredListNames) {
     AltPop(0);
 }
 
+// The window the shell lends the chooser is asked with the offer; an answer off the offer is a
+// cancel and changes nothing.
+TEST_F(RouteVias, TheLentViaChooserIsAskedAndAnAnswerOffTheOfferChangesNothing) {
+    struct Lent {
+        ~Lent() { pcb::setViaChooser(nullptr); }
+    } lent;
+    std::vector<pcb::ViaChoice> asked;
+    int answer = 9999;
+    pcb::setViaChooser([&](const pcb::ViaChoice& c) {
+        asked.push_back(c);
+        return answer;
+    });
+    hold({{4, 4, 1}, {4, 6, 1}, {4, 8, 2}, {12, 10, 0}}, 1);
+    EXPECT_EQ(pcb::UrViaSelect(), 0);
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_FALSE(asked[0].candidates.empty());
+    for (const auto& [padstack, name] : asked[0].candidates)
+        EXPECT_FALSE(name.empty()) << padstack;
+    EXPECT_EQ(cornersOf(conns[0])[2].via, 0) << "an answer off the offer is a cancel";
+
+    answer = asked[0].candidates.back().first;
+    hold({{4, 4, 1}, {4, 6, 1}, {4, 8, 2}, {12, 10, 0}}, 1);
+    ASSERT_EQ(pcb::UrViaSelect(), 1) << host->lastMessage();
+    EXPECT_EQ(cornersOf(conns[0])[2].via, answer);
+}
+
 } // namespace
 } // namespace routetest

@@ -1,4 +1,5 @@
 #include "pcb/settings/wx/board_preview_window.h"
+#include "pcb/settings/wx/settings_dialog_host.h"
 
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
@@ -7,6 +8,7 @@
 #include <wx/choice.h>
 #include <wx/dcbuffer.h>
 #include <wx/sizer.h>
+#include <wx/menu.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
@@ -171,9 +173,10 @@ void BoardPreviewWindow::paint() {
     }
 }
 
-BoardPreviewDialog::BoardPreviewDialog(wxWindow* parent)
+BoardPreviewDialog::BoardPreviewDialog(wxWindow* parent, dialogs::LayoutDialogHost* host)
     : wxDialog(parent, wxID_ANY, "Preview Manufacturing File", wxDefaultPosition, wxSize(720, 560),
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      ownHost_(host ? nullptr : std::make_unique<SettingsDialogHost>()), host_(host ? host : ownHost_.get()) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* bar = new wxBoxSizer(wxHORIZONTAL);
     bar->Add(new wxStaticText(this, wxID_ANY, "Layer:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
@@ -183,13 +186,15 @@ BoardPreviewDialog::BoardPreviewDialog(wxWindow* parent)
     if (layers_->GetCount() > 0)
         layers_->SetSelection(0);
     bar->Add(layers_, 0, wxRIGHT, 12);
-    auto* out = new wxButton(this, wxID_ZOOM_OUT, "-", wxDefaultPosition, wxSize(32, -1));
+    auto* out = new wxButton(this, wxID_ZOOM_OUT, "-", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     slider_ = new wxSlider(this, wxID_ANY, 100, 2, 100, wxDefaultPosition, wxSize(200, -1));
-    auto* in = new wxButton(this, wxID_ZOOM_IN, "+", wxDefaultPosition, wxSize(32, -1));
+    auto* in = new wxButton(this, wxID_ZOOM_IN, "+", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     bar->Add(new wxStaticText(this, wxID_ANY, "Zoom:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     bar->Add(out, 0, wxRIGHT, 4);
     bar->Add(slider_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    bar->Add(in, 0);
+    bar->Add(in, 0, wxRIGHT, 12);
+    auto* printButton = new wxButton(this, wxID_PRINT, "Print");
+    bar->Add(printButton, 0);
     top->Add(bar, 0, wxALL, 8);
     window_ = new BoardPreviewWindow(this);
     top->Add(window_, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
@@ -207,10 +212,25 @@ BoardPreviewDialog::BoardPreviewDialog(wxWindow* parent)
     };
     in->Bind(wxEVT_BUTTON, [step](wxCommandEvent&) { step(-10); });
     out->Bind(wxEVT_BUTTON, [step](wxCommandEvent&) { step(10); });
+    printButton->Bind(wxEVT_BUTTON, [this, printButton](wxCommandEvent&) {
+        wxMenu menu;
+        menu.Append(PrintThisPage, "This Page Only");
+        menu.Append(PrintAllPages, "All Pages");
+        menu.Append(PrintPageRange, "Range...");
+        const int chosen = printButton->GetPopupMenuSelectionFromUser(menu, 0, printButton->GetSize().y);
+        if (chosen != wxID_NONE)
+            print(chosen);
+    });
     layers_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         if (layers_->GetSelection() >= 0)
             window_->showLayer(int16_t(layers_->GetSelection() + 1));
     });
+}
+
+BoardPreviewDialog::~BoardPreviewDialog() = default;
+
+int BoardPreviewDialog::print(int command) {
+    return PreviewPrint(*host_, command, window_->preview().currentLayer);
 }
 
 void BoardPreviewDialog::sliderMoved() {

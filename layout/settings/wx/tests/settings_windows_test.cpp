@@ -1,6 +1,7 @@
 // The settings dialogs in real windows under Xvfb: a grid edit reaches the record and the other
 // page's widgets, clicks and choices reach the logic, OK installs; a screenshot of each page in
 // artefacts/.
+#include "pcb/dialogs/print_plot.h"
 #include "pcb/engine_host.h"
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
@@ -400,6 +401,51 @@ TEST_F(SettingsWindows, TheBoardPreviewDrawsEachLayerZoomsByTheWheelAndPansWithT
         settleSettings();
         settingsShot(view, "board-preview-layer2.png");
     }
+    dialog->Destroy();
+    settleSettings();
+}
+
+// The preview's Print prints the layer shown through the Print/Plot dialog of the host it was
+// given, into a file of that layer.
+TEST_F(SettingsWindows, ThePreviewsPrintPrintsTheLayerShown) {
+    ASSERT_TRUE(session.ok());
+    auto* dialog = new pcb::settings::wxui::BoardPreviewDialog(nullptr, &host);
+    dialog->SetSize(0, 0, 720, 560);
+    dialog->Show();
+    settleSettings();
+    ASSERT_NE(dialog->FindWindow(wxID_PRINT), nullptr) << "the Print button";
+    settingsShot(*dialog, "board-preview-dialog.png");
+    dialog->layers().SetSelection(1);
+    wxCommandEvent chosen(wxEVT_CHOICE, dialog->layers().GetId());
+    chosen.SetEventObject(&dialog->layers());
+    chosen.SetInt(1);
+    dialog->layers().ProcessWindowEvent(chosen);
+    std::string title;
+    const fs::path file = dir / "preview.prn";
+    host.whileShown = [&](pcb::dialogs::wxui::LayoutDialogWindow& d) {
+        title = d.GetTitle().utf8_string();
+        auto* toFile = dynamic_cast<wxCheckBox*>(d.widget(pcb::dialogs::PpToFile));
+        auto* name = dynamic_cast<wxTextCtrl*>(d.widget(pcb::dialogs::PpFile));
+        if (!toFile || !name) {
+            d.EndModal(wxID_CANCEL);
+            return;
+        }
+        if (!toFile->GetValue()) {
+            toFile->SetValue(true);
+            wxCommandEvent e(wxEVT_CHECKBOX, pcb::dialogs::PpToFile);
+            e.SetEventObject(toFile);
+            e.SetInt(1);
+            toFile->ProcessWindowEvent(e);
+        }
+        name->SetValue(wxString::FromUTF8(file.string()));
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(d.FindWindow(wxID_OK));
+        d.FindWindow(wxID_OK)->ProcessWindowEvent(ok);
+    };
+    EXPECT_EQ(dialog->print(pcb::settings::PrintThisPage), 1);
+    host.whileShown = nullptr;
+    EXPECT_EQ(title, "Print/Plot");
+    EXPECT_TRUE(fs::exists(dir / "preview-L2.prn")) << "the layer shown";
     dialog->Destroy();
     settleSettings();
 }

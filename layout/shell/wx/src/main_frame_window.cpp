@@ -1,5 +1,7 @@
 #include "pcb/shell/wx/main_frame_window.h"
 
+#include "pcb/settings/prop_float.h"
+
 #include "pcb/panes/wx/display_bar_window.h"
 #include "pcb/panes/wx/pane_windows.h"
 
@@ -20,6 +22,7 @@
 #include "platform/window_placement.h"
 
 #include <wx/combobox.h>
+#include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/eventfilter.h>
@@ -27,9 +30,12 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/popupwin.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/simplebook.h>
 #include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <map>
@@ -282,6 +288,64 @@ MainFrameWindow::~MainFrameWindow() {
         v.reset();
 }
 
+namespace {
+
+// The File button's picture: the backstage's entries in a miniature of its menu.
+wxBitmap tooltipBitmap(const TooltipPicture& p) {
+    wxBitmap bitmap(p.width, p.height, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetPen(wxPen(wxColour(160, 160, 160)));
+    dc.SetBrush(wxBrush(wxColour(43, 87, 154)));
+    dc.DrawRectangle(0, 0, p.width, 18);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(0, 0, p.width, p.height);
+    wxFont font(wxFontInfo(7));
+    dc.SetFont(font);
+    dc.SetTextForeground(*wxWHITE);
+    dc.DrawText(wxString::FromUTF8(p.title), 5, 3);
+    dc.SetTextForeground(wxColour(40, 40, 40));
+    int y = 22;
+    for (const std::string& entry : p.entries) {
+        if (y + 10 > p.height)
+            break;
+        dc.DrawText(wxString::FromUTF8(entry), 8, y);
+        y += 12;
+    }
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+} // namespace
+
+wxWindow* MainFrameWindow::fileTooltip() const {
+    return fileTooltip_ && fileTooltip_->IsShown() ? fileTooltip_ : nullptr;
+}
+
+void MainFrameWindow::showFileTooltip(bool shown) {
+    const std::optional<TooltipPicture> picture = ribbonTooltipPicture(FileMenuCommand);
+    if (!shown || !picture || backstageShown()) {
+        if (fileTooltip_ && fileTooltip_->IsShown())
+            fileTooltip_->Hide();
+        return;
+    }
+    if (!fileTooltip_) {
+        auto* tip = new wxPopupWindow(this, wxBORDER_SIMPLE);
+        tip->SetBackgroundColour(wxColour(255, 255, 225));
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        row->Add(new wxStaticBitmap(tip, wxID_ANY, tooltipBitmap(*picture)), 0, wxALL, 4);
+        row->Add(new wxStaticText(tip, wxID_ANY, wxString::FromUTF8(picture->title)), 0, wxALL, 6);
+        tip->SetSizerAndFit(row);
+        fileTooltip_ = tip;
+    }
+    if (fileTooltip_->IsShown())
+        return;
+    const wxRect tab = ribbon_->tabRect(-1);
+    fileTooltip_->Position(ribbon_->bar()->ClientToScreen(tab.GetBottomLeft()), wxSize(0, 2));
+    fileTooltip_->Show();
+}
+
 void MainFrameWindow::buildRibbon() {
     ribbon_ = new pui::RibbonWindow(this, "File", ribbonSpecs());
     ribbon_->setLogo(ribbonLogo());
@@ -290,7 +354,17 @@ void MainFrameWindow::buildRibbon() {
         onDropdown(command, window, at);
     };
     ribbon_->onPageChanged = [this](int page) { frame_.ribbonCategoryChanged(page); };
+    // The File tab's tooltip shows its picture while the pointer rests on the tab.
+    ribbon_->bar()->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+        showFileTooltip(ribbon_->tabRect(-1).Contains(e.GetPosition()));
+        e.Skip();
+    });
+    ribbon_->bar()->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) {
+        showFileTooltip(false);
+        e.Skip();
+    });
     ribbon_->onFile = [this] {
+        showFileTooltip(false);
         frame_.backstage().open();
         showBackstage(true);
     };
@@ -452,9 +526,19 @@ void MainFrameWindow::onDropdown(int command, wxWindow* window, wxPoint at) {
         return;
     }
     if (e->kind == RibbonElementKind::Gallery) {
+        // The groups one after another, each item numbered over them all.
         wxMenu menu;
-        menu.Append(wxID_HIGHEST, "(no quick edit commands)")->Enable(false);
-        window->PopupMenu(&menu, at);
+        int index = 0;
+        for (const settings::QuickEditGroup& group : settings::quickEditGroups()) {
+            if (index > 0)
+                menu.AppendSeparator();
+            menu.Append(wxID_ANY, wxString::FromUTF8(group.caption))->Enable(false);
+            for (const settings::QuickEditItem& item : group.items)
+                menu.Append(wxID_HIGHEST + 1 + index++, wxString::FromUTF8(item.label));
+        }
+        const int chosen = window->GetPopupMenuSelectionFromUser(menu, at);
+        if (chosen > wxID_HIGHEST)
+            frame_.quickEdit(chosen - wxID_HIGHEST - 1);
         return;
     }
     std::vector<pui::MenuEntry> entries;

@@ -18,6 +18,7 @@
 #include "pcb/shell/wx/status_bar_window.h"
 
 #include "pcb/dialogs/print_plot.h"
+#include "pcb/dialogs/zoom_layers.h"
 #include "pcb/dialogs/wx/layout_dialog_window.h"
 
 #include "pcb/commands.h"
@@ -38,7 +39,9 @@
 #include <wx/dataview.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
+#include <wx/grid.h>
 #include <wx/listbox.h>
+#include <wx/radiobut.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/page.h>
 #include <wx/stattext.h>
@@ -523,6 +526,109 @@ TEST(NimbPCBMainFrame, CtrlPOpensPrintPlotAndTheTypedFileIsAPrintOfTheBoard) {
     const auto info = tsn::test::runTool({"pdfinfo", printed.string()});
     EXPECT_EQ(info.exitCode, 0) << info.output;
     EXPECT_NE(info.output.find("Pages:"), std::string::npos) << info.output;
+}
+
+// From the View tab a designer zooms to 200 %, then prints the first layer alone: the layer list
+// and the Print/Plot dialog are driven through their widgets, and the page is read by a PDF
+// reader.
+TEST(NimbPCBMainFrame, ViewZoomAndPrintLayersOpenTheirDialogsOnTheOpenDesign) {
+    TSN_REQUIRE_TOOL("pdfinfo");
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({boardCopy(f.dir, "layers.qel")}));
+    dialogs::printPlotResetPending() = true;
+    f.window().ribbon().activatePage(ribboncat::View);
+    settleWindows();
+    auto& dialogHost = dynamic_cast<dialogs::wxui::WxLayoutDialogHost&>(f.host->layoutDialogs());
+    const auto press = [](wxWindow* w, wxEventType type, int id) {
+        if (!w)
+            return false;
+        wxCommandEvent e(type, id);
+        e.SetEventObject(w);
+        if (type == wxEVT_CHECKBOX)
+            e.SetInt(1);
+        w->ProcessWindowEvent(e);
+        return true;
+    };
+    std::vector<std::string> titles;
+    dialogHost.whileShown = [&](dialogs::wxui::LayoutDialogWindow& d) {
+        titles.push_back(d.GetTitle().utf8_string());
+        settleWindows(5);
+        bool driven = false;
+        if (titles.back() == "Zoom") {
+            f.artefact(d, "nimbpcb_zoom.png");
+            auto* radio = dynamic_cast<wxRadioButton*>(d.widget(dialogs::Zoom200));
+            if (radio) {
+                radio->SetValue(true);
+                driven = press(radio, wxEVT_RADIOBUTTON, dialogs::Zoom200);
+            }
+        } else if (titles.back() == "Select Layers for Printing") {
+            if (auto* grid = dynamic_cast<wxGrid*>(d.widget(dialogs::SelectLayersList))) {
+                for (int row = 1; row < grid->GetNumberRows(); ++row) {
+                    grid->SetCellValue(row, 0, "No");
+                    wxGridEvent e(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, row, 0);
+                    grid->ProcessWindowEvent(e);
+                }
+                settleWindows(3);
+                f.artefact(d, "nimbpcb_select_layers.png");
+                driven = true;
+            }
+        } else if (titles.back() == "Print/Plot") {
+            auto* toFile = dynamic_cast<wxCheckBox*>(d.widget(dialogs::PpToFile));
+            auto* file = dynamic_cast<wxTextCtrl*>(d.widget(dialogs::PpFile));
+            if (toFile && file) {
+                if (!toFile->GetValue()) {
+                    toFile->SetValue(true);
+                    press(toFile, wxEVT_CHECKBOX, dialogs::PpToFile);
+                }
+                file->SetValue("walk.prn");
+                driven = true;
+            }
+        }
+        if (!driven) {
+            ADD_FAILURE() << "the dialog lacks its widgets: " << titles.back();
+            d.EndModal(wxID_CANCEL);
+            return;
+        }
+        press(d.FindWindow(wxID_OK), wxEVT_BUTTON, wxID_OK);
+    };
+    ASSERT_TRUE(f.window().runMenuCommand(32824)) << "Zoom...";
+    settleWindows();
+    EXPECT_NEAR(f.frame().getDesignView()->zoomFactor(), 2.0, 0.05);
+    ASSERT_TRUE(f.window().runMenuCommand(33321)) << "Print Layers...";
+    settleWindows();
+    dialogHost.whileShown = nullptr;
+    EXPECT_EQ(titles, (std::vector<std::string>{"Zoom", "Select Layers for Printing", "Print/Plot"}));
+    const fs::path page = f.dir / "walk-L1.prn";
+    ASSERT_TRUE(fs::exists(page)) << "the first layer, printed into the design's folder";
+    EXPECT_FALSE(fs::exists(f.dir / "walk-L2.prn")) << "the other layers were not chosen";
+    const auto info = tsn::test::runTool({"pdfinfo", page.string()});
+    EXPECT_EQ(info.exitCode, 0) << info.output;
+    EXPECT_TRUE(f.boxes.empty()) << f.boxes.back();
+}
+
+// Resting the pointer on the File tab shows its tooltip with the picture; on another tab it goes.
+TEST(NimbPCBMainFrame, TheFileTabsTooltipShowsItsPicture) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    settleWindows();
+    MainFrameWindow& w = f.window();
+    platform::ui::RibbonWindow& ribbon = w.ribbon();
+    const wxRect file = ribbon.tabRect(-1);
+    ASSERT_FALSE(file.IsEmpty());
+    wxUIActionSimulator sim;
+    sim.MouseMove(ribbon.bar()->ClientToScreen(file.GetPosition() + wxPoint(file.width / 2, file.height / 2)));
+    settleWindows();
+    wxWindow* tip = w.fileTooltip();
+    ASSERT_NE(tip, nullptr) << "the pointer rests on the File tab";
+    EXPECT_GE(tip->GetClientSize().x, 94);
+    EXPECT_GE(tip->GetClientSize().y, 125);
+    f.artefact(*tip, "nimbpcb_file_tooltip.png");
+    const wxRect tools = ribbon.tabRect(ribboncat::Tools);
+    sim.MouseMove(ribbon.bar()->ClientToScreen(tools.GetPosition() + wxPoint(tools.width / 2, tools.height / 2)));
+    settleWindows();
+    EXPECT_EQ(w.fileTooltip(), nullptr) << "other tabs show no picture";
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// "Drill Table and Chart" (template 213): the drill chart's entries (symbol, size, plating,
-// count; tolerance and note edited here) and the chart's text height and line width. OK writes
+// "Drill Table and Chart" (template 213): the drill chart's entries (size, plating, count;
+// symbol, tolerance and note edited here) and the chart's text height and line width. OK writes
 // them to the design header; the opener then rebuilds the drill drawing. Cancel changes nothing.
 
 #include "pcb/dialogs/editable_list.h"
@@ -15,14 +15,19 @@ namespace pcb::dialogs {
 enum DrillChartControl { DcTable = 2117, DcTextHeight = 2113, DcLineWidth = 2114 };
 inline constexpr int DrillChartTemplate = 213;
 
-// The chart's entries, one row each: "Symbol", "Size", "Plated", "Quantity", "Tolerance",
-// "Note"; the last two are edited (on a copy that OK stores).
-class DrillTable : public CEditableListCtrl {
+// The drill table list: one row per drill size of the design's drill chart, its symbol,
+// tolerance and note edited in place on a copy of the chart that the dialog's OK stores.
+class CDrillTableCtrl : public CEditableListCtrl {
 public:
-    explicit DrillTable(LayoutDialogHost& host);
+    enum Column { Size, Symbol, Tolerance, Note, Plated, Quantity };
+    explicit CDrillTableCtrl(LayoutDialogHost& host);
+    // Reads the chart from the design header again.
+    void Fill() override;
     int rowCount() const override { return int(chart.entries.size()); }
     std::string GetCellText(int row, int column) const override;
-    // A tolerance or note of at most 255 characters (trimmed; empty clears it).
+    // Symbol: a number 1..20 or one letter A..Z (any case), used by no other row; an empty text
+    // keeps it. Tolerance and note: at most 255 characters, trimmed; empty clears them. A refused
+    // text shows why and changes nothing.
     bool SetCellText(int row, int column, const std::string& text) override;
     DrillChart chart;
 
@@ -38,10 +43,10 @@ public:
     void OnInitDialog() override;
     bool OnOK() override;
     TableModel* table(int id) override { return id == DcTable ? &table_ : nullptr; }
-    DrillTable& drillTable() { return table_; }
+    CDrillTableCtrl& drillTable() { return table_; }
 
 private:
-    DrillTable table_;
+    CDrillTableCtrl table_;
     std::string shownHeight_, shownWidth_;
 };
 

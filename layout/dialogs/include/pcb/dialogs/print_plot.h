@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pcb::dialogs {
 
@@ -22,6 +23,9 @@ struct PrintPlotSettings {
     int32_t currentViewOnly = 0;
     int32_t layerBatch = 0; // the dialog's layer-batch flag, copied after a run
     int32_t mode = 0;       // 0 from the menu command, 1 from the print preview
+    // While a layer-by-layer print runs: the layer printed. A print to a file then writes
+    // "<name>-L<layer><extension>", so the pages do not overwrite each other.
+    int16_t batchLayer = 0;
 };
 
 PrintPlotSettings& printPlotSettings();
@@ -76,6 +80,13 @@ private:
 int PrintPlotRun(LayoutDialogHost& host, int mode, int32_t* previewOut = nullptr, int layerBatch = 0);
 // Makes the output the settings describe; 1 when it was written.
 int PlotRun();
+// Prints each layer of `layers` in turn, each showing only that layer and the global layer,
+// through PrintPlotRun with the layer batch on: the dialog and the printer are asked for the
+// first layer only, a page that is not made ends the run. The design's colour rules are as
+// before afterwards. The count of layers printed.
+int PrintLayerByLayer(LayoutDialogHost& host, const std::vector<int16_t>& layers, int mode = 0);
+// The layer-by-layer print of chosen layers: "Select Layers for Printing", then the print.
+int PrintSelectedLayers(LayoutDialogHost& host, int mode = 0);
 
 // The text of a dialog's catalogue message (the catalogue's, else our wording).
 std::string dialogText(int id);

@@ -8,8 +8,10 @@
 #include "pcb/ipc_export/ipc_export.h"
 #include "pcb/ordering/order_executor.h"
 #include "pcb/ordering/technology_page.h"
+#include "pcb/ordering/wizard_base.h"
 
 #include <functional>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -41,20 +43,27 @@ struct OrderingEnvironment {
 enum class WizardPage { Agreement = 0, Drc = 1, Technology = 2, Ipc2581 = 3 };
 enum class WizardResult { Running, Ok, Cancel };
 
-class CPCBOrderingWizardDlg : public IPC2581ExportClient::CIPC2581ExportProgressIndicator {
+// The wizard on the wizard bases: its four pages in order, each entered through its hook and
+// left forward when its page agrees.
+class CPCBOrderingWizardDlg : public CBaseWizardDlg, public IPC2581ExportClient::CIPC2581ExportProgressIndicator {
 public:
     explicit CPCBOrderingWizardDlg(OrderingEnvironment env);
     ~CPCBOrderingWizardDlg() override;
+    CPCBOrderingWizardDlg(const CPCBOrderingWizardDlg&) = delete;
+    CPCBOrderingWizardDlg& operator=(const CPCBOrderingWizardDlg&) = delete;
 
     // The wizard that is open now (the design view's "Run DRC" reports to it), or null.
     static CPCBOrderingWizardDlg* current();
 
     void OnInitDialog();
     static const char* pageTitle(WizardPage page);
-    WizardPage page() const { return page_; }
+    WizardPage page() const {
+        const int at = CBaseWizardDlg::current();
+        return at < 0 ? WizardPage::Agreement : WizardPage(at);
+    }
     bool nextEnabled() const { return next_; }
-    bool prevEnabled() const { return page_ != WizardPage::Agreement; }
-    bool finishShown() const { return page_ == WizardPage::Ipc2581; }
+    bool prevEnabled() const { return page() != WizardPage::Agreement; }
+    bool finishShown() const { return page() == WizardPage::Ipc2581; }
     WizardResult result() const { return result_; }
     int errorsPaneMarker() const { return errorsPane_; }
 
@@ -102,14 +111,24 @@ public:
     const OrderParameters* lastOrder() const { return lastOrder_.get(); }
 
 private:
+    // One of the four pages: entering it runs the page's work; Next asks it.
+    struct Page : CBaseWizardPage {
+        Page(CPCBOrderingWizardDlg& w, WizardPage p) : wizard(w), which(p) {}
+        void pageActivated() override { wizard.enter(which); }
+        int canGoNext() override { return wizard.mayLeave(which) ? 1 : 0; }
+        CPCBOrderingWizardDlg& wizard;
+        WizardPage which;
+    };
     void enter(WizardPage page);
+    bool mayLeave(WizardPage page);
     int percentOf(int position) const;
 
     OrderingEnvironment env_;
     CPCBOrderingWizard_TechnologyPage technology_;
     IPC2581ExportClient::CIPC2581OutputMemory memory_;
     std::unique_ptr<OrderParameters> lastOrder_;
-    WizardPage page_ = WizardPage::Agreement;
+    std::array<Page, 4> pageHooks_{Page{*this, WizardPage::Agreement}, Page{*this, WizardPage::Drc},
+                                   Page{*this, WizardPage::Technology}, Page{*this, WizardPage::Ipc2581}};
     WizardResult result_ = WizardResult::Running;
     std::string drcText_, status_;
     int errorsPane_ = -1, rulesChanged_ = 0, drcProgress_ = 0, scans_ = 0, extractions_ = 0;

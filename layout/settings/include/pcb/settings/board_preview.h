@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace pcb::dialogs {
+class LayoutDialogHost;
+}
+
 namespace pcb::settings {
 
 // One piece of a layer's plot in board units.
@@ -30,6 +34,12 @@ struct PreviewBox {
 std::vector<PreviewShape> capturePreviewLayer(int32_t layer);
 // The design's layers 1..count as "n name" for the page's layer list.
 std::vector<std::string> previewLayerNames();
+
+// The preview's print commands: the shown layer, every layer, or the layers chosen in "Select
+// Layers for Printing"; each layer a page of the layer-by-layer print (one Print/Plot dialog).
+enum PreviewPrintCommand { PrintThisPage = 33296, PrintAllPages = 33297, PrintPageRange = 33298 };
+// The count of pages printed; 0 on a design without extents or when the designer cancelled.
+int PreviewPrint(dialogs::LayoutDialogHost& host, int command, int16_t currentLayer);
 
 class CIPC2581Preview {
 public:

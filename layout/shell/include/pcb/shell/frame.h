@@ -70,6 +70,8 @@ struct ShapeSheetPreset {
 ShapeSheetPreset& shapeSheetPreset();
 // Lends the shape tools the shape property sheet (the preset above consumed as it opens).
 void installShapeSheet(bool on);
+// Lends the router's via chooser the "Via Selection" dialog.
+void installViaChooser(bool on);
 
 class CMainFrame {
 public:
@@ -172,6 +174,9 @@ public:
     // buttons open their documents or check for updates.
     void backstageCommand(int id);
     void backstageGallery(BackstagePage page, int item);
+    // The Quick Edit gallery's item `index` (over its groups in order) chosen: its command is
+    // remembered as the gallery's and runs. False for an index outside the gallery.
+    bool quickEdit(int index);
     void backstageRecent(const std::string& path);
     void backstageHelp(int button);
     void closeBackstage();

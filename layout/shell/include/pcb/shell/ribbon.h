@@ -6,6 +6,7 @@
 // command id of the frame's table; what it does and when it is enabled is the frame's. A window
 // back end (platform/ui's ribbon over wxWidgets) builds itself from this and observes it.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,17 @@ struct CommandGroup {
     std::vector<int> ids;
 };
 std::vector<CommandGroup> customiseGroups();
+
+// The picture a ribbon tooltip shows: only the ribbon's main (File) button, command 32913
+// ("File Menu"), has one, a 94 x 125 miniature of the backstage's entries. Nothing for any other
+// command, whose tooltip shows its text alone.
+struct TooltipPicture {
+    int width = 94, height = 125;
+    std::string title;
+    std::vector<std::string> entries;
+};
+inline constexpr int FileMenuCommand = 32913;
+std::optional<TooltipPicture> ribbonTooltipPicture(int command);
 
 // The run-time state of the ribbon.
 class RibbonObserver {

@@ -3,6 +3,11 @@
 // Via, Add Free Via, Add Test Point), the via chooser, and the acceptance of such an edit in the
 // way of the current route tool.
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace pcb {
 
 // Whether the edit in the open level may stay: the working-set check of the route tools (with
@@ -19,5 +24,17 @@ int AddTestPoint();
 // defined on both layers, allowed for the net and keep the rules. 1 when the via changed or
 // stayed by choice.
 int UrViaSelect();
+
+// What the via chooser offers: the via now at the corner and the padstacks that may replace it
+// (itself among them), each with its name, in padstack order.
+struct ViaChoice {
+    int current = 0;
+    std::string currentName;
+    std::vector<std::pair<int, std::string>> candidates;
+};
+// The window that asks for the via: answers the chosen padstack, 0 when cancelled. Without one
+// the engine's run-time dialog asks. An answer that is not among the candidates is a cancel.
+using ViaChooser = std::function<int(const ViaChoice&)>;
+void setViaChooser(ViaChooser chooser);
 
 } // namespace pcb

@@ -5,12 +5,18 @@
 // zoom buttons.
 #include "pcb/settings/board_preview.h"
 
+#include <memory>
+
 #include <wx/dialog.h>
 #include <wx/timer.h>
 #include <wx/window.h>
 
 class wxChoice;
 class wxSlider;
+
+namespace pcb::dialogs {
+class LayoutDialogHost;
+}
 
 namespace pcb::settings::wxui {
 
@@ -37,7 +43,11 @@ private:
 
 class BoardPreviewDialog : public wxDialog {
 public:
-    explicit BoardPreviewDialog(wxWindow* parent);
+    // `host` shows the print's dialogs; without one the dialog brings its own.
+    explicit BoardPreviewDialog(wxWindow* parent, dialogs::LayoutDialogHost* host = nullptr);
+    ~BoardPreviewDialog() override;
+    // A print command of the Print button's menu (PreviewPrintCommand); the pages printed.
+    int print(int command);
     BoardPreviewWindow& window() { return *window_; }
     wxChoice& layers() { return *layers_; }
     wxSlider& slider() { return *slider_; }
@@ -48,6 +58,8 @@ private:
     BoardPreviewWindow* window_;
     wxChoice* layers_;
     wxSlider* slider_;
+    std::unique_ptr<dialogs::LayoutDialogHost> ownHost_;
+    dialogs::LayoutDialogHost* host_;
 };
 
 } // namespace pcb::settings::wxui

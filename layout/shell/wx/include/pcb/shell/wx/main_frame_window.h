@@ -19,6 +19,7 @@ class DisplayBarWindow;
 #include <map>
 #include <memory>
 
+class wxPopupWindow;
 class wxNotebook;
 class wxBookCtrlEvent;
 class wxSimplebook;
@@ -61,9 +62,14 @@ public:
     void showBackstage(bool shown);
     // The ribbon's category shown as the model's category number.
     int shownCategory() const;
+    // The File button's tooltip with its picture while the pointer rests on the File tab, else
+    // null.
+    wxWindow* fileTooltip() const;
 
 private:
     void buildRibbon();
+    // Shows the File button's picture tooltip under the File tab, or hides it.
+    void showFileTooltip(bool shown);
     void buildPanes(wxWindow* work);
     void onKey(wxKeyEvent& event);
     void onMenu(wxCommandEvent& event);
@@ -91,6 +97,7 @@ private:
     WxShellHost& host_;
     platform::Registry* profile_;
     platform::ui::RibbonWindow* ribbon_ = nullptr;
+    wxPopupWindow* fileTooltip_ = nullptr;
     wxSimplebook* book_ = nullptr;
     wxWindow* work_ = nullptr;
     BackstageWindow* backstage_ = nullptr;

@@ -1,6 +1,6 @@
-#include "pcb/settings/wizard_base.h"
+#include "pcb/ordering/wizard_base.h"
 
-namespace pcb::settings {
+namespace pcb::ordering {
 
 void CBaseWizardDlg::addPage(CBaseWizardPage* page, std::string caption) {
     if (page) {
@@ -56,4 +56,4 @@ CaptionOrigin wizardCaptionOrigin(const std::string& caption) {
     return {120, caption.find('\n') != std::string::npos ? 20 : 40};
 }
 
-} // namespace pcb::settings
+} // namespace pcb::ordering

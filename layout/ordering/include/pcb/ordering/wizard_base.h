@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace pcb::settings {
+namespace pcb::ordering {
 
 class CBaseWizardPage {
 public:
@@ -67,4 +67,4 @@ CaptionOrigin wizardCaptionOrigin(const std::string& caption);
 inline constexpr unsigned WizardCaptionColour = 0xD78B00, WizardBandColour = 0xDCDCDC;
 inline constexpr int WizardBandWidth = 75;
 
-} // namespace pcb::settings
+} // namespace pcb::ordering
