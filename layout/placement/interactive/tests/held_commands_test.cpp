@@ -18,6 +18,8 @@
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacle_outline.h"
 #include "boarddb/obstacles.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/thru_rec.h"
 
 #include <map>
 
@@ -176,6 +178,73 @@ TEST_F(HeldCommands, ACopyOfATurnedBottomPartFollowsThePointerAndLandsAsTheSameP
     EXPECT_GT(CompFind("R1"), 0);
 }
 
+// Every footprint of the design by name, in id order.
+std::vector<std::string> footprintList() {
+    std::vector<std::string> out;
+    uint8_t head[SymRec::storedHeadSize] = {};
+    for (int32_t id = 1, n = pcb::edit::header().footprintCount; id <= n; ++id) {
+        SymGetHeader(id, head);
+        out.push_back(NameStr(getField(head, SymRec::name)));
+    }
+    return out;
+}
+
+// A component's pads about its origin with the padstack each stands on (the side its copper is on).
+struct PadSides {
+    Pads at;
+    std::vector<std::string> stacks;
+    bool operator==(const PadSides&) const = default;
+};
+
+PadSides padSidesOf(int32_t id) {
+    uint8_t c[CompRec::size], head[SymRec::storedHeadSize] = {}, pad[SymPad::size], thru[ThruRec::size];
+    CompGet(id, c);
+    SymGetHeader(getField(c, CompRec::footprint), head);
+    PadSides out{relativePads(id), {}};
+    for (int i = 1, n = getField(head, SymRec::padCount); i <= n; ++i) {
+        SymGetPad(c, i, pad);
+        ThruGet(getField(pad, SymPad::padstack), thru);
+        out.stacks.push_back(NameStr(getField(thru, ThruRec::name)));
+    }
+    return out;
+}
+
+TEST_F(HeldCommands, ACopiedBottomPartsFootprintGoesAndComesBackWithItThroughUndoAndRedo) {
+    openFlow();
+    const int32_t r1 = turnedBottomPart();
+    const PadSides source = padSidesOf(r1);
+    const std::vector<std::string> before = footprintList();
+    const int parts = pcb::edit::header().compCount;
+    hold(r1);
+    ASSERT_EQ(host->command(31208), 1);
+    pointer(boardX(1300), boardY(900));
+    host->command(pcb::cmd::Pick);
+    ASSERT_EQ(AltGetDepth(), 0);
+    ASSERT_EQ(pcb::edit::header().compCount, parts + 1);
+    const int32_t copy = parts + 1;
+    uint8_t made[CompRec::size];
+    CompGet(copy, made);
+    const std::string name = NameStr(getField(made, CompRec::name));
+    const std::vector<std::string> dropped = footprintList();
+    ASSERT_EQ(dropped.size(), before.size() + 1);
+    EXPECT_EQ(padSidesOf(copy), source) << "the copy lands as the part it copies";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        host->command(pcb::cmd::Undo);
+        EXPECT_EQ(CompFind(name.c_str()), 0);
+        EXPECT_EQ(footprintList(), before) << "the copy's footprint goes with it";
+        EXPECT_EQ(padSidesOf(r1), source);
+        if (round == 1)
+            break;
+        host->command(pcb::cmd::Undo); // the undone step given again
+        ASSERT_EQ(CompFind(name.c_str()), copy);
+        EXPECT_EQ(footprintList(), dropped);
+        EXPECT_EQ(padSidesOf(copy), source) << "a redo does not turn the copy's pads over";
+        EXPECT_TRUE(placedOf(copy).state & CompStateMirrored);
+        EXPECT_EQ(padSidesOf(r1), source);
+    }
+}
+
 TEST_F(HeldCommands, CopiesInARowEachStayAndEscapeDropsOnlyTheOneHeld) {
     openFlow();
     const int32_t r2 = comp("R2");
@@ -198,6 +267,22 @@ TEST_F(HeldCommands, CopiesInARowEachStayAndEscapeDropsOnlyTheOneHeld) {
     host->command(31208);
     EXPECT_TRUE(said("Select one or more components first.")) << host->status;
     EXPECT_EQ(pcb::edit::header().compCount, parts + 1);
+}
+
+TEST_F(HeldCommands, FromTheMenusWithNothingHeldACommandOnTheHeldPartsPicksNothing) {
+    openFlow();
+    const int32_t r1 = comp("R1");
+    const auto [gx, gy] = grip(r1);
+    host->window().snapX = gx, host->window().snapY = gy;
+    pcb::place::placementHooks().secondEntry = [] { return true; };
+    host->command(34504); // Lock
+    EXPECT_TRUE(said("Select one or more components first.")) << host->status;
+    EXPECT_EQ(AltGetDepth(), 0);
+    EXPECT_FALSE(placedOf(r1).state & CompStateLocked) << "the part under a pointer left for the menu";
+    // From the view the part at the pointer is taken and locked.
+    pcb::place::placementHooks().secondEntry = [] { return false; };
+    host->command(34504);
+    EXPECT_TRUE(placedOf(r1).state & CompStateLocked) << host->lastMessage();
 }
 
 TEST_F(HeldCommands, ThePlacerPlacesTheHeldPartsOnTheBoardAsOneUndoStep) {
