@@ -13,6 +13,8 @@
 #include "pcb/pour_fill.h"
 #include "pcb/preferences.h"
 
+#include "boarddb/connections.h"
+#include "boarddb/conn_rec.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/union_access.h"
 #include "boarddb/obs_rec.h"
@@ -21,7 +23,9 @@
 #include "boarddb/padstacks.h"
 #include "boarddb/thru_rec.h"
 
+#include <cstdlib>
 #include <map>
+#include <utility>
 
 namespace placetest {
 namespace {
@@ -283,6 +287,91 @@ TEST_F(HeldCommands, FromTheMenusWithNothingHeldACommandOnTheHeldPartsPicksNothi
     pcb::place::placementHooks().secondEntry = [] { return false; };
     host->command(34504);
     EXPECT_TRUE(placedOf(r1).state & CompStateLocked) << host->lastMessage();
+}
+
+// The length of the unrouted connections of a net (Manhattan, corner to corner).
+int64_t ratsnestLength(int32_t net) {
+    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    int64_t sum = 0;
+    for (int32_t id = ConnNetFirst(net); id > 0; id = ConnNetNext(id)) {
+        ConnGet(id, c.data());
+        for (int i = 0, n = getField(c.data(), ConnRec::cornerCount); i + 1 < n; ++i) {
+            const uint8_t* a = element(c.data(), ConnRec::corners, i);
+            const uint8_t* b = element(c.data(), ConnRec::corners, i + 1);
+            if (getField(a, ConnCorner::layer) == 0)
+                sum += std::llabs(int64_t(getField(a, ConnCorner::x)) - getField(b, ConnCorner::x)) +
+                       std::llabs(int64_t(getField(a, ConnCorner::y)) - getField(b, ConnCorner::y));
+        }
+    }
+    return sum;
+}
+
+TEST_F(HeldCommands, OutsidePlacementModeReconnectWhileHeldGivesTheShortestRatsnestAfterTheDropInItsUndoStep) {
+    openFlow();
+    // A part in the middle of a chain of its net (two connections of one net at one pin), and
+    // the pin at the far end of the chain from it.
+    int32_t middle = 0, pin = 0, net = 0;
+    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    for (int32_t id = 1, n = pcb::edit::header().compCount; id <= n && !middle; ++id) {
+        std::map<int, int> perPin;
+        for (int32_t k = ConnCompFirst(id); k > 0; k = ConnCompNext(id, k)) {
+            ConnGet(k, c.data());
+            const int p = getField(c.data(), ConnRec::fromComp) == id ? getField(c.data(), ConnRec::fromPin)
+                                                                      : getField(c.data(), ConnRec::toPin);
+            if (++perPin[p] == 2)
+                middle = id, pin = p, net = getField(c.data(), ConnRec::net);
+        }
+    }
+    ASSERT_GT(middle, 0);
+    // The pin of the net farthest from the middle's pin: the part goes beside it, so that the
+    // chain through it is no longer the shortest way to join the net.
+    uint8_t m[CompRec::size], pad[SymPad::size];
+    CompGet(middle, m);
+    SymGetPad(m, pin, pad);
+    const int64_t px = getField(pad, SymPad::x), py = getField(pad, SymPad::y);
+    int64_t farX = px, farY = py, best = -1;
+    for (int32_t id = ConnNetFirst(net); id > 0; id = ConnNetNext(id)) {
+        ConnGet(id, c.data());
+        for (const int end : {0, getField(c.data(), ConnRec::cornerCount) - 1}) {
+            const uint8_t* k = element(c.data(), ConnRec::corners, end);
+            const int64_t d = std::llabs(getField(k, ConnCorner::x) - px) + std::llabs(getField(k, ConnCorner::y) - py);
+            if (d > best)
+                best = d, farX = getField(k, ConnCorner::x), farY = getField(k, ConnCorner::y);
+        }
+    }
+    // Artwork mode: the drop is not judged by the routing rules (the parts stand beside the board).
+    host->window().mode = pcb::ModeArtwork;
+    host->window().tool = pcb::tool::Component;
+    // Reconnection at every drop off: only the command asks for it.
+    struct Restore {
+        int32_t was = std::exchange(pcb::preferences().INSTANTANEOUS_RECONN_MODE, 0);
+        ~Restore() { pcb::preferences().INSTANTANEOUS_RECONN_MODE = was; }
+    } restore;
+    const int64_t before = ratsnestLength(net);
+    const int32_t g = pcb::edit::header().placeGrid[1];
+    int64_t lengths[2] = {};
+    for (const bool reconnect : {false, true}) {
+        SCOPED_TRACE(reconnect);
+        // The first place beside the far pin that the drop accepts.
+        bool dropped = false;
+        for (int step = 10; step <= 200 && !dropped; step += 10) {
+            const auto [gx, gy] = grip(middle);
+            host->window().snapX = gx, host->window().snapY = gy;
+            ASSERT_EQ(host->command(pcb::cmd::Pick), 1);
+            if (reconnect)
+                host->command(30368);
+            pointer(int32_t(gx + (farX - px)), int32_t(gy + (farY - py) - step * g));
+            host->command(pcb::cmd::Pick);
+            dropped = AltGetDepth() == 0;
+            if (!dropped)
+                host->command(pcb::cmd::Cancel);
+        }
+        ASSERT_TRUE(dropped) << host->lastMessage();
+        lengths[reconnect] = ratsnestLength(net);
+        host->command(pcb::cmd::Undo);
+        EXPECT_EQ(ratsnestLength(net), before) << "one undo step";
+    }
+    EXPECT_LT(lengths[1], lengths[0]) << "the net rejoined by its shortest links from where the part stands";
 }
 
 TEST_F(HeldCommands, ThePlacerPlacesTheHeldPartsOnTheBoardAsOneUndoStep) {
