@@ -11,6 +11,7 @@
 #include "pcb/placement/interactive/matrix_tool.h"
 #include "pcb/placement/interactive/placement_hooks.h"
 
+#include "boarddb/design_files.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacles.h"
@@ -126,6 +127,25 @@ TEST_F(MatrixToolSession, DrawnByTwoCornersAndASampleCellItsLinesFollowTheSample
     EXPECT_EQ(l.xs, (std::vector<int32_t>{x1, x1 + w, x1 + 2 * w, x1 + 3 * w, x2}));
     EXPECT_EQ(l.ys, (std::vector<int32_t>{y1, y1 + h, y1 + 2 * h, y2}));
     EXPECT_TRUE(said("4 columns and 3 rows")) << host->status;
+    // Saved (its no-line marks are not coordinates out of reach) and read outside the suite.
+    const std::string saved = (dir.path() / "matrix.qel").string();
+    ASSERT_EQ(DbSave(saved.c_str(), DbSaveDesign), 1);
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(), "-c",
+         "import sys; sys.path.insert(0, sys.argv[1]); import board_records as b\n"
+         "for o in b.read(sys.argv[2])['obs']:\n"
+         "    if o['kind'] == 12:\n"
+         "        print(*sorted(c['x'] for c in o['corners'] if c['x'] != 2147483647))\n"
+         "        print(*sorted(c['y'] for c in o['corners'] if c['y'] != 2147483647))",
+         (tsn::test::projectDir() / "layout/edit/tests").string(), saved});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto line = [](const std::vector<int32_t>& v) {
+        std::string out;
+        for (const int32_t x : v)
+            out += (out.empty() ? "" : " ") + std::to_string(x);
+        return out + "\n";
+    };
+    EXPECT_EQ(r.output, line(l.xs) + line(l.ys));
     // The drawing is one undo step.
     host->command(pcb::cmd::Undo);
     EXPECT_EQ(obstacles(), id - 1);
