@@ -200,23 +200,15 @@ std::array<int32_t, 2> pointerInPart(const CompBuf& c) {
 // The obstacles linked to pad `pad` (net word -pad) that the parts of footprint `fp` own move
 // with it by (dx, dy) in the part's frame, into the open level.
 void movePadObstaclesOfParts(int16_t fp, int32_t pad, int32_t dx, int32_t dy) {
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
-    for (int32_t id = 1, n = designHeader().obsCount; id <= n; ++id) {
-        if (const int32_t at = AltFind(DbKind::Obs, id); at > 0) {
-            AltView v{};
-            GetAltView(at, &v);
-            if (v.flags & kAltViewDelete)
-                continue;
-        }
-        AltGet(DbKind::Obs, id, o.data());
+    eachLiveObstacle(designHeader().obsCount, [&](int32_t id, std::vector<uint8_t>& o) {
         const int16_t owner = getField(o.data(), ObsRec::owner);
         if (owner >= 0 || getField(o.data(), ObsRec::net) != -pad ||
             getField(altComp(-owner).data(), CompRec::footprint) != fp)
-            continue;
+            return;
         ObsRotate(o.data(), dx, dy, 0);
         ObsCalcMinMax(o.data());
         AltPut(DbKind::Obs, id, 0, o.data());
-    }
+    });
 }
 
 // The pad a double click took for editing.

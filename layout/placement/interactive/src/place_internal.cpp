@@ -9,6 +9,7 @@
 #include "boarddb/errors.h"
 #include "boarddb/footprints.h"
 #include "boarddb/names.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/record_field.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
@@ -33,6 +34,20 @@ bool pendingRemovable(int32_t fp) {
 }
 
 } // namespace
+
+void eachLiveObstacle(int32_t last, const std::function<void(int32_t id, std::vector<uint8_t>& record)>& fn) {
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    for (int32_t id = 1; id <= last; ++id) {
+        if (const int32_t at = AltFind(DbKind::Obs, id); at > 0) {
+            AltView v{};
+            GetAltView(at, &v);
+            if (v.flags & kAltViewDelete)
+                continue;
+        }
+        AltGet(DbKind::Obs, id, o.data());
+        fn(id, o);
+    }
+}
 
 void notePendingFootprint(int32_t footprint) {
     pendingFootprint = footprint;

@@ -121,23 +121,9 @@ TEST_F(HeldCommands, AFlipTurnsThePartOverAboutItsWholeBodyWithTheObstaclesItOwn
     const int32_t reach = mils(300);
     const Placed at = placedOf(r1);
     ASSERT_EQ(at.rotation, 0);
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
-    DbDefault(DbKind::Obs, o.data(), ObsCreate());
-    setField(o.data(), ObsRec::obsKind, ObsKindComponentOutline);
-    setField(o.data(), ObsRec::layer, uint8_t(1));
-    setField(o.data(), ObsRec::owner, int16_t(-r1));
-    setField(o.data(), ObsRec::net, ObsRec::noNet);
     const int32_t left = pads.left - reach - at.x, right = pads.right + 3 * reach - at.x;
-    const int32_t xs[] = {left, right, right, left};
-    const int32_t ys[] = {pads.bottom - at.y, pads.bottom - at.y, pads.top - at.y, pads.top - at.y};
-    setField(o.data(), ObsRec::cornerCount, int16_t(4));
-    for (int i = 0; i < 4; ++i) {
-        setField(element(o.data(), ObsRec::corners, i), ObsCorner::x, xs[i]);
-        setField(element(o.data(), ObsRec::corners, i), ObsCorner::y, ys[i]);
-    }
-    const int32_t id = pcb::edit::header().obsCount;
-    ObsPut(id, o.data());
-    ObsSort(id);
+    ownedOutline(r1, {left, right, right, left},
+                 {pads.bottom - at.y, pads.bottom - at.y, pads.top - at.y, pads.top - at.y});
     const int64_t centre = int64_t(at.x) + left + (int64_t(right) - left) / 2;
     const int32_t x = at.x;
     hold(r1);

@@ -130,14 +130,8 @@ TEST_F(MatrixToolSession, DrawnByTwoCornersAndASampleCellItsLinesFollowTheSample
     // Saved (its no-line marks are not coordinates out of reach) and read outside the suite.
     const std::string saved = (dir.path() / "matrix.qel").string();
     ASSERT_EQ(DbSave(saved.c_str(), DbSaveDesign), 1);
-    const auto r = tsn::test::runTool(
-        {tsn::test::pythonProgram(), "-c",
-         "import sys; sys.path.insert(0, sys.argv[1]); import board_records as b\n"
-         "for o in b.read(sys.argv[2])['obs']:\n"
-         "    if o['kind'] == 12:\n"
-         "        print(*sorted(c['x'] for c in o['corners'] if c['x'] != 2147483647))\n"
-         "        print(*sorted(c['y'] for c in o['corners'] if c['y'] != 2147483647))",
-         (tsn::test::projectDir() / "layout/edit/tests").string(), saved});
+    const auto r = tsn::test::runTool({tsn::test::pythonProgram(), (tsn::test::sourceDir() / "saved_matrices.py").string(),
+                                       (tsn::test::projectDir() / "layout/edit/tests").string(), saved});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto line = [](const std::vector<int32_t>& v) {
         std::string out;

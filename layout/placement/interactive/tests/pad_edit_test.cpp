@@ -162,21 +162,7 @@ TEST_F(PadEdit, ADoubleClickTakesATurnedPartsPadToThePointerAndItsConnectionsFol
     };
     const int32_t linked = [&] {
         const auto [px, py] = framePad1();
-        std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
-        DbDefault(DbKind::Obs, o.data(), ObsCreate());
-        setField(o.data(), ObsRec::obsKind, ObsKindComponentOutline);
-        setField(o.data(), ObsRec::layer, uint8_t(1));
-        setField(o.data(), ObsRec::owner, int16_t(-r1));
-        setField(o.data(), ObsRec::net, int16_t(-1));
-        const int32_t xs[] = {px - 50, px + 50, px + 50, px - 50}, ys[] = {py - 50, py - 50, py + 50, py + 50};
-        setField(o.data(), ObsRec::cornerCount, int16_t(4));
-        for (int i = 0; i < 4; ++i) {
-            setField(element(o.data(), ObsRec::corners, i), ObsCorner::x, xs[i]);
-            setField(element(o.data(), ObsRec::corners, i), ObsCorner::y, ys[i]);
-        }
-        const int32_t id = pcb::edit::header().obsCount;
-        ObsPut(id, o.data());
-        return ObsSort(id); // its place in the design's order
+        return ownedOutline(r1, {px - 50, px + 50, px + 50, px - 50}, {py - 50, py - 50, py + 50, py + 50}, int16_t(-1));
     }();
     // Corner 0 of the linked outline about pad 1, in the part's frame.
     const auto linkedOffset = [&] {

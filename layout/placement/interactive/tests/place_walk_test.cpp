@@ -50,6 +50,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 
 namespace pcb::wxui {
@@ -466,23 +467,17 @@ TEST_F(PlaceWalk, AMatrixInsertedFromTheMenuStartsWhereTheFirstClickPutsItAndIsS
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     // The saved matrix read outside the suite: its first column and row lines where the first
     // click was, not where the pointer stood when the menu was used.
-    const auto r = tsn::test::runTool(
-        {tsn::test::pythonProgram(), "-c",
-         "import sys; sys.path.insert(0, sys.argv[1]); import board_records as b\n"
-         "for o in b.read(sys.argv[2])['obs']:\n"
-         "    if o['kind'] == 12:\n"
-         "        xs = sorted(c['x'] for c in o['corners'] if c['x'] != 2147483647)\n"
-         "        ys = sorted(c['y'] for c in o['corners'] if c['y'] != 2147483647)\n"
-         "        print(len(xs), len(ys), xs[0], ys[0], xs[-1], ys[-1])",
-         (tsn::test::projectDir() / "layout/edit/tests").string(), board});
+    const auto r = tsn::test::runTool({tsn::test::pythonProgram(), (tsn::test::sourceDir() / "saved_matrices.py").string(),
+                                       (tsn::test::projectDir() / "layout/edit/tests").string(), board});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::istringstream saved(r.output);
-    int columns = 0, rows = 0;
-    int32_t left = 0, bottom = 0, right = 0, top = 0;
-    ASSERT_TRUE(saved >> columns >> rows >> left >> bottom >> right >> top) << "one matrix saved: " << r.output;
-    EXPECT_GE(columns, 5);
-    EXPECT_GE(rows, 3);
-    EXPECT_EQ(std::vector<int32_t>({left, bottom, right, top}), std::vector<int32_t>({x1, y1, x2, y2}));
+    std::string columnLine, rowLine;
+    ASSERT_TRUE(std::getline(saved, columnLine) && std::getline(saved, rowLine)) << "one matrix saved: " << r.output;
+    std::istringstream cs(columnLine), rs(rowLine);
+    const std::vector<int32_t> xs{std::istream_iterator<int32_t>(cs), {}}, ys{std::istream_iterator<int32_t>(rs), {}};
+    ASSERT_GE(xs.size(), 5u) << r.output;
+    ASSERT_GE(ys.size(), 3u) << r.output;
+    EXPECT_EQ(std::vector<int32_t>({xs.front(), ys.front(), xs.back(), ys.back()}), std::vector<int32_t>({x1, y1, x2, y2}));
     place::placementHooks().secondEntry = nullptr;
 }
 
