@@ -134,10 +134,14 @@ void checkConnectionReach(const uint8_t* r) {
 }
 
 void checkObstacleReach(const uint8_t* r) {
+    // A placement matrix marks a corner's column or row value that holds no line.
+    const bool matrix = getField(r, ObsRec::obsKind) == ObsKindPlacementMatrix;
     for (int32_t i = 0, n = std::clamp<int32_t>(getField(r, ObsRec::cornerCount), 0, ObsRec::maxCorners);
          i < n; ++i)
         for (RecField<int32_t> f : {ObsCorner::x, ObsCorner::y, ObsCorner::width})
-            checkReach(element(r, ObsRec::corners, i), f, "obstacle corner");
+            if (!matrix || f.offset == ObsCorner::width.offset ||
+                getField(element(r, ObsRec::corners, i), f) != ObsUnusedCoordinate)
+                checkReach(element(r, ObsRec::corners, i), f, "obstacle corner");
     checkExtents(r, ObsRec::extents, "obstacle extents");
     checkUid(r, ObsRec::uid);
 }

@@ -7,6 +7,11 @@
 
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
+#include "boarddb/design_files.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/record_field.h"
+#include "boarddb/record_kinds.h"
 
 namespace boardtest {
 namespace {
@@ -47,6 +52,30 @@ TEST_F(WorkspaceUnitsTest, TheSmallestImperialWorkspaceMultipliesByAndRoundTrips
     EXPECT_NEAR(c[0].corners[1].x, 1700, 1);
     EXPECT_NEAR(c[0].corners[1].y, -2000, 1);
     EXPECT_EQ(h.gridDiv % 2, 0);
+}
+
+TEST_F(WorkspaceUnitsTest, APlacementMatrixKeepsItsNoLineMarksAndTheDesignSavesAfterward) {
+    newDesign();
+    // Columns at 1000 and 3000, one row at 2000: the second corner's row value is no line.
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    DbDefault(DbKind::Obs, o.data(), ObsCreate());
+    setField(o.data(), ObsRec::obsKind, ObsKindPlacementMatrix);
+    setField(o.data(), ObsRec::net, ObsRec::noNet);
+    setField(o.data(), ObsRec::cornerCount, int16_t(2));
+    const int32_t xs[] = {1000, 3000}, ys[] = {2000, ObsUnusedCoordinate};
+    for (int i = 0; i < 2; ++i) {
+        setField(element(o.data(), ObsRec::corners, i), ObsCorner::x, xs[i]);
+        setField(element(o.data(), ObsRec::corners, i), ObsCorner::y, ys[i]);
+    }
+    const int32_t id = pcb::edit::header().obsCount;
+    ObsPut(id, o.data());
+    ASSERT_EQ(pcb::services().convertWorkspace(false, 2, false), 1);
+    ObsGet(id, o.data());
+    EXPECT_EQ(getField(element(o.data(), ObsRec::corners, 0), ObsCorner::x), 16000);
+    EXPECT_EQ(getField(element(o.data(), ObsRec::corners, 1), ObsCorner::x), 48000);
+    EXPECT_EQ(getField(element(o.data(), ObsRec::corners, 0), ObsCorner::y), 32000);
+    EXPECT_EQ(getField(element(o.data(), ObsRec::corners, 1), ObsCorner::y), ObsUnusedCoordinate);
+    EXPECT_EQ(DbSave((dir.path() / "matrix.qel").string().c_str(), DbSaveDesign), 1);
 }
 
 TEST_F(WorkspaceUnitsTest, ADesignPastTheNewWorkspaceIsRefusedUnchanged) {

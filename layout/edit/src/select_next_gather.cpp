@@ -34,7 +34,17 @@ int32_t selectNextReach() {
     return int32_t(std::min<int64_t>(int64_t(preferences().BESTDISTANCE) * unit, 0x7FFFFFFE));
 }
 
+namespace {
+ComponentPickCollector componentCollector = nullptr;
+} // namespace
+
+void setComponentPickCollector(ComponentPickCollector collector) {
+    componentCollector = collector;
+}
+
 int componentGatherCandidates() {
+    if (componentCollector)
+        return componentCollector();
     const Point p = pointerRaw();
     const DbRec h = header();
     int found = 0;

@@ -367,6 +367,9 @@ int compDragCallback(int command) {
     case 30368:
         if (w->mode == ModePlaceReconnect)
             return compDragCallback(30640);
+        // Outside placement mode: the nets are reconnected now (the component tool's own 30368)
+        // and again after the drop, inside its undo step, from where the parts then stand.
+        drag.reconnectAfterDrop = true;
         return 0;
     case 30640:
         st.pairsWhileDragging = !st.pairsWhileDragging;

@@ -82,13 +82,15 @@ int32_t pads(const uint8_t* c) {
 
 } // namespace
 
-int UpCollectCompPicks() {
-    if (UpInit() != 1)
-        return 0;
+namespace {
+
+// The parts near the pointer into the components' Select Next list: cluster masters for their
+// clusters, never free vias, test points, unplaced parts or the stackup drawing. `placing`: the
+// placement mode's own pick, which counts a held master as part of its working set.
+int collectCompPicks(bool placing) {
     const EngineWindow* w = win();
     const edit::Point p = edit::pointerSnapped();
     const int32_t reach = selectNextReach();
-    placeState().count = 0;
     for (int32_t id = 1, n = compCount(); id <= n; ++id) {
         CompBuf c{};
         CompGet(id, c.data());
@@ -100,7 +102,8 @@ int UpCollectCompPicks() {
         if (master != 0 && master != id)
             continue;
         if (master == id && AltGetDepth() > 0 && AltFind(DbKind::Comp, id) != 0) {
-            ++placeState().count;
+            if (placing)
+                ++placeState().count;
             continue;
         }
         const DbBox b = getBox(c.data(), CompRec::extents);
@@ -114,6 +117,23 @@ int UpCollectCompPicks() {
             return 0;
     }
     return 1;
+}
+
+} // namespace
+
+int UpCollectCompPicks() {
+    if (UpInit() != 1)
+        return 0;
+    placeState().count = 0;
+    return collectCompPicks(true);
+}
+
+int collectCompPicksForTools() {
+    // Outside placement mode the mode is not opened for a pick: that would end the tool's gesture
+    // and put the placement grid on the window.
+    const int before = SelectNextLast(ListComponents);
+    collectCompPicks(false);
+    return SelectNextLast(ListComponents) > before ? 1 : 0;
 }
 
 int16_t UpCompLayer(int32_t comp) {

@@ -1,5 +1,6 @@
 // The component tool: picks into the working set, the area pick, the pick by id, the prompt.
 #include "pcb/placement/interactive/comp_tool.h"
+#include "pcb/placement/interactive/placement_hooks.h"
 
 #include "pcb/placement/interactive/comp_drag.h"
 #include "pcb/placement/interactive/comp_ops.h"
@@ -414,7 +415,9 @@ int CompSelectTool(int command) {
     case 30204:
     case 34504:
         if (!selectionHeld()) {
-            if (pickAtPointer() != 1) {
+            // From the menus with nothing held: there is no part at the pointer to act on.
+            const bool fromMenu = (command == 30038 || command == 30204 || command == 34504) && commandIsSecondEntry();
+            if (fromMenu || pickAtPointer() != 1) {
                 UStatusBeepTimed(2, placement::placerText(52104));
                 return 1;
             }

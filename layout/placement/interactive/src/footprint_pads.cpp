@@ -119,23 +119,15 @@ int32_t nextObsId() {
 // footprint's own and those of any component (owner 0 or below), including another
 // component's obstacle linked to the pad; obstacles of other footprints are not the pads'.
 template <typename Fn> void eachPadObstacle(Fn fn) {
-    Bytes o(size_t(ObsRec::bufferSize));
     const int16_t footprint = editedFootprint();
-    for (int32_t id = 1, n = nextObsId() - 1; id <= n; ++id) {
-        if (const int32_t at = AltFind(DbKind::Obs, id); at > 0) {
-            AltView v{};
-            GetAltView(at, &v);
-            if (v.flags & kAltViewDelete)
-                continue;
-        }
-        AltGet(DbKind::Obs, id, o.data());
+    eachLiveObstacle(nextObsId() - 1, [&](int32_t id, Bytes& o) {
         const int16_t owner = getField(o.data(), ObsRec::owner);
         if (owner > 0 && owner != footprint)
-            continue;
+            return;
         const int16_t link = getField(o.data(), ObsRec::net);
         if (link < 0 && link != ObsRec::noNet)
             fn(id, o, int(-link));
-    }
+    });
 }
 
 void putObs(int32_t id, Bytes& o) {

@@ -40,6 +40,11 @@ PlacementHooks& placementHooks() {
     return hooks;
 }
 
+bool commandIsSecondEntry() {
+    const PlacementHooks& hooks = placementHooks();
+    return hooks.secondEntry && hooks.secondEntry();
+}
+
 namespace {
 
 bool nothingSuitableHeld() {

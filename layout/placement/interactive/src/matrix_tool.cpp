@@ -4,6 +4,7 @@
 #include "pcb/placement/interactive/matrix_lines.h"
 #include "pcb/placement/interactive/place_commit.h"
 #include "pcb/placement/interactive/place_mode.h"
+#include "pcb/placement/interactive/placement_hooks.h"
 #include "place_internal.h"
 
 #include "pcb/commands.h"
@@ -498,7 +499,8 @@ int MatrixTool(int command) {
         }
         return createMatrix(1);
     case 31208:
-        return createMatrix(edit::dragBoxExists() ? 2 : 1);
+        // From the menus the pointer is not on the board: the matrix starts with no corner.
+        return createMatrix(edit::dragBoxExists() ? 2 : commandIsSecondEntry() ? 0 : 1);
     case cmd::MenuInit:
         if (UpInit() != 1)
             return 0;

@@ -22,6 +22,8 @@
 #include "boarddb/footprints.h"
 #include "boarddb/geometry.h"
 #include "boarddb/names.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacle_outline.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/record_field.h"
 #include "boarddb/record_kinds.h"
@@ -195,6 +197,20 @@ std::array<int32_t, 2> pointerInPart(const CompBuf& c) {
     return {px, py};
 }
 
+// The obstacles linked to pad `pad` (net word -pad) that the parts of footprint `fp` own move
+// with it by (dx, dy) in the part's frame, into the open level.
+void movePadObstaclesOfParts(int16_t fp, int32_t pad, int32_t dx, int32_t dy) {
+    eachLiveObstacle(designHeader().obsCount, [&](int32_t id, std::vector<uint8_t>& o) {
+        const int16_t owner = getField(o.data(), ObsRec::owner);
+        if (owner >= 0 || getField(o.data(), ObsRec::net) != -pad ||
+            getField(altComp(-owner).data(), CompRec::footprint) != fp)
+            return;
+        ObsRotate(o.data(), dx, dy, 0);
+        ObsCalcMinMax(o.data());
+        AltPut(DbKind::Obs, id, 0, o.data());
+    });
+}
+
 // The pad a double click took for editing.
 struct MovedPad {
     int32_t comp = 0, pad = 0;
@@ -226,11 +242,13 @@ void movePadToPointer() {
     const CompBuf c = altComp(moved.comp);
     const std::array<int32_t, 2> at = pointerInPart(c);
     uint8_t* p = padAt(s.data(), moved.pad);
-    if (getField(p, SymPad::x) == at[0] && getField(p, SymPad::y) == at[1])
+    const int32_t dx = at[0] - getField(p, SymPad::x), dy = at[1] - getField(p, SymPad::y);
+    if (dx == 0 && dy == 0)
         return;
     setField(p, SymPad::x, at[0]);
     setField(p, SymPad::y, at[1]);
     putFootprint(moved.fp, s);
+    movePadObstaclesOfParts(moved.fp, moved.pad, dx, dy);
     host().invalidateView();
 }
 

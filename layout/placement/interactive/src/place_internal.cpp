@@ -9,6 +9,7 @@
 #include "boarddb/errors.h"
 #include "boarddb/footprints.h"
 #include "boarddb/names.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/record_field.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
@@ -34,6 +35,20 @@ bool pendingRemovable(int32_t fp) {
 
 } // namespace
 
+void eachLiveObstacle(int32_t last, const std::function<void(int32_t id, std::vector<uint8_t>& record)>& fn) {
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    for (int32_t id = 1; id <= last; ++id) {
+        if (const int32_t at = AltFind(DbKind::Obs, id); at > 0) {
+            AltView v{};
+            GetAltView(at, &v);
+            if (v.flags & kAltViewDelete)
+                continue;
+        }
+        AltGet(DbKind::Obs, id, o.data());
+        fn(id, o);
+    }
+}
+
 void notePendingFootprint(int32_t footprint) {
     pendingFootprint = footprint;
 }
@@ -52,8 +67,30 @@ void pendingFootprintAtCommit() {
     const bool used = std::any_of(held.begin(), held.end(), [&](const CompEntry& e) {
         return (e.view.flags & kAltViewNew) && getField(altComp(e.id).data(), CompRec::footprint) == fp;
     });
-    if (!used)
+    if (!used) {
         SymDelete(fp); // the copy never lands (deleted while held)
+        return;
+    }
+    // The copy lands: its footprint becomes part of the drop's undo step, so that an undo takes
+    // it away with the part and a redo brings both back. The step creates the footprint as the
+    // edit holds it (a bottom part's copy mirrored in the edit, not in the design), and the
+    // design's provisional copy goes. The entry is marked as a creation before the delete, so
+    // the delete does not cut it from its number.
+    const std::vector<uint8_t> image = altRecord(DbKind::Sym, fp, SymRec::bufferSize);
+    edit::setEntryFlags(AltPut(DbKind::Sym, fp, 0, image.data()), kAltViewNew, kAltViewDelete);
+    SymDelete(fp);
+    // The delete took the held copy's footprint number away from it: give it back.
+    for (const CompEntry& e : held) {
+        if (!(e.view.flags & kAltViewNew))
+            continue;
+        CompBuf c{};
+        AltView v = e.view;
+        AltLoad(e.position, &v, c.data());
+        if (getField(c.data(), CompRec::footprint) == fp || getField(c.data(), CompRec::footprint) == 0) {
+            setField(c.data(), CompRec::footprint, int16_t(fp));
+            AltStore(&v, c.data());
+        }
+    }
 }
 
 EngineWindow* win() {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <functional>
 #include <vector>
 
 namespace pcb::place {
@@ -51,6 +52,8 @@ std::string compName(const uint8_t* c);
 // The footprint copy of a part being copied is written to the design at once (the design's
 // readers of footprints know stored ones only); when the copy is let go it is taken out again.
 void notePendingFootprint(int32_t footprint);
+// Every obstacle 1..last as the edit levels hold it, those the edit deletes left out.
+void eachLiveObstacle(int32_t last, const std::function<void(int32_t id, std::vector<uint8_t>& record)>& fn);
 // At a discard: the pending copy deleted again when it is still the design's last footprint
 // and no stored part uses it.
 void dropPendingFootprint();

@@ -1,6 +1,7 @@
 // How the dispatcher reaches placement mode and the component tool.
 #include "pcb/placement/interactive/place_mode.h"
 
+#include "pcb/placement/interactive/comp_ops.h"
 #include "pcb/placement/interactive/comp_tool.h"
 #include "pcb/placement/interactive/density_mode.h"
 #include "pcb/placement/interactive/matrix_tool.h"
@@ -9,6 +10,7 @@
 #include "place_internal.h"
 
 #include "pcb/commands.h"
+#include "pcb/edit/select_next_gather.h"
 #include "pcb/messages.h"
 #include "pcb/placement/batch_place.h"
 #include "pcb/placement/placer_error.h"
@@ -82,7 +84,9 @@ void installInteractivePlacement(bool on) {
             return;
         installed = std::make_unique<PlaceServices>(&services());
         setServices(installed.get());
+        setComponentPickCollector(collectCompPicksForTools);
     } else if (installed) {
+        setComponentPickCollector(nullptr);
         if (&services() == installed.get())
             setServices(installed->nextServices());
         installed.reset();

@@ -134,6 +134,20 @@ TEST_F(CompOps, SelectNextIsOfferedMastersAndNeverTheStackupDrawing) {
     host->command(30154);
     auto [x2, y2] = centre(r2);
     EXPECT_FALSE(offered(x2, y2).count(r2)) << "a cluster's member only through its master";
+    // The other tools' filtered picks (texts, obstacles, markers) offer parts by the same rules.
+    const auto othersOffer = [&](int32_t x, int32_t y) {
+        host->window().snapX = x, host->window().snapY = y;
+        pcb::gatherAllCandidates(pcb::ListTexts);
+        std::set<int> out;
+        const auto& l = pcb::selectNextLists()[size_t(pcb::ListComponents)];
+        for (int i = 0; i <= l.last; ++i)
+            out.insert(l.entries[size_t(i)].id);
+        return out;
+    };
+    EXPECT_FALSE(othersOffer(x2, y2).count(r2));
+    EXPECT_FALSE(othersOffer(x3, y3).count(r3));
+    auto [x1, y1] = centre(r1);
+    EXPECT_TRUE(othersOffer(x1, y1).count(r1)) << "the master for its cluster";
 }
 
 TEST_F(CompOps, APickedMasterBringsItsClusterToThePointerAndUnlocksItsLockedMembersWithIt) {

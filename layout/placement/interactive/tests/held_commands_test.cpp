@@ -13,13 +13,19 @@
 #include "pcb/pour_fill.h"
 #include "pcb/preferences.h"
 
+#include "boarddb/connections.h"
+#include "boarddb/conn_rec.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/union_access.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacle_outline.h"
 #include "boarddb/obstacles.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/thru_rec.h"
 
+#include <cstdlib>
 #include <map>
+#include <utility>
 
 namespace placetest {
 namespace {
@@ -115,23 +121,9 @@ TEST_F(HeldCommands, AFlipTurnsThePartOverAboutItsWholeBodyWithTheObstaclesItOwn
     const int32_t reach = mils(300);
     const Placed at = placedOf(r1);
     ASSERT_EQ(at.rotation, 0);
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
-    DbDefault(DbKind::Obs, o.data(), ObsCreate());
-    setField(o.data(), ObsRec::obsKind, ObsKindComponentOutline);
-    setField(o.data(), ObsRec::layer, uint8_t(1));
-    setField(o.data(), ObsRec::owner, int16_t(-r1));
-    setField(o.data(), ObsRec::net, ObsRec::noNet);
     const int32_t left = pads.left - reach - at.x, right = pads.right + 3 * reach - at.x;
-    const int32_t xs[] = {left, right, right, left};
-    const int32_t ys[] = {pads.bottom - at.y, pads.bottom - at.y, pads.top - at.y, pads.top - at.y};
-    setField(o.data(), ObsRec::cornerCount, int16_t(4));
-    for (int i = 0; i < 4; ++i) {
-        setField(element(o.data(), ObsRec::corners, i), ObsCorner::x, xs[i]);
-        setField(element(o.data(), ObsRec::corners, i), ObsCorner::y, ys[i]);
-    }
-    const int32_t id = pcb::edit::header().obsCount;
-    ObsPut(id, o.data());
-    ObsSort(id);
+    ownedOutline(r1, {left, right, right, left},
+                 {pads.bottom - at.y, pads.bottom - at.y, pads.top - at.y, pads.top - at.y});
     const int64_t centre = int64_t(at.x) + left + (int64_t(right) - left) / 2;
     const int32_t x = at.x;
     hold(r1);
@@ -176,6 +168,73 @@ TEST_F(HeldCommands, ACopyOfATurnedBottomPartFollowsThePointerAndLandsAsTheSameP
     EXPECT_GT(CompFind("R1"), 0);
 }
 
+// Every footprint of the design by name, in id order.
+std::vector<std::string> footprintList() {
+    std::vector<std::string> out;
+    uint8_t head[SymRec::storedHeadSize] = {};
+    for (int32_t id = 1, n = pcb::edit::header().footprintCount; id <= n; ++id) {
+        SymGetHeader(id, head);
+        out.push_back(NameStr(getField(head, SymRec::name)));
+    }
+    return out;
+}
+
+// A component's pads about its origin with the padstack each stands on (the side its copper is on).
+struct PadSides {
+    Pads at;
+    std::vector<std::string> stacks;
+    bool operator==(const PadSides&) const = default;
+};
+
+PadSides padSidesOf(int32_t id) {
+    uint8_t c[CompRec::size], head[SymRec::storedHeadSize] = {}, pad[SymPad::size], thru[ThruRec::size];
+    CompGet(id, c);
+    SymGetHeader(getField(c, CompRec::footprint), head);
+    PadSides out{relativePads(id), {}};
+    for (int i = 1, n = getField(head, SymRec::padCount); i <= n; ++i) {
+        SymGetPad(c, i, pad);
+        ThruGet(getField(pad, SymPad::padstack), thru);
+        out.stacks.push_back(NameStr(getField(thru, ThruRec::name)));
+    }
+    return out;
+}
+
+TEST_F(HeldCommands, ACopiedBottomPartsFootprintGoesAndComesBackWithItThroughUndoAndRedo) {
+    openFlow();
+    const int32_t r1 = turnedBottomPart();
+    const PadSides source = padSidesOf(r1);
+    const std::vector<std::string> before = footprintList();
+    const int parts = pcb::edit::header().compCount;
+    hold(r1);
+    ASSERT_EQ(host->command(31208), 1);
+    pointer(boardX(1300), boardY(900));
+    host->command(pcb::cmd::Pick);
+    ASSERT_EQ(AltGetDepth(), 0);
+    ASSERT_EQ(pcb::edit::header().compCount, parts + 1);
+    const int32_t copy = parts + 1;
+    uint8_t made[CompRec::size];
+    CompGet(copy, made);
+    const std::string name = NameStr(getField(made, CompRec::name));
+    const std::vector<std::string> dropped = footprintList();
+    ASSERT_EQ(dropped.size(), before.size() + 1);
+    EXPECT_EQ(padSidesOf(copy), source) << "the copy lands as the part it copies";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        host->command(pcb::cmd::Undo);
+        EXPECT_EQ(CompFind(name.c_str()), 0);
+        EXPECT_EQ(footprintList(), before) << "the copy's footprint goes with it";
+        EXPECT_EQ(padSidesOf(r1), source);
+        if (round == 1)
+            break;
+        host->command(pcb::cmd::Undo); // the undone step given again
+        ASSERT_EQ(CompFind(name.c_str()), copy);
+        EXPECT_EQ(footprintList(), dropped);
+        EXPECT_EQ(padSidesOf(copy), source) << "a redo does not turn the copy's pads over";
+        EXPECT_TRUE(placedOf(copy).state & CompStateMirrored);
+        EXPECT_EQ(padSidesOf(r1), source);
+    }
+}
+
 TEST_F(HeldCommands, CopiesInARowEachStayAndEscapeDropsOnlyTheOneHeld) {
     openFlow();
     const int32_t r2 = comp("R2");
@@ -198,6 +257,107 @@ TEST_F(HeldCommands, CopiesInARowEachStayAndEscapeDropsOnlyTheOneHeld) {
     host->command(31208);
     EXPECT_TRUE(said("Select one or more components first.")) << host->status;
     EXPECT_EQ(pcb::edit::header().compCount, parts + 1);
+}
+
+TEST_F(HeldCommands, FromTheMenusWithNothingHeldACommandOnTheHeldPartsPicksNothing) {
+    openFlow();
+    const int32_t r1 = comp("R1");
+    const auto [gx, gy] = grip(r1);
+    host->window().snapX = gx, host->window().snapY = gy;
+    pcb::place::placementHooks().secondEntry = [] { return true; };
+    host->command(34504); // Lock
+    EXPECT_TRUE(said("Select one or more components first.")) << host->status;
+    EXPECT_EQ(AltGetDepth(), 0);
+    EXPECT_FALSE(placedOf(r1).state & CompStateLocked) << "the part under a pointer left for the menu";
+    // From the view the part at the pointer is taken and locked.
+    pcb::place::placementHooks().secondEntry = [] { return false; };
+    host->command(34504);
+    EXPECT_TRUE(placedOf(r1).state & CompStateLocked) << host->lastMessage();
+}
+
+// The length of the unrouted connections of a net (Manhattan, corner to corner).
+int64_t ratsnestLength(int32_t net) {
+    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    int64_t sum = 0;
+    for (int32_t id = ConnNetFirst(net); id > 0; id = ConnNetNext(id)) {
+        ConnGet(id, c.data());
+        for (int i = 0, n = getField(c.data(), ConnRec::cornerCount); i + 1 < n; ++i) {
+            const uint8_t* a = element(c.data(), ConnRec::corners, i);
+            const uint8_t* b = element(c.data(), ConnRec::corners, i + 1);
+            if (getField(a, ConnCorner::layer) == 0)
+                sum += std::llabs(int64_t(getField(a, ConnCorner::x)) - getField(b, ConnCorner::x)) +
+                       std::llabs(int64_t(getField(a, ConnCorner::y)) - getField(b, ConnCorner::y));
+        }
+    }
+    return sum;
+}
+
+TEST_F(HeldCommands, OutsidePlacementModeReconnectWhileHeldGivesTheShortestRatsnestAfterTheDropInItsUndoStep) {
+    openFlow();
+    // A part in the middle of a chain of its net (two connections of one net at one pin), and
+    // the pin at the far end of the chain from it.
+    int32_t middle = 0, pin = 0, net = 0;
+    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    for (int32_t id = 1, n = pcb::edit::header().compCount; id <= n && !middle; ++id) {
+        std::map<int, int> perPin;
+        for (int32_t k = ConnCompFirst(id); k > 0; k = ConnCompNext(id, k)) {
+            ConnGet(k, c.data());
+            const int p = getField(c.data(), ConnRec::fromComp) == id ? getField(c.data(), ConnRec::fromPin)
+                                                                      : getField(c.data(), ConnRec::toPin);
+            if (++perPin[p] == 2)
+                middle = id, pin = p, net = getField(c.data(), ConnRec::net);
+        }
+    }
+    ASSERT_GT(middle, 0);
+    // The pin of the net farthest from the middle's pin: the part goes beside it, so that the
+    // chain through it is no longer the shortest way to join the net.
+    uint8_t m[CompRec::size], pad[SymPad::size];
+    CompGet(middle, m);
+    SymGetPad(m, pin, pad);
+    const int64_t px = getField(pad, SymPad::x), py = getField(pad, SymPad::y);
+    int64_t farX = px, farY = py, best = -1;
+    for (int32_t id = ConnNetFirst(net); id > 0; id = ConnNetNext(id)) {
+        ConnGet(id, c.data());
+        for (const int end : {0, getField(c.data(), ConnRec::cornerCount) - 1}) {
+            const uint8_t* k = element(c.data(), ConnRec::corners, end);
+            const int64_t d = std::llabs(getField(k, ConnCorner::x) - px) + std::llabs(getField(k, ConnCorner::y) - py);
+            if (d > best)
+                best = d, farX = getField(k, ConnCorner::x), farY = getField(k, ConnCorner::y);
+        }
+    }
+    // Artwork mode: the drop is not judged by the routing rules (the parts stand beside the board).
+    host->window().mode = pcb::ModeArtwork;
+    host->window().tool = pcb::tool::Component;
+    // Reconnection at every drop off: only the command asks for it.
+    struct Restore {
+        int32_t was = std::exchange(pcb::preferences().INSTANTANEOUS_RECONN_MODE, 0);
+        ~Restore() { pcb::preferences().INSTANTANEOUS_RECONN_MODE = was; }
+    } restore;
+    const int64_t before = ratsnestLength(net);
+    const int32_t g = pcb::edit::header().placeGrid[1];
+    int64_t lengths[2] = {};
+    for (const bool reconnect : {false, true}) {
+        SCOPED_TRACE(reconnect);
+        // The first place beside the far pin that the drop accepts.
+        bool dropped = false;
+        for (int step = 10; step <= 200 && !dropped; step += 10) {
+            const auto [gx, gy] = grip(middle);
+            host->window().snapX = gx, host->window().snapY = gy;
+            ASSERT_EQ(host->command(pcb::cmd::Pick), 1);
+            if (reconnect)
+                host->command(30368);
+            pointer(int32_t(gx + (farX - px)), int32_t(gy + (farY - py) - step * g));
+            host->command(pcb::cmd::Pick);
+            dropped = AltGetDepth() == 0;
+            if (!dropped)
+                host->command(pcb::cmd::Cancel);
+        }
+        ASSERT_TRUE(dropped) << host->lastMessage();
+        lengths[reconnect] = ratsnestLength(net);
+        host->command(pcb::cmd::Undo);
+        EXPECT_EQ(ratsnestLength(net), before) << "one undo step";
+    }
+    EXPECT_LT(lengths[1], lengths[0]) << "the net rejoined by its shortest links from where the part stands";
 }
 
 TEST_F(HeldCommands, ThePlacerPlacesTheHeldPartsOnTheBoardAsOneUndoStep) {

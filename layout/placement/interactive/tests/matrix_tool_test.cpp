@@ -6,9 +6,12 @@
 #include "pcb/draw/board_view.h"
 #include "pcb/draw/canvas.h"
 #include "pcb/draw/engine_window.h"
+#include "pcb/draw/view_paint.h"
 #include "pcb/draw/zoom.h"
 #include "pcb/placement/interactive/matrix_tool.h"
+#include "pcb/placement/interactive/placement_hooks.h"
 
+#include "boarddb/design_files.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacles.h"
@@ -25,6 +28,7 @@ struct DrawnLines {
 class MatrixToolSession : public PlaceSession {
 protected:
     void TearDown() override {
+        pcb::place::placementHooks() = {};
         view.reset();
         PlaceSession::TearDown();
     }
@@ -123,6 +127,19 @@ TEST_F(MatrixToolSession, DrawnByTwoCornersAndASampleCellItsLinesFollowTheSample
     EXPECT_EQ(l.xs, (std::vector<int32_t>{x1, x1 + w, x1 + 2 * w, x1 + 3 * w, x2}));
     EXPECT_EQ(l.ys, (std::vector<int32_t>{y1, y1 + h, y1 + 2 * h, y2}));
     EXPECT_TRUE(said("4 columns and 3 rows")) << host->status;
+    // Saved (its no-line marks are not coordinates out of reach) and read outside the suite.
+    const std::string saved = (dir.path() / "matrix.qel").string();
+    ASSERT_EQ(DbSave(saved.c_str(), DbSaveDesign), 1);
+    const auto r = tsn::test::runTool({tsn::test::pythonProgram(), (tsn::test::sourceDir() / "saved_matrices.py").string(),
+                                       (tsn::test::projectDir() / "layout/edit/tests").string(), saved});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto line = [](const std::vector<int32_t>& v) {
+        std::string out;
+        for (const int32_t x : v)
+            out += (out.empty() ? "" : " ") + std::to_string(x);
+        return out + "\n";
+    };
+    EXPECT_EQ(r.output, line(l.xs) + line(l.ys));
     // The drawing is one undo step.
     host->command(pcb::cmd::Undo);
     EXPECT_EQ(obstacles(), id - 1);
@@ -136,6 +153,73 @@ TEST_F(MatrixToolSession, DrawnByTwoCornersAndASampleCellItsLinesFollowTheSample
     host->command(pcb::cmd::Cancel);
     EXPECT_EQ(AltGetDepth(), 0);
     EXPECT_EQ(obstacles(), id - 1);
+}
+
+TEST_F(MatrixToolSession, WhileTheSampleCellIsChosenTheViewsRedrawCommandsShowTheGuessedLines) {
+    start();
+    const int32_t x1 = onGrid(boardX(200)), y1 = onGrid(boardY(200));
+    const int32_t w = 8 * grid, h = 6 * grid;
+    const int32_t x2 = x1 + 4 * w, y2 = y1 + 3 * h;
+    click(x1, y1);
+    moveTo(x2, y2);
+    click(x2, y2);
+    moveTo(x2 - w, y2 - h);
+    ASSERT_EQ(pcb::engine().toolCallback, pcb::place::matrixCreateCallback);
+    // A guessed column line and a guessed row line, away from the box's edges and each other.
+    const int32_t colX = x1 + w, rowY = y1 + h, midX = x1 + w / 2, midY = y1 + h / 2;
+    const pcb::EngineCanvas& c = view->view().canvas;
+    const auto shown = [&](int32_t x, int32_t y) {
+        return view->image().pixel(pcb::pixelX(c, x), pcb::pixelY(c, y)) != 0;
+    };
+    // The redraws blank the view first (the frame's Redraw runs the view command itself); the
+    // grid's redraw and a grid change draw over what is there.
+    for (const int command : {30324, 30340, -30324, 30326, int(pcb::cmd::GridChanged)}) {
+        SCOPED_TRACE(command);
+        if (command == -30324) {
+            pcb::uigraph_sendCommand(30324);
+            pcb::ViewCommand(30324);
+        } else {
+            pcb::WinGraph(command);
+        }
+        EXPECT_TRUE(shown(colX, midY)) << "a guessed column line";
+        EXPECT_TRUE(shown(midX, rowY)) << "a guessed row line";
+        EXPECT_EQ(pcb::engine().toolCallback, pcb::place::matrixCreateCallback) << "the gesture goes on";
+        EXPECT_EQ(AltGetDepth(), 2);
+    }
+    click(x2 - w, y2 - h);
+    EXPECT_EQ(linesOf(obstacles()).xs.size(), 5u);
+}
+
+TEST_F(MatrixToolSession, InsertedFromTheMenusAMatrixStartsWithNoCornerAndTheFirstClickGivesIt) {
+    start();
+    const int32_t x1 = onGrid(boardX(200)), y1 = onGrid(boardY(200));
+    const int32_t w = 8 * grid, h = 6 * grid;
+    const int32_t x2 = x1 + 4 * w, y2 = y1 + 3 * h;
+    const int before = obstacles();
+    for (const bool menu : {false, true}) {
+        SCOPED_TRACE(menu);
+        pcb::place::placementHooks().secondEntry = [menu] { return menu; };
+        moveTo(x1 - 5 * grid, y1 - 5 * grid); // where the pointer was left
+        host->command(31208);
+        ASSERT_EQ(pcb::engine().toolCallback, pcb::place::matrixCreateCallback);
+        std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+        AltGet(DbKind::Obs, before + 1, o.data());
+        EXPECT_EQ(getField(o.data(), ObsRec::cornerCount), menu ? 0 : 1);
+        host->command(pcb::cmd::Cancel);
+        EXPECT_EQ(obstacles(), before);
+    }
+    // From the menus: the first click gives the first corner, then the drawing goes on as usual.
+    host->command(31208);
+    moveTo(x1, y1);
+    click(x1, y1);
+    moveTo(x2, y2);
+    click(x2, y2);
+    moveTo(x2 - w, y2 - h);
+    click(x2 - w, y2 - h);
+    ASSERT_EQ(obstacles(), before + 1);
+    const DrawnLines l = linesOf(before + 1);
+    EXPECT_EQ(l.xs, (std::vector<int32_t>{x1, x1 + w, x1 + 2 * w, x1 + 3 * w, x2}));
+    EXPECT_EQ(l.ys, (std::vector<int32_t>{y1, y1 + h, y1 + 2 * h, y2}));
 }
 
 TEST_F(MatrixToolSession, LinesMovedInsertedAndDeletedTheMatrixGoesWithItsSecondToLastColumn) {

@@ -153,6 +153,29 @@ TEST_F(PadEdit, ADoubleClickTakesATurnedPartsPadToThePointerAndItsConnectionsFol
     };
     const auto was1 = boardPad(1), was2 = boardPad(2);
     ASSERT_EQ(endsAtPin1(), (std::set{was1}));
+    // An outline R1 owns, linked to pad 1 (in the part's frame, as the footprint's pads are).
+    const auto framePad1 = [&] {
+        std::vector<uint8_t> f(size_t(SymRec::bufferSize));
+        SymGet(footprintOf(r1), f.data());
+        const uint8_t* p = element(f.data(), SymRec::pads, 0);
+        return std::pair(getField(p, SymPad::x), getField(p, SymPad::y));
+    };
+    const int32_t linked = [&] {
+        const auto [px, py] = framePad1();
+        return ownedOutline(r1, {px - 50, px + 50, px + 50, px - 50}, {py - 50, py - 50, py + 50, py + 50}, int16_t(-1));
+    }();
+    // Corner 0 of the linked outline about pad 1, in the part's frame.
+    const auto linkedOffset = [&] {
+        std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+        ObsGet(linked, o.data());
+        const auto [px, py] = framePad1();
+        return std::pair(getField(element(o.data(), ObsRec::corners, 0), ObsCorner::x) - px,
+                         getField(element(o.data(), ObsRec::corners, 0), ObsCorner::y) - py);
+    };
+    const auto offset = linkedOffset();
+    std::vector<uint8_t> outline(size_t(ObsRec::bufferSize));
+    ObsGet(linked, outline.data());
+    const int32_t outlineX = getField(element(outline.data(), ObsRec::corners, 0), ObsCorner::x);
     hold(r1, 1);
     ASSERT_EQ(host->command(30038), 1);
     ASSERT_TRUE(pcb::place::padTakenForEdit()) << host->lastMessage();
@@ -177,8 +200,11 @@ TEST_F(PadEdit, ADoubleClickTakesATurnedPartsPadToThePointerAndItsConnectionsFol
     EXPECT_EQ(boardPad(2), was2);
     EXPECT_EQ(SymPads(fp), 2);
     EXPECT_EQ(endsAtPin1(), (std::set{std::pair(to.x, to.y)})) << "the connections follow the pad";
+    EXPECT_EQ(linkedOffset(), offset) << "the outline linked to the pad moves with it";
     host->command(pcb::cmd::Undo);
     EXPECT_EQ(boardPad(1), was1);
+    ObsGet(linked, outline.data());
+    EXPECT_EQ(getField(element(outline.data(), ObsRec::corners, 0), ObsCorner::x), outlineX);
     // Escape puts a held pad back.
     hold(r1, 1);
     host->command(30038);

@@ -19,6 +19,8 @@
 #include "boarddb/error_rec.h"
 #include "boarddb/footprints.h"
 #include "boarddb/names.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
 #include "boarddb/record_field.h"
 #include "boarddb/sym_rec.h"
 
@@ -77,6 +79,25 @@ protected:
         const int32_t id = CompFind(name);
         EXPECT_GT(id, 0) << name;
         return id;
+    }
+    // An outline the component owns (kept in its frame), linked to a pad by `net` = -pad; its id
+    // in the design's order.
+    int32_t ownedOutline(int32_t comp, const std::vector<int32_t>& xs, const std::vector<int32_t>& ys,
+                         int16_t net = ObsRec::noNet) {
+        std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+        DbDefault(DbKind::Obs, o.data(), ObsCreate());
+        setField(o.data(), ObsRec::obsKind, ObsKindComponentOutline);
+        setField(o.data(), ObsRec::layer, uint8_t(1));
+        setField(o.data(), ObsRec::owner, int16_t(-comp));
+        setField(o.data(), ObsRec::net, net);
+        setField(o.data(), ObsRec::cornerCount, int16_t(xs.size()));
+        for (size_t i = 0; i < xs.size(); ++i) {
+            setField(element(o.data(), ObsRec::corners, int(i)), ObsCorner::x, xs[i]);
+            setField(element(o.data(), ObsRec::corners, int(i)), ObsCorner::y, ys[i]);
+        }
+        const int32_t id = pcb::edit::header().obsCount;
+        ObsPut(id, o.data());
+        return ObsSort(id);
     }
     // The centre of a component's first pad: a point that picks it.
     std::pair<int32_t, int32_t> grip(int32_t id) {

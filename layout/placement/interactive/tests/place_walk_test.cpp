@@ -6,6 +6,7 @@
 #include "pcb/shell/wx/scalable_view_window.h"
 #include "pcb/shell/wx/wx_app.h"
 #include "pcb/shell/wx/wx_shell_host.h"
+#include "pcb/shell/hooks.h"
 #include "pcb/edit/wx/edit_dialog_window.h"
 #include "pcb/placement/interactive/held_commands.h"
 #include "pcb/placement/interactive/place_queue.h"
@@ -49,6 +50,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <sstream>
 
 namespace pcb::wxui {
 namespace {
@@ -425,6 +428,57 @@ TEST_F(PlaceWalk, APartChosenFromTheQueueAndItsCopyAreSavedWhereTheyWereDropped)
     EXPECT_NEAR(copied.x, h.boardShift[0] + 1200 * perMil, 50 * perMil) << "where the click dropped it";
     EXPECT_NEAR(copied.y, h.boardShift[1] + 400 * perMil, 50 * perMil);
     EXPECT_EQ(partOf(CompFind("R2")).x, r2.x) << "R2 stays";
+}
+
+TEST_F(PlaceWalk, AMatrixInsertedFromTheMenuStartsWhereTheFirstClickPutsItAndIsSaved) {
+    TSN_REQUIRE_PYTHON("shapely");
+    // As NimbPCB's start-up sets it: a command given while the pointer is off the design view
+    // came from the menus or the tool bar.
+    place::placementHooks().secondEntry = [] { return UCursorOverView() == 0; };
+    menu(32936);
+    menu(32831); // Placement Matrix
+    const EngineWindow& w = design().view().engineWindow();
+    ASSERT_EQ(w.tool, tool::RowColumn);
+    DbRec h{};
+    DbGet(&h);
+    const int32_t perMil = int32_t(0.001 / h.inchesPerBase + 0.5);
+    const int32_t g = std::max(h.placeGrid[0], h.placeGrid[1]);
+    const auto onGrid = [g](int32_t v) { return v - v % g; };
+    const auto at = [&](int xMils, int yMils) {
+        return std::pair(onGrid(h.boardShift[0] + xMils * perMil), onGrid(h.boardShift[1] + yMils * perMil));
+    };
+    const auto [x1, y1] = at(200, 200);
+    const auto [x2, y2] = at(1000, 700);
+    const int32_t cw = (x2 - x1) / 4 / g * g, rh = (y2 - y1) / 2 / g * g;
+    // The pointer on the frame's edge, off the view: New sends the tool its Insert.
+    sim.MouseMove(windows->mainWindow()->GetScreenPosition() + wxPoint(2, 2));
+    settle(3);
+    ASSERT_EQ(UCursorOverView(), 0);
+    menu(33112); // New
+    ASSERT_NE(engine().toolCallback, nullptr) << "drawing a matrix";
+    click(pixelOf(x1, y1));
+    moveTo(pixelOf(x2, y2));
+    click(pixelOf(x2, y2));
+    moveTo(pixelOf(x2 - cw, y2 - rh));
+    shot("place_walk_matrix_sample.png");
+    click(pixelOf(x2 - cw, y2 - rh));
+    EXPECT_EQ(engine().toolCallback, nullptr) << "the sample cell ended the drawing";
+    key('s', wxMOD_CONTROL);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    // The saved matrix read outside the suite: its first column and row lines where the first
+    // click was, not where the pointer stood when the menu was used.
+    const auto r = tsn::test::runTool({tsn::test::pythonProgram(), (tsn::test::sourceDir() / "saved_matrices.py").string(),
+                                       (tsn::test::projectDir() / "layout/edit/tests").string(), board});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::istringstream saved(r.output);
+    std::string columnLine, rowLine;
+    ASSERT_TRUE(std::getline(saved, columnLine) && std::getline(saved, rowLine)) << "one matrix saved: " << r.output;
+    std::istringstream cs(columnLine), rs(rowLine);
+    const std::vector<int32_t> xs{std::istream_iterator<int32_t>(cs), {}}, ys{std::istream_iterator<int32_t>(rs), {}};
+    ASSERT_GE(xs.size(), 5u) << r.output;
+    ASSERT_GE(ys.size(), 3u) << r.output;
+    EXPECT_EQ(std::vector<int32_t>({xs.front(), ys.front(), xs.back(), ys.back()}), std::vector<int32_t>({x1, y1, x2, y2}));
+    place::placementHooks().secondEntry = nullptr;
 }
 
 } // namespace

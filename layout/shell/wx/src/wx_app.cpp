@@ -13,6 +13,7 @@
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/wx/lib_manager_bar_window.h"
 #include "pcb/placement/interactive/placement_hooks.h"
+#include "pcb/shell/hooks.h"
 #include "pcb/shell/pane_places.h"
 #include "pcb/shell/views.h"
 
@@ -146,6 +147,7 @@ public:
             return list.names;
         };
         place::placementHooks().changeFootprint = panes::ChangeSelectedFootprints;
+        place::placementHooks().secondEntry = [] { return UCursorOverView() == 0; };
         host_ = std::make_unique<WxShellHost>();
         place::placementHooks().componentProperties = [this](int) {
             return dialogs::CompDialogRun(host_->layoutDialogs()) == dialogs::ResultOk ? 1 : 0;

@@ -22,7 +22,12 @@ int firstCandidate(int list);
 // The Select Next pick distance: BESTDISTANCE times 0.2 inch.
 int32_t selectNextReach();
 
+// The components offered to a filtered pick: the placement's collector when it is installed
+// (cluster masters only, no unplaced parts, free vias or the stackup drawing), else every part
+// whose extents hold the pointer.
 int componentGatherCandidates();
+using ComponentPickCollector = int (*)();
+void setComponentPickCollector(ComponentPickCollector collector);
 int trackGatherCandidates();
 
 } // namespace pcb

@@ -11,6 +11,9 @@ namespace pcb::place {
 // Next component list (cluster members through their master only; the stackup drawing, test
 // points, free vias, unplaced parts and parts of the other side never). 1 when collected.
 int UpCollectCompPicks();
+// The same offer for the other tools' filtered picks (texts, obstacles, tracks, markers), which
+// NimbPCB's editing tools reach through `setComponentPickCollector`; placement mode stays as it is.
+int collectCompPicksForTools();
 // The one copper layer of a component: the layer of its place outline, else of its single-layer
 // pads; 0 when a pad has copper on more than one layer, -1 when none is found.
 int16_t UpCompLayer(int32_t comp);

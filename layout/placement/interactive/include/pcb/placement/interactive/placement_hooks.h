@@ -1,7 +1,7 @@
 #pragma once
 // What placement asks of the program around it, where the work lives above this library: the
 // alternate footprints of the held parts (the components pane's list and change) and the
-// component properties dialog. The NimbPCB shell sets them at start-up; a command whose hook is
+// component properties dialog, where a command came from. The NimbPCB shell sets them at start-up; a command whose hook is
 // unset says it is not available and changes nothing.
 
 #include <functional>
@@ -18,7 +18,14 @@ struct PlacementHooks {
     // The properties dialog of the working set's components (30038 or 30204), working in the
     // open edit level; 1 for OK.
     std::function<int(int command)> componentProperties;
+    // Whether the command at hand came in a second way, from the program's menus or tool bar
+    // with the pointer outside the view, rather than from the view itself: such a command does
+    // not act at the pointer (a matrix then starts with no corner, a command on the held parts
+    // with nothing held picks nothing). Unset: every command comes from the view.
+    std::function<bool()> secondEntry;
 };
+// The hook above, false when it is unset.
+bool commandIsSecondEntry();
 PlacementHooks& placementHooks();
 
 } // namespace pcb::place
