@@ -402,14 +402,20 @@ int analysisSet::writeNetlistCommands(std::string& out, const aliasMapper& alias
     return result;
 }
 
+void convertLegacyCollection(int& mask, int& legacy) {
+    if (mask == 1)
+        mask = 0x444440;
+    else if (mask == 2)
+        mask = 0x888880;
+    else if (mask == 0)
+        mask = legacy == 1 ? 0x111110 : 0x222220;
+    legacy = -1;
+}
+
 int analysisSet::probeCollectionMask() const {
-    if (viewer.collectionMask == 1)
-        return 0x444440;
-    if (viewer.collectionMask == 2)
-        return 0x888880;
-    if (viewer.collectionMask != 0)
-        return viewer.collectionMask;
-    return viewer.legacyCollection == 1 ? 0x111110 : 0x222220;
+    int mask = viewer.collectionMask, legacy = viewer.legacyCollection;
+    convertLegacyCollection(mask, legacy);
+    return mask;
 }
 
 std::string analysisSet::dataCollectionCommand() const {

@@ -12,6 +12,7 @@
 #include "capture/shell/main_frame.h"
 #include "capture/sim_dialogs/analysis_dialogs.h"
 #include "capture/sim_dialogs/model_dialogs.h"
+#include "capture/sim_dialogs/viewer_sheet.h"
 
 #include "platform/message_box.h"
 #include "platform/ui/command_ids.h"
@@ -23,6 +24,10 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/radiobut.h>
+#include <wx/tglbtn.h>
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -118,6 +123,56 @@ TEST(SimDialogWindows, TheHubAndTheAcDialogShowTheSetupsAndTakeTypedValues) {
     EXPECT_EQ(set.ac.text[2], "20k");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("Incorrect number format"), std::string::npos) << boxes[0];
+}
+
+// Ulvic Setup Options as a window: the start-up page shows monitoring with the text format
+// unavailable; the data page, reached through its tab, shows the lists; choosing "Do not
+// auto-run" makes the text format available again.
+TEST(SimDialogWindows, TheViewerSheetShowsItsThreePages) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    installWxDialogs();
+    wxImage::AddHandler(new wxPNGHandler);
+    viewerSetup setup{true, 0, 0x111110, -1, 0, 2, 1};
+    CUlvSetupSheet sheet(setup, {1, 3});
+    bool monitorShown = false, csdfEnabledBefore = true, csdfEnabledAfter = false, csdfVisibleFirst = true;
+    wxTheApp->CallAfter([&] {
+        wxDialog* window = wxDialogHost::windowOf(sheet);
+        if (!window)
+            return;
+        settle(10);
+        window->Update();
+        clientShot(*window, tsn::test::artefactDir() / "nimbcapture_ulvic_startup.png");
+        if (auto* r = dynamic_cast<wxRadioButton*>(window->FindWindow(ulvsheet::monitor)))
+            monitorShown = r->GetValue();
+        if (wxWindow* box = window->FindWindow(ulvsheet::csdf))
+            csdfVisibleFirst = box->IsShown(), csdfEnabledBefore = box->IsEnabled();
+        // The second tab, as a click on it does.
+        if (wxWindow* strip = window->FindWindow(ulvsheet::tabs); strip && strip->GetChildren().size() == 3) {
+            auto* tab = dynamic_cast<wxToggleButton*>(strip->GetChildren()[1]);
+            if (tab) {
+                wxCommandEvent click(wxEVT_TOGGLEBUTTON, tab->GetId());
+                click.SetEventObject(tab);
+                tab->ProcessWindowEvent(click);
+            }
+        }
+        sheet.command(ulvsheet::noAutoRun);
+        settle(10);
+        window->Update();
+        clientShot(*window, tsn::test::artefactDir() / "nimbcapture_ulvic_data_collection.png");
+        if (wxWindow* box = window->FindWindow(ulvsheet::csdf))
+            csdfEnabledAfter = box->IsEnabled() && box->IsShown();
+        pressButtonOn(*window, dlgid::ok);
+    });
+    const int result = sheet.run();
+    removeWxDialogs();
+    EXPECT_EQ(result, dlgid::ok);
+    EXPECT_TRUE(monitorShown);
+    EXPECT_FALSE(csdfVisibleFirst) << "the data page is not the first";
+    EXPECT_FALSE(csdfEnabledBefore);
+    EXPECT_TRUE(csdfEnabledAfter);
+    EXPECT_EQ(sheet.edited().monitor, 0);
+    EXPECT_EQ(sheet.edited().autoRun, 0);
 }
 
 std::string wireValues(page& pg) {

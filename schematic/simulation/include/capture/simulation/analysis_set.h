@@ -138,6 +138,13 @@ struct opSetup {
     bool operator==(const opSetup&) const = default;
 };
 
+// The viewer's data-collection mask holds one 4-bit field per category (voltages from bit 4,
+// then currents, power, digital, noise); within a field 1 "All", 2 "All but Internal
+// Subcircuits", 4 "At Markers Only", 8 "None". Older designs stored 1 (markers only) or 2 (none)
+// as the mask, or 0 with the legacy value choosing all (1) or all but subcircuits (0). This
+// makes such a pair a full mask and the legacy value -1; a full mask is kept as it is.
+void convertLegacyCollection(int& mask, int& legacy);
+
 struct viewerSetup {
     bool present = false;
     int csdf = 0, collectionMask = 0, legacyCollection = 1, autoRun = 1, startupDisplay = 2, monitor = 0;
