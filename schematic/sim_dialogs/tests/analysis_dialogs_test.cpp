@@ -14,6 +14,15 @@
 #include "platform/paths.h"
 
 #include "capture/design_document.h"
+#include "capture/attribute.h"
+#include "capture/numbers.h"
+#include "capture/sim_name_map.h"
+#include "capture/page_item_list.h"
+#include "capture/page.h"
+#include "capture/pin_inst.h"
+#include "capture/epart.h"
+#include "capture/bias_point_cache.h"
+#include "capture/netlist_docs/alias_name_maps.h"
 #include "capture/message_log.h"
 #include "capture/netlist_driver/netlist_driver.h"
 #include "capture/schematic.h"
@@ -510,6 +519,78 @@ TEST_F(SimDialogs, TheSetupCommandWritesTheSectionAndTheSimulatorRunsTheNewComma
     }
     EXPECT_GE(acPlots, 1);
     EXPECT_GE(tranPlots, 1);
+}
+
+// The currents at part pins after a bias point run by ngspice: each resistor pin of the divider
+// shows the current into it, against the divider's own formula (10 V over 10k + 4.7k), the
+// source's positive pin the current it takes back; a subcircuit's pins show nothing, and no pin
+// shows its node's voltage.
+TEST_F(SimDialogs, PinsShowTheCurrentsIntoThemAfterTheBiasPoint) {
+    TSN_REQUIRE_TOOL("ngspice");
+    tsn::test::TempDir work;
+    const fs::path file = copyOfAnalogFor(work);
+    const fs::path cwdWas = fs::current_path();
+    fs::current_path(work.path());
+    struct restore {
+        fs::path cwd;
+        ~restore() {
+            fs::current_path(cwd);
+            installSimNameMapLoader(nullptr);
+        }
+    } restoreCwd{cwdWas};
+    schematic design;
+    ASSERT_EQ(design.load(file.string().c_str()), 0);
+    translatorDef def("ZUDUZI");
+    def.kind = nlkind::simulator;
+    def.ext = ".cir";
+    netlistRequest request{.def = &def};
+    ASSERT_EQ(design.writeNetlist(request), 0);
+    simrun::runRequest run;
+    run.program = "ngspice";
+    const simrun::circuitRun ran = simrun::simulateCircuit(work.path() / "analog.cir", run);
+    ASSERT_TRUE(ran.biasWritten) << simrun::describeRun(ran, "ngspice");
+
+    installAliasNameMaps();
+    design.nameMap(true);
+    biasPointCache* results = design.loadBiasResults(1);
+    ASSERT_NE(results, nullptr);
+    page* pg = nullptr;
+    ASSERT_EQ(design.loadPage(1, &pg, 0), 0);
+    ASSERT_EQ(pg->applyBiasValues(*results), 0);
+    const auto pinText = [&](const char* refdes, int pin) {
+        for (schitem* item : visibleItems(pg->parts))
+            if (const attribute* r = item->findAttribute(akREFDES); r && r->value() == refdes) {
+                const pinInst* p = dynamic_cast<epart*>(item) ? dynamic_cast<epart*>(item)->pinAtConst(pin) : nullptr;
+                std::string out;
+                if (p && p->attributes())
+                    for (const attribute* a : *p->attributes())
+                        if (a->showsSimResult())
+                            out += a->value();
+                return out;
+            }
+        return std::string("<no part>");
+    };
+    const auto amps = [](const std::string& text) {
+        std::string number = text;
+        if (!number.empty() && number.back() == 'A')
+            number.pop_back();
+        double v = 0;
+        return parseEngValue(number.c_str(), &v) == 0 ? v : 1e9;
+    };
+    const double divider = 10.0 / (10e3 + 4.7e3);
+    const struct {
+        const char* refdes;
+        int pin;
+        double current;
+    } cases[] = {{"R1", 0, divider}, {"R1", 1, -divider}, {"R2", 0, divider}, {"R2", 1, -divider}, {"V1", 0, -divider}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.refdes) + " pin " + std::to_string(c.pin));
+        const std::string shown = pinText(c.refdes, c.pin);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.find('V'), std::string::npos) << shown;
+        EXPECT_NEAR(amps(shown), c.current, 1e-3 * divider) << shown;
+    }
+    EXPECT_EQ(pinText("X1", 0), "") << "no current for a subcircuit's pin";
 }
 
 } // namespace
