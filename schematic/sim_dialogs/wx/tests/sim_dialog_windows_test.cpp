@@ -12,6 +12,7 @@
 #include "capture/option_dialogs/install_option_dialogs.h"
 #include "capture/shell/main_frame.h"
 #include "capture/sim_dialogs/analysis_dialogs.h"
+#include "capture/sim_dialogs/marker_color.h"
 #include "capture/sim_dialogs/model_dialogs.h"
 #include "capture/sim_dialogs/viewer_sheet.h"
 
@@ -174,6 +175,28 @@ TEST(SimDialogWindows, TheViewerSheetShowsItsThreePages) {
     EXPECT_TRUE(csdfEnabledAfter);
     EXPECT_EQ(sheet.edited().monitor, 0);
     EXPECT_EQ(sheet.edited().autoRun, 0);
+}
+
+// Marker Color as a window: the trace colours drawn in the list, the remembered one shown.
+TEST(SimDialogWindows, TheMarkerColorDialogShowsTheTraceColours) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    installWxDialogs();
+    wxImage::AddHandler(new wxPNGHandler);
+    mgrMarkerColor dlg(2);
+    wxTheApp->CallAfter([&] {
+        wxDialog* window = wxDialogHost::windowOf(dlg);
+        if (!window)
+            return;
+        settle(10);
+        window->Update();
+        clientShot(*window, tsn::test::artefactDir() / "nimbcapture_marker_color.png");
+        pressButtonOn(*window, dlgid::ok);
+    });
+    const int result = dlg.run();
+    removeWxDialogs();
+    EXPECT_EQ(result, dlgid::ok);
+    EXPECT_EQ(dlg.index, 2);
 }
 
 std::string wireValues(page& pg) {
