@@ -4,6 +4,7 @@
 #include "capture/design_document.h"
 #include "capture/schematic.h"
 #include "capture/sim_dialogs/analysis_dialogs.h"
+#include "capture/sim_dialogs/digital_dialogs.h"
 #include "capture/sim_dialogs/viewer_sheet.h"
 #include "capture/simulation/analysis_set.h"
 
@@ -30,6 +31,10 @@ struct designSetups {
 } // namespace
 
 int analysisSetupCommand(schematic& design, analysisDialogHost* runner) {
+    if (digitalSimulatorConfigured()) {
+        (void)digitalAnalysisSetupCommand(design, runner);
+        return 0;
+    }
     designSetups setups(design);
     mgrSetup hub(setups.set, nullptr);
     hub.runner = runner;

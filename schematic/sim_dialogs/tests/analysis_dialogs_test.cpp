@@ -3,6 +3,7 @@
 // then runs.
 #include "capture/sim_dialogs/analysis_dialogs.h"
 #include "capture/sim_dialogs/bias_commands.h"
+#include "capture/sim_dialogs/digital_dialogs.h"
 #include "capture/sim_dialogs/include_files.h"
 #include "capture/sim_dialogs/options_dialog.h"
 #include "capture/sim_dialogs/viewer_dialogs.h"
@@ -591,6 +592,127 @@ TEST_F(SimDialogs, PinsShowTheCurrentsIntoThemAfterTheBiasPoint) {
         EXPECT_NEAR(amps(shown), c.current, 1e-3 * divider) << shown;
     }
     EXPECT_EQ(pinText("X1", 0), "") << "no current for a subcircuit's pin";
+}
+
+// The parametric sweep of a global parameter: what OK takes or refuses, as a table.
+TEST_F(SimDialogs, TheGlobalParameterSweepChecksItsEntries) {
+    const struct {
+        const char* id;
+        bool linear;
+        const char *name, *start, *end, *step, *values;
+        bool closes;
+        const char* box; // the start of the message shown, empty for none
+    } cases[] = {
+        {"linear", true, "RVAL", "1k", "10k", "1k", "", true, ""},
+        {"no name", true, "", "1k", "10k", "1k", "", false, "Warning: data is required"},
+        {"no increment", true, "RVAL", "1k", "10k", "", "", false, "Warning: data is required"},
+        {"start not a number", true, "RVAL", "one", "10k", "1k", "", false, "Incorrect number format"},
+        {"value list", false, "RVAL", "", "", "", "1k 2k", true, ""},
+        {"empty value list", false, "RVAL", "", "", "", "", false, "You must specify at least one value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        boxes.clear();
+        sweepBlock block;
+        bool closed = false;
+        host.push([&](dialog& d) {
+            d.command(c.linear ? 106 : 109);
+            EXPECT_EQ(d.isItemEnabled(308), !c.linear);
+            d.setItemText(301, c.name);
+            d.setItemText(305, c.start);
+            d.setItemText(306, c.end);
+            d.setItemText(307, c.step);
+            d.setItemText(308, c.values);
+            d.command(dlgid::ok);
+            closed = d.ended();
+            if (!closed)
+                d.command(dlgid::cancel);
+        });
+        mgrDPara dlg(block);
+        dlg.run();
+        EXPECT_EQ(closed, c.closes);
+        if (*c.box) {
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_EQ(boxes.back().rfind(c.box, 0), 0u) << boxes.back();
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+        if (c.closes) {
+            EXPECT_EQ(block.sweepType, c.linear ? 0 : 3);
+            EXPECT_EQ(block.variableKind, 4);
+            EXPECT_EQ(block.text[0], c.name);
+        }
+    }
+}
+
+// Analysis Setup with the digital simulator configured: the timing and initialisation options
+// read into the radios, a duration required, and OK's values in the design's section and the
+// next netlist's transient and options commands.
+TEST_F(SimDialogs, TheDigitalSetupWritesTheDurationAndOptionsIntoTheNetlist) {
+    tsn::test::TempDir work;
+    const fs::path file = copyOfAnalogFor(work);
+    const fs::path cwdWas = fs::current_path();
+    fs::current_path(work.path());
+    const std::string simulatorWas = cfg::simulator.c_str();
+    cfg::simulator.set("Jorvex");
+    struct restore {
+        fs::path cwd;
+        std::string simulator;
+        ~restore() {
+            fs::current_path(cwd);
+            cfg::simulator.set(simulator.c_str());
+        }
+    } restoreAll{cwdWas, simulatorWas};
+    schematic design;
+    ASSERT_EQ(design.load(file.string().c_str()), 0);
+    {
+        analysisSet set;
+        set.readLines(designData(design).analysis.lines(), nullptr);
+        setOptionValue(set.options, "DIGMNTYMX", "7");
+        setOptionValue(set.options, "DIGINITSTATE", "5");
+        set.options.present = true;
+        designData(design).analysis.setLines(set.sectionLines());
+    }
+    bool worstCase = false, allX = false;
+    host.push([&](dialog& d) {
+        worstCase = d.isButtonChecked(104);
+        allX = d.isButtonChecked(107);
+        d.setItemText(301, "");
+        d.command(dlgid::ok); // refused: no duration
+        d.setItemText(301, "1us");
+        d.checkButton(201, 1);
+        d.setItemText(302, "");
+        d.command(dlgid::ok); // refused: test vectors without a window
+        d.setItemText(302, "10ns");
+        d.command(102);
+        d.command(105);
+        d.command(dlgid::ok);
+    });
+    EXPECT_EQ(analysisSetupCommand(design), 0);
+    EXPECT_TRUE(worstCase);
+    EXPECT_TRUE(allX);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].find("'Simulation Duration'"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[1].find("'Sample Window'"), std::string::npos) << boxes[1];
+    EXPECT_EQ(design.isModified(), 1);
+    analysisSet saved;
+    saved.readLines(designData(design).analysis.lines(), nullptr);
+    EXPECT_EQ(saved.tran.enabled, 1);
+    EXPECT_EQ(saved.tran.text[0], "1us");
+    EXPECT_EQ(saved.tran.text[1], "1us");
+    EXPECT_EQ(optionValue(saved.options, "DIGMNTYMX"), "2");
+    EXPECT_EQ(optionValue(saved.options, "DIGINITSTATE"), "0");
+    EXPECT_EQ(saved.impl.testVectors, 1);
+    EXPECT_EQ(saved.impl.text[0], "10ns");
+
+    translatorDef def("ZUDUZI");
+    def.kind = nlkind::simulator;
+    def.ext = ".cir";
+    netlistRequest request{.def = &def};
+    ASSERT_EQ(design.writeNetlist(request), 0);
+    const std::string circuit = tsn::test::readFile(work.path() / "analog.cir");
+    EXPECT_NE(circuit.find(".tran 1us 1us"), std::string::npos) << circuit;
+    EXPECT_NE(circuit.find("DIGMNTYMX=2"), std::string::npos) << circuit;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "capture/simulation/analysis_set.h"
 
+#include <strings.h>
+
 #include "capture/message_log.h"
 #include "capture/netlist/alias_mapper.h"
 #include "capture/simulation/simulator_lines.h"
@@ -400,6 +402,30 @@ int analysisSet::writeNetlistCommands(std::string& out, const aliasMapper& alias
         for (const std::string& name : *names)
             keepFirst(result, writeCommandLine(out, std::string(command) + " \"" + name + "\"\n"));
     return result;
+}
+
+namespace {
+int valuedOptionIndex(const char* name) {
+    const auto& names = optionsSetup::valuedNames;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (name && strcasecmp(names[i], name) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+} // namespace
+
+std::string optionValue(const optionsSetup& options, const char* name) {
+    const int i = valuedOptionIndex(name);
+    return i < 0 ? std::string() : options.value[size_t(i)];
+}
+
+bool setOptionValue(optionsSetup& options, const char* name, const std::string& text) {
+    const int i = valuedOptionIndex(name);
+    if (i < 0 || strcasecmp(options.value[size_t(i)].c_str(), text.c_str()) == 0)
+        return false;
+    options.value[size_t(i)] = text;
+    options.set[size_t(i)] = true;
+    return true;
 }
 
 void convertLegacyCollection(int& mask, int& legacy) {

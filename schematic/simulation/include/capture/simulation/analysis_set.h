@@ -112,6 +112,11 @@ struct optionsSetup {
     bool operator==(const optionsSetup&) const = default;
 };
 
+// A valued option by name (any case): its text, or empty for a name the options do not have.
+std::string optionValue(const optionsSetup& options, const char* name);
+// Sets the option's text when it differs (without case); true when it changed.
+bool setOptionValue(optionsSetup& options, const char* name, const std::string& text);
+
 struct paramSetup {
     bool present = false;
     sweepBlock block{0, 1, 1, {}};
