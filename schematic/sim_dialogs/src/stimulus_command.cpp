@@ -1,10 +1,13 @@
 // The Stimulus command.
 #include "capture/sim_dialogs/stimulus_command.h"
 
+#include "page_edit.h"
+
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
 #include "capture/design_document.h"
 #include "capture/error_reporter.h"
+#include "capture/name_checks.h"
 #include "capture/page.h"
 #include "capture/page_store.h"
 #include "capture/port.h"
@@ -63,20 +66,6 @@ signalInfo signalOf(schitem& item) {
     return s;
 }
 
-// One undo step of the page for the whole command, opened at the first change.
-struct stimulusEdit {
-    explicit stimulusEdit(page& p) : pg(p) {}
-    schitem* versionOf(schitem* item) {
-        if (!tx) {
-            tx.emplace(&pg);
-            tx->checkpoint();
-        }
-        return item->currentVersion(&pg);
-    }
-    page& pg;
-    std::optional<pageTransaction> tx;
-};
-
 bool definesStimulus(const fs::path& file, const std::string& name) {
     std::ifstream in(file);
     std::string line;
@@ -127,7 +116,7 @@ stimulusCommandResult assignStimulusCommand(schematic& current, page& pg, const 
     }
     const std::string stored = current.companionFileName(".stl");
     const fs::path library = platform::toNativePath(stored);
-    stimulusEdit edit(pg);
+    pageEdit edit(pg);
     std::vector<schitem*> toEdit;
     bool stopped = false;
     for (schitem* item : selection) {
@@ -166,7 +155,8 @@ stimulusCommandResult assignStimulusCommand(schematic& current, page& pg, const 
             if (editor.holdsFile && editor.holdsFile(library.string()) && editor.saveAndClose)
                 (void)editor.saveAndClose(library.string());
             // The port's stimulus line goes into the schematic's library, and the port names it.
-            (void)current.writeStimulusFile(stored.c_str(), nullptr, now);
+            if (current.writeStimulusFile(stored.c_str(), nullptr, now) != 0)
+                showInfoText(("The stimulus library could not be written: " + library.string()).c_str(), 0);
             pg.markModified(1);
             current.markModified(1);
             out.replaced.emplace_back(item, now);

@@ -2,6 +2,7 @@
 // options, the rules between them, and what OK stores in the design and its next netlist.
 #include "capture/sim_dialogs/setup_commands.h"
 #include "capture/sim_dialogs/viewer_checkpoint.h"
+#include "capture/sim_dialogs/viewer_dialogs.h"
 #include "capture/sim_dialogs/viewer_sheet.h"
 
 #include "capture/cfg_registry.h"
@@ -156,6 +157,31 @@ TEST_F(ViewerSheet, TheCommandStoresOnlyChangesInTheDesignAndTheOptions) {
     EXPECT_NE(set.dataCollectionCommand().find("V("), std::string::npos) << set.dataCollectionCommand();
     forgetViewerCheckpointOptions();
     EXPECT_EQ(getViewerCheckpointOptions().plotOption, 1);
+}
+
+// The hub's one-page Ulvic dialog over a mask the sheet made per category: a uniform one shows
+// its radio, a mixed one none; OK without a choice keeps the categories.
+TEST_F(ViewerSheet, TheOnePageDialogKeepsAMaskPerCategory) {
+    const struct {
+        int mask;
+        int radio; // 0: none checked
+    } cases[] = {{0x111110, 102}, {0x222220, 103}, {0x444440, 101}, {0x888880, 104}, {0x811180, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask);
+        viewerSetup setup{true, 0, c.mask, -1, 1, 2, 0};
+        const viewerSetup before = setup;
+        mgrUlvic dlg(setup);
+        int checked = 0;
+        host.push([&](dialog& d) {
+            for (int r = 101; r <= 104; ++r)
+                if (d.isButtonChecked(r))
+                    checked = r;
+            d.command(dlgid::ok);
+        });
+        dlg.run();
+        EXPECT_EQ(checked, c.radio);
+        EXPECT_EQ(setup, before) << "OK without a change";
+    }
 }
 
 } // namespace

@@ -752,31 +752,6 @@ void CMainFrame::runSignalIntegrityDialog(CChildFrame& child) {
         child.updateTitle();
 }
 
-void CMainFrame::editSelectedModels(CChildFrame& child) {
-    schematic* design = child.document().getSchematic();
-    page* pg = child.view().currentPage();
-    windowInputHandler* input = child.inputHandler();
-    if (!design || !pg || !input)
-        return;
-    modelCommandHooks hooks;
-    hooks.saveAs = [this, &child](schematic&) {
-        ProcessCommand(toolkitId(framecmd::fileSaveAs));
-        return !child.document().pathName().empty();
-    };
-    hooks.prompt = [this](const std::string& text) { showProgress(text, false); };
-    const modelCommandResult done = editModelCommand(*design, *pg, input->selectedItems(), hooks);
-    if (!done.replaced.empty()) {
-        std::vector<schitem*> versions;
-        for (const auto& [old, now] : done.replaced)
-            versions.push_back(now);
-        (void)input->selectItems(versions, true, nullptr);
-    }
-    for (CChildFrame* c : windowsOf(child.document()))
-        c->drawWindow().Refresh();
-    updateFrameCounts(child.document());
-    child.updateTitle();
-}
-
 namespace {
 
 // The stimulus editor as the companion link reaches it.
@@ -799,23 +774,34 @@ stimulusEditorLink stimulusEditor(simulatorLine& line) {
 
 } // namespace
 
-void CMainFrame::assignSelectedStimuli(CChildFrame& child) {
+void CMainFrame::editSelectedItems(CChildFrame& child, int command) {
     schematic* design = child.document().getSchematic();
     page* pg = child.view().currentPage();
     windowInputHandler* input = child.inputHandler();
     if (!design || !pg || !input)
         return;
-    toolHooks hooks;
-    hooks.saveAs = [this, &child](schematic&) {
+    const auto saveAs = [this, &child](schematic&) {
         ProcessCommand(toolkitId(framecmd::fileSaveAs));
         return !child.document().pathName().empty();
     };
-    hooks.prompt = [this](const std::string& text) { showProgress(text, false); };
-    const stimulusCommandResult done =
-        assignStimulusCommand(*design, *pg, input->selectedItems(), stimulusEditor(requests_->simulation()), hooks);
-    if (!done.replaced.empty()) {
+    const auto prompt = [this](const std::string& text) { showProgress(text, false); };
+    std::vector<std::pair<schitem*, schitem*>> replaced;
+    if (command == framecmd::assignStimulus) {
+        toolHooks hooks;
+        hooks.saveAs = saveAs;
+        hooks.prompt = prompt;
+        replaced = assignStimulusCommand(*design, *pg, input->selectedItems(), stimulusEditor(requests_->simulation()),
+                                         hooks)
+                       .replaced;
+    } else {
+        modelCommandHooks hooks;
+        hooks.saveAs = saveAs;
+        hooks.prompt = prompt;
+        replaced = editModelCommand(*design, *pg, input->selectedItems(), hooks).replaced;
+    }
+    if (!replaced.empty()) {
         std::vector<schitem*> versions;
-        for (const auto& [old, now] : done.replaced)
+        for (const auto& [old, now] : replaced)
             versions.push_back(now);
         (void)input->selectItems(versions, true, nullptr);
     }
@@ -1216,12 +1202,9 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         }
         break;
     case framecmd::editModel:
-        if (child)
-            editSelectedModels(*child);
-        break;
     case framecmd::assignStimulus:
         if (child)
-            assignSelectedStimuli(*child);
+            editSelectedItems(*child, command);
         break;
     case framecmd::runZelvo:
     case framecmd::runTravene:

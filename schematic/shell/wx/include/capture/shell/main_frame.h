@@ -199,8 +199,8 @@ private:
     void runSignalIntegrityDialog(CChildFrame& child);
     // Model: the model dialog on each selected part of the active window's page; the parts
     // whose model changed stay selected as their new versions.
-    void editSelectedModels(CChildFrame& child);
-    void assignSelectedStimuli(CChildFrame& child);
+    // Edit > Model and Edit > Stimulus on the window's selection.
+    void editSelectedItems(CChildFrame& child, int command);
     // Run Zelvo, Run Travene (the program started through the simulator line and handed its
     // file), Electrical Rule Check, Create LVS Netlist and Edit Stimuli.
     void runSimulationTool(CChildFrame& child, int command);
