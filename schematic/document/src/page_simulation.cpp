@@ -37,6 +37,14 @@ std::optional<std::string> mappedNodeName(schitem& item, const schematic* sch, c
     return name ? map.mapName(*name) : std::nullopt;
 }
 
+// The bias-point name of the current into a part's pin: the probe "I(<part>:<pin>)" in the
+// simulator's names ("I1(R_R1)"); none when the map cannot name it. (The pin's node name would
+// give the node's voltage, not a current.)
+std::optional<std::string> pinCurrentName(const schematic* sch, const simNameMap& map, const char* refdes,
+                                          const char* pinName) {
+    return map.mapExpression("I(" + simulatorPinName(sch, refdes, pinName) + ")");
+}
+
 void registerSimulationStrings() {
     static const bool registered = [] {
         static const resString texts[] = {
@@ -139,11 +147,13 @@ int page::applyBiasValues(const biasPointCache& results) {
             const char* pinName = sym->pinDefAt(i)->getName();
             if (sym->findPinAttribute(pinName))
                 continue;
-            const std::optional<std::string> mapped = map->mapName(simulatorPinName(owner, refdes, pinName));
+            const std::optional<std::string> mapped = pinCurrentName(owner, *map, refdes, pinName);
             biasEntry entry;
             if (!mapped || !results.lookup(*mapped, entry))
                 continue;
             for (const biasValue& v : entry.values) {
+                if (!v.isCurrent)
+                    continue;
                 attribute a(v.name.empty() ? v.unit.c_str() : v.name.c_str(), v.valueText.c_str());
                 a.setLayers(LAYER_SIM_CURRENTS, 0);
                 e->setPinAttribute(i, a);
@@ -214,7 +224,7 @@ int page::showViewPointValue(schitem* item, const biasPointCache* results) {
     if (!refdes || !*refdes)
         return 0;
     for (int i = 0; i < sym->getPinCount(); ++i)
-        if (const std::optional<std::string> mapped = map->mapName(simulatorPinName(owner, refdes, sym->pinDefAt(i)->getName())))
+        if (const std::optional<std::string> mapped = pinCurrentName(owner, *map, refdes, sym->pinDefAt(i)->getName()))
             if (const std::optional<std::string> value = firstOfKind(*mapped, 1)) {
                 v->setViewValue(value->c_str());
                 break;

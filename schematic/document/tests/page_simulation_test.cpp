@@ -36,6 +36,9 @@ public:
         const auto it = names_.find(name);
         return it == names_.end() ? std::nullopt : std::optional<std::string>(it->second);
     }
+    std::optional<std::string> mapExpression(const std::string& expression) const override {
+        return mapName(expression);
+    }
 
 private:
     std::map<std::string, std::string> names_;
@@ -110,10 +113,12 @@ const char* const kWires = "*page 1 0 0 0 iB\n@parts\n"
 TEST_F(PageSimulation, BiasValuesGoToWiresAndPins) {
     readPage back = loadText(kWires);
     ASSERT_EQ(back.rc, 0) << logText();
-    useNames({{"N1", "n_1"}, {"GNDW", "0"}, {"R1:1", "R_R1:1"}});
+    // The pin stands on node n_1, whose voltage is no current: the pin shows the current into
+    // it, which the bias point names after the device and the pin's number.
+    useNames({{"N1", "n_1"}, {"GNDW", "0"}, {"R1:1", "n_1"}, {"I(R1:1)", "I1(R_R1)"}});
     biasPointCache results("", 4);
     results.insert({"n_1", {{0, "V", "V", "2.500V"}}});
-    results.insert({"R_R1:1", {{1, "I", "I", "1.000mA"}}});
+    results.insert({"I1(R_R1)", {{1, "I", "I", "1.000mA"}}});
     ASSERT_EQ(back.pg->applyBiasValues(results), 0);
     auto simValues = [](schitem* item) {
         std::string out;

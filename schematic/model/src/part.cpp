@@ -446,7 +446,9 @@ int part::listAllowedValues(const char* name, stringArray* values) {
 
 int part::setParamValue(const char* name, const char* value) {
     attribute* own = findOwnAttribute(name);
-    if (!own || strcasecmp(own->value().c_str(), value ? value : "") == 0)
+    // Exact comparison: a value or name the user changed only in case ("r1" for "R1") is a
+    // change, and the optimizer reads what is stored.
+    if (!own || own->value() == (value ? value : ""))
         return 0;
     attribute* copy = own->ownCopy().release();
     copy->setValue(value);

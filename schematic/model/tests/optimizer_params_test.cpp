@@ -78,13 +78,22 @@ TEST_F(ModelItemsOptimizerParams, ApplyWritesTheListAndClearsTheNumbersAfterIt) 
     EXPECT_EQ(sch.isModified(), 1);
 }
 
-TEST_F(ModelItemsOptimizerParams, ApplyingTheSameValuesMarksNothing) {
-    part* p = placeOptimizer({{"name1", "R1"}, {"enable1", "Y"}});
+TEST_F(ModelItemsOptimizerParams, ApplyingTheSameValuesMarksNothingButACaseChangeIsKept) {
+    part* p = placeOptimizer({{"name1", "R1"}, {"enable1", "Y"}, {"curval1", "1m"}});
     optParamList params;
-    params.params.push_back({"r1", 1, true});
+    params.params.push_back({"R1", 1, true, "1m"});
     ASSERT_EQ(p->applyOptimizerParams(params), 0);
     EXPECT_EQ(sch.optimizerDirty, 0);
     EXPECT_EQ(sch.stateBits & stateHeaderChanged, 0);
+
+    // The parameter dialog takes a name or value as typed; the part must keep it so.
+    params.params[0].name = "r1";
+    params.params[0].current = "1M";
+    ASSERT_EQ(p->applyOptimizerParams(params), 0);
+    EXPECT_EQ(own(p, "name1"), "r1");
+    EXPECT_EQ(own(p, "curval1"), "1M");
+    EXPECT_EQ(sch.optimizerDirty, 1);
+    EXPECT_EQ(p->setParamValue("name1", "r1"), 0) << "the same text is no change";
 }
 
 TEST_F(ModelItemsOptimizerParams, OtherPartsAnswerOneAndKeepTheList) {

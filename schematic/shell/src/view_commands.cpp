@@ -57,7 +57,7 @@ const std::vector<viewCommand> theViewCommands = {
     {4360, "&Label...\tCtrl+E", true, R::label, M::edit, E},
     {5652, "Set the label for selected item(s)", true, R::label, M::none, E},
     {4361, "&Model...", true, R::model, M::edit, Y},
-    {4372, "&Stimulus", true, R::stimulus, M::edit, N},
+    {4372, "&Stimulus", true, R::stimulus, M::edit, Y},
     {4362, "S&ymbol", false, R::symbol, M::edit, E},
     {33193, "Edit Part", false, R::none, M::none, E},
     {4373, "&Graphics Properties...", false, R::graphics, M::edit, E},

@@ -79,13 +79,6 @@ const dialogTemplate leverTemplate{
      {dlgid::cancel, controlKind::button, "Cancel", 136, 176, 50, 14},
      {dlgid::help, controlKind::button, "Help", 192, 176, 50, 14}}};
 
-int optionIndex(const char* name) {
-    const auto& names = optionsSetup::valuedNames;
-    return static_cast<int>(
-        std::find_if(names.begin(), names.end(), [name](const char* n) { return strcasecmp(n, name) == 0; }) -
-        names.begin());
-}
-
 // The first checked radio of a run of ids: its offset, or -1.
 int checkedOffset(const dialog& d, int first, int count) {
     for (int i = 0; i < count; ++i)
@@ -101,19 +94,12 @@ void checkOnly(dialog& d, int first, int count, int offset) {
 
 // Stores a digit into a valued option when its text differs, raising the set flag.
 void storeDigit(optionsSetup& o, const char* name, int digit) {
-    const int i = optionIndex(name);
-    if (i >= optionsSetup::kValued || digit < 0)
-        return;
-    const std::string text = std::to_string(digit);
-    if (strcasecmp(o.value[i].c_str(), text.c_str()) != 0) {
-        o.value[i] = text;
-        o.set[i] = true;
-    }
+    if (digit >= 0)
+        (void)setOptionValue(o, name, std::to_string(digit));
 }
 
 int optionInt(const optionsSetup& o, const char* name) {
-    const int i = optionIndex(name);
-    return i < optionsSetup::kValued ? std::atoi(o.value[i].c_str()) : 0;
+    return std::atoi(optionValue(o, name).c_str());
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "capture/si_dialogs/fpga_files.h"
+#include "capture/si_dialogs/digital_setup.h"
+#include "capture/sim_dialogs/digital_dialogs.h"
 
 #include "capture/block.h"
 #include "capture/hier_path.h"
@@ -214,6 +216,8 @@ void installFpgaServices() {
     blockServices& services = installedBlockServices();
     services.readFpgaPins = readExtPinList;
     services.fpgaSettings = configuredFpgaFamilies;
+    // The digital options dialog behind Analysis Setup's "Digital Setup..." and "Options...".
+    installDigitalOptionsEditor([](analysisSet& set) { return editDigitalSetup(set); });
 }
 
 } // namespace capture

@@ -1,6 +1,8 @@
 // The Model command.
 #include "capture/sim_dialogs/model_command.h"
 
+#include "page_edit.h"
+
 #include "capture/attribute.h"
 #include "capture/cfg_items.h"
 #include "capture/cfg_keys.h"
@@ -90,20 +92,6 @@ int companionModelEditor(const std::string& target, const std::string& source, c
         return link.copyPartInModelEditor(model, source, newName, 32);
     return link.getPartInModelEditor(model, 32);
 }
-
-// One undo step of the page for the whole command, opened at the first change.
-struct pageEdit {
-    explicit pageEdit(page& p) : pg(p) {}
-    schitem* versionOf(schitem* item) {
-        if (!tx) {
-            tx.emplace(&pg);
-            tx->checkpoint();
-        }
-        return item->currentVersion(&pg);
-    }
-    page& pg;
-    std::optional<pageTransaction> tx;
-};
 
 // The MODEL attribute of the version replaced by an own copy with the new name.
 void renameModel(schitem& version, const attribute& old, const std::string& name, bool keepInherited) {

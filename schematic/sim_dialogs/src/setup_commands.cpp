@@ -4,6 +4,8 @@
 #include "capture/design_document.h"
 #include "capture/schematic.h"
 #include "capture/sim_dialogs/analysis_dialogs.h"
+#include "capture/sim_dialogs/digital_dialogs.h"
+#include "capture/sim_dialogs/viewer_sheet.h"
 #include "capture/simulation/analysis_set.h"
 
 namespace capture {
@@ -29,6 +31,10 @@ struct designSetups {
 } // namespace
 
 int analysisSetupCommand(schematic& design, analysisDialogHost* runner) {
+    if (digitalSimulatorConfigured()) {
+        (void)digitalAnalysisSetupCommand(design, runner);
+        return 0;
+    }
     designSetups setups(design);
     mgrSetup hub(setups.set, nullptr);
     hub.runner = runner;
@@ -51,8 +57,29 @@ int libraryAndIncludeFilesCommand(schematic& design, analysisDialogHost* runner)
     return editOneSetup(design, analysisSet::kIncl, runner);
 }
 
-int viewerSetupCommand(schematic& design, analysisDialogHost* runner) {
-    return editOneSetup(design, analysisSet::kViewer, runner);
+int viewerSetupCommand(schematic& design) {
+    designSetups setups(design);
+    const viewerCheckpointOptions options = getViewerCheckpointOptions();
+    viewerSetup& viewer = setups.set.viewer;
+    CUlvSetupSheet sheet(viewer, options);
+    if (sheet.run() != dlgid::ok)
+        return 0;
+    viewerSetup converted = viewer;
+    convertLegacyCollection(converted.collectionMask, converted.legacyCollection);
+    const viewerSetup edited = sheet.edited();
+    if (edited.csdf != converted.csdf || edited.collectionMask != converted.collectionMask ||
+        edited.autoRun != converted.autoRun || edited.startupDisplay != converted.startupDisplay ||
+        edited.monitor != converted.monitor) {
+        // Any change is kept with the design: an auto-run choice that only lived in memory
+        // would be gone at the next save.
+        viewer = edited;
+        viewer.present = true;
+        setups.set.changed = true;
+        setups.store();
+    }
+    if (!(sheet.checkpoint() == options))
+        (void)setViewerCheckpointOptions(sheet.checkpoint());
+    return 0;
 }
 
 } // namespace capture

@@ -1,5 +1,6 @@
 // The Analysis Setup hub: one enable box and one button per analysis.
 #include "capture/sim_dialogs/analysis_dialogs.h"
+#include "capture/sim_dialogs/digital_dialogs.h"
 
 #include "capture/error_reporter.h"
 #include "capture/string_table.h"
@@ -151,7 +152,7 @@ int mgrSetup::onCommand(int id, int code) {
         analysisDialogHost& host = runner ? *runner : ownRunner_;
         busy = 1;
         const int index = row ? row->index : analysisSet::kOptions;
-        const int confirmed = set_.editAnalysis(index, host);
+        const int confirmed = row ? set_.editAnalysis(index, host) : editDigitalOptions(set_, host);
         busy = 0;
         if (confirmed) {
             if (row && row->box) {

@@ -215,7 +215,7 @@ int editStimuliCommand(schematic& design, const stimulusEditorLink& editor, cons
         if (editor.beginBatch)
             editor.beginBatch();
         for (const std::string& name : ports)
-            (void)editor.editStimulus(name, file);
+            (void)editor.editStimulus(name, 1, std::string(), file, false);
         if (editor.endBatch)
             editor.endBatch();
     }

@@ -57,8 +57,20 @@ const dialogTemplate& mgrUlvic::getTemplate() const {
 }
 
 int mgrUlvic::onInitDialog() {
-    checkOne(*this, 101, 104,
-             s_.collectionMask == 1 ? 101 : s_.collectionMask == 2 ? 104 : s_.legacyCollection ? 102 : 103);
+    // A mask per category (from the Ulvic Setup sheet) shows its radio when every category
+    // collects alike; a mixed one checks none, and OK keeps it.
+    int radio = 0;
+    switch (s_.collectionMask) {
+    case 0: radio = s_.legacyCollection == 1 ? 102 : 103; break;
+    case 1:
+    case 0x444440: radio = 101; break;
+    case 2:
+    case 0x888880: radio = 104; break;
+    case 0x111110: radio = 102; break;
+    case 0x222220: radio = 103; break;
+    default: break;
+    }
+    checkOne(*this, 101, 104, radio);
     if (s_.csdf) {
         checkButton(201, 1);
         enableItem(106, false);
@@ -109,8 +121,17 @@ int mgrUlvic::onButton(int id) {
     }
     if (id != dlgid::ok)
         return 1;
-    s_.collectionMask = isButtonChecked(101) ? 1 : isButtonChecked(104) ? 2 : 0;
-    s_.legacyCollection = isButtonChecked(102) ? 1 : 0;
+    if (isButtonChecked(101) || isButtonChecked(102) || isButtonChecked(103) || isButtonChecked(104)) {
+        int mask = isButtonChecked(101) ? 1 : isButtonChecked(104) ? 2 : 0;
+        int legacy = isButtonChecked(102) ? 1 : 0;
+        int newMask = mask, newLegacy = legacy, oldMask = s_.collectionMask, oldLegacy = s_.legacyCollection;
+        convertLegacyCollection(newMask, newLegacy);
+        convertLegacyCollection(oldMask, oldLegacy);
+        if (newMask != oldMask) { // the same collection keeps the values it was stored with
+            s_.collectionMask = mask;
+            s_.legacyCollection = legacy;
+        }
+    }
     s_.csdf = isButtonChecked(201) ? 1 : 0;
     const bool monitor = isButtonChecked(106) != 0;
     s_.monitor = monitor ? 1 : 0;

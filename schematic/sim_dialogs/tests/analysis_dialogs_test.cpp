@@ -3,6 +3,7 @@
 // then runs.
 #include "capture/sim_dialogs/analysis_dialogs.h"
 #include "capture/sim_dialogs/bias_commands.h"
+#include "capture/sim_dialogs/digital_dialogs.h"
 #include "capture/sim_dialogs/include_files.h"
 #include "capture/sim_dialogs/options_dialog.h"
 #include "capture/sim_dialogs/viewer_dialogs.h"
@@ -14,6 +15,15 @@
 #include "platform/paths.h"
 
 #include "capture/design_document.h"
+#include "capture/attribute.h"
+#include "capture/numbers.h"
+#include "capture/sim_name_map.h"
+#include "capture/page_item_list.h"
+#include "capture/page.h"
+#include "capture/pin_inst.h"
+#include "capture/epart.h"
+#include "capture/bias_point_cache.h"
+#include "capture/netlist_docs/alias_name_maps.h"
 #include "capture/message_log.h"
 #include "capture/netlist_driver/netlist_driver.h"
 #include "capture/schematic.h"
@@ -510,6 +520,199 @@ TEST_F(SimDialogs, TheSetupCommandWritesTheSectionAndTheSimulatorRunsTheNewComma
     }
     EXPECT_GE(acPlots, 1);
     EXPECT_GE(tranPlots, 1);
+}
+
+// The currents at part pins after a bias point run by ngspice: each resistor pin of the divider
+// shows the current into it, against the divider's own formula (10 V over 10k + 4.7k), the
+// source's positive pin the current it takes back; a subcircuit's pins show nothing, and no pin
+// shows its node's voltage.
+TEST_F(SimDialogs, PinsShowTheCurrentsIntoThemAfterTheBiasPoint) {
+    TSN_REQUIRE_TOOL("ngspice");
+    tsn::test::TempDir work;
+    const fs::path file = copyOfAnalogFor(work);
+    const fs::path cwdWas = fs::current_path();
+    fs::current_path(work.path());
+    struct restore {
+        fs::path cwd;
+        ~restore() {
+            fs::current_path(cwd);
+            installSimNameMapLoader(nullptr);
+        }
+    } restoreCwd{cwdWas};
+    schematic design;
+    ASSERT_EQ(design.load(file.string().c_str()), 0);
+    translatorDef def("ZUDUZI");
+    def.kind = nlkind::simulator;
+    def.ext = ".cir";
+    netlistRequest request{.def = &def};
+    ASSERT_EQ(design.writeNetlist(request), 0);
+    simrun::runRequest run;
+    run.program = "ngspice";
+    const simrun::circuitRun ran = simrun::simulateCircuit(work.path() / "analog.cir", run);
+    ASSERT_TRUE(ran.biasWritten) << simrun::describeRun(ran, "ngspice");
+
+    installAliasNameMaps();
+    design.nameMap(true);
+    biasPointCache* results = design.loadBiasResults(1);
+    ASSERT_NE(results, nullptr);
+    page* pg = nullptr;
+    ASSERT_EQ(design.loadPage(1, &pg, 0), 0);
+    ASSERT_EQ(pg->applyBiasValues(*results), 0);
+    const auto pinText = [&](const char* refdes, int pin) {
+        for (schitem* item : visibleItems(pg->parts))
+            if (const attribute* r = item->findAttribute(akREFDES); r && r->value() == refdes) {
+                const pinInst* p = dynamic_cast<epart*>(item) ? dynamic_cast<epart*>(item)->pinAtConst(pin) : nullptr;
+                std::string out;
+                if (p && p->attributes())
+                    for (const attribute* a : *p->attributes())
+                        if (a->showsSimResult())
+                            out += a->value();
+                return out;
+            }
+        return std::string("<no part>");
+    };
+    const auto amps = [](const std::string& text) {
+        std::string number = text;
+        if (!number.empty() && number.back() == 'A')
+            number.pop_back();
+        double v = 0;
+        return parseEngValue(number.c_str(), &v) == 0 ? v : 1e9;
+    };
+    const double divider = 10.0 / (10e3 + 4.7e3);
+    const struct {
+        const char* refdes;
+        int pin;
+        double current;
+    } cases[] = {{"R1", 0, divider}, {"R1", 1, -divider}, {"R2", 0, divider}, {"R2", 1, -divider}, {"V1", 0, -divider}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.refdes) + " pin " + std::to_string(c.pin));
+        const std::string shown = pinText(c.refdes, c.pin);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.find('V'), std::string::npos) << shown;
+        EXPECT_NEAR(amps(shown), c.current, 1e-3 * divider) << shown;
+    }
+    EXPECT_EQ(pinText("X1", 0), "") << "no current for a subcircuit's pin";
+}
+
+// The parametric sweep of a global parameter: what OK takes or refuses, as a table.
+TEST_F(SimDialogs, TheGlobalParameterSweepChecksItsEntries) {
+    const struct {
+        const char* id;
+        bool linear;
+        const char *name, *start, *end, *step, *values;
+        bool closes;
+        const char* box; // the start of the message shown, empty for none
+    } cases[] = {
+        {"linear", true, "RVAL", "1k", "10k", "1k", "", true, ""},
+        {"no name", true, "", "1k", "10k", "1k", "", false, "Warning: data is required"},
+        {"no increment", true, "RVAL", "1k", "10k", "", "", false, "Warning: data is required"},
+        {"start not a number", true, "RVAL", "one", "10k", "1k", "", false, "Incorrect number format"},
+        {"value list", false, "RVAL", "", "", "", "1k 2k", true, ""},
+        {"empty value list", false, "RVAL", "", "", "", "", false, "You must specify at least one value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        boxes.clear();
+        sweepBlock block;
+        bool closed = false;
+        host.push([&](dialog& d) {
+            d.command(c.linear ? 106 : 109);
+            EXPECT_EQ(d.isItemEnabled(308), !c.linear);
+            d.setItemText(301, c.name);
+            d.setItemText(305, c.start);
+            d.setItemText(306, c.end);
+            d.setItemText(307, c.step);
+            d.setItemText(308, c.values);
+            d.command(dlgid::ok);
+            closed = d.ended();
+            if (!closed)
+                d.command(dlgid::cancel);
+        });
+        mgrDPara dlg(block);
+        dlg.run();
+        EXPECT_EQ(closed, c.closes);
+        if (*c.box) {
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_EQ(boxes.back().rfind(c.box, 0), 0u) << boxes.back();
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+        if (c.closes) {
+            EXPECT_EQ(block.sweepType, c.linear ? 0 : 3);
+            EXPECT_EQ(block.variableKind, 4);
+            EXPECT_EQ(block.text[0], c.name);
+        }
+    }
+}
+
+// Analysis Setup with the digital simulator configured: the timing and initialisation options
+// read into the radios, a duration required, and OK's values in the design's section and the
+// next netlist's transient and options commands.
+TEST_F(SimDialogs, TheDigitalSetupWritesTheDurationAndOptionsIntoTheNetlist) {
+    tsn::test::TempDir work;
+    const fs::path file = copyOfAnalogFor(work);
+    const fs::path cwdWas = fs::current_path();
+    fs::current_path(work.path());
+    const std::string simulatorWas = cfg::simulator.c_str();
+    cfg::simulator.set("Jorvex");
+    struct restore {
+        fs::path cwd;
+        std::string simulator;
+        ~restore() {
+            fs::current_path(cwd);
+            cfg::simulator.set(simulator.c_str());
+        }
+    } restoreAll{cwdWas, simulatorWas};
+    schematic design;
+    ASSERT_EQ(design.load(file.string().c_str()), 0);
+    {
+        analysisSet set;
+        set.readLines(designData(design).analysis.lines(), nullptr);
+        setOptionValue(set.options, "DIGMNTYMX", "7");
+        setOptionValue(set.options, "DIGINITSTATE", "5");
+        set.options.present = true;
+        designData(design).analysis.setLines(set.sectionLines());
+    }
+    bool worstCase = false, allX = false;
+    host.push([&](dialog& d) {
+        worstCase = d.isButtonChecked(104);
+        allX = d.isButtonChecked(107);
+        d.setItemText(301, "");
+        d.command(dlgid::ok); // refused: no duration
+        d.setItemText(301, "1us");
+        d.checkButton(201, 1);
+        d.setItemText(302, "");
+        d.command(dlgid::ok); // refused: test vectors without a window
+        d.setItemText(302, "10ns");
+        d.command(102);
+        d.command(105);
+        d.command(dlgid::ok);
+    });
+    EXPECT_EQ(analysisSetupCommand(design), 0);
+    EXPECT_TRUE(worstCase);
+    EXPECT_TRUE(allX);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].find("'Simulation Duration'"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[1].find("'Sample Window'"), std::string::npos) << boxes[1];
+    EXPECT_EQ(design.isModified(), 1);
+    analysisSet saved;
+    saved.readLines(designData(design).analysis.lines(), nullptr);
+    EXPECT_EQ(saved.tran.enabled, 1);
+    EXPECT_EQ(saved.tran.text[0], "1us");
+    EXPECT_EQ(saved.tran.text[1], "1us");
+    EXPECT_EQ(optionValue(saved.options, "DIGMNTYMX"), "2");
+    EXPECT_EQ(optionValue(saved.options, "DIGINITSTATE"), "0");
+    EXPECT_EQ(saved.impl.testVectors, 1);
+    EXPECT_EQ(saved.impl.text[0], "10ns");
+
+    translatorDef def("ZUDUZI");
+    def.kind = nlkind::simulator;
+    def.ext = ".cir";
+    netlistRequest request{.def = &def};
+    ASSERT_EQ(design.writeNetlist(request), 0);
+    const std::string circuit = tsn::test::readFile(work.path() / "analog.cir");
+    EXPECT_NE(circuit.find(".tran 1us 1us"), std::string::npos) << circuit;
+    EXPECT_NE(circuit.find("DIGMNTYMX=2"), std::string::npos) << circuit;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "capture/simulation/analysis_set.h"
 
+#include <strings.h>
+
 #include "capture/message_log.h"
 #include "capture/netlist/alias_mapper.h"
 #include "capture/simulation/simulator_lines.h"
@@ -402,14 +404,44 @@ int analysisSet::writeNetlistCommands(std::string& out, const aliasMapper& alias
     return result;
 }
 
+namespace {
+int valuedOptionIndex(const char* name) {
+    const auto& names = optionsSetup::valuedNames;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (name && strcasecmp(names[i], name) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+} // namespace
+
+std::string optionValue(const optionsSetup& options, const char* name) {
+    const int i = valuedOptionIndex(name);
+    return i < 0 ? std::string() : options.value[size_t(i)];
+}
+
+bool setOptionValue(optionsSetup& options, const char* name, const std::string& text) {
+    const int i = valuedOptionIndex(name);
+    if (i < 0 || strcasecmp(options.value[size_t(i)].c_str(), text.c_str()) == 0)
+        return false;
+    options.value[size_t(i)] = text;
+    options.set[size_t(i)] = true;
+    return true;
+}
+
+void convertLegacyCollection(int& mask, int& legacy) {
+    if (mask == 1)
+        mask = 0x444440;
+    else if (mask == 2)
+        mask = 0x888880;
+    else if (mask == 0)
+        mask = legacy == 1 ? 0x111110 : 0x222220;
+    legacy = -1;
+}
+
 int analysisSet::probeCollectionMask() const {
-    if (viewer.collectionMask == 1)
-        return 0x444440;
-    if (viewer.collectionMask == 2)
-        return 0x888880;
-    if (viewer.collectionMask != 0)
-        return viewer.collectionMask;
-    return viewer.legacyCollection == 1 ? 0x111110 : 0x222220;
+    int mask = viewer.collectionMask, legacy = viewer.legacyCollection;
+    convertLegacyCollection(mask, legacy);
+    return mask;
 }
 
 std::string analysisSet::dataCollectionCommand() const {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <regex>
+#include <map>
 #include <sstream>
 #include <strings.h>
 #include <thread>
@@ -77,6 +78,51 @@ std::string toBatchDialect(std::string_view circuit) {
     return out;
 }
 
+namespace {
+
+// The device currents the pages show at part pins, which the simulator keeps only when asked:
+// one vector per top-level device whose pin currents follow from it (branch currents of sources
+// and inductors are kept anyway). Devices inside subcircuits have no pins on a page.
+std::string deviceCurrentSaves(const std::string& circuit) {
+    std::istringstream in(circuit);
+    std::string line, vectors;
+    int depth = 0;
+    while (std::getline(in, line)) {
+        const std::string word = trimmed(line);
+        if (startsWithNoCase(word, ".subckt"))
+            ++depth;
+        else if (startsWithNoCase(word, ".ends"))
+            depth = std::max(depth - 1, 0);
+        if (depth > 0 || word.empty())
+            continue;
+        const std::string name = word.substr(0, word.find_first_of(" \t"));
+        const char* params = nullptr;
+        switch (std::tolower(static_cast<unsigned char>(name[0]))) {
+        case 'r':
+        case 'c': params = "i"; break;
+        case 'd': params = "id"; break;
+        case 'i': params = "current"; break;
+        case 'q': params = "ic ib"; break;
+        default: continue;
+        }
+        std::istringstream each(params);
+        std::string p;
+        while (each >> p)
+            vectors += " @" + name + "[" + p + "]";
+    }
+    if (vectors.empty())
+        return {};
+    // One vector a line: a line of any length is no problem for the reader, but short lines are.
+    std::string out = ".save all";
+    std::istringstream words(vectors);
+    std::string v;
+    while (words >> v)
+        out += "\n+ " + v;
+    return out + "\n";
+}
+
+} // namespace
+
 std::string runnableCircuit(std::string_view circuit, std::string_view netlistName, std::string_view netlist) {
     std::istringstream in(toBatchDialect(circuit));
     std::string line, out;
@@ -94,12 +140,13 @@ std::string runnableCircuit(std::string_view circuit, std::string_view netlistNa
         if (strcasecmp(word.c_str(), ".END") == 0) {
             if (!hasOp)
                 out += ".op\n";
+            out += deviceCurrentSaves(out);
             ended = true;
         }
         out += line + "\n";
     }
     if (!ended)
-        out += std::string(hasOp ? "" : ".op\n") + ".END\n";
+        out += std::string(hasOp ? "" : ".op\n") + deviceCurrentSaves(out) + ".END\n";
     return out;
 }
 
@@ -219,7 +266,7 @@ char recordOf(const std::string& variable, const std::string& kind, std::string&
         if (strcasecmp(fn.c_str(), "v") == 0 && name.find(',') == std::string::npos)
             return 'N';
         if (strcasecmp(fn.c_str(), "i") == 0)
-            return 'P';
+            return name.find_first_of("@[") == std::string::npos ? 'P' : 0; // device vectors: pin currents
         return 0;
     }
     if (const size_t hash = variable.find("#branch"); hash != std::string::npos) {
@@ -230,6 +277,74 @@ char recordOf(const std::string& variable, const std::string& kind, std::string&
         return 0;
     name = variable;
     return kind == "voltage" ? 'N' : kind == "current" ? 'P' : 0;
+}
+
+} // namespace
+
+namespace {
+
+// The currents into a device's pins, as the pages look them up ("I<pin>(<device>)", the
+// simulator's pin order), from the device vectors and branch currents of the bias point.
+std::vector<std::pair<std::string, double>> pinCurrents(const rawPlot& op) {
+    std::vector<std::pair<std::string, double>> out;
+    std::map<std::string, std::pair<double, double>> transistors; // ic, ib
+    std::map<std::string, int> seen;
+    for (size_t v = 0; v < op.variables.size(); ++v) {
+        if (op.values[v].empty())
+            continue;
+        std::string var = op.variables[v];
+        if (var.empty())
+            continue;
+        if (var.size() > 3 && (var[0] == 'i' || var[0] == 'I') && var[1] == '(' && var.back() == ')')
+            var = var.substr(2, var.size() - 3); // "i(v1)", "i(@r1[i])"
+        else if (const size_t hash = var.find("#branch"); hash != std::string::npos)
+            var.resize(hash);
+        else if (var[0] != '@')
+            continue;
+        if (var.empty())
+            continue;
+        const double value = op.values[v].front().real();
+        std::string device, param;
+        if (var[0] != '@') {
+            device = var;
+            const char kind = static_cast<char>(std::tolower(static_cast<unsigned char>(device[0])));
+            if (kind != 'v' && kind != 'l')
+                continue;
+            param = "i";
+        } else if (var.size() > 3 && var[0] == '@' && var.back() == ']') {
+            const size_t open = var.find('[');
+            if (open == std::string::npos)
+                continue;
+            device = var.substr(1, open - 1);
+            param = var.substr(open + 1, var.size() - open - 2);
+        } else {
+            continue;
+        }
+        for (char& c : device)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (device.empty())
+            continue;
+        if (device[0] == 'Q') {
+            auto& t = transistors[device];
+            if (param == "ic")
+                t.first = value;
+            else if (param == "ib")
+                t.second = value;
+            ++seen[device];
+            continue;
+        }
+        // Two pins: the current flows in at the first and out at the second.
+        out.emplace_back("I1(" + device + ")", value);
+        out.emplace_back("I2(" + device + ")", -value);
+    }
+    for (const auto& [device, t] : transistors) {
+        if (seen[device] < 2)
+            continue;
+        out.emplace_back("I1(" + device + ")", t.first);
+        out.emplace_back("I2(" + device + ")", t.second);
+        out.emplace_back("I3(" + device + ")", -(t.first + t.second));
+    }
+    return out;
 }
 
 } // namespace
@@ -254,6 +369,16 @@ bool writeBiasPointFile(const fs::path& target, const rawPlot& op, std::string* 
         out += static_cast<char>(name.size());
         out += name;
         putReal(out, op.values[v].front().real());
+    }
+    for (const auto& [name, value] : pinCurrents(op)) {
+        if (name.size() > kLongestName) {
+            ++left;
+            continue;
+        }
+        out += 'P';
+        out += static_cast<char>(name.size());
+        out += name;
+        putReal(out, value);
     }
     if (skipped)
         *skipped = left;

@@ -33,7 +33,9 @@ TEST(BatchRun, TheDialectChangesOnlyWhatTheBatchSimulatorReadsOtherwise) {
 
     const std::string circuit = "* title\n.LIB \"analog.lib\"\n.INC \"Design.NET\"\n.ac DEC 10 1 1k\n.END\n";
     const std::string run = runnableCircuit(circuit, "design.net", "R_R1 A 0 1k\n.ULVIC\n");
-    EXPECT_EQ(run, "* title\n.LIB \"analog.lib\"\n* .INC \"Design.NET\"\nR_R1 A 0 1k\n.ac DEC 10 1 1k\n.op\n.END\n");
+    EXPECT_EQ(run, "* title\n.LIB \"analog.lib\"\n* .INC \"Design.NET\"\nR_R1 A 0 1k\n.ac DEC 10 1 1k\n.op\n"
+                   ".save all\n+ @R_R1[i]\n.END\n")
+        << "the resistor's current kept for its pins";
     EXPECT_EQ(runnableCircuit("V1 A 0 1\n.OP\n.end\n", "x.net", ""), "V1 A 0 1\n.OP\n.end\n") << "its own .OP kept";
     EXPECT_EQ(runnableCircuit("V1 A 0 1\n", "x.net", ""), "V1 A 0 1\n.op\n.END\n") << "no .END";
 }
@@ -202,12 +204,42 @@ TEST(BatchRun, TheBiasPointFileLeavesOutNamesItCannotHoldAndKeepsTheOldFileOnFai
     ASSERT_TRUE(writeBiasPointFile(work.path() / "x.1op", op, nullptr, &skipped));
     EXPECT_EQ(skipped, 1);
     biasPointCache cache((work.path() / "x.1op").string(), 4);
-    EXPECT_EQ(cache.entries.size(), 1u);
+    EXPECT_EQ(cache.entries.size(), 3u) << "the node and the resistor's two pins";
     EXPECT_EQ(cache.entries.count(std::string(127, 'k')), 1u);
 
     std::string error;
     EXPECT_FALSE(writeBiasPointFile(work.path() / "no folder" / "x.1op", op, &error));
     EXPECT_FALSE(error.empty());
+}
+
+// The currents into device pins that the bias-point file names after the device and the pin
+// number: two-pin devices in at the first pin and out at the second, branch currents of sources
+// and inductors, a transistor's emitter from the other two; other branches give none.
+TEST(BatchRun, TheBiasPointFileNamesTheCurrentsIntoDevicePins) {
+    tsn::test::TempDir work;
+    rawPlot op;
+    op.name = "Operating Point";
+    op.variables = {"i(v1)", "l1#branch", "i(@r1[i])", "@d1[id]", "@q1[ic]", "@q1[ib]", "i(e1)", "@q2[ic]"};
+    op.kinds.assign(op.variables.size(), "current");
+    op.values = {{-1e-3}, {2e-3}, {3e-3}, {4e-3}, {5e-3}, {1e-4}, {7e-3}, {8e-3}};
+    ASSERT_TRUE(writeBiasPointFile(work.path() / "x.1op", op));
+    biasPointCache cache((work.path() / "x.1op").string(), 4);
+    const struct {
+        const char* name;
+        const char* shown; // empty: no such entry
+    } cases[] = {
+        {"I1(V1)", "-1.000mA"}, {"I2(V1)", "1.000mA"}, {"I1(L1)", "2.000mA"}, {"I2(R1)", "-3.000mA"},
+        {"I1(D1)", "4.000mA"},  {"I1(Q1)", "5.000mA"}, {"I2(Q1)", "100.00uA"}, {"I3(Q1)", "-5.100mA"},
+        {"I1(E1)", ""},         {"I1(Q2)", ""}, // a transistor without its base current
+    };
+    for (const auto& c : cases) {
+        biasEntry entry;
+        const bool found = cache.lookup(c.name, entry) != 0;
+        EXPECT_EQ(found, *c.shown != 0) << c.name;
+        if (found && !entry.values.empty()) {
+            EXPECT_EQ(entry.values.front().valueText, c.shown) << c.name;
+        }
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "capture/sim_dialogs/bias_commands.h"
 #include "capture/sim_dialogs/model_command.h"
 #include "capture/sim_dialogs/simulation_tools.h"
+#include "capture/sim_dialogs/stimulus_command.h"
 #include "capture/sim_dialogs/setup_commands.h"
 #include "capture/sim_dialogs/viewer_dialogs.h"
 #include "capture/shell/tool_table.h"
@@ -103,6 +104,7 @@ bool isFrameCommand(int id) {
     case framecmd::createSubcircuit:
     case framecmd::biasEnable:
     case framecmd::editModel:
+    case framecmd::assignStimulus:
     case framecmd::runZelvo:
     case framecmd::runTravene:
     case framecmd::useOptimizedParams:
@@ -750,22 +752,56 @@ void CMainFrame::runSignalIntegrityDialog(CChildFrame& child) {
         child.updateTitle();
 }
 
-void CMainFrame::editSelectedModels(CChildFrame& child) {
+namespace {
+
+// The stimulus editor as the companion link reaches it.
+stimulusEditorLink stimulusEditor(simulatorLine& line) {
+    ipcSched& link = ipcSched::instance();
+    const std::string program = cfg::NUVIKCMD.c_str();
+    stimulusEditorLink editor;
+    editor.start = [&line, program] { return line.startCompanion(program, toolmsg::nuvikBit); };
+    editor.holdsFile = [&link](const std::string& file) { return link.stimulusEditorHasFile(file); };
+    editor.saveAndClose = [&link](const std::string& file) { return link.saveAndCloseInStimulusEditor(file); };
+    editor.openFile = [&link, program](const std::string& file) { return link.openStimulusFile(file, program); };
+    editor.editStimulus = [&link, program](const std::string& name, int width, const std::string& kind,
+                                           const std::string& file, bool isNew) {
+        return link.editStimulus(name, width, kind, file, isNew, program);
+    };
+    editor.beginBatch = [&link] { link.beginBatch(); };
+    editor.endBatch = [&link] { link.endStimulusBatch(); };
+    return editor;
+}
+
+} // namespace
+
+void CMainFrame::editSelectedItems(CChildFrame& child, int command) {
     schematic* design = child.document().getSchematic();
     page* pg = child.view().currentPage();
     windowInputHandler* input = child.inputHandler();
     if (!design || !pg || !input)
         return;
-    modelCommandHooks hooks;
-    hooks.saveAs = [this, &child](schematic&) {
+    const auto saveAs = [this, &child](schematic&) {
         ProcessCommand(toolkitId(framecmd::fileSaveAs));
         return !child.document().pathName().empty();
     };
-    hooks.prompt = [this](const std::string& text) { showProgress(text, false); };
-    const modelCommandResult done = editModelCommand(*design, *pg, input->selectedItems(), hooks);
-    if (!done.replaced.empty()) {
+    const auto prompt = [this](const std::string& text) { showProgress(text, false); };
+    std::vector<std::pair<schitem*, schitem*>> replaced;
+    if (command == framecmd::assignStimulus) {
+        toolHooks hooks;
+        hooks.saveAs = saveAs;
+        hooks.prompt = prompt;
+        replaced = assignStimulusCommand(*design, *pg, input->selectedItems(), stimulusEditor(requests_->simulation()),
+                                         hooks)
+                       .replaced;
+    } else {
+        modelCommandHooks hooks;
+        hooks.saveAs = saveAs;
+        hooks.prompt = prompt;
+        replaced = editModelCommand(*design, *pg, input->selectedItems(), hooks).replaced;
+    }
+    if (!replaced.empty()) {
         std::vector<schitem*> versions;
-        for (const auto& [old, now] : done.replaced)
+        for (const auto& [old, now] : replaced)
             versions.push_back(now);
         (void)input->selectItems(versions, true, nullptr);
     }
@@ -805,19 +841,7 @@ void CMainFrame::runSimulationTool(CChildFrame& child, int command) {
     else if (command == framecmd::electricalRuleCheck)
         (void)electricalRuleCheckCommand(*design, hooks);
     else if (command == framecmd::editStimuli) {
-        ipcSched& link = ipcSched::instance();
-        const std::string program = cfg::NUVIKCMD.c_str();
-        stimulusEditorLink editor;
-        editor.start = [&line, program] { return line.startCompanion(program, toolmsg::nuvikBit); };
-        editor.holdsFile = [&link](const std::string& file) { return link.stimulusEditorHasFile(file); };
-        editor.saveAndClose = [&link](const std::string& file) { return link.saveAndCloseInStimulusEditor(file); };
-        editor.openFile = [&link, program](const std::string& file) { return link.openStimulusFile(file, program); };
-        editor.editStimulus = [&link, program](const std::string& name, const std::string& file) {
-            return link.editStimulus(name, 1, std::string(), file, false, program);
-        };
-        editor.beginBatch = [&link] { link.beginBatch(); };
-        editor.endBatch = [&link] { link.endStimulusBatch(); };
-        (void)editStimuliCommand(*design, editor, hooks);
+        (void)editStimuliCommand(*design, stimulusEditor(line), hooks);
     }
     else if (simulator)
         (void)createLvsNetlistCommand(*design, *simulator, hooks);
@@ -838,7 +862,7 @@ void CMainFrame::onUpdateViewCommand(wxUpdateUIEvent& event) {
         event.Enable(true); // the settings' dialog needs no design
         return;
     }
-    if (command == framecmd::editModel) {
+    if (command == framecmd::editModel || command == framecmd::assignStimulus) {
         event.Enable(child && viewCommandState(command, &child->view(), child->commandFacts(), true, true).enabled);
         return;
     }
@@ -1178,8 +1202,9 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         }
         break;
     case framecmd::editModel:
+    case framecmd::assignStimulus:
         if (child)
-            editSelectedModels(*child);
+            editSelectedItems(*child, command);
         break;
     case framecmd::runZelvo:
     case framecmd::runTravene:

@@ -9,9 +9,12 @@
 #include "capture/page_item_list.h"
 #include "capture/schematic.h"
 #include "capture/schitem.h"
+#include "capture/option_dialogs/install_option_dialogs.h"
 #include "capture/shell/main_frame.h"
 #include "capture/sim_dialogs/analysis_dialogs.h"
+#include "capture/sim_dialogs/marker_color.h"
 #include "capture/sim_dialogs/model_dialogs.h"
+#include "capture/sim_dialogs/viewer_sheet.h"
 
 #include "platform/message_box.h"
 #include "platform/ui/command_ids.h"
@@ -23,6 +26,10 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/radiobut.h>
+#include <wx/tglbtn.h>
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -118,6 +125,78 @@ TEST(SimDialogWindows, TheHubAndTheAcDialogShowTheSetupsAndTakeTypedValues) {
     EXPECT_EQ(set.ac.text[2], "20k");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("Incorrect number format"), std::string::npos) << boxes[0];
+}
+
+// Ulvic Setup Options as a window: the start-up page shows monitoring with the text format
+// unavailable; the data page, reached through its tab, shows the lists; choosing "Do not
+// auto-run" makes the text format available again.
+TEST(SimDialogWindows, TheViewerSheetShowsItsThreePages) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    installWxDialogs();
+    wxImage::AddHandler(new wxPNGHandler);
+    viewerSetup setup{true, 0, 0x111110, -1, 0, 2, 1};
+    CUlvSetupSheet sheet(setup, {1, 3});
+    bool monitorShown = false, csdfEnabledBefore = true, csdfEnabledAfter = false, csdfVisibleFirst = true;
+    wxTheApp->CallAfter([&] {
+        wxDialog* window = wxDialogHost::windowOf(sheet);
+        if (!window)
+            return;
+        settle(10);
+        window->Update();
+        clientShot(*window, tsn::test::artefactDir() / "nimbcapture_ulvic_startup.png");
+        if (auto* r = dynamic_cast<wxRadioButton*>(window->FindWindow(ulvsheet::monitor)))
+            monitorShown = r->GetValue();
+        if (wxWindow* box = window->FindWindow(ulvsheet::csdf))
+            csdfVisibleFirst = box->IsShown(), csdfEnabledBefore = box->IsEnabled();
+        // The second tab, as a click on it does.
+        if (wxWindow* strip = window->FindWindow(ulvsheet::tabs); strip && strip->GetChildren().size() == 3) {
+            auto* tab = dynamic_cast<wxToggleButton*>(strip->GetChildren()[1]);
+            if (tab) {
+                wxCommandEvent click(wxEVT_TOGGLEBUTTON, tab->GetId());
+                click.SetEventObject(tab);
+                tab->ProcessWindowEvent(click);
+            }
+        }
+        sheet.command(ulvsheet::noAutoRun);
+        settle(10);
+        window->Update();
+        clientShot(*window, tsn::test::artefactDir() / "nimbcapture_ulvic_data_collection.png");
+        if (wxWindow* box = window->FindWindow(ulvsheet::csdf))
+            csdfEnabledAfter = box->IsEnabled() && box->IsShown();
+        pressButtonOn(*window, dlgid::ok);
+    });
+    const int result = sheet.run();
+    removeWxDialogs();
+    EXPECT_EQ(result, dlgid::ok);
+    EXPECT_TRUE(monitorShown);
+    EXPECT_FALSE(csdfVisibleFirst) << "the data page is not the first";
+    EXPECT_FALSE(csdfEnabledBefore);
+    EXPECT_TRUE(csdfEnabledAfter);
+    EXPECT_EQ(sheet.edited().monitor, 0);
+    EXPECT_EQ(sheet.edited().autoRun, 0);
+}
+
+// Marker Color as a window: the trace colours drawn in the list, the remembered one shown.
+TEST(SimDialogWindows, TheMarkerColorDialogShowsTheTraceColours) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    installWxDialogs();
+    wxImage::AddHandler(new wxPNGHandler);
+    mgrMarkerColor dlg(2);
+    wxTheApp->CallAfter([&] {
+        wxDialog* window = wxDialogHost::windowOf(dlg);
+        if (!window)
+            return;
+        settle(10);
+        window->Update();
+        clientShot(*window, tsn::test::artefactDir() / "nimbcapture_marker_color.png");
+        pressButtonOn(*window, dlgid::ok);
+    });
+    const int result = dlg.run();
+    removeWxDialogs();
+    EXPECT_EQ(result, dlgid::ok);
+    EXPECT_EQ(dlg.index, 2);
 }
 
 std::string wireValues(page& pg) {
@@ -357,6 +436,120 @@ TEST(SimDialogWindows, AModelEditedFromTheWindowIsUsedByTheNextSimulation) {
     EXPECT_NE(values.find("4.845V"), std::string::npos) << values;
     for (const std::string& b : boxes)
         EXPECT_EQ(b.find("did not complete"), std::string::npos) << b;
+}
+
+// Edit > Stimulus from the window: R2 (given an empty STIMULUS earlier) clicked, the command
+// proposes its reference in the attribute dialog, the designer names it R2_STEP, OK; the
+// stimulus editor is not installed here,
+// which is told; Ctrl+S, and the saved file read by an outside reader has R2's stimulus and the
+// design's stimulus library.
+TEST(SimDialogWindows, AStimulusGivenFromTheWindowIsInTheSavedFile) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxImage::AddHandler(new wxPNGHandler);
+    simulationWalk walk;
+    const fs::path& file = walk.file;
+    const std::string editorWas = cfg::NUVIKCMD.c_str();
+    cfg::NUVIKCMD.set((walk.dir.path() / "no-stimulus-editor").string().c_str());
+    {
+        fs::create_directory(walk.dir.path() / "backups");
+        const std::string backup = (walk.dir.path() / "backups").string();
+        cfg::BACKUP.set(backup.c_str());
+        schematic prepared;
+        ASSERT_EQ(prepared.load(file.string().c_str()), 0);
+        page* pg = nullptr;
+        ASSERT_EQ(prepared.loadPage(1, &pg, 0), 0);
+        for (schitem* item : visibleItems(pg->parts))
+            if (const attribute* r = item->findAttribute(akREFDES); r && r->value() == "R2")
+                item->setAttribute(new attribute(akSTIMULUS, "", 13));
+        pg->markModified(1);
+        ASSERT_EQ(prepared.save(file.string().c_str()), 0);
+    }
+    CVschedApp app;
+    CMainFrame* frame = nullptr;
+    CChildFrame* child = openDesignWindow(app, file, frame);
+    ASSERT_NE(child, nullptr);
+    installWxDialogs();
+    installOptionDialogs(); // the attribute dialog, as the program installs it
+
+    walkingHand hand;
+    hand.window = &child->drawWindow();
+    hand.window->SetFocus();
+    settle(5);
+    hand.clickAt({320, 100});
+    const size_t selected = child->inputHandler() ? child->inputHandler()->selectedItems().size() : 0;
+
+    std::string proposed, title;
+    wxTimer driver;
+    driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* top : wxTopLevelWindows) {
+            auto* d = dynamic_cast<wxDialog*>(top);
+            if (!d || !d->IsModal() || !title.empty())
+                continue;
+            title = d->GetTitle().utf8_string();
+            settle(5);
+            d->Update();
+            clientShot(*d, tsn::test::artefactDir() / "nimbcapture_stimulus_attribute.png");
+            for (wxWindow* w : d->GetChildren())
+                if (auto* edit = dynamic_cast<wxTextCtrl*>(w); edit && proposed.empty()) {
+                    proposed = edit->GetValue().utf8_string();
+                    edit->SetValue("R2_STEP"); // the designer names the stimulus
+                }
+            wxTheApp->CallAfter([d] { pressButtonOn(*d, dlgid::ok); });
+            return;
+        }
+    });
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<wxDialog*>(top); d && d->IsModal())
+                pressButtonOn(*d, dlgid::cancel);
+    });
+    driver.Start(150);
+    guard.StartOnce(20000);
+    if (selected == 1)
+        frame->ProcessCommand(platform::ui::toolkitId(framecmd::assignStimulus));
+    settle(10);
+    driver.Stop();
+    guard.Stop();
+    child->drawWindow().Refresh();
+    settle(5);
+    clientShot(child->drawWindow(), tsn::test::artefactDir() / "nimbcapture_stimulus_page.png");
+    hand.key('S', wxMOD_CONTROL);
+    const tsn::test::ToolResult checked = test::checkSchematicFile(file);
+    // R2's STIMULUS and the stimulus library lines, as an outside program reads the file.
+    const char* reader = R"PY(
+import sys
+part, out = None, []
+for line in open(sys.argv[1], encoding="latin-1"):
+    w = line.split()
+    if not w: continue
+    if w[0] == "part": part = {}
+    elif w[0] in ("@conn", "@graphics", "*page"): part = None
+    elif w[0] == "a" and part is not None and "=" in line:
+        k, v = line.rstrip("\n").split(" ", 9)[9].split("=", 1)
+        part[k] = v
+        if part.get("REFDES") == "R2" and "STIMULUS" in part:
+            out.append("R2 STIMULUS=" + part["STIMULUS"]); part = None
+    elif w[0] == ".STMLIB": out.append("library " + w[1])
+print("\n".join(out))
+)PY";
+    const tsn::test::ToolResult read = tsn::test::runTool({tsn::test::pythonProgram(), "-c", reader, file.string()});
+
+    frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));
+    settle();
+    removeWxDialogs();
+    cfg::NUVIKCMD.set(editorWas.c_str());
+
+    EXPECT_EQ(selected, 1u);
+    EXPECT_EQ(proposed, "R2") << title;
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    EXPECT_EQ(read.exitCode, 0) << read.output;
+    EXPECT_NE(read.output.find("R2 STIMULUS=R2_STEP"), std::string::npos) << read.output;
+    bool told = false;
+    for (const std::string& b : walk.boxes)
+        told = told || b.find("Unable to start Stimulus Editor") != std::string::npos;
+    EXPECT_TRUE(told) << "the missing stimulus editor is told";
 }
 
 } // namespace

@@ -11,8 +11,10 @@ class analysisDialogHost;
 
 // Analysis > Setup: the hub over the design's set-ups. 0 (the hub has only Close).
 int analysisSetupCommand(schematic& design, analysisDialogHost* runner = nullptr);
-// Analysis > Ulvic Setup: the viewer set-up's dialog. 0.
-int viewerSetupCommand(schematic& design, analysisDialogHost* runner = nullptr);
+// Analysis > Ulvic Setup: the three-page sheet (viewer_sheet.h) over the design's viewer set-up
+// and the checkpoint options. The set-up is stored and the design marked modified only when one
+// of its values changed; the options are written only when they changed. 0.
+int viewerSetupCommand(schematic& design);
 // Analysis > Library and Include Files: that set-up's dialog. 0.
 int libraryAndIncludeFilesCommand(schematic& design, analysisDialogHost* runner = nullptr);
 

@@ -60,8 +60,12 @@ struct stimulusEditorLink {
     std::function<bool(const std::string&)> holdsFile;
     std::function<bool(const std::string&)> saveAndClose;
     std::function<bool(const std::string&)> openFile;
-    // One stimulus of the file to edit (sent in one batch with the others).
-    std::function<bool(const std::string& name, const std::string& file)> editStimulus;
+    // One stimulus of the file to edit (sent in one batch with the others): its name, its width
+    // (2 and more: a bus), its kind ("ANALOG", "DIGITAL"; empty when not known) and whether the
+    // library does not define it yet.
+    std::function<bool(const std::string& name, int width, const std::string& kind, const std::string& file,
+                       bool isNew)>
+        editStimulus;
     std::function<void()> beginBatch, endBatch;
 };
 

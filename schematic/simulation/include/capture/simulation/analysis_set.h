@@ -112,6 +112,11 @@ struct optionsSetup {
     bool operator==(const optionsSetup&) const = default;
 };
 
+// A valued option by name (any case): its text, or empty for a name the options do not have.
+std::string optionValue(const optionsSetup& options, const char* name);
+// Sets the option's text when it differs (without case); true when it changed.
+bool setOptionValue(optionsSetup& options, const char* name, const std::string& text);
+
 struct paramSetup {
     bool present = false;
     sweepBlock block{0, 1, 1, {}};
@@ -137,6 +142,13 @@ struct opSetup {
     int enabled = 1;
     bool operator==(const opSetup&) const = default;
 };
+
+// The viewer's data-collection mask holds one 4-bit field per category (voltages from bit 4,
+// then currents, power, digital, noise); within a field 1 "All", 2 "All but Internal
+// Subcircuits", 4 "At Markers Only", 8 "None". Older designs stored 1 (markers only) or 2 (none)
+// as the mask, or 0 with the legacy value choosing all (1) or all but subcircuits (0). This
+// makes such a pair a full mask and the legacy value -1; a full mask is kept as it is.
+void convertLegacyCollection(int& mask, int& legacy);
 
 struct viewerSetup {
     bool present = false;

@@ -59,6 +59,7 @@ inline constexpr int biasEnable = 33072;            // Bias Point > Enable: the 
 inline constexpr int partSamples = 33200;           // Generate Part Samples: a new design of a library's parts
 inline constexpr int runKestrin = 32857;            // the signal-integrity extraction dialog
 inline constexpr int editModel = 4361;              // Edit > Model: the selected parts' models
+inline constexpr int assignStimulus = 4372;         // Edit > Stimulus: the selected items' stimuli
 inline constexpr int runZelvo = 32858;              // the PLD synthesis program on the design
 inline constexpr int runTravene = 32859;            // the optimizer on the design's parameter file
 inline constexpr int useOptimizedParams = 32860;    // the netlists' parameters: optimized or initial
@@ -198,7 +199,8 @@ private:
     void runSignalIntegrityDialog(CChildFrame& child);
     // Model: the model dialog on each selected part of the active window's page; the parts
     // whose model changed stay selected as their new versions.
-    void editSelectedModels(CChildFrame& child);
+    // Edit > Model and Edit > Stimulus on the window's selection.
+    void editSelectedItems(CChildFrame& child, int command);
     // Run Zelvo, Run Travene (the program started through the simulator line and handed its
     // file), Electrical Rule Check, Create LVS Netlist and Edit Stimuli.
     void runSimulationTool(CChildFrame& child, int command);
