@@ -15,6 +15,7 @@
 #include "capture/part_editor/wx/sym_frame.h"
 #include "capture/schematic.h"
 #include "capture/shell/sched_doc.h"
+#include "capture/shell/part_drop.h"
 #include "capture/shell/sched_view.h"
 
 #include "platform/message_box.h"
@@ -23,6 +24,7 @@
 #include "window_walk.h"
 
 #include <wx/button.h>
+#include <wx/dnd.h>
 #include <wx/dataview.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
@@ -180,6 +182,54 @@ TEST_F(panesWalk, APartChosenInThePartsPaneIsPlacedAndSaved) {
          file.string()});
     EXPECT_EQ(check.exitCode, 0) << check.output;
     EXPECT_NE(check.output.find("1 "), std::string::npos) << check.output;
+}
+
+// A part dragged from the pane and dropped on the page is placed where it fell, once; a text
+// from elsewhere dropped there places nothing. The saved file shows the part at that point.
+TEST_F(panesWalk, APartDroppedOnThePageIsPlacedWhereItFell) {
+    ASSERT_TRUE(settleUntil([&] { return parts->libraryList().GetCount() == 2 && !parts->model().searching(); }));
+    page* pg = child->view().currentPage();
+    ASSERT_NE(pg, nullptr);
+    const size_t before = visibleItems(pg->parts).size();
+    auto* target = dynamic_cast<wxTextDropTarget*>(child->drawWindow().GetDropTarget());
+    ASSERT_NE(target, nullptr) << "the drawing window takes drops";
+    zpoint origin{}, extent{};
+    child->drawWindow().env().getVisibleArea(&origin, &extent);
+    zpoint at = schView::snapPoint({origin.x + extent.x / 3, origin.y + extent.y / 3});
+    walkingHand hand;
+    hand.window = &child->drawWindow();
+    const wxPoint pixel = child->drawWindow().ScreenToClient(hand.screenOf(at));
+
+    EXPECT_FALSE(target->OnDropText(pixel.x, pixel.y, "LM358")) << "a plain text is no part";
+    EXPECT_FALSE(target->OnDropText(pixel.x, pixel.y, wxString::FromUTF8(partDragText("NOSUCHPART"))));
+    settle();
+    boxes.clear();
+    ASSERT_TRUE(target->OnDropText(pixel.x, pixel.y, wxString::FromUTF8(partDragText("LM358"))));
+    settle();
+    pg = child->view().currentPage();
+    const std::vector<schitem*> items = visibleItems(pg->parts);
+    ASSERT_EQ(items.size(), before + 1) << "one part, and the placing ended";
+    schitem* placed = nullptr;
+    for (schitem* it : items)
+        if (it->getSymbol() && std::string(it->getSymbol()->name()) == "LM358" && std::abs(it->getPos()->x - at.x) <= 10 &&
+            std::abs(it->getPos()->y - at.y) <= 10)
+            placed = it;
+    ASSERT_NE(placed, nullptr) << "at the drop point";
+    editorBinding* editor = editorOf(*child);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->act().getState()->mode, actmode::idle);
+    clientShot(*frame, tsn::test::artefactDir() / "nimbcapture_part_dropped_from_pane.png");
+
+    hand.key('S', wxMOD_CONTROL);
+    const auto file = dir.path() / "preamp.sch";
+    const std::string line = "part " + std::to_string(placed->id) + " LM358 " + std::to_string(placed->getPos()->x) +
+                             " " + std::to_string(placed->getPos()->y);
+    EXPECT_NE(tsn::test::readFile(file).find(line), std::string::npos) << line;
+    TSN_REQUIRE_PYTHON();
+    const tsn::test::ToolResult check = tsn::test::runTool(
+        {tsn::test::pythonProgram(), (tsn::test::projectDir() / "schematic/document/tests/check_schematic_file.py").string(),
+         file.string()});
+    EXPECT_EQ(check.exitCode, 0) << check.output;
 }
 
 // With a part editor window active the pane's editor buttons work on its library; the
