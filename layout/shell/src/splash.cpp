@@ -20,13 +20,7 @@ std::vector<SplashText> CSplash::texts(int width) {
     char version[64];
     std::snprintf(version, sizeof version, "Version %u.%u.%u.%u", unsigned(v[0]), unsigned(v[1]),
                   unsigned(v[2]), unsigned(v[3]));
-    std::vector<SplashText> out;
-    out.push_back({version, "Arial", 20, 316, 0, width, false});
-    out.push_back({SplashNotice, "Tahoma", 10, 375, 60, width - 60, true});
-    std::string vendor;
-    if (VendorSetting(vendor, "GENERAL", "Vendor_Name"))
-        out.push_back({"Castomized Exclusively For " + vendor, "Tahoma", 12, 415, 60, width - 60, true});
-    return out;
+    return vendorsettings::splashTexts(version, width);
 }
 
 } // namespace pcb

@@ -100,11 +100,25 @@ libraryRow libraryRowOf(const std::string& entry) {
 std::vector<std::string> readLibraryEntries() {
     std::vector<std::string> out;
     for (int n = 1;; ++n) {
-        char value[1024] = "";
         const std::string key = "LIB" + std::to_string(n);
-        if (!cfgRegistry::global().readKey(partLibsSectionName, key.c_str(), value, sizeof value, 0) || !*value)
+        // A value that fills the buffer may have been cut: read it again with room to spare, so
+        // a long path is never shortened (and written back shortened by the next change).
+        std::string value(1024, '\0');
+        for (;;) {
+            if (!cfgRegistry::global().readKey(partLibsSectionName, key.c_str(), value.data(), value.size(), 0)) {
+                value.clear();
+                break;
+            }
+            const size_t length = std::char_traits<char>::length(value.c_str());
+            if (length + 1 < value.size() || value.size() >= size_t{1} << 20) {
+                value.resize(length);
+                break;
+            }
+            value.assign(value.size() * 4, '\0');
+        }
+        if (value.empty())
             break;
-        out.emplace_back(value);
+        out.push_back(std::move(value));
     }
     return out;
 }

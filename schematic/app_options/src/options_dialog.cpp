@@ -61,6 +61,16 @@ const optionsContext& COptionsDlgBasePage::context() const {
     return optionsDialog->context;
 }
 
+std::function<std::string()>& titleBlockSymbolChooser() {
+    static std::function<std::string()> chooser;
+    return chooser;
+}
+
+std::string optionsHost::chooseTitleBlockSymbol() {
+    const std::function<std::string()>& chooser = titleBlockSymbolChooser();
+    return chooser ? chooser() : std::string();
+}
+
 optionsHost& COptionsDlgBasePage::host() const {
     return optionsDialog->host();
 }

@@ -55,15 +55,9 @@ std::string programVersionLine() {
     return version;
 }
 
-std::vector<splashText> splashTexts(int width) {
+std::vector<SplashText> splashTexts(int width) {
     useCaptureVendorKey();
-    std::vector<splashText> out;
-    out.push_back({programVersionLine(), "Arial", 20, 316, 0, width, false});
-    out.push_back({kProgramNotice, "Tahoma", 10, 375, 60, width - 60, true});
-    const std::string vendor = vendorsettings::getVendorName();
-    if (!vendor.empty())
-        out.push_back({"Castomized Exclusively For " + vendor, "Tahoma", 12, 415, 60, width - 60, true});
-    return out;
+    return vendorsettings::splashTexts(programVersionLine(), width);
 }
 
 } // namespace capture

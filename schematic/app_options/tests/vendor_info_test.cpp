@@ -36,7 +36,7 @@ TEST_F(vendorInfo, TheSplashCentresItsLinesAndAddsTheVendorOnlyWhenNamed) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.vendor);
         use(r.vendor);
-        const std::vector<splashText> lines = splashTexts(500);
+        const std::vector<SplashText> lines = splashTexts(500);
         ASSERT_EQ(lines.size(), r.lines);
         EXPECT_EQ(lines[0].text.rfind("Version 16.6.", 0), 0u);
         EXPECT_EQ(lines[0].left + lines[0].right, 500) << "the version line is centred on x = 250";
@@ -47,7 +47,7 @@ TEST_F(vendorInfo, TheSplashCentresItsLinesAndAddsTheVendorOnlyWhenNamed) {
     // The installation's own file names its vendor.
     vendorsettings::resetVendorSettings();
     vendorsettings::setVendorFilePath(tsn::test::projectDir() / "data/Tessarine/1.1/Tessarine.efi");
-    const std::vector<splashText> lines = splashTexts(500);
+    const std::vector<SplashText> lines = splashTexts(500);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2].text, "Castomized Exclusively For Tessarine Fabrication");
     EXPECT_EQ(lines[2].y, 415);

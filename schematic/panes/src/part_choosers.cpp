@@ -1,5 +1,7 @@
 #include "capture/panes/part_choosers.h"
 
+#include "capture/part_editor/sym_editor.h"
+
 #include "capture/error_reporter.h"
 #include "capture/index_list.h"
 #include "capture/liblist.h"
@@ -430,6 +432,20 @@ int mgrMRUPart::runAndPlace() {
     if (answer == dlgid::ok && !chosen.empty() && place_)
         place_(chosen);
     return answer;
+}
+
+int getPartThroughChooser(symEditor& editor) {
+    symState& state = editor.state;
+    if (!state.library)
+        return 1;
+    mgrParts dialog(state.library.get());
+    if (dialog.run() != dlgid::ok || dialog.resultName.empty())
+        return 1;
+    return editor.commands.editSymbol(state, dialog.resultName);
+}
+
+void installPartChoosers() {
+    partDialogRunner(symcmd::getPart) = getPartThroughChooser;
 }
 
 } // namespace capture

@@ -210,8 +210,10 @@ void partSearchContext::run(partSearchPoster poster, std::string pattern, std::s
                 postProgress(poster, found, denominator);
         }
     }
-    post(partsearchmsg::progress, 100, matchCount());
+    // The search ends before its closing messages: the owner, refreshed by them, finds it over
+    // (a cancelled search sends no "done", so its last progress report is all the owner gets).
     --runningCount_;
+    post(partsearchmsg::progress, 100, matchCount());
     if (!cancelled)
         post(partsearchmsg::done, 0, 0);
 }

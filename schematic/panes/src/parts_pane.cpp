@@ -2,9 +2,9 @@
 
 #include "parts_pane_internal.h"
 
+#include "capture/app_options/library_entries.h"
 #include "capture/attr_list.h"
 #include "capture/cfg_keys.h"
-#include "capture/cfg_registry.h"
 #include "capture/generic_lib.h"
 #include "capture/index_list.h"
 #include "capture/part_editor/sym_editor.h"
@@ -25,8 +25,6 @@ namespace capture {
 
 namespace {
 
-constexpr const char* partLibsSection = "PART LIBS";
-constexpr size_t keyValueSize = 260;
 
 const resString paneStrings[] = {
     {partsmsg::allParts, "All Parts"},
@@ -47,26 +45,6 @@ std::string lower(std::string s) {
 
 bool sameText(const std::string& a, const std::string& b) {
     return strcasecmp(a.c_str(), b.c_str()) == 0;
-}
-
-std::string readPartLibsKey(int n) {
-    char value[keyValueSize] = "";
-    const std::string key = "LIB" + std::to_string(n);
-    if (!cfgRegistry::global().readKey(partLibsSection, key.c_str(), value, sizeof value, 0))
-        return {};
-    return value;
-}
-
-// The configured library values, up to the first empty key.
-std::vector<std::string> configuredLibraries() {
-    std::vector<std::string> values;
-    for (int n = 1;; ++n) {
-        std::string v = readPartLibsKey(n);
-        if (v.empty())
-            break;
-        values.push_back(std::move(v));
-    }
-    return values;
 }
 
 // The symbol library's stem a configured value names.
@@ -192,7 +170,7 @@ void partsPaneModel::setPending(const std::string& library, const std::string& p
 std::string partsPaneModel::selectedLibraryName() const {
     if (selectedLibrary_ < 0 || static_cast<size_t>(selectedLibrary_) >= rows_.size())
         return {};
-    const libraryRow& row = rows_[static_cast<size_t>(selectedLibrary_)];
+    const partsLibraryRow& row = rows_[static_cast<size_t>(selectedLibrary_)];
     if (row.searchIndex < 0)
         return {};
     return row.text;
@@ -213,7 +191,7 @@ void partsPaneModel::rebuildRows() {
     }
     // A configured library that is not open (missing or damaged) is listed as such; the other
     // libraries work as usual.
-    for (const std::string& value : configuredLibraries()) {
+    for (const std::string& value : readLibraryEntries()) {
         const std::string stem = configuredStem(value);
         if (stem.empty() || std::find(open.begin(), open.end(), lower(stem)) != open.end())
             continue;
@@ -393,7 +371,7 @@ bool partsPaneModel::commandEnabled(int command) const {
         if (running || selectedLibrary_ < 0 || static_cast<size_t>(selectedLibrary_) >= rows_.size())
             return false;
         // "All Parts" stays; a library that is not loaded can still leave the configuration.
-        const libraryRow& row = rows_[static_cast<size_t>(selectedLibrary_)];
+        const partsLibraryRow& row = rows_[static_cast<size_t>(selectedLibrary_)];
         return row.searchIndex >= 0 || row.missing;
     }
     case partscmd::placePart:
@@ -499,10 +477,7 @@ std::string partsPaneModel::libraryEntryText(const std::string& folder, const st
 }
 
 int partsPaneModel::firstFreeLibraryKey() {
-    int n = 1;
-    while (!readPartLibsKey(n).empty())
-        ++n;
-    return n;
+    return static_cast<int>(readLibraryEntries().size()) + 1;
 }
 
 int partsPaneModel::addLibraryFile(const std::string& chosen) {
@@ -537,8 +512,10 @@ int partsPaneModel::addLibraryFile(const std::string& chosen) {
         cfg::LIBPATH.set(libpath.c_str());
     }
     const std::string entry = libraryEntryText(folder, stem);
-    const std::string key = "LIB" + std::to_string(firstFreeLibraryKey());
-    cfgRegistry::global().writeKey(partLibsSection, key.c_str(), entry.c_str(), entry.size() + 1, 0);
+    std::vector<std::string> entries = readLibraryEntries();
+    const size_t former = entries.size();
+    entries.push_back(entry);
+    writeLibraryEntries(entries, former);
     if (manager.insertByName(file.c_str(), false, true, folder.c_str()) != 0)
         return 0;
     std::error_code ec;
@@ -546,7 +523,7 @@ int partsPaneModel::addLibraryFile(const std::string& chosen) {
     if (std::filesystem::exists(plb, ec) && !packageLibraryManager().findByPath(storedPath(plb.string())))
         packageLibraryManager().insertByName((stem + ".plb").c_str(), true, true, folder.c_str());
     dropPreview();
-    host_->reloadOpenSchematics();
+    host_->rereadSchematics(storedPath(chosen));
     pendingLibrary_ = file;
     pendingPart_.clear();
     reload(true, false);
@@ -556,7 +533,7 @@ int partsPaneModel::addLibraryFile(const std::string& chosen) {
 void partsPaneModel::removeSelectedLibrary() {
     if (!commandEnabled(partscmd::removeLibrary))
         return;
-    const libraryRow row = rows_[static_cast<size_t>(selectedLibrary_)];
+    const partsLibraryRow row = rows_[static_cast<size_t>(selectedLibrary_)];
     const std::string base = row.missing ? configuredStem(row.detail) : row.text;
     std::string question = resText(partsmsg::confirmRemove);
     if (const size_t at = question.find("%s"); at != std::string::npos)
@@ -564,24 +541,22 @@ void partsPaneModel::removeSelectedLibrary() {
     if (paneBox(question, platform::MbButtons::OkCancel, platform::MbIcon::Question) != platform::MbResult::Ok)
         return;
     symlibmgr& manager = symbolLibraryManager();
+    std::string removedPath;
     for (const libraryRef& lib : manager.snapshot())
         if (lower(libraryStem(lib->getFileName())) == lower(base)) {
-            manager.unloadLibrary(lib->getPath().fullPath());
+            removedPath = lib->getPath().fullPath();
+            manager.unloadLibrary(removedPath);
             break;
         }
     // Only this library's own value leaves the list; the rest are renumbered without gaps.
+    const std::vector<std::string> configured = readLibraryEntries();
     std::vector<std::string> kept;
-    for (const std::string& value : configuredLibraries())
+    for (const std::string& value : configured)
         if (!sameText(configuredStem(value), base))
             kept.push_back(value);
-    cfgRegistry& cfg = cfgRegistry::global();
-    cfg.deleteSection(partLibsSection, 0);
-    for (size_t i = 0; i < kept.size(); ++i) {
-        const std::string key = "LIB" + std::to_string(i + 1);
-        cfg.writeKey(partLibsSection, key.c_str(), kept[i].c_str(), kept[i].size() + 1, 0);
-    }
+    writeLibraryEntries(kept, configured.size());
     dropPreview();
-    host_->reloadOpenSchematics();
+    host_->rereadSchematics(removedPath);
     pendingLibrary_ = pending::firstLibrary;
     pendingPart_ = pending::firstSymbol;
     if (manager.count() == 0) {

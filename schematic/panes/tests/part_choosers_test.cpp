@@ -173,3 +173,44 @@ TEST(partChoosersTest, RecentPartsNewestFirstPlacedAfterOkOrBrowse) {
 
 } // namespace
 } // namespace capture
+
+#include "capture/part_editor/sym_editor.h"
+#include "capture/part_editor/sym_host.h"
+
+namespace capture {
+namespace {
+
+// The part editor's Get Part chooses in "Get" over the editor's library and opens that part;
+// Cancel keeps the part being edited.
+TEST(partChoosersTest, ThePartEditorsGetPartOpensThePartChosen) {
+    tsn::test::TempDir dir;
+    const auto file = dir.path() / "g.slb";
+    tsn::test::writeFile(file, libtest::libraryText({{"C", symbolBody("C", "c")}, {"D", symbolBody("D", "d")}}));
+    headlessSymHost editorHost;
+    symEditor editor(editorHost);
+    ASSERT_EQ(editor.open(file.string(), "C"), 0);
+    const auto was = partDialogRunner(symcmd::getPart);
+    installPartChoosers();
+    {
+        chooserRun run;
+        run.host.push([&](dialog& d) {
+            EXPECT_EQ(listTexts(d, chooserid::partList), (std::vector<std::string>{"C", "D"}));
+            d.listSelect(chooserid::partList, 1);
+            d.command(chooserid::partList, notifycode::selectionChange);
+            d.command(dlgid::ok);
+        });
+        EXPECT_EQ(editor.runCommand(symcmd::getPart), 0);
+        EXPECT_EQ(run.host.shown, std::vector<std::string>{"Get"});
+    }
+    EXPECT_EQ(editor.state.symbolName(), "D");
+    {
+        chooserRun run;
+        run.host.push([](dialog& d) { d.command(dlgid::cancel); });
+        EXPECT_NE(editor.runCommand(symcmd::getPart), 0);
+    }
+    EXPECT_EQ(editor.state.symbolName(), "D") << "Cancel keeps the part";
+    partDialogRunner(symcmd::getPart) = was;
+}
+
+} // namespace
+} // namespace capture

@@ -191,12 +191,16 @@ TEST(partSearchTest, ACancelledSearchEndsWithoutDoneAndDoesNotLeakIntoTheNext) {
     (void)recorder.take();
 
     // The worker waits at its first message until the owner has cancelled.
+    // Whether the search still counted as running when each message was sent: the closing one
+    // must not, or the pane, refreshed by it, keeps its buttons disabled after the search.
     std::promise<void> cancelled;
     std::shared_future<void> gate = cancelled.get_future().share();
+    std::vector<int> runningAt;
     search.start(
         [&, gate](int m, int64_t w, int64_t l) {
             if (m == partsearchmsg::libraries)
                 gate.wait();
+            runningAt.push_back(search.isRunning());
             recorder.poster()(m, w, l);
         },
         "*", "", matchName, -1, true);
@@ -208,6 +212,7 @@ TEST(partSearchTest, ACancelledSearchEndsWithoutDoneAndDoesNotLeakIntoTheNext) {
     // The matches of the search before stay; the closing report carries their number.
     EXPECT_EQ(recorder.take(), (std::vector<postedMessage>{{partsearchmsg::libraries, 0, 0},
                                                            {partsearchmsg::progress, 100, 200}}));
+    EXPECT_EQ(runningAt, (std::vector<int>{1, 0}));
     EXPECT_EQ(search.matchCount(), 200);
 
     // A search started right after runs to its end.

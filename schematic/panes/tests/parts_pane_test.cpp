@@ -5,6 +5,7 @@
 // saved file read by the tests' own scanner.
 #include "capture/cfg_keys.h"
 #include "capture/cfg_registry.h"
+#include "capture/app_options/library_entries.h"
 #include "capture/panes/parts_pane.h"
 #include "capture/part_editor/sym_editor.h"
 #include "capture/part_editor/sym_host.h"
@@ -12,6 +13,7 @@
 #include "capture/symlib.h"
 
 #include "platform/message_box.h"
+#include "platform/paths.h"
 
 #include "library_fixture.h"
 #include "panes_fixture.h"
@@ -35,7 +37,8 @@ public:
         placed.push_back(library + ":" + name);
         return true;
     }
-    void reloadOpenSchematics() override { ++schematicReloads; }
+    void reloadOpenSchematics() override { schematicReloads.push_back("?"); }
+    void rereadSchematics(const std::string& path) override { schematicReloads.push_back(path); }
     void changed() override { ++changes; }
     symEditor* partEditor() override { return view == activeViewKind::partEditor ? editor : nullptr; }
     bool libraryOptions() override {
@@ -59,7 +62,7 @@ public:
     activeViewKind view = activeViewKind::schematic;
     std::string chosen;
     std::vector<std::string> placed;
-    int schematicReloads = 0;
+    std::vector<std::string> schematicReloads; // the library paths, one per change
     int changes = 0;
     int optionsShown = 0;
     symEditor* editor = nullptr;
@@ -96,7 +99,7 @@ private:
 
 std::vector<std::string> rowTexts(const partsPaneModel& model) {
     std::vector<std::string> out;
-    for (const libraryRow& r : model.libraryRows())
+    for (const partsLibraryRow& r : model.libraryRows())
         out.push_back(r.text);
     return out;
 }
@@ -214,7 +217,9 @@ TEST(partsPaneTest, AddLibraryWritesTheConfigurationAndRefusesADuplicate) {
     host.pump(model);
     EXPECT_EQ(readLib(2), "preamp [.slb , .plb]");
     EXPECT_EQ(std::string(cfg::LIBPATH.c_str()), upper) << "the folder was on the path in another case";
-    EXPECT_EQ(host.schematicReloads, 1);
+    ASSERT_EQ(host.schematicReloads.size(), 1u);
+    EXPECT_TRUE(std::filesystem::equivalent(platform::toNativePath(host.schematicReloads[0]), dir.path() / "Libs/preamp.slb"))
+        << host.schematicReloads[0] << ": the added library's schematics are re-read";
     EXPECT_EQ(model.selectedLibraryName(), "preamp");
     EXPECT_EQ(symbolLibraryManager().count(), 2u);
 
@@ -238,10 +243,12 @@ TEST(partsPaneTest, RemoveLibraryDropsOnlyItsOwnValueAndRenumbers) {
     const struct {
         const char* value;
     } forms[] = {{"preamp [.slb]"}, {"\"preamp\" [.slb , .plb]"}, {"\"preamp\"  [.slb]"}};
+    // A value longer than any fixed buffer comes back whole after the renumbering.
+    const std::string longValue = "\"/" + std::string(1500, 'd') + "/ghost\" [.slb]";
     for (const auto& form : forms) {
         SCOPED_TRACE(form.value);
         configScope config(dir.path(), std::string("[PART LIBS]\nLIB1=sample [.slb]\nLIB2=") + form.value +
-                                           "\nLIB3=mypreamp [.slb]\n");
+                                           "\nLIB3=mypreamp [.slb]\nLIB4=" + longValue + "\n");
         openLibraries open({libtest::sampleFolder() / "sample.slb", dir.path() / "preamp.slb",
                             dir.path() / "mypreamp.slb"});
         scriptedPartsHost host;
@@ -262,10 +269,12 @@ TEST(partsPaneTest, RemoveLibraryDropsOnlyItsOwnValueAndRenumbers) {
         boxRecorder yes(platform::MbResult::Ok);
         model.runCommand(partscmd::removeLibrary);
         host.pump(model);
-        EXPECT_EQ(readLib(1), "sample [.slb]");
-        EXPECT_EQ(readLib(2), "mypreamp [.slb]");
-        EXPECT_EQ(readLib(3), "");
-        EXPECT_EQ(rowTexts(model), (std::vector<std::string>{"All Parts", "sample", "mypreamp"}));
+        EXPECT_EQ(readLibraryEntries(), (std::vector<std::string>{"sample [.slb]", "mypreamp [.slb]", longValue}));
+        ASSERT_EQ(host.schematicReloads.size(), 1u);
+        EXPECT_TRUE(std::filesystem::equivalent(platform::toNativePath(host.schematicReloads[0]), dir.path() / "preamp.slb"));
+        EXPECT_EQ(readLib(4), "");
+        EXPECT_EQ(rowTexts(model),
+                  (std::vector<std::string>{"All Parts", "sample", "mypreamp", "ghost (not loaded)"}));
         EXPECT_EQ(model.selectedLibrary(), 0);
     }
 }

@@ -1,5 +1,7 @@
 #include "capture/sheet_dialogs/place_part.h"
 
+#include "capture/app_options/options_dialog.h"
+
 #include "capture/attr_list.h"
 #include "capture/generic_lib.h"
 #include "capture/index_list.h"
@@ -198,6 +200,13 @@ void installFindPartDialog() {
         found.part = dlg.partName;
         found.place = dlg.placeRequested;
         return true;
+    };
+}
+
+void installTitleBlockChooser() {
+    titleBlockSymbolChooser() = [] {
+        CPlacePartDlg dlg(placePartMode::place);
+        return dlg.run() == dlgid::ok ? dlg.partName : std::string();
     };
 }
 

@@ -1,7 +1,9 @@
 #include "capture/sheet_dialogs/window_options.h"
 
+#include "capture/cfg_keys.h"
 #include "capture/error_reporter.h"
 #include "capture/schematic.h"
+#include "capture/shell/frame_switches.h"
 #include "capture/string_table.h"
 
 #include <cerrno>
@@ -102,6 +104,17 @@ int CAutoRefDesDlg::onCommand(int id, int code) {
     design_->counters.reset(static_cast<int>(value));
     design_->markModified(0);
     return endWith(*this, dlgid::ok);
+}
+
+bool toggleAutoReferenceDesignators(schematic* design) {
+    cfgbool* item = frameSwitchOf(switchcmd::autoRefDes);
+    if (!item || !toggleFrameSwitch(switchcmd::autoRefDes))
+        return false;
+    if (item->value && design) {
+        CAutoRefDesDlg dialog(design);
+        (void)dialog.run();
+    }
+    return item->value != 0;
 }
 
 } // namespace capture

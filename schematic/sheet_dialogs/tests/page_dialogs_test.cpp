@@ -402,6 +402,8 @@ TEST(PanZoom, ValuesOutsideTheirRangeAreOfferedTheNearestBound) {
 } // namespace
 } // namespace capture
 
+#include "capture/cfg_keys.h"
+#include "capture/shell/frame_switches.h"
 #include "capture/sheet_dialogs/window_options.h"
 
 namespace capture {
@@ -438,6 +440,35 @@ TEST_F(PageCommands, AutoReferenceDesignatorsRestartTheCounters) {
     ASSERT_EQ(root->save(sch.string().c_str()), 0);
     reopen();
     EXPECT_EQ(root->counters.expand("U?A"), "U8A") << "the counters went into the saved header";
+}
+
+// Ctrl+D turned on asks for the starting number; turned off it asks nothing.
+TEST_F(PageCommands, TheSwitchTurnedOnAsksForTheStartingNumber) {
+    cfgbool& item = *frameSwitchOf(switchcmd::autoRefDes);
+    const int wasValue = item.value, wasModified = item.modified;
+    item.value = 0;
+    root->counters.expand("R?");
+    {
+        pageScope scope;
+        scope.host.push([](dialog& d) {
+            d.setItemText(autorefid::start, "40");
+            d.command(dlgid::ok);
+        });
+        EXPECT_TRUE(toggleAutoReferenceDesignators(root));
+        EXPECT_EQ(scope.host.shown, std::vector<std::string>{"Auto Reference Designators"});
+        EXPECT_EQ(root->counters.expand("R?"), "R40");
+    }
+    {
+        pageScope scope;
+        EXPECT_FALSE(toggleAutoReferenceDesignators(root));
+        EXPECT_TRUE(scope.host.shown.empty()) << "turned off: no question";
+        scope.host.push([](dialog& d) { d.command(dlgid::cancel); });
+        EXPECT_TRUE(toggleAutoReferenceDesignators(root)) << "Cancel keeps the switch on";
+        EXPECT_EQ(root->counters.expand("R?"), "R41") << "and the counters as they were";
+        EXPECT_FALSE(toggleAutoReferenceDesignators(nullptr));
+    }
+    item.value = wasValue;
+    item.modified = wasModified;
 }
 
 TEST(ArrangeWindows, TheCheckedButtonGivesTheWindowCommand) {

@@ -363,3 +363,85 @@ TEST(copyPartTest, TheTargetLibraryAndTheOverrideQuestion) {
 
 } // namespace
 } // namespace capture
+
+#include "capture/panes/part_choosers.h"
+#include "capture/sheet_dialogs/editor_part_choice.h"
+
+namespace capture {
+namespace {
+
+// Get New Part chooses through Place Part, Mark Advanced through the Library Browser with
+// markers only; any other chooser is left to its caller.
+TEST(editorPartChoiceTest, GetNewPartAndMarkAdvancedOpenTheirDialogs) {
+    placeFixture f;
+    std::string marker = symbolBody("VPROBE", "Voltage marker");
+    marker.replace(marker.find("@type p"), 7, "@type e");
+    tsn::test::writeFile(f.dir.path() / "markers.slb", libtest::libraryText({{"VPROBE", marker}}));
+    openLibraries open({f.dir.path() / "discrete.slb", f.dir.path() / "preamp.slb", f.dir.path() / "markers.slb"});
+    scriptedDialogHost host;
+    dialogHost* old = setDialogHost(&host);
+    host.push([&](dialog& d) {
+        auto& p = static_cast<CPlacePartDlg&>(d);
+        p.finishSearch();
+        EXPECT_EQ(d.title(), "Add Part From Library");
+        pick(p, "LM358");
+        d.command(dlgid::ok);
+    });
+    EXPECT_EQ(chooseEditorPart("Place Part", ""), std::optional<std::string>("LM358"));
+    host.push([&](dialog& d) {
+        static_cast<CPlacePartDlg&>(d).finishSearch();
+        d.command(dlgid::cancel);
+    });
+    EXPECT_EQ(chooseEditorPart("Place Part", "LM358"), std::optional<std::string>("")) << "cancelled";
+
+    host.push([&](dialog& d) {
+        EXPECT_EQ(d.title(), "Mark Advanced...");
+        auto& browser = static_cast<mgrGetp&>(d);
+        for (const std::string& listed : browser.listed())
+            EXPECT_EQ(listed, "VPROBE") << "markers only";
+        EXPECT_EQ(d.getItemText(chooserid::partName), "VPROBE") << "the proposed name";
+        d.command(dlgid::ok);
+    });
+    EXPECT_EQ(chooseEditorPart("Mark Advanced...", "VPROBE"), std::optional<std::string>("VPROBE"));
+    EXPECT_EQ(chooseEditorPart("Replace", "R"), std::nullopt);
+    EXPECT_EQ(host.shown, (std::vector<std::string>{"Add Part From Library", "Add Part From Library", "Library Browser"}));
+    setDialogHost(old);
+}
+
+} // namespace
+} // namespace capture
+
+#include "capture/app_options/options_dialog.h"
+
+namespace capture {
+namespace {
+
+// The Drawing page's Browse chooses the title block symbol through Place Part.
+TEST(editorPartChoiceTest, TheTitleBlockBrowseChoosesThroughPlacePart) {
+    placeFixture f;
+    openLibraries open({f.dir.path() / "discrete.slb", f.dir.path() / "preamp.slb"});
+    const auto was = titleBlockSymbolChooser();
+    optionsHost host;
+    titleBlockSymbolChooser() = nullptr;
+    EXPECT_EQ(host.chooseTitleBlockSymbol(), "") << "nothing installed: nothing chosen";
+    installTitleBlockChooser();
+    scriptedDialogHost dialogs;
+    dialogHost* old = setDialogHost(&dialogs);
+    dialogs.push([&](dialog& d) {
+        auto& p = static_cast<CPlacePartDlg&>(d);
+        p.finishSearch();
+        pick(p, "CX");
+        d.command(dlgid::ok);
+    });
+    EXPECT_EQ(host.chooseTitleBlockSymbol(), "CX");
+    dialogs.push([&](dialog& d) {
+        static_cast<CPlacePartDlg&>(d).finishSearch();
+        d.command(dlgid::cancel);
+    });
+    EXPECT_EQ(host.chooseTitleBlockSymbol(), "");
+    setDialogHost(old);
+    titleBlockSymbolChooser() = was;
+}
+
+} // namespace
+} // namespace capture

@@ -1,12 +1,15 @@
 // NimbCapture: with a display the windows open; without one the start-up runs headless.
 #include "capture/editor/wx/editor_binding.h"
+#include "capture/editor/wx/part_chooser.h"
 #include "capture/package_defs/wx/pkg_def_window.h"
+#include "capture/panes/part_choosers.h"
 #include "capture/panes/wx/parts_pane_window.h"
 #include "capture/part_dialogs/part_dialog_commands.h"
 #include "capture/part_editor/wx/sym_frame.h"
 #include "capture/shell/crash_reporter.h"
 #include "capture/shell/headless.h"
 #include "capture/shell/wx_app.h"
+#include "capture/sheet_dialogs/editor_part_choice.h"
 #include "capture/sheet_dialogs/wx/sheet_dialog_windows.h"
 
 #include "platform/ui/toolkit.h"
@@ -25,7 +28,10 @@ int main(int argc, char** argv) {
         });
         capture::wxui::installPackageDefinitionCommand();
         capture::installPartDialogCommands();
+        capture::installPartChoosers();
         capture::wxui::installSheetDialogWindows();
+        // Get New Part chooses through Place Part, Mark Advanced through the Library Browser.
+        capture::installedPartChooser() = capture::chooseEditorPart;
         return capture::runWindowed(argc, argv, capture::makeEditor, capture::installPanes);
     }
     return capture::runHeadless(args);

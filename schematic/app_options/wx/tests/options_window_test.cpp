@@ -249,7 +249,7 @@ TEST(SplashWindow, TheSplashShowsItsPictureWithTheVersionAndTheVendorLine) {
     const std::filesystem::path picture = tsn::test::projectDir() / "data/Tessarine/1.1/Splash/NimbCapture.dat";
     platform::ui::SplashWindow splash(picture, kSplashTitle, [](int width) {
         std::vector<platform::ui::SplashLine> lines;
-        for (const splashText& t : splashTexts(width))
+        for (const SplashText& t : splashTexts(width))
             lines.push_back({t.text, t.face, t.height, t.y, t.left, t.right, t.wrap});
         return lines;
     });

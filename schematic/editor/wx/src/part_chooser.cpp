@@ -33,8 +33,16 @@ std::string partChooserDialog::chosenName() const {
     return name.utf8_string();
 }
 
+partChooserHook& installedPartChooser() {
+    static partChooserHook hook;
+    return hook;
+}
+
 std::string choosePartInDialog(wxWindow* parent, const std::string& title, const std::vector<std::string>& names,
                                const std::string& proposed) {
+    if (const partChooserHook& hook = installedPartChooser())
+        if (std::optional<std::string> chosen = hook(title, proposed))
+            return *chosen;
     partChooserDialog chooser(parent, title, names, proposed);
     return chooser.ShowModal() == wxID_OK ? chooser.chosenName() : std::string();
 }

@@ -1,5 +1,8 @@
 #include "capture/panes/wx/parts_pane_window.h"
 
+#include "capture/shell/part_drop.h"
+#include "capture/wizards/library_change.h"
+
 #include "capture/app_options/options_dialog.h"
 #include "capture/shell/view_commands.h"
 
@@ -13,6 +16,7 @@
 
 #include "platform/message_box.h"
 
+#include <wx/dataobj.h>
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -152,6 +156,24 @@ CPartsPane::CPartsPane(wxWindow* parent, CMainFrame& frame)
             model_->selectPart(row);
         runCommand(partscmd::placePart);
     });
+    // A part dragged onto a drawing window is placed where it is dropped (the window's drop
+    // target): only while Place Part could place it.
+    parts_->EnableDragSource(wxDF_UNICODETEXT);
+    parts_->Bind(wxEVT_DATAVIEW_ITEM_BEGIN_DRAG, [this](wxDataViewEvent& e) {
+        if (!e.GetItem().IsOk()) {
+            e.Veto();
+            return;
+        }
+        const auto row = static_cast<int32_t>(partModel_->GetRow(e.GetItem()));
+        if (model_->selectedPart() != row)
+            model_->selectPart(row);
+        if (!model_->commandEnabled(partscmd::placePart)) {
+            e.Veto();
+            return;
+        }
+        e.SetDataObject(new wxTextDataObject(wxString::FromUTF8(partDragText(model_->partText(row)))));
+        e.SetDragFlags(wxDrag_CopyOnly);
+    });
     cancel_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runCommand(partscmd::cancelSearch); });
     Bind(wxEVT_IDLE, &CPartsPane::onIdle, this);
     fromLogic();
@@ -245,7 +267,7 @@ bool CPartsPane::placePart(const std::string&, const std::string& name) {
     return true;
 }
 
-void CPartsPane::reloadOpenSchematics() {
+void CPartsPane::rereadSchematics(const std::string& libraryPath) {
     if (frame_->app().documents().empty())
         return;
     platform::MessageBoxRequest r;
@@ -253,9 +275,18 @@ void CPartsPane::reloadOpenSchematics() {
     r.caption = "NimbCapture";
     r.icon = platform::MbIcon::Warning;
     platform::messageBox(r);
+    // The open designs take the library's symbols: parts that found none (or another one)
+    // before bind the library's, their wires following the pins.
+    std::vector<schematic*> designs;
     for (const auto& doc : frame_->app().documents())
-        for (CChildFrame* child : frame_->windowsOf(*doc))
+        if (doc->getSchematic())
+            designs.push_back(doc->getSchematic());
+    (void)applySymbolLibraryChange(libraryPath, designs);
+    for (const auto& doc : frame_->app().documents())
+        for (CChildFrame* child : frame_->windowsOf(*doc)) {
+            child->updateTitle();
             child->drawWindow().Refresh(false);
+        }
 }
 
 bool CPartsPane::libraryOptions() {
@@ -285,7 +316,7 @@ void CPartsPane::fromLogic() {
         same = libraries_->GetString(static_cast<unsigned>(i)).utf8_string() == rows[i].text;
     if (!same) {
         wxArrayString texts;
-        for (const libraryRow& r : rows)
+        for (const partsLibraryRow& r : rows)
             texts.Add(wxString::FromUTF8(r.text));
         libraries_->Set(texts);
     }

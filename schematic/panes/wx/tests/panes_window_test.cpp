@@ -2,6 +2,7 @@
 // the Parts pane, places it with Place Part and the mouse, saves, and the saved schematic is
 // read by the independent reader; the Navigation pane's tree opens another page and the world
 // view's frame follows the window and scrolls it when dragged.
+#include "capture/basepart.h"
 #include "capture/cfg_keys.h"
 #include "capture/page.h"
 #include "capture/page_item_list.h"
@@ -15,6 +16,7 @@
 #include "capture/part_editor/wx/sym_frame.h"
 #include "capture/schematic.h"
 #include "capture/shell/sched_doc.h"
+#include "capture/shell/part_drop.h"
 #include "capture/shell/sched_view.h"
 
 #include "platform/message_box.h"
@@ -23,6 +25,7 @@
 #include "window_walk.h"
 
 #include <wx/button.h>
+#include <wx/dnd.h>
 #include <wx/dataview.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
@@ -57,8 +60,13 @@ struct panesWalk : ::testing::Test {
         gridWas = cfg::GRIDON.value;
         cfg::GRIDON.value = 0;
         wxImage::AddHandler(new wxPNGHandler);
-        for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
-            std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
+        // Without the libraries configured they lie in a folder of their own, off the library
+        // path, so the design opens with its parts missing.
+        const std::filesystem::path libraries = librariesConfigured() ? dir.path() : dir.path() / "Libs";
+        std::filesystem::create_directories(libraries);
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp/preamp.sch", dir.path() / "preamp.sch");
+        for (const char* f : {"preamp.slb", "preamp.plb"})
+            std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, libraries / f);
         frame = new CMainFrame(app);
         installEditor(*frame);
         installPanes(*frame);
@@ -68,7 +76,8 @@ struct panesWalk : ::testing::Test {
         std::filesystem::create_directories(dir.path() / "backups");
         const auto ini = dir.path() / "capture.ini";
         tsn::test::writeFile(ini, "[ZUDUZI]\nBACKUP=" + (dir.path() / "backups").string() + "\nLIBPATH=" +
-                                      dir.path().string() + "\n[PART LIBS]\nLIB1=preamp [.slb , .plb]\n");
+                                      dir.path().string() + "\n" +
+                                      (librariesConfigured() ? "[PART LIBS]\nLIB1=preamp [.slb , .plb]\n" : ""));
         ASSERT_TRUE(app.InitInstance({"-i", ini.string(), (dir.path() / "preamp.sch").string()}));
         settle(30);
         child = frame->activeChild();
@@ -78,7 +87,9 @@ struct panesWalk : ::testing::Test {
         ASSERT_NE(parts, nullptr);
         ASSERT_NE(navigation, nullptr);
     }
+    virtual bool librariesConfigured() const { return true; }
     void TearDown() override {
+        CPartsPane::setLibraryFileChooser(nullptr);
         if (frame) {
             frame->ProcessCommand(toolkitId(framecmd::appExit));
             settle();
@@ -180,6 +191,90 @@ TEST_F(panesWalk, APartChosenInThePartsPaneIsPlacedAndSaved) {
          file.string()});
     EXPECT_EQ(check.exitCode, 0) << check.output;
     EXPECT_NE(check.output.find("1 "), std::string::npos) << check.output;
+}
+
+// A part dragged from the pane and dropped on the page is placed where it fell, once; a text
+// from elsewhere dropped there places nothing. The saved file shows the part at that point.
+TEST_F(panesWalk, APartDroppedOnThePageIsPlacedWhereItFell) {
+    ASSERT_TRUE(settleUntil([&] { return parts->libraryList().GetCount() == 2 && !parts->model().searching(); }));
+    page* pg = child->view().currentPage();
+    ASSERT_NE(pg, nullptr);
+    const size_t before = visibleItems(pg->parts).size();
+    auto* target = dynamic_cast<wxTextDropTarget*>(child->drawWindow().GetDropTarget());
+    ASSERT_NE(target, nullptr) << "the drawing window takes drops";
+    zpoint origin{}, extent{};
+    child->drawWindow().env().getVisibleArea(&origin, &extent);
+    zpoint at = schView::snapPoint({origin.x + extent.x / 3, origin.y + extent.y / 3});
+    walkingHand hand;
+    hand.window = &child->drawWindow();
+    const wxPoint pixel = child->drawWindow().ScreenToClient(hand.screenOf(at));
+
+    EXPECT_FALSE(target->OnDropText(pixel.x, pixel.y, "LM358")) << "a plain text is no part";
+    EXPECT_FALSE(target->OnDropText(pixel.x, pixel.y, wxString::FromUTF8(partDragText("NOSUCHPART"))));
+    settle();
+    boxes.clear();
+    ASSERT_TRUE(target->OnDropText(pixel.x, pixel.y, wxString::FromUTF8(partDragText("LM358"))));
+    settle();
+    pg = child->view().currentPage();
+    const std::vector<schitem*> items = visibleItems(pg->parts);
+    ASSERT_EQ(items.size(), before + 1) << "one part, and the placing ended";
+    schitem* placed = nullptr;
+    for (schitem* it : items)
+        if (it->getSymbol() && std::string(it->getSymbol()->name()) == "LM358" && std::abs(it->getPos()->x - at.x) <= 10 &&
+            std::abs(it->getPos()->y - at.y) <= 10)
+            placed = it;
+    ASSERT_NE(placed, nullptr) << "at the drop point";
+    editorBinding* editor = editorOf(*child);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->act().getState()->mode, actmode::idle);
+    clientShot(*frame, tsn::test::artefactDir() / "nimbcapture_part_dropped_from_pane.png");
+
+    hand.key('S', wxMOD_CONTROL);
+    const auto file = dir.path() / "preamp.sch";
+    const std::string line = "part " + std::to_string(placed->id) + " LM358 " + std::to_string(placed->getPos()->x) +
+                             " " + std::to_string(placed->getPos()->y);
+    EXPECT_NE(tsn::test::readFile(file).find(line), std::string::npos) << line;
+    TSN_REQUIRE_PYTHON();
+    const tsn::test::ToolResult check = tsn::test::runTool(
+        {tsn::test::pythonProgram(), (tsn::test::projectDir() / "schematic/document/tests/check_schematic_file.py").string(),
+         file.string()});
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+}
+
+struct panesWalkWithoutLibraries : panesWalk {
+    bool librariesConfigured() const override { return false; }
+};
+
+// A design whose library is missing shows its parts as missing; the library added in the Parts
+// pane, the open design takes its symbols at once.
+TEST_F(panesWalkWithoutLibraries, AddLibraryRebindsTheOpenDesignsParts) {
+    ASSERT_TRUE(settleUntil([&] { return !parts->model().searching(); }));
+    const auto resistor = [&]() -> schitem* {
+        schematic* design = child->document().getSchematic();
+        for (int n = 1; n <= design->pageCount(); ++n)
+            if (page* pg = nullptr; design->getPage(n, &pg) == 0 && pg)
+                for (schitem* it : visibleItems(pg->parts))
+                    if (auto* b = dynamic_cast<basepart*>(it); b && b->symbolName && std::string(b->symbolName) == "R")
+                        return it;
+        return nullptr;
+    };
+    schitem* part = resistor();
+    ASSERT_NE(part, nullptr);
+    ASSERT_TRUE(!part->getSymbol() || std::string(part->getSymbol()->name()) != "R")
+        << "missing at the start: " << part->getSymbol()->name();
+
+    CPartsPane::setLibraryFileChooser([this] { return (dir.path() / "Libs/preamp.slb").string(); });
+    boxes.clear();
+    ASSERT_TRUE(parts->runCommand(partscmd::addLibrary));
+    settle();
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(),
+                        "The list of libraries has changed. All open schematic files will be reloaded."),
+              boxes.end());
+    part = resistor();
+    ASSERT_NE(part, nullptr);
+    ASSERT_NE(part->getSymbol(), nullptr);
+    EXPECT_EQ(std::string(part->getSymbol()->name()), "R") << "the part took the added library's symbol";
+    EXPECT_FALSE(part->getSymbol()->pins.empty());
 }
 
 // With a part editor window active the pane's editor buttons work on its library; the

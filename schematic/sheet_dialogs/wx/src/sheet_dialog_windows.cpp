@@ -12,6 +12,7 @@ void installSheetDialogWindows() {
             wxTheApp->CallAfter(std::move(call));
     });
     installFindPartDialog();
+    installTitleBlockChooser();
 }
 
 } // namespace capture::wxui

@@ -7,7 +7,9 @@
 #include "capture/editor/sch_commands.h"
 #include "capture/liblist.h"
 #include "capture/schematic.h"
+#include "capture/editor/wx/part_chooser.h"
 #include "capture/sheet_dialogs/copy_sheet.h"
+#include "capture/sheet_dialogs/editor_part_choice.h"
 #include "capture/sheet_dialogs/place_part.h"
 #include "capture/sheet_dialogs/wx/sheet_dialog_windows.h"
 #include "capture/shell/main_frame.h"
@@ -291,115 +293,153 @@ namespace {
 // A designer's walk from the Parts pane: Find Part opens Place Part in its find mode, the part
 // is filtered and chosen there and handed on with Place Part; it follows the pointer into the
 // sheet, a click puts it down, Ctrl+S saves, and the outside reader reads the saved file.
-TEST(PartAndSheetWindows, APartFoundFromThePartsPaneIsPlacedAndSaved) {
+// The program's window on a copy of the example with the Parts pane, the editor and the sheet
+// dialogs installed as the program installs them.
+struct placeWalk : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(session.ok()) << "no display";
+        wxImage::AddHandler(new wxPNGHandler);
+        sinkWas = platform::setMessageBoxSink([](const platform::MessageBoxRequest& r) { return platform::unattendedAnswer(r); });
+        gridWas = cfg::GRIDON.value;
+        cfg::GRIDON.value = 0;
+        for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+            fs::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
+        fs::create_directories(dir.path() / "backups");
+        frame = new CMainFrame(app);
+        installEditor(*frame);
+        installPanes(*frame);
+        installWxDialogs();
+        wxui::installSheetDialogWindows();
+        CPlacePartDlg::lastPlacePartLibrary().clear();
+        app.setHost(frame);
+        frame->SetSize(0, 0, 1200, 860);
+        frame->Show();
+        const auto ini = dir.path() / "capture.ini";
+        tsn::test::writeFile(ini, "[ZUDUZI]\nBACKUP=" + (dir.path() / "backups").string() + "\nLIBPATH=" +
+                                      dir.path().string() + "\n[PART LIBS]\nLIB1=preamp [.slb , .plb]\n");
+        ASSERT_TRUE(app.InitInstance({"-i", ini.string(), (dir.path() / "preamp.sch").string()}));
+        settle(30);
+        child = frame->activeChild();
+        ASSERT_NE(child, nullptr);
+        for (wxWindow* w : frame->GetChildren())
+            if (auto* p = dynamic_cast<CPartsPane*>(w))
+                parts = p;
+        ASSERT_NE(parts, nullptr);
+        ASSERT_TRUE(waitFor([&] { return parts->libraryList().GetCount() == 2 && !parts->model().searching(); }));
+    }
+    void TearDown() override {
+        removeWxDialogs();
+        if (frame)
+            frame->ProcessCommand(toolkitId(framecmd::appExit));
+        settle();
+        findPartDialog() = nullptr;
+        platform::setMessageBoxSink(sinkWas);
+        cfg::GRIDON.value = gridWas;
+    }
+
+    // Runs `open`, which opens Place Part modally; the dialog, once it lists LM358, takes it
+    // with the button `take`. The dialog's caption, empty when it never listed the part.
+    std::string pickInPlacePart(const std::function<void()>& open, int take, const std::string& shot) {
+        std::string caption;
+        wxTimer answer;
+        answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            wxDialog* dlg = nullptr;
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && d->IsModal())
+                    dlg = d;
+            auto* list = dlg ? dynamic_cast<wxListBox*>(dlg->FindWindow(placeid::parts)) : nullptr;
+            if (!list || list->FindString("LM358", true) == wxNOT_FOUND)
+                return;
+            answer.Stop();
+            caption = dlg->GetTitle().utf8_string();
+            chooseRow(*list, "LM358");
+            settle(5);
+            dlg->Update();
+            clientShot(*dlg, tsn::test::artefactDir() / shot);
+            clickButton(*dlg, take);
+        });
+        answer.Start(100);
+        open();
+        settle(10);
+        answer.Stop();
+        return caption;
+    }
+
+    // The part in the place tool put down in the middle of the window, the design saved with
+    // Ctrl+S: the saved file holds it, and the independent reader reads the file.
+    void placeInTheMiddleAndSave() {
+        editorBinding* editor = editorOf(*child);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(editor->act().getState()->mode, actmode::placeItems) << "the part went to the place tool";
+        page* pg = child->view().currentPage();
+        ASSERT_NE(pg, nullptr);
+        const size_t before = visibleItems(pg->parts).size();
+        walkingHand hand;
+        hand.window = &child->drawWindow();
+        zpoint origin{}, extent{};
+        child->drawWindow().env().getVisibleArea(&origin, &extent);
+        const zpoint at = schView::snapPoint({origin.x + extent.x / 2, origin.y + extent.y / 2});
+        hand.moveTo(at);
+        hand.sim.MouseClick();
+        settle();
+        hand.sim.MouseDblClick();
+        settle();
+        pg = child->view().currentPage();
+        ASSERT_GE(visibleItems(pg->parts).size(), before + 1) << "the placed part";
+        schitem* placed = nullptr;
+        for (schitem* it : visibleItems(pg->parts))
+            if (it->getSymbol() && std::string(it->getSymbol()->name()) == "LM358" && std::abs(it->getPos()->x - at.x) <= 10)
+                placed = it;
+        ASSERT_NE(placed, nullptr);
+        hand.key('S', wxMOD_CONTROL);
+        const auto file = dir.path() / "preamp.sch";
+        const std::string line = "part " + std::to_string(placed->id) + " LM358 " + std::to_string(placed->getPos()->x) +
+                                 " " + std::to_string(placed->getPos()->y);
+        EXPECT_NE(tsn::test::readFile(file).find(line), std::string::npos) << line;
+        const tsn::test::ToolResult checked = test::checkSchematicFile(file);
+        EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    }
+
     platform::ui::ToolkitSession session;
-    ASSERT_TRUE(session.ok()) << "no display";
-    wxImage::AddHandler(new wxPNGHandler);
-    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink(
-        [](const platform::MessageBoxRequest& r) { return platform::unattendedAnswer(r); });
-    const int64_t gridWas = cfg::GRIDON.value;
-    cfg::GRIDON.value = 0;
-    tsn::test::TempDir dir{"capture-find-part-walk-"};
-    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
-        fs::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
-    fs::create_directories(dir.path() / "backups");
+    platform::MessageBoxSink sinkWas;
+    int64_t gridWas = 0;
+    tsn::test::TempDir dir{"capture-place-walk-"};
     CVschedApp app;
-    auto* frame = new CMainFrame(app);
-    installEditor(*frame);
-    installPanes(*frame);
-    installWxDialogs();
-    wxui::installSheetDialogWindows();
-    CPlacePartDlg::lastPlacePartLibrary().clear();
-    app.setHost(frame);
-    frame->SetSize(0, 0, 1200, 860);
-    frame->Show();
-    const auto ini = dir.path() / "capture.ini";
-    tsn::test::writeFile(ini, "[ZUDUZI]\nBACKUP=" + (dir.path() / "backups").string() + "\nLIBPATH=" +
-                                  dir.path().string() + "\n[PART LIBS]\nLIB1=preamp [.slb , .plb]\n");
-    ASSERT_TRUE(app.InitInstance({"-i", ini.string(), (dir.path() / "preamp.sch").string()}));
-    settle(30);
-    CChildFrame* child = frame->activeChild();
-    ASSERT_NE(child, nullptr);
+    CMainFrame* frame = nullptr;
+    CChildFrame* child = nullptr;
     CPartsPane* parts = nullptr;
-    for (wxWindow* w : frame->GetChildren())
-        if (auto* p = dynamic_cast<CPartsPane*>(w))
-            parts = p;
-    ASSERT_NE(parts, nullptr);
-    ASSERT_TRUE(waitFor([&] { return parts->libraryList().GetCount() == 2 && !parts->model().searching(); }));
+};
+
+TEST_F(placeWalk, APartFoundFromThePartsPaneIsPlacedAndSaved) {
     wxButton* find = parts->commandButton(partscmd::findPart);
     ASSERT_NE(find, nullptr);
     ASSERT_TRUE(waitFor([&] {
         parts->changed();
         return find->IsEnabled();
     })) << "Find Part is there once its dialog is";
-
-    bool answered = false;
-    std::string caption;
-    wxTimer answer;
-    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        wxDialog* dlg = nullptr;
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && d->IsModal())
-                dlg = d;
-        auto* list = dlg ? dynamic_cast<wxListBox*>(dlg->FindWindow(placeid::parts)) : nullptr;
-        if (!list || list->FindString("LM358", true) == wxNOT_FOUND)
-            return;
-        answer.Stop();
-        answered = true;
-        caption = dlg->GetTitle().utf8_string();
-        chooseRow(*list, "LM358");
-        settle(5);
-        dlg->Update();
-        clientShot(*dlg, tsn::test::artefactDir() / "nimbcapture_find_part.png");
-        clickButton(*dlg, placeid::placeAndClose);
-    });
-    answer.Start(100);
-    wxCommandEvent press(wxEVT_BUTTON, find->GetId());
-    press.SetEventObject(find);
-    find->ProcessWindowEvent(press);
-    settle(10);
-    answer.Stop();
-    ASSERT_TRUE(answered) << "Place Part opened and listed the library";
-    EXPECT_EQ(caption, "Search for a specific Part based on certain criteria");
+    const std::string caption = pickInPlacePart(
+        [&] {
+            wxCommandEvent press(wxEVT_BUTTON, find->GetId());
+            press.SetEventObject(find);
+            find->ProcessWindowEvent(press);
+        },
+        placeid::placeAndClose, "nimbcapture_find_part.png");
+    EXPECT_EQ(caption, "Search for a specific Part based on certain criteria") << "Place Part listed the library";
     EXPECT_TRUE(waitFor([&] { return parts->model().selectedLibraryName() == "preamp" && !parts->model().searching(); }));
-    editorBinding* editor = editorOf(*child);
-    ASSERT_NE(editor, nullptr);
-    ASSERT_EQ(editor->act().getState()->mode, actmode::placeItems) << "the part went to the place tool";
+    placeInTheMiddleAndSave();
+}
 
-    page* pg = child->view().currentPage();
-    ASSERT_NE(pg, nullptr);
-    const size_t before = visibleItems(pg->parts).size();
+// Get New Part (Ctrl+G in the page) chooses the part in Place Part, as the program installs it.
+TEST_F(placeWalk, GetNewPartChoosesInPlacePartAndThePartIsPlacedAndSaved) {
+    const partChooserHook was = installedPartChooser();
+    installedPartChooser() = chooseEditorPart;
     walkingHand hand;
     hand.window = &child->drawWindow();
-    zpoint origin{}, extent{};
-    child->drawWindow().env().getVisibleArea(&origin, &extent);
-    const zpoint at = schView::snapPoint({origin.x + extent.x / 2, origin.y + extent.y / 2});
-    hand.moveTo(at);
-    hand.sim.MouseClick();
-    settle();
-    hand.sim.MouseDblClick();
-    settle();
-    pg = child->view().currentPage();
-    ASSERT_GE(visibleItems(pg->parts).size(), before + 1) << "the placed part";
-    schitem* placed = nullptr;
-    for (schitem* it : visibleItems(pg->parts))
-        if (it->getSymbol() && std::string(it->getSymbol()->name()) == "LM358" && std::abs(it->getPos()->x - at.x) <= 10)
-            placed = it;
-    ASSERT_NE(placed, nullptr);
-    hand.key('S', wxMOD_CONTROL);
-    const auto file = dir.path() / "preamp.sch";
-    const std::string line = "part " + std::to_string(placed->id) + " LM358 " + std::to_string(placed->getPos()->x) +
-                             " " + std::to_string(placed->getPos()->y);
-    EXPECT_NE(tsn::test::readFile(file).find(line), std::string::npos) << line;
-    const tsn::test::ToolResult checked = test::checkSchematicFile(file);
-    EXPECT_EQ(checked.exitCode, 0) << checked.output;
-
-    removeWxDialogs();
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
-    settle();
-    findPartDialog() = nullptr;
-    platform::setMessageBoxSink(sinkWas);
-    cfg::GRIDON.value = gridWas;
+    const std::string caption = pickInPlacePart([&] { hand.key('G', wxMOD_CONTROL); }, dlgid::ok,
+                                                "nimbcapture_get_new_part.png");
+    installedPartChooser() = was;
+    EXPECT_EQ(caption, "Add Part From Library") << "Place Part listed the library";
+    placeInTheMiddleAndSave();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "capture/schematic.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/frame_switches.h"
+#include "capture/shell/part_drop.h"
 #include "capture/shell/msg_view_pane.h"
 #include "capture/shell/simulation_flow.h"
 #include "capture/sim_dialogs/bias_commands.h"
@@ -28,12 +29,14 @@
 #include "capture/si_dialogs/kestrin_dialog.h"
 #include "capture/si_dialogs/digital_setup.h"
 #include "capture/si_dialogs/fpga_sub_design.h"
+#include "capture/sheet_dialogs/window_options.h"
 #include "capture/wizards/zoom_dialog.h"
 #include "capture/wx_draw_window.h"
 
 #include "platform/message_box.h"
 #include "platform/registry.h"
 
+#include <wx/dnd.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
@@ -226,6 +229,28 @@ int CChildFrame::showPageNow(int number) {
     return view_->showPage(number);
 }
 
+namespace {
+
+// A part dragged from the Parts pane and dropped on the drawing window is placed where it fell.
+class partDropTarget : public wxTextDropTarget {
+public:
+    explicit partDropTarget(CChildFrame& frame) : frame_(&frame) {}
+    bool OnDropText(wxCoord x, wxCoord y, const wxString& text) override {
+        const std::optional<std::string> name = partOfDragText(text.utf8_string());
+        windowInputHandler* input = frame_->inputHandler();
+        if (!name || !input || !dropPart(*input, *name, zpoint{x, y}))
+            return false;
+        frame_->drawWindow().SetFocus();
+        frame_->updateTitle();
+        return true;
+    }
+
+private:
+    CChildFrame* frame_;
+};
+
+} // namespace
+
 CChildFrame::CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document)
     : wxMDIChildFrame(parent, wxID_ANY, wxString::FromUTF8(document.title())), doc_(&document),
       view_(std::make_unique<schView>(document)) {
@@ -299,6 +324,7 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document)
                                    wxEVT_MOUSEWHEEL})
         window_->Bind(type, &CChildFrame::onMouse, this);
     Bind(wxEVT_CLOSE_WINDOW, &CChildFrame::onClose, this);
+    window_->SetDropTarget(new partDropTarget(*this));
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
         if (event.GetActive())
             if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent()))
@@ -1228,8 +1254,12 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
                 c->drawWindow().Refresh();
         }
         break;
-    case switchcmd::autoRepeat:
     case switchcmd::autoRefDes:
+        // Turned on, the switch asks where the active design's designators start again.
+        if (child)
+            (void)toggleAutoReferenceDesignators(child->document().getSchematic());
+        break;
+    case switchcmd::autoRepeat:
     case switchcmd::autoWireLabels:
         if (child)
             toggleFrameSwitch(command);

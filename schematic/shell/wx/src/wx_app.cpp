@@ -59,7 +59,7 @@ public:
         wxInitAllImageHandlers();
         const platform::ui::SplashWindow splash(splashPicturePath(), kSplashTitle, [](int width) {
             std::vector<platform::ui::SplashLine> lines;
-            for (const splashText& t : splashTexts(width))
+            for (const SplashText& t : splashTexts(width))
                 lines.push_back({t.text, t.face, t.height, t.y, t.left, t.right, t.wrap});
             return lines;
         });

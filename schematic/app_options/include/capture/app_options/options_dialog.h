@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -69,9 +70,14 @@ public:
     // The page being edited takes a sheet size: its code, and the width and height in the
     // size's own units; the title block keeps to the page's corner.
     virtual void applyPageSize(int /*code*/, int /*width*/, int /*height*/) {}
-    // The title block symbol to place on new pages, chosen from the libraries (nothing: none).
-    virtual std::string chooseTitleBlockSymbol() { return {}; }
+    // The title block symbol to place on new pages, chosen from the libraries (nothing: none);
+    // by default through the chooser the program installed.
+    virtual std::string chooseTitleBlockSymbol();
 };
+
+// The Drawing page's Browse chooser the program installs (the Place Part dialog): the part
+// chosen, empty when cancelled. Without one Browse chooses nothing.
+std::function<std::string()>& titleBlockSymbolChooser();
 
 class COptionsDlg;
 

@@ -4,6 +4,8 @@
 // is wrong but never stops the program, the vendor in the main window's title, and the splash's
 // texts over its picture "Splash/NimbCapture.dat".
 
+#include <vendorsettings/splash.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,28 +24,15 @@ std::string vendorStartupProblem();
 // "<program title> For <vendor name>" when the vendor settings name a vendor, else the title.
 std::string vendorWindowTitle(const std::string& programTitle);
 
-// One text over the splash picture: centred between `left` and `right` (word-wrapped when
-// `wrap`), its top at `y`, white on the picture.
-struct splashText {
-    std::string text;
-    std::string face;
-    int height = 0; // character height in pixels
-    int y = 0;
-    int left = 0, right = 0;
-    bool wrap = false;
-};
-
-inline constexpr const char* kSplashTitle = "Glenmarra-PCB";
-// The legal notice the splash and the Help page show.
-inline constexpr const char* kProgramNotice =
-    "Copyright (C) Vantrelle Technologies. All rights reserved. This program is protected by copyright law "
-    "and international treaties.";
+using vendorsettings::kSplashTitle;
+using vendorsettings::SplashText;
+inline constexpr const char* kProgramNotice = vendorsettings::kSplashNotice;
 // "Version 16.6.0.0": the program's version as the splash and the Help page show it.
 std::string programVersionLine();
 // The program's folder + "Splash/NimbCapture.dat".
 std::filesystem::path splashPicturePath();
 // The version line, the legal notice and, when the vendor settings name a vendor, the vendor
 // line, laid out for a picture `width` pixels wide.
-std::vector<splashText> splashTexts(int width);
+std::vector<SplashText> splashTexts(int width);
 
 } // namespace capture

@@ -116,4 +116,11 @@ private:
     std::function<void(const std::string&)> place_;
 };
 
+class symEditor;
+// The part editor's Get Part through "Get": the part chosen from the editor's library is opened
+// for editing (after the editor's save question); 1 when nothing was opened.
+int getPartThroughChooser(symEditor& editor);
+// Makes it the part editor's Get Part command.
+void installPartChoosers();
+
 } // namespace capture

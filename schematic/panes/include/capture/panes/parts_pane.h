@@ -76,6 +76,12 @@ public:
     virtual bool placePart(const std::string& libraryFile, const std::string& name) = 0;
     // The open schematics re-read against the changed library list.
     virtual void reloadOpenSchematics() = 0;
+    // The same, told the library of that path was added or removed (empty for a configured
+    // one that was not open); by default the above.
+    virtual void rereadSchematics(const std::string& libraryPath) {
+        (void)libraryPath;
+        reloadOpenSchematics();
+    }
     // The model changed: show it.
     virtual void changed() = 0;
     // The part editor of the active view; null when the active view is no part editor.
@@ -93,7 +99,7 @@ struct foundPart {
 };
 std::function<bool(foundPart&)>& findPartDialog();
 
-struct libraryRow {
+struct partsLibraryRow {
     std::string text;
     int32_t searchIndex = -1; // position in the search's library list; -1 for "All Parts" and missing
     bool missing = false;     // configured but not open
@@ -106,7 +112,7 @@ public:
     ~partsPaneModel();
 
     // ---- what the window shows ----
-    const std::vector<libraryRow>& libraryRows() const { return rows_; }
+    const std::vector<partsLibraryRow>& libraryRows() const { return rows_; }
     int32_t selectedLibrary() const { return selectedLibrary_; }
     int32_t selectedPart() const { return selectedPart_; }
     // The number of rows the part list shows (grows with each progress message).
@@ -180,7 +186,7 @@ private:
 
     partsPaneHost* host_;
     partSearchContext search_;
-    std::vector<libraryRow> rows_;
+    std::vector<partsLibraryRow> rows_;
     int32_t selectedLibrary_ = -1;
     int32_t selectedPart_ = -1;
     int32_t partRows_ = 0;

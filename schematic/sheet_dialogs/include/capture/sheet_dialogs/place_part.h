@@ -53,6 +53,8 @@ std::string previewFootprintText(const libraryRef& library, const symdef& defini
 
 // Makes the dialog in its find mode the Parts pane's Find Part.
 void installFindPartDialog();
+// Makes the dialog the Options dialog's chooser of the title block symbol (Drawing, Browse).
+void installTitleBlockChooser();
 
 class CPlacePartDlg : public dialog {
 public:

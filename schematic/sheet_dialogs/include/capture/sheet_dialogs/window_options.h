@@ -39,4 +39,10 @@ private:
     schematic* design_;
 };
 
+// Options > Auto Reference Designators (the frame's switch, Ctrl+D): the switch inverted and,
+// when it went on over a design, "Auto Reference Designators" asked for the number the design's
+// counters start again from (Cancel leaves the counters and keeps the switch on). The switch's
+// value afterwards.
+bool toggleAutoReferenceDesignators(schematic* design);
+
 } // namespace capture

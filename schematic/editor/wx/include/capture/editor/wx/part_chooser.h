@@ -6,6 +6,8 @@
 
 #include <wx/dialog.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,13 @@ private:
     wxComboBox* names_;
 };
 
-// Runs the chooser modally: the chosen name, empty when cancelled.
+// A chooser the program puts in place of this one for some commands (by the chooser's title):
+// the chosen name, empty when cancelled, or nothing to leave the choice to this dialog.
+using partChooserHook =
+    std::function<std::optional<std::string>(const std::string& title, const std::string& proposed)>;
+partChooserHook& installedPartChooser();
+
+// Runs the chooser modally (or the installed one): the chosen name, empty when cancelled.
 std::string choosePartInDialog(wxWindow* parent, const std::string& title, const std::vector<std::string>& names,
                                const std::string& proposed);
 // Asks for a text in a dialog: false when cancelled.

@@ -49,7 +49,8 @@ public:
     activeViewKind activeView() override;
     std::string chooseLibraryFile(const std::string& title) override;
     bool placePart(const std::string& libraryFile, const std::string& name) override;
-    void reloadOpenSchematics() override;
+    void reloadOpenSchematics() override { rereadSchematics({}); }
+    void rereadSchematics(const std::string& libraryPath) override;
     void changed() override;
     symEditor* partEditor() override;
     bool libraryOptions() override;
