@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace capture {
 namespace {
 
@@ -89,6 +91,40 @@ TEST(MessageHtml, APageReadByAnOutsideParserShowsTheTextsNewestFirst) {
                         "msg:2|None|msg:0\n"
                         "a,body,br,font,html\n")
         << page;
+}
+
+TEST(MessageHtml, RandomTextsComeBackWholeThroughAnOutsideParser) {
+    TSN_REQUIRE_PYTHON("html.parser");
+    // Texts of markup characters, entities, quotes and non-ASCII letters, as part names and
+    // file names can hold them.
+    const std::vector<std::string> pieces = {"<", ">", "&", "\"", "'", "&amp;", "&lt;", "</A>", "<br>", "a",
+                                             "Z", "7", " ", "Ω",  "µ", "中",    "-",    "/",    "=",    "#"};
+    std::mt19937 random(20261216);
+    shell::msgGrid grid;
+    std::string expected;
+    for (int i = 0; i < 200; ++i) {
+        std::string text;
+        const int length = static_cast<int>(random() % 12) + 1;
+        for (int k = 0; k < length; ++k)
+            text += pieces[random() % pieces.size()];
+        grid.rows.push_back(recordOf(text, static_cast<shell::severity>(random() % 4),
+                                     random() % 2 ? "GOTO \"d.sch\" X=1 Y=1 PAGE=1 " : ""));
+    }
+    for (size_t i = grid.rows.size(); i-- > 0;)
+        expected += grid.rows[i].message + "\n";
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(), "-c",
+         "import sys\nfrom html.parser import HTMLParser\n"
+         "class P(HTMLParser):\n"
+         "  def __init__(s):\n    super().__init__(convert_charrefs=True); s.cur=None; s.out=[]\n"
+         "  def handle_starttag(s,t,a):\n    if t=='a': s.cur=''\n"
+         "  def handle_endtag(s,t):\n    if t=='a': s.out.append(s.cur); s.cur=None\n"
+         "  def handle_data(s,d):\n    if s.cur is not None: s.cur+=d\n"
+         "p=P(); p.feed(sys.stdin.buffer.read().decode('utf-8')); p.close()\n"
+         "sys.stdout.buffer.write(''.join(t+'\\n' for t in p.out).encode('utf-8'))\n"},
+        messagesHtml(grid));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output, expected);
 }
 
 } // namespace
