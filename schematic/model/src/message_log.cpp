@@ -11,6 +11,11 @@ std::vector<civReport::entry>& civEntries() {
     return entries;
 }
 
+civReport::sinkFunction& civSink() {
+    static civReport::sinkFunction sink = nullptr;
+    return sink;
+}
+
 } // namespace
 
 void logErrHandler::report(int code, const char* extra, const char* location, int pageNumber, int x, int y,
@@ -49,7 +54,16 @@ void logErrHandler::reportText(int code, const std::string& text, const char* lo
 }
 
 void civReport::report(int level, const char* message) {
-    civEntries().push_back({level, message ? message : ""});
+    if (civSink())
+        civSink()(level, message ? message : "");
+    else
+        civEntries().push_back({level, message ? message : ""});
+}
+
+civReport::sinkFunction civReport::setSink(sinkFunction sink) {
+    const sinkFunction before = civSink();
+    civSink() = sink;
+    return before;
 }
 
 std::vector<civReport::entry> civReport::take() {

@@ -1,4 +1,5 @@
 #include "capture/shell/core_startup.h"
+#include "capture/shell/consistency_report.h"
 #include "capture/shell/tool_table.h"
 
 #include "capture/dialogs/app_env.h"
@@ -6,6 +7,8 @@
 #include "capture/dialogs/progress_box.h"
 
 #include "capture/cfg_registry.h"
+#include "capture/display_layer.h"
+#include "capture/profile_access.h"
 #include "capture/ini_path.h"
 #include "capture/netlist_docs/alias_name_maps.h"
 
@@ -82,6 +85,9 @@ int coreStartup(const std::string& iniFromCommandLine) {
         warnIni("The configuration file " + defaultPath + " was not found; built-in settings are used.");
     }
     cfgRegistry::global().load(platform::toStoredPath(theIniPath).c_str(), programName);
+    // The display layers as the settings file keeps them; written back at shutdown.
+    layerTable::instance().load(currentProfilePath());
+    shell::installConsistencyReport();
     theErrorHandler = std::make_unique<shell::logErrHandler>(programName, 0);
     loadToolTable();
     // The dialogs' shared services: the program name on the boxes, the application
@@ -99,7 +105,11 @@ int coreStartup(const std::string& iniFromCommandLine) {
 }
 
 int coreShutdown() {
-    const int unsaved = cfgRegistry::global().save() + saveToolTable();
+    shell::removeConsistencyReport();
+    int unsaved = cfgRegistry::global().save();
+    unsaved += saveToolTable();
+    if (!layerTable::instance().save())
+        ++unsaved;
     releaseToolTable();
     if (unsaved != 0 && theErrorHandler)
         theErrorHandler->presenter.show("Some settings could not be written to " + theIniPath + ".", programName,

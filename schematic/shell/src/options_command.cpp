@@ -4,6 +4,7 @@
 #include "capture/app_options/editor_configuration.h"
 #include "capture/app_options/options_dialog.h"
 #include "capture/page.h"
+#include "capture/schematic.h"
 #include "capture/shell/part_libraries.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"

@@ -48,6 +48,10 @@ public:
     static void report(int level, const char* message);
     // The entries since the last call; emptied by the call.
     static std::vector<entry> take();
+    // While a sink is installed, reports go to it instead of the entries (the program's
+    // consistency report); answers the sink before.
+    using sinkFunction = void (*)(int level, const char* message);
+    static sinkFunction setSink(sinkFunction sink);
 };
 
 } // namespace capture

@@ -1,0 +1,195 @@
+#include "capture/panes/wx/formatting_grid_window.h"
+
+#include "capture/app_options/options_dialog.h"
+#include "capture/dialogs/message_boxes.h"
+#include "capture/panes/wx/colour_choice.h"
+
+#include <wx/button.h>
+#include <wx/fontenum.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+
+namespace capture {
+
+namespace {
+
+// A colour cell: a swatch, or "None".
+class fmtColourRenderer : public wxGridCellStringRenderer {
+public:
+    void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
+              bool selected) override {
+        const wxString value = grid.GetCellValue(row, col);
+        unsigned long colour = 0;
+        if (!value.StartsWith("#") || !value.Mid(1).ToULong(&colour, 16)) {
+            wxGridCellStringRenderer::Draw(grid, attr, dc, rect, row, col, selected);
+            return;
+        }
+        wxGridCellRenderer::Draw(grid, attr, dc, rect, row, col, selected);
+        dc.SetPen(*wxBLACK_PEN);
+        dc.SetBrush(wxBrush(toolkitColour(static_cast<int32_t>(colour))));
+        dc.DrawRectangle(rect.Deflate(4, 3));
+    }
+    wxGridCellRenderer* Clone() const override { return new fmtColourRenderer; }
+};
+
+wxArrayString fontFaces() {
+    wxArrayString faces = wxFontEnumerator::GetFacenames();
+    faces.Sort();
+    return faces;
+}
+
+} // namespace
+
+CFormattingGridWindow::CFormattingGridWindow(wxWindow* parent, CFormattingOptionsGrid& grid)
+    : wxGrid(parent, wxID_ANY), grid_(grid) {
+    grid_.initColumns();
+    grid_.initRows();
+    CreateGrid(grid_.rowCount(), grid_.columnCount(), wxGridSelectRows);
+    HideRowLabels();
+    DisableDragColMove();
+    EnableDragRowSize(false);
+    for (int c = 0; c < grid_.columnCount(); ++c) {
+        const fmtColumn& column = grid_.column(c);
+        SetColLabelValue(c, column.title);
+        SetColSize(c, column.width * 3 / 2);
+        auto* attr = new wxGridCellAttr;
+        switch (column.kind) {
+        case fmtCellKind::check:
+            attr->SetRenderer(new wxGridCellBoolRenderer);
+            attr->SetAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+            attr->SetReadOnly();
+            break;
+        case fmtCellKind::colour:
+            attr->SetRenderer(new fmtColourRenderer);
+            attr->SetReadOnly();
+            break;
+        case fmtCellKind::text:
+            attr->SetReadOnly();
+            break;
+        case fmtCellKind::font:
+            attr->SetEditor(new wxGridCellChoiceEditor(fontFaces(), false));
+            break;
+        default: {
+            wxArrayString choices;
+            for (const std::string& choice : grid_.choices(c))
+                choices.Add(wxString::FromUTF8(choice));
+            attr->SetEditor(new wxGridCellChoiceEditor(choices, false));
+            break;
+        }
+        }
+        SetColAttr(c, attr);
+    }
+    showRows();
+    Bind(wxEVT_GRID_CELL_LEFT_CLICK, &CFormattingGridWindow::onLeftClick, this);
+    Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &CFormattingGridWindow::onLeftClick, this);
+    Bind(wxEVT_GRID_CELL_CHANGED, &CFormattingGridWindow::onChanged, this);
+    Bind(wxEVT_GRID_RANGE_SELECTED, &CFormattingGridWindow::onSelected, this);
+}
+
+void CFormattingGridWindow::showRows() {
+    for (int r = 0; r < grid_.rowCount(); ++r)
+        for (int c = 0; c < grid_.columnCount(); ++c) {
+            const fmtCell& cell = grid_.cell(r, c);
+            const bool check = grid_.column(c).kind == fmtCellKind::check;
+            SetCellValue(r, c,
+                         check ? wxString(cell.number ? "1" : "") : wxString::FromUTF8(grid_.cellText(r, c)));
+            const bool locked = !cell.enabled || check || grid_.column(c).kind == fmtCellKind::colour ||
+                                grid_.column(c).kind == fmtCellKind::text;
+            SetReadOnly(r, c, locked);
+            SetCellTextColour(r, c, cell.enabled ? GetDefaultCellTextColour() : *wxLIGHT_GREY);
+        }
+    ForceRefresh();
+}
+
+void CFormattingGridWindow::take(const std::string& refused) {
+    if (!refused.empty())
+        showWarning(refused);
+    showRows();
+}
+
+void CFormattingGridWindow::clickCell(int row, int column) {
+    if (row < 0 || row >= grid_.rowCount() || column < 0 || column >= grid_.columnCount())
+        return;
+    const fmtCell& cell = grid_.cell(row, column);
+    if (!cell.enabled)
+        return;
+    switch (grid_.column(column).kind) {
+    case fmtCellKind::check:
+        take(grid_.setNumber(row, column, cell.number ? 0 : 1));
+        break;
+    case fmtCellKind::colour:
+        if (const auto colour = chooseColour(*this, static_cast<int32_t>(cell.number)))
+            take(grid_.setNumber(row, column, *colour));
+        break;
+    default:
+        break;
+    }
+}
+
+void CFormattingGridWindow::onLeftClick(wxGridEvent& event) {
+    const int row = event.GetRow(), column = event.GetCol();
+    if (row < 0 || column < 0 || GetSelectedRows().Index(row) == wxNOT_FOUND) {
+        event.Skip();
+        return;
+    }
+    const fmtCellKind kind = grid_.column(column).kind;
+    if (kind == fmtCellKind::check || kind == fmtCellKind::colour) {
+        clickCell(row, column);
+        return;
+    }
+    event.Skip();
+}
+
+void CFormattingGridWindow::onChanged(wxGridEvent& event) {
+    take(grid_.setText(event.GetRow(), event.GetCol(),
+                       GetCellValue(event.GetRow(), event.GetCol()).utf8_string()));
+}
+
+void CFormattingGridWindow::onSelected(wxGridRangeSelectEvent& event) {
+    event.Skip();
+    std::vector<int> rows;
+    for (int r : GetSelectedRows())
+        rows.push_back(r);
+    std::sort(rows.begin(), rows.end());
+    grid_.setSelection(std::move(rows));
+}
+
+CFormattingDialog::CFormattingDialog(wxWindow* parent, int kind, std::function<void()> redraw)
+    : wxDialog(parent, wxID_ANY,
+               kind == CFormattingOptionsGrid::textKind ? "Text Formatting" : "Graphics Formatting",
+               wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      grid_(kind), redraw_(std::move(redraw)) {
+    window_ = new CFormattingGridWindow(this, grid_);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(window_, 1, wxEXPAND | wxALL, 8);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    auto* cancel = new wxButton(this, wxID_CANCEL, "Cancel");
+    auto* applyButton = new wxButton(this, wxID_APPLY, "&Apply");
+    buttons->Add(ok, 0, wxRIGHT, 6);
+    buttons->Add(cancel, 0, wxRIGHT, 6);
+    buttons->Add(applyButton);
+    sizer->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+    SetSizerAndFit(sizer);
+    ok->SetDefault();
+    ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        apply();
+        EndModal(wxID_OK);
+    });
+    applyButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { apply(); });
+}
+
+int CFormattingDialog::apply() {
+    if (window_->IsCellEditControlEnabled())
+        window_->SaveEditControlValue();
+    int flags = 0;
+    const int changed = grid_.applyToLayers(flags);
+    if (flags)
+        showWarning(monochromeWarningText());
+    if (changed && redraw_)
+        redraw_();
+    return flags ? 1 : 0;
+}
+
+} // namespace capture

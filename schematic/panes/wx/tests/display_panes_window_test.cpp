@@ -1,0 +1,265 @@
+// The Display pane, the formatting grid and the message log in NimbCapture's window under Xvfb:
+// a designer hides the wires and recolours the background from the pane by the mouse, closes
+// the program, and Python's own INI reader finds the layers in the settings file; the
+// formatting grid changes three rows at once and only at Apply; a message about a part that
+// names itself with '<' and '&' shows as text, and its link selects the part on its page.
+#include "capture/display_layer.h"
+#include "capture/page.h"
+#include "capture/panes/layer_settings.h"
+#include "capture/panes/wx/colour_choice.h"
+#include "capture/panes/wx/display_pane_window.h"
+#include "capture/panes/wx/formatting_grid_window.h"
+#include "capture/panes/wx/message_html_pane.h"
+#include "capture/panes/wx/parts_pane_window.h"
+#include "capture/shell/msg_log.h"
+#include "capture/shell/sched_view.h"
+
+#include "platform/message_box.h"
+#include "platform/ui/toolkit.h"
+
+#include "window_walk.h"
+
+#include <wx/button.h>
+#include <wx/html/htmlcell.h>
+#include <wx/notebook.h>
+
+#include <gtest/gtest.h>
+
+namespace capture {
+namespace {
+
+template <class T> T* dockedPane(wxWindow& frame) {
+    for (wxWindow* w : frame.GetChildren())
+        if (auto* pane = dynamic_cast<T*>(w))
+            return pane;
+    return nullptr;
+}
+
+template <class Fn> bool waitUntil(Fn&& done) {
+    for (int i = 0; i < 150 && !done(); ++i)
+        settle(2);
+    return done();
+}
+
+// The screen point at the centre of a grid cell.
+wxPoint cellCentre(wxGrid& grid, int row, int column) {
+    grid.MakeCellVisible(row, column);
+    const wxRect r = grid.CellToRect(row, column);
+    const wxPoint shown = grid.CalcScrolledPosition(r.GetPosition()) + wxPoint(r.width / 2, r.height / 2);
+    return grid.GetGridWindow()->ClientToScreen(shown);
+}
+
+// Counts the pixels of a colour (0x00BBGGRR) in the window's client area.
+int pixelsOf(wxWindow& window, int32_t colour) {
+    const wxSize size = window.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxClientDC shown(&window);
+        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    const wxColour want = toolkitColour(colour);
+    int count = 0;
+    for (int y = 0; y < image.GetHeight(); y += 2)
+        for (int x = 0; x < image.GetWidth(); x += 2)
+            if (image.GetRed(x, y) == want.Red() && image.GetGreen(x, y) == want.Green() &&
+                image.GetBlue(x, y) == want.Blue())
+                ++count;
+    return count;
+}
+
+struct displayPanesWalk : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(session.ok()) << "no display";
+        wxImage::AddHandler(new wxPNGHandler);
+        sinkWas = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
+        std::filesystem::create_directories(dir.path() / "backups");
+        child = openPreampWindow(app, dir.path(), frame);
+        ASSERT_NE(child, nullptr);
+        frame->SetSize(0, 0, 1300, 900);
+        installPanes(*frame);
+        settle(30);
+        display = dockedPane<CDisplayPane>(*frame);
+        messages = dockedPane<CMsgHtmlPane>(*frame);
+        ASSERT_NE(display, nullptr);
+        ASSERT_NE(messages, nullptr);
+        hand.window = &child->drawWindow();
+    }
+    void TearDown() override {
+        setColourChoiceAnswer(nullptr);
+        closeProgram();
+        platform::setMessageBoxSink(sinkWas);
+        layerTable::instance().load("");
+    }
+    void closeProgram() {
+        if (frame) {
+            frame->ProcessCommand(toolkitId(framecmd::appExit));
+            settle();
+            frame = nullptr;
+        }
+    }
+    void clickScreen(wxPoint at) {
+        hand.sim.MouseMove(at);
+        settle(3);
+        hand.sim.MouseClick();
+        settle(5);
+    }
+    int rowOf(int page, int32_t layer) {
+        const auto& layers = displayPaneModel::pageLayers(page);
+        return static_cast<int>(std::find(layers.begin(), layers.end(), layer) - layers.begin());
+    }
+
+    platform::ui::ToolkitSession session;
+    tsn::test::TempDir dir;
+    CVschedApp app;
+    CMainFrame* frame = nullptr;
+    CChildFrame* child = nullptr;
+    CDisplayPane* display = nullptr;
+    CMsgHtmlPane* messages = nullptr;
+    walkingHand hand;
+    std::vector<std::string> boxes;
+    platform::MessageBoxSink sinkWas;
+};
+
+TEST_F(displayPanesWalk, WiresHiddenAndBackgroundRecolouredAreKeptInTheSettings) {
+    CDisplayItemsGrid& grid = display->grid(displaypage::graphics);
+    const int wires = rowOf(displaypage::graphics, LAYER_WIRE);
+    ASSERT_TRUE(layerAt(LAYER_WIRE).isShown());
+    // The first click selects the row, the second toggles its Show box.
+    clickScreen(cellCentre(grid, wires, displaycol::show));
+    EXPECT_TRUE(layerAt(LAYER_WIRE).isShown()) << "a click on a row not selected only selects it";
+    settle(40); // a designer's pause, so the next click is not a double-click
+    clickScreen(cellCentre(grid, wires, displaycol::show));
+    ASSERT_TRUE(waitUntil([&] { return !layerAt(LAYER_WIRE).isShown(); }));
+    EXPECT_EQ(grid.GetCellValue(wires, displaycol::show), "");
+
+    // The background picker by the mouse, the colour from the pop-up.
+    static constexpr int32_t paleYellow = 0xC0FFFF;
+    setColourChoiceAnswer([](int32_t) { return std::optional<int32_t>(paleYellow); });
+    wxButton& background = display->picker(displayctl::background);
+    clickScreen(background.GetScreenPosition() +
+                wxPoint(background.GetSize().x / 2, background.GetSize().y / 2));
+    ASSERT_TRUE(waitUntil([&] { return layerColor(LAYER_BACKGROUND) == paleYellow; }));
+    ASSERT_TRUE(waitUntil([&] { return pixelsOf(child->drawWindow(), paleYellow) > 1000; }))
+        << "the window shows the new background at once";
+    settle(10);
+    clientShot(*display, tsn::test::artefactDir() / "nimbcapture_display_pane.png");
+    clientShot(*frame, tsn::test::artefactDir() / "nimbcapture_display_pane_frame.png");
+    display->pages().SetSelection(displaypage::text);
+    settle(10);
+    clientShot(*display, tsn::test::artefactDir() / "nimbcapture_display_pane_text.png");
+
+    // A layer switched by the view's command shows in the pane on idle.
+    setLayerDisplayFlag(LAYER_JUNCTION, 0);
+    ASSERT_TRUE(
+        waitUntil([&] { return grid.GetCellValue(rowOf(displaypage::graphics, LAYER_JUNCTION), 0) == ""; }));
+
+    const auto ini = dir.path() / "capture.ini";
+    // The program's end, as the toolkit's application ends it: the windows, then the core.
+    closeProgram();
+    app.setHost(nullptr);
+    app.ExitInstance();
+    TSN_REQUIRE_PYTHON("configparser");
+    const auto r =
+        tsn::test::runTool({tsn::test::pythonProgram(), "-c",
+                            "import configparser,sys\n"
+                            "c=configparser.ConfigParser(interpolation=None)\nc.optionxform=str\n"
+                            "c.read(sys.argv[1])\nl=c['BREVANE LAYERS']\n"
+                            "print(l['WIRE'])\nprint(l['BACKGROUND'])\nprint(c['ZUDUZI']['BACKUP'] != '')\n",
+                            ini.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string wireLine = r.output.substr(0, r.output.find('\n'));
+    EXPECT_EQ(wireLine.find("DISPLAY:ON"), std::string::npos) << wireLine;
+    EXPECT_NE(wireLine.find("PRINT:ON"), std::string::npos) << wireLine;
+    EXPECT_NE(r.output.find("LineColor:255/255/192"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("True"), std::string::npos) << "the other settings stay: " << r.output;
+
+    // The next start reads them back.
+    layerTable::instance().load("");
+    CVschedApp again;
+    ASSERT_TRUE(again.InitInstance({"-i", ini.string()}));
+    EXPECT_FALSE(layerAt(LAYER_WIRE).isShown());
+    EXPECT_EQ(layerColor(LAYER_BACKGROUND), paleYellow);
+    again.ExitInstance();
+}
+
+TEST_F(displayPanesWalk, TheFormattingGridChangesSelectedRowsAtApplyOnly) {
+    CFormattingDialog dialog(frame, 1, [] {});
+    dialog.SetSize(900, 420);
+    dialog.Show();
+    settle(10);
+    CFormattingGridWindow& window = dialog.gridWindow();
+    const int bus = rowOf(displaypage::graphics, LAYER_BUS), pin = rowOf(displaypage::graphics, LAYER_PIN);
+    clickScreen(cellCentre(window, bus, fmtcol::item));
+    hand.sim.MouseMove(cellCentre(window, pin, fmtcol::item));
+    settle(3);
+    hand.sim.KeyDown(WXK_SHIFT);
+    hand.sim.MouseClick();
+    hand.sim.KeyUp(WXK_SHIFT);
+    settle(5);
+    ASSERT_EQ(dialog.grid().selection().size(), 3u) << "Bus, Wire and Pin";
+    setColourChoiceAnswer([](int32_t) { return std::optional<int32_t>(0x008000); });
+    clickScreen(cellCentre(window, pin, fmtcol::color));
+    for (int r = bus; r <= pin; ++r)
+        EXPECT_EQ(dialog.grid().cell(r, fmtcol::color).number, 0x008000) << r;
+    EXPECT_NE(layerColor(LAYER_BUS), 0x008000) << "nothing changes before Apply";
+    settle(5);
+    clientShot(dialog, tsn::test::artefactDir() / "nimbcapture_formatting_grid.png");
+    wxWindow* apply = dialog.FindWindow(wxID_APPLY);
+    ASSERT_NE(apply, nullptr);
+    clickScreen(apply->GetScreenPosition() + wxPoint(apply->GetSize().x / 2, apply->GetSize().y / 2));
+    ASSERT_TRUE(waitUntil([&] { return layerColor(LAYER_BUS) == 0x008000; }));
+    EXPECT_EQ(layerColor(LAYER_WIRE), 0x008000);
+    EXPECT_EQ(layerColor(LAYER_PIN), 0x008000);
+    EXPECT_TRUE(boxes.empty());
+    dialog.Hide();
+}
+
+// The screen point of the first link on the page whose target is `href`.
+std::optional<wxPoint> linkOnScreen(wxHtmlWindow& html, const wxString& href) {
+    wxHtmlContainerCell* root = html.GetInternalRepresentation();
+    if (!root)
+        return std::nullopt;
+    for (wxHtmlTerminalCellsInterator it(root->GetFirstTerminal(), root->GetLastTerminal()); it; ++it) {
+        const wxHtmlCell* cell = *it;
+        wxHtmlLinkInfo* link = cell->GetLink();
+        if (link && link->GetHref() == href) {
+            const wxPoint at = cell->GetAbsPos() + wxPoint(cell->GetWidth() / 2, cell->GetHeight() / 2);
+            return html.ClientToScreen(html.CalcScrolledPosition(at));
+        }
+    }
+    return std::nullopt;
+}
+
+TEST_F(displayPanesWalk, AMessageLinkSelectsItsPartAndTextsStayText) {
+    const std::string design = (dir.path() / "preamp.sch").string();
+    shell::messageLog log(design.c_str());
+    // R1 stands at (320, 100).
+    log.addMessage(shell::msgRecord("Part <R1> & \"friends\" has no value", shell::severity::error, 1,
+                                    ("GOTO \"" + design + "\" X=320 Y=100 PAGE=1 ").c_str(), design.c_str(),
+                                    "NimbCapture", 1));
+    log.addMessage(shell::msgRecord("<b>not bold</b>", shell::severity::warning, 2, "", design.c_str(),
+                                    "NimbCapture", 1));
+    ASSERT_TRUE(waitUntil([&] { return messages->shownHtml().find("not bold") != std::string::npos; }));
+    const wxString text = messages->page().ToText();
+    EXPECT_NE(text.Find("Part <R1> & \"friends\" has no value"), wxNOT_FOUND) << text;
+    EXPECT_NE(text.Find("<b>not bold</b>"), wxNOT_FOUND) << text;
+    EXPECT_LT(text.Find("not bold"), text.Find("friends")) << "the newest message stands first";
+
+    const auto link = linkOnScreen(messages->page(), "msg:0");
+    ASSERT_TRUE(link);
+    clickScreen(*link);
+    ASSERT_TRUE(waitUntil([&] { return child->inputHandler()->selectedItems().size() == 1; }));
+    schitem* chosen = child->inputHandler()->selectedItems().front();
+    EXPECT_EQ(chosen, child->view().currentPage()->findItemAt(zpoint{320, 100}));
+    settle(10);
+    clientShot(*messages, tsn::test::artefactDir() / "nimbcapture_message_log.png");
+    clientShot(*frame, tsn::test::artefactDir() / "nimbcapture_message_log_frame.png");
+}
+
+} // namespace
+} // namespace capture
