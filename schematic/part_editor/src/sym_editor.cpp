@@ -108,6 +108,11 @@ std::function<int(symEditor&)>& pinListRunner() {
     return runner;
 }
 
+std::function<int(symEditor&)>& changePinRunner() {
+    static std::function<int(symEditor&)> runner;
+    return runner;
+}
+
 std::function<int(symEditor&)>& symbolWizardRunner() {
     static std::function<int(symEditor&)> runner;
     return runner;
@@ -189,6 +194,8 @@ int symEditor::text() {
 int symEditor::change() {
     if (state.selection.pins.size() != 1)
         return 1;
+    if (changePinRunner())
+        return changePinRunner()(*this);
     const pindef& pin = *state.selection.pins.front();
     const auto name = commands.host().askText("Change Pin", "Pin name:", pin.getName());
     if (!name)

@@ -100,6 +100,9 @@ std::function<int(symEditor&)>& packageDefinitionRunner();
 std::function<int(symEditor&)>& editPackageRunner();
 std::function<int(symEditor&)>& configurePackageTypesRunner();
 std::function<int(symEditor&)>& pinListRunner();
+// Change on one selected pin (the Change Pin dialog), installed by the program; without it the
+// editor asks for the name and number.
+std::function<int(symEditor&)>& changePinRunner();
 // The Symbol Wizard over a new symbol of the window's library (0: the wizard built it).
 std::function<int(symEditor&)>& symbolWizardRunner();
 // The library dialogs' commands (Definition, Copy, Remove, Export, Import, Export DXF), by
