@@ -296,6 +296,7 @@ void installPartDialogCommands() {
     partDialogRunner(symcmd::print) = printWithDialog;
     partDialogRunner(symcmd::pinType) = pinTypeWithDialog;
     changePinRunner() = changePinOfEditor;
+    symbolWizardRunner() = symbolWizardForEditor;
 }
 
 } // namespace capture

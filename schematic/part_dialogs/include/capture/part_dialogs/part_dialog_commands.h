@@ -27,6 +27,8 @@ int editSymbolAttributes(symEditor& editor);
 int printWithDialog(symEditor& editor);
 int pinTypeWithDialog(symEditor& editor);
 int changePinOfEditor(symEditor& editor);
+// The Symbol Wizard: the symbol it builds becomes the editor's new, unsaved symbol.
+int symbolWizardForEditor(symEditor& editor);
 
 // The Packaging menu: package definitions of the editor's package library copied (from it or
 // from another package library), removed, written to ".pkg" files and read from them.

@@ -1,5 +1,5 @@
-// Pin Type, Change Pin, Pin Assignments, Attributes and Print through the scripted dialog host,
-// over a part editor on a copy of the sample library.
+// Pin Type, Change Pin, Pin Assignments, Attributes, Print and the Symbol Wizard through the
+// scripted dialog host, over a part editor on a copy of the sample library.
 #include "capture/attribute.h"
 #include "capture/error_reporter.h"
 #include "capture/part_dialogs/part_dialog_commands.h"
@@ -9,6 +9,7 @@
 #include "capture/sheet_dialogs/part_print.h"
 #include "capture/symdef.h"
 #include "capture/symlib.h"
+#include "capture/wizards/wizard.h"
 
 #include "part_editor_fixture.h"
 
@@ -18,6 +19,7 @@ namespace capture::test {
 namespace {
 
 using platform::MbResult;
+namespace fs = std::filesystem;
 
 class pinDialogsTest : public partEditorTest {
 protected:
@@ -253,6 +255,53 @@ TEST_F(pinDialogsTest, PrintPrintsTheChosenSymbolsToTheFileChosenAndRemembersThe
     EXPECT_EQ(cfg::symPrtscaletype.value, 1);
     cfg::symPrtscalefactor.setValue(factorWas);
     cfg::symPrtscaletype.setValue(typeWas);
+}
+
+TEST_F(pinDialogsTest, TheSymbolWizardGivesTheEditorANewUnsavedSymbolAndTheLibraryIsWrittenOnSave) {
+    TSN_REQUIRE_PYTHON();
+    const std::string before = tsn::test::readFile(library());
+    auto press = [](int button) { return [button](dialog& d) { d.command(button); }; };
+    dialogs.push(press(wizid::next));
+    dialogs.push([](dialog& d) {
+        d.setItemText(301, "OPTO");
+        d.setItemText(302, "Optocoupler");
+        d.command(wizid::next);
+    });
+    dialogs.push(press(wizid::next));
+    dialogs.push([](dialog& d) {
+        for (const auto& [side, name, number] : std::vector<std::tuple<int, const char*, const char*>>{
+                 {201, "A", "1"}, {201, "K", "2"}, {203, "C", "4"}, {203, "E", "3"}}) {
+            d.command(side);
+            d.setItemText(301, name);
+            d.setItemText(302, number);
+            d.command(103);
+        }
+        d.command(wizid::next);
+    });
+    dialogs.push(press(wizid::next));
+    for (int i = 0; i < 3; ++i)
+        dialogs.push(press(wizid::next)); // the package step as proposed
+    dialogs.push([this](dialog& d) {
+        EXPECT_EQ(d.getItemText(301), library()) << "the edited library is offered";
+        d.command(wizid::next);
+    });
+    dialogs.push(press(wizid::finish));
+    ASSERT_EQ(editor.runCommand(symcmd::symbolWizard), 0) << errorReporter::takeLastShown();
+    EXPECT_EQ(editor.state.symbolName(), "OPTO");
+    EXPECT_EQ(editor.state.symbol->pins.size(), 4u);
+    EXPECT_TRUE(editor.state.symbolModified());
+    EXPECT_EQ(tsn::test::readFile(library()), before) << "the held library is not written behind the editor";
+    EXPECT_TRUE(host.zoomedTo.x2 > 0) << "the view fits the new symbol";
+    ASSERT_EQ(editor.runCommand(symcmd::save), 0);
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "schematic" / "part_editor" / "tests" / "read_symbol_library.py").string(),
+         library()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("symbol OPTO box"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("pin E 3"), std::string::npos) << r.output;
+    EXPECT_NE(tsn::test::readFile(fs::path(library()).replace_extension(".plb")).find("OPTO"), std::string::npos)
+        << "the package made in the wizard is saved with it";
 }
 
 } // namespace
