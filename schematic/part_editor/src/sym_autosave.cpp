@@ -36,7 +36,7 @@ bool ownsCopies(const symState& state) {
 std::string packagePathOf(const symState& state) {
     if (state.packages && !state.packages->getPath().fullPath().empty())
         return state.packages->getPath().fullPath();
-    return withExtension(state.libraryPath(), ".plb");
+    return libraryFileWith(state.libraryPath(), ".plb");
 }
 
 } // namespace
@@ -45,8 +45,8 @@ void removeAutosaveCopies(const symState& state) {
     if (!ownsCopies(state))
         return;
     std::error_code ec;
-    fs::remove(withExtension(state.libraryPath(), ".slv"), ec);
-    fs::remove(withExtension(packagePathOf(state), ".plv"), ec);
+    fs::remove(libraryFileWith(state.libraryPath(), ".slv"), ec);
+    fs::remove(libraryFileWith(packagePathOf(state), ".plv"), ec);
 }
 
 void symCommands::removeAutosave(symState& state) { removeAutosaveCopies(state); }
@@ -60,7 +60,7 @@ int symCommands::autosave(symState& state) {
         state.packages && (state.packages->modified || state.packages->state == libState::changed);
     if (!symbolWork && !libraryWork && !packageWork)
         return 0;
-    const std::string symbolCopy = withExtension(state.libraryPath(), ".slv");
+    const std::string symbolCopy = libraryFileWith(state.libraryPath(), ".slv");
     // The library as it stands in memory, written whole or not at all.
     if (const int err = state.library->writeCopyTo(pathOf(symbolCopy)))
         return err;
@@ -77,7 +77,7 @@ int symCommands::autosave(symState& state) {
             return err;
     }
     if (packageWork) {
-        if (const int err = state.packages->writeCopyTo(pathOf(withExtension(packagePathOf(state), ".plv"))))
+        if (const int err = state.packages->writeCopyTo(pathOf(libraryFileWith(packagePathOf(state), ".plv"))))
             return err;
     }
     return 0;

@@ -64,7 +64,7 @@ bool lockedElsewhere(const symState& state, const std::string& path) {
 
 } // namespace
 
-std::string withExtension(const std::string& path, const char* extension) {
+std::string libraryFileWith(const std::string& path, const char* extension) {
     return fs::path(path).replace_extension(extension).string();
 }
 
@@ -138,7 +138,7 @@ int symCommands::loadLibraryFile(symState& state, const std::string& path) {
         return err;
     }
     auto packages = std::make_unique<pkglib>();
-    const std::string packagePath = withExtension(path, ".plb");
+    const std::string packagePath = libraryFileWith(path, ".plb");
     if (nonEmptyFile(packagePath)) {
         if (const int err = packages->load(pathOf(packagePath))) {
             // A damaged package library does not keep the symbols from being edited: an empty
@@ -202,7 +202,7 @@ int symCommands::openSymbolLibrary(symState& state, const std::string& given) {
     // read; never for the library this editor has open, whose copies are its own, nor for one
     // another editor holds (checked above), whose copies are that editor's.
     if (autosaveRecoveryHook() && !state.lock->holds(path) &&
-        autosaveRecoveryHook()(path, withExtension(path, ".plb")) != 0)
+        autosaveRecoveryHook()(path, libraryFileWith(path, ".plb")) != 0)
         return 1;
     // The state keeps what it has until the new library is read whole.
     if (const int err = loadLibraryFile(state, path))
@@ -304,8 +304,8 @@ void symCommands::dropRenamedEntry(symState& state, const std::string& name) {
 }
 
 int symCommands::writeLibraries(symState& state, const std::string* newPath) {
-    const std::string libraryPath = newPath ? withExtension(*newPath, ".slb") : state.libraryPath();
-    std::string packagePath = withExtension(libraryPath, ".plb");
+    const std::string libraryPath = newPath ? libraryFileWith(*newPath, ".slb") : state.libraryPath();
+    std::string packagePath = libraryFileWith(libraryPath, ".plb");
     if (!newPath && state.packages->getPath().fullPath().size())
         packagePath = state.packages->getPath().fullPath();
     const bool writeLibrary = newPath || state.library->modified || state.library->state == libState::changed;
@@ -379,7 +379,7 @@ int symCommands::saveSymbolLibraryAs(symState& state, bool askAlways, const std:
             return 1;
         }
     }
-    const std::string libraryPath = withExtension(path, ".slb");
+    const std::string libraryPath = libraryFileWith(path, ".slb");
     if (lockedElsewhere(state, libraryPath)) {
         errorReporter::showError(symmsg::libraryInUse, 0, libraryPath.c_str());
         return 1;

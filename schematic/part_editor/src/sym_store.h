@@ -13,6 +13,6 @@ class symlib;
 int putSymbolInto(symlib& library, symdef& edited, const std::string& name);
 
 // The path with its extension replaced.
-std::string withExtension(const std::string& path, const char* extension);
+std::string libraryFileWith(const std::string& path, const char* extension);
 
 } // namespace capture
