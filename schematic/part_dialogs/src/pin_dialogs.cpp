@@ -3,6 +3,8 @@
 
 #include "capture/attribute.h"
 #include "capture/error_reporter.h"
+#include "capture/gate_desc.h"
+#include "capture/pin_out_type.h"
 #include "capture/name_checks.h"
 #include "capture/option_dialogs/pin_fillers.h"
 #include "capture/package_defs/pkg_pin_dialogs.h"
@@ -562,6 +564,65 @@ std::vector<pinAssignEntry> mgrPinAssign::rebuiltEntry() const {
             it->numbers[static_cast<size_t>(g)] = numbers_[static_cast<size_t>(r)];
         }
     return out;
+}
+
+// ---- applying Pin Assignments to a package type ----
+
+namespace {
+
+std::vector<pinAssignEntry> entryOf(const pinNoList* list) {
+    std::vector<pinAssignEntry> out;
+    if (list)
+        for (const nameArray& row : list->rows)
+            out.push_back({row.name, row.values});
+    return out;
+}
+
+std::vector<nameArray> rowsOf(const std::vector<pinAssignEntry>& entry) {
+    std::vector<nameArray> out;
+    for (const pinAssignEntry& e : entry)
+        out.push_back({e.name, e.numbers});
+    return out;
+}
+
+} // namespace
+
+int editGateTypePins(pinOutType& type, gateDesc& gateType, int gateTypeCount, const std::string& packageName,
+                     std::optional<std::vector<std::string>> symbolPins) {
+    std::string title = packageName + (gateTypeCount < 2 ? " Pin Assignments"
+                                                          : " Pin Assignments - Gate Type " + gateType.name);
+    title = title.substr(0, 99);
+    pinNoList* list = type.findGate(gateType.name.c_str());
+    mgrPinAssign dialog(gateType.gates, entryOf(list), type.names, std::move(symbolPins), title);
+    if (dialog.run() != dlgid::ok)
+        return 0;
+    if (!sameText(dialog.packageType(), type.names))
+        type.setNames(dialog.packageType().c_str());
+    if (!list) {
+        auto made = std::make_unique<pinNoList>();
+        made->gateType = &gateType;
+        list = made.get();
+        type.entries.push_back(std::move(made));
+    }
+    list->rows = rowsOf(dialog.rebuiltEntry());
+    return 1;
+}
+
+int editSharedPins(pinOutType& type, const std::string& packageName,
+                   std::optional<std::vector<std::string>> symbolPins) {
+    mgrPinAssign dialog(std::nullopt, entryOf(type.shared.get()), "", std::move(symbolPins),
+                        (packageName + " Shared Pin Assignments").substr(0, 99));
+    if (dialog.run() != dlgid::ok)
+        return 0;
+    const std::vector<pinAssignEntry> rebuilt = dialog.rebuiltEntry();
+    if (rebuilt.empty()) {
+        type.shared.reset();
+        return 1;
+    }
+    if (!type.shared)
+        type.shared = std::make_unique<pinNoList>();
+    type.shared->rows = rowsOf(rebuilt);
+    return 1;
 }
 
 } // namespace capture

@@ -4,7 +4,10 @@
 #include "capture/error_reporter.h"
 #include "capture/part_dialogs/part_dialog_commands.h"
 #include "capture/part_dialogs/pin_dialogs.h"
+#include "capture/gate_desc.h"
+#include "capture/pin_out_type.h"
 #include "capture/pindef.h"
+#include "capture/pkgdef.h"
 #include "capture/sheet_dialogs/attribute_table.h"
 #include "capture/sheet_dialogs/part_print.h"
 #include "capture/symdef.h"
@@ -134,6 +137,7 @@ TEST(pinAssignTest, RowsAreGroupedByGateAndEditsKeepTheGroupsInStep) {
     scriptedDialogHost host;
     dialogHost* was = setDialogHost(&host);
     recordedBoxes boxes;
+    (void)errorReporter::takeLastShown();
     const std::vector<std::string> gates{"A", "B", "C", "D"};
     std::vector<pinAssignEntry> entry{{"IN1", {"1", "4", "9", "12"}}, {"OUT", {"3", "6", "8", "11"}}};
     mgrPinAssign d(gates, entry, "DIP14", std::vector<std::string>{"IN1", "IN2", "OUT"}, "7400 Pin Assignments");
@@ -215,6 +219,50 @@ TEST(pinAssignTest, RowsAreGroupedByGateAndEditsKeepTheGroupsInStep) {
     EXPECT_EQ(empty.rowTexts().size(), 5u);
     EXPECT_EQ(empty.rowTexts()[3], "GATE D\t   ");
     setDialogHost(was);
+}
+
+TEST_F(pinDialogsTest, EditPinsAndEditSharedPinsChangeThePackageTypeOnlyOnOk) {
+    pkgdef* quad = nullptr;
+    ASSERT_EQ(editor.state.packages->getPackage("74LS00", &quad), 0);
+    ASSERT_NE(quad, nullptr);
+    pinOutType& type = *quad->pinOutTypes().front();
+    gateDesc& nand = *quad->gateTypes().front();
+    const std::string before = type.rowsText();
+    dialogs.push([](dialog& d) {
+        EXPECT_EQ(d.title(), "74LS00 Pin Assignments");
+        d.setItemText(pinassignid::gate, "C");
+        d.setItemText(pinassignid::pinName, "B");
+        d.setItemText(pinassignid::pinNumber, "20");
+        d.command(pinassignid::save);
+        d.setItemText(pinassignid::packageType, "DIP14,SO14,TSSOP14");
+        d.command(dlgid::cancel);
+    });
+    EXPECT_EQ(editGateTypePins(type, nand, 1, "74LS00", std::nullopt), 0);
+    EXPECT_EQ(type.rowsText(), before) << "Cancel changes nothing";
+    dialogs.push([](dialog& d) {
+        d.setItemText(pinassignid::gate, "C");
+        d.setItemText(pinassignid::pinName, "B");
+        d.setItemText(pinassignid::pinNumber, "20");
+        d.command(pinassignid::save);
+        d.setItemText(pinassignid::packageType, "DIP14,SO14,TSSOP14");
+        d.command(dlgid::ok);
+    });
+    EXPECT_EQ(editGateTypePins(type, nand, 1, "74LS00", std::nullopt), 1);
+    EXPECT_EQ(type.names, "DIP14,SO14,TSSOP14");
+    std::string number;
+    ASSERT_EQ(type.findPkgPin("C", "B", number, "NAND2"), 0);
+    EXPECT_EQ(number, "20");
+    ASSERT_EQ(type.findPkgPin("D", "B", number, "NAND2"), 0);
+    EXPECT_EQ(number, "13") << "the other gates keep their numbers";
+    // Every shared pin deleted: the type has none left.
+    dialogs.push([](dialog& d) {
+        EXPECT_EQ(d.title(), "74LS00 Shared Pin Assignments");
+        d.command(pinassignid::remove);
+        d.command(pinassignid::remove);
+        d.command(dlgid::ok);
+    });
+    EXPECT_EQ(editSharedPins(type, "74LS00", std::nullopt), 1);
+    EXPECT_EQ(type.sharedCount(), 0);
 }
 
 TEST_F(pinDialogsTest, AttributesEditTheSymbolsPropertiesAndUndoTakesThemBack) {

@@ -90,7 +90,13 @@ protected:
     // Runs the command; the driver acts on its dialog once it is shown, and the dialog is
     // cancelled after it in any case (a failed check never leaves the loop waiting).
     void withDialog(CSymFrame& frame, int command, const std::function<void(wxDialog&)>& driver) {
-        wxTheApp->CallAfter([&] {
+        driveNextDialog(driver);
+        frame.runCommand(command);
+        letTheDialogsSettle(5);
+    }
+    // The driver acts on the next modal dialog once it is shown; it is cancelled after it.
+    void driveNextDialog(const std::function<void(wxDialog&)>& driver) {
+        wxTheApp->CallAfter([this, driver] {
             wxDialog* d = nullptr;
             for (int i = 0; i < 100 && !(d = modalDialog()); ++i)
                 letTheDialogsSettle(1);
@@ -102,8 +108,6 @@ protected:
             if (modalDialog() == d)
                 d->EndModal(wxID_CANCEL);
         });
-        frame.runCommand(command);
-        letTheDialogsSettle(5);
     }
     void clickOn(wxWindow& w) {
         input.MouseMove(w.ClientToScreen(wxPoint(w.GetSize().x / 2, w.GetSize().y / 2)));
@@ -273,14 +277,8 @@ TEST_F(partDialogWindows, PinAssignmentsTakeAPinTypedForAGate) {
                         {{"IN1", {"1", "4", "9", "12"}}, {"OUT", {"3", "6", "8", "11"}}}, "DIP14", std::nullopt,
                         "7400 Pin Assignments - Gate Type NAND");
     bool driven = false;
-    wxTheApp->CallAfter([&] {
-        wxDialog* d = nullptr;
-        for (int i = 0; i < 100 && !(d = modalDialog()); ++i)
-            letTheDialogsSettle(1);
-        if (!d)
-            return;
-        d->Raise();
-        letTheDialogsSettle(15);
+    driveNextDialog([&](wxDialog& dlg) {
+        wxDialog* d = &dlg;
         auto* gate = dynamic_cast<wxTextCtrl*>(d->FindWindow(pinassignid::gate));
         auto* name = dynamic_cast<wxTextCtrl*>(d->FindWindow(pinassignid::pinName));
         auto* number = dynamic_cast<wxTextCtrl*>(d->FindWindow(pinassignid::pinNumber));
@@ -299,8 +297,6 @@ TEST_F(partDialogWindows, PinAssignmentsTakeAPinTypedForAGate) {
             if (auto* ok = d->FindWindow(dlgid::ok))
                 clickOn(*ok);
         }
-        if (modalDialog() == d)
-            d->EndModal(wxID_CANCEL);
     });
     EXPECT_EQ(dialog.run(), dlgid::ok);
     EXPECT_TRUE(driven) << (dialog.rowTexts().size() > 2 ? dialog.rowTexts()[2] : "");

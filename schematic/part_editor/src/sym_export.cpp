@@ -53,6 +53,29 @@ private:
     int32_t restoreLayer_ = 0;
 };
 
+// The symbols of report pages: the edited one (lent its library's name), or those named,
+// each read from the library; one that cannot be read is left out (and told of when asked).
+std::vector<std::pair<symdef*, genericLib*>> reportedSymbols(symState& state, bool edited,
+                                                             const std::vector<std::string>& names, bool tell) {
+    std::vector<std::pair<symdef*, genericLib*>> symbols;
+    if (edited) {
+        symbols.emplace_back(state.symbol.get(), state.library.get());
+        return symbols;
+    }
+    for (const std::string& name : names) {
+        symdef* found = nullptr;
+        takeLibraryReports();
+        const int err = state.library->findSymbol(name.c_str(), &found);
+        if (!found) {
+            if (tell)
+                errorReporter::showError(err ? err : symmsg::noSymbolNamed, 0, (" " + name).c_str());
+            continue;
+        }
+        symbols.emplace_back(found, nullptr);
+    }
+    return symbols;
+}
+
 } // namespace
 
 int symCommands::exportDxf(symState& state, const std::string& given) {
@@ -67,19 +90,7 @@ int symCommands::exportDxfParts(symState& state, const std::string& given, const
         return 1;
     // The symbols, each read from the library when named (one that cannot be read is told of
     // and left out).
-    std::vector<std::pair<symdef*, genericLib*>> symbols;
-    if (names.empty())
-        symbols.emplace_back(state.symbol.get(), state.library.get());
-    for (const std::string& name : names) {
-        symdef* found = nullptr;
-        takeLibraryReports();
-        const int err = state.library->findSymbol(name.c_str(), &found);
-        if (!found) {
-            errorReporter::showError(err ? err : symmsg::noSymbolNamed, 0, (" " + name).c_str());
-            continue;
-        }
-        symbols.emplace_back(found, nullptr);
-    }
+    const auto symbols = reportedSymbols(state, names.empty(), names, true);
     if (symbols.empty())
         return 1;
     std::string path = given;
@@ -209,22 +220,8 @@ symPrintLayout layoutPrintedReport(int32_t w, int32_t h, const symPrintJob& job)
 int symCommands::printSymbols(symState& state, const symPrintJob& job, const std::string& given) {
     if (!state.symbol || (!job.currentOnly && !state.library))
         return -1;
-    std::vector<std::pair<symdef*, genericLib*>> symbols;
-    if (job.currentOnly)
-        symbols.emplace_back(state.symbol.get(), state.library.get());
-    else
-        for (const std::string& name : job.names) {
-            symdef* found = nullptr;
-            takeLibraryReports();
-            const int err = state.library->findSymbol(name.c_str(), &found);
-            if (!found) {
-                // One that cannot be read is told of when every page is printed, and skipped.
-                if (job.page == -2)
-                    errorReporter::showError(err ? err : symmsg::noSymbolNamed, 0, (" " + name).c_str());
-                continue;
-            }
-            symbols.emplace_back(found, nullptr);
-        }
+    // One that cannot be read is told of when every page is printed, and skipped.
+    const auto symbols = reportedSymbols(state, job.currentOnly, job.names, job.page == -2);
     if (symbols.empty())
         return 0;
     std::string path = given;

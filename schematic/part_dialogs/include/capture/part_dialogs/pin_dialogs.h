@@ -110,4 +110,15 @@ private:
     int current_ = 0;
 };
 
+class gateDesc;
+class pinOutType;
+
+// Edit Pins of a package type for one gate type, and Edit Shared Pins: the dialog over a copy
+// of the type's rows; OK puts the rebuilt rows in place (and a renamed package type's names).
+// 1 when the type changed, else 0. symbolPins: the names the symbol offers, when known.
+int editGateTypePins(pinOutType& type, gateDesc& gateType, int gateTypeCount, const std::string& packageName,
+                     std::optional<std::vector<std::string>> symbolPins);
+int editSharedPins(pinOutType& type, const std::string& packageName,
+                   std::optional<std::vector<std::string>> symbolPins);
+
 } // namespace capture
