@@ -23,6 +23,9 @@
 #include <wx/app.h>
 #include <wx/utils.h>
 
+#include "capture/part_dialogs/pin_dialogs.h"
+#include "capture/dialogs/dialog.h"
+
 #include <gtest/gtest.h>
 
 namespace capture {
@@ -201,6 +204,42 @@ TEST(PackageDefinitionWindow, OpenedFromThePartEditorItWritesThePackageLibrary) 
 
 namespace capture {
 namespace {
+
+// Edit Pins of the selected gate type and Edit Shared Pins: the Pin Assignments dialog (run by
+// the scripted dialog host here) changes the rows the window shows; Cancel changes nothing.
+TEST(LegacyPackageWindow, EditPinsAndEditSharedPinsChangeTheRowsShown) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    pkgtest::boxRecorder boxes;
+    pkgtest::dialogBench b;
+    b.open("LM358");
+    pkgdef* lm358 = nullptr;
+    ASSERT_EQ(b.packages->getPackage("LM358", &lm358), 0);
+    pkgdef copy(*lm358, nullptr);
+    mgrPkg logic(copy, "LM358 Package Definition - preamp.plb", false, b.packages.get(), nullptr);
+    scriptedDialogHost host;
+    dialogHost* was = setDialogHost(&host);
+    wxui::runLegacyPackageWindow(nullptr, logic, [&](wxui::LegacyPackageWindow& w) {
+        w.SetSize(0, 0, 700, 520);
+        settleWindow();
+        EXPECT_TRUE(w.FindWindow(504)->IsEnabled());
+        host.push([](dialog& d) {
+            d.setItemText(pinassignid::gate, "B");
+            d.setItemText(pinassignid::pinName, "IN+");
+            d.setItemText(pinassignid::pinNumber, "10");
+            d.command(pinassignid::save);
+            d.command(dlgid::ok);
+        });
+        w.press(504);
+        EXPECT_EQ(listTexts(&w, 403), (std::vector<std::string>{"IN+ = 3,10", "IN- = 2,6", "OUT = 1,7"}));
+        host.push([](dialog& d) { d.command(dlgid::cancel); });
+        w.press(505);
+        EXPECT_EQ(listTexts(&w, 403).front(), "IN+ = 3,10");
+        w.press(wxID_CANCEL);
+    });
+    setDialogHost(was);
+    takeLibraryReports();
+}
 
 TEST(LegacyPackageWindow, ShowsTheDefinitionAndItsNestedGateTypes) {
     platform::ui::ToolkitSession session;
