@@ -228,25 +228,22 @@ TEST_F(pinDialogsTest, EditPinsAndEditSharedPinsChangeThePackageTypeOnlyOnOk) {
     pinOutType& type = *quad->pinOutTypes().front();
     gateDesc& nand = *quad->gateTypes().front();
     const std::string before = type.rowsText();
-    dialogs.push([](dialog& d) {
-        EXPECT_EQ(d.title(), "74LS00 Pin Assignments");
-        d.setItemText(pinassignid::gate, "C");
-        d.setItemText(pinassignid::pinName, "B");
-        d.setItemText(pinassignid::pinNumber, "20");
-        d.command(pinassignid::save);
-        d.setItemText(pinassignid::packageType, "DIP14,SO14,TSSOP14");
-        d.command(dlgid::cancel);
-    });
+    // Pin B of gate C takes number 20 and the type a third package, then the button ends it.
+    const auto editThenPress = [](int button) {
+        return [button](dialog& d) {
+            EXPECT_EQ(d.title(), "74LS00 Pin Assignments");
+            d.setItemText(pinassignid::gate, "C");
+            d.setItemText(pinassignid::pinName, "B");
+            d.setItemText(pinassignid::pinNumber, "20");
+            d.command(pinassignid::save);
+            d.setItemText(pinassignid::packageType, "DIP14,SO14,TSSOP14");
+            d.command(button);
+        };
+    };
+    dialogs.push(editThenPress(dlgid::cancel));
     EXPECT_EQ(editGateTypePins(type, nand, 1, "74LS00", std::nullopt), 0);
     EXPECT_EQ(type.rowsText(), before) << "Cancel changes nothing";
-    dialogs.push([](dialog& d) {
-        d.setItemText(pinassignid::gate, "C");
-        d.setItemText(pinassignid::pinName, "B");
-        d.setItemText(pinassignid::pinNumber, "20");
-        d.command(pinassignid::save);
-        d.setItemText(pinassignid::packageType, "DIP14,SO14,TSSOP14");
-        d.command(dlgid::ok);
-    });
+    dialogs.push(editThenPress(dlgid::ok));
     EXPECT_EQ(editGateTypePins(type, nand, 1, "74LS00", std::nullopt), 1);
     EXPECT_EQ(type.names, "DIP14,SO14,TSSOP14");
     std::string number;

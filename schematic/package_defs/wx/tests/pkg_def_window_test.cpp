@@ -205,18 +205,31 @@ TEST(PackageDefinitionWindow, OpenedFromThePartEditorItWritesThePackageLibrary) 
 namespace capture {
 namespace {
 
+// The legacy window's bench: the preamp library's LM358 copied for the dialog's logic.
+struct legacyBench {
+    legacyBench() {
+        b.open("LM358");
+        pkgdef* lm358 = nullptr;
+        if (b.packages->getPackage("LM358", &lm358) == 0 && lm358) {
+            copy = std::make_unique<pkgdef>(*lm358, nullptr);
+            logic = std::make_unique<mgrPkg>(*copy, "LM358 Package Definition - preamp.plb", false, b.packages.get(),
+                                             nullptr);
+        }
+    }
+    platform::ui::ToolkitSession session;
+    pkgtest::boxRecorder boxes;
+    pkgtest::dialogBench b;
+    std::unique_ptr<pkgdef> copy;
+    std::unique_ptr<mgrPkg> logic;
+};
+
 // Edit Pins of the selected gate type and Edit Shared Pins: the Pin Assignments dialog (run by
 // the scripted dialog host here) changes the rows the window shows; Cancel changes nothing.
 TEST(LegacyPackageWindow, EditPinsAndEditSharedPinsChangeTheRowsShown) {
-    platform::ui::ToolkitSession session;
-    ASSERT_TRUE(session.ok());
-    pkgtest::boxRecorder boxes;
-    pkgtest::dialogBench b;
-    b.open("LM358");
-    pkgdef* lm358 = nullptr;
-    ASSERT_EQ(b.packages->getPackage("LM358", &lm358), 0);
-    pkgdef copy(*lm358, nullptr);
-    mgrPkg logic(copy, "LM358 Package Definition - preamp.plb", false, b.packages.get(), nullptr);
+    legacyBench t;
+    ASSERT_TRUE(t.session.ok());
+    ASSERT_NE(t.logic, nullptr);
+    mgrPkg& logic = *t.logic;
     scriptedDialogHost host;
     dialogHost* was = setDialogHost(&host);
     wxui::runLegacyPackageWindow(nullptr, logic, [&](wxui::LegacyPackageWindow& w) {
@@ -242,15 +255,12 @@ TEST(LegacyPackageWindow, EditPinsAndEditSharedPinsChangeTheRowsShown) {
 }
 
 TEST(LegacyPackageWindow, ShowsTheDefinitionAndItsNestedGateTypes) {
-    platform::ui::ToolkitSession session;
-    ASSERT_TRUE(session.ok());
-    pkgtest::boxRecorder boxes;
-    pkgtest::dialogBench b;
-    b.open("LM358");
-    pkgdef* lm358 = nullptr;
-    ASSERT_EQ(b.packages->getPackage("LM358", &lm358), 0);
-    pkgdef copy(*lm358, nullptr);
-    mgrPkg logic(copy, "LM358 Package Definition - preamp.plb", false, b.packages.get(), nullptr);
+    legacyBench t;
+    ASSERT_TRUE(t.session.ok());
+    ASSERT_NE(t.logic, nullptr);
+    pkgtest::dialogBench& b = t.b;
+    pkgdef& copy = *t.copy;
+    mgrPkg& logic = *t.logic;
     wxui::LegacyPackageWindow::gateTypesOverride() = [](mgrGType& d) {
         d.select(0);
         d.gatesField = "A,B,C";
