@@ -219,22 +219,22 @@ void CPkgDefFootprint::autoAssignGate(CPkgDefGate& gate) {
         removeGatePins(group);
 }
 
-void CPkgDefFootprint::buildPinRows(std::map<std::string, std::vector<pkgPinRow>>& rows) const {
+void CPkgDefFootprint::buildPinRows(std::map<std::string, std::vector<pkgDefPinRow>>& rows) const {
     rows.clear();
     for (const auto& owned : pins) {
         CPkgDefPin* pin = owned.get();
         if (!pin->gate || pin->name.empty() || pin->shared || !pin->gate->type)
             continue;
         const CPkgDefGateType& type = *pin->gate->type;
-        std::vector<pkgPinRow>& list = rows[type.name];
+        std::vector<pkgDefPinRow>& list = rows[type.name];
         size_t position = 0;
         for (size_t i = 0; i < type.gates.size(); ++i)
             if (type.gates[i]->name == pin->gate->name) {
                 position = i;
                 break;
             }
-        pkgPinRow* row = nullptr;
-        for (pkgPinRow& r : list)
+        pkgDefPinRow* row = nullptr;
+        for (pkgDefPinRow& r : list)
             if (r.name == pin->name && position < r.slots.size() && !r.slots[position]) {
                 row = &r;
                 break;

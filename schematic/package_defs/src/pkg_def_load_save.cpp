@@ -258,13 +258,13 @@ bool CPkgDefPackage::save(genericLib* library) {
                 }
     }
     for (const auto& fp : footprints) {
-        std::map<std::string, std::vector<pkgPinRow>> rows;
+        std::map<std::string, std::vector<pkgDefPinRow>> rows;
         fp->buildPinRows(rows);
         pinOutType* type = typeOf.count(fp.get()) ? typeOf[fp.get()] : nullptr;
         if (!type)
             continue;
         for (const auto& [typeName, list] : rows) {
-            for (const pkgPinRow& row : list) {
+            for (const pkgDefPinRow& row : list) {
                 std::vector<std::string> numbers;
                 for (const CPkgDefPin* p : row.slots)
                     numbers.push_back(p ? p->number : std::string());

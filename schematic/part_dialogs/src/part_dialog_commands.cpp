@@ -292,6 +292,11 @@ void installPartDialogCommands() {
     partDialogRunner(symcmd::removePackage) = removePackages;
     partDialogRunner(symcmd::exportPackages) = exportPackages;
     partDialogRunner(symcmd::importPackage) = [](symEditor& e) { return importPackage(e); };
+    partDialogRunner(symcmd::attributes) = editSymbolAttributes;
+    partDialogRunner(symcmd::print) = printWithDialog;
+    partDialogRunner(symcmd::pinType) = pinTypeWithDialog;
+    changePinRunner() = changePinOfEditor;
+    symbolWizardRunner() = symbolWizardForEditor;
 }
 
 } // namespace capture

@@ -41,6 +41,15 @@ const resString texts[] = {
     {567, "<none>"},
     {28470, "Other packages derive from this package: remove them or give them another base first"},
     {483, "<empty>"},
+    {pinNameRequired, "Pin name is required"},
+    {missingPackageType, "Missing package type"},
+    {commaInPinNumber, "Commas are not allowed in pin numbers"},
+    {validGates, "Valid gates are: "},
+    {editGateTypesFirst, "Gate name not recognized.\nEdit gate types first."},
+    {duplicatePinNumber, "Warning:  duplicate pinumber "},
+    {duplicatePinName, "Duplicate pin name "},
+    {pinSizeRange, "The size must be a whole number from 1 to 1000"},
+    {13043, "Pin name is required"},
 };
 
 } // namespace

@@ -9,7 +9,9 @@
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/part_dialogs/part_definition_dialog.h"
 #include "capture/part_dialogs/part_dialog_commands.h"
+#include "capture/part_dialogs/pin_dialogs.h"
 #include "capture/part_editor/wx/sym_frame.h"
+#include "capture/pindef.h"
 #include "capture/wx_draw_window.h"
 #include "platform/message_box.h"
 #include "platform/ui/toolkit.h"
@@ -88,7 +90,13 @@ protected:
     // Runs the command; the driver acts on its dialog once it is shown, and the dialog is
     // cancelled after it in any case (a failed check never leaves the loop waiting).
     void withDialog(CSymFrame& frame, int command, const std::function<void(wxDialog&)>& driver) {
-        wxTheApp->CallAfter([&] {
+        driveNextDialog(driver);
+        frame.runCommand(command);
+        letTheDialogsSettle(5);
+    }
+    // The driver acts on the next modal dialog once it is shown; it is cancelled after it.
+    void driveNextDialog(const std::function<void(wxDialog&)>& driver) {
+        wxTheApp->CallAfter([this, driver] {
             wxDialog* d = nullptr;
             for (int i = 0; i < 100 && !(d = modalDialog()); ++i)
                 letTheDialogsSettle(1);
@@ -100,8 +108,6 @@ protected:
             if (modalDialog() == d)
                 d->EndModal(wxID_CANCEL);
         });
-        frame.runCommand(command);
-        letTheDialogsSettle(5);
     }
     void clickOn(wxWindow& w) {
         input.MouseMove(w.ClientToScreen(wxPoint(w.GetSize().x / 2, w.GetSize().y / 2)));
@@ -182,6 +188,10 @@ TEST_F(partDialogWindows, EachLibraryDialogOpensFromItsCommand) {
         {symcmd::exportParts, "Export Parts", "part_export_dialog.png"},
         {symcmd::importPart, "Import", "part_import_dialog.png"},
         {symcmd::exportDxf, "Export Part to DXF", "part_dxf_export_dialog.png"},
+        {symcmd::attributes, "Properties table", "part_attributes_dialog.png"},
+        {symcmd::print, " Print", "part_print_dialog.png"},
+        {symcmd::pinType, "Pin Type", "pin_type_dialog.png"},
+        {symcmd::symbolWizard, "Symbol Wizard", "part_symbol_wizard.png"},
     };
     for (const auto& c : dialogs) {
         SCOPED_TRACE(c.title);
@@ -194,6 +204,105 @@ TEST_F(partDialogWindows, EachLibraryDialogOpensFromItsCommand) {
     }
     frame->Close(true);
     letTheDialogsSettle(10);
+}
+
+// A designer clicks a pin of the amplifier, opens Change Pin (Edit > Change), types a new name
+// and number, checks Hidden and names its net, presses OK, then saves with Ctrl+S; the library
+// read by the tests' own reader has the pin as changed.
+TEST_F(partDialogWindows, APinIsChangedInChangePinAndTheSavedLibraryHasIt) {
+    CSymFrame* frame = openPartEditorWindow(nullptr, (dir / "sample.slb").string(), "LM358");
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(0, 0, 900, 640);
+    frame->Raise();
+    letTheDialogsSettle(30);
+    frame->zoomToSymbol();
+    letTheDialogsSettle(10);
+    frame->drawWindow().SetFocus();
+    // A click on the IN+ pin (its connection end at (0, 30)) selects it.
+    const wxPoint at = frame->drawWindow().ClientToScreen(frame->clientPointOf(0, 30));
+    input.MouseMove(at);
+    letTheDialogsSettle(3);
+    input.MouseClick();
+    letTheDialogsSettle(5);
+    ASSERT_EQ(frame->editor().state.selection.pins.size(), 1u);
+    ASSERT_STREQ(frame->editor().state.selection.pins.front()->getName(), "IN+");
+    bool driven = false;
+    withDialog(*frame, symcmd::change, [&](wxDialog& dlg) {
+        wxDialog* d = &dlg;
+        auto* name = dynamic_cast<wxTextCtrl*>(d->FindWindow(chgpid::name));
+        auto* number = dynamic_cast<wxTextCtrl*>(d->FindWindow(chgpid::number));
+        auto* hidden = d->FindWindow(chgpid::hidden);
+        auto* net = dynamic_cast<wxTextCtrl*>(d->FindWindow(chgpid::net));
+        auto* ok = d->FindWindow(dlgid::ok);
+        if (name && number && hidden && net && ok) {
+            EXPECT_EQ(d->GetTitle(), "Change Pin");
+            EXPECT_EQ(name->GetValue(), "IN+");
+            EXPECT_FALSE(net->IsEnabled());
+            for (auto [field, text] : {std::pair{name, "INP"}, std::pair{number, "5"}}) {
+                clickOn(*field);
+                field->SelectAll();
+                letTheDialogsSettle(3);
+                input.Text(text);
+                letTheDialogsSettle(3);
+            }
+            clickOn(*hidden);
+            EXPECT_TRUE(net->IsEnabled()) << "the net is typed for a hidden pin only";
+            clickOn(*net);
+            input.Text("BIAS");
+            letTheDialogsSettle(5);
+            photograph(*d, tsn::test::artefactDir() / "change_pin_dialog.png");
+            driven = name->GetValue() == "INP" && net->GetValue() == "BIAS";
+            clickOn(*ok);
+        }
+    });
+    EXPECT_TRUE(driven);
+    frame->drawWindow().SetFocus();
+    letTheDialogsSettle(3);
+    input.Char('s', wxMOD_CONTROL);
+    letTheDialogsSettle(10);
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(), (tsn::test::projectDir() / "schematic/part_editor/tests/read_symbol_library.py").string(),
+         (dir / "sample.slb").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("pin INP 5 n 0 30 h"), std::string::npos) << r.output;
+    EXPECT_NE(tsn::test::readFile(dir / "sample.slb").find("BIAS"), std::string::npos) << "the hidden pin's net";
+    frame->Close(true);
+    letTheDialogsSettle(10);
+}
+
+// Pin Assignments of a four-gate type: a pin typed for gate B with the simulated keys and saved
+// into B's group.
+TEST_F(partDialogWindows, PinAssignmentsTakeAPinTypedForAGate) {
+    mgrPinAssign dialog(std::vector<std::string>{"A", "B", "C", "D"},
+                        {{"IN1", {"1", "4", "9", "12"}}, {"OUT", {"3", "6", "8", "11"}}}, "DIP14", std::nullopt,
+                        "7400 Pin Assignments - Gate Type NAND");
+    bool driven = false;
+    driveNextDialog([&](wxDialog& dlg) {
+        wxDialog* d = &dlg;
+        auto* gate = dynamic_cast<wxTextCtrl*>(d->FindWindow(pinassignid::gate));
+        auto* name = dynamic_cast<wxTextCtrl*>(d->FindWindow(pinassignid::pinName));
+        auto* number = dynamic_cast<wxTextCtrl*>(d->FindWindow(pinassignid::pinNumber));
+        auto* save = d->FindWindow(pinassignid::save);
+        if (gate && name && number && save) {
+            for (auto [field, text] : {std::pair{gate, "B"}, std::pair{name, "IN2"}, std::pair{number, "5"}}) {
+                field->SetFocus();
+                field->SelectAll();
+                letTheDialogsSettle(3);
+                input.Text(text);
+                letTheDialogsSettle(3);
+            }
+            clickOn(*save);
+            photograph(*d, tsn::test::artefactDir() / "pin_assignments_dialog.png");
+            driven = dialog.rowTexts()[2] == "GATE B\tIN2 = 5";
+            if (auto* ok = d->FindWindow(dlgid::ok))
+                clickOn(*ok);
+        }
+    });
+    EXPECT_EQ(dialog.run(), dlgid::ok);
+    EXPECT_TRUE(driven) << (dialog.rowTexts().size() > 2 ? dialog.rowTexts()[2] : "");
+    const auto rebuilt = dialog.rebuiltEntry();
+    ASSERT_EQ(rebuilt.size(), 3u);
+    EXPECT_EQ(rebuilt[2].numbers, (std::vector<std::string>{"", "5", "", ""}));
 }
 
 TEST_F(partDialogWindows, TheFootprintBrowserFiltersByThePatternTyped) {

@@ -457,6 +457,7 @@ int symAct::zoomToRect(const zpoint& p) {
     b.normalize();
     if (b.width() < 2 || b.height() < 2)
         return 0;
+    commands_.pushView(s_);
     commands_.host().zoomToArea({b.x1 + s_.origin.x, b.y1 + s_.origin.y, b.x2 + s_.origin.x, b.y2 + s_.origin.y});
     return 0;
 }
@@ -745,16 +746,19 @@ int symAct::reshapeCommit(const zpoint& p) {
 // ---- view ----
 
 int symAct::zoomIn(const zpoint& p) {
+    commands_.pushView(s_);
     commands_.host().zoomBy(static_cast<int>(cfg::symZoomdelta.value), p.x + s_.origin.x, p.y + s_.origin.y);
     return 0;
 }
 
 int symAct::zoomOut(const zpoint& p) {
+    commands_.pushView(s_);
     commands_.host().zoomBy(-static_cast<int>(cfg::symZoomdelta.value), p.x + s_.origin.x, p.y + s_.origin.y);
     return 0;
 }
 
 int symAct::panTo(const zpoint& p) {
+    commands_.pushView(s_);
     commands_.host().zoomBy(0, p.x + s_.origin.x, p.y + s_.origin.y);
     return 0;
 }

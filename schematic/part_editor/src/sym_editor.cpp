@@ -43,6 +43,8 @@ const std::vector<symCommandRow>& symCommandTable() {
         {symcmd::removePart, "Part", "&Remove...", R::state},
         {symcmd::saveToLibrary, "Part", "Save to &Library...", R::state},
         {symcmd::definition, "Part", "&Definition...\tCtrl+D", R::part},
+        {symcmd::attributes, "Part", "&Attributes...", R::part},
+        {symcmd::symbolWizard, "Part", "Symbol &Wizard...", R::state},
         {symcmd::getSymbolGraphics, "Part", "Get &Symbol Graphics...", R::editable},
         {symcmd::exportParts, "Part", "&Export...", R::state},
         {symcmd::importPart, "Part", "&Import...", R::state},
@@ -66,7 +68,9 @@ const std::vector<symCommandRow>& symCommandTable() {
         {symcmd::zoomIn, "View", "&In\tCtrl+I", R::state},
         {symcmd::zoomOut, "View", "&Out\tCtrl+O", R::state},
         {symcmd::zoomArea, "View", "&Area\tCtrl+A", R::state},
+        {symcmd::zoomFit, "View", "&Fit\tCtrl+Home", R::state},
         {symcmd::zoomAll, "View", "&Entire Page\tHome", R::part},
+        {symcmd::zoomPrevious, "View", "&Previous\tShift+PgUp", R::views},
         {symcmd::pan, "View", "Pan to New &Center", R::state},
         {33155, "Pin Type", "Normal", R::part},
         {33156, "Pin Type", "Bubble", R::part},
@@ -102,6 +106,31 @@ std::function<int(symEditor&)>& configurePackageTypesRunner() {
 std::function<int(symEditor&)>& pinListRunner() {
     static std::function<int(symEditor&)> runner;
     return runner;
+}
+
+std::function<int(symEditor&)>& changePinRunner() {
+    static std::function<int(symEditor&)> runner;
+    return runner;
+}
+
+std::function<int(symEditor&)>& symbolWizardRunner() {
+    static std::function<int(symEditor&)> runner;
+    return runner;
+}
+
+// The library is offered for saving first, then a new symbol (without the Definition dialog)
+// is built by the wizard; the view fits it afterwards.
+int symEditor::symbolWizard() {
+    if (!symbolWizardRunner())
+        return 1;
+    if (commands.askSaveLibrary(state, false))
+        return 1;
+    if (const int err = commands.newSymbol(state))
+        return err;
+    const int result = symbolWizardRunner()(*this);
+    if (result == 0)
+        commands.zoomFit(state);
+    return result;
 }
 
 std::function<int(symEditor&)>& partDialogRunner(int id) {
@@ -148,6 +177,7 @@ bool symEditor::enabled(int id) const {
     case symRule::redo: return state.history.canRedo();
     case symRule::lastCommand: return state.lastCommand != 0;
     case symRule::undelete: return !state.deleted.empty();
+    case symRule::views: return !state.views.empty();
     case symRule::graphicsSelected: return editable && !state.selection.graphics.empty();
     }
     return false;
@@ -164,6 +194,8 @@ int symEditor::text() {
 int symEditor::change() {
     if (state.selection.pins.size() != 1)
         return 1;
+    if (changePinRunner())
+        return changePinRunner()(*this);
     const pindef& pin = *state.selection.pins.front();
     const auto name = commands.host().askText("Change Pin", "Pin name:", pin.getName());
     if (!name)
@@ -256,8 +288,12 @@ int symEditor::runCommand(int id) {
         commands.host().setPrompt("Drag the mouse to select the area to zoom");
         result = 0;
         break;
+    case symcmd::zoomFit: result = commands.zoomFit(state); break;
+    case symcmd::zoomPrevious: result = commands.zoomPrevious(state); break;
+    case symcmd::symbolWizard: result = symbolWizard(); break;
     case symcmd::zoomAll:
         // The symbol's box with its origin and a margin.
+        commands.pushView(state);
         commands.host().zoomToArea({0, 0, state.symbol->width + state.origin.x + 10,
                                     state.symbol->height + state.origin.y + 20});
         result = 0;

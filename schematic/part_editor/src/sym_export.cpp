@@ -53,6 +53,29 @@ private:
     int32_t restoreLayer_ = 0;
 };
 
+// The symbols of report pages: the edited one (lent its library's name), or those named,
+// each read from the library; one that cannot be read is left out (and told of when asked).
+std::vector<std::pair<symdef*, genericLib*>> reportedSymbols(symState& state, bool edited,
+                                                             const std::vector<std::string>& names, bool tell) {
+    std::vector<std::pair<symdef*, genericLib*>> symbols;
+    if (edited) {
+        symbols.emplace_back(state.symbol.get(), state.library.get());
+        return symbols;
+    }
+    for (const std::string& name : names) {
+        symdef* found = nullptr;
+        takeLibraryReports();
+        const int err = state.library->findSymbol(name.c_str(), &found);
+        if (!found) {
+            if (tell)
+                errorReporter::showError(err ? err : symmsg::noSymbolNamed, 0, (" " + name).c_str());
+            continue;
+        }
+        symbols.emplace_back(found, nullptr);
+    }
+    return symbols;
+}
+
 } // namespace
 
 int symCommands::exportDxf(symState& state, const std::string& given) {
@@ -67,19 +90,7 @@ int symCommands::exportDxfParts(symState& state, const std::string& given, const
         return 1;
     // The symbols, each read from the library when named (one that cannot be read is told of
     // and left out).
-    std::vector<std::pair<symdef*, genericLib*>> symbols;
-    if (names.empty())
-        symbols.emplace_back(state.symbol.get(), state.library.get());
-    for (const std::string& name : names) {
-        symdef* found = nullptr;
-        takeLibraryReports();
-        const int err = state.library->findSymbol(name.c_str(), &found);
-        if (!found) {
-            errorReporter::showError(err ? err : symmsg::noSymbolNamed, 0, (" " + name).c_str());
-            continue;
-        }
-        symbols.emplace_back(found, nullptr);
-    }
+    const auto symbols = reportedSymbols(state, names.empty(), names, true);
     if (symbols.empty())
         return 1;
     std::string path = given;
@@ -160,6 +171,114 @@ int symCommands::print(symState& state, const std::string& given) {
         return symmsg::exportFailed;
     }
     return 0;
+}
+
+} // namespace capture
+
+namespace capture {
+
+symPrintLayout layoutPrintedReport(int32_t w, int32_t h, const symPrintJob& job) {
+    symPrintLayout layout;
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    const int32_t pageW = job.landscape ? job.pageHeight : job.pageWidth;
+    const int32_t pageH = job.landscape ? job.pageWidth : job.pageHeight;
+    // What the margins leave of the sheet; the whole sheet when they leave nothing.
+    const int32_t usableW = pageW - job.marginLeft - job.marginRight >= 1 ? pageW - job.marginLeft - job.marginRight : pageW;
+    const int32_t usableH = pageH - job.marginTop - job.marginBottom >= 1 ? pageH - job.marginTop - job.marginBottom : pageH;
+    if (job.fit) {
+        const double share = std::min(static_cast<double>(usableW) / w, static_cast<double>(usableH) / h);
+        layout.percent = std::max(static_cast<int>(share * 100) - 1, 1);
+        layout.tiles.push_back({0, 0, w, h});
+        return layout;
+    }
+    layout.percent = std::clamp(job.percent, 10, 1000);
+    const int64_t p = layout.percent;
+    // The share of the report one sheet covers, in percent, both ways.
+    const int64_t scaledW = std::max<int64_t>((p * w + 50) / 100, 1);
+    const int64_t scaledH = std::max<int64_t>((p * h + 50) / 100, 1);
+    const int64_t shareX = std::max<int64_t>((int64_t{usableW} * 100 + scaledW / 2) / scaledW, 1);
+    const int64_t shareY = std::max<int64_t>((int64_t{usableH} * 100 + scaledH / 2) / scaledH, 1);
+    if (shareX >= 100 && shareY >= 100) {
+        layout.tiles.push_back({0, 0, w, h});
+        return layout;
+    }
+    // Column by column, each tile the covered share of the report.
+    const int64_t columns = (100 + shareX - 1) / shareX;
+    const int64_t rows = (100 + shareY - 1) / shareY;
+    for (int64_t c = 0; c < columns; ++c)
+        for (int64_t r = 0; r < rows; ++r) {
+            const int32_t x1 = static_cast<int32_t>((c * shareX * w + 50) / 100);
+            const int32_t y1 = static_cast<int32_t>((r * shareY * h + 50) / 100);
+            const int32_t x2 = std::min<int32_t>(w, static_cast<int32_t>(((c + 1) * shareX * w + 50) / 100));
+            const int32_t y2 = std::min<int32_t>(h, static_cast<int32_t>(((r + 1) * shareY * h + 50) / 100));
+            layout.tiles.push_back({x1, y1, x2, y2});
+        }
+    return layout;
+}
+
+int symCommands::printSymbols(symState& state, const symPrintJob& job, const std::string& given) {
+    if (!state.symbol || (!job.currentOnly && !state.library))
+        return -1;
+    // One that cannot be read is told of when every page is printed, and skipped.
+    const auto symbols = reportedSymbols(state, job.currentOnly, job.names, job.page == -2);
+    if (symbols.empty())
+        return 0;
+    std::string path = given;
+    if (path.empty()) {
+        path = host_.chooseSaveFile("Print to File", "PDF Files (*.pdf)|*.pdf|", "");
+        if (path.empty())
+            return 0;
+    }
+    const int32_t pageW = job.landscape ? job.pageHeight : job.pageWidth;
+    const int32_t pageH = job.landscape ? job.pageWidth : job.pageHeight;
+    constexpr int32_t dpi = 300;
+    printerSetup setup;
+    setup.pageWidthMm = pageW * 0.254;
+    setup.pageHeightMm = pageH * 0.254;
+    setup.dpi = dpi;
+    setup.printingOffset = {job.marginLeft * dpi / 100, job.marginTop * dpi / 100};
+    setup.printableWidth = std::max(pageW - job.marginLeft - job.marginRight, 1) * dpi / 100;
+    setup.printableHeight = std::max(pageH - job.marginTop - job.marginBottom, 1) * dpi / 100;
+    setup.file = path;
+    grWPrint printer(setup);
+    int printed = 0;
+    int counter = 0;
+    {
+        currentDrawenv scope(&printer);
+        if (printer.beginDraw(drawNow, nullptr, nullptr) != 1) {
+            errorReporter::showError(symmsg::exportFailed, 0, path.c_str());
+            return -symmsg::exportFailed;
+        }
+        for (const auto& [symbol, lend] : symbols) {
+            reportSections sections{job.image, job.data, job.properties, job.pins};
+            reportPage page(*symbol, lend, sections);
+            const zbox frame = page.frame();
+            // The report with the room kept around it on paper.
+            const int32_t w = frame.width() - 180 + 20, h = frame.height() - 70 + 30;
+            const symPrintLayout layout = layoutPrintedReport(w, h, job);
+            for (const zbox& tile : layout.tiles) {
+                ++counter;
+                if (job.page != -2 && job.page != counter)
+                    continue;
+                printer.beginPage();
+                // A sheet shows the tile at the scale: one unit is 1/100 inch at 100 percent.
+                printer.setVisibleArea({tile.x1, tile.y1},
+                                       {static_cast<int32_t>(int64_t{pageW} * 100 / layout.percent),
+                                        static_cast<int32_t>(int64_t{pageH} * 100 / layout.percent)});
+                printer.setClipRect({tile.x1, tile.y1, tile.x2, tile.y2});
+                page.draw();
+                printer.endPage();
+                ++printed;
+            }
+        }
+        printer.endDraw(false, false);
+    }
+    if (!printer.lastError().empty()) {
+        errorReporter::showError(symmsg::exportFailed, 0, (path + ": " + printer.lastError()).c_str());
+        return -symmsg::exportFailed;
+    }
+    return printed;
 }
 
 } // namespace capture

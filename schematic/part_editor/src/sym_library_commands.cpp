@@ -8,6 +8,7 @@
 #include "capture/part_editor/sym_host.h"
 #include "capture/part_editor/sym_messages.h"
 #include "capture/part_editor/sym_state.h"
+#include "sym_store.h"
 #include "capture/pkgdef.h"
 #include "capture/string_table.h"
 #include "capture/symdef.h"
@@ -51,10 +52,6 @@ zpath pathOf(const std::string& text) {
     return p;
 }
 
-std::string withExtension(const std::string& path, const char* extension) {
-    return fs::path(path).replace_extension(extension).string();
-}
-
 bool nonEmptyFile(const std::string& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec;
@@ -67,8 +64,43 @@ bool lockedElsewhere(const symState& state, const std::string& path) {
 
 } // namespace
 
+std::string libraryFileWith(const std::string& path, const char* extension) {
+    return fs::path(path).replace_extension(extension).string();
+}
+
+// The edited symbol (a copy apart from the library) stored under the name: the library's
+// definition of that name takes its content, or a new one is made.
+int putSymbolInto(symlib& library, symdef& edited, const std::string& name) {
+    symdef* target = nullptr;
+    if (library.index().find(name.c_str()) && library.findSymbol(name.c_str(), &target) == 0 && target) {
+        // A base dropped in the Definition dialog goes from the stored symbol too.
+        if (!edited.isDerived() && target->isDerived())
+            target->dropBase(true);
+        target->clearPins();
+        target->assignFrom(edited, &library);
+    } else {
+        library.deleteEntry(name.c_str());
+        auto copy = std::make_unique<symdef>(name.c_str());
+        copy->assignFrom(edited, &library);
+        target = static_cast<symdef*>(library.adoptDefinition(std::move(copy)));
+        if (!target)
+            return symmsg::libraryInitError;
+    }
+    // The entry's names and hidden flag come from the edited copy (the Definition dialog).
+    if (edited.entry() && target->entry() && edited.entry() != target->entry())
+        target->entry()->setAliases(edited.entry()->aliases(), &library);
+    target->setBasePart(edited.isBasePart());
+    target->markModified();
+    return target->store(nullptr, nullptr, nullptr);
+}
+
 std::function<void(symState&)>& librarySavedHook() {
     static std::function<void(symState&)> hook;
+    return hook;
+}
+
+std::function<int(const std::string&, const std::string&)>& autosaveRecoveryHook() {
+    static std::function<int(const std::string&, const std::string&)> hook;
     return hook;
 }
 
@@ -106,7 +138,7 @@ int symCommands::loadLibraryFile(symState& state, const std::string& path) {
         return err;
     }
     auto packages = std::make_unique<pkglib>();
-    const std::string packagePath = withExtension(path, ".plb");
+    const std::string packagePath = libraryFileWith(path, ".plb");
     if (nonEmptyFile(packagePath)) {
         if (const int err = packages->load(pathOf(packagePath))) {
             // A damaged package library does not keep the symbols from being edited: an empty
@@ -165,6 +197,12 @@ int symCommands::openSymbolLibrary(symState& state, const std::string& given) {
         return symmsg::libraryInUse;
     }
     if (askSaveSymbol(state, false) || askSaveLibrary(state, false))
+        return 1;
+    // Copies left by a session that ended without saving are offered before the library is
+    // read; never for the library this editor has open, whose copies are its own, nor for one
+    // another editor holds (checked above), whose copies are that editor's.
+    if (autosaveRecoveryHook() && !state.lock->holds(path) &&
+        autosaveRecoveryHook()(path, libraryFileWith(path, ".plb")) != 0)
         return 1;
     // The state keeps what it has until the new library is read whole.
     if (const int err = loadLibraryFile(state, path))
@@ -247,30 +285,8 @@ int symCommands::storeEditedSymbol(symState& state) {
     if (checkPinsBeforeStore(state))
         return 1;
     symlib& library = *state.library;
-    symdef* target = nullptr;
-    if (library.index().find(name.c_str()) && library.findSymbol(name.c_str(), &target) == 0 && target) {
-        // A base dropped in the Definition dialog goes from the stored symbol too.
-        if (!edited.isDerived() && target->isDerived())
-            target->dropBase(true);
-        target->clearPins();
-        target->assignFrom(edited, &library);
-    } else {
-        library.deleteEntry(name.c_str());
-        auto copy = std::make_unique<symdef>(name.c_str());
-        copy->assignFrom(edited, &library);
-        target = static_cast<symdef*>(library.adoptDefinition(std::move(copy)));
-        if (!target) {
-            errorReporter::showError(symmsg::libraryInitError, 0, "");
-            return symmsg::libraryInitError;
-        }
-    }
-    // The entry's names and hidden flag come from the edited copy (the Definition dialog).
-    if (edited.entry() && target->entry() && edited.entry() != target->entry())
-        target->entry()->setAliases(edited.entry()->aliases(), &library);
-    target->setBasePart(edited.isBasePart());
-    target->markModified();
-    if (const int err = target->store(nullptr, nullptr, nullptr)) {
-        errorReporter::showError(err, 0, reportDetail(" " + name).c_str());
+    if (const int err = putSymbolInto(library, edited, name)) {
+        errorReporter::showError(err, 0, err == symmsg::libraryInitError ? "" : reportDetail(" " + name).c_str());
         return err;
     }
     library.modified = true;
@@ -288,8 +304,8 @@ void symCommands::dropRenamedEntry(symState& state, const std::string& name) {
 }
 
 int symCommands::writeLibraries(symState& state, const std::string* newPath) {
-    const std::string libraryPath = newPath ? withExtension(*newPath, ".slb") : state.libraryPath();
-    std::string packagePath = withExtension(libraryPath, ".plb");
+    const std::string libraryPath = newPath ? libraryFileWith(*newPath, ".slb") : state.libraryPath();
+    std::string packagePath = libraryFileWith(libraryPath, ".plb");
     if (!newPath && state.packages->getPath().fullPath().size())
         packagePath = state.packages->getPath().fullPath();
     const bool writeLibrary = newPath || state.library->modified || state.library->state == libState::changed;
@@ -332,6 +348,8 @@ int symCommands::saveLibraries(symState& state) {
     if (const int err = storeEditedSymbol(state))
         return err;
     const int result = writeLibraries(state, nullptr);
+    if (result == 0)
+        removeAutosave(state);
     if (result == 0 && librarySavedHook())
         librarySavedHook()(state);
     updateTitle(state);
@@ -361,7 +379,7 @@ int symCommands::saveSymbolLibraryAs(symState& state, bool askAlways, const std:
             return 1;
         }
     }
-    const std::string libraryPath = withExtension(path, ".slb");
+    const std::string libraryPath = libraryFileWith(path, ".slb");
     if (lockedElsewhere(state, libraryPath)) {
         errorReporter::showError(symmsg::libraryInUse, 0, libraryPath.c_str());
         return 1;

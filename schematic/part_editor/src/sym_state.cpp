@@ -35,6 +35,8 @@ symMode symState::setModeForDrag(int kind) {
 }
 
 void symState::releaseLibraries() {
+    // The work is let go (saved or declined): its autosave copies go with it.
+    removeAutosaveCopies(*this);
     resetEditor();
     symbol.reset();
     library.reset();

@@ -42,6 +42,11 @@ void symUndo::remember(const symdef& symbol) {
     redo_.clear();
 }
 
+void symUndo::forgetLast() {
+    if (!undo_.empty())
+        undo_.pop_back();
+}
+
 bool symUndo::undo(symdef& symbol) {
     if (undo_.empty())
         return false;

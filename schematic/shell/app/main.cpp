@@ -6,6 +6,8 @@
 #include "capture/panes/wx/parts_pane_window.h"
 #include "capture/part_dialogs/part_dialog_commands.h"
 #include "capture/part_editor/wx/sym_frame.h"
+#include "capture/shell/autosave_recovery.h"
+#include "capture/shell/cmd_line.h"
 #include "capture/shell/crash_reporter.h"
 #include "capture/shell/headless.h"
 #include "capture/shell/wx_app.h"
@@ -13,6 +15,8 @@
 #include "capture/sheet_dialogs/wx/sheet_dialog_windows.h"
 
 #include "platform/ui/toolkit.h"
+
+#include <wx/app.h>
 
 #include <string>
 #include <vector>
@@ -26,6 +30,15 @@ int main(int argc, char** argv) {
             if (capture::CSymFrame* editor = capture::openPartEditorWindow(parent, library, symbol))
                 editor->editor().commands.libraryWritten = std::move(libraryWritten);
         });
+        // The sym switch: the part editor window on the library named, over the program's window.
+        capture::partEditorStartHook() = [](const std::string& library) {
+            return capture::openPartEditorWindow(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, library, "") !=
+                   nullptr;
+        };
+        // Autosave copies of a library left by a session that ended without saving.
+        capture::autosaveRecoveryHook() = [](const std::string& symbols, const std::string& packages) {
+            return capture::recoverAutosavedLibraries(symbols, ".slv", packages, ".plv");
+        };
         capture::wxui::installPackageDefinitionCommand();
         capture::installPartDialogCommands();
         capture::installPartChoosers();

@@ -4,6 +4,11 @@
 
 namespace capture {
 
+std::function<bool(const std::string&)>& partEditorStartHook() {
+    static std::function<bool(const std::string&)> hook;
+    return hook;
+}
+
 void CVschedCmdLineInfo::ParseParam(const std::string& param, bool isFlag, bool isLast) {
     if (isFlag) {
         // The whole-word switches come first, so "sym" and "symgen" never reach the

@@ -78,6 +78,13 @@ bool CVschedApp::InitInstance(const std::vector<std::string>& args) {
 }
 
 bool CVschedApp::processCommandLine() {
+    // The sym switch starts the part editor: on the symbol library named, else on a new one.
+    if (cmdLine_.partEditor && partEditorStartHook()) {
+        const std::string& file = cmdLine_.fileName;
+        const bool library = file.size() > 4 && strcasecmp(file.c_str() + file.size() - 4, ".slb") == 0;
+        if (partEditorStartHook()(library ? file : std::string()) && (library || file.empty()))
+            return true;
+    }
     // A schematic with the layout program's swap file: the schematic opens and is back-annotated
     // from the file; the program goes on with it open, or without it when it could not be opened.
     if (!cmdLine_.fileName.empty() && !cmdLine_.swapFile.empty()) {

@@ -185,6 +185,24 @@ TEST_F(openTest, TheApplicationOpensEachFileOnceAndReplacesTheUntitledStart) {
     EXPECT_TRUE(app.documents().empty());
 }
 
+TEST_F(openTest, TheSymSwitchStartsThePartEditorOnTheLibraryNamedInPlaceOfAnUntitledSchematic) {
+    ASSERT_EQ(coreStartup(""), 1);
+    std::vector<std::string> started;
+    partEditorStartHook() = [&](const std::string& library) { return started.push_back(library), true; };
+    const std::string library = (dir.path() / "preamp.slb").string();
+    for (const auto& [args, expected, documents] : std::vector<std::tuple<std::vector<std::string>, std::string, size_t>>{
+             {{"-sym", library}, library, 0}, {{"-SYM"}, "", 0}, {{"-sym", sch.string()}, "", 1}}) {
+        started.clear();
+        CVschedApp app;
+        ASSERT_TRUE(app.InitInstance(args));
+        ASSERT_EQ(started.size(), 1u) << args.size();
+        EXPECT_EQ(started[0], expected);
+        EXPECT_EQ(app.documents().size(), documents) << "a schematic named beside the switch still opens";
+        app.ExitInstance();
+    }
+    partEditorStartHook() = nullptr;
+}
+
 TEST_F(openTest, SaveModifiedAsksAndSavesThroughTheLock) {
     CVschedDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(sch.string()));

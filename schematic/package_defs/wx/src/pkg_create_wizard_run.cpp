@@ -1,5 +1,5 @@
-// The package creation wizard run for Edit Package; kept out of the unity build, since the
-// wizard's pages and the package dialog both name a pkgPinRow.
+// The package creation wizard run for Edit Package; kept out of the unity build with the
+// wizard's pages.
 #include "capture/package_defs/pkg_edit_package.h"
 
 #include "capture/wizards/pkg_wiz_pages.h"

@@ -1,5 +1,9 @@
 #include "capture/package_defs/wx/pkg_legacy_window.h"
 
+#include "capture/part_dialogs/pin_dialogs.h"
+#include "capture/pin_out_type.h"
+#include "capture/pkgdef.h"
+
 #include "list_editor_window.h"
 
 #include <wx/button.h>
@@ -300,6 +304,27 @@ void LegacyPackageWindow::press(int id) {
             logic_.applyPackageTypes(dialog);
         break;
     }
+    case 504:
+    case 505: {
+        // Pin Assignments of the selected package type: one gate type's, or the shared pins.
+        pkgdef& definition = logic_.definition();
+        const auto& types = definition.pinOutTypes();
+        const auto& gateTypes = definition.gateTypes();
+        if (logic_.currentType < 0 || static_cast<size_t>(logic_.currentType) >= types.size())
+            break;
+        pinOutType& type = *types[static_cast<size_t>(logic_.currentType)];
+        logic_.nested = true;
+        int changed = 0;
+        if (id == 505)
+            changed = editSharedPins(type, logic_.nameField, std::nullopt);
+        else if (logic_.currentGateType >= 0 && static_cast<size_t>(logic_.currentGateType) < gateTypes.size())
+            changed = editGateTypePins(type, *gateTypes[static_cast<size_t>(logic_.currentGateType)],
+                                       static_cast<int>(gateTypes.size()), logic_.nameField, std::nullopt);
+        logic_.nested = false;
+        if (changed)
+            logic_.applyPinAssignments();
+        break;
+    }
     case 509: logic_.createInstance(); break;
     default: break;
     }
@@ -324,8 +349,8 @@ void LegacyPackageWindow::fromLogic() {
     for (int id : {508, 509})
         if (wxWindow* w = FindWindow(id))
             w->Show(logic_.akoButtonsShown);
-    // Buttons not built as windows yet answer nothing.
-    for (int id : {504, 505, 507})
+    // Print of the package (507) is not built: it answers nothing.
+    for (int id : {507})
         if (wxWindow* w = FindWindow(id))
             w->Enable(false);
     Layout();

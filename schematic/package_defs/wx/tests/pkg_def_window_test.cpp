@@ -23,6 +23,9 @@
 #include <wx/app.h>
 #include <wx/utils.h>
 
+#include "capture/part_dialogs/pin_dialogs.h"
+#include "capture/dialogs/dialog.h"
+
 #include <gtest/gtest.h>
 
 namespace capture {
@@ -202,16 +205,62 @@ TEST(PackageDefinitionWindow, OpenedFromThePartEditorItWritesThePackageLibrary) 
 namespace capture {
 namespace {
 
-TEST(LegacyPackageWindow, ShowsTheDefinitionAndItsNestedGateTypes) {
+// The legacy window's bench: the preamp library's LM358 copied for the dialog's logic.
+struct legacyBench {
+    legacyBench() {
+        b.open("LM358");
+        pkgdef* lm358 = nullptr;
+        if (b.packages->getPackage("LM358", &lm358) == 0 && lm358) {
+            copy = std::make_unique<pkgdef>(*lm358, nullptr);
+            logic = std::make_unique<mgrPkg>(*copy, "LM358 Package Definition - preamp.plb", false, b.packages.get(),
+                                             nullptr);
+        }
+    }
     platform::ui::ToolkitSession session;
-    ASSERT_TRUE(session.ok());
     pkgtest::boxRecorder boxes;
     pkgtest::dialogBench b;
-    b.open("LM358");
-    pkgdef* lm358 = nullptr;
-    ASSERT_EQ(b.packages->getPackage("LM358", &lm358), 0);
-    pkgdef copy(*lm358, nullptr);
-    mgrPkg logic(copy, "LM358 Package Definition - preamp.plb", false, b.packages.get(), nullptr);
+    std::unique_ptr<pkgdef> copy;
+    std::unique_ptr<mgrPkg> logic;
+};
+
+// Edit Pins of the selected gate type and Edit Shared Pins: the Pin Assignments dialog (run by
+// the scripted dialog host here) changes the rows the window shows; Cancel changes nothing.
+TEST(LegacyPackageWindow, EditPinsAndEditSharedPinsChangeTheRowsShown) {
+    legacyBench t;
+    ASSERT_TRUE(t.session.ok());
+    ASSERT_NE(t.logic, nullptr);
+    mgrPkg& logic = *t.logic;
+    scriptedDialogHost host;
+    dialogHost* was = setDialogHost(&host);
+    wxui::runLegacyPackageWindow(nullptr, logic, [&](wxui::LegacyPackageWindow& w) {
+        w.SetSize(0, 0, 700, 520);
+        settleWindow();
+        EXPECT_TRUE(w.FindWindow(504)->IsEnabled());
+        host.push([](dialog& d) {
+            d.setItemText(pinassignid::gate, "B");
+            d.setItemText(pinassignid::pinName, "IN+");
+            d.setItemText(pinassignid::pinNumber, "10");
+            d.command(pinassignid::save);
+            d.command(dlgid::ok);
+        });
+        w.press(504);
+        EXPECT_EQ(listTexts(&w, 403), (std::vector<std::string>{"IN+ = 3,10", "IN- = 2,6", "OUT = 1,7"}));
+        host.push([](dialog& d) { d.command(dlgid::cancel); });
+        w.press(505);
+        EXPECT_EQ(listTexts(&w, 403).front(), "IN+ = 3,10");
+        w.press(wxID_CANCEL);
+    });
+    setDialogHost(was);
+    takeLibraryReports();
+}
+
+TEST(LegacyPackageWindow, ShowsTheDefinitionAndItsNestedGateTypes) {
+    legacyBench t;
+    ASSERT_TRUE(t.session.ok());
+    ASSERT_NE(t.logic, nullptr);
+    pkgtest::dialogBench& b = t.b;
+    pkgdef& copy = *t.copy;
+    mgrPkg& logic = *t.logic;
     wxui::LegacyPackageWindow::gateTypesOverride() = [](mgrGType& d) {
         d.select(0);
         d.gatesField = "A,B,C";

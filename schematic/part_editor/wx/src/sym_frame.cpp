@@ -14,6 +14,7 @@
 #include <wx/statusbr.h>
 #include <wx/textdlg.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -122,6 +123,14 @@ void wxSymHost::zoomToArea(const zbox& area) {
     frame_.canvas_->invalidate(nullptr, true);
 }
 
+std::optional<zbox> wxSymHost::visibleArea() {
+    if (!frame_.canvas_)
+        return std::nullopt;
+    const zpoint o = frame_.canvas_->env().visibleOrigin();
+    const zpoint e = frame_.canvas_->env().visibleExtent();
+    return zbox{o.x, o.y, o.x + e.x, o.y + e.y};
+}
+
 // ---- frame ----
 
 std::vector<CSymFrame*>& CSymFrame::openEditors() {
@@ -169,6 +178,13 @@ CSymFrame::CSymFrame(wxWindow* parent)
     Bind(wxEVT_CLOSE_WINDOW, &CSymFrame::onClose, this);
     if (parent)
         parent->Bind(wxEVT_CLOSE_WINDOW, &CSymFrame::onParentClose, this);
+    // Unsaved work is copied beside the library every AUTOSAVE minutes (0: never).
+    autosaveTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (!editor_->state.gesture && editor_->state.mode == symMode::select)
+            editor_->commands.autosave(editor_->state);
+    });
+    if (cfg::AUTOSAVE.value > 0)
+        autosaveTimer_.Start(static_cast<int>(std::min<int64_t>(cfg::AUTOSAVE.value, 24 * 60) * 60 * 1000));
     // A new editor window is the active one; so is one the user comes back to.
     activatedAt_ = nextActivation();
     openEditors().push_back(this);

@@ -88,7 +88,7 @@ public:
 };
 
 // One row that save writes: a pin name and one pin slot per gate of its gate type.
-struct pkgPinRow {
+struct pkgDefPinRow {
     std::string name;
     std::vector<CPkgDefPin*> slots;
 };
@@ -122,7 +122,7 @@ public:
     int findPad(const std::string& name) const;
     void autoAssignGate(CPkgDefGate& gate);
     // Gate type name -> rows, for save.
-    void buildPinRows(std::map<std::string, std::vector<pkgPinRow>>& rows) const;
+    void buildPinRows(std::map<std::string, std::vector<pkgDefPinRow>>& rows) const;
     CPkgDefPin& appendNewPin();
 };
 

@@ -104,6 +104,10 @@ public:
     void applyGateTypes(const mgrGType& dialog);
     mgrPinSwap pinSwapDialog() const;
     void applyPinSwaps() { fill(); }
+    // Edit Pins and Edit Shared Pins work on the definition's package types directly; the
+    // rows are shown again after.
+    pkgdef& definition() { return definition_; }
+    void applyPinAssignments() { fill(); }
     mgrPack1 packageTypesDialog(std::vector<std::string> configured) const;
     void applyPackageTypes(const mgrPack1& dialog);
     // The consistency checks of OK: the number of warning lines written.

@@ -20,6 +20,15 @@ int exportDxfWithDialog(symEditor& editor);
 // Copies of another symbol's graphics (chosen in the Library Browser over the configured
 // libraries) join the edited symbol, selected.
 int getSymbolGraphics(symEditor& editor);
+// Attributes (the symbol's property table), Print (choice of symbols, scale, paper; to a PDF
+// file), Pin Type (the shape dialog, or the next shape for a pin being placed) and Change Pin
+// on the one selected pin.
+int editSymbolAttributes(symEditor& editor);
+int printWithDialog(symEditor& editor);
+int pinTypeWithDialog(symEditor& editor);
+int changePinOfEditor(symEditor& editor);
+// The Symbol Wizard: the symbol it builds becomes the editor's new, unsaved symbol.
+int symbolWizardForEditor(symEditor& editor);
 
 // The Packaging menu: package definitions of the editor's package library copied (from it or
 // from another package library), removed, written to ".pkg" files and read from them.

@@ -23,6 +23,31 @@ class symState;
 
 // Told after each save of a library by the part editor (the program offers to configure it).
 std::function<void(symState&)>& librarySavedHook();
+// Offers the autosave copies (".slv", ".plv") of a library about to be opened: nonzero when
+// the user cancelled the open. Installed by the program; without it no copy is offered.
+std::function<int(const std::string& libraryPath, const std::string& packagePath)>& autosaveRecoveryHook();
+
+// A print job of report pages: the symbols (the edited one when `currentOnly`), their sections,
+// the scale (fit to the page, or a percentage) and the paper, in hundredths of an inch.
+struct symPrintJob {
+    bool currentOnly = true;
+    std::vector<std::string> names;
+    bool image = true, data = true, properties = true, pins = true;
+    bool fit = false;
+    int percent = 200;
+    bool landscape = false;
+    int32_t pageWidth = 850, pageHeight = 1100; // portrait paper
+    int32_t marginLeft = 50, marginTop = 50, marginRight = 50, marginBottom = 50;
+    int page = -2; // -2: every page, else only the page of that number (from 1)
+};
+
+// How one report page of w by h drawing units lands on paper: the scale in percent and the
+// tiles (areas of the report, column by column), one per sheet.
+struct symPrintLayout {
+    int percent = 100;
+    std::vector<zbox> tiles;
+};
+symPrintLayout layoutPrintedReport(int32_t w, int32_t h, const symPrintJob& job);
 
 class symCommands {
 public:
@@ -107,6 +132,26 @@ public:
                        const reportSections& sections);
     // The report page printed to a PDF file at its true size.
     int print(symState& state, const std::string& path);
+    // The job's report pages printed to a PDF file, scaled and tiled; the number of sheets
+    // printed, or a negative message number (shown).
+    int printSymbols(symState& state, const symPrintJob& job, const std::string& path);
+
+    // ---- view ----
+    // The current view remembered before a zoom, for Previous.
+    void pushView(symState& state);
+    // The symbol's extent with its visible texts and pins, filling the share of the window
+    // that viewfitpercent names.
+    int zoomFit(symState& state);
+    int zoomPrevious(symState& state);
+    static zbox fitArea(const symState& state);
+
+    // ---- autosave ----
+    // The copies of the libraries with the edited symbol in them, written atomically beside the
+    // library (".slv", ".plv") while it has unsaved work and this editor holds its lock: 0
+    // written or nothing to write, else the message number (not shown: autosave is quiet).
+    int autosave(symState& state);
+    // The copies go after a save and when the editor lets the library go.
+    void removeAutosave(symState& state);
 
     // The window title: "[*]library: symbol".
     std::string titleOf(const symState& state) const;

@@ -67,6 +67,10 @@ inline constexpr int zoomIn = 5122;
 inline constexpr int zoomOut = 5123;
 inline constexpr int zoomArea = 5124;
 inline constexpr int zoomAll = 5126;
+inline constexpr int zoomFit = 5121;
+inline constexpr int zoomPrevious = 5125;
+inline constexpr int attributes = 32925;
+inline constexpr int symbolWizard = 33035;
 inline constexpr int pan = 5129;
 inline constexpr int packageDefinition = 33142;
 inline constexpr int editPackage = 33141;
@@ -78,7 +82,7 @@ inline constexpr int pinShapeLast = 33166;
 
 // When a command is enabled.
 enum class symRule { always, state, part, editable, selection, selectionEditable, twoSelected, clipboard,
-                     rotatable, undo, redo, lastCommand, undelete, graphicsSelected };
+                     rotatable, undo, redo, lastCommand, undelete, graphicsSelected, views };
 
 struct symCommandRow {
     int id;
@@ -96,6 +100,11 @@ std::function<int(symEditor&)>& packageDefinitionRunner();
 std::function<int(symEditor&)>& editPackageRunner();
 std::function<int(symEditor&)>& configurePackageTypesRunner();
 std::function<int(symEditor&)>& pinListRunner();
+// Change on one selected pin (the Change Pin dialog), installed by the program; without it the
+// editor asks for the name and number.
+std::function<int(symEditor&)>& changePinRunner();
+// The Symbol Wizard over a new symbol of the window's library (0: the wizard built it).
+std::function<int(symEditor&)>& symbolWizardRunner();
 // The library dialogs' commands (Definition, Copy, Remove, Export, Import, Export DXF), by
 // command id, installed by the program; an id without one runs the editor's own prompts.
 std::function<int(symEditor&)>& partDialogRunner(int id);
@@ -121,6 +130,7 @@ public:
 private:
     int text();
     int change();
+    int symbolWizard();
 };
 
 } // namespace capture

@@ -35,6 +35,8 @@ public:
     }
     // Shows the area (window drawing units) in the whole window.
     virtual void zoomToArea(const zbox& area) { (void)area; }
+    // The area the window shows now; none without a window.
+    virtual std::optional<zbox> visibleArea() { return std::nullopt; }
 };
 
 // Answers from queues; records what was shown.
@@ -51,6 +53,7 @@ public:
     void setTitle(const std::string& text) override { title = text; }
     void redraw() override { ++redraws; }
     void zoomToArea(const zbox& area) override { zoomedTo = area; }
+    std::optional<zbox> visibleArea() override { return zoomedTo; }
 
     std::deque<std::optional<std::string>> texts;
     std::deque<std::string> files;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 class HeldFileLock;
@@ -57,6 +58,10 @@ enum class symMode : int32_t {
     pan = 29,
     afterCancelledDrag = 30,
 };
+
+class symState;
+// Removes the autosave copies of the state's library when the state holds it.
+void removeAutosaveCopies(const symState& state);
 
 class symState {
 public:
@@ -113,6 +118,8 @@ public:
     // store replaces that entry (empty: not renamed).
     std::string renamedFrom;
     int32_t zoom = 400;
+    // The views before each zoom, latest last (Previous).
+    std::vector<zbox> views;
 
     // The gesture in progress (symbol coordinates): its object and the points it uses.
     std::unique_ptr<gprim> gesture;

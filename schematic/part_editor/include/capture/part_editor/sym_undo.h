@@ -22,6 +22,8 @@ public:
     bool undo(symdef& symbol);
     bool redo(symdef& symbol);
     void clear();
+    // Drops the last copy remembered (an edit that was cancelled after all).
+    void forgetLast();
     bool canUndo() const { return !undo_.empty(); }
     bool canRedo() const { return !redo_.empty(); }
     // The oldest copies go once the history holds this many.

@@ -4,10 +4,15 @@
 // program's back-annotation swap file, as the next parameter). A switch begins with '-'; a
 // parameter that begins with '/' is a path, as paths are on this system.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace capture {
+
+// What the sym switch starts: the part editor on a symbol library (empty: a new one); false
+// when it could not be opened. Installed by the windowed program.
+std::function<bool(const std::string& library)>& partEditorStartHook();
 
 class CVschedCmdLineInfo {
 public:

@@ -8,6 +8,7 @@
 #include "capture/part_editor/sym_host.h"
 
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include <functional>
 #include <memory>
@@ -38,6 +39,7 @@ public:
     void redraw() override;
     void zoomBy(int step, int x, int y) override;
     void zoomToArea(const zbox& area) override;
+    std::optional<zbox> visibleArea() override;
 
     // In place of the dialogs (tests): each answers what the dialog would.
     static std::function<std::optional<std::string>(const std::string& title)>& textOverride();
@@ -82,6 +84,7 @@ private:
     bool pressed_ = false;
     bool dragging_ = false;
     uint64_t activatedAt_ = 0;
+    wxTimer autosaveTimer_;
 };
 
 // Activations of the program's windows in order: each call answers a larger number.

@@ -1,0 +1,251 @@
+// Fit and Previous, printing scaled and tiled (pages counted by an outside PDF reader), and
+// autosave: copies beside the library with the unsaved work, gone after a save or a close,
+// offered at the next open, and never touched by a second program on the same library.
+#include "part_editor_fixture.h"
+
+#include "capture/part_editor/sym_messages.h"
+#include "capture/pindef.h"
+#include "capture/symdef.h"
+#include "capture/symlib.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace capture::test {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::MbResult;
+
+class viewPrintAutosave : public partEditorTest {
+protected:
+    ~viewPrintAutosave() override {
+        cfg::viewfitpercent.setValue(fitWas);
+        autosaveRecoveryHook() = nullptr;
+    }
+    static std::string bytesOf(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    int64_t fitWas = cfg::viewfitpercent.value;
+};
+
+TEST_F(viewPrintAutosave, FitShowsTheSymbolsExtentAndPreviousStepsBackThroughTheViews) {
+    ASSERT_EQ(editor.open(library(), "LM358"), 0);
+    EXPECT_FALSE(editor.enabled(symcmd::zoomPrevious));
+    auto fitWith = [&](int64_t percent) {
+        cfg::viewfitpercent.setValue(percent);
+        EXPECT_EQ(editor.runCommand(symcmd::zoomFit), 0);
+        return host.zoomedTo;
+    };
+    const zbox exact = fitWith(100);
+    zbox extent;
+    editor.state.symbol->extent(extent, true);
+    const zpoint o = editor.state.origin;
+    EXPECT_EQ(exact.x1, 0);
+    EXPECT_EQ(exact.y1, 0);
+    EXPECT_EQ(exact.x2, o.x + std::max(extent.x2, std::min(extent.x1, 0) + editor.state.symbol->width));
+    EXPECT_EQ(exact.y2, o.y + std::max(extent.y2, std::min(extent.y1, 0) + editor.state.symbol->height));
+    // Out of range percentages are taken as their limits; a smaller share shows more around.
+    EXPECT_EQ(fitWith(250).x2, exact.x2);
+    const zbox half = fitWith(50);
+    EXPECT_EQ(fitWith(10).x2, half.x2);
+    EXPECT_GT(half.x2, exact.x2);
+    const double w = std::max(extent.x2, editor.state.symbol->width) - std::min(extent.x1, 0);
+    EXPECT_NEAR(half.x2 - exact.x2, w / std::sqrt(0.5) - w - std::trunc((1 - std::sqrt(0.5)) * std::trunc(w / 2)), 2);
+
+    // Previous walks back through the views in the order they were left.
+    ASSERT_EQ(editor.runCommand(symcmd::zoomAll), 0);
+    const zbox page = host.zoomedTo;
+    ASSERT_EQ(editor.runCommand(symcmd::zoomFit), 0);
+    EXPECT_TRUE(editor.enabled(symcmd::zoomPrevious));
+    ASSERT_EQ(editor.runCommand(symcmd::zoomPrevious), 0);
+    EXPECT_EQ(host.zoomedTo.x2, page.x2);
+    EXPECT_EQ(host.zoomedTo.y2, page.y2);
+    ASSERT_EQ(editor.runCommand(symcmd::zoomPrevious), 0);
+    EXPECT_EQ(host.zoomedTo.x2, half.x2);
+}
+
+TEST(symPrintLayoutTest, FitIsOneBelowTheExactShareAndLargeReportsAreTiledColumnByColumn) {
+    struct row {
+        const char* what;
+        int32_t w, h;
+        bool fit, landscape;
+        int percent;
+        int expectPercent;
+        std::vector<zbox> tiles;
+    };
+    // Letter paper, half-inch margins: 750 by 1000 hundredths of an inch to print on.
+    const row rows[] = {
+        {"small symbol fitted", 100, 50, true, false, 200, 749, {{0, 0, 100, 50}}},
+        {"fits one sheet at 100%", 700, 900, false, false, 100, 100, {{0, 0, 700, 900}}},
+        {"twice the sheet across", 1500, 500, false, false, 100, 100, {{0, 0, 750, 500}, {750, 0, 1500, 500}}},
+        {"200% doubles it", 750, 400, false, false, 200, 200, {{0, 0, 375, 400}, {375, 0, 750, 400}}},
+        {"four tiles, column by column", 1500, 2000, false, false, 100, 100,
+         {{0, 0, 750, 1000}, {0, 1000, 750, 2000}, {750, 0, 1500, 1000}, {750, 1000, 1500, 2000}}},
+        {"landscape turns the sheet", 1000, 700, false, true, 100, 100, {{0, 0, 1000, 700}}},
+        {"a percentage past the limits is held to them", 100, 100, false, false, 5000, 1000,
+         {{0, 0, 75, 100}, {75, 0, 100, 100}}},
+    };
+    for (const row& r : rows) {
+        symPrintJob job;
+        job.fit = r.fit;
+        job.landscape = r.landscape;
+        job.percent = r.percent;
+        const symPrintLayout l = layoutPrintedReport(r.w, r.h, job);
+        EXPECT_EQ(l.percent, r.expectPercent) << r.what;
+        ASSERT_EQ(l.tiles.size(), r.tiles.size()) << r.what;
+        for (size_t i = 0; i < l.tiles.size(); ++i) {
+            EXPECT_EQ(l.tiles[i].x1, r.tiles[i].x1) << r.what << " tile " << i;
+            EXPECT_EQ(l.tiles[i].y1, r.tiles[i].y1) << r.what << " tile " << i;
+            EXPECT_EQ(l.tiles[i].x2, r.tiles[i].x2) << r.what << " tile " << i;
+            EXPECT_EQ(l.tiles[i].y2, r.tiles[i].y2) << r.what << " tile " << i;
+        }
+    }
+}
+
+// The number of pages of a PDF file as an outside reader counts them.
+int pdfPages(const fs::path& file) {
+    const auto r = tsn::test::runTool({"pdfinfo", file.string()});
+    const size_t at = r.output.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(r.output.c_str() + at + 6);
+}
+
+TEST_F(viewPrintAutosave, ChosenSymbolsPrintTiledAndOnePageNumberPrintsOnlyThatSheet) {
+    TSN_REQUIRE_TOOL("pdfinfo");
+    TSN_REQUIRE_TOOL("pdftotext");
+    ASSERT_EQ(editor.open(library(), "LM358"), 0);
+    symPrintJob job;
+    job.currentOnly = false;
+    job.names = {"C", "LM358", "NOSUCH"};
+    job.percent = 1000; // large enough to need several sheets each
+    const fs::path all = dir / "all.pdf";
+    boxes.texts.clear();
+    const int sheets = editor.commands.printSymbols(editor.state, job, all.string());
+    EXPECT_TRUE(boxes.shown("NOSUCH")) << "the symbol that cannot be read is told of";
+    ASSERT_GT(sheets, 2);
+    EXPECT_EQ(pdfPages(all), sheets);
+    job.page = 2;
+    const fs::path one = dir / "one.pdf";
+    EXPECT_EQ(editor.commands.printSymbols(editor.state, job, one.string()), 1);
+    EXPECT_EQ(pdfPages(one), 1);
+    // Fitted, each symbol is one sheet that names it.
+    job.page = -2;
+    job.fit = true;
+    const fs::path fitted = dir / "fitted.pdf";
+    EXPECT_EQ(editor.commands.printSymbols(editor.state, job, fitted.string()), 2);
+    const auto text = tsn::test::runTool({"pdftotext", "-layout", fitted.string(), "-"});
+    EXPECT_NE(text.output.find("LM358"), std::string::npos) << text.output;
+    // Nothing chosen: no file.
+    job.names.clear();
+    const fs::path none = dir / "none.pdf";
+    EXPECT_EQ(editor.commands.printSymbols(editor.state, job, none.string()), 0);
+    EXPECT_FALSE(fs::exists(none));
+    EXPECT_TRUE(editor.state.symbol->reportTexts().empty());
+}
+
+TEST_F(viewPrintAutosave, AutosaveCopiesTheUnsavedWorkAndASaveOrACloseRemovesIt) {
+    TSN_REQUIRE_PYTHON();
+    ASSERT_EQ(editor.open(library(), "C"), 0);
+    const fs::path copy = dir / "sample.slv";
+    EXPECT_EQ(editor.commands.autosave(editor.state), 0);
+    EXPECT_FALSE(fs::exists(copy)) << "nothing unsaved, nothing copied";
+    const std::string before = bytesOf(dir / "sample.slb");
+    ASSERT_EQ(editor.runCommand(symcmd::pin), 0);
+    click(at(20, 0));
+    editor.runCommand(symcmd::cancel);
+    ASSERT_EQ(editor.commands.autosave(editor.state), 0);
+    ASSERT_TRUE(fs::exists(copy));
+    // The outside reader knows a symbol library by its extension.
+    fs::create_directory(dir / "seen");
+    fs::copy_file(copy, dir / "seen" / "sample.slb");
+    const std::string out = readBack(dir / "seen" / "sample.slb");
+    const size_t c = out.find("symbol C box");
+    ASSERT_NE(c, std::string::npos) << out;
+    EXPECT_NE(out.substr(c, out.find("symbol", c + 1) - c).find("pin pin0 0 n 20 0 h"), std::string::npos) << out;
+    EXPECT_NE(out.find("symbol LM358"), std::string::npos) << "the rest of the library is in the copy";
+    // The library itself is untouched and the work is still unsaved.
+    EXPECT_EQ(bytesOf(dir / "sample.slb"), before);
+    EXPECT_TRUE(editor.state.symbolModified());
+    EXPECT_EQ(host.title.substr(0, 1), "*");
+    ASSERT_EQ(editor.runCommand(symcmd::save), 0);
+    EXPECT_FALSE(fs::exists(copy)) << "a save removes the copy";
+
+    // Work that is let go without saving takes its copy with it.
+    ASSERT_EQ(editor.runCommand(symcmd::pin), 0);
+    click(at(30, 0));
+    editor.runCommand(symcmd::cancel);
+    ASSERT_EQ(editor.commands.autosave(editor.state), 0);
+    ASSERT_TRUE(fs::exists(copy));
+    boxes.answers = {MbResult::No};
+    ASSERT_EQ(editor.runCommand(symcmd::newLibrary), 0);
+    EXPECT_FALSE(fs::exists(copy));
+}
+
+TEST_F(viewPrintAutosave, ACopyLeftBehindIsOfferedAtTheNextOpenAndCancelKeepsTheEditorAsItWas) {
+    ASSERT_EQ(editor.open(library(), "C"), 0);
+    editor.state.symbol->markModified();
+    ASSERT_EQ(editor.commands.autosave(editor.state), 0);
+    // A session that ended without letting go: the copy stays behind.
+    const std::string left = bytesOf(dir / "sample.slv");
+    editor.state.releaseLibraries();
+    std::ofstream(dir / "sample.slv", std::ios::binary) << left;
+
+    headlessSymHost otherHost;
+    symEditor other(otherHost);
+    fs::copy_file(sampleLibrary(), dir / "other.slb");
+    ASSERT_EQ(other.open((dir / "other.slb").string(), "R"), 0);
+    std::vector<std::pair<std::string, std::string>> offered;
+    int answer = 1;
+    autosaveRecoveryHook() = [&](const std::string& sym, const std::string& pkg) {
+        offered.emplace_back(sym, pkg);
+        return answer;
+    };
+    EXPECT_EQ(other.commands.openSymbolLibrary(other.state, library()), 1);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].first, library());
+    EXPECT_EQ(offered[0].second, (dir / "sample.plb").string());
+    EXPECT_EQ(other.state.libraryPath(), (dir / "other.slb").string()) << "Cancel keeps what was open";
+    answer = 0;
+    EXPECT_EQ(other.commands.openSymbolLibrary(other.state, library()), 0);
+    // Opening the open library again offers nothing: its copies are its own.
+    offered.clear();
+    EXPECT_EQ(other.commands.openSymbolLibrary(other.state, library()), 0);
+    EXPECT_TRUE(offered.empty());
+}
+
+TEST_F(viewPrintAutosave, ASecondProgramOnTheLibraryNeitherOffersNorWritesItsCopies) {
+    ASSERT_EQ(editor.open(library(), "C"), 0);
+    editor.state.symbol->markModified();
+    ASSERT_EQ(editor.commands.autosave(editor.state), 0);
+    const std::string copy = bytesOf(dir / "sample.slv");
+    ASSERT_FALSE(copy.empty());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Another program: the library is in use, its copies are never offered nor written.
+        int offered = 0;
+        autosaveRecoveryHook() = [&](const std::string&, const std::string&) { return ++offered, 0; };
+        platform::setMessageBoxSink([](const platform::MessageBoxRequest&) { return MbResult::Ok; });
+        headlessSymHost otherHost;
+        symEditor other(otherHost);
+        const int opened = other.open(library(), "C");
+        other.commands.autosave(other.state);
+        other.state.releaseLibraries();
+        _exit(opened == symmsg::libraryInUse && offered == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(bytesOf(dir / "sample.slv"), copy) << "the first program's copy is as it wrote it";
+}
+
+} // namespace
+} // namespace capture::test
