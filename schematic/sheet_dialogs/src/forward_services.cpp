@@ -21,7 +21,7 @@ int startBoardWizard(const std::string& programFolder, const std::string& binary
 }
 
 std::string ecoEditorRegistryText() {
-    const platform::Registry profile("NimbCapture", programVersionText);
+    const platform::Registry profile("NimbCapture", programVersionString);
     return profile.readString("", "EcoEditor").value_or(std::string());
 }
 

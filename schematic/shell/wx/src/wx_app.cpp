@@ -142,7 +142,7 @@ private:
     CMainFrame::inputHandlerFactory inputs_;
     std::function<void(CMainFrame&)> panes_;
     CVschedApp app_;
-    platform::Registry profile_{"NimbCapture", programVersionText};
+    platform::Registry profile_{"NimbCapture", programVersionString};
     CMainFrame* frame_ = nullptr;
     std::unique_ptr<wxProgressOwner> owner_;
 };

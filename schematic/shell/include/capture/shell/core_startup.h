@@ -4,6 +4,7 @@
 // error handler. coreStartup creates them before the main frame, coreShutdown saves the
 // changed configuration and deletes them after it.
 
+#include "capture/name_checks.h"
 #include "capture/shell/msg_log.h"
 
 #include <string>
@@ -11,9 +12,8 @@
 namespace capture {
 
 inline constexpr const char* programName = "Brevane";
-inline constexpr int programVersionMajor = 16;
-inline constexpr int programVersionMinor = 6;
-inline constexpr const char* programVersionText = "16.6.0";
+// The version as the profile's key names it (the numbers are programVersionMajor and the like).
+inline constexpr const char* programVersionString = "16.6.0";
 
 // The configuration file in use (native path) and the switch handed to companion programs
 // ("-i <file>" when the command line named one, else empty).
