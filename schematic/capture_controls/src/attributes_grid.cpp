@@ -234,7 +234,7 @@ std::string CAttributesGrid::setCell(int r, int column, const std::string& text)
             const std::string message = attrgrid::valueNotStored + text.substr(0, 40);
             if (showMessage)
                 showMessage(message);
-            return message;
+            return showMessage ? "" : message; // shown once: here or by the grid window
         }
         x.value = text;
         return "";

@@ -97,11 +97,9 @@ bool CPinsGrid::itemChanged(int r, int column, const std::string& text, const st
 }
 
 std::string CPinsGrid::setCellText(int r, int column, const std::string& text) {
-    const std::string previous = cellText(r, column);
-    const size_t before = posted.size();
-    if (itemChanged(r, column, text, previous) || posted.size() == before)
-        return "";
-    return posted.back().text;
+    // A refusal waits in `posted` until the edit has ended; the grid shows it then.
+    itemChanged(r, column, text, cellText(r, column));
+    return "";
 }
 
 void CPinsGrid::deliverPostedBoxes() {
@@ -145,8 +143,8 @@ bool CAliasesGrid::itemChanged(int r, const std::string& text, const std::string
 }
 
 std::string CAliasesGrid::setCellText(int r, int, const std::string& text) {
-    const std::string previous = cellText(r, 0);
-    return itemChanged(r, text, previous) ? "" : checkAliasName(text);
+    itemChanged(r, text, cellText(r, 0)); // a refusal shows its own box
+    return "";
 }
 
 void CAliasesGrid::deleteSelectedRows() {

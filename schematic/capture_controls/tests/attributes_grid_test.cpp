@@ -124,11 +124,11 @@ TEST(AttributesGrid, RowsKeepWhatTheGridDoesNotShowAndSkipNamelessAttributes) {
     grid.enableAllRows();
     grid.setCell(1, attrgrid::value, "10%");
     // A value the schematic file cannot carry is refused with a message.
+    EXPECT_EQ(grid.setCell(1, attrgrid::value, "two\nlines").rfind(attrgrid::valueNotStored, 0), 0u);
     std::vector<std::string> messages;
     grid.showMessage = [&](const std::string& m) { messages.push_back(m); };
-    EXPECT_NE(grid.setCell(1, attrgrid::value, "two\nlines"), "");
-    EXPECT_NE(grid.setCell(1, attrgrid::value, std::string(1024, 'x')), "");
-    EXPECT_EQ(messages.size(), 2u);
+    grid.setCell(1, attrgrid::value, std::string(1024, 'x'));
+    EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(grid.rowValue(1), "10%");
 
     attrList out;
