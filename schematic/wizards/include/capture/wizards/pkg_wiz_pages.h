@@ -13,6 +13,7 @@
 #include "capture/wizards/footprint_index.h"
 #include "capture/wizards/wizard.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,13 @@ public:
     int checkNext() override;
     std::unique_ptr<mgrWizIf> nextPage() override;
 };
+
+// The Footprint Browser the program installs (its dialog lives with the part editor's library
+// dialogs, above this library): runs over the configured footprint libraries, owned by the
+// page, and answers the name chosen, empty when none. Without one, or without configured
+// footprint libraries, Browse offers every known name in a plain list.
+using footprintBrowserRunner = std::function<std::string(dialog& owner, pfpliblist& libraries)>;
+void setFootprintBrowser(footprintBrowserRunner runner);
 
 class mgrWizSelPkgType : public mgrWizPkgPage {
 public:
