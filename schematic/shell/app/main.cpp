@@ -2,12 +2,14 @@
 #include "capture/editor/wx/editor_binding.h"
 #include "capture/package_defs/wx/pkg_def_window.h"
 #include "capture/panes/wx/parts_pane_window.h"
+#include "capture/part_dialogs/footprint_browser.h"
 #include "capture/part_dialogs/part_dialog_commands.h"
 #include "capture/part_editor/wx/sym_frame.h"
 #include "capture/shell/crash_reporter.h"
 #include "capture/shell/headless.h"
 #include "capture/shell/wx_app.h"
 #include "capture/sheet_dialogs/wx/sheet_dialog_windows.h"
+#include "capture/wizards/footprint_browser_hook.h"
 
 #include "platform/ui/toolkit.h"
 
@@ -25,6 +27,10 @@ int main(int argc, char** argv) {
         });
         capture::wxui::installPackageDefinitionCommand();
         capture::installPartDialogCommands();
+        capture::setFootprintBrowser([](capture::dialog& owner, capture::pfpliblist& libraries) {
+            capture::mgrFPBrowser browser(libraries);
+            return browser.runOver(&owner) == capture::dlgid::ok ? browser.chosenName : std::string();
+        });
         capture::wxui::installSheetDialogWindows();
         return capture::runWindowed(argc, argv, capture::makeEditor, capture::installPanes);
     }

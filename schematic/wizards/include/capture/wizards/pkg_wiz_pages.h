@@ -10,10 +10,10 @@
 //                                 -> [pin swaps] -> finished (not when embedded)
 
 #include "capture/pkg_wiz_params.h"
+#include "capture/wizards/footprint_browser_hook.h"
 #include "capture/wizards/footprint_index.h"
 #include "capture/wizards/wizard.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,13 +121,6 @@ public:
     int checkNext() override;
     std::unique_ptr<mgrWizIf> nextPage() override;
 };
-
-// The Footprint Browser the program installs (its dialog lives with the part editor's library
-// dialogs, above this library): runs over the configured footprint libraries, owned by the
-// page, and answers the name chosen, empty when none. Without one, or without configured
-// footprint libraries, Browse offers every known name in a plain list.
-using footprintBrowserRunner = std::function<std::string(dialog& owner, pfpliblist& libraries)>;
-void setFootprintBrowser(footprintBrowserRunner runner);
 
 class mgrWizSelPkgType : public mgrWizPkgPage {
 public:
