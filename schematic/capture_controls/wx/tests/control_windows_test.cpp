@@ -5,6 +5,10 @@
 #include "capture/capture_controls/wx/control_windows.h"
 
 #include "capture/attr_list.h"
+#include "capture/capture_controls/column_list_box.h"
+#include "capture/capture_controls/pin_shape_palette.h"
+#include "capture/dialogs/wx_dialog_host.h"
+#include "platform/ui/ribbon_list_button.h"
 #include "capture/attribute.h"
 #include "platform/message_box.h"
 #include "platform/ui/toolkit.h"
@@ -224,6 +228,93 @@ TEST(ControlWindows, PinsGridEditsTheSelectedPinsAndAliasesStartEmpty) {
     EXPECT_EQ(boxes.texts[1], "No name specified");
     EXPECT_EQ(aliases.aliases(), (std::vector<std::string>{"LM324", "<empty>"}));
     keepControlShot(*aliasesWindow, "capture_controls_aliases_grid.png");
+    frame->Destroy();
+    settleControls();
+}
+
+// A wizard page's table: a multiple-selection list box of the dialog framework whose rows a
+// column list box composes, shown by the toolkit host with the column list's tab stops.
+constexpr int tableListId = 401;
+
+class tablePage : public dlgMgr {
+public:
+    tablePage() {
+        controlDef list = templateControl(tableListId, controlKind::listBox, "", 8, 8, 220, 80);
+        list.multiple = true;
+        list.withTabStops({2, 4, 70, 72, 110, 112});
+        tmpl_ = {"TABLE", "Pins", 240, 120, {list, templateControl(dlgid::ok, controlKind::defaultButton, "OK", 180, 96, 50, 14)}};
+    }
+    ~tablePage() override { destroyed(); }
+    const dialogTemplate& getTemplate() const override { return tmpl_; }
+    int onInitDialog() override {
+        table = std::make_unique<columnListBox>(tableListId, *this, 3, 0);
+        table->defineColumn(0, 2, 4, 8);
+        table->defineColumn(1, 70, 72, 6);
+        table->defineColumn(2, 110, 112, 12);
+        for (auto [pin, number, type] : {std::tuple{"D10", "12", "Input"}, {"D9", "11", "Input"},
+                                         {"ADDRESS_BUS0", "1", "Bidirectional"}, {"d2", "3", "Output"}})
+            table->addRow({pin, number, type});
+        return 0;
+    }
+    std::unique_ptr<columnListBox> table;
+
+private:
+    dialogTemplate tmpl_;
+};
+
+TEST(ControlWindows, AColumnListShowsItsColumnsAndTakesTheClickedRow) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    installWxDialogs();
+    tablePage page;
+    int clicked = -2;
+    std::vector<std::string> order;
+    wxTheApp->CallAfter([&] {
+        wxDialog* window = wxDialogHost::windowOf(page);
+        auto* list = window ? dynamic_cast<wxVListBox*>(window->FindWindow(tableListId)) : nullptr;
+        if (list) {
+            window->SetSize(0, 0, 420, 260);
+            settleControls();
+            keepControlShot(*list, "capture_controls_column_list.png");
+            const wxRect row = list->GetItemRect(1);
+            clickAt(*list, row.GetPosition() + wxPoint(10, row.height / 2));
+            clicked = page.table->singleSelection();
+            for (int r = 0; r < page.table->rowCount(); ++r)
+                order.push_back(*page.table->cellText(r, 0));
+        }
+        // OK pressed as the user does: the button's event ends the window's modal loop.
+        if (auto* ok = window ? dynamic_cast<wxButton*>(window->FindWindow(dlgid::ok)) : nullptr) {
+            wxCommandEvent click(wxEVT_BUTTON, ok->GetId());
+            click.SetEventObject(ok);
+            ok->GetEventHandler()->ProcessEvent(click);
+        }
+    });
+    EXPECT_EQ(page.run(), dlgid::ok);
+    settleControls();
+    EXPECT_EQ(order, (std::vector<std::string>{"ADDRESS_BUS0", "d2", "D9", "D10"}));
+    EXPECT_EQ(clicked, 1);
+}
+
+// The Add Pin palette in the ribbon's pop-up: a click on an entry is the shape Add Pin gives.
+TEST(ControlWindows, ThePinPaletteEntryClickedIsTheShapeOfNewPins) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    CAddPinListButton palette;
+    platform::ui::RibbonListModel model;
+    for (const auto& g : palette.groups())
+        model.addGroup(g.title, g.labels);
+    model.setListMode(palette.oneIconPerRow);
+    wxFrame* frame = controlFrame("Ribbon", 300, 200);
+    frame->Show();
+    settleControls();
+    auto* popup = new platform::ui::RibbonListPopup(frame, model, {}, 1);
+    popup->onChoose = [&palette](int index) { palette.choose(index); };
+    popup->popupAt(frame->ClientToScreen(wxPoint(10, 10)));
+    settleControls();
+    keepControlShot(*popup, "capture_controls_pin_palette.png");
+    const wxRect clockLong = popup->entryRect(10);
+    clickAt(*popup, clockLong.GetPosition() + wxPoint(clockLong.width / 2, clockLong.height / 2));
+    EXPECT_EQ(addPinShape(&palette, 'n'), 's');
     frame->Destroy();
     settleControls();
 }
