@@ -1,3 +1,4 @@
+#include "capture/capture_controls/help_prop_sheet.h"
 #include "capture/capture_controls/pin_shape_palette.h"
 #include "capture/capture_controls/pins_grids.h"
 
@@ -120,4 +121,15 @@ TEST(PinShapePalette, TheLastChoiceGivesTheShapeOfNewPins) {
     EXPECT_EQ(palette.elements[13].command, 0);
     palette.choose(12);
     EXPECT_EQ(addPinShape(&palette, 'c'), 'c'); // 77 is no pin shape
+}
+
+TEST(HelpPropSheet, HelpAsksForTheSheetsContext) {
+    std::vector<std::pair<int, int>> asked;
+    CHelpPropSheet byDefault("Set Up");
+    CHelpPropSheet given(1234);
+    for (CHelpPropSheet* sheet : {&byDefault, &given}) {
+        sheet->helpEntry = [&](int context, int command) { asked.emplace_back(context, command); };
+        sheet->onHelp();
+    }
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{7427, 1}, {1234, 1}}));
 }

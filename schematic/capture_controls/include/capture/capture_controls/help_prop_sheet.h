@@ -12,7 +12,8 @@ public:
     static constexpr int defaultContext = 7427;
     static constexpr int helpContextCommand = 1;
     CHelpPropSheet() = default;
-    CHelpPropSheet(std::string caption, int firstPage = 0) : caption(std::move(caption)), firstPage(firstPage) {}
+    explicit CHelpPropSheet(std::string sheetCaption, int firstShown = 0)
+        : caption(std::move(sheetCaption)), firstPage(firstShown) {}
     explicit CHelpPropSheet(int context) : helpContext(context) {}
 
     // The Help button (57670): the application's help entry with the context and command 1.
