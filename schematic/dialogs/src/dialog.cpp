@@ -110,6 +110,8 @@ void scriptedDialogHost::moveTo(dialog& dlg, int x, int y) {
     positions_[&dlg] = {x, y};
 }
 
+void scriptedDialogHost::centerOnMainWindow(dialog& dlg) { centred.push_back(dlg.title()); }
+
 bool scriptedDialogHost::getPosition(dialog& dlg, int& x, int& y) {
     auto it = positions_.find(&dlg);
     if (it == positions_.end())

@@ -1,6 +1,7 @@
 #include "capture/dialogs/help_and_files.h"
 
 #include "capture/dialogs/dialog.h"
+#include "capture/string_table.h"
 
 #include <filesystem>
 #include <system_error>
@@ -63,6 +64,14 @@ XFileOpen::XFileOpen(const char* initialName, const char* defaultExtension, cons
     request_.overwritePrompt = (flags & fileopt::overwritePrompt) != 0;
     if (filter)
         request_.filters = filterPairs(filter);
+}
+
+int XFileOpen::setTitleId(int id) {
+    const char* text = resText(id);
+    if (!text || !*text)
+        return 0;
+    request_.title = text;
+    return 1;
 }
 
 int XFileOpen::doModal() {

@@ -75,6 +75,9 @@ TEST(XFileOpen, BuildsTheRequestFromTheClassicArguments) {
     });
     XFileOpen picture(nullptr, "bmp", "Bitmaps|*.bmp||", 0, 0);
     picture.setTitle("Insert Picture");
+    EXPECT_EQ(picture.setTitleId(987654), 0); // no such text: the title stays
+    picture.setInitialFolder("/tmp/pictures");
+    EXPECT_EQ(picture.request().folder, "/tmp/pictures");
     EXPECT_EQ(picture.doModal(), 1);
     EXPECT_EQ(picture.path(), "/tmp/logo.bmp");
     setFileChooser(old);

@@ -4,6 +4,7 @@
 #include "capture/package_defs/wx/pkg_def_window.h"
 #include "capture/panes/part_choosers.h"
 #include "capture/panes/wx/parts_pane_window.h"
+#include "capture/part_dialogs/footprint_browser.h"
 #include "capture/part_dialogs/part_dialog_commands.h"
 #include "capture/part_editor/wx/sym_frame.h"
 #include "capture/shell/autosave_recovery.h"
@@ -13,6 +14,7 @@
 #include "capture/shell/wx_app.h"
 #include "capture/sheet_dialogs/editor_part_choice.h"
 #include "capture/sheet_dialogs/wx/sheet_dialog_windows.h"
+#include "capture/wizards/footprint_browser_hook.h"
 
 #include "platform/ui/toolkit.h"
 
@@ -42,6 +44,10 @@ int main(int argc, char** argv) {
         capture::wxui::installPackageDefinitionCommand();
         capture::installPartDialogCommands();
         capture::installPartChoosers();
+        capture::setFootprintBrowser([](capture::dialog& owner, capture::pfpliblist& libraries) {
+            capture::mgrFPBrowser browser(libraries);
+            return browser.runOver(&owner) == capture::dlgid::ok ? browser.chosenName : std::string();
+        });
         capture::wxui::installSheetDialogWindows();
         // Get New Part chooses through Place Part, Mark Advanced through the Library Browser.
         capture::installedPartChooser() = capture::chooseEditorPart;

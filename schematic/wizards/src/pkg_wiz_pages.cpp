@@ -386,13 +386,29 @@ int mgrWizSelPkgType::onInitDialog() {
     return 0;
 }
 
+namespace {
+footprintBrowserRunner& installedFootprintBrowser() {
+    static footprintBrowserRunner runner;
+    return runner;
+}
+} // namespace
+
+void setFootprintBrowser(footprintBrowserRunner runner) { installedFootprintBrowser() = std::move(runner); }
+
 int mgrWizSelPkgType::onButton(int id) {
     if (id != 103)
         return 1;
-    mgrSelectList browser(browseFootprintsPrompt, browseFootprintsCaption);
-    if (browser.runList(this, state_->footprintNames()) != dlgid::ok || browser.results().empty())
+    std::string choice;
+    pfpliblist* libraries = state_->params.footprints.get();
+    if (installedFootprintBrowser() && state_->haveFootprintLibraries() && libraries && libraries->count() > 0) {
+        choice = installedFootprintBrowser()(*this, *libraries);
+    } else {
+        mgrSelectList browser(browseFootprintsPrompt, browseFootprintsCaption);
+        if (browser.runList(this, state_->footprintNames()) == dlgid::ok && !browser.results().empty())
+            choice = browser.results().front();
+    }
+    if (choice.empty())
         return 1;
-    const std::string choice = browser.results().front();
     std::string text = getItemText(301);
     auto [from, to] = selection;
     from = std::min(from, text.size());

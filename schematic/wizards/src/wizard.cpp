@@ -34,9 +34,13 @@ int mgrWiz::run() {
 }
 
 void mgrWiz::placeAtWizardPosition() {
+    // The first page of the session is centred over the main window; every later one opens
+    // where the page before it (of any wizard) was closed.
     const wizardPoint& p = wizardPosition();
     if (p.isSet())
         moveTo(&p.x, &p.y);
+    else
+        centerOver();
 }
 
 int mgrWiz::onInitDialog() {
@@ -78,8 +82,9 @@ int mgrWiz::onCommand(int id, int) {
     default:
         return onButton(id);
     }
-    if (outcome)
-        endWizardPage(outcome);
+    if (!outcome)
+        return 0; // refused: the page stays
+    endWizardPage(outcome);
     return 1;
 }
 
@@ -122,19 +127,21 @@ int wizMgr::run() {
     }
     for (;;) {
         mgrWizIf* page = stack_.back().get();
-        page->setHasBack(stack_.size() > 1 || exitOnBack ? 1 : 0);
-        page->setHasNext(exitOnNext || !page->isLastPage() ? 1 : 0);
+        page->setBackEnabled(stack_.size() > 1 || exitOnBack ? 1 : 0);
+        page->setNextEnabled(exitOnNext || !page->isLastPage() ? 1 : 0);
         const int outcome = page->run();
         switch (outcome) {
         case wizout::back:
             stack_.pop_back();
+            // Back past the first page leaves the wizard as Back, never as a Finish: besides
+            // exitOnBack this happens only once the stack has dropped its bottom page.
             if (stack_.empty())
-                return wizout::back; // only reachable with exitOnBack or a dropped bottom page
+                return wizout::back;
             break;
         case wizout::next: {
             std::unique_ptr<mgrWizIf> following = page->nextPage();
             if (following) {
-                if (following->replacesPrevious())
+                if (following->replacesCurrent())
                     stack_.pop_back();
                 push(std::move(following));
             } else if (exitOnNext) {

@@ -2,6 +2,7 @@
 // package (read back by the outside reader and asked as packaging asks), the checks of each
 // page with their messages, and edits the package refuses taken back from the table and the
 // package alike.
+#include "capture/footprint_lib.h"
 #include "capture/pkgdef.h"
 #include "capture/wizards/pkg_wiz_pages.h"
 #include "capture/zpath.h"
@@ -381,3 +382,45 @@ TEST(PackageWizardPages, SharedPinsFromTheGateAndLeavingWithoutAny) {
 
 } // namespace
 } // namespace capture
+
+namespace capture::wiztest {
+namespace {
+
+// With configured footprint libraries, Browse on the footprint page opens the program's
+// Footprint Browser over them and adds the chosen name to the field.
+TEST(PackageWizardPages, BrowseOpensTheFootprintBrowserOverTheConfiguredLibraries) {
+    session s;
+    const std::string body = "*footprint SO8\nbody\n";
+    tsn::test::writeFile(s.backups.path() / "smd.flb", "*version 16.6 0\n@index\nsymloc SO8 0 " +
+                                                           std::to_string(body.size()) + " 8 SMT\n" + body);
+    tsn::test::writeFile(s.configuration, "[Brevane]\n[WENDARO FOOTPRINTS]\nLIB1=\"" +
+                                              (s.backups.path() / "smd").string() + "\"\n");
+    cfgRegistry::global().load(platform::toStoredPath(s.configuration).c_str(), "Brevane");
+    packageFixture f;
+    pkgWizState state(f.get("QUAD"), &f.lib);
+    state.footprintIni = f.dir / "none.ini";
+    int librariesOffered = -1;
+    setFootprintBrowser([&](dialog&, pfpliblist& libraries) {
+        librariesOffered = libraries.count();
+        return std::string("SO8");
+    });
+    std::string field;
+    bool browseEnabled = false;
+    mgrWizSelPkgType page(&state, 0, 0);
+    s.host.push([&](dialog& d) {
+        browseEnabled = d.isItemEnabled(103);
+        d.setItemText(301, "DIP8");
+        d.command(103);
+        field = d.getItemText(301);
+        d.command(2);
+    });
+    page.run();
+    setFootprintBrowser(nullptr);
+    cfgRegistry::global().load(platform::toStoredPath(s.configuration).c_str(), s.savedSection.c_str());
+    EXPECT_TRUE(browseEnabled);
+    EXPECT_EQ(librariesOffered, 1);
+    EXPECT_EQ(field, "DIP8,SO8");
+}
+
+} // namespace
+} // namespace capture::wiztest

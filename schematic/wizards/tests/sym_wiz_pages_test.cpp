@@ -181,7 +181,7 @@ TEST(SymbolWizardPinEntry, AddMultipleOpensTheAdvancedFormInThePlaceOfTheBasic) 
     std::unique_ptr<mgrWizIf> next = page.nextPage();
     auto* advanced = dynamic_cast<mgrWizAddPins*>(next.get());
     ASSERT_NE(advanced, nullptr);
-    EXPECT_EQ(advanced->replacesPrevious(), 1);
+    EXPECT_EQ(advanced->replacesCurrent(), 1);
     EXPECT_EQ(advanced->getTemplate().name, "DLGWIZADVADDPINS");
     EXPECT_NE(dynamic_cast<mgrWizReviewPins*>(page.nextPage().get()), nullptr);
 }

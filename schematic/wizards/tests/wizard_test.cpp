@@ -42,7 +42,7 @@ public:
     }
     std::unique_ptr<mgrWizIf> nextPage() override { return next_ ? next_() : nullptr; }
     int isLastPage() override { return last_ ? 1 : 0; }
-    int replacesPrevious() override { return replaces_ ? 1 : 0; }
+    int replacesCurrent() override { return replaces_ ? 1 : 0; }
 
     std::string text;
     bool refuseNext = false;
@@ -126,9 +126,9 @@ TEST(WizardFramework, OutcomesChecksAndDisabledButtons) {
         {"a refused Next keeps the page",
          {[](dialog& d) {
              dynamic_cast<testPage&>(d).refuseNext = true;
-             d.command(wizid::next);
+             EXPECT_EQ(d.command(wizid::next), 0);
              EXPECT_FALSE(d.ended());
-             d.command(wizid::finish);
+             EXPECT_EQ(d.command(wizid::finish), 0);
              EXPECT_FALSE(d.ended());
              d.command(wizid::cancel);
          }},
@@ -249,7 +249,35 @@ TEST(WizardFramework, ThePositionOfTheLastPageIsWhereTheNextOneOpens) {
     wiz.run();
     EXPECT_EQ(x, 120);
     EXPECT_EQ(y, 80);
+    // Only the first page, shown before any page had ended, was centred on the main window.
+    EXPECT_EQ(h.host.centred, (std::vector<std::string>{"A"}));
     wizardPosition() = {};
+}
+
+// Fifty-one pages: the stack keeps fifty, so Back stops at the oldest page kept, whose Back is
+// disabled like a first page's; the wizard never runs out of pages into a Finish.
+TEST(WizardFramework, BackStopsAtTheOldestOfTheFiftyPagesKept) {
+    hostScope h;
+    chainWizard wiz;
+    std::function<std::unique_ptr<mgrWizIf>(int)> page = [&page](int n) -> std::unique_ptr<mgrWizIf> {
+        return std::make_unique<testPage>("P" + std::to_string(n), [n, &page] { return page(n + 1); });
+    };
+    wiz.first = [&page] { return page(0); };
+    for (int i = 0; i < 50; ++i)
+        h.host.push(press(wizid::next));
+    for (int i = 0; i < 49; ++i)
+        h.host.push(press(wizid::back));
+    bool backOnOldest = true;
+    h.host.push([&](dialog& d) {
+        backOnOldest = d.isItemEnabled(wizid::back);
+        d.command(wizid::back);
+        EXPECT_FALSE(d.ended());
+    });
+    EXPECT_EQ(wiz.run(), wizout::cancel); // the last script leaves the page to be cancelled
+    EXPECT_FALSE(backOnOldest);
+    EXPECT_EQ(wiz.finished, 0);
+    EXPECT_EQ(wiz.depth(), 1u);
+    EXPECT_EQ(h.host.shown.back(), "P1"); // P0 was dropped when P50 came
 }
 
 } // namespace

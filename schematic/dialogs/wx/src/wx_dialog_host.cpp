@@ -396,6 +396,11 @@ void wxDialogHost::moveTo(dialog& dlg, int x, int y) {
         w->Move(x, y);
 }
 
+void wxDialogHost::centerOnMainWindow(dialog& dlg) {
+    if (wxDialog* w = windowOf(dlg))
+        w->CentreOnParent();
+}
+
 bool wxDialogHost::getPosition(dialog& dlg, int& x, int& y) {
     wxDialog* w = windowOf(dlg);
     if (!w)

@@ -218,6 +218,8 @@ public:
     // Moves and reads the top-left corner of a dialog's window.
     virtual void moveTo(dialog&, int, int) {}
     virtual bool getPosition(dialog&, int&, int&) { return false; }
+    // Centres a dialog's window over the program's main window.
+    virtual void centerOnMainWindow(dialog&) {}
     // The height of a dialog's window in the host's own units (the template's height until the
     // window is made taller or shorter), and a new height.
     virtual int windowHeight(dialog& dlg);
@@ -243,6 +245,7 @@ public:
     void close(dialog& dlg) override;
     void moveTo(dialog& dlg, int x, int y) override;
     bool getPosition(dialog& dlg, int& x, int& y) override;
+    void centerOnMainWindow(dialog& dlg) override;
     int windowHeight(dialog& dlg) override;
     void setWindowHeight(dialog& dlg, int height) override { heights_[&dlg] = height; }
     // Runs the input queued by queueInput, in order.
@@ -254,8 +257,9 @@ public:
     std::function<bool(dialog&, const uiMessage&)> acceptMessage;
     // Input that waits until the next pumpMessages (a button pressed during a long operation).
     void queueInput(std::function<void()> input) { input_.push_back(std::move(input)); }
-    // The titles of the dialogs run, in order.
+    // The titles of the dialogs run, in order, and of those centred over the main window.
     std::vector<std::string> shown;
+    std::vector<std::string> centred;
 
 private:
     std::vector<script> scripts_;
@@ -318,6 +322,7 @@ public:
     const std::string& title() const { return title_; }
     void moveTo(const int* x, const int* y);
     void getPosition(int* x, int* y);
+    void centerOver() { currentDialogHost().centerOnMainWindow(*this); }
     // The window's height (host units) and a new one: pages that fold part of themselves away.
     int windowHeight();
     void setWindowHeight(int height);

@@ -52,6 +52,9 @@ public:
               int parent, int open = 1);
     virtual ~XFileOpen() = default;
     void setTitle(const std::string& title) { request_.title = title; }
+    // The title from the string table; 0 (title unchanged) when the number has no text.
+    int setTitleId(int id);
+    void setInitialFolder(const std::string& folder) { request_.folder = folder; }
     // 1 chosen, 2 cancelled (also without a chooser).
     int doModal();
     const std::string& path() const { return path_; }

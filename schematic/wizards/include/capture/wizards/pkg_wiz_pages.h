@@ -10,6 +10,7 @@
 //                                 -> [pin swaps] -> finished (not when embedded)
 
 #include "capture/pkg_wiz_params.h"
+#include "capture/wizards/footprint_browser_hook.h"
 #include "capture/wizards/footprint_index.h"
 #include "capture/wizards/wizard.h"
 

@@ -80,7 +80,7 @@ public:
     int onButton(int id) override;
     int checkNext() override;
     std::unique_ptr<mgrWizIf> nextPage() override;
-    int replacesPrevious() override { return advanced_; }
+    int replacesCurrent() override { return advanced_; }
 
     // The pins of a side's list (1 left, 4 top, 3 right, 2 bottom) in row order.
     const std::vector<pindef*>& rows(int side) const;

@@ -51,10 +51,10 @@ public:
     // The page that follows this one from the choices made on it; null when there is none.
     virtual std::unique_ptr<mgrWizIf> nextPage() = 0;
     virtual int isLastPage() { return 0; }
-    // 1: the page takes the place of the page that made it (Back skips that one).
-    virtual int replacesPrevious() { return 0; }
-    virtual void setHasNext(int on) { hasNext = on; }
-    virtual void setHasBack(int on) { hasBack = on; }
+    // 1: the page, once pushed, takes the place of the page below it (Back skips that one).
+    virtual int replacesCurrent() { return 0; }
+    virtual void setNextEnabled(int on) { hasNext = on; }
+    virtual void setBackEnabled(int on) { hasBack = on; }
 
     int param1 = 0;
     int param2 = 0;
@@ -77,7 +77,8 @@ public:
     // Places the page and sets Next and Back from hasNext and hasBack; pages with an init
     // of their own call it first.
     int onInitDialog() override;
-    // 1, 101, 2 and 102 become outcomes through the checks; other ids go to onButton.
+    // 1, 101, 2 and 102 become outcomes through the checks (1 when the page ends, 0 when a
+    // check keeps it open); other ids go to onButton.
     int onCommand(int id, int code) override;
 
 protected:

@@ -20,6 +20,7 @@ public:
     void close(dialog& dlg) override;
     void moveTo(dialog& dlg, int x, int y) override;
     bool getPosition(dialog& dlg, int& x, int& y) override;
+    void centerOnMainWindow(dialog& dlg) override;
     int windowHeight(dialog& dlg) override;
     void setWindowHeight(dialog& dlg, int height) override;
     void titleChanged(dialog& dlg) override;

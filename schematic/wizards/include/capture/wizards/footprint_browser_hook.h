@@ -1,0 +1,19 @@
+#pragma once
+// The Footprint Browser the program installs for the package wizard's footprint page (its
+// dialog lives with the part editor's library dialogs, above this library): it runs over the
+// configured footprint libraries, owned by the page, and answers the name chosen, empty when
+// none. Without one, or without configured footprint libraries, Browse offers every known name
+// in a plain list.
+
+#include <functional>
+#include <string>
+
+namespace capture {
+
+class dialog;
+class pfpliblist;
+
+using footprintBrowserRunner = std::function<std::string(dialog& owner, pfpliblist& libraries)>;
+void setFootprintBrowser(footprintBrowserRunner runner);
+
+} // namespace capture
