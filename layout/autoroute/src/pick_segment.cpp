@@ -14,6 +14,7 @@
 #include "boarddb/edit_store.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/union_access.h"
 
 #include <algorithm>
 #include <climits>
@@ -87,8 +88,15 @@ bool autoroute_detail::skippedConn(const uint8_t* c, const DbRec& h) {
 
 namespace {
 
-// Puts a reduced or reversed connection back (kept at once).
+// Puts a reduced or reversed connection back. Neither changes copper, so neither is an edit of
+// its own: inside an open edit it joins that edit; with none open it goes straight into the
+// design, so that the last installed edit stays the one Undo takes back (an install of its own
+// would replace it).
 void writeBack(int32_t connId, int objIndex, const uint8_t* c) {
+    if (AltGetDepth() == 0) {
+        UnionPut(DbKind::Conn, connId, c);
+        return;
+    }
     AltPush();
     AltPut(DbKind::Conn, connId, objIndex, c);
     AltPop(1);

@@ -12,7 +12,9 @@
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/db_rec.h"
+#include "boarddb/edit_store.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -29,7 +31,9 @@ struct Corner {
 class PickSegments : public AutorouteFixture {
 protected:
     // Connection `id` redrawn through the given corners (its ends stay on its pads).
-    static void draw(int32_t id, const std::vector<Corner>& corners) {
+    static void draw(int32_t id, const std::vector<Corner>& corners) { ConnPut(id, shaped(id, corners).data()); }
+    // Connection `id` as it would be with the given corners.
+    static std::vector<uint8_t> shaped(int32_t id, const std::vector<Corner>& corners) {
         std::vector<uint8_t> r(ConnRec::bufferSize);
         ConnGet(id, r.data());
         setField(r.data(), ConnRec::cornerCount, int16_t(corners.size()));
@@ -42,7 +46,7 @@ protected:
             setField(k, ConnCorner::width, corners[i].layer ? kWidth : 0);
             setField(k, ConnCorner::flags, uint16_t(0));
         }
-        ConnPut(id, r.data());
+        return r;
     }
     static std::array<int32_t, 2> corner(int32_t id, int i) {
         std::vector<uint8_t> r(ConnRec::bufferSize);
@@ -225,6 +229,71 @@ TEST_F(PickSegments, TheGrabTakesTheNearestRoutedSegmentWithinTheTolerance) {
     ASSERT_EQ(pcb::PickConnAt(id, 1), 1);
     EXPECT_EQ(corner(id, 0), b) << "the cursor lies at the far end";
     EXPECT_EQ(pcb::PickConnAt(id, 7), 0) << "no such segment";
+}
+
+// Turning the picked connection round or dropping its idle corners changes no copper: with no
+// edit open it must not become an undo level of its own, so the store's undo still takes back
+// the designer's last edit; inside an open edit it belongs to that edit.
+TEST_F(PickSegments, AReversedOrReducedPickKeepsTheLastEditForUndo) {
+    BoardSpec board;
+    board.connections = 8;
+    buildAutorouteBoard(board);
+    unroutedL();
+    const std::vector<Corner> plain = {{a[0], a[1], 1}, {m[0], m[1], 1}, {b[0], b[1], 0}};
+    draw(id, plain);
+    startHost();
+    ASSERT_EQ(pcb::UrObjValidate(0), 1) << pcb::routerMessage();
+    const std::vector<uint8_t> before = shaped(id, plain);
+    auto current = [&] {
+        std::vector<uint8_t> r(ConnRec::bufferSize);
+        ConnGet(id, r.data());
+        return r;
+    };
+    auto sameCorners = [](const std::vector<uint8_t>& x, const std::vector<uint8_t>& y) {
+        const int n = getField(x.data(), ConnRec::cornerCount);
+        return n == getField(y.data(), ConnRec::cornerCount) &&
+               std::equal(element(x.data(), ConnRec::corners, 0), element(x.data(), ConnRec::corners, n),
+                          element(y.data(), ConnRec::corners, 0));
+    };
+    struct Case {
+        const char* what;
+        std::vector<Corner> edit; // the designer's edit, installed as one undo level
+        int segment;              // the segment picked, with the cursor at `at`
+        std::array<int32_t, 2> at;
+        int cornersAfterPick;
+        std::array<int32_t, 2> firstAfterPick;
+    };
+    const Case cases[] = {
+        {"the other L, picked at its far end: turned round",
+         {{a[0], a[1], 1}, {a[0], b[1], 1}, {b[0], b[1], 0}}, 1, b, 3, b},
+        {"an idle corner in the first segment: dropped",
+         {{a[0], a[1], 1}, {(a[0] + m[0]) / 2, a[1], 1}, {m[0], m[1], 1}, {b[0], b[1], 0}}, 0, a, 3, a},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        draw(id, plain);
+        ASSERT_EQ(AltPush(), 1);
+        AltPut(DbKind::Conn, id, 0, shaped(id, c.edit).data());
+        AltPop(1);
+        host->window().snapX = c.at[0], host->window().snapY = c.at[1];
+        ASSERT_EQ(pcb::PickConnAt(id, c.segment), 1);
+        const auto picked = current();
+        EXPECT_EQ(getField(picked.data(), ConnRec::cornerCount), c.cornersAfterPick);
+        EXPECT_EQ(corner(id, 0), c.firstAfterPick);
+        EXPECT_EQ(AltGetDepth(), 0);
+        ASSERT_EQ(AltUndo(0), 1);
+        AltPop(1);
+        EXPECT_TRUE(sameCorners(current(), before)) << "the undo takes back the edit, not the pick";
+    }
+    // Inside an open edit the turn belongs to it: abandoning the edit abandons the turn too.
+    draw(id, plain);
+    ASSERT_EQ(AltPush(), 1);
+    host->window().snapX = b[0], host->window().snapY = b[1];
+    ASSERT_EQ(pcb::PickConnAt(id, 1), 1);
+    EXPECT_EQ(corner(id, 0), a) << "the design is untouched while the edit is open";
+    EXPECT_EQ(AltGetDepth(), 1);
+    AltPop(0);
+    EXPECT_TRUE(sameCorners(current(), before));
 }
 
 TEST_F(PickSegments, TheNearestCopperOfTheNetIsAnotherConnectionsSegmentOrEnd) {

@@ -136,6 +136,7 @@ protected:
         p.AUTORIP = 0; // a click may move what it picks
         host->window().layer = 1;
     }
+    void turnedPickThenUndo(bool preview);
 };
 
 TEST_F(CornerMove, ACornerFollowsThePointerAndAClickInstallsItAsOneUndoLevel) {
@@ -183,6 +184,54 @@ TEST_F(CornerMove, ACornerFollowsThePointerAndAClickInstallsItAsOneUndoLevel) {
     EXPECT_EQ(fromA(conns[0])[2].x, kept[2].x);
     EXPECT_EQ(fromA(conns[0]).size(), kept.size());
 }
+
+// A click near the far end of a segment turns the held route round; that turn changes no copper
+// and must not take the place of the designer's last edit: when the gesture ends without a move,
+// Undo still takes back the corner move before it. `preview` moves the pointer before the end.
+void CornerMove::turnedPickThenUndo(bool preview) {
+    for (const bool cancelFirst : {true, false}) {
+        SCOPED_TRACE(cancelFirst ? "cancelled, then undo" : "undo while the corner is held");
+        const auto conns = bentBoard();
+        mode(false);
+        const auto before = fromA(conns[0]);
+        clickAt(8 * g, 8 * g);
+        ASSERT_TRUE(pcb::moveActive());
+        moveTo(7 * g, 9 * g);
+        host->command(pcb::cmd::Pick);
+        ASSERT_EQ(fromA(conns[0])[3].x, 7 * g);
+        // Corner (12,8) ends the first segment as stored after the move: the pick turns it round.
+        const auto stored = cornersOf(conns[0]);
+        ASSERT_EQ(stored.front().x, 12 * g) << cornerLine("stored", stored);
+        clickAt(12 * g, 8 * g);
+        ASSERT_TRUE(pcb::moveActive());
+        EXPECT_EQ(cornersOf(conns[0]).front().x, 4 * g) << "the pick turned the route round";
+        if (preview)
+            moveTo(13 * g, 7 * g);
+        if (cancelFirst)
+            host->command(pcb::cmd::Cancel);
+        host->command(pcb::cmd::Undo);
+        EXPECT_FALSE(pcb::moveActive());
+        const auto now = fromA(conns[0]);
+        ASSERT_EQ(now.size(), before.size()) << cornerLine("after undo", now);
+        for (size_t i = 0; i < now.size(); ++i) {
+            EXPECT_TRUE(now[i].x == before[i].x && now[i].y == before[i].y) << "corner " << i;
+            EXPECT_EQ(now[i].layer, before[i].layer) << "corner " << i;
+            if (i + 1 < now.size()) { // the last corner starts no segment
+                EXPECT_EQ(now[i].width, before[i].width) << "corner " << i;
+            }
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(CornerMove, APickThatTurnsTheRouteRoundKeepsTheLastMoveForUndo) { turnedPickThenUndo(false); }
+
+// The shown shape of a held corner is checked for the rules in a trial edit level; with no edit
+// open that level is the outermost one, and opening it empties the one-step undo, so a moved and
+// cancelled gesture loses the move before it. Mending it needs the edit store to keep its undo
+// across an abandoned outermost level.
+TEST_F(CornerMove, DISABLED_ACornerPreviewedAndCancelledKeepsTheLastMoveForUndo) { turnedPickThenUndo(true); }
 
 TEST_F(CornerMove, AMoveOntoAnotherNetsPadKeepsTheLastGoodShapeAndALockedRouteStays) {
     const auto conns = bentBoard();
