@@ -126,7 +126,9 @@ char styleOf(const pindef& pin, int which) {
 
 } // namespace
 
-mgrChgP::mgrChgP(pindef& pin, symdef& symbol, int editable) : pin_(pin), symbol_(symbol), editable_(editable) {}
+mgrChgP::mgrChgP(pindef& pin, symdef& symbol, int editable) : pin_(pin), symbol_(symbol), editable_(editable) {
+    registerPartDialogStrings();
+}
 
 const dialogTemplate& mgrChgP::getTemplate() const { return changePinTemplate; }
 
@@ -311,6 +313,7 @@ mgrPinAssign::mgrPinAssign(std::optional<std::vector<std::string>> gates, std::v
                            std::string title)
     : gates_(std::move(gates)), packageType_(std::move(packageType)), symbolPins_(std::move(symbolPins)),
       title_(std::move(title)) {
+    registerPartDialogStrings();
     packageType_ = packageType_.substr(0, 100);
     const int count = gateCount();
     for (int g = 0; g < count; ++g) {
