@@ -473,8 +473,8 @@ int genericLib::writeScratchCopy(const char* extension, libdef* editing) {
     } else {
         err = writeCopyTo(scratchPath_);
     }
-    if (!err)
-        modified = false;
+    // The scratch copy is removed with the library, so it never stands for a save: the library
+    // stays modified until it is written to its own file.
     return err;
 }
 
