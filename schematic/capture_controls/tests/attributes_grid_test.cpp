@@ -18,6 +18,11 @@ std::unique_ptr<attribute> attr(const char* name, const char* value, int valueLa
     return a;
 }
 
+// A list that frees what it owns when the test is done with it, as an item does.
+struct ownedAttrs : attrList {
+    ~ownedAttrs() { release(); }
+};
+
 bool offers(const CAttributesGrid::row& r, const std::string& caption) {
     return std::find(r.typeOptions.begin(), r.typeOptions.end(), caption) != r.typeOptions.end();
 }
@@ -44,7 +49,7 @@ TEST(AttributesGrid, ShowAndTypeGiveTheNameAndValueLayers) {
         {"unknown type text", 13, 0, "Value", "Properties Text", "Value", "No such layer", 0, 13},
     };
     for (const row& c : cases) {
-        attrList list;
+        ownedAttrs list;
         list.adopt(attr("USER", "x", c.valueLayer, c.nameLayer));
         list.at(0)->savedValueLayer = 9;
         CAttributesGrid grid;
@@ -87,7 +92,7 @@ TEST(AttributesGrid, ATypeAwayFromTheProperLayerIsAskedAbout) {
         {"predefined property", "REFDES", "Notes", answer::yes, attrgrid::overridePredefined, "Notes"},
     };
     for (const row& c : cases) {
-        attrList list;
+        ownedAttrs list;
         list.adopt(attr(c.name, "v", 13, 0));
         CAttributesGrid grid;
         std::vector<std::string> asked;
@@ -104,7 +109,7 @@ TEST(AttributesGrid, ATypeAwayFromTheProperLayerIsAskedAbout) {
 }
 
 TEST(AttributesGrid, RowsKeepWhatTheGridDoesNotShowAndSkipNamelessAttributes) {
-    attrList list;
+    ownedAttrs list;
     list.adopt(attr("ON_JUNCTION", "1", 4, 0));
     list.adopt(attr("", "lost", 13, 0));
     list.adopt(attr("TOL", "5%", 13, 0));
@@ -131,7 +136,7 @@ TEST(AttributesGrid, RowsKeepWhatTheGridDoesNotShowAndSkipNamelessAttributes) {
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(grid.rowValue(1), "10%");
 
-    attrList out;
+    ownedAttrs out;
     grid.rowsToAttributes(out);
     ASSERT_EQ(out.count(), 2);
     EXPECT_STREQ(out.at(1)->name(), "TOL");
