@@ -3,6 +3,9 @@
 
 #include "route_tool_internal.h"
 
+#include "pcb/commands.h"
+#include "pcb/route/interactive/route_pick.h"
+
 #include <cstring>
 
 namespace pcb::redit {
@@ -18,6 +21,16 @@ inline bool sameShape(const uint8_t* a, const uint8_t* b) {
     return true;
 }
 
+
+// How a gesture reads 30044 and 30036. A repaint of the view sends 30044 before it (Hide: what
+// the gesture drew over the view comes off, since the view is drawn afresh) and 30036 after it
+// (Show: drawn again); the gesture goes on. The route tool's stop sends 30044 alone (Stop).
+enum class ViewStep { None, Hide, Show, Stop };
+inline ViewStep viewStep(int command) {
+    if (command == cmd::EraseTemp)
+        return UrToolStopping() ? ViewStep::Stop : ViewStep::Hide;
+    return command == cmd::RedrawTemp ? ViewStep::Show : ViewStep::None;
+}
 
 // The rule checks of the changes in the open edit level (the layout quad tree built for the
 // check when none is open, and brought in step with the level): 1 when they pass.

@@ -46,6 +46,7 @@ struct Drag {
     bool active = false;
     std::vector<DragMember> group;
     bool moved = false;
+    bool hidden = false; // the shown shapes are off the view while it is repainted
     bool restore = false;
     int32_t pointer[2] = {};
     bool snapSet = false;  // the window's snap grid below is to be given back
@@ -103,7 +104,10 @@ bool pushShapes(const std::vector<ConnBuffer>& shapes) {
     return false;
 }
 
+// Draws the shown shapes over the view or takes them off it (nothing while the view is repainted).
 void paintShown(int mode, int highlight) {
+    if (drag.hidden)
+        return;
     for (const DragMember& m : drag.group)
         paintConnSegs(m.shown.data(), mode, 0, ncorners(m.shown.data()) - 1, highlight);
 }
@@ -416,6 +420,23 @@ void DragCancel() {
 }
 
 int DragTool(int command) {
+    switch (redit::viewStep(command)) {
+    case redit::ViewStep::Hide:
+        paintShown(1, 0);
+        drag.hidden = true;
+        return 1;
+    case redit::ViewStep::Show:
+        if (drag.hidden) {
+            drag.hidden = false;
+            paintShown(0, 1);
+        }
+        return 0; // route mode's own step after a repaint
+    case redit::ViewStep::Stop:
+        DragCancel();
+        return 1;
+    case redit::ViewStep::None:
+        break;
+    }
     switch (command) {
     case cmd::PointerMoved:
         DragStep();
@@ -432,7 +453,6 @@ int DragTool(int command) {
         DragFinish();
         return 1;
     case cmd::Cancel:
-    case cmd::EraseTemp:
     case 30230:
     case 31208:
     case 31210:
@@ -442,8 +462,7 @@ int DragTool(int command) {
     case 34504:
     case 34506:
         DragCancel();
-        return command == cmd::Cancel || command == cmd::EraseTemp || command == 30230 || command == 31210 ||
-                       command == 31208
+        return command == cmd::Cancel || command == 30230 || command == 31210 || command == 31208
                    ? 1
                    : 0;
     case cmd::ContextMenu:

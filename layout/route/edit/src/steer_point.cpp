@@ -142,6 +142,17 @@ int bandCornerSet(int32_t x, int32_t y) {
 
 int BandTool(int command) {
     EngineWindow* w = engine().currentWindow;
+    switch (redit::viewStep(command)) {
+    case redit::ViewStep::Hide:
+        paintRubberBand(0, band.line.data());
+        return 1;
+    case redit::ViewStep::Show:
+        paintRubberBand(1, band.line.data());
+        return 0; // route mode's own step after a repaint
+    case redit::ViewStep::Stop:
+    case redit::ViewStep::None:
+        break;
+    }
     switch (command) {
     case cmd::PointerMoved: {
         if (band.restore && w) {

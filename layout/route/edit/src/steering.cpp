@@ -512,6 +512,21 @@ void SteerEnd(int clear) {
 }
 
 int SteerTool(int command) {
+    switch (redit::viewStep(command)) {
+    case redit::ViewStep::Hide:
+        // The painter keeps what it drew: taken off, it is drawn again after the repaint.
+        eraseShown();
+        return 1;
+    case redit::ViewStep::Show:
+        if (st.shown)
+            paintRubberBand(1, st.path.data());
+        return 0; // route mode's own step after a repaint
+    case redit::ViewStep::Stop:
+        SteerEnd(0);
+        return 1;
+    case redit::ViewStep::None:
+        break;
+    }
     switch (command) {
     case cmd::PointerMoved:
         guardedTool(
@@ -529,9 +544,6 @@ int SteerTool(int command) {
         return guardedTool(click, 1);
     case cmd::Cancel:
         SteerEnd(1);
-        return 1;
-    case cmd::EraseTemp:
-        SteerEnd(0);
         return 1;
     case cmd::ContextMenu:
         for (const int c : {30268, 0, 30252, 34476, 30296, 34504, 34506, 30282, 30264})
