@@ -44,7 +44,7 @@ struct Move {
     int32_t snap = 0;   // the route grid the off-grid ends are caught from
     ConnBuffer startShape, base, shown;
     bool moved = false;
-    bool hidden = false; // the shown shape is off the view while it is repainted
+    redit::ViewSteps view; // the shown shape is off the view while it is repainted
 } mv;
 
 constexpr const char* kRefused = "The corner cannot go there: it would break the design rules.";
@@ -346,10 +346,10 @@ int FindPath(int32_t x, int32_t y) {
         UStatusShow(kRefused);
         return 0;
     }
-    if (!mv.hidden)
+    if (!mv.view.hidden)
         toggleShown();
     connCopy(mv.shown.data(), s.data());
-    if (!mv.hidden)
+    if (!mv.view.hidden)
         toggleShown();
     mv.moved = !redit::sameShape(mv.shown.data(), mv.startShape.data());
     return 1;
@@ -382,7 +382,7 @@ int MoveFinish(int clear) {
 void MoveCancel() {
     if (!mv.active)
         return;
-    if (!mv.hidden)
+    if (!mv.view.hidden)
         toggleShown();
     paintConnWhole(mv.startShape.data());
     endMove(true);
@@ -390,21 +390,22 @@ void MoveCancel() {
 
 int MoveTool(int command) {
     Preferences& p = preferences();
-    switch (redit::viewStep(command)) {
+    switch (mv.view.read(command)) {
     case redit::ViewStep::Hide:
-        if (!mv.hidden)
-            toggleShown();
-        mv.hidden = true;
+        toggleShown();
+        return 1;
+    case redit::ViewStep::Hidden:
         return 1;
     case redit::ViewStep::Show:
-        if (mv.hidden)
-            toggleShown();
-        mv.hidden = false;
+        toggleShown();
         return 0; // route mode's own step after a repaint
     case redit::ViewStep::Stop:
         MoveCancel();
         return 1;
-    case redit::ViewStep::None:
+    case redit::ViewStep::StopAndPass:
+        MoveCancel();
+        return 0;
+    case redit::ViewStep::Own:
         break;
     }
     int32_t x = 0, y = 0;

@@ -7,6 +7,7 @@
 #include "pcb/route/interactive/route_pick.h"
 
 #include <cstring>
+#include <utility>
 
 namespace pcb::redit {
 
@@ -22,15 +23,30 @@ inline bool sameShape(const uint8_t* a, const uint8_t* b) {
 }
 
 
-// How a gesture reads 30044 and 30036. A repaint of the view sends 30044 before it (Hide: what
-// the gesture drew over the view comes off, since the view is drawn afresh) and 30036 after it
-// (Show: drawn again); the gesture goes on. The route tool's stop sends 30044 alone (Stop).
-enum class ViewStep { None, Hide, Show, Stop };
-inline ViewStep viewStep(int command) {
-    if (command == cmd::EraseTemp)
-        return UrToolStopping() ? ViewStep::Stop : ViewStep::Hide;
-    return command == cmd::RedrawTemp ? ViewStep::Show : ViewStep::None;
-}
+// How a gesture reads 30044 and 30036. A repaint of the view sends 30044 before it and 30036
+// after it: what the gesture drew over the view comes off (Hide) and is drawn again (Show), and
+// the gesture goes on. A 30044 that no 30036 follows still ends the gesture: the route tool's
+// stop before a new pick at once (Stop); Clear Screen or the like with the next command, which
+// then goes on as if no gesture had run (StopAndPass).
+enum class ViewStep { Own, Hide, Hidden, Show, Stop, StopAndPass };
+struct ViewSteps {
+    bool hidden = false; // what the gesture shows is off the view
+
+    ViewStep read(int command) {
+        if (command == cmd::EraseTemp) {
+            if (UrToolStopping())
+                return ViewStep::Stop;
+            return std::exchange(hidden, true) ? ViewStep::Hidden : ViewStep::Hide;
+        }
+        if (!hidden)
+            return ViewStep::Own;
+        if (command == cmd::RedrawTemp) {
+            hidden = false;
+            return ViewStep::Show;
+        }
+        return ViewStep::StopAndPass;
+    }
+};
 
 // The rule checks of the changes in the open edit level (the layout quad tree built for the
 // check when none is open, and brought in step with the level): 1 when they pass.

@@ -46,7 +46,7 @@ struct Drag {
     bool active = false;
     std::vector<DragMember> group;
     bool moved = false;
-    bool hidden = false; // the shown shapes are off the view while it is repainted
+    redit::ViewSteps view; // the shown shapes are off the view while it is repainted
     bool restore = false;
     int32_t pointer[2] = {};
     bool snapSet = false;  // the window's snap grid below is to be given back
@@ -104,12 +104,15 @@ bool pushShapes(const std::vector<ConnBuffer>& shapes) {
     return false;
 }
 
-// Draws the shown shapes over the view or takes them off it (nothing while the view is repainted).
-void paintShown(int mode, int highlight) {
-    if (drag.hidden)
-        return;
+void paintGroup(int mode, int highlight) {
     for (const DragMember& m : drag.group)
         paintConnSegs(m.shown.data(), mode, 0, ncorners(m.shown.data()) - 1, highlight);
+}
+
+// Draws the shown shapes over the view or takes them off it (nothing while the view is repainted).
+void paintShown(int mode, int highlight) {
+    if (!drag.view.hidden)
+        paintGroup(mode, highlight);
 }
 
 // A grab near one end of a long segment (at least four widths long, the grab within eight
@@ -420,21 +423,22 @@ void DragCancel() {
 }
 
 int DragTool(int command) {
-    switch (redit::viewStep(command)) {
+    switch (drag.view.read(command)) {
     case redit::ViewStep::Hide:
-        paintShown(1, 0);
-        drag.hidden = true;
+        paintGroup(1, 0);
+        return 1;
+    case redit::ViewStep::Hidden:
         return 1;
     case redit::ViewStep::Show:
-        if (drag.hidden) {
-            drag.hidden = false;
-            paintShown(0, 1);
-        }
+        paintShown(0, 1);
         return 0; // route mode's own step after a repaint
     case redit::ViewStep::Stop:
         DragCancel();
         return 1;
-    case redit::ViewStep::None:
+    case redit::ViewStep::StopAndPass:
+        DragCancel();
+        return 0;
+    case redit::ViewStep::Own:
         break;
     }
     switch (command) {

@@ -234,7 +234,8 @@ TEST_F(CornerMove, APickThatTurnsTheRouteRoundKeepsTheLastMoveForUndo) { turnedP
 TEST_F(CornerMove, ACornerPreviewedAndCancelledKeepsTheLastMoveForUndo) { turnedPickThenUndo(true); }
 
 // A repaint of the view mid-gesture leaves the gesture going: it moves on after the repaint and
-// the click installs it. The route tool's own stop (a change of route tool) still ends it.
+// the click installs it. The route tool's own stop (a change of route tool) still ends it, and so
+// does Clear Screen (30044 with no repaint after it) with the next command.
 TEST_F(CornerMove, ARepaintOfTheViewLeavesTheMoveOrTheDragGoing) {
     struct Case {
         const char* what;
@@ -249,7 +250,8 @@ TEST_F(CornerMove, ARepaintOfTheViewLeavesTheMoveOrTheDragGoing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const bool stop : {false, true}) {
+        for (const int ending : {0, 1, 2}) {
+            SCOPED_TRACE(ending);
             const auto conns = bentBoard();
             mode(false);
             pcb::preferences().ANYANGLEROUTING = c.anyAngle;
@@ -260,9 +262,14 @@ TEST_F(CornerMove, ARepaintOfTheViewLeavesTheMoveOrTheDragGoing) {
             moveTo(c.first[0] * g, c.first[1] * g);
             repaintView();
             ASSERT_TRUE(c.active()) << "the repaint left the gesture going";
-            if (stop) {
-                host->command(pcb::tool::Route1);
-                EXPECT_FALSE(c.active()) << "a change of route tool ends it";
+            if (ending > 0) {
+                if (ending == 1) {
+                    host->command(pcb::tool::Route1);
+                } else {
+                    pcb::uigraph_sendCommand(pcb::cmd::EraseTemp);
+                    moveTo(c.last[0] * g, c.last[1] * g);
+                }
+                EXPECT_FALSE(c.active()) << "a change of route tool or Clear Screen ends it";
                 EXPECT_EQ(undoDepth(), 0);
                 EXPECT_EQ(fromA(conns[0])[c.corner].x, before[c.corner].x);
             } else {
