@@ -48,6 +48,8 @@ EditStore::EditStore(const EditStore& other)
         k.byId.clear();
         k.indexed = false;
     }
+    if (other.keptUndo)
+        keptUndo = std::make_unique<EditStore>(*other.keptUndo);
 }
 
 namespace {

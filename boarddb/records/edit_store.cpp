@@ -341,7 +341,34 @@ void orphanDetached(EditStore& s) {
     }
 }
 
+// The undo of the last install goes aside while a new outermost level is open.
+void setUndoAside(EditStore& s) {
+    auto kept = std::make_unique<EditStore>();
+    kept->linear = std::move(s.linear);
+    kept->kinds = std::move(s.kinds);
+    s.keptUndo = std::move(kept);
+}
+
+// The outermost level was abandoned: the undo set aside is the one-step undo again.
+void restoreUndoAside(EditStore& s) {
+    if (!s.keptUndo)
+        return;
+    s.linear = std::move(s.keptUndo->linear);
+    s.kinds = std::move(s.keptUndo->kinds);
+    s.keptUndo.reset();
+    s.walkKind = 0;
+    s.walkPos = 0;
+}
+
+// A new edit takes the place of the last one: its undo set aside goes, and so does an undo
+// file that a finished large operation left.
+void dropUndoAside(EditStore& s) {
+    s.keptUndo.reset();
+    undoFileOnInstall();
+}
+
 void install(EditStore& s) {
+    dropUndoAside(s);
     sortChains(s);
     finishPendingDeletions();
     orphanDetached(s);
@@ -409,6 +436,8 @@ void discard(EditStore& s) {
             k.undoCount = 0;
         endOutermost(s);
         finishPendingDeletions();
+        restoreUndoAside(s);
+        undoFileOnDiscard();
         return;
     }
     s.depth = d - 1;
@@ -471,8 +500,9 @@ struct Renumbering {
 
 } // namespace
 
-void altRenumber(int32_t kind, const int16_t* table, int32_t count, int32_t newCount) {
-    EditStore& s = editStore();
+namespace {
+
+void renumberAll(EditStore& s, int32_t kind, const int16_t* table, int32_t count, int32_t newCount) {
     const Renumbering r{kind, table, count, newCount, s.depth, {}};
     for (auto& e : s.linear)
         r.follow(*e);
@@ -482,13 +512,12 @@ void altRenumber(int32_t kind, const int16_t* table, int32_t count, int32_t newC
         recomputeRanges(s);
 }
 
-void altRenumberMoved(int32_t kind, const int16_t* table, int32_t count, int32_t newCount,
-                      std::span<const int32_t> moved) {
-    EditStore& s = editStore();
+void renumberMoved(EditStore& s, int32_t kind, const int16_t* table, int32_t count, int32_t newCount,
+                   std::span<const int32_t> moved) {
     if (s.linear.empty())
         return;
     if (kind < 1 || kind > kMaxKind) {
-        altRenumber(kind, table, count, newCount);
+        renumberAll(s, kind, table, count, newCount);
         return;
     }
     const Renumbering r{kind, table, count, newCount, s.depth, {}};
@@ -531,8 +560,26 @@ void altRenumberMoved(int32_t kind, const int16_t* table, int32_t count, int32_t
     }
 }
 
+} // namespace
+
+void altRenumber(int32_t kind, const int16_t* table, int32_t count, int32_t newCount) {
+    EditStore& s = editStore();
+    renumberAll(s, kind, table, count, newCount);
+    if (s.keptUndo)
+        renumberAll(*s.keptUndo, kind, table, count, newCount);
+}
+
+void altRenumberMoved(int32_t kind, const int16_t* table, int32_t count, int32_t newCount,
+                      std::span<const int32_t> moved) {
+    EditStore& s = editStore();
+    renumberMoved(s, kind, table, count, newCount, moved);
+    if (s.keptUndo)
+        renumberMoved(*s.keptUndo, kind, table, count, newCount, moved);
+}
+
 void altClose(RecordsState& st) {
     clearAll(st.alt);
+    st.alt.keptUndo.reset();
 }
 
 BOARDDB_API int32_t AltPush(void) {
@@ -543,10 +590,13 @@ BOARDDB_API int32_t AltPush(void) {
     if (s.depth > 0)
         return ++s.depth;
     if (s.revert) {
+        // The last install was a passing one: it is taken back, and nothing of it is kept.
         if (AltUndo(0) == 1)
             AltPop(1);
         if (s.depth != 0 || s.revert)
             fatal(5255757, s.depth);
+    } else {
+        setUndoAside(s);
     }
     clearAll(s);
     s.depth = 1;
@@ -568,6 +618,7 @@ BOARDDB_API int32_t AltPop(int32_t flag) {
 
 BOARDDB_API void AltPopNoWithUndo(void) {
     EditStore& s = editStore(5255004);
+    dropUndoAside(s);
     sortChains(s);
     orphanDetached(s);
     for (auto& e : s.linear) {

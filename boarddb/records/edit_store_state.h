@@ -60,6 +60,11 @@ struct EditStore {
     // Walking state of AltWalkKind.
     int32_t walkKind = 0;
     size_t walkPos = 0;
+    // While an outermost level is open: the one-step undo of the last install, set aside. A
+    // discard of that level puts it back, so a trial that is abandoned costs the designer no
+    // undo; an install (or an edit kept unapplied) drops it. It follows renumberings as the
+    // entries in place do.
+    std::unique_ptr<EditStore> keptUndo;
 };
 
 } // namespace boarddb::rec

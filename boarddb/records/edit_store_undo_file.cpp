@@ -27,6 +27,8 @@ struct UndoFile {
     int32_t nesting = 0;
     bool written = false;
     bool fromFile = false;
+    // An edit level was opened with no large operation under way: its install forgets the file.
+    bool forgetOnInstall = false;
     DesignFileIo io{};
     // What moved the design since the undo file was written, in order.
     std::vector<Transform> pending;
@@ -58,8 +60,18 @@ int32_t gridDiv() {
 } // namespace
 
 void undoFileOnPush() {
-    if (g_undo.written)
+    if (!g_undo.written)
+        g_undo.forgetOnInstall = true;
+}
+
+void undoFileOnDiscard() {
+    g_undo.forgetOnInstall = false;
+}
+
+void undoFileOnInstall() {
+    if (!g_undo.forgetOnInstall)
         return;
+    g_undo.forgetOnInstall = false;
     g_undo.fromFile = false;
     g_undo.pending.clear();
     std::error_code ec;
@@ -127,6 +139,8 @@ BOARDDB_API int32_t AltPushUndoFile(int32_t gridFlag) {
         scaleGrid(true);
     const int32_t saved = g_undo.io.save ? g_undo.io.save(undoPath().string().c_str()) : 0;
     g_undo.written = saved == 1;
+    // The file just written is the undo of what follows, whatever level is open.
+    g_undo.forgetOnInstall = g_undo.forgetOnInstall && !g_undo.written;
     g_undo.pending.clear();
     if (gridFlag == 1) {
         scaleGrid(false);

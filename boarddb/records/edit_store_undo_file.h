@@ -6,8 +6,12 @@
 
 namespace boarddb::rec {
 
-// Run by every AltPush: unless an undo file was just written, forgets it.
+// Run by every AltPush: unless an undo file was just written, the next install forgets it.
 void undoFileOnPush();
+// An outermost level was discarded: the undo file stays the next undo.
+void undoFileOnDiscard();
+// An edit was installed: an undo file it was to replace is forgotten.
+void undoFileOnInstall();
 // Whether the next undo comes from the undo file.
 bool undoFromFile();
 // Swaps the design with the one in the undo file (nothing when there is none).

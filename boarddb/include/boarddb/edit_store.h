@@ -1,5 +1,6 @@
 // The layered edit store: every edit of a design passes through it, level by level, and the
-// outermost install keeps the previous versions for a one-step undo.
+// outermost install keeps the previous versions for a one-step undo. An outermost level that is
+// discarded leaves that undo as it was: only an install replaces it.
 #pragma once
 
 #include "boarddb/export.h"

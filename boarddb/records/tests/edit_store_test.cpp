@@ -336,10 +336,86 @@ TEST_F(RecordsEditStore, UndoFileSwapsWholeDesigns) {
 
     AltPush();
     AltPop(0);
-    EXPECT_EQ(AltUndo(0), 1) << "after an outermost push the undo is the edit store's again";
+    EXPECT_EQ(AltUndo(0), 0) << "an abandoned level leaves the undo file the next undo";
+    EXPECT_EQ(firstX(), 10);
+    AltPush();
+    AltPop(1);
+    EXPECT_EQ(AltUndo(0), 1) << "after an install the undo is the edit store's again";
     AltPop(0);
-    EXPECT_EQ(firstX(), 20);
+    EXPECT_EQ(firstX(), 10);
     boarddb::rec::setDesignFileIo({});
+}
+
+// A trial level opened and abandoned (a preview checked and cancelled) leaves the one-step undo
+// and its redo as they were; only an install replaces it.
+TEST_F(RecordsEditStore, AnAbandonedLevelKeepsTheLastUndoAndAnInstallReplacesIt) {
+    const struct {
+        const char* what;
+        std::function<void()> trial;
+    } cases[] = {
+        {"an empty level", [] {}},
+        {"a changed component under a nested install",
+         [] {
+             AltPut(DbKind::Comp, 1, 0, component("U1", 1, 99, 0).data());
+             AltPush();
+             AltPut(DbKind::Comp, 2, 0, component("U2", 1, 77, 0).data());
+             AltPop(1);
+         }},
+        {"a new component", [] { putNew(DbKind::Comp, 3, component("U3", 1, 9000, 0)); }},
+        {"a deleted net", [] { markDeleted(DbKind::Net, 2, NetRec::size); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        buildBoard();
+        const Snapshot before = snapshot();
+        moveU1(4242);
+        const Snapshot moved = snapshot();
+        AltPush();
+        c.trial();
+        AltPop(0);
+        EXPECT_EQ(snapshot(), moved) << "the abandoned level changed nothing";
+        ASSERT_EQ(AltUndo(0), 1);
+        AltPop(1);
+        EXPECT_EQ(snapshot(), before) << "the move before it is undone";
+        AltPush();
+        c.trial();
+        AltPop(0);
+        ASSERT_EQ(AltUndo(0), 1);
+        AltPop(1);
+        EXPECT_EQ(snapshot(), moved) << "and redone";
+
+        AltPush();
+        AltPut(DbKind::Comp, 2, 0, component("U2", 1, 6000, 0).data());
+        AltPop(1);
+        ASSERT_EQ(AltUndo(0), 1);
+        AltPop(1);
+        EXPECT_EQ(snapshot(), moved) << "an install replaces the undo: only its own edit is undone";
+        TearDown();
+        SetUp();
+    }
+}
+
+// A component deleted directly while a trial level is open renumbers the undo set aside too.
+TEST_F(RecordsEditStore, TheUndoSetAsideFollowsADeletionMadeWhileTheLevelIsOpen) {
+    for (const char* name : {"A", "B"}) {
+        auto c = component(name, 0, 10, 0);
+        CompPut(CompCreate(), c.data());
+    }
+    AltPush();
+    AltPut(DbKind::Comp, 2, 0, component("B", 0, 77, 0).data());
+    AltPop(1);
+    AltPush();
+    CompDelete(1);
+    AltPop(0);
+    ASSERT_EQ(compName(1), "B");
+    EXPECT_EQ(compX(1), 77);
+    ASSERT_EQ(AltUndo(0), 1);
+    AltPop(1);
+    DbRec h;
+    DbGet(&h);
+    EXPECT_EQ(h.compCount, 1);
+    EXPECT_EQ(compName(1), "B");
+    EXPECT_EQ(compX(1), 10) << "the move of B is undone where B now stands";
 }
 
 TEST_F(RecordsEditStore, AnEditKeptUnappliedIsInstalledByTheNextUndo) {

@@ -80,13 +80,16 @@ int connReduce(uint8_t* c) {
     auto X = [&](int i) { return getField(corner(c, i), ConnCorner::x); };
     auto Y = [&](int i) { return getField(corner(c, i), ConnCorner::y); };
     auto L = [&](int i) { return getField(corner(c, i), ConnCorner::layer); };
+    auto W = [&](int i) { return getField(corner(c, i), ConnCorner::width); };
     for (bool again = true; again;) {
         again = false;
         const int n = connCount(c);
         for (int i = 0; i + 1 < n; ++i) {
-            // A zero-length segment on one layer: the later corner goes (the earlier keeps its via).
+            // A zero-length segment on one layer: the later corner goes (the earlier keeps its via),
+            // and the segment that starts there keeps its width.
             if (X(i) == X(i + 1) && Y(i) == Y(i + 1) && i + 1 < n - 1 && L(i) == L(i + 1) &&
                 getField(corner(c, i + 1), ConnCorner::via) == 0 && !(getField(corner(c, i + 1), ConnCorner::flags) & 0x7)) {
+                setField(corner(c, i), ConnCorner::width, W(i + 1));
                 connDeleteCorner(c, i + 1);
                 again = true, changed = 1;
                 break;
@@ -100,7 +103,8 @@ int connReduce(uint8_t* c) {
             // An arc's end stays even where it lines up with its neighbours: the arc needs it.
             const bool arcEnd = (getField(corner(c, j), ConnCorner::flags) & ConnCornerArcCentre) ||
                                 (getField(corner(c, j + 2), ConnCorner::flags) & ConnCornerArcCentre);
-            if (cr == 0 && forward && !arcEnd && L(j) == L(j + 1) && L(j) != 0 &&
+            // Segments of different widths stay apart.
+            if (cr == 0 && forward && !arcEnd && L(j) == L(j + 1) && L(j) != 0 && W(j) == W(j + 1) &&
                 getField(corner(c, j + 1), ConnCorner::via) == 0 &&
                 !(getField(corner(c, j + 1), ConnCorner::flags) & 0x7)) {
                 connDeleteCorner(c, j + 1);

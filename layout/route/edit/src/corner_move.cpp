@@ -44,6 +44,7 @@ struct Move {
     int32_t snap = 0;   // the route grid the off-grid ends are caught from
     ConnBuffer startShape, base, shown;
     bool moved = false;
+    redit::ViewSteps view; // the shown shape is off the view while it is repainted
 } mv;
 
 constexpr const char* kRefused = "The corner cannot go there: it would break the design rules.";
@@ -185,6 +186,11 @@ int shapeAt(int32_t x, int32_t y, uint8_t* s, const char** why) {
             return 0;
         }
     return 1;
+}
+
+// The shown shape's highlight drawn over the view, or taken off it (drawn again).
+void toggleShown() {
+    paintConnSegs(mv.shown.data(), 0, 0, ncorners(mv.shown.data()) - 1, 1);
 }
 
 bool shapeKeepsRules(const uint8_t* s) {
@@ -340,9 +346,11 @@ int FindPath(int32_t x, int32_t y) {
         UStatusShow(kRefused);
         return 0;
     }
-    paintConnSegs(mv.shown.data(), 1, 0, ncorners(mv.shown.data()) - 1, 0);
+    if (!mv.view.hidden)
+        toggleShown();
     connCopy(mv.shown.data(), s.data());
-    paintConnSegs(mv.shown.data(), 0, 0, ncorners(mv.shown.data()) - 1, 1);
+    if (!mv.view.hidden)
+        toggleShown();
     mv.moved = !redit::sameShape(mv.shown.data(), mv.startShape.data());
     return 1;
 }
@@ -374,13 +382,32 @@ int MoveFinish(int clear) {
 void MoveCancel() {
     if (!mv.active)
         return;
-    paintConnSegs(mv.shown.data(), 1, 0, ncorners(mv.shown.data()) - 1, 0);
+    if (!mv.view.hidden)
+        toggleShown();
     paintConnWhole(mv.startShape.data());
     endMove(true);
 }
 
 int MoveTool(int command) {
     Preferences& p = preferences();
+    switch (mv.view.read(command)) {
+    case redit::ViewStep::Hide:
+        toggleShown();
+        return 1;
+    case redit::ViewStep::Hidden:
+        return 1;
+    case redit::ViewStep::Show:
+        toggleShown();
+        return 0; // route mode's own step after a repaint
+    case redit::ViewStep::Stop:
+        MoveCancel();
+        return 1;
+    case redit::ViewStep::StopAndPass:
+        MoveCancel();
+        return 0;
+    case redit::ViewStep::Own:
+        break;
+    }
     int32_t x = 0, y = 0;
     snappedPointer(x, y);
     switch (command) {
@@ -412,7 +439,6 @@ int MoveTool(int command) {
         return 1;
     }
     case cmd::Cancel:
-    case cmd::EraseTemp:
         MoveCancel();
         return 1;
     case cmd::ContextMenu:

@@ -3,7 +3,11 @@
 
 #include "route_tool_internal.h"
 
+#include "pcb/commands.h"
+#include "pcb/route/interactive/route_pick.h"
+
 #include <cstring>
+#include <utility>
 
 namespace pcb::redit {
 
@@ -18,6 +22,31 @@ inline bool sameShape(const uint8_t* a, const uint8_t* b) {
     return true;
 }
 
+
+// How a gesture reads 30044 and 30036. A repaint of the view sends 30044 before it and 30036
+// after it: what the gesture drew over the view comes off (Hide) and is drawn again (Show), and
+// the gesture goes on. A 30044 that no 30036 follows still ends the gesture: the route tool's
+// stop before a new pick at once (Stop); Clear Screen or the like with the next command, which
+// then goes on as if no gesture had run (StopAndPass).
+enum class ViewStep { Own, Hide, Hidden, Show, Stop, StopAndPass };
+struct ViewSteps {
+    bool hidden = false; // what the gesture shows is off the view
+
+    ViewStep read(int command) {
+        if (command == cmd::EraseTemp) {
+            if (UrToolStopping())
+                return ViewStep::Stop;
+            return std::exchange(hidden, true) ? ViewStep::Hidden : ViewStep::Hide;
+        }
+        if (!hidden)
+            return ViewStep::Own;
+        if (command == cmd::RedrawTemp) {
+            hidden = false;
+            return ViewStep::Show;
+        }
+        return ViewStep::StopAndPass;
+    }
+};
 
 // The rule checks of the changes in the open edit level (the layout quad tree built for the
 // check when none is open, and brought in step with the level): 1 when they pass.

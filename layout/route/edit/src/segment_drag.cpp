@@ -46,6 +46,7 @@ struct Drag {
     bool active = false;
     std::vector<DragMember> group;
     bool moved = false;
+    redit::ViewSteps view; // the shown shapes are off the view while it is repainted
     bool restore = false;
     int32_t pointer[2] = {};
     bool snapSet = false;  // the window's snap grid below is to be given back
@@ -103,9 +104,15 @@ bool pushShapes(const std::vector<ConnBuffer>& shapes) {
     return false;
 }
 
-void paintShown(int mode, int highlight) {
+void paintGroup(int mode, int highlight) {
     for (const DragMember& m : drag.group)
         paintConnSegs(m.shown.data(), mode, 0, ncorners(m.shown.data()) - 1, highlight);
+}
+
+// Draws the shown shapes over the view or takes them off it (nothing while the view is repainted).
+void paintShown(int mode, int highlight) {
+    if (!drag.view.hidden)
+        paintGroup(mode, highlight);
 }
 
 // A grab near one end of a long segment (at least four widths long, the grab within eight
@@ -416,6 +423,24 @@ void DragCancel() {
 }
 
 int DragTool(int command) {
+    switch (drag.view.read(command)) {
+    case redit::ViewStep::Hide:
+        paintGroup(1, 0);
+        return 1;
+    case redit::ViewStep::Hidden:
+        return 1;
+    case redit::ViewStep::Show:
+        paintShown(0, 1);
+        return 0; // route mode's own step after a repaint
+    case redit::ViewStep::Stop:
+        DragCancel();
+        return 1;
+    case redit::ViewStep::StopAndPass:
+        DragCancel();
+        return 0;
+    case redit::ViewStep::Own:
+        break;
+    }
     switch (command) {
     case cmd::PointerMoved:
         DragStep();
@@ -432,7 +457,6 @@ int DragTool(int command) {
         DragFinish();
         return 1;
     case cmd::Cancel:
-    case cmd::EraseTemp:
     case 30230:
     case 31208:
     case 31210:
@@ -442,8 +466,7 @@ int DragTool(int command) {
     case 34504:
     case 34506:
         DragCancel();
-        return command == cmd::Cancel || command == cmd::EraseTemp || command == 30230 || command == 31210 ||
-                       command == 31208
+        return command == cmd::Cancel || command == 30230 || command == 31210 || command == 31208
                    ? 1
                    : 0;
     case cmd::ContextMenu:

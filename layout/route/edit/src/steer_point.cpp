@@ -32,6 +32,7 @@ struct Band {
     ConnBuffer line; // corner 0 the segment's start, 1 the pointer, 2 its end
     bool restore = false;
     int32_t pointer[2] = {};
+    redit::ViewSteps view; // the band is off the view while it is repainted
 } band;
 
 void endBand() {
@@ -140,8 +141,35 @@ int bandCornerSet(int32_t x, int32_t y) {
     return 1;
 }
 
+namespace {
+
+// The band ends unchanged: every open level discarded, the band off the view.
+void stopBand() {
+    popAll(0);
+    paintRubberBand(0, band.line.data());
+    endBand();
+}
+
+} // namespace
+
 int BandTool(int command) {
     EngineWindow* w = engine().currentWindow;
+    switch (band.view.read(command)) {
+    case redit::ViewStep::Hide:
+        paintRubberBand(0, band.line.data());
+        return 1;
+    case redit::ViewStep::Hidden:
+        return 1;
+    case redit::ViewStep::Show:
+        paintRubberBand(1, band.line.data());
+        return 0; // route mode's own step after a repaint
+    case redit::ViewStep::StopAndPass:
+        stopBand();
+        return 0;
+    case redit::ViewStep::Stop:
+    case redit::ViewStep::Own:
+        break;
+    }
     switch (command) {
     case cmd::PointerMoved: {
         if (band.restore && w) {
@@ -179,9 +207,7 @@ int BandTool(int command) {
         return 1;
     }
     case cmd::EraseTemp:
-        popAll(0);
-        paintRubberBand(0, band.line.data());
-        endBand();
+        stopBand();
         return 1;
     case cmd::ContextMenu:
         if (w) {

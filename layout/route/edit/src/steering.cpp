@@ -52,6 +52,7 @@ struct Steer {
     int latchDepth = 0;  // the edit level that holds the latched corners (30428), 0 none
     int32_t grid[2] = {}; // the window's snap grid before steering
     bool snapSet = false;
+    redit::ViewSteps view; // the shown path is off the view while it is repainted
 } st;
 
 // Tool 30428 holds the corners before the stretch where they are (corners 0 .. crn1Index - 2 get
@@ -512,6 +513,26 @@ void SteerEnd(int clear) {
 }
 
 int SteerTool(int command) {
+    switch (st.view.read(command)) {
+    case redit::ViewStep::Hide:
+        // The painter keeps what it drew: taken off, it is drawn again after the repaint.
+        eraseShown();
+        return 1;
+    case redit::ViewStep::Hidden:
+        return 1;
+    case redit::ViewStep::Show:
+        if (st.shown)
+            paintRubberBand(1, st.path.data());
+        return 0; // route mode's own step after a repaint
+    case redit::ViewStep::Stop:
+        SteerEnd(0);
+        return 1;
+    case redit::ViewStep::StopAndPass:
+        SteerEnd(0);
+        return 0;
+    case redit::ViewStep::Own:
+        break;
+    }
     switch (command) {
     case cmd::PointerMoved:
         guardedTool(
@@ -529,9 +550,6 @@ int SteerTool(int command) {
         return guardedTool(click, 1);
     case cmd::Cancel:
         SteerEnd(1);
-        return 1;
-    case cmd::EraseTemp:
-        SteerEnd(0);
         return 1;
     case cmd::ContextMenu:
         for (const int c : {30268, 0, 30252, 34476, 30296, 34504, 34506, 30282, 30264})

@@ -7,6 +7,7 @@
 #include "edit_session.h"
 
 #include "pcb/route/edit/corner_move.h"
+#include "pcb/route/edit/segment_drag.h"
 #include "pcb/route/edit/steer_point.h"
 #include "pcb/route/route_hooks.h"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -227,11 +229,62 @@ void CornerMove::turnedPickThenUndo(bool preview) {
 
 TEST_F(CornerMove, APickThatTurnsTheRouteRoundKeepsTheLastMoveForUndo) { turnedPickThenUndo(false); }
 
-// The shown shape of a held corner is checked for the rules in a trial edit level; with no edit
-// open that level is the outermost one, and opening it empties the one-step undo, so a moved and
-// cancelled gesture loses the move before it. Mending it needs the edit store to keep its undo
-// across an abandoned outermost level.
-TEST_F(CornerMove, DISABLED_ACornerPreviewedAndCancelledKeepsTheLastMoveForUndo) { turnedPickThenUndo(true); }
+// The shown shape of a held corner is checked for the rules in a trial edit level, the outermost
+// one when no edit is open; abandoning it must leave the move before it for Undo.
+TEST_F(CornerMove, ACornerPreviewedAndCancelledKeepsTheLastMoveForUndo) { turnedPickThenUndo(true); }
+
+// A repaint of the view mid-gesture leaves the gesture going: it moves on after the repaint and
+// the click installs it. The route tool's own stop (a change of route tool) still ends it, and so
+// does Clear Screen (30044 with no repaint after it) with the next command.
+TEST_F(CornerMove, ARepaintOfTheViewLeavesTheMoveOrTheDragGoing) {
+    struct Case {
+        const char* what;
+        bool anyAngle;
+        std::array<int32_t, 2> grab, first, last;
+        size_t corner;
+        std::function<bool()> active;
+    };
+    const std::vector<Case> cases = {
+        {"corner move", true, {8, 8}, {9, 9}, {7, 9}, 3, [] { return pcb::moveActive(); }},
+        {"segment drag", false, {8, 7}, {9, 7}, {9, 7}, 2, [] { return pcb::dragActive(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const int ending : {0, 1, 2}) {
+            SCOPED_TRACE(ending);
+            const auto conns = bentBoard();
+            mode(false);
+            pcb::preferences().ANYANGLEROUTING = c.anyAngle;
+            pcb::preferences().DEGREE45ROUTING = !c.anyAngle;
+            const auto before = fromA(conns[0]);
+            clickAt(c.grab[0] * g, c.grab[1] * g);
+            ASSERT_TRUE(c.active());
+            moveTo(c.first[0] * g, c.first[1] * g);
+            repaintView();
+            ASSERT_TRUE(c.active()) << "the repaint left the gesture going";
+            if (ending > 0) {
+                if (ending == 1) {
+                    host->command(pcb::tool::Route1);
+                } else {
+                    pcb::uigraph_sendCommand(pcb::cmd::EraseTemp);
+                    moveTo(c.last[0] * g, c.last[1] * g);
+                }
+                EXPECT_FALSE(c.active()) << "a change of route tool or Clear Screen ends it";
+                EXPECT_EQ(undoDepth(), 0);
+                EXPECT_EQ(fromA(conns[0])[c.corner].x, before[c.corner].x);
+            } else {
+                moveTo(c.last[0] * g, c.last[1] * g);
+                host->command(pcb::cmd::Pick);
+                EXPECT_FALSE(c.active());
+                EXPECT_EQ(fromA(conns[0])[c.corner].x, c.last[0] * g) << cornerLine("after", fromA(conns[0]));
+                EXPECT_EQ(fromA(conns[0])[c.corner].y, c.last[1] * g);
+                EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos);
+            }
+            TearDown();
+            SetUp();
+        }
+    }
+}
 
 TEST_F(CornerMove, AMoveOntoAnotherNetsPadKeepsTheLastGoodShapeAndALockedRouteStays) {
     const auto conns = bentBoard();

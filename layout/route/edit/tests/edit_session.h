@@ -59,6 +59,11 @@ protected:
         return r.output;
     }
     static int undoDepth() { return ::AltGetDepth(); }
+    // What a repaint of the view (zoom, pan, a resized window) sends around its drawing.
+    static void repaintView() {
+        pcb::uigraph_sendCommand(pcb::cmd::EraseTemp);
+        pcb::uigraph_sendCommand(pcb::cmd::RedrawTemp);
+    }
 
     // Connection 0: A (4,4) right to (6,4), 45 degrees up to (8,6), up to (8,8), right to
     // (12,8), up to B (12,10); all on layer 1. Pads C (16,16), D (18,16) of another net.

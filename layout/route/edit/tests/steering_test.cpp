@@ -5,6 +5,7 @@
 #include "edit_session.h"
 
 #include "pcb/autoroute/straighten.h"
+#include "pcb/route/edit/segment_drag.h"
 #include "pcb/route/edit/steering.h"
 #include "pcb/route/route_attempt.h"
 
@@ -15,6 +16,7 @@
 #include "boarddb/record_kinds.h"
 
 #include <cstring>
+#include <functional>
 
 namespace routetest {
 namespace {
@@ -32,11 +34,14 @@ protected:
         if (keepOutAtC)
             spec.keptOut = {2};
         const auto conns = startWith(spec);
+        pickTheRatsnestLine(tool);
+        return conns;
+    }
+    void pickTheRatsnestLine(int tool) {
         pcb::preferences().AUTORIP = 0;
         host->command(tool);
         host->window().layer = 1;
         clickAt(6 * g, 5 * g + g / 2);
-        return conns;
     }
     void grow() { host->runIdle(100000); }
 };
@@ -64,6 +69,25 @@ TEST_F(Steering, ThePathFollowsThePointerAndClicksInstallItUpToTheFarPad) {
     cs = cornersOf(conns[0]);
     EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos) << cornerLine("after", cs);
     EXPECT_EQ(shapely(conns[0]).substr(0, 2), "ok");
+    host->command(pcb::cmd::Cancel);
+    EXPECT_FALSE(pcb::steerActive());
+}
+
+// A repaint of the view while steering shows the path again and leaves steering going.
+TEST_F(Steering, ARepaintOfTheViewLeavesSteeringGoing) {
+    const auto conns = startSteering();
+    ASSERT_TRUE(pcb::steerActive()) << host->lastMessage();
+    grow();
+    moveTo(9 * g, 4 * g);
+    ASSERT_TRUE(pcb::steerPathShown());
+    repaintView();
+    ASSERT_TRUE(pcb::steerActive());
+    EXPECT_TRUE(pcb::steerPathShown());
+    grow();
+    moveTo(12 * g, 10 * g);
+    host->command(pcb::cmd::Pick);
+    grow();
+    EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos) << cornerLine("after", cornersOf(conns[0]));
     host->command(pcb::cmd::Cancel);
     EXPECT_FALSE(pcb::steerActive());
 }
@@ -184,6 +208,105 @@ TEST_F(Steering, TheLastModeLatchesEarlierCornersOnlyInsideItsUndoLevel) {
     EXPECT_EQ(unrouted, 1) << cornerLine("undone", undone);
     EXPECT_EQ(undone.size(), original.size()) << cornerLine("undone", undone);
     EXPECT_TRUE(latchedCorners(conns[0], true).empty());
+}
+
+// The net of a connection.
+int32_t netOfConn(int32_t conn) {
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    ConnGet(conn, r.data());
+    return getField(r.data(), ConnRec::net);
+}
+
+int32_t netWeight(int32_t net) {
+    uint8_t n[NetRec::size];
+    NetGet(net, n);
+    return getField(n, NetRec::weight);
+}
+
+// The designer's last edit, installed: the net gets a new weight.
+void installNetWeight(int32_t net, int32_t weight) {
+    uint8_t n[NetRec::size];
+    NetGet(net, n);
+    setField(n, NetRec::weight, uint8_t(weight));
+    AltPush();
+    AltPut(DbKind::Net, net, 0, n);
+    AltPop(1);
+}
+
+// A gesture whose shapes were shown (each checked in a trial edit level) and then cancelled
+// leaves the designer's last edit for Undo.
+TEST_F(Steering, AGesturePreviewedAndCancelledKeepsTheLastEditForUndo) {
+    struct Case {
+        const char* what;
+        std::function<std::vector<int32_t>()> board;
+        std::function<void()> startAndPreview;
+        std::function<bool()> active;
+    };
+    const std::vector<Case> cases = {
+        {"segment drag", [this] { return bentBoard(); },
+         [this] {
+             pcb::preferences().AUTORIP = 0;
+             host->window().layer = 1;
+             clickAt(8 * g, 7 * g);
+             ASSERT_TRUE(pcb::dragActive());
+             moveTo(9 * g, 7 * g);
+         },
+         [] { return pcb::dragActive(); }},
+        {"steering",
+         [this] {
+             const auto conns = startSteering();
+             host->command(pcb::cmd::Cancel);
+             return conns;
+         },
+         [this] {
+             pickTheRatsnestLine(pcb::tool::Route1);
+             ASSERT_TRUE(pcb::steerActive()) << host->lastMessage();
+             grow();
+             moveTo(9 * g, 4 * g);
+             ASSERT_TRUE(pcb::steerPathShown());
+         },
+         [] { return pcb::steerActive(); }},
+        {"steering that holds the corners before the stretch",
+         [this] {
+             PadBoardSpec board;
+             board.pads = {{4 * g, 4 * g}, {12 * g, 10 * g}, {8 * g, 7 * g}, {14 * g, 4 * g}};
+             board.links = {{0, 1}, {2, 3}};
+             return startWith(board, [](const std::vector<int32_t>& cs) {
+                 putCorners(cs[0], {{4, 4, 1}, {5, 4, 1}, {6, 5, 1}, {7, 5, 0}, {10, 9, 1}, {11, 9, 1}, {12, 10, 0}});
+             });
+         },
+         [this] {
+             pcb::preferences().AUTORIP = 0;
+             host->command(pcb::tool::Route3);
+             host->window().layer = 1;
+             clickAt(7 * g + 3 * g / 4, 6 * g);
+             ASSERT_TRUE(pcb::steerActive()) << host->lastMessage();
+             grow();
+             moveTo(10 * g, 9 * g);
+             ASSERT_TRUE(pcb::steerPathShown());
+         },
+         [] { return pcb::steerActive(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto conns = c.board();
+        ASSERT_FALSE(c.active());
+        // The last edit: the other net's weight.
+        const int32_t net = netOfConn(conns[1]);
+        const int32_t was = netWeight(net);
+        installNetWeight(net, was == 77 ? 78 : 77);
+        const int32_t edited = netWeight(net);
+        ASSERT_NE(edited, was);
+        c.startAndPreview();
+        host->command(pcb::cmd::Cancel);
+        EXPECT_FALSE(c.active());
+        EXPECT_EQ(undoDepth(), 0);
+        EXPECT_EQ(netWeight(net), edited);
+        host->command(pcb::cmd::Undo);
+        EXPECT_EQ(netWeight(net), was) << "Undo takes back the edit before the gesture";
+        TearDown();
+        SetUp();
+    }
 }
 
 // Steering marks afresh what the held route breaks as it stands and names the first error in the

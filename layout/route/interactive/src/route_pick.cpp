@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <utility>
 
 namespace pcb {
 
@@ -168,11 +169,23 @@ int UrUnlockPrompt() {
     return 1;
 }
 
+namespace {
+bool g_toolStopping = false;
+} // namespace
+
+bool UrToolStopping() {
+    return g_toolStopping;
+}
+
 void UrToolCancel() {
     EngineState& e = engine();
     if (!e.toolCallback)
         return;
     RoutePreviewErase();
+    struct Stopping {
+        bool was = std::exchange(g_toolStopping, true);
+        ~Stopping() { g_toolStopping = was; }
+    } stopping;
     e.toolCallback(cmd::EraseTemp);
     if (preferences().ACTIVATE_ON_LINE_DRC)
         OnlineDrcCheck(5, 1);

@@ -38,8 +38,8 @@ const uint8_t* corner(const uint8_t* c, int i);
 void connReverse(uint8_t* c);
 void connInsertCorner(uint8_t* c, int at);
 void connDeleteCorner(uint8_t* c, int at);
-// Removes corners that repeat their predecessor or lie on a straight run on one layer; 1 when
-// the connection changed.
+// Removes corners that repeat their predecessor or lie on a straight run of one layer and width;
+// 1 when the connection changed.
 int connReduce(uint8_t* c);
 
 } // namespace pcb

@@ -15,8 +15,11 @@ int UrToolDispatch(unsigned command, int mayMove);
 int grabSomething(unsigned command);
 // Asks before editing a locked stretch of the held connection: 1 when it may be edited.
 int UrUnlockPrompt();
-// Stops a running sub-tool before a new pick.
+// Stops a running sub-tool before a new pick: it reads 30044 while UrToolStopping() is true.
 void UrToolCancel();
+// Whether the 30044 a sub-tool reads is the route tool's stop. Otherwise it comes before a repaint
+// of the view (30036 follows it), and the gesture goes on.
+bool UrToolStopping();
 // "Net \"%s\"  Width %s  Length %s  " for the held connection (empty when none is held).
 std::string NetInfoText();
 // The net line in the prompt.
