@@ -263,7 +263,7 @@ DialogLayout textEditLayout() {
          {W::Edit, TeHeight, "", 90}},
         {{W::Label, 0, "Rotation:", 110}, {W::Edit, TeRotation, "", 90}, {W::Label, 0, "Char. Rotation:", 110},
          {W::Edit, TeCharRotation, "", 90}},
-        {{W::Label, 0, "Radius:", 110}, {W::Edit, TeRadius, "", 90}, {W::Label, 0, "Char. Aspect (%):", 110},
+        {{W::Label, 0, "Radius:", 110}, {W::Edit, TeRadius, "", 90}, {W::Label, 0, "Char. Aspect:", 110},
          {W::Edit, TeAspect, "", 90}},
         {{W::Check, TeMirrored, "Mirrored"}},
         {{W::Label, 0, "Layer:", 110}, {W::Combo, TeLayer, "", 220}, {W::Button, TeAttach, "Part Attachment..."}},

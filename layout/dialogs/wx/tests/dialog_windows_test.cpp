@@ -16,6 +16,7 @@
 #include "pcb/dialogs/jumper_setup.h"
 #include "pcb/dialogs/part_attachment.h"
 #include "pcb/dialogs/test_points.h"
+#include "pcb/dialogs/text_edit.h"
 #include "pcb/dialogs/user_options.h"
 #include "pcb/dialogs/via_matrix.h"
 #include "pcb/dialogs/via_select.h"
@@ -595,6 +596,50 @@ TEST_F(PrintPlotWindow, PartAttachmentEnablesTheNameWithItsRadioAndAttachesTheTe
     AltPop(1);
     AltGet(DbKind::Text, text, t);
     EXPECT_EQ(getField(t, TextRec::owner), -CompFind("R2"));
+}
+
+TEST_F(PrintPlotWindow, TextEditShowsTheTextRefusesABadAspectAndStoresWhatWasTyped) {
+    ASSERT_TRUE(session.ok());
+    using namespace boarddb;
+    uint8_t t[TextRec::size] = {};
+    const int32_t text = TextCreate();
+    DbDefault(DbKind::Text, t, text);
+    std::memcpy(bytesAt(t, TextRec::text), "NOTE", 4);
+    setField(t, TextRec::layer, uint8_t(1));
+    setField(t, TextRec::height, int32_t(2000));
+    TextPut(text, t);
+    AltPush();
+    AltGet(DbKind::Text, text, t);
+    AltPut(DbKind::Text, text, 0, t);
+    std::string shownString;
+    bool stringEnabledAfterRefDes = true, openAfterRefusal = false;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        settleDialog();
+        shownString = std::string(static_cast<wxTextCtrl*>(d.widget(TeString))->GetValue().utf8_str());
+        clickWidget(d, TeRefDes);
+        stringEnabledAfterRefDes = d.widget(TeString)->IsEnabled();
+        clickWidget(d, TeFree);
+        typeText(d, TeString, "Rev C");
+        typeText(d, TeAspect, "0");
+        clickWidget(d, IdOk);
+        settleDialog();
+        openAfterRefusal = d.IsShown();
+        typeText(d, TeAspect, "90");
+        settleDialog();
+        dialogShot(d, "text-edit.png");
+        clickWidget(d, IdOk);
+    };
+    EXPECT_EQ(RunTextEdit(host), ResultOk);
+    EXPECT_EQ(shownString, "NOTE");
+    EXPECT_FALSE(stringEnabledAfterRefDes);
+    EXPECT_TRUE(openAfterRefusal);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], dialogText(51844));
+    AltPop(1);
+    AltGet(DbKind::Text, text, t);
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytesAt(t, TextRec::text)), "Rev C");
+    EXPECT_EQ(getField(t, TextRec::charWidth), 90);
 }
 
 TEST_F(PrintPlotWindow, RenamePatternShowsTheStoredPatternAndStoresTheClickedOne) {
