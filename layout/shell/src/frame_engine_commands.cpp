@@ -15,6 +15,7 @@
 #include "pcb/dialogs/shape_sheet.h"
 #include "pcb/dialogs/system_settings.h"
 #include "pcb/dialogs/test_points.h"
+#include "pcb/dialogs/text_edit.h"
 #include "pcb/dialogs/user_options.h"
 #include "pcb/dialogs/via_select.h"
 #include "pcb/dialogs/zoom_layers.h"
@@ -74,10 +75,22 @@ int runShapeSheet() {
     return dialogs::RunShapePropertySheet(f->host().layoutDialogs(), request) == dialogs::ResultOk ? 1 : 0;
 }
 
+// "Add/Edit Text" over the texts the text tool holds.
+int runTextDialog(const TextDialogRequest& tool) {
+    CMainFrame* f = UGetMainFrame();
+    if (!f)
+        return 0;
+    dialogs::TextEditRequest request;
+    request.locationsFixed = tool.locationsFixed;
+    request.footprintView = tool.footprintView;
+    return dialogs::RunTextEdit(f->host().layoutDialogs(), request) == dialogs::ResultOk ? 1 : 0;
+}
+
 } // namespace
 
 void installShapeSheet(bool on) {
     setShapeSheetRunner(on ? &runShapeSheet : nullptr);
+    setTextDialogRunner(on ? &runTextDialog : nullptr);
 }
 
 bool CMainFrame::quickEdit(int index) {
