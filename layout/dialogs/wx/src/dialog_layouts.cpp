@@ -17,6 +17,7 @@
 #include "pcb/dialogs/system_settings.h"
 #include "pcb/dialogs/test_points.h"
 #include "pcb/dialogs/text_edit.h"
+#include "pcb/dialogs/track_width.h"
 #include "pcb/dialogs/user_options.h"
 #include "pcb/dialogs/via_matrix.h"
 #include "pcb/dialogs/via_select.h"
@@ -271,6 +272,15 @@ DialogLayout textEditLayout() {
     };
 }
 
+DialogLayout trackWidthLayout() {
+    return {
+        {{W::Label, 0, "New Width:", 100}, {W::Edit, TwWidth, "", 120}},
+        {{W::Group, 0, "Apply to"}},
+        {{W::Radio, TwSegment, "Segment"}, {W::Radio, TwConnection, "Connection"}, {W::Radio, TwNet, "Net"}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
+    };
+}
+
 DialogLayout renamePatternLayout() {
     DialogLayout rows = {{{W::Group, 0, "Rename Direction"}}};
     const auto& p = renamePatterns();
@@ -400,6 +410,7 @@ const DialogLayout& dialogLayout(int templateId) {
         {FreeViaTemplate, freeViaLayout()},
         {PartAttachmentTemplate, partAttachmentLayout()},
         {TextEditTemplate, textEditLayout()},
+        {TrackWidthTemplate, trackWidthLayout()},
         {RenamePatternTemplate, renamePatternLayout()},
         {ZoomTemplate, zoomLayout()},
         {AnalyzeDesignTemplate, analyzeDesignLayout()},

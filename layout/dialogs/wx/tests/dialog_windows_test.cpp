@@ -17,6 +17,7 @@
 #include "pcb/dialogs/part_attachment.h"
 #include "pcb/dialogs/test_points.h"
 #include "pcb/dialogs/text_edit.h"
+#include "pcb/dialogs/track_width.h"
 #include "pcb/dialogs/user_options.h"
 #include "pcb/dialogs/via_matrix.h"
 #include "pcb/dialogs/via_select.h"
@@ -640,6 +641,39 @@ TEST_F(PrintPlotWindow, TextEditShowsTheTextRefusesABadAspectAndStoresWhatWasTyp
     AltGet(DbKind::Text, text, t);
     EXPECT_STREQ(reinterpret_cast<const char*>(bytesAt(t, TextRec::text)), "Rev C");
     EXPECT_EQ(getField(t, TextRec::charWidth), 90);
+}
+
+TEST_F(PrintPlotWindow, TraceWidthShowsTheWidthKeepsARefusalOpenAndHandsOnTheClickedScope) {
+    ASSERT_TRUE(session.ok());
+    TrackWidthRequest request;
+    request.width = "12";
+    std::vector<std::pair<std::string, WidthScope>> asked;
+    request.accept = [&](const std::string& typed, WidthScope scope) -> std::optional<std::string> {
+        asked.emplace_back(typed, scope);
+        return typed == "x" ? std::optional<std::string>("The width cannot be read as a length.") : std::nullopt;
+    };
+    std::string shown;
+    bool openAfterRefusal = false;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        settleDialog();
+        shown = std::string(static_cast<wxTextCtrl*>(d.widget(TwWidth))->GetValue().utf8_str());
+        typeText(d, TwWidth, "x");
+        clickWidget(d, IdOk);
+        settleDialog();
+        openAfterRefusal = d.IsShown();
+        typeText(d, TwWidth, "15");
+        clickWidget(d, TwNet);
+        settleDialog();
+        dialogShot(d, "trace-width.png");
+        clickWidget(d, IdOk);
+    };
+    EXPECT_EQ(RunTrackWidth(host, request), 1);
+    EXPECT_EQ(shown, "12");
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_EQ(boxes, std::vector<std::string>{"The width cannot be read as a length."});
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), std::make_pair(std::string("15"), WidthScope::Net));
 }
 
 TEST_F(PrintPlotWindow, RenamePatternShowsTheStoredPatternAndStoresTheClickedOne) {
