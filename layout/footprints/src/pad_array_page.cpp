@@ -139,12 +139,20 @@ bool PadArrayPage::sizeOk(const PadArrayLiveState& candidate) {
     return refusals.empty();
 }
 
+PadArrayPage::Range PadArrayPage::offsetRange() const {
+    const double k = displayUnits(units_.displayUnit).perInch;
+    return {-10 * k, 10 * k};
+}
+
+PadArrayPage::Range PadArrayPage::radiusRange() const {
+    return {0, maxArrayInches * displayUnits(units_.displayUnit).perInch};
+}
+
 bool PadArrayPage::setItem(bool xAxis, Item item, double value) {
     if (!ready_ || !std::isfinite(value))
         return false;
     PadArrayLiveState next = live_;
     AxisParams& axis = xAxis ? next.x : next.y;
-    const double k = displayUnits(units_.displayUnit).perInch;
     const auto whole = [&](double lo, double hi) {
         return value >= lo && value <= hi && value == std::floor(value);
     };
@@ -162,7 +170,7 @@ bool PadArrayPage::setItem(bool xAxis, Item item, double value) {
         break;
     }
     case Item::Spacing:
-        if (value < -10 * k || value > 10 * k)
+        if (value < offsetRange().lower || value > offsetRange().upper)
             return false;
         axis.spacing = value;
         if (!sizeOk(next))
@@ -199,8 +207,7 @@ bool PadArrayPage::setItem(bool xAxis, Item item, double value) {
 }
 
 bool PadArrayPage::setStagger(bool w, double value) {
-    const double k = displayUnits(units_.displayUnit).perInch;
-    if (!ready_ || !std::isfinite(value) || value < -10 * k || value > 10 * k)
+    if (!ready_ || !std::isfinite(value) || value < offsetRange().lower || value > offsetRange().upper)
         return false;
     PadArrayLiveState next = live_;
     (w ? next.staggerW : next.staggerZ) = value;
@@ -212,8 +219,7 @@ bool PadArrayPage::setStagger(bool w, double value) {
 }
 
 bool PadArrayPage::setRadius(double value) {
-    const double k = displayUnits(units_.displayUnit).perInch;
-    if (!ready_ || !std::isfinite(value) || value < 0 || value > maxArrayInches * k)
+    if (!ready_ || !std::isfinite(value) || value < radiusRange().lower || value > radiusRange().upper)
         return false;
     PadArrayLiveState next = live_;
     next.radius = value;
