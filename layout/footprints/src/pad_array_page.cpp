@@ -148,18 +148,35 @@ PadArrayPage::Range PadArrayPage::radiusRange() const {
     return {0, maxArrayInches * displayUnits(units_.displayUnit).perInch};
 }
 
+PadArrayPage::Range PadArrayPage::itemRange(Item item) const {
+    switch (item) {
+    case Item::Count:
+        return {1, 3200};
+    case Item::Spacing:
+        return offsetRange();
+    case Item::Start:
+    case Item::Increment:
+        return {-2147483648.0, 2147483647.0};
+    case Item::Voids:
+    case Item::Centre:
+        return {0, 1000};
+    case Item::Numbering:
+        break;
+    }
+    return {0, 1};
+}
+
 bool PadArrayPage::setItem(bool xAxis, Item item, double value) {
     if (!ready_ || !std::isfinite(value))
         return false;
+    const Range range = itemRange(item);
+    if (item != Item::Numbering &&
+        (value < range.lower || value > range.upper || (item != Item::Spacing && value != std::floor(value))))
+        return false;
     PadArrayLiveState next = live_;
     AxisParams& axis = xAxis ? next.x : next.y;
-    const auto whole = [&](double lo, double hi) {
-        return value >= lo && value <= hi && value == std::floor(value);
-    };
     switch (item) {
     case Item::Count: {
-        if (!whole(1, 3200))
-            return false;
         axis.count = static_cast<int32_t>(value);
         if (const Refusal r = checkPadCount(next.style, next.x.count, next.y.count)) {
             say(r);
@@ -170,16 +187,12 @@ bool PadArrayPage::setItem(bool xAxis, Item item, double value) {
         break;
     }
     case Item::Spacing:
-        if (value < offsetRange().lower || value > offsetRange().upper)
-            return false;
         axis.spacing = value;
         if (!sizeOk(next))
             return false;
         break;
     case Item::Start:
     case Item::Increment:
-        if (!whole(-2147483648.0, 2147483647.0))
-            return false;
         (item == Item::Start ? axis.start : axis.increment) = static_cast<int32_t>(value);
         if (!xAxis && item == Item::Increment && next.style == ArrayStyle::GridArray &&
             next.y.increment < 0) {
@@ -193,8 +206,6 @@ bool PadArrayPage::setItem(bool xAxis, Item item, double value) {
         break;
     case Item::Voids:
     case Item::Centre:
-        if (!whole(0, 1000))
-            return false;
         (item == Item::Voids ? axis.voids : axis.centre) = static_cast<int32_t>(value);
         break;
     case Item::Numbering:

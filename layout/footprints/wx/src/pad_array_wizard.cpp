@@ -278,25 +278,11 @@ public:
                         afterChange();
                     });
                     grid->Add(choice);
-                } else if (item == Item::Spacing) {
-                    auto* field =
-                        new wxTextCtrl(this, id, "", wxDefaultPosition, wxSize(90, -1), wxTE_PROCESS_ENTER);
-                    bindLength(field, page().offsetRange(),
-                               [this, x](double v) { return page().setItem(x, Item::Spacing, v); });
-                    grid->Add(field);
                 } else {
                     auto* field =
                         new wxTextCtrl(this, id, "", wxDefaultPosition, wxSize(90, -1), wxTE_PROCESS_ENTER);
-                    field->Bind(wxEVT_TEXT, [this, x, item](wxCommandEvent& e) {
-                        if (filling_)
-                            return;
-                        const auto v = number(e.GetString());
-                        if (!v)
-                            return;
-                        if (!page().setItem(x, item, *v))
-                            CallAfter([this] { fromLogic(); });
-                        afterChange();
-                    });
+                    bindNumber(field, page().itemRange(item), item == Item::Spacing ? 4 : 0,
+                               [this, x, item](double v) { return page().setItem(x, item, v); });
                     grid->Add(field);
                 }
             }
@@ -321,7 +307,7 @@ public:
                                      std::function<bool(double)> set) {
             options->Add(new wxStaticText(this, id + 5000, label), 0, wxALIGN_CENTER_VERTICAL);
             auto* field = new wxTextCtrl(this, id, "", wxDefaultPosition, wxSize(90, -1), wxTE_PROCESS_ENTER);
-            bindLength(field, range, std::move(set));
+            bindNumber(field, range, 4, std::move(set));
             options->Add(field);
         };
         lengthField(idStaggerW, "Stagger (w) Dimension:", page().offsetRange(),
@@ -425,11 +411,11 @@ public:
 
     PadArrayPage& page() { return sheet_.page(index_); }
 
-    // A length of the page as a float property: its range first, then the page's own checks;
+    // A number of the page as a float property: its range first, then the page's own checks;
     // a refused value puts the page's value back in the field.
-    void bindLength(wxTextCtrl* field, PadArrayPage::Range range, std::function<bool(double)> set) {
+    void bindNumber(wxTextCtrl* field, PadArrayPage::Range range, int decimals, std::function<bool(double)> set) {
         auto item = std::make_shared<settings::CPropFloatItem>(std::string(), 0.0, range.lower, range.upper, 1.0,
-                                                               6, 4, std::string(), range.lower < 0);
+                                                               8, decimals, std::string(), range.lower < 0);
         item->validator = std::move(set);
         field->Bind(wxEVT_TEXT, [this, item](wxCommandEvent& e) {
             if (filling_ || !number(e.GetString()))

@@ -85,6 +85,8 @@ public:
         double lower, upper;
     };
     Range offsetRange() const;
+    // What a property list item takes (whole numbers but for the spacing).
+    Range itemRange(Item item) const;
     Range radiusRange() const;
     // The option fields; false when refused (the field gets its last good text back).
     bool setStagger(bool w, double value);
