@@ -567,18 +567,27 @@ TEST_F(PrintPlotWindow, TheFreeViaDialogListsViasAndNetsAndMovesThePinToTheTyped
     AltPop(1);
 }
 
-TEST_F(PrintPlotWindow, PartAttachmentEnablesTheNameWithItsRadioAndAttachesTheText) {
-    ASSERT_TRUE(session.ok());
+// A free text "NOTE" on the first layer, held in a new edit level; its id.
+int32_t heldNote() {
     using namespace boarddb;
     uint8_t t[TextRec::size] = {};
     const int32_t text = TextCreate();
     DbDefault(DbKind::Text, t, text);
     std::memcpy(bytesAt(t, TextRec::text), "NOTE", 4);
     setField(t, TextRec::layer, uint8_t(1));
+    setField(t, TextRec::height, int32_t(2000));
     TextPut(text, t);
     AltPush();
     AltGet(DbKind::Text, text, t);
     AltPut(DbKind::Text, text, 0, t);
+    return text;
+}
+
+TEST_F(PrintPlotWindow, PartAttachmentEnablesTheNameWithItsRadioAndAttachesTheText) {
+    ASSERT_TRUE(session.ok());
+    using namespace boarddb;
+    uint8_t t[TextRec::size] = {};
+    const int32_t text = heldNote();
     bool enabledAtFirst = true, enabledAfterClick = false;
     host.whileShown = [&](LayoutDialogWindow& d) {
         d.SetSize(d.GetBestSize());
@@ -603,15 +612,7 @@ TEST_F(PrintPlotWindow, TextEditShowsTheTextRefusesABadAspectAndStoresWhatWasTyp
     ASSERT_TRUE(session.ok());
     using namespace boarddb;
     uint8_t t[TextRec::size] = {};
-    const int32_t text = TextCreate();
-    DbDefault(DbKind::Text, t, text);
-    std::memcpy(bytesAt(t, TextRec::text), "NOTE", 4);
-    setField(t, TextRec::layer, uint8_t(1));
-    setField(t, TextRec::height, int32_t(2000));
-    TextPut(text, t);
-    AltPush();
-    AltGet(DbKind::Text, text, t);
-    AltPut(DbKind::Text, text, 0, t);
+    const int32_t text = heldNote();
     std::string shownString;
     bool stringEnabledAfterRefDes = true, openAfterRefusal = false;
     host.whileShown = [&](LayoutDialogWindow& d) {
