@@ -95,15 +95,13 @@ bool typedString(uint8_t type) {
     return type == TextTypeFree || type == TextTypeAttribute || type == TextTypePinName;
 }
 
-// The name of the footprint a text's owner is placed with (the one being edited in the
-// footprint editor).
-std::string footprintOfOwner(const uint8_t* t, const TextEditRequest& request) {
+// The name of the footprint a text's owner is placed with, or of the footprint that owns it;
+// "" for a free text (the store shows the footprint's name for such a text of a footprint).
+std::string footprintOfOwner(const uint8_t* t) {
     const int16_t owner = getField(t, TextRec::owner);
     if (owner < 0 && -owner <= designHeader().compCount)
         return footprintNameOf(getField(heldRecord(int16_t(-owner)).data(), CompRec::footprint));
-    if (owner > 0)
-        return footprintNameOf(owner);
-    return request.footprintView && request.footprint > 0 ? footprintNameOf(request.footprint) : "";
+    return owner > 0 ? footprintNameOf(owner) : "";
 }
 
 // The part's record when the text belongs to a placed part.
@@ -256,7 +254,7 @@ bool CTextEditDlg::OnOK() {
         if (const auto implied = impliedString(type)) {
             s = *implied;
         } else if (type == TextTypeFootprint) {
-            s = footprintOfOwner(t.data(), request_);
+            s = footprintOfOwner(t.data());
         } else if (props && controls.enabled(TeString)) {
             const std::string typed = controls.text(TeString);
             if (!trimmed(typed).empty())

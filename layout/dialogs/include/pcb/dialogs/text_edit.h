@@ -30,9 +30,8 @@ struct TextEditRequest {
     int mask = textmask::All;
     // The tool places the texts itself (a new text follows the pointer): no location boxes.
     bool locationsFixed = false;
-    // The footprint editor: texts belong to the footprint being edited (`footprint`).
+    // The footprint editor: the texts belong to the footprint being edited, not to a part.
     bool footprintView = false;
-    int16_t footprint = 0;
 };
 
 // The text radios in the order the dialog shows them, and the type each one sets.
