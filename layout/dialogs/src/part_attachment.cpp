@@ -2,6 +2,7 @@
 
 #include "field_text.h"
 #include "held_parts.h"
+#include "held_texts.h"
 #include "shape_records.h"
 
 #include "pcb/commands.h"
@@ -26,19 +27,6 @@ using namespace boarddb;
 namespace {
 
 using TextBytes = std::vector<uint8_t>;
-
-// The held texts (not deleted), last entry first, with their entry views.
-std::vector<std::pair<int32_t, AltView>> heldTexts() {
-    std::vector<std::pair<int32_t, AltView>> out;
-    if (AltGetDepth() < 1)
-        return out;
-    for (int32_t p = AltGetMax(); p >= 1; --p) {
-        AltView v{};
-        if (GetAltView(p, &v) == p && v.kind == DbKind::Text && !(v.flags & kAltViewDelete))
-            out.emplace_back(p, v);
-    }
-    return out;
-}
 
 // The part a text belongs to: a part's own text names it; a footprint's text, the first part
 // placed with that footprint.
@@ -67,11 +55,29 @@ int16_t partUnder(const uint8_t* t) {
 
 } // namespace
 
+std::vector<std::pair<int32_t, AltView>> heldTexts() {
+    std::vector<std::pair<int32_t, AltView>> out;
+    if (AltGetDepth() < 1)
+        return out;
+    for (int32_t p = 1, last = AltGetMax(); p <= last; ++p) {
+        AltView v{};
+        if (GetAltView(p, &v) != p || v.kind != DbKind::Text)
+            continue;
+        const auto same = std::find_if(out.begin(), out.end(), [&](const auto& e) { return e.second.id == v.id; });
+        if (same != out.end())
+            *same = {p, v};
+        else
+            out.emplace_back(p, v);
+    }
+    std::erase_if(out, [](const auto& e) { return (e.second.flags & kAltViewDelete) != 0; });
+    return out;
+}
+
 void CCompAttachmentDlg::OnInitDialog() {
     const auto texts = heldTexts();
     TextBytes t(size_t(TextRec::size));
-    AltView v = texts.back().second;
-    AltLoad(texts.back().first, &v, t.data());
+    AltView v = texts.front().second;
+    AltLoad(texts.front().first, &v, t.data());
     const int16_t owner = getField(t.data(), TextRec::owner);
     const int16_t part = owner != 0 ? ownerPart(t.data()) : partUnder(t.data());
     controls.setText(PaRefDes, part > 0 ? nameOf(getField(heldRecord(part).data(), CompRec::name)) : "");

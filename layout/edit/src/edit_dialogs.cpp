@@ -149,10 +149,20 @@ ScriptedEditDialogHost& scriptedEditDialogHost() {
     return host;
 }
 
+namespace {
+TextDialogRunner textDialogRunner = nullptr;
+}
+
+void setTextDialogRunner(TextDialogRunner run) {
+    textDialogRunner = run;
+}
+
 int textEditDialog() {
     const std::vector<Entry> sel = selectedOf(DbKind::Text);
     if (sel.empty())
         return 0;
+    if (textDialogRunner)
+        return textDialogRunner({follow() != 0, footprintEditor()});
     const std::vector<uint8_t> first = load(sel[0].position);
     const char* s = reinterpret_cast<const char*>(bytesAt(first.data(), TextRec::text));
     EditForm form;

@@ -139,19 +139,44 @@ bool PadArrayPage::sizeOk(const PadArrayLiveState& candidate) {
     return refusals.empty();
 }
 
+PadArrayPage::Range PadArrayPage::offsetRange() const {
+    const double k = displayUnits(units_.displayUnit).perInch;
+    return {-10 * k, 10 * k};
+}
+
+PadArrayPage::Range PadArrayPage::radiusRange() const {
+    return {0, maxArrayInches * displayUnits(units_.displayUnit).perInch};
+}
+
+PadArrayPage::Range PadArrayPage::itemRange(Item item) const {
+    switch (item) {
+    case Item::Count:
+        return {1, 3200};
+    case Item::Spacing:
+        return offsetRange();
+    case Item::Start:
+    case Item::Increment:
+        return {-2147483648.0, 2147483647.0};
+    case Item::Voids:
+    case Item::Centre:
+        return {0, 1000};
+    case Item::Numbering:
+        break;
+    }
+    return {0, 1};
+}
+
 bool PadArrayPage::setItem(bool xAxis, Item item, double value) {
     if (!ready_ || !std::isfinite(value))
         return false;
+    const Range range = itemRange(item);
+    if (item != Item::Numbering &&
+        (value < range.lower || value > range.upper || (item != Item::Spacing && value != std::floor(value))))
+        return false;
     PadArrayLiveState next = live_;
     AxisParams& axis = xAxis ? next.x : next.y;
-    const double k = displayUnits(units_.displayUnit).perInch;
-    const auto whole = [&](double lo, double hi) {
-        return value >= lo && value <= hi && value == std::floor(value);
-    };
     switch (item) {
     case Item::Count: {
-        if (!whole(1, 3200))
-            return false;
         axis.count = static_cast<int32_t>(value);
         if (const Refusal r = checkPadCount(next.style, next.x.count, next.y.count)) {
             say(r);
@@ -162,16 +187,12 @@ bool PadArrayPage::setItem(bool xAxis, Item item, double value) {
         break;
     }
     case Item::Spacing:
-        if (value < -10 * k || value > 10 * k)
-            return false;
         axis.spacing = value;
         if (!sizeOk(next))
             return false;
         break;
     case Item::Start:
     case Item::Increment:
-        if (!whole(-2147483648.0, 2147483647.0))
-            return false;
         (item == Item::Start ? axis.start : axis.increment) = static_cast<int32_t>(value);
         if (!xAxis && item == Item::Increment && next.style == ArrayStyle::GridArray &&
             next.y.increment < 0) {
@@ -185,8 +206,6 @@ bool PadArrayPage::setItem(bool xAxis, Item item, double value) {
         break;
     case Item::Voids:
     case Item::Centre:
-        if (!whole(0, 1000))
-            return false;
         (item == Item::Voids ? axis.voids : axis.centre) = static_cast<int32_t>(value);
         break;
     case Item::Numbering:
@@ -199,8 +218,7 @@ bool PadArrayPage::setItem(bool xAxis, Item item, double value) {
 }
 
 bool PadArrayPage::setStagger(bool w, double value) {
-    const double k = displayUnits(units_.displayUnit).perInch;
-    if (!ready_ || !std::isfinite(value) || value < -10 * k || value > 10 * k)
+    if (!ready_ || !std::isfinite(value) || value < offsetRange().lower || value > offsetRange().upper)
         return false;
     PadArrayLiveState next = live_;
     (w ? next.staggerW : next.staggerZ) = value;
@@ -212,8 +230,7 @@ bool PadArrayPage::setStagger(bool w, double value) {
 }
 
 bool PadArrayPage::setRadius(double value) {
-    const double k = displayUnits(units_.displayUnit).perInch;
-    if (!ready_ || !std::isfinite(value) || value < 0 || value > maxArrayInches * k)
+    if (!ready_ || !std::isfinite(value) || value < radiusRange().lower || value > radiusRange().upper)
         return false;
     PadArrayLiveState next = live_;
     next.radius = value;

@@ -15,6 +15,8 @@
 #include "pcb/dialogs/shape_sheet.h"
 #include "pcb/dialogs/system_settings.h"
 #include "pcb/dialogs/test_points.h"
+#include "pcb/dialogs/text_edit.h"
+#include "pcb/dialogs/track_width.h"
 #include "pcb/dialogs/user_options.h"
 #include "pcb/dialogs/via_select.h"
 #include "pcb/dialogs/zoom_layers.h"
@@ -31,6 +33,7 @@
 #include "pcb/engine_state.h"
 #include "pcb/preferences.h"
 #include "pcb/route/interactive/route_via.h"
+#include "pcb/route/interactive/route_width.h"
 
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
@@ -74,10 +77,22 @@ int runShapeSheet() {
     return dialogs::RunShapePropertySheet(f->host().layoutDialogs(), request) == dialogs::ResultOk ? 1 : 0;
 }
 
+// "Add/Edit Text" over the texts the text tool holds.
+int runTextDialog(const TextDialogRequest& tool) {
+    CMainFrame* f = UGetMainFrame();
+    if (!f)
+        return 0;
+    dialogs::TextEditRequest request;
+    request.locationsFixed = tool.locationsFixed;
+    request.footprintView = tool.footprintView;
+    return dialogs::RunTextEdit(f->host().layoutDialogs(), request) == dialogs::ResultOk ? 1 : 0;
+}
+
 } // namespace
 
 void installShapeSheet(bool on) {
     setShapeSheetRunner(on ? &runShapeSheet : nullptr);
+    setTextDialogRunner(on ? &runTextDialog : nullptr);
 }
 
 bool CMainFrame::quickEdit(int index) {
@@ -92,8 +107,21 @@ bool CMainFrame::quickEdit(int index) {
 void installViaChooser(bool on) {
     if (!on) {
         setViaChooser(nullptr);
+        setWidthChooser(nullptr);
         return;
     }
+    setWidthChooser([](const std::string& width, int scope, const WidthAccept& accept) {
+        CMainFrame* f = UGetMainFrame();
+        if (!f)
+            return 0;
+        dialogs::TrackWidthRequest request;
+        request.width = width;
+        request.scope = dialogs::WidthScope(std::clamp(scope, 0, 2));
+        request.accept = [&accept](const std::string& typed, dialogs::WidthScope chosen) {
+            return accept(typed, int(chosen));
+        };
+        return dialogs::RunTrackWidth(f->host().layoutDialogs(), request);
+    });
     setViaChooser([](const ViaChoice& choice) {
         CMainFrame* f = UGetMainFrame();
         return f ? dialogs::RunViaSelect(f->host().layoutDialogs(), choice.current, choice.currentName,

@@ -16,6 +16,8 @@
 #include "pcb/dialogs/shape_sheet.h"
 #include "pcb/dialogs/system_settings.h"
 #include "pcb/dialogs/test_points.h"
+#include "pcb/dialogs/text_edit.h"
+#include "pcb/dialogs/track_width.h"
 #include "pcb/dialogs/user_options.h"
 #include "pcb/dialogs/via_matrix.h"
 #include "pcb/dialogs/via_select.h"
@@ -246,6 +248,39 @@ DialogLayout partAttachmentLayout() {
     };
 }
 
+DialogLayout textEditLayout() {
+    return {
+        {{W::Label, TeTitle, "", 420}},
+        {{W::Label, 0, "Text String:", 110}, {W::Edit, TeString, "", 300}},
+        {{W::Group, 0, "Text Type"}},
+        {{W::Radio, TeFree, "Free"}, {W::Radio, TeRefDes, "Reference Designator"}, {W::Radio, TeValue, "Part Value"}},
+        {{W::Radio, TeCustom, "Custom Properties"}, {W::Radio, TePackage, "Package Name"},
+         {W::Radio, TeFootprint, "Footprint Name"}},
+        {{W::Group, 0, "Location"}},
+        {{W::Label, TeLocation, "", 200}},
+        {{W::Label, 0, "X:", 30}, {W::Edit, TeX, "", 120}, {W::Label, 0, "Y:", 30}, {W::Edit, TeY, "", 120}},
+        {{W::Group, 0, "Properties"}},
+        {{W::Label, 0, "Line Width:", 110}, {W::Edit, TeLineWidth, "", 90}, {W::Label, 0, "Text Height:", 110},
+         {W::Edit, TeHeight, "", 90}},
+        {{W::Label, 0, "Rotation:", 110}, {W::Edit, TeRotation, "", 90}, {W::Label, 0, "Char. Rotation:", 110},
+         {W::Edit, TeCharRotation, "", 90}},
+        {{W::Label, 0, "Radius:", 110}, {W::Edit, TeRadius, "", 90}, {W::Label, 0, "Char. Aspect:", 110},
+         {W::Edit, TeAspect, "", 90}},
+        {{W::Check, TeMirrored, "Mirrored"}},
+        {{W::Label, 0, "Layer:", 110}, {W::Combo, TeLayer, "", 220}, {W::Button, TeAttach, "Part Attachment..."}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
+    };
+}
+
+DialogLayout trackWidthLayout() {
+    return {
+        {{W::Label, 0, "New Width:", 100}, {W::Edit, TwWidth, "", 120}},
+        {{W::Group, 0, "Apply to"}},
+        {{W::Radio, TwSegment, "Segment"}, {W::Radio, TwConnection, "Connection"}, {W::Radio, TwNet, "Net"}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
+    };
+}
+
 DialogLayout renamePatternLayout() {
     DialogLayout rows = {{{W::Group, 0, "Rename Direction"}}};
     const auto& p = renamePatterns();
@@ -374,6 +409,8 @@ const DialogLayout& dialogLayout(int templateId) {
         {ComponentTemplate, componentLayout()},
         {FreeViaTemplate, freeViaLayout()},
         {PartAttachmentTemplate, partAttachmentLayout()},
+        {TextEditTemplate, textEditLayout()},
+        {TrackWidthTemplate, trackWidthLayout()},
         {RenamePatternTemplate, renamePatternLayout()},
         {ZoomTemplate, zoomLayout()},
         {AnalyzeDesignTemplate, analyzeDesignLayout()},

@@ -16,6 +16,8 @@
 #include "pcb/dialogs/jumper_setup.h"
 #include "pcb/dialogs/part_attachment.h"
 #include "pcb/dialogs/test_points.h"
+#include "pcb/dialogs/text_edit.h"
+#include "pcb/dialogs/track_width.h"
 #include "pcb/dialogs/user_options.h"
 #include "pcb/dialogs/via_matrix.h"
 #include "pcb/dialogs/via_select.h"
@@ -565,18 +567,27 @@ TEST_F(PrintPlotWindow, TheFreeViaDialogListsViasAndNetsAndMovesThePinToTheTyped
     AltPop(1);
 }
 
-TEST_F(PrintPlotWindow, PartAttachmentEnablesTheNameWithItsRadioAndAttachesTheText) {
-    ASSERT_TRUE(session.ok());
+// A free text "NOTE" on the first layer, held in a new edit level; its id.
+int32_t heldNote() {
     using namespace boarddb;
     uint8_t t[TextRec::size] = {};
     const int32_t text = TextCreate();
     DbDefault(DbKind::Text, t, text);
     std::memcpy(bytesAt(t, TextRec::text), "NOTE", 4);
     setField(t, TextRec::layer, uint8_t(1));
+    setField(t, TextRec::height, int32_t(2000));
     TextPut(text, t);
     AltPush();
     AltGet(DbKind::Text, text, t);
     AltPut(DbKind::Text, text, 0, t);
+    return text;
+}
+
+TEST_F(PrintPlotWindow, PartAttachmentEnablesTheNameWithItsRadioAndAttachesTheText) {
+    ASSERT_TRUE(session.ok());
+    using namespace boarddb;
+    uint8_t t[TextRec::size] = {};
+    const int32_t text = heldNote();
     bool enabledAtFirst = true, enabledAfterClick = false;
     host.whileShown = [&](LayoutDialogWindow& d) {
         d.SetSize(d.GetBestSize());
@@ -595,6 +606,75 @@ TEST_F(PrintPlotWindow, PartAttachmentEnablesTheNameWithItsRadioAndAttachesTheTe
     AltPop(1);
     AltGet(DbKind::Text, text, t);
     EXPECT_EQ(getField(t, TextRec::owner), -CompFind("R2"));
+}
+
+TEST_F(PrintPlotWindow, TextEditShowsTheTextRefusesABadAspectAndStoresWhatWasTyped) {
+    ASSERT_TRUE(session.ok());
+    using namespace boarddb;
+    uint8_t t[TextRec::size] = {};
+    const int32_t text = heldNote();
+    std::string shownString;
+    bool stringEnabledAfterRefDes = true, openAfterRefusal = false;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        settleDialog();
+        shownString = std::string(static_cast<wxTextCtrl*>(d.widget(TeString))->GetValue().utf8_str());
+        clickWidget(d, TeRefDes);
+        stringEnabledAfterRefDes = d.widget(TeString)->IsEnabled();
+        clickWidget(d, TeFree);
+        typeText(d, TeString, "Rev C");
+        typeText(d, TeAspect, "0");
+        clickWidget(d, IdOk);
+        settleDialog();
+        openAfterRefusal = d.IsShown();
+        typeText(d, TeAspect, "90");
+        settleDialog();
+        dialogShot(d, "text-edit.png");
+        clickWidget(d, IdOk);
+    };
+    EXPECT_EQ(RunTextEdit(host), ResultOk);
+    EXPECT_EQ(shownString, "NOTE");
+    EXPECT_FALSE(stringEnabledAfterRefDes);
+    EXPECT_TRUE(openAfterRefusal);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], dialogText(51844));
+    AltPop(1);
+    AltGet(DbKind::Text, text, t);
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytesAt(t, TextRec::text)), "Rev C");
+    EXPECT_EQ(getField(t, TextRec::charWidth), 90);
+}
+
+TEST_F(PrintPlotWindow, TraceWidthShowsTheWidthKeepsARefusalOpenAndHandsOnTheClickedScope) {
+    ASSERT_TRUE(session.ok());
+    TrackWidthRequest request;
+    request.width = "12";
+    std::vector<std::pair<std::string, WidthScope>> asked;
+    request.accept = [&](const std::string& typed, WidthScope scope) -> std::optional<std::string> {
+        asked.emplace_back(typed, scope);
+        return typed == "x" ? std::optional<std::string>("The width cannot be read as a length.") : std::nullopt;
+    };
+    std::string shown;
+    bool openAfterRefusal = false;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        settleDialog();
+        shown = std::string(static_cast<wxTextCtrl*>(d.widget(TwWidth))->GetValue().utf8_str());
+        typeText(d, TwWidth, "x");
+        clickWidget(d, IdOk);
+        settleDialog();
+        openAfterRefusal = d.IsShown();
+        typeText(d, TwWidth, "15");
+        clickWidget(d, TwNet);
+        settleDialog();
+        dialogShot(d, "trace-width.png");
+        clickWidget(d, IdOk);
+    };
+    EXPECT_EQ(RunTrackWidth(host, request), 1);
+    EXPECT_EQ(shown, "12");
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_EQ(boxes, std::vector<std::string>{"The width cannot be read as a length."});
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), std::make_pair(std::string("15"), WidthScope::Net));
 }
 
 TEST_F(PrintPlotWindow, RenamePatternShowsTheStoredPatternAndStoresTheClickedOne) {

@@ -2,6 +2,8 @@
 // chosen from the Edit menu, the mouse pressed, dragged and let go, Escape and another command in
 // the middle of a gesture, Ctrl+Z, Ctrl+S and Ctrl+F; each saved board is read back by the record
 // format's independent reader and the editing tests' reader of our own outside the suite.
+#include "pcb/dialogs/text_edit.h"
+#include "pcb/dialogs/wx/layout_dialog_window.h"
 #include "pcb/edit/wx/edit_dialog_window.h"
 
 #include "pcb/shell/wx/main_frame_window.h"
@@ -35,6 +37,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/combobox.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -284,7 +287,31 @@ TEST_F(ToolWalk, EscapeOrAnotherToolInTheMiddleOfAGestureLeavesTheBoardAsItWas) 
 TEST_F(ToolWalk, ATextAddedThroughItsDialogIsPlacedByAClickAndSaved) {
     TSN_REQUIRE_PYTHON("struct");
     std::string title;
-    answerNextDialog(editctl::TextString, "WALK 1", title);
+    // "Add/Edit Text": the string, a quarter turn and the second layer typed, then OK.
+    auto* dialogs = dynamic_cast<pcb::dialogs::wxui::WxLayoutDialogHost*>(&shellHost->layoutDialogs());
+    ASSERT_NE(dialogs, nullptr);
+    dialogs->whileShown = [&](pcb::dialogs::wxui::LayoutDialogWindow& d) {
+        using namespace pcb::dialogs;
+        title = d.GetTitle().utf8_string();
+        letToolsSettle(5);
+        auto* string = dynamic_cast<wxTextCtrl*>(d.widget(TeString));
+        auto* rotation = dynamic_cast<wxTextCtrl*>(d.widget(TeRotation));
+        auto* layer = dynamic_cast<wxComboBox*>(d.widget(TeLayer));
+        wxWindow* ok = d.FindWindow(wxID_OK);
+        if (!string || !rotation || !layer || !ok || layer->GetCount() < 3) {
+            ADD_FAILURE() << "the text dialog lacks its widgets";
+            d.EndModal(wxID_CANCEL);
+            return;
+        }
+        string->SetValue("WALK 1");
+        rotation->SetValue("90");
+        layer->SetValue(layer->GetString(2)); // after "Global Layer": the second layer
+        wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
+        press.SetEventObject(ok);
+        ok->HandleWindowEvent(press);
+        if (d.IsModal())
+            d.EndModal(wxID_CANCEL); // refused: the walk must not hang
+    };
     menu(34384);
     ASSERT_EQ(tools().tool, tool::Text);
     const Place c = componentAt(1);
@@ -292,12 +319,14 @@ TEST_F(ToolWalk, ATextAddedThroughItsDialogIsPlacedByAClickAndSaved) {
     moveTo(at);
     app->mainFrame()->runCommand(31208); // Add, as the tool's context menu runs it
     letToolsSettle();
-    ASSERT_EQ(title, "Text Edit") << "the text dialog was shown";
+    dialogs->whileShown = nullptr;
+    ASSERT_EQ(title, "Add/Edit Text") << "the text dialog was shown";
     click(at);
     shot("edit_walk_text_added.png");
     EXPECT_EQ(AltGetDepth(), 0);
     key('s', wxMOD_CONTROL);
-    EXPECT_EQ(saved("[t['text'] for t in b['texts'] if t['owner'] == 0]"), "['WALK 1']\n");
+    EXPECT_EQ(saved("[(t['text'], t['rot'], t['layer']) for t in b['texts'] if t['owner'] == 0]"),
+              "[('WALK 1', 5400, 2)]\n");
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 

@@ -5,6 +5,7 @@
 
 #include "pcb/footprints/padstack_chooser.h"
 #include "pcb/launch.h"
+#include "pcb/settings/prop_float.h"
 
 #include "platform/message_box.h"
 
@@ -24,6 +25,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <memory>
 
 namespace pcb::fp::wxui {
 
@@ -279,16 +281,8 @@ public:
                 } else {
                     auto* field =
                         new wxTextCtrl(this, id, "", wxDefaultPosition, wxSize(90, -1), wxTE_PROCESS_ENTER);
-                    field->Bind(wxEVT_TEXT, [this, x, item](wxCommandEvent& e) {
-                        if (filling_)
-                            return;
-                        const auto v = number(e.GetString());
-                        if (!v)
-                            return;
-                        if (!page().setItem(x, item, *v))
-                            CallAfter([this] { fromLogic(); });
-                        afterChange();
-                    });
+                    bindNumber(field, page().itemRange(item), item == Item::Spacing ? 4 : 0,
+                               [this, x, item](double v) { return page().setItem(x, item, v); });
                     grid->Add(field);
                 }
             }
@@ -309,11 +303,18 @@ public:
             });
             options->Add(field);
         };
-        numberField(idStaggerW,
-                    "Stagger (w) Dimension:", [this](double v) { return page().setStagger(true, v); });
-        numberField(idStaggerZ,
-                    "Stagger (z) Dimension:", [this](double v) { return page().setStagger(false, v); });
-        numberField(idRadius, "Radius (r):", [this](double v) { return page().setRadius(v); });
+        const auto lengthField = [&](int id, const char* label, PadArrayPage::Range range,
+                                     std::function<bool(double)> set) {
+            options->Add(new wxStaticText(this, id + 5000, label), 0, wxALIGN_CENTER_VERTICAL);
+            auto* field = new wxTextCtrl(this, id, "", wxDefaultPosition, wxSize(90, -1), wxTE_PROCESS_ENTER);
+            bindNumber(field, range, 4, std::move(set));
+            options->Add(field);
+        };
+        lengthField(idStaggerW, "Stagger (w) Dimension:", page().offsetRange(),
+                    [this](double v) { return page().setStagger(true, v); });
+        lengthField(idStaggerZ, "Stagger (z) Dimension:", page().offsetRange(),
+                    [this](double v) { return page().setStagger(false, v); });
+        lengthField(idRadius, "Radius (r):", page().radiusRange(), [this](double v) { return page().setRadius(v); });
         options->Add(new wxStaticText(this, idAngle + 5000, "Angle (\u00f8):"), 0, wxALIGN_CENTER_VERTICAL);
         auto* angle =
             new wxTextCtrl(this, idAngle, "", wxDefaultPosition, wxSize(90, -1), wxTE_PROCESS_ENTER);
@@ -409,6 +410,21 @@ public:
     }
 
     PadArrayPage& page() { return sheet_.page(index_); }
+
+    // A number of the page as a float property: its range first, then the page's own checks;
+    // a refused value puts the page's value back in the field.
+    void bindNumber(wxTextCtrl* field, PadArrayPage::Range range, int decimals, std::function<bool(double)> set) {
+        auto item = std::make_shared<settings::CPropFloatItem>(std::string(), 0.0, range.lower, range.upper, 1.0,
+                                                               8, decimals, std::string(), range.lower < 0);
+        item->validator = std::move(set);
+        field->Bind(wxEVT_TEXT, [this, item](wxCommandEvent& e) {
+            if (filling_ || !number(e.GetString()))
+                return; // still typing
+            if (!item->TextToVar(e.GetString().ToStdString()))
+                CallAfter([this] { fromLogic(); });
+            afterChange();
+        });
+    }
 
     // Logic to widgets.
     void fromLogic() {

@@ -94,6 +94,11 @@ TEST_F(WizardWindow, DesignerMakesABgaAndTheLibraryReadsBack) {
         letWizardSettle();
         auto* count = dynamic_cast<wxTextCtrl*>(page.FindWindow(itemId(true, PadArrayPage::Item::Count)));
         const wxString kept = count ? count->GetValue() : wxString();
+        // A spacing beyond ten inches is outside the float property's range: the old one comes back.
+        typeInto(page, itemId(true, PadArrayPage::Item::Spacing), "1e6");
+        letWizardSettle();
+        auto* spacing = dynamic_cast<wxTextCtrl*>(page.FindWindow(itemId(true, PadArrayPage::Item::Spacing)));
+        const wxString spacingKept = spacing ? spacing->GetValue() : wxString();
         // The alphabet dialog, looked at and closed with the standard letters.
         d.CallAfter([&] {
             if (wxDialog* a = shownDialog(&d)) {
@@ -124,7 +129,7 @@ TEST_F(WizardWindow, DesignerMakesABgaAndTheLibraryReadsBack) {
         wxWindow* pin1Label = page.FindWindow(22029);
         const wxString pin1 = pin1Label ? pin1Label->GetLabel() : wxString();
         shotOf(d, "pad_array_wizard_finish.png");
-        looked = onGrid && kept == "4" && pin1 == "SQ40";
+        looked = onGrid && kept == "4" && spacingKept == "50" && pin1 == "SQ40";
         pressButton(d, wxID_OK);
     });
     EXPECT_TRUE(looked);

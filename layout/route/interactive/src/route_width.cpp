@@ -22,6 +22,8 @@
 #include "boarddb/units.h"
 
 #include <climits>
+#include <optional>
+#include <string>
 #include <cstdio>
 #include <vector>
 
@@ -35,19 +37,33 @@ bool askOnStep = true;
 int32_t rememberedWidth = 0;
 int rememberedScope = 0;
 constexpr int kWidthField = 56320, kSegment = 56330, kConnection = 56335, kNet = 56340;
+constexpr int kScopes[] = {kSegment, kConnection, kNet};
+// The widest trace the board's coordinates can hold.
+constexpr int32_t kMostWidth = int32_t(1) << 30;
+WidthChooser widthChooser;
+
+// A width typed in display units; nothing when it does not read or lies outside 1..kMostWidth.
+std::optional<int32_t> widthOf(const std::string& text) {
+    if (text.empty() || text.size() > 255)
+        return std::nullopt;
+    const int32_t w = UiUnitsToBase(text.c_str(), 0);
+    if (w == INT32_MAX || w < 1 || w > kMostWidth)
+        return std::nullopt;
+    return w;
+}
 
 int dialogOk(unsigned code) {
     if (code != dlg::Ok)
         return 1;
     const std::string text = UDlgGetText(kWidthField);
-    if (text.empty() || text.size() > 255)
+    if (text.empty())
         return 0;
-    const int32_t w = UiUnitsToBase(text.c_str(), 0);
-    if (w == INT32_MAX || w < 1) {
+    const auto w = widthOf(text);
+    if (!w) {
         UStatusBeepTimed(2, rtText(56374));
         return 0;
     }
-    rememberedWidth = w;
+    rememberedWidth = *w;
     rememberedScope = UDlgGetCheck(kNet) == 1          ? kNet
                       : UDlgGetCheck(kConnection) == 1 ? kConnection
                                                        : kSegment;
@@ -122,14 +138,14 @@ int WidthStep(int32_t delta) {
     return 1;
 }
 
-int TrackWidthDialog() {
-    MzGoal& g = mzGoal();
-    if (!g.connId)
-        return 0;
-    if (rememberedWidth == 0)
-        rememberedWidth = g.trackWidth;
-    if (rememberedScope == 0)
-        rememberedScope = kSegment;
+void setWidthChooser(WidthChooser chooser) {
+    widthChooser = std::move(chooser);
+}
+
+namespace {
+
+// The engine's run-time dialog: 1 when OK gave a width and scope.
+int askInEngineDialog() {
     if (UDlgCreate(dialogOk, 56315, rtText(56315)) != 1)
         return 0;
     UDlgAddEdit(0, kWidthField, 0, 8, BaseToStr(rememberedWidth), 0, 1);
@@ -145,12 +161,49 @@ int TrackWidthDialog() {
     UDlgEndGroup();
     if (UDlgRun() != 1)
         return 0;
+    const MzGoal& g = mzGoal();
+    ConnBuffer c;
+    AltGet(DbKind::Conn, g.connId, c.data());
+    return WidthRuleCheck(c.data(), std::max(g.crn1Index - 1, 0), rememberedWidth, 1);
+}
+
+// The program's window: the width and the rules are checked at its OK, which a refusal keeps open.
+int askInWindow() {
+    const MzGoal& g = mzGoal();
+    int scope = 0;
+    while (kScopes[scope] != rememberedScope && scope < 2)
+        ++scope;
+    const WidthAccept accept = [&g](const std::string& typed, int chosen) -> std::optional<std::string> {
+        const auto w = widthOf(typed);
+        if (!w)
+            return rtText(56374);
+        ConnBuffer c;
+        AltGet(DbKind::Conn, g.connId, c.data());
+        if (!WidthRuleCheck(c.data(), std::max(g.crn1Index - 1, 0), *w, 1))
+            return std::string();
+        rememberedWidth = *w;
+        rememberedScope = kScopes[chosen >= 0 && chosen <= 2 ? chosen : 0];
+        return std::nullopt;
+    };
+    return widthChooser(BaseToStr(rememberedWidth), scope, accept) == 1 ? 1 : 0;
+}
+
+} // namespace
+
+int TrackWidthDialog() {
+    MzGoal& g = mzGoal();
+    if (!g.connId)
+        return 0;
+    if (rememberedWidth == 0)
+        rememberedWidth = g.trackWidth;
+    if (rememberedScope == 0)
+        rememberedScope = kSegment;
+    if ((widthChooser ? askInWindow() : askInEngineDialog()) != 1)
+        return 0;
     ConnBuffer c;
     AltGet(DbKind::Conn, g.connId, c.data());
     const int net = netOf(c.data());
     const int32_t w = rememberedWidth;
-    if (!WidthRuleCheck(c.data(), std::max(g.crn1Index - 1, 0), w, 1))
-        return 0;
     popAll(0);
     AltPush();
     if (rememberedScope == kSegment) {

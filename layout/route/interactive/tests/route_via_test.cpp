@@ -21,6 +21,7 @@
 #include "boarddb/nets.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/thru_rec.h"
+#include "boarddb/units.h"
 
 #include <algorithm>
 #include <array>
@@ -242,6 +243,45 @@ TEST_F(RouteVias, TheLentViaChooserIsAskedAndAnAnswerOffTheOfferChangesNothing) 
     hold({{4, 4, 1}, {4, 6, 1}, {4, 8, 2}, {12, 10, 0}}, 1);
     ASSERT_EQ(pcb::UrViaSelect(), 1) << host->lastMessage();
     EXPECT_EQ(cornersOf(conns[0])[2].via, answer);
+}
+
+// The width window the shell lends: what does not read as a width, or is wider than the board's
+// coordinates hold, is refused with its message and the window stays open; a width outside the
+// net's rules asks, a Cancel keeps the window open, an OK sets the whole connection.
+TEST_F(RouteVias, TheLentWidthWindowRefusesBadWidthsAndAsksAboutTheNetsRules) {
+    struct Lent {
+        ~Lent() { pcb::setWidthChooser(nullptr); }
+    } lent;
+    std::vector<uint8_t> n(NetRec::size);
+    NetGet(net, n.data());
+    const int32_t most = UiUnitsToBase("20", 0);
+    setField(n.data(), NetRec::maxWidth, most);
+    NetPut(net, n.data());
+    const std::string tooWide = UiUnitsFromBase(int32_t(0x50000000)); // reads, but beyond the coordinates
+    const std::vector<std::string> typed = {"", "wide", "-3", tooWide, "30", "30"};
+    std::vector<std::string> refusals;
+    std::string shown;
+    pcb::setWidthChooser([&](const std::string& width, int scope, const pcb::WidthAccept& accept) {
+        shown = width;
+        EXPECT_EQ(scope, 0) << "the segment at first";
+        for (const std::string& t : typed) {
+            const auto refused = accept(t, 1); // the connection
+            if (!refused)
+                return 1;
+            refusals.push_back(*refused);
+        }
+        return 0;
+    });
+    host->answers = {2, 1}; // the rule question: Cancel, then OK
+    pcb::WidthStepReset();
+    hold({{4, 4, 1}, {4, 6, 1}, {4, 8, 1}, {12, 10, 0}}, 1);
+    ASSERT_EQ(pcb::TrackWidthDialog(), 1) << host->lastMessage();
+    EXPECT_FALSE(shown.empty());
+    const std::string unreadable = "The width cannot be read as a length.";
+    EXPECT_EQ(refusals, (std::vector<std::string>{unreadable, unreadable, unreadable, unreadable, ""}));
+    const auto c = cornersOf(conns[0]);
+    for (size_t i = 0; i + 1 < c.size(); ++i)
+        EXPECT_EQ(c[i].width, UiUnitsToBase("30", 0)) << i;
 }
 
 } // namespace

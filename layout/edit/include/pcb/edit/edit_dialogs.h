@@ -67,6 +67,15 @@ ScriptedEditDialogHost& scriptedEditDialogHost();
 // The dialogs of the tools; each returns 1 for OK, 0 for Cancel.
 // Text properties of the selected texts of the working set (the first one's values shown).
 int textEditDialog();
+// The program's text dialog over the held texts (1 OK, 0 Cancel): whether the tool places the
+// texts itself (a new text follows the pointer) and whether the footprint editor is open.
+struct TextDialogRequest {
+    bool locationsFixed = false;
+    bool footprintView = false;
+};
+using TextDialogRunner = int (*)(const TextDialogRequest&);
+// nullptr returns to the form.
+void setTextDialogRunner(TextDialogRunner run);
 // The dimension settings (type, arrow, units, layer, line width, text height).
 int dimSettingsDialog();
 // The properties of the selected obstacles: the shape property sheet the program lends the tools,

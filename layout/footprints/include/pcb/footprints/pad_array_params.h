@@ -80,6 +80,14 @@ public:
     // The property lists' items; false when the value is refused (the item keeps its old value).
     enum class Item { Count, Spacing, Start, Increment, Voids, Centre, Numbering };
     bool setItem(bool xAxis, Item item, double value);
+    // The lengths a spacing or stagger (ten inches either way) and a radius take, in display units.
+    struct Range {
+        double lower, upper;
+    };
+    Range offsetRange() const;
+    // What a property list item takes (whole numbers but for the spacing).
+    Range itemRange(Item item) const;
+    Range radiusRange() const;
     // The option fields; false when refused (the field gets its last good text back).
     bool setStagger(bool w, double value);
     bool setRadius(double value);

@@ -68,9 +68,10 @@ struct ShapeSheetPreset {
     int startPage = -1; // the page the sheet opens on, -1 for its own choice
 };
 ShapeSheetPreset& shapeSheetPreset();
-// Lends the shape tools the shape property sheet (the preset above consumed as it opens).
+// Lends the shape tools the shape property sheet (the preset above consumed as it opens) and
+// the text tool "Add/Edit Text".
 void installShapeSheet(bool on);
-// Lends the router's via chooser the "Via Selection" dialog.
+// Lends the router "Via Selection" and "Trace Width".
 void installViaChooser(bool on);
 
 class CMainFrame {

@@ -2,6 +2,9 @@
 // The route's width: the rule check against the net's width rules, the width step while
 // routing, and the width dialog of the held segment, its connection or its net.
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
 
 namespace pcb {
 
@@ -14,6 +17,14 @@ int SetRouteWidth(int32_t w, int ask);
 int WidthStep(int32_t delta);
 // The width dialog (30258) for the held segment, connection or net: 1 when a width was set.
 int TrackWidthDialog();
+// The window that asks the width dialog's question: shown the width (display units) and the scope
+// (0 segment, 1 connection, 2 net), it calls `accept` at OK with what was typed and chosen, which
+// answers nothing when the width is taken, else the refusal to show ("" after a question), and
+// the window stays open. It answers 1 for a width taken, 0 when cancelled. Without one the
+// engine's run-time dialog asks.
+using WidthAccept = std::function<std::optional<std::string>(const std::string& typed, int scope)>;
+using WidthChooser = std::function<int(const std::string& width, int scope, const WidthAccept& accept)>;
+void setWidthChooser(WidthChooser chooser);
 // The one-time question flag of the width step back to its start (tests).
 void WidthStepReset();
 
