@@ -182,6 +182,7 @@ const std::vector<viewCommand> theViewCommands = {
     {32865, "C&lear All", false, R::window, M::markers, E},
     {32866, "&Show All", false, R::window, M::markers, E},
     {32867, "S&how Selected", true, R::window, M::markers, E},
+    {33213, "Marker C&olor...", false, R::window, M::markers, N},
     {33008, "Edit Part", false, R::window, M::none, E},
     {57648, "&New", false, R::none, M::none, Y},
     {32768, "Cancel", false, R::none, M::none, E},
