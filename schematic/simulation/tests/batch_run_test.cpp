@@ -6,6 +6,7 @@
 #include <tsn_test/support.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 
@@ -55,6 +56,19 @@ runRequest requestIn(const tsn::test::TempDir& work, const std::string& program)
     return r;
 }
 
+// The circuit run in the simulator in the folder: its operating point, or why there is none.
+std::optional<rawPlot> operatingPointOf(const tsn::test::TempDir& work, const std::string& circuit, std::string& why) {
+    tsn::test::writeFile(work.path() / "run.cir", circuit);
+    const runOutcome run = runBatch(requestIn(work, "ngspice"));
+    if (run.status != runStatus::finished) {
+        why = run.error + run.output;
+        return std::nullopt;
+    }
+    const auto plots = readRawFile(tsn::test::readFile(work.path() / "run.raw"), &why);
+    const rawPlot* op = findPlot(plots, "Operating Point");
+    return op ? std::optional<rawPlot>(*op) : std::nullopt;
+}
+
 // Dividers with random values run in the simulator: the bias point read from its raw file and
 // written as the bias-point file gives the divider formula's voltage and the source's current
 // through the schematic's reader.
@@ -65,17 +79,13 @@ TEST(BatchRun, RandomDividersInTheSimulatorGiveTheFormulasBiasPoint) {
     for (int i = 0; i < 4; ++i) {
         tsn::test::TempDir work;
         const double r1 = ohms(random), r2 = ohms(random), v = volts(random);
-        tsn::test::writeFile(work.path() / "run.cir",
-                             runnableCircuit("* divider\nV_V1 TOP 0 DC " + std::to_string(v) + "\n.INC \"d.net\"\n.END\n",
-                                             "d.net",
-                                             "R_R1 TOP MID " + std::to_string(r1) + "\nR_R2 MID 0 " +
-                                                 std::to_string(r2) + "\n"));
-        const runOutcome run = runBatch(requestIn(work, "ngspice"));
-        ASSERT_EQ(run.status, runStatus::finished) << run.error << run.output;
         std::string error;
-        const auto plots = readRawFile(tsn::test::readFile(work.path() / "run.raw"), &error);
-        const rawPlot* op = findPlot(plots, "Operating Point");
-        ASSERT_NE(op, nullptr) << error;
+        const std::optional<rawPlot> op = operatingPointOf(
+            work,
+            runnableCircuit("* divider\nV_V1 TOP 0 DC " + std::to_string(v) + "\n.INC \"d.net\"\n.END\n", "d.net",
+                            "R_R1 TOP MID " + std::to_string(r1) + "\nR_R2 MID 0 " + std::to_string(r2) + "\n"),
+            error);
+        ASSERT_TRUE(op) << error;
         ASSERT_TRUE(writeBiasPointFile(work.path() / "d.1op", *op, &error)) << error;
 
         biasPointCache cache((work.path() / "d.1op").string(), 6);
@@ -281,13 +291,10 @@ TEST(BatchRun, PinCurrentsOfTransistorsControlledSourcesAndSubcircuitsMatchTheCi
         "X_U1 1 10\n+ 0 DIVIDE\nR_R9 10 0 2k\n"
         ".SUBCKT DIVIDE A B C\nR_A A B 1k\nR_B B C 1k\n.ENDS\n"
         ".model NM NMOS (LEVEL=1 VTO=1 KP=50u)\n.model JN NJF (VTO=-2 BETA=1m)\n";
-    tsn::test::writeFile(work.path() / "run.cir", runnableCircuit("* laws\n.INC \"n.net\"\n.END\n", "n.net", netlist));
-    const runOutcome run = runBatch(requestIn(work, "ngspice"));
-    ASSERT_EQ(run.status, runStatus::finished) << run.error << run.output;
     std::string error;
-    const auto plots = readRawFile(tsn::test::readFile(work.path() / "run.raw"), &error);
-    const rawPlot* op = findPlot(plots, "Operating Point");
-    ASSERT_NE(op, nullptr) << error;
+    const std::optional<rawPlot> op =
+        operatingPointOf(work, runnableCircuit("* laws\n.INC \"n.net\"\n.END\n", "n.net", netlist), error);
+    ASSERT_TRUE(op) << error;
     ASSERT_TRUE(writeBiasPointFile(work.path() / "n.1op", *op, &error)) << error;
     biasPointCache cache((work.path() / "n.1op").string(), 6);
     ASSERT_EQ(cache.loaded, 1);

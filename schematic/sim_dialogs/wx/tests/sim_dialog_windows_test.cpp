@@ -445,6 +445,41 @@ TEST(SimDialogWindows, AModelEditedFromTheWindowIsUsedByTheNextSimulation) {
         EXPECT_EQ(b.find("did not complete"), std::string::npos) << b;
 }
 
+// Drives the first modal dialog that opens while `run` runs: its title kept (the answer), its
+// picture taken, `act` on it, then OK; a guard cancels what is still open after 20 s.
+std::string driveFirstDialog(const char* shot, const std::function<void(wxDialog&)>& act,
+                             const std::function<void()>& run) {
+    std::string title;
+    wxTimer driver;
+    driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* top : wxTopLevelWindows) {
+            auto* d = dynamic_cast<wxDialog*>(top);
+            if (!d || !d->IsModal() || !title.empty())
+                continue;
+            title = d->GetTitle().utf8_string();
+            settle(5);
+            d->Update();
+            clientShot(*d, tsn::test::artefactDir() / shot);
+            act(*d);
+            wxTheApp->CallAfter([d] { pressButtonOn(*d, dlgid::ok); });
+            return;
+        }
+    });
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<wxDialog*>(top); d && d->IsModal())
+                pressButtonOn(*d, dlgid::cancel);
+    });
+    driver.Start(150);
+    guard.StartOnce(20000);
+    run();
+    settle(10);
+    driver.Stop();
+    guard.Stop();
+    return title;
+}
+
 // Edit > Stimulus from the window: R2 (given an empty STIMULUS earlier) clicked, the command
 // proposes its reference in the attribute dialog, the designer names it R2_STEP, OK; the
 // stimulus editor is not installed here,
@@ -486,39 +521,20 @@ TEST(SimDialogWindows, AStimulusGivenFromTheWindowIsInTheSavedFile) {
     hand.clickAt({320, 100});
     const size_t selected = child->inputHandler() ? child->inputHandler()->selectedItems().size() : 0;
 
-    std::string proposed, title;
-    wxTimer driver;
-    driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* top : wxTopLevelWindows) {
-            auto* d = dynamic_cast<wxDialog*>(top);
-            if (!d || !d->IsModal() || !title.empty())
-                continue;
-            title = d->GetTitle().utf8_string();
-            settle(5);
-            d->Update();
-            clientShot(*d, tsn::test::artefactDir() / "nimbcapture_stimulus_attribute.png");
-            for (wxWindow* w : d->GetChildren())
+    std::string proposed;
+    const std::string title = driveFirstDialog(
+        "nimbcapture_stimulus_attribute.png",
+        [&](wxDialog& d) {
+            for (wxWindow* w : d.GetChildren())
                 if (auto* edit = dynamic_cast<wxTextCtrl*>(w); edit && proposed.empty()) {
                     proposed = edit->GetValue().utf8_string();
                     edit->SetValue("R2_STEP"); // the designer names the stimulus
                 }
-            wxTheApp->CallAfter([d] { pressButtonOn(*d, dlgid::ok); });
-            return;
-        }
-    });
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* top : wxTopLevelWindows)
-            if (auto* d = dynamic_cast<wxDialog*>(top); d && d->IsModal())
-                pressButtonOn(*d, dlgid::cancel);
-    });
-    driver.Start(150);
-    guard.StartOnce(20000);
-    if (selected == 1)
-        frame->ProcessCommand(platform::ui::toolkitId(framecmd::assignStimulus));
-    settle(10);
-    driver.Stop();
-    guard.Stop();
+        },
+        [&] {
+            if (selected == 1)
+                frame->ProcessCommand(platform::ui::toolkitId(framecmd::assignStimulus));
+        });
     child->drawWindow().Refresh();
     settle(5);
     clientShot(child->drawWindow(), tsn::test::artefactDir() / "nimbcapture_stimulus_page.png");
@@ -559,36 +575,12 @@ print("\n".join(out))
     EXPECT_TRUE(told) << "the missing stimulus editor is told";
 }
 
-// Runs a set-up's dialog through the runner as a window: its picture taken, `act` on it, OK.
-// Answers what editAnalysis answered; `title` empty when no dialog opened.
+// Runs a set-up's dialog through the runner as a window (driveFirstDialog): what editAnalysis
+// answered; `title` empty when no dialog opened.
 int editAsWindow(analysisSet& set, int index, setupDialogRunner& runner, const char* shot,
                  const std::function<void(wxDialog&)>& act, std::string& title) {
-    wxTimer driver;
-    driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* top : wxTopLevelWindows) {
-            auto* d = dynamic_cast<wxDialog*>(top);
-            if (!d || !d->IsModal() || !title.empty())
-                continue;
-            title = d->GetTitle().utf8_string();
-            settle(5);
-            d->Update();
-            clientShot(*d, tsn::test::artefactDir() / shot);
-            act(*d);
-            wxTheApp->CallAfter([d] { pressButtonOn(*d, dlgid::ok); });
-            return;
-        }
-    });
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* top : wxTopLevelWindows)
-            if (auto* d = dynamic_cast<wxDialog*>(top); d && d->IsModal())
-                pressButtonOn(*d, dlgid::cancel);
-    });
-    driver.Start(150);
-    guard.StartOnce(20000);
-    const int taken = set.editAnalysis(index, runner);
-    driver.Stop();
-    guard.Stop();
+    int taken = -1;
+    title = driveFirstDialog(shot, act, [&] { taken = set.editAnalysis(index, runner); });
     return taken;
 }
 
