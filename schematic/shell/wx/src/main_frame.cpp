@@ -19,6 +19,7 @@
 #include "capture/sim_dialogs/bias_commands.h"
 #include "capture/sim_dialogs/model_command.h"
 #include "capture/sim_dialogs/simulation_tools.h"
+#include "capture/page.h"
 #include "capture/sim_dialogs/marker_color.h"
 #include "capture/sim_dialogs/stimulus_command.h"
 #include "capture/sim_dialogs/setup_commands.h"
@@ -116,6 +117,8 @@ bool isFrameCommand(int id) {
     case framecmd::createLvsNetlist:
     case framecmd::editStimuli:
     case framecmd::markerColor:
+    case framecmd::biasSelectedVoltages:
+    case framecmd::biasSelectedCurrents:
         return true;
     default:
         return false;
@@ -1246,6 +1249,17 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         if (child && child->document().getSchematic()) {
             (void)useOptimizedParamsCommand(*child->document().getSchematic());
             updateFrameCounts(child->document());
+            child->updateTitle();
+        }
+        break;
+    case framecmd::biasSelectedVoltages:
+    case framecmd::biasSelectedCurrents:
+        if (child && child->inputHandler() &&
+            toggleSelectedBiasValues(child->inputHandler()->selectedItems(),
+                                     command == framecmd::biasSelectedVoltages ? 33 : 32)) {
+            if (page* pg = child->view().currentPage())
+                pg->markModified(1);
+            child->drawWindow().Refresh();
             child->updateTitle();
         }
         break;

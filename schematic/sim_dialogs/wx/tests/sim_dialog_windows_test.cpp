@@ -5,6 +5,7 @@
 #include "capture/attribute.h"
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/wx_dialog_host.h"
+#include "capture/display_layer.h"
 #include "capture/page.h"
 #include "capture/page_item_list.h"
 #include "capture/schematic.h"
@@ -316,6 +317,37 @@ TEST(SimDialogWindows, SetupSaveAndSimulateFromTheWindowShowTheBiasPoint) {
     clientShot(child->drawWindow(), tsn::test::artefactDir() / "nimbcapture_bias_point.png");
     const std::string circuit = tsn::test::tryReadFile(dir.path() / "analog.batch.cir").value_or("");
 
+    // Bias Point > Enable Voltage Display shows the wires' voltages; with everything selected,
+    // Show/Hide Selected Voltages hides them, and once more shows them again.
+    const bool layerWasShown = layerTable::instance().getLayer(33).isShown();
+    if (!layerWasShown)
+        frame->ProcessCommand(platform::ui::toolkitId(33045));
+    settle(3);
+    const bool layerShownNow = layerTable::instance().getLayer(33).isShown();
+    // Each wire segment shows the voltage of its wire as a value of its own.
+    const auto shownVoltages = [&] {
+        int n = 0;
+        for (schitem* item : child->inputHandler()->selectedItems())
+            if (item->attrs)
+                for (const attribute* a : *item->attrs)
+                    n += a->savedValueLayer == 33 && a->isShown() ? 1 : 0;
+        return n;
+    };
+    hand.window->SetFocus();
+    hand.key('A', wxMOD_CONTROL);
+    settle(3);
+    const int voltagesBefore = shownVoltages();
+    clientShot(child->drawWindow(), tsn::test::artefactDir() / "nimbcapture_bias_voltages_shown.png");
+    frame->ProcessCommand(platform::ui::toolkitId(framecmd::biasSelectedVoltages));
+    settle(5);
+    const int voltagesAfter = shownVoltages();
+    clientShot(child->drawWindow(), tsn::test::artefactDir() / "nimbcapture_bias_voltages_hidden.png");
+    frame->ProcessCommand(platform::ui::toolkitId(framecmd::biasSelectedVoltages));
+    settle(5);
+    const int voltagesAgain = shownVoltages();
+    if (!layerWasShown)
+        frame->ProcessCommand(platform::ui::toolkitId(33045));
+
     frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));
     settle();
     removeWxDialogs();
@@ -325,6 +357,10 @@ TEST(SimDialogWindows, SetupSaveAndSimulateFromTheWindowShowTheBiasPoint) {
     EXPECT_NE(saved.find("+1 3ms"), std::string::npos) << "the final time in the saved section";
     EXPECT_NE(circuit.find(" 3ms"), std::string::npos) << circuit;
     EXPECT_NE(values.find("3.197V"), std::string::npos) << values;
+    EXPECT_TRUE(layerShownNow) << "Enable Voltage Display";
+    EXPECT_GE(voltagesBefore, 5);
+    EXPECT_EQ(voltagesAfter, 0) << "Show/Hide Selected Voltages on the whole page";
+    EXPECT_EQ(voltagesAgain, voltagesBefore);
     for (const std::string& b : boxes)
         EXPECT_EQ(b.find("did not complete"), std::string::npos) << b;
 }

@@ -70,6 +70,8 @@ inline constexpr int editStimuli = 33017;           // the root's stimulus libra
 inline constexpr int digitalSetup = 33210;          // Analysis > Digital Setup: the digital simulation options
 inline constexpr int findXilinxNet = 33211;         // a net of the FPGA sub-design shown selected
 inline constexpr int helpPage = 33212;              // Help > Support and Version: the Help page
+inline constexpr int biasSelectedVoltages = 33043;  // Bias Point > Show/Hide Selected Voltages
+inline constexpr int biasSelectedCurrents = 33044;  // Bias Point > Show/Hide Selected Currents
 inline constexpr int markerColor = 33213;           // Markers > Marker Color: the selected markers' colour
 inline constexpr int recentFirst = 57616;           // the File menu's recent files, 57616 ... 57619
 } // namespace framecmd
