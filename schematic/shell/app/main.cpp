@@ -14,6 +14,7 @@
 #include "capture/shell/wx_app.h"
 #include "capture/sheet_dialogs/editor_part_choice.h"
 #include "capture/sheet_dialogs/wx/sheet_dialog_windows.h"
+#include "capture/sim_dialogs/wx/marker_colourer.h"
 #include "capture/wizards/footprint_browser_hook.h"
 
 #include "platform/ui/toolkit.h"
@@ -51,7 +52,10 @@ int main(int argc, char** argv) {
         capture::wxui::installSheetDialogWindows();
         // Get New Part chooses through Place Part, Mark Advanced through the Library Browser.
         capture::installedPartChooser() = capture::chooseEditorPart;
-        return capture::runWindowed(argc, argv, capture::makeEditor, capture::installPanes);
+        return capture::runWindowed(argc, argv, capture::makeEditor, [](capture::CMainFrame& frame) {
+            capture::installPanes(frame);
+            capture::installMarkerColourer(frame);
+        });
     }
     return capture::runHeadless(args);
 }

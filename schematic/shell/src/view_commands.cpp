@@ -145,8 +145,8 @@ const std::vector<viewCommand> theViewCommands = {
     {33072, "Enable", false, R::biasState, M::bias, N},
     {33043, "Show/Hide Selected Voltages", false, R::biasV, M::bias, N},
     {33044, "Show/Hide Selected Currents", false, R::biasI, M::bias, N},
-    {33045, "Enable Voltage Display", false, R::layer33, M::bias, N},
-    {33046, "Enable Current Display", false, R::layer32, M::bias, N},
+    {33045, "Enable Voltage Display", false, R::layer33, M::bias, Y},
+    {33046, "Enable Current Display", false, R::layer32, M::bias, Y},
     {33047, "Display Options...", false, R::biasState, M::bias, N},
     {32849, "&Package...", false, R::window, M::tools, E},
     {33450, "S&ymbol Wizard...", false, R::always, M::tools, Y},
@@ -182,6 +182,7 @@ const std::vector<viewCommand> theViewCommands = {
     {32865, "C&lear All", false, R::window, M::markers, E},
     {32866, "&Show All", false, R::window, M::markers, E},
     {32867, "S&how Selected", true, R::window, M::markers, E},
+    {33213, "Marker C&olor...", false, R::window, M::markers, N},
     {33008, "Edit Part", false, R::window, M::none, E},
     {57648, "&New", false, R::none, M::none, Y},
     {32768, "Cancel", false, R::none, M::none, E},
@@ -570,6 +571,15 @@ commandResult runViewCommand(schView& view, int id, const selectionFacts& select
         toggleLayer(LAYER_PAGEBOUNDARY);
         view.redraw();
         return commandResult::done;
+    case 33045: // the bias values on the page: display and print follow the switch
+    case 33046: {
+        const int32_t index = id == 33045 ? 33 : 32;
+        displayLayer layer = layerTable::instance().getLayer(index);
+        layer.display = layer.print = layer.isShown() ? 0 : 1;
+        layerTable::instance().setLayer(index, layer);
+        view.redraw();
+        return commandResult::done;
+    }
     case 33197:
         cfg::stayOnGrid.setAndFlipModified(cfg::stayOnGrid.value ? 0 : 1);
         return commandResult::done;

@@ -42,7 +42,7 @@ TEST(ViewCommandTable, EveryNumberOnceAndTheKeyTableDecides) {
     std::set<int> ids;
     for (const viewCommand& c : viewCommandTable())
         EXPECT_TRUE(ids.insert(c.id).second) << c.id;
-    EXPECT_EQ(ids.size(), 168u);
+    EXPECT_EQ(ids.size(), 169u);
     for (int libraryTool : {33451, 33452, 33202, 33203, 33200})
         EXPECT_TRUE(ids.count(libraryTool)) << libraryTool;
     const std::tuple<int, int, int> keys[] = {{keymod::ctrl, 'A', 57642},
@@ -161,6 +161,20 @@ TEST_F(viewCommandsTest, DisplaySwitchesAndPageSizes) {
     EXPECT_NE(layerTable::instance().getLayer(LAYER_TITLEBLOCK).isShown(), titleShown);
     EXPECT_EQ(viewCommandState(33095, view.get(), {}).checked, !titleShown);
     runViewCommand(*view, 33095);
+
+    // Enable Voltage / Current Display: the bias values' layer shown and printed, or neither.
+    const int64_t biasWas = cfg::BiasBackAnnotate.value;
+    cfg::BiasBackAnnotate.value = 1;
+    for (const auto& [command, index] : {std::pair{33045, 33}, std::pair{33046, 32}}) {
+        const bool shown = layerTable::instance().getLayer(index).isShown();
+        EXPECT_EQ(runViewCommand(*view, command), commandResult::done) << command;
+        const displayLayer& now = layerTable::instance().getLayer(index);
+        EXPECT_NE(now.isShown(), shown) << command;
+        EXPECT_EQ(now.print, now.display) << command;
+        runViewCommand(*view, command);
+        EXPECT_EQ(layerTable::instance().getLayer(index).isShown(), shown) << command;
+    }
+    cfg::BiasBackAnnotate.value = biasWas;
 
     EXPECT_EQ(runViewCommand(*view, 4107), commandResult::done) << "View Messages does nothing in the view";
     EXPECT_EQ(runViewCommand(*view, 4868), commandResult::notBuilt);

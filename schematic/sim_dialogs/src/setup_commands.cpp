@@ -47,6 +47,7 @@ namespace {
 int editOneSetup(schematic& design, int index, analysisDialogHost* runner) {
     designSetups setups(design);
     setupDialogRunner own;
+    own.design = &design;
     setups.set.editAnalysis(index, runner ? *runner : own);
     setups.store();
     return 0;

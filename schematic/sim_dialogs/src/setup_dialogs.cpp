@@ -12,6 +12,8 @@
 
 #include <strings.h>
 
+#include <array>
+
 namespace capture {
 
 namespace {
@@ -440,6 +442,40 @@ private:
     loadBiasSetup& s_;
 };
 
+// ---------------------------------------------------------------- bias point detail
+// The enabled box shows the set-up's flag and OK takes it back, so the dialog does what its box
+// says (the hub's own box shows the same flag).
+class mgrOP : public dlgMgr {
+public:
+    explicit mgrOP(opSetup& s) : s_(s) {}
+    const dialogTemplate& getTemplate() const override {
+        static const dialogTemplate t = [] {
+            dialogTemplate d;
+            d.name = "DLGOP";
+            d.title = "Bias Point Detail";
+            d.width = 140;
+            d.height = 44;
+            d.controls.push_back(ctl(201, K::check, "Enabled", 10, 10, 60, 10));
+            addOkCancel(d, 84, 6);
+            return d;
+        }();
+        return t;
+    }
+    int onInitDialog() override {
+        checkButton(201, s_.enabled ? 1 : 0);
+        focusItem(dlgid::ok, false);
+        return 0;
+    }
+    int onButton(int id) override {
+        if (id == dlgid::ok)
+            s_.enabled = isButtonChecked(201) ? 1 : 0;
+        return 1;
+    }
+
+private:
+    opSetup& s_;
+};
+
 // ---------------------------------------------------------------- one or two plain texts
 // Temperature, transfer function and sensitivity: edits shown and taken back; sensitivity
 // refuses an empty list while it is enabled.
@@ -523,6 +559,16 @@ bool checkRequiredNumber(dialog& dlg, int edit, const std::string& label, bool i
     return false;
 }
 
+std::array<installedSetupDialog, analysisSet::kSetupCount>& installedSetupDialogs() {
+    static std::array<installedSetupDialog, analysisSet::kSetupCount> dialogs;
+    return dialogs;
+}
+
+void installSetupDialog(int index, installedSetupDialog run) {
+    if (index >= 0 && index < analysisSet::kSetupCount)
+        installedSetupDialogs()[index] = std::move(run);
+}
+
 bool setupDialogRunner::runSetupDialog(int index, analysisSet& copy) {
     registerSimDialogStrings();
     lastNotBuilt = false;
@@ -600,7 +646,14 @@ bool setupDialogRunner::runSetupDialog(int index, analysisSet& copy) {
         mgrIncl d(copy.incl);
         return confirmed(d, owner_);
     }
+    case analysisSet::kOp: {
+        mgrOP d(copy.op);
+        return confirmed(d, owner_);
+    }
     default:
+        if (const installedSetupDialog& other = installedSetupDialogs()[index]; other)
+            if (std::optional<bool> answer = other(copy, owner_, design))
+                return *answer;
         lastNotBuilt = true;
         showInfoText("This set-up has no dialog in this version.", 0);
         return false;

@@ -1,6 +1,8 @@
 // The batch simulator run: dialect, start and watch, raw results and the bias-point file.
 #include "capture/simulation/batch_run.h"
 
+#include "pin_currents.h"
+
 #include "platform/atomic_file.h"
 #include "platform/process.h"
 
@@ -27,18 +29,6 @@ std::string readWhole(const fs::path& file, bool& ok) {
     text << in.rdbuf();
     ok = static_cast<bool>(in) || in.eof();
     return text.str();
-}
-
-bool startsWithNoCase(std::string_view line, std::string_view word) {
-    return line.size() >= word.size() && strncasecmp(line.data(), word.data(), word.size()) == 0;
-}
-
-std::string trimmed(std::string_view s) {
-    const size_t b = s.find_first_not_of(" \t\r");
-    if (b == std::string_view::npos)
-        return {};
-    const size_t e = s.find_last_not_of(" \t\r");
-    return std::string(s.substr(b, e - b + 1));
 }
 
 // The file an include line names, without quotes; empty for another line.
@@ -78,50 +68,6 @@ std::string toBatchDialect(std::string_view circuit) {
     return out;
 }
 
-namespace {
-
-// The device currents the pages show at part pins, which the simulator keeps only when asked:
-// one vector per top-level device whose pin currents follow from it (branch currents of sources
-// and inductors are kept anyway). Devices inside subcircuits have no pins on a page.
-std::string deviceCurrentSaves(const std::string& circuit) {
-    std::istringstream in(circuit);
-    std::string line, vectors;
-    int depth = 0;
-    while (std::getline(in, line)) {
-        const std::string word = trimmed(line);
-        if (startsWithNoCase(word, ".subckt"))
-            ++depth;
-        else if (startsWithNoCase(word, ".ends"))
-            depth = std::max(depth - 1, 0);
-        if (depth > 0 || word.empty())
-            continue;
-        const std::string name = word.substr(0, word.find_first_of(" \t"));
-        const char* params = nullptr;
-        switch (std::tolower(static_cast<unsigned char>(name[0]))) {
-        case 'r':
-        case 'c': params = "i"; break;
-        case 'd': params = "id"; break;
-        case 'i': params = "current"; break;
-        case 'q': params = "ic ib"; break;
-        default: continue;
-        }
-        std::istringstream each(params);
-        std::string p;
-        while (each >> p)
-            vectors += " @" + name + "[" + p + "]";
-    }
-    if (vectors.empty())
-        return {};
-    // One vector a line: a line of any length is no problem for the reader, but short lines are.
-    std::string out = ".save all";
-    std::istringstream words(vectors);
-    std::string v;
-    while (words >> v)
-        out += "\n+ " + v;
-    return out + "\n";
-}
-
-} // namespace
 
 std::string runnableCircuit(std::string_view circuit, std::string_view netlistName, std::string_view netlist) {
     std::istringstream in(toBatchDialect(circuit));
@@ -140,13 +86,16 @@ std::string runnableCircuit(std::string_view circuit, std::string_view netlistNa
         if (strcasecmp(word.c_str(), ".END") == 0) {
             if (!hasOp)
                 out += ".op\n";
+            out = senseSubcircuitPins(out);
             out += deviceCurrentSaves(out);
             ended = true;
         }
         out += line + "\n";
     }
-    if (!ended)
-        out += std::string(hasOp ? "" : ".op\n") + deviceCurrentSaves(out) + ".END\n";
+    if (!ended) {
+        out = senseSubcircuitPins(out + (hasOp ? "" : ".op\n"));
+        out += deviceCurrentSaves(out) + ".END\n";
+    }
     return out;
 }
 
@@ -259,6 +208,8 @@ void putReal(std::string& out, double value) {
 
 // What a variable of the bias point stands for: 'N' a node, 'P' a branch current, 0 neither.
 char recordOf(const std::string& variable, const std::string& kind, std::string& name) {
+    if (isPinSenseName(variable))
+        return 0; // the pin-current sources of subcircuit instances and their nodes
     const size_t open = variable.find('(');
     if (open != std::string::npos && variable.back() == ')') {
         const std::string fn = variable.substr(0, open);
@@ -281,73 +232,6 @@ char recordOf(const std::string& variable, const std::string& kind, std::string&
 
 } // namespace
 
-namespace {
-
-// The currents into a device's pins, as the pages look them up ("I<pin>(<device>)", the
-// simulator's pin order), from the device vectors and branch currents of the bias point.
-std::vector<std::pair<std::string, double>> pinCurrents(const rawPlot& op) {
-    std::vector<std::pair<std::string, double>> out;
-    std::map<std::string, std::pair<double, double>> transistors; // ic, ib
-    std::map<std::string, int> seen;
-    for (size_t v = 0; v < op.variables.size(); ++v) {
-        if (op.values[v].empty())
-            continue;
-        std::string var = op.variables[v];
-        if (var.empty())
-            continue;
-        if (var.size() > 3 && (var[0] == 'i' || var[0] == 'I') && var[1] == '(' && var.back() == ')')
-            var = var.substr(2, var.size() - 3); // "i(v1)", "i(@r1[i])"
-        else if (const size_t hash = var.find("#branch"); hash != std::string::npos)
-            var.resize(hash);
-        else if (var[0] != '@')
-            continue;
-        if (var.empty())
-            continue;
-        const double value = op.values[v].front().real();
-        std::string device, param;
-        if (var[0] != '@') {
-            device = var;
-            const char kind = static_cast<char>(std::tolower(static_cast<unsigned char>(device[0])));
-            if (kind != 'v' && kind != 'l')
-                continue;
-            param = "i";
-        } else if (var.size() > 3 && var[0] == '@' && var.back() == ']') {
-            const size_t open = var.find('[');
-            if (open == std::string::npos)
-                continue;
-            device = var.substr(1, open - 1);
-            param = var.substr(open + 1, var.size() - open - 2);
-        } else {
-            continue;
-        }
-        for (char& c : device)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (device.empty())
-            continue;
-        if (device[0] == 'Q') {
-            auto& t = transistors[device];
-            if (param == "ic")
-                t.first = value;
-            else if (param == "ib")
-                t.second = value;
-            ++seen[device];
-            continue;
-        }
-        // Two pins: the current flows in at the first and out at the second.
-        out.emplace_back("I1(" + device + ")", value);
-        out.emplace_back("I2(" + device + ")", -value);
-    }
-    for (const auto& [device, t] : transistors) {
-        if (seen[device] < 2)
-            continue;
-        out.emplace_back("I1(" + device + ")", t.first);
-        out.emplace_back("I2(" + device + ")", t.second);
-        out.emplace_back("I3(" + device + ")", -(t.first + t.second));
-    }
-    return out;
-}
-
-} // namespace
 
 bool writeBiasPointFile(const fs::path& target, const rawPlot& op, std::string* error, int* skipped) {
     constexpr size_t kLongestName = 127;

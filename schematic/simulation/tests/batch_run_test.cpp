@@ -6,6 +6,7 @@
 #include <tsn_test/support.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 
@@ -55,6 +56,19 @@ runRequest requestIn(const tsn::test::TempDir& work, const std::string& program)
     return r;
 }
 
+// The circuit run in the simulator in the folder: its operating point, or why there is none.
+std::optional<rawPlot> operatingPointOf(const tsn::test::TempDir& work, const std::string& circuit, std::string& why) {
+    tsn::test::writeFile(work.path() / "run.cir", circuit);
+    const runOutcome run = runBatch(requestIn(work, "ngspice"));
+    if (run.status != runStatus::finished) {
+        why = run.error + run.output;
+        return std::nullopt;
+    }
+    const auto plots = readRawFile(tsn::test::readFile(work.path() / "run.raw"), &why);
+    const rawPlot* op = findPlot(plots, "Operating Point");
+    return op ? std::optional<rawPlot>(*op) : std::nullopt;
+}
+
 // Dividers with random values run in the simulator: the bias point read from its raw file and
 // written as the bias-point file gives the divider formula's voltage and the source's current
 // through the schematic's reader.
@@ -65,17 +79,13 @@ TEST(BatchRun, RandomDividersInTheSimulatorGiveTheFormulasBiasPoint) {
     for (int i = 0; i < 4; ++i) {
         tsn::test::TempDir work;
         const double r1 = ohms(random), r2 = ohms(random), v = volts(random);
-        tsn::test::writeFile(work.path() / "run.cir",
-                             runnableCircuit("* divider\nV_V1 TOP 0 DC " + std::to_string(v) + "\n.INC \"d.net\"\n.END\n",
-                                             "d.net",
-                                             "R_R1 TOP MID " + std::to_string(r1) + "\nR_R2 MID 0 " +
-                                                 std::to_string(r2) + "\n"));
-        const runOutcome run = runBatch(requestIn(work, "ngspice"));
-        ASSERT_EQ(run.status, runStatus::finished) << run.error << run.output;
         std::string error;
-        const auto plots = readRawFile(tsn::test::readFile(work.path() / "run.raw"), &error);
-        const rawPlot* op = findPlot(plots, "Operating Point");
-        ASSERT_NE(op, nullptr) << error;
+        const std::optional<rawPlot> op = operatingPointOf(
+            work,
+            runnableCircuit("* divider\nV_V1 TOP 0 DC " + std::to_string(v) + "\n.INC \"d.net\"\n.END\n", "d.net",
+                            "R_R1 TOP MID " + std::to_string(r1) + "\nR_R2 MID 0 " + std::to_string(r2) + "\n"),
+            error);
+        ASSERT_TRUE(op) << error;
         ASSERT_TRUE(writeBiasPointFile(work.path() / "d.1op", *op, &error)) << error;
 
         biasPointCache cache((work.path() / "d.1op").string(), 6);
@@ -219,9 +229,13 @@ TEST(BatchRun, TheBiasPointFileNamesTheCurrentsIntoDevicePins) {
     tsn::test::TempDir work;
     rawPlot op;
     op.name = "Operating Point";
-    op.variables = {"i(v1)", "l1#branch", "i(@r1[i])", "@d1[id]", "@q1[ic]", "@q1[ib]", "i(e1)", "@q2[ic]"};
+    op.variables = {"i(v1)", "l1#branch", "i(@r1[i])", "@d1[id]", "@q1[ic]", "@q1[ib]", "i(e1)", "@q2[ic]",
+                    // a model that keeps only the drain current answers zero for the others
+                    "i(@m7[id])", "i(@m7[ig])", "i(@m7[is])", "i(@m7[ib])", "i(@j2[id])", "i(@j2[ig])",
+                    "i(@j2[is])", "i(vx1__sense_pin2)", "v(x1__sense_pin2)", "i(@g1[i])"};
     op.kinds.assign(op.variables.size(), "current");
-    op.values = {{-1e-3}, {2e-3}, {3e-3}, {4e-3}, {5e-3}, {1e-4}, {7e-3}, {8e-3}};
+    op.values = {{-1e-3}, {2e-3}, {3e-3}, {4e-3}, {5e-3}, {1e-4}, {7e-3}, {8e-3}, {6e-3}, {0},
+                 {0},     {0},    {1e-3}, {0},    {-1e-3}, {9e-3}, {1.5}, {2e-3}};
     ASSERT_TRUE(writeBiasPointFile(work.path() / "x.1op", op));
     biasPointCache cache((work.path() / "x.1op").string(), 4);
     const struct {
@@ -230,7 +244,10 @@ TEST(BatchRun, TheBiasPointFileNamesTheCurrentsIntoDevicePins) {
     } cases[] = {
         {"I1(V1)", "-1.000mA"}, {"I2(V1)", "1.000mA"}, {"I1(L1)", "2.000mA"}, {"I2(R1)", "-3.000mA"},
         {"I1(D1)", "4.000mA"},  {"I1(Q1)", "5.000mA"}, {"I2(Q1)", "100.00uA"}, {"I3(Q1)", "-5.100mA"},
-        {"I1(E1)", ""},         {"I1(Q2)", ""}, // a transistor without its base current
+        {"I1(E1)", "7.000mA"},  {"I2(E1)", "-7.000mA"}, {"I1(Q2)", ""}, // a transistor without its base current
+        {"I1(M7)", "6.000mA"},  {"I3(M7)", ""}, // the zeros do not add up: only the drain is told
+        {"I1(J2)", "1.000mA"},  {"I3(J2)", "-1.000mA"}, {"I2(X1)", "9.000mA"}, {"I1(G1)", "2.000mA"},
+        {"I2(G1)", "-2.000mA"}, {"X1__SENSE_PIN2", ""}, {"VX1__SENSE_PIN2", ""}, {"I1(VX1__SENSE_PIN2)", ""},
     };
     for (const auto& c : cases) {
         biasEntry entry;
@@ -240,6 +257,75 @@ TEST(BatchRun, TheBiasPointFileNamesTheCurrentsIntoDevicePins) {
             EXPECT_EQ(entry.values.front().valueText, c.shown) << c.name;
         }
     }
+}
+
+// The value a bias-point text shows ("1.528mA").
+double shownAmps(const std::string& text) {
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    switch (end && *end ? *end : ' ') {
+    case 'm': v *= 1e-3; break;
+    case 'u': v *= 1e-6; break;
+    case 'n': v *= 1e-9; break;
+    case 'p': v *= 1e-12; break;
+    case 'f': v *= 1e-15; break;
+    default: break;
+    }
+    return v;
+}
+
+// Field-effect transistors, controlled sources and the pins of a subcircuit instance in the
+// simulator, against the currents worked out by hand: square-law MOS and JFET in saturation,
+// the sources' gains, and the instance's resistor network.
+TEST(BatchRun, PinCurrentsOfTransistorsControlledSourcesAndSubcircuitsMatchTheCircuitsLaws) {
+    TSN_REQUIRE_TOOL("ngspice");
+    tsn::test::TempDir work;
+    const std::string netlist =
+        "V_V1 1 0 DC 5\n"
+        "R_R1 1 2 1k\nV_V2 3 0 DC 2\nM_M1 2 3 0 0 NM W=10u L=1u\n"
+        "R_R2 1 4 1k\nJ_J1 4 0 5 JN\nR_R3 5 0 500\n"
+        "E_E1 6 0 1 0 0.5\nR_R4 6 0 1k\n"
+        "G_G1 0 7 1 0 1m\nR_R5 7 0 1k\n"
+        "F_F1 0 9 V_V2B 2\nV_V2B 1 1b 0\nR_R8 1b 0 5k\nR_R7 9 0 1k\n"
+        "H_H1 8 0 V_V2B 100\nR_R6 8 0 1k\n"
+        "X_U1 1 10\n+ 0 DIVIDE\nR_R9 10 0 2k\n"
+        ".SUBCKT DIVIDE A B C\nR_A A B 1k\nR_B B C 1k\n.ENDS\n"
+        ".model NM NMOS (LEVEL=1 VTO=1 KP=50u)\n.model JN NJF (VTO=-2 BETA=1m)\n";
+    std::string error;
+    const std::optional<rawPlot> op =
+        operatingPointOf(work, runnableCircuit("* laws\n.INC \"n.net\"\n.END\n", "n.net", netlist), error);
+    ASSERT_TRUE(op) << error;
+    ASSERT_TRUE(writeBiasPointFile(work.path() / "n.1op", *op, &error)) << error;
+    biasPointCache cache((work.path() / "n.1op").string(), 6);
+    ASSERT_EQ(cache.loaded, 1);
+
+    const double mos = 50e-6 / 2 * 10 * (2.0 - 1.0) * (2.0 - 1.0); // KP/2 W/L (Vgs - Vt)^2
+    // JFET: Id = BETA (Vgs - VTO)^2 with Vgs = -500 Id: 250 Id^2 - 3 Id + 0.004 = 0, lower root.
+    const double jfet = (3.0 - std::sqrt(9.0 - 4.0)) / 500.0;
+    const double sense = 5.0 / 5e3;                       // through V_V2B
+    const double network = 5.0 / (1e3 + 1e3 * 2e3 / 3e3); // into the instance's first pin
+    const double middle = network * (1e3 * 2e3 / 3e3);    // its second pin's node
+    const struct {
+        const char* name;
+        double amps;
+    } cases[] = {
+        {"I1(M_M1)", mos},       {"I2(M_M1)", 0},           {"I3(M_M1)", -mos},
+        {"I1(J_J1)", jfet},      {"I3(J_J1)", -jfet},       {"I1(E_E1)", -2.5 / 1e3},
+        {"I2(E_E1)", 2.5 / 1e3}, {"I1(G_G1)", 1e-3 * 5},    {"I2(G_G1)", -1e-3 * 5},
+        {"I1(F_F1)", 2 * sense}, {"I2(F_F1)", -2 * sense},  {"I1(H_H1)", -100 * sense / 1e3},
+        {"I1(X_U1)", network},   {"I2(X_U1)", -middle / 2e3}, {"I3(X_U1)", -middle / 1e3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        biasEntry entry;
+        ASSERT_TRUE(cache.lookup(c.name, entry));
+        ASSERT_EQ(entry.values.size(), 1u);
+        EXPECT_NEAR(shownAmps(entry.values[0].valueText), c.amps, 1e-4 * std::abs(c.amps) + 1e-9)
+            << entry.values[0].valueText;
+    }
+    biasEntry node;
+    EXPECT_TRUE(cache.lookup("10", node)) << "the instance's nodes keep their names";
+    EXPECT_FALSE(cache.lookup("x_u1__sense_pin1", node)) << "the measuring nodes are not the design's";
 }
 
 } // namespace

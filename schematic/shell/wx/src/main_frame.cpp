@@ -19,6 +19,8 @@
 #include "capture/sim_dialogs/bias_commands.h"
 #include "capture/sim_dialogs/model_command.h"
 #include "capture/sim_dialogs/simulation_tools.h"
+#include "capture/page.h"
+#include "capture/sim_dialogs/marker_color.h"
 #include "capture/sim_dialogs/stimulus_command.h"
 #include "capture/sim_dialogs/setup_commands.h"
 #include "capture/sim_dialogs/viewer_dialogs.h"
@@ -114,6 +116,9 @@ bool isFrameCommand(int id) {
     case framecmd::electricalRuleCheck:
     case framecmd::createLvsNetlist:
     case framecmd::editStimuli:
+    case framecmd::markerColor:
+    case framecmd::biasSelectedVoltages:
+    case framecmd::biasSelectedCurrents:
         return true;
     default:
         return false;
@@ -1246,6 +1251,24 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
             updateFrameCounts(child->document());
             child->updateTitle();
         }
+        break;
+    case framecmd::biasSelectedVoltages:
+    case framecmd::biasSelectedCurrents:
+        if (child && child->inputHandler() &&
+            toggleSelectedBiasValues(child->inputHandler()->selectedItems(),
+                                     command == framecmd::biasSelectedVoltages ? 33 : 32)) {
+            if (page* pg = child->view().currentPage())
+                pg->markModified(1);
+            child->drawWindow().Refresh();
+            child->updateTitle();
+        }
+        break;
+    case framecmd::markerColor:
+        if (child)
+            (void)markerColorCommand(markerColorIndex_, [&](const std::string& name, uint32_t colour) {
+                if (markerColourer_)
+                    (void)markerColourer_(*child, name, colour);
+            });
         break;
     case framecmd::biasEnable:
         if (child) {

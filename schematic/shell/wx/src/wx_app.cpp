@@ -7,6 +7,7 @@
 #include "capture/option_dialogs/install_option_dialogs.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/main_frame.h"
+#include "capture/sim_dialogs/fpga_setups.h"
 #include "capture/sim_dialogs/optimizer_dialog.h"
 #include "capture/wizards/wx/part_wizard_window.h"
 #include "capture/wizards/wx/wizard_pictures.h"
@@ -22,6 +23,7 @@
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/timer.h>
 
@@ -46,6 +48,11 @@ public:
         installOptionDialogs();
         installSimDialogs();
         installFpgaServices();
+        installFpgaSetupDialogs([] {
+            wxFileDialog chooser(wxTheApp->GetTopWindow(), "Open", wxEmptyString, wxEmptyString,
+                                 "XACT Files (*.xtf)|*.xtf|All Files (*.*)|*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+            return chooser.ShowModal() == wxID_OK ? chooser.GetPath().utf8_string() : std::string();
+        });
         installWizardPictures();
         installPartWizardWindow();
         useEcoPreviewDialog();

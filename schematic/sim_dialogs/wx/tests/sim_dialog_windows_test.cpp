@@ -5,13 +5,19 @@
 #include "capture/attribute.h"
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/wx_dialog_host.h"
+#include "capture/display_layer.h"
 #include "capture/page.h"
 #include "capture/page_item_list.h"
 #include "capture/schematic.h"
 #include "capture/schitem.h"
 #include "capture/option_dialogs/install_option_dialogs.h"
 #include "capture/shell/main_frame.h"
+#include "capture/marker.h"
+#include "capture/segment.h"
 #include "capture/sim_dialogs/analysis_dialogs.h"
+#include "capture/sim_dialogs/fpga_setups.h"
+#include "capture/sim_dialogs/wx/marker_colourer.h"
+#include "capture/si_dialogs/fpga_settings.h"
 #include "capture/sim_dialogs/marker_color.h"
 #include "capture/sim_dialogs/model_dialogs.h"
 #include "capture/sim_dialogs/viewer_sheet.h"
@@ -30,7 +36,9 @@
 #include <wx/combobox.h>
 #include <wx/radiobut.h>
 #include <wx/tglbtn.h>
+#include <wx/ctrlsub.h>
 #include <wx/dialog.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -309,6 +317,37 @@ TEST(SimDialogWindows, SetupSaveAndSimulateFromTheWindowShowTheBiasPoint) {
     clientShot(child->drawWindow(), tsn::test::artefactDir() / "nimbcapture_bias_point.png");
     const std::string circuit = tsn::test::tryReadFile(dir.path() / "analog.batch.cir").value_or("");
 
+    // Bias Point > Enable Voltage Display shows the wires' voltages; with everything selected,
+    // Show/Hide Selected Voltages hides them, and once more shows them again.
+    const bool layerWasShown = layerTable::instance().getLayer(33).isShown();
+    if (!layerWasShown)
+        frame->ProcessCommand(platform::ui::toolkitId(33045));
+    settle(3);
+    const bool layerShownNow = layerTable::instance().getLayer(33).isShown();
+    // Each wire segment shows the voltage of its wire as a value of its own.
+    const auto shownVoltages = [&] {
+        int n = 0;
+        for (schitem* item : child->inputHandler()->selectedItems())
+            if (item->attrs)
+                for (const attribute* a : *item->attrs)
+                    n += a->savedValueLayer == 33 && a->isShown() ? 1 : 0;
+        return n;
+    };
+    hand.window->SetFocus();
+    hand.key('A', wxMOD_CONTROL);
+    settle(3);
+    const int voltagesBefore = shownVoltages();
+    clientShot(child->drawWindow(), tsn::test::artefactDir() / "nimbcapture_bias_voltages_shown.png");
+    frame->ProcessCommand(platform::ui::toolkitId(framecmd::biasSelectedVoltages));
+    settle(5);
+    const int voltagesAfter = shownVoltages();
+    clientShot(child->drawWindow(), tsn::test::artefactDir() / "nimbcapture_bias_voltages_hidden.png");
+    frame->ProcessCommand(platform::ui::toolkitId(framecmd::biasSelectedVoltages));
+    settle(5);
+    const int voltagesAgain = shownVoltages();
+    if (!layerWasShown)
+        frame->ProcessCommand(platform::ui::toolkitId(33045));
+
     frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));
     settle();
     removeWxDialogs();
@@ -318,6 +357,10 @@ TEST(SimDialogWindows, SetupSaveAndSimulateFromTheWindowShowTheBiasPoint) {
     EXPECT_NE(saved.find("+1 3ms"), std::string::npos) << "the final time in the saved section";
     EXPECT_NE(circuit.find(" 3ms"), std::string::npos) << circuit;
     EXPECT_NE(values.find("3.197V"), std::string::npos) << values;
+    EXPECT_TRUE(layerShownNow) << "Enable Voltage Display";
+    EXPECT_GE(voltagesBefore, 5);
+    EXPECT_EQ(voltagesAfter, 0) << "Show/Hide Selected Voltages on the whole page";
+    EXPECT_EQ(voltagesAgain, voltagesBefore);
     for (const std::string& b : boxes)
         EXPECT_EQ(b.find("did not complete"), std::string::npos) << b;
 }
@@ -438,6 +481,41 @@ TEST(SimDialogWindows, AModelEditedFromTheWindowIsUsedByTheNextSimulation) {
         EXPECT_EQ(b.find("did not complete"), std::string::npos) << b;
 }
 
+// Drives the first modal dialog that opens while `run` runs: its title kept (the answer), its
+// picture taken, `act` on it, then OK; a guard cancels what is still open after 20 s.
+std::string driveFirstDialog(const char* shot, const std::function<void(wxDialog&)>& act,
+                             const std::function<void()>& run) {
+    std::string title;
+    wxTimer driver;
+    driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* top : wxTopLevelWindows) {
+            auto* d = dynamic_cast<wxDialog*>(top);
+            if (!d || !d->IsModal() || !title.empty())
+                continue;
+            title = d->GetTitle().utf8_string();
+            settle(5);
+            d->Update();
+            clientShot(*d, tsn::test::artefactDir() / shot);
+            act(*d);
+            wxTheApp->CallAfter([d] { pressButtonOn(*d, dlgid::ok); });
+            return;
+        }
+    });
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<wxDialog*>(top); d && d->IsModal())
+                pressButtonOn(*d, dlgid::cancel);
+    });
+    driver.Start(150);
+    guard.StartOnce(20000);
+    run();
+    settle(10);
+    driver.Stop();
+    guard.Stop();
+    return title;
+}
+
 // Edit > Stimulus from the window: R2 (given an empty STIMULUS earlier) clicked, the command
 // proposes its reference in the attribute dialog, the designer names it R2_STEP, OK; the
 // stimulus editor is not installed here,
@@ -479,39 +557,20 @@ TEST(SimDialogWindows, AStimulusGivenFromTheWindowIsInTheSavedFile) {
     hand.clickAt({320, 100});
     const size_t selected = child->inputHandler() ? child->inputHandler()->selectedItems().size() : 0;
 
-    std::string proposed, title;
-    wxTimer driver;
-    driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* top : wxTopLevelWindows) {
-            auto* d = dynamic_cast<wxDialog*>(top);
-            if (!d || !d->IsModal() || !title.empty())
-                continue;
-            title = d->GetTitle().utf8_string();
-            settle(5);
-            d->Update();
-            clientShot(*d, tsn::test::artefactDir() / "nimbcapture_stimulus_attribute.png");
-            for (wxWindow* w : d->GetChildren())
+    std::string proposed;
+    const std::string title = driveFirstDialog(
+        "nimbcapture_stimulus_attribute.png",
+        [&](wxDialog& d) {
+            for (wxWindow* w : d.GetChildren())
                 if (auto* edit = dynamic_cast<wxTextCtrl*>(w); edit && proposed.empty()) {
                     proposed = edit->GetValue().utf8_string();
                     edit->SetValue("R2_STEP"); // the designer names the stimulus
                 }
-            wxTheApp->CallAfter([d] { pressButtonOn(*d, dlgid::ok); });
-            return;
-        }
-    });
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* top : wxTopLevelWindows)
-            if (auto* d = dynamic_cast<wxDialog*>(top); d && d->IsModal())
-                pressButtonOn(*d, dlgid::cancel);
-    });
-    driver.Start(150);
-    guard.StartOnce(20000);
-    if (selected == 1)
-        frame->ProcessCommand(platform::ui::toolkitId(framecmd::assignStimulus));
-    settle(10);
-    driver.Stop();
-    guard.Stop();
+        },
+        [&] {
+            if (selected == 1)
+                frame->ProcessCommand(platform::ui::toolkitId(framecmd::assignStimulus));
+        });
     child->drawWindow().Refresh();
     settle(5);
     clientShot(child->drawWindow(), tsn::test::artefactDir() / "nimbcapture_stimulus_page.png");
@@ -550,6 +609,189 @@ print("\n".join(out))
     for (const std::string& b : walk.boxes)
         told = told || b.find("Unable to start Stimulus Editor") != std::string::npos;
     EXPECT_TRUE(told) << "the missing stimulus editor is told";
+}
+
+// Runs a set-up's dialog through the runner as a window (driveFirstDialog): what editAnalysis
+// answered; `title` empty when no dialog opened.
+int editAsWindow(analysisSet& set, int index, setupDialogRunner& runner, const char* shot,
+                 const std::function<void(wxDialog&)>& act, std::string& title) {
+    int taken = -1;
+    title = driveFirstDialog(shot, act, [&] { taken = set.editAnalysis(index, runner); });
+    return taken;
+}
+
+// Bias Point Detail, the implementation set-up and FPGA Settings as windows of the set-up runner:
+// the box cleared, a supply net typed, the implementation checked and Timing chosen, each taken
+// by OK.
+TEST(SimDialogWindows, BiasPointDetailImplementationAndFpgaSetUpsAsWindows) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    installWxDialogs();
+    installFpgaSetupDialogs();
+    wxImage::AddHandler(new wxPNGHandler);
+    tsn::test::TempDir dir;
+    for (const char* f : {"analog.sch", "filter.sch", "analog.slb", "analog.lib"})
+        fs::copy_file(tsn::test::projectDir() / "examples/analog" / f, dir.path() / f);
+    schematic design;
+    ASSERT_EQ(design.load((dir.path() / "analog.sch").string().c_str()), 0);
+    setupDialogRunner runner;
+    runner.design = &design;
+    analysisSet set;
+
+    std::string op, impl, fpga;
+    EXPECT_EQ(editAsWindow(set, analysisSet::kOp, runner, "nimbcapture_bias_point_detail.png",
+                           [](wxDialog& d) {
+                               if (auto* box = dynamic_cast<wxCheckBox*>(d.FindWindow(201))) {
+                                   box->SetValue(false);
+                                   wxCommandEvent click(wxEVT_CHECKBOX, 201);
+                                   click.SetEventObject(box);
+                                   box->ProcessWindowEvent(click);
+                               }
+                           },
+                           op),
+              1);
+    EXPECT_EQ(editAsWindow(set, analysisSet::kImpl, runner, "nimbcapture_implementation_setup.png",
+                           [](wxDialog& d) { typeInto(d, 301, "VCC"); }, impl),
+              1);
+    EXPECT_EQ(editAsWindow(set, analysisSet::kFpga, runner, "nimbcapture_fpga_setup.png",
+                           [](wxDialog& d) {
+                               if (auto* box = dynamic_cast<wxCheckBox*>(d.FindWindow(fpgaid::implemented))) {
+                                   box->SetValue(true);
+                                   wxCommandEvent click(wxEVT_CHECKBOX, fpgaid::implemented);
+                                   click.SetEventObject(box);
+                                   click.SetInt(1);
+                                   box->ProcessWindowEvent(click);
+                               }
+                               if (auto* timing = dynamic_cast<wxRadioButton*>(d.FindWindow(fpgaid::timing))) {
+                                   timing->SetValue(true);
+                                   wxCommandEvent click(wxEVT_RADIOBUTTON, fpgaid::timing);
+                                   click.SetEventObject(timing);
+                                   timing->ProcessWindowEvent(click);
+                               }
+                           },
+                           fpga),
+              1);
+    installSetupDialog(analysisSet::kImpl, {});
+    installSetupDialog(analysisSet::kFpga, {});
+    removeWxDialogs();
+
+    EXPECT_EQ(op, "Bias Point Detail");
+    EXPECT_EQ(set.op.enabled, 0);
+    EXPECT_EQ(set.impl.text[1], "VCC");
+    EXPECT_EQ(fpga, "FPGA Settings");
+    EXPECT_EQ(set.fpga.mode, 2) << "Timing, once the design is implemented as programmable logic";
+}
+
+// Markers > Marker Color from the program's menu: the selected marker takes the chosen trace
+// colour, and the saved file carries it for an outside reader.
+TEST(SimDialogWindows, MarkerColorFromTheMarkersMenuColoursTheSelectedMarker) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxImage::AddHandler(new wxPNGHandler);
+    simulationWalk walk;
+    const fs::path& file = walk.file;
+    fs::create_directory(walk.dir.path() / "backups");
+    cfg::BACKUP.set((walk.dir.path() / "backups").string().c_str());
+    // A voltage marker symbol beside the design, as the marker libraries hold one.
+    tsn::test::writeFile(walk.dir.path() / "markers.slb",
+                         "*version 16.6 0\n@index\nsymloc nodeMarker 0 221\n"
+                         "*symbol nodeMarker\nd nodeMarker\n@type e 16.60\n@attributes\n"
+                         "a 0 s 0 0 0 0 hln 100 MARKERTYPE=NODE\na 0 s 9 0 0 -4 hln 100 LABEL=MARKER?\n"
+                         "@pins\np 0 0 0 hln 100 1 z 5 10 h\n@graphics 10 10 5 10 10\nv 0 0 0\n5 10\n;\nv 0 "
+                         "10 0\n5 10\n;\n");
+    CVschedApp app;
+    CMainFrame* frame = nullptr;
+    CChildFrame* child = openDesignWindow(app, file, frame);
+    ASSERT_NE(child, nullptr);
+    installWxDialogs();
+    installMarkerColourer(*frame);
+    schematic* design = child->document().getSchematic();
+    ASSERT_EQ(design->symbolLibraries.insertByName("markers.slb", false, true, walk.dir.path().string().c_str()), 0);
+    symdef* symbol = design->findSymbol("nodeMarker");
+    ASSERT_NE(symbol, nullptr);
+    page* pg = child->view().currentPage();
+    ASSERT_NE(pg, nullptr);
+    auto* probe = new marker("nodeMarker", mtNode, symbol);
+    probe->id = pg->newItemId();
+    probe->position = {300, 120};
+    for (schitem* w : visibleItems(pg->wires)) // on a wire, where the page shows it
+        if (auto* seg = dynamic_cast<segment*>(w)) {
+            probe->position = seg->endPoint();
+            break;
+        }
+    probe->updatePinPoints();
+    probe->addToPage(pg, nullptr);
+    pg->markModified(1);
+    ASSERT_TRUE(child->inputHandler()->selectItems({probe}, true, nullptr));
+
+    wxMenuBar* bar = frame->GetMenuBar();
+    wxMenu* markers = nullptr;
+    wxMenuItem* item = bar ? bar->FindItem(platform::ui::toolkitId(framecmd::markerColor), &markers) : nullptr;
+    ASSERT_NE(item, nullptr) << "Marker Color is on a menu";
+    ASSERT_NE(markers, nullptr);
+    EXPECT_EQ(bar->GetMenuLabelText(bar->FindMenu("Markers")), "Markers");
+    EXPECT_NE(markers->FindItem(platform::ui::toolkitId(32867)), nullptr) << "beside Show Selected";
+
+    std::string chosen;
+    wxTimer driver;
+    driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxDialog* d = modalTitled("Marker Color");
+        if (!d || !chosen.empty())
+            return;
+        auto* list = dynamic_cast<wxItemContainer*>(d->FindWindow(mgrMarkerColor::colorList));
+        if (!list || list->GetCount() < 2)
+            return;
+        list->SetSelection(1);
+        chosen = list->GetString(1).utf8_string();
+        wxCommandEvent picked(wxEVT_COMBOBOX, mgrMarkerColor::colorList);
+        picked.SetEventObject(d->FindWindow(mgrMarkerColor::colorList));
+        picked.SetInt(1);
+        d->FindWindow(mgrMarkerColor::colorList)->ProcessWindowEvent(picked);
+        settle(3);
+        d->Update();
+        clientShot(*d, tsn::test::artefactDir() / "nimbcapture_marker_color_menu.png");
+        wxTheApp->CallAfter([d] { pressButtonOn(*d, dlgid::ok); });
+    });
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (wxDialog* d = modalTitled("Marker Color"))
+            pressButtonOn(*d, dlgid::cancel);
+    });
+    driver.Start(150);
+    guard.StartOnce(20000);
+    wxCommandEvent menu(wxEVT_MENU, item->GetId());
+    frame->ProcessWindowEvent(menu);
+    settle(10);
+    driver.Stop();
+    guard.Stop();
+    child->drawWindow().Refresh();
+    settle(5);
+    clientShot(child->drawWindow(), tsn::test::artefactDir() / "nimbcapture_marker_coloured.png");
+    std::string colour;
+    for (schitem* m : visibleItems(pg->markers))
+        if (const attribute* a = m->findAttribute(akCOLOR))
+            colour = a->value();
+    walkingHand hand;
+    hand.window = &child->drawWindow();
+    hand.window->SetFocus();
+    settle(3);
+    hand.key('S', wxMOD_CONTROL);
+    const std::string saved = tsn::test::readFile(file);
+    const char* reader = R"PY(
+import sys
+for line in open(sys.argv[1], encoding="latin-1"):
+    if "COLOR=" in line:
+        print(line.rstrip("\n").split("COLOR=", 1)[1])
+)PY";
+    const tsn::test::ToolResult read = tsn::test::runTool({tsn::test::pythonProgram(), "-c", reader, file.string()});
+    frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));
+    settle();
+    removeWxDialogs();
+
+    ASSERT_FALSE(chosen.empty()) << "the dialog opened from the menu with the trace colours";
+    EXPECT_EQ(colour, chosen);
+    EXPECT_EQ(read.exitCode, 0) << read.output;
+    EXPECT_NE(read.output.find(chosen), std::string::npos) << read.output << saved.size();
 }
 
 } // namespace

@@ -2,16 +2,20 @@
 // The analysis set-up dialogs of NimbCapture: the Analysis Setup hub (one enable box and one
 // button per analysis) and the dialogs of the single set-ups (AC sweep and noise, DC and nested
 // sweep, parametric, transient and Fourier, save and load bias point, temperature, transfer
-// function, sensitivity). Each is a legacy dialog over its template: it runs as a window or
+// function, sensitivity, bias point detail). Each is a legacy dialog over its template: it runs as a window or
 // headless through the installed dialog host, and edits a copy of its set-up that the set takes
 // back on OK (`analysisSet::editAnalysis`).
 
 #include "capture/dialogs/dialog.h"
 #include "capture/simulation/analysis_set.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace capture {
+
+class schematic;
 
 namespace simmsg {
 inline constexpr int nestedDialogOpen = 13051; // "Nested dialog must be closed before you can do this."
@@ -40,10 +44,20 @@ public:
     bool runSetupDialog(int index, analysisSet& copy) override;
     // Set-ups whose dialog is not part of this program answer Cancel and say so.
     bool lastNotBuilt = false;
+    // The design whose set-ups are edited, for dialogs that also show what the design holds
+    // outside its set-ups (the FPGA set-up's implementation); none when unknown.
+    schematic* design = nullptr;
 
 private:
     dialog* owner_;
 };
+
+// A set-up dialog that lives in another library (the implementation and FPGA set-ups' dialogs
+// belong to the signal-integrity dialogs): it edits the copy and answers OK (true) or Cancel
+// (false), or nothing when it cannot run here (no design for a dialog that needs one).
+using installedSetupDialog = std::function<std::optional<bool>(analysisSet& copy, dialog* owner, schematic* design)>;
+// Installs it for a set-up without a dialog of this library; an empty one removes it.
+void installSetupDialog(int index, installedSetupDialog run);
 
 // A text that must be given: false (13063 with the label, the focus on the field) when empty.
 bool requireText(dialog& dlg, int edit, const std::string& label);

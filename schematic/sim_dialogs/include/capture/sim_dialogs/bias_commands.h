@@ -6,10 +6,12 @@
 #include "capture/dialogs/dialog.h"
 
 #include <string>
+#include <vector>
 
 namespace capture {
 
 class schematic;
+class schitem;
 
 // Display Options (DLGSIMDAT): significant digits (2 to 16), use them as the default for new
 // designs, warn before bias results update the page. A digit count out of range or not a whole
@@ -29,6 +31,11 @@ private:
 // design's digits, and the default's when asked). True when the design's digits changed, so
 // that the caller shows its bias results again with the new precision.
 bool biasDisplayOptionsCommand(schematic& design);
+
+// Bias Point > Show/Hide Selected Voltages (layer 33) or Currents (layer 32): the bias values of
+// the selected items on that layer all shown when all were hidden, else all hidden. True when
+// a value changed (the caller marks the page modified and repaints).
+bool toggleSelectedBiasValues(const std::vector<schitem*>& selection, int layer);
 
 // Examine Netlist (".net") and Examine Output (".out", the simulator's output) of the root
 // design: the file opened in the text editor (TEXTEDITCMD, started by argument vector), or by

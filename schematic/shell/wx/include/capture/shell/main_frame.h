@@ -23,6 +23,7 @@
 
 class wxAuiManager;
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -69,6 +70,9 @@ inline constexpr int editStimuli = 33017;           // the root's stimulus libra
 inline constexpr int digitalSetup = 33210;          // Analysis > Digital Setup: the digital simulation options
 inline constexpr int findXilinxNet = 33211;         // a net of the FPGA sub-design shown selected
 inline constexpr int helpPage = 33212;              // Help > Support and Version: the Help page
+inline constexpr int biasSelectedVoltages = 33043;  // Bias Point > Show/Hide Selected Voltages
+inline constexpr int biasSelectedCurrents = 33044;  // Bias Point > Show/Hide Selected Currents
+inline constexpr int markerColor = 33213;           // Markers > Marker Color: the selected markers' colour
 inline constexpr int recentFirst = 57616;           // the File menu's recent files, 57616 ... 57619
 } // namespace framecmd
 
@@ -181,6 +185,10 @@ public:
     // first pane on, the docking manager lays out the frame (documents in the middle, the
     // Messages pane at the bottom).
     void dockPane(wxWindow* pane, const std::string& name, const std::string& caption, int edge, int size);
+    // What gives the selected markers of a window the colour Marker Color chose ("None": no
+    // colour); true when a marker changed. Without one the choice is only remembered.
+    using markerColourer = std::function<bool(CChildFrame&, const std::string& name, uint32_t colour)>;
+    void setMarkerColourer(markerColourer colourer) { markerColourer_ = std::move(colourer); }
 
 private:
     void onCommand(wxCommandEvent& event);
@@ -208,6 +216,8 @@ private:
 
     CVschedApp* app_;
     inputHandlerFactory inputFactory_;
+    markerColourer markerColourer_;
+    int markerColorIndex_ = -1; // Marker Color's last choice (none yet)
     std::function<void(CVschedDoc&)> documentShown_;
     void layoutPanes();
 
