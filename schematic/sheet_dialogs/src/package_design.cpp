@@ -1,7 +1,7 @@
 #include "capture/sheet_dialogs/package_design.h"
 
 #include "capture/cfg_keys.h"
-#include "capture/message_log.h"
+#include "capture/packaging/package_design.h"
 #include "capture/schematic.h"
 #include "capture/string_table.h"
 
@@ -17,8 +17,6 @@ namespace {
 
 const resString packageStrings[] = {
     {kEnterNumericValue, "Please enter a correct numeric value."},
-    {29500, "Assigning reference designators only and undoing packaging are not available in this version; "
-            "nothing was changed."},
 };
 
 void registerPackageStrings() {
@@ -139,11 +137,16 @@ int packageDesign(schematic& design, const translatorDef* layoutFormat, bool sil
             return 2;
         request.store();
     }
-    if (request.packageFunction != 0) {
-        logErrHandler::reportText(29500, resText(29500), "", -1, 0, 0, design.getMessageLog(), false);
-        return 29500;
+    // A silent run packages for a layout netlist (forward annotation): it needs designators and
+    // gates whatever function the dialog last stored.
+    switch (silent ? 0 : request.packageFunction) {
+    case 1:
+        return assignDesignatorsOnly(design, request.setValuesFor, layoutFormat);
+    case 2:
+        return undoPackaging(design);
+    default:
+        return design.package(request.setValuesFor, layoutFormat);
     }
-    return design.package(request.setValuesFor, layoutFormat);
 }
 
 } // namespace capture
