@@ -55,7 +55,12 @@ const dialogTemplate reportTemplate{
     "Bill of Materials Report",
     400,
     220,
-    {{0, controlKind::label, "Item\tCount\tMfa ID\tProperties\tRefDes", 7, 5, 386, 10},
+    // The headings stand over the list's tab stops (7 + 0, 30, 60, 130, 290).
+    {{0, controlKind::label, "Item", 7, 5, 28, 10},
+     {0, controlKind::label, "Count", 37, 5, 28, 10},
+     {0, controlKind::label, "Mfa ID", 67, 5, 68, 10},
+     {0, controlKind::label, "Properties", 137, 5, 158, 10},
+     {0, controlKind::label, "RefDes", 297, 5, 96, 10},
      templateControl(bomid::grid, controlKind::listBox, "", 7, 16, 386, 176).withTabStops({30, 60, 130, 290}),
      {bomid::print, controlKind::button, "Print", 7, 199, 50, 14},
      {bomid::setup, controlKind::button, "Setup...", 63, 199, 50, 14},

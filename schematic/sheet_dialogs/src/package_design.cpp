@@ -31,12 +31,15 @@ const dialogTemplate packageTemplate{
     213,
     {{1319, controlKind::groupLabel, "Function", 7, 4, 100, 10},
      {1318, controlKind::separator, "", 7, 15, 218, 1},
-     {pkgid::packageAndAssign, controlKind::radio, "Package and Assign Reference Designators", 14, 20, 200, 10},
+     templateControl(pkgid::packageAndAssign, controlKind::radio, "Package and Assign Reference Designators", 14,
+                     20, 200, 10)
+         .startingGroup(),
      {pkgid::assignOnly, controlKind::radio, "Assign Reference Designators Only", 14, 32, 200, 10},
      {pkgid::undoPackaging, controlKind::radio, "Undo Packaging", 14, 44, 200, 10},
      {1321, controlKind::groupLabel, "Set Values for:", 7, 60, 100, 10},
      {1320, controlKind::separator, "", 7, 71, 218, 1},
-     {pkgid::allExceptUser, controlKind::radio, "All Except User-Assigned", 14, 76, 200, 10},
+     templateControl(pkgid::allExceptUser, controlKind::radio, "All Except User-Assigned", 14, 76, 200, 10)
+         .startingGroup(),
      {pkgid::onlyUnpackaged, controlKind::radio, "Only Unpackaged", 14, 88, 200, 10},
      {pkgid::all, controlKind::radio, "All", 14, 100, 200, 10},
      {1325, controlKind::groupLabel, "Options", 7, 116, 100, 10},
