@@ -111,6 +111,7 @@ int schCommands::billOfMaterials(schAct& act) {
         return 1;
     CBOMReportDlg dlg(s.currentSchematic());
     dlg.chooseFile = [&s] { return s.host().chooseSaveFile("Save As", "bom.txt", "Report Files (*.txt)|*.txt"); };
+    dlg.choosePrintFile = [&s] { return s.host().chooseSaveFile("Print to File", "bom.pdf", "PDF files (*.pdf)|*.pdf"); };
     dlg.run();
     return 0;
 }

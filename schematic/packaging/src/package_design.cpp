@@ -98,7 +98,7 @@ int packageAndStore(flatDesign& flat, int flattenStatus, schematic& design, int 
             result = numbering;
         } else {
             schematicTargets targets(design);
-            if (const int written = writePackagingTargets(flat.parts, targets))
+            if (const int written = writePackagingTargets(flat.parts, targets, settings.keepGates))
                 result = written;
         }
     }
@@ -136,14 +136,30 @@ int packageFlattened(sourceSchematic& source, schematic& design, int mode, const
     return packageAndStore(flat, flattened, top, mode, settings);
 }
 
-int schematic::package(int mode, const translatorDef* layoutTranslator) {
-    if (!layoutTranslator)
+int packageWithSettings(schematic& design, int mode, const translatorDef* layout, const packagingSettings& settings) {
+    if (!layout)
         return 0;
-    schematic& top = *root();
+    schematic& top = *design.root();
     prepareDesignForPackaging(top);
     flatDesign flat;
-    const int flattened = flattenForPackaging(top, *layoutTranslator, mode, nullptr, flat);
-    return packageAndStore(flat, flattened, top, mode, packagingSettings::fromConfiguration());
+    const int flattened = flattenForPackaging(top, *layout, mode, nullptr, flat);
+    return packageAndStore(flat, flattened, top, mode, settings);
+}
+
+int assignDesignatorsOnly(schematic& design, int mode, const translatorDef* layout) {
+    packagingSettings settings = packagingSettings::fromConfiguration();
+    settings.keepGates = true;
+    return packageWithSettings(design, mode, layout, settings);
+}
+
+int undoPackaging(schematic& design) {
+    schematic& top = *design.root();
+    prepareDesignForPackaging(top);
+    return top.removePackagingTargets();
+}
+
+int schematic::package(int mode, const translatorDef* layoutTranslator) {
+    return packageWithSettings(*this, mode, layoutTranslator, packagingSettings::fromConfiguration());
 }
 
 } // namespace capture

@@ -46,7 +46,7 @@ int packageFlatParts(flatPartList& parts, int mode, const packagingSettings& set
     return first;
 }
 
-int writePackagingTargets(const flatPartList& parts, packagingTargets& out) {
+int writePackagingTargets(const flatPartList& parts, packagingTargets& out, bool designatorsOnly) {
     int first = 0;
     auto keep = [&first](int r) {
         if (r && !first)
@@ -61,6 +61,8 @@ int writePackagingTargets(const flatPartList& parts, packagingTargets& out) {
         const auto designator = packagingEntry(part, "pkgref");
         if (designator && !designator->empty())
             keep(out.setByKind(target, akPKGREF, *designator));
+        if (designatorsOnly)
+            continue;
         const auto gate = packagingEntry(part, "gate");
         if (part.packageDef && gate && !gate->empty())
             keep(out.setByKind(target, akGATE, *gate));

@@ -92,7 +92,8 @@ int refGroup::accept(int mode, flatPart& part) {
     }
 
     const int gates = packageGateCount(part);
-    const bool direct = !part.packageDef || gates <= 1 || !slotValue(part, pkslot::gate).empty();
+    const bool direct =
+        settings_.keepGates || !part.packageDef || gates <= 1 || !slotValue(part, pkslot::gate).empty();
     const bool withNumber = reading.number != 0;
     if (withNumber)
         used = isNumberUsed(reading.number);
@@ -156,6 +157,8 @@ int refGroup::newDevice(flatPart& part) {
     const pkgdef* package = part.packageDef;
     if (!package)
         return 0;
+    if (settings_.keepGates)
+        return openGateSlots(part, slots_);
     const std::string gateType = slotValue(part, pkslot::gatetype);
     if (package->gateTypes().size() >= 2 && gateType.empty()) {
         reportPackagingProblem(part, pkcode::noGateType);

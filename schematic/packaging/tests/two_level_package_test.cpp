@@ -174,5 +174,47 @@ TEST(TwoLevelPackaging, BackAnnotationWorksOnTheCrossReferenceOfTheLayoutRun) {
     designs.release(root, 1);
 }
 
+TEST(TwoLevelPackaging, DesignatorsOnlyNumbersEveryInstanceAndUndoTakesThemBack) {
+    tsn::test::TempDir work("capture-twolevel-refonly-");
+    vSchedSchematicListMgr designs;
+    std::string top;
+    schematic* root = openCopyOfExample(work, designs, top);
+    ASSERT_NE(root, nullptr);
+    // The designators the flattened design shows: first as the files have them.
+    const auto shown = [&] {
+        flatDesign flat;
+        flattenOptions options;
+        options.kind = 3;
+        messageLog log;
+        options.log = &log;
+        flattenSchematic(*root, options, flat, &designs);
+        std::vector<std::string> names;
+        for (const auto& p : flat.parts.parts)
+            names.push_back(p->refdes());
+        return names;
+    };
+    const std::vector<std::string> asFiled = shown();
+    translatorDef layout("TORVY");
+    ASSERT_EQ(assignDesignatorsOnly(*root, 2, &layout), 0);
+    const auto targets = storedTargets(*root, work.path().string());
+    EXPECT_EQ(targets.at("1;1:|PKGREF"), "J1");
+    EXPECT_EQ(targets.at("1;2:\"amp\";1;2:|PKGREF"), "R1");
+    EXPECT_EQ(targets.at("1;3:\"amp\";1;3:|PKGREF"), "R4");
+    for (const auto& [key, value] : targets)
+        EXPECT_NE(key.substr(key.size() - 4), "GATE") << key << " written without packaging";
+
+    EXPECT_NE(shown(), asFiled) << "each instance has designators of its own";
+
+    // Undo takes back what the runs stored, also after a full packaging run on top of it, and
+    // the flattened design shows the designators of the files again.
+    ASSERT_EQ(root->package(2, &layout), 0);
+    ASSERT_FALSE(storedTargets(*root, work.path().string()).empty());
+    EXPECT_EQ(undoPackaging(*root), 0);
+    for (const auto& [key, value] : storedTargets(*root, work.path().string()))
+        ADD_FAILURE() << key << " = " << value << " left after undo";
+    EXPECT_EQ(shown(), asFiled);
+    designs.release(root, 1);
+}
+
 } // namespace
 } // namespace capture

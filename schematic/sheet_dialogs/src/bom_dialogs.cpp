@@ -1,5 +1,6 @@
 #include "capture/sheet_dialogs/bom_dialogs.h"
 
+#include "capture/app_options/printer_settings.h"
 #include "capture/bom/bom_report.h"
 #include "capture/cfg_keys.h"
 #include "capture/error_reporter.h"
@@ -10,8 +11,12 @@
 
 #include "platform/message_box.h"
 #include "platform/paths.h"
+#include "platform/temp_file.h"
 
 #include <strings.h>
+
+#include <filesystem>
+#include <system_error>
 
 namespace capture {
 
@@ -19,6 +24,7 @@ namespace {
 
 const resString bomStrings[] = {
     {kNotPackagedQuestion, "Warning:  the schematic has not been packaged.  Continue?"},
+    {kBomPrintFailed, "The bill of materials could not be printed: "},
 };
 
 void registerBomStrings() {
@@ -49,7 +55,12 @@ const dialogTemplate reportTemplate{
     "Bill of Materials Report",
     400,
     220,
-    {{0, controlKind::label, "Item\tCount\tMfa ID\tProperties\tRefDes", 7, 5, 386, 10},
+    // The headings stand over the list's tab stops (7 + 0, 30, 60, 130, 290).
+    {{0, controlKind::label, "Item", 7, 5, 28, 10},
+     {0, controlKind::label, "Count", 37, 5, 28, 10},
+     {0, controlKind::label, "Mfa ID", 67, 5, 68, 10},
+     {0, controlKind::label, "Properties", 137, 5, 158, 10},
+     {0, controlKind::label, "RefDes", 297, 5, 96, 10},
      templateControl(bomid::grid, controlKind::listBox, "", 7, 16, 386, 176).withTabStops({30, 60, 130, 290}),
      {bomid::print, controlKind::button, "Print", 7, 199, 50, 14},
      {bomid::setup, controlKind::button, "Setup...", 63, 199, 50, 14},
@@ -132,8 +143,7 @@ int CBOMReportDlg::onInitDialog() {
             return 0;
         }
     }
-    // The report is printed from the saved file; the dialog has no printer of its own.
-    enableItem(bomid::print, false);
+    enableItem(bomid::print, static_cast<bool>(choosePrintFile));
     fillGrid();
     return 0;
 }
@@ -174,6 +184,13 @@ int CBOMReportDlg::onCommand(int id, int code) {
             fillGrid();
         return 1;
     }
+    case bomid::print:
+        if (report_ && choosePrintFile) {
+            const std::string pdf = choosePrintFile();
+            if (!pdf.empty())
+                (void)print(pdf);
+        }
+        return 1;
     case bomid::saveAs:
         if (report_ && chooseFile) {
             const std::string path = chooseFile();
@@ -184,6 +201,35 @@ int CBOMReportDlg::onCommand(int id, int code) {
     default:
         return dialog::onCommand(id, code);
     }
+}
+
+int CBOMReportDlg::print(const std::string& pdf) {
+    if (!report_)
+        return 1;
+    namespace fs = std::filesystem;
+    // The report goes through a private temporary folder, removed whatever the print's outcome.
+    std::string why;
+    int printed = 0;
+    if (const auto folder = platform::createTempDirectory(platform::tempDirectory(), "nimb-bom-")) {
+        const fs::path text = *folder / "bom.txt";
+        if (report_->saveAs(text.string()) != 0)
+            why = "the report could not be written to " + text.string();
+        else
+            printed = printTextFile(text.string(), "Bill of Materials", "Bill of Materials", 4, 4,
+                                    printSettings::load(), pdf, &why);
+        std::error_code ec;
+        fs::remove_all(*folder, ec);
+    } else {
+        why = "no temporary folder could be made";
+    }
+    if (printed == 1)
+        return 0;
+    platform::MessageBoxRequest box;
+    box.text = resText(kBomPrintFailed) + why;
+    box.caption = "Bill of Materials Report";
+    box.icon = platform::MbIcon::Error;
+    platform::messageBox(box);
+    return 1;
 }
 
 } // namespace capture

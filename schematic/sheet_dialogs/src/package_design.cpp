@@ -1,7 +1,7 @@
 #include "capture/sheet_dialogs/package_design.h"
 
 #include "capture/cfg_keys.h"
-#include "capture/message_log.h"
+#include "capture/packaging/package_design.h"
 #include "capture/schematic.h"
 #include "capture/string_table.h"
 
@@ -17,8 +17,6 @@ namespace {
 
 const resString packageStrings[] = {
     {kEnterNumericValue, "Please enter a correct numeric value."},
-    {29500, "Assigning reference designators only and undoing packaging are not available in this version; "
-            "nothing was changed."},
 };
 
 void registerPackageStrings() {
@@ -33,12 +31,15 @@ const dialogTemplate packageTemplate{
     213,
     {{1319, controlKind::groupLabel, "Function", 7, 4, 100, 10},
      {1318, controlKind::separator, "", 7, 15, 218, 1},
-     {pkgid::packageAndAssign, controlKind::radio, "Package and Assign Reference Designators", 14, 20, 200, 10},
+     templateControl(pkgid::packageAndAssign, controlKind::radio, "Package and Assign Reference Designators", 14,
+                     20, 200, 10)
+         .startingGroup(),
      {pkgid::assignOnly, controlKind::radio, "Assign Reference Designators Only", 14, 32, 200, 10},
      {pkgid::undoPackaging, controlKind::radio, "Undo Packaging", 14, 44, 200, 10},
      {1321, controlKind::groupLabel, "Set Values for:", 7, 60, 100, 10},
      {1320, controlKind::separator, "", 7, 71, 218, 1},
-     {pkgid::allExceptUser, controlKind::radio, "All Except User-Assigned", 14, 76, 200, 10},
+     templateControl(pkgid::allExceptUser, controlKind::radio, "All Except User-Assigned", 14, 76, 200, 10)
+         .startingGroup(),
      {pkgid::onlyUnpackaged, controlKind::radio, "Only Unpackaged", 14, 88, 200, 10},
      {pkgid::all, controlKind::radio, "All", 14, 100, 200, 10},
      {1325, controlKind::groupLabel, "Options", 7, 116, 100, 10},
@@ -139,11 +140,16 @@ int packageDesign(schematic& design, const translatorDef* layoutFormat, bool sil
             return 2;
         request.store();
     }
-    if (request.packageFunction != 0) {
-        logErrHandler::reportText(29500, resText(29500), "", -1, 0, 0, design.getMessageLog(), false);
-        return 29500;
+    // A silent run packages for a layout netlist (forward annotation): it needs designators and
+    // gates whatever function the dialog last stored.
+    switch (silent ? 0 : request.packageFunction) {
+    case 1:
+        return assignDesignatorsOnly(design, request.setValuesFor, layoutFormat);
+    case 2:
+        return undoPackaging(design);
+    default:
+        return design.package(request.setValuesFor, layoutFormat);
     }
-    return design.package(request.setValuesFor, layoutFormat);
 }
 
 } // namespace capture

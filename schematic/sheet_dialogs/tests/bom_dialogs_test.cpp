@@ -6,6 +6,7 @@
 #include "capture/bom/bom_report.h"
 #include "capture/cfg_keys.h"
 #include "platform/message_box.h"
+#include "platform/temp_file.h"
 #include <tsn_test/support.h>
 
 #include "example_design.h"
@@ -84,6 +85,47 @@ TEST(BomReport, LinesFromTheDesignAndTheSetupTakenUpAtOnce) {
     dlg.command(bomid::saveAs);
     const std::string text = tsn::test::readFile(saved);
     EXPECT_NE(text.find(",R1,"), std::string::npos) << text;
+}
+
+// Print writes the report in the set-up's form to a PDF, read back by pdftotext; a PDF that
+// cannot be written is reported and leaves nothing behind.
+TEST(BomReport, PrintWritesTheReportToAPdf) {
+    TSN_REQUIRE_TOOL("pdftotext");
+    tsn::test::TempDir dir{"capture-bom-print-"};
+    test::exampleDesign preamp{dir.path(), "preamp", test::preampFiles, "preamp.sch"};
+    ASSERT_NE(preamp.root, nullptr);
+    bomScope scope;
+    cfg::BOMATTRS.set("@VALUE");
+    cfg::BOMOUTPUTTYPE.set("Text");
+    const std::string pdf = (dir.path() / "bom.pdf").string();
+    const std::string unwritable = (dir.path() / "no such folder" / "bom.pdf").string();
+    CBOMReportDlg dlg(preamp.root);
+    std::vector<std::string> chosen = {pdf, unwritable, ""};
+    dlg.choosePrintFile = [&] {
+        std::string next = chosen.front();
+        chosen.erase(chosen.begin());
+        return next;
+    };
+    bool enabled = false;
+    scope.host.push([&](dialog& d) {
+        enabled = d.isItemEnabled(bomid::print);
+        d.command(bomid::print);
+        d.command(bomid::print);
+        d.command(bomid::print); // cancelled at the file chooser: nothing happens
+        d.command(dlgid::cancel);
+    });
+    dlg.run();
+    EXPECT_TRUE(enabled);
+    const auto r = tsn::test::runTool({"pdftotext", "-layout", pdf, "-"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Bill of Materials"), std::string::npos) << r.output;
+    for (const char* ref : {"R1", "R6", "C2", "U1"})
+        EXPECT_NE(r.output.find(ref), std::string::npos) << ref << " missing from\n" << r.output;
+    ASSERT_EQ(scope.boxes.size(), 2u) << ::testing::PrintToString(scope.boxes);
+    EXPECT_EQ(scope.boxes[1].rfind("The bill of materials could not be printed: ", 0), 0u) << scope.boxes[1];
+    EXPECT_FALSE(std::filesystem::exists(unwritable));
+    for (const auto& e : std::filesystem::directory_iterator(platform::tempDirectory()))
+        EXPECT_NE(e.path().filename().string().rfind("nimb-bom-", 0), 0u) << e.path() << " left behind";
 }
 
 TEST(BomReport, DecliningThePackagingQuestionShowsNoReport) {

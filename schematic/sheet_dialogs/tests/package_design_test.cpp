@@ -3,7 +3,11 @@
 
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/dialog.h"
+#include "capture/target_attr.h"
+#include "capture/translator_def.h"
 #include "platform/message_box.h"
+
+#include "example_design.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +88,51 @@ TEST(PackageDesign, ANumberWithAnythingElseIsRefusedAndTheDialogStays) {
     EXPECT_EQ(dlg.run(), dlgid::cancel);
     EXPECT_TRUE(stayed);
     EXPECT_EQ(scope.boxes, std::vector<std::string>{"Please enter a correct numeric value."});
+}
+
+// The three functions on the preamp example: designators only (no gate stored), undo (every
+// packaging value gone), package; a silent run packages whatever function was stored.
+TEST(PackageDesign, EachFunctionDoesWhatItSays) {
+    tsn::test::TempDir dir{"capture-package-functions-"};
+    test::exampleDesign preamp{dir.path(), "preamp", test::preampFiles, "preamp.sch"};
+    ASSERT_NE(preamp.root, nullptr);
+    const int savedFunction = cfg::ANNOFUNCTION.value, savedAssign = cfg::ANNOASSIGN.value;
+    const auto stored = [&](const char* kindName) {
+        std::vector<std::string> values;
+        for (const list2pNode* n = preamp.root->targets.head; n; n = n->next) {
+            const auto* t = static_cast<const targetAttr*>(static_cast<const attribute*>(n->item));
+            if (std::string(t->name()) == kindName)
+                values.push_back(t->value());
+        }
+        return values;
+    };
+    translatorDef layout("TORVY");
+    pkgScope scope;
+    const auto runWith = [&](int function) {
+        scope.host.push([function](dialog& d) {
+            for (int id : {pkgid::packageAndAssign, pkgid::assignOnly, pkgid::undoPackaging})
+                d.checkButton(id, 0);
+            d.checkButton(function == 0 ? pkgid::packageAndAssign : function == 1 ? pkgid::assignOnly : pkgid::undoPackaging, 1);
+            d.checkButton(pkgid::all, 1);
+            d.command(dlgid::ok);
+        });
+        return packageDesign(*preamp.root, &layout, false);
+    };
+    EXPECT_EQ(runWith(1), 0);
+    EXPECT_EQ(cfg::ANNOFUNCTION.value, 1);
+    EXPECT_FALSE(stored("PKGREF").empty());
+    EXPECT_TRUE(stored("GATE").empty()) << "designators only changes no gate";
+    const std::vector<std::string> designators = stored("PKGREF");
+    EXPECT_EQ(runWith(2), 0);
+    EXPECT_TRUE(stored("PKGREF").empty()) << ::testing::PrintToString(stored("PKGREF"));
+    // Forward annotation's silent run packages, although Undo Packaging is the stored function.
+    EXPECT_EQ(cfg::ANNOFUNCTION.value, 2);
+    const int silent = packageDesign(*preamp.root, &layout, true);
+    EXPECT_TRUE(silent == 0 || silent == 2453) << silent;
+    EXPECT_EQ(stored("PKGREF").size(), designators.size());
+    EXPECT_TRUE(scope.boxes.empty()) << scope.boxes.front();
+    cfg::ANNOFUNCTION.value = savedFunction;
+    cfg::ANNOASSIGN.value = savedAssign;
 }
 
 } // namespace

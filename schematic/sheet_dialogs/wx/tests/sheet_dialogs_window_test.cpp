@@ -5,10 +5,14 @@
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/editor/sch_commands.h"
+#include "capture/editor/wx/editor_binding.h"
 #include "capture/schematic.h"
+#include "capture/sheet_dialogs/bom_dialogs.h"
 #include "capture/sheet_dialogs/forward_annotate.h"
+#include "capture/sheet_dialogs/package_design.h"
 #include "capture/sheet_dialogs/page_dialogs.h"
 #include "capture/shell/main_frame.h"
+#include "capture/target_attr.h"
 #include "capture/translator_def.h"
 
 #include "platform/message_box.h"
@@ -20,6 +24,7 @@
 #include <tsn_test/support.h>
 
 #include <wx/button.h>
+#include <wx/radiobut.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
 #include <wx/stattext.h>
@@ -185,6 +190,115 @@ TEST(SheetDialogWindows, APageMadeAndOneDeletedInTheProgramReachTheSavedFile) {
     settle();
     platform::setMessageBoxSink(sinkWas);
     cfg::BACKUP.set(backupWas.c_str());
+}
+
+// Drives the dialog window a menu command opens, from a timer while the command runs it.
+class dialogDriver {
+public:
+    explicit dialogDriver(std::function<void(wxDialog&)> script) : script_(std::move(script)) {
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            wxDialog* dlg = openDialogWindow();
+            if (!dlg || ++ticks_ < 3 || done_)
+                return;
+            done_ = true;
+            timer_.Stop();
+            script_(*dlg);
+        });
+        timer_.Start(150);
+    }
+    // After the command: whether the script ran.
+    bool finished() {
+        settle(10);
+        timer_.Stop();
+        return done_;
+    }
+
+private:
+    std::function<void(wxDialog&)> script_;
+    wxTimer timer_;
+    int ticks_ = 0;
+    bool done_ = false;
+};
+
+// A designer's walk: Reports from the menu, whose Print writes the bill of materials to the PDF
+// chosen (pdftotext reads it), then Package Design with "Assign Reference Designators Only".
+TEST(SheetDialogWindows, DesignatorsAssignedAndTheBillOfMaterialsPrintedInTheProgram) {
+    TSN_REQUIRE_TOOL("pdftotext");
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxImage::AddHandler(new wxPNGHandler);
+    tsn::test::TempDir dir{"capture-bom-window-"};
+    const std::string backupWas = cfg::BACKUP.c_str();
+    const int functionWas = cfg::ANNOFUNCTION.value;
+    std::vector<std::string> boxes;
+    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return r.buttons == platform::MbButtons::YesNo ? platform::MbResult::Yes : platform::unattendedAnswer(r);
+    });
+    const std::string pdf = (dir.path() / "preamp bom.pdf").string();
+    setSaveFileChooser([&](const std::string& title, const std::string&) {
+        return title == "Print to File" ? pdf : std::string();
+    });
+    CVschedApp app;
+    CMainFrame* frame = nullptr;
+    CChildFrame* child = openPreampWindow(app, dir.path(), frame);
+    ASSERT_NE(child, nullptr);
+    installWxDialogs();
+    schematic* design = child->document().getSchematic();
+
+    bool printEnabled = false;
+    {
+        dialogDriver driver([&](wxDialog& dlg) {
+            printEnabled = dlg.FindWindow(bomid::print) && dlg.FindWindow(bomid::print)->IsEnabled();
+            dlg.SetSize(760, 460);
+            settle(10);
+            dlg.Update();
+            clientShot(dlg, tsn::test::artefactDir() / "nimbcapture_bom_report.png");
+            pressButton(dlg, bomid::print);
+            pressButton(dlg, dlgid::cancel);
+        });
+        frame->ProcessCommand(toolkitId(editcmd::reports));
+        ASSERT_TRUE(driver.finished()) << "the Bill of Materials Report opened";
+    }
+    EXPECT_TRUE(printEnabled);
+    const auto text = tsn::test::runTool({"pdftotext", "-layout", pdf, "-"});
+    ASSERT_EQ(text.exitCode, 0) << text.output << ::testing::PrintToString(boxes);
+    EXPECT_NE(text.output.find("Bill of Materials"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("R1"), std::string::npos) << text.output;
+
+    {
+        dialogDriver driver([](wxDialog& dlg) {
+            if (auto* only = dynamic_cast<wxRadioButton*>(dlg.FindWindow(pkgid::assignOnly))) {
+                only->SetValue(true);
+                wxCommandEvent pick(wxEVT_RADIOBUTTON, pkgid::assignOnly);
+                pick.SetEventObject(only);
+                only->ProcessWindowEvent(pick);
+            }
+            settle(10);
+            dlg.Update();
+            clientShot(dlg, tsn::test::artefactDir() / "nimbcapture_package_design.png");
+            pressButton(dlg, dlgid::ok);
+        });
+        frame->ProcessCommand(toolkitId(editcmd::packageDesign));
+        ASSERT_TRUE(driver.finished()) << "Package Design opened";
+    }
+    EXPECT_EQ(cfg::ANNOFUNCTION.value, 1);
+    int designators = 0, gates = 0;
+    for (const list2pNode* n = design->targets.head; n; n = n->next) {
+        const std::string name = static_cast<const targetAttr*>(static_cast<const attribute*>(n->item))->name();
+        designators += name == "PKGREF";
+        gates += name == "GATE";
+    }
+    EXPECT_GT(designators, 0);
+    EXPECT_EQ(gates, 0) << "designators only changes no gate";
+
+    setDialogHost(nullptr);
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settle();
+    setSaveFileChooser({});
+    platform::setMessageBoxSink(sinkWas);
+    cfg::BACKUP.set(backupWas.c_str());
+    cfg::ANNOFUNCTION.value = functionWas;
 }
 
 } // namespace

@@ -61,4 +61,19 @@ int packageAndStore(flatDesign& flat, int flattenStatus, schematic& design, int 
 int packageFlattened(sourceSchematic& source, schematic& design, int mode, const translatorDef& layout,
                      const packagingSettings& settings);
 
+// Packages the whole design (from its root) with the settings given: what `schematic::package`
+// does with the configured ones. Without a layout format nothing is done and 0 answered.
+int packageWithSettings(schematic& design, int mode, const translatorDef* layout, const packagingSettings& settings);
+
+// Gives the design's parts reference designators and changes no gate: only PKGREF values are
+// written. A part with a gate joins a device of its designator pattern whose gate of that name is
+// still free (same part, package type and shared-pin nets), else opens a device of its own; a part
+// without a gate takes a number of its own. The mode is packaging's (0, 1, 2).
+int assignDesignatorsOnly(schematic& design, int mode, const translatorDef* layout);
+
+// Takes back what packaging stored: every designator, gate and package type value packaging
+// wrote is removed from the design's targets, so the parts show their symbols' values again,
+// and the design's packaging record says it was undone. 0.
+int undoPackaging(schematic& design);
+
 } // namespace capture

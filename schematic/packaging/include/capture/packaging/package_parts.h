@@ -28,7 +28,8 @@ public:
 };
 
 // Writes each candidate's designator (PKGREF) and gate (GATE), then its "pin(...)" and "PKGTYPE"
-// entries, for its instance location; the first error of the target store, or 0.
-int writePackagingTargets(const flatPartList& parts, packagingTargets& out);
+// entries, for its instance location; the first error of the target store, or 0. With
+// designatorsOnly only the designators are written.
+int writePackagingTargets(const flatPartList& parts, packagingTargets& out, bool designatorsOnly = false);
 
 } // namespace capture

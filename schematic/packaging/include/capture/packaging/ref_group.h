@@ -21,6 +21,9 @@ struct packagingSettings {
     int refStart = 1;        // first number on the root schematic's first page
     int refPageStartInc = 0; // added per page after the first
     int refSchStartInc = 0;  // added per hierarchy level
+    // Designators only: every part keeps the gate it has (none stays none) and only numbers are
+    // given; a part with a gate may still join a device whose gate of that name is free.
+    bool keepGates = false;
     // The values of the configuration keys refStart, refPageStartInc and refSchStartInc.
     static packagingSettings fromConfiguration();
 };
@@ -59,7 +62,7 @@ public:
     // the designator in its "pkgref" entry; nothing in a group without numbers.
     void assignNumber(flatPart& part, int& number);
     // Makes the part the first gate of a new device and opens the others: 0 or the error
-    // (2422, 1023, 1037, 2424), reported.
+    // (2422, 1023, 1037, 2424), reported. Keeping gates, the part's own gate opens the device.
     int newDevice(flatPart& part);
     bool isNumberUsed(int n) const;
     void markNumberUsed(int n);

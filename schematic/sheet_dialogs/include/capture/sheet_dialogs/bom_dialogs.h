@@ -21,6 +21,8 @@ inline constexpr int format = 1356, descriptionFile = 1357, text = 1358, databas
 
 // "Warning:  the schematic has not been packaged.  Continue?"
 inline constexpr int kNotPackagedQuestion = 23945;
+// "The bill of materials could not be printed: " and why.
+inline constexpr int kBomPrintFailed = 23946;
 
 // Setup Bill of Materials Report: stores BOMATTRS, COMPDESCFILE and BOMOUTPUTTYPE at OK and
 // has the report (when one is given) take them up at once.
@@ -50,6 +52,11 @@ public:
                                const std::string& properties, const std::string& references);
     // Save As: the file chosen (empty: cancelled).
     std::function<std::string()> chooseFile;
+    // Print: the PDF file the print is written to (empty: cancelled). Without it Print is off.
+    std::function<std::string()> choosePrintFile;
+    // Prints the report in the form the set-up names (text or database lines) on the printer
+    // set-up to the PDF file, then hands it to the chosen print queue: 0, or 1 after a message.
+    int print(const std::string& pdf);
     bomReport* report() const { return report_.get(); }
     // The bill-of-materials netlist written for the report.
     std::string netlistPath() const;

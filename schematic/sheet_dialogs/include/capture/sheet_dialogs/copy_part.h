@@ -14,6 +14,11 @@ namespace copypartid {
 inline constexpr int name = 1391, library = 1130;
 } // namespace copypartid
 
+// Messages of the copy (each followed by the file or the name).
+namespace copypartmsg {
+inline constexpr int readOnly = 29520, locked = 29521, notFound = 29522, notWritten = 29523;
+} // namespace copypartmsg
+
 class CCopyPartDlg : public dialog {
 public:
     // `sourceLibrary` is the file name of the library the part comes from (its entry is
@@ -32,5 +37,21 @@ private:
     std::string source_, suggested_;
     std::vector<std::string> files_, paths_;
 };
+
+// Copies the part of the open symbol library `sourcePath` into the library file `targetPath`
+// under `newName`, replacing a part of that name there. The part is stored flattened (a part
+// derived from another stands alone, as the base need not be in the target); its package
+// definition (the one packaging would use, flattened too) goes under the same name into the
+// target's package library (".plb" beside it, made when missing). Each file is written whole,
+// through a private copy of the library, so a failed write leaves it as it was; the open
+// libraries then take up what was written. Refused with a message: a name `checkSymbolName`
+// refuses, a part not found, a read-only target and a target another editor or program holds.
+// 0, or the message number.
+int copyPartIntoLibrary(const std::string& sourcePath, const std::string& partName, const std::string& targetPath,
+                        const std::string& newName);
+
+// Copy Part: the dialog over the open libraries (the source's selected, "<part>_1" proposed),
+// then the copy. 0 when copied, 1 when cancelled or refused.
+int copyPartCommand(const std::string& sourcePath, const std::string& partName);
 
 } // namespace capture

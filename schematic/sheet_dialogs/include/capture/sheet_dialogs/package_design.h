@@ -49,8 +49,10 @@ private:
 bool parseWholeNumber(const std::string& text, int32_t& value);
 
 // The Package Design command: the request from the configuration, the dialog (unless silent),
-// the changed values stored, then the design packaged for the layout format. 0, 2453 (ERC
-// warnings only), 2431 (aborted), 2 when the dialog was cancelled, or the packaging's error.
+// the changed values stored, then the function chosen: the design packaged for the layout
+// format, its designators assigned with the gates left as they are, or its packaging undone. A
+// silent run (forward annotation) always packages. 0, 2453 (ERC warnings only), 2431 (aborted),
+// 2 when the dialog was cancelled, or the packaging's error.
 int packageDesign(schematic& design, const translatorDef* layoutFormat, bool silent = true);
 
 } // namespace capture

@@ -1,0 +1,178 @@
+// Copy Part into another library: the part and its package written into the target's files,
+// which a reader of the library format that shares no code with the suite reads back; the open
+// library lists take the copy up; a read-only or held library, a bad name and an unknown part
+// are refused with the files as they were.
+
+#include "capture/cfg_keys.h"
+#include "capture/dialogs/dialog.h"
+#include "capture/liblist.h"
+#include "capture/sheet_dialogs/copy_part.h"
+#include "platform/held_file_lock.h"
+#include "platform/message_box.h"
+
+#include "library_fixture.h"
+#include "panes_fixture.h"
+
+#include <gtest/gtest.h>
+#include <tsn_test/support.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace capture {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the independent reader prints of a library file.
+std::string readLibrary(const fs::path& library) {
+    const std::string reader = (tsn::test::projectDir() / "schematic/part_editor/tests/read_symbol_library.py").string();
+    const auto r = tsn::test::runTool({tsn::test::pythonProgram(), reader, library.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return r.output;
+}
+
+// The reader's lines of one symbol (its box, pins and graphics), the name left out.
+std::string symbolLines(const std::string& read, const std::string& name) {
+    std::istringstream in(read);
+    std::string out;
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("symbol ", 0) == 0) {
+            inside = line.rfind("symbol " + name + " ", 0) == 0;
+            if (inside)
+                out += line.substr(line.find(" box")) + "\n";
+        } else if (inside) {
+            out += line + "\n";
+        }
+    }
+    return out;
+}
+
+// The body of a package in a library file, without its header line.
+std::string packageBody(const fs::path& library, const std::string& name) {
+    const std::string text = tsn::test::readFile(library);
+    const size_t at = text.find("*package " + name + "\n");
+    if (at == std::string::npos)
+        return "(no package " + name + ")";
+    const size_t body = text.find('\n', at) + 1;
+    const size_t next = text.find("*package", body);
+    return text.substr(body, next == std::string::npos ? std::string::npos : next - body);
+}
+
+// The folder with discrete.slb (RX) and the example's preamp.slb and .plb, written before the
+// libraries are opened.
+struct libraryFolder {
+    libraryFolder() {
+        tsn::test::writeFile(dir.path() / "discrete.slb",
+                             libtest::libraryText({{"RX", panestest::symbolBody("RX", "Resistor array")}}));
+        for (const char* f : {"preamp.slb", "preamp.plb"})
+            fs::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
+    }
+    tsn::test::TempDir dir{"capture-copy-part-"};
+};
+
+struct copyFixture : libraryFolder {
+    copyFixture() {
+        packageLibraryManager().insertByName("preamp.plb", false, false, dir.path().string().c_str());
+        cfg::BACKUP.set((dir.path() / "backups").string().c_str());
+    }
+    std::string run(const std::string& part, const std::string& target, const std::string& name) {
+        boxes.clear();
+        result = copyPartIntoLibrary(preamp.string(), part, target, name);
+        return boxes.empty() ? std::string() : boxes.front();
+    }
+    fs::path discrete = dir.path() / "discrete.slb", preamp = dir.path() / "preamp.slb";
+    panestest::openLibraries open{{discrete, preamp}};
+    std::vector<std::string> boxes;
+    platform::MessageBoxSink was = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return platform::MbResult::Ok;
+    });
+    int result = -1;
+    std::string backupWas = cfg::BACKUP.c_str();
+    ~copyFixture() {
+        platform::setMessageBoxSink(was);
+        cfg::BACKUP.set(backupWas.c_str());
+    }
+};
+
+TEST(copyPartStore, ThePartAndItsPackageGoIntoTheChosenLibrary) {
+    TSN_REQUIRE_PYTHON();
+    copyFixture f;
+    // Through the dialog: the other library chosen, a name of our own.
+    scriptedDialogHost host;
+    dialogHost* old = setDialogHost(&host);
+    host.push([](dialog& d) {
+        EXPECT_EQ(d.getItemText(copypartid::name), "LM358_1");
+        d.listSelect(copypartid::library, 0);
+        d.setItemText(copypartid::name, "OPAMP2");
+        d.command(dlgid::ok);
+    });
+    EXPECT_EQ(copyPartCommand(f.preamp.string(), "LM358"), 0);
+    setDialogHost(old);
+    EXPECT_TRUE(f.boxes.empty()) << f.boxes.front();
+
+    const std::string preamp = readLibrary(f.preamp), discrete = readLibrary(f.discrete);
+    const std::string pins = symbolLines(preamp, "LM358");
+    ASSERT_NE(pins.find("pin "), std::string::npos) << pins;
+    EXPECT_EQ(symbolLines(discrete, "OPAMP2"), pins);
+    EXPECT_NE(symbolLines(discrete, "RX"), "") << "the target's own part stays\n" << tsn::test::readFile(f.discrete);
+    const fs::path packages = f.dir.path() / "discrete.plb";
+    const std::string checker = (tsn::test::projectDir() / "schematic/library/tests/check_library_file.py").string();
+    for (const fs::path& file : {packages}) {
+        const auto r = tsn::test::runTool({tsn::test::pythonProgram(), checker, file.string()});
+        EXPECT_EQ(r.exitCode, 0) << file << "\n" << r.output;
+    }
+    EXPECT_EQ(packageBody(packages, "OPAMP2"), packageBody(f.preamp.parent_path() / "preamp.plb", "LM358"));
+
+    // The open lists hold the copy at once, the library in its place of the search order.
+    EXPECT_NE(symbolLibraryManager().findDefinition("OPAMP2", false), nullptr);
+    EXPECT_EQ(symbolLibraryManager().at(0)->getFileName(), "discrete.slb");
+
+    // A derived part stands alone in the other library; a name there is replaced.
+    EXPECT_EQ(f.run("R", f.discrete.string(), "RX"), "");
+    EXPECT_EQ(f.result, 0);
+    EXPECT_EQ(symbolLines(readLibrary(f.discrete), "RX"), symbolLines(preamp, "RBASE"));
+    EXPECT_EQ(tsn::test::readFile(f.discrete).find(":RBASE"), std::string::npos) << "no base named in discrete.slb";
+}
+
+TEST(copyPartStore, RefusalsLeaveTheFilesAsTheyWere) {
+    copyFixture f;
+    const std::string before = tsn::test::readFile(f.discrete);
+    struct refusal {
+        const char* what;
+        std::string part, name, message;
+    };
+    const refusal cases[] = {
+        {"blank in the name", "LM358", "OP AMP", "Spaces and commas are not allowed in symbol or package names"},
+        {"empty name", "LM358", "", "No name specified"},
+        {"unknown part", "NOSUCH", "X1", "Part not found: NOSUCH"},
+    };
+    EXPECT_EQ(f.run("LM358", (f.dir.path() / "gone.slb").string(), "X1").rfind("The library could not be written", 0), 0u);
+    EXPECT_FALSE(fs::exists(f.dir.path() / "gone.slb"));
+    EXPECT_FALSE(fs::exists(f.dir.path() / "gone.plb"));
+    for (const refusal& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(f.run(c.part, f.discrete.string(), c.name).rfind(c.message, 0), 0u) << ::testing::PrintToString(f.boxes);
+        EXPECT_NE(f.result, 0);
+    }
+    // Held by another editor (the part editor keeps this lock on the library it edits).
+    {
+        platform::HeldFileLock editor;
+        ASSERT_NE(editor.lock(f.discrete.string(), false), 0);
+        EXPECT_EQ(f.run("LM358", f.discrete.string(), "OPAMP2").rfind("The library is in use", 0), 0u)
+            << ::testing::PrintToString(f.boxes);
+    }
+    // Read-only, also for a program running as root.
+    fs::permissions(f.discrete, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(f.run("LM358", f.discrete.string(), "OPAMP2").rfind("The library cannot be written", 0), 0u)
+        << ::testing::PrintToString(f.boxes);
+    fs::permissions(f.discrete, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(tsn::test::readFile(f.discrete), before);
+    EXPECT_FALSE(fs::exists(f.dir.path() / "discrete.plb"));
+    EXPECT_EQ(symbolLibraryManager().findDefinition("OPAMP2", false), nullptr);
+}
+
+} // namespace
+} // namespace capture
