@@ -13,6 +13,8 @@ void installPanes(CMainFrame& frame) {
     frame.dockPane(new CPartsPane(&frame, frame), "parts", "Parts", wxLEFT, 260);
     frame.dockPane(new CNavigationPane(&frame, frame), "navigation", "Navigation", wxRIGHT, 240);
     installPropertiesPane(frame);
+    // The Navigation and Properties panes share their column: each keeps its minimum height
+    // (the tree, the slider and the grid shrink to theirs) and the rest is shared evenly.
     auto* display = new CDisplayPane(&frame, frame);
     frame.dockPane(display, "display", "Display", wxRIGHT, 240);
     // The grid needs its rows: the pane stands in a column of its own, beside the Navigation pane.
