@@ -12,9 +12,9 @@ namespace capture {
 void installPanes(CMainFrame& frame) {
     frame.dockPane(new CPartsPane(&frame, frame), "parts", "Parts", wxLEFT, 260);
     frame.dockPane(new CNavigationPane(&frame, frame), "navigation", "Navigation", wxRIGHT, 240);
+    // Below the Navigation pane: the two share the column, the tree, the zoom slider and the
+    // property grid shrinking to their minimum heights before the panes are squeezed.
     installPropertiesPane(frame);
-    // The Navigation and Properties panes share their column: each keeps its minimum height
-    // (the tree, the slider and the grid shrink to theirs) and the rest is shared evenly.
     auto* display = new CDisplayPane(&frame, frame);
     frame.dockPane(display, "display", "Display", wxRIGHT, 240);
     // The grid needs its rows: the pane stands in a column of its own, beside the Navigation pane.

@@ -105,6 +105,21 @@ struct panesWalk : ::testing::Test {
         cfg::GRIDON.value = gridWas;
     }
 
+    // Ctrl+S; the placed LM358's line in the saved file, and the outside reader's report on
+    // the file (the caller requires Python).
+    std::string expectSavedPart(walkingHand& hand, schitem& placed) {
+        hand.key('S', wxMOD_CONTROL);
+        const auto file = dir.path() / "preamp.sch";
+        const std::string line = "part " + std::to_string(placed.id) + " LM358 " +
+                                 std::to_string(placed.getPos()->x) + " " + std::to_string(placed.getPos()->y);
+        EXPECT_NE(tsn::test::readFile(file).find(line), std::string::npos) << line;
+        const tsn::test::ToolResult check = tsn::test::runTool(
+            {tsn::test::pythonProgram(),
+             (tsn::test::projectDir() / "schematic/document/tests/check_schematic_file.py").string(), file.string()});
+        EXPECT_EQ(check.exitCode, 0) << check.output;
+        return check.output;
+    }
+
     platform::ui::ToolkitSession session;
     tsn::test::TempDir dir;
     CVschedApp app;
@@ -186,18 +201,9 @@ TEST_F(panesWalk, APartChosenInThePartsPaneIsPlacedAndSaved) {
     ASSERT_NE(placed, nullptr);
     clientShot(*frame, tsn::test::artefactDir() / "nimbcapture_part_placed_from_pane.png");
 
-    hand.key('S', wxMOD_CONTROL);
-    const auto file = dir.path() / "preamp.sch";
-    const std::string saved = tsn::test::readFile(file);
-    const std::string line = "part " + std::to_string(placed->id) + " LM358 " + std::to_string(placed->getPos()->x) +
-                             " " + std::to_string(placed->getPos()->y);
-    EXPECT_NE(saved.find(line), std::string::npos) << line;
     TSN_REQUIRE_PYTHON();
-    const tsn::test::ToolResult check = tsn::test::runTool(
-        {tsn::test::pythonProgram(), (tsn::test::projectDir() / "schematic/document/tests/check_schematic_file.py").string(),
-         file.string()});
-    EXPECT_EQ(check.exitCode, 0) << check.output;
-    EXPECT_NE(check.output.find("1 "), std::string::npos) << check.output;
+    const std::string checked = expectSavedPart(hand, *placed);
+    EXPECT_NE(checked.find("1 "), std::string::npos) << checked;
 }
 
 // Answers the recently-used-part chooser once it is up (it has no caption: it is known by its
@@ -290,16 +296,8 @@ TEST_F(panesWalk, ARecentlyUsedPartIsPlacedAgainFromThePartsPane) {
     ASSERT_NE(placed, nullptr);
     clientShot(*frame, tsn::test::artefactDir() / "nimbcapture_recent_part_placed.png");
 
-    hand.key('S', wxMOD_CONTROL);
-    const auto file = dir.path() / "preamp.sch";
-    const std::string line = "part " + std::to_string(placed->id) + " LM358 " + std::to_string(placed->getPos()->x) +
-                             " " + std::to_string(placed->getPos()->y);
-    EXPECT_NE(tsn::test::readFile(file).find(line), std::string::npos) << line;
     TSN_REQUIRE_PYTHON();
-    const tsn::test::ToolResult check = tsn::test::runTool(
-        {tsn::test::pythonProgram(), (tsn::test::projectDir() / "schematic/document/tests/check_schematic_file.py").string(),
-         file.string()});
-    EXPECT_EQ(check.exitCode, 0) << check.output;
+    expectSavedPart(hand, *placed);
 }
 
 // A part dragged from the pane and dropped on the page is placed where it fell, once; a text
@@ -338,16 +336,8 @@ TEST_F(panesWalk, APartDroppedOnThePageIsPlacedWhereItFell) {
     EXPECT_EQ(editor->act().getState()->mode, actmode::idle);
     clientShot(*frame, tsn::test::artefactDir() / "nimbcapture_part_dropped_from_pane.png");
 
-    hand.key('S', wxMOD_CONTROL);
-    const auto file = dir.path() / "preamp.sch";
-    const std::string line = "part " + std::to_string(placed->id) + " LM358 " + std::to_string(placed->getPos()->x) +
-                             " " + std::to_string(placed->getPos()->y);
-    EXPECT_NE(tsn::test::readFile(file).find(line), std::string::npos) << line;
     TSN_REQUIRE_PYTHON();
-    const tsn::test::ToolResult check = tsn::test::runTool(
-        {tsn::test::pythonProgram(), (tsn::test::projectDir() / "schematic/document/tests/check_schematic_file.py").string(),
-         file.string()});
-    EXPECT_EQ(check.exitCode, 0) << check.output;
+    expectSavedPart(hand, *placed);
 }
 
 struct panesWalkWithoutLibraries : panesWalk {

@@ -177,7 +177,8 @@ void CPropertiesPane::build() {
     column->Add(listBox, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
     column->Add(showBox, 0, wxEXPAND | wxALL, 4);
     s->SetSizer(column);
-    // Narrower than the panel's widest row, the page scrolls down only: the rows shrink.
+    // The page asks the notebook for little room: what does not fit scrolls down (it never
+    // scrolls sideways; in a narrow pane the rows shrink).
     selectedScroll->SetMinSize(wxSize(-1, 160));
 
     // ---- All Selected ----
