@@ -1,6 +1,8 @@
 #pragma once
 // What the placing commands and the marker commands share.
 
+#include "capture/editor/recent_parts.h"
+
 #include <string>
 #include <vector>
 
@@ -9,9 +11,8 @@ namespace capture {
 class mrpList;
 class schematic;
 
-// The parts placed most recently, for the chooser's proposal; its library-changed mark tells
-// the part browser that a library gained a symbol.
-mrpList& recentParts();
+// recentParts() (recent_parts.h): the chooser's proposal; its library-changed mark tells the
+// part browser that a library gained a symbol.
 // The texts of the placing and marker messages, registered on first use.
 void registerPlacingStrings();
 // The names of the symbols of the schematic's libraries (and the global list), sorted; with a

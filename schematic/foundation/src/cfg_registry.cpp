@@ -52,12 +52,17 @@ bool cfgRegistry::composeSection(const char* section, int prefix, char* out) con
 }
 
 void cfgRegistry::load(const char* path, const char* defaultSectionName) {
+    fullPath_ = path ? path : "";
+    // One reading of the file serves every item.
+    const platform::IniFile ini = loadProfileFile(filePath());
+    load(path, defaultSectionName, ini);
+}
+
+void cfgRegistry::load(const char* path, const char* defaultSectionName, const platform::IniFile& ini) {
     cfg::linkKeyTable();
     std::snprintf(defaultSection, nameSize, "%s", defaultSectionName ? defaultSectionName : "");
     std::snprintf(profilePath, nameSize, "%s", path ? path : "");
     fullPath_ = path ? path : "";
-    // One reading of the file serves every item.
-    const platform::IniFile ini = loadProfileFile(filePath());
     char section[nameSize];
     char value[1024];
     for (int i = 0; i < itemCount; ++i) {

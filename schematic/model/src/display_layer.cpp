@@ -2,6 +2,8 @@
 
 #include <capture/cfg_keys.h>
 #include <capture/profile_access.h>
+#include <capture/profile_list.h>
+#include <platform/ini_file.h>
 
 #include <ctime>
 #include <vector>
@@ -191,6 +193,14 @@ bool layerTable::isChanged(int32_t index) const {
 }
 
 void layerTable::load(const std::string& file, const layerSettings& settings) {
+    // One reading of the file serves every layer.
+    if (file.empty())
+        load(file, platform::IniFile(), settings);
+    else
+        load(file, loadProfileFile(file.c_str()), settings);
+}
+
+void layerTable::load(const std::string& file, const platform::IniFile& ini, const layerSettings& settings) {
     // The entries are filled in place: items may already hold the addresses of their
     // display attributes.
     ensure();
@@ -204,9 +214,7 @@ void layerTable::load(const std::string& file, const layerSettings& settings) {
         if (file.empty() || !isStoredLayer(i))
             continue;
         char value[1024];
-        if (getProfileStringIn(file.c_str(), layerSectionName, e.layer.key.c_str(), "", value,
-                               sizeof value) &&
-            value[0])
+        if (readProfileListFrom(ini, layerSectionName, e.layer.key.c_str(), "", value, sizeof value) && value[0])
             e.layer.fromText(value);
     }
 }
@@ -220,13 +228,17 @@ bool layerTable::save() {
         entry& e = (*layers_)[static_cast<size_t>(i)];
         if (!(e.marks & 1) || !isStoredLayer(i))
             continue;
-        if (!writeProfileString(layerSectionName, e.layer.key.c_str(), e.layer.toText().c_str(),
-                                target.c_str()))
+        // A layer whose write failed keeps its mark, so the next save tries it again.
+        if (writeProfileString(layerSectionName, e.layer.key.c_str(), e.layer.toText().c_str(),
+                               target.c_str()))
+            e.marks &= ~1u;
+        else
             ok = false;
-        e.marks &= ~1u;
     }
-    // The entries stay: items still point at their display attributes.
-    file_.clear();
+    // The entries stay: items still point at their display attributes. After a failure the
+    // table keeps its file, so a retry goes where the layers came from.
+    if (ok)
+        file_.clear();
     return ok;
 }
 

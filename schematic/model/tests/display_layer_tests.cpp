@@ -3,8 +3,15 @@
 #include "primitives_test_support.h"
 
 #include <capture/profile_access.h>
+#include <capture/profile_list.h>
+#include <platform/ini_file.h>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace capture {
 namespace {
@@ -103,6 +110,53 @@ TEST_F(DisplayLayers, LoadAndSaveTouchOnlyStoredChangedLayers) {
 
     table.load(ini, layerSettings{});
     EXPECT_EQ(layerAt(LAYER_SELECTION).info.LineColor, 0x123456u);
+}
+
+TEST_F(DisplayLayers, FailedSaveKeepsTheChangeForTheNextSave) {
+    // The settings file's folder is a plain file: no write can succeed there.
+    const std::string blocker = testing::tempFile("blocker");
+    testing::writeFile(blocker, "not a folder");
+    const std::string ini = blocker + "/layers.ini";
+    layerTable& table = layerTable::instance();
+    table.load(ini, layerSettings{});
+    displayLayer changed = layerAt(LAYER_WIRE);
+    changed.info.LineColor = 0x00ff00;
+    table.setLayer(LAYER_WIRE, changed);
+
+    EXPECT_FALSE(table.save());
+    EXPECT_TRUE(table.isChanged(LAYER_WIRE)) << "a layer not written stays changed";
+    EXPECT_EQ(table.file(), ini) << "a retry goes to the same file";
+
+    // Once the file can be written, the retry stores the layer and clears its mark.
+    std::remove(blocker.c_str());
+    ASSERT_EQ(::mkdir(blocker.c_str(), 0700), 0);
+    EXPECT_TRUE(table.save());
+    EXPECT_FALSE(table.isChanged(LAYER_WIRE));
+    char value[1024];
+    ASSERT_EQ(getProfileStringIn(ini.c_str(), "BREVANE LAYERS", "WIRE", "", value, sizeof value), 1);
+    EXPECT_NE(std::string(value).find(changed.info.toText()), std::string::npos);
+    std::remove(ini.c_str());
+    ::rmdir(blocker.c_str());
+}
+
+TEST_F(DisplayLayers, LayersComeFromTheReadingTheSettingsCameFrom) {
+    // Start-up reads the settings file once; a save by another program after that reading
+    // does not reach the layers built from it.
+    const std::string ini = testing::tempFile("snapshot.ini");
+    testing::writeFile(ini, "[BREVANE LAYERS]\nWIRE=PRINT:ON;DISPLAY_INFO:LineColor:255/0/0\n"
+                            "BUS=DISPLAY:ON;PRINT:ON;DISPLAY_INFO:LineColor:1/0/0\n");
+    const platform::IniFile reading = loadProfileFile(ini.c_str());
+    testing::writeFile(ini, "[BREVANE LAYERS]\nWIRE=DISPLAY:ON;DISPLAY_INFO:LineColor:7/0/0\n");
+    layerTable& table = layerTable::instance();
+    table.load(ini, reading, layerSettings{});
+    EXPECT_EQ(layerAt(LAYER_WIRE).display, 0);
+    EXPECT_EQ(layerAt(LAYER_WIRE).info.LineColor, 255u);
+    EXPECT_EQ(layerAt(LAYER_BUS).info.LineColor, 1u);
+    EXPECT_EQ(table.file(), ini) << "changes are written back to the file named";
+    // Loading by name reads the file as it is now.
+    table.load(ini, layerSettings{});
+    EXPECT_EQ(layerAt(LAYER_WIRE).info.LineColor, 7u);
+    std::remove(ini.c_str());
 }
 
 TEST_F(DisplayLayers, NamesAndVisibility) {

@@ -382,7 +382,9 @@ int mgrGetp::onButton(int id) {
 // ---- Recently used part ----
 
 mgrMRUPart::mgrMRUPart(std::vector<std::string> recentOldestFirst, std::function<void(const std::string&)> place)
-    : recent_(std::move(recentOldestFirst)), place_(std::move(place)) {}
+    : recent_(std::move(recentOldestFirst)), place_(std::move(place)) {
+    registerChooserStrings();
+}
 
 const dialogTemplate& mgrMRUPart::getTemplate() const {
     static const dialogTemplate t = [] {

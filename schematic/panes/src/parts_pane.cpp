@@ -5,8 +5,10 @@
 #include "capture/app_options/library_entries.h"
 #include "capture/attr_list.h"
 #include "capture/cfg_keys.h"
+#include "capture/error_reporter.h"
 #include "capture/generic_lib.h"
 #include "capture/index_list.h"
+#include "capture/panes/part_choosers.h"
 #include "capture/part_editor/sym_editor.h"
 #include "capture/pkgdef.h"
 #include "capture/string_table.h"
@@ -358,6 +360,25 @@ void partsPaneModel::placePreviewed() {
     host_->placePart(previewLibrary_->getFileName(), previewName_);
 }
 
+void partsPaneModel::findAndShowPart() {
+    foundPart found;
+    if (findPartDialog() && findPartDialog()(found) && !found.library.empty() && !found.part.empty()) {
+        setPending(found.library, found.part);
+        reload(false, false);
+        if (found.place)
+            host_->placePart(found.library, found.part);
+    }
+}
+
+void partsPaneModel::placeRecentPart() {
+    mgrMRUPart chooser(host_->recentPartNames(), [this](const std::string& name) {
+        if (!host_->placePart(std::string(), name))
+            errorReporter::showError(choosermsg::partNotFound);
+    });
+    if (chooser.runAndPlace() == choosermsg::browseResult && !searching())
+        findAndShowPart();
+}
+
 bool partsPaneModel::commandEnabled(int command) const {
     const bool running = searching();
     const activeViewKind view = host_->activeView();
@@ -376,6 +397,8 @@ bool partsPaneModel::commandEnabled(int command) const {
     }
     case partscmd::placePart:
         return !editor && view != activeViewKind::none && !running && previewDefinition_ != nullptr;
+    case partscmd::recentPart:
+        return view == activeViewKind::schematic && !running;
     case partscmd::newLibrary:
     case partscmd::newPart:
     case partscmd::savePart:
@@ -420,17 +443,12 @@ bool partsPaneModel::runCommand(int command) {
         return true;
     case partscmd::libraryOptions:
         return host_->libraryOptions();
-    case partscmd::findPart: {
-        // The pane shows the part found, and places it when the dialog asked for that.
-        foundPart found;
-        if (findPartDialog()(found) && !found.library.empty() && !found.part.empty()) {
-            setPending(found.library, found.part);
-            reload(false, false);
-            if (found.place)
-                host_->placePart(found.library, found.part);
-        }
+    case partscmd::findPart:
+        findAndShowPart();
         return true;
-    }
+    case partscmd::recentPart:
+        placeRecentPart();
+        return true;
     case partscmd::newLibrary:
         newLibrary();
         return true;

@@ -6,6 +6,9 @@
 #include "capture/cfg_keys.h"
 #include "capture/cfg_registry.h"
 #include "capture/app_options/library_entries.h"
+#include "capture/dialogs/dialog.h"
+#include "capture/error_reporter.h"
+#include "capture/panes/part_choosers.h"
 #include "capture/panes/parts_pane.h"
 #include "capture/part_editor/sym_editor.h"
 #include "capture/part_editor/sym_host.h"
@@ -35,8 +38,9 @@ public:
     std::string chooseLibraryFile(const std::string&) override { return chosen; }
     bool placePart(const std::string& library, const std::string& name) override {
         placed.push_back(library + ":" + name);
-        return true;
+        return !refusePlacing;
     }
+    std::vector<std::string> recentPartNames() override { return recent; }
     void reloadOpenSchematics() override { schematicReloads.push_back("?"); }
     void rereadSchematics(const std::string& path) override { schematicReloads.push_back(path); }
     void changed() override { ++changes; }
@@ -62,6 +66,8 @@ public:
     activeViewKind view = activeViewKind::schematic;
     std::string chosen;
     std::vector<std::string> placed;
+    bool refusePlacing = false;
+    std::vector<std::string> recent; // oldest first
     std::vector<std::string> schematicReloads; // the library paths, one per change
     int changes = 0;
     int optionsShown = 0;
@@ -453,6 +459,75 @@ TEST(partsPaneTest, CopyPartProposesTheNextFreeNumberedName) {
     } rows[] = {{"R", "R_2"}, {"R_7", "R_10"}, {"R_A", "R_A_1"}, {"_5", "_5_1"}, {"C_", "C_1"}, {"X_01", "X_2"}};
     for (const auto& r : rows)
         EXPECT_EQ(partsPaneModel::uniqueCopyName(r.name, lib), r.proposed) << r.name;
+}
+
+// "Recently used part" from the pane: the chosen part goes to the active schematic window, a part
+// the window's libraries lack is reported, Browse... opens the Place Part dialog, and the
+// command waits for a schematic window and the end of a search.
+TEST(partsPaneTest, ARecentlyUsedPartIsPlacedFromThePane) {
+    tsn::test::TempDir dir;
+    configScope config(dir.path());
+    scriptedPartsHost host;
+    host.recent = {"R", "C", "LM358"};
+    partsPaneModel model(host);
+    boxRecorder boxes(platform::MbResult::Ok);
+    scriptedDialogHost dialogs;
+    dialogHost* dialogsWas = setDialogHost(&dialogs);
+    int placeDialogs = 0;
+    const auto findWas = findPartDialog();
+    findPartDialog() = [&](foundPart& found) {
+        ++placeDialogs;
+        found = {};
+        return false;
+    };
+    struct row {
+        const char* what;
+        activeViewKind view;
+        bool refuse;
+        int button;        // what the chooser is answered with; 0: not shown
+        const char* placed; // the placing asked of the window
+        int placeDialogs;
+        const char* error;
+    };
+    const row rows[] = {
+        {"OK places the newest", activeViewKind::schematic, false, dlgid::ok, ":LM358", 0, ""},
+        {"a part the window cannot find", activeViewKind::schematic, true, dlgid::ok, ":LM358", 0,
+         "Part not found"},
+        {"Browse opens Place Part", activeViewKind::schematic, false, chooserid::browse, "", 1, ""},
+        {"Cancel places nothing", activeViewKind::schematic, false, dlgid::cancel, "", 0, ""},
+        {"no schematic window", activeViewKind::partEditor, false, 0, "", 0, ""},
+        {"no window", activeViewKind::none, false, 0, "", 0, ""},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        host.view = r.view;
+        host.refusePlacing = r.refuse;
+        host.placed.clear();
+        placeDialogs = 0;
+        dialogs.shown.clear();
+        (void)errorReporter::takeLastShown();
+        std::vector<std::string> offered;
+        if (r.button)
+            dialogs.push([&, button = r.button](dialog& d) {
+                for (int i = 0; i < d.listCount(chooserid::recentCombo); ++i)
+                    offered.push_back(d.listText(chooserid::recentCombo, i));
+                d.command(button);
+            });
+        EXPECT_EQ(model.runCommand(partscmd::recentPart), r.button != 0);
+        EXPECT_EQ(dialogs.shown.size(), r.button ? 1u : 0u);
+        if (r.button) {
+            EXPECT_EQ(offered, (std::vector<std::string>{"LM358", "C", "R"})) << "newest first";
+        }
+        EXPECT_EQ(host.placed, *r.placed ? std::vector<std::string>{r.placed} : std::vector<std::string>{});
+        EXPECT_EQ(placeDialogs, r.placeDialogs);
+        EXPECT_NE(errorReporter::takeLastShown().find(r.error), std::string::npos);
+        if (!*r.error) {
+            EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+        }
+        boxes.texts.clear();
+    }
+    findPartDialog() = findWas;
+    setDialogHost(dialogsWas);
 }
 
 } // namespace

@@ -9,10 +9,12 @@
 #include "capture/cfg_registry.h"
 #include "capture/display_layer.h"
 #include "capture/profile_access.h"
+#include "capture/profile_list.h"
 #include "capture/ini_path.h"
 #include "capture/netlist_docs/alias_name_maps.h"
 
 #include "platform/message_box.h"
+#include "platform/ini_file.h"
 #include "platform/paths.h"
 
 #include <filesystem>
@@ -84,9 +86,17 @@ int coreStartup(const std::string& iniFromCommandLine) {
     } else if (!defaultExists) {
         warnIni("The configuration file " + defaultPath + " was not found; built-in settings are used.");
     }
-    cfgRegistry::global().load(platform::toStoredPath(theIniPath).c_str(), programName);
-    // The display layers as the settings file keeps them; written back at shutdown.
-    layerTable::instance().load(currentProfilePath());
+    // One reading of the settings file serves the settings and the display layers (written
+    // back at shutdown): another program saving the file meanwhile cannot give the layers a
+    // version of the file other than the settings they are built from.
+    const std::string stored = platform::toStoredPath(theIniPath);
+    const platform::IniFile settingsFile = loadProfileFile(stored.c_str());
+    cfgRegistry::global().load(stored.c_str(), programName, settingsFile);
+    const std::string layersFile = currentProfilePath();
+    if (layersFile == stored)
+        layerTable::instance().load(layersFile, settingsFile, layerSettings::fromConfiguration());
+    else
+        layerTable::instance().load(layersFile);
     shell::installConsistencyReport();
     theErrorHandler = std::make_unique<shell::logErrHandler>(programName, 0);
     loadToolTable();

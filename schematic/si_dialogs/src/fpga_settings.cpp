@@ -3,6 +3,8 @@
 #include "capture/design_document.h"
 #include "capture/error_reporter.h"
 #include "capture/schematic.h"
+#include "capture/schematic_list_mgr.h"
+#include "capture/si_dialogs/fpga_sub_design.h"
 #include "capture/shell/fpga_models.h"
 #include "capture/shell/xilinx_settings.h"
 #include "capture/simulation/analysis_set.h"
@@ -177,7 +179,17 @@ int mgrFPGASettings::onButton(int id) {
 }
 
 int editFpgaSettings(schematic& design, std::function<std::string()> chooseFile) {
-    schematic& root = *design.root();
+    // The settings belong to the hierarchy's FPGA design: the design itself or the FPGA design
+    // above it, else the one of its XILINX blocks (the user chooses when there are several).
+    // Without one they are the design's own.
+    const fpgaSubDesign sub = findXilinxSubDesign(design, true);
+    schematic& holder = sub.design ? *sub.design : design;
+    const auto release = [&sub] {
+        if (sub.opened)
+            if (schematicListMgr* list = schematicListMgr::installed())
+                list->release(sub.design, 0);
+    };
+    schematic& root = *holder.root();
     designDocumentData& data = designData(root);
     analysisSet set;
     set.readLines(data.analysis.lines(), root.getMessageLog());
@@ -187,14 +199,17 @@ int editFpgaSettings(schematic& design, std::function<std::string()> chooseFile)
     record.family = record.target.empty() || !impl ? "" : impl;
     record.mode = set.fpga.mode;
     record.netlistFile = set.fpga.netlistFile;
-    record.path = design.filePath;
+    record.path = holder.filePath;
     const fpgaSettings before = record;
     mgrFPGASettings dlg(record, configuredFpgaFamilies());
     dlg.chooseFile = std::move(chooseFile);
-    if (dlg.run() != dlgid::ok)
+    if (dlg.run() != dlgid::ok) {
+        release();
         return 0;
+    }
     bool changed = false;
-    if (record.family != before.family || record.target != before.target) {
+    if (strcasecmp(record.family.c_str(), before.family.c_str()) != 0 ||
+        strcasecmp(record.target.c_str(), before.target.c_str()) != 0) {
         design.setImplementation(record.target.empty() || record.family.empty() ? nullptr
                                                                                 : record.family.c_str());
         changed = true;
@@ -207,6 +222,7 @@ int editFpgaSettings(schematic& design, std::function<std::string()> chooseFile)
         root.markIndexModified();
         changed = true;
     }
+    release();
     return changed ? 1 : 0;
 }
 

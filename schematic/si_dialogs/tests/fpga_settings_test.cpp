@@ -2,6 +2,7 @@
 #include "capture/si_dialogs/fpga_settings.h"
 
 #include "capture/schematic.h"
+#include "capture/zpath.h"
 
 #include "platform/message_box.h"
 #include <tsn_test/support.h>
@@ -123,6 +124,43 @@ TEST(FpgaSettings, TheDesignKeepsItsImplementationAndNetlistMode) {
     });
     EXPECT_EQ(editFpgaSettings(*again, {}), 0);
     EXPECT_EQ(family, "XC4000");
+}
+
+TEST(FpgaSettings, ASheetUnderAnFpgaDesignEditsTheSettingsOfThatDesign) {
+    // The settings of a hierarchy are its FPGA design's: on a sheet below it the dialog names
+    // that design, while the implementation shown and set is the sheet's own.
+    fpgaScope scope;
+    tsn::test::TempDir dir{"capture-fpga-sheet-"};
+    std::filesystem::create_directories(dir.path() / "top");
+    std::filesystem::create_directories(dir.path() / "sheet");
+    test::exampleDesign top{dir.path() / "top", "preamp", test::preampFiles, "preamp.sch"};
+    test::exampleDesign sheet{dir.path() / "sheet", "digital", {"digital.sch", "digital.slb"}, "digital.sch"};
+    ASSERT_NE(top.root, nullptr);
+    ASSERT_NE(sheet.root, nullptr);
+    top.root->setImplementation("XC4000");
+    sheet.root->setImplementation(nullptr);
+    sheet.root->parent = top.root;
+    struct seen {
+        std::string path;
+        int implemented = -1;
+    } opened;
+    scope.host.push([&](dialog& d) {
+        opened.path = d.controls().at(fpgaid::path).text;
+        opened.implemented = d.isButtonChecked(fpgaid::implemented);
+        d.command(fpgaid::timing);
+        d.command(dlgid::ok);
+    });
+    const int changed = editFpgaSettings(*sheet.root, {});
+    sheet.root->parent = nullptr;
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(opened.path, zpath(top.root->filePath).abbreviate(25, nullptr)) << "the FPGA design's settings";
+    EXPECT_EQ(opened.implemented, 0) << "the sheet has no implementation of its own";
+    EXPECT_EQ(sheet.root->implementation(), nullptr);
+    ASSERT_NE(top.root->implementation(), nullptr);
+    EXPECT_STREQ(top.root->implementation(), "XC4000") << "the FPGA design keeps its implementation";
+    ASSERT_EQ(top.root->save(top.root->filePath.c_str()), 0);
+    EXPECT_NE(tsn::test::readFile(top.file).find(".XILINX 2"), std::string::npos)
+        << "the netlist mode is stored with the FPGA design";
 }
 
 } // namespace

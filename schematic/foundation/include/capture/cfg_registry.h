@@ -6,6 +6,10 @@
 #include <cstddef>
 #include <string>
 
+namespace platform {
+class IniFile;
+}
+
 namespace capture {
 
 class cfgItem;
@@ -29,6 +33,9 @@ public:
     void addItem(cfgItem* item);
     void removeItem(cfgItem* item);
     void load(const char* path, const char* defaultSectionName);
+    // The same from a reading of the file the caller made (loadProfileFile), so that other
+    // tables read at start-up see the same version of the file as the items.
+    void load(const char* path, const char* defaultSectionName, const platform::IniFile& ini);
     // 0 when every modified item was written, else the number of items whose write failed
     // (they stay modified).
     int save();

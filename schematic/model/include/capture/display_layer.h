@@ -11,6 +11,10 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+class IniFile;
+}
+
 namespace capture {
 
 enum layerIndex : int32_t {
@@ -111,8 +115,12 @@ public:
     // "BREVANE LAYERS" section (nothing is read when the file name is empty).
     void load(const std::string& file) { load(file, layerSettings::fromConfiguration()); }
     void load(const std::string& file, const layerSettings& settings);
+    // The same from a reading of that file the caller made (loadProfileFile): the layers and
+    // the settings read with them come from one version of the file.
+    void load(const std::string& file, const platform::IniFile& ini, const layerSettings& settings);
     // Writes the changed stored layers (to the configuration file in use when no file was
-    // loaded); false when a write failed. The entries stay, since items point into them.
+    // loaded); false when a write failed, the layers not written still marked as changed.
+    // The entries stay, since items point into them.
     bool save();
 
     static void initDefaults(std::array<displayLayer, layerCount>& entries,

@@ -12,6 +12,8 @@ namespace capture {
 void installPanes(CMainFrame& frame) {
     frame.dockPane(new CPartsPane(&frame, frame), "parts", "Parts", wxLEFT, 260);
     frame.dockPane(new CNavigationPane(&frame, frame), "navigation", "Navigation", wxRIGHT, 240);
+    // Below the Navigation pane: the two share the column, the tree, the zoom slider and the
+    // property grid shrinking to their minimum heights before the panes are squeezed.
     installPropertiesPane(frame);
     auto* display = new CDisplayPane(&frame, frame);
     frame.dockPane(display, "display", "Display", wxRIGHT, 240);

@@ -79,6 +79,9 @@ CNavigationPane::CNavigationPane(wxWindow* parent, CMainFrame& frame)
     column->Add(tools, 0, wxALL, 2);
     tree_ = new wxTreeCtrl(this, 1, wxDefaultPosition, wxSize(-1, 160),
                            wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE);
+    // The pane shares its column with the Properties pane: the tree and the slider may
+    // shrink well below the sizes they start at.
+    tree_->SetMinSize(wxSize(-1, 80));
     column->Add(tree_, 1, wxEXPAND | wxLEFT | wxRIGHT, 4);
     auto* lower = new wxBoxSizer(wxHORIZONTAL);
     world_ = new CWorldView(this, frame);
@@ -87,6 +90,7 @@ CNavigationPane::CNavigationPane(wxWindow* parent, CMainFrame& frame)
     auto* out = new wxBitmapButton(this, navcmd::zoomOut, wxArtProvider::GetBitmap(wxART_MINUS, wxART_BUTTON, wxSize(16, 16)));
     out->SetToolTip("Zoom Out");
     slider_ = new wxSlider(this, 1375, 10, 10, 1000, wxDefaultPosition, wxSize(-1, 120), wxSL_VERTICAL);
+    slider_->SetMinSize(wxSize(-1, 60));
     auto* in = new wxBitmapButton(this, navcmd::zoomIn, wxArtProvider::GetBitmap(wxART_PLUS, wxART_BUTTON, wxSize(16, 16)));
     in->SetToolTip("Zoom In");
     zoom->Add(out, 0, wxALIGN_CENTER);

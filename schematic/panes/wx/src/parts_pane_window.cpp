@@ -1,5 +1,8 @@
 #include "capture/panes/wx/parts_pane_window.h"
 
+#include "capture/editor/recent_parts.h"
+#include "capture/mrp_list.h"
+
 #include "capture/shell/part_drop.h"
 #include "capture/wizards/library_change.h"
 
@@ -103,6 +106,11 @@ CPartsPane::CPartsPane(wxWindow* parent, CMainFrame& frame)
             place->SetToolTip("Place an instance of the selected Part");
             place->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runCommand(partscmd::placePart); });
             buttons_[partscmd::placePart] = place;
+            auto* recent = new wxButton(this, wxID_ANY, "Recent...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+            recent->SetToolTip("Place a recently used part");
+            recent->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runCommand(partscmd::recentPart); });
+            buttons_[partscmd::recentPart] = recent;
+            row->Add(recent, 0, wxRIGHT, 2);
             row->Add(place, 0);
         }
         return row;
@@ -255,6 +263,10 @@ std::string CPartsPane::chooseLibraryFile(const std::string& title) {
     if (dialog.ShowModal() != wxID_OK)
         return {};
     return dialog.GetPath().utf8_string();
+}
+
+std::vector<std::string> CPartsPane::recentPartNames() {
+    return recentParts().names();
 }
 
 bool CPartsPane::placePart(const std::string&, const std::string& name) {

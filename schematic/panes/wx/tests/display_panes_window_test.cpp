@@ -10,7 +10,9 @@
 #include "capture/panes/wx/display_pane_window.h"
 #include "capture/panes/wx/formatting_grid_window.h"
 #include "capture/panes/wx/message_html_pane.h"
+#include "capture/panes/wx/navigation_window.h"
 #include "capture/panes/wx/parts_pane_window.h"
+#include "capture/properties/wx/properties_pane_window.h"
 #include "capture/shell/msg_log.h"
 #include "capture/shell/sched_view.h"
 
@@ -21,7 +23,10 @@
 
 #include <wx/button.h>
 #include <wx/html/htmlcell.h>
+#include <wx/bookctrl.h>
 #include <wx/notebook.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/statbox.h>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +72,37 @@ int pixelsOf(wxWindow& window, int32_t colour) {
                 image.GetBlue(x, y) == want.Blue())
                 ++count;
     return count;
+}
+
+// Pairs of shown sibling widgets whose rectangles overlap, and widgets shown smaller than they
+// can be drawn, under the window (the grids' own inner windows are theirs).
+void collectCrowding(wxWindow& parent, std::vector<std::string>& faults) {
+    std::vector<wxWindow*> shown;
+    if (auto* book = dynamic_cast<wxBookCtrlBase*>(&parent)) {
+        // Of a notebook's pages only the one shown counts (a page taken off keeps its window).
+        if (wxWindow* page = book->GetCurrentPage())
+            collectCrowding(*page, faults);
+        return;
+    }
+    for (wxWindow* w : parent.GetChildren())
+        if (w->IsShown() && !w->IsTopLevel())
+            shown.push_back(w);
+    const auto nameOf = [](wxWindow* w) {
+        return std::string(wxString(w->GetClassInfo()->GetClassName()).utf8_str()) + " '" + std::string(w->GetLabel().utf8_str()) + "'";
+    };
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const wxRect a = shown[i]->GetRect();
+        // A control (a window of no windows) drawn lower than it needs is cut.
+        const bool control = shown[i]->GetChildren().empty();
+        if (a.height <= 0 || (control && a.height < shown[i]->GetEffectiveMinSize().y - 2))
+            faults.push_back(nameOf(shown[i]) + " squeezed to " + std::to_string(a.height) + " pixels");
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            if (a.Intersects(shown[j]->GetRect()))
+                faults.push_back(nameOf(shown[i]) + " overlaps " + nameOf(shown[j]));
+    }
+    for (wxWindow* w : shown)
+        if (!dynamic_cast<wxPropertyGrid*>(w) && !dynamic_cast<wxGrid*>(w))
+            collectCrowding(*w, faults);
 }
 
 struct displayPanesWalk : ::testing::Test {
@@ -259,6 +295,26 @@ TEST_F(displayPanesWalk, AMessageLinkSelectsItsPartAndTextsStayText) {
     settle(10);
     clientShot(*messages, tsn::test::artefactDir() / "nimbcapture_message_log.png");
     clientShot(*frame, tsn::test::artefactDir() / "nimbcapture_message_log_frame.png");
+}
+
+TEST_F(displayPanesWalk, ThePropertiesPaneKeepsItsWidgetsApartBesideTheDisplayPane) {
+    // A window of 1200 x 800 with the Display pane docked beside the Properties pane: the
+    // pane's widgets keep their sizes and scroll instead of being drawn over each other.
+    frame->SetSize(0, 0, 1200, 800);
+    settle(30);
+    auto* properties = dockedPane<CPropertiesPane>(*frame);
+    ASSERT_NE(properties, nullptr);
+    ASSERT_TRUE(display->IsShownOnScreen());
+    clientShot(*frame, tsn::test::artefactDir() / "nimbcapture_properties_beside_display_frame.png");
+    clientShot(*properties, tsn::test::artefactDir() / "nimbcapture_properties_beside_display.png");
+    EXPECT_GE(properties->GetSize().y, 200) << "the pane keeps a usable height";
+    std::vector<std::string> faults;
+    collectCrowding(*properties, faults);
+    if (auto* navigation = dockedPane<CNavigationPane>(*frame))
+        collectCrowding(*navigation, faults);
+    for (const std::string& f : faults)
+        ADD_FAILURE() << f;
+    EXPECT_GT(properties->selectedGrid().GetSize().y, 100) << "the grid shows several rows";
 }
 
 } // namespace

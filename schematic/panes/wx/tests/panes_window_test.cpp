@@ -10,6 +10,10 @@
 #include "capture/symdef.h"
 #include "capture/symlib.h"
 #include "capture/zpath.h"
+#include "capture/dialogs/wx_dialog_host.h"
+#include "capture/editor/recent_parts.h"
+#include "capture/mrp_list.h"
+#include "capture/panes/part_choosers.h"
 #include "capture/panes/wx/navigation_window.h"
 #include "capture/panes/wx/parts_pane_window.h"
 #include "capture/part_editor/sym_state.h"
@@ -25,6 +29,9 @@
 #include "window_walk.h"
 
 #include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/dialog.h>
+#include <wx/timer.h>
 #include <wx/dnd.h>
 #include <wx/dataview.h>
 #include <wx/frame.h>
@@ -96,6 +103,21 @@ struct panesWalk : ::testing::Test {
         }
         platform::setMessageBoxSink(sinkWas);
         cfg::GRIDON.value = gridWas;
+    }
+
+    // Ctrl+S; the placed LM358's line in the saved file, and the outside reader's report on
+    // the file (the caller requires Python).
+    std::string expectSavedPart(walkingHand& hand, schitem& placed) {
+        hand.key('S', wxMOD_CONTROL);
+        const auto file = dir.path() / "preamp.sch";
+        const std::string line = "part " + std::to_string(placed.id) + " LM358 " +
+                                 std::to_string(placed.getPos()->x) + " " + std::to_string(placed.getPos()->y);
+        EXPECT_NE(tsn::test::readFile(file).find(line), std::string::npos) << line;
+        const tsn::test::ToolResult check = tsn::test::runTool(
+            {tsn::test::pythonProgram(),
+             (tsn::test::projectDir() / "schematic/document/tests/check_schematic_file.py").string(), file.string()});
+        EXPECT_EQ(check.exitCode, 0) << check.output;
+        return check.output;
     }
 
     platform::ui::ToolkitSession session;
@@ -179,18 +201,103 @@ TEST_F(panesWalk, APartChosenInThePartsPaneIsPlacedAndSaved) {
     ASSERT_NE(placed, nullptr);
     clientShot(*frame, tsn::test::artefactDir() / "nimbcapture_part_placed_from_pane.png");
 
-    hand.key('S', wxMOD_CONTROL);
-    const auto file = dir.path() / "preamp.sch";
-    const std::string saved = tsn::test::readFile(file);
-    const std::string line = "part " + std::to_string(placed->id) + " LM358 " + std::to_string(placed->getPos()->x) +
-                             " " + std::to_string(placed->getPos()->y);
-    EXPECT_NE(saved.find(line), std::string::npos) << line;
     TSN_REQUIRE_PYTHON();
-    const tsn::test::ToolResult check = tsn::test::runTool(
-        {tsn::test::pythonProgram(), (tsn::test::projectDir() / "schematic/document/tests/check_schematic_file.py").string(),
-         file.string()});
-    EXPECT_EQ(check.exitCode, 0) << check.output;
-    EXPECT_NE(check.output.find("1 "), std::string::npos) << check.output;
+    const std::string checked = expectSavedPart(hand, *placed);
+    EXPECT_NE(checked.find("1 "), std::string::npos) << checked;
+}
+
+// Answers the recently-used-part chooser once it is up (it has no caption: it is known by its
+// combo), photographs it and presses OK, taking the newest part it offers.
+struct recentPartAnswerer {
+    wxTimer timer;
+    int triesLeft = 200;
+    std::vector<std::string> offered;
+    bool answered = false;
+    recentPartAnswerer() {
+        timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (answerNow() || --triesLeft <= 0)
+                timer.Stop();
+        });
+        timer.Start(50);
+    }
+    bool answerNow() {
+        for (wxWindow* top : wxTopLevelWindows) {
+            auto* d = dynamic_cast<wxDialog*>(top);
+            auto* combo = d && d->IsModal() ? dynamic_cast<wxComboBox*>(d->FindWindow(chooserid::recentCombo)) : nullptr;
+            if (!combo)
+                continue;
+            for (unsigned i = 0; i < combo->GetCount(); ++i)
+                offered.push_back(std::string(combo->GetString(i).utf8_str()));
+            d->Update();
+            clientShot(*d, tsn::test::artefactDir() / "nimbcapture_recent_part.png");
+            if (wxWindow* ok = d->FindWindow(dlgid::ok)) {
+                wxCommandEvent click(wxEVT_BUTTON, ok->GetId());
+                click.SetEventObject(ok);
+                ok->ProcessWindowEvent(click);
+            }
+            answered = true;
+            return true;
+        }
+        return false;
+    }
+};
+
+// The Parts pane's Recent... button offers the parts placed last, newest first; the one taken
+// is placed by the mouse like any other and is in the saved file.
+TEST_F(panesWalk, ARecentlyUsedPartIsPlacedAgainFromThePartsPane) {
+    ASSERT_TRUE(settleUntil([&] { return parts->libraryList().GetCount() == 2 && !parts->model().searching(); }));
+    installWxDialogs();
+    recentParts().add("R");
+    recentParts().add("LM358");
+    page* pg = child->view().currentPage();
+    ASSERT_NE(pg, nullptr);
+    size_t before = 0;
+    for (schitem* it : visibleItems(pg->parts))
+        before += it->getSymbol() && std::string(it->getSymbol()->name()) == "LM358";
+    wxButton* recent = parts->commandButton(partscmd::recentPart);
+    ASSERT_NE(recent, nullptr);
+    ASSERT_TRUE(settleUntil([&] { return recent->IsEnabled(); }));
+    clientShot(*parts, tsn::test::artefactDir() / "nimbcapture_parts_pane_recent_button.png");
+
+    recentPartAnswerer answer;
+    wxUIActionSimulator sim;
+    sim.MouseMove(recent->GetScreenPosition() + wxPoint(recent->GetSize().x / 2, recent->GetSize().y / 2));
+    settle(3);
+    sim.MouseClick();
+    ASSERT_TRUE(settleUntil([&] { return answer.answered; }));
+    settle();
+    ASSERT_GE(answer.offered.size(), 2u);
+    EXPECT_EQ(answer.offered[0], "LM358") << "the newest first";
+    editorBinding* editor = editorOf(*child);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(settleUntil([&] { return editor->act().getState()->mode == actmode::placeItems; }))
+        << "the part is in the place tool's hand";
+
+    walkingHand hand;
+    hand.window = &child->drawWindow();
+    zpoint origin{}, extent{};
+    child->drawWindow().env().getVisibleArea(&origin, &extent);
+    const zpoint at = schView::snapPoint({origin.x + extent.x / 3, origin.y + extent.y / 3});
+    hand.moveTo(at);
+    hand.sim.MouseClick();
+    settle();
+    hand.sim.MouseDblClick();
+    settle();
+    pg = child->view().currentPage();
+    schitem* placed = nullptr;
+    size_t after = 0;
+    for (schitem* it : visibleItems(pg->parts))
+        if (it->getSymbol() && std::string(it->getSymbol()->name()) == "LM358") {
+            ++after;
+            if (std::abs(it->getPos()->x - at.x) <= 10 && std::abs(it->getPos()->y - at.y) <= 10)
+                placed = it;
+        }
+    EXPECT_GE(after, before + 1);
+    ASSERT_NE(placed, nullptr);
+    clientShot(*frame, tsn::test::artefactDir() / "nimbcapture_recent_part_placed.png");
+
+    TSN_REQUIRE_PYTHON();
+    expectSavedPart(hand, *placed);
 }
 
 // A part dragged from the pane and dropped on the page is placed where it fell, once; a text
@@ -229,16 +336,8 @@ TEST_F(panesWalk, APartDroppedOnThePageIsPlacedWhereItFell) {
     EXPECT_EQ(editor->act().getState()->mode, actmode::idle);
     clientShot(*frame, tsn::test::artefactDir() / "nimbcapture_part_dropped_from_pane.png");
 
-    hand.key('S', wxMOD_CONTROL);
-    const auto file = dir.path() / "preamp.sch";
-    const std::string line = "part " + std::to_string(placed->id) + " LM358 " + std::to_string(placed->getPos()->x) +
-                             " " + std::to_string(placed->getPos()->y);
-    EXPECT_NE(tsn::test::readFile(file).find(line), std::string::npos) << line;
     TSN_REQUIRE_PYTHON();
-    const tsn::test::ToolResult check = tsn::test::runTool(
-        {tsn::test::pythonProgram(), (tsn::test::projectDir() / "schematic/document/tests/check_schematic_file.py").string(),
-         file.string()});
-    EXPECT_EQ(check.exitCode, 0) << check.output;
+    expectSavedPart(hand, *placed);
 }
 
 struct panesWalkWithoutLibraries : panesWalk {

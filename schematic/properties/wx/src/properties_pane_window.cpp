@@ -16,6 +16,7 @@
 #include <wx/notebook.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/statbox.h>
@@ -99,7 +100,11 @@ CPropertiesPane::~CPropertiesPane() {
 
 void CPropertiesPane::build() {
     tabs_ = new wxNotebook(this, 1064);
-    selectedPage_ = new wxPanel(tabs_, 834);
+    // The Selected tab scrolls when the pane is shorter than its widgets need: squeezed, the
+    // sizer would draw the panel's boxes over the grid and over each other.
+    auto* selectedScroll = new wxScrolledWindow(tabs_, 834, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
+    selectedScroll->SetScrollRate(0, 12);
+    selectedPage_ = selectedScroll;
     allPage_ = new wxPanel(tabs_, 835);
     tabs_->AddPage(selectedPage_, "Selected");
     tabs_->AddPage(allPage_, "All Selected");
@@ -111,7 +116,7 @@ void CPropertiesPane::build() {
     delete_ = new wxButton(s, 1133, "Delete Property");
     selectedGrid_ = new wxPropertyGrid(s, 1166, wxDefaultPosition, wxSize(-1, 220),
                                        wxPG_SPLITTER_AUTO_CENTER | wxPG_DEFAULT_STYLE);
-    selectedGrid_->SetMinSize(wxSize(-1, 200));
+    selectedGrid_->SetMinSize(wxSize(-1, 160));
     previous_ = new wxButton(s, 1572, "Previous");
     next_ = new wxButton(s, 1573, "Next");
     auto* listBox = new wxStaticBoxSizer(wxVERTICAL, s, "Properties List");
@@ -172,6 +177,9 @@ void CPropertiesPane::build() {
     column->Add(listBox, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
     column->Add(showBox, 0, wxEXPAND | wxALL, 4);
     s->SetSizer(column);
+    // The page asks the notebook for little room: what does not fit scrolls down (it never
+    // scrolls sideways; in a narrow pane the rows shrink).
+    selectedScroll->SetMinSize(wxSize(-1, 160));
 
     // ---- All Selected ----
     allGrid_ = new wxPropertyGrid(allPage_, 1369, wxDefaultPosition, wxDefaultSize,
@@ -392,6 +400,12 @@ void CPropertiesPane::onIdle(wxIdleEvent& event) {
 void installPropertiesPane(CMainFrame& frame) {
     auto* pane = new CPropertiesPane(&frame, frame);
     frame.dockPane(pane, "properties", "Properties", wxRIGHT, 280);
+    // Docked beside other panes, the pane keeps room for its tabs and a few grid rows; the
+    // rest of the Selected tab scrolls.
+    if (wxAuiManager* docking = wxAuiManager::GetManager(pane)) {
+        docking->GetPane(pane).MinSize(160, 240);
+        docking->Update();
+    }
     setPropertiesPaneShower([pane](CChildFrame& child) { pane->showFor(child); });
 }
 

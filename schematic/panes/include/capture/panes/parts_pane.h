@@ -39,6 +39,7 @@ inline constexpr int newLibrary = 33189;
 inline constexpr int saveLibrary = 33190;
 inline constexpr int saveLibraryAs = 33191;
 inline constexpr int partDefinition = 33192;
+inline constexpr int recentPart = 33193; // "Recently used part"
 } // namespace partscmd
 
 namespace partsmsg {
@@ -89,6 +90,8 @@ public:
     // The Options dialog on its Libraries page over the active schematic window (the libraries
     // it stores are loaded again there); false when there is none.
     virtual bool libraryOptions() { return false; }
+    // The parts placed most recently, oldest first.
+    virtual std::vector<std::string> recentPartNames() { return {}; }
 };
 
 // Find Part's dialog, installed by the program: true with the library (its display name) and
@@ -145,6 +148,10 @@ public:
     bool selectPart(int32_t row);
     // Place Part and a click on the preview.
     void placePreviewed();
+    // "Recently used part": one of the parts placed most recently, placed in the active
+    // schematic window (3220 when its libraries do not have it); Browse... opens the Place
+    // Part dialog instead.
+    void placeRecentPart();
     void cancelSearch() { search_.cancel(); }
     bool commandEnabled(int command) const;
     // Runs a toolbar command; false when it is not the pane's or not available.
@@ -175,6 +182,8 @@ public:
     static std::string uniqueCopyName(const std::string& name, const genericLib* library);
 
 private:
+    // Find Part: the part found shown in the pane, and placed when the dialog asked for that.
+    void findAndShowPart();
     void dropPreview();
     void showPreview(const libraryRef& library, const std::string& name);
     void fillFootprints();

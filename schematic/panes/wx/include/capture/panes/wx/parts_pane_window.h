@@ -54,6 +54,7 @@ public:
     void changed() override;
     symEditor* partEditor() override;
     bool libraryOptions() override;
+    std::vector<std::string> recentPartNames() override;
     // ---- CPartPreviewClickHandler ----
     int onPreviewClick() override;
 
