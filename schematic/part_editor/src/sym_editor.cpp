@@ -49,6 +49,8 @@ const std::vector<symCommandRow>& symCommandTable() {
         {symcmd::exportParts, "Part", "&Export...", R::state},
         {symcmd::importPart, "Part", "&Import...", R::state},
         {symcmd::packageDefinition, "Packaging", "&Package Definition...", R::state},
+        {symcmd::newPackage, "Packaging", "&New Package...", R::state},
+        {symcmd::getPackage, "Packaging", "&Get Package...", R::state},
         {symcmd::editPackage, "Packaging", "&Edit Package...", R::part},
         {symcmd::configurePackageTypes, "Packaging", "&Configure Package Types...", R::always},
         {symcmd::copyPackage, "Packaging", "C&opy Package...", R::state},
