@@ -15,6 +15,16 @@
 namespace capture {
 namespace {
 
+// The preamp library's LM358, read into `lib`; null when it cannot be read.
+symdef* preampLm358(symlib& lib) {
+    zpath p;
+    p.constructFromString((tsn::test::projectDir() / "examples" / "preamp" / "preamp.slb").string());
+    symdef* symbol = nullptr;
+    if (lib.load(p) != 0 || lib.findSymbol("LM358", &symbol) != 0)
+        return nullptr;
+    return symbol;
+}
+
 TEST(PinTypeDialog, MarksTheCurrentShapeOrNormal) {
     struct row {
         char current;
@@ -34,11 +44,8 @@ TEST(PinTypeDialog, MarksTheCurrentShapeOrNormal) {
 TEST(PinListDialog, OkWritesTheRowsAndCancelPutsTheNetsBack) {
     pkgtest::boxRecorder boxes;
     symlib lib;
-    zpath p;
-    p.constructFromString((tsn::test::projectDir() / "examples" / "preamp" / "preamp.slb").string());
-    ASSERT_EQ(lib.load(p), 0);
-    symdef* symbol = nullptr;
-    ASSERT_EQ(lib.findSymbol("LM358", &symbol), 0);
+    symdef* symbol = preampLm358(lib);
+    ASSERT_NE(symbol, nullptr);
     auto copies = [&] {
         std::vector<std::unique_ptr<pindef>> out;
         for (const auto& pin : symbol->pins)
@@ -94,11 +101,8 @@ TEST(PinListDialog, OkWritesTheRowsAndCancelPutsTheNetsBack) {
 TEST(PinListDialog, RowsTravelThroughTheSharedPinsGrid) {
     pkgtest::boxRecorder boxes;
     symlib lib;
-    zpath p;
-    p.constructFromString((tsn::test::projectDir() / "examples" / "preamp" / "preamp.slb").string());
-    ASSERT_EQ(lib.load(p), 0);
-    symdef* symbol = nullptr;
-    ASSERT_EQ(lib.findSymbol("LM358", &symbol), 0);
+    symdef* symbol = preampLm358(lib);
+    ASSERT_NE(symbol, nullptr);
     symbol->pins[4]->hidden = 1;
     std::vector<std::unique_ptr<pindef>> pins;
     for (const auto& pin : symbol->pins)

@@ -244,6 +244,13 @@ LegacyPackageWindow::LegacyPackageWindow(wxWindow* parent, mgrPkg& logic)
         }
     });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { press(e.GetId()); });
+    // A double click on the pins, shared pins or swaps edits them as their button does; never in
+    // the read-only dialog nor on a derived package (the buttons are hidden there).
+    for (auto [box, button] : std::initializer_list<std::pair<wxListBox*, int>>{{rows_, 504}, {shared_, 505}, {swaps_, 506}})
+        box->Bind(wxEVT_LISTBOX_DCLICK, [this, button = button](wxCommandEvent&) {
+            if (!logic_.viewOnly && logic_.editButtonsShown)
+                press(button);
+        });
     fromLogic();
 }
 

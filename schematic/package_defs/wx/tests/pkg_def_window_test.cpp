@@ -76,6 +76,27 @@ void chooseInList(wxWindow* page, int id, const std::vector<std::string>& texts)
     box->ProcessWindowEvent(event);
 }
 
+// The part editor on the bench's LM358 with the package commands installed, shown.
+CSymFrame* openLm358Editor(pkgtest::dialogBench& b, int width, int height) {
+    wxui::installPackageDefinitionCommand(b.ini);
+    CSymFrame* frame = openPartEditorWindow(nullptr, b.slb.string(), "LM358");
+    if (frame) {
+        frame->SetSize(0, 0, width, height);
+        frame->Show();
+        settleWindow();
+    }
+    return frame;
+}
+
+// The package library file read by the outside reader.
+void expectReadableLibrary(const std::filesystem::path& file) {
+    const auto checked = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "schematic" / "library" / "tests" / "check_library_file.py").string(),
+         file.string()});
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+}
+
 std::vector<std::string> listTexts(wxWindow* parent, int id) {
     std::vector<std::string> out;
     auto* box = dynamic_cast<wxListBox*>(parent->FindWindow(id));
@@ -168,12 +189,8 @@ TEST(PackageDefinitionWindow, OpenedFromThePartEditorItWritesThePackageLibrary) 
     ASSERT_TRUE(session.ok());
     pkgtest::boxRecorder boxes;
     pkgtest::dialogBench b;
-    wxui::installPackageDefinitionCommand(b.ini);
-    CSymFrame* frame = openPartEditorWindow(nullptr, b.slb.string(), "LM358");
+    CSymFrame* frame = openLm358Editor(b, 900, 700);
     ASSERT_NE(frame, nullptr);
-    frame->SetSize(0, 0, 900, 700);
-    frame->Show();
-    settleWindow();
     ASSERT_TRUE(frame->editor().enabled(symcmd::packageDefinition));
     PackageDefinitionWindow::nameOverride() = [](const std::string&) { return std::optional<std::string>("DUAL"); };
     bool shown = false;
@@ -200,11 +217,7 @@ TEST(PackageDefinitionWindow, OpenedFromThePartEditorItWritesThePackageLibrary) 
         ADD_FAILURE() << t;
     EXPECT_EQ(b.storedBody("DUAL"), "*package DUAL\n@types 1\ng LM358 \n@pinout\nt DIP8\ng LM358\n"
                                     "p OUT 1\np IN- 2\np IN+ 3\np V- 4\np V+ 8\n");
-    const auto checked = tsn::test::runTool({tsn::test::pythonProgram(),
-                                             (tsn::test::projectDir() / "schematic" / "library" / "tests" /
-                                              "check_library_file.py").string(),
-                                             b.plb.string()});
-    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    expectReadableLibrary(b.plb);
 }
 
 } // namespace
@@ -256,6 +269,13 @@ TEST(LegacyPackageWindow, EditPinsAndEditSharedPinsChangeTheRowsShown) {
         host.push([](dialog& d) { d.command(dlgid::cancel); });
         w.press(505);
         EXPECT_EQ(listTexts(&w, 403).front(), "IN+ = 3,10");
+        // A double click on the shared pins opens Edit Shared Pins as its button does.
+        const size_t dialogsBefore = host.shown.size();
+        host.push([](dialog& d) { d.command(dlgid::cancel); });
+        wxCommandEvent twice(wxEVT_LISTBOX_DCLICK, 404);
+        twice.SetEventObject(w.FindWindow(404));
+        w.FindWindow(404)->ProcessWindowEvent(twice);
+        EXPECT_EQ(host.shown.size(), dialogsBefore + 1);
         w.press(wxID_CANCEL);
     });
     setDialogHost(was);
@@ -316,12 +336,8 @@ TEST(LegacyPackageWindow, ShowsTheDefinitionAndItsNestedGateTypes) {
 
     // From the part editor's Packaging > Edit Package: OK copies the edit into the library,
     // and the part editor's save writes it.
-    wxui::installPackageDefinitionCommand(b.ini);
-    CSymFrame* frame = openPartEditorWindow(nullptr, b.slb.string(), "LM358");
+    CSymFrame* frame = openLm358Editor(b, 800, 600);
     ASSERT_NE(frame, nullptr);
-    frame->SetSize(0, 0, 800, 600);
-    frame->Show();
-    settleWindow();
     // The window's own driver is the test hook of the nested gate types and an OK press.
     bool pressed = false;
     wxTheApp->CallAfter([&] {
@@ -466,12 +482,8 @@ TEST(LegacyPackageWindow, NewAndGetPackageFromThePartEditor) {
     ASSERT_TRUE(session.ok());
     pkgtest::boxRecorder boxes;
     pkgtest::dialogBench b;
-    wxui::installPackageDefinitionCommand(b.ini);
-    CSymFrame* frame = openPartEditorWindow(nullptr, b.slb.string(), "LM358");
+    CSymFrame* frame = openLm358Editor(b, 800, 600);
     ASSERT_NE(frame, nullptr);
-    frame->SetSize(0, 0, 800, 600);
-    frame->Show();
-    settleWindow();
     ASSERT_TRUE(frame->editor().enabled(symcmd::newPackage));
     ASSERT_TRUE(frame->editor().enabled(symcmd::getPackage));
     wxSymHost::textOverride() = [](const std::string& title) {
@@ -522,11 +534,7 @@ TEST(LegacyPackageWindow, NewAndGetPackageFromThePartEditor) {
     frame->Destroy();
     settleWindow();
     EXPECT_NE(b.storedBody("QUAD2").find("t DIP14"), std::string::npos) << b.storedBody("QUAD2");
-    const auto checked = tsn::test::runTool({tsn::test::pythonProgram(),
-                                             (tsn::test::projectDir() / "schematic" / "library" / "tests" /
-                                              "check_library_file.py").string(),
-                                             b.plb.string()});
-    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    expectReadableLibrary(b.plb);
 }
 
 } // namespace

@@ -74,6 +74,18 @@ protected:
         cfg::BACKUP.set(backupWas.c_str());
         wxSymHost::textOverride() = {};
     }
+    // The capacitor of the sample library in its window, raised and zoomed onto the symbol.
+    CSymFrame* openCapacitor() {
+        CSymFrame* frame = openPartEditorWindow(nullptr, (dir / "sample.slb").string(), "C");
+        if (!frame)
+            return nullptr;
+        frame->SetSize(0, 0, 900, 640);
+        frame->Raise();
+        letTheWindowSettle(30);
+        frame->zoomToSymbol();
+        letTheWindowSettle(10);
+        return frame;
+    }
     // A click of the simulated mouse at a symbol point.
     void clickAt(CSymFrame& frame, int x, int y) {
         const wxPoint p = frame.drawWindow().ClientToScreen(frame.clientPointOf(x, y));
@@ -93,13 +105,8 @@ protected:
 };
 
 TEST_F(partEditorWindow, MouseAndKeysDrawTheSymbolAndTheSavedLibraryFollows) {
-    CSymFrame* frame = openPartEditorWindow(nullptr, (dir / "sample.slb").string(), "C");
+    CSymFrame* frame = openCapacitor();
     ASSERT_NE(frame, nullptr);
-    frame->SetSize(0, 0, 900, 640);
-    frame->Raise();
-    letTheWindowSettle(30);
-    frame->zoomToSymbol();
-    letTheWindowSettle(10);
     EXPECT_EQ(frame->GetTitle(), "sample.slb: C");
     frame->drawWindow().SetFocus();
 
@@ -171,13 +178,8 @@ TEST_F(partEditorWindow, MouseAndKeysDrawTheSymbolAndTheSavedLibraryFollows) {
 // The tool bar's Add Pin: Clock chosen from its drop-down, the pin placed with a click takes
 // the clock shape, and the button alone places the next one alike.
 TEST_F(partEditorWindow, AddPinFromTheToolBarPaletteGivesThePinItsShape) {
-    CSymFrame* frame = openPartEditorWindow(nullptr, (dir / "sample.slb").string(), "C");
+    CSymFrame* frame = openCapacitor();
     ASSERT_NE(frame, nullptr);
-    frame->SetSize(0, 0, 900, 640);
-    frame->Raise();
-    letTheWindowSettle(30);
-    frame->zoomToSymbol();
-    letTheWindowSettle(10);
     wxToolBar* bar = frame->GetToolBar();
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(bar->FindById(CSymFrame::addPinToolId), nullptr);
