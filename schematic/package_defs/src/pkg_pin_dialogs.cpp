@@ -3,12 +3,16 @@
 #include "capture/package_defs/pkg_pin_dialogs.h"
 
 #include "capture/attribute.h"
+#include "capture/capture_controls/pin_shape_palette.h"
+#include "capture/capture_controls/pins_grids.h"
 #include "capture/name_checks.h"
 #include "capture/package_defs/pkg_def_messages.h"
 #include "capture/pindef.h"
 #include "capture/symdef.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 namespace capture {
 
@@ -41,6 +45,68 @@ mgrPlist::mgrPlist(std::vector<std::unique_ptr<pindef>>& pins, symdef& symbol, c
                         p->hidden != 0});
         if (name == preselect)
             selected = static_cast<int>(rows.size() - 1);
+    }
+}
+
+namespace {
+
+std::string shapeName(char code) {
+    for (const pinShapeEntry& e : pinShapeEntries())
+        if (e.code == code)
+            return e.label;
+    return std::string(1, code);
+}
+
+// A shape's name, or its letter as typed; `fallback` for anything else.
+char shapeCode(const std::string& text, char fallback) {
+    for (const pinShapeEntry& e : pinShapeEntries())
+        if (strcasecmp(text.c_str(), e.label) == 0)
+            return e.code;
+    if (text.size() == 1 && std::strchr(mgrPinType::shapes, text[0]))
+        return text[0];
+    return fallback;
+}
+
+bool yes(const std::string& text) {
+    return text == "1" || strcasecmp(text.c_str(), "yes") == 0 || strcasecmp(text.c_str(), "true") == 0;
+}
+
+} // namespace
+
+void mgrPlist::fillGrid(CPinsGrid& grid) const {
+    grid.initColumns();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const row& r = rows[i];
+        const int at = grid.addRow(static_cast<int>(i));
+        grid.setCell(at, pinsgrid::pin, r.number);
+        grid.setCell(at, pinsgrid::show, std::to_string(r.show));
+        grid.setCell(at, pinsgrid::name, r.name);
+        grid.setCell(at, pinsgrid::type, shapeName(r.shape));
+        grid.setCell(at, pinsgrid::net, r.net);
+        grid.setCell(at, pinsgrid::ercType, std::string(1, r.erc));
+        // Hidden through the grid's own rule, so the Net cell opens exactly for hidden pins.
+        grid.select({});
+        grid.itemChanged(at, pinsgrid::hidden, r.hidden ? "Yes" : "No", "");
+    }
+    if (!rows.empty())
+        grid.select({selected});
+}
+
+void mgrPlist::takeGrid(const CPinsGrid& grid) {
+    for (int at = 0; at < grid.rowCount(); ++at) {
+        const int index = grid.rowData(at);
+        if (index < 0 || static_cast<size_t>(index) >= rows.size())
+            continue;
+        row& r = rows[static_cast<size_t>(index)];
+        r.number = grid.cellText(at, pinsgrid::pin);
+        r.show = std::atoi(grid.cellText(at, pinsgrid::show).c_str());
+        r.name = grid.cellText(at, pinsgrid::name);
+        r.shape = shapeCode(grid.cellText(at, pinsgrid::type), r.shape);
+        r.hidden = yes(grid.cellText(at, pinsgrid::hidden));
+        r.net = grid.cellText(at, pinsgrid::net);
+        const std::string erc = grid.cellText(at, pinsgrid::ercType);
+        if (erc.size() == 1 && std::strchr("xiobhcep", erc[0]))
+            r.erc = erc[0];
     }
 }
 

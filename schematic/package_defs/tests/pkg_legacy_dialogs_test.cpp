@@ -2,6 +2,7 @@
 // dialogs over library package definitions.
 
 #include "../../library/tests/library_fixture.h"
+#include "capture/index_list.h"
 #include "capture/package_defs/pkg_edit_package.h"
 #include "capture/package_defs/pkg_legacy_dialogs.h"
 #include "capture/symdef.h"
@@ -11,6 +12,10 @@
 #include "pkg_def_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
 
 namespace capture {
 namespace {
@@ -194,6 +199,36 @@ TEST(LegacyPackageDialog, GateTypesPinSwapsAndPackageTypesApplyToTheDefinition) 
               "p IN2 2,5\np OUT 3,6\ng INV\ns VCC 14\ns GND 7\n");
 }
 
+// Print writes the definition's report as a PDF (read back by pdftotext), also from the
+// read-only dialog; a PDF that cannot be written is reported, and no temporary file stays.
+TEST(LegacyPackageDialog, PrintWritesTheReportAndLeavesNoTemporaryFile) {
+    TSN_REQUIRE_TOOL("pdftotext");
+    pkgtest::boxRecorder boxes;
+    legacyBench b;
+    const std::filesystem::path temp = b.dir.path() / "tmp";
+    std::filesystem::create_directories(temp);
+    const char* previous = std::getenv("TMPDIR");
+    const std::string kept = previous ? previous : "";
+    ::setenv("TMPDIR", temp.c_str(), 1);
+    pkgdef copy(*b.get("7400"), nullptr);
+    mgrPkg viewer(copy, "7400", true, &b.lib, nullptr);
+    const std::string pdf = (b.dir.path() / "7400.pdf").string();
+    EXPECT_EQ(viewer.print(pdf), 0) << ::testing::PrintToString(boxes.texts);
+    const tsn::test::ToolResult read = tsn::test::runTool({"pdftotext", "-layout", pdf, "-"});
+    ASSERT_EQ(read.exitCode, 0) << read.output;
+    for (const char* expected : {"Package Definition Report", "7400", "DIP14", "12 = IN1", "14 = VCC"})
+        EXPECT_NE(read.output.find(expected), std::string::npos) << expected << "\n" << read.output;
+
+    boxes.texts.clear();
+    EXPECT_EQ(viewer.print((b.dir.path() / "missing" / "x.pdf").string()), 1);
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_empty(temp)) << "the report's temporary file is removed";
+    if (previous)
+        ::setenv("TMPDIR", kept.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+}
+
 TEST(LegacyPackageDialog, EditPackageOffersAPackageToASymbolWithoutOne) {
     pkgtest::boxRecorder boxes;
     tsn::test::TempDir dir("capture-pkgdefs-edit-");
@@ -229,6 +264,71 @@ TEST(LegacyPackageDialog, EditPackageOffersAPackageToASymbolWithoutOne) {
     ASSERT_EQ(packages.saveAs(&target), 0);
     const std::string text = tsn::test::readFile(file);
     EXPECT_NE(text.find("t DIP14"), std::string::npos) << text;
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "schematic/library/tests/check_library_file.py").string(), file.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+// New Package asks until the name is new and well formed, edits an empty package and takes it
+// into the library only on OK (the saved file read by the outside reader); Get edits the
+// chosen package, and a name the library lacks is reported without a dialog.
+TEST(LegacyPackageDialog, NewAndGetPackageEditThroughTheDialog) {
+    pkgtest::boxRecorder boxes;
+    legacyBench b;
+    std::deque<std::optional<std::string>> names = {"7400", "74 LS", "NEWPKG"};
+    std::vector<std::string> offered;
+    int answer = mgrPkg::cancelResult;
+    std::string shown;
+    editPackageRunners run;
+    run.askName = [&](const std::string& last) {
+        offered.push_back(last);
+        auto n = names.front();
+        names.pop_front();
+        return n;
+    };
+    run.dialog = [&](mgrPkg& logic) {
+        shown = logic.gateTypes.empty() ? "" : logic.gateTypes[0] + "|" + logic.packageTypes[0];
+        return answer == mgrPkg::okResult ? logic.ok() : answer;
+    };
+    EXPECT_EQ(newPackage(b.lib, run), 1);
+    EXPECT_EQ(offered, (Names{"", "7400", "74 LS"})) << "a refused name is offered again";
+    ASSERT_EQ(boxes.texts.size(), 2u);
+    EXPECT_EQ(boxes.texts[0], "The name 7400 already exists in the library");
+    EXPECT_NE(boxes.texts[1].find("Spaces and commas"), std::string::npos) << boxes.texts[1];
+    EXPECT_EQ(shown, "1|  DIP14") << "a new package opens with gate type 1 and DIP14";
+    EXPECT_FALSE((b.lib.index().find("NEWPKG") != nullptr)) << "Cancel of the dialog takes nothing in";
+
+    names = {"NEWPKG"};
+    answer = mgrPkg::okResult;
+    EXPECT_EQ(newPackage(b.lib, run), 0);
+    EXPECT_TRUE((b.lib.index().find("NEWPKG") != nullptr));
+
+    int dialogs = 0;
+    run.choose = [](pkglib&) { return std::optional<std::string>("7400"); };
+    run.dialog = [&](mgrPkg& logic) {
+        ++dialogs;
+        shown = logic.gateNames;
+        logic.nameField = "7400R";
+        return logic.ok();
+    };
+    EXPECT_EQ(getPackage(b.lib, run), 0);
+    EXPECT_EQ(shown, "A,B,C,D");
+    EXPECT_TRUE((b.lib.index().find("7400R") != nullptr));
+    boxes.texts.clear();
+    run.choose = [](pkglib&) { return std::optional<std::string>("NOPE"); };
+    EXPECT_EQ(getPackage(b.lib, run), 1);
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("NOPE"), std::string::npos) << boxes.texts[0];
+
+    const auto file = b.dir.path() / "saved.plb";
+    zpath target;
+    target.constructFromString(file.string());
+    ASSERT_EQ(b.lib.saveAs(&target), 0);
+    const std::string text = tsn::test::readFile(file);
+    EXPECT_NE(text.find("*package NEWPKG"), std::string::npos) << text;
+    EXPECT_NE(text.find("*package 7400R"), std::string::npos) << text;
     const auto r = tsn::test::runTool(
         {tsn::test::pythonProgram(),
          (tsn::test::projectDir() / "schematic/library/tests/check_library_file.py").string(), file.string()});

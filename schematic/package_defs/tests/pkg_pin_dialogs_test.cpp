@@ -1,6 +1,7 @@
 // Pin Type and Pin List over the preamp library's LM358 symbol.
 
 #include "capture/attribute.h"
+#include "capture/capture_controls/pins_grids.h"
 #include "capture/package_defs/pkg_pin_dialogs.h"
 #include "capture/pindef.h"
 #include "capture/symdef.h"
@@ -13,6 +14,16 @@
 
 namespace capture {
 namespace {
+
+// The preamp library's LM358, read into `lib`; null when it cannot be read.
+symdef* preampLm358(symlib& lib) {
+    zpath p;
+    p.constructFromString((tsn::test::projectDir() / "examples" / "preamp" / "preamp.slb").string());
+    symdef* symbol = nullptr;
+    if (lib.load(p) != 0 || lib.findSymbol("LM358", &symbol) != 0)
+        return nullptr;
+    return symbol;
+}
 
 TEST(PinTypeDialog, MarksTheCurrentShapeOrNormal) {
     struct row {
@@ -33,11 +44,8 @@ TEST(PinTypeDialog, MarksTheCurrentShapeOrNormal) {
 TEST(PinListDialog, OkWritesTheRowsAndCancelPutsTheNetsBack) {
     pkgtest::boxRecorder boxes;
     symlib lib;
-    zpath p;
-    p.constructFromString((tsn::test::projectDir() / "examples" / "preamp" / "preamp.slb").string());
-    ASSERT_EQ(lib.load(p), 0);
-    symdef* symbol = nullptr;
-    ASSERT_EQ(lib.findSymbol("LM358", &symbol), 0);
+    symdef* symbol = preampLm358(lib);
+    ASSERT_NE(symbol, nullptr);
     auto copies = [&] {
         std::vector<std::unique_ptr<pindef>> out;
         for (const auto& pin : symbol->pins)
@@ -85,6 +93,48 @@ TEST(PinListDialog, OkWritesTheRowsAndCancelPutsTheNetsBack) {
     list.cancel();
     EXPECT_EQ(net("V+"), "VCC");
     EXPECT_EQ(net("V-"), "GND");
+}
+
+// Pin List in the shared pins grid: the rows come out as the grid shows them and go back as
+// edited there; one edit of several selected pins reaches them all, a hidden pin's Net cell is
+// the only one open, and a refused name never reaches the rows.
+TEST(PinListDialog, RowsTravelThroughTheSharedPinsGrid) {
+    pkgtest::boxRecorder boxes;
+    symlib lib;
+    symdef* symbol = preampLm358(lib);
+    ASSERT_NE(symbol, nullptr);
+    symbol->pins[4]->hidden = 1;
+    std::vector<std::unique_ptr<pindef>> pins;
+    for (const auto& pin : symbol->pins)
+        pins.push_back(pin->clone());
+    mgrPlist list(pins, *symbol, "");
+    CPinsGrid grid;
+    list.fillGrid(grid);
+    ASSERT_EQ(grid.rowCount(), 5);
+    EXPECT_EQ(grid.columnCount(), 11);
+    EXPECT_EQ(grid.cellText(4, pinsgrid::hidden), "Yes");
+    EXPECT_EQ(grid.cellText(0, pinsgrid::hidden), "No");
+    EXPECT_TRUE(grid.cellEnabled(4, pinsgrid::net));
+    EXPECT_FALSE(grid.cellEnabled(0, pinsgrid::net));
+    EXPECT_EQ(grid.cellText(0, pinsgrid::type), "Normal");
+
+    grid.select({0, 1});
+    EXPECT_FALSE(grid.itemChanged(1, pinsgrid::name, "IN 1", grid.cellText(1, pinsgrid::name)));
+    grid.itemChanged(1, pinsgrid::type, "Bubble", "Normal");
+    grid.select({2});
+    grid.itemChanged(2, pinsgrid::ercType, "o", "x");
+    grid.itemChanged(2, pinsgrid::name, "Q", grid.cellText(2, pinsgrid::name));
+    list.takeGrid(grid);
+    EXPECT_EQ(list.rows[0].shape, 'b');
+    EXPECT_EQ(list.rows[1].shape, 'b');
+    EXPECT_EQ(list.rows[1].name, symbol->pins[1]->getName()) << "the refused name stays out";
+    EXPECT_EQ(list.rows[2].name, "Q");
+    EXPECT_EQ(list.rows[2].erc, 'o');
+    EXPECT_TRUE(list.rows[4].hidden);
+    ASSERT_TRUE(list.ok());
+    EXPECT_STREQ(pins[2]->getName(), "Q");
+    EXPECT_EQ(pins[0]->getShape(), 'b');
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 } // namespace

@@ -34,6 +34,23 @@ int32_t marginOf(const std::string& text, char unit) {
 
 std::string marginText(const cfgstr& key) { return key.c_str()[0] ? key.c_str() : "0.50"; }
 
+// The Print dialog with its symbol list built for several rows at once: a window is made from
+// the template before the dialog's initialisation runs, so the list's multiple selection has to
+// stand in the template for a designer to choose several symbols.
+class printSymbolsDialog : public mgrPrSym {
+public:
+    using mgrPrSym::mgrPrSym;
+    const dialogTemplate& getTemplate() const override {
+        static const dialogTemplate withList = [](dialogTemplate t) {
+            for (controlDef& c : t.controls)
+                if (c.id == prsymid::symbols)
+                    c.multiple = true;
+            return t;
+        }(mgrPrSym::getTemplate());
+        return withList;
+    }
+};
+
 } // namespace
 
 int editSymbolAttributes(symEditor& editor) {
@@ -66,7 +83,7 @@ int printWithDialog(symEditor& editor) {
     options.topMargin = marginText(cfg::symPrtmargtop);
     options.rightMargin = marginText(cfg::symPrtmargright);
     options.bottomMargin = marginText(cfg::symPrtmargbottom);
-    mgrPrSym dialog(state.library.get(), options);
+    printSymbolsDialog dialog(state.library.get(), options);
     dialog.currentPrinter = [] { return std::string("PDF file on disk"); };
     if (dialog.run() != dlgid::ok)
         return 1;

@@ -12,6 +12,7 @@
 #include "capture/part_dialogs/pin_dialogs.h"
 #include "capture/part_editor/wx/sym_frame.h"
 #include "capture/pindef.h"
+#include "capture/sheet_dialogs/part_print.h"
 #include "capture/wx_draw_window.h"
 #include "platform/message_box.h"
 #include "platform/ui/toolkit.h"
@@ -24,13 +25,16 @@
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/image.h>
+#include <wx/listbox.h>
 #include <wx/log.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -202,6 +206,58 @@ TEST_F(partDialogWindows, EachLibraryDialogOpensFromItsCommand) {
         });
         EXPECT_EQ(title, c.title);
     }
+    frame->Close(true);
+    letTheDialogsSettle(10);
+}
+
+// A designer chooses two symbols in the Print dialog's list (the second added to the first as
+// a Ctrl+click does) and prints them fitted: the PDF holds one sheet for each, as pdftotext
+// reads it.
+TEST_F(partDialogWindows, PrintTakesSeveralSymbolsChosenInItsList) {
+    TSN_REQUIRE_TOOL("pdftotext");
+    CSymFrame* frame = openPartEditorWindow(nullptr, (dir / "sample.slb").string(), "74LS00");
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(0, 0, 900, 640);
+    letTheDialogsSettle(20);
+    const fs::path pdf = dir / "two.pdf";
+    wxSymHost::fileOverride() = [&](const std::string&) { return pdf.string(); };
+    bool several = false;
+    std::vector<std::string> chosen;
+    withDialog(*frame, symcmd::print, [&](wxDialog& d) {
+        auto* list = dynamic_cast<wxListBox*>(d.FindWindow(prsymid::symbols));
+        ASSERT_NE(list, nullptr);
+        several = list->HasMultipleSelection();
+        ASSERT_GE(list->GetCount(), 3u);
+        for (int row : {0, 2}) {
+            list->SetSelection(row, true);
+            chosen.push_back(list->GetString(row).utf8_string());
+            wxCommandEvent e(wxEVT_LISTBOX, list->GetId());
+            e.SetEventObject(list);
+            e.SetInt(row);
+            list->ProcessWindowEvent(e);
+        }
+        for (int id : {prsymid::autoFit, static_cast<int>(dlgid::ok)}) {
+            wxWindow* w = d.FindWindow(id);
+            ASSERT_NE(w, nullptr) << id;
+            if (auto* radio = dynamic_cast<wxRadioButton*>(w)) {
+                radio->SetValue(true);
+                wxCommandEvent e(wxEVT_RADIOBUTTON, id);
+                e.SetEventObject(radio);
+                radio->ProcessWindowEvent(e);
+            } else {
+                wxCommandEvent e(wxEVT_BUTTON, id);
+                e.SetEventObject(w);
+                w->ProcessWindowEvent(e);
+            }
+        }
+    });
+    wxSymHost::fileOverride() = {};
+    EXPECT_TRUE(several) << "the symbol list takes several rows";
+    const tsn::test::ToolResult read = tsn::test::runTool({"pdftotext", "-layout", pdf.string(), "-"});
+    ASSERT_EQ(read.exitCode, 0) << read.output;
+    EXPECT_EQ(std::count(read.output.begin(), read.output.end(), '\f'), 2) << read.output;
+    for (const std::string& name : chosen)
+        EXPECT_NE(read.output.find(name.substr(0, name.find(' '))), std::string::npos) << name << "\n" << read.output;
     frame->Close(true);
     letTheDialogsSettle(10);
 }

@@ -1,5 +1,7 @@
 #include "capture/part_editor/sym_editor.h"
 
+#include "capture/capture_controls/pin_shape_palette.h"
+
 #include "capture/part_editor/sym_host.h"
 #include "capture/pindef.h"
 #include "capture/symdef.h"
@@ -49,6 +51,8 @@ const std::vector<symCommandRow>& symCommandTable() {
         {symcmd::exportParts, "Part", "&Export...", R::state},
         {symcmd::importPart, "Part", "&Import...", R::state},
         {symcmd::packageDefinition, "Packaging", "&Package Definition...", R::state},
+        {symcmd::newPackage, "Packaging", "&New Package...", R::state},
+        {symcmd::getPackage, "Packaging", "&Get Package...", R::state},
         {symcmd::editPackage, "Packaging", "&Edit Package...", R::part},
         {symcmd::configurePackageTypes, "Packaging", "&Configure Package Types...", R::always},
         {symcmd::copyPackage, "Packaging", "C&opy Package...", R::state},
@@ -138,7 +142,19 @@ std::function<int(symEditor&)>& partDialogRunner(int id) {
     return runners[id];
 }
 
-symEditor::symEditor(symHost& host) : commands(host), act(state, commands) {}
+symEditor::symEditor(symHost& host)
+    : commands(host), act(state, commands), pinPalette_(std::make_unique<CAddPinListButton>()) {}
+
+symEditor::~symEditor() = default;
+
+int symEditor::addPinFromPalette(int entry) {
+    if (!enabled(symcmd::pin))
+        return 1;
+    if (entry >= 0 && entry < static_cast<int>(pinShapeEntries().size()))
+        pinPalette_->choose(entry);
+    state.pinShape = addPinShape(pinPalette_.get(), state.pinShape);
+    return runCommand(symcmd::pin);
+}
 
 int symEditor::open(const std::string& libraryPath, const std::string& symbolName) {
     const int err = libraryPath.empty() ? commands.newSymbolLibrary(state, false)

@@ -92,6 +92,26 @@ TEST_F(gestures, PinsPlacedOneAfterAnotherTakeTheNextNameAndNumber) {
     EXPECT_EQ(editor.state.pinShape, 'c');
 }
 
+// Add Pin of the pin palette: before any choice the editor's shape stands; an entry chosen
+// shapes the pins placed from then on, also when the button is pressed again; an entry
+// outside the palette keeps the last choice.
+TEST_F(gestures, AddPinTakesTheShapeChosenInThePalette) {
+    const struct {
+        int entry;
+        char shape;
+    } cases[] = {{-1, 'n'}, {1, 'b'}, {-1, 'b'}, {99, 'b'}, {7, 'z'}, {11, 'u'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        ASSERT_EQ(editor.addPinFromPalette(c.entry), 0);
+        ASSERT_NE(editor.state.floatingPin, nullptr);
+        EXPECT_EQ(editor.state.floatingPin->getShape(), c.shape);
+        click(at(0, 10 * static_cast<int32_t>(sym().pins.size() + 1)));
+        editor.act.doAction(symevent::cancel, at(0, 0));
+        EXPECT_EQ(sym().pins.back()->getShape(), c.shape);
+    }
+    EXPECT_EQ(sym().pins.size(), std::size(cases));
+}
+
 TEST_F(gestures, UndoAndRedoStepThroughEveryEdit) {
     editor.runCommand(symcmd::box);
     click(at(0, 0));

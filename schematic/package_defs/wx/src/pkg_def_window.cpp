@@ -10,6 +10,7 @@
 #include "capture/package_defs/wx/pkg_classes_window.h"
 #include "capture/package_defs/wx/pkg_legacy_window.h"
 #include "capture/package_defs/wx/pkg_pin_list_window.h"
+#include "capture/panes/wx/preview_window.h"
 #include "capture/pindef.h"
 #include "capture/part_editor/sym_editor.h"
 #include "capture/part_editor/sym_host.h"
@@ -302,7 +303,10 @@ wxPanel* PackageDefinitionWindow::buildGates(wxWindow* parent) {
     middle->Add(new wxButton(p, 1450, "<< Assign"), 0, wxBOTTOM, 4);
     middle->Add(new wxStaticText(p, wxID_ANY, "Assign Multiple:"));
     multiple_ = new wxSpinCtrl(p, 1486, "", wxDefaultPosition, wxSize(110, -1), wxSP_ARROW_KEYS, 0, 26, 1);
-    middle->Add(multiple_);
+    middle->Add(multiple_, 0, wxBOTTOM, 8);
+    middle->Add(new wxStaticText(p, 1109, "Preview:"));
+    preview_ = new CPreviewWnd(p, wxID_ANY, wxDefaultPosition, wxSize(128, 128));
+    middle->Add(preview_, 0, wxTOP, 2);
     s->Add(middle, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     auto* right = new wxBoxSizer(wxVERTICAL);
     right->Add(new wxStaticText(p, wxID_ANY, "Part:"));
@@ -562,6 +566,9 @@ void PackageDefinitionWindow::fillGates() {
     for (const pkgListItem& i : gp.partList)
         parts.push_back(i.text);
     fillListBox(parts_, parts, {gp.partSelected});
+    // The preview follows the part list's selection; a part that could not be read shows none.
+    if (preview_->definition() != gp.previewPart())
+        preview_->setDefinition(gp.previewPart());
     multiple_->SetRange(std::min(gp.assignMultipleLow, std::max(gp.assignMultipleHigh, 0)),
                         std::max(gp.assignMultipleHigh, 0));
     multiple_->SetValue(static_cast<int>(gp.assignMultiple));
@@ -671,22 +678,7 @@ void installPackageDefinitionCommand(const std::filesystem::path& layoutIni) {
         setup.save();
         return 0;
     };
-    // The legacy dialog edits a copy of the part's package (its COMPONENT, else its name) and
-    // copies it back on OK.
-    editPackageRunner() = [](symEditor& editor) {
-        symState& state = editor.state;
-        if (!state.symbol || !state.packages)
-            return 1;
-        editPackageRunners run;
-        run.dialog = [](mgrPkg& logic) {
-            return runLegacyPackageWindow(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, logic);
-        };
-        const bool symbolHasPins = !state.symbol->pins.empty();
-        run.wizard = [symbolHasPins](pkgdef& made, pkglib& library) {
-            return runPackageCreationWizard(made, library, !symbolHasPins);
-        };
-        return editSymbolPackage(*state.symbol, *state.packages, run);
-    };
+    installPackageLibraryCommands();
 }
 
 } // namespace capture::wxui

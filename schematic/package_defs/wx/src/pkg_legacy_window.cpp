@@ -8,6 +8,7 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/filedlg.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -171,6 +172,11 @@ std::function<bool(mgrGType&)>& LegacyPackageWindow::gateTypesOverride() {
     return run;
 }
 
+std::function<std::string()>& LegacyPackageWindow::printFileOverride() {
+    static std::function<std::string()> ask;
+    return ask;
+}
+
 LegacyPackageWindow::LegacyPackageWindow(wxWindow* parent, mgrPkg& logic)
     : wxDialog(parent, wxID_ANY, uiText(logic.title.empty() ? "Package Definition" : logic.title), wxDefaultPosition,
                wxSize(640, 520), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
@@ -238,6 +244,13 @@ LegacyPackageWindow::LegacyPackageWindow(wxWindow* parent, mgrPkg& logic)
         }
     });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { press(e.GetId()); });
+    // A double click on the pins, shared pins or swaps edits them as their button does; never in
+    // the read-only dialog nor on a derived package (the buttons are hidden there).
+    for (auto [box, button] : std::initializer_list<std::pair<wxListBox*, int>>{{rows_, 504}, {shared_, 505}, {swaps_, 506}})
+        box->Bind(wxEVT_LISTBOX_DCLICK, [this, button = button](wxCommandEvent&) {
+            if (!logic_.viewOnly && logic_.editButtonsShown)
+                press(button);
+        });
     fromLogic();
 }
 
@@ -326,6 +339,21 @@ void LegacyPackageWindow::press(int id) {
         break;
     }
     case 509: logic_.createInstance(); break;
+    case 507: {
+        // The printer of this system writes a PDF file; the set-up may hand it to a queue.
+        std::string file;
+        if (printFileOverride()) {
+            file = printFileOverride()();
+        } else {
+            wxFileDialog ask(this, "Print to File", "", uiText(logic_.nameField) + ".pdf",
+                             "PDF Files (*.pdf)|*.pdf", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+            if (ask.ShowModal() == wxID_OK)
+                file = std::string(ask.GetPath().utf8_str());
+        }
+        if (!file.empty())
+            logic_.print(file);
+        break;
+    }
     default: break;
     }
     fromLogic();
@@ -349,10 +377,6 @@ void LegacyPackageWindow::fromLogic() {
     for (int id : {508, 509})
         if (wxWindow* w = FindWindow(id))
             w->Show(logic_.akoButtonsShown);
-    // Print of the package (507) is not built: it answers nothing.
-    for (int id : {507})
-        if (wxWindow* w = FindWindow(id))
-            w->Enable(false);
     Layout();
     syncing_ = false;
 }

@@ -6,6 +6,10 @@
 #include "capture/cfg_registry.h"
 #include "capture/lib_messages.h"
 #include "capture/package_defs/wx/pkg_legacy_window.h"
+#include "capture/capture_controls/wx/control_windows.h"
+#include "capture/panes/wx/preview_window.h"
+#include "capture/panes/part_choosers.h"
+#include "capture/symdef.h"
 #include "capture/part_editor/wx/sym_frame.h"
 #include "capture/attribute.h"
 #include "capture/pindef.h"
@@ -72,6 +76,27 @@ void chooseInList(wxWindow* page, int id, const std::vector<std::string>& texts)
     box->ProcessWindowEvent(event);
 }
 
+// The part editor on the bench's LM358 with the package commands installed, shown.
+CSymFrame* openLm358Editor(pkgtest::dialogBench& b, int width, int height) {
+    wxui::installPackageDefinitionCommand(b.ini);
+    CSymFrame* frame = openPartEditorWindow(nullptr, b.slb.string(), "LM358");
+    if (frame) {
+        frame->SetSize(0, 0, width, height);
+        frame->Show();
+        settleWindow();
+    }
+    return frame;
+}
+
+// The package library file read by the outside reader.
+void expectReadableLibrary(const std::filesystem::path& file) {
+    const auto checked = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "schematic" / "library" / "tests" / "check_library_file.py").string(),
+         file.string()});
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+}
+
 std::vector<std::string> listTexts(wxWindow* parent, int id) {
     std::vector<std::string> out;
     auto* box = dynamic_cast<wxListBox*>(parent->FindWindow(id));
@@ -108,7 +133,11 @@ TEST(PackageDefinitionWindow, ShowsTheLibraryAndBuildsANewPackageThroughItsWidge
         EXPECT_EQ(listTexts(w.page(0), 1449), (std::vector<std::string>{"DIP8", "SO8"}));
         windowShot(w, "package_definition_footprints.png");
         notebook->SetSelection(1);
+        chooseInList(w.page(1), 1503, {"LM358"});
         settleWindow();
+        ASSERT_NE(w.preview(), nullptr);
+        ASSERT_NE(w.preview()->definition(), nullptr) << "the chosen part is previewed";
+        EXPECT_STREQ(w.preview()->definition()->name(), "LM358");
         windowShot(w, "package_definition_gates.png");
         notebook->SetSelection(2);
         settleWindow();
@@ -160,12 +189,8 @@ TEST(PackageDefinitionWindow, OpenedFromThePartEditorItWritesThePackageLibrary) 
     ASSERT_TRUE(session.ok());
     pkgtest::boxRecorder boxes;
     pkgtest::dialogBench b;
-    wxui::installPackageDefinitionCommand(b.ini);
-    CSymFrame* frame = openPartEditorWindow(nullptr, b.slb.string(), "LM358");
+    CSymFrame* frame = openLm358Editor(b, 900, 700);
     ASSERT_NE(frame, nullptr);
-    frame->SetSize(0, 0, 900, 700);
-    frame->Show();
-    settleWindow();
     ASSERT_TRUE(frame->editor().enabled(symcmd::packageDefinition));
     PackageDefinitionWindow::nameOverride() = [](const std::string&) { return std::optional<std::string>("DUAL"); };
     bool shown = false;
@@ -192,11 +217,7 @@ TEST(PackageDefinitionWindow, OpenedFromThePartEditorItWritesThePackageLibrary) 
         ADD_FAILURE() << t;
     EXPECT_EQ(b.storedBody("DUAL"), "*package DUAL\n@types 1\ng LM358 \n@pinout\nt DIP8\ng LM358\n"
                                     "p OUT 1\np IN- 2\np IN+ 3\np V- 4\np V+ 8\n");
-    const auto checked = tsn::test::runTool({tsn::test::pythonProgram(),
-                                             (tsn::test::projectDir() / "schematic" / "library" / "tests" /
-                                              "check_library_file.py").string(),
-                                             b.plb.string()});
-    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    expectReadableLibrary(b.plb);
 }
 
 } // namespace
@@ -248,6 +269,13 @@ TEST(LegacyPackageWindow, EditPinsAndEditSharedPinsChangeTheRowsShown) {
         host.push([](dialog& d) { d.command(dlgid::cancel); });
         w.press(505);
         EXPECT_EQ(listTexts(&w, 403).front(), "IN+ = 3,10");
+        // A double click on the shared pins opens Edit Shared Pins as its button does.
+        const size_t dialogsBefore = host.shown.size();
+        host.push([](dialog& d) { d.command(dlgid::cancel); });
+        wxCommandEvent twice(wxEVT_LISTBOX_DCLICK, 404);
+        twice.SetEventObject(w.FindWindow(404));
+        w.FindWindow(404)->ProcessWindowEvent(twice);
+        EXPECT_EQ(host.shown.size(), dialogsBefore + 1);
         w.press(wxID_CANCEL);
     });
     setDialogHost(was);
@@ -273,6 +301,13 @@ TEST(LegacyPackageWindow, ShowsTheDefinitionAndItsNestedGateTypes) {
         settleWindow();
         EXPECT_EQ(listTexts(&w, 403), (std::vector<std::string>{"IN+ = 3,5", "IN- = 2,6", "OUT = 1,7"}));
         windowShot(w, "legacy_package_definition.png");
+        // Print writes the package's report to the chosen PDF file.
+        ASSERT_TRUE(w.FindWindow(507)->IsEnabled());
+        const auto pdf = b.dir.path() / "LM358.pdf";
+        wxui::LegacyPackageWindow::printFileOverride() = [&] { return pdf.string(); };
+        w.press(507);
+        wxui::LegacyPackageWindow::printFileOverride() = {};
+        EXPECT_TRUE(std::filesystem::is_regular_file(pdf));
         w.press(503);
         EXPECT_EQ(listTexts(&w, 403), (std::vector<std::string>{"IN+ = 3,5,", "IN- = 2,6,", "OUT = 1,7,"}));
         // Pin Swaps in its own window: the two inputs chosen, Assign, OK.
@@ -301,12 +336,8 @@ TEST(LegacyPackageWindow, ShowsTheDefinitionAndItsNestedGateTypes) {
 
     // From the part editor's Packaging > Edit Package: OK copies the edit into the library,
     // and the part editor's save writes it.
-    wxui::installPackageDefinitionCommand(b.ini);
-    CSymFrame* frame = openPartEditorWindow(nullptr, b.slb.string(), "LM358");
+    CSymFrame* frame = openLm358Editor(b, 800, 600);
     ASSERT_NE(frame, nullptr);
-    frame->SetSize(0, 0, 800, 600);
-    frame->Show();
-    settleWindow();
     // The window's own driver is the test hook of the nested gate types and an OK press.
     bool pressed = false;
     wxTheApp->CallAfter([&] {
@@ -406,9 +437,15 @@ TEST(PinListWindow, RenamesAPinFromThePartEditor) {
             top->SetSize(0, 0, 640, 420);
             settleWindow();
             auto* grid = dynamic_cast<wxGrid*>(top->FindWindow(1112));
+            ASSERT_NE(dynamic_cast<wxui::PinsGridWindow*>(grid), nullptr) << "the shared pins grid";
             EXPECT_EQ(grid->GetNumberRows(), 5);
+            EXPECT_EQ(grid->GetNumberCols(), 11);
+            EXPECT_EQ(grid->GetColLabelValue(2), "Pin Name");
             windowShot(*top, "pin_list.png");
-            grid->SetCellValue(1, 1, "INP");
+            const wxString before = grid->GetCellValue(0, 2);
+            grid->SetCellValue(0, 2, "A B");
+            EXPECT_EQ(grid->GetCellValue(0, 2), before) << "a name with a blank is put back";
+            grid->SetCellValue(1, 2, "INP");
             wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
             ok.SetEventObject(top->FindWindow(wxID_OK));
             top->FindWindow(wxID_OK)->ProcessWindowEvent(ok);
@@ -429,6 +466,75 @@ TEST(PinListWindow, RenamesAPinFromThePartEditor) {
     boxes.answers.assign(4, platform::MbResult::No);
     frame->Destroy();
     settleWindow();
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// From the part editor's Packaging menu: New Package names an empty package and OK in the
+// legacy dialog takes it in; Get Package chooses it in the Get chooser and edits it again; the
+// part editor's save writes both edits, as an independent reader of the file sees.
+TEST(LegacyPackageWindow, NewAndGetPackageFromThePartEditor) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    pkgtest::boxRecorder boxes;
+    pkgtest::dialogBench b;
+    CSymFrame* frame = openLm358Editor(b, 800, 600);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->editor().enabled(symcmd::newPackage));
+    ASSERT_TRUE(frame->editor().enabled(symcmd::getPackage));
+    wxSymHost::textOverride() = [](const std::string& title) {
+        EXPECT_EQ(title, "New Package");
+        return std::optional<std::string>("QUAD");
+    };
+    std::vector<std::string> shown;
+    // Each legacy window that opens: its gate types noted, renamed on the second run, OK.
+    const auto driveLegacy = [&](const char* rename) {
+        wxTheApp->CallAfter([&shown, rename] {
+            settleWindow();
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* legacy = dynamic_cast<wxui::LegacyPackageWindow*>(w)) {
+                    shown.push_back(legacy->logic().nameField + ":" + legacy->logic().gateTypes.at(0));
+                    if (rename)
+                        dynamic_cast<wxTextCtrl*>(legacy->FindWindow(301))->ChangeValue(rename);
+                    legacy->press(wxID_OK);
+                }
+        });
+    };
+    driveLegacy(nullptr);
+    EXPECT_EQ(frame->editor().runCommand(symcmd::newPackage), 0);
+    wxSymHost::textOverride() = {};
+
+    scriptedDialogHost host;
+    dialogHost* was = setDialogHost(&host);
+    std::vector<std::string> listed;
+    std::string chooserTitle;
+    host.push([&](dialog& d) {
+        chooserTitle = d.title();
+        listed = dynamic_cast<mgrParts&>(d).listed();
+        d.setItemText(chooserid::partName, "QUAD");
+        d.command(dlgid::ok);
+    });
+    driveLegacy("QUAD2");
+    EXPECT_EQ(frame->editor().runCommand(symcmd::getPackage), 0);
+    setDialogHost(was);
+    EXPECT_EQ(chooserTitle, "Get Package Definition");
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "QUAD"), listed.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{"QUAD:1", "QUAD:1"}));
+
+    EXPECT_EQ(frame->editor().runCommand(symcmd::save), 0);
+    packageDefinitionRunner() = {};
+    editPackageRunner() = {};
+    partDialogRunner(symcmd::getPackage) = {};
+    partDialogRunner(symcmd::newPackage) = {};
+    boxes.answers.assign(4, platform::MbResult::No);
+    frame->Destroy();
+    settleWindow();
+    EXPECT_NE(b.storedBody("QUAD2").find("t DIP14"), std::string::npos) << b.storedBody("QUAD2");
+    expectReadableLibrary(b.plb);
 }
 
 } // namespace

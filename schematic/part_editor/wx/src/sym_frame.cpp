@@ -1,5 +1,6 @@
 #include "capture/part_editor/wx/sym_frame.h"
 
+#include "capture/capture_controls/pin_shape_palette.h"
 #include "capture/cfg_keys.h"
 #include "capture/draw_env.h"
 #include "capture/part_editor/sym_draw.h"
@@ -7,12 +8,14 @@
 #include "capture/wx_draw_window.h"
 
 #include <wx/choicdlg.h>
+#include <wx/dcmemory.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 #include <wx/textdlg.h>
+#include <wx/toolbar.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -171,6 +174,7 @@ CSymFrame::CSymFrame(wxWindow* parent)
         env.endDraw(false, false);
     });
     buildMenus();
+    buildPinTool();
     for (const wxEventTypeTag<wxMouseEvent>& type :
          {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MOTION, wxEVT_RIGHT_UP})
         canvas_->Bind(type, &CSymFrame::onMouse, this);
@@ -257,6 +261,42 @@ void CSymFrame::runCommand(int id) {
     editor_->runCommand(id);
     if (id == symcmd::openLibrary || id == symcmd::getPart || id == symcmd::newPart)
         zoomToSymbol();
+}
+
+void CSymFrame::addPin(int entry) { editor_->addPinFromPalette(entry); }
+
+namespace {
+
+// A pin as the tool's picture: a lead with its end dot.
+wxBitmap pinToolPicture() {
+    wxBitmap picture(24, 24, 24);
+    wxMemoryDC dc(picture);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetPen(wxPen(wxColour(0, 0, 160), 2));
+    dc.DrawLine(3, 12, 19, 12);
+    dc.SetBrush(wxBrush(wxColour(0, 0, 160)));
+    dc.DrawCircle(19, 12, 3);
+    dc.SelectObject(wxNullBitmap);
+    return picture;
+}
+
+} // namespace
+
+// Add Pin with the palette of the twelve pin shapes under its drop-down arrow.
+void CSymFrame::buildPinTool() {
+    wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_TEXT);
+    bar->AddTool(addPinToolId, "Add Pin", pinToolPicture(), "Add a pin", wxITEM_DROPDOWN);
+    auto* palette = new wxMenu;
+    const auto& entries = pinShapeEntries();
+    for (size_t i = 0; i < entries.size(); ++i)
+        palette->Append(firstPinEntryId + static_cast<int>(i), wxString::FromUTF8(entries[i].label));
+    bar->SetDropdownMenu(addPinToolId, palette);
+    bar->Realize();
+    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { addPin(-1); }, addPinToolId);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent& e) { addPin(e.GetId() - firstPinEntryId); }, firstPinEntryId,
+        firstPinEntryId + static_cast<int>(entries.size()) - 1);
 }
 
 zpoint CSymFrame::logicalOf(const wxPoint& pixel) {

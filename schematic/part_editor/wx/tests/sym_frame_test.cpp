@@ -13,6 +13,8 @@
 
 #include <tsn_test/support.h>
 
+#include <wx/menu.h>
+#include <wx/toolbar.h>
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -72,6 +74,18 @@ protected:
         cfg::BACKUP.set(backupWas.c_str());
         wxSymHost::textOverride() = {};
     }
+    // The capacitor of the sample library in its window, raised and zoomed onto the symbol.
+    CSymFrame* openCapacitor() {
+        CSymFrame* frame = openPartEditorWindow(nullptr, (dir / "sample.slb").string(), "C");
+        if (!frame)
+            return nullptr;
+        frame->SetSize(0, 0, 900, 640);
+        frame->Raise();
+        letTheWindowSettle(30);
+        frame->zoomToSymbol();
+        letTheWindowSettle(10);
+        return frame;
+    }
     // A click of the simulated mouse at a symbol point.
     void clickAt(CSymFrame& frame, int x, int y) {
         const wxPoint p = frame.drawWindow().ClientToScreen(frame.clientPointOf(x, y));
@@ -91,13 +105,8 @@ protected:
 };
 
 TEST_F(partEditorWindow, MouseAndKeysDrawTheSymbolAndTheSavedLibraryFollows) {
-    CSymFrame* frame = openPartEditorWindow(nullptr, (dir / "sample.slb").string(), "C");
+    CSymFrame* frame = openCapacitor();
     ASSERT_NE(frame, nullptr);
-    frame->SetSize(0, 0, 900, 640);
-    frame->Raise();
-    letTheWindowSettle(30);
-    frame->zoomToSymbol();
-    letTheWindowSettle(10);
     EXPECT_EQ(frame->GetTitle(), "sample.slb: C");
     frame->drawWindow().SetFocus();
 
@@ -161,6 +170,39 @@ TEST_F(partEditorWindow, MouseAndKeysDrawTheSymbolAndTheSavedLibraryFollows) {
     letTheWindowSettle(5);
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), "Save changes to part C?");
+    answer = platform::MbResult::No;
+    EXPECT_TRUE(frame->Close());
+    letTheWindowSettle(10);
+}
+
+// The tool bar's Add Pin: Clock chosen from its drop-down, the pin placed with a click takes
+// the clock shape, and the button alone places the next one alike.
+TEST_F(partEditorWindow, AddPinFromTheToolBarPaletteGivesThePinItsShape) {
+    CSymFrame* frame = openCapacitor();
+    ASSERT_NE(frame, nullptr);
+    wxToolBar* bar = frame->GetToolBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->FindById(CSymFrame::addPinToolId), nullptr);
+    wxMenu* palette = bar->FindById(CSymFrame::addPinToolId)->GetDropdownMenu();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->GetMenuItemCount(), 12u);
+    EXPECT_EQ(palette->GetLabelText(CSymFrame::firstPinEntryId + 2), "Clock");
+    wxCommandEvent choose(wxEVT_MENU, CSymFrame::firstPinEntryId + 2);
+    frame->ProcessWindowEvent(choose);
+    clickAt(*frame, 10, 0);
+    mouse.Char(WXK_ESCAPE);
+    letTheWindowSettle(5);
+    wxCommandEvent button(wxEVT_TOOL, CSymFrame::addPinToolId);
+    frame->ProcessWindowEvent(button);
+    clickAt(*frame, 30, 0);
+    mouse.Char(WXK_ESCAPE);
+    letTheWindowSettle(5);
+    symdef& sym = *frame->editor().state.symbol;
+    ASSERT_EQ(sym.pins.size(), 4u);
+    EXPECT_EQ(sym.pins[2]->getShape(), 'c');
+    EXPECT_EQ(sym.pins[3]->getShape(), 'c');
+    shotOf(*frame, tsn::test::artefactDir() / "part_editor_add_pin.png");
+    shotOf(*bar, tsn::test::artefactDir() / "part_editor_pin_tool.png");
     answer = platform::MbResult::No;
     EXPECT_TRUE(frame->Close());
     letTheWindowSettle(10);

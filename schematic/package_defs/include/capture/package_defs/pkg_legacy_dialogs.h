@@ -112,6 +112,10 @@ public:
     void applyPackageTypes(const mgrPack1& dialog);
     // The consistency checks of OK: the number of warning lines written.
     int runChecks();
+    // Print (also in the read-only dialog): the definition's text report printed on the
+    // printer set-up to the PDF file `pdf`, headed "Package Definition Report". 0 when
+    // printed; else the failure was shown and 1 is answered.
+    int print(const std::string& pdf) const;
 
     // Controls.
     std::string title;

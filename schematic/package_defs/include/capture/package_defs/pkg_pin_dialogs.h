@@ -9,6 +9,7 @@
 
 namespace capture {
 
+class CPinsGrid;
 class pindef;
 class symdef;
 
@@ -37,6 +38,12 @@ public:
     };
     // The pins are copies the caller owns; the symbol keeps the nets of hidden pins.
     mgrPlist(std::vector<std::unique_ptr<pindef>>& pins, symdef& symbol, const std::string& preselect);
+    // The rows in the shared pins grid: one grid row per row (its data the row's index), the
+    // Type by its shape's name, Hidden as Yes or No with the Net cell open only when hidden.
+    // The grid's Orientation, justification and size columns stay empty: Pin List edits none.
+    void fillGrid(CPinsGrid& grid) const;
+    // The grid's cells back into the rows (before OK).
+    void takeGrid(const CPinsGrid& grid);
     // OK: every row applied in order; false (the dialog stays) at the first refused row.
     bool ok();
     void cancel();

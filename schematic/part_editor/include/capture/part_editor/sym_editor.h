@@ -9,11 +9,13 @@
 #include "capture/part_editor/sym_state.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace capture {
 
+class CAddPinListButton;
 class symHost;
 
 namespace symcmd {
@@ -59,7 +61,9 @@ inline constexpr int definition = 32926;
 inline constexpr int getSymbolGraphics = 32928;
 inline constexpr int exportParts = 32929;
 inline constexpr int importPart = 32930;
+inline constexpr int newPackage = 32931;
 inline constexpr int copyPackage = 32932;
+inline constexpr int getPackage = 32933;
 inline constexpr int removePackage = 32934;
 inline constexpr int exportPackages = 32937;
 inline constexpr int importPackage = 32938;
@@ -114,6 +118,7 @@ inline constexpr char pinShapeLetters[] = "nbckoipzrtsu";
 class symEditor {
 public:
     explicit symEditor(symHost& host);
+    ~symEditor();
 
     // Opens the library (a new one without a path) and, when named, the symbol in it.
     int open(const std::string& libraryPath, const std::string& symbolName);
@@ -122,12 +127,17 @@ public:
     int runCommand(int id);
     // The close question; true when the window may close.
     bool mayClose();
+    // Add Pin of the pin palette: `entry` (palette order; -1 keeps the last choice) chooses the
+    // shape of the pins placed from now on, then a pin follows the pointer as Draw > Pin does.
+    int addPinFromPalette(int entry);
+    const CAddPinListButton& pinPalette() const { return *pinPalette_; }
 
     symState state;
     symCommands commands;
     symAct act;
 
 private:
+    std::unique_ptr<CAddPinListButton> pinPalette_;
     int text();
     int change();
     int symbolWizard();

@@ -27,6 +27,8 @@ class wxTextCtrl;
 
 namespace capture {
 
+class CPreviewWnd;
+
 class symEditor;
 
 namespace wxui {
@@ -44,6 +46,8 @@ public:
 
     CPackageDefinitionDlg& logic() { return logic_; }
     wxPanel* page(int index) const { return pages_[index]; }
+    // The gates page's preview of the selected part.
+    CPreviewWnd* preview() const { return preview_; }
     // Copies every control into the logic, and the logic into every control.
     void toLogic();
     void fromLogic();
@@ -95,6 +99,7 @@ private:
     wxListBox* parts_ = nullptr;
     wxTextCtrl* partFilter_ = nullptr;
     wxSpinCtrl* multiple_ = nullptr;
+    CPreviewWnd* preview_ = nullptr; // the selected part, drawn to fit
     // Pins.
     wxGrid* pins_ = nullptr;
     wxGrid* shared_ = nullptr;
@@ -107,6 +112,9 @@ void runPackageDefinitionWindow(wxWindow* parent, const pkgDefContext& context,
 // The part editor's Package Definition command opens the window over the editor's libraries;
 // footprints come from the layout program's INI file (empty: its default one).
 void installPackageDefinitionCommand(const std::filesystem::path& layoutIni = {});
+// The Packaging menu's New Package, Get Package and Edit Package over the legacy dialog
+// (installed with the Package Definition command).
+void installPackageLibraryCommands();
 
 } // namespace wxui
 } // namespace capture

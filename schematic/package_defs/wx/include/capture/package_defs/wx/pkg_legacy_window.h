@@ -31,6 +31,8 @@ public:
     // In place of the prompts and nested windows (tests).
     static std::function<std::optional<std::string>(const std::string&)>& akoOverride();
     static std::function<bool(mgrGType&)>& gateTypesOverride();
+    // The PDF file Print writes (empty: not printed).
+    static std::function<std::string()>& printFileOverride();
 
 private:
     bool runGateTypes(mgrGType& dialog);

@@ -59,6 +59,12 @@ public:
     wxDrawWindow& drawWindow() { return *canvas_; }
     // Runs a command as its menu item does.
     void runCommand(int id);
+    // The tool bar's Add Pin: the palette entry chosen from its drop-down (-1: the button itself,
+    // the last entry chosen) shapes the pin that then follows the pointer.
+    void addPin(int entry);
+    // Tool ids of Add Pin and of the first of its twelve palette entries.
+    static constexpr int addPinToolId = wxID_HIGHEST + 3000;
+    static constexpr int firstPinEntryId = addPinToolId + 1;
     // The window point of a symbol point at the current zoom, in client pixels.
     wxPoint clientPointOf(int32_t symbolX, int32_t symbolY);
     // Fits the symbol into the window.
@@ -70,6 +76,7 @@ public:
 private:
     friend class wxSymHost;
     void buildMenus();
+    void buildPinTool();
     void onMouse(wxMouseEvent& event);
     void onKey(wxKeyEvent& event);
     void onClose(wxCloseEvent& event);
