@@ -116,7 +116,7 @@ void CColorCombo::fillStandardColors() {
         addEntry(static_cast<int32_t>(c), "", 1);
 }
 
-void CColorCombo::fill() {
+void CColorCombo::fillDefaultColors() {
     clearEntries();
     const std::pair<uint32_t, const char*> colors[] = {
         {0x000000, "Black"}, {0x0000ff, "Red"}, {0x00ff00, "Green"}, {0xff0000, "Blue"}, {0xffffff, "White"}};
@@ -157,7 +157,7 @@ void CUlvicColorCombo::setMarkerColorer(markerColorer colorer) {
     installedMarkerColorer() = std::move(colorer);
 }
 
-void CUlvicColorCombo::fill() {
+void CUlvicColorCombo::fillDefaultColors() {
     const int traces = std::clamp(cfg::NUMTRACECOLORS.value, 0, 12);
     addEntry(0xffffff, noneText(), 2);
     for (int i = 1; i <= traces; ++i) {
@@ -335,14 +335,17 @@ void CArrowHeadSizeCbo::fill() {
     // The sample's proportions against the large sizes; a zero large size draws a full head.
     const double largeLength = cfg::LARGE_ARROW_LENGTH.value;
     const double largeWidth = cfg::LARGE_ARROW_WIDTH.value;
-    int index = 0;
-    for (const auto& [width, length] : arrowSizeTable()) {
-        listEntry e{index++, "", 1};
-        e.extent = largeLength > 0 ? width / largeLength : 1.0;
-        e.breadth = largeWidth > 0 ? length / largeWidth : 1.0;
-        dlg_.listInsertEntry(id_, -1, e);
-    }
+    for (const auto& [width, length] : arrowSizeTable())
+        addSample({largeLength > 0 ? width / largeLength : 1.0, largeWidth > 0 ? length / largeWidth : 1.0});
     dlg_.listSelect(id_, 0);
+}
+
+int CArrowHeadSizeCbo::addSample(const arrowSample& sample) {
+    const int index = dlg_.listCount(id_);
+    listEntry e{index, "", 1};
+    e.extent = sample.extent;
+    e.breadth = sample.breadth;
+    return dlg_.listInsertEntry(id_, -1, e);
 }
 
 void CArrowHeadSizeCbo::selectSize(int32_t width, int32_t length) {

@@ -161,6 +161,65 @@ TEST(DrawnLists, EntriesValuesAndTheNearestWidth) {
     EXPECT_EQ(value, 2);
 }
 
+// The default colours replace whatever the list held; the arrow lists map codes to entries and
+// back, and each size entry carries its sample's proportions against the large sizes.
+TEST(DrawnLists, DefaultColoursAndTheArrowHeadEntries) {
+    controlsDialog d;
+    CColorCombo colours(d, drawnListId);
+    colours.fillStandardColors();
+    colours.fillDefaultColors();
+    const std::pair<int32_t, const char*> expected[] = {
+        {0x000000, "Black"}, {0x0000ff, "Red"}, {0x00ff00, "Green"}, {0xff0000, "Blue"}, {0xffffff, "White"}};
+    ASSERT_EQ(colours.count(), 5) << "emptied first";
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(colours.entry(i)->value, expected[i].first);
+        EXPECT_EQ(colours.entry(i)->name, expected[i].second);
+        EXPECT_EQ(colours.entry(i)->flags, 3) << "swatch and name";
+    }
+    EXPECT_EQ(colours.selection(), 0);
+    colours.clearEntries();
+    int32_t value = 0;
+    EXPECT_EQ(colours.getSelection(value), -1);
+
+    const struct {
+        int32_t style;
+        int item;
+    } styles[] = {{4, 0}, {1, 1}, {2, 2}, {3, 3}};
+    CArrowHeadStyleCbo placement(d, drawnListId);
+    placement.fill();
+    for (const auto& c : styles) {
+        SCOPED_TRACE(c.style);
+        placement.selectStyle(c.style);
+        EXPECT_EQ(d.listSelection(drawnListId), c.item);
+        EXPECT_EQ(placement.getSelection(), c.style);
+    }
+    colours.clearEntries();
+
+    CArrowHeadSizeCbo sizes(d, drawnListId);
+    sizes.fill();
+    ASSERT_EQ(d.listCount(drawnListId), 9);
+    const double large = cfg::LARGE_ARROW_WIDTH.value;
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        const auto [width, length] = arrowSizeTable()[i];
+        EXPECT_DOUBLE_EQ(d.listEntryAt(drawnListId, i)->extent, width / double(cfg::LARGE_ARROW_LENGTH.value));
+        EXPECT_DOUBLE_EQ(d.listEntryAt(drawnListId, i)->breadth, length / large);
+    }
+    if (cfg::LARGE_ARROW_WIDTH.value == 10 && cfg::SMALL_ARROW_WIDTH.value == 6) {
+        EXPECT_DOUBLE_EQ(d.listEntryAt(drawnListId, 0)->extent, 0.6) << "the defaults: 0.6/0.6 first";
+    }
+    const auto [w4, l4] = arrowSizeTable()[4];
+    sizes.selectSize(w4, l4);
+    EXPECT_EQ(sizes.getSelection(), arrowSizeTable()[4]);
+    sizes.selectSize(-1, -1);
+    EXPECT_EQ(d.listSelection(drawnListId), 0) << "a pair the table lacks: the first entry";
+    EXPECT_EQ(sizes.addSample({0.25, 0.5}), 9);
+    EXPECT_DOUBLE_EQ(d.listEntryAt(drawnListId, 9)->extent, 0.25);
+    EXPECT_DOUBLE_EQ(d.listEntryAt(drawnListId, 9)->breadth, 0.5);
+    EXPECT_EQ(d.listSelection(drawnListId), 0) << "adding leaves the selection";
+}
+
 TEST(DrawnLists, TraceColoursFollowTheConfigurationAndAConfirmedChoiceColoursTheMarkers) {
     tsn::test::TempDir dir;
     const auto loadIni = [&](const std::string& text) {

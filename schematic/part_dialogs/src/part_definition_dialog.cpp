@@ -1,5 +1,6 @@
 #include "capture/part_dialogs/part_definition_dialog.h"
 
+#include "capture/dialogs/message_boxes.h"
 #include "capture/error_reporter.h"
 #include "capture/index_entry.h"
 #include "capture/index_list.h"
@@ -59,11 +60,9 @@ const dialogTemplate& mgrDesc::getTemplate() const {
             templateControl(descid::skip, K::check, "Skip when browsing parts", 164, 50, 120, 10),
             templateControl(1364, K::groupLabel, "Aliases", 7, 68, 40, 8),
             templateControl(1363, K::separator, "", 48, 72, 245, 1),
-            templateControl(descid::aliases, K::listBox, "", 12, 80, 130, 70),
-            templateControl(-1, K::label, "&Alias:", 150, 80, 40, 8),
-            templateControl(descid::aliasText, K::edit, "", 150, 90, 143, 12).reportingChanges(),
-            templateControl(descid::addAlias, K::button, "Add Alias", 150, 108, 60, 14),
-            templateControl(descid::deleteAlias, K::button, "Delete Alias", 216, 108, 60, 14),
+            templateControl(descid::aliases, K::hosted, "", 12, 80, 190, 70),
+            templateControl(descid::addAlias, K::button, "Add Alias", 210, 80, 70, 14),
+            templateControl(descid::deleteAlias, K::button, "Delete Alias", 210, 98, 70, 14),
             templateControl(1366, K::groupLabel, "Derivatives", 7, 156, 50, 8),
             templateControl(1365, K::separator, "", 58, 160, 235, 1),
             templateControl(-1, K::label, "Derivative &of:", 12, 170, 50, 8),
@@ -72,7 +71,6 @@ const dialogTemplate& mgrDesc::getTemplate() const {
             templateControl(dlgid::ok, K::defaultButton, "OK", 186, 208, 50, 14),
             templateControl(dlgid::cancel, K::button, "Cancel", 243, 208, 50, 14),
         };
-        d.controls[11].multiple = true;
         return d;
     }();
     return t;
@@ -101,11 +99,12 @@ int mgrDesc::onInitDialog() {
             typeRow_ = static_cast<int>(i);
     }
     listSelect(descid::type, typeRow_);
-    listReset(descid::aliases);
+    aliases_ = CAliasesGrid();
+    aliases_.ensureColumn();
     for (const std::string& alias : r.aliases)
-        listAdd(descid::aliases, alias);
-    enableItem(descid::deleteAlias, false);
-    enableItem(descid::aliasText, false);
+        aliases_.addRow(alias, false);
+    aliases_.showBox = [](const postedBox& box) { showWarning(box.text); };
+    attachModel(descid::aliases, &aliases_);
     checkButton(descid::skip, r.skipWhenBrowsing ? 1 : 0);
     enableItem(dlgid::ok, !r.name.empty());
     focusItem(descid::name, false);
@@ -146,19 +145,6 @@ std::string mgrDesc::chosenBase() const {
     return sameText(base, resText(descmsg::none)) ? std::string() : base;
 }
 
-void mgrDesc::aliasSelectionChanged() {
-    const std::vector<int> rows = listSelectedItems(descid::aliases);
-    enableItem(descid::deleteAlias, !rows.empty());
-    enableItem(descid::aliasText, rows.size() == 1);
-    std::string text;
-    if (rows.size() == 1) {
-        text = listText(descid::aliases, rows.front());
-        if (text == resText(descmsg::emptyAlias))
-            text.clear();
-    }
-    setItemText(descid::aliasText, text);
-}
-
 int mgrDesc::onCommand(int id, int code) {
     switch (id) {
     case descid::type:
@@ -172,25 +158,6 @@ int mgrDesc::onCommand(int id, int code) {
     case descid::name:
         if (code == notifycode::change)
             enableItem(dlgid::ok, !getItemText(descid::name).empty());
-        return 0;
-    case descid::aliases:
-        if (initialised_ && code == notifycode::selectionChange)
-            aliasSelectionChanged();
-        return 0;
-    case descid::aliasText:
-        // The typed text becomes the selected row's.
-        if (code == notifycode::change) {
-            const std::vector<int> rows = listSelectedItems(descid::aliases);
-            if (rows.size() == 1) {
-                // The rows are put in again so that a window shows the changed text.
-                std::vector<std::string> items = controls().at(descid::aliases).items;
-                items[static_cast<size_t>(rows.front())] = getItemText(descid::aliasText);
-                listReset(descid::aliases);
-                for (const std::string& item : items)
-                    listAdd(descid::aliases, item);
-                listSetSelected(descid::aliases, rows.front(), true);
-            }
-        }
         return 0;
     case dlgid::cancel:
         if (!cancel())
@@ -206,28 +173,15 @@ int mgrDesc::onCommand(int id, int code) {
 int mgrDesc::onButton(int id) {
     switch (id) {
     case dlgid::ok: return accept() ? 1 : 0;
-    case descid::addAlias: {
-        const int row = listAdd(descid::aliases, resText(descmsg::emptyAlias));
-        for (int selected : listSelectedItems(descid::aliases))
-            listSetSelected(descid::aliases, selected, false);
-        listSetSelected(descid::aliases, row, true);
-        aliasSelectionChanged();
-        focusItem(descid::aliasText, true);
+    case descid::addAlias:
+        // The window opens the new row for typing.
+        aliases_.addRow(resText(descmsg::emptyAlias), true);
+        aliases_.notifyChanged();
         return 0;
-    }
-    case descid::deleteAlias: {
-        std::vector<int> rows = listSelectedItems(descid::aliases);
-        controlState& list = controls().at(descid::aliases);
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-            if (static_cast<size_t>(*it) < list.items.size())
-                list.items.erase(list.items.begin() + *it);
-        const std::vector<std::string> items = list.items;
-        listReset(descid::aliases);
-        for (const std::string& item : items)
-            listAdd(descid::aliases, item);
-        aliasSelectionChanged();
+    case descid::deleteAlias:
+        aliases_.deleteSelectedRows();
+        aliases_.notifyChanged();
         return 0;
-    }
     default: return 0;
     }
 }
@@ -255,8 +209,7 @@ bool mgrDesc::accept() {
     }
     // Rows left "<empty>" or blank are no aliases; a typed one must be a name an index can hold.
     std::vector<std::string> aliases;
-    for (int i = 0; i < listCount(descid::aliases); ++i) {
-        const std::string alias = listText(descid::aliases, i);
+    for (const std::string& alias : aliases_.aliases()) {
         if (alias.empty() || alias == resText(descmsg::emptyAlias))
             continue;
         if (const int refused = checkSymbolName(alias.c_str())) {

@@ -72,24 +72,37 @@ TEST_F(partDialogsTest, TheDefinitionDialogRefusesBadNamesAndKeepsWhatItWasGiven
     } cases[] = {
         {"ok at once keeps two aliases", [](dialog& d) { d.command(dlgid::ok); }, 1, "", {"A1", "A2"}, "", 'p'},
         {"every alias deleted", [](dialog& d) {
-             d.listSetSelected(descid::aliases, 0, true);
-             d.listSetSelected(descid::aliases, 1, true);
-             d.command(descid::aliases, notifycode::selectionChange);
+             static_cast<mgrDesc&>(d).aliasesGrid().select({0, 1});
              d.command(descid::deleteAlias);
              d.command(dlgid::ok);
          }, 1, "", {}, "", 'p'},
-        {"an added alias typed", [](dialog& d) {
+        {"the middle one of three deleted", [](dialog& d) {
+             CAliasesGrid& grid = static_cast<mgrDesc&>(d).aliasesGrid();
              d.command(descid::addAlias);
-             d.setItemText(descid::aliasText, "A3");
-             d.command(descid::aliasText, notifycode::change);
+             grid.itemChanged(grid.editing(), "A3", "<empty>");
+             grid.select({1});
+             d.command(descid::deleteAlias);
+             d.command(dlgid::ok);
+         }, 1, "", {"A1", "A3"}, "", 'p'},
+        {"an added alias typed", [](dialog& d) {
+             CAliasesGrid& grid = static_cast<mgrDesc&>(d).aliasesGrid();
+             d.command(descid::addAlias);
+             EXPECT_EQ(grid.editing(), 2) << "the new row is open for typing";
+             grid.itemChanged(grid.editing(), "A3", "<empty>");
              d.command(dlgid::ok);
          }, 1, "", {"A1", "A2", "A3"}, "", 'p'},
-        {"an alias with a blank", [](dialog& d) {
+        {"an added alias left empty", [](dialog& d) {
+             CAliasesGrid& grid = static_cast<mgrDesc&>(d).aliasesGrid();
              d.command(descid::addAlias);
-             d.setItemText(descid::aliasText, "A 3");
-             d.command(descid::aliasText, notifycode::change);
+             EXPECT_FALSE(grid.itemChanged(grid.editing(), "", "<empty>"));
+             EXPECT_EQ(grid.cellText(2, 0), "<empty>");
              d.command(dlgid::ok);
-         }, 2, "Spaces and commas are not allowed in symbol or package names A 3", {"A1", "A2"}, "", 'z'},
+         }, 1, "", {"A1", "A2"}, "", 'p'},
+        {"an alias with a blank put back in the grid", [](dialog& d) {
+             CAliasesGrid& grid = static_cast<mgrDesc&>(d).aliasesGrid();
+             EXPECT_FALSE(grid.itemChanged(0, "A 1", "A1"));
+             d.command(dlgid::ok);
+         }, 1, "", {"A1", "A2"}, "", 'p'},
         {"its own name as base", [](dialog& d) {
              d.selectListString(descid::base, "74LS00");
              d.command(dlgid::ok);
@@ -176,8 +189,8 @@ TEST_F(partDialogsTest, ARenamedPartWithAliasesAndDescriptionIsSavedInPlaceOfThe
         d.setItemText(descid::name, "74LS00X");
         d.setItemText(descid::description, "four NAND gates");
         d.command(descid::addAlias);
-        d.setItemText(descid::aliasText, "NAND4");
-        d.command(descid::aliasText, notifycode::change);
+        CAliasesGrid& aliases = static_cast<mgrDesc&>(d).aliasesGrid();
+        aliases.itemChanged(aliases.editing(), "NAND4", "<empty>");
         d.checkButton(descid::skip, 1);
         d.command(dlgid::ok);
     });

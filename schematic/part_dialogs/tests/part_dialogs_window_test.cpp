@@ -2,6 +2,7 @@
 // part and gives it an alias in the Definition dialog with the simulated mouse and keys, saves
 // with Ctrl+S, and the library is read by the tests' own reader; each dialog of the Part menu
 // opens from its command and is photographed.
+#include "capture/capture_controls/wx/control_windows.h"
 #include "capture/cfg_keys.h"
 #include "capture/cfg_registry.h"
 #include "capture/footprint_lib.h"
@@ -76,6 +77,7 @@ protected:
         delete wxLog::SetActiveTarget(new wxLogStderr);
         wxInitAllImageHandlers();
         installWxDialogs();
+        wxui::installControlWindows();
         installPartDialogCommands();
         backupWas = cfg::BACKUP.c_str();
         cfg::BACKUP.set((dir / "backup").string().c_str());
@@ -137,24 +139,38 @@ TEST_F(partDialogWindows, ThePartIsRenamedAndAliasedInTheDefinitionDialogAndSave
     bool driven = false;
     withDialog(*frame, symcmd::definition, [&](wxDialog& d) {
         auto* name = dynamic_cast<wxTextCtrl*>(d.FindWindow(descid::name));
-        auto* alias = dynamic_cast<wxTextCtrl*>(d.FindWindow(descid::aliasText));
+        wxWindow* place = d.FindWindow(descid::aliases);
+        auto* aliases = place && !place->GetChildren().empty()
+                            ? dynamic_cast<wxui::AliasesGridWindow*>(place->GetChildren().front())
+                            : nullptr;
         auto* add = d.FindWindow(descid::addAlias);
         auto* ok = d.FindWindow(dlgid::ok);
-        if (!name || !alias || !add || !ok)
+        if (!name || !aliases || !add || !ok)
             return;
         EXPECT_EQ(name->GetValue(), "74LS00");
+        EXPECT_EQ(aliases->GetNumberRows(), 2) << "the part's own aliases";
         name->SetFocus();
         name->SelectAll();
         letTheDialogsSettle(3);
         input.Text("74LS00N");
         letTheDialogsSettle(5);
+        // The new row opens for typing at once; a name with a blank is put back with a box.
         clickOn(*add);
-        alias->SetFocus();
+        letTheDialogsSettle(5);
+        const bool typing = aliases->IsCellEditControlShown();
+        input.Text("Q NAND");
+        input.Char(WXK_RETURN);
+        letTheDialogsSettle(5);
+        const std::string refused = aliases->GetCellValue(2, 0).utf8_string();
+        aliases->SetGridCursor(2, 0);
+        aliases->EnableCellEditControl();
         letTheDialogsSettle(3);
         input.Text("QNAND");
+        input.Char(WXK_RETURN);
         letTheDialogsSettle(5);
         photograph(d, tsn::test::artefactDir() / "part_definition_dialog.png");
-        driven = name->GetValue() == "74LS00N" && alias->GetValue() == "QNAND";
+        driven = name->GetValue() == "74LS00N" && typing && refused == "<empty>" &&
+                 aliases->GetCellValue(2, 0) == "QNAND";
         clickOn(*ok);
     });
     EXPECT_TRUE(driven);
@@ -163,9 +179,11 @@ TEST_F(partDialogWindows, ThePartIsRenamedAndAliasedInTheDefinitionDialogAndSave
     letTheDialogsSettle(3);
     input.Char('s', wxMOD_CONTROL);
     letTheDialogsSettle(10);
-    // The library is no configured one yet: the save offers it once (answered No here).
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "Add to list of Brevane' configured libraries?");
+    // The refused alias's box; the library is no configured one yet: the save offers it once
+    // (answered No here).
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "Spaces and commas are not allowed in symbol or package names");
+    EXPECT_EQ(boxes[1], "Add to list of Brevane' configured libraries?");
     const std::string text = tsn::test::readFile(dir / "sample.slb");
     EXPECT_NE(text.find("symloc 74LS00N,7400,74HC00,QNAND "), std::string::npos) << text.substr(0, 500);
     const auto r = tsn::test::runTool(

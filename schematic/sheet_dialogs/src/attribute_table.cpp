@@ -34,30 +34,28 @@ using K = controlKind;
 const dialogTemplate attributeTableTemplate{
     "601",
     "Properties table",
-    330,
-    220,
-    {{1424, K::groupLabel, "Property list", 7, 4, 316, 10},
-     {1425, K::separator, "", 7, 15, 316, 1},
-     {attrtableid::rows, K::listBox, "", 7, 20, 210, 110},
-     {attrtableid::addProperty, K::button, "Add Property", 224, 20, 99, 14},
-     {attrtableid::deleteProperty, K::button, "Delete Property", 224, 38, 99, 14},
-     {0, K::label, "Name:", 224, 60, 40, 10},
-     {attrtableid::newName, K::edit, "", 224, 71, 99, 12},
-     {0, K::label, "Value:", 7, 136, 40, 10},
-     templateControl(attrtableid::value, K::edit, "", 50, 134, 167, 12).reportingChanges(),
-     {1427, K::groupLabel, "Formatting", 7, 152, 316, 10},
-     {1426, K::separator, "", 7, 163, 316, 1},
-     {0, K::label, "Orientation:", 7, 170, 55, 10},
-     {attrtableid::orientation, K::comboBox, "", 65, 168, 80, 12},
-     {0, K::label, "Horizontal Justification:", 155, 170, 85, 10},
-     {attrtableid::hJust, K::comboBox, "", 243, 168, 80, 12},
-     {0, K::label, "Vertical Justification:", 155, 186, 85, 10},
-     {attrtableid::vJust, K::comboBox, "", 243, 184, 80, 12},
-     {0, K::label, "Font Scale:", 7, 186, 55, 10},
-     templateControl(attrtableid::scale, K::edit, "", 65, 184, 40, 12).reportingChanges(),
-     {0, K::label, "%", 108, 186, 10, 10},
-     {dlgid::ok, K::defaultButton, "OK", 217, 202, 50, 14},
-     {dlgid::cancel, K::button, "Cancel", 273, 202, 50, 14}}};
+    430,
+    232,
+    {{1424, K::groupLabel, "Property list", 7, 4, 416, 10},
+     {1425, K::separator, "", 7, 15, 416, 1},
+     {attrtableid::rows, K::hosted, "", 7, 20, 318, 140},
+     {attrtableid::addProperty, K::button, "Add Property", 332, 20, 91, 14},
+     {attrtableid::deleteProperty, K::button, "Delete Property", 332, 38, 91, 14},
+     {0, K::label, "Name:", 332, 60, 40, 10},
+     {attrtableid::newName, K::edit, "", 332, 71, 91, 12},
+     {1427, K::groupLabel, "Formatting", 7, 166, 416, 10},
+     {1426, K::separator, "", 7, 177, 416, 1},
+     {0, K::label, "Orientation:", 7, 184, 55, 10},
+     {attrtableid::orientation, K::comboBox, "", 65, 182, 80, 12},
+     {0, K::label, "Horizontal Justification:", 155, 184, 85, 10},
+     {attrtableid::hJust, K::comboBox, "", 243, 182, 80, 12},
+     {0, K::label, "Vertical Justification:", 155, 200, 85, 10},
+     {attrtableid::vJust, K::comboBox, "", 243, 198, 80, 12},
+     {0, K::label, "Font Scale:", 7, 200, 55, 10},
+     templateControl(attrtableid::scale, K::edit, "", 65, 198, 40, 12).reportingChanges(),
+     {0, K::label, "%", 108, 200, 10, 10},
+     {dlgid::ok, K::defaultButton, "OK", 317, 214, 50, 14},
+     {dlgid::cancel, K::button, "Cancel", 373, 214, 50, 14}}};
 
 template <size_t N> int entryOf(const letterEntry (&entries)[N], char letter) {
     for (size_t i = 0; i < N; ++i)
@@ -75,8 +73,6 @@ template <size_t N> void fillEntries(dialog& d, int id, const letterEntry (&entr
     for (const letterEntry& e : entries)
         d.listAdd(id, e.text);
 }
-
-std::string rowText(const attribute& a) { return std::string(a.name() ? a.name() : "") + " = " + a.value(); }
 
 } // namespace
 
@@ -108,6 +104,7 @@ int CAttributeTableDlg::onInitDialog() {
     fillEntries(*this, attrtableid::orientation, orientationEntries);
     fillEntries(*this, attrtableid::hJust, hJustEntries);
     fillEntries(*this, attrtableid::vJust, vJustEntries);
+    attachModel(attrtableid::rows, &grid_);
     fillRows(selectFirst_);
     controlsReady_ = true;
     refreshFormatting();
@@ -115,20 +112,26 @@ int CAttributeTableDlg::onInitDialog() {
 }
 
 void CAttributeTableDlg::fillRows(const std::string& select) {
-    listReset(attrtableid::rows);
-    int chosen = working_.empty() ? -1 : 0;
-    for (size_t i = 0; i < working_.size(); ++i) {
-        listAdd(attrtableid::rows, rowText(*working_[i]));
-        if (!select.empty() && working_[i]->name() && select == working_[i]->name())
-            chosen = static_cast<int>(i);
-    }
-    if (chosen >= 0)
-        listSelect(attrtableid::rows, chosen);
+    attrList none;
+    grid_.fill(none, nullptr);
+    for (const auto& a : working_)
+        grid_.addRow(*a);
+    grid_.select(grid_.rowCount() > 0 ? 0 : -1);
+    if (!select.empty())
+        grid_.selectRowByName(select);
+    grid_.enableAllRows();
+    grid_.notifyChanged();
 }
 
 attribute* CAttributeTableDlg::selectedAttribute() const {
-    const int row = listSelection(attrtableid::rows);
-    return row >= 0 && static_cast<size_t>(row) < working_.size() ? working_[static_cast<size_t>(row)].get() : nullptr;
+    const int row = grid_.selected();
+    if (row < 0 || row >= grid_.rowCount())
+        return nullptr;
+    const std::string name = grid_.rowName(row);
+    for (const auto& a : working_)
+        if (a->name() && name == a->name())
+            return a.get();
+    return nullptr;
 }
 
 void CAttributeTableDlg::refreshFormatting() {
@@ -139,9 +142,8 @@ void CAttributeTableDlg::refreshFormatting() {
     listSelect(attrtableid::hJust, entryOf(hJustEntries, a ? a->hJust : 'l'));
     listSelect(attrtableid::vJust, entryOf(vJustEntries, a ? a->vJust : 'n'));
     setItemInt(attrtableid::scale, a ? a->size : 100);
-    setItemText(attrtableid::value, a ? a->value() : std::string());
     for (const int id : {attrtableid::deleteProperty, attrtableid::orientation, attrtableid::hJust, attrtableid::vJust,
-                         attrtableid::scale, attrtableid::value})
+                         attrtableid::scale})
         enableItem(id, a != nullptr);
     controlsReady_ = true;
 }
@@ -168,16 +170,35 @@ void CAttributeTableDlg::writeFormatting(int id) {
         a->size = !text.empty() && end && *end == '\0' && value >= 1 && value <= 100 ? static_cast<int32_t>(value) : 100;
         break;
     }
-    case attrtableid::value:
-        a->setValue(getItemText(id).c_str());
-        if (const int row = listSelection(attrtableid::rows); row >= 0) {
-            controls().at(attrtableid::rows).items[static_cast<size_t>(row)] = rowText(*a);
-            controls().touch(attrtableid::rows);
-        }
-        break;
     default:
         break;
     }
+}
+
+// Every row becomes its working property: the row gives name, value, layers and switches, the
+// working property keeps its formatting; a row without a working namesake is added.
+void CAttributeTableDlg::takeRows() {
+    attrList rows;
+    grid_.rowsToAttributes(rows);
+    for (int32_t i = 0; i < rows.count(); ++i) {
+        attribute* r = rows.at(i);
+        if (!r || !r->name())
+            continue;
+        attribute* target = nullptr;
+        for (const auto& a : working_)
+            if (a->name() && std::string(a->name()) == r->name())
+                target = a.get();
+        if (target) {
+            r->orientation = target->orientation;
+            r->hJust = target->hJust;
+            r->vJust = target->vJust;
+            r->size = target->size;
+            target->copyFrom(r, true);
+        } else {
+            working_.push_back(std::make_unique<attribute>(r));
+        }
+    }
+    rows.deleteAllExcept(0);
 }
 
 void CAttributeTableDlg::addProperty() {
@@ -200,14 +221,16 @@ void CAttributeTableDlg::addProperty() {
     // New properties stand apart so that they do not overlap.
     placement_ += 10;
     added->origin = {0, placement_};
+    grid_.addRow(*added);
+    grid_.enableRow(grid_.rowCount() - 1);
     working_.push_back(std::move(added));
+    grid_.selectRowByName(name);
+    grid_.notifyChanged();
     setItemText(attrtableid::newName, "");
-    fillRows(name);
     refreshFormatting();
 }
 
 void CAttributeTableDlg::deleteProperty() {
-    const int row = listSelection(attrtableid::rows);
     attribute* a = selectedAttribute();
     if (!a)
         return;
@@ -215,15 +238,17 @@ void CAttributeTableDlg::deleteProperty() {
         errorReporter::showError(attrtablemsg::derivedProperty);
         return;
     }
-    working_.erase(working_.begin() + row);
-    fillRows(std::string());
+    std::erase_if(working_, [a](const auto& w) { return w.get() == a; });
+    grid_.deleteSelectedRow();
+    grid_.notifyChanged();
     refreshFormatting();
 }
 
 int CAttributeTableDlg::onCommand(int id, int code) {
     switch (id) {
     case attrtableid::rows:
-        if (code == notifycode::selectionChange)
+        // A row chosen or a cell committed in the grid: the formatting shows that property.
+        if (code == notifycode::selectionChange || code == attrgrid::itemChanged)
             refreshFormatting();
         return 0;
     case attrtableid::orientation:
@@ -233,7 +258,6 @@ int CAttributeTableDlg::onCommand(int id, int code) {
             writeFormatting(id);
         return 0;
     case attrtableid::scale:
-    case attrtableid::value:
         if (code == notifycode::change)
             writeFormatting(id);
         return 0;
@@ -243,6 +267,9 @@ int CAttributeTableDlg::onCommand(int id, int code) {
     case attrtableid::deleteProperty:
         deleteProperty();
         return 0;
+    case dlgid::ok:
+        takeRows();
+        return dialog::onCommand(id, code);
     default:
         return dialog::onCommand(id, code);
     }

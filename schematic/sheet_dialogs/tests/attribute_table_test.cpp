@@ -1,6 +1,7 @@
 // The Properties table on the example amplifier's definition through the scripted host: the
-// rows, the formatting of the selected property and the rules of its values, new properties
-// placed apart, the refusals, and the definition left alone until the caller takes the list.
+// grid's rows, the formatting of the selected property and the rules of its values, cells edited
+// in the grid, new properties placed apart, the refusals, and the definition left alone until
+// the caller takes the list.
 #include "capture/sheet_dialogs/attribute_table.h"
 
 #include "capture/attr_list.h"
@@ -8,6 +9,8 @@
 #include "capture/error_reporter.h"
 #include "capture/symdef.h"
 #include "capture/symlib.h"
+#include "capture/display_layer.h"
+#include "capture/option_dialogs/code_tables.h"
 
 #include <tsn_test/support.h>
 
@@ -32,10 +35,25 @@ TEST(AttributeTable, EditsCopiesAndHandsBackTheWorkingList) {
     errorReporter::takeLastShown();
     CAttributeTableDlg dlg;
     dlg.setup(amplifier, nullptr, amplifier->attrs.findByName("PART"));
+    CAttributesGrid& grid = dlg.grid();
+    std::vector<std::string> messages;
+    grid.showMessage = [&](const std::string& m) { messages.push_back(m); };
+    const auto rowOf = [&](const std::string& name) {
+        for (int r = 0; r < grid.rowCount(); ++r)
+            if (grid.rowName(r) == name)
+                return r;
+        return -1;
+    };
+    const auto choose = [&](dialog& d, int row) {
+        grid.select(row);
+        d.command(attrtableid::rows, notifycode::selectionChange);
+    };
     host.push([&](dialog& d) {
-        auto rows = d.controls().at(attrtableid::rows).items;
-        EXPECT_EQ(static_cast<int32_t>(rows.size()), before);
-        EXPECT_EQ(rows[static_cast<size_t>(d.listSelection(attrtableid::rows))], "PART = ") << "selected first";
+        EXPECT_EQ(d.modelOf(attrtableid::rows), &grid) << "the grid is the control's model";
+        EXPECT_EQ(grid.rowCount(), before);
+        ASSERT_GE(grid.selected(), 0);
+        EXPECT_EQ(grid.rowName(grid.selected()), "PART") << "selected first";
+        EXPECT_TRUE(grid.cellEnabled(grid.selected(), attrgrid::value)) << "every row's cells are editable";
 
         // Formatting of the selected property: an orientation, a scale out of range kept as 100.
         d.listSelect(attrtableid::orientation, 1);
@@ -43,12 +61,17 @@ TEST(AttributeTable, EditsCopiesAndHandsBackTheWorkingList) {
         for (const auto& [typed, kept] : std::vector<std::pair<const char*, int>>{{"0", 100}, {"101", 100}, {"x", 100}, {"50", 50}}) {
             d.setItemText(attrtableid::scale, typed);
             d.command(attrtableid::scale, notifycode::change);
-            EXPECT_EQ(dlg.working()[static_cast<size_t>(d.listSelection(attrtableid::rows))]->size, kept) << typed;
+            EXPECT_EQ(dlg.working()[static_cast<size_t>(grid.selected())]->size, kept) << typed;
         }
-        d.setItemText(attrtableid::value, "LM358N");
-        d.command(attrtableid::value, notifycode::change);
+        // Cells edited in the grid: a value, and one the file could not carry (refused, kept).
+        const int part = grid.selected();
+        EXPECT_EQ(grid.setCell(part, attrgrid::value, "LM358N"), "");
+        d.command(attrtableid::rows, attrgrid::itemChanged);
+        grid.setCell(part, attrgrid::value, "two\nlines");
+        EXPECT_EQ(messages.size(), 1u);
+        EXPECT_EQ(grid.rowValue(part), "LM358N");
 
-        // New properties: refused when empty or taken, else placed 10 apart.
+        // New properties: refused when empty or taken, else placed 10 apart and selected.
         d.command(attrtableid::addProperty);
         EXPECT_EQ(errorReporter::takeLastShown(), "Please enter the name of the new property.");
         d.setItemText(attrtableid::newName, "PART");
@@ -60,24 +83,29 @@ TEST(AttributeTable, EditsCopiesAndHandsBackTheWorkingList) {
         }
         const auto& w = dlg.working();
         ASSERT_EQ(static_cast<int32_t>(w.size()), before + 2);
+        EXPECT_EQ(grid.rowCount(), before + 2);
+        EXPECT_EQ(grid.rowName(grid.selected()), "SUPPLIER");
         EXPECT_EQ(w[w.size() - 2]->origin.y, 10);
         EXPECT_EQ(w.back()->origin.y, 20);
-        EXPECT_EQ(d.getItemText(attrtableid::scale), "100") << "the new one is selected";
+        EXPECT_EQ(d.getItemText(attrtableid::scale), "100") << "the new one's formatting";
+        // NOTE shows its name alone on the Notes layer.
+        const int note = rowOf("NOTE");
+        grid.setCell(note, attrgrid::value, "check the bias");
+        grid.setCell(note, attrgrid::show, "Name");
+        grid.setCell(note, attrgrid::type, textLayerCaption(LAYER_TEXT2));
 
-        // A property the definition takes from its base stays; another one goes.
+        // A property the definition takes from its base stays; another one goes, row and all.
         w.front()->flags |= afNotWritten;
-        d.listSelect(attrtableid::rows, 0);
-        d.command(attrtableid::rows, notifycode::selectionChange);
+        choose(d, rowOf(w.front()->name()));
         d.command(attrtableid::deleteProperty);
         EXPECT_EQ(errorReporter::takeLastShown(), "Derivative properties cannot be deleted");
-        d.listSelect(attrtableid::rows, static_cast<int>(w.size()) - 1);
-        d.command(attrtableid::rows, notifycode::selectionChange);
+        choose(d, rowOf("SUPPLIER"));
         d.command(attrtableid::deleteProperty);
         EXPECT_EQ(static_cast<int32_t>(w.size()), before + 1);
+        EXPECT_EQ(rowOf("SUPPLIER"), -1);
 
         // Nothing selected: the formatting controls are off and show the defaults.
-        d.listSelect(attrtableid::rows, -1);
-        d.command(attrtableid::rows, notifycode::selectionChange);
+        choose(d, -1);
         EXPECT_FALSE(d.isItemEnabled(attrtableid::orientation));
         EXPECT_EQ(d.listSelection(attrtableid::orientation), 0);
         EXPECT_EQ(d.listSelection(attrtableid::vJust), 1);
@@ -95,7 +123,12 @@ TEST(AttributeTable, EditsCopiesAndHandsBackTheWorkingList) {
     EXPECT_EQ(taken.findByName("PART")->value(), "LM358N");
     EXPECT_EQ(taken.findByName("PART")->orientation, 'v');
     EXPECT_EQ(taken.findByName("PART")->size, 50);
-    EXPECT_NE(taken.findByName("NOTE"), nullptr);
+    const attribute* note = taken.findByName("NOTE");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->value(), "check the bias");
+    EXPECT_EQ(note->layer, LAYER_TEXT2) << "the name shows on Notes";
+    EXPECT_EQ(note->valueLayer, 0) << "the value does not show";
+    EXPECT_EQ(note->origin.y, 10) << "what the grid does not show stays";
     EXPECT_EQ(taken.findByName("SUPPLIER"), nullptr);
     taken.deleteAllExcept(0);
 }

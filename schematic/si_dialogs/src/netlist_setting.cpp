@@ -1,6 +1,7 @@
 #include "capture/si_dialogs/netlist_setting.h"
 
 #include "capture/dialogs/file_choosers.h"
+#include "capture/dialogs/message_boxes.h"
 #include "capture/error_reporter.h"
 #include "capture/profile_access.h"
 #include "capture/schematic.h"
@@ -13,7 +14,7 @@ namespace capture {
 namespace {
 
 const resString netlistSettingStrings[] = {
-    {nsmsg::badName, "A template name must not be empty or hold a comma: "},
+    {nsmsg::nameTooLong, "A template name is at most 255 characters long."},
     {nsmsg::defaultsNotWritten, "The defaults could not be written to "},
 };
 
@@ -32,7 +33,7 @@ const dialogTemplate netlistSettingTemplate{
      {nsid::deleteName, controlKind::button, "Del", 61, 50, 26, 13},
      {nsid::moveUp, controlKind::button, "Up", 88, 50, 26, 13},
      {nsid::moveDown, controlKind::button, "Down", 115, 50, 26, 13},
-     {nsid::templates, controlKind::listBox, "", 7, 65, 134, 45},
+     {nsid::templates, controlKind::hosted, "", 7, 65, 134, 45},
      {nsid::paramGlobal, controlKind::check, "&Make .PARAM Commands Global", 7, 116, 134, 10},
      {dlgid::ok, controlKind::defaultButton, "OK", 152, 7, 56, 14},
      {dlgid::cancel, controlKind::button, "Cancel", 152, 24, 56, 14},
@@ -90,42 +91,29 @@ int CNetlistSettingDlg::onInitDialog() {
     checkButton(nsid::hierarchical, format_ == 1);
     checkButton(nsid::paramGlobal, paramGlobal_);
     enableItem(nsid::paramGlobal, format_ == 1);
-    fillList(names_.empty() ? -1 : 0);
+    list_ = CFileListBox();
+    for (const std::string& n : names_)
+        list_.addEntry(n);
+    list_.showMessage = [](const std::string& message) { showWarning(message); };
+    list_.checkEntry = [](const std::string& text) {
+        return text.size() > longestName ? resText(nsmsg::nameTooLong) : std::string();
+    };
+    attachModel(nsid::templates, &list_);
     return 0;
 }
 
-void CNetlistSettingDlg::fillList(int select) {
-    listReset(nsid::templates);
-    for (const std::string& n : names_)
-        listAdd(nsid::templates, n);
-    if (select >= 0 && select < static_cast<int>(names_.size()))
-        listSelect(nsid::templates, select);
-}
-
+// The names as the list holds them, blanks around them dropped; an entry of blanks is none.
 void CNetlistSettingDlg::takeControls() {
     format_ = isButtonChecked(nsid::hierarchical) ? 1 : 0;
     paramGlobal_ = isButtonChecked(nsid::paramGlobal) ? 1 : 0;
+    list_.endEdit(true);
     names_.clear();
-    for (int i = 0; i < listCount(nsid::templates); ++i)
-        names_.push_back(listText(nsid::templates, i));
-}
-
-bool CNetlistSettingDlg::promptName(const char* title, std::string& name) {
-    mgrEdit1 prompt("Template attribute name:", title, name.c_str(), 255, 1);
-    if (prompt.runOver(this) != dlgid::ok)
-        return false;
-    const std::string entered = trimmed(prompt.text());
-    if (entered.empty() || entered.find(',') != std::string::npos) {
-        errorReporter::showError(nsmsg::badName, 0, prompt.text().c_str());
-        return false;
-    }
-    name = entered;
-    return true;
+    for (const std::string& entry : list_.entries())
+        if (const std::string name = trimmed(entry); !name.empty())
+            names_.push_back(name);
 }
 
 int CNetlistSettingDlg::onButton(int id) {
-    const int selected = listSelection(nsid::templates);
-    const int count = listCount(nsid::templates);
     switch (id) {
     case dlgid::ok:
         takeControls();
@@ -137,42 +125,21 @@ int CNetlistSettingDlg::onButton(int id) {
         // The check box keeps its value while it is off.
         enableItem(nsid::paramGlobal, id == nsid::hierarchical);
         return 0;
-    case nsid::newName: {
-        takeControls();
-        std::string name;
-        if (promptName("New Template", name)) {
-            names_.push_back(name);
-            fillList(static_cast<int>(names_.size()) - 1);
-        }
+    case nsid::newName:
+        list_.beginAdd();
         return 0;
-    }
     case nsid::editName:
-        if (selected >= 0 && selected < count) {
-            takeControls();
-            std::string name = names_[selected];
-            if (promptName("Edit Template", name)) {
-                names_[selected] = name;
-                fillList(selected);
-            }
-        }
+        list_.beginEditSelected();
         return 0;
     case nsid::deleteName:
-        if (selected >= 0 && selected < count) {
-            takeControls();
-            names_.erase(names_.begin() + selected);
-            fillList(selected < static_cast<int>(names_.size()) ? selected : selected - 1);
-        }
+        list_.deleteEntry(list_.selected());
         return 0;
     case nsid::moveUp:
-    case nsid::moveDown: {
-        const int to = id == nsid::moveUp ? selected - 1 : selected + 1;
-        if (selected >= 0 && selected < count && to >= 0 && to < count) {
-            takeControls();
-            std::swap(names_[selected], names_[to]);
-            fillList(to);
-        }
+        list_.moveSelectedUp();
         return 0;
-    }
+    case nsid::moveDown:
+        list_.moveSelectedDown();
+        return 0;
     case nsid::saveDefault: {
         takeControls();
         const char* file = profileFile.empty() ? nullptr : profileFile.c_str();

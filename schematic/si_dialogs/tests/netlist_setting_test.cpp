@@ -19,11 +19,10 @@ namespace {
 
 using settingScope = test::dialogScope;
 
-std::vector<std::string> listed(dialog& d) {
-    std::vector<std::string> out;
-    for (int i = 0; i < d.listCount(nsid::templates); ++i)
-        out.push_back(d.listText(nsid::templates, i));
-    return out;
+// A row chosen as a click does.
+void chooseRow(CNetlistSettingDlg& dlg, int row) {
+    dlg.templateList().focusLost(); // a first click: selects, does not edit
+    dlg.templateList().select(row);
 }
 
 TEST(NetlistSetting, TheNamesKeepTheirOrderAndTheButtonsEditThem) {
@@ -31,20 +30,21 @@ TEST(NetlistSetting, TheNamesKeepTheirOrderAndTheButtonsEditThem) {
     std::vector<std::string> seen;
     bool checkEnabled = true;
     int checkValue = 0;
+    CNetlistSettingDlg dlg(1, "SPICE, template,PSPICE", 1);
     scope.host.push([&](dialog& d) {
-        seen = listed(d);
+        EXPECT_EQ(d.modelOf(nsid::templates), &dlg.templateList()) << "the list is the control's model";
+        seen = dlg.templateList().entries();
         d.command(nsid::flat);
         checkEnabled = d.isItemEnabled(nsid::paramGlobal);
         checkValue = d.isButtonChecked(nsid::paramGlobal);
         d.command(nsid::hierarchical);
-        d.listSelect(nsid::templates, 2);
+        chooseRow(dlg, 2);
         d.command(nsid::moveUp);
-        d.listSelect(nsid::templates, 0);
+        chooseRow(dlg, 0);
         d.command(nsid::moveUp); // the first stays first
         d.command(nsid::deleteName);
         d.command(dlgid::ok);
     });
-    CNetlistSettingDlg dlg(1, "SPICE, template,PSPICE", 1);
     ASSERT_EQ(dlg.run(), dlgid::ok);
     EXPECT_EQ(seen, (std::vector<std::string>{"SPICE", "template", "PSPICE"}));
     EXPECT_FALSE(checkEnabled);
@@ -59,28 +59,51 @@ TEST(NetlistSetting, TheNamesKeepTheirOrderAndTheButtonsEditThem) {
     EXPECT_EQ(empty.templateText(), "template");
 }
 
-TEST(NetlistSetting, ANewNameWithACommaIsRefusedAndAGoodOneIsAppended) {
-    settingScope scope;
-    for (const char* typed : {"A,B", "   ", "  MYSIM "}) {
-        SCOPED_TRACE(typed);
-        scope.host.push([](dialog& d) {
-            d.command(nsid::newName);
+// Names typed in place: New opens the last row, Edit the selected one; a comma or an overlong
+// name is refused as it is typed (the text goes back, a box says why); blanks around a name go,
+// a name of blanks is none; an edit still open at OK counts.
+TEST(NetlistSetting, NamesAreTypedInPlaceAndWhatTheFileCannotHoldIsRefused) {
+    const std::string longest(CNetlistSettingDlg::longestName, 'N');
+    struct typing {
+        const char* id;
+        int button;          // New or Edit (of row 0)
+        std::string typed;   // typed character by character
+        bool closeWithEnter; // else the edit is still open at OK
+        std::string expected;
+        const char* box;     // part of the message, or null
+    };
+    const typing cases[] = {
+        {"new", nsid::newName, "  MYSIM ", true, "template,MYSIM", nullptr},
+        {"new left open at OK", nsid::newName, "XSPICE", false, "template,XSPICE", nullptr},
+        {"comma: back to the text the edit began with", nsid::newName, "A,B", true, "template,B", "Comma"},
+        {"blanks", nsid::newName, "   ", true, "template", nullptr},
+        {"edit", nsid::editName, "X", true, "templateX", nullptr},
+        {"longest", nsid::newName, longest, true, "template," + longest, nullptr},
+        {"too long: back to the text the edit began with", nsid::newName, longest + "Z", true, "template", "255"},
+    };
+    for (const typing& c : cases) {
+        SCOPED_TRACE(c.id);
+        settingScope scope;
+        CNetlistSettingDlg dlg(0, "template", 0);
+        scope.host.push([&](dialog& d) {
+            if (c.button == nsid::editName)
+                chooseRow(dlg, 0);
+            d.command(c.button);
+            CFileListBox& list = dlg.templateList();
+            ASSERT_TRUE(list.edit().shown);
+            for (const char ch : c.typed)
+                list.editTextChanged(list.edit().text + ch);
+            if (c.closeWithEnter)
+                list.endEdit(true);
             d.command(dlgid::ok);
         });
-        scope.host.push([typed](dialog& prompt) {
-            prompt.setItemText(301, typed);
-            prompt.command(dlgid::ok);
-        });
-        CNetlistSettingDlg dlg(0, "template", 0);
-        scope.boxes.clear();
         ASSERT_EQ(dlg.run(), dlgid::ok);
-        if (std::string(typed) == "  MYSIM ") {
-            EXPECT_EQ(dlg.templateText(), "template,MYSIM");
-            EXPECT_TRUE(scope.boxes.empty());
-        } else {
-            EXPECT_EQ(dlg.templateText(), "template");
+        EXPECT_EQ(dlg.templateText(), c.expected);
+        if (c.box) {
             ASSERT_EQ(scope.boxes.size(), 1u);
-            EXPECT_NE(scope.boxes[0].find("comma"), std::string::npos);
+            EXPECT_NE(scope.boxes[0].find(c.box), std::string::npos) << scope.boxes[0];
+        } else {
+            EXPECT_TRUE(scope.boxes.empty());
         }
     }
 }
@@ -90,14 +113,14 @@ TEST(NetlistSetting, SaveAsDefaultWritesTheSectionAndTheDialogStays) {
     tsn::test::TempDir dir{"capture-nlset-"};
     const std::string ini = (dir.path() / "capture.ini").string();
     bool stayed = false;
+    CNetlistSettingDlg dlg(0, "template", 1);
     scope.host.push([&](dialog& d) {
-        d.listSelect(nsid::templates, 0);
+        chooseRow(dlg, 0);
         d.command(nsid::deleteName);
         d.command(nsid::hierarchical);
         d.command(nsid::saveDefault);
         stayed = !d.ended();
     });
-    CNetlistSettingDlg dlg(0, "template", 1);
     dlg.profileFile = ini;
     dlg.run();
     EXPECT_TRUE(stayed);

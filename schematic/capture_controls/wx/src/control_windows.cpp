@@ -188,8 +188,24 @@ wxArrayString choices(const std::vector<std::string>& texts) {
 
 } // namespace
 
-AttributesGridWindow::AttributesGridWindow(wxWindow* parent, CAttributesGrid& grid)
-    : EditGridWindow(parent, grid), grid_(grid) {
+AttributesGridWindow::AttributesGridWindow(wxWindow* parent, CAttributesGrid& grid,
+                                           std::function<void(int code)> notify)
+    : EditGridWindow(parent, grid), grid_(grid), notify_(std::move(notify)) {
+    // The row the user chose is the grid's selected row; the dialog hears of it.
+    Bind(wxEVT_GRID_SELECT_CELL, [this](wxGridEvent& e) {
+        e.Skip();
+        const int r = modelRow(e.GetRow());
+        if (showing_ || r == grid_.selected())
+            return;
+        grid_.select(r);
+        if (notify_)
+            notify_(notifycode::selectionChange);
+    });
+    Bind(wxEVT_GRID_CELL_CHANGED, [this](wxGridEvent& e) {
+        e.Skip();
+        if (notify_)
+            CallAfter([this] { notify_(attrgrid::itemChanged); });
+    });
     grid_.ask = [](const std::string& question) { return askYesNoCancel(boxProgramName(), question); };
     setColumnWidths(*this, attrgrid::count, &CAttributesGrid::columnWidth);
     auto* readOnly = new wxGridCellAttr;
@@ -212,15 +228,27 @@ AttributesGridWindow::AttributesGridWindow(wxWindow* parent, CAttributesGrid& gr
 }
 
 void AttributesGridWindow::fromLogic() {
+    showing_ = true;
+    if (IsCellEditControlEnabled())
+        DisableCellEditControl();
     reload();
     for (int r = 0; r < grid_.rowCount(); ++r) {
         SetCellEditor(r, attrgrid::type, new wxGridCellChoiceEditor(choices(grid_.rows()[r].typeOptions)));
         for (int c = attrgrid::value; c < attrgrid::count; ++c)
             SetReadOnly(r, c, !grid_.cellEnabled(r, c));
     }
-    if (grid_.selected() >= 0)
-        SelectRow(grid_.selected());
+    if (grid_.selected() >= 0) {
+        int shown = grid_.selected();
+        for (int r = 0; r < GetNumberRows(); ++r)
+            if (modelRow(r) == grid_.selected())
+                shown = r;
+        SetGridCursor(shown, attrgrid::value);
+        SelectRow(shown);
+    } else {
+        ClearSelection();
+    }
     ForceRefresh();
+    showing_ = false;
 }
 
 namespace {
@@ -263,14 +291,37 @@ AliasesGridWindow::AliasesGridWindow(wxWindow* parent, CAliasesGrid& grid)
     SetColSize(0, CAliasesGrid::columnWidth);
     HideColLabels();
     grid_.showBox = [](const postedBox& box) { showWarning(box.text); };
+    // The grid's selected rows are the model's, for "Delete Alias".
+    const auto takeSelection = [this] {
+        std::set<int> rows;
+        for (int shown : GetSelectedRows())
+            rows.insert(modelRow(shown));
+        if (rows.empty() && GetGridCursorRow() >= 0 && GetGridCursorRow() < GetNumberRows())
+            rows.insert(modelRow(GetGridCursorRow()));
+        grid_.select(rows);
+    };
+    Bind(wxEVT_GRID_SELECT_CELL, [this, takeSelection](wxGridEvent& e) {
+        e.Skip();
+        CallAfter(takeSelection);
+    });
+    Bind(wxEVT_GRID_RANGE_SELECTED, [this, takeSelection](wxGridRangeSelectEvent& e) {
+        e.Skip();
+        CallAfter(takeSelection);
+    });
 }
 
-void AliasesGridWindow::addAlias() {
-    const int r = grid_.addRow("<empty>", true);
+void AliasesGridWindow::fromModel() {
+    if (IsCellEditControlEnabled())
+        DisableCellEditControl();
     reload();
+    ClearSelection();
+    const int r = grid_.editing();
+    if (r < 0 || r >= GetNumberRows())
+        return;
     SelectRow(r);
     MakeCellVisible(r, 0);
     SetGridCursor(r, 0);
+    SetFocus();
     EnableCellEditControl();
     if (wxGridCellEditor* editor = GetCellEditor(r, 0)) {
         if (wxControl* field = editor->GetControl())
@@ -278,6 +329,31 @@ void AliasesGridWindow::addAlias() {
                 text->ChangeValue(""); // the user types the new alias straight away
         editor->DecRef();
     }
+}
+
+void AliasesGridWindow::addAlias() {
+    grid_.addRow("<empty>", true);
+    fromModel();
+}
+
+void installControlWindows() {
+    registerHostedWindow("fileList", [](wxWindow* parent, controlModel& model, std::function<void(int)>) -> wxWindow* {
+        auto* list = dynamic_cast<CFileListBox*>(&model);
+        return list ? new FileListWindow(parent, *list) : nullptr;
+    });
+    registerHostedWindow("attributesGrid",
+                         [](wxWindow* parent, controlModel& model, std::function<void(int)> command) -> wxWindow* {
+                             auto* grid = dynamic_cast<CAttributesGrid*>(&model);
+                             return grid ? new AttributesGridWindow(parent, *grid, std::move(command)) : nullptr;
+                         });
+    registerHostedWindow("aliasesGrid", [](wxWindow* parent, controlModel& model, std::function<void(int)>) -> wxWindow* {
+        auto* grid = dynamic_cast<CAliasesGrid*>(&model);
+        if (!grid)
+            return nullptr;
+        auto* window = new AliasesGridWindow(parent, *grid);
+        window->fromModel();
+        return window;
+    });
 }
 
 } // namespace capture::wxui

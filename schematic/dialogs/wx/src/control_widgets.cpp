@@ -1,6 +1,7 @@
 #include "control_widgets.h"
 #include "tabbed_text.h"
 
+#include "capture/dialogs/hosted_window.h"
 #include "capture/dialogs/wx_visual_styles.h"
 
 #include "capture/dialogs/number_edit.h"
@@ -15,6 +16,7 @@
 #include <wx/panel.h>
 #include <wx/scrolbar.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -328,6 +330,47 @@ private:
     std::vector<wxToggleButton*> buttons_;
 };
 
+// The place of a hosted control: its window is made once the dialog has attached the model
+// (after the dialog's window exists), and shown again, once per burst of changes, after the
+// event that changed the model has run its course.
+class HostedPlace : public wxPanel {
+public:
+    HostedPlace(wxWindow* parent, int wid, const wxPoint& at, const wxSize& size, dialog& dlg, int id,
+                commandSink command)
+        : wxPanel(parent, wid, at, size), dlg_(dlg), id_(id), command_(std::move(command)) {
+        SetSizer(new wxBoxSizer(wxVERTICAL));
+    }
+    void show() {
+        if (!content_) {
+            controlModel* model = dlg_.modelOf(id_);
+            if (!model)
+                return;
+            content_ = makeHostedWindow(this, *model, [this](int code) { command_(id_, code); });
+            if (content_) {
+                GetSizer()->Add(content_, 1, wxEXPAND);
+                Layout();
+            }
+            return;
+        }
+        if (pending_)
+            return;
+        pending_ = true;
+        CallAfter([this] {
+            pending_ = false;
+            if (auto* shown = dynamic_cast<HostedWindow*>(content_))
+                shown->fromModel();
+        });
+    }
+    wxWindow* content() const { return content_; }
+
+private:
+    dialog& dlg_;
+    int id_;
+    commandSink command_;
+    wxWindow* content_ = nullptr;
+    bool pending_ = false;
+};
+
 } // namespace
 
 wxWindow* makeControlWidget(wxWindow* parent, dialog& dlg, const controlDef& c, const wxPoint& at,
@@ -369,6 +412,8 @@ wxWindow* makeControlWidget(wxWindow* parent, dialog& dlg, const controlDef& c, 
                                                 (*look.textColor >> 16) & 0xFF));
         return label;
     }
+    case controlKind::hosted:
+        return new HostedPlace(parent, wid, at, size, dlg, c.id, command);
     case controlKind::separator:
         // Themed: the top edge of a group box frame; else the toolkit's etched line.
         if (IsAppThemed())
@@ -414,6 +459,12 @@ bool showControlState(wxWindow* widget, dialog& dlg, int id, const controlState&
     case controlKind::tabs:
         if (auto* strip = dynamic_cast<TabStrip*>(widget)) {
             strip->show(s);
+            return true;
+        }
+        return false;
+    case controlKind::hosted:
+        if (auto* place = dynamic_cast<HostedPlace*>(widget)) {
+            place->show();
             return true;
         }
         return false;

@@ -200,6 +200,7 @@ TEST(PartAndSheetWindows, ASheetCopiedInTheProgramReachesTheSavedFile) {
 } // namespace
 } // namespace capture
 
+#include "capture/capture_controls/wx/control_windows.h"
 #include "capture/sheet_dialogs/attribute_table.h"
 #include "capture/sheet_dialogs/copy_part.h"
 #include "capture/sheet_dialogs/part_print.h"
@@ -230,6 +231,7 @@ TEST(PartAndSheetWindows, TheOtherDialogsOpenAsWindows) {
     ASSERT_TRUE(session.ok()) << "no display";
     wxImage::AddHandler(new wxPNGHandler);
     installWxDialogs();
+    wxui::installControlWindows();
     tsn::test::TempDir dir{"capture-more-windows-"};
     for (const char* f : {"preamp.slb", "preamp.plb"})
         fs::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
@@ -243,12 +245,20 @@ TEST(PartAndSheetWindows, TheOtherDialogsOpenAsWindows) {
     CAttributeTableDlg table;
     table.setup(amplifier, nullptr, nullptr);
     unsigned tableRows = 0;
+    int chosenRow = -1;
     photographed(table, "nimbcapture_properties_table.png", [&](wxDialog& w) {
-        if (auto* list = dynamic_cast<wxListBox*>(w.FindWindow(attrtableid::rows)))
-            tableRows = list->GetCount();
+        if (wxWindow* place = w.FindWindow(attrtableid::rows); place && !place->GetChildren().empty())
+            if (auto* grid = dynamic_cast<wxGrid*>(place->GetChildren().front())) {
+                tableRows = static_cast<unsigned>(grid->GetNumberRows());
+                // A row chosen in the grid is the dialog's selected property.
+                grid->SetGridCursor(1, 1);
+                settle(5);
+                chosenRow = table.grid().selected();
+            }
         clickButton(w, dlgid::cancel);
     });
     EXPECT_EQ(static_cast<int32_t>(tableRows), amplifier->attrs.count());
+    EXPECT_EQ(chosenRow, 1);
 
     CCopyPartDlg copy("preamp.slb", "LM358_1");
     EXPECT_EQ(photographed(copy, "nimbcapture_copy_part.png", [](wxDialog& w) { clickButton(w, dlgid::ok); }), dlgid::ok);

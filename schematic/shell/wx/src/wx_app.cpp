@@ -3,6 +3,7 @@
 
 #include "capture/app_options/vendor_info.h"
 #include "capture/backannotate/back_annotation.h"
+#include "capture/capture_controls/wx/control_windows.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/option_dialogs/install_option_dialogs.h"
 #include "capture/shell/core_startup.h"
@@ -45,6 +46,7 @@ public:
     bool OnInit() override {
         platform::ui::installMessageBoxDialogs();
         installWxDialogs();
+        wxui::installControlWindows();
         installOptionDialogs();
         installSimDialogs();
         installFpgaServices();

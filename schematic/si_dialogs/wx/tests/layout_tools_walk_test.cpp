@@ -1,6 +1,7 @@
 // The preamp in NimbCapture's own window, as a designer works: Options > Netlist Setting turned
 // to Hierarchical and saved with Ctrl+S (the file read by the outside checker), then Tools > Run
 // Layout Editor starting the configured editor, which receives the netlist as one argument.
+#include "capture/capture_controls/wx/control_windows.h"
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/editor/sch_commands.h"
@@ -57,6 +58,7 @@ TEST(LayoutToolsWalk, NetlistSettingIsSavedAndTheLayoutEditorGetsTheNetlist) {
     CChildFrame* child = openPreampWindow(app, dir.path(), frame);
     ASSERT_NE(child, nullptr);
     installWxDialogs();
+    wxui::installControlWindows();
     const fs::path file = dir.path() / "preamp.sch";
 
     bool driven = false;

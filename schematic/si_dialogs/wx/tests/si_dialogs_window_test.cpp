@@ -1,5 +1,6 @@
 // The extraction dialog and Netlist Setting as windows under Xvfb: clicks on the widgets reach
 // the dialogs' logic, the widgets show what the logic set, and each window is photographed.
+#include "capture/capture_controls/wx/control_windows.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/si_dialogs/digital_setup.h"
 #include "capture/si_dialogs/fpga_settings.h"
@@ -8,6 +9,7 @@
 #include "capture/si_dialogs/netlist_setting.h"
 #include "capture/simulation/si_settings.h"
 
+#include "platform/message_box.h"
 #include "platform/ui/toolkit.h"
 
 #include <tsn_test/support.h>
@@ -22,6 +24,7 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/combobox.h>
 
 #include <gtest/gtest.h>
@@ -135,31 +138,56 @@ TEST(WxSiDialogs, TheExtractionDialogFollowsItsModeAndShowsItsState) {
     removeWxDialogs();
 }
 
-TEST(WxSiDialogs, NetlistSettingTakesTheClickedFormatAndListsTheNames) {
+// The template names in the editable list: New opens the last row, the typed name is taken with
+// Enter, a second click on a row edits it in place; a typed comma is refused with its box.
+TEST(WxSiDialogs, NetlistSettingTakesTheClickedFormatAndNamesTypedInTheList) {
     platform::ui::ToolkitSession session;
     ASSERT_TRUE(session.ok()) << "no display";
     wxInitAllImageHandlers();
     installWxDialogs();
-    std::vector<std::string> shown;
-    bool checkOnAfter = false;
+    wxui::installControlWindows();
+    std::vector<std::string> boxes;
+    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return platform::unattendedAnswer(r);
+    });
+    size_t rowsShown = 0;
+    bool checkOnAfter = false, editorOverTheRow = false;
     CNetlistSettingDlg dlg(0, "SPICE,template", 0);
     wxTheApp->CallAfter([&] {
         wxDialog* window = waitForModal();
         if (!window)
             return;
         settleSi(20);
-        if (auto* list = dynamic_cast<wxListBox*>(window->FindWindow(nsid::templates)))
-            for (unsigned i = 0; i < list->GetCount(); ++i)
-                shown.push_back(list->GetString(i).utf8_string());
-        photograph(window, "capture_netlist_setting.png");
+        wxWindow* place = window->FindWindow(nsid::templates);
+        auto* list = place && !place->GetChildren().empty()
+                         ? dynamic_cast<wxui::FileListWindow*>(place->GetChildren().front())
+                         : nullptr;
         press(window, nsid::hierarchical);
         checkOnAfter = window->FindWindow(nsid::paramGlobal)->IsEnabled();
+        if (list) {
+            rowsShown = list->GetItemCount();
+            wxUIActionSimulator hand;
+            press(window, nsid::newName);
+            settleSi(10);
+            editorOverTheRow = list->editor()->IsShown() && list->editor()->HasFocus();
+            hand.Text("MY,SIM");
+            settleSi(10);
+            hand.Char(WXK_RETURN);
+            settleSi(10);
+            photograph(window, "capture_netlist_setting.png");
+        }
         press(window, dlgid::ok);
     });
     EXPECT_EQ(dlg.run(), dlgid::ok);
-    EXPECT_EQ(shown, (std::vector<std::string>{"SPICE", "template"}));
+    platform::setMessageBoxSink(sinkWas);
+    EXPECT_EQ(rowsShown, 3u) << "two names and the new-entry row";
+    EXPECT_TRUE(editorOverTheRow);
     EXPECT_TRUE(checkOnAfter);
     EXPECT_EQ(dlg.format(), 1);
+    EXPECT_EQ(dlg.templateText(), "SPICE,template,SIM") << "the comma took the text back to the start";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Comma is a reserved character!");
     removeWxDialogs();
 }
 

@@ -5,6 +5,7 @@
 // The grid keeps copies of the attributes it shows, so that what it does not show (position,
 // orientation, size, font) survives the round trip.
 
+#include "capture/dialogs/dialog.h"
 #include "capture/dialogs/edit_grid.h"
 
 #include <functional>
@@ -26,9 +27,13 @@ inline constexpr const char* systemLayer = "This layer is normaly used for syste
 inline constexpr const char* valueNotStored =
     "The value is too long or holds a line break, and cannot be stored in the schematic: ";
 inline constexpr size_t longestValue = 1023;
+// The notification of a committed cell, from the grid to its dialog.
+inline constexpr int itemChanged = -101;
 } // namespace attrgrid
 
-class CAttributesGrid : public editGridModel {
+// On a dialog it is the model of a `hosted` control ("attributesGrid"): the window reports a
+// changed selection as `notifycode::selectionChange` and a committed cell as `attrgrid::itemChanged`.
+class CAttributesGrid : public editGridModel, public controlModel {
 public:
     struct row {
         std::string name, value, type, show;
@@ -82,6 +87,7 @@ public:
     bool rowEnabled(int r) const override { return r >= 0 && r < rowCount() && rows_[r].enabled; }
     bool cellEnabled(int r, int column) const override;
     static int columnWidth(int column);
+    const char* windowKind() const override { return "attributesGrid"; }
 
 private:
     const attribute* copyNamed(const std::string& name) const;

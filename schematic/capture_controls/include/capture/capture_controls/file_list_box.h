@@ -6,6 +6,8 @@
 // (a comma, which separates the stored entries, or what the host's check refuses) is put back
 // to the text it had, with a message.
 
+#include "capture/dialogs/dialog.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,7 +22,9 @@ inline constexpr const char* commaReserved = "Comma is a reserved character!";
 // A row's text colour, 0x00BBGGRR; `systemText` stands for the window-text colour.
 inline constexpr uint32_t systemText = 0xFFFFFFFFu;
 
-class CFileListBox {
+// On a dialog it is the model of a `hosted` control ("fileList"); `changed` (the model's) tells the
+// window to show the rows again.
+class CFileListBox : public controlModel {
 public:
     struct row {
         std::string text;
@@ -74,8 +78,7 @@ public:
     std::function<void(const std::string&)> showMessage;
     // A further check of an entry: empty when it is taken, else the message.
     std::function<std::string(const std::string&)> checkEntry;
-    // Told whenever the rows or the selection change (the window redraws).
-    std::function<void()> changed;
+    const char* windowKind() const override { return "fileList"; }
 
 private:
     void ensureNewEntryRow();

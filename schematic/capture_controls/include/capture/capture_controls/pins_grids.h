@@ -6,6 +6,7 @@
 // A refused name puts the previous text back; the pins grid's message waits until the cell
 // edit has ended (it is posted to the grid and shown when the grid delivers its posted boxes).
 
+#include "capture/dialogs/dialog.h"
 #include "capture/dialogs/edit_grid.h"
 
 #include <functional>
@@ -71,7 +72,8 @@ private:
     std::set<int> selected_;
 };
 
-class CAliasesGrid : public editGridModel {
+// On a dialog it is the model of a `hosted` control ("aliasesGrid").
+class CAliasesGrid : public editGridModel, public controlModel {
 public:
     CAliasesGrid();
     void ensureColumn();
@@ -94,6 +96,7 @@ public:
     std::string setCellText(int r, int column, const std::string& text) override;
     static constexpr int columnWidth = 265;
     multilineEditGrid grid;
+    const char* windowKind() const override { return "aliasesGrid"; }
 
 private:
     bool hasColumn_ = false;

@@ -30,7 +30,8 @@ inline constexpr int tabChanged = 0x401;  // tab strips: another page is shown
 // filters; `spin`, the up-down buttons of a `CFloatSpin` stepping its buddy; `virtualList`,
 // a list of any length of which only the shown page is held (`vlistControl`); `tabs`, a tab
 // strip whose pages hold the controls that name it; `groupLabel` and `separator`, the heading
-// and rule that group controls in place of a group box.
+// and rule that group controls in place of a group box; `hosted`, a control whose window the
+// toolkit back end makes for its model's `windowKind` (a grid, an editable file list).
 enum class controlKind {
     button,
     defaultButton,
@@ -49,6 +50,7 @@ enum class controlKind {
     tabs,
     groupLabel,
     separator,
+    hosted,
 };
 
 // How a drop-down list draws its entries (`listEntry::flags` says whether the picture, the
@@ -149,6 +151,9 @@ class controlModel {
 public:
     virtual ~controlModel() = default;
     std::function<void()> changed;
+    // The window a `hosted` control shows it in (a name the back end registered); empty for the
+    // models of the other kinds.
+    virtual const char* windowKind() const { return ""; }
     void notifyChanged() {
         if (changed)
             changed();

@@ -52,8 +52,10 @@ public:
 
     // The sixteen standard colours, swatches without names.
     void fillStandardColors();
-    // Black, Red, Green, Blue and White with swatch and name, the first selected.
-    virtual void fill();
+    // Empties the list, then Black, Red, Green, Blue and White with swatch and name, the first
+    // selected; a list of other colours replaces it.
+    virtual void fillDefaultColors();
+    void fill() { fillDefaultColors(); }
     // Pen styles 0 solid, 1 dash, 2 dot; the five configured line widths.
     void fillLineStyles();
     void fillLineWidths();
@@ -82,7 +84,7 @@ public:
     // "None", then trace_1 .. trace_N of "ULVIC DISPLAY COLORS" (N = NUMTRACECOLORS; a key not
     // set gives its default colour, a text that is no colour gives black). Rows past the twelve
     // keys have no colour of their own and are left out. The first entry is selected.
-    void fill() override;
+    void fillDefaultColors() override;
     // The user confirmed the selection: the selected entry's name and value go to the markers
     // ("None" takes their own colour away). False with nothing selected or no schematic open.
     bool onSelEndOk();
@@ -155,12 +157,22 @@ private:
     int id_;
 };
 
+// A size entry's sample head: its length and its breadth as parts of the entry's height.
+struct arrowSample {
+    double extent = 1.0;
+    double breadth = 1.0;
+};
+
 // Nine {width, length} pairs from the configuration's small, medium and large arrow sizes
 // (width varying slowest), read once when the first size list is made.
 class CArrowHeadSizeCbo {
 public:
     CArrowHeadSizeCbo(dialog& dlg, int id);
+    // One entry per pair, its sample {width / large length, length / large width}; the first
+    // selected.
     void fill();
+    // Appends an entry drawn with the sample: its index.
+    int addSample(const arrowSample& sample);
     // The first pair equal to (width, length); the first entry when none is.
     void selectSize(int32_t width, int32_t length);
     // The selected pair; callers check that something is selected first.

@@ -3,10 +3,11 @@
 // skip it, its aliases and the part it derives from, with a look at that base. The dialog edits
 // the caller's request in place; the part editor applies it after OK.
 //
-// The aliases are a list of rows (1369) with an edit (1371) that changes the selected row:
-// "Add Alias" adds an "<empty>" row and puts the cursor in the edit. The preview (1368) names
-// the base with its description and pin count.
+// The aliases are the aliases grid (1369), edited in place: "Add Alias" adds an "<empty>" row and
+// opens it for typing, a name that is no symbol name is put back with a box, "Delete Alias"
+// removes the selected rows. The preview (1368) names the base with its description and pin count.
 
+#include "capture/capture_controls/pins_grids.h"
 #include "capture/dialogs/dialog.h"
 #include "capture/part_editor/sym_definition.h"
 
@@ -28,7 +29,6 @@ inline constexpr int deleteAlias = 1307;
 inline constexpr int preview = 1368;
 inline constexpr int aliases = 1369;
 inline constexpr int base = 1370;
-inline constexpr int aliasText = 1371;
 } // namespace descid
 
 namespace descmsg {
@@ -57,16 +57,17 @@ public:
     // The base shown (a copy of the chosen one), or null.
     const symdef* previewDefinition() const { return preview_.get(); }
     bool newLibrary() const { return newLibrary_; }
+    CAliasesGrid& aliasesGrid() { return aliases_; }
 
 private:
     void showPreview();
     std::string chosenBase() const;
-    void aliasSelectionChanged();
     bool accept();
     bool cancel();
 
     partDefinitionRequest* request_;
     std::unique_ptr<symdef> preview_;
+    CAliasesGrid aliases_;
     int typeRow_ = 0;
     bool initialised_ = false;
     bool newLibrary_ = false;

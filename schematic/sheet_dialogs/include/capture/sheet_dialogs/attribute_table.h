@@ -1,9 +1,11 @@
 #pragma once
 // The part editor's Properties table: the properties of a symbol definition (or a list given in
-// its place, such as a pin's) edited on copies: values, new properties, deleted ones and the
-// text formatting of the selected one. Nothing reaches the definition while the dialog runs;
-// after OK the caller takes the working list (`copyWorkingList`).
+// its place, such as a pin's) edited on copies in the attributes grid (value, layer, what shows,
+// the two switches), new properties, deleted ones and the text formatting of the selected one.
+// Nothing reaches the definition while the dialog runs; OK folds the grid's rows into the working
+// list, which the caller then takes (`copyWorkingList`).
 
+#include "capture/capture_controls/attributes_grid.h"
 #include "capture/dialogs/dialog.h"
 
 #include <memory>
@@ -19,7 +21,7 @@ class symdef;
 namespace attrtableid {
 inline constexpr int rows = 1423, addProperty = 1132, deleteProperty = 1133;
 inline constexpr int orientation = 1138, hJust = 1140, vJust = 1141, scale = 1142;
-inline constexpr int newName = 1145, value = 1146;
+inline constexpr int newName = 1145;
 } // namespace attrtableid
 
 namespace attrtablemsg {
@@ -44,16 +46,21 @@ public:
     int onCommand(int id, int code) override;
 
     const std::vector<std::unique_ptr<attribute>>& working() const { return working_; }
+    // The property grid (control 1423): one row per working property.
+    CAttributesGrid& grid() { return grid_; }
 
 private:
+    // The working property of the grid's selected row (matched by name), or null.
     attribute* selectedAttribute() const;
     void fillRows(const std::string& select);
+    void takeRows();
     void refreshFormatting();
     void writeFormatting(int id);
     void addProperty();
     void deleteProperty();
 
     std::vector<std::unique_ptr<attribute>> working_;
+    CAttributesGrid grid_;
     std::string selectFirst_;
     bool controlsReady_ = false;
     int placement_ = 0;

@@ -5,10 +5,12 @@
 // live in the root design (its file's netlist settings), with defaults in the configuration
 // section "NETLIST SETTING" that "Save as Default" writes.
 //
-// The names are edited through the one-line prompt (New, Edit) in place of editing inside the
-// list; a name is refused when it is empty or holds a comma, since the names are stored joined
-// with commas and such a name would come back as two or none.
+// The names are edited in place in the editable file list (New opens its last row, Edit the
+// selected one, a second click on a selected row too); a comma is refused as it is typed, since
+// the names are stored joined with commas and such a name would come back as two. A name longer
+// than the design's file takes is refused the same way.
 
+#include "capture/capture_controls/file_list_box.h"
 #include "capture/dialogs/dialog.h"
 
 #include <string>
@@ -26,7 +28,7 @@ inline constexpr int newName = 1009, editName = 1008, deleteName = 1007, moveUp 
 } // namespace nsid
 
 namespace nsmsg {
-inline constexpr int badName = 2698;            // "A template name must not be empty or hold a comma: "
+inline constexpr int nameTooLong = 2698;        // "A template name is at most 255 characters long."
 inline constexpr int defaultsNotWritten = 2699; // "The defaults could not be written to "
 } // namespace nsmsg
 
@@ -48,15 +50,18 @@ public:
 
     // The configuration file "Save as Default" writes (empty: the program's).
     std::string profileFile;
+    // The template list (control 1087).
+    CFileListBox& templateList() { return list_; }
+
+    static constexpr size_t longestName = 255;
 
 private:
     void takeControls();
-    void fillList(int select);
-    bool promptName(const char* title, std::string& name);
 
     int format_ = 0;
     int paramGlobal_ = 0;
     std::vector<std::string> names_;
+    CFileListBox list_;
 };
 
 // The Netlist Setting command on a design's root: the dialog, then on OK the three values stored
