@@ -124,6 +124,36 @@ void deleteOwned(const std::set<int>& comps) {
     }
 }
 
+// The copper up to a deleted part's pad stays: a routed end on the part gets its end corner
+// doubled with an unrouted step between the copies, and that step is the stretch into the pin
+// which the pin's removal unroutes (else it would unroute the last routed segment instead).
+void keepCopperToDeletedPads(const std::set<int>& comps) {
+    for (const int id : levelIds(DbKind::Conn)) {
+        if (entryFlags(DbKind::Conn, id) & kAltViewDelete)
+            continue;
+        Conn c = readConn(id);
+        bool changed = false;
+        if (c.count() >= 2 && c.count() < ConnRec::maxCorners && comps.count(c.fromComp()) && c.segmentRouted(0)) {
+            const int n = c.count();
+            std::copy_backward(c.corner(0), c.corner(n - 1) + ConnCorner::size, c.corner(n) + ConnCorner::size);
+            c.setCount(n + 1);
+            c.unroute(0);
+            changed = true;
+        }
+        if (c.count() >= 2 && c.count() < ConnRec::maxCorners && comps.count(c.toComp()) &&
+            c.segmentRouted(c.count() - 2)) {
+            const int n = c.count();
+            std::copy(c.corner(n - 1), c.corner(n - 1) + ConnCorner::size, c.corner(n));
+            c.setCount(n + 1);
+            c.setLayer(n - 1, 0);
+            c.unroute(n);
+            changed = true;
+        }
+        if (changed)
+            putConn(c);
+    }
+}
+
 // After the pins left their nets: every connection of the level still ending on a deleted
 // component gets a free end there, is re-attached to another pin of its net, or goes.
 void repairDetached(const std::set<int>& comps) {
@@ -228,6 +258,7 @@ int compDeleteSelected(int ask) {
                 putConn(c);
         }
     }
+    keepCopperToDeletedPads(comps);
     if (!removePins(held, 1)) {
         AltPop(0);
         return 0;

@@ -25,6 +25,7 @@
 #include "boarddb/memory.h"
 #include "boarddb/record_field.h"
 
+#include <array>
 #include <deque>
 
 namespace boardtest {
@@ -49,6 +50,59 @@ TEST_F(ComponentEditTest, DeletingTheMiddlePartKeepsTheOuterPinsJoined) {
     ASSERT_EQ(left.size(), 1u);
     EXPECT_TRUE(conns(m).empty());
     EXPECT_EQ(savedPinGroups(), "net 1: R1.1 U7.1\n");
+}
+
+// The routed segments of a connection as (x1, y1, x2, y2, layer), each from its lower end,
+// sorted: the same copper whichever way the connection runs.
+std::vector<std::array<int32_t, 5>> routedRuns(const ConnView& c) {
+    std::vector<std::array<int32_t, 5>> out;
+    for (size_t i = 0; i + 1 < c.corners.size(); ++i) {
+        if (c.corners[i].layer == 0)
+            continue;
+        std::array<int32_t, 5> s{c.corners[i].x, c.corners[i].y, c.corners[i + 1].x, c.corners[i + 1].y, c.corners[i].layer};
+        if (std::make_pair(s[2], s[3]) < std::make_pair(s[0], s[1]))
+            s = {s[2], s[3], s[0], s[1], s[4]};
+        out.push_back(s);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A deleted part's pins leave their nets with their routes kept: every routed segment up to the
+// part's pads stays, the gap where the pad was (or the rest of the way to the far pin) unrouted.
+TEST_F(ComponentEditTest, DeletingAPartKeepsEveryRoutedSegmentUpToItsPads) {
+    using Runs = std::vector<std::array<int32_t, 5>>;
+    struct Case {
+        const char* what;
+        bool routedBeyond; // the part's other connection routed too
+        Runs runs;
+        size_t corners;
+    };
+    const Case cases[] = {
+        {"routes on both sides", true, {{0, 0, 0, 2500, 1}, {0, 2500, 0, 5000, 1}, {0, 5000, 0, 7500, 2}, {0, 7500, 0, 10000, 2}}, 6},
+        {"a route on one side, a ratsnest line on the other", false, {{0, 0, 0, 2500, 1}, {0, 2500, 0, 5000, 1}}, 4},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        newDesign();
+        a = part("A", 0, 0);
+        b = part("X", 0, 5000);
+        c = part("B", 0, 10000);
+        n = net("N");
+        conn(n, a, 1, b, 1, {{0, 0, 1}, {0, 2500, 1}, {0, 5000, 0}});
+        if (k.routedBeyond)
+            conn(n, b, 1, c, 1, {{0, 5000, 2}, {0, 7500, 2}, {0, 10000, 0}});
+        else
+            conn(n, b, 1, c, 1, {{0, 5000, 0}, {0, 10000, 0}});
+        hold(10, {b});
+        host->answers = {1, 1};
+        ASSERT_EQ(pcb::compDeleteSelected(1), 1);
+        const auto left = conns(n);
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(routedRuns(left[0]), k.runs);
+        EXPECT_EQ(left[0].corners.size(), k.corners);
+        EXPECT_EQ(savedPinGroups(), "net 1: A.1 B.1\n");
+    }
 }
 
 // The board stackup drawing is asked about by the stackup editor's question alone: Cancel keeps

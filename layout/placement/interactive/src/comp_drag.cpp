@@ -8,6 +8,7 @@
 #include "pcb/placement/interactive/place_mode.h"
 #include "pcb/placement/interactive/selection_ops.h"
 #include "pcb/placement/placer_text.h"
+#include "drag_map.h"
 #include "place_internal.h"
 
 #include "pcb/board_edit/component_edit.h"
@@ -161,11 +162,17 @@ int clearSpace() {
 
 void letGo() {
     if (AltGetDepth() > 0) {
+        // The held parts leave the map where they were dragged and come back where the design
+        // has them once the edit is discarded.
+        dragMapTakeOut();
         PaintOriginal();
         if (placement::PlTreeIsOpen())
             placement::PlTreeMapAlt(1);
         while (AltGetDepth() > 0)
             AltPop(0);
+        dragMapPutIn();
+    } else {
+        dragMapForget();
     }
     dropPendingFootprint();
     placeState().count = 0;
@@ -208,8 +215,11 @@ int drawRemainder(int mode) {
         st.setDrawn = false;
     }
     onlineCheck(moved() ? 1 : 0);
-    if (mode == 4)
+    if (mode == 4) {
+        // Whatever is done to the held parts until the next draw, the map loses them here.
+        dragMapTakeOut();
         return 1;
+    }
     if (w->operationActive && (dx != 0 || dy != 0)) {
         if (stepStaysInWorkspace(dx, dy)) {
             if (offWorkspace)
@@ -230,6 +240,8 @@ int drawRemainder(int mode) {
     st.dragY += dy;
     const bool inPlace = w->mode == ModePlaceReconnect;
     if (w->operationActive) {
+        if (dx != 0 || dy != 0)
+            dragMapTakeOut();
         AltPush();
         const std::vector<CompEntry> comps = workingComps();
         for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
@@ -244,6 +256,8 @@ int drawRemainder(int mode) {
         DrawAlt(5);
         st.setDrawn = true;
     }
+    // The routing map shows the held parts where they are now.
+    dragMapPutIn();
     if (inPlace && placement::PairSelectionOrNone()) {
         st.pairs.pairs.clear();
         placement::PairDrag(st.dragX - st.originX, st.dragY - st.originY, w->operationActive ? dx : 0,

@@ -20,6 +20,7 @@
 #include "pcb/messages.h"
 #include "pcb/placement/net_pairs.h"
 #include "pcb/placement/placement_tree.h"
+#include "pcb/program_ini.h"
 
 #include "boarddb/components.h"
 #include "boarddb/mirror.h"

@@ -2,6 +2,7 @@
 #include "pcb/placement/interactive/place_commit.h"
 
 #include "pcb/placement/interactive/place_mode.h"
+#include "drag_map.h"
 #include "place_internal.h"
 #include "route_commit.h"
 
@@ -123,6 +124,8 @@ int placeCommit(bool reconnect) {
     UNotifyPanes(30050);
     pendingFootprintAtCommit();
     AltPop(1);
+    // Route mode's refresh of the installed edit rebuilds the map: nothing held is put back.
+    dragMapForget();
     selectionRebuild();
     st.count = 0;
     if (st.open) {

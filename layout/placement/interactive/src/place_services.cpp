@@ -7,6 +7,7 @@
 #include "pcb/placement/interactive/matrix_tool.h"
 #include "pcb/placement/interactive/pin_tool.h"
 #include "pcb/placement/interactive/placement_dialogs.h"
+#include "drag_map.h"
 #include "place_internal.h"
 
 #include "pcb/commands.h"
@@ -38,6 +39,8 @@ template <typename F> int guarded(F&& run) {
         engine().toolCallback = nullptr;
         while (AltGetDepth() > 0)
             AltPop(0);
+        // Held parts taken out of the routing map go back where the design has them.
+        dragMapPutIn();
         UMessageInfo("Placement stopped: the placer's internal error " + std::to_string(e.code));
         return 1;
     }
