@@ -124,11 +124,6 @@ bool isMarkerCommand(int id) {
 
 } // namespace
 
-mrpList& recentParts() {
-    static mrpList list;
-    return list;
-}
-
 void registerPlacingStrings() {
     static placingStringsRegistered once;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the placing commands and the marker commands share.
 
-#include "capture/editor/recent_parts.h"
+#include "capture/shell/recent_parts.h"
 
 #include <string>
 #include <vector>

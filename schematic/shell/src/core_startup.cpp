@@ -1,5 +1,6 @@
 #include "capture/shell/core_startup.h"
 #include "capture/shell/consistency_report.h"
+#include "capture/shell/recent_parts.h"
 #include "capture/shell/tool_table.h"
 
 #include "capture/dialogs/app_env.h"
@@ -118,6 +119,7 @@ int coreShutdown() {
     shell::removeConsistencyReport();
     int unsaved = cfgRegistry::global().save();
     unsaved += saveToolTable();
+    unsaved += saveRecentParts();
     if (!layerTable::instance().save())
         ++unsaved;
     releaseToolTable();

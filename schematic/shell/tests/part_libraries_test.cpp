@@ -2,8 +2,10 @@
 // missing one is reported and left out, and no configuration at all is reported too.
 #include "capture/cfg_keys.h"
 #include "capture/liblist.h"
+#include "capture/mrp_list.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/part_libraries.h"
+#include "capture/shell/recent_parts.h"
 
 #include "platform/message_box.h"
 
@@ -79,6 +81,30 @@ TEST(PartLibraries, AKilledEditorsLibraryCopyIsOfferedAtStartUp) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "lost.slv")) << "the copy taken is gone";
     EXPECT_NE(symbolLibraryManager().findByPath((dir.path() / "lost.slb").string()), nullptr);
     unloadPartLibraries();
+    coreShutdown();
+    platform::setMessageBoxSink(oldSink);
+}
+
+// The parts placed in one run are offered again at the next start: the core writes the list
+// back when it shuts down.
+TEST(PartLibraries, TheRecentlyPlacedPartsOutliveTheRun) {
+    tsn::test::TempDir dir;
+    const std::filesystem::path ini = dir.path() / "capture.ini";
+    tsn::test::writeFile(ini, "[PART LIBS]\n");
+    auto oldSink = platform::setMessageBoxSink([](const platform::MessageBoxRequest& r) {
+        return platform::unattendedAnswer(r);
+    });
+    ASSERT_EQ(coreStartup(ini.string()), 1);
+    recentParts().add("LM358");
+    recentParts().add("R");
+    recentParts().add("lm358"); // placed again: the newest
+    coreShutdown();
+    const std::string written = tsn::test::readFile(ini);
+    EXPECT_NE(written.find("PART1=R"), std::string::npos) << written;
+    EXPECT_NE(written.find("PART2=lm358"), std::string::npos) << written;
+
+    ASSERT_EQ(coreStartup(ini.string()), 1);
+    EXPECT_EQ(recentParts().names(), (std::vector<std::string>{"R", "lm358"}));
     coreShutdown();
     platform::setMessageBoxSink(oldSink);
 }

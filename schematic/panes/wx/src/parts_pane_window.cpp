@@ -1,6 +1,6 @@
 #include "capture/panes/wx/parts_pane_window.h"
 
-#include "capture/editor/recent_parts.h"
+#include "capture/shell/recent_parts.h"
 #include "capture/mrp_list.h"
 
 #include "capture/shell/part_drop.h"

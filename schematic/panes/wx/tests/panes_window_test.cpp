@@ -11,7 +11,7 @@
 #include "capture/symlib.h"
 #include "capture/zpath.h"
 #include "capture/dialogs/wx_dialog_host.h"
-#include "capture/editor/recent_parts.h"
+#include "capture/shell/recent_parts.h"
 #include "capture/mrp_list.h"
 #include "capture/panes/part_choosers.h"
 #include "capture/panes/wx/navigation_window.h"
