@@ -3,6 +3,9 @@
 // and Ctrl+S reach the view and the engine, and the saved file is checked by an independent
 // reader; a designer routes a connection by hand; a second NimbPCB process on the same board
 // leaves the first one's file alone.
+#include "pcb/dialogs/controls.h"
+#include "pcb/dialogs/track_width.h"
+#include "pcb/dialogs/wx/layout_dialog_window.h"
 #include "pcb/shell/wx/main_frame_window.h"
 #include "pcb/shell/wx/runtime_dialog_window.h"
 #include "pcb/shell/wx/scalable_view_window.h"
@@ -541,10 +544,13 @@ TEST(NimbPCBWindow, ADesignerRoutesAConnectionByHandUndoesItRoutesItWiderAndSave
     // W while routing: the width dialog, a new width typed and taken with Enter (beyond the net's
     // width rule: the designer confirms it); the route's steps from here on have it.
     bool widthShown = false;
-    f.host->whileDialogShown = [&](wxDialog& d) {
+    auto* layoutDialogs = dynamic_cast<pcb::dialogs::wxui::WxLayoutDialogHost*>(&f.host->layoutDialogs());
+    ASSERT_NE(layoutDialogs, nullptr);
+    layoutDialogs->whileShown = [&](pcb::dialogs::wxui::LayoutDialogWindow& d) {
         settleWindows();
-        auto* field = dynamic_cast<wxTextCtrl*>(dynamic_cast<RuntimeDialogWindow&>(d).widgetOfId(56320 + 1));
-        if (field) {
+        auto* field = dynamic_cast<wxTextCtrl*>(d.widget(pcb::dialogs::TwWidth));
+        wxWindow* ok = d.widget(pcb::dialogs::IdOk);
+        if (field && ok) {
             widthShown = true;
             f.artefact(d, "nimbpcb_route_width_dialog.png");
             field->SetFocus();
@@ -552,19 +558,21 @@ TEST(NimbPCBWindow, ADesignerRoutesAConnectionByHandUndoesItRoutesItWiderAndSave
             field->SelectAll();
             wxUIActionSimulator().Text("12");
             settleWindows(5);
-            wxUIActionSimulator().Char(WXK_RETURN);
+            wxCommandEvent press(wxEVT_BUTTON, ok->GetId());
+            press.SetEventObject(ok);
+            ok->ProcessWindowEvent(press);
             settleWindows();
         }
         if (d.IsModal())
-            d.EndModal(wxID_CANCEL);
+            d.EndModal(wxID_CANCEL); // refused: the walk must not hang
     };
     window.SetFocus();
     settleWindows(3);
-    f.answer = platform::MbResult::Ok;
+    f.answer = platform::MbResult::Yes;
     sim.Char('w');
     settleWindows(10);
     f.answer = platform::MbResult::No;
-    f.host->whileDialogShown = nullptr;
+    layoutDialogs->whileShown = nullptr;
     EXPECT_TRUE(widthShown) << "W opens the width dialog while routing";
     click(246000, 162000);
     sim.Char('j');
