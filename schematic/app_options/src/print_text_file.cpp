@@ -1,23 +1,41 @@
-// A text file printed page by page in a fixed-width font on the chosen paper.
+// A text (a report, a file) printed page by page in a fixed-width font on the chosen paper.
 #include "capture/app_options/printer_settings.h"
 
 #include "graphics/device_context.h"
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 
 namespace capture {
 
+namespace {
+
+int failWith(std::string* error, const std::string& why) {
+    if (error)
+        *error = why;
+    return 0;
+}
+
+} // namespace
+
 int printTextFile(const std::string& path, const char* header, const std::string& documentName, int left,
                   int right, const printSettings& settings, const std::string& pdf, std::string* error) {
-    const auto fail = [error](const std::string& why) {
-        if (error)
-            *error = why;
-        return 0;
-    };
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return fail("The file cannot be read: " + path);
+        return failWith(error, "The file cannot be read: " + path);
+    return printText(in, header, documentName, left, right, settings, pdf, error);
+}
+
+int printText(const std::string& text, const char* header, const std::string& documentName, int left, int right,
+              const printSettings& settings, const std::string& pdf, std::string* error) {
+    std::istringstream in(text);
+    return printText(in, header, documentName, left, right, settings, pdf, error);
+}
+
+int printText(std::istream& in, const char* header, const std::string& documentName, int left, int right,
+              const printSettings& settings, const std::string& pdf, std::string* error) {
+    const auto fail = [error](const std::string& why) { return failWith(error, why); };
     constexpr int32_t dpi = 300;
     const double mmPerPixel = 25.4 / dpi;
     std::unique_ptr<deviceContext> dc = deviceContext::createDocument(

@@ -283,17 +283,25 @@ int bomReport::writeReportFile(const std::string& path, const std::string& bytes
     return 0;
 }
 
-int bomReport::writeText(const std::string& path) {
+namespace {
+
+std::tm localNow() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return writeReportFile(path, textReport(local));
+    return local;
 }
+
+} // namespace
+
+int bomReport::writeText(const std::string& path) { return writeReportFile(path, textReport(localNow())); }
 
 int bomReport::writeDatabase(const std::string& path) { return writeReportFile(path, databaseText()); }
 
-int bomReport::saveAs(const std::string& path) {
-    return bomSameText(outputType_, "DATABASE") ? writeDatabase(path) : writeText(path);
+int bomReport::saveAs(const std::string& path) { return writeReportFile(path, savedText()); }
+
+std::string bomReport::savedText() {
+    return bomSameText(outputType_, "DATABASE") ? databaseText() : textReport(localNow());
 }
 
 } // namespace capture

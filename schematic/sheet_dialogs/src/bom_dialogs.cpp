@@ -11,12 +11,8 @@
 
 #include "platform/message_box.h"
 #include "platform/paths.h"
-#include "platform/temp_file.h"
 
 #include <strings.h>
-
-#include <filesystem>
-#include <system_error>
 
 namespace capture {
 
@@ -206,22 +202,9 @@ int CBOMReportDlg::onCommand(int id, int code) {
 int CBOMReportDlg::print(const std::string& pdf) {
     if (!report_)
         return 1;
-    namespace fs = std::filesystem;
-    // The report goes through a private temporary folder, removed whatever the print's outcome.
     std::string why;
-    int printed = 0;
-    if (const auto folder = platform::createTempDirectory(platform::tempDirectory(), "nimb-bom-")) {
-        const fs::path text = *folder / "bom.txt";
-        if (report_->saveAs(text.string()) != 0)
-            why = "the report could not be written to " + text.string();
-        else
-            printed = printTextFile(text.string(), "Bill of Materials", "Bill of Materials", 4, 4,
-                                    printSettings::load(), pdf, &why);
-        std::error_code ec;
-        fs::remove_all(*folder, ec);
-    } else {
-        why = "no temporary folder could be made";
-    }
+    const int printed = printText(report_->savedText(), "Bill of Materials", "Bill of Materials", 4, 4,
+                                  printSettings::load(), pdf, &why);
     if (printed == 1)
         return 0;
     platform::MessageBoxRequest box;

@@ -11,6 +11,7 @@
 #include "capture/dialogs/dialog.h"
 #include "graphics/geometry.h"
 
+#include <iosfwd>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,6 +59,11 @@ std::string sendToPrintQueue(const std::string& queue, const std::string& file);
 // 1 when printed, 0 when the file cannot be read or the print failed (`error` says why).
 int printTextFile(const std::string& path, const char* header, const std::string& documentName, int left,
                   int right, const printSettings& settings, const std::string& pdf, std::string* error = nullptr);
+// The same for a text held in memory or read from a stream: nothing goes through a file but the PDF.
+int printText(const std::string& text, const char* header, const std::string& documentName, int left, int right,
+              const printSettings& settings, const std::string& pdf, std::string* error = nullptr);
+int printText(std::istream& in, const char* header, const std::string& documentName, int left, int right,
+              const printSettings& settings, const std::string& pdf, std::string* error = nullptr);
 
 namespace prsel {
 inline constexpr int setup = 501, defaultLabel = 601, defaultPrinter = 101, specificPrinter = 102, queues = 801,

@@ -122,6 +122,8 @@ public:
     int writeDatabase(const std::string& path);
     // Writes the form the BOMOUTPUTTYPE setting names.
     int saveAs(const std::string& path);
+    // The text saveAs writes, dated now.
+    std::string savedText();
 
     const std::vector<bomItem>& items() const { return items_; }
     const std::vector<bomRawItem>& rawItems() const { return raw_; }
