@@ -162,7 +162,8 @@ private:
             break;
         }
         case controlKind::comboBox: {
-            auto* cb = new wxComboBox(this, wid, wxEmptyString, at, size);
+            // The template's height counts the drop-down list: the box itself is one line tall.
+            auto* cb = new wxComboBox(this, wid, wxEmptyString, at, wxSize(size.x, -1));
             cb->Bind(wxEVT_COMBOBOX, [this, id = c.id, cb](wxCommandEvent&) {
                 controlState& s = dlg_.controls().at(id);
                 s.selection = cb->GetSelection();

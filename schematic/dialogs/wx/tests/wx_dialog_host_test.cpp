@@ -265,5 +265,58 @@ TEST(WxDialogHost, ListBoxColumnsStartAtTheirTabStops) {
     EXPECT_EQ(dlg.commands, std::vector<int>{notifycode::selectionChange});
 }
 
+// A combo box's template height counts its drop-down list; the window draws the box one line tall
+// and the text below it stays visible.
+class comboDialog : public dialog {
+public:
+    const dialogTemplate& getTemplate() const override {
+        static const dialogTemplate t = [] {
+            dialogTemplate d;
+            d.title = "Combo";
+            d.width = 160;
+            d.height = 120;
+            d.controls.push_back(templateControl(1001, controlKind::comboBox, "", 10, 10, 140, 90));
+            d.controls.push_back(templateControl(601, controlKind::label, "Below", 10, 30, 140, 10));
+            return d;
+        }();
+        return t;
+    }
+    int onInitDialog() override {
+        listAdd(1001, "R1");
+        listAdd(1001, "C2");
+        return 0;
+    }
+};
+
+TEST(WxDialogHost, AComboBoxIsOneLineTallWhateverItsDropDown) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    installWxDialogs();
+    wxInitAllImageHandlers();
+    comboDialog dlg;
+    wxRect box, label;
+    int lineHeight = 0;
+    wxTheApp->CallAfter([&] {
+        wxDialog* window = wxDialogHost::windowOf(dlg);
+        wxWindow* combo = window ? window->FindWindow(1001) : nullptr;
+        wxWindow* below = window ? window->FindWindow(601) : nullptr;
+        if (combo && below) {
+            test::letWindowsSettle();
+            box = combo->GetRect();
+            label = below->GetRect();
+            lineHeight = combo->GetCharHeight();
+            test::photographClient(*window, tsn::test::artefactDir() / "combo_box.png");
+        }
+        dlg.command(dlgid::cancel);
+        if (dlg.ended())
+            window->EndModal(dlg.result);
+    });
+    dlg.run();
+    removeWxDialogs();
+    ASSERT_GT(lineHeight, 0);
+    EXPECT_LT(box.height, 4 * lineHeight) << "drawn one line tall, not as tall as its drop-down";
+    EXPECT_FALSE(box.Intersects(label)) << "the text below the box stays visible";
+}
+
 } // namespace
 } // namespace capture
