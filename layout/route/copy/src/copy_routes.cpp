@@ -178,7 +178,7 @@ int UrCopyRoutes(const int32_t box[4], int32_t px, int32_t py) {
     // Routes split by free vias are gathered whole: they are joined in a level of their own that
     // is abandoned once the copies are taken, so that neither the design nor the designer's Undo
     // is touched by the gathering (placing splits the copies' free vias off again).
-    const bool joined = !hits.empty() && h.freeViaCompCount > 0;
+    const bool joined = !hits.empty() && FrViaGetCount(0, FrViaMaskBoth) > 0;
     if (joined) {
         AltPush();
         for (const int32_t id : hits) {
