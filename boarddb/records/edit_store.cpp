@@ -582,24 +582,40 @@ void altClose(RecordsState& st) {
     st.alt.keptUndo.reset();
 }
 
-BOARDDB_API int32_t AltPush(void) {
-    EditStore& s = editStore(5255002);
-    if (s.depth < 0 || s.depth > kMaxDepth)
-        fatal(5255000, s.depth);
-    undoFileOnPush();
-    if (s.depth > 0)
-        return ++s.depth;
-    if (s.revert) {
-        // The last install was a passing one: it is taken back, and nothing of it is kept.
-        if (AltUndo(0) == 1)
-            AltPop(1);
-        if (s.depth != 0 || s.revert)
-            fatal(5255757, s.depth);
-    } else {
-        setUndoAside(s);
+namespace {
+
+// The last install was a passing one: it is taken back, and nothing of it is kept. A large
+// operation, whose undo is the undo file, is taken back from the file, which puts another
+// database in the place of the active one; without a design to bring back it stays as it is.
+EditStore& takeBackPassingInstall(EditStore& s) {
+    if (undoFileTakeBack()) {
+        EditStore& now = editStore(5255002);
+        now.revert = false;
+        return now;
     }
-    clearAll(s);
-    s.depth = 1;
+    if (AltUndo(0) == 1)
+        AltPop(1);
+    return s;
+}
+
+} // namespace
+
+BOARDDB_API int32_t AltPush(void) {
+    EditStore* s = &editStore(5255002);
+    if (s->depth < 0 || s->depth > kMaxDepth)
+        fatal(5255000, s->depth);
+    undoFileOnPush();
+    if (s->depth > 0)
+        return ++s->depth;
+    if (s->revert) {
+        s = &takeBackPassingInstall(*s);
+        if (s->depth != 0 || s->revert)
+            fatal(5255757, s->depth);
+    } else {
+        setUndoAside(*s);
+    }
+    clearAll(*s);
+    s->depth = 1;
     return 1;
 }
 

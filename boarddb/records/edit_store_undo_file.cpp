@@ -57,6 +57,15 @@ int32_t gridDiv() {
     return h.gridDiv;
 }
 
+// The undo file holds nothing the next undo should bring back any more.
+void forgetUndoFile() {
+    g_undo.forgetOnInstall = false;
+    g_undo.fromFile = false;
+    g_undo.pending.clear();
+    std::error_code ec;
+    fs::remove(undoPath(), ec);
+}
+
 } // namespace
 
 void undoFileOnPush() {
@@ -69,13 +78,8 @@ void undoFileOnDiscard() {
 }
 
 void undoFileOnInstall() {
-    if (!g_undo.forgetOnInstall)
-        return;
-    g_undo.forgetOnInstall = false;
-    g_undo.fromFile = false;
-    g_undo.pending.clear();
-    std::error_code ec;
-    fs::remove(undoPath(), ec);
+    if (g_undo.forgetOnInstall)
+        forgetUndoFile();
 }
 
 void undoFileNoteTransform(double factor, int32_t dx, int32_t dy) {
@@ -91,6 +95,16 @@ void setUndoFileTransform(UndoFileTransform apply) {
 
 bool undoFromFile() {
     return g_undo.fromFile;
+}
+
+bool undoFileTakeBack() {
+    if (!g_undo.fromFile)
+        return false;
+    if (g_undo.written)
+        return true; // a large operation under way wrote the file: it holds the present design
+    undoFromFileSwap(0);
+    forgetUndoFile();
+    return true;
 }
 
 void undoFromFileSwap(int32_t gridFlag) {

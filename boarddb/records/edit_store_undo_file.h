@@ -16,6 +16,11 @@ void undoFileOnInstall();
 bool undoFromFile();
 // Swaps the design with the one in the undo file (nothing when there is none).
 void undoFromFileSwap(int32_t gridFlag);
+// When the next undo is the undo file's, takes the last operation back for good: the file's
+// design comes back (the active database is replaced) and the file is forgotten, so that no undo
+// brings the operation back. True when the undo was the file's, whether or not there was a design
+// to bring back; a file written by a large operation still under way is left alone.
+bool undoFileTakeBack();
 // The whole design was moved or rescaled (a save's shift into the workspace): the design in the
 // undo file is given the same transforms when it comes back, so that it lies in the frame of the
 // undo levels, which moved with the design.

@@ -346,6 +346,46 @@ TEST_F(RecordsEditStore, UndoFileSwapsWholeDesigns) {
     boarddb::rec::setDesignFileIo({});
 }
 
+// A passing large operation, its undo in the undo file, marked for revert: the next push takes
+// it back from the file and keeps nothing of it. Without a design file to bring back, the
+// operation stays and the push still opens its level.
+TEST_F(RecordsEditStore, RevertFlagTakesBackALargeOperationFromTheUndoFile) {
+    for (const bool withFiles : {true, false}) {
+        SCOPED_TRACE(withFiles ? "design files" : "no design files");
+        auto c = component("C", 0, 10, 0);
+        CompPut(CompCreate(), c.data());
+        boarddb::rec::setDesignFileIo({saveXs, loadXs});
+        EXPECT_EQ(AltPushUndoFile(0), 1);
+        AltPush();
+        AltPut(DbKind::Comp, 1, 0, component("C", 0, 20, 0).data());
+        AltPop(1);
+        AltPopUndoFile();
+        if (!withFiles)
+            boarddb::rec::setDesignFileIo({});
+        AltSetRevert();
+
+        EXPECT_EQ(AltPush(), 1);
+        EXPECT_EQ(AltGetDepth(), 1);
+        EXPECT_EQ(AltGetRevert(), 0);
+        EXPECT_EQ(AltGetMax(), 0) << "the new level starts empty";
+        const int32_t x = withFiles ? 10 : 20;
+        EXPECT_EQ(firstX(), x);
+        char name[600];
+        GetActiveDatabaseName(name);
+        EXPECT_STREQ(name, "records.qel");
+        AltPut(DbKind::Comp, 1, 0, component("C", 0, 30, 0).data());
+        AltPop(0);
+        EXPECT_EQ(firstX(), x);
+        boarddb::rec::setDesignFileIo({saveXs, loadXs});
+        if (AltUndo(0) == 1)
+            AltPop(1);
+        EXPECT_EQ(firstX(), x) << "nothing of the operation taken back is kept for an undo";
+        boarddb::rec::setDesignFileIo({});
+        TearDown();
+        SetUp();
+    }
+}
+
 // A trial level opened and abandoned (a preview checked and cancelled) leaves the one-step undo
 // and its redo as they were; only an install replaces it.
 TEST_F(RecordsEditStore, AnAbandonedLevelKeepsTheLastUndoAndAnInstallReplacesIt) {

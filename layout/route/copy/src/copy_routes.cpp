@@ -111,6 +111,30 @@ RouteCopy copyOf(const uint8_t* c) {
     return copy;
 }
 
+// Visits every connection as the open edit level shows it (the design's records when none is
+// open): changed ones as changed, deleted ones left out, created ones after the rest.
+template <class Visit> void forEachConnectionInView(Visit visit) {
+    DbRec h;
+    DbGet(&h);
+    ConnBuffer b;
+    AltView view;
+    for (int32_t id = 1; id <= h.connCount; ++id) {
+        const int32_t position = AltFind(DbKind::Conn, id);
+        if (position != 0 && (GetAltView(position, &view), view.flags & (kAltViewDelete | kAltViewNew)))
+            continue;
+        AltGet(DbKind::Conn, id, b.data());
+        visit(b.data());
+    }
+    for (int32_t position = 1, n = AltGetDepth() > 0 ? AltGetMax() : 0; position <= n; ++position) {
+        GetAltView(position, &view);
+        if (view.kind != DbKind::Conn || (view.flags & kAltViewDelete) ||
+            !(view.flags & (kAltViewNew | kAltViewCreatedToo)))
+            continue;
+        AltLoad(position, &view, b.data());
+        visit(b.data());
+    }
+}
+
 } // namespace
 
 CopyRoutesState& copyRoutesState() { return state; }
@@ -136,7 +160,7 @@ int UrCopyRoutes(const int32_t box[4], int32_t px, int32_t py) {
     state.startX = px, state.startY = py;
     DbRec h;
     DbGet(&h);
-    // Routes split by free vias are joined for the gathering and split again afterwards.
+    // The free-via tables the joins below read.
     if (FrViaNeedsReset(1))
         FrViaSetupDatabase();
     ConnBuffer b;
@@ -151,8 +175,11 @@ int UrCopyRoutes(const int32_t box[4], int32_t px, int32_t py) {
         if (hit)
             hits.push_back(id);
     }
-    bool prepared = false;
-    if (!hits.empty() && h.freeViaCompCount > 0) {
+    // Routes split by free vias are gathered whole: they are joined in a level of their own that
+    // is abandoned once the copies are taken, so that neither the design nor the designer's Undo
+    // is touched by the gathering (placing splits the copies' free vias off again).
+    const bool joined = !hits.empty() && FrViaGetCount(0, FrViaMaskBoth) > 0;
+    if (joined) {
         AltPush();
         for (const int32_t id : hits) {
             AltGet(DbKind::Conn, id, b.data());
@@ -161,26 +188,22 @@ int UrCopyRoutes(const int32_t box[4], int32_t px, int32_t py) {
             AltPut(DbKind::Conn, id, UrObjFindConn(id), b.data());
             FrViaConvertCompleteConnToConn(id, FrViaMaskBoth, kFromFreeVia, 0);
         }
-        AltPop(1);
-        prepared = true;
     }
-    DbGet(&h);
-    for (int32_t id = 1; id <= h.connCount; ++id) {
-        ConnGet(id, b.data());
+    forEachConnectionInView([&](uint8_t* rec) {
         for (int pass = 0; pass < 2; ++pass) {
             if (pass == 1)
-                connReverse(b.data());
-            if (!CopyConnHitsBox(b.data(), box))
+                connReverse(rec);
+            if (!CopyConnHitsBox(rec, box))
                 continue;
-            RouteCopy copy = copyOf(b.data());
+            RouteCopy copy = copyOf(rec);
             const bool partial = copy.partial;
             state.copies.insert(state.copies.begin(), std::move(copy));
             if (!partial)
                 break; // a whole route is copied once
         }
-    }
-    if (prepared && AltUndo(0) == 1)
-        AltPop(1);
+    });
+    if (joined)
+        AltPop(0);
     USetCursor(cursor);
     if (state.copies.empty()) {
         UStatusBeepTimed(2, "Unable to find valid tracks to copy.");

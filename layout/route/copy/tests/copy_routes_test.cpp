@@ -150,6 +150,81 @@ TEST_F(CopyRoutes, RoutesOfAGroupAreStampedOntoAMatchingGroup) {
     expectPreviewGone();
 }
 
+// The source group's C-D route split at its via into a free via, and a spare pad the designer
+// moves in one installed edit before copying.
+struct FreeViaGroups {
+    TwoGroups t;
+    int32_t spare = 0;
+};
+
+FreeViaGroups freeViaGroups() {
+    FreeViaGroups f{twoGroups(), 0};
+    f.spare = pad(50 * g, 35 * g);
+    DbCalcMinMax(0, 0);
+    DbRec h;
+    DbGet(&h);
+    for (int32_t k = 1; k <= h.connCount; ++k) {
+        std::vector<uint8_t> r(ConnRec::bufferSize);
+        ConnGet(k, r.data());
+        if (getField(r.data(), ConnRec::net) == f.t.netCD) {
+            EXPECT_EQ(FrViaConvertCompleteConnToFree(k, FrViaMaskBoth, 0), 1);
+            break;
+        }
+    }
+    EXPECT_EQ(FrViaGetCount(0, FrViaMaskBoth), 1);
+    return f;
+}
+
+void moveSpare(int32_t id, int32_t x) {
+    std::vector<uint8_t> r(CompRec::size);
+    AltPush();
+    AltGet(DbKind::Comp, id, r.data());
+    setField(r.data(), CompRec::x, x);
+    AltPut(DbKind::Comp, id, 0, r.data());
+    AltPop(1);
+}
+
+int32_t compX(int32_t id) {
+    std::vector<uint8_t> r(CompRec::size);
+    CompGet(id, r.data());
+    return getField(r.data(), CompRec::x);
+}
+
+// Gathering routes split by free vias joins them only for the look: a cancelled copy leaves the
+// designer's Undo taking back their own last edit, with the free vias as they were; a copy
+// placed is taken back by one Undo.
+TEST_F(CopyRoutes, FreeViasJoinedForTheGatheringLeaveTheDesignersUndo) {
+    const FreeViaGroups f = freeViaGroups();
+    enterRouteMode();
+    const std::string split = describe({});
+    moveSpare(f.spare, 52 * g);
+    const std::string moved = describe({});
+    setBox(9 * g, 9 * g, 17 * g, 21 * g);
+    pointer(10 * g, 10 * g);
+    ASSERT_EQ(host->command(31208), 1);
+    ASSERT_EQ(pcb::copyRoutesState().copies.size(), 2u) << "C-D gathered whole across its free via";
+    EXPECT_EQ(describe({}), moved) << "gathering changed nothing";
+    EXPECT_EQ(host->command(pcb::cmd::Cancel), 1);
+    EXPECT_EQ(host->command(pcb::cmd::Undo), 1);
+    EXPECT_EQ(compX(f.spare), 50 * g) << "the designer's move is taken back";
+    EXPECT_EQ(describe({}), split) << "and the free via stays split off";
+
+    // Carried through: the copies placed, then one Undo takes back the whole placement.
+    moveSpare(f.spare, 52 * g);
+    ASSERT_EQ(host->command(31208), 1);
+    pointer(30 * g, 10 * g);
+    host->command(pcb::cmd::PointerMoved);
+    host->command(pcb::cmd::Pick);
+    EXPECT_EQ(pcb::copyRoutesState().placed, 2);
+    ASSERT_EQ(routedOf(f.t.netT1).size(), 1u);
+    EXPECT_NE(describe({}), moved);
+    EXPECT_EQ(host->command(pcb::cmd::Undo), 1);
+    EXPECT_EQ(describe({}), moved) << "the placement undone as one step";
+    EXPECT_EQ(host->command(pcb::cmd::Cancel), 1);
+    EXPECT_EQ(describe({}), moved);
+    expectPreviewGone();
+}
+
 // Nothing in the box, pads of two nets under a copy's ends, and no pads at all: a message each
 // and the design as it was.
 TEST_F(CopyRoutes, NothingToCopyOrNoMatchingPadsChangesNothing) {
