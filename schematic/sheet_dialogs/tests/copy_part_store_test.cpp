@@ -14,6 +14,7 @@
 #include "platform/message_box.h"
 
 #include "library_fixture.h"
+#include "pane_host.h"
 #include "panes_fixture.h"
 
 #include <gtest/gtest.h>
@@ -140,31 +141,6 @@ TEST(copyPartStore, ThePartAndItsPackageGoIntoTheChosenLibrary) {
     EXPECT_EQ(tsn::test::readFile(f.discrete).find(":RBASE"), std::string::npos) << "no base named in discrete.slb";
 }
 
-// The Parts pane's command with the part editor: the source part taken from the editor, as the
-// program's hook sets it up.
-class editorPaneHost : public partsPaneHost {
-public:
-    partSearchPoster searchPoster() override { return recorder.poster(); }
-    activeViewKind activeView() override { return activeViewKind::partEditor; }
-    std::string chooseLibraryFile(const std::string&) override { return {}; }
-    bool placePart(const std::string&, const std::string&) override { return false; }
-    void reloadOpenSchematics() override {}
-    void changed() override {}
-    symEditor* partEditor() override { return editor; }
-    void pump(partsPaneModel& model) {
-        for (int rounds = 0; rounds < 20; ++rounds) {
-            model.search().stopAndWait(false);
-            const auto messages = recorder.take();
-            if (messages.empty())
-                return;
-            for (const auto& m : messages)
-                model.onSearchMessage(m.message, m.w, m.l);
-        }
-    }
-    panestest::messageRecorder recorder;
-    symEditor* editor = nullptr;
-};
-
 // Copy Part in the Parts pane runs the dialog: the edited part's library selected and the next
 // free name proposed; another library chosen gets the part and its package written at once and
 // the pane shows the copy there; the editor's own library gets the copy as the edited part, not
@@ -177,7 +153,7 @@ TEST(copyPartStore, ThePartsPaneCopiesThroughTheDialogIntoTheChosenLibrary) {
     headlessSymHost editorHost;
     symEditor editor(editorHost);
     ASSERT_EQ(editor.open(f.preamp.string(), "LM358"), 0);
-    editorPaneHost host;
+    test::paneHost host;
     host.editor = &editor;
     partsPaneModel pane(host);
     pane.setPending("preamp.slb", "LM358");

@@ -32,6 +32,15 @@ struct pkgScope {
     }
 };
 
+// The function chosen (0 package, 1 designators only, 2 undo) for all parts, then OK.
+void chooseFunction(dialog& d, int function) {
+    for (int id : {pkgid::packageAndAssign, pkgid::assignOnly, pkgid::undoPackaging})
+        d.checkButton(id, 0);
+    d.checkButton(function == 0 ? pkgid::packageAndAssign : function == 1 ? pkgid::assignOnly : pkgid::undoPackaging, 1);
+    d.checkButton(pkgid::all, 1);
+    d.command(dlgid::ok);
+}
+
 TEST(PackageDesign, TheRequestComesFromTheKeysAndOkReadsTheControls) {
     const int savedFunction = cfg::ANNOFUNCTION.value, savedAssign = cfg::ANNOASSIGN.value;
     cfg::ANNOFUNCTION.value = 5; // not a function: package and number
@@ -113,13 +122,7 @@ TEST(PackageDesign, EachFunctionDoesWhatItSays) {
     translatorDef layout("TORVY");
     pkgScope scope;
     const auto runWith = [&](int function) {
-        scope.host.push([function](dialog& d) {
-            for (int id : {pkgid::packageAndAssign, pkgid::assignOnly, pkgid::undoPackaging})
-                d.checkButton(id, 0);
-            d.checkButton(function == 0 ? pkgid::packageAndAssign : function == 1 ? pkgid::assignOnly : pkgid::undoPackaging, 1);
-            d.checkButton(pkgid::all, 1);
-            d.command(dlgid::ok);
-        });
+        scope.host.push([function](dialog& d) { chooseFunction(d, function); });
         return packageDesign(*preamp.root, &layout, false);
     };
     EXPECT_EQ(runWith(1), 0);
@@ -179,13 +182,7 @@ TEST(PackageDesign, ALoadedPageTakesTheDesignatorsPackagingGives) {
     for (const int function : {0, 1, 2}) {
         SCOPED_TRACE(function);
         preamp.root->getMessageLog()->records.clear();
-        scope.host.push([function](dialog& d) {
-            for (int id : {pkgid::packageAndAssign, pkgid::assignOnly, pkgid::undoPackaging})
-                d.checkButton(id, 0);
-            d.checkButton(function == 0 ? pkgid::packageAndAssign : function == 1 ? pkgid::assignOnly : pkgid::undoPackaging, 1);
-            d.checkButton(pkgid::all, 1);
-            d.command(dlgid::ok);
-        });
+        scope.host.push([function](dialog& d) { chooseFunction(d, function); });
         const int packaged = packageDesign(*preamp.root, &layout, false);
         EXPECT_TRUE(packaged == 0 || packaged == 2453) << packaged;
         EXPECT_EQ(bomParts(), 9u); // R1-R6, C1, C2, U1

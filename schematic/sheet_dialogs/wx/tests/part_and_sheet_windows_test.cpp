@@ -48,6 +48,15 @@ void clickButton(wxWindow& dlg, int id) {
     }
 }
 
+// The modal dialog shown last; null when none is.
+wxDialog* shownModalDialog() {
+    wxDialog* dlg = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && d->IsModal())
+            dlg = d;
+    return dlg;
+}
+
 // Waits (handling events) until the test holds or the time is up.
 bool waitFor(const std::function<bool()>& done, int rounds = 300) {
     for (int i = 0; i < rounds; ++i) {
@@ -360,10 +369,7 @@ struct placeWalk : ::testing::Test {
         std::string caption;
         wxTimer answer;
         answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            wxDialog* dlg = nullptr;
-            for (wxWindow* w : wxTopLevelWindows)
-                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && d->IsModal())
-                    dlg = d;
+            wxDialog* dlg = shownModalDialog();
             auto* list = dlg ? dynamic_cast<wxListBox*>(dlg->FindWindow(placeid::parts)) : nullptr;
             if (!list || list->FindString("LM358", true) == wxNOT_FOUND)
                 return;
@@ -494,10 +500,7 @@ TEST_F(placeWalk, CopyPartFromThePartsPaneWritesThePartIntoTheChosenLibrary) {
     bool answered = false;
     wxTimer answer;
     answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        wxDialog* dlg = nullptr;
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && d->IsModal())
-                dlg = d;
+        wxDialog* dlg = shownModalDialog();
         auto* library = dlg ? dynamic_cast<wxComboBox*>(dlg->FindWindow(copypartid::library)) : nullptr;
         auto* name = dlg ? dynamic_cast<wxTextCtrl*>(dlg->FindWindow(copypartid::name)) : nullptr;
         if (!library || !name)
