@@ -90,6 +90,30 @@ int prepareDesignForPackaging(schematic& design) {
     return 0;
 }
 
+namespace {
+
+// The loaded pages of the design hand their target lists to the design and let go of the
+// target values their items hold, so that none holds one the design is about to delete.
+void releasePageTargets(schematic& design) {
+    for (auto& entry : design.pageIndex)
+        if (page* pg = entry->loaded()) {
+            pg->handTargetsToSchematic();
+            pg->dropInstanceTargets();
+        }
+}
+
+// The loaded pages (a page shown in a window stays loaded) take the design's targets again: the
+// values packaging wrote, new ones among them, are what their items show and what a netlist of
+// them reads. A page read later takes them as it is read.
+void reapplyPageTargets(schematic& design) {
+    releasePageTargets(design);
+    for (auto& entry : design.pageIndex)
+        if (page* pg = entry->loaded())
+            design.applyTargetsToPage(*pg);
+}
+
+} // namespace
+
 int packageAndStore(flatDesign& flat, int flattenStatus, schematic& design, int mode,
                     const packagingSettings& settings) {
     int result = flattenStatus;
@@ -97,9 +121,12 @@ int packageAndStore(flatDesign& flat, int flattenStatus, schematic& design, int 
         if (const int numbering = packageFlatParts(flat.parts, mode, settings)) {
             result = numbering;
         } else {
-            schematicTargets targets(design);
-            if (const int written = writePackagingTargets(flat.parts, targets, settings.keepGates))
-                result = written;
+            {
+                schematicTargets targets(design);
+                if (const int written = writePackagingTargets(flat.parts, targets, settings.keepGates))
+                    result = written;
+            }
+            reapplyPageTargets(design);
         }
     }
     // The log belongs to the design; the netlister's log must not outlive it.
@@ -155,7 +182,10 @@ int assignDesignatorsOnly(schematic& design, int mode, const translatorDef* layo
 int undoPackaging(schematic& design) {
     schematic& top = *design.root();
     prepareDesignForPackaging(top);
-    return top.removePackagingTargets();
+    releasePageTargets(top);
+    const int result = top.removePackagingTargets();
+    reapplyPageTargets(top);
+    return result;
 }
 
 int schematic::package(int mode, const translatorDef* layoutTranslator) {

@@ -100,6 +100,11 @@ std::function<bool(foundPart&)>& findPartDialog() {
     return dialog;
 }
 
+copyPartHooks& copyPartDialog() {
+    static copyPartHooks hooks;
+    return hooks;
+}
+
 partsPaneModel::partsPaneModel(partsPaneHost& host) : host_(&host) {
     registerPaneStrings();
 }

@@ -97,18 +97,37 @@ int partsPaneModel::copyPart() {
     if (const int err = commands.saveLibraries(editor->state))
         return err;
     const std::string source = editor->state.symbolName();
-    const std::optional<std::string> name =
-        commands.host().askText("Copy Part", "New part name:", uniqueCopyName(previewName_, previewLibrary_.get()));
-    if (!name || name->empty() || source.empty())
+    const std::string proposed = uniqueCopyName(previewName_, previewLibrary_.get());
+    const genericLib& own = *editor->state.library;
+    const copyPartHooks& hooks = copyPartDialog();
+    copyPartChoice choice;
+    if (hooks.ask) {
+        if (!hooks.ask(own.getFileName(), proposed, choice) || choice.name.empty() || choice.libraryPath.empty() ||
+            source.empty())
+            return 1;
+    } else {
+        const std::optional<std::string> name = commands.host().askText("Copy Part", "New part name:", proposed);
+        if (!name || name->empty() || source.empty())
+            return 1;
+        choice = {*name, own.getFileName(), own.getPath().fullPath()};
+    }
+    if (own.getPath().compareTo(choice.libraryPath) == 0) {
+        // Into the editor's library: the copy becomes the edited part, and the library stays
+        // unsaved like any other edit of it.
+        if (commands.copySymbol(editor->state, source, choice.name) || commands.storeEditedSymbol(editor->state))
+            return 1;
+        pendingLibrary_ = own.getFileName();
+        pendingPart_ = choice.name;
+        return reload(false, false);
+    }
+    if (!hooks.copyInto)
         return 1;
-    // The copy becomes the edited part and goes into the editor's library, which stays
-    // unsaved like any other edit of it.
-    if (commands.copySymbol(editor->state, source, *name) || commands.storeEditedSymbol(editor->state))
-        return 1;
-    const std::string path = editor->state.libraryPath();
-    pendingLibrary_ = path.empty() ? std::string() : std::filesystem::path(path).filename().string();
-    pendingPart_ = *name;
-    return reload(false, false);
+    // Into another library, written at once; the library list takes up the written file.
+    const int copied = hooks.copyInto(own.getPath().fullPath(), source, choice.libraryPath, choice.name);
+    pendingLibrary_ = choice.libraryFile;
+    pendingPart_ = choice.name;
+    reload(true, false);
+    return copied == 0 ? 0 : 1;
 }
 
 int partsPaneModel::deletePart() {

@@ -1,9 +1,11 @@
 #pragma once
 // What the pane tests share: libraries opened into the global symbol manager for one test (and
-// closed after it), and a search poster that records the worker's messages.
+// closed after it), a search poster that records the worker's messages, and their delivery to
+// the Parts pane.
 
 #include "capture/liblist.h"
 #include "capture/panes/part_search.h"
+#include "capture/panes/parts_pane.h"
 
 #include "tsn_test/support.h"
 
@@ -57,6 +59,18 @@ private:
     std::mutex mutex_;
     std::vector<postedMessage> messages_;
 };
+
+// Delivers the recorded messages of the pane's searches until no search is left running.
+inline void pumpSearches(messageRecorder& recorder, capture::partsPaneModel& model) {
+    for (int rounds = 0; rounds < 20; ++rounds) {
+        model.search().stopAndWait(false);
+        const auto messages = recorder.take();
+        if (messages.empty())
+            return;
+        for (const auto& m : messages)
+            model.onSearchMessage(m.message, m.w, m.l);
+    }
+}
 
 // A symbol definition text with a description.
 inline std::string symbolBody(const std::string& name, const std::string& description, bool base = false) {

@@ -51,16 +51,7 @@ public:
     }
 
     // Delivers the searches' messages until no search is left running.
-    void pump(partsPaneModel& model) {
-        for (int rounds = 0; rounds < 20; ++rounds) {
-            model.search().stopAndWait(false);
-            const auto messages = recorder.take();
-            if (messages.empty())
-                return;
-            for (const auto& m : messages)
-                model.onSearchMessage(m.message, m.w, m.l);
-        }
-    }
+    void pump(partsPaneModel& model) { panestest::pumpSearches(recorder, model); }
 
     messageRecorder recorder;
     activeViewKind view = activeViewKind::schematic;

@@ -50,8 +50,11 @@ int CCopyPartDlg::onInitDialog() {
         if (files_.back() == source_)
             select = static_cast<int>(files_.size()) - 1;
     }
-    if (select >= 0)
+    if (select >= 0) {
         listSelect(copypartid::library, select);
+        // The box shows the entry chosen (a window's combo box shows its text).
+        setItemText(copypartid::library, libraryStem(files_[static_cast<size_t>(select)]));
+    }
     setItemText(copypartid::name, suggested_);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "capture/lib_messages.h"
 #include "capture/liblist.h"
 #include "capture/name_checks.h"
+#include "capture/panes/parts_pane.h"
 #include "capture/pkgdef.h"
 #include "capture/string_table.h"
 #include "capture/symdef.h"
@@ -184,11 +185,28 @@ int copyPartIntoLibrary(const std::string& sourcePath, const std::string& partNa
     return 0;
 }
 
-int copyPartCommand(const std::string& sourcePath, const std::string& partName) {
-    CCopyPartDlg dialog(fs::path(sourcePath).filename().string(), partName + "_1");
+namespace {
+
+// The dialog run: true with the name and a library chosen.
+bool askCopy(const std::string& sourceLibraryFile, const std::string& proposedName, copyPartChoice& choice) {
+    CCopyPartDlg dialog(sourceLibraryFile, proposedName);
     if (dialog.run() != dlgid::ok || dialog.partName.empty() || dialog.libraryPath.empty())
+        return false;
+    choice = {dialog.partName, dialog.libraryFile, dialog.libraryPath};
+    return true;
+}
+
+} // namespace
+
+int copyPartCommand(const std::string& sourcePath, const std::string& partName) {
+    copyPartChoice choice;
+    if (!askCopy(fs::path(sourcePath).filename().string(), partName + "_1", choice))
         return 1;
-    return copyPartIntoLibrary(sourcePath, partName, dialog.libraryPath, dialog.partName) == 0 ? 0 : 1;
+    return copyPartIntoLibrary(sourcePath, partName, choice.libraryPath, choice.name) == 0 ? 0 : 1;
+}
+
+void installCopyPartDialog() {
+    copyPartDialog() = {askCopy, copyPartIntoLibrary};
 }
 
 } // namespace capture

@@ -6,11 +6,15 @@
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/dialog.h"
 #include "capture/liblist.h"
+#include "capture/panes/parts_pane.h"
+#include "capture/part_editor/sym_editor.h"
+#include "capture/part_editor/sym_host.h"
 #include "capture/sheet_dialogs/copy_part.h"
 #include "platform/held_file_lock.h"
 #include "platform/message_box.h"
 
 #include "library_fixture.h"
+#include "pane_host.h"
 #include "panes_fixture.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +139,77 @@ TEST(copyPartStore, ThePartAndItsPackageGoIntoTheChosenLibrary) {
     EXPECT_EQ(f.result, 0);
     EXPECT_EQ(symbolLines(readLibrary(f.discrete), "RX"), symbolLines(preamp, "RBASE"));
     EXPECT_EQ(tsn::test::readFile(f.discrete).find(":RBASE"), std::string::npos) << "no base named in discrete.slb";
+}
+
+// Copy Part in the Parts pane runs the dialog: the edited part's library selected and the next
+// free name proposed; another library chosen gets the part and its package written at once and
+// the pane shows the copy there; the editor's own library gets the copy as the edited part, not
+// saved yet; Cancel copies nothing.
+TEST(copyPartStore, ThePartsPaneCopiesThroughTheDialogIntoTheChosenLibrary) {
+    TSN_REQUIRE_PYTHON();
+    copyFixture f;
+    const copyPartHooks hooksWas = copyPartDialog();
+    installCopyPartDialog();
+    headlessSymHost editorHost;
+    symEditor editor(editorHost);
+    ASSERT_EQ(editor.open(f.preamp.string(), "LM358"), 0);
+    test::paneHost host;
+    host.editor = &editor;
+    partsPaneModel pane(host);
+    pane.setPending("preamp.slb", "LM358");
+    pane.reload(true, false);
+    host.pump(pane);
+    ASSERT_EQ(pane.selectedLibraryName(), "preamp");
+    const std::string preampBefore = tsn::test::readFile(f.preamp);
+
+    scriptedDialogHost dialogs;
+    dialogHost* old = setDialogHost(&dialogs);
+    dialogs.push([](dialog& d) {
+        EXPECT_EQ(d.getItemText(copypartid::name), "LM358_1");
+        EXPECT_EQ(d.listSelection(copypartid::library), 1) << "the edited part's library";
+        d.command(dlgid::cancel);
+    });
+    EXPECT_TRUE(pane.runCommand(partscmd::copyPart));
+    EXPECT_EQ(tsn::test::readFile(f.preamp), preampBefore);
+    EXPECT_FALSE(fs::exists(f.dir.path() / "discrete.plb")) << "Cancel copies nothing";
+
+    dialogs.push([](dialog& d) {
+        d.listSelect(copypartid::library, 0);
+        d.setItemText(copypartid::name, "OPAMP2");
+        d.command(dlgid::ok);
+    });
+    EXPECT_TRUE(pane.runCommand(partscmd::copyPart));
+    host.pump(pane);
+    EXPECT_TRUE(f.boxes.empty()) << f.boxes.front();
+    const std::string discrete = readLibrary(f.discrete);
+    const std::string pins = symbolLines(readLibrary(f.preamp), "LM358");
+    ASSERT_NE(pins.find("pin "), std::string::npos) << pins;
+    EXPECT_EQ(symbolLines(discrete, "OPAMP2"), pins);
+    const std::string checker = (tsn::test::projectDir() / "schematic/library/tests/check_library_file.py").string();
+    const auto checked = tsn::test::runTool({tsn::test::pythonProgram(), checker, (f.dir.path() / "discrete.plb").string()});
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    EXPECT_EQ(editor.state.symbolName(), "LM358") << "the edited part stays";
+    EXPECT_EQ(pane.selectedLibraryName(), "discrete");
+    ASSERT_GE(pane.selectedPart(), 0);
+    EXPECT_EQ(pane.partText(pane.selectedPart()).substr(0, 6), "OPAMP2");
+
+    // Back in the edited part's library: the copy becomes the edited part, unsaved.
+    pane.setPending("preamp.slb", "LM358");
+    pane.reload(true, false);
+    host.pump(pane);
+    dialogs.push([](dialog& d) {
+        EXPECT_EQ(d.listSelection(copypartid::library), 1);
+        d.setItemText(copypartid::name, "LM358B");
+        d.command(dlgid::ok);
+    });
+    EXPECT_TRUE(pane.runCommand(partscmd::copyPart));
+    host.pump(pane);
+    EXPECT_EQ(editor.state.symbolName(), "LM358B");
+    EXPECT_NE(editor.state.library->index().find("LM358B"), nullptr);
+    EXPECT_EQ(symbolLines(readLibrary(f.preamp), "LM358B"), "") << "written with the editor's next save";
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>(3, "Copy Part"));
+    setDialogHost(old);
+    copyPartDialog() = hooksWas;
 }
 
 TEST(copyPartStore, RefusalsLeaveTheFilesAsTheyWere) {

@@ -1,8 +1,12 @@
-// Package Design: the request from the configuration and back, and the numbers OK accepts.
+// Package Design: the request from the configuration and back, the numbers OK accepts, and a
+// loaded page taking what each function stores.
 #include "capture/sheet_dialogs/package_design.h"
 
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/dialog.h"
+#include "capture/message_log.h"
+#include "capture/page.h"
+#include "capture/sheet_dialogs/bom_dialogs.h"
 #include "capture/target_attr.h"
 #include "capture/translator_def.h"
 #include "platform/message_box.h"
@@ -27,6 +31,15 @@ struct pkgScope {
         platform::setMessageBoxSink(oldSink);
     }
 };
+
+// The function chosen (0 package, 1 designators only, 2 undo) for all parts, then OK.
+void chooseFunction(dialog& d, int function) {
+    for (int id : {pkgid::packageAndAssign, pkgid::assignOnly, pkgid::undoPackaging})
+        d.checkButton(id, 0);
+    d.checkButton(function == 0 ? pkgid::packageAndAssign : function == 1 ? pkgid::assignOnly : pkgid::undoPackaging, 1);
+    d.checkButton(pkgid::all, 1);
+    d.command(dlgid::ok);
+}
 
 TEST(PackageDesign, TheRequestComesFromTheKeysAndOkReadsTheControls) {
     const int savedFunction = cfg::ANNOFUNCTION.value, savedAssign = cfg::ANNOASSIGN.value;
@@ -109,13 +122,7 @@ TEST(PackageDesign, EachFunctionDoesWhatItSays) {
     translatorDef layout("TORVY");
     pkgScope scope;
     const auto runWith = [&](int function) {
-        scope.host.push([function](dialog& d) {
-            for (int id : {pkgid::packageAndAssign, pkgid::assignOnly, pkgid::undoPackaging})
-                d.checkButton(id, 0);
-            d.checkButton(function == 0 ? pkgid::packageAndAssign : function == 1 ? pkgid::assignOnly : pkgid::undoPackaging, 1);
-            d.checkButton(pkgid::all, 1);
-            d.command(dlgid::ok);
-        });
+        scope.host.push([function](dialog& d) { chooseFunction(d, function); });
         return packageDesign(*preamp.root, &layout, false);
     };
     EXPECT_EQ(runWith(1), 0);
@@ -131,6 +138,56 @@ TEST(PackageDesign, EachFunctionDoesWhatItSays) {
     EXPECT_TRUE(silent == 0 || silent == 2453) << silent;
     EXPECT_EQ(stored("PKGREF").size(), designators.size());
     EXPECT_TRUE(scope.boxes.empty()) << scope.boxes.front();
+    cfg::ANNOFUNCTION.value = savedFunction;
+    cfg::ANNOASSIGN.value = savedAssign;
+}
+
+// A page shown in a window stays loaded while the design is packaged: the designators packaging
+// gives (and takes back) reach that page too, so the bill of materials written afterwards holds
+// every part once and no designator twice.
+TEST(PackageDesign, ALoadedPageTakesTheDesignatorsPackagingGives) {
+    tsn::test::TempDir dir{"capture-package-loaded-"};
+    test::exampleDesign preamp{dir.path(), "preamp", test::preampFiles, "preamp.sch"};
+    ASSERT_NE(preamp.root, nullptr);
+    const int savedFunction = cfg::ANNOFUNCTION.value, savedAssign = cfg::ANNOASSIGN.value;
+    page* shown = nullptr;
+    ASSERT_EQ(preamp.root->loadPage(1, &shown, 0), 0);
+    ASSERT_NE(shown, nullptr);
+    translatorDef layout("TORVY");
+    pkgScope scope;
+    // The report's question after Undo Packaging ("not packaged") is answered Yes; the scope
+    // puts the sink it found back.
+    platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        scope.boxes.push_back(r.text);
+        return r.buttons == platform::MbButtons::YesNo ? platform::MbResult::Yes : platform::MbResult::Ok;
+    });
+    const auto bomParts = [&] {
+        size_t parts = 0;
+        scope.host.push([&](dialog& d) {
+            for (const std::string& r : d.controls().at(bomid::grid).items)
+                parts += std::stoul(r.substr(r.find('\t') + 1));
+            d.command(dlgid::cancel);
+        });
+        CBOMReportDlg report(preamp.root);
+        report.run();
+        return parts;
+    };
+    const auto duplicates = [&] {
+        std::string found;
+        for (const logRecord& r : preamp.root->getMessageLog()->records)
+            if (r.code == 2412)
+                found += r.text + "\n";
+        return found;
+    };
+    for (const int function : {0, 1, 2}) {
+        SCOPED_TRACE(function);
+        preamp.root->getMessageLog()->records.clear();
+        scope.host.push([function](dialog& d) { chooseFunction(d, function); });
+        const int packaged = packageDesign(*preamp.root, &layout, false);
+        EXPECT_TRUE(packaged == 0 || packaged == 2453) << packaged;
+        EXPECT_EQ(bomParts(), 9u); // R1-R6, C1, C2, U1
+        EXPECT_EQ(duplicates(), "");
+    }
     cfg::ANNOFUNCTION.value = savedFunction;
     cfg::ANNOASSIGN.value = savedAssign;
 }

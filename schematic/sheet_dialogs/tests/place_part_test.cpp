@@ -7,6 +7,7 @@
 #include "capture/symdef.h"
 
 #include "library_fixture.h"
+#include "pane_host.h"
 #include "panes_fixture.h"
 
 #include <gtest/gtest.h>
@@ -238,39 +239,12 @@ TEST(placePartTest, APartThatCannotBeReadLeavesNoAnswer) {
 namespace capture {
 namespace {
 
-// The Parts pane's host as far as Find Part needs it: the search's messages recorded, places
-// recorded.
-class findPartPaneHost : public partsPaneHost {
-public:
-    partSearchPoster searchPoster() override { return recorder.poster(); }
-    activeViewKind activeView() override { return activeViewKind::schematic; }
-    std::string chooseLibraryFile(const std::string&) override { return {}; }
-    bool placePart(const std::string& library, const std::string& name) override {
-        placed.push_back(library + ":" + name);
-        return true;
-    }
-    void reloadOpenSchematics() override {}
-    void changed() override {}
-    void pump(partsPaneModel& model) {
-        for (int rounds = 0; rounds < 20; ++rounds) {
-            model.search().stopAndWait(false);
-            const auto messages = recorder.take();
-            if (messages.empty())
-                return;
-            for (const auto& m : messages)
-                model.onSearchMessage(m.message, m.w, m.l);
-        }
-    }
-    panestest::messageRecorder recorder;
-    std::vector<std::string> placed;
-};
-
 // Find Part in the Parts pane opens the dialog in its find mode; the pane then shows the
 // library and part chosen, and Place Part hands that part to the placing tool.
 TEST(placePartTest, FindPartInThePartsPaneShowsAndPlacesThePartChosen) {
     placeFixture f;
     openLibraries open({f.dir.path() / "discrete.slb", f.dir.path() / "preamp.slb"});
-    findPartPaneHost host;
+    test::paneHost host;
     partsPaneModel pane(host);
     pane.reloadWithPending(true);
     host.pump(pane);

@@ -1,5 +1,6 @@
 #include "capture/sheet_dialogs/wx/sheet_dialog_windows.h"
 
+#include "capture/sheet_dialogs/copy_part.h"
 #include "capture/sheet_dialogs/place_part.h"
 
 #include <wx/app.h>
@@ -12,6 +13,7 @@ void installSheetDialogWindows() {
             wxTheApp->CallAfter(std::move(call));
     });
     installFindPartDialog();
+    installCopyPartDialog();
     installTitleBlockChooser();
 }
 

@@ -1,7 +1,8 @@
 // Place Part and Copy Sheet as windows under Xvfb: the part search fills the list through the
 // toolkit's queue, a filter typed and applied, a part picked; and a designer's walk in the
 // program's window that copies a sheet through Copy Page and saves with Ctrl+S, the saved file
-// read by the independent reader.
+// read by the independent reader; and Copy Part run from the Parts pane beside the part
+// editor, the library it wrote read by the outside readers.
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/editor/sch_commands.h"
@@ -23,6 +24,9 @@
 #include <tsn_test/support.h>
 
 #include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/dataview.h>
+#include <wx/uiaction.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
 #include <wx/stattext.h>
@@ -42,6 +46,15 @@ void clickButton(wxWindow& dlg, int id) {
         press.SetEventObject(b);
         b->ProcessWindowEvent(press);
     }
+}
+
+// The modal dialog shown last; null when none is.
+wxDialog* shownModalDialog() {
+    wxDialog* dlg = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && d->IsModal())
+            dlg = d;
+    return dlg;
 }
 
 // Waits (handling events) until the test holds or the time is up.
@@ -294,6 +307,8 @@ TEST(PartAndSheetWindows, TheOtherDialogsOpenAsWindows) {
 #include "capture/page.h"
 #include "capture/page_item_list.h"
 #include "capture/panes/wx/parts_pane_window.h"
+#include "capture/part_editor/wx/sym_frame.h"
+#include "capture/sheet_dialogs/copy_part.h"
 #include "capture/schitem.h"
 #include "capture/shell/sched_view.h"
 
@@ -343,6 +358,7 @@ struct placeWalk : ::testing::Test {
             frame->ProcessCommand(toolkitId(framecmd::appExit));
         settle();
         findPartDialog() = nullptr;
+        copyPartDialog() = {};
         platform::setMessageBoxSink(sinkWas);
         cfg::GRIDON.value = gridWas;
     }
@@ -353,10 +369,7 @@ struct placeWalk : ::testing::Test {
         std::string caption;
         wxTimer answer;
         answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            wxDialog* dlg = nullptr;
-            for (wxWindow* w : wxTopLevelWindows)
-                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && d->IsModal())
-                    dlg = d;
+            wxDialog* dlg = shownModalDialog();
             auto* list = dlg ? dynamic_cast<wxListBox*>(dlg->FindWindow(placeid::parts)) : nullptr;
             if (!list || list->FindString("LM358", true) == wxNOT_FOUND)
                 return;
@@ -437,6 +450,102 @@ TEST_F(placeWalk, APartFoundFromThePartsPaneIsPlacedAndSaved) {
     EXPECT_EQ(caption, "Search for a specific Part based on certain criteria") << "Place Part listed the library";
     EXPECT_TRUE(waitFor([&] { return parts->model().selectedLibraryName() == "preamp" && !parts->model().searching(); }));
     placeInTheMiddleAndSave();
+}
+
+// A designer's walk: with the part editor on LM358, Copy Part in the Parts pane opens the Copy
+// Part dialog with the editor's library chosen; another library picked and a name typed, OK
+// writes the part into that library, where the outside readers read it, and the pane shows it.
+TEST_F(placeWalk, CopyPartFromThePartsPaneWritesThePartIntoTheChosenLibrary) {
+    fs::copy_file(tsn::test::projectDir() / "examples/digital/digital.slb", dir.path() / "digital.slb");
+    symbolLibraryManager().insertByName("digital.slb", false, false, dir.path().string().c_str());
+    CSymFrame* editorWindow = openPartEditorWindow(frame, (dir.path() / "preamp.slb").string(), "LM358");
+    ASSERT_NE(editorWindow, nullptr);
+    editorWindow->SetSize(700, 0, 500, 400); // beside the pane
+    wxActivateEvent activated(wxEVT_ACTIVATE, true);
+    editorWindow->GetEventHandler()->ProcessEvent(activated);
+    wxButton* copy = parts->commandButton(partscmd::copyPart);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(waitFor([&] {
+        parts->changed();
+        return copy->IsEnabled() && !parts->model().searching();
+    })) << "Copy Part is there with a part previewed in the editor's library";
+    // The editor's library chosen in the pane, and LM358 in its list, as the part to copy.
+    ASSERT_TRUE(waitFor([&] { return parts->libraryList().GetCount() == 2 && !parts->model().searching(); }));
+    chooseRow(parts->libraryList(), "preamp");
+    ASSERT_TRUE(waitFor([&] {
+        return parts->model().selectedLibraryName() == "preamp" && !parts->model().searching() &&
+               parts->model().partRowCount() > 0;
+    }));
+    wxDataViewCtrl& list = parts->partList();
+    int row = -1;
+    for (int i = 0; i < parts->model().partRowCount(); ++i)
+        if (parts->model().partText(i) == "LM358")
+            row = i;
+    ASSERT_GE(row, 0);
+    auto* listModel = dynamic_cast<wxDataViewVirtualListModel*>(list.GetModel());
+    ASSERT_NE(listModel, nullptr);
+    const wxDataViewItem item = listModel->GetItem(static_cast<unsigned>(row));
+    list.EnsureVisible(item);
+    settle(5);
+    const wxRect rect = list.GetItemRect(item);
+    ASSERT_GT(rect.height, 0);
+    wxUIActionSimulator sim;
+    sim.MouseMove(list.GetMainWindow()->ClientToScreen(rect.GetPosition() + wxPoint(20, rect.height / 2)));
+    settle(3);
+    sim.MouseClick();
+    ASSERT_TRUE(waitFor([&] { return parts->model().selectedPart() == row; }));
+    ASSERT_EQ(parts->model().partText(row), "LM358");
+
+    std::string proposed, chosenAtFirst;
+    bool answered = false;
+    wxTimer answer;
+    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxDialog* dlg = shownModalDialog();
+        auto* library = dlg ? dynamic_cast<wxComboBox*>(dlg->FindWindow(copypartid::library)) : nullptr;
+        auto* name = dlg ? dynamic_cast<wxTextCtrl*>(dlg->FindWindow(copypartid::name)) : nullptr;
+        if (!library || !name)
+            return;
+        answer.Stop();
+        answered = true;
+        proposed = name->GetValue().utf8_string();
+        chosenAtFirst = library->GetValue().utf8_string();
+        const int entry = library->FindString("digital");
+        library->SetSelection(entry);
+        wxCommandEvent pick(wxEVT_COMBOBOX, library->GetId());
+        pick.SetEventObject(library);
+        pick.SetInt(entry);
+        library->ProcessWindowEvent(pick);
+        name->SetValue("OPAMP2");
+        settle(5);
+        dlg->Update();
+        clientShot(*dlg, tsn::test::artefactDir() / "nimbcapture_parts_pane_copy_part.png");
+        clickButton(*dlg, dlgid::ok);
+    });
+    answer.Start(100);
+    wxCommandEvent press(wxEVT_BUTTON, copy->GetId());
+    press.SetEventObject(copy);
+    copy->ProcessWindowEvent(press);
+    settle(10);
+    answer.Stop();
+    ASSERT_TRUE(answered) << "the Copy Part dialog opened";
+    EXPECT_EQ(proposed, "LM358_1");
+    EXPECT_EQ(chosenAtFirst, "preamp") << "the edited part's library";
+
+    const std::string reader = (tsn::test::projectDir() / "schematic/part_editor/tests/read_symbol_library.py").string();
+    const auto read = tsn::test::runTool({tsn::test::pythonProgram(), reader, (dir.path() / "digital.slb").string()});
+    EXPECT_EQ(read.exitCode, 0) << read.output;
+    EXPECT_NE(read.output.find("symbol OPAMP2 "), std::string::npos) << read.output;
+    const std::string checker = (tsn::test::projectDir() / "schematic/library/tests/check_library_file.py").string();
+    const auto checked = tsn::test::runTool({tsn::test::pythonProgram(), checker, (dir.path() / "digital.plb").string()});
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    EXPECT_TRUE(waitFor([&] {
+        const partsPaneModel& m = parts->model();
+        return !m.searching() && m.selectedLibraryName() == "digital" && m.selectedPart() >= 0 &&
+               m.partText(m.selectedPart()).rfind("OPAMP2", 0) == 0;
+    })) << "the pane shows the copy in the library it went to";
+    EXPECT_EQ(editorWindow->editor().state.symbolName(), "LM358");
+    editorWindow->Destroy();
+    settle();
 }
 
 // Get New Part (Ctrl+G in the page) chooses the part in Place Part, as the program installs it.

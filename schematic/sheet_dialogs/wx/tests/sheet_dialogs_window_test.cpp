@@ -3,6 +3,7 @@
 // through Create Sheet, deletes one through Delete Page and saves with Ctrl+S, the saved file
 // read by the independent reader.
 #include "capture/cfg_keys.h"
+#include "capture/message_log.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/wx/editor_binding.h"
@@ -27,6 +28,7 @@
 #include <wx/radiobut.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
+#include <wx/vlbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -220,31 +222,51 @@ private:
     bool done_ = false;
 };
 
-// A designer's walk: Reports from the menu, whose Print writes the bill of materials to the PDF
-// chosen (pdftotext reads it), then Package Design with "Assign Reference Designators Only".
-TEST(SheetDialogWindows, DesignatorsAssignedAndTheBillOfMaterialsPrintedInTheProgram) {
-    TSN_REQUIRE_TOOL("pdftotext");
+// The program's window on a copy of the example, its questions answered Yes and recorded, for
+// the walks through Package Design and Reports.
+struct reportWalk : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(session.ok()) << "no display";
+        wxImage::AddHandler(new wxPNGHandler);
+        child = openPreampWindow(app, dir.path(), frame);
+        ASSERT_NE(child, nullptr);
+        installWxDialogs();
+        design = child->document().getSchematic();
+    }
+    void TearDown() override {
+        setDialogHost(nullptr);
+        if (frame)
+            frame->ProcessCommand(toolkitId(framecmd::appExit));
+        settle();
+        setSaveFileChooser({});
+        platform::setMessageBoxSink(sinkWas);
+        cfg::BACKUP.set(backupWas.c_str());
+        cfg::ANNOFUNCTION.value = functionWas;
+    }
+
     platform::ui::ToolkitSession session;
-    ASSERT_TRUE(session.ok()) << "no display";
-    wxImage::AddHandler(new wxPNGHandler);
-    tsn::test::TempDir dir{"capture-bom-window-"};
+    tsn::test::TempDir dir{"capture-report-window-"};
     const std::string backupWas = cfg::BACKUP.c_str();
     const int functionWas = cfg::ANNOFUNCTION.value;
     std::vector<std::string> boxes;
-    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
         boxes.push_back(r.text);
         return r.buttons == platform::MbButtons::YesNo ? platform::MbResult::Yes : platform::unattendedAnswer(r);
     });
+    CVschedApp app;
+    CMainFrame* frame = nullptr;
+    CChildFrame* child = nullptr;
+    schematic* design = nullptr;
+};
+
+// A designer's walk: Reports from the menu, whose Print writes the bill of materials to the PDF
+// chosen (pdftotext reads it), then Package Design with "Assign Reference Designators Only".
+TEST_F(reportWalk, DesignatorsAssignedAndTheBillOfMaterialsPrintedInTheProgram) {
+    TSN_REQUIRE_TOOL("pdftotext");
     const std::string pdf = (dir.path() / "preamp bom.pdf").string();
     setSaveFileChooser([&](const std::string& title, const std::string&) {
         return title == "Print to File" ? pdf : std::string();
     });
-    CVschedApp app;
-    CMainFrame* frame = nullptr;
-    CChildFrame* child = openPreampWindow(app, dir.path(), frame);
-    ASSERT_NE(child, nullptr);
-    installWxDialogs();
-    schematic* design = child->document().getSchematic();
 
     bool printEnabled = false;
     {
@@ -291,14 +313,48 @@ TEST(SheetDialogWindows, DesignatorsAssignedAndTheBillOfMaterialsPrintedInThePro
     }
     EXPECT_GT(designators, 0);
     EXPECT_EQ(gates, 0) << "designators only changes no gate";
+}
 
-    setDialogHost(nullptr);
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
-    settle();
-    setSaveFileChooser({});
-    platform::setMessageBoxSink(sinkWas);
-    cfg::BACKUP.set(backupWas.c_str());
-    cfg::ANNOFUNCTION.value = functionWas;
+// Package Design (package and assign) then Reports in the program's window: the report lists
+// every part once, and packaging leaves no duplicate designator behind for the report's netlist.
+TEST_F(reportWalk, TheBillOfMaterialsAfterPackagingInTheProgramListsEveryPart) {
+    {
+        dialogDriver driver([](wxDialog& dlg) {
+            if (auto* package = dynamic_cast<wxRadioButton*>(dlg.FindWindow(pkgid::packageAndAssign))) {
+                package->SetValue(true);
+                wxCommandEvent pick(wxEVT_RADIOBUTTON, pkgid::packageAndAssign);
+                pick.SetEventObject(package);
+                package->ProcessWindowEvent(pick);
+            }
+            pressButton(dlg, dlgid::ok);
+        });
+        frame->ProcessCommand(toolkitId(editcmd::packageDesign));
+        ASSERT_TRUE(driver.finished()) << "Package Design opened";
+    }
+    // The report's lines as shown, and as Save As writes them.
+    size_t lines = 0;
+    const fs::path saved = dir.path() / "bom.txt";
+    setSaveFileChooser([&](const std::string& title, const std::string&) {
+        return title == "Save As" ? saved.string() : std::string();
+    });
+    {
+        dialogDriver driver([&](wxDialog& dlg) {
+            if (auto* grid = dynamic_cast<wxVListBox*>(dlg.FindWindow(bomid::grid)))
+                lines = grid->GetItemCount();
+            pressButton(dlg, bomid::saveAs);
+            pressButton(dlg, dlgid::cancel);
+        });
+        frame->ProcessCommand(toolkitId(editcmd::reports));
+        ASSERT_TRUE(driver.finished()) << "the Bill of Materials Report opened";
+    }
+    std::string log;
+    for (const logRecord& r : design->getMessageLog()->records)
+        log += std::to_string(r.code) + " " + r.text + "\n";
+    EXPECT_EQ(log.find("Duplicate part name"), std::string::npos) << log;
+    EXPECT_GT(lines, 0u) << ::testing::PrintToString(boxes);
+    const std::string report = fs::exists(saved) ? tsn::test::readFile(saved) : std::string();
+    for (const char* part : {"C1", "C2", "R1", "R2", "R3", "R4", "R5", "R6", "U1"})
+        EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report << ::testing::PrintToString(boxes);
 }
 
 } // namespace

@@ -102,6 +102,22 @@ struct foundPart {
 };
 std::function<bool(foundPart&)>& findPartDialog();
 
+// Copy Part's dialog and the copy into another library, installed by the program. `ask` runs
+// the dialog over the open libraries (`sourceLibraryFile` selected, `proposedName` in the name
+// box) and fills the choice; false when cancelled. `copyInto` copies the part of the library at
+// `sourcePath` into the library file at `targetPath` under `newName` and writes that file
+// (0, or the message number shown). Without `ask` the pane asks only for the name.
+struct copyPartChoice {
+    std::string name, libraryFile, libraryPath;
+};
+struct copyPartHooks {
+    std::function<bool(const std::string& sourceLibraryFile, const std::string& proposedName, copyPartChoice&)> ask;
+    std::function<int(const std::string& sourcePath, const std::string& partName, const std::string& targetPath,
+                      const std::string& newName)>
+        copyInto;
+};
+copyPartHooks& copyPartDialog();
+
 struct partsLibraryRow {
     std::string text;
     int32_t searchIndex = -1; // position in the search's library list; -1 for "All Parts" and missing
@@ -172,8 +188,10 @@ public:
     // Saves the editor's libraries; their error code when that failed.
     int savePart();
     int savePartAs();
-    // The editor's current part copied under a name asked for (proposed from the previewed
-    // part) into the editor's library.
+    // The editor's current part copied under a name and into a library the Copy Part dialog
+    // asks for (the name proposed from the previewed part, the editor's library selected). A
+    // copy into the editor's library becomes the edited part, unsaved like any edit; a copy into
+    // another library is written there at once. The pane then shows the copy.
     int copyPart();
     // The previewed part deleted from the editor's library, unless another part derives from it.
     int deletePart();

@@ -54,4 +54,8 @@ int copyPartIntoLibrary(const std::string& sourcePath, const std::string& partNa
 // then the copy. 0 when copied, 1 when cancelled or refused.
 int copyPartCommand(const std::string& sourcePath, const std::string& partName);
 
+// The Parts pane's Copy Part runs this dialog and copies into another library through
+// `copyPartIntoLibrary`.
+void installCopyPartDialog();
+
 } // namespace capture
