@@ -14,6 +14,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
@@ -266,7 +267,7 @@ TEST(WxDialogHost, ListBoxColumnsStartAtTheirTabStops) {
 }
 
 // A combo box's template height counts its drop-down list; the window draws the box one line tall
-// and the text below it stays visible.
+// and the text below it stays visible. An entry the dialog chose shows in the box.
 class comboDialog : public dialog {
 public:
     const dialogTemplate& getTemplate() const override {
@@ -284,6 +285,7 @@ public:
     int onInitDialog() override {
         listAdd(1001, "R1");
         listAdd(1001, "C2");
+        listSelect(1001, 1);
         return 0;
     }
 };
@@ -296,6 +298,7 @@ TEST(WxDialogHost, AComboBoxIsOneLineTallWhateverItsDropDown) {
     comboDialog dlg;
     wxRect box, label;
     int lineHeight = 0;
+    std::string shown;
     wxTheApp->CallAfter([&] {
         wxDialog* window = wxDialogHost::windowOf(dlg);
         wxWindow* combo = window ? window->FindWindow(1001) : nullptr;
@@ -305,6 +308,8 @@ TEST(WxDialogHost, AComboBoxIsOneLineTallWhateverItsDropDown) {
             box = combo->GetRect();
             label = below->GetRect();
             lineHeight = combo->GetCharHeight();
+            if (auto* cb = dynamic_cast<wxComboBox*>(combo))
+                shown = cb->GetValue().utf8_string();
             test::photographClient(*window, tsn::test::artefactDir() / "combo_box.png");
         }
         dlg.command(dlgid::cancel);
@@ -316,6 +321,7 @@ TEST(WxDialogHost, AComboBoxIsOneLineTallWhateverItsDropDown) {
     ASSERT_GT(lineHeight, 0);
     EXPECT_LT(box.height, 4 * lineHeight) << "drawn one line tall, not as tall as its drop-down";
     EXPECT_FALSE(box.Intersects(label)) << "the text below the box stays visible";
+    EXPECT_EQ(shown, "C2");
 }
 
 } // namespace
