@@ -401,6 +401,16 @@ TEST_F(OptionsDialog, GraphicsPagePickersAndAGridNotEditedLeaveTheOtherLayersAlo
         EXPECT_EQ(file.count(std::string("BREVANE LAYERS/") + untouched), 0u) << untouched;
 }
 
+TEST_F(OptionsDialog, TheTextPageKeepsThePartEditorsHiddenPinsInStep) {
+    cfg::SymedHiddenPinDisplay.setValue(0);
+    run(optpage::textFormatting, schematicContext, [](COptionsDlg& d) {
+        auto& grid = gridOf(d, 1410);
+        EXPECT_EQ(grid.setNumber(rowOfLayer(grid, LAYER_HIDDENPINS), fmtcol::show, 1), "");
+    });
+    EXPECT_TRUE(layerAt(LAYER_HIDDENPINS).isShown());
+    EXPECT_EQ(cfg::SymedHiddenPinDisplay.value, 1);
+}
+
 TEST_F(OptionsDialog, FinePanDeltaFollowsTheCoarseDelta) {
     run(optpage::panAndZoom, schematicContext, [](COptionsDlg& d) {
         typeInto(d, 1194, "5");

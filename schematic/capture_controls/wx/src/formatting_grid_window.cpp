@@ -39,7 +39,8 @@ wxArrayString fontFaces() {
 } // namespace
 
 CFormattingGridWindow::CFormattingGridWindow(wxWindow* parent, CFormattingOptionsGrid& grid)
-    : wxGrid(parent, wxID_ANY), grid_(grid) {
+    // A one-pixel frame sets the grid off from the page around it.
+    : wxGrid(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxBORDER_SIMPLE), grid_(grid) {
     grid_.initColumns();
     grid_.initRows();
     CreateGrid(grid_.rowCount(), grid_.columnCount(), wxGridSelectRows);
