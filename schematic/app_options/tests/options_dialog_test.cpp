@@ -2,6 +2,8 @@
 // settings file by Python's own INI reader, the apply protocol, and the rules of the pages.
 #include "capture/app_options/library_entries.h"
 #include "capture/app_options/options_dialog.h"
+#include "capture/capture_controls/formatting_grid.h"
+#include "capture/capture_controls/layer_settings.h"
 #include "capture/cfg_keys.h"
 #include "capture/cfg_registry.h"
 #include "capture/dialogs/file_choosers.h"
@@ -139,6 +141,13 @@ int colourIndex(const dialog& d, int id, int32_t colour) {
         if (d.listEntryAt(id, i)->value == colour)
             return i;
     return -1;
+}
+
+// The formatting grid a page hosts.
+CFormattingOptionsGrid& gridOf(dialog& d, int id) {
+    auto* grid = dynamic_cast<CFormattingOptionsGrid*>(d.modelOf(id));
+    EXPECT_NE(grid, nullptr) << id;
+    return *grid;
 }
 
 void click(dialog& d, int id, int state) {
@@ -281,17 +290,125 @@ TEST_F(OptionsDialog, ApplyProtocol) {
 TEST_F(OptionsDialog, TwoPagesWithWhiteOutlinesGiveOneWarning) {
     run(optpage::textFormatting, schematicContext, [](COptionsDlg& d) {
         // White for a printed text layer and for a printed graphic layer.
-        for (int list : {1410, 1114}) {
-            const int colour = list == 1410 ? 1412 : 1119;
-            d.listSelect(list, 0);
-            d.command(list, 1);
-            d.listSelect(colour, colourIndex(d, colour, 0xffffff));
-            d.command(colour, 1);
+        for (int id : {1410, 1114}) {
+            auto& grid = gridOf(d, id);
+            EXPECT_EQ(grid.setNumber(0, fmtcol::color, 0xffffff), "");
         }
     });
     const auto warnings =
         std::count_if(boxes.begin(), boxes.end(), [](const std::string& b) { return b == monochromeWarningText(); });
     EXPECT_EQ(warnings, 1);
+}
+
+// A display layer's settings line ("DISPLAY:ON;PRINT:ON;DISPLAY_INFO:LineOn:ON,...") as fields:
+// DISPLAY and PRINT are "ON" or "OFF", then each DISPLAY_INFO key with its value.
+std::map<std::string, std::string> layerFields(const std::string& line) {
+    std::map<std::string, std::string> out{{"DISPLAY", "OFF"}, {"PRINT", "OFF"}};
+    const size_t info = line.find("DISPLAY_INFO:");
+    std::istringstream flags(line.substr(0, info));
+    for (std::string flag; std::getline(flags, flag, ';');)
+        if (const size_t colon = flag.find(':'); colon != std::string::npos)
+            out[flag.substr(0, colon)] = flag.substr(colon + 1);
+    if (info == std::string::npos)
+        return out;
+    std::istringstream items(line.substr(info + 13));
+    for (std::string item; std::getline(items, item, ',');)
+        if (const size_t colon = item.find(':'); colon != std::string::npos)
+            out[item.substr(0, colon)] = item.substr(colon + 1);
+    return out;
+}
+
+int rowOfLayer(const CFormattingOptionsGrid& grid, int32_t layer) {
+    for (int r = 0; r < grid.rowCount(); ++r)
+        if (grid.rowLayer(r) == layer)
+            return r;
+    return -1;
+}
+
+TEST_F(OptionsDialog, EveryFormattingSettingGoesThroughItsGridIntoTheSettingsFile) {
+    TSN_REQUIRE_PYTHON("configparser");
+    constexpr int G = optpage::graphicsFormatting, T = optpage::textFormatting;
+    struct row {
+        const char* id;
+        int page;
+        int32_t layer;
+        int column;
+        int64_t number; // set when text is null
+        const char* text;
+        const char* key;   // layer key in the file
+        const char* field; // field of its line
+        const char* value;
+    };
+    const row rows[] = {
+        {"show", G, LAYER_WIRE, fmtcol::show, 0, nullptr, "WIRE", "DISPLAY", "OFF"},
+        {"colour", G, LAYER_WIRE, fmtcol::color, 0x0000ff, nullptr, "WIRE", "LineColor", "255/0/0"},
+        {"colour none", G, LAYER_BUS, fmtcol::color, kNoColour, nullptr, "BUS", "LineOn", "OFF"},
+        {"print", G, LAYER_PIN, fmtcol::print, 0, nullptr, "PIN", "PRINT", "OFF"},
+        {"width", G, LAYER_WIRE, fmtcol::width, 3, nullptr, "WIRE", "LineWidth", "3"},
+        {"width typed", G, LAYER_BUS, fmtcol::width, 0, "4", "BUS", "LineWidth", "4"},
+        {"style", G, LAYER_WIRE, fmtcol::style, 2, nullptr, "WIRE", "LineStyle", "2"},
+        {"fill", G, LAYER_SYMBOLS, fmtcol::fill, 0x00ff00, nullptr, "SYMBOLS", "FillColor", "0/255/0"},
+        {"fill on", G, LAYER_SYMBOLS, fmtcol::fill, 0x00ff00, nullptr, "SYMBOLS", "Fill", "ON"},
+        {"text show", T, LAYER_REFDES, fmtcol::show, 0, nullptr, "REFDES", "DISPLAY", "OFF"},
+        {"font", T, LAYER_REFDES, fmtcol::font, 0, "DejaVu Serif", "REFDES", "FontName", "DejaVu Serif"},
+        {"size", T, LAYER_REFDES, fmtcol::size, 21, nullptr, "REFDES", "FontHeight", "21"},
+        {"frame colour", T, LAYER_TITLEBLOCK, fmtcol::frameColor, 0xff0000, nullptr, "TITLEBLOCK", "FrameColor",
+         "0/0/255"},
+        {"frame on", T, LAYER_TITLEBLOCK, fmtcol::frameColor, 0xff0000, nullptr, "TITLEBLOCK", "Frame", "ON"},
+        {"frame width", T, LAYER_TITLEBLOCK, fmtcol::frameWidth, 2, nullptr, "TITLEBLOCK", "FrameWidth", "2"},
+        {"frame style", T, LAYER_TITLEBLOCK, fmtcol::frameStyle, 1, nullptr, "TITLEBLOCK", "FrameStyle", "1"},
+        {"frame fill", T, LAYER_TITLEBLOCK, fmtcol::frameFill, 0x808080, nullptr, "TITLEBLOCK", "FillColor",
+         "128/128/128"},
+        {"frame round", T, LAYER_TITLEBLOCK, fmtcol::frameRound, 1, nullptr, "TITLEBLOCK", "FrameRounded", "ON"},
+        {"text print", T, LAYER_PINNO, fmtcol::print, 0, nullptr, "PINNO", "PRINT", "OFF"},
+    };
+    for (const row& c : rows) {
+        SCOPED_TRACE(c.id);
+        SetUp();
+        EXPECT_EQ(run(c.page, schematicContext,
+                      [&](COptionsDlg& d) {
+                          auto& grid = gridOf(d, c.page == G ? 1114 : 1410);
+                          const int r = rowOfLayer(grid, c.layer);
+                          ASSERT_GE(r, 0);
+                          EXPECT_EQ(c.text ? grid.setText(r, c.column, c.text) : grid.setNumber(r, c.column, c.number),
+                                    "");
+                      }),
+                  1);
+        EXPECT_TRUE(layerTable::instance().save());
+        const auto file = readSettingsFile();
+        const auto found = file.find(std::string("BREVANE LAYERS/") + c.key);
+        ASSERT_NE(found, file.end());
+        EXPECT_EQ(layerFields(found->second)[c.field], c.value) << found->second;
+    }
+}
+
+TEST_F(OptionsDialog, GraphicsPagePickersAndAGridNotEditedLeaveTheOtherLayersAlone) {
+    TSN_REQUIRE_PYTHON("configparser");
+    run(optpage::graphicsFormatting, schematicContext, [](COptionsDlg& d) {
+        // A disabled cell refuses; with no cell edited, OK writes no layer of the grids.
+        auto& grid = gridOf(d, 1114);
+        EXPECT_NE(grid.setNumber(rowOfLayer(grid, LAYER_JUNCTION), fmtcol::width, 3), "");
+        d.listSelect(1115, colourIndex(d, 1115, kNoColour));
+        d.command(1115, 1);
+        d.listSelect(1116, colourIndex(d, 1116, 0x00ffff));
+        d.command(1116, 1);
+    });
+    EXPECT_TRUE(layerTable::instance().save());
+    auto file = readSettingsFile();
+    EXPECT_EQ(layerFields(file["BREVANE LAYERS/SELECTION"])["LineOn"], "OFF");
+    EXPECT_EQ(layerFields(file["BREVANE LAYERS/BACKGROUND"])["LineColor"], "255/255/0");
+    for (const char* untouched : {"JUNCTION", "WIRE", "BUS", "REFDES"})
+        EXPECT_EQ(file.count(std::string("BREVANE LAYERS/") + untouched), 0u) << untouched;
+}
+
+TEST_F(OptionsDialog, TheTextPageKeepsThePartEditorsHiddenPinsInStep) {
+    cfg::SymedHiddenPinDisplay.setValue(0);
+    run(optpage::textFormatting, schematicContext, [](COptionsDlg& d) {
+        auto& grid = gridOf(d, 1410);
+        EXPECT_EQ(grid.setNumber(rowOfLayer(grid, LAYER_HIDDENPINS), fmtcol::show, 1), "");
+    });
+    EXPECT_TRUE(layerAt(LAYER_HIDDENPINS).isShown());
+    EXPECT_EQ(cfg::SymedHiddenPinDisplay.value, 1);
 }
 
 TEST_F(OptionsDialog, FinePanDeltaFollowsTheCoarseDelta) {

@@ -2,7 +2,8 @@
 
 #include "capture/app_options/options_dialog.h"
 #include "capture/display_layer.h"
-#include "capture/panes/layer_settings.h"
+#include "capture/capture_controls/formatting_grid.h"
+#include "capture/capture_controls/layer_settings.h"
 
 namespace capture {
 
@@ -20,13 +21,7 @@ const char* displayPaneModel::formattingButtonText(int page) {
 }
 
 const std::vector<int32_t>& displayPaneModel::pageLayers(int page) {
-    static const std::vector<int32_t> graphics = {LAYER_JUNCTION, LAYER_SYMBOLS, LAYER_PORT,        LAYER_BUS,
-                                                  LAYER_WIRE,     LAYER_PIN,     LAYER_ANN_GRAPHICS};
-    static const std::vector<int32_t> text = {
-        LAYER_PINNO,      LAYER_PINNAME,    LAYER_WIRELABEL,    LAYER_TEXT1,    LAYER_TEXT2,
-        LAYER_TEXT3,      LAYER_TEXT4,      LAYER_REFDES,       LAYER_SYMNAMES, LAYER_ATTRIBUTES,
-        LAYER_TITLEBLOCK, LAYER_HIDDENPINS, LAYER_PAGEBOUNDARY, LAYER_SYMTEXT};
-    return page == displaypage::text ? text : graphics;
+    return formattingLayers(page == displaypage::text);
 }
 
 int32_t displayPaneModel::pickerLayer(int control) {

@@ -5,7 +5,7 @@
 #include "capture/cfg_keys.h"
 #include "capture/display_layer.h"
 #include "capture/panes/display_pane.h"
-#include "capture/panes/layer_settings.h"
+#include "capture/capture_controls/layer_settings.h"
 
 #include <tsn_test/support.h>
 

@@ -42,8 +42,29 @@ std::vector<std::string> commaItems(const std::string& text) {
     return text.empty() ? std::vector<std::string>{} : splitPackageList(text);
 }
 
-std::string cut(const std::string& text, size_t width) {
-    return text.size() > width ? text.substr(0, width) : text;
+// The columns of a pin table: where each begins and ends (dialog units) and how many characters
+// it shows before a longer text is cut with '*'.
+struct pinColumn {
+    int first, second, width;
+};
+
+std::vector<pinColumn> pinColumns(mgrWizPinAssignment::kind k) {
+    using kind = mgrWizPinAssignment::kind;
+    if (k == kind::multiGate)
+        return {{2, 8, 1}, {9, 98, 20}, {99, 205, 30}};
+    if (k == kind::singleGate)
+        return {{2, 98, 20}, {99, 205, 12}};
+    return {{2, 120, 27}, {121, 205, 12}};
+}
+
+// The tab stops the table's rows are drawn at: two per column.
+std::vector<int> pinTabStops(mgrWizPinAssignment::kind k) {
+    std::vector<int> stops;
+    for (const pinColumn& c : pinColumns(k)) {
+        stops.push_back(c.first);
+        stops.push_back(c.second);
+    }
+    return stops;
 }
 
 std::string incremented(const std::string& text) {
@@ -81,13 +102,7 @@ dialogTemplate pinTemplate(mgrWizPinAssignment::kind k) {
     d.controls[3].notify = true; // the name box reports typing
     controlDef list = templateControl(table, controlKind::listBox, "", 10, 50, 210, 130);
     list.multiple = true;
-    if (k == kind::singleGate)
-        list.withTabStops({2, 81});
-    else if (k == kind::multiGate)
-        list.withTabStops({7, 29, 107});
-    else
-        list.withTabStops({2, 107});
-    d.controls.push_back(list);
+    d.controls.push_back(list.withTabStops(pinTabStops(k)));
     add(assignButton, controlKind::defaultButton, "&Assign", 230, 50, 60, 14);
     add(newButton, controlKind::button, "Ne&w", 230, 68, 60, 14);
     add(deleteButton, controlKind::button, "&Delete", 230, 86, 60, 14);
@@ -110,7 +125,10 @@ dialogTemplate pinTemplate(mgrWizPinAssignment::kind k) {
 mgrWizPinAssignment::mgrWizPinAssignment(kind k, pkgWizState* state, int finishDisabled, int inSubWizard)
     : mgrWizPkgPage(state, finishDisabled, inSubWizard,
                     k == kind::singleGate ? 58628 : k == kind::multiGate ? 58629 : 58627),
-      kind_(k) {
+      kind_(k), table_(table, *this, static_cast<int>(pinColumns(k).size()), -1) {
+    const std::vector<pinColumn> columns = pinColumns(k);
+    for (size_t c = 0; c < columns.size(); ++c)
+        table_.defineColumn(static_cast<int>(c), columns[c].first, columns[c].second, columns[c].width);
     static std::once_flag once;
     std::call_once(once, [] { addResStrings(kPinPageTexts); });
 }
@@ -147,29 +165,22 @@ void mgrWizPinAssignment::fill() {
 void mgrWizPinAssignment::redraw() {
     const std::vector<int> selected = listSelectedItems(table);
     listReset(table);
+    table_.clearCells();
+    // The table keeps package order: each row goes after the one added before it.
     for (const pkgPinRow& r : rows_) {
-        if (kind_ == kind::singleGate)
-            listAdd(table, cut(r.name, 20) + "\t" + cut(r.numbers, 12));
-        else if (kind_ == kind::multiGate)
-            listAdd(table, std::string(r.shared ? "*" : "") + "\t" + cut(r.name, 20) + "\t" + cut(r.numbers, 30));
-        else
-            listAdd(table, cut(r.name, 27) + "\t" + cut(r.numbers, 12));
+        const int at = kind_ == kind::multiGate ? table_.addRow({r.shared ? "*" : "", r.name, r.numbers})
+                                                : table_.addRow({r.name, r.numbers});
+        table_.setSelection({at});
     }
-    for (int row : selected)
-        if (row < static_cast<int>(rows_.size()))
-            listSetSelected(table, row, true);
+    table_.setSelection(selected);
 }
 
 void mgrWizPinAssignment::selectOnly(int row) {
-    for (int r : listSelectedItems(table))
-        listSetSelected(table, r, false);
-    if (row >= 0 && row < static_cast<int>(rows_.size()))
-        listSetSelected(table, row, true);
+    table_.setSelection({row});
 }
 
 int mgrWizPinAssignment::selectedRow() const {
-    const std::vector<int> selected = listSelectedItems(table);
-    return selected.size() == 1 ? selected.front() : -1;
+    return table_.singleSelection();
 }
 
 bool mgrWizPinAssignment::unassigned(const pkgPinRow& r) const {

@@ -117,7 +117,11 @@ TEST(PackageWizardPages, ADesignerMakesAMultiGatePackageThatPackagingFinds) {
         d.checkButton(201, 0);
         typeRow(d, "OUT", "2,5", 104);
         EXPECT_EQ(page.rows().size(), 4u);
-        EXPECT_EQ(d.listText(401, 0), "\tIN\t1,3");
+        // The table's cells: shared mark, name, numbers.
+        ASSERT_NE(page.pinTable().cellText(0, 1), nullptr);
+        EXPECT_EQ(*page.pinTable().cellText(0, 1), "IN");
+        EXPECT_EQ(*page.pinTable().cellText(0, 2), "1,3");
+        EXPECT_EQ(d.listText(401, 0), "\t\t\tIN\t\t1,3\t");
         d.command(1);
     });
     s.host.push([](dialog& d) { // swaps: the two pins of a gate
@@ -267,7 +271,7 @@ TEST(PackageWizardPages, PinTablesRefuseBadNumbersAndTakeBackRefusedEdits) {
     mgrWizPkgAddMGPins page(&quad, 0, 0);
     s.host.push([&](dialog& d) {
         ASSERT_EQ(page.rows().size(), 5u);
-        EXPECT_EQ(d.listText(401, 3), "*\tVCC\t14");
+        EXPECT_EQ(d.listText(401, 3), "\t*\t\tVCC\t\t14\t");
         struct edit {
             int row;
             const char* name;
@@ -329,7 +333,10 @@ TEST(PackageWizardPages, PinTablesRefuseBadNumbersAndTakeBackRefusedEdits) {
         EXPECT_EQ(d.getItemText(304), "4");
         const std::string longName(40, 'L');
         typeRow(d, longName, "7", 104);
-        EXPECT_EQ(d.listText(401, 3), std::string(20, 'L') + "\t7");
+        // Shown cut to its column with '*'; the table's cell and the package hold it whole.
+        EXPECT_EQ(d.listText(401, 3), "\t" + std::string(19, 'L') + "*\t\t7\t");
+        EXPECT_EQ(*single.pinTable().cellText(3, 0), longName);
+        EXPECT_EQ(single.pinTable().findCell(longName, 0, 0), 3);
         EXPECT_EQ(one.gatePins().back(), longName);
         d.command(1);
     });

@@ -5,6 +5,7 @@
 #include "capture/app_options/library_settings.h"
 #include "capture/app_options/options_dialog.h"
 #include "capture/app_options/printer_settings.h"
+#include "capture/capture_controls/wx/control_windows.h"
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/page.h"
@@ -51,6 +52,7 @@ TEST(OptionsWindow, EachPageShowsItsSettingsAndATypedGridIsStored) {
     ASSERT_TRUE(session.ok()) << "no display";
     wxImage::AddHandler(new wxPNGHandler);
     installWxDialogs();
+    wxui::installControlWindows();
     std::vector<std::string> boxes;
     const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
         boxes.push_back(r.text);

@@ -1,4 +1,5 @@
 #include "capture/capture_controls/wx/control_windows.h"
+#include "capture/capture_controls/wx/formatting_grid_window.h"
 
 #include "capture/dialogs/message_boxes.h"
 
@@ -354,6 +355,11 @@ void installControlWindows() {
         window->fromModel();
         return window;
     });
+    registerHostedWindow("formattingGrid",
+                         [](wxWindow* parent, controlModel& model, std::function<void(int)>) -> wxWindow* {
+                             auto* grid = dynamic_cast<CFormattingOptionsGrid*>(&model);
+                             return grid ? new CFormattingGridWindow(parent, *grid) : nullptr;
+                         });
 }
 
 } // namespace capture::wxui

@@ -1,10 +1,11 @@
 #include "capture/panes/wx/display_pane_window.h"
 
 #include "capture/dialogs/message_boxes.h"
-#include "capture/panes/wx/colour_choice.h"
-#include "capture/panes/wx/formatting_grid_window.h"
+#include "capture/capture_controls/wx/colour_choice.h"
+#include "capture/app_options/options_dialog.h"
 #include "capture/shell/main_frame.h"
 #include "capture/shell/sched_view.h"
+#include "capture/shell/view_commands.h"
 #include "capture/wx_draw_window.h"
 
 #include <wx/button.h>
@@ -250,9 +251,12 @@ void CDisplayPane::warn(const std::string& text) {
 }
 
 void CDisplayPane::openFormatting(int page) {
-    CFormattingDialog dialog(&frame_, page == displaypage::text ? CFormattingOptionsGrid::textKind : 1,
-                             [this] { refreshCurrentWindow(); });
-    dialog.ShowModal();
+    // The Options dialog on its formatting page, over the active window when there is one.
+    const int optionsPage = page == displaypage::text ? optpage::textFormatting : optpage::graphicsFormatting;
+    if (CChildFrame* child = frame_.activeChild())
+        runOptionsCommand(child->view(), optionsPage);
+    else
+        runOptionsDialog(optionsPage, optionsContext{});
     refresh();
 }
 

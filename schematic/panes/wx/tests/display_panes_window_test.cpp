@@ -1,14 +1,19 @@
 // The Display pane, the formatting grid and the message log in NimbCapture's window under Xvfb:
 // a designer hides the wires and recolours the background from the pane by the mouse, closes
-// the program, and Python's own INI reader finds the layers in the settings file; the
-// formatting grid changes three rows at once and only at Apply; a message about a part that
+// the program, and Python's own INI reader finds the layers in the settings file; the pane's
+// Graphics Formatting button opens the Options dialog, whose formatting grid changes three rows
+// at once and only at OK, kept in the settings file likewise; a message about a part that
 // names itself with '<' and '&' shows as text, and its link selects the part on its page.
 #include "capture/display_layer.h"
 #include "capture/page.h"
-#include "capture/panes/layer_settings.h"
-#include "capture/panes/wx/colour_choice.h"
+#include "capture/capture_controls/layer_settings.h"
+#include "capture/app_options/options_dialog.h"
+#include "capture/cfg_keys.h"
+#include "capture/capture_controls/wx/colour_choice.h"
+#include "capture/capture_controls/wx/control_windows.h"
+#include "capture/capture_controls/wx/formatting_grid_window.h"
+#include "capture/dialogs/wx_dialog_host.h"
 #include "capture/panes/wx/display_pane_window.h"
-#include "capture/panes/wx/formatting_grid_window.h"
 #include "capture/panes/wx/message_html_pane.h"
 #include "capture/panes/wx/navigation_window.h"
 #include "capture/panes/wx/parts_pane_window.h"
@@ -17,6 +22,7 @@
 #include "capture/shell/sched_view.h"
 
 #include "platform/message_box.h"
+#include "platform/paths.h"
 #include "platform/ui/toolkit.h"
 
 #include "window_walk.h"
@@ -27,6 +33,7 @@
 #include <wx/notebook.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/statbox.h>
+#include <wx/timer.h>
 
 #include <gtest/gtest.h>
 
@@ -223,36 +230,102 @@ TEST_F(displayPanesWalk, WiresHiddenAndBackgroundRecolouredAreKeptInTheSettings)
     again.ExitInstance();
 }
 
-TEST_F(displayPanesWalk, TheFormattingGridChangesSelectedRowsAtApplyOnly) {
-    CFormattingDialog dialog(frame, 1, [] {});
-    dialog.SetSize(900, 420);
-    dialog.Show();
-    settle(10);
-    CFormattingGridWindow& window = dialog.gridWindow();
+// The Options dialog while it runs modally.
+wxDialog* modalOptions() {
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<wxDialog*>(top); d && d->IsModal() && d->FindWindow(optid::apply) &&
+                                                    d->FindWindow(optid::tabs))
+            return d;
+    return nullptr;
+}
+
+template <class T> T* childOfType(wxWindow& parent) {
+    for (wxWindow* w : parent.GetChildren()) {
+        if (auto* found = dynamic_cast<T*>(w))
+            return found;
+        if (T* below = childOfType<T>(*w))
+            return below;
+    }
+    return nullptr;
+}
+
+TEST_F(displayPanesWalk, GraphicsFormattingOpensTheOptionsGridWhereSelectedRowsChangeAtOkOnly) {
+    installWxDialogs();
+    wxui::installControlWindows();
+    // The Libraries page lets OK pass only with a library folder.
+    cfg::LIBPATH.set(platform::toStoredPath(dir.path()).c_str());
     const int bus = rowOf(displaypage::graphics, LAYER_BUS), pin = rowOf(displaypage::graphics, LAYER_PIN);
-    clickScreen(cellCentre(window, bus, fmtcol::item));
-    hand.sim.MouseMove(cellCentre(window, pin, fmtcol::item));
-    settle(3);
-    hand.sim.KeyDown(WXK_SHIFT);
-    hand.sim.MouseClick();
-    hand.sim.KeyUp(WXK_SHIFT);
-    settle(5);
-    ASSERT_EQ(dialog.grid().selection().size(), 3u) << "Bus, Wire and Pin";
-    setColourChoiceAnswer([](int32_t) { return std::optional<int32_t>(0x008000); });
-    clickScreen(cellCentre(window, pin, fmtcol::color));
-    for (int r = bus; r <= pin; ++r)
-        EXPECT_EQ(dialog.grid().cell(r, fmtcol::color).number, 0x008000) << r;
-    EXPECT_NE(layerColor(LAYER_BUS), 0x008000) << "nothing changes before Apply";
-    settle(5);
-    clientShot(dialog, tsn::test::artefactDir() / "nimbcapture_formatting_grid.png");
-    wxWindow* apply = dialog.FindWindow(wxID_APPLY);
-    ASSERT_NE(apply, nullptr);
-    clickScreen(apply->GetScreenPosition() + wxPoint(apply->GetSize().x / 2, apply->GetSize().y / 2));
-    ASSERT_TRUE(waitUntil([&] { return layerColor(LAYER_BUS) == 0x008000; }));
-    EXPECT_EQ(layerColor(LAYER_WIRE), 0x008000);
-    EXPECT_EQ(layerColor(LAYER_PIN), 0x008000);
-    EXPECT_TRUE(boxes.empty());
-    dialog.Hide();
+    static constexpr int32_t purple = 0x800080;
+    bool driven = false, unchangedBeforeOk = false;
+    size_t selected = 0;
+    std::vector<int64_t> shownColours;
+    wxTimer driver;
+    driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxDialog* dlg = modalOptions();
+        if (!dlg)
+            return;
+        driver.Stop();
+        driven = true;
+        settle(10);
+        wxWindow* place = dlg->FindWindow(1114);
+        auto* window = place ? childOfType<CFormattingGridWindow>(*place) : nullptr;
+        if (window && window->IsShownOnScreen()) {
+            CFormattingOptionsGrid& grid = window->grid();
+            // Bus to Pin selected by a click and a shifted click on their names.
+            clickScreen(cellCentre(*window, bus, fmtcol::item));
+            hand.sim.MouseMove(cellCentre(*window, pin, fmtcol::item));
+            settle(3);
+            hand.sim.KeyDown(WXK_SHIFT);
+            hand.sim.MouseClick();
+            hand.sim.KeyUp(WXK_SHIFT);
+            settle(5);
+            selected = grid.selection().size();
+            setColourChoiceAnswer([](int32_t) { return std::optional<int32_t>(purple); });
+            clickScreen(cellCentre(*window, pin, fmtcol::color));
+            for (int r = bus; r <= pin; ++r)
+                shownColours.push_back(grid.cell(r, fmtcol::color).number);
+            unchangedBeforeOk = layerColor(LAYER_BUS) != purple;
+            settle(5);
+            dlg->Update();
+            clientShot(*dlg, tsn::test::artefactDir() / "nimbcapture_options_formatting_grid.png");
+        }
+        wxWindow* ok = dlg->FindWindow(dlgid::ok);
+        clickScreen(ok->GetScreenPosition() + wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2));
+    });
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (wxDialog* dlg = modalOptions())
+            dlg->EndModal(wxID_CANCEL);
+    });
+    driver.Start(200);
+    guard.StartOnce(30000);
+    wxButton& button = display->formattingButton(displaypage::graphics);
+    clickScreen(button.GetScreenPosition() + wxPoint(button.GetSize().x / 2, button.GetSize().y / 2));
+    ASSERT_TRUE(waitUntil([&] { return driven && !modalOptions(); }));
+    driver.Stop();
+    guard.Stop();
+    removeWxDialogs();
+
+    EXPECT_EQ(selected, 3u) << "Bus, Wire and Pin";
+    EXPECT_EQ(shownColours, (std::vector<int64_t>{purple, purple, purple}));
+    EXPECT_TRUE(unchangedBeforeOk) << "nothing changes before OK";
+    EXPECT_EQ(layerColor(LAYER_WIRE), purple);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+
+    // The program's end writes the layers; Python's own INI reader finds the three colours.
+    const auto ini = dir.path() / "capture.ini";
+    closeProgram();
+    app.setHost(nullptr);
+    app.ExitInstance();
+    TSN_REQUIRE_PYTHON("configparser");
+    const auto r = tsn::test::runTool({tsn::test::pythonProgram(), "-c",
+                                       "import configparser,sys\n"
+                                       "c=configparser.ConfigParser(interpolation=None)\nc.optionxform=str\n"
+                                       "c.read(sys.argv[1])\nl=c['BREVANE LAYERS']\n"
+                                       "for k in ('BUS','WIRE','PIN'): print(k, 'LineColor:128/0/128' in l[k])\n",
+                                       ini.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output, "BUS True\nWIRE True\nPIN True\n");
 }
 
 // The screen point of the first link on the page whose target is `href`.

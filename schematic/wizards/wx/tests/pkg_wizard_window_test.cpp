@@ -1,7 +1,7 @@
 // The package wizard and the index repair's findings as windows under Xvfb: a designer walks
-// the wizard with clicks and typing into a new package library (every page photographed), the
-// library is read back by the outside reader and by the package code; the findings of a
-// repair are shown in their list.
+// the wizard with clicks and typing into a new package library (every page photographed, a row
+// of the pin table picked by the mouse), the library is read back by the outside reader and by
+// the package code; the findings of a repair are shown in their list.
 #include "capture/dialogs/file_choosers.h"
 #include "capture/pkgdef.h"
 #include "capture/wizards/library_commands.h"
@@ -14,7 +14,9 @@
 #include "capture/zpath.h"
 #include "window_driver.h"
 
+#include <wx/checkbox.h>
 #include <wx/listbox.h>
+#include <wx/vlbox.h>
 
 namespace capture {
 namespace {
@@ -38,6 +40,16 @@ void pickRows(wxDialog& page, int id, const std::vector<int>& rows) {
     picked.SetEventObject(list);
     list->GetEventHandler()->ProcessEvent(picked);
     settleWizardWindows(2);
+}
+
+// The user clicks a row of a list drawn in columns.
+void clickRow(wxVListBox& list, int row) {
+    const wxRect r = list.GetItemRect(static_cast<size_t>(row));
+    wxUIActionSimulator sim;
+    sim.MouseMove(list.ClientToScreen(wxPoint(r.x + r.width / 3, r.y + r.height / 2)));
+    settleWizardWindows(2);
+    sim.MouseClick();
+    settleWizardWindows(4);
 }
 
 TEST(PackageWizardWindows, ADesignerWalksTheWizardAndThePackageIsInTheLibrary) {
@@ -91,6 +103,15 @@ TEST(PackageWizardWindows, ADesignerWalksTheWizardAndThePackageIsInTheLibrary) {
              typeInto(p, 302, "Y");
              typeInto(p, 304, "2,5");
              clickOn(p, 104);
+             // The designer clicks the VCC row of the pin table: its name, numbers and shared
+             // mark come up in the fields.
+             auto* pins = dynamic_cast<wxVListBox*>(p.FindWindow(401));
+             ASSERT_NE(pins, nullptr);
+             ASSERT_EQ(pins->GetItemCount(), 4u);
+             clickRow(*pins, 2);
+             EXPECT_EQ(dynamic_cast<wxTextCtrl&>(*p.FindWindow(302)).GetValue(), "VCC");
+             EXPECT_EQ(dynamic_cast<wxTextCtrl&>(*p.FindWindow(304)).GetValue(), "8");
+             EXPECT_TRUE(dynamic_cast<wxCheckBox&>(*p.FindWindow(201)).GetValue());
              photographSettled(p, "pkgwiz_5_pins.png");
              clickOn(p, wizid::next);
          }},

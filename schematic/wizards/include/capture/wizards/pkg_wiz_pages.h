@@ -9,6 +9,7 @@
 //                                              | [shared pins] -> multi-gate pins
 //                                 -> [pin swaps] -> finished (not when embedded)
 
+#include "capture/capture_controls/column_list_box.h"
 #include "capture/pkg_wiz_params.h"
 #include "capture/wizards/footprint_browser_hook.h"
 #include "capture/wizards/footprint_index.h"
@@ -179,6 +180,9 @@ public:
     virtual int findUnassigned(int start) const;
 
     const std::vector<pkgPinRow>& rows() const { return rows_; }
+    // The table as the page shows it: one cell per column (multi gate: shared mark, name,
+    // numbers; the others: name, numbers), in package order.
+    const columnListBox& pinTable() const { return table_; }
     int defaultButton = wizid::next;
     static constexpr int nameWidth = 20;
 
@@ -194,6 +198,7 @@ protected:
     int applyKind(bool shared, const char* name, const char* numbers, bool adding);
     kind kind_;
     std::vector<pkgPinRow> rows_;
+    columnListBox table_;
 };
 
 class mgrWizPkgAddPins : public mgrWizPinAssignment {

@@ -1,12 +1,9 @@
-#include "capture/panes/wx/formatting_grid_window.h"
+#include "capture/capture_controls/wx/formatting_grid_window.h"
 
-#include "capture/app_options/options_dialog.h"
 #include "capture/dialogs/message_boxes.h"
-#include "capture/panes/wx/colour_choice.h"
+#include "capture/capture_controls/wx/colour_choice.h"
 
-#include <wx/button.h>
 #include <wx/fontenum.h>
-#include <wx/sizer.h>
 
 #include <algorithm>
 
@@ -42,7 +39,8 @@ wxArrayString fontFaces() {
 } // namespace
 
 CFormattingGridWindow::CFormattingGridWindow(wxWindow* parent, CFormattingOptionsGrid& grid)
-    : wxGrid(parent, wxID_ANY), grid_(grid) {
+    // A one-pixel frame sets the grid off from the page around it.
+    : wxGrid(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxBORDER_SIMPLE), grid_(grid) {
     grid_.initColumns();
     grid_.initRows();
     CreateGrid(grid_.rowCount(), grid_.columnCount(), wxGridSelectRows);
@@ -153,43 +151,6 @@ void CFormattingGridWindow::onSelected(wxGridRangeSelectEvent& event) {
         rows.push_back(r);
     std::sort(rows.begin(), rows.end());
     grid_.setSelection(std::move(rows));
-}
-
-CFormattingDialog::CFormattingDialog(wxWindow* parent, int kind, std::function<void()> redraw)
-    : wxDialog(parent, wxID_ANY,
-               kind == CFormattingOptionsGrid::textKind ? "Text Formatting" : "Graphics Formatting",
-               wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      grid_(kind), redraw_(std::move(redraw)) {
-    window_ = new CFormattingGridWindow(this, grid_);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(window_, 1, wxEXPAND | wxALL, 8);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    auto* cancel = new wxButton(this, wxID_CANCEL, "Cancel");
-    auto* applyButton = new wxButton(this, wxID_APPLY, "&Apply");
-    buttons->Add(ok, 0, wxRIGHT, 6);
-    buttons->Add(cancel, 0, wxRIGHT, 6);
-    buttons->Add(applyButton);
-    sizer->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 8);
-    SetSizerAndFit(sizer);
-    ok->SetDefault();
-    ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        apply();
-        EndModal(wxID_OK);
-    });
-    applyButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { apply(); });
-}
-
-int CFormattingDialog::apply() {
-    if (window_->IsCellEditControlEnabled())
-        window_->SaveEditControlValue();
-    int flags = 0;
-    const int changed = grid_.applyToLayers(flags);
-    if (flags)
-        showWarning(monochromeWarningText());
-    if (changed && redraw_)
-        redraw_();
-    return flags ? 1 : 0;
 }
 
 } // namespace capture

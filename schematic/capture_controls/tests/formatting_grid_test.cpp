@@ -2,8 +2,8 @@
 // user change, edits copied into the other selected rows, nothing reaching the layers before
 // applyToLayers, and the order in which the fill and frame-fill columns are written.
 #include "capture/display_layer.h"
-#include "capture/panes/formatting_grid.h"
-#include "capture/panes/layer_settings.h"
+#include "capture/capture_controls/formatting_grid.h"
+#include "capture/capture_controls/layer_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "capture/panes/layer_settings.h"
+#include "capture/capture_controls/layer_settings.h"
 
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/display_preferences.h"

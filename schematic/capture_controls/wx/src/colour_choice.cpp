@@ -1,6 +1,6 @@
-#include "capture/panes/wx/colour_choice.h"
+#include "capture/capture_controls/wx/colour_choice.h"
 
-#include "capture/panes/formatting_grid.h"
+#include "capture/capture_controls/formatting_grid.h"
 
 #include <wx/bitmap.h>
 #include <wx/colordlg.h>

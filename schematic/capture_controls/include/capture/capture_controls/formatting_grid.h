@@ -4,7 +4,10 @@
 // layers), every display attribute of the layer in a cell. Edits stay in the rows until
 // `applyToLayers`, which writes each enabled cell through the layer operations (a value found
 // unchanged is left alone); cancelling drops them. A change made with several rows selected is
-// made in the same column of every selected row.
+// made in the same column of every selected row. On a dialog it is the model of a `hosted`
+// control whose window is a "formattingGrid".
+
+#include "capture/dialogs/dialog.h"
 
 #include <cstdint>
 #include <string>
@@ -32,11 +35,12 @@ struct fmtCell {
     bool enabled = false;
 };
 
-class CFormattingOptionsGrid {
+class CFormattingOptionsGrid : public controlModel {
 public:
     static constexpr int textKind = 0;
     // 0 makes the text kind; any other value the graphics kind.
     explicit CFormattingOptionsGrid(int kind) : kind_(kind) {}
+    const char* windowKind() const override { return "formattingGrid"; }
 
     bool isTextKind() const { return kind_ == textKind; }
     // The columns of the kind, when there are none yet.
@@ -85,7 +89,7 @@ private:
     std::vector<int> selected_;
 };
 
-// The formatting grid's layers of a kind (the same as the Display pane's pages).
+// The formatting grid's layers of a kind, in row order (the Display pane's pages show the same).
 const std::vector<int32_t>& formattingLayers(bool textKind);
 // The texts of the colour cells' automatic and custom buttons.
 inline constexpr const char* kNoneColourText = "None";

@@ -1,9 +1,8 @@
-#include "capture/panes/formatting_grid.h"
+#include "capture/capture_controls/formatting_grid.h"
 
 #include "capture/cfg_keys.h"
 #include "capture/display_layer.h"
-#include "capture/panes/display_pane.h"
-#include "capture/panes/layer_settings.h"
+#include "capture/capture_controls/layer_settings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,7 +31,13 @@ bool colourValue(int64_t value) {
 } // namespace
 
 const std::vector<int32_t>& formattingLayers(bool textKind) {
-    return displayPaneModel::pageLayers(textKind ? displaypage::text : displaypage::graphics);
+    static const std::vector<int32_t> graphics = {LAYER_JUNCTION, LAYER_SYMBOLS, LAYER_PORT,        LAYER_BUS,
+                                                  LAYER_WIRE,     LAYER_PIN,     LAYER_ANN_GRAPHICS};
+    static const std::vector<int32_t> text = {
+        LAYER_PINNO,      LAYER_PINNAME,    LAYER_WIRELABEL,    LAYER_TEXT1,    LAYER_TEXT2,
+        LAYER_TEXT3,      LAYER_TEXT4,      LAYER_REFDES,       LAYER_SYMNAMES, LAYER_ATTRIBUTES,
+        LAYER_TITLEBLOCK, LAYER_HIDDENPINS, LAYER_PAGEBOUNDARY, LAYER_SYMTEXT};
+    return textKind ? text : graphics;
 }
 
 void CFormattingOptionsGrid::initColumns() {
@@ -185,7 +190,7 @@ std::string CFormattingOptionsGrid::setText(int row, int column, const std::stri
 }
 
 int CFormattingOptionsGrid::applyToLayers(int& flags) {
-    int changed = 0;
+    int layersChanged = 0;
     for (const gridRow& r : rows_) {
         const int32_t layer = r.layer;
         int layerChanged = 0;
@@ -225,9 +230,9 @@ int CFormattingOptionsGrid::applyToLayers(int& flags) {
         }
         if (layerPrintsWhite(layer))
             flags |= 1;
-        changed += layerChanged;
+        layersChanged += layerChanged;
     }
-    return changed;
+    return layersChanged;
 }
 
 } // namespace capture
