@@ -111,13 +111,9 @@ TEST_F(AltRandom, EveryNetBecomesItsSpanningTree) {
         }
         DbCalcMinMax(0, 0);
         AltPush();
-        std::vector<uint8_t> r(ConnRec::bufferSize);
+        holdConnections();
         DbRec h;
         DbGet(&h);
-        for (int32_t id = 1; id <= h.connCount; ++id) {
-            ConnGet(id, r.data());
-            AltPut(DbKind::Conn, id, 0, r.data());
-        }
         for (int32_t net = 1; net <= h.netCount; ++net) {
             AltPush();
             EXPECT_NE(ReconnAltNet(net), 0);

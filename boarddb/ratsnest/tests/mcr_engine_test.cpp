@@ -140,11 +140,7 @@ TEST_F(McrEngine, ReconnAltNetFollowsAMovedComponent) {
         setField(comp, CompRec::x, k.x);
         setField(comp, CompRec::y, k.y);
         AltPut(DbKind::Comp, c, 0, comp);
-        std::vector<uint8_t> r(ConnRec::bufferSize);
-        for (int32_t id = ConnNetFirst(n); id != 0; id = ConnNetNext(id)) {
-            ConnGet(id, r.data());
-            AltPut(DbKind::Conn, id, 0, r.data());
-        }
+        holdConnections(n);
         EXPECT_NE(ReconnAltNet(n), 0);
         AltPop(1);
         const auto conns = connsOf(n);
@@ -154,10 +150,9 @@ TEST_F(McrEngine, ReconnAltNetFollowsAMovedComponent) {
 }
 
 // Four pins whose shortest ratsnest is a star around c, connected as a chain a-b-c-d: the
-// recompute re-points the connections without adding any, from the edit store or the design
-// by either method,
-// also where the pins' padstack has no copper on any layer (a padstack never given pads, or
-// pads only on layers that are not copper): such pins are still pins of the net.
+// recompute re-points the connections without adding any, from the edit store or the design by
+// either method, also where the pins' padstack has no copper on any layer (a padstack never
+// given pads, or pads only on layers that are not copper): such pins are still pins of the net.
 TEST_F(McrEngine, AChainOfFourPinsBecomesTheStar) {
     for (const int32_t copperLayers : {26, 0})
         for (const int driver : {0, 1, 2}) { // the edit store, the design, the segment method
@@ -184,11 +179,7 @@ TEST_F(McrEngine, AChainOfFourPinsBecomesTheStar) {
             DbCalcMinMax(0, 0);
             if (driver == 0) {
                 AltPush();
-                std::vector<uint8_t> r(ConnRec::bufferSize);
-                for (int32_t id = ConnNetFirst(n); id != 0; id = ConnNetNext(id)) {
-                    ConnGet(id, r.data());
-                    AltPut(DbKind::Conn, id, 0, r.data());
-                }
+                holdConnections(n);
                 EXPECT_NE(ReconnAltNet(n), 0);
                 AltPop(1);
             } else if (driver == 1) {

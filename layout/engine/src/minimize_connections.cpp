@@ -53,7 +53,6 @@ int wholeDesign(int nets) {
             break;
     }
     AltPopUndoFile();
-    host().invalidateView();
     return count;
 }
 
@@ -198,6 +197,7 @@ int MinimizeConnections() {
     DbGet(&h);
     const int cursor = USetCursor(1);
     const int count = AltGetDepth() <= 0 || AltGetMax() == 0 ? wholeDesign(h.netCount) : workingSet();
+    host().invalidateView();
     UStatusShow(engineText(50344) + " " + std::to_string(count));
     USetCursor(cursor);
     return count;
