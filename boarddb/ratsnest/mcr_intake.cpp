@@ -386,7 +386,7 @@ int32_t MCRAddPad(int32_t comp, int32_t pin, int32_t x, int32_t y, int32_t padst
     if (getField(c, CompRec::kindFlags) & (CompKindFreeVia | CompKindTestPoint))
         o->flags |= McrFreeViaPad;
     o->kind = McrKind::Pad;
-    o->layers = padMask(padstack);
+    o->layers = pinMask(padstack);
     o->padstack = padstack;
     boxAround(o, x, y, 1);
     o->width = o->radius = padSize(padstack);
@@ -400,7 +400,7 @@ int32_t MCRAddPad(int32_t comp, int32_t pin, int32_t x, int32_t y, int32_t padst
             return int32_t(existing->subnet);
         }
         j.lastPad = nullptr;
-        return int32_t(padSubnet(comp, pin, x, y, padMask(padstack)));
+        return int32_t(padSubnet(comp, pin, x, y, pinMask(padstack)));
     }
     const uint32_t subnet = padSubnet(comp, pin, x, y, o->layers);
     o->padIndex = padEntryOf(comp, pin);

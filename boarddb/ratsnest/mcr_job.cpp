@@ -233,6 +233,16 @@ uint32_t padMask(int32_t padstack) {
     return padCopperOf(padstack).mask;
 }
 
+uint32_t pinMask(int32_t padstack) {
+    if (const uint32_t mask = padMask(padstack))
+        return mask;
+    uint32_t routing = 0;
+    for (int32_t lev = 1, n = std::min<int32_t>(rec::dbHeader().layerCount, LevRec::maxLayers); lev <= n; ++lev)
+        if (!(getField(static_cast<const uint8_t*>(LevGetPtr(lev)), LevRec::flags) & kNonRoutingLayerFlags))
+            routing |= 1u << (lev - 1);
+    return routing ? routing : McrAllLayers;
+}
+
 int32_t padSize(int32_t padstack) {
     return padCopperOf(padstack).size;
 }

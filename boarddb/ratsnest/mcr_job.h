@@ -123,6 +123,10 @@ int32_t mcrTenthMils(double v);
 // Copper of a padstack over the routing and plane layers, and its size (the smaller of the
 // largest horizontal and vertical extents); the drill radius on the drill layer.
 uint32_t padMask(int32_t padstack);
+// The layers a pin's pad joins copper on: its padstack's copper, or every routing layer when the
+// padstack has none (never given pads, pads only on other layers, or no such padstack), so
+// that the pin still takes part in its net's ratsnest.
+uint32_t pinMask(int32_t padstack);
 // Forgets the padstack copper learnt so far (padstacks may have changed since).
 void forgetPadCopper();
 int32_t padSize(int32_t padstack);

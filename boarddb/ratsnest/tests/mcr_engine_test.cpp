@@ -4,6 +4,8 @@
 #include "boarddb/ratsnest.h"
 #include "boarddb/components.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/footprints.h"
+#include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
 #include "ratsnest_fixture.h"
 
@@ -138,17 +140,58 @@ TEST_F(McrEngine, ReconnAltNetFollowsAMovedComponent) {
         setField(comp, CompRec::x, k.x);
         setField(comp, CompRec::y, k.y);
         AltPut(DbKind::Comp, c, 0, comp);
-        std::vector<uint8_t> r(ConnRec::bufferSize);
-        for (int32_t id = ConnNetFirst(n); id != 0; id = ConnNetNext(id)) {
-            ConnGet(id, r.data());
-            AltPut(DbKind::Conn, id, 0, r.data());
-        }
+        holdConnections(n);
         EXPECT_NE(ReconnAltNet(n), 0);
         AltPop(1);
         const auto conns = connsOf(n);
         EXPECT_TRUE(joinsAll(conns, {{a, 1}, {b, 1}, {c, 1}}));
         EXPECT_DOUBLE_EQ(unroutedLength(conns), k.unrouted);
     }
+}
+
+// Four pins whose shortest ratsnest is a star around c, connected as a chain a-b-c-d: the
+// recompute re-points the connections without adding any, from the edit store or the design by
+// either method, also where the pins' padstack has no copper on any layer (a padstack never
+// given pads, or pads only on layers that are not copper): such pins are still pins of the net.
+TEST_F(McrEngine, AChainOfFourPinsBecomesTheStar) {
+    for (const int32_t copperLayers : {26, 0})
+        for (const int driver : {0, 1, 2}) { // the edit store, the design, the segment method
+            SCOPED_TRACE(testing::Message() << copperLayers << " copper layers, driver " << driver);
+            TearDown();
+            SetUp();
+            auto ps = roundPadstack("PS", 30, copperLayers);
+            const int32_t padstack = ThruCreate();
+            ThruPut(padstack, ps.data());
+            auto fp = footprint("PIN", {{0, 0}}, padstack);
+            const int32_t sym = SymCreate();
+            SymPut(sym, fp.data());
+            auto at = [&](const char* name, int32_t x, int32_t y) {
+                auto c = component(name, sym, x, y);
+                const int32_t id = CompCreate();
+                CompPut(id, c.data());
+                return id;
+            };
+            const int32_t a = at("A", -3000, 0), b = at("B", 0, 3000), c = at("C", 0, 0), d = at("D", 3000, 0);
+            const int32_t n = addNet("N");
+            ratsnestLine(n, a, 1, b, 1);
+            ratsnestLine(n, b, 1, c, 1);
+            ratsnestLine(n, c, 1, d, 1);
+            DbCalcMinMax(0, 0);
+            if (driver == 0) {
+                AltPush();
+                holdConnections(n);
+                EXPECT_NE(ReconnAltNet(n), 0);
+                AltPop(1);
+            } else if (driver == 1) {
+                TraceNetReconn(n);
+            } else {
+                ReconnNet(n);
+            }
+            const auto conns = connsOf(n);
+            EXPECT_EQ(conns.size(), 3u);
+            EXPECT_TRUE(joinsAll(conns, {{a, 1}, {b, 1}, {c, 1}, {d, 1}}));
+            EXPECT_DOUBLE_EQ(unroutedLength(conns), 9000);
+        }
 }
 
 } // namespace

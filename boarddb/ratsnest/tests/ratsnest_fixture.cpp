@@ -3,6 +3,8 @@
 #include "boarddb/components.h"
 #include "boarddb/connections.h"
 #include "boarddb/database.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/record_kinds.h"
 #include "boarddb/footprints.h"
 #include "boarddb/names.h"
 #include "boarddb/nets.h"
@@ -105,6 +107,17 @@ int32_t RatsnestDb::route(int32_t netId, int32_t a, int32_t pinA, int32_t b, int
     const int32_t id = ConnCreate();
     ConnPut(id, r.data());
     return id;
+}
+
+void RatsnestDb::holdConnections(int32_t netId) {
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    DbRec h;
+    DbGet(&h);
+    for (int32_t id = 1; id <= h.connCount; ++id) {
+        ConnGet(id, r.data());
+        if (netId == 0 || getField(r.data(), ConnRec::net) == netId)
+            AltPut(DbKind::Conn, id, 0, r.data());
+    }
 }
 
 std::vector<Conn> RatsnestDb::connsOf(int32_t netId) {

@@ -52,6 +52,9 @@ protected:
     Point padAt(int32_t comp, int32_t pin);
 
     std::vector<Conn> connsOf(int32_t net);
+    // The stored connections of the net (of every net when 0) into the open edit level, as an
+    // edit brings them in before the ratsnest is recomputed from the level.
+    void holdConnections(int32_t net = 0);
     int32_t nameCount = 0;
     int32_t thru = 0;   // the round padstack
     int32_t onePad = 0; // the one-pad footprint

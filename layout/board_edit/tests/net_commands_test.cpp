@@ -18,6 +18,10 @@
 #include "boarddb/nets.h"
 #include "boarddb/record_field.h"
 
+#include <algorithm>
+#include <set>
+#include <utility>
+
 namespace boardtest {
 namespace {
 
@@ -217,6 +221,39 @@ TEST_F(FreeViaUnrouteTest, UnrouteAllAsksAboutFreeViasAndRemovesThemOnYes) {
         EXPECT_NE(v.toComp, via);
         EXPECT_EQ(v.corners.size(), 2u);
     }
+}
+
+// Minimize on a held net whose four pins (on the new design's padstack, which has no copper) are
+// joined as a chain re-points the connections into the star around C, one undo step; the saved
+// board, read by networkx, keeps all four pins in one group. Undo brings the chain back.
+TEST_F(NetCommandsTest, MinimizeRepointsAChainIntoTheStar) {
+    newDesign();
+    const int pa = part("A", -5000, 0), pb = part("B", 0, 5000), pc = part("C", 0, 0), pd = part("D", 5000, 0);
+    const int s = net("S");
+    const auto line = [&](int from, int to) {
+        return conn(s, from, 1, to, 1, {{padX(from, 1), padY(from, 1)}, {padX(to, 1), padY(to, 1)}});
+    };
+    line(pa, pb);
+    line(pb, pc);
+    line(pc, pd);
+    // The pin pairs each connection joins, in no order.
+    const auto pairs = [&] {
+        std::multiset<std::pair<int, int>> out;
+        for (const ConnView& v : conns(s))
+            out.insert(std::minmax(v.fromComp, v.toComp));
+        return out;
+    };
+    const auto chain = pairs();
+    hold(11, {s});
+    EXPECT_EQ(host->command(Minimize), 1);
+    EXPECT_EQ(AltGetDepth(), 0);
+    const auto star = conns(s);
+    ASSERT_EQ(star.size(), 3u);
+    for (const ConnView& v : star)
+        EXPECT_TRUE(v.fromComp == pc || v.toComp == pc) << v.id;
+    EXPECT_EQ(savedPinGroups(), "net 1: A.1 B.1 C.1 D.1\n");
+    ASSERT_EQ(host->command(pcb::cmd::Undo), 1);
+    EXPECT_EQ(pairs(), chain);
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 #include "pcb/minimize_connections.h"
 
 #include "pcb/commands.h"
+#include "pcb/net_connect.h"
 #include "pcb/engine_state.h"
 #include "pcb/host.h"
 #include "pcb/messages.h"
 #include "pcb/program_ini.h"
 
+#include "boarddb/conn_edit.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/database.h"
@@ -18,8 +20,12 @@
 #include "boarddb/ratsnest.h"
 #include "boarddb/record_kinds.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace pcb {
@@ -47,8 +53,90 @@ int wholeDesign(int nets) {
             break;
     }
     AltPopUndoFile();
-    host().invalidateView();
     return count;
+}
+
+// A connection as the designer sees it: its net, its ends and its corners, in the direction
+// that sorts first (a rewrite may run the other way). What no one sees does not count: the
+// record's extents and bookkeeping flags, the width of an unrouted stretch, the last corner's
+// segment fields.
+std::string connShape(const uint8_t* record) {
+    std::vector<uint8_t> r(record, record + ConnRec::bufferSize);
+    std::string best;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1)
+            ConnReverse(r.data());
+        std::string key;
+        const auto put = [&key](int32_t v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+        for (const auto f : {ConnRec::net, ConnRec::fromComp, ConnRec::fromPin, ConnRec::toComp, ConnRec::toPin})
+            put(getField(r.data(), f));
+        const int n = std::clamp<int>(getField(r.data(), ConnRec::cornerCount), 0, ConnRec::maxCorners);
+        for (int i = 0; i < n; ++i) {
+            const uint8_t* c = boarddb::element(r.data(), ConnRec::corners, i);
+            const int layer = i + 1 < n ? getField(c, boarddb::ConnCorner::layer) : 0;
+            for (const int32_t v : {getField(c, boarddb::ConnCorner::x), getField(c, boarddb::ConnCorner::y),
+                                    int32_t(getField(c, boarddb::ConnCorner::via)), int32_t(layer),
+                                    layer ? getField(c, boarddb::ConnCorner::width) : 0,
+                                    int32_t(getField(c, boarddb::ConnCorner::flags))})
+                put(v);
+        }
+        if (pass == 0 || key < best)
+            best = std::move(key);
+    }
+    return best;
+}
+
+bool compDeleted(int comp) {
+    const int32_t pos = AltFind(DbKind::Comp, comp);
+    AltView v;
+    return pos > 0 && GetAltView(pos, &v) && (v.flags & kAltViewDelete);
+}
+
+// A net's live connections in the working set, the pins they name and the groups those fall into.
+struct NetShape {
+    std::multiset<std::string> conns;
+    std::set<std::pair<int, int>> pins;
+    int groups = 0;
+};
+
+// `positions`: the working-set entries that may hold the net's connections.
+NetShape netShape(int net, const std::vector<int32_t>& positions) {
+    NetShape out;
+    PinGroups groups;
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    for (const int32_t pos : positions) {
+        AltView v;
+        AltLoad(pos, &v, r.data());
+        if (v.kind != DbKind::Conn || (v.flags & kAltViewDelete) || getField(r.data(), ConnRec::net) != net)
+            continue;
+        out.conns.insert(connShape(r.data()));
+        int ends[2] = {0, 0};
+        for (const auto end : {boarddb::ConnEnd::From, boarddb::ConnEnd::To}) {
+            const int16_t comp = getField(r.data(), ConnRec::comp(end)), pin = getField(r.data(), ConnRec::pin(end));
+            if (comp <= 0)
+                continue;
+            out.pins.emplace(comp, pin);
+            ends[end == boarddb::ConnEnd::From ? 0 : 1] = groups.add(comp, pin);
+        }
+        if (ends[0] && ends[1])
+            groups.join(ends[0], ends[1], true);
+    }
+    for (int i = 1; i <= int(groups.size()); ++i)
+        out.groups += groups.rootOf(i) == i;
+    return out;
+}
+
+// A recompute is kept when it changed the net's connections and left the net whole: every pin
+// of a part still in the design is still on the net, and the pins fall into no more groups than
+// before. A recompute that would leave pins without their connections is dropped, and the net
+// stays as it was.
+bool keepRecompute(const NetShape& before, const NetShape& after) {
+    if (before.conns == after.conns || after.groups > before.groups)
+        return false;
+    for (const auto& [comp, pin] : before.pins)
+        if (!after.pins.count({comp, pin}) && !compDeleted(comp))
+            return false;
+    return true;
 }
 
 int workingSet() {
@@ -74,21 +162,26 @@ int workingSet() {
                 ConnGet(id, r.data());
                 AltPut(DbKind::Conn, id, 0, r.data());
             }
-    std::map<int, int> live;
+    // The nets with live connections, and the entries that hold each net's connections.
+    std::map<int, std::vector<int32_t>> live;
     for (int32_t pos = 1, n = AltGetMax(); pos <= n; ++pos) {
         AltView v;
         AltLoad(pos, &v, r.data());
-        if (v.kind == DbKind::Conn && !(v.flags & kAltViewDelete) && touched.count(getField(r.data(), ConnRec::net)))
-            ++live[getField(r.data(), ConnRec::net)];
+        if (v.kind == DbKind::Conn && touched.count(getField(r.data(), ConnRec::net)))
+            live[getField(r.data(), ConnRec::net)].push_back(pos);
     }
     int count = 0;
-    for (const auto& [net, connections] : live) {
-        (void)connections;
+    for (auto& [net, positions] : live) {
+        const NetShape before = netShape(net, positions);
+        if (before.conns.empty())
+            continue;
         ++count;
         AltPush();
-        const int32_t before = AltGetMax();
+        const int32_t entries = AltGetMax();
         ReconnAltNet(net);
-        AltPop(AltGetMax() != before ? 1 : 0);
+        for (int32_t pos = entries + 1, n = AltGetMax(); pos <= n; ++pos)
+            positions.push_back(pos);
+        AltPop(keepRecompute(before, netShape(net, positions)) ? 1 : 0);
         if (AskInterrupt())
             break;
     }
@@ -104,6 +197,7 @@ int MinimizeConnections() {
     DbGet(&h);
     const int cursor = USetCursor(1);
     const int count = AltGetDepth() <= 0 || AltGetMax() == 0 ? wholeDesign(h.netCount) : workingSet();
+    host().invalidateView();
     UStatusShow(engineText(50344) + " " + std::to_string(count));
     USetCursor(cursor);
     return count;

@@ -37,6 +37,8 @@
 #include "boarddb/record_kinds.h"
 #include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/thru_rec.h"
 #include "boarddb/union_access.h"
 
 #include <algorithm>
@@ -863,6 +865,86 @@ TEST_F(CommandSpine, MinimisingConnectionsLeavesDisabledNetsAlone) {
     AltPut(DbKind::Net, disabled, 0, n.data());
     EXPECT_EQ(pcb::MinimizeConnections(), 1);
     AltPop(0);
+}
+
+// Minimising the net an edit holds, from the net tool: four pins joined as a chain whose
+// shortest ratsnest is a star around the third are re-pointed into the star (as many
+// connections as before, shorter), and undo brings the chain back; a net already at its
+// shortest is left as it was, with nothing added to the edit. Pins whose padstack has no
+// copper on any layer take part like any other.
+TEST_F(CommandSpine, MinimisingAHeldNetRepointsItsConnections) {
+    struct Case {
+        const char* name;
+        bool chain, copper;
+    };
+    for (const Case k : {Case{"chain", true, true}, Case{"star", false, true}, Case{"no copper", true, false}}) {
+        SCOPED_TRACE(k.name);
+        TearDown();
+        SetUp();
+        int32_t padstack = 1; // a new design's first padstack has no pads
+        if (k.copper) {
+            std::vector<uint8_t> ps(boarddb::ThruRec::size);
+            for (int lev = 1; lev <= 2; ++lev) {
+                uint8_t* d = boarddb::element(ps.data(), boarddb::ThruRec::pads, lev);
+                boarddb::setBox(d, boarddb::ThruPad::extents, {30, 30, 30, 30});
+                boarddb::setField(d, boarddb::ThruPad::shape, boarddb::ThruShapeRound);
+            }
+            boarddb::setField(ps.data(), boarddb::ThruRec::name, int32_t(NameCreate("P60")));
+            padstack = ThruCreate();
+            ThruPut(padstack, ps.data());
+        }
+        const int32_t fp = pcbgen::addFootprint("PIN", {{0, 0, padstack}});
+        const std::pair<int32_t, int32_t> at[] = {{-3000, 0}, {0, 3000}, {0, 0}, {3000, 0}};
+        for (int i = 0; i < 4; ++i) {
+            uint8_t c[boarddb::CompRec::size] = {};
+            boarddb::setField(c, boarddb::CompRec::name, int32_t(NameCreate(("U" + std::to_string(i + 1)).c_str())));
+            boarddb::setField(c, boarddb::CompRec::x, at[i].first);
+            boarddb::setField(c, boarddb::CompRec::y, at[i].second);
+            boarddb::setField(c, boarddb::CompRec::footprint, int16_t(fp));
+            CompPut(CompCreate(), c);
+        }
+        std::vector<uint8_t> n(UnionBufferSize);
+        const int net = NetCreate();
+        NetGet(net, n.data());
+        boarddb::setField(n.data(), boarddb::NetRec::name, int32_t(NameCreate("N")));
+        NetPut(net, n.data());
+        const std::pair<int, int> links[2][3] = {{{1, 3}, {2, 3}, {3, 4}}, {{1, 2}, {2, 3}, {3, 4}}};
+        for (const auto& [a, b] : links[k.chain])
+            pcbgen::addConnection(net, int16_t(a), 1, int16_t(b), 1,
+                                  {{at[a - 1].first, at[a - 1].second, 0, 0, 0}, {at[b - 1].first, at[b - 1].second, 0, 0, 0}});
+        DbCalcMinMax(0, 0);
+        const std::string path = (dir.path() / "star.qel").string();
+        ASSERT_EQ(DbSave(path.c_str(), DbSaveDesign), 1);
+        ASSERT_EQ(host->open(path), 1);
+        const std::string start = dumpRecords();
+
+        ASSERT_EQ(host->command(pcb::tool::NetConnect), 1);
+        AltPush();
+        NetGet(net, n.data());
+        AltPut(DbKind::Net, net, 0, n.data());
+        ASSERT_EQ(host->command(pcb::cmd::MinimiseConnections), 1);
+        EXPECT_EQ(host->status, "Nets reconnected: 1");
+        if (!k.chain) {
+            EXPECT_EQ(AltGetMax(), 4) << "the net and its three connections, nothing more";
+        }
+        AltPop(1);
+        if (!k.chain) {
+            EXPECT_EQ(dumpRecords(), start);
+            continue;
+        }
+        // Three connections, each from the centre pin, 3000 long.
+        std::vector<uint8_t> r(ConnRec::bufferSize);
+        int conns = 0;
+        for (int id = ConnNetFirst(net); id > 0; id = ConnNetNext(id), ++conns) {
+            ConnGet(id, r.data());
+            EXPECT_TRUE(getField(r.data(), ConnRec::fromComp) == 3 || getField(r.data(), ConnRec::toComp) == 3) << id;
+            const auto a = corner(id, 0), b = corner(id, getField(r.data(), ConnRec::cornerCount) - 1);
+            EXPECT_EQ(std::abs(a.first - b.first) + std::abs(a.second - b.second), 3000) << id;
+        }
+        EXPECT_EQ(conns, 3);
+        ASSERT_EQ(host->command(pcb::cmd::Undo), 1);
+        EXPECT_EQ(dumpRecords(), start);
+    }
 }
 
 // The aperture list is saved and loaded through the photoplot outputs: a save leaves
