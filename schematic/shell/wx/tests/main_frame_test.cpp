@@ -831,8 +831,14 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
     ASSERT_NE(sheets, nullptr);
     EXPECT_EQ(sheets->GetSelection(), active->view().currentPageNumber() - 1) << "the status bar follows the active window";
 
-    // A tiled window closed takes its tile with it; the others keep theirs.
-    frame->windowsOf(doc)[1]->Close();
+    // A tiled window closed by its tab's button takes its tile with it; the others keep theirs.
+    // The notebook is told not to delete the window: the frame closes it as the window's own
+    // close does.
+    wxAuiNotebookEvent closing(wxEVT_AUINOTEBOOK_PAGE_CLOSE, frame->documents().GetId());
+    closing.SetSelection(frame->documents().GetPageIndex(frame->windowsOf(doc)[1]));
+    closing.SetEventObject(&frame->documents());
+    frame->documents().GetEventHandler()->ProcessEvent(closing);
+    EXPECT_FALSE(closing.IsAllowed());
     settleWindows();
     ASSERT_EQ(frame->windowsOf(doc).size(), 2u);
     EXPECT_EQ(frame->documents().stackCount(), 2);
