@@ -1,6 +1,7 @@
 #include "capture/shell/main_frame.h"
 
 #include <wx/aui/framemanager.h>
+#include "capture/shell/document_area.h"
 #include "capture/shell/part_samples.h"
 
 #include "capture/backannotate/back_annotation.h"
@@ -38,7 +39,9 @@
 #include "platform/message_box.h"
 #include "platform/registry.h"
 
+#include <wx/app.h>
 #include <wx/dnd.h>
+#include <wx/sizer.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
@@ -64,6 +67,12 @@ const menuEntry fileMenu[] = {{framecmd::fileNew, "&New\tCtrl+N"},     {framecmd
                               {framecmd::fileSaveAs, "Save &As..."},    {0, nullptr},
                               {framecmd::windowNew, "New &Window"},     {0, nullptr},
                               {framecmd::appExit, "E&xit"}};
+const menuEntry windowMenu[] = {{framecmd::windowNew, "&New Window"},
+                                {0, nullptr},
+                                {windowcmd::cascade, "&Cascade"},
+                                {windowcmd::tileHorizontally, "Tile &Horizontally"},
+                                {windowcmd::tileVertically, "Tile &Vertically"},
+                                {windowcmd::arrangeAll, "&Arrange All..."}};
 const menuEntry optionsMenu[] = {{switchcmd::autoRepeat, "Auto &Repeat\tCtrl+Space"},
                                  {switchcmd::autoRefDes, "Auto Reference &Designators\tCtrl+D"},
                                  {switchcmd::autoWireLabels, "Auto Wire &Labels\tShift+D"}};
@@ -256,10 +265,13 @@ private:
 
 } // namespace
 
-CChildFrame::CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document)
-    : wxMDIChildFrame(parent, wxID_ANY, wxString::FromUTF8(document.title())), doc_(&document),
-      view_(std::make_unique<schView>(document)) {
+CChildFrame::CChildFrame(CMainFrame* parent, CVschedDoc& document)
+    : wxPanel(&parent->documents(), wxID_ANY), doc_(&document), view_(std::make_unique<schView>(document)),
+      main_(parent), title_(wxString::FromUTF8(document.title())) {
     window_ = new wxDrawWindow(this, wxID_ANY);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(window_, 1, wxEXPAND);
+    SetSizer(sizer);
     view_->attach(&window_->env());
     window_->setPaintHandler([this](grWindow& env) {
         // The first page is shown at the window's first paint, when the window has the size
@@ -330,17 +342,43 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document)
         window_->Bind(type, &CChildFrame::onMouse, this);
     Bind(wxEVT_CLOSE_WINDOW, &CChildFrame::onClose, this);
     window_->SetDropTarget(new partDropTarget(*this));
-    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
-        if (event.GetActive())
-            if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent()))
-                main->CallAfter([main] { main->updateStatusBar(); });
-        event.Skip();
-    });
+    parent->documents().AddPage(this, title_, true);
 }
 
 CChildFrame::~CChildFrame() {
     panTimer_.Stop();
     view_->attach(nullptr);
+    if (auto* area = dynamic_cast<documentArea*>(GetParent()))
+        area->forget(this);
+}
+
+void CChildFrame::SetTitle(const wxString& title) {
+    title_ = title;
+    if (auto* area = dynamic_cast<documentArea*>(GetParent()))
+        if (const int index = area->GetPageIndex(this); index != wxNOT_FOUND)
+            area->SetPageText(static_cast<size_t>(index), title);
+}
+
+void CChildFrame::Activate() {
+    if (auto* area = dynamic_cast<documentArea*>(GetParent()))
+        if (const int index = area->GetPageIndex(this); index != wxNOT_FOUND && area->GetSelection() != index)
+            area->SetSelection(static_cast<size_t>(index));
+}
+
+bool CChildFrame::Destroy() {
+    if (closing_)
+        return true;
+    closing_ = true;
+    panTimer_.Stop();
+    if (auto* area = dynamic_cast<documentArea*>(GetParent()))
+        area->forget(this);
+    Hide();
+    wxWeakRef<CChildFrame> self(this);
+    wxTheApp->CallAfter([self] {
+        if (self)
+            delete self.get();
+    });
+    return true;
 }
 
 void CChildFrame::updateTitle(int number) {
@@ -437,7 +475,7 @@ void CChildFrame::onKey(wxKeyEvent& event) {
         return;
     }
     if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent()))
-        main->CallAfter([main, command] { main->ProcessCommand(toolkitId(command)); });
+        main->CallAfter([main, command] { main->runKeyCommand(command); });
 }
 
 void CChildFrame::onMouse(wxMouseEvent& event) {
@@ -538,10 +576,22 @@ void CChildFrame::onClose(wxCloseEvent& event) {
 // ---- main frame ----
 
 CMainFrame::CMainFrame(CVschedApp& app)
-    : wxMDIParentFrame(nullptr, wxID_ANY, "Tessarine NimbCapture", wxDefaultPosition, wxSize(1024, 768)), app_(&app),
+    : wxFrame(nullptr, wxID_ANY, "Tessarine NimbCapture", wxDefaultPosition, wxSize(1024, 768)), app_(&app),
       companionWindows_(std::make_unique<wxCompanionWindows>(*this)),
       requests_(std::make_unique<schedCompanion>(app, companionWindows_.get())) {
     SetMenuBar(buildMenus());
+    documents_ = new documentArea(this);
+    // The status bar and the panes follow the window in front; a tab's close button closes
+    // its window as the window's own close does (the save question with the last one).
+    documents_->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [this](wxAuiNotebookEvent& event) {
+        CallAfter([this] { updateStatusBar(); });
+        event.Skip();
+    });
+    documents_->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, [this](wxAuiNotebookEvent& event) {
+        event.Veto();
+        if (auto* child = dynamic_cast<CChildFrame*>(documents_->GetPage(static_cast<size_t>(event.GetSelection()))))
+            child->Close();
+    });
     // OKtoAddTraces' first choice: every window of the schematic sends its selected markers.
     requests_->simulation().sendSelectedMarkers = [this](CVschedDoc& doc) {
         for (CChildFrame* c : windowsOf(doc)) {
@@ -578,6 +628,10 @@ CMainFrame::CMainFrame(CVschedApp& app)
                 event.Check(frameSwitchOf(command)->value != 0);
             },
             toolkitId(command));
+    // The arrangements need a window to arrange.
+    for (int command : {windowcmd::cascade, windowcmd::tileHorizontally, windowcmd::tileVertically, windowcmd::arrangeAll})
+        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(documents_->GetPageCount() > 0); },
+             toolkitId(command));
     autosaveTimer_.SetOwner(this, wxWindow::NewControlId());
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { app_->autosaveTick(); }, autosaveTimer_.GetId());
     autosaveTimer_.Start(60 * 1000);
@@ -591,7 +645,7 @@ CMainFrame::~CMainFrame() {
 void CMainFrame::dockPane(wxWindow* pane, const std::string& name, const std::string& caption, int edge, int size) {
     if (!docking_) {
         docking_ = std::make_unique<wxAuiManager>(this);
-        docking_->AddPane(GetClientWindow(), wxAuiPaneInfo().Name("documents").CenterPane().PaneBorder(false));
+        docking_->AddPane(documents_, wxAuiPaneInfo().Name("documents").CenterPane().PaneBorder(false));
         docking_->AddPane(messages_, wxAuiPaneInfo()
                                          .Name("messages")
                                          .Caption("Messages")
@@ -644,8 +698,7 @@ void CMainFrame::layoutPanes() {
     // The documents' windows above, the Messages pane below them.
     const wxSize client = GetClientSize();
     const int paneHeight = std::min(150, client.y / 3);
-    if (wxWindow* documents = GetClientWindow())
-        documents->SetSize(0, 0, client.x, client.y - paneHeight);
+    documents_->SetSize(0, 0, client.x, client.y - paneHeight);
     messages_->SetSize(0, client.y - paneHeight, client.x, paneHeight);
 }
 
@@ -681,6 +734,7 @@ wxMenuBar* CMainFrame::buildMenus() {
         }
         bar->Append(menu, m.title);
     }
+    bar->Append(makeMenu(windowMenu), "&Window");
     auto* help = new wxMenu;
     help->Append(toolkitId(57670), "NimbCapture &Help");
     help->Append(toolkitId(framecmd::helpPage), "&Support and Version...");
@@ -921,7 +975,43 @@ void CMainFrame::showProgress(const std::string& text, bool busy) {
 }
 
 CChildFrame* CMainFrame::activeChild() {
-    return dynamic_cast<CChildFrame*>(GetActiveChild());
+    if (!documents_)
+        return nullptr;
+    auto* child = dynamic_cast<CChildFrame*>(documents_->GetCurrentPage());
+    return child && !child->closing() ? child : nullptr;
+}
+
+bool CMainFrame::TryBefore(wxEvent& event) {
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_MENU || type == wxEVT_UPDATE_UI)
+        if (CChildFrame* child = activeChild()) {
+            // An event that comes up from the child frame has been offered to it already.
+            bool fromChild = false;
+            for (auto* w = dynamic_cast<wxWindow*>(event.GetEventObject()); w && !fromChild; w = w->GetParent())
+                fromChild = w == child;
+            if (!fromChild && child->ProcessWindowEventLocally(event))
+                return true;
+        }
+    return wxFrame::TryBefore(event);
+}
+
+void CMainFrame::runKeyCommand(int command) {
+    // A command of the menus runs as its item does (not while it is disabled); one that only a
+    // key reaches goes to the active window and the frame as a menu command would.
+    if (GetMenuBar() && GetMenuBar()->FindItem(toolkitId(command))) {
+        ProcessCommand(toolkitId(command));
+        return;
+    }
+    wxCommandEvent run(wxEVT_MENU, toolkitId(command));
+    run.SetEventObject(this);
+    HandleWindowEvent(run);
+}
+
+void CMainFrame::arrangeWindows(windowArrangement arrangement) {
+    documents_->arrange(arrangement);
+    if (CChildFrame* child = activeChild())
+        child->drawWindow().SetFocus();
+    updateStatusBar();
 }
 
 void CMainFrame::showCommandMode(int id) {
@@ -1017,7 +1107,6 @@ void CMainFrame::openWindow(CVschedDoc& document) {
     auto* child = new CChildFrame(this, document);
     if (inputFactory_)
         child->setInputHandler(inputFactory_(*child));
-    child->Show();
     child->Activate();
     if (first && documentShown_)
         documentShown_(document);
@@ -1026,16 +1115,12 @@ void CMainFrame::openWindow(CVschedDoc& document) {
 }
 
 std::vector<CChildFrame*> CMainFrame::windowsOf(CVschedDoc& document) {
-    // Child frames are children of the client window on some ports and of the frame on others.
+    // In the order of the tabs.
     std::vector<CChildFrame*> mine;
-    const auto collect = [&](const wxWindowList& children) {
-        for (wxWindow* w : children)
-            if (auto* c = dynamic_cast<CChildFrame*>(w); c && &c->document() == &document && !c->IsBeingDeleted())
-                mine.push_back(c);
-    };
-    collect(GetChildren());
-    if (wxMDIClientWindowBase* client = GetClientWindow())
-        collect(client->GetChildren());
+    for (size_t i = 0; documents_ && i < documents_->GetPageCount(); ++i)
+        if (auto* c = dynamic_cast<CChildFrame*>(documents_->GetPage(i));
+            c && &c->document() == &document && !c->closing() && !c->IsBeingDeleted())
+            mine.push_back(c);
     return mine;
 }
 
@@ -1140,6 +1225,23 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         if (child)
             openWindow(child->document());
         break;
+    case framecmd::editLabelTemplate:
+        // The label template is the editor's: its Auto-Naming dialog edits it.
+        if (child)
+            child->runCommand(framecmd::autoNaming);
+        break;
+    case windowcmd::cascade:
+    case windowcmd::tileHorizontally:
+    case windowcmd::tileVertically:
+        arrangeWindows(*arrangementOfCommand(command));
+        break;
+    case windowcmd::arrangeAll: {
+        // The dialog answers one of the three window commands (none after Cancel).
+        CArrangeWindowsDlg dialog;
+        if (dialog.run() == dlgid::ok && arrangementOfCommand(dialog.windowCommand))
+            ProcessCommand(toolkitId(dialog.windowCommand));
+        break;
+    }
     case framecmd::backAnnotate:
         if (child)
             app_->backAnnotate(child->document(), "", nullptr);

@@ -4,6 +4,8 @@
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/schematic.h"
+#include "capture/sheet_dialogs/window_options.h"
+#include "capture/shell/document_area.h"
 #include "capture/shell/main_frame.h"
 #include "capture/shell/msg_view_pane.h"
 #include "capture/shell/wx_status_bar.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/toolkit.h"
 
 #include "page_reference.h"
+#include "schematic_file_check.h"
 
 #include <tsn_test/support.h>
 
@@ -27,6 +30,7 @@
 #include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/notebook.h>
+#include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
@@ -268,9 +272,15 @@ TEST_F(frameTest, InputReachesTheHandlerThenTheKeyTable) {
     struct recorder : windowInputHandler {
         std::vector<int> keys;
         int leftDowns = 0;
+        std::vector<int> commands;
+        bool isEditor = false;
         bool onKey(int, int key) override {
             keys.push_back(key);
             return key == 'W';
+        }
+        bool runCommand(int command) override {
+            commands.push_back(command);
+            return command == framecmd::autoNaming;
         }
         bool onMouse(const windowMouse& m) override {
             leftDowns += m.what == windowMouse::kind::leftDown;
@@ -279,6 +289,7 @@ TEST_F(frameTest, InputReachesTheHandlerThenTheKeyTable) {
         selectionFacts commandFacts() const override {
             selectionFacts f;
             f.items = f.entries = 1;
+            f.editor = isEditor;
             return f;
         }
     };
@@ -296,6 +307,13 @@ TEST_F(frameTest, InputReachesTheHandlerThenTheKeyTable) {
     EXPECT_EQ(seen->keys, (std::vector<int>{'W', 'G'}));
     EXPECT_NE(cfg::stayOnGrid.value, snap) << "G, which the handler left, switched snapping";
     cfg::stayOnGrid.setAndFlipModified(static_cast<int>(snap));
+    // Ctrl+Shift+L edits the label template: an editor's Auto-Naming.
+    seen->isEditor = true;
+    input.Char('L', wxMOD_CONTROL | wxMOD_SHIFT);
+    settleWindows();
+    seen->isEditor = false;
+    EXPECT_NE(std::find(seen->commands.begin(), seen->commands.end(), framecmd::autoNaming), seen->commands.end())
+        << ::testing::PrintToString(seen->commands);
     const wxPoint centre = window.ClientToScreen(wxPoint(window.GetClientSize().x / 2, window.GetClientSize().y / 2));
     input.MouseMove(centre);
     input.MouseClick();
@@ -661,6 +679,182 @@ TEST_F(frameTest, CreateNetlistAndSimulateRunFromTheMenus) {
     app.setHost(nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
     platform::setMessageBoxSink(oldSink); // the save question at the exit is answered too
+}
+
+} // namespace
+} // namespace capture
+
+// Included last: the X headers define names the toolkit's headers use.
+#include "screen_grab.h"
+
+namespace capture {
+namespace {
+
+// The document windows' rectangles on the screen, in the windows' order.
+std::vector<tileRect> screenRects(CMainFrame& frame, CVschedDoc& document) {
+    std::vector<tileRect> rects;
+    for (CChildFrame* c : frame.windowsOf(document)) {
+        const wxRect r = c->GetScreenRect();
+        rects.push_back({r.x, r.y, r.width, r.height});
+    }
+    return rects;
+}
+
+// Answers the modal Arrange Windows dialog with a radio button and OK; its caption and the
+// button checked at the start are noted.
+void answerArrangeDialog(int radio, std::string& caption, bool& horizontalFirst) {
+    wxTheApp->CallAfter([radio, &caption, &horizontalFirst] {
+        wxDialog* window = nullptr;
+        for (int i = 0; i < 50 && !window; ++i) {
+            settleWindows(2);
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
+                    window = d;
+        }
+        if (!window)
+            return;
+        settleWindows(5);
+        caption = window->GetTitle().utf8_string();
+        if (auto* first = dynamic_cast<wxRadioButton*>(window->FindWindow(arrangeid::horizontal)))
+            horizontalFirst = first->GetValue();
+        if (auto* button = dynamic_cast<wxRadioButton*>(window->FindWindow(radio))) {
+            button->SetValue(true);
+            wxCommandEvent chosen(wxEVT_RADIOBUTTON, radio);
+            chosen.SetEventObject(button);
+            chosen.SetInt(1);
+            button->ProcessWindowEvent(chosen);
+        }
+        wxCommandEvent ok(wxEVT_BUTTON, dlgid::ok);
+        wxWindow* button = window->FindWindow(dlgid::ok);
+        ok.SetEventObject(button);
+        button->ProcessWindowEvent(ok);
+    });
+}
+
+// Window > Tile Horizontally, Tile Vertically and Cascade over three windows of the example,
+// and Arrange All through its dialog; each tile a rectangle of its own in the windows' order,
+// the active window kept; the design saved afterwards reads as the file it came from.
+TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    installWxDialogs();
+    CVschedApp app;
+    tsn::test::TempDir dir;
+    CMainFrame* frame = openPreampFrame(app, dir);
+    ASSERT_NE(frame, nullptr);
+    // Docked as the program docks its panes: the document area is one pane of the docking.
+    frame->dockPane(new wxPanel(frame), "parts", "Parts", wxLEFT, 200);
+    settleWindows();
+    const wxAuiPaneInfoArray& panes = wxAuiManager::GetManager(frame)->GetAllPanes();
+    int documentPanes = 0;
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        documentPanes += panes[i].window == &frame->documents();
+    EXPECT_EQ(documentPanes, 1) << "the document area is docked once";
+    EXPECT_NE(frame->GetMenuBar()->FindMenu("Window"), wxNOT_FOUND);
+
+    CVschedDoc& doc = frame->activeChild()->document();
+    frame->ProcessCommand(toolkitId(framecmd::windowNew));
+    frame->ProcessCommand(toolkitId(framecmd::windowNew));
+    settleWindows();
+    frame->ProcessCommand(toolkitId(viewcmd::nextPage)); // the third window on page 2
+    settleWindows();
+    ASSERT_EQ(frame->windowsOf(doc).size(), 3u);
+    CChildFrame* active = frame->activeChild();
+    // What the windows show, once each has been shown (a window shows its first page at its
+    // first paint): the arrangements change none of it.
+    std::vector<int> pages;
+    std::vector<wxString> titles;
+
+    struct step {
+        int command;
+        windowArrangement how;
+        const char* picture;
+    };
+    const step steps[] = {{windowcmd::tileHorizontally, windowArrangement::tileHorizontally, "nimbcapture_tile_horizontally.png"},
+                          {windowcmd::tileVertically, windowArrangement::tileVertically, "nimbcapture_tile_vertically.png"},
+                          {windowcmd::tileVertically, windowArrangement::tileVertically, nullptr}, // again: the same
+                          {windowcmd::cascade, windowArrangement::cascade, "nimbcapture_cascade.png"}};
+    for (const step& s : steps) {
+        frame->ProcessCommand(toolkitId(s.command));
+        settleWindows();
+        const bool tiled = s.how != windowArrangement::cascade;
+        EXPECT_EQ(frame->documents().stackCount(), tiled ? 3 : 1) << s.command;
+        EXPECT_EQ(frame->activeChild(), active) << "the active window stays active";
+        if (tiled) {
+            const std::vector<tileRect> rects = screenRects(*frame, doc);
+            std::string shown;
+            for (const tileRect& r : rects)
+                shown += " (" + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+                         std::to_string(r.height) + ")";
+            EXPECT_TRUE(isArranged(s.how, rects, 12)) << s.command << shown;
+            const wxRect area = frame->documents().GetScreenRect();
+            for (size_t i = 0; i < rects.size(); ++i) {
+                EXPECT_TRUE(frame->windowsOf(doc)[i]->IsShownOnScreen()) << "window " << i;
+                EXPECT_GT(s.how == windowArrangement::tileVertically ? rects[i].width : rects[i].height,
+                          (s.how == windowArrangement::tileVertically ? area.width : area.height) / 4)
+                    << "window " << i << " has its share";
+                if (i > 0) { // in the windows' order
+                    EXPECT_GT(s.how == windowArrangement::tileVertically ? rects[i].x : rects[i].y,
+                              s.how == windowArrangement::tileVertically ? rects[i - 1].x : rects[i - 1].y);
+                }
+            }
+        } else {
+            EXPECT_TRUE(active->IsShownOnScreen());
+            for (CChildFrame* c : frame->windowsOf(doc))
+                EXPECT_EQ(c->IsShownOnScreen(), c == active) << "one window in front";
+        }
+        if (s.picture)
+            grabScreen(frame->GetScreenRect()).SaveFile((tsn::test::artefactDir() / s.picture).string(), wxBITMAP_TYPE_PNG);
+        if (pages.empty()) {
+            pages = frame->windowPages(doc);
+            for (CChildFrame* c : frame->windowsOf(doc))
+                titles.push_back(c->GetTitle());
+            EXPECT_EQ(pages, (std::vector<int>{1, 1, 2}));
+        }
+    }
+
+    // Arrange All: the dialog opens with Horizontal checked; Vertical and OK tile side by side.
+    std::string caption;
+    bool horizontalFirst = false;
+    answerArrangeDialog(arrangeid::vertical, caption, horizontalFirst);
+    frame->ProcessCommand(toolkitId(windowcmd::arrangeAll));
+    settleWindows();
+    EXPECT_EQ(caption, "Arrange Windows");
+    EXPECT_TRUE(horizontalFirst);
+    EXPECT_TRUE(isArranged(windowArrangement::tileVertically, screenRects(*frame, doc), 12));
+
+    // Nothing but the windows' places changed: their pages, their titles, the design.
+    EXPECT_EQ(frame->windowPages(doc), pages);
+    for (size_t i = 0; i < titles.size(); ++i)
+        EXPECT_EQ(frame->windowsOf(doc)[i]->GetTitle(), titles[i]);
+    EXPECT_EQ(titles[0], " preamp.sch:1  p.1   ");
+    auto* sheets = dynamic_cast<wxComboBox*>(frame->statusBar().widgetOf(statusid::sheetCombo));
+    ASSERT_NE(sheets, nullptr);
+    EXPECT_EQ(sheets->GetSelection(), active->view().currentPageNumber() - 1) << "the status bar follows the active window";
+
+    // A tiled window closed by its tab's button takes its tile with it; the others keep theirs.
+    // The notebook is told not to delete the window: the frame closes it as the window's own
+    // close does.
+    wxAuiNotebookEvent closing(wxEVT_AUINOTEBOOK_PAGE_CLOSE, frame->documents().GetId());
+    closing.SetSelection(frame->documents().GetPageIndex(frame->windowsOf(doc)[1]));
+    closing.SetEventObject(&frame->documents());
+    frame->documents().GetEventHandler()->ProcessEvent(closing);
+    EXPECT_FALSE(closing.IsAllowed());
+    settleWindows();
+    ASSERT_EQ(frame->windowsOf(doc).size(), 2u);
+    EXPECT_EQ(frame->documents().stackCount(), 2);
+    EXPECT_TRUE(isArranged(windowArrangement::tileVertically, screenRects(*frame, doc), 400));
+
+    frame->ProcessCommand(toolkitId(framecmd::fileSave));
+    settleWindows();
+    const tsn::test::ToolResult saved = test::checkSchematicFile(dir.path() / "preamp.sch");
+    const tsn::test::ToolResult example = test::checkSchematicFile(tsn::test::projectDir() / "examples/preamp/preamp.sch");
+    EXPECT_EQ(saved.exitCode, 0) << saved.output;
+    EXPECT_EQ(saved.output, example.output) << "the saved design's pages are the example's";
+
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settleWindows();
+    app.setHost(nullptr);
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #pragma once
 // The main frame and the child frames of NimbCapture over wxWidgets. The main frame carries the
 // menu bar of the commands (the ribbon is not built), a status line, the docking panes the
-// program docks (dockPane), and one child frame per document window; a child frame holds
-// the drawing window that shows its view's page, and the input handler (the editor) that its
-// input and the editing commands go to.
+// program docks (dockPane), and the document area (document_area.h) with one child frame per
+// document window, as a tab that can be tiled; a child frame holds the drawing window that
+// shows its view's page, and the input handler (the editor) that its input and the editing
+// commands go to. The menus' commands go to the active child frame first, then to the frame.
 
 #include "capture/app_options/backstage.h"
 #include "capture/shell/frame_placement.h"
@@ -13,12 +14,15 @@
 #include "capture/shell/wx_companion_windows.h"
 #include "capture/shell/sched_view.h"
 #include "capture/shell/status_bar.h"
+#include "capture/shell/window_arrangement.h"
 #include "capture/shell/window_input.h"
 #include "platform/ui/command_ids.h"
 
 #include "graphics/device_context.h"
 
-#include <wx/mdi.h>
+#include <wx/frame.h>
+#include <wx/menu.h> // the frame's users reach its menu bar
+#include <wx/panel.h>
 #include <wx/timer.h>
 
 class wxAuiManager;
@@ -32,6 +36,8 @@ namespace capture {
 
 class wxDrawWindow;
 class wxSchedStatusBar;
+class CMainFrame;
+class documentArea;
 class CMsgViewPane;
 
 // Command numbers of the frame's menus.
@@ -74,16 +80,31 @@ inline constexpr int biasSelectedVoltages = 33043;  // Bias Point > Show/Hide Se
 inline constexpr int biasSelectedCurrents = 33044;  // Bias Point > Show/Hide Selected Currents
 inline constexpr int markerColor = 33213;           // Markers > Marker Color: the selected markers' colour
 inline constexpr int recentFirst = 57616;           // the File menu's recent files, 57616 ... 57619
+inline constexpr int editLabelTemplate = 4878;      // Ctrl+Shift+L: Options > Auto-Naming of the active window
+inline constexpr int autoNaming = 5381;             // Options > Auto-Naming (the editor's command)
 } // namespace framecmd
 
 // The toolkit's menu id of a command number, and back.
 using platform::ui::commandOf;
 using platform::ui::toolkitId;
 
-class CChildFrame : public wxMDIChildFrame {
+class CChildFrame : public wxPanel {
 public:
-    CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document);
+    // A new window of the document, added to the frame's document area.
+    CChildFrame(CMainFrame* parent, CVschedDoc& document);
     ~CChildFrame() override;
+
+    // The frame the window belongs to.
+    CMainFrame* GetMDIParent() const { return main_; }
+    // The window's caption, shown on its tab.
+    void SetTitle(const wxString& title);
+    const wxString& GetTitle() const { return title_; }
+    // Brings the window to the front of its stack of tabs and makes it the active one.
+    void Activate();
+    // Takes the window out of the document area at once and deletes it once the events in
+    // hand are done (it may be closing from inside its own handler).
+    bool Destroy() override;
+    bool closing() const { return closing_; }
 
     schView& view() { return *view_; }
     wxDrawWindow& drawWindow() { return *window_; }
@@ -128,9 +149,12 @@ private:
     std::unique_ptr<deviceContext> frozen_;
     wxDrawWindow* window_;
     bool shown_ = false;
+    CMainFrame* main_;
+    wxString title_;
+    bool closing_ = false;
 };
 
-class CMainFrame : public wxMDIParentFrame, public appHost, public statusBarFrame {
+class CMainFrame : public wxFrame, public appHost, public statusBarFrame {
 public:
     explicit CMainFrame(CVschedApp& app);
     ~CMainFrame() override;
@@ -151,6 +175,12 @@ public:
     void zoomActiveView(int level) override;
 
     CChildFrame* activeChild();
+    // The document windows' area (tabs, tiles).
+    documentArea& documents() { return *documents_; }
+    // Window > Cascade, Tile Horizontally, Tile Vertically.
+    void arrangeWindows(windowArrangement arrangement);
+    // A command of the key table that the window's view does not run.
+    void runKeyCommand(int command);
     CVschedApp& app() { return *app_; }
     wxSchedStatusBar& statusBar() { return *statusBar_; }
     // The Messages pane along the frame's bottom edge: the logs' sink while the frame lives.
@@ -190,10 +220,15 @@ public:
     using markerColourer = std::function<bool(CChildFrame&, const std::string& name, uint32_t colour)>;
     void setMarkerColourer(markerColourer colourer) { markerColourer_ = std::move(colourer); }
 
+protected:
+    // Menu commands and their update events go to the active child frame first.
+    bool TryBefore(wxEvent& event) override;
+
 private:
     void onCommand(wxCommandEvent& event);
     void onClose(wxCloseEvent& event);
     wxMenuBar* buildMenus();
+    documentArea* documents_ = nullptr;
 
     void onStatusCommand(int id);
     // Configure Layout Editor: the Configure Tools dialog over the layout formats of the tool

@@ -1,0 +1,50 @@
+#pragma once
+// Arranging the document windows (Window > Cascade, Tile Horizontally, Tile Vertically, and
+// the Arrange Windows dialog): which window goes where, without windows. Tiling horizontally
+// lays the windows out as full-width bands one above the other; tiling vertically as
+// full-height columns side by side, in the windows' order; cascading gathers every window
+// into one stack of tabs with the active one in front.
+
+#include <optional>
+#include <vector>
+
+namespace capture {
+
+namespace windowcmd {
+inline constexpr int arrangeAll = 33201; // the Arrange Windows dialog
+inline constexpr int cascade = 57650;
+inline constexpr int tileHorizontally = 57651;
+inline constexpr int tileVertically = 57652;
+} // namespace windowcmd
+
+enum class windowArrangement { cascade, tileHorizontally, tileVertically };
+
+// The arrangement a window command asks for; none for any other command.
+std::optional<windowArrangement> arrangementOfCommand(int command);
+
+// One tile taken out of the shared stack: the window (its place in the windows' order) and
+// the tile's extent along the arrangement's axis (height for horizontal tiles, width for
+// vertical ones), in pixels.
+struct tileSplit {
+    int window = 0;
+    int extent = 0;
+};
+
+// The tiles that share `length` pixels equally among `count` windows, `gap` pixels (the
+// splitter) between two tiles: every window after the first is split off in order with its
+// share, the first keeps what is left (its share and the rounding). Nothing for cascading, for
+// fewer than two windows or for no room.
+std::vector<tileSplit> tileSplits(windowArrangement arrangement, int count, int length, int gap = 0);
+
+// A window's rectangle on the screen, for checking an arrangement.
+struct tileRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// True when the rectangles are tiled as the arrangement asks: for horizontal tiles the same
+// width and left edge and y ranges that do not overlap; for vertical tiles the same height and
+// top edge and x ranges that do not overlap; sizes along the axis within `slack` pixels of
+// one another. Cascading asks for one rectangle shared by all.
+bool isArranged(windowArrangement arrangement, const std::vector<tileRect>& windows, int slack);
+
+} // namespace capture
