@@ -193,8 +193,9 @@ TEST(SimulationWindows, ABackwardEcoFileAsksFirstThenNamesItsReport) {
     const int written = root.writeNetlist(netlist);
     ASSERT_TRUE(written == 0 || written == 2453) << written;
     ASSERT_EQ(app.documents().front()->save(), 0);
+    // Packaging numbered the top page's resistor R5 (the page is loaded, so it shows R5 too).
     const fs::path bco = dir / "top.bco";
-    tsn::test::writeFile(bco, "*Ferrisol backwardECO\n\n*ECOgroupheader 2100000000\n0\n*refrename 2100000000\nR9 R99\n");
+    tsn::test::writeFile(bco, "*Ferrisol backwardECO\n\n*ECOgroupheader 2100000000\n0\n*refrename 2100000000\nR5 R99\n");
     asked.clear();
     const companion::dispatchResult r = companion::dispatchCommand(
         "BackAnnotate \"" + top + "\" WENDARO \"" + bco.string() + "\"", &frame->companionRequests());
