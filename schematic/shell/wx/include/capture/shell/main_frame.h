@@ -74,6 +74,7 @@ inline constexpr int biasSelectedVoltages = 33043;  // Bias Point > Show/Hide Se
 inline constexpr int biasSelectedCurrents = 33044;  // Bias Point > Show/Hide Selected Currents
 inline constexpr int markerColor = 33213;           // Markers > Marker Color: the selected markers' colour
 inline constexpr int recentFirst = 57616;           // the File menu's recent files, 57616 ... 57619
+inline constexpr int recentParts = 33089;           // the recently placed parts offered to place again
 } // namespace framecmd
 
 // The toolkit's menu id of a command number, and back.
@@ -105,6 +106,8 @@ public:
     // Turns a window that was just opened to a page at once, instead of to the first page at
     // its first paint (a companion request shows its hits there).
     int showPageNow(int number);
+    // Recent Parts: the recently placed parts offered; the one chosen follows the pointer.
+    void placeRecentPart();
 
 private:
     void onCommand(wxCommandEvent& event);
