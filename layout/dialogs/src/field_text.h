@@ -24,6 +24,21 @@ inline bool wholeNumber(const std::string& text, int& value) {
     return !t.empty() && ec == std::errc() && end == t.data() + t.size();
 }
 
+// A number as a designer writes it: no zeros after the last significant decimal and no bare
+// point ("8." is "8", "8.50" is "8.5", "1.000" is "1"); "-0" is "0". Other text is kept.
+inline std::string writtenNumber(std::string s) {
+    s = trimmed(s);
+    const size_t point = s.find('.');
+    if (point == std::string::npos || s.find_first_not_of("-0123456789.") != std::string::npos)
+        return s;
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.size() == point + 1)
+        s.erase(point);
+    if (s.empty() || s == "-" || s == "-0")
+        s = "0";
+    return s;
+}
+
 // The text in upper case (names of nets, parts and footprints are kept so).
 inline std::string upperCased(std::string s) {
     for (char& c : s)

@@ -9,6 +9,7 @@
 #include "pcb/dialogs/component_properties.h"
 #include "pcb/dialogs/part_attachment.h"
 #include "pcb/dialogs/print_plot.h"
+#include "pcb/edit/dimension_tool.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/database.h"
@@ -163,7 +164,9 @@ void CTextEditDlg::OnInitDialog() {
     shownX_ = shownY_ = "*";
     if (one && !stringOf(t.data()).empty())
         showLocation(t);
-    controls.setText(TeLocation, dialogText(51856));
+    // The text of a dimension tells so in its location's label.
+    const bool dimension = one && (getField(t.data(), TextRec::flags) & DimTextFlag) != 0;
+    controls.setText(TeLocation, dimension ? std::string("Dimension Text Location") : dialogText(51856));
     controls.setText(TeX, shownX_);
     controls.setText(TeY, shownY_);
     controls.enable(TeX, !request_.locationsFixed);

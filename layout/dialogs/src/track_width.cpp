@@ -1,5 +1,7 @@
 #include "pcb/dialogs/track_width.h"
 
+#include "field_text.h"
+
 #include <vector>
 
 namespace pcb::dialogs {
@@ -9,7 +11,7 @@ const std::vector<int> scopeRadios = {TwSegment, TwConnection, TwNet};
 }
 
 void CTrackWidthDlg::OnInitDialog() {
-    controls.setText(TwWidth, request_.width);
+    controls.setText(TwWidth, writtenNumber(request_.width));
     controls.checkRadio(scopeRadios, scopeRadios[size_t(request_.scope)]);
 }
 

@@ -6,6 +6,7 @@
 
 #include "pcb/dialogs/part_attachment.h"
 #include "pcb/dialogs/text_edit.h"
+#include "pcb/edit/dimension_tool.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -216,6 +217,32 @@ TEST_F(TextEditTest, AFreeTextMadeAReferenceDesignatorAsksForItsPartFirst) {
     const Bytes t = stored(free1);
     EXPECT_EQ(getField(t.data(), TextRec::owner), -r1);
     EXPECT_EQ(getField(t.data(), TextRec::textType), TextTypeRefDes); // the store shows the part's name
+}
+
+TEST_F(TextEditTest, ADimensionsTextIsLabelledSoWhenItStandsAlone) {
+    Bytes t(size_t(TextRec::size));
+    TextGet(free2, t.data());
+    setField(t.data(), TextRec::flags, uint8_t(getField(t.data(), TextRec::flags) | pcb::DimTextFlag));
+    TextPut(free2, t.data());
+    const struct {
+        std::initializer_list<int32_t> texts;
+        const char* label;
+    } cases[] = {
+        {{free1}, "Text Location"},
+        {{free2}, "Dimension Text Location"},
+        {{free1, free2}, "Text Location"},
+    };
+    for (const auto& c : cases) {
+        hold(c.texts);
+        std::string label;
+        EXPECT_EQ(run([&](LayoutDialog& d) {
+                      label = d.controls.text(TeLocation);
+                      return press(d, IdCancel);
+                  }),
+                  ResultCancel);
+        AltPop(0);
+        EXPECT_EQ(label, c.label) << c.texts.size() << " " << *c.texts.begin();
+    }
 }
 
 TEST_F(TextEditTest, TheToolsMaskAndFixedLocationsDisableTheirBoxes) {

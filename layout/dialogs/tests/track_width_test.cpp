@@ -43,4 +43,29 @@ TEST(TrackWidthDialog, RefusalsKeepItOpenAndOkHandsOnTheWidthAndScope) {
     EXPECT_EQ(RunTrackWidth(host, request), 0) << "no script: cancelled";
 }
 
+TEST(TrackWidthDialog, TheWidthShowsAsADesignerWritesIt) {
+    // The router hands the width over in the database's display form, which keeps a bare point
+    // ("8.") and the inch format's three decimals.
+    const struct {
+        const char* given;
+        const char* shown;
+    } cases[] = {
+        {"8.", "8"},        {"8.5", "8.5"}, {"8.50", "8.5"},   {"12", "12"},   {"100.", "100"},
+        {"100.0", "100"},   {"0.", "0"},    {"0.000", "0"},    {"1.000", "1"}, {"1.50025", "1.50025"},
+        {"0.254", "0.254"}, {"-0.", "0"},   {" 12.5", "12.5"}, {"", ""},
+    };
+    for (const auto& c : cases) {
+        TrackWidthRequest request;
+        request.width = c.given;
+        ScriptedLayoutDialogHost host;
+        std::string shown;
+        host.scripts.push_back([&](LayoutDialog& d) {
+            shown = d.controls.text(TwWidth);
+            return press(d, IdCancel);
+        });
+        EXPECT_EQ(RunTrackWidth(host, request), 0);
+        EXPECT_EQ(shown, c.shown) << "'" << c.given << "'";
+    }
+}
+
 } // namespace

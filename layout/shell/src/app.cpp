@@ -5,6 +5,7 @@
 #include "pcb/shell/hooks.h"
 #include "pcb/shell/placement_hook.h"
 #include "pcb/shell/splash.h"
+#include "pcb/shell/undo_files.h"
 #include "pcb/shell/vendor_settings.h"
 
 #include "pcb/autoroute/autorouter.h"
@@ -180,6 +181,8 @@ CPCBEditorApp::~CPCBEditorApp() {
 bool CPCBEditorApp::InitInstance(const std::vector<std::string>& args) {
     // The named mutex tells the design launcher that NimbPCB runs; a second instance goes on.
     mutex_ = std::make_unique<platform::NamedMutex>("_Tessarine_1.1_");
+    // Undo files of NimbPCBs that did not end normally would pile up in the work folder.
+    removeStaleUndoFilesInWorkFolder();
     if (!checkVendorSettings()) {
         vendorProblem_ = vendorSettingsProblem();
         startupMessage("INI file is missing or its format is incorrect\n" + vendorProblem_ +
@@ -306,6 +309,7 @@ int runHeadless(const std::vector<std::string>& givenArgs) {
         std::error_code ec;
         SetWorkFolder(fs::absolute(LoadFilename, ec).parent_path().c_str());
     }
+    removeStaleUndoFilesInWorkFolder();
     EngineHost host;
     if (UiInit(nullptr, &host, "NimbPCB") != 1) {
         std::fprintf(stderr, "NimbPCB: the board database library did not start\n");

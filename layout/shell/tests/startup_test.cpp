@@ -404,6 +404,41 @@ TEST(NimbPCBProgram, RunsHeadlessOnNamesOtherProgramsWouldSplitAndRefusesBadFile
     EXPECT_EQ(tsn::test::readFile(dir / "damaged.qel"), std::string(3000, '\x11'));
 }
 
+TEST(NimbPCBProgram, AtStartUndoFilesOfEndedProcessesGoAndThoseOfRunningOnesStay) {
+    tsn::test::TempDir dir("pcb-undo-");
+    std::filesystem::copy_file(TSN_FLOW_BOARD, dir / "board.qel");
+    // A process that has ended (reaped), and two that run while the program starts: this test
+    // and the one that started it stand in for other NimbPCBs working in the folder.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string ended = std::to_string(child), self = std::to_string(::getpid()),
+                      parent = std::to_string(::getppid());
+    const struct {
+        std::string name;
+        bool stays;
+    } files[] = {
+        {"~undo." + ended + ".qel", false},
+        {"~undo2." + ended + ".qel", false},
+        {"~undo." + self + ".qel", true},
+        {"~undo2." + self + ".qel", true},
+        {"~undo." + parent + ".qel", true},
+        {"board.recover." + ended + ".qel", true},
+        {"~undo." + ended + ".qel.bak", true},
+        {"~undo.x" + ended + ".qel", true},
+        {"~undo..qel", true},
+        {"~undo.0.qel", true},
+    };
+    for (const auto& f : files)
+        tsn::test::writeFile(dir / f.name, "undo");
+    const auto r = nimbpcb({"-b", (dir / "board.qel").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    for (const auto& f : files)
+        EXPECT_EQ(std::filesystem::exists(dir / f.name), f.stays) << f.name;
+}
+
 TEST_F(AppTest, AKillDuringASaveLeavesAWholeDesignFile) {
     // A board large enough that a save takes a while, saved again and again by the document in
     // a child process that is killed at a different moment each round.

@@ -5,8 +5,10 @@
 #include "capture/cfg_keys.h"
 #include "capture/display_layer.h"
 #include "capture/error_reporter.h"
+#include "capture/mrp_list.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
+#include "capture/shell/recent_parts.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
 #include "capture/wizards/library_change.h"
@@ -201,6 +203,24 @@ const std::vector<viewCommand> theViewCommands = {
     {33133, "A1 - 841mm x 594mm", false, R::pageSize, M::pageSize, Y, 'd'},
     {33134, "A0 - 1189mm x 841mm", false, R::pageSize, M::pageSize, Y, 'e'},
     {33135, "Custom Size", false, R::pageSize, M::pageSize, Y, 'x'},
+    // Commands the schematic windows' keys reach that the frame runs, or nothing yet.
+    {4097, "&New", false, R::always, M::none, Y},
+    {4098, "&Open...", false, R::always, M::none, Y},
+    {57602, "&Close", false, R::window, M::none, Y},
+    {33195, "Auto Sequence Ref Des", false, R::always, M::none, Y},
+    {33196, "Auto Sequence wire Labels", false, R::always, M::none, Y},
+    {33199, "Repeat", false, R::always, M::none, Y},
+    {33089, "Recent Parts", false, R::recentParts, M::none, Y},
+    {33150, "Properties Pane", false, R::copy, M::none, E},
+    {4878, "Edit the label template for auto-name function", false, R::window, M::none, Y},
+    {33092, "Display Pane", false, R::always, M::none, N},
+    {33093, "Check For Updates", false, R::always, M::none, N},
+    {33151, "Messages Pane", false, R::always, M::none, N},
+    {33168, "Navigation Pane", false, R::always, M::none, N},
+    {33169, "Parts Pane", false, R::always, M::none, N},
+    {57605, "Page Setup", false, R::window, M::none, N},
+    {57680, "Next Pane", false, R::always, M::none, N},
+    {57681, "Previous Pane", false, R::always, M::none, N},
 };
 
 namespace K = viewKey;
@@ -363,6 +383,9 @@ commandState viewCommandState(int id, const schView* view, const selectionFacts&
         break;
     case R::window:
         out.enabled = W;
+        break;
+    case R::recentParts:
+        out.enabled = S && !recentParts().names().empty();
         break;
     case R::state:
         out.enabled = S;

@@ -397,7 +397,12 @@ TEST_F(companionRequests, ABackwardEcoFileIsCheckedForStepBeforeItIsApplied) {
     EXPECT_TRUE(asked.empty());
 
     // The layout netlist is current but the board worked against an older one.
-    root.revisions.add(std::make_unique<revRecord>(root.modificationTime + 10, nullptr, 'i', 0, "WENDARO", 0));
+    // The record the check reads is the first of its kind and name: a layout netlist written
+    // during the run above may be dated a second before the change, so it is moved, not shadowed.
+    if (revRecord* netlisted = root.revisions.find('i', "WENDARO"))
+        netlisted->setTime(root.modificationTime + 10);
+    else
+        root.revisions.add(std::make_unique<revRecord>(root.modificationTime + 10, nullptr, 'i', 0, "WENDARO", 0));
     ASSERT_EQ(root.isNetlistCurrent("WENDARO"), 1);
     answer = platform::MbResult::Cancel;
     EXPECT_EQ(apply("\n*ECOgroupheader 2100000001\n1000\n*refrename 2100000001\nR55 R56\n"), 0);

@@ -5,11 +5,16 @@
 #include "capture/cfg_keys.h"
 #include "capture/display_layer.h"
 #include "capture/gr_window.h"
+#include "capture/mrp_list.h"
 #include "capture/page.h"
 #include "capture/schitem.h"
+#include "capture/shell/core_startup.h"
+#include "capture/shell/recent_parts.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
 #include "capture/shell/view_commands.h"
+
+#include "platform/message_box.h"
 
 #include <tsn_test/support.h>
 
@@ -42,7 +47,7 @@ TEST(ViewCommandTable, EveryNumberOnceAndTheKeyTableDecides) {
     std::set<int> ids;
     for (const viewCommand& c : viewCommandTable())
         EXPECT_TRUE(ids.insert(c.id).second) << c.id;
-    EXPECT_EQ(ids.size(), 169u);
+    EXPECT_EQ(ids.size(), 186u);
     for (int libraryTool : {33451, 33452, 33202, 33203, 33200})
         EXPECT_TRUE(ids.count(libraryTool)) << libraryTool;
     const std::tuple<int, int, int> keys[] = {{keymod::ctrl, 'A', 57642},
@@ -58,6 +63,32 @@ TEST(ViewCommandTable, EveryNumberOnceAndTheKeyTableDecides) {
     for (const auto& [mods, key, command] : keys)
         EXPECT_EQ(viewCommandOfKey(mods, key), command) << mods << " " << key;
     EXPECT_EQ(notBuiltMessage(4868), "The command \"Create Page...\" is not available in this version.");
+}
+
+TEST(ViewCommandTable, EveryKeyRunsACommandOfTheTable) {
+    for (const viewAccelerator& a : viewAccelerators())
+        EXPECT_NE(findViewCommand(a.command), nullptr)
+            << "modifiers " << a.modifiers << " key " << a.key << ": " << a.command << " has no row";
+    const viewCommand* recent = findViewCommand(viewCommandOfKey(keymod::ctrl, 'R'));
+    ASSERT_NE(recent, nullptr);
+    EXPECT_STREQ(recent->text, "Recent Parts");
+    EXPECT_EQ(recent->runner, commandRunner::view) << "the frame offers the parts";
+    EXPECT_EQ(viewCommandOfKey(0, 'R'), 4363) << "R alone rotates";
+}
+
+TEST_F(viewCommandsTest, RecentPartsWaitsForAPartPlacedBefore) {
+    const std::filesystem::path ini = dir.path() / "capture.ini";
+    tsn::test::writeFile(ini, "[PART LIBS]\n");
+    auto oldSink = platform::setMessageBoxSink(
+        [](const platform::MessageBoxRequest& r) { return platform::unattendedAnswer(r); });
+    ASSERT_EQ(coreStartup(ini.string()), 1);
+    EXPECT_FALSE(enabled(33089)) << "nothing placed yet";
+    recentParts().add("R");
+    EXPECT_TRUE(enabled(33089));
+    EXPECT_FALSE(viewCommandState(33089, nullptr, {}).enabled) << "no window to place into";
+    EXPECT_EQ(runViewCommand(*view, 33089), commandResult::unknown) << "the frame's, not the view's";
+    coreShutdown();
+    platform::setMessageBoxSink(oldSink);
 }
 
 TEST_F(viewCommandsTest, RulesFollowThePageTheSelectionAndTheSettings) {

@@ -11,6 +11,8 @@
 #include "capture/string_table.h"
 #include "capture/zpath.h"
 
+#include "platform/paths.h"
+
 #include <strings.h>
 
 #include <algorithm>
@@ -61,6 +63,11 @@ void fillCombo(dialog& d, int id, const std::vector<std::string>& items, const s
     d.controls().touch(id);
 }
 
+// A path as this system writes it: designs of older versions hold backslashes.
+std::string platformPath(const std::string& path) {
+    return path.empty() ? path : platform::toNativePath(path).string();
+}
+
 } // namespace
 
 void registerFpgaSettingStrings() {
@@ -99,7 +106,7 @@ void mgrFPGASettings::applyEnabling() {
 int mgrFPGASettings::onInitDialog() {
     registerFpgaSettingStrings();
     if (!record_.path.empty())
-        setItemText(fpgaid::path, zpath(record_.path).abbreviate(25, nullptr));
+        setItemText(fpgaid::path, platformPath(zpath(record_.path).abbreviate(25, nullptr)));
     std::vector<std::string> families = families_;
     std::string family = families.empty() ? std::string() : families.front();
     const bool xilinx = strcasecmp(record_.target.c_str(), "XILINX") == 0;
@@ -121,7 +128,7 @@ int mgrFPGASettings::onInitDialog() {
     checkButton(fpgaid::timing, mode == 2);
     checkButton(fpgaid::userFile, mode == 3);
     checkButton(fpgaid::xblox, mode == 4);
-    setItemText(fpgaid::fileName, record_.netlistFile);
+    setItemText(fpgaid::fileName, platformPath(record_.netlistFile));
     checkButton(fpgaid::implemented, record_.target.empty() ? 0 : 1);
     applyEnabling();
     return 0;
@@ -169,7 +176,7 @@ int mgrFPGASettings::onButton(int id) {
             record_.mode = 4;
         else if (isButtonChecked(fpgaid::userFile)) {
             record_.mode = 3;
-            record_.netlistFile = file.substr(0, 259);
+            record_.netlistFile = platformPath(file).substr(0, 259);
         }
         return 1;
     }

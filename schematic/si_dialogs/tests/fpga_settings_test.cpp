@@ -5,6 +5,7 @@
 #include "capture/zpath.h"
 
 #include "platform/message_box.h"
+#include "platform/paths.h"
 #include <tsn_test/support.h>
 
 #include "example_design.h"
@@ -94,6 +95,46 @@ TEST(FpgaSettings, OkTakesTheChoiceAndAUserFileNeedsAName) {
     EXPECT_EQ(other.target, "XILINX");
 }
 
+TEST(FpgaSettings, PathsShowAndAreStoredWithThisSystemsSeparator) {
+    // Designs of older versions hold their paths with backslashes.
+    fpgaScope scope;
+    const struct {
+        const char* owner;
+        const char* file;
+        const char* ownerShown;
+        const char* fileShown;
+    } cases[] = {
+        {"\\d\\fpga\\design.sch", "..\\xnf\\top.xnf", "/d/fpga/design.sch", "../xnf/top.xnf"},
+        {"/d/fpga/design.sch", "/d/xnf/top.xnf", "/d/fpga/design.sch", "/d/xnf/top.xnf"},
+        {"\\projects\\board\\fpga\\design.sch", "xnf\\top.xnf", "/.../fpga/design.sch", "xnf/top.xnf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.owner);
+        fpgaSettings record{"XILINX", "XC4000", 3, c.file, c.owner};
+        std::string owner, file;
+        scope.host.push([&](dialog& d) {
+            owner = d.controls().at(fpgaid::path).text;
+            file = d.getItemText(fpgaid::fileName);
+            d.command(dlgid::ok);
+        });
+        mgrFPGASettings dlg(record, families);
+        ASSERT_EQ(dlg.run(), dlgid::ok);
+        EXPECT_EQ(owner, c.ownerShown);
+        EXPECT_EQ(file, c.fileShown);
+        EXPECT_EQ(record.netlistFile, c.fileShown) << "stored as shown";
+    }
+    // A name typed or chosen with backslashes is stored with the separator too.
+    fpgaSettings typed{"XILINX", "XC4000", 1, "", ""};
+    scope.host.push([](dialog& d) {
+        d.command(fpgaid::userFile);
+        d.setItemText(fpgaid::fileName, "sim\\top.xnf");
+        d.command(dlgid::ok);
+    });
+    mgrFPGASettings dlg(typed, families);
+    ASSERT_EQ(dlg.run(), dlgid::ok);
+    EXPECT_EQ(typed.netlistFile, "sim/top.xnf");
+}
+
 TEST(FpgaSettings, TheDesignKeepsItsImplementationAndNetlistMode) {
     fpgaScope scope;
     tsn::test::TempDir dir{"capture-fpga-"};
@@ -153,7 +194,8 @@ TEST(FpgaSettings, ASheetUnderAnFpgaDesignEditsTheSettingsOfThatDesign) {
     const int changed = editFpgaSettings(*sheet.root, {});
     sheet.root->parent = nullptr;
     EXPECT_EQ(changed, 1);
-    EXPECT_EQ(opened.path, zpath(top.root->filePath).abbreviate(25, nullptr)) << "the FPGA design's settings";
+    EXPECT_EQ(opened.path, platform::toNativePath(zpath(top.root->filePath).abbreviate(25, nullptr)).string())
+        << "the FPGA design's settings";
     EXPECT_EQ(opened.implemented, 0) << "the sheet has no implementation of its own";
     EXPECT_EQ(sheet.root->implementation(), nullptr);
     ASSERT_NE(top.root->implementation(), nullptr);

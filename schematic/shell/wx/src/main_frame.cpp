@@ -12,9 +12,12 @@
 #include "capture/error_reporter.h"
 #include "capture/schitem.h"
 #include "capture/schematic.h"
+#include "capture/mrp_list.h"
+#include "capture/panes/part_choosers.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/frame_switches.h"
 #include "capture/shell/part_drop.h"
+#include "capture/shell/recent_parts.h"
 #include "capture/shell/msg_view_pane.h"
 #include "capture/shell/simulation_flow.h"
 #include "capture/sim_dialogs/bias_commands.h"
@@ -91,6 +94,13 @@ const viewMenuTitle viewMenuTitles[] = {{viewMenu::edit, "&Edit"},         {view
 // status bar's.
 bool isFrameCommand(int id) {
     switch (id) {
+    case framecmd::fileNew:
+    case framecmd::fileOpen:
+    case framecmd::fileClose:
+    case framecmd::editLabelTemplate:
+    case switchcmd::autoRepeat:
+    case switchcmd::autoRefDes:
+    case switchcmd::autoWireLabels:
     case framecmd::fileSave:
     case framecmd::fileSaveAs:
     case framecmd::windowNew:
@@ -345,6 +355,17 @@ CChildFrame::CChildFrame(CMainFrame* parent, CVschedDoc& document)
     parent->documents().AddPage(this, title_, true);
 }
 
+void CChildFrame::placeRecentPart() {
+    mgrMRUPart chooser(recentParts().names(), [this](const std::string& name) {
+        if (!input_ || !input_->placePart(name))
+            errorReporter::showError(choosermsg::partNotFound);
+    });
+    // Browse... asks for any part of the libraries, as Get New Part does.
+    if (chooser.runAndPlace() == choosermsg::browseResult)
+        runCommand(choosermsg::browseResult);
+    updateTitle();
+}
+
 CChildFrame::~CChildFrame() {
     panTimer_.Stop();
     view_->attach(nullptr);
@@ -403,6 +424,11 @@ bool CChildFrame::runCommand(int command) {
     if (input_ && viewCommandState(command, view_.get(), facts, true, true).enabled &&
         input_->runCommand(command)) {
         commandDone(command);
+        return true;
+    }
+    if (command == framecmd::recentParts) {
+        if (viewCommandState(command, view_.get(), facts, true, true).enabled)
+            placeRecentPart();
         return true;
     }
     if (isFrameCommand(command))

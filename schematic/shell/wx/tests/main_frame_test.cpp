@@ -3,11 +3,14 @@
 // the frame's page and zoom commands change the view; the exit command closes everything.
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/wx_dialog_host.h"
+#include "capture/mrp_list.h"
+#include "capture/panes/part_choosers.h"
 #include "capture/schematic.h"
 #include "capture/sheet_dialogs/window_options.h"
 #include "capture/shell/document_area.h"
 #include "capture/shell/main_frame.h"
 #include "capture/shell/msg_view_pane.h"
+#include "capture/shell/recent_parts.h"
 #include "capture/shell/wx_status_bar.h"
 #include "capture/wx_draw_window.h"
 
@@ -33,6 +36,7 @@
 #include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <wx/aui/framemanager.h>
@@ -370,6 +374,69 @@ TEST_F(frameTest, InputReachesTheHandlerThenTheKeyTable) {
     platform::setMessageBoxSink(oldSink);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("Create Page"), std::string::npos) << boxes[0];
+
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settleWindows();
+    app.setHost(nullptr);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(frameTest, CtrlROffersTheRecentlyPlacedPartsAndPlacesTheOneTaken) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    installWxDialogs();
+    CVschedApp app;
+    tsn::test::TempDir dir;
+    CMainFrame* frame = openPreampFrame(app, dir);
+    ASSERT_NE(frame, nullptr);
+    CChildFrame* child = frame->activeChild();
+    ASSERT_NE(child, nullptr);
+    struct placer : windowInputHandler {
+        std::vector<std::string> placed;
+        bool placePart(const std::string& name) override {
+            placed.push_back(name);
+            return true;
+        }
+    };
+    auto handler = std::make_unique<placer>();
+    placer* seen = handler.get();
+    child->setInputHandler(std::move(handler));
+    recentParts().add("LM358");
+    recentParts().add("R");
+    child->drawWindow().SetFocus();
+    settleWindows();
+    // The chooser opens when the key arrives: a timer looks for it until it is there.
+    std::vector<std::string> offered;
+    int ticks = 0;
+    wxTimer driver;
+    driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxDialog* window = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
+                window = d;
+        if (!window) {
+            if (++ticks > 200)
+                driver.Stop();
+            return;
+        }
+        driver.Stop();
+        settleWindows(5);
+        if (auto* list = dynamic_cast<wxItemContainer*>(window->FindWindow(chooserid::recentCombo)))
+            for (unsigned i = 0; i < list->GetCount(); ++i)
+                offered.push_back(list->GetString(i).utf8_string());
+        saveScreenshot(*window, tsn::test::artefactDir() / "nimbcapture_recent_parts.png");
+        wxCommandEvent ok(wxEVT_BUTTON, dlgid::ok);
+        wxWindow* button = window->FindWindow(dlgid::ok);
+        ok.SetEventObject(button);
+        button->ProcessWindowEvent(ok);
+    });
+    driver.Start(50);
+    wxUIActionSimulator input;
+    input.Char('R', wxMOD_CONTROL);
+    settleWindows();
+    ASSERT_GE(offered.size(), 2u) << "the chooser did not open";
+    EXPECT_EQ(offered[0], "R") << "the newest first";
+    EXPECT_EQ(offered[1], "LM358");
+    EXPECT_EQ(seen->placed, std::vector<std::string>{"R"});
 
     frame->ProcessCommand(toolkitId(framecmd::appExit));
     settleWindows();

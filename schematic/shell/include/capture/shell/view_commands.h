@@ -67,7 +67,8 @@ enum class updateRule {
     layoutCmd,
     pkgDef,
     optParams,
-    pageSize
+    pageSize,
+    recentParts // the recently placed parts list holds a part
 };
 
 // Where a command sits in the menu bar; `none` for the toolbar's and the status bar's

@@ -82,6 +82,7 @@ inline constexpr int markerColor = 33213;           // Markers > Marker Color: t
 inline constexpr int recentFirst = 57616;           // the File menu's recent files, 57616 ... 57619
 inline constexpr int editLabelTemplate = 4878;      // Ctrl+Shift+L: Options > Auto-Naming of the active window
 inline constexpr int autoNaming = 5381;             // Options > Auto-Naming (the editor's command)
+inline constexpr int recentParts = 33089;           // the recently placed parts offered to place again
 } // namespace framecmd
 
 // The toolkit's menu id of a command number, and back.
@@ -126,6 +127,8 @@ public:
     // Turns a window that was just opened to a page at once, instead of to the first page at
     // its first paint (a companion request shows its hits there).
     int showPageNow(int number);
+    // Recent Parts: the recently placed parts offered; the one chosen follows the pointer.
+    void placeRecentPart();
 
 private:
     void onCommand(wxCommandEvent& event);
