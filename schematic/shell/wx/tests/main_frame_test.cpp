@@ -91,6 +91,24 @@ void settleWindows(int rounds = 30) {
     }
 }
 
+// The modal dialog open now, or null.
+wxDialog* openModalDialog() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
+            return d;
+    return nullptr;
+}
+
+// Waits for a modal dialog to open (about a second and a half at most).
+wxDialog* waitForModalDialog() {
+    wxDialog* window = nullptr;
+    for (int i = 0; i < 50 && !window; ++i) {
+        settleWindows(2);
+        window = openModalDialog();
+    }
+    return window;
+}
+
 bool isClearInk(colorref a, colorref b) {
     const int d = std::abs(int(a & 0xff) - int(b & 0xff)) + std::abs(int((a >> 8) & 0xff) - int((b >> 8) & 0xff)) +
                   std::abs(int((a >> 16) & 0xff) - int((b >> 16) & 0xff));
@@ -409,10 +427,7 @@ TEST_F(frameTest, CtrlROffersTheRecentlyPlacedPartsAndPlacesTheOneTaken) {
     int ticks = 0;
     wxTimer driver;
     driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        wxDialog* window = nullptr;
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
-                window = d;
+        wxDialog* window = openModalDialog();
         if (!window) {
             if (++ticks > 200)
                 driver.Stop();
@@ -650,13 +665,7 @@ TEST_F(frameTest, ConfigureLayoutEditorOpensConfigureTools) {
     std::string caption;
     std::vector<std::string> formats;
     wxTheApp->CallAfter([&] {
-        wxDialog* window = nullptr;
-        for (int i = 0; i < 50 && !window; ++i) {
-            settleWindows(2);
-            for (wxWindow* w : wxTopLevelWindows)
-                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
-                    window = d;
-        }
+        wxDialog* window = waitForModalDialog();
         if (!window)
             return;
         settleWindows(5);
@@ -771,13 +780,7 @@ std::vector<tileRect> screenRects(CMainFrame& frame, CVschedDoc& document) {
 // button checked at the start are noted.
 void answerArrangeDialog(int radio, std::string& caption, bool& horizontalFirst) {
     wxTheApp->CallAfter([radio, &caption, &horizontalFirst] {
-        wxDialog* window = nullptr;
-        for (int i = 0; i < 50 && !window; ++i) {
-            settleWindows(2);
-            for (wxWindow* w : wxTopLevelWindows)
-                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
-                    window = d;
-        }
+        wxDialog* window = waitForModalDialog();
         if (!window)
             return;
         settleWindows(5);
