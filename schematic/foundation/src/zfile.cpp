@@ -559,6 +559,9 @@ int zfile::backupTo(const zpath& folder) {
         std::string notice = folder.isNotEmpty() ? folder.nativePath().string() + ". " : std::string();
         platform::logLine(notice + "Saving to " + fallback.nativePath().string());
     }
+    // The folder as it is spelt on the disk: a "backup" folder serves for "BACKUP".
+    if (const auto onDisk = platform::resolveIgnoringCase(chosen.nativePath()))
+        chosen.constructNormalized(platform::toStoredPath(*onDisk));
     zpath backup = path_.inDirectory(chosen);
     if (backup.equals(path_))
         return fileErr::cannotOpen;

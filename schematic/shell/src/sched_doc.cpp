@@ -41,6 +41,10 @@ bool CVschedDoc::OnNewDocument() {
     auto design = std::make_unique<schematic>();
     // An untitled design has no file to write yet, which createNew answers; it is usable.
     (void)design->createNew(nullptr);
+    // A new design starts with its first page (with the configured title block), so that the
+    // designer can draw at once; the design is not modified by it.
+    if (design->pageCount() < 1 && !design->insertPage(1, nullptr))
+        return false;
     design_ = std::move(design);
     path_.clear();
     log_->setDesign("");

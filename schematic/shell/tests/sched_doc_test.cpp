@@ -185,6 +185,31 @@ TEST_F(openTest, TheApplicationOpensEachFileOnceAndReplacesTheUntitledStart) {
     EXPECT_TRUE(app.documents().empty());
 }
 
+// The untitled design of the start-up and every File New design have a first page to draw on,
+// are not modified by it, and Save As writes that page.
+TEST_F(openTest, ANewDesignHasItsFirstPageAndSaveAsWritesIt) {
+    ASSERT_EQ(coreStartup(""), 1);
+    CVschedApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_NE(app.onFileNew(), nullptr);
+    ASSERT_EQ(app.documents().size(), 2u);
+    for (const auto& doc : app.documents()) {
+        schematic* design = doc->getSchematic();
+        ASSERT_NE(design, nullptr);
+        EXPECT_EQ(design->pageCount(), 1);
+        page* first = nullptr;
+        EXPECT_EQ(design->getPage(1, &first), 0);
+        EXPECT_NE(first, nullptr) << "page 1 is loaded";
+        EXPECT_FALSE(doc->isModified()) << "a new page alone is no change to save";
+    }
+    const std::filesystem::path saved = dir.path() / "new.sch";
+    ASSERT_EQ(app.documents().back()->save(saved.string()), 0);
+    const auto check = capture::test::checkSchematicFile(saved);
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    EXPECT_EQ(check.output.substr(0, 4), "1 0 ") << check.output;
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
 TEST_F(openTest, TheSymSwitchStartsThePartEditorOnTheLibraryNamedInPlaceOfAnUntitledSchematic) {
     ASSERT_EQ(coreStartup(""), 1);
     std::vector<std::string> started;
