@@ -2,6 +2,8 @@
 // chosen from the Edit menu, the mouse pressed, dragged and let go, Escape and another command in
 // the middle of a gesture, Ctrl+Z, Ctrl+S and Ctrl+F; each saved board is read back by the record
 // format's independent reader and the editing tests' reader of our own outside the suite.
+#include "saved_board.h"
+
 #include "pcb/dialogs/text_edit.h"
 #include "pcb/dialogs/wx/layout_dialog_window.h"
 #include "pcb/edit/wx/edit_dialog_window.h"
@@ -34,10 +36,10 @@
 #include <tsn_test/support.h>
 
 #include <wx/app.h>
+#include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
-#include <wx/combobox.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -138,21 +140,8 @@ protected:
         sim.Char(code, modifiers);
         letToolsSettle();
     }
-    // The board as saved: the reader of the record format checks its framing, and the editing
-    // tests' reader answers `expression` over it (`b`).
-    std::string saved(const std::string& expression) {
-        const auto framing = tsn::test::runTool(
-            {tsn::test::pythonProgram(),
-             (tsn::test::projectDir() / "boarddb/files/tests/record_fixture.py").string(), "decode", board});
-        EXPECT_EQ(framing.exitCode, 0) << framing.output;
-        const std::string script = "import sys\nsys.path.insert(0, sys.argv[1])\nimport board_records\n"
-                                   "b = board_records.read(sys.argv[2])\nprint(" +
-                                   expression + ")\n";
-        const auto r = tsn::test::runTool({tsn::test::pythonProgram(), "-c", script,
-                                           (tsn::test::projectDir() / "layout/edit/tests").string(), board});
-        EXPECT_EQ(r.exitCode, 0) << r.output;
-        return r.output;
-    }
+    // The board as saved, as the readers outside the suite see it.
+    std::string saved(const std::string& expression) { return savedBoard(board, expression); }
     void shot(const std::string& name) {
         wxWindow& w = engineWindow();
         const wxSize size = w.GetClientSize();
