@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     struct Growth {
         int32_t components = 0;
         double ms = 0;
-    } halfRouted, across;
+    } halfRouted, across, largeGround;
     for (int i = 1; i < argc; ++i) {
         // "c<n>": n components sharing their footprints, each with four user attributes, half of
         // the unrouted connections routed half way and vias on a third of the routed tracks;
@@ -104,8 +104,12 @@ int main(int argc, char** argv) {
         // "r<n>": n components as for "c<n>", but half of every net's links routed in full
         // (through a via at a third of the bends), each pad linked to one of the six before it
         // along the board, so that routes branch, skip pads and cross one another.
-        if (argv[i][0] == 'c' || argv[i][0] == 'r') {
-            const bool acrossBoard = argv[i][0] == 'r';
+        // "g<n>": n components as for "c<n>", two in three pads on nets, an eighth of them on
+        // ground, and half of every net's links routed from neighbour to neighbour: ground's
+        // routed pieces are joined one after another by the minimum connections.
+        const char kind = argv[i][0];
+        if (kind == 'c' || kind == 'r' || kind == 'g') {
+            const bool acrossBoard = kind == 'r';
             const int32_t comps = int32_t(std::strtol(argv[i] + 1, nullptr, 10));
             CreateDatabase("bench.qel");
             DbInit();
@@ -115,26 +119,36 @@ int main(int argc, char** argv) {
                                            .halfRoutedShare = 0.5,
                                            .viaShare = 0.3,
                                            .attributesPerComponent = 4};
-            if (acrossBoard) {
+            if (kind != 'c') {
                 shape.routedShare = 0.5;
                 shape.routeAnyNet = true;
                 shape.halfRoutedShare = 0;
-                shape.linkReach = 6;
+                shape.linkReach = acrossBoard ? 6 : 1;
+            }
+            if (kind == 'g') {
+                // Fewer pads on nets, so that the largest board stays below the connection limit
+                // and the pads grow with the components.
+                shape.netShare = 0.65;
+                shape.groundShare = 0.125;
             }
             const ratsnest_gen::GeneratedBoard board = ratsnest_gen::generateBoard(shape);
-            const char* what =
-                acrossBoard ? "TraceAllReconn half routed across" : "TraceAllReconn half-routed";
-            const double ms = timeWholeDesign(what, acrossBoard ? "routed-across board" : "half-routed board",
-                                              comps, board.padsOnNets);
-            Growth& g = acrossBoard ? across : halfRouted;
+            const char* what = kind == 'r'   ? "TraceAllReconn half routed across"
+                               : kind == 'g' ? "TraceAllReconn large ground"
+                                             : "TraceAllReconn half-routed";
+            const char* boardName = kind == 'r'   ? "routed-across board"
+                                    : kind == 'g' ? "large-ground board"
+                                                  : "half-routed board";
+            if (kind == 'g')
+                tsn::bench::report(boardName, comps, "ground pads", double(board.netPads[0].size()), "pads");
+            const double ms = timeWholeDesign(what, boardName, comps, board.padsOnNets);
+            Growth& g = kind == 'r' ? across : kind == 'g' ? largeGround : halfRouted;
             if (g.components == 0) {
                 g = {comps, ms};
             } else {
                 tsn::bench::report(what, comps, "growth", ms / g.ms, "x");
                 tsn::bench::report(what, comps, "size growth", double(comps) / g.components, "x");
             }
-            tsn::bench::report(acrossBoard ? "routed across" : "half-routed", comps, "peak",
-                               tsn::bench::peakMemoryMiB(), "MiB");
+            tsn::bench::report(boardName, comps, "peak", tsn::bench::peakMemoryMiB(), "MiB");
             DeleteActiveDatabase();
             continue;
         }
