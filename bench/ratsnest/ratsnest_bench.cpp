@@ -14,6 +14,7 @@
 #include "boarddb/record_kinds.h"
 #include "tsn_bench/bench_support.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -69,6 +70,26 @@ uint64_t resultDigest() {
     return d;
 }
 
+// The length of every unrouted stretch in mils: the same for every choice between equally near
+// copper, so it shows that a change made for speed still joins the nearest copper.
+double unroutedMils() {
+    DbRec h;
+    DbGet(&h);
+    double length = 0;
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    for (int32_t id = 1; id <= h.connCount; ++id) {
+        ConnGet(id, r.data());
+        for (int32_t i = 0, n = getField(r.data(), ConnRec::cornerCount); i + 1 < n; ++i) {
+            const uint8_t* a = element(r.data(), ConnRec::corners, i);
+            const uint8_t* b = element(r.data(), ConnRec::corners, i + 1);
+            if (getField(a, ConnCorner::layer) == 0)
+                length += std::hypot(double(getField(b, ConnCorner::x) - getField(a, ConnCorner::x)),
+                                     double(getField(b, ConnCorner::y) - getField(a, ConnCorner::y)));
+        }
+    }
+    return length * h.inchesPerBase * 1000;
+}
+
 // Reports the board's size, times TraceAllReconn and returns its CPU time in ms.
 double timeWholeDesign(const char* what, const char* board, long long size, int32_t padsOnNets) {
     DbRec h;
@@ -82,6 +103,7 @@ double timeWholeDesign(const char* what, const char* board, long long size, int3
     const double cpuMs = double(std::clock() - cpuStart) * 1000 / CLOCKS_PER_SEC;
     tsn::bench::report(what, size, "time", ms, "ms");
     tsn::bench::report(what, size, "result digest", double(resultDigest() % 1000000007), "");
+    tsn::bench::report(what, size, "unrouted length", unroutedMils(), "mil");
     // CPU time: what counts on a shared machine, where the wall clock also holds waits.
     tsn::bench::report(what, size, "cpu", cpuMs, "ms");
     return cpuMs;
