@@ -38,14 +38,6 @@ namespace {
 
 using namespace boarddb;
 
-std::string shapelyCheck(const std::filesystem::path& folder) {
-    const auto file = folder / "placement.txt";
-    std::ofstream(file) << describePlacement();
-    return tsn::test::runTool({tsn::test::pythonProgram(),
-                               (tsn::test::sourceDir() / "placement_check.py").string(), file.string()})
-        .output;
-}
-
 class FlowPlacement : public PlacementFixture {
 protected:
     void openCopy(const std::filesystem::path& board) {
