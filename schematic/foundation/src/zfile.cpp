@@ -560,9 +560,7 @@ int zfile::backupTo(const zpath& folder) {
         platform::logLine(notice + "Saving to " + fallback.nativePath().string());
     }
     // The folder as it is spelt on the disk: a "backup" folder serves for "BACKUP".
-    if (const auto onDisk = platform::resolveIgnoringCase(chosen.nativePath()))
-        chosen.constructNormalized(platform::toStoredPath(*onDisk));
-    zpath backup = path_.inDirectory(chosen);
+    zpath backup = path_.inDirectory(chosen.onDisk());
     if (backup.equals(path_))
         return fileErr::cannotOpen;
 
