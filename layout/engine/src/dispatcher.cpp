@@ -31,6 +31,8 @@ namespace {
 EngineServices defaultServices;
 EngineServices* installedServices = nullptr;
 DispatchState dispatch;
+// Set while a DesignerCancel lives.
+bool gestureCancel = false;
 
 EngineWindow* win() {
     return engine().currentWindow;
@@ -385,9 +387,11 @@ int uigraph_initMenu(int c) {
     EngineState& e = engine();
     EngineWindow* w = win();
     const Preferences& p = preferences();
+    const bool heldParts =
+        w && (w->tool == tool::Component ||
+              (w->tool == tool::Component2 && (w->mode == ModePlace || p.ALLOW_COMP_EDITS == 1)));
     if (command == cmd::Cancel && w && w->operationActive == 0 && !(w->flags & 0x200) &&
-        (w->tool == tool::Component || w->tool == tool::Text || w->tool == tool::Obstacle ||
-         (w->tool == tool::Component2 && (w->mode == ModePlace || p.ALLOW_COMP_EDITS == 1))) &&
+        (w->tool == tool::Text || w->tool == tool::Obstacle || (heldParts && !gestureCancel)) &&
         e.toolCallback)
         e.toolCallback(cmd::Pick);
     if (e.toolCallback && !(win() && win()->mode == ModeDensity && win()->tool == tool::Dimension)) {
@@ -406,6 +410,15 @@ int uigraph_initMenu(int c) {
     if (r == 0 && command == cmd::Cancel)
         r = 1;
     return r;
+}
+
+DesignerCancel::DesignerCancel() : outer_(!gestureCancel) {
+    gestureCancel = true;
+}
+
+DesignerCancel::~DesignerCancel() {
+    if (outer_)
+        gestureCancel = false;
 }
 
 int uigraph_sendCommand(int command) {

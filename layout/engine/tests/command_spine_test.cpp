@@ -234,6 +234,39 @@ TEST_F(CommandSpine, DispatcherAnswersCancelAndReportsWhatNothingHandles) {
     EXPECT_EQ(host->window().mode, pcb::ModeArtwork) << "placement returns to the editing mode it left";
 }
 
+// A cancel the tools send first drops a part that is only highlighted (its turn is kept); the
+// designer's own cancel lets it go with nothing dropped. Texts and shapes are dropped either way.
+TEST_F(CommandSpine, OnlyTheDesignersCancelLetsAHighlightedPartGoUndropped) {
+    static std::vector<int> seen;
+    pcb::engine().toolCallback = [](int c) {
+        seen.push_back(c);
+        return c == pcb::cmd::Cancel ? 1 : 0;
+    };
+    struct Case {
+        int tool;
+        bool designers;
+        std::vector<int> offered;
+    } cases[] = {
+        {pcb::tool::Component, false, {pcb::cmd::Pick, pcb::cmd::Cancel}},
+        {pcb::tool::Component, true, {pcb::cmd::Cancel}},
+        {pcb::tool::Text, true, {pcb::cmd::Pick, pcb::cmd::Cancel}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tool) + (c.designers ? " designer's" : " tool's"));
+        seen.clear();
+        host->window().tool = c.tool;
+        host->window().operationActive = 0;
+        if (c.designers) {
+            pcb::DesignerCancel designers;
+            host->command(pcb::cmd::Cancel);
+        } else {
+            host->command(pcb::cmd::Cancel);
+        }
+        EXPECT_EQ(seen, c.offered);
+    }
+    pcb::engine().toolCallback = nullptr;
+}
+
 TEST_F(CommandSpine, PickCyclingTriesEveryKindThenBeepsAndKeepsTheTool) {
     openAmplifier();
     ASSERT_EQ(pcb::preferences().AUTOTOOL, 1);
