@@ -273,6 +273,49 @@ TEST_F(ToolWalk, EscapeOrAnotherToolInTheMiddleOfAGestureLeavesTheBoardAsItWas) 
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
+// A part picked in the design view (highlighted, or carried with Move On/Off), turned with R and
+// let go with Escape is back where it was and as it was: the turn belongs to the gesture that
+// Escape takes back. A click on empty board instead drops the part turned.
+TEST_F(ToolWalk, EscapeAfterATurnLeavesThePartAsItWasAndAClickElsewhereKeepsTheTurn) {
+    TSN_REQUIRE_PYTHON("struct");
+    const auto partRecord = [] {
+        std::vector<uint8_t> c(boarddb::CompRec::size);
+        CompGet(1, c.data());
+        return c;
+    };
+    const std::vector<uint8_t> was = partRecord();
+    const Place at = componentAt(1);
+    const wxPoint part = pixelOf(at.x, at.y);
+    const std::string savedBefore = saved("b['comps'][0]");
+
+    for (const bool carried : {false, true}) {
+        SCOPED_TRACE(carried ? "carried" : "picked");
+        click(part);
+        ASSERT_GE(AltGetDepth(), 1) << "the click picked the part";
+        if (carried)
+            menu(33161); // Move On\Off from the part's context menu
+        moveTo(part + wxPoint(40, 30));
+        key('r');
+        moveTo(part + wxPoint(60, 30));
+        shot(carried ? "edit_walk_part_carried_turned.png" : "edit_walk_part_turned.png");
+        key(WXK_ESCAPE);
+        EXPECT_EQ(AltGetDepth(), 0) << "Escape let the part go";
+        EXPECT_EQ(partRecord(), was) << "the part is where and as it was";
+    }
+    shot("edit_walk_part_escaped.png");
+    key('s', wxMOD_CONTROL);
+    EXPECT_EQ(saved("b['comps'][0]"), savedBefore);
+
+    click(part);
+    key('r');
+    const wxSize view = engineWindow().GetClientSize();
+    click(wxPoint(std::min(part.x + 300, view.x - 10), std::min(part.y + 200, view.y - 10)));
+    EXPECT_EQ(AltGetDepth(), 0) << "the click dropped the part";
+    key('s', wxMOD_CONTROL);
+    EXPECT_EQ(saved("b['comps'][0]['rot']"), "5400\n") << "the dropped part keeps its turn";
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
 TEST_F(ToolWalk, ATextAddedThroughItsDialogIsPlacedByAClickAndSaved) {
     TSN_REQUIRE_PYTHON("struct");
     std::string title;
