@@ -1,5 +1,5 @@
-#include "pcb/dialogs/back_annotate.h"
 #include "pcb/shell/document.h"
+#include "pcb/dialogs/back_annotate.h"
 #include "pcb/shell/pane_places.h"
 #include "pcb/shell/price_and_order.h"
 
@@ -405,9 +405,13 @@ int CPCBEditorDoc::runCommand(int id) {
         backAnnotate();
         return 1;
     case ui::LayerStackup:
-        // The stack-up editor edits the active design in place, in an edit level of its own.
-        if (designOpen())
-            launchLayerStackEditor(nullptr, 1, nullptr);
+        // The stack-up editor edits the active design in place, in an edit level of its own; its
+        // OK asks whether the analyzer is to look at the changed stack-up first.
+        if (designOpen()) {
+            launchLayerStackEditor(LoadFilename, 1, &promptAnalyzeDesign);
+            if (frame_)
+                frame_->refreshDisplayBar(true);
+        }
         return 1;
     case ui::PriceAndOrder:
         // The wizard's "Open Errors Pane" closes it and shows the Errors pane.
@@ -613,8 +617,19 @@ int runSchematicProgram(const std::vector<std::string>& arguments) {
     return 0;
 }
 
-int promptAnalyzeDesign(int, int, int, int, int) {
-    return 0;
+int promptAnalyzeDesign(int copperLayers, int topMask, int bottomMask, int topLegend, int bottomLegend) {
+    CMainFrame* frame = UGetMainFrame();
+    if (!frame || !designOpen())
+        return 0;
+    platform::MessageBoxRequest question;
+    question.text = documentText(1196);
+    question.caption = "NimbPCB";
+    question.buttons = platform::MbButtons::YesNo;
+    question.icon = platform::MbIcon::Question;
+    if (platform::messageBox(question) != platform::MbResult::Yes)
+        return 0;
+    runAnalyzeDesign(frame->host(), copperLayers, topMask, bottomMask, topLegend, bottomLegend);
+    return 1;
 }
 
 } // namespace pcb

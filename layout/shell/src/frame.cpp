@@ -1,7 +1,12 @@
 #include "pcb/shell/frame.h"
 
 #include "pcb/shell/hooks.h"
+#include "pcb/shell/price_and_order.h"
 #include "pcb/shell/vendor_settings.h"
+
+#include "pcb/dialogs/about.h"
+#include "pcb/dialogs/design_rules.h"
+#include "pcb/dialogs/print_setup.h"
 
 #include "pcb/commands.h"
 #include "pcb/engine_state.h"
@@ -60,6 +65,10 @@ CMainFrame::CMainFrame(ShellHost& host, bool debugExport)
         document_.addView(&tabView_.view(i));
     installShapeSheet(true);
     installViaChooser(true);
+    // The rules sheet asks whether the analyzer is to look at changed rules, when it has a
+    // manufacturing preset to compare them with.
+    dialogs::setAnalyzerPrompt(
+        [] { return analysisPresetAvailable() ? promptAnalyzeDesign(-1, -1, -1, -1, -1) : 0; });
 }
 
 CMainFrame::~CMainFrame() {
@@ -69,6 +78,7 @@ CMainFrame::~CMainFrame() {
         registerMainFrame(nullptr);
         installShapeSheet(false);
         installViaChooser(false);
+        dialogs::setAnalyzerPrompt(nullptr);
     }
 }
 
@@ -87,14 +97,12 @@ int CMainFrame::runCommand(int id) {
     if (const FrameCommand* c = findFrameCommand(id))
         return tableCommand(*c);
     switch (id) {
-    case ui::About: {
-        platform::MessageBoxRequest about;
-        about.caption = "About NimbPCB";
-        about.text = "NimbPCB " + backstageVersionLine() + "\n" + backstageNoticeLine();
-        about.icon = platform::MbIcon::Information;
-        platform::messageBox(about);
+    case ui::About:
+        dialogs::RunAbout(host_.layoutDialogs(), backstageVersionLine() + ". " + backstageNoticeLine());
         return 1;
-    }
+    case ui::PrintSetup:
+        dialogs::RunPrintSetup(host_.layoutDialogs());
+        return 1;
     case ui::Help:
         m_helpManager.openDocument(ui::Help, host_);
         return 1;
@@ -174,6 +182,7 @@ FrameState CMainFrame::frameState(int id) {
         return frameCommandState(*c, commandFacts(ruleReadsStore(c->rule)));
     switch (id) {
     case ui::About:
+    case ui::PrintSetup:
     case ui::Help:
     case ui::Exit:
         return {true, false};

@@ -491,3 +491,36 @@ TEST(FrameRibbon, OnlyTheFileButtonsTooltipHasAPictureOfTheBackstagesEntries) {
 
 } // namespace
 } // namespace pcbshell
+
+namespace pcbshell {
+namespace {
+
+TEST_F(FrameParts, AboutPrintSetupAndTheAnalyzerQuestionOpenTheirDialogs) {
+    // About is its dialog with the link; Print Setup is reached from the backstage.
+    frame->runCommand(57664);
+    frame->runCommand(57606);
+    EXPECT_EQ(host.dialogHost.shown, (std::vector<std::string>{"About NimbPCB", "Print Setup"}));
+    bool listed = false;
+    for (const pcb::BackstageItem& i : pcb::backstageItems(false))
+        listed |= i.id == 57606;
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(frame->frameState(57606).enabled);
+    // The stack-up editor's and the rules' question: Yes runs the analyzer, No does not.
+    EXPECT_EQ(pcb::promptAnalyzeDesign(4, 1, 1, -1, -1), 0) << "no design, nothing asked";
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(open(board()), 1);
+    host.dialogHost.shown.clear();
+    answers = {platform::MbResult::No, platform::MbResult::Yes};
+    EXPECT_EQ(pcb::promptAnalyzeDesign(4, 1, 1, -1, -1), 0);
+    EXPECT_TRUE(host.dialogHost.shown.empty());
+    EXPECT_EQ(pcb::promptAnalyzeDesign(4, 1, 1, -1, -1), 1);
+    EXPECT_EQ(host.dialogHost.shown, std::vector<std::string>{"Design and Technology Analyzer"});
+    EXPECT_EQ(boxes, (std::vector<std::string>{2, "Parameter changes detected. Run Design Analyzer?"}));
+    // After the stack-up editor the layer lists are told.
+    const int updates = frame->layerListUpdates;
+    frame->runCommand(32855);
+    EXPECT_GT(frame->layerListUpdates, updates);
+}
+
+} // namespace
+} // namespace pcbshell
