@@ -512,6 +512,9 @@ void CPCBEditorDoc::newFromTemplate(const std::string& path) {
 }
 
 void CPCBEditorDoc::afterLoad() {
+    // A design opened anew holds its routing grid as the designer set it; a merge keeps the
+    // doubling the file commands put back.
+    dispatchState().routeGridDoubled = fileState().gridDoubled;
     if (frame_) {
         frame_->refreshDisplayBar(true);
         frame_->showDesignLayout(true, true, true);

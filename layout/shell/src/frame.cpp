@@ -12,6 +12,7 @@
 #include "pcb/engine_state.h"
 #include "pcb/file_commands.h"
 #include "pcb/preferences.h"
+#include "pcb/program_ini.h"
 
 #include "boarddb/args.h"
 #include "boarddb/comp_rec.h"
@@ -72,6 +73,8 @@ CMainFrame::CMainFrame(ShellHost& host, bool debugExport)
 }
 
 CMainFrame::~CMainFrame() {
+    // The colour scheme last loaded or saved is offered again at the next start.
+    UWriteProfileString("PREFERENCES", "COLORSCHEME_FILENAME", preferences().COLORSCHEME_FILENAME);
     SetLockCallback(nullptr);
     m_cursors.clear();
     if (UGetMainFrame() == this) {
