@@ -297,10 +297,16 @@ int CPCBEditorDoc::OnSaveDocument(const std::string& path) {
     if (frame_)
         frame_->emptyPlacementQueue();
     const std::string before = LoadFilename;
+    // The stack-up drawing names the design's file: saved under another name, it names the new one.
+    const bool renamed = !same && !path_.empty();
+    if (renamed)
+        EditStckCompSaveAs(path_.c_str(), path.c_str());
     setName(SaveFilename, path);
     setName(LoadFilename, path);
     const int r = runSaveCommand(filecmd::Save);
     if (r != 1) {
+        if (renamed)
+            EditStckCompSaveAs(path.c_str(), path_.c_str());
         setName(LoadFilename, before);
         return 0;
     }

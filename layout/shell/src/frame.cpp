@@ -73,8 +73,12 @@ CMainFrame::CMainFrame(ShellHost& host, bool debugExport)
 }
 
 CMainFrame::~CMainFrame() {
-    // The colour scheme last loaded or saved is offered again at the next start.
-    UWriteProfileString("PREFERENCES", "COLORSCHEME_FILENAME", preferences().COLORSCHEME_FILENAME);
+    // The colour scheme last loaded or saved is offered again at the next start. Only a change is
+    // written: a key written into a section that had none makes every other key of it read as
+    // empty at the next start.
+    const std::string scheme = preferences().COLORSCHEME_FILENAME;
+    if (UGetProfileString("PREFERENCES", "COLORSCHEME_FILENAME", 513) != scheme)
+        UWriteProfileString("PREFERENCES", "COLORSCHEME_FILENAME", scheme);
     SetLockCallback(nullptr);
     m_cursors.clear();
     if (UGetMainFrame() == this) {

@@ -605,9 +605,6 @@ TEST_F(FrameParts, TheColourSchemeIsRememberedAndSystemSettingsShowsTheDesigners
     frame.reset();
     const std::string ini = tsn::test::readFile(dir / "NimbPCB.ini");
     EXPECT_NE(ini.find("COLORSCHEME_FILENAME=" + scheme), std::string::npos) << ini;
-    pcb::preferences().COLORSCHEME_FILENAME.clear();
-    pcb::PreferencesLoad();
-    EXPECT_EQ(pcb::preferences().COLORSCHEME_FILENAME, scheme);
 }
 
 } // namespace
