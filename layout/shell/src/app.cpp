@@ -13,8 +13,10 @@
 #include "pcb/cleanup/cleanup_route_hooks.h"
 #include "pcb/commands.h"
 #include "pcb/draw/draw_route_hooks.h"
+#include "pcb/drc/drc_driver.h"
 #include "pcb/drc/drc_route_hooks.h"
 #include "pcb/edit/edit_services.h"
+#include "pcb/edit/track_tool.h"
 #include "pcb/engine_host.h"
 #include "pcb/file_commands.h"
 #include "pcb/messages.h"
@@ -23,6 +25,7 @@
 #include "pcb/program_ini.h"
 #include "pcb/route/copy/copy_route_hooks.h"
 #include "pcb/route/edit/route_edit.h"
+#include "pcb/route/interactive/route_edit_hooks.h"
 #include "pcb/route/interactive/route_tool.h"
 
 #include "boarddb/args.h"
@@ -37,14 +40,59 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 namespace pcb {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The subsystems built on the engine: the router and the batch autorouter, interactive editing
-// over them, and the route-mode hooks of drawing, checks, clean-up and pours.
+// Artwork mode's track tool unroutes the drag box as the route tools do (Delete over a box).
+int unrouteTrackBox() {
+    const auto& unroute = routeEditHooks().unrouteArea;
+    return unroute ? unroute(31210) : 0;
+}
+
+void installTrackBoxUnroute(bool on) {
+    TrackOperations& t = trackOperations();
+    if (on && !t.unrouteArea)
+        t.unrouteArea = &unrouteTrackBox;
+    else if (!on && t.unrouteArea == &unrouteTrackBox)
+        t.unrouteArea = nullptr;
+}
+
+// The rule checks as the program's engine services: the design checks (spacing, the enabled
+// checks, the connection check) from every mode and the batch check sweeps. Route mode keeps its
+// own way to the routing window's checks, which validates the router's objects first.
+class ProgramChecks : public DrcServices {
+public:
+    explicit ProgramChecks(EngineServices* next) : DrcServices(next), next_(next) {}
+    int modeCommand(int mode, int command) override {
+        if (mode == ModeRoute && (command == 30274 || command == 30284 || command == 30294))
+            return next_->modeCommand(mode, command);
+        return DrcServices::modeCommand(mode, command);
+    }
+    EngineServices* below() const { return next_; }
+
+private:
+    EngineServices* next_;
+};
+
+std::unique_ptr<ProgramChecks> programChecks;
+
+void installProgramChecks(bool on) {
+    if (on && !programChecks) {
+        programChecks = std::make_unique<ProgramChecks>(&services());
+        setServices(programChecks.get());
+    } else if (!on && programChecks) {
+        if (&services() == programChecks.get())
+            setServices(programChecks->below());
+        programChecks.reset();
+    }
+}
+
+} // namespace
+
 void installSubsystems(bool on) {
     if (!on)
         installBoardEditing(false);
@@ -52,7 +100,11 @@ void installSubsystems(bool on) {
         installPlacementTools(false);
     if (!on)
         installEditing(false);
+    if (!on)
+        installProgramChecks(false);
     installAutorouter(on);
+    if (on)
+        installProgramChecks(true);
     if (on)
         installEditing(true);
     installDrawRouteHooks(on);
@@ -62,11 +114,14 @@ void installSubsystems(bool on) {
     installInteractiveRoute(on);
     installRouteEdit(on);
     installCopyRouteHooks(on);
+    installTrackBoxUnroute(on);
     if (on)
         installPlacementTools(true);
     if (on)
         installBoardEditing(true);
 }
+
+namespace {
 
 std::string fullPath(const std::string& path) {
     std::error_code ec;

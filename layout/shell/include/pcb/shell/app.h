@@ -99,6 +99,11 @@ private:
     std::string vendorProblem_;
 };
 
+// Puts the subsystems built on the engine in front of it (the router and autorouter, editing,
+// placement, board editing, the route-mode hooks of drawing, checks, clean-up and pours), or
+// takes them away again.
+void installSubsystems(bool on);
+
 // The program's registry branch: "Software\Tessarine\1.1\NimbPCB".
 platform::Registry programProfile();
 
