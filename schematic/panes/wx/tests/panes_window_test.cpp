@@ -43,11 +43,11 @@
 namespace capture {
 namespace {
 
+// A docked pane of the frame, brought to the front of its group.
 template <class T> T* findPane(wxWindow& frame) {
-    for (wxWindow* w : frame.GetChildren())
-        if (auto* pane = dynamic_cast<T*>(w))
-            return pane;
-    return nullptr;
+    auto* main = dynamic_cast<CMainFrame*>(&frame);
+    return main ? static_cast<T*>(main->showDockedPane([](wxWindow* w) { return dynamic_cast<T*>(w) != nullptr; }))
+                : nullptr;
 }
 
 // Lets the toolkit run until the condition holds (or about three seconds pass).
@@ -88,8 +88,10 @@ struct panesWalk : ::testing::Test {
         settle(30);
         child = frame->activeChild();
         ASSERT_NE(child, nullptr);
-        parts = findPane<CPartsPane>(*frame);
+        // Tabs of one group: the Parts pane in front, the Navigation pane brought up by the
+        // tests that use it.
         navigation = findPane<CNavigationPane>(*frame);
+        parts = findPane<CPartsPane>(*frame);
         ASSERT_NE(parts, nullptr);
         ASSERT_NE(navigation, nullptr);
     }
@@ -443,6 +445,8 @@ TEST_F(panesWalk, ThePartsPaneWorksOnThePartEditorWhileItIsActive) {
 }
 
 TEST_F(panesWalk, TheTreeOpensAPageAndTheWorldViewScrollsTheWindow) {
+    ASSERT_EQ(findPane<CNavigationPane>(*frame), navigation);
+    settle(10);
     ASSERT_TRUE(settleUntil([&] { return navigation->pageItem(&child->document(), 1).IsOk(); }));
     wxTreeCtrl& tree = navigation->tree();
     EXPECT_EQ(tree.GetItemText(tree.GetRootItem()), "Schematics");

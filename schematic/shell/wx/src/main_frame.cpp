@@ -504,8 +504,9 @@ CMainFrame::CMainFrame(CVschedApp& app)
         spec.name = g.name;
         spec.edge = g.bottom ? platform::ui::DockEdge::Bottom : platform::ui::DockEdge::Left;
         spec.size = g.size;
+        // A pane shows once the program has docked its window (dockPane).
         for (const paneSpec& p : g.panes)
-            spec.panes.push_back({p.id, p.caption, p.shownByDefault});
+            spec.panes.push_back({p.id, p.caption, false});
         groups.push_back(spec);
     }
     panes_ = std::make_unique<platform::ui::DockingLayout>(work_, documents_, groups);
@@ -546,7 +547,7 @@ CMainFrame::CMainFrame(CVschedApp& app)
     messages_ = new CMsgViewPane(this);
     dockPane(messages_, "messages", "Messages", wxBOTTOM, 0);
     messages_->model().setCommandRunner([this](const std::string& command) { runMessageCommand(command); });
-    // Closed until asked for: a message that arrives brings the pane up, where it was.
+    // Closed until asked for: an error that arrives brings the pane up, where it was.
     messages_->onMessages = [this] {
         if (!panes_->shown(paneid::messages))
             panes_->show(paneid::messages, true, true);
@@ -619,11 +620,23 @@ bool CMainFrame::dockPane(wxWindow* pane, const std::string& name, const std::st
     pane->Show();
     place->Layout();
     panes_->fitted(spec->id);
+    panes_->setDefaultShown(spec->id, spec->shownByDefault);
     return true;
 }
 
 bool CMainFrame::paneShown(int paneId) const {
     return panes_->shown(paneId);
+}
+
+wxWindow* CMainFrame::showDockedPane(const std::function<bool(wxWindow*)>& isIt) {
+    for (int id : paneOrder())
+        if (wxPanel* place = panes_->pane(id))
+            for (wxWindow* w : place->GetChildren())
+                if (isIt(w)) {
+                    panes_->show(id, true, true);
+                    return w;
+                }
+    return nullptr;
 }
 
 void CMainFrame::showPropertiesPane() {

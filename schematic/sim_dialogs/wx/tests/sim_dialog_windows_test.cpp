@@ -766,7 +766,7 @@ TEST(SimDialogWindows, MarkerColorFromTheMarkersMenuColoursTheSelectedMarker) {
     });
     driver.Start(150);
     guard.StartOnce(20000);
-    wxCommandEvent menu(wxEVT_MENU, item->GetId());
+    wxCommandEvent menu(wxEVT_MENU, platform::ui::toolkitId(framecmd::markerColor));
     frame->ProcessWindowEvent(menu);
     settle(10);
     driver.Stop();
