@@ -7,6 +7,7 @@
 #include "capture/part_dialogs/footprint_browser.h"
 #include "capture/part_dialogs/part_dialog_commands.h"
 #include "capture/part_editor/wx/sym_frame.h"
+#include "capture/part_editor/wx/sym_program_services.h"
 #include "capture/shell/autosave_recovery.h"
 #include "capture/shell/cmd_line.h"
 #include "capture/shell/crash_reporter.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
         return capture::runWindowed(argc, argv, capture::makeEditor, [](capture::CMainFrame& frame) {
             capture::installPanes(frame);
             capture::installMarkerColourer(frame);
+            capture::installPartEditorServices(frame);
         });
     }
     return capture::runHeadless(args);

@@ -36,9 +36,6 @@ wxString toolkitFilter(const std::string& filter) {
 
 } // namespace
 
-int toolkitIdOf(int command);
-int commandOfToolkitId(int id);
-
 // ---- host ----
 
 std::function<std::optional<std::string>(const std::string&)>& wxSymHost::textOverride() {
@@ -86,7 +83,8 @@ std::string wxSymHost::chooseSaveFile(const std::string& title, const std::strin
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath().utf8_string() : std::string();
 }
 
-std::optional<std::string> wxSymHost::chooseName(const std::string& title, const std::vector<std::string>& names) {
+std::optional<std::string> wxSymHost::chooseName(const std::string& title,
+                                                 const std::vector<std::string>& names) {
     if (nameOverride())
         return nameOverride()(names);
     wxArrayString choices;
@@ -98,7 +96,9 @@ std::optional<std::string> wxSymHost::chooseName(const std::string& title, const
     return dialog.GetStringSelection().utf8_string();
 }
 
-void wxSymHost::setPrompt(const std::string& text) { frame_.SetStatusText(wxString::FromUTF8(text)); }
+void wxSymHost::setPrompt(const std::string& text) {
+    frame_.SetStatusText(wxString::FromUTF8(text));
+}
 
 void wxSymHost::setTitle(const std::string& text) {
     const wxString title = wxString::FromUTF8(text);
@@ -233,6 +233,8 @@ void CSymFrame::buildMenus() {
     std::map<std::string, wxMenu*> menus;
     std::vector<std::string> order;
     for (const symCommandRow& row : symCommandTable()) {
+        if (!row.menu)
+            continue;
         wxMenu*& menu = menus[row.menu];
         if (!menu) {
             menu = new wxMenu;
@@ -263,7 +265,9 @@ void CSymFrame::runCommand(int id) {
         zoomToSymbol();
 }
 
-void CSymFrame::addPin(int entry) { editor_->addPinFromPalette(entry); }
+void CSymFrame::addPin(int entry) {
+    editor_->addPinFromPalette(entry);
+}
 
 namespace {
 
@@ -293,7 +297,8 @@ void CSymFrame::buildPinTool() {
         palette->Append(firstPinEntryId + static_cast<int>(i), wxString::FromUTF8(entries[i].label));
     bar->SetDropdownMenu(addPinToolId, palette);
     bar->Realize();
-    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { addPin(-1); }, addPinToolId);
+    Bind(
+        wxEVT_TOOL, [this](wxCommandEvent&) { addPin(-1); }, addPinToolId);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent& e) { addPin(e.GetId() - firstPinEntryId); }, firstPinEntryId,
         firstPinEntryId + static_cast<int>(entries.size()) - 1);
@@ -369,8 +374,11 @@ void CSymFrame::onKey(wxKeyEvent& event) {
         runCommand(symcmd::remove);
     } else if (code == WXK_SPACE) {
         runCommand(symcmd::repeat);
-    } else if (code >= WXK_F1 && code <= WXK_F12) {
-        editor_->act.onChar(0x70 + (code - WXK_F1), event.ShiftDown());
+    } else if (code == WXK_F10 && !event.HasAnyModifiers()) {
+        // F10 would open the menu bar on this system: here it shows the messages.
+        runCommand(symcmd::viewMessages);
+    } else if (code >= WXK_F1 && code <= WXK_F12 &&
+               editor_->act.onChar(0x70 + (code - WXK_F1), event.ShiftDown())) {
         canvas_->invalidate(nullptr, true);
     } else {
         event.Skip();
@@ -385,7 +393,8 @@ void CSymFrame::onClose(wxCloseEvent& event) {
     Destroy();
 }
 
-CSymFrame* openPartEditorWindow(wxWindow* parent, const std::string& libraryPath, const std::string& symbolName) {
+CSymFrame* openPartEditorWindow(wxWindow* parent, const std::string& libraryPath,
+                                const std::string& symbolName) {
     auto* frame = new CSymFrame(parent);
     if (frame->editor().open(libraryPath, symbolName) != 0 && !frame->editor().state.library) {
         frame->Destroy();
