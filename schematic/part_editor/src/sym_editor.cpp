@@ -5,6 +5,7 @@
 #include "capture/app_options/options_dialog.h"
 #include "capture/cfg_keys.h"
 #include "capture/gprim.h"
+#include "capture/part_editor/sym_editors.h"
 #include "capture/part_editor/sym_host.h"
 #include "capture/pindef.h"
 #include "capture/symdef.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <map>
+#include <strings.h>
 #include <string>
 
 namespace capture {
@@ -167,9 +169,10 @@ std::function<int(symEditor&)>& partDialogRunner(int id) {
 symEditor::symEditor(symHost& host)
     : commands(host), act(state, commands), pinPalette_(std::make_unique<CAddPinListButton>()) {
     act.propertiesCommand = [this] { return properties(); };
+    detail::listPartEditor(this);
 }
 
-symEditor::~symEditor() = default;
+symEditor::~symEditor() { detail::unlistPartEditor(this); }
 
 int symEditor::addPinFromPalette(int entry) {
     if (!enabled(symcmd::pin))
@@ -186,6 +189,15 @@ int symEditor::open(const std::string& libraryPath, const std::string& symbolNam
     if (err)
         return err;
     if (!symbolName.empty())
+        return commands.editSymbol(state, symbolName);
+    return 0;
+}
+
+int symEditor::take(const std::string& libraryPath, const std::string& symbolName) {
+    if (!libraryPath.empty() && findPartEditorForFile(libraryPath) != this)
+        if (const int err = commands.openSymbolLibrary(state, libraryPath))
+            return err;
+    if (!symbolName.empty() && strcasecmp(symbolName.c_str(), state.symbolName().c_str()) != 0)
         return commands.editSymbol(state, symbolName);
     return 0;
 }

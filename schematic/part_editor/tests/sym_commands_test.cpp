@@ -11,6 +11,7 @@
 #include "capture/error_reporter.h"
 #include "capture/option_dialogs/attribute_list.h"
 #include "capture/option_dialogs/install_option_dialogs.h"
+#include "capture/part_editor/sym_editors.h"
 #include "capture/part_editor/sym_messages.h"
 #include "capture/part_editor/sym_services.h"
 #include "capture/pindef.h"
@@ -506,6 +507,46 @@ TEST_F(commandsTest, ADoubleClickOpensTheGraphicsPropertiesOfShapesAndChangesAny
     EXPECT_EQ(std::string(note->getText()), "CHANGED");
     EXPECT_EQ(propertiesAsked, 1);
     EXPECT_EQ(editor.state.mode, symMode::select);
+}
+
+} // namespace
+} // namespace capture::test
+
+namespace capture::test {
+namespace {
+
+TEST_F(commandsTest, TheOpenPartEditorsAreFoundByTheirLibraryAndTakeWhatIsAskedForAfterTheirQuestions) {
+    fs::copy_file(dir / "sample.slb", dir / "other.slb");
+    headlessSymHost otherHost;
+    symEditor other(otherHost);
+    ASSERT_EQ(other.open((dir / "other.slb").string(), "C"), 0);
+
+    EXPECT_EQ(findPartEditorDocument(editor.state.library.get()), &editor);
+    EXPECT_EQ(findPartEditorDocument(other.state.library.get()), &other);
+    EXPECT_EQ(findPartEditorForFile((dir / "." / "other.slb").string()), &other);
+    EXPECT_TRUE(isLibraryOpenForEdit(library()));
+    EXPECT_FALSE(isLibraryOpenForEdit((dir / "missing.slb").string()));
+    const int redrawn = otherHost.redraws;
+    EXPECT_EQ(redrawPartEditorViews(other.state.library.get()), 1);
+    EXPECT_EQ(otherHost.redraws, redrawn + 1);
+
+    // The edited library again: only the symbol changes, after its save question.
+    sym().markModified();
+    boxes.answers = {platform::MbResult::Cancel};
+    EXPECT_NE(editor.take(library(), "C"), 0);
+    EXPECT_EQ(editor.state.symbolName(), "LM358");
+    boxes.answers = {platform::MbResult::No};
+    ASSERT_EQ(editor.take(library(), "C"), 0);
+    EXPECT_EQ(editor.state.symbolName(), "C");
+    EXPECT_FALSE(boxes.shown("being edited in another window"));
+    // Another library: it replaces the edited one; the one another editor holds is refused.
+    fs::copy_file(dir / "sample.slb", dir / "third.slb");
+    ASSERT_EQ(editor.take((dir / "third.slb").string(), "R"), 0);
+    EXPECT_EQ(editor.state.libraryPath(), (dir / "third.slb").string());
+    EXPECT_EQ(editor.state.symbolName(), "R");
+    EXPECT_NE(editor.take((dir / "other.slb").string(), "C"), 0);
+    EXPECT_TRUE(boxes.shown("being edited in another window"));
+    EXPECT_EQ(editor.state.libraryPath(), (dir / "third.slb").string());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "capture/symdef.h"
 #include "capture/wx_draw_window.h"
 
+#include <wx/app.h>
 #include <wx/choicdlg.h>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
@@ -149,7 +150,8 @@ uint64_t nextActivation() {
 CSymFrame* activePartEditorWindow() {
     CSymFrame* last = nullptr;
     for (CSymFrame* f : CSymFrame::openEditors())
-        if (!last || f->activatedAt() > last->activatedAt())
+        if ((!last || f->activatedAt() > last->activatedAt()) && !f->IsBeingDeleted() &&
+            !(wxTheApp && wxTheApp->IsScheduledForDestruction(f)))
             last = f;
     return last;
 }
@@ -395,6 +397,16 @@ void CSymFrame::onClose(wxCloseEvent& event) {
 
 CSymFrame* openPartEditorWindow(wxWindow* parent, const std::string& libraryPath,
                                 const std::string& symbolName) {
+    // The program keeps one part editor: an open one comes to the front and takes the library
+    // and the symbol (after its save questions; a refusal or a Cancel leaves it as it was).
+    if (CSymFrame* open = activePartEditorWindow()) {
+        open->Show();
+        open->Iconize(false);
+        open->Raise();
+        if (open->editor().take(libraryPath, symbolName) == 0)
+            open->zoomToSymbol();
+        return open;
+    }
     auto* frame = new CSymFrame(parent);
     if (frame->editor().open(libraryPath, symbolName) != 0 && !frame->editor().state.library) {
         frame->Destroy();

@@ -161,6 +161,10 @@ public:
 
     // Opens the library (a new one without a path) and, when named, the symbol in it.
     int open(const std::string& libraryPath, const std::string& symbolName);
+    // Takes a library and a symbol asked for while the editor is open: the library unless it is
+    // the one edited already, then the symbol unless it is the one edited; each after its save
+    // question. An empty path or name keeps what the editor has.
+    int take(const std::string& libraryPath, const std::string& symbolName);
     bool enabled(int id) const;
     // Runs the command (a disabled one does nothing): 0 done, else the command's answer.
     int runCommand(int id);

@@ -104,8 +104,10 @@ uint64_t nextActivation();
 // The open part editor window activated last; null when none is open.
 CSymFrame* activePartEditorWindow();
 
-// Opens a part editor window on the library and, when named, its symbol; null when the
-// library cannot be opened (the reason was shown). The window is shown and lives on its own.
+// Opens the part editor window on the library and, when named, its symbol. The window is shown
+// and lives on its own; null when the library cannot be opened (the reason was shown). The
+// program has one: while it is open it comes to the front and takes the library and the
+// symbol (symEditor::take), keeping what it had when they cannot be taken.
 CSymFrame* openPartEditorWindow(wxWindow* parent, const std::string& libraryPath,
                                 const std::string& symbolName);
 
