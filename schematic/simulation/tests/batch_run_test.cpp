@@ -6,8 +6,10 @@
 #include <tsn_test/support.h>
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace capture::simrun {
@@ -134,6 +136,49 @@ TEST(BatchRun, ACircuitFileRunsWithItsNetlistOrTellsTheSimulatorsComplaint) {
 
     fs::remove(circuit);
     EXPECT_NE(describeRun(simulateCircuit(circuit, request), "ngspice").find("cannot be read"), std::string::npos);
+}
+
+// A ".four" line of the circuit gives its Fourier analysis although the run writes a raw file
+// (the simulator ignores ".four" then): a divider halves a 1 kHz sine, so the first harmonic's
+// magnitude is half the source's and the higher ones are nothing. Without a transient run no
+// analysis is made, and the run says so.
+TEST(BatchRun, TheFourierAnalysisOfTheCircuitIsMadeAndFoundInTheOutput) {
+    TSN_REQUIRE_TOOL("ngspice");
+    tsn::test::TempDir work;
+    const fs::path circuit = work.path() / "four.cir";
+    tsn::test::writeFile(work.path() / "four.net", "V_V1 IN 0 SIN(0 2 1k)\nR_R1 IN OUT 1k\nR_R2 OUT 0 1k\n");
+    tsn::test::writeFile(circuit,
+                         "* four\n.tran 10us 5ms\n.four 1k 5\n+ V([OUT])\n.INC \"four.net\"\n.END\n");
+    runRequest request;
+    request.program = "ngspice";
+    circuitRun run = simulateCircuit(circuit, request);
+    ASSERT_TRUE(run.biasWritten) << describeRun(run, "ngspice");
+    ASSERT_EQ(run.fourier.size(), 1u) << run.run.output;
+    const std::string& table = run.fourier.front();
+    EXPECT_EQ(table.rfind("Fourier analysis for v(out):", 0), 0u) << table;
+    EXPECT_TRUE(run.fourierProblem.empty());
+    // The rows: harmonic, frequency, magnitude, ...; five harmonics and the DC term.
+    std::istringstream rows(table);
+    std::map<int, std::pair<double, double>> harmonics;
+    for (std::string line; std::getline(rows, line);) {
+        std::istringstream row(line);
+        int n = -1;
+        double frequency = 0, magnitude = 0;
+        if (row >> n >> frequency >> magnitude)
+            harmonics[n] = {frequency, magnitude};
+    }
+    ASSERT_EQ(harmonics.size(), 6u) << table;
+    EXPECT_DOUBLE_EQ(harmonics[1].first, 1000);
+    EXPECT_NEAR(harmonics[1].second, 1.0, 1e-3);
+    for (int n = 2; n <= 5; ++n)
+        EXPECT_LT(harmonics[n].second, 1e-6) << n;
+    EXPECT_NE(tsn::test::readFile(run.output).find("Fourier analysis for v(out)"), std::string::npos)
+        << "the simulator's output keeps the analysis";
+
+    tsn::test::writeFile(circuit, "* four\n.four 1k V([OUT])\n.INC \"four.net\"\n.END\n");
+    run = simulateCircuit(circuit, request);
+    EXPECT_TRUE(run.fourier.empty());
+    EXPECT_NE(run.fourierProblem.find("gave no result"), std::string::npos) << run.fourierProblem;
 }
 
 TEST(BatchRun, MissingFailingHangingAndCancelledSimulatorsAreToldApart) {

@@ -23,8 +23,15 @@ std::string toBatchDialect(std::string_view circuit);
 
 // The circuit as the run reads it: the dialect above, the netlist file it includes by the name
 // `netlistName` put in its place (translated too), and a ".op" before ".END" when the circuit
-// asks for no bias point of its own, so that every run leaves one.
+// asks for no bias point of its own, so that every run leaves one. A ".four" line becomes the
+// same Fourier analysis in a control block run after the analyses, since the batch simulator
+// ignores ".four" when it writes a raw file.
 std::string runnableCircuit(std::string_view circuit, std::string_view netlistName, std::string_view netlist);
+// Whether a circuit asks for a Fourier analysis.
+bool asksForFourier(std::string_view circuit);
+// The Fourier analyses of a simulator's output, each from its "Fourier analysis for ..." line to
+// the last row of its table.
+std::vector<std::string> fourierResults(std::string_view output);
 
 // One plot of a raw file: its variables in file order with their values per point.
 struct rawPlot {
@@ -81,6 +88,8 @@ struct circuitRun {
     std::string problem; // why a finished run gave no bias point (unreadable results, a write)
     int skippedNames = 0;
     bool biasWritten = false;
+    std::vector<std::string> fourier; // the Fourier analyses the run made (fourierResults)
+    std::string fourierProblem;       // a Fourier analysis was asked for and none was made
     std::filesystem::path output, raw, bias;
 };
 circuitRun simulateCircuit(const std::filesystem::path& circuit, runRequest request);
