@@ -1032,7 +1032,12 @@ void CMainFrame::showProgress(const std::string& text, bool busy) {
 CChildFrame* CMainFrame::activeChild() {
     if (!documents_)
         return nullptr;
-    auto* child = dynamic_cast<CChildFrame*>(documents_->GetCurrentPage());
+    // While a window's tab is taken out, the selection may still name it: a pane that paints
+    // meanwhile finds no window rather than a page past the end.
+    const int selected = documents_->GetSelection();
+    if (selected < 0 || static_cast<size_t>(selected) >= documents_->GetPageCount())
+        return nullptr;
+    auto* child = dynamic_cast<CChildFrame*>(documents_->GetPage(static_cast<size_t>(selected)));
     return child && !child->closing() ? child : nullptr;
 }
 
