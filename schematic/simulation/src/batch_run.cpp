@@ -3,6 +3,8 @@
 
 #include "pin_currents.h"
 
+#include "capture/netlist/alias_mapper.h"
+
 #include "platform/atomic_file.h"
 #include "platform/process.h"
 
@@ -327,7 +329,8 @@ char recordOf(const std::string& variable, const std::string& kind, std::string&
 
 } // namespace
 
-bool writeBiasPointFile(const fs::path& target, const rawPlot& op, std::string* error, int* skipped) {
+bool writeBiasPointFile(const fs::path& target, const rawPlot& op, std::string* error, int* skipped,
+                        const std::vector<std::pair<std::string, double>>& moreCurrents) {
     constexpr size_t kLongestName = 127;
     std::string out(12, '\0'); // three header values
     const std::string title = "bias point";
@@ -348,7 +351,9 @@ bool writeBiasPointFile(const fs::path& target, const rawPlot& op, std::string* 
         out += name;
         putReal(out, op.values[v].front().real());
     }
-    for (const auto& [name, value] : pinCurrents(op)) {
+    std::vector<std::pair<std::string, double>> currents = pinCurrents(op);
+    currents.insert(currents.end(), moreCurrents.begin(), moreCurrents.end());
+    for (const auto& [name, value] : currents) {
         if (name.size() > kLongestName) {
             ++left;
             continue;
@@ -422,6 +427,31 @@ runOutcome runBatch(const runRequest& request) {
     return outcome;
 }
 
+namespace {
+
+// The pin currents the plot does not hold: the control pins of the voltage-controlled sources,
+// and the pins of blocks netlisted flat (named through the design's alias file).
+std::vector<std::pair<std::string, double>> currentsBesides(const rawPlot& op, const std::string& circuit,
+                                                            const std::string& netlist,
+                                                            const fs::path& stem) {
+    std::vector<std::vector<std::string>> elements = topLevelElements(toBatchDialect(circuit));
+    for (std::vector<std::string>& e : topLevelElements("*\n" + toBatchDialect(netlist)))
+        elements.push_back(std::move(e));
+    std::vector<std::pair<std::string, double>> more = controlPinCurrents(elements);
+    aliasMapper aliases;
+    const fs::path aliasFile = fs::path(stem).concat(".als");
+    std::error_code ec;
+    if (fs::is_regular_file(aliasFile, ec) && aliases.openAliasFile(aliasFile.string(), "r")) {
+        std::vector<std::pair<std::string, double>> known = pinCurrents(op);
+        known.insert(known.end(), more.begin(), more.end());
+        for (auto& block : blockPinCurrents(aliases, elements, known))
+            more.push_back(std::move(block));
+    }
+    return more;
+}
+
+} // namespace
+
 circuitRun simulateCircuit(const fs::path& circuit, runRequest request) {
     circuitRun result;
     fs::path stem = circuit;
@@ -457,13 +487,14 @@ circuitRun simulateCircuit(const fs::path& circuit, runRequest request) {
         return result;
     }
     result.problem.clear();
+    const std::vector<std::pair<std::string, double>> more = currentsBesides(*op, text, included, stem);
     result.fourier = fourierResults(result.run.output);
     if (asksForFourier(text) && result.fourier.empty())
         result.fourierProblem =
             "The Fourier analysis asked for (.four) gave no result: see the simulator's output " +
             result.output.string() + ".";
     std::string error;
-    result.biasWritten = writeBiasPointFile(result.bias, *op, &error, &result.skippedNames);
+    result.biasWritten = writeBiasPointFile(result.bias, *op, &error, &result.skippedNames, more);
     if (!result.biasWritten)
         result.problem = "The bias point cannot be written to " + result.bias.string() + ": " + error;
     return result;

@@ -1,6 +1,7 @@
 #include "capture/simulation/batch_run.h"
 
 #include "capture/bias_point_cache.h"
+#include "capture/netlist/alias_mapper.h"
 
 #include <gtest/gtest.h>
 #include <tsn_test/support.h>
@@ -371,6 +372,52 @@ TEST(BatchRun, PinCurrentsOfTransistorsControlledSourcesAndSubcircuitsMatchTheCi
     biasEntry node;
     EXPECT_TRUE(cache.lookup("10", node)) << "the instance's nodes keep their names";
     EXPECT_FALSE(cache.lookup("x_u1__sense_pin1", node)) << "the measuring nodes are not the design's";
+}
+
+// Pins the simulator keeps no current for: the control pins of voltage-controlled sources draw
+// none (the linear and the polynomial form; the value form has no control pins), and a block
+// netlisted flat takes in at each pin what its devices on that pin's node take. The block X1
+// (RA from A to B, RB from B to ground) with R9 outside it on B: B is at 2 V of 5, so 3 mA flow
+// into pin A and 1 mA leaves by pin B towards R9.
+TEST(BatchRun, ControlPinsAndPinsOfFlatBlocksGetTheirCurrents) {
+    TSN_REQUIRE_TOOL("ngspice");
+    tsn::test::TempDir work;
+    const fs::path circuit = work.path() / "c.cir";
+    tsn::test::writeFile(circuit, "* c\n.INC \"c.net\"\n.END\n");
+    tsn::test::writeFile(work.path() / "c.net",
+                         "V_V1 1 0 DC 5\nE_E1 6 0 1 0 0.5\nR_R4 6 0 1k\nG_G1 0 7 1 0 1m\nR_R5 7 0 1k\n"
+                         "E_E2 8 0 POLY(1) 1 0 0 2\nR_R6 8 0 1k\nE_E3 9 0 VALUE={V(1)*2}\nR_R7 9 0 1k\n"
+                         "R_X1_RA 1 5 1k\nR_X1_RB 5 0 1k\nR_R9 5 0 2k\n");
+    {
+        aliasMapper aliases;
+        ASSERT_TRUE(aliases.openAliasFile((work.path() / "c.als").string(), "w"));
+        aliases.addDevice("_", "", "X1", {"A", "B"}, {"1", "5"}); // a block netlisted flat is no device
+        aliases.addDevice("R_X1_RA", "", "X1.RA", {"1", "2"}, {"1", "5"});
+        aliases.addDevice("R_X1_RB", "", "X1.RB", {"1", "2"}, {"5", "0"});
+        aliases.addDevice("R_R9", "", "R9", {"1", "2"}, {"5", "0"});
+        aliases.closeAliasFile();
+    }
+    runRequest request;
+    request.program = "ngspice";
+    const circuitRun run = simulateCircuit(circuit, request);
+    ASSERT_TRUE(run.biasWritten) << describeRun(run, "ngspice");
+    biasPointCache cache(run.bias.string(), 6);
+    const struct {
+        const char* name;
+        double amps;
+    } cases[] = {{"I3(E_E1)", 0}, {"I4(E_E1)", 0}, {"I3(G_G1)", 0},   {"I4(G_G1)", 0},
+                 {"I3(E_E2)", 0}, {"I4(E_E2)", 0}, {"I(X1:A)", 3e-3}, {"I(X1:B)", -1e-3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        biasEntry entry;
+        ASSERT_TRUE(cache.lookup(c.name, entry));
+        ASSERT_EQ(entry.values.size(), 1u);
+        EXPECT_EQ(entry.values[0].unit, "I");
+        EXPECT_NEAR(shownAmps(entry.values[0].valueText), c.amps, 1e-4 * std::abs(c.amps) + 1e-9)
+            << entry.values[0].valueText;
+    }
+    biasEntry none;
+    EXPECT_FALSE(cache.lookup("I3(E_E3)", none)) << "the value form has no control pins";
 }
 
 } // namespace

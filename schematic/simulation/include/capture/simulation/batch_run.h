@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace capture::simrun {
@@ -50,8 +51,11 @@ const rawPlot* findPlot(const std::vector<rawPlot>& plots, std::string_view pref
 // longer than the file can hold (127 bytes) is left out and counted in `skipped`, never cut to
 // a name that could stand for another node. Written whole through the atomic writer: false and
 // the old file unchanged when it cannot be written.
+// `moreCurrents` are pin currents worked out besides the plot's (control pins, blocks netlisted
+// flat), written as 'P' records after them.
 bool writeBiasPointFile(const std::filesystem::path& target, const rawPlot& op, std::string* error = nullptr,
-                        int* skipped = nullptr);
+                        int* skipped = nullptr,
+                        const std::vector<std::pair<std::string, double>>& moreCurrents = {});
 
 enum class runStatus { finished, missingProgram, failed, timedOut, cancelled, noProgram };
 
@@ -81,8 +85,10 @@ runOutcome runBatch(const runRequest& request);
 
 // A design's circuit file run in batch: its runnable copy "<stem>.batch.cir" written beside it
 // (with the netlist "<stem>.net" it includes put in), the output in "<stem>.out", the results in
-// "<stem>.raw", and the bias point in "<stem>.1op" when the run finished. The request gives the
-// program, the time limit, Cancel and the pause; its files are set here.
+// "<stem>.raw", and the bias point in "<stem>.1op" when the run finished, with the pin currents
+// of the voltage-controlled sources' control pins and, through the alias file "<stem>.als", of
+// the blocks netlisted flat. The request gives the program, the time limit, Cancel and the
+// pause; its files are set here.
 struct circuitRun {
     runOutcome run;
     std::string problem; // why a finished run gave no bias point (unreadable results, a write)
