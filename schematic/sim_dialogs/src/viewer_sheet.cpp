@@ -1,6 +1,7 @@
 // Ulvic Setup Options: the start-up, data-collection and checkpoint pages on one tab strip.
 #include "capture/sim_dialogs/viewer_sheet.h"
 
+#include "capture/dialogs/message_boxes.h"
 #include "capture/error_reporter.h"
 #include "capture/sim_dialogs/analysis_dialogs.h"
 
@@ -100,6 +101,7 @@ const dialogTemplate& CUlvSetupSheet::getTemplate() const {
                   "A separate window for each working schematic including its checkpoints", 16, 68, false, 2),
             radio(u::windowPerSchematic, "A separate window for each schematic (working or checkpoint)", 16,
                   82, false, 2),
+            templateControl(u::help, K::button, "&Help", 130, 150, 50, 14),
             templateControl(dlgid::ok, K::defaultButton, "OK", 186, 150, 50, 14),
             templateControl(dlgid::cancel, K::button, "Cancel", 242, 150, 50, 14),
         };
@@ -182,6 +184,11 @@ void CUlvSetupSheet::applyVoltagesRule() {
 }
 
 int CUlvSetupSheet::onCommand(int id, int code) {
+    if (id == u::help) {
+        if (!help.onHelp())
+            showInfo(boxProgramName(), "No help is available.");
+        return 0;
+    }
     if (id == u::tabs) {
         if (code == notifycode::tabChanged)
             showPage(std::max(listSelection(u::tabs), 0));
