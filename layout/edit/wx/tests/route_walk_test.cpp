@@ -4,6 +4,10 @@
 #include "program_fixture.h"
 #include "saved_board.h"
 
+#include "pcb/dialogs/controls.h"
+#include "pcb/dialogs/track_width.h"
+#include "pcb/dialogs/wx/layout_dialog_window.h"
+#include "pcb/shell/shell_host.h"
 #include "pcb/shell/status_bar.h"
 #include "pcb/shell/wx/status_bar_window.h"
 
@@ -15,8 +19,10 @@
 #include "pcb/preferences.h"
 
 #include "boarddb/edit_store.h"
+#include "boarddb/units.h"
 
 #include <wx/combobox.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
@@ -181,6 +187,76 @@ TEST(RouteWalk, RoutingByHandStartsInTheModesThatRouteAndWarnModeInstallsEveryCl
     f.artefact(hand.window(), "nimbpcb_route_warn_mode.png");
     saveWithCtrlS(f, board);
     EXPECT_EQ(savedBoard(board, RoutedPadToPad), "True\n") << hand.status();
+}
+
+// In route mode a route is clicked from its pad; half-way "Change Width" from the route's context
+// menu takes a width typed into its window; the route goes on and ends on the far pad. The saved
+// connection ends there, with nothing after it, and the steps after the change have the width.
+TEST(RouteWalk, AWidthChangedFromTheRoutesMenuLeavesNoTailBehindTheFarPad) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    TSN_REQUIRE_PYTHON();
+    const std::string board = boardCopy(f.dir, "width mid-route.qel");
+    ASSERT_TRUE(f.start({board}));
+    Hand hand{f, {}};
+    hand.key(WXK_HOME);
+    chooseDrcMode(f, "DRC Prevent Mode");
+    ASSERT_EQ(f.design().view().engineWindow().mode, ModeRoute);
+    hand.key(WXK_F2);
+    hand.click(RouteClicks[0][0], RouteClicks[0][1]);
+    hand.click(RouteClicks[1][0], RouteClicks[1][1]);
+
+    std::string chosen;
+    f.host->answerMenu = [&](const ContextMenu& menu) {
+        for (const MenuItem& item : menu)
+            if (item.text == "Change Width") {
+                chosen = item.text;
+                return item.id;
+            }
+        return 0;
+    };
+    auto* dialogs = dynamic_cast<dialogs::wxui::WxLayoutDialogHost*>(&f.host->layoutDialogs());
+    ASSERT_NE(dialogs, nullptr);
+    bool typed = false;
+    dialogs->whileShown = [&](dialogs::wxui::LayoutDialogWindow& d) {
+        settleWindows();
+        auto* field = dynamic_cast<wxTextCtrl*>(d.widget(dialogs::TwWidth));
+        wxWindow* ok = d.widget(dialogs::IdOk);
+        if (field && ok) {
+            typed = true;
+            field->SetFocus();
+            settleWindows(3);
+            field->SelectAll();
+            wxUIActionSimulator().Text("12");
+            settleWindows(5);
+            wxCommandEvent press(wxEVT_BUTTON, ok->GetId());
+            press.SetEventObject(ok);
+            ok->ProcessWindowEvent(press);
+            settleWindows();
+        }
+        if (d.IsModal())
+            d.EndModal(wxID_CANCEL); // refused: the walk must not hang
+    };
+    f.answer = platform::MbResult::Yes; // a width beyond the net's rules is confirmed
+    hand.sim.MouseMove(hand.at(141000, 196000));
+    settleWindows(5);
+    hand.sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    settleWindows();
+    f.host->answerMenu = nullptr;
+    dialogs->whileShown = nullptr;
+    EXPECT_EQ(chosen, "Change Width");
+    EXPECT_TRUE(typed) << "the width window opened";
+
+    hand.click(RouteClicks[2][0], RouteClicks[2][1]);
+    hand.click(RouteClicks[3][0], RouteClicks[3][1]);
+    EXPECT_EQ(engine().toolCallback, nullptr) << "the far pad ended the route: " << hand.status();
+    f.artefact(hand.window(), "nimbpcb_route_width_changed.png");
+    saveWithCtrlS(f, board);
+    EXPECT_EQ(savedBoard(board, RoutedPadToPad), "True\n");
+    EXPECT_EQ(savedBoard(board, "[k['width'] for c in b['conns'] if c['corners'][0]['x'] == 129000 and "
+                                "c['corners'][0]['y'] == 186000 for k in c['corners'][1:-1]][-1]"),
+              std::to_string(UiUnitsToBase("12", 0)) + "\n")
+        << "the last step has the width typed";
 }
 
 } // namespace
