@@ -32,7 +32,7 @@
 namespace {
 
 // The strategy pcb_autoplace_run gives a board without one.
-constexpr int Attempts = 40, Iterations = 50;
+constexpr int Attempts = pcb::placement::FirstBoardAttempts, Iterations = pcb::placement::FirstBoardCooling;
 
 // The batch autoplacement from the command to its end; its time in seconds.
 double autoplace(pcb::EngineHost& host) {

@@ -412,8 +412,10 @@ int PlaceComponents(const uint8_t* selection, int attempts, int iterations, int 
         if (e.exists && e.cluster != -1 && (!annealRun.selectedMode || s.selection[size_t(k)]))
             e.cluster = 0;
     }
-    const std::vector<int32_t> left = legalizeTable();
+    std::vector<int32_t> left = legalizeTable();
     PutCompInform(0);
+    for (const int32_t c : unsettledOnceWritten(left))
+        left.push_back(c);
     lastReport.notPlaced = setAsideUnplaced(left);
     lastReport.placed = int(s.goal.size()) - 1 - int(left.size());
     s.flags &= uint16_t(~PlacerFlagBoxLength);

@@ -38,14 +38,6 @@ namespace {
 
 using namespace boarddb;
 
-std::string shapelyCheck(const std::filesystem::path& folder) {
-    const auto file = folder / "placement.txt";
-    std::ofstream(file) << describePlacement();
-    return tsn::test::runTool({tsn::test::pythonProgram(),
-                               (tsn::test::sourceDir() / "placement_check.py").string(), file.string()})
-        .output;
-}
-
 class FlowPlacement : public PlacementFixture {
 protected:
     void openCopy(const std::filesystem::path& board) {
@@ -56,7 +48,8 @@ protected:
     }
     // Places with the random sequence a fresh program starts with (as `make run` does), so that
     // the run does not depend on the tests before it.
-    void place(int attempts = 40, int iterations = 50) {
+    void place(int attempts = pcb::placement::FirstBoardAttempts,
+               int iterations = pcb::placement::FirstBoardCooling) {
         pcb::placement::plRandSeed(1);
         pcb::placement::setProximityPass(attempts, iterations);
         Flags['b' - 'a'] = 1;
@@ -191,6 +184,40 @@ TEST(PlacementRunProgram, PlacesTheFlowBoardSavesItAndReportsTheTimeItTook) {
               3)
         << run.output;
     EXPECT_LE(hours * 3600 + minutes * 60 + seconds, took.count()) << run.output;
+}
+
+// A fresh installation: the shipped data tree as TSN_HOME and no settings of the user's. The
+// flow's board is made as forward annotation makes it, from the shipped two-layer technology
+// template; Autoplace and Autoroute Board then do their work with the strategies the board
+// brings, the run programs adding none.
+TEST(ShippedSettings, AFreshInstallationAutoplacesAndAutoroutesTheFlowBoard) {
+    tsn::test::TempDir dir;
+    const auto home = dir.path() / "install", config = dir.path() / "config", flow = dir.path() / "flow";
+    std::filesystem::copy(TSN_DATA_DIR, home, std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(config);
+    const auto run = [&](std::vector<std::string> argv) {
+        argv.insert(argv.begin(), {"env", "TSN_HOME=" + home.string(), "XDG_CONFIG_HOME=" + config.string()});
+        return tsn::test::runTool(argv);
+    };
+    const tsn::test::ToolResult made =
+        run({(tsn::test::projectDir() / "examples/flow/make_flow_board.sh").string(),
+             tsn::test::projectDir().string(), TSN_BUILD_DIR, flow.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+
+    const tsn::test::ToolResult placed =
+        run({PCB_AUTOPLACE_RUN, (flow / "top.qel").string(), (dir.path() / "placed.qel").string()});
+    ASSERT_EQ(placed.exitCode, 0) << placed.output;
+    EXPECT_EQ(placed.output.find("no pending pass"), std::string::npos) << placed.output;
+    EXPECT_NE(placed.output.find(
+                  "Placed 8 components (0 left unplaced); 0 outside the board outline, 0 overlapping"),
+              std::string::npos)
+        << placed.output;
+
+    const tsn::test::ToolResult routed =
+        run({PCB_AUTOROUTE_RUN, (dir.path() / "placed.qel").string(), (dir.path() / "routed.qel").string()});
+    ASSERT_EQ(routed.exitCode, 0) << routed.output;
+    EXPECT_EQ(routed.output.find("no sweep to run"), std::string::npos) << routed.output;
+    EXPECT_NE(routed.output.find("10 of 10 connections routed (100%)"), std::string::npos) << routed.output;
 }
 
 } // namespace

@@ -400,10 +400,12 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
             host_.keyPressedSincePoll(PollKey::Escape);
             // A drag held at the time ends without dropping; otherwise the tool's gesture is cancelled.
             const InputState& s = inputState();
-            if (s.buttonDrag || s.spaceDrag)
+            if (s.buttonDrag || s.spaceDrag) {
                 EndButtonDrag(0);
-            else
+            } else {
+                DesignerCancel designers;
                 engineCalls().initMenu(cmd::Cancel);
+            }
             UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
         }
         UInvalidateViews();

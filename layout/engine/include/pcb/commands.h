@@ -117,6 +117,20 @@ DispatchState& dispatchState();
 void installDispatcher();
 
 int uigraph_initMenu(int command);
+// While one lives, a cancel (30026) is the designer's own (Escape, End Command): the parts the
+// component tools hold are left exactly as they were before the gesture. A cancel the tools send
+// themselves (a pick elsewhere) first drops a selection that was only highlighted, keeping its
+// turns and flips.
+class DesignerCancel {
+public:
+    DesignerCancel();
+    ~DesignerCancel();
+    DesignerCancel(const DesignerCancel&) = delete;
+    DesignerCancel& operator=(const DesignerCancel&) = delete;
+
+private:
+    bool outer_;
+};
 int uigraph_sendCommand(int command);
 int uigraph_modeCommand(int command);
 int uigraph_toolCommand(int command);

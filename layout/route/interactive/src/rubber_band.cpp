@@ -83,11 +83,14 @@ int checkTry(int checkMode) {
     RubberBandState& rb = state;
     const EngineWindow* w = engine().currentWindow;
     rb.checking = 1;
-    int pass = 0;
-    if (preferences().ALLOW_DRC_ERRORS == 1 && OnlineDrcCheck(5, 1) != 0)
-        pass = 1;
-    if (!pass)
-        pass = (w && w->tool == tool::Route4) ? 1 : RouteCheckWorkingSet(checkMode);
+    int pass = 1;
+    if (w && w->tool == tool::Route4) {
+        // The shove route makes its own room: what it breaks is only marked.
+        if (preferences().ALLOW_DRC_ERRORS == 1)
+            OnlineDrcCheck(5, 1);
+    } else {
+        pass = RouteStepCheck(checkMode);
+    }
     rb.checking = 0;
     return pass;
 }

@@ -150,6 +150,58 @@ TEST_F(InteractiveRoute, StepIntoAnotherNetsCopperIsRefusedAndNothingChanges) {
     EXPECT_EQ(cornersOf(conns[0]).size(), before.size());
 }
 
+// In DRC Warn mode (the on-line check on, errors allowed) a route by hand goes as in Prevent
+// mode: every click installs its step and the click on the far pad ends the route there. (The
+// check in the middle of the route once released the router's state, so the route ended at the
+// next pointer move and the click after it did nothing.)
+class DrcModeRoute : public RouteSession, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DrcModeRoute, EveryClickInstallsItsStepAndTheFarPadEndsTheRoute) {
+    TSN_REQUIRE_PYTHON("networkx");
+    const auto conns = startBoard();
+    pcb::preferences().ACTIVATE_ON_LINE_DRC = 1;
+    pcb::preferences().ALLOW_DRC_ERRORS = GetParam();
+    const int32_t conn = conns[0];
+    clickAt(4 * g, 4 * g);
+    ASSERT_TRUE(pcb::interactiveRouteActive()) << host->lastMessage();
+    const std::vector<std::array<int32_t, 2>> steps = {{4 * g, 8 * g}, {6 * g, 10 * g}};
+    for (size_t i = 0; i < steps.size(); ++i) {
+        clickAt(steps[i][0], steps[i][1]);
+        const auto c = cornersOf(conn);
+        ASSERT_EQ(c.size(), i + 3) << "the click installed its step: " << host->lastMessage();
+        EXPECT_EQ((std::array<int32_t, 2>{c[i + 1].x, c[i + 1].y}), steps[i]);
+        EXPECT_NE(c[i].layer, 0);
+        EXPECT_TRUE(pcb::interactiveRouteActive());
+    }
+    clickAt(12 * g, 10 * g);
+    EXPECT_FALSE(pcb::interactiveRouteActive()) << "the route ended on the far pad";
+    const std::string join = networkx(conn);
+    EXPECT_NE(join.find("joined"), std::string::npos) << join;
+}
+
+INSTANTIATE_TEST_SUITE_P(PreventAndWarn, DrcModeRoute, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& mode) {
+                             return mode.param ? "Warn" : "Prevent";
+                         });
+
+// A step across another net's pad, which Prevent mode refuses, Warn mode installs and marks.
+TEST_F(InteractiveRoute, InWarnModeAStepAcrossAnotherNetIsInstalledAndMarked) {
+    const auto conns = startBoard();
+    pcb::preferences().ACTIVATE_ON_LINE_DRC = 1;
+    pcb::preferences().ALLOW_DRC_ERRORS = 1;
+    clickAt(4 * g, 4 * g);
+    clickAt(4 * g, 7 * g);
+    const size_t before = cornersOf(conns[0]).size();
+    // Straight across pad C (8, 7) of the other net.
+    clickAt(10 * g, 7 * g);
+    EXPECT_EQ(cornersOf(conns[0]).size(), before + 1) << "the crossing step is installed";
+    DbRec h{};
+    DbGet(&h);
+    EXPECT_GT(h.errorCount, 0) << "and marked";
+    EXPECT_TRUE(pcb::interactiveRouteActive()) << "the route goes on";
+    host->command(pcb::cmd::Cancel);
+}
+
 TEST_F(InteractiveRoute, BackUpTakesTheLastStepBack) {
     const auto conns = startBoard();
     clickAt(4 * g, 4 * g);
