@@ -62,6 +62,7 @@ TEST_F(VerifyBoardTest, KnownGoodMarkersSurviveOnlyWhenThePreferenceKeepsThem) {
 }
 
 TEST_F(VerifyBoardTest, TheOptionsAreTheDesignRulesSwitches) {
+    newDesign();
     pcb::Preferences& p = pcb::preferences();
     const pcb::Preferences kept = p;
     // window only, global spacing, part interference, copper pour spacing
