@@ -141,8 +141,8 @@ endfunction()
 
 # tsn_test(NAME SOURCES ... DEPS ... [DISPLAY])
 # A GoogleTest program whose cases CTest lists one by one. DISPLAY runs it with an X server of its
-# own (testing/window/run-with-display). Every test program links the tree's test support
-# (testing/).
+# own (testing/window/run-with-display) and links the window-test helpers. Every test program
+# links the tree's test support (testing/).
 function(tsn_test name)
     cmake_parse_arguments(ARG "DISPLAY" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/testing/src/test_paths.cpp)
@@ -165,6 +165,8 @@ function(tsn_test name)
         TSN_PROJECT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     set(env "TSN_HOME=${TSN_DATA_DIR};XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}.config")
     if(ARG_DISPLAY)
+        # A window test program links the window-test helpers (testing/window).
+        target_link_libraries(${name} PRIVATE tsn_window_test_support)
         find_program(XVFB Xvfb REQUIRED)
         add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/testing/window/run-with-display $<TARGET_FILE:${name}>)
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")

@@ -6,6 +6,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/notebook.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -32,6 +33,46 @@ bool settleUntil(const std::function<bool()>& ready, std::chrono::milliseconds t
         settle(2);
     }
     return true;
+}
+
+bool laidOut(wxWindow& window) {
+    for (wxWindow* w = &window; !w->IsTopLevel(); w = w->GetParent()) {
+        wxWindow* parent = w->GetParent();
+        if (!parent || !w->IsShown())
+            return false;
+        // A native notebook places its pages itself: its own place is what counts.
+        if (dynamic_cast<wxNotebook*>(parent))
+            continue;
+        // Where the toolkit put the window against where the screen shows it (a window with a
+        // border may report the corner of its inside).
+        const wxPoint at = parent->ClientToScreen(w->GetPosition());
+        const wxSize border = w->GetWindowBorderSize();
+        const wxPoint shown = w->GetScreenPosition();
+        if (shown != at && shown != at + wxPoint(border.x / 2, border.y / 2))
+            return false;
+    }
+    return true;
+}
+
+bool showsPoint(wxWindow& window, wxPoint client) {
+    const wxPoint point = window.ClientToScreen(client);
+    for (wxWindow* w = &window; w; w = w->IsTopLevel() ? nullptr : w->GetParent())
+        if (!wxRect(w->ClientToScreen(wxPoint(0, 0)), w->GetClientSize()).Contains(point))
+            return false;
+    return true;
+}
+
+bool waitUntilLaidOut(wxWindow& window, std::chrono::milliseconds timeout) {
+    return settleUntil([&] { return laidOut(window); }, timeout);
+}
+
+wxPoint screenPointOf(wxWindow& window, wxPoint client) {
+    settleUntil([&] { return laidOut(window) && showsPoint(window, client); });
+    return window.ClientToScreen(client);
+}
+
+wxPoint screenCentreOf(wxWindow& window) {
+    return screenPointOf(window, wxPoint(window.GetClientSize().x / 2, window.GetClientSize().y / 2));
 }
 
 wxTopLevelWindow* findWindow(const wxString& title) {
@@ -77,7 +118,7 @@ void focusOn(wxWindow& window) {
 void moveTo(wxWindow& window, wxPoint client) {
     focusOn(window);
     wxUIActionSimulator sim;
-    sim.MouseMove(window.ClientToScreen(client));
+    sim.MouseMove(screenPointOf(window, client));
     settle(5);
 }
 
@@ -104,6 +145,7 @@ void dragFromTo(wxWindow& window, wxPoint from, wxPoint to) {
     const int steps = 8;
     for (int i = 1; i <= steps; ++i) {
         const wxPoint at(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+        // The drag may leave the window: only its first point needs to show.
         sim.MouseMove(window.ClientToScreen(at));
         settle(2);
     }

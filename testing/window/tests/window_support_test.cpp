@@ -10,6 +10,7 @@
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/simplebook.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
@@ -75,4 +76,39 @@ TEST(WindowHelpers, TheOpenModalDialogIsFoundAndClosedFromTheTest) {
     EXPECT_EQ(dialog.ShowModal(), wxID_OK);
     EXPECT_EQ(seen, &dialog);
     EXPECT_EQ(win::openModalDialog(), nullptr);
+}
+
+// A window a layout moved is clicked where it now shows; a window on a page not in front is not
+// laid out, and a point outside what a window shows does not show.
+TEST(WindowHelpers, AWindowIsClickedWhereTheLayoutPutsIt) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    SmallFrame shown;
+    // A book of pages at the right of a row that takes the frame's width.
+    auto* book = new wxSimplebook(shown.frame, wxID_ANY, wxDefaultPosition, wxSize(200, 100));
+    auto* page = new wxPanel(book, wxID_ANY);
+    auto* behind = new wxPanel(book, wxID_ANY);
+    book->AddPage(page, "page");
+    book->AddPage(behind, "behind");
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->AddStretchSpacer();
+    row->Add(book, 0, wxALL, 4);
+    shown.frame->GetSizer()->Add(row, 0, wxEXPAND);
+    int clicks = 0;
+    page->Bind(wxEVT_LEFT_UP, [&](wxMouseEvent&) { ++clicks; });
+    shown.frame->Layout();
+    ASSERT_TRUE(win::waitUntilLaidOut(*page));
+    const wxPoint before = page->GetScreenPosition();
+    shown.frame->SetSize(0, 0, 600, 300);
+    const wxPoint centre = win::screenCentreOf(*page);
+    EXPECT_TRUE(win::laidOut(*page));
+    EXPECT_EQ(page->GetScreenPosition().x, before.x + 200);
+    EXPECT_EQ(centre, page->GetScreenPosition() + wxPoint(100, 50));
+    win::clickAt(*page, wxPoint(100, 50));
+    EXPECT_TRUE(win::settleUntil([&] { return clicks == 1; }));
+
+    EXPECT_FALSE(win::laidOut(*behind));
+    EXPECT_FALSE(win::waitUntilLaidOut(*behind, std::chrono::milliseconds(100)));
+    EXPECT_TRUE(win::showsPoint(*page, wxPoint(5, 5)));
+    EXPECT_FALSE(win::showsPoint(*page, wxPoint(5, 150))) << "below the book";
 }

@@ -1,12 +1,14 @@
 #pragma once
 // What the window walks under Xvfb share: letting the toolkit's events run, a picture of a
-// window's client area, and the part chooser answered once it is up.
+// window's client area, the part chooser answered once it is up, and a hand that clicks at
+// points of the page once the window stands where the layout put it.
 #include "capture/editor/wx/editor_binding.h"
 #include "capture/editor/wx/part_chooser.h"
 #include "capture/shell/main_frame.h"
 #include "capture/wx_draw_window.h"
 
 #include <tsn_test/support.h>
+#include <tsn_test/window.h>
 
 #include <wx/app.h>
 #include <wx/combobox.h>
@@ -86,10 +88,13 @@ struct walkingHand {
     wxUIActionSimulator sim;
     wxDrawWindow* window = nullptr;
 
+    // The screen point of a page point, once the window stands where the frame's layout put
+    // it (a pane shown or resized moves it a round of the event loop later).
     wxPoint screenOf(zpoint p) {
+        tsn::test::window::waitUntilLaidOut(*window);
         currentDrawenv scope(&window->env());
         window->env().logicalToDevice(p);
-        return window->ClientToScreen(wxPoint(p.x, p.y));
+        return tsn::test::window::screenPointOf(*window, wxPoint(p.x, p.y));
     }
     void moveTo(zpoint p) {
         const wxPoint to = screenOf(p);

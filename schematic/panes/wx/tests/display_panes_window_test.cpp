@@ -53,12 +53,18 @@ template <class Fn> bool waitUntil(Fn&& done) {
     return done();
 }
 
-// The screen point at the centre of a grid cell.
+// The screen point at the centre of a grid cell, once the grid stands where its pane's layout
+// puts it and the cell shows.
 wxPoint cellCentre(wxGrid& grid, int row, int column) {
+    namespace win = tsn::test::window;
     grid.MakeCellVisible(row, column);
-    const wxRect r = grid.CellToRect(row, column);
-    const wxPoint shown = grid.CalcScrolledPosition(r.GetPosition()) + wxPoint(r.width / 2, r.height / 2);
-    return grid.GetGridWindow()->ClientToScreen(shown);
+    wxWindow& cells = *grid.GetGridWindow();
+    const auto centre = [&] {
+        const wxRect r = grid.CellToRect(row, column);
+        return grid.CalcScrolledPosition(r.GetPosition()) + wxPoint(r.width / 2, r.height / 2);
+    };
+    win::settleUntil([&] { return win::laidOut(cells) && win::showsPoint(cells, centre()); });
+    return cells.ClientToScreen(centre());
 }
 
 // Counts the pixels of a colour (0x00BBGGRR) in the window's client area.
@@ -184,8 +190,7 @@ TEST_F(displayPanesWalk, WiresHiddenAndBackgroundRecolouredAreKeptInTheSettings)
     static constexpr int32_t paleYellow = 0xC0FFFF;
     setColourChoiceAnswer([](int32_t) { return std::optional<int32_t>(paleYellow); });
     wxButton& background = display->picker(displayctl::background);
-    clickScreen(background.GetScreenPosition() +
-                wxPoint(background.GetSize().x / 2, background.GetSize().y / 2));
+    clickScreen(tsn::test::window::screenCentreOf(background));
     ASSERT_TRUE(waitUntil([&] { return layerColor(LAYER_BACKGROUND) == paleYellow; }));
     ASSERT_TRUE(waitUntil([&] { return pixelsOf(child->drawWindow(), paleYellow) > 1000; }))
         << "the window shows the new background at once";
@@ -290,7 +295,7 @@ TEST_F(displayPanesWalk, GraphicsFormattingOpensTheOptionsGridWhereSelectedRowsC
             clientShot(*dlg, tsn::test::artefactDir() / "nimbcapture_options_formatting_grid.png");
         }
         wxWindow* ok = dlg->FindWindow(dlgid::ok);
-        clickScreen(ok->GetScreenPosition() + wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2));
+        clickScreen(tsn::test::window::screenCentreOf(*ok));
     });
     wxTimer guard;
     guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -300,7 +305,7 @@ TEST_F(displayPanesWalk, GraphicsFormattingOpensTheOptionsGridWhereSelectedRowsC
     driver.Start(200);
     guard.StartOnce(30000);
     wxButton& button = display->formattingButton(displaypage::graphics);
-    clickScreen(button.GetScreenPosition() + wxPoint(button.GetSize().x / 2, button.GetSize().y / 2));
+    clickScreen(tsn::test::window::screenCentreOf(button));
     ASSERT_TRUE(waitUntil([&] { return driven && !modalOptions(); }));
     driver.Stop();
     guard.Stop();
@@ -338,7 +343,7 @@ std::optional<wxPoint> linkOnScreen(wxHtmlWindow& html, const wxString& href) {
         wxHtmlLinkInfo* link = cell->GetLink();
         if (link && link->GetHref() == href) {
             const wxPoint at = cell->GetAbsPos() + wxPoint(cell->GetWidth() / 2, cell->GetHeight() / 2);
-            return html.ClientToScreen(html.CalcScrolledPosition(at));
+            return tsn::test::window::screenPointOf(html, html.CalcScrolledPosition(at));
         }
     }
     return std::nullopt;
@@ -359,6 +364,9 @@ TEST_F(displayPanesWalk, AMessageLinkSelectsItsPartAndTextsStayText) {
     EXPECT_NE(text.Find("<b>not bold</b>"), wxNOT_FOUND) << text;
     EXPECT_LT(text.Find("not bold"), text.Find("friends")) << "the newest message stands first";
 
+    // The error opened the Messages pane in front of the log, as the designer would bring the
+    // log's tab back.
+    ASSERT_EQ(dockedPane<CMsgHtmlPane>(*frame), messages);
     const auto link = linkOnScreen(messages->page(), "msg:0");
     ASSERT_TRUE(link);
     clickScreen(*link);

@@ -159,7 +159,7 @@ TEST_F(propertiesPaneWalk, ADoubleClickedPartIsEditedInThePaneAndSaved) {
     hand.clickAt({320, 100});
     ASSERT_TRUE(waitFor([&] { return pane->addButton().IsEnabled(); }));
     wxButton& add = pane->addButton();
-    hand.sim.MouseMove(add.GetScreenPosition() + wxPoint(add.GetSize().x / 2, add.GetSize().y / 2));
+    hand.sim.MouseMove(tsn::test::window::screenCentreOf(add));
     settle(3);
     dialogAnswerer answer("mfr", "ACME");
     hand.sim.MouseClick();

@@ -24,6 +24,21 @@ void settle(int rounds = 20);
 // for what it needs with this, never for a guessed time.
 bool settleUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout = 30s);
 
+// Whether the window and every window it stands in show on screen where the toolkit has placed
+// them. A window moved by a layout reaches the screen a round of the event loop later: a point
+// taken from it before then lands where the window was. The input helpers below wait for it.
+bool laidOut(wxWindow& window);
+// Whether the point of the window's client area shows: inside the window and every window it
+// stands in (a window whose parent has not been given its size yet lies outside it).
+bool showsPoint(wxWindow& window, wxPoint client);
+// Settles until the window is laid out; answers whether it is.
+bool waitUntilLaidOut(wxWindow& window, std::chrono::milliseconds timeout = 30s);
+// The point of the window's client area on screen, once the window is laid out and the point
+// shows (after the timeout, where it is then).
+wxPoint screenPointOf(wxWindow& window, wxPoint client);
+// The centre of the window's client area on screen, likewise.
+wxPoint screenCentreOf(wxWindow& window);
+
 // The shown top-level window whose title is `title`, or null.
 wxTopLevelWindow* findWindow(const wxString& title);
 wxTopLevelWindow* waitForWindow(const wxString& title, std::chrono::milliseconds timeout = 30s);
@@ -31,8 +46,8 @@ wxTopLevelWindow* waitForWindow(const wxString& title, std::chrono::milliseconds
 wxDialog* openModalDialog();
 wxDialog* waitForModalDialog(std::chrono::milliseconds timeout = 30s);
 
-// Input through the X server, as a designer gives it: the window is raised and focused first.
-// Points are in the window's client coordinates.
+// Input through the X server, as a designer gives it: the window is raised and focused first,
+// and laid out. Points are in the window's client coordinates.
 void moveTo(wxWindow& window, wxPoint client);
 void clickAt(wxWindow& window, wxPoint client, int button = 1 /* wxMOUSE_BTN_LEFT */);
 void doubleClickAt(wxWindow& window, wxPoint client);
