@@ -14,6 +14,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -89,31 +90,65 @@ cairo_font_options_t* fontOptions(bool raster) {
 
 } // namespace
 
+namespace {
+
+// The pattern fontconfig's configuration makes of a family name (its aliases, metric-compatible
+// faces, generic class and the defaults every name gets), and the families it lists, upper case.
+FcPattern* substitutedFamily(const std::string& family, std::set<std::string>& families) {
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        return nullptr;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        families.insert(platform::toUpperAscii(reinterpret_cast<const char*>(name)));
+    return pattern;
+}
+
+// Whether the configuration knows the name: it adds a family for it that a name it knows
+// nothing of does not get.
+bool configurationKnows(const std::string& requested, const std::set<std::string>& families) {
+    std::set<std::string> baseline;
+    if (FcPattern* unknown = substitutedFamily("tsn-no-such-face", baseline))
+        FcPatternDestroy(unknown);
+    const std::string self = platform::toUpperAscii(requested);
+    return std::any_of(families.begin(), families.end(), [&](const std::string& f) {
+        return f != self && f != "TSN-NO-SUCH-FACE" && !baseline.count(f);
+    });
+}
+
+} // namespace
+
 std::string resolveFontFace(std::string_view requested) {
     static std::map<std::string, std::string, std::less<>> known;
     const std::string key = platform::toUpperAscii(requested);
     if (auto it = known.find(key); it != known.end())
         return it->second;
     std::string face = fallbackFontFace;
+    // The system's face for the name: the face itself, or what fontconfig's configuration puts
+    // in its place (a metric-compatible face, else one of the name's class: sans, serif, mono).
+    bool mapped = false;
     if (!requested.empty()) {
-        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(std::string(requested).c_str()));
-        if (pattern) {
-            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-            FcDefaultSubstitute(pattern);
+        std::set<std::string> families;
+        if (FcPattern* pattern = substitutedFamily(std::string(requested), families)) {
             FcResult result = FcResultNoMatch;
             FcPattern* match = FcFontMatch(nullptr, pattern, &result);
             FcChar8* family = nullptr;
-            if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && family &&
-                platform::compareNoCase(reinterpret_cast<const char*>(family), requested) == 0)
+            if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && family) {
                 face = reinterpret_cast<const char*>(family);
+                mapped = platform::compareNoCase(face, requested) == 0 ||
+                         configurationKnows(std::string(requested), families);
+            }
             if (match)
                 FcPatternDestroy(match);
             FcPatternDestroy(pattern);
         }
     }
-    if (platform::compareNoCase(face, requested) != 0)
+    if (!mapped)
         platform::logLine("Font \"" + std::string(requested) +
-                          "\" is not installed; its texts are drawn in \"" + face + "\".");
+                          "\" is not known to this system; its texts are drawn in \"" + face + "\".");
     known.emplace(key, face);
     return face;
 }

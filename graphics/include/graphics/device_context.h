@@ -86,9 +86,11 @@ enum textAlignH { taLeft = 0, taRight = 2 };
 enum textAlignV { taTop = 0, taBottom = 8, taBaseline = 24 };
 
 // The face a requested font name is drawn with: the name itself when the system has it, else
-// the named default (logged once per name).
+// the face the system's font configuration puts in its place (Arial drawn in a sans face,
+// Courier New in a monospaced one). A name the configuration does not know at all is drawn in
+// its default face and logged once.
 std::string resolveFontFace(std::string_view requested);
-// The named default face of texts whose face is missing.
+// The face of texts when fontconfig answers nothing.
 inline constexpr const char* fallbackFontFace = "DejaVu Sans";
 
 class deviceContext {

@@ -66,8 +66,9 @@ TEST_F(LibraryFile, SampleIsFoundAlongThePathListsItsNamesAndLoadsOnFirstUse) {
     for (const nameRow& r : lib->listSymbolNames(0, false))
         names.push_back(r.name);
     // RBASE is a hidden base part; the NAND gate lists its aliases after its name.
-    EXPECT_EQ(names, (std::vector<std::string>{"R", "C", "74LS00", "7400", "74HC00", "LM358", "VCC", "GND",
-                                               "OFFPAGE", "HPORT", "NC", "TITLE"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"R", "C", "74LS00", "7400", "74HC00", "LM358", "VCC", "GND",
+                                        "OFFPAGE", "HPORT", "NC", "TITLE", "VSRC", "ISRC", "GND_ANALOG"}));
 
     symdef* gate = list.findDefinition("74hc00", false);
     ASSERT_NE(gate, nullptr);
@@ -168,8 +169,9 @@ TEST_F(LibraryFile, AnEditedPackageSavesAndReloadsEqual) {
     // Every other package is as it was.
     pkgdef* r = nullptr;
     ASSERT_EQ(again.getPackage("R", &r), 0);
-    EXPECT_EQ(r->bodyText(nullptr), "*package R\n@types 1\ng RES \n@pinout\nt R0805,R0603\ng RES\np 1 1\np 2 2\n"
-                                    "t AXIAL400\ng RES\np 1 1\np 2 2\n");
+    EXPECT_EQ(r->bodyText(nullptr),
+              "*package R\n@types 1\ng RES \n@pinout\nt R0805,R0603\ng RES\np 1 1\np 2 2\n"
+              "t AXIAL400\ng RES\np 1 1\np 2 2\n");
 }
 
 TEST_F(LibraryFile, SavedFilesHaveContiguousOffsetsAndAnEmptyLibraryRoundTrips) {
@@ -297,42 +299,116 @@ std::vector<damagedCase> damagedCases() {
     return {
         {"empty file", "", libmsg::symbolReadin, {libmsg::cannotReadVersion}},
         {"comment lines only", "# nothing\n\n", libmsg::symbolReadin, {libmsg::cannotReadVersion}},
-        {"version with two numbers", "*version 16.6\n@index\n", libmsg::symbolReadin, {libmsg::cannotReadVersion}},
+        {"version with two numbers",
+         "*version 16.6\n@index\n",
+         libmsg::symbolReadin,
+         {libmsg::cannotReadVersion}},
         {"no line after the version", "*version 16.6 0\n", libmsg::symbolReadin, {libmsg::unexpectedEnd}},
-        {"index keyword missing", "*version 16.6 0\nsymloc G 0 10\n", libmsg::symbolReadin, {libmsg::unexpectedEnd}},
+        {"index keyword missing",
+         "*version 16.6 0\nsymloc G 0 10\n",
+         libmsg::symbolReadin,
+         {libmsg::unexpectedEnd}},
         {"other section", "*version 16.6 0\n@views\n", libmsg::symbolReadin, {libmsg::noIndex}},
-        {"truncated index line", "*version 16.6 0\n@index\nsymloc G 0\n", libmsg::symbolReadin,
+        {"truncated index line",
+         "*version 16.6 0\n@index\nsymloc G 0\n",
+         libmsg::symbolReadin,
          {libmsg::invalidIndexEntry}},
-        {"negative length", "*version 16.6 0\n@index\nsymloc G 0 -5\n*symbol G\n", libmsg::symbolReadin,
+        {"negative length",
+         "*version 16.6 0\n@index\nsymloc G 0 -5\n*symbol G\n",
+         libmsg::symbolReadin,
          {libmsg::invalidIndexEntry}},
-        {"stray line in the index", "*version 16.6 0\n@index\nsymloc G 0 4\nG 0 4\n*sym", libmsg::symbolReadin,
+        {"stray line in the index",
+         "*version 16.6 0\n@index\nsymloc G 0 4\nG 0 4\n*sym",
+         libmsg::symbolReadin,
          {libmsg::cannotReadIndex}},
         {"index line past 1023 characters",
-         "*version 16.6 0\n@index\nsymloc " + std::string(1100, 'N') + " 0 4\n", libmsg::symbolReadin,
+         "*version 16.6 0\n@index\nsymloc " + std::string(1100, 'N') + " 0 4\n",
+         libmsg::symbolReadin,
          {libmsg::invalidIndexEntry}},
-        {"index pointing past the end", good.substr(0, good.size() - 40), 0, {}, "G", bad,
+        {"index pointing past the end",
+         good.substr(0, good.size() - 40),
+         0,
+         {},
+         "G",
+         bad,
          {libmsg::errorReadingPins}},
-        {"offset past the end", "*version 16.6 0\n@index\nsymloc G 900 10\n", 0, {}, "G", bad,
+        {"offset past the end",
+         "*version 16.6 0\n@index\nsymloc G 900 10\n",
+         0,
+         {},
+         "G",
+         bad,
          {libmsg::symUnexpectedEnd}},
-        {"bad pin count on a pin line", libraryText({{"G", gateBody("p 0 0 0 hln 100 A n 0 10\n")}}), 0, {}, "G",
-         bad, {libmsg::errorReadingPins}},
-        {"pin beyond the drawable range", libraryText({{"G", gateBody("p 0 0 0 hln 100 A n 0 99999999999 h\n")}}), 0,
-         {}, "G", bad, {libmsg::errorReadingPins}},
-        {"box beyond the drawable range", libraryText({{"G", "*symbol G\nd x\n@graphics 40 4000000000 0 0\n"}}), 0,
-         {}, "G", bad, {libmsg::errorReadingGraphics}},
-        {"unknown pin type", libraryText({{"G", gateBody("p 0 0 0 hln 100 A q 0 10 h\n")}}), 0, {}, "G", bad,
+        {"bad pin count on a pin line",
+         libraryText({{"G", gateBody("p 0 0 0 hln 100 A n 0 10\n")}}),
+         0,
+         {},
+         "G",
+         bad,
+         {libmsg::errorReadingPins}},
+        {"pin beyond the drawable range",
+         libraryText({{"G", gateBody("p 0 0 0 hln 100 A n 0 99999999999 h\n")}}),
+         0,
+         {},
+         "G",
+         bad,
+         {libmsg::errorReadingPins}},
+        {"box beyond the drawable range",
+         libraryText({{"G", "*symbol G\nd x\n@graphics 40 4000000000 0 0\n"}}),
+         0,
+         {},
+         "G",
+         bad,
+         {libmsg::errorReadingGraphics}},
+        {"unknown pin type",
+         libraryText({{"G", gateBody("p 0 0 0 hln 100 A q 0 10 h\n")}}),
+         0,
+         {},
+         "G",
+         bad,
          {libmsg::invalidPinType, libmsg::errorReadingPins}},
         {"pin attributes ending the file",
-         libraryText({{"G", "*symbol G\nd x\n@pins\np 0 0 0 hln 100 A n 0 10 h\na 0 s 13 0 0 0 hrn 60 PIN=1\n"}}),
-         0, {}, "G", bad, {libmsg::errorReadingPins}},
-        {"type letter q", libraryText({{"G", "*symbol G\nd x\n@type q\n"}}), 0, {}, "G", bad,
+         libraryText(
+             {{"G", "*symbol G\nd x\n@pins\np 0 0 0 hln 100 A n 0 10 h\na 0 s 13 0 0 0 hrn 60 PIN=1\n"}}),
+         0,
+         {},
+         "G",
+         bad,
+         {libmsg::errorReadingPins}},
+        {"type letter q",
+         libraryText({{"G", "*symbol G\nd x\n@type q\n"}}),
+         0,
+         {},
+         "G",
+         bad,
          {libmsg::invalidSymbolType, libmsg::errorReadingTypeLine}},
-        {"blank line after the description", libraryText({{"G", "*symbol G\nd x\n\n@type p\n"}}), 0, {}, "G", bad,
+        {"blank line after the description",
+         libraryText({{"G", "*symbol G\nd x\n\n@type p\n"}}),
+         0,
+         {},
+         "G",
+         bad,
          {libmsg::symInvalidFormat}},
-        {"header not a symbol", libraryText({{"G", "*package G\nd x\n"}}), 0, {}, "G", bad, {libmsg::symInvalidFormat}},
-        {"derived symbol whose base is missing", libraryText({{"D:NOBASE", "*symbol D ako NOBASE\nd x\n@type p\n"}}),
-         0, {}, "D", libmsg::baseNotFound, {libmsg::baseNotFound}},
-        {"alias that is not a name", libraryText({{"G", "*symbol G,A:B\nd x\n"}}), 0, {}, "G", libmsg::nameNotAllowed},
+        {"header not a symbol",
+         libraryText({{"G", "*package G\nd x\n"}}),
+         0,
+         {},
+         "G",
+         bad,
+         {libmsg::symInvalidFormat}},
+        {"derived symbol whose base is missing",
+         libraryText({{"D:NOBASE", "*symbol D ako NOBASE\nd x\n@type p\n"}}),
+         0,
+         {},
+         "D",
+         libmsg::baseNotFound,
+         {libmsg::baseNotFound}},
+        {"alias that is not a name",
+         libraryText({{"G", "*symbol G,A:B\nd x\n"}}),
+         0,
+         {},
+         "G",
+         libmsg::nameNotAllowed},
         // Duplicate names load; the name list marks the second one (see the name table test).
         {"duplicate names", libraryText({{"G", gateBody("")}, {"g", gateBody("")}}), 0, {}, "G", 0},
     };
@@ -387,7 +463,8 @@ TEST_F(LibraryFile, AMisplacedDefinitionIsNeverCopiedIntoASave) {
         bool saves;
     };
     const misplaced cases[] = {
-        {"first offset 3 bytes in", "symloc 74LS00,7400,74HC00 0 133", "symloc 74LS00,7400,74HC00 3 133", false},
+        {"first offset 3 bytes in", "symloc 74LS00,7400,74HC00 0 133", "symloc 74LS00,7400,74HC00 3 133",
+         false},
         {"first length 2 short", "symloc 74LS00,7400,74HC00 0 133", "symloc 74LS00,7400,74HC00 0 131", false},
         {"a blank line and an end-of-file mark after the last text", nullptr, "\n\x1a", true},
     };
@@ -470,8 +547,9 @@ TEST(LargeLibraries, OpenWithTheIndexAndLoadLazily) {
     std::vector<definitionText> defs;
     for (int i = 0; i < 3000; ++i) {
         const std::string name = "PART" + std::to_string(i);
-        defs.push_back({name + ",ALT" + std::to_string(i),
-                        "*symbol " + name + "\nd part " + std::to_string(i) + "\n@pins\np 0 0 0 hln 100 A n 0 10 h\n"});
+        defs.push_back(
+            {name + ",ALT" + std::to_string(i),
+             "*symbol " + name + "\nd part " + std::to_string(i) + "\n@pins\np 0 0 0 hln 100 A n 0 10 h\n"});
     }
     writeFile(dir / "large.slb", libraryText(defs));
     symlib lib;

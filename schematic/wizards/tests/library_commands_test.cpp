@@ -53,7 +53,8 @@ TEST(LibraryCommands, RepairIndexShowsFindingsOrSuccessAndRefusesAReadOnlyTarget
     infoBoxes boxes;
     tsn::test::TempDir dir;
     std::string damaged = tsn::test::readFile(sample("sample.slb"));
-    damaged.replace(damaged.find("symloc C 472 372"), 16, "symloc C 9 9");
+    const size_t entry = damaged.find("symloc C ");
+    damaged.replace(entry, damaged.find('\n', entry) - entry, "symloc C 9 9");
     // A derived symbol placed before its base.
     damaged += "*symbol RX b ako ZBASE\nd derived\n*symbol ZBASE b\nd base\n";
     tsn::test::writeFile(dir / "lib.slb", damaged);
