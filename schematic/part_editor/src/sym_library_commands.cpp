@@ -286,6 +286,14 @@ int symCommands::storeEditedSymbol(symState& state) {
     if (checkPinsBeforeStore(state))
         return 1;
     symlib& library = *state.library;
+    symdef* stored = nullptr;
+    const std::string storedName = state.renamedFrom.empty() ? name : state.renamedFrom;
+    if (state.packages && library.index().find(storedName.c_str()) &&
+        library.findSymbol(storedName.c_str(), &stored) == 0 && stored)
+        if (const int err = renamePackagePins(*state.packages, *stored, edited)) {
+            errorReporter::showError(err, 0, reportDetail(" " + name).c_str());
+            return err;
+        }
     if (const int err = putSymbolInto(library, edited, name)) {
         errorReporter::showError(err, 0, err == symmsg::libraryInitError ? "" : reportDetail(" " + name).c_str());
         return err;

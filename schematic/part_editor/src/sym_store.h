@@ -8,12 +8,17 @@
 
 namespace capture {
 
+class pkglib;
 class symdef;
 class symlib;
 
 // The edited symbol (a copy apart from the library) stored under the name: the library's
 // definition of that name takes its content, or a new one is made. 0 or a message number.
 int putSymbolInto(symlib& library, symdef& edited, const std::string& name);
+
+// Pins the edited symbol renamed (told by their number, else their place, against the stored
+// symbol) are renamed in the symbol's package of the library too. 0, or the store's error.
+int renamePackagePins(pkglib& packages, const symdef& stored, const symdef& edited);
 
 // The path with its extension replaced.
 std::string libraryFileWith(const std::string& path, const char* extension);

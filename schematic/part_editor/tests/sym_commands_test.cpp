@@ -551,3 +551,31 @@ TEST_F(commandsTest, TheOpenPartEditorsAreFoundByTheirLibraryAndTakeWhatIsAskedF
 
 } // namespace
 } // namespace capture::test
+
+namespace capture::test {
+namespace {
+
+TEST_F(commandsTest, APinRenamedInTheEditorIsRenamedInItsPackageWhenSaved) {
+    symSelection& sel = editor.state.selection;
+    for (const auto& [from, to] : {std::pair{"IN-", "INN"}, std::pair{"V+", "VP"}}) {
+        sel.clear();
+        sel.addPin(pinNamed(from));
+        ASSERT_EQ(editor.commands.changePin(editor.state, to, "", 0), 0) << from;
+    }
+    ASSERT_EQ(editor.runCommand(symcmd::save), 0);
+    const auto checked = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "schematic/library/tests/check_library_file.py").string(),
+         (dir / "sample.plb").string()});
+    ASSERT_EQ(checked.exitCode, 0) << checked.output;
+    const std::string packages = tsn::test::readFile(dir / "sample.plb");
+    const std::string lm358 = packages.substr(packages.find("*package LM358"));
+    const std::string body = lm358.substr(0, lm358.find("*package", 1));
+    EXPECT_NE(body.find("p INN 2,6"), std::string::npos) << body;
+    EXPECT_EQ(body.find("p IN- "), std::string::npos) << body;
+    EXPECT_NE(body.find("s VP 8"), std::string::npos) << body;
+    EXPECT_NE(body.find("p IN+ 3,5"), std::string::npos) << body;
+}
+
+} // namespace
+} // namespace capture::test

@@ -217,9 +217,10 @@ void wxEditorHost::openPartEditor(const std::string& libraryPath, const std::str
                 if (doc->getSchematic())
                     designs.push_back(doc->getSchematic());
             (void)applySymbolLibraryChange(written, designs);
+            // The pages are drawn again, not only shown again as they were.
             for (const auto& doc : main->app().documents())
                 for (CChildFrame* window : main->windowsOf(*doc))
-                    window->drawWindow().Refresh(false);
+                    window->drawWindow().invalidate(nullptr, true);
         });
         return;
     }

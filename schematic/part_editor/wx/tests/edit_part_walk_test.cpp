@@ -26,6 +26,16 @@
 namespace capture {
 namespace {
 
+// What the window's backing image holds, pixel by pixel.
+std::vector<colorref> backingPixels(wxDrawWindow& window) {
+    const deviceContext& image = window.backing();
+    std::vector<colorref> out;
+    for (int32_t y = 0; y < image.caps().pixelHeight; ++y)
+        for (int32_t x = 0; x < image.caps().pixelWidth; ++x)
+            out.push_back(image.pixel(x, y));
+    return out;
+}
+
 TEST(editPartWalk, EditPartOpensTheSymbolAndTheDesignTakesTheSavedPin) {
     platform::ui::ToolkitSession session;
     ASSERT_TRUE(session.ok()) << "no display";
@@ -89,9 +99,14 @@ TEST(editPartWalk, EditPartOpensTheSymbolAndTheDesignTakesTheSavedPin) {
     editor->runCommand(symcmd::cancel);
     editor->drawWindow().SetFocus();
     settle(5);
+    const std::vector<colorref> shownBefore = backingPixels(child->drawWindow());
     sim.Char('s', wxMOD_CONTROL);
     settle(20);
     EXPECT_EQ(editor->GetTitle(), "preamp.slb: C");
+    // The schematic window draws its capacitors again with the saved pin.
+    const std::vector<colorref> shownAfter = backingPixels(child->drawWindow());
+    ASSERT_EQ(shownBefore.size(), shownAfter.size());
+    EXPECT_NE(shownBefore, shownAfter) << "the placed parts were not drawn again";
 
     const auto r = tsn::test::runTool(
         {tsn::test::pythonProgram(),

@@ -1048,6 +1048,7 @@ void CMainFrame::updateStatusBar() {
     bar.fillPageList();
     bar.selectPage(activeView());
     bar.showZoomLevel();
+    bar.showGrid();
     // The wire settings show the configuration; snapping has no setting of the bar's yet.
     bar.selectStretchMode(cfg::rubberband.value ? 1 : 0, 1);
     bar.selectAngleMode(cfg::orthogonal.value ? 1 : 0, 1);

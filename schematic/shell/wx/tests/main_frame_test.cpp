@@ -2,6 +2,7 @@
 // a child frame whose drawing window shows the first page as the image back end draws it;
 // the frame's page and zoom commands change the view; the exit command closes everything.
 #include "capture/cfg_keys.h"
+#include "capture/dialogs/number_edit.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/mrp_list.h"
 #include "capture/panes/part_choosers.h"
@@ -561,8 +562,29 @@ TEST_F(frameTest, TheStatusBarFollowsAndDrivesTheView) {
     EXPECT_NE(cfg::rubberband.value, rubberbandWas);
     cfg::rubberband.setAndFlipModified(static_cast<int>(rubberbandWas));
 
+    // The grid the Options dialog sets is the grid the bar shows.
+    auto* grid = dynamic_cast<wxStaticText*>(bar.widgetOf(statusid::gridPane));
+    ASSERT_NE(grid, nullptr);
+    const int64_t gridSizeWas = cfg::GRIDSIZE.value;
+    scriptedDialogHost options;
+    dialogHost* hostWas = setDialogHost(&options);
+    options.push([](dialog& d) {
+        typeInto(d, 1156, "0.05"); // the design grid of the Grid page
+        d.command(dlgid::ok);
+    });
+    frame->runKeyCommand(5377);
+    settleWindows();
+    setDialogHost(hostWas);
+    EXPECT_EQ(cfg::GRIDSIZE.value, 5);
+    EXPECT_EQ(grid->GetLabel(), "Grid: 0.05 X 0.05");
+    cfg::GRIDSIZE.value = gridSizeWas;
+
+    // The Options dialog stores its settings in the design too: closing answers its save
+    // question No.
+    platform::MessageBoxSink sinkWas = platform::setMessageBoxSink(platform::unattendedAnswer);
     frame->ProcessCommand(toolkitId(framecmd::appExit));
     settleWindows();
+    platform::setMessageBoxSink(std::move(sinkWas));
     app.setHost(nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
