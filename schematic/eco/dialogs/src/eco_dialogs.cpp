@@ -8,6 +8,8 @@
 #include "capture/zfile.h"
 #include "platform/temp_file.h"
 
+#include "platform/paths.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -171,7 +173,7 @@ int mgrBkAnn::onInitDialog() {
             listAdd(formatCombo, t.name);
     // The proposed file: the schematic's path with the current format's change-file extension
     // (none when that format has none).
-    std::filesystem::path proposed(schematicPath);
+    std::filesystem::path proposed = platform::toNativePath(schematicPath);
     proposed.replace_extension(extensionOf(request.format, ".eco"));
     request.path = proposed.string();
     setItemText(pathEdit, request.path);
@@ -217,7 +219,7 @@ int mgrBkAnn::onCommand(int id, int code) {
         fileChooserRequest ask;
         ask.mustExist = true;
         ask.title = resText(browseTitle);
-        const std::filesystem::path current(getItemText(pathEdit));
+        const std::filesystem::path current = platform::toNativePath(getItemText(pathEdit));
         ask.folder = current.parent_path().string();
         ask.initialName = current.filename().string();
         ask.defaultExtension = extensionOf(listText(formatCombo, selected), ".eco");
@@ -243,7 +245,8 @@ int mgrBkAnn::onButton(int id) {
     // Only a file that exists and can be read is handed on (a folder opens for reading too).
     std::error_code ec;
     std::unique_ptr<zfile> file;
-    if (!path.empty() && std::filesystem::is_regular_file(path, ec))
+    const std::optional<std::filesystem::path> onDisk = platform::findStoredPath(path);
+    if (onDisk && std::filesystem::is_regular_file(*onDisk, ec))
         file = std::make_unique<zfile>(path, "r");
     if (!file || file->getState() != 0) {
         errorReporter::showError(cannotOpenEcoFile);

@@ -95,9 +95,8 @@ struct propertiesPaneWalk : ::testing::Test {
         frame->SetSize(0, 0, 1200, 860);
         installPropertiesPane(*frame);
         settle(20);
-        for (wxWindow* w : frame->GetChildren())
-            if (auto* p = dynamic_cast<CPropertiesPane*>(w))
-                pane = p;
+        pane = static_cast<CPropertiesPane*>(
+            frame->showDockedPane([](wxWindow* w) { return dynamic_cast<CPropertiesPane*>(w) != nullptr; }));
         ASSERT_NE(pane, nullptr);
         hand.window = &child->drawWindow();
     }
