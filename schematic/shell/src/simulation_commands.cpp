@@ -62,14 +62,20 @@ CVschedDoc& rootOf(CVschedDoc& shown) {
     return *root;
 }
 
-bool confirmSavingAll() {
+// A question of the commands; a run without a user takes `yes`, the answer that goes on.
+bool agreed(int textId, platform::MbButtons buttons, platform::MbIcon icon, platform::MbResult yes) {
     platform::MessageBoxRequest box;
-    box.text = commandText(flowmsg::allChangesSaved);
+    box.text = commandText(textId);
     box.caption = commandText(simcmd::caption);
-    box.buttons = platform::MbButtons::YesNo;
-    box.icon = platform::MbIcon::Question;
-    box.batchAnswer = platform::MbResult::Yes;
-    return platform::messageBox(box) == platform::MbResult::Yes;
+    box.buttons = buttons;
+    box.icon = icon;
+    box.batchAnswer = yes;
+    return platform::messageBox(box) == yes;
+}
+
+bool confirmSavingAll() {
+    return agreed(flowmsg::allChangesSaved, platform::MbButtons::YesNo, platform::MbIcon::Question,
+                  platform::MbResult::Yes);
 }
 
 // 0 to go on; 1 when the digital set-up is still not ready after Analysis Setup.
@@ -120,13 +126,10 @@ int askAboutStimuli(simulationCommandHost& host, CVschedDoc& root) {
 int askAboutLocalLabels(CVschedDoc& root) {
     if (!(root.getSchematic()->setupFlags & setupflag::connectViaLocalLabels))
         return 0;
-    platform::MessageBoxRequest box;
-    box.text = commandText(simcmd::localLabels);
-    box.caption = commandText(simcmd::caption);
-    box.buttons = platform::MbButtons::OkCancel;
-    box.icon = platform::MbIcon::Warning;
-    box.batchAnswer = platform::MbResult::Ok;
-    return platform::messageBox(box) == platform::MbResult::Ok ? 0 : 1;
+    return agreed(simcmd::localLabels, platform::MbButtons::OkCancel, platform::MbIcon::Warning,
+                  platform::MbResult::Ok)
+               ? 0
+               : 1;
 }
 
 } // namespace
