@@ -4,6 +4,7 @@
 // (the connections across a deleted pin are joined so the other pins stay connected), and what
 // led only to them goes. Components with locked copper or a lock of their own are refused.
 
+#include <cstdint>
 #include <vector>
 
 namespace pcb {
