@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the board of the flow from schematic to board, as `make run` does: the two-level
 # schematic is packaged and written as a layout netlist, AsciiXchg makes it a binary netlist,
-# EcoEditor merges that into the template board. Arguments: the source tree, the build tree,
-# the output folder and, for a placed board, a placement file; the board is OUT/top.qel.
+# EcoEditor merges that into the technology template the vendor settings name for two layers
+# (with the shipped placement and routing strategies). Arguments: the source tree, the build
+# tree, the output folder and, for a placed board, a placement file; the board is OUT/top.qel.
 #
 # A placement file gives the designer's placement through the layout netlist itself: each line
 # (blank lines and lines starting with # aside) is a reference designator followed by the
@@ -17,7 +18,7 @@ stage="$out.staging"
 rm -rf "$stage"
 mkdir -p "$stage"
 cp "$root/examples/twolevel/"* "$stage/"
-cp "$build/examples/amplifier/template.qel" "$stage/top.qel"
+cp "$TSN_HOME/Tessarine/1.1/Templates/standard2.tch" "$stage/top.qel"
 (cd "$stage" && "$build/examples/suite_walkthrough" --netlist top.sch >/dev/null)
 if [ -n "$placement" ]; then
     awk -v placement="$placement" '

@@ -52,6 +52,7 @@ struct BatchState {
     uint32_t start = 0;
     int32_t baseDepth = 0;
     std::vector<std::string> messages;
+    std::vector<std::string> setAside; // components that found no place in this batch
 };
 
 BatchState batch;
@@ -110,7 +111,15 @@ void endBatch() {
     engine().toolCallback = nullptr;
     batch.running = false;
     autoSummary();
-    if (Flags['k' - 'a']) {
+    if (Flags['k' - 'a'] && !batch.setAside.empty()) {
+        // Parts that found no place stand beside the board: the design is not written over
+        // before the designer has seen which.
+        std::string text = "The design was not saved: components found no place on the board:";
+        for (const std::string& name : batch.setAside)
+            text += " " + name;
+        clearSwitches();
+        batchReport(text);
+    } else if (Flags['k' - 'a']) {
         if (SaveFilename[0] == 0) {
             std::strncpy(SaveFilename, LoadFilename, ArgNameSize - 1);
             SaveFilename[ArgNameSize - 1] = 0;
@@ -194,6 +203,7 @@ void UpStartBatch() {
         return;
     }
     batch.messages.clear();
+    batch.setAside.clear();
     PsGet(batch.copy.data());
     int pending = 0;
     for (int i = FirstPass; i <= LastPass; ++i)
@@ -274,6 +284,7 @@ int autoPass(int pass, int16_t operation) {
                 for (const std::string& name : r.notPlaced)
                     text += " " + name;
                 batchReport(text);
+                batch.setAside.insert(batch.setAside.end(), r.notPlaced.begin(), r.notPlaced.end());
             }
             break;
         }

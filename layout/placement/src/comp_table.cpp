@@ -90,6 +90,10 @@ Target groupTarget(int16_t group, const DbBox& extents) {
     return {};
 }
 
+int64_t ceilDiv(int64_t v, int64_t d) {
+    return v >= 0 ? (v + d - 1) / d : -(-v / d);
+}
+
 // The largest height among the component's own place outlines.
 int32_t heightOf(int32_t comp) {
     int32_t best = 0;
@@ -289,16 +293,7 @@ int compTableInit(int mode) {
             e.kind = KindDecoupler, state.memOrDecoupler = true;
 
         const auto [rx, ry] = referencePoint(c.data());
-        DbBox b = getBox(c.data(), CompRec::extents);
-        for (int32_t id : compObstacles(k)) {
-            altObs(id, o);
-            if (getField(o.data(), ObsRec::obsKind) != ObsKindComponentOutline)
-                continue;
-            ObsGetAbs(id, k, o.data());
-            const DbBox ob = obsBox(o.data());
-            b.left = std::min(b.left, ob.left), b.bottom = std::min(b.bottom, ob.bottom);
-            b.right = std::max(b.right, ob.right), b.top = std::max(b.top, ob.top);
-        }
+        const DbBox b = placedBox(k, c.data(), o);
         e.height = heightOf(k);
         e.pads = e.footprint > 0 ? SymPadsFromAlt(e.footprint) : 0;
         SymHead head{};
@@ -310,10 +305,12 @@ int compTableInit(int mode) {
         // The box around the reference point in place units, grown by the routing allowance and
         // the margin; the reference point is held within 16 bits together with its box, so that a
         // part far beyond the board keeps its size.
-        const int64_t left = (int64_t(rx) - b.left + allowance) / d,
-                      right = (int64_t(b.right) - rx + allowance) / d;
-        const int64_t down = (int64_t(ry) - b.bottom + allowance) / d,
-                      up = (int64_t(b.top) - ry + allowance) / d;
+        // Rounded outward: written back, the reference point lands on a whole place unit, so
+        // the box in place units holds the part's box in base units wherever it goes.
+        const int64_t left = ceilDiv(int64_t(rx) - b.left + allowance, d),
+                      right = ceilDiv(int64_t(b.right) - rx + allowance, d);
+        const int64_t down = ceilDiv(int64_t(ry) - b.bottom + allowance, d),
+                      up = ceilDiv(int64_t(b.top) - ry + allowance, d);
         const int64_t dx = (left + right) * (m - 100) / 100, dy = (down + up) * (m - 100) / 100;
         auto hold = [](int64_t v, int64_t lo, int64_t hi) {
             return lo <= hi ? std::clamp(v, lo, hi) : std::clamp<int64_t>(v, -32767, 32767);

@@ -13,6 +13,16 @@ namespace pcb::placement {
 
 using namespace boarddb;
 
+namespace {
+
+// Whether two parts may not share room: the placer's layer classes say so, and so does standing
+// on the same side of the board, which is what the placement's checks go by.
+bool conflicting(const CompEntry& a, const CompEntry& b) {
+    return classesCompatible(a.layerClass, b.layerClass) || ((a.flags ^ b.flags) & CompStateMirrored) == 0;
+}
+
+} // namespace
+
 std::vector<int32_t> legalizeTable() {
     PlacerState& s = placer();
     overlapIndexBuild();
@@ -38,7 +48,7 @@ std::vector<int32_t> legalizeTable() {
         overlapCandidates(c, near);
         for (const int16_t k : near) {
             const CompEntry& j = s.table[size_t(k)];
-            if (settled[size_t(k)] && classesCompatible(e.layerClass, j.layerClass) &&
+            if (settled[size_t(k)] && conflicting(e, j) &&
                 compOverlapArea(e.xMin, e.xMax, e.yMin, e.yMax, j.xMin, j.xMax, j.yMin, j.yMax) > 0)
                 return false;
         }
@@ -92,6 +102,39 @@ std::vector<int32_t> legalizeTable() {
         }
     }
     return left;
+}
+
+std::vector<int32_t> unsettledOnceWritten(const std::vector<int32_t>& left) {
+    const PlacerState& s = placer();
+    std::vector<char> moved(size_t(s.compCount) + 1, 0);
+    for (size_t g = 1; g < s.goal.size(); ++g)
+        moved[size_t(s.goal[g])] = 1;
+    for (const int32_t c : left)
+        moved[size_t(c)] = 0;
+    std::vector<PlacedPart> parts = placedParts();
+    // The parts left without a place are set aside afterwards: they do not count here.
+    std::erase_if(parts, [&](const PlacedPart& p) {
+        return std::find(left.begin(), left.end(), p.comp) != left.end();
+    });
+    const std::vector<ObsBuf> outlines = boardOutlines();
+    std::vector<char> rejected(parts.size(), 0);
+    for (size_t i = 0; i < parts.size(); ++i)
+        rejected[i] = moved[size_t(parts[i].comp)] && !insideOutlines(parts[i].box, outlines);
+    const auto area = [&](size_t i) { return s.table[size_t(parts[i].comp)].area; };
+    for (const auto& [a, b] : overlappingParts(parts)) {
+        if (rejected[a] || rejected[b] || (!moved[size_t(parts[a].comp)] && !moved[size_t(parts[b].comp)]))
+            continue;
+        // The part the placer moved gives way; of two, the smaller (settled the later).
+        const bool giveA =
+            moved[size_t(parts[a].comp)] && (!moved[size_t(parts[b].comp)] || area(a) < area(b) ||
+                                             (area(a) == area(b) && parts[a].comp > parts[b].comp));
+        rejected[giveA ? a : b] = 1;
+    }
+    std::vector<int32_t> out;
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (rejected[i])
+            out.push_back(parts[i].comp);
+    return out;
 }
 
 std::vector<std::string> setAsideUnplaced(const std::vector<int32_t>& comps) {

@@ -36,67 +36,79 @@ double ratsnestLength() {
     return total;
 }
 
-PlacementFigures placementFigures() {
-    PlacementFigures f;
-    f.ratsnest = ratsnestLength();
+std::vector<PlacedPart> placedParts(int32_t* notPlaced) {
     const DbRec h = designHeader();
     ObsBuf o = obsBuffer();
-    std::vector<ObsBuf> outlines;
-    for (int32_t id = ObsBoardFirst(); id > 0; id = ObsNext(id)) {
-        altObs(id, o);
-        if (getField(o.data(), ObsRec::obsKind) == ObsKindBoardOutline)
-            outlines.push_back(o);
-    }
-    struct Placed {
-        DbBox box;
-        bool bottom;
-    };
-    std::vector<Placed> placed;
+    std::vector<PlacedPart> parts;
     for (int32_t c = 1; c <= h.compCount; ++c) {
         const CompBuf r = altComp(c);
         if (getField(r.data(), CompRec::kindFlags) & (CompKindFreeVia | CompKindTestPoint))
             continue;
         if (!compPlaced(r.data())) {
-            ++f.notPlaced;
+            if (notPlaced)
+                ++*notPlaced;
             continue;
         }
-        ++f.components;
-        DbBox b = getBox(r.data(), CompRec::extents);
-        for (const int32_t id : compObstacles(c)) {
-            altObs(id, o);
-            if (getField(o.data(), ObsRec::obsKind) != ObsKindComponentOutline)
-                continue;
-            ObsGetAbs(id, c, o.data());
-            const DbBox ob = obsBox(o.data());
-            b = {std::min(b.left, ob.left), std::min(b.bottom, ob.bottom), std::max(b.right, ob.right),
-                 std::max(b.top, ob.top)};
-        }
-        bool inside = outlines.empty();
-        for (const ObsBuf& out : outlines) {
-            bool all = true;
-            for (const auto& [x, y] : {std::pair(b.left, b.bottom), std::pair(b.right, b.bottom),
-                                       std::pair(b.right, b.top), std::pair(b.left, b.top)})
-                all = all && IntPointPoly(x, y, out.data()) != IntOutside;
-            inside = inside || all;
-        }
-        f.outside += !inside;
-        placed.push_back({b, (compState(r.data()) & CompStateMirrored) != 0});
+        parts.push_back({c, placedBox(c, r.data(), o), (compState(r.data()) & CompStateMirrored) != 0});
     }
-    std::vector<size_t> order(placed.size());
+    return parts;
+}
+
+std::vector<ObsBuf> boardOutlines() {
+    std::vector<ObsBuf> outlines;
+    ObsBuf o = obsBuffer();
+    for (int32_t id = ObsBoardFirst(); id > 0; id = ObsNext(id)) {
+        altObs(id, o);
+        if (getField(o.data(), ObsRec::obsKind) == ObsKindBoardOutline)
+            outlines.push_back(o);
+    }
+    return outlines;
+}
+
+bool insideOutlines(const DbBox& b, const std::vector<ObsBuf>& outlines) {
+    if (outlines.empty())
+        return true;
+    for (const ObsBuf& out : outlines) {
+        bool all = true;
+        for (const auto& [x, y] : {std::pair(b.left, b.bottom), std::pair(b.right, b.bottom),
+                                   std::pair(b.right, b.top), std::pair(b.left, b.top)})
+            all = all && IntPointPoly(x, y, out.data()) != IntOutside;
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::pair<size_t, size_t>> overlappingParts(const std::vector<PlacedPart>& parts) {
+    std::vector<size_t> order(parts.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::sort(order.begin(), order.end(),
-              [&](size_t a, size_t b) { return placed[a].box.left < placed[b].box.left; });
-    std::vector<char> hit(placed.size(), 0);
+              [&](size_t a, size_t b) { return parts[a].box.left < parts[b].box.left; });
+    std::vector<std::pair<size_t, size_t>> pairs;
     for (size_t i = 0; i < order.size(); ++i) {
-        const Placed& a = placed[order[i]];
-        for (size_t j = i + 1; j < order.size() && placed[order[j]].box.left < a.box.right; ++j) {
-            const Placed& b = placed[order[j]];
+        const PlacedPart& a = parts[order[i]];
+        for (size_t j = i + 1; j < order.size() && parts[order[j]].box.left < a.box.right; ++j) {
+            const PlacedPart& b = parts[order[j]];
             if (a.bottom == b.bottom && a.box.left < b.box.right && b.box.left < a.box.right &&
                 a.box.bottom < b.box.top && b.box.bottom < a.box.top)
-                hit[order[i]] = hit[order[j]] = 1;
+                pairs.emplace_back(order[i], order[j]);
         }
     }
+    return pairs;
+}
+
+PlacementFigures placementFigures() {
+    PlacementFigures f;
+    f.ratsnest = ratsnestLength();
+    const std::vector<PlacedPart> parts = placedParts(&f.notPlaced);
+    const std::vector<ObsBuf> outlines = boardOutlines();
+    f.components = int32_t(parts.size());
+    for (const PlacedPart& p : parts)
+        f.outside += !insideOutlines(p.box, outlines);
+    std::vector<char> hit(parts.size(), 0);
+    for (const auto& [a, b] : overlappingParts(parts))
+        hit[a] = hit[b] = 1;
     f.overlapping = int32_t(std::count(hit.begin(), hit.end(), 1));
     return f;
 }

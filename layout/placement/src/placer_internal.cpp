@@ -11,6 +11,7 @@
 #include "boarddb/packages.h"
 #include "boarddb/record_kinds.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -72,6 +73,21 @@ void shiftComp(uint8_t* c, int32_t dx, int32_t dy) {
 
 DbBox obsBox(const uint8_t* o) {
     return getBox(o, ObsRec::extents);
+}
+
+DbBox placedBox(int32_t comp, const uint8_t* c, ObsBuf& o) {
+    DbBox b = getBox(c, CompRec::extents);
+    for (const int32_t id : compObstacles(comp)) {
+        altObs(id, o);
+        if (getField(o.data(), ObsRec::owner) != -comp &&
+            getField(o.data(), ObsRec::obsKind) != ObsKindComponentOutline)
+            continue;
+        ObsGetAbs(id, comp, o.data());
+        const DbBox ob = obsBox(o.data());
+        b = {std::min(b.left, ob.left), std::min(b.bottom, ob.bottom), std::max(b.right, ob.right),
+             std::max(b.top, ob.top)};
+    }
+    return b;
 }
 
 bool obsIsRectangle(const uint8_t* o) {

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pcb::placement {
@@ -58,6 +59,25 @@ bool obsIsRectangle(const uint8_t* o);
 
 // The component's obstacles: its own, then its footprint's (ObsCompFirst order).
 std::vector<int32_t> compObstacles(int32_t comp);
+
+// The box a placed component covers, base units: its extents widened by every obstacle it owns
+// (as BoardDb widens them when the component is put; the stored extents lag behind an obstacle
+// added after the component) and by its place outlines, the footprint's among them.
+boarddb::DbBox placedBox(int32_t comp, const uint8_t* c, ObsBuf& o);
+
+// The placed components (neither free vias nor test points) as the checks of a placement see
+// them, through the edit store: their boxes and sides.
+struct PlacedPart {
+    int32_t comp = 0;
+    boarddb::DbBox box{};
+    bool bottom = false;
+};
+std::vector<PlacedPart> placedParts(int32_t* notPlaced = nullptr);
+std::vector<ObsBuf> boardOutlines();
+// Whether the box lies wholly inside one of the outlines (inside everything when there is none).
+bool insideOutlines(const boarddb::DbBox& b, const std::vector<ObsBuf>& outlines);
+// The pairs (indices into parts) on one side whose boxes overlap.
+std::vector<std::pair<size_t, size_t>> overlappingParts(const std::vector<PlacedPart>& parts);
 
 // The number of pads of the component's package when it has one, else of its footprint.
 int32_t compPinCount(const uint8_t* c);

@@ -9,6 +9,8 @@
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
 
@@ -39,6 +41,42 @@ TEST_F(PlacerTables, TheDivisorDoublesUntilTheBoardFitsSixteenBits) {
     }
     startSmallDesign(500, 500);
     EXPECT_EQ(pl::PlaceInit(nullptr, 0), 0) << "a design without components";
+}
+
+// A part's box in place units holds its box in base units once written back, whatever the
+// divisor and where the part stood: no room kept for routes and no margin cover the rounding.
+TEST_F(PlacerTables, APartsBoxInPlaceUnitsHoldsItsBoxWhereverItIsWrittenBack) {
+    startSmallDesign(50000, 500); // divisor 120
+    DbRec h;
+    DbGet(&h);
+    setField(h.defaultNet, NetRec::width, 0);
+    DbPut(&h);
+    for (int32_t l = 1; l <= h.layerCount; ++l) {
+        uint8_t r[LevRec::size];
+        LevGet(l, r);
+        setField(r, LevRec::length(1), 0);
+        LevPut(l, r);
+    }
+    const int32_t fp = addFootprint("P", {{0, 0}, {7, 0}}, {});
+    std::vector<int32_t> parts;
+    for (int i = 0; i < 6; ++i)
+        parts.push_back(addComp("P" + std::to_string(i), fp, 1001 + 37 * i, 251 + 13 * i));
+    openEdit();
+    ASSERT_EQ(pl::PlaceInit(nullptr, 0), 1);
+    const int32_t d = pl::placer().units.divisor;
+    ASSERT_EQ(d, 120);
+    pl::PutCompInform(0);
+    for (const int32_t c : parts) {
+        const pl::CompEntry& e = pl::entry(c);
+        uint8_t r[CompRec::size];
+        AltGet(DbKind::Comp, c, r);
+        const DbBox b = getBox(r, CompRec::extents);
+        EXPECT_LE(e.xMin * d, b.left) << c;
+        EXPECT_LE(e.yMin * d, b.bottom) << c;
+        EXPECT_GE(e.xMax * d, b.right) << c;
+        EXPECT_GE(e.yMax * d, b.top) << c;
+    }
+    AltPop(0);
 }
 
 TEST_F(PlacerTables, SnappingRoundsToTheGridHalvesUp) {

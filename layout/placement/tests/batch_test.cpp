@@ -125,6 +125,24 @@ TEST_F(BatchPlacement, WithSwitchKTheDesignIsSavedUnderItsOwnNameAndTheProgramAs
     EXPECT_NE(std::filesystem::last_write_time(path), before);
 }
 
+TEST_F(BatchPlacement, WithSwitchKADesignWithPartsLeftWithoutAPlaceIsNotSaved) {
+    resistors(4);
+    addComp("BIG1", addFootprint("BIG", {{0, 0}}, {-10, -10, 4000, 4000}), 5000, 5000, CompStateUnplaced);
+    strategy({{1, pl::OpProximity, pl::PlacePassEnabled}});
+    const auto path = dir.path() / "board.qel";
+    std::snprintf(SaveFilename, size_t(ArgNameSize), "%s", path.c_str());
+    Flags['k' - 'a'] = 1;
+    start();
+    runBatch();
+    EXPECT_TRUE(host->posted.empty()) << "the program is not asked to close";
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_FALSE(pl::placementMessages().empty());
+    const std::string& m = pl::placementMessages().back();
+    EXPECT_NE(m.find("not saved"), std::string::npos) << m;
+    EXPECT_NE(m.find("BIG1"), std::string::npos) << m;
+    EXPECT_EQ(Flags['b' - 'a'], 0) << "the message reaches the designer";
+}
+
 TEST_F(BatchPlacement, TheSummaryGivesHoursMinutesAndSeconds) {
     EXPECT_EQ(pl::autoSummaryText(3725), "Automatic placement took 1 hours, 2 minutes and 5 seconds.");
     EXPECT_EQ(pl::autoSummaryText(59), "Automatic placement took 0 hours, 0 minutes and 59 seconds.");
@@ -183,6 +201,41 @@ TEST_F(BatchPlacement, ADesignWithoutGridsIsRefusedWithAMessageNotAnEnd) {
         FAIL() << "the table was built without a grid";
     } catch (const pl::PlacerError& e) {
         EXPECT_NE(e.text.find("neither a placement grid nor a routing grid"), std::string::npos) << e.text;
+    }
+}
+
+// Parts whose own obstacles reach past their pads, added after the parts were put, so that the
+// stored extents lag behind until the parts are put again (as they are when the pass is
+// installed). With room to spare every part ends inside the outline and none overlaps, also
+// after a run of one attempt that leaves the work to the last settling.
+TEST_F(BatchPlacement, PartsWhoseOwnObstaclesReachPastTheirPadsAreAllPlacedClean) {
+    TSN_REQUIRE_PYTHON("shapely");
+    for (const auto& [attempts, iterations] : {std::pair(1, 1), std::pair(10, 50)}) {
+        const std::vector<int32_t> parts = resistors(24, 4000, 3000);
+        strategy({{1, pl::OpProximity, pl::PlacePassEnabled, int16_t(attempts), int16_t(iterations)}});
+        startHost();
+        for (const int32_t c : parts)
+            putRectObstacle(int16_t(-c), ObsKindCopper, {-50 * kMil, 50 * kMil, 250 * kMil, 400 * kMil}, 0,
+                            1);
+        // A design just saved: the batch writes no backup first (whose save would put every
+        // part again).
+        DbRec h;
+        DbGet(&h);
+        h.modified = 0;
+        DbPut(&h);
+        Flags['b' - 'a'] = 1;
+        host->command(30174);
+        runBatch();
+        const pl::PlacementFigures f = pl::placementFigures();
+        EXPECT_EQ(f.notPlaced, 0) << attempts;
+        EXPECT_EQ(f.outside, 0) << attempts;
+        EXPECT_EQ(f.overlapping, 0) << attempts;
+        EXPECT_TRUE(pl::placementMessages().empty()) << pl::placementMessages().front();
+        EXPECT_EQ(shapelyCheck(dir.path()), "ok 24\n") << attempts;
+        releasePlacer();
+        host.reset();
+        pl::installPlacement(false);
+        DeleteActiveDatabase();
     }
 }
 

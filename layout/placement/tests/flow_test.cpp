@@ -38,14 +38,6 @@ namespace {
 
 using namespace boarddb;
 
-std::string shapelyCheck(const std::filesystem::path& folder) {
-    const auto file = folder / "placement.txt";
-    std::ofstream(file) << describePlacement();
-    return tsn::test::runTool({tsn::test::pythonProgram(),
-                               (tsn::test::sourceDir() / "placement_check.py").string(), file.string()})
-        .output;
-}
-
 class FlowPlacement : public PlacementFixture {
 protected:
     void openCopy(const std::filesystem::path& board) {
@@ -56,7 +48,8 @@ protected:
     }
     // Places with the random sequence a fresh program starts with (as `make run` does), so that
     // the run does not depend on the tests before it.
-    void place(int attempts = 40, int iterations = 50) {
+    void place(int attempts = pcb::placement::FirstBoardAttempts,
+               int iterations = pcb::placement::FirstBoardCooling) {
         pcb::placement::plRandSeed(1);
         pcb::placement::setProximityPass(attempts, iterations);
         Flags['b' - 'a'] = 1;
@@ -77,6 +70,25 @@ protected:
         pcb::UrClose();
         pcb::installAutorouter(false);
         return s.total ? 100 * s.routed / s.total : 100;
+    }
+    // A generated clustered board (seed 3, no power nets), its parts beside the outline.
+    PlacementBoard generatedBoard(int components) {
+        bindBoardDbOnce();
+        BoardSpec spec;
+        spec.components = components;
+        spec.seed = 3;
+        spec.placed = false;
+        spec.powerNets = false;
+        return buildPlacementBoard(spec);
+    }
+    // Every part placed inside the outline and none overlapping, by the figures and by shapely.
+    void expectPlacedClean() {
+        const pcb::placement::PlacementFigures f = pcb::placement::placementFigures();
+        EXPECT_EQ(f.notPlaced, 0);
+        EXPECT_EQ(f.outside, 0);
+        EXPECT_EQ(f.overlapping, 0);
+        const std::string check = shapelyCheck(dir.path());
+        EXPECT_EQ(check.substr(0, 3), "ok ") << check;
     }
 };
 
@@ -141,13 +153,7 @@ TEST_F(FlowPlacement, ABatchPinSwapBetweenTwoBusyNetsKeepsEachConnectionOnce) {
 
 TEST_F(FlowPlacement, GeneratedBoardsArePlacedCleanShorterThanARandomPlacementAndRouted) {
     TSN_REQUIRE_PYTHON("shapely");
-    bindBoardDbOnce();
-    BoardSpec spec;
-    spec.components = 60;
-    spec.seed = 3;
-    spec.placed = false;
-    spec.powerNets = false;
-    const PlacementBoard board = buildPlacementBoard(spec);
+    const PlacementBoard board = generatedBoard(60);
     ASSERT_TRUE(randomLegalPlacement(11));
     const double random = minimumRatsnest();
     placeAt(board.generated);
@@ -155,15 +161,23 @@ TEST_F(FlowPlacement, GeneratedBoardsArePlacedCleanShorterThanARandomPlacementAn
     startHost();
     place();
     const double placed = minimumRatsnest();
-    const pcb::placement::PlacementFigures f = pcb::placement::placementFigures();
-    EXPECT_EQ(f.notPlaced, 0);
-    EXPECT_EQ(f.outside, 0);
-    EXPECT_EQ(f.overlapping, 0);
-    const std::string check = shapelyCheck(dir.path());
-    EXPECT_EQ(check.substr(0, 3), "ok ") << check;
+    expectPlacedClean();
     EXPECT_LT(placed, 0.7 * random) << "generated " << generated;
     std::printf("ratsnest: random %.0f, generated %.0f, placed %.0f\n", random, generated, placed);
     EXPECT_GE(route(), 90);
+}
+
+// On a larger board the annealing's moves must find the parts' nets across the board: the
+// placement comes out well shorter than the generator's own, cluster by cluster, and clean.
+TEST_F(FlowPlacement, AFourHundredPartBoardComesOutShorterThanTheGeneratorsPlacement) {
+    TSN_REQUIRE_PYTHON("shapely");
+    const PlacementBoard board = generatedBoard(400);
+    placeAt(board.generated);
+    const double generated = minimumRatsnest();
+    startHost();
+    place(20, 50);
+    expectPlacedClean();
+    EXPECT_LT(minimumRatsnest(), 0.72 * generated);
 }
 
 // The program `make run` starts: it places the flow's board, saves it and prints its figures, and
@@ -191,6 +205,40 @@ TEST(PlacementRunProgram, PlacesTheFlowBoardSavesItAndReportsTheTimeItTook) {
               3)
         << run.output;
     EXPECT_LE(hours * 3600 + minutes * 60 + seconds, took.count()) << run.output;
+}
+
+// A fresh installation: the shipped data tree as TSN_HOME and no settings of the user's. The
+// flow's board is made as forward annotation makes it, from the shipped two-layer technology
+// template; Autoplace and Autoroute Board then do their work with the strategies the board
+// brings, the run programs adding none.
+TEST(ShippedSettings, AFreshInstallationAutoplacesAndAutoroutesTheFlowBoard) {
+    tsn::test::TempDir dir;
+    const auto home = dir.path() / "install", config = dir.path() / "config", flow = dir.path() / "flow";
+    std::filesystem::copy(TSN_DATA_DIR, home, std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(config);
+    const auto run = [&](std::vector<std::string> argv) {
+        argv.insert(argv.begin(), {"env", "TSN_HOME=" + home.string(), "XDG_CONFIG_HOME=" + config.string()});
+        return tsn::test::runTool(argv);
+    };
+    const tsn::test::ToolResult made =
+        run({(tsn::test::projectDir() / "examples/flow/make_flow_board.sh").string(),
+             tsn::test::projectDir().string(), TSN_BUILD_DIR, flow.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+
+    const tsn::test::ToolResult placed =
+        run({PCB_AUTOPLACE_RUN, (flow / "top.qel").string(), (dir.path() / "placed.qel").string()});
+    ASSERT_EQ(placed.exitCode, 0) << placed.output;
+    EXPECT_EQ(placed.output.find("no pending pass"), std::string::npos) << placed.output;
+    EXPECT_NE(placed.output.find(
+                  "Placed 8 components (0 left unplaced); 0 outside the board outline, 0 overlapping"),
+              std::string::npos)
+        << placed.output;
+
+    const tsn::test::ToolResult routed =
+        run({PCB_AUTOROUTE_RUN, (dir.path() / "placed.qel").string(), (dir.path() / "routed.qel").string()});
+    ASSERT_EQ(routed.exitCode, 0) << routed.output;
+    EXPECT_EQ(routed.output.find("no sweep to run"), std::string::npos) << routed.output;
+    EXPECT_NE(routed.output.find("10 of 10 connections routed (100%)"), std::string::npos) << routed.output;
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "boarddb/union_access.h"
 
 #include <cstring>
+#include <fstream>
 
 namespace placetest {
 
@@ -75,6 +76,14 @@ int32_t putObstacle(int16_t owner, uint8_t kind, std::array<int32_t, 4> b, int32
 }
 
 } // namespace
+
+std::string shapelyCheck(const std::filesystem::path& folder) {
+    const auto file = folder / "placement.txt";
+    std::ofstream(file) << describePlacement();
+    return tsn::test::runTool({tsn::test::pythonProgram(),
+                               (tsn::test::sourceDir() / "placement_check.py").string(), file.string()})
+        .output;
+}
 
 void startSmallDesign(int32_t w, int32_t h) {
     routetest::startRoutingDesign("small.qel", 2);

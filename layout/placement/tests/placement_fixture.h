@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -49,6 +50,10 @@ uint8_t* compRecord(int32_t comp); // the stored record (a copy, valid until the
 int32_t compX(int32_t comp);
 int32_t compY(int32_t comp);
 uint16_t compState(int32_t comp);
+
+// The design's placement checked by shapely (placement_check.py, through a file in the folder):
+// "ok N" or one line per fault.
+std::string shapelyCheck(const std::filesystem::path& folder);
 
 class PlacementFixture : public ::testing::Test {
 protected:

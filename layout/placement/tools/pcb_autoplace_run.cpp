@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: pcb_autoplace_run BOARD.qel PLACED.qel [ATTEMPTS ITERATIONS]\n");
         return 2;
     }
-    const int attempts = argc == 5 ? std::atoi(argv[3]) : 40;
-    const int iterations = argc == 5 ? std::atoi(argv[4]) : 50;
+    const int attempts = argc == 5 ? std::atoi(argv[3]) : pcb::placement::FirstBoardAttempts;
+    const int iterations = argc == 5 ? std::atoi(argv[4]) : pcb::placement::FirstBoardCooling;
     if (attempts < 0 || attempts > 100 || iterations < 0 || iterations > 100) {
         std::fprintf(stderr, "pcb_autoplace_run: attempts and iterations lie in 0..100\n");
         return 2;

@@ -5,6 +5,7 @@
 
 #include "pcb/shell/command_map.h"
 #include "pcb/shell/hooks.h"
+#include "pcb/shell/route_grid.h"
 
 #include "pcb/dialogs/create_reports.h"
 #include "pcb/dialogs/design_rules.h"
@@ -273,13 +274,17 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
     case 33321: // Print Layers...: the chosen layers printed one after another
         inBracket([&](EngineWindow&) { dialogs::PrintSelectedLayers(host_.layoutDialogs()); });
         return 1;
-    case 32788: { // System Settings: with a design open; the views are redrawn after OK
-        int answer = 0;
-        inBracket([&](EngineWindow&) { answer = dialogs::RunSystemSettings(host_.layoutDialogs()); });
-        if (answer == dialogs::ResultOk)
-            UInvalidateViews();
+    case 32788: // System Settings: the designer's own routing grid shown, doubled again after
+        // when the design's track pitch asks for it
+        inBracket([&](EngineWindow&) {
+            if (dispatchState().routeGridDoubled == 1)
+                holdRouteGridDoubled(false);
+            dialogs::RunSystemSettings(host_.layoutDialogs());
+            if (RouteGridNeedsDoubling() == 1)
+                holdRouteGridDoubled(true);
+        });
+        UInvalidateViews();
         return 1;
-    }
     case 32866: // User Options, on its first page or on one of its three pages
     case 33317:
     case 33318:

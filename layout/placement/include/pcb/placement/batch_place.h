@@ -33,9 +33,12 @@ bool batchPlacementRunning();
 const std::vector<std::string>& placementMessages();
 // The first pending pass (1..11) of a strategy record, 0 when none.
 int firstPendingPass(const uint8_t* strategy);
+// The proximity pass a first board gets (the shipped templates, the run program): attempts and
+// cooling percent.
+inline constexpr int FirstBoardAttempts = 40, FirstBoardCooling = 50;
 // Makes pass 1 of the design's placement strategy a pending proximity placement of the given
 // attempts and cooling percent (the strategy a board without a pending pass gets).
-void setProximityPass(int attempts, int iterations);
+void setProximityPass(int attempts = FirstBoardAttempts, int iterations = FirstBoardCooling);
 
 // Engine services that run batch placement (30174) and component renaming (30184); everything
 // else goes to the services installed before.
