@@ -12,6 +12,7 @@
 #include "pcb/host.h"
 #include "pcb/messages.h"
 #include "pcb/preferences.h"
+#include "pcb/route/interactive/drag_drawing.h"
 #include "pcb/route/interactive/route_pick.h"
 #include "pcb/route/maze.h"
 #include "pcb/route/route_mode.h"
@@ -188,9 +189,11 @@ int shapeAt(int32_t x, int32_t y, uint8_t* s, const char** why) {
     return 1;
 }
 
-// The shown shape's highlight drawn over the view, or taken off it (drawn again).
+// The shown shape drawn over the view as dragged at its corner (the segments the move changes
+// highlighted), or that highlight taken off it (drawn again).
 void toggleShown() {
-    paintConnSegs(mv.shown.data(), 0, 0, ncorners(mv.shown.data()) - 1, 1);
+    const int n = ncorners(mv.shown.data());
+    DragDrawConn(mv.shown.data(), std::clamp(mv.k, 0, std::max(n - 1, 0)));
 }
 
 bool shapeKeepsRules(const uint8_t* s) {
@@ -324,7 +327,7 @@ int MoveCornerStart(int mayMove) {
     g.shoveLevel = 300;
     g.attemptKind = 0;
     engine().toolCallback = MoveTool;
-    paintConnSegs(b, 0, 0, n - 1, 1);
+    toggleShown();
     ShowNetInfoPrompt();
     return 1;
 }

@@ -6,6 +6,7 @@
 #include "pcb/commands.h"
 #include "pcb/route/interactive/route_pick.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -22,6 +23,24 @@ inline bool sameShape(const uint8_t* a, const uint8_t* b) {
     return true;
 }
 
+// The corners of `shown` a drag changed from `start`, with the segment on either side: the first
+// and the last corner index (first >= last when nothing changed). Corners alike at the start and
+// at the end of both are left out.
+inline std::pair<int, int> changedRange(const uint8_t* start, const uint8_t* shown) {
+    const int a = rtool::ncorners(start), b = rtool::ncorners(shown);
+    int head = 0;
+    while (head < a && head < b &&
+           std::memcmp(rtool::cc(start, head), rtool::cc(shown, head), boarddb::ConnCorner::size) == 0)
+        ++head;
+    if (head == a && head == b)
+        return {0, 0};
+    int tail = 0;
+    while (tail < a - head && tail < b - head &&
+           std::memcmp(rtool::cc(start, a - 1 - tail), rtool::cc(shown, b - 1 - tail),
+                       boarddb::ConnCorner::size) == 0)
+        ++tail;
+    return {std::max(head - 1, 0), std::min(b - tail, b - 1)};
+}
 
 // How a gesture reads 30044 and 30036. A repaint of the view sends 30044 before it and 30036
 // after it: what the gesture drew over the view comes off (Hide) and is drawn again (Show), and

@@ -104,9 +104,30 @@ bool pushShapes(const std::vector<ConnBuffer>& shapes) {
     return false;
 }
 
+// The shapes drawn; highlighted, only the corners the drag changed (with the segment on either
+// side), or before it moved the dragged segment with its routed neighbours, are drawn apart, the
+// rest as it stands.
 void paintGroup(int mode, int highlight) {
-    for (const DragMember& m : drag.group)
-        paintConnSegs(m.shown.data(), mode, 0, ncorners(m.shown.data()) - 1, highlight);
+    for (const DragMember& m : drag.group) {
+        const uint8_t* s = m.shown.data();
+        const int n = ncorners(s);
+        auto [first, last] = redit::changedRange(m.atStart.data(), s);
+        if (first >= last) {
+            // Not moved yet: the dragged segment with its routed neighbour on either side.
+            first = m.seg > 0 && layerOf(s, m.seg - 1) != 0 ? m.seg - 1 : m.seg;
+            last = m.seg + 2 < n && layerOf(s, m.seg + 1) != 0 ? m.seg + 2 : m.seg + 1;
+            first = std::clamp(first, 0, std::max(n - 1, 0));
+            last = std::clamp(last, 0, std::max(n - 1, 0));
+        }
+        if (first >= last) {
+            paintConnSegs(s, mode, 0, n - 1, highlight);
+            continue;
+        }
+        // The range as the whole shape was drawn (on, or toggled off again); the rest as it stands.
+        paintConnSegs(s, mode, first, last, highlight);
+        paintConnSegs(s, 0, 0, first, 0);
+        paintConnSegs(s, 0, last, n - 1, 0);
+    }
 }
 
 // Draws the shown shapes over the view or takes them off it (nothing while the view is repainted).

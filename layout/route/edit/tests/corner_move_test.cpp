@@ -227,6 +227,55 @@ void CornerMove::turnedPickThenUndo(bool preview) {
     }
 }
 
+// While a corner is moved or a segment dragged, only the segments the gesture changes are drawn
+// highlighted; the rest of the route is drawn as it stands (once the whole shape was highlighted).
+TEST_F(CornerMove, OnlyTheSegmentsAMoveOrADragChangesAreDrawnHighlighted) {
+    struct Lit {
+        int first, last, count;
+    };
+    std::vector<Lit> lit;
+    pcb::RouteModeHooks& hooks = pcb::routeModeHooks();
+    const auto kept = hooks.paintConnSegs;
+    struct Restore {
+        pcb::RouteModeHooks& hooks;
+        decltype(hooks.paintConnSegs) kept;
+        ~Restore() { hooks.paintConnSegs = kept; }
+    } restore{hooks, kept};
+    hooks.paintConnSegs = [&](const uint8_t* conn, int erase, int first, int last, int highlight) {
+        if (highlight || (getField(conn, ConnRec::flags) & ConnFlagHighlight)) {
+            lit.push_back({first, last, getField(conn, ConnRec::cornerCount)});
+        }
+        if (kept)
+            kept(conn, erase, first, last, highlight);
+    };
+    const auto conns = bentBoard();
+    const auto litEnough = [&](const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_FALSE(lit.empty()) << "the changed segments are highlighted";
+        for (const Lit& l : lit)
+            EXPECT_TRUE(l.first > 0 || l.last < l.count - 1)
+                << l.first << ".." << l.last << " of " << l.count;
+        lit.clear();
+    };
+    // The corner at (8, 8) pulled off its axis: its two segments turn oblique.
+    mode(false);
+    clickAt(8 * g, 8 * g);
+    ASSERT_TRUE(pcb::moveActive());
+    lit.clear();
+    moveTo(9 * g, 10 * g);
+    litEnough("a corner moved");
+    host->command(pcb::cmd::Cancel);
+    // The vertical (8, 6)-(8, 8) dragged right by one step, in the 45-degree mode.
+    pcb::Preferences& p = pcb::preferences();
+    p.DEGREE45ROUTING = 1, p.ANYANGLEROUTING = 0, p.CURVEROUTING = 0;
+    clickAt(8 * g, 7 * g);
+    ASSERT_TRUE(pcb::dragActive());
+    lit.clear();
+    moveTo(9 * g, 7 * g);
+    litEnough("a segment dragged");
+    host->command(pcb::cmd::Cancel);
+}
+
 TEST_F(CornerMove, APickThatTurnsTheRouteRoundKeepsTheLastMoveForUndo) { turnedPickThenUndo(false); }
 
 // The shown shape of a held corner is checked for the rules in a trial edit level, the outermost
