@@ -227,6 +227,15 @@ TEST_F(openTest, TheSymSwitchStartsThePartEditorOnTheLibraryNamedInPlaceOfAnUnti
         EXPECT_EQ(app.documents().size(), documents) << "a schematic named beside the switch still opens";
         app.ExitInstance();
     }
+    // File Open of a symbol library hands it to the part editor.
+    started.clear();
+    CVschedApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    const size_t before = app.documents().size();
+    EXPECT_EQ(app.OpenDocumentFile(library), nullptr);
+    EXPECT_EQ(started, std::vector<std::string>{library});
+    EXPECT_EQ(app.documents().size(), before);
+    app.ExitInstance();
     partEditorStartHook() = nullptr;
 }
 
