@@ -32,6 +32,7 @@
 #include "boarddb/units.h"
 
 #include <cstdlib>
+#include <map>
 #include <set>
 
 namespace pcbshell {
@@ -716,8 +717,9 @@ TEST_F(FrameCommandsTest, AQuickEditItemRunsItsToolAndBecomesTheGallerysCommand)
 
 // Every command a designer reaches by the ribbon, the backstage, the keys or a menu, run on a
 // fresh copy of the board as opened, with every part selected and in route mode: an enabled one
-// is carried out, and none says it is not available. (Forward Annotate has no command behind it
-// and stays greyed.)
+// is carried out, none says it is not available, and one greyed in all three states waits for
+// something the board or the tool lacks there. (Forward Annotate has no command behind it and
+// stays greyed.)
 TEST_F(FrameCommandsTest, EveryEnabledCommandIsCarriedOutAsOpenedWithThePartsSelectedAndInRouteMode) {
     frame->setEngine(nullptr);
     pcb::installSubsystems(true);
@@ -765,10 +767,12 @@ TEST_F(FrameCommandsTest, EveryEnabledCommandIsCarriedOutAsOpenedWithThePartsSel
             faults.push_back("state " + std::to_string(state) + ", " + std::to_string(id) + " " +
                              pcb::frameCommandText(id) + ": " + (ran ? host.status : "not run"));
     };
+    std::set<int> neverEnabled = ids;
     for (const State state : {AsOpened, PartsSelected, RouteMode}) {
         for (const int id : ids) {
             enter(state);
             if (frame->frameState(id).enabled) {
+                neverEnabled.erase(id);
                 host.status.clear();
                 check(state, id, frame->runCommand(id));
             }
@@ -800,6 +804,34 @@ TEST_F(FrameCommandsTest, EveryEnabledCommandIsCarriedOutAsOpenedWithThePartsSel
     }
     pcb::installSubsystems(false);
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    // A command greyed in all three states waits for something the board or the tool lacks there.
+    const std::map<int, const char*> waiting = {
+        {32800, "a jumper layer"},
+        {32873, "a jumper layer"},
+        {32874, "a jumper"},
+        {32877, "a test point"},
+        {32887, "the gate tool"},
+        {32888, "the pin tool"},
+        {33147, "the pin tool"},
+        {33149, "the pin tool"},
+        {32962, "a queued part"},
+        {32963, "a queued part"},
+        {33118, "a queued part"},
+        {32975, "a marker"},
+        {32976, "a marker"},
+        {33156, "the marker tool"},
+        {33157, "the marker tool"},
+        {33000, "a cluster"},
+        {33024, "the area tool"},
+        {33047, "the footprint editor"},
+        {33048, "the footprint editor"},
+        {33274, "the footprint editor"},
+        {57637, "something copied"},
+        {33271, "a command (none exists)"},
+    };
+    for (const int id : neverEnabled)
+        if (!waiting.count(id))
+            ADD_FAILURE() << "greyed in every state: " << id << " " << pcb::frameCommandText(id);
 }
 
 } // namespace
