@@ -207,30 +207,6 @@ const std::vector<FrameCommand> theFrameCommands = {
     {33272, "View Display Pane", F::Frame, 0, R::None},
     {32789, "View Properties Pane", F::Frame, 0, R::Always},
     {33136, "Properties...", F::Frame, 30204, R::Store},
-    // The panes' own commands: their grids come with the panes.
-    {33062, "Select All", F::NotBuilt, 0, R::Always},
-    {33063, "Clear Selection", F::NotBuilt, 0, R::Always},
-    {33088, "Select All", F::NotBuilt, 0, R::Always},
-    {33089, "Clear Selection", F::NotBuilt, 0, R::Always},
-    {33105, "Select All", F::NotBuilt, 0, R::Always},
-    {33106, "Clear Selection", F::NotBuilt, 0, R::Always},
-    {33110, "Select All", F::NotBuilt, 0, R::Always},
-    {33111, "Clear Selection", F::NotBuilt, 0, R::Always},
-    {33069, "Select All", F::NotBuilt, 0, R::Always},
-    {33070, "Clear Selection", F::NotBuilt, 0, R::Always},
-    {33076, "Select All", F::NotBuilt, 0, R::Always},
-    {33077, "Clear Selection", F::NotBuilt, 0, R::Always},
-    {33094, "Select All", F::NotBuilt, 0, R::Always},
-    {33095, "Clear Selection", F::NotBuilt, 0, R::Always},
-    {33100, "Select All", F::NotBuilt, 0, R::Always},
-    {33101, "Clear Selection", F::NotBuilt, 0, R::Always},
-    {33082, "Select All", F::NotBuilt, 0, R::Always},
-    {33083, "Clear Selection", F::NotBuilt, 0, R::Always},
-    {33165, "Show Layer", F::NotBuilt, 0, R::Always},
-    {33166, "Hide Layer", F::NotBuilt, 0, R::Always},
-    {33168, "Layer Properties", F::NotBuilt, 0, R::Always},
-    {33131, "Show All", F::NotBuilt, 0, R::Always},
-    {33132, "Show None", F::NotBuilt, 0, R::Always},
     {33133, "Conceal unused layers", F::Frame, 0, R::Conceal},
     {33134, "Conceal all except PCB layers", F::Frame, 0, R::Conceal},
     // ---- status and ribbon controls ----
@@ -261,7 +237,7 @@ const std::vector<FrameCommand> theFrameCommands = {
     {32943, "Check For Updates", F::Frame, 0, R::None},
     {32868, "Regenerate All", F::Frame, 30216, R::None},
     {32878, "Repour Copper", F::Frame, 30026, R::None},
-    {33271, "Forward Annotate", F::NotBuilt, 0, R::Always},
+    {33271, "Forward Annotate", F::Empty, 0, R::Disabled},
     // ---- the application looks ----
     {33301, "Blue", F::Frame, 0, R::Look},
     {33302, "Silver", F::Frame, 0, R::Look},
@@ -681,6 +657,8 @@ FrameState frameCommandState(const FrameCommand& c, const FrameFacts& f) {
     case R::Conceal:
         s.enabled = true;
         s.checked = c.id == 33133 ? f.concealUnused : f.concealNonPcb;
+        break;
+    case R::Disabled:
         break;
     }
     return s;

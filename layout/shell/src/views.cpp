@@ -1,10 +1,10 @@
 #include "pcb/shell/views.h"
 
+#include "pcb/shell/command_texts.h"
 #include "pcb/shell/frame.h"
 #include "pcb/shell/frame_commands.h"
 #include "pcb/shell/hooks.h"
 #include "pcb/shell/placement_hook.h"
-#include "pcb/shell/command_texts.h"
 
 #include "pcb/dialogs/clean_up.h"
 #include "pcb/dialogs/design_rules.h"
@@ -291,7 +291,7 @@ int CPCBEditorDesignView::designCommand(int id) {
     case 32833:
         send({34452});
         return 1;
-    case 32892: // Unplace All: every part on the board off it
+    case 32892:   // Unplace All: every part on the board off it
     case 32933: { // Unplace Part: the held parts off the board
         if (!designOpen())
             return 1;
@@ -395,6 +395,11 @@ std::optional<CommandState> CPCBEditorDesignView::commandState(int id) {
     switch (id) {
     case 32832:
     case 32834:
+    case 32862:
+    case 32872:
+    case 32879:
+    case 32892:
+    case 32933:
     case 32886:
     case 32875:
     case 32876:

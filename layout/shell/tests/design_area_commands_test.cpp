@@ -6,6 +6,7 @@
 #include "shell_fixture.h"
 
 #include "board_generator.h"
+#include "saved_copper.h"
 
 #include "pcb/shell/app.h"
 
@@ -25,8 +26,6 @@
 #include "boarddb/record_kinds.h"
 #include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
-
-#include <sstream>
 
 namespace pcbshell {
 namespace {
@@ -116,19 +115,9 @@ protected:
     }
 };
 
-// Routed segments (corners with a layer) of a saved board, by an independent reader.
+// Routed segments of a saved board, by an independent reader.
 int savedRoutedSegments(const std::string& path) {
-    const auto r = tsn::test::runTool(
-        {tsn::test::pythonProgram(), "-c",
-         "import json, sys; sys.path.insert(0, sys.argv[1]); import board_records as b; d = "
-         "b.read(sys.argv[2]); "
-         "print(sum(1 for c in d['conns'] for k in c['corners'][:-1] if k['layer']), len(d['errors']))",
-         (tsn::test::projectDir() / "layout/edit/tests").string(), path});
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    std::istringstream in(r.output);
-    int routed = -1;
-    in >> routed;
-    return routed;
+    return savedCopperAndMarkers(path).first;
 }
 
 TEST_F(DesignAreaCommands, UnrouteBoardLeavesNoCopperInEitherModeAndThePassesToBeRoutedAgain) {

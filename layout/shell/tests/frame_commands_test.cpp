@@ -12,13 +12,13 @@
 #include "pcb/dialogs/design_rules.h"
 #include "pcb/dialogs/print_plot.h"
 #include "pcb/dialogs/zoom_layers.h"
+#include "pcb/shell/app.h"
+#include "pcb/shell/backstage.h"
 #include "pcb/shell/command_map.h"
 
 #include "pcb/engine_state.h"
 #include "pcb/preferences.h"
 
-#include "boarddb/strategies.h"
-#include "boarddb/ps_rec.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/edit_store.h"
@@ -26,10 +26,13 @@
 #include "boarddb/error_rec.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
+#include "boarddb/ps_rec.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/strategies.h"
 #include "boarddb/units.h"
 
 #include <cstdlib>
+#include <map>
 #include <set>
 
 namespace pcbshell {
@@ -203,7 +206,9 @@ TEST_F(FrameCommandsTest, TheFramesOwnHandlersSendTheirEngineCommands) {
     pcb::preferences().ANYANGLEROUTING = 0;
 }
 
-TEST_F(FrameCommandsTest, EveryRibbonBackstageAndKeyCommandHasSomeoneToRunIt) {
+// The commands of the ribbon, the backstage's items and the keys, without Exit (it closes the
+// window).
+std::set<int> designerCommandIds() {
     std::set<int> ids;
     for (const int id : pcb::ribbonCommandIds())
         ids.insert(id);
@@ -212,7 +217,12 @@ TEST_F(FrameCommandsTest, EveryRibbonBackstageAndKeyCommandHasSomeoneToRunIt) {
             ids.insert(i.id);
     for (const pcb::FrameKey& k : pcb::frameKeys())
         ids.insert(k.id);
-    ids.erase(57665); // Exit closes the window
+    ids.erase(pcb::ui::Exit);
+    return ids;
+}
+
+TEST_F(FrameCommandsTest, EveryRibbonBackstageAndKeyCommandHasSomeoneToRunIt) {
+    const std::set<int> ids = designerCommandIds();
     // Without a design nothing may end the program (BoardDb ends it on a question about a design
     // that is not there); its state shows as well.
     for (const int id : ids) {
@@ -636,9 +646,9 @@ TEST_F(DialogCommandsTest, UserOptionsDrillSymbolsAndCreateReportsOpenTheirDialo
         EXPECT_EQ(frame->runCommand(id), 1) << id;
     }
     EXPECT_EQ(pages, (std::vector<int>{0, 0, 1, 2, 0, 0}));
-    EXPECT_EQ(host.dialogHost.shown, (std::vector<std::string>{"User Options", "User Options", "User Options",
-                                                               "User Options", "Drill Table and Chart",
-                                                               "Create Reports"}));
+    EXPECT_EQ(host.dialogHost.shown,
+              (std::vector<std::string>{"User Options", "User Options", "User Options", "User Options",
+                                        "Drill Table and Chart", "Create Reports"}));
     EXPECT_EQ(design().bracketDepth(), 0);
 }
 
@@ -703,6 +713,125 @@ TEST_F(FrameCommandsTest, AQuickEditItemRunsItsToolAndBecomesTheGallerysCommand)
               recorder->calls.end());
     EXPECT_FALSE(frame->quickEdit(24)) << "past the last item";
     EXPECT_EQ(frame->ribbon().galleryLastCommand, 32801);
+}
+
+// Every command a designer reaches by the ribbon, the backstage, the keys or a menu, run on a
+// fresh copy of the board as opened, with every part selected and in route mode: an enabled one
+// is carried out, none says it is not available, and one greyed in all three states waits for
+// something the board or the tool lacks there. (Forward Annotate has no command behind it and
+// stays greyed.)
+TEST_F(FrameCommandsTest, EveryEnabledCommandIsCarriedOutAsOpenedWithThePartsSelectedAndInRouteMode) {
+    frame->setEngine(nullptr);
+    pcb::installSubsystems(true);
+    enum State { AsOpened, PartsSelected, RouteMode };
+    // A fresh copy of the board in the state. The view keeps its mode and tool from one design to
+    // the next, so each command starts from the state's own.
+    const auto enter = [&](State state) {
+        ASSERT_EQ(open(board("sweep.qel")), 1);
+        pcb::EngineWindow& w = design().engineWindow();
+        if ((w.mode == pcb::ModeRoute) != (state == RouteMode))
+            design().engineCommand(pcb::cmd::RouteArtwork);
+        ASSERT_EQ(w.mode, state == RouteMode ? pcb::ModeRoute : pcb::ModeArtwork);
+        if (state != RouteMode && w.tool != pcb::tool::Component)
+            design().engineCommand(pcb::tool::Component);
+        if (state == PartsSelected) {
+            pcb::EngineCommand bracket(design());
+            AltPush();
+            uint8_t comp[boarddb::CompRec::size] = {};
+            for (int i = 1; i <= header().compCount; ++i) {
+                CompGet(i, comp);
+                AltPut(boarddb::DbKind::Comp, i, 0, comp);
+            }
+        }
+    };
+    const auto leave = [&] {
+        pcb::AltDiscardAll();
+        pcb::engine().toolCallback = nullptr;
+        DeleteActiveDatabase();
+    };
+    const auto rightClick = [&] {
+        pcb::InputEvent e;
+        e.kind = pcb::InputKind::RightDown;
+        e.x = 300;
+        e.y = 200;
+        design().onInput(e);
+    };
+    std::set<int> ids = designerCommandIds();
+    for (const pcb::FrameCommand& c : pcb::frameCommandTable())
+        ids.insert(c.id);
+    EXPECT_FALSE(frame->frameState(33271).enabled) << "Forward Annotate";
+
+    std::vector<std::string> faults;
+    const auto check = [&](State state, int id, int ran) {
+        if (!ran || host.status.find("not available") != std::string::npos)
+            faults.push_back("state " + std::to_string(state) + ", " + std::to_string(id) + " " +
+                             pcb::frameCommandText(id) + ": " + (ran ? host.status : "not run"));
+    };
+    std::set<int> neverEnabled = ids;
+    for (const State state : {AsOpened, PartsSelected, RouteMode}) {
+        for (const int id : ids) {
+            enter(state);
+            if (frame->frameState(id).enabled) {
+                neverEnabled.erase(id);
+                host.status.clear();
+                check(state, id, frame->runCommand(id));
+            }
+            leave();
+        }
+        // The design view's context menu in the middle of the board, each enabled item chosen.
+        enter(state);
+        host.menus.clear();
+        rightClick();
+        ASSERT_EQ(host.menus.size(), 1u);
+        std::vector<int> items;
+        for (const pcb::MenuItem& item : host.menus[0]) {
+            if (item.id && item.enabled)
+                items.push_back(item.id);
+            for (const pcb::MenuItem& sub : item.popup)
+                if (sub.id && sub.enabled)
+                    items.push_back(sub.id);
+        }
+        EXPECT_FALSE(items.empty());
+        leave();
+        for (const int id : items) {
+            enter(state);
+            host.status.clear();
+            host.menuAnswers.push_back(id);
+            rightClick();
+            check(state, id, 1);
+            leave();
+        }
+    }
+    pcb::installSubsystems(false);
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    // A command greyed in all three states waits for something the board or the tool lacks there.
+    const std::map<int, const char*> waiting = {
+        {32800, "a jumper layer"},
+        {32873, "a jumper layer"},
+        {32874, "a jumper"},
+        {32877, "a test point"},
+        {32887, "the gate tool"},
+        {32888, "the pin tool"},
+        {33147, "the pin tool"},
+        {33149, "the pin tool"},
+        {32962, "a queued part"},
+        {32963, "a queued part"},
+        {33118, "a queued part"},
+        {32975, "a marker"},
+        {32976, "a marker"},
+        {33156, "the marker tool"},
+        {33157, "the marker tool"},
+        {33000, "a cluster"},
+        {33024, "the area tool"},
+        {33047, "the footprint editor"},
+        {33048, "the footprint editor"},
+        {33274, "the footprint editor"},
+        {57637, "something copied"},
+        {33271, "a command (none exists)"},
+    };
+    for (const int id : neverEnabled)
+        if (!waiting.count(id))
+            ADD_FAILURE() << "greyed in every state: " << id << " " << pcb::frameCommandText(id);
 }
 
 } // namespace

@@ -37,18 +37,25 @@ DialogLayout printPlotLayout() {
         {{W::Group, 0, "Print/Plot Format"}},
         {{W::Label, PpTitleLabel, "Title:", 120}, {W::Edit, PpTitle, ""}},
         {{W::Radio, PpDxf, "DXF"}, {W::Radio, PpPrintManager, "Print Manager"}},
-        {{W::Check, PpKeepDrills, "Keep Drill Holes Open"}, {W::Check, PpCurrentView, "Print/Plot Current View"}},
+        {{W::Check, PpKeepDrills, "Keep Drill Holes Open"},
+         {W::Check, PpCurrentView, "Print/Plot Current View"}},
         {{W::Check, PpBlackWhite, "Force Black && White"}, {W::Check, PpToFile, "Print/Plot To File"}},
         {{W::Label, PpFileLabel, "File Name:", 120}, {W::Edit, PpFile, ""}},
         {{W::Group, 0, "Print/Plot Settings"}},
         {{W::Label, 0, "Selected Printer:", 120}, {W::Choice, PpPrinter, ""}},
-        {{W::Label, PpShiftXLabel, "X Shift:", 120}, {W::Edit, PpShiftX, "", 110},
-         {W::Label, PpShiftYLabel, "Y Shift:", 60}, {W::Edit, PpShiftY, "", 110}},
+        {{W::Label, PpShiftXLabel, "X Shift:", 120},
+         {W::Edit, PpShiftX, "", 110},
+         {W::Label, PpShiftYLabel, "Y Shift:", 60},
+         {W::Edit, PpShiftY, "", 110}},
         {{W::Check, PpCenter, "Center On Page"}, {W::Check, PpMirror, "Mirror"}},
-        {{W::Label, PpScaleMulLabel, "Scale Ratio:", 120}, {W::Edit, PpScaleMul, "", 50},
-         {W::Label, PpScaleDivLabel, "To:", 30}, {W::Edit, PpScaleDiv, "", 50}},
+        {{W::Label, PpScaleMulLabel, "Scale Ratio:", 120},
+         {W::Edit, PpScaleMul, "", 50},
+         {W::Label, PpScaleDivLabel, "To:", 30},
+         {W::Edit, PpScaleDiv, "", 50}},
         {{W::Group, 0, "Rotation(CCW)"}},
-        {{W::Radio, PpRotate0, "0"}, {W::Radio, PpRotate90, "90"}, {W::Radio, PpRotate180, "180"},
+        {{W::Radio, PpRotate0, "0"},
+         {W::Radio, PpRotate90, "90"},
+         {W::Radio, PpRotate180, "180"},
          {W::Radio, PpRotate270, "270"}},
         {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}, {W::Button, PpPreview, "Preview"}},
     };
@@ -69,8 +76,9 @@ DialogLayout printSetupLayout() {
 
 DialogLayout aboutLayout() {
     return {
-        {{W::Label, AbName, "NimbPCB Version 1.0", 360}},
-        {{W::Label, AbLine, "", 360}},
+        // The second line holds the version and the notice in one line.
+        {{W::Label, AbName, "NimbPCB Version 1.0", 560}},
+        {{W::Label, AbLine, "", 560}},
         {{W::Link, AbLink, CAboutDlg::webAddress}},
         {{W::Button, IdOk, "OK"}},
     };
@@ -82,15 +90,26 @@ DialogLayout designRulesLayout() {
         {{W::Table, DrSpacingTable, "", 700}},
         {{W::Page, 0, "Net and Layer Rules"}},
         {{W::Table, DrNetTable, "", 700}},
-        {{W::Label, 0, "Enable routing on layers:", 340}, {W::Label, 0, "Set width and spacing by layers:", 340}},
+        {{W::Label, 0, "Enable routing on layers:", 340},
+         {W::Label, 0, "Set width and spacing by layers:", 340}},
         {{W::Table, DrRoutingLayers, "", 340}, {W::Table, DrLayerWidths, "", 340}},
         {{W::Group, 0, "Default net parameters"}},
-        {{W::Label, 0, "Def color:", 90}, {W::Edit, DrDefColour, "", 100}, {W::Label, 0, "Weight:", 60},
-         {W::Edit, DrWeight, "", 60}, {W::Label, 0, "Reconn:", 60}, {W::Choice, DrReconnect, "", 170}},
-        {{W::Label, 0, "Min Width:", 90}, {W::Edit, DrMinWidth, "", 100}, {W::Label, 0, "Use Width:", 80},
-         {W::Edit, DrUseWidth, "", 100}, {W::Label, 0, "Max Width:", 80}, {W::Edit, DrMaxWidth, "", 100}},
-        {{W::Check, DrAllowRouting, "Allow Routing"}, {W::Check, DrShare, "Share"},
-         {W::Check, DrAllowRetry, "Allow Retry"}, {W::Check, DrAllowShove, "Allow Shove"},
+        {{W::Label, 0, "Def color:", 90},
+         {W::Edit, DrDefColour, "", 100},
+         {W::Label, 0, "Weight:", 60},
+         {W::Edit, DrWeight, "", 60},
+         {W::Label, 0, "Reconn:", 60},
+         {W::Choice, DrReconnect, "", 170}},
+        {{W::Label, 0, "Min Width:", 90},
+         {W::Edit, DrMinWidth, "", 100},
+         {W::Label, 0, "Use Width:", 80},
+         {W::Edit, DrUseWidth, "", 100},
+         {W::Label, 0, "Max Width:", 80},
+         {W::Edit, DrMaxWidth, "", 100}},
+        {{W::Check, DrAllowRouting, "Allow Routing"},
+         {W::Check, DrShare, "Share"},
+         {W::Check, DrAllowRetry, "Allow Retry"},
+         {W::Check, DrAllowShove, "Allow Shove"},
          {W::Check, DrTestpoint, "Testpoint"}},
         {{W::Page, 0, "Design Rule Checking"}},
         {{W::Group, 0, "Placement"}},
@@ -103,7 +122,8 @@ DialogLayout designRulesLayout() {
         {{W::Check, DrTestPoints, "Missing Test Points"}, {W::Check, DrPourSpacing, "Copper Pour Spacing"}},
         {{W::Button, DrSelectAll, "Select All"}, {W::Button, DrClearAll, "Clear All"}},
         {{W::Group, 0, "Options"}},
-        {{W::Check, DrDetailShapes, "Check Detail Shapes"}, {W::Check, DrWindowOnly, "Check within DRC Boundary only"}},
+        {{W::Check, DrDetailShapes, "Check Detail Shapes"},
+         {W::Check, DrWindowOnly, "Check within DRC Boundary only"}},
         {{W::Check, DrPreserveKnownGood, "Preserve known good errors"},
          {W::Check, DrConcealKnownGood, "Conceal known good errors"}},
         {{W::Button, DrRunCheck, "Run Design Rule Check Now"}},
@@ -145,7 +165,8 @@ DialogLayout systemSettingsLayout() {
         {{W::Label, SsWorkspaceText, "", 420}},
         {{W::Radio, SsWorkspace800mm, "800 X 800 mm"}, {W::Radio, SsWorkspace60in, "60 X 60 Inches"}},
         {{W::Radio, SsWorkspace8000mm, "8000 X 8000 mm"}, {W::Radio, SsWorkspace120in, "120 X 120 Inches"}},
-        {{W::Radio, SsWorkspace80000mm, "80000 X 80000 mm"}, {W::Radio, SsWorkspace1000in, "1000 X 1000 Inches"}},
+        {{W::Radio, SsWorkspace80000mm, "80000 X 80000 mm"},
+         {W::Radio, SsWorkspace1000in, "1000 X 1000 Inches"}},
         {{W::Check, SsConvert, "Convert database upon execution"}},
         {{W::Page, 0, "Backup"}},
         {{W::Label, 0, "Backup interval (minutes):", 200}, {W::Edit, SsBackupInterval, "", 80}},
@@ -167,7 +188,8 @@ DialogLayout shapeSheetLayout() {
         {{W::Label, ShHeightLabel, "Height:", 110}, {W::Edit, ShHeight, "", 120}},
         {{W::Label, ShGroupLabel, "Group:", 110}, {W::Edit, ShGroup, "", 120}},
         {{W::Check, ShExtents, "Shape extents define fill area*"}},
-        {{W::Label, 0, "*Disable this option to expand the fill area to the edge of the shape's line width."}},
+        {{W::Label, 0,
+          "*Disable this option to expand the fill area to the edge of the shape's line width."}},
         {{W::Group, 0, "Copper Pour Rules"}},
         {{W::Label, ShClearanceLabel, "Clearance:", 110}, {W::Edit, ShClearance, "", 120}},
         {{W::Label, ShZOrderLabel, "Z Order:", 110}, {W::Edit, ShZOrder, "", 120}},
@@ -204,9 +226,11 @@ DialogLayout jumperLayout() {
         {{W::Label, 0, "Select up to 5 jumper types.", 420}},
         {{W::Label, 0, "", 90}, {W::Label, 0, "Length:", 130}, {W::Label, 0, "Footprint (Optional):", 200}},
     };
-    static const char* const names[JumperTypes] = {"Jumper 1:", "Jumper 2:", "Jumper 3:", "Jumper 4:", "Jumper 5:"};
+    static const char* const names[JumperTypes] = {
+        "Jumper 1:", "Jumper 2:", "Jumper 3:", "Jumper 4:", "Jumper 5:"};
     for (int n = 0; n < JumperTypes; ++n)
-        rows.push_back({{W::Label, 0, names[n], 90}, {W::Edit, jumperLengthControl(n), "", 120},
+        rows.push_back({{W::Label, 0, names[n], 90},
+                        {W::Edit, jumperLengthControl(n), "", 120},
                         {W::Edit, jumperFootprintControl(n), "", 200}});
     rows.push_back({{W::Label, 0, "Use \"0\" length to disable jumpers.", 420}});
     rows.push_back({{W::Label, 0, "Use \"-\" to remove footprint assignment.", 420}});
@@ -216,7 +240,8 @@ DialogLayout jumperLayout() {
 
 DialogLayout viaMatrixLayout() {
     return {
-        {{W::Label, 0, "Set the default via, net name, spacing, via pitch, and other via array settings.", 520}},
+        {{W::Label, 0, "Set the default via, net name, spacing, via pitch, and other via array settings.",
+          520}},
         {{W::Label, 0, "Use the Add Free Via Array command to add an array of Free Vias.", 520}},
         {{W::Label, 0, "Padstack Name:", 170}, {W::Combo, VmPadstack, "", 220}},
         {{W::Label, 0, "Net Name:", 170}, {W::Combo, VmNet, "", 220}},
@@ -232,21 +257,34 @@ DialogLayout viaMatrixLayout() {
 
 DialogLayout componentLayout() {
     return {
-        {{W::Label, 0, "Ref Des:", 110}, {W::Edit, CpRefDes, "", 200}, {W::Label, 0, "X Coord:", 90},
+        {{W::Label, 0, "Ref Des:", 110},
+         {W::Edit, CpRefDes, "", 200},
+         {W::Label, 0, "X Coord:", 90},
          {W::Edit, CpX, "", 120}},
-        {{W::Label, 0, "Part Type:", 110}, {W::Edit, CpPartType, "", 200}, {W::Label, 0, "Y Coord:", 90},
+        {{W::Label, 0, "Part Type:", 110},
+         {W::Edit, CpPartType, "", 200},
+         {W::Label, 0, "Y Coord:", 90},
          {W::Edit, CpY, "", 120}},
-        {{W::Label, 0, "Value:", 110}, {W::Edit, CpValue, "", 200}, {W::Label, 0, "Rotation:", 90},
+        {{W::Label, 0, "Value:", 110},
+         {W::Edit, CpValue, "", 200},
+         {W::Label, 0, "Rotation:", 90},
          {W::Edit, CpRotation, "", 120}},
-        {{W::Label, 0, "Footprint:", 110}, {W::Edit, CpFootprint, "", 200}, {W::Button, CpBrowse, "&Browse..."}},
-        {{W::Label, 0, "Group No:", 110}, {W::Edit, CpGroup, "", 100}, {W::Label, 0, "Cluster ID:", 90},
+        {{W::Label, 0, "Footprint:", 110},
+         {W::Edit, CpFootprint, "", 200},
+         {W::Button, CpBrowse, "&Browse..."}},
+        {{W::Label, 0, "Group No:", 110},
+         {W::Edit, CpGroup, "", 100},
+         {W::Label, 0, "Cluster ID:", 90},
          {W::Edit, CpCluster, "", 120}},
         {{W::Group, 0, "Options"}},
         {{W::Check, CpFixed, "F&ixed"}, {W::Check, CpLocked, "&Locked"}, {W::Check, CpKey, "&Key"}},
-        {{W::Check, CpNotInNetlist, "&Not in Netlist"}, {W::Check, CpAllowRouting, "&Allow Routing"},
+        {{W::Check, CpNotInNetlist, "&Not in Netlist"},
+         {W::Check, CpAllowRouting, "&Allow Routing"},
          {W::Check, CpAllowRename, "&Allow Rename"}},
-        {{W::Label, 0, "Warning: Part additions made in NimbPCB cannot be back annotated to NimbCapture.", 700}},
-        {{W::Label, 0, "The preferred method is to add parts in NimbCapture and forward annotate to NimbPCB.", 700}},
+        {{W::Label, 0, "Warning: Part additions made in NimbPCB cannot be back annotated to NimbCapture.",
+          700}},
+        {{W::Label, 0, "The preferred method is to add parts in NimbCapture and forward annotate to NimbPCB.",
+          700}},
         {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
     };
 }
@@ -278,21 +316,32 @@ DialogLayout textEditLayout() {
         {{W::Label, TeTitle, "", 420}},
         {{W::Label, 0, "Text String:", 110}, {W::Edit, TeString, "", 300}},
         {{W::Group, 0, "Text Type"}},
-        {{W::Radio, TeFree, "Free"}, {W::Radio, TeRefDes, "Reference Designator"}, {W::Radio, TeValue, "Part Value"}},
-        {{W::Radio, TeCustom, "Custom Properties"}, {W::Radio, TePackage, "Package Name"},
+        {{W::Radio, TeFree, "Free"},
+         {W::Radio, TeRefDes, "Reference Designator"},
+         {W::Radio, TeValue, "Part Value"}},
+        {{W::Radio, TeCustom, "Custom Properties"},
+         {W::Radio, TePackage, "Package Name"},
          {W::Radio, TeFootprint, "Footprint Name"}},
         {{W::Group, 0, "Location"}},
         {{W::Label, TeLocation, "", 200}},
         {{W::Label, 0, "X:", 30}, {W::Edit, TeX, "", 120}, {W::Label, 0, "Y:", 30}, {W::Edit, TeY, "", 120}},
         {{W::Group, 0, "Properties"}},
-        {{W::Label, 0, "Line Width:", 110}, {W::Edit, TeLineWidth, "", 90}, {W::Label, 0, "Text Height:", 110},
+        {{W::Label, 0, "Line Width:", 110},
+         {W::Edit, TeLineWidth, "", 90},
+         {W::Label, 0, "Text Height:", 110},
          {W::Edit, TeHeight, "", 90}},
-        {{W::Label, 0, "Rotation:", 110}, {W::Edit, TeRotation, "", 90}, {W::Label, 0, "Char. Rotation:", 110},
+        {{W::Label, 0, "Rotation:", 110},
+         {W::Edit, TeRotation, "", 90},
+         {W::Label, 0, "Char. Rotation:", 110},
          {W::Edit, TeCharRotation, "", 90}},
-        {{W::Label, 0, "Radius:", 110}, {W::Edit, TeRadius, "", 90}, {W::Label, 0, "Char. Aspect:", 110},
+        {{W::Label, 0, "Radius:", 110},
+         {W::Edit, TeRadius, "", 90},
+         {W::Label, 0, "Char. Aspect:", 110},
          {W::Edit, TeAspect, "", 90}},
         {{W::Check, TeMirrored, "Mirrored"}},
-        {{W::Label, 0, "Layer:", 110}, {W::Combo, TeLayer, "", 220}, {W::Button, TeAttach, "Part Attachment..."}},
+        {{W::Label, 0, "Layer:", 110},
+         {W::Combo, TeLayer, "", 220},
+         {W::Button, TeAttach, "Part Attachment..."}},
         {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
     };
 }
@@ -329,7 +378,9 @@ DialogLayout zoomLayout() {
 
 DialogLayout analyzeDesignLayout() {
     return {
-        {{W::Label, 0, "Analyze Against:", 130}, {W::Choice, AdAgainst, "", 220}, {W::Button, AdRescan, "Rescan"}},
+        {{W::Label, 0, "Analyze Against:", 130},
+         {W::Choice, AdAgainst, "", 220},
+         {W::Button, AdRescan, "Rescan"}},
         {{W::Table, AdRows, "", 640}},
         {{W::Label, 0, "Results:", 80}, {W::Label, AdResults, "", 560}},
         {{W::Button, IdOk, "&Close"}},
@@ -366,7 +417,8 @@ DialogLayout userOptionsLayout() {
         {{W::Check, UoFullScreenCursor, "Full Screen Cursor"}, {W::Check, UoAutoPan, "Automatic panning"}},
         {{W::Check, UoOpaque, "Show overlapping graphics as opaque"}, {W::Check, UoFillPads, "Fill pads"}},
         {{W::Check, UoShow3d, "Show 3D effects"}},
-        {{W::Label, 0, "Display line widths less than", 210}, {W::Edit, UoMinTrueWidth, "", 90},
+        {{W::Label, 0, "Display line widths less than", 210},
+         {W::Edit, UoMinTrueWidth, "", 90},
          {W::Label, 0, "as one pixel wide.", 150}},
         {{W::Page, 0, "Design"}},
         {{W::Group, 0, "Design rule checking"}},
@@ -413,9 +465,13 @@ DialogLayout createReportsLayout() {
     rows.push_back({{W::Table, CrCustom, "", 420}});
     rows.push_back({{W::Group, 0, "Output"}});
     rows.push_back({{W::Radio, CrView, "View Reports"}, {W::Radio, CrSaveToFile, "Save to File"}});
-    rows.push_back({{W::Check, CrAppend, "Append to existing reports"}, {W::Check, CrDefaultNames, "Use default file names"}});
-    rows.push_back({{W::Check, CrDesignFolder, "Use current design folder"}, {W::Button, CrBrowse, "Browse..."}});
-    rows.push_back({{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}, {W::Button, CrSaveSettings, "Save Settings"}});
+    rows.push_back({{W::Check, CrAppend, "Append to existing reports"},
+                    {W::Check, CrDefaultNames, "Use default file names"}});
+    rows.push_back(
+        {{W::Check, CrDesignFolder, "Use current design folder"}, {W::Button, CrBrowse, "Browse..."}});
+    rows.push_back({{W::Button, IdOk, "OK"},
+                    {W::Button, IdCancel, "Cancel"},
+                    {W::Button, CrSaveSettings, "Save Settings"}});
     return rows;
 }
 

@@ -234,6 +234,14 @@ int RouteTool(int command) {
         return 1;
     case 30282:
         return busy ? 0 : routeFromOtherEnd();
+    case 31208:
+        // Copy Tracks: the routes inside the drag box, as the mode copies them; nothing without
+        // a box.
+        if (busy)
+            return 0;
+        if (routeModeHooks().copyRoutes)
+            routeModeHooks().copyRoutes(c);
+        return 1;
     case 30264:
         // The steer-through point on the segment under the pointer.
         if (busy)

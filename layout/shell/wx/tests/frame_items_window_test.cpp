@@ -1,19 +1,35 @@
 // NimbPCB's window as a designer uses it under Xvfb: the design view's scroll bars show and move
 // the visible part of the board; the footprint editor's Close on its ribbon category brings the
 // design view back (and View > Footprint Libraries the footprint view again), and the board saved
-// with Ctrl+S is read by an independent reader.
+// with Ctrl+S is read by an independent reader; Check Design from the ribbon verifies a routed
+// board with the pour check ticked, All Error Markers and Unroute Board clear it, and Print
+// Setup and About show their dialogs.
 #include "program_fixture.h"
 
+#include "board_generator.h"
+#include "saved_copper.h"
+
+#include "pcb/dialogs/about.h"
+#include "pcb/dialogs/design_rules.h"
+#include "pcb/dialogs/print_setup.h"
+#include "pcb/dialogs/wx/layout_dialog_window.h"
+
+#include "pcb/shell/command_map.h"
 #include "pcb/shell/frame.h"
 #include "pcb/shell/ribbon.h"
 
+#include "pcb/autoroute/autorouter.h"
 #include "pcb/commands.h"
 #include "pcb/draw/zoom.h"
 #include "pcb/engine_state.h"
+#include "pcb/preferences.h"
+
+#include "boarddb/database.h"
 
 #include "platform/ui/command_ids.h"
 #include "platform/ui/ribbon.h"
 
+#include <wx/checkbox.h>
 #include <wx/notebook.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/uiaction.h>
@@ -57,6 +73,14 @@ void clickRibbonButton(MainFrameWindow& w, int category, int command) {
     settleWindows(5);
     sim.MouseClick();
     settleWindows();
+}
+
+// The first category whose panels show `command`.
+int categoryOf(MainFrameWindow& w, int command) {
+    for (int c = 0; c < ribboncat::Count; ++c)
+        if (w.ribbon().buttonBarOf(c, command))
+            return c;
+    return -1;
 }
 
 TEST(NimbPCBWindowItems, TheScrollBarsShowAndMoveTheVisibleWindow) {
@@ -129,6 +153,131 @@ TEST(NimbPCBWindowItems, TheFootprintEditorsCloseBringsTheDesignViewBack) {
         {tsn::test::pythonProgram(),
          (tsn::test::projectDir() / "boarddb/files/tests/record_fixture.py").string(), "decode", board});
     EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+int errorCount() {
+    DbRec h;
+    DbGet(&h);
+    return h.errorCount;
+}
+
+// A designer checks a routed board's rules from the ribbon with the copper pour check ticked,
+// deletes every marker, unroutes the board and saves it; then looks at Print Setup and About.
+TEST(NimbPCBWindowItems, CheckDesignMarkersAndUnrouteBoardReachTheSavedBoardAndTheBackstageDialogsShow) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    TSN_REQUIRE_PYTHON();
+    ASSERT_TRUE(f.start({}));
+    // A generated board with every connection routed, written and opened as a designer's.
+    const std::string board = (f.dir / "routed.qel").string();
+    {
+        pcbgen::BoardShape shape;
+        shape.components = 40;
+        shape.seed = 7;
+        shape.routedShare = 1;
+        shape.gapShare = 0;
+        pcbgen::newGeneratedBoard(shape);
+        ASSERT_EQ(BatchSave(board.c_str()), 1);
+        DeleteActiveDatabase();
+    }
+    ASSERT_GT(pcbshell::savedCopperAndMarkers(board).first, 0);
+    ASSERT_EQ(f.frame().document().OnOpenDocument(board), 1);
+    settleWindows();
+    MainFrameWindow& w = f.window();
+    // Wide enough for the Home category's panels to show their buttons.
+    w.SetSize(0, 0, 1280, 900);
+    settleWindows();
+    auto& dialogHost = dynamic_cast<dialogs::wxui::WxLayoutDialogHost&>(f.host->layoutDialogs());
+    const auto press = [](wxWindow* control, wxEventType type, int id) {
+        if (!control)
+            return false;
+        wxCommandEvent e(type, id);
+        e.SetEventObject(control);
+        if (type == wxEVT_CHECKBOX)
+            e.SetInt(1);
+        control->ProcessWindowEvent(e);
+        return true;
+    };
+    std::vector<std::string> titles;
+
+    // Check Design: the rules sheet on its checking page; the pour check ticked, Run Design Rule
+    // Check Now, then OK keeps the switch.
+    dialogHost.whileShown = [&](dialogs::wxui::LayoutDialogWindow& d) {
+        titles.push_back(d.GetTitle().utf8_string());
+        settleWindows(5);
+        auto* pour = dynamic_cast<wxCheckBox*>(d.widget(dialogs::DrPourSpacing));
+        if (!pour || !d.widget(dialogs::DrRunCheck)) {
+            ADD_FAILURE() << "the sheet lacks its checking switches";
+            d.EndModal(wxID_CANCEL);
+            return;
+        }
+        if (!pour->GetValue()) {
+            pour->SetValue(true);
+            press(pour, wxEVT_CHECKBOX, dialogs::DrPourSpacing);
+        }
+        settleWindows(3);
+        f.artefact(d, "nimbpcb_check_design.png");
+        press(d.widget(dialogs::DrRunCheck), wxEVT_BUTTON, dialogs::DrRunCheck);
+        if (d.IsModal())
+            press(d.FindWindow(wxID_OK), wxEVT_BUTTON, wxID_OK);
+    };
+    const int checkCategory = categoryOf(w, 32872);
+    ASSERT_GE(checkCategory, 0);
+    clickRibbonButton(w, checkCategory, 32872);
+    dialogHost.whileShown = nullptr;
+    ASSERT_EQ(titles.size(), 1u) << "category " << checkCategory << ", enabled "
+                                 << f.frame().frameState(32872).enabled << ": "
+                                 << w.GetStatusBar()->GetStatusText(0).utf8_string()
+                                 << (f.boxes.empty() ? "" : f.boxes.back());
+    EXPECT_EQ(preferences().DO_COPPER_POUR_CHECK, 1) << "the pour check is one of the run's switches";
+    ASSERT_FALSE(f.boxes.empty()) << "the check says what it found";
+    const int markers = errorCount();
+    EXPECT_GT(markers, 0) << "the generated board's copper breaks its rules: " << f.boxes.back();
+    f.artefact(w, "nimbpcb_checked_board.png");
+
+    // All Error Markers and Unroute Board, from the ribbon's drop-downs.
+    ASSERT_TRUE(w.runMenuCommand(32975)) << "All Error Markers";
+    settleWindows();
+    EXPECT_EQ(errorCount(), 0);
+    ASSERT_TRUE(w.runMenuCommand(32903)) << "Unroute Board";
+    settleWindows();
+    const std::string status = w.GetStatusBar()->GetStatusText(0).utf8_string();
+    EXPECT_EQ(status.find("not available"), std::string::npos) << status;
+    f.artefact(w, "nimbpcb_unrouted_board.png");
+    f.design().window()->SetFocus();
+    settleWindows();
+    wxUIActionSimulator sim;
+    sim.Char('s', wxMOD_CONTROL);
+    settleWindows();
+    EXPECT_EQ(pcbshell::savedCopperAndMarkers(board), std::make_pair(0, 0))
+        << "no copper and no markers saved";
+
+    // Print Setup and About, as the backstage opens them.
+    titles.clear();
+    dialogHost.whileShown = [&](dialogs::wxui::LayoutDialogWindow& d) {
+        titles.push_back(d.GetTitle().utf8_string());
+        settleWindows(5);
+        if (d.widget(dialogs::AbLink)) {
+            f.artefact(d, "nimbpcb_about.png");
+            wxWindow* line = d.widget(dialogs::AbLine);
+            EXPECT_NE(line->GetLabel().Find("NimbPCB is the board layout editor"), wxNOT_FOUND);
+            EXPECT_LE(line->GetTextExtent(line->GetLabel()).x, line->GetClientSize().x)
+                << "the line shows whole";
+            press(d.FindWindow(wxID_OK), wxEVT_BUTTON, wxID_OK);
+        } else {
+            EXPECT_NE(d.widget(dialogs::PsPrinter), nullptr) << "the printer list";
+            f.artefact(d, "nimbpcb_print_setup.png");
+            press(d.FindWindow(wxID_CANCEL), wxEVT_BUTTON, wxID_CANCEL);
+        }
+        if (d.IsModal())
+            d.EndModal(wxID_CANCEL);
+    };
+    ASSERT_TRUE(w.runMenuCommand(57606)) << "Print Setup";
+    settleWindows();
+    ASSERT_TRUE(w.runMenuCommand(pcb::ui::About)) << "About";
+    settleWindows();
+    dialogHost.whileShown = nullptr;
+    EXPECT_EQ(titles.size(), 2u) << ::testing::PrintToString(titles);
 }
 
 } // namespace

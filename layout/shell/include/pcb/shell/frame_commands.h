@@ -66,6 +66,7 @@ enum class FrameRule : unsigned char {
     Clusters,     // enabled; checked by the reconnection mode
     HighContrast, // enabled unless the density graph shows; checked by the bit; its text
     Conceal,      // enabled; checked by the display bar's filter of the command
+    Disabled,     // a button with no command behind it: shown greyed
 };
 
 // Flags of a row.
