@@ -140,8 +140,9 @@ function(tsn_make_header_checks)
 endfunction()
 
 # tsn_test(NAME SOURCES ... DEPS ... [DISPLAY])
-# A GoogleTest program whose cases CTest lists one by one. DISPLAY runs it under Xvfb. Every
-# test program links the tree's test support (testing/).
+# A GoogleTest program whose cases CTest lists one by one. DISPLAY runs it with an X server of its
+# own (testing/window/run-with-display). Every test program links the tree's test support
+# (testing/).
 function(tsn_test name)
     cmake_parse_arguments(ARG "DISPLAY" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/testing/src/test_paths.cpp)
@@ -164,8 +165,8 @@ function(tsn_test name)
         TSN_PROJECT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     set(env "TSN_HOME=${TSN_DATA_DIR};XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}.config")
     if(ARG_DISPLAY)
-        find_program(XVFB_RUN xvfb-run REQUIRED)
-        add_test(NAME ${name} COMMAND ${XVFB_RUN} -a $<TARGET_FILE:${name}>)
+        find_program(XVFB Xvfb REQUIRED)
+        add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/testing/window/run-with-display $<TARGET_FILE:${name}>)
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
     else()
         # The discovered tests' properties pass through a flattened list, so each property

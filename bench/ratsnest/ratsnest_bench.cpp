@@ -14,6 +14,7 @@
 #include "boarddb/record_kinds.h"
 #include "tsn_bench/bench_support.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -69,6 +70,26 @@ uint64_t resultDigest() {
     return d;
 }
 
+// The length of every unrouted stretch in mils: the same for every choice between equally near
+// copper, so it shows that a change made for speed still joins the nearest copper.
+double unroutedMils() {
+    DbRec h;
+    DbGet(&h);
+    double length = 0;
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    for (int32_t id = 1; id <= h.connCount; ++id) {
+        ConnGet(id, r.data());
+        for (int32_t i = 0, n = getField(r.data(), ConnRec::cornerCount); i + 1 < n; ++i) {
+            const uint8_t* a = element(r.data(), ConnRec::corners, i);
+            const uint8_t* b = element(r.data(), ConnRec::corners, i + 1);
+            if (getField(a, ConnCorner::layer) == 0)
+                length += std::hypot(double(getField(b, ConnCorner::x) - getField(a, ConnCorner::x)),
+                                     double(getField(b, ConnCorner::y) - getField(a, ConnCorner::y)));
+        }
+    }
+    return length * h.inchesPerBase * 1000;
+}
+
 // Reports the board's size, times TraceAllReconn and returns its CPU time in ms.
 double timeWholeDesign(const char* what, const char* board, long long size, int32_t padsOnNets) {
     DbRec h;
@@ -82,6 +103,7 @@ double timeWholeDesign(const char* what, const char* board, long long size, int3
     const double cpuMs = double(std::clock() - cpuStart) * 1000 / CLOCKS_PER_SEC;
     tsn::bench::report(what, size, "time", ms, "ms");
     tsn::bench::report(what, size, "result digest", double(resultDigest() % 1000000007), "");
+    tsn::bench::report(what, size, "unrouted length", unroutedMils(), "mil");
     // CPU time: what counts on a shared machine, where the wall clock also holds waits.
     tsn::bench::report(what, size, "cpu", cpuMs, "ms");
     return cpuMs;
@@ -96,7 +118,7 @@ int main(int argc, char** argv) {
     struct Growth {
         int32_t components = 0;
         double ms = 0;
-    } halfRouted, across;
+    } halfRouted, across, largeGround;
     for (int i = 1; i < argc; ++i) {
         // "c<n>": n components sharing their footprints, each with four user attributes, half of
         // the unrouted connections routed half way and vias on a third of the routed tracks;
@@ -104,8 +126,12 @@ int main(int argc, char** argv) {
         // "r<n>": n components as for "c<n>", but half of every net's links routed in full
         // (through a via at a third of the bends), each pad linked to one of the six before it
         // along the board, so that routes branch, skip pads and cross one another.
-        if (argv[i][0] == 'c' || argv[i][0] == 'r') {
-            const bool acrossBoard = argv[i][0] == 'r';
+        // "g<n>": n components as for "c<n>", two in three pads on nets, an eighth of them on
+        // ground, and half of every net's links routed from neighbour to neighbour: ground's
+        // routed pieces are joined one after another by the minimum connections.
+        const char kind = argv[i][0];
+        if (kind == 'c' || kind == 'r' || kind == 'g') {
+            const bool acrossBoard = kind == 'r';
             const int32_t comps = int32_t(std::strtol(argv[i] + 1, nullptr, 10));
             CreateDatabase("bench.qel");
             DbInit();
@@ -115,26 +141,36 @@ int main(int argc, char** argv) {
                                            .halfRoutedShare = 0.5,
                                            .viaShare = 0.3,
                                            .attributesPerComponent = 4};
-            if (acrossBoard) {
+            if (kind != 'c') {
                 shape.routedShare = 0.5;
                 shape.routeAnyNet = true;
                 shape.halfRoutedShare = 0;
-                shape.linkReach = 6;
+                shape.linkReach = acrossBoard ? 6 : 1;
+            }
+            if (kind == 'g') {
+                // Fewer pads on nets, so that the largest board stays below the connection limit
+                // and the pads grow with the components.
+                shape.netShare = 0.65;
+                shape.groundShare = 0.125;
             }
             const ratsnest_gen::GeneratedBoard board = ratsnest_gen::generateBoard(shape);
-            const char* what =
-                acrossBoard ? "TraceAllReconn half routed across" : "TraceAllReconn half-routed";
-            const double ms = timeWholeDesign(what, acrossBoard ? "routed-across board" : "half-routed board",
-                                              comps, board.padsOnNets);
-            Growth& g = acrossBoard ? across : halfRouted;
+            const char* what = kind == 'r'   ? "TraceAllReconn half routed across"
+                               : kind == 'g' ? "TraceAllReconn large ground"
+                                             : "TraceAllReconn half-routed";
+            const char* boardName = kind == 'r'   ? "routed-across board"
+                                    : kind == 'g' ? "large-ground board"
+                                                  : "half-routed board";
+            if (kind == 'g')
+                tsn::bench::report(boardName, comps, "ground pads", double(board.netPads[0].size()), "pads");
+            const double ms = timeWholeDesign(what, boardName, comps, board.padsOnNets);
+            Growth& g = kind == 'r' ? across : kind == 'g' ? largeGround : halfRouted;
             if (g.components == 0) {
                 g = {comps, ms};
             } else {
                 tsn::bench::report(what, comps, "growth", ms / g.ms, "x");
                 tsn::bench::report(what, comps, "size growth", double(comps) / g.components, "x");
             }
-            tsn::bench::report(acrossBoard ? "routed across" : "half-routed", comps, "peak",
-                               tsn::bench::peakMemoryMiB(), "MiB");
+            tsn::bench::report(boardName, comps, "peak", tsn::bench::peakMemoryMiB(), "MiB");
             DeleteActiveDatabase();
             continue;
         }

@@ -148,6 +148,8 @@ void Subnets::reset() {
     last_.assign(1, 0);
     size_.assign(1, 0);
     pads_.assign(1, 0);
+    frontier_.clear();
+    frontier_.resize(1);
     nodes_.clear();
     counter_ = 0;
 }
@@ -164,6 +166,7 @@ uint32_t Subnets::issue() {
     last_.push_back(s);
     size_.push_back(1);
     pads_.push_back(0);
+    frontier_.emplace_back();
     return s;
 }
 
@@ -192,8 +195,14 @@ uint32_t Subnets::unite(uint32_t a, uint32_t b) {
     last_[big] = last_[small];
     size_[big] += size_[small];
     pads_[big] += pads_[small];
+    frontier_[big].merge(frontier_[small]);
     rep_[big] = keep;
     return keep;
+}
+
+void Subnets::clearFrontiers() {
+    for (ClassFrontier& f : frontier_)
+        f.clear();
 }
 
 int32_t Subnets::padCount(uint32_t s) const {
@@ -237,7 +246,8 @@ uint32_t pinMask(int32_t padstack) {
     if (const uint32_t mask = padMask(padstack))
         return mask;
     uint32_t routing = 0;
-    for (int32_t lev = 1, n = std::min<int32_t>(rec::dbHeader().layerCount, LevRec::maxLayers); lev <= n; ++lev)
+    for (int32_t lev = 1, n = std::min<int32_t>(rec::dbHeader().layerCount, LevRec::maxLayers); lev <= n;
+         ++lev)
         if (!(getField(static_cast<const uint8_t*>(LevGetPtr(lev)), LevRec::flags) & kNonRoutingLayerFlags))
             routing |= 1u << (lev - 1);
     return routing ? routing : McrAllLayers;

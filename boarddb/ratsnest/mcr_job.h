@@ -3,6 +3,7 @@
 // process-wide and not re-entrant, like the rest of the library.
 #pragma once
 
+#include "mcr_frontier.h"
 #include "mcr_object.h"
 #include "mcr_tree.h"
 
@@ -29,8 +30,9 @@ struct PadEntry {
 };
 
 // Subnet classes. subnetFind is one array read; a union relabels the smaller class and keeps
-// the representative the first argument's class had, and each class knows its pad entries and
-// (through the object lists of its subnet numbers) its route objects.
+// the representative the first argument's class had, and each class knows its pad entries,
+// (through the object lists of its subnet numbers) its route objects and, while the minimum
+// connections run, its candidate fronts.
 class Subnets {
 public:
     void reset();
@@ -46,6 +48,10 @@ public:
     // Calls visit once for every live object whose subnet lies in the class of s.
     template <class F> void forEachObject(uint32_t s, F&& visit);
     uint32_t issued() const { return counter_; }
+    // The candidate fronts of the class that s belongs to (s valid); a union merges them.
+    ClassFrontier& frontier(uint32_t s) { return frontier_[classOf_[s]]; }
+    // Empties every class's fronts.
+    void clearFrontiers();
 
 private:
     bool valid(uint32_t s) const { return s != 0 && !(s & McrSubnetNone) && s <= counter_; }
@@ -56,6 +62,7 @@ private:
     // By class id (the subnet number that founded the class).
     std::vector<uint32_t> rep_, first_, last_, size_;
     std::vector<int32_t> pads_;
+    std::vector<ClassFrontier> frontier_;
     struct MemberNode {
         McrObj* obj;
         int32_t next;

@@ -86,11 +86,10 @@ struct McrObj {
     int32_t classStamp;
     int32_t walkStamp;
     // What the minimum connections learnt of the nearest copper of another subnet from this
-    // object: the nearest candidate (valid while it stays a candidate, since candidates only
-    // ever become fewer) and a lower bound of its squared distance.
+    // object: the nearest candidate, its squared distance and the end measured (valid while it
+    // stays a candidate, since candidates only ever become fewer).
     McrObj* nearObj;
     double nearDist2;
-    double nearLow;
     uint8_t nearKind;
 };
 

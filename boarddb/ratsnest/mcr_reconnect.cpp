@@ -205,7 +205,7 @@ void bridgeFloatingCopper() {
 
 // The candidate fronts of a subnet class: its pads and vias and the free ends of its tracks,
 // one per point (a pad's front moves to a via at the same point).
-void candidateFronts(uint32_t s, bool excludeReachedVia) {
+void candidateFronts(uint32_t s) {
     McrJob& j = job();
     // Fronts by point: a short list is searched in place, a long one through a map.
     constexpr size_t kListedFronts = 32;
@@ -234,9 +234,6 @@ void candidateFronts(uint32_t s, bool excludeReachedVia) {
                 return;
             kind = (o->flags & McrEnteredEnd2) ? McrAtEnd1 : McrAtEnd2;
         } else {
-            if (excludeReachedVia && o->kind == McrKind::Pad && (o->flags & McrReachedVia) &&
-                !(o->flags & McrFreeViaPad))
-                return;
             kind = McrAtCentre;
         }
         int32_t x, y;
@@ -285,49 +282,123 @@ void bridgeTo(McrFront* n, McrObj* p, uint8_t measured, uint32_t bridgeSubnet) {
     writePendingLinks();
 }
 
-// The nearest-connection step: ties subnet class s to the nearest copper of another class.
-// Each candidate front keeps what its searches learnt (the nearest candidate, or a lower bound
-// of its distance) on its object: candidates only ever become fewer while the minimum
-// connections run, so a nearest that is still a candidate is still the nearest, and a front
-// whose bound is not below the best found so far needs no search.
-bool connectNearest(uint32_t s, bool excludeReachedVia) {
+// A front of the minimum connections: a pad or via at its centre, the free end of a track
+// (opposite the end it was entered by). Pads whose chain reached a via are left out unless they
+// belong to a free via.
+bool isClassFront(const McrObj* o) {
+    if (!isLive(o) || o->layers == 0)
+        return false;
+    if (isTrack(o))
+        return o->flags & McrTip;
+    return !(o->kind == McrKind::Pad && (o->flags & McrReachedVia) && !(o->flags & McrFreeViaPad));
+}
+
+uint8_t classFrontKind(const McrObj* o) {
+    if (isTrack(o))
+        return (o->flags & McrEnteredEnd2) ? McrAtEnd1 : McrAtEnd2;
+    return McrAtCentre;
+}
+
+// A via of the pad's class at its centre, sharing a layer with it, is the front there.
+bool viaStandsFor(const McrObj* pad) {
     McrJob& j = job();
-    candidateFronts(s, excludeReachedVia);
+    const uint32_t c = j.subnets.find(pad->subnet);
+    bool found = false;
+    j.padVia.query(McrRect{pad->cx, pad->cy, pad->cx, pad->cy}, [&](McrObj* v) {
+        found = v->kind == McrKind::Via && isLive(v) && v->cx == pad->cx && v->cy == pad->cy &&
+                (v->layers & pad->layers) && j.subnets.find(v->subnet) == c;
+        return found ? 1 : 0;
+    });
+    return found;
+}
+
+// Gives every class its fronts, each with the bound 0 (nothing searched yet). Nothing the
+// minimum connections add is a front (bridges have no layers) and none of their steps takes a
+// tip or a via mark away, so the fronts of a class stay what it had plus what it joins.
+void buildClassFronts() {
+    McrJob& j = job();
+    j.subnets.clearFrontiers();
+    uint32_t seq = 0;
+    j.main.scan(j.main.rect(), [&](McrObj* o) {
+        if (j.subnets.find(o->subnet) == 0 || !isClassFront(o) ||
+            (o->kind == McrKind::Pad && viaStandsFor(o)))
+            return 0;
+        o->nearObj = nullptr;
+        j.subnets.frontier(o->subnet).push(FrontierEntry{0, seq++, o});
+        return 0;
+    });
+}
+
+// The nearest-connection step over the class's fronts: the front of the smallest bound is
+// searched (as far as the next bound, and at least twice as far as it searched before) until
+// the smallest bound is a distance found. Candidates only ever become fewer while the minimum
+// connections run, so a bound stays a bound, and a nearest that is still a candidate is still
+// the nearest: a front far from other copper is searched again only when the fronts nearer
+// than it are used up.
+bool connectNearestFront(uint32_t s) {
+    McrJob& j = job();
+    ClassFrontier& fronts = j.subnets.frontier(s);
     SearchParams params{SearchRule::Connection};
     params.excluded = s;
-    params.excludeReachedVia = excludeReachedVia;
-    const bool learn = excludeReachedVia;
+    const McrRect area = j.main.rect();
+    const double span = double(area.xMax - area.xMin) + double(area.yMax - area.yMin);
+    const double first = double(std::max<int64_t>(j.main.minQuad(), 1));
+    while (!fronts.empty()) {
+        FrontierEntry e = fronts.top();
+        McrObj* o = e.obj;
+        if (o->nearObj && isLive(o) && connectionCandidate(o->nearObj, s, true)) {
+            McrFront* n = takeFront(kSiteCandidateFront);
+            placeFront(n, o, classFrontKind(o));
+            n->subnet = s;
+            if (o->flags & McrPadSourced)
+                n->flags |= McrFrontPadSourced;
+            bridgeTo(n, o->nearObj, o->nearKind, o->nearObj->subnet);
+            freeFront(n);
+            return true;
+        }
+        fronts.pop();
+        o->nearObj = nullptr;
+        if (!isLive(o))
+            continue;
+        const double next = fronts.empty() ? McrInfiniteDist2 : fronts.top().key;
+        const double reach = std::max({std::sqrt(next) + 1, 2 * std::sqrt(e.key), first});
+        const int64_t limit = reach >= span ? -1 : int64_t(reach);
+        McrFront f{};
+        placeFront(&f, o, classFrontKind(o));
+        f.subnet = s;
+        nearestSearch(j.main, f, params, limit);
+        if (f.found && (limit < 0 || f.foundDist2 <= double(limit) * double(limit))) {
+            // Nearer than every point outside the searched square: the nearest of all.
+            o->nearObj = f.found;
+            o->nearDist2 = f.foundDist2;
+            o->nearKind = uint8_t(f.flags & McrFrontMeasured);
+            e.key = f.foundDist2;
+        } else if (limit < 0) {
+            continue; // nothing of another class anywhere: the front never connects
+        } else {
+            e.key = double(limit) * double(limit);
+        }
+        fronts.push(e);
+    }
+    return false;
+}
+
+// The nearest-connection step with every pad of the class a front and a target, for a class
+// whose fronts reach nothing else: its candidate fronts are gathered and searched afresh.
+bool connectNearestAnyPad(uint32_t s) {
+    McrJob& j = job();
+    candidateFronts(s);
+    SearchParams params{SearchRule::Connection};
+    params.excluded = s;
+    params.excludeReachedVia = false;
     double best = McrInfiniteDist2;
     for (McrFront* f = j.secondFronts.head; f; f = f->next) {
-        const McrObj* o = f->obj;
-        f->found = nullptr;
-        if (learn && o->nearObj && connectionCandidate(o->nearObj, s, true)) {
-            f->found = o->nearObj;
-            f->foundDist2 = o->nearDist2;
-            f->flags = uint8_t((f->flags & ~McrFrontMeasured) | o->nearKind);
-            best = std::min(best, f->foundDist2);
-        }
-    }
-    for (McrFront* f = j.secondFronts.head; f; f = f->next) {
-        McrObj* o = f->obj;
-        if (f->found || (learn && o->nearLow >= best))
-            continue;
         const int64_t limit = best < McrInfiniteDist2 ? int64_t(std::sqrt(best)) + 1 : -1;
         nearestSearch(j.main, *f, params, limit);
-        if (f->found && f->foundDist2 < best) {
-            // Nearer than every point outside the searched square: the nearest of all.
+        if (f->found && f->foundDist2 < best)
             best = f->foundDist2;
-            if (learn) {
-                o->nearObj = f->found;
-                o->nearDist2 = f->foundDist2;
-                o->nearKind = uint8_t(f->flags & McrFrontMeasured);
-            }
-            continue;
-        }
-        if (learn && limit > 0)
-            o->nearLow = std::max(o->nearLow, std::min(f->found ? f->foundDist2 : McrInfiniteDist2,
-                                                       double(limit) * double(limit)));
-        f->found = nullptr;
+        else
+            f->found = nullptr;
     }
     McrFront* chosen = nullptr;
     for (McrFront* f = j.secondFronts.head; f; f = f->next)
@@ -367,6 +438,7 @@ void minimumConnections() {
     McrJob& j = job();
     if (j.pads.empty())
         return;
+    buildClassFronts();
     for (bool changed = true; changed;) {
         changed = false;
         uint32_t f = j.subnets.find(j.pads[0].subnet);
@@ -377,7 +449,7 @@ void minimumConnections() {
             const uint32_t s = j.subnets.padCount(f) < j.subnets.padCount(g) ? f : g;
             // Pads whose chain reached a via are left out first; when nothing else can be
             // reached they are tried before the classes are united without a connection.
-            if (!connectNearest(s, true) && !connectNearest(s, false)) {
+            if (!connectNearestFront(s) && !connectNearestAnyPad(s)) {
                 logUnreached(s);
                 j.subnets.unite(f, g);
             }
@@ -385,6 +457,7 @@ void minimumConnections() {
             changed = true;
         }
     }
+    j.subnets.clearFrontiers();
 }
 
 bool chainIsDead(const McrObj* q) {

@@ -5,6 +5,7 @@
 #include "seg_state.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 #include <set>
 #include <utility>
@@ -66,7 +67,7 @@ void segTieStart(size_t at, const std::set<std::pair<PadId, PadId>>& joined) {
     const int32_t made = segCopyReversed(best, link);
     if (s.heap[made].type != SegType::Pad)
         return;
-    s.remaining.erase(s.remaining.begin() + ptrdiff_t(at));
+    s.remaining.erase(s.remaining.begin() + std::ptrdiff_t(at));
     segPushFront(s.remaining, made);
 }
 
@@ -171,7 +172,8 @@ void segMergeChains() {
         fresh = segNodesOf(chain);
         if (segSamePad(h[b.treeNode], h[b.node]))
             continue;
-        const int32_t link = segNewLink(h[b.treeNode].x1, h[b.treeNode].y1, h[b.node].x1, h[b.node].y1, b.node);
+        const int32_t link =
+            segNewLink(h[b.treeNode].x1, h[b.treeNode].y1, h[b.node].x1, h[b.node].y1, b.node);
         s.tree.push_back(segCopyReversed(b.treeNode, link));
     }
     for (size_t i = 0; i < rest.size(); ++i)

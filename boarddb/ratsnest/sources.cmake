@@ -3,6 +3,7 @@ list(APPEND BOARDDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/mcr_drivers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mcr_ecl.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mcr_free_vias.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/mcr_frontier.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mcr_intake.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mcr_job.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mcr_obstacles.cpp

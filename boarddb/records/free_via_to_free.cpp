@@ -25,9 +25,9 @@ bool hasVia(const void* r) {
     return false;
 }
 
-// Puts the connection into the level unchanged when one of its corners has a via.
-bool takeWithVias(int32_t conn) {
-    std::vector<uint8_t> r(ConnRec::bufferSize);
+// Puts the connection into the level unchanged when one of its corners has a via (r: a record
+// buffer, reused from call to call).
+bool takeWithVias(int32_t conn, std::vector<uint8_t>& r) {
     AltGet(DbKind::Conn, conn, r.data());
     if (!hasVia(r.data()))
         return false;
@@ -83,13 +83,14 @@ int32_t convertToFree(ToFreeScope scope, int32_t arg, int32_t kindMask, int32_t 
         fatal(5230115, arg);
     ConversionEdit edit(s, ConversionEdit::Direction::ToFreeVias);
     bool found = false;
+    // One record buffer for the whole scope: clearing one per connection cost more than the copy.
+    std::vector<uint8_t> r(ConnRec::bufferSize);
     switch (scope) {
     case ToFreeScope::Connection:
-        found = takeWithVias(arg);
+        found = takeWithVias(arg, r);
         break;
     case ToFreeScope::Net:
         for (int32_t c = ConnNetFirst(arg); c != 0; c = ConnNetNext(c)) {
-            std::vector<uint8_t> r(ConnRec::bufferSize);
             AltGet(DbKind::Conn, c, r.data());
             AltPut(DbKind::Conn, c, 0, r.data());
             found = true;
@@ -97,7 +98,7 @@ int32_t convertToFree(ToFreeScope scope, int32_t arg, int32_t kindMask, int32_t 
         break;
     case ToFreeScope::All:
         for (int32_t c = dbHeader().connCount; c >= 1; --c)
-            found = takeWithVias(c) || found;
+            found = takeWithVias(c, r) || found;
         break;
     }
     if (!found && AltGetMax() == 0) {

@@ -198,12 +198,13 @@ GeneratedBoard generateBoard(const BoardShape& shape) {
     }
     board.components = int32_t(kinds.size());
 
-    // Pads on nets: nine in ten, as many as the design's connection limit allows.
+    // Pads on nets: the net share, as many as the design's connection limit allows.
     std::shuffle(pads.begin(), pads.end(), rng);
-    const auto onNets = size_t(std::min<double>(0.9 * double(pads.size()), shape.maxConnections * 1.3));
+    const auto onNets =
+        size_t(std::min<double>(shape.netShare * double(pads.size()), shape.maxConnections * 1.3));
     pads.resize(onNets);
     board.padsOnNets = int32_t(onNets);
-    const double bigShares[] = {0.10, 0.05, 0.03};
+    const double bigShares[] = {shape.groundShare, 0.05, 0.03};
     const char* bigNames[] = {"GND", "VCC", "V33"};
     size_t next = 0;
     for (int32_t b = 0; b < 3; ++b) {

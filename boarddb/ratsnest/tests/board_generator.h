@@ -26,6 +26,8 @@ struct BoardShape {
     int32_t maxConnections = 31000;     // a design holds at most 32000 connections
     int32_t attributesPerComponent = 0; // user attributes of every component
     double coincidentShare = 0;         // share of components placed on the previous one
+    double netShare = 0.9;              // share of the placed pads that are on nets
+    double groundShare = 0.10;          // share of the pads on nets that the ground net holds
 };
 
 struct PadRef {

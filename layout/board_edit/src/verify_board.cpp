@@ -4,8 +4,11 @@
 #include "conn_buffer.h"
 
 #include "pcb/commands.h"
+#include "pcb/drc/drc_driver.h"
 #include "pcb/messages.h"
+#include "pcb/pour_check.h"
 #include "pcb/preferences.h"
+#include "pcb/program_ini.h"
 #include "pcb/quad_tree.h"
 
 #include "boarddb/database.h"
@@ -22,6 +25,16 @@ using boarddb::ErrorRec;
 VerifyOptions& verifyOptions() {
     static VerifyOptions options;
     return options;
+}
+
+VerifyOptions verifyOptionsFromPreferences() {
+    const Preferences& p = preferences();
+    VerifyOptions o;
+    o.windowChecks = p.CHECK_WINDOW_ONLY != 0;
+    o.first = p.DO_ROUTE_SPACE_CHECK != 0;
+    o.second = p.DO_PLACE_SPACE_CHECK != 0;
+    o.pour = p.DO_COPPER_POUR_CHECK != 0;
+    return o;
 }
 
 namespace {
@@ -75,6 +88,15 @@ std::string VerifyBoardDesign() {
         if (!AskInterrupt())
             uigraph_sendCommand(command);
     };
+    // The pour check refills every pour first, which takes a while on a large board.
+    auto pourCheck = [] {
+        if (AskInterrupt())
+            return;
+        const int cursor = batchRun() ? -1 : USetCursor(1);
+        PourDrc();
+        if (cursor >= 0)
+            USetCursor(cursor);
+    };
     if (o.windowChecks) {
         UStatusBeepTimed(2, "Checking the routing window.");
         run(30274);
@@ -82,11 +104,17 @@ std::string VerifyBoardDesign() {
             run(30284);
     } else {
         MzQTreeInit();
+        // The enabled checks run here and now: their command would start a sweep of idle steps in
+        // route mode, whose end the count below cannot wait for.
+        if (!AskInterrupt())
+            DrcRunChecks();
         if (o.first)
             run(30246);
         if (o.second)
             run(30178);
     }
+    if (o.pour)
+        pourCheck();
     const std::string text = verifyMessage(AskInterrupt() != 0, remainingErrors());
     UMessageInfo(text);
     return text;

@@ -13,4 +13,16 @@ void ControlStore::checkRadio(const std::vector<int>& group, int id) {
         controls_[member].checked = member == id;
 }
 
+bool ControlStore::sameValues(const ControlStore& other) const {
+    const auto covered = [](const ControlStore& a, const ControlStore& b) {
+        for (const auto& [id, c] : a.controls_) {
+            const DialogControl& o = b.at(id);
+            if (c.text != o.text || c.checked != o.checked || c.selected != o.selected)
+                return false;
+        }
+        return true;
+    };
+    return covered(*this, other) && covered(other, *this);
+}
+
 } // namespace pcb::dialogs

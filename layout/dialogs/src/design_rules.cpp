@@ -2,8 +2,10 @@
 
 #include "field_text.h"
 
+#include "pcb/board_edit/verify_board.h"
 #include "pcb/commands.h"
 #include "pcb/drc/drc_driver.h"
+#include "pcb/host.h"
 #include "pcb/messages.h"
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
@@ -171,6 +173,27 @@ bool BeginRulesEdit() {
 
 // ---- the sheet ----
 
+namespace {
+std::function<int()>& analyzerPrompt() {
+    static std::function<int()> prompt;
+    return prompt;
+}
+} // namespace
+
+void setAnalyzerPrompt(std::function<int()> prompt) {
+    analyzerPrompt() = std::move(prompt);
+}
+
+bool CSetUpDesignRulesDlg::modified() const {
+    return spacing.modified || nets.modified || routingLayers.modified || layerWidths.modified ||
+           !controls.sameValues(unchanged_);
+}
+
+void CSetUpDesignRulesDlg::clearModified() {
+    spacing.modified = nets.modified = routingLayers.modified = layerWidths.modified = false;
+    unchanged_ = controls;
+}
+
 CSetUpDesignRulesDlg::~CSetUpDesignRulesDlg() {
     // A sheet that never closed through OK or Cancel leaves no open level behind.
     if (levelOpen_ && AltGetDepth() > 0)
@@ -217,6 +240,7 @@ void CSetUpDesignRulesDlg::OnInitDialog() {
     c.enable(DrConcealKnownGood, c.checked(DrPreserveKnownGood));
     c.enable(DrPlaceCheck, !c.checked(DrWindowOnly));
     c.enable(DrRunCheck, !orderingWizard);
+    clearModified();
 }
 
 void CSetUpDesignRulesDlg::OnCommand(int id) {
@@ -329,6 +353,11 @@ void CSetUpDesignRulesDlg::applyCheckSwitches() {
 }
 
 bool CSetUpDesignRulesDlg::OnOK() {
+    // Changed parameters may be looked at by the design analyzer first; the sheet then stays open.
+    if (modified() && analyzerPrompt() && analyzerPrompt()() == 1) {
+        clearModified();
+        return false;
+    }
     // The default net parameters are checked before anything is stored.
     if (!applyDefaultNet())
         return false;
@@ -349,9 +378,9 @@ bool CSetUpDesignRulesDlg::OnCancel() {
 }
 
 void RunDesignCheck() {
-    DrcRunChecks();
-    if (preferences().DO_ROUTE_SPACE_CHECK)
-        DrcCheckSpacingAll();
+    verifyOptions() = verifyOptionsFromPreferences();
+    VerifyBoardDesign();
+    pcb::host().invalidateView();
 }
 
 int RunDesignRules(LayoutDialogHost& host, int startPage) {

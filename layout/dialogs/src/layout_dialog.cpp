@@ -1,6 +1,12 @@
 #include "pcb/dialogs/layout_dialog.h"
 
+#include "platform/process.h"
+
 namespace pcb::dialogs {
+
+bool LayoutDialogHost::openDocument(const std::string& target) {
+    return platform::openWithDefaultProgram(target);
+}
 
 int ScriptedLayoutDialogHost::runModal(LayoutDialog& dialog) {
     shown.push_back(dialog.caption());

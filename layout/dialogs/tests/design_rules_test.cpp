@@ -3,6 +3,7 @@
 // default net parameters and the check switches with their refused values.
 #include "dialogs_fixture.h"
 
+#include "pcb/board_edit/verify_board.h"
 #include "pcb/dialogs/design_rules.h"
 #include "pcb/drc/drc_driver.h"
 #include "pcb/preferences.h"
@@ -32,6 +33,16 @@ using namespace boarddb;
 class DesignRulesTest : public dialogstest::BoardFixture {
 protected:
     const char* source() const override { return TSN_FLOW_BOARD_PLACED; }
+    // The rule checks answer the engine's check commands, as in the program.
+    void SetUp() override {
+        BoardFixture::SetUp();
+        pcb::setServices(&checks);
+    }
+    void TearDown() override {
+        pcb::setServices(nullptr);
+        BoardFixture::TearDown();
+    }
+    pcb::DrcServices checks;
     int run(ScriptedLayoutDialogHost::Script script, int page = 0) {
         host.scripts.push_back(std::move(script));
         return RunDesignRules(host, page);
@@ -188,6 +199,55 @@ TEST_F(DesignRulesTest, TheRunButtonChecksWithTheSwitchesAndIsOffInTheOrderingWi
     });
     host.runModal(open);
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(DesignRulesTest, ChangedRulesAskForTheAnalyzerWhichKeepsTheSheetOpenOnce) {
+    int asked = 0, answer = 1;
+    setAnalyzerPrompt([&] {
+        ++asked;
+        return answer;
+    });
+    const auto weight = [] {
+        DbRec h{};
+        DbGet(&h);
+        return int(getField(h.defaultNet, NetRec::weight));
+    };
+    // Unchanged: OK stores without asking.
+    EXPECT_EQ(run([](LayoutDialog& d) { return press(d, IdOk); }), ResultOk);
+    EXPECT_EQ(asked, 0);
+    const int before = weight();
+    const std::string changed = std::to_string(before == 50 ? 51 : 50);
+    EXPECT_EQ(run([&](LayoutDialog& d) {
+                  d.controls.setText(DrWeight, changed);
+                  EXPECT_EQ(press(d, IdOk), 0) << "the analyzer ran: the sheet stays open";
+                  EXPECT_EQ(weight(), before) << "nothing is stored yet";
+                  return press(d, IdOk);
+              }),
+              ResultOk);
+    EXPECT_EQ(asked, 1) << "the second OK stores without asking";
+    EXPECT_EQ(std::to_string(weight()), changed);
+    // A No goes on to store at once.
+    answer = 0;
+    EXPECT_EQ(run([&](LayoutDialog& d) {
+                  click(d, DrPourSpacing);
+                  return press(d, IdOk);
+              }),
+              ResultOk);
+    EXPECT_EQ(asked, 2);
+    setAnalyzerPrompt(nullptr);
+}
+
+TEST_F(DesignRulesTest, TheRunButtonVerifiesTheBoardWithTheSwitchesAndSaysHowManyErrorsAreLeft) {
+    host.scripts.push_back([&](LayoutDialog& d) {
+        click(d, DrPourSpacing);
+        EXPECT_EQ(press(d, DrRunCheck), 0);
+        return press(d, IdCancel);
+    });
+    const bool pourBefore = pcb::preferences().DO_COPPER_POUR_CHECK != 0;
+    RunDesignRules(host, 2);
+    EXPECT_EQ(pcb::preferences().DO_COPPER_POUR_CHECK != 0, !pourBefore) << "the switches are applied first";
+    EXPECT_EQ(pcb::verifyOptions().pour, !pourBefore);
+    EXPECT_EQ(engine->lastMessage(), pcb::verifyMessage(false, markerCount()));
 }
 
 TEST_F(DesignRulesTest, TheNetTableChecksEachRowsWidthsAndOnlyOkKeepsTheEdits) {

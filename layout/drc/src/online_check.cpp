@@ -6,6 +6,7 @@
 #include "pcb/drc/marker_view.h"
 #include "pcb/drc/place_check.h"
 #include "pcb/drc/working_set.h"
+#include "pcb/route/route_hooks.h"
 
 #include "pcb/commands.h"
 #include "pcb/engine_state.h"
@@ -101,6 +102,9 @@ int OnlineDrcCheck(int type, int skipConnCheck, int toolFlags) {
         return 0;
     if (AltGetDepth() <= 0 || w->mode != ModeRoute || (w->tool != tool::Track && w->tool != tool::Component))
         return 0;
+    // The check runs in the middle of a route-mode edit: the quad tree it builds must leave the
+    // router's state (the held connection, the object list, the map) where it is.
+    const MazeKeptForQuadTree keep;
     const bool built = mzQTreeValid != 0;
     if (!built)
         MzQTreeInit();

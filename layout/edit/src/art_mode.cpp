@@ -103,16 +103,28 @@ void cancelTool() {
 }
 
 // Replays a routing command in route mode, remembering the tool so that a cancel returns to it.
+// The route/artwork switch (30446) is a toggle that enters route mode only while route mode is
+// not the chosen one, so the choice is cleared first; and the command is replayed only once
+// route mode holds, since in artwork mode it would come straight back here.
 int replayInRouteMode(int command) {
+    static bool replaying = false;
     EngineWindow* w = window();
-    if (!w)
+    if (!w || replaying)
         return 0;
+    replaying = true;
     w->previousMode = w->mode;
     if (w->tool)
         dispatchState().previousTool = w->tool;
     w->tool = 0;
+    w->routeChosen = 0;
     uigraph_initMenu(cmd::RouteArtwork);
-    return uigraph_initMenu(command);
+    int r = 1;
+    if ((w = window()) != nullptr && w->mode == ModeRoute)
+        r = uigraph_initMenu(command);
+    else
+        UStatusBeepTimed(2, "Route mode could not be entered: the command was not run.");
+    replaying = false;
+    return r;
 }
 
 // The check markers of a pour: those of the pour check that name the obstacle.

@@ -116,8 +116,14 @@ void forget() {
     grab = {};
 }
 
+// What the track tool does in DRC Off Mode (artwork mode) is pick traces; routing and editing
+// them belong to route mode, which the DRC box's Prevent and Warn Modes choose.
+constexpr const char* RouteModeFirst =
+    "DRC Off Mode picks traces only: choose DRC Prevent Mode or DRC Warn Mode in the status bar "
+    "to route and edit them.";
+
 void notAvailable() {
-    refuse("This track command belongs to the route tools, which are not available here yet.");
+    refuse(RouteModeFirst);
 }
 
 int call(int (*op)()) {
@@ -244,7 +250,7 @@ int artGrabAndEdit(int command, int argument) {
         grab.unrouteScope = 0;
         if (operations.moveInit)
             return operations.moveInit(argument);
-        status("Segment grabbed: the route tools move it.");
+        status(RouteModeFirst);
         return 1;
     case 30264:
         return call(operations.steer);
@@ -310,6 +316,9 @@ int TrackSelectTool(int command) {
         return 1;
     case cmd::MenuInit:
         setSnapGrid();
+        // Chosen to route (Add Follow, Route Traces): say which mode routes.
+        if (preferences().AUTORIP == 1 && !operations.moveInit)
+            status(RouteModeFirst);
         return 1;
     case cmd::EraseTemp:
         return 1;

@@ -7,6 +7,7 @@
 #include "pcb/edit/art_mode.h"
 #include "pcb/edit/find_goto.h"
 #include "pcb/edit/small_tools.h"
+#include "pcb/messages.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -250,6 +251,45 @@ TEST_F(ArtModeTest, RoutingCommandsReplayInRouteModeAndTheToolIsRemembered) {
     command(30270);
     EXPECT_EQ(host->window().mode, pcb::ModeRoute);
     EXPECT_EQ(pcb::dispatchState().previousTool, pcb::tool::Text);
+}
+
+// Autoroute Board clears the route choice and sends the route/artwork switch, then the route
+// command; the switch is a toggle whose outcome depends on the route choice and on placement mode,
+// so the command may land in artwork mode, which must take it to route mode once and not hand it
+// back to itself. Autoroute Area sends its command alone. On a design with no pass to run, the
+// board's run ends at once with its summary and goes back to the mode it came from.
+TEST_F(ArtModeTest, AnAutorouteCommandReachesRouteModeFromEveryEditingState) {
+    struct Case {
+        const char* what;
+        bool placement;
+        int chosen;
+        int command;
+    } cases[] = {
+        {"Autoroute Board in artwork mode", false, 1, pcb::cmd::RouteBoard},
+        {"Autoroute Board in placement mode", true, 0, pcb::cmd::RouteBoard},
+        {"Autoroute Area in artwork mode, route not chosen", false, 0, 30270},
+        {"Autoroute Area in artwork mode, route chosen", false, 1, 30270},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startArtwork();
+        if (c.placement)
+            command(pcb::cmd::PlaceMode);
+        host->window().routeChosen = c.chosen;
+        host->boxes.clear();
+        if (c.command == pcb::cmd::RouteBoard) {
+            host->window().routeChosen = 0;
+            command(pcb::cmd::RouteArtwork);
+            command(c.command);
+            ASSERT_FALSE(host->boxes.empty());
+            EXPECT_EQ(host->boxes.back().text, pcb::engineText(50101)) << "the run went through route mode";
+        } else {
+            command(c.command);
+            EXPECT_EQ(host->window().mode, pcb::ModeRoute);
+        }
+        command(pcb::cmd::Cancel);
+        host->window().mode = pcb::ModeArtwork;
+    }
 }
 
 } // namespace

@@ -31,6 +31,8 @@ namespace {
 EngineServices defaultServices;
 EngineServices* installedServices = nullptr;
 DispatchState dispatch;
+// Set while a DesignerCancel lives.
+bool gestureCancel = false;
 
 EngineWindow* win() {
     return engine().currentWindow;
@@ -140,6 +142,9 @@ int modeSwitch(int command) {
                 win()->routeChosen = 1;
         } else {
             switchMode(ModeArtwork);
+            // The next switch goes back to route mode: the choice follows the mode it left.
+            if (win())
+                win()->routeChosen = 0;
         }
         if (win())
             win()->flags &= ~0x10;
@@ -338,6 +343,21 @@ void EngineServices::pourCacheClear() {
     planeServices().pourCacheClear();
 }
 
+namespace {
+NetNameAsker& netNameAsker() {
+    static NetNameAsker asker;
+    return asker;
+}
+} // namespace
+
+void setNetNameAsker(NetNameAsker asker) {
+    netNameAsker() = std::move(asker);
+}
+
+bool EngineServices::netNameDialog(std::string& name) {
+    return netNameAsker() ? netNameAsker()(name) : true;
+}
+
 int EngineServices::modeCommand(int mode, int command) {
     (void)mode;
     switch (command) {
@@ -385,9 +405,11 @@ int uigraph_initMenu(int c) {
     EngineState& e = engine();
     EngineWindow* w = win();
     const Preferences& p = preferences();
+    const bool heldParts =
+        w && (w->tool == tool::Component ||
+              (w->tool == tool::Component2 && (w->mode == ModePlace || p.ALLOW_COMP_EDITS == 1)));
     if (command == cmd::Cancel && w && w->operationActive == 0 && !(w->flags & 0x200) &&
-        (w->tool == tool::Component || w->tool == tool::Text || w->tool == tool::Obstacle ||
-         (w->tool == tool::Component2 && (w->mode == ModePlace || p.ALLOW_COMP_EDITS == 1))) &&
+        (w->tool == tool::Text || w->tool == tool::Obstacle || (heldParts && !gestureCancel)) &&
         e.toolCallback)
         e.toolCallback(cmd::Pick);
     if (e.toolCallback && !(win() && win()->mode == ModeDensity && win()->tool == tool::Dimension)) {
@@ -406,6 +428,15 @@ int uigraph_initMenu(int c) {
     if (r == 0 && command == cmd::Cancel)
         r = 1;
     return r;
+}
+
+DesignerCancel::DesignerCancel() : outer_(!gestureCancel) {
+    gestureCancel = true;
+}
+
+DesignerCancel::~DesignerCancel() {
+    if (outer_)
+        gestureCancel = false;
 }
 
 int uigraph_sendCommand(int command) {
@@ -510,6 +541,9 @@ int uigraph_toolCommand(int command) {
     const bool pick = command == cmd::Pick || command == cmd::PickAdd;
     int tried[5] = {};
     bool cycling = false;
+    // An automatic track pick lets the component tool take free vias and test points only, so
+    // that a click on a part's pad grabs the connection there rather than the part.
+    bool automaticTrackPick = false;
     if (pick) {
         if (p.AUTOTOOL == 0)
             tried[2] = tried[3] = tried[4] = 1;
@@ -524,6 +558,7 @@ int uigraph_toolCommand(int command) {
             autoTrack = p.AUTOTOOL == 0;
         }
         cycling = dispatch.firstPickAfterTool == 0 && (p.AUTOTOOL == 1 || autoTrack);
+        automaticTrackPick = cycling && autoTrack;
         if (cycling && p.SELECTION_FILTER == 0 &&
             (w->tool == dispatch.lastTrackTool || w->tool == tool::Text || w->tool == tool::Obstacle ||
              (w->tool == tool::Component2 && w->mode == ModePlace)))
@@ -540,12 +575,18 @@ int uigraph_toolCommand(int command) {
             return 0;
         }
         int r;
-        if (isManualRouteTool(t) && !inRouteMode())
+        if (isManualRouteTool(t) && !inRouteMode()) {
             r = 0;
-        else if (w->mode == ModePlace && t == tool::Component)
+        } else if (w->mode == ModePlace && t == tool::Component) {
             r = 0;
-        else
+        } else if (automaticTrackPick && t == tool::Component) {
+            w->selectFilter = 3;
             r = callTool(t, command);
+            if (r == 0 && (w = win()) != nullptr)
+                w->selectFilter = 0;
+        } else {
+            r = callTool(t, command);
+        }
         if (!cycling)
             return r;
         w = win();

@@ -161,15 +161,25 @@ protected:
     struct Services : pcb::EngineServices {
         int allocs = 0;
         std::vector<int> sweeps;
-        std::deque<std::string> names; // the net name dialog's answers, then the proposed name
+        // The net name dialog's answers ("" cancels), then the proposed name.
+        std::deque<std::string> names;
         bool netNameDialog(std::string& name) override {
             if (!names.empty()) {
+                const bool cancelled = names.front().empty();
                 name = names.front();
                 names.pop_front();
+                return !cancelled;
             }
             return true;
         }
         int routerAlloc() override { return ++allocs, 1; }
+        // The component tool's pick filter each time it is offered a pick.
+        std::vector<int> componentPickFilters;
+        int toolCommand(int t, int command) override {
+            if (t == pcb::tool::Component && command == pcb::cmd::Pick && pcb::engine().currentWindow)
+                componentPickFilters.push_back(pcb::engine().currentWindow->selectFilter);
+            return 0;
+        }
         // The aperture list: the calls made, and what each answers.
         int apertureResult = NotAvailable;
         std::vector<std::string> apertureCalls;
@@ -232,6 +242,70 @@ TEST_F(CommandSpine, DispatcherAnswersCancelAndReportsWhatNothingHandles) {
     EXPECT_EQ(host->window().mode, pcb::ModePlaceReconnect);
     EXPECT_EQ(host->command(pcb::cmd::PlaceMode), 1);
     EXPECT_EQ(host->window().mode, pcb::ModeArtwork) << "placement returns to the editing mode it left";
+}
+
+// A cancel the tools send first drops a part that is only highlighted (its turn is kept); the
+// designer's own cancel lets it go with nothing dropped. Texts and shapes are dropped either way.
+TEST_F(CommandSpine, OnlyTheDesignersCancelLetsAHighlightedPartGoUndropped) {
+    static std::vector<int> seen;
+    pcb::engine().toolCallback = [](int c) {
+        seen.push_back(c);
+        return c == pcb::cmd::Cancel ? 1 : 0;
+    };
+    struct Case {
+        int tool;
+        bool designers;
+        std::vector<int> offered;
+    } cases[] = {
+        {pcb::tool::Component, false, {pcb::cmd::Pick, pcb::cmd::Cancel}},
+        {pcb::tool::Component, true, {pcb::cmd::Cancel}},
+        {pcb::tool::Text, true, {pcb::cmd::Pick, pcb::cmd::Cancel}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tool) + (c.designers ? " designer's" : " tool's"));
+        seen.clear();
+        host->window().tool = c.tool;
+        host->window().operationActive = 0;
+        if (c.designers) {
+            pcb::DesignerCancel designers;
+            host->command(pcb::cmd::Cancel);
+        } else {
+            host->command(pcb::cmd::Cancel);
+        }
+        EXPECT_EQ(seen, c.offered);
+    }
+    pcb::engine().toolCallback = nullptr;
+}
+
+// The route/artwork switch goes to the other editing mode each time: from artwork mode it enters
+// route mode also after route mode was left for artwork mode once. (It used to stay in artwork
+// mode, so a route tool chosen there no longer entered route mode.)
+TEST_F(CommandSpine, TheRouteArtworkSwitchAlternatesTheEditingModes) {
+    host->window().routeChosen = 0;
+    std::vector<int> modes;
+    for (int i = 0; i < 4; ++i) {
+        host->command(pcb::cmd::RouteArtwork);
+        modes.push_back(host->window().mode);
+    }
+    EXPECT_EQ(modes, (std::vector<int>{pcb::ModeRoute, pcb::ModeArtwork, pcb::ModeRoute, pcb::ModeArtwork}));
+    host->command(pcb::tool::Route1);
+    EXPECT_EQ(host->window().mode, pcb::ModeRoute) << "a manual route tool chosen in artwork mode";
+}
+
+// With Auto Select off, a pick with the track tool is an automatic track pick: the component tool
+// is tried first but may take only free vias and test points, so that a click on a pad grabs the
+// connection there, not the part; its filter goes back to 0 when it found nothing.
+TEST_F(CommandSpine, AnAutomaticTrackPickOffersThePartToolFreeViasAndTestPointsOnly) {
+    openAmplifier();
+    pcb::preferences().AUTOTOOL = 0;
+    host->command(pcb::tool::Track);
+    host->window().selectFilter = 0;
+    services.componentPickFilters.clear();
+    pcb::dispatchState().firstPickAfterTool = 0; // what an earlier tool choice with Auto Select left
+    host->command(pcb::cmd::Pick);
+    EXPECT_EQ(services.componentPickFilters, (std::vector<int>{3}));
+    EXPECT_EQ(host->window().selectFilter, 0);
+    EXPECT_EQ(host->window().tool, pcb::tool::Track);
 }
 
 TEST_F(CommandSpine, PickCyclingTriesEveryKindThenBeepsAndKeepsTheTool) {
@@ -345,20 +419,42 @@ TEST_F(CommandSpine, NetEditsUndoRedoSaveAndReopen) {
     EXPECT_EQ(connCount(), conns - 1);
 }
 
-TEST_F(CommandSpine, BothSidesOfASplitNetCannotTakeOneName) {
+// A connection whose deletion splits its net asks a name for each side; one name for both is
+// refused, and a cancel of either name changes nothing, also no net is made for the side named.
+TEST_F(CommandSpine, ASplitNetRefusedOrCancelledAtEitherNameChangesNothing) {
     openAmplifier();
     const int conns = connCount();
     const std::string start = dumpRecords(false);
-    ASSERT_EQ(host->command(pcb::tool::NetConnect), 1);
-    ASSERT_EQ(host->command(pcb::cmd::DeleteConnection), 1);
-    services.names = {"SAME", "SAME"};
-    host->answers = {1, 1, 1};
-    const auto [x, y] = corner(conns, 0);
-    ASSERT_EQ(host->pickAt(x, y), 1);
-    EXPECT_EQ(host->lastMessage(), "Cannot use the same name for both sides");
-    EXPECT_EQ(connCount(), conns);
-    EXPECT_EQ(dumpRecords(false), start);
-    EXPECT_EQ(AltGetDepth(), 0);
+    const struct {
+        std::deque<std::string> names;
+        const char* message;
+    } cases[] = {
+        {{"SAME", "SAME"}, "Cannot use the same name for both sides"},
+        {{"LEFT", ""}, nullptr},
+        {{""}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names.front() + "/" + c.names.back());
+        DbRec before{};
+        DbGet(&before);
+        ASSERT_EQ(host->command(pcb::tool::NetConnect), 1);
+        ASSERT_EQ(host->command(pcb::cmd::DeleteConnection), 1);
+        services.names = c.names;
+        host->answers = {1, 1, 1};
+        host->boxes.clear();
+        const auto [x, y] = corner(conns, 0);
+        ASSERT_EQ(host->pickAt(x, y), 1);
+        if (c.message) {
+            EXPECT_EQ(host->lastMessage(), c.message);
+        }
+        EXPECT_EQ(connCount(), conns);
+        EXPECT_EQ(dumpRecords(false), start);
+        DbRec after{};
+        DbGet(&after);
+        EXPECT_EQ(after.netCount, before.netCount) << "no net made";
+        EXPECT_EQ(AltGetDepth(), 0);
+        host->command(pcb::cmd::Cancel);
+    }
 }
 
 TEST_F(CommandSpine, DisconnectingAPinJoinsItsConnectionsPastIt) {

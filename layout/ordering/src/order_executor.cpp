@@ -91,8 +91,9 @@ OrderServerSettings orderServerSettings(const std::function<std::string(const ch
     return s;
 }
 
-OrderParameters collectOrderParameters(const DesignFigures& d, const TechnologyAnalysisResult& r, bool orderStandard,
-                                       bool orderFullFeature, const std::string& boardType) {
+OrderParameters collectOrderParameters(const DesignFigures& d, const TechnologyAnalysisResult& r,
+                                       bool orderStandard, bool orderFullFeature,
+                                       const std::string& boardType) {
     OrderParameters p;
     p.BoardLength = d.yExtent;
     p.BoardWidth = d.xExtent;
@@ -139,7 +140,8 @@ std::string orderFolder(const std::string& folder) {
     const bool dots = folder == "." || folder == "..";
     for (const char c : folder)
         if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f || dots)
-            throw CFTPException("Cannot open connection", "the order folder \"" + folder + "\" is not a plain name");
+            throw CFTPException("Cannot open connection",
+                                "the order folder \"" + folder + "\" is not a plain name");
     return "Orders/" + folder;
 }
 
@@ -215,7 +217,11 @@ void OrderUploadSession::Upload(const OrderServerSettings& s, const std::string&
         curl_easy_setopt(c, CURLOPT_NETRC_FILE, netrc.c_str());
     if (!s.caFile.empty())
         curl_easy_setopt(c, CURLOPT_CAINFO, s.caFile.c_str());
+    // The settings' timeout governs every wait: connecting, each answer of the server (the
+    // library waits a minute for those by itself), and a stalled transfer.
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, s.timeoutSeconds);
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, s.timeoutSeconds);
+    curl_easy_setopt(c, CURLOPT_ACCEPTTIMEOUT_MS, s.timeoutSeconds * 1000L);
     // A transfer that stalls (under 1 byte/s for the timeout) is ended as failed.
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, s.timeoutSeconds);
@@ -248,10 +254,11 @@ void OrderUploadSession::Upload(const OrderServerSettings& s, const std::string&
     curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     curl_off_t stored = -1;
-    if (curl_easy_perform(c) != CURLE_OK || curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &stored) != CURLE_OK ||
+    if (curl_easy_perform(c) != CURLE_OK ||
+        curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &stored) != CURLE_OK ||
         stored != curl_off_t(size))
-        throw CFTPException("Sending file error", "the server holds " + std::to_string(int64_t(stored)) + " of " +
-                                                      std::to_string(size) + " bytes");
+        throw CFTPException("Sending file error", "the server holds " + std::to_string(int64_t(stored)) +
+                                                      " of " + std::to_string(size) + " bytes");
     progress.SetPos(size);
 }
 
@@ -287,7 +294,8 @@ int COrderExecutor::Execute(const std::string& keepFolder) {
             }
         }
         if (host_.log)
-            host_.log("Order upload failed: " + e.GetText() + (e.detail().empty() ? "" : " (" + e.detail() + ")"));
+            host_.log("Order upload failed: " + e.GetText() +
+                      (e.detail().empty() ? "" : " (" + e.detail() + ")"));
         if (host_.errorBox)
             host_.errorBox(text);
         return 0;

@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """A local FTP server for the order upload tests: one account, bound to 127.0.0.1.
 
-usage: ftp_server.py ROOT USER PASSWORD PORTFILE [--cut-after BYTES]
+usage: ftp_server.py ROOT USER PASSWORD PORTFILE [--cut-after BYTES] [--mute-on-store]
 
 The chosen port is written to PORTFILE once the server listens. --cut-after closes every upload's
 data connection once that many bytes have arrived and keeps only those, as a dropped line
-would.
+would. --mute-on-store takes the data connection of an upload and never answers the STOR
+command, as a hung server would.
 """
 
 import os
@@ -20,16 +21,25 @@ def main():
     root, user, password, portfile = sys.argv[1:5]
     rest = sys.argv[5:]
     cut = None
+    mute = False
     while rest:
         if rest[0] == "--cut-after":
             cut = int(rest[1])
             rest = rest[2:]
+        elif rest[0] == "--mute-on-store":
+            mute = True
+            rest = rest[1:]
         else:
             sys.exit("unknown option " + rest[0])
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, root, perm="elradfmwMT")
     handler = FTPHandler
+    if mute:
+        class Mute(FTPHandler):
+            def ftp_STOR(self, file, mode="w"):
+                pass
+        handler = Mute
     dtp = DTPHandler
     if cut is not None:
         class Cutting(dtp):

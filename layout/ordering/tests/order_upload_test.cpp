@@ -23,11 +23,16 @@ constexpr const char* Password = "s3cret-Pw";
 // The local FTP server of one test, ended with the test.
 class FtpServer {
 public:
-    FtpServer(const fs::path& root, std::vector<std::string> options = {}, const std::string& password = Password) {
+    FtpServer(const fs::path& root, std::vector<std::string> options = {},
+              const std::string& password = Password) {
         fs::create_directories(root);
         const fs::path portFile = root.parent_path() / (root.filename().string() + ".port");
-        std::vector<std::string> argv{tsn::test::pythonProgram(), (tsn::test::sourceDir() / "ftp_server.py").string(),
-                                      root.string(), User, password, portFile.string()};
+        std::vector<std::string> argv{tsn::test::pythonProgram(),
+                                      (tsn::test::sourceDir() / "ftp_server.py").string(),
+                                      root.string(),
+                                      User,
+                                      password,
+                                      portFile.string()};
         argv.insert(argv.end(), options.begin(), options.end());
         platform::ProcessOptions o;
         o.wait = false;
@@ -79,8 +84,9 @@ struct UploadRig {
     fs::path root = dir / "server";
     fs::path netrc = dir / "netrc";
     explicit UploadRig(const std::string& password = Password) {
-        tsn::test::writeFile(netrc, "machine 127.0.0.1 login " + std::string(User) + " password " + password + "\n" +
-                                        "machine localhost login " + User + " password " + password + "\n");
+        tsn::test::writeFile(netrc, "machine 127.0.0.1 login " + std::string(User) + " password " + password +
+                                        "\n" + "machine localhost login " + User + " password " + password +
+                                        "\n");
         fs::permissions(netrc, fs::perms::owner_read | fs::perms::owner_write);
     }
     OrderServerSettings settings(const FtpServer& server, const std::string& folder, bool plain) {
@@ -95,9 +101,9 @@ struct UploadRig {
     }
 };
 
-#define REQUIRE_FTP_SERVER()                                                                                      \
-    TSN_REQUIRE_PYTHON("pyftpdlib");                                                                              \
-    do {                                                                                                          \
+#define REQUIRE_FTP_SERVER()                                                                                 \
+    TSN_REQUIRE_PYTHON("pyftpdlib");                                                                         \
+    do {                                                                                                     \
     } while (0)
 
 TEST(OrderUpload, TheUploadedFileIsTheExtractedData) {
@@ -105,7 +111,8 @@ TEST(OrderUpload, TheUploadedFileIsTheExtractedData) {
     UploadRig rig;
     FtpServer server(rig.root);
     ASSERT_TRUE(server.ok());
-    for (auto [size, folder, where] : {std::tuple{size_t(65536), "", "Orders"}, {size_t(65537), "abc", "Orders/abc"},
+    for (auto [size, folder, where] : {std::tuple{size_t(65536), "", "Orders"},
+                                       {size_t(65537), "abc", "Orders/abc"},
                                        {size_t(3 * 65536 + 17), "abc", "Orders/abc"}}) {
         SCOPED_TRACE(size);
         const std::string bytes = randomBytes(size, unsigned(size));
@@ -119,7 +126,8 @@ TEST(OrderUpload, TheUploadedFileIsTheExtractedData) {
                            return true;
                        },
                        {}};
-        COrderExecutor executor(memory, OrderParameters{}, rig.settings(server, folder, true), host, progress);
+        COrderExecutor executor(memory, OrderParameters{}, rig.settings(server, folder, true), host,
+                                progress);
         ASSERT_EQ(executor.Execute(), 1) << (boxes.empty() ? "" : boxes.front());
         const std::string name = executor.fileName();
         EXPECT_EQ(name.size(), 36u);
@@ -162,8 +170,16 @@ TEST(OrderUpload, AFailedUploadIsReportedAndTheDataKept) {
     };
     const Case cases[] = {
         {"wrong password", "wrong-one", {}, "", "Send design to TessarineCannot open connection"},
-        {"line dropped mid-way", Password, {"--cut-after", "70000"}, "", "Send design to TessarineSending file error"},
-        {"folder leaving Orders", Password, {}, "../../etc", "Send design to TessarineCannot open connection"},
+        {"line dropped mid-way",
+         Password,
+         {"--cut-after", "70000"},
+         "",
+         "Send design to TessarineSending file error"},
+        {"folder leaving Orders",
+         Password,
+         {},
+         "../../etc",
+         "Send design to TessarineCannot open connection"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -183,7 +199,8 @@ TEST(OrderUpload, AFailedUploadIsReportedAndTheDataKept) {
                        [&](const std::string& t) { logged.push_back(t); }};
         const fs::path keep = rig.dir / "kept";
         fs::create_directories(keep);
-        COrderExecutor executor(memory, OrderParameters{}, rig.settings(server, c.folder, true), host, progress);
+        COrderExecutor executor(memory, OrderParameters{}, rig.settings(server, c.folder, true), host,
+                                progress);
         EXPECT_EQ(executor.Execute(keep.string()), 0);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].rfind(c.message, 0), 0u) << boxes[0];
@@ -222,10 +239,12 @@ TEST(QuotePage, QueryCarriesEveryKeyInOrderAndEncoded) {
     r.minTraceWidth = 0.01;
     const OrderParameters p = collectOrderParameters(d, r, true, false, "Std Board");
     const std::string q = quoteQuery(p, "ftp://h/ABC.zip");
-    EXPECT_EQ(q, "?BoardLength=25.400&BoardType=Std%20Board&BoardWidth=6.350&Cutouts=NO&FileName=ftp%3A%2F%2Fh%2FABC.zip"
-                 "&LayerCount=2&LegendSides=Top&MinSpace=0.000&MinTrace=0.254&NbrHoles=0&RFQKEY1=&SMD=None"
-                 "&SmallestHole=0.000&SoldermaskSides=Two%20Sides&Technology=Standard&TotalSquare=161.290&Units=MM"
-                 "&ViaTechnology=None");
+    EXPECT_EQ(
+        q, "?BoardLength=25.400&BoardType=Std%20Board&BoardWidth=6.350&Cutouts=NO&FileName=ftp%3A%2F%2Fh%"
+           "2FABC.zip"
+           "&LayerCount=2&LegendSides=Top&MinSpace=0.000&MinTrace=0.254&NbrHoles=0&RFQKEY1=&SMD=None"
+           "&SmallestHole=0.000&SoldermaskSides=Two%20Sides&Technology=Standard&TotalSquare=161.290&Units=MM"
+           "&ViaTechnology=None");
     EXPECT_EQ(encodeQueryValue("a&b=c?d#e%"), "a%26b%3Dc%3Fd%23e%25");
     EXPECT_EQ(collectOrderParameters(d, r, false, false, "").Technology, "");
     EXPECT_THROW(orderFolder("a/b"), CFTPException);
@@ -235,3 +254,25 @@ TEST(QuotePage, QueryCarriesEveryKeyInOrderAndEncoded) {
 }
 
 } // namespace
+
+TEST(OrderUpload, AServerThatNeverAnswersIsGivenUpAfterTheSettingsTimeout) {
+    REQUIRE_FTP_SERVER();
+    UploadRig rig;
+    FtpServer server(rig.root, {"--mute-on-store"});
+    ASSERT_TRUE(server.ok());
+    CIPC2581OutputMemory memory;
+    fill(memory, randomBytes(5000, 5));
+    Progress progress;
+    OrderServerSettings settings = rig.settings(server, "", true);
+    settings.timeoutSeconds = 2;
+    OrderUploadSession session;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        session.Upload(settings, "B.zip", memory, progress);
+        FAIL() << "a server that never answered took the file";
+    } catch (const CFTPException& e) {
+        EXPECT_EQ(e.GetText(), "Send design to TessarineCannot open connection") << e.detail();
+    }
+    // Left to itself the transfer library waits a minute for an answer.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(45));
+}

@@ -13,8 +13,10 @@
 #include "pcb/cleanup/cleanup_route_hooks.h"
 #include "pcb/commands.h"
 #include "pcb/draw/draw_route_hooks.h"
+#include "pcb/drc/drc_driver.h"
 #include "pcb/drc/drc_route_hooks.h"
 #include "pcb/edit/edit_services.h"
+#include "pcb/edit/track_tool.h"
 #include "pcb/engine_host.h"
 #include "pcb/file_commands.h"
 #include "pcb/messages.h"
@@ -23,28 +25,77 @@
 #include "pcb/program_ini.h"
 #include "pcb/route/copy/copy_route_hooks.h"
 #include "pcb/route/edit/route_edit.h"
+#include "pcb/route/interactive/route_edit_hooks.h"
 #include "pcb/route/interactive/route_tool.h"
 
 #include "boarddb/args.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/design_files.h"
+#include "boarddb/file_names.h"
 
 #include "platform/held_file_lock.h"
+#include "platform/ini_file.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <strings.h>
 
 namespace pcb {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The subsystems built on the engine: the router and the batch autorouter, interactive editing
-// over them, and the route-mode hooks of drawing, checks, clean-up and pours.
+// Artwork mode's track tool unroutes the drag box as the route tools do (Delete over a box).
+int unrouteTrackBox() {
+    const auto& unroute = routeEditHooks().unrouteArea;
+    return unroute ? unroute(31210) : 0;
+}
+
+void installTrackBoxUnroute(bool on) {
+    TrackOperations& t = trackOperations();
+    if (on && !t.unrouteArea)
+        t.unrouteArea = &unrouteTrackBox;
+    else if (!on && t.unrouteArea == &unrouteTrackBox)
+        t.unrouteArea = nullptr;
+}
+
+// The rule checks as the program's engine services: the design checks (spacing, the enabled
+// checks, the connection check) from every mode and the batch check sweeps. Route mode keeps its
+// own way to the routing window's checks, which validates the router's objects first.
+class ProgramChecks : public DrcServices {
+public:
+    explicit ProgramChecks(EngineServices* next) : DrcServices(next), next_(next) {}
+    int modeCommand(int mode, int command) override {
+        if (mode == ModeRoute && (command == 30274 || command == 30284 || command == 30294))
+            return next_->modeCommand(mode, command);
+        return DrcServices::modeCommand(mode, command);
+    }
+    EngineServices* below() const { return next_; }
+
+private:
+    EngineServices* next_;
+};
+
+std::unique_ptr<ProgramChecks> programChecks;
+
+void installProgramChecks(bool on) {
+    if (on && !programChecks) {
+        programChecks = std::make_unique<ProgramChecks>(&services());
+        setServices(programChecks.get());
+    } else if (!on && programChecks) {
+        if (&services() == programChecks.get())
+            setServices(programChecks->below());
+        programChecks.reset();
+    }
+}
+
+} // namespace
+
 void installSubsystems(bool on) {
     if (!on)
         installBoardEditing(false);
@@ -52,7 +103,11 @@ void installSubsystems(bool on) {
         installPlacementTools(false);
     if (!on)
         installEditing(false);
+    if (!on)
+        installProgramChecks(false);
     installAutorouter(on);
+    if (on)
+        installProgramChecks(true);
     if (on)
         installEditing(true);
     installDrawRouteHooks(on);
@@ -62,11 +117,14 @@ void installSubsystems(bool on) {
     installInteractiveRoute(on);
     installRouteEdit(on);
     installCopyRouteHooks(on);
+    installTrackBoxUnroute(on);
     if (on)
         installPlacementTools(true);
     if (on)
         installBoardEditing(true);
 }
+
+namespace {
 
 std::string fullPath(const std::string& path) {
     std::error_code ec;
@@ -170,6 +228,7 @@ platform::Registry programProfile() {
 CPCBEditorApp::CPCBEditorApp(ShellHost& host, AppWindows* windows) : host_(host), windows_(windows) {}
 
 CPCBEditorApp::~CPCBEditorApp() {
+    setSessionListReload(nullptr);
     frame_.reset();
     if (engineHost_) {
         installSubsystems(false);
@@ -212,6 +271,11 @@ bool CPCBEditorApp::InitInstance(const std::vector<std::string>& args) {
 
     frame_ = std::make_unique<CMainFrame>(host_, m_bDebugExport);
     frame_->onDocumentNamed = [this](const std::string& path) { recent_.add(path); };
+    setSessionListReload([this] {
+        char root[FilePathMax + 2] = {};
+        SwFindRoot(root);
+        reloadRecentSessions(root);
+    });
     frame_->recentFiles = [this] { return recent_.files(); };
     frame_->openDesign = [this](const std::string& path) { return openDocument(path); };
     frame_->applySettings(loadFrameSettings(*profile_));
@@ -244,6 +308,32 @@ bool CPCBEditorApp::InitInstance(const std::vector<std::string>& args) {
     frame_->refreshDisplayBar(true);
     frame_->updateStatusBar();
     return true;
+}
+
+std::vector<std::string> recentSessions(const std::filesystem::path& installRoot) {
+    std::vector<std::string> boards;
+    for (const fs::path& file : {installRoot / "LSESSION.INI", installRoot / "DATA" / "LSESSION.INI"}) {
+        std::error_code ec;
+        if (!fs::exists(file, ec))
+            continue;
+        platform::IniFile ini;
+        if (!ini.load(file))
+            return boards;
+        for (const std::string& key : ini.keyNames("Recent File List"))
+            if (key.size() >= 4 && strncasecmp(key.c_str(), "File", 4) == 0)
+                if (const auto path = ini.get("Recent File List", key); path && !path->empty())
+                    boards.push_back(*path);
+        return boards;
+    }
+    return boards;
+}
+
+void CPCBEditorApp::reloadRecentSessions(const std::filesystem::path& installRoot) {
+    const std::vector<std::string> boards = recentSessions(installRoot);
+    for (auto it = boards.rbegin(); it != boards.rend(); ++it)
+        recent_.add(*it);
+    if (profile_ && !boards.empty())
+        recent_.save(*profile_);
 }
 
 int CPCBEditorApp::openDocument(const std::string& path) {

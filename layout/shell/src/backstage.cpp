@@ -8,10 +8,15 @@ namespace pcb {
 
 std::vector<BackstageItem> backstageItems(bool debugExport) {
     std::vector<BackstageItem> items = {
-        {false, 57603, {}, "Save\ns", 2},        {false, 57604, {}, "Save As\na", 3},
-        {false, 57601, {}, "Open\no", 1},        {false, 57602, {}, "Close\nc", 8},
-        {false, 57607, {}, "Print\np", 4},       {true, 0, BackstagePage::Recent, "Recent\nr"},
-        {true, 0, BackstagePage::New, "New\nn"}, {true, 0, BackstagePage::Import, "Import\ni"},
+        {false, 57603, {}, "Save\ns", 2},
+        {false, 57604, {}, "Save As\na", 3},
+        {false, 57601, {}, "Open\no", 1},
+        {false, 57602, {}, "Close\nc", 8},
+        {false, 57607, {}, "Print\np", 4},
+        {false, 57606, {}, "Print Setup\nt", 4},
+        {true, 0, BackstagePage::Recent, "Recent\nr"},
+        {true, 0, BackstagePage::New, "New\nn"},
+        {true, 0, BackstagePage::Import, "Import\ni"},
     };
     if (debugExport)
         items.push_back({true, 0, BackstagePage::Export, "Export\nde"});

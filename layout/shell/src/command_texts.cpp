@@ -19,6 +19,7 @@ const std::map<int, const char*>& texts() {
         {ui::SaveAs, "Save &As..."},
         {ui::Exit, "E&xit"},
         {ui::About, "&About NimbPCB..."},
+        {ui::PrintSetup, "P&rint Setup..."},
         {ui::Help, "&Help"},
         {ui::Load, "&Load..."},
         {ui::ImportDesign, "Import PCB Design to Merge..."},

@@ -1,5 +1,5 @@
-#include "pcb/dialogs/back_annotate.h"
 #include "pcb/shell/document.h"
+#include "pcb/dialogs/back_annotate.h"
 #include "pcb/shell/pane_places.h"
 #include "pcb/shell/price_and_order.h"
 
@@ -297,10 +297,16 @@ int CPCBEditorDoc::OnSaveDocument(const std::string& path) {
     if (frame_)
         frame_->emptyPlacementQueue();
     const std::string before = LoadFilename;
+    // The stack-up drawing names the design's file: saved under another name, it names the new one.
+    const bool renamed = !same && !path_.empty();
+    if (renamed)
+        EditStckCompSaveAs(path_.c_str(), path.c_str());
     setName(SaveFilename, path);
     setName(LoadFilename, path);
     const int r = runSaveCommand(filecmd::Save);
     if (r != 1) {
+        if (renamed)
+            EditStckCompSaveAs(path.c_str(), path_.c_str());
         setName(LoadFilename, before);
         return 0;
     }
@@ -405,9 +411,13 @@ int CPCBEditorDoc::runCommand(int id) {
         backAnnotate();
         return 1;
     case ui::LayerStackup:
-        // The stack-up editor edits the active design in place, in an edit level of its own.
-        if (designOpen())
-            launchLayerStackEditor(nullptr, 1, nullptr);
+        // The stack-up editor edits the active design in place, in an edit level of its own; its
+        // OK asks whether the analyzer is to look at the changed stack-up first.
+        if (designOpen()) {
+            launchLayerStackEditor(LoadFilename, 1, &promptAnalyzeDesign);
+            if (frame_)
+                frame_->refreshDisplayBar(true);
+        }
         return 1;
     case ui::PriceAndOrder:
         // The wizard's "Open Errors Pane" closes it and shows the Errors pane.
@@ -508,6 +518,9 @@ void CPCBEditorDoc::newFromTemplate(const std::string& path) {
 }
 
 void CPCBEditorDoc::afterLoad() {
+    // A design opened anew holds its routing grid as the designer set it; a merge keeps the
+    // doubling the file commands put back.
+    dispatchState().routeGridDoubled = fileState().gridDoubled;
     if (frame_) {
         frame_->refreshDisplayBar(true);
         frame_->showDesignLayout(true, true, true);
@@ -613,8 +626,19 @@ int runSchematicProgram(const std::vector<std::string>& arguments) {
     return 0;
 }
 
-int promptAnalyzeDesign(int, int, int, int, int) {
-    return 0;
+int promptAnalyzeDesign(int copperLayers, int topMask, int bottomMask, int topLegend, int bottomLegend) {
+    CMainFrame* frame = UGetMainFrame();
+    if (!frame || !designOpen())
+        return 0;
+    platform::MessageBoxRequest question;
+    question.text = documentText(1196);
+    question.caption = "NimbPCB";
+    question.buttons = platform::MbButtons::YesNo;
+    question.icon = platform::MbIcon::Question;
+    if (platform::messageBox(question) != platform::MbResult::Yes)
+        return 0;
+    runAnalyzeDesign(frame->host(), copperLayers, topMask, bottomMask, topLegend, bottomLegend);
+    return 1;
 }
 
 } // namespace pcb

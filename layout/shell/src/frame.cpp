@@ -1,12 +1,18 @@
 #include "pcb/shell/frame.h"
 
 #include "pcb/shell/hooks.h"
+#include "pcb/shell/price_and_order.h"
 #include "pcb/shell/vendor_settings.h"
+
+#include "pcb/dialogs/about.h"
+#include "pcb/dialogs/design_rules.h"
+#include "pcb/dialogs/print_setup.h"
 
 #include "pcb/commands.h"
 #include "pcb/engine_state.h"
 #include "pcb/file_commands.h"
 #include "pcb/preferences.h"
+#include "pcb/program_ini.h"
 
 #include "boarddb/args.h"
 #include "boarddb/comp_rec.h"
@@ -60,15 +66,26 @@ CMainFrame::CMainFrame(ShellHost& host, bool debugExport)
         document_.addView(&tabView_.view(i));
     installShapeSheet(true);
     installViaChooser(true);
+    // The rules sheet asks whether the analyzer is to look at changed rules, when it has a
+    // manufacturing preset to compare them with.
+    dialogs::setAnalyzerPrompt(
+        [] { return analysisPresetAvailable() ? promptAnalyzeDesign(-1, -1, -1, -1, -1) : 0; });
 }
 
 CMainFrame::~CMainFrame() {
+    // The colour scheme last loaded or saved is offered again at the next start. Only a change is
+    // written: a key written into a section that had none makes every other key of it read as
+    // empty at the next start.
+    const std::string scheme = preferences().COLORSCHEME_FILENAME;
+    if (UGetProfileString("PREFERENCES", "COLORSCHEME_FILENAME", 513) != scheme)
+        UWriteProfileString("PREFERENCES", "COLORSCHEME_FILENAME", scheme);
     SetLockCallback(nullptr);
     m_cursors.clear();
     if (UGetMainFrame() == this) {
         registerMainFrame(nullptr);
         installShapeSheet(false);
         installViaChooser(false);
+        dialogs::setAnalyzerPrompt(nullptr);
     }
 }
 
@@ -87,14 +104,12 @@ int CMainFrame::runCommand(int id) {
     if (const FrameCommand* c = findFrameCommand(id))
         return tableCommand(*c);
     switch (id) {
-    case ui::About: {
-        platform::MessageBoxRequest about;
-        about.caption = "About NimbPCB";
-        about.text = "NimbPCB " + backstageVersionLine() + "\n" + backstageNoticeLine();
-        about.icon = platform::MbIcon::Information;
-        platform::messageBox(about);
+    case ui::About:
+        dialogs::RunAbout(host_.layoutDialogs(), backstageVersionLine() + ". " + backstageNoticeLine());
         return 1;
-    }
+    case ui::PrintSetup:
+        dialogs::RunPrintSetup(host_.layoutDialogs());
+        return 1;
     case ui::Help:
         m_helpManager.openDocument(ui::Help, host_);
         return 1;
@@ -174,6 +189,7 @@ FrameState CMainFrame::frameState(int id) {
         return frameCommandState(*c, commandFacts(ruleReadsStore(c->rule)));
     switch (id) {
     case ui::About:
+    case ui::PrintSetup:
     case ui::Help:
     case ui::Exit:
         return {true, false};

@@ -167,7 +167,7 @@ const std::vector<FrameCommand> theFrameCommands = {
     {32916, "Quick Edit", F::Frame, 0, R::Always},
     {32794, "Auto Select", F::Frame, 0, R::AutoSelect},
     {33188, "Tack Point", F::Frame, 30015, R::Always},
-    {33044, "Move On\\Off", F::NotBuilt, 30402, R::Parts1},
+    {33044, "Move On\\Off", F::Frame, 30402, R::Parts1, N},
     // ---- set-up dialogs ----
     {32856, "Design Rules", F::Frame, 0, R::None},
     {32824, "Zoom...", F::Frame, 0, R::None},
@@ -242,7 +242,7 @@ const std::vector<FrameCommand> theFrameCommands = {
     {33011, "View Clusters", F::Frame, 0, R::Clusters},
     {32817, "High Contrast", F::Frame, 0, R::HighContrast},
     // ---- placement queue ----
-    {32857, "Place by Criteria", F::NotBuilt, 0, R::HasComps},
+    {32857, "Place by Criteria", F::Frame, 34442, R::HasComps, 0, ComponentTool},
     {32962, "Place Next", F::Frame, 34442, R::Queue, 0, ComponentTool},
     {32806, "Select Next", F::Frame, 34442, R::NoFootprint, 0, ComponentTool},
     {33135, "Queue For Placement", F::Frame, 30166, R::NoFootprint, 0, ComponentTool},
@@ -256,7 +256,7 @@ const std::vector<FrameCommand> theFrameCommands = {
     {33268, "Export DXF", F::Frame, 0, R::None},
     {33265, "Import IDF", F::Frame, 0, R::None},
     {33269, "Export IDF", F::Frame, 0, R::None},
-    {32959, "Move Stackup", F::NotBuilt, 0, R::Allowed},
+    {32959, "Move Stackup", F::Frame, 34488, R::Allowed, 0, ComponentTool, 0},
     {33308, "New", F::Frame, 0, R::None},
     {32943, "Check For Updates", F::Frame, 0, R::None},
     {32868, "Regenerate All", F::Frame, 30216, R::None},

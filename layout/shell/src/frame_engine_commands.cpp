@@ -5,13 +5,15 @@
 
 #include "pcb/shell/command_map.h"
 #include "pcb/shell/hooks.h"
+#include "pcb/shell/route_grid.h"
 
 #include "pcb/dialogs/create_reports.h"
 #include "pcb/dialogs/design_rules.h"
 #include "pcb/dialogs/drill_chart.h"
-#include "pcb/dialogs/rename_pattern.h"
 #include "pcb/dialogs/jumper_setup.h"
+#include "pcb/dialogs/net_name.h"
 #include "pcb/dialogs/print_plot.h"
+#include "pcb/dialogs/rename_pattern.h"
 #include "pcb/dialogs/shape_sheet.h"
 #include "pcb/dialogs/system_settings.h"
 #include "pcb/dialogs/test_points.h"
@@ -21,8 +23,8 @@
 #include "pcb/dialogs/via_select.h"
 #include "pcb/dialogs/zoom_layers.h"
 #include "pcb/settings/placement_settings.h"
-#include "pcb/settings/prop_float.h"
 #include "pcb/settings/plane_connections.h"
+#include "pcb/settings/prop_float.h"
 #include "pcb/settings/routing_settings.h"
 
 #include "pcb/commands.h"
@@ -108,8 +110,13 @@ void installViaChooser(bool on) {
     if (!on) {
         setViaChooser(nullptr);
         setWidthChooser(nullptr);
+        setNetNameAsker(nullptr);
         return;
     }
+    setNetNameAsker([](std::string& name) {
+        CMainFrame* f = UGetMainFrame();
+        return f && dialogs::RunNetName(f->host().layoutDialogs(), name);
+    });
     setWidthChooser([](const std::string& width, int scope, const WidthAccept& accept) {
         CMainFrame* f = UGetMainFrame();
         if (!f)
@@ -267,13 +274,17 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
     case 33321: // Print Layers...: the chosen layers printed one after another
         inBracket([&](EngineWindow&) { dialogs::PrintSelectedLayers(host_.layoutDialogs()); });
         return 1;
-    case 32788: { // System Settings: with a design open; the views are redrawn after OK
-        int answer = 0;
-        inBracket([&](EngineWindow&) { answer = dialogs::RunSystemSettings(host_.layoutDialogs()); });
-        if (answer == dialogs::ResultOk)
-            UInvalidateViews();
+    case 32788: // System Settings: the designer's own routing grid shown, doubled again after
+        // when the design's track pitch asks for it
+        inBracket([&](EngineWindow&) {
+            if (dispatchState().routeGridDoubled == 1)
+                holdRouteGridDoubled(false);
+            dialogs::RunSystemSettings(host_.layoutDialogs());
+            if (RouteGridNeedsDoubling() == 1)
+                holdRouteGridDoubled(true);
+        });
+        UInvalidateViews();
         return 1;
-    }
     case 32866: // User Options, on its first page or on one of its three pages
     case 33317:
     case 33318:
@@ -395,10 +406,12 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
             host_.keyPressedSincePoll(PollKey::Escape);
             // A drag held at the time ends without dropping; otherwise the tool's gesture is cancelled.
             const InputState& s = inputState();
-            if (s.buttonDrag || s.spaceDrag)
+            if (s.buttonDrag || s.spaceDrag) {
                 EndButtonDrag(0);
-            else
+            } else {
+                DesignerCancel designers;
                 engineCalls().initMenu(cmd::Cancel);
+            }
             UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
         }
         UInvalidateViews();

@@ -5,6 +5,7 @@
 #include "pcb/shell/frame.h"
 
 #include "pcb/shell/hooks.h"
+#include "pcb/shell/placement_hook.h"
 #include "pcb/shell/vendor_settings.h"
 
 #include "boardwizard/board_wizard_exports.h"
@@ -34,6 +35,7 @@
 #include "boarddb/units.h"
 
 #include "dxfxchg/dxfxchg.h"
+#include "stackup/stackup_exports.h"
 
 #include "platform/message_box.h"
 
@@ -577,11 +579,60 @@ int CMainFrame::frameDialogs(const FrameCommand& c) {
     case 32925:
         placeBySelection();
         return 1;
-    case 33118: // a part chosen from the queue list: placing it is the placement tools' work
-        notBuilt(c.id);
+    case 33118: // a part chosen from the queue list: out of the queue and carried by the pointer
+        if (view && designOpen() && m_queuedPart > 0) {
+            {
+                EngineCommand bracket(*view);
+                if (view->engineWindow().tool != tool::Component)
+                    engineCalls().initMenu(34488);
+                pickQueuedPart(m_queuedPart);
+            }
+            UInvalidateViews();
+        }
         m_queuedPart = 0;
         rebuildPlacementQueue();
         return 1;
+    case 32857: { // Place by Criteria: the filter queues parts, and the first of them is picked
+        int answer = 0;
+        if (view && designOpen()) {
+            EngineCommand bracket(*view);
+            answer = queueByFilter();
+        }
+        if (rebuildPlacementQueue() > 0 && answer == 1)
+            componentToolCommand(c);
+        UInvalidateViews();
+        return 1;
+    }
+    case 32959: // Move Stackup: the stackup drawing made anew, then carried as Move Part carries
+        if (!view || !designOpen())
+            return 1;
+        {
+            EngineCommand bracket(*view);
+            while (AltGetDepth() > 0)
+                AltPop(1);
+            stackup::CLayerStackEditor* editor = nullptr;
+            initStackUpData(&editor);
+            if (editor) {
+                saveStackUpData(editor);
+                destroyStackUpData(editor);
+            }
+        }
+        runCommand(32797);
+        UInvalidateViews();
+        return 1;
+    case 33044: { // Move On/Off: the held parts follow the pointer, or stop following it
+        if (!view || !designOpen())
+            return 1;
+        int installed = 0;
+        {
+            EngineCommand bracket(*view);
+            installed = followHeldParts();
+        }
+        runEngineCommand(cmd::DropToggle, true);
+        if (installed)
+            UInvalidateViews();
+        return 1;
+    }
     case 33264: // Import DXF
         DXF2QEL(LoadFilename, nullptr);
         refreshPanes();

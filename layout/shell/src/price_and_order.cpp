@@ -38,11 +38,22 @@ std::vector<std::string> technologyNames() {
 
 } // namespace
 
-void runAnalyzeDesign(ShellHost& host) {
+void runAnalyzeDesign(ShellHost& host, int copperLayers, int topMask, int bottomMask, int topLegend,
+                      int bottomLegend) {
     dialogs::RunAnalyzeDesign(
         host.layoutDialogs(), technologyNames(),
-        [](const std::string& name) -> const ordering::INimbConfig* { return nimbconfig::GetConfig(name.c_str()); },
-        orderingDesignFigures());
+        [](const std::string& name) -> const ordering::INimbConfig* {
+            return nimbconfig::GetConfig(name.c_str());
+        },
+        orderingDesignFigures(copperLayers > 0 ? copperLayers : -1, topMask, bottomMask, topLegend,
+                              bottomLegend));
+}
+
+bool analysisPresetAvailable() {
+    for (const std::string& name : technologyNames())
+        if (!name.empty() && nimbconfig::GetConfig(name.c_str()))
+            return true;
+    return false;
 }
 
 int runPriceAndOrder(ShellHost& host, const std::string& designPath) {

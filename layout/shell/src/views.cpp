@@ -58,23 +58,6 @@ bool anyComponentOfKind(uint16_t kind) {
     return false;
 }
 
-// Design-view commands whose work belongs to subsystems that are not built yet (their dialogs,
-// the editing tools' box deletions, placement's unplacing and the error-marker edits): they say
-// so in the status line and change nothing.
-bool designCommandNotBuilt(int id) {
-    switch (id) {
-    case 32880: // Delete All Violating Tracks
-    case 32881: // Delete Violating Tracks In Area
-    case 32903: // Unroute All
-    case 32904: // Unroute Area
-    case 32975: // All Error Markers
-    case 32976: // Error Markers By Area
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The design statistics as their dialog shows them: 36 rows of label, enabled objects and all
 // objects.
 std::vector<std::vector<std::string>> statisticsRows() {
@@ -218,11 +201,6 @@ void CPCBEditorDesignView::routeTool(int id) {
 }
 
 int CPCBEditorDesignView::designCommand(int id) {
-    if (designCommandNotBuilt(id)) {
-        if (frame())
-            frame()->setStatusText(notBuiltMessage(id));
-        return 1;
-    }
     if (id >= ui::FirstLayerKey && id < ui::FirstLayerKey + ui::LayerKeys) {
         if (const int command = reverseCommand(ToolMap::General, id))
             engineCommand(command);
@@ -279,6 +257,21 @@ int CPCBEditorDesignView::designCommand(int id) {
         invalidateAndUpdate();
         return 1;
     }
+    case 32903: // Unroute All
+    case 32904: // Unroute Area
+    case 32880: // Delete All Violating Tracks
+    case 32881: // Delete Violating Tracks In Area
+    case 32975: // All Error Markers
+    case 32976: // Error Markers By Area
+        if (!designOpen())
+            return 1;
+        if (id == 32903)
+            unrouteAll();
+        else if (id == 32904)
+            unrouteArea();
+        else
+            deleteErrorMarkers(id == 32881 || id == 32976, id == 32880 || id == 32881);
+        return 1;
     case 32986: // the routing-mode list of the status bar
         if (frame())
             routingMode(frame()->statusBar().selectedData(32986));
@@ -389,8 +382,10 @@ int CPCBEditorDesignView::designCommand(int id) {
 std::optional<CommandState> CPCBEditorDesignView::commandState(int id) {
     if (auto base = CPCBEditorScalableView::commandState(id))
         return base;
-    if (designCommandNotBuilt(id) || id == 32986)
+    if (id == 32986)
         return CommandState{true, false};
+    if (id == 32975 || id == 32976)
+        return CommandState{designOpen() && headerNow().errorCount > 0, false};
     if (id == 32869)
         return CommandState{designOpen(), false};
     if (id >= ui::FirstLayerKey && id < ui::FirstLayerKey + ui::LayerKeys)
@@ -410,6 +405,10 @@ std::optional<CommandState> CPCBEditorDesignView::commandState(int id) {
     case 32901:
     case 32902:
     case 32905:
+    case 32903:
+    case 32904:
+    case 32880:
+    case 32881:
         return CommandState{designOpen(), false};
     case 32833:
     case 32837:

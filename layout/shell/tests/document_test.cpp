@@ -7,12 +7,19 @@
 
 #include "pcb/shell/document.h"
 
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
 #include "boarddb/design_files.h"
+#include "boarddb/names.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/text_rec.h"
+#include "boarddb/texts.h"
 #include "platform/atomic_file.h"
 #include "platform/held_file_lock.h"
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <set>
 
 namespace pcbshell {
@@ -209,6 +216,47 @@ TEST_F(DocumentTest, NewAndCloseGiveTheLockBackAndLoadKeepsTheDesignsName) {
     frame->closing = true;
     EXPECT_EQ(doc().CanCloseFrame(), 1);
     EXPECT_FALSE(platform::isFileLocked(path));
+}
+
+} // namespace
+} // namespace pcbshell
+
+namespace pcbshell {
+namespace {
+
+// The texts of a saved board, by an independent reader of the record layouts.
+std::string savedTexts(const std::string& path) {
+    const auto r =
+        tsn::test::runTool({tsn::test::pythonProgram(), "-c",
+                            "import sys; sys.path.insert(0, sys.argv[1]); import board_records as b\n"
+                            "print('|'.join(t['text'] for t in b.read(sys.argv[2])['texts']))",
+                            (tsn::test::projectDir() / "layout/edit/tests").string(), path});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return r.output;
+}
+
+TEST_F(DocumentTest, SaveAsRenamesTheDesignInTheStackupDrawing) {
+    TSN_REQUIRE_PYTHON();
+    ASSERT_EQ(open(board("stacked.qel")), 1);
+    // The stack-up drawing: a part named BOARD STACKUP whose texts name the design's file.
+    uint8_t c[boarddb::CompRec::size] = {};
+    CompGet(1, c);
+    boarddb::setField(c, boarddb::CompRec::name, int32_t(NameCreate("BOARD STACKUP")));
+    boarddb::setField(c, boarddb::CompRec::uid, int32_t(0));
+    const int32_t drawing = CompCreate();
+    CompPut(drawing, c);
+    uint8_t t[boarddb::TextRec::size] = {};
+    const int32_t text = TextCreate();
+    DbDefault(boarddb::DbKind::Text, t, text);
+    boarddb::setField(t, boarddb::TextRec::owner, int16_t(-drawing));
+    boarddb::setField(t, boarddb::TextRec::layer, uint8_t(1));
+    std::strcpy(reinterpret_cast<char*>(boarddb::bytesAt(t, boarddb::TextRec::text)), "FILE: stacked.qel");
+    TextPut(text, t);
+    host.fileAnswers.push_back((dir / "renamed.qel").string());
+    ASSERT_EQ(doc().fileSaveAs(), 1) << lastBox();
+    const std::string texts = savedTexts((dir / "renamed.qel").string());
+    EXPECT_NE(texts.find("FILE: renamed.qel"), std::string::npos) << texts;
+    EXPECT_EQ(texts.find("stacked"), std::string::npos) << texts;
 }
 
 } // namespace

@@ -11,6 +11,12 @@
 #include "pcb/shell/backstage.h"
 #include "pcb/shell/ribbon.h"
 
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
+#include "pcb/colour_rules.h"
+#include "pcb/commands.h"
+#include "pcb/dialogs/system_settings.h"
+
 #include "board_generator.h"
 #include "pcb/autoroute/autorouter.h"
 #include "pcb/autoroute/batch_setup.h"
@@ -364,8 +370,8 @@ TEST(FrameRibbon, TheCategoriesCarryTheirLabelsAsStoredAndEveryCommandOnce) {
                             "Design\nd",           "Tools\nt", "View\nv"};
     for (size_t i = 0; i < c.size(); ++i)
         EXPECT_EQ(c[i].label, labels[i]);
-    EXPECT_EQ(c[pcb::ribboncat::FootprintEditor].panels.back().elements.back().label, "Foorptint Editor\nce");
-    EXPECT_EQ(c[pcb::ribboncat::View].panels.back().elements.front().label, "Footprint Libaries\nsl");
+    EXPECT_EQ(c[pcb::ribboncat::FootprintEditor].panels.back().elements.back().label, "Footprint Editor\nce");
+    EXPECT_EQ(c[pcb::ribboncat::View].panels.back().elements.front().label, "Footprint Libraries\nsl");
     EXPECT_EQ(c[pcb::ribboncat::Home].hidden.size(), 13u);
     EXPECT_EQ(pcb::splitLabel("Reconnection Off\nzn").text, "Reconnection Off");
     EXPECT_EQ(pcb::splitLabel("Redraw").keyTip, "");
@@ -487,6 +493,118 @@ TEST(FrameRibbon, OnlyTheFileButtonsTooltipHasAPictureOfTheBackstagesEntries) {
     EXPECT_EQ(picture->entries, labels);
     for (const int other : {32823, 32916, 57607, 0})
         EXPECT_FALSE(pcb::ribbonTooltipPicture(other)) << other;
+}
+
+} // namespace
+} // namespace pcbshell
+
+namespace pcbshell {
+namespace {
+
+TEST_F(FrameParts, AboutPrintSetupAndTheAnalyzerQuestionOpenTheirDialogs) {
+    // About is its dialog with the link; Print Setup is reached from the backstage.
+    frame->runCommand(57664);
+    frame->runCommand(57606);
+    EXPECT_EQ(host.dialogHost.shown, (std::vector<std::string>{"About NimbPCB", "Print Setup"}));
+    bool listed = false;
+    for (const pcb::BackstageItem& i : pcb::backstageItems(false))
+        listed |= i.id == 57606;
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(frame->frameState(57606).enabled);
+    // The stack-up editor's and the rules' question: Yes runs the analyzer, No does not.
+    EXPECT_EQ(pcb::promptAnalyzeDesign(4, 1, 1, -1, -1), 0) << "no design, nothing asked";
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(open(board()), 1);
+    host.dialogHost.shown.clear();
+    answers = {platform::MbResult::No, platform::MbResult::Yes};
+    EXPECT_EQ(pcb::promptAnalyzeDesign(4, 1, 1, -1, -1), 0);
+    EXPECT_TRUE(host.dialogHost.shown.empty());
+    EXPECT_EQ(pcb::promptAnalyzeDesign(4, 1, 1, -1, -1), 1);
+    EXPECT_EQ(host.dialogHost.shown, std::vector<std::string>{"Design and Technology Analyzer"});
+    EXPECT_EQ(boxes, (std::vector<std::string>{2, "Parameter changes detected. Run Design Analyzer?"}));
+    // After the stack-up editor the layer lists are told.
+    const int updates = frame->layerListUpdates;
+    frame->runCommand(32855);
+    EXPECT_GT(frame->layerListUpdates, updates);
+}
+
+} // namespace
+} // namespace pcbshell
+
+namespace pcbshell {
+namespace {
+
+// The routing grid of a saved board, by an independent reader of the record layouts.
+int32_t savedRoutingGrid(const std::string& path) {
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(), "-c",
+         "import struct, sys; sys.path.insert(0, sys.argv[1]); from record_walk import records\n"
+         "for kind, p in records(open(sys.argv[2], 'rb').read()):\n"
+         "    if kind == 2: print(struct.unpack_from('<i', p, 80)[0]); break",
+         (tsn::test::projectDir() / "boarddb/files/tests").string(), path});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return std::atoi(r.output.c_str());
+}
+
+TEST_F(FrameParts, TheColourSchemeIsRememberedAndSystemSettingsShowsTheDesignersGrid) {
+    TSN_REQUIRE_PYTHON();
+    ASSERT_EQ(open(board()), 1);
+    // A scheme saved from the display bar is offered again at the next start.
+    const std::string scheme = (dir / "colours.col").string();
+    host.fileAnswers.push_back(scheme);
+    {
+        pcb::EngineCommand bracket(design());
+        ASSERT_EQ(pcb::ColorSchemeSave(), 1);
+    }
+    // A design whose tracks are finer than its routing grid can carry: 8 mil clearance, 8 mil
+    // widths, a 5 mil grid.
+    const int32_t mil = int32_t(0.001 / header().inchesPerBase + 0.5);
+    const auto setPitch = [&](int32_t clearance, int32_t width) {
+        DbRec h = header();
+        uint8_t lev[boarddb::LevRec::size] = {};
+        for (int l = 1; l <= h.layerCount; ++l) {
+            LevGet(l, lev);
+            boarddb::setField(lev, boarddb::LevRec::length(2), clearance);
+            LevPut(l, lev);
+        }
+        uint8_t net[boarddb::NetRec::size] = {};
+        for (int n = 1; n <= h.netCount; ++n) {
+            NetGet(n, net);
+            boarddb::setField(net, boarddb::NetRec::minWidth, width);
+            boarddb::setField(net, boarddb::NetRec::width, width);
+            boarddb::setField(net, boarddb::NetRec::maxWidth, width);
+            NetPut(n, net);
+        }
+    };
+    DbRec h = header();
+    h.gridDiv = 5 * mil;
+    DbPut(&h);
+    setPitch(8 * mil, 8 * mil);
+    std::vector<int32_t> seen;
+    const auto systemSettings = [&] {
+        host.dialogHost.scripts.push_back([&](pcb::dialogs::LayoutDialog& d) {
+            seen.push_back(header().gridDiv);
+            return pcb::dialogs::press(d, pcb::dialogs::IdCancel);
+        });
+        frame->runCommand(32788);
+    };
+    systemSettings();
+    EXPECT_EQ(header().gridDiv, 10 * mil) << "doubled for the router";
+    EXPECT_EQ(pcb::dispatchState().routeGridDoubled, 1);
+    systemSettings();
+    ASSERT_EQ(doc().fileSave(), 1) << lastBox();
+    EXPECT_EQ(savedRoutingGrid(LoadFilename), 5 * mil) << "the file keeps the designer's grid";
+    EXPECT_EQ(header().gridDiv, 10 * mil);
+    // Coarse tracks need no doubling: the designer's grid comes back.
+    setPitch(10 * mil, 20 * mil);
+    systemSettings();
+    EXPECT_EQ(header().gridDiv, 5 * mil);
+    EXPECT_EQ(pcb::dispatchState().routeGridDoubled, 0);
+    EXPECT_EQ(seen, (std::vector<int32_t>{5 * mil, 5 * mil, 5 * mil}))
+        << "the sheet shows the designer's value";
+    frame.reset();
+    const std::string ini = tsn::test::readFile(dir / "NimbPCB.ini");
+    EXPECT_NE(ini.find("COLORSCHEME_FILENAME=" + scheme), std::string::npos) << ini;
 }
 
 } // namespace

@@ -300,7 +300,7 @@ TEST_F(ViewTest, ContextMenuItemsTakeTheirIdAndTextFromTheToolsSituation) {
          false},
         {"no UI command", pcb::tool::Component, 0, 0, 30216, false, pcb::ui::NoCommand, "(no command)",
          false},
-        {"layer key", 0, 0, 0, 30643, false, 33192, "Layer 3", true},
+        {"layer by its name", 0, 0, 0, 30643, false, 33192, "GND", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -526,12 +526,6 @@ TEST_F(ViewTest, DesignViewCommandsFollowTheirToolRules) {
     EXPECT_EQ(pcb::dispatchState().lastRouteTool, pcb::tool::Track);
     EXPECT_FALSE(frame->commandState(32964).checked);
     EXPECT_TRUE(frame->commandState(32928).checked);
-    // Commands of subsystems not built yet say so in the status line, with no box.
-    boxes.clear();
-    frame->runCommand(32880);
-    EXPECT_TRUE(boxes.empty());
-    EXPECT_NE(host.status.find("\"Delete All Violating Tracks\" is not available"), std::string::npos)
-        << host.status;
     p.AUTOSEG = 0;
     p.AUTORIP = 1;
 }

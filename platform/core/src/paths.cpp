@@ -4,6 +4,9 @@
 #include "platform/temp_file.h"
 
 #include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef TSN_BUILD_DATA_DIR
 #define TSN_BUILD_DATA_DIR ""
@@ -70,7 +73,9 @@ fs::path programPath() {
     return ec ? fs::path() : self;
 }
 
-fs::path programDir() { return programPath().parent_path(); }
+fs::path programDir() {
+    return programPath().parent_path();
+}
 
 fs::path installRoot() {
     if (const char* home = std::getenv("TSN_HOME"); home && *home)
@@ -82,10 +87,43 @@ fs::path installRoot() {
     return TSN_BUILD_DATA_DIR;
 }
 
+namespace {
+
+// A folder only this user may enter: made 0700 when missing, tightened when ours but open,
+// refused when it is a link or belongs to someone else.
+bool privateFolder(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir.parent_path(), ec);
+    ::mkdir(dir.c_str(), 0700);
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    return (st.st_mode & 077) == 0 || ::chmod(dir.c_str(), 0700) == 0;
+}
+
+fs::path userCacheDirectory() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+        return xdg;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".cache";
+    return {};
+}
+
+} // namespace
+
 fs::path runtimeDirectory() {
     if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); dir && *dir)
         return dir;
-    return tempDirectory();
+    // The temporary folder is everyone's: each user gets a folder of his own there, so that one
+    // user's mutexes and link sockets never stand in another's way.
+    const std::string own = "pcbsuite-" + std::to_string(::geteuid());
+    const fs::path shared = tempDirectory() / own;
+    if (privateFolder(shared))
+        return shared;
+    // Someone else took that name: the user's cache folder, which no one else can write.
+    if (const fs::path cache = userCacheDirectory(); !cache.empty() && privateFolder(cache / own))
+        return cache / own;
+    return shared;
 }
 
 } // namespace platform

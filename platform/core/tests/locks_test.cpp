@@ -1,11 +1,15 @@
 #include "platform/atomic_file.h"
 #include "platform/locks.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 #include "tsn_test/support.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -119,4 +123,89 @@ TEST(NamedMutex, ALockFileThatIsNotOursIsAFailureNotAnotherHolder) {
         std::error_code ec;
         std::filesystem::remove(path, ec);
     }
+}
+
+namespace {
+
+// A temporary folder every user may write, as /tmp is, with XDG_RUNTIME_DIR unset, for the
+// tests of users who share a machine; both are put back afterwards.
+struct SharedTempFolder {
+    tsn::test::TempDir dir{"shared-tmp-"};
+    std::string oldRuntime, oldTmp, oldCache;
+    static std::string take(const char* name) {
+        const char* v = std::getenv(name);
+        return v ? v : "";
+    }
+    static void put(const char* name, const std::string& v) {
+        if (v.empty())
+            ::unsetenv(name);
+        else
+            ::setenv(name, v.c_str(), 1);
+    }
+    SharedTempFolder()
+        : oldRuntime(take("XDG_RUNTIME_DIR")), oldTmp(take("TMPDIR")), oldCache(take("XDG_CACHE_HOME")) {
+        ::chmod(dir.path().c_str(), 01777);
+        ::unsetenv("XDG_RUNTIME_DIR");
+        ::setenv("TMPDIR", dir.path().c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", (dir.path() / "cache").c_str(), 1);
+    }
+    ~SharedTempFolder() {
+        put("XDG_RUNTIME_DIR", oldRuntime);
+        put("TMPDIR", oldTmp);
+        put("XDG_CACHE_HOME", oldCache);
+    }
+};
+
+// Runs `work` in a child process as the user nobody; answers its exit code.
+int asAnotherUser(const std::function<int()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            std::_Exit(90);
+        ::setenv("XDG_CACHE_HOME", "/nonexistent", 1);
+        std::_Exit(work());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+} // namespace
+
+TEST(NamedMutex, WithoutARuntimeFolderEachUserHoldsHisOwnMutexes) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a second user";
+    SharedTempFolder shared;
+    const std::filesystem::path mine = platform::runtimeDirectory();
+    EXPECT_EQ(mine, shared.dir.path() / ("pcbsuite-" + std::to_string(::geteuid())));
+    struct stat st {};
+    ASSERT_EQ(::lstat(mine.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    NamedMutex first("NimbPCB");
+    ASSERT_TRUE(first.held()) << first.error();
+    // The second user's program takes the same name in his own folder, also after ours ended.
+    const int second = asAnotherUser([] {
+        NamedMutex his("NimbPCB");
+        if (!his.held())
+            return 1;
+        return platform::runtimeDirectory().filename() == "pcbsuite-65534" ? 0 : 2;
+    });
+    EXPECT_EQ(second, 0);
+}
+
+TEST(NamedMutex, AFolderAnotherUserMadeUnderOurNameIsPassedOver) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a second user";
+    SharedTempFolder shared;
+    const std::string ours = "pcbsuite-" + std::to_string(::geteuid());
+    // The other user makes our folder first, open to all.
+    ASSERT_EQ(asAnotherUser([&] {
+                  const auto planted = shared.dir.path() / ours;
+                  return ::mkdir(planted.c_str(), 0777) == 0 && ::chmod(planted.c_str(), 0777) == 0 ? 0 : 1;
+              }),
+              0);
+    const std::filesystem::path dir = platform::runtimeDirectory();
+    EXPECT_EQ(dir, shared.dir.path() / "cache" / ours);
+    NamedMutex mutex("NimbCapture");
+    EXPECT_TRUE(mutex.held()) << mutex.error();
 }

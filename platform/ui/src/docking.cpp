@@ -54,6 +54,16 @@ bool dockSizesSane(const std::string& aui) {
     return true;
 }
 
+// Lays a window out and, at once, every window under it that lays out its own children: their
+// sizes are known before the toolkit's next layout pass, which would otherwise lay them out at
+// the sizes they had.
+void layoutTree(wxWindow* window) {
+    window->Layout();
+    for (wxWindow* child : window->GetChildren())
+        if (child->GetSizer() && child->IsShown())
+            layoutTree(child);
+}
+
 } // namespace
 
 struct DockingLayout::Group {
@@ -64,6 +74,7 @@ struct DockingLayout::Group {
     std::vector<bool> shown;
     int front = 0; // index into panes
     bool syncing = false;
+    bool fit = false; // kept as large as its shown panes need (fitted)
 };
 
 DockingLayout::DockingLayout(wxWindow* managed, wxWindow* centre, const std::vector<DockGroupSpec>& groups)
@@ -85,7 +96,7 @@ DockingLayout::DockingLayout(wxWindow* managed, wxWindow* centre, const std::vec
             panel->SetSizer(sizer);
             g->panes.push_back(panel);
             g->ids.push_back(p.id);
-            g->shown.push_back(true);
+            g->shown.push_back(p.shown);
         }
         Group* group = g.get();
         g->book->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, [this, group](wxAuiNotebookEvent& e) {
@@ -151,7 +162,8 @@ DockingLayout::DockingLayout(wxWindow* managed, wxWindow* centre, const std::vec
                 manager_->LoadPerspective(wxString::FromUTF8(defaultPerspective_), false);
                 for (auto& g : groups_)
                     rebuild(*g);
-                manager_->Update();
+                applyMinimums();
+                update();
             }
         }
     });
@@ -183,6 +195,56 @@ bool DockingLayout::shown(int id) const {
             if (g->ids[i] == id)
                 return g->shown[i];
     return false;
+}
+
+void DockingLayout::fitted(int id) {
+    if (Group* g = groupOf(id)) {
+        g->fit = true;
+        applyMinimums();
+        update();
+    }
+}
+
+void DockingLayout::update() {
+    manager_->Update();
+    // The pages take the size their group now has at once, laid out: the toolkit lays a window
+    // out before its parent's new size reaches it, and warns of one given less than it needs.
+    for (auto& g : groups_) {
+        if (!g->fit)
+            continue;
+        const wxSize client = g->book->GetClientSize();
+        for (size_t i = 0; i < g->panes.size(); ++i) {
+            if (!g->shown[i])
+                continue;
+            const wxSize best = g->panes[i]->GetBestSize();
+            g->panes[i]->SetSize(std::max(client.x, best.x),
+                                 std::max(client.y - g->book->GetTabCtrlHeight(), best.y));
+            layoutTree(g->panes[i]);
+        }
+    }
+}
+
+void DockingLayout::applyMinimums() {
+    // What the shown panes' controls need across the edge (the toolkit warns of, and draws
+    // badly, a control given less): a left group's width, a bottom one's height. A layout read
+    // back (or the default one) carries the minimum sizes it was saved with, so this follows
+    // every one.
+    for (auto& g : groups_) {
+        wxAuiPaneInfo& info = manager_->GetPane(g->book);
+        if (!g->fit || !info.IsOk())
+            continue;
+        const bool across = g->spec.edge == DockEdge::Left || g->spec.edge == DockEdge::Right;
+        int need = across ? 80 : 60;
+        for (size_t i = 0; i < g->panes.size(); ++i)
+            if (g->shown[i]) {
+                const wxSize best = g->panes[i]->GetBestSize();
+                need = std::max(need, across ? best.x : best.y + g->book->GetTabCtrlHeight());
+            }
+        need = std::min(need, 400);
+        info.MinSize(across ? wxSize(need, 60) : wxSize(80, need));
+        if (info.IsDocked() && (across ? info.best_size.x : info.best_size.y) < need)
+            info.BestSize(across ? wxSize(need, info.best_size.y) : wxSize(info.best_size.x, need));
+    }
 }
 
 wxAuiNotebook* DockingLayout::notebook(const std::string& group) const {
@@ -229,6 +291,21 @@ void DockingLayout::rebuild(Group& g) {
     g.syncing = false;
 }
 
+void DockingLayout::setDefaultShown(int id, bool on) {
+    Group* g = groupOf(id);
+    if (!g)
+        return;
+    for (size_t i = 0; i < g->ids.size(); ++i)
+        if (g->ids[i] == id) {
+            g->spec.panes[i].shown = on;
+            if (!restored_)
+                g->shown[i] = on;
+        }
+    rebuild(*g);
+    applyMinimums();
+    update();
+}
+
 void DockingLayout::show(int id, bool on, bool activate) {
     Group* g = groupOf(id);
     if (!g)
@@ -240,7 +317,8 @@ void DockingLayout::show(int id, bool on, bool activate) {
                 g->front = int(i);
         }
     rebuild(*g);
-    manager_->Update();
+    applyMinimums();
+    update();
 }
 
 std::string DockingLayout::save() const {
@@ -257,7 +335,8 @@ std::string DockingLayout::save() const {
 
 void DockingLayout::applyDefaults() {
     for (auto& g : groups_) {
-        std::fill(g->shown.begin(), g->shown.end(), true);
+        for (size_t i = 0; i < g->shown.size(); ++i)
+            g->shown[i] = g->spec.panes[i].shown;
         g->front = 0;
         rebuild(*g);
     }
@@ -268,7 +347,8 @@ void DockingLayout::reset() {
     manager_->LoadPerspective(wxString::FromUTF8(defaultPerspective_), false);
     for (auto& g : groups_)
         rebuild(*g);
-    manager_->Update();
+    applyMinimums();
+    update();
 }
 
 bool DockingLayout::restore(const std::string& text) {
@@ -358,7 +438,8 @@ bool DockingLayout::restore(const std::string& text) {
         groups_[i]->front = wanted[i].front;
         rebuild(*groups_[i]);
     }
-    manager_->Update();
+    applyMinimums();
+    update();
     return true;
 }
 

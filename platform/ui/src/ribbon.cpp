@@ -3,6 +3,7 @@
 #include "platform/ui/command_ids.h"
 #include "platform/ui/ribbon_layout.h"
 
+#include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
@@ -132,7 +133,54 @@ wxBitmap commandBitmap(int command, const std::string& label, int width, int hei
     return wxBitmap(image);
 }
 
+std::string stockArtOf(const std::string& label) {
+    std::string key;
+    for (const char c : label) {
+        if (c == '&' || c == '.')
+            continue;
+        if (c == '\t' || c == '\n')
+            break;
+        key += char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    while (!key.empty() && key.back() == ' ')
+        key.pop_back();
+    static const std::map<std::string, std::string> art = {{"new", wxART_NEW},
+                                                           {"open", wxART_FILE_OPEN},
+                                                           {"save", wxART_FILE_SAVE},
+                                                           {"save as", wxART_FILE_SAVE_AS},
+                                                           {"print", wxART_PRINT},
+                                                           {"undo", wxART_UNDO},
+                                                           {"redo", wxART_REDO},
+                                                           {"cut", wxART_CUT},
+                                                           {"copy", wxART_COPY},
+                                                           {"paste", wxART_PASTE},
+                                                           {"delete", wxART_DELETE},
+                                                           {"find", wxART_FIND},
+                                                           {"find objects", wxART_FIND},
+                                                           {"replace", wxART_FIND_AND_REPLACE},
+                                                           {"help", wxART_HELP},
+                                                           {"exit", wxART_QUIT},
+                                                           {"close", wxART_CLOSE},
+                                                           {"redraw", wxART_REFRESH},
+                                                           {"zoom in", "zoom-in"},
+                                                           {"zoom out", "zoom-out"},
+                                                           {"zoom all", "zoom-fit-best"},
+                                                           {"zoom to fit", "zoom-fit-best"},
+                                                           {"zoom fit", "zoom-fit-best"},
+                                                           {"fit", "zoom-fit-best"},
+                                                           {"fit circuit", "zoom-fit-best"}};
+    const auto it = art.find(key);
+    return it == art.end() ? std::string() : it->second;
+}
+
 wxBitmap commandBitmap(int command, const std::string& label, int size) {
+    if (const std::string art = stockArtOf(label); !art.empty()) {
+        wxBitmap stock = wxArtProvider::GetBitmap(wxString::FromUTF8(art), wxART_TOOLBAR, wxSize(size, size));
+        if (stock.IsOk() && (stock.GetWidth() != size || stock.GetHeight() != size))
+            stock = wxBitmap(stock.ConvertToImage().Rescale(size, size, wxIMAGE_QUALITY_HIGH));
+        if (stock.IsOk())
+            return stock;
+    }
     return commandBitmap(command, label, size, size);
 }
 
@@ -177,9 +225,12 @@ RibbonWindow::RibbonWindow(wxWindow* parent, const std::string& fileLabel,
         pages_.push_back(page);
         shown_.push_back(true);
         for (const RibbonPanelSpec& panelSpec : pages[p].panels) {
+            // A panel folded for want of room shows a picture of its own.
+            const int first = panelSpec.buttons.empty() ? 0 : panelSpec.buttons.front().command;
             auto* panel = new wxRibbonPanel(
-                page, wxID_ANY, wxString::FromUTF8(panelSpec.label), wxNullBitmap, wxDefaultPosition,
-                wxDefaultSize, panelSpec.launcher ? wxRIBBON_PANEL_EXT_BUTTON : wxRIBBON_PANEL_DEFAULT_STYLE);
+                page, wxID_ANY, wxString::FromUTF8(panelSpec.label),
+                commandBitmap(first, panelSpec.label, 32, 32), wxDefaultPosition, wxDefaultSize,
+                panelSpec.launcher ? wxRIBBON_PANEL_EXT_BUTTON : wxRIBBON_PANEL_DEFAULT_STYLE);
             if (panelSpec.launcher)
                 panel->Bind(wxEVT_RIBBONPANEL_EXTBUTTON_ACTIVATED,
                             [this, command = panelSpec.launcher](wxRibbonPanelEvent&) {
@@ -340,6 +391,25 @@ void RibbonWindow::setQuickAccess(const std::vector<QuickAccessItem>& items) {
         quickButtons_.push_back(button);
     }
     strip_->Layout();
+}
+
+wxRibbonPage* RibbonWindow::pageWindow(int page) const {
+    return page >= 0 && page < pageCount() ? pages_[size_t(page)] : nullptr;
+}
+
+void RibbonWindow::setButtonLabel(int page, int command, const std::string& label) {
+    wxRibbonButtonBar* bar = buttonBarOf(page, command);
+    std::string& shown = labels_[{page, command}];
+    if (!bar || shown == label)
+        return;
+    shown = label;
+    bar->SetButtonText(toolkitId(command), wxString::FromUTF8(label));
+    // The page's panels are measured again: a longer text may need room another panel had. The
+    // ribbon keeps its height, so nothing below it moves.
+    const wxSize before = bar_->GetSize();
+    bar_->Realize();
+    bar_->SetSize(before);
+    bar_->Refresh();
 }
 
 wxRibbonButtonBar* RibbonWindow::buttonBarOf(int page, int command) const {

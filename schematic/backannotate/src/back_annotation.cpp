@@ -10,8 +10,10 @@
 #include "capture/zfile.h"
 
 #include "platform/message_box.h"
+#include "platform/paths.h"
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace capture {
@@ -77,7 +79,8 @@ int applyBackAnnotation(schematic* design, const std::string& formatName, const 
         return ecomsg::notDone;
     }
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(changeFile, ec)) {
+    const std::optional<std::filesystem::path> onDisk = platform::findStoredPath(changeFile);
+    if (!onDisk || !std::filesystem::is_regular_file(*onDisk, ec)) {
         reportEco(root, fileErr::cannotOpen, changeFile);
         return fileErr::cannotOpen;
     }
@@ -114,7 +117,7 @@ int backAnnotate(schematic* design, const char* changeFile, const char* translat
     request.format = format;
     request.translators = backAnnotateFormats();
     mgrBkAnn ask(std::move(request));
-    ask.schematicPath = design->root()->filePath;
+    ask.schematicPath = platform::toNativePath(design->root()->filePath).string();
     if (ask.run() != dlgid::ok) {
         reportEco(*design, ecomsg::notDone, "No change file was given.");
         return ecomsg::notDone;

@@ -11,6 +11,7 @@
 #include "xref_fixture.h"
 
 #include "platform/message_box.h"
+#include "platform/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,30 @@ TEST_F(ApplyChangeFile, TheCommandWithoutAFileAsksForItAndItsFormat) {
     EXPECT_EQ(dialogs.shown, std::vector<std::string>{"Back Annotate"});
     EXPECT_EQ(fx.sch.targets.count(), 1);
     setDialogHost(old);
+}
+
+// Paths as the design and the settings store them (backslashes) are this system's paths: the
+// dialog proposes the swap file beside the design in this system's form and opens it on OK, and
+// a change file given in the stored form is read.
+TEST_F(ApplyChangeFile, StoredPathsAreUsedInThisSystemsForm) {
+    scriptedDialogHost dialogs;
+    dialogHost* old = setDialogHost(&dialogs);
+    std::filesystem::copy_file(swap, dir.path() / "design.swp");
+    fx.sch.filePath = platform::toStoredPath(dir.path() / "design.sch");
+    dialogs.push([&](dialog& d) {
+        EXPECT_EQ(d.getItemText(ecodlg::pathEdit), (dir.path() / "design.swp").string());
+        d.command(dlgid::ok); // the proposed file as it stands
+    });
+    EXPECT_EQ(backAnnotate(&fx.sch, nullptr, "TORVY", 0, host), 0);
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{"Back Annotate"});
+    EXPECT_EQ(fx.sch.targets.count(), 1);
+    EXPECT_EQ(logTexts(), std::vector<std::string>{});
+    setDialogHost(old);
+
+    const std::filesystem::path flags = dir.path() / "Board Flags.SWP"; // read, and it changes nothing
+    tsn::test::writeFile(flags, ".Section1 Flags\nView=Physical\n");
+    EXPECT_EQ(applyBackAnnotation(&fx.sch, "TORVY", platform::toStoredPath(flags), host), 0);
+    EXPECT_EQ(logTexts(), std::vector<std::string>{});
 }
 
 TEST_F(ApplyChangeFile, TheCommandTakesTheConfiguredFormatWithoutAKey) {

@@ -263,3 +263,40 @@ TEST_F(linkTest, TheLinkBaseOwnsItsNameUntilItIsDestroyed) {
     capture::companion::ipc again("Brevane", "", nullptr, false);
     EXPECT_TRUE(again.linkOpen()) << again.linkError();
 }
+
+TEST(linkUsers, WithoutARuntimeFolderTwoUsersEachListenUnderTheSameName) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a program as another user";
+    // A temporary folder all users share, as /tmp is, and no XDG_RUNTIME_DIR.
+    char pattern[] = "/tmp/cmpl-shared-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path shared = pattern;
+    ::chmod(shared.c_str(), 01777);
+    const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string keptRuntime = oldRuntime ? oldRuntime : "";
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string keptTmp = oldTmp ? oldTmp : "";
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::setenv("TMPDIR", shared.c_str(), 1);
+    {
+        std::string error;
+        auto first = companionServer::listen("Wendaro", error);
+        ASSERT_TRUE(first) << error;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                std::_Exit(9);
+            std::string hisError;
+            auto his = companionServer::listen("Wendaro", hisError);
+            std::_Exit(his ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "the second user's program could not listen beside the first's";
+    }
+    keptRuntime.empty() ? ::unsetenv("XDG_RUNTIME_DIR") : ::setenv("XDG_RUNTIME_DIR", keptRuntime.c_str(), 1);
+    keptTmp.empty() ? ::unsetenv("TMPDIR") : ::setenv("TMPDIR", keptTmp.c_str(), 1);
+    std::error_code ec;
+    std::filesystem::remove_all(shared, ec);
+}

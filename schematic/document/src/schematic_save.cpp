@@ -514,6 +514,14 @@ int schematic::writeCopy(const char* path, const char* xrefPath, const list2p* e
     if (int rc = area.file->flush())
         return rc;
 
+    // The copy is a design file of its own: its header carries the checksum of the copy's page
+    // area (marked when a text was copied as it was read although it is suspect), and the
+    // design keeps the checksum of its own file.
+    bool suspect = false;
+    for (auto& entry : pageIndex)
+        suspect = suspect || textSuspect(*entry);
+    const uint32_t ownChecksum = pageAreaChecksum;
+    pageAreaChecksum = checksumToWrite(area.file->checksumFrom(0), suspect);
     const savedEntryPlaces places(pageIndex);
     for (size_t i = 0; i < pageIndex.size(); ++i)
         pageIndex[i]->length = lengths[i];
@@ -524,6 +532,7 @@ int schematic::writeCopy(const char* path, const char* xrefPath, const list2p* e
     if (!rc)
         rc = header.file->flush();
     places.restore(pageIndex);
+    pageAreaChecksum = ownChecksum;
     if (rc)
         return rc;
 

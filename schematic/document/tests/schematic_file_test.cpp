@@ -4,6 +4,7 @@
 // design without touching its folder.
 #include "capture/basepart.h"
 #include "capture/cfg_keys.h"
+#include "capture/design_document.h"
 #include "capture/document_strings.h"
 #include "capture/gr_window.h"
 #include "capture/message_log.h"
@@ -19,6 +20,7 @@
 #include "section_fixture.h"
 
 #include "platform/atomic_file.h"
+#include "platform/paths.h"
 
 #include <gtest/gtest.h>
 #include <tsn_test/support.h>
@@ -147,6 +149,34 @@ TEST_F(DocumentSchematicFile, AnEditSavedToItsOwnPathKeepsABackupAndReloads) {
     EXPECT_EQ(partCount(reread, 1), 1);
     EXPECT_EQ(partCount(reread, 2), 3);
     EXPECT_EQ(partCount(reread, 3), 3);
+}
+
+// An autosave copy is the design in the file format, its checksum that of its own page area, so
+// that recovery puts a sound file in place: for an edited design and for one never saved.
+TEST_F(DocumentSchematicFile, TheAutosaveCopyCarriesTheChecksumOfItsPages) {
+    schematic design;
+    open(design, path);
+    page* gain = nullptr;
+    ASSERT_EQ(design.loadPage(2, &gain, 0), 0);
+    addResistor(*gain, 600, 600);
+    ASSERT_EQ(design.writeViewFiles(".scv", ".xrv", 1, nullptr, nullptr), 0) << logText();
+    const std::string copy = (folder / "design.scv").string();
+    const std::string listing = checkedListing(copy);
+    EXPECT_NE(listing.find(" Output\n"), std::string::npos) << listing;
+    schematic recovered;
+    open(recovered, copy);
+    EXPECT_EQ(partCount(recovered, 2), 3);
+
+    schematic untitled;
+    ASSERT_NE(untitled.createNew(nullptr), 0) << "no file yet";
+    page* first = untitled.insertPage(1, nullptr);
+    ASSERT_NE(first, nullptr);
+    addResistor(*first, 100, 100);
+    ASSERT_EQ(untitled.writeViewFiles(".scv", ".xrv", 1, nullptr, nullptr), 0);
+    const std::string temporary = platform::toNativePath(designData(untitled).viewFilePath).string();
+    ASSERT_FALSE(temporary.empty());
+    EXPECT_EQ(checkedListing(temporary).substr(0, 4), "1 0 ");
+    fs::remove(temporary);
 }
 
 TEST_F(DocumentSchematicFile, AFailedSaveLeavesTheOldFileAndTheDesignReadable) {

@@ -1,6 +1,8 @@
 #include "capture/editor/sch_commands.h"
 
 #include "capture/app_options/printer_settings.h"
+#include "capture/attr_list.h"
+#include "capture/attribute.h"
 #include "capture/cfg_keys.h"
 #include "capture/copper.h"
 #include "capture/dialogs/message_boxes.h"
@@ -19,6 +21,7 @@
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
 #include "capture/string_table.h"
+#include "capture/tool_launch.h"
 #include "capture/zborder.h"
 #include "capture/zfile.h"
 
@@ -187,7 +190,64 @@ selectionFacts editorFacts(const schState& state) {
     facts.canRotate = sel.canRotate(state.mode);
     facts.canFlip = sel.canMirror(state.mode);
     facts.areaSelected = sel.boxShown != 0;
+    (void)attachedFileOf(sel, &facts.hasFileAttribute);
+    // What Model, Stimulus and Show/Hide Selected Voltages and Currents are enabled by.
+    for (schitem* item : sel.items) {
+        facts.hasModel = facts.hasModel || (item->attrs && item->attrs->findByName("MODEL"));
+        char signal[64];
+        char kind[16];
+        int width = 0;
+        facts.hasSignalType =
+            facts.hasSignalType || item->getSignalType(signal, sizeof signal, &width, kind, sizeof kind) != 0;
+        int shown = -1;
+        facts.voltagesSelected = facts.voltagesSelected || item->countLayerAttributes(33, &shown) > 0;
+        shown = -1;
+        facts.currentsSelected = facts.currentsSelected || item->countLayerAttributes(32, &shown) > 0;
+    }
     return facts;
+}
+
+std::string attachedFileOf(const schSelection& selection, bool* any) {
+    bool found = false;
+    std::string file;
+    const auto take = [&](const attribute* a) {
+        if (!a)
+            return;
+        found = true;
+        if (file.empty())
+            file = a->value();
+    };
+    for (const schitem* item : selection.items)
+        if (item->attrs)
+            for (const char* name : {"FILENAME", "FILE"})
+                take(item->attrs->findByName(name));
+    for (const auto& entry : selection.entries)
+        if (entry->attr && (entry->attr->hasName("FILENAME") || entry->attr->hasName("FILE")))
+            take(entry->attr);
+    if (any)
+        *any = found;
+    return file;
+}
+
+int schCommands::copyToClipboard(schState& state) {
+    drawenv* env = state.env();
+    if (!state.selection.boxShown || !env)
+        return 1;
+    zbox area = state.selection.box;
+    area.normalize();
+    state.host().setCursor(1);
+    const int32_t copied = env->copyToClipboard(area);
+    state.host().setCursor(0);
+    return copied ? 0 : 1;
+}
+
+int schCommands::openAttachedFile(schState& state) {
+    if (state.document().isInstanceCopy())
+        return 1;
+    const std::string file = attachedFileOf(state.selection);
+    if (file.empty())
+        return 1;
+    return launchToolWithFile(cfg::TEXTEDITCMD.c_str(), file) == 1 ? 0 : 1;
 }
 
 bool schCommands::runsCommand(int id) {
@@ -250,6 +310,22 @@ bool schCommands::run(schAct& act, int id) {
         break;
     case editcmd::printSelectedArea:
         print(s, true);
+        repeatable = false;
+        break;
+    case editcmd::printPage:
+        print(s, true, true);
+        repeatable = false;
+        break;
+    case editcmd::copyToClipboard:
+        copyToClipboard(s);
+        repeatable = false;
+        break;
+    case editcmd::openAttachedFile:
+        openAttachedFile(s);
+        repeatable = false;
+        break;
+    case editcmd::textDisplay:
+        displayPreferences(act);
         repeatable = false;
         break;
     case editcmd::exportFile:
@@ -781,11 +857,11 @@ bool chosenPages(schematic& sch, const std::vector<int>& flags, std::vector<page
 
 } // namespace
 
-int schCommands::print(schState& state, bool selectedArea) {
+int schCommands::print(schState& state, bool selectedArea, bool currentPageOnly) {
     schematic* sch = state.currentSchematic();
     if (!sch)
         return 1;
-    const bool hasArea = state.selection.boxShown != 0;
+    const bool hasArea = state.selection.boxShown != 0 && !currentPageOnly;
     // Print Selected Area prints the area when there is one, else the current page; Print asks
     // which sheets (or the area) and the scale.
     bool areaOnly = selectedArea && hasArea;
@@ -845,7 +921,8 @@ int schCommands::print(schState& state, bool selectedArea) {
     // The paper, orientation and margins of the printer set-up; a page larger than a sheet holds
     // at the chosen percentage is spread across several sheets.
     const printSettings setup = printSettings::load();
-    grWPrint printer(printerSetup::forPage(setup.sheetWidthMm(), setup.sheetHeightMm(), setup.marginMm, 300, file));
+    grWPrint printer(
+        printerSetup::forPage(setup.sheetWidthMm(), setup.sheetHeightMm(), setup.marginMm, 300, file));
     {
         currentDrawenv scope(&printer);
         if (printer.beginDraw(drawNow, nullptr, nullptr) != 1) {

@@ -130,7 +130,7 @@ int findFileOnPath(const char* firstList, const char* secondList, const char* na
         text += ext;
     }
     if (hasDrive(text.c_str()) || isUncPath(text.c_str()) || isSepChar(text[0])) {
-        out = named;
+        out = named.onDisk();
         return named.isRegularFile();
     }
     // A first list that names one existing folder is that folder, ';' in its name and all (a
@@ -157,7 +157,7 @@ int findFileOnPath(const char* firstList, const char* secondList, const char* na
         zpath absolute;
         absolute.constructFromString(candidate.fullPath());
         if (absolute.isRegularFile()) {
-            out = absolute;
+            out = absolute.onDisk();
             return 1;
         }
     }

@@ -559,7 +559,8 @@ int zfile::backupTo(const zpath& folder) {
         std::string notice = folder.isNotEmpty() ? folder.nativePath().string() + ". " : std::string();
         platform::logLine(notice + "Saving to " + fallback.nativePath().string());
     }
-    zpath backup = path_.inDirectory(chosen);
+    // The folder as it is spelt on the disk: a "backup" folder serves for "BACKUP".
+    zpath backup = path_.inDirectory(chosen.onDisk());
     if (backup.equals(path_))
         return fileErr::cannotOpen;
 

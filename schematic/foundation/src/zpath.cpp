@@ -251,6 +251,13 @@ fs::path zpath::existingNativePath() const {
     return nativePath();
 }
 
+zpath zpath::onDisk() const {
+    zpath out = *this;
+    if (const auto found = full_.empty() ? std::nullopt : platform::findStoredPath(full_))
+        out.constructNormalized(platform::toStoredPath(*found));
+    return out;
+}
+
 std::string zpath::drive() const {
     return hasDriveAt(full_) ? full_.substr(0, 2) : std::string();
 }

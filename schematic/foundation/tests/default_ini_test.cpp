@@ -18,7 +18,7 @@ TEST(DefaultIni, ShippedFileLoadsAndSavesNothing) {
     for (int i = 0; i < cfgRegistry::global().itemCount; ++i)
         cfgRegistry::global().items[i]->modified = 0;
     cfgRegistry::global().load(defaultIniPath().c_str(), "Brevane");
-    EXPECT_STREQ(cfg::LAYOUTFORMAT.value, "PADS");
+    EXPECT_STREQ(cfg::LAYOUTFORMAT.value, "TORVY");
     std::string lib = cfg::LIBPATH.value;
     EXPECT_EQ(lib.substr(lib.size() - 21), "Tessarine\\1.1\\library") << lib;
     EXPECT_EQ(cfgRegistry::global().save(), 0);

@@ -251,6 +251,23 @@ TEST(Zfile, BackupKeepsTimesAndFallsBackToBackupFolder) {
     EXPECT_EQ(readLine(f), "content 2");
 }
 
+// The backup folder is found whatever the case of its name: a "backup" folder in the current
+// folder takes the default backups, and a configured folder written in another case is used.
+TEST(Zfile, BackupFolderIsFoundWhateverItsCase) {
+    tsn::test::TempDir dir{"foundation-test-", true};
+    std::filesystem::create_directory(dir / "backup");
+    std::filesystem::create_directory(dir / "Saved");
+    tsn::test::writeFile(dir / "c.sch", "first");
+    zfile f("c.sch", "rb");
+    EXPECT_EQ(f.backupTo(std::string()), 0);
+    EXPECT_EQ(tsn::test::readFile(dir / "backup" / "c.sch"), "first");
+    tsn::test::writeFile(dir / "c.sch", "second");
+    EXPECT_EQ(f.backupTo(platform::toStoredPath(dir / "SAVED")), 0);
+    EXPECT_EQ(tsn::test::readFile(dir / "Saved" / "c.sch"), "second");
+    EXPECT_FALSE(std::filesystem::exists(dir / "BACKUP"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "SAVED"));
+}
+
 TEST(Zfile, InvalidPathFailsWith821) {
     tsn::test::TempDir dir{"foundation-test-", true};
     int error = 0;

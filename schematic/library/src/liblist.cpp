@@ -165,7 +165,7 @@ int liblist::openLibraryByName(const char* name, libraryRef& out, bool report, c
     int code = libmsg::libraryNotFound;
     zpath resolved;
     const std::string search = libraryPathList();
-    if (name && *name && findFileOnPath(directory, search.c_str(), name, nullptr, resolved) &&
+    if (name && *name && findFileOnPath(directory, search.c_str(), name, defaultExtension(), resolved) &&
         resolved.fileSize() >= 1) {
         if (libraryRef known = findByPath(resolved.fullPath())) {
             out = known;
@@ -507,6 +507,22 @@ std::unique_ptr<curlibs> activeSymbolLibraries() {
 
 int activeLibrariesEqual(const liblist& list) {
     return activeSymbolLibraries()->samePaths(list);
+}
+
+std::vector<libraryRef> browsableSymbolLibraries() {
+    std::vector<libraryRef> out;
+    const auto add = [&out](const std::vector<libraryRef>& libraries) {
+        for (const libraryRef& l : libraries)
+            if (l && std::none_of(out.begin(), out.end(), [&](const libraryRef& o) {
+                    return o == l || samePathText(*o, pathOf(*l));
+                }))
+                out.push_back(l);
+    };
+    curlibs design;
+    if (activeHook() && activeHook()(design))
+        add(design.snapshot());
+    add(symbolLibraryManager().snapshot());
+    return out;
 }
 
 } // namespace capture

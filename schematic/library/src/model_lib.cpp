@@ -2,6 +2,8 @@
 
 #include "platform/atomic_file.h"
 
+#include "platform/paths.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -127,7 +129,8 @@ modLib::modLib(const std::string& name, const std::string& directory) {
 }
 
 void modLib::setPath(std::string path) {
-    path_ = std::move(path);
+    // Settings and designs may spell the path with backslashes or in another case.
+    path_ = platform::findStoredPath(path).value_or(platform::toNativePath(path)).string();
     fs::path p(path_);
     fileName_ = p.filename().string();
     directory_ = p.parent_path().string();

@@ -4,6 +4,8 @@
 
 #include "platform/atomic_file.h"
 
+#include "platform/paths.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdarg>
@@ -476,7 +478,8 @@ int generateSubcircuitSymbol(const char* modelLibrary, const char* symbolLibrary
 
 // ---- ptSymLib ----
 
-ptSymLib::ptSymLib(std::string path) : path_(std::move(path)) {
+ptSymLib::ptSymLib(std::string path)
+    : path_(platform::findStoredPath(path).value_or(platform::toNativePath(path)).string()) {
     open();
 }
 

@@ -116,6 +116,30 @@ TEST(LibraryLists, OpeningByNameSharesAndShadows) {
     EXPECT_NE(lines.find("a.slb\" 0\n"), std::string::npos) << lines;
 }
 
+// A configured library is found however the setting spells it: without its ending, and with
+// either separator in a path relative to the current folder or to a folder of the library path.
+TEST(LibraryLists, ConfiguredNamesFindTheLibraryInEverySpelling) {
+    tsn::test::TempDir dir{"library-test-", true};
+    fs::create_directories(dir / "library");
+    writeFile(dir / "library" / "sample.slb", libraryText({{"X", symbolRecord("X")}}));
+    libtest::libraryPathScope scope((dir / "library").string());
+    for (const char* name : {"sample.slb", "sample", "SAMPLE", ".\\library\\sample.slb",
+                             "library\\sample.slb", "library/sample", "..\\library\\sample.slb"}) {
+        managersReset reset;
+        libtest::reportedCodes();
+        EXPECT_EQ(symbolLibraryManager().addLibrary(name, false), 0) << name;
+        if (symbolLibraryManager().count() != 1) {
+            ADD_FAILURE() << name << " opened no library";
+            continue;
+        }
+        EXPECT_EQ(symbolLibraryManager().at(0)->getFileName(), "sample.slb") << name;
+        EXPECT_EQ(fs::canonical(symbolLibraryManager().at(0)->getPath().nativePath()),
+                  fs::canonical(dir / "library" / "sample.slb"))
+            << name;
+        EXPECT_EQ(libtest::reportedCodes(), std::vector<int>{}) << name;
+    }
+}
+
 TEST(LibraryLists, PackagesFromThePreferredLibrary) {
     managersReset reset;
     tsn::test::TempDir dir;

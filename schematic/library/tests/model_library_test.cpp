@@ -13,6 +13,8 @@
 
 #include "platform/atomic_file.h"
 
+#include "platform/paths.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -93,6 +95,8 @@ TEST(ModelLibrary, DefinitionsEndAtTheNextStatementWithoutSeparators) {
     writeFile(dir / "plain.lib", "* header\n.MODEL A NPN (BF=100)\n+ (IS=1)\n.model B d\n.SUBCKT C 1 2\nR 1 2 1\n.ENDS\n");
     modLib lib((dir / "plain.lib").string());
     ASSERT_EQ(lib.modelCount(), 3);
+    // The same file named as a setting written elsewhere names it.
+    EXPECT_EQ(modLib(platform::toStoredPath(dir / "PLAIN.LIB")).modelCount(), 3);
     EXPECT_EQ(lib.modelText("A").value_or(""), "* header\n.MODEL A NPN (BF=100)\n+ (IS=1)\n");
     EXPECT_EQ(lib.modelText("b").value_or(""), ".model B d\n");
     EXPECT_EQ(lib.modelText("C").value_or(""), ".SUBCKT C 1 2\nR 1 2 1\n.ENDS\n");

@@ -37,10 +37,13 @@ void partSearchContext::start(partSearchPoster poster, const std::string& namePa
     cancelRequested_ = false;
     // Counted in before the thread runs: the owner sees the search running at once.
     ++runningCount_;
-    worker_ = std::thread([this, poster = std::move(poster), namePattern, expression, kind, libraryIndex,
-                           rebuildLibraries, editorActive]() mutable {
-        run(std::move(poster), namePattern, expression, kind, libraryIndex, rebuildLibraries, editorActive);
-    });
+    // The list as it stands now: a library unloaded meanwhile lives until the search lets go.
+    worker_ =
+        std::thread([this, poster = std::move(poster), libraries = browsableSymbolLibraries(), namePattern,
+                     expression, kind, libraryIndex, rebuildLibraries, editorActive]() mutable {
+            run(std::move(poster), std::move(libraries), namePattern, expression, kind, libraryIndex,
+                rebuildLibraries, editorActive);
+        });
 }
 
 void partSearchContext::stopAndWait(bool cancelFirst) {
@@ -92,10 +95,9 @@ std::optional<std::string> partSearchContext::matchNameAt(int32_t index) const {
 libraryRef partSearchContext::libraryAt(int32_t index) const {
     if (index < 0)
         return editorLibrary;
-    const symlibmgr& manager = symbolLibraryManager();
-    if (static_cast<size_t>(index) >= manager.count())
-        return nullptr;
-    return manager.at(static_cast<size_t>(index));
+    std::lock_guard lock(librariesLock_);
+    return static_cast<size_t>(index) < libraryRefs_.size() ? libraryRefs_[static_cast<size_t>(index)]
+                                                            : nullptr;
 }
 
 int partSearchContext::addMatch(int32_t kind, const std::string& name, const std::string& description,
@@ -132,14 +134,13 @@ void partSearchContext::postProgress(const partSearchPoster& poster, int64_t fou
         poster(partsearchmsg::progress, searchPercentage(found, total), found);
 }
 
-void partSearchContext::run(partSearchPoster poster, std::string pattern, std::string expression, int32_t kind,
-                            int32_t libraryIndex, bool rebuild, bool editorActive) {
+void partSearchContext::run(partSearchPoster poster, std::vector<libraryRef> libraries, std::string pattern,
+                            std::string expression, int32_t kind, int32_t libraryIndex, bool rebuild,
+                            bool editorActive) {
     const auto post = [&](int message, int64_t w, int64_t l) {
         if (poster)
             poster(message, w, l);
     };
-    // The manager's list as it stands now: a library unloaded meanwhile lives until we let go.
-    const std::vector<libraryRef> libraries = symbolLibraryManager().snapshot();
     if (rebuild) {
         std::vector<partLibraryEntry> rebuilt;
         uint32_t total = 0;
@@ -152,9 +153,14 @@ void partSearchContext::run(partSearchPoster poster, std::string pattern, std::s
         {
             std::lock_guard lock(librariesLock_);
             libraries_ = std::move(rebuilt);
+            libraryRefs_ = libraries;
         }
         nameTotal_ = total;
         post(partsearchmsg::libraries, 0, 0);
+    } else {
+        // The positions the owner passes are those of the list it shows, the last one built.
+        std::lock_guard lock(librariesLock_);
+        libraries = libraryRefs_;
     }
     bool cancelled = cancelRequested_.load();
     if (!cancelled) {

@@ -161,6 +161,42 @@ TEST(partsPaneTest, ReloadListsTheLibrariesAndSelectsThePendingLibraryAndPart) {
     EXPECT_EQ(model.selectedLibrary(), 0);
 }
 
+// The libraries the active schematic names are listed before the configured ones, each once,
+// and their parts are previewed and placed like the others; without an active schematic only
+// the configured libraries are.
+TEST(partsPaneTest, TheActiveDesignsLibrariesAreListedWithTheConfiguredOnes) {
+    tsn::test::TempDir dir;
+    configScope config(dir.path());
+    for (const char* f : {"preamp.slb", "preamp.plb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
+    openLibraries open({libtest::sampleFolder() / "sample.slb"});
+    curlibs design; // the design's own list: its library, and one it shares with the configuration
+    ASSERT_EQ(design.insertByName("preamp.slb", false, false, dir.path().string().c_str()), 0);
+    ASSERT_EQ(design.insertByName("sample.slb", false, false, libtest::sampleFolder().string().c_str()), 0);
+    bool designActive = true;
+    setActiveLibrariesHook([&](curlibs& out) { return designActive && design.appendAllTo(out) == 0; });
+    scriptedPartsHost host;
+    partsPaneModel model(host);
+    model.reloadWithPending(true);
+    host.pump(model);
+    EXPECT_EQ(rowTexts(model), (std::vector<std::string>{"All Parts", "preamp", "sample"}));
+
+    model.setPending("", "R");
+    model.onLibrarySelChange(1);
+    host.pump(model);
+    ASSERT_GE(model.selectedPart(), 0);
+    EXPECT_EQ(partTexts(model)[static_cast<size_t>(model.selectedPart())], "R");
+    ASSERT_NE(model.previewDefinition(), nullptr);
+    EXPECT_TRUE(model.runCommand(partscmd::placePart));
+    EXPECT_EQ(host.placed, (std::vector<std::string>{"preamp.slb:R"}));
+
+    designActive = false;
+    model.reloadWithPending(true);
+    host.pump(model);
+    EXPECT_EQ(rowTexts(model), (std::vector<std::string>{"All Parts", "sample"}));
+    setActiveLibrariesHook(nullptr);
+}
+
 TEST(partsPaneTest, ALibraryThatCannotBeOpenedIsListedAndTheOthersWork) {
     tsn::test::TempDir dir;
     tsn::test::writeFile(dir.path() / "broken.slb", "not a library\n");

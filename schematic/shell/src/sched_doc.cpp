@@ -41,6 +41,10 @@ bool CVschedDoc::OnNewDocument() {
     auto design = std::make_unique<schematic>();
     // An untitled design has no file to write yet, which createNew answers; it is usable.
     (void)design->createNew(nullptr);
+    // A new design starts with its first page (with the configured title block), so that the
+    // designer can draw at once; the design is not modified by it.
+    if (design->pageCount() < 1 && !design->insertPage(1, nullptr))
+        return false;
     design_ = std::move(design);
     path_.clear();
     log_->setDesign("");
@@ -116,8 +120,8 @@ bool readDesign(schematic& design, const std::filesystem::path& file, shell::mes
 bool lockDesign(schematic& design, const std::filesystem::path& file, shell::messageLog& log) {
     if (design.lockForEditing() == 0)
         return true;
-    handler().showError(docmsg::accessDenied, std::string(resText(docmsg::accessDenied)) + ": " + file.string(),
-                        &log);
+    handler().showError(docmsg::accessDenied,
+                        std::string(resText(docmsg::accessDenied)) + ": " + file.string(), &log);
     return false;
 }
 
@@ -175,6 +179,45 @@ bool CVschedDoc::isInstanceCopy() const {
     return design_ && design_->instanceEdit;
 }
 
+bool CVschedDoc::setInstanceEditing(bool instance, int sharing) {
+    if (!design_ || !root_ || !design_->parent)
+        return false;
+    if (isInstanceCopy() == instance)
+        return true;
+    if (sharing >= 2) {
+        platform::MessageBoxRequest box;
+        box.text = "Close other windows showing other  instances of this subschematc.";
+        box.caption = "Brevane";
+        box.icon = platform::MbIcon::Warning;
+        (void)platform::messageBox(box);
+        return false;
+    }
+    if (instance) {
+        if (isModified()) {
+            platform::MessageBoxRequest box;
+            box.text = "Save all changes to " + path_ + "?    ";
+            box.caption = programName;
+            box.buttons = platform::MbButtons::YesNo;
+            box.icon = platform::MbIcon::Question;
+            box.batchAnswer = platform::MbResult::No;
+            if (platform::messageBox(box) != platform::MbResult::Yes || save() != 0)
+                return false;
+        }
+        // The instance's values come from the root; the file is the definition's to lock.
+        if (design_->targets.empty())
+            design_->root()->targetsMatching(design_->instancePathText(), design_->targets);
+        design_->setInstanceEditMode(1);
+        design_->releaseEditLock();
+        return true;
+    }
+    if (!SaveModified())
+        return false;
+    if (!lockDesign(*design_, path_, *log_))
+        return false;
+    design_->setInstanceEditMode(0);
+    return true;
+}
+
 void CVschedDoc::OnCloseDocument() {
     design_.reset();
 }
@@ -209,7 +252,8 @@ bool CVschedDoc::isModified() const {
     if (!design_->pendingTargets.empty())
         return true;
     for (const auto& entry : design_->pageIndex)
-        if (const page* pg = entry->loaded(); pg && !design_->instanceEdit && (pg->stateFlags & pageflag::modified))
+        if (const page* pg = entry->loaded();
+            pg && !design_->instanceEdit && (pg->stateFlags & pageflag::modified))
             return true;
     return false;
 }

@@ -62,6 +62,28 @@ TEST(PartLibraries, LoadedAtStartUpAndProblemsReported) {
 
 // A part editor killed after an autosave left the copy of a library that is gone: the start-up
 // offers it, puts it in place and loads the library from it.
+// A fresh install: the shipped settings configure the bundled sample libraries, which load
+// along the library path without a word.
+TEST(PartLibraries, TheShippedSettingsLoadTheSampleLibraries) {
+    tsn::test::TempDir dir;
+    const std::filesystem::path shipped = tsn::test::projectDir() / "data/Tessarine/1.1";
+    std::filesystem::copy(shipped / "library", dir.path() / "library");
+    std::filesystem::copy_file(shipped / "NimbCapture.ini", dir.path() / "NimbCapture.ini");
+    FILE* stream = std::tmpfile();
+    FILE* oldStream = shell::setMessageFallbackStream(stream);
+    ASSERT_EQ(coreStartup((dir.path() / "NimbCapture.ini").string()), 1);
+    EXPECT_EQ(loadPartLibraries(nullptr), 0);
+    EXPECT_EQ(readAll(stream), "");
+    ASSERT_EQ(symbolLibraryManager().count(), 1u);
+    EXPECT_EQ(symbolLibraryManager().at(0)->getFileName(), "sample.slb");
+    EXPECT_NE(symbolLibraryManager().findDefinition("R", false), nullptr);
+    ASSERT_EQ(packageLibraryManager().count(), 1u);
+    EXPECT_EQ(packageLibraryManager().at(0)->getFileName(), "sample.plb");
+    unloadPartLibraries();
+    coreShutdown();
+    std::fclose(shell::setMessageFallbackStream(oldStream));
+}
+
 TEST(PartLibraries, AKilledEditorsLibraryCopyIsOfferedAtStartUp) {
     tsn::test::TempDir dir;
     std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp/preamp.slb", dir.path() / "lost.slv");

@@ -8,6 +8,11 @@
 #include "capture/shell/tool_table.h"
 #include "capture/shell/xilinx_settings.h"
 
+#include "capture/cfg_keys.h"
+#include "capture/ini_path.h"
+#include "capture/netlist_driver/netlist_driver.h"
+#include "capture/schematic.h"
+
 #include "platform/message_box.h"
 
 #include <tsn_test/support.h>
@@ -139,6 +144,36 @@ TEST_F(ToolTable, BackAnnotateOffersTheConfiguredLayoutFormats) {
         app.ExitInstance();
     }
     setDialogHost(old);
+}
+
+// What the shipped settings name exists: the layout format and every configured interface are
+// formats with a writer, and each writes its netlist of the example beside it.
+TEST_F(ToolTable, TheShippedSettingsNameFormatsTheSuiteWrites) {
+    ASSERT_EQ(startWith(tsn::test::readFile(defaultIniNativePath())), 1);
+    toolDescArray* table = toolTable();
+    ASSERT_NE(table, nullptr);
+    const translatorDef* layout = table->find(cfg::LAYOUTFORMAT.value);
+    ASSERT_NE(layout, nullptr) << cfg::LAYOUTFORMAT.value;
+    std::vector<const translatorDef*> formats{layout};
+    for (const auto& e : table->entries())
+        if (e->kind == 3 && e.get() != layout)
+            formats.push_back(e.get());
+    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
+    CVschedDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument((dir.path() / "preamp.sch").string()));
+    for (const translatorDef* def : formats) {
+        SCOPED_TRACE(*def->name);
+        ASSERT_TRUE(def->ext && !def->ext->empty());
+        EXPECT_FALSE(netlistWriterTable::layoutFormatOf(*def->name).empty());
+        netlistRequest request{.def = def};
+        const int status = doc.getSchematic()->writeNetlist(request);
+        EXPECT_TRUE(status == 0 || status == 2453) << status;
+        const std::filesystem::path written = dir.path() / ("preamp" + *def->ext);
+        EXPECT_GT(std::filesystem::exists(written) ? std::filesystem::file_size(written) : 0u, 0u) << written;
+    }
+    doc.OnCloseDocument();
+    coreShutdown();
 }
 
 } // namespace

@@ -72,7 +72,7 @@ TEST(ViewCommandTable, EveryKeyRunsACommandOfTheTable) {
     const viewCommand* recent = findViewCommand(viewCommandOfKey(keymod::ctrl, 'R'));
     ASSERT_NE(recent, nullptr);
     EXPECT_STREQ(recent->text, "Recent Parts");
-    EXPECT_EQ(recent->runner, commandRunner::view) << "the frame offers the parts";
+    EXPECT_EQ(recent->runner, commandRunner::frame) << "the frame offers the parts";
     EXPECT_EQ(viewCommandOfKey(0, 'R'), 4363) << "R alone rotates";
 }
 
@@ -102,15 +102,15 @@ TEST_F(viewCommandsTest, RulesFollowThePageTheSelectionAndTheSettings) {
     EXPECT_TRUE(enabled(5125)) << "a page change saved the view";
 
     // The rules of editing commands, which the editor's selection facts drive, in instance mode
-    // and outside it; these commands are not built here, so the rule's answer is read on a
-    // built command of the same rule where there is one.
+    // and outside it.
     selectionFacts inInstance;
     inInstance.instanceMode = true;
     inInstance.differsFromRoot = true;
     inInstance.editDepth = 1;
     const commandState instance = viewCommandState(4876, view.get(), inInstance);
     EXPECT_TRUE(instance.checked);
-    EXPECT_FALSE(instance.enabled) << "not built";
+    EXPECT_TRUE(instance.enabled) << "a schematic pushed into";
+    EXPECT_FALSE(viewCommandState(4876, view.get(), {}).enabled) << "a root has no instance to edit";
     EXPECT_FALSE(viewCommandState(4877, view.get(), inInstance).checked);
     EXPECT_TRUE(viewCommandState(4877, view.get(), {}).checked);
     selectionFacts graphics;

@@ -1,6 +1,7 @@
 // The widgets of each layout dialog, in the order the dialog shows them.
 #include "pcb/dialogs/wx/layout_dialog_window.h"
 
+#include "pcb/dialogs/about.h"
 #include "pcb/dialogs/analyze_design.h"
 #include "pcb/dialogs/back_annotate.h"
 #include "pcb/dialogs/clean_up.h"
@@ -10,8 +11,10 @@
 #include "pcb/dialogs/drill_chart.h"
 #include "pcb/dialogs/free_via_dialog.h"
 #include "pcb/dialogs/jumper_setup.h"
+#include "pcb/dialogs/net_name.h"
 #include "pcb/dialogs/part_attachment.h"
 #include "pcb/dialogs/print_plot.h"
+#include "pcb/dialogs/print_setup.h"
 #include "pcb/dialogs/rename_pattern.h"
 #include "pcb/dialogs/shape_sheet.h"
 #include "pcb/dialogs/system_settings.h"
@@ -48,6 +51,28 @@ DialogLayout printPlotLayout() {
         {{W::Radio, PpRotate0, "0"}, {W::Radio, PpRotate90, "90"}, {W::Radio, PpRotate180, "180"},
          {W::Radio, PpRotate270, "270"}},
         {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}, {W::Button, PpPreview, "Preview"}},
+    };
+}
+
+DialogLayout printSetupLayout() {
+    return {
+        {{W::Group, 0, "Printer"}},
+        {{W::Label, 0, "Name:", 90}, {W::Choice, PsPrinter, "", 260}},
+        {{W::Label, 0, "Print to file:", 90}, {W::Edit, PsFile, "", 260}},
+        {{W::Group, 0, "Paper"}},
+        {{W::Label, 0, "Size:", 90}, {W::Choice, PsPaper, "", 260}},
+        {{W::Group, 0, "Orientation"}},
+        {{W::Radio, PsPortrait, "Portrait"}, {W::Radio, PsLandscape, "Landscape"}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
+    };
+}
+
+DialogLayout aboutLayout() {
+    return {
+        {{W::Label, AbName, "NimbPCB Version 1.0", 360}},
+        {{W::Label, AbLine, "", 360}},
+        {{W::Link, AbLink, CAboutDlg::webAddress}},
+        {{W::Button, IdOk, "OK"}},
     };
 }
 
@@ -319,6 +344,14 @@ DialogLayout viaSelectLayout() {
     };
 }
 
+DialogLayout netNameLayout() {
+    return {
+        {{W::Label, NetNameLabel, "", 220}},
+        {{W::Combo, NetNameCombo, "", 220}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
+    };
+}
+
 DialogLayout selectLayersLayout() {
     return {
         {{W::Label, 0, "Layers to print, one page each:"}},
@@ -413,9 +446,12 @@ const DialogLayout& dialogLayout(int templateId) {
         {TrackWidthTemplate, trackWidthLayout()},
         {RenamePatternTemplate, renamePatternLayout()},
         {ZoomTemplate, zoomLayout()},
+        {PrintSetupTemplate, printSetupLayout()},
+        {AboutTemplate, aboutLayout()},
         {AnalyzeDesignTemplate, analyzeDesignLayout()},
         {SelectLayersTemplate, selectLayersLayout()},
         {ViaSelectTemplate, viaSelectLayout()},
+        {NetNameTemplate, netNameLayout()},
         {UserOptionsTemplate, userOptionsLayout()},
         {DrillChartTemplate, drillChartLayout()},
         {CreateReportsTemplate, createReportsLayout()},

@@ -10,6 +10,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/grid.h>
+#include <wx/hyperlink.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/choice.h>
@@ -108,6 +109,10 @@ LayoutDialogWindow::LayoutDialogWindow(wxWindow* parent, LayoutDialog& logic, co
                                         wxSize(w.width, -1));
                 line->Add(made, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
                 break;
+            case WidgetSpec::Link:
+                made = new wxHyperlinkCtrl(boxParent, w.id, text, text);
+                line->Add(made, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+                break;
             case WidgetSpec::Edit:
                 made = new wxTextCtrl(boxParent, w.id, "", wxDefaultPosition, wxSize(w.width > 0 ? w.width : 120, -1));
                 line->Add(made, w.width > 0 ? 0 : 1, wxRIGHT, 6);
@@ -190,6 +195,8 @@ LayoutDialogWindow::LayoutDialogWindow(wxWindow* parent, LayoutDialog& logic, co
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { onCommand(e.GetId()); });
     Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent& e) { onCommand(e.GetId()); });
     Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { onCommand(e.GetId()); });
+    // The logic opens the link, not the widget.
+    Bind(wxEVT_HYPERLINK, [this](wxHyperlinkEvent& e) { onCommand(e.GetId()); });
     if (notebook_)
         notebook_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
             if (e.GetEventObject() != notebook_)
@@ -294,6 +301,12 @@ void LayoutDialogWindow::fromLogic() {
         case WidgetSpec::Label:
             if (!c.text.empty())
                 static_cast<wxStaticText*>(w)->SetLabel(wxString::FromUTF8(c.text));
+            break;
+        case WidgetSpec::Link:
+            if (!c.text.empty()) {
+                static_cast<wxHyperlinkCtrl*>(w)->SetLabel(wxString::FromUTF8(c.text));
+                static_cast<wxHyperlinkCtrl*>(w)->SetURL(wxString::FromUTF8(c.text));
+            }
             break;
         case WidgetSpec::Choice: {
             auto* list = static_cast<wxChoice*>(w);

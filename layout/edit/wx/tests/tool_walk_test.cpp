@@ -2,6 +2,8 @@
 // chosen from the Edit menu, the mouse pressed, dragged and let go, Escape and another command in
 // the middle of a gesture, Ctrl+Z, Ctrl+S and Ctrl+F; each saved board is read back by the record
 // format's independent reader and the editing tests' reader of our own outside the suite.
+#include "saved_board.h"
+
 #include "pcb/dialogs/text_edit.h"
 #include "pcb/dialogs/wx/layout_dialog_window.h"
 #include "pcb/edit/wx/edit_dialog_window.h"
@@ -34,10 +36,10 @@
 #include <tsn_test/support.h>
 
 #include <wx/app.h>
+#include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
-#include <wx/combobox.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -138,21 +140,8 @@ protected:
         sim.Char(code, modifiers);
         letToolsSettle();
     }
-    // The board as saved: the reader of the record format checks its framing, and the editing
-    // tests' reader answers `expression` over it (`b`).
-    std::string saved(const std::string& expression) {
-        const auto framing = tsn::test::runTool(
-            {tsn::test::pythonProgram(),
-             (tsn::test::projectDir() / "boarddb/files/tests/record_fixture.py").string(), "decode", board});
-        EXPECT_EQ(framing.exitCode, 0) << framing.output;
-        const std::string script = "import sys\nsys.path.insert(0, sys.argv[1])\nimport board_records\n"
-                                   "b = board_records.read(sys.argv[2])\nprint(" +
-                                   expression + ")\n";
-        const auto r = tsn::test::runTool({tsn::test::pythonProgram(), "-c", script,
-                                           (tsn::test::projectDir() / "layout/edit/tests").string(), board});
-        EXPECT_EQ(r.exitCode, 0) << r.output;
-        return r.output;
-    }
+    // The board as saved, as the readers outside the suite see it.
+    std::string saved(const std::string& expression) { return savedBoard(board, expression); }
     void shot(const std::string& name) {
         wxWindow& w = engineWindow();
         const wxSize size = w.GetClientSize();
@@ -284,6 +273,49 @@ TEST_F(ToolWalk, EscapeOrAnotherToolInTheMiddleOfAGestureLeavesTheBoardAsItWas) 
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
+// A part picked in the design view (highlighted, or carried with Move On/Off), turned with R and
+// let go with Escape is back where it was and as it was: the turn belongs to the gesture that
+// Escape takes back. A click on empty board instead drops the part turned.
+TEST_F(ToolWalk, EscapeAfterATurnLeavesThePartAsItWasAndAClickElsewhereKeepsTheTurn) {
+    TSN_REQUIRE_PYTHON("struct");
+    const auto partRecord = [] {
+        std::vector<uint8_t> c(boarddb::CompRec::size);
+        CompGet(1, c.data());
+        return c;
+    };
+    const std::vector<uint8_t> was = partRecord();
+    const Place at = componentAt(1);
+    const wxPoint part = pixelOf(at.x, at.y);
+    const std::string savedBefore = saved("b['comps'][0]");
+
+    for (const bool carried : {false, true}) {
+        SCOPED_TRACE(carried ? "carried" : "picked");
+        click(part);
+        ASSERT_GE(AltGetDepth(), 1) << "the click picked the part";
+        if (carried)
+            menu(33161); // Move On\Off from the part's context menu
+        moveTo(part + wxPoint(40, 30));
+        key('r');
+        moveTo(part + wxPoint(60, 30));
+        shot(carried ? "edit_walk_part_carried_turned.png" : "edit_walk_part_turned.png");
+        key(WXK_ESCAPE);
+        EXPECT_EQ(AltGetDepth(), 0) << "Escape let the part go";
+        EXPECT_EQ(partRecord(), was) << "the part is where and as it was";
+    }
+    shot("edit_walk_part_escaped.png");
+    key('s', wxMOD_CONTROL);
+    EXPECT_EQ(saved("b['comps'][0]"), savedBefore);
+
+    click(part);
+    key('r');
+    const wxSize view = engineWindow().GetClientSize();
+    click(wxPoint(std::min(part.x + 300, view.x - 10), std::min(part.y + 200, view.y - 10)));
+    EXPECT_EQ(AltGetDepth(), 0) << "the click dropped the part";
+    key('s', wxMOD_CONTROL);
+    EXPECT_EQ(saved("b['comps'][0]['rot']"), "5400\n") << "the dropped part keeps its turn";
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
 TEST_F(ToolWalk, ATextAddedThroughItsDialogIsPlacedByAClickAndSaved) {
     TSN_REQUIRE_PYTHON("struct");
     std::string title;
@@ -315,7 +347,8 @@ TEST_F(ToolWalk, ATextAddedThroughItsDialogIsPlacedByAClickAndSaved) {
     menu(34384);
     ASSERT_EQ(tools().tool, tool::Text);
     const Place c = componentAt(1);
-    const wxPoint at = pixelOf(c.x, c.y) + wxPoint(0, 120);
+    // Below the part, well inside the view (its edges hold the scroll bars).
+    const wxPoint at = pixelOf(c.x, c.y) + wxPoint(0, 60);
     moveTo(at);
     app->mainFrame()->runCommand(31208); // Add, as the tool's context menu runs it
     letToolsSettle();

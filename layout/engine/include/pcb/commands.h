@@ -7,6 +7,7 @@
 // exist its defaults answer "not handled".
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace pcb {
@@ -65,8 +66,9 @@ public:
     virtual int checkSweepAlloc() { return routerAlloc(); }
     virtual void startRouteSweep(int operation) { (void)operation; }
     virtual void startCheckSweep(int kind) { (void)kind; }
-    // The net name dialog: the name chosen, starting at `proposed`; false when cancelled.
-    virtual bool netNameDialog(std::string& name) { (void)name; return true; }
+    // The net name dialog: the name chosen, starting at `proposed`; false when cancelled. The
+    // default asks the window the program lends (setNetNameAsker), else keeps the name proposed.
+    virtual bool netNameDialog(std::string& name);
     // Clean-ups after loads and edits that belong to other subsystems.
     virtual void freeViaRemoveDuplicates() {}
     // The default hands it to the pour engine's PlaneServices.
@@ -97,6 +99,11 @@ public:
     virtual int tableCommand(int command, int32_t value) { return (void)command, (void)value, 0; }
 };
 
+// The window that asks for a net's name (the program's "Modify Nets"): the name proposed in,
+// the name chosen out; false when cancelled. Empty: the name proposed is taken.
+using NetNameAsker = std::function<bool(std::string& name)>;
+void setNetNameAsker(NetNameAsker asker);
+
 // The services in use; the engine does not own an installed one (nullptr: the defaults).
 EngineServices& services();
 void setServices(EngineServices* installed);
@@ -117,6 +124,20 @@ DispatchState& dispatchState();
 void installDispatcher();
 
 int uigraph_initMenu(int command);
+// While one lives, a cancel (30026) is the designer's own (Escape, End Command): the parts the
+// component tools hold are left exactly as they were before the gesture. A cancel the tools send
+// themselves (a pick elsewhere) first drops a selection that was only highlighted, keeping its
+// turns and flips.
+class DesignerCancel {
+public:
+    DesignerCancel();
+    ~DesignerCancel();
+    DesignerCancel(const DesignerCancel&) = delete;
+    DesignerCancel& operator=(const DesignerCancel&) = delete;
+
+private:
+    bool outer_;
+};
 int uigraph_sendCommand(int command);
 int uigraph_modeCommand(int command);
 int uigraph_toolCommand(int command);

@@ -452,6 +452,9 @@ int CompSelectTool(int command) {
     case 30158:
         placeHeldParts();
         return 1;
+    case 30172:
+        packHeldParts();
+        return 1;
     case 31208:
         copyHeldPart();
         return 1;

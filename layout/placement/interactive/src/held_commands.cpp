@@ -19,6 +19,7 @@
 #include "pcb/edit/edit_context.h"
 #include "pcb/messages.h"
 #include "pcb/placement/net_pairs.h"
+#include "pcb/placement/packing.h"
 #include "pcb/placement/placement_tree.h"
 #include "pcb/program_ini.h"
 
@@ -130,6 +131,23 @@ int placeHeldParts() {
         UMessageInfo(text + "; they were set beside it.");
     }
     return placeCommit(false);
+}
+
+int packHeldParts() {
+    if (nothingSuitableHeld())
+        return 0;
+    USetCursor(1);
+    UpFinish(4);
+    while (AltGetDepth() > 1)
+        AltPop(1);
+    selectionRebuild();
+    placement::PlTreeClose();
+    placement::PackComponents(placeState().selected.data());
+    if (AltGetDepth() == 0)
+        AltPush();
+    const int r = placeCommit(false);
+    USetCursor(2);
+    return r;
 }
 
 int heldProperties(int command) {

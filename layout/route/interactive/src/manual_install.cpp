@@ -3,6 +3,8 @@
 
 #include "route_tool_internal.h"
 
+#include "pcb/drc/online_check.h"
+#include "pcb/preferences.h"
 #include "pcb/route/route_attempt.h"
 #include "pcb/route/route_mode.h"
 
@@ -16,6 +18,12 @@ int RouteCheckWorkingSet(int checkMode) {
     if (!sw.routerActive || !sw.mapValid)
         return 1;
     return RouteInstallCheck();
+}
+
+int RouteStepCheck(int checkMode) {
+    if (preferences().ALLOW_DRC_ERRORS == 1 && OnlineDrcCheck(5, 1) != 0)
+        return 1;
+    return RouteCheckWorkingSet(checkMode);
 }
 
 } // namespace pcb

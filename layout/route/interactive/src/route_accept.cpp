@@ -278,7 +278,7 @@ int acceptConn(int conn, uint16_t objIndex, int report) {
     ConnBuffer w;
     AltGet(DbKind::Conn, id, w.data());
     const int net = netOf(w.data());
-    if (!RouteCheckWorkingSet(0))
+    if (!RouteStepCheck(0))
         return refuseStep(report);
     if (report && !NetSnapshotHeld())
         NetSnapshotTake(net);

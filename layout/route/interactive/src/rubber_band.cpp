@@ -83,11 +83,14 @@ int checkTry(int checkMode) {
     RubberBandState& rb = state;
     const EngineWindow* w = engine().currentWindow;
     rb.checking = 1;
-    int pass = 0;
-    if (preferences().ALLOW_DRC_ERRORS == 1 && OnlineDrcCheck(5, 1) != 0)
-        pass = 1;
-    if (!pass)
-        pass = (w && w->tool == tool::Route4) ? 1 : RouteCheckWorkingSet(checkMode);
+    int pass = 1;
+    if (w && w->tool == tool::Route4) {
+        // The shove route makes its own room: what it breaks is only marked.
+        if (preferences().ALLOW_DRC_ERRORS == 1)
+            OnlineDrcCheck(5, 1);
+    } else {
+        pass = RouteStepCheck(checkMode);
+    }
     rb.checking = 0;
     return pass;
 }
@@ -390,8 +393,12 @@ int SingleLayerLayout(uint8_t* c, int i, int layer, int finishing, int checkMode
         return 1;
     }
     setLayer(c, i, layer);
-    if (inserted == 2)
+    if (inserted == 2) {
+        // The second leg laid on the layer takes the route's width too (also when the pointer's
+        // corner falls on the end corner and goes below).
         setLayer(c, i + 1, layer);
+        setWidth(c, i + 1, g.trackWidth);
+    }
     bool deleted = false;
     const int last = i + inserted;
     if (inserted > 0 && !onVia && last + 1 < ncorners(c) && samePoint(c, last, last + 1)) {

@@ -27,6 +27,7 @@
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/record_field.h"
+#include "boarddb/units.h"
 
 #include <algorithm>
 #include <array>
@@ -148,6 +149,99 @@ TEST_F(InteractiveRoute, StepIntoAnotherNetsCopperIsRefusedAndNothingChanges) {
     host->command(pcb::cmd::Cancel);
     EXPECT_FALSE(pcb::interactiveRouteActive());
     EXPECT_EQ(cornersOf(conns[0]).size(), before.size());
+}
+
+// In DRC Warn mode (the on-line check on, errors allowed) a route by hand goes as in Prevent
+// mode: every click installs its step and the click on the far pad ends the route there. (The
+// check in the middle of the route once released the router's state, so the route ended at the
+// next pointer move and the click after it did nothing.)
+class DrcModeRoute : public RouteSession, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DrcModeRoute, EveryClickInstallsItsStepAndTheFarPadEndsTheRoute) {
+    TSN_REQUIRE_PYTHON("networkx");
+    const auto conns = startBoard();
+    pcb::preferences().ACTIVATE_ON_LINE_DRC = 1;
+    pcb::preferences().ALLOW_DRC_ERRORS = GetParam();
+    const int32_t conn = conns[0];
+    clickAt(4 * g, 4 * g);
+    ASSERT_TRUE(pcb::interactiveRouteActive()) << host->lastMessage();
+    const std::vector<std::array<int32_t, 2>> steps = {{4 * g, 8 * g}, {6 * g, 10 * g}};
+    for (size_t i = 0; i < steps.size(); ++i) {
+        clickAt(steps[i][0], steps[i][1]);
+        const auto c = cornersOf(conn);
+        ASSERT_EQ(c.size(), i + 3) << "the click installed its step: " << host->lastMessage();
+        EXPECT_EQ((std::array<int32_t, 2>{c[i + 1].x, c[i + 1].y}), steps[i]);
+        EXPECT_NE(c[i].layer, 0);
+        EXPECT_TRUE(pcb::interactiveRouteActive());
+    }
+    clickAt(12 * g, 10 * g);
+    EXPECT_FALSE(pcb::interactiveRouteActive()) << "the route ended on the far pad";
+    const std::string join = networkx(conn);
+    EXPECT_NE(join.find("joined"), std::string::npos) << join;
+}
+
+INSTANTIATE_TEST_SUITE_P(PreventAndWarn, DrcModeRoute, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& mode) {
+                             return mode.param ? "Warn" : "Prevent";
+                         });
+
+// A step across another net's pad, which Prevent mode refuses, Warn mode installs and marks.
+TEST_F(InteractiveRoute, InWarnModeAStepAcrossAnotherNetIsInstalledAndMarked) {
+    const auto conns = startBoard();
+    pcb::preferences().ACTIVATE_ON_LINE_DRC = 1;
+    pcb::preferences().ALLOW_DRC_ERRORS = 1;
+    clickAt(4 * g, 4 * g);
+    clickAt(4 * g, 7 * g);
+    const size_t before = cornersOf(conns[0]).size();
+    // Straight across pad C (8, 7) of the other net.
+    clickAt(10 * g, 7 * g);
+    EXPECT_EQ(cornersOf(conns[0]).size(), before + 1) << "the crossing step is installed";
+    DbRec h{};
+    DbGet(&h);
+    EXPECT_GT(h.errorCount, 0) << "and marked";
+    EXPECT_TRUE(pcb::interactiveRouteActive()) << "the route goes on";
+    host->command(pcb::cmd::Cancel);
+}
+
+// A width changed from the route's context menu (or by a step) in the middle of a route goes into
+// the steps after it, and the route still ends on the far pad with nothing after it. (The width
+// change once installed the rubber band laid out to where the menu opened, which stayed behind
+// the far pad as two unrouted segments, and a dog-leg's second leg kept the old width.)
+TEST_F(InteractiveRoute, AWidthChangedMidRouteGoesIntoTheLaterStepsAndLeavesNoTail) {
+    TSN_REQUIRE_PYTHON("networkx");
+    struct Lent {
+        ~Lent() { pcb::setWidthChooser(nullptr); }
+    } lent;
+    pcb::setWidthChooser([](const std::string&, int, const pcb::WidthAccept& accept) {
+        return accept("12", 0) ? 0 : 1; // the held segment
+    });
+    const auto conns = startBoard();
+    const int32_t conn = conns[0];
+    const int32_t before = [&] {
+        clickAt(4 * g, 4 * g);
+        clickAt(4 * g, 8 * g);
+        return cornersOf(conn)[0].width;
+    }();
+    moveTo(8 * g, 10 * g);
+    host->command(pcb::cmd::ContextMenu);
+    host->command(30258);
+    ASSERT_TRUE(pcb::interactiveRouteActive());
+    const int32_t wider = UiUnitsToBase("12", 0);
+    EXPECT_EQ(pcb::mzGoal().trackWidth, wider);
+    moveTo(12 * g, 10 * g);
+    clickAt(12 * g, 10 * g);
+    EXPECT_FALSE(pcb::interactiveRouteActive()) << "the far pad ended the route";
+    const auto c = cornersOf(conn);
+    ASSERT_GE(c.size(), 4u);
+    EXPECT_EQ((std::array<int32_t, 2>{c.back().x, c.back().y}), (std::array<int32_t, 2>{12 * g, 10 * g}))
+        << "nothing after the far pad";
+    EXPECT_EQ(c[0].width, before);
+    for (size_t k = 1; k + 1 < c.size(); ++k) {
+        EXPECT_NE(c[k].layer, 0) << "segment " << k;
+        EXPECT_EQ(c[k].width, wider) << "segment " << k;
+    }
+    const std::string join = networkx(conn);
+    EXPECT_NE(join.find("joined"), std::string::npos) << join;
 }
 
 TEST_F(InteractiveRoute, BackUpTakesTheLastStepBack) {

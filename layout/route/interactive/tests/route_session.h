@@ -84,11 +84,15 @@ protected:
         RouteFixture::SetUp();
         pcb::installInteractiveRoute(true);
         pcb::WidthStepReset();
+        preferencesBefore = pcb::preferences();
     }
     void TearDown() override {
         pcb::installInteractiveRoute(false);
         RouteFixture::TearDown();
+        pcb::preferences() = preferencesBefore;
     }
+    // What a test changes of the preferences goes back when it ends.
+    pcb::Preferences preferencesBefore;
     // Pads A (4,4) and B (12,10) joined by connection 0; pads C (8,7) and D (14,4) of another net.
     // The router's services before route mode is entered.
     virtual void installRouting() { pcb::installRouter(true); }

@@ -1,6 +1,7 @@
 // The display bar: grids of layers and colour assignments, colour schemes, the overview and the
 // zoom slider over the main frame's active view.
 #include "pcb/panes/display_bar.h"
+#include "pcb/panes/pane_messages.h"
 
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/part_fields.h"
@@ -113,9 +114,16 @@ std::string displayBarCommandText(int command) {
 void AddColourRuleDialog::fill() {
     kinds.clear();
     layers.clear();
-    for (const ColourRuleName& n : colourRuleNames())
-        if (n.kind != ColorClassLayerDefault)
-            kinds.push_back({n.text, n.kind, n.subKind, n.globalOnly == 0});
+    // The objects in the dialog's own order; the background, the layers' default and "Avoid"
+    // are not offered.
+    static const uint16_t offered[] = {55125, 51625, 51633, 51688, 51620, 55180, 55124, 51650, 55152,
+                                       55122, 51682, 51643, 51623, 51615, 55156, 55126, 51698, 51693,
+                                       51655, 51660, 55150, 51670, 51675, 55154, 51684, 55132, 51686,
+                                       51665, 51680, 51690, 51640, 55114, 51630};
+    for (const uint16_t key : offered)
+        for (const ColourRuleName& n : colourRuleNames())
+            if (n.catalogueId == key)
+                kinds.push_back({n.text, n.kind, n.subKind, n.globalOnly == 0});
     layers.push_back({"Any layer", ColorRec::everyLayer});
     if (designOpen()) {
         const DbRec h = designHeader();
@@ -550,10 +558,25 @@ void CDisplayBar::addRule() {
 
 void CDisplayBar::deleteSelectedRules() {
     std::vector<int> ids;
-    for (const int row : selectedColours_)
-        if (row >= 0 && size_t(row) < colours_.size())
-            ids.push_back(colours_[size_t(row)].rule);
-    if (ids.empty())
+    bool defaultChosen = false;
+    for (const int row : selectedColours_) {
+        if (row < 0 || size_t(row) >= colours_.size())
+            continue;
+        const int id = colours_[size_t(row)].rule;
+        const int objectClass = getField(rule(id).data(), ColorRec::objectClass);
+        if (objectClass == ColorClassBackground || objectClass == ColorClassLayerDefault)
+            defaultChosen = true;
+        else
+            ids.push_back(id);
+    }
+    if (defaultChosen)
+        errorBox("Default color assignments cannot be deleted");
+    if (ids.empty()) {
+        if (!defaultChosen)
+            errorBox("There are no selected color assignments to delete.");
+        return;
+    }
+    if (!askOk("OK to delete the selected color assignment(s)?"))
         return;
     // The last assignment takes a deleted one's id: deleting from the highest id down keeps
     // every other id in place until its turn.

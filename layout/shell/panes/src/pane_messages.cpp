@@ -12,15 +12,25 @@ void errorBox(const std::string& text) {
     platform::messageBox(r);
 }
 
-bool askYes(const std::string& text) {
+namespace {
+platform::MbResult ask(const std::string& text, platform::MbButtons buttons, platform::MbResult batchAnswer) {
     platform::MessageBoxRequest r;
     r.text = text;
     r.caption = "NimbPCB";
-    r.buttons = platform::MbButtons::YesNo;
+    r.buttons = buttons;
     r.icon = platform::MbIcon::Question;
     r.defaultButton = 1;
-    r.batchAnswer = platform::MbResult::No;
-    return platform::messageBox(r) == platform::MbResult::Yes;
+    r.batchAnswer = batchAnswer;
+    return platform::messageBox(r);
+}
+} // namespace
+
+bool askYes(const std::string& text) {
+    return ask(text, platform::MbButtons::YesNo, platform::MbResult::No) == platform::MbResult::Yes;
+}
+
+bool askOk(const std::string& text) {
+    return ask(text, platform::MbButtons::OkCancel, platform::MbResult::Cancel) == platform::MbResult::Ok;
 }
 
 } // namespace pcb::panes

@@ -239,6 +239,7 @@ TEST_F(DisplayBar, ColourAssignmentsAreAddedChangedAndDeletedAsOneEditEach) {
     const std::string firstName = bar->colourRows().front().name;
     const int count = header().colourCount;
     bar->setColourRowsSelected({0, int(bar->colourRows().size()) - 1});
+    answers = {platform::MbResult::Ok};
     bar->runCommand(db::DeleteColor);
     EXPECT_EQ(header().colourCount, count - 2);
     for (const ColourGridRow& row : bar->colourRows())
@@ -252,6 +253,66 @@ TEST_F(DisplayBar, ColourAssignmentsAreAddedChangedAndDeletedAsOneEditEach) {
     for (const ColourGridRow& row : bar->colourRows())
         found = found || row.name == firstName;
     EXPECT_TRUE(found) << firstName;
+}
+
+TEST_F(DisplayBar, DeletingRefusesTheDefaultAssignmentsAndAsksFirst) {
+    bar->setActiveTab(Tab::Other);
+    AddColourRuleDialog probe;
+    probe.fill();
+    ASSERT_EQ(probe.kinds.size(), 33u);
+    EXPECT_EQ(probe.kinds.front().text, "Copper Void");
+    for (const AddColourRuleDialog::Choice& k : probe.kinds)
+        EXPECT_TRUE(k.text != "Background" && k.text != "Avoid" && k.text != "Default") << k.text;
+    int traces = -1;
+    for (size_t k = 0; k < probe.kinds.size(); ++k)
+        if (probe.kinds[k].text == "Traces")
+            traces = int(k);
+    // The board's background: a default assignment.
+    std::vector<uint8_t> b(size_t(ColorRec::size), 0);
+    boarddb::setField(b.data(), ColorRec::objectClass, boarddb::ColorClassBackground);
+    boarddb::setField(b.data(), ColorRec::value, uint32_t(0x202020));
+    DbColorPut(DbColorCreate(), b.data());
+    barHost.addAnswers = {ScriptedDisplayBarHost::AddAnswer{traces, 0, 0xFFFF00}};
+    bar->runCommand(db::AddColor);
+    int background = -1, added = -1;
+    for (size_t r = 0; r < bar->colourRows().size(); ++r) {
+        const int objectClass =
+            boarddb::getField(rule(bar->colourRows()[r].rule).data(), ColorRec::objectClass);
+        if (objectClass == boarddb::ColorClassBackground)
+            background = int(r);
+        else if (objectClass == boarddb::ColorClassNet)
+            added = int(r);
+    }
+    ASSERT_GE(background, 0);
+    ASSERT_GE(added, 0);
+    const int count = header().colourCount;
+    const std::string cannot = "Default color assignments cannot be deleted";
+    const std::string question = "OK to delete the selected color assignment(s)?";
+    const struct Case {
+        std::vector<int> rows;
+        platform::MbResult answer;
+        std::vector<std::string> boxes;
+        int deleted;
+    } cases[] = {
+        {{}, platform::MbResult::Ok, {"There are no selected color assignments to delete."}, 0},
+        {{background}, platform::MbResult::Ok, {cannot}, 0},
+        {{background, added}, platform::MbResult::Cancel, {cannot, question}, 0},
+        {{background, added}, platform::MbResult::Ok, {cannot, question}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.boxes.back());
+        boxes.clear();
+        answers = {c.answer};
+        bar->setColourRowsSelected(c.rows);
+        bar->runCommand(db::DeleteColor);
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(header().colourCount, count - c.deleted);
+    }
+    bool backgroundKept = false;
+    for (int id = 1; id <= header().colourCount; ++id)
+        backgroundKept |=
+            boarddb::getField(rule(id).data(), ColorRec::objectClass) == boarddb::ColorClassBackground;
+    EXPECT_TRUE(backgroundKept);
 }
 
 TEST_F(DisplayBar, AColourSchemeSavedAndLoadedBringsTheColoursBack) {

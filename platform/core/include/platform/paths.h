@@ -27,8 +27,9 @@ std::filesystem::path installRoot();
 // The running program and its folder.
 std::filesystem::path programPath();
 std::filesystem::path programDir();
-// Where named mutexes and other per-session files live: XDG_RUNTIME_DIR, else the
-// temporary folder.
+// Where named mutexes and other per-session files live: XDG_RUNTIME_DIR, else a folder of
+// this user's own in the temporary folder ("pcbsuite-<uid>", made 0700), else, when another
+// user holds that name, the same name in the user's cache folder.
 std::filesystem::path runtimeDirectory();
 
 } // namespace platform

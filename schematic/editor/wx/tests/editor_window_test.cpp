@@ -16,8 +16,10 @@
 #include "capture/segment.h"
 #include "capture/shell/main_frame.h"
 #include "capture/shell/multi_edit_window.h"
+#include "capture/shell/ribbon.h"
 #include "capture/textbox.h"
 #include "capture/wx_draw_window.h"
+#include "platform/ui/ribbon.h"
 
 #include "platform/message_box.h"
 #include "platform/ui/toolkit.h"
@@ -145,12 +147,8 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
     schSelection& sel = editor->act().getState()->selection;
     ASSERT_EQ(sel.items.size(), 1u);
     EXPECT_EQ(sel.items[0]->id, 3u);
-    // The menus are the command table's: one Rotate item, enabled by the editor's selection.
-    int rotateItems = 0;
-    for (size_t m = 0; m < frame->GetMenuBar()->GetMenuCount(); ++m)
-        for (const wxMenuItem* item : frame->GetMenuBar()->GetMenu(m)->GetMenuItems())
-            rotateItems += item->GetId() == toolkitId(editcmd::rotate);
-    EXPECT_EQ(rotateItems, 1);
+    // The ribbon's Rotate is the command table's, enabled by the editor's selection.
+    EXPECT_NE(frame->ribbon().buttonBarOf(ribboncat::home, editcmd::rotate), nullptr);
     wxUpdateUIEvent rotateState(toolkitId(editcmd::rotate));
     child->GetEventHandler()->ProcessEvent(rotateState);
     EXPECT_TRUE(rotateState.GetEnabled());

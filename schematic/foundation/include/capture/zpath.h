@@ -54,6 +54,9 @@ public:
     std::filesystem::path nativePath() const;
     // The native path, or the existing file that matches it ignoring case.
     std::filesystem::path existingNativePath() const;
+    // The path spelt as the file system has it, when a file matches it ignoring case; else the
+    // path unchanged. What is written there then replaces that file instead of standing beside it.
+    zpath onDisk() const;
 
     // Parts of the path.
     std::string drive() const;

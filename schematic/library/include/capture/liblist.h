@@ -58,8 +58,9 @@ public:
     // Removes every node holding the library; the number removed.
     virtual int removeAll(const genericLib* library);
 
-    // Opens a library by name along the library path (the given folder first): shares an
-    // open one, else opens and loads it. 0, 1027, 1026 or a load error (reported when asked).
+    // Opens a library by name along the library path (the given folder first; a name without
+    // an ending takes the one of the list's kind): shares an open one, else opens and loads it. 0, 1027, 1026
+    // or a load error (reported when asked).
     int openLibraryByName(const char* name, libraryRef& out, bool report, const char* directory);
     int insertByName(const char* name, bool prepend, bool report, const char* directory);
     int addLibrary(const char* name, bool prepend) { return insertByName(name, prepend, true, nullptr); }
@@ -99,6 +100,8 @@ public:
     bool cacheStale = false;
 
 protected:
+    // The ending a library of the list's kind takes when a name is given without one.
+    virtual const char* defaultExtension() const { return nullptr; }
     // The global manager a search falls back to (null for lists without one).
     virtual const liblist* globalList() const { return nullptr; }
     // Takes a library this list opened out of its manager again.
@@ -137,6 +140,7 @@ public:
     libraryRef findByPath(const std::string& path) const override;
 
 protected:
+    const char* defaultExtension() const override { return ".slb"; }
     const liblist* globalList() const override;
     void dropOpened(const genericLib* library) override;
 };
@@ -148,6 +152,7 @@ public:
     int appendAllToBoth(liblist& target, bool global) const override;
 
 protected:
+    const char* defaultExtension() const override { return ".plb"; }
     const liblist* globalList() const override;
     void dropOpened(const genericLib* library) override;
 };
@@ -203,5 +208,8 @@ using activeLibrariesHook = std::function<bool(curlibs& out)>;
 void setActiveLibrariesHook(activeLibrariesHook hook);
 std::unique_ptr<curlibs> activeSymbolLibraries();
 int activeLibrariesEqual(const liblist& list);
+// The symbol libraries a designer browses: the active schematic's own (through the hook), then
+// the configured global list, each library once. Asked on the thread that installed the hook.
+std::vector<libraryRef> browsableSymbolLibraries();
 
 } // namespace capture

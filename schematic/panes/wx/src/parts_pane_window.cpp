@@ -12,7 +12,9 @@
 #include "capture/part_editor/wx/sym_frame.h"
 
 #include "capture/liblist.h"
+#include "capture/schematic.h"
 #include "capture/shell/main_frame.h"
+#include "capture/shell/sched_doc.h"
 #include "capture/shell/window_input.h"
 #include "capture/string_table.h"
 #include "capture/wx_draw_window.h"
@@ -88,6 +90,15 @@ CPartsPane::CPartsPane(wxWindow* parent, CMainFrame& frame)
     // The program's window activated again makes its schematic the active view.
     mainActivatedAt_ = nextActivation();
     frame.Bind(wxEVT_ACTIVATE, &CPartsPane::onMainActivate, this);
+    // The libraries the active schematic names are browsed with the configured ones.
+    setActiveLibrariesHook([this](curlibs& out) {
+        CChildFrame* child = activeView() == activeViewKind::schematic ? frame_->activeChild() : nullptr;
+        const schematic* design = child ? child->document().getSchematic() : nullptr;
+        if (!design)
+            return false;
+        design->symbolLibraries.appendAllTo(out);
+        return true;
+    });
     auto* column = new wxBoxSizer(wxVERTICAL);
     const auto toolbar = [&](const auto& tools, bool withPlace) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -188,6 +199,7 @@ CPartsPane::CPartsPane(wxWindow* parent, CMainFrame& frame)
 }
 
 CPartsPane::~CPartsPane() {
+    setActiveLibrariesHook(nullptr);
     frame_->Unbind(wxEVT_ACTIVATE, &CPartsPane::onMainActivate, this);
     // The worker posts to this window until it ends: it ends first.
     alive_ = false;
@@ -212,7 +224,7 @@ bool CPartsPane::runCommand(int command) {
 
 std::string CPartsPane::librariesSignature() {
     std::string s = std::to_string(int(activeView())) + ";";
-    for (const libraryRef& lib : symbolLibraryManager().snapshot())
+    for (const libraryRef& lib : browsableSymbolLibraries())
         s += lib->getPath().fullPath() + ";";
     return s;
 }

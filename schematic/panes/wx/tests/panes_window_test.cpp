@@ -43,11 +43,11 @@
 namespace capture {
 namespace {
 
+// A docked pane of the frame, brought to the front of its group.
 template <class T> T* findPane(wxWindow& frame) {
-    for (wxWindow* w : frame.GetChildren())
-        if (auto* pane = dynamic_cast<T*>(w))
-            return pane;
-    return nullptr;
+    auto* main = dynamic_cast<CMainFrame*>(&frame);
+    return main ? static_cast<T*>(main->showDockedPane([](wxWindow* w) { return dynamic_cast<T*>(w) != nullptr; }))
+                : nullptr;
 }
 
 // Lets the toolkit run until the condition holds (or about three seconds pass).
@@ -69,7 +69,7 @@ struct panesWalk : ::testing::Test {
         wxImage::AddHandler(new wxPNGHandler);
         // Without the libraries configured they lie in a folder of their own, off the library
         // path, so the design opens with its parts missing.
-        const std::filesystem::path libraries = librariesConfigured() ? dir.path() : dir.path() / "Libs";
+        const std::filesystem::path libraries = librariesOffPath() ? dir.path() / "Libs" : dir.path();
         std::filesystem::create_directories(libraries);
         std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp/preamp.sch", dir.path() / "preamp.sch");
         for (const char* f : {"preamp.slb", "preamp.plb"})
@@ -82,19 +82,22 @@ struct panesWalk : ::testing::Test {
         frame->Show();
         std::filesystem::create_directories(dir.path() / "backups");
         const auto ini = dir.path() / "capture.ini";
-        tsn::test::writeFile(ini, "[ZUDUZI]\nBACKUP=" + (dir.path() / "backups").string() + "\nLIBPATH=" +
-                                      dir.path().string() + "\n" +
-                                      (librariesConfigured() ? "[PART LIBS]\nLIB1=preamp [.slb , .plb]\n" : ""));
+        tsn::test::writeFile(ini, "[ZUDUZI]\nBACKUP=" + (dir.path() / "backups").string() +
+                                      "\nLIBPATH=" + dir.path().string() + "\n" + partLibs());
         ASSERT_TRUE(app.InitInstance({"-i", ini.string(), (dir.path() / "preamp.sch").string()}));
         settle(30);
         child = frame->activeChild();
         ASSERT_NE(child, nullptr);
-        parts = findPane<CPartsPane>(*frame);
+        // Tabs of one group: the Parts pane in front, the Navigation pane brought up by the
+        // tests that use it.
         navigation = findPane<CNavigationPane>(*frame);
+        parts = findPane<CPartsPane>(*frame);
         ASSERT_NE(parts, nullptr);
         ASSERT_NE(navigation, nullptr);
     }
-    virtual bool librariesConfigured() const { return true; }
+    // The design's libraries lie in a folder of their own, off the library path.
+    virtual bool librariesOffPath() const { return false; }
+    virtual std::string partLibs() const { return "[PART LIBS]\nLIB1=preamp [.slb , .plb]\n"; }
     void TearDown() override {
         CPartsPane::setLibraryFileChooser(nullptr);
         if (frame) {
@@ -341,8 +344,34 @@ TEST_F(panesWalk, APartDroppedOnThePageIsPlacedWhereItFell) {
 }
 
 struct panesWalkWithoutLibraries : panesWalk {
-    bool librariesConfigured() const override { return false; }
+    bool librariesOffPath() const override { return true; }
+    std::string partLibs() const override { return ""; }
 };
+
+// The design's own library beside it, not configured; the configured one named by a path with
+// backslashes, as settings written on another system have it.
+struct panesWalkWithTheDesignsLibrary : panesWalk {
+    std::string partLibs() const override {
+        const std::filesystem::path shipped = tsn::test::projectDir() / "data/Tessarine/1.1/library";
+        std::filesystem::create_directories(dir.path() / "Shared");
+        for (const char* f : {"sample.slb", "sample.plb"})
+            std::filesystem::copy_file(shipped / f, dir.path() / "Shared" / f);
+        return "[PART LIBS]\nLIB1=Shared\\sample [.slb , .plb]\n";
+    }
+};
+
+// The Parts pane lists the libraries of the active design with the configured ones, and a part
+// of the design's own library is placed from it.
+TEST_F(panesWalkWithTheDesignsLibrary, ThePaneListsTheDesignsLibraryBesideTheConfiguredOne) {
+    ASSERT_TRUE(
+        settleUntil([&] { return parts->libraryList().GetCount() == 3 && !parts->model().searching(); }));
+    std::vector<std::string> rows;
+    for (unsigned i = 0; i < parts->libraryList().GetCount(); ++i)
+        rows.push_back(parts->libraryList().GetString(i).utf8_string());
+    EXPECT_EQ(rows, (std::vector<std::string>{"All Parts", "preamp", "sample"}));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    clientShot(*parts, tsn::test::artefactDir() / "nimbcapture_parts_pane_design_library.png");
+}
 
 // A design whose library is missing shows its parts as missing; the library added in the Parts
 // pane, the open design takes its symbols at once.
@@ -416,6 +445,8 @@ TEST_F(panesWalk, ThePartsPaneWorksOnThePartEditorWhileItIsActive) {
 }
 
 TEST_F(panesWalk, TheTreeOpensAPageAndTheWorldViewScrollsTheWindow) {
+    ASSERT_EQ(findPane<CNavigationPane>(*frame), navigation);
+    settle(10);
     ASSERT_TRUE(settleUntil([&] { return navigation->pageItem(&child->document(), 1).IsOk(); }));
     wxTreeCtrl& tree = navigation->tree();
     EXPECT_EQ(tree.GetItemText(tree.GetRootItem()), "Schematics");
@@ -468,6 +499,68 @@ TEST_F(panesWalk, TheTreeOpensAPageAndTheWorldViewScrollsTheWindow) {
     settle(5);
     clientShot(*navigation, tsn::test::artefactDir() / "nimbcapture_navigation_pane.png");
     EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// A block of the two-level example chosen in the tree is pushed into from its page, as Push
+// does: the instance's window carries the level (its title names the instance), its document
+// hangs from the top's, and its page is then the tree's selection under the block.
+TEST(navigationWalk, TheTreePushesIntoABlockInstance) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxImage::AddHandler(new wxPNGHandler);
+    std::vector<std::string> boxes;
+    const platform::MessageBoxSink sinkWas =
+        platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
+    tsn::test::TempDir dir;
+    for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/twolevel" / f, dir.path() / f);
+    CVschedApp app;
+    auto* frame = new CMainFrame(app);
+    installEditor(*frame);
+    installPanes(*frame);
+    app.setHost(frame);
+    frame->SetSize(0, 0, 1200, 860);
+    frame->Show();
+    const auto ini = dir.path() / "capture.ini";
+    tsn::test::writeFile(ini, "[ZUDUZI]\nBACKUP=" + dir.path().string() + "\n");
+    ASSERT_TRUE(app.InitInstance({"-i", ini.string(), (dir.path() / "top.sch").string()}));
+    settle(30);
+    CChildFrame* top = frame->activeChild();
+    ASSERT_NE(top, nullptr);
+    CNavigationPane* navigation = findPane<CNavigationPane>(*frame);
+    ASSERT_NE(navigation, nullptr);
+    wxTreeCtrl& tree = navigation->tree();
+    // The first block under the top's sheet.
+    wxTreeItemId block;
+    ASSERT_TRUE(settleUntil([&] {
+        const wxTreeItemId sheet = navigation->pageItem(&top->document(), 1);
+        wxTreeItemIdValue cookie;
+        block = sheet.IsOk() ? tree.GetFirstChild(sheet, cookie) : wxTreeItemId();
+        return block.IsOk();
+    }));
+    EXPECT_EQ(tree.GetItemText(block), "X1");
+    wxRect rect;
+    ASSERT_TRUE(tree.GetBoundingRect(block, rect, true));
+    wxUIActionSimulator sim;
+    sim.MouseMove(tree.ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
+    settle(3);
+    sim.MouseClick();
+    ASSERT_TRUE(settleUntil([&] { return frame->activeChild() != top; })) << "no window was pushed";
+    CChildFrame* pushed = frame->activeChild();
+    EXPECT_EQ(pushed->document().rootDocument(), &top->document())
+        << "an instance of the top, not a file of its own";
+    EXPECT_EQ(pushed->GetTitle().utf8_string().rfind("X1. amp.sch  p.1", 0), 0u) << pushed->GetTitle();
+    ASSERT_TRUE(settleUntil([&] {
+        return tree.GetSelection() == navigation->pageItem(&pushed->document(), 1);
+    })) << "the instance's page is selected under its block";
+    clientShot(*navigation, tsn::test::artefactDir() / "nimbcapture_navigation_pushed.png");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settle();
+    platform::setMessageBoxSink(sinkWas);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "capture/properties/wx/properties_pane_window.h"
 
+#include "capture/attribute.h"
 #include "capture/editor/sch_state.h"
 #include "capture/editor/wx/editor_binding.h"
-#include "capture/attribute.h"
 #include "capture/page.h"
-#include "capture/schitem.h"
 #include "capture/properties/property_edits.h"
+#include "capture/schitem.h"
 #include "capture/shell/main_frame.h"
 #include "capture/string_table.h"
 
@@ -82,6 +82,19 @@ wxPGProperty* makeProperty(const propertyRow& row) {
     return p;
 }
 
+// The value cell drawn by its look: a plain value grey italic, a deeper level's annotation bold.
+void showLook(wxPropertyGrid& grid, wxPGProperty& p, valueLook look) {
+    wxPGCell& cell = p.GetOrCreateCell(1);
+    wxFont font = grid.GetFont();
+    if (look == valueLook::plain)
+        font.MakeItalic();
+    else if (look == valueLook::nested)
+        font.MakeBold();
+    cell.SetFont(font);
+    cell.SetFgCol(look == valueLook::plain || look == valueLook::multiple ? greyText
+                                                                          : grid.GetCellTextColour());
+}
+
 } // namespace
 
 CPropertiesPane::CPropertiesPane(wxWindow* parent, CMainFrame& frame)
@@ -150,7 +163,8 @@ void CPropertiesPane::build() {
     labelled("V Justification:", vJust_);
     auto* scaleRow = new wxBoxSizer(wxHORIZONTAL);
     fontScale_ = new wxTextCtrl(box, 1142, "");
-    fontSpin_ = new wxSpinButton(box, 1143, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
+    fontSpin_ =
+        new wxSpinButton(box, 1143, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
     fontSpin_->SetRange(0, 66536);
     fontSpin_->SetValue(100);
     scaleRow->Add(fontScale_, 1, wxEXPAND);
@@ -190,8 +204,8 @@ void CPropertiesPane::build() {
 
     // Where the selected items disagree, the value reads "<multiple values>" in grey.
     for (wxPropertyGrid* grid : {selectedGrid_, allGrid_})
-        grid->SetUnspecifiedValueAppearance(wxPGCell(toWx(resText(propmsg::multipleValues)), wxNullBitmap,
-                                                     greyText, wxNullColour));
+        grid->SetUnspecifiedValueAppearance(
+            wxPGCell(toWx(resText(propmsg::multipleValues)), wxNullBitmap, greyText, wxNullColour));
 
     auto* outer = new wxBoxSizer(wxVERTICAL);
     outer->Add(tabs_, 1, wxEXPAND);
@@ -215,12 +229,15 @@ void CPropertiesPane::build() {
         wxPGProperty* p = e.GetProperty();
         model_.chooseProperty(p ? fromWx(p->GetName()) : std::string());
     });
-    show_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { model_.chooseShowMode(chosenEntry(*show_, showEntries())); });
+    show_->Bind(wxEVT_CHOICE,
+                [this](wxCommandEvent&) { model_.chooseShowMode(chosenEntry(*show_, showEntries())); });
     orientation_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         model_.chooseOrientation(chosenEntry(*orientation_, orientationEntries()));
     });
-    hJust_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { model_.chooseHJust(chosenEntry(*hJust_, hJustEntries())); });
-    vJust_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { model_.chooseVJust(chosenEntry(*vJust_, vJustEntries())); });
+    hJust_->Bind(wxEVT_CHOICE,
+                 [this](wxCommandEvent&) { model_.chooseHJust(chosenEntry(*hJust_, hJustEntries())); });
+    vJust_->Bind(wxEVT_CHOICE,
+                 [this](wxCommandEvent&) { model_.chooseVJust(chosenEntry(*vJust_, vJustEntries())); });
     type_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         const int at = type_->GetSelection();
         const auto& types = model_.panel().types;
@@ -231,10 +248,13 @@ void CPropertiesPane::build() {
         if (!syncing_)
             model_.typeFontScale(fromWx(fontScale_->GetValue()));
     });
-    fontSpin_->Bind(wxEVT_SPIN, [this](wxSpinEvent& e) { fontScale_->SetValue(wxString::Format("%d", e.GetPosition())); });
-    changeable_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { model_.setChangeable(changeable_->GetValue()); });
-    keepOrientation_->Bind(wxEVT_CHECKBOX,
-                           [this](wxCommandEvent&) { model_.setKeepOrientation(keepOrientation_->GetValue()); });
+    fontSpin_->Bind(wxEVT_SPIN, [this](wxSpinEvent& e) {
+        fontScale_->SetValue(wxString::Format("%d", e.GetPosition()));
+    });
+    changeable_->Bind(wxEVT_CHECKBOX,
+                      [this](wxCommandEvent&) { model_.setChangeable(changeable_->GetValue()); });
+    keepOrientation_->Bind(
+        wxEVT_CHECKBOX, [this](wxCommandEvent&) { model_.setKeepOrientation(keepOrientation_->GetValue()); });
 }
 
 void CPropertiesPane::onGridChanged(wxPropertyGridEvent& event, bool all) {
@@ -272,13 +292,15 @@ void CPropertiesPane::fillGrid(wxPropertyGrid& grid, const std::vector<propertyR
     if (rebuild)
         grid.Clear();
     for (const propertyRow& row : rows) {
-        wxPGProperty* p = rebuild ? grid.Append(makeProperty(row)) : grid.GetPropertyByName(toWx(row.record.name));
+        wxPGProperty* p =
+            rebuild ? grid.Append(makeProperty(row)) : grid.GetPropertyByName(toWx(row.record.name));
         if (!p)
             continue;
         if (!rebuild && !row.record.multipleValues && p->GetValueAsString() != toWx(row.shown))
             p->SetValueFromString(toWx(row.shown));
         if (row.record.multipleValues)
             p->SetValueToUnspecified();
+        showLook(grid, *p, row.look);
         p->Enable(row.enabled);
     }
     grid.Refresh();
@@ -335,7 +357,8 @@ void CPropertiesPane::updateEnabling() {
     previous_->Enable(model_.canStep());
     next_->Enable(model_.canStep());
     const bool panel = model_.panelEnabled();
-    for (wxWindow* w : std::initializer_list<wxWindow*>{show_, orientation_, type_, hJust_, vJust_, fontScale_, fontSpin_})
+    for (wxWindow* w :
+         std::initializer_list<wxWindow*>{show_, orientation_, type_, hJust_, vJust_, fontScale_, fontSpin_})
         w->Enable(panel);
     changeable_->Enable(model_.flagsEnabled());
     keepOrientation_->Enable(model_.flagsEnabled());
@@ -353,7 +376,8 @@ std::string CPropertiesPane::selectionSignature(std::string* pageState) const {
     for (schitem* item : state->selection.items)
         s += ";" + std::to_string(item->id);
     for (const auto& entry : state->selection.entries)
-        s += "," + std::to_string(entry->itemId) + ":" + (entry->attr && entry->attr->name() ? entry->attr->name() : "");
+        s += "," + std::to_string(entry->itemId) + ":" +
+             (entry->attr && entry->attr->name() ? entry->attr->name() : "");
     if (pageState)
         if (page* pg = state->currentPage())
             *pageState = std::to_string(pg->undoLevel) + ":" + std::to_string(pg->stateFlags) + ":" +
@@ -373,13 +397,8 @@ void CPropertiesPane::followActive() {
 void CPropertiesPane::showFor(CChildFrame& child) {
     (void)child;
     followActive();
-    if (wxAuiManager* docking = wxAuiManager::GetManager(this)) {
-        wxAuiPaneInfo& info = docking->GetPane(this);
-        if (info.IsOk() && !info.IsShown()) {
-            info.Show();
-            docking->Update();
-        }
-    }
+    // The frame brings its tab up (the pane may have been closed).
+    frame_->showPropertiesPane();
     tabs_->SetSelection(0);
 }
 

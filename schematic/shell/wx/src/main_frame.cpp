@@ -1,41 +1,49 @@
 #include "capture/shell/main_frame.h"
 
-#include <wx/aui/framemanager.h>
+#include "capture/app_options/backstage.h"
 #include "capture/shell/document_area.h"
+#include "capture/shell/pane_layout.h"
 #include "capture/shell/part_samples.h"
+#include "capture/shell/ribbon.h"
+#include "platform/ui/backstage.h"
+#include "platform/ui/docking.h"
+#include "platform/ui/ribbon.h"
+#include <wx/aui/auibook.h>
+#include <wx/simplebook.h>
 
+#include "capture/app_options/help_manager.h"
 #include "capture/backannotate/back_annotation.h"
 #include "capture/cfg_items.h"
 #include "capture/cfg_keys.h"
 #include "capture/companion/configure_tools.h"
 #include "capture/companion/ipc_sched.h"
 #include "capture/error_reporter.h"
-#include "capture/schitem.h"
-#include "capture/schematic.h"
 #include "capture/mrp_list.h"
+#include "capture/page.h"
 #include "capture/panes/part_choosers.h"
+#include "capture/schematic.h"
+#include "capture/schitem.h"
+#include "capture/sheet_dialogs/window_options.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/frame_switches.h"
+#include "capture/shell/msg_view_pane.h"
 #include "capture/shell/part_drop.h"
 #include "capture/shell/recent_parts.h"
-#include "capture/shell/msg_view_pane.h"
+#include "capture/shell/simulation_commands.h"
 #include "capture/shell/simulation_flow.h"
-#include "capture/sim_dialogs/bias_commands.h"
-#include "capture/sim_dialogs/model_command.h"
-#include "capture/sim_dialogs/simulation_tools.h"
-#include "capture/page.h"
-#include "capture/sim_dialogs/marker_color.h"
-#include "capture/sim_dialogs/stimulus_command.h"
-#include "capture/sim_dialogs/setup_commands.h"
-#include "capture/sim_dialogs/viewer_dialogs.h"
 #include "capture/shell/tool_table.h"
 #include "capture/shell/window_title.h"
 #include "capture/shell/wx_status_bar.h"
-#include "capture/app_options/help_manager.h"
-#include "capture/si_dialogs/kestrin_dialog.h"
 #include "capture/si_dialogs/digital_setup.h"
 #include "capture/si_dialogs/fpga_sub_design.h"
-#include "capture/sheet_dialogs/window_options.h"
+#include "capture/si_dialogs/kestrin_dialog.h"
+#include "capture/sim_dialogs/bias_commands.h"
+#include "capture/sim_dialogs/marker_color.h"
+#include "capture/sim_dialogs/model_command.h"
+#include "capture/sim_dialogs/setup_commands.h"
+#include "capture/sim_dialogs/simulation_tools.h"
+#include "capture/sim_dialogs/stimulus_command.h"
+#include "capture/sim_dialogs/viewer_dialogs.h"
 #include "capture/wizards/zoom_dialog.h"
 #include "capture/wx_draw_window.h"
 
@@ -43,10 +51,12 @@
 #include "platform/registry.h"
 
 #include <wx/app.h>
+#include <wx/combobox.h>
 #include <wx/dnd.h>
-#include <wx/sizer.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
@@ -60,88 +70,10 @@ namespace capture {
 
 namespace {
 
-struct menuEntry {
-    int id;
-    const char* text;
-};
-
-const menuEntry fileMenu[] = {{framecmd::fileNew, "&New\tCtrl+N"},     {framecmd::fileOpen, "&Open...\tCtrl+Shift+O"},
-                              {framecmd::fileClose, "&Close"},          {framecmd::fileSave, "&Save\tCtrl+S"},
-                              {framecmd::fileSaveAs, "Save &As..."},    {0, nullptr},
-                              {framecmd::windowNew, "New &Window"},     {0, nullptr},
-                              {framecmd::appExit, "E&xit"}};
-const menuEntry windowMenu[] = {{framecmd::windowNew, "&New Window"},
-                                {0, nullptr},
-                                {windowcmd::cascade, "&Cascade"},
-                                {windowcmd::tileHorizontally, "Tile &Horizontally"},
-                                {windowcmd::tileVertically, "Tile &Vertically"},
-                                {windowcmd::arrangeAll, "&Arrange All..."}};
-const menuEntry optionsMenu[] = {{switchcmd::autoRepeat, "Auto &Repeat\tCtrl+Space"},
-                                 {switchcmd::autoRefDes, "Auto Reference &Designators\tCtrl+D"},
-                                 {switchcmd::autoWireLabels, "Auto Wire &Labels\tShift+D"}};
-
-struct viewMenuTitle {
-    viewMenu menu;
-    const char* title;
-};
-const viewMenuTitle viewMenuTitles[] = {{viewMenu::edit, "&Edit"},         {viewMenu::draw, "&Draw"},
-                                        {viewMenu::navigate, "&Navigate"}, {viewMenu::zoom, "&Zoom"},
-                                        {viewMenu::view, "&View"},         {viewMenu::options, "&Options"},
-                                        {viewMenu::analysis, "&Analysis"}, {viewMenu::tools, "&Tools"},
-                                        {viewMenu::markers, "&Markers"}};
-
-// Commands of the view's table that the frame runs: the file and window commands and the
-// status bar's.
+// Commands of the view's table that the frame runs.
 bool isFrameCommand(int id) {
-    switch (id) {
-    case framecmd::fileNew:
-    case framecmd::fileOpen:
-    case framecmd::fileClose:
-    case framecmd::editLabelTemplate:
-    case switchcmd::autoRepeat:
-    case switchcmd::autoRefDes:
-    case switchcmd::autoWireLabels:
-    case framecmd::fileSave:
-    case framecmd::fileSaveAs:
-    case framecmd::windowNew:
-    case framecmd::backAnnotate:
-    case framecmd::translators:
-    case framecmd::configureLayoutEditor:
-    case framecmd::createNetlist:
-    case framecmd::simulate:
-    case framecmd::analysisSetup:
-    case framecmd::libraryAndIncludeFiles:
-    case framecmd::viewerSetup:
-    case framecmd::examineNetlist:
-    case framecmd::examineOutput:
-    case framecmd::biasDisplayOptions:
-    case 33136:
-    case 33138:
-    case 33139:
-    case 33140:
-    case 33205:
-    case framecmd::partSamples:
-    case framecmd::runKestrin:
-    case framecmd::digitalSetup:
-    case framecmd::findXilinxNet:
-    case framecmd::runViewer:
-    case framecmd::createSubcircuit:
-    case framecmd::biasEnable:
-    case framecmd::editModel:
-    case framecmd::assignStimulus:
-    case framecmd::runZelvo:
-    case framecmd::runTravene:
-    case framecmd::useOptimizedParams:
-    case framecmd::electricalRuleCheck:
-    case framecmd::createLvsNetlist:
-    case framecmd::editStimuli:
-    case framecmd::markerColor:
-    case framecmd::biasSelectedVoltages:
-    case framecmd::biasSelectedCurrents:
-        return true;
-    default:
-        return false;
-    }
+    const viewCommand* command = findViewCommand(id);
+    return command && command->runner == commandRunner::frame;
 }
 
 // Rules whose items carry a check mark.
@@ -167,46 +99,9 @@ bool isCheckRule(updateRule rule) {
     }
 }
 
-// The menu text without the key hint: the key table of the schematic windows decides which
-// key runs what, and its keys differ from some hints.
-wxString menuLabel(const viewCommand& command) {
-    std::string label = command.menuText ? command.menuText : command.text;
-    label = label.substr(0, label.find('\t'));
-    return wxString::FromUTF8(label);
-}
-
 } // namespace
 
 namespace {
-
-template <size_t N> wxMenu* makeMenu(const menuEntry (&entries)[N]) {
-    auto* menu = new wxMenu;
-    for (const menuEntry& e : entries) {
-        if (e.id == 0)
-            menu->AppendSeparator();
-        else
-            menu->Append(toolkitId(e.id), wxString::FromUTF8(e.text));
-    }
-    return menu;
-}
-
-bool inFileMenu(int id) {
-    return std::any_of(std::begin(fileMenu), std::end(fileMenu),
-                       [id](const menuEntry& e) { return e.id == id; });
-}
-
-// The view's commands of one menu, in the table's order (those the File menu lists already
-// left out).
-void appendViewCommands(wxMenu* menu, viewMenu which) {
-    for (const viewCommand& c : viewCommandTable()) {
-        if (c.menu != which || inFileMenu(c.id))
-            continue;
-        if (isCheckRule(c.rule))
-            menu->AppendCheckItem(toolkitId(c.id), menuLabel(c));
-        else
-            menu->Append(toolkitId(c.id), menuLabel(c));
-    }
-}
 
 int keyModifiers(const wxKeyboardState& state) {
     return (state.ShiftDown() ? keymod::shift : 0) | (state.ControlDown() ? keymod::ctrl : 0) |
@@ -320,9 +215,9 @@ CChildFrame::CChildFrame(CMainFrame* parent, CVschedDoc& document)
     // Scroll codes as the platform numbers them: line up 0, line down 1, page up 2, page
     // down 3, thumb position 4, thumb track 5, top 6, bottom 7.
     const std::pair<wxEventTypeTag<wxScrollWinEvent>, int> scrolls[] = {
-        {wxEVT_SCROLLWIN_LINEUP, 0},       {wxEVT_SCROLLWIN_LINEDOWN, 1}, {wxEVT_SCROLLWIN_PAGEUP, 2},
-        {wxEVT_SCROLLWIN_PAGEDOWN, 3},     {wxEVT_SCROLLWIN_THUMBRELEASE, 4}, {wxEVT_SCROLLWIN_THUMBTRACK, 5},
-        {wxEVT_SCROLLWIN_TOP, 6},          {wxEVT_SCROLLWIN_BOTTOM, 7}};
+        {wxEVT_SCROLLWIN_LINEUP, 0},   {wxEVT_SCROLLWIN_LINEDOWN, 1},     {wxEVT_SCROLLWIN_PAGEUP, 2},
+        {wxEVT_SCROLLWIN_PAGEDOWN, 3}, {wxEVT_SCROLLWIN_THUMBRELEASE, 4}, {wxEVT_SCROLLWIN_THUMBTRACK, 5},
+        {wxEVT_SCROLLWIN_TOP, 6},      {wxEVT_SCROLLWIN_BOTTOM, 7}};
     for (const auto& [type, code] : scrolls)
         window_->Bind(type, [this, scrollCode = code](wxScrollWinEvent& event) {
             windowScroll scroll;
@@ -346,23 +241,19 @@ CChildFrame::CChildFrame(CMainFrame* parent, CVschedDoc& document)
         frozen_.reset();
         window_->invalidate(nullptr, true);
     });
-    for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
-                                   wxEVT_RIGHT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_MOTION,
-                                   wxEVT_MOUSEWHEEL})
+    for (const wxEventTypeTag<wxMouseEvent>& type :
+         {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
+          wxEVT_RIGHT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_MOTION, wxEVT_MOUSEWHEEL})
         window_->Bind(type, &CChildFrame::onMouse, this);
     Bind(wxEVT_CLOSE_WINDOW, &CChildFrame::onClose, this);
     window_->SetDropTarget(new partDropTarget(*this));
     parent->documents().AddPage(this, title_, true);
 }
 
-void CChildFrame::placeRecentPart() {
-    mgrMRUPart chooser(recentParts().names(), [this](const std::string& name) {
-        if (!input_ || !input_->placePart(name))
-            errorReporter::showError(choosermsg::partNotFound);
-    });
-    // Browse... asks for any part of the libraries, as Get New Part does.
-    if (chooser.runAndPlace() == choosermsg::browseResult)
-        runCommand(choosermsg::browseResult);
+void CChildFrame::placePartNamed(const std::string& name) {
+    if (!input_ || !input_->placePart(name))
+        errorReporter::showError(choosermsg::partNotFound);
+    drawWindow().SetFocus();
     updateTitle();
 }
 
@@ -424,11 +315,6 @@ bool CChildFrame::runCommand(int command) {
     if (input_ && viewCommandState(command, view_.get(), facts, true, true).enabled &&
         input_->runCommand(command)) {
         commandDone(command);
-        return true;
-    }
-    if (command == framecmd::recentParts) {
-        if (viewCommandState(command, view_.get(), facts, true, true).enabled)
-            placeRecentPart();
         return true;
     }
     if (isFrameCommand(command))
@@ -605,8 +491,30 @@ CMainFrame::CMainFrame(CVschedApp& app)
     : wxFrame(nullptr, wxID_ANY, "Tessarine NimbCapture", wxDefaultPosition, wxSize(1024, 768)), app_(&app),
       companionWindows_(std::make_unique<wxCompanionWindows>(*this)),
       requests_(std::make_unique<schedCompanion>(app, companionWindows_.get())) {
-    SetMenuBar(buildMenus());
-    documents_ = new documentArea(this);
+    // The ribbon on top; under it the work area (the documents and the panes) or, while the File
+    // tab is open, the backstage view in its place.
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    buildRibbon();
+    column->Add(ribbon_, 0, wxEXPAND);
+    book_ = new wxSimplebook(this, wxID_ANY);
+    work_ = new wxPanel(book_, wxID_ANY);
+    documents_ = new documentArea(work_);
+    std::vector<platform::ui::DockGroupSpec> groups;
+    for (const paneGroupSpec& g : paneGroups()) {
+        platform::ui::DockGroupSpec spec;
+        spec.name = g.name;
+        spec.edge = g.bottom ? platform::ui::DockEdge::Bottom : platform::ui::DockEdge::Left;
+        spec.size = g.size;
+        // A pane shows once the program has docked its window (dockPane).
+        for (const paneSpec& p : g.panes)
+            spec.panes.push_back({p.id, p.caption, false});
+        groups.push_back(spec);
+    }
+    panes_ = std::make_unique<platform::ui::DockingLayout>(work_, documents_, groups);
+    book_->AddPage(work_, "Design");
+    buildBackstage();
+    column->Add(book_, 1, wxEXPAND);
+    SetSizer(column);
     // The status bar and the panes follow the window in front; a tab's close button closes
     // its window as the window's own close does (the save question with the last one).
     documents_->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [this](wxAuiNotebookEvent& event) {
@@ -615,7 +523,8 @@ CMainFrame::CMainFrame(CVschedApp& app)
     });
     documents_->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, [this](wxAuiNotebookEvent& event) {
         event.Veto();
-        if (auto* child = dynamic_cast<CChildFrame*>(documents_->GetPage(static_cast<size_t>(event.GetSelection()))))
+        if (auto* child =
+                dynamic_cast<CChildFrame*>(documents_->GetPage(static_cast<size_t>(event.GetSelection()))))
             child->Close();
     });
     // OKtoAddTraces' first choice: every window of the schematic sends its selected markers.
@@ -635,15 +544,38 @@ CMainFrame::CMainFrame(CVschedApp& app)
     SetStatusBar(statusBar_);
     statusBar_->model().showGrid();
     statusBar_->model().showZoomLevel();
+    // The Messages pane is the frame's own; the program docks the others by name.
     messages_ = new CMsgViewPane(this);
+    dockPane(messages_, "messages", "Messages", wxBOTTOM, 0);
     messages_->model().setCommandRunner([this](const std::string& command) { runMessageCommand(command); });
+    // Closed until asked for: an error that arrives brings the pane up, where it was.
+    messages_->onMessages = [this] {
+        if (!panes_->shown(paneid::messages))
+            panes_->show(paneid::messages, true, true);
+    };
     messages_->model().setDesignActivator([this](const std::string& design) {
         if (CVschedDoc* doc = app_->findDocument(design))
             activateWindow(*doc);
     });
-    Bind(wxEVT_SIZE, [this](wxSizeEvent&) { layoutPanes(); });
     Bind(wxEVT_MENU, &CMainFrame::onCommand, this);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateViewCommand, this);
+    // Outside the drawing windows (a pane, the ribbon) the frame's keys still run its commands
+    // (F6, the panes, New, Open, ...), but not while a text is typed into an edit box.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        event.Skip();
+        wxWindow* focus = wxWindow::FindFocus();
+        for (wxWindow* w = focus; w; w = w->GetParent())
+            if (dynamic_cast<wxDrawWindow*>(w) || w == static_cast<wxWindow*>(backstage_))
+                return;
+        if (dynamic_cast<wxTextCtrl*>(focus) || dynamic_cast<wxComboBox*>(focus))
+            return;
+        const int key = viewKeyOf(event.GetKeyCode());
+        const int command = key ? viewCommandOfKey(keyModifiers(event), key) : 0;
+        if (command && isFrameCommand(command)) {
+            event.Skip(false);
+            CallAfter([this, command] { runKeyCommand(command); });
+        }
+    });
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
     // The switches act on the active schematic's editing and show their values.
     for (int command : switchcmd::all)
@@ -655,143 +587,129 @@ CMainFrame::CMainFrame(CVschedApp& app)
             },
             toolkitId(command));
     // The arrangements need a window to arrange.
-    for (int command : {windowcmd::cascade, windowcmd::tileHorizontally, windowcmd::tileVertically, windowcmd::arrangeAll})
-        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(documents_->GetPageCount() > 0); },
-             toolkitId(command));
+    for (int command :
+         {windowcmd::cascade, windowcmd::tileHorizontally, windowcmd::tileVertically, windowcmd::arrangeAll})
+        Bind(
+            wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(documents_->GetPageCount() > 0); },
+            toolkitId(command));
+    // The part editor windows come and go beside the frame: the category follows them.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        followPartEditors();
+        event.Skip();
+    });
     autosaveTimer_.SetOwner(this, wxWindow::NewControlId());
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { app_->autosaveTick(); }, autosaveTimer_.GetId());
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { app_->autosaveTick(); }, autosaveTimer_.GetId());
     autosaveTimer_.Start(60 * 1000);
 }
 
-CMainFrame::~CMainFrame() {
-    if (docking_)
-        docking_->UnInit();
-}
+CMainFrame::~CMainFrame() = default;
 
-void CMainFrame::dockPane(wxWindow* pane, const std::string& name, const std::string& caption, int edge, int size) {
-    if (!docking_) {
-        docking_ = std::make_unique<wxAuiManager>(this);
-        docking_->AddPane(documents_, wxAuiPaneInfo().Name("documents").CenterPane().PaneBorder(false));
-        docking_->AddPane(messages_, wxAuiPaneInfo()
-                                         .Name("messages")
-                                         .Caption("Messages")
-                                         .Bottom()
-                                         .BestSize(-1, 150)
-                                         .MinSize(-1, 60)
-                                         .CloseButton(false));
+bool CMainFrame::dockPane(wxWindow* pane, const std::string& name, const std::string&, int, int) {
+    const paneSpec* spec = paneNamed(name);
+    wxPanel* place = spec ? panes_->pane(spec->id) : nullptr;
+    if (!place) {
+        std::fprintf(stderr, "NimbCapture: no place for a pane named \"%s\"\n", name.c_str());
+        pane->Hide();
+        return false;
     }
-    wxAuiPaneInfo info = wxAuiPaneInfo().Name(wxString::FromUTF8(name)).Caption(wxString::FromUTF8(caption)).CloseButton(false);
-    const int dock = edge == wxRIGHT ? wxAUI_DOCK_RIGHT : edge == wxTOP ? wxAUI_DOCK_TOP : edge == wxBOTTOM ? wxAUI_DOCK_BOTTOM : wxAUI_DOCK_LEFT;
-    info.Direction(dock);
-    if (dock == wxAUI_DOCK_LEFT || dock == wxAUI_DOCK_RIGHT)
-        info.BestSize(size, -1).MinSize(std::min(size, 160), -1);
-    else
-        info.BestSize(-1, size).MinSize(-1, std::min(size, 80));
-    docking_->AddPane(pane, info);
-    restoreDockLayout();
-    docking_->Update();
+    // The pane takes its group's tab in place of the tab's placeholder.
+    if (wxWindow* placeholder = place->FindWindow("placeholder"))
+        placeholder->Destroy();
+    pane->Reparent(place);
+    place->GetSizer()->Add(pane, 1, wxEXPAND);
+    pane->Show();
+    place->Layout();
+    panes_->fitted(spec->id);
+    panes_->setDefaultShown(spec->id, spec->shownByDefault);
+    return true;
 }
 
-namespace {
-constexpr const char* kDockSection = "Dock Layout";
-constexpr const char* kDockValue = "Perspective";
-} // namespace
-
-void CMainFrame::restoreDockLayout() {
-    if (!docking_ || !placementProfile_)
-        return;
-    const std::optional<std::string> saved = placementProfile_->readString(kDockSection, kDockValue);
-    if (!saved || saved->empty())
-        return;
-    // A layout saved with other panes (another version of the program) is not applied: it
-    // could hide a pane that it does not know.
-    const wxAuiPaneInfoArray& panes = docking_->GetAllPanes();
-    for (size_t i = 0; i < panes.GetCount(); ++i)
-        if (saved->find("name=" + panes[i].name.utf8_string() + ";") == std::string::npos)
-            return;
-    docking_->LoadPerspective(wxString::FromUTF8(*saved), false);
-    // Every pane stays shown: they have no close buttons, so a hidden one could not come back.
-    wxAuiPaneInfoArray& shown = docking_->GetAllPanes();
-    for (size_t i = 0; i < shown.GetCount(); ++i)
-        shown[i].Show();
+bool CMainFrame::paneShown(int paneId) const {
+    return panes_->shown(paneId);
 }
 
-void CMainFrame::layoutPanes() {
-    if (docking_) {
-        docking_->Update();
+wxWindow* CMainFrame::showDockedPane(const std::function<bool(wxWindow*)>& isIt) {
+    for (int id : paneOrder())
+        if (wxPanel* place = panes_->pane(id))
+            for (wxWindow* w : place->GetChildren())
+                if (isIt(w)) {
+                    panes_->show(id, true, true);
+                    return w;
+                }
+    return nullptr;
+}
+
+void CMainFrame::showPropertiesPane() {
+    panes_->show(paneid::properties, true, true);
+}
+
+void CMainFrame::showPartsPane() {
+    panes_->show(paneid::parts, true, true);
+}
+
+void CMainFrame::resetPanes() {
+    panes_->reset();
+}
+
+void CMainFrame::showPaneOf(int command) {
+    if (const paneSpec* spec = paneOfCommand(command)) {
+        panes_->show(spec->id, true, true);
+        if (wxPanel* pane = panes_->pane(spec->id))
+            pane->SetFocus();
+    }
+}
+
+void CMainFrame::focusNextPane(bool forward) {
+    // Where the focus is now: a pane, else the document area.
+    int current = 0;
+    for (wxWindow* w = wxWindow::FindFocus(); w && !current; w = w->GetParent())
+        for (int id : paneOrder())
+            if (panes_->pane(id) == w)
+                current = id;
+    std::vector<int> shown;
+    for (int id : paneOrder())
+        if (panes_->shown(id))
+            shown.push_back(id);
+    const int next = nextPane(current, forward, shown);
+    if (next == 0) {
+        if (CChildFrame* child = activeChild())
+            child->drawWindow().SetFocus();
+        else
+            documents_->SetFocus();
         return;
     }
-    // The documents' windows above, the Messages pane below them.
-    const wxSize client = GetClientSize();
-    const int paneHeight = std::min(150, client.y / 3);
-    documents_->SetSize(0, 0, client.x, client.y - paneHeight);
-    messages_->SetSize(0, client.y - paneHeight, client.x, paneHeight);
+    panes_->show(next, true, true);
+    wxPanel* pane = panes_->pane(next);
+    // The pane's first control that takes the focus, else the pane itself.
+    wxWindow* target = pane;
+    for (wxWindow* child : pane->GetChildren())
+        if (child->IsShown() && child->AcceptsFocus()) {
+            target = child;
+            break;
+        }
+    target->SetFocus();
 }
 
 bool CMainFrame::runMessageCommand(const std::string& command) {
     return companion::dispatchCommand(command, requests_.get()).code == 0;
 }
 
-wxMenuBar* CMainFrame::buildMenus() {
-    auto* bar = new wxMenuBar;
-    wxMenu* file = makeMenu(fileMenu);
-    fileMenu_ = file;
-    wxMenuItem* exit = file->Remove(file->FindItem(toolkitId(framecmd::appExit)));
-    appendViewCommands(file, viewMenu::file);
-    file->AppendSeparator();
-    file->Append(exit);
-    bar->Append(file, "&File");
-    for (const viewMenuTitle& m : viewMenuTitles) {
-        auto* menu = new wxMenu;
-        if (m.menu == viewMenu::options) {
-            for (const menuEntry& e : optionsMenu)
-                menu->AppendCheckItem(toolkitId(e.id), wxString::FromUTF8(e.text));
-            menu->AppendSeparator();
-        }
-        appendViewCommands(menu, m.menu);
-        if (m.menu == viewMenu::options) {
-            auto* sizes = new wxMenu;
-            appendViewCommands(sizes, viewMenu::pageSize);
-            menu->AppendSubMenu(sizes, "Page Si&ze");
-        } else if (m.menu == viewMenu::analysis) {
-            auto* bias = new wxMenu;
-            appendViewCommands(bias, viewMenu::bias);
-            menu->AppendSubMenu(bias, "&Bias Point");
-        }
-        bar->Append(menu, m.title);
-    }
-    bar->Append(makeMenu(windowMenu), "&Window");
-    auto* help = new wxMenu;
-    help->Append(toolkitId(57670), "NimbCapture &Help");
-    help->Append(toolkitId(framecmd::helpPage), "&Support and Version...");
-    bar->Append(help, "&Help");
-    return bar;
-}
-
-void CMainFrame::refreshRecentFilesMenu() {
-    if (!fileMenu_)
-        return;
-    for (int i = 0; i < 4; ++i)
-        if (wxMenuItem* item = fileMenu_->FindItem(toolkitId(framecmd::recentFirst + i)))
-            fileMenu_->Destroy(item);
-    // Before the separator that stands above Exit.
-    size_t at = fileMenu_->GetMenuItemCount();
-    if (wxMenuItem* exit = fileMenu_->FindItem(toolkitId(framecmd::appExit))) {
-        const wxMenuItemList& items = fileMenu_->GetMenuItems();
-        for (size_t i = 0; i < items.size(); ++i)
-            if (items[i] == exit)
-                at = i > 0 ? i - 1 : i;
-    }
-    const std::vector<std::string> texts = recent_.menuTexts();
-    for (size_t i = 0; i < texts.size(); ++i)
-        fileMenu_->Insert(at + i, toolkitId(framecmd::recentFirst + static_cast<int>(i)), wxString::FromUTF8(texts[i]));
-}
-
 void CMainFrame::noteRecentFile(const std::string& path) {
     recent_.add(path);
     if (placementProfile_)
         (void)recent_.save(*placementProfile_);
-    refreshRecentFilesMenu();
+    refreshRecentPage();
+}
+
+void CMainFrame::openRecentFile(const std::string& path) {
+    if (!app_->OpenDocumentFile(path)) {
+        // A file that is gone leaves the list; its message was given.
+        recent_.remove(path);
+        if (placementProfile_)
+            (void)recent_.save(*placementProfile_);
+        refreshRecentPage();
+    }
 }
 
 std::vector<int> CMainFrame::windowPages(CVschedDoc& document) {
@@ -823,13 +741,41 @@ void CMainFrame::runSimulationFlow(CChildFrame& child, bool simulate) {
     const translatorDef* def = table ? table->find("ZUDUZI") : nullptr;
     if (!def)
         return;
-    // The companion requests' simulator line: a PLD check it starts is answered there.
-    simulatorLine& line = requests_->simulation();
+    struct frameHost : simulationCommandHost {
+        CMainFrame* frame;
+        CChildFrame* child;
+        int saveAs(CVschedDoc& doc) override {
+            frame->ProcessCommand(toolkitId(framecmd::fileSaveAs));
+            return doc.pathName().empty() ? 2669 : 0;
+        }
+        void analysisSetup(CVschedDoc& doc) override {
+            (void)analysisSetupCommand(*doc.getSchematic());
+            frame->updateFrameCounts(doc);
+        }
+        int editStimuli(CVschedDoc&) override {
+            frame->runSimulationTool(*child, framecmd::editStimuli);
+            return 0;
+        }
+        void releaseStimulusFile(const std::string& file) override {
+            if (ipcSched::instance().stimulusEditorHasFile(file))
+                (void)ipcSched::instance().saveAndCloseInStimulusEditor(file);
+        }
+        std::vector<CVschedDoc*> hierarchyOf(CVschedDoc& root) override {
+            return hierarchyDocuments(frame->app(), root);
+        }
+        void prompt(const std::string& text) override { frame->showProgress(text, false); }
+        void showError(int code) override { errorReporter::showError(code, 0, nullptr); }
+    } host;
+    host.frame = this;
+    host.child = &child;
     wxBusyCursor busy;
-    const int status = simulate ? line.runSimulation(child.document(), *def) : line.createNetlistAndModels(child.document(), *def);
-    if (status != 0 && status != 2453 && status != 2431)
-        errorReporter::showError(status, 0, nullptr);
+    // The companion requests' simulator line: a PLD check it starts is answered there.
+    if (simulate)
+        (void)simulateCommand(host, requests_->simulation(), child.document(), *def);
+    else
+        (void)createNetlistCommand(host, requests_->simulation(), child.document(), *def);
     updateFrameCounts(child.document());
+    child.updateTitle();
 }
 
 void CMainFrame::runSignalIntegrityDialog(CChildFrame& child) {
@@ -849,9 +795,10 @@ void CMainFrame::runSignalIntegrityDialog(CChildFrame& child) {
         }
         std::string chooseFile(const std::string& title, const std::string& filter,
                                const std::string& current) override {
-            wxFileDialog chooser(frame, wxString::FromUTF8(title), wxEmptyString, wxString::FromUTF8(current),
-                                 wxString::FromUTF8(filter.substr(0, filter.size() - (filter.ends_with("|") ? 1 : 0))),
-                                 wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+            wxFileDialog chooser(
+                frame, wxString::FromUTF8(title), wxEmptyString, wxString::FromUTF8(current),
+                wxString::FromUTF8(filter.substr(0, filter.size() - (filter.ends_with("|") ? 1 : 0))),
+                wxFD_OPEN | wxFD_FILE_MUST_EXIST);
             return chooser.ShowModal() == wxID_OK ? chooser.GetPath().utf8_string() : std::string();
         }
         void setPrompt(const std::string& text) override { frame->showProgress(text, false); }
@@ -872,8 +819,12 @@ stimulusEditorLink stimulusEditor(simulatorLine& line) {
     stimulusEditorLink editor;
     editor.start = [&line, program] { return line.startCompanion(program, toolmsg::nuvikBit); };
     editor.holdsFile = [&link](const std::string& file) { return link.stimulusEditorHasFile(file); };
-    editor.saveAndClose = [&link](const std::string& file) { return link.saveAndCloseInStimulusEditor(file); };
-    editor.openFile = [&link, program](const std::string& file) { return link.openStimulusFile(file, program); };
+    editor.saveAndClose = [&link](const std::string& file) {
+        return link.saveAndCloseInStimulusEditor(file);
+    };
+    editor.openFile = [&link, program](const std::string& file) {
+        return link.openStimulusFile(file, program);
+    };
     editor.editStimulus = [&link, program](const std::string& name, int width, const std::string& kind,
                                            const std::string& file, bool isNew) {
         return link.editStimulus(name, width, kind, file, isNew, program);
@@ -901,8 +852,8 @@ void CMainFrame::editSelectedItems(CChildFrame& child, int command) {
         toolHooks hooks;
         hooks.saveAs = saveAs;
         hooks.prompt = prompt;
-        replaced = assignStimulusCommand(*design, *pg, input->selectedItems(), stimulusEditor(requests_->simulation()),
-                                         hooks)
+        replaced = assignStimulusCommand(*design, *pg, input->selectedItems(),
+                                         stimulusEditor(requests_->simulation()), hooks)
                        .replaced;
     } else {
         modelCommandHooks hooks;
@@ -935,9 +886,15 @@ void CMainFrame::runSimulationTool(CChildFrame& child, int command) {
         ProcessCommand(toolkitId(framecmd::fileSaveAs));
         return !child.document().pathName().empty();
     };
-    hooks.createNetlist = [&](schematic&) { return simulator ? line.createNetlist(child.document(), *simulator) : 1; };
-    hooks.startProgram = [&line](const std::string& program, int bit) { return line.startCompanion(program, bit); };
-    hooks.openFile = [](const std::string& file, int bit) { return ipcSched::instance().openFileInProgram(file, bit); };
+    hooks.createNetlist = [&](schematic&) {
+        return simulator ? line.createNetlist(child.document(), *simulator) : 1;
+    };
+    hooks.startProgram = [&line](const std::string& program, int bit) {
+        return line.startCompanion(program, bit);
+    };
+    hooks.openFile = [](const std::string& file, int bit) {
+        return ipcSched::instance().openFileInProgram(file, bit);
+    };
     hooks.prompt = [this](const std::string& text) { showProgress(text, false); };
     // The netlister's failures; a program that did not start is told by the line.
     hooks.showError = [](int code, const std::string&) {
@@ -953,8 +910,7 @@ void CMainFrame::runSimulationTool(CChildFrame& child, int command) {
         (void)electricalRuleCheckCommand(*design, hooks);
     else if (command == framecmd::editStimuli) {
         (void)editStimuliCommand(*design, stimulusEditor(line), hooks);
-    }
-    else if (simulator)
+    } else if (simulator)
         (void)createLvsNetlistCommand(*design, *simulator, hooks);
     updateFrameCounts(child.document());
 }
@@ -974,13 +930,18 @@ void CMainFrame::onUpdateViewCommand(wxUpdateUIEvent& event) {
         return;
     }
     if (command == framecmd::editModel || command == framecmd::assignStimulus) {
-        event.Enable(child && viewCommandState(command, &child->view(), child->commandFacts(), true, true).enabled);
+        event.Enable(child &&
+                     viewCommandState(command, &child->view(), child->commandFacts(), true, true).enabled);
         return;
     }
     if (isFrameCommand(command)) {
-        event.Enable(child != nullptr);
-        if (child && isCheckRule(entry->rule))
-            event.Check(viewCommandState(command, &child->view(), child->commandFacts(), true, true).checked);
+        // The frame's commands follow their rules in the active window, or with none.
+        const commandState state =
+            child ? viewCommandState(command, &child->view(), child->commandFacts(), true, true)
+                  : viewCommandState(command, nullptr, {}, false, true);
+        event.Enable(state.enabled);
+        if (isCheckRule(entry->rule))
+            event.Check(state.checked);
         return;
     }
     const commandState state =
@@ -1003,7 +964,12 @@ void CMainFrame::showProgress(const std::string& text, bool busy) {
 CChildFrame* CMainFrame::activeChild() {
     if (!documents_)
         return nullptr;
-    auto* child = dynamic_cast<CChildFrame*>(documents_->GetCurrentPage());
+    // While a window's tab is taken out, the selection may still name it: a pane that paints
+    // meanwhile finds no window rather than a page past the end.
+    const int selected = documents_->GetSelection();
+    if (selected < 0 || static_cast<size_t>(selected) >= documents_->GetPageCount())
+        return nullptr;
+    auto* child = dynamic_cast<CChildFrame*>(documents_->GetPage(static_cast<size_t>(selected)));
     return child && !child->closing() ? child : nullptr;
 }
 
@@ -1013,7 +979,8 @@ bool CMainFrame::TryBefore(wxEvent& event) {
         if (CChildFrame* child = activeChild()) {
             // An event that comes up from the child frame has been offered to it already.
             bool fromChild = false;
-            for (auto* w = dynamic_cast<wxWindow*>(event.GetEventObject()); w && !fromChild; w = w->GetParent())
+            for (auto* w = dynamic_cast<wxWindow*>(event.GetEventObject()); w && !fromChild;
+                 w = w->GetParent())
                 fromChild = w == child;
             if (!fromChild && child->ProcessWindowEventLocally(event))
                 return true;
@@ -1022,15 +989,22 @@ bool CMainFrame::TryBefore(wxEvent& event) {
 }
 
 void CMainFrame::runKeyCommand(int command) {
-    // A command of the menus runs as its item does (not while it is disabled); one that only a
-    // key reaches goes to the active window and the frame as a menu command would.
-    if (GetMenuBar() && GetMenuBar()->FindItem(toolkitId(command))) {
-        ProcessCommand(toolkitId(command));
-        return;
-    }
-    wxCommandEvent run(wxEVT_MENU, toolkitId(command));
+    (void)ProcessCommand(toolkitId(command));
+}
+
+bool CMainFrame::commandEnabled(int command) {
+    wxUpdateUIEvent state(toolkitId(command));
+    state.SetEventObject(this);
+    HandleWindowEvent(state);
+    return !state.GetSetEnabled() || state.GetEnabled();
+}
+
+bool CMainFrame::ProcessCommand(int toolkitCommandId) {
+    if (!commandEnabled(commandOf(toolkitCommandId)))
+        return false;
+    wxCommandEvent run(wxEVT_MENU, toolkitCommandId);
     run.SetEventObject(this);
-    HandleWindowEvent(run);
+    return HandleWindowEvent(run);
 }
 
 void CMainFrame::arrangeWindows(windowArrangement arrangement) {
@@ -1041,9 +1015,14 @@ void CMainFrame::arrangeWindows(windowArrangement arrangement) {
 }
 
 void CMainFrame::showCommandMode(int id) {
-    wxMenuBar* bar = GetMenuBar();
-    wxMenuItem* item = bar ? bar->FindItem(toolkitId(id)) : nullptr;
-    statusBar_->model().setModeText(item ? item->GetItemLabelText().utf8_string() : std::string());
+    // The ribbon's text of the command, else its text in the command table.
+    std::string text = ribbonTextOf(id);
+    if (const viewCommand* command = findViewCommand(id); text.empty() && command) {
+        text = command->menuText ? command->menuText : command->text;
+        text = text.substr(0, text.find('\t'));
+        std::erase(text, '&');
+    }
+    statusBar_->model().setModeText(text);
 }
 
 schView* CMainFrame::activeView() {
@@ -1192,30 +1171,80 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
     case framecmd::fileNew:
         app_->onFileNew();
         break;
-    case framecmd::recentFirst:
-    case framecmd::recentFirst + 1:
-    case framecmd::recentFirst + 2:
-    case framecmd::recentFirst + 3: {
-        const size_t index = static_cast<size_t>(command - framecmd::recentFirst);
-        if (index < recent_.files().size()) {
-            const std::string path = recent_.files()[index];
-            if (!app_->OpenDocumentFile(path)) {
-                // A file that is gone leaves the list; its message was given.
-                recent_.remove(path);
-                if (placementProfile_)
-                    (void)recent_.save(*placementProfile_);
-                refreshRecentFilesMenu();
-            }
-        }
-        break;
-    }
-    case framecmd::helpPage: {
-        CBackStagePageHelp page;
-        (void)page.run();
-        break;
-    }
     case 57670: // Help without a window (a window's view opens it itself)
         (void)CHelpManager().openDocument(57670);
+        break;
+    case framecmd::checkForUpdates: {
+        // The Help page's update check, with its message when the updater cannot start.
+        CBackStagePageHelp help;
+        (void)help.onButton(helppage::updates);
+        break;
+    }
+    case framecmd::recentParts:
+        openDropdown(framecmd::recentParts);
+        break;
+    case framecmd::pageSetup:
+        pageSetup();
+        break;
+    case framecmd::nextPane:
+    case framecmd::previousPane:
+        focusNextPane(command == framecmd::nextPane);
+        break;
+    case 33150:
+    case 33092:
+    case 33151:
+    case 33168:
+    case 33169:
+    case messageLogPaneCommand:
+        showPaneOf(command);
+        break;
+    case ribboncmd::resetPanes:
+        resetPanes();
+        break;
+    case ribboncmd::lookBlue:
+    case ribboncmd::lookSilver:
+    case ribboncmd::lookBlack:
+        applyLook(command);
+        break;
+    case framecmd::editLibrary:
+        // A pending placement ends first; the part editor opens on a new library.
+        if (child)
+            child->runCommand(32768);
+        if (partEditors_.openEmpty)
+            partEditors_.openEmpty();
+        break;
+    case framecmd::editInstance:
+    case framecmd::editDefinition:
+        if (child)
+            editInstance(*child, command == framecmd::editInstance);
+        break;
+    case framecmd::viewPackageDefinition:
+        if (child)
+            viewPackageDefinitions(*child);
+        break;
+    case framecmd::pageSize:
+        // The sheet page of the Options dialog holds the page's size.
+        if (child)
+            child->runCommand(33116);
+        break;
+    case framecmd::closePartEditor:
+        if (partEditors_.run)
+            partEditors_.run(framecmd::closePartEditor);
+        break;
+    // The ribbon's drop-down buttons: their menus' items do the work.
+    case framecmd::forwardAnnotation:
+    case 33081:
+    case 33090:
+    case 33110:
+    case 33111:
+    case 33114:
+    case 33149:
+    case ribboncmd::moreEditing:
+    case ribboncmd::moreSheet:
+    case ribboncmd::moreOptions:
+    case ribboncmd::moreLayout:
+    case ribboncmd::moreLibrary:
+    case ribboncmd::moreFpga:
         break;
     case framecmd::fileOpen: {
         wxFileDialog chooser(this, "Open", wxEmptyString, wxEmptyString, "Schematics (*.sch)|*.sch;*.SCH",
@@ -1238,9 +1267,11 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         break;
     case framecmd::fileSaveAs:
         if (child) {
-            wxFileDialog chooser(this, "Save As", wxEmptyString, wxString::FromUTF8(child->document().title()),
+            wxFileDialog chooser(this, "Save As", wxEmptyString,
+                                 wxString::FromUTF8(child->document().title()),
                                  "Schematics (*.sch)|*.sch;*.SCH", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-            if (chooser.ShowModal() == wxID_OK && child->document().save(chooser.GetPath().utf8_string()) == 0)
+            if (chooser.ShowModal() == wxID_OK &&
+                child->document().save(chooser.GetPath().utf8_string()) == 0)
                 child->updateTitle();
         }
         break;
@@ -1422,6 +1453,13 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
     showCommandMode(command);
 }
 
+namespace {
+constexpr const char* kDockSection = "Dock Layout";
+constexpr const char* kDockValue = "Perspective";
+constexpr const char* kWorkspaceSection = "Workspace";
+constexpr const char* kLookValue = "ApplicationLook";
+} // namespace
+
 void CMainFrame::usePlacement(platform::Registry* profile, int requestedShowCommand) {
     placementProfile_ = profile;
     const auto remember = [this] {
@@ -1442,10 +1480,14 @@ void CMainFrame::usePlacement(platform::Registry* profile, int requestedShowComm
     if (!profile)
         return;
     recent_.load(*profile);
-    refreshRecentFilesMenu();
-    restoreDockLayout();
-    if (docking_)
-        docking_->Update();
+    refreshRecentPage();
+    // The panes where the user left them; a layout that does not read back whole gives the
+    // default places.
+    if (const std::optional<std::string> saved = profile->readString(kDockSection, kDockValue);
+        saved && !saved->empty())
+        (void)panes_->restore(*saved);
+    applyLook(
+        static_cast<int>(profile->readInt(kWorkspaceSection, kLookValue).value_or(ribboncmd::lookBlack)));
     const framePlacement placement = restoreFramePlacement(*profile, requestedShowCommand);
     if (placement.rect) {
         const frameRect& r = *placement.rect;
@@ -1464,9 +1506,9 @@ void CMainFrame::onClose(wxCloseEvent& event) {
         return;
     }
     if (placementProfile_) {
-        saveFramePlacement(*placementProfile_, normalRect_, IsMaximized() ? showcmd::maximised : showcmd::normal);
-        if (docking_)
-            (void)placementProfile_->writeString(kDockSection, kDockValue, docking_->SavePerspective().utf8_string());
+        saveFramePlacement(*placementProfile_, normalRect_,
+                           IsMaximized() ? showcmd::maximised : showcmd::normal);
+        (void)placementProfile_->writeString(kDockSection, kDockValue, panes_->save());
     }
     exiting_ = true;
     event.Skip();

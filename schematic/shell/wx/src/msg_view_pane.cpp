@@ -175,6 +175,9 @@ void CMsgViewPane::fillList(int tab) {
 
 void CMsgViewPane::rowsChanged(int tab) {
     fillList(tab);
+    if (onMessages && tab >= 0 && size_t(tab) < model_.tabs().size() &&
+        !model_.tabs()[size_t(tab)]->rows.empty())
+        onMessages();
 }
 
 void CMsgViewPane::activeTabChanged(int tab) {

@@ -6,6 +6,7 @@
 #include "capture/capture_controls/wx/control_windows.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/option_dialogs/install_option_dialogs.h"
+#include "capture/shell/cmd_line.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/main_frame.h"
 #include "capture/sim_dialogs/fpga_setups.h"
@@ -52,7 +53,8 @@ public:
         installFpgaServices();
         installFpgaSetupDialogs([] {
             wxFileDialog chooser(wxTheApp->GetTopWindow(), "Open", wxEmptyString, wxEmptyString,
-                                 "XACT Files (*.xtf)|*.xtf|All Files (*.*)|*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+                                 "XACT Files (*.xtf)|*.xtf|All Files (*.*)|*.*",
+                                 wxFD_OPEN | wxFD_FILE_MUST_EXIST);
             return chooser.ShowModal() == wxID_OK ? chooser.GetPath().utf8_string() : std::string();
         });
         installWizardPictures();
@@ -73,6 +75,9 @@ public:
             return lines;
         });
         frame_ = new CMainFrame(app_);
+        CVschedCmdLineInfo switches;
+        switches.parse(args);
+        frame_->setMaintenanceCommands(switches.maintenance != 0);
         frame_->SetTitle(wxString::FromUTF8(vendorWindowTitle(frame_->GetTitle().utf8_string())));
         frame_->setInputHandlerFactory(inputs_);
         if (panes_)
@@ -134,8 +139,9 @@ private:
                     std::printf("selected: %s\n", s.c_str());
                 // What the current window's editor holds selected now.
                 if (CChildFrame* child = frame_->activeChild())
-                    std::printf("window: %s, page %d, %d item(s) selected\n", child->document().pathName().c_str(),
-                                child->view().currentPageNumber(), child->commandFacts().items);
+                    std::printf("window: %s, page %d, %d item(s) selected\n",
+                                child->document().pathName().c_str(), child->view().currentPageNumber(),
+                                child->commandFacts().items);
                 std::fflush(stdout);
             }
         });

@@ -5,17 +5,22 @@
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/mrp_list.h"
 #include "capture/panes/part_choosers.h"
+#include "capture/panes/wx/parts_pane_window.h"
 #include "capture/schematic.h"
 #include "capture/sheet_dialogs/window_options.h"
 #include "capture/shell/document_area.h"
 #include "capture/shell/main_frame.h"
 #include "capture/shell/msg_view_pane.h"
+#include "capture/shell/pane_layout.h"
 #include "capture/shell/recent_parts.h"
+#include "capture/shell/ribbon.h"
 #include "capture/shell/wx_status_bar.h"
 #include "capture/wx_draw_window.h"
 
 #include "platform/message_box.h"
 #include "platform/registry.h"
+#include "platform/ui/docking.h"
+#include "platform/ui/ribbon.h"
 #include "platform/ui/toolkit.h"
 
 #include "page_reference.h"
@@ -39,9 +44,9 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <gtest/gtest.h>
 #include <wx/aui/framemanager.h>
 #include <wx/panel.h>
-#include <gtest/gtest.h>
 
 namespace capture {
 namespace {
@@ -110,7 +115,8 @@ wxDialog* waitForModalDialog() {
 }
 
 bool isClearInk(colorref a, colorref b) {
-    const int d = std::abs(int(a & 0xff) - int(b & 0xff)) + std::abs(int((a >> 8) & 0xff) - int((b >> 8) & 0xff)) +
+    const int d = std::abs(int(a & 0xff) - int(b & 0xff)) +
+                  std::abs(int((a >> 8) & 0xff) - int((b >> 8) & 0xff)) +
                   std::abs(int((a >> 16) & 0xff) - int((b >> 16) & 0xff));
     return d > 200;
 }
@@ -148,8 +154,8 @@ struct frameTest : ::testing::Test {
         // A toolkit assertion fails the test rather than waiting in a dialog.
         wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
                               const wxString& msg) {
-            ADD_FAILURE() << "toolkit assertion at " << file << ":" << line << " in " << func << ": " << cond << " "
-                          << msg;
+            ADD_FAILURE() << "toolkit assertion at " << file << ":" << line << " in " << func << ": " << cond
+                          << " " << msg;
         });
         cfg::GRIDON.value = 0;
         wxImage::AddHandler(new wxPNGHandler);
@@ -219,11 +225,9 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
     const schematic* design = child->document().getSchematic();
     EXPECT_EQ(app.countViews(design, 1), 2);
     EXPECT_EQ(app.viewOrdinal(design, 1), 2);
-    // The file opened is the File menu's first recent file.
+    // The file opened is the backstage's first recent file.
     ASSERT_EQ(frame->recentFiles().files().size(), 1u);
-    wxMenuItem* recent = frame->GetMenuBar()->FindItem(toolkitId(framecmd::recentFirst));
-    ASSERT_NE(recent, nullptr);
-    EXPECT_EQ(recent->GetItemLabel().utf8_string(), "1 preamp.sch");
+    EXPECT_EQ(std::filesystem::path(frame->recentFiles().files()[0]).filename(), "preamp.sch");
     second->Close();
     settleWindows();
     EXPECT_EQ(app.documents().size(), 1u);
@@ -272,7 +276,8 @@ TEST_F(frameTest, FitShowsThePageAsTheImageBackEndAtAnySize) {
         CChildFrame* child = frame->activeChild();
         ASSERT_NE(child, nullptr);
         const pageComparison compared = compareWithImageBackEnd(*child);
-        EXPECT_EQ(compared.differing, 0) << "width " << width << ", zoom " << child->drawWindow().env().zoom();
+        EXPECT_EQ(compared.differing, 0)
+            << "width " << width << ", zoom " << child->drawWindow().env().zoom();
         frame->ProcessCommand(toolkitId(framecmd::appExit));
         settleWindows();
         app.setHost(nullptr);
@@ -334,9 +339,11 @@ TEST_F(frameTest, InputReachesTheHandlerThenTheKeyTable) {
     input.Char('L', wxMOD_CONTROL | wxMOD_SHIFT);
     settleWindows();
     seen->isEditor = false;
-    EXPECT_NE(std::find(seen->commands.begin(), seen->commands.end(), framecmd::autoNaming), seen->commands.end())
+    EXPECT_NE(std::find(seen->commands.begin(), seen->commands.end(), framecmd::autoNaming),
+              seen->commands.end())
         << ::testing::PrintToString(seen->commands);
-    const wxPoint centre = window.ClientToScreen(wxPoint(window.GetClientSize().x / 2, window.GetClientSize().y / 2));
+    const wxPoint centre =
+        window.ClientToScreen(wxPoint(window.GetClientSize().x / 2, window.GetClientSize().y / 2));
     input.MouseMove(centre);
     input.MouseClick();
     settleWindows();
@@ -376,7 +383,8 @@ TEST_F(frameTest, InputReachesTheHandlerThenTheKeyTable) {
     settleWindows();
     EXPECT_NE(window.backing().pixel(middle.x, middle.y - 15), 0xa4a4a4u) << "the indicator is gone";
 
-    // The rules read the handler's selection; commands not built stay disabled and say so.
+    // The rules read the handler's selection; an editing command stays disabled in a window
+    // without an editor, and says so when it is sent anyway.
     wxUpdateUIEvent update(toolkitId(57634));
     child->GetEventHandler()->ProcessEvent(update);
     EXPECT_FALSE(update.GetEnabled()) << "Copy is the editor's";
@@ -388,7 +396,10 @@ TEST_F(frameTest, InputReachesTheHandlerThenTheKeyTable) {
         boxes.push_back(r.text);
         return platform::MbResult::Ok;
     });
-    frame->ProcessCommand(toolkitId(4868));
+    EXPECT_FALSE(frame->ProcessCommand(toolkitId(4868))) << "a disabled command does not run";
+    EXPECT_TRUE(boxes.empty());
+    wxCommandEvent createPage(wxEVT_MENU, toolkitId(4868));
+    child->GetEventHandler()->ProcessEvent(createPage);
     platform::setMessageBoxSink(oldSink);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("Create Page"), std::string::npos) << boxes[0];
@@ -399,7 +410,7 @@ TEST_F(frameTest, InputReachesTheHandlerThenTheKeyTable) {
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
-TEST_F(frameTest, CtrlROffersTheRecentlyPlacedPartsAndPlacesTheOneTaken) {
+TEST_F(frameTest, CtrlROpensTheRecentPartsDropDownAndPlacesTheOneTaken) {
     ASSERT_TRUE(session.ok()) << "no display";
     installWxDialogs();
     CVschedApp app;
@@ -422,33 +433,19 @@ TEST_F(frameTest, CtrlROffersTheRecentlyPlacedPartsAndPlacesTheOneTaken) {
     recentParts().add("R");
     child->drawWindow().SetFocus();
     settleWindows();
-    // The chooser opens when the key arrives: a timer looks for it until it is there.
+    // Ctrl+R opens the Recent Parts drop-down of the Home category, the newest part first.
     std::vector<std::string> offered;
-    int ticks = 0;
-    wxTimer driver;
-    driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        wxDialog* window = openModalDialog();
-        if (!window) {
-            if (++ticks > 200)
-                driver.Stop();
-            return;
-        }
-        driver.Stop();
-        settleWindows(5);
-        if (auto* list = dynamic_cast<wxItemContainer*>(window->FindWindow(chooserid::recentCombo)))
-            for (unsigned i = 0; i < list->GetCount(); ++i)
-                offered.push_back(list->GetString(i).utf8_string());
-        saveScreenshot(*window, tsn::test::artefactDir() / "nimbcapture_recent_parts.png");
-        wxCommandEvent ok(wxEVT_BUTTON, dlgid::ok);
-        wxWindow* button = window->FindWindow(dlgid::ok);
-        ok.SetEventObject(button);
-        button->ProcessWindowEvent(ok);
+    frame->setPopupChooser([&](wxWindow*, wxMenu& menu, const wxPoint&) {
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            offered.push_back(item->GetItemLabelText().utf8_string());
+        return menu.GetMenuItems().empty() ? wxID_NONE : menu.GetMenuItems()[0]->GetId();
     });
-    driver.Start(50);
+    frame->ribbon().activatePage(ribboncat::insert);
     wxUIActionSimulator input;
     input.Char('R', wxMOD_CONTROL);
     settleWindows();
-    ASSERT_GE(offered.size(), 2u) << "the chooser did not open";
+    EXPECT_EQ(frame->ribbon().activePage(), ribboncat::home);
+    ASSERT_GE(offered.size(), 2u) << "the drop-down did not open";
     EXPECT_EQ(offered[0], "R") << "the newest first";
     EXPECT_EQ(offered[1], "LM358");
     EXPECT_EQ(seen->placed, std::vector<std::string>{"R"});
@@ -604,41 +601,47 @@ TEST_F(frameTest, TheFrameOpensWhereItWasClosed) {
         // tested without the toolkit.)
         closeFrame(frame);
     }
-    // The docked panes come back where they were left; a layout that does not know a pane is
-    // not applied.
-    const auto dockedFrame = [&](CVschedApp& app, bool extraPane) {
+    // The panes come back as they were left: a pane closed stays closed; a layout text that
+    // does not read back whole gives the default places.
+    // The panes as the program docks them (a pane shows once its window is docked); the frames
+    // above docked none.
+    profile.removeValue("Dock Layout", "Perspective");
+    const auto dockTwo = [](CMainFrame* frame) {
+        frame->dockPane(new wxPanel(frame), "display", "Display", wxLEFT, 200);
+        frame->dockPane(new wxPanel(frame), "parts", "Parts", wxLEFT, 200);
+    };
+    {
+        CVschedApp app;
         auto* frame = new CMainFrame(app);
         frame->SetSize(40, 30, 700, 500);
-        frame->dockPane(new wxPanel(frame), "parts", "Parts", wxLEFT, 200);
-        if (extraPane)
-            frame->dockPane(new wxPanel(frame), "extra", "Extra", wxLEFT, 200);
+        dockTwo(frame);
         frame->usePlacement(&profile, showcmd::normal);
         frame->Show();
         settleWindows(5);
-        return frame;
-    };
-    const auto partsDirection = [](CMainFrame* frame) {
-        return wxAuiManager::GetManager(frame)->GetPane("parts").dock_direction;
-    };
-    {
-        CVschedApp app;
-        CMainFrame* frame = dockedFrame(app, false);
-        ASSERT_EQ(partsDirection(frame), wxAUI_DOCK_LEFT);
-        wxAuiManager::GetManager(frame)->GetPane("parts").Right();
-        wxAuiManager::GetManager(frame)->Update();
+        EXPECT_TRUE(frame->paneShown(paneid::display));
+        frame->panes().show(paneid::display, false, false);
         closeFrame(frame);
     }
     {
         CVschedApp app;
-        CMainFrame* frame = dockedFrame(app, false);
-        EXPECT_EQ(partsDirection(frame), wxAUI_DOCK_RIGHT) << "the layout left at the close";
+        auto* frame = new CMainFrame(app);
+        dockTwo(frame);
+        frame->usePlacement(&profile, showcmd::normal);
+        frame->Show();
+        settleWindows(5);
+        EXPECT_FALSE(frame->paneShown(paneid::display)) << "closed when the frame closed";
+        EXPECT_TRUE(frame->paneShown(paneid::parts));
         closeFrame(frame);
     }
+    ASSERT_TRUE(profile.writeString("Dock Layout", "Perspective", "tsn-docking 1\ngroup panes 99\n"));
     {
         CVschedApp app;
-        CMainFrame* frame = dockedFrame(app, true);
-        EXPECT_EQ(partsDirection(frame), wxAUI_DOCK_LEFT) << "a layout without the new pane is not applied";
-        EXPECT_TRUE(wxAuiManager::GetManager(frame)->GetPane("extra").IsShown());
+        auto* frame = new CMainFrame(app);
+        dockTwo(frame);
+        frame->usePlacement(&profile, showcmd::normal);
+        frame->Show();
+        settleWindows(5);
+        EXPECT_TRUE(frame->paneShown(paneid::display)) << "a damaged layout gives the default";
         closeFrame(frame);
     }
 }
@@ -658,9 +661,9 @@ TEST_F(frameTest, ConfigureLayoutEditorOpensConfigureTools) {
     tsn::test::TempDir dir;
     CMainFrame* frame = openPreampFrame(app, dir);
     ASSERT_NE(frame, nullptr);
-    wxMenuBar* bar = frame->GetMenuBar();
-    EXPECT_NE(bar->FindItem(toolkitId(framecmd::configureLayoutEditor)), nullptr);
-    EXPECT_NE(bar->FindItem(toolkitId(framecmd::backAnnotate)), nullptr);
+    const std::vector<int> onTheRibbon = ribbonCommandIds(false);
+    for (int command : {framecmd::configureLayoutEditor, framecmd::backAnnotate})
+        EXPECT_NE(std::find(onTheRibbon.begin(), onTheRibbon.end(), command), onTheRibbon.end()) << command;
     const std::string formatWas = cfg::LAYOUTFORMAT.c_str();
     std::string caption;
     std::vector<std::string> formats;
@@ -811,15 +814,18 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
     tsn::test::TempDir dir;
     CMainFrame* frame = openPreampFrame(app, dir);
     ASSERT_NE(frame, nullptr);
-    // Docked as the program docks its panes: the document area is one pane of the docking.
-    frame->dockPane(new wxPanel(frame), "parts", "Parts", wxLEFT, 200);
+    // Room for three tiles below the ribbon and beside the panes.
+    frame->SetSize(0, 0, 1280, 1024);
     settleWindows();
-    const wxAuiPaneInfoArray& panes = wxAuiManager::GetManager(frame)->GetAllPanes();
+    // Docked as the program docks its panes: the document area is one pane of the docking.
+    EXPECT_TRUE(frame->dockPane(new wxPanel(frame), "parts", "Parts", wxLEFT, 200));
+    settleWindows();
+    const wxAuiPaneInfoArray& panes = wxAuiManager::GetManager(frame->documents().GetParent())->GetAllPanes();
     int documentPanes = 0;
     for (size_t i = 0; i < panes.GetCount(); ++i)
         documentPanes += panes[i].window == &frame->documents();
     EXPECT_EQ(documentPanes, 1) << "the document area is docked once";
-    EXPECT_NE(frame->GetMenuBar()->FindMenu("Window"), wxNOT_FOUND);
+    EXPECT_NE(frame->ribbon().buttonBarOf(ribboncat::view, windowcmd::cascade), nullptr);
 
     CVschedDoc& doc = frame->activeChild()->document();
     frame->ProcessCommand(toolkitId(framecmd::windowNew));
@@ -839,10 +845,12 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
         windowArrangement how;
         const char* picture;
     };
-    const step steps[] = {{windowcmd::tileHorizontally, windowArrangement::tileHorizontally, "nimbcapture_tile_horizontally.png"},
-                          {windowcmd::tileVertically, windowArrangement::tileVertically, "nimbcapture_tile_vertically.png"},
-                          {windowcmd::tileVertically, windowArrangement::tileVertically, nullptr}, // again: the same
-                          {windowcmd::cascade, windowArrangement::cascade, "nimbcapture_cascade.png"}};
+    const step steps[] = {
+        {windowcmd::tileHorizontally, windowArrangement::tileHorizontally,
+         "nimbcapture_tile_horizontally.png"},
+        {windowcmd::tileVertically, windowArrangement::tileVertically, "nimbcapture_tile_vertically.png"},
+        {windowcmd::tileVertically, windowArrangement::tileVertically, nullptr}, // again: the same
+        {windowcmd::cascade, windowArrangement::cascade, "nimbcapture_cascade.png"}};
     for (const step& s : steps) {
         frame->ProcessCommand(toolkitId(s.command));
         settleWindows();
@@ -853,8 +861,8 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
             const std::vector<tileRect> rects = screenRects(*frame, doc);
             std::string shown;
             for (const tileRect& r : rects)
-                shown += " (" + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
-                         std::to_string(r.height) + ")";
+                shown += " (" + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
+                         std::to_string(r.width) + "x" + std::to_string(r.height) + ")";
             EXPECT_TRUE(isArranged(s.how, rects, 12)) << s.command << shown;
             const wxRect area = frame->documents().GetScreenRect();
             for (size_t i = 0; i < rects.size(); ++i) {
@@ -873,7 +881,8 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
                 EXPECT_EQ(c->IsShownOnScreen(), c == active) << "one window in front";
         }
         if (s.picture)
-            grabScreen(frame->GetScreenRect()).SaveFile((tsn::test::artefactDir() / s.picture).string(), wxBITMAP_TYPE_PNG);
+            grabScreen(frame->GetScreenRect())
+                .SaveFile((tsn::test::artefactDir() / s.picture).string(), wxBITMAP_TYPE_PNG);
         if (pages.empty()) {
             pages = frame->windowPages(doc);
             for (CChildFrame* c : frame->windowsOf(doc))
@@ -899,7 +908,8 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
     EXPECT_EQ(titles[0], " preamp.sch:1  p.1   ");
     auto* sheets = dynamic_cast<wxComboBox*>(frame->statusBar().widgetOf(statusid::sheetCombo));
     ASSERT_NE(sheets, nullptr);
-    EXPECT_EQ(sheets->GetSelection(), active->view().currentPageNumber() - 1) << "the status bar follows the active window";
+    EXPECT_EQ(sheets->GetSelection(), active->view().currentPageNumber() - 1)
+        << "the status bar follows the active window";
 
     // A tiled window closed by its tab's button takes its tile with it; the others keep theirs.
     // The notebook is told not to delete the window: the frame closes it as the window's own
@@ -917,7 +927,8 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
     frame->ProcessCommand(toolkitId(framecmd::fileSave));
     settleWindows();
     const tsn::test::ToolResult saved = test::checkSchematicFile(dir.path() / "preamp.sch");
-    const tsn::test::ToolResult example = test::checkSchematicFile(tsn::test::projectDir() / "examples/preamp/preamp.sch");
+    const tsn::test::ToolResult example =
+        test::checkSchematicFile(tsn::test::projectDir() / "examples/preamp/preamp.sch");
     EXPECT_EQ(saved.exitCode, 0) << saved.output;
     EXPECT_EQ(saved.output, example.output) << "the saved design's pages are the example's";
 

@@ -5,7 +5,11 @@
 #include "capture/cfg_keys.h"
 #include "capture/panes/wx/parts_pane_window.h"
 #include "capture/shell/main_frame.h"
+#include "capture/shell/ribbon.h"
 #include "capture/wx_draw_window.h"
+#include "platform/ui/backstage.h"
+#include "platform/ui/ribbon.h"
+#include <wx/ribbon/bar.h>
 
 #include "page_reference.h"
 
@@ -25,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sys/wait.h>
 
 #include <X11/Xlib.h>
@@ -74,7 +79,7 @@ int32_t differingFromReference(const wxImage& shown, const wxImage& reference, i
     return best;
 }
 
-TEST(NimbCaptureWindow, StartsShowsThePageAndExitsThroughItsMenu) {
+TEST(NimbCaptureWindow, StartsShowsThePageAndExitsThroughTheBackstage) {
     platform::ui::ToolkitSession session;
     ASSERT_TRUE(session.ok()) << "no display";
     wxImage::AddHandler(new wxPNGHandler);
@@ -90,6 +95,7 @@ TEST(NimbCaptureWindow, StartsShowsThePageAndExitsThroughItsMenu) {
     tsn::test::writeFile(ini, "[Brevane]\nGRIDON=0\n");
     wxRect area;
     wxImage reference;
+    wxPoint fileTab, exitEntry; // where the File tab and the backstage's Exit are on the screen
     {
         CVschedApp app;
         auto* frame = new CMainFrame(app);
@@ -110,39 +116,64 @@ TEST(NimbCaptureWindow, StartsShowsThePageAndExitsThroughItsMenu) {
                 const colorref c = drawn->backing().pixel(x, y);
                 reference.SetRGB(x, y, c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
             }
+        const wxRect tab = frame->ribbon().tabRect(-1);
+        fileTab =
+            frame->ribbon().bar()->ClientToScreen(wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2));
+        frame->showBackstage(true);
+        letWindowsSettle(10);
+        const std::vector<backstageEntry> entries = backstageEntries(true);
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].id == framecmd::appExit) {
+                wxWindow* button = frame->backstage().entryButton(i);
+                ASSERT_NE(button, nullptr);
+                exitEntry = button->ClientToScreen(wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
+            }
+        frame->showBackstage(false);
         frame->ProcessCommand(toolkitId(framecmd::appExit));
         letWindowsSettle(20);
         app.setHost(nullptr);
         app.ExitInstance();
     }
-    reference.SaveFile((tsn::test::artefactDir() / "program_page1_reference.png").string(), wxBITMAP_TYPE_PNG);
+    reference.SaveFile((tsn::test::artefactDir() / "program_page1_reference.png").string(),
+                       wxBITMAP_TYPE_PNG);
 
+    // The program with a configuration folder of its own: the panes in their default places,
+    // as in the frame built here, whatever layout another run left.
+    const std::filesystem::path home = tsn::test::binaryDir() / "program_window.home";
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    const char* configWas = std::getenv("XDG_CONFIG_HOME");
+    const std::string keptConfig = configWas ? configWas : "";
+    ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
     const platform::ProcessResult started = platform::runProcess(
         {NIMBCAPTURE_PROGRAM, "-i", ini.string(), file}, platform::ProcessOptions{{}, false});
+    if (configWas)
+        ::setenv("XDG_CONFIG_HOME", keptConfig.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
     ASSERT_TRUE(started.started) << started.error;
     int32_t differing = area.width * area.height;
     for (int i = 0; i < 300 && differing > area.width * area.height / 1000; ++i) {
         wxMilliSleep(50);
         letWindowsSettle(1);
-        differing = differingFromReference(grabScreen(area),
-                                           reference, area.width, area.height);
+        differing = differingFromReference(grabScreen(area), reference, area.width, area.height);
     }
     grabScreen(area).SaveFile((tsn::test::artefactDir() / "program_page1.png").string(), wxBITMAP_TYPE_PNG);
-    grabScreen(wxRect(0, 0, 1024, 768)).SaveFile((tsn::test::artefactDir() / "program_main_frame.png").string(),
-                                                 wxBITMAP_TYPE_PNG);
+    grabScreen(wxRect(0, 0, 1024, 768))
+        .SaveFile((tsn::test::artefactDir() / "program_main_frame.png").string(), wxBITMAP_TYPE_PNG);
     EXPECT_LE(differing, area.width * area.height / 1000) << "the program shows the first page as drawn";
 
-    // File > Exit: a click on the menu bar's File, then the item's key.
+    // File > Exit: a click on the ribbon's File tab opens the backstage, a click on Exit ends.
     wxUIActionSimulator input;
-    input.MouseMove(18, 12);
+    input.MouseMove(fileTab);
     letWindowsSettle(5);
-    input.MouseDown();
-    letWindowsSettle(5);
-    input.MouseUp();
+    input.MouseClick();
     letWindowsSettle(30);
-    input.Char(WXK_UP);
-    letWindowsSettle(10);
-    input.Char(WXK_RETURN);
+    grabScreen(wxRect(0, 0, 1024, 768))
+        .SaveFile((tsn::test::artefactDir() / "program_backstage.png").string(), wxBITMAP_TYPE_PNG);
+    input.MouseMove(exitEntry);
+    letWindowsSettle(5);
+    input.MouseClick();
     letWindowsSettle(10);
     int status = -1;
     for (int i = 0; i < 200; ++i) {

@@ -6,21 +6,24 @@
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/display_layer.h"
+#include "capture/marker.h"
+#include "capture/option_dialogs/install_option_dialogs.h"
 #include "capture/page.h"
 #include "capture/page_item_list.h"
 #include "capture/schematic.h"
 #include "capture/schitem.h"
-#include "capture/option_dialogs/install_option_dialogs.h"
-#include "capture/shell/main_frame.h"
-#include "capture/marker.h"
 #include "capture/segment.h"
+#include "capture/shell/main_frame.h"
+#include "capture/shell/ribbon.h"
+#include "capture/si_dialogs/fpga_settings.h"
 #include "capture/sim_dialogs/analysis_dialogs.h"
 #include "capture/sim_dialogs/fpga_setups.h"
-#include "capture/sim_dialogs/wx/marker_colourer.h"
-#include "capture/si_dialogs/fpga_settings.h"
 #include "capture/sim_dialogs/marker_color.h"
 #include "capture/sim_dialogs/model_dialogs.h"
 #include "capture/sim_dialogs/viewer_sheet.h"
+#include "capture/sim_dialogs/wx/marker_colourer.h"
+#include "platform/ui/ribbon.h"
+#include <wx/ribbon/buttonbar.h>
 
 #include "platform/message_box.h"
 #include "platform/ui/command_ids.h"
@@ -34,12 +37,12 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
-#include <wx/radiobut.h>
-#include <wx/tglbtn.h>
 #include <wx/ctrlsub.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
+#include <wx/tglbtn.h>
 #include <wx/timer.h>
 
 #include <gtest/gtest.h>
@@ -79,10 +82,11 @@ TEST(SimDialogWindows, TheHubAndTheAcDialogShowTheSetupsAndTakeTypedValues) {
     wxImage::AddHandler(new wxPNGHandler);
     std::vector<std::string> boxes;
     // The designer answers No to "Continue exiting dialog?": the dialog stays for a correction.
-    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
-        boxes.push_back(r.text);
-        return r.buttons == platform::MbButtons::Ok ? platform::MbResult::Ok : platform::MbResult::No;
-    });
+    const platform::MessageBoxSink sinkWas =
+        platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return r.buttons == platform::MbButtons::Ok ? platform::MbResult::Ok : platform::MbResult::No;
+        });
     analysisSet set;
     set.tran.enabled = 1;
     mgrSetup hub(set, nullptr);
@@ -137,7 +141,7 @@ TEST(SimDialogWindows, TheHubAndTheAcDialogShowTheSetupsAndTakeTypedValues) {
 
 // Ulvic Setup Options as a window: the start-up page shows monitoring with the text format
 // unavailable; the data page, reached through its tab, shows the lists; choosing "Do not
-// auto-run" makes the text format available again.
+// auto-run" makes the text format available again; Help asks for the sheet's help.
 TEST(SimDialogWindows, TheViewerSheetShowsItsThreePages) {
     platform::ui::ToolkitSession session;
     ASSERT_TRUE(session.ok()) << "no display";
@@ -145,7 +149,8 @@ TEST(SimDialogWindows, TheViewerSheetShowsItsThreePages) {
     wxImage::AddHandler(new wxPNGHandler);
     viewerSetup setup{true, 0, 0x111110, -1, 0, 2, 1};
     CUlvSetupSheet sheet(setup, {1, 3});
-    bool monitorShown = false, csdfEnabledBefore = true, csdfEnabledAfter = false, csdfVisibleFirst = true;
+    bool monitorShown = false, csdfEnabledBefore = true, csdfEnabledAfter = false, csdfVisibleFirst = true,
+         helpShown = false;
     wxTheApp->CallAfter([&] {
         wxDialog* window = wxDialogHost::windowOf(sheet);
         if (!window)
@@ -172,10 +177,24 @@ TEST(SimDialogWindows, TheViewerSheetShowsItsThreePages) {
         clientShot(*window, tsn::test::artefactDir() / "nimbcapture_ulvic_data_collection.png");
         if (wxWindow* box = window->FindWindow(ulvsheet::csdf))
             csdfEnabledAfter = box->IsEnabled() && box->IsShown();
+        // Help asks for the sheet's context and leaves the sheet open (its number is past the
+        // toolkit's own ids, so the button is found by its text).
+        for (wxWindow* w : window->GetChildren())
+            if (auto* help = dynamic_cast<wxButton*>(w); help && help->GetLabelText() == "Help") {
+                helpShown = help->IsShown() && help->IsEnabled();
+                wxCommandEvent click(wxEVT_BUTTON, help->GetId());
+                click.SetEventObject(help);
+                help->ProcessWindowEvent(click);
+            }
         pressButtonOn(*window, dlgid::ok);
     });
+    std::vector<int> topics;
+    setHelpViewer([&](int topic) { topics.push_back(topic); });
     const int result = sheet.run();
+    setHelpViewer(nullptr);
     removeWxDialogs();
+    EXPECT_TRUE(helpShown);
+    EXPECT_EQ(topics, std::vector<int>{7427});
     EXPECT_EQ(result, dlgid::ok);
     EXPECT_TRUE(monitorShown);
     EXPECT_FALSE(csdfVisibleFirst) << "the data page is not the first";
@@ -593,7 +612,8 @@ for line in open(sys.argv[1], encoding="latin-1"):
     elif w[0] == ".STMLIB": out.append("library " + w[1])
 print("\n".join(out))
 )PY";
-    const tsn::test::ToolResult read = tsn::test::runTool({tsn::test::pythonProgram(), "-c", reader, file.string()});
+    const tsn::test::ToolResult read =
+        tsn::test::runTool({tsn::test::pythonProgram(), "-c", reader, file.string()});
 
     frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));
     settle();
@@ -639,37 +659,40 @@ TEST(SimDialogWindows, BiasPointDetailImplementationAndFpgaSetUpsAsWindows) {
     analysisSet set;
 
     std::string op, impl, fpga;
-    EXPECT_EQ(editAsWindow(set, analysisSet::kOp, runner, "nimbcapture_bias_point_detail.png",
-                           [](wxDialog& d) {
-                               if (auto* box = dynamic_cast<wxCheckBox*>(d.FindWindow(201))) {
-                                   box->SetValue(false);
-                                   wxCommandEvent click(wxEVT_CHECKBOX, 201);
-                                   click.SetEventObject(box);
-                                   box->ProcessWindowEvent(click);
-                               }
-                           },
-                           op),
+    EXPECT_EQ(editAsWindow(
+                  set, analysisSet::kOp, runner, "nimbcapture_bias_point_detail.png",
+                  [](wxDialog& d) {
+                      if (auto* box = dynamic_cast<wxCheckBox*>(d.FindWindow(201))) {
+                          box->SetValue(false);
+                          wxCommandEvent click(wxEVT_CHECKBOX, 201);
+                          click.SetEventObject(box);
+                          box->ProcessWindowEvent(click);
+                      }
+                  },
+                  op),
               1);
-    EXPECT_EQ(editAsWindow(set, analysisSet::kImpl, runner, "nimbcapture_implementation_setup.png",
-                           [](wxDialog& d) { typeInto(d, 301, "VCC"); }, impl),
+    EXPECT_EQ(editAsWindow(
+                  set, analysisSet::kImpl, runner, "nimbcapture_implementation_setup.png",
+                  [](wxDialog& d) { typeInto(d, 301, "VCC"); }, impl),
               1);
-    EXPECT_EQ(editAsWindow(set, analysisSet::kFpga, runner, "nimbcapture_fpga_setup.png",
-                           [](wxDialog& d) {
-                               if (auto* box = dynamic_cast<wxCheckBox*>(d.FindWindow(fpgaid::implemented))) {
-                                   box->SetValue(true);
-                                   wxCommandEvent click(wxEVT_CHECKBOX, fpgaid::implemented);
-                                   click.SetEventObject(box);
-                                   click.SetInt(1);
-                                   box->ProcessWindowEvent(click);
-                               }
-                               if (auto* timing = dynamic_cast<wxRadioButton*>(d.FindWindow(fpgaid::timing))) {
-                                   timing->SetValue(true);
-                                   wxCommandEvent click(wxEVT_RADIOBUTTON, fpgaid::timing);
-                                   click.SetEventObject(timing);
-                                   timing->ProcessWindowEvent(click);
-                               }
-                           },
-                           fpga),
+    EXPECT_EQ(editAsWindow(
+                  set, analysisSet::kFpga, runner, "nimbcapture_fpga_setup.png",
+                  [](wxDialog& d) {
+                      if (auto* box = dynamic_cast<wxCheckBox*>(d.FindWindow(fpgaid::implemented))) {
+                          box->SetValue(true);
+                          wxCommandEvent click(wxEVT_CHECKBOX, fpgaid::implemented);
+                          click.SetEventObject(box);
+                          click.SetInt(1);
+                          box->ProcessWindowEvent(click);
+                      }
+                      if (auto* timing = dynamic_cast<wxRadioButton*>(d.FindWindow(fpgaid::timing))) {
+                          timing->SetValue(true);
+                          wxCommandEvent click(wxEVT_RADIOBUTTON, fpgaid::timing);
+                          click.SetEventObject(timing);
+                          timing->ProcessWindowEvent(click);
+                      }
+                  },
+                  fpga),
               1);
     installSetupDialog(analysisSet::kImpl, {});
     installSetupDialog(analysisSet::kFpga, {});
@@ -706,7 +729,9 @@ TEST(SimDialogWindows, MarkerColorFromTheMarkersMenuColoursTheSelectedMarker) {
     installWxDialogs();
     installMarkerColourer(*frame);
     schematic* design = child->document().getSchematic();
-    ASSERT_EQ(design->symbolLibraries.insertByName("markers.slb", false, true, walk.dir.path().string().c_str()), 0);
+    ASSERT_EQ(
+        design->symbolLibraries.insertByName("markers.slb", false, true, walk.dir.path().string().c_str()),
+        0);
     symdef* symbol = design->findSymbol("nodeMarker");
     ASSERT_NE(symbol, nullptr);
     page* pg = child->view().currentPage();
@@ -724,13 +749,10 @@ TEST(SimDialogWindows, MarkerColorFromTheMarkersMenuColoursTheSelectedMarker) {
     pg->markModified(1);
     ASSERT_TRUE(child->inputHandler()->selectItems({probe}, true, nullptr));
 
-    wxMenuBar* bar = frame->GetMenuBar();
-    wxMenu* markers = nullptr;
-    wxMenuItem* item = bar ? bar->FindItem(platform::ui::toolkitId(framecmd::markerColor), &markers) : nullptr;
-    ASSERT_NE(item, nullptr) << "Marker Color is on a menu";
-    ASSERT_NE(markers, nullptr);
-    EXPECT_EQ(bar->GetMenuLabelText(bar->FindMenu("Markers")), "Markers");
-    EXPECT_NE(markers->FindItem(platform::ui::toolkitId(32867)), nullptr) << "beside Show Selected";
+    // On the ribbon's Simulate category, in the Markers panel beside Show Selected.
+    wxRibbonButtonBar* markers = frame->ribbon().buttonBarOf(ribboncat::simulate, framecmd::markerColor);
+    ASSERT_NE(markers, nullptr) << "Marker Color is on the ribbon";
+    EXPECT_EQ(markers, frame->ribbon().buttonBarOf(ribboncat::simulate, 32867)) << "beside Show Selected";
 
     std::string chosen;
     wxTimer driver;
@@ -759,7 +781,7 @@ TEST(SimDialogWindows, MarkerColorFromTheMarkersMenuColoursTheSelectedMarker) {
     });
     driver.Start(150);
     guard.StartOnce(20000);
-    wxCommandEvent menu(wxEVT_MENU, item->GetId());
+    wxCommandEvent menu(wxEVT_MENU, platform::ui::toolkitId(framecmd::markerColor));
     frame->ProcessWindowEvent(menu);
     settle(10);
     driver.Stop();
@@ -783,7 +805,8 @@ for line in open(sys.argv[1], encoding="latin-1"):
     if "COLOR=" in line:
         print(line.rstrip("\n").split("COLOR=", 1)[1])
 )PY";
-    const tsn::test::ToolResult read = tsn::test::runTool({tsn::test::pythonProgram(), "-c", reader, file.string()});
+    const tsn::test::ToolResult read =
+        tsn::test::runTool({tsn::test::pythonProgram(), "-c", reader, file.string()});
     frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));
     settle();
     removeWxDialogs();

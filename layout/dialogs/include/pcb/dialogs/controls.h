@@ -34,6 +34,9 @@ public:
     void show(int id, bool on) { controls_[id].visible = on; }
     // Checks `id` and clears the other radio buttons of the group.
     void checkRadio(const std::vector<int>& group, int id);
+    // Whether every control holds the same text, check state and list choice in both stores
+    // (a control missing from one counts as empty there).
+    bool sameValues(const ControlStore& other) const;
 
 private:
     std::map<int, DialogControl> controls_;

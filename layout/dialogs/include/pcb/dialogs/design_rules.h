@@ -32,8 +32,8 @@ private:
 };
 
 // The net table: one row per net; name, colour, the three widths, the permissions, weight,
-// reconnection rule, allowed via and net group (0 to 100). The name is shown, not edited here (a rename must reach back
-// annotation).
+// reconnection rule, allowed via and net group (0 to 100). The name is shown, not edited here (a rename must
+// reach back annotation).
 class NetTable : public TableModel {
 public:
     explicit NetTable(LayoutDialogHost& host) : host_(host) {}
@@ -151,14 +151,24 @@ public:
         }
     }
 
+    // Whether a page changed since the sheet opened, or since the analyzer last ran.
+    bool modified() const;
+
 private:
     bool applyDefaultNet();
     void applyCheckSwitches();
+    void clearModified();
     bool levelOpen_ = false;
+    ControlStore unchanged_;
 };
 
-// The board's rule check as the switches set it: the enabled checks, and the spacing check
-// when "Global Spacing" is on.
+// Asked by the sheet's OK when a page changed: 1 when it ran the design analyzer, and the sheet
+// then stays open with its changes (the next OK stores them without asking); 0 goes on to store.
+// The program sets it; without one nothing is asked.
+void setAnalyzerPrompt(std::function<int()> prompt);
+
+// The board's rule check as the switches set it (Verify Board Design): the old markers cleared,
+// the enabled checks run, and the count of errors left said in one message.
 void RunDesignCheck();
 
 // Runs the sheet; the views are to be redrawn when it answers ResultOk.

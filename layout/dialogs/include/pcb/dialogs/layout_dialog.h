@@ -93,6 +93,9 @@ public:
     virtual std::optional<std::string> chooseOpenFile(const std::string& filters, const std::string& initial) {
         return (void)filters, (void)initial, std::nullopt;
     }
+    // Opens a document or web address with the desktop's default program; false when it could
+    // not be started.
+    virtual bool openDocument(const std::string& target);
 };
 
 // The host of tests and batch runs. Each modal run takes the next script: it gets the dialog
@@ -113,11 +116,17 @@ public:
         (void)filters, (void)initial;
         return chooseFolder("Open");
     }
+    // Recorded in `opened`; answers `openSucceeds`.
+    bool openDocument(const std::string& target) override {
+        opened.push_back(target);
+        return openSucceeds;
+    }
 
     std::deque<Script> scripts;
     std::deque<std::string> folders;
     std::deque<bool> answers;
-    std::vector<std::string> messages, questions, shown;
+    std::vector<std::string> messages, questions, shown, opened;
+    bool openSucceeds = true;
     std::vector<std::string> printerNames;
     std::string defaultPrinterName;
 };

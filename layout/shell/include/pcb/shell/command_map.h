@@ -57,7 +57,8 @@ ToolMap toolMapFor(int tool, int subKind, bool storeHoldsObjects, bool densityVi
 // UI command ids the views and their menus use by name.
 namespace ui {
 inline constexpr int New = 57600, Open = 57601, Close = 57602, Save = 57603, SaveAs = 57604;
-inline constexpr int Print = 57607, PrintDirect = 57608, PrintPreview = 57609, Exit = 57665;
+inline constexpr int PrintSetup = 57606, Print = 57607, PrintDirect = 57608, PrintPreview = 57609,
+                     Exit = 57665;
 inline constexpr int About = 57664, Help = 57670, Undo = 57643;
 inline constexpr int ZoomAll = 32823, ZoomIn = 32825, ZoomOut = 32826, Recentre = 34508;
 inline constexpr int EndCommand = 32813, NoCommand = 32819, Finish = 33025, AddShape = 33289;

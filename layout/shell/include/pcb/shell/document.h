@@ -90,8 +90,10 @@ int isReadableDesignFile(const std::string& path);
 // when it started, else the message "Can't find NimbCapture executable.".
 int runSchematicProgram(const std::vector<std::string>& arguments);
 
-// The analyze-design prompt that the stackup editor and the design-rules dialog call back;
-// the Analyze Design dialog is not built yet, so it answers 0 without asking.
+// The analyze-design prompt that the stackup editor and the design-rules dialog call back: with a
+// design open in the main frame, asks "Parameter changes detected. Run Design Analyzer?" and on
+// Yes runs the Analyze Design dialog with the values given (a layer count of 0 or less and
+// negative sides are measured from the design); 1 when the dialog ran.
 int promptAnalyzeDesign(int copperLayers, int topMask, int bottomMask, int topLegend, int bottomLegend);
 
 // The string table texts of the document's messages, by id.

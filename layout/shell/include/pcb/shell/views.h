@@ -31,8 +31,13 @@ protected:
 
 private:
     int designCommand(int id);
+    // Unroute All: every routed segment of the board back to a rubber band, and the strategy's
+    // passes to be routed again; Unroute Area: those in the area.
     void unrouteAll();
     void unrouteArea();
+    // The error markers of the board or of the area deleted; with `violatingTracks`, the
+    // connection check that deletes the violating tracks runs after.
+    void deleteErrorMarkers(bool inArea, bool violatingTracks);
     void routeTool(int id);
     // The routing mode chosen in the status bar: 483 Add Follow, 484 Add Shove, 485 Heads Up
     // without vias, 486 with vias. It becomes the last route tool, and the current one when a

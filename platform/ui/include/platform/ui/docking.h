@@ -23,6 +23,7 @@ enum class DockEdge { Left, Right, Top, Bottom };
 struct DockPaneSpec {
     int id = 0;
     std::string title;
+    bool shown = true; // shown in the default layout; else closed until the program shows it
 };
 
 struct DockGroupSpec {
@@ -43,8 +44,15 @@ public:
     // The pane's panel (owned by its group), null for an unknown id.
     wxPanel* pane(int id) const;
     bool shown(int id) const;
+    // Whether a pane shows in the default layout (a program that fills its panes later says so
+    // then): applied at once unless the user's layout was read back.
+    void setDefaultShown(int id, bool shown);
     // Shows a pane (bringing its tab to the front when `activate`) or hides it.
     void show(int id, bool shown, bool activate);
+    // After the program filled a pane: from then on its group is never made smaller than what
+    // its shown panes' controls need (the toolkit warns of, and draws badly, a control given
+    // less), and its pages are laid out at once when the group changes size.
+    void fitted(int id);
     // The pane in front of a group, 0 when none shows.
     int front(const std::string& group) const;
     wxAuiNotebook* notebook(const std::string& group) const;
@@ -54,7 +62,7 @@ public:
     // off every screen.
     std::string save() const;
     bool restore(const std::string& text);
-    // Back to the default places: every pane shown, the first tab of each group in front.
+    // Back to the default places: the panes shown by default, the first tab of each group in front.
     void reset();
 
     // The user closed a tab (shown false) or brought one to the front.
@@ -65,6 +73,8 @@ private:
     struct Group;
     void rebuild(Group& g);
     void applyDefaults();
+    void applyMinimums();
+    void update();
     Group* groupOf(int id) const;
     wxWindow* managed_;
     std::unique_ptr<wxAuiManager> manager_;

@@ -82,6 +82,11 @@ public:
     void setLogo(const wxBitmap& logo);
     // The button bar that holds a command's button on a page, null when none.
     wxRibbonButtonBar* buttonBarOf(int page, int command) const;
+    // The page's window (its buttons' update events pass through it), null for none.
+    wxRibbonPage* pageWindow(int page) const;
+    // Changes a button's text (a box that shows its value), laying the page out again only
+    // when the text changed.
+    void setButtonLabel(int page, int command, const std::string& label);
     // Sends the update events of every button now (the idle update does it as well).
     void updateButtons();
     // The "File" tab's screen rectangle and a page tab's, for tests that click them.
@@ -113,16 +118,21 @@ private:
     std::vector<wxRibbonPage*> pages_;
     std::vector<bool> shown_;
     std::map<std::pair<int, int>, wxRibbonButtonBar*> bars_; // (page, command)
+    std::map<std::pair<int, int>, std::string> labels_;      // (page, command)
     std::vector<QuickAccessItem> quick_;
     std::vector<wxWindow*> quickButtons_;
     int look_ = 2;
     bool syncing_ = false;
 };
 
-// A command's picture: a square of `size` pixels in a colour of the command's own with the
-// initials of its label (the program's picture strips are not part of this build).
+// A command's picture: for the standard commands (new, open, save, print, undo, redo, cut,
+// copy, paste, delete, find, zoom in and out, zoom to fit, help, ...) the system icon theme's,
+// named by the label's text; otherwise a square of `size` pixels in a colour of the command's
+// own with the initials of its label.
 wxBitmap commandBitmap(int command, const std::string& label, int size);
-// The same for pictures that are not square.
+// The same for pictures that are not square (always drawn initials).
 wxBitmap commandBitmap(int command, const std::string& label, int width, int height);
+// The icon theme's name or art id for a label, empty when no stock picture fits it.
+std::string stockArtOf(const std::string& label);
 
 } // namespace platform::ui

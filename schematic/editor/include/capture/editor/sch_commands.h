@@ -103,6 +103,10 @@ inline constexpr int browseBackAnnotationLog = 33018;
 inline constexpr int netlistSetting = 33077;
 inline constexpr int fpgaSettings = 33049;
 inline constexpr int createAllXnf = 33020;
+inline constexpr int printPage = 33094;        // the ribbon's Print: the current page, no dialog
+inline constexpr int copyToClipboard = 4357;   // Capture Area: the selected area as a picture
+inline constexpr int openAttachedFile = 33194; // Shift+O: the file a FILE or FILENAME attribute names
+inline constexpr int textDisplay = 5383;       // the display and print of texts: Display Preferences
 } // namespace editcmd
 
 // Message numbers of the commands.
@@ -140,8 +144,14 @@ bool advanceNetLabel(std::string& text, size_t capacity);
 // not carry the signal); 0 when the label is accepted.
 int refusedLabel(schitem& item, const std::string& text);
 
+// The file the selection names for Open: the first selected item's FILENAME attribute, else its
+// FILE attribute (items in order), else the first selected attribute entry named FILENAME or
+// FILE; empty when none names one. `any` tells whether any such attribute exists at all.
+std::string attachedFileOf(const schSelection& selection, bool* any = nullptr);
+
 // Makes sure the window's design is saved before a netlist is made (a new one through Save As,
-// a changed one after the user agreed): 0 to go on, else 2669 or the save's code.
+// a changed one saved, after asking when the settings say so): 0 to go on, else 2669 or the
+// save's code.
 int saveDesignBeforeNetlist(schState& state);
 
 class schCommands {
@@ -170,8 +180,13 @@ public:
     int alignHorizontal(schAct& act);
     int alignVertical(schAct& act);
     int save(schState& state);
-    // Prints every page of the design (or the selected area) to a PDF file the host chooses.
-    int print(schState& state, bool selectedArea);
+    // Prints every page of the design (or the selected area) to a PDF file the host chooses;
+    // `currentPageOnly` prints the page the window shows, without the dialog or the area.
+    int print(schState& state, bool selectedArea, bool currentPageOnly = false);
+    // Capture Area: the selected area as the window shows it, on the clipboard as a picture.
+    int copyToClipboard(schState& state);
+    // Open: the attached file in the text editor (TEXTEDITCMD).
+    int openAttachedFile(schState& state);
     // Writes the current page (or the selected area) to a DXF file the host chooses.
     int exportFile(schState& state);
     // The graphics commands: the selection is cleared and the next clicks draw the shape.

@@ -60,7 +60,8 @@ public:
     partSearchContext(const partSearchContext&) = delete;
     partSearchContext& operator=(const partSearchContext&) = delete;
 
-    // Starts the worker over the symbol library manager's libraries. A search still running is
+    // Starts the worker over the libraries a designer browses (the active schematic's own, then
+    // the configured ones), taken on the calling thread. A search still running is
     // cancelled and waited for first, so a cancel request never leaks into the new search.
     // editorActive: base-part entries are matched too (the part editor is the active view).
     void start(partSearchPoster poster, const std::string& namePattern, const std::string& expression,
@@ -76,8 +77,8 @@ public:
     int matchEntry(int32_t index, partMatch& out) const;
     std::optional<std::string> matchNameAt(int32_t index) const;
     uint32_t nameTotal() const { return nameTotal_.load(); }
-    // The library at that position of the symbol library manager's list (null past its end);
-    // a negative index gives editorLibrary.
+    // The open library of the search's library list at that position (null past its end); a
+    // negative index gives editorLibrary.
     libraryRef libraryAt(int32_t index) const;
     libraryRef editorLibrary;
 
@@ -91,13 +92,14 @@ public:
                  const libSearchExpressions& descriptionTest);
 
 private:
-    void run(partSearchPoster poster, std::string pattern, std::string expression, int32_t kind,
-             int32_t libraryIndex, bool rebuild, bool editorActive);
+    void run(partSearchPoster poster, std::vector<libraryRef> libraries, std::string pattern,
+             std::string expression, int32_t kind, int32_t libraryIndex, bool rebuild, bool editorActive);
     void postProgress(const partSearchPoster& poster, int64_t found, int64_t total) const;
 
     mutable std::mutex librariesLock_;
     mutable std::mutex matchesLock_;
     std::vector<partLibraryEntry> libraries_;
+    std::vector<libraryRef> libraryRefs_; // the libraries of libraries_, in its order
     std::vector<partMatch> matches_;
     std::atomic<uint32_t> nameTotal_{0};
     std::atomic<int32_t> runningCount_{0};

@@ -46,6 +46,14 @@ public:
     CVschedDoc* rootDocument() const { return root_; }
     // Whether the design is edited as one instance only (its saves go to the root's document).
     bool isInstanceCopy() const;
+    // Edit Schematic Instance (true) and Edit Schematic Definition (false) on a schematic pushed
+    // into. `sharing` counts what must be alone for the switch: the windows showing this design
+    // (instance) or the open documents of its file (definition); two or more are refused with
+    // 29176. Unsaved changes are asked about first (instance: "Save all changes to ...?", No
+    // stops; definition: the save question, whose Cancel stops). The definition is locked as
+    // its own file again (744 when another editor holds it); an instance copy lets its file
+    // go. Answers true when the mode is the one asked for.
+    bool setInstanceEditing(bool instance, int sharing);
     // Asks whether to save a modified design: true to go on closing (saved or not wanted),
     // false when the user cancelled or the save failed.
     bool SaveModified();

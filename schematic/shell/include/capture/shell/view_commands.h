@@ -4,7 +4,7 @@
 // that Repeat runs again, the rule that enables and checks it, and the menu it sits in; the
 // key table of the schematic windows; and the view's own handlers. The editing commands are run
 // by the window's editor (its action handler) and are enabled only in a window that has one;
-// commands whose targets are not built here answer `notBuilt` and stay disabled.
+// the main frame runs its own (files, panes, the switches, the flows that start programs).
 
 #include <optional>
 #include <string>
@@ -91,9 +91,10 @@ enum class viewMenu {
 
 // Who carries a command out.
 enum class commandRunner {
-    none,  // the command's target is not part of this program yet
-    view,  // the view, or the frame for the file and window commands
-    editor // the window's editor, through its action handler (windowInputHandler::runCommand)
+    none,   // nothing runs it: the row stays disabled and says so when run anyway
+    view,   // the view
+    editor, // the window's editor, through its action handler (windowInputHandler::runCommand)
+    frame   // the main frame (files, windows, panes, the switches, the status bar's boxes)
 };
 
 struct viewCommand {
@@ -139,8 +140,8 @@ int viewCommandOfKey(int modifiers, int key);
 // Without the editor every count is 0, the view is idle and the editing commands are off.
 struct selectionFacts {
     bool editor = false; // the window has an editor, which runs the editing commands
-    int items = 0;   // selected items
-    int entries = 0; // selected items and attribute entries
+    int items = 0;       // selected items
+    int entries = 0;     // selected items and attribute entries
     bool idle = true;
     bool instanceMode = false;
     bool namedConnector = false;

@@ -1,6 +1,6 @@
 #pragma once
 // The panes' and the properties bar's boxes: the program's error text with the error icon, and
-// a question answered No when nobody is there to answer it.
+// the questions, answered No (Cancel) when nobody is there to answer them.
 
 #include <string>
 
@@ -8,5 +8,7 @@ namespace pcb::panes {
 
 void errorBox(const std::string& text);
 bool askYes(const std::string& text);
+// An OK/Cancel question; true for OK.
+bool askOk(const std::string& text);
 
 } // namespace pcb::panes

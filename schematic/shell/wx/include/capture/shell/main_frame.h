@@ -1,31 +1,42 @@
 #pragma once
 // The main frame and the child frames of NimbCapture over wxWidgets. The main frame carries the
-// menu bar of the commands (the ribbon is not built), a status line, the docking panes the
-// program docks (dockPane), and the document area (document_area.h) with one child frame per
-// document window, as a tab that can be tiled; a child frame holds the drawing window that
-// shows its view's page, and the input handler (the editor) that its input and the editing
-// commands go to. The menus' commands go to the active child frame first, then to the frame.
+// ribbon (ribbon.h) with its File tab's backstage view (Recent Files and Help), a status line,
+// the docking panes (pane_layout.h: the program docks them by name with dockPane; they close
+// and come back by their commands, and their places are kept), and the document area
+// (document_area.h) with one child frame per document window, as a tab that can be tiled; a
+// child frame holds the drawing window that shows its view's page, and the input handler (the
+// editor) that its input and the editing commands go to. The ribbon's commands and the keys go
+// to the active child frame first, then to the frame.
 
 #include "capture/app_options/backstage.h"
 #include "capture/shell/frame_placement.h"
 #include "capture/shell/middle_button.h"
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_companion.h"
-#include "capture/shell/wx_companion_windows.h"
 #include "capture/shell/sched_view.h"
 #include "capture/shell/status_bar.h"
 #include "capture/shell/window_arrangement.h"
 #include "capture/shell/window_input.h"
+#include "capture/shell/wx_companion_windows.h"
 #include "platform/ui/command_ids.h"
 
 #include "graphics/device_context.h"
 
 #include <wx/frame.h>
-#include <wx/menu.h> // the frame's users reach its menu bar
+#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
 
-class wxAuiManager;
+class wxSimplebook;
+namespace platform::ui {
+class BackstageView;
+class DockingLayout;
+class RibbonWindow;
+} // namespace platform::ui
+namespace capture {
+struct pageSetupForm;
+class pkgdef;
+} // namespace capture
 
 #include <cstdint>
 #include <functional>
@@ -53,37 +64,59 @@ inline constexpr int backAnnotate = 32852;
 inline constexpr int translators = 5387;
 inline constexpr int configureLayoutEditor = 32853; // Configure Tools: the layout format and editor
 inline constexpr int createNetlist = 5634;          // the simulator's netlist of the active schematic
-inline constexpr int analysisSetup = 5636;         // Analysis > Setup: the set-up hub over the design's set-ups
+inline constexpr int analysisSetup = 5636; // Analysis > Setup: the set-up hub over the design's set-ups
 inline constexpr int libraryAndIncludeFiles = 5637; // Analysis > Library and Include Files
 inline constexpr int simulate = 5638;
-inline constexpr int viewerSetup = 5640;            // Analysis > Ulvic Setup
-inline constexpr int examineNetlist = 5643;         // the root's ".net" in the text editor
-inline constexpr int examineOutput = 5644;          // the simulator's output (".out")
-inline constexpr int biasDisplayOptions = 33047;    // Bias Point > Display Options: digits and warning               // netlisted when stale, then the simulator started
-inline constexpr int runViewer = 5641;              // Run Ulvic: the schematic's simulation data in the viewer
-inline constexpr int createSubcircuit = 32856;      // the schematic as one ".SUBCKT" in its ".sub" file
-inline constexpr int biasEnable = 33072;            // Bias Point > Enable: the results shown from the ".1op" file
-inline constexpr int partSamples = 33200;           // Generate Part Samples: a new design of a library's parts
-inline constexpr int runKestrin = 32857;            // the signal-integrity extraction dialog
-inline constexpr int editModel = 4361;              // Edit > Model: the selected parts' models
-inline constexpr int assignStimulus = 4372;         // Edit > Stimulus: the selected items' stimuli
-inline constexpr int runZelvo = 32858;              // the PLD synthesis program on the design
-inline constexpr int runTravene = 32859;            // the optimizer on the design's parameter file
-inline constexpr int useOptimizedParams = 32860;    // the netlists' parameters: optimized or initial
-inline constexpr int electricalRuleCheck = 5633;    // the design checked, findings in the Messages pane
-inline constexpr int createLvsNetlist = 33078;      // the root's LVS netlist in the simulator's format
-inline constexpr int editStimuli = 33017;           // the root's stimulus library in the stimulus editor
-inline constexpr int digitalSetup = 33210;          // Analysis > Digital Setup: the digital simulation options
-inline constexpr int findXilinxNet = 33211;         // a net of the FPGA sub-design shown selected
-inline constexpr int helpPage = 33212;              // Help > Support and Version: the Help page
-inline constexpr int biasSelectedVoltages = 33043;  // Bias Point > Show/Hide Selected Voltages
-inline constexpr int biasSelectedCurrents = 33044;  // Bias Point > Show/Hide Selected Currents
-inline constexpr int markerColor = 33213;           // Markers > Marker Color: the selected markers' colour
-inline constexpr int recentFirst = 57616;           // the File menu's recent files, 57616 ... 57619
-inline constexpr int editLabelTemplate = 4878;      // Ctrl+Shift+L: Options > Auto-Naming of the active window
-inline constexpr int autoNaming = 5381;             // Options > Auto-Naming (the editor's command)
-inline constexpr int recentParts = 33089;           // the recently placed parts offered to place again
+inline constexpr int viewerSetup = 5640;         // Analysis > Ulvic Setup
+inline constexpr int examineNetlist = 5643;      // the root's ".net" in the text editor
+inline constexpr int examineOutput = 5644;       // the simulator's output (".out")
+inline constexpr int biasDisplayOptions = 33047; // Bias Point > Display Options: digits and warning //
+                                                 // netlisted when stale, then the simulator started
+inline constexpr int runViewer = 5641;           // Run Ulvic: the schematic's simulation data in the viewer
+inline constexpr int createSubcircuit = 32856;   // the schematic as one ".SUBCKT" in its ".sub" file
+inline constexpr int biasEnable = 33072;    // Bias Point > Enable: the results shown from the ".1op" file
+inline constexpr int partSamples = 33200;   // Generate Part Samples: a new design of a library's parts
+inline constexpr int runKestrin = 32857;    // the signal-integrity extraction dialog
+inline constexpr int editModel = 4361;      // Edit > Model: the selected parts' models
+inline constexpr int assignStimulus = 4372; // Edit > Stimulus: the selected items' stimuli
+inline constexpr int runZelvo = 32858;      // the PLD synthesis program on the design
+inline constexpr int runTravene = 32859;    // the optimizer on the design's parameter file
+inline constexpr int useOptimizedParams = 32860;   // the netlists' parameters: optimized or initial
+inline constexpr int electricalRuleCheck = 5633;   // the design checked, findings in the Messages pane
+inline constexpr int createLvsNetlist = 33078;     // the root's LVS netlist in the simulator's format
+inline constexpr int editStimuli = 33017;          // the root's stimulus library in the stimulus editor
+inline constexpr int digitalSetup = 33210;         // Analysis > Digital Setup: the digital simulation options
+inline constexpr int findXilinxNet = 33211;        // a net of the FPGA sub-design shown selected
+inline constexpr int biasSelectedVoltages = 33043; // Bias Point > Show/Hide Selected Voltages
+inline constexpr int biasSelectedCurrents = 33044; // Bias Point > Show/Hide Selected Currents
+inline constexpr int markerColor = 33213;          // Markers > Marker Color: the selected markers' colour
+inline constexpr int editLabelTemplate = 4878;     // Ctrl+Shift+L: Options > Auto-Naming of the active window
+inline constexpr int autoNaming = 5381;            // Options > Auto-Naming (the editor's command)
+inline constexpr int recentParts = 33089;          // the recently placed parts offered to place again
+inline constexpr int pageSetup = 57605;            // the printing margins and orientation
+inline constexpr int print = 57607;
+inline constexpr int checkForUpdates = 33093; // the updater of the vendor settings
+inline constexpr int nextPane = 57680;        // F6, Shift+F6: the focus round the panes
+inline constexpr int previousPane = 57681;
+inline constexpr int editLibrary = 4104;            // the part editor opened empty
+inline constexpr int editInstance = 4876;           // the pushed schematic as this instance only
+inline constexpr int editDefinition = 4877;         // the pushed schematic's own file
+inline constexpr int viewPackageDefinition = 32855; // the selected parts' packages, read-only
+inline constexpr int pageSize = 5378;               // Change Size: the sheet page of Options
+inline constexpr int forwardAnnotation = 33181;     // the ribbon's drop-down of the two commands
+inline constexpr int closePartEditor = 32877;       // the part editor category's Close Editor
+inline constexpr int pinShapeFirst = 33230;         // Add Pin's palette: the twelve pin shapes
 } // namespace framecmd
+
+// What the frame asks of the part editor windows, which live beside it: the Part Editor
+// category of the ribbon shows while one is open, and its buttons go to the one used last.
+struct partEditorLink {
+    std::function<bool()> open;               // a part editor window is open
+    std::function<bool(int command)> enabled; // in the part editor used last
+    std::function<void(int command)> run;
+    std::function<void(int entry)> addPin; // Add Pin with the palette's shape (0 ... 11)
+    std::function<void()> openEmpty;       // Edit Library: a part editor on a new library
+};
 
 // The toolkit's menu id of a command number, and back.
 using platform::ui::commandOf;
@@ -127,8 +160,9 @@ public:
     // Turns a window that was just opened to a page at once, instead of to the first page at
     // its first paint (a companion request shows its hits there).
     int showPageNow(int number);
-    // Recent Parts: the recently placed parts offered; the one chosen follows the pointer.
-    void placeRecentPart();
+    // Places a part of the window's libraries by name (the recent parts' list): it follows the
+    // pointer; 3220 is told when no library has it.
+    void placePartNamed(const std::string& name);
 
 private:
     void onCommand(wxCommandEvent& event);
@@ -169,8 +203,48 @@ public:
     void showProgress(const std::string& text, bool busy) override;
     std::vector<int> windowPages(CVschedDoc& document) override;
 
-    // The File menu's recent files (kept with the placement's registry file).
+    // The recent files of the backstage (kept with the placement's registry file).
     const recentFileList& recentFiles() const { return recent_; }
+
+    // Runs a command (by its toolkit id, toolkitId) as its ribbon button or key does: nothing
+    // while it is disabled (false). It goes to the active child frame first, then to the frame.
+    bool ProcessCommand(int toolkitCommandId);
+    // Whether a command is enabled now (its update rule in the active window or the frame).
+    bool commandEnabled(int id);
+    platform::ui::RibbonWindow& ribbon() { return *ribbon_; }
+    // The backstage view of the File tab: shown in place of the work area, or not.
+    void showBackstage(bool shown);
+    bool backstageShown() const;
+    platform::ui::BackstageView& backstage() { return *backstage_; }
+    // The docking panes (pane_layout.h): whether one shows, and showing one by its command.
+    platform::ui::DockingLayout& panes() { return *panes_; }
+    bool paneShown(int paneId) const;
+    // The docked pane window that `isIt` picks, brought to the front of its group (shown if it
+    // was closed); null when none is docked.
+    wxWindow* showDockedPane(const std::function<bool(wxWindow*)>& isIt);
+    // Shows a pane in front of its group (it may have been closed).
+    void showPropertiesPane();
+    void showPartsPane();
+    // Back to the default layout of the panes.
+    void resetPanes();
+    // The part editor windows beside the frame (installed by the program).
+    void setPartEditorLink(partEditorLink link) { partEditors_ = std::move(link); }
+    // View Package Definition shows each package read-only through this (installed by the
+    // program); the title names the package.
+    using packageViewer = std::function<void(wxWindow* parent, pkgdef& package, const std::string& title)>;
+    void setPackageViewer(packageViewer viewer) { packageViewer_ = std::move(viewer); }
+    // The choice of a drop-down or palette of the ribbon (tests give their own): the toolkit id
+    // chosen, or wxID_NONE.
+    using popupChooser = std::function<int(wxWindow* window, wxMenu& menu, const wxPoint& at)>;
+    void setPopupChooser(popupChooser chooser) { popupChooser_ = std::move(chooser); }
+    // Page Setup's dialog (tests give their own): true on OK, the form changed in place.
+    using pageSetupDialog = std::function<bool(wxWindow* parent, pageSetupForm& form)>;
+    void setPageSetupDialog(pageSetupDialog dialog) { pageSetupDialog_ = std::move(dialog); }
+    // The backstage's Generate Part Samples, Repair Library Index and Repair Library Folder
+    // (the symgen switch); hidden until this is called with true.
+    void setMaintenanceCommands(bool shown);
+    // Opens a ribbon drop-down by its command (Recent Parts from Ctrl+R).
+    void openDropdown(int command);
 
     // ---- statusBarFrame ----
     schView* activeView() override;
@@ -214,10 +288,10 @@ public:
     void setInputHandlerFactory(inputHandlerFactory factory) { inputFactory_ = std::move(factory); }
     // Called when a document gets its first window (it was opened or created).
     void setDocumentShownHook(std::function<void(CVschedDoc&)> hook) { documentShown_ = std::move(hook); }
-    // Docks a pane (a child of the frame) at an edge: wxLEFT, wxRIGHT, wxTOP or wxBOTTOM. From the
-    // first pane on, the docking manager lays out the frame (documents in the middle, the
-    // Messages pane at the bottom).
-    void dockPane(wxWindow* pane, const std::string& name, const std::string& caption, int edge, int size);
+    // Docks a pane (a child of the frame) by its name in pane_layout.h ("parts", "navigation",
+    // "properties", "display", "messagelog"): it goes into its group's tab. The edge and size are
+    // the caller's wishes; the frame's layout decides. An unknown name is refused (false).
+    bool dockPane(wxWindow* pane, const std::string& name, const std::string& caption, int edge, int size);
     // What gives the selected markers of a window the colour Marker Color chose ("None": no
     // colour); true when a marker changed. Without one the choice is only remembered.
     using markerColourer = std::function<bool(CChildFrame&, const std::string& name, uint32_t colour)>;
@@ -230,8 +304,35 @@ protected:
 private:
     void onCommand(wxCommandEvent& event);
     void onClose(wxCloseEvent& event);
-    wxMenuBar* buildMenus();
+    void buildRibbon();
+    void buildBackstage();
+    void onRibbonCommand(int command);
+    void onRibbonDropdown(int command, wxWindow* window, wxPoint at);
+    void onUpdateRibbon(wxUpdateUIEvent& event);
+    // The frame's own commands; false for one it does not run.
+    bool runFrameCommand(int command);
+    void showPaneOf(int command);
+    void focusNextPane(bool forward);
+    void pageSetup();
+    void viewPackageDefinitions(CChildFrame& child);
+    void editInstance(CChildFrame& child, bool instance);
+    void applyLook(int look);
+    void refreshRecentPage();
+    void followPartEditors();
+    int choosePopup(wxWindow* window, wxMenu& menu, const wxPoint& at);
     documentArea* documents_ = nullptr;
+    platform::ui::RibbonWindow* ribbon_ = nullptr;
+    wxSimplebook* book_ = nullptr;
+    wxPanel* work_ = nullptr;
+    platform::ui::BackstageView* backstage_ = nullptr;
+    wxWindow* recentList_ = nullptr;
+    std::unique_ptr<platform::ui::DockingLayout> panes_;
+    partEditorLink partEditors_;
+    bool partEditorShown_ = false;
+    packageViewer packageViewer_;
+    popupChooser popupChooser_;
+    pageSetupDialog pageSetupDialog_;
+    int look_ = 33186;
 
     void onStatusCommand(int id);
     // Configure Layout Editor: the Configure Tools dialog over the layout formats of the tool
@@ -257,20 +358,14 @@ private:
     markerColourer markerColourer_;
     int markerColorIndex_ = -1; // Marker Color's last choice (none yet)
     std::function<void(CVschedDoc&)> documentShown_;
-    void layoutPanes();
 
-    std::unique_ptr<wxAuiManager> docking_;
     wxSchedStatusBar* statusBar_ = nullptr;
     CMsgViewPane* messages_ = nullptr;
     platform::Registry* placementProfile_ = nullptr;
-    recentFileList recent_;
-    wxMenu* fileMenu_ = nullptr;
-    // The recent files entered in the File menu, the separator before Exit, and the list saved.
+    recentFileList recent_{25};
+    // The recent files: the file goes first, the list is saved and the Recent page follows.
     void noteRecentFile(const std::string& path);
-    void refreshRecentFilesMenu();
-    // The panes' places as the user left them (the placement's registry file), once every pane
-    // the saved layout names is docked.
-    void restoreDockLayout();
+    void openRecentFile(const std::string& path);
     frameRect normalRect_;
     bool exiting_ = false;
     wxTimer autosaveTimer_; // the application's one-minute autosave tick

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The Messages pane of the main frame over wxWidgets: a toolbar (to the last and the first
 // message, delete all, save to a journal file, find the object, the search box and Find) above
 // a notebook with one list per message log, newest row last. It shows a msgViewModel, which
@@ -31,6 +32,8 @@ public:
     wxTextCtrl& searchBox() { return *search_; }
     // Runs a toolbar command as its button does.
     void runCommand(int id);
+    // Called when an error (or a fatal message) arrives in a tab (the frame shows the pane then).
+    std::function<void()> onMessages;
 
 private:
     void tabsChanged() override;

@@ -16,13 +16,14 @@ namespace pcb::dialogs::wxui {
 
 // One widget of a dialog's table; its id is the control's id in the store.
 struct WidgetSpec {
-    enum Kind { Group, Label, Edit, Check, Radio, Choice, Combo, Button, Page, Table };
+    enum Kind { Group, Label, Edit, Check, Radio, Choice, Combo, Button, Page, Table, Link };
     Kind kind;
     int id = 0;
     const char* text = "";
     int width = -1; // edits and lists
 };
-// A Choice is a drop list (its `selected` entry), a Combo a list that also takes typed text.
+// A Choice is a drop list (its `selected` entry), a Combo a list that also takes typed text, a
+// Link a web address whose click is the control's command.
 // Rows of widgets, top to bottom; a Group starts a captioned box that runs to the next Group or
 // Page, a Page a tab of the dialog's notebook; buttons go to the row at the bottom.
 using DialogLayout = std::vector<std::vector<WidgetSpec>>;

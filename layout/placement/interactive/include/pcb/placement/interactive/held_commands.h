@@ -1,7 +1,7 @@
 #pragma once
 // Component-tool commands on the held parts that reach beyond moving them: a new footprint from
-// their alternates (30176), the automatic placer on them alone (30158), their properties
-// (30038, 30204) and a copy that follows the pointer (31208).
+// their alternates (30176), the automatic placer on them alone (30158), packing them (30172), their
+// properties (30038, 30204) and a copy that follows the pointer (31208).
 
 #include "pcb/edit/edit_dialogs.h"
 
@@ -22,6 +22,9 @@ int alternateFootprint();
 // 30158: the automatic placer places the held parts (the strategy's interactive entry) and the
 // result is committed as one undo step; 0 with the message when nothing suitable is held.
 int placeHeldParts();
+// 30172: the held parts packed among their neighbours (the packing pass on them alone), committed
+// as one undo step; 0 with the message when nothing suitable is held.
+int packHeldParts();
 // 30038, 30204 while holding parts: their properties dialog (through the program's hook).
 int heldProperties(int command);
 // 31208: a copy of the first held part (its own footprint copy, the next free designator) that

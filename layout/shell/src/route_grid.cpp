@@ -1,0 +1,65 @@
+#include "pcb/shell/route_grid.h"
+
+#include "pcb/commands.h"
+#include "pcb/file_commands.h"
+
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
+#include "boarddb/record_field.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace pcb {
+
+namespace {
+// Layers that are not used, planes or excluded carry no tracks.
+constexpr int16_t NoTracks = 0x36;
+constexpr double FinestPitchInches = 0.0255;
+} // namespace
+
+int RouteGridNeedsDoubling() {
+    if (!designOpen())
+        return 0;
+    DbRec h;
+    DbGet(&h);
+    const bool doubled = dispatchState().routeGridDoubled != 0;
+    const int64_t grid = doubled ? h.gridDiv / 2 : h.gridDiv;
+    int64_t clearance = std::numeric_limits<int32_t>::max(), width = std::numeric_limits<int32_t>::max();
+    uint8_t lev[boarddb::LevRec::size] = {};
+    for (int l = 1; l <= h.layerCount; ++l) {
+        LevGet(l, lev);
+        if (!(boarddb::getField(lev, boarddb::LevRec::flags) & NoTracks))
+            clearance = std::min<int64_t>(clearance, boarddb::getField(lev, boarddb::LevRec::length(2)));
+    }
+    uint8_t net[boarddb::NetRec::size] = {};
+    const int step = h.netCount / 100 + 1;
+    for (int n = 1; n <= h.netCount; n += step) {
+        NetGet(n, net);
+        width = std::min<int64_t>(width, boarddb::getField(net, boarddb::NetRec::width));
+    }
+    bool due = false;
+    if (clearance < std::numeric_limits<int32_t>::max() && width < std::numeric_limits<int32_t>::max()) {
+        const int64_t pitch = clearance + width;
+        due = grid < pitch && double(pitch) * h.inchesPerBase < FinestPitchInches;
+    }
+    return due != doubled ? 1 : 0;
+}
+
+void holdRouteGridDoubled(bool on) {
+    if (!designOpen())
+        return;
+    DbRec h;
+    DbGet(&h);
+    h.gridDiv = on ? h.gridDiv * 2 : h.gridDiv / 2;
+    DbPut(&h);
+    dispatchState().routeGridDoubled = on ? 1 : 0;
+    fileState().gridDoubled = on ? 1 : 0;
+}
+
+} // namespace pcb

@@ -1,0 +1,162 @@
+// The frame's commands as data: every row of the command table has a runner and is reached by
+// the ribbon, the backstage or a key; the ribbon's own commands are rows or the frame's; the
+// backstage's maintenance entries; the customise sheet's groups; the order of Next Pane; the
+// Page Setup form over the printing items.
+#include "capture/cfg_keys.h"
+#include "capture/shell/page_setup.h"
+#include "capture/shell/pane_layout.h"
+#include "capture/shell/ribbon.h"
+#include "capture/shell/view_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace capture {
+namespace {
+
+TEST(FrameCommands, EveryRowHasARunnerAndIsReachedByTheRibbonTheBackstageOrAKey) {
+    std::set<int> reached;
+    for (int id : ribbonCommandIds(true))
+        reached.insert(id);
+    for (const viewAccelerator& a : viewAccelerators())
+        reached.insert(a.command);
+    // Reached otherwise: the status bar's boxes and buttons, the context menus' Edit Part and
+    // Properties, the window's own Update; Import waits for a converter that is not shipped,
+    // and View Messages does nothing in a schematic window.
+    const std::set<int> elsewhere = {33136, 33138, 33139, 33140, 33205, 33193, 33008,
+                                     5652,  57610, 33073, 4114,  4107,  5122,  5123};
+    for (const viewCommand& c : viewCommandTable()) {
+        EXPECT_NE(c.runner, commandRunner::none) << c.id << " " << c.text;
+        if (!elsewhere.count(c.id)) {
+            EXPECT_TRUE(reached.count(c.id)) << c.id << " " << c.text << " is reached by nothing";
+        }
+    }
+    // The ribbon names nothing that no one runs: rows of the table, or the frame's own.
+    const std::set<int> framesOwn = {ribboncmd::help,
+                                     ribboncmd::lookBlue,
+                                     ribboncmd::lookSilver,
+                                     ribboncmd::lookBlack,
+                                     ribboncmd::resetPanes,
+                                     messageLogPaneCommand,
+                                     4878,
+                                     33098,
+                                     33099,
+                                     33100,
+                                     33081,
+                                     33090,
+                                     33110,
+                                     33111,
+                                     33114,
+                                     33149,
+                                     33201,
+                                     57650,
+                                     57651,
+                                     57652,
+                                     57665,
+                                     57607,
+                                     33204,
+                                     5388,
+                                     ribboncmd::moreEditing,
+                                     ribboncmd::moreSheet,
+                                     ribboncmd::moreOptions,
+                                     ribboncmd::moreLayout,
+                                     ribboncmd::moreLibrary,
+                                     ribboncmd::moreFpga};
+    std::set<int> partEditor;
+    for (const ribbonPanel& p : ribbonCategories()[ribboncat::partEditor].panels)
+        for (const ribbonElement& e : p.elements) {
+            partEditor.insert(e.id);
+            for (const ribbonMenuEntry& m : e.menu)
+                partEditor.insert(m.id);
+        }
+    for (int id : ribbonCommandIds(true))
+        if (!partEditor.count(id) && !framesOwn.count(id)) {
+            EXPECT_NE(findViewCommand(id), nullptr) << id << " " << ribbonTextOf(id);
+        }
+}
+
+TEST(FrameCommands, TheBackstageAndTheCustomiseSheet) {
+    const auto ids = [](bool maintenance) {
+        std::vector<int> out;
+        for (const backstageEntry& e : backstageEntries(maintenance))
+            out.push_back(e.id);
+        return out;
+    };
+    EXPECT_EQ(ids(false), (std::vector<int>{57603, 57604, 4097, 4098, 57602, 57605, 57607, 0, 0, 57665}));
+    EXPECT_EQ(ids(true), (std::vector<int>{57603, 57604, 4097, 4098, 57602, 57605, 57607, 0, 0, 33200, 33202,
+                                           33203, 57665}))
+        << "the maintenance commands between the Help page and Exit";
+    const std::vector<commandGroup> groups = customiseGroups();
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[0].ids, (std::vector<int>{4098, 57603, 57643}));
+    EXPECT_EQ(groups[1].title, "Commands not in the Ribbon");
+    EXPECT_EQ(groups[1].ids, (std::vector<int>{33150, 33092, 33151, 33168, 33169}))
+        << "the five pane commands";
+    EXPECT_EQ(splitRibbonLabel("Paste\nv").keyTip, "v");
+    EXPECT_EQ(splitRibbonLabel("Next Sheet").text, "Next Sheet");
+    EXPECT_EQ(ribbonTextOf(33092), "Display");
+}
+
+TEST(FramePanes, NextPaneGoesRoundTheShownPanesAndTheDocuments) {
+    const std::vector<int> all = paneOrder();
+    const std::vector<int> some = {paneid::navigation, paneid::messages};
+    const struct {
+        int from;
+        bool forward;
+        const std::vector<int>& shown;
+        int to;
+    } cases[] = {
+        {0, true, all, paneid::parts},
+        {paneid::parts, true, all, paneid::navigation},
+        {paneid::messageLog, true, all, 0},
+        {0, false, all, paneid::messageLog},
+        {0, true, some, paneid::navigation},
+        {paneid::navigation, true, some, paneid::messages},
+        {paneid::navigation, false, some, 0},
+        {paneid::parts, true, some, paneid::navigation}, // from a pane closed meanwhile
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(nextPane(c.from, c.forward, c.shown), c.to) << c.from << (c.forward ? " forward" : " back");
+    EXPECT_EQ(nextPane(0, true, {}), 0) << "no pane: the documents keep the focus";
+    for (int command : {33092, 33150, 33151, 33168, 33169})
+        EXPECT_NE(paneOfCommand(command), nullptr) << command;
+    EXPECT_EQ(paneNamed("parts")->command, 33169);
+    EXPECT_EQ(paneNamed("extra"), nullptr);
+}
+
+TEST(PageSetup, MarginsInThePagesUnitAndTheOrientation) {
+    const auto clear = [] {
+        for (cfgstr* item : {&cfg::prtmargleft, &cfg::prtmargtop, &cfg::prtmargright, &cfg::prtmargbottom})
+            item->set("");
+        cfg::prtorient.setValue(1);
+    };
+    clear();
+    pageSetupForm metric = pageSetupFromSettings('m');
+    EXPECT_EQ(metric.factor, 100);
+    EXPECT_EQ(metric.margins, (std::array<int, 4>{1500, 1500, 1500, 1500})) << "15 mm by default";
+    EXPECT_TRUE(metric.landscape);
+    storePageSetup(metric);
+    EXPECT_STREQ(cfg::prtmargleft.c_str(), "15.000") << "OK without a change writes the defaults";
+    pageSetupForm inch = pageSetupFromSettings('i');
+    EXPECT_EQ(inch.margins[0], 15000) << "the stored 15.000 read on an inch page";
+
+    clear();
+    cfg::prtmargtop.set("0.25");
+    cfg::prtmargright.set("x1");  // unreadable: the default
+    cfg::prtmargbottom.set("-2"); // negative: the default
+    inch = pageSetupFromSettings('i');
+    EXPECT_EQ(inch.margins, (std::array<int, 4>{500, 250, 500, 500}));
+    EXPECT_NEAR(inch.millimetres(1), 6.35, 1e-9);
+    inch.setMillimetres(0, 25.4);
+    inch.landscape = false;
+    storePageSetup(inch);
+    EXPECT_STREQ(cfg::prtmargleft.c_str(), "1.000");
+    EXPECT_STREQ(cfg::prtmargtop.c_str(), "0.250");
+    EXPECT_EQ(cfg::prtorient.value, 2);
+    clear();
+}
+
+} // namespace
+} // namespace capture

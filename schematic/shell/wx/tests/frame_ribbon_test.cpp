@@ -1,0 +1,549 @@
+// The main frame's ribbon, backstage and panes under Xvfb, driven as a designer drives them:
+// the default layout at 1280 x 1024 (the page the most of the window, no toolkit warning), the
+// panes closed and brought back by their keys and F6 going round them, every category's tab
+// clicked and its buttons following the rules, the File tab's backstage with its pages.
+#include "capture/attr_list.h"
+#include "capture/attribute.h"
+#include "capture/cfg_keys.h"
+#include "capture/editor/wx/editor_binding.h"
+#include "capture/mrp_list.h"
+#include "capture/page.h"
+#include "capture/page_item_list.h"
+#include "capture/panes/wx/parts_pane_window.h"
+#include "capture/schitem.h"
+#include "capture/shell/document_area.h"
+#include "capture/shell/frame_switches.h"
+#include "capture/shell/main_frame.h"
+#include "capture/shell/msg_view_pane.h"
+#include "capture/shell/page_setup.h"
+#include "capture/shell/pane_layout.h"
+#include "capture/shell/recent_parts.h"
+#include "capture/shell/ribbon.h"
+#include "capture/shell/wx_status_bar.h"
+#include "capture/wx_draw_window.h"
+
+#include "platform/message_box.h"
+#include "platform/registry.h"
+#include "platform/ui/backstage.h"
+#include "platform/ui/docking.h"
+#include "platform/ui/ribbon.h"
+#include "platform/ui/toolkit.h"
+
+#include <tsn_test/support.h>
+
+#include <wx/app.h>
+#include <wx/aui/auibook.h>
+#include <wx/aui/framemanager.h>
+#include <wx/clipbrd.h>
+#include <wx/dataview.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/uiaction.h>
+
+#include <gtest/gtest.h>
+
+#include "schematic_file_check.h"
+#include "screen_grab.h"
+
+#include <atomic>
+#include <cstring>
+
+// GLib's structured log writer, to count the toolkit's warnings (GTK logs through it).
+extern "C" {
+struct tsnLogField {
+    const char* key;
+    const void* value;
+    long length;
+};
+using tsnLogWriter = int (*)(int level, const tsnLogField* fields, unsigned long count, void* data);
+void g_log_set_writer_func(tsnLogWriter func, void* data, void (*destroy)(void*));
+int g_log_writer_default(int level, const tsnLogField* fields, unsigned long count, void* data);
+}
+
+namespace capture {
+namespace {
+
+std::atomic<int> toolkitWarnings{0};
+
+int countingWriter(int level, const tsnLogField* fields, unsigned long count, void* data) {
+    // G_LOG_LEVEL_CRITICAL (1 << 3) and G_LOG_LEVEL_WARNING (1 << 4).
+    if (level & ((1 << 3) | (1 << 4)))
+        ++toolkitWarnings;
+    return g_log_writer_default(level, fields, count, data);
+}
+
+void countToolkitWarnings() {
+    static const bool once = (g_log_set_writer_func(countingWriter, nullptr, nullptr), true);
+    (void)once;
+}
+
+void letFrameSettle(int rounds = 30) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+}
+
+// What the X server shows of the window (a toolkit grab can lag behind it).
+void shootScreen(wxWindow& window, const std::string& name) {
+    window.Refresh();
+    window.Update();
+    letFrameSettle(10);
+    grabScreen(wxRect(window.GetScreenPosition(), window.GetSize()))
+        .SaveFile((tsn::test::artefactDir() / name).string(), wxBITMAP_TYPE_PNG);
+}
+
+std::filesystem::path copyOfPreampForRibbon(const std::filesystem::path& dir) {
+    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir / f);
+    return dir / "preamp.sch";
+}
+
+struct ribbonFrameTest : ::testing::Test {
+    platform::ui::ToolkitSession session;
+    tsn::test::TempDir dir;
+    CVschedApp app;
+    CMainFrame* frame = nullptr;
+    ribbonFrameTest() {
+        wxImage::AddHandler(new wxPNGHandler);
+        countToolkitWarnings();
+    }
+    // The frame as the program builds it: its panes docked, the example open.
+    void open(int width, int height) {
+        frame = new CMainFrame(app);
+        installPanes(*frame);
+        app.setHost(frame);
+        frame->SetSize(0, 0, width, height);
+        frame->Show();
+        ASSERT_TRUE(app.InitInstance({copyOfPreampForRibbon(dir.path()).string()}));
+        letFrameSettle();
+    }
+    ~ribbonFrameTest() override {
+        // What is left unsaved is not asked about.
+        auto oldSink = platform::setMessageBoxSink(
+            [](const platform::MessageBoxRequest&) { return platform::MbResult::No; });
+        if (frame) {
+            frame->ProcessCommand(toolkitId(framecmd::appExit));
+            letFrameSettle();
+        }
+        app.setHost(nullptr);
+        app.ExitInstance();
+        platform::setMessageBoxSink(oldSink);
+    }
+    // Types a key into the active window's drawing area, as a designer does.
+    void typeInDrawing(int key, int modifiers) {
+        CChildFrame* child = frame->activeChild();
+        ASSERT_NE(child, nullptr);
+        child->drawWindow().SetFocus();
+        letFrameSettle(5);
+        wxUIActionSimulator input;
+        input.Char(key, modifiers);
+        letFrameSettle(10);
+    }
+    // Clicks a category's tab (-1: the File tab).
+    void clickTab(int page) {
+        platform::ui::RibbonWindow& ribbon = frame->ribbon();
+        const wxRect tab = ribbon.tabRect(page);
+        ASSERT_FALSE(tab.IsEmpty()) << "tab " << page;
+        wxUIActionSimulator input;
+        input.MouseMove(ribbon.bar()->ClientToScreen(wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2)));
+        letFrameSettle(3);
+        input.MouseClick();
+        letFrameSettle(10);
+    }
+    // Clicks the button of a command on the category shown.
+    void clickButton(int page, int command) {
+        wxRibbonButtonBar* bar = frame->ribbon().buttonBarOf(page, command);
+        ASSERT_NE(bar, nullptr) << command;
+        const wxRect r = bar->GetItemRect(toolkitId(command));
+        wxUIActionSimulator input;
+        input.MouseMove(bar->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 3)));
+        letFrameSettle(3);
+        input.MouseClick();
+        letFrameSettle(10);
+    }
+};
+
+TEST_F(ribbonFrameTest, TheDefaultLayoutLeavesThePageTheRoomWithoutToolkitWarnings) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    toolkitWarnings = 0;
+    open(1280, 1024);
+    shootScreen(*frame, "nimbcapture_default_layout.png");
+    const wxSize area = frame->documents().GetSize();
+    const double share = double(area.x) * area.y / (1280.0 * 1024.0);
+    EXPECT_GE(share, 0.6) << "the document area is " << area.x << " x " << area.y;
+    EXPECT_TRUE(frame->paneShown(paneid::parts));
+    EXPECT_FALSE(frame->paneShown(paneid::properties)) << "closed until asked for";
+    EXPECT_EQ(toolkitWarnings.load(), 0) << "the start printed the toolkit's warnings";
+
+    // A message that arrives brings the Messages pane up; the Properties pane comes by its command.
+    app.documents().front()->log().addMessage(shell::msgRecord(
+        "A message for the pane", shell::severity::warning, 0, nullptr, nullptr, nullptr, 0));
+    letFrameSettle();
+    EXPECT_TRUE(frame->paneShown(paneid::messages));
+    frame->ProcessCommand(toolkitId(33150));
+    letFrameSettle();
+    EXPECT_TRUE(frame->paneShown(paneid::properties));
+    shootScreen(*frame, "nimbcapture_panes_shown.png");
+}
+
+TEST_F(ribbonFrameTest, PanesCloseAndComeBackByTheirKeysAndF6GoesRoundThem) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    open(1280, 1024);
+    const struct {
+        int pane;
+        int key;
+    } panes[] = {{paneid::parts, 'E'},
+                 {paneid::navigation, 'V'},
+                 {paneid::display, WXK_HOME},
+                 {paneid::messages, 'M'},
+                 {paneid::properties, 'H'}};
+    for (const auto& p : panes) {
+        // Closed with its tab's close button, as the user closes it.
+        frame->panes().show(p.pane, true, true);
+        letFrameSettle(5);
+        wxAuiNotebook* book = nullptr;
+        for (const char* group : {"panes", "output"})
+            if (wxAuiNotebook* b = frame->panes().notebook(group);
+                b && b->GetPageIndex(frame->panes().pane(p.pane)) != wxNOT_FOUND)
+                book = b;
+        ASSERT_NE(book, nullptr) << p.pane;
+        wxAuiNotebookEvent close(wxEVT_AUINOTEBOOK_PAGE_CLOSE, book->GetId());
+        close.SetSelection(book->GetPageIndex(frame->panes().pane(p.pane)));
+        close.SetEventObject(book);
+        book->GetEventHandler()->ProcessEvent(close);
+        letFrameSettle(5);
+        EXPECT_FALSE(frame->paneShown(p.pane)) << p.pane;
+        typeInDrawing(p.key, wxMOD_CONTROL | wxMOD_SHIFT);
+        EXPECT_TRUE(frame->paneShown(p.pane)) << p.pane << " came back by its key";
+        EXPECT_EQ(frame->panes().front(p.pane == paneid::messages ? "output" : "panes"), p.pane)
+            << "in front";
+    }
+    // F6 from the drawing goes to the first shown pane, Shift+F6 back to the drawing.
+    typeInDrawing(WXK_F6, wxMOD_NONE);
+    wxWindow* focus = wxWindow::FindFocus();
+    bool inParts = false;
+    for (wxWindow* w = focus; w && !inParts; w = w->GetParent())
+        inParts = w == frame->panes().pane(paneid::parts);
+    EXPECT_TRUE(inParts) << "F6 went to the Parts pane";
+    wxUIActionSimulator input;
+    input.Char(WXK_F6, wxMOD_SHIFT);
+    letFrameSettle(10);
+    EXPECT_EQ(wxWindow::FindFocus(), &frame->activeChild()->drawWindow()) << "Shift+F6 came back";
+    // View > Panes > Reset Panes: the default places again.
+    frame->ProcessCommand(toolkitId(ribboncmd::resetPanes));
+    letFrameSettle(5);
+    EXPECT_FALSE(frame->paneShown(paneid::properties));
+    EXPECT_TRUE(frame->paneShown(paneid::parts));
+}
+
+TEST_F(ribbonFrameTest, EveryCategoryShowsItsButtonsAndTheyFollowTheRules) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    open(1280, 1024);
+    CChildFrame* child = frame->activeChild();
+    ASSERT_NE(child, nullptr);
+    // The tabs in the order they show: Home ... Simulate (the Part Editor's is hidden).
+    for (int page = ribboncat::home; page < ribboncat::count; ++page) {
+        clickTab(page);
+        EXPECT_EQ(frame->ribbon().activePage(), page) << "tab " << page;
+        frame->ribbon().updateButtons();
+        letFrameSettle(3);
+        shootScreen(*frame, "nimbcapture_ribbon_" +
+                                splitRibbonLabel(ribbonCategories()[size_t(page)].label).text + ".png");
+    }
+    // Sheet: on page 1 Previous Sheet is off and Next Sheet on; a click on it shows page 2.
+    clickTab(ribboncat::sheet);
+    frame->ribbon().updateButtons();
+    letFrameSettle(3);
+    EXPECT_FALSE(frame->commandEnabled(4865)) << "Previous Sheet on page 1";
+    EXPECT_TRUE(frame->commandEnabled(4866));
+    clickButton(ribboncat::sheet, 4866);
+    EXPECT_EQ(child->view().currentPageNumber(), 2) << "Next Sheet";
+    clickButton(ribboncat::sheet, 4865);
+    EXPECT_EQ(child->view().currentPageNumber(), 1) << "Previous Sheet";
+    // View: the Grid check follows the setting.
+    clickTab(ribboncat::view);
+    const int64_t grid = cfg::GRIDON.value;
+    clickButton(ribboncat::view, 33091);
+    EXPECT_NE(cfg::GRIDON.value, grid);
+    clickButton(ribboncat::view, 33091);
+    EXPECT_EQ(cfg::GRIDON.value, grid);
+    // Design: the Repeat box shows its switch and changes it.
+    clickTab(ribboncat::design);
+    int chosen = 0;
+    std::vector<std::string> offered;
+    frame->setPopupChooser([&](wxWindow*, wxMenu& menu, const wxPoint&) {
+        offered.clear();
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            offered.push_back(item->GetItemLabelText().utf8_string());
+        return menu.GetMenuItems()[size_t(chosen)]->GetId();
+    });
+    const int repeatWas = frameSwitchOf(33199)->value;
+    chosen = repeatWas ? 1 : 0; // the other value
+    clickButton(ribboncat::design, 33098);
+    EXPECT_EQ(offered, (std::vector<std::string>{"On", "Off", "Configure..."}));
+    EXPECT_NE(frameSwitchOf(33199)->value, repeatWas);
+    toggleFrameSwitch(33199);
+}
+
+// With no document open the frame's commands follow their own rules: New and Open stay on (they
+// were off for want of a window), the window's commands are off.
+TEST_F(ribbonFrameTest, WithoutADocumentTheFramesCommandsFollowTheirRules) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    frame = new CMainFrame(app);
+    app.setHost(frame);
+    frame->SetSize(0, 0, 1280, 1024);
+    frame->Show();
+    letFrameSettle();
+    ASSERT_EQ(frame->activeChild(), nullptr);
+    for (int command : {4097, 4098, 33092, 33151, 33093, 33200})
+        EXPECT_TRUE(frame->commandEnabled(command)) << command;
+    for (int command : {57603, 57605, 33150, 4866, 5634})
+        EXPECT_FALSE(frame->commandEnabled(command)) << command;
+}
+
+// The Part Editor category comes with a part editor window and goes with the last; its buttons
+// and the Add Pin palette's shapes go to the part editor.
+TEST_F(ribbonFrameTest, ThePartEditorCategoryFollowsThePartEditorWindows) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    open(1280, 1024);
+    bool editorOpen = false;
+    std::vector<int> ran, pins;
+    partEditorLink editors;
+    editors.open = [&] { return editorOpen; };
+    editors.enabled = [](int command) { return command != 32901; }; // Push: nothing to push into
+    editors.run = [&](int command) { ran.push_back(command); };
+    editors.addPin = [&](int entry) { pins.push_back(entry); };
+    frame->setPartEditorLink(editors);
+    letFrameSettle(5);
+    EXPECT_FALSE(frame->ribbon().pageShown(ribboncat::partEditor));
+    editorOpen = true;
+    letFrameSettle(5);
+    ASSERT_TRUE(frame->ribbon().pageShown(ribboncat::partEditor));
+    EXPECT_EQ(frame->ribbon().activePage(), ribboncat::partEditor) << "made active when it comes";
+    frame->ribbon().updateButtons();
+    letFrameSettle(3);
+    shootScreen(*frame, "nimbcapture_ribbon_Part Editor.png");
+    clickButton(ribboncat::partEditor, 32915); // Origin
+    clickButton(ribboncat::partEditor, 32901); // Push, disabled in the part editor
+    EXPECT_EQ(ran, (std::vector<int>{32915}));
+    // Add Pin's arrow: the twelve shapes; "Clock Long" chosen.
+    std::vector<std::string> shapes;
+    frame->setPopupChooser([&](wxWindow*, wxMenu& menu, const wxPoint&) {
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            shapes.push_back(item->GetItemLabelText().utf8_string());
+        return menu.GetMenuItems()[10]->GetId();
+    });
+    wxRibbonButtonBar* bar = frame->ribbon().buttonBarOf(ribboncat::partEditor, 32912);
+    ASSERT_NE(bar, nullptr);
+    const wxRect addPin = bar->GetItemRect(toolkitId(32912));
+    wxUIActionSimulator input;
+    input.MouseMove(bar->ClientToScreen(wxPoint(addPin.x + addPin.width / 2, addPin.GetBottom() - 4)));
+    letFrameSettle(3);
+    input.MouseClick();
+    letFrameSettle(10);
+    ASSERT_EQ(shapes.size(), 12u);
+    EXPECT_EQ(shapes[10], "Clock Long");
+    EXPECT_EQ(pins, (std::vector<int>{10}));
+    editorOpen = false;
+    letFrameSettle(5);
+    EXPECT_FALSE(frame->ribbon().pageShown(ribboncat::partEditor));
+    EXPECT_EQ(frame->ribbon().activePage(), ribboncat::home) << "Home when the active category goes";
+}
+
+TEST_F(ribbonFrameTest, TheFileTabOpensTheBackstageWithItsPages) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    open(1280, 1024);
+    clickTab(-1);
+    ASSERT_TRUE(frame->backstageShown()) << "the File tab opens the backstage";
+    letFrameSettle();
+    shootScreen(*frame, "nimbcapture_backstage_recent.png");
+    // The Recent page lists the example; the Help page its buttons and the version.
+    auto* list = dynamic_cast<wxDataViewListCtrl*>(frame->backstage().FindWindow("dataview"));
+    wxDataViewListCtrl* recent = list;
+    if (!recent)
+        for (wxWindow* w = frame->backstage().pageParent(); w && !recent; w = nullptr)
+            for (wxWindow* page : w->GetChildren())
+                for (wxWindow* c : page->GetChildren())
+                    if (auto* l = dynamic_cast<wxDataViewListCtrl*>(c))
+                        recent = l;
+    ASSERT_NE(recent, nullptr);
+    ASSERT_EQ(recent->GetItemCount(), 1u);
+    EXPECT_NE(recent->GetTextValue(0, 0).utf8_string().find("preamp.sch"), std::string::npos);
+    const std::vector<backstageEntry> entries = backstageEntries(true);
+    size_t helpEntry = 0;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].page == backstagePage::help)
+            helpEntry = i;
+    wxWindow* helpButton = frame->backstage().entryButton(helpEntry);
+    ASSERT_NE(helpButton, nullptr);
+    wxUIActionSimulator input;
+    input.MouseMove(helpButton->ClientToScreen(wxPoint(20, helpButton->GetSize().y / 2)));
+    letFrameSettle(3);
+    input.MouseClick();
+    letFrameSettle(10);
+    EXPECT_EQ(frame->backstage().shownPage(), 1) << "the Help page";
+    shootScreen(*frame, "nimbcapture_backstage_help.png");
+    // Check For Updates through the page's button: the frame's command, here without an updater.
+    std::vector<std::string> boxes;
+    auto oldSink = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return platform::MbResult::Ok;
+    });
+    wxWindow* updates = frame->backstage().FindWindow(1542);
+    ASSERT_NE(updates, nullptr);
+    input.MouseMove(updates->ClientToScreen(wxPoint(updates->GetSize().x / 2, updates->GetSize().y / 2)));
+    letFrameSettle(3);
+    input.MouseClick();
+    letFrameSettle(10);
+    platform::setMessageBoxSink(oldSink);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Can't start Update Agent");
+    // Escape goes back to the design.
+    input.Char(WXK_ESCAPE);
+    letFrameSettle(10);
+    EXPECT_FALSE(frame->backstageShown());
+    EXPECT_TRUE(frame->ribbon().IsShown());
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// The commands that were run by nothing, on a copy of the example with the editor in its
+// windows: Page Setup, the quick Print (its PDF read by pdftotext), Open of an attached file,
+// Capture Area, View Package Definition, Edit Library; the design saved and read by the
+// independent reader.
+TEST_F(ribbonFrameTest, TheCommandsThatWereRunByNothingRunOnTheExample) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    TSN_REQUIRE_TOOL("pdftotext");
+    frame = new CMainFrame(app);
+    installPanes(*frame);
+    frame->setInputHandlerFactory(makeEditor);
+    int emptyEditors = 0;
+    std::vector<std::string> packagesShown;
+    partEditorLink editors;
+    editors.openEmpty = [&] { ++emptyEditors; };
+    frame->setPartEditorLink(editors);
+    frame->setPackageViewer(
+        [&](wxWindow*, pkgdef&, const std::string& title) { packagesShown.push_back(title); });
+    app.setHost(frame);
+    frame->SetSize(0, 0, 1280, 1024);
+    frame->Show();
+    const std::filesystem::path file = copyOfPreampForRibbon(dir.path());
+    ASSERT_TRUE(app.InitInstance({file.string()}));
+    letFrameSettle();
+    CChildFrame* child = frame->activeChild();
+    ASSERT_NE(child, nullptr);
+    editorBinding* editor = editorOf(*child);
+    ASSERT_NE(editor, nullptr);
+
+    // Page Setup (Ctrl+Shift+P): an inch page; the dialog's answer goes to the printing items.
+    cfg::prtmargleft.set("");
+    frame->setPageSetupDialog([](wxWindow*, pageSetupForm& form) {
+        EXPECT_EQ(form.margins[0], 500) << "half an inch by default";
+        form.setMillimetres(0, 25.4);
+        form.landscape = false;
+        return true;
+    });
+    typeInDrawing('P', wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_STREQ(cfg::prtmargleft.c_str(), "1.000");
+    EXPECT_EQ(cfg::prtorient.value, 2);
+    cfg::prtorient.setValue(1);
+
+    // Sheet > Print: the page shown, without the print dialog, to the file chosen.
+    const std::filesystem::path pdf = dir.path() / "page.pdf";
+    setSaveFileChooser([&](const std::string&, const std::string&) { return pdf.string(); });
+    clickTab(ribboncat::sheet);
+    clickButton(ribboncat::sheet, 33094);
+    setSaveFileChooser({});
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << "the quick print wrote nothing";
+    const tsn::test::ToolResult text = tsn::test::runTool({"pdftotext", pdf.string(), "-"});
+    EXPECT_EQ(text.exitCode, 0) << text.output;
+    EXPECT_NE(text.output.find("VCC"), std::string::npos) << "page 1 printed: " << text.output;
+    EXPECT_EQ(std::count(text.output.begin(), text.output.end(), '\f'), 1) << "one page";
+
+    // Open (Shift+O): the part's FILE attribute names a file, which the text editor command gets.
+    page* pg = child->view().currentPage();
+    ASSERT_NE(pg, nullptr);
+    schitem* partWithPackage = nullptr;
+    for (schitem* item : visibleItems(pg->parts))
+        if (!partWithPackage && item->getPackage())
+            partWithPackage = item;
+    ASSERT_NE(partWithPackage, nullptr);
+    const std::filesystem::path notes = dir.path() / "notes.txt";
+    tsn::test::writeFile(notes, "the part's notes\n");
+    partWithPackage->attrs->append(new attribute("FILE", notes.string().c_str()));
+    pg->markModified(1);
+    const std::string editorWas = cfg::TEXTEDITCMD.c_str();
+    const std::filesystem::path opened = dir.path() / "opened.txt";
+    cfg::TEXTEDITCMD.set(("cp %f " + opened.string()).c_str());
+    ASSERT_TRUE(editor->selectItems({partWithPackage}, true, nullptr));
+    letFrameSettle(5);
+    EXPECT_TRUE(frame->commandEnabled(33194)) << "a selected part names a file";
+    typeInDrawing('O', wxMOD_SHIFT);
+    for (int i = 0; i < 100 && !std::filesystem::exists(opened); ++i)
+        letFrameSettle(2);
+    cfg::TEXTEDITCMD.set(editorWas.c_str());
+    EXPECT_EQ(tsn::test::readFile(opened), "the part's notes\n") << "the editor got the attached file";
+
+    // View Package Definition: the selected part's package, read-only.
+    frame->ProcessCommand(toolkitId(framecmd::viewPackageDefinition));
+    ASSERT_EQ(packagesShown.size(), 1u);
+    EXPECT_NE(packagesShown[0].find("Package Definition"), std::string::npos);
+    // A wire has no package: the prompt says so.
+    const std::vector<schitem*> wires = visibleItems(pg->wires);
+    ASSERT_FALSE(wires.empty());
+    ASSERT_TRUE(editor->selectItems({wires.front()}, true, nullptr));
+    letFrameSettle(5);
+    frame->ProcessCommand(toolkitId(framecmd::viewPackageDefinition));
+    EXPECT_EQ(packagesShown.size(), 1u);
+    (void)editor->selectItems({}, true, nullptr);
+    letFrameSettle(5);
+    EXPECT_EQ(frame->statusBar().model().prompt(), "No part is selected with package info");
+
+    // Capture Area (C): a frame drawn around an empty corner of the page goes to the clipboard.
+    wxDrawWindow& window = child->drawWindow();
+    wxUIActionSimulator input;
+    input.MouseMove(window.ClientToScreen(wxPoint(30, 30)));
+    letFrameSettle(3);
+    input.MouseDown();
+    for (int step = 1; step <= 6; ++step) {
+        input.MouseMove(window.ClientToScreen(wxPoint(30 + 15 * step, 30 + 10 * step)));
+        letFrameSettle(2);
+    }
+    input.MouseUp();
+    letFrameSettle(5);
+    ASSERT_TRUE(frame->commandEnabled(4357)) << "an area is selected";
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->Clear();
+        wxTheClipboard->Close();
+    }
+    typeInDrawing('C', wxMOD_NONE);
+    bool picture = false;
+    if (wxTheClipboard->Open()) {
+        picture = wxTheClipboard->IsSupported(wxDF_BITMAP);
+        wxTheClipboard->Close();
+    }
+    EXPECT_TRUE(picture) << "the area is on the clipboard as a picture";
+
+    // Edit Library (Ctrl+Shift+Z): a part editor on a new library.
+    typeInDrawing('Z', wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_EQ(emptyEditors, 1);
+
+    // The design saved with its attached file reads whole.
+    typeInDrawing('S', wxMOD_CONTROL);
+    const tsn::test::ToolResult read = test::checkSchematicFile(file);
+    EXPECT_EQ(read.exitCode, 0) << read.output;
+    EXPECT_NE(tsn::test::readFile(file).find("notes.txt"), std::string::npos) << "the attribute was saved";
+    shootScreen(*frame, "nimbcapture_run_by_nothing.png");
+}
+
+} // namespace
+} // namespace capture

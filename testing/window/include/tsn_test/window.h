@@ -1,0 +1,54 @@
+#pragma once
+// What the window tests share: letting the toolkit settle, waiting for a window or a modal
+// dialog by title, input through the X server as a designer gives it, and pictures of the
+// screen as the X server shows it. Link `tsn_window_test_support`; the test runs under the
+// display server `tsn_test(... DISPLAY)` starts for it.
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include <wx/dialog.h>
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+#include <wx/toplevel.h>
+
+namespace tsn::test::window {
+
+using namespace std::chrono_literals;
+
+// Runs pending events and idle handlers `rounds` times, with a short sleep between, so that
+// what the input started has been drawn.
+void settle(int rounds = 20);
+// Settles until `ready` answers true, or `timeout` has passed; answers `ready()`. A test waits
+// for what it needs with this, never for a guessed time.
+bool settleUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout = 30s);
+
+// The shown top-level window whose title is `title`, or null.
+wxTopLevelWindow* findWindow(const wxString& title);
+wxTopLevelWindow* waitForWindow(const wxString& title, std::chrono::milliseconds timeout = 30s);
+// The modal dialog open now (the innermost when several are), or null.
+wxDialog* openModalDialog();
+wxDialog* waitForModalDialog(std::chrono::milliseconds timeout = 30s);
+
+// Input through the X server, as a designer gives it: the window is raised and focused first.
+// Points are in the window's client coordinates.
+void moveTo(wxWindow& window, wxPoint client);
+void clickAt(wxWindow& window, wxPoint client, int button = 1 /* wxMOUSE_BTN_LEFT */);
+void doubleClickAt(wxWindow& window, wxPoint client);
+void dragFromTo(wxWindow& window, wxPoint from, wxPoint to);
+// A key with modifiers (wxMOD_CONTROL, wxMOD_SHIFT, wxMOD_ALT) to the focused window.
+void pressKey(int keyCode, int modifiers = 0);
+void typeText(const std::string& text);
+
+// What the X server shows in an area of the screen, windows of every program included (the
+// toolkit's screen context misses other programs' windows and can be stale under Xvfb).
+wxImage grabScreen(const wxRect& area);
+// The window's area on screen, as the X server shows it.
+wxImage grabWindow(wxWindow& window);
+// The client area of a window drawn into a bitmap through the toolkit.
+wxImage clientShot(wxWindow& window);
+// Saves the image as `name` (a PNG) in the test program's artefact folder; answers the path.
+std::string saveShot(const wxImage& image, const std::string& name);
+
+} // namespace tsn::test::window
