@@ -230,6 +230,8 @@ void centroidCompPosition(int32_t comp, int16_t& outX, int16_t& outY) {
     const CompEntry& e = entry(comp);
     int64_t sx = 0, sy = 0, n = 0;
     for (const int16_t net : e.nets) {
+        if (!s.netNodesBuilt || net < 1 || size_t(net) >= s.netNodes.size())
+            continue;
         const auto& nodes = s.netNodes[size_t(net)];
         if (!nodes)
             continue;
@@ -246,6 +248,12 @@ void centroidCompPosition(int32_t comp, int16_t& outX, int16_t& outY) {
                   jy = std::max<int32_t>(s.units.yGrid, annealRun.rangeY / 4);
     int32_t x = int32_t(sx / n) + (plRand() % (2 * jx + 1)) - jx;
     int32_t y = int32_t(sy / n) + (plRand() % (2 * jy + 1)) - jy;
+    if (e.cluster > 0) {
+        // A part of a cluster stays within its cluster's box, as its random moves do.
+        const Cluster& c = s.clusters[size_t(e.cluster)];
+        x = std::clamp(x, c.cx - c.hx, std::max(c.cx - c.hx, c.cx + c.hx));
+        y = std::clamp(y, c.cy - c.hy, std::max(c.cy - c.hy, c.cy + c.hy));
+    }
     x = std::clamp(x, s.units.bxMin + left, std::max(s.units.bxMin + left, s.units.bxMax - right));
     y = std::clamp(y, s.units.byMin + down, std::max(s.units.byMin + down, s.units.byMax - up));
     outX = snapToPlaceX(x);

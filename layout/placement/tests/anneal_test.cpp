@@ -181,6 +181,47 @@ TEST_F(ScoreTerms, OverlapCountsOnlyCompatibleLayersAndRegionsAddOrTakeAHundredT
     EXPECT_EQ(pl::ScoreCompOverlap(far), 100000);
 }
 
+// The moves aimed at a part's connections: at the centre of the pins its nets join it to, within
+// a quarter of the window, within the board, and within the part's cluster box when it has one.
+TEST_F(ScoreTerms, AMoveAimedAtThePartsConnectionsStaysInItsClusterAndOnTheBoard) {
+    startSmallDesign(6000, 3000);
+    const int32_t fp = addFootprint("P", {{0, 0}, {100, 0}}, {-20, -20, 120, 20});
+    const int32_t a = addComp("A", fp, 500, 500), b = addComp("B", fp, 5000, 2500),
+                  c = addComp("C", fp, 5400, 2500);
+    addConn(addNet("N1"), a, 1, b, 1);
+    addConn(addNet("N2"), a, 2, c, 1);
+    ASSERT_EQ(pl::PlaceInit(nullptr, 0), 1);
+    pl::InitNetNode();
+    const pl::CompEntry& e = pl::entry(a);
+    const int32_t cx = (pl::entry(b).x + pl::entry(c).x) / 2, cy = pl::entry(b).y;
+    pl::annealState().rangeX = 400, pl::annealState().rangeY = 400;
+    struct Case {
+        const char* what;
+        int16_t cluster;
+        int32_t xMin, xMax, yMin, yMax; // where every target must fall
+    };
+    pl::Cluster& box = pl::placer().clusters[1];
+    box.cx = int16_t(e.x + 300), box.cy = int16_t(e.y + 200), box.hx = 50, box.hy = 50;
+    const int32_t gx = pl::placer().units.xGrid, gy = pl::placer().units.yGrid;
+    const Case cases[] = {
+        {"no cluster: near the centre of B and C", 0, cx - 100 - gx, cx + 100 + gx, cy - 100 - gy,
+         cy + 100 + gy},
+        {"cluster 1: inside its box", 1, box.cx - box.hx - gx, box.cx + box.hx + gx, box.cy - box.hy - gy,
+         box.cy + box.hy + gy},
+    };
+    for (const Case& k : cases) {
+        pl::entry(a).cluster = k.cluster;
+        for (int i = 0; i < 200; ++i) {
+            int16_t x, y;
+            pl::centroidCompPosition(a, x, y);
+            EXPECT_TRUE(x >= k.xMin && x <= k.xMax && y >= k.yMin && y <= k.yMax)
+                << k.what << ": " << x << "," << y;
+            const pl::PlaceUnits& u = pl::placer().units;
+            EXPECT_TRUE(x - (e.x - e.xMin) >= u.bxMin && x + (e.xMax - e.x) <= u.bxMax) << k.what;
+        }
+    }
+}
+
 class ProximityPlacement : public PlacementFixture {};
 
 TEST_F(ProximityPlacement, LockedFixedAndHandPlacedPartsStayAndTheRestSettleApartOnTheBoard) {

@@ -183,7 +183,7 @@ TEST_F(FlowPlacement, AFourHundredPartBoardComesOutShorterThanTheGeneratorsPlace
 // The program `make run` starts: it places the flow's board, saves it and prints its figures, and
 // its summary gives the time the placement really took (the headless host's clock is simulated).
 TEST(PlacementRunProgram, PlacesTheFlowBoardSavesItAndReportsTheTimeItTook) {
-    tsn::test::TempDir dir;
+    tsn::test::TempDir dir("tsn-test-", true); // current: the copy after the pass lands here
     const auto board = dir.path() / "top.qel";
     std::filesystem::copy_file(TSN_FLOW_BOARD, board);
     const auto started = std::chrono::steady_clock::now();
@@ -212,7 +212,7 @@ TEST(PlacementRunProgram, PlacesTheFlowBoardSavesItAndReportsTheTimeItTook) {
 // template; Autoplace and Autoroute Board then do their work with the strategies the board
 // brings, the run programs adding none.
 TEST(ShippedSettings, AFreshInstallationAutoplacesAndAutoroutesTheFlowBoard) {
-    tsn::test::TempDir dir;
+    tsn::test::TempDir dir("tsn-test-", true); // current: the copies after the passes land here
     const auto home = dir.path() / "install", config = dir.path() / "config", flow = dir.path() / "flow";
     std::filesystem::copy(TSN_DATA_DIR, home, std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(config);

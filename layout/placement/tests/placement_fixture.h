@@ -63,7 +63,8 @@ protected:
     void startHost();
     // Runs the idle steps (and posted commands) until the batch ends; the steps run.
     int runBatch();
-    tsn::test::TempDir dir{"pcb-placement-"};
+    // The test's folder, current while it runs: the copies a batch writes after a pass land here.
+    tsn::test::TempDir dir{"pcb-placement-", true};
     std::unique_ptr<pcb::EngineHost> host;
 };
 

@@ -41,7 +41,8 @@ std::string boardCheck(const std::string& board) {
 
 TEST(FirstBoard, AutoplaceAndAutorouteBoardFromTheRibbonPlaceAndRouteIt) {
     TSN_REQUIRE_PYTHON("struct");
-    tsn::test::TempDir dir("pcb-first-board-");
+    // Current while it runs: the copies the passes write after themselves land here.
+    tsn::test::TempDir dir("pcb-first-board-", true);
     const std::string board = (dir.path() / "first.qel").string();
     fs::copy_file(TSN_FLOW_BOARD, board);
     ASSERT_EQ(boardCheck(board), "components 8 outside 8 connections 10 unrouted 10\n")

@@ -49,8 +49,8 @@ void plRandSeed(uint32_t seed);
 
 void randomCompPosition(int32_t comp, int16_t& x, int16_t& y, bool local);
 // A target at the centre of the pins the component's nets join it to, shifted at random by up to
-// a quarter of the first phase's window (at least a grid step), within the board; a random place
-// (randomCompPosition) when it has no such pin.
+// a quarter of the first phase's window (at least a grid step), within its cluster's box and the
+// board; a random place (randomCompPosition) when it has no such pin.
 void centroidCompPosition(int32_t comp, int16_t& x, int16_t& y);
 void moveCompTo(int32_t comp, int32_t x, int32_t y, int32_t oldX, int32_t oldY);
 int compPositionLegal(int32_t comp);
