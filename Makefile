@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build run test bench clean
+.PHONY: all bootstrap configure build run test bench bench-smoke clean
 
 all: build
 
@@ -26,6 +26,11 @@ test: build
 # Benchmarks are programs, not tests: they print figures and never fail a build.
 bench: build
 	@cmake --build $(BUILD_DIR) --target bench
+
+# Every benchmark built and run once at its smallest size: fails when one no longer builds or
+# ends with a failure (CI runs it).
+bench-smoke: build
+	@cmake --build $(BUILD_DIR) --target bench_smoke -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR)

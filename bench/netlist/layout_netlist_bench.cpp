@@ -1,7 +1,9 @@
-// The layout netlist of flat designs of N two-pin parts (pages of 500): pin 1 of every part is on
-// the global ground net, so half the pins share one net; pin 2 pairs each part with its
-// neighbour. Prints, per size, the CPU time of flattening and of writing the layout netlist
-// (".asc"), the least of five runs, and the peak memory.
+// The layout netlist of flat designs of N two-pin parts (pages of 500), in two shapes: a chain
+// of parts, pin 2 of each wired to pin 1 of the next (nets of two pins); and pin 1 of every part
+// on the global ground net, so half the pins share one net, with pin 2 pairing each part with
+// its neighbour. Prints, per size and shape, the CPU time of flattening and of writing the
+// layout netlist (".asc"), the least of five runs, their growth from the first size, and the
+// peak memory.
 
 #include "capture/message_log.h"
 #include "capture/netlist/flat_design.h"
@@ -28,19 +30,25 @@ double cpuSeconds() {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
-void buildGroundedDesign(memDesign& d, const std::string& path, long parts) {
+void buildDesign(memDesign& d, const std::string& path, long parts, bool grounded) {
     memFile& f = d.addFile(path);
     const long perPage = 500;
     for (long first = 0; first < parts; first += perPage) {
         memPage& p = f.addPage();
-        memItem& gnd = p.port('g', "GND");
+        memItem* gnd = grounded ? &p.port('g', "GND") : nullptr;
         memItem* previous = nullptr;
         for (long i = first; i < std::min(parts, first + perPage); ++i) {
             memItem& r = p.part("R" + std::to_string(i + 1), {"1", "2"});
             r.pinList[0].number = "1";
             r.pinList[1].number = "2";
             r.attr("COMPONENT", "RES").attr("PKGTYPE", "RES400");
-            p.connect(r, 0, gnd, 0);
+            if (!grounded) {
+                if (previous)
+                    p.connect(*previous, 1, r, 0);
+                previous = &r;
+                continue;
+            }
+            p.connect(r, 0, *gnd, 0);
             if (previous) {
                 p.connect(*previous, 1, r, 1);
                 previous = nullptr;
@@ -57,46 +65,60 @@ int main(int argc, char** argv) {
     const std::vector<long> sizes = tsn::bench::sizesFromArguments(argc, argv, {2000, 16000});
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "layout_netlist_bench";
     std::filesystem::create_directories(folder);
-    for (long n : sizes) {
-        memDesign d;
-        buildGroundedDesign(d, (folder / "bench.sch").string(), n);
-        // The least of five runs: the machine's other work only ever adds. The writer adds the
-        // pin entries to the nets, so each run flattens anew.
-        double flattenTime = 1e9, writeTime = 1e9;
-        for (int run = 0; run < 5; ++run) {
-            messageLog log;
-            flatDesign flat;
-            flattenOptions options;
-            options.kind = 3;
-            options.log = &log;
-            double start = cpuSeconds();
-            const int flattened = flattenDesign(d.root(), options, flat);
-            flattenTime = std::min(flattenTime, cpuSeconds() - start);
-            if (flattened != 0 && flattened != 2453) {
-                std::fprintf(stderr, "flattening failed with %d\n", flattened);
-                return 1;
+    for (const bool grounded : {false, true}) {
+        const char* what =
+            grounded ? "layout netlist, half the pins on GND" : "layout netlist, nets of two pins";
+        double firstFlatten = 0, firstWrite = 0;
+        long firstSize = 0;
+        for (long n : sizes) {
+            memDesign d;
+            buildDesign(d, (folder / "bench.sch").string(), n, grounded);
+            // The least of five runs: the machine's other work only ever adds. The writer adds
+            // the pin entries to the nets, so each run flattens anew.
+            double flattenTime = 1e9, writeTime = 1e9;
+            for (int run = 0; run < 5; ++run) {
+                messageLog log;
+                flatDesign flat;
+                flattenOptions options;
+                options.kind = 3;
+                options.log = &log;
+                double start = cpuSeconds();
+                const int flattened = flattenDesign(d.root(), options, flat);
+                flattenTime = std::min(flattenTime, cpuSeconds() - start);
+                if (flattened != 0 && flattened != 2453) {
+                    std::fprintf(stderr, "flattening failed with %d\n", flattened);
+                    return 1;
+                }
+                translatorDef def("TORVY");
+                def.kind = 3;
+                def.ext = ".asc";
+                layoutWriterSettings settings;
+                settings.presetUnits = 0;
+                settings.footprints = {{"RES400", {"1", "2"}}};
+                auto writer = makeLayoutWriter(def, (folder / "bench.sch").string(), std::move(settings));
+                netlistLog::instance().begin(&log);
+                start = cpuSeconds();
+                const int written = writer->writeNetlist(flat, 1700000000);
+                writeTime = std::min(writeTime, cpuSeconds() - start);
+                netlistLog::instance().clear();
+                if (written != 0 && written != 2453) {
+                    std::fprintf(stderr, "the layout netlist failed with %d\n", written);
+                    return 1;
+                }
             }
-            translatorDef def("TORVY");
-            def.kind = 3;
-            def.ext = ".asc";
-            layoutWriterSettings settings;
-            settings.presetUnits = 0;
-            settings.footprints = {{"RES400", {"1", "2"}}};
-            auto writer = makeLayoutWriter(def, (folder / "bench.sch").string(), std::move(settings));
-            netlistLog::instance().begin(&log);
-            start = cpuSeconds();
-            const int written = writer->writeNetlist(flat, 1700000000);
-            writeTime = std::min(writeTime, cpuSeconds() - start);
-            netlistLog::instance().clear();
-            if (written != 0 && written != 2453) {
-                std::fprintf(stderr, "the layout netlist failed with %d\n", written);
-                return 1;
+            tsn::bench::report(what, n, "flatten cpu", flattenTime * 1000.0, "ms");
+            tsn::bench::report(what, n, "write cpu", writeTime * 1000.0, "ms");
+            if (firstSize == 0) {
+                firstSize = n;
+                firstFlatten = flattenTime;
+                firstWrite = writeTime;
+            } else {
+                tsn::bench::report(what, n, "size growth", double(n) / double(firstSize), "x");
+                tsn::bench::report(what, n, "flatten and write growth",
+                                   (flattenTime + writeTime) / (firstFlatten + firstWrite), "x");
             }
+            tsn::bench::report(what, n, "peak", tsn::bench::peakMemoryMiB(), "MiB");
         }
-        const char* what = "layout netlist, half the pins on GND";
-        tsn::bench::report(what, n, "flatten cpu", flattenTime * 1000.0, "ms");
-        tsn::bench::report(what, n, "write cpu", writeTime * 1000.0, "ms");
-        tsn::bench::report(what, n, "peak", tsn::bench::peakMemoryMiB(), "MiB");
     }
     std::filesystem::remove_all(folder);
     return 0;

@@ -1,11 +1,12 @@
-// The automatic placer's speed and quality on generated clustered boards (placement_board.h).
-// Speed: the batch autoplacement (command 30174, one proximity pass) through the headless
-// engine host, timed from the command to the end of the batch, for each size given (1000, 4000
-// and 8000 components). Quality, on boards of 100, 1000 and 4000 components: the total of the
-// nets' minimum spanning trees after the placement, against a random legal placement and
-// against the placement the generator made (lower is better), the placed components outside
-// the outline or overlapping (0), and the autorouter's completion on the placed board (100 and
-// 1000 components).
+// The automatic placer's speed and quality on generated clustered boards (placement_board.h):
+// for each size given (50, 200, 1000, 4000 and 8000 components), the batch autoplacement
+// (command 30174, the proximity pass a first board gets) through the headless engine host, timed
+// from the command to the end of the batch (processor time and wall time, medians of three from
+// 1000 components on); the total of the nets'
+// minimum spanning trees after it against a random legal placement and against the placement the
+// generator made (lower is better); the placed components outside the outline or overlapping (0);
+// on the smaller boards the autorouter's completion on the placed board. Last, how the time grew
+// from 1000 to 8000 components.
 #include "placement_board.h"
 
 #include "pcb/autoroute/autorouter.h"
@@ -24,25 +25,30 @@
 #include "boarddb/database.h"
 #include "tsn_bench/bench_support.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
-// The strategy pcb_autoplace_run gives a board without one.
-constexpr int Attempts = pcb::placement::FirstBoardAttempts, Iterations = pcb::placement::FirstBoardCooling;
+struct Times {
+    double cpu = 0, wall = 0;
+};
 
-// The batch autoplacement from the command to its end; its time in seconds.
-double autoplace(pcb::EngineHost& host) {
-    pcb::placement::setProximityPass(Attempts, Iterations);
+// The batch autoplacement from the command to its end.
+Times autoplace(pcb::EngineHost& host) {
+    pcb::placement::setProximityPass();
     Flags['b' - 'a'] = 1;
     tsn::bench::Stopwatch clock;
+    const std::clock_t cpu = std::clock();
     host.command(30174);
     while (pcb::engine().idleStep)
         pcb::engine().idleStep();
-    return clock.seconds();
+    return {double(std::clock() - cpu) / CLOCKS_PER_SEC, clock.seconds()};
 }
 
 int routeCompletion(pcb::EngineHost& host) {
@@ -59,16 +65,16 @@ int routeCompletion(pcb::EngineHost& host) {
     return s.total ? 100 * s.routed / s.total : 100;
 }
 
-void run(long components, bool quality) {
+// One placement of a fresh board of the size, with the random sequence a fresh program starts
+// with; the quality figures when asked.
+Times placeOnce(long components, bool figures) {
     placetest::BoardSpec spec;
     spec.components = int(components);
     spec.seed = 7;
     spec.placed = false;
-    // Power nets reach every cluster; the boards whose routing is measured leave them out.
-    spec.powerNets = !quality || components > 1000;
     const placetest::PlacementBoard board = placetest::buildPlacementBoard(spec);
     double random = 0, generated = 0;
-    if (quality) {
+    if (figures) {
         placetest::randomLegalPlacement(11);
         random = placetest::minimumRatsnest();
         placetest::placeAt(board.generated);
@@ -77,27 +83,49 @@ void run(long components, bool quality) {
     auto host = std::make_unique<pcb::EngineHost>();
     host->tickStep = 500;
     pcb::placement::installPlacement(true);
-    const char* what = quality ? "placement quality" : "autoplace the board";
-    const double seconds = autoplace(*host);
-    const pcb::placement::PlacementFigures f = pcb::placement::placementFigures();
-    tsn::bench::report(what, components, "time", seconds, "s");
-    tsn::bench::report(what, components, "temperature steps", pcb::placement::annealState().steps, "");
-    tsn::bench::report(what, components, "outside or overlapping", f.outside + f.overlapping, "");
-    tsn::bench::report(what, components, "not placed", f.notPlaced, "");
-    if (quality) {
+    pcb::placement::plRandSeed(1);
+    const Times t = autoplace(*host);
+    if (figures) {
+        const char* what = "autoplace the board";
+        const pcb::placement::PlacementFigures f = pcb::placement::placementFigures();
         const double placed = placetest::minimumRatsnest();
+        tsn::bench::report(what, components, "temperature steps", pcb::placement::annealState().steps, "");
+        tsn::bench::report(what, components, "outside or overlapping", f.outside + f.overlapping, "");
+        tsn::bench::report(what, components, "not placed", f.notPlaced, "");
         tsn::bench::report(what, components, "ratsnest / random legal", placed / random, "");
         tsn::bench::report(what, components, "ratsnest / generator's", placed / generated, "");
-        if (components <= 1000)
+        if (components <= 200)
             tsn::bench::report(what, components, "routed", routeCompletion(*host), "%");
     }
-    tsn::bench::report(what, components, "peak memory", tsn::bench::peakMemoryMiB(), "MiB");
     pcb::engine().idleStep = nullptr;
     pcb::placement::installPlacement(false);
     host.reset();
     pcb::placement::PlaceClose();
     pcb::placement::PlTreeClose();
     DeleteActiveDatabase();
+    return t;
+}
+
+// The figures of a size and its times: the median of three placements from 1000 components on,
+// where the load of a shared machine makes single times vary.
+Times run(long components) {
+    const int repeats = components >= 1000 ? 3 : 1;
+    std::vector<Times> times;
+    for (int r = 0; r < repeats; ++r)
+        times.push_back(placeOnce(components, r == 0));
+    auto median = [&](double Times::*field) {
+        std::vector<double> v;
+        for (const Times& t : times)
+            v.push_back(t.*field);
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const Times t{median(&Times::cpu), median(&Times::wall)};
+    const char* what = "autoplace the board";
+    tsn::bench::report(what, components, "processor time", t.cpu, "s");
+    tsn::bench::report(what, components, "wall time", t.wall, "s");
+    tsn::bench::report(what, components, "peak memory", tsn::bench::peakMemoryMiB(), "MiB");
+    return t;
 }
 
 } // namespace
@@ -111,9 +139,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "placement bench: the board database library did not start\n");
         return 1;
     }
-    for (long n : tsn::bench::sizesFromArguments(argc, argv, {1000, 4000, 8000}))
-        run(n, false);
-    for (long n : {100L, 1000L, 4000L})
-        run(n, true);
+    std::map<long, Times> times;
+    for (long n : tsn::bench::sizesFromArguments(argc, argv, {50, 200, 1000, 4000, 8000}))
+        times[n] = run(n);
+    if (times.count(1000) && times.count(8000))
+        tsn::bench::report("autoplace the board", 8000, "processor time / 1000 components'",
+                           times[8000].cpu / times[1000].cpu, "");
     return 0;
 }

@@ -27,8 +27,10 @@ int main(int argc, char** argv) {
         tsn::bench::Stopwatch join;
         const int32_t joins = FrViaConvertAllFreeToConn(FrViaMaskBoth, 0, 0);
         tsn::bench::report("FrViaConvertAllFreeToConn", size, "time", join.seconds() * 1000, "ms");
-        if (joins != splits)
+        if (joins != splits) {
             std::fprintf(stderr, "%d vias split, %d joined\n", splits, joins);
+            return 1;
+        }
         tsn::bench::report("free vias", size, "peak", tsn::bench::peakMemoryMiB(), "MiB");
         DeleteActiveDatabase();
     }

@@ -166,6 +166,67 @@ TEST(AnalogExample, TheHierarchicalNetlistGivesTheFlatNodeVoltages) {
     }
 }
 
+// The signal-integrity netlist (kind 2) of the design in the hierarchical format: the root's
+// element lines and a ".SUBCKT" per child in the ".pnt" netlist, run by ngspice with the node
+// voltages of the flat simulator netlist.
+TEST(AnalogExample, TheHierarchicalSignalIntegrityNetlistKeepsTheBlocks) {
+    TSN_REQUIRE_TOOL("ngspice");
+    tsn::test::TempDir flatWork, work;
+    const simulatedExample flat = simulateExample(flatWork, false);
+    const fs::path file = copyOfAnalog(work);
+    vSchedSchematicListMgr designs;
+    schematicListMgr* previous = schematicListMgr::install(&designs);
+    schematic design;
+    ASSERT_EQ(design.load(file.string().c_str()), 0);
+    design.netlistHierarchical = 1;
+    design.translators.emplace_back("KESTRIN", "DEFAULT"); // the view its blocks name filter.sch in
+    translatorDef def("KESTRIN");
+    def.kind = nlkind::signalIntegrity;
+    def.ext = ".cir";
+    netlistRequest request{.def = &def};
+    request.timeStamp = 1700000000;
+    const int status = design.writeNetlist(request);
+    schematicListMgr::install(previous);
+    EXPECT_EQ(status, 0) << logText(*design.getMessageLog());
+    const std::string netlist = tsn::test::readFile(work.path() / "analog.pnt");
+    EXPECT_EQ(netlist.rfind("* Brevane Hierarchical Netlist *\n", 0), 0u) << netlist;
+    EXPECT_NE(netlist.find("\n.SUBCKT filter "), std::string::npos) << netlist;
+    EXPECT_EQ(netlist.find(".ENDS    analog"), std::string::npos) << "the root opened no subcircuit";
+    const std::string circuit = tsn::test::readFile(work.path() / "analog.cir");
+    EXPECT_NE(circuit.find(".INC \"analog.pnt\""), std::string::npos) << circuit;
+
+    tsn::test::writeFile(work.path() / "analog.pnt", forNgspice(netlist));
+    std::string report;
+    const auto plots = simulate(work.path() / "analog.cir", report);
+    const rawPlot* a = plotNamed(flat.plots, "Operating Point");
+    const rawPlot* b = plotNamed(plots, "Operating Point");
+    ASSERT_NE(a, nullptr) << flat.report;
+    ASSERT_NE(b, nullptr) << report;
+    const std::string aliases = tsn::test::readFile(work.path() / "analog.pas");
+    for (const char* net : {"VIN", "MID", "IN", "OUT"}) {
+        const std::string node = "v(" + lowerCase(nodeOfNet(aliases, net)) + ")";
+        ASSERT_TRUE(b->values.count(node)) << net << "\n" << report;
+        EXPECT_NEAR(a->values.at("v(" + lowerCase(nodeOfNet(flat.aliases, net)) + ")").at(0).real(),
+                    b->values.at(node).at(0).real(), 1e-9)
+            << net;
+    }
+
+    // With the design's own extraction (a line on R2's first pin), its parasitics join the root's
+    // element lines at the top level, ahead of the subcircuits (their line models come from the
+    // extractor's library, which the simulator here does not have).
+    tsn::test::writeFile(work.path() / "analog.tln",
+                         "*MID\nTLINE R2.1 b len=0.01 r=1 l=2e-7 g=0 c=1e-10\nDEVICE R2.1 dpin=R2.1\n");
+    schematicListMgr::install(&designs);
+    const int withLines = design.writeNetlist(request);
+    schematicListMgr::install(previous);
+    EXPECT_EQ(withLines, 0) << logText(*design.getMessageLog());
+    const std::string parasitic = tsn::test::readFile(work.path() / "analog.pnt");
+    const size_t lines = parasitic.find("\n** Kestrin Parasitics **\n");
+    ASSERT_NE(lines, std::string::npos) << parasitic;
+    EXPECT_LT(lines, parasitic.find("\n.SUBCKT filter ")) << parasitic;
+    EXPECT_FALSE(fs::exists(work.path() / "analog.ptp"));
+}
+
 // The filter block netlisted on its own (kind 7): a ".SUBCKT" in "filter.sub" that a circuit of
 // the test's instantiates; ngspice finds the same corner.
 TEST(AnalogExample, TheFilterBlockAsASubcircuitFileRunsInNgspice) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace pcb {
 
@@ -22,6 +23,15 @@ int16_t passOf(const uint8_t* s, int p) { return getField(element(s, SfRec::pass
 bool boardLargerThanMap(const DbRec& h) {
     const int64_t grid = std::max<int32_t>(h.gridDiv, 1);
     return (int64_t(h.maxX) - h.minX) / grid > kMaxMapSteps || (int64_t(h.maxY) - h.minY) / grid > kMaxMapSteps;
+}
+// Stores the strategy as the sweep's, under the sweep's own name.
+void putSweep(DbRec& h, int sweep, uint8_t* s) {
+    h.strategyIndex = uint8_t(sweep);
+    DbPut(&h);
+    std::array<uint8_t, SfRec::size> own{};
+    SfGet(own.data());
+    std::memcpy(bytesAt(s, SfRec::name), bytesAt(own.data(), SfRec::name), SfRec::name.size);
+    SfPut(s);
 }
 } // namespace
 
@@ -70,9 +80,7 @@ void batchSweepDefault(uint8_t direction, bool heuristics) {
         setField(s.data(), SfRec::boxWidth, int16_t(100));
     if (getField(s.data(), SfRec::boxHeight) <= 12)
         setField(s.data(), SfRec::boxHeight, int16_t(100));
-    h.strategyIndex = 1;
-    DbPut(&h);
-    SfPut(s.data());
+    putSweep(h, 1, s.data());
     if (direction != 0x10 && boardLargerThanMap(h)) {
         // A connection that no window holds whole is routed in pieces, each window taking the
         // stretch inside it; a piece left behind a window already done is finished by a second
@@ -80,9 +88,7 @@ void batchSweepDefault(uint8_t direction, bool heuristics) {
         setField(element(s.data(), SfRec::passWords, 1), RecField<int16_t>{0}, int16_t(kPassEnabled | kPassMaze | kPassPartial));
         for (int p = 2; p <= 4; ++p)
             setField(element(s.data(), SfRec::passWords, p), RecField<int16_t>{0}, int16_t(0));
-        h.strategyIndex = 2;
-        DbPut(&h);
-        SfPut(s.data());
+        putSweep(h, 2, s.data());
     }
     h.strategyIndex = saved;
     DbPut(&h);

@@ -21,6 +21,7 @@
 #include "boarddb/strategies.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -246,6 +247,25 @@ TEST_F(BadInput, ASweepWithImpossibleStrategyValuesIsSkippedAndTheNextOneRoutes)
     EXPECT_EQ(pcb::engine().idleStep, nullptr);
     EXPECT_TRUE(messageHas("Sweep 1 skipped")) << pcb::routerMessage();
     EXPECT_GE(pcb::lastStatistics().routed, spec.connections * 8 / 10) << pcb::lastStatistics().line2;
+}
+
+// The sweep set up for a board takes sweep 0's settings, not its name: the settings dialog
+// lists it as "Sweep 1".
+TEST_F(BadInput, TheSweepSetUpForABoardKeepsItsOwnName) {
+    BoardSpec spec;
+    spec.connections = 10;
+    spec.seed = 5;
+    buildAutorouteBoard(spec);
+    pcb::batchSweepDefault(0x01, true);
+    DbRec h;
+    DbGet(&h);
+    h.strategyIndex = 1;
+    DbPut(&h);
+    std::array<uint8_t, SfRec::size> s{};
+    SfGet(s.data());
+    h.strategyIndex = 0;
+    DbPut(&h);
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytesAt(s.data(), SfRec::name)), "Sweep 1");
 }
 
 TEST_F(BadInput, PadsOutsideTheMapAreSkippedWithAMessage) {

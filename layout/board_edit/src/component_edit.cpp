@@ -28,7 +28,6 @@
 #include "boarddb/texts.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
 #include <string>
 
@@ -176,6 +175,27 @@ void repairDetached(const std::set<int>& comps) {
     }
 }
 
+// The connections of the level that join two pins (those a pin's removal joined among them): the
+// unrouted stretch between the routed runs at either end becomes one segment, and an unrouted tail
+// goes to the router's rejoin.
+void rerouteJoinedTails() {
+    for (const int id : levelIds(DbKind::Conn)) {
+        const uint16_t flags = entryFlags(DbKind::Conn, id);
+        if (flags & kAltViewDelete)
+            continue;
+        Conn c = readConn(id);
+        if (c.freeStart() || c.freeEnd())
+            continue;
+        if (c.mergeUnrouted() > 0)
+            putConn(c);
+        if (c.count() > 2) {
+            AltView v{};
+            GetAltView(AltFind(DbKind::Conn, id), &v);
+            compRerouteTail(id, uint16_t(v.tag));
+        }
+    }
+}
+
 } // namespace
 
 int compPinNet(int comp, int pin) {
@@ -264,6 +284,7 @@ int compDeleteSelected(int ask) {
         return 0;
     }
     repairDetached(comps);
+    rerouteJoinedTails();
     host().notifyPanes(30050);
     AltPop(1);
     UStatusShow(n == 1 ? "Component deleted." : std::to_string(n) + " components deleted.");

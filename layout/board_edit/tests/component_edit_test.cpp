@@ -18,12 +18,14 @@
 #include "pcb/edit/edit_context.h"
 
 #include "boarddb/attributes.h"
+#include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/database.h"
-#include "boarddb/comp_rec.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/memory.h"
+#include "boarddb/padstacks.h"
 #include "boarddb/record_field.h"
+#include "boarddb/thru_rec.h"
 
 #include <array>
 #include <deque>
@@ -102,6 +104,55 @@ TEST_F(ComponentEditTest, DeletingAPartKeepsEveryRoutedSegmentUpToItsPads) {
         EXPECT_EQ(routedRuns(left[0]), k.runs);
         EXPECT_EQ(left[0].corners.size(), k.corners);
         EXPECT_EQ(savedPinGroups(), "net 1: A.1 B.1\n");
+    }
+}
+
+// A part deleted where one side of its pin is routed and the other a ratsnest line leaves the
+// joined connection routed up to where the pad was; its unrouted tail goes to the nearest pin of
+// the net (C, beside the pad) rather than back to B far away, and the net's pins stay joined.
+TEST_F(ComponentEditTest, TheJoinedConnectionsTailGoesToTheNearestPinOfItsNet) {
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "stored from the deleted pin" : "stored towards the deleted pin");
+        newDesign();
+        // Pads on both copper layers, as real parts have (the fixture's padstack is bare): the
+        // rejoin measures from the pads.
+        std::vector<uint8_t> pad(ThruRec::size);
+        ThruGet(1, pad.data());
+        for (int l = 1; l <= 2; ++l) {
+            uint8_t* d = element(pad.data(), ThruRec::pads, l);
+            setBox(d, ThruPad::extents, {200, 200, 200, 200});
+            setField(d, ThruPad::shape, ThruShapeRound);
+        }
+        ThruPut(1, pad.data());
+        a = part("A", 0, 0);
+        b = part("X", 0, 5000);
+        c = part("B", 0, 20000);
+        part("C", 3000, 5000);
+        n = net("N");
+        if (reversed)
+            conn(n, b, 1, a, 1, {{0, 5000, 1}, {0, 2500, 1}, {0, 0, 0}});
+        else
+            conn(n, a, 1, b, 1, {{0, 0, 1}, {0, 2500, 1}, {0, 5000, 0}});
+        conn(n, b, 1, c, 1, {{0, 5000, 0}, {0, 20000, 0}});
+        conn(n, CompFind("C"), 1, c, 1, {{3000, 5000, 0}, {0, 20000, 0}});
+        hold(10, {b});
+        host->answers = {1, 1};
+        ASSERT_EQ(pcb::compDeleteSelected(1), 1);
+        // Ids after the delete: the parts after X moved down one.
+        const int partA = CompFind("A"), partC = CompFind("C");
+        const auto left = conns(n);
+        ASSERT_EQ(left.size(), 2u);
+        const auto joined = std::find_if(left.begin(), left.end(), [&](const ConnView& v) {
+            return v.fromComp == partA || v.toComp == partA;
+        });
+        ASSERT_NE(joined, left.end());
+        const int other = joined->fromComp == partA ? joined->toComp : joined->fromComp;
+        EXPECT_EQ(other, partC) << "the tail ends at C";
+        int32_t copper = 0;
+        for (const auto& run : routedRuns(*joined))
+            copper += std::abs(run[3] - run[1]) + std::abs(run[2] - run[0]);
+        EXPECT_EQ(copper, 5000) << "the copper up to the pad stays";
+        EXPECT_EQ(savedPinGroups(), "net 1: A.1 B.1 C.1\n");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "field_text.h"
 #include "held_parts.h"
+#include "part_attributes.h"
 #include "shape_records.h"
 
 #include "pcb/angle_text.h"
@@ -82,19 +83,6 @@ namespace {
 void setState(uint8_t* rec, uint16_t bit, bool on) {
     const uint16_t s = getField(rec, CompRec::state);
     setField(rec, CompRec::state, on ? uint16_t(s | bit) : uint16_t(s & ~bit));
-}
-
-// The component's value as a property attribute (key 19) under the component.
-void putValueAttribute(int16_t comp, int32_t value) {
-    uint8_t attr[AttrRec::size] = {};
-    const int number = PropertyNumber("VALUE");
-    setField(attr, AttrRec::key, uint8_t(19));
-    setField(attr, AttrRec::majorKind, uint8_t(DbKind::Comp));
-    setField(attr, AttrRec::minorKind, uint8_t(22));
-    setField(attr, AttrRec::majorId, comp);
-    setField(attr, AttrRec::minorId, int16_t(number));
-    setField(attr, AttrRec::text, value);
-    AltPut(DbKind::Attr, newAttributeId(), 0, attr);
 }
 
 // A private footprint follows its component's new name ("<base>_<name>").
@@ -430,7 +418,8 @@ bool CAddComponentDlg::apply() {
         if (value) {
             const int32_t v = *value == "0" ? 0 : int32_t(NameCreate(value->c_str()));
             setField(c, CompRec::value, v);
-            putValueAttribute(k.id, v);
+            putPartValue(k.id, v);
+            rewritePartHeight(k.id);
         }
         if (cluster && *cluster != getField(c, CompRec::cluster)) {
             CompSetCluster(*cluster, k.id, c);

@@ -3,6 +3,7 @@
 #include "pcb/dialogs/shape_sheet.h"
 
 #include "field_text.h"
+#include "part_attributes.h"
 #include "shape_records.h"
 
 #include "pcb/commands.h"
@@ -141,6 +142,20 @@ bool CEditObstacleDlg::refuse(int control, int message, const std::string& argum
     if (message)
         host().information(textWith(message, argument));
     return false;
+}
+
+bool CEditObstacleDlg::clearanceAccepted(int32_t clearance, int layer) {
+    const DbRec h = designHeader();
+    std::string below;
+    for (int l = layer == 0 ? 1 : layer; l <= (layer == 0 ? int(h.layerCount) : layer); ++l) {
+        uint8_t lev[LevRec::size];
+        LevGet(l, lev);
+        if (layer == 0 && !(getField(lev, LevRec::flags) & LevFlagRouting))
+            continue;
+        if (clearance < getField(lev, LevRec::length(2)))
+            below += (below.empty() ? "" : ", ") + layerName(l);
+    }
+    return below.empty() || host().askYesNo(textWith(62576, below));
 }
 
 void CEditObstacleDlg::OnInitDialog() {
@@ -456,6 +471,9 @@ bool CEditObstacleDlg::applyGeneral() {
             clearance = 0;
         else if (!text.empty() && !untouched(ShClearance) && !(clearance = lengthOf(text)))
             return refuse(ShClearance, 57609);
+        const int pourLayer = layer ? *layer : int(getField(loadShape(ids_[0]).data(), ObsRec::layer));
+        if (clearance && !clearanceAccepted(*clearance, pourLayer))
+            return false;
     }
     if (controls.enabled(ShZOrder)) {
         const std::string text = trimmed(controls.text(ShZOrder));
@@ -541,6 +559,9 @@ bool CEditObstacleDlg::applyGeneral() {
             return now < 0 ? fail(ShNet, 57680) : fail(ShNet, 57681, shapeKindText(kind));
         if (width)
             setField(o, ObsRec::width, *width);
+        // A part's place outline gives the part its height.
+        if (kind == ObsKindComponentOutline && getField(o, ObsRec::owner) < 0)
+            putPartHeight(int16_t(-getField(o, ObsRec::owner)), getField(o, ObsRec::width));
         if (clearance && kind == ObsKindCopperPour)
             setField(o, ObsRec::length48, *clearance);
         if (zOrder && (kind == ObsKindCopperPour || kind == ObsKindCopperVoid))

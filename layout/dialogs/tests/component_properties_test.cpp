@@ -136,6 +136,39 @@ TEST_F(ComponentDialogTest, ARenameKeepsTheFirstOldNameAndTheFieldsReachThePart)
     EXPECT_EQ(NameStr(NameId(getField(attr, AttrRec::text))), std::string("4k7"));
 }
 
+// A value typed writes the part's height attribute again with only its text kept (the number
+// and flags the store replaces are cleared); a part without a height gets none.
+TEST_F(ComponentDialogTest, AValueTypedWritesThePartsHeightAgainWithItsOtherNumbersCleared) {
+    const int32_t r1 = id("R1"), r2 = id("R2");
+    uint8_t height[AttrRec::size] = {};
+    setField(height, AttrRec::key, uint8_t(19));
+    setField(height, AttrRec::majorKind, uint8_t(DbKind::Comp));
+    setField(height, AttrRec::minorKind, uint8_t(22));
+    setField(height, AttrRec::majorId, int16_t(r1));
+    setField(height, AttrRec::minorId, int16_t(CompHeightNumber()));
+    setField(height, AttrRec::text, int32_t(NameCreate("120.0000000")));
+    setField(height, AttrRec::number, int32_t(77));
+    setField(height, AttrRec::flags, uint8_t(3));
+    AttrPut(height);
+    for (const char* part : {"R1", "R2"}) {
+        hold({part});
+        ASSERT_EQ(run([](LayoutDialog& d) {
+                      d.controls.setText(CpValue, "10k");
+                      return press(d, IdOk);
+                  }),
+                  ResultOk);
+        while (AltGetDepth() > 0)
+            AltPop(1);
+        EXPECT_EQ(NameStr(NameId(getField(record(id(part)).data(), CompRec::value))), std::string("10k"));
+    }
+    uint8_t attr[AttrRec::size] = {};
+    ASSERT_NE(AttrGet(19, DbKind::Comp, r1, CompHeightNumber(), attr), 0);
+    EXPECT_EQ(NameStr(NameId(getField(attr, AttrRec::text))), std::string("120.0000000"));
+    EXPECT_EQ(getField(attr, AttrRec::number), 0);
+    EXPECT_EQ(getField(attr, AttrRec::flags), 0);
+    EXPECT_EQ(AttrGet(19, DbKind::Comp, r2, CompHeightNumber(), attr), 0) << "no height made up";
+}
+
 TEST_F(ComponentDialogTest, AFixedPartIsNotMovedAndALockedOneOnlyAfterYes) {
     const int32_t r1 = id("R1"), r2 = id("R2");
     hold({"R1"});

@@ -5,15 +5,20 @@
 // by a reader of our own outside the suite.
 #include "dialogs_fixture.h"
 
+#include "pcb/dialogs/component_properties.h"
 #include "pcb/dialogs/print_plot.h"
 #include "pcb/dialogs/shape_sheet.h"
 
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/footprints.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
 #include "boarddb/names.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
@@ -25,7 +30,9 @@
 #include "boarddb/units.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 namespace {
@@ -238,6 +245,7 @@ TEST_F(ShapeSheetTest, GeneralPageWritesNameKindWidthLayerNetAndPourRulesInOneUn
     const int16_t id = makeShape("AREA1", ObsKindCopper, 1, 254);
     const int16_t net = netNamed(firstNetName().c_str());
     select({id});
+    host.answers = {true}; // a clearance below the layer's minimum, taken
     EXPECT_EQ(run([&](LayoutDialog& d) {
                   EXPECT_TRUE(d.controls.enabled(ShName));
                   EXPECT_EQ(d.controls.text(ShName), "AREA1");
@@ -269,6 +277,83 @@ TEST_F(ShapeSheetTest, GeneralPageWritesNameKindWidthLayerNetAndPourRulesInOneUn
         return press(d, IdCancel);
     });
     EXPECT_STREQ(NameStr(NameId(getField(shape(id).data(), ObsRec::name))), "POUR1");
+}
+
+// A pour clearance below the minimum clearance of the pour's layer is asked about: No keeps the sheet open
+// with nothing stored, Yes stores it; a clearance at or above the minimum is stored without a question.
+TEST_F(ShapeSheetTest, APourClearanceBelowItsLayersMinimumIsAskedFirst) {
+    const int32_t minimum = UiUnitsToBase("0.05", 0);
+    for (int l = 1; l <= head().layerCount; ++l) {
+        uint8_t lev[LevRec::size];
+        LevGet(l, lev);
+        setField(lev, LevRec::length(2), minimum);
+        LevPut(l, lev);
+    }
+    const int16_t id = makeShape("POUR9", ObsKindCopperPour, 1, 254);
+    const struct Case {
+        const char* id;
+        const char* clearance;
+        std::deque<bool> answers;
+        bool asked, stored;
+    } cases[] = {
+        {"at the minimum", "0.05", {}, false, true},
+        {"below, refused", "0.03", {false}, true, false},
+        {"below, taken", "0.04", {true}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const Obs before = shape(id);
+        select({id});
+        host.answers = c.answers;
+        host.questions.clear();
+        int firstOk = -1;
+        const int result = run([&](LayoutDialog& d) {
+            d.controls.setText(ShClearance, c.clearance);
+            firstOk = press(d, IdOk);
+            return firstOk ? firstOk : press(d, IdCancel);
+        });
+        EXPECT_EQ(host.questions.size(), c.asked ? 1u : 0u);
+        if (c.asked && !host.questions.empty()) {
+            EXPECT_NE(host.questions[0].find("layer TOP"), std::string::npos) << host.questions[0];
+        }
+        EXPECT_EQ(result == ResultOk, c.stored);
+        EXPECT_EQ(getField(shape(id).data(), ObsRec::length48),
+                  c.stored ? UiUnitsToBase(c.clearance, 0) : getField(before.data(), ObsRec::length48));
+        discardLevels();
+    }
+}
+
+// A part's place outline gives the part its height attribute (COMPHEIGHT) from its height, in
+// mils here, as the saved file shows an outside reader; the edit is one level with the outline.
+TEST_F(ShapeSheetTest, APartsPlaceOutlineWritesThePartsHeight) {
+    TSN_REQUIRE_PYTHON();
+    const int16_t id = makeShape("PLACE9", ObsKindComponentOutline, 0, 254);
+    Obs o = shape(id);
+    setField(o.data(), ObsRec::owner, int16_t(-2));
+    ObsPut(id, o.data());
+    select({id});
+    ASSERT_EQ(run([&](LayoutDialog& d) {
+                  d.controls.setText(ShHeight, "250");
+                  return press(d, IdOk);
+              }),
+              ResultOk);
+    while (AltGetDepth() > 0)
+        AltPop(1);
+    uint8_t attr[AttrRec::size] = {};
+    ASSERT_NE(AttrGet(AttrKeyUser, DbKind::Comp, 2, CompHeightNumber(), attr), 0) << "the height is written";
+    const double mils = UiUnitsToBase("250", 0) * head().inchesPerBase * 1000.0;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.7f", mils);
+    EXPECT_STREQ(NameStr(NameId(getField(attr, AttrRec::text))), expected);
+    const auto path = dir.path() / "height.qel";
+    ASSERT_EQ(engine->save(path.string()), 1) << engine->lastMessage();
+    const auto decoded =
+        tsn::test::runTool({tsn::test::pythonProgram(),
+                            (tsn::test::projectDir() / "boarddb/files/tests/record_fixture.py").string(),
+                            "decode", path.string()});
+    EXPECT_EQ(decoded.exitCode, 0);
+    EXPECT_NE(decoded.output.find(std::string("Attr ") + expected + "\n"), std::string::npos)
+        << decoded.output;
 }
 
 TEST_F(ShapeSheetTest, ARefusedFillPageLeavesTheGeneralPagesChangesUndone) {

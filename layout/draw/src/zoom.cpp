@@ -162,7 +162,8 @@ int UpdateViewTransform(int withScrollBars) {
     c->viewTop = h.visMaxY;
     if (withScrollBars && c->hwnd) {
         const auto position = [](int64_t centre, int64_t lo, int64_t hi) -> int32_t {
-            if (hi == 0 || centre == lo || centre == hi || hi == lo)
+            // A centre at the highest x is the bar's end, not its start.
+            if (hi == 0 || centre == lo || hi == lo)
                 return 0;
             return int32_t(std::clamp<int64_t>((centre - lo) * 100 / (hi - lo), 0, 100));
         };

@@ -343,6 +343,21 @@ void EngineServices::pourCacheClear() {
     planeServices().pourCacheClear();
 }
 
+namespace {
+NetNameAsker& netNameAsker() {
+    static NetNameAsker asker;
+    return asker;
+}
+} // namespace
+
+void setNetNameAsker(NetNameAsker asker) {
+    netNameAsker() = std::move(asker);
+}
+
+bool EngineServices::netNameDialog(std::string& name) {
+    return netNameAsker() ? netNameAsker()(name) : true;
+}
+
 int EngineServices::modeCommand(int mode, int command) {
     (void)mode;
     switch (command) {

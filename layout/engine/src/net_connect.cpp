@@ -440,12 +440,22 @@ int AddPinToNet(int16_t net, int16_t comp, int16_t pin) {
     return 1;
 }
 
+bool AskNetName(int16_t netA, std::string& name) {
+    name = netA ? netLabel(netA) : freeNetName();
+    return services().netNameDialog(name) && !name.empty();
+}
+
 int ChooseNetForConnection(int16_t netA, int16_t netB, bool keepConnections, int16_t comp, int16_t pin) {
     if (netA && netB && !UAskYesNo("Join Net " + netLabel(netB) + " to Net " + netLabel(netA) + "?"))
         return 0;
-    std::string name = netA ? netLabel(netA) : freeNetName();
-    if (!services().netNameDialog(name) || name.empty())
+    std::string name;
+    if (!AskNetName(netA, name))
         return 0;
+    return ChooseNetNamed(name, netA, netB, keepConnections, comp, pin);
+}
+
+int ChooseNetNamed(const std::string& name, int16_t netA, int16_t netB, bool keepConnections, int16_t comp,
+                   int16_t pin) {
     int16_t chosen = int16_t(NetFind(name.c_str()));
     if (chosen != 0 && chosen != netA && chosen != netB) {
         if (!UAskYesNo("Net " + name + " exists. Connect to it?"))
@@ -572,14 +582,29 @@ int DeleteConnectionPick() {
             else if (r == groups.rootOf(b))
                 sides[1].push_back(other);
         }
+        // Both names are asked before either is used, so that a cancel leaves no new net behind.
+        std::string fromName, toName;
         USetPrompt(engineText(63371) + " " + from);
-        if (!ChooseNetForConnection(net, 0, true, fc, fp)) {
+        if (!AskNetName(net, fromName)) {
+            AltPop(0);
+            return 1;
+        }
+        USetPrompt(engineText(63371) + " " + to);
+        if (!AskNetName(0, toName)) {
+            AltPop(0);
+            return 1;
+        }
+        if (fromName == toName) {
+            UMessageInfo("Cannot use the same name for both sides");
+            AltPop(0);
+            return 1;
+        }
+        if (!ChooseNetNamed(fromName, net, 0, true, fc, fp)) {
             AltPop(0);
             return 1;
         }
         const int16_t fromNet = state.chosenNet;
-        USetPrompt(engineText(63371) + " " + to);
-        if (!ChooseNetForConnection(0, 0, true, tc, tp)) {
+        if (!ChooseNetNamed(toName, 0, 0, true, tc, tp)) {
             AltPop(0);
             return 1;
         }

@@ -161,11 +161,14 @@ protected:
     struct Services : pcb::EngineServices {
         int allocs = 0;
         std::vector<int> sweeps;
-        std::deque<std::string> names; // the net name dialog's answers, then the proposed name
+        // The net name dialog's answers ("" cancels), then the proposed name.
+        std::deque<std::string> names;
         bool netNameDialog(std::string& name) override {
             if (!names.empty()) {
+                const bool cancelled = names.front().empty();
                 name = names.front();
                 names.pop_front();
+                return !cancelled;
             }
             return true;
         }
@@ -416,20 +419,42 @@ TEST_F(CommandSpine, NetEditsUndoRedoSaveAndReopen) {
     EXPECT_EQ(connCount(), conns - 1);
 }
 
-TEST_F(CommandSpine, BothSidesOfASplitNetCannotTakeOneName) {
+// A connection whose deletion splits its net asks a name for each side; one name for both is
+// refused, and a cancel of either name changes nothing, also no net is made for the side named.
+TEST_F(CommandSpine, ASplitNetRefusedOrCancelledAtEitherNameChangesNothing) {
     openAmplifier();
     const int conns = connCount();
     const std::string start = dumpRecords(false);
-    ASSERT_EQ(host->command(pcb::tool::NetConnect), 1);
-    ASSERT_EQ(host->command(pcb::cmd::DeleteConnection), 1);
-    services.names = {"SAME", "SAME"};
-    host->answers = {1, 1, 1};
-    const auto [x, y] = corner(conns, 0);
-    ASSERT_EQ(host->pickAt(x, y), 1);
-    EXPECT_EQ(host->lastMessage(), "Cannot use the same name for both sides");
-    EXPECT_EQ(connCount(), conns);
-    EXPECT_EQ(dumpRecords(false), start);
-    EXPECT_EQ(AltGetDepth(), 0);
+    const struct {
+        std::deque<std::string> names;
+        const char* message;
+    } cases[] = {
+        {{"SAME", "SAME"}, "Cannot use the same name for both sides"},
+        {{"LEFT", ""}, nullptr},
+        {{""}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names.front() + "/" + c.names.back());
+        DbRec before{};
+        DbGet(&before);
+        ASSERT_EQ(host->command(pcb::tool::NetConnect), 1);
+        ASSERT_EQ(host->command(pcb::cmd::DeleteConnection), 1);
+        services.names = c.names;
+        host->answers = {1, 1, 1};
+        host->boxes.clear();
+        const auto [x, y] = corner(conns, 0);
+        ASSERT_EQ(host->pickAt(x, y), 1);
+        if (c.message) {
+            EXPECT_EQ(host->lastMessage(), c.message);
+        }
+        EXPECT_EQ(connCount(), conns);
+        EXPECT_EQ(dumpRecords(false), start);
+        DbRec after{};
+        DbGet(&after);
+        EXPECT_EQ(after.netCount, before.netCount) << "no net made";
+        EXPECT_EQ(AltGetDepth(), 0);
+        host->command(pcb::cmd::Cancel);
+    }
 }
 
 TEST_F(CommandSpine, DisconnectingAPinJoinsItsConnectionsPastIt) {

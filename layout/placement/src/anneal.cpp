@@ -196,6 +196,10 @@ void randomCompPosition(int32_t comp, int16_t& outX, int16_t& outY, bool local) 
     } else {
         xlo = s.units.bxMin + left, xhi = s.units.bxMax - right;
         ylo = s.units.byMin + down, yhi = s.units.byMax - up;
+        if (annealRun.rangeX > 0)
+            xlo = std::max(xlo, e.x - annealRun.rangeX), xhi = std::min(xhi, e.x + annealRun.rangeX);
+        if (annealRun.rangeY > 0)
+            ylo = std::max(ylo, e.y - annealRun.rangeY), yhi = std::min(yhi, e.y + annealRun.rangeY);
     }
     auto narrow = [](int32_t& lo, int32_t& hi, int32_t boardLo, int32_t boardHi) {
         lo = std::max(lo, boardLo), hi = std::min(hi, boardHi);
@@ -219,6 +223,33 @@ void randomCompPosition(int32_t comp, int16_t& outX, int16_t& outY, bool local) 
     const int32_t y = ny > 0 ? ylo + (plRand() % (ny + 1)) * s.units.yGrid : ylo;
     outX = snapToPlaceX(std::clamp(x, -32767, 32767));
     outY = snapToPlaceY(std::clamp(y, -32767, 32767));
+}
+
+void centroidCompPosition(int32_t comp, int16_t& outX, int16_t& outY) {
+    const PlacerState& s = placer();
+    const CompEntry& e = entry(comp);
+    int64_t sx = 0, sy = 0, n = 0;
+    for (const int16_t net : e.nets) {
+        const auto& nodes = s.netNodes[size_t(net)];
+        if (!nodes)
+            continue;
+        for (const NetNode& node : *nodes)
+            if (node.comp != comp)
+                sx += node.x, sy += node.y, ++n;
+    }
+    if (n == 0) {
+        randomCompPosition(comp, outX, outY, false);
+        return;
+    }
+    const int32_t left = e.x - e.xMin, down = e.y - e.yMin, right = e.xMax - e.x, up = e.yMax - e.y;
+    const int32_t jx = std::max<int32_t>(s.units.xGrid, annealRun.rangeX / 4),
+                  jy = std::max<int32_t>(s.units.yGrid, annealRun.rangeY / 4);
+    int32_t x = int32_t(sx / n) + (plRand() % (2 * jx + 1)) - jx;
+    int32_t y = int32_t(sy / n) + (plRand() % (2 * jy + 1)) - jy;
+    x = std::clamp(x, s.units.bxMin + left, std::max(s.units.bxMin + left, s.units.bxMax - right));
+    y = std::clamp(y, s.units.byMin + down, std::max(s.units.byMin + down, s.units.byMax - up));
+    outX = snapToPlaceX(x);
+    outY = snapToPlaceY(y);
 }
 
 void moveCompTo(int32_t comp, int32_t x, int32_t y, int32_t oldX, int32_t oldY) {
@@ -297,8 +328,18 @@ int SimAnnComp(int attempts) {
     int left = total;
     const int64_t div = annealRun.scoreDivisor;
     annealRun.steps = 0;
+    // The first phase's moves start anywhere on the board; as the placement settles, a move far
+    // from where a part stands is nearly always refused, so the window follows the share of
+    // moves accepted (narrower below 44 percent, wider above), down to the second phase's.
+    const int32_t spanX = std::max(1, s.units.bxMax - s.units.bxMin),
+                  spanY = std::max(1, s.units.byMax - s.units.byMin);
+    const int32_t leastX = std::max(1, 3 * int32_t(s.units.xGrid)),
+                  leastY = std::max(1, 3 * int32_t(s.units.yGrid));
+    double rangeX = spanX, rangeY = spanY;
+    annealRun.rangeX = spanX, annealRun.rangeY = spanY;
     for (;;) {
         ++annealRun.steps;
+        int64_t tried = 0, accepted = 0;
         const int64_t before = annealRun.score1 + annealRun.score2 + annealRun.score3;
         for (int64_t m = 0; m < moves && goalCount > 0; ++m) {
             if (AskInterrupt())
@@ -311,7 +352,13 @@ int SimAnnComp(int attempts) {
             bool swapped = false;
             int32_t c2 = 0, ox = e.x, oy = e.y, ox2 = 0, oy2 = 0;
             if (!annealRun.selectedMode && phase == 1 && annealRun.temperature < 10 && plRand() < 3276) {
-                c2 = s.goal[size_t(plRand() % goalCount + 1)];
+                // The partner stands where the part's connections draw it, when a part stands
+                // there: on a large board a partner drawn from anywhere is nearly always refused.
+                int16_t tx, ty;
+                centroidCompPosition(c, tx, ty);
+                c2 = overlapCellPick(tx, ty, plRand());
+                if (c2 == 0)
+                    c2 = s.goal[size_t(plRand() % goalCount + 1)];
                 if (c2 == c || s.table[size_t(c2)].cluster == -1)
                     continue;
                 const int64_t overlapBefore = (ScoreCompOverlap(c) + ScoreCompOverlap(c2)) / div;
@@ -332,7 +379,13 @@ int SimAnnComp(int attempts) {
                 d2 = ScoreCompOverlap(c) / div;
                 d3 = groupScore(c) / div;
                 int16_t x, y;
-                randomCompPosition(c, x, y, phase == 2);
+                // In the first phase every other move aims at the centre of the part's
+                // connections, within a quarter of the window: the parts are drawn to their nets
+                // much sooner than by moves to random places alone.
+                if (phase == 1 && plRand() < 16384)
+                    centroidCompPosition(c, x, y);
+                else
+                    randomCompPosition(c, x, y, phase == 2);
                 moveCompTo(c, x, y, ox, oy);
                 if (!compPositionLegal(c)) {
                     moveCompTo(c, ox, oy, x, y);
@@ -344,7 +397,9 @@ int SimAnnComp(int attempts) {
                 if (phase == 2)
                     d2 *= 100;
             }
+            ++tried;
             if (plAccept(d1 + d2 + d3, annealRun.temperature)) {
+                ++accepted;
                 annealRun.score1 += d1, annealRun.score2 += 2 * d2, annealRun.score3 += d3;
             } else if (swapped) {
                 moveCompTo(c, ox, oy, ox2, oy2);
@@ -358,6 +413,12 @@ int SimAnnComp(int attempts) {
         placeScoreTotals(div, annealRun.score1, annealRun.score2, annealRun.score3);
         if (phase == 2)
             annealRun.score2 *= 100;
+        if (phase == 1 && tried > 0) {
+            const double factor = 1 - 0.44 + double(accepted) / double(tried);
+            rangeX = std::clamp(rangeX * factor, double(leastX), double(spanX));
+            rangeY = std::clamp(rangeY * factor, double(leastY), double(spanY));
+            annealRun.rangeX = int32_t(rangeX), annealRun.rangeY = int32_t(rangeY);
+        }
         left = std::max(0, left - (phase == 1 && annealRun.temperature == 0 ? 5 : 1));
         if (!annealRun.selectedMode && total > 0)
             UStatusShow(placerFormat(60605, 100 - left * 100 / total));
@@ -379,7 +440,11 @@ int SimAnnComp(int attempts) {
                 return 1;
             }
         }
-        annealRun.temperature = updateTempComp(coef, annealRun.temperature);
+        // While nearly every move is accepted the placement is only being shuffled: such a
+        // temperature is halved, and the designer's cooling takes over where the moves begin to
+        // be refused.
+        const bool shuffling = phase == 1 && tried > 0 && accepted * 100 > tried * 96;
+        annealRun.temperature = updateTempComp(shuffling ? 0.5 : coef, annealRun.temperature);
     }
 }
 

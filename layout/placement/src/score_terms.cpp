@@ -9,16 +9,22 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <unordered_map>
 
 namespace pcb::placement {
 
 namespace {
 
-// A uniform grid over the table's boxes; a box is listed in every cell it covers.
+// A uniform grid over the table's boxes; a box is listed in every cell it covers. Each cell keeps
+// its first few entries in one flat array (the inner loops touch one run of memory per cell) and
+// the rest in a list of its own.
 struct OverlapIndex {
+    static constexpr int kInline = 6;
     bool built = false;
     int32_t x0 = 0, y0 = 0, cellW = 1, cellH = 1, nx = 1, ny = 1;
-    std::vector<std::vector<int16_t>> cells;
+    std::vector<int16_t> slots;   // kInline per cell
+    std::vector<uint16_t> counts; // entries per cell
+    std::unordered_map<size_t, std::vector<int16_t>> overflow;
     std::vector<uint32_t> stamp;
     uint32_t now = 0;
     // The boxes and layer classes by component, kept beside the table for the inner loops.
@@ -30,19 +36,47 @@ struct OverlapIndex {
 
     int cx(int32_t x) const { return std::clamp((x - x0) / cellW, 0, nx - 1); }
     int cy(int32_t y) const { return std::clamp((y - y0) / cellH, 0, ny - 1); }
+    size_t cell(int i, int j) const { return size_t(j) * size_t(nx) + size_t(i); }
+    template <class F> void forEach(size_t c, F&& f) const {
+        const int n = counts[c];
+        const int16_t* first = &slots[c * kInline];
+        for (int k = 0; k < std::min(n, kInline); ++k)
+            f(first[k]);
+        if (n > kInline)
+            for (int16_t comp : overflow.at(c))
+                f(comp);
+    }
     void add(int16_t comp, int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax) {
         for (int j = cy(yMin); j <= cy(yMax); ++j)
-            for (int i = cx(xMin); i <= cx(xMax); ++i)
-                cells[size_t(j * nx + i)].push_back(comp);
+            for (int i = cx(xMin); i <= cx(xMax); ++i) {
+                const size_t c = cell(i, j);
+                if (counts[c] < kInline)
+                    slots[c * kInline + counts[c]] = comp;
+                else
+                    overflow[c].push_back(comp);
+                ++counts[c];
+            }
+    }
+    int16_t& at(size_t c, int k) {
+        return k < kInline ? slots[c * kInline + size_t(k)] : overflow[c][size_t(k - kInline)];
     }
     void remove(int16_t comp, int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax) {
         for (int j = cy(yMin); j <= cy(yMax); ++j)
             for (int i = cx(xMin); i <= cx(xMax); ++i) {
-                auto& c = cells[size_t(j * nx + i)];
-                const auto it = std::find(c.begin(), c.end(), comp);
-                if (it != c.end()) {
-                    *it = c.back();
-                    c.pop_back();
+                const size_t c = cell(i, j);
+                const int n = counts[c];
+                for (int k = 0; k < n; ++k) {
+                    if (at(c, k) != comp)
+                        continue;
+                    // The last entry takes the place of the one removed.
+                    at(c, k) = at(c, n - 1);
+                    if (n > kInline) {
+                        overflow[c].pop_back();
+                        if (n - 1 == kInline)
+                            overflow.erase(c);
+                    }
+                    --counts[c];
+                    break;
                 }
             }
     }
@@ -93,7 +127,8 @@ void overlapIndexBuild() {
     grid.x0 = xMin, grid.y0 = yMin;
     grid.nx = std::max(1, w / grid.cellW + 1);
     grid.ny = std::max(1, h / grid.cellH + 1);
-    grid.cells.assign(size_t(grid.nx) * size_t(grid.ny), {});
+    grid.slots.assign(size_t(grid.nx) * size_t(grid.ny) * OverlapIndex::kInline, 0);
+    grid.counts.assign(size_t(grid.nx) * size_t(grid.ny), 0);
     grid.stamp.assign(s.table.size(), 0);
     grid.boxes.assign(s.table.size(), OverlapIndex::Box{0, 0, 0, 0, 0, false});
     for (const CompEntry& e : s.table)
@@ -140,11 +175,24 @@ void overlapCandidates(int32_t comp, std::vector<int16_t>& out) {
     }
     for (int y = grid.cy(c.yMin); y <= grid.cy(c.yMax); ++y)
         for (int x = grid.cx(c.xMin); x <= grid.cx(c.xMax); ++x)
-            for (int16_t j : grid.cells[size_t(y * grid.nx + x)])
+            grid.forEach(grid.cell(x, y), [&](int16_t j) {
                 if (j != comp && grid.stamp[size_t(j)] != grid.now) {
                     grid.stamp[size_t(j)] = grid.now;
                     out.push_back(j);
                 }
+            });
+}
+
+int16_t overlapCellPick(int32_t x, int32_t y, int r) {
+    if (!grid.built)
+        return 0;
+    const size_t c = grid.cell(grid.cx(x), grid.cy(y));
+    const int n = grid.counts[c];
+    if (n == 0)
+        return 0;
+    const int k = r % n;
+    return k < OverlapIndex::kInline ? grid.slots[c * OverlapIndex::kInline + size_t(k)]
+                                     : grid.overflow.at(c)[size_t(k - OverlapIndex::kInline)];
 }
 
 int64_t ScoreCompOverlap(int32_t comp) {
@@ -164,15 +212,15 @@ int64_t ScoreCompOverlap(int32_t comp) {
         }
         for (int y = grid.cy(c.yMin); y <= grid.cy(c.yMax); ++y)
             for (int x = grid.cx(c.xMin); x <= grid.cx(c.xMax); ++x)
-                for (int16_t j : grid.cells[size_t(y * grid.nx + x)]) {
+                grid.forEach(grid.cell(x, y), [&](int16_t j) {
                     if (grid.stamp[size_t(j)] == grid.now)
-                        continue;
+                        return;
                     grid.stamp[size_t(j)] = grid.now;
                     const OverlapIndex::Box& b = grid.boxes[size_t(j)];
                     if (j != comp && classesCompatible(c.layerClass, b.layerClass))
                         sum +=
                             compOverlapArea(c.xMin, c.xMax, c.yMin, c.yMax, b.xMin, b.xMax, b.yMin, b.yMax);
-                }
+                });
     } else {
         for (const CompEntry& j : s.table)
             against(j);

@@ -71,6 +71,25 @@ protected:
         pcb::installAutorouter(false);
         return s.total ? 100 * s.routed / s.total : 100;
     }
+    // A generated clustered board (seed 3, no power nets), its parts beside the outline.
+    PlacementBoard generatedBoard(int components) {
+        bindBoardDbOnce();
+        BoardSpec spec;
+        spec.components = components;
+        spec.seed = 3;
+        spec.placed = false;
+        spec.powerNets = false;
+        return buildPlacementBoard(spec);
+    }
+    // Every part placed inside the outline and none overlapping, by the figures and by shapely.
+    void expectPlacedClean() {
+        const pcb::placement::PlacementFigures f = pcb::placement::placementFigures();
+        EXPECT_EQ(f.notPlaced, 0);
+        EXPECT_EQ(f.outside, 0);
+        EXPECT_EQ(f.overlapping, 0);
+        const std::string check = shapelyCheck(dir.path());
+        EXPECT_EQ(check.substr(0, 3), "ok ") << check;
+    }
 };
 
 TEST_F(FlowPlacement, TheFlowBoardIsPlacedInsideTheOutlineRoutedAndCheckedClean) {
@@ -134,13 +153,7 @@ TEST_F(FlowPlacement, ABatchPinSwapBetweenTwoBusyNetsKeepsEachConnectionOnce) {
 
 TEST_F(FlowPlacement, GeneratedBoardsArePlacedCleanShorterThanARandomPlacementAndRouted) {
     TSN_REQUIRE_PYTHON("shapely");
-    bindBoardDbOnce();
-    BoardSpec spec;
-    spec.components = 60;
-    spec.seed = 3;
-    spec.placed = false;
-    spec.powerNets = false;
-    const PlacementBoard board = buildPlacementBoard(spec);
+    const PlacementBoard board = generatedBoard(60);
     ASSERT_TRUE(randomLegalPlacement(11));
     const double random = minimumRatsnest();
     placeAt(board.generated);
@@ -148,15 +161,23 @@ TEST_F(FlowPlacement, GeneratedBoardsArePlacedCleanShorterThanARandomPlacementAn
     startHost();
     place();
     const double placed = minimumRatsnest();
-    const pcb::placement::PlacementFigures f = pcb::placement::placementFigures();
-    EXPECT_EQ(f.notPlaced, 0);
-    EXPECT_EQ(f.outside, 0);
-    EXPECT_EQ(f.overlapping, 0);
-    const std::string check = shapelyCheck(dir.path());
-    EXPECT_EQ(check.substr(0, 3), "ok ") << check;
+    expectPlacedClean();
     EXPECT_LT(placed, 0.7 * random) << "generated " << generated;
     std::printf("ratsnest: random %.0f, generated %.0f, placed %.0f\n", random, generated, placed);
     EXPECT_GE(route(), 90);
+}
+
+// On a larger board the annealing's moves must find the parts' nets across the board: the
+// placement comes out well shorter than the generator's own, cluster by cluster, and clean.
+TEST_F(FlowPlacement, AFourHundredPartBoardComesOutShorterThanTheGeneratorsPlacement) {
+    TSN_REQUIRE_PYTHON("shapely");
+    const PlacementBoard board = generatedBoard(400);
+    placeAt(board.generated);
+    const double generated = minimumRatsnest();
+    startHost();
+    place(20, 50);
+    expectPlacedClean();
+    EXPECT_LT(minimumRatsnest(), 0.72 * generated);
 }
 
 // The program `make run` starts: it places the flow's board, saves it and prints its figures, and

@@ -32,8 +32,10 @@
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/design_files.h"
+#include "boarddb/file_names.h"
 
 #include "platform/held_file_lock.h"
+#include "platform/ini_file.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
 
@@ -41,6 +43,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <strings.h>
 
 namespace pcb {
 namespace {
@@ -225,6 +228,7 @@ platform::Registry programProfile() {
 CPCBEditorApp::CPCBEditorApp(ShellHost& host, AppWindows* windows) : host_(host), windows_(windows) {}
 
 CPCBEditorApp::~CPCBEditorApp() {
+    setSessionListReload(nullptr);
     frame_.reset();
     if (engineHost_) {
         installSubsystems(false);
@@ -267,6 +271,11 @@ bool CPCBEditorApp::InitInstance(const std::vector<std::string>& args) {
 
     frame_ = std::make_unique<CMainFrame>(host_, m_bDebugExport);
     frame_->onDocumentNamed = [this](const std::string& path) { recent_.add(path); };
+    setSessionListReload([this] {
+        char root[FilePathMax + 2] = {};
+        SwFindRoot(root);
+        reloadRecentSessions(root);
+    });
     frame_->recentFiles = [this] { return recent_.files(); };
     frame_->openDesign = [this](const std::string& path) { return openDocument(path); };
     frame_->applySettings(loadFrameSettings(*profile_));
@@ -299,6 +308,32 @@ bool CPCBEditorApp::InitInstance(const std::vector<std::string>& args) {
     frame_->refreshDisplayBar(true);
     frame_->updateStatusBar();
     return true;
+}
+
+std::vector<std::string> recentSessions(const std::filesystem::path& installRoot) {
+    std::vector<std::string> boards;
+    for (const fs::path& file : {installRoot / "LSESSION.INI", installRoot / "DATA" / "LSESSION.INI"}) {
+        std::error_code ec;
+        if (!fs::exists(file, ec))
+            continue;
+        platform::IniFile ini;
+        if (!ini.load(file))
+            return boards;
+        for (const std::string& key : ini.keyNames("Recent File List"))
+            if (key.size() >= 4 && strncasecmp(key.c_str(), "File", 4) == 0)
+                if (const auto path = ini.get("Recent File List", key); path && !path->empty())
+                    boards.push_back(*path);
+        return boards;
+    }
+    return boards;
+}
+
+void CPCBEditorApp::reloadRecentSessions(const std::filesystem::path& installRoot) {
+    const std::vector<std::string> boards = recentSessions(installRoot);
+    for (auto it = boards.rbegin(); it != boards.rend(); ++it)
+        recent_.add(*it);
+    if (profile_ && !boards.empty())
+        recent_.save(*profile_);
 }
 
 int CPCBEditorApp::openDocument(const std::string& path) {

@@ -17,6 +17,11 @@ using boarddb::DbKind;
 
 namespace {
 
+std::function<void()>& sessionListReload() {
+    static std::function<void()> reload;
+    return reload;
+}
+
 std::vector<CrossProbeItem>& selectionStore() {
     static std::vector<CrossProbeItem> items;
     return items;
@@ -55,12 +60,21 @@ CrossProbeItem lookUp(const std::string& token) {
 
 } // namespace
 
+void setSessionListReload(std::function<void()> reload) {
+    sessionListReload() = std::move(reload);
+}
+
 const std::vector<CrossProbeItem>& crossProbeSelection() {
     return selectionStore();
 }
 
 cc::handlerResult handleCompanionRequest(const std::string& request) {
     const std::vector<std::string> tokens = cc::requestTokens(request);
+    if (tokens.size() == 1 && tokens[0] == cc::kReloadSessions) {
+        if (sessionListReload())
+            sessionListReload()();
+        return {0, "reloaded"};
+    }
     if (tokens.size() < 2 || strcasecmp(tokens[0].c_str(), "Select") != 0)
         return {cc::kInvalidRequest, "NimbPCB takes Select requests only"};
     std::vector<CrossProbeItem>& found = selectionStore();
@@ -84,7 +98,7 @@ cc::handlerResult handleCompanionRequest(const std::string& request) {
 }
 
 bool CompanionReceiver::open(std::string& error) {
-    server_ = cc::companionServer::listen("Wendaro", error);
+    server_ = cc::companionServer::listen(cc::kLayoutProgram, error);
     return server_ != nullptr;
 }
 

@@ -10,9 +10,10 @@
 #include "pcb/dialogs/create_reports.h"
 #include "pcb/dialogs/design_rules.h"
 #include "pcb/dialogs/drill_chart.h"
-#include "pcb/dialogs/rename_pattern.h"
 #include "pcb/dialogs/jumper_setup.h"
+#include "pcb/dialogs/net_name.h"
 #include "pcb/dialogs/print_plot.h"
+#include "pcb/dialogs/rename_pattern.h"
 #include "pcb/dialogs/shape_sheet.h"
 #include "pcb/dialogs/system_settings.h"
 #include "pcb/dialogs/test_points.h"
@@ -22,8 +23,8 @@
 #include "pcb/dialogs/via_select.h"
 #include "pcb/dialogs/zoom_layers.h"
 #include "pcb/settings/placement_settings.h"
-#include "pcb/settings/prop_float.h"
 #include "pcb/settings/plane_connections.h"
+#include "pcb/settings/prop_float.h"
 #include "pcb/settings/routing_settings.h"
 
 #include "pcb/commands.h"
@@ -109,8 +110,13 @@ void installViaChooser(bool on) {
     if (!on) {
         setViaChooser(nullptr);
         setWidthChooser(nullptr);
+        setNetNameAsker(nullptr);
         return;
     }
+    setNetNameAsker([](std::string& name) {
+        CMainFrame* f = UGetMainFrame();
+        return f && dialogs::RunNetName(f->host().layoutDialogs(), name);
+    });
     setWidthChooser([](const std::string& width, int scope, const WidthAccept& accept) {
         CMainFrame* f = UGetMainFrame();
         if (!f)

@@ -99,7 +99,7 @@ std::vector<RibbonCategory> build() {
           large(32847, "Trace Keep Out\nro", 10), large(32849, "Via Keep Out\nrv", 11)}},
         {"Auto\nza", -1, 0, "", {large(33047, "Footprint Wizard\naw", 12)}},
         {"View\nzv", -1, 0, "", {large(33274, "Footprint Libraries\nvl", 14)}},
-        {"Close\nzc", -1, 0, "", {large(33048, "Foorptint Editor\nce", 13)}},
+        {"Close\nzc", -1, 0, "", {large(33048, "Footprint Editor\nce", 13)}},
     };
 
     RibbonCategory& home = c[ribboncat::Home];
@@ -298,7 +298,7 @@ std::vector<RibbonCategory> build() {
          30,
          0,
          "",
-         {large(32786, "Footprint Libaries\nsl", 10), large(32815, "Density Graph\npg", 4)}},
+         {large(32786, "Footprint Libraries\nsl", 10), large(32815, "Density Graph\npg", 4)}},
     };
     return c;
 }

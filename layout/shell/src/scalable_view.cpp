@@ -21,6 +21,9 @@
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/lang.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/names.h"
 #include "boarddb/record_kinds.h"
 
 #include <platform/log.h>
@@ -31,6 +34,23 @@
 
 namespace pcb {
 namespace {
+
+// The engine's commands that choose a layer: 30640 + the layer.
+constexpr int LayerCommands = 30640;
+
+// The name of a layer of the open design; empty for one it does not have.
+std::string designLayerName(int layer) {
+    if (!designOpen())
+        return {};
+    DbRec h;
+    DbGet(&h);
+    if (layer < 1 || layer > h.layerCount)
+        return {};
+    uint8_t lev[boarddb::LevRec::size] = {};
+    LevGet(layer, lev);
+    const char* name = NameStr(boarddb::getField(lev, boarddb::LevRec::name));
+    return name ? name : "";
+}
 
 DbRec designHeaderNow() {
     DbRec h;
@@ -689,6 +709,10 @@ void CPCBEditorScalableView::addContextMenuItem(int engineCommand, bool checked,
     }
     if (text.empty())
         text = catalogueCommandText(engineCommand);
+    // A layer's item reads the layer's name.
+    if (text.empty() && engineCommand > LayerCommands &&
+        engineCommand <= LayerCommands + boarddb::LevRec::maxLayers)
+        text = designLayerName(engineCommand - LayerCommands);
     appendMenuItem(engineCommand, text, checked);
 }
 

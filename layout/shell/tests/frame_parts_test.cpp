@@ -370,8 +370,8 @@ TEST(FrameRibbon, TheCategoriesCarryTheirLabelsAsStoredAndEveryCommandOnce) {
                             "Design\nd",           "Tools\nt", "View\nv"};
     for (size_t i = 0; i < c.size(); ++i)
         EXPECT_EQ(c[i].label, labels[i]);
-    EXPECT_EQ(c[pcb::ribboncat::FootprintEditor].panels.back().elements.back().label, "Foorptint Editor\nce");
-    EXPECT_EQ(c[pcb::ribboncat::View].panels.back().elements.front().label, "Footprint Libaries\nsl");
+    EXPECT_EQ(c[pcb::ribboncat::FootprintEditor].panels.back().elements.back().label, "Footprint Editor\nce");
+    EXPECT_EQ(c[pcb::ribboncat::View].panels.back().elements.front().label, "Footprint Libraries\nsl");
     EXPECT_EQ(c[pcb::ribboncat::Home].hidden.size(), 13u);
     EXPECT_EQ(pcb::splitLabel("Reconnection Off\nzn").text, "Reconnection Off");
     EXPECT_EQ(pcb::splitLabel("Redraw").keyTip, "");

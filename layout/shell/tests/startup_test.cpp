@@ -5,6 +5,8 @@
 // names other programs would split, with a damaged file, and killed in the middle of a save.
 #include "shell_fixture.h"
 
+#include "pcb/shell/companion_receiver.h"
+
 #include "pcb/shell/app.h"
 #include "pcb/shell/crash_handler.h"
 #include "pcb/shell/cursors.h"
@@ -366,6 +368,23 @@ TEST_F(AppTest, AFatalErrorOfTheDatabaseWritesTheCustomErrorReport) {
     const std::string log = tsn::test::readFile(logs[0]);
     EXPECT_EQ(log.rfind("NimbPCB caused custom error with code", 0), 0u) << log;
     EXPECT_NE(log.find("ExceptionAttacher - ErrorHandler"), std::string::npos);
+}
+
+TEST_F(AppTest, EcoEditorsNoticeBringsItsRecentSessionsToTheHeadOfTheRecentFiles) {
+    tsn::test::writeFile(
+        dir / "DATA" / "LSESSION.INI",
+        "[Other]\nFile1=/x/not.qel\n[recent file list]\nFile1=/b/new.qel\nfile2 = /b/old.qel\n"
+        "Zoom=2\n");
+    EXPECT_EQ(pcb::recentSessions(dir.path()), (std::vector<std::string>{"/b/new.qel", "/b/old.qel"}));
+    EXPECT_TRUE(pcb::recentSessions(dir / "nowhere").empty());
+    pcb::CPCBEditorApp app(host, nullptr);
+    app.recentFiles().add("/b/old.qel");
+    app.recentFiles().add("/b/mine.qel");
+    pcb::setSessionListReload([&] { app.reloadRecentSessions(dir.path()); });
+    EXPECT_EQ(pcb::handleCompanionRequest(companion::kReloadSessions).code, 0);
+    pcb::setSessionListReload(nullptr);
+    EXPECT_EQ(app.recentFiles().files(),
+              (std::vector<std::string>{"/b/new.qel", "/b/old.qel", "/b/mine.qel"}));
 }
 
 TEST_F(AppTest, IdleTimePostsOneStepWhileABatchRunsAndClearsTheInterrupt) {

@@ -300,7 +300,7 @@ TEST_F(ViewTest, ContextMenuItemsTakeTheirIdAndTextFromTheToolsSituation) {
          false},
         {"no UI command", pcb::tool::Component, 0, 0, 30216, false, pcb::ui::NoCommand, "(no command)",
          false},
-        {"layer key", 0, 0, 0, 30643, false, 33192, "Layer 3", true},
+        {"layer by its name", 0, 0, 0, 30643, false, 33192, "GND", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

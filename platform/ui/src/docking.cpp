@@ -74,6 +74,7 @@ struct DockingLayout::Group {
     std::vector<bool> shown;
     int front = 0; // index into panes
     bool syncing = false;
+    bool fit = false; // kept as large as its shown panes need (fitted)
 };
 
 DockingLayout::DockingLayout(wxWindow* managed, wxWindow* centre, const std::vector<DockGroupSpec>& groups)
@@ -197,7 +198,8 @@ bool DockingLayout::shown(int id) const {
 }
 
 void DockingLayout::fitted(int id) {
-    if (groupOf(id)) {
+    if (Group* g = groupOf(id)) {
+        g->fit = true;
         applyMinimums();
         update();
     }
@@ -208,6 +210,8 @@ void DockingLayout::update() {
     // The pages take the size their group now has at once, laid out: the toolkit lays a window
     // out before its parent's new size reaches it, and warns of one given less than it needs.
     for (auto& g : groups_) {
+        if (!g->fit)
+            continue;
         const wxSize client = g->book->GetClientSize();
         for (size_t i = 0; i < g->panes.size(); ++i) {
             if (!g->shown[i])
@@ -227,7 +231,7 @@ void DockingLayout::applyMinimums() {
     // every one.
     for (auto& g : groups_) {
         wxAuiPaneInfo& info = manager_->GetPane(g->book);
-        if (!info.IsOk())
+        if (!g->fit || !info.IsOk())
             continue;
         const bool across = g->spec.edge == DockEdge::Left || g->spec.edge == DockEdge::Right;
         int need = across ? 80 : 60;
@@ -285,6 +289,21 @@ void DockingLayout::rebuild(Group& g) {
     if (info.IsOk())
         info.Show(g.book->GetPageCount() > 0);
     g.syncing = false;
+}
+
+void DockingLayout::setDefaultShown(int id, bool on) {
+    Group* g = groupOf(id);
+    if (!g)
+        return;
+    for (size_t i = 0; i < g->ids.size(); ++i)
+        if (g->ids[i] == id) {
+            g->spec.panes[i].shown = on;
+            if (!restored_)
+                g->shown[i] = on;
+        }
+    rebuild(*g);
+    applyMinimums();
+    update();
 }
 
 void DockingLayout::show(int id, bool on, bool activate) {

@@ -404,8 +404,11 @@ void RibbonWindow::setButtonLabel(int page, int command, const std::string& labe
         return;
     shown = label;
     bar->SetButtonText(toolkitId(command), wxString::FromUTF8(label));
-    // The page's panels are measured again: a longer text may need room another panel had.
+    // The page's panels are measured again: a longer text may need room another panel had. The
+    // ribbon keeps its height, so nothing below it moves.
+    const wxSize before = bar_->GetSize();
     bar_->Realize();
+    bar_->SetSize(before);
     bar_->Refresh();
 }
 

@@ -11,6 +11,8 @@
 
 #include <tsn_test/support.h>
 
+#include <wx/artprov.h>
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
@@ -168,6 +170,36 @@ TEST(RibbonWindow, PagesButtonsAndTheFileTabAnswerAsTheProgramSays) {
     settleParts(5);
 }
 
+// The standard commands take the icon theme's pictures; the others keep drawn initials.
+TEST(RibbonWindow, StandardCommandsShowTheThemesPictures) {
+    pui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    const struct {
+        const char* label;
+        std::string art;
+    } cases[] = {{"&Open...", std::string(wxART_FILE_OPEN)},
+                 {"Save As", std::string(wxART_FILE_SAVE_AS)},
+                 {"Zoom In", "zoom-in"},
+                 {"Zoom All", "zoom-fit-best"},
+                 {"Undo\tCtrl+Z", std::string(wxART_UNDO)},
+                 {"New Sheet", ""},
+                 {"Redraw", std::string(wxART_REFRESH)},
+                 {"Rotate", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(pui::stockArtOf(c.label), c.art) << c.label;
+    // Where the theme has the picture it is what the button shows, not the drawn initials.
+    const wxImage stock = pui::commandBitmap(57637, "Paste", 32).ConvertToImage();
+    const wxImage drawn = pui::commandBitmap(57637, "Paste", 32, 32).ConvertToImage();
+    ASSERT_TRUE(stock.IsOk());
+    EXPECT_EQ(stock.GetWidth(), 32);
+    int differing = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            differing +=
+                stock.GetRed(x, y) != drawn.GetRed(x, y) || stock.GetGreen(x, y) != drawn.GetGreen(x, y);
+    EXPECT_GT(differing, 100) << "the theme's picture, where it has one";
+}
+
 TEST(DockingLayout, PanesShowHideAndTheirLayoutComesBackUnlessItIsDamaged) {
     pui::ToolkitSession session;
     ASSERT_TRUE(session.ok()) << "no display";
@@ -177,6 +209,7 @@ TEST(DockingLayout, PanesShowHideAndTheirLayoutComesBackUnlessItIsDamaged) {
     const std::vector<pui::DockGroupSpec> groups = {
         {"left", pui::DockEdge::Left, 220, {{32783, "Footprint Libraries"}, {216, "Display"}}},
         {"bottom", pui::DockEdge::Bottom, 160, {{585, "Layers"}, {584, "Parts"}, {716, "Errors"}}},
+        {"right", pui::DockEdge::Right, 120, {{900, "Wide", false}}},
     };
     {
         pui::DockingLayout docking(work, centre, groups);
@@ -194,10 +227,22 @@ TEST(DockingLayout, PanesShowHideAndTheirLayoutComesBackUnlessItIsDamaged) {
         docking.show(716, true, true);
         EXPECT_EQ(docking.front("bottom"), 716);
         EXPECT_NE(docking.pane(32783), nullptr) << "ids beyond the toolkit's window ids";
+        // A pane closed by default shows when asked, its group as wide as its controls need.
+        EXPECT_FALSE(docking.shown(900));
+        auto* wide = new wxPanel(docking.pane(900), wxID_ANY, wxDefaultPosition, wxSize(300, 50));
+        wide->SetMinSize(wxSize(300, 50));
+        docking.pane(900)->GetSizer()->Add(wide);
+        docking.fitted(900);
+        docking.show(900, true, true);
+        settleParts();
+        EXPECT_GE(docking.notebook("right")->GetSize().x, 300) << "not narrower than the pane needs";
+        docking.show(900, false, false);
         const std::string kept = docking.save();
 
+        docking.show(900, true, false);
         docking.reset();
         EXPECT_TRUE(docking.shown(584));
+        EXPECT_FALSE(docking.shown(900)) << "closed by default again";
         ASSERT_TRUE(docking.restore(kept)) << kept;
         EXPECT_FALSE(docking.shown(584));
         EXPECT_EQ(docking.front("bottom"), 716);

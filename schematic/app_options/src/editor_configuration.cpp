@@ -154,7 +154,8 @@ int checkLibraryPath(std::string& path) {
     return 0;
 }
 
-mgrConfg::mgrConfg(schematic* design) : design_(design) {}
+mgrConfg::mgrConfg(schematic* design)
+    : programCommands(appCommandSettings::fromConfiguration()), design_(design) {}
 
 const dialogTemplate& mgrConfg::getTemplate() const {
     return confgTemplate;
@@ -228,8 +229,11 @@ int mgrConfg::onButton(int id) {
         pageSettingsAccepted = runPageSettings() ? 1 : 0;
         return 1;
     case appSettings: {
-        mgrAppSettings settings;
-        (void)settings.runOver(this);
+        mgrAdCfg settings(programCommands);
+        busy = 1;
+        if (settings.runOver(this) == dlgid::ok)
+            settings.storeSettings(programCommands);
+        busy = 0;
         return 1;
     }
     case dlgid::ok: {
@@ -269,6 +273,7 @@ int mgrConfg::onButton(int id) {
         const std::string title = getItemText(titleBlock);
         if (strcasecmp(title.c_str(), cfg::dfltTitleSym.value) != 0)
             cfg::dfltTitleSym.set(title.c_str());
+        (void)programCommands.toConfiguration();
         return 1;
     }
     default:

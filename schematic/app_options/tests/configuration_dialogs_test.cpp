@@ -110,40 +110,66 @@ TEST_F(ConfigurationDialogs, EditorConfigurationWritesTheListAndRefusesFractions
     EXPECT_EQ(lines, (std::vector<std::string>{"\"Local\" [.slb]", "\"Gamma\" [.slb,.plb]"}));
 }
 
+// App Settings edits Editor Configuration's copy of the command lines: its rows name the
+// programs they start, and nothing reaches the settings unless Editor Configuration ends with OK.
 TEST_F(ConfigurationDialogs, PageAndAppSettingsOpenTheirDialogsAndKeepWhatOkTook) {
     const std::string textEditorWas = cfg::TEXTEDITCMD.c_str();
     const std::string translatorWas = cfg::XNF2VRCMD.c_str();
+    const std::string simulatorWas = cfg::simulator.c_str();
     cfg::TEXTEDITCMD.set("gedit");
+    cfg::LIBPATH.set(stored(dir.path()).c_str()); // a path OK accepts
     schematic design;
-    mgrConfg dlg(&design);
     int pageRuns = 0;
-    dlg.runPageSettings = [&] { return ++pageRuns == 1; };
-    std::string shownEditor;
-    dialogs.push([](dialog& d) {
-        d.command(confg::pageSettings);
-        d.command(confg::appSettings);
-        d.command(dlgid::cancel);
-    });
-    dialogs.push([&](dialog& d) {
-        // The text editor's row shows its setting; a line end is refused and the dialog stays.
-        shownEditor = d.getItemText(appset::firstEdit + 10);
-        d.setItemText(appset::firstEdit + 12, "x2v\n-rm");
+    std::vector<std::string> rows;
+    std::string simulatorLabels;
+    const auto editTranslator = [&](dialog& d) {
+        for (int i = 0; i < d.listCount(401); ++i)
+            rows.push_back(d.listText(401, i));
+        simulatorLabels = d.getItemText(103) + "|" + d.getItemText(104);
+        d.listSelect(401, 7); // XNF2VR
+        d.command(401, notifycode::selectionChange);
+        d.setItemText(302, "x2v \"my models\"; $(rm -rf /)");
         d.command(dlgid::ok);
-        EXPECT_FALSE(d.ended());
-        d.setItemText(appset::firstEdit + 12, "x2v \"my models\"; $(rm -rf /)");
-        d.command(dlgid::ok);
-    });
-    dlg.run();
-    EXPECT_EQ(pageRuns, 1);
-    EXPECT_EQ(dlg.pageSettingsAccepted, 1);
-    EXPECT_EQ(shownEditor, "gedit");
-    EXPECT_EQ(boxes, std::vector<std::string>{"A command line cannot hold a line end."});
-    EXPECT_STREQ(cfg::XNF2VRCMD.c_str(), "x2v \"my models\"; $(rm -rf /)") << "kept as typed, to be split later";
-    char stored[256] = "";
-    cfgRegistry::global().readKey("ZUDUZI", "XNF2VRCMD", stored, sizeof stored, 0);
-    EXPECT_STREQ(stored, "x2v \"my models\"; $(rm -rf /)") << "written to the settings file at once";
+    };
+    for (const int ending : {dlgid::cancel, dlgid::ok}) {
+        SCOPED_TRACE(ending == dlgid::ok ? "OK" : "Cancel");
+        rows.clear();
+        mgrConfg dlg(&design);
+        dlg.runPageSettings = [&] { return ++pageRuns == 1; };
+        dialogs.push([ending](dialog& d) {
+            d.command(confg::pageSettings);
+            d.command(confg::appSettings);
+            d.command(ending);
+        });
+        dialogs.push(editTranslator);
+        dlg.run();
+        EXPECT_EQ(rows, (std::vector<std::string>{"Ulvic\t" + std::string(cfg::ULVICCMD.c_str()),
+                                                  "Nuvik\t" + std::string(cfg::NUVIKCMD.c_str()),
+                                                  "Moxil\t" + std::string(cfg::MOXILCMD.c_str()),
+                                                  "Kestrin\t" + std::string(cfg::KESTRINCMD.c_str()),
+                                                  "KesTran\t" + std::string(cfg::KESTRANCMD.c_str()),
+                                                  "Zelvo\t" + std::string(cfg::ZELVOCMD.c_str()),
+                                                  "Travene\t" + std::string(cfg::TRAVENECMD.c_str()),
+                                                  "XNF2VR\t" + translatorWas, "Text Editor\tgedit",
+                                                  "Dumelo\t" + std::string(cfg::DUMELOCMD.c_str())}));
+        EXPECT_EQ(simulatorLabels, "Zuduzi|ZuduziAD");
+        char stored[256] = "";
+        cfgRegistry::global().readKey("ZUDUZI", "XNF2VRCMD", stored, sizeof stored, 0);
+        if (ending == dlgid::cancel) {
+            EXPECT_EQ(dlg.pageSettingsAccepted, 1);
+            EXPECT_EQ(std::string(cfg::XNF2VRCMD.c_str()), translatorWas)
+                << "a cancelled configuration keeps it";
+            EXPECT_STREQ(stored, "");
+        } else {
+            EXPECT_STREQ(cfg::XNF2VRCMD.c_str(), "x2v \"my models\"; $(rm -rf /)")
+                << "kept as typed, to be split later";
+            EXPECT_STREQ(stored, "x2v \"my models\"; $(rm -rf /)") << "written to the settings file at once";
+        }
+    }
+    EXPECT_EQ(pageRuns, 2);
     cfg::TEXTEDITCMD.set(textEditorWas.c_str());
     cfg::XNF2VRCMD.set(translatorWas.c_str());
+    cfg::simulator.set(simulatorWas.c_str());
 }
 
 TEST_F(ConfigurationDialogs, LibrarySettingsComposesAndRefusesDuplicates) {

@@ -113,8 +113,9 @@ protected:
     }
     std::string swapFile() const { return (dir / "top.SWP").string(); }
 
-    // The saved schematic's layout netlist, written afresh as the components and nets it holds.
-    capture::ecoNetlist freshNetlist() {
+    // The saved schematic's layout netlist, written afresh as the components and nets it holds;
+    // packaged first in that mode, as forward annotation always packages (-1: not packaged).
+    capture::ecoNetlist freshNetlist(int packagingMode = -1) {
         capture::vSchedSchematicListMgr designs;
         capture::schematic* root = nullptr;
         EXPECT_EQ(designs.openSchematic(top, nullptr, nullptr, nullptr, &root, 0), 0);
@@ -122,6 +123,9 @@ protected:
             return {};
         capture::translatorDef layout("TORVY");
         layout.ext = ".asc";
+        if (packagingMode >= 0) {
+            EXPECT_EQ(root->package(packagingMode, &layout), 0);
+        }
         capture::netlistRequest request;
         request.def = &layout;
         request.timeStamp = 2;
@@ -214,6 +218,7 @@ TEST_F(BoardToSchematic, AfterBackAnnotationAForwardEcoHoldsNoChange) {
     const capture::ecoNetlist made = capture::ecotest::activeBoardNetlist();
     renameOnBoard("R5", "R50");
     renameOnBoard("R4", "R40");
+    renameOnBoard("R1", "R1X"); // a name that is no number of the template "R?"
     // R2 sits in the first amplifier, whose page the second shares: only R2 changes.
     swapPinsOnBoard("R2", 1, 2);
     swapPinsOnBoard("R50", 1, 2);
@@ -241,6 +246,12 @@ TEST_F(BoardToSchematic, AfterBackAnnotationAForwardEcoHoldsNoChange) {
         return t;
     };
     EXPECT_EQ(show(fresh), show(board)) << tsn::test::readFile(work.path() / "top.asc");
+    // Packaging again as forward annotation does before every netlist (values for the unpackaged
+    // parts only) keeps what the board named and swapped.
+    capture::ecoNetlist packaged = freshNetlist(0);
+    for (auto& [ref, p] : packaged.parts)
+        p.compType.clear();
+    EXPECT_EQ(show(packaged), show(board));
     const fs::path eco = work.path() / "top.eco";
     capture::frsimECOWriter writer(3);
     EXPECT_EQ(capture::writeForwardChanges(board, fresh, writer), 0);

@@ -38,11 +38,14 @@ std::optional<std::string> mappedNodeName(schitem& item, const schematic* sch, c
 }
 
 // The bias-point name of the current into a part's pin: the probe "I(<part>:<pin>)" in the
-// simulator's names ("I1(R_R1)"); none when the map cannot name it. (The pin's node name would
-// give the node's voltage, not a current.)
+// simulator's names ("I1(R_R1)"), else the probe itself. (The pin's node name would give the
+// node's voltage, not a current.)
 std::optional<std::string> pinCurrentName(const schematic* sch, const simNameMap& map, const char* refdes,
                                           const char* pinName) {
-    return map.mapExpression("I(" + simulatorPinName(sch, refdes, pinName) + ")");
+    const std::string probe = "I(" + simulatorPinName(sch, refdes, pinName) + ")";
+    // A block netlisted flat is no device of the netlist, so the map has no name for its pins:
+    // the bias point names the currents into them by the pins themselves.
+    return map.mapExpression(probe).value_or(probe);
 }
 
 void registerSimulationStrings() {

@@ -96,8 +96,13 @@ int packageOf(schematic& root, xrfFile& xrf, const std::string& refdes, const pk
     package = nullptr;
     if (const int r = xrf.lookupColumns(refdes, packageName, pinOutType))
         return r;
-    if (!packageName.empty())
-        package = root.findPackage(packageName.c_str());
+    // Only the package of the pin-out the design was packaged with maps the board's pins: a
+    // package of the same name from another library (a configured one the design never used)
+    // does not know that pin-out, and the symbol's pin numbers serve instead.
+    if (!packageName.empty() && !pinOutType.empty())
+        if (const pkgdef* found = root.findPackage(packageName.c_str());
+            found && found->findType(pinOutType.c_str()))
+            package = found;
     return 0;
 }
 

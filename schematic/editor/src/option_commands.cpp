@@ -37,12 +37,23 @@ int schCommands::editAttributes(schState& state) {
     return 1;
 }
 
+namespace {
+
+// Lengths are shown and read in the unit of the page the window shows: quarter millimetres on
+// a metric page, hundredths of an inch otherwise.
+char pageUnit(schState& state) {
+    const page* pg = state.currentPage();
+    return pg && pg->unit == 'm' ? 'm' : 'i';
+}
+
+} // namespace
+
 int schCommands::editOptions(schState& state, int id) {
     switch (id) {
     case editcmd::displayOptions:
-        return editDisplayOptions('i') ? 1 : 0;
+        return editDisplayOptions(pageUnit(state)) ? 1 : 0;
     case editcmd::autoRepeat:
-        return editAutoRepeat('i') ? 1 : 0;
+        return editAutoRepeat(pageUnit(state)) ? 1 : 0;
     case editcmd::autoNaming:
         return editAutoNaming(state.autoLabel) ? 1 : 0;
     case editcmd::restrictedOperations:

@@ -436,25 +436,9 @@ int schCommands::insertPicture(schAct& act, bool repeat) {
     if (name.empty())
         return 0;
     resolvePictureFile(name);
-    std::unique_ptr<gprim> picture;
-    switch (classifyPictureFile(name)) { // 3027 shown for any other kind
-    case 1: {
-        auto bitmap = std::make_unique<dibitmap>(name, LAYER_ANN_GRAPHICS);
-        if (bitmap->checkCreated() != 1)
-            return 0;
-        picture = std::move(bitmap);
-        break;
-    }
-    case 0: {
-        auto drawing = std::make_unique<metafile>(name, LAYER_ANN_GRAPHICS);
-        if (drawing->checkCreated() != 1)
-            return 0;
-        picture = std::move(drawing);
-        break;
-    }
-    default:
+    const std::unique_ptr<zPicture> picture = makePicture(name, LAYER_ANN_GRAPHICS);
+    if (!picture)
         return 0;
-    }
     s.picturePath = name;
     auto* item = new schGraph(*picture);
     if (!again) {

@@ -191,6 +191,19 @@ selectionFacts editorFacts(const schState& state) {
     facts.canFlip = sel.canMirror(state.mode);
     facts.areaSelected = sel.boxShown != 0;
     (void)attachedFileOf(sel, &facts.hasFileAttribute);
+    // What Model, Stimulus and Show/Hide Selected Voltages and Currents are enabled by.
+    for (schitem* item : sel.items) {
+        facts.hasModel = facts.hasModel || (item->attrs && item->attrs->findByName("MODEL"));
+        char signal[64];
+        char kind[16];
+        int width = 0;
+        facts.hasSignalType =
+            facts.hasSignalType || item->getSignalType(signal, sizeof signal, &width, kind, sizeof kind) != 0;
+        int shown = -1;
+        facts.voltagesSelected = facts.voltagesSelected || item->countLayerAttributes(33, &shown) > 0;
+        shown = -1;
+        facts.currentsSelected = facts.currentsSelected || item->countLayerAttributes(32, &shown) > 0;
+    }
     return facts;
 }
 

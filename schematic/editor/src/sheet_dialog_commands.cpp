@@ -7,13 +7,12 @@
 #include "capture/schematic.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
+#include "capture/shell/simulation_commands.h"
 #include "capture/shell/tool_table.h"
 #include "capture/sheet_dialogs/bom_dialogs.h"
 #include "capture/sheet_dialogs/forward_annotate.h"
 #include "capture/sheet_dialogs/package_design.h"
 #include "capture/sheet_dialogs/page_commands.h"
-
-#include "platform/message_box.h"
 
 namespace capture {
 
@@ -27,30 +26,16 @@ const translatorDef* layoutNetlistFormat() {
 } // namespace
 
 int saveDesignBeforeNetlist(schState& state) {
-    CVschedDoc& doc = state.document();
-    if (doc.pathName().empty()) {
-        platform::MessageBoxRequest box;
-        box.text = "New schematics must be saved prior to netlisting";
-        box.caption = "NimbCapture";
-        box.icon = platform::MbIcon::Warning;
-        platform::messageBox(box);
-        const std::string path =
-            state.host().chooseSaveFile("Save As", "untitled.sch", "Schematic Files (*.sch)|*.sch");
-        if (path.empty())
-            return 2669;
-        return doc.save(path);
-    }
-    if (!doc.isModified())
-        return 0;
-    platform::MessageBoxRequest box;
-    box.text = "All changes will be saved.  Continue?";
-    box.caption = "NimbCapture";
-    box.buttons = platform::MbButtons::YesNo;
-    box.icon = platform::MbIcon::Question;
-    box.batchAnswer = platform::MbResult::No;
-    if (platform::messageBox(box) != platform::MbResult::Yes)
-        return 2669; // "Operation canceled by user"
-    return doc.save();
+    struct windowSave : netlistSaveHost {
+        schState* state;
+        int saveAs(CVschedDoc& doc) override {
+            const std::string path =
+                state->host().chooseSaveFile("Save As", "untitled.sch", "Schematic Files (*.sch)|*.sch");
+            return path.empty() ? 2669 : doc.save(path);
+        }
+    } host;
+    host.state = &state;
+    return saveBeforeNetlist(host, state.document(), state.document());
 }
 
 namespace {

@@ -9,11 +9,12 @@
 
 namespace capture {
 
-// A design of one page: its library lines and the page's sections after its "*page" line.
+// A design of one page: its library lines and the page's sections after its "*page" line. Its
+// version line carries no checksum (0), which the loader takes as unchecked.
 inline void writeOnePageDesign(const std::filesystem::path& file, const std::string& libraries,
                                const std::string& pageBody) {
     std::string text =
-        "*version 16.6 2896929243\nu 30\n@libraries\n" + libraries +
+        "*version 16.6 0\nu 30\n@libraries\n" + libraries +
         "@analysis\n@targets\n@attributes\n@translators\n@setup\n"
         "unconnectedPins 0\nconnectViaLabel 0\nconnectViaLocalLabels 0\n@index\npageloc 1 0 @@@@ "
         "\n@status\nc 126:11:14:18:06:43;1797271603\n*page 1 0 0 0 iB\n" +

@@ -285,6 +285,46 @@ TEST_F(editorSession, PrintAndExportWriteTheChosenPagesForOutsideReaders) {
     EXPECT_NE(boxes.back().find("not legal"), std::string::npos) << boxes.back();
 }
 
+// On a metric page Display Options and Auto-Repeat show and read their lengths in millimetres
+// (quarter millimetres stored), on an inch page in inches.
+TEST_F(editorSession, DisplayOptionsAndAutoRepeatUseThePagesUnit) {
+    const int64_t gridWas = cfg::GRIDSIZE.value, repeatXWas = cfg::autoRptX.value,
+                  repeatYWas = cfg::autoRptY.value;
+    cfg::GRIDSIZE.setValue(10);
+    cfg::autoRptX.setValue(20);
+    cfg::autoRptY.setValue(0);
+    const struct {
+        int unit;
+        const char* label;
+        const char* grid;
+        const char* repeat;
+    } rows[] = {{'m', "mm", "02.50", "05.00"}, {'i', "in", "00.10", "00.20"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        pg().unit = r.unit;
+        scriptedDialogs dialogs;
+        std::string label, grid, repeat;
+        dialogs.answer([&](dialog& d) {
+            label = d.getItemText(601);
+            grid = d.getItemText(301);
+        });
+        (void)commands.editOptions(*act->getState(), editcmd::displayOptions);
+        dialogs.answer([&](dialog& d) {
+            repeat = d.getItemText(301);
+            d.setItemText(302, r.unit == 'm' ? "2.25" : "0.09");
+        });
+        (void)commands.editOptions(*act->getState(), editcmd::autoRepeat);
+        EXPECT_EQ(label, r.label);
+        EXPECT_EQ(grid, r.grid);
+        EXPECT_EQ(repeat, r.repeat);
+        EXPECT_EQ(cfg::autoRptY.value, 9) << "2.25 mm is nine quarter millimetres";
+        cfg::autoRptY.setValue(0);
+    }
+    cfg::GRIDSIZE.setValue(gridWas);
+    cfg::autoRptX.setValue(repeatXWas);
+    cfg::autoRptY.setValue(repeatYWas);
+}
+
 TEST_F(editorSession, MovesPastTheCoordinateRangeAreClampedOrRefused) {
     cfg::rubberband.value = 1;
     cfg::orthogonal.value = 0;

@@ -330,4 +330,19 @@ gprim* metafile::clone() const {
     return copy;
 }
 
+std::unique_ptr<zPicture> makePicture(const std::string& file, int32_t layer) {
+    switch (classifyPictureFile(file)) {
+    case 1: {
+        auto bitmap = std::make_unique<dibitmap>(file, layer);
+        return bitmap->checkCreated() == 1 ? std::move(bitmap) : nullptr;
+    }
+    case 0: {
+        auto drawing = std::make_unique<metafile>(file, layer);
+        return drawing->checkCreated() == 1 ? std::move(drawing) : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace capture

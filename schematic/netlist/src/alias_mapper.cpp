@@ -136,6 +136,18 @@ std::optional<std::string> aliasMapper::mapAliasName(const std::string& part) co
     return lookup(part, aliasserver::kPartTable);
 }
 
+std::vector<std::string> aliasMapper::tableNames(int table) const {
+    std::vector<std::string> names;
+    aliasserver::AliasResultList* list = nullptr;
+    if (!alias_ || alias_->listTable(table, &list) != 0 || !list)
+        return names;
+    for (const std::string* name : *list)
+        if (name)
+            names.push_back(*name);
+    alias_->freeList(&list);
+    return names;
+}
+
 std::optional<std::string> aliasMapper::nodeNumberText(const std::string& name) const {
     if (!alias_ || name.empty())
         return std::nullopt;

@@ -77,8 +77,7 @@ void flatNet::absorb(flatNet& other) {
     other.labels.clear();
     pinEntries.insert(pinEntries.end(), other.pinEntries.begin(), other.pinEntries.end());
     other.pinEntries.clear();
-    other.pinEntryKeys_.clear();
-    other.pinEntriesIndexed_ = 0;
+    other.pinIndex_.reset();
     members.splice(members.end(), other.members);
     other.forward = this;
     flags |= other.flags & (netflag::tiedHi | netflag::tiedLo | netflag::noConnect);
@@ -191,10 +190,16 @@ void flatNet::addSortedPin(const std::string& partName, const std::string& pinNa
 namespace {
 
 // A pin entry as the index knows it: both names in lower case, the part's length first.
-std::string pinEntryKey(const std::string& partName, const std::string& pinName) {
-    std::string key = std::to_string(partName.size()) + ":" + partName + pinName;
-    for (char& c : key)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+std::pmr::string pinEntryKey(std::pmr::memory_resource* arena, const std::string& partName,
+                             const std::string& pinName) {
+    const std::string length = std::to_string(partName.size());
+    std::pmr::string key(arena);
+    key.reserve(length.size() + 1 + partName.size() + pinName.size());
+    key += length;
+    key += ':';
+    for (const std::string* text : {&partName, &pinName})
+        for (char c : *text)
+            key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return key;
 }
 
@@ -208,16 +213,15 @@ const flatNet::pinEntry* flatNet::addPinEntry(const std::string& partName, const
             if (sameName(e.partName, partName) && sameName(e.pinName, pinName))
                 return nullptr;
     } else {
-        if (pinEntries.size() < pinEntriesIndexed_) {
-            pinEntryKeys_.clear();
-            pinEntriesIndexed_ = 0;
-        }
-        for (; pinEntriesIndexed_ < pinEntries.size(); ++pinEntriesIndexed_)
-            pinEntryKeys_.insert(
-                pinEntryKey(pinEntries[pinEntriesIndexed_].partName, pinEntries[pinEntriesIndexed_].pinName));
-        if (!pinEntryKeys_.insert(pinEntryKey(partName, pinName)).second)
+        if (!pinIndex_ || pinEntries.size() < pinIndex_->indexed)
+            pinIndex_ = std::make_unique<pinEntryIndex>();
+        pinEntryIndex& index = *pinIndex_;
+        for (; index.indexed < pinEntries.size(); ++index.indexed)
+            index.keys.insert(pinEntryKey(&index.arena, pinEntries[index.indexed].partName,
+                                          pinEntries[index.indexed].pinName));
+        if (!index.keys.insert(pinEntryKey(&index.arena, partName, pinName)).second)
             return nullptr;
-        ++pinEntriesIndexed_;
+        ++index.indexed;
     }
     pinEntries.push_back({partName, pinName, part});
     return &pinEntries.back();
@@ -306,9 +310,17 @@ void netRef::copyAttributes(const std::vector<flatAttr>& wireAttributes) {
     }
 }
 
+flatNet* netList::takeNet() {
+    if (usedInBlock_ == kNetsPerBlock) {
+        blocks_.push_back(std::make_unique<flatNet[]>(kNetsPerBlock));
+        usedInBlock_ = 0;
+    }
+    return &blocks_.back()[usedInBlock_++];
+}
+
 flatNet* netList::newNet() {
-    nets_.push_back(std::make_unique<flatNet>());
-    return nets_.back().get();
+    nets_.push_back(takeNet());
+    return nets_.back();
 }
 
 std::unique_ptr<netRef> netList::newNetWithRef() {
@@ -332,8 +344,8 @@ flatNet* netList::findOrCreate(const std::string& name) {
     }
     for (auto& n : nets_)
         if (n->isLive() && n->hasGlobalName(name)) {
-            byGlobalName_[key] = n.get();
-            return n.get();
+            byGlobalName_[key] = n;
+            return n;
         }
     flatNet* net = newNet();
     net->addGlobalName(name);
@@ -345,12 +357,12 @@ flatNet* netList::findByAnyName(const std::string& prefix, const std::string& na
     std::string full = prefix + name;
     for (auto& n : nets_)
         if (n->isLive() && (n->hasGlobalName(full) || n->hasLabel(full)))
-            return n.get();
+            return n;
     return nullptr;
 }
 
 netList::position netList::addMarker() {
-    nets_.push_back(std::make_unique<flatNet>());
+    nets_.push_back(takeNet());
     nets_.back()->flags = netflag::marker;
     return std::prev(nets_.end());
 }

@@ -22,19 +22,23 @@ size_t tripleSet::bucketOf(const triple& t) const {
     size_t h = static_cast<size_t>(static_cast<unsigned>(t.a)) * 1000003u;
     h ^= static_cast<size_t>(static_cast<unsigned>(t.b)) * 8191u;
     h ^= static_cast<size_t>(static_cast<unsigned>(t.c)) + 0x9e3779b9u + (h << 6) + (h >> 2);
-    return h % buckets_.size();
+    return h % heads_.size();
 }
 
 void tripleSet::grow() {
-    buckets_.assign(buckets_.empty() ? 64 : buckets_.size() * 2, {});
-    for (size_t i = 0; i < order_.size(); ++i)
-        buckets_[bucketOf(order_[i])].push_back(static_cast<int>(i));
+    heads_.assign(heads_.empty() ? 64 : heads_.size() * 2, -1);
+    next_.assign(order_.size(), -1);
+    for (size_t i = 0; i < order_.size(); ++i) {
+        int& head = heads_[bucketOf(order_[i])];
+        next_[i] = head;
+        head = static_cast<int>(i);
+    }
 }
 
 bool tripleSet::contains(const triple& t) const {
-    if (buckets_.empty())
+    if (heads_.empty())
         return false;
-    for (int i : buckets_[bucketOf(t)])
+    for (int i = heads_[bucketOf(t)]; i >= 0; i = next_[static_cast<size_t>(i)])
         if (order_[static_cast<size_t>(i)] == t)
             return true;
     return false;
@@ -43,16 +47,19 @@ bool tripleSet::contains(const triple& t) const {
 int tripleSet::appendUniqueTriple(const triple& t) {
     if (contains(t))
         return 0;
-    if (order_.size() + 1 > buckets_.size() * 2)
+    if (order_.size() + 1 > heads_.size() * 2)
         grow();
     order_.push_back(t);
-    buckets_[bucketOf(t)].push_back(static_cast<int>(order_.size() - 1));
+    int& head = heads_[bucketOf(t)];
+    next_.push_back(head);
+    head = static_cast<int>(order_.size() - 1);
     return 1;
 }
 
 void tripleSet::clear() {
     order_.clear();
-    buckets_.clear();
+    heads_.clear();
+    next_.clear();
 }
 
 } // namespace capture

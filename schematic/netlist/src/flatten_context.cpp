@@ -132,6 +132,7 @@ std::unique_ptr<flatPart> flattenContext::makeFlatPart(const sourceItem& item, i
 
     fp->packageDef = item.package();
     if (kind != 0) {
+        fp->attrs.reserve(item.attributes().size());
         for (const sourceAttr& a : item.attributes()) {
             fp->attrs.emplace_back(a.name, a.value, a.shown ? 1 : 0);
             if (sameName(a.name, "refdes"))

@@ -52,11 +52,11 @@ int flattenContext::joinByLabels(netList::position marker, flatConnectorList& lo
     for (auto it = nets.begin(); it != marker; ++it)
         if ((*it)->isLive() && ((*it)->flags & netflag::absorbed)) {
             (*it)->flags &= ~netflag::absorbed;
-            order.push_back(it->get());
+            order.push_back(*it);
         }
     for (auto it = std::next(marker); it != nets.end(); ++it)
         if ((*it)->isLive())
-            order.push_back(it->get());
+            order.push_back(*it);
 
     std::unordered_map<std::string, flatNet*> owner;
     std::unordered_map<flatNet*, flatNet*> into;

@@ -44,10 +44,16 @@ bool onlyPldPins(const flatNet& n) { return !n.isBoundary(); }
 
 } // namespace
 
+netlistNameSet::netlistNameSet()
+    : arena_(std::make_unique<std::pmr::monotonic_buffer_resource>()), names_(arena_.get()) {}
+
 int netlistNameSet::checkUnique(const std::string& name, int add) {
-    std::string key = name;
-    for (char& c : key)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // A key that is only looked up stays out of the arena.
+    std::pmr::string key(name.size(), '\0',
+                         add ? std::pmr::polymorphic_allocator<char>(arena_.get())
+                             : std::pmr::polymorphic_allocator<char>());
+    for (size_t i = 0; i < name.size(); ++i)
+        key[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
     if (!add)
         return names_.count(key) ? 0 : 1;
     return names_.insert(std::move(key)).second ? 1 : 0;
@@ -129,7 +135,7 @@ int numberPldNets(netList& nets, const std::string& pldTemplate) {
     nets.sortedPld.clear();
     for (auto it = nets.begin(); it != nets.end(); ++it)
         if ((*it)->isLive() && ((*it)->flags & netflag::pldPins))
-            nets.sortedPld.push_back(it->get());
+            nets.sortedPld.push_back(*it);
     std::stable_sort(nets.sortedPld.begin(), nets.sortedPld.end(), [](const flatNet* a, const flatNet* b) {
         return compareNoCase(pinListText(*a), pinListText(*b)) < 0;
     });

@@ -158,6 +158,12 @@ TEST(FlatRecords, PinNetTableAndTriples) {
         set.appendUniqueTriple({i, -1, i % 7});
     EXPECT_TRUE(set.contains({999, -1, 999 % 7}));
     EXPECT_FALSE(set.contains({999, -1, 0}));
+    // Emptied for the next page, the set starts afresh.
+    set.clear();
+    EXPECT_FALSE(set.contains({1, 2, 3}));
+    EXPECT_EQ(set.appendUniqueTriple({1, 2, 3}), 1);
+    EXPECT_EQ(set.appendUniqueTriple({1, 2, 3}), 0);
+    EXPECT_EQ(set.size(), 1u);
     EXPECT_EQ(flatAttr("A", std::nullopt).value, std::nullopt);
 }
 

@@ -14,15 +14,18 @@ namespace capture {
 
 namespace {
 
-// Kinds 5 and 6, and simulation of a hierarchical design, take the hierarchical path.
+// Kinds 5 and 6, and the simulator and signal-integrity netlists of a hierarchical design, take
+// the hierarchical path.
 bool takesHierarchicalPath(const translatorDef& def, const schematic& design) {
     return def.kind == nlkind::logic || def.kind == nlkind::lvs ||
-           (def.kind == nlkind::simulator && design.root()->netlistHierarchical);
+           ((def.kind == nlkind::simulator || def.kind == nlkind::signalIntegrity) &&
+            design.root()->netlistHierarchical);
 }
 
 // Simulator runs read the subcircuit parameters of every schematic of the hierarchy.
 bool preparesSubcircuits(int kind) {
-    return kind == nlkind::simulator || kind == nlkind::lvs || kind == nlkind::simulatorBlock;
+    return kind == nlkind::simulator || kind == nlkind::signalIntegrity || kind == nlkind::lvs ||
+           kind == nlkind::simulatorBlock;
 }
 
 void postCreatingMessage(schematic& design, const translatorDef& def) {

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <strings.h>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace capture {
 
@@ -29,6 +30,25 @@ std::string lowerCaseText(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
+}
+
+// Appends the text in lower case.
+void appendLowerCase(std::pmr::string& key, const std::string& text) {
+    for (char c : text)
+        key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+// A key of two texts in lower case, "<a><separator><b>", in the arena of the map it is for.
+std::pmr::string pairKey(std::pmr::memory_resource* arena, char lead, const std::string& a,
+                         const std::string& b) {
+    std::pmr::string key(arena);
+    key.reserve(a.size() + b.size() + 2);
+    if (lead)
+        key += lead;
+    appendLowerCase(key, a);
+    key += '\n';
+    appendLowerCase(key, b);
+    return key;
 }
 
 std::string mapFileName(const translatorDef& def, int index, const char* extension) {
@@ -173,8 +193,8 @@ int pcbPsectionNsectionNetlist::checkPins(flatPart& part, const std::string& pkg
             // Gates or shared pins numbered so that one pin of a package stands on two nets
             // would short those nets on the board: the netlist is refused.
             if (!pin.pinNumber.empty() && pin.pinNumber != "*") {
-                auto [seen, first] =
-                    pinNets.try_emplace(lowerCaseText(pkgref) + '\n' + lowerCaseText(pin.pinNumber), net);
+                auto [seen, first] = pinNets.try_emplace(
+                    pairKey(pinNets.get_allocator().resource(), 0, pkgref, pin.pinNumber), net);
                 if (!first && seen->second != net) {
                     writerError(writerMsg::pinOnTwoNets, &part,
                                 {pin.pinNumber, pkgref, seen->second->storedName(), net->storedName()});
@@ -193,14 +213,20 @@ int pcbPsectionNsectionNetlist::collectParts(flatDesign& design, layoutPartTree&
         return nlcode::aborted;
     // Duplicates: one REFDES twice within one schematic instance (the instances of a block each
     // hold the block's designators), and one package reference and gate on two parts of the
-    // design (which would put two parts on one device of the board).
-    std::unordered_map<std::string, std::vector<flatPart*>> byRefdes; // lower-case path and REFDES
+    // design (which would put two parts on one device of the board). The keys and entries of
+    // the checks live in an arena of the run, freed at once: allocated one by one they cost
+    // more than the rest of the parts section.
+    std::pmr::monotonic_buffer_resource arena;
+    // The first part of each lower-case path and REFDES, and of each package reference and gate;
+    // a later part marks both (and the parts between were marked when they came).
+    std::pmr::unordered_map<std::pmr::string, flatPart*> byRefdes(&arena);
     std::vector<flatPart*> duplicates;
-    auto noteDuplicate = [&duplicates](flatPart* p) {
-        if (std::find(duplicates.begin(), duplicates.end(), p) == duplicates.end())
+    std::pmr::unordered_set<const flatPart*> isDuplicate(&arena);
+    auto noteDuplicate = [&](flatPart* p) {
+        if (isDuplicate.insert(p).second)
             duplicates.push_back(p);
     };
-    packagePinNets pinNets;
+    packagePinNets pinNets(&arena);
     const size_t count = design.parts.size();
     byRefdes.reserve(2 * count);
     pinNets.reserve(2 * count);
@@ -218,15 +244,15 @@ int pcbPsectionNsectionNetlist::collectParts(flatDesign& design, layoutPartTree&
         }
         std::string pkgref = part.attribute("PKGREF").value_or(refdes);
         const std::optional<std::string> gate = part.attribute("GATE");
-        for (const std::string& key : {lowerCaseText(part.path) + '\n' + lowerCaseText(refdes),
-                                       '\t' + lowerCaseText(pkgref) + '\n' + lowerCaseText(gate.value_or(""))}) {
-            auto& same = byRefdes[key];
-            if (!same.empty()) {
-                for (flatPart* earlier : same)
-                    noteDuplicate(earlier);
+        for (const bool byPackage : {false, true}) {
+            auto [first, added] =
+                byRefdes.try_emplace(byPackage ? pairKey(&arena, '\t', pkgref, gate.value_or(""))
+                                               : pairKey(&arena, 0, part.path, refdes),
+                                     &part);
+            if (!added) {
+                noteDuplicate(first->second);
                 noteDuplicate(&part);
             }
-            same.push_back(&part);
         }
 
         const std::optional<std::string> component = part.attribute("COMPONENT");

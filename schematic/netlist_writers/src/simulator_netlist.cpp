@@ -619,6 +619,32 @@ int zuduziNetlist::writeFiles(const std::vector<std::pair<fs::path, const std::s
     return 0;
 }
 
+std::string zuduziNetlist::nativeParasitics(flatDesign& flat, int& result) {
+    if (!settings_.parasitics)
+        return {};
+    if (settings_.progress)
+        settings_.progress->setPrompt("Processing Parasitics...");
+    const fs::path ptp = fs::path(settings_.designPath).replace_extension(".ptp");
+    const int rc = settings_.parasitics(flat, ptp);
+    if (rc > 0)
+        keepFirstCode(result, rc);
+    // Without an extraction file (-1) the netlist goes on without parasitics.
+    std::string parasitics;
+    std::ifstream in(ptp, std::ios::binary);
+    if (rc != -1 && in) {
+        parasitics = "\n** Kestrin Parasitics **\n";
+        for (std::string line; std::getline(in, line);) {
+            while (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            parasitics += line + "\n";
+        }
+    }
+    in.close();
+    std::error_code ec;
+    fs::remove(ptp, ec);
+    return parasitics;
+}
+
 int zuduziNetlist::writeNetlist(flatDesign& flat) {
     registerSimulatorStrings();
     netlistLog& log = netlistLog::instance();
@@ -656,33 +682,15 @@ int zuduziNetlist::writeNetlist(flatDesign& flat) {
         }
     }
     // The signal-integrity netlist: in external mode the extractor's netlist with the line models;
-    // in native mode the parasitics of the design's own extraction, whose pins move onto the line
-    // network before the parts are written.
+    // in native mode the parasitics of the design's own extraction.
     std::string parasitics;
-    if (kind_ == 2) {
+    if (kind_ == 2 && settings_.siExternal) {
         if (settings_.progress)
             settings_.progress->setPrompt("Processing Parasitics...");
-        if (settings_.siExternal) {
-            if (!settings_.siFile.empty())
-                writeIncludeLine(circuit_, fs::path(settings_.siFile).replace_extension(".pnt").string());
-        } else if (settings_.parasitics) {
-            const fs::path ptp = fs::path(settings_.designPath).replace_extension(".ptp");
-            const int rc = settings_.parasitics(flat, ptp);
-            if (rc > 0)
-                keepFirstCode(result, rc);
-            // Without an extraction file (-1) the netlist goes on without parasitics.
-            std::ifstream in(ptp, std::ios::binary);
-            if (rc != -1 && in) {
-                parasitics = "\n** Kestrin Parasitics **\n";
-                for (std::string line; std::getline(in, line);) {
-                    while (!line.empty() && line.back() == '\r')
-                        line.pop_back();
-                    parasitics += line + "\n";
-                }
-            }
-            std::error_code ec;
-            fs::remove(ptp, ec);
-        }
+        if (!settings_.siFile.empty())
+            writeIncludeLine(circuit_, fs::path(settings_.siFile).replace_extension(".pnt").string());
+    } else if (kind_ == 2) {
+        parasitics = nativeParasitics(flat, result);
     }
 
     const std::string subcircuitName = makeIdentifier(settings_.designPath.stem().string());
@@ -775,6 +783,11 @@ int zuduziNetlist::writeSchematic(flatDesign& flat, hierNodeSettings& node, alia
         netlistLog::instance().report(simcode::siSameName, nullptr, -1, -1);
         keepFirstCode(result, simcode::siSameName);
     }
+    // The signal-integrity netlist in native mode: the extraction concerns the lines of the
+    // board, which join the root's nets; its pins move onto the line network before the root's
+    // parts are written, and the parasitics follow the root's element lines at the top level.
+    const std::string parasitics =
+        kind_ == 2 && node.isRoot && !settings_.siExternal ? nativeParasitics(flat, result) : std::string();
     const bool ownFile = kind_ == 7;
     if (ownFile)
         netlist_ += "* Brevane Hierarchical Subcircuit *\n\n";
@@ -792,6 +805,7 @@ int zuduziNetlist::writeSchematic(flatDesign& flat, hierNodeSettings& node, alia
     if (node.isRoot)
         node.equivalences = equivalentNodeTexts(flat);
     writeFixups(flat);
+    netlist_ += parasitics;
     if (!node.isRoot || ownFile) {
         netlist_ += ".ENDS    " + node.subcircuitName + "\n";
         if (!ownFile)

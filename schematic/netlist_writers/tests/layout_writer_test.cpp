@@ -5,6 +5,8 @@
 #include "platform/atomic_file.h"
 #include "writer_test_run.h"
 
+#include <algorithm>
+
 namespace capture::writertest {
 namespace {
 
@@ -112,26 +114,37 @@ TEST_F(LayoutWriter, DuplicatesAreOneDesignatorWithinAnInstanceOrOneDeviceOnTwoP
     // board: they are.
     struct {
         const char* what;
-        std::function<void(flatPart&)> editC1;
+        std::vector<std::string> edited; // the designators of the parts edited
+        std::function<void(flatPart&)> edit;
         int status;
-        int duplicates;
+        int duplicates; // each part reported once
     } cases[] = {
         {"designator of another instance, own package reference",
+         {"C1"},
          [](flatPart& c1) {
              c1.path = "X2.";
              c1.setAttribute("REFDES", "R1");
              c1.attrs.emplace_back("PKGREF", "C1");
          },
-         0, 0},
+         0,
+         0},
         {"one package reference on two parts",
-         [](flatPart& c1) { c1.attrs.emplace_back("PKGREF", "R1"); }, nlcode::ercError, 2},
+         {"C1"},
+         [](flatPart& c1) { c1.attrs.emplace_back("PKGREF", "R1"); },
+         nlcode::ercError,
+         2},
+        {"one designator on three parts",
+         {"C1", "U1A"},
+         [](flatPart& p) { p.setAttribute("REFDES", "R1"); },
+         nlcode::ercError,
+         3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         editFlat = [&](flatDesign& f) {
             for (auto& p : f.parts.parts)
-                if (p->refdes() == "C1")
-                    c.editC1(*p);
+                if (std::find(c.edited.begin(), c.edited.end(), p->refdes()) != c.edited.end())
+                    c.edit(*p);
         };
         EXPECT_EQ(run("TORVY", ".asc"), c.status) << messages();
         EXPECT_EQ(countOf(2412), c.duplicates) << messages();

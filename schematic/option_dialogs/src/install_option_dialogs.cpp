@@ -7,6 +7,7 @@
 #include "capture/option_dialogs/attribute_list.h"
 #include "capture/option_dialogs/attribute_values.h"
 #include "capture/option_dialogs/block_setup.h"
+#include "capture/symdef.h"
 
 namespace capture {
 
@@ -48,6 +49,22 @@ int runPinAttributes(attrList& copies) {
     return dlg.run() == dlgid::ok ? kDialogOk : kDialogCancel;
 }
 
+// A symbol's view chosen from copies of its views: the index, or -1 for Cancel.
+int runSelectView(const attrList& views) {
+    attrList working;
+    for (attribute* a : views)
+        working.append(a->cloneAttribute());
+    mgrSelVw dlg(working, "Select View");
+    const int index = dlg.run() == dlgid::ok && dlg.selected() ? working.indexOf(dlg.selected()) : -1;
+    working.deleteAllExcept(0);
+    return index;
+}
+
+int runEditViews(attrList& views, const char* caption) {
+    mgrEdVw dlg(views, caption && *caption ? caption : "Edit Views", 0);
+    return dlg.run() == dlgid::ok ? 1 : 0;
+}
+
 } // namespace
 
 void installOptionDialogs() {
@@ -58,6 +75,8 @@ void installOptionDialogs() {
     items.chooseDuplicateValue = runDuplicate;
     installedBlockServices().editAttributes = runPinAttributes;
     installedBlockServices().setUp = runBlockSetup;
+    installedSymdefDialogs().selectView = runSelectView;
+    installedSymdefDialogs().editViews = runEditViews;
 }
 
 } // namespace capture

@@ -145,7 +145,9 @@ designatorReading refGroup::parseDesignator(int mode, flatPart& part) {
         return templateOnly();
     };
     auto fromDesignator = [&] {
-        if (!t.text.empty() && matchesTemplate(p, t, numberText)) {
+        // A designator that fits the template but whose number is no number ("R1X", a name the
+        // board gave) is kept as it stands, as a literal designator: renumbering would undo it.
+        if (!t.text.empty() && matchesTemplate(p, t, numberText) && allDigits(numberText)) {
             out.pattern = t.text;
             out.number = numberOfText(numberText);
             return 0;

@@ -29,22 +29,24 @@ TEST_F(DesignatorReading, PatternAndNumberByModeAndTemplate) {
         int reported; // 0 or the message reported while reading
     } cases[] = {
         {0, "U3", "U?", 0, "U?", 3, 0},
-        {0, "u3", "U?", 0, "U?", 3, 0},              // the prefix is matched ignoring case
-        {0, "", "U?", 0, "U?", 0, 0},                // needs a number
-        {0, "U12A", "U?A", 0, "U?A", 12, 0},         // prefix and suffix around the number
-        {0, "U3", "U1?2", 0, "U?", 3, 0},            // digits around the mark are not the pattern's
-        {0, "R12", "U?", 0, "R", 12, 0},             // another base: a literal designator
-        {0, "U3X", "U?", 0, "U?", 0, 0},             // a number text that is no number
-        {0, "", "J5", 0, "J", 5, 0},                 // a template without mark is a literal
-        {0, "", "J", pkcode::noNumber, "J", 0, 0},   // a literal without number
+        {0, "u3", "U?", 0, "U?", 3, 0},      // the prefix is matched ignoring case
+        {0, "", "U?", 0, "U?", 0, 0},        // needs a number
+        {0, "U12A", "U?A", 0, "U?A", 12, 0}, // prefix and suffix around the number
+        {0, "U3", "U1?2", 0, "U?", 3, 0},    // digits around the mark are not the pattern's
+        {0, "R12", "U?", 0, "R", 12, 0},     // another base: a literal designator
+        // A number text that is no number: the designator is kept whole, as a literal.
+        {0, "U3X", "U?", pkcode::noNumber, "U3X", 0, 0},
+        {1, "R1X", "R?", pkcode::noNumber, "R1X", 0, 0},
+        {0, "", "J5", 0, "J", 5, 0},               // a template without mark is a literal
+        {0, "", "J", pkcode::noNumber, "J", 0, 0}, // a literal without number
         {0, "123", "U?", pkcode::improperRefdes, "", 0, pkcode::noAlphaBase},
         {0, "", "", pkcode::improperRefdes, "", 0, pkcode::noRefTemplate},
-        {0, "U3", "", 0, "U", 3, 0},                 // no template: the designator itself
+        {0, "U3", "", 0, "U", 3, 0}, // no template: the designator itself
         {1, "", "U?", 0, "U?", 0, 0},
         {1, "U3", "U?", 0, "U?", 3, 0},
         {1, "", "", pkcode::improperRefdes, "", 0, pkcode::noRefTemplate},
-        {2, "U3", "U?", 0, "U?", 0, 0},              // everything is numbered again
-        {2, "", "J5", 0, "J5", 0, 0},                // the template as it stands
+        {2, "U3", "U?", 0, "U?", 0, 0}, // everything is numbered again
+        {2, "", "J5", 0, "J5", 0, 0},   // the template as it stands
     };
     for (const auto& c : cases) {
         log.records.clear();

@@ -1,8 +1,10 @@
 // The Navigation pane's tree of the open schematics and its page commands, and the world
 // view's frame: which handle a point is on and how a drag reshapes the frame.
+#include "capture/hier_path.h"
 #include "capture/page.h"
 #include "capture/panes/navigation.h"
 #include "capture/panes/world_view.h"
+#include "capture/part.h"
 #include "capture/schematic.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/sched_app.h"
@@ -77,16 +79,39 @@ TEST(navigationTest, BlocksOfALoadedPageLeadToTheirSchematics) {
     EXPECT_EQ(blocks.size(), 2u) << "the two AMP blocks; the connector and the resistor are no blocks";
     // A click on the top schematic still opens its page first.
     EXPECT_EQ(firstPageNode(tree.children[0]), &sheet);
-    // A block (or its schematic node) leads to the child's file; a page or a schematic with
-    // pages opens nothing.
-    const std::filesystem::path amp = std::filesystem::weakly_canonical(dir.path() / "amp.sch");
-    EXPECT_EQ(std::filesystem::weakly_canonical(schematicToOpen(sheet.children[0])), amp);
-    EXPECT_EQ(std::filesystem::weakly_canonical(schematicToOpen(sheet.children[0].children[0])), amp);
-    EXPECT_EQ(schematicToOpen(sheet), "");
-    EXPECT_EQ(schematicToOpen(tree.children[0]), "");
-    // Opened, the child's pages join the tree and the same selection opens nothing more.
-    ASSERT_NE(app.OpenDocumentFile(schematicToOpen(sheet.children[0])), nullptr);
-    EXPECT_EQ(app.documents().size(), 2u);
+    // A block not yet pushed into: the walk shows its page in the top window and pushes into it.
+    const navNode& block = sheet.children[0];
+    ASSERT_NE(block.partId, 0);
+    const std::vector<navStep> toBlock{{navStep::kind::activate, doc, 0, 0},
+                                       {navStep::kind::showPage, nullptr, 1, 0},
+                                       {navStep::kind::push, nullptr, 0, block.partId}};
+    EXPECT_EQ(navigationSteps(tree, block), toBlock);
+    EXPECT_EQ(navigationSteps(tree, block.children[0]), toBlock) << "its schematic node walks the same way";
+    EXPECT_TRUE(navigationSteps(tree, navNode{}).empty()) << "a node of no tree";
+
+    // Pushed into (the instance's document hangs from the top's), the instance's pages stand
+    // under that block, and the walk to one descends through the block.
+    auto* p = dynamic_cast<part*>(first->findItemById(static_cast<uint32_t>(block.partId)));
+    ASSERT_NE(p, nullptr);
+    char text[1024] = {};
+    ASSERT_NE(p->instancePath(first, text, sizeof text), nullptr);
+    hierPath path;
+    p->childInstancePath(doc->getSchematic(), path);
+    CVschedDoc* instance = app.openInstance((dir.path() / "amp.sch").string(), *doc, text, path);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_EQ(instance->rootDocument(), doc);
+    const navNode pushed = buildNavigationTree(app);
+    ASSERT_EQ(pushed.children.size(), 1u) << "the instance is no schematic of its own at the top";
+    const navNode& into = pushed.children[0].children[0].children[0].children[0];
+    EXPECT_EQ(into.document, instance);
+    ASSERT_FALSE(into.children.empty());
+    const navNode* instancePage = findPageNode(pushed, instance, 1);
+    ASSERT_EQ(instancePage, &into.children[0]);
+    std::vector<navStep> toPage = toBlock;
+    toPage.push_back({navStep::kind::showPage, nullptr, 1, 0});
+    EXPECT_EQ(navigationSteps(pushed, *instancePage), toPage);
+    EXPECT_EQ(pushed.children[0].children[0].children[1].children[0].document, nullptr)
+        << "the other block's instance is not open";
     coreShutdown();
 }
 

@@ -137,11 +137,10 @@ int pinTypeWithDialog(symEditor& editor) {
     return editor.commands.setPinShape(state, dialog.shape());
 }
 
-int changePinOfEditor(symEditor& editor) {
+int changePinOfEditor(symEditor& editor, pindef& pin) {
     symState& state = editor.state;
-    if (!state.editable() || state.selection.pins.size() != 1)
+    if (!state.editable())
         return 1;
-    pindef& pin = *state.selection.pins.front();
     state.remember();
     if (!changePinWithDialog(pin, *state.symbol, 1)) {
         state.history.forgetLast();

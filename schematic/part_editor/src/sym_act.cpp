@@ -151,7 +151,9 @@ const symAct::row symAct::table[] = {
 
 namespace {
 
-int32_t gravity() { return std::max<int32_t>(1, static_cast<int32_t>(cfg::gravity.value)); }
+int32_t gravity() {
+    return std::max<int32_t>(1, static_cast<int32_t>(cfg::gravity.value));
+}
 
 int32_t snapValue(int32_t v, int32_t grid) {
     if (grid <= 1)
@@ -203,12 +205,23 @@ int symAct::doAction(int event, const zpoint& windowPoint) {
 int symAct::onChar(int key, bool shift) {
     cfgbool* item = nullptr;
     switch (key) {
-    case symkey::f2: item = &cfg::GRIDON; break;
-    case symkey::f4: item = &cfg::symTextStayOnGrid; break;
-    case symkey::f5: item = &cfg::symAutoPan; break;
-    case symkey::f6: item = &cfg::symStayOnGrid; break;
-    case symkey::f8: item = &cfg::symAutoRpt; break;
-    default: return 0;
+    case symkey::f2:
+        item = &cfg::GRIDON;
+        break;
+    case symkey::f4:
+        item = &cfg::symTextStayOnGrid;
+        break;
+    case symkey::f5:
+        item = &cfg::symAutoPan;
+        break;
+    case symkey::f6:
+        item = &cfg::symStayOnGrid;
+        break;
+    case symkey::f8:
+        item = &cfg::symAutoRpt;
+        break;
+    default:
+        return 0;
     }
     item->setAndFlipModified(shift ? 0 : 1);
     if (key == symkey::f2)
@@ -300,8 +313,8 @@ int symAct::toggleAt(const zpoint& p) {
 }
 
 int symAct::properties(const zpoint&) {
-    if (s_.selection.graphics.empty() && s_.selection.pins.empty() && s_.selection.texts.empty())
-        return 0;
+    if (!s_.selection.empty() && propertiesCommand)
+        propertiesCommand();
     return 0;
 }
 
@@ -346,7 +359,8 @@ int symAct::beginDrag(const zpoint&) {
         }
     }
     const hit under = hitAt(press);
-    if (s_.selection.contains(press, gravity()) || (isSelected(under) && (under.graphic || under.text || under.pin))) {
+    if (s_.selection.contains(press, gravity()) ||
+        (isSelected(under) && (under.graphic || under.text || under.pin))) {
         s_.dragPoint = press;
         s_.selection.moveOffset = {};
         s_.dragMovesOrigin = false;
@@ -458,7 +472,8 @@ int symAct::zoomToRect(const zpoint& p) {
     if (b.width() < 2 || b.height() < 2)
         return 0;
     commands_.pushView(s_);
-    commands_.host().zoomToArea({b.x1 + s_.origin.x, b.y1 + s_.origin.y, b.x2 + s_.origin.x, b.y2 + s_.origin.y});
+    commands_.host().zoomToArea(
+        {b.x1 + s_.origin.x, b.y1 + s_.origin.y, b.x2 + s_.origin.x, b.y2 + s_.origin.y});
     return 0;
 }
 

@@ -3,17 +3,22 @@
 #include "capture/part_editor/sym_commands.h"
 
 #include "capture/attribute.h"
+#include "capture/cfg_keys.h"
+#include "capture/display_layer.h"
 #include "capture/error_reporter.h"
 #include "capture/gprim.h"
 #include "capture/lib_messages.h"
+#include "capture/name_stepping.h"
 #include "capture/part_editor/sym_host.h"
 #include "capture/part_editor/sym_messages.h"
 #include "capture/part_editor/sym_state.h"
+#include "capture/picture.h"
 #include "capture/pindef.h"
 #include "capture/string_table.h"
 #include "capture/symdef.h"
 #include "capture/symlib.h"
 #include "capture/text.h"
+#include "sym_store.h"
 #include "platform/held_file_lock.h"
 #include "platform/message_box.h"
 
@@ -29,13 +34,8 @@ namespace fs = std::filesystem;
 namespace {
 
 bool confirmReplace() {
-    platform::MessageBoxRequest box;
-    box.text = resText(symmsg::duplicateName);
-    box.caption = resText(symmsg::duplicateNameCaption);
-    box.buttons = platform::MbButtons::YesNo;
-    box.icon = platform::MbIcon::Question;
-    box.batchAnswer = platform::MbResult::No;
-    return platform::messageBox(box) == platform::MbResult::Yes;
+    return askBox(resText(symmsg::duplicateName), symmsg::duplicateNameCaption, platform::MbButtons::YesNo,
+                  platform::MbResult::No) == platform::MbResult::Yes;
 }
 
 // A copy of a library's symbol for editing: the library keeps its own until a store.
@@ -53,11 +53,15 @@ std::unique_ptr<symdef> editableCopy(symlib& library, const std::string& name, i
     return copy;
 }
 
-zpoint lowerBound(const symState& state) { return {-state.origin.x, -state.origin.y}; }
+zpoint lowerBound(const symState& state) {
+    return {-state.origin.x, -state.origin.y};
+}
 
 } // namespace
 
-void symCommands::beginEdit(symState& state) { state.remember(); }
+void symCommands::beginEdit(symState& state) {
+    state.remember();
+}
 
 void symCommands::endEdit(symState& state) {
     if (state.symbol)
@@ -439,10 +443,18 @@ int startTool(symState& state, symMode mode) {
 
 } // namespace
 
-int symCommands::drawPolyline(symState& state) { return startTool(state, symMode::polylineFirst); }
-int symCommands::drawArc(symState& state) { return startTool(state, symMode::arcFirst); }
-int symCommands::drawBox(symState& state) { return startTool(state, symMode::rectFirst); }
-int symCommands::drawCircle(symState& state) { return startTool(state, symMode::circleCentre); }
+int symCommands::drawPolyline(symState& state) {
+    return startTool(state, symMode::polylineFirst);
+}
+int symCommands::drawArc(symState& state) {
+    return startTool(state, symMode::arcFirst);
+}
+int symCommands::drawBox(symState& state) {
+    return startTool(state, symMode::rectFirst);
+}
+int symCommands::drawCircle(symState& state) {
+    return startTool(state, symMode::circleCentre);
+}
 
 int symCommands::placePin(symState& state) {
     if (startTool(state, symMode::pinPlacing))
@@ -457,6 +469,63 @@ int symCommands::placeText(symState& state, const std::string& str) {
         return 1;
     auto t = std::make_unique<text>(str.c_str());
     state.gesture = std::move(t);
+    return 0;
+}
+
+int symCommands::insertPicture(symState& state, const std::string& given) {
+    if (!state.editable())
+        return 1;
+    std::string path = given;
+    if (path.empty()) {
+        path = host_.chooseOpenFile(resText(symmsg::insertPictureTitle), resText(symmsg::pictureFilter), "");
+        if (path.empty())
+            return 1;
+    }
+    resolvePictureFile(path);
+    std::unique_ptr<zPicture> picture = makePicture(path, LAYER_SYMBOLS);
+    if (!picture || startTool(state, symMode::newText))
+        return 1;
+    state.gesture = std::move(picture);
+    return 0;
+}
+
+int symCommands::repeatLastItem(symState& state, bool pin) {
+    if (!state.editable())
+        return 1;
+    const zpoint offset{static_cast<int32_t>(cfg::symAutoRptX.value),
+                        static_cast<int32_t>(cfg::symAutoRptY.value)};
+    if (pin) {
+        if (!state.lastPin)
+            return 1;
+        std::unique_ptr<pindef> copy = state.lastPin->clone();
+        char name[101] = {};
+        char number[101] = {};
+        std::strncpy(name, state.lastPin->getName() ? state.lastPin->getName() : "", sizeof name - 1);
+        std::strncpy(number, state.lastPin->getPinNumber() ? state.lastPin->getPinNumber() : "",
+                     sizeof number - 1);
+        incrementName(name, sizeof name);
+        incrementName(number, sizeof number);
+        copy->setName(name);
+        copy->setPinNumber(number);
+        copy->moveBy(offset);
+        beginEdit(state);
+        state.lastPin = state.symbol->appendPinDef(std::move(copy));
+        state.nextPinName = name;
+        state.nextPinNumber = number;
+        state.selection.clear();
+        state.selection.addPin(state.lastPin);
+        endEdit(state);
+        return 0;
+    }
+    if (!state.lastGraphic)
+        return 1;
+    std::unique_ptr<gprim> copy(state.lastGraphic->clone());
+    copy->moveBy(offset);
+    beginEdit(state);
+    state.lastGraphic = state.symbol->addGraphic(std::move(copy));
+    state.selection.clear();
+    state.selection.addGraphic(state.lastGraphic);
+    endEdit(state);
     return 0;
 }
 

@@ -27,16 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-platform::MbResult askBox(const std::string& text, int captionId, platform::MbButtons buttons,
-                          platform::MbResult batch) {
-    platform::MessageBoxRequest box;
-    box.text = text;
-    box.caption = resText(captionId);
-    box.buttons = buttons;
-    box.icon = platform::MbIcon::Question;
-    box.batchAnswer = batch;
-    return platform::messageBox(box);
-}
 
 // The library layer's reports of a failed load or save, for the box that tells of it.
 std::string reportDetail(const std::string& fallback) {
@@ -63,6 +53,17 @@ bool lockedElsewhere(const symState& state, const std::string& path) {
 }
 
 } // namespace
+
+platform::MbResult askBox(const std::string& text, int captionId, platform::MbButtons buttons,
+                          platform::MbResult batch) {
+    platform::MessageBoxRequest box;
+    box.text = text;
+    box.caption = resText(captionId);
+    box.buttons = buttons;
+    box.icon = platform::MbIcon::Question;
+    box.batchAnswer = batch;
+    return platform::messageBox(box);
+}
 
 std::string libraryFileWith(const std::string& path, const char* extension) {
     return fs::path(path).replace_extension(extension).string();

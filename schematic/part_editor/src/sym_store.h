@@ -1,5 +1,8 @@
 #pragma once
-// Storing an edited symbol into a library, shared by Save and by autosave.
+// Storing an edited symbol into a library, shared by Save and by autosave; the questions the
+// part editor's commands ask.
+
+#include "platform/message_box.h"
 
 #include <string>
 
@@ -14,5 +17,10 @@ int putSymbolInto(symlib& library, symdef& edited, const std::string& name);
 
 // The path with its extension replaced.
 std::string libraryFileWith(const std::string& path, const char* extension);
+
+// A question in a box with the part editor's caption of that number; a batch run answers
+// `batch`.
+platform::MbResult askBox(const std::string& text, int captionId, platform::MbButtons buttons,
+                          platform::MbResult batch);
 
 } // namespace capture

@@ -12,6 +12,8 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,9 @@ struct recordedBoxes {
     recordedBoxes() {
         previous = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
             texts.push_back(r.text);
+            if (answerFor)
+                if (const auto a = answerFor(r.text))
+                    return *a;
             if (!answers.empty()) {
                 const platform::MbResult a = answers.front();
                 answers.pop_front();
@@ -42,6 +47,8 @@ struct recordedBoxes {
     }
     std::vector<std::string> texts;
     std::deque<platform::MbResult> answers;
+    // An answer chosen by the box's text, before the queue; none: the queue answers.
+    std::function<std::optional<platform::MbResult>(const std::string& text)> answerFor;
     platform::MessageBoxSink previous;
 };
 
@@ -57,9 +64,9 @@ protected:
     std::string library() const { return (dir / "sample.slb").string(); }
     // The library read by the tests' own reader: one line per symbol, pin and graphic.
     std::string readBack(const std::filesystem::path& file) const {
-        const auto r = tsn::test::runTool({tsn::test::pythonProgram(),
-                                           (tsn::test::sourceDir() / "read_symbol_library.py").string(),
-                                           file.string()});
+        const auto r =
+            tsn::test::runTool({tsn::test::pythonProgram(),
+                                (tsn::test::sourceDir() / "read_symbol_library.py").string(), file.string()});
         EXPECT_EQ(r.exitCode, 0) << r.output;
         return r.output;
     }

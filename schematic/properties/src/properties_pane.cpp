@@ -90,6 +90,10 @@ void propertiesPaneModel::fillTab(std::vector<propertyRow>& rows, int index, boo
         propertyRow row;
         row.record = r;
         row.shown = r.multipleValues ? std::string() : r.value;
+        row.look = r.multipleValues       ? valueLook::multiple
+                   : !r.instanceAnnotated ? valueLook::plain
+                   : r.nested             ? valueLook::nested
+                                          : valueLook::instance;
         row.enabled = r.changeable;
         if (rebuild || rows.empty()) {
             row.options = commonAllowedValues(items, r.name);

@@ -9,6 +9,7 @@
 #include "capture/error_reporter.h"
 #include "capture/option_dialogs/option_messages.h"
 #include "capture/string_table.h"
+#include "capture/target_attr.h"
 #include "editor_session.h"
 #include "schematic_file_check.h"
 
@@ -76,6 +77,32 @@ TEST_F(paneSession, TabsListTheSelectionsPropertiesAndMarkDisagreement) {
     pane.follow(nullptr);
     EXPECT_TRUE(pane.selectedRows().empty());
     EXPECT_FALSE(pane.canAdd());
+}
+
+// Each value says whose it is: the definition's (plain), this instance's annotation, or an
+// annotation of a deeper level; values that disagree say so before anything else.
+TEST_F(paneSession, EachValueSaysWhetherItIsTheDefinitionsOrAnInstances) {
+    std::vector<std::unique_ptr<targetAttr>> annotations;
+    annotations.push_back(std::make_unique<targetAttr>("X1:", "TOL", "5%"));
+    annotations.push_back(std::make_unique<targetAttr>("X1:X2:", "DEEP", "7"));
+    schitem* r1 = pg().findItemById(3);
+    for (const auto& a : annotations)
+        r1->attrs->append(a.get());
+    select({3});
+    const struct {
+        const char* name;
+        valueLook look;
+    } rows[] = {{"VALUE", valueLook::plain}, {"TOL", valueLook::instance}, {"DEEP", valueLook::nested}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_NE(row(pane.selectedRows(), r.name), nullptr);
+        EXPECT_EQ(row(pane.selectedRows(), r.name)->look, r.look);
+    }
+    select({2, 3});
+    EXPECT_EQ(row(pane.allRows(), "VALUE")->look, valueLook::multiple);
+    select({});
+    for (const auto& a : annotations)
+        r1->attrs->remove(a.get());
 }
 
 TEST_F(paneSession, AnEditOfAllSelectedIsOnePageEditThatUndoTakesBack) {

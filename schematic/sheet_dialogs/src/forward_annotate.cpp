@@ -17,6 +17,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -353,17 +354,21 @@ bool CForwardAnnotateDlg::showConversionResult(int n, bool interrupted) {
 
 namespace {
 
-// Hands the records a step added to the design's log on to the logger.
+// Hands the records a step added to the design's log on to the logger, each with its severity,
+// and takes them out of the design's log, so that a save does not hand them on a second time.
 void passOnRecords(schematic& design, size_t& mark, CMsgHtmlLogger& logger) {
-    const std::vector<logRecord>& records = design.getMessageLog()->records;
-    for (; mark < records.size(); ++mark) {
-        const logRecord& r = records[mark];
+    std::vector<logRecord>& records = design.getMessageLog()->records;
+    for (size_t i = std::min(mark, records.size()); i < records.size(); ++i) {
+        const logRecord& r = records[i];
         shell::msgRecord m;
         m.message = r.text;
         m.code = r.code;
-        m.level = r.warning ? shell::severity::warning : r.code != 0 ? shell::severity::error : shell::severity::info;
+        m.level = shell::severityOf(r);
         logger.log(m);
     }
+    records.erase(records.begin() + static_cast<std::ptrdiff_t>(std::min(mark, records.size())),
+                  records.end());
+    mark = records.size();
 }
 
 // A step's error count from its result and what it logged.

@@ -141,8 +141,12 @@ int packageDesign(schematic& design, const translatorDef* layoutFormat, bool sil
         request.store();
     }
     // A silent run packages for a layout netlist (forward annotation): it needs designators and
-    // gates whatever function the dialog last stored.
-    switch (silent ? 0 : request.packageFunction) {
+    // gates whatever function the dialog last stored, and gives them only to the parts that
+    // have none, so that what the board named (renames and swaps back-annotated from it) is
+    // carried forward as it is, never numbered anew.
+    if (silent)
+        return design.package(0, layoutFormat);
+    switch (request.packageFunction) {
     case 1:
         return assignDesignatorsOnly(design, request.setValuesFor, layoutFormat);
     case 2:

@@ -10,6 +10,7 @@
 #include "capture/schematic.h"
 #include "capture/sheet_dialogs/msg_html_logger.h"
 #include "capture/sheet_dialogs/msg_html_view.h"
+#include "capture/shell/msg_log.h"
 #include "capture/translator_def.h"
 #include "platform/held_file_lock.h"
 #include "platform/message_box.h"
@@ -167,6 +168,33 @@ TEST_F(ForwardAnnotation, StartPackagesWritesTheNetlistAndConvertsIt) {
     // After Continue a new board goes to the wizard with the binary netlist.
     EXPECT_EQ(runForwardAnnotation(host, nullptr, true), 0); // cancelled: nothing further
     EXPECT_TRUE(host.wizard.empty());
+}
+
+// The program's document hands the design's log on to its own at every save; the notices the
+// packaging and the netlist leave there ("Packaging complete.", "Creating ... netlist...",
+// "Netlist completed.") are no errors, and the flow goes on to the binary netlist.
+TEST_F(ForwardAnnotation, NoticesHandedOnBySavesAreNoErrors) {
+    struct documentHost : testForwardHost {
+        shell::messageLog documentLog{"preamp.sch"};
+        shell::logErrHandler handler{"Brevane", 0};
+        shell::messageLog* messageLogOf(schematic&) override { return &documentLog; }
+        int saveSchematic() override {
+            const int rc = testForwardHost::saveSchematic();
+            handler.forwardLibraryLog(*design->getMessageLog(), &documentLog);
+            return rc;
+        }
+    } documented;
+    documented.design = root;
+    boxRecorder boxes;
+    scripted.host.push([&](dialog& d) {
+        d.command(fwdid::start);
+        d.command(dlgid::ok);
+    });
+    dlg = std::make_unique<CForwardAnnotateDlg>(documented, root, true);
+    ASSERT_EQ(dlg->run(), dlgid::ok) << viewText() << ::testing::PrintToString(boxes.texts);
+    EXPECT_EQ(dlg->getItemText(fwdid::packageCount), "0 Errors");
+    EXPECT_EQ(dlg->getItemText(fwdid::netlistCount), "0 Errors") << viewText();
+    EXPECT_TRUE(fs::exists(mnl));
 }
 
 // Update mode refuses a board it cannot use before anything runs.

@@ -5,6 +5,8 @@
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/dialog.h"
 #include "capture/message_log.h"
+#include "capture/netlist/flat_design.h"
+#include "capture/netlist_driver/netlist_driver.h"
 #include "capture/page.h"
 #include "capture/sheet_dialogs/bom_dialogs.h"
 #include "capture/target_attr.h"
@@ -14,6 +16,8 @@
 #include "example_design.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace capture {
 namespace {
@@ -139,6 +143,47 @@ TEST(PackageDesign, EachFunctionDoesWhatItSays) {
     EXPECT_EQ(stored("PKGREF").size(), designators.size());
     EXPECT_TRUE(scope.boxes.empty()) << scope.boxes.front();
     cfg::ANNOFUNCTION.value = savedFunction;
+    cfg::ANNOASSIGN.value = savedAssign;
+}
+
+// Forward annotation packages silently: the designators the parts have (the board's, after back
+// annotation renamed one) stay as they are, whatever "Set Values for" was stored; only a part
+// without one is numbered.
+TEST(PackageDesign, ForwardAnnotationKeepsTheDesignatorsTheBoardGave) {
+    tsn::test::TempDir dir{"capture-package-board-"};
+    test::exampleDesign preamp{dir.path(), "preamp", test::preampFiles, "preamp.sch"};
+    ASSERT_NE(preamp.root, nullptr);
+    const int savedAssign = cfg::ANNOASSIGN.value;
+    translatorDef layout("TORVY");
+    // The designators the layout netlist gets, as the flattening reads them.
+    const auto designators = [&] {
+        flatDesign flat;
+        netlistRequest request{.def = &layout};
+        request.design = &flat;
+        const int written = preamp.root->writeNetlist(request);
+        EXPECT_TRUE(written == 0 || written == 2453) << written;
+        std::vector<std::string> out;
+        for (const auto& p : flat.parts.parts)
+            out.push_back(p->refdes());
+        return out;
+    };
+    layout.kind = 3;
+    layout.ext = ".asc";
+    ASSERT_EQ(preamp.root->package(2, &layout), 0);
+    std::vector<std::string> before = designators(); // and the cross-reference beside it
+    const auto first = std::find(before.begin(), before.end(), "R1");
+    ASSERT_NE(first, before.end());
+    // The board renamed R1; back annotation stores the board's name for the instance.
+    ASSERT_EQ(preamp.root->loadXref(), 0);
+    ASSERT_EQ(preamp.root->backAnnotateAttribute("PKGREF", "R1X", "R1", {}, false), 0);
+    *first = "R1X";
+    pkgScope scope;
+    for (const int assign : {0, 1, 2}) {
+        cfg::ANNOASSIGN.value = assign;
+        const int packaged = packageDesign(*preamp.root, &layout, true);
+        EXPECT_TRUE(packaged == 0 || packaged == 2453) << packaged;
+        EXPECT_EQ(designators(), before) << "Set Values for " << assign;
+    }
     cfg::ANNOASSIGN.value = savedAssign;
 }
 

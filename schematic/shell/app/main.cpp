@@ -9,6 +9,7 @@
 #include "capture/part_dialogs/footprint_browser.h"
 #include "capture/part_dialogs/part_dialog_commands.h"
 #include "capture/part_editor/wx/sym_frame.h"
+#include "capture/part_editor/wx/sym_program_services.h"
 #include "capture/sheet_dialogs/editor_part_choice.h"
 #include "capture/sheet_dialogs/wx/sheet_dialog_windows.h"
 #include "capture/shell/autosave_recovery.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
                 capture::mgrPkg logic(package, title, true, nullptr, nullptr);
                 (void)capture::wxui::runLegacyPackageWindow(parent, logic);
             });
+            capture::installPartEditorServices(frame);
         });
     }
     return capture::runHeadless(args);

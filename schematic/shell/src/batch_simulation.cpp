@@ -12,8 +12,29 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 namespace capture {
+
+namespace {
+
+// The run's Fourier analyses in the design's Messages tab, a row per line of each table; a
+// Fourier analysis that was asked for and not made is a warning.
+void showFourierResults(CVschedDoc& doc, const simrun::circuitRun& run) {
+    const std::string design = doc.pathName();
+    for (const std::string& section : run.fourier) {
+        std::istringstream lines(section);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find_first_not_of(' ') != std::string::npos)
+                doc.log().addMessage(
+                    shell::msgRecord(line, shell::severity::info, 0, nullptr, design.c_str(), nullptr, 0));
+    }
+    if (!run.fourierProblem.empty())
+        doc.log().addMessage(shell::msgRecord(run.fourierProblem, shell::severity::warning, 0, nullptr,
+                                              design.c_str(), nullptr, 0));
+}
+
+} // namespace
 
 int simulatorLine::runBatchSimulation(CVschedDoc& doc, const std::string& circuit) {
     registerFlowStrings();
@@ -52,6 +73,7 @@ int simulatorLine::runBatchSimulation(CVschedDoc& doc, const std::string& circui
         return 0;
     }
     applyBiasPointResults(doc.pathName());
+    showFourierResults(doc, run);
     if (onSimulationStarted)
         onSimulationStarted(doc); // the windows show the new values
     prompt(flowmsg::simulationComplete);

@@ -1,4 +1,6 @@
 #include "capture/shell/core_startup.h"
+
+#include "capture/app_options/help_manager.h"
 #include "capture/shell/consistency_report.h"
 #include "capture/shell/recent_parts.h"
 #include "capture/shell/tool_table.h"
@@ -110,6 +112,8 @@ int coreStartup(const std::string& iniFromCommandLine) {
     theEventMgr = std::make_unique<eventMgr>();
     setEventMgr(theEventMgr.get());
     theProgressBox = std::make_unique<progressBox>(programName, nullptr);
+    // The dialogs' Help buttons open the program's help documents.
+    setHelpViewer([](int topic) { (void)CHelpManager().openDocument(topic); });
     // Simulator names of a design come from the alias file the netlister leaves beside it.
     installAliasNameMaps();
     return 1;
@@ -133,6 +137,7 @@ int coreShutdown() {
     setEventMgr(nullptr);
     theEventMgr.reset();
     theAppEnv.reset();
+    setHelpViewer(nullptr);
     return 1;
 }
 

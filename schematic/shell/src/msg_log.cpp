@@ -141,21 +141,26 @@ int logErrHandler::report(int code, const char* extra, const char* file, int lin
 
 int logErrHandler::reportText(int code, const std::string& text, const char* file, int line, double x, double y,
                               messageLog* log, int warning, const char* detail) {
+    return reportAt(warning ? severity::warning : severity::error, code, text, file, line, x, y, log, detail);
+}
+
+int logErrHandler::reportAt(severity level, int code, const std::string& text, const char* file, int line,
+                            double x, double y, messageLog* log, const char* detail) {
     messageLog* target = log ? log : defaultLog_;
     if (!target)
         if (messagePane* pane = currentMessagePane())
             target = pane->lastLog();
     if (!target) {
         // Nothing shows it: it is written out, and the caller learns that no log took it.
-        writeUnshownRecord(msgRecord(formatText(text, {}, file, line, x, y), warning ? severity::warning : severity::error,
-                                     code, nullptr, nullptr, program_.c_str(), valueFlag_ ? 2 : 1),
+        writeUnshownRecord(msgRecord(formatText(text, {}, file, line, x, y), level, code, nullptr, nullptr,
+                                     program_.c_str(), valueFlag_ ? 2 : 1),
                            {});
         return 0;
     }
     const std::string& design = target->designName();
     const std::string location = formatLocation(design, file, line, x, y);
-    msgRecord record(formatText(text, design, file, line, x, y), warning ? severity::warning : severity::error, code,
-                     location.c_str(), design.c_str(), program_.c_str(), valueFlag_ ? 2 : 1);
+    msgRecord record(formatText(text, design, file, line, x, y), level, code, location.c_str(),
+                     design.c_str(), program_.c_str(), valueFlag_ ? 2 : 1);
     if (detail)
         record.appendDetail(detail);
     target->addMessage(record);
@@ -196,10 +201,15 @@ int logErrHandler::showError(int code, const std::string& text, messageLog* log,
 }
 
 void logErrHandler::forwardLibraryLog(capture::messageLog& libraryLog, messageLog* target) {
-    for (const capture::logRecord& r : libraryLog.records) {
-        reportText(r.code, r.text, nullptr, r.page, r.x, r.y, target, r.warning ? 1 : 0, nullptr);
-    }
+    for (const capture::logRecord& r : libraryLog.records)
+        reportAt(severityOf(r), r.code, r.text, nullptr, r.page, r.x, r.y, target, nullptr);
     libraryLog.records.clear();
+}
+
+severity severityOf(const capture::logRecord& record) {
+    if (record.warning)
+        return severity::warning;
+    return record.code != 0 ? severity::error : severity::info;
 }
 
 } // namespace capture::shell

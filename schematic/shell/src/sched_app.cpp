@@ -117,6 +117,11 @@ CVschedDoc* CVschedApp::findDocument(const std::string& path) const {
 }
 
 CVschedDoc* CVschedApp::OpenDocumentFile(const std::string& path) {
+    // A symbol library goes to the part editor, which takes it (the program keeps one).
+    if (path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".slb") == 0 && partEditorStartHook()) {
+        partEditorStartHook()(path);
+        return nullptr;
+    }
     if (CVschedDoc* shown = findDocument(path)) {
         if (host_)
             host_->activateWindow(*shown);

@@ -229,14 +229,6 @@ int simulatorLine::createNetlist(CVschedDoc& doc, const translatorDef& def, int*
         prompt(std::string());
         return 1;
     }
-    // The digital simulator takes no bias-point analysis: it is turned off in the set-up first.
-    if (strcasecmp(cfg::simulator.c_str(), "JORVEX") == 0) {
-        analysisSet set = analysisOf(*design);
-        if (set.op.present && set.op.enabled) {
-            set.op.enabled = 0;
-            designData(*design->root()).analysis.setLines(set.sectionLines());
-        }
-    }
     netlistRequest request{.def = &def};
     const int status = design->writeNetlist(request);
     if (written)

@@ -139,6 +139,14 @@ TEST(LogErrHandler, ErrorsAreShownInABoxAndLogged) {
     EXPECT_EQ(scope.pane.tabs[&log][1].message, "symbol missing");
     EXPECT_EQ(scope.pane.tabs[&log][1].severityName, "WARNING");
     EXPECT_TRUE(libraryLog.records.empty());
+
+    // A record with a message number is an error; a notice without one is information.
+    libraryLog.add(logRecord{2402, "ERC: two outputs", "", 1, 0, 0, false, false});
+    libraryLog.add(logRecord{0, "Netlist completed.", "", -1, 0, 0, false, false});
+    handler.forwardLibraryLog(libraryLog, &log);
+    ASSERT_EQ(scope.pane.tabs[&log].size(), 4u);
+    EXPECT_EQ(scope.pane.tabs[&log][2].severityName, "ERROR");
+    EXPECT_EQ(scope.pane.tabs[&log][3].severityName, "INFO");
 }
 
 } // namespace

@@ -1,12 +1,13 @@
 // Opening schematics: a good file opens locked; a missing, damaged or locked file gives its
 // message, leaves no document and writes nothing; a file already open is not opened twice;
 // the untitled schematic of the start-up gives way to the first file opened.
+#include "capture/dialogs/select_list.h"
 #include "capture/gr_window.h"
+#include "capture/hier_path.h"
+#include "capture/liblist.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
 #include "capture/schitem.h"
-#include "capture/dialogs/select_list.h"
-#include "capture/liblist.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/part_samples.h"
 #include "capture/shell/sched_app.h"
@@ -23,8 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <cstdio>
+#include <map>
 
 namespace capture {
 namespace {
@@ -215,7 +216,8 @@ TEST_F(openTest, TheSymSwitchStartsThePartEditorOnTheLibraryNamedInPlaceOfAnUnti
     std::vector<std::string> started;
     partEditorStartHook() = [&](const std::string& library) { return started.push_back(library), true; };
     const std::string library = (dir.path() / "preamp.slb").string();
-    for (const auto& [args, expected, documents] : std::vector<std::tuple<std::vector<std::string>, std::string, size_t>>{
+    for (const auto& [args, expected, documents] :
+         std::vector<std::tuple<std::vector<std::string>, std::string, size_t>>{
              {{"-sym", library}, library, 0}, {{"-SYM"}, "", 0}, {{"-sym", sch.string()}, "", 1}}) {
         started.clear();
         CVschedApp app;
@@ -225,6 +227,15 @@ TEST_F(openTest, TheSymSwitchStartsThePartEditorOnTheLibraryNamedInPlaceOfAnUnti
         EXPECT_EQ(app.documents().size(), documents) << "a schematic named beside the switch still opens";
         app.ExitInstance();
     }
+    // File Open of a symbol library hands it to the part editor.
+    started.clear();
+    CVschedApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    const size_t before = app.documents().size();
+    EXPECT_EQ(app.OpenDocumentFile(library), nullptr);
+    EXPECT_EQ(started, std::vector<std::string>{library});
+    EXPECT_EQ(app.documents().size(), before);
+    app.ExitInstance();
     partEditorStartHook() = nullptr;
 }
 
@@ -235,7 +246,8 @@ TEST_F(openTest, SaveModifiedAsksAndSavesThroughTheLock) {
     EXPECT_TRUE(boxes.empty());
     doc.getSchematic()->markModified(0);
     ASSERT_TRUE(doc.isModified());
-    platform::setMessageBoxSink([](const platform::MessageBoxRequest&) { return platform::MbResult::Cancel; });
+    platform::setMessageBoxSink(
+        [](const platform::MessageBoxRequest&) { return platform::MbResult::Cancel; });
     EXPECT_FALSE(doc.SaveModified()) << "Cancel keeps the document open";
     platform::setMessageBoxSink([](const platform::MessageBoxRequest&) { return platform::MbResult::Yes; });
     EXPECT_TRUE(doc.SaveModified());
@@ -326,6 +338,73 @@ TEST_F(openTest, LookUpsFindDocumentsByDesignAndTitleAndCountTheirWindows) {
     EXPECT_TRUE(app.closeDependentDocuments(design)) << "a root without instances";
     EXPECT_EQ(app.documents().size(), 1u);
     EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// Edit Schematic Instance and Definition on a schematic pushed into: the switch is refused
+// while other windows share the design, asks about unsaved changes, and the definition is its
+// own file again (locked, saved into it).
+TEST(InstanceEditing, ThePushedSchematicSwitchesBetweenItsInstanceAndItsDefinition) {
+    tsn::test::TempDir work;
+    for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/twolevel" / f, work.path() / f);
+    std::vector<std::string> asked;
+    platform::MbResult answer = platform::MbResult::No;
+    auto oldSink = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        asked.push_back(r.text);
+        return answer;
+    });
+    {
+        CVschedApp app;
+        CVschedDoc* root = app.OpenDocumentFile((work.path() / "top.sch").string());
+        ASSERT_NE(root, nullptr);
+        hierPath x1Path;
+        x1Path.pushLevel("X1");
+        CVschedDoc* x1 = app.openInstance((work.path() / "amp.sch").string(), *root, "1;2:", x1Path);
+        ASSERT_NE(x1, nullptr);
+        ASSERT_FALSE(x1->isInstanceCopy()) << "the root holds no values for X1: its definition is edited";
+        EXPECT_FALSE(root->setInstanceEditing(true, 1)) << "a root has no instance to switch to";
+
+        EXPECT_FALSE(x1->setInstanceEditing(true, 2)) << "another window shows the design";
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], "Close other windows showing other  instances of this subschematc.");
+        EXPECT_FALSE(x1->isInstanceCopy());
+
+        // A changed definition: No keeps it; Yes saves it into its own file, then the instance.
+        grImage image(400, 300);
+        schView view(*x1);
+        view.attach(&image);
+        ASSERT_EQ(view.showPage(1), 0);
+        page* pg = view.currentPage();
+        ASSERT_NE(pg, nullptr);
+        pg->markModified(1);
+        asked.clear();
+        EXPECT_FALSE(x1->setInstanceEditing(true, 1));
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_NE(asked[0].find("Save all changes to"), std::string::npos) << asked[0];
+        EXPECT_FALSE(x1->isInstanceCopy());
+        answer = platform::MbResult::Yes;
+        EXPECT_TRUE(x1->setInstanceEditing(true, 1));
+        EXPECT_TRUE(x1->isInstanceCopy()) << "this instance only";
+        EXPECT_FALSE(x1->isModified());
+        const auto check = test::checkSchematicFile((work.path() / "amp.sch").string());
+        EXPECT_EQ(check.exitCode, 0) << check.output;
+        EXPECT_TRUE(x1->setInstanceEditing(true, 1)) << "already the instance";
+
+        // Back to the definition: refused while another document of the file is open.
+        EXPECT_FALSE(x1->setInstanceEditing(false, 2));
+        EXPECT_TRUE(x1->isInstanceCopy());
+        EXPECT_TRUE(x1->setInstanceEditing(false, 1));
+        EXPECT_FALSE(x1->isInstanceCopy());
+        view.attach(nullptr);
+        answer = platform::MbResult::No;
+    }
+    platform::setMessageBoxSink(oldSink);
 }
 
 } // namespace

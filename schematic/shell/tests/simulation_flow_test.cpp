@@ -366,27 +366,6 @@ TEST_F(simulatorLineTest, BiasResultsReachTheLoadedPagesUnlessTurnedOff) {
     app.ExitInstance();
 }
 
-// The digital simulator's netlist is made without the bias-point analysis; the analog one's keeps it.
-TEST_F(simulatorLineTest, TheDigitalSimulatorsNetlistLeavesTheBiasPointOut) {
-    CVschedApp app;
-    CVschedDoc* doc = openPreamp(app);
-    ASSERT_NE(doc, nullptr);
-    simulatorLine line(&app, ipcSched::instance());
-    hook(line);
-    for (const auto& [simulator, enabled] : {std::pair{"ZUDUZI", 1}, std::pair{"JORVEX", 0}}) {
-        setAnalysis(*doc, [](analysisSet& set) {
-            set.op.present = true;
-            set.op.enabled = 1;
-        });
-        cfg::simulator.set(simulator);
-        line.createNetlist(*doc, zuduzi);
-        analysisSet after;
-        after.readLines(designData(*doc->getSchematic()).analysis.lines(), nullptr);
-        EXPECT_EQ(after.op.enabled, enabled) << simulator;
-    }
-    app.ExitInstance();
-}
-
 TEST_F(simulatorLineTest, TheCombinedDataHoldsTheExtractorsDataFirst) {
     CVschedApp app;
     CVschedDoc* doc = openPreamp(app);
@@ -577,6 +556,232 @@ TEST_F(batchSimulation, SimulateShowsTheBiasPointOnThePage) {
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(prompts.back(), "Simulation cancelled.");
     cfg::SIMULATORPROGRAM.set("");
+    app.ExitInstance();
+}
+
+} // namespace
+} // namespace capture
+
+#include "capture/dialogs/dialog.h"
+#include "capture/option_dialogs/questions.h"
+#include "capture/shell/simulation_commands.h"
+
+namespace capture {
+namespace {
+
+// Create Netlist and Simulate around the simulator line: the design saved before and after, the
+// digital set-up made ready, and Simulate's two questions. The simulator is a copy command, so a
+// run leaves "ran.cir".
+struct simulationCommands : simulatorLineTest {
+    struct host : simulationCommandHost {
+        std::string saveAsPath; // empty: the designer cancels Save As
+        int savesAs = 0, setups = 0, stimuli = 0;
+        std::function<void(CVschedDoc&)> setup;
+        std::vector<int> shownErrors;
+        std::vector<std::string> prompts;
+        int saveAs(CVschedDoc& doc) override {
+            ++savesAs;
+            return saveAsPath.empty() ? 2669 : doc.save(saveAsPath);
+        }
+        void analysisSetup(CVschedDoc& doc) override {
+            ++setups;
+            if (setup)
+                setup(doc);
+        }
+        int editStimuli(CVschedDoc&) override {
+            ++stimuli;
+            return 0;
+        }
+        void prompt(const std::string& text) override { prompts.push_back(text); }
+        void showError(int code) override { shownErrors.push_back(code); }
+    };
+    std::vector<std::string> boxes;
+    platform::MbResult answer = platform::MbResult::Ok;
+    scriptedDialogHost dialogs;
+    dialogHost* dialogsWere = nullptr;
+    fs::path ran;
+    void SetUp() override {
+        simulatorLineTest::SetUp();
+        platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return r.buttons == platform::MbButtons::Ok ? platform::MbResult::Ok : answer;
+        });
+        dialogsWere = setDialogHost(&dialogs);
+        cfg::WINDOWSZUDUZI.setValue(0);
+        ran = work.path() / "ran.cir";
+        cfg::ZUDUZICMD.set(("/bin/cp %f \"" + ran.string() + "\"").c_str());
+    }
+    void TearDown() override {
+        setDialogHost(dialogsWere);
+        cfg::asksavebeforenetlist.setValue(0);
+        cfg::simulator.set("ZUDUZI");
+        simulatorLineTest::TearDown();
+    }
+    bool simulatorRan() { return waitFor(ran); }
+    bool saidBox(const std::string& part) const {
+        return std::any_of(boxes.begin(), boxes.end(),
+                           [&](const std::string& b) { return b.find(part) != std::string::npos; });
+    }
+};
+
+TEST_F(simulationCommands, ANewDesignIsSavedFirstAndTheRootAfterwards) {
+    CVschedApp app;
+    ASSERT_TRUE(app.InitInstance({"-i", ini.string()}));
+    simulatorLine line(&app, ipcSched::instance());
+    hook(line);
+
+    // A design without a file: 29123, then Save As; cancelled, nothing is netlisted.
+    CVschedDoc* untitled = app.onFileNew();
+    ASSERT_NE(untitled, nullptr);
+    host h;
+    EXPECT_EQ(createNetlistCommand(h, line, *untitled, zuduzi), 1);
+    EXPECT_EQ(h.savesAs, 1);
+    EXPECT_TRUE(saidBox("New schematics must be saved prior to netlisting"));
+    EXPECT_TRUE(untitled->pathName().empty());
+    h.saveAsPath = (work.path() / "fresh.sch").string();
+    (void)createNetlistCommand(h, line, *untitled, zuduzi);
+    EXPECT_EQ(untitled->pathName(), h.saveAsPath);
+    EXPECT_TRUE(fs::exists(h.saveAsPath));
+    EXPECT_NE(std::find(h.prompts.begin(), h.prompts.end(), "Creating netlist..."), h.prompts.end());
+
+    // A changed design: saved before the run, so the simulator reads what the file holds; the
+    // netlist's record is saved after it.
+    CVschedDoc* doc = app.OpenDocumentFile(sch.string());
+    ASSERT_NE(doc, nullptr);
+    page* first = nullptr;
+    ASSERT_EQ(doc->getSchematic()->loadPage(1, &first, 0), 0);
+    first->markModified(1);
+    ASSERT_TRUE(doc->isModified());
+    const std::string before = tsn::test::readFile(sch);
+    EXPECT_EQ(simulateCommand(h, line, *doc, zuduzi), 0);
+    EXPECT_TRUE(simulatorRan());
+    EXPECT_NE(tsn::test::readFile(sch), before) << "the changed design was not saved";
+    EXPECT_FALSE(doc->isModified()) << "the root was not saved after Simulate";
+    EXPECT_EQ(h.savesAs, 2);
+
+    // With asksavebeforenetlist the designer is asked; No stops the command and keeps the file.
+    cfg::asksavebeforenetlist.setValue(1);
+    first->markModified(1);
+    const std::string saved = tsn::test::readFile(sch);
+    answer = platform::MbResult::No;
+    fs::remove(ran);
+    EXPECT_EQ(simulateCommand(h, line, *doc, zuduzi), 1);
+    EXPECT_TRUE(saidBox("All changes will be saved.  Continue?"));
+    EXPECT_EQ(tsn::test::readFile(sch), saved);
+    EXPECT_FALSE(fs::exists(ran));
+    app.ExitInstance();
+}
+
+// The analog example with an input port CLK on its top page: it has no stimulus.
+fs::path analogWithInputPort(const fs::path& folder) {
+    for (const char* f : {"analog.sch", "filter.sch", "analog.slb", "analog.lib"})
+        fs::copy_file(tsn::test::projectDir() / "examples/analog" / f, folder / f);
+    std::string text = tsn::test::readFile(folder / "analog.sch");
+    text.replace(0, text.find('\n'), "*version 16.6 0"); // no checksum: the text is edited here
+    const std::string ports = "@ports\n",
+                      port = "port 40 IPORT 500 100 h\na 0 sr 14 0 0 0 hln 100 LABEL=CLK\n";
+    text.insert(text.find(ports) + ports.size(), port);
+    // The index holds the page's length.
+    const std::string index = "pageloc 1 0 ";
+    const size_t at = text.find(index) + index.size();
+    const size_t end = text.find(' ', at);
+    text.replace(at, end - at, std::to_string(std::stoul(text.substr(at, end - at)) + port.size()));
+    tsn::test::writeFile(folder / "analog.sch", text);
+    return folder / "analog.sch";
+}
+
+TEST_F(simulationCommands, SimulateAsksAboutInputsWithoutStimulusAndPageLocalLabels) {
+    CVschedApp app;
+    ASSERT_TRUE(app.InitInstance({"-i", ini.string()}));
+    CVschedDoc* doc = app.OpenDocumentFile(analogWithInputPort(work.path()).string());
+    ASSERT_NE(doc, nullptr);
+    simulatorLine line(&app, ipcSched::instance());
+    hook(line);
+    schematic& design = *doc->getSchematic();
+    ASSERT_NE(design.setupFlags & setupflag::noStimulusWarnings, 0);
+    const struct {
+        const char* id;
+        int button;
+        bool runs;
+        int stimuli;
+    } rows[] = {
+        {"Continue", mgr3Buttons::second, true, 0},
+        {"Run NuvIK", mgr3Buttons::first, false, 1},
+        {"Cancel", mgr3Buttons::third, false, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.id);
+        fs::remove(ran);
+        host h;
+        std::string asked, caption;
+        dialogs.push([&](dialog& d) {
+            asked = d.getItemText(mgr3Buttons::message);
+            caption = d.title();
+            d.command(r.button);
+        });
+        EXPECT_EQ(simulateCommand(h, line, *doc, zuduzi), 0);
+        EXPECT_EQ(
+            asked.rfind("There were 1 top level input/bidirectional interface port(s) without stimulus.", 0),
+            0u)
+            << asked;
+        EXPECT_EQ(caption, "Brevane");
+        EXPECT_EQ(h.stimuli, r.stimuli);
+        EXPECT_EQ(r.runs ? simulatorRan() : fs::exists(ran), r.runs);
+    }
+
+    // "Append Page number to wire labels" on: 2705 asked; Cancel stops, OK runs.
+    design.setupFlags =
+        (design.setupFlags & ~setupflag::noStimulusWarnings) | setupflag::connectViaLocalLabels;
+    for (const platform::MbResult a : {platform::MbResult::Cancel, platform::MbResult::Ok}) {
+        fs::remove(ran);
+        boxes.clear();
+        answer = a;
+        host h;
+        EXPECT_EQ(simulateCommand(h, line, *doc, zuduzi), 0);
+        EXPECT_TRUE(
+            saidBox("The Restricted Operation 'Append Page number to wire labels' option is enabled."));
+        EXPECT_EQ(a == platform::MbResult::Ok ? simulatorRan() : fs::exists(ran),
+                  a == platform::MbResult::Ok);
+    }
+    app.ExitInstance();
+}
+
+TEST_F(simulationCommands, TheDigitalSimulatorNeedsItsTransientSetupFirst) {
+    CVschedApp app;
+    CVschedDoc* doc = openPreamp(app);
+    ASSERT_NE(doc, nullptr);
+    simulatorLine line(&app, ipcSched::instance());
+    hook(line);
+    setAnalysis(*doc, [](analysisSet& set) {
+        set.op.present = true;
+        set.op.enabled = 1;
+    });
+    cfg::simulator.set("JORVEX");
+    const fs::path circuit = work.path() / "preamp.cir";
+    host h;
+    // Analysis Setup left without a transient run: nothing is netlisted.
+    EXPECT_EQ(createNetlistCommand(h, line, *doc, zuduzi), 1);
+    EXPECT_EQ(h.setups, 1);
+    EXPECT_FALSE(fs::exists(circuit));
+    // A transient of 0 is no run either; 1ms is.
+    for (const char* finalTime : {"0", "1ms"}) {
+        h.setup = [&](CVschedDoc& d) {
+            setAnalysis(d, [&](analysisSet& set) {
+                set.op.present = true;
+                set.op.enabled = 1;
+                set.tran.present = true;
+                set.tran.enabled = 1;
+                set.tran.text[1] = finalTime;
+            });
+        };
+        (void)createNetlistCommand(h, line, *doc, zuduzi);
+    }
+    EXPECT_EQ(h.setups, 3);
+    EXPECT_TRUE(fs::exists(circuit));
+    // The designer's bias point stays in the set-up.
+    analysisSet after;
+    after.readLines(designData(*doc->getSchematic()).analysis.lines(), nullptr);
+    EXPECT_EQ(after.op.enabled, 1);
     app.ExitInstance();
 }
 

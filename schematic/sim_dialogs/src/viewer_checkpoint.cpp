@@ -33,11 +33,15 @@ int readNumber(const char* key, int fallback) {
 
 } // namespace
 
+int validPlotOption(int plotOption) {
+    return plotOption >= 1 && plotOption <= 3 ? plotOption : 3;
+}
+
 viewerCheckpointOptions getViewerCheckpointOptions() {
     if (!cached()) {
         viewerCheckpointOptions o;
         o.autoLoad = readNumber("AutoLoad", 0);
-        o.plotOption = std::clamp(readNumber("PlotOption", 3), 1, 3);
+        o.plotOption = validPlotOption(readNumber("PlotOption", 3));
         cached() = o;
     }
     return *cached();
@@ -56,7 +60,7 @@ void forgetViewerCheckpointOptions() {
 }
 
 CUlvChkPt::CUlvChkPt(const viewerCheckpointOptions& options)
-    : autoLoadState(options.autoLoad ? 1 : 0), windowMode(std::clamp(options.plotOption, 1, 3) - 1) {}
+    : autoLoadState(options.autoLoad ? 1 : 0), windowMode(validPlotOption(options.plotOption) - 1) {}
 
 const dialogTemplate& CUlvChkPt::getTemplate() const {
     static const dialogTemplate t = [] {

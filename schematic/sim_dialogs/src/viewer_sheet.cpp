@@ -1,6 +1,7 @@
 // Ulvic Setup Options: the start-up, data-collection and checkpoint pages on one tab strip.
 #include "capture/sim_dialogs/viewer_sheet.h"
 
+#include "capture/dialogs/message_boxes.h"
 #include "capture/error_reporter.h"
 #include "capture/sim_dialogs/analysis_dialogs.h"
 
@@ -66,7 +67,7 @@ CUlvSetupSheet::CUlvSetupSheet(const viewerSetup& setup, const viewerCheckpointO
     startupChoice = 3 - opened_.startupDisplay;
     mask = opened_.collectionMask;
     autoLoadState = options.autoLoad ? 1 : 0;
-    windowMode = std::clamp(options.plotOption, 1, 3) - 1;
+    windowMode = validPlotOption(options.plotOption) - 1;
 }
 
 const dialogTemplate& CUlvSetupSheet::getTemplate() const {
@@ -91,15 +92,16 @@ const dialogTemplate& CUlvSetupSheet::getTemplate() const {
             radio(u::selectedMarkers, "Show &selected markers", 16, 106, false, 0),
             radio(u::none, "N&one", 16, 118, false, 0),
             onPage(templateControl(u::csdf, K::check, "&Text data file format (CSDF)", 12, 26, 200, 10), 1),
-            onPage(templateControl(u::autoLoad, K::check, "&Automatically load data for open checkpoints", 12, 26,
-                                   270, 10),
+            onPage(templateControl(u::autoLoad, K::check, "&Automatically load data for open checkpoints", 12,
+                                   26, 270, 10),
                    2),
             onPage(templateControl(1076, K::group, "Show Results In", 10, 42, 282, 58), 2),
             radio(u::sameWindow, "Same window for all schematics (working and checkpoint)", 16, 54, true, 2),
-            radio(u::windowPerWorking, "A separate window for each working schematic including its checkpoints",
-                  16, 68, false, 2),
-            radio(u::windowPerSchematic, "A separate window for each schematic (working or checkpoint)", 16, 82,
-                  false, 2),
+            radio(u::windowPerWorking,
+                  "A separate window for each working schematic including its checkpoints", 16, 68, false, 2),
+            radio(u::windowPerSchematic, "A separate window for each schematic (working or checkpoint)", 16,
+                  82, false, 2),
+            templateControl(u::help, K::button, "&Help", 130, 150, 50, 14),
             templateControl(dlgid::ok, K::defaultButton, "OK", 186, 150, 50, 14),
             templateControl(dlgid::cancel, K::button, "Cancel", 242, 150, 50, 14),
         };
@@ -182,6 +184,11 @@ void CUlvSetupSheet::applyVoltagesRule() {
 }
 
 int CUlvSetupSheet::onCommand(int id, int code) {
+    if (id == u::help) {
+        if (!help.onHelp())
+            showInfo(boxProgramName(), "No help is available.");
+        return 0;
+    }
     if (id == u::tabs) {
         if (code == notifycode::tabChanged)
             showPage(std::max(listSelection(u::tabs), 0));

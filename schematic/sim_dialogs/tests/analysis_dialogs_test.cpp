@@ -584,7 +584,14 @@ TEST_F(SimDialogs, PinsShowTheCurrentsIntoThemAfterTheBiasPoint) {
         const char* refdes;
         int pin;
         double current;
-    } cases[] = {{"R1", 0, divider}, {"R1", 1, -divider}, {"R2", 0, divider}, {"R2", 1, -divider}, {"V1", 0, -divider}};
+    } cases[] = {{"R1", 0, divider},
+                 {"R1", 1, -divider},
+                 {"R2", 0, divider},
+                 {"R2", 1, -divider},
+                 {"V1", 0, -divider},
+                 // The filter block, netlisted flat: its capacitor lets no direct current through.
+                 {"X1", 0, 0.0},
+                 {"X1", 1, 0.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.refdes) + " pin " + std::to_string(c.pin));
         const std::string shown = pinText(c.refdes, c.pin);
@@ -592,7 +599,6 @@ TEST_F(SimDialogs, PinsShowTheCurrentsIntoThemAfterTheBiasPoint) {
         EXPECT_EQ(shown.find('V'), std::string::npos) << shown;
         EXPECT_NEAR(amps(shown), c.current, 1e-3 * divider) << shown;
     }
-    EXPECT_EQ(pinText("X1", 0), "") << "no current for a subcircuit's pin";
 }
 
 // Show/Hide Selected Voltages and Currents: all shown when all were hidden, else all hidden, over

@@ -33,7 +33,9 @@ TEST_F(ViewerCheckpoint, OptionsAreReadWithinTheirRange) {
     } cases[] = {
         {"", {0, 3}},
         {"[ULVIC CHECKPOINT]\nAutoLoad=1\nPlotOption=7\n", {1, 3}},
-        {"[ULVIC CHECKPOINT]\nAutoLoad=0\nPlotOption=-2\n", {0, 1}},
+        {"[ULVIC CHECKPOINT]\nAutoLoad=0\nPlotOption=-2\n", {0, 3}},
+        {"[ULVIC CHECKPOINT]\nPlotOption=0\n", {0, 3}},
+        {"[ULVIC CHECKPOINT]\nPlotOption=2\n", {0, 2}},
         {"[ULVIC CHECKPOINT]\nPlotOption=two\n", {0, 3}},
     };
     for (const auto& c : cases) {

@@ -159,6 +159,32 @@ TEST_F(ViewerSheet, TheCommandStoresOnlyChangesInTheDesignAndTheOptions) {
     EXPECT_EQ(getViewerCheckpointOptions().plotOption, 1);
 }
 
+// Help on the sheet asks the program's help for the sheet's context (7427) and leaves the sheet
+// open; without help to show, the designer is told.
+TEST_F(ViewerSheet, HelpAsksForTheSheetsContext) {
+    for (const bool withViewer : {true, false}) {
+        SCOPED_TRACE(withViewer ? "with help" : "without help");
+        std::vector<int> topics;
+        if (withViewer)
+            setHelpViewer([&](int topic) { topics.push_back(topic); });
+        boxes.clear();
+        bool stayedOpen = false;
+        host.push([&](dialog& d) {
+            EXPECT_TRUE(d.isItemEnabled(u::help));
+            d.command(u::help);
+            stayedOpen = !d.ended();
+            d.command(dlgid::cancel);
+        });
+        CUlvSetupSheet sheet(viewerSetup{}, getViewerCheckpointOptions());
+        EXPECT_EQ(sheet.run(), dlgid::cancel);
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(topics, withViewer ? std::vector<int>{7427} : std::vector<int>{});
+        EXPECT_EQ(boxes, withViewer ? std::vector<std::string>{}
+                                    : std::vector<std::string>{"No help is available."});
+        setHelpViewer(nullptr);
+    }
+}
+
 // The hub's one-page Ulvic dialog over a mask the sheet made per category: a uniform one shows
 // its radio, a mixed one none; OK without a choice keeps the categories.
 TEST_F(ViewerSheet, TheOnePageDialogKeepsAMaskPerCategory) {

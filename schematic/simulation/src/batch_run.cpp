@@ -3,6 +3,8 @@
 
 #include "pin_currents.h"
 
+#include "capture/netlist/alias_mapper.h"
+
 #include "platform/atomic_file.h"
 #include "platform/process.h"
 
@@ -68,35 +70,130 @@ std::string toBatchDialect(std::string_view circuit) {
     return out;
 }
 
+namespace {
+
+bool isCommand(std::string_view word, std::string_view command) {
+    return startsWithNoCase(word, command) &&
+           (word.size() == command.size() || word[command.size()] == ' ' || word[command.size()] == '\t');
+}
+
+// A ".four <frequency> [harmonics] <outputs>" line as the control commands that make the same
+// analysis after the run: the batch simulator ignores ".four" when it writes a raw file.
+std::string fourierCommands(const std::string& line) {
+    std::istringstream in(line);
+    std::string word, frequency, harmonics, outputs;
+    in >> word >> frequency;
+    while (in >> word) {
+        char* end = nullptr;
+        const long n = std::strtol(word.c_str(), &end, 10);
+        if (outputs.empty() && harmonics.empty() && end && *end == '\0' && n > 0)
+            harmonics = std::to_string(n + 1); // the count of harmonics, the DC term besides
+        else
+            outputs += " " + word;
+    }
+    if (frequency.empty() || outputs.empty())
+        return {};
+    return (harmonics.empty() ? std::string() : "set nfreqs=" + harmonics + "\n") + "fourier " + frequency +
+           outputs + "\n";
+}
+
+// The circuit's end: a bias point when it asks for none, the pins of subcircuit instances
+// measured, the device currents saved, and the Fourier analyses after the run.
+std::string circuitEnd(std::string out, bool hasOp, const std::string& fourier) {
+    out = senseSubcircuitPins(out + (hasOp ? "" : ".op\n"));
+    out += deviceCurrentSaves(out);
+    if (!fourier.empty())
+        out += ".control\nrun\n" + fourier + ".endc\n";
+    return out;
+}
+
+} // namespace
 
 std::string runnableCircuit(std::string_view circuit, std::string_view netlistName, std::string_view netlist) {
     std::istringstream in(toBatchDialect(circuit));
-    std::string line, out;
+    std::string line, out, fourier, four;
     bool hasOp = false, ended = false;
     while (std::getline(in, line)) {
+        const std::string word = trimmed(line);
+        // A ".four" line with its continuation lines is commented out and made a command.
+        if (!four.empty() && !word.empty() && word[0] == '+') {
+            four += " " + word.substr(1);
+            out += "* " + line + "\n";
+            continue;
+        }
+        if (!four.empty())
+            fourier += fourierCommands(four);
+        four.clear();
+        if (isCommand(word, ".four")) {
+            four = word;
+            out += "* " + line + "\n";
+            continue;
+        }
         const std::string file = includedFile(line);
         if (!file.empty() && !netlistName.empty() &&
             strcasecmp(fs::path(file).filename().string().c_str(), std::string(netlistName).c_str()) == 0) {
             out += "* " + line + "\n" + toBatchDialect(netlist);
             continue;
         }
-        const std::string word = trimmed(line);
-        if (startsWithNoCase(word, ".op") && (word.size() == 3 || word[3] == ' ' || word[3] == '\t'))
+        if (isCommand(word, ".op"))
             hasOp = true;
         if (strcasecmp(word.c_str(), ".END") == 0) {
-            if (!hasOp)
-                out += ".op\n";
-            out = senseSubcircuitPins(out);
-            out += deviceCurrentSaves(out);
+            out = circuitEnd(out, hasOp, fourier);
             ended = true;
         }
         out += line + "\n";
     }
-    if (!ended) {
-        out = senseSubcircuitPins(out + (hasOp ? "" : ".op\n"));
-        out += deviceCurrentSaves(out) + ".END\n";
-    }
+    if (!four.empty())
+        fourier += fourierCommands(four);
+    if (!ended)
+        out = circuitEnd(out, hasOp, fourier) + ".END\n";
     return out;
+}
+
+bool asksForFourier(std::string_view circuit) {
+    std::istringstream in{std::string(circuit)};
+    std::string line;
+    while (std::getline(in, line))
+        if (isCommand(trimmed(line), ".four"))
+            return true;
+    return false;
+}
+
+std::vector<std::string> fourierResults(std::string_view output) {
+    std::vector<std::string> sections;
+    std::istringstream in{std::string(output)};
+    std::string line, section;
+    bool inTable = false;
+    const auto close = [&] {
+        if (!section.empty())
+            sections.push_back(section);
+        section.clear();
+        inTable = false;
+    };
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (startsWithNoCase(line, "Fourier analysis for")) {
+            close();
+            section = line + "\n";
+            continue;
+        }
+        if (section.empty())
+            continue;
+        // The heading, a blank line, the column titles, then one row per harmonic up to a blank.
+        if (trimmed(line).empty()) {
+            if (inTable)
+                close();
+            else
+                section += "\n";
+            continue;
+        }
+        if (startsWithNoCase(trimmed(line), "--------"))
+            inTable = true;
+        section += line + "\n";
+    }
+    close();
+    return sections;
 }
 
 std::vector<rawPlot> readRawFile(std::string_view bytes, std::string* error) {
@@ -232,8 +329,8 @@ char recordOf(const std::string& variable, const std::string& kind, std::string&
 
 } // namespace
 
-
-bool writeBiasPointFile(const fs::path& target, const rawPlot& op, std::string* error, int* skipped) {
+bool writeBiasPointFile(const fs::path& target, const rawPlot& op, std::string* error, int* skipped,
+                        const std::vector<std::pair<std::string, double>>& moreCurrents) {
     constexpr size_t kLongestName = 127;
     std::string out(12, '\0'); // three header values
     const std::string title = "bias point";
@@ -254,7 +351,9 @@ bool writeBiasPointFile(const fs::path& target, const rawPlot& op, std::string* 
         out += name;
         putReal(out, op.values[v].front().real());
     }
-    for (const auto& [name, value] : pinCurrents(op)) {
+    std::vector<std::pair<std::string, double>> currents = pinCurrents(op);
+    currents.insert(currents.end(), moreCurrents.begin(), moreCurrents.end());
+    for (const auto& [name, value] : currents) {
         if (name.size() > kLongestName) {
             ++left;
             continue;
@@ -328,6 +427,31 @@ runOutcome runBatch(const runRequest& request) {
     return outcome;
 }
 
+namespace {
+
+// The pin currents the plot does not hold: the control pins of the voltage-controlled sources,
+// and the pins of blocks netlisted flat (named through the design's alias file).
+std::vector<std::pair<std::string, double>> currentsBesides(const rawPlot& op, const std::string& circuit,
+                                                            const std::string& netlist,
+                                                            const fs::path& stem) {
+    std::vector<std::vector<std::string>> elements = topLevelElements(toBatchDialect(circuit));
+    for (std::vector<std::string>& e : topLevelElements("*\n" + toBatchDialect(netlist)))
+        elements.push_back(std::move(e));
+    std::vector<std::pair<std::string, double>> more = controlPinCurrents(elements);
+    aliasMapper aliases;
+    const fs::path aliasFile = fs::path(stem).concat(".als");
+    std::error_code ec;
+    if (fs::is_regular_file(aliasFile, ec) && aliases.openAliasFile(aliasFile.string(), "r")) {
+        std::vector<std::pair<std::string, double>> known = pinCurrents(op);
+        known.insert(known.end(), more.begin(), more.end());
+        for (auto& block : blockPinCurrents(aliases, elements, known))
+            more.push_back(std::move(block));
+    }
+    return more;
+}
+
+} // namespace
+
 circuitRun simulateCircuit(const fs::path& circuit, runRequest request) {
     circuitRun result;
     fs::path stem = circuit;
@@ -363,8 +487,14 @@ circuitRun simulateCircuit(const fs::path& circuit, runRequest request) {
         return result;
     }
     result.problem.clear();
+    const std::vector<std::pair<std::string, double>> more = currentsBesides(*op, text, included, stem);
+    result.fourier = fourierResults(result.run.output);
+    if (asksForFourier(text) && result.fourier.empty())
+        result.fourierProblem =
+            "The Fourier analysis asked for (.four) gave no result: see the simulator's output " +
+            result.output.string() + ".";
     std::string error;
-    result.biasWritten = writeBiasPointFile(result.bias, *op, &error, &result.skippedNames);
+    result.biasWritten = writeBiasPointFile(result.bias, *op, &error, &result.skippedNames, more);
     if (!result.biasWritten)
         result.problem = "The bias point cannot be written to " + result.bias.string() + ": " + error;
     return result;

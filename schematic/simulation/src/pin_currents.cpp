@@ -1,11 +1,14 @@
 // Pin currents of the bias point: what the run saves and how the vectors become pin currents.
 #include "pin_currents.h"
 
+#include "capture/netlist/alias_mapper.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <strings.h>
 
@@ -123,19 +126,49 @@ std::string senseSubcircuitPins(const std::string& circuit) {
     return out;
 }
 
-std::string deviceCurrentSaves(const std::string& circuit) {
+std::vector<std::vector<std::string>> topLevelElements(const std::string& circuit) {
     std::istringstream in(circuit);
-    std::string line, vectors;
+    std::vector<std::vector<std::string>> elements;
+    std::string line;
     int depth = 0;
+    bool title = true, joining = false, control = false;
     while (std::getline(in, line)) {
         const std::string word = trimmed(line);
+        if (title) { // the title line is no device
+            title = false;
+            continue;
+        }
+        // Control commands are no devices either.
+        if (startsWithNoCase(word, ".control"))
+            control = true;
+        if (control) {
+            control = !startsWithNoCase(word, ".endc");
+            joining = false;
+            continue;
+        }
+        if (!word.empty() && word[0] == '+') {
+            if (joining)
+                for (std::string& w : words(word.substr(1)))
+                    elements.back().push_back(std::move(w));
+            continue;
+        }
+        joining = false;
         if (startsWithNoCase(word, ".subckt"))
             ++depth;
         else if (startsWithNoCase(word, ".ends"))
             depth = std::max(depth - 1, 0);
-        if (depth > 0 || word.empty())
+        if (depth > 0 || word.empty() || word[0] == '*' || word[0] == '.')
             continue;
-        const std::string name = word.substr(0, word.find_first_of(" \t"));
+        elements.push_back(words(word));
+        joining = true;
+    }
+    return elements;
+}
+
+std::string deviceCurrentSaves(const std::string& circuit) {
+    std::string vectors;
+    for (const std::vector<std::string>& element : topLevelElements(circuit)) {
+        const std::string& name = element.front();
         const char* params = nullptr;
         switch (std::tolower(static_cast<unsigned char>(name[0]))) {
         case 'r':
@@ -249,6 +282,156 @@ std::vector<std::pair<std::string, double>> pinCurrents(const rawPlot& op) {
         const bool balanced = all && std::fabs(sum) <= 1e-6 * largest + 1e-15;
         for (size_t i = 0; i < (balanced ? order.size() : 1); ++i)
             out.emplace_back("I" + std::to_string(i + 1) + "(" + device + ")", p.at(order[i]));
+    }
+    return out;
+}
+
+namespace {
+
+std::string upperName(const std::string& name) {
+    return upper(name);
+}
+
+// How many control pins a voltage-controlled source's line gives after its two output pins.
+size_t controlPinCount(const std::vector<std::string>& element) {
+    if (element.size() < 4)
+        return 0;
+    const std::string form = upper(element[3]);
+    if (form.rfind("POLY", 0) == 0) {
+        // POLY(n) or POLY (n): n controlling pairs follow.
+        const size_t open = form.find('(');
+        std::string count = open == std::string::npos ? std::string() : form.substr(open + 1);
+        if (count.empty() && element.size() > 4)
+            count =
+                element[4].substr(element[4].find('(') == std::string::npos ? 0 : element[4].find('(') + 1);
+        const long n = std::strtol(count.c_str(), nullptr, 10);
+        return n > 0 ? static_cast<size_t>(2 * n) : 0;
+    }
+    if (form.rfind("VALUE", 0) == 0 || form.rfind("TABLE", 0) == 0 || form.find('=') != std::string::npos ||
+        form.find('{') != std::string::npos)
+        return 0;
+    return element.size() >= 6 ? 2 : 0; // name, out+, out-, in+, in-, gain
+}
+
+// The nodes an element's pins meet, in pin order; none for a kind whose pins are not known here.
+std::optional<std::vector<std::string>> pinNodes(const std::vector<std::string>& element) {
+    size_t count = 0;
+    switch (std::tolower(static_cast<unsigned char>(element.front()[0]))) {
+    case 'r':
+    case 'c':
+    case 'l':
+    case 'v':
+    case 'i':
+    case 'd':
+    case 'f':
+    case 'h':
+        count = 2;
+        break;
+    case 'q':
+    case 'j':
+        count = 3;
+        break;
+    case 'm':
+        count = 4;
+        break;
+    case 'e':
+    case 'g':
+        count = 2 + controlPinCount(element);
+        break;
+    case 'x':
+        count = instanceNodeCount(element);
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (element.size() < count + 1)
+        return std::nullopt;
+    std::vector<std::string> nodes;
+    for (size_t i = 1; i <= count; ++i)
+        nodes.push_back(upper(element[i]));
+    return nodes;
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, double>>
+controlPinCurrents(const std::vector<std::vector<std::string>>& elements) {
+    std::vector<std::pair<std::string, double>> out;
+    for (const std::vector<std::string>& element : elements) {
+        const char kind = static_cast<char>(std::tolower(static_cast<unsigned char>(element.front()[0])));
+        if (kind != 'e' && kind != 'g')
+            continue;
+        const size_t control = controlPinCount(element);
+        for (size_t pin = 3; pin < 3 + control; ++pin)
+            out.emplace_back("I" + std::to_string(pin) + "(" + upperName(element.front()) + ")", 0.0);
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, double>>
+blockPinCurrents(const aliasMapper& aliases, const std::vector<std::vector<std::string>>& elements,
+                 const std::vector<std::pair<std::string, double>>& currents) {
+    std::map<std::string, std::optional<std::vector<std::string>>> devices; // by name in capitals
+    for (const std::vector<std::string>& element : elements)
+        devices[upper(element.front())] = pinNodes(element);
+    const std::map<std::string, double> known(currents.begin(), currents.end());
+    const std::vector<std::string> parts = aliases.tableNames(0), pins = aliases.tableNames(2);
+    // The blocks: the parts whose pins the alias file lists and which are no element of the
+    // circuit (a block netlisted flat has no device of its own there).
+    std::vector<std::string> blocks;
+    for (const std::string& pin : pins) {
+        const size_t colon = pin.rfind(':');
+        const std::string part = colon == std::string::npos ? std::string() : pin.substr(0, colon);
+        if (part.empty() || std::find(blocks.begin(), blocks.end(), part) != blocks.end())
+            continue;
+        const std::optional<std::string> device = aliases.mapAliasName(part);
+        if (!device || !devices.count(upper(*device)))
+            blocks.push_back(part);
+    }
+    std::vector<std::pair<std::string, double>> out;
+    for (const std::string& block : blocks) {
+        // The devices inside the block, with the nodes of their pins.
+        std::vector<std::pair<std::string, const std::vector<std::string>*>> inside;
+        bool allKnown = true;
+        const std::string prefix = upper(block) + ".";
+        for (const std::string& part : parts) {
+            if (upper(part).rfind(prefix, 0) != 0)
+                continue;
+            const std::optional<std::string> innerDevice = aliases.mapAliasName(part);
+            const auto found = innerDevice ? devices.find(upper(*innerDevice)) : devices.end();
+            if (found == devices.end())
+                continue; // a block inside it: its devices are listed too
+            if (!found->second)
+                allKnown = false;
+            else
+                inside.emplace_back(found->first, &*found->second);
+        }
+        if (!allKnown || inside.empty())
+            continue;
+        for (const std::string& pin : pins) {
+            if (upper(pin).rfind(upper(block) + ":", 0) != 0 ||
+                pin.find(':', block.size() + 1) != std::string::npos)
+                continue;
+            const std::optional<std::string> node = aliases.mapPinName(pin);
+            if (!node)
+                continue;
+            double sum = 0;
+            bool met = false, complete = true;
+            for (const auto& [innerDevice, nodes] : inside)
+                for (size_t k = 0; k < nodes->size(); ++k)
+                    if ((*nodes)[k] == upper(*node)) {
+                        const auto current =
+                            known.find("I" + std::to_string(k + 1) + "(" + innerDevice + ")");
+                        met = true;
+                        if (current == known.end())
+                            complete = false;
+                        else
+                            sum += current->second;
+                    }
+            // The block is no device of the netlist: its pin is named as the schematic names it.
+            if (met && complete)
+                out.emplace_back("I(" + pin + ")", sum);
+        }
     }
     return out;
 }

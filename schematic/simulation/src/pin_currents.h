@@ -10,6 +10,10 @@
 #include <utility>
 #include <vector>
 
+namespace capture {
+class aliasMapper;
+}
+
 namespace capture::simrun {
 
 // Circuit text: a line that begins with a word (any case), and a line without its blanks.
@@ -29,5 +33,22 @@ bool isPinSenseName(const std::string& name);
 // The currents into the pins as the pages look them up: "I<pin>(<device>)", the simulator's pin
 // order, the device in capitals.
 std::vector<std::pair<std::string, double>> pinCurrents(const rawPlot& op);
+
+// The top-level element lines of a circuit (continuation lines joined, subcircuit definitions,
+// comments and commands left out), each as its words.
+std::vector<std::vector<std::string>> topLevelElements(const std::string& circuit);
+// The control pins of the voltage-controlled sources (E, G): an ideal control draws no current.
+// Their pins after the two output pins, in the linear and the polynomial form; the value and
+// table forms have no control pins.
+std::vector<std::pair<std::string, double>>
+controlPinCurrents(const std::vector<std::vector<std::string>>& elements);
+// The currents into the pins of blocks netlisted flat, from the currents of the devices inside
+// them: by the node each pin of the block meets, the currents into the pins of the block's
+// devices on that node add up to the current into the block's pin. A block netlisted flat is no
+// device of the netlist, so its pins' currents are named by the pins: "I(<block>:<pin>)". A pin
+// where a device's current is not known is left out.
+std::vector<std::pair<std::string, double>>
+blockPinCurrents(const aliasMapper& aliases, const std::vector<std::vector<std::string>>& elements,
+                 const std::vector<std::pair<std::string, double>>& currents);
 
 } // namespace capture::simrun

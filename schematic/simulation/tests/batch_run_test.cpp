@@ -1,13 +1,16 @@
 #include "capture/simulation/batch_run.h"
 
 #include "capture/bias_point_cache.h"
+#include "capture/netlist/alias_mapper.h"
 
 #include <gtest/gtest.h>
 #include <tsn_test/support.h>
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace capture::simrun {
@@ -134,6 +137,49 @@ TEST(BatchRun, ACircuitFileRunsWithItsNetlistOrTellsTheSimulatorsComplaint) {
 
     fs::remove(circuit);
     EXPECT_NE(describeRun(simulateCircuit(circuit, request), "ngspice").find("cannot be read"), std::string::npos);
+}
+
+// A ".four" line of the circuit gives its Fourier analysis although the run writes a raw file
+// (the simulator ignores ".four" then): a divider halves a 1 kHz sine, so the first harmonic's
+// magnitude is half the source's and the higher ones are nothing. Without a transient run no
+// analysis is made, and the run says so.
+TEST(BatchRun, TheFourierAnalysisOfTheCircuitIsMadeAndFoundInTheOutput) {
+    TSN_REQUIRE_TOOL("ngspice");
+    tsn::test::TempDir work;
+    const fs::path circuit = work.path() / "four.cir";
+    tsn::test::writeFile(work.path() / "four.net", "V_V1 IN 0 SIN(0 2 1k)\nR_R1 IN OUT 1k\nR_R2 OUT 0 1k\n");
+    tsn::test::writeFile(circuit,
+                         "* four\n.tran 10us 5ms\n.four 1k 5\n+ V([OUT])\n.INC \"four.net\"\n.END\n");
+    runRequest request;
+    request.program = "ngspice";
+    circuitRun run = simulateCircuit(circuit, request);
+    ASSERT_TRUE(run.biasWritten) << describeRun(run, "ngspice");
+    ASSERT_EQ(run.fourier.size(), 1u) << run.run.output;
+    const std::string& table = run.fourier.front();
+    EXPECT_EQ(table.rfind("Fourier analysis for v(out):", 0), 0u) << table;
+    EXPECT_TRUE(run.fourierProblem.empty());
+    // The rows: harmonic, frequency, magnitude, ...; five harmonics and the DC term.
+    std::istringstream rows(table);
+    std::map<int, std::pair<double, double>> harmonics;
+    for (std::string line; std::getline(rows, line);) {
+        std::istringstream row(line);
+        int n = -1;
+        double frequency = 0, magnitude = 0;
+        if (row >> n >> frequency >> magnitude)
+            harmonics[n] = {frequency, magnitude};
+    }
+    ASSERT_EQ(harmonics.size(), 6u) << table;
+    EXPECT_DOUBLE_EQ(harmonics[1].first, 1000);
+    EXPECT_NEAR(harmonics[1].second, 1.0, 1e-3);
+    for (int n = 2; n <= 5; ++n)
+        EXPECT_LT(harmonics[n].second, 1e-6) << n;
+    EXPECT_NE(tsn::test::readFile(run.output).find("Fourier analysis for v(out)"), std::string::npos)
+        << "the simulator's output keeps the analysis";
+
+    tsn::test::writeFile(circuit, "* four\n.four 1k V([OUT])\n.INC \"four.net\"\n.END\n");
+    run = simulateCircuit(circuit, request);
+    EXPECT_TRUE(run.fourier.empty());
+    EXPECT_NE(run.fourierProblem.find("gave no result"), std::string::npos) << run.fourierProblem;
 }
 
 TEST(BatchRun, MissingFailingHangingAndCancelledSimulatorsAreToldApart) {
@@ -326,6 +372,52 @@ TEST(BatchRun, PinCurrentsOfTransistorsControlledSourcesAndSubcircuitsMatchTheCi
     biasEntry node;
     EXPECT_TRUE(cache.lookup("10", node)) << "the instance's nodes keep their names";
     EXPECT_FALSE(cache.lookup("x_u1__sense_pin1", node)) << "the measuring nodes are not the design's";
+}
+
+// Pins the simulator keeps no current for: the control pins of voltage-controlled sources draw
+// none (the linear and the polynomial form; the value form has no control pins), and a block
+// netlisted flat takes in at each pin what its devices on that pin's node take. The block X1
+// (RA from A to B, RB from B to ground) with R9 outside it on B: B is at 2 V of 5, so 3 mA flow
+// into pin A and 1 mA leaves by pin B towards R9.
+TEST(BatchRun, ControlPinsAndPinsOfFlatBlocksGetTheirCurrents) {
+    TSN_REQUIRE_TOOL("ngspice");
+    tsn::test::TempDir work;
+    const fs::path circuit = work.path() / "c.cir";
+    tsn::test::writeFile(circuit, "* c\n.INC \"c.net\"\n.END\n");
+    tsn::test::writeFile(work.path() / "c.net",
+                         "V_V1 1 0 DC 5\nE_E1 6 0 1 0 0.5\nR_R4 6 0 1k\nG_G1 0 7 1 0 1m\nR_R5 7 0 1k\n"
+                         "E_E2 8 0 POLY(1) 1 0 0 2\nR_R6 8 0 1k\nE_E3 9 0 VALUE={V(1)*2}\nR_R7 9 0 1k\n"
+                         "R_X1_RA 1 5 1k\nR_X1_RB 5 0 1k\nR_R9 5 0 2k\n");
+    {
+        aliasMapper aliases;
+        ASSERT_TRUE(aliases.openAliasFile((work.path() / "c.als").string(), "w"));
+        aliases.addDevice("_", "", "X1", {"A", "B"}, {"1", "5"}); // a block netlisted flat is no device
+        aliases.addDevice("R_X1_RA", "", "X1.RA", {"1", "2"}, {"1", "5"});
+        aliases.addDevice("R_X1_RB", "", "X1.RB", {"1", "2"}, {"5", "0"});
+        aliases.addDevice("R_R9", "", "R9", {"1", "2"}, {"5", "0"});
+        aliases.closeAliasFile();
+    }
+    runRequest request;
+    request.program = "ngspice";
+    const circuitRun run = simulateCircuit(circuit, request);
+    ASSERT_TRUE(run.biasWritten) << describeRun(run, "ngspice");
+    biasPointCache cache(run.bias.string(), 6);
+    const struct {
+        const char* name;
+        double amps;
+    } cases[] = {{"I3(E_E1)", 0}, {"I4(E_E1)", 0}, {"I3(G_G1)", 0},   {"I4(G_G1)", 0},
+                 {"I3(E_E2)", 0}, {"I4(E_E2)", 0}, {"I(X1:A)", 3e-3}, {"I(X1:B)", -1e-3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        biasEntry entry;
+        ASSERT_TRUE(cache.lookup(c.name, entry));
+        ASSERT_EQ(entry.values.size(), 1u);
+        EXPECT_EQ(entry.values[0].unit, "I");
+        EXPECT_NEAR(shownAmps(entry.values[0].valueText), c.amps, 1e-4 * std::abs(c.amps) + 1e-9)
+            << entry.values[0].valueText;
+    }
+    biasEntry none;
+    EXPECT_FALSE(cache.lookup("I3(E_E3)", none)) << "the value form has no control pins";
 }
 
 } // namespace

@@ -106,7 +106,7 @@ std::filesystem::path recentSessionFile(const std::filesystem::path& installRoot
     return {};
 }
 
-void EcoAddRecentSession(const std::string& path) {
+void EcoAddRecentSession(const std::string& path, const std::string& layoutProgram) {
     char root[FilePathMax + 2] = {};
     SwFindRoot(root);
     std::string r = root;
@@ -119,7 +119,8 @@ void EcoAddRecentSession(const std::string& path) {
     if (!list.load(file))
         return;
     list.add(std::filesystem::absolute(path).string());
-    list.save();
+    if (list.save() && companion::findCompanionApp(layoutProgram))
+        companion::sendRequest(layoutProgram, companion::kReloadSessions, std::chrono::seconds(2));
 }
 
 } // namespace ecoeditor

@@ -3,6 +3,8 @@
 // "[Recent File List]" with lines "File1=path", "File2=path", ... (most recent first). A file
 // without the section, or no file at all, leaves the list unusable and it is never written.
 
+#include "companion/link.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,7 +40,10 @@ inline constexpr size_t RecentSessionsWritten = 10;
 // neither exists.
 std::filesystem::path recentSessionFile(const std::filesystem::path& installRoot);
 
-// After a successful save: the output board goes to the head of the recent-session list.
-void EcoAddRecentSession(const std::string& path);
+// After a successful save: the output board goes to the head of the recent-session list, and a
+// NimbPCB of this user registered on the companion link as `layoutProgram` is told to read the
+// list again.
+void EcoAddRecentSession(const std::string& path,
+                         const std::string& layoutProgram = companion::kLayoutProgram);
 
 } // namespace ecoeditor

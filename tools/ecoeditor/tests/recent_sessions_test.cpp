@@ -7,6 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -70,6 +75,33 @@ TEST(RecentSessions, TheListFileIsFoundUnderTheInstallRootOrItsDataFolder) {
     std::filesystem::create_directories(dir / "DATA");
     tsn::test::writeFile(dir / "DATA" / "LSESSION.INI", "[Recent File List]\n");
     EXPECT_EQ(ecoeditor::recentSessionFile(dir.path()), dir / "DATA" / "LSESSION.INI");
+}
+
+// A board added to the list is announced to NimbPCB on the companion link, once the list is
+// written, so that its recent files show the board.
+TEST(RecentSessions, NimbPCBIsToldToReadTheListAgainOnceItIsWritten) {
+    tsn::test::TempDir dir{"lsession-"};
+    tsn::test::writeFile(dir / "LSESSION.INI", "[Recent File List]\nFile1=/b/one.qel\n");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path()); // the install root of a run without one
+    const std::string name = "EcoNotice" + std::to_string(::getpid());
+    std::string error;
+    auto layout = companion::companionServer::listen(name, error);
+    ASSERT_NE(layout, nullptr) << error;
+    std::thread eco([&] { ecoeditor::EcoAddRecentSession((dir / "new.qel").string(), name); });
+    std::vector<std::string> requests;
+    for (int i = 0; i < 100 && requests.empty(); ++i)
+        layout->pump(
+            [&](const std::string& r) {
+                requests.push_back(r);
+                return companion::handlerResult{0, "reloaded"};
+            },
+            false, std::chrono::milliseconds(50));
+    eco.join();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(requests, std::vector<std::string>{companion::kReloadSessions});
+    EXPECT_NE(tsn::test::readFile(dir / "LSESSION.INI").find("File1=" + (dir / "new.qel").string()),
+              std::string::npos);
 }
 
 } // namespace

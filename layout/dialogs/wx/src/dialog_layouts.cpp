@@ -11,6 +11,7 @@
 #include "pcb/dialogs/drill_chart.h"
 #include "pcb/dialogs/free_via_dialog.h"
 #include "pcb/dialogs/jumper_setup.h"
+#include "pcb/dialogs/net_name.h"
 #include "pcb/dialogs/part_attachment.h"
 #include "pcb/dialogs/print_plot.h"
 #include "pcb/dialogs/print_setup.h"
@@ -343,6 +344,14 @@ DialogLayout viaSelectLayout() {
     };
 }
 
+DialogLayout netNameLayout() {
+    return {
+        {{W::Label, NetNameLabel, "", 220}},
+        {{W::Combo, NetNameCombo, "", 220}},
+        {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
+    };
+}
+
 DialogLayout selectLayersLayout() {
     return {
         {{W::Label, 0, "Layers to print, one page each:"}},
@@ -442,6 +451,7 @@ const DialogLayout& dialogLayout(int templateId) {
         {AnalyzeDesignTemplate, analyzeDesignLayout()},
         {SelectLayersTemplate, selectLayersLayout()},
         {ViaSelectTemplate, viaSelectLayout()},
+        {NetNameTemplate, netNameLayout()},
         {UserOptionsTemplate, userOptionsLayout()},
         {DrillChartTemplate, drillChartLayout()},
         {CreateReportsTemplate, createReportsLayout()},

@@ -412,6 +412,37 @@ TEST_F(PrintPlotWindow, TheShapeSheetFollowsTheTypeOnItsPagesAndStoresWhatWasTyp
     discardLevels();
 }
 
+// A pour clearance typed below the minimum clearance of the pour's layer is asked about in a box
+// when OK is clicked; taken, it is stored.
+TEST_F(PrintPlotWindow, APourClearanceBelowItsLayersMinimumIsAskedInABox) {
+    ASSERT_TRUE(session.ok());
+    uint8_t lev[boarddb::LevRec::size];
+    LevGet(1, lev);
+    setField(lev, boarddb::LevRec::length(2), UiUnitsToBase("12", 0));
+    LevPut(1, lev);
+    const int16_t id = selectedCopperArea();
+    const auto recording = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return platform::MbResult::Yes;
+    });
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        settleDialog();
+        chooseEntry(d, ShType, "Copper Pour");
+        typeText(d, ShClearance, "6");
+        clickWidget(d, IdOk);
+        if (d.IsModal())
+            d.EndModal(wxID_CANCEL); // the walk must not hang
+    };
+    EXPECT_EQ(RunShapePropertySheet(host), ResultOk);
+    platform::setMessageBoxSink(recording);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("minimum clearance of layer TOP"), std::string::npos) << boxes[0];
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    AltGet(boarddb::DbKind::Obs, id, o.data());
+    EXPECT_EQ(getField(o.data(), ObsRec::length48), UiUnitsToBase("6", 0));
+    discardLevels();
+}
+
 TEST_F(PrintPlotWindow, TestpointsAndJumpersShowTheirSettingsAndRefuseBadLengths) {
     ASSERT_TRUE(session.ok());
     pcb::Preferences& p = pcb::preferences();

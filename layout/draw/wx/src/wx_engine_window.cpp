@@ -102,6 +102,11 @@ void wxEngineWindow::capturePointer(bool on) {
         ReleaseMouse();
 }
 
+void wxEngineWindow::setScrollBars(int32_t hPos, int32_t hPage, int32_t vPos, int32_t vPage) {
+    if (routing_.scrollBars)
+        routing_.scrollBars(hPos, hPage, vPos, vPage);
+}
+
 void wxEngineWindow::onSize(wxSizeEvent& event) {
     makeBacking();
     Refresh(false);

@@ -4,8 +4,16 @@
 #include "program_fixture.h"
 #include "saved_board.h"
 
+#include "pcb/dialogs/controls.h"
+#include "pcb/dialogs/net_name.h"
+#include "pcb/dialogs/track_width.h"
+#include "pcb/dialogs/wx/layout_dialog_window.h"
+#include "pcb/shell/ribbon.h"
+#include "pcb/shell/shell_host.h"
 #include "pcb/shell/status_bar.h"
 #include "pcb/shell/wx/status_bar_window.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/ribbon.h"
 
 #include "pcb/autoroute/batch_setup.h"
 #include "pcb/commands.h"
@@ -15,13 +23,17 @@
 #include "pcb/preferences.h"
 
 #include "boarddb/edit_store.h"
+#include "boarddb/units.h"
 
 #include <wx/combobox.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <deque>
 
 namespace pcb::wxui {
 namespace {
@@ -47,15 +59,104 @@ void saveWithCtrlS(ProgramFixture& f, const std::string& board) {
     EXPECT_NE(fs::last_write_time(board), stamp) << "Ctrl+S saved the board";
 }
 
+// A designer's hand at the design view: clicks and keys through the X server at board points.
+struct Hand {
+    ProgramFixture& f;
+    wxUIActionSimulator sim;
+
+    wxEngineWindow& window() { return *f.design().window(); }
+    wxPoint at(int32_t x, int32_t y) {
+        const EngineCanvas& c = f.design().engineView().canvas;
+        return window().ClientToScreen(wxPoint(pixelX(c, x), pixelY(c, y)));
+    }
+    void click(int32_t x, int32_t y) {
+        sim.MouseMove(at(x, y));
+        settleWindows(5);
+        sim.MouseClick(wxMOUSE_BTN_LEFT);
+        settleWindows(10);
+    }
+    void key(int code, int modifiers = wxMOD_NONE) {
+        window().SetFocus();
+        settleWindows(3);
+        sim.Char(code, modifiers);
+        settleWindows(10);
+    }
+    // The item of the view's context menu named `text` chosen, the menu opened at (x, y) with
+    // the right button; false when the menu had no such item.
+    bool menuChoice(int32_t x, int32_t y, const std::string& text) {
+        bool found = false;
+        f.host->answerMenu = [&](const ContextMenu& menu) {
+            for (const MenuItem& item : menu)
+                if (item.text == text) {
+                    found = true;
+                    return item.id;
+                }
+            return 0;
+        };
+        sim.MouseMove(at(x, y));
+        settleWindows(5);
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        settleWindows();
+        f.host->answerMenu = nullptr;
+        return found;
+    }
+    // The message the status bar shows.
+    std::string status() {
+        wxWindow* shown = f.window().statusBar().widgetOf(statusid::Message);
+        return shown ? shown->GetLabel().utf8_string() : std::string();
+    }
+};
+
+// `text` typed over what a dialog's field holds, then its OK pressed.
+void typeAndPressOk(dialogs::wxui::LayoutDialogWindow& d, wxWindow& field, const std::string& text) {
+    field.SetFocus();
+    settleWindows(3);
+    if (auto* edit = dynamic_cast<wxTextEntry*>(&field))
+        edit->SelectAll();
+    wxUIActionSimulator().Text(text.c_str());
+    settleWindows(5);
+    wxWindow* ok = d.widget(dialogs::IdOk);
+    wxCommandEvent press(wxEVT_BUTTON, ok->GetId());
+    press.SetEventObject(ok);
+    ok->ProcessWindowEvent(press);
+    settleWindows();
+}
+
+// NimbPCB on a copy of the flow's board, walked by a designer's hand.
+class RouteWalk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(f.session.ok()) << "no display";
+        TSN_REQUIRE_PYTHON();
+    }
+    // Starts the program on a copy of the board named `name`, the view showing the whole design.
+    void start(const char* name) {
+        board = boardCopy(f.dir, name);
+        ASSERT_TRUE(f.start({board}));
+        hand.key(WXK_HOME);
+    }
+
+    ProgramFixture f;
+    Hand hand{f, {}};
+    std::string board;
+};
+
+// The route that connection 2 of the flow's board takes by hand: from its pad at (129000,
+// 186000) round the other net's pad between, to its far pad at (153000, 186000); the saved
+// board's reader tells whether a routed path joins the two pads.
+constexpr int32_t FromX = 129000, FromY = 186000, ToX = 153000, ToY = 186000;
+const std::vector<std::array<int32_t, 2>> RouteClicks = {
+    {FromX, FromY}, {135000, 192000}, {147000, 192000}, {ToX, ToY}};
+const char* const RoutedPadToPad =
+    "any(len(c['corners']) > 2 and all(k['layer'] for k in c['corners'][:-1]) and "
+    "{(c['corners'][0]['x'], c['corners'][0]['y']), (c['corners'][-1]['x'], c['corners'][-1]['y'])} == "
+    "{(129000, 186000), (153000, 186000)} for c in b['conns'])";
+
 // Autoplace, then Autoroute Board: the routes go onto the placed board, and the saved board
 // keeps both.
-TEST(RouteWalk, AutorouteBoardRightAfterAutoplaceRoutesThePlacedBoard) {
-    ProgramFixture f;
-    ASSERT_TRUE(f.session.ok()) << "no display";
-    TSN_REQUIRE_PYTHON();
-    const std::string board = boardCopy(f.dir, "autoplace then route.qel");
+TEST_F(RouteWalk, AutorouteBoardRightAfterAutoplaceRoutesThePlacedBoard) {
+    start("autoplace then route.qel");
     const std::string unplaced = savedBoard(board, PartPlaces);
-    ASSERT_TRUE(f.start({board}));
     f.answer = platform::MbResult::Ok;
     {
         // The passes a designer enables under Setup: a proximity placement, a routing sweep.
@@ -79,46 +180,6 @@ TEST(RouteWalk, AutorouteBoardRightAfterAutoplaceRoutesThePlacedBoard) {
     EXPECT_GT(std::stoi(savedBoard(board, RoutedSegments)), 0) << "the placed board is routed";
 }
 
-// A designer's hand at the design view: clicks and keys through the X server at board points.
-struct Hand {
-    ProgramFixture& f;
-    wxUIActionSimulator sim;
-
-    wxEngineWindow& window() { return *f.design().window(); }
-    wxPoint at(int32_t x, int32_t y) {
-        const EngineCanvas& c = f.design().engineView().canvas;
-        return window().ClientToScreen(wxPoint(pixelX(c, x), pixelY(c, y)));
-    }
-    void click(int32_t x, int32_t y) {
-        sim.MouseMove(at(x, y));
-        settleWindows(5);
-        sim.MouseClick(wxMOUSE_BTN_LEFT);
-        settleWindows(10);
-    }
-    void key(int code, int modifiers = wxMOD_NONE) {
-        window().SetFocus();
-        settleWindows(3);
-        sim.Char(code, modifiers);
-        settleWindows(10);
-    }
-    // The message the status bar shows.
-    std::string status() {
-        wxWindow* shown = f.window().statusBar().widgetOf(statusid::Message);
-        return shown ? shown->GetLabel().utf8_string() : std::string();
-    }
-};
-
-// The route that connection 2 of the flow's board takes by hand: from its pad at (129000,
-// 186000) round the other net's pad between, to its far pad at (153000, 186000); the saved
-// board's reader tells whether a routed path joins the two pads.
-constexpr int32_t FromX = 129000, FromY = 186000, ToX = 153000, ToY = 186000;
-const std::vector<std::array<int32_t, 2>> RouteClicks = {
-    {FromX, FromY}, {135000, 192000}, {147000, 192000}, {ToX, ToY}};
-const char* const RoutedPadToPad =
-    "any(len(c['corners']) > 2 and all(k['layer'] for k in c['corners'][:-1]) and "
-    "{(c['corners'][0]['x'], c['corners'][0]['y']), (c['corners'][-1]['x'], c['corners'][-1]['y'])} == "
-    "{(129000, 186000), (153000, 186000)} for c in b['conns'])";
-
 // The DRC box of the status bar, and an item of it chosen as its drop-down list chooses it.
 wxComboBox& drcBox(ProgramFixture& f) {
     auto* box = dynamic_cast<wxComboBox*>(f.window().statusBar().widgetOf(statusid::DrcMode));
@@ -141,18 +202,12 @@ void chooseDrcMode(ProgramFixture& f, const char* text) {
 // no part, and the status line says which modes route. A route tool that enters route mode (F4,
 // Suggest Vias) does so. With "DRC Warn Mode" chosen, F2 and clicks route the connection by hand,
 // each click installing its step, and Ctrl+S saves the route.
-TEST(RouteWalk, RoutingByHandStartsInTheModesThatRouteAndWarnModeInstallsEveryClick) {
-    ProgramFixture f;
-    ASSERT_TRUE(f.session.ok()) << "no display";
-    TSN_REQUIRE_PYTHON();
-    const std::string board = boardCopy(f.dir, "route by hand.qel");
-    ASSERT_TRUE(f.start({board}));
-    Hand hand{f, {}};
+TEST_F(RouteWalk, RoutingByHandStartsInTheModesThatRouteAndWarnModeInstallsEveryClick) {
+    start("route by hand.qel");
     const EngineWindow& engineWindow = f.design().view().engineWindow();
     f.frame().updateStatusBar();
     settleWindows(5);
     EXPECT_EQ(drcBox(f).GetValue().utf8_string(), "DRC Off Mode");
-    hand.key(WXK_HOME);
 
     hand.key(WXK_F2);
     hand.click(FromX, FromY);
@@ -181,6 +236,135 @@ TEST(RouteWalk, RoutingByHandStartsInTheModesThatRouteAndWarnModeInstallsEveryCl
     f.artefact(hand.window(), "nimbpcb_route_warn_mode.png");
     saveWithCtrlS(f, board);
     EXPECT_EQ(savedBoard(board, RoutedPadToPad), "True\n") << hand.status();
+}
+
+// In route mode a route is clicked from its pad; half-way "Change Width" from the route's context
+// menu takes a width typed into its window; the route goes on and ends on the far pad. The saved
+// connection ends there, with nothing after it, and the steps after the change have the width.
+TEST_F(RouteWalk, AWidthChangedFromTheRoutesMenuLeavesNoTailBehindTheFarPad) {
+    start("width mid-route.qel");
+    chooseDrcMode(f, "DRC Prevent Mode");
+    ASSERT_EQ(f.design().view().engineWindow().mode, ModeRoute);
+    hand.key(WXK_F2);
+    hand.click(RouteClicks[0][0], RouteClicks[0][1]);
+    hand.click(RouteClicks[1][0], RouteClicks[1][1]);
+
+    auto* dialogs = dynamic_cast<dialogs::wxui::WxLayoutDialogHost*>(&f.host->layoutDialogs());
+    ASSERT_NE(dialogs, nullptr);
+    bool typed = false;
+    dialogs->whileShown = [&](dialogs::wxui::LayoutDialogWindow& d) {
+        settleWindows();
+        if (wxWindow* field = d.widget(dialogs::TwWidth)) {
+            typed = true;
+            typeAndPressOk(d, *field, "12");
+        }
+        if (d.IsModal())
+            d.EndModal(wxID_CANCEL); // refused: the walk must not hang
+    };
+    f.answer = platform::MbResult::Yes; // a width beyond the net's rules is confirmed
+    EXPECT_TRUE(hand.menuChoice(141000, 196000, "Change Width"));
+    dialogs->whileShown = nullptr;
+    EXPECT_TRUE(typed) << "the width window opened";
+
+    hand.click(RouteClicks[2][0], RouteClicks[2][1]);
+    hand.click(RouteClicks[3][0], RouteClicks[3][1]);
+    EXPECT_EQ(engine().toolCallback, nullptr) << "the far pad ended the route: " << hand.status();
+    f.artefact(hand.window(), "nimbpcb_route_width_changed.png");
+    saveWithCtrlS(f, board);
+    EXPECT_EQ(savedBoard(board, RoutedPadToPad), "True\n");
+    EXPECT_EQ(savedBoard(board, "[k['width'] for c in b['conns'] if c['corners'][0]['x'] == 129000 and "
+                                "c['corners'][0]['y'] == 186000 for k in c['corners'][1:-1]][-1]"),
+              std::to_string(UiUnitsToBase("12", 0)) + "\n")
+        << "the last step has the width typed";
+}
+
+// A ribbon button clicked where it shows: its category's tab first, then the button.
+bool clickRibbonButton(ProgramFixture& f, int category, int command) {
+    platform::ui::RibbonWindow& ribbon = f.window().ribbon();
+    wxUIActionSimulator sim;
+    const wxRect tab = ribbon.tabRect(category);
+    sim.MouseMove(ribbon.bar()->ClientToScreen(tab.GetPosition() + wxPoint(tab.width / 2, tab.height / 2)));
+    settleWindows(3);
+    sim.MouseClick();
+    settleWindows(10);
+    wxRibbonButtonBar* bar = ribbon.buttonBarOf(category, command);
+    if (!bar)
+        return false;
+    const wxRect button = bar->GetItemRect(platform::ui::toolkitId(command));
+    if (button.IsEmpty())
+        return false;
+    sim.MouseMove(bar->ClientToScreen(button.GetPosition() + wxPoint(button.width / 2, button.height / 2)));
+    settleWindows(3);
+    sim.MouseClick();
+    settleWindows(10);
+    return true;
+}
+
+// A connection of a net of three pins deleted with the net connection tool splits the net: the
+// designer names both sides in "Modify Nets" and the saved board has nets of those names. A
+// cancel there leaves the board as it was.
+TEST_F(RouteWalk, DeletingAConnectionThatSplitsItsNetAsksBothSidesNames) {
+    start("split net.qel");
+    ASSERT_TRUE(clickRibbonButton(f, ribboncat::Insert, 32958)) << "Add Connection";
+    ASSERT_EQ(f.design().view().engineWindow().tool, tool::NetConnect);
+    // Connection 2 joins (129000, 186000) to (153000, 186000), which connection 5 joins on to
+    // (195000, 186000): without it the first pin stands alone.
+    const auto deleteConnection = [&] {
+        EXPECT_TRUE(hand.menuChoice(141000, 186000, "Delete Connection"));
+        hand.click(141000, 186000);
+    };
+    auto* dialogs = dynamic_cast<dialogs::wxui::WxLayoutDialogHost*>(&f.host->layoutDialogs());
+    ASSERT_NE(dialogs, nullptr);
+    std::vector<std::string> proposed, typed;
+    std::deque<const char*> answers;
+    dialogs->whileShown = [&](dialogs::wxui::LayoutDialogWindow& d) {
+        settleWindows();
+        auto* field = dynamic_cast<wxComboBox*>(d.widget(dialogs::NetNameCombo));
+        const char* answer = answers.empty() ? nullptr : answers.front();
+        if (!answers.empty())
+            answers.pop_front();
+        if (field)
+            proposed.push_back(field->GetValue().utf8_string());
+        if (field && answer) {
+            f.artefact(d, "nimbpcb_modify_nets.png");
+            typeAndPressOk(d, *field, answer);
+            typed.push_back(answer);
+        }
+        if (d.IsModal())
+            d.EndModal(wxID_CANCEL);
+    };
+    f.answer = platform::MbResult::Yes;
+
+    // The first name given, the second cancelled: nothing changes.
+    answers = {"LEFT_SIDE", nullptr};
+    deleteConnection();
+    EXPECT_EQ(proposed.size(), 2u) << "both sides asked";
+    saveWithCtrlS(f, board);
+    const std::string unchanged =
+        tsn::test::runTool({tsn::test::pythonProgram(),
+                            (tsn::test::projectDir() / "boarddb/files/tests/record_fixture.py").string(),
+                            "decode", board})
+            .output;
+    EXPECT_EQ(unchanged.find("Net LEFT_SIDE"), std::string::npos) << "a cancel makes no net";
+
+    proposed.clear();
+    typed.clear();
+    answers = {"LEFT_SIDE", "RIGHT_SIDE"};
+    deleteConnection();
+    dialogs->whileShown = nullptr;
+    ASSERT_EQ(proposed.size(), 2u);
+    EXPECT_EQ(typed, (std::vector<std::string>{"LEFT_SIDE", "RIGHT_SIDE"}));
+    saveWithCtrlS(f, board);
+    const auto decoded = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "boarddb/files/tests/record_fixture.py").string(), "decode", board});
+    EXPECT_EQ(decoded.exitCode, 0);
+    EXPECT_NE(decoded.output.find("Net LEFT_SIDE\n"), std::string::npos) << decoded.output;
+    EXPECT_NE(decoded.output.find("Net RIGHT_SIDE\n"), std::string::npos);
+    EXPECT_EQ(savedBoard(board, "sum(1 for c in b['conns'] if {(k['x'], k['y']) for k in c['corners']} == "
+                                "{(129000, 186000), (153000, 186000)})"),
+              "0\n")
+        << "the connection is gone";
 }
 
 } // namespace

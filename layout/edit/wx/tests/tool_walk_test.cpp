@@ -347,7 +347,8 @@ TEST_F(ToolWalk, ATextAddedThroughItsDialogIsPlacedByAClickAndSaved) {
     menu(34384);
     ASSERT_EQ(tools().tool, tool::Text);
     const Place c = componentAt(1);
-    const wxPoint at = pixelOf(c.x, c.y) + wxPoint(0, 120);
+    // Below the part, well inside the view (its edges hold the scroll bars).
+    const wxPoint at = pixelOf(c.x, c.y) + wxPoint(0, 60);
     moveTo(at);
     app->mainFrame()->runCommand(31208); // Add, as the tool's context menu runs it
     letToolsSettle();

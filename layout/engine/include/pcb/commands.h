@@ -7,6 +7,7 @@
 // exist its defaults answer "not handled".
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace pcb {
@@ -65,8 +66,9 @@ public:
     virtual int checkSweepAlloc() { return routerAlloc(); }
     virtual void startRouteSweep(int operation) { (void)operation; }
     virtual void startCheckSweep(int kind) { (void)kind; }
-    // The net name dialog: the name chosen, starting at `proposed`; false when cancelled.
-    virtual bool netNameDialog(std::string& name) { (void)name; return true; }
+    // The net name dialog: the name chosen, starting at `proposed`; false when cancelled. The
+    // default asks the window the program lends (setNetNameAsker), else keeps the name proposed.
+    virtual bool netNameDialog(std::string& name);
     // Clean-ups after loads and edits that belong to other subsystems.
     virtual void freeViaRemoveDuplicates() {}
     // The default hands it to the pour engine's PlaneServices.
@@ -96,6 +98,11 @@ public:
     // 34446, value = the signed step). The engine does its own part around each; 0 = not handled.
     virtual int tableCommand(int command, int32_t value) { return (void)command, (void)value, 0; }
 };
+
+// The window that asks for a net's name (the program's "Modify Nets"): the name proposed in,
+// the name chosen out; false when cancelled. Empty: the name proposed is taken.
+using NetNameAsker = std::function<bool(std::string& name)>;
+void setNetNameAsker(NetNameAsker asker);
 
 // The services in use; the engine does not own an installed one (nullptr: the defaults).
 EngineServices& services();

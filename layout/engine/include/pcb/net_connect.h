@@ -33,6 +33,11 @@ int16_t PinNet(int16_t comp, int16_t pin);
 // existing net connects the pin (comp, pin) to it after a question. 1 with chosenNet set, 0
 // when refused.
 int ChooseNetForConnection(int16_t netA, int16_t netB, bool keepConnections, int16_t comp = 0, int16_t pin = 0);
+// Its two halves: the net name dialog with netA's name or a free "NET_%d" proposed (false when
+// cancelled or left empty), and the net of a name chosen.
+bool AskNetName(int16_t netA, std::string& name);
+int ChooseNetNamed(const std::string& name, int16_t netA, int16_t netB, bool keepConnections,
+                   int16_t comp = 0, int16_t pin = 0);
 // Adds an unrouted connection from the start of the net's first connection to the pin's pad
 // (comp 0: to the from end of a connection the working set deletes). 1 when added; a net
 // without connections gets nothing.

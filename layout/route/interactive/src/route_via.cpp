@@ -232,8 +232,26 @@ void setViaChooser(ViaChooser chooser) {
     viaChooser() = std::move(chooser);
 }
 
+namespace {
+
+// The edit the open level holds installed as the router installs a path it found: the other
+// nets' copper in its way shoved, the result checked, straightened and cleaned up. The edit is
+// no search's result, so no connection an earlier search met is ripped up with it.
+int installAsFoundPath() {
+    MzGoal& g = mzGoal();
+    if (!g.objIndex)
+        g.objIndex = objIndexOf(g.connId);
+    if (!g.objIndex)
+        return 0;
+    g.hopCount = 0;
+    AltGet(DbKind::Conn, g.connId, workBuffer());
+    return InstallPath();
+}
+
+} // namespace
+
 int UrAcceptRoute(int viaAdded) {
-    const EngineWindow* w = engine().currentWindow;
+    EngineWindow* w = engine().currentWindow;
     const int t = w ? w->tool : 0;
     if (t != tool::Track && t != tool::Route1 && t != tool::Route2 && t != tool::Route3 &&
         t != tool::Route4) {
@@ -242,14 +260,29 @@ int UrAcceptRoute(int viaAdded) {
     }
     if (!routeSwitches().routerActive)
         return 1;
-    const Preferences& p = preferences();
-    if (t == tool::Track && p.ALLOW_DRC_ERRORS == 1) {
-        if ((p.AUTOSEG == 1 || viaAdded == 0) && OnlineDrcCheck(4, 0) != 0)
-            return 1;
-        if (p.ALLOW_DRC_ERRORS == 1 && OnlineDrcCheck(5, 1) != 0)
-            return 1;
+    switch (t) {
+    case tool::Track: {
+        const Preferences& p = preferences();
+        if (p.ALLOW_DRC_ERRORS == 1) {
+            if ((p.AUTOSEG == 1 || viaAdded == 0) && OnlineDrcCheck(4, 0) != 0)
+                return 1;
+            if (p.ALLOW_DRC_ERRORS == 1 && OnlineDrcCheck(5, 1) != 0)
+                return 1;
+        }
+        return RouteCheckWorkingSet(0);
     }
-    return RouteCheckWorkingSet(0);
+    case tool::Route1:
+    case tool::Route2:
+        return installAsFoundPath();
+    default: {
+        // As a manual path with the follow tool shown (which shoves nothing), else as a found
+        // path with the tool as it was.
+        w->tool = tool::Track;
+        const int manual = RouteCheckWorkingSet(0);
+        w->tool = t;
+        return manual == 1 ? 1 : installAsFoundPath();
+    }
+    }
 }
 
 int UrAddVia(int freeVia) {
@@ -334,7 +367,7 @@ int AddTestPoint() {
     setVia(c, i, tp);
     setFlags(c, i, uint16_t(flagsOf(c, i) | kConvertViaCorner));
     putConn(g.connId, c);
-    if (!UrAcceptRoute(1)) {
+    if (!UrAcceptRoute(0)) {
         trace("UrAddVia: viaInstall failed for %s", padstackName(tp).c_str());
         popAll(0);
         UStatusBeepTimed(2, rtText(56384));
@@ -376,7 +409,7 @@ int UrViaSelect() {
         AltPush();
         setVia(c, k, p);
         putConn(g.connId, c);
-        if (UrAcceptRoute(1))
+        if (UrAcceptRoute(0))
             candidates.push_back(p);
         popAll(0);
     }
@@ -399,7 +432,7 @@ int UrViaSelect() {
     AltPush();
     setVia(c, k, via);
     putConn(g.connId, c);
-    if (!UrAcceptRoute(1)) {
+    if (!UrAcceptRoute(0)) {
         paintConnWhole(c);
         popAll(0);
         UStatusBeepTimed(2, rtText(56385));

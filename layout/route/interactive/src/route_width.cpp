@@ -200,11 +200,13 @@ int TrackWidthDialog() {
         rememberedScope = kSegment;
     if ((widthChooser ? askInWindow() : askInEngineDialog()) != 1)
         return 0;
+    // The width goes onto the connection as installed: the rubber band a route holds in the open
+    // level is tentative, and laid out again after the change.
+    popAll(0);
     ConnBuffer c;
-    AltGet(DbKind::Conn, g.connId, c.data());
+    ConnGet(g.connId, c.data());
     const int net = netOf(c.data());
     const int32_t w = rememberedWidth;
-    popAll(0);
     AltPush();
     if (rememberedScope == kSegment) {
         const int i = std::max<int>(g.crn1Index, 0);

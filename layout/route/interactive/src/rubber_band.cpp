@@ -393,8 +393,12 @@ int SingleLayerLayout(uint8_t* c, int i, int layer, int finishing, int checkMode
         return 1;
     }
     setLayer(c, i, layer);
-    if (inserted == 2)
+    if (inserted == 2) {
+        // The second leg laid on the layer takes the route's width too (also when the pointer's
+        // corner falls on the end corner and goes below).
         setLayer(c, i + 1, layer);
+        setWidth(c, i + 1, g.trackWidth);
+    }
     bool deleted = false;
     const int last = i + inserted;
     if (inserted > 0 && !onVia && last + 1 < ncorners(c) && samePoint(c, last, last + 1)) {

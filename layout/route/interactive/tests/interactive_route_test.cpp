@@ -27,6 +27,7 @@
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/record_field.h"
+#include "boarddb/units.h"
 
 #include <algorithm>
 #include <array>
@@ -200,6 +201,47 @@ TEST_F(InteractiveRoute, InWarnModeAStepAcrossAnotherNetIsInstalledAndMarked) {
     EXPECT_GT(h.errorCount, 0) << "and marked";
     EXPECT_TRUE(pcb::interactiveRouteActive()) << "the route goes on";
     host->command(pcb::cmd::Cancel);
+}
+
+// A width changed from the route's context menu (or by a step) in the middle of a route goes into
+// the steps after it, and the route still ends on the far pad with nothing after it. (The width
+// change once installed the rubber band laid out to where the menu opened, which stayed behind
+// the far pad as two unrouted segments, and a dog-leg's second leg kept the old width.)
+TEST_F(InteractiveRoute, AWidthChangedMidRouteGoesIntoTheLaterStepsAndLeavesNoTail) {
+    TSN_REQUIRE_PYTHON("networkx");
+    struct Lent {
+        ~Lent() { pcb::setWidthChooser(nullptr); }
+    } lent;
+    pcb::setWidthChooser([](const std::string&, int, const pcb::WidthAccept& accept) {
+        return accept("12", 0) ? 0 : 1; // the held segment
+    });
+    const auto conns = startBoard();
+    const int32_t conn = conns[0];
+    const int32_t before = [&] {
+        clickAt(4 * g, 4 * g);
+        clickAt(4 * g, 8 * g);
+        return cornersOf(conn)[0].width;
+    }();
+    moveTo(8 * g, 10 * g);
+    host->command(pcb::cmd::ContextMenu);
+    host->command(30258);
+    ASSERT_TRUE(pcb::interactiveRouteActive());
+    const int32_t wider = UiUnitsToBase("12", 0);
+    EXPECT_EQ(pcb::mzGoal().trackWidth, wider);
+    moveTo(12 * g, 10 * g);
+    clickAt(12 * g, 10 * g);
+    EXPECT_FALSE(pcb::interactiveRouteActive()) << "the far pad ended the route";
+    const auto c = cornersOf(conn);
+    ASSERT_GE(c.size(), 4u);
+    EXPECT_EQ((std::array<int32_t, 2>{c.back().x, c.back().y}), (std::array<int32_t, 2>{12 * g, 10 * g}))
+        << "nothing after the far pad";
+    EXPECT_EQ(c[0].width, before);
+    for (size_t k = 1; k + 1 < c.size(); ++k) {
+        EXPECT_NE(c[k].layer, 0) << "segment " << k;
+        EXPECT_EQ(c[k].width, wider) << "segment " << k;
+    }
+    const std::string join = networkx(conn);
+    EXPECT_NE(join.find("joined"), std::string::npos) << join;
 }
 
 TEST_F(InteractiveRoute, BackUpTakesTheLastStepBack) {

@@ -5,6 +5,7 @@
 #include "pcb/preferences.h"
 #include "pcb/route/interactive/route_via.h"
 #include "pcb/route/interactive/rubber_band.h"
+#include "pcb/shove/shove.h"
 
 #include "boarddb/attr_rec.h"
 #include "boarddb/attributes.h"
@@ -101,6 +102,63 @@ TEST_F(RouteVias, AFreeViaSplitsTheConnectionThereAndIsOneUndo) {
         host->command(pcb::cmd::Undo);
         EXPECT_EQ(header().compCount, comps);
         EXPECT_EQ(netEnds().size(), 1u);
+    }
+}
+
+// A via added where another net's track passes too near: the follow tool only checks, and refuses
+// it; the semi-automatic tools (Suggest Vias) install the edit as a found path and the shove
+// tools (Add Shove) as a manual path else as a found path: the track is shoved aside and the
+// spacing kept.
+TEST_F(RouteVias, AViaTooNearAnotherTrackIsRefusedByTheFollowToolAndShovedAsideByTheOthers) {
+    TSN_REQUIRE_PYTHON("shapely");
+    pcb::installShove(true);
+    struct Uninstall {
+        ~Uninstall() { pcb::installShove(false); }
+    } uninstall;
+    const int32_t beside = 4 * g + 20 * kMil; // 20 mils from the via's centre at (4, 8)
+    const auto clashingTrack = [&] {
+        std::vector<uint8_t> r(ConnRec::bufferSize);
+        ConnGet(conns[1], r.data());
+        const int32_t pts[][3] = {
+            {8 * g, 7 * g, 1}, {beside, 7 * g, 1}, {beside, 9 * g, 0}, {14 * g, 4 * g, 0}};
+        setField(r.data(), ConnRec::cornerCount, int16_t(4));
+        for (int i = 0; i < 4; ++i) {
+            uint8_t* e = element(r.data(), ConnRec::corners, i);
+            std::memset(e, 0, ConnCorner::size);
+            setField(e, ConnCorner::x, pts[i][0]);
+            setField(e, ConnCorner::y, pts[i][1]);
+            setField(e, ConnCorner::layer, uint8_t(pts[i][2]));
+            setField(e, ConnCorner::width, pts[i][2] ? kWidth : 0);
+        }
+        ConnPut(conns[1], r.data());
+    };
+    const struct {
+        const char* what;
+        int tool;
+        bool accepted;
+    } cases[] = {
+        {"Add Follow: checked only", pcb::tool::Track, false},
+        {"Suggest Vias: a found path", pcb::tool::Route2, true},
+        {"Add Shove: a manual path, else a found path", pcb::tool::Route4, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clashingTrack();
+        hold({{4, 4, 1}, {4, 8, 2}, {12, 10, 0}}, 1);
+        host->window().tool = c.tool;
+        EXPECT_EQ(pcb::UrAddVia(0), c.accepted ? 1 : 0) << host->lastMessage();
+        EXPECT_EQ(host->window().tool, c.tool) << "the tool is put back";
+        while (AltGetDepth() > 0)
+            AltPop(0);
+        const auto held = cornersOf(conns[0]);
+        const auto other = cornersOf(conns[1]);
+        ASSERT_EQ(held.size(), 3u);
+        EXPECT_EQ(held[1].via != 0, c.accepted);
+        EXPECT_EQ(other[1].x != beside, c.accepted) << "the other net's track shoved aside";
+        if (c.accepted) {
+            const std::string spacing = shapely(conns[0]);
+            EXPECT_EQ(spacing.substr(0, 3), "ok\n") << spacing;
+        }
     }
 }
 

@@ -304,7 +304,10 @@ void CPadstacksPane::onCommand(int command) {
         return;
     ++mirrors;
     guards.refresh = true;
-    if (!designOpen() || header().padstackCount != padstackCount_)
+    // The footprint editor works on its library's design: the rows are that design's padstacks
+    // while it is open, the board's again after.
+    const bool switched = footprintEditorSwitched(editorSeen_);
+    if (!designOpen() || switched || header().padstackCount != padstackCount_)
         fill();
     refreshSelectedPadstacks();
     // The padstacks to show selected: those the working set holds (their rows as the tag says),

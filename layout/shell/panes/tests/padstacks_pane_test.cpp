@@ -6,6 +6,9 @@
 
 #include "pcb/panes/library_rows.h"
 #include "pcb/panes/padstacks_pane.h"
+#include "pcb/panes/pane_engine.h"
+
+#include "pcb/footprints/pick_list.h"
 
 #include "pcb/draw/zoom.h"
 
@@ -13,7 +16,9 @@
 #include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
+#include "boarddb/database.h"
 #include "boarddb/db_rec.h"
+#include "boarddb/design_files.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/footprints.h"
 #include "boarddb/free_vias.h"
@@ -448,6 +453,38 @@ TEST_F(PadstacksPane, APadstackSelectedIsZoomedToAndATestpointTickReachesTheFree
     EXPECT_EQ(FrViaGetFlags(1), 2) << "a test point before the edit is installed";
     commit();
     EXPECT_EQ(FrViaGetFlags(1), 2);
+}
+
+} // namespace
+} // namespace pcbpanes
+
+namespace pcbpanes {
+namespace {
+
+using PsCol = CPadstacksPane::Col;
+
+// The footprint editor works on its library's design: while it is open the pane lists that
+// design's padstacks, and the board's again when it closes (their counts alike).
+TEST_F(PadstacksPane, WhileTheFootprintEditorIsOpenTheLibrarysPadstacksAreListed) {
+    const uint8_t design = GetActiveDatabase();
+    ASSERT_GT(pane.rowCount(), 0u);
+    const int16_t listed = pane.row(0).id;
+    const std::string boardName = pane.row(rowOf(listed)).cells[PsCol::Name].text;
+    ASSERT_EQ(DbLoad(LoadFilename, DbLoadDesign), 1);
+    const uint8_t library = GetActiveDatabase();
+    ASSERT_NE(library, design);
+    std::vector<uint8_t> t = psRecord(listed);
+    boarddb::setField(t.data(), ThruRec::name, int32_t(NameCreate("LIBPAD")));
+    ThruPut(listed, t.data());
+    pcb::fp::PickList picks;
+    setFootprintEditor(&picks);
+    frame->refreshPanes();
+    EXPECT_EQ(pane.row(rowOf(listed)).cells[PsCol::Name].text, "LIBPAD");
+    setFootprintEditor(nullptr);
+    DeleteActiveDatabase();
+    SetActiveDatabase(design);
+    frame->refreshPanes();
+    EXPECT_EQ(pane.row(rowOf(listed)).cells[PsCol::Name].text, boardName);
 }
 
 } // namespace

@@ -190,7 +190,7 @@ MainFrameWindow::MainFrameWindow(CMainFrame& frame, WxShellHost& host, platform:
         views_[size_t(i)] =
             std::make_unique<ScalableViewWindow>(page, frame_.tabView().view(i), &frame_.document(), &frame_);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(views_[size_t(i)]->window(), 1, wxEXPAND);
+        sizer->Add(views_[size_t(i)]->container(), 1, wxEXPAND);
         page->SetSizer(sizer);
         tabPages_[size_t(i)] = page;
     }
@@ -569,27 +569,36 @@ void MainFrameWindow::syncTabs() {
         return;
     syncingTabs_ = true;
     const CPCBEditorView& view = frame_.tabView();
-    // The notebook holds the shown tabs in their order.
-    for (int i = 0; i < CPCBEditorView::Tabs; ++i) {
-        int at = -1;
+    const auto pageOf = [this](int tab) {
         for (size_t p = 0; p < tabs_->GetPageCount(); ++p)
-            if (tabs_->GetPage(p) == tabPages_[size_t(i)])
-                at = int(p);
-        if (view.tabShown(i) && at < 0) {
+            if (tabs_->GetPage(p) == tabPages_[size_t(tab)])
+                return int(p);
+        return -1;
+    };
+    // The notebook holds the shown tabs in their order. Tabs come in first, shown again (the
+    // toolkit never selects a hidden page), and the active one is selected before any goes: a
+    // notebook left without a selected page shows nothing.
+    for (int i = 0; i < CPCBEditorView::Tabs; ++i) {
+        if (view.tabShown(i) && pageOf(i) < 0) {
             size_t insert = 0;
             for (int j = 0; j < i; ++j)
-                insert += view.tabShown(j) ? 1 : 0;
+                insert += pageOf(j) >= 0 ? 1 : 0;
+            tabPages_[size_t(i)]->Show();
             tabs_->InsertPage(std::min(insert, tabs_->GetPageCount()), tabPages_[size_t(i)],
                               CPCBEditorView::tabLabel(i));
-        } else if (!view.tabShown(i) && at >= 0) {
+        }
+    }
+    const int active = view.activeViewIndex();
+    if (const int p = active >= 0 ? pageOf(active) : -1; p >= 0 && tabs_->GetSelection() != p)
+        tabs_->ChangeSelection(size_t(p));
+    for (int i = 0; i < CPCBEditorView::Tabs; ++i) {
+        if (const int at = pageOf(i); !view.tabShown(i) && at >= 0) {
             tabs_->RemovePage(size_t(at));
             tabPages_[size_t(i)]->Hide();
         }
     }
-    const int active = view.activeViewIndex();
-    for (size_t p = 0; active >= 0 && p < tabs_->GetPageCount(); ++p)
-        if (tabs_->GetPage(p) == tabPages_[size_t(active)] && tabs_->GetSelection() != int(p))
-            tabs_->ChangeSelection(p);
+    if (const int p = active >= 0 ? pageOf(active) : -1; p >= 0 && tabs_->GetSelection() != p)
+        tabs_->ChangeSelection(size_t(p));
     syncingTabs_ = false;
 }
 

@@ -4,7 +4,11 @@
 #include "pcb/shell/hooks.h"
 #include "pcb/shell/wx/wx_shell_host.h"
 
+#include <algorithm>
+
 #include <wx/dc.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
 #include <wx/utils.h>
 
 namespace pcb::wxui {
@@ -19,7 +23,30 @@ wxPoint toWx(Pixel p) {
 
 ScalableViewWindow::ScalableViewWindow(wxWindow* parent, CPCBEditorScalableView& view,
                                        CPCBEditorDoc* document, CMainFrame* frame)
-    : view_(view), window_(new wxEngineWindow(parent, view.engineWindow())) {
+    : view_(view), container_(new wxPanel(parent)),
+      window_(new wxEngineWindow(container_, view.engineWindow())),
+      horizontal_(new wxScrollBar(container_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL)),
+      vertical_(new wxScrollBar(container_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL)) {
+    auto* grid = new wxFlexGridSizer(2, 2, 0, 0);
+    grid->AddGrowableCol(0);
+    grid->AddGrowableRow(0);
+    grid->Add(window_, 1, wxEXPAND);
+    grid->Add(vertical_, 0, wxEXPAND);
+    grid->Add(horizontal_, 0, wxEXPAND);
+    grid->AddSpacer(0);
+    container_->SetSizer(grid);
+    for (wxScrollBar* bar : {horizontal_, vertical_})
+        bar->SetScrollbar(0, 100, 200, 100);
+    for (const bool h : {true, false}) {
+        wxScrollBar* bar = h ? horizontal_ : vertical_;
+        const auto handler = [this, h](wxScrollEvent& e) { onScroll(e, h); };
+        bar->Bind(wxEVT_SCROLL_LINEUP, handler);
+        bar->Bind(wxEVT_SCROLL_LINEDOWN, handler);
+        bar->Bind(wxEVT_SCROLL_PAGEUP, handler);
+        bar->Bind(wxEVT_SCROLL_PAGEDOWN, handler);
+        bar->Bind(wxEVT_SCROLL_THUMBTRACK, handler);
+        bar->Bind(wxEVT_SCROLL_THUMBRELEASE, handler);
+    }
     view_.attach(this, document, frame);
     panTimer_ = std::make_unique<wxTimer>(window_);
     window_->Bind(
@@ -36,7 +63,32 @@ ScalableViewWindow::ScalableViewWindow(wxWindow* parent, CPCBEditorScalableView&
         up.kind = InputKind::MiddleUp;
         view_.onInput(up);
     };
+    // The engine gives position and page in hundredths of the board; the thumb runs over 0..100.
+    routing.scrollBars = [this](int32_t hPos, int32_t hPage, int32_t vPos, int32_t vPage) {
+        const auto set = [](wxScrollBar* bar, int32_t pos, int32_t page) {
+            page = std::clamp(page, 1, 100);
+            bar->SetScrollbar(std::clamp(pos, 0, 100), page, 100 + page, page);
+        };
+        // Moving a thumb from here is no scroll of the designer's.
+        settingBars_ = true;
+        set(horizontal_, hPos, hPage);
+        set(vertical_, vPos, vPage);
+        settingBars_ = false;
+    };
     window_->setRouting(std::move(routing));
+}
+
+void ScalableViewWindow::onScroll(wxScrollEvent& event, bool horizontal) {
+    if (settingBars_)
+        return;
+    const wxEventType t = event.GetEventType();
+    const ScrollCode code = t == wxEVT_SCROLL_LINEUP     ? ScrollCode::LineBack
+                            : t == wxEVT_SCROLL_LINEDOWN ? ScrollCode::LineForward
+                            : t == wxEVT_SCROLL_PAGEUP   ? ScrollCode::PageBack
+                            : t == wxEVT_SCROLL_PAGEDOWN ? ScrollCode::PageForward
+                                                         : ScrollCode::Thumb;
+    view_.onScroll(horizontal, code, uint32_t(std::max(event.GetPosition(), 0)));
+    update();
 }
 
 ScalableViewWindow::~ScalableViewWindow() {

@@ -12,6 +12,7 @@
 #include "pcb/shell/wx/wx_app.h"
 #include "pcb/shell/wx/wx_shell_host.h"
 
+#include "pcb/shell/command_map.h"
 #include "pcb/shell/hooks.h"
 #include "pcb/shell/splash.h"
 #include "pcb/shell/vendor_settings.h"
@@ -428,11 +429,14 @@ TEST(NimbPCBWindow, ADesignerRoutesAConnectionByHandUndoesItRoutesItWiderAndSave
         if (wider)
             view.view().engineCommand(34444);
         click(m1x, m1y);
-        // The layer change from the context menu: its first layer item.
+        // The layer change from the context menu: its first layer item other than the first layer,
+        // named as the layer is.
         f.host->answerMenu = [](const ContextMenu& menu) {
             for (const MenuItem& item : menu)
-                if (item.text.rfind("Layer ", 0) == 0 && item.text != "Layer 1")
+                if (item.id > ui::FirstLayerKey + 1 && item.id < ui::FirstLayerKey + 30) {
+                    EXPECT_EQ(item.text.rfind("Layer ", 0), std::string::npos) << item.text;
                     return item.id;
+                }
             return 0;
         };
         sim.MouseMove(at(m2x, m2y));
@@ -707,13 +711,14 @@ TEST(NimbPCBWindow, ADesignerSelectsARouteDragsASegmentAndUnroutesTheCopperInABo
     // A box over the middle segment and Delete: that copper becomes a ratsnest line.
     view.view().engineCommand(tool::Track);
     settleWindows();
-    sim.MouseMove(at(139000, m1y - 2 * step));
+    // Points inside grid cells: a pixel's rounding never moves them onto another grid line.
+    sim.MouseMove(at(139400, m1y - 2 * step));
     settleWindows(5);
     sim.MouseDown(wxMOUSE_BTN_LEFT);
     settleWindows(3);
     sim.MouseMove(at(141000, m1y + step));
     settleWindows(3);
-    sim.MouseMove(at(143000, m1y + 2 * step));
+    sim.MouseMove(at(142600, m1y + 2 * step));
     settleWindows(3);
     sim.MouseUp(wxMOUSE_BTN_LEFT);
     settleWindows(5);

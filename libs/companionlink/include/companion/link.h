@@ -25,6 +25,10 @@ class NamedMutex;
 namespace companion {
 
 constexpr size_t kMaxRequest = 8192;
+// The name NimbPCB registers under, and the notice EcoEditor sends it after it added a board to
+// the recent-session list ("LSESSION.INI"), so that NimbPCB reads the list again.
+constexpr const char* kLayoutProgram = "Wendaro";
+constexpr const char* kReloadSessions = "Lsession_must_reload_mru";
 constexpr int kInvalidRequest = 2634; // "Invalid IPC message "
 constexpr int kNotConnected = 2641;   // "Unable to start application"
 constexpr int kPeerRefused = 2643;    // a peer of another user

@@ -1,22 +1,33 @@
 #include "capture/eco/eco_dialogs.h"
 
+#include "capture/app_options/printer_settings.h"
 #include "capture/dialogs/file_choosers.h"
 #include "capture/dialogs/message_boxes.h"
 #include "capture/error_reporter.h"
 #include "capture/string_table.h"
 #include "capture/zfile.h"
+#include "platform/temp_file.h"
 
 #include "platform/paths.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <strings.h>
 
 namespace capture {
 namespace {
 
 constexpr size_t kLongestPath = 1023;
+
+std::string readWhole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 constexpr size_t kLongestView = 99;
 
 const resString dialogStrings[] = {
@@ -26,7 +37,8 @@ const resString dialogStrings[] = {
     {ecodlg::saveChanges, "Save changes to current attribute?"},
     {ecodlg::previewTitle, "Back Annotate Preview"},
     {ecodlg::previewFileTitle, "Enter name of eco preview file"},
-    {ecodlg::noPrinter, "Printing is not available: choose File to write the list."},
+    {ecodlg::reportTitle, "ECO Preview Report"},
+    {ecodlg::printFailed, "The ECO preview list could not be printed: "},
     {ecodlg::fileFilter,
      "Back Annotation Files (*.bco; *.eco; *.rin; *.sif)|*.bco;*.eco;*.rin;*.sif|All Files "
      "(*.*)|*.*|"},
@@ -289,11 +301,61 @@ void mgrECOLst::readSelection() {
     }
 }
 
+void mgrECOLst::printOnPrinter() {
+    // The listing is written as the file output writes it, then printed from that text.
+    std::optional<platform::TempFile> temp =
+        platform::createTempFile(platform::tempDirectory(), "ecolist", ".err");
+    if (!temp) {
+        errorReporter::showError(805, 0, platform::tempDirectory().c_str());
+        return;
+    }
+    const std::filesystem::path listing = temp->path;
+    temp.reset();
+    const int written = list_.writeListing(listing.string());
+    std::error_code ec;
+    const std::string text = readWhole(listing);
+    std::filesystem::remove(listing, ec);
+    if (written == 805) {
+        errorReporter::showError(805, 0, listing.c_str());
+        return;
+    }
+    const printSettings settings = printSettings::load();
+    std::filesystem::path pdf;
+    bool spooled = false;
+    if (settings.queue.empty()) {
+        fileChooserRequest ask;
+        ask.save = true;
+        ask.overwritePrompt = true;
+        ask.title = "Print to File";
+        ask.initialName = "eco_preview.pdf";
+        ask.defaultExtension = "pdf";
+        ask.filters = {{"PDF files (*.pdf)", "*.pdf"}};
+        const auto chosen = runFileChooser(ask);
+        if (!chosen)
+            return;
+        pdf = *chosen;
+    } else {
+        std::optional<platform::TempFile> spool =
+            platform::createTempFile(platform::tempDirectory(), "ecolist", ".pdf");
+        if (!spool) {
+            errorReporter::showError(805, 0, platform::tempDirectory().c_str());
+            return;
+        }
+        pdf = spool->path;
+        spooled = true;
+    }
+    std::string why;
+    if (!printText(text, "** ECO Preview List **", resText(ecodlg::reportTitle), 8, 6, settings, pdf.string(),
+                   &why))
+        errorReporter::showError(ecodlg::printFailed, 0, why.c_str());
+    if (spooled)
+        std::filesystem::remove(pdf, ec);
+}
+
 void mgrECOLst::printListing() {
     readSelection();
     if (toPrinter) {
-        // No printer is reached from here: the list goes to a file.
-        errorReporter::showError(ecodlg::noPrinter);
+        printOnPrinter();
         return;
     }
     fileChooserRequest ask;

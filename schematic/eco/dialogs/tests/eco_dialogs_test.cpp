@@ -273,15 +273,19 @@ TEST_F(EcoDialogs, ThePreviewShowsTheGroupsAndAnswersWithTheSelection) {
     }
 }
 
-TEST_F(EcoDialogs, ThePreviewWritesItsListToTheChosenFile) {
+TEST_F(EcoDialogs, ThePreviewPrintsOrWritesItsListToTheChosenFile) {
     auto r = ecotest::readEcoText(dir, "*Ferrisol backwardECO\n*delcomp 5\n" + std::string(90, 'U') + "\n");
     ASSERT_EQ(r.result, 0);
     ecoPreviewList list(*r.reader);
     const auto listing = dir.path() / "preview.txt";
+    const auto printed = dir.path() / "preview.pdf";
+    std::vector<std::string> titles;
     int asked = 0;
     setFileChooser([&](const fileChooserRequest& ask) -> std::optional<std::string> {
+        titles.push_back(ask.title);
+        if (ask.title == "Print to File")
+            return printed.string();
         ++asked;
-        EXPECT_EQ(ask.title, "Enter name of eco preview file");
         if (asked == 2) {
             EXPECT_EQ(ask.initialName, "preview.txt") << "the file chosen before is proposed";
         }
@@ -290,7 +294,7 @@ TEST_F(EcoDialogs, ThePreviewWritesItsListToTheChosenFile) {
     mgrECOLst dlg(list, ecodlg::previewTitle, 0, 0, 1);
     host.push([&](dialog& d) {
         EXPECT_TRUE(d.isButtonChecked(ecodlg::printer));
-        d.command(ecodlg::print); // no printer here: said so, nothing written
+        d.command(ecodlg::print); // the printer: a PDF of the printer set-up
         d.checkButton(ecodlg::printer, 0);
         d.checkButton(ecodlg::toFile, 1);
         d.command(ecodlg::print);
@@ -298,14 +302,21 @@ TEST_F(EcoDialogs, ThePreviewWritesItsListToTheChosenFile) {
         d.command(dlgid::cancel);
     });
     dlg.run();
-    EXPECT_EQ(asked, 2);
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0], "Printing is not available: choose File to write the list.");
-    EXPECT_EQ(boxes[1].rfind("Cannot open file: ", 0), 0u) << boxes[1];
+    EXPECT_EQ(titles, (std::vector<std::string>{"Print to File", "Enter name of eco preview file",
+                                                "Enter name of eco preview file"}));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Cannot open file: ", 0), 0u) << boxes[0];
     // Broken after the last blank within 80 columns, then without a break at 73 characters;
     // every continuation line is indented by eight blanks.
     EXPECT_EQ(tsn::test::readFile(listing), "Delete component with ref \n        " + std::string(73, 'U') +
                                                 "\n        " + std::string(17, 'U') + ".\n");
+    // The printed list, read by an outside reader: its heading and the same lines.
+    TSN_REQUIRE_TOOL("pdftotext");
+    const tsn::test::ToolResult text = tsn::test::runTool({"pdftotext", "-layout", printed.string(), "-"});
+    ASSERT_EQ(text.exitCode, 0) << text.output;
+    EXPECT_NE(text.output.find("** ECO Preview List **"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("Delete component with ref"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find(std::string(17, 'U') + "."), std::string::npos) << text.output;
 }
 
 } // namespace

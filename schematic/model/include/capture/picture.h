@@ -217,4 +217,8 @@ public:
     gprim* clone() const override;
 };
 
+// The picture of a file on the layer: a bitmap or a metafile by the file's name. Null for a
+// name of another kind (3027 shown) or an image that could not be made (reported).
+std::unique_ptr<zPicture> makePicture(const std::string& file, int32_t layer);
+
 } // namespace capture

@@ -7,6 +7,7 @@
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
 #include "capture/shell/view_commands.h"
+#include "capture/shell/window_input.h"
 #include "capture/wx_draw_window.h"
 
 #include <wx/artprov.h>
@@ -30,6 +31,8 @@ const navNode* nodeOf(const wxTreeCtrl& tree, const wxTreeItemId& item) {
     auto* data = dynamic_cast<nodeData*>(tree.GetItemData(item));
     return data ? data->node : nullptr;
 }
+
+constexpr int pushCommand = 4872; // Push, as the view's command table numbers it
 
 struct pageTool {
     int command;
@@ -210,42 +213,59 @@ void CNavigationPane::onTreeSelChanged(wxTreeEvent& event) {
     if (selectingItem_)
         return;
     const navNode* node = nodeOf(*tree_, event.GetItem());
-    const navNode* pageNode = node ? firstPageNode(*node) : nullptr;
-    if (!pageNode) {
-        // A block whose schematic is not open: it opens (its window shows its first page) and
-        // the tree follows at the next idle time.
-        const std::string child = node ? schematicToOpen(*node) : std::string();
-        if (!child.empty()) {
-            CVschedApp& app = frame_->app();
-            if (CVschedDoc* open = app.findDocument(child))
-                frame_->activateWindow(*open);
-            else
-                (void)app.OpenDocumentFile(child);
-        }
+    if (!node)
         return;
-    }
-    if (pageNode != node) {
+    const navNode* pageNode = firstPageNode(*node);
+    if (pageNode && pageNode != node) {
         // The page item becomes the selection, and its selection navigates.
         const wxTreeItemId item = findItemOfNode(*tree_, event.GetItem(), pageNode);
         if (item.IsOk())
             tree_->SelectItem(item);
         return;
     }
-    navigateTo(*pageNode);
+    // A page, or a block whose instance is not open yet: the push into it opens its window,
+    // and the tree follows at the next idle time.
+    if (pageNode || node->kind == navKind::block || node->kind == navKind::schematic)
+        walk(navigationSteps(model_, *node));
 }
 
-void CNavigationPane::navigateTo(const navNode& page) {
-    if (!page.document)
+void CNavigationPane::walk(const std::vector<navStep>& steps) {
+    if (steps.empty())
         return;
     tracking_ = false;
-    frame_->activateWindow(*page.document);
-    CChildFrame* child = frame_->activeChild();
-    if (child && &child->document() == page.document && child->view().currentPageNumber() != page.pageNumber) {
-        child->view().showPage(page.pageNumber);
-        child->updateTitle();
-        child->drawWindow().Refresh(false);
-        frame_->updateStatusBar();
+    CChildFrame* child = nullptr;
+    bool descended = false;
+    for (const navStep& step : steps) {
+        if (step.what == navStep::kind::activate) {
+            frame_->activateWindow(*step.document);
+            child = frame_->activeChild();
+            if (!child || &child->document() != step.document)
+                break;
+        } else if (step.what == navStep::kind::showPage) {
+            if (child->view().currentPageNumber() != step.pageNumber) {
+                child->view().showPage(step.pageNumber);
+                child->updateTitle();
+                child->drawWindow().Refresh(false);
+                frame_->updateStatusBar();
+            }
+        } else {
+            // The block is pushed into from its page, as the designer's Push does: its
+            // instance's values and the chain of levels come with the window it opens.
+            page* shown = child->view().currentPage();
+            schitem* block = shown ? shown->findItemById(static_cast<uint32_t>(step.partId)) : nullptr;
+            windowInputHandler* input = child->inputHandler();
+            if (!block || !input || !input->selectItems({block}, true, nullptr) ||
+                !child->runCommand(pushCommand))
+                break;
+            CChildFrame* pushed = frame_->activeChild();
+            if (!pushed || pushed == child)
+                break;
+            child = pushed;
+            descended = true;
+        }
     }
+    if (child && !descended)
+        child->drawWindow().Refresh(false);
     tracking_ = true;
     activeSeen_.clear();
     refresh();

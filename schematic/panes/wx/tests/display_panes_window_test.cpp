@@ -40,11 +40,11 @@
 namespace capture {
 namespace {
 
+// A docked pane of the frame, brought to the front of its group.
 template <class T> T* dockedPane(wxWindow& frame) {
-    for (wxWindow* w : frame.GetChildren())
-        if (auto* pane = dynamic_cast<T*>(w))
-            return pane;
-    return nullptr;
+    auto* main = dynamic_cast<CMainFrame*>(&frame);
+    return main ? static_cast<T*>(main->showDockedPane([](wxWindow* w) { return dynamic_cast<T*>(w) != nullptr; }))
+                : nullptr;
 }
 
 template <class Fn> bool waitUntil(Fn&& done) {
@@ -371,13 +371,14 @@ TEST_F(displayPanesWalk, AMessageLinkSelectsItsPartAndTextsStayText) {
 }
 
 TEST_F(displayPanesWalk, ThePropertiesPaneKeepsItsWidgetsApartBesideTheDisplayPane) {
-    // A window of 1200 x 800 with the Display pane docked beside the Properties pane: the
-    // pane's widgets keep their sizes and scroll instead of being drawn over each other.
+    // A window of 1200 x 800 with the Properties pane a tab beside the Display pane: the pane's
+    // widgets keep their sizes and scroll instead of being drawn over each other.
     frame->SetSize(0, 0, 1200, 800);
     settle(30);
     auto* properties = dockedPane<CPropertiesPane>(*frame);
     ASSERT_NE(properties, nullptr);
-    ASSERT_TRUE(display->IsShownOnScreen());
+    settle(10);
+    ASSERT_TRUE(properties->IsShownOnScreen());
     clientShot(*frame, tsn::test::artefactDir() / "nimbcapture_properties_beside_display_frame.png");
     clientShot(*properties, tsn::test::artefactDir() / "nimbcapture_properties_beside_display.png");
     EXPECT_GE(properties->GetSize().y, 200) << "the pane keeps a usable height";

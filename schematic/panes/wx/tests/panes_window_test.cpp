@@ -43,11 +43,11 @@
 namespace capture {
 namespace {
 
+// A docked pane of the frame, brought to the front of its group.
 template <class T> T* findPane(wxWindow& frame) {
-    for (wxWindow* w : frame.GetChildren())
-        if (auto* pane = dynamic_cast<T*>(w))
-            return pane;
-    return nullptr;
+    auto* main = dynamic_cast<CMainFrame*>(&frame);
+    return main ? static_cast<T*>(main->showDockedPane([](wxWindow* w) { return dynamic_cast<T*>(w) != nullptr; }))
+                : nullptr;
 }
 
 // Lets the toolkit run until the condition holds (or about three seconds pass).
@@ -88,8 +88,10 @@ struct panesWalk : ::testing::Test {
         settle(30);
         child = frame->activeChild();
         ASSERT_NE(child, nullptr);
-        parts = findPane<CPartsPane>(*frame);
+        // Tabs of one group: the Parts pane in front, the Navigation pane brought up by the
+        // tests that use it.
         navigation = findPane<CNavigationPane>(*frame);
+        parts = findPane<CPartsPane>(*frame);
         ASSERT_NE(parts, nullptr);
         ASSERT_NE(navigation, nullptr);
     }
@@ -443,6 +445,8 @@ TEST_F(panesWalk, ThePartsPaneWorksOnThePartEditorWhileItIsActive) {
 }
 
 TEST_F(panesWalk, TheTreeOpensAPageAndTheWorldViewScrollsTheWindow) {
+    ASSERT_EQ(findPane<CNavigationPane>(*frame), navigation);
+    settle(10);
     ASSERT_TRUE(settleUntil([&] { return navigation->pageItem(&child->document(), 1).IsOk(); }));
     wxTreeCtrl& tree = navigation->tree();
     EXPECT_EQ(tree.GetItemText(tree.GetRootItem()), "Schematics");
@@ -495,6 +499,68 @@ TEST_F(panesWalk, TheTreeOpensAPageAndTheWorldViewScrollsTheWindow) {
     settle(5);
     clientShot(*navigation, tsn::test::artefactDir() / "nimbcapture_navigation_pane.png");
     EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// A block of the two-level example chosen in the tree is pushed into from its page, as Push
+// does: the instance's window carries the level (its title names the instance), its document
+// hangs from the top's, and its page is then the tree's selection under the block.
+TEST(navigationWalk, TheTreePushesIntoABlockInstance) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxImage::AddHandler(new wxPNGHandler);
+    std::vector<std::string> boxes;
+    const platform::MessageBoxSink sinkWas =
+        platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
+    tsn::test::TempDir dir;
+    for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/twolevel" / f, dir.path() / f);
+    CVschedApp app;
+    auto* frame = new CMainFrame(app);
+    installEditor(*frame);
+    installPanes(*frame);
+    app.setHost(frame);
+    frame->SetSize(0, 0, 1200, 860);
+    frame->Show();
+    const auto ini = dir.path() / "capture.ini";
+    tsn::test::writeFile(ini, "[ZUDUZI]\nBACKUP=" + dir.path().string() + "\n");
+    ASSERT_TRUE(app.InitInstance({"-i", ini.string(), (dir.path() / "top.sch").string()}));
+    settle(30);
+    CChildFrame* top = frame->activeChild();
+    ASSERT_NE(top, nullptr);
+    CNavigationPane* navigation = findPane<CNavigationPane>(*frame);
+    ASSERT_NE(navigation, nullptr);
+    wxTreeCtrl& tree = navigation->tree();
+    // The first block under the top's sheet.
+    wxTreeItemId block;
+    ASSERT_TRUE(settleUntil([&] {
+        const wxTreeItemId sheet = navigation->pageItem(&top->document(), 1);
+        wxTreeItemIdValue cookie;
+        block = sheet.IsOk() ? tree.GetFirstChild(sheet, cookie) : wxTreeItemId();
+        return block.IsOk();
+    }));
+    EXPECT_EQ(tree.GetItemText(block), "X1");
+    wxRect rect;
+    ASSERT_TRUE(tree.GetBoundingRect(block, rect, true));
+    wxUIActionSimulator sim;
+    sim.MouseMove(tree.ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
+    settle(3);
+    sim.MouseClick();
+    ASSERT_TRUE(settleUntil([&] { return frame->activeChild() != top; })) << "no window was pushed";
+    CChildFrame* pushed = frame->activeChild();
+    EXPECT_EQ(pushed->document().rootDocument(), &top->document())
+        << "an instance of the top, not a file of its own";
+    EXPECT_EQ(pushed->GetTitle().utf8_string().rfind("X1. amp.sch  p.1", 0), 0u) << pushed->GetTitle();
+    ASSERT_TRUE(settleUntil([&] {
+        return tree.GetSelection() == navigation->pageItem(&pushed->document(), 1);
+    })) << "the instance's page is selected under its block";
+    clientShot(*navigation, tsn::test::artefactDir() / "nimbcapture_navigation_pushed.png");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settle();
+    platform::setMessageBoxSink(sinkWas);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "capture/symdef.h"
 #include "capture/wx_draw_window.h"
 
+#include <wx/app.h>
 #include <wx/choicdlg.h>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
@@ -35,9 +36,6 @@ wxString toolkitFilter(const std::string& filter) {
 }
 
 } // namespace
-
-int toolkitIdOf(int command);
-int commandOfToolkitId(int id);
 
 // ---- host ----
 
@@ -86,7 +84,8 @@ std::string wxSymHost::chooseSaveFile(const std::string& title, const std::strin
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath().utf8_string() : std::string();
 }
 
-std::optional<std::string> wxSymHost::chooseName(const std::string& title, const std::vector<std::string>& names) {
+std::optional<std::string> wxSymHost::chooseName(const std::string& title,
+                                                 const std::vector<std::string>& names) {
     if (nameOverride())
         return nameOverride()(names);
     wxArrayString choices;
@@ -98,7 +97,9 @@ std::optional<std::string> wxSymHost::chooseName(const std::string& title, const
     return dialog.GetStringSelection().utf8_string();
 }
 
-void wxSymHost::setPrompt(const std::string& text) { frame_.SetStatusText(wxString::FromUTF8(text)); }
+void wxSymHost::setPrompt(const std::string& text) {
+    frame_.SetStatusText(wxString::FromUTF8(text));
+}
 
 void wxSymHost::setTitle(const std::string& text) {
     const wxString title = wxString::FromUTF8(text);
@@ -149,7 +150,8 @@ uint64_t nextActivation() {
 CSymFrame* activePartEditorWindow() {
     CSymFrame* last = nullptr;
     for (CSymFrame* f : CSymFrame::openEditors())
-        if (!last || f->activatedAt() > last->activatedAt())
+        if ((!last || f->activatedAt() > last->activatedAt()) && !f->IsBeingDeleted() &&
+            !(wxTheApp && wxTheApp->IsScheduledForDestruction(f)))
             last = f;
     return last;
 }
@@ -233,6 +235,8 @@ void CSymFrame::buildMenus() {
     std::map<std::string, wxMenu*> menus;
     std::vector<std::string> order;
     for (const symCommandRow& row : symCommandTable()) {
+        if (!row.menu)
+            continue;
         wxMenu*& menu = menus[row.menu];
         if (!menu) {
             menu = new wxMenu;
@@ -263,7 +267,9 @@ void CSymFrame::runCommand(int id) {
         zoomToSymbol();
 }
 
-void CSymFrame::addPin(int entry) { editor_->addPinFromPalette(entry); }
+void CSymFrame::addPin(int entry) {
+    editor_->addPinFromPalette(entry);
+}
 
 namespace {
 
@@ -293,7 +299,8 @@ void CSymFrame::buildPinTool() {
         palette->Append(firstPinEntryId + static_cast<int>(i), wxString::FromUTF8(entries[i].label));
     bar->SetDropdownMenu(addPinToolId, palette);
     bar->Realize();
-    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { addPin(-1); }, addPinToolId);
+    Bind(
+        wxEVT_TOOL, [this](wxCommandEvent&) { addPin(-1); }, addPinToolId);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent& e) { addPin(e.GetId() - firstPinEntryId); }, firstPinEntryId,
         firstPinEntryId + static_cast<int>(entries.size()) - 1);
@@ -369,8 +376,11 @@ void CSymFrame::onKey(wxKeyEvent& event) {
         runCommand(symcmd::remove);
     } else if (code == WXK_SPACE) {
         runCommand(symcmd::repeat);
-    } else if (code >= WXK_F1 && code <= WXK_F12) {
-        editor_->act.onChar(0x70 + (code - WXK_F1), event.ShiftDown());
+    } else if (code == WXK_F10 && !event.HasAnyModifiers()) {
+        // F10 would open the menu bar on this system: here it shows the messages.
+        runCommand(symcmd::viewMessages);
+    } else if (code >= WXK_F1 && code <= WXK_F12 &&
+               editor_->act.onChar(0x70 + (code - WXK_F1), event.ShiftDown())) {
         canvas_->invalidate(nullptr, true);
     } else {
         event.Skip();
@@ -385,7 +395,18 @@ void CSymFrame::onClose(wxCloseEvent& event) {
     Destroy();
 }
 
-CSymFrame* openPartEditorWindow(wxWindow* parent, const std::string& libraryPath, const std::string& symbolName) {
+CSymFrame* openPartEditorWindow(wxWindow* parent, const std::string& libraryPath,
+                                const std::string& symbolName) {
+    // The program keeps one part editor: an open one comes to the front and takes the library
+    // and the symbol (after its save questions; a refusal or a Cancel leaves it as it was).
+    if (CSymFrame* open = activePartEditorWindow()) {
+        open->Show();
+        open->Iconize(false);
+        open->Raise();
+        if (open->editor().take(libraryPath, symbolName) == 0)
+            open->zoomToSymbol();
+        return open;
+    }
     auto* frame = new CSymFrame(parent);
     if (frame->editor().open(libraryPath, symbolName) != 0 && !frame->editor().state.library) {
         frame->Destroy();

@@ -107,6 +107,32 @@ TEST(editPartWalk, EditPartOpensTheSymbolAndTheDesignTakesTheSavedPin) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->getSymbol()->pins.size(), 3u);
 
+    // Edit Part on a resistor: the part editor that is open takes it, and no second window
+    // finds the library held.
+    schitem* resistor = nullptr;
+    for (schitem* item : visibleItems(child->view().currentPage()->parts))
+        if (item->getSymbol() && std::string(item->getSymbol()->name()) == "R" && !resistor)
+            resistor = item;
+    ASSERT_NE(resistor, nullptr);
+    // The designer puts the part editor aside (it stands over the schematic) and clicks the part.
+    editor->Iconize(true);
+    frame->Raise();
+    settle(10);
+    hand.clickAt({resistor->position.x + 20, resistor->position.y + 10});
+    ASSERT_EQ(editorOf(*child)->act().getState()->selection.items.size(), 1u);
+    boxes.clear();
+    frame->GetEventHandler()->ProcessEvent(ribbon);
+    settle(20);
+    int editors = 0;
+    for (wxWindow* top : wxTopLevelWindows)
+        if (dynamic_cast<CSymFrame*>(top) && !top->IsBeingDeleted())
+            ++editors;
+    EXPECT_EQ(editors, 1);
+    EXPECT_EQ(editor->GetTitle(), "preamp.slb: R");
+    EXPECT_FALSE(editor->IsIconized());
+    for (const std::string& b : boxes)
+        EXPECT_EQ(b.find("being edited in another window"), std::string::npos) << b;
+
     editor->Close(true);
     setPartEditorOpener({});
     frame->ProcessCommand(toolkitId(framecmd::appExit));

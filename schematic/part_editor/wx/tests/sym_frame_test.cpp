@@ -2,7 +2,7 @@
 // capacitor, draws a box and places two pins with the mouse, renames one, saves with Ctrl+S,
 // and the library file is read back by the tests' own reader. Closing with unsaved changes
 // asks first.
-#include "capture/part_editor/wx/sym_frame.h"
+#include "part_editor_window_fixture.h"
 
 #include "capture/cfg_keys.h"
 #include "capture/pindef.h"
@@ -33,77 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void letTheWindowSettle(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
-
-void shotOf(wxWindow& window, const fs::path& file) {
-    const wxSize size = window.GetClientSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxClientDC shown(&window);
-        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
-    }
-    bitmap.ConvertToImage().SaveFile(file.string(), wxBITMAP_TYPE_PNG);
-}
-
-class partEditorWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(session.ok());
-        // Toolkit complaints go to the test's log, never into a box that waits at the end.
-        delete wxLog::SetActiveTarget(new wxLogStderr);
-        wxInitAllImageHandlers();
-        backupWas = cfg::BACKUP.c_str();
-        cfg::BACKUP.set((dir / "backup").string().c_str());
-        const fs::path sample = tsn::test::projectDir() / "data/Tessarine/1.1/library/sample.slb";
-        fs::copy_file(sample, dir / "sample.slb");
-        fs::copy_file(fs::path(sample).replace_extension(".plb"), dir / "sample.plb");
-        sinkWas = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
-            boxes.push_back(r.text);
-            return answer ? *answer : platform::unattendedAnswer(r);
-        });
-    }
-    void TearDown() override {
-        platform::setMessageBoxSink(sinkWas);
-        cfg::BACKUP.set(backupWas.c_str());
-        wxSymHost::textOverride() = {};
-    }
-    // The capacitor of the sample library in its window, raised and zoomed onto the symbol.
-    CSymFrame* openCapacitor() {
-        CSymFrame* frame = openPartEditorWindow(nullptr, (dir / "sample.slb").string(), "C");
-        if (!frame)
-            return nullptr;
-        frame->SetSize(0, 0, 900, 640);
-        frame->Raise();
-        letTheWindowSettle(30);
-        frame->zoomToSymbol();
-        letTheWindowSettle(10);
-        return frame;
-    }
-    // A click of the simulated mouse at a symbol point.
-    void clickAt(CSymFrame& frame, int x, int y) {
-        const wxPoint p = frame.drawWindow().ClientToScreen(frame.clientPointOf(x, y));
-        mouse.MouseMove(p);
-        letTheWindowSettle(3);
-        mouse.MouseClick();
-        letTheWindowSettle(3);
-    }
-
-    platform::ui::ToolkitSession session;
-    tsn::test::TempDir dir{"part-editor-wx-"};
-    platform::MessageBoxSink sinkWas;
-    std::string backupWas;
-    std::vector<std::string> boxes;
-    std::optional<platform::MbResult> answer;
-    wxUIActionSimulator mouse;
-};
-
 TEST_F(partEditorWindow, MouseAndKeysDrawTheSymbolAndTheSavedLibraryFollows) {
     CSymFrame* frame = openCapacitor();
     ASSERT_NE(frame, nullptr);
@@ -119,7 +48,7 @@ TEST_F(partEditorWindow, MouseAndKeysDrawTheSymbolAndTheSavedLibraryFollows) {
     clickAt(*frame, 10, 0);
     clickAt(*frame, 30, 0);
     mouse.Char(WXK_ESCAPE);
-    letTheWindowSettle(5);
+    settle(5);
 
     symdef& sym = *frame->editor().state.symbol;
     ASSERT_EQ(sym.pins.size(), 4u);
@@ -138,14 +67,14 @@ TEST_F(partEditorWindow, MouseAndKeysDrawTheSymbolAndTheSavedLibraryFollows) {
         return t;
     };
     mouse.Char('h', wxMOD_CONTROL);
-    letTheWindowSettle(10);
+    settle(10);
     EXPECT_TRUE(typed.empty());
     frame->runCommand(33157); // Clock
 
-    shotOf(frame->drawWindow(), tsn::test::artefactDir() / "part_editor_window.png");
+    clientShot(frame->drawWindow(), tsn::test::artefactDir() / "part_editor_window.png");
 
     mouse.Char('s', wxMOD_CONTROL);
-    letTheWindowSettle(10);
+    settle(10);
     EXPECT_EQ(frame->GetTitle(), "sample.slb: C");
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 
@@ -163,16 +92,16 @@ TEST_F(partEditorWindow, MouseAndKeysDrawTheSymbolAndTheSavedLibraryFollows) {
 
     // Undo after the save: closing now asks, and Cancel keeps the window.
     mouse.Char('z', wxMOD_CONTROL);
-    letTheWindowSettle(10);
+    settle(10);
     EXPECT_EQ(frame->GetTitle(), "*sample.slb: C");
     answer = platform::MbResult::Cancel;
     EXPECT_FALSE(frame->Close());
-    letTheWindowSettle(5);
+    settle(5);
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), "Save changes to part C?");
     answer = platform::MbResult::No;
     EXPECT_TRUE(frame->Close());
-    letTheWindowSettle(10);
+    settle(10);
 }
 
 // The tool bar's Add Pin: Clock chosen from its drop-down, the pin placed with a click takes
@@ -191,21 +120,21 @@ TEST_F(partEditorWindow, AddPinFromTheToolBarPaletteGivesThePinItsShape) {
     frame->ProcessWindowEvent(choose);
     clickAt(*frame, 10, 0);
     mouse.Char(WXK_ESCAPE);
-    letTheWindowSettle(5);
+    settle(5);
     wxCommandEvent button(wxEVT_TOOL, CSymFrame::addPinToolId);
     frame->ProcessWindowEvent(button);
     clickAt(*frame, 30, 0);
     mouse.Char(WXK_ESCAPE);
-    letTheWindowSettle(5);
+    settle(5);
     symdef& sym = *frame->editor().state.symbol;
     ASSERT_EQ(sym.pins.size(), 4u);
     EXPECT_EQ(sym.pins[2]->getShape(), 'c');
     EXPECT_EQ(sym.pins[3]->getShape(), 'c');
-    shotOf(*frame, tsn::test::artefactDir() / "part_editor_add_pin.png");
-    shotOf(*bar, tsn::test::artefactDir() / "part_editor_pin_tool.png");
+    clientShot(*frame, tsn::test::artefactDir() / "part_editor_add_pin.png");
+    clientShot(*bar, tsn::test::artefactDir() / "part_editor_pin_tool.png");
     answer = platform::MbResult::No;
     EXPECT_TRUE(frame->Close());
-    letTheWindowSettle(10);
+    settle(10);
 }
 
 TEST_F(partEditorWindow, TheProgramsWindowClosingAsksAboutTheEditorsChangesFirst) {
@@ -226,7 +155,7 @@ TEST_F(partEditorWindow, TheProgramsWindowClosingAsksAboutTheEditorsChangesFirst
     answer = platform::MbResult::No;
     program->Close();
     EXPECT_TRUE(programClosed);
-    letTheWindowSettle(10);
+    settle(10);
 }
 
 TEST_F(partEditorWindow, ALibraryThatCannotBeOpenedOpensNoWindow) {

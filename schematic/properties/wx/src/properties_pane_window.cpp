@@ -82,6 +82,19 @@ wxPGProperty* makeProperty(const propertyRow& row) {
     return p;
 }
 
+// The value cell drawn by its look: a plain value grey italic, a deeper level's annotation bold.
+void showLook(wxPropertyGrid& grid, wxPGProperty& p, valueLook look) {
+    wxPGCell& cell = p.GetOrCreateCell(1);
+    wxFont font = grid.GetFont();
+    if (look == valueLook::plain)
+        font.MakeItalic();
+    else if (look == valueLook::nested)
+        font.MakeBold();
+    cell.SetFont(font);
+    cell.SetFgCol(look == valueLook::plain || look == valueLook::multiple ? greyText
+                                                                          : grid.GetCellTextColour());
+}
+
 } // namespace
 
 CPropertiesPane::CPropertiesPane(wxWindow* parent, CMainFrame& frame)
@@ -287,6 +300,7 @@ void CPropertiesPane::fillGrid(wxPropertyGrid& grid, const std::vector<propertyR
             p->SetValueFromString(toWx(row.shown));
         if (row.record.multipleValues)
             p->SetValueToUnspecified();
+        showLook(grid, *p, row.look);
         p->Enable(row.enabled);
     }
     grid.Refresh();

@@ -11,8 +11,10 @@
 #include "capture/page.h"
 #include "capture/properties/add_attribute_dlg.h"
 #include "capture/properties/property_records.h"
+#include "capture/schitem.h"
 #include "capture/shell/main_frame.h"
 #include "capture/shell/sched_view.h"
+#include "capture/target_attr.h"
 
 #include "platform/message_box.h"
 #include "platform/ui/command_ids.h"
@@ -93,9 +95,8 @@ struct propertiesPaneWalk : ::testing::Test {
         frame->SetSize(0, 0, 1200, 860);
         installPropertiesPane(*frame);
         settle(20);
-        for (wxWindow* w : frame->GetChildren())
-            if (auto* p = dynamic_cast<CPropertiesPane*>(w))
-                pane = p;
+        pane = static_cast<CPropertiesPane*>(
+            frame->showDockedPane([](wxWindow* w) { return dynamic_cast<CPropertiesPane*>(w) != nullptr; }));
         ASSERT_NE(pane, nullptr);
         hand.window = &child->drawWindow();
     }
@@ -120,6 +121,8 @@ struct propertiesPaneWalk : ::testing::Test {
 
     platform::ui::ToolkitSession session;
     tsn::test::TempDir dir;
+    // Instance annotations a test hangs on an item: its attribute list does not own them.
+    std::vector<std::unique_ptr<targetAttr>> annotations;
     CVschedApp app;
     CMainFrame* frame = nullptr;
     CChildFrame* child = nullptr;
@@ -213,6 +216,36 @@ TEST_F(propertiesPaneWalk, TwoPartsShowAllSelectedWithTheirDisagreement) {
     // Selecting one item hides the tab again.
     hand.clickAt({320, 200});
     EXPECT_TRUE(waitFor([&] { return pane->tabs().GetPageCount() == 1u; }));
+}
+
+// The definition's plain values are drawn grey and italic, an annotation of this instance as
+// any text, and one that reaches a deeper level bold: the designer tells them apart.
+TEST_F(propertiesPaneWalk, PlainValuesAreGreyItalicAndDeeperAnnotationsBold) {
+    schitem* r1 = child->view().currentPage()->findItemById(3);
+    ASSERT_NE(r1, nullptr);
+    annotations.push_back(std::make_unique<targetAttr>("X1:", "TOL", "5%"));
+    annotations.push_back(std::make_unique<targetAttr>("X1:X2:", "DEEP", "7"));
+    for (const auto& a : annotations)
+        r1->attrs->append(a.get());
+    hand.clickAt({320, 100}); // R1
+    ASSERT_TRUE(waitFor([&] { return pane->selectedGrid().GetPropertyByName("DEEP") != nullptr; }));
+    settle(5);
+    wxPropertyGrid& grid = pane->selectedGrid();
+    const auto cellOf = [&](const char* name) { return grid.GetPropertyByName(name)->GetCell(1); };
+    EXPECT_EQ(cellOf("VALUE").GetFont().GetStyle(), wxFONTSTYLE_ITALIC);
+    EXPECT_EQ(cellOf("VALUE").GetFgCol(), wxColour(186, 186, 186));
+    EXPECT_EQ(cellOf("TOL").GetFont().GetStyle(), wxFONTSTYLE_NORMAL);
+    EXPECT_EQ(cellOf("TOL").GetFont().GetWeight(), wxFONTWEIGHT_NORMAL);
+    EXPECT_NE(cellOf("TOL").GetFgCol(), wxColour(186, 186, 186));
+    EXPECT_EQ(cellOf("DEEP").GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    grid.Refresh();
+    grid.Update();
+    settle(5);
+    clientShot(*pane, tsn::test::artefactDir() / "nimbcapture_properties_instance_values.png");
+    hand.clickAt({320, 200}); // off R1: the pane lets go of the annotations before they go
+    settle(5);
+    for (const auto& a : annotations)
+        r1->attrs->remove(a.get());
 }
 
 } // namespace

@@ -346,9 +346,8 @@ struct placeWalk : ::testing::Test {
         settle(30);
         child = frame->activeChild();
         ASSERT_NE(child, nullptr);
-        for (wxWindow* w : frame->GetChildren())
-            if (auto* p = dynamic_cast<CPartsPane*>(w))
-                parts = p;
+        parts = static_cast<CPartsPane*>(
+            frame->showDockedPane([](wxWindow* w) { return dynamic_cast<CPartsPane*>(w) != nullptr; }));
         ASSERT_NE(parts, nullptr);
         ASSERT_TRUE(waitFor([&] { return parts->libraryList().GetCount() == 2 && !parts->model().searching(); }));
     }

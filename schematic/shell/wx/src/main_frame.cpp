@@ -29,6 +29,7 @@
 #include "capture/shell/msg_view_pane.h"
 #include "capture/shell/part_drop.h"
 #include "capture/shell/recent_parts.h"
+#include "capture/shell/simulation_commands.h"
 #include "capture/shell/simulation_flow.h"
 #include "capture/shell/tool_table.h"
 #include "capture/shell/window_title.h"
@@ -504,8 +505,9 @@ CMainFrame::CMainFrame(CVschedApp& app)
         spec.name = g.name;
         spec.edge = g.bottom ? platform::ui::DockEdge::Bottom : platform::ui::DockEdge::Left;
         spec.size = g.size;
+        // A pane shows once the program has docked its window (dockPane).
         for (const paneSpec& p : g.panes)
-            spec.panes.push_back({p.id, p.caption, p.shownByDefault});
+            spec.panes.push_back({p.id, p.caption, false});
         groups.push_back(spec);
     }
     panes_ = std::make_unique<platform::ui::DockingLayout>(work_, documents_, groups);
@@ -546,7 +548,7 @@ CMainFrame::CMainFrame(CVschedApp& app)
     messages_ = new CMsgViewPane(this);
     dockPane(messages_, "messages", "Messages", wxBOTTOM, 0);
     messages_->model().setCommandRunner([this](const std::string& command) { runMessageCommand(command); });
-    // Closed until asked for: a message that arrives brings the pane up, where it was.
+    // Closed until asked for: an error that arrives brings the pane up, where it was.
     messages_->onMessages = [this] {
         if (!panes_->shown(paneid::messages))
             panes_->show(paneid::messages, true, true);
@@ -619,11 +621,23 @@ bool CMainFrame::dockPane(wxWindow* pane, const std::string& name, const std::st
     pane->Show();
     place->Layout();
     panes_->fitted(spec->id);
+    panes_->setDefaultShown(spec->id, spec->shownByDefault);
     return true;
 }
 
 bool CMainFrame::paneShown(int paneId) const {
     return panes_->shown(paneId);
+}
+
+wxWindow* CMainFrame::showDockedPane(const std::function<bool(wxWindow*)>& isIt) {
+    for (int id : paneOrder())
+        if (wxPanel* place = panes_->pane(id))
+            for (wxWindow* w : place->GetChildren())
+                if (isIt(w)) {
+                    panes_->show(id, true, true);
+                    return w;
+                }
+    return nullptr;
 }
 
 void CMainFrame::showPropertiesPane() {
@@ -727,14 +741,41 @@ void CMainFrame::runSimulationFlow(CChildFrame& child, bool simulate) {
     const translatorDef* def = table ? table->find("ZUDUZI") : nullptr;
     if (!def)
         return;
-    // The companion requests' simulator line: a PLD check it starts is answered there.
-    simulatorLine& line = requests_->simulation();
+    struct frameHost : simulationCommandHost {
+        CMainFrame* frame;
+        CChildFrame* child;
+        int saveAs(CVschedDoc& doc) override {
+            frame->ProcessCommand(toolkitId(framecmd::fileSaveAs));
+            return doc.pathName().empty() ? 2669 : 0;
+        }
+        void analysisSetup(CVschedDoc& doc) override {
+            (void)analysisSetupCommand(*doc.getSchematic());
+            frame->updateFrameCounts(doc);
+        }
+        int editStimuli(CVschedDoc&) override {
+            frame->runSimulationTool(*child, framecmd::editStimuli);
+            return 0;
+        }
+        void releaseStimulusFile(const std::string& file) override {
+            if (ipcSched::instance().stimulusEditorHasFile(file))
+                (void)ipcSched::instance().saveAndCloseInStimulusEditor(file);
+        }
+        std::vector<CVschedDoc*> hierarchyOf(CVschedDoc& root) override {
+            return hierarchyDocuments(frame->app(), root);
+        }
+        void prompt(const std::string& text) override { frame->showProgress(text, false); }
+        void showError(int code) override { errorReporter::showError(code, 0, nullptr); }
+    } host;
+    host.frame = this;
+    host.child = &child;
     wxBusyCursor busy;
-    const int status = simulate ? line.runSimulation(child.document(), *def)
-                                : line.createNetlistAndModels(child.document(), *def);
-    if (status != 0 && status != 2453 && status != 2431)
-        errorReporter::showError(status, 0, nullptr);
+    // The companion requests' simulator line: a PLD check it starts is answered there.
+    if (simulate)
+        (void)simulateCommand(host, requests_->simulation(), child.document(), *def);
+    else
+        (void)createNetlistCommand(host, requests_->simulation(), child.document(), *def);
     updateFrameCounts(child.document());
+    child.updateTitle();
 }
 
 void CMainFrame::runSignalIntegrityDialog(CChildFrame& child) {
@@ -923,7 +964,12 @@ void CMainFrame::showProgress(const std::string& text, bool busy) {
 CChildFrame* CMainFrame::activeChild() {
     if (!documents_)
         return nullptr;
-    auto* child = dynamic_cast<CChildFrame*>(documents_->GetCurrentPage());
+    // While a window's tab is taken out, the selection may still name it: a pane that paints
+    // meanwhile finds no window rather than a page past the end.
+    const int selected = documents_->GetSelection();
+    if (selected < 0 || static_cast<size_t>(selected) >= documents_->GetPageCount())
+        return nullptr;
+    auto* child = dynamic_cast<CChildFrame*>(documents_->GetPage(static_cast<size_t>(selected)));
     return child && !child->closing() ? child : nullptr;
 }
 

@@ -290,6 +290,71 @@ TEST_F(ribbonFrameTest, EveryCategoryShowsItsButtonsAndTheyFollowTheRules) {
     toggleFrameSwitch(33199);
 }
 
+// With no document open the frame's commands follow their own rules: New and Open stay on (they
+// were off for want of a window), the window's commands are off.
+TEST_F(ribbonFrameTest, WithoutADocumentTheFramesCommandsFollowTheirRules) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    frame = new CMainFrame(app);
+    app.setHost(frame);
+    frame->SetSize(0, 0, 1280, 1024);
+    frame->Show();
+    letFrameSettle();
+    ASSERT_EQ(frame->activeChild(), nullptr);
+    for (int command : {4097, 4098, 33092, 33151, 33093, 33200})
+        EXPECT_TRUE(frame->commandEnabled(command)) << command;
+    for (int command : {57603, 57605, 33150, 4866, 5634})
+        EXPECT_FALSE(frame->commandEnabled(command)) << command;
+}
+
+// The Part Editor category comes with a part editor window and goes with the last; its buttons
+// and the Add Pin palette's shapes go to the part editor.
+TEST_F(ribbonFrameTest, ThePartEditorCategoryFollowsThePartEditorWindows) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    open(1280, 1024);
+    bool editorOpen = false;
+    std::vector<int> ran, pins;
+    partEditorLink editors;
+    editors.open = [&] { return editorOpen; };
+    editors.enabled = [](int command) { return command != 32901; }; // Push: nothing to push into
+    editors.run = [&](int command) { ran.push_back(command); };
+    editors.addPin = [&](int entry) { pins.push_back(entry); };
+    frame->setPartEditorLink(editors);
+    letFrameSettle(5);
+    EXPECT_FALSE(frame->ribbon().pageShown(ribboncat::partEditor));
+    editorOpen = true;
+    letFrameSettle(5);
+    ASSERT_TRUE(frame->ribbon().pageShown(ribboncat::partEditor));
+    EXPECT_EQ(frame->ribbon().activePage(), ribboncat::partEditor) << "made active when it comes";
+    frame->ribbon().updateButtons();
+    letFrameSettle(3);
+    shootScreen(*frame, "nimbcapture_ribbon_Part Editor.png");
+    clickButton(ribboncat::partEditor, 32915); // Origin
+    clickButton(ribboncat::partEditor, 32901); // Push, disabled in the part editor
+    EXPECT_EQ(ran, (std::vector<int>{32915}));
+    // Add Pin's arrow: the twelve shapes; "Clock Long" chosen.
+    std::vector<std::string> shapes;
+    frame->setPopupChooser([&](wxWindow*, wxMenu& menu, const wxPoint&) {
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            shapes.push_back(item->GetItemLabelText().utf8_string());
+        return menu.GetMenuItems()[10]->GetId();
+    });
+    wxRibbonButtonBar* bar = frame->ribbon().buttonBarOf(ribboncat::partEditor, 32912);
+    ASSERT_NE(bar, nullptr);
+    const wxRect addPin = bar->GetItemRect(toolkitId(32912));
+    wxUIActionSimulator input;
+    input.MouseMove(bar->ClientToScreen(wxPoint(addPin.x + addPin.width / 2, addPin.GetBottom() - 4)));
+    letFrameSettle(3);
+    input.MouseClick();
+    letFrameSettle(10);
+    ASSERT_EQ(shapes.size(), 12u);
+    EXPECT_EQ(shapes[10], "Clock Long");
+    EXPECT_EQ(pins, (std::vector<int>{10}));
+    editorOpen = false;
+    letFrameSettle(5);
+    EXPECT_FALSE(frame->ribbon().pageShown(ribboncat::partEditor));
+    EXPECT_EQ(frame->ribbon().activePage(), ribboncat::home) << "Home when the active category goes";
+}
+
 TEST_F(ribbonFrameTest, TheFileTabOpensTheBackstageWithItsPages) {
     ASSERT_TRUE(session.ok()) << "no display";
     open(1280, 1024);

@@ -603,10 +603,18 @@ TEST_F(frameTest, TheFrameOpensWhereItWasClosed) {
     }
     // The panes come back as they were left: a pane closed stays closed; a layout text that
     // does not read back whole gives the default places.
+    // The panes as the program docks them (a pane shows once its window is docked); the frames
+    // above docked none.
+    profile.removeValue("Dock Layout", "Perspective");
+    const auto dockTwo = [](CMainFrame* frame) {
+        frame->dockPane(new wxPanel(frame), "display", "Display", wxLEFT, 200);
+        frame->dockPane(new wxPanel(frame), "parts", "Parts", wxLEFT, 200);
+    };
     {
         CVschedApp app;
         auto* frame = new CMainFrame(app);
         frame->SetSize(40, 30, 700, 500);
+        dockTwo(frame);
         frame->usePlacement(&profile, showcmd::normal);
         frame->Show();
         settleWindows(5);
@@ -617,6 +625,7 @@ TEST_F(frameTest, TheFrameOpensWhereItWasClosed) {
     {
         CVschedApp app;
         auto* frame = new CMainFrame(app);
+        dockTwo(frame);
         frame->usePlacement(&profile, showcmd::normal);
         frame->Show();
         settleWindows(5);
@@ -628,6 +637,7 @@ TEST_F(frameTest, TheFrameOpensWhereItWasClosed) {
     {
         CVschedApp app;
         auto* frame = new CMainFrame(app);
+        dockTwo(frame);
         frame->usePlacement(&profile, showcmd::normal);
         frame->Show();
         settleWindows(5);

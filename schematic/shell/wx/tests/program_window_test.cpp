@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sys/wait.h>
 
 #include <X11/Xlib.h>
@@ -136,8 +137,20 @@ TEST(NimbCaptureWindow, StartsShowsThePageAndExitsThroughTheBackstage) {
     reference.SaveFile((tsn::test::artefactDir() / "program_page1_reference.png").string(),
                        wxBITMAP_TYPE_PNG);
 
+    // The program with a configuration folder of its own: the panes in their default places,
+    // as in the frame built here, whatever layout another run left.
+    const std::filesystem::path home = tsn::test::binaryDir() / "program_window.home";
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    const char* configWas = std::getenv("XDG_CONFIG_HOME");
+    const std::string keptConfig = configWas ? configWas : "";
+    ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
     const platform::ProcessResult started = platform::runProcess(
         {NIMBCAPTURE_PROGRAM, "-i", ini.string(), file}, platform::ProcessOptions{{}, false});
+    if (configWas)
+        ::setenv("XDG_CONFIG_HOME", keptConfig.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
     ASSERT_TRUE(started.started) << started.error;
     int32_t differing = area.width * area.height;
     for (int i = 0; i < 300 && differing > area.width * area.height / 1000; ++i) {

@@ -141,7 +141,7 @@ TEST(SimDialogWindows, TheHubAndTheAcDialogShowTheSetupsAndTakeTypedValues) {
 
 // Ulvic Setup Options as a window: the start-up page shows monitoring with the text format
 // unavailable; the data page, reached through its tab, shows the lists; choosing "Do not
-// auto-run" makes the text format available again.
+// auto-run" makes the text format available again; Help asks for the sheet's help.
 TEST(SimDialogWindows, TheViewerSheetShowsItsThreePages) {
     platform::ui::ToolkitSession session;
     ASSERT_TRUE(session.ok()) << "no display";
@@ -149,7 +149,8 @@ TEST(SimDialogWindows, TheViewerSheetShowsItsThreePages) {
     wxImage::AddHandler(new wxPNGHandler);
     viewerSetup setup{true, 0, 0x111110, -1, 0, 2, 1};
     CUlvSetupSheet sheet(setup, {1, 3});
-    bool monitorShown = false, csdfEnabledBefore = true, csdfEnabledAfter = false, csdfVisibleFirst = true;
+    bool monitorShown = false, csdfEnabledBefore = true, csdfEnabledAfter = false, csdfVisibleFirst = true,
+         helpShown = false;
     wxTheApp->CallAfter([&] {
         wxDialog* window = wxDialogHost::windowOf(sheet);
         if (!window)
@@ -176,10 +177,24 @@ TEST(SimDialogWindows, TheViewerSheetShowsItsThreePages) {
         clientShot(*window, tsn::test::artefactDir() / "nimbcapture_ulvic_data_collection.png");
         if (wxWindow* box = window->FindWindow(ulvsheet::csdf))
             csdfEnabledAfter = box->IsEnabled() && box->IsShown();
+        // Help asks for the sheet's context and leaves the sheet open (its number is past the
+        // toolkit's own ids, so the button is found by its text).
+        for (wxWindow* w : window->GetChildren())
+            if (auto* help = dynamic_cast<wxButton*>(w); help && help->GetLabelText() == "Help") {
+                helpShown = help->IsShown() && help->IsEnabled();
+                wxCommandEvent click(wxEVT_BUTTON, help->GetId());
+                click.SetEventObject(help);
+                help->ProcessWindowEvent(click);
+            }
         pressButtonOn(*window, dlgid::ok);
     });
+    std::vector<int> topics;
+    setHelpViewer([&](int topic) { topics.push_back(topic); });
     const int result = sheet.run();
+    setHelpViewer(nullptr);
     removeWxDialogs();
+    EXPECT_TRUE(helpShown);
+    EXPECT_EQ(topics, std::vector<int>{7427});
     EXPECT_EQ(result, dlgid::ok);
     EXPECT_TRUE(monitorShown);
     EXPECT_FALSE(csdfVisibleFirst) << "the data page is not the first";
@@ -766,7 +781,7 @@ TEST(SimDialogWindows, MarkerColorFromTheMarkersMenuColoursTheSelectedMarker) {
     });
     driver.Start(150);
     guard.StartOnce(20000);
-    wxCommandEvent menu(wxEVT_MENU, item->GetId());
+    wxCommandEvent menu(wxEVT_MENU, platform::ui::toolkitId(framecmd::markerColor));
     frame->ProcessWindowEvent(menu);
     settle(10);
     driver.Stop();

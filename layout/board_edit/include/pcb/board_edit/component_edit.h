@@ -4,6 +4,7 @@
 // (the connections across a deleted pin are joined so the other pins stay connected), and what
 // led only to them goes. Components with locked copper or a lock of their own are refused.
 
+#include <cstdint>
 #include <vector>
 
 namespace pcb {
@@ -17,6 +18,13 @@ int compDeleteSelected(int ask);
 // the connections across it become one ratsnest line, the block's copper going with the block.
 // Locked parts and parts with locked copper are refused. 1 done, 0 refused.
 int compDeleteBlockParts(const std::vector<int>& comps);
+
+// The tail of a connection a delete joined across a pin (routed from one pin up to where the
+// deleted pad was, unrouted from there): the router's rejoin takes the open end to the nearest
+// end or copper of the net the level holds, when that is nearer and keeps the net's pins joined.
+// Runs in the open level (a failed expectation without one); `tag` is the connection's router
+// object index (0 when the router's list is not valid). 1 when the rejoin changed the tail.
+int compRerouteTail(int conn, uint16_t tag);
 
 // The net of the stored connections at the pin: the net id, 0 none, -1 several.
 int compPinNet(int comp, int pin);

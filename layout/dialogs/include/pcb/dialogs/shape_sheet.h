@@ -77,6 +77,9 @@ private:
     bool applyFill();
     bool applyAttachment();
     bool refuse(int control, int message, const std::string& argument = {});
+    // A pour clearance below the minimum clearance of its layer (of any routing layer for a pour
+    // on the global layer) is asked about; false when the designer does not take it.
+    bool clearanceAccepted(int32_t clearance, int layer);
     // The field still shows the length the record holds (a length shown rounded to the display
     // units must not be written back rounded).
     bool untouched(int id) const;

@@ -1,8 +1,9 @@
 #pragma once
 // The proximity placement: every placeable component (or the selected ones) is placed by
 // simulated annealing over the score terms (wire length, overlap, group cohesion), in memory on
-// the component table: a first phase of moves anywhere on the board (and swaps once cool), a
-// second of moves within three grid steps with overlap weighted a hundred times. The decouplers
+// the component table: a first phase of moves within a window that narrows as fewer moves are
+// accepted (every other one aimed at the part's connections; swaps once cool), a second of moves
+// within three grid steps with overlap weighted a hundred times. The decouplers
 // then go beside their integrated circuits, every component that still overlaps another or
 // stands where it may not is moved to the nearest free place (or, when none is left, set beside
 // the board as not placed and named in the run's report), and the positions are written into the
@@ -47,6 +48,10 @@ int plRand();
 void plRandSeed(uint32_t seed);
 
 void randomCompPosition(int32_t comp, int16_t& x, int16_t& y, bool local);
+// A target at the centre of the pins the component's nets join it to, shifted at random by up to
+// a quarter of the first phase's window (at least a grid step), within the board; a random place
+// (randomCompPosition) when it has no such pin.
+void centroidCompPosition(int32_t comp, int16_t& x, int16_t& y);
 void moveCompTo(int32_t comp, int32_t x, int32_t y, int32_t oldX, int32_t oldY);
 int compPositionLegal(int32_t comp);
 int32_t compHeight(int32_t comp);
@@ -58,6 +63,9 @@ struct AnnealState {
     int64_t scoreDivisor = 600;
     int64_t score1 = 0, score2 = 0, score3 = 0;
     int16_t windowX = 0, windowY = 0;
+    // Half sizes of the window of the first phase's moves, around the part (0: the board); they
+    // shrink with the share of moves accepted.
+    int32_t rangeX = 0, rangeY = 0;
     bool selectedMode = false;
     int steps = 0; // temperature steps run
 };

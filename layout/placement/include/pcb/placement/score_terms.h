@@ -31,6 +31,8 @@ void overlapIndexMove(int32_t comp, int32_t oldXMin, int32_t oldYMin, int32_t ol
 void overlapIndexDrop();
 // The components whose boxes may meet the component's box (each once; all when there is no index).
 void overlapCandidates(int32_t comp, std::vector<int16_t>& out);
+// One of the components whose boxes reach into the grid cell at (x, y), chosen by r; 0 when none.
+int16_t overlapCellPick(int32_t x, int32_t y, int r);
 // The group members' lists, built from the table's groups.
 void groupIndexBuild();
 

@@ -14,6 +14,7 @@
 #include "platform/locks.h"
 #include "platform/registry.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,6 +83,9 @@ public:
     CMainFrame* mainFrame() { return frame_.get(); }
     platform::Registry* profile() { return profile_ ? &*profile_ : nullptr; }
     RecentFileList& recentFiles() { return recent_; }
+    // EcoEditor added a board to the recent-session list: its boards come first in the recent
+    // files, most recent first, and the list is kept.
+    void reloadRecentSessions(const std::filesystem::path& installRoot);
     // Opens a design as File Open does after its chooser, adding it to the recent files.
     int openDocument(const std::string& path);
     bool m_bDebugExport = false;
@@ -103,6 +107,11 @@ private:
 // placement, board editing, the route-mode hooks of drawing, checks, clean-up and pours), or
 // takes them away again.
 void installSubsystems(bool on);
+
+// The boards of EcoEditor's recent-session list ("LSESSION.INI" under the install root, else in
+// its DATA folder: the section "Recent File List", keys "File1", "File2", ...), most recent
+// first; empty without the file or the section.
+std::vector<std::string> recentSessions(const std::filesystem::path& installRoot);
 
 // The program's registry branch: "Software\Tessarine\1.1\NimbPCB".
 platform::Registry programProfile();

@@ -5,12 +5,15 @@
 // (one name a token, in double quotes when it holds blanks). The components and nets named
 // are looked up in the open design; the first found is highlighted and announced to the panes,
 // all found are kept in crossProbeSelection(). The reply is 0 and the names selected, one a
-// line, or 2659 when none was found. Any other request answers 2634 and does nothing.
+// line, or 2659 when none was found. EcoEditor's notice "Lsession_must_reload_mru" (a board was
+// added to the recent-session list) runs the reload set with setSessionListReload and answers 0.
+// Any other request answers 2634 and does nothing.
 
 #include "companion/link.h"
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +28,9 @@ struct CrossProbeItem {
 
 // What the latest Select request found.
 const std::vector<CrossProbeItem>& crossProbeSelection();
+
+// What EcoEditor's notice runs: the program reads the recent-session list again (null: nothing).
+void setSessionListReload(std::function<void()> reload);
 
 // Handles one request text against the open design.
 companion::handlerResult handleCompanionRequest(const std::string& request);

@@ -71,7 +71,7 @@ ShapeSheetPreset& shapeSheetPreset();
 // Lends the shape tools the shape property sheet (the preset above consumed as it opens) and
 // the text tool "Add/Edit Text".
 void installShapeSheet(bool on);
-// Lends the router "Via Selection" and "Trace Width".
+// Lends the router "Via Selection" and "Trace Width", and the net connection tool "Modify Nets".
 void installViaChooser(bool on);
 
 class CMainFrame {

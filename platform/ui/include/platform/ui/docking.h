@@ -44,10 +44,14 @@ public:
     // The pane's panel (owned by its group), null for an unknown id.
     wxPanel* pane(int id) const;
     bool shown(int id) const;
+    // Whether a pane shows in the default layout (a program that fills its panes later says so
+    // then): applied at once unless the user's layout was read back.
+    void setDefaultShown(int id, bool shown);
     // Shows a pane (bringing its tab to the front when `activate`) or hides it.
     void show(int id, bool shown, bool activate);
-    // After the program filled a pane: its group is never made smaller than what the pane's
-    // controls need (the toolkit warns of, and draws badly, a control given less).
+    // After the program filled a pane: from then on its group is never made smaller than what
+    // its shown panes' controls need (the toolkit warns of, and draws badly, a control given
+    // less), and its pages are laid out at once when the group changes size.
     void fitted(int id);
     // The pane in front of a group, 0 when none shows.
     int front(const std::string& group) const;

@@ -1,43 +1,52 @@
 #pragma once
-// "Application Settings": the command lines of the programs the simulator line starts (the
-// simulator, its viewers and tools, the text editor, the XNF translator) and the simulator's
-// settings file, as Editor Configuration's App Settings button shows them. OK writes each text
-// that changed to its setting at once; a text with a line end is refused, since the settings
-// file would cut it in two.
+// App Settings (DLGADCFG): the command lines that start the simulator and the simulator line's
+// companion programs, and the configuration file those programs are given. Editor Configuration
+// opens it over its own record and takes the edited texts back on OK; the settings change only
+// when Editor Configuration itself ends with OK. A text with a line end is refused, since the
+// settings file would cut it in two.
 
 #include "capture/dialogs/dialog.h"
 
-#include <array>
 #include <string>
 
 namespace capture {
 
-class cfgstr;
+struct appCommandSettings {
+    std::string simulatorKind; // "ZUDUZI" or "ZUDUZIAD"
+    std::string analogSimulator, mixedSimulator;
+    std::string stimulusEditor, modelEditor, waveformViewer, pldSynthesis, extractor, extractorTranslator,
+        optimizer, textEditor, messageViewer, fpgaTranslator;
+    std::string configurationFile; // empty: the default file
 
-namespace appset {
-inline constexpr int firstEdit = 301; // 301 ... 314, in the order of `programSettings()`
-inline constexpr int count = 14;
-} // namespace appset
-
-struct programSetting {
-    cfgstr* item;
-    const char* label;
+    // The record from the program's settings, and the settings from the record: each text that
+    // differs (with case) from its setting is set and written to the settings file at once. The
+    // number of settings changed.
+    static appCommandSettings fromConfiguration();
+    int toConfiguration() const;
 };
-// The fourteen settings: "simulator", ZUDUZICMD, ZUDUZIADCMD, NUVIKCMD, MOXILCMD, ULVICCMD,
-// ZELVOCMD, KESTRINCMD, KESTRANCMD, TRAVENECMD, TEXTEDITCMD, DUMELOCMD, XNF2VRCMD, "inifile".
-const std::array<programSetting, appset::count>& programSettings();
 
-class mgrAppSettings : public dlgMgr {
+class mgrAdCfg : public dlgMgr {
 public:
-    mgrAppSettings();
+    explicit mgrAdCfg(const appCommandSettings& settings);
     const dialogTemplate& getTemplate() const override;
     int onInitDialog() override;
+    int onCommand(int id, int code) override;
     int onButton(int id) override;
+    // After OK: the caller's record takes the dialog's texts.
+    void storeSettings(appCommandSettings& settings) const;
 
-    // The texts shown and, after OK, taken (in the order of `programSettings()`).
-    std::array<std::string, appset::count> texts;
-    // How many settings OK changed.
-    int changed = 0;
+    struct row {
+        std::string name;
+        std::string appCommandSettings::*command;
+    };
+
+private:
+    std::string rowLine(size_t i) const;
+    void takeShownRow();
+
+    appCommandSettings s_;
+    std::vector<row> rows_;
+    int shown_ = 0;
 };
 
 } // namespace capture

@@ -5,6 +5,7 @@
 // mode. Library Settings edits the list; OK writes what changed and tells the caller whether
 // the libraries changed, so that they can be loaded again.
 
+#include "capture/app_options/app_settings.h"
 #include "capture/dialogs/dialog.h"
 
 #include <functional>
@@ -36,8 +37,11 @@ public:
     // What restarts the autosave timer; 0, or a message number to show.
     std::function<int(int minutes)> setAutoSaveMinutes;
     // Page Settings: the page's size, borders and title block edited (true on OK); without one
-    // the button says the dialog is not available. App Settings runs "Application Settings".
+    // the button says the dialog is not available.
     std::function<bool()> runPageSettings;
+    // The command lines of the simulator line's programs: App Settings edits this copy, and OK
+    // writes what differs from the settings.
+    appCommandSettings programCommands;
 
     int monochrome = 0;
     int librariesChanged = 0;

@@ -150,7 +150,8 @@ int refusedLabel(schitem& item, const std::string& text);
 std::string attachedFileOf(const schSelection& selection, bool* any = nullptr);
 
 // Makes sure the window's design is saved before a netlist is made (a new one through Save As,
-// a changed one after the user agreed): 0 to go on, else 2669 or the save's code.
+// a changed one saved, after asking when the settings say so): 0 to go on, else 2669 or the
+// save's code.
 int saveDesignBeforeNetlist(schState& state);
 
 class schCommands {

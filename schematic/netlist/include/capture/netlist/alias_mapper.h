@@ -48,6 +48,8 @@ public:
     std::optional<std::string> mapPinName(const std::string& pin) const;
     std::optional<std::string> mapAliasName(const std::string& part) const;
     std::optional<std::string> nodeNumberText(const std::string& name) const;
+    // The names a table holds (part 0, node 1, pin 2); none without an alias.
+    std::vector<std::string> tableNames(int table) const;
     // A pin (with ':') or a net; at most size characters of the alias.
     std::optional<std::string> mapNameToBuffer(const std::string& name, size_t size) const;
 

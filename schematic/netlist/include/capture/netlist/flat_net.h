@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -140,16 +141,20 @@ public:
     void addAttribute(const std::string& name, const std::string& value);
 
 private:
-    // The pin entries indexed so far by part and pin (lower case); the list only grows, and
-    // one that shrank is indexed anew.
-    std::unordered_set<std::string> pinEntryKeys_;
-    size_t pinEntriesIndexed_ = 0;
+    // The pin entries indexed so far by part and pin (lower case), for a net of many pins; the
+    // list only grows, and one that shrank is indexed anew. The keys live in the index's arena.
+    struct pinEntryIndex {
+        std::pmr::monotonic_buffer_resource arena;
+        std::pmr::unordered_set<std::pmr::string> keys{&arena};
+        size_t indexed = 0;
+    };
+    std::unique_ptr<pinEntryIndex> pinIndex_;
 };
 
 // The nets of a whole design, in creation order.
 class netList {
 public:
-    using position = std::list<std::unique_ptr<flatNet>>::iterator;
+    using position = std::list<flatNet*>::iterator;
 
     flatNet* newNet();
     // A new net with one new member reference; the caller owns the reference.
@@ -183,10 +188,19 @@ public:
     std::vector<flatNet*> sortedPld;
 
 private:
-    std::list<std::unique_ptr<flatNet>> nets_;
+    // A new net, from the current block.
+    flatNet* takeNet();
+
+    // The nets themselves, made a block at a time (flattening makes one per pin and merges most
+    // of them): a design's nets lie together, in the order they were made, and cost no
+    // allocation each. Every net lives as long as the list.
+    static constexpr size_t kNetsPerBlock = 256;
+    std::vector<std::unique_ptr<flatNet[]>> blocks_;
+    size_t usedInBlock_ = kNetsPerBlock;
+    std::list<flatNet*> nets_;
     // Merged nets taken out of the list: kept until the list goes, since member links may still
     // pass through them.
-    std::list<std::unique_ptr<flatNet>> purged_;
+    std::list<flatNet*> purged_;
     // Global names given by findOrCreate, ignoring case, to the net that took them; the net
     // that holds a name now is found through the merges.
     std::unordered_map<std::string, flatNet*> byGlobalName_;

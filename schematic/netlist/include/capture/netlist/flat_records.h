@@ -59,7 +59,10 @@ public:
 
 private:
     std::vector<triple> order_;
-    std::vector<std::vector<int>> buckets_;
+    // Chains through the triples: the first of each bucket, and the next of each triple (-1
+    // ends a chain), so that a triple costs no allocation of its own.
+    std::vector<int> heads_;
+    std::vector<int> next_;
     size_t bucketOf(const triple& t) const;
     void grow();
 };

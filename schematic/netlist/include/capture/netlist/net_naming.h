@@ -6,6 +6,8 @@
 
 #include "capture/netlist/flat_net.h"
 
+#include <memory>
+#include <memory_resource>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -16,15 +18,18 @@ namespace capture {
 class netlistProgress;
 
 // A set of names for uniqueness checks, ignoring case. Hashed, so that a design of many thousand
-// reference designators or nets stays linear.
+// reference designators or nets stays linear; the names live in an arena of the set, which they
+// never leave, rather than in an allocation each.
 class netlistNameSet {
 public:
+    netlistNameSet();
     // With add, stores the name and answers 1 when it was new, 0 when present; without, answers
     // 1 when the name is absent.
     int checkUnique(const std::string& name, int add);
 
 private:
-    std::unordered_set<std::string> names_;
+    std::unique_ptr<std::pmr::monotonic_buffer_resource> arena_;
+    std::pmr::unordered_set<std::pmr::string> names_;
 };
 
 // The three name sets of a run: A the names taken from the design, B the generated names, C the

@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -167,8 +168,9 @@ protected:
 private:
     int collectParts(flatDesign& design, layoutPartTree& parts, int& status);
     void collectNets(flatDesign& design, layoutNetTree& nets, int& status);
-    // The net of each package pin met so far, by lower-case package reference and pin number.
-    using packagePinNets = std::unordered_map<std::string, const flatNet*>;
+    // The net of each package pin met so far, by lower-case package reference and pin number
+    // (in the run's arena: one entry per pin).
+    using packagePinNets = std::pmr::unordered_map<std::pmr::string, const flatNet*>;
     // Writes the netlist and the companion file, both or neither; the run's status.
     int writeWithCompanion(int status);
     static int companionFailed(const layoutWriterSettings::companionFile& companion, const std::string& error);

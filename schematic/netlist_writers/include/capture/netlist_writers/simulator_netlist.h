@@ -177,6 +177,10 @@ protected:
     // model made from the FPGA tools' output), or ".INC" of the schematic's own model when the
     // schematic itself is implemented by one; the entries go to the settings' list.
     int writeImplementationSubckts(flatDesign& flat);
+    // The parasitics of the signal-integrity netlist in native mode: the extraction's file
+    // written, read as the netlist's "** Kestrin Parasitics **" section and removed; empty
+    // without a parasitics step or an extraction file. A failure's code goes to `result`.
+    std::string nativeParasitics(flatDesign& flat, int& result);
     // Warns of every library and include file of the analysis set-up that is not found beside
     // the design (or at its absolute path).
     void checkLibraries() const;

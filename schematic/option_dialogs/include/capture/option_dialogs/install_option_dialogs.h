@@ -1,7 +1,8 @@
 #pragma once
 // Puts the attribute dialogs behind the items' edit operations: the Properties list, the single
-// value ("Label"), the reference designator, the duplicate-value choice of a net join and the
-// attribute list of a block pin. The program calls it once at start-up.
+// value ("Label"), the reference designator, the duplicate-value choice of a net join, the
+// attribute list of a block pin, and a symbol's views (Select View, Edit Views). The program
+// calls it once at start-up.
 
 namespace capture {
 

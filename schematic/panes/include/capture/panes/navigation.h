@@ -20,8 +20,9 @@ struct navNode {
     navKind kind = navKind::root;
     std::string name;
     std::string filePath;            // schematic: its file; page: its schematic's file
-    CVschedDoc* document = nullptr;  // the open document the node belongs to (top level)
+    CVschedDoc* document = nullptr;  // the open document the node belongs to
     int pageNumber = 0;              // page
+    int partId = 0;                  // block: the block's part on its page
     std::vector<navNode> children;
 };
 
@@ -39,16 +40,26 @@ inline constexpr int zoomOut = 1374;
 // The page's item text: "Sheet <title>", or "Sheet <number>" without a title.
 std::string pageItemText(const std::string& title, int number);
 
-// The tree of the application's open documents (instance documents hang below their roots'
-// block nodes, not at the top).
+// The tree of the application's open documents. A block's schematic node holds the pages of the
+// instance pushed into through that block while its document is open; instance documents
+// stand nowhere else. A view whose schematic is already an ancestor on the path is left out.
 navNode buildNavigationTree(const CVschedApp& app);
 
 // The first page at or below a node, depth first; null when there is none.
 const navNode* firstPageNode(const navNode& node);
-// The child schematic's file (native) that a block node, or the schematic node below it, leads
-// to when none of its pages is in the tree (the child is not open): selecting it opens that
-// file. Empty for any other node.
-std::string schematicToOpen(const navNode& node);
+// One step of the walk to a node, from the top-level schematic's window down: that window made
+// the active one, a page shown in the active window, or the block with that part id on the
+// shown page pushed into (its instance's window becomes the active one).
+struct navStep {
+    enum class kind { activate, showPage, push } what = kind::activate;
+    CVschedDoc* document = nullptr; // activate
+    int pageNumber = 0;             // showPage
+    int partId = 0;                 // push
+    bool operator==(const navStep&) const = default;
+};
+// The walk to a node of the tree: empty when the node is not in it or the path starts at no
+// schematic. Selecting a block whose instance is not open ends with the push into it.
+std::vector<navStep> navigationSteps(const navNode& root, const navNode& target);
 // The node of the page a document shows, or null.
 const navNode* findPageNode(const navNode& root, const CVschedDoc* document, int pageNumber);
 

@@ -8,6 +8,7 @@
 
 namespace capture {
 
+class pindef;
 class symEditor;
 
 int editDefinition(symEditor& editor);
@@ -22,11 +23,11 @@ int exportDxfWithDialog(symEditor& editor);
 int getSymbolGraphics(symEditor& editor);
 // Attributes (the symbol's property table), Print (choice of symbols, scale, paper; to a PDF
 // file), Pin Type (the shape dialog, or the next shape for a pin being placed) and Change Pin
-// on the one selected pin.
+// on a pin of the edited symbol.
 int editSymbolAttributes(symEditor& editor);
 int printWithDialog(symEditor& editor);
 int pinTypeWithDialog(symEditor& editor);
-int changePinOfEditor(symEditor& editor);
+int changePinOfEditor(symEditor& editor, pindef& pin);
 // The Symbol Wizard: the symbol it builds becomes the editor's new, unsaved symbol.
 int symbolWizardForEditor(symEditor& editor);
 

@@ -10,6 +10,7 @@
 #include "graphics/geometry.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace capture {
 
@@ -17,15 +18,15 @@ class symCommands;
 
 // Event codes of the window.
 namespace symevent {
-inline constexpr int release = 0;       // left button released without Ctrl
-inline constexpr int deselect = 1;      // deselect the item at the point
-inline constexpr int cancel = 2;        // Esc, or another window became current
-inline constexpr int doubleClick = 3;   // left button released after a double click
-inline constexpr int ctrlRelease = 4;   // left button released with Ctrl held
-inline constexpr int drag = 8;          // moved with the left button held, past the 2-pixel rule
+inline constexpr int release = 0;     // left button released without Ctrl
+inline constexpr int deselect = 1;    // deselect the item at the point
+inline constexpr int cancel = 2;      // Esc, or another window became current
+inline constexpr int doubleClick = 3; // left button released after a double click
+inline constexpr int ctrlRelease = 4; // left button released with Ctrl held
+inline constexpr int drag = 8;        // moved with the left button held, past the 2-pixel rule
 inline constexpr int shiftRightDrag = 10;
 inline constexpr int shiftRightRelease = 11;
-inline constexpr int hover = 12;        // moved with no button held
+inline constexpr int hover = 12; // moved with no button held
 } // namespace symevent
 
 // Function keys of onChar.
@@ -53,6 +54,8 @@ public:
     zpoint snap(const zpoint& symbolPoint) const;
     // The cursor the hover asked for (0 normal, 13 move, 17-21 handles).
     int cursor() const { return cursor_; }
+    // What a double click on the selection runs (the editor's Properties); none: nothing.
+    std::function<int()> propertiesCommand;
 
 private:
     using action = int (symAct::*)(const zpoint&);

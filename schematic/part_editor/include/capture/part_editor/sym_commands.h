@@ -18,8 +18,10 @@
 
 namespace capture {
 
+class attribute;
 class symHost;
 class symState;
+class text;
 
 // Told after each save of a library by the part editor (the program offers to configure it).
 std::function<void(symState&)>& librarySavedHook();
@@ -114,6 +116,48 @@ public:
     int placeText(symState& state, const std::string& text);
     int editBoundingBox(symState& state);
     int moveOrigin(symState& state);
+
+    // ---- settings, view and program (symCommands over dialogs of their own) ----
+    // Display Options: the grid, snapping, pick tolerance and text grid of the part editor.
+    int displayOptions(symState& state);
+    // Auto-Repeat: whether Repeat places a copy of the last item, and the copy's offset.
+    int autoRepeat(symState& state);
+    // The Options dialog on one of its pages (optpage); Format opens the formatting page of
+    // the selected shapes or texts.
+    int options(symState& state, int page);
+    int format(symState& state);
+    // Redraw: the window drawn again, a rubber band left over dropped.
+    int redraw(symState& state);
+    int viewMessages(symState& state);
+    int newSchematicWindow(symState& state);
+
+    // ---- properties ----
+    // Graphics Properties of the selected shapes, or Text Properties of the selected texts.
+    int graphicsProperties(symState& state);
+    // Change Text on a text of the symbol (shown only, for a derived symbol) and Change
+    // Attribute on one of its attributes.
+    int changeText(symState& state, text& shown);
+    int changeAttribute(symState& state, attribute& shown);
+    // A picture file (bitmap or metafile) follows the pointer until a click places it; with an
+    // empty path the chooser asks.
+    int insertPicture(symState& state, const std::string& path);
+    // Repeat with auto-repeat on: a copy of the last placed graphic (or of the last pin, with
+    // the next name and number) at the auto-repeat offset from it, selected. 1 when there is
+    // nothing to copy.
+    int repeatLastItem(symState& state, bool pin);
+
+    // ---- simulation and hierarchy ----
+    // Model: the symbol's MODEL looked up in the simulator's libraries and edited (or made).
+    int model(symState& state);
+    // Stimulus: the symbol's STIMULUS (asked for when empty) handed to the stimulus editor.
+    int editStimulus(symState& state);
+    // Push: a schematic window on the schematic of the symbol's view (one is assigned first
+    // when it has none); a schematic that does not exist yet is made with a port per pin.
+    int push(symState& state);
+    // Set Schematic: the symbol's views edited.
+    int setSchematic(symState& state);
+    // Check Schematic: the symbol's pins against the ports of its schematics.
+    int checkSchematic(symState& state);
 
     // ---- output ----
     // The symbol's report page drawn into a DXF file (release 12), written atomically; with an

@@ -16,6 +16,7 @@
 namespace capture {
 
 class CAddPinListButton;
+class pindef;
 class symHost;
 
 namespace symcmd {
@@ -82,15 +83,53 @@ inline constexpr int configurePackageTypes = 33140;
 inline constexpr int pinList = 33139;
 inline constexpr int pinShapeFirst = 33155; // 33155-33166: the twelve pin shapes
 inline constexpr int pinShapeLast = 33166;
+inline constexpr int model = 32899;
+inline constexpr int stimulus = 32900;
+inline constexpr int push = 32901;
+inline constexpr int setSchematic = 32902;
+inline constexpr int checkSchematic = 32917;
+inline constexpr int graphicsProperties = 33048;
+inline constexpr int viewMessages = 32919;
+inline constexpr int displayOptions = 32947;
+inline constexpr int autoRepeat = 32948;
+inline constexpr int insertPicture = 33063;
+inline constexpr int redraw = 32945;
+inline constexpr int format = 33167;
+inline constexpr int optionsGrid = 5377;
+inline constexpr int optionsGridRibbon = 33204; // the same page, as the ribbon names it
+inline constexpr int optionsWires = 33148;
+inline constexpr int optionsPanZoom = 5388;
+inline constexpr int newSchematicWindow = 32951;
 } // namespace symcmd
 
 // When a command is enabled.
-enum class symRule { always, state, part, editable, selection, selectionEditable, twoSelected, clipboard,
-                     rotatable, undo, redo, lastCommand, undelete, graphicsSelected, views };
+enum class symRule {
+    always,
+    state,
+    part,
+    editable,
+    selection,
+    selectionEditable,
+    twoSelected,
+    clipboard,
+    rotatable,
+    undo,
+    redo,
+    lastCommand,
+    undelete,
+    graphicsSelected,
+    views,
+    // the part has a schematic assigned (a view other than "*")
+    assignedSchematic,
+    // editable, and the selection is only shapes or only texts of the symbol
+    uniformGraphics
+};
 
 struct symCommandRow {
     int id;
-    const char* menu; // "File", "Edit", "Part", "Draw", "View", "Pin Type"
+    // "File", "Edit", "Part", "Draw", "View", "Options", "Pin Type"; null: no menu item (a
+    // command the ribbon names, reached by its id)
+    const char* menu;
     const char* text;
     symRule rule;
 };
@@ -104,9 +143,9 @@ std::function<int(symEditor&)>& packageDefinitionRunner();
 std::function<int(symEditor&)>& editPackageRunner();
 std::function<int(symEditor&)>& configurePackageTypesRunner();
 std::function<int(symEditor&)>& pinListRunner();
-// Change on one selected pin (the Change Pin dialog), installed by the program; without it the
-// editor asks for the name and number.
-std::function<int(symEditor&)>& changePinRunner();
+// Change on a pin (the Change Pin dialog), installed by the program; without it the editor
+// asks for the name and number.
+std::function<int(symEditor&, pindef&)>& changePinRunner();
 // The Symbol Wizard over a new symbol of the window's library (0: the wizard built it).
 std::function<int(symEditor&)>& symbolWizardRunner();
 // The library dialogs' commands (Definition, Copy, Remove, Export, Import, Export DXF), by
@@ -122,6 +161,10 @@ public:
 
     // Opens the library (a new one without a path) and, when named, the symbol in it.
     int open(const std::string& libraryPath, const std::string& symbolName);
+    // Takes a library and a symbol asked for while the editor is open: the library unless it is
+    // the one edited already, then the symbol unless it is the one edited; each after its save
+    // question. An empty path or name keeps what the editor has.
+    int take(const std::string& libraryPath, const std::string& symbolName);
     bool enabled(int id) const;
     // Runs the command (a disabled one does nothing): 0 done, else the command's answer.
     int runCommand(int id);
@@ -139,7 +182,13 @@ public:
 private:
     std::unique_ptr<CAddPinListButton> pinPalette_;
     int text();
+    // Change on the selection: pins (Change Pin), free texts (Change Text), the symbol's
+    // attributes (Change Attribute); a pin's texts and attributes change their pin.
     int change();
+    int changePin(pindef& pin);
+    // A double click on the selection: Graphics Properties for shapes, else Change.
+    int properties();
+    int repeat();
     int symbolWizard();
 };
 

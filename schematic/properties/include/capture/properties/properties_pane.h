@@ -16,8 +16,14 @@ namespace capture {
 class schState;
 
 // One row of a tab's grid.
+// How a value is drawn, so that an instance's own value can be told from the definition's:
+// several values grey "<multiple values>", a plain attribute's value grey italic, an instance
+// annotation of a deeper level bold, one of this level as any text.
+enum class valueLook { instance, plain, nested, multiple };
+
 struct propertyRow {
     propertyRecord record;
+    valueLook look = valueLook::instance;
     std::string shown;                // the value shown (empty for several values)
     bool enabled = true;              // the record is changeable
     bool freeEdit = true;             // false: only one of the options may be chosen

@@ -8,12 +8,16 @@
 
 namespace capture {
 class messageLog;
+struct logRecord;
 }
 
 namespace capture::shell {
 
 enum class severity { info = 0, warning = 1, error = 2, fatal = 3 };
 const char* severityText(severity s);
+// The severity of a record of a design's log: a warning, an error (it carries a message
+// number), or a notice without a number ("Packaging complete.", "Netlist completed.").
+severity severityOf(const capture::logRecord& record);
 
 struct msgRecord {
     msgRecord() = default;
@@ -133,12 +137,16 @@ public:
     // Shows an error in a box as well as logging it: what the program does with errors the
     // user must see before going on.
     int showError(int code, const std::string& text, messageLog* log, bool warning = false);
-    // Hands what a library reported into a design (its schematic's log) on to a shell log.
+    // Hands what a library reported into a design (its schematic's log) on to a shell log,
+    // each record with its severity.
     void forwardLibraryLog(capture::messageLog& libraryLog, messageLog* target);
 
     errorReporter presenter;
 
 private:
+    int reportAt(severity level, int code, const std::string& text, const char* file, int line, double x,
+                 double y, messageLog* log, const char* detail);
+
     messageLog* defaultLog_ = nullptr;
     std::string program_;
     int valueFlag_ = 0;

@@ -5,7 +5,7 @@
 // Parts, Navigation, Properties and Display panes are tabs of one group along the left edge,
 // the Messages pane and the Message Log tabs of one group along the bottom; the Properties
 // pane, the Messages pane and the Message Log are closed until asked for (their commands, a
-// double-click's properties, a message that arrives).
+// double-click's properties, an error that arrives).
 
 #include <string>
 #include <vector>

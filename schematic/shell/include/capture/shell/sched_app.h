@@ -52,7 +52,8 @@ public:
     int ExitInstance();
 
     // Opens a file (or brings the window that shows it to the top): the document, or null
-    // when the file could not be opened (its message was given).
+    // when the file could not be opened (its message was given). A symbol library (".slb")
+    // goes to the part editor (`partEditorStartHook`) and answers null.
     CVschedDoc* OpenDocumentFile(const std::string& path);
     // Push's document: the child file as the instance pushed into from `from` (sched_doc.h), or
     // the document already showing that instance. A document editing the child's definition

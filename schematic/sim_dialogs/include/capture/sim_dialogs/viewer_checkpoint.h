@@ -13,8 +13,11 @@ struct viewerCheckpointOptions {
     bool operator==(const viewerCheckpointOptions&) const = default;
 };
 
+// A plot option as the program takes it: 1 to 3 as given, anything else 3 (a window per
+// schematic).
+int validPlotOption(int plotOption);
 // Read from the configuration file the first time they are asked for (a PlotOption outside 1
-// to 3 reads as the nearest of them); written back, and kept, by the setter.
+// to 3 reads as 3); written back, and kept, by the setter.
 viewerCheckpointOptions getViewerCheckpointOptions();
 bool setViewerCheckpointOptions(const viewerCheckpointOptions& options);
 // Forgets what was read, so that the next get reads the file again (tests, a new file).

@@ -6,6 +6,7 @@
 // schematics are shown (the program's options of viewer_checkpoint.h). The first two pages edit
 // the design's viewer set-up; the sheet stores nothing unless it ends with OK.
 
+#include "capture/capture_controls/help_prop_sheet.h"
 #include "capture/dialogs/dialog.h"
 #include "capture/sim_dialogs/viewer_checkpoint.h"
 #include "capture/simulation/analysis_set.h"
@@ -19,6 +20,7 @@ inline constexpr int restore = 108, allMarkers = 109, selectedMarkers = 110, non
 inline constexpr int csdf = 201;
 inline constexpr int voltages = 1081, currents = 1090, power = 1091, digital = 1092, noise = 1093;
 inline constexpr int autoLoad = 1077, sameWindow = 1078, windowPerWorking = 1079, windowPerSchematic = 1080;
+inline constexpr int help = CHelpPropSheet::helpButton;
 } // namespace ulvsheet
 
 class CUlvSetupSheet : public dlgMgr {
@@ -43,6 +45,8 @@ public:
     // Checkpoint page.
     int autoLoadState = 0; // -1 unavailable, 0 off, 1 on
     int windowMode = 2;    // radio index 0..2
+    // The sheet's Help button asks for its help context (the program's help viewer by default).
+    CHelpPropSheet help{"Ulvic Setup Options"};
 
 private:
     void applyVoltagesRule();

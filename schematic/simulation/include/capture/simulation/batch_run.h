@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace capture::simrun {
@@ -23,8 +24,15 @@ std::string toBatchDialect(std::string_view circuit);
 
 // The circuit as the run reads it: the dialect above, the netlist file it includes by the name
 // `netlistName` put in its place (translated too), and a ".op" before ".END" when the circuit
-// asks for no bias point of its own, so that every run leaves one.
+// asks for no bias point of its own, so that every run leaves one. A ".four" line becomes the
+// same Fourier analysis in a control block run after the analyses, since the batch simulator
+// ignores ".four" when it writes a raw file.
 std::string runnableCircuit(std::string_view circuit, std::string_view netlistName, std::string_view netlist);
+// Whether a circuit asks for a Fourier analysis.
+bool asksForFourier(std::string_view circuit);
+// The Fourier analyses of a simulator's output, each from its "Fourier analysis for ..." line to
+// the last row of its table.
+std::vector<std::string> fourierResults(std::string_view output);
 
 // One plot of a raw file: its variables in file order with their values per point.
 struct rawPlot {
@@ -43,8 +51,11 @@ const rawPlot* findPlot(const std::vector<rawPlot>& plots, std::string_view pref
 // longer than the file can hold (127 bytes) is left out and counted in `skipped`, never cut to
 // a name that could stand for another node. Written whole through the atomic writer: false and
 // the old file unchanged when it cannot be written.
+// `moreCurrents` are pin currents worked out besides the plot's (control pins, blocks netlisted
+// flat), written as 'P' records after them.
 bool writeBiasPointFile(const std::filesystem::path& target, const rawPlot& op, std::string* error = nullptr,
-                        int* skipped = nullptr);
+                        int* skipped = nullptr,
+                        const std::vector<std::pair<std::string, double>>& moreCurrents = {});
 
 enum class runStatus { finished, missingProgram, failed, timedOut, cancelled, noProgram };
 
@@ -74,13 +85,17 @@ runOutcome runBatch(const runRequest& request);
 
 // A design's circuit file run in batch: its runnable copy "<stem>.batch.cir" written beside it
 // (with the netlist "<stem>.net" it includes put in), the output in "<stem>.out", the results in
-// "<stem>.raw", and the bias point in "<stem>.1op" when the run finished. The request gives the
-// program, the time limit, Cancel and the pause; its files are set here.
+// "<stem>.raw", and the bias point in "<stem>.1op" when the run finished, with the pin currents
+// of the voltage-controlled sources' control pins and, through the alias file "<stem>.als", of
+// the blocks netlisted flat. The request gives the program, the time limit, Cancel and the
+// pause; its files are set here.
 struct circuitRun {
     runOutcome run;
     std::string problem; // why a finished run gave no bias point (unreadable results, a write)
     int skippedNames = 0;
     bool biasWritten = false;
+    std::vector<std::string> fourier; // the Fourier analyses the run made (fourierResults)
+    std::string fourierProblem;       // a Fourier analysis was asked for and none was made
     std::filesystem::path output, raw, bias;
 };
 circuitRun simulateCircuit(const std::filesystem::path& circuit, runRequest request);

@@ -40,6 +40,7 @@ public:
     void scroll(int32_t dx, int32_t dy) override;
     void movePointer(int32_t x, int32_t y) override;
     void capturePointer(bool on) override;
+    void setScrollBars(int32_t hPos, int32_t hPage, int32_t vPos, int32_t vPage) override;
 
     // A shell that runs the view's input and paint through logic of its own (its engine-command
     // bracket, panning, zooming) installs these. Without them an event goes to the engine's
@@ -49,6 +50,8 @@ public:
         std::function<void()> paint;        // draws the view into the backing raster
         std::function<void(wxDC&)> overlay; // drawn over the shown raster at every paint
         std::function<void()> captureLost;  // the mouse was taken away during a drag
+        // The engine's scroll bar positions and pages (0..100), for scroll bars the shell shows.
+        std::function<void(int32_t hPos, int32_t hPage, int32_t vPos, int32_t vPage)> scrollBars;
     };
     void setRouting(Routing routing) { routing_ = std::move(routing); }
 

@@ -32,7 +32,8 @@ inline constexpr int saveChanges = 23850;       // "Save changes to current attr
 inline constexpr int fileFilter = 29316;        // "Back Annotation Files (*.bco; ...)|...|"
 inline constexpr int previewTitle = 29454;      // "Back Annotate Preview"
 inline constexpr int previewFileTitle = 31268;  // "Enter name of eco preview file"
-inline constexpr int noPrinter = 31274;         // printing is not available
+inline constexpr int reportTitle = 31273;       // "ECO Preview Report"
+inline constexpr int printFailed = 31274;       // the print could not be made
 // The preview's controls.
 inline constexpr int warningLabel = 601;
 inline constexpr int deletionList = 401;
@@ -98,6 +99,9 @@ private:
     void readSelection();
     void selectEverything(bool on);
     void printListing();
+    // The listing printed on the printer set-up: a PDF file the designer names, handed to the
+    // chosen print queue when there is one.
+    void printOnPrinter();
     ecoPreviewList& list_;
     int titleId_;
     int warningId_;

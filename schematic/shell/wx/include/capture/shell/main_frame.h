@@ -219,6 +219,9 @@ public:
     // The docking panes (pane_layout.h): whether one shows, and showing one by its command.
     platform::ui::DockingLayout& panes() { return *panes_; }
     bool paneShown(int paneId) const;
+    // The docked pane window that `isIt` picks, brought to the front of its group (shown if it
+    // was closed); null when none is docked.
+    wxWindow* showDockedPane(const std::function<bool(wxWindow*)>& isIt);
     // Shows a pane in front of its group (it may have been closed).
     void showPropertiesPane();
     void showPartsPane();

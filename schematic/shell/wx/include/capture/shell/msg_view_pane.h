@@ -32,7 +32,7 @@ public:
     wxTextCtrl& searchBox() { return *search_; }
     // Runs a toolbar command as its button does.
     void runCommand(int id);
-    // Called when a message arrives in a tab (the frame shows the pane then).
+    // Called when an error (or a fatal message) arrives in a tab (the frame shows the pane then).
     std::function<void()> onMessages;
 
 private:

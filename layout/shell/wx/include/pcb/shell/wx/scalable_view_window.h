@@ -1,13 +1,15 @@
 #pragma once
 // The window of a scalable view: the engine window of layout/draw/wx, whose input, paints and
 // overlays are routed through the view's logic (its bracket, panning, zooming, context menu),
-// with the view's 50 ms pan timer and its cursor.
+// with the view's 50 ms pan timer, its cursor and its two scroll bars, which show where the
+// visible window lies on the board and move it.
 
 #include "pcb/shell/scalable_view.h"
 #include "pcb/shell/view_window.h"
 
 #include <pcb/draw/wx_engine_window.h>
 
+#include <wx/scrolbar.h>
 #include <wx/timer.h>
 
 #include <memory>
@@ -18,7 +20,8 @@ namespace pcb::wxui {
 
 class ScalableViewWindow : public ViewWindow {
 public:
-    // Makes the engine window as a child of `parent` and attaches the view to it.
+    // Makes the engine window and its scroll bars in a panel of `parent` (`container`) and
+    // attaches the view to it.
     ScalableViewWindow(wxWindow* parent, CPCBEditorScalableView& view, CPCBEditorDoc* document,
                        CMainFrame* frame);
     ~ScalableViewWindow() override;
@@ -26,6 +29,8 @@ public:
     ScalableViewWindow& operator=(const ScalableViewWindow&) = delete;
 
     wxEngineWindow* window() const { return window_; }
+    wxWindow* container() const { return container_; }
+    wxScrollBar* scrollBar(bool horizontal) const { return horizontal ? horizontal_ : vertical_; }
     CPCBEditorScalableView& view() { return view_; }
 
     EngineView& engineView() override { return window_->view(); }
@@ -41,11 +46,16 @@ public:
 
 private:
     void drawOverlay(wxDC& dc);
+    void onScroll(wxScrollEvent& event, bool horizontal);
     CPCBEditorScalableView& view_;
+    wxWindow* container_;
     wxEngineWindow* window_;
+    wxScrollBar* horizontal_;
+    wxScrollBar* vertical_;
     std::unique_ptr<wxTimer> panTimer_;
     ViewCursor cursor_;
     bool pointerHidden_ = false;
+    bool settingBars_ = false;
 };
 
 } // namespace pcb::wxui

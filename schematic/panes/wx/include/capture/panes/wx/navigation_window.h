@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class wxBitmapButton;
 class wxSlider;
@@ -76,7 +77,8 @@ private:
     void onTreeSelChanged(wxTreeEvent& event);
     void onIdle(wxIdleEvent& event);
     void insertNode(const navNode& node, const wxTreeItemId& parent);
-    void navigateTo(const navNode& node);
+    // Runs the steps of a walk to a node (navigationSteps).
+    void walk(const std::vector<navStep>& steps);
     void syncZoomSlider();
     activePageFacts facts();
     std::string treeSignature() const;

@@ -10,11 +10,11 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <cstdint>
 #include <vector>
 
 class wxMouseEvent;
@@ -33,7 +33,8 @@ public:
                                const std::string& folder) override;
     std::string chooseSaveFile(const std::string& title, const std::string& filter,
                                const std::string& initial) override;
-    std::optional<std::string> chooseName(const std::string& title, const std::vector<std::string>& names) override;
+    std::optional<std::string> chooseName(const std::string& title,
+                                          const std::vector<std::string>& names) override;
     void setPrompt(const std::string& text) override;
     void setTitle(const std::string& text) override;
     void redraw() override;
@@ -94,13 +95,20 @@ private:
     wxTimer autosaveTimer_;
 };
 
+// The menu id of a command of the part editor's table, and back (0 for another id).
+int toolkitIdOf(int command);
+int commandOfToolkitId(int id);
+
 // Activations of the program's windows in order: each call answers a larger number.
 uint64_t nextActivation();
 // The open part editor window activated last; null when none is open.
 CSymFrame* activePartEditorWindow();
 
-// Opens a part editor window on the library and, when named, its symbol; null when the
-// library cannot be opened (the reason was shown). The window is shown and lives on its own.
-CSymFrame* openPartEditorWindow(wxWindow* parent, const std::string& libraryPath, const std::string& symbolName);
+// Opens the part editor window on the library and, when named, its symbol. The window is shown
+// and lives on its own; null when the library cannot be opened (the reason was shown). The
+// program has one: while it is open it comes to the front and takes the library and the
+// symbol (symEditor::take), keeping what it had when they cannot be taken.
+CSymFrame* openPartEditorWindow(wxWindow* parent, const std::string& libraryPath,
+                                const std::string& symbolName);
 
 } // namespace capture

@@ -1,8 +1,12 @@
 // App Settings: the simulator's command follows the radio buttons, a row's command is kept when
 // another row is chosen or OK is pressed, and the configuration file follows its radio buttons.
-#include "capture/sim_dialogs/app_settings.h"
+#include "capture/app_options/app_settings.h"
 
 #include "capture/cfg_keys.h"
+#include "capture/cfg_registry.h"
+#include "platform/paths.h"
+
+#include <tsn_test/support.h>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +83,15 @@ TEST_F(AppSettings, TheDialogsEditsReachTheRecordOnlyOnOk) {
              d.command(dlgid::ok);
          },
          [](const appCommandSettings& s) { EXPECT_EQ(s.configurationFile, ""); }},
+        {"a line end is refused and the dialog stays",
+         [](dialog& d) {
+             d.setItemText(302, "ulvic\n-rm");
+             d.command(dlgid::ok);
+             EXPECT_FALSE(d.ended());
+             d.setItemText(302, "ulvic -x");
+             d.command(dlgid::ok);
+         },
+         [](const appCommandSettings& s) { EXPECT_EQ(s.waveformViewer, "ulvic -x"); }},
         {"Cancel keeps everything",
          [](dialog& d) {
              d.setItemText(301, "changed");
@@ -98,12 +111,19 @@ TEST_F(AppSettings, TheDialogsEditsReachTheRecordOnlyOnOk) {
 }
 
 TEST_F(AppSettings, TheRecordComesFromAndGoesToTheProgramsSettings) {
+    tsn::test::TempDir dir;
+    tsn::test::writeFile(dir.path() / "NimbCapture.ini", "[Brevane]\n");
+    cfgRegistry::global().load(platform::toStoredPath(dir.path() / "NimbCapture.ini").c_str(), "Brevane");
     const std::string before = cfg::MOXILCMD.c_str();
     appCommandSettings s = appCommandSettings::fromConfiguration();
     EXPECT_EQ(s.modelEditor, before);
+    EXPECT_EQ(s.toConfiguration(), 0) << "nothing changed";
     s.modelEditor = "moxil --models";
-    s.toConfiguration();
+    EXPECT_EQ(s.toConfiguration(), 1);
     EXPECT_STREQ(cfg::MOXILCMD.c_str(), "moxil --models");
+    char stored[64] = "";
+    cfgRegistry::global().readKey("ZUDUZI", "MOXILCMD", stored, sizeof stored, 0);
+    EXPECT_STREQ(stored, "moxil --models") << "written to the settings file at once";
     cfg::MOXILCMD.set(before.c_str());
 }
 

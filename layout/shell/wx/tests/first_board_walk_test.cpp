@@ -1,0 +1,71 @@
+// A first board as a fresh installation makes it (the flow's board, from the shipped two-layer
+// technology template): Autoplace and Autoroute Board from the ribbon do their work with the
+// strategies the board brings, each saved with Ctrl+S and read back by an outside reader.
+#include "program_fixture.h"
+
+#include "pcb/engine_state.h"
+
+#include <wx/uiaction.h>
+
+#include <chrono>
+
+namespace pcb::wxui {
+namespace {
+
+// Runs the ribbon's command and lets the batch run on idle time to its end; false when it
+// did not end within a minute.
+bool runBatchCommand(ProgramFixture& f, int command) {
+    if (!f.window().runMenuCommand(command))
+        return false;
+    const auto start = std::chrono::steady_clock::now();
+    while (engine().idleStep && std::chrono::steady_clock::now() - start < std::chrono::minutes(1))
+        settleWindows(1);
+    settleWindows();
+    return engine().idleStep == nullptr;
+}
+
+void saveWithCtrlS(ProgramFixture& f) {
+    f.design().window()->SetFocus();
+    settleWindows(5);
+    wxUIActionSimulator sim;
+    sim.Char('s', wxMOD_CONTROL);
+    settleWindows();
+}
+
+std::string boardCheck(const std::string& board) {
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "layout/placement/tests/placed_board_check.py").string(), board});
+    return r.output;
+}
+
+TEST(FirstBoard, AutoplaceAndAutorouteBoardFromTheRibbonPlaceAndRouteIt) {
+    TSN_REQUIRE_PYTHON("struct");
+    tsn::test::TempDir dir("pcb-first-board-");
+    const std::string board = (dir.path() / "first.qel").string();
+    fs::copy_file(TSN_FLOW_BOARD, board);
+    ASSERT_EQ(boardCheck(board), "components 8 outside 8 connections 10 unrouted 10\n")
+        << "EcoEditor left the parts beside the outline";
+    {
+        ProgramFixture f;
+        ASSERT_TRUE(f.session.ok()) << "no display";
+        ASSERT_TRUE(f.start({board}));
+        ASSERT_TRUE(runBatchCommand(f, 32893)) << "Autoplace";
+        saveWithCtrlS(f);
+        f.artefact(f.window(), "nimbpcb_first_board_autoplaced.png");
+        EXPECT_EQ(boardCheck(board), "components 8 outside 0 connections 10 unrouted 10\n")
+            << (f.boxes.empty() ? "" : f.boxes.back());
+    }
+    {
+        ProgramFixture f;
+        ASSERT_TRUE(f.start({board}));
+        ASSERT_TRUE(runBatchCommand(f, 32900)) << "Autoroute Board";
+        saveWithCtrlS(f);
+        f.artefact(f.window(), "nimbpcb_first_board_autorouted.png");
+        EXPECT_EQ(boardCheck(board), "components 8 outside 0 connections 10 unrouted 0\n")
+            << (f.boxes.empty() ? "" : f.boxes.back());
+    }
+}
+
+} // namespace
+} // namespace pcb::wxui
