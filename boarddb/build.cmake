@@ -42,7 +42,9 @@ target_link_libraries(BoardDb PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${BOARDDB_AR
 # Only the BOARDDB_API names leave the library: C++ symbols that inline library code would
 # otherwise make visible (template statics of the standard library) stay local.
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/BoardDb.map "{ local: _Z*; };\n")
-target_link_options(BoardDb PRIVATE -Wl,--no-undefined -Wl,--version-script=${CMAKE_CURRENT_BINARY_DIR}/BoardDb.map)
+# A fuzzing build leaves the sanitizers' and coverage's names to the program's runtime.
+target_link_options(BoardDb PRIVATE $<$<NOT:$<BOOL:${TSN_FUZZ}>>:-Wl,--no-undefined>
+                                    -Wl,--version-script=${CMAKE_CURRENT_BINARY_DIR}/BoardDb.map)
 set_target_properties(BoardDb PROPERTIES LINK_DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/BoardDb.map)
 set_target_properties(BoardDb PROPERTIES OUTPUT_NAME BoardDb)
 target_include_directories(BoardDb INTERFACE ${CMAKE_CURRENT_LIST_DIR}/include)

@@ -4,7 +4,8 @@
 add_library(tsn_warnings INTERFACE)
 target_compile_options(tsn_warnings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual
-    -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough -Wno-missing-field-initializers -Werror)
+    -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough -Wno-missing-field-initializers
+    $<$<NOT:$<BOOL:${TSN_FUZZ}>>:-Werror>)
 
 # tsn_library(NAME STATIC|SHARED SOURCES ... [DEPS ...])
 function(tsn_library name kind)

@@ -29,7 +29,7 @@ constexpr double kLargestUnitSize = 1e-2;
 constexpr int32_t kLargestUnitCount = 1000000;
 
 bool outOfReach(int64_t v) {
-    return v <= -kCoordinateReach || v >= kCoordinateReach;
+    return !DbWithinReach(v);
 }
 
 void checkReach(const uint8_t* r, RecField<int32_t> field, const char* what) {
@@ -37,15 +37,12 @@ void checkReach(const uint8_t* r, RecField<int32_t> field, const char* what) {
         throw LoadFailure{kLoadOutOfRange, std::string(what) + " " + std::to_string(v)};
 }
 
-// An empty box holds the no-value mark as its lowest corner and its negation as its highest;
-// only there may it stand, since extents are widened by the lowest and highest values they hold.
 void checkExtents(const uint8_t* r, RecBox box, const char* what) {
-    for (RecField<int32_t> f : {box.left(), box.bottom()})
-        if (getField(r, f) != DbNoValue)
-            checkReach(r, f, what);
-    for (RecField<int32_t> f : {box.right(), box.top()})
-        if (getField(r, f) != -DbNoValue)
-            checkReach(r, f, what);
+    const DbBox b = getBox(r, box);
+    if (!DbBoxWithinReach(b))
+        throw LoadFailure{kLoadOutOfRange, std::string(what) + " " + std::to_string(b.left) + " " +
+                                               std::to_string(b.bottom) + " " + std::to_string(b.right) +
+                                               " " + std::to_string(b.top)};
 }
 
 void checkUid(const uint8_t* r, RecField<int32_t> field) {

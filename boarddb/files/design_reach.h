@@ -5,16 +5,15 @@
 // same functions, so that nothing is saved that the loader would refuse.
 
 #include "boarddb/db_rec.h"
+#include "boarddb/reach.h"
 #include "files/design_loader.h"
 
 #include <cstdint>
 
 namespace boarddb::files {
 
-// Coordinates and lengths a file may hold: beyond these, the sums and products the library forms
-// of them (pad and obstacle extents, rescaling) leave the 32-bit range. A design the library
-// keeps lies well inside (DbShift moves it into a workspace of less than 2^27 units).
-inline constexpr int64_t kCoordinateReach = int64_t(1) << 30;
+// Coordinates and lengths a file may hold: the board's reach (boarddb/reach.h).
+inline constexpr int64_t kCoordinateReach = DbCoordinateReach;
 inline constexpr int64_t kGridReach = int64_t(1) << 26;
 
 // Each throws LoadFailure (kLoadBadUnits or kLoadOutOfRange) naming the value out of reach.

@@ -4,6 +4,7 @@
 #include "boarddb/edit_store.h"
 #include "boarddb/footprints.h"
 #include "boarddb/padstacks.h"
+#include "boarddb/reach.h"
 #include "boarddb/record_kinds.h"
 #include "components_internal.h"
 #include "connections_internal.h"
@@ -182,6 +183,12 @@ BOARDDB_API void CompPut(int32_t id, const void* record) {
         setBox(r, CompRec::extents, box);
     }
     const Box extents = getBox(r, CompRec::extents);
+    // A component whose place or pads lie beyond the board's reach is refused, the stored one kept.
+    if (!DbWithinReach(getField(r, CompRec::x)) || !DbWithinReach(getField(r, CompRec::y)) ||
+        !DbBoxWithinReach(extents)) {
+        refuse(21437, id);
+        return;
+    }
     widenExtents(extents.left, extents.bottom);
     widenExtents(extents.right, extents.top);
     ensureUid(r, CompRec::uid);

@@ -2,6 +2,7 @@
 
 #include "boarddb/components.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/reach.h"
 #include "boarddb/record_kinds.h"
 #include "db_context.h"
 #include "footprints_internal.h"
@@ -38,6 +39,10 @@ void boardPad(const uint8_t* comp, const uint8_t* pad, uint8_t* out) {
                 getField(pad, SymPad::x), getField(pad, SymPad::y), x, y);
     setField(out, SymPad::x, x);
     setField(out, SymPad::y, y);
+}
+
+bool padWithinReach(const uint8_t* pad) {
+    return DbWithinReach(getField(pad, SymPad::x)) && DbWithinReach(getField(pad, SymPad::y));
 }
 
 bool readsAsDefault(const SymSlot& sl) {
@@ -124,6 +129,13 @@ BOARDDB_API void SymPut(int32_t id, void* record) {
     const int32_t n = getField(r, SymRec::padCount);
     if (n < 0 || n > SymRec::maxPads)
         fatal(5226052, n);
+    // A pad offset beyond the board's reach would leave the coordinate range once placed.
+    for (int32_t i = 1; i <= n; ++i) {
+        if (!padWithinReach(element(r, SymRec::pads, i - 1))) {
+            refuse(5226056, i);
+            return;
+        }
+    }
     if (!s.symRenumbering) {
         const int32_t thrus = ThruTable::count();
         for (int32_t i = n; i >= 1; --i) {
@@ -180,6 +192,10 @@ BOARDDB_API void* SymSubnetPadPtr(int32_t id, int32_t pad) {
 
 BOARDDB_API void SymPutPad(int32_t id, int32_t pad, const void* padRecord) {
     RecordsState& s = symTableOf(5226271, 5226038);
+    if (!padWithinReach(bytes(padRecord))) {
+        refuse(5226076, pad);
+        return;
+    }
     putElement(SymTable::checked(s, id, 5226072), kSymLayout, pad, padRecord, 5226075);
 }
 

@@ -6,6 +6,7 @@
 #include "db_context.h"
 #include "records_internal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -13,8 +14,10 @@
 namespace boarddb::rec {
 namespace {
 
+// Sums of a coordinate and an offset held at the ends of the coordinate range, never wrapped: a
+// record changed through a pointer can still hold what the puts refuse.
 int32_t clamp32(int64_t v) {
-    return static_cast<int32_t>(v);
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 double arcMinutesToRadians(int32_t a) {
@@ -25,18 +28,19 @@ double arcMinutesToRadians(int32_t a) {
 
 void placeOffset(int32_t x, int32_t y, int32_t r, int32_t dx, int32_t dy, int32_t& ox, int32_t& oy) {
     if (r % 5400 == 0) {
+        const int64_t px = x, py = y;
         switch ((r / 5400) & 3) {
         case 0:
-            ox = x + dx, oy = y + dy;
+            ox = clamp32(px + dx), oy = clamp32(py + dy);
             return;
         case 1:
-            ox = x - dy, oy = y + dx;
+            ox = clamp32(px - dy), oy = clamp32(py + dx);
             return;
         case 2:
-            ox = x - dx, oy = y - dy;
+            ox = clamp32(px - dx), oy = clamp32(py - dy);
             return;
         default:
-            ox = x + dy, oy = y - dx;
+            ox = clamp32(px + dy), oy = clamp32(py - dx);
             return;
         }
     }

@@ -3,6 +3,7 @@
 #include "boarddb/components.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/footprints.h"
+#include "boarddb/reach.h"
 #include "boarddb/record_kinds.h"
 #include "db_context.h"
 #include "layers_internal.h"
@@ -69,6 +70,15 @@ int32_t largestExtent(const uint8_t* d) {
 
 void setAllExtents(uint8_t* d, int32_t v) {
     setBox(d, ThruPad::extents, {v, v, v, v});
+}
+
+// The first layer (0..30) whose pad has an extent beyond the board's reach, or -1.
+int32_t layerOutOfReach(const uint8_t* rec) {
+    for (int32_t j = 0; j < ThruRec::layerSlots; ++j)
+        for (int32_t i = 0; i < 4; ++i)
+            if (!DbWithinReach(extentOf(padDef(rec, j), i)))
+                return j;
+    return -1;
 }
 
 bool hasPad(const uint8_t* rec, int32_t layer) {
@@ -169,6 +179,11 @@ BOARDDB_API void ThruPut(int32_t id, void* rec) {
     RecordsState& s = activeState(5225221);
     uint8_t* stored = thruRecordOf(s, id, 5225057, 5225039);
     uint8_t* t = bytes(rec);
+    // A pad wider than the board reaches is refused before anything of the record changes.
+    if (const int32_t layer = layerOutOfReach(t); layer >= 0) {
+        refuse(5225053, layer);
+        return;
+    }
     const int32_t ref = s.thruRefLayer;
     int32_t refExt[4] = {0, 0, 0, 0};
     const bool refPad = ref > 0 && hasPad(t, ref);
@@ -187,7 +202,7 @@ BOARDDB_API void ThruPut(int32_t id, void* rec) {
         uint8_t* d = padDef(t, j);
         normalisePad(d, thruFlags);
         const int32_t lf = levFlags(j);
-        if ((lf & (LevFlagRouting | LevFlagPlane)) && extentOf(d, 0) + extentOf(d, 2) > 0) {
+        if ((lf & (LevFlagRouting | LevFlagPlane)) && int64_t(extentOf(d, 0)) + extentOf(d, 2) > 0) {
             first = std::min(first, j);
             last = std::max(last, j);
         }

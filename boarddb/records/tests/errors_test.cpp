@@ -17,6 +17,7 @@
 #include "boarddb/packages.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/pin_map.h"
+#include "boarddb/reach.h"
 #include "boarddb/reports.h"
 #include "boarddb/strategies.h"
 #include "boarddb/texts.h"
@@ -438,6 +439,92 @@ TEST_F(RecordsDb, StrategyAndPlacementPutsRefuseValuesOutOfRange) {
     auto back = buf(SfRec::size);
     SfGet(back.data());
     EXPECT_EQ(getField(back, fieldAt<uint8_t>(SfRec::viaValues, 1)), 100);
+}
+
+// Values beyond the board's reach would leave the 32-bit range once added up (a pad's width, a
+// pad placed by its component): the puts refuse them whoever calls, log the code and keep the
+// stored record; values just inside are taken.
+TEST_F(RecordsDb, PutsRefuseWhatLiesBeyondTheBoardsReach) {
+    buildBoard(); // padstack 2 (round, radius 30), footprint 1 with pads at (-500, 0) and (500, 0)
+    constexpr int32_t edge = int32_t(DbCoordinateReach - 1);
+    const auto logText = [] {
+        return tsn::test::readFile(std::filesystem::path(recordsWorkFolder()) / "layout.log");
+    };
+    // What each case changes, and the stored record that must stay as it was.
+    const struct {
+        const char* what;
+        std::function<void()> put;
+        std::function<std::vector<uint8_t>()> stored;
+        const char* report;
+    } cases[] = {
+        {"a rectangle pad as wide as the number range",
+         [] {
+             auto t = padOnLayer1(ThruShapeRectangle, {2147483647, 1200, 600, 1200});
+             ThruPut(2, t.data());
+         },
+         [] { return fetch(DbKind::Thru, 2); }, "Error code 5225.053 (1)"},
+        {"a footprint pin at the end of the number range",
+         [] {
+             auto fp = footprint("FAR", {{0, 0}, {2147483647, 0}}, 2);
+             SymPut(1, fp.data());
+         },
+         [] { return fetch(DbKind::Sym, 1); }, "Error code 5226.056 (2)"},
+        {"one pad put beyond reach",
+         [] {
+             auto fp = footprint("FAR", {{0, -edge - 1}}, 2);
+             SymPutPad(1, 1, elementOf(fp, SymRec::pads, 0));
+         },
+         [] { return fetch(DbKind::Sym, 1); }, "Error code 5226.076 (1)"},
+        {"a component placed at the end of the number range",
+         [] {
+             auto c = component("U1", 1, 0, -2147483647 - 1);
+             CompPut(1, c.data());
+         },
+         [] { return fetch(DbKind::Comp, 1); }, "Error code 0021.437 (1)"},
+        {"a component whose pin would lie beyond reach",
+         [] {
+             auto c = component("U2", 1, edge - 400, 0);
+             CompPut(2, c.data());
+         },
+         [] { return fetch(DbKind::Comp, 2); }, "Error code 0021.437 (2)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = c.stored();
+        c.put();
+        EXPECT_EQ(c.stored(), before);
+        EXPECT_NE(logText().find(std::string(c.report) + "\n"), std::string::npos) << logText();
+    }
+    // Just inside the reach, pads and places go in: U2's right pin (500 out, radius 30) ends on
+    // the last coordinate within reach.
+    auto wide = padOnLayer1(ThruShapeRectangle, {edge, 10, edge, 10});
+    const int32_t thru = ThruCreate();
+    ThruPut(thru, wide.data());
+    EXPECT_EQ(getBox(fetch(DbKind::Thru, thru).data() + ThruRec::pads.at(1), ThruPad::extents).left, edge);
+    auto far = footprint("FAR", {{edge, -edge}}, thru);
+    const int32_t fp = SymCreate();
+    SymPut(fp, far.data());
+    EXPECT_EQ(getField(fetch(DbKind::Sym, fp).data() + SymRec::pads.at(0), SymPad::y), -edge);
+    auto u = component("U2", 1, edge - 530, 0);
+    CompPut(2, u.data());
+    EXPECT_EQ(getField(fetch(DbKind::Comp, 2), CompRec::extents.right()), edge);
+}
+
+// A component changed through its pointer past what a put takes places its pins at the end of
+// the number range, never wrapped round to the other side.
+TEST_F(RecordsDb, PinsOfAComponentMovedThroughItsPointerStopAtTheEdgeOfTheRange) {
+    buildBoard();
+    auto* c = static_cast<uint8_t*>(CompGetPtr(2));
+    for (int32_t rotation : {0, 5400, 10800, 16200, 2700}) {
+        SCOPED_TRACE(rotation);
+        setField(c, CompRec::x, 2147483647);
+        setField(c, CompRec::y, -2147483647 - 1);
+        setField(c, CompRec::rotation, int16_t(rotation));
+        auto pad = buf(SymPad::size);
+        SymGetPad(c, 2, pad.data());
+        EXPECT_GT(getField(pad, SymPad::x), 2147480000);
+        EXPECT_LT(getField(pad, SymPad::y), -2147480000);
+    }
 }
 
 } // namespace records_test

@@ -130,7 +130,7 @@ std::string describeComponent(int32_t comp, int32_t pin, bool withNets) {
     if (!withNets)
         return text;
     int32_t firstNet = -1;
-    std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> r(static_cast<size_t>(ConnRec::bufferSize));
     for (int32_t c = ConnCompFirst(comp); c != 0; c = ConnCompNext(comp, c)) {
         ConnGet(c, r.data());
         const bool atPin = (getField(r.data(), ConnRec::fromComp) == comp && getField(r.data(), ConnRec::fromPin) == pin) ||
@@ -152,7 +152,7 @@ bool describeObject(int kind, int32_t id, int32_t pin, std::string& out) {
     case 2:
     case 12:
         if (id >= 1 && id <= h.connCount) {
-            std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
+            std::vector<uint8_t> r(static_cast<size_t>(ConnRec::bufferSize));
             ConnGet(id, r.data());
             out = ErrorConnDescribe(r.data());
         } else

@@ -232,7 +232,7 @@ int32_t PourFarthestOfTwo(int32_t x1, int32_t y1, int32_t cx, int32_t cy, int32_
 int PourObsWalk(PourObsCallback callback, void* context) {
     const DbRec h = detail::designHeader();
     PourState& s = pourState();
-    std::vector<uint8_t> placed(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> placed(static_cast<size_t>(ObsRec::bufferSize));
     for (int32_t id = 1; id <= h.obsCount; ++id) {
         const auto* r = static_cast<const uint8_t*>(ObsSubnetPtr(id));
         if (getField(r, ObsRec::uid) == s.pourId && s.pourId != 0)

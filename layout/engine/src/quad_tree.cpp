@@ -417,7 +417,7 @@ void addCurrent(int qkind, int32_t id) {
         AltGet(DbKind::Comp, id, c);
         MzQTreeAddComp(id, c, 0);
     } else if (qkind == QTreeObs) {
-        static std::vector<uint8_t> r(size_t(ObsRec::bufferSize)); // read into, never cleared
+        static std::vector<uint8_t> r(static_cast<size_t>(ObsRec::bufferSize)); // read into, never cleared
         AltGet(DbKind::Obs, id, r.data());
         MzQTreeAddObs(id, r.data(), 0);
     } else {
@@ -658,7 +658,7 @@ void MzQTreeUpdateAlt() {
         }
     if (componentsChanged) {
         collectFootprintUsers(t);
-        std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+        std::vector<uint8_t> o(static_cast<size_t>(ObsRec::bufferSize));
         auto owners = [&](int32_t owner) {
             if (owner < 0)
                 return refresh.count(objectKey(QTreePad, -owner)) != 0;
@@ -908,7 +908,7 @@ void MzQTreeAddObs(int32_t obsId, const void* obs, int erase) {
     const int16_t owner = getField(obs, ObsRec::owner);
     const size_t size = size_t(std::clamp<int>(ObsRec::sizeFor(getField(obs, ObsRec::cornerCount)),
                                                ObsRec::headerSize, ObsRec::bufferSize));
-    static std::vector<uint8_t> copy(size_t(ObsRec::bufferSize)); // one placement at a time
+    static std::vector<uint8_t> copy(static_cast<size_t>(ObsRec::bufferSize)); // one placement at a time
     auto placeBy = [&](int32_t comp) {
         std::copy_n(static_cast<const uint8_t*>(obs), size, copy.begin());
         if (comp > 0) {

@@ -127,7 +127,7 @@ bool netEnabled(int32_t net) {
 void statsNetVias(DesignStatistics& s, int32_t net) {
     // Every distinct via position of the net counts once.
     std::set<std::pair<int32_t, int32_t>> seen;
-    std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> r(static_cast<size_t>(ConnRec::bufferSize));
     for (int32_t c = ConnNetFirst(net); c != 0; c = ConnNetNext(c)) {
         ConnGet(c, r.data());
         const bool enabled = !(getField(r.data(), ConnRec::flags) & kConnDisabled);
@@ -150,7 +150,7 @@ void statsNetVias(DesignStatistics& s, int32_t net) {
 }
 
 double boardArea(const DbRec& h) {
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(static_cast<size_t>(ObsRec::bufferSize));
     for (int32_t id = 1; id <= h.obsCount; ++id) {
         const auto* r = static_cast<const uint8_t*>(ObsGetPtr(id));
         if (getField(r, ObsRec::obsKind) == ObsKindBoardOutline && getField(r, ObsRec::owner) <= 0) {
@@ -174,7 +174,7 @@ double NetRoutedLength(int32_t net) {
     // Straight level or upright tracks are merged per layer and line; others add their length.
     std::map<std::tuple<int, bool, int32_t>, std::vector<std::pair<int32_t, int32_t>>> lines;
     double length = 0;
-    std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> r(static_cast<size_t>(ConnRec::bufferSize));
     for (int32_t c = ConnNetFirst(net); c != 0; c = ConnNetNext(c)) {
         ConnGet(c, r.data());
         const int32_t n = std::clamp<int32_t>(getField(r.data(), ConnRec::cornerCount), 0, ConnRec::maxCorners);
@@ -234,7 +234,7 @@ int recalc() {
         PourRefillAll();
     ThruLevInit();
     bool interrupted = false;
-    std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> r(static_cast<size_t>(ConnRec::bufferSize));
     for (int32_t c = 1; c <= h.connCount; ++c) {
         if (c % 16 == 0 && AskInterrupt()) {
             interrupted = true;

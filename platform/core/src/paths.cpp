@@ -89,8 +89,25 @@ fs::path installRoot() {
 
 namespace {
 
-// A folder only this user may enter: made 0700 when missing, tightened when ours but open,
-// refused when it is a link or belongs to someone else.
+// Removes from a folder of ours what other users own in it; false when something stays. Only
+// what unlinking or removing an empty folder can take is removed: a foreign folder with content
+// is never walked, since its owner could swap what lies in it for a link to our own files.
+bool clearForeignEntries(const fs::path& dir) {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || st.st_uid == ::geteuid())
+            continue;
+        const int gone = S_ISDIR(st.st_mode) ? ::rmdir(it->path().c_str()) : ::unlink(it->path().c_str());
+        if (gone != 0)
+            return false;
+    }
+    return !ec;
+}
+
+// A folder only this user may enter: made 0700 when missing; when ours but open to others,
+// tightened and cleared of what others put in it meanwhile (a planted lock file or link folder
+// would lock this user's programs out); refused when it is a link or belongs to someone else.
 bool privateFolder(const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir.parent_path(), ec);
@@ -98,7 +115,9 @@ bool privateFolder(const fs::path& dir) {
     struct stat st {};
     if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
         return false;
-    return (st.st_mode & 077) == 0 || ::chmod(dir.c_str(), 0700) == 0;
+    if ((st.st_mode & 077) == 0)
+        return true;
+    return ::chmod(dir.c_str(), 0700) == 0 && clearForeignEntries(dir);
 }
 
 fs::path userCacheDirectory() {
@@ -123,6 +142,15 @@ fs::path runtimeDirectory() {
     // Someone else took that name: the user's cache folder, which no one else can write.
     if (const fs::path cache = userCacheDirectory(); !cache.empty() && privateFolder(cache / own))
         return cache / own;
+    // Without a cache folder, the next free names in the temporary folder, always tried in the
+    // same order so that all of this user's programs meet in the same one.
+    constexpr int kFurtherNames = 16;
+    for (int i = 1; i <= kFurtherNames; ++i) {
+        const fs::path next = tempDirectory() / (own + "." + std::to_string(i));
+        if (privateFolder(next))
+            return next;
+    }
+    // Every name is taken: the mutexes and the link refuse the folder with a message.
     return shared;
 }
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -208,4 +209,81 @@ TEST(NamedMutex, AFolderAnotherUserMadeUnderOurNameIsPassedOver) {
     EXPECT_EQ(dir, shared.dir.path() / "cache" / ours);
     NamedMutex mutex("NimbCapture");
     EXPECT_TRUE(mutex.held()) << mutex.error();
+}
+
+// With no cache folder to go to, whatever another user put under our name first (an open
+// folder, a link to a folder of his, a fifo) is passed over for the next name that is ours.
+TEST(NamedMutex, WhatAnotherUserPlantsUnderOurNameIsPassedOverWithoutACacheFolder) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a second user";
+    SharedTempFolder shared;
+    const std::filesystem::path blocked = shared.dir.path() / "not-a-folder";
+    tsn::test::writeFile(blocked, "");
+    ::setenv("XDG_CACHE_HOME", (blocked / "cache").c_str(), 1);
+    const std::string ours = "pcbsuite-" + std::to_string(::geteuid());
+    const std::filesystem::path planted = shared.dir.path() / ours;
+    const std::filesystem::path theirs = shared.dir.path() / "theirs";
+    const struct {
+        const char* what;
+        std::function<bool()> plant;
+    } plants[] = {
+        {"a folder open to all",
+         [&] { return ::mkdir(planted.c_str(), 0777) == 0 && ::chmod(planted.c_str(), 0777) == 0; }},
+        {"a link to a folder of his",
+         [&] {
+             return ::mkdir(theirs.c_str(), 0777) == 0 && ::symlink(theirs.c_str(), planted.c_str()) == 0;
+         }},
+        {"a fifo", [&] { return ::mkfifo(planted.c_str(), 0666) == 0; }},
+    };
+    for (const auto& p : plants) {
+        SCOPED_TRACE(p.what);
+        ASSERT_EQ(asAnotherUser([&] { return p.plant() ? 0 : 1; }), 0);
+        const std::filesystem::path dir = platform::runtimeDirectory();
+        EXPECT_EQ(dir, shared.dir.path() / (ours + ".1"));
+        struct stat st {};
+        ASSERT_EQ(::lstat(dir.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        NamedMutex mutex("NimbPCB");
+        EXPECT_TRUE(mutex.held()) << mutex.error();
+        std::error_code ec;
+        for (const auto& gone : {planted, theirs, dir})
+            std::filesystem::remove_all(gone, ec);
+    }
+}
+
+// Our folder found open to others (left so by hand) may hold what another user put there
+// meanwhile: his lock files and empty folders are removed so that they do not lock our programs
+// out; a folder of his with content is never walked (he could swap what lies in it for a link to
+// our files), and our folder is passed over for the cache folder instead.
+TEST(NamedMutex, WhatAnotherUserLeftInOurOpenFolderIsClearedOrPassedOver) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a second user";
+    for (const bool withContent : {false, true}) {
+        SCOPED_TRACE(withContent ? "a folder with content" : "a lock file and an empty folder");
+        SharedTempFolder shared;
+        const std::string own = "pcbsuite-" + std::to_string(::geteuid());
+        const std::filesystem::path ours = shared.dir.path() / own;
+        const std::filesystem::path lock = NamedMutex::lockPath("NimbPCB"); // makes our folder
+        ASSERT_EQ(lock.parent_path(), ours);
+        ASSERT_EQ(::chmod(ours.c_str(), 0777), 0);
+        const std::filesystem::path folder = ours / "companion";
+        ASSERT_EQ(asAnotherUser([&] {
+                      const int fd = ::open(lock.c_str(), O_CREAT | O_WRONLY, 0600);
+                      if (fd < 0 || ::close(fd) != 0 || ::mkdir(folder.c_str(), 0755) != 0)
+                          return 1;
+                      return !withContent || ::mkfifo((folder / "inside").c_str(), 0666) == 0 ? 0 : 1;
+                  }),
+                  0);
+        const std::filesystem::path dir = platform::runtimeDirectory();
+        EXPECT_EQ(dir, withContent ? shared.dir.path() / "cache" / own : ours);
+        struct stat st {};
+        ASSERT_EQ(::lstat(ours.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(std::filesystem::exists(folder), withContent);
+        EXPECT_TRUE(std::filesystem::exists(folder / "inside") == withContent);
+        NamedMutex mutex("NimbPCB");
+        EXPECT_TRUE(mutex.held()) << mutex.error();
+    }
 }

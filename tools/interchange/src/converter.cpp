@@ -5,14 +5,15 @@
 #include "keyword_codes.h"
 #include "keywords.h"
 
+#include "boarddb/connections.h"
 #include "boarddb/database.h"
 #include "boarddb/design_files.h"
 #include "boarddb/file_names.h"
+#include "boarddb/free_vias.h"
 #include "boarddb/lang.h"
 #include "boarddb/notes.h"
-#include "boarddb/connections.h"
-#include "boarddb/free_vias.h"
 #include "boarddb/ratsnest.h"
+#include "boarddb/reach.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,7 +23,6 @@
 
 namespace interchange {
 namespace {
-
 
 std::string withValue(unsigned number, const std::string& text) {
     std::string f = messageText(number);
@@ -127,21 +127,51 @@ void parseBody(Conversion& c) {
             else
                 c.lexer.LexErrorMsg(43182);
             break;
-        case K_COMP: parseComp(c); break;
-        case K_NET: parseNet(c); break;
-        case K_C: parseConn(c, false); break;
-        case K_SEG: parseConn(c, true); break;
-        case K_OBS: parseObs(c); break;
-        case K_TEXT: parseText(c); break;
-        case K_STRAT: parseStrategy(c); break;
-        case K_PLACESTRAT: parsePlacement(c); break;
-        case K_COLOR: parseColour(c); break;
-        case K_REPORT: parseReport(c); break;
-        case K_ERR: parseMarker(c); break;
-        case K_APERTURE: parseAperture(c); break;
-        case K_PINMAP: parsePinMap(c); break;
-        case K_EXT: parseExtension(c); break;
-        case K_ATTR: parseAttribute(c); break;
+        case K_COMP:
+            parseComp(c);
+            break;
+        case K_NET:
+            parseNet(c);
+            break;
+        case K_C:
+            parseConn(c, false);
+            break;
+        case K_SEG:
+            parseConn(c, true);
+            break;
+        case K_OBS:
+            parseObs(c);
+            break;
+        case K_TEXT:
+            parseText(c);
+            break;
+        case K_STRAT:
+            parseStrategy(c);
+            break;
+        case K_PLACESTRAT:
+            parsePlacement(c);
+            break;
+        case K_COLOR:
+            parseColour(c);
+            break;
+        case K_REPORT:
+            parseReport(c);
+            break;
+        case K_ERR:
+            parseMarker(c);
+            break;
+        case K_APERTURE:
+            parseAperture(c);
+            break;
+        case K_PINMAP:
+            parsePinMap(c);
+            break;
+        case K_EXT:
+            parseExtension(c);
+            break;
+        case K_ATTR:
+            parseAttribute(c);
+            break;
         default:
             break;
         }
@@ -165,11 +195,21 @@ bool Conversion::intIn(int32_t& out, int32_t lower, int32_t upper) {
     return true;
 }
 
-int32_t Conversion::scaled(int32_t v) const {
-    if (version == 7001)
-        return v;
-    const int64_t s = int64_t(v) * userDiv;
-    return int32_t(std::clamp<int64_t>(s, INT32_MIN, INT32_MAX));
+bool Conversion::withinReach(int64_t v, unsigned message) {
+    if (boarddb::DbWithinReach(v))
+        return true;
+    const int32_t most = int32_t(boarddb::DbCoordinateReach - 1);
+    lexer.LexErrorMsgInts(message, -most, most);
+    return false;
+}
+
+bool Conversion::length(int32_t v, bool scale, int32_t& out) {
+    const bool times = scale && version != 7001;
+    const int64_t s = times ? int64_t(v) * userDiv : int64_t(v);
+    if (!withinReach(s, times ? 43275 : 43274))
+        return false;
+    out = int32_t(s);
+    return true;
 }
 
 void Conversion::info(int key, unsigned number, int value) {

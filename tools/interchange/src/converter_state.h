@@ -18,20 +18,27 @@ struct Conversion {
     int32_t userDiv = 1;
     int section = 0; // the depth of the section being read
     int segments = 0, extensions = 0;
-    bool segmentsRead = false;   // asks for the net optimisation after the body
-    std::set<int> segmentNets;   // the nets the optimisation rebuilds
+    bool segmentsRead = false; // asks for the net optimisation after the body
+    std::set<int> segmentNets; // the nets the optimisation rebuilds
 
     Lex& lex() { return lexer.lex(); }
     void next() { lexer.LexNext(); }
     // Reads on to the ")" that closes the list opened at `depth` + 1, then the token after it.
     void leaveList(int depth);
     // Whether the list opened at `depth` has not reached its ")" yet.
-    bool sectionOpen(int depth) const { return !(lexer.lex().kind == LEX_CLOSE && lexer.lex().depth < depth); }
+    bool sectionOpen(int depth) const {
+        return !(lexer.lex().kind == LEX_CLOSE && lexer.lex().depth < depth);
+    }
     // An integer of the current token within [lower, upper], consumed; false (message given,
     // token kept) otherwise.
     bool intIn(int32_t& out, int32_t lower, int32_t upper);
-    // A scaled length: multiplied by the user divisor unless the format version is 7001.
-    int32_t scaled(int32_t v) const;
+    // A length of the file as the board holds it: a scaled one multiplied by the user divisor
+    // (unless the format version is 7001), a base one as it stands. False, with a message, when
+    // the result lies beyond the board's reach.
+    bool length(int32_t v, bool scale, int32_t& out);
+    // Whether a coordinate or length lies within the board's reach; the message (43274, or
+    // 43275 for a scaled length) with the bounds otherwise.
+    bool withinReach(int64_t v, unsigned message = 43274);
     void info(int key, unsigned number, int value);
 };
 

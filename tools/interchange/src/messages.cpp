@@ -76,6 +76,8 @@ std::string messageText(unsigned number) {
         {43258, "A number is too long and was shortened"},
         {43259, "Unexpected character"},
         {43274, "The value must lie between %d and %d"},
+        {43275, "Times the user divisor, the value must lie between %d and %d"},
+        {43276, "The component's pins would lie beyond what the board can hold"},
         {43286, "Lists are nested more than 9 deep"},
         {43351, "DIAG takes OFF, ON or MAX"},
         {43353, "A direction is UP, DOWN, LEFT, RIGHT or NEXT"},

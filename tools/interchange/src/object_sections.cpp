@@ -24,10 +24,18 @@ using namespace boarddb;
 
 namespace {
 
-int32_t findFootprint(const char* name) { return SymFind(name); }
-int32_t findComponent(const char* name) { return CompFind(name); }
-int32_t findNet(const char* name) { return NetFind(name); }
-int32_t findPackage(const char* name) { return PackFind(name); }
+int32_t findFootprint(const char* name) {
+    return SymFind(name);
+}
+int32_t findComponent(const char* name) {
+    return CompFind(name);
+}
+int32_t findNet(const char* name) {
+    return NetFind(name);
+}
+int32_t findPackage(const char* name) {
+    return PackFind(name);
+}
 
 // The pad (1-based) of footprint `fp` named by the current token: a number from 1 to the pad
 // count, or a pin name compared with the pads' names (from the first pad on, or from the last
@@ -133,18 +141,42 @@ void parseComp(Conversion& c) {
             case K_MIRROR:
                 c.intIn(v, 0, 16000); // accepted, changes nothing
                 break;
-            case K_ENABLED: state(CompStateDisabled, true); break;
-            case K_PLACED: state(CompStateUnplaced, true); break;
-            case K_LOCKED: state(CompStateLocked); break;
-            case K_FIXED: state(CompStateFixed); break;
-            case K_KEY: state(CompStateKey); break;
-            case K_MIRRORED: state(CompStateMirrored); break;
-            case K_NONELECTRIC: state(CompStateNonElectric); break;
-            case K_NORENAME: state(CompStateNameFrozen); break;
-            case K_VIA: kind(CompKindFreeVia); break;
-            case K_TESTPT: kind(CompKindTestPoint); break;
-            case K_JUMPER: kind(CompKindJumper); break;
-            case K_BLOCKHOLDER: kind(CompKindBlockHolder); break;
+            case K_ENABLED:
+                state(CompStateDisabled, true);
+                break;
+            case K_PLACED:
+                state(CompStateUnplaced, true);
+                break;
+            case K_LOCKED:
+                state(CompStateLocked);
+                break;
+            case K_FIXED:
+                state(CompStateFixed);
+                break;
+            case K_KEY:
+                state(CompStateKey);
+                break;
+            case K_MIRRORED:
+                state(CompStateMirrored);
+                break;
+            case K_NONELECTRIC:
+                state(CompStateNonElectric);
+                break;
+            case K_NORENAME:
+                state(CompStateNameFrozen);
+                break;
+            case K_VIA:
+                kind(CompKindFreeVia);
+                break;
+            case K_TESTPT:
+                kind(CompKindTestPoint);
+                break;
+            case K_JUMPER:
+                kind(CompKindJumper);
+                break;
+            case K_BLOCKHOLDER:
+                kind(CompKindBlockHolder);
+                break;
             case K_SYM: {
                 int32_t fp = 0;
                 if (c.lex().kind == LEX_INT) {
@@ -178,7 +210,7 @@ void parseComp(Conversion& c) {
         },
         [&]() {
             int32_t x = 0, y = 0;
-            if (readPair(c, x, y))
+            if (readPair(c, x, y) && c.withinReach(x) && c.withinReach(y))
                 setField(comp, CompRec::x, x), setField(comp, CompRec::y, y);
         });
     if (!footprintSet) {
@@ -201,11 +233,21 @@ void parseComp(Conversion& c) {
         return;
     }
     CompPut(id, comp);
+    // The store refuses a component whose pins would lie beyond the board's reach, and keeps
+    // what it held before.
+    uint8_t stored[CompRec::size] = {};
+    CompGet(id, stored);
+    if (getField(stored, CompRec::x) != getField(comp, CompRec::x) ||
+        getField(stored, CompRec::y) != getField(comp, CompRec::y) ||
+        getField(stored, CompRec::footprint) != getField(comp, CompRec::footprint) ||
+        getField(stored, CompRec::rotation) != getField(comp, CompRec::rotation))
+        c.lexer.LexErrorMsg(43276);
 }
 
 void parseNet(Conversion& c) {
     const DbRec h = header();
-    const int32_t id = objectNumber(c, h.netCount, 9999, 0, 43140, NetCreate, InfoNets, 43144, h.netCount + 1);
+    const int32_t id =
+        objectNumber(c, h.netCount, 9999, 0, 43140, NetCreate, InfoNets, 43144, h.netCount + 1);
     if (id <= 0)
         return;
     uint8_t net[NetRec::size] = {};
@@ -221,21 +263,35 @@ void parseNet(Conversion& c) {
             readFlag<uint16_t>(c, net, NetRec::flags, bit, inverted);
         };
         auto length = [&](RecField<int32_t> field, bool scaled) {
-            if (nonNegative(c, v))
-                setField(net, field, scaled ? c.scaled(v) : v);
+            if (nonNegative(c, v) && c.length(v, scaled, v))
+                setField(net, field, v);
         };
         switch (code) {
-        case K_N: setField(net, NetRec::name, int32_t(nameOf(c))); break;
+        case K_N:
+            setField(net, NetRec::name, int32_t(nameOf(c)));
+            break;
         case K_UID:
             if (anyInt(c, v))
                 setField(net, NetRec::uid, v);
             break;
-        case K_W: length(NetRec::width, true); break;
-        case K_BW: length(NetRec::width, false); break;
-        case K_MIN: length(NetRec::minWidth, true); break;
-        case K_BMIN: length(NetRec::minWidth, false); break;
-        case K_MAX: length(NetRec::maxWidth, true); break;
-        case K_BMAX: length(NetRec::maxWidth, false); break;
+        case K_W:
+            length(NetRec::width, true);
+            break;
+        case K_BW:
+            length(NetRec::width, false);
+            break;
+        case K_MIN:
+            length(NetRec::minWidth, true);
+            break;
+        case K_BMIN:
+            length(NetRec::minWidth, false);
+            break;
+        case K_MAX:
+            length(NetRec::maxWidth, true);
+            break;
+        case K_BMAX:
+            length(NetRec::maxWidth, false);
+            break;
         case K_L: {
             int32_t layer = -1;
             if (c.lex().kind == LEX_NAME) {
@@ -278,17 +334,38 @@ void parseNet(Conversion& c) {
             if (c.intIn(v, 0, 100))
                 setField(net, NetRec::weight, uint8_t(v));
             break;
-        case K_ENABLED: flag(NetFlagDisabled, true); break;
-        case K_SHOVE: flag(NetFlagNoShove, true); break;
-        case K_RIPUP: flag(NetFlagNoRipUp, true); break;
-        case K_SHARE: flag(NetFlagNoSharing, true); break;
-        case K_RECONNECT: flag(NetFlagNoReconnect, true); break;
-        case K_RECONNEED: flag(NetFlagNeedsReconnect); break;
-        case K_NETVIARESTRICT: flag(NetFlagViaRule); break;
-        case K_TEMP: flag(NetFlagTemporary); break;
-        case K_HIGHLIGHT: flag(NetFlagHighlight); break;
-        case K_TESTPT: flag(NetFlagTestPoint); break;
-        default: break;
+        case K_ENABLED:
+            flag(NetFlagDisabled, true);
+            break;
+        case K_SHOVE:
+            flag(NetFlagNoShove, true);
+            break;
+        case K_RIPUP:
+            flag(NetFlagNoRipUp, true);
+            break;
+        case K_SHARE:
+            flag(NetFlagNoSharing, true);
+            break;
+        case K_RECONNECT:
+            flag(NetFlagNoReconnect, true);
+            break;
+        case K_RECONNEED:
+            flag(NetFlagNeedsReconnect);
+            break;
+        case K_NETVIARESTRICT:
+            flag(NetFlagViaRule);
+            break;
+        case K_TEMP:
+            flag(NetFlagTemporary);
+            break;
+        case K_HIGHLIGHT:
+            flag(NetFlagHighlight);
+            break;
+        case K_TESTPT:
+            flag(NetFlagTestPoint);
+            break;
+        default:
+            break;
         }
     });
     if (!badLayer)
@@ -324,8 +401,8 @@ void parseConn(Conversion& c, bool segment) {
                 break;
             case K_W:
             case K_BW:
-                if (positive(c, v)) {
-                    width = code == K_W ? c.scaled(v) : v;
+                if (positive(c, v) && c.length(v, code == K_W, v)) {
+                    width = v;
                     if (corners > 0)
                         setField(last(), ConnCorner::width, width);
                 }
@@ -338,10 +415,18 @@ void parseConn(Conversion& c, bool segment) {
                 else if (c.intIn(v, 0, header().viaPadstackCount))
                     setField(last(), ConnCorner::via, uint8_t(v));
                 break;
-            case K_LOCKED: cornerFlag(ConnCornerLocked); break;
-            case K_LATCHED: cornerFlag(ConnCornerLatched); break;
-            case K_ANYLOCK: cornerFlag(ConnCornerLocked | ConnCornerLatched); break;
-            case K_ARC: cornerFlag(ConnCornerArcCentre); break;
+            case K_LOCKED:
+                cornerFlag(ConnCornerLocked);
+                break;
+            case K_LATCHED:
+                cornerFlag(ConnCornerLatched);
+                break;
+            case K_ANYLOCK:
+                cornerFlag(ConnCornerLocked | ConnCornerLatched);
+                break;
+            case K_ARC:
+                cornerFlag(ConnCornerArcCentre);
+                break;
             case K_P: {
                 if (ends >= 2) {
                     c.lexer.LexErrorMsg(43148);
@@ -437,18 +522,18 @@ void parseObs(Conversion& c) {
         [&](int32_t code) {
             int32_t v = 0;
             static const std::pair<int32_t, uint8_t> kinds[] = {
-                {K_OUTLINE, 0},      {K_KEEPOUT, 1},        {K_AVOID, 2},          {K_NOVIA, 3},
-                {K_KEEPIN, 4},       {K_TEXT, 5},           {K_NULL, 6},           {K_DETAIL, 7},
-                {K_COMPKEEPIN, 8},   {K_COMPKEEPOUT, 9},    {K_COMPOUTLINE, 10},   {K_INSERTIONOUTLINE, 11},
-                {K_MATRIX, 12},      {K_GROUPKEEPIN, 13},   {K_GROUPKEEPOUT, 14},  {K_HEIGHTKEEPIN, 15},
-                {K_HEIGHTKEEPOUT, 16}, {K_HOLE, 17},        {K_POURED, 18},        {K_SHAVABLE, 19},
-                {K_NOROUTE, 20},     {K_BLOCKBORDER, 21}};
+                {K_OUTLINE, 0},        {K_KEEPOUT, 1},      {K_AVOID, 2},         {K_NOVIA, 3},
+                {K_KEEPIN, 4},         {K_TEXT, 5},         {K_NULL, 6},          {K_DETAIL, 7},
+                {K_COMPKEEPIN, 8},     {K_COMPKEEPOUT, 9},  {K_COMPOUTLINE, 10},  {K_INSERTIONOUTLINE, 11},
+                {K_MATRIX, 12},        {K_GROUPKEEPIN, 13}, {K_GROUPKEEPOUT, 14}, {K_HEIGHTKEEPIN, 15},
+                {K_HEIGHTKEEPOUT, 16}, {K_HOLE, 17},        {K_POURED, 18},       {K_SHAVABLE, 19},
+                {K_NOROUTE, 20},       {K_BLOCKBORDER, 21}};
             static const std::pair<int32_t, uint8_t> fills[] = {
                 {K_NOFILL, 0}, {K_LINEFILL, 1}, {K_CROSSFILL, 2}, {K_SOLIDFILL, 4}};
             static const std::pair<int32_t, int16_t> flags[] = {
-                {K_GENERATED, 0x1},  {K_ARC, 0x2},        {K_CIRCLE, 0x4},      {K_ORIG, 0x8},
-                {K_CREATED, 0x10},   {K_ISOLATEALL, 0x20}, {K_USESEED, 0x40},   {K_SHRINKED, 0x80},
-                {K_HEATHOLE, 0x100}, {K_CONNVIEW, 0x200}, {K_DRILLCHART, 0x800}, {K_DIMENSION, 0x2000}};
+                {K_GENERATED, 0x1},  {K_ARC, 0x2},         {K_CIRCLE, 0x4},       {K_ORIG, 0x8},
+                {K_CREATED, 0x10},   {K_ISOLATEALL, 0x20}, {K_USESEED, 0x40},     {K_SHRINKED, 0x80},
+                {K_HEATHOLE, 0x100}, {K_CONNVIEW, 0x200},  {K_DRILLCHART, 0x800}, {K_DIMENSION, 0x2000}};
             for (const auto& [k, value] : kinds)
                 if (k == code)
                     return setField(r, ObsRec::obsKind, value);
@@ -463,7 +548,9 @@ void parseObs(Conversion& c) {
                 if (layerIn(c, v))
                     setField(r, ObsRec::layer, uint8_t(v));
                 break;
-            case K_N: setField(r, ObsRec::name, int32_t(nameOf(c))); break;
+            case K_N:
+                setField(r, ObsRec::name, int32_t(nameOf(c)));
+                break;
             case K_UID:
                 if (anyInt(c, v))
                     setField(r, ObsRec::uid, v);
@@ -510,8 +597,12 @@ void parseObs(Conversion& c) {
                 if ((v = objectRef(c, header().netCount, findNet, 43160)) > 0)
                     setField(r, ObsRec::net, int16_t(v));
                 break;
-            case K_NONET: setField(r, ObsRec::net, ObsRec::noNet); break;
-            case K_ANYNET: setField(r, ObsRec::net, int16_t(0)); break;
+            case K_NONET:
+                setField(r, ObsRec::net, ObsRec::noNet);
+                break;
+            case K_ANYNET:
+                setField(r, ObsRec::net, int16_t(0));
+                break;
             case K_P: {
                 const int16_t owner = getField(r, ObsRec::owner);
                 if (owner == 0) {
@@ -607,9 +698,9 @@ void parseText(Conversion& c) {
         [&](int32_t code) {
             int32_t v = 0;
             static const std::pair<int32_t, uint8_t> kinds[] = {
-                {K_STATIC, 0},   {K_FREE, 0},       {K_COMPNAME, 1},  {K_REFDES, 1},    {K_SYMNAME, 2},
-                {K_PACKAGE, 3},  {K_P, 4},          {K_COMPDETAIL, 5}, {K_SYMDETAIL, 6}, {K_COMPVALUE, 7},
-                {K_OTHER, 8}};
+                {K_STATIC, 0},    {K_FREE, 0},      {K_COMPNAME, 1}, {K_REFDES, 1},
+                {K_SYMNAME, 2},   {K_PACKAGE, 3},   {K_P, 4},        {K_COMPDETAIL, 5},
+                {K_SYMDETAIL, 6}, {K_COMPVALUE, 7}, {K_OTHER, 8}};
             for (const auto& [k, value] : kinds)
                 if (k == code)
                     return setField(text, TextRec::textType, value);
@@ -629,9 +720,15 @@ void parseText(Conversion& c) {
                 if (layerIn(c, v))
                     setField(text, TextRec::layer, uint8_t(v));
                 break;
-            case K_W: length(TextRec::strokeWidth); break;
-            case K_H: length(TextRec::height); break;
-            case K_RAD: length(TextRec::radius); break;
+            case K_W:
+                length(TextRec::strokeWidth);
+                break;
+            case K_H:
+                length(TextRec::height);
+                break;
+            case K_RAD:
+                length(TextRec::radius);
+                break;
             case K_ASPECT:
                 if (c.intIn(v, 1, 1000))
                     setField(text, TextRec::charWidth, int16_t(v));
@@ -648,9 +745,15 @@ void parseText(Conversion& c) {
                 if (anyInt(c, v))
                     setField(text, TextRec::uid, v);
                 break;
-            case K_MIRRORED: readFlag<uint8_t>(c, text, TextRec::flags, 0x01); break;
-            case K_DIMENSION: readFlag<uint8_t>(c, text, TextRec::flags, 0x20); break;
-            case K_DRILLCHART: readFlag<uint8_t>(c, text, TextRec::flags, 0x40); break;
+            case K_MIRRORED:
+                readFlag<uint8_t>(c, text, TextRec::flags, 0x01);
+                break;
+            case K_DIMENSION:
+                readFlag<uint8_t>(c, text, TextRec::flags, 0x20);
+                break;
+            case K_DRILLCHART:
+                readFlag<uint8_t>(c, text, TextRec::flags, 0x40);
+                break;
             case K_SYM:
             case K_COMP:
                 readOwner(c, code, text, TextRec::owner, 43156, 43158);

@@ -62,7 +62,9 @@ void parseHeader(Conversion& c) {
         case K_DOTGRID:
         case K_ORIGIN:
             if ((changed = nonNegative(c, a) && nonNegative(c, b))) {
-                int32_t* pair = code == K_PLACEGRID ? h.placeGrid : code == K_DETAILGRID ? h.shapeGrid : nullptr;
+                int32_t* pair = code == K_PLACEGRID    ? h.placeGrid
+                                : code == K_DETAILGRID ? h.shapeGrid
+                                                       : nullptr;
                 if (code == K_ORIGIN)
                     h.datumX = a, h.datumY = b;
                 else if (pair)
@@ -264,8 +266,8 @@ void parseLevel(Conversion& c) {
 
 void parseThru(Conversion& c) {
     const DbRec h = header();
-    const int32_t id = objectNumber(c, h.padstackCount, 999, 0, 43419, ThruCreate, InfoPadstacks, 43420,
-                                    c.nextPadstack++);
+    const int32_t id =
+        objectNumber(c, h.padstackCount, 999, 0, 43419, ThruCreate, InfoPadstacks, 43420, c.nextPadstack++);
     if (id <= 0)
         return;
     std::vector<uint8_t> thru(ThruRec::size);
@@ -274,7 +276,9 @@ void parseThru(Conversion& c) {
         setField(thru.data(), ThruRec::name, int32_t(nameOf(c)));
     forEachList(c, c.section, [&](int32_t code) {
         int32_t v = 0;
-        auto flag = [&](int16_t bit) { setFlag<int16_t>(thru.data(), ThruRec::flags, bit, c.lexer.LexBool()); };
+        auto flag = [&](int16_t bit) {
+            setFlag<int16_t>(thru.data(), ThruRec::flags, bit, c.lexer.LexBool());
+        };
         switch (code) {
         case K_N:
             setField(thru.data(), ThruRec::name, int32_t(nameOf(c)));
@@ -308,13 +312,13 @@ void parseThru(Conversion& c) {
                 auto sizes = [&](uint8_t shape, int count) {
                     int32_t values[4] = {};
                     for (int i = 0; i < count; ++i)
-                        if (!nonNegative(c, values[i]))
+                        if (!nonNegative(c, values[i]) || !c.length(values[i], true, values[i]))
                             return;
                     if (count == 1)
                         values[1] = values[2] = values[3] = values[0];
                     setField(pad, ThruPad::shape, shape);
                     for (int i = 0; i < 4; ++i)
-                        setField(pad, ThruPad::extent(i), c.scaled(values[i]));
+                        setField(pad, ThruPad::extent(i), values[i]);
                 };
                 switch (padCode) {
                 case K_R:
@@ -366,8 +370,8 @@ void parseThru(Conversion& c) {
 
 void parseSym(Conversion& c) {
     const DbRec h = header();
-    const int32_t id =
-        objectNumber(c, h.footprintCount, 15999, 0, 43424, SymCreate, InfoFootprints, 43425, h.footprintCount + 1);
+    const int32_t id = objectNumber(c, h.footprintCount, 15999, 0, 43424, SymCreate, InfoFootprints, 43425,
+                                    h.footprintCount + 1);
     if (id <= 0)
         return;
     std::vector<uint8_t> sym(SymRec::bufferSize);
@@ -457,6 +461,10 @@ void parseSym(Conversion& c) {
             }
             y = c.lex().value;
             c.next();
+            if (!c.withinReach(x) || !c.withinReach(y)) {
+                failed = true;
+                return;
+            }
             setField(pad, SymPad::x, x);
             setField(pad, SymPad::y, y);
             const DbRec now = header();
@@ -503,15 +511,15 @@ void parseSym(Conversion& c) {
             break;
         }
     });
-    setField(sym.data(), SymRec::padCount, int16_t(std::max<int>(getField(sym.data(), SymRec::padCount), pads)));
+    setField(sym.data(), SymRec::padCount,
+             int16_t(std::max<int>(getField(sym.data(), SymRec::padCount), pads)));
     if (!failed)
         SymPut(id, sym.data());
 }
 
 void parsePack(Conversion& c) {
     const DbRec h = header();
-    const int32_t id =
-        objectNumber(c, h.packageCount, 4999, 1, 43474, PackCreate, 0, 0, h.packageCount + 1);
+    const int32_t id = objectNumber(c, h.packageCount, 4999, 1, 43474, PackCreate, 0, 0, h.packageCount + 1);
     if (id <= 0)
         return;
     std::vector<uint8_t> pack(PackRec::bufferSize);
@@ -557,7 +565,8 @@ void parsePack(Conversion& c) {
             break;
         }
     });
-    setField(pack.data(), PackRec::pinCount, int16_t(std::max<int>(getField(pack.data(), PackRec::pinCount), pins)));
+    setField(pack.data(), PackRec::pinCount,
+             int16_t(std::max<int>(getField(pack.data(), PackRec::pinCount), pins)));
     if (!failed)
         PackPut(id, pack.data());
 }

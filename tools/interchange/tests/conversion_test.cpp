@@ -34,8 +34,8 @@ TEST_F(Conversion, ALibraryFileBecomesAFootprintLibraryThatAnotherReaderReads) {
     EXPECT_EQ(sink.errorCount(), 0);
     for (int key : {InfoFile, InfoVersion, InfoLayers, InfoVias, InfoPadstacks, InfoFootprints, InfoSaving})
         EXPECT_TRUE(sink.entries().count(key)) << key;
-    const tsn::test::ToolResult read =
-        tsn::test::runTool({tsn::test::pythonProgram(), (tsn::test::sourceDir() / "read_library.py").string(), path});
+    const tsn::test::ToolResult read = tsn::test::runTool(
+        {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "read_library.py").string(), path});
     ASSERT_EQ(read.exitCode, 0) << read.output;
     EXPECT_EQ(read.output, "layers 2\n"
                            "thru PAD60 flags=0 L1=1:3600,3600,3600,3600:0:0 L2=1:3600,3600,3600,3600:0:0\n"
@@ -57,21 +57,47 @@ TEST_F(Conversion, BadFilesAreReportedWithTheirLineAndWriteNothing) {
     };
     const Case cases[] = {
         {"truncated", body.substr(0, body.find("(SYM \"CHIP\"")), "The file ends inside an open list"},
-        {"unknown section", std::string(body).insert(body.find("(END)"), "(WIDGET 1)\n  "), "Unknown section WIDGET"},
+        {"unknown section", std::string(body).insert(body.find("(END)"), "(WIDGET 1)\n  "),
+         "Unknown section WIDGET"},
         {"unknown section again", std::string(body).insert(body.find("(END)"), "(WIDGET 2)\n  "),
          "Unknown section WIDGET"},
-        {"huge number", std::string(body).insert(body.find("(END)"), "(SYM \"BIG\" (P \"1\" 99999999999 0 1))\n  "),
+        {"huge number",
+         std::string(body).insert(body.find("(END)"), "(SYM \"BIG\" (P \"1\" 99999999999 0 1))\n  "),
          "The value must lie between"},
         {"deep nesting", std::string(body).insert(body.find("(END)"), "(SYM ((((((((((1))))))))))\n  "),
          "Lists are nested more than 9 deep"},
         {"unterminated quote", std::string(body).insert(body.find("(END)"), "(NOTE \"open\n  "),
          "A quoted text is not closed on its line"},
-        {"pad without pin name", std::string(body).insert(body.find("(END)"), "(SYM \"Y\" (P (Q) 0 0 1))\n  "),
+        {"pad without pin name",
+         std::string(body).insert(body.find("(END)"), "(SYM \"Y\" (P (Q) 0 0 1))\n  "),
          "A name is expected here"},
-        {"package pin without names", std::string(body).insert(body.find("(END)"), "(PACKAGE \"Z\" (P (Q) 1 0))\n  "),
+        {"package pin without names",
+         std::string(body).insert(body.find("(END)"), "(PACKAGE \"Z\" (P (Q) 1 0))\n  "),
          "A name or a number is expected here"},
-        {"padstack not found", std::string(body).insert(body.find("(END)"), "(SYM \"X\" (P \"1\" 0 0 \"NOPE\"))\n  "),
+        {"padstack not found",
+         std::string(body).insert(body.find("(END)"), "(SYM \"X\" (P \"1\" 0 0 \"NOPE\"))\n  "),
          "Padstack or footprint not found"},
+        // Values the board cannot hold: the store would add them beyond 32 bits.
+        {"pad as wide as the number range",
+         std::string(body).insert(body.find("(END)"),
+                                  "(PADSTACK \"WIDE\" (L 1 (RECT 2147483647 1200 600 1200)))\n  "),
+         "The value must lie between -1073741823 and 1073741823"},
+        {"pin at the end of the number range",
+         std::string(body).insert(body.find("(END)"), "(SYM \"FAR\" (P \"1\" 2147483647 0 1))\n  "),
+         "The value must lie between -1073741823 and 1073741823"},
+        {"component whose pin is carried beyond reach",
+         std::string(body).insert(
+             body.find("(END)"),
+             "(SYM \"EDGE\" (P \"1\" 1073741000 0 1))\n  (COMP \"U1\" (SYM \"EDGE\") (5000 5000))\n  "),
+         "The component's pins would lie beyond what the board can hold"},
+        {"component placed beyond reach",
+         std::string(body).insert(body.find("(END)"), "(COMP \"U1\" (SYM \"DIP2\") (-2000000000 0))\n  "),
+         "The value must lie between -1073741823 and 1073741823"},
+        {"pad size beyond reach once scaled",
+         std::string(body)
+             .replace(body.find("(VERSION 7001)"), 14, "(VERSION 7000)")
+             .insert(body.find("(END)"), "(PADSTACK \"BIG\" (L 1 (ROUND 2000000)))\n  "),
+         "Times the user divisor, the value must lie between"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

@@ -29,7 +29,8 @@ std::filesystem::path programPath();
 std::filesystem::path programDir();
 // Where named mutexes and other per-session files live: XDG_RUNTIME_DIR, else a folder of
 // this user's own in the temporary folder ("pcbsuite-<uid>", made 0700), else, when another
-// user holds that name, the same name in the user's cache folder.
+// user holds that name, the same name in the user's cache folder, else the first of
+// "pcbsuite-<uid>.1" ... ".16" in the temporary folder that is this user's own.
 std::filesystem::path runtimeDirectory();
 
 } // namespace platform
