@@ -51,7 +51,8 @@ void BoardFixture::SetUp() {
 }
 
 void BoardFixture::TearDown() {
-    pcb::edit::popAll(0);
+    if (designOpened) // a test that opened no design has no database to close edits in
+        pcb::edit::popAll(0);
     pcb::installBoardEditing(false);
     pcb::installEditing(false);
     host.reset();
@@ -72,6 +73,7 @@ void BoardFixture::createDatabase(const std::filesystem::path& path) {
 
 void BoardFixture::newDesign() {
     createDatabase(dir.path() / "board.qel");
+    designOpened = true;
     DbRec h;
     DbGet(&h);
     h.minX = h.minY = -50000;

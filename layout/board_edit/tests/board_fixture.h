@@ -61,6 +61,7 @@ protected:
     tsn::test::TempDir dir{"pcb-board-edit-"};
     std::unique_ptr<pcb::EngineHost> host;
     int footprint = 0;
+    bool designOpened = false; // by newDesign: what TearDown closes the open edits of
 };
 
 // A chain of three parts at (0, 0), (0, 5000) and (0, 10000) named as given (a, b, c); net N (n)
