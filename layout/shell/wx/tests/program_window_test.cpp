@@ -265,7 +265,7 @@ TEST(NimbPCBWindow, ADesignersWalkZoomsPansPicksDragsUsesTheMenuAndSavesWithCtrl
     settleWindows(5);
     sim.MouseClick(wxMOUSE_BTN_RIGHT);
     settleWindows();
-    EXPECT_FALSE(view.view().contextMenu().empty()) << "the menu had its items";
+    ASSERT_FALSE(view.view().contextMenu().empty()) << "the menu had its items";
     EXPECT_EQ(view.view().contextMenu().front().text, "End Command");
     g_walkCommands.clear();
     engine().toolCallback = &recordWalkCommand;

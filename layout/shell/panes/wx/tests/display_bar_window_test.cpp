@@ -1,7 +1,8 @@
 // The display bar in NimbPCB's window under Xvfb, walked as a designer does: a copy of the flow's
 // board opened, the Display pane shown, a layer hidden by a click on its Show box, the "Other"
-// tab chosen and an object colour added through its dialog, the slider dragged to the top, and
-// the board saved with Ctrl+S; the saved colour assignments read back by an independent reader.
+// tab chosen and an object colour added through its dialog (its deletion asked about and
+// cancelled), the slider dragged to the top, and the board saved with Ctrl+S; the saved colour
+// assignments read back by an independent reader.
 #include "program_fixture.h"
 
 #include "pcb/panes/display_bar.h"
@@ -111,6 +112,10 @@ TEST(NimbPCBDisplayBar, ALayerHiddenAndAColourAddedInTheBarAreSavedAndTheSliderZ
             d.EndModal(wxID_CANCEL);
             return;
         }
+        // The dialog offers the objects a designer colours: the background and avoid areas
+        // are not among them.
+        EXPECT_EQ(kinds->FindString("Background"), wxNOT_FOUND);
+        EXPECT_EQ(kinds->FindString("Avoid"), wxNOT_FOUND);
         kinds->SetStringSelection("Pads");
         wxCommandEvent chosen(wxEVT_CHOICE, kinds->GetId());
         chosen.SetEventObject(kinds);
@@ -129,6 +134,24 @@ TEST(NimbPCBDisplayBar, ALayerHiddenAndAColourAddedInTheBarAreSavedAndTheSliderZ
     EXPECT_NE(window->colourGrid()->GetCellValue(0, 1).utf8_string().find("Pads"), std::string::npos);
     f.artefact(*window, "nimbpcb_display_bar_other.png");
 
+    // "Delete Object Color" with nothing chosen says so; with the new row clicked it asks first,
+    // and Cancel keeps the row.
+    window->colourGrid()->ClearSelection();
+    bar.setColourRowsSelected({});
+    f.boxes.clear();
+    EXPECT_TRUE(window->toolbar()->click(db::DeleteColor));
+    settleWindows();
+    EXPECT_EQ(f.boxes, std::vector<std::string>{"There are no selected color assignments to delete."});
+    clickDisplayCell(*window->colourGrid(), 0, 1);
+    ASSERT_EQ(bar.selectedColourRows(), std::vector<int>{0});
+    f.boxes.clear();
+    f.answer = platform::MbResult::Cancel;
+    EXPECT_TRUE(window->toolbar()->click(db::DeleteColor));
+    settleWindows();
+    f.answer = platform::MbResult::No;
+    EXPECT_EQ(f.boxes, std::vector<std::string>{"OK to delete the selected color assignment(s)?"});
+    EXPECT_EQ(window->colourGrid()->GetNumberRows(), 1) << "Cancel keeps the assignment";
+
     // The slider dragged to the top zooms the design to 400 %.
     window->slider()->SetValue(0); // where the drag put the thumb
     wxScrollEvent drag(wxEVT_SCROLL_THUMBTRACK, panes::wxui::idZoomSlider, 0, wxVERTICAL);
@@ -146,13 +169,13 @@ TEST(NimbPCBDisplayBar, ALayerHiddenAndAColourAddedInTheBarAreSavedAndTheSliderZ
     const panes::OverviewBox world = bar.overview().world;
     const int32_t across = (world.right - world.left) / 10;
     f.frame().getDesignView()->zoomToArea(int32_t((int64_t(world.left) + world.right) / 2),
-                                          int32_t((int64_t(world.bottom) + world.top) / 2), across, across / 2);
+                                          int32_t((int64_t(world.bottom) + world.top) / 2), across,
+                                          across / 2);
     settleWindows();
     const double zoom = f.frame().getDesignView()->zoomFactor();
     const std::optional<panes::OverviewBox> before = bar.overview().view;
     ASSERT_TRUE(before.has_value());
-    const auto frame =
-        overview->geometry().frame({before->left, before->right, before->bottom, before->top});
+    const auto frame = overview->geometry().frame({before->left, before->right, before->bottom, before->top});
     ASSERT_TRUE(frame.has_value()) << "the overview shows the view's frame";
     const wxPoint centre((frame->left + frame->right) / 2, (frame->top + frame->bottom) / 2);
     {
@@ -183,7 +206,8 @@ TEST(NimbPCBDisplayBar, ALayerHiddenAndAColourAddedInTheBarAreSavedAndTheSliderZ
     settleWindows(40);
     const std::vector<std::string> after = colourLines(path);
     const auto has = [&](const std::string& start) {
-        return std::count_if(after.begin(), after.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+        return std::count_if(after.begin(), after.end(),
+                             [&](const std::string& l) { return l.rfind(start, 0) == 0; });
     };
     EXPECT_EQ(has("Color|1|0|1|1|"), 1) << "layer 1 hidden";
     EXPECT_EQ(has("Color|1|0|2|0|"), 1) << "layer 2 shown";
