@@ -2,6 +2,7 @@
 // NimbPCB as a designer starts it, for the window tests: the application over the toolkit's
 // windows with message boxes recorded and answered, a copy of the flow's board, settling the
 // event loop, and the client area of a window as the screen shows it.
+#include "pcb/program_ini.h"
 #include "pcb/shell/wx/main_frame_window.h"
 #include "pcb/shell/wx/scalable_view_window.h"
 #include "pcb/shell/wx/wx_app.h"
@@ -65,6 +66,12 @@ struct ProgramFixture {
     std::unique_ptr<CPCBEditorApp> app;
 
     ProgramFixture() {
+        // The program keeps its settings in its INI: each walk gets a copy of the shipped one, so
+        // what a walk sets never reaches the shipped settings or the next walk.
+        if (const auto ini = programIniPath()) {
+            fs::copy_file(*ini, dir / "NimbPCB.ini");
+            setProgramIniPath(dir / "NimbPCB.ini");
+        }
         before = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
             boxes.push_back(r.text);
             return r.buttons == platform::MbButtons::Ok ? platform::MbResult::Ok : answer;
@@ -78,6 +85,7 @@ struct ProgramFixture {
         windows.reset();
         host.reset();
         platform::setMessageBoxSink(before);
+        setProgramIniPath({});
     }
     // Starts the program; the frame gets 1000 x 760 at the screen's corner unless `keepPlace`
     // (the place the registry keeps, as a designer sees it).
