@@ -118,6 +118,7 @@ int printWithDialog(symEditor& editor) {
     job.marginTop = marginOf(options.topMargin, options.unit);
     job.marginRight = marginOf(options.rightMargin, options.unit);
     job.marginBottom = marginOf(options.bottomMargin, options.unit);
+    job.preview = dialog.preview != 0;
     const int printed = editor.commands.printSymbols(state, job, "");
     refresh(editor);
     return printed > 0 ? 0 : 1;

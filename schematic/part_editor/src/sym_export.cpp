@@ -224,14 +224,56 @@ int symCommands::printSymbols(symState& state, const symPrintJob& job, const std
     const auto symbols = reportedSymbols(state, job.currentOnly, job.names, job.page == -2);
     if (symbols.empty())
         return 0;
+    const reportSections sections{job.image, job.data, job.properties, job.pins};
+    // Every sheet of the job: a tile of one symbol's report at the layout's scale.
+    struct sheet {
+        size_t symbol;
+        zbox tile;
+        int percent;
+    };
+    std::vector<sheet> sheets;
+    for (size_t i = 0; i < symbols.size(); ++i) {
+        const reportPage page(*symbols[i].first, symbols[i].second, sections);
+        const zbox frame = page.frame();
+        // The report with the room kept around it on paper.
+        const int32_t w = frame.width() - 180 + 20, h = frame.height() - 70 + 30;
+        const symPrintLayout layout = layoutPrintedReport(w, h, job);
+        for (const zbox& tile : layout.tiles)
+            sheets.push_back({i, tile, layout.percent});
+    }
+    const int32_t pageW = job.landscape ? job.pageHeight : job.pageWidth;
+    const int32_t pageH = job.landscape ? job.pageWidth : job.pageHeight;
+    // A sheet shows its tile at the scale: one unit is 1/100 inch at 100 percent. `margins`:
+    // the printer's page is the whole paper, so the tile stands in from its edges.
+    const auto drawSheet = [&](grWPrint& printer, const sheet& s, bool margins) {
+        const reportPage page(*symbols[s.symbol].first, symbols[s.symbol].second, sections);
+        const int32_t left = margins ? static_cast<int32_t>(int64_t{job.marginLeft} * 100 / s.percent) : 0;
+        const int32_t top = margins ? static_cast<int32_t>(int64_t{job.marginTop} * 100 / s.percent) : 0;
+        printer.setVisibleArea({s.tile.x1 - left, s.tile.y1 - top},
+                               {static_cast<int32_t>(int64_t{pageW} * 100 / s.percent),
+                                static_cast<int32_t>(int64_t{pageH} * 100 / s.percent)});
+        printer.setClipRect(s.tile);
+        page.draw();
+    };
+    if (job.preview) {
+        printPreviewPages preview;
+        preview.title = "Print Preview";
+        preview.paperWidth = job.pageWidth;
+        preview.paperHeight = job.pageHeight;
+        preview.landscape = job.landscape;
+        preview.count = static_cast<int32_t>(sheets.size());
+        preview.draw = [&](grWPrint& printer, int32_t n) {
+            if (n >= 1 && n <= preview.count)
+                drawSheet(printer, sheets[static_cast<size_t>(n - 1)], true);
+        };
+        return host_.showPrintPreview(preview) == 0 ? preview.count : 0;
+    }
     std::string path = given;
     if (path.empty()) {
         path = host_.chooseSaveFile("Print to File", "PDF Files (*.pdf)|*.pdf|", "");
         if (path.empty())
             return 0;
     }
-    const int32_t pageW = job.landscape ? job.pageHeight : job.pageWidth;
-    const int32_t pageH = job.landscape ? job.pageWidth : job.pageHeight;
     constexpr int32_t dpi = 300;
     printerSetup setup;
     setup.pageWidthMm = pageW * 0.254;
@@ -243,34 +285,19 @@ int symCommands::printSymbols(symState& state, const symPrintJob& job, const std
     setup.file = path;
     grWPrint printer(setup);
     int printed = 0;
-    int counter = 0;
     {
         currentDrawenv scope(&printer);
         if (printer.beginDraw(drawNow, nullptr, nullptr) != 1) {
             errorReporter::showError(symmsg::exportFailed, 0, path.c_str());
             return -symmsg::exportFailed;
         }
-        for (const auto& [symbol, lend] : symbols) {
-            reportSections sections{job.image, job.data, job.properties, job.pins};
-            reportPage page(*symbol, lend, sections);
-            const zbox frame = page.frame();
-            // The report with the room kept around it on paper.
-            const int32_t w = frame.width() - 180 + 20, h = frame.height() - 70 + 30;
-            const symPrintLayout layout = layoutPrintedReport(w, h, job);
-            for (const zbox& tile : layout.tiles) {
-                ++counter;
-                if (job.page != -2 && job.page != counter)
-                    continue;
-                printer.beginPage();
-                // A sheet shows the tile at the scale: one unit is 1/100 inch at 100 percent.
-                printer.setVisibleArea({tile.x1, tile.y1},
-                                       {static_cast<int32_t>(int64_t{pageW} * 100 / layout.percent),
-                                        static_cast<int32_t>(int64_t{pageH} * 100 / layout.percent)});
-                printer.setClipRect({tile.x1, tile.y1, tile.x2, tile.y2});
-                page.draw();
-                printer.endPage();
-                ++printed;
-            }
+        for (size_t n = 0; n < sheets.size(); ++n) {
+            if (job.page != -2 && job.page != static_cast<int>(n + 1))
+                continue;
+            printer.beginPage();
+            drawSheet(printer, sheets[n], false);
+            printer.endPage();
+            ++printed;
         }
         printer.endDraw(false, false);
     }

@@ -29,6 +29,14 @@ std::string headlessSymHost::chooseSaveFile(const std::string& t, const std::str
     return take<std::string>(files, {});
 }
 
+int headlessSymHost::showPrintPreview(const printPreviewPages& pages) {
+    asked.push_back(pages.title);
+    if (!previewed)
+        return 1;
+    previewed(pages);
+    return 0;
+}
+
 std::optional<std::string> headlessSymHost::chooseName(const std::string& t, const std::vector<std::string>&) {
     asked.push_back(t);
     return take<std::optional<std::string>>(names, std::nullopt);

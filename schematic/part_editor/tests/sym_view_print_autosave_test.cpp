@@ -3,6 +3,7 @@
 // offered at the next open, and never touched by a second program on the same library.
 #include "part_editor_fixture.h"
 
+#include "capture/gr_wprint.h"
 #include "capture/part_editor/sym_messages.h"
 #include "capture/pindef.h"
 #include "capture/symdef.h"
@@ -148,6 +149,61 @@ TEST_F(viewPrintAutosave, ChosenSymbolsPrintTiledAndOnePageNumberPrintsOnlyThatS
     EXPECT_EQ(editor.commands.printSymbols(editor.state, job, none.string()), 0);
     EXPECT_FALSE(fs::exists(none));
     EXPECT_TRUE(editor.state.symbol->reportTexts().empty());
+}
+
+// The preview shows the sheets the print would have, each as the framework draws a page: on
+// the whole paper, the tile standing in from the margins.
+TEST_F(viewPrintAutosave, ThePreviewShowsTheSheetsOfThePrintWithinTheMargins) {
+    TSN_REQUIRE_TOOL("pdfinfo");
+    ASSERT_EQ(editor.open(library(), "LM358"), 0);
+    symPrintJob job;
+    job.percent = 1000;
+    job.marginLeft = 100; // one inch
+    const fs::path printed = dir / "printed.pdf";
+    const int sheets = editor.commands.printSymbols(editor.state, job, printed.string());
+    ASSERT_GT(sheets, 1);
+    ASSERT_EQ(pdfPages(printed), sheets);
+
+    job.preview = true;
+    std::vector<std::unique_ptr<deviceContext>> shown;
+    host.previewed = [&](const printPreviewPages& pages) {
+        for (int32_t n = 1; n <= pages.count; ++n) {
+            // A letter sheet at 100 dots per inch: one unit is one pixel at 100 percent.
+            auto image = deviceContext::createImage(850, 1100, 100);
+            printerSetup setup;
+            setup.pageWidthMm = 215.9, setup.pageHeightMm = 279.4, setup.dpi = 100;
+            setup.printableWidth = 850, setup.printableHeight = 1100;
+            grWPrint printer(setup);
+            printer.holdSchematicRequest({});
+            printer.bindPrintDC(image.get());
+            currentDrawenv scope(&printer);
+            ASSERT_EQ(printer.beginDraw(drawNow, nullptr, nullptr), 1);
+            printer.beginPage();
+            pages.draw(printer, n);
+            printer.endPage();
+            printer.endDraw(false, false);
+            shown.push_back(std::move(image));
+        }
+    };
+    host.asked.clear();
+    EXPECT_EQ(editor.commands.printSymbols(editor.state, job, ""), sheets);
+    EXPECT_EQ(host.asked, std::vector<std::string>{"Print Preview"}) << "no file is asked for";
+    ASSERT_EQ(static_cast<int>(shown.size()), sheets);
+    const auto inked = [](const deviceContext& image, int32_t fromX, int32_t toX) {
+        int n = 0;
+        for (int32_t y = 0; y < image.caps().pixelHeight; ++y)
+            for (int32_t x = fromX; x < toX; ++x)
+                n += (image.pixel(x, y) & 0xffffff) != 0xffffff ? 1 : 0;
+        return n;
+    };
+    for (const auto& image : shown)
+        EXPECT_EQ(inked(*image, 0, 95), 0) << "nothing is drawn on the left margin";
+    EXPECT_GT(inked(*shown.front(), 100, 850), 0) << "the first sheet shows the symbol";
+    EXPECT_TRUE(editor.state.symbol->reportTexts().empty());
+
+    // Without a preview nothing is shown and nothing printed.
+    host.previewed = nullptr;
+    EXPECT_EQ(editor.commands.printSymbols(editor.state, job, ""), 0);
 }
 
 TEST_F(viewPrintAutosave, AutosaveCopiesTheUnsavedWorkAndASaveOrACloseRemovesIt) {

@@ -9,13 +9,16 @@
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/display_layer.h"
 #include "capture/option_dialogs/install_option_dialogs.h"
+#include "capture/part_dialogs/part_dialog_commands.h"
 #include "capture/part_editor/sym_services.h"
 #include "capture/symdef.h"
 #include "capture/text.h"
 #include "capture/wx_draw_window.h"
 
 #include <wx/menu.h>
+#include <wx/print.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <filesystem>
 
@@ -157,6 +160,56 @@ TEST_F(partEditorCommandsWalk, TheEditorsOwnCommandsWorkFromItsMenusKeysAndMouse
     const std::string ofC = r.output.substr(c, r.output.find("symbol ", c + 1) - c);
     EXPECT_NE(ofC.find("graphic r"), std::string::npos) << ofC;
     EXPECT_NE(ofC.find("graphic z"), std::string::npos) << ofC; // the text
+    frame->Close(true);
+    settle(5);
+}
+
+// Print, then the print dialog's Print Preview: the preview shows the capacitor's sheet and
+// closes back to the editor.
+TEST_F(partEditorCommandsWalk, PrintPreviewShowsTheSheetsAndClosesBackToTheEditor) {
+    installPartDialogCommands();
+    // A print to a file is not what is asked for: its file chooser is cancelled.
+    wxSymHost::fileOverride() = [](const std::string&) { return std::string(); };
+    CSymFrame* frame = openCapacitor();
+    ASSERT_NE(frame, nullptr);
+    int pages = 0;
+    bool closed = false;
+    // Once the dialog has gone, the preview shows; it is looked at and closed. A timer asks
+    // for it, so that the dialog's loop can end in between.
+    wxTimer poll;
+    int looks = 0;
+    const auto lookAtPreview = [&] {
+        wxPreviewFrame* preview = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* p = dynamic_cast<wxPreviewFrame*>(w); p && p->IsShown())
+                preview = p;
+        if (!preview) {
+            if (++looks < 500)
+                poll.StartOnce(20);
+            return;
+        }
+        preview->Raise();
+        settle(30);
+        if (preview->GetControlBar() && preview->GetControlBar()->GetPrintPreview())
+            pages = preview->GetControlBar()->GetPrintPreview()->GetMaxPage();
+        clientShot(*preview, tsn::test::artefactDir() / "part_editor_print_preview.png");
+        closed = preview->Close();
+    };
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { lookAtPreview(); });
+    driveNextDialog([&](wxDialog& d) {
+        pressOn(d.FindWindow(105)); // Print Preview
+        poll.StartOnce(20);
+    });
+    frame->runCommand(symcmd::print);
+    settle(20);
+    EXPECT_EQ(dialogTitles.size(), 1u);
+    EXPECT_EQ(pages, 1) << "the capacitor fits one sheet";
+    EXPECT_TRUE(closed);
+    for (wxWindow* w : wxTopLevelWindows)
+        EXPECT_EQ(dynamic_cast<wxPreviewFrame*>(w), nullptr) << "the preview has gone";
+    EXPECT_TRUE(frame->IsEnabled());
+    partDialogRunner(symcmd::print) = nullptr;
+    wxSymHost::fileOverride() = {};
     frame->Close(true);
     settle(5);
 }

@@ -41,6 +41,7 @@ struct symPrintJob {
     int32_t pageWidth = 850, pageHeight = 1100; // portrait paper
     int32_t marginLeft = 50, marginTop = 50, marginRight = 50, marginBottom = 50;
     int page = -2; // -2: every page, else only the page of that number (from 1)
+    bool preview = false; // shown in the print preview instead of printed
 };
 
 // How one report page of w by h drawing units lands on paper: the scale in percent and the
@@ -176,8 +177,8 @@ public:
                        const reportSections& sections);
     // The report page printed to a PDF file at its true size.
     int print(symState& state, const std::string& path);
-    // The job's report pages printed to a PDF file, scaled and tiled; the number of sheets
-    // printed, or a negative message number (shown).
+    // The job's report pages printed to a PDF file, scaled and tiled, or shown in the print
+    // preview; the number of sheets printed or shown, or a negative message number (shown).
     int printSymbols(symState& state, const symPrintJob& job, const std::string& path);
 
     // ---- view ----

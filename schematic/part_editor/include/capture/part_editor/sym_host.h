@@ -7,11 +7,25 @@
 #include "graphics/geometry.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace capture {
+
+class grWPrint;
+
+// The pages of a print as the preview shows them: the paper in hundredths of an inch, the
+// number of pages and how page n (from 1) is drawn on a printer environment whose page is the
+// whole paper.
+struct printPreviewPages {
+    std::string title;
+    int32_t paperWidth = 850, paperHeight = 1100;
+    bool landscape = false;
+    int32_t count = 0;
+    std::function<void(grWPrint& printer, int32_t page)> draw;
+};
 
 class symHost {
 public:
@@ -37,6 +51,12 @@ public:
     virtual void zoomToArea(const zbox& area) { (void)area; }
     // The area the window shows now; none without a window.
     virtual std::optional<zbox> visibleArea() { return std::nullopt; }
+    // Shows the pages in a print preview until the designer closes it: 0 when shown, nonzero
+    // without a preview.
+    virtual int showPrintPreview(const printPreviewPages& pages) {
+        (void)pages;
+        return 1;
+    }
 };
 
 // Answers from queues; records what was shown.
@@ -54,6 +74,9 @@ public:
     void redraw() override { ++redraws; }
     void zoomToArea(const zbox& area) override { zoomedTo = area; }
     std::optional<zbox> visibleArea() override { return zoomedTo; }
+    // Hands the pages to `previewed` (the pages live only during the call); without it there
+    // is no preview.
+    int showPrintPreview(const printPreviewPages& pages) override;
 
     std::deque<std::optional<std::string>> texts;
     std::deque<std::string> files;
@@ -63,6 +86,7 @@ public:
     std::string title;
     int redraws = 0;
     zbox zoomedTo{};
+    std::function<void(const printPreviewPages&)> previewed; // called with the shown pages
 };
 
 } // namespace capture

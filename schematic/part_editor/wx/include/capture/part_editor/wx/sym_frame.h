@@ -41,6 +41,8 @@ public:
     void zoomBy(int step, int x, int y) override;
     void zoomToArea(const zbox& area) override;
     std::optional<zbox> visibleArea() override;
+    // The framework's print preview, modal: returns when the designer closes it.
+    int showPrintPreview(const printPreviewPages& pages) override;
 
     // In place of the dialogs (tests): each answers what the dialog would.
     static std::function<std::optional<std::string>(const std::string& title)>& textOverride();
