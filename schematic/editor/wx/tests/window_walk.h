@@ -1,6 +1,7 @@
 #pragma once
 // What the window walks under Xvfb share: letting the toolkit's events run, a picture of a
-// window's client area, and the part chooser answered once it is up.
+// window's client area, a pane waited for until it is laid out, and the part chooser answered
+// once it is up.
 #include "capture/editor/wx/editor_binding.h"
 #include "capture/editor/wx/part_chooser.h"
 #include "capture/shell/main_frame.h"
@@ -18,6 +19,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace capture {
 
@@ -39,6 +41,31 @@ inline void clientShot(wxWindow& window, const std::filesystem::path& file) {
         memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
     }
     bitmap.ConvertToImage().SaveFile(file.string(), wxBITMAP_TYPE_PNG);
+}
+
+// The screen rectangles of the window and of every window in it, in order.
+inline void screenRects(wxWindow& window, std::vector<wxRect>& out) {
+    out.push_back(window.GetScreenRect());
+    for (wxWindow* w : window.GetChildren())
+        if (!w->IsTopLevel())
+            screenRects(*w, out);
+}
+
+// Waits for the frame to lay out a pane it has just brought up (its group is placed, then the
+// pane's own widgets, at idle time): true once the pane is shown on screen, the drawing window
+// has made room for it and nothing in the pane moves any more.
+inline bool paneLaidOut(wxWindow& pane, wxWindow& drawing) {
+    std::vector<wxRect> before, now;
+    for (int i = 0; i < 150; ++i) {
+        settle(2);
+        now.clear();
+        screenRects(pane, now);
+        if (pane.IsShownOnScreen() && !pane.GetScreenRect().Intersects(drawing.GetScreenRect()) &&
+            now == before)
+            return true;
+        before.swap(now);
+    }
+    return false;
 }
 
 // Answers the part chooser once it is up: the name typed into its box, then OK.

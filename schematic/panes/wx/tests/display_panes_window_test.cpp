@@ -4,15 +4,15 @@
 // Graphics Formatting button opens the Options dialog, whose formatting grid changes three rows
 // at once and only at OK, kept in the settings file likewise; a message about a part that
 // names itself with '<' and '&' shows as text, and its link selects the part on its page.
-#include "capture/display_layer.h"
-#include "capture/page.h"
-#include "capture/capture_controls/layer_settings.h"
 #include "capture/app_options/options_dialog.h"
-#include "capture/cfg_keys.h"
+#include "capture/capture_controls/layer_settings.h"
 #include "capture/capture_controls/wx/colour_choice.h"
 #include "capture/capture_controls/wx/control_windows.h"
 #include "capture/capture_controls/wx/formatting_grid_window.h"
+#include "capture/cfg_keys.h"
 #include "capture/dialogs/wx_dialog_host.h"
+#include "capture/display_layer.h"
+#include "capture/page.h"
 #include "capture/panes/wx/display_pane_window.h"
 #include "capture/panes/wx/message_html_pane.h"
 #include "capture/panes/wx/navigation_window.h"
@@ -27,9 +27,9 @@
 
 #include "window_walk.h"
 
+#include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/html/htmlcell.h>
-#include <wx/bookctrl.h>
 #include <wx/notebook.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/statbox.h>
@@ -43,7 +43,8 @@ namespace {
 // A docked pane of the frame, brought to the front of its group.
 template <class T> T* dockedPane(wxWindow& frame) {
     auto* main = dynamic_cast<CMainFrame*>(&frame);
-    return main ? static_cast<T*>(main->showDockedPane([](wxWindow* w) { return dynamic_cast<T*>(w) != nullptr; }))
+    return main ? static_cast<T*>(
+                      main->showDockedPane([](wxWindow* w) { return dynamic_cast<T*>(w) != nullptr; }))
                 : nullptr;
 }
 
@@ -95,7 +96,8 @@ void collectCrowding(wxWindow& parent, std::vector<std::string>& faults) {
         if (w->IsShown() && !w->IsTopLevel())
             shown.push_back(w);
     const auto nameOf = [](wxWindow* w) {
-        return std::string(wxString(w->GetClassInfo()->GetClassName()).utf8_str()) + " '" + std::string(w->GetLabel().utf8_str()) + "'";
+        return std::string(wxString(w->GetClassInfo()->GetClassName()).utf8_str()) + " '" +
+               std::string(w->GetLabel().utf8_str()) + "'";
     };
     for (size_t i = 0; i < shown.size(); ++i) {
         const wxRect a = shown[i]->GetRect();
@@ -130,6 +132,8 @@ struct displayPanesWalk : ::testing::Test {
         messages = dockedPane<CMsgHtmlPane>(*frame);
         ASSERT_NE(display, nullptr);
         ASSERT_NE(messages, nullptr);
+        ASSERT_TRUE(paneLaidOut(*display, child->drawWindow()));
+        ASSERT_TRUE(paneLaidOut(*messages, child->drawWindow()));
         hand.window = &child->drawWindow();
     }
     void TearDown() override {
@@ -233,8 +237,8 @@ TEST_F(displayPanesWalk, WiresHiddenAndBackgroundRecolouredAreKeptInTheSettings)
 // The Options dialog while it runs modally.
 wxDialog* modalOptions() {
     for (wxWindow* top : wxTopLevelWindows)
-        if (auto* d = dynamic_cast<wxDialog*>(top); d && d->IsModal() && d->FindWindow(optid::apply) &&
-                                                    d->FindWindow(optid::tabs))
+        if (auto* d = dynamic_cast<wxDialog*>(top);
+            d && d->IsModal() && d->FindWindow(optid::apply) && d->FindWindow(optid::tabs))
             return d;
     return nullptr;
 }
@@ -318,12 +322,13 @@ TEST_F(displayPanesWalk, GraphicsFormattingOpensTheOptionsGridWhereSelectedRowsC
     app.setHost(nullptr);
     app.ExitInstance();
     TSN_REQUIRE_PYTHON("configparser");
-    const auto r = tsn::test::runTool({tsn::test::pythonProgram(), "-c",
-                                       "import configparser,sys\n"
-                                       "c=configparser.ConfigParser(interpolation=None)\nc.optionxform=str\n"
-                                       "c.read(sys.argv[1])\nl=c['BREVANE LAYERS']\n"
-                                       "for k in ('BUS','WIRE','PIN'): print(k, 'LineColor:128/0/128' in l[k])\n",
-                                       ini.string()});
+    const auto r =
+        tsn::test::runTool({tsn::test::pythonProgram(), "-c",
+                            "import configparser,sys\n"
+                            "c=configparser.ConfigParser(interpolation=None)\nc.optionxform=str\n"
+                            "c.read(sys.argv[1])\nl=c['BREVANE LAYERS']\n"
+                            "for k in ('BUS','WIRE','PIN'): print(k, 'LineColor:128/0/128' in l[k])\n",
+                            ini.string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output, "BUS True\nWIRE True\nPIN True\n");
 }
@@ -359,6 +364,9 @@ TEST_F(displayPanesWalk, AMessageLinkSelectsItsPartAndTextsStayText) {
     EXPECT_NE(text.Find("<b>not bold</b>"), wxNOT_FOUND) << text;
     EXPECT_LT(text.Find("not bold"), text.Find("friends")) << "the newest message stands first";
 
+    // The error brought the Messages list to the front of the pane group; the log is a tab away.
+    ASSERT_EQ(dockedPane<CMsgHtmlPane>(*frame), messages);
+    ASSERT_TRUE(paneLaidOut(*messages, child->drawWindow()));
     const auto link = linkOnScreen(messages->page(), "msg:0");
     ASSERT_TRUE(link);
     clickScreen(*link);

@@ -98,6 +98,7 @@ struct propertiesPaneWalk : ::testing::Test {
         pane = static_cast<CPropertiesPane*>(
             frame->showDockedPane([](wxWindow* w) { return dynamic_cast<CPropertiesPane*>(w) != nullptr; }));
         ASSERT_NE(pane, nullptr);
+        ASSERT_TRUE(paneLaidOut(*pane, child->drawWindow()));
         hand.window = &child->drawWindow();
     }
     void TearDown() override {
