@@ -252,7 +252,8 @@ std::vector<std::pair<std::string, double>> pinCurrents(const rawPlot& op) {
         out.emplace_back("I1(" + device + ")", value);
         out.emplace_back("I2(" + device + ")", -value);
     }
-    for (const auto& [device, p] : several) {
+    for (const auto& [device, params] : several) {
+        const auto& p = params;
         const auto has = [&p](const char* name) { return p.count(name) != 0; };
         if (device[0] == 'Q') {
             if (!has("ic") || !has("ib"))
