@@ -483,6 +483,10 @@ private:
             }
             target_.unloadPage(n);
         }
+        // A new page that could not be written takes the whole run back: the earlier run's
+        // pages stay, and no page of this run is left half made.
+        if (result != 0)
+            return undo(result);
         // The earlier run's pages go last to first, so that the numbers found stay right.
         for (auto n = earlierPages_.rbegin(); n != earlierPages_.rend(); ++n) {
             note(target_, pldmsg::deletingPage, filledNumber(pldmsg::deletingPage, *n));
