@@ -188,10 +188,10 @@ TEST_F(firstDesignWalk, ADesignerDrawsSavesPackagesAndNetlists) {
     EXPECT_EQ(parts->libraryList().GetString(1).utf8_string(), "sample");
     EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
     // The drawing's coordinates below are relative to a point near the top left of what the
-    // window shows.
+    // window shows, clear of the page's border and zone strip (the shipped page is B size).
     zpoint origin{}, extent{};
     child().drawWindow().env().getVisibleArea(&origin, &extent);
-    base = schView::snapPoint({origin.x + 40, origin.y + 40});
+    base = schView::snapPoint({origin.x + 120, origin.y + 60});
     clientShot(*frame, tsn::test::artefactDir() / "first_design_start.png");
 
     // An inverting amplifier from the Parts pane: the source, the input and feedback resistors,

@@ -477,16 +477,29 @@ TEST_F(propertiesSession, RightClickSelectsAndTheSelectionChoosesTheMenu) {
 }
 
 TEST_F(propertiesSession, CrossProbingWithoutALayoutProgramSaysSo) {
+    // A runtime folder of this test's own: a layout program another test runs beside it must not
+    // count as running here.
+    const tsn::test::TempDir runtime{"probe-runtime-"};
+    const char* runtimeWas = std::getenv("XDG_RUNTIME_DIR");
+    const std::string kept = runtimeWas ? runtimeWas : "";
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    struct restore {
+        bool had;
+        std::string value;
+        ~restore() {
+            had ? void(::setenv("XDG_RUNTIME_DIR", value.c_str(), 1)) : void(::unsetenv("XDG_RUNTIME_DIR"));
+        }
+    } restoreRuntime{runtimeWas != nullptr, kept};
     ipcSched& link = ipcSched::instance();
     link.takeHandedOn();
     click({320, 100}); // R1
     commands.run(*act, editcmd::crossProbe);
     EXPECT_EQ(act->getState()->mode, actmode::idle) << "a selection is probed at once";
-    const std::vector<std::string> kept = link.takeHandedOn();
-    ASSERT_EQ(kept.size(), 1u) << "one selection request";
+    const std::vector<std::string> handed = link.takeHandedOn();
+    ASSERT_EQ(handed.size(), 1u) << "one selection request";
     EXPECT_NE(host.prompt.find("Wendaro is not running"), std::string::npos) << host.prompt;
-    EXPECT_EQ(kept[0].rfind("Select\n" + file.string() + "\n", 0), 0u) << kept[0];
-    EXPECT_NE(kept[0].find("\"COMPONENT R1\"\n"), std::string::npos) << kept[0];
+    EXPECT_EQ(handed[0].rfind("Select\n" + file.string() + "\n", 0), 0u) << handed[0];
+    EXPECT_NE(handed[0].find("\"COMPONENT R1\"\n"), std::string::npos) << handed[0];
 
     drawBox({600, 400}, {700, 460});
     boxes.clear();
