@@ -11,6 +11,7 @@
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tsn::test {
 
@@ -43,8 +44,8 @@ TempDir::~TempDir() {
         fs::current_path(*saved_, ec);
     if (!path_.empty()) {
         // Tests may leave read-only files and folders behind; make them removable first.
-        for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
+        for (auto it = fs::recursive_directory_iterator(path_, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(path_, ec);
     }
@@ -106,22 +107,27 @@ std::string compareWithGolden(std::string_view actual, const fs::path& golden, c
     fs::path rejected = artefactDir() / (file.filename().string() + ".actual");
     writeFile(rejected, mine);
     std::ostringstream message;
-    message << "differs from golden file " << file << " at byte " << at << "\n  expected: " << lineAround(theirs)
-            << "\n  actual:   " << lineAround(mine) << "\n  (actual output kept in " << rejected << ")";
+    message << "differs from golden file " << file << " at byte " << at
+            << "\n  expected: " << lineAround(theirs) << "\n  actual:   " << lineAround(mine)
+            << "\n  (actual output kept in " << rejected << ")";
     return message.str();
 }
 
-uint8_t getU8(const void* record, size_t offset) { return static_cast<const uint8_t*>(record)[offset]; }
+uint8_t getU8(const void* record, size_t offset) {
+    return static_cast<const uint8_t*>(record)[offset];
+}
 uint16_t getU16(const void* record, size_t offset) {
     auto* p = static_cast<const uint8_t*>(record) + offset;
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 uint32_t getU32(const void* record, size_t offset) {
     auto* p = static_cast<const uint8_t*>(record) + offset;
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
-void putU8(void* record, size_t offset, uint8_t value) { static_cast<uint8_t*>(record)[offset] = value; }
+void putU8(void* record, size_t offset, uint8_t value) {
+    static_cast<uint8_t*>(record)[offset] = value;
+}
 void putU16(void* record, size_t offset, uint16_t value) {
     auto* p = static_cast<uint8_t*>(record) + offset;
     p[0] = static_cast<uint8_t>(value);
@@ -223,6 +229,19 @@ bool havePythonModules(const std::vector<std::string>& modules) {
     for (const std::string& m : modules)
         script += "import " + m + "\n";
     return runTool({pythonProgram(), "-c", script}).exitCode == 0;
+}
+
+ScopedEnv::ScopedEnv(std::string name, const std::string& value) : name_(std::move(name)) {
+    if (const char* was = std::getenv(name_.c_str()))
+        was_ = was;
+    ::setenv(name_.c_str(), value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (was_)
+        ::setenv(name_.c_str(), was_->c_str(), 1);
+    else
+        ::unsetenv(name_.c_str());
 }
 
 } // namespace tsn::test

@@ -480,16 +480,7 @@ TEST_F(propertiesSession, CrossProbingWithoutALayoutProgramSaysSo) {
     // A runtime folder of this test's own: a layout program another test runs beside it must not
     // count as running here.
     const tsn::test::TempDir runtime{"probe-runtime-"};
-    const char* runtimeWas = std::getenv("XDG_RUNTIME_DIR");
-    const std::string kept = runtimeWas ? runtimeWas : "";
-    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-    struct restore {
-        bool had;
-        std::string value;
-        ~restore() {
-            had ? void(::setenv("XDG_RUNTIME_DIR", value.c_str(), 1)) : void(::unsetenv("XDG_RUNTIME_DIR"));
-        }
-    } restoreRuntime{runtimeWas != nullptr, kept};
+    const tsn::test::ScopedEnv ownRuntime{"XDG_RUNTIME_DIR", runtime.path().string()};
     ipcSched& link = ipcSched::instance();
     link.takeHandedOn();
     click({320, 100}); // R1

@@ -9,18 +9,18 @@
 #include "capture/simulation/optimizer_params.h"
 #include "item_fixture.h"
 
-#include "capture/cfg_keys.h"
-#include "capture/message_log.h"
-#include "capture/rev_record.h"
 #include "capture/backannotate/backward_eco_translator.h"
+#include "capture/cfg_keys.h"
 #include "capture/eco/eco_file.h"
+#include "capture/message_log.h"
 #include "capture/netlist_driver/netlist_driver.h"
-#include "capture/translator_def.h"
+#include "capture/rev_record.h"
 #include "capture/schematic.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/layout_back_annotation.h"
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_companion.h"
+#include "capture/translator_def.h"
 #include "item_fixture.h"
 
 #include "platform/message_box.h"
@@ -147,8 +147,11 @@ TEST_F(companionRequests, FindXilinxNetDescendsToTheNetByNameOrByItsGeneratedNam
     }
     // No FPGA sub-design: told, nothing shown.
     std::vector<std::string> boxes;
-    const platform::MessageBoxSink before = platform::setMessageBoxSink(
-        [&](const platform::MessageBoxRequest& m) { boxes.push_back(m.text); return platform::unattendedAnswer(m); });
+    const platform::MessageBoxSink before =
+        platform::setMessageBoxSink([&](const platform::MessageBoxRequest& m) {
+            boxes.push_back(m.text);
+            return platform::unattendedAnswer(m);
+        });
     EXPECT_EQ(target.locateXilinxItem(nullptr, "X1/MID"), 0);
     platform::setMessageBoxSink(before);
     ASSERT_EQ(boxes.size(), 1u);
@@ -241,9 +244,7 @@ TEST_F(companionRequests, TheOptimizersRequestReadsItsFileIntoTheOptimizerPart) 
 TEST_F(companionRequests, OneLayoutBackAnnotationRequestAtATime) {
     fs::create_directory(work.path() / "run");
     fs::permissions(work.path() / "run", fs::perms::owner_all);
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string runtimeWas = runtime ? runtime : "";
-    ::setenv("XDG_RUNTIME_DIR", (work.path() / "run").c_str(), 1);
+    const tsn::test::ScopedEnv runtime{"XDG_RUNTIME_DIR", (work.path() / "run").string()};
     std::string error;
     auto link = ::companion::companionServer::listen("Brevane", error);
     ASSERT_TRUE(link) << error;
@@ -280,10 +281,6 @@ TEST_F(companionRequests, OneLayoutBackAnnotationRequestAtATime) {
     endLayoutBackAnnotation();
     cfg::LAYOUTFORMAT.set(formatWas.c_str());
     link.reset();
-    if (runtimeWas.empty())
-        ::unsetenv("XDG_RUNTIME_DIR");
-    else
-        ::setenv("XDG_RUNTIME_DIR", runtimeWas.c_str(), 1);
 }
 
 // A design in a folder whose name holds ';' finds its local library and the child schematics
@@ -336,8 +333,8 @@ namespace {
 // (with the preview's note), and only once; a file that does not read says so.
 TEST_F(companionRequests, ABackwardEcoFileIsCheckedForStepBeforeItIsApplied) {
     const fs::path ini = work.path() / "nimb.ini";
-    tsn::test::writeFile(ini,
-                         "[Brevane]\nLAYOUTFORMAT=WENDARO\n[Brevane INTERFACES]\nWENDARO=EXT:.asc ECOEXT:.bco\n");
+    tsn::test::writeFile(
+        ini, "[Brevane]\nLAYOUTFORMAT=WENDARO\n[Brevane INTERFACES]\nWENDARO=EXT:.asc ECOEXT:.bco\n");
     CVschedApp app;
     ASSERT_TRUE(app.InitInstance({"-i", ini.string()}));
     CVschedDoc* doc = app.OpenDocumentFile(top.string());
@@ -357,12 +354,13 @@ TEST_F(companionRequests, ABackwardEcoFileIsCheckedForStepBeforeItIsApplied) {
     schedCompanion target(app);
     std::vector<std::string> asked;
     platform::MbResult answer = platform::MbResult::Ok;
-    const platform::MessageBoxSink was = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
-        if (r.text.find("may not be in sync") == std::string::npos)
-            return platform::MbResult::Yes; // save first
-        asked.push_back(r.text.substr(r.text.find("Back annotation has been found which ") + 37, 8));
-        return answer;
-    });
+    const platform::MessageBoxSink was =
+        platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+            if (r.text.find("may not be in sync") == std::string::npos)
+                return platform::MbResult::Yes; // save first
+            asked.push_back(r.text.substr(r.text.find("Back annotation has been found which ") + 37, 8));
+            return answer;
+        });
     const fs::path bco = work.path() / "top.bco";
     auto apply = [&](const std::string& records) {
         tsn::test::writeFile(bco, "*Ferrisol backwardECO\n" + records);
@@ -402,7 +400,8 @@ TEST_F(companionRequests, ABackwardEcoFileIsCheckedForStepBeforeItIsApplied) {
     if (revRecord* netlisted = root.revisions.find('i', "WENDARO"))
         netlisted->setTime(root.modificationTime + 10);
     else
-        root.revisions.add(std::make_unique<revRecord>(root.modificationTime + 10, nullptr, 'i', 0, "WENDARO", 0));
+        root.revisions.add(
+            std::make_unique<revRecord>(root.modificationTime + 10, nullptr, 'i', 0, "WENDARO", 0));
     ASSERT_EQ(root.isNetlistCurrent("WENDARO"), 1);
     answer = platform::MbResult::Cancel;
     EXPECT_EQ(apply("\n*ECOgroupheader 2100000001\n1000\n*refrename 2100000001\nR55 R56\n"), 0);

@@ -1,37 +1,38 @@
 // The Simulate command's flow on the three-page example: the stale netlist written, then the
 // simulator started on it, as a tool run on the file or as a companion program handed its three
 // files over the link; a simulator that is not there gives its message and nothing else.
+#include "capture/attr_list.h"
+#include "capture/attribute.h"
 #include "capture/cfg_keys.h"
+#include "capture/companion/dispatcher.h"
 #include "capture/companion/ipc_sched.h"
+#include "capture/companion/link.h"
+#include "capture/design_document.h"
 #include "capture/marker.h"
-#include "capture/symdef.h"
 #include "capture/message_log.h"
 #include "capture/page.h"
 #include "capture/page_item_list.h"
-#include "capture/attribute.h"
-#include "capture/attr_list.h"
 #include "capture/schematic.h"
 #include "capture/schematic_list_mgr.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/sched_app.h"
+#include "capture/shell/sched_companion.h"
 #include "capture/shell/simulation_flow.h"
 #include "capture/shell/simulator_line.h"
-#include "capture/shell/sched_companion.h"
-#include "capture/companion/dispatcher.h"
-#include "capture/companion/link.h"
-#include "capture/design_document.h"
 #include "capture/simulation/analysis_set.h"
+#include "capture/symdef.h"
 #include "capture/translator_def.h"
 
+#include "capture/companion/program_control.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
-#include "capture/companion/program_control.h"
 
 #include <tsn_test/support.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace capture {
@@ -51,7 +52,7 @@ struct simulationFlow : ::testing::Test {
     tsn::test::TempDir work{"sim flow "};
     fs::path sch;
     fs::path ini;
-    std::string runtimeWas;
+    std::optional<tsn::test::ScopedEnv> runtime;
     fs::path cwdWas;
     translatorDef zuduzi{"ZUDUZI"};
     platform::MessageBoxSink oldSink;
@@ -65,9 +66,7 @@ struct simulationFlow : ::testing::Test {
         zuduzi.ext = ".cir";
         fs::create_directory(work.path() / "run");
         fs::permissions(work.path() / "run", fs::perms::owner_all);
-        if (const char* r = std::getenv("XDG_RUNTIME_DIR"))
-            runtimeWas = r;
-        ::setenv("XDG_RUNTIME_DIR", (work.path() / "run").c_str(), 1);
+        runtime.emplace("XDG_RUNTIME_DIR", (work.path() / "run").string());
         oldSink = platform::setMessageBoxSink(platform::unattendedAnswer);
         // A copy of the shipped settings: what the tests set is saved there, not into the build's.
         ini = work.path() / "NimbCapture.ini";
@@ -80,10 +79,7 @@ struct simulationFlow : ::testing::Test {
         coreShutdown();
         fs::current_path(cwdWas);
         platform::setMessageBoxSink(oldSink);
-        if (runtimeWas.empty())
-            ::unsetenv("XDG_RUNTIME_DIR");
-        else
-            ::setenv("XDG_RUNTIME_DIR", runtimeWas.c_str(), 1);
+        runtime.reset();
     }
     static bool waitFor(const fs::path& file) {
         for (int i = 0; i < 100 && !fs::exists(file); ++i)
@@ -157,10 +153,12 @@ struct simulatorLineTest : simulationFlow {
         line.pause = [](std::chrono::milliseconds step) { std::this_thread::sleep_for(step); };
     }
     static std::string peer(const std::string& name, const std::string& mode, const std::string& files = {}) {
-        return "\"" + std::string(COMPANION_TEST_PEER) + "\" " + name + " " + mode + (files.empty() ? "" : " " + files);
+        return "\"" + std::string(COMPANION_TEST_PEER) + "\" " + name + " " + mode +
+               (files.empty() ? "" : " " + files);
     }
     // The peer started as a program of the line, registered under its name.
-    static bool startPeer(const std::string& name, const std::string& mode, const std::vector<std::string>& files) {
+    static bool startPeer(const std::string& name, const std::string& mode,
+                          const std::vector<std::string>& files) {
         std::vector<std::string> args{COMPANION_TEST_PEER, name, mode};
         args.insert(args.end(), files.begin(), files.end());
         platform::ProcessOptions options;
@@ -173,7 +171,9 @@ struct simulatorLineTest : simulationFlow {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return companion::findCompanionApp(name);
     }
-    static void quit(const char* name) { companion::sendRequest(name, "Quit\n", std::chrono::milliseconds(2000)); }
+    static void quit(const char* name) {
+        companion::sendRequest(name, "Quit\n", std::chrono::milliseconds(2000));
+    }
     // The application started and the example opened in it; null when either failed.
     CVschedDoc* openPreamp(CVschedApp& app) {
         return app.InitInstance({"-i", ini.string()}) ? app.OpenDocumentFile(sch.string()) : nullptr;
@@ -199,7 +199,8 @@ TEST_F(simulatorLineTest, WithDslFilesTheSimulatorWaitsForTheDatabaseCheck) {
     // A current netlist, then the DSL list and its EDIF netlist: nothing to netlist again.
     EXPECT_EQ(line.createNetlist(*doc, zuduzi), 2453);
     doc->getSchematic()->modifiedSinceNetlist = 0; // its warnings leave it marked stale
-    tsn::test::writeFile(work.path() / "preamp.cnl", "@dslfiles\n" + (work.path() / "logic.dsl").string() + "\n");
+    tsn::test::writeFile(work.path() / "preamp.cnl",
+                         "@dslfiles\n" + (work.path() / "logic.dsl").string() + "\n");
     tsn::test::writeFile(work.path() / "preamp.edf", "(edif logic)\n");
     cfg::WaitForApp.value = 5;
     cfg::ZELVOCMD.set(peer("Zelvo", "holder").c_str());
@@ -228,8 +229,8 @@ TEST_F(simulatorLineTest, WithDslFilesTheSimulatorWaitsForTheDatabaseCheck) {
     // A reply nobody waits for only says how the check went.
     for (const auto& [failed, text] : {std::pair{0, "Zelvo database up-to-date."},
                                        std::pair{1, "Errors occurred during checking of Zelvo database."}}) {
-        EXPECT_EQ(companion::dispatchCommand("MakeDatabase \"" + sch.string() + "\" " + std::to_string(failed),
-                                             &requests)
+        EXPECT_EQ(companion::dispatchCommand(
+                      "MakeDatabase \"" + sch.string() + "\" " + std::to_string(failed), &requests)
                       .code,
                   0);
         EXPECT_EQ(prompts.back(), text);
@@ -285,7 +286,8 @@ TEST_F(simulatorLineTest, IncludeFilesHeldWithChangesAreSavedOrTheRunStops) {
             return r.answer;
         };
         EXPECT_EQ(line.checkModifiedIncludes(*doc), r.result) << r.answer;
-        EXPECT_EQ(ipcSched::instance().programHoldsModified(4096, lib.lexically_normal().string()), r.stillModified);
+        EXPECT_EQ(ipcSched::instance().programHoldsModified(4096, lib.lexically_normal().string()),
+                  r.stillModified);
     }
     ASSERT_EQ(asked.size(), 3u) << "the saved file is not asked about again";
     EXPECT_EQ(asked[0], lib.lexically_normal().string() + " has been modified.  Save it?");
@@ -302,7 +304,8 @@ TEST_F(simulatorLineTest, RequestsOfTheLine) {
     const std::string file = "\"" + sch.string() + "\"";
     // CheckNetlist: tools other than the simulator's are refused; the netlist is written when
     // stale, and without DSL files the answer says there is nothing for the PLD program.
-    const companion::dispatchResult other = companion::dispatchCommand("CheckNetlist " + file + " Kestrin", &requests);
+    const companion::dispatchResult other =
+        companion::dispatchCommand("CheckNetlist " + file + " Kestrin", &requests);
     EXPECT_EQ(other.code, 2637);
     EXPECT_EQ(other.reply, "CheckNetlist \"" + sch.string() + "\" 2637");
     fs::remove(work.path() / "preamp.cir");
@@ -408,11 +411,11 @@ TEST_F(simulatorLineTest, RunUlvicHandsTheChosenDataAndCreateSubcircuitWritesThe
         const char* shown; // the bytes the viewer gets; null: not started
         int asked;
     } rows[] = {
-        {false, 0, "simulated", 0},            // one kind of data: no question
+        {false, 0, "simulated", 0}, // one kind of data: no question
         {true, 1, "simulated", 1},
         {true, 0, "extracted", 1},
-        {true, 2, "extractedsimulated", 1},    // both, as the ".cat" file
-        {true, -1, nullptr, 1},                // cancelled
+        {true, 2, "extractedsimulated", 1}, // both, as the ".cat" file
+        {true, -1, nullptr, 1},             // cancelled
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.choice);
@@ -435,7 +438,8 @@ TEST_F(simulatorLineTest, RunUlvicHandsTheChosenDataAndCreateSubcircuitWritesThe
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_EQ(tsn::test::readFile(seen), r.shown);
     }
-    EXPECT_EQ(line.runWaveformViewer(*doc, (work.path() / "preamp.dat").string()), 1) << "a file given is used";
+    EXPECT_EQ(line.runWaveformViewer(*doc, (work.path() / "preamp.dat").string()), 1)
+        << "a file given is used";
 
     // Create Subcircuit: the whole design as one subcircuit beside the schematic.
     fs::remove(work.path() / "preamp.sub");
@@ -488,8 +492,9 @@ struct batchSimulation : simulatorLineTest {
     CVschedDoc* openAnalog(CVschedApp& app) {
         for (const char* f : {"analog.sch", "filter.sch", "analog.slb", "analog.lib"})
             fs::copy_file(tsn::test::projectDir() / "examples/analog" / f, work.path() / f);
-        return app.InitInstance({"-i", ini.string()}) ? app.OpenDocumentFile((work.path() / "analog.sch").string())
-                                                      : nullptr;
+        return app.InitInstance({"-i", ini.string()})
+                   ? app.OpenDocumentFile((work.path() / "analog.sch").string())
+                   : nullptr;
     }
     static std::string wireValues(page& pg) {
         std::string out;

@@ -33,6 +33,20 @@ private:
     long owner_ = 0; // the process id of the maker
 };
 
+// An environment variable set for the life of the object; what was there before (or its
+// absence) comes back when it goes.
+class ScopedEnv {
+public:
+    ScopedEnv(std::string name, const std::string& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> was_;
+};
+
 // The whole file as bytes; std::nullopt when it cannot be read.
 std::optional<std::string> tryReadFile(const std::filesystem::path& file);
 // The whole file as bytes; an empty string (and a test failure) when it cannot be read.
@@ -53,26 +67,30 @@ std::filesystem::path artefactDir();
 using Normaliser = std::function<std::string(std::string)>;
 std::string compareWithGolden(std::string_view actual, const std::filesystem::path& golden,
                               const Normaliser& normalise = {});
-#define TSN_EXPECT_GOLDEN(actual, golden, ...)                                                   \
-    do {                                                                                         \
-        std::string tsn_golden_message = ::tsn::test::compareWithGolden((actual), (golden)       \
-                                                                        __VA_OPT__(, ) __VA_ARGS__); \
-        EXPECT_TRUE(tsn_golden_message.empty()) << tsn_golden_message;                           \
+#define TSN_EXPECT_GOLDEN(actual, golden, ...)                                                               \
+    do {                                                                                                     \
+        std::string tsn_golden_message =                                                                     \
+            ::tsn::test::compareWithGolden((actual), (golden)__VA_OPT__(, ) __VA_ARGS__);                    \
+        EXPECT_TRUE(tsn_golden_message.empty()) << tsn_golden_message;                                       \
     } while (0)
 
 // Little-endian fields of a record held in bytes.
 uint8_t getU8(const void* record, size_t offset);
 uint16_t getU16(const void* record, size_t offset);
 uint32_t getU32(const void* record, size_t offset);
-inline int16_t getI16(const void* r, size_t o) { return static_cast<int16_t>(getU16(r, o)); }
-inline int32_t getI32(const void* r, size_t o) { return static_cast<int32_t>(getU32(r, o)); }
+inline int16_t getI16(const void* r, size_t o) {
+    return static_cast<int16_t>(getU16(r, o));
+}
+inline int32_t getI32(const void* r, size_t o) {
+    return static_cast<int32_t>(getU32(r, o));
+}
 void putU8(void* record, size_t offset, uint8_t value);
 void putU16(void* record, size_t offset, uint16_t value);
 void putU32(void* record, size_t offset, uint32_t value);
 
 // Outside programs that check our files.
 struct ToolResult {
-    int exitCode = -1; // 128 + signal when killed; -1 when it did not start
+    int exitCode = -1;  // 128 + signal when killed; -1 when it did not start
     std::string output; // standard output and standard error together
 };
 // Whether `program` is on PATH.
@@ -85,16 +103,16 @@ std::string pythonProgram();
 bool havePythonModules(const std::vector<std::string>& modules);
 
 // Skips the current test with a clear message when the tool (or Python module) is missing.
-#define TSN_REQUIRE_TOOL(program)                                                                \
-    do {                                                                                         \
-        if (!::tsn::test::haveTool(program))                                                     \
-            GTEST_SKIP() << "outside checker " << (program)                                      \
-                         << " is not installed (scripts/bootstrap installs it)";                 \
+#define TSN_REQUIRE_TOOL(program)                                                                            \
+    do {                                                                                                     \
+        if (!::tsn::test::haveTool(program))                                                                 \
+            GTEST_SKIP() << "outside checker " << (program)                                                  \
+                         << " is not installed (scripts/bootstrap installs it)";                             \
     } while (0)
-#define TSN_REQUIRE_PYTHON(...)                                                                  \
-    do {                                                                                         \
-        if (!::tsn::test::havePythonModules({__VA_ARGS__}))                                      \
-            GTEST_SKIP() << "python3 modules missing (scripts/bootstrap installs them)";         \
+#define TSN_REQUIRE_PYTHON(...)                                                                              \
+    do {                                                                                                     \
+        if (!::tsn::test::havePythonModules({__VA_ARGS__}))                                                  \
+            GTEST_SKIP() << "python3 modules missing (scripts/bootstrap installs them)";                     \
     } while (0)
 
 } // namespace tsn::test
