@@ -2,7 +2,10 @@
 // template board, with the strategies a first board needs: pass 1 of the placement strategy
 // places the components by proximity, and sweep 1 of the routing strategy routes every
 // connection (a heuristic pass, then the maze). A board made from the template is placed by
-// Autoplace and routed by Autoroute Board as it comes.
+// Autoplace and routed by Autoroute Board as it comes. The footprints of the bundled sample
+// packages are added, so that a design drawn from the sample library reaches a board.
+#include "sample_footprints.h"
+
 #include "pcb/autoroute/batch_setup.h"
 #include "pcb/placement/batch_place.h"
 
@@ -26,6 +29,10 @@ int main(int argc, char** argv) {
     }
     if (DbLoad(argv[1], DbLoadDesign) != 1) {
         std::fprintf(stderr, "make_technology_template: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    if (!tsn::data::addSampleFootprints()) {
+        std::fprintf(stderr, "make_technology_template: %s has no pad padstack PAD60\n", argv[1]);
         return 1;
     }
     pcb::placement::setProximityPass();

@@ -1,10 +1,12 @@
-*version 16.6 81462420
+*version 16.6 3830610293
 @index
 symloc 74LS00,7400,74HC00 0 133
 symloc 74HCT00:74LS00 133 28
 symloc LM358 161 107
 symloc R 268 96
 symloc C 364 74
+symloc CONN4 438 79
+symloc REG3 517 75
 *package 74LS00
 @types 4
 g NAND2 A,B,C,D
@@ -49,3 +51,22 @@ t C0805,C0603,RAD200
 g CAP
 p 1 1
 p 2 2
+*package CONN4
+@types 1
+g CONN 
+@pinout
+t CONN4
+g CONN
+p 1 1
+p 2 2
+p 3 3
+p 4 4
+*package REG3
+@types 1
+g REG 
+@pinout
+t TO220
+g REG
+p IN 1
+p GND 2
+p OUT 3
