@@ -5,9 +5,12 @@
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/wx/editor_binding.h"
+#include "capture/epart.h"
 #include "capture/option_dialogs/install_option_dialogs.h"
 #include "capture/page.h"
+#include "capture/page_item_list.h"
 #include "capture/panes/wx/parts_pane_window.h"
+#include "capture/pin_inst.h"
 #include "capture/shell/view_commands.h"
 #include "capture/sim_dialogs/optimizer_dialog.h"
 #include "capture/sim_dialogs/wx/marker_colourer.h"
@@ -91,6 +94,11 @@ void captureWalk::stop() {
     }
 }
 
+void captureWalk::followActiveWindow() {
+    settle();
+    hand.window = &child().drawWindow();
+}
+
 CChildFrame& captureWalk::child() {
     return *frame->activeChild();
 }
@@ -105,6 +113,17 @@ zpoint captureWalk::drawingBase() {
     zpoint origin{}, extent{};
     child().drawWindow().env().getVisibleArea(&origin, &extent);
     return schView::snapPoint({origin.x + 120, origin.y + 60});
+}
+
+std::vector<std::pair<std::string, zpoint>> captureWalk::portPins() {
+    std::vector<std::pair<std::string, zpoint>> out;
+    portiter it(&pg().ports);
+    for (schitem* item = it.first(1); item; item = it.next(1))
+        if (auto* p = dynamic_cast<epart*>(item); p && p->pinCount() > 0) {
+            const char* name = p->getPinName(0, nullptr);
+            out.emplace_back(name ? name : "", zpoint{p->pins[0]->x, p->pins[0]->y});
+        }
+    return out;
 }
 
 void captureWalk::clickIn(wxWindow& w, const wxRect& r) {
@@ -156,16 +175,22 @@ void captureWalk::drawBus(zpoint from, zpoint to) {
 }
 
 void captureWalk::labelAt(zpoint p, const std::string& text) {
+    keyWithDialogs(p, 'L', {[text](dialog& d) {
+                       d.setItemText(301, text);
+                       d.command(dlgid::ok);
+                   }});
+}
+
+void captureWalk::keyWithDialogs(zpoint p, int key,
+                                 const std::vector<std::function<void(dialog&)>>& answers) {
     hand.clickAt(p);
-    scriptedDialogHost answers;
-    dialogHost* was = setDialogHost(&answers);
-    answers.push([text](dialog& d) {
-        d.setItemText(301, text);
-        d.command(dlgid::ok);
-    });
-    hand.key('L');
+    scriptedDialogHost host;
+    dialogHost* was = setDialogHost(&host);
+    for (const auto& answer : answers)
+        host.push(answer);
+    hand.key(key);
     setDialogHost(was);
-    EXPECT_EQ(answers.shown.size(), 1u) << "the Label dialog asked once for " << text;
+    EXPECT_EQ(host.shown.size(), answers.size()) << "dialogs asked for key " << key;
 }
 
 void captureWalk::saveWithKeys(const fs::path& file) {

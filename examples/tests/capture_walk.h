@@ -19,12 +19,15 @@
 #include <tsn_test/window.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace capture {
 
 class CPartsPane;
+class dialog;
 class page;
 class schState;
 
@@ -72,6 +75,9 @@ struct captureWalk {
     // File > Exit, as the designer leaves (the destructor does it if the walk has not).
     void stop();
 
+    // The hand follows the active window (after a push, a pop or another design opened).
+    void followActiveWindow();
+
     CChildFrame& child();
     schState& st();
     page& pg();
@@ -79,6 +85,9 @@ struct captureWalk {
     // A point of the page near the top left of what the window shows, on the grid and clear of
     // the page's border and zone strip: a walk draws relative to it.
     zpoint drawingBase();
+
+    // The ports of the page shown and where their pins are, as the designer sees them drawn.
+    std::vector<std::pair<std::string, zpoint>> portPins();
 
     // A click at the middle of a rectangle of a window (client coordinates of `w`).
     void clickIn(wxWindow& w, const wxRect& r);
@@ -91,6 +100,9 @@ struct captureWalk {
     void drawBus(zpoint from, zpoint to);
     // The segment under the point selected by a click, then labelled through the Label dialog (L).
     void labelAt(zpoint p, const std::string& text);
+    // A click on the item at the point, then a key with the dialogs it opens answered in turn
+    // (each answer fills the dialog and closes it); fails when the dialogs asked are fewer.
+    void keyWithDialogs(zpoint p, int key, const std::vector<std::function<void(dialog&)>>& answers);
     // Ctrl+S; the save chooser (an untitled design) answered with `file` when it is given.
     void saveWithKeys(const std::filesystem::path& file = {});
     // The drawing window's client area saved as a PNG in the artefact folder.

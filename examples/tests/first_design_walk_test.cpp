@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -90,11 +91,52 @@ TEST_F(firstDesignWalk, ADesignerDrawsSavesPackagesAndNetlists) {
     walk.labelAt(at(440, 220), "S0");
     walk.shot("first_design_drawn.png");
 
-    // Ctrl+S names the untitled design; then Package Design and Create Layout Netlist, their
-    // dialogs taken as they come.
+    // A hierarchical block loads the output: Ctrl+B and a click put it down (its outline 40 by
+    // 100), and wires that end on its left and right edges give it its pins.
+    walk.hand.key('B', wxMOD_CONTROL);
+    ASSERT_EQ(walk.st().mode, actmode::placeItems);
+    walk.hand.clickAt(at(760, 440));
+    walk.hand.key(WXK_ESCAPE);
+    for (const auto& [a, b] : std::vector<std::pair<zpoint, zpoint>>{{at(540, 240), at(720, 240)},
+                                                                     {at(720, 240), at(720, 480)},
+                                                                     {at(720, 480), at(760, 480)},
+                                                                     {at(800, 500), at(850, 500)},
+                                                                     {at(850, 500), at(850, 520)}})
+        ASSERT_NO_FATAL_FAILURE(walk.drawWire(a, b));
+    walk.placeFromPane("GND_ANALOG", at(850, 520));
+    walk.shot("first_design_block.png");
+
+    // Ctrl+S names the untitled design.
     const fs::path design = install.work / "first.sch";
     walk.saveWithKeys(design);
     ASSERT_TRUE(fs::exists(design));
+
+    // D pushes into the block: the set-up asks for its schematic, which is made with a port for
+    // each of the block's pins. There a resistor joins the two ports; Ctrl+S, and U back up.
+    CChildFrame* top = &walk.child();
+    walk.keyWithDialogs(at(780, 490), 'D', {[](dialog& d) {
+                            d.setItemText(301, "stage");
+                            d.command(dlgid::ok);
+                        }});
+    ASSERT_TRUE(fs::exists(install.work / "stage.sch"));
+    ASSERT_NE(&walk.child(), top) << "the push opened no window of its own";
+    walk.followActiveWindow();
+    std::map<std::string, zpoint> ports;
+    for (const auto& [name, pin] : walk.portPins())
+        ports[name] = pin;
+    ASSERT_EQ(ports.size(), 2u);
+    ASSERT_TRUE(ports.count("P1") && ports.count("P2"));
+    const zpoint in = ports["P1"], out = ports["P2"];
+    walk.placeFromPane("R", {in.x, in.y + 50});
+    ASSERT_NO_FATAL_FAILURE(walk.drawWire(in, {in.x, in.y + 50}));
+    ASSERT_NO_FATAL_FAILURE(walk.drawWire({in.x + 40, in.y + 50}, out));
+    walk.shot("first_design_stage.png");
+    walk.saveWithKeys();
+    walk.hand.key('U');
+    ASSERT_EQ(&walk.child(), top) << "U went back to the design";
+    walk.followActiveWindow();
+
+    // Then Package Design and Create Layout Netlist, their dialogs taken as they come.
     scriptedDialogHost answers;
     dialogHost* was = setDialogHost(&answers);
     for (int i = 0; i < 6; ++i)
@@ -112,7 +154,7 @@ TEST_F(firstDesignWalk, ADesignerDrawsSavesPackagesAndNetlists) {
     walk.saveWithKeys();
     const fs::path netlist = install.work / "first.asc";
     ASSERT_TRUE(fs::exists(netlist));
-    for (const fs::path& f : {design, netlist})
+    for (const fs::path& f : {design, install.work / "stage.sch", netlist})
         fs::copy_file(f, tsn::test::artefactDir() / f.filename(), fs::copy_options::overwrite_existing);
     const fs::path library = install.home / "Tessarine" / "1.1" / "library";
     const auto nets = tsn::test::runTool(

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
-"""The nets of a saved one-page schematic, computed from its geometry alone, beside the nets of
-a layout netlist (.asc). Reads the schematic (.sch), its symbol library (.slb) and package
-library (.plb) as text: pins sit at the part's position plus the pin's place less the symbol's
-origin; wire ends and pins on a point join, a wire end on another wire's middle joins it, wires
-and ports with one label join, and a bus's member labels join their taps; a part's names are the root's
-own (the "t" records packaging writes) over the part's. Prints "same" when the
-nets of two or more packaged pins agree (power pins, which the package ties by name, left out),
-else both sets."""
+"""The nets of a saved design of one-page schematics, computed from its geometry alone,
+beside the nets of a layout netlist (.asc). Reads the schematic (.sch), the schematics of its
+hierarchical blocks, its symbol library (.slb) and package library (.plb) as text: pins sit at
+the part's position plus the pin's place less the symbol's origin; wire ends and pins on a point
+join, a wire end on another wire's middle joins it, wires and ports with one label join within
+their schematic (global ports, type g, across the design), and a bus's member labels join their
+taps. A block's pins are those of the symbol its record carries; its schematic is the file its
+DEFAULT view names, beside the parent, whose interface ports (type h) join the block's pin of
+their label. A part's names are the root's own (the "t" records packaging writes, keyed by the
+instance's path) over the part's. Prints "same" when the nets of two or more packaged pins agree
+(power pins, which the package ties by name, left out), else both sets."""
+import os
 import re
 import sys
 
@@ -17,11 +21,14 @@ def read_symbols(slb):
         line = line.rstrip("\n")
         m = re.match(r"\*symbol (\S+)(?: b)?(?: ako (\S+))?", line)
         if m:
-            cur = symbols.setdefault(m.group(1), {"pins": [], "origin": (0, 0), "ako": m.group(2), "sim": False})
+            cur = symbols.setdefault(m.group(1), {"pins": [], "origin": (0, 0), "ako": m.group(2), "sim": False,
+                                                  "type": None})
             continue
         if cur is None:
             continue
-        if line.startswith("p "):
+        if line.startswith("@type "):
+            cur["type"] = line.split()[1]
+        elif line.startswith("p "):
             f = line.split()
             cur["pins"].append({"name": f[6], "x": int(f[8]), "y": int(f[9]), "pin": None})
         elif line.startswith("a ") and "PIN=" in line and cur["pins"]:
@@ -34,7 +41,7 @@ def read_symbols(slb):
     for s in symbols.values():
         base = symbols.get(s["ako"]) if s["ako"] else None
         if base and not s["pins"]:
-            s["pins"], s["origin"] = base["pins"], base["origin"]
+            s["pins"], s["origin"], s["type"] = base["pins"], base["origin"], base["type"]
     return symbols
 
 
@@ -58,21 +65,36 @@ def read_packages(plb):
 
 
 def read_schematic(sch):
-    parts, ports, wires, section, item = [], [], [], None, None
-    instance = {}  # the root's own values of a part's attributes (packaging's names), by part id
+    parts, ports, wires, blocks, section, item = [], [], [], [], None, None
+    instance = {}  # the root's own values of parts' attributes (packaging's names), by instance path
+    own = None  # the symbol a block's record carries, while it is read
     for line in open(sch, encoding="latin-1"):
         f = line.split()
         if not f:
             continue
-        m = re.match(r"t 1;(\d+): a .* (\w+)=(.*)$", line.rstrip("\n"))
+        m = re.match(r"t (.*?): a .* (\w+)=(.*)$", line.rstrip("\n"))
         if m:
             instance.setdefault(m.group(1), {})[m.group(2)] = m.group(3)
+            continue
+        if own is not None:
+            if f[0] == "*end":
+                own = None
+            elif f[0] == "p":
+                own["pins"].append({"name": f[6], "x": int(f[8]), "y": int(f[9])})
+            elif f[0] == "a" and "=" in line:
+                key, value = line.rstrip("\n").split(None, 9)[-1].split("=", 1)
+                own["attrs"][key] = value
             continue
         if f[0].startswith("@"):
             section = f[0]
         elif f[0] == "part":
             item = {"id": f[1], "sym": f[2], "x": int(f[3]), "y": int(f[4]), "attrs": {}}
             parts.append(item)
+        elif f[0] == "block":
+            item = {"id": f[1], "x": int(f[3]), "y": int(f[4]), "attrs": {}, "pins": []}
+            blocks.append(item)
+        elif f[0] == "*symbol" and item is not None and "pins" in item:
+            own = {"pins": item["pins"], "attrs": item.setdefault("views", {})}
         elif f[0] == "port":
             item = {"sym": f[2], "x": int(f[3]), "y": int(f[4]), "attrs": {}}
             ports.append(item)
@@ -87,9 +109,7 @@ def read_schematic(sch):
                 item["label"] = item["label"] or value
             else:
                 item["attrs"][key] = value
-    for p in parts:
-        p["attrs"].update(instance.get(p["id"], {}))
-    return parts, ports, wires
+    return parts, ports, wires, blocks, instance
 
 
 def members(label):
@@ -102,8 +122,7 @@ def members(label):
 
 def schematic_nets(sch, slb, plb):
     symbols, packages = read_symbols(slb), read_packages(plb)
-    parts, ports, wires = read_schematic(sch)
-    parent = {}
+    parent, pins = {}, []
 
     def find(k):
         parent.setdefault(k, k)
@@ -115,44 +134,58 @@ def schematic_nets(sch, slb, plb):
     def join(a, b):
         parent[find(a)] = find(b)
 
-    segments = []
-    for w in wires:
-        key = ("wire", id(w))
-        for x1, y1, x2, y2 in w["segs"]:
-            segments.append((x1, y1, x2, y2))
-            join(("pt", x1, y1), key)
-            join(("pt", x2, y2), key)
-        if w["label"]:
-            for name in members(w["label"]):
-                join(key, ("label", name)) if len(members(w["label"])) == 1 else None
-    points = {k for k in list(parent) if k[0] == "pt"}
-    for _, x, y in points:
-        for x1, y1, x2, y2 in segments:
-            if min(x1, x2) <= x <= max(x1, x2) and min(y1, y2) <= y <= max(y1, y2) and (x1 == x2 or y1 == y2):
-                join(("pt", x, y), ("pt", x1, y1))
-    for p in ports:
-        sym = symbols[p["sym"]]
-        for pin in sym["pins"]:
-            at = ("pt", p["x"] + pin["x"] - sym["origin"][0], p["y"] + pin["y"] - sym["origin"][1])
-            join(at, ("label", p["attrs"].get("LABEL", "")))
-    pins = []
-    for p in parts:
-        sym = symbols[p["sym"]]
-        if sym["sim"] or "PKGREF" not in p["attrs"]:
-            continue
-        package = packages.get(p["sym"])
-        gate = p["attrs"].get("GATE", "")
-        for pin in sym["pins"]:
-            at = ("pt", p["x"] + pin["x"] - sym["origin"][0], p["y"] + pin["y"] - sym["origin"][1])
-            if package and pin["name"] in package["power"]:
+    def place(item, pin, origin):
+        return item["x"] + pin["x"] - origin[0], item["y"] + pin["y"] - origin[1]
+
+    # One schematic, its points and labels scoped by its instance path ("1" for the root's
+    # page 1); its blocks' schematics below it.
+    def walk(path, scope, instance):
+        parts, ports, wires, blocks, own_instance = read_schematic(path)
+        instance = instance if instance is not None else own_instance
+        segments = []
+        for w in wires:
+            key = ("wire", scope, id(w))
+            for x1, y1, x2, y2 in w["segs"]:
+                segments.append((x1, y1, x2, y2))
+                join(("pt", scope, x1, y1), key)
+                join(("pt", scope, x2, y2), key)
+            if w["label"] and len(members(w["label"])) == 1:
+                join(key, ("label", scope, w["label"]))
+        points = {k for k in list(parent) if k[0] == "pt" and k[1] == scope}
+        for _, _, x, y in points:
+            for x1, y1, x2, y2 in segments:
+                if min(x1, x2) <= x <= max(x1, x2) and min(y1, y2) <= y <= max(y1, y2) and (x1 == x2 or y1 == y2):
+                    join(("pt", scope, x, y), ("pt", scope, x1, y1))
+        for p in ports:
+            sym = symbols[p["sym"]]
+            label = ("label", None if sym["type"] == "g" else scope, p["attrs"].get("LABEL", ""))
+            for pin in sym["pins"]:
+                join(("pt", scope) + place(p, pin, sym["origin"]), label)
+        for b in blocks:
+            child = os.path.join(os.path.dirname(path), b["views"]["DEFAULT"])
+            inner = '%s;%s:"%s";1' % (scope, b["id"], os.path.splitext(os.path.basename(child))[0])
+            for pin in b["pins"]:
+                join(("pt", scope) + place(b, pin, (0, 0)), ("label", inner, pin["name"]))
+            walk(child, inner, instance)
+        for p in parts:
+            p["attrs"].update(instance.get("%s;%s" % (scope, p["id"]), {}))
+            sym = symbols[p["sym"]]
+            if sym["sim"] or "PKGREF" not in p["attrs"]:
                 continue
-            number = pin["pin"]
-            if package and pin["name"] in package["pins"]:
-                index = package["gates"].index(gate) if gate in package["gates"] else 0
-                number = package["pins"][pin["name"]][index]
-            name = p["attrs"]["PKGREF"] + "." + number
-            find(at)
-            pins.append((name, at))
+            package = packages.get(p["sym"])
+            gate = p["attrs"].get("GATE", "")
+            for pin in sym["pins"]:
+                if package and pin["name"] in package["power"]:
+                    continue
+                number = pin["pin"]
+                if package and pin["name"] in package["pins"]:
+                    index = package["gates"].index(gate) if gate in package["gates"] else 0
+                    number = package["pins"][pin["name"]][index]
+                at = ("pt", scope) + place(p, pin, sym["origin"])
+                find(at)
+                pins.append((p["attrs"]["PKGREF"] + "." + number, at))
+
+    walk(sch, "1", None)
     nets = {}
     for name, at in pins:
         nets.setdefault(find(at), set()).add(name)

@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace capture {
 
@@ -55,7 +56,61 @@ schState* windowOf(const editLevel* level) {
     return level ? static_cast<schState*>(level->owner()) : nullptr;
 }
 
+// A new child schematic at the path: the design's libraries, a first page and on it an interface
+// port for each pin of the block; 0, or the code of what failed (shown).
+int makeChildSchematic(const std::string& path, const schematic& root, symdef& interface) {
+    schematic child;
+    if (const int rc = child.createNew(path.c_str()); rc != 0) {
+        errorReporter::showError(rc, 0, (" " + path).c_str());
+        return rc;
+    }
+    std::vector<std::string> libraries;
+    root.copyLibraryLines(libraries);
+    child.setLibraryLines(libraries);
+    (void)child.openListedLibraries();
+    page* first = child.pageCount() >= 1 ? nullptr : child.insertPage(1, nullptr);
+    if (!first && child.loadPage(1, &first, 0) != 0)
+        return 1;
+    if (const int rc = first->addInterfacePorts(&interface); rc != 0)
+        return rc; // shown by the page
+    first->markModified(1);
+    if (const int rc = child.save(path.c_str()); rc != 0) {
+        errorReporter::showError(rc, 0, (" " + path).c_str());
+        return rc;
+    }
+    return 0;
+}
+
 } // namespace
+
+// The block's schematic chosen in the set-up dialog (the design saved first, so that the child's
+// name can be relative to its folder) and made when the file does not exist; 0 to push, else the
+// code that stops the push.
+int schCommands::setUpBlockChild(schState& state, part& blockItem) {
+    schematic* current = state.currentSchematic();
+    if (!current)
+        return 2;
+    if (current->root()->filePath.empty()) {
+        platform::MessageBoxRequest box;
+        box.text = "New schematics must first be saved.";
+        box.caption = "Brevane";
+        box.icon = platform::MbIcon::Information;
+        (void)platform::messageBox(box);
+        (void)save(state);
+        if (current->root()->filePath.empty())
+            return 2;
+    }
+    std::string childPath, view;
+    if (blockItem.descend(childPath, current, nullptr, view) != 0)
+        return 1; // the set-up cancelled
+    std::error_code ec;
+    if (std::filesystem::exists(platform::toNativePath(childPath), ec))
+        return 0;
+    symdef* interface = blockItem.getSymbol();
+    return interface ? makeChildSchematic(platform::toNativePath(childPath).string(), *current->root(),
+                                          *interface)
+                     : 2;
+}
 
 std::unique_ptr<editorState> schState::copyState() const {
     const schematic* sch = currentSchematic();
@@ -86,6 +141,14 @@ int schCommands::pushIntoPart(schState& state) {
         auto* p = dynamic_cast<part*>(item);
         const symdef* sym = p ? p->getSymbol() : nullptr;
         const char* view = sym ? sym->defaultView() : nullptr;
+        // A block pushed into for the first time is set up now: its schematic named, made with
+        // ports for the block's pins when it does not exist yet.
+        if ((!view || !*view) && p && p->isBlock()) {
+            const int rc = setUpBlockChild(state, *p);
+            if (rc != 0)
+                return rc;
+            view = sym->defaultView();
+        }
         if (!view || !*view || std::strcmp(view, "*") == 0)
             continue;
         zpath child;

@@ -15,6 +15,7 @@ namespace capture {
 class schAct;
 class schState;
 class schitem;
+class part;
 class symdef;
 
 // Command numbers of the schematic editor's menus.
@@ -236,6 +237,8 @@ public:
     // without one), found beside its library or the design, opens in a window of its own:
     // 0; 1 when nothing selected has one or it cannot be found (2876).
     int pushIntoPart(schState& state);
+    // A block without a schematic yet: its set-up, and the child made when missing (Push).
+    int setUpBlockChild(schState& state, part& blockItem);
     // Pop: the window pushed from comes to the front (1 when it is gone, 2602 without a level).
     int popLevel(schState& state);
     // Top: the windows pushed into on the way up close (asking 29144 when there are several;
