@@ -181,14 +181,19 @@ void captureWalk::labelAt(zpoint p, const std::string& text) {
                    }});
 }
 
-void captureWalk::keyWithDialogs(zpoint p, int key,
-                                 const std::vector<std::function<void(dialog&)>>& answers) {
+void captureWalk::keyWithDialogs(zpoint p, int key, const std::vector<std::function<void(dialog&)>>& answers,
+                                 int modifiers) {
     hand.clickAt(p);
+    keyAnswering(key, answers, modifiers);
+}
+
+void captureWalk::keyAnswering(int key, const std::vector<std::function<void(dialog&)>>& answers,
+                               int modifiers) {
     scriptedDialogHost host;
     dialogHost* was = setDialogHost(&host);
     for (const auto& answer : answers)
         host.push(answer);
-    hand.key(key);
+    hand.key(key, modifiers);
     setDialogHost(was);
     EXPECT_EQ(host.shown.size(), answers.size()) << "dialogs asked for key " << key;
 }

@@ -102,7 +102,11 @@ struct captureWalk {
     void labelAt(zpoint p, const std::string& text);
     // A click on the item at the point, then a key with the dialogs it opens answered in turn
     // (each answer fills the dialog and closes it); fails when the dialogs asked are fewer.
-    void keyWithDialogs(zpoint p, int key, const std::vector<std::function<void(dialog&)>>& answers);
+    void keyWithDialogs(zpoint p, int key, const std::vector<std::function<void(dialog&)>>& answers,
+                        int modifiers = wxMOD_NONE);
+    // A key (with modifiers) whose dialogs are answered in turn, as keyWithDialogs without the click.
+    void keyAnswering(int key, const std::vector<std::function<void(dialog&)>>& answers,
+                      int modifiers = wxMOD_NONE);
     // Ctrl+S; the save chooser (an untitled design) answered with `file` when it is given.
     void saveWithKeys(const std::filesystem::path& file = {});
     // The drawing window's client area saved as a PNG in the artefact folder.

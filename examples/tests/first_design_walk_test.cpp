@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,39 @@ TEST_F(firstDesignWalk, ADesignerDrawsSavesPackagesAndNetlists) {
     EXPECT_EQ(nets.exitCode, 0) << nets.output;
     // The three nets of the amplifier: the inverting input through the bus, the output, ground.
     EXPECT_EQ(std::count(nets.output.begin(), nets.output.end(), '\n'), 4) << nets.output;
+
+    // The input source set to 1 V (Ctrl+Enter on it: the attribute DC typed, Save Attr, OK), saved,
+    // and F11: the program simulates in ngspice. The bias point the run leaves is read outside
+    // the program: the inverting stage's gain of -1 (less the op-amp's finite gain) and its
+    // virtual ground.
+    walk.keyWithDialogs(at(300, 320), WXK_RETURN, {[](dialog& d) {
+                            for (int name : {1030, 1022})
+                                d.setItemText(name, "DC");
+                            for (int value : {1031, 1021})
+                                d.setItemText(value, "1");
+                            d.command(1306);
+                            d.command(dlgid::ok);
+                        }},
+                        wxMOD_CONTROL);
+    walk.saveWithKeys();
+    walk.boxes.texts.clear();
+    walk.keyAnswering(WXK_F11, {[](dialog& d) { d.command(dlgid::ok); }}); // the progress box
+    for (const std::string& t : walk.boxes.texts)
+        ADD_FAILURE() << "Simulate said: " << t;
+    const fs::path raw = install.work / "first.raw", aliases = install.work / "first.als";
+    ASSERT_TRUE(fs::exists(raw) && fs::exists(aliases)) << "the run left no results";
+    for (const fs::path& f : {install.work / "first.cir", install.work / "first.net", aliases, raw})
+        fs::copy_file(f, tsn::test::artefactDir() / f.filename(), fs::copy_options::overwrite_existing);
+    const auto bias =
+        tsn::test::runTool({"python3", (tsn::test::projectDir() / "examples/tests/raw_values.py").string(),
+                            raw.string(), aliases.string(), "U1A:OUT", "U1A:IN-"});
+    ASSERT_EQ(bias.exitCode, 0) << bias.output;
+    std::map<std::string, double> volts;
+    std::istringstream lines(bias.output);
+    for (std::string pin; lines >> pin;)
+        lines >> volts[pin];
+    EXPECT_NEAR(volts["U1A:OUT"], -1.0 / (1.0 + 2.0 / 100e3), 1e-6) << bias.output; // -Rf/Rin, gain 100k
+    EXPECT_NEAR(volts["U1A:IN-"], 0.0, 1e-4) << bias.output;
 }
 
 } // namespace
