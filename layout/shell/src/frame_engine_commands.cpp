@@ -142,6 +142,11 @@ void CMainFrame::startTool(const FrameCommand& c) {
     if (!view)
         return;
     EngineCommand bracket(*view);
+    // The gate tool picks and swaps only in placement mode: chosen in another mode, it takes the
+    // window there first, where a designer would otherwise click on pins to no effect.
+    if (const int mode = view->engineWindow().mode;
+        c.tool == tool::ComponentFootprint && mode != ModePlace && mode != ModePlaceReconnect)
+        engineCalls().sendCommand(cmd::PlaceMode);
     const EngineWindow& w = view->engineWindow();
     if (w.tool != c.tool || !kindsMatch(w.selectFilter, c.param))
         engineCalls().initMenu(c.engine);

@@ -214,6 +214,18 @@ int qelNetlist::beginParts(std::string& out) {
     return 0;
 }
 
+namespace {
+
+// The value of a package: the first VALUE among its parts that is not empty.
+std::optional<std::string> entryValue(const layoutPartEntry& entry) {
+    for (const flatPart* p : entry.parts)
+        if (std::optional<std::string> value = p->attribute("VALUE"); value && !value->empty())
+            return value;
+    return std::nullopt;
+}
+
+} // namespace
+
 int qelNetlist::writeParts(std::string& out, layoutPartTree& parts) {
     bool missing = false;
     for (auto& [key, entry] : parts) {
@@ -222,11 +234,16 @@ int qelNetlist::writeParts(std::string& out, layoutPartTree& parts) {
         // Package= names a *PACKAGE block; without one the reader would drop the component as
         // one of an undefined package, so it is named only when its block was written.
         if (packageWritten(component))
-            out += formatMessage("*COMP %s \"%s\" Footprint=\"%s\" Package=\"%s\"\n", entry.key.c_str(),
+            out += formatMessage("*COMP %s \"%s\" Footprint=\"%s\" Package=\"%s\"", entry.key.c_str(),
                                  quoted(component), quoted(footprint), component.c_str());
         else
-            out += formatMessage("*COMP %s \"%s\" Footprint=\"%s\"\n", entry.key.c_str(), quoted(component),
+            out += formatMessage("*COMP %s \"%s\" Footprint=\"%s\"", entry.key.c_str(), quoted(component),
                                  quoted(footprint));
+        // The part's value goes to the board with it, so that a value changed in the schematic
+        // reaches the board at the next update.
+        if (const std::optional<std::string> value = entryValue(entry))
+            out += formatMessage(" VALUE=\"%s\"", quoted(*value));
+        out += "\n";
         std::vector<std::string> seen{footprint};
         int counter = 0;
         for (const flatPart* p : entry.parts) {

@@ -62,6 +62,28 @@ TEST_F(QelNetlist, AsciiXchgAcceptsTheFile) {
     EXPECT_EQ(connections, 12u) << decoded.output;
 }
 
+TEST_F(QelNetlist, APartsValueGoesWithItsComponentToTheBoard) {
+    // A value set in the schematic reaches the board through AsciiXchg's component record; a
+    // part without one names none, and a value AsciiXchg could not read is an error.
+    design.r1->attr("VALUE", "22k");
+    ASSERT_EQ(run("TORVY", ".asc", dipFootprints()), 0) << messages();
+    EXPECT_NE(text.find("*COMP R1 \"RES\" Footprint=\"RES400\" VALUE=\"22k\"\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("*COMP J1 \"CONN2\" Footprint=\"HDR2\"\n"), std::string::npos) << text;
+    const auto result = tsn::test::runTool(
+        {"env", "--chdir=" + dir.path().string(), ASCIIXCHG_PROGRAM, "-b", "design.asc", "design.mnl", "design.log"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    TSN_REQUIRE_TOOL(tsn::test::pythonProgram());
+    const auto decoded = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "tools/asciixchg/tests/decode_record_file.py").string(),
+         (dir / "design.mnl").string()});
+    EXPECT_NE(decoded.output.find("Comp R1|RES|22k|RES400\n"), std::string::npos) << decoded.output;
+    design.r1->attr("VALUE", "10\"k");
+    run("TORVY", ".asc", dipFootprints());
+    EXPECT_TRUE(logged(2402)) << messages();
+}
+
 TEST_F(QelNetlist, HeaderUnitsFollowThePreset) {
     struct {
         std::optional<int> units;

@@ -132,6 +132,20 @@ void driveIdleSteps(wxWindow& window, CPCBEditorApp& app) {
     });
 }
 
+void installPlacementHooks(WxShellHost& host) {
+    // The component tool's alternate footprint (30176) chooses from the components pane's list.
+    place::placementHooks().alternateFootprints = [](int& shown) {
+        const panes::AlternateList list = panes::AlternateFootprintList();
+        shown = list.selected;
+        return list.names;
+    };
+    place::placementHooks().changeFootprint = panes::ChangeSelectedFootprints;
+    place::placementHooks().secondEntry = [] { return UCursorOverView() == 0; };
+    place::placementHooks().componentProperties = [shell = &host](int) {
+        return dialogs::CompDialogRun(shell->layoutDialogs()) == dialogs::ResultOk ? 1 : 0;
+    };
+}
+
 namespace {
 
 class PcbApp : public wxApp {
@@ -140,18 +154,8 @@ public:
 
     bool OnInit() override {
         platform::ui::installMessageBoxDialogs();
-        // The component tool's alternate footprint (30176) chooses from the components pane's list.
-        place::placementHooks().alternateFootprints = [](int& shown) {
-            const panes::AlternateList list = panes::AlternateFootprintList();
-            shown = list.selected;
-            return list.names;
-        };
-        place::placementHooks().changeFootprint = panes::ChangeSelectedFootprints;
-        place::placementHooks().secondEntry = [] { return UCursorOverView() == 0; };
         host_ = std::make_unique<WxShellHost>();
-        place::placementHooks().componentProperties = [this](int) {
-            return dialogs::CompDialogRun(host_->layoutDialogs()) == dialogs::ResultOk ? 1 : 0;
-        };
+        installPlacementHooks(*host_);
         windows_ = std::make_unique<WxAppWindows>(*host_);
         app_ = std::make_unique<CPCBEditorApp>(*host_, windows_.get());
         if (!app_->InitInstance(args_)) {

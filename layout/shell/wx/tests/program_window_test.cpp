@@ -340,6 +340,21 @@ TEST(NimbPCBWindow, ASecondNimbPCBOnTheSameBoardIsToldAndNeverWritesOverTheFirst
     EXPECT_EQ(tsn::test::readFile(board), bytes) << "the first NimbPCB's board was not written";
 }
 
+TEST(NimbPCBWindow, SelectGateTakesTheWindowToPlacementModeWhereItsPicksWork) {
+    // A board opens in artwork mode, where the gate tool's picks do nothing.
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({boardCopy(f.dir, "gates.qel")}));
+    const EngineWindow& w = f.design().view().engineWindow();
+    ASSERT_NE(w.mode, ModePlace);
+    ASSERT_NE(w.mode, ModePlaceReconnect);
+    ASSERT_TRUE(f.window().runMenuCommand(32798)) << "Select Gate";
+    settleWindows();
+    const EngineWindow& now = f.design().view().engineWindow();
+    EXPECT_TRUE(now.mode == ModePlace || now.mode == ModePlaceReconnect) << now.mode;
+    EXPECT_EQ(now.tool, tool::ComponentFootprint);
+}
+
 TEST(NimbPCBWindow, TheSplashShowsItsPictureWithTheVersionLine) {
     platform::ui::ToolkitSession session;
     ASSERT_TRUE(session.ok()) << "no display";

@@ -57,6 +57,10 @@ private:
 // so the window answers between steps. Bound to the window: it ends with it.
 void driveIdleSteps(wxWindow& window, CPCBEditorApp& app);
 
+// What the program hands the placement tools as it starts: the components pane's alternate
+// footprints and a part's Properties dialog over the host's dialogs.
+void installPlacementHooks(WxShellHost& host);
+
 // Runs the program with windows; `args` are the arguments as the process got them.
 int runWindowed(int argc, char** argv, const std::vector<std::string>& args);
 
