@@ -3,6 +3,8 @@
 // places the components by proximity, and sweep 1 of the routing strategy routes every
 // connection (a heuristic pass, then the maze). A board made from the template is placed by
 // Autoplace and routed by Autoroute Board as it comes.
+// make_technology_template --empty DEFAULT.QEL: writes the default board File New starts from:
+// a new database's layer stack and padstacks, no parts and no outline, with the same strategies.
 #include "pcb/autoroute/batch_setup.h"
 #include "pcb/placement/batch_place.h"
 
@@ -12,19 +14,24 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: make_technology_template BOARD.qel TEMPLATE.tch\n");
+        std::fprintf(stderr, "usage: make_technology_template BOARD.qel|--empty TEMPLATE.tch\n");
         return 2;
     }
-    SetWorkFolder(std::filesystem::absolute(argv[1]).parent_path().string().c_str());
+    const bool empty = std::string_view(argv[1]) == "--empty";
+    SetWorkFolder(std::filesystem::absolute(argv[empty ? 2 : 1]).parent_path().string().c_str());
     ParseArgs("-b");
     if (DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "make_technology_template") != 1) {
         std::fprintf(stderr, "make_technology_template: the board database library did not start\n");
         return 1;
     }
-    if (DbLoad(argv[1], DbLoadDesign) != 1) {
+    if (empty) {
+        CreateDatabase("DEFAULT");
+        DbInit();
+    } else if (DbLoad(argv[1], DbLoadDesign) != 1) {
         std::fprintf(stderr, "make_technology_template: cannot read %s\n", argv[1]);
         return 1;
     }

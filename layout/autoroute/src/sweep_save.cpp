@@ -3,6 +3,7 @@
 #include "pcb/autoroute/autorouter.h"
 
 #include "pcb/commands.h"
+#include "pcb/file_commands.h"
 #include "pcb/messages.h"
 
 #include "boarddb/database.h"
@@ -67,7 +68,7 @@ int BatchSave(const char* path) {
 int BatchWindowBackup() {
     if (!backupsAsked())
         return 0;
-    const int r = withRealGrid([] { return DbBackup() == 1 ? 1 : 0; });
+    const int r = withRealGrid([] { return backupDesign() == 1 ? 1 : 0; });
     if (r != 1)
         autorouteReport("The backup after the routing window could not be written");
     return r;
@@ -78,7 +79,7 @@ int BatchSweepSave(int sweep) {
         return 0;
     const std::string name = sweepSaveName(sweep);
     UStatusShow(savingText(name));
-    const int r = BatchSave(name.c_str());
+    const int r = BatchSave((designCopyFolder() / name).string().c_str());
     if (r != 1)
         autorouteReport(name + " could not be written after the sweep");
     return r;

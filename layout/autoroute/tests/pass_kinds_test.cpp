@@ -7,6 +7,7 @@
 #include "pcb/autoroute/sweep_save.h"
 #include "pcb/cleanup/cleanup_route_hooks.h"
 #include "pcb/drc/drc_route_hooks.h"
+#include "pcb/file_commands.h"
 #include "pcb/route/route_hooks.h"
 
 #include "boarddb/design_files.h"
@@ -219,7 +220,7 @@ TEST_F(PassKinds, WithoutTheHooksAPassOperationIsReportedAndTheRestRouted) {
     EXPECT_GE(pcb::lastStatistics().routed * 10, spec.connections * 8) << pcb::lastStatistics().line2;
 }
 
-// Runs in a folder of its own: the copies go to the current folder.
+// Runs in a folder of its own, so that a copy written to the current folder shows.
 class CurrentFolder {
 public:
     explicit CurrentFolder(const std::filesystem::path& to) : saved_(std::filesystem::current_path()) {
@@ -231,12 +232,15 @@ private:
     std::filesystem::path saved_;
 };
 
+// The copies go beside the design's file, never into the current folder.
 TEST_F(PassKinds, TheCopiesAfterEachWindowAndSweepAreWrittenWhenAskedAndReadBack) {
+    const auto elsewhere = dir.path() / "current";
+    std::filesystem::create_directory(elsewhere);
+    const CurrentFolder here(elsewhere);
     for (const bool asked : {false, true}) {
         SCOPED_TRACE(asked ? "asked" : "not asked");
         const auto folder = dir.path() / (asked ? "asked" : "not");
         std::filesystem::create_directory(folder);
-        const CurrentFolder here(folder);
         BoardSpec spec;
         spec.connections = 20;
         spec.seed = 64;
@@ -246,6 +250,9 @@ TEST_F(PassKinds, TheCopiesAfterEachWindowAndSweepAreWrittenWhenAskedAndReadBack
         DbGet(&h);
         h.backupAfterPass = asked ? 1 : 0;
         DbPut(&h);
+        const std::string design = (folder / "board.qel").string();
+        ASSERT_EQ(DbSave(design.c_str(), DbSaveDesign), 1);
+        pcb::fileState().currentDesignName = design;
         startHost();
         routeBoard();
         const pcb::RouteStatistics s = pcb::lastStatistics();
@@ -253,8 +260,10 @@ TEST_F(PassKinds, TheCopiesAfterEachWindowAndSweepAreWrittenWhenAskedAndReadBack
         EXPECT_EQ(std::filesystem::exists(folder / "BACKUP1.QEL"), asked);
         stopHost();
         DeleteActiveDatabase();
+        pcb::fileState().currentDesignName.clear();
         if (!asked)
             continue;
+        EXPECT_TRUE(std::filesystem::is_empty(elsewhere)) << "nothing lands in the current folder";
         ASSERT_EQ(DbLoad((folder / "SWEEP1.QEL").string().c_str(), 0), 1);
         DbGet(&h);
         EXPECT_EQ(h.connCount, s.total);

@@ -21,11 +21,12 @@
 #include "platform/paths.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <unistd.h>
 
 namespace pcb {
 namespace {
@@ -412,10 +413,44 @@ int FileRevert() {
     return FileCommand();
 }
 
+fs::path designCopyFolder() {
+    std::error_code ec;
+    const std::string& name = fileStateValue.currentDesignName;
+    if (!name.empty()) {
+        const fs::path design = fs::absolute(platform::toNativePath(name), ec);
+        if (!ec && fs::is_regular_file(design, ec))
+            return design.parent_path();
+    }
+    char work[513] = {};
+    GetWorkFolder(work);
+    if (work[0])
+        return fs::absolute(work, ec);
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    return fs::current_path(ec);
+}
+
+int backupDesign() {
+    // BoardDb writes the copies into the folder the design names, else the current one: the
+    // current folder is the copies' folder for the write, and what it was afterwards.
+    std::error_code ec;
+    const fs::path before = fs::current_path(ec);
+    const fs::path folder = designCopyFolder();
+    bool moved = false;
+    if (!ec && folder != before) {
+        fs::current_path(folder, ec);
+        moved = !ec;
+    }
+    const int r = DbBackup();
+    if (moved)
+        fs::current_path(before, ec);
+    return r;
+}
+
 int FileBackup() {
     if (!designOpen())
         return 0;
-    const int r = DbBackup();
+    const int r = backupDesign();
     if (r != 1)
         UMessageInfo("Unable to save the backup of " + std::string(LoadFilename) + ".");
     return r;

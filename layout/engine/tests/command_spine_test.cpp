@@ -676,11 +676,14 @@ TEST_F(CommandSpine, FailedSaveLeavesTheFileAndItsBackupAlone) {
     (void)path;
     const fs::path target = dir.path() / "board.qel";
     ASSERT_EQ(host->save(target.string()), 1);
-    // Backups go to the current folder unless the design names one.
+    // Backups go beside the design unless it names a folder, never into the current folder.
     const fs::path cwd = fs::current_path();
-    fs::current_path(dir.path());
+    const tsn::test::TempDir elsewhere("pcb-spine-cwd-");
+    fs::current_path(elsewhere.path());
     ASSERT_EQ(pcb::UFileCommand(pcb::filecmd::Backup), 1);
+    fs::current_path(cwd);
     EXPECT_TRUE(fs::exists(dir.path() / "BACKUP1.QEL"));
+    EXPECT_TRUE(fs::is_empty(elsewhere.path()));
     const auto snapshot = [&] {
         std::map<std::string, std::string> files;
         for (const auto& e : fs::recursive_directory_iterator(dir.path()))
@@ -704,7 +707,6 @@ TEST_F(CommandSpine, FailedSaveLeavesTheFileAndItsBackupAlone) {
     EXPECT_TRUE(pcb::designOpen());
     DbGet(&h);
     EXPECT_EQ(h.modified, 1);
-    fs::current_path(cwd);
 }
 
 TEST_F(CommandSpine, LibrarySaveConvertsACopy) {

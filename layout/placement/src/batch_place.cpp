@@ -15,6 +15,7 @@
 #include "placer_internal.h"
 
 #include "pcb/engine_state.h"
+#include "pcb/file_commands.h"
 #include "pcb/host.h"
 #include "pcb/messages.h"
 #include "pcb/program_ini.h"
@@ -76,7 +77,7 @@ int saveDesign(const char* path, bool backup) {
         h.gridDiv = grid / 2;
         DbPut(&h);
     }
-    const int r = backup ? DbBackup() : DbSave(path, DbSaveDesign);
+    const int r = backup ? backupDesign() : DbSave(path, DbSaveDesign);
     if (doubled) {
         h = designHeader();
         h.gridDiv = grid;
@@ -366,7 +367,7 @@ int autoBusy() {
         char name[32];
         std::snprintf(name, sizeof name, "PLACE%d.QEL", pass);
         UStatusShow(placerFormat(52722, name));
-        if (saveDesign(name, false) != 1)
+        if (saveDesign((designCopyFolder() / name).string().c_str(), false) != 1)
             batchReport(std::string("The copy ") + name + " could not be written after the placement pass");
     }
     if (result == 1)

@@ -19,6 +19,7 @@
 
 #include "platform/crash_report.h"
 #include "platform/crypto/enciphered.h"
+#include "platform/paths.h"
 #include "platform/registry.h"
 
 #include "board_generator.h"
@@ -348,6 +349,29 @@ TEST(AppStart, AMissingVendorFileOrDesignIsAMessageAndTheProgramStartsWithANewDe
 }
 
 using AppTest = ShellFixture;
+
+// File New on a fresh installation starts from the shipped default board, found through the
+// program's file search: its layers, no parts, no outline, and no message.
+TEST_F(AppTest, FileNewStartsFromTheShippedDefaultBoardWithoutAMessage) {
+    TSN_REQUIRE_PYTHON();
+    const fs::path shipped = platform::installRoot() / "Tessarine/1.1/DEFAULT.QEL";
+    ASSERT_TRUE(fs::exists(shipped)) << shipped;
+    const auto r =
+        tsn::test::runTool({tsn::test::pythonProgram(),
+                            (tsn::test::projectDir() / "boarddb/files/tests/record_fixture.py").string(),
+                            "decode", shipped.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Lev TOP|TOP|TOP"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Lev BOTTOM|BOT|BOT"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("\nComp"), std::string::npos) << "no parts";
+    ASSERT_EQ(doc().fileNew(), 1);
+    EXPECT_EQ(boxes, std::vector<std::string>{}) << "no message";
+    const DbRec h = header();
+    EXPECT_GE(h.layerCount, 4);
+    EXPECT_EQ(h.compCount, 0);
+    EXPECT_EQ(h.modified, 0);
+    EXPECT_TRUE(doc().pathName().empty()) << "untitled: Save asks for a name";
+}
 
 TEST_F(AppTest, AFatalErrorOfTheDatabaseWritesTheCustomErrorReport) {
     tsn::test::TempDir state("pcb-fatal-");

@@ -164,8 +164,9 @@ std::vector<qelNetlist::pinRow> qelNetlist::packagePinRows(const pkgdef& package
         for (const nameArray& row : type.shared->rows) {
             if (row.values.empty() || row.values.front().empty())
                 continue;
+            // A pin outside the gates (a power pin) belongs to no gate: its own name is the pin's.
             pinRow r;
-            r.gate = row.name;
+            r.pin = row.name;
             rows.push_back({row.values.front(), r});
         }
 
@@ -198,8 +199,10 @@ int qelNetlist::beginParts(std::string& out) {
         out += formatMessage("*PACKAGE %d \"%s\"\n", n, quoted(item.name));
         static const std::vector<std::string> kNoPads;
         const std::vector<std::string>* pads = padsOf(*item.type);
+        // Each pin as the board's package keeps it: the gate's name (empty outside the gates),
+        // then the pin's name within its gate.
         for (const pinRow& r : packagePinRows(*item.package, *item.type, pads ? *pads : kNoPads))
-            out += formatMessage("%d  \"%s\"  \"%s\" %d %d\n", r.number, quoted(r.pin), quoted(r.gate), 1,
+            out += formatMessage("%d  \"%s\"  \"%s\" %d %d\n", r.number, quoted(r.gate), quoted(r.pin), 1,
                                  r.swappable);
         out += "\n";
         out += formatMessage("*SYMBOL %d \"%s\"\n", n, item.name.c_str());

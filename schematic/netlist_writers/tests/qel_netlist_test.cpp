@@ -48,6 +48,11 @@ TEST_F(QelNetlist, AsciiXchgAcceptsTheFile) {
          (tsn::test::projectDir() / "tools/asciixchg/tests/decode_record_file.py").string(),
          (dir / "design.mnl").string()});
     ASSERT_EQ(decoded.exitCode, 0) << decoded.output;
+    // The package as the board keeps it, gate then pin name for each pin: a gate's pins, and the
+    // power pins with no gate. EcoEditor refuses a package pin without a name.
+    EXPECT_NE(decoded.output.find("Pack 7400|A|IN1|A|IN2|A|OUT|B|IN1|B|IN2|B|OUT||GND|C|OUT|"),
+              std::string::npos)
+        << decoded.output;
     for (const char* line : {"Comp C1|CAP|CAP|CAP\n", "Comp J1|CONN2|CONN2|HDR2\n", "Comp R1|RES|RES|RES400\n",
                              "Comp U1|7400|7400|DIP14\n", "Net EN\nNet GND\nNet IN\nNet MID\nNet NN_0001\nNet OUT\n"})
         EXPECT_NE(decoded.output.find(line), std::string::npos) << line << decoded.output;
@@ -84,8 +89,9 @@ TEST(QelPinRows, NumberedByTheFootprintsPadsOrTheirOwnNumbers) {
     std::vector<std::string> pads = {"14", "7", "1", "2", "3"};
     auto rows = qelNetlist::packagePinRows(*quad, dip, pads);
     ASSERT_EQ(rows.size(), 13u); // gate B's 4 and 5 lose to the pads' 4 and 5: 13 is the highest
-    EXPECT_EQ(rows[0].gate, "VCC"); // pad "14" is the first pad
-    EXPECT_EQ(rows[1].gate, "GND");
+    EXPECT_EQ(rows[0].pin, "VCC"); // pad "14" is the first pad; a power pin has no gate
+    EXPECT_EQ(rows[0].gate, "");
+    EXPECT_EQ(rows[1].pin, "GND");
     EXPECT_EQ(rows[2].pin, "IN1");
     EXPECT_EQ(rows[2].gate, "A");
     // Without pads the leading number places the row; numbers no row takes are empty rows.
@@ -95,7 +101,7 @@ TEST(QelPinRows, NumberedByTheFootprintsPadsOrTheirOwnNumbers) {
         EXPECT_EQ(rows[i].number, static_cast<int>(i) + 1);
     EXPECT_EQ(rows[7].pin, "OUT"); // pin 8 is gate C's output
     EXPECT_EQ(rows[7].gate, "C");
-    EXPECT_EQ(rows[13].gate, "VCC");
+    EXPECT_EQ(rows[13].pin, "VCC");
     // Two rows of one number keep the first.
     ASSERT_EQ(quad->setSharedNumber("VCC", "1", "DIP14"), 0);
     rows = qelNetlist::packagePinRows(*quad, dip, {});
@@ -115,7 +121,7 @@ TEST_F(QelNetlist, PackageOfASecondFootprintNameUsesItsPads) {
     layoutWriterSettings s;
     s.footprints = {{"SO14", {"P1", "P2"}}};
     run("TORVY", ".asc", std::move(s));
-    EXPECT_NE(text.find("*PACKAGE 1 \"7400\"\n1  \"\"  \"\" 1 0\n2  \"IN1\"  \"A\" 1 0\n\n"
+    EXPECT_NE(text.find("*PACKAGE 1 \"7400\"\n1  \"\"  \"\" 1 0\n2  \"A\"  \"IN1\" 1 0\n\n"
                         "*SYMBOL 1 \"7400\"\n1  \"P1\"\n2  \"P2\"\n\n"),
               std::string::npos)
         << text;

@@ -143,9 +143,9 @@ CPkgDefPin& pad(CPkgDefFootprint& fp, int n) {
 TEST(PackageEditsReachTheBoard, EachEditShowsInTheLayoutNetlist) {
     TSN_REQUIRE_PYTHON();
     using Lines = std::vector<std::string>;
-    const Lines untouched = {"1  \"OUT\"  \"A\" 1 0", "2  \"IN-\"  \"A\" 1 0", "3  \"IN+\"  \"A\" 1 0",
-                             "4  \"\"  \"V-\" 1 0",   "5  \"IN+\"  \"B\" 1 0", "6  \"IN-\"  \"B\" 1 0",
-                             "7  \"OUT\"  \"B\" 1 0", "8  \"\"  \"V+\" 1 0",  ""};
+    const Lines untouched = {"1  \"A\"  \"OUT\" 1 0", "2  \"A\"  \"IN-\" 1 0", "3  \"A\"  \"IN+\" 1 0",
+                             "4  \"\"  \"V-\" 1 0",   "5  \"B\"  \"IN+\" 1 0", "6  \"B\"  \"IN-\" 1 0",
+                             "7  \"B\"  \"OUT\" 1 0", "8  \"\"  \"V+\" 1 0",  ""};
     struct row {
         const char* id;
         std::function<void(CPkgDefPackage&, CPkgDefFootprint&)> edit;
@@ -163,8 +163,8 @@ TEST(PackageEditsReachTheBoard, EachEditShowsInTheLayoutNetlist) {
              pad(fp, 3).name = "IN-";
          },
          [](const std::string& netlist, Lines block) {
-             EXPECT_EQ(block.at(1), "2  \"IN+\"  \"A\" 1 0");
-             EXPECT_EQ(block.at(2), "3  \"IN-\"  \"A\" 1 0");
+             EXPECT_EQ(block.at(1), "2  \"A\"  \"IN+\" 1 0");
+             EXPECT_EQ(block.at(2), "3  \"A\"  \"IN-\" 1 0");
              EXPECT_NE(netMembers(netlist, "INP").find("U1.\"2\""), std::string::npos);
              EXPECT_NE(netMembers(netlist, "FB").find("U1.\"3\""), std::string::npos);
          }},
@@ -177,13 +177,13 @@ TEST(PackageEditsReachTheBoard, EachEditShowsInTheLayoutNetlist) {
              ASSERT_TRUE(p.addGate("OPAMP"));
              ASSERT_TRUE(p.assignPinToGate(&pad(fp, 5), "C:OPAMP", true));
          },
-         [](const std::string&, Lines block) { EXPECT_EQ(block.at(4), "5  \"IN+\"  \"C\" 1 0"); }},
+         [](const std::string&, Lines block) { EXPECT_EQ(block.at(4), "5  \"C\"  \"IN+\" 1 0"); }},
         {"gate B removed",
          [](CPkgDefPackage& p, CPkgDefFootprint&) { p.removeGate(p.gates[1].get()); },
          [](const std::string&, Lines block) {
              for (const std::string& l : block)
                  EXPECT_EQ(l.find("\"B\""), std::string::npos) << l;
-             EXPECT_EQ(block.at(0), "1  \"OUT\"  \"\" 1 0") << "a gate type of one gate names none";
+             EXPECT_EQ(block.at(0), "1  \"\"  \"OUT\" 1 0") << "a gate type of one gate names none";
              EXPECT_EQ(block.at(4), "5  \"\"  \"\" 1 0");
          },
          "g OPAMP \n"},

@@ -4,6 +4,7 @@
 // the start of the ECO program. Every save goes through BoardDb's DbSave, which writes through
 // the platform's atomic writer.
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -41,6 +42,13 @@ int FileMaybeSave();
 int FileLoadByExtension();
 int FileRevert();
 int FileBackup();
+// Where the copies of the open design that backups and the batch passes write go: the design's
+// own folder, else (an untitled design) the folder the host set for its work files, else the
+// user's home folder; never merely the current folder.
+std::filesystem::path designCopyFolder();
+// The numbered backup (BACKUP1.QEL, older ones moved up) of the open design, written into
+// designCopyFolder() unless the design names a backup folder of its own; 1 when written.
+int backupDesign();
 // The regression scripts of switch v: the first of "pourdrc.bat", "poursort.bat" and
 // "domincon.bat" found in the design's folder runs (pour check, pour listing, ratsnest dumps
 // before and after a full reconnection, written to that folder). 1 when one ran, 0 when none

@@ -1,0 +1,185 @@
+#include "capture_walk.h"
+
+#include "capture/capture_controls/wx/control_windows.h"
+#include "capture/dialogs/dialog.h"
+#include "capture/dialogs/wx_dialog_host.h"
+#include "capture/editor/sch_commands.h"
+#include "capture/editor/wx/editor_binding.h"
+#include "capture/option_dialogs/install_option_dialogs.h"
+#include "capture/page.h"
+#include "capture/panes/wx/parts_pane_window.h"
+#include "capture/shell/view_commands.h"
+#include "capture/sim_dialogs/optimizer_dialog.h"
+#include "capture/sim_dialogs/wx/marker_colourer.h"
+#include "capture/wx_draw_window.h"
+
+#include "platform/paths.h"
+
+#include "program_windows.h"
+
+#include <wx/button.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace capture {
+
+namespace fs = std::filesystem;
+
+freshInstall::freshInstall() {
+    fs::copy(platform::installRoot(), home, fs::copy_options::recursive);
+    fs::create_directories(config);
+    fs::create_directories(work);
+    ::setenv("TSN_HOME", home.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (root.path() / "state").c_str(), 1);
+    fs::current_path(work);
+}
+
+freshInstall::~freshInstall() {
+    fs::current_path(previousFolder);
+}
+
+shownBoxes::shownBoxes()
+    : was(platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+          texts.push_back(r.text);
+          return platform::unattendedAnswer(r);
+      })) {}
+
+shownBoxes::~shownBoxes() {
+    platform::setMessageBoxSink(was);
+}
+
+captureWalk::~captureWalk() {
+    stop();
+}
+
+void captureWalk::start(const std::vector<std::string>& arguments) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxImage::AddHandler(new wxPNGHandler);
+    // What the program installs as it starts, then its frame.
+    installWxDialogs();
+    wxui::installControlWindows();
+    installOptionDialogs();
+    installSimDialogs();
+    installProgramWindows();
+    frame = new CMainFrame(app);
+    installEditor(*frame);
+    installProgramFrame(*frame);
+    app.setHost(frame);
+    frame->SetSize(0, 0, 1280, 960);
+    frame->Show();
+    ASSERT_TRUE(app.InitInstance(arguments));
+    settle(40);
+    parts = static_cast<CPartsPane*>(
+        frame->showDockedPane([](wxWindow* w) { return dynamic_cast<CPartsPane*>(w) != nullptr; }));
+    settle(10);
+    ASSERT_NE(parts, nullptr);
+    ASSERT_NE(frame->activeChild(), nullptr);
+    hand.window = &child().drawWindow();
+}
+
+void captureWalk::stop() {
+    setSaveFileChooser(nullptr);
+    if (frame) {
+        frame->ProcessCommand(toolkitId(framecmd::appExit));
+        settle();
+        frame = nullptr;
+        parts = nullptr;
+        hand.window = nullptr;
+    }
+}
+
+CChildFrame& captureWalk::child() {
+    return *frame->activeChild();
+}
+schState& captureWalk::st() {
+    return *editorOf(child())->act().getState();
+}
+page& captureWalk::pg() {
+    return *child().view().currentPage();
+}
+
+zpoint captureWalk::drawingBase() {
+    zpoint origin{}, extent{};
+    child().drawWindow().env().getVisibleArea(&origin, &extent);
+    return schView::snapPoint({origin.x + 120, origin.y + 60});
+}
+
+void captureWalk::clickIn(wxWindow& w, const wxRect& r) {
+    tsn::test::window::clickAt(w, wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+}
+
+void captureWalk::placeFromPane(const std::string& name, zpoint where) {
+    ASSERT_TRUE(
+        settleUntil([&] { return !parts->model().searching() && parts->model().partRowCount() > 0; }));
+    int32_t row = -1;
+    for (int32_t i = 0; i < parts->model().partRowCount() && row < 0; ++i)
+        if (parts->model().partText(i) == name)
+            row = i;
+    ASSERT_GE(row, 0) << name << " is not in the Parts pane";
+    // The row is chosen through the pane's selection: once the list has scrolled, the rows'
+    // rectangles the list reports under Xvfb no longer match where they are drawn.
+    ASSERT_TRUE(parts->model().selectPart(row)) << name;
+    ASSERT_TRUE(settleUntil([&] { return parts->model().selectedPart() == row; })) << name;
+    wxButton* place = parts->commandButton(partscmd::placePart);
+    ASSERT_NE(place, nullptr);
+    ASSERT_TRUE(settleUntil([&] { return place->IsEnabled(); })) << name;
+    clickIn(*place, wxRect(place->GetClientSize()));
+    ASSERT_EQ(st().mode, actmode::placeItems) << name;
+    const wxRect shown(hand.window->ClientToScreen(wxPoint(0, 0)), hand.window->GetClientSize());
+    ASSERT_TRUE(shown.Contains(hand.screenOf(where))) << name << " would go outside the window";
+    hand.clickAt(where);
+    hand.key(WXK_ESCAPE);
+}
+
+namespace {
+
+// The key that starts the line, a click at its start, a double click at its end, Esc.
+void drawLine(captureWalk& walk, int key, int mode, zpoint from, zpoint to) {
+    walk.hand.key(key);
+    ASSERT_EQ(walk.st().mode, mode);
+    walk.hand.clickAt(from);
+    walk.hand.doubleClickAt(to);
+    walk.hand.key(WXK_ESCAPE);
+}
+
+} // namespace
+
+void captureWalk::drawWire(zpoint from, zpoint to) {
+    drawLine(*this, 'W', actmode::wireStart, from, to);
+}
+
+void captureWalk::drawBus(zpoint from, zpoint to) {
+    drawLine(*this, 'B', actmode::busStart, from, to);
+}
+
+void captureWalk::labelAt(zpoint p, const std::string& text) {
+    hand.clickAt(p);
+    scriptedDialogHost answers;
+    dialogHost* was = setDialogHost(&answers);
+    answers.push([text](dialog& d) {
+        d.setItemText(301, text);
+        d.command(dlgid::ok);
+    });
+    hand.key('L');
+    setDialogHost(was);
+    EXPECT_EQ(answers.shown.size(), 1u) << "the Label dialog asked once for " << text;
+}
+
+void captureWalk::saveWithKeys(const fs::path& file) {
+    if (!file.empty())
+        setSaveFileChooser([file](const std::string&, const std::string&) { return file.string(); });
+    hand.key('S', wxMOD_CONTROL);
+    setSaveFileChooser(nullptr);
+}
+
+void captureWalk::shot(const std::string& name) {
+    child().drawWindow().Refresh();
+    child().drawWindow().Update();
+    settle();
+    clientShot(child().drawWindow(), tsn::test::artefactDir() / name);
+}
+
+} // namespace capture
