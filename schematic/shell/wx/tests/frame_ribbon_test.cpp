@@ -30,6 +30,7 @@
 #include "platform/ui/toolkit.h"
 
 #include <tsn_test/support.h>
+#include <tsn_test/toolkit_warnings.h>
 
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
@@ -48,37 +49,10 @@
 #include "schematic_file_check.h"
 #include "screen_grab.h"
 
-#include <atomic>
 #include <cstring>
-
-// GLib's structured log writer, to count the toolkit's warnings (GTK logs through it).
-extern "C" {
-struct tsnLogField {
-    const char* key;
-    const void* value;
-    long length;
-};
-using tsnLogWriter = int (*)(int level, const tsnLogField* fields, unsigned long count, void* data);
-void g_log_set_writer_func(tsnLogWriter func, void* data, void (*destroy)(void*));
-int g_log_writer_default(int level, const tsnLogField* fields, unsigned long count, void* data);
-}
 
 namespace capture {
 namespace {
-
-std::atomic<int> toolkitWarnings{0};
-
-int countingWriter(int level, const tsnLogField* fields, unsigned long count, void* data) {
-    // G_LOG_LEVEL_CRITICAL (1 << 3) and G_LOG_LEVEL_WARNING (1 << 4).
-    if (level & ((1 << 3) | (1 << 4)))
-        ++toolkitWarnings;
-    return g_log_writer_default(level, fields, count, data);
-}
-
-void countToolkitWarnings() {
-    static const bool once = (g_log_set_writer_func(countingWriter, nullptr, nullptr), true);
-    (void)once;
-}
 
 void letFrameSettle(int rounds = 30) {
     for (int i = 0; i < rounds; ++i) {
@@ -108,10 +82,7 @@ struct ribbonFrameTest : ::testing::Test {
     tsn::test::TempDir dir;
     CVschedApp app;
     CMainFrame* frame = nullptr;
-    ribbonFrameTest() {
-        wxImage::AddHandler(new wxPNGHandler);
-        countToolkitWarnings();
-    }
+    ribbonFrameTest() { wxImage::AddHandler(new wxPNGHandler); }
     // The frame as the program builds it: its panes docked, the example open.
     void open(int width, int height) {
         frame = new CMainFrame(app);
@@ -170,7 +141,7 @@ struct ribbonFrameTest : ::testing::Test {
 
 TEST_F(ribbonFrameTest, TheDefaultLayoutLeavesThePageTheRoomWithoutToolkitWarnings) {
     ASSERT_TRUE(session.ok()) << "no display";
-    toolkitWarnings = 0;
+    tsn::test::window::ToolkitWarnings warnings;
     open(1280, 1024);
     shootScreen(*frame, "nimbcapture_default_layout.png");
     const wxSize area = frame->documents().GetSize();
@@ -178,7 +149,7 @@ TEST_F(ribbonFrameTest, TheDefaultLayoutLeavesThePageTheRoomWithoutToolkitWarnin
     EXPECT_GE(share, 0.6) << "the document area is " << area.x << " x " << area.y;
     EXPECT_TRUE(frame->paneShown(paneid::parts));
     EXPECT_FALSE(frame->paneShown(paneid::properties)) << "closed until asked for";
-    EXPECT_EQ(toolkitWarnings.load(), 0) << "the start printed the toolkit's warnings";
+    EXPECT_EQ(warnings.count(), 0) << "the start printed the toolkit's warnings: " << warnings.last();
 
     // A message that arrives brings the Messages pane up; the Properties pane comes by its command.
     app.documents().front()->log().addMessage(shell::msgRecord(
@@ -188,6 +159,8 @@ TEST_F(ribbonFrameTest, TheDefaultLayoutLeavesThePageTheRoomWithoutToolkitWarnin
     frame->ProcessCommand(toolkitId(33150));
     letFrameSettle();
     EXPECT_TRUE(frame->paneShown(paneid::properties));
+    // Neither pane is squeezed below what its controls need as it first shows.
+    EXPECT_EQ(warnings.count(), 0) << "showing the panes printed the toolkit's warnings: " << warnings.last();
     shootScreen(*frame, "nimbcapture_panes_shown.png");
 }
 
