@@ -577,6 +577,19 @@ CMainFrame::CMainFrame(CVschedApp& app)
         }
     });
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
+    // Without a window manager nothing resizes the frame once it is shown, and the first
+    // layout ran while it was being built: the frame lays itself out and paints once more at
+    // the size it is shown at, as a resize would make it (it stayed black until resized).
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown() && !shownOnce_) {
+            shownOnce_ = true;
+            CallAfter([this] {
+                SendSizeEvent();
+                Refresh();
+            });
+        }
+    });
     // The switches act on the active schematic's editing and show their values.
     for (int command : switchcmd::all)
         Bind(

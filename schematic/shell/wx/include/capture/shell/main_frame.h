@@ -367,6 +367,7 @@ private:
     void noteRecentFile(const std::string& path);
     void openRecentFile(const std::string& path);
     frameRect normalRect_;
+    bool shownOnce_ = false; // laid out again once shown
     bool exiting_ = false;
     wxTimer autosaveTimer_; // the application's one-minute autosave tick
     std::unique_ptr<wxCompanionWindows> companionWindows_;
