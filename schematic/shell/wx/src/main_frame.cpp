@@ -4,6 +4,7 @@
 #include "capture/shell/document_area.h"
 #include "capture/shell/pane_layout.h"
 #include "capture/shell/part_samples.h"
+#include "capture/shell/quick_access.h"
 #include "capture/shell/ribbon.h"
 #include "platform/ui/backstage.h"
 #include "platform/ui/docking.h"
@@ -1472,6 +1473,7 @@ constexpr const char* kDockSection = "Dock Layout";
 constexpr const char* kDockValue = "Perspective";
 constexpr const char* kWorkspaceSection = "Workspace";
 constexpr const char* kLookValue = "ApplicationLook";
+constexpr const char* kQuickAccessValue = "QuickAccess";
 } // namespace
 
 void CMainFrame::usePlacement(platform::Registry* profile, int requestedShowCommand) {
@@ -1502,6 +1504,10 @@ void CMainFrame::usePlacement(platform::Registry* profile, int requestedShowComm
         (void)panes_->restore(*saved);
     applyLook(
         static_cast<int>(profile->readInt(kWorkspaceSection, kLookValue).value_or(ribboncmd::lookBlack)));
+    // The quick-access bar the user chose; a line that does not read gives the defaults.
+    if (const std::optional<std::string> kept = profile->readString(kWorkspaceSection, kQuickAccessValue))
+        if (const std::optional<std::vector<int>> bar = quickAccessFromText(*kept))
+            setQuickAccessBar(*bar, false);
     const framePlacement placement = restoreFramePlacement(*profile, requestedShowCommand);
     if (placement.rect) {
         const frameRect& r = *placement.rect;
