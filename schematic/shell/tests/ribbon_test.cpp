@@ -5,6 +5,7 @@
 #include "capture/cfg_keys.h"
 #include "capture/shell/page_setup.h"
 #include "capture/shell/pane_layout.h"
+#include "capture/shell/quick_access.h"
 #include "capture/shell/ribbon.h"
 #include "capture/shell/view_commands.h"
 
@@ -156,6 +157,58 @@ TEST(PageSetup, MarginsInThePagesUnitAndTheOrientation) {
     EXPECT_STREQ(cfg::prtmargtop.c_str(), "0.250");
     EXPECT_EQ(cfg::prtorient.value, 2);
     clear();
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// The customise sheet: a command of the chosen group goes on the bar once, moves and comes off;
+// Reset gives the defaults; what the sheet refuses leaves the bar as it was.
+TEST(QuickAccessSheet, AddsMovesRemovesAndResetsTheBarsCommands) {
+    quickAccessSheet sheet(quickAccessDefaults());
+    EXPECT_FALSE(sheet.add(33092)) << "Display is not a popular command";
+    sheet.chooseGroup(1);
+    EXPECT_EQ(sheet.offered(), (std::vector<int>{33150, 33092, 33151, 33168, 33169}));
+    EXPECT_EQ(sheet.label(33092), "Display");
+    EXPECT_TRUE(sheet.add(33092));
+    EXPECT_FALSE(sheet.add(33092)) << "once";
+    EXPECT_TRUE(sheet.moveUp(3));
+    EXPECT_EQ(sheet.bar(), (std::vector<int>{4098, 57603, 33092, 57643}));
+    EXPECT_FALSE(sheet.moveUp(0));
+    EXPECT_FALSE(sheet.moveDown(3));
+    EXPECT_FALSE(sheet.remove(4));
+    EXPECT_FALSE(sheet.remove(-1));
+    EXPECT_TRUE(sheet.remove(0));
+    EXPECT_EQ(sheet.bar(), (std::vector<int>{57603, 33092, 57643}));
+    sheet.chooseGroup(7); // no such group: the choice stays
+    EXPECT_EQ(sheet.group(), 1);
+    sheet.chooseGroup(2);
+    for (const int id : sheet.offered())
+        (void)sheet.add(id);
+    EXPECT_EQ(sheet.bar().size(), maxQuickAccess) << "the bar holds at most its maximum";
+    sheet.reset();
+    EXPECT_EQ(sheet.bar(), quickAccessDefaults());
+}
+
+TEST(QuickAccessSheet, TheKeptBarReadsBackAndADamagedLineGivesNothing) {
+    EXPECT_EQ(quickAccessText({4098, 33092}), "4098,33092");
+    const struct {
+        const char* text;
+        std::optional<std::vector<int>> bar;
+    } cases[] = {
+        {"4098,33092", std::vector<int>{4098, 33092}},
+        {"", std::vector<int>{}},                                 // an empty bar is a choice
+        {"4098,99999,4098,33169", std::vector<int>{4098, 33169}}, // unknown and repeated passed over
+        {"4098,,57603", std::nullopt},
+        {"4098;57603", std::nullopt},
+        {"Open", std::nullopt},
+        {"4098,", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(quickAccessFromText(c.text), c.bar) << c.text;
 }
 
 } // namespace

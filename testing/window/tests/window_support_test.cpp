@@ -1,5 +1,6 @@
 // The window-test helpers on a small frame of the toolkit: found by title, clicked and typed
 // into through the X server, a modal dialog found, and the screen read back.
+#include "tsn_test/toolkit_warnings.h"
 #include "tsn_test/window.h"
 
 #include "platform/ui/toolkit.h"
@@ -112,3 +113,25 @@ TEST(WindowHelpers, AWindowIsClickedWhereTheLayoutPutsIt) {
     EXPECT_TRUE(win::showsPoint(*page, wxPoint(5, 5)));
     EXPECT_FALSE(win::showsPoint(*page, wxPoint(5, 150))) << "below the book";
 }
+
+extern "C" void g_log(const char* domain, int level, const char* format, ...);
+
+namespace {
+
+// A critical the toolkit logs is counted (and still printed); one from before the counter is not.
+TEST(ToolkitWarnings, CountsTheToolkitsCriticalsFromItsStart) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    g_log("Gtk", 1 << 3, "%s", "before the counter");
+    win::ToolkitWarnings warnings;
+    EXPECT_EQ(warnings.count(), 0);
+    EXPECT_EQ(warnings.last(), "");
+    g_log("Gtk", 1 << 3, "%s", "gtk_box_gadget_distribute: assertion 'size >= 0' failed");
+    g_log("Gtk", 1 << 6, "%s", "a message of information is not counted");
+    EXPECT_EQ(warnings.count(), 1);
+    EXPECT_NE(warnings.last().find("size >= 0"), std::string::npos) << warnings.last();
+    warnings.reset();
+    EXPECT_EQ(warnings.count(), 0);
+}
+
+} // namespace

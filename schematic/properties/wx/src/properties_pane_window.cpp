@@ -127,9 +127,11 @@ void CPropertiesPane::build() {
     wxWindow* s = selectedPage_;
     add_ = new wxButton(s, 1132, "Add Property");
     delete_ = new wxButton(s, 1133, "Delete Property");
-    selectedGrid_ = new wxPropertyGrid(s, 1166, wxDefaultPosition, wxSize(-1, 220),
+    // The grids are made with a width of their own: the toolkit gives a window its first size
+    // before the pane is laid out, and a grid narrower than its scroll bar makes it warn.
+    selectedGrid_ = new wxPropertyGrid(s, 1166, wxDefaultPosition, wxSize(s->FromDIP(120), 220),
                                        wxPG_SPLITTER_AUTO_CENTER | wxPG_DEFAULT_STYLE);
-    selectedGrid_->SetMinSize(wxSize(-1, 160));
+    selectedGrid_->SetMinSize(wxSize(FromDIP(120), 160));
     previous_ = new wxButton(s, 1572, "Previous");
     next_ = new wxButton(s, 1573, "Next");
     auto* listBox = new wxStaticBoxSizer(wxVERTICAL, s, "Properties List");
@@ -196,8 +198,9 @@ void CPropertiesPane::build() {
     selectedScroll->SetMinSize(wxSize(-1, 160));
 
     // ---- All Selected ----
-    allGrid_ = new wxPropertyGrid(allPage_, 1369, wxDefaultPosition, wxDefaultSize,
+    allGrid_ = new wxPropertyGrid(allPage_, 1369, wxDefaultPosition, allPage_->FromDIP(wxSize(120, 120)),
                                   wxPG_SPLITTER_AUTO_CENTER | wxPG_DEFAULT_STYLE);
+    allGrid_->SetMinSize(wxSize(FromDIP(120), -1));
     auto* allColumn = new wxBoxSizer(wxVERTICAL);
     allColumn->Add(allGrid_, 1, wxEXPAND | wxALL, 4);
     allPage_->SetSizer(allColumn);

@@ -4,6 +4,7 @@
 #include "capture/shell/document_area.h"
 #include "capture/shell/pane_layout.h"
 #include "capture/shell/part_samples.h"
+#include "capture/shell/quick_access.h"
 #include "capture/shell/ribbon.h"
 #include "platform/ui/backstage.h"
 #include "platform/ui/docking.h"
@@ -577,6 +578,19 @@ CMainFrame::CMainFrame(CVschedApp& app)
         }
     });
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
+    // Without a window manager nothing resizes the frame once it is shown, and the first
+    // layout ran while it was being built: the frame lays itself out and paints once more at
+    // the size it is shown at, as a resize would make it (it stayed black until resized).
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown() && !shownOnce_) {
+            shownOnce_ = true;
+            CallAfter([this] {
+                SendSizeEvent();
+                Refresh();
+            });
+        }
+    });
     // The switches act on the active schematic's editing and show their values.
     for (int command : switchcmd::all)
         Bind(
@@ -1459,6 +1473,7 @@ constexpr const char* kDockSection = "Dock Layout";
 constexpr const char* kDockValue = "Perspective";
 constexpr const char* kWorkspaceSection = "Workspace";
 constexpr const char* kLookValue = "ApplicationLook";
+constexpr const char* kQuickAccessValue = "QuickAccess";
 } // namespace
 
 void CMainFrame::usePlacement(platform::Registry* profile, int requestedShowCommand) {
@@ -1489,6 +1504,10 @@ void CMainFrame::usePlacement(platform::Registry* profile, int requestedShowComm
         (void)panes_->restore(*saved);
     applyLook(
         static_cast<int>(profile->readInt(kWorkspaceSection, kLookValue).value_or(ribboncmd::lookBlack)));
+    // The quick-access bar the user chose; a line that does not read gives the defaults.
+    if (const std::optional<std::string> kept = profile->readString(kWorkspaceSection, kQuickAccessValue))
+        if (const std::optional<std::vector<int>> bar = quickAccessFromText(*kept))
+            setQuickAccessBar(*bar, false);
     const framePlacement placement = restoreFramePlacement(*profile, requestedShowCommand);
     if (placement.rect) {
         const frameRect& r = *placement.rect;

@@ -19,6 +19,7 @@
 #include "capture/shell/frame_switches.h"
 #include "capture/shell/page_setup.h"
 #include "capture/shell/pane_layout.h"
+#include "capture/shell/quick_access_window.h"
 #include "capture/shell/recent_parts.h"
 #include "capture/shell/ribbon.h"
 #include "capture/wx_draw_window.h"
@@ -122,10 +123,8 @@ void CMainFrame::buildRibbon() {
         pages.push_back(page);
     }
     ribbon_ = new platform::ui::RibbonWindow(this, "File", pages);
-    std::vector<platform::ui::QuickAccessItem> quick;
-    for (int id : quickAccessDefaults())
-        quick.push_back({id, ribbonTextOf(id), ribbonTextOf(id)});
-    ribbon_->setQuickAccess(quick);
+    setQuickAccessBar(quickAccessDefaults(), false);
+    ribbon_->onCustomise = [this] { customiseQuickAccess(); };
     ribbon_->showPage(ribboncat::partEditor, false);
     ribbon_->activatePage(ribboncat::home);
     ribbon_->onCommand = [this](int command) { onRibbonCommand(command); };
@@ -291,6 +290,22 @@ void CMainFrame::applyLook(int look) {
     ribbon_->setLook(look == ribboncmd::lookBlue ? 0 : look == ribboncmd::lookSilver ? 1 : 2);
     if (placementProfile_)
         (void)placementProfile_->writeInt("Workspace", "ApplicationLook", look);
+}
+
+void CMainFrame::setQuickAccessBar(std::vector<int> bar, bool keep) {
+    quickAccess_ = std::move(bar);
+    std::vector<platform::ui::QuickAccessItem> items;
+    for (const int id : quickAccess_)
+        items.push_back({id, quickAccessSheet::label(id), quickAccessSheet::label(id)});
+    ribbon_->setQuickAccess(items);
+    if (keep && placementProfile_)
+        (void)placementProfile_->writeString("Workspace", "QuickAccess", quickAccessText(quickAccess_));
+}
+
+void CMainFrame::customiseQuickAccess() {
+    quickAccessSheet sheet(quickAccess_);
+    if (runQuickAccessWindow(this, sheet))
+        setQuickAccessBar(sheet.bar(), true);
 }
 
 int CMainFrame::choosePopup(wxWindow* window, wxMenu& menu, const wxPoint& at) {

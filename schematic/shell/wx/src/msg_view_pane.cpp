@@ -7,6 +7,7 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -137,6 +138,11 @@ void CMsgViewPane::tabsChanged() {
             list->AppendTextColumn("Level", wxDATAVIEW_CELL_INERT, 64);
             list->AppendTextColumn("Message", wxDATAVIEW_CELL_INERT, 256);
             list->AppendTextColumn("Additional Information", wxDATAVIEW_CELL_INERT, 256);
+            // The toolkit's list needs its header, a row and a scroll bar, more than the size the
+            // library reckons for it: given less, the notebook is squeezed and the toolkit warns
+            // on every layout.
+            const int row = list->GetCharHeight() + 8;
+            list->SetMinSize(wxSize(-1, 3 * row + wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, list)));
             list->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &CMsgViewPane::onRowActivated, this);
             lists_.push_back(list);
             notebook_->AddPage(list, wxString::FromUTF8(tabs[i]->label), false);

@@ -17,6 +17,7 @@
 #include "capture/shell/msg_view_pane.h"
 #include "capture/shell/page_setup.h"
 #include "capture/shell/pane_layout.h"
+#include "capture/shell/quick_access.h"
 #include "capture/shell/recent_parts.h"
 #include "capture/shell/ribbon.h"
 #include "capture/shell/wx_status_bar.h"
@@ -30,17 +31,22 @@
 #include "platform/ui/toolkit.h"
 
 #include <tsn_test/support.h>
+#include <tsn_test/toolkit_warnings.h>
+#include <tsn_test/window.h>
 
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
 #include <wx/aui/framemanager.h>
+#include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/dataview.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
+#include <wx/listbox.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
@@ -48,37 +54,10 @@
 #include "schematic_file_check.h"
 #include "screen_grab.h"
 
-#include <atomic>
 #include <cstring>
-
-// GLib's structured log writer, to count the toolkit's warnings (GTK logs through it).
-extern "C" {
-struct tsnLogField {
-    const char* key;
-    const void* value;
-    long length;
-};
-using tsnLogWriter = int (*)(int level, const tsnLogField* fields, unsigned long count, void* data);
-void g_log_set_writer_func(tsnLogWriter func, void* data, void (*destroy)(void*));
-int g_log_writer_default(int level, const tsnLogField* fields, unsigned long count, void* data);
-}
 
 namespace capture {
 namespace {
-
-std::atomic<int> toolkitWarnings{0};
-
-int countingWriter(int level, const tsnLogField* fields, unsigned long count, void* data) {
-    // G_LOG_LEVEL_CRITICAL (1 << 3) and G_LOG_LEVEL_WARNING (1 << 4).
-    if (level & ((1 << 3) | (1 << 4)))
-        ++toolkitWarnings;
-    return g_log_writer_default(level, fields, count, data);
-}
-
-void countToolkitWarnings() {
-    static const bool once = (g_log_set_writer_func(countingWriter, nullptr, nullptr), true);
-    (void)once;
-}
 
 void letFrameSettle(int rounds = 30) {
     for (int i = 0; i < rounds; ++i) {
@@ -107,11 +86,11 @@ struct ribbonFrameTest : ::testing::Test {
     platform::ui::ToolkitSession session;
     tsn::test::TempDir dir;
     CVschedApp app;
+    // Settings of the frame's own, when a test gives it some (they outlive the frame's close).
+    std::unique_ptr<tsn::test::ScopedEnv> configFolder;
+    std::unique_ptr<platform::Registry> profile;
     CMainFrame* frame = nullptr;
-    ribbonFrameTest() {
-        wxImage::AddHandler(new wxPNGHandler);
-        countToolkitWarnings();
-    }
+    ribbonFrameTest() { wxImage::AddHandler(new wxPNGHandler); }
     // The frame as the program builds it: its panes docked, the example open.
     void open(int width, int height) {
         frame = new CMainFrame(app);
@@ -166,11 +145,21 @@ struct ribbonFrameTest : ::testing::Test {
         input.MouseClick();
         letFrameSettle(10);
     }
+    // A click on the arrow beside the quick-access bar.
+    void clickCustomiseArrow() {
+        wxWindow* arrow = frame->ribbon().customiseButton();
+        ASSERT_NE(arrow, nullptr);
+        wxUIActionSimulator input;
+        input.MouseMove(arrow->ClientToScreen(wxPoint(arrow->GetSize().x / 2, arrow->GetSize().y / 2)));
+        letFrameSettle(3);
+        input.MouseClick();
+        letFrameSettle(10);
+    }
 };
 
 TEST_F(ribbonFrameTest, TheDefaultLayoutLeavesThePageTheRoomWithoutToolkitWarnings) {
     ASSERT_TRUE(session.ok()) << "no display";
-    toolkitWarnings = 0;
+    tsn::test::window::ToolkitWarnings warnings;
     open(1280, 1024);
     shootScreen(*frame, "nimbcapture_default_layout.png");
     const wxSize area = frame->documents().GetSize();
@@ -178,7 +167,7 @@ TEST_F(ribbonFrameTest, TheDefaultLayoutLeavesThePageTheRoomWithoutToolkitWarnin
     EXPECT_GE(share, 0.6) << "the document area is " << area.x << " x " << area.y;
     EXPECT_TRUE(frame->paneShown(paneid::parts));
     EXPECT_FALSE(frame->paneShown(paneid::properties)) << "closed until asked for";
-    EXPECT_EQ(toolkitWarnings.load(), 0) << "the start printed the toolkit's warnings";
+    EXPECT_EQ(warnings.count(), 0) << "the start printed the toolkit's warnings: " << warnings.last();
 
     // A message that arrives brings the Messages pane up; the Properties pane comes by its command.
     app.documents().front()->log().addMessage(shell::msgRecord(
@@ -188,6 +177,8 @@ TEST_F(ribbonFrameTest, TheDefaultLayoutLeavesThePageTheRoomWithoutToolkitWarnin
     frame->ProcessCommand(toolkitId(33150));
     letFrameSettle();
     EXPECT_TRUE(frame->paneShown(paneid::properties));
+    // Neither pane is squeezed below what its controls need as it first shows.
+    EXPECT_EQ(warnings.count(), 0) << "showing the panes printed the toolkit's warnings: " << warnings.last();
     shootScreen(*frame, "nimbcapture_panes_shown.png");
 }
 
@@ -543,6 +534,106 @@ TEST_F(ribbonFrameTest, TheCommandsThatWereRunByNothingRunOnTheExample) {
     EXPECT_EQ(read.exitCode, 0) << read.output;
     EXPECT_NE(tsn::test::readFile(file).find("notes.txt"), std::string::npos) << "the attribute was saved";
     shootScreen(*frame, "nimbcapture_run_by_nothing.png");
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// Drives the modal customise sheet once it is open: `steps` runs on it, then OK is pressed.
+void driveQuickAccessSheet(const std::function<void(wxDialog&)>& steps, bool& driven) {
+    auto* timer = new wxTimer;
+    timer->Bind(wxEVT_TIMER, [timer, steps, &driven](wxTimerEvent&) {
+        wxDialog* dialog = tsn::test::window::openModalDialog();
+        if (!dialog || dialog->GetTitle() != "Options")
+            return;
+        timer->Stop();
+        driven = true;
+        steps(*dialog);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(dialog->FindWindow(wxID_OK));
+        dialog->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
+        dialog->CallAfter([timer] { delete timer; });
+    });
+    timer->Start(50);
+}
+
+void pressSheetButton(wxDialog& dialog, const char* name) {
+    wxWindow* button = dialog.FindWindow(name);
+    ASSERT_NE(button, nullptr) << name;
+    wxCommandEvent press(wxEVT_BUTTON, button->GetId());
+    press.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(press);
+}
+
+// The arrow beside the quick-access bar opens "Options": Display from "Commands not in the
+// Ribbon" goes on the bar, moved before Undo; the bar shows it, and a frame built later with
+// the same settings shows the same bar.
+TEST_F(ribbonFrameTest, TheQuickAccessBarsCustomiseSheetChangesTheBarAndTheChoiceIsKept) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    configFolder =
+        std::make_unique<tsn::test::ScopedEnv>("XDG_CONFIG_HOME", (dir.path() / "config").string());
+    profile = std::make_unique<platform::Registry>("NimbCapture", "test");
+    open(1280, 1024);
+    frame->usePlacement(profile.get(), 1);
+    ASSERT_EQ(frame->quickAccessBar(), quickAccessDefaults());
+    bool driven = false;
+    std::vector<std::string> offered;
+    driveQuickAccessSheet(
+        [&](wxDialog& dialog) {
+            auto* groups = dynamic_cast<wxChoice*>(dialog.FindWindow("groups"));
+            auto* list = dynamic_cast<wxListBox*>(dialog.FindWindow("offered"));
+            auto* bar = dynamic_cast<wxListBox*>(dialog.FindWindow("bar"));
+            if (!groups || !list || !bar)
+                return;
+            groups->SetSelection(1);
+            wxCommandEvent chosen(wxEVT_CHOICE, groups->GetId());
+            chosen.SetInt(1);
+            chosen.SetEventObject(groups);
+            groups->GetEventHandler()->ProcessEvent(chosen);
+            for (unsigned i = 0; i < list->GetCount(); ++i)
+                offered.push_back(list->GetString(i).utf8_string());
+            list->SetSelection(1); // Display
+            pressSheetButton(dialog, "add");
+            pressSheetButton(dialog, "up");
+            shootScreen(dialog, "nimbcapture_quick_access_sheet.png");
+        },
+        driven);
+    clickCustomiseArrow();
+    EXPECT_TRUE(driven) << "the arrow opened no sheet";
+    EXPECT_EQ(offered,
+              (std::vector<std::string>{"Properties", "Display", "Messages", "Navigation", "Parts"}));
+    EXPECT_EQ(frame->quickAccessBar(), (std::vector<int>{4098, 57603, 33092, 57643}));
+    EXPECT_EQ(frame->ribbon().quickAccess().size(), 4u) << "the bar shows the new button";
+    shootScreen(*frame, "nimbcapture_quick_access_bar.png");
+    // The bar's new button runs its command: the Display pane comes up.
+    frame->panes().show(paneid::display, false, false);
+    letFrameSettle(5);
+    wxWindow* displayButton = frame->ribbon().FindWindow(toolkitId(33092));
+    ASSERT_NE(displayButton, nullptr);
+    wxUIActionSimulator input;
+    input.MouseMove(displayButton->ClientToScreen(
+        wxPoint(displayButton->GetSize().x / 2, displayButton->GetSize().y / 2)));
+    letFrameSettle(3);
+    input.MouseClick();
+    letFrameSettle(10);
+    EXPECT_TRUE(frame->paneShown(paneid::display));
+    EXPECT_EQ(profile->readString("Workspace", "QuickAccess").value_or(""), "4098,57603,33092,57643");
+
+    // The next start: the bar as chosen.
+    auto* next = new CMainFrame(app);
+    next->usePlacement(profile.get(), 1);
+    EXPECT_EQ(next->quickAccessBar(), (std::vector<int>{4098, 57603, 33092, 57643}));
+    next->Destroy();
+    // A damaged line gives the defaults.
+    ASSERT_TRUE(profile->writeString("Workspace", "QuickAccess", "4098,,x"));
+    next = new CMainFrame(app);
+    next->usePlacement(profile.get(), 1);
+    EXPECT_EQ(next->quickAccessBar(), quickAccessDefaults());
+    next->Destroy();
+    letFrameSettle(5);
 }
 
 } // namespace

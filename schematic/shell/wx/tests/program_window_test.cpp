@@ -79,6 +79,15 @@ int32_t differingFromReference(const wxImage& shown, const wxImage& reference, i
     return best;
 }
 
+// The share of an image's pixels that are black.
+double blackShare(const wxImage& image) {
+    int64_t black = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            black += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 24;
+    return double(black) / (double(image.GetWidth()) * image.GetHeight());
+}
+
 TEST(NimbCaptureWindow, StartsShowsThePageAndExitsThroughTheBackstage) {
     platform::ui::ToolkitSession session;
     ASSERT_TRUE(session.ok()) << "no display";
@@ -159,8 +168,12 @@ TEST(NimbCaptureWindow, StartsShowsThePageAndExitsThroughTheBackstage) {
         differing = differingFromReference(grabScreen(area), reference, area.width, area.height);
     }
     grabScreen(area).SaveFile((tsn::test::artefactDir() / "program_page1.png").string(), wxBITMAP_TYPE_PNG);
-    grabScreen(wxRect(0, 0, 1024, 768))
-        .SaveFile((tsn::test::artefactDir() / "program_main_frame.png").string(), wxBITMAP_TYPE_PNG);
+    // The whole frame is drawn once it shows, with no window manager to resize it: the ribbon,
+    // the panes and the status bar, not a black window around the page.
+    const wxImage frameShown = grabScreen(wxRect(0, 0, 1024, 768));
+    frameShown.SaveFile((tsn::test::artefactDir() / "program_main_frame.png").string(), wxBITMAP_TYPE_PNG);
+    EXPECT_LT(blackShare(frameShown.GetSubImage(wxRect(0, 0, 1024, area.y))), 0.05) << "the ribbon is black";
+    EXPECT_LT(blackShare(frameShown), 0.05) << "the frame is black";
     EXPECT_LE(differing, area.width * area.height / 1000) << "the program shows the first page as drawn";
 
     // File > Exit: a click on the ribbon's File tab opens the backstage, a click on Exit ends.

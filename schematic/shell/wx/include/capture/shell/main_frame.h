@@ -245,6 +245,10 @@ public:
     void setMaintenanceCommands(bool shown);
     // Opens a ribbon drop-down by its command (Recent Parts from Ctrl+R).
     void openDropdown(int command);
+    // The quick-access bar's commands, left to right; its customise sheet (the arrow beside the
+    // bar opens it), whose choice the settings keep between starts.
+    const std::vector<int>& quickAccessBar() const { return quickAccess_; }
+    void customiseQuickAccess();
 
     // ---- statusBarFrame ----
     schView* activeView() override;
@@ -317,6 +321,8 @@ private:
     void viewPackageDefinitions(CChildFrame& child);
     void editInstance(CChildFrame& child, bool instance);
     void applyLook(int look);
+    // The bar shows these commands; `keep` writes them to the settings.
+    void setQuickAccessBar(std::vector<int> bar, bool keep);
     void refreshRecentPage();
     void followPartEditors();
     int choosePopup(wxWindow* window, wxMenu& menu, const wxPoint& at);
@@ -333,6 +339,7 @@ private:
     popupChooser popupChooser_;
     pageSetupDialog pageSetupDialog_;
     int look_ = 33186;
+    std::vector<int> quickAccess_;
 
     void onStatusCommand(int id);
     // Configure Layout Editor: the Configure Tools dialog over the layout formats of the tool
@@ -367,6 +374,7 @@ private:
     void noteRecentFile(const std::string& path);
     void openRecentFile(const std::string& path);
     frameRect normalRect_;
+    bool shownOnce_ = false; // laid out again once shown
     bool exiting_ = false;
     wxTimer autosaveTimer_; // the application's one-minute autosave tick
     std::unique_ptr<wxCompanionWindows> companionWindows_;

@@ -1,0 +1,82 @@
+#include "capture/shell/quick_access.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace capture {
+
+quickAccessSheet::quickAccessSheet(std::vector<int> current)
+    : groups_(customiseGroups()), bar_(std::move(current)) {}
+
+void quickAccessSheet::chooseGroup(int index) {
+    if (index >= 0 && size_t(index) < groups_.size())
+        group_ = index;
+}
+
+bool quickAccessSheet::add(int id) {
+    const std::vector<int>& ids = offered();
+    if (std::find(ids.begin(), ids.end(), id) == ids.end() ||
+        std::find(bar_.begin(), bar_.end(), id) != bar_.end() || bar_.size() >= maxQuickAccess)
+        return false;
+    bar_.push_back(id);
+    return true;
+}
+
+bool quickAccessSheet::remove(int position) {
+    if (position < 0 || size_t(position) >= bar_.size())
+        return false;
+    bar_.erase(bar_.begin() + position);
+    return true;
+}
+
+bool quickAccessSheet::moveUp(int position) {
+    if (position <= 0 || size_t(position) >= bar_.size())
+        return false;
+    std::swap(bar_[size_t(position)], bar_[size_t(position) - 1]);
+    return true;
+}
+
+bool quickAccessSheet::moveDown(int position) {
+    return moveUp(position + 1);
+}
+
+void quickAccessSheet::reset() {
+    bar_ = quickAccessDefaults();
+}
+
+std::string quickAccessSheet::label(int id) {
+    const std::string text = ribbonTextOf(id);
+    return text.empty() ? "Command " + std::to_string(id) : text;
+}
+
+std::string quickAccessText(const std::vector<int>& bar) {
+    std::string out;
+    for (const int id : bar)
+        out += (out.empty() ? "" : ",") + std::to_string(id);
+    return out;
+}
+
+std::optional<std::vector<int>> quickAccessFromText(const std::string& text) {
+    const std::vector<int> known = ribbonCommandIds(true);
+    std::vector<int> bar;
+    if (text.empty())
+        return bar;
+    // Every field between the commas is a number; an empty one (",," or a comma at an end) is not.
+    for (size_t at = 0;;) {
+        const size_t comma = text.find(',', at);
+        const size_t end = comma == std::string::npos ? text.size() : comma;
+        int id = 0;
+        const auto [last, error] = std::from_chars(text.data() + at, text.data() + end, id);
+        if (at == end || error != std::errc() || last != text.data() + end)
+            return std::nullopt;
+        if (std::find(known.begin(), known.end(), id) != known.end() &&
+            std::find(bar.begin(), bar.end(), id) == bar.end() && bar.size() < maxQuickAccess)
+            bar.push_back(id);
+        if (comma == std::string::npos)
+            break;
+        at = comma + 1;
+    }
+    return bar;
+}
+
+} // namespace capture
