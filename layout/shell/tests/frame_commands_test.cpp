@@ -138,7 +138,11 @@ TEST_F(FrameCommandsTest, EveryTableCommandReachesItsEngineCommandInsideTheActiv
         default:
             continue;
         }
-        const std::vector<EngineCall> calls = callsOf(c.id);
+        std::vector<EngineCall> calls = callsOf(c.id);
+        // The gate tool, chosen outside placement mode, first takes the window there.
+        if (c.tool == pcb::tool::ComponentFootprint && !calls.empty() && calls.front().kind == 's' &&
+            calls.front().command == pcb::cmd::PlaceMode)
+            calls.erase(calls.begin());
         if (!expected) {
             EXPECT_TRUE(calls.empty()) << "Trace Keep In and Via Keep In start nothing";
             continue;
