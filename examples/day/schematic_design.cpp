@@ -38,21 +38,23 @@ const dayDesign& design() {
 }
 
 std::vector<std::string> expectedNets() {
+    // Packaging numbers the parts from left to right: U1 the regulator, U2 the amplifier, R1 the
+    // input resistor, R2 and R3 the bias divider, R4 the feedback, R5 the output resistor.
     return {
-        "C1.1 J1.3 U2.1",                // the supply in
-        "C1.2 C2.2 J1.4 R4.2 U1.4 U2.2", // ground, the amplifier's by its power pin
-        "C2.1 R3.1 U1.8 U2.3",           // the regulated supply
+        "C1.1 J1.3 U1.1",                // the supply in
+        "C1.2 C2.2 J1.4 R3.2 U1.2 U2.4", // ground, the amplifier's by its power pin
+        "C2.1 R2.1 U1.3 U2.8",           // the regulated supply, likewise
         "J1.1 R5.2",                     // the output through the bus (S1)
         "J1.2 R1.1",                     // the input
-        "R1.2 R2.1 U1.2",                // the inverting input through the bus (S0)
-        "R2.2 R5.1 U1.1",                // the amplifier's output
-        "R3.2 R4.1 U1.3",                // the bias
+        "R1.2 R4.1 U2.2",                // the inverting input through the bus (S0)
+        "R2.2 R3.1 U2.3",                // the bias
+        "R4.2 R5.1 U2.1",                // the amplifier's output
     };
 }
 
 std::vector<std::string> expectedComponents() {
     return {"C1 C0805", "C2 C0805", "J1 CONN4", "R1 R0805", "R2 R0805",
-            "R3 R0805", "R4 R0805", "R5 R0805", "U1 DIP8",  "U2 TO220"};
+            "R3 R0805", "R4 R0805", "R5 R0805", "U1 TO220", "U2 DIP8"};
 }
 
 } // namespace tsn::day

@@ -4,12 +4,15 @@ beside the nets of a layout netlist (.asc). Reads the schematic (.sch), the sche
 hierarchical blocks, its symbol library (.slb) and package library (.plb) as text: pins sit at
 the part's position plus the pin's place less the symbol's origin; wire ends and pins on a point
 join, a wire end on another wire's middle joins it, wires and ports with one label join within
-their schematic (global ports, type g, across the design), and a bus's member labels join their
-taps. A block's pins are those of the symbol its record carries; its schematic is the file its
+their schematic (global ports, type g, across the design; a port without a label of its own
+takes its symbol's), and a bus's member labels join their taps (a bus joins nothing by where it
+lies). A block's pins are those of the symbol its record carries; its schematic is the file its
 DEFAULT view names, beside the parent, whose interface ports (type h) join the block's pin of
 their label. A part's names are the root's own (the "t" records packaging writes, keyed by the
-instance's path) over the part's. Prints "same" when the nets of two or more packaged pins agree
-(power pins, which the package ties by name, left out), else both sets."""
+instance's path) over the part's. A power pin of the package joins the global net its symbol
+names for it (ipin(PIN)=NET, the part's own value first), and nothing drawn. Prints "same" when
+the nets of two or more packaged pins agree (power pins without a net name left out), else both
+sets."""
 import os
 import re
 import sys
@@ -22,7 +25,7 @@ def read_symbols(slb):
         m = re.match(r"\*symbol (\S+)(?: b)?(?: ako (\S+))?", line)
         if m:
             cur = symbols.setdefault(m.group(1), {"pins": [], "origin": (0, 0), "ako": m.group(2), "sim": False,
-                                                  "type": None})
+                                                  "type": None, "label": "", "ipins": {}})
             continue
         if cur is None:
             continue
@@ -35,6 +38,11 @@ def read_symbols(slb):
             cur["pins"][-1]["pin"] = line.split("PIN=", 1)[1]
         elif line.startswith("a ") and "SIMULATIONONLY=" in line:
             cur["sim"] = True
+        elif line.startswith("a ") and " LABEL=" in line:
+            cur["label"] = line.split(" LABEL=", 1)[1]
+        elif line.startswith("a ") and re.search(r" ipin\((\S+)\)=(\S*)$", line):
+            pin, net = re.search(r" ipin\((\S+)\)=(\S*)$", line).groups()
+            cur["ipins"][pin] = net
         elif line.startswith("@graphics "):
             f = line.split()
             cur["origin"] = (int(f[3]), int(f[4]))
@@ -42,6 +50,8 @@ def read_symbols(slb):
         base = symbols.get(s["ako"]) if s["ako"] else None
         if base and not s["pins"]:
             s["pins"], s["origin"], s["type"] = base["pins"], base["origin"], base["type"]
+        if base and not s["ipins"]:
+            s["ipins"] = base["ipins"]
     return symbols
 
 
@@ -99,7 +109,7 @@ def read_schematic(sch):
             item = {"sym": f[2], "x": int(f[3]), "y": int(f[4]), "attrs": {}}
             ports.append(item)
         elif f[0] in ("w", "b") and section == "@conn":
-            item = {"segs": [], "label": None}
+            item = {"segs": [], "label": None, "bus": f[0] == "b"}
             wires.append(item)
         elif f[0] == "s" and section == "@conn":
             item["segs"].append(tuple(int(v) for v in f[1:5]))
@@ -144,6 +154,8 @@ def schematic_nets(sch, slb, plb):
         instance = instance if instance is not None else own_instance
         segments = []
         for w in wires:
+            if w["bus"]:
+                continue
             key = ("wire", scope, id(w))
             for x1, y1, x2, y2 in w["segs"]:
                 segments.append((x1, y1, x2, y2))
@@ -158,7 +170,7 @@ def schematic_nets(sch, slb, plb):
                     join(("pt", scope, x, y), ("pt", scope, x1, y1))
         for p in ports:
             sym = symbols[p["sym"]]
-            label = ("label", None if sym["type"] == "g" else scope, p["attrs"].get("LABEL", ""))
+            label = ("label", None if sym["type"] == "g" else scope, p["attrs"].get("LABEL", sym["label"]))
             for pin in sym["pins"]:
                 join(("pt", scope) + place(p, pin, sym["origin"]), label)
         for b in blocks:
@@ -176,6 +188,11 @@ def schematic_nets(sch, slb, plb):
             gate = p["attrs"].get("GATE", "")
             for pin in sym["pins"]:
                 if package and pin["name"] in package["power"]:
+                    net = p["attrs"].get("ipin(%s)" % pin["name"], sym["ipins"].get(pin["name"], ""))
+                    if net and pin["pin"]:
+                        name = p["attrs"]["PKGREF"] + "." + pin["pin"]
+                        join(("power", name), ("label", None, net))
+                        pins.append((name, ("power", name)))
                     continue
                 number = pin["pin"]
                 if package and pin["name"] in package["pins"]:

@@ -43,7 +43,10 @@ std::string BoardCreationServices::program(const char* name) const {
 bool BoardCreationServices::runEcoEditor(const std::vector<std::string>& arguments) {
     std::vector<std::string> argv{program("EcoEditor")};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return platform::runProcess(argv, {.workingDirectory = {}, .wait = true}).started;
+    // EcoEditor ends with 1 when it merged nothing (errors in the netlist, a footprint it could
+    // not find): the board then lacks the design, which is a failure and not a new board.
+    const platform::ProcessResult run = platform::runProcess(argv, {.workingDirectory = {}, .wait = true});
+    return run.started && run.exitCode == 0;
 }
 
 bool BoardCreationServices::openInLayoutEditor(const std::string& board) {

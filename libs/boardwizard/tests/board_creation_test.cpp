@@ -145,6 +145,32 @@ TEST_F(BoardCreation, AWizardDrawnBoardHasItsSizeHolesOriginAndRules) {
     EXPECT_NE(check.output.find(": 0 error markers"), std::string::npos) << check.output;
 }
 
+// The suite's own EcoEditor step, on a stand-in program that ends as the real one does: 0 when
+// it merged the netlist, 1 when it did not.
+TEST_F(BoardCreation, AnEcoEditorThatMergesNothingIsAnErrorNotANewBoard) {
+    struct suiteEcoEditor : RecordingServices {
+        bool runEcoEditor(const std::vector<std::string>& arguments) override {
+            return BoardCreationServices::runEcoEditor(arguments);
+        }
+    } suite;
+    suite.programFolder = dir.path() / "bin";
+    fs::create_directories(suite.programFolder);
+    data->netlistPath = (dir.path() / "design.mnl").string();
+    data->hasNetlist = 1;
+    for (const auto& [status, result] :
+         {std::pair{0, int(BoardCreated)}, std::pair{1, int(OpenWithNetlistError)}}) {
+        SCOPED_TRACE(status);
+        const fs::path program = suite.programFolder / "EcoEditor";
+        tsn::test::writeFile(program, "#!/bin/sh\nexit " + std::to_string(status) + "\n");
+        fs::permissions(program, fs::perms::owner_all);
+        suite.steps.clear();
+        std::string path;
+        EXPECT_EQ(CreateBoard(*data, path, suite), result);
+        // NimbPCB opens only a board that holds the design.
+        EXPECT_EQ(suite.steps.back() == "open " + path, status == 0);
+    }
+}
+
 TEST_F(BoardCreation, TheNetlistGoesThroughFootprintsAndEcoEditorBeforeTheBoardOpens) {
     data->netlistPath = (dir.path() / "design.mnl").string();
     data->hasNetlist = 1;

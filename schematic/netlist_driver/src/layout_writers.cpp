@@ -12,6 +12,7 @@
 #include "capture/schematic.h"
 #include "capture/translator_def.h"
 #include "nimbconfig/nimb_config.h"
+#include "vendorsettings/vendor_settings.h"
 
 namespace capture {
 
@@ -19,17 +20,20 @@ namespace {
 
 constexpr size_t kServiceNameLength = 256;
 
-// The units of the manufacturing preset the run names, or of the one the vendor setting names;
-// none when neither names one or the preset is unknown.
+// The units of the manufacturing preset the run names, else of the one the user's settings name,
+// else of the one the installation's vendor settings name (TECHNOLOGIES,
+// Full_Feature_Technology_Name); none when none names one or the preset is unknown.
 std::optional<int> layoutPresetUnits(const netlistWriteContext& context) {
     std::string service;
     if (context.presetService) {
         service = *context.presetService;
     } else {
         char buffer[kServiceNameLength] = {};
-        if (const char* named = cfgRegistry::global().readKey("TECHNOLOGIES", "Full_Feature_Technology_Name", buffer,
-                                                              sizeof buffer, 0))
+        if (const char* named = cfgRegistry::global().readKey("TECHNOLOGIES", "Full_Feature_Technology_Name",
+                                                              buffer, sizeof buffer, 0))
             service = named;
+        else
+            vendorsettings::VendorSetting(service, "TECHNOLOGIES", "Full_Feature_Technology_Name");
     }
     if (service.empty())
         return std::nullopt;

@@ -6,16 +6,18 @@
 #include "capture/bom/bom_report.h"
 
 #include "platform/atomic_file.h"
+#include "platform/paths.h"
+#include "vendorsettings/vendor_settings.h"
 
+#include "capture/bus.h"
 #include "capture/cfg_keys.h"
 #include "capture/error_reporter.h"
-#include "capture/bus.h"
 #include "capture/hier_tree.h"
-#include "capture/page.h"
 #include "capture/netlist/flat_design.h"
 #include "capture/netlist/netlist_log.h"
 #include "capture/netlist/netlist_progress.h"
 #include "capture/netlist/netlist_status.h"
+#include "capture/page.h"
 #include "capture/rev_record.h"
 #include "capture/schematic.h"
 #include "capture/schematic_list_mgr.h"
@@ -90,9 +92,7 @@ struct driverBench {
         netlistWriterTable::instance().setKindWriter(nlkind::simulator, {});
         errorReporter::takeLastShown();
     }
-    ~driverBench() {
-        netlistWriterTable::instance().setLayoutWriter("torvy", builtIn);
-    }
+    ~driverBench() { netlistWriterTable::instance().setLayoutWriter("torvy", builtIn); }
     int run(const char* name, int kind, netlistProgress* progress = nullptr, flatDesign* out = nullptr) {
         translatorDef def(name);
         def.kind = kind;
@@ -128,7 +128,8 @@ TEST(NetlistDriver, LayoutFormatIsChosenByNameInAnyCase) {
         EXPECT_EQ(bench.layout.timeStamp, 1700000000);
         EXPECT_EQ(bench.layout.designPath, bench.doc.filePath);
         EXPECT_EQ(bench.plainMessages(),
-                  (std::vector<std::string>{std::string("Creating ") + name + " netlist...", "Netlist completed."}));
+                  (std::vector<std::string>{std::string("Creating ") + name + " netlist...",
+                                            "Netlist completed."}));
         // Kind 3 writes the cross-reference file of the packaged parts beside the design.
         EXPECT_TRUE(std::filesystem::exists(bench.dir / "top.xrf"));
     }
@@ -156,7 +157,8 @@ TEST(NetlistDriver, OutcomeOfWarningsErrorsAndCancel) {
         const char* box;
     } cases[] = {
         {"clean", false, 0, -1, 0, "Netlist completed.", ""},
-        {"writer warned", true, 0, -1, 2453, "Netlist/ERC warnings occurred", "ERC Warning:Netlist/ERC warnings occurred"},
+        {"writer warned", true, 0, -1, 2453, "Netlist/ERC warnings occurred",
+         "ERC Warning:Netlist/ERC warnings occurred"},
         {"writer failed", false, 2402, -1, 2402, "Netlist/ERC errors - netlist not created.",
          "ERC:Netlist/ERC errors - netlist not created."},
         {"file not written", true, 2533, -1, 2533, "Netlist/ERC errors - netlist not created.",
@@ -211,8 +213,8 @@ TEST(NetlistDriver, RevisionRecordsAreKeyedByLetterAndName) {
     }
     std::vector<std::string> lines;
     for (const auto& r : bench.doc.revisions.records)
-        lines.push_back(std::string(1, r->kind) + " " + r->name.value_or("-") + " " + std::to_string(r->number) +
-                        " " + std::to_string(r->time));
+        lines.push_back(std::string(1, r->kind) + " " + r->name.value_or("-") + " " +
+                        std::to_string(r->number) + " " + std::to_string(r->time));
     EXPECT_EQ(lines, (std::vector<std::string>{"i TORVY 0 1700000000", "u PADS 2538 1700000000",
                                                "p - 0 1700000000", "i XILINX 0 1700000000"}));
     EXPECT_TRUE(bench.doc.headerModified);
@@ -221,7 +223,8 @@ TEST(NetlistDriver, RevisionRecordsAreKeyedByLetterAndName) {
 TEST(NetlistDriver, PackagingWritesNoFileAndFillsTheCallersDesign) {
     driverBench bench;
     flatDesign flat;
-    EXPECT_EQ(bench.run("TORVY", nlkind::packaging, nullptr, &flat), 0) << ::testing::PrintToString(bench.codes());
+    EXPECT_EQ(bench.run("TORVY", nlkind::packaging, nullptr, &flat), 0)
+        << ::testing::PrintToString(bench.codes());
     EXPECT_EQ(bench.layout.calls, 0);
     EXPECT_EQ(bench.plainMessages(), (std::vector<std::string>{"Packaging complete."}));
     EXPECT_FALSE(std::filesystem::exists(bench.dir / "top.xrf"));
@@ -253,7 +256,6 @@ TEST(NetlistDriver, UnsavedDesignIsNamedNew) {
     EXPECT_EQ(bench.layout.parts, 10u);
 }
 
-
 // A flat design for the real writers: R1 and R2 in series from J1, C1 across, each with its
 // component and footprint.
 struct flatWriterBench {
@@ -264,8 +266,10 @@ struct flatWriterBench {
     flatWriterBench() {
         memPage& pg = source.addFile("flat.sch").addPage();
         memItem& j1 = pg.part("J1", {"1", "2"}).attr("PART", "CONN2").attr("PKGTYPE", "CONN2");
-        memItem& r1 = pg.part("R1", {"1", "2"}).attr("PART", "R").attr("PKGTYPE", "RC05").attr("VALUE", "10K");
-        memItem& r2 = pg.part("R2", {"1", "2"}).attr("PART", "R").attr("PKGTYPE", "RC05").attr("VALUE", "10K");
+        memItem& r1 =
+            pg.part("R1", {"1", "2"}).attr("PART", "R").attr("PKGTYPE", "RC05").attr("VALUE", "10K");
+        memItem& r2 =
+            pg.part("R2", {"1", "2"}).attr("PART", "R").attr("PKGTYPE", "RC05").attr("VALUE", "10K");
         memItem& c1 = pg.part("C1", {"1", "2"}).attr("PART", "C").attr("PKGTYPE", "CK05").attr("VALUE", "1n");
         pg.connect(j1, 0, r1, 0, "IN");
         pg.connect(r1, 1, r2, 0, "MID");
@@ -295,9 +299,32 @@ TEST(NetlistDriver, LayoutNetlistTakesThePresetsUnitsAndIsTheSameEveryRun) {
     EXPECT_TRUE(std::filesystem::exists(bench.dir / "flat.xrf"));
     ASSERT_EQ(bench.run("TORVY", ".asc", nlkind::layout, "Tarvel"), 0);
     EXPECT_EQ(tsn::test::readFile(bench.dir / "flat.asc"), inches);
-    // No preset named, none set: the netlist is metric.
-    ASSERT_EQ(bench.run("TORVY", ".asc", nlkind::layout), 0);
-    EXPECT_NE(tsn::test::readFile(bench.dir / "flat.asc").find("*METRIC          YES\n"), std::string::npos);
+}
+
+// Without a preset of the run or the user's settings, the installation's vendor settings name
+// it, as on a fresh install: an inch preset gives the netlist in mils, a metric one or none a
+// metric netlist.
+TEST(NetlistDriver, LayoutNetlistTakesTheUnitsOfThePresetTheInstallationNames) {
+    flatWriterBench bench;
+    const std::string shipped =
+        tsn::test::readFile(platform::installRoot() / "Tessarine" / "1.1" / "Tessarine.efi");
+    const size_t key = shipped.find("Full_Feature_Technology_Name=");
+    ASSERT_NE(key, std::string::npos);
+    tsn::test::TempDir home{"netlist-vendor-"};
+    std::filesystem::create_directories(home.path() / "Tessarine" / "1.1");
+    tsn::test::ScopedEnv root("TSN_HOME", home.path().string());
+    for (const auto& [preset, metric] : {std::pair{"Tarvel", "NO"}, {"Ostvale", "YES"}, {"", "YES"}}) {
+        SCOPED_TRACE(preset);
+        std::string efi = shipped;
+        efi.replace(key, efi.find('\n', key) - key, std::string("Full_Feature_Technology_Name=") + preset);
+        tsn::test::writeFile(home.path() / "Tessarine" / "1.1" / "Tessarine.efi", efi);
+        vendorsettings::resetVendorSettings();
+        ASSERT_EQ(bench.run("TORVY", ".asc", nlkind::layout), 0);
+        EXPECT_NE(tsn::test::readFile(bench.dir / "flat.asc")
+                      .find(std::string("*METRIC          ") + metric + "\n"),
+                  std::string::npos);
+    }
+    vendorsettings::resetVendorSettings();
 }
 
 // The netlist and its cross-reference file replace the old pair together, whichever step of
@@ -310,9 +337,9 @@ TEST(NetlistDriver, NetlistAndCrossReferenceAreWrittenBothOrNeither) {
         int status;
         bool replaced; // both files are the new ones (a failure after the netlist's rename)
     } cases[] = {
-        {step::Create, 0, 2533, false},     {step::Create, 1, 801, false}, {step::Write, 0, 2533, false},
-        {step::Write, 1, 801, false},       {step::Flush, 0, 801, false},  {step::Flush, 1, 2533, false},
-        {step::Rename, 0, 801, false},      {step::Rename, 1, 2533, false}, {step::SyncFolder, 0, 801, false},
+        {step::Create, 0, 2533, false},    {step::Create, 1, 801, false},  {step::Write, 0, 2533, false},
+        {step::Write, 1, 801, false},      {step::Flush, 0, 801, false},   {step::Flush, 1, 2533, false},
+        {step::Rename, 0, 801, false},     {step::Rename, 1, 2533, false}, {step::SyncFolder, 0, 801, false},
         {step::SyncFolder, 1, 2533, true},
     };
     for (const auto& c : cases) {
@@ -331,7 +358,8 @@ TEST(NetlistDriver, NetlistAndCrossReferenceAreWrittenBothOrNeither) {
         std::vector<std::string> left;
         for (const auto& entry : std::filesystem::directory_iterator(bench.dir.path()))
             left.push_back(entry.path().filename().string());
-        EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const std::string& n) { return n[0] == '.'; }), 0)
+        EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const std::string& n) { return n[0] == '.'; }),
+                  0)
             << ::testing::PrintToString(left);
     }
 }
@@ -340,7 +368,8 @@ TEST(NetlistDriver, BillOfMaterialsReadsTheWendaroNetlistTheDriverWrites) {
     flatWriterBench bench;
     // The root's library line with a package library becomes a local library of the netlist.
     bench.doc.libraryLines = std::vector<std::string>{"\"parts\" [.slb,.plb]"};
-    ASSERT_EQ(bench.run("WENDARO", ".tmp", nlkind::layoutOnly), 0) << tsn::test::readFile(bench.dir / "flat.tmp");
+    ASSERT_EQ(bench.run("WENDARO", ".tmp", nlkind::layoutOnly), 0)
+        << tsn::test::readFile(bench.dir / "flat.tmp");
     EXPECT_NE(tsn::test::readFile(bench.dir / "flat.tmp").find("*localLib \"parts.plb"), std::string::npos)
         << tsn::test::readFile(bench.dir / "flat.tmp");
     bomSettings settings;
@@ -400,7 +429,8 @@ template <class Segment> void drawSegment(page* pg, zpoint a, zpoint b) {
 
 TEST(NetlistDriver, TheRuleCheckRunsThePageChecks) {
     tsn::test::TempDir work("netlist-driver-erc-");
-    for (const auto& e : std::filesystem::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
+    for (const auto& e :
+         std::filesystem::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
         std::filesystem::copy_file(e.path(), work.path() / e.path().filename());
     vSchedSchematicListMgr designs;
     schematic* root = nullptr;
@@ -423,7 +453,8 @@ TEST(NetlistDriver, TheRuleCheckRunsThePageChecks) {
 TEST(NetlistDriver, DocumentRunsWithoutWritingOrRecording) {
     // The bundled two-level schematic, read from its files.
     tsn::test::TempDir work("netlist-driver-docs-");
-    for (const auto& e : std::filesystem::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
+    for (const auto& e :
+         std::filesystem::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
         std::filesystem::copy_file(e.path(), work.path() / e.path().filename());
     vSchedSchematicListMgr designs;
     schematic* root = nullptr;
@@ -444,7 +475,8 @@ TEST(NetlistDriver, DocumentRunsWithoutWritingOrRecording) {
     other.kind = nlkind::layoutOnly;
     EXPECT_EQ(root->writeNetlistUnrecorded(other), 0);
     EXPECT_EQ(root->revisions.records.size(), recordsBefore + 1);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work.path()), std::filesystem::directory_iterator()),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work.path()),
+                            std::filesystem::directory_iterator()),
               3);
 
     // A run over a hierarchy tree the caller built takes the tree's format; none without a tree.
@@ -469,7 +501,8 @@ TEST(NetlistDriver, DocumentRunsWithoutWritingOrRecording) {
     cfg::BACKUP.set(savedBackup.c_str());
     designs.release(root, 1);
     root = nullptr;
-    ASSERT_EQ(designs.openSchematic((work.path() / "top.sch").string(), nullptr, nullptr, nullptr, &root, 0), 0);
+    ASSERT_EQ(designs.openSchematic((work.path() / "top.sch").string(), nullptr, nullptr, nullptr, &root, 0),
+              0);
     const revRecord* kept = root->revisions.find('u', "FOO");
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->time, 1700000000);
@@ -503,7 +536,8 @@ TEST(NetlistDriver, SignalIntegrityNetlistCarriesTheParasiticsOfTheExtraction) {
     const int plain = runKestrin(&first);
     EXPECT_TRUE(plain == 0 || plain == nlcode::warnings) << plain;
     const std::string header = tsn::test::readFile(bench.dir / "top.pcr");
-    EXPECT_EQ(header.rfind("* " + (bench.dir / "top.sch").string() + " - with Parasitics\n", 0), 0u) << header;
+    EXPECT_EQ(header.rfind("* " + (bench.dir / "top.sch").string() + " - with Parasitics\n", 0), 0u)
+        << header;
     EXPECT_EQ(tsn::test::readFile(bench.dir / "top.pnt").find("Kestrin Parasitics"), std::string::npos);
 
     // One pin of R9, on its net, extracted.
@@ -516,8 +550,9 @@ TEST(NetlistDriver, SignalIntegrityNetlistCarriesTheParasiticsOfTheExtraction) {
     ASSERT_TRUE(pin.ref && pin.ref->net);
     const std::string net = static_cast<const flatNet*>(pin.ref->net)->storedName();
     const std::string ref = r9->attribute("pkgref").value_or("R9") + "." + pin.pinNumber;
-    tsn::test::writeFile(bench.dir / "top.tln", "*" + net + "\nTLINE " + ref + " b len=0.01 r=1 l=2e-7 g=0 c=1e-10\n" +
-                                                    "DEVICE " + ref + " dpin=" + ref + "\n");
+    tsn::test::writeFile(bench.dir / "top.tln", "*" + net + "\nTLINE " + ref +
+                                                    " b len=0.01 r=1 l=2e-7 g=0 c=1e-10\n" + "DEVICE " + ref +
+                                                    " dpin=" + ref + "\n");
     const int withLines = runKestrin(nullptr);
     EXPECT_TRUE(withLines == 0 || withLines == nlcode::warnings) << withLines;
     const std::string netlist = tsn::test::readFile(bench.dir / "top.pnt");

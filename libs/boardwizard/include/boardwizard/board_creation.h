@@ -34,7 +34,8 @@ public:
     virtual int importDxf(const std::string& board, const std::string& dxf);
     // Resolves the netlist's footprints before EcoEditor applies it; 0 on failure.
     virtual int assignFootprints(const std::string& netlist);
-    // Runs EcoEditor with the arguments and waits for it; false when it could not start.
+    // Runs EcoEditor with the arguments and waits for it; false when it could not start or
+    // did not merge the netlist (a status other than 0).
     virtual bool runEcoEditor(const std::vector<std::string>& arguments);
     // Starts NimbPCB on the board without waiting; false when it could not start.
     virtual bool openInLayoutEditor(const std::string& board);
