@@ -51,6 +51,7 @@ namespace day = tsn::day;
 struct savedPart {
     std::string symbol, pkgref, value;
     int32_t x = 0, y = 0;
+    bool upright = false; // drawn as the library has it, not turned or mirrored
 };
 
 std::vector<savedPart> savedParts(const fs::path& schematic) {
@@ -59,7 +60,7 @@ std::vector<savedPart> savedParts(const fs::path& schematic) {
     std::vector<std::string> keys;
     std::ifstream in(schematic);
     const std::regex rootLine(R"(^t (\d+;\d+:) a .* (PKGREF|VALUE)=(.*)$)"), pageLine(R"(^\*page (\d+) )"),
-        partLine(R"(^part (\d+) (\S+) (-?\d+) (-?\d+) )"), attr(R"(^a .* (PKGREF|VALUE)=(.*)$)");
+        partLine(R"(^part (\d+) (\S+) (-?\d+) (-?\d+) (\S+))"), attr(R"(^a .* (PKGREF|VALUE)=(.*)$)");
     std::smatch m;
     std::string page = "1";
     bool inPart = false; // the attribute lines right after a part line are the part's
@@ -69,7 +70,7 @@ std::vector<savedPart> savedParts(const fs::path& schematic) {
         } else if (std::regex_search(line, m, pageLine)) {
             page = m[1];
         } else if (std::regex_search(line, m, partLine)) {
-            parts.push_back({m[2], "", "", std::stoi(m[3]), std::stoi(m[4])});
+            parts.push_back({m[2], "", "", std::stoi(m[3]), std::stoi(m[4]), m[5] == "h"});
             keys.push_back(page + ";" + std::string(m[1]) + ":");
             inPart = true;
         } else if (inPart && line.rfind("a ", 0) == 0) {
@@ -207,12 +208,13 @@ TEST_F(daySchematic, TheBoardsChangesComeBackAndAValueGoesForward) {
                                             << after;
     day::keep(day::schematicFile(), "day-back-annotated.sch");
 
-    // A resistor's value through its properties: a click on it, Edit > Properties, VALUE
-    // typed and saved in the dialog, OK; Ctrl+S.
+    // A resistor's value through its properties: a click on its body (the sample library's
+    // resistor has its pins at its origin and 40 to the right), Edit > Properties, VALUE typed
+    // and saved in the dialog, OK; Ctrl+S.
     const auto resistor = std::find_if(annotated.begin(), annotated.end(), [](const savedPart& p) {
-        return p.symbol == "R" && !p.pkgref.empty();
+        return p.symbol == "R" && p.upright && !p.pkgref.empty();
     });
-    ASSERT_NE(resistor, annotated.end()) << "the design has no resistor";
+    ASSERT_NE(resistor, annotated.end()) << "the design has no resistor drawn as the library has it";
     const std::string newValue = resistor->value == "22k" ? "47k" : "22k";
     hand.clickAt({resistor->x + 20, resistor->y});
     {
