@@ -234,8 +234,9 @@ TEST_F(BackAnnotation, SeveralPinSwapsOfOneGateInOneRunChain) {
         ASSERT_EQ(fx.sch.beginBackAnnotation(), 0);
         for (list2pNode* n = fx.sch.targets.head; n;) {
             list2pNode* next = n->next;
-            fx.sch.targets.remove(n->item);
-            delete static_cast<attribute*>(n->item);
+            auto* item = static_cast<attribute*>(n->item); // removing it frees the node
+            fx.sch.targets.remove(item);
+            delete item;
             n = next;
         }
     }
