@@ -148,10 +148,10 @@ TEST_F(SwapFileTranslator, FailuresAreReportedAndTheOtherLinesApplied) {
          "ChangeRef\tQ9\tQ10\nChangeRef\tR1\tR7\n",
          ecomsg::annotationError,
          {"Back Annotation Error:  Renaming part Q9 to Q10"}},
-        {"an unknown gate",
-         "ChangeRef\tU1.C\tU2.A\n",
+        {"a gate the package does not have",
+         "ChangeRef\tU1.Z\tU2.A\n",
          ecomsg::annotationError,
-         {"Back Annotation Error:  Swapping gate on part U1 with pin# C with gate on part U2 with pin# A"}},
+         {"Back Annotation Error:  Swapping gate on part U1 with pin# Z with gate on part U2 with pin# A"}},
         {"a pin swap on an unknown part",
          "ChangePin\tX9.A\t\"1\"\t\"2\"\n",
          ecomsg::syntaxError,
@@ -162,10 +162,10 @@ TEST_F(SwapFileTranslator, FailuresAreReportedAndTheOtherLinesApplied) {
          {"No entry in XRF file", "Back Annotation Error:  Pins 2 and 1 on part X9 not swapped",
           "Back Annotation Error:  Renaming part Q9 to Q10"}},
         {"a later gate failure replaces it",
-         "ChangePin\tX9.A\t\"1\"\t\"2\"\nChangeRef\tU1.C\tU2.A\n",
+         "ChangePin\tX9.A\t\"1\"\t\"2\"\nChangeRef\tU1.Z\tU2.A\n",
          ecomsg::annotationError,
          {"No entry in XRF file", "Back Annotation Error:  Pins 2 and 1 on part X9 not swapped",
-          "Back Annotation Error:  Swapping gate on part U1 with pin# C with gate on part U2 with pin# A"}},
+          "Back Annotation Error:  Swapping gate on part U1 with pin# Z with gate on part U2 with pin# A"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run(std::string(kHead) + c.lines), c.result) << c.what;

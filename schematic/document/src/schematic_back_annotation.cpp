@@ -324,24 +324,41 @@ int schematic::swapRefdes(const std::string& refdes1, const std::string& gate1, 
     xrfFile* xrf = rootXref(*this);
     if (!xrf)
         return docerr::noXrefFile;
-    std::string key1, key2;
-    if (const int r = xrf->findKey((known1.empty() ? refdes1 : known1) + gate1, key1))
-        return r;
-    if (const int r = xrf->findKey((known2.empty() ? refdes2 : known2) + gate2, key2))
-        return r;
+    // A gate of a part's package that no part of the schematic draws (a section the design
+    // leaves unused) has nothing to move: the swap moves the other side into it. Any other side
+    // the cross-reference does not know is refused.
     schematic& top = *root();
+    const auto unusedGate = [&](const std::string& refdes, const std::string& gate) {
+        const pkgdef* package = nullptr;
+        std::string name, type;
+        return packageOf(top, *xrf, refdes, package, name, type) == 0 && package &&
+               package->gateNameUsed(gate.c_str());
+    };
+    const std::string name1 = known1.empty() ? refdes1 : known1, name2 = known2.empty() ? refdes2 : known2;
+    std::string key1, key2;
+    const int missing1 = xrf->findKey(name1 + gate1, key1), missing2 = xrf->findKey(name2 + gate2, key2);
+    if (missing1 && (missing2 || !unusedGate(name1, gate1)))
+        return missing1;
+    if (missing2 && !unusedGate(name2, gate2))
+        return missing2;
     const std::string pkgrefName = attributeKindName(akPKGREF);
     const std::string gateName = attributeKindName(akGATE);
-    annotateTarget(top, key1, pkgrefName, refdes2, true);
-    annotateTarget(top, key1, gateName, gate2, true);
     int result = 0;
+    if (!missing1) {
+        annotateTarget(top, key1, pkgrefName, refdes2, true);
+        annotateTarget(top, key1, gateName, gate2, true);
+    }
     if (defer) {
-        designData(top).swapRecords.push_back({key1, refdes2, gate2});
+        if (!missing1)
+            designData(top).swapRecords.push_back({key1, refdes2, gate2});
     } else {
-        annotateTarget(top, key2, pkgrefName, refdes1, true);
-        annotateTarget(top, key2, gateName, gate1, true);
-        result = reassignEntry(*xrf, key1, refdes2, gate2);
-        if (const int r = reassignEntry(*xrf, key2, refdes1, gate1); r && !result)
+        if (!missing2) {
+            annotateTarget(top, key2, pkgrefName, refdes1, true);
+            annotateTarget(top, key2, gateName, gate1, true);
+        }
+        if (!missing1)
+            result = reassignEntry(*xrf, key1, refdes2, gate2);
+        if (const int r = missing2 ? 0 : reassignEntry(*xrf, key2, refdes1, gate1); r && !result)
             result = r;
     }
     noteChange(top);

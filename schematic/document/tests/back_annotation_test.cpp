@@ -234,8 +234,9 @@ TEST_F(BackAnnotation, SeveralPinSwapsOfOneGateInOneRunChain) {
         ASSERT_EQ(fx.sch.beginBackAnnotation(), 0);
         for (list2pNode* n = fx.sch.targets.head; n;) {
             list2pNode* next = n->next;
-            fx.sch.targets.remove(n->item);
-            delete static_cast<attribute*>(n->item);
+            auto* item = static_cast<attribute*>(n->item); // removing it frees the node
+            fx.sch.targets.remove(item);
+            delete item;
             n = next;
         }
     }
@@ -272,6 +273,26 @@ TEST_F(BackAnnotation, GateSwapsWithinAndBetweenDevices) {
     EXPECT_EQ(entryOf("U1A"), "1;2:");
     ASSERT_EQ(fx.sch.beginBackAnnotation(), 0);
     EXPECT_EQ(entryOf("U1A"), "-");
+}
+
+TEST_F(BackAnnotation, AGateSwappedIntoAnUnusedSectionMovesTheUsedOne) {
+    // The board swapped U2's gate A with its gate B, which no part draws: the layout program
+    // writes the exchange once from each side, and only the drawn part moves.
+    ASSERT_EQ(fx.sch.swapRefdes("U2", "B", "U2", "A", true), 0) << "nothing draws U2B: nothing to move";
+    EXPECT_EQ(target("1;3:", "GATE"), "-");
+    ASSERT_EQ(fx.sch.swapRefdes("U2", "A", "U2", "B", true), 0);
+    EXPECT_EQ(target("1;3:", "PKGREF"), "U2");
+    EXPECT_EQ(target("1;3:", "GATE"), "B");
+    ASSERT_EQ(fx.sch.commitSwapRecords(), 0);
+    EXPECT_EQ(entryOf("U2B"), "1;3:");
+    EXPECT_EQ(entryOf("U2A"), "-");
+    // Applied at once: the drawn side moves into the unused one.
+    ASSERT_EQ(fx.sch.swapRefdes("U2", "C", "U2", "B", false), 0);
+    EXPECT_EQ(target("1;3:", "GATE"), "C");
+    EXPECT_EQ(entryOf("U2C"), "1;3:");
+    // A gate the package does not have, or a part nothing knows, is still refused.
+    EXPECT_EQ(fx.sch.swapRefdes("U2", "Z", "U2", "C", true), docerr::noXrefEntry);
+    EXPECT_EQ(fx.sch.swapRefdes("U7", "A", "U2", "C", true), docerr::noXrefEntry);
 }
 
 TEST_F(BackAnnotation, PackagingValuesAreKeptOncePerInstanceAndCanBeTakenBack) {
