@@ -7,3 +7,11 @@ if(NOT TSN_DAY_PREVIOUS AND NOT TSN_DAY_STEP_ALONE)
     return()
 endif()
 day_step(outputs SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/outputs_board.cpp DEPS pcb_shell_wx)
+
+# The schematic's print and the cross-probe: NimbCapture in this process, NimbPCB a child.
+day_step(outputs_probe
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/outputs_probe.cpp ${PROJECT_SOURCE_DIR}/schematic/companion/tests/program_session.cpp
+    DEPS capture_walk companion_link)
+target_include_directories(examples_day_outputs_probe PRIVATE ${PROJECT_SOURCE_DIR}/schematic/companion/tests)
+target_compile_definitions(examples_day_outputs_probe PRIVATE NIMBPCB="$<TARGET_FILE:NimbPCB>")
+add_dependencies(examples_day_outputs_probe NimbPCB)
