@@ -1,9 +1,10 @@
 // The day's fabrication files, made in NimbPCB's window as a designer makes them from the routed
-// board: the drill drawing brought up to date (Drill Symbols), every layer plotted to DXF (Print
-// Layers), the board printed to PDF (Ctrl+P), the reports written (Create Reports) and the
-// IPC-2581 file exported (File > Export > To IPC2581), all into work/out. Each file is then read
-// by a reader outside the program (outputs_check.py: ezdxf, pdftotext, xmllint with the schema,
-// the board's records read from their byte layouts).
+// board: the drill drawing brought up to date (Drill Symbols) and its layer shown, the shown
+// layers plotted to DXF and the board printed to PDF (Ctrl+P), every layer a PDF page of its own
+// (Print Layers), the reports written (Create Reports) and the IPC-2581 file exported (File >
+// Export > To IPC2581), all into work/out. Each file is then read by a reader outside the program
+// (outputs_check.py: ezdxf, pdfinfo and pdftotext, xmllint with the schema, the board's records
+// read from their byte layouts).
 #include "day_walk.h"
 
 #include "pcb/dialogs/controls.h"
@@ -37,7 +38,6 @@
 
 #include <wx/checkbox.h>
 #include <wx/grid.h>
-#include <wx/radiobut.h>
 #include <wx/ribbon/bar.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
