@@ -1,22 +1,33 @@
 // The day's fabrication files, made in NimbPCB's window as a designer makes them from the routed
-// board: the drill drawing brought up to date (Drill Symbols), every layer plotted to DXF (Print
-// Layers), the board printed to PDF (Ctrl+P), the reports written (Create Reports) and the
-// IPC-2581 file exported (File > Export > To IPC2581), all into work/out. Each file is then read
-// by a reader outside the program (outputs_check.py: ezdxf, pdftotext, xmllint with the schema,
-// the board's records read from their byte layouts).
+// board: the drill drawing brought up to date (Drill Symbols) and its layer shown, the shown
+// layers plotted to DXF and the board printed to PDF (Ctrl+P), every layer a PDF page of its own
+// (Print Layers), the reports written (Create Reports) and the IPC-2581 file exported (File >
+// Export > To IPC2581), all into work/out. Each file is then read by a reader outside the program
+// (outputs_check.py: ezdxf, pdfinfo and pdftotext, xmllint with the schema, the board's records
+// read from their byte layouts).
 #include "day_walk.h"
 
 #include "pcb/dialogs/controls.h"
 #include "pcb/dialogs/create_reports.h"
 #include "pcb/dialogs/print_plot.h"
 #include "pcb/dialogs/wx/layout_dialog_window.h"
+#include "pcb/draw/canvas.h"
+#include "pcb/engine_state.h"
 #include "pcb/panes/wx/display_bar_window.h"
 #include "pcb/shell/backstage.h"
+#include "pcb/shell/companion_receiver.h"
 #include "pcb/shell/wx/backstage_window.h"
 #include "pcb/shell/wx/main_frame_window.h"
 #include "pcb/shell/wx/scalable_view_window.h"
 #include "pcb/shell/wx/wx_app.h"
 #include "pcb/shell/wx/wx_shell_host.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/names.h"
+#include "boarddb/record_kinds.h"
+#include "companion/link.h"
+#include "program_session.h"
 
 #include "platform/message_box.h"
 #include "platform/ui/ribbon.h"
@@ -27,7 +38,6 @@
 
 #include <wx/checkbox.h>
 #include <wx/grid.h>
-#include <wx/radiobut.h>
 #include <wx/ribbon/bar.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -36,6 +46,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -329,6 +340,50 @@ TEST(DayOutputs, TheFabricationFilesComeFromTheProgramsDialogsAndPassTheirOutsid
         dialogText += "[" + s + "] ";
     SCOPED_TRACE("boxes: " + boxText + "\nprompts: " + promptText + "\ndialogs: " + dialogText);
     EXPECT_EQ(checkOutputs(), "");
+}
+
+// The board's side of the cross-probe: NimbCapture, the real program, runs beside NimbPCB on the
+// day's schematic; a part clicked on the board is selected in NimbCapture's window.
+TEST(DayCrossProbe, APartClickedOnTheBoardIsSelectedInTheSchematic) {
+    tsn::day::useDay();
+    ASSERT_TRUE(fs::exists(tsn::day::boardFile()) && fs::exists(tsn::day::schematicFile()))
+        << "the steps before left no board or schematic";
+    programSession capture({NIMBCAPTURE, tsn::day::schematicFile().string()});
+    ASSERT_TRUE(
+        win::settleUntil([] { return companion::findCompanionApp("Brevane"); }, std::chrono::seconds(60)))
+        << capture.terminate() << capture.output();
+
+    dayLayout f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({tsn::day::boardFile().string()}));
+    // What the program switches on once it takes cross-probes from the schematic.
+    setCrossProbeSending(true);
+    f.window().Raise();
+    win::settle();
+
+    // Home shows the whole board; the first part clicked at its origin.
+    ScalableViewWindow& view = f.window().viewWindow(0);
+    view.window()->SetFocus();
+    win::settle(5);
+    win::pressKey(WXK_HOME);
+    uint8_t comp[boarddb::CompRec::size] = {};
+    CompGet(1, comp);
+    const std::string name = NameStr(boarddb::getField(comp, boarddb::CompRec::name));
+    const EngineCanvas& canvas = view.engineView().canvas;
+    const wxPoint part(pixelX(canvas, boarddb::getField(comp, boarddb::CompRec::x)),
+                       pixelY(canvas, boarddb::getField(comp, boarddb::CompRec::y)));
+    clickIn(*view.window(), part);
+    EXPECT_EQ(view.view().engineWindow().probeKind, boarddb::DbKind::Comp) << name << " picked";
+    const std::string schematic = tsn::day::schematicFile().string();
+    EXPECT_EQ(capture.waitForLine("selected"), "selected: " + schematic + ": " + name) << capture.output();
+    win::settle(40);
+    const wxImage screen = win::grabScreen(wxRect(0, 0, 1280, 1024));
+    win::saveShot(screen, "outputs_cross_probe_to_schematic.png");
+    screen.SaveFile(
+        wxString::FromUTF8((tsn::day::shotFolder() / "outputs_cross_probe_to_schematic.png").string()),
+        wxBITMAP_TYPE_PNG);
+    setCrossProbeSending(false);
+    capture.terminate();
 }
 
 } // namespace

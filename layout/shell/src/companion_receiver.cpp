@@ -1,8 +1,15 @@
 #include "pcb/shell/companion_receiver.h"
 
+#include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/names.h"
+#include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
 #include "boarddb/record_kinds.h"
+#include "pcb/commands.h"
+#include "pcb/engine_state.h"
 #include "pcb/selection.h"
 
 #include <cstdio>
@@ -20,6 +27,17 @@ namespace {
 std::function<void()>& sessionListReload() {
     static std::function<void()> reload;
     return reload;
+}
+
+bool& sendingOn() {
+    static bool on = false;
+    return on;
+}
+
+// Set while a request of the schematic program is handled: what it selects is not sent back.
+bool& handlingRequest() {
+    static bool handling = false;
+    return handling;
 }
 
 std::vector<CrossProbeItem>& selectionStore() {
@@ -93,8 +111,47 @@ cc::handlerResult handleCompanionRequest(const std::string& request) {
         return {2659, "No parts found matching the criteria."};
     SelectionHighlightSet(static_cast<int16_t>(found.front().kind), static_cast<int16_t>(found.front().id),
                           0);
+    handlingRequest() = true;
     SendProbe(found.front().kind, found.front().id, 0);
+    handlingRequest() = false;
     return {0, names};
+}
+
+bool crossProbeToSchematic(int32_t kind, int32_t id) {
+    if (handlingRequest() || id <= 0 || (kind != DbKind::Comp && kind != DbKind::Net) || !designOpen())
+        return false;
+    DbRec h;
+    DbGet(&h);
+    std::string name;
+    if (kind == DbKind::Comp && id <= h.compCount) {
+        uint8_t comp[boarddb::CompRec::size] = {};
+        CompGet(id, comp);
+        name = NameStr(boarddb::getField(comp, boarddb::CompRec::name));
+    } else if (kind == DbKind::Net && id <= h.netCount) {
+        uint8_t net[boarddb::NetRec::size] = {};
+        NetGet(id, net);
+        name = NameStr(boarddb::getField(net, boarddb::NetRec::name));
+    }
+    // One token each, in double quotes: a name cannot carry one.
+    std::erase(name, '"');
+    if (name.empty() || !cc::findCompanionApp("Brevane"))
+        return false;
+    char board[1024] = {};
+    GetActiveDatabaseName(board);
+    std::string path = board;
+    std::erase(path, '"');
+    const std::string request =
+        "Select \"" + path + "\" \"" + (kind == DbKind::Comp ? "COMPONENT " : "NET ") + name + "\" OK";
+    return cc::sendRequest("Brevane", request, std::chrono::seconds(2)).delivered;
+}
+
+void setCrossProbeSending(bool on) {
+    sendingOn() = on;
+}
+
+void crossProbeAnnounced() {
+    if (sendingOn() && engine().currentWindow)
+        crossProbeToSchematic(engine().currentWindow->probeKind, engine().currentWindow->probeId);
 }
 
 bool CompanionReceiver::open(std::string& error) {

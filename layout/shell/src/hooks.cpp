@@ -1,5 +1,7 @@
 #include "pcb/shell/hooks.h"
 
+#include "pcb/shell/companion_receiver.h"
+
 #include "stackup/stackup_exports.h"
 
 #include "pcb/shell/frame.h"
@@ -132,6 +134,7 @@ int UBroadcastToPanes(int message, int wParam, long lParam) {
     } else if (message == WM_COMMAND_MESSAGE && wParam == 30056) {
         pane(Pane::PropertiesBar);
         pane(Pane::Errors);
+        sends.push_back([] { crossProbeAnnounced(); });
     } else if (message == updateLayerListMessage()) {
         pane(Pane::DisplayBar);
         pane(Pane::Layers);

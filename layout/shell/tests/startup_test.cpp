@@ -16,6 +16,7 @@
 #include "pcb/shell/vendor_settings.h"
 
 #include "pcb/messages.h"
+#include "pcb/selection.h"
 
 #include "platform/crash_report.h"
 #include "platform/crypto/enciphered.h"
@@ -24,11 +25,21 @@
 
 #include "board_generator.h"
 
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/database.h"
 #include "boarddb/design_files.h"
 #include "boarddb/errors.h"
+#include "boarddb/names.h"
+#include "boarddb/record_kinds.h"
+#include "companion/link.h"
 
+#include <atomic>
 #include <csignal>
+#include <mutex>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace pcbshell {
@@ -409,6 +420,50 @@ TEST_F(AppTest, EcoEditorsNoticeBringsItsRecentSessionsToTheHeadOfTheRecentFiles
     pcb::setSessionListReload(nullptr);
     EXPECT_EQ(app.recentFiles().files(),
               (std::vector<std::string>{"/b/new.qel", "/b/old.qel", "/b/mine.qel"}));
+}
+
+// A part picked on the board is named to the schematic program when it runs; a part the
+// schematic program named is not sent back to it.
+TEST_F(AppTest, APartPickedOnTheBoardIsNamedToTheSchematicProgramAndNotEchoed) {
+    tsn::test::TempDir run("pcb-probe-run-");
+    ::chmod(run.path().c_str(), 0700);
+    tsn::test::ScopedEnv runtime("XDG_RUNTIME_DIR", run.path().string());
+    ASSERT_EQ(open(board()), 1);
+    uint8_t comp[boarddb::CompRec::size] = {};
+    CompGet(1, comp);
+    const std::string name = NameStr(boarddb::getField(comp, boarddb::CompRec::name));
+
+    // Nothing is sent while the schematic program does not run.
+    pcb::setCrossProbeSending(true);
+    EXPECT_FALSE(pcb::crossProbeToSchematic(boarddb::DbKind::Comp, 1));
+
+    std::string error;
+    std::unique_ptr<companion::companionServer> schematic =
+        companion::companionServer::listen("Brevane", error);
+    ASSERT_NE(schematic, nullptr) << error;
+    std::mutex lock;
+    std::vector<std::string> heard;
+    std::atomic<bool> stop{false};
+    std::thread listening([&] {
+        while (!stop)
+            schematic->pump(
+                [&](const std::string& request) {
+                    std::lock_guard<std::mutex> hold(lock);
+                    heard.push_back(request);
+                    return companion::handlerResult{0, "1"};
+                },
+                false, std::chrono::milliseconds(20));
+    });
+    EXPECT_TRUE(pcb::crossProbeToSchematic(boarddb::DbKind::Comp, 1));
+    EXPECT_FALSE(pcb::crossProbeToSchematic(boarddb::DbKind::Error, 1)) << "markers are not the schematic's";
+    EXPECT_EQ(pcb::handleCompanionRequest("Select \"x.sch\" \"COMPONENT " + name + "\" OK").code, 0);
+    pcb::setCrossProbeSending(false);
+    stop = true;
+    listening.join();
+    char path[1024] = {};
+    GetActiveDatabaseName(path);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Select \"" + std::string(path) + "\" \"COMPONENT " + name +
+                                               "\" OK"}));
 }
 
 TEST_F(AppTest, IdleTimePostsOneStepWhileABatchRunsAndClearsTheInterrupt) {

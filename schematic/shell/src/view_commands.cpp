@@ -163,7 +163,9 @@ const std::vector<viewCommand> theViewCommands = {
     {32851, "&Run Layout Editor", false, R::layout, M::tools, E},
     {32852, "Back annotate", false, R::empty, M::tools, F},
     {33018, "Browse Back Annotation &Log", false, R::layoutCmd, M::tools, E},
-    {32853, "Configure Layout &Editor...", false, R::layoutCmd, M::tools, F},
+    // The command that sets the layout editor's command line stays open without one: a fresh
+    // install has none, and every other layout command waits for it.
+    {32853, "Configure Layout &Editor...", false, R::window, M::tools, F},
     {32854, "Browse &Netlist", false, R::layoutCmd, M::tools, E},
     {32855, "&View Package Definition...", false, R::pkgDef, M::tools, F},
     {33022, "Cr&oss Probe Layout\tCtrl-K", false, R::layoutCmd, M::tools, E},

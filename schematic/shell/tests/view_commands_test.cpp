@@ -118,11 +118,12 @@ TEST_F(viewCommandsTest, RulesFollowThePageTheSelectionAndTheSettings) {
     graphics.graphicKind = 't';
     EXPECT_EQ(viewCommandState(4373, view.get(), graphics).text, "Text Propert&ies...");
 
-    // Layout commands need the layout editor's command line.
+    // Layout commands need the layout editor's command line; the command that sets it does not.
     const std::string layoutWas = cfg::WENDAROCMD.value;
     cfg::WENDAROCMD.value[0] = '\0';
-    for (int id : {32851, 32853, 32854, 33018, 33022})
+    for (int id : {32851, 32854, 33018, 33022})
         EXPECT_FALSE(enabled(id)) << id;
+    EXPECT_TRUE(enabled(32853)) << "Configure Layout Editor on a fresh install";
     std::snprintf(cfg::WENDAROCMD.value, cfgstr::capacity, "%s", layoutWas.c_str());
 
     // Checks show the settings.

@@ -4,11 +4,11 @@
 #include "pcb/shell/wx/main_frame_window.h"
 #include "pcb/shell/wx/wx_shell_host.h"
 
+#include "pcb/dialogs/component_properties.h"
 #include "pcb/edit/wx/edit_dialog_window.h"
 #include "pcb/engine_state.h"
 #include "pcb/footprints/wx/footprint_commands.h"
 #include "pcb/footprints/wx/library_pane_window.h"
-#include "pcb/dialogs/component_properties.h"
 #include "pcb/panes/alternate_footprints.h"
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/wx/lib_manager_bar_window.h"
@@ -102,7 +102,8 @@ void WxAppWindows::showMainWindow(CMainFrame& frame, platform::Registry* profile
     frame.setFootprintLayoutHook([this](bool shown) {
         footprints_->layoutShown(shown);
         // The panes edit the footprint editor's design while its session is open.
-        panes::setFootprintEditor(footprints_->isOpen() ? &footprints_->pane().session().pickList() : nullptr);
+        panes::setFootprintEditor(footprints_->isOpen() ? &footprints_->pane().session().pickList()
+                                                        : nullptr);
     });
     frame.setCommandHook(33047, [this] {
         return footprints_->isOpen() ? (footprints_->pane().runWizard(), 1)
@@ -188,6 +189,8 @@ private:
             std::fprintf(stderr, "NimbPCB: cross-probes are not taken: %s\n", error.c_str());
             return;
         }
+        // A part or net picked on the board is named to the schematic program too.
+        setCrossProbeSending(true);
         companionTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             const bool busy = wxEventLoopBase::GetActive() != GetMainLoop() || engine().idleStep != nullptr;
             if (companion_.pump(busy) > 0) {

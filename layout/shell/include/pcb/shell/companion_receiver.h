@@ -48,6 +48,18 @@ private:
     std::unique_ptr<companion::companionServer> server_;
 };
 
+// The other way: the part or net the engine announced (a pick on the board) sent to the
+// schematic program, registered as "Brevane", as its Select request
+//   Select "<board>" "COMPONENT R1" OK
+// when the windowed program has switched sending on and the schematic program runs. Nothing is
+// sent for other kinds, nor while a request of the schematic program is being handled (its own
+// part coming back). True when the request was delivered.
+bool crossProbeToSchematic(int32_t kind, int32_t id);
+// The engine's announcement (its current window's probe) sent as above; the windowed program
+// switches it on, batch runs never send.
+void setCrossProbeSending(bool on);
+void crossProbeAnnounced();
+
 // "selected: <names>" for the latest Select handled (names joined by blanks).
 std::string selectionLine();
 
