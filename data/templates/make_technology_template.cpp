@@ -1,21 +1,63 @@
-// make_technology_template BOARD.qel TEMPLATE.tch: writes a shipped technology template from a
-// template board, with the strategies a first board needs: pass 1 of the placement strategy
-// places the components by proximity, and sweep 1 of the routing strategy routes every
-// connection (a heuristic pass, then the maze). A board made from the template is placed by
-// Autoplace and routed by Autoroute Board as it comes.
+// make_technology_template BOARD.qel TEMPLATE.tch COPPER: writes a shipped technology template
+// from a template board, with the layers and strategies a first board needs. COPPER (2, 4, 6 or
+// 8) is its copper layer count: TOP and BOTTOM are routing layers; from 4 on, GND and POWER are
+// planes; from 6 on, INNER1 and up are routing layers too. Every other layer of the stack is
+// neither. Pass 1 of the placement strategy places the components by proximity, and sweep 1 of
+// the routing strategy routes every connection (a heuristic pass, then the maze). A board made
+// from the template is placed by Autoplace and routed by Autoroute Board as it comes.
 #include "pcb/autoroute/batch_setup.h"
 #include "pcb/placement/batch_place.h"
 
 #include "boarddb/args.h"
 #include "boarddb/database.h"
 #include "boarddb/design_files.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/record_field.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+
+namespace {
+
+// The copper layers of the stack, by name, with what each is for a board of `copper` layers.
+bool setCopperLayers(int copper) {
+    struct Layer {
+        const char* name;
+        int fromCount;
+        int16_t flag;
+    };
+    const Layer layers[] = {{"TOP", 2, boarddb::LevFlagRouting},    {"BOTTOM", 2, boarddb::LevFlagRouting},
+                            {"GND", 4, boarddb::LevFlagPlane},      {"POWER", 4, boarddb::LevFlagPlane},
+                            {"INNER1", 6, boarddb::LevFlagRouting}, {"INNER2", 6, boarddb::LevFlagRouting},
+                            {"INNER3", 8, boarddb::LevFlagRouting}, {"INNER4", 8, boarddb::LevFlagRouting}};
+    for (const Layer& l : layers) {
+        const int32_t lev = LevFind(l.name);
+        if (lev <= 0) {
+            std::fprintf(stderr, "make_technology_template: the board has no layer %s\n", l.name);
+            return false;
+        }
+        uint8_t r[boarddb::LevRec::size];
+        LevGet(lev, r);
+        int16_t flags = boarddb::getField(r, boarddb::LevRec::flags);
+        flags = int16_t(flags & ~(boarddb::LevFlagRouting | boarddb::LevFlagPlane));
+        if (copper >= l.fromCount)
+            flags = int16_t(flags | l.flag);
+        boarddb::setField(r, boarddb::LevRec::flags, flags);
+        LevPut(lev, r);
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_technology_template BOARD.qel TEMPLATE.tch\n");
+    const int copper = argc == 4 ? std::atoi(argv[3]) : 0;
+    if (argc != 4 || (copper != 2 && copper != 4 && copper != 6 && copper != 8)) {
+        std::fprintf(stderr,
+                     "usage: make_technology_template BOARD.qel TEMPLATE.tch COPPER (2, 4, 6 or 8)\n");
         return 2;
     }
     SetWorkFolder(std::filesystem::absolute(argv[1]).parent_path().string().c_str());
@@ -28,6 +70,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_technology_template: cannot read %s\n", argv[1]);
         return 1;
     }
+    if (!setCopperLayers(copper))
+        return 1;
     pcb::placement::setProximityPass();
     pcb::batchSweepDefault(0x01, true);
     if (DbSave(argv[2], DbSaveDesign) != 1) {
