@@ -723,7 +723,8 @@ int32_t DbLoad(const char* path, int32_t type) {
         ComErrInt(21845, type);
     const bool report = type == DbLoadBoardMerge || type == DbLoadBoardCopy;
     if (report)
-        MergeReport::open(type == DbLoadBoardCopy ? "Starting (copy all comps)" : "Starting");
+        MergeReport::open(type == DbLoadBoardCopy ? "Starting (copy all comps)" : "Starting",
+                          path ? path : "");
     const int32_t result = DbLoadExtended(path, kDbLoadTypeFlags[type]);
     if (report)
         MergeReport::close("Complete");

@@ -3,9 +3,11 @@
 #include "boarddb/args.h"
 #include "boarddb/errors.h"
 #include "platform/atomic_file.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 namespace boarddb::files {
@@ -18,6 +20,11 @@ std::optional<std::string>& reportText() {
     return text;
 }
 
+std::filesystem::path& reportFile() {
+    static std::filesystem::path file;
+    return file;
+}
+
 // A run with the batch switch, or without a display, shows no editor.
 bool mayShowReport() {
     const bool batch = Flags && Flags['b' - 'a'] != 0;
@@ -27,8 +34,9 @@ bool mayShowReport() {
 
 } // namespace
 
-void MergeReport::open(const std::string& firstLine) {
+void MergeReport::open(const std::string& firstLine, const std::string& board) {
     reportText() = std::string();
+    reportFile() = platform::toNativePath(board).parent_path() / kMergeReportFile;
     line(firstLine);
 }
 
@@ -42,12 +50,13 @@ bool MergeReport::close(const std::string& lastLine) {
     line(lastLine);
     const std::string text = reportText().value_or(std::string());
     reportText().reset();
-    if (!platform::writeFileAtomically(kMergeReportFile, text)) {
-        LogStrStr("Error writing to file:", kMergeReportFile);
+    const std::string file = reportFile().string();
+    if (!platform::writeFileAtomically(file, text)) {
+        LogStrStr("Error writing to file:", file.c_str());
         return false;
     }
     if (mayShowReport())
-        platform::openWithDefaultProgram(kMergeReportFile);
+        platform::openWithDefaultProgram(file);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "boarddb/memory.h"
 
 #include "platform/paths.h"
+#include "platform/settings_file.h"
 #include "platform/text.h"
 
 #include <cstdio>
@@ -90,9 +91,8 @@ void splitCommand(std::string& key, std::string& value) {
 } // namespace
 
 int32_t ComIniDefFileName(char* buffer) {
-    const auto path = platform::installRoot() / "Tessarine" / "1.1" / "NimbPCB.ini";
-    const auto resolved = platform::resolveIgnoringCase(path);
-    std::string text = (resolved ? *resolved : path).string();
+    // The user's settings: their copy of the shipped file, as the layout program reads it.
+    std::string text = platform::settingsFile("NimbPCB.ini").string();
     if (text.size() > FilePathMax)
         text.resize(FilePathMax);
     copyText(buffer, text);

@@ -1,30 +1,67 @@
-// make_technology_template BOARD.qel TEMPLATE.tch: writes a shipped technology template from a
-// template board, with the strategies a first board needs: pass 1 of the placement strategy
-// places the components by proximity, and sweep 1 of the routing strategy routes every
-// connection (a heuristic pass, then the maze). A board made from the template is placed by
-// Autoplace and routed by Autoroute Board as it comes. The footprints of the bundled sample
-// packages are added, so that a design drawn from the sample library reaches a board.
-// make_technology_template --empty DEFAULT.QEL: writes the default board File New starts from:
-// a new database's layer stack and padstacks, no parts and no outline, with the same strategies.
-#include "sample_footprints.h"
-
+// make_technology_template BOARD.qel TEMPLATE.tch COPPER: writes a shipped technology template
+// from a template board, with the layers and strategies a first board needs. COPPER (2, 4, 6 or
+// 8) is its copper layer count: TOP and BOTTOM are routing layers; from 4 on, GND and POWER are
+// planes; from 6 on, INNER1 and up are routing layers too. Every other layer of the stack is
+// neither. Pass 1 of the placement strategy places the components by proximity, and sweep 1 of
+// the routing strategy routes every connection (a heuristic pass, then the maze). A board made
+// from the template is placed by Autoplace and routed by Autoroute Board as it comes.
 #include "pcb/autoroute/batch_setup.h"
 #include "pcb/placement/batch_place.h"
 
 #include "boarddb/args.h"
 #include "boarddb/database.h"
 #include "boarddb/design_files.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/record_field.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
+namespace {
+
+// The copper layers of the stack, by name, with what each is for a board of `copper` layers.
+bool setCopperLayers(int copper) {
+    struct Layer {
+        const char* name;
+        int fromCount;
+        int16_t flag;
+    };
+    const Layer layers[] = {{"TOP", 2, boarddb::LevFlagRouting},    {"BOTTOM", 2, boarddb::LevFlagRouting},
+                            {"GND", 4, boarddb::LevFlagPlane},      {"POWER", 4, boarddb::LevFlagPlane},
+                            {"INNER1", 6, boarddb::LevFlagRouting}, {"INNER2", 6, boarddb::LevFlagRouting},
+                            {"INNER3", 8, boarddb::LevFlagRouting}, {"INNER4", 8, boarddb::LevFlagRouting}};
+    for (const Layer& l : layers) {
+        const int32_t lev = LevFind(l.name);
+        if (lev <= 0) {
+            std::fprintf(stderr, "make_technology_template: the board has no layer %s\n", l.name);
+            return false;
+        }
+        uint8_t r[boarddb::LevRec::size];
+        LevGet(lev, r);
+        int16_t flags = boarddb::getField(r, boarddb::LevRec::flags);
+        flags = int16_t(flags & ~(boarddb::LevFlagRouting | boarddb::LevFlagPlane));
+        if (copper >= l.fromCount)
+            flags = int16_t(flags | l.flag);
+        boarddb::setField(r, boarddb::LevRec::flags, flags);
+        LevPut(lev, r);
+    }
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_technology_template BOARD.qel|--empty TEMPLATE.tch\n");
+    const bool empty = argc == 3 && std::string_view(argv[1]) == "--empty";
+    const int copper = argc == 4 ? std::atoi(argv[3]) : 0;
+    if (!empty && (argc != 4 || (copper != 2 && copper != 4 && copper != 6 && copper != 8))) {
+        std::fprintf(stderr, "usage: make_technology_template BOARD.qel TEMPLATE.tch COPPER (2, 4, 6 or 8)\n"
+                             "       make_technology_template --empty DEFAULT.QEL\n");
         return 2;
     }
-    const bool empty = std::string_view(argv[1]) == "--empty";
     SetWorkFolder(std::filesystem::absolute(argv[empty ? 2 : 1]).parent_path().string().c_str());
     ParseArgs("-b");
     if (DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "make_technology_template") != 1) {
@@ -39,6 +76,8 @@ int main(int argc, char** argv) {
         return 1;
     } else if (!tsn::data::addSampleFootprints()) {
         std::fprintf(stderr, "make_technology_template: %s has no pad padstack PAD60\n", argv[1]);
+        return 1;
+    } else if (!setCopperLayers(copper)) {
         return 1;
     }
     pcb::placement::setProximityPass();

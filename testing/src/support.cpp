@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -237,11 +238,78 @@ ScopedEnv::ScopedEnv(std::string name, const std::string& value) : name_(std::mo
     ::setenv(name_.c_str(), value.c_str(), 1);
 }
 
+ScopedEnv::ScopedEnv(std::string name, std::nullopt_t) : name_(std::move(name)) {
+    if (const char* was = std::getenv(name_.c_str()))
+        was_ = was;
+    ::unsetenv(name_.c_str());
+}
+
 ScopedEnv::~ScopedEnv() {
     if (was_)
         ::setenv(name_.c_str(), was_->c_str(), 1);
     else
         ::unsetenv(name_.c_str());
+}
+
+namespace {
+
+std::vector<std::pair<std::string, std::string>> filesBelow(const std::filesystem::path& root) {
+    std::vector<std::pair<std::string, std::string>> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file(ec))
+            files.emplace_back(std::filesystem::relative(it->path(), root).generic_string(),
+                               tryReadFile(it->path()).value_or("(unreadable)"));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void setWritable(const std::filesystem::path& root, bool writable) {
+    namespace fs = std::filesystem;
+    const auto bits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    const auto change = writable ? fs::perm_options::add : fs::perm_options::remove;
+    std::error_code ec;
+    std::vector<fs::path> all{root};
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (!it->is_symlink(ec))
+            all.push_back(it->path());
+    for (const fs::path& p : all)
+        fs::permissions(p, (writable ? fs::perms::owner_write : bits), change, ec);
+}
+
+} // namespace
+
+ReadOnlyCopy::ReadOnlyCopy(const std::filesystem::path& from, const std::filesystem::path& to) : root_(to) {
+    std::error_code ec;
+    std::filesystem::create_directories(to.parent_path(), ec);
+    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive, ec);
+    EXPECT_FALSE(ec) << "cannot copy " << from << ": " << ec.message();
+    files_ = filesBelow(root_);
+    setWritable(root_, false);
+}
+
+ReadOnlyCopy::~ReadOnlyCopy() {
+    setWritable(root_, true);
+}
+
+std::vector<std::string> ReadOnlyCopy::changes() const {
+    const auto now = filesBelow(root_);
+    std::vector<std::string> changed;
+    size_t a = 0, b = 0;
+    while (a < files_.size() || b < now.size()) {
+        if (b == now.size() || (a < files_.size() && files_[a].first < now[b].first)) {
+            changed.push_back(files_[a++].first + " (removed)");
+        } else if (a == files_.size() || now[b].first < files_[a].first) {
+            changed.push_back(now[b++].first + " (added)");
+        } else {
+            if (files_[a].second != now[b].second)
+                changed.push_back(now[b].first);
+            ++a, ++b;
+        }
+    }
+    return changed;
 }
 
 } // namespace tsn::test

@@ -226,6 +226,8 @@ TEST_F(FilesConversion, ComponentHeightNumberFromTheIniSection) {
     const fs::path home = fs::absolute("home");
     const std::string previous = std::getenv("TSN_HOME") ? std::getenv("TSN_HOME") : "";
     setenv("TSN_HOME", home.c_str(), 1);
+    // The file stands as the user's own settings (the shipped file and the user's copy in one).
+    const tsn::test::ScopedEnv config("XDG_CONFIG_HOME", home.string());
     struct Case {
         const char* line;
         int32_t number;

@@ -35,7 +35,9 @@ namespace fs = std::filesystem;
 // An install root of the test's own, with the product INI file the test writes.
 class LibraryHome {
 public:
-    explicit LibraryHome(const std::string& ini) : root_(fs::absolute("home")) {
+    // The file stands as the user's own settings (the shipped file and the user's copy in one).
+    explicit LibraryHome(const std::string& ini)
+        : root_(fs::absolute("home")), config_("XDG_CONFIG_HOME", root_.string()) {
         const char* old = std::getenv("TSN_HOME");
         previous_ = old ? old : "";
         tsn::test::writeFile(root_ / "Tessarine" / "1.1" / "NimbPCB.ini", ini);
@@ -45,6 +47,7 @@ public:
 
 private:
     fs::path root_;
+    tsn::test::ScopedEnv config_;
     std::string previous_;
 };
 

@@ -119,6 +119,15 @@ TEST_F(FilesMerge, ComponentsOfTheSameNameAreUpdatedOrCopiedAndRenamed) {
     EXPECT_NE(log.find("Merge file: Component U2 copied and renamed to U2000"), std::string::npos);
 }
 
+// The report goes beside the board merged in, not into the program's current folder.
+TEST_F(FilesMerge, ReportStandsBesideTheBoardMergedIn) {
+    std::filesystem::create_directory("boards");
+    otherFile("boards/other.qel", [] { addComponent("U7", addFootprint("SO2", 2), 300000); });
+    ASSERT_EQ(DbLoad("boards/other.qel", DbLoadBoardMerge), 1);
+    EXPECT_NE(fileBytes("boards/merge.txt").find("Complete\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("merge.txt"));
+}
+
 // A colour scheme holds layers and colour rules and no design header: its rules for each layer
 // come back onto the layers of the same name, and the design keeps the rules the scheme lacks.
 TEST_F(FilesMerge, AColourSchemeBringsBackItsRulesForEveryLayer) {

@@ -13,6 +13,7 @@
 #include "frame/font_file.h"
 #include "frame/frame_internal.h"
 #include "frame/messages.h"
+#include "tsn_test/support.h"
 
 #include "platform/paths.h"
 #include "platform/registry.h"
@@ -26,11 +27,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A TSN_HOME of the test's own; restores the build's data tree afterwards.
+// A TSN_HOME of the test's own, whose settings file stands as the user's own too (the
+// configuration folder is the same tree); restores the build's data tree afterwards.
 struct FixtureHome {
     fs::path root;
     std::string previous;
-    FixtureHome() : root(frame_test::scratchFolder() / "home") {
+    tsn::test::ScopedEnv config;
+    FixtureHome() : root(frame_test::scratchFolder() / "home"), config("XDG_CONFIG_HOME", root.string()) {
         fs::create_directories(root / "Tessarine" / "1.1" / "NimbPCBData" / "library");
         previous = std::getenv("TSN_HOME") ? std::getenv("TSN_HOME") : "";
         setenv("TSN_HOME", root.c_str(), 1);

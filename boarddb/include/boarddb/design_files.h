@@ -45,7 +45,7 @@ enum DbSaveType : int32_t {
     DbSaveNoExtended = 7,   // the whole design without extended records
 };
 
-// 1 loaded, 0 not. Types 4 and 5 write the merge report "merge.txt" in the current folder.
+// 1 loaded, 0 not. Types 4 and 5 write the merge report "merge.txt" beside the board merged in.
 BOARDDB_API int32_t DbLoad(const char* path, int32_t type);
 BOARDDB_API int32_t DbLoadExtended(const char* path, int32_t flags);
 

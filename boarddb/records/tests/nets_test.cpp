@@ -144,6 +144,8 @@ void productIni(const std::string& text) {
     const std::filesystem::path root = tsn::test::binaryDir() / "records_ini";
     tsn::test::writeFile(root / "Tessarine" / "1.1" / "NimbPCB.ini", text);
     setenv("TSN_HOME", root.c_str(), 1);
+    // The file stands as the user's own settings (the shipped file and the user's copy in one).
+    setenv("XDG_CONFIG_HOME", root.c_str(), 1);
 }
 
 std::pair<std::string, int> entry(int32_t index, int32_t kind) {
@@ -156,6 +158,8 @@ std::pair<std::string, int> entry(int32_t index, int32_t kind) {
 
 TEST_F(RecordsAttributes, NameTableFromTheProductIni) {
     const std::string home = std::getenv("TSN_HOME");
+    const tsn::test::ScopedEnv config("XDG_CONFIG_HOME",
+                                      std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "");
     UCloseINITable();
     EXPECT_EQ(entry(0, 0), (std::pair<std::string, int>{"", 0})) << "nothing before the table is built";
     productIni("[SYMATTR]\nValue=3\nTolerance=\nBad=12a\nAfter=4\n"

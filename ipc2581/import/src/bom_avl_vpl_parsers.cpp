@@ -235,32 +235,23 @@ public:
                 ++skipDepth_;
             break;
         case BOM_ITEM: {
-            bool answer = true;
-            CallClient<CIPC2581BomConverterSuspectExcpt>(
-                EndConvertingText(tag), [&] { answer = flow_->EndBomItem(Manager(), item_); },
+            ClientAgrees<CIPC2581BomConverterSuspectExcpt>(
+                EndConvertingText(tag), [&] { return flow_->EndBomItem(Manager(), item_); },
                 [&] { item_.Clear(); });
-            if (!answer)
-                ++skipDepth_;
             item_.Clear();
             break;
         }
         case REF_DES: {
-            bool answer = true;
-            CallClient<CIPC2581BomConverterSuspectExcpt>(
-                ConvertingText(tag), [&] { answer = flow_->AddRefDes(Manager(), refDes_); },
+            ClientAgrees<CIPC2581BomConverterSuspectExcpt>(
+                ConvertingText(tag), [&] { return flow_->AddRefDes(Manager(), refDes_); },
                 [&] { refDes_.Clear(); });
-            if (!answer)
-                ++skipDepth_;
             refDes_.Clear();
             break;
         }
         case CHARACTERISTICS: {
-            bool answer = true;
-            CallClient<CIPC2581BomConverterSuspectExcpt>(
-                ConvertingText(tag), [&] { answer = flow_->AddCharacteristics(Manager(), characteristics_); },
+            ClientAgrees<CIPC2581BomConverterSuspectExcpt>(
+                ConvertingText(tag), [&] { return flow_->AddCharacteristics(Manager(), characteristics_); },
                 [&] { characteristics_.Clear(); });
-            if (!answer)
-                ++skipDepth_;
             characteristics_.Clear();
             break;
         }
@@ -382,12 +373,9 @@ public:
                                                          [&] { flow_->EndAvl(Manager(), avl_); });
             return false;
         case 3: {
-            bool answer = true;
-            CallClient<CIPC2581AvlConverterSuspectExcpt>(
-                ConvertingText(tag), [&] { answer = flow_->AddAvlItem(Manager(), avl_); },
+            ClientAgrees<CIPC2581AvlConverterSuspectExcpt>(
+                ConvertingText(tag), [&] { return flow_->AddAvlItem(Manager(), avl_); },
                 [&] { avl_.Clear(true); });
-            if (!answer)
-                ++skipDepth_;
             avl_.Clear(false);
             break;
         }
@@ -432,21 +420,17 @@ public:
             Optional(a, "pinOne", package_.pinOne);
             if (Optional(a, "height", text))
                 package_.height = StringToDouble(text);
-            bool answer = true;
-            CallClient<CIPC2581VplConverterSuspectExcpt>(
-                StartConvertingText(tag), [&] { answer = flow_->BeginVplPackage(Manager(), package_); },
+            return ClientAnswer<CIPC2581VplConverterSuspectExcpt>(
+                StartConvertingText(tag), [&] { return flow_->BeginVplPackage(Manager(), package_); },
                 [&] { package_.Clear(); });
-            return answer;
         }
         case 2: {
             Required(a, tag, "componentRef", component_.componentRef);
             Required(a, tag, "bomItemRef", component_.bomItemRef);
             Optional(a, "vplPackageRef", component_.vplPackageRef);
-            bool answer = true;
-            CallClient<CIPC2581VplConverterSuspectExcpt>(
-                StartConvertingText(tag), [&] { answer = flow_->BeginVplComponent(Manager(), component_); },
+            return ClientAnswer<CIPC2581VplConverterSuspectExcpt>(
+                StartConvertingText(tag), [&] { return flow_->BeginVplComponent(Manager(), component_); },
                 [&] { component_.Clear(); });
-            return answer;
         }
         case 3: {
             S::CadVmpn vmpn;

@@ -263,10 +263,8 @@ public:
             Required(a, tag, "layerRef", finish_.layerRef);
             // The header stands before the layers: checked at the end of the run.
             DeferReference(*this, &RunTables::layers, "layer", finish_.layerRef, "SurfaceFinish");
-            bool answer = true;
-            CallClient<CIPC2581CADHeaderSurfaceFinishConverterSuspectExcpt>(
-                StartConvertingText(tag), [&] { answer = flow_->BeginSurfaceFinish(Manager(), finish_); });
-            return answer;
+            return ClientAnswer<CIPC2581CADHeaderSurfaceFinishConverterSuspectExcpt>(
+                StartConvertingText(tag), [&] { return flow_->BeginSurfaceFinish(Manager(), finish_); });
         }
         case 2: {
             auto type = std::make_unique<S::FinishType>();
@@ -335,12 +333,9 @@ public:
         case 1: {
             familyState_ = 1;
             Required(a, tag, "name", layer_.layerDesc);
-            bool answer = true;
-            CallClient<CIPC2581LayerConverterSuspectExcpt>(
-                StartConvertingText(tag),
-                [&] { answer = flow_->BeginLayerDesc(Manager(), layer_.layerDesc); },
+            return ClientAnswer<CIPC2581LayerConverterSuspectExcpt>(
+                StartConvertingText(tag), [&] { return flow_->BeginLayerDesc(Manager(), layer_.layerDesc); },
                 [&] { layer_.Clear(true); });
-            return answer;
         }
         case 2: {
             insideDesc_ = familyState_;
@@ -507,7 +502,8 @@ public:
             Required(a, tag, "layerOrGroupRef", layer->layerOrGroupRef);
             Required(a, tag, "materialType", layer->materialType);
             number("thickness", layer->thickness);
-            ClampOptionalSize(*this, "StackupLayer " + layer->layerOrGroupRef + " thickness", layer->thickness);
+            ClampOptionalSize(*this, "StackupLayer " + layer->layerOrGroupRef + " thickness",
+                              layer->thickness);
             if (Optional(a, "weight", text))
                 layer->weight = StringToDouble(text);
             Optional(a, "coating", layer->coating);
@@ -692,12 +688,9 @@ public:
                 [&] { header_.Clear(); });
             return false;
         case 2: {
-            bool answer = true;
-            CallClient<CIPC2581DfxConverterSuspectExcpt>(
-                ConvertingText(tag), [&] { answer = flow_->AddDfxMeasurement(Manager(), measurement_); },
+            ClientAgrees<CIPC2581DfxConverterSuspectExcpt>(
+                ConvertingText(tag), [&] { return flow_->AddDfxMeasurement(Manager(), measurement_); },
                 [&] { measurement_.Clear(); });
-            if (!answer)
-                ++skipDepth_;
             measurement_.Clear();
             break;
         }
@@ -880,10 +873,8 @@ public:
         Required(a, tag, "net", net_);
         // The logical nets follow the routes in the step.
         DeferReference(*this, &RunTables::nets, "net", net_, "Route");
-        bool answer = true;
-        CallClient<CIPC2581RouteConverterSuspectExcpt>(StartConvertingText(tag),
-                                                       [&] { answer = flow_->BeginRoute(Manager(), net_); });
-        return answer;
+        return ClientAnswer<CIPC2581RouteConverterSuspectExcpt>(
+            StartConvertingText(tag), [&] { return flow_->BeginRoute(Manager(), net_); });
     }
 
     bool OnEndElement(const std::string& tag) override {

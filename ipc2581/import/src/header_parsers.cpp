@@ -40,10 +40,8 @@ public:
     bool OnStartElement(const std::string& tag, const AttributeTable& a) override {
         switch (GetElementId(tag)) {
         case 1: {
-            bool answer = true;
-            CallClient<CIPC2581LogisticHeaderConverterSuspectExcpt>(
-                StartConvertingText(tag), [&] { answer = flow_->BeginLogisticHeader(Manager()); });
-            return answer;
+            return ClientAnswer<CIPC2581LogisticHeaderConverterSuspectExcpt>(
+                StartConvertingText(tag), [&] { return flow_->BeginLogisticHeader(Manager()); });
         }
         case 2: {
             S::Role role;
@@ -152,11 +150,9 @@ public:
                 header_.Clear();
                 throw;
             }
-            bool answer = true;
-            CallClient<CIPC2581HistoryRecordConverterSuspectExcpt>(
-                StartConvertingText(tag), [&] { answer = flow_->BeginHistoryRecord(Manager(), header_); },
+            return ClientAnswer<CIPC2581HistoryRecordConverterSuspectExcpt>(
+                StartConvertingText(tag), [&] { return flow_->BeginHistoryRecord(Manager(), header_); },
                 [&] { header_.Clear(); });
-            return answer;
         }
         case 2:
             revision_.Clear();
@@ -195,12 +191,9 @@ public:
                 [&] { header_.Clear(); });
             return false;
         case 2: {
-            bool answer = true;
-            CallClient<CIPC2581HistoryRecordConverterSuspectExcpt>(
-                ConvertingText(tag), [&] { answer = flow_->AddFileRevision(Manager(), revision_); },
+            ClientAgrees<CIPC2581HistoryRecordConverterSuspectExcpt>(
+                ConvertingText(tag), [&] { return flow_->AddFileRevision(Manager(), revision_); },
                 [&] { revision_.Clear(); });
-            if (!answer)
-                ++skipDepth_;
             revision_.Clear();
             break;
         }

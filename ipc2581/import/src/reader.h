@@ -144,6 +144,24 @@ protected:
         return RunGuarded<Suspect>(Handler(), prefix, std::forward<Body>(body),
                                    std::forward<Cleanup>(cleanup));
     }
+    // A client call that answers whether the reading goes on with the element: a refusal skips
+    // the rest of it (`levels` levels of it).
+    template <class Suspect, class Body, class Cleanup = IpcExchangeErrorHandling::NoCleanup>
+    bool ClientAgrees(const std::string& prefix, Body&& body, Cleanup&& cleanup = {}, int levels = 1) {
+        const bool answer =
+            ClientAnswer<Suspect>(prefix, std::forward<Body>(body), std::forward<Cleanup>(cleanup));
+        if (!answer)
+            skipDepth_ += levels;
+        return answer;
+    }
+    // What a client call answered; true when the call failed (the problem was reported).
+    template <class Suspect, class Body, class Cleanup = IpcExchangeErrorHandling::NoCleanup>
+    bool ClientAnswer(const std::string& prefix, Body&& body, Cleanup&& cleanup = {}) {
+        bool answer = true;
+        CallClient<Suspect>(
+            prefix, [&] { answer = body(); }, std::forward<Cleanup>(cleanup));
+        return answer;
+    }
     // The error rule for a problem the parser found: thrown when the handler breaks on it,
     // otherwise reported.
     template <class Exception> void Raise(const Exception& problem) const { RaiseByRule(Handler(), problem); }

@@ -740,10 +740,8 @@ public:
         // The logical nets follow the padstacks in the step.
         if (Optional(a, "net", padStack_.net))
             DeferReference(*this, &RunTables::nets, "net", padStack_.net, "PadStack");
-        bool answer = true;
-        CallClient<CIPC2581PadStackConverterSuspectExcpt>(
-            StartConvertingText(tag), [&] { answer = flow_->BeginPadStack(Manager(), padStack_); });
-        return answer;
+        return ClientAnswer<CIPC2581PadStackConverterSuspectExcpt>(
+            StartConvertingText(tag), [&] { return flow_->BeginPadStack(Manager(), padStack_); });
     }
 
     bool OnEndElement(const std::string& tag) override {

@@ -1,6 +1,7 @@
 // The pin/net dialog as NimbPCB shows it: the form in a real dialog under Xvfb, pins typed and
 // OK pressed as a designer does; a refused OK keeps the dialog open with its message.
 #include "board_fixture.h"
+#include "tsn_test/window.h"
 
 #include "pcb/board_edit/footprint_pick.h"
 #include "pcb/board_edit/net_commands.h"
@@ -22,6 +23,8 @@
 #include <wx/image.h>
 #include <wx/textctrl.h>
 
+namespace win = tsn::test::window;
+
 namespace boardtest {
 namespace {
 
@@ -34,30 +37,16 @@ void press(wxDialog& d, int id) {
     button->HandleWindowEvent(click);
 }
 
-void screenshot(wxDialog& d, const char* name) {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    d.Update();
-    wxYield();
-    const wxSize size = d.GetClientSize();
-    wxBitmap shot(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(shot);
-        wxClientDC shown(&d);
-        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
-    }
-    shot.ConvertToImage().SaveFile((tsn::test::artefactDir() / name).string(), wxBITMAP_TYPE_PNG);
-}
-
 class PinNetWindowTest : public BoardFixture {
 protected:
     platform::ui::ToolkitSession session;
     pcb::wxui::WxEditDialogHost windows;
     std::vector<std::string> boxes;
-    platform::MessageBoxSink before = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
-        boxes.push_back(r.text);
-        return platform::unattendedAnswer(r);
-    });
+    platform::MessageBoxSink before =
+        platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
     void SetUp() override {
         BoardFixture::SetUp();
         pcb::setEditDialogHost(&windows);
@@ -82,7 +71,7 @@ TEST_F(PinNetWindowTest, PinsTypedInTheDialogJoinTheNetAndAWrongWordKeepsItOpen)
         auto* pins = dynamic_cast<wxTextCtrl*>(w.control(Pins));
         if (pins) {
             pins->SetValue("C.1 X.4");
-            screenshot(w, "pin_net_dialog.png");
+            win::saveShot(win::clientShot(w), "pin_net_dialog.png");
             press(w, wxID_OK);
             stayedOpen = w.IsModal();
             pins->SetValue("c.1 C.2");
@@ -109,7 +98,7 @@ TEST_F(PinNetWindowTest, AssignViasAllowsTheCheckedPadstackForTheHeldNet) {
     windows.whileShown = [&](pcb::wxui::EditFormWindow& w) {
         if (auto* second = dynamic_cast<wxCheckBox*>(w.control(2))) {
             second->SetValue(true);
-            screenshot(w, "via_assign_dialog.png");
+            win::saveShot(win::clientShot(w), "via_assign_dialog.png");
             press(w, wxID_OK);
         }
         if (w.IsModal())
@@ -127,7 +116,7 @@ TEST_F(PinNetWindowTest, TheReplaceQuestionOffersReplaceOrRevision) {
     windows.whileShown = [&](pcb::wxui::EditFormWindow& w) {
         if (auto* choice = dynamic_cast<wxChoice*>(w.control(57463))) {
             choice->SetSelection(1);
-            screenshot(w, "footprint_replace_question.png");
+            win::saveShot(win::clientShot(w), "footprint_replace_question.png");
             press(w, wxID_OK);
         }
         if (w.IsModal())

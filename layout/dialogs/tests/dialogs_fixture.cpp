@@ -16,6 +16,7 @@ void BoardFixture::SetUp() {
     const fs::path ini = dir / "home" / "Tessarine" / "1.1" / "NimbPCB.ini";
     tsn::test::writeFile(ini, "[DXF]\nUNITS=IN\n");
     setenv("TSN_HOME", (dir / "home").c_str(), 1);
+    config_.emplace("XDG_CONFIG_HOME", (dir / "home").string());
     fs::copy_file(source(), board(), fs::copy_options::overwrite_existing);
     engine = std::make_unique<pcb::EngineHost>();
     ASSERT_EQ(engine->open(board().string()), 1) << engine->lastMessage();
@@ -26,6 +27,7 @@ void BoardFixture::SetUp() {
 void BoardFixture::TearDown() {
     engine.reset();
     pcb::setProgramIniPath({});
+    config_.reset();
     if (hadHome_)
         setenv("TSN_HOME", oldHome_.c_str(), 1);
     else

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace dialogstest {
@@ -27,6 +28,7 @@ protected:
 private:
     std::string oldHome_;
     bool hadHome_ = false;
+    std::optional<tsn::test::ScopedEnv> config_; // the fixture's settings are the user's own
 };
 
 } // namespace dialogstest

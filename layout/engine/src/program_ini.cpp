@@ -11,6 +11,7 @@
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "platform/settings_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -46,7 +47,7 @@ LayerViewHook layerViewHook() {
 namespace {
 
 struct IniState {
-    std::optional<fs::path> path; // fixed once found
+    std::optional<fs::path> path; // fixed once found, or named by setProgramIniPath
 };
 
 IniState& iniState() {
@@ -77,14 +78,10 @@ void databaseFatal(int32_t code) {
 
 constexpr const char* kIniName = "NimbPCB.ini";
 
-std::optional<fs::path> searchIni() {
-    fs::path candidate;
-    if (const char* home = std::getenv("TSN_HOME"); home && *home)
-        candidate = fs::path(home) / "Tessarine" / "1.1" / kIniName;
-    else
-        candidate = platform::installRoot() / "Tessarine" / "1.1" / kIniName;
-    if (auto found = platform::resolveIgnoringCase(candidate); found && fs::is_regular_file(*found))
-        return found;
+// The shipped file: TSN_HOME's, else the one on the search path.
+std::optional<fs::path> searchShippedIni() {
+    if (const fs::path shipped = platform::shippedSettingsFile(kIniName); fs::is_regular_file(shipped))
+        return shipped;
     char path[1024] = {};
     if (SwFindFile(kIniName, path) == 1 && *path)
         return platform::toNativePath(path);
@@ -95,12 +92,24 @@ std::optional<fs::path> searchIni() {
 
 std::optional<fs::path> programIniPath() {
     IniState& s = iniState();
-    if (!s.path) {
-        s.path = searchIni();
-        if (!s.path && DebugMode)
+    if (s.path)
+        return s.path;
+    const fs::path user = platform::userSettingsFile(kIniName);
+    std::error_code ec;
+    std::optional<fs::path> found;
+    if (fs::is_regular_file(user, ec))
+        found = user;
+    else if (const auto shipped = searchShippedIni())
+        found = platform::userCopyOf(*shipped, kIniName);
+    if (!found) {
+        if (DebugMode)
             OutStr("UGetProfileString: Can't find INI file\n");
+        return std::nullopt;
     }
-    return s.path;
+    // The shipped file stands in only while no copy could be made: the next call tries again.
+    if (*found == user)
+        s.path = found;
+    return found;
 }
 
 void setProgramIniPath(const fs::path& path) {
@@ -124,7 +133,8 @@ void UWriteProfileString(std::string_view section, std::string_view key, std::st
         platform::profile::write(*path, section, key, value);
 }
 
-bool UWriteProfileKeys(std::string_view section, const std::vector<std::pair<std::string, std::string>>& keys) {
+bool UWriteProfileKeys(std::string_view section,
+                       const std::vector<std::pair<std::string, std::string>>& keys) {
     const auto path = programIniPath();
     if (!path)
         return false;

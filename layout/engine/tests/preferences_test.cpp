@@ -5,6 +5,7 @@
 
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
+#include "boarddb/ini.h"
 #include "platform/profile.h"
 
 #include <sys/wait.h>
@@ -43,14 +44,35 @@ TEST_F(Preferences, ProfileReadsCutCommentsAndGiveDefaults) {
 TEST_F(Preferences, MissingIniGivesEmptyValuesAndDropsWrites) {
     pcb::setProgramIniPath(dir / "absent" / "NimbPCB.ini");
     EXPECT_EQ(pcb::UGetProfileInt("S", "K", 5), 5);
-    const std::string savedHome = getenv("TSN_HOME") ? getenv("TSN_HOME") : "";
-    setenv("TSN_HOME", dir.path().c_str(), 1);
-    std::filesystem::create_directories(dir / "Tessarine" / "1.1");
+    tsn::test::ScopedEnv home("TSN_HOME", dir.path().string());
+    tsn::test::ScopedEnv config("XDG_CONFIG_HOME", (dir / "config").string());
     tsn::test::writeFile(dir / "Tessarine" / "1.1" / "NimbPCB.ini", "[S]\nK=9\n");
     pcb::setProgramIniPath({});
-    const int found = pcb::UGetProfileInt("S", "K", 5);
-    setenv("TSN_HOME", savedHome.c_str(), 1);
-    EXPECT_EQ(found, 9) << "TSN_HOME's file is found";
+    EXPECT_EQ(pcb::UGetProfileInt("S", "K", 5), 9) << "TSN_HOME's file is found";
+}
+
+// An installation is never written: the settings a user changes go to their copy of the shipped
+// file, which the program and BoardDb then read.
+TEST_F(Preferences, ChangedSettingsGoToTheUsersFolderNotTheInstallation) {
+    const std::filesystem::path shipped = std::getenv("TSN_HOME");
+    tsn::test::ReadOnlyCopy install(shipped, dir / "install");
+    tsn::test::ScopedEnv home("TSN_HOME", install.path().string());
+    tsn::test::ScopedEnv config("XDG_CONFIG_HOME", (dir / "config").string());
+    pcb::setProgramIniPath({});
+    pcb::UWriteProfileString("PREFERENCES", "TOOLBAR", "1");
+    EXPECT_TRUE(pcb::UWriteProfileKeys("GRID", {{"SIZE", "25"}}));
+    const auto user = dir / "config" / "Tessarine" / "1.1" / "NimbPCB.ini";
+    EXPECT_EQ(pcb::programIniPath(), user);
+    EXPECT_EQ(platform::profile::read(user, "PREFERENCES", "TOOLBAR"), "1");
+    EXPECT_EQ(pcb::UGetProfileString("GRID", "SIZE"), "25");
+    const auto shippedLibraries =
+        platform::profile::keyNames(install.path() / "Tessarine" / "1.1" / "NimbPCB.ini", "LIBRARY");
+    EXPECT_EQ(platform::profile::keyNames(user, "LIBRARY"), shippedLibraries)
+        << "the shipped settings come along";
+    char named[300] = {};
+    ComIniDefFileName(named);
+    EXPECT_EQ(std::filesystem::path(named), user) << "BoardDb reads the same file";
+    EXPECT_EQ(install.changes(), std::vector<std::string>{});
 }
 
 TEST_F(Preferences, NoSectionKeepsEveryDefault) {

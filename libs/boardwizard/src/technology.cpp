@@ -3,6 +3,7 @@
 #include "platform/crypto/enciphered.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
+#include "platform/settings_file.h"
 
 #include <nimbconfig/nimb_config.h>
 
@@ -86,7 +87,10 @@ std::optional<std::string> vendorText(std::string& problem) {
     if (!platform::crypto::isEnciphered(view))
         return bytes;
     platform::IniFile settings;
-    settings.load(ModuleFolder() + "NimbPCB.ini");
+    // The key is a setting of the user's: their copy of the settings file, unless a folder of
+    // its own was named.
+    settings.load(store().folder.empty() ? platform::settingsFile("NimbPCB.ini")
+                                         : fs::path(ModuleFolder() + "NimbPCB.ini"));
     const std::string key = settings.get("VENDOR", "KEY").value_or("");
     if (key.empty()) {
         problem = "The vendor settings file \"" + path.string() +

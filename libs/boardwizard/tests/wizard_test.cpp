@@ -7,9 +7,11 @@
 #include "boardwizard/wizard.h"
 #include "boardwizard/wizard_host.h"
 
+#include "boarddb/database.h"
 #include "boarddb/design_files.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
+#include "boarddb/names.h"
 #include "boarddb/record_field.h"
 #include "platform/message_box.h"
 
@@ -130,7 +132,7 @@ TEST_F(Wizard, TheTechnologyPage) {
     EXPECT_EQ(page.comparison[0], (std::array<std::string, 4>{"Copper Layer Count", "2", "4", "6"}));
     EXPECT_EQ(page.comparison[1][1], "8.000 mil");
     EXPECT_EQ(page.manufacturer, "Quenby Full Feature");
-    EXPECT_EQ(page.layerCount, "0") << "the bundled template's layers carry no routing or plane flags";
+    EXPECT_EQ(page.layerCount, "4") << "the full-feature template starts with four copper layers";
     EXPECT_TRUE(page.preview.hasStackup());
     page.OnStandardCombo(3);
     EXPECT_EQ(data->technology, Standard6Layer);
@@ -151,8 +153,8 @@ TEST_F(Wizard, TheTechnologyPage) {
     page.OnViewStandardSpecs();
     page.OnViewFullFeatureSpecs();
     page.OnDetails();
-    EXPECT_EQ(host.technologySheets, (std::vector<std::string>{"Standard PCB Technology Data Sheet",
-                                                             "Full Feature Data Sheets"}));
+    EXPECT_EQ(host.technologySheets,
+              (std::vector<std::string>{"Standard PCB Technology Data Sheet", "Full Feature Data Sheets"}));
     EXPECT_EQ(host.messages.size(), 1u);
     const CTechSpecsDlg ff = fullFeatureSpecs(*data);
     ASSERT_EQ(ff.rows.size(), 26u);
@@ -163,11 +165,13 @@ TEST_F(Wizard, TheTechnologyPage) {
     EXPECT_EQ(standardSpecs(*data).rows.size(), 13u);
     // The stackup editor runs on the full-feature design; the count follows what it did.
     host.stackupEditor = [] {
-        for (int32_t lev : {1, 2, 3}) {
+        for (int32_t lev : {1, 2, 3, 4}) {
             uint8_t r[boarddb::LevRec::size];
             LevGet(lev, r);
             boarddb::setField(r, boarddb::LevRec::flags,
-                              lev == 3 ? boarddb::LevFlagPlane : boarddb::LevFlagRouting);
+                              lev == 4   ? int16_t(0)
+                              : lev == 3 ? boarddb::LevFlagPlane
+                                         : boarddb::LevFlagRouting);
             LevPut(lev, r);
         }
     };
@@ -175,6 +179,38 @@ TEST_F(Wizard, TheTechnologyPage) {
     page.OnLayers();
     EXPECT_EQ(host.stackupRuns, 1);
     EXPECT_EQ(page.layerCount, "3");
+}
+
+// Each shipped template has the copper stack of its kind: routing and plane layers by count.
+TEST_F(Wizard, EachTechnologyTemplateHasItsCopperLayers) {
+    struct Case {
+        int kind;
+        std::vector<std::string> routing, planes;
+    };
+    const Case cases[] = {{Standard2Layer, {"TOP", "BOTTOM"}, {}},
+                          {Standard4Layer, {"TOP", "BOTTOM"}, {"GND", "POWER"}},
+                          {Standard6Layer, {"TOP", "BOTTOM", "INNER1", "INNER2"}, {"GND", "POWER"}},
+                          {FullFeature, {"TOP", "BOTTOM"}, {"GND", "POWER"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_TRUE(data->SelectDatabase(c.kind));
+        DbRec h;
+        DbGet(&h);
+        std::vector<std::string> routing, planes;
+        for (int32_t lev = 1; lev <= h.layerCount; ++lev) {
+            uint8_t r[boarddb::LevRec::size];
+            LevGet(lev, r);
+            const std::string name = NameStr(NameId(boarddb::getField(r, boarddb::LevRec::name)));
+            const int16_t flags = boarddb::getField(r, boarddb::LevRec::flags);
+            if (flags & boarddb::LevFlagRouting)
+                routing.push_back(name);
+            if (flags & boarddb::LevFlagPlane)
+                planes.push_back(name);
+        }
+        data->RestoreDatabase();
+        EXPECT_EQ(routing, c.routing);
+        EXPECT_EQ(planes, c.planes);
+    }
 }
 
 TEST_F(Wizard, FinishSettlesTheBoardFile) {

@@ -4,6 +4,7 @@
 #include "platform/ui/command_ids.h"
 #include "platform/ui/dialog_toolbar.h"
 #include "platform/ui/toolkit.h"
+#include "tsn_test/window.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -15,17 +16,11 @@
 
 #include <map>
 
+namespace win = tsn::test::window;
+
 namespace {
 
 using platform::ui::ButtonState;
-
-void settleToolbar(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
 
 TEST(DialogToolBar, ButtonsFollowTheHostsRulesNotTheFramesAndClicksReachTheHost) {
     platform::ui::ToolkitSession session;
@@ -41,27 +36,30 @@ TEST(DialogToolBar, ButtonsFollowTheHostsRulesNotTheFramesAndClicksReachTheHost)
             }
     });
     auto* panel = new wxPanel(frame);
-    std::map<int, ButtonState> rules = {{33119, {true, false}}, {33120, {false, false}}, {33131, {true, false}},
-                                        {33133, {true, true}}};
+    std::map<int, ButtonState> rules = {
+        {33119, {true, false}}, {33120, {false, false}}, {33131, {true, false}}, {33133, {true, true}}};
     std::vector<int> ran;
     const auto update = [&](int command) -> std::optional<ButtonState> {
         const auto it = rules.find(command);
         return it == rules.end() ? std::nullopt : std::optional<ButtonState>(it->second);
     };
-    platform::ui::ToolButton menu{0, "Display List Options", "Display List Options",
+    platform::ui::ToolButton menu{0,
+                                  "Display List Options",
+                                  "Display List Options",
                                   {{33131, "Show All", false, false, true, {}},
                                    {0, "", false, false, true, {}},
                                    {33133, "Conceal unused layers", true, false, true, {}},
                                    {33134, "Conceal all except PCB layers", true, false, true, {}}}};
-    auto* bar = new platform::ui::DialogToolBar(
-        panel, 2557,
-        {{33119, "Add", "Add Object Color", {}}, {33120, "Delete", "Delete Object Color", {}},
-         {33121, "Load", "Load Color Scheme", {}}, menu},
-        update, [&](int command) { ran.push_back(command); });
+    auto* bar = new platform::ui::DialogToolBar(panel, 2557,
+                                                {{33119, "Add", "Add Object Color", {}},
+                                                 {33120, "Delete", "Delete Object Color", {}},
+                                                 {33121, "Load", "Load Color Scheme", {}},
+                                                 menu},
+                                                update, [&](int command) { ran.push_back(command); });
     frame->Show();
-    settleToolbar();
+    win::settle();
     bar->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    settleToolbar(5);
+    win::settle(5);
 
     struct Case {
         int command;
@@ -92,9 +90,9 @@ TEST(DialogToolBar, ButtonsFollowTheHostsRulesNotTheFramesAndClicksReachTheHost)
     bar->showMenu = [&](wxMenu& m) {
         for (wxMenuItem* item : m.GetMenuItems())
             if (!item->IsSeparator())
-                seen.push_back(
-                    {platform::ui::commandOf(item->GetId()) * 10 + (item->IsCheckable() && item->IsChecked() ? 1 : 0),
-                     item->IsEnabled()});
+                seen.push_back({platform::ui::commandOf(item->GetId()) * 10 +
+                                    (item->IsCheckable() && item->IsChecked() ? 1 : 0),
+                                item->IsEnabled()});
         return true;
     };
     const int dropId = bar->GetToolByPos(3)->GetId();
@@ -109,7 +107,7 @@ TEST(DialogToolBar, ButtonsFollowTheHostsRulesNotTheFramesAndClicksReachTheHost)
     EXPECT_EQ(bar->GetSize(), wxSize(300, h));
     EXPECT_GT(h, 10);
     frame->Destroy();
-    settleToolbar(5);
+    win::settle(5);
 }
 
 TEST(DialogToolBar, TheSeparatorLineDrawsOneRowAtItsTopWhateverItsHeight) {
@@ -121,10 +119,10 @@ TEST(DialogToolBar, TheSeparatorLineDrawsOneRowAtItsTopWhateverItsHeight) {
     auto* line = new platform::ui::StaticLine(panel, wxID_ANY, {10, 20}, {200, 9});
     auto* label = new platform::ui::StaticGroupLabel(panel, wxID_ANY, "Design Rule Checking", {4, 60});
     frame->Show();
-    settleToolbar(30);
+    win::settle(30);
     line->Refresh();
     line->Update();
-    settleToolbar(10);
+    win::settle(10);
     const wxSize size = line->GetClientSize();
     ASSERT_EQ(size, wxSize(200, 9));
     wxBitmap bitmap(size.x, size.y, 24);
@@ -144,7 +142,7 @@ TEST(DialogToolBar, TheSeparatorLineDrawsOneRowAtItsTopWhateverItsHeight) {
     EXPECT_EQ(label->text(), "Design Rule Checking");
     EXPECT_GT(label->GetBestSize().x, 40);
     frame->Destroy();
-    settleToolbar(5);
+    win::settle(5);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/ui/ribbon_layout.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/window_place.h"
+#include "tsn_test/window.h"
 
 #include <tsn_test/support.h>
 
@@ -25,18 +26,12 @@
 
 #include <climits>
 
+namespace win = tsn::test::window;
+
 namespace {
 
 namespace pui = platform::ui;
 using platform::WindowRect;
-
-void settleParts(int rounds = 15) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
 
 TEST(WindowPlace, AKeptPlaceIsUsedOnlyWhereItCanBeSeen) {
     const std::vector<WindowRect> one = {{0, 0, 1280, 1024}};
@@ -134,7 +129,7 @@ TEST(RibbonWindow, PagesButtonsAndTheFileTabAnswerAsTheProgramSays) {
     sizer->Add(ribbon, 0, wxEXPAND);
     frame->SetSizer(sizer);
     frame->Show();
-    settleParts();
+    win::settle();
     EXPECT_EQ(ribbon->pageCount(), 2);
     EXPECT_EQ(ribbon->activePage(), 0) << "the first page after File";
     ribbon->updateButtons();
@@ -151,15 +146,15 @@ TEST(RibbonWindow, PagesButtonsAndTheFileTabAnswerAsTheProgramSays) {
     ribbon->activatePage(1);
     EXPECT_EQ(ribbon->activePage(), 1);
     ribbon->showPage(0, true);
-    settleParts();
+    win::settle();
     const wxRect fileTab = ribbon->tabRect(-1);
     ASSERT_GT(fileTab.width, 0);
     wxUIActionSimulator sim;
     sim.MouseMove(ribbon->bar()->ClientToScreen(fileTab.GetPosition() +
                                                 wxPoint(fileTab.width / 2, fileTab.height / 2)));
-    settleParts(5);
+    win::settle(5);
     sim.MouseClick();
-    settleParts();
+    win::settle();
     EXPECT_EQ(files, 1);
     EXPECT_EQ(ribbon->activePage(), 1) << "the page shown stays";
     ribbon->setMinimised(true);
@@ -167,7 +162,7 @@ TEST(RibbonWindow, PagesButtonsAndTheFileTabAnswerAsTheProgramSays) {
     ribbon->setQuickAccess({{57601, "Open", "Open (Ctrl+O)"}, {57603, "Save", "Save (Ctrl+S)"}});
     EXPECT_EQ(ribbon->quickAccess().size(), 2u);
     frame->Destroy();
-    settleParts(5);
+    win::settle(5);
 }
 
 // The standard commands take the icon theme's pictures; the others keep drawn initials.
@@ -218,7 +213,7 @@ TEST(DockingLayout, PanesShowHideAndTheirLayoutComesBackUnlessItIsDamaged) {
         frame->SetSizer(sizer);
         frame->Show();
         frame->Layout();
-        settleParts();
+        win::settle();
         EXPECT_GT(docking.notebook("left")->GetSize().x, 150) << "the left group took its width";
         EXPECT_EQ(docking.notebook("bottom")->GetPageCount(), 3u);
         docking.show(584, false, false);
@@ -234,7 +229,7 @@ TEST(DockingLayout, PanesShowHideAndTheirLayoutComesBackUnlessItIsDamaged) {
         docking.pane(900)->GetSizer()->Add(wide);
         docking.fitted(900);
         docking.show(900, true, true);
-        settleParts();
+        win::settle();
         EXPECT_GE(docking.notebook("right")->GetSize().x, 300) << "not narrower than the pane needs";
         docking.show(900, false, false);
         const std::string kept = docking.save();
@@ -267,7 +262,7 @@ TEST(DockingLayout, PanesShowHideAndTheirLayoutComesBackUnlessItIsDamaged) {
         frame->SetSizer(nullptr);
     }
     frame->Destroy();
-    settleParts(5);
+    win::settle(5);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/ui/ribbon.h"
 #include "platform/ui/ribbon_list_button.h"
 #include "platform/ui/toolkit.h"
+#include "tsn_test/window.h"
 
 #include <tsn_test/support.h>
 
@@ -16,16 +17,10 @@
 #include <wx/image.h>
 #include <wx/uiaction.h>
 
+namespace win = tsn::test::window;
+
 namespace {
 namespace pui = platform::ui;
-
-void settleListButton(int rounds = 15) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
 
 TEST(RibbonListModel, GroupsAppendCaptionsAndAnyChangeForgetsTheMeasuredText) {
     pui::RibbonListModel pins({"Input", "Output"}, {16, 16}, false);
@@ -76,19 +71,19 @@ TEST(RibbonListPopup, ADropDownOpensTheEntriesAndAClickChoosesOne) {
         popup->popupAt(window->ClientToScreen(at));
     };
     frame->Show();
-    settleListButton();
+    win::settle();
 
     auto openAndPick = [&](int entry, const char* shot) {
         wxRibbonButtonBar* bar = ribbon->buttonBarOf(0, 33100);
         if (!bar)
             return false;
         ribbon->onDropdown(33100, bar, wxPoint(0, bar->GetSize().y));
-        settleListButton(60);
+        win::settle(60);
         if (!popup || !popup->IsShown())
             return false;
         popup->Refresh();
         popup->Update();
-        settleListButton(5);
+        win::settle(5);
         const wxSize size = popup->GetClientSize();
         wxBitmap picture(size);
         {
@@ -101,9 +96,9 @@ TEST(RibbonListPopup, ADropDownOpensTheEntriesAndAClickChoosesOne) {
         const wxRect r = popup->entryRect(entry);
         wxUIActionSimulator input;
         input.MouseMove(popup->ClientToScreen(r.GetPosition() + wxSize(r.width / 2, r.height / 2)));
-        settleListButton(5);
+        win::settle(5);
         input.MouseClick();
-        settleListButton();
+        win::settle();
         return true;
     };
     const bool gridOpened = openAndPick(4, "ribbon_list_button_grid.png");
@@ -114,7 +109,7 @@ TEST(RibbonListPopup, ADropDownOpensTheEntriesAndAClickChoosesOne) {
     const wxSize listSize = popup->GetClientSize();
     const pui::Size listEntry = model.entrySize();
     frame->Destroy();
-    settleListButton(5);
+    win::settle(5);
 
     EXPECT_TRUE(gridOpened);
     EXPECT_TRUE(listOpened);

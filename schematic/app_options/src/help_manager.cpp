@@ -13,7 +13,7 @@ constexpr const char* kUsersGuide = "NimbCapture Users Guide.pdf";
 } // namespace
 
 std::filesystem::path helpDocumentFolder() {
-    return std::filesystem::path(defaultIniNativePath()).parent_path() / "Help";
+    return std::filesystem::path(shippedIniNativePath()).parent_path() / "Help";
 }
 
 CHelpManager::CHelpManager()

@@ -2,6 +2,7 @@
 #include "capture/companion/link.h"
 #include "link_fixture.h"
 #include "platform/process.h"
+#include "tsn_test/support.h"
 
 #include <cstring>
 #include <future>
@@ -272,13 +273,9 @@ TEST(linkUsers, WithoutARuntimeFolderTwoUsersEachListenUnderTheSameName) {
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     const std::filesystem::path shared = pattern;
     ::chmod(shared.c_str(), 01777);
-    const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string keptRuntime = oldRuntime ? oldRuntime : "";
-    const char* oldTmp = std::getenv("TMPDIR");
-    const std::string keptTmp = oldTmp ? oldTmp : "";
-    ::unsetenv("XDG_RUNTIME_DIR");
-    ::setenv("TMPDIR", shared.c_str(), 1);
     {
+        const tsn::test::ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+        const tsn::test::ScopedEnv tmp("TMPDIR", shared.string());
         std::string error;
         auto first = companionServer::listen("Wendaro", error);
         ASSERT_TRUE(first) << error;
@@ -295,8 +292,6 @@ TEST(linkUsers, WithoutARuntimeFolderTwoUsersEachListenUnderTheSameName) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << "the second user's program could not listen beside the first's";
     }
-    keptRuntime.empty() ? ::unsetenv("XDG_RUNTIME_DIR") : ::setenv("XDG_RUNTIME_DIR", keptRuntime.c_str(), 1);
-    keptTmp.empty() ? ::unsetenv("TMPDIR") : ::setenv("TMPDIR", keptTmp.c_str(), 1);
     std::error_code ec;
     std::filesystem::remove_all(shared, ec);
 }

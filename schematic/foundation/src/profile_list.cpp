@@ -80,7 +80,7 @@ std::string referenceForm(const std::string& e) {
 // Relative entries resolve against the folder of the default configuration file, whatever
 // file is in use.
 std::string resolveRelative(const std::string& e) {
-    std::string ini = defaultIniPath();
+    std::string ini = shippedIniPath();
     size_t last = ini.rfind('\\');
     std::string base = last == std::string::npos ? std::string() : ini.substr(0, last);
     std::string rest = e;
@@ -274,8 +274,8 @@ platform::IniFile loadProfileFile(const char* file) {
     return ini;
 }
 
-int readProfileListFrom(const platform::IniFile& ini, const char* section, const char* key, const char* defaultValue,
-                        char* buffer, size_t size) {
+int readProfileListFrom(const platform::IniFile& ini, const char* section, const char* key,
+                        const char* defaultValue, char* buffer, size_t size) {
     if (!buffer || size == 0)
         return 0;
     if (!key)
@@ -307,7 +307,8 @@ int writeProfileList(const char* section, const char* key, const char* newValue,
     // change between the two is never folded away.
     return platform::profile::update(path,
                                      [&](platform::IniFile& ini) {
-                                         return ini.set(sec, key, foldProfileValue(ini.get(sec, key, ""), newValue));
+                                         return ini.set(sec, key,
+                                                        foldProfileValue(ini.get(sec, key, ""), newValue));
                                      })
                ? 1
                : 0;

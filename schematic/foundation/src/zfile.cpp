@@ -545,12 +545,19 @@ int zfile::backupTo(const zpath& folder) {
     if (folder.isNotEmpty() && usableFolder(folder)) {
         chosen = folder;
     } else {
-        std::error_code ec;
-        fs::path cwd = fs::current_path(ec);
-        if (ec)
-            return 1;
+        // The fallback is a BACKUP folder beside the file, whatever the current folder is.
+        std::string beside = path_.directory();
+        if (beside.empty()) {
+            std::error_code ec;
+            fs::path cwd = fs::current_path(ec);
+            if (ec)
+                return 1;
+            beside = platform::toStoredPath(cwd);
+        }
+        if (beside.back() != '\\' && beside.back() != '/')
+            beside += '\\';
         zpath fallback;
-        fallback.constructNormalized(platform::toStoredPath(cwd) + "/BACKUP");
+        fallback.constructNormalized(beside + "BACKUP");
         if (!usableFolder(fallback))
             return 1;
         chosen = fallback;

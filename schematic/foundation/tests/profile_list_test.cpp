@@ -30,15 +30,15 @@ protected:
 
 } // namespace
 
-TEST_F(ProfileList, DefaultIniPathUnderTheHome) {
-    EXPECT_EQ(defaultIniPath(), "C:\\Tessarine\\1.1\\NimbCapture.ini");
+TEST_F(ProfileList, ShippedIniPathUnderTheHome) {
+    EXPECT_EQ(shippedIniPath(), "C:\\Tessarine\\1.1\\NimbCapture.ini");
 }
 
 // The path was once the buffer of a static string that the next call reassigned.
-TEST_F(ProfileList, AnEarlierDefaultIniPathStaysAsItWas) {
-    const auto first = defaultIniPath();
+TEST_F(ProfileList, AnEarlierShippedIniPathStaysAsItWas) {
+    const auto first = shippedIniPath();
     setenv("TSN_HOME", "D:\\A\\Much\\Longer\\Home\\Folder\\Than\\Before\\For\\Sure", 1);
-    const auto second = defaultIniPath();
+    const auto second = shippedIniPath();
     EXPECT_EQ(std::string_view(first), "C:\\Tessarine\\1.1\\NimbCapture.ini");
     EXPECT_EQ(std::string_view(second),
               "D:\\A\\Much\\Longer\\Home\\Folder\\Than\\Before\\For\\Sure\\Tessarine\\1.1\\NimbCapture.ini");

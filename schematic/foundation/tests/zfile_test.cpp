@@ -251,6 +251,18 @@ TEST(Zfile, BackupKeepsTimesAndFallsBackToBackupFolder) {
     EXPECT_EQ(readLine(f), "content 2");
 }
 
+// Without a usable folder of its own, a library's backup goes to a BACKUP folder beside the
+// library, not into the current folder of the program.
+TEST(Zfile, DefaultBackupGoesBesideTheFile) {
+    tsn::test::TempDir dir{"foundation-test-", true};
+    std::filesystem::create_directory(dir / "lib");
+    tsn::test::writeFile(dir / "lib" / "parts.olb", "library");
+    zfile f(platform::toStoredPath(dir / "lib" / "parts.olb").c_str(), "rb");
+    EXPECT_EQ(f.backupTo(std::string()), 0);
+    EXPECT_EQ(tsn::test::readFile(dir / "lib" / "BACKUP" / "parts.olb"), "library");
+    EXPECT_FALSE(std::filesystem::exists(dir / "BACKUP"));
+}
+
 // The backup folder is found whatever the case of its name: a "backup" folder in the current
 // folder takes the default backups, and a configured folder written in another case is used.
 TEST(Zfile, BackupFolderIsFoundWhateverItsCase) {

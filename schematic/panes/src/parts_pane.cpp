@@ -27,17 +27,16 @@ namespace capture {
 
 namespace {
 
-
 const resString paneStrings[] = {
     {partsmsg::allParts, "All Parts"},
     {partsmsg::selectLibraryFile, "Select Library File"},
     {partsmsg::alreadyLoaded, "The specified library is already loaded."},
     {partsmsg::confirmRemove, "OK to remove the library %s from the search order?"},
-    {partsmsg::librariesChanged, "The list of libraries has changed. All open schematic files will be reloaded."},
+    {partsmsg::librariesChanged,
+     "The list of libraries has changed. All open schematic files will be reloaded."},
     {partsmsg::derivedPart, "The part is used as a derivative and cannot be deleted."},
     {partsmsg::confirmDelete, "OK to delete part %s from the library?"},
 };
-
 
 std::string lower(std::string s) {
     for (char& c : s)
@@ -137,6 +136,7 @@ int partsPaneModel::reload(bool rebuild, bool wait) {
         return 0;
     dropPreview();
     search_.stopAndWait(true);
+    staleEnds_ = postedEnds_->load() - handledEnds_;
     if (rebuild)
         selectedLibrary_ = -1;
     selectedPart_ = -1;
@@ -151,7 +151,14 @@ int partsPaneModel::reload(bool rebuild, bool wait) {
         host_->changed();
         return 0;
     }
-    search_.start(host_->searchPoster(), "*", "*", matchName, rebuild ? -1 : library, rebuild,
+    partSearchPoster post = [ends = postedEnds_, to = host_->searchPoster()](int message, int64_t w,
+                                                                             int64_t l) {
+        if (message == partsearchmsg::done)
+            ++*ends;
+        if (to)
+            to(message, w, l);
+    };
+    search_.start(std::move(post), "*", "*", matchName, rebuild ? -1 : library, rebuild,
                   host_->activeView() == activeViewKind::partEditor);
     host_->changed();
     if (wait)
@@ -221,6 +228,11 @@ void partsPaneModel::onSearchMessage(int message, int64_t wParam, int64_t lParam
         progress_ = static_cast<int>(wParam);
         break;
     case partsearchmsg::done:
+        ++handledEnds_;
+        if (staleEnds_ > 0) {
+            --staleEnds_; // the end of a search a reload superseded
+            return;
+        }
         onSearchDone();
         break;
     default:
@@ -349,7 +361,8 @@ void partsPaneModel::fillFootprints() {
         size_t start = 0;
         while (start <= t.size()) {
             const size_t comma = t.find(',', start);
-            std::string piece = t.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            std::string piece =
+                t.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
             if (!piece.empty())
                 footprints_.push_back(piece);
             if (comma == std::string::npos)
@@ -523,7 +536,8 @@ int partsPaneModel::addLibraryFile(const std::string& chosen) {
     size_t start = 0;
     while (start <= libpath.size()) {
         const size_t semi = libpath.find(';', start);
-        const std::string element = libpath.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+        const std::string element =
+            libpath.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
         if (lower(element) == lower(folder))
             known = true;
         if (semi == std::string::npos)
@@ -561,7 +575,8 @@ void partsPaneModel::removeSelectedLibrary() {
     std::string question = resText(partsmsg::confirmRemove);
     if (const size_t at = question.find("%s"); at != std::string::npos)
         question.replace(at, 2, base);
-    if (paneBox(question, platform::MbButtons::OkCancel, platform::MbIcon::Question) != platform::MbResult::Ok)
+    if (paneBox(question, platform::MbButtons::OkCancel, platform::MbIcon::Question) !=
+        platform::MbResult::Ok)
         return;
     symlibmgr& manager = symbolLibraryManager();
     std::string removedPath;
@@ -595,7 +610,8 @@ std::string partsPaneModel::uniqueCopyName(const std::string& name, const generi
     const size_t underscore = name.rfind('_');
     if (underscore != std::string::npos && underscore != 0) {
         const std::string tail = name.substr(underscore + 1);
-        if (std::all_of(tail.begin(), tail.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
+        if (std::all_of(tail.begin(), tail.end(),
+                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
             tail.size() < 10) {
             base = name.substr(0, underscore);
             n = tail.empty() ? 1 : std::stol(tail) + 1;

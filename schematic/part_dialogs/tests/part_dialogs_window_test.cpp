@@ -5,9 +5,9 @@
 #include "capture/capture_controls/wx/control_windows.h"
 #include "capture/cfg_keys.h"
 #include "capture/cfg_registry.h"
+#include "capture/dialogs/wx_dialog_host.h"
 #include "capture/footprint_lib.h"
 #include "capture/part_dialogs/footprint_browser.h"
-#include "capture/dialogs/wx_dialog_host.h"
 #include "capture/part_dialogs/part_definition_dialog.h"
 #include "capture/part_dialogs/part_dialog_commands.h"
 #include "capture/part_dialogs/pin_dialogs.h"
@@ -17,6 +17,7 @@
 #include "capture/wx_draw_window.h"
 #include "platform/message_box.h"
 #include "platform/ui/toolkit.h"
+#include "tsn_test/window.h"
 
 #include <tsn_test/support.h>
 
@@ -39,29 +40,12 @@
 #include <filesystem>
 #include <functional>
 
+namespace win = tsn::test::window;
+
 namespace capture {
 namespace {
 
 namespace fs = std::filesystem;
-
-void letTheDialogsSettle(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
-
-void photograph(wxWindow& window, const fs::path& file) {
-    const wxSize size = window.GetClientSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxClientDC shown(&window);
-        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
-    }
-    bitmap.ConvertToImage().SaveFile(file.string(), wxBITMAP_TYPE_PNG);
-}
 
 wxDialog* modalDialog() {
     for (wxWindow* w : wxTopLevelWindows)
@@ -98,18 +82,18 @@ protected:
     void withDialog(CSymFrame& frame, int command, const std::function<void(wxDialog&)>& driver) {
         driveNextDialog(driver);
         frame.runCommand(command);
-        letTheDialogsSettle(5);
+        win::settle(5);
     }
     // The driver acts on the next modal dialog once it is shown; it is cancelled after it.
     void driveNextDialog(const std::function<void(wxDialog&)>& driver) {
         wxTheApp->CallAfter([this, driver] {
             wxDialog* d = nullptr;
             for (int i = 0; i < 100 && !(d = modalDialog()); ++i)
-                letTheDialogsSettle(1);
+                win::settle(1);
             if (!d)
                 return;
             d->Raise();
-            letTheDialogsSettle(15);
+            win::settle(15);
             driver(*d);
             if (modalDialog() == d)
                 d->EndModal(wxID_CANCEL);
@@ -117,9 +101,9 @@ protected:
     }
     void clickOn(wxWindow& w) {
         input.MouseMove(w.ClientToScreen(wxPoint(w.GetSize().x / 2, w.GetSize().y / 2)));
-        letTheDialogsSettle(3);
+        win::settle(3);
         input.MouseClick();
-        letTheDialogsSettle(5);
+        win::settle(5);
     }
 
     platform::ui::ToolkitSession session;
@@ -135,7 +119,7 @@ TEST_F(partDialogWindows, ThePartIsRenamedAndAliasedInTheDefinitionDialogAndSave
     ASSERT_NE(frame, nullptr);
     frame->SetSize(0, 0, 900, 640);
     frame->Raise();
-    letTheDialogsSettle(30);
+    win::settle(30);
     bool driven = false;
     withDialog(*frame, symcmd::definition, [&](wxDialog& d) {
         auto* name = dynamic_cast<wxTextCtrl*>(d.FindWindow(descid::name));
@@ -151,24 +135,24 @@ TEST_F(partDialogWindows, ThePartIsRenamedAndAliasedInTheDefinitionDialogAndSave
         EXPECT_EQ(aliases->GetNumberRows(), 2) << "the part's own aliases";
         name->SetFocus();
         name->SelectAll();
-        letTheDialogsSettle(3);
+        win::settle(3);
         input.Text("74LS00N");
-        letTheDialogsSettle(5);
+        win::settle(5);
         // The new row opens for typing at once; a name with a blank is put back with a box.
         clickOn(*add);
-        letTheDialogsSettle(5);
+        win::settle(5);
         const bool typing = aliases->IsCellEditControlShown();
         input.Text("Q NAND");
         input.Char(WXK_RETURN);
-        letTheDialogsSettle(5);
+        win::settle(5);
         const std::string refused = aliases->GetCellValue(2, 0).utf8_string();
         aliases->SetGridCursor(2, 0);
         aliases->EnableCellEditControl();
-        letTheDialogsSettle(3);
+        win::settle(3);
         input.Text("QNAND");
         input.Char(WXK_RETURN);
-        letTheDialogsSettle(5);
-        photograph(d, tsn::test::artefactDir() / "part_definition_dialog.png");
+        win::settle(5);
+        win::saveShot(win::clientShot(d), "part_definition_dialog.png");
         driven = name->GetValue() == "74LS00N" && typing && refused == "<empty>" &&
                  aliases->GetCellValue(2, 0) == "QNAND";
         clickOn(*ok);
@@ -176,9 +160,9 @@ TEST_F(partDialogWindows, ThePartIsRenamedAndAliasedInTheDefinitionDialogAndSave
     EXPECT_TRUE(driven);
     EXPECT_EQ(frame->editor().state.symbolName(), "74LS00N");
     frame->drawWindow().SetFocus();
-    letTheDialogsSettle(3);
+    win::settle(3);
     input.Char('s', wxMOD_CONTROL);
-    letTheDialogsSettle(10);
+    win::settle(10);
     // The refused alias's box; the library is no configured one yet: the save offers it once
     // (answered No here).
     ASSERT_EQ(boxes.size(), 2u);
@@ -187,19 +171,20 @@ TEST_F(partDialogWindows, ThePartIsRenamedAndAliasedInTheDefinitionDialogAndSave
     const std::string text = tsn::test::readFile(dir / "sample.slb");
     EXPECT_NE(text.find("symloc 74LS00N,7400,74HC00,QNAND "), std::string::npos) << text.substr(0, 500);
     const auto r = tsn::test::runTool(
-        {tsn::test::pythonProgram(), (tsn::test::projectDir() / "schematic/part_editor/tests/read_symbol_library.py").string(),
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "schematic/part_editor/tests/read_symbol_library.py").string(),
          (dir / "sample.slb").string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("symbol 74LS00N box"), std::string::npos) << r.output;
     frame->Close(true);
-    letTheDialogsSettle(10);
+    win::settle(10);
 }
 
 TEST_F(partDialogWindows, EachLibraryDialogOpensFromItsCommand) {
     CSymFrame* frame = openPartEditorWindow(nullptr, (dir / "sample.slb").string(), "74LS00");
     ASSERT_NE(frame, nullptr);
     frame->SetSize(0, 0, 900, 640);
-    letTheDialogsSettle(20);
+    win::settle(20);
     const struct {
         int command;
         const char* title;
@@ -220,12 +205,12 @@ TEST_F(partDialogWindows, EachLibraryDialogOpensFromItsCommand) {
         std::string title;
         withDialog(*frame, c.command, [&](wxDialog& d) {
             title = d.GetTitle().utf8_string();
-            photograph(d, tsn::test::artefactDir() / c.shot);
+            win::saveShot(win::clientShot(d), c.shot);
         });
         EXPECT_EQ(title, c.title);
     }
     frame->Close(true);
-    letTheDialogsSettle(10);
+    win::settle(10);
 }
 
 // A designer chooses two symbols in the Print dialog's list (the second added to the first as
@@ -236,7 +221,7 @@ TEST_F(partDialogWindows, PrintTakesSeveralSymbolsChosenInItsList) {
     CSymFrame* frame = openPartEditorWindow(nullptr, (dir / "sample.slb").string(), "74LS00");
     ASSERT_NE(frame, nullptr);
     frame->SetSize(0, 0, 900, 640);
-    letTheDialogsSettle(20);
+    win::settle(20);
     const fs::path pdf = dir / "two.pdf";
     wxSymHost::fileOverride() = [&](const std::string&) { return pdf.string(); };
     bool several = false;
@@ -275,9 +260,10 @@ TEST_F(partDialogWindows, PrintTakesSeveralSymbolsChosenInItsList) {
     ASSERT_EQ(read.exitCode, 0) << read.output;
     EXPECT_EQ(std::count(read.output.begin(), read.output.end(), '\f'), 2) << read.output;
     for (const std::string& name : chosen)
-        EXPECT_NE(read.output.find(name.substr(0, name.find(' '))), std::string::npos) << name << "\n" << read.output;
+        EXPECT_NE(read.output.find(name.substr(0, name.find(' '))), std::string::npos) << name << "\n"
+                                                                                       << read.output;
     frame->Close(true);
-    letTheDialogsSettle(10);
+    win::settle(10);
 }
 
 // A designer clicks a pin of the amplifier, opens Change Pin (Edit > Change), types a new name
@@ -288,16 +274,16 @@ TEST_F(partDialogWindows, APinIsChangedInChangePinAndTheSavedLibraryHasIt) {
     ASSERT_NE(frame, nullptr);
     frame->SetSize(0, 0, 900, 640);
     frame->Raise();
-    letTheDialogsSettle(30);
+    win::settle(30);
     frame->zoomToSymbol();
-    letTheDialogsSettle(10);
+    win::settle(10);
     frame->drawWindow().SetFocus();
     // A click on the IN+ pin (its connection end at (0, 30)) selects it.
     const wxPoint at = frame->drawWindow().ClientToScreen(frame->clientPointOf(0, 30));
     input.MouseMove(at);
-    letTheDialogsSettle(3);
+    win::settle(3);
     input.MouseClick();
-    letTheDialogsSettle(5);
+    win::settle(5);
     ASSERT_EQ(frame->editor().state.selection.pins.size(), 1u);
     ASSERT_STREQ(frame->editor().state.selection.pins.front()->getName(), "IN+");
     bool driven = false;
@@ -315,41 +301,43 @@ TEST_F(partDialogWindows, APinIsChangedInChangePinAndTheSavedLibraryHasIt) {
             for (auto [field, text] : {std::pair{name, "INP"}, std::pair{number, "5"}}) {
                 clickOn(*field);
                 field->SelectAll();
-                letTheDialogsSettle(3);
+                win::settle(3);
                 input.Text(text);
-                letTheDialogsSettle(3);
+                win::settle(3);
             }
             clickOn(*hidden);
             EXPECT_TRUE(net->IsEnabled()) << "the net is typed for a hidden pin only";
             clickOn(*net);
             input.Text("BIAS");
-            letTheDialogsSettle(5);
-            photograph(*d, tsn::test::artefactDir() / "change_pin_dialog.png");
+            win::settle(5);
+            win::saveShot(win::clientShot(*d), "change_pin_dialog.png");
             driven = name->GetValue() == "INP" && net->GetValue() == "BIAS";
             clickOn(*ok);
         }
     });
     EXPECT_TRUE(driven);
     frame->drawWindow().SetFocus();
-    letTheDialogsSettle(3);
+    win::settle(3);
     input.Char('s', wxMOD_CONTROL);
-    letTheDialogsSettle(10);
+    win::settle(10);
     const auto r = tsn::test::runTool(
-        {tsn::test::pythonProgram(), (tsn::test::projectDir() / "schematic/part_editor/tests/read_symbol_library.py").string(),
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "schematic/part_editor/tests/read_symbol_library.py").string(),
          (dir / "sample.slb").string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("pin INP 5 n 0 30 h"), std::string::npos) << r.output;
-    EXPECT_NE(tsn::test::readFile(dir / "sample.slb").find("BIAS"), std::string::npos) << "the hidden pin's net";
+    EXPECT_NE(tsn::test::readFile(dir / "sample.slb").find("BIAS"), std::string::npos)
+        << "the hidden pin's net";
     frame->Close(true);
-    letTheDialogsSettle(10);
+    win::settle(10);
 }
 
 // Pin Assignments of a four-gate type: a pin typed for gate B with the simulated keys and saved
 // into B's group.
 TEST_F(partDialogWindows, PinAssignmentsTakeAPinTypedForAGate) {
     mgrPinAssign dialog(std::vector<std::string>{"A", "B", "C", "D"},
-                        {{"IN1", {"1", "4", "9", "12"}}, {"OUT", {"3", "6", "8", "11"}}}, "DIP14", std::nullopt,
-                        "7400 Pin Assignments - Gate Type NAND");
+                        {{"IN1", {"1", "4", "9", "12"}}, {"OUT", {"3", "6", "8", "11"}}}, "DIP14",
+                        std::nullopt, "7400 Pin Assignments - Gate Type NAND");
     bool driven = false;
     driveNextDialog([&](wxDialog& dlg) {
         wxDialog* d = &dlg;
@@ -358,15 +346,16 @@ TEST_F(partDialogWindows, PinAssignmentsTakeAPinTypedForAGate) {
         auto* number = dynamic_cast<wxTextCtrl*>(d->FindWindow(pinassignid::pinNumber));
         auto* save = d->FindWindow(pinassignid::save);
         if (gate && name && number && save) {
-            for (auto [field, text] : {std::pair{gate, "B"}, std::pair{name, "IN2"}, std::pair{number, "5"}}) {
+            for (auto [field, text] :
+                 {std::pair{gate, "B"}, std::pair{name, "IN2"}, std::pair{number, "5"}}) {
                 field->SetFocus();
                 field->SelectAll();
-                letTheDialogsSettle(3);
+                win::settle(3);
                 input.Text(text);
-                letTheDialogsSettle(3);
+                win::settle(3);
             }
             clickOn(*save);
-            photograph(*d, tsn::test::artefactDir() / "pin_assignments_dialog.png");
+            win::saveShot(win::clientShot(*d), "pin_assignments_dialog.png");
             driven = dialog.rowTexts()[2] == "GATE B\tIN2 = 5";
             if (auto* ok = d->FindWindow(dlgid::ok))
                 clickOn(*ok);
@@ -384,16 +373,17 @@ TEST_F(partDialogWindows, TheFootprintBrowserFiltersByThePatternTyped) {
         std::string index, area;
         for (const std::string& n : names) {
             const std::string body = "*footprint " + n + "\nbody\n";
-            index += "symloc " + n + " " + std::to_string(area.size()) + " " + std::to_string(body.size()) + " " +
-                     trailing + "\n";
+            index += "symloc " + n + " " + std::to_string(area.size()) + " " + std::to_string(body.size()) +
+                     " " + trailing + "\n";
             area += body;
         }
         return "*version 16.6 0\n@index\n" + index + area;
     };
     tsn::test::writeFile(dir / "smd.flb", library({"SOIC14", "SO8", "R0805"}, "8 SMT"));
     tsn::test::writeFile(dir / "thru.flb", library({"DIP14", "DIP8"}, "14 THRU"));
-    tsn::test::writeFile(dir / "NimbCapture.ini", "[Brevane]\n[WENDARO FOOTPRINTS]\nLIB1=\"" + (dir / "smd").string() +
-                                                      "\"\nLIB2=\"" + (dir / "thru").string() + "\"\n");
+    tsn::test::writeFile(dir / "NimbCapture.ini", "[Brevane]\n[WENDARO FOOTPRINTS]\nLIB1=\"" +
+                                                      (dir / "smd").string() + "\"\nLIB2=\"" +
+                                                      (dir / "thru").string() + "\"\n");
     cfgRegistry::global().load((dir / "NimbCapture.ini").string().c_str(), "Brevane");
     pfpliblist libraries;
     mgrFPBrowser browser(libraries);
@@ -401,20 +391,21 @@ TEST_F(partDialogWindows, TheFootprintBrowserFiltersByThePatternTyped) {
     wxTheApp->CallAfter([&] {
         wxDialog* d = nullptr;
         for (int i = 0; i < 100 && !(d = modalDialog()); ++i)
-            letTheDialogsSettle(1);
+            win::settle(1);
         if (!d)
             return;
         d->Raise();
-        letTheDialogsSettle(15);
-        if (auto* name = dynamic_cast<wxTextCtrl*>(d->FindWindow(fpbid::name)); name && d->FindWindow(dlgid::ok)) {
+        win::settle(15);
+        if (auto* name = dynamic_cast<wxTextCtrl*>(d->FindWindow(fpbid::name));
+            name && d->FindWindow(dlgid::ok)) {
             name->SetFocus();
             name->SelectAll();
-            letTheDialogsSettle(3);
+            win::settle(3);
             input.Text("so*");
-            letTheDialogsSettle(5);
+            win::settle(5);
             clickOn(*d->FindWindow(dlgid::ok));
             shown = browser.shown();
-            photograph(*d, tsn::test::artefactDir() / "footprint_browser_dialog.png");
+            win::saveShot(win::clientShot(*d), "footprint_browser_dialog.png");
         }
         d->EndModal(wxID_CANCEL);
     });

@@ -11,13 +11,13 @@
 
 #include "capture/cfg_registry.h"
 #include "capture/display_layer.h"
-#include "capture/profile_access.h"
-#include "capture/profile_list.h"
 #include "capture/ini_path.h"
 #include "capture/netlist_docs/alias_name_maps.h"
+#include "capture/profile_access.h"
+#include "capture/profile_list.h"
 
-#include "platform/message_box.h"
 #include "platform/ini_file.h"
+#include "platform/message_box.h"
 #include "platform/paths.h"
 
 #include <filesystem>
@@ -54,7 +54,7 @@ const std::string& iniSwitchText() {
 bool checkIniFile(const std::string& name, std::string& outPath) {
     std::filesystem::path p = platform::toNativePath(name);
     if (p.is_relative() && !p.has_parent_path())
-        p = std::filesystem::path(defaultIniNativePath()).parent_path() / p;
+        p = std::filesystem::path(shippedIniNativePath()).parent_path() / p;
     std::error_code ec;
     p = std::filesystem::absolute(p, ec);
     if (const auto found = platform::resolveIgnoringCase(p))
@@ -83,7 +83,8 @@ int coreStartup(const std::string& iniFromCommandLine) {
         } else {
             warnIni("The configuration file " + named + " was not found; the default file is used.");
             if (!defaultExists)
-                warnIni("The configuration file " + defaultPath + " was not found; built-in settings are used.");
+                warnIni("The configuration file " + defaultPath +
+                        " was not found; built-in settings are used.");
         }
         theIniSwitch = "-i " + theIniPath;
     } else if (!defaultExists) {
@@ -128,8 +129,8 @@ int coreShutdown() {
         ++unsaved;
     releaseToolTable();
     if (unsaved != 0 && theErrorHandler)
-        theErrorHandler->presenter.show("Some settings could not be written to " + theIniPath + ".", programName,
-                                        true);
+        theErrorHandler->presenter.show("Some settings could not be written to " + theIniPath + ".",
+                                        programName, true);
     theErrorHandler.reset();
     if (theProgressBox)
         theProgressBox->release();

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <limits>
 
 #include <cstdlib>
@@ -83,7 +85,7 @@ print("\n".join(sorted(out)))
 struct fpgaModels : ::testing::Test {
     tsn::test::TempDir work{"fpga run "};
     fs::path sch, ini, translatorArgs, mergeArgs, mergeCwd;
-    std::string runtimeWas;
+    std::optional<tsn::test::ScopedEnv> runtime;
     platform::MessageBoxSink oldSink;
     std::unique_ptr<CVschedApp> app;
     CVschedDoc* doc = nullptr;
@@ -100,24 +102,29 @@ struct fpgaModels : ::testing::Test {
         mergeCwd = work.path() / "merge cwd.txt";
         fs::create_directory(work.path() / "run");
         fs::permissions(work.path() / "run", fs::perms::owner_all);
-        if (const char* r = std::getenv("XDG_RUNTIME_DIR"))
-            runtimeWas = r;
-        ::setenv("XDG_RUNTIME_DIR", (work.path() / "run").c_str(), 1);
+        runtime.emplace("XDG_RUNTIME_DIR", (work.path() / "run").string());
         oldSink = platform::setMessageBoxSink(platform::unattendedAnswer);
         ini = work.path() / "NimbCapture.ini";
         fs::copy_file(tsn::test::projectDir() / "data/Tessarine/1.1/NimbCapture.ini", ini);
         // The translator writes a model from its -O argument; the merge program copies its
         // input to the merged file and writes the log it is given.
-        const fs::path translator = script("xnf2vr", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
-                                                         translatorArgs.string() + "\"\n"
-                                                         "[ -n \"$FPGA_TEST_SLEEP\" ] && sleep \"$FPGA_TEST_SLEEP\"\n"
-                                                         "for a in \"$@\"; do case \"$a\" in -O*) printf '.SUBCKT m\\n.ENDS\\n' > \"${a#-O}\";; esac; done\n"
-                                                         "exit ${FPGA_TEST_EXIT:-0}\n");
-        const fs::path merge = script("merge", "pwd > \"" + mergeCwd.string() + "\"\n"
-                                               "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + mergeArgs.string() + "\"\n"
-                                               "printf '%s' \"$FPGA_TEST_MERGE_LOG\" > \"${3%.xff}.mrg\"\n"
-                                               "[ -z \"$FPGA_TEST_NO_XFF\" ] && cp \"$2\" \"$3\"\nexit 0\n");
-        std::ofstream(ini, std::ios::app) << "\n[XILINX]\nXC4000=xc4000.slb\nMRGCMDLINE=/bin/sh \"" << merge.string() << "\" \n";
+        const fs::path translator = script(
+            "xnf2vr", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + translatorArgs.string() +
+                          "\"\n"
+                          "[ -n \"$FPGA_TEST_SLEEP\" ] && sleep \"$FPGA_TEST_SLEEP\"\n"
+                          "for a in \"$@\"; do case \"$a\" in -O*) printf '.SUBCKT m\\n.ENDS\\n' > "
+                          "\"${a#-O}\";; esac; done\n"
+                          "exit ${FPGA_TEST_EXIT:-0}\n");
+        const fs::path merge =
+            script("merge", "pwd > \"" + mergeCwd.string() +
+                                "\"\n"
+                                "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
+                                mergeArgs.string() +
+                                "\"\n"
+                                "printf '%s' \"$FPGA_TEST_MERGE_LOG\" > \"${3%.xff}.mrg\"\n"
+                                "[ -z \"$FPGA_TEST_NO_XFF\" ] && cp \"$2\" \"$3\"\nexit 0\n");
+        std::ofstream(ini, std::ios::app)
+            << "\n[XILINX]\nXC4000=xc4000.slb\nMRGCMDLINE=/bin/sh \"" << merge.string() << "\" \n";
         ASSERT_EQ(coreStartup(ini.string()), 1);
         cfg::SIMULATORPROGRAM.set(""); // the simulator commands, not the batch run
         cfg::XNF2VRCMD.set(("\"" + translator.string() + "\"").c_str());
@@ -126,7 +133,9 @@ struct fpgaModels : ::testing::Test {
         ASSERT_TRUE(app->InitInstance({"-i", ini.string()}));
         doc = app->OpenDocumentFile(sch.string());
         ASSERT_NE(doc, nullptr);
-        host.pause = [](std::chrono::milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(5)); };
+        host.pause = [](std::chrono::milliseconds) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        };
         host.show = [this](int code, const std::string& extra) { shown.emplace_back(code, extra); };
         host.openInEditor = [this](const std::string& file) { edited.push_back(file); };
     }
@@ -138,10 +147,7 @@ struct fpgaModels : ::testing::Test {
         app.reset();
         coreShutdown();
         platform::setMessageBoxSink(oldSink);
-        if (runtimeWas.empty())
-            ::unsetenv("XDG_RUNTIME_DIR");
-        else
-            ::setenv("XDG_RUNTIME_DIR", runtimeWas.c_str(), 1);
+        runtime.reset();
     }
     fs::path script(const std::string& name, const std::string& body) {
         const fs::path file = work.path() / name;
@@ -194,9 +200,10 @@ TEST_F(fpgaModels, EachSourceChoiceReachesTheTranslatorAsOneArgumentPerSwitch) {
     refs.push_back({"XC4000", block.string(), "U7", ""});
     refs.push_back({"PLD22V10", (work.path() / "other.xnf").string(), "U8", ""});
     EXPECT_EQ(createFpgaModels(design(), refs, host), 0) << codesOf(design());
-    EXPECT_EQ(linesOf(translatorArgs),
-              (std::vector<std::string>{"-V", "-x" + block.string(), "-scount_er_v2",
-                                        "-O" + (work.path() / "count-er v2.sub").string(), "-D" + sch.string()}));
+    EXPECT_EQ(
+        linesOf(translatorArgs),
+        (std::vector<std::string>{"-V", "-x" + block.string(), "-scount_er_v2",
+                                  "-O" + (work.path() / "count-er v2.sub").string(), "-D" + sch.string()}));
     EXPECT_NE(codesOf(design()).find("2674"), std::string::npos);
 
     // Timing: "xnfba.xnf" in the model's folder; missing, it is reported and nothing is translated.
@@ -250,7 +257,8 @@ TEST_F(fpgaModels, TheMergedFunctionalModelWritesTheXnfNetlistAndMergesIt) {
     // The XNF netlist it merged, read by a reader of its own.
     const fs::path reader = work.path() / "xnf_reader.py";
     tsn::test::writeFile(reader, kXnfReader);
-    const tsn::test::ToolResult read = tsn::test::runTool({tsn::test::pythonProgram(), reader.string(), files.mergeInput});
+    const tsn::test::ToolResult read =
+        tsn::test::runTool({tsn::test::pythonProgram(), reader.string(), files.mergeInput});
     ASSERT_EQ(read.exitCode, 0) << read.output;
     EXPECT_EQ(read.output, "U1 AND2 I0 I A\nU1 AND2 I1 I B\nU1 AND2 O O N1\nU2 INV I I N1\nU2 INV O O Y\n");
 }
@@ -324,7 +332,8 @@ TEST_F(fpgaModels, AFailedMergeStopsTheRunAndShowsItsLog) {
     EXPECT_NE(codesOf(design()).find("2682"), std::string::npos);
     EXPECT_FALSE(fs::exists(mergeArgs));
 
-    EXPECT_EQ(countMergeLogErrors((work.path() / "no such.mrg").string()), 1) << "an unreadable log is a failure";
+    EXPECT_EQ(countMergeLogErrors((work.path() / "no such.mrg").string()), 1)
+        << "an unreadable log is a failure";
 }
 
 TEST_F(fpgaModels, SimulateStopsWhenTheModelsCannotBeMade) {

@@ -1,6 +1,7 @@
 #include "capture/wizards/footprint_index.h"
 
 #include "platform/paths.h"
+#include "platform/settings_file.h"
 
 #include <algorithm>
 #include <fstream>
@@ -31,9 +32,23 @@ recordRole roleOf(int16_t kind) {
         return recordRole::name;
     case 8:
         return recordRole::footprint;
-    case 11: case 12: case 13: case 14: case 20:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 20:
         return recordRole::stop;
-    case 1: case 15: case 21: case 22: case 23: case 26: case 28: case 29: case 30: case 31: case 32:
+    case 1:
+    case 15:
+    case 21:
+    case 22:
+    case 23:
+    case 26:
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+    case 32:
         return recordRole::skip;
     default:
         return kind < 0 || kind > 33 ? recordRole::skip : recordRole::forget;
@@ -52,7 +67,8 @@ int footprintEntry::comparePins(const footprintEntry& other) const {
     return mine == theirs ? 4 : 3;
 }
 
-footprintFilter::footprintFilter(const std::string& pattern, bool anchored, int32_t minimum, int32_t maximum) {
+footprintFilter::footprintFilter(const std::string& pattern, bool anchored, int32_t minimum,
+                                 int32_t maximum) {
     set(pattern, anchored, minimum, maximum);
 }
 
@@ -76,7 +92,7 @@ int footprintFilter::test(const footprintEntry& entry) const {
 }
 
 std::filesystem::path footprintIndex::defaultIniPath() {
-    return platform::installRoot() / "Tessarine" / "1.1" / "NimbPCB.ini";
+    return platform::settingsFile("NimbPCB.ini");
 }
 
 bool footprintIndex::load(const std::filesystem::path& iniFile) {
@@ -158,7 +174,9 @@ bool footprintIndex::readLibrary(const std::string& path) {
     bool first = true;
     bool ok = false;
     while (at + 4 <= bytes.size()) {
-        const auto byte = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[at + i])); };
+        const auto byte = [&](size_t i) {
+            return static_cast<unsigned>(static_cast<unsigned char>(bytes[at + i]));
+        };
         const auto kind = static_cast<int16_t>(byte(0) | (byte(1) << 8));
         const unsigned length = byte(2) | (byte(3) << 8);
         if (length == 0 || at + 4 + length > bytes.size())

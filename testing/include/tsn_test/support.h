@@ -33,11 +33,12 @@ private:
     long owner_ = 0; // the process id of the maker
 };
 
-// An environment variable set for the life of the object; what was there before (or its
-// absence) comes back when it goes.
+// An environment variable set (or, given std::nullopt, unset) for the life of the object; what
+// was there before (or its absence) comes back when it goes.
 class ScopedEnv {
 public:
     ScopedEnv(std::string name, const std::string& value);
+    ScopedEnv(std::string name, std::nullopt_t);
     ~ScopedEnv();
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -45,6 +46,26 @@ public:
 private:
     std::string name_;
     std::optional<std::string> was_;
+};
+
+// A copy of a folder with every file and folder in it read-only, as an installation is: the
+// test points TSN_HOME at it. The permissions come back when the object goes, so that the
+// TempDir holding it can remove it. A process of root's writes in it all the same, so a test
+// asks `changes()` rather than relying on a refusal.
+class ReadOnlyCopy {
+public:
+    ReadOnlyCopy(const std::filesystem::path& from, const std::filesystem::path& to);
+    ~ReadOnlyCopy();
+    ReadOnlyCopy(const ReadOnlyCopy&) = delete;
+    ReadOnlyCopy& operator=(const ReadOnlyCopy&) = delete;
+
+    const std::filesystem::path& path() const { return root_; }
+    // The files (relative paths) added, removed or changed since the copy was made.
+    std::vector<std::string> changes() const;
+
+private:
+    std::filesystem::path root_;
+    std::vector<std::pair<std::string, std::string>> files_; // relative path, bytes
 };
 
 // The whole file as bytes; std::nullopt when it cannot be read.

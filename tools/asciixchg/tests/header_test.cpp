@@ -38,6 +38,8 @@ public:
 
 private:
     tsn::test::TempDir home_{"asciixchg-home-"};
+    // The installation's file stands as the user's own settings too.
+    tsn::test::ScopedEnv config_{"XDG_CONFIG_HOME", home_.path().string()};
     std::optional<std::string> previous_;
 };
 

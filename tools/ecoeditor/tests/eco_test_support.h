@@ -24,7 +24,9 @@ inline void bindHeadlessToolShell() {
 // An install root of the test's own, with the data files of the build's and the given INI.
 class TestHome {
 public:
-    TestHome(const std::filesystem::path& root, const std::string& ini) {
+    // The installation's file stands as the user's own settings too.
+    TestHome(const std::filesystem::path& root, const std::string& ini)
+        : config_("XDG_CONFIG_HOME", root.string()) {
         const char* old = std::getenv("TSN_HOME");
         previous_ = old ? old : "";
         const std::filesystem::path from = std::filesystem::path(previous_) / "Tessarine" / "1.1";
@@ -40,6 +42,7 @@ public:
     TestHome& operator=(const TestHome&) = delete;
 
 private:
+    tsn::test::ScopedEnv config_;
     std::string previous_;
 };
 

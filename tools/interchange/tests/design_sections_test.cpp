@@ -22,7 +22,9 @@ constexpr const char* Prefix = R"((MIN (VERSION 7001) (L 2) (V 1)
   (PACKAGE "RES" (P "G1" "1" 1 0) (P "G1" "2" 1 1))
 )";
 
-std::string design(const std::string& body) { return Prefix + body + "\n  (END)))\n"; }
+std::string design(const std::string& body) {
+    return Prefix + body + "\n  (END)))\n";
+}
 
 const std::string Everything = design(R"(
   (NET "GND" (BW 1200) (BMAX 2000) (L 1 YES) (L "BOTTOM" NO) (ENABLED NO) (TESTPT))
@@ -54,8 +56,8 @@ TEST_F(Sections, EveryObjectAndDesignSectionIsStoredAsAnotherReaderReadsIt) {
     std::string path;
     ASSERT_TRUE(convert(Everything, path)) << errors();
     EXPECT_EQ(sink.errorCount(), 0);
-    for (int key : {InfoComponents, InfoNets, InfoConnections, InfoObstacles, InfoTexts, InfoMarkers, InfoReports,
-                    InfoApertures, InfoExtensions, InfoSaving})
+    for (int key : {InfoComponents, InfoNets, InfoConnections, InfoObstacles, InfoTexts, InfoMarkers,
+                    InfoReports, InfoApertures, InfoExtensions, InfoSaving})
         EXPECT_TRUE(sink.entries().count(key)) << key;
     // The slots the file leaves alone keep their defaults; the reader's other lines are the file's.
     std::istringstream lines(read("read_design.py", path));
@@ -64,32 +66,34 @@ TEST_F(Sections, EveryObjectAndDesignSectionIsStoredAsAnotherReaderReadsIt) {
         if (l.rfind("sf Sweep", 0) != 0)
             got += l + "\n";
     // The save moves the board by (132000, 126000); owned objects keep their owner's frame.
-    EXPECT_EQ(got,
-              "sf Fast diag=3 passes=4114,4098,18,18,0 via=50,40,50,50,100 cost1=30\n"
-              "ps matrix=512 method3=16 iterations3=7\n"
-              "comp R1 part=RES100 value=100R at=142000,146000 rot=5400 state=532 kind=0 fp=1 pack=1 group=0\n"
-              "comp R2 part= value= at=162000,146000 rot=0 state=128 kind=0 fp=1 pack=0 group=3\n"
-              "net GND width=1200 min=480 max=2000 mask=65533 style=16 group=0 weight=50 flags=16385\n"
-              "net VCC width=2 min=1 max=480 mask=65535 style=8 group=0 weight=40 flags=2\n"
-              // the second connection has one end only and is dropped
-              "conn net=1 1.1-2.2 142000,146000:900:0:1:0 152000,146000:900:1:2:0 168000,146000:900:0:2:1\n"
-              "obs EDGE kind=0 layer=0 fill=0 flags=0 net=-32767 owner=0 width=200 132000,126000:0:0:0:0 "
-              "232000,126000:0:0:0:0 232000,206000:0:0:0:0 132000,206000:0:0:0:0\n"
-              "obs  kind=1 layer=1 fill=4 flags=0 net=1 owner=0 width=60 132000,126000:0:0:0:0 133000,126000:0:0:0:0 "
-              "133000,127000:0:0:0:0 132000,126000:0:0:0:0\n"
-              "obs 6 kind=10 layer=1 fill=0 flags=0 net=-2 owner=1 width=60 -1000,-1000:0:0:0:0 7000,-1000:0:0:0:0 "
-              "7000,1000:0:0:0:0 -1000,-1000:0:0:0:0\n"
-              "text 'HELLO' name=HELLO at=137000,132000 h=1500 w=100 layer=1 type=0 flags=1 owner=0\n"
-              "text '&Comp' name=REF at=0,1500 h=4500 w=600 layer=1 type=1 flags=0 owner=-2\n"
-              // the second rule for nets on layer 1, group 0 replaced the first
-              "color 4/0/1/0=16711680\n"
-              "color 5/1/1/2=65280\n"
-              "rpt output=art01.gbr device=GERBER flags=16387 colours=2/0/255/0=7\n"
-              "attr key=4 10.1/0.0 text=note number=12\n"
-              "error too close at=133000,128000 type=3 layer=1 flags=1 value=50 check=100\n"
-              "app d=10 kind=2 shape=1 600x600\n"
-              "pinmap uid=77 pin=1 origin=U5.A1\n"
-              "ext type=40 key=9 strings=hello data=01ff7a\n");
+    EXPECT_EQ(
+        got,
+        "sf Fast diag=3 passes=4114,4098,18,18,0 via=50,40,50,50,100 cost1=30\n"
+        "ps matrix=512 method3=16 iterations3=7\n"
+        "comp R1 part=RES100 value=100R at=142000,146000 rot=5400 state=532 kind=0 fp=1 pack=1 group=0\n"
+        "comp R2 part= value= at=162000,146000 rot=0 state=128 kind=0 fp=1 pack=0 group=3\n"
+        "net GND width=1200 min=480 max=2000 mask=65533 style=16 group=0 weight=50 flags=16385\n"
+        "net VCC width=2 min=1 max=480 mask=65535 style=8 group=0 weight=40 flags=2\n"
+        // the second connection has one end only and is dropped
+        "conn net=1 1.1-2.2 142000,146000:900:0:1:0 152000,146000:900:1:2:0 168000,146000:900:0:2:1\n"
+        "obs EDGE kind=0 layer=0 fill=0 flags=0 net=-32767 owner=0 width=200 132000,126000:0:0:0:0 "
+        "232000,126000:0:0:0:0 232000,206000:0:0:0:0 132000,206000:0:0:0:0\n"
+        "obs  kind=1 layer=1 fill=4 flags=0 net=1 owner=0 width=60 132000,126000:0:0:0:0 "
+        "133000,126000:0:0:0:0 "
+        "133000,127000:0:0:0:0 132000,126000:0:0:0:0\n"
+        "obs 6 kind=10 layer=1 fill=0 flags=0 net=-2 owner=1 width=60 -1000,-1000:0:0:0:0 7000,-1000:0:0:0:0 "
+        "7000,1000:0:0:0:0 -1000,-1000:0:0:0:0\n"
+        "text 'HELLO' name=HELLO at=137000,132000 h=1500 w=100 layer=1 type=0 flags=1 owner=0\n"
+        "text '&Comp' name=REF at=0,1500 h=4500 w=600 layer=1 type=1 flags=0 owner=-2\n"
+        // the second rule for nets on layer 1, group 0 replaced the first
+        "color 4/0/1/0=16711680\n"
+        "color 5/1/1/2=65280\n"
+        "rpt output=art01.gbr device=GERBER flags=16387 colours=2/0/255/0=7\n"
+        "attr key=4 10.1/0.0 text=note number=12\n"
+        "error too close at=133000,128000 type=3 layer=1 flags=1 value=50 check=100\n"
+        "app d=10 kind=2 shape=1 600x600\n"
+        "pinmap uid=77 pin=1 origin=U5.A1\n"
+        "ext type=40 key=9 strings=hello data=01ff7a\n");
 }
 
 TEST_F(Sections, HeaderViewResumeDisplayAndDrillChartSettingsAreKept) {
@@ -117,8 +121,9 @@ TEST_F(Sections, HeaderViewResumeDisplayAndDrillChartSettingsAreKept) {
         SCOPED_TRACE(c.id);
         std::string path;
         ASSERT_TRUE(convert(design(std::string("  ") + c.header), path)) << errors();
-        const tsn::test::ToolResult r = tsn::test::runTool(
-            {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "read_design.py").string(), "--header", path});
+        const tsn::test::ToolResult r =
+            tsn::test::runTool({tsn::test::pythonProgram(),
+                                (tsn::test::sourceDir() / "read_design.py").string(), "--header", path});
         ASSERT_EQ(r.exitCode, 0) << r.output;
         EXPECT_EQ(r.output, c.expected);
     }
@@ -147,7 +152,8 @@ TEST_F(Sections, BadObjectsAreReportedWithTheirLineAndWriteNothing) {
         const char* message;
     };
     const Case cases[] = {
-        {"truncated inside a component", "(COMP \"R3\" (SYM \"DIP2\") (1000", "The file ends inside an open list"},
+        {"truncated inside a component", "(COMP \"R3\" (SYM \"DIP2\") (1000",
+         "The file ends inside an open list"},
         {"not a number", "(NET \"N\" (W nan))", "An integer value is expected here"},
         {"unknown layer name", "(NET \"N\" (L \"INNER7\" YES))", "Layer name not found"},
         {"text beyond its record", longText, "A text holds at most 100 characters"},
@@ -156,22 +162,29 @@ TEST_F(Sections, BadObjectsAreReportedWithTheirLineAndWriteNothing) {
         {"no footprint at all", "(COMP \"U2\")", "No footprint found for the component"},
         {"missing net", "(C (NET \"NOPE\") (P \"R1\" 1) (P \"R2\" 1))", "Net not found"},
         {"missing component", "(C (NET \"GND\") (P \"U9\" 1) (P \"R2\" 1))", "Component not found"},
-        {"missing pin", "(C (NET \"GND\") (P \"R1\" \"9\") (P \"R2\" 1))", "has no pin of that name or number"},
-        {"three ends", "(C (NET \"GND\") (P \"R1\" 1) (P \"R2\" 1) (P \"R2\" 2))", "A connection has only two ends"},
-        {"via before the first corner", "(C (NET \"GND\") (V 1) (0 0))", "A via comes before the first corner"},
+        {"missing pin", "(C (NET \"GND\") (P \"R1\" \"9\") (P \"R2\" 1))",
+         "has no pin of that name or number"},
+        {"three ends", "(C (NET \"GND\") (P \"R1\" 1) (P \"R2\" 1) (P \"R2\" 2))",
+         "A connection has only two ends"},
+        {"via before the first corner", "(C (NET \"GND\") (V 1) (0 0))",
+         "A via comes before the first corner"},
         {"flag before the first corner", "(SEG (NET \"GND\") (LOCKED) (0 0))", "A corner flag comes before"},
-        {"connection without its net", "(C (P \"R1\" 1) (P \"R2\" 1) (0 0) (10 0))", "A connection names no net"},
+        {"connection without its net", "(C (P \"R1\" 1) (P \"R2\" 1) (0 0) (10 0))",
+         "A connection names no net"},
         {"connection beyond its corners", manyCorners, "A connection holds at most 1000 corners"},
         {"via beyond the via padstacks", "(C (NET \"GND\") (P \"R1\" 1) (P \"R2\" 1) (0 0) (V 2))",
          "The value must lie between 0 and 1"},
-        {"layer beyond the design", "(OBS (KEEPOUT) (L 3) (0 0) (10 0) (10 10))", "The value must lie between 0 and 2"},
+        {"layer beyond the design", "(OBS (KEEPOUT) (L 3) (0 0) (10 0) (10 10))",
+         "The value must lie between 0 and 2"},
         {"obstacle without corners", "(OBS (KEEPOUT) (L 1))", "An obstacle needs at least one corner"},
-        {"circle of two corners", "(OBS (KEEPOUT) (L 1) (CIRCLE) (0 0) (10 0))", "A circle needs three corners"},
+        {"circle of two corners", "(OBS (KEEPOUT) (L 1) (CIRCLE) (0 0) (10 0))",
+         "A circle needs three corners"},
         {"pin before the owner", "(OBS (COMPOUTLINE) (L 1) (P 1) (0 0) (10 0) (10 10))",
          "A pin is named before the obstacle's owner"},
         {"arc before the first corner", "(OBS (KEEPOUT) (L 1) (CW) (0 0) (10 0) (10 10))",
          "An arc direction comes before the first corner"},
-        {"error kind beyond the kinds", "(ERR (0 0) (L 1) (ERRKIND 35))", "The value must lie between 0 and 34"},
+        {"error kind beyond the kinds", "(ERR (0 0) (L 1) (ERRKIND 35))",
+         "The value must lie between 0 and 34"},
         {"marker without its kind", "(ERR (0 0) (L 1))", "An error marker needs its error kind"},
         {"extension of a reserved type", "(EXT 12 (UID 1) (DATA 00))", "invalid record type"},
         {"extension without its type", "(EXT (UID 1))", "extension record number is missing"},
@@ -216,8 +229,9 @@ TEST_F(Sections, SegmentsAreJoinedIntoTheirNetsConnections) {
     // One routed connection in place of the unrouted one: the first segment's width, the second
     // the net's, both on layer 1.
     const std::string got = read("read_design.py", path);
-    EXPECT_NE(got.find("conn net=1 1.1-2.1 10000,20000:700:0:1:0 20000,20000:500:0:1:0 30000,20000:0:0:0:0\n"),
-              std::string::npos)
+    EXPECT_NE(
+        got.find("conn net=1 1.1-2.1 10000,20000:700:0:1:0 20000,20000:500:0:1:0 30000,20000:0:0:0:0\n"),
+        std::string::npos)
         << got;
     EXPECT_EQ(got.find("10000,20000:500:0:0:0"), std::string::npos) << got;
 }
@@ -243,7 +257,8 @@ TEST_F(Sections, RandomOutlinesAndRoutesArriveAsGenerated) {
         std::vector<Corner> cs;
         layers.push_back(pick(1, 2));
         widths.push_back(pick(60, 5000));
-        body += "  (OBS (KEEPOUT) (L " + std::to_string(layers.back()) + ") (W " + std::to_string(widths.back()) + ")";
+        body += "  (OBS (KEEPOUT) (L " + std::to_string(layers.back()) + ") (W " +
+                std::to_string(widths.back()) + ")";
         for (int n = pick(3, 30); n-- > 0;) {
             cs.push_back({pick(1000, 500000), pick(1000, 500000), 0, 0, 0, 0});
             body += " (" + std::to_string(cs.back().x) + " " + std::to_string(cs.back().y) + ")";
@@ -261,8 +276,8 @@ TEST_F(Sections, RandomOutlinesAndRoutesArriveAsGenerated) {
                 k.x = 10000, k.y = 20000;
             else if (n == 0)
                 k.x = 30000, k.y = 20000;
-            body += " (" + std::to_string(k.x) + " " + std::to_string(k.y) + ") (L " + std::to_string(k.layer) +
-                    ") (BW " + std::to_string(k.width) + ")";
+            body += " (" + std::to_string(k.x) + " " + std::to_string(k.y) + ") (L " +
+                    std::to_string(k.layer) + ") (BW " + std::to_string(k.width) + ")";
             if (n > 0 && pick(0, 3) == 0)
                 body += " (V 1)", k.via = 1;
             if (pick(0, 4) == 0)
@@ -289,15 +304,17 @@ TEST_F(Sections, RandomOutlinesAndRoutesArriveAsGenerated) {
     auto corners = [&](const std::vector<Corner>& cs, bool closed) {
         std::string s;
         for (const Corner& k : cs)
-            s += " " + std::to_string(k.x + dx) + "," + std::to_string(k.y + dy) + ":" + std::to_string(k.width) + ":" +
-                 std::to_string(k.via) + ":" + std::to_string(k.layer) + ":" + std::to_string(k.flags);
+            s += " " + std::to_string(k.x + dx) + "," + std::to_string(k.y + dy) + ":" +
+                 std::to_string(k.width) + ":" + std::to_string(k.via) + ":" + std::to_string(k.layer) + ":" +
+                 std::to_string(k.flags);
         if (closed) // an outline is closed onto its first corner
             s += " " + std::to_string(cs[0].x + dx) + "," + std::to_string(cs[0].y + dy) + ":0:0:0:0";
         return s;
     };
     for (size_t i = 0; i < obstacles.size(); ++i)
-        EXPECT_NE(obs[i + 1].find("layer=" + std::to_string(layers[i]) + " fill=4 flags=0 net=-32767 owner=0 width=" +
-                                  std::to_string(widths[i]) + corners(obstacles[i], true)),
+        EXPECT_NE(obs[i + 1].find("layer=" + std::to_string(layers[i]) +
+                                  " fill=4 flags=0 net=-32767 owner=0 width=" + std::to_string(widths[i]) +
+                                  corners(obstacles[i], true)),
                   std::string::npos)
             << i << ": " << obs[i + 1];
     for (size_t i = 0; i < routes.size(); ++i)
@@ -311,7 +328,8 @@ namespace {
 // Points the layout program's settings at `ini` for the life of the object.
 class SettingsHome {
 public:
-    SettingsHome(const fs::path& root, const std::string& ini) {
+    // The installation's file stands as the user's own settings too.
+    SettingsHome(const fs::path& root, const std::string& ini) : config_("XDG_CONFIG_HOME", root.string()) {
         const char* old = std::getenv("TSN_HOME");
         previous_ = old ? old : "";
         tsn::test::writeFile(root / "Tessarine" / "1.1" / "NimbPCB.ini", ini);
@@ -320,6 +338,7 @@ public:
     ~SettingsHome() { setenv("TSN_HOME", previous_.c_str(), 1); }
 
 private:
+    tsn::test::ScopedEnv config_;
     std::string previous_;
 };
 
@@ -335,7 +354,8 @@ TEST_F(Sections, FootprintsAndPadstacksMissingFromTheFileComeFromTheLibraries) {
   (END))))",
                         library, "shelf.min"))
         << errors();
-    const SettingsHome home(dir / "home", "[LIBRARY]\nshelf=" + library + "\n[PADSTACK_LIB]\nshelf=" + library + "\n");
+    const SettingsHome home(dir / "home",
+                            "[LIBRARY]\nshelf=" + library + "\n[PADSTACK_LIB]\nshelf=" + library + "\n");
     std::string path;
     ASSERT_TRUE(convert(design(R"(
   (SYM "SQ1" (P "1" 0 0 "PAD80"))
@@ -347,7 +367,8 @@ TEST_F(Sections, FootprintsAndPadstacksMissingFromTheFileComeFromTheLibraries) {
     EXPECT_NE(got.find("sym SQ1 flags=0 pads=1 1@0,0/2:0"), std::string::npos) << got;
     EXPECT_NE(got.find("sym SOT3 flags=0 pads=3 "), std::string::npos) << got;
     const std::string design = read("read_design.py", path);
-    EXPECT_NE(design.find("comp Q1 part= value= at=5000,5000 rot=0 state=0 kind=0 fp=3 "), std::string::npos) << design;
+    EXPECT_NE(design.find("comp Q1 part= value= at=5000,5000 rot=0 state=0 kind=0 fp=3 "), std::string::npos)
+        << design;
 }
 
 } // namespace

@@ -1,49 +1,50 @@
 // The layout dialogs in real windows under Xvfb: the widgets show the logic's state, clicks and
 // typing reach it, a refused value keeps the window open with its message, OK stores and runs,
 // Cancel changes nothing; a screenshot of each in artefacts/.
+#include "nimbconfig/nimb_config.h"
+#include "pcb/board_edit/pin_net.h"
 #include "pcb/dialogs/analyze_design.h"
 #include "pcb/dialogs/back_annotate.h"
-#include "pcb/dialogs/zoom_layers.h"
-#include "nimbconfig/nimb_config.h"
 #include "pcb/dialogs/clean_up.h"
 #include "pcb/dialogs/component_properties.h"
 #include "pcb/dialogs/create_reports.h"
 #include "pcb/dialogs/design_rules.h"
 #include "pcb/dialogs/drill_chart.h"
-#include "pcb/plot/drill_drawing.h"
 #include "pcb/dialogs/free_via_dialog.h"
-#include "pcb/board_edit/pin_net.h"
 #include "pcb/dialogs/jumper_setup.h"
 #include "pcb/dialogs/part_attachment.h"
+#include "pcb/dialogs/print_plot.h"
+#include "pcb/dialogs/rename_pattern.h"
+#include "pcb/dialogs/shape_sheet.h"
+#include "pcb/dialogs/system_settings.h"
 #include "pcb/dialogs/test_points.h"
 #include "pcb/dialogs/text_edit.h"
 #include "pcb/dialogs/track_width.h"
 #include "pcb/dialogs/user_options.h"
 #include "pcb/dialogs/via_matrix.h"
 #include "pcb/dialogs/via_select.h"
-#include "pcb/dialogs/system_settings.h"
-#include "pcb/dialogs/print_plot.h"
-#include "pcb/dialogs/rename_pattern.h"
-#include "pcb/dialogs/shape_sheet.h"
 #include "pcb/dialogs/wx/layout_dialog_window.h"
+#include "pcb/dialogs/zoom_layers.h"
 #include "pcb/engine_host.h"
-#include "pcb/preferences.h"
+#include "pcb/plot/drill_drawing.h"
 #include "pcb/plot/plot_commands.h"
+#include "pcb/preferences.h"
+#include "tsn_test/window.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
-#include "boarddb/layers.h"
-#include "boarddb/lev_rec.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/free_vias.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
 #include "boarddb/names.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacle_outline.h"
 #include "boarddb/obstacles.h"
-#include "boarddb/record_kinds.h"
 #include "boarddb/ps_rec.h"
+#include "boarddb/record_kinds.h"
 #include "boarddb/strategies.h"
 #include "boarddb/text_rec.h"
 #include "boarddb/texts.h"
@@ -61,16 +62,18 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/grid.h>
-#include <wx/stattext.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <cstdlib>
 #include <cstring>
+
+namespace win = tsn::test::window;
 
 namespace {
 
@@ -78,28 +81,6 @@ using namespace pcb::dialogs;
 using pcb::dialogs::wxui::LayoutDialogWindow;
 using pcb::dialogs::wxui::WxLayoutDialogHost;
 namespace fs = std::filesystem;
-
-void settleDialog() {
-    for (int i = 0; i < 6; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxMilliSleep(30);
-    }
-}
-
-void dialogShot(wxWindow& w, const std::string& name) {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    const wxSize size = w.GetClientSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxClientDC shown(&w);
-        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
-    }
-    bitmap.ConvertToImage().SaveFile(wxString::FromUTF8((tsn::test::artefactDir() / name).string()),
-                                     wxBITMAP_TYPE_PNG);
-}
 
 // A click as the widget sends it.
 void clickWidget(LayoutDialogWindow& d, int id) {
@@ -174,15 +155,15 @@ TEST_F(PrintPlotWindow, TheWindowShowsTheRulesAndPrintsWhatWasTyped) {
     bool printerEnabledForDxf = true, toFileForDxf = false;
     host.whileShown = [&](LayoutDialogWindow& d) {
         d.SetSize(d.GetBestSize());
-        settleDialog();
+        win::settle();
         fileShown = std::string(static_cast<wxTextCtrl*>(d.widget(PpFile))->GetValue().utf8_str());
         auto* printer = static_cast<wxChoice*>(d.widget(PpPrinter));
         printerShown = std::string(printer->GetStringSelection().utf8_str());
         clickWidget(d, PpDxf);
         printerEnabledForDxf = printer->IsEnabled();
         toFileForDxf = static_cast<wxCheckBox*>(d.widget(PpToFile))->GetValue();
-        settleDialog();
-        dialogShot(d, "print-plot-dxf.png");
+        win::settle();
+        win::saveShot(win::clientShot(d), "print-plot-dxf.png");
         clickWidget(d, PpPrintManager);
         clickWidget(d, PpToFile);
         typeText(d, PpFile, "typed.prn");
@@ -190,8 +171,8 @@ TEST_F(PrintPlotWindow, TheWindowShowsTheRulesAndPrintsWhatWasTyped) {
         clickWidget(d, IdOk);
         stayedOpen = d.IsModal();
         typeText(d, PpScaleMul, "1");
-        settleDialog();
-        dialogShot(d, "print-plot.png");
+        win::settle();
+        win::saveShot(win::clientShot(d), "print-plot.png");
         clickWidget(d, IdOk);
     };
     EXPECT_EQ(PrintPlotRun(host, 0), 1);
@@ -230,7 +211,7 @@ TEST_F(PrintPlotWindow, TheDesignRulesSheetEditsAClearanceInItsGridAndOkInstalls
     bool refusedKept = false;
     host.whileShown = [&](LayoutDialogWindow& d) {
         d.SetSize(d.GetBestSize());
-        settleDialog();
+        win::settle();
         auto* grid = dynamic_cast<wxGrid*>(d.widget(DrSpacingTable));
         if (!grid) {
             ADD_FAILURE() << "no grid";
@@ -238,7 +219,7 @@ TEST_F(PrintPlotWindow, TheDesignRulesSheetEditsAClearanceInItsGridAndOkInstalls
             return;
         }
         shownBefore = std::string(grid->GetCellValue(0, 6).utf8_str());
-        dialogShot(d, "design-rules-spacing.png");
+        win::saveShot(win::clientShot(d), "design-rules-spacing.png");
         // A typed value as the grid's editor commits it.
         grid->SetCellValue(0, 6, "oops");
         wxGridEvent bad(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, 0, 6);
@@ -249,11 +230,11 @@ TEST_F(PrintPlotWindow, TheDesignRulesSheetEditsAClearanceInItsGridAndOkInstalls
         grid->ProcessWindowEvent(good);
         shownAfter = std::string(grid->GetCellValue(0, 6).utf8_str());
         d.showPage(2);
-        settleDialog();
-        dialogShot(d, "design-rules-checking.png");
+        win::settle();
+        win::saveShot(win::clientShot(d), "design-rules-checking.png");
         d.showPage(1);
-        settleDialog();
-        dialogShot(d, "design-rules-nets.png");
+        win::settle();
+        win::saveShot(win::clientShot(d), "design-rules-nets.png");
         clickWidget(d, IdOk);
     };
     EXPECT_EQ(RunDesignRules(host, 0), ResultOk);
@@ -275,9 +256,9 @@ TEST_F(PrintPlotWindow, CleanUpAndSystemSettingsShowTheirStateAndTakeClicks) {
     p.REMOVE_UNUSED_NETS = p.REMOVE_UNUSED_FOOTPRINTS = p.REMOVE_UNUSED_PADSTACKS = 0;
     bool miterShown = false, miterAfterDeselect = true;
     host.whileShown = [&](LayoutDialogWindow& d) {
-        settleDialog();
+        win::settle();
         miterShown = static_cast<wxCheckBox*>(d.widget(CuMiter))->GetValue();
-        dialogShot(d, "clean-up-design.png");
+        win::saveShot(win::clientShot(d), "clean-up-design.png");
         clickWidget(d, CuDeselectAll);
         miterAfterDeselect = static_cast<wxCheckBox*>(d.widget(CuMiter))->GetValue();
         clickWidget(d, IdOk);
@@ -291,16 +272,16 @@ TEST_F(PrintPlotWindow, CleanUpAndSystemSettingsShowTheirStateAndTakeClicks) {
     std::string routeGrid;
     bool intervalRefused = false;
     host.whileShown = [&](LayoutDialogWindow& d) {
-        settleDialog();
+        win::settle();
         routeGrid = std::string(static_cast<wxTextCtrl*>(d.widget(SsRouteGrid))->GetValue().utf8_str());
-        dialogShot(d, "system-settings-units.png");
+        win::saveShot(win::clientShot(d), "system-settings-units.png");
         d.showPage(2);
         typeText(d, SsBackupInterval, "1001");
         clickWidget(d, IdOk);
         intervalRefused = d.IsModal();
         typeText(d, SsBackupInterval, "12");
-        settleDialog();
-        dialogShot(d, "system-settings-backup.png");
+        win::settle();
+        win::saveShot(win::clientShot(d), "system-settings-backup.png");
         clickWidget(d, IdOk);
     };
     EXPECT_EQ(RunSystemSettings(host), ResultOk);
@@ -369,28 +350,28 @@ TEST_F(PrintPlotWindow, TheShapeSheetFollowsTheTypeOnItsPagesAndStoresWhatWasTyp
     bool clearanceForCopper = true, clearanceForPour = false, fillEnabled = false, stayedOpen = false;
     host.whileShown = [&](LayoutDialogWindow& d) {
         d.SetSize(d.GetBestSize());
-        settleDialog();
+        win::settle();
         nameShown = std::string(static_cast<wxTextCtrl*>(d.widget(ShName))->GetValue().utf8_str());
         clearanceForCopper = d.widget(ShClearance)->IsEnabled();
         chooseEntry(d, ShType, "Copper Pour");
         clearanceForPour = d.widget(ShClearance)->IsEnabled();
         typeText(d, ShZOrder, "2");
-        settleDialog();
-        dialogShot(d, "shape-sheet-general.png");
+        win::settle();
+        win::saveShot(win::clientShot(d), "shape-sheet-general.png");
         auto* pages = dynamic_cast<wxNotebook*>(d.pages());
         if (pages) {
             pages->SetSelection(ShapePageFill);
-            settleDialog();
+            win::settle();
             fillEnabled = d.widget(ShHatchAngle)->IsEnabled();
             typeText(d, ShHatchAngle, "200");
             clickWidget(d, IdOk);
             stayedOpen = d.IsModal();
             typeText(d, ShHatchAngle, "30");
-            settleDialog();
-            dialogShot(d, "shape-sheet-fill.png");
+            win::settle();
+            win::saveShot(win::clientShot(d), "shape-sheet-fill.png");
             pages->SetSelection(ShapePageAttachment);
-            settleDialog();
-            dialogShot(d, "shape-sheet-attachment.png");
+            win::settle();
+            win::saveShot(win::clientShot(d), "shape-sheet-attachment.png");
         } else {
             ADD_FAILURE() << "no notebook";
         }
@@ -426,7 +407,7 @@ TEST_F(PrintPlotWindow, APourClearanceBelowItsLayersMinimumIsAskedInABox) {
         return platform::MbResult::Yes;
     });
     host.whileShown = [&](LayoutDialogWindow& d) {
-        settleDialog();
+        win::settle();
         chooseEntry(d, ShType, "Copper Pour");
         typeText(d, ShClearance, "6");
         clickWidget(d, IdOk);
@@ -450,14 +431,14 @@ TEST_F(PrintPlotWindow, TestpointsAndJumpersShowTheirSettingsAndRefuseBadLengths
     bool pitchStayedOpen = false;
     host.whileShown = [&](LayoutDialogWindow& d) {
         d.SetSize(d.GetBestSize());
-        settleDialog();
+        win::settle();
         clickWidget(d, TpUnderParts);
         typeText(d, TpPitch, "2000");
         clickWidget(d, IdOk);
         pitchStayedOpen = d.IsModal();
         typeText(d, TpPitch, "100");
-        settleDialog();
-        dialogShot(d, "testpoints.png");
+        win::settle();
+        win::saveShot(win::clientShot(d), "testpoints.png");
         clickWidget(d, IdOk);
     };
     EXPECT_EQ(RunTestPointSettings(host), ResultOk);
@@ -468,7 +449,8 @@ TEST_F(PrintPlotWindow, TestpointsAndJumpersShowTheirSettingsAndRefuseBadLengths
     {
         uint8_t r[boarddb::LevRec::size] = {};
         LevGet(1, r);
-        boarddb::setField(r, boarddb::LevRec::flags, int16_t(boarddb::getField(r, boarddb::LevRec::flags) | boarddb::LevFlagJumper));
+        boarddb::setField(r, boarddb::LevRec::flags,
+                          int16_t(boarddb::getField(r, boarddb::LevRec::flags) | boarddb::LevFlagJumper));
         LevPut(1, r);
     }
     boxes.clear();
@@ -476,15 +458,16 @@ TEST_F(PrintPlotWindow, TestpointsAndJumpersShowTheirSettingsAndRefuseBadLengths
     std::string directionShown;
     host.whileShown = [&](LayoutDialogWindow& d) {
         d.SetSize(d.GetBestSize());
-        settleDialog();
-        directionShown = std::string(static_cast<wxChoice*>(d.widget(JpDirections))->GetStringSelection().utf8_str());
+        win::settle();
+        directionShown =
+            std::string(static_cast<wxChoice*>(d.widget(JpDirections))->GetStringSelection().utf8_str());
         typeText(d, jumperLengthControl(0), "x");
         clickWidget(d, IdOk);
         lengthStayedOpen = d.IsModal();
         typeText(d, jumperLengthControl(0), "300");
         typeText(d, jumperFootprintControl(0), "jmp300");
-        settleDialog();
-        dialogShot(d, "jumpers.png");
+        win::settle();
+        win::saveShot(win::clientShot(d), "jumpers.png");
         clickWidget(d, IdOk);
     };
     EXPECT_EQ(JumperSetupRun(host), 1);
@@ -499,14 +482,14 @@ TEST_F(PrintPlotWindow, FreeViaArrayShowsItsListsAndThePeripherySwitchSetsThePit
     size_t nets = 0;
     host.whileShown = [&](LayoutDialogWindow& d) {
         d.SetSize(d.GetBestSize());
-        settleDialog();
+        win::settle();
         auto* net = static_cast<wxComboBox*>(d.widget(VmNet));
         nets = net->GetCount();
         netShown = std::string(net->GetValue().utf8_str());
         clickWidget(d, VmPeriphery);
-        settleDialog();
+        win::settle();
         pitchAfter = std::string(static_cast<wxTextCtrl*>(d.widget(VmXPitch))->GetValue().utf8_str());
-        dialogShot(d, "free-via-array.png");
+        win::saveShot(win::clientShot(d), "free-via-array.png");
         clickWidget(d, IdCancel);
     };
     EXPECT_EQ(RunFreeViaMatrix(host), ResultCancel);
@@ -530,7 +513,7 @@ TEST_F(PrintPlotWindow, ThePartDialogShowsTheHeldPartAndTakesWhatWasTyped) {
     bool stayedOpen = false;
     host.whileShown = [&](LayoutDialogWindow& d) {
         d.SetSize(d.GetBestSize());
-        settleDialog();
+        win::settle();
         shownName = std::string(static_cast<wxTextCtrl*>(d.widget(CpRefDes))->GetValue().utf8_str());
         shownFootprint = std::string(static_cast<wxTextCtrl*>(d.widget(CpFootprint))->GetValue().utf8_str());
         typeText(d, CpGroup, "32001");
@@ -539,8 +522,8 @@ TEST_F(PrintPlotWindow, ThePartDialogShowsTheHeldPartAndTakesWhatWasTyped) {
         typeText(d, CpGroup, "17");
         typeText(d, CpValue, "22k");
         clickWidget(d, CpLocked);
-        settleDialog();
-        dialogShot(d, "part-properties.png");
+        win::settle();
+        win::saveShot(win::clientShot(d), "part-properties.png");
         clickWidget(d, IdOk);
     };
     EXPECT_EQ(CompDialogRun(host), ResultOk);
@@ -577,14 +560,14 @@ TEST_F(PrintPlotWindow, TheFreeViaDialogListsViasAndNetsAndMovesThePinToTheTyped
     std::string title;
     host.whileShown = [&](LayoutDialogWindow& d) {
         d.SetSize(d.GetBestSize());
-        settleDialog();
+        win::settle();
         vias = static_cast<wxComboBox*>(d.widget(FvPadstack))->GetCount();
         nets = static_cast<wxComboBox*>(d.widget(FvNet))->GetCount();
         static_cast<wxComboBox*>(d.widget(FvNet))->SetValue("NOT_A_NET");
         clickWidget(d, IdOk);
         static_cast<wxComboBox*>(d.widget(FvNet))->SetSelection(1);
-        settleDialog();
-        dialogShot(d, "free-via.png");
+        win::settle();
+        win::saveShot(win::clientShot(d), "free-via.png");
         clickWidget(d, IdOk);
     };
     EXPECT_EQ(FrViaDialogRun(host), ResultOk);
@@ -622,13 +605,13 @@ TEST_F(PrintPlotWindow, PartAttachmentEnablesTheNameWithItsRadioAndAttachesTheTe
     bool enabledAtFirst = true, enabledAfterClick = false;
     host.whileShown = [&](LayoutDialogWindow& d) {
         d.SetSize(d.GetBestSize());
-        settleDialog();
+        win::settle();
         enabledAtFirst = d.widget(PaRefDes)->IsEnabled();
         clickWidget(d, PaAttach);
         enabledAfterClick = d.widget(PaRefDes)->IsEnabled();
         typeText(d, PaRefDes, "r2");
-        settleDialog();
-        dialogShot(d, "part-attachment.png");
+        win::settle();
+        win::saveShot(win::clientShot(d), "part-attachment.png");
         clickWidget(d, IdOk);
     };
     EXPECT_EQ(RunPartAttachment(host), ResultOk);
@@ -648,7 +631,7 @@ TEST_F(PrintPlotWindow, TextEditShowsTheTextRefusesABadAspectAndStoresWhatWasTyp
     bool stringEnabledAfterRefDes = true, openAfterRefusal = false;
     host.whileShown = [&](LayoutDialogWindow& d) {
         d.SetSize(d.GetBestSize());
-        settleDialog();
+        win::settle();
         shownString = std::string(static_cast<wxTextCtrl*>(d.widget(TeString))->GetValue().utf8_str());
         clickWidget(d, TeRefDes);
         stringEnabledAfterRefDes = d.widget(TeString)->IsEnabled();
@@ -656,11 +639,11 @@ TEST_F(PrintPlotWindow, TextEditShowsTheTextRefusesABadAspectAndStoresWhatWasTyp
         typeText(d, TeString, "Rev C");
         typeText(d, TeAspect, "0");
         clickWidget(d, IdOk);
-        settleDialog();
+        win::settle();
         openAfterRefusal = d.IsShown();
         typeText(d, TeAspect, "90");
-        settleDialog();
-        dialogShot(d, "text-edit.png");
+        win::settle();
+        win::saveShot(win::clientShot(d), "text-edit.png");
         clickWidget(d, IdOk);
     };
     EXPECT_EQ(RunTextEdit(host), ResultOk);
@@ -682,22 +665,23 @@ TEST_F(PrintPlotWindow, TraceWidthShowsTheWidthKeepsARefusalOpenAndHandsOnTheCli
     std::vector<std::pair<std::string, WidthScope>> asked;
     request.accept = [&](const std::string& typed, WidthScope scope) -> std::optional<std::string> {
         asked.emplace_back(typed, scope);
-        return typed == "x" ? std::optional<std::string>("The width cannot be read as a length.") : std::nullopt;
+        return typed == "x" ? std::optional<std::string>("The width cannot be read as a length.")
+                            : std::nullopt;
     };
     std::string shown;
     bool openAfterRefusal = false;
     host.whileShown = [&](LayoutDialogWindow& d) {
         d.SetSize(d.GetBestSize());
-        settleDialog();
+        win::settle();
         shown = std::string(static_cast<wxTextCtrl*>(d.widget(TwWidth))->GetValue().utf8_str());
         typeText(d, TwWidth, "x");
         clickWidget(d, IdOk);
-        settleDialog();
+        win::settle();
         openAfterRefusal = d.IsShown();
         typeText(d, TwWidth, "15");
         clickWidget(d, TwNet);
-        settleDialog();
-        dialogShot(d, "trace-width.png");
+        win::settle();
+        win::saveShot(win::clientShot(d), "trace-width.png");
         clickWidget(d, IdOk);
     };
     EXPECT_EQ(RunTrackWidth(host, request), 1);
@@ -713,12 +697,12 @@ TEST_F(PrintPlotWindow, RenamePatternShowsTheStoredPatternAndStoresTheClickedOne
     bool downLeftFirst = true, rightDownFirst = false;
     host.whileShown = [&](LayoutDialogWindow& d) {
         d.SetSize(d.GetBestSize());
-        settleDialog();
+        win::settle();
         rightDownFirst = static_cast<wxRadioButton*>(d.widget(2452))->GetValue();
         downLeftFirst = static_cast<wxRadioButton*>(d.widget(2458))->GetValue();
         clickWidget(d, 2458);
-        settleDialog();
-        dialogShot(d, "rename-pattern.png");
+        win::settle();
+        win::saveShot(win::clientShot(d), "rename-pattern.png");
         clickWidget(d, IdOk);
     };
     uint8_t ps[boarddb::PsRec::size] = {};
@@ -743,12 +727,12 @@ TEST_F(PrintPlotWindow, UserOptionsFollowsItsEnableRulesAndOkTakesTheClicks) {
     host.whileShown = [&](LayoutDialogWindow& d) {
         d.SetSize(d.GetBestSize());
         d.showPage(1);
-        settleDialog();
+        win::settle();
         clickWidget(d, UoRealtimeReconnect);
         checkEnabledAfter = d.widget(UoOnlineDrc)->IsEnabled();
         clickWidget(d, UoMoveFreeVias);
-        settleDialog();
-        dialogShot(d, "user-options-design.png");
+        win::settle();
+        win::saveShot(win::clientShot(d), "user-options-design.png");
         clickWidget(d, IdOk);
     };
     EXPECT_EQ(RunUserOptions(host, 1), ResultOk);
@@ -768,7 +752,7 @@ TEST_F(PrintPlotWindow, DrillTableShowsTheChartAndTakesANoteTypedInItsGrid) {
     int rows = 0;
     host.whileShown = [&](LayoutDialogWindow& d) {
         d.SetSize(d.GetBestSize());
-        settleDialog();
+        win::settle();
         auto* grid = dynamic_cast<wxGrid*>(d.widget(DcTable));
         rows = grid ? grid->GetNumberRows() : -1;
         if (grid && rows > 0) {
@@ -776,8 +760,8 @@ TEST_F(PrintPlotWindow, DrillTableShowsTheChartAndTakesANoteTypedInItsGrid) {
             wxGridEvent e(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, 0, CDrillTableCtrl::Note);
             grid->ProcessWindowEvent(e);
         }
-        settleDialog();
-        dialogShot(d, "drill-table.png");
+        win::settle();
+        win::saveShot(win::clientShot(d), "drill-table.png");
         clickWidget(d, IdOk);
     };
     EXPECT_EQ(RunDrillTableAndChart(host), ResultOk);
@@ -791,14 +775,14 @@ TEST_F(PrintPlotWindow, CreateReportsEnablesItsOutputOptionsFromTheRadios) {
     bool defaultNamesWhileViewing = true, defaultNamesWhileSaving = false;
     host.whileShown = [&](LayoutDialogWindow& d) {
         d.SetSize(d.GetBestSize());
-        settleDialog();
+        win::settle();
         clickWidget(d, CrView);
         defaultNamesWhileViewing = d.widget(CrDefaultNames)->IsEnabled();
         clickWidget(d, CrSaveToFile);
         defaultNamesWhileSaving = d.widget(CrDefaultNames)->IsEnabled();
         clickWidget(d, standardReportControls()[0]);
-        settleDialog();
-        dialogShot(d, "create-reports.png");
+        win::settle();
+        win::saveShot(win::clientShot(d), "create-reports.png");
         clickWidget(d, IdCancel);
     };
     EXPECT_EQ(RunCreateReports(host), -1);
@@ -813,12 +797,12 @@ TEST_F(PrintPlotWindow, BackAnnotateRefusesAMissingSchematicAndTakesATypedOne) {
     bool stayedOpen = false;
     host.whileShown = [&](LayoutDialogWindow& d) {
         d.SetSize(d.GetBestSize());
-        settleDialog();
+        win::settle();
         clickWidget(d, IdOk);
         stayedOpen = d.IsModal();
         typeText(d, BaFile, sch.string());
-        settleDialog();
-        dialogShot(d, "back-annotate.png");
+        win::settle();
+        win::saveShot(win::clientShot(d), "back-annotate.png");
         clickWidget(d, IdOk);
     };
     EXPECT_EQ(RunBackAnnotateDialog(host, (dir / "missing.sch").string()), sch.string());
@@ -853,8 +837,8 @@ TEST_F(PrintPlotWindow, ZoomSelectLayersAndTheAnalyzerShowTheirStateAndTakeClick
     ASSERT_TRUE(session.ok());
     bool editOn = true;
     host.whileShown = [&](LayoutDialogWindow& d) {
-        settleDialog();
-        dialogShot(d, "zoom.png");
+        win::settle();
+        win::saveShot(win::clientShot(d), "zoom.png");
         clickWidget(d, Zoom150);
         editOn = d.widget(ZoomPercentEdit)->IsEnabled();
         clickWidget(d, ZoomPercentage);
@@ -869,7 +853,7 @@ TEST_F(PrintPlotWindow, ZoomSelectLayersAndTheAnalyzerShowTheirStateAndTakeClick
     EXPECT_FALSE(whole);
 
     host.whileShown = [&](LayoutDialogWindow& d) {
-        settleDialog();
+        win::settle();
         auto* grid = dynamic_cast<wxGrid*>(d.widget(SelectLayersList));
         if (!grid) {
             clickWidget(d, IdCancel);
@@ -878,8 +862,8 @@ TEST_F(PrintPlotWindow, ZoomSelectLayersAndTheAnalyzerShowTheirStateAndTakeClick
         grid->SetCellValue(0, 0, "No");
         wxGridEvent e(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, 0, 0);
         grid->ProcessWindowEvent(e);
-        settleDialog();
-        dialogShot(d, "select-layers.png");
+        win::settle();
+        win::saveShot(win::clientShot(d), "select-layers.png");
         clickWidget(d, IdOk);
     };
     const std::vector<int16_t> layers = RunSelectLayers(host);
@@ -890,19 +874,20 @@ TEST_F(PrintPlotWindow, ZoomSelectLayersAndTheAnalyzerShowTheirStateAndTakeClick
     size_t rows = 0;
     std::string results;
     host.whileShown = [&](LayoutDialogWindow& d) {
-        settleDialog();
+        win::settle();
         rows = size_t(dynamic_cast<wxGrid*>(d.widget(AdRows))->GetNumberRows());
         results = std::string(static_cast<wxStaticText*>(d.widget(AdResults))->GetLabel().utf8_str());
-        dialogShot(d, "analyze-design.png");
+        win::saveShot(win::clientShot(d), "analyze-design.png");
         clickWidget(d, IdOk);
     };
     pcb::ordering::DesignFigures design;
     design.copperLayers = 2;
-    RunAnalyzeDesign(host, {"Two", "", "", "Full"},
-                     [&](const std::string& n) -> const nimbconfig::INimbConfig* {
-                         return n == "Two" ? &two : n == "Full" ? &full : nullptr;
-                     },
-                     design);
+    RunAnalyzeDesign(
+        host, {"Two", "", "", "Full"},
+        [&](const std::string& n) -> const nimbconfig::INimbConfig* {
+            return n == "Two" ? &two : n == "Full" ? &full : nullptr;
+        },
+        design);
     EXPECT_GT(rows, 0u);
     EXPECT_FALSE(results.empty());
 }
@@ -911,10 +896,11 @@ TEST_F(PrintPlotWindow, ViaSelectionShowsTheOfferAndAnswersTheEntryChosen) {
     ASSERT_TRUE(session.ok());
     std::string label, shownEntry;
     host.whileShown = [&](LayoutDialogWindow& d) {
-        settleDialog();
+        win::settle();
         label = std::string(static_cast<wxStaticText*>(d.widget(ViaSelectLabel))->GetLabel().utf8_str());
-        shownEntry = std::string(static_cast<wxChoice*>(d.widget(ViaSelectCombo))->GetStringSelection().utf8_str());
-        dialogShot(d, "via-selection.png");
+        shownEntry =
+            std::string(static_cast<wxChoice*>(d.widget(ViaSelectCombo))->GetStringSelection().utf8_str());
+        win::saveShot(win::clientShot(d), "via-selection.png");
         chooseEntry(d, ViaSelectCombo, "MICRO");
         clickWidget(d, IdOk);
     };

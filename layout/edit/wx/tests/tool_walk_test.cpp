@@ -3,6 +3,7 @@
 // the middle of a gesture, Ctrl+Z, Ctrl+S and Ctrl+F; each saved board is read back by the record
 // format's independent reader and the editing tests' reader of our own outside the suite.
 #include "saved_board.h"
+#include "tsn_test/window.h"
 
 #include "pcb/dialogs/text_edit.h"
 #include "pcb/dialogs/wx/layout_dialog_window.h"
@@ -47,18 +48,12 @@
 
 #include <filesystem>
 
+namespace win = tsn::test::window;
+
 namespace pcb::wxui {
 namespace {
 
 namespace fs = std::filesystem;
-
-void letToolsSettle(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
 
 // NimbPCB on a copy of the flow's board, with message boxes recorded.
 class ToolWalk : public ::testing::Test {
@@ -83,14 +78,14 @@ protected:
         app = std::make_unique<CPCBEditorApp>(*shellHost, windows.get());
         ASSERT_TRUE(app->InitInstance({board}));
         windows->mainWindow()->SetSize(0, 0, 1000, 760);
-        letToolsSettle(40);
+        win::settle(40);
         engineWindow().SetFocus();
-        letToolsSettle();
+        win::settle();
     }
     void TearDown() override {
         if (windows && windows->mainWindow())
             windows->mainWindow()->Destroy();
-        letToolsSettle(5);
+        win::settle(5);
         app.reset();
         windows.reset();
         shellHost.reset();
@@ -106,7 +101,7 @@ protected:
     void menu(int command) {
         wxCommandEvent chosen(wxEVT_MENU, platform::ui::toolkitId(command));
         windows->mainWindow()->ProcessWindowEvent(chosen);
-        letToolsSettle(5);
+        win::settle(5);
     }
     wxPoint pixelOf(int32_t x, int32_t y) {
         const EngineCanvas& c = design().engineView().canvas;
@@ -114,31 +109,31 @@ protected:
     }
     void moveTo(wxPoint p) {
         sim.MouseMove(engineWindow().ClientToScreen(p));
-        letToolsSettle(3);
+        win::settle(3);
     }
     // The left button pressed at `from`, moved to `to` in steps and let go there.
     // Each step is let settle before the next, so that a loaded machine sees the same gesture.
     void drag(wxPoint from, wxPoint to) {
         moveTo(from);
         sim.MouseDown(wxMOUSE_BTN_LEFT);
-        letToolsSettle(10);
+        win::settle(10);
         for (int i = 1; i <= 6; ++i) {
             moveTo(from + (to - from) * i / 6);
-            letToolsSettle(5);
+            win::settle(5);
         }
         sim.MouseUp(wxMOUSE_BTN_LEFT);
-        letToolsSettle();
+        win::settle();
     }
     void click(wxPoint at) {
         moveTo(at);
         sim.MouseClick(wxMOUSE_BTN_LEFT);
-        letToolsSettle();
+        win::settle();
     }
     void key(int code, int modifiers = wxMOD_NONE) {
         engineWindow().SetFocus();
-        letToolsSettle(3);
+        win::settle(3);
         sim.Char(code, modifiers);
-        letToolsSettle();
+        win::settle();
     }
     // The board as saved, as the readers outside the suite see it.
     std::string saved(const std::string& expression) { return savedBoard(board, expression); }
@@ -245,11 +240,11 @@ TEST_F(ToolWalk, EscapeOrAnotherToolInTheMiddleOfAGestureLeavesTheBoardAsItWas) 
     drag(part - wxPoint(25, 25), part + wxPoint(25, 25));
     moveTo(part);
     sim.MouseDown(wxMOUSE_BTN_LEFT);
-    letToolsSettle(3);
+    win::settle(3);
     moveTo(part + wxPoint(60, 40));
     key(WXK_ESCAPE);
     sim.MouseUp(wxMOUSE_BTN_LEFT);
-    letToolsSettle();
+    win::settle();
     EXPECT_EQ(AltGetDepth(), 0) << "Escape ended the block edit";
     EXPECT_EQ(componentAt(1).x, was.x);
     EXPECT_EQ(componentAt(1).y, was.y);
@@ -259,11 +254,11 @@ TEST_F(ToolWalk, EscapeOrAnotherToolInTheMiddleOfAGestureLeavesTheBoardAsItWas) 
     ASSERT_EQ(tools().tool, tool::Obstacle);
     moveTo(part + wxPoint(100, 100));
     sim.MouseDown(wxMOUSE_BTN_LEFT);
-    letToolsSettle(3);
+    win::settle(3);
     moveTo(part + wxPoint(160, 120));
     menu(34384);
     sim.MouseUp(wxMOUSE_BTN_LEFT);
-    letToolsSettle();
+    win::settle();
     EXPECT_EQ(tools().tool, tool::Text);
     EXPECT_EQ(AltGetDepth(), 0);
     DbRec after{};
@@ -325,7 +320,7 @@ TEST_F(ToolWalk, ATextAddedThroughItsDialogIsPlacedByAClickAndSaved) {
     dialogs->whileShown = [&](pcb::dialogs::wxui::LayoutDialogWindow& d) {
         using namespace pcb::dialogs;
         title = d.GetTitle().utf8_string();
-        letToolsSettle(5);
+        win::settle(5);
         auto* string = dynamic_cast<wxTextCtrl*>(d.widget(TeString));
         auto* rotation = dynamic_cast<wxTextCtrl*>(d.widget(TeRotation));
         auto* layer = dynamic_cast<wxComboBox*>(d.widget(TeLayer));
@@ -351,7 +346,7 @@ TEST_F(ToolWalk, ATextAddedThroughItsDialogIsPlacedByAClickAndSaved) {
     const wxPoint at = pixelOf(c.x, c.y) + wxPoint(0, 60);
     moveTo(at);
     app->mainFrame()->runCommand(31208); // Add, as the tool's context menu runs it
-    letToolsSettle();
+    win::settle();
     dialogs->whileShown = nullptr;
     ASSERT_EQ(title, "Add/Edit Text") << "the text dialog was shown";
     click(at);

@@ -23,9 +23,11 @@ class IniFile;
 
 namespace pcb {
 
-// The INI file the engine uses: found once (TSN_HOME's "Tessarine/1.1/NimbPCB.ini", else the
-// installation's file search) and then kept; std::nullopt while no file is found. A program
-// or a test may name the file instead (an empty path forgets it and searches again).
+// The INI file the engine uses: the user's copy in the configuration folder, made from the
+// shipped file (TSN_HOME's "Tessarine/1.1/NimbPCB.ini", else the installation's file search)
+// and then kept (platform/settings_file.h); the shipped file itself, to be read, while no copy
+// can be made; std::nullopt while no file is found. A program or a test may name the file
+// instead (an empty path forgets it and searches again).
 std::optional<std::filesystem::path> programIniPath();
 void setProgramIniPath(const std::filesystem::path& path);
 
@@ -35,7 +37,8 @@ std::string UGetProfileString(std::string_view section, std::string_view key, si
 void UWriteProfileString(std::string_view section, std::string_view key, std::string_view value);
 // Several keys of one section written in one locked update; false when the file is missing or
 // the write failed (nothing is then changed).
-bool UWriteProfileKeys(std::string_view section, const std::vector<std::pair<std::string, std::string>>& keys);
+bool UWriteProfileKeys(std::string_view section,
+                       const std::vector<std::pair<std::string, std::string>>& keys);
 int UGetProfileBool(std::string_view section, std::string_view key);
 int UGetProfileBoolDefault(std::string_view section, std::string_view key, int fallback);
 int UGetProfileInt(std::string_view section, std::string_view key, int fallback);

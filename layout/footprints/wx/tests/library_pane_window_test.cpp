@@ -3,6 +3,7 @@
 // library created from the dialog, and the file reads back with an independent reader; an
 // old-format library goes through "Library Conversion Warning". Screenshots in artefacts/.
 #include "footprint_fixture.h"
+#include "tsn_test/window.h"
 #include "window_driving.h"
 
 #include "pcb/footprints/wx/footprint_search_window.h"
@@ -24,6 +25,8 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/wx.h>
+
+namespace win = tsn::test::window;
 
 namespace pcb::fp::wxui {
 namespace {
@@ -48,7 +51,7 @@ protected:
         editor.reset();
         if (frame)
             frame->Destroy();
-        letWizardSettle();
+        win::settle();
         platform::setMessageBoxSink(sinkWas);
         SetActiveDatabase(design);
         DeleteActiveDatabase();
@@ -69,14 +72,14 @@ protected:
         };
         frame->Show();
         editor->layoutShown(true);
-        letWizardSettle();
+        win::settle();
     }
     // Every dialog the pane opens goes to `driver` by its title; one still open afterwards is
     // cancelled, so a failed expectation never leaves a modal loop behind.
     void drive(std::function<void(wxDialog&)> driver) {
         editor->host().script.whileShown = [driver](wxDialog& d) {
             d.SetSize(d.GetBestSize());
-            letWizardSettle();
+            win::settle();
             driver(d);
             if (d.IsModal())
                 d.EndModal(wxID_CANCEL);
@@ -108,23 +111,23 @@ TEST_F(PaneWindow, DesignerMakesAFootprintAndSavesItIntoANewLibrary) {
             pressButton(d, wxID_OK); // an empty name is refused, the dialog stays
             EXPECT_TRUE(d.IsModal());
             typeInto(d, idFootprintName, "  soic8");
-            letWizardSettle();
-            shotOf(d, "create_new_footprint.png");
+            win::settle();
+            win::saveShot(win::clientShot(d), "create_new_footprint.png");
             pressButton(d, wxID_OK);
         } else if (d.GetTitle() == "Save Footprint As...") {
             pressButton(d, idCreateLibrary);
-            letWizardSettle();
+            win::settle();
             auto* combo = dynamic_cast<wxComboBox*>(d.FindWindow(idLibraryCombo));
             EXPECT_TRUE(combo && std::string(combo->GetValue().utf8_str()) == path);
-            shotOf(d, "save_footprint_as.png");
+            win::saveShot(win::clientShot(d), "save_footprint_as.png");
             pressButton(d, wxID_OK);
         }
     });
     pressButton(*editor->window(), idPaneNew);
-    letWizardSettle();
+    win::settle();
     EXPECT_EQ(editor->pane().session().currentFootprint(), "SOIC8");
     pressButton(*editor->window(), idPaneSave); // a new footprint: Save runs Save As
-    letWizardSettle();
+    win::settle();
     EXPECT_EQ(titles, (std::vector<std::string>{"Create New Footprint", "Save Footprint As..."}));
     EXPECT_EQ(boxes, std::vector<std::string>{"A footprint name must be entered."});
     EXPECT_EQ(chooserTitles, std::vector<std::string>{"Create New Library *.llb"});
@@ -144,8 +147,8 @@ TEST_F(PaneWindow, DesignerMakesAFootprintAndSavesItIntoANewLibrary) {
     EXPECT_TRUE(editor->window()->FindWindow(idPaneRemove)->IsEnabled());
     EXPECT_TRUE(editor->window()->FindWindow(idPaneRemoveFootprint)->IsEnabled());
     frame->Refresh();
-    letWizardSettle();
-    shotOf(*frame, "footprint_library_pane.png");
+    win::settle();
+    win::saveShot(win::clientShot(*frame), "footprint_library_pane.png");
 
     const fptest::FileContents file = fptest::readRecordFile(path);
     ASSERT_EQ(file.footprints.size(), 1u);
@@ -169,15 +172,15 @@ TEST_F(PaneWindow, DesignerMakesAFootprintAndSavesItIntoANewLibrary) {
         byName->ProcessWindowEvent(ticked);
         typeInto(d, idSearchNameText, "soic*");
         pressButton(d, idSearchRun);
-        letWizardSettle();
+        win::settle();
         if (auto* results = dynamic_cast<wxListBox*>(d.FindWindow(idSearchFootprints)))
             for (unsigned i = 0; i < results->GetCount(); ++i)
                 found.emplace_back(results->GetString(i).utf8_str());
-        shotOf(d, "pane_search.png");
+        win::saveShot(win::clientShot(d), "pane_search.png");
         pressButton(d, wxID_OK);
     });
     pressButton(*editor->window(), idPaneSearch);
-    letWizardSettle();
+    win::settle();
     EXPECT_EQ(found, std::vector<std::string>{"SOIC8"});
     EXPECT_EQ(editor->pane().session().currentFootprint(), "SOIC8");
     EXPECT_EQ(boxes.back(), "Library '" + path + "' is already bound to session.");
@@ -214,12 +217,12 @@ TEST_F(PaneWindow, OldLibraryIsSavedUnderANewNameFromTheConversionWarning) {
     drive([&](wxDialog& d) {
         if (d.GetTitle() != "Library Conversion Warning")
             return;
-        shotOf(d, "library_conversion_warning.png");
+        win::saveShot(win::clientShot(d), "library_conversion_warning.png");
         looked = true;
         pressButton(d, idSaveConverted);
     });
     pressButton(*editor->window(), idPaneSave);
-    letWizardSettle();
+    win::settle();
     EXPECT_TRUE(looked);
     EXPECT_EQ(chooserTitles.back(), "Create New Library " + converted);
     EXPECT_EQ(tsn::test::readFile(old), oldBytes);

@@ -3,6 +3,7 @@
 // library reads back with an independent reader. The footprint search finds a footprint of a
 // configured library and hands it back.
 #include "footprint_fixture.h"
+#include "tsn_test/window.h"
 #include "window_driving.h"
 
 #include "pcb/footprints/wx/footprint_browser_window.h"
@@ -26,6 +27,8 @@
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/wx.h>
+
+namespace win = tsn::test::window;
 
 namespace pcb::fp::wxui {
 namespace {
@@ -78,7 +81,7 @@ TEST_F(WizardWindow, DesignerMakesABgaAndTheLibraryReadsBack) {
     bool looked = false;
     const int result = RunPadArrayWizard(nullptr, "BGA16", [&](wxDialog& d) {
         d.SetSize(0, 0, 1100, 760);
-        letWizardSettle();
+        win::settle();
         auto* book = dynamic_cast<wxNotebook*>(d.GetChildren()[0]);
         const bool onGrid = book && book->GetSelection() == 2;
         wxWindow& page = shownPage(d);
@@ -87,23 +90,23 @@ TEST_F(WizardWindow, DesignerMakesABgaAndTheLibraryReadsBack) {
         typeInto(page, itemId(true, PadArrayPage::Item::Spacing), "50");
         typeInto(page, itemId(false, PadArrayPage::Item::Spacing), "50");
         typeInto(page, itemId(false, PadArrayPage::Item::Start), "3"); // rows D to G
-        letWizardSettle();
-        shotOf(d, "pad_array_wizard_grid.png");
+        win::settle();
+        win::saveShot(win::clientShot(d), "pad_array_wizard_grid.png");
         // A count beyond a footprint is refused and the field shows the old value again.
         typeInto(page, itemId(true, PadArrayPage::Item::Count), "3200");
-        letWizardSettle();
+        win::settle();
         auto* count = dynamic_cast<wxTextCtrl*>(page.FindWindow(itemId(true, PadArrayPage::Item::Count)));
         const wxString kept = count ? count->GetValue() : wxString();
         // A spacing beyond ten inches is outside the float property's range: the old one comes back.
         typeInto(page, itemId(true, PadArrayPage::Item::Spacing), "1e6");
-        letWizardSettle();
+        win::settle();
         auto* spacing = dynamic_cast<wxTextCtrl*>(page.FindWindow(itemId(true, PadArrayPage::Item::Spacing)));
         const wxString spacingKept = spacing ? spacing->GetValue() : wxString();
         // The alphabet dialog, looked at and closed with the standard letters.
         d.CallAfter([&] {
             if (wxDialog* a = shownDialog(&d)) {
-                letWizardSettle();
-                shotOf(*a, "pad_array_alphabet.png");
+                win::settle();
+                win::saveShot(win::clientShot(*a), "pad_array_alphabet.png");
                 a->EndModal(wxID_CANCEL);
             }
         });
@@ -111,7 +114,7 @@ TEST_F(WizardWindow, DesignerMakesABgaAndTheLibraryReadsBack) {
         // The padstack dialog for the pin-1 pad: the square one.
         d.CallAfter([&] {
             if (wxDialog* p = shownDialog(&d)) {
-                letWizardSettle();
+                win::settle();
                 auto* list = dynamic_cast<wxListBox*>(p->FindWindow(idPadstackList));
                 if (list) {
                     list->SetStringSelection("SQ40");
@@ -119,16 +122,16 @@ TEST_F(WizardWindow, DesignerMakesABgaAndTheLibraryReadsBack) {
                     e.SetEventObject(list);
                     list->ProcessWindowEvent(e);
                 }
-                letWizardSettle();
-                shotOf(*p, "pad_array_padstack.png");
+                win::settle();
+                win::saveShot(win::clientShot(*p), "pad_array_padstack.png");
                 p->EndModal(wxID_OK);
             }
         });
         pressButton(page, idBrowsePin1);
-        letWizardSettle();
+        win::settle();
         wxWindow* pin1Label = page.FindWindow(22029);
         const wxString pin1 = pin1Label ? pin1Label->GetLabel() : wxString();
-        shotOf(d, "pad_array_wizard_finish.png");
+        win::saveShot(win::clientShot(d), "pad_array_wizard_finish.png");
         looked = onGrid && kept == "4" && spacingKept == "50" && pin1 == "SQ40";
         pressButton(d, wxID_OK);
     });
@@ -158,8 +161,8 @@ TEST_F(WizardWindow, EveryStylePageAndCancel) {
         auto* book = dynamic_cast<wxNotebook*>(d.GetChildren()[0]);
         for (size_t i = 0; book && i < book->GetPageCount(); ++i) {
             book->SetSelection(i);
-            letWizardSettle();
-            shotOf(d, "pad_array_page_" + std::to_string(i) + ".png");
+            win::settle();
+            win::saveShot(win::clientShot(d), "pad_array_page_" + std::to_string(i) + ".png");
         }
         d.EndModal(wxID_CANCEL);
     });
@@ -187,7 +190,7 @@ TEST_F(WizardWindow, FootprintWizardCommandNamesTheFootprint) {
                   nullptr, [] { return std::optional<std::string>("  soic8"); },
                   [&](wxDialog& d) {
                       opened = true;
-                      letWizardSettle();
+                      win::settle();
                       pressButton(d, wxID_OK);
                   }),
               1);
@@ -241,7 +244,7 @@ TEST_F(SearchWindow, DesignerFindsAFootprintByPatternAndAddsIt) {
     std::vector<std::string> libraries, footprints;
     bool addEnabledAfterRefusal = true;
     const int result = SearchFootprint(nullptr, footprint, library, [&](wxDialog& d) {
-        letWizardSettle();
+        win::settle();
         EXPECT_FALSE(d.FindWindow(idSearchNameText)->IsEnabled());
         EXPECT_FALSE(d.FindWindow(idSearchBrowse)->IsEnabled());
         tick(d, idSearchMin, true);
@@ -252,10 +255,10 @@ TEST_F(SearchWindow, DesignerFindsAFootprintByPatternAndAddsIt) {
         tick(d, idSearchName, true);
         typeInto(d, idSearchNameText, "qfp*");
         pressButton(d, idSearchRun);
-        letWizardSettle();
+        win::settle();
         libraries = listed(d, idSearchLibraries);
         footprints = listed(d, idSearchFootprints);
-        shotOf(d, "footprint_search.png");
+        win::saveShot(win::clientShot(d), "footprint_search.png");
         pressButton(d, wxID_OK);
     });
     EXPECT_FALSE(addEnabledAfterRefusal);
@@ -302,7 +305,7 @@ TEST_F(SearchWindow, BrowserPreviewsALibraryFootprintAndHandsItOver) {
         },
         [&](wxDialog& d) {
             d.SetSize(0, 0, 760, 520);
-            letWizardSettle();
+            win::settle();
             libraryLines = listed(d, idBrowserLibraries);
             auto* libs = dynamic_cast<wxListBox*>(d.FindWindow(idBrowserLibraries));
             ASSERT_NE(libs, nullptr);
@@ -318,8 +321,8 @@ TEST_F(SearchWindow, BrowserPreviewsALibraryFootprintAndHandsItOver) {
             wxCommandEvent pick(wxEVT_LISTBOX, idBrowserFootprints);
             pick.SetEventObject(fps);
             fps->ProcessWindowEvent(pick);
-            letWizardSettle();
-            shotOf(d, "footprint_browser.png");
+            win::settle();
+            win::saveShot(win::clientShot(d), "footprint_browser.png");
             pressButton(d, wxID_OK);
         });
     EXPECT_EQ(libraryLines, (std::vector<std::string>{"Local", "ic"}));

@@ -2,6 +2,7 @@
 // How the footprint tools' window tests drive and look at a window: settle the event loop, press
 // a button and type into a field as the window's own events do, and keep a screenshot of the
 // client area in artefacts/.
+#include "tsn_test/window.h"
 #include <tsn_test/support.h>
 
 #include <gtest/gtest.h>
@@ -15,27 +16,9 @@
 
 #include <string>
 
+namespace win = tsn::test::window;
+
 namespace pcb::fp::wxui {
-
-inline void shotOf(wxWindow& w, const std::string& name) {
-    const wxSize size = w.GetClientSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxClientDC shown(&w);
-        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
-    }
-    bitmap.ConvertToImage().SaveFile(wxString::FromUTF8((tsn::test::artefactDir() / name).string()),
-                                     wxBITMAP_TYPE_PNG);
-}
-
-inline void letWizardSettle() {
-    for (int i = 0; i < 5; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxMilliSleep(20);
-    }
-}
 
 // A click on the button: its event as the window sends it. A missing button fails the test
 // without leaving the modal loop it runs in.

@@ -3,6 +3,7 @@
 #include "pcb/engine_host.h"
 #include "pcb/ordering/wx/ordering_wizard_window.h"
 #include "pcb/settings/wx/board_preview_window.h"
+#include "tsn_test/window.h"
 
 #include "platform/ui/toolkit.h"
 #include "tsn_test/support.h"
@@ -19,6 +20,8 @@
 #include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
+
+namespace win = tsn::test::window;
 
 namespace {
 
@@ -45,18 +48,6 @@ void wizardShot(wxWindow& window, const std::filesystem::path& file) {
 }
 
 // The window's client area as it drew itself; a grab of the screen can lag behind the window.
-void clientShot(wxWindow& window, const std::filesystem::path& file) {
-    const wxSize size = window.GetClientSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxClientDC shown(&window);
-        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
-    }
-    wxInitAllImageHandlers();
-    bitmap.ConvertToImage().SaveFile(file.string(), wxBITMAP_TYPE_PNG);
-}
-
 void click(wxWindow& w, int id, wxEventType type = wxEVT_BUTTON) {
     wxWindow* control = w.FindWindow(id);
     ASSERT_NE(control, nullptr) << id;
@@ -179,7 +170,7 @@ TEST(OrderingWizardWindow, EscapeStopsTheRuleCheckAndNotTheWizard) {
     EXPECT_EQ(wizard.result(), WizardResult::Running);
     EXPECT_TRUE(window->IsShown());
     letWizardSettle();
-    clientShot(*window, tsn::test::artefactDir() / "ordering_wizard_drc_aborted.png");
+    win::saveShot(win::clientShot(*window), "ordering_wizard_drc_aborted.png");
     click(*window, 2682);
     EXPECT_FALSE(wizard.drcAborted());
     EXPECT_TRUE(window->FindWindow(2667)->IsEnabled());

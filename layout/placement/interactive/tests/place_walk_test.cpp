@@ -2,17 +2,18 @@
 // mode from the menu, a click on a part beside the board, the pointer carrying it onto the
 // board, Rotate while it is held, a click to drop it, Ctrl+Z and Ctrl+Z again, Ctrl+S. The saved
 // board is read by the record format's own reader and judged by shapely.
-#include "pcb/shell/wx/main_frame_window.h"
-#include "pcb/shell/wx/scalable_view_window.h"
-#include "pcb/shell/wx/wx_app.h"
-#include "pcb/shell/wx/wx_shell_host.h"
-#include "pcb/shell/hooks.h"
 #include "pcb/edit/wx/edit_dialog_window.h"
+#include "pcb/panes/alternate_footprints.h"
 #include "pcb/placement/interactive/held_commands.h"
 #include "pcb/placement/interactive/place_queue.h"
 #include "pcb/placement/interactive/placement_dialogs.h"
 #include "pcb/placement/interactive/placement_hooks.h"
-#include "pcb/panes/alternate_footprints.h"
+#include "pcb/shell/hooks.h"
+#include "pcb/shell/wx/main_frame_window.h"
+#include "pcb/shell/wx/scalable_view_window.h"
+#include "pcb/shell/wx/wx_app.h"
+#include "pcb/shell/wx/wx_shell_host.h"
+#include "tsn_test/window.h"
 
 #include "pcb/commands.h"
 #include "pcb/draw/canvas.h"
@@ -27,10 +28,10 @@
 #include "boarddb/edit_store.h"
 #include "boarddb/footprints.h"
 #include "boarddb/names.h"
-#include "boarddb/record_kinds.h"
-#include "boarddb/units.h"
 #include "boarddb/record_field.h"
+#include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
+#include "boarddb/units.h"
 
 #include "platform/message_box.h"
 #include "platform/ui/command_ids.h"
@@ -41,10 +42,10 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/textctrl.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
@@ -53,20 +54,14 @@
 #include <iterator>
 #include <sstream>
 
+namespace win = tsn::test::window;
+
 namespace pcb::wxui {
 namespace {
 
 namespace fs = std::filesystem;
 using boarddb::CompRec;
 using boarddb::getField;
-
-void settle(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
 
 struct Part {
     int32_t x = 0, y = 0;
@@ -99,14 +94,14 @@ protected:
         app = std::make_unique<CPCBEditorApp>(*shellHost, windows.get());
         ASSERT_TRUE(app->InitInstance({board}));
         windows->mainWindow()->SetSize(0, 0, 1000, 760);
-        settle(40);
+        win::settle(40);
         view().SetFocus();
-        settle();
+        win::settle();
     }
     void TearDown() override {
         if (windows && windows->mainWindow())
             windows->mainWindow()->Destroy();
-        settle(5);
+        win::settle(5);
         app.reset();
         windows.reset();
         shellHost.reset();
@@ -118,7 +113,7 @@ protected:
     void menu(int command) {
         wxCommandEvent chosen(wxEVT_MENU, platform::ui::toolkitId(command));
         windows->mainWindow()->ProcessWindowEvent(chosen);
-        settle(5);
+        win::settle(5);
     }
     wxPoint pixelOf(int32_t x, int32_t y) {
         const EngineCanvas& c = design().engineView().canvas;
@@ -126,18 +121,18 @@ protected:
     }
     void moveTo(wxPoint p) {
         sim.MouseMove(view().ClientToScreen(p));
-        settle(3);
+        win::settle(3);
     }
     void click(wxPoint at) {
         moveTo(at);
         sim.MouseClick(wxMOUSE_BTN_LEFT);
-        settle();
+        win::settle();
     }
     void key(int code, int modifiers) {
         view().SetFocus();
-        settle(3);
+        win::settle(3);
         sim.Char(code, modifiers);
-        settle();
+        win::settle();
     }
     void shot(const std::string& name) {
         wxWindow& w = view();
@@ -232,18 +227,6 @@ TEST_F(PlaceWalk, APartClickedCarriedOntoTheBoardTurnedAndDroppedIsSavedInsideTh
 }
 
 // A dialog's client area as a picture in the test's artefacts.
-void dialogShot(wxWindow& w, const std::string& name) {
-    const wxSize size = w.GetClientSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxClientDC shown(&w);
-        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
-    }
-    bitmap.ConvertToImage().SaveFile(wxString::FromUTF8((tsn::test::artefactDir() / name).string()),
-                                     wxBITMAP_TYPE_PNG);
-}
-
 void typeInto(EditFormWindow& w, int id, const std::string& text) {
     if (auto* t = dynamic_cast<wxTextCtrl*>(w.control(id)))
         t->SetValue(wxString::FromUTF8(text));
@@ -271,8 +254,9 @@ TEST_F(PlaceWalk, APartArrayFromItsDialogIsSavedOnTheCircleAndTheFilterHoldsTheC
     const int32_t cx = h.boardShift[0] + 1000 * perMil, cy = h.boardShift[1] + 750 * perMil;
     bool shownRight = false, refusedFirst = false;
     dialogs.whileShown = [&](EditFormWindow& w) {
-        settle(5);
-        shownRight = w.GetTitle() == "Add Circular Part Array" && w.control(place::arrayctl::Radius) != nullptr;
+        win::settle(5);
+        shownRight =
+            w.GetTitle() == "Add Circular Part Array" && w.control(place::arrayctl::Radius) != nullptr;
         typeInto(w, place::arrayctl::Footprint, footprint);
         typeInto(w, place::arrayctl::RefDes, "R1");
         pressOk(w); // R1 is in use: the dialog stays
@@ -282,8 +266,8 @@ TEST_F(PlaceWalk, APartArrayFromItsDialogIsSavedOnTheCircleAndTheFilterHoldsTheC
         typeInto(w, place::arrayctl::CentreY, UiUnitsFromBase(cy - h.datumY));
         typeInto(w, place::arrayctl::Radius, UiUnitsFromBase(400 * perMil));
         typeInto(w, place::arrayctl::Count, "4");
-        settle(5);
-        dialogShot(w, "circular_array_dialog.png");
+        win::settle(5);
+        win::saveShot(win::clientShot(w), "circular_array_dialog.png");
         pressOk(w);
     };
     menu(32895);
@@ -297,11 +281,11 @@ TEST_F(PlaceWalk, APartArrayFromItsDialogIsSavedOnTheCircleAndTheFilterHoldsTheC
     // Queue For Placement: the filter marks the parts named U9? as selected for the queue.
     bool filterShown = false;
     dialogs.whileShown = [&](EditFormWindow& w) {
-        settle(5);
+        win::settle(5);
         filterShown = w.GetTitle() == "Part Selection Filter";
         typeInto(w, place::filterctl::RefDes, "U9?");
-        settle(5);
-        dialogShot(w, "part_filter_dialog.png");
+        win::settle(5);
+        win::saveShot(win::clientShot(w), "part_filter_dialog.png");
         pressOk(w);
     };
     menu(33135);
@@ -320,16 +304,17 @@ TEST_F(PlaceWalk, APartArrayFromItsDialogIsSavedOnTheCircleAndTheFilterHoldsTheC
     {
         uint8_t r5[CompRec::size];
         CompGet(CompFind("R5"), r5);
-        setField(r5, CompRec::kindFlags, uint16_t(getField(r5, CompRec::kindFlags) | boarddb::CompKindFreeVia));
+        setField(r5, CompRec::kindFlags,
+                 uint16_t(getField(r5, CompRec::kindFlags) | boarddb::CompKindFreeVia));
         CompPut(CompFind("R5"), r5);
     }
     const_cast<EngineWindow&>(design().view().engineWindow()).selectFilter = 1;
     bool criteriaShown = false;
     dialogs.whileShown = [&](EditFormWindow& w) {
-        settle(5);
+        win::settle(5);
         criteriaShown = w.GetTitle() == "Select Free Vias" && w.control(place::viactl::Net) != nullptr;
-        settle(5);
-        dialogShot(w, "via_criteria_dialog.png");
+        win::settle(5);
+        win::saveShot(win::clientShot(w), "via_criteria_dialog.png");
         pressOk(w);
     };
     menu(33135);
@@ -361,13 +346,13 @@ TEST_F(PlaceWalk, APartChosenFromTheQueueAndItsCopyAreSavedWhereTheyWereDropped)
     // Place Next with a choice: R2 from the queue follows the pointer and is dropped.
     bool queueShown = false;
     dialogs.whileShown = [&](EditFormWindow& w) {
-        settle(5);
+        win::settle(5);
         auto* choice = dynamic_cast<wxChoice*>(w.control(place::queuectl::Component));
         queueShown = w.GetTitle() == "Select Component To Place" && choice;
         if (choice)
             choice->SetStringSelection("R2");
-        settle(5);
-        dialogShot(w, "queue_choice_dialog.png");
+        win::settle(5);
+        win::saveShot(win::clientShot(w), "queue_choice_dialog.png");
         pressOk(w);
     };
     moveTo(boardPixel(1000, 1100));
@@ -395,10 +380,10 @@ TEST_F(PlaceWalk, APartChosenFromTheQueueAndItsCopyAreSavedWhereTheyWereDropped)
     ASSERT_NE(engine().toolCallback, nullptr) << "the click took R2";
     bool alternateShown = false;
     dialogs.whileShown = [&](EditFormWindow& w) {
-        settle(5);
+        win::settle(5);
         alternateShown = w.GetTitle() == "Select Alternate Footprint" &&
                          dynamic_cast<wxChoice*>(w.control(place::altfpctl::Footprint)) != nullptr;
-        dialogShot(w, "alternate_footprint_dialog.png");
+        win::saveShot(win::clientShot(w), "alternate_footprint_dialog.png");
         w.EndModal(wxID_CANCEL);
     };
     menu(32998);
@@ -419,7 +404,8 @@ TEST_F(PlaceWalk, APartChosenFromTheQueueAndItsCopyAreSavedWhereTheyWereDropped)
 
     key('s', wxMOD_CONTROL);
     const std::string v = savedVerdicts();
-    EXPECT_NE(v.find("at R2 " + std::to_string(r2.x) + " " + std::to_string(r2.y) + " 0 top"), std::string::npos)
+    EXPECT_NE(v.find("at R2 " + std::to_string(r2.x) + " " + std::to_string(r2.y) + " 0 top"),
+              std::string::npos)
         << v;
     const Part copied = partOf(copy);
     EXPECT_NE(v.find("at R6 " + std::to_string(copied.x) + " " + std::to_string(copied.y) + " 0 top"),
@@ -452,7 +438,7 @@ TEST_F(PlaceWalk, AMatrixInsertedFromTheMenuStartsWhereTheFirstClickPutsItAndIsS
     const int32_t cw = (x2 - x1) / 4 / g * g, rh = (y2 - y1) / 2 / g * g;
     // The pointer on the frame's edge, off the view: New sends the tool its Insert.
     sim.MouseMove(windows->mainWindow()->GetScreenPosition() + wxPoint(2, 2));
-    settle(3);
+    win::settle(3);
     ASSERT_EQ(UCursorOverView(), 0);
     menu(33112); // New
     ASSERT_NE(engine().toolCallback, nullptr) << "drawing a matrix";
@@ -467,17 +453,21 @@ TEST_F(PlaceWalk, AMatrixInsertedFromTheMenuStartsWhereTheFirstClickPutsItAndIsS
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     // The saved matrix read outside the suite: its first column and row lines where the first
     // click was, not where the pointer stood when the menu was used.
-    const auto r = tsn::test::runTool({tsn::test::pythonProgram(), (tsn::test::sourceDir() / "saved_matrices.py").string(),
+    const auto r = tsn::test::runTool({tsn::test::pythonProgram(),
+                                       (tsn::test::sourceDir() / "saved_matrices.py").string(),
                                        (tsn::test::projectDir() / "layout/edit/tests").string(), board});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::istringstream saved(r.output);
     std::string columnLine, rowLine;
-    ASSERT_TRUE(std::getline(saved, columnLine) && std::getline(saved, rowLine)) << "one matrix saved: " << r.output;
+    ASSERT_TRUE(std::getline(saved, columnLine) && std::getline(saved, rowLine))
+        << "one matrix saved: " << r.output;
     std::istringstream cs(columnLine), rs(rowLine);
-    const std::vector<int32_t> xs{std::istream_iterator<int32_t>(cs), {}}, ys{std::istream_iterator<int32_t>(rs), {}};
+    const std::vector<int32_t> xs{std::istream_iterator<int32_t>(cs), {}},
+        ys{std::istream_iterator<int32_t>(rs), {}};
     ASSERT_GE(xs.size(), 5u) << r.output;
     ASSERT_GE(ys.size(), 3u) << r.output;
-    EXPECT_EQ(std::vector<int32_t>({xs.front(), ys.front(), xs.back(), ys.back()}), std::vector<int32_t>({x1, y1, x2, y2}));
+    EXPECT_EQ(std::vector<int32_t>({xs.front(), ys.front(), xs.back(), ys.back()}),
+              std::vector<int32_t>({x1, y1, x2, y2}));
     place::placementHooks().secondEntry = nullptr;
 }
 

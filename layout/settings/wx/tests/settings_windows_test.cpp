@@ -10,6 +10,7 @@
 #include "pcb/settings/routing_settings.h"
 #include "pcb/settings/wx/board_preview_window.h"
 #include "pcb/settings/wx/settings_dialog_host.h"
+#include "tsn_test/window.h"
 
 #include "boarddb/attr_rec.h"
 #include "boarddb/attributes.h"
@@ -43,6 +44,8 @@
 
 #include <array>
 
+namespace win = tsn::test::window;
+
 namespace {
 
 using namespace pcb::settings;
@@ -50,28 +53,6 @@ using namespace pcb::dialogs;
 using pcb::dialogs::wxui::LayoutDialogWindow;
 using pcb::settings::wxui::SettingsDialogHost;
 namespace fs = std::filesystem;
-
-void settleSettings() {
-    for (int i = 0; i < 6; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxMilliSleep(30);
-    }
-}
-
-void settingsShot(wxWindow& w, const std::string& name) {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    const wxSize size = w.GetClientSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxClientDC shown(&w);
-        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
-    }
-    bitmap.ConvertToImage().SaveFile(wxString::FromUTF8((tsn::test::artefactDir() / name).string()),
-                                     wxBITMAP_TYPE_PNG);
-}
 
 void pressWidget(LayoutDialogWindow& d, int id) {
     wxWindow* w = d.widget(id);
@@ -162,16 +143,17 @@ TEST_F(SettingsWindows, APassZeroGridEditShowsOnTheAutoplacePageAndOkKeepsIt) {
     std::string mirrored, cellAfterClamp;
     host.whileShown = [&](LayoutDialogWindow& d) {
         d.SetSize(d.GetBestSize());
-        settleSettings();
-        settingsShot(d, "placement-autoplace.png");
+        win::settle();
+        win::saveShot(win::clientShot(d), "placement-autoplace.png");
         d.showPage(1);
-        settleSettings();
+        win::settle();
         typeCell(d, PlPassGrid, 0, CPlacementStrategyGrid::Iterations, "77");
         typeCell(d, PlPassGrid, 4, CPlacementStrategyGrid::Clusters, "999");
-        settleSettings();
-        cellAfterClamp = std::string(dynamic_cast<wxGrid*>(d.widget(PlPassGrid))->GetCellValue(4, 6).utf8_str());
+        win::settle();
+        cellAfterClamp =
+            std::string(dynamic_cast<wxGrid*>(d.widget(PlPassGrid))->GetCellValue(4, 6).utf8_str());
         mirrored = textOf(d, PlIterations);
-        settingsShot(d, "placement-passes.png");
+        win::saveShot(win::clientShot(d), "placement-passes.png");
         // A click elsewhere copies the widgets to the dialog: the mirrored value must survive it.
         pressWidget(d, PlOverlap);
         pressWidget(d, IdOk);
@@ -190,22 +172,22 @@ TEST_F(SettingsWindows, RoutingPagesShowTheStrategyAndRecordZerosDiagonalReaches
     bool diagonalShown = false, followAfterHeadsUp = true, slidersEnabled = false;
     host.whileShown = [&](LayoutDialogWindow& d) {
         d.SetSize(d.GetBestSize());
-        settleSettings();
+        win::settle();
         const char* names[] = {"routing-interactive.png", "routing-fanout.png", "routing-layers.png",
                                "routing-passes.png", "routing-sweeps.png"};
         for (int page = 0; page < 5; ++page) {
             d.showPage(page);
-            settleSettings();
-            settingsShot(d, names[page]);
+            win::settle();
+            win::saveShot(win::clientShot(d), names[page]);
         }
         typeCell(d, RtSweepsGrid, 0, CRouteSweepsGrid::FortyFive, "MAX");
         typeCell(d, RtSweepsGrid, 1, CRouteSweepsGrid::BoxX, "20");
-        settleSettings();
+        win::settle();
         diagonalShown = static_cast<wxCheckBox*>(d.widget(RtDiagonal))->GetValue();
         // The routing modes are one group: choosing Heads Up clears the others.
         d.showPage(0);
         pressWidget(d, RtHeadsUp);
-        settleSettings();
+        win::settle();
         followAfterHeadsUp = static_cast<wxRadioButton*>(d.widget(RtFollow))->GetValue();
         slidersEnabled = d.widget(RtViaCost)->IsEnabled();
         pressWidget(d, IdOk);
@@ -233,18 +215,18 @@ TEST_F(SettingsWindows, PlaneNetsAreAssignedByChoosingAndPressing) {
     std::string row;
     host.whileShown = [&](LayoutDialogWindow& d) {
         d.SetSize(d.GetBestSize());
-        settleSettings();
+        win::settle();
         const int last = int(static_cast<wxChoice*>(d.widget(PcPlaneChoice))->GetCount()) - 1;
         choose(d, PcPlaneChoice, last);
         choose(d, PcNets, 0);
         assignEnabled = d.widget(PcAssign)->IsEnabled();
         pressWidget(d, PcAssign);
-        settleSettings();
+        win::settle();
         row = std::string(dynamic_cast<wxGrid*>(d.widget(PcPlanes))->GetCellValue(last, 1).utf8_str());
-        settingsShot(d, "plane-nets.png");
+        win::saveShot(win::clientShot(d), "plane-nets.png");
         d.showPage(1);
-        settleSettings();
-        settingsShot(d, "plane-thermal.png");
+        win::settle();
+        win::saveShot(win::clientShot(d), "plane-thermal.png");
         pressWidget(d, IdOk);
     };
     EXPECT_EQ(RunPlaneConnections(host), ResultOk);
@@ -311,11 +293,11 @@ TEST(WorldViewWindowTest, TheMiniatureShowsTheViewsFrameAndADragZoomsTheView) {
     frame->SetClientSize(view->GetSize() - view->GetClientSize() + wxSize(400, 400));
     frame->Show();
     view->invalidateBoard({0, 0, 2000, 1000, true});
-    settleSettings();
+    win::settle();
     view->Update();
-    settleSettings();
+    win::settle();
     ASSERT_EQ(view->GetClientSize(), wxSize(400, 400));
-    settingsShot(*view, "board-overview.png");
+    win::saveShot(win::clientShot(*view), "board-overview.png");
     // A 2:1 board in a square window: bars above and below, the frame in red around the middle.
     EXPECT_EQ(pixelAt(*view, 200, 40), *wxBLACK);
     EXPECT_EQ(pixelAt(*view, 200, 130), wxColour(0, 90, 0));
@@ -326,8 +308,8 @@ TEST(WorldViewWindowTest, TheMiniatureShowsTheViewsFrameAndADragZoomsTheView) {
     // Drag the frame 20 pixels to the right: 100 board units at 5 units a pixel.
     mouseAt(*view, wxEVT_LEFT_DOWN, 200, 200, true);
     mouseAt(*view, wxEVT_MOTION, 220, 200, true);
-    settleSettings();
-    settingsShot(*view, "board-overview-drag.png");
+    win::settle();
+    win::saveShot(win::clientShot(*view), "board-overview-drag.png");
     mouseAt(*view, wxEVT_LEFT_UP, 220, 200, false);
     ASSERT_EQ(zooms.size(), 1u);
     EXPECT_EQ(zooms[0], (ZoomRequest{100, 0, 1000, 500}));
@@ -337,7 +319,7 @@ TEST(WorldViewWindowTest, TheMiniatureShowsTheViewsFrameAndADragZoomsTheView) {
     EXPECT_EQ(zooms.size(), 1u);
     EXPECT_EQ(renders, 1) << "the miniature is rendered once and only stretched afterwards";
     frame->Destroy();
-    settleSettings();
+    win::settle();
 }
 
 TEST_F(SettingsWindows, TheBoardPreviewDrawsEachLayerZoomsByTheWheelAndPansWithTheMiddleButton) {
@@ -345,13 +327,13 @@ TEST_F(SettingsWindows, TheBoardPreviewDrawsEachLayerZoomsByTheWheelAndPansWithT
     auto* dialog = new pcb::settings::wxui::BoardPreviewDialog(nullptr);
     dialog->SetSize(0, 0, 720, 560);
     dialog->Show();
-    settleSettings();
+    win::settle();
     pcb::settings::wxui::BoardPreviewWindow& view = dialog->window();
     view.Update();
-    settleSettings();
+    win::settle();
     ASSERT_FALSE(view.shapes().empty()) << "the top layer's plot";
     EXPECT_EQ(dialog->slider().GetValue(), 100);
-    settingsShot(view, "board-preview-layer1.png");
+    win::saveShot(win::clientShot(view), "board-preview-layer1.png");
     // Ink somewhere in the picture: the board is drawn.
     const wxSize size = view.GetClientSize();
     wxBitmap bitmap(size.x, size.y, 24);
@@ -381,9 +363,9 @@ TEST_F(SettingsWindows, TheBoardPreviewDrawsEachLayerZoomsByTheWheelAndPansWithT
     mouseAt(view, wxEVT_MOTION, 180, 100, false);
     for (int i = 0; i < 6; ++i) {
         wxMilliSleep(60);
-        settleSettings();
+        win::settle();
     }
-    settingsShot(view, "board-preview-panning.png");
+    win::saveShot(win::clientShot(view), "board-preview-panning.png");
     mouseAt(view, wxEVT_MIDDLE_UP, 180, 100, false);
     EXPECT_FALSE(view.panning());
     const auto after = view.preview().boardAt(size.x / 2, size.y / 2);
@@ -398,11 +380,11 @@ TEST_F(SettingsWindows, TheBoardPreviewDrawsEachLayerZoomsByTheWheelAndPansWithT
         dialog->layers().ProcessWindowEvent(e);
         EXPECT_EQ(view.preview().currentLayer, 2);
         EXPECT_FALSE(view.shapes().empty());
-        settleSettings();
-        settingsShot(view, "board-preview-layer2.png");
+        win::settle();
+        win::saveShot(win::clientShot(view), "board-preview-layer2.png");
     }
     dialog->Destroy();
-    settleSettings();
+    win::settle();
 }
 
 // The preview's Print prints the layer shown through the Print/Plot dialog of the host it was
@@ -412,9 +394,9 @@ TEST_F(SettingsWindows, ThePreviewsPrintPrintsTheLayerShown) {
     auto* dialog = new pcb::settings::wxui::BoardPreviewDialog(nullptr, &host);
     dialog->SetSize(0, 0, 720, 560);
     dialog->Show();
-    settleSettings();
+    win::settle();
     ASSERT_NE(dialog->FindWindow(wxID_PRINT), nullptr) << "the Print button";
-    settingsShot(*dialog, "board-preview-dialog.png");
+    win::saveShot(win::clientShot(*dialog), "board-preview-dialog.png");
     dialog->layers().SetSelection(1);
     wxCommandEvent chosen(wxEVT_CHOICE, dialog->layers().GetId());
     chosen.SetEventObject(&dialog->layers());
@@ -447,7 +429,7 @@ TEST_F(SettingsWindows, ThePreviewsPrintPrintsTheLayerShown) {
     EXPECT_EQ(title, "Print/Plot");
     EXPECT_TRUE(fs::exists(dir / "preview-L2.prn")) << "the layer shown";
     dialog->Destroy();
-    settleSettings();
+    win::settle();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "boarddb/names.h"
 #include "boarddb/pack_rec.h"
 #include "boarddb/thru_rec.h"
+#include "tsn_test/support.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -142,13 +143,15 @@ TEST_F(LibraryRows, PadstackCellsOfferTheDesignsPadstacksThenTheLibrariesReadOnc
                                                               << lib.string() << "\n"
                                                               << junk.string() << "\n"
                                                               << lib.string() << "\n";
-    const char* old = std::getenv("TSN_HOME");
-    const std::string previous = old ? old : "";
-    setenv("TSN_HOME", home.c_str(), 1);
     const DbRec before = pcbshell::header();
     PadstackCache cache;
-    const std::vector<std::string> list = padstackList(cache);
-    setenv("TSN_HOME", previous.c_str(), 1);
+    std::vector<std::string> list;
+    {
+        // The installation's file stands as the user's own settings too.
+        const tsn::test::ScopedEnv install("TSN_HOME", home.string());
+        const tsn::test::ScopedEnv config("XDG_CONFIG_HOME", home.string());
+        list = padstackList(cache);
+    }
     const int own = before.padstackCount - before.viaPadstackCount;
     ASSERT_EQ(list.size(), size_t(own) + 1) << "the junk file ends the reading";
     for (int i = 0; i < own; ++i)

@@ -3,6 +3,7 @@
 // the pages is read back by BoardDb and by the record reader that knows nothing of the suite.
 // A screenshot of each page is kept as an artefact.
 #include "boardwizard/wx/wizard_windows.h"
+#include "tsn_test/window.h"
 
 #include "../../tests/wizard_fixture.h"
 
@@ -25,39 +26,22 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+namespace win = tsn::test::window;
+
 namespace wizardtest {
 namespace {
 
 using namespace boardwizard;
 
-void settleWizardWindows(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
-
+// A click near the control's left end, where a check box has its box.
 void clickWindow(wxWindow* w) {
-    wxUIActionSimulator sim;
-    sim.MouseMove(
-        w->ClientToScreen(wxPoint(std::min(w->GetClientSize().x / 2, 8), w->GetClientSize().y / 2)));
-    settleWizardWindows(5);
-    sim.MouseClick();
-    settleWizardWindows();
+    win::clickAt(*w, wxPoint(std::min(w->GetClientSize().x / 2, 8), w->GetClientSize().y / 2));
 }
 
 void shoot(wxDialog& dialog, const std::string& name) {
     dialog.Update();
-    settleWizardWindows();
-    const wxSize size = dialog.GetClientSize();
-    wxBitmap shot(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(shot);
-        wxClientDC shown(&dialog);
-        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
-    }
-    shot.ConvertToImage().SaveFile((tsn::test::artefactDir() / name).string(), wxBITMAP_TYPE_PNG);
+    win::settle();
+    win::saveShot(win::clientShot(dialog), name);
 }
 
 struct NoOutsideSteps : BoardCreationServices {
@@ -91,7 +75,7 @@ TEST_F(WizardWindows, ADesignerStepsThroughAndGetsTheBoard) {
             return;
         }
         dialog.SetSize(0, 0, 900, 700);
-        settleWizardWindows();
+        win::settle();
         nextWasDisabled = !dialog.FindWindow(wxui::IdNext)->IsEnabled();
         shoot(dialog, "wizard_welcome.png");
         clickWindow(dialog.FindWindow(wxui::IdAccept));
@@ -100,11 +84,11 @@ TEST_F(WizardWindows, ADesignerStepsThroughAndGetsTheBoard) {
         // Type 3000 into the X field and leave it with Next.
         auto* x = static_cast<wxTextCtrl*>(dialog.FindWindow(wxui::IdSizeX));
         x->SetFocus();
-        settleWizardWindows();
+        win::settle();
         x->SetSelection(-1, -1);
         wxUIActionSimulator sim;
         sim.Text("3000");
-        settleWizardWindows();
+        win::settle();
         xText = x->GetValue().utf8_string();
         shoot(dialog, "wizard_form_factor.png");
         clickWindow(dialog.FindWindow(wxui::IdNext));

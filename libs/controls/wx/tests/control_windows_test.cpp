@@ -1,6 +1,7 @@
 // The numeric field and its spin in real windows under Xvfb: keys typed through the X server
 // reach the field's logic, refused keys leave the text alone, and the arrows step the value.
 #include "controls/wx/control_windows.h"
+#include "tsn_test/window.h"
 
 #include "platform/ui/toolkit.h"
 #include "tsn_test/support.h"
@@ -18,15 +19,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace win = tsn::test::window;
 
-void settleControls(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
+namespace {
 
 TEST(ControlWindows, TypedKeysGoThroughTheFieldsRules) {
     platform::ui::ToolkitSession session;
@@ -55,15 +50,15 @@ TEST(ControlWindows, TypedKeysGoThroughTheFieldsRules) {
     row->Add(arrows, 0, wxALL, 8);
     panel->SetSizer(row);
     frame->Show();
-    settleControls();
+    win::settle();
     EXPECT_EQ(field->GetValue(), "1.50 mils");
 
     field->SetFocus();
-    settleControls();
+    win::settle();
     field->SetSelection(0, 4);
     wxUIActionSimulator sim;
     sim.Text("12x.345");
-    settleControls();
+    win::settle();
     EXPECT_EQ(field->GetValue(), "12.34 mils") << "a letter and a third decimal are refused";
     EXPECT_DOUBLE_EQ(thickness.value(), 12.34);
     EXPECT_GT(changes, 0);
@@ -73,7 +68,7 @@ TEST(ControlWindows, TypedKeysGoThroughTheFieldsRules) {
     EXPECT_EQ(field->GetValue(), "12.84 mils");
 
     frame->Update();
-    settleControls();
+    win::settle();
     const wxSize size = frame->GetClientSize();
     wxBitmap shot(size.x, size.y, 24);
     {
@@ -84,7 +79,7 @@ TEST(ControlWindows, TypedKeysGoThroughTheFieldsRules) {
     shot.ConvertToImage().SaveFile((tsn::test::artefactDir() / "controls_float_field.png").string(),
                                    wxBITMAP_TYPE_PNG);
     frame->Destroy();
-    settleControls();
+    win::settle();
 }
 
 } // namespace

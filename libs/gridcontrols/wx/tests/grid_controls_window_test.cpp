@@ -3,6 +3,7 @@
 // reaches the logic; the list box reports the item under the mouse. Screenshot in artefacts/.
 #include "gridcontrols/wx/combo_grid_window.h"
 #include "gridcontrols/wx/enh_list_box_window.h"
+#include "tsn_test/window.h"
 
 #include "platform/ui/toolkit.h"
 
@@ -17,30 +18,10 @@
 #include <wx/sizer.h>
 #include <wx/wx.h>
 
+namespace win = tsn::test::window;
+
 namespace gridcontrols::wxui {
 namespace {
-
-void settleGrid() {
-    for (int i = 0; i < 5; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxMilliSleep(20);
-    }
-}
-
-void keepShot(wxWindow& w, const std::string& name) {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    const wxSize size = w.GetClientSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxClientDC shown(&w);
-        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
-    }
-    bitmap.ConvertToImage().SaveFile(wxString::FromUTF8((tsn::test::artefactDir() / name).string()),
-                                     wxBITMAP_TYPE_PNG);
-}
 
 TEST(ComboGridWindowTest, ListsFollowTheirCellsAndKeysMoveBetweenThem) {
     platform::ui::ToolkitSession session;
@@ -54,7 +35,7 @@ TEST(ComboGridWindowTest, ListsFollowTheirCellsAndKeysMoveBetweenThem) {
     sizer->Add(grid, 0, wxEXPAND | wxALL, 4);
     frame->SetSizer(sizer);
     frame->Show();
-    settleGrid();
+    win::settle();
     grid->setShape(8, 3);
     for (long c = 0; c < 3; ++c)
         grid->setText(0, c, c == 0 ? "Layer" : c == 1 ? "Type" : "Plane");
@@ -64,7 +45,7 @@ TEST(ComboGridWindowTest, ListsFollowTheirCellsAndKeysMoveBetweenThem) {
     }
     grid->setComboData(2, 2, {"GND", "VCC"});
     frame->SendSizeEvent();
-    settleGrid();
+    win::settle();
     ComboGrid& logic = grid->logic();
 
     // Every list lies over its cell; rows below the window's last row keep theirs hidden.
@@ -82,7 +63,7 @@ TEST(ComboGridWindowTest, ListsFollowTheirCellsAndKeysMoveBetweenThem) {
     EXPECT_FALSE(grid->comboWindow(7, 1)->IsShown());
     // The columns share the width.
     EXPECT_GT(logic.colWidthTwips(2) / logic.twipsPerPixelX(), 100);
-    keepShot(*frame, "combo_grid.png");
+    win::saveShot(win::clientShot(*frame), "combo_grid.png");
 
     // Tab from the first column goes into the row's list; Tab in a list goes to the next list.
     logic.row = 1, logic.col = 0;
@@ -113,13 +94,13 @@ TEST(ComboGridWindowTest, ListsFollowTheirCellsAndKeysMoveBetweenThem) {
     // place under the header.
     const wxPoint firstPlace = grid->comboWindow(1, 1)->GetPosition();
     grid->scrollTo(4);
-    settleGrid();
+    win::settle();
     EXPECT_FALSE(grid->comboWindow(1, 1)->IsShown());
     EXPECT_TRUE(grid->comboWindow(4, 1)->IsShown());
     EXPECT_EQ(grid->comboWindow(4, 1)->GetPosition(), firstPlace);
-    keepShot(*frame, "combo_grid_scrolled.png");
+    win::saveShot(win::clientShot(*frame), "combo_grid_scrolled.png");
     frame->Destroy();
-    settleGrid();
+    win::settle();
 }
 
 TEST(EnhListBoxWindowTest, ExtentFitsTheWidestAndTheMouseReportsItsItem) {
@@ -131,7 +112,7 @@ TEST(EnhListBoxWindowTest, ExtentFitsTheWidestAndTheMouseReportsItsItem) {
     auto* list =
         new EnhListBoxWindow(frame, wxID_ANY, wxSize(240, 160), [&](int item) { hovered.push_back(item); });
     frame->Show();
-    settleGrid();
+    win::settle();
     list->addString("short");
     list->addString("a much longer library name than the others");
     list->addString("mid length");
@@ -140,7 +121,7 @@ TEST(EnhListBoxWindowTest, ExtentFitsTheWidestAndTheMouseReportsItsItem) {
     list->deleteString(1);
     EXPECT_EQ(list->logic().extent(), list->logic().textLength("mid length"));
     EXPECT_EQ(list->GetString(1), "mid length");
-    settleGrid();
+    win::settle();
     // The mouse over the second item: the owner hears 1, once.
     int second = -1;
     for (int at = 2; at < 150 && second < 0; ++at)
@@ -155,7 +136,7 @@ TEST(EnhListBoxWindowTest, ExtentFitsTheWidestAndTheMouseReportsItsItem) {
     }
     EXPECT_EQ(hovered, std::vector<int>{1});
     frame->Destroy();
-    settleGrid();
+    win::settle();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // "Insert Signal" through the X server reaches the editor, OK writes the layer records, and a
 // screenshot of the dialog is kept as an artefact.
 #include "stackup/wx/stackup_windows.h"
+#include "tsn_test/window.h"
 
 #include "../../tests/stackup_fixture.h"
 
@@ -22,15 +23,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace win = tsn::test::window;
 
-void settleStackupWindows(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
+namespace {
 
 int routingLayers() {
     DbRec h;
@@ -44,9 +39,9 @@ int routingLayers() {
 void clickOn(wxWindow* w) {
     wxUIActionSimulator sim;
     sim.MouseMove(w->ClientToScreen(wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2)));
-    settleStackupWindows(5);
+    win::settle(5);
     sim.MouseClick();
-    settleStackupWindows();
+    win::settle();
 }
 
 TEST(StackupWindows, TheDialogEditsTheDesignsLayers) {
@@ -64,7 +59,7 @@ TEST(StackupWindows, TheDialogEditsTheDesignsLayers) {
     bool inserted = false;
     host.whileShown = [&](wxDialog& dialog) {
         dialog.SetSize(0, 0, 900, 640);
-        settleStackupWindows();
+        win::settle();
         auto& editor = static_cast<stackup::wxui::StackupEditorWindow&>(dialog);
         components = editor.view() ? editor.view()->labels().size() : 0;
         labels = components;

@@ -3,14 +3,15 @@
 // editing several pins at once and its box after a refused name, the aliases grid's new row.
 // Screenshots in artefacts/.
 #include "capture/capture_controls/wx/control_windows.h"
+#include "tsn_test/window.h"
 
 #include "capture/attr_list.h"
+#include "capture/attribute.h"
 #include "capture/capture_controls/column_list_box.h"
 #include "capture/capture_controls/pin_shape_palette.h"
 #include "capture/dialogs/wx_dialog_host.h"
-#include "platform/ui/ribbon_list_button.h"
-#include "capture/attribute.h"
 #include "platform/message_box.h"
+#include "platform/ui/ribbon_list_button.h"
 #include "platform/ui/toolkit.h"
 
 #include <tsn_test/support.h>
@@ -24,30 +25,10 @@
 #include <wx/uiaction.h>
 #include <wx/wx.h>
 
+namespace win = tsn::test::window;
+
 namespace capture::wxui {
 namespace {
-
-void settleControls() {
-    for (int i = 0; i < 8; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxMilliSleep(25);
-    }
-}
-
-void keepControlShot(wxWindow& w, const std::string& name) {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    const wxSize size = w.GetClientSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxClientDC shown(&w);
-        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
-    }
-    bitmap.ConvertToImage().SaveFile(wxString::FromUTF8((tsn::test::artefactDir() / name).string()),
-                                     wxBITMAP_TYPE_PNG);
-}
 
 // Records every box instead of showing it.
 struct boxRecorder {
@@ -62,9 +43,9 @@ struct boxRecorder {
 void clickAt(wxWindow& w, wxPoint client) {
     wxUIActionSimulator sim;
     sim.MouseMove(w.ClientToScreen(client));
-    settleControls();
+    win::settle();
     sim.MouseClick();
-    settleControls();
+    win::settle();
 }
 
 wxFrame* controlFrame(const char* title, int width, int height) {
@@ -88,8 +69,8 @@ TEST(ControlWindows, FileListEditsInPlaceAndRefusesAComma) {
     frame->GetSizer()->Add(window, 1, wxEXPAND | wxALL, 6);
     frame->Show();
     frame->Layout();
-    settleControls();
-    keepControlShot(*window, "capture_controls_file_list.png");
+    win::settle();
+    win::saveShot(win::clientShot(*window), "capture_controls_file_list.png");
 
     // One click selects the row, a second one on it opens the editor over it.
     const wxRect row0 = window->GetItemRect(0);
@@ -103,12 +84,12 @@ TEST(ControlWindows, FileListEditsInPlaceAndRefusesAComma) {
     wxUIActionSimulator sim;
     window->editor()->SetFocus();
     window->editor()->SetInsertionPointEnd();
-    settleControls();
+    win::settle();
     sim.Text("s,x");
-    settleControls();
-    keepControlShot(*window, "capture_controls_file_list_editing.png");
+    win::settle();
+    win::saveShot(win::clientShot(*window), "capture_controls_file_list_editing.png");
     sim.Char(WXK_RETURN);
-    settleControls();
+    win::settle();
     EXPECT_FALSE(list.edit().shown);
     EXPECT_FALSE(window->editor()->IsShown());
     ASSERT_FALSE(boxes.texts.empty());
@@ -119,18 +100,18 @@ TEST(ControlWindows, FileListEditsInPlaceAndRefusesAComma) {
 
     // NEW: the editor opens on the new-entry row; Enter adds the entry above it.
     list.beginAdd();
-    settleControls();
+    win::settle();
     ASSERT_TRUE(window->editor()->IsShown());
     window->editor()->SetFocus();
-    settleControls();
+    win::settle();
     sim.Text("pspice.tpl");
     sim.Char(WXK_RETURN);
-    settleControls();
+    win::settle();
     ASSERT_EQ(list.entries().size(), 3u);
     EXPECT_EQ(list.entries()[2], "pspice.tpl");
     EXPECT_EQ(window->GetItemCount(), 4u);
     frame->Destroy();
-    settleControls();
+    win::settle();
 }
 
 TEST(ControlWindows, AttributesGridShowsTheRowsAndTakesTypedValues) {
@@ -147,7 +128,7 @@ TEST(ControlWindows, AttributesGridShowsTheRowsAndTakesTypedValues) {
     frame->GetSizer()->Add(window, 1, wxEXPAND | wxALL, 6);
     frame->Show();
     frame->Layout();
-    settleControls();
+    win::settle();
     EXPECT_EQ(window->GetNumberRows(), 3);
     EXPECT_EQ(window->GetColLabelValue(4), "Orientation Relative");
     EXPECT_EQ(window->GetCellValue(2, attrgrid::show), "None");
@@ -157,16 +138,16 @@ TEST(ControlWindows, AttributesGridShowsTheRowsAndTakesTypedValues) {
     window->SetFocus();
     window->SetGridCursor(2, attrgrid::value);
     window->EnableCellEditControl();
-    settleControls();
+    win::settle();
     wxUIActionSimulator sim;
     sim.Char('A', wxMOD_CONTROL);
     sim.Text("1%");
     sim.Char(WXK_RETURN);
-    settleControls();
+    win::settle();
     EXPECT_EQ(grid.rowValue(2), "1%");
-    keepControlShot(*window, "capture_controls_attributes_grid.png");
+    win::saveShot(win::clientShot(*window), "capture_controls_attributes_grid.png");
     frame->Destroy();
-    settleControls();
+    win::settle();
 }
 
 TEST(ControlWindows, PinsGridEditsTheSelectedPinsAndAliasesStartEmpty) {
@@ -191,7 +172,7 @@ TEST(ControlWindows, PinsGridEditsTheSelectedPinsAndAliasesStartEmpty) {
     frame->GetSizer()->Add(aliasesWindow, 0, wxALL, 6);
     frame->Show();
     frame->Layout();
-    settleControls();
+    win::settle();
     EXPECT_EQ(pinsWindow->GetNumberCols(), 11);
 
     wxUIActionSimulator sim;
@@ -202,11 +183,11 @@ TEST(ControlWindows, PinsGridEditsTheSelectedPinsAndAliasesStartEmpty) {
         pinsWindow->SelectRow(2, true);
         pinsWindow->SetGridCursor(1, pinsgrid::name);
         pinsWindow->EnableCellEditControl();
-        settleControls();
+        win::settle();
         sim.Char('A', wxMOD_CONTROL);
         sim.Text(text);
         sim.Char(WXK_RETURN);
-        settleControls();
+        win::settle();
     };
     editName("A 1");
     ASSERT_EQ(boxes.texts.size(), 1u);
@@ -216,20 +197,20 @@ TEST(ControlWindows, PinsGridEditsTheSelectedPinsAndAliasesStartEmpty) {
     editName("A0");
     for (int r = 0; r < 3; ++r)
         EXPECT_EQ(pins.cellText(r, pinsgrid::name), "A0") << r;
-    keepControlShot(*pinsWindow, "capture_controls_pins_grid.png");
+    win::saveShot(win::clientShot(*pinsWindow), "capture_controls_pins_grid.png");
 
     // A new alias opens empty; leaving it empty is refused and the row keeps "<empty>".
     aliasesWindow->SetFocus();
     aliasesWindow->addAlias();
-    settleControls();
+    win::settle();
     sim.Char(WXK_RETURN);
-    settleControls();
+    win::settle();
     ASSERT_EQ(boxes.texts.size(), 2u);
     EXPECT_EQ(boxes.texts[1], "No name specified");
     EXPECT_EQ(aliases.aliases(), (std::vector<std::string>{"LM324", "<empty>"}));
-    keepControlShot(*aliasesWindow, "capture_controls_aliases_grid.png");
+    win::saveShot(win::clientShot(*aliasesWindow), "capture_controls_aliases_grid.png");
     frame->Destroy();
-    settleControls();
+    win::settle();
 }
 
 // A wizard page's table: a multiple-selection list box of the dialog framework whose rows a
@@ -242,7 +223,11 @@ public:
         controlDef list = templateControl(tableListId, controlKind::listBox, "", 8, 8, 220, 80);
         list.multiple = true;
         list.withTabStops({2, 4, 70, 72, 110, 112});
-        tmpl_ = {"TABLE", "Pins", 240, 120, {list, templateControl(dlgid::ok, controlKind::defaultButton, "OK", 180, 96, 50, 14)}};
+        tmpl_ = {"TABLE",
+                 "Pins",
+                 240,
+                 120,
+                 {list, templateControl(dlgid::ok, controlKind::defaultButton, "OK", 180, 96, 50, 14)}};
     }
     ~tablePage() override { destroyed(); }
     const dialogTemplate& getTemplate() const override { return tmpl_; }
@@ -251,8 +236,10 @@ public:
         table->defineColumn(0, 2, 4, 8);
         table->defineColumn(1, 70, 72, 6);
         table->defineColumn(2, 110, 112, 12);
-        for (auto [pin, number, type] : {std::tuple{"D10", "12", "Input"}, {"D9", "11", "Input"},
-                                         {"ADDRESS_BUS0", "1", "Bidirectional"}, {"d2", "3", "Output"}})
+        for (auto [pin, number, type] : {std::tuple{"D10", "12", "Input"},
+                                         {"D9", "11", "Input"},
+                                         {"ADDRESS_BUS0", "1", "Bidirectional"},
+                                         {"d2", "3", "Output"}})
             table->addRow({pin, number, type});
         return 0;
     }
@@ -274,8 +261,8 @@ TEST(ControlWindows, AColumnListShowsItsColumnsAndTakesTheClickedRow) {
         auto* list = window ? dynamic_cast<wxVListBox*>(window->FindWindow(tableListId)) : nullptr;
         if (list) {
             window->SetSize(0, 0, 420, 260);
-            settleControls();
-            keepControlShot(*list, "capture_controls_column_list.png");
+            win::settle();
+            win::saveShot(win::clientShot(*list), "capture_controls_column_list.png");
             const wxRect row = list->GetItemRect(1);
             clickAt(*list, row.GetPosition() + wxPoint(10, row.height / 2));
             clicked = page.table->singleSelection();
@@ -290,7 +277,7 @@ TEST(ControlWindows, AColumnListShowsItsColumnsAndTakesTheClickedRow) {
         }
     });
     EXPECT_EQ(page.run(), dlgid::ok);
-    settleControls();
+    win::settle();
     EXPECT_EQ(order, (std::vector<std::string>{"ADDRESS_BUS0", "d2", "D9", "D10"}));
     EXPECT_EQ(clicked, 1);
 }
@@ -306,17 +293,17 @@ TEST(ControlWindows, ThePinPaletteEntryClickedIsTheShapeOfNewPins) {
     model.setListMode(palette.oneIconPerRow);
     wxFrame* frame = controlFrame("Ribbon", 300, 200);
     frame->Show();
-    settleControls();
+    win::settle();
     auto* popup = new platform::ui::RibbonListPopup(frame, model, {}, 1);
     popup->onChoose = [&palette](int index) { palette.choose(index); };
     popup->popupAt(frame->ClientToScreen(wxPoint(10, 10)));
-    settleControls();
-    keepControlShot(*popup, "capture_controls_pin_palette.png");
+    win::settle();
+    win::saveShot(win::clientShot(*popup), "capture_controls_pin_palette.png");
     const wxRect clockLong = popup->entryRect(10);
     clickAt(*popup, clockLong.GetPosition() + wxPoint(clockLong.width / 2, clockLong.height / 2));
     EXPECT_EQ(addPinShape(&palette, 'n'), 's');
     frame->Destroy();
-    settleControls();
+    win::settle();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "capture/editor/wx/editor_binding.h"
 #include "capture/shell/main_frame.h"
 #include "capture/wx_draw_window.h"
+#include "tsn_test/window.h"
 
 #include "platform/message_box.h"
 #include "platform/ui/toolkit.h"
@@ -16,18 +17,12 @@
 
 #include <gtest/gtest.h>
 
+namespace win = tsn::test::window;
+
 namespace capture {
 namespace {
 
 namespace fs = std::filesystem;
-
-void settleCompanion(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
 
 TEST(CompanionWindows, ASelectionWaitsForAGestureToEnd) {
     platform::ui::ToolkitSession session;
@@ -44,7 +39,7 @@ TEST(CompanionWindows, ASelectionWaitsForAGestureToEnd) {
     frame->SetSize(0, 0, 1000, 760);
     frame->Show();
     ASSERT_TRUE(app.InitInstance({top}));
-    settleCompanion(30);
+    win::settle(30);
     CChildFrame* child = frame->activeChild();
     ASSERT_NE(child, nullptr);
 
@@ -53,7 +48,7 @@ TEST(CompanionWindows, ASelectionWaitsForAGestureToEnd) {
                                           &frame->companionRequests());
     };
     EXPECT_EQ(select("J1").code, 0);
-    settleCompanion();
+    win::settle();
     EXPECT_EQ(child->commandFacts().items, 1);
     EXPECT_FALSE(frame->companionWindows().editing());
 
@@ -65,25 +60,25 @@ TEST(CompanionWindows, ASelectionWaitsForAGestureToEnd) {
     editor->onMouse(press);
     windowMouse drag{windowMouse::kind::move, zpoint{client.x - 80, client.y - 60}, 0, 0};
     editor->onMouse(drag);
-    settleCompanion();
+    win::settle();
     ASSERT_FALSE(child->commandFacts().idle) << "the drag did not start";
     EXPECT_TRUE(frame->companionWindows().editing()) << "the link's pump waits";
     const int heldBefore = child->commandFacts().items;
     select("R9");
-    settleCompanion();
+    win::settle();
     EXPECT_EQ(child->commandFacts().items, heldBefore) << "the gesture's selection is left alone";
     EXPECT_FALSE(child->commandFacts().idle) << "the gesture goes on";
 
     windowMouse release{windowMouse::kind::leftUp, zpoint{client.x - 80, client.y - 60}, 0, 0};
     editor->onMouse(release);
-    settleCompanion();
+    win::settle();
     EXPECT_FALSE(frame->companionWindows().editing());
     EXPECT_EQ(select("R9").code, 0);
-    settleCompanion();
+    win::settle();
     EXPECT_EQ(child->commandFacts().items, 1);
 
     frame->ProcessCommand(toolkitId(framecmd::appExit));
-    settleCompanion();
+    win::settle();
     app.setHost(nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
     platform::setMessageBoxSink(oldSink);

@@ -6,10 +6,11 @@
 #include "capture/editor/wx/editor_binding.h"
 #include "capture/shell/main_frame.h"
 #include "capture/shell/wx_status_bar.h"
+#include "tsn_test/window.h"
 
 #include "capture/cfg_keys.h"
-#include "capture/schematic.h"
 #include "capture/netlist_driver/netlist_driver.h"
+#include "capture/schematic.h"
 #include "capture/translator_def.h"
 #include "companion/link.h"
 
@@ -19,45 +20,24 @@
 #include <tsn_test/support.h>
 
 #include <wx/app.h>
-#include <wx/stattext.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/dcmemory.h>
-#include <wx/dcclient.h>
+#include <wx/stattext.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+namespace win = tsn::test::window;
 
 namespace capture {
 namespace {
 
 namespace fs = std::filesystem;
 
-void settleSimulation(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
-
 // The frame as its windows draw it, its status line below: each copied from its own window.
-void screenshot(CMainFrame& frame, const fs::path& file) {
-    frame.Update();
-    wxWindow& status = frame.statusBar();
-    const wxSize size = frame.GetClientSize(), line = status.GetClientSize();
-    wxBitmap bitmap(size.x, size.y + line.y, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxClientDC client(&frame);
-        memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-        wxClientDC bottom(&status);
-        memory.Blit(0, size.y, line.x, line.y, &bottom, 0, 0);
-    }
-    bitmap.ConvertToImage().SaveFile(file.string(), wxBITMAP_TYPE_PNG);
-}
-
 TEST(SimulationWindows, SimulateWaitsForThePldCheckThenStartsTheSimulator) {
     platform::ui::ToolkitSession session;
     ASSERT_TRUE(session.ok()) << "no display";
@@ -70,9 +50,7 @@ TEST(SimulationWindows, SimulateWaitsForThePldCheckThenStartsTheSimulator) {
         fs::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir / f);
     fs::create_directory(dir / "run");
     fs::permissions(dir / "run", fs::perms::owner_all);
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string runtimeWas = runtime ? runtime : "";
-    ::setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+    const tsn::test::ScopedEnv runtime("XDG_RUNTIME_DIR", (dir / "run").string());
     std::string error;
     auto link = ::companion::companionServer::listen("Brevane", error);
     ASSERT_TRUE(link) << error;
@@ -85,7 +63,7 @@ TEST(SimulationWindows, SimulateWaitsForThePldCheckThenStartsTheSimulator) {
     frame->SetSize(0, 0, 1000, 760);
     frame->Show();
     ASSERT_TRUE(app.InitInstance({sch}));
-    settleSimulation(30);
+    win::settle(30);
     ASSERT_NE(frame->activeChild(), nullptr);
 
     const std::string simulatorWas = cfg::simulator.c_str(), zuduziWas = cfg::ZUDUZICMD.c_str(),
@@ -99,36 +77,37 @@ TEST(SimulationWindows, SimulateWaitsForThePldCheckThenStartsTheSimulator) {
     cfg::ZUDUZICMD.set((peer + " Zuduzi echo").c_str());
     // A current netlist, then the DSL list and its EDIF netlist.
     frame->ProcessCommand(toolkitId(framecmd::createNetlist));
-    settleSimulation();
+    win::settle();
     app.documents().front()->getSchematic()->modifiedSinceNetlist = 0;
     tsn::test::writeFile(dir / "preamp.cnl", "@dslfiles\n" + (dir / "logic.dsl").string() + "\n");
     tsn::test::writeFile(dir / "preamp.edf", "(edif logic)\n");
 
     frame->ProcessCommand(toolkitId(framecmd::simulate));
-    settleSimulation();
+    win::settle();
     EXPECT_EQ(frame->statusBar().model().prompt(), "Checking Zelvo database...");
     EXPECT_FALSE(::companion::findCompanionApp("Zuduzi"));
-    screenshot(*frame, tsn::test::artefactDir() / "simulate_checking_pld.png");
+    win::saveShot(win::clientShot(*frame), "simulate_checking_pld.png");
 
     // The program's timer: the reply is taken while no command runs.
     int handled = 0;
     for (int i = 0; i < 100 && handled == 0; ++i) {
         handled = link->pump(
             [&](const std::string& request) {
-                const companion::dispatchResult r = companion::dispatchCommand(request, &frame->companionRequests());
+                const companion::dispatchResult r =
+                    companion::dispatchCommand(request, &frame->companionRequests());
                 return ::companion::handlerResult{r.code, r.reply};
             },
             false, std::chrono::milliseconds(50));
-        settleSimulation(2);
+        win::settle(2);
     }
     EXPECT_EQ(handled, 1);
     frame->Refresh();
     frame->Update();
-    settleSimulation(50);
+    win::settle(50);
     EXPECT_EQ(frame->statusBar().model().prompt(), "Simulating preamp.cir");
     EXPECT_EQ(frame->activeChild()->GetTitle().Find("(simulating)") != wxNOT_FOUND, true)
         << frame->activeChild()->GetTitle();
-    screenshot(*frame, tsn::test::artefactDir() / "simulate_started.png");
+    win::saveShot(win::clientShot(*frame), "simulate_started.png");
     ::companion::sendRequest("Zelvo", "Quit\n", std::chrono::milliseconds(2000));
 
     cfg::simulator.set(simulatorWas.c_str());
@@ -136,16 +115,12 @@ TEST(SimulationWindows, SimulateWaitsForThePldCheckThenStartsTheSimulator) {
     cfg::SIMULATORPROGRAM.set("ngspice");
     cfg::ZELVOCMD.set(zelvoWas.c_str());
     frame->ProcessCommand(toolkitId(framecmd::appExit));
-    settleSimulation();
+    win::settle();
     app.setHost(nullptr);
     app.ExitInstance();
     link.reset();
     platform::setMessageBoxSink(oldSink);
     wxLog::SetActiveTarget(logWas);
-    if (runtimeWas.empty())
-        ::unsetenv("XDG_RUNTIME_DIR");
-    else
-        ::setenv("XDG_RUNTIME_DIR", runtimeWas.c_str(), 1);
 }
 
 } // namespace
@@ -167,13 +142,15 @@ TEST(SimulationWindows, ABackwardEcoFileAsksFirstThenNamesItsReport) {
     for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
         fs::copy_file(tsn::test::projectDir() / "examples/twolevel" / f, dir / f);
     const fs::path ini = dir / "capture.ini";
-    tsn::test::writeFile(ini, "[Brevane]\nLAYOUTFORMAT=WENDARO\n[Brevane INTERFACES]\nWENDARO=EXT:.asc ECOEXT:.bco\n");
+    tsn::test::writeFile(
+        ini, "[Brevane]\nLAYOUTFORMAT=WENDARO\n[Brevane INTERFACES]\nWENDARO=EXT:.asc ECOEXT:.bco\n");
     std::vector<std::string> asked;
-    const platform::MessageBoxSink oldSink = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
-        asked.push_back(r.text);
-        return r.text.find("may not be in sync") != std::string::npos ? platform::MbResult::Ok
-                                                                         : platform::MbResult::Yes;
-    });
+    const platform::MessageBoxSink oldSink =
+        platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+            asked.push_back(r.text);
+            return r.text.find("may not be in sync") != std::string::npos ? platform::MbResult::Ok
+                                                                          : platform::MbResult::Yes;
+        });
     const std::string top = (dir / "top.sch").string();
     CVschedApp app;
     auto* frame = new CMainFrame(app);
@@ -182,7 +159,7 @@ TEST(SimulationWindows, ABackwardEcoFileAsksFirstThenNamesItsReport) {
     frame->SetSize(0, 0, 1000, 760);
     frame->Show();
     ASSERT_TRUE(app.InitInstance({"-i", ini.string(), top}));
-    settleSimulation(30);
+    win::settle(30);
     schematic& root = *app.documents().front()->getSchematic();
     translatorDef torvy("TORVY");
     torvy.kind = nlkind::layout;
@@ -195,21 +172,21 @@ TEST(SimulationWindows, ABackwardEcoFileAsksFirstThenNamesItsReport) {
     ASSERT_EQ(app.documents().front()->save(), 0);
     // Packaging numbered the top page's resistor R5 (the page is loaded, so it shows R5 too).
     const fs::path bco = dir / "top.bco";
-    tsn::test::writeFile(bco, "*Ferrisol backwardECO\n\n*ECOgroupheader 2100000000\n0\n*refrename 2100000000\nR5 R99\n");
+    tsn::test::writeFile(
+        bco, "*Ferrisol backwardECO\n\n*ECOgroupheader 2100000000\n0\n*refrename 2100000000\nR5 R99\n");
     asked.clear();
     const companion::dispatchResult r = companion::dispatchCommand(
         "BackAnnotate \"" + top + "\" WENDARO \"" + bco.string() + "\"", &frame->companionRequests());
-    settleSimulation();
+    win::settle();
     EXPECT_EQ(r.code, 29453);
     ASSERT_FALSE(asked.empty());
     EXPECT_NE(asked.front().find("may not include"), std::string::npos) << asked.front();
-    EXPECT_EQ(frame->statusBar().model().prompt(),
-              "Back annotation applied; report top.blg");
+    EXPECT_EQ(frame->statusBar().model().prompt(), "Back annotation applied; report top.blg");
     EXPECT_TRUE(fs::exists(dir / "top.blg"));
-    screenshot(*frame, tsn::test::artefactDir() / "backward_eco_applied.png");
+    win::saveShot(win::clientShot(*frame), "backward_eco_applied.png");
 
     frame->ProcessCommand(toolkitId(framecmd::appExit));
-    settleSimulation();
+    win::settle();
     app.setHost(nullptr);
     app.ExitInstance();
     platform::setMessageBoxSink(oldSink);

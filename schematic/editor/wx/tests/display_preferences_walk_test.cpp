@@ -12,6 +12,7 @@
 #include "platform/ui/command_ids.h"
 #include "platform/ui/toolkit.h"
 #include "schematic_file_check.h"
+#include "tsn_test/window.h"
 #include "window_walk.h"
 
 #include <tsn_test/support.h>
@@ -24,6 +25,8 @@
 #include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
+
+namespace win = tsn::test::window;
 
 namespace capture {
 namespace {
@@ -71,7 +74,7 @@ TEST(DisplayPreferencesWalk, AWiderWireLayerLeavesTheSavedDesignWhole) {
         wxWindow* tabs = dlg->FindWindow(dispid::tabs);
         auto* width = dynamic_cast<wxOwnerDrawnComboBox*>(dlg->FindWindow(dispid::lineWidth));
         if (layers && tabs && width && tabs->GetChildren().size() == 3) {
-            settle(10);
+            win::settle(10);
             // "Wires" chosen in the layer list.
             const int wires = layers->FindString("Wires");
             layers->SetSelection(wires);
@@ -79,22 +82,22 @@ TEST(DisplayPreferencesWalk, AWiderWireLayerLeavesTheSavedDesignWhole) {
             pickLayer.SetEventObject(layers);
             pickLayer.SetInt(wires);
             layers->ProcessWindowEvent(pickLayer);
-            settle(5);
+            win::settle(5);
             // The Graphics tab by a click, then the width list's fourth entry.
             wxWindow* graphics = tabs->GetChildren()[1];
             sim.MouseMove(
                 graphics->ClientToScreen(wxPoint(graphics->GetSize().x / 2, graphics->GetSize().y / 2)));
-            settle(5);
+            win::settle(5);
             sim.MouseClick();
-            settle(10);
+            win::settle(10);
             if (width->GetCount() > 3)
                 width->SetSelection(3);
             wxCommandEvent pick(wxEVT_COMBOBOX, dispid::lineWidth);
             pick.SetEventObject(width);
             width->ProcessWindowEvent(pick);
-            settle(5);
+            win::settle(5);
             dlg->Update();
-            clientShot(*dlg, tsn::test::artefactDir() / "nimbcapture_display_preferences_walk.png");
+            win::saveShot(win::clientShot(*dlg), "nimbcapture_display_preferences_walk.png");
             widthInDialog = width->GetSelection();
         }
         wxWindow* ok = dlg->FindWindow(dlgid::ok);
@@ -104,21 +107,21 @@ TEST(DisplayPreferencesWalk, AWiderWireLayerLeavesTheSavedDesignWhole) {
     });
     driver.Start(200);
     frame->ProcessCommand(platform::ui::toolkitId(editcmd::displayPreferences));
-    settle(10);
+    win::settle(10);
     driver.Stop();
     const int32_t wireWidth = layerAt(LAYER_WIRE).info.LineWidth;
 
     wxDrawWindow& window = child->drawWindow();
     window.SetFocus();
-    settle(5);
-    clientShot(window, tsn::test::artefactDir() / "nimbcapture_wider_wires.png");
+    win::settle(5);
+    win::saveShot(win::clientShot(window), "nimbcapture_wider_wires.png");
     sim.Char('S', wxMOD_CONTROL);
-    settle();
+    win::settle();
     const tsn::test::ToolResult checked = test::checkSchematicFile(file);
     const std::string after = tsn::test::readFile(file);
 
     frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));
-    settle();
+    win::settle();
     removeWxDialogs();
     layerTable::instance().load("", layerSettings{});
     platform::setMessageBoxSink(sinkWas);

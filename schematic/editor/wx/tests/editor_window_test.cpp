@@ -20,6 +20,7 @@
 #include "capture/textbox.h"
 #include "capture/wx_draw_window.h"
 #include "platform/ui/ribbon.h"
+#include "tsn_test/window.h"
 
 #include "platform/message_box.h"
 #include "platform/ui/toolkit.h"
@@ -45,6 +46,8 @@
 
 #include <fstream>
 #include <sstream>
+
+namespace win = tsn::test::window;
 
 namespace capture {
 namespace {
@@ -130,9 +133,9 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
     wxUIActionSimulator sim;
     const auto key = [&](int code, int modifiers) {
         window.SetFocus();
-        settle(5);
+        win::settle(5);
         sim.Char(code, modifiers);
-        settle();
+        win::settle();
     };
     const auto saveAndRead = [&] {
         key('S', wxMOD_CONTROL);
@@ -141,9 +144,9 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
 
     // A click on R1's body selects it.
     sim.MouseMove(screenOf({320, 100}));
-    settle(5);
+    win::settle(5);
     sim.MouseClick();
-    settle();
+    win::settle();
     schSelection& sel = editor->act().getState()->selection;
     ASSERT_EQ(sel.items.size(), 1u);
     EXPECT_EQ(sel.items[0]->id, 3u);
@@ -153,24 +156,24 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
     child->GetEventHandler()->ProcessEvent(rotateState);
     EXPECT_TRUE(rotateState.GetEnabled());
     screenshot(*frame, tsn::test::artefactDir() / "nimbcapture_part_selected.png");
-    clientShot(window, tsn::test::artefactDir() / "nimbcapture_part_selected_client.png");
+    win::saveShot(win::clientShot(window), "nimbcapture_part_selected_client.png");
 
     // A drag of the selected part moves it; the wires on its pins follow.
     sim.MouseDown();
-    settle(5);
+    win::settle(5);
     for (int y = 95; y >= 60; y -= 5) {
         sim.MouseMove(screenOf({320, y}));
-        settle(3);
+        win::settle(3);
     }
     sim.MouseUp();
-    settle();
+    win::settle();
     ASSERT_NE(part3(), nullptr);
     EXPECT_EQ(part3()->position, (zpoint{300, 60}));
     EXPECT_EQ(saveAndRead(), "part 3 R 300 60 h");
     window.Update();
-    settle();
+    win::settle();
     screenshot(*frame, tsn::test::artefactDir() / "nimbcapture_part_moved.png");
-    clientShot(window, tsn::test::artefactDir() / "nimbcapture_part_moved_client.png");
+    win::saveShot(win::clientShot(window), "nimbcapture_part_moved_client.png");
 
     // The key table's keys: R rotates (Ctrl+R is Recent Parts), Delete deletes.
     key('R', wxMOD_NONE);
@@ -194,7 +197,7 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
     EXPECT_EQ(saveAndRead(), "part 3 R 300 60 v");
     screenshot(*frame, tsn::test::artefactDir() / "nimbcapture_after_redo.png");
     window.backing().writePng(tsn::test::artefactDir() / "nimbcapture_after_redo_backing.png", nullptr);
-    clientShot(window, tsn::test::artefactDir() / "nimbcapture_after_redo_client.png");
+    win::saveShot(win::clientShot(window), "nimbcapture_after_redo_client.png");
 
     // The file read again shows the part where it was left.
     schematic again;
@@ -216,9 +219,9 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
     for (int i = 0; i < 2; ++i)
         answers.push([](dialog& d) { d.command(dlgid::ok); });
     frame->ProcessCommand(toolkitId(editcmd::print));
-    settle();
+    win::settle();
     frame->ProcessCommand(toolkitId(editcmd::exportFile));
-    settle();
+    win::settle();
     setDialogHost(previousHost);
     EXPECT_EQ(answers.shown, (std::vector<std::string>{"Print", "Brevane Export"}));
     setSaveFileChooser({});
@@ -231,7 +234,7 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
     }
 
     frame->ProcessCommand(toolkitId(framecmd::appExit));
-    settle();
+    win::settle();
 }
 
 // A designer's walk through three gestures that went wrong: R pressed while R1 was dragged
@@ -251,9 +254,9 @@ TEST_F(editorWindowTest, ATurnDuringADragZoomPreviousAndDeleteAllAsADesignerDoes
     wxUIActionSimulator sim;
     const auto key = [&](int code, int modifiers) {
         window.SetFocus();
-        settle(5);
+        win::settle(5);
         sim.Char(code, modifiers);
-        settle();
+        win::settle();
     };
     const auto savedAndChecked = [&] {
         key('S', wxMOD_CONTROL);
@@ -288,22 +291,22 @@ TEST_F(editorWindowTest, ATurnDuringADragZoomPreviousAndDeleteAllAsADesignerDoes
 
     // Press on R1, drag it, press R, drag on, release.
     sim.MouseMove(screenOf({320, 100}));
-    settle(5);
+    win::settle(5);
     sim.MouseClick();
-    settle();
+    win::settle();
     sim.MouseDown();
-    settle(5);
+    win::settle(5);
     for (int y = 95; y >= 70; y -= 5) {
         sim.MouseMove(screenOf({320, y}));
-        settle(3);
+        win::settle(3);
     }
     key('R', wxMOD_NONE);
     for (int x = 325; x <= 340; x += 5) {
         sim.MouseMove(screenOf({x, 60}));
-        settle(3);
+        win::settle(3);
     }
     sim.MouseUp();
-    settle();
+    win::settle();
     auto r1 = dynamic_cast<epart*>(child->view().currentPage()->findItemById(3));
     ASSERT_NE(r1, nullptr);
     EXPECT_EQ(r1->getRotation(), 900);
@@ -311,17 +314,17 @@ TEST_F(editorWindowTest, ATurnDuringADragZoomPreviousAndDeleteAllAsADesignerDoes
         const auto saved = savedAndChecked();
         EXPECT_EQ(pinsOnWires(*saved, 3), "") << "R1 keeps its nets";
     }
-    clientShot(window, tsn::test::artefactDir() / "nimbcapture_turned_in_drag_client.png");
+    win::saveShot(win::clientShot(window), "nimbcapture_turned_in_drag_client.png");
 
     // Zoom in, then Zoom Previous: the view before the zoom.
     zpoint before, extentBefore;
     window.env().getVisibleArea(&before, &extentBefore);
     const int32_t zoomBefore = window.env().zoom();
     frame->ProcessCommand(toolkitId(5122)); // Zoom In
-    settle();
+    win::settle();
     EXPECT_GT(window.env().zoom(), zoomBefore);
     frame->ProcessCommand(toolkitId(5125));
-    settle();
+    win::settle();
     zpoint after, extentAfter;
     window.env().getVisibleArea(&after, &extentAfter);
     EXPECT_EQ(window.env().zoom(), zoomBefore);
@@ -329,7 +332,7 @@ TEST_F(editorWindowTest, ATurnDuringADragZoomPreviousAndDeleteAllAsADesignerDoes
 
     // Select All, Delete: every selected item goes.
     frame->ProcessCommand(toolkitId(editcmd::selectAll));
-    settle();
+    win::settle();
     std::vector<uint32_t> chosen;
     for (schitem* item : editor->act().getState()->selection.items)
         chosen.push_back(item->id);
@@ -344,9 +347,9 @@ TEST_F(editorWindowTest, ATurnDuringADragZoomPreviousAndDeleteAllAsADesignerDoes
         for (const uint32_t id : chosen)
             EXPECT_EQ(first->findItemById(id), nullptr) << "item " << id << " was saved";
     }
-    clientShot(window, tsn::test::artefactDir() / "nimbcapture_all_deleted_client.png");
+    win::saveShot(win::clientShot(window), "nimbcapture_all_deleted_client.png");
     frame->ProcessCommand(toolkitId(framecmd::appExit));
-    settle();
+    win::settle();
 }
 
 // The in-place text editor over a text box: opened when the box is drawn and by a double-click,
@@ -370,16 +373,16 @@ TEST_F(editorWindowTest, TextBoxesAreTypedIntoInPlace) {
     wxUIActionSimulator sim;
     const auto clickAt = [&](zpoint p) {
         sim.MouseMove(screenOf(p));
-        settle(5);
+        win::settle(5);
         sim.MouseClick();
-        settle();
+        win::settle();
     };
 
     frame->ProcessCommand(toolkitId(editcmd::drawTextBox));
-    settle();
+    win::settle();
     clickAt({60, 62});
     sim.MouseMove(screenOf({85, 75}));
-    settle(5);
+    win::settle(5);
     clickAt({85, 75});
     CMultiEdit* edit = openEditor();
     ASSERT_NE(edit, nullptr) << "a new text box opens its editor";
@@ -391,53 +394,53 @@ TEST_F(editorWindowTest, TextBoxesAreTypedIntoInPlace) {
         return box ? box->getContents() : std::string("(gone)");
     };
     edit->SetFocus();
-    settle(5);
+    win::settle(5);
     sim.Text("Gain 20dB");
-    settle();
+    win::settle();
     EXPECT_EQ(edit->GetValue(), "Gain 20dB");
     screenshot(*frame, tsn::test::artefactDir() / "nimbcapture_text_box_editing.png");
     clickAt({95, 95});
     EXPECT_EQ(openEditor(), nullptr) << "a click elsewhere ends the edit";
     EXPECT_EQ(textOfBox(), "Gain 20dB");
     const int32_t level = child->view().currentPage()->undoLevel;
-    clientShot(window, tsn::test::artefactDir() / "nimbcapture_text_box_written.png");
+    win::saveShot(win::clientShot(window), "nimbcapture_text_box_written.png");
 
     // A double-click opens it again; Escape drops what was typed.
     sim.MouseMove(screenOf({72, 68}));
-    settle(5);
+    win::settle(5);
     sim.MouseDblClick();
-    settle();
+    win::settle();
     edit = openEditor();
     ASSERT_NE(edit, nullptr) << "a double-click opens the editor";
     EXPECT_EQ(edit->GetValue(), "Gain 20dB");
     edit->SetFocus();
-    settle(5);
+    win::settle(5);
     sim.Text(" lost");
-    settle();
+    win::settle();
     sim.Char(WXK_ESCAPE);
-    settle(30);
+    win::settle(30);
     EXPECT_EQ(openEditor(), nullptr) << "Escape closes the editor";
     EXPECT_EQ(textOfBox(), "Gain 20dB");
     EXPECT_EQ(child->view().currentPage()->undoLevel, level);
 
     // A command of the view (Zoom In) ends an open edit first, its text written back.
     sim.MouseMove(screenOf({72, 68}));
-    settle(5);
+    win::settle(5);
     sim.MouseDblClick();
-    settle();
+    win::settle();
     edit = openEditor();
     ASSERT_NE(edit, nullptr);
     edit->SetFocus();
-    settle(5);
+    win::settle(5);
     sim.Text("!");
-    settle();
+    win::settle();
     frame->ProcessCommand(toolkitId(viewcmd::zoomIn));
-    settle();
+    win::settle();
     EXPECT_EQ(openEditor(), nullptr);
     EXPECT_EQ(textOfBox(), "Gain 20dB!");
 
     frame->ProcessCommand(toolkitId(framecmd::appExit));
-    settle();
+    win::settle();
 }
 
 } // namespace
@@ -478,9 +481,9 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
     wxUIActionSimulator sim;
     const auto clickAt = [&](wxPoint at) {
         sim.MouseMove(at);
-        settle(5);
+        win::settle(5);
         sim.MouseClick();
-        settle();
+        win::settle();
     };
 
     // The real popup is shown; a timer photographs it and closes it with Escape.
@@ -500,9 +503,9 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
         return w.GetPopupMenuSelectionFromUser(menu, at);
     });
     sim.MouseMove(screenOf({320, 100})); // R1
-    settle(5);
+    win::settle(5);
     sim.MouseClick(wxMOUSE_BTN_RIGHT);
-    settle();
+    win::settle();
     setContextMenuShower({});
     schSelection& sel = editor->act().getState()->selection;
     ASSERT_EQ(sel.items.size(), 1u) << "the right click selected R1";
@@ -512,10 +515,10 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
 
     // A box, then a double-click on its edge: the dialog is answered by a timer.
     frame->ProcessCommand(toolkitId(editcmd::drawBox));
-    settle();
+    win::settle();
     clickAt(screenOfPercent({60, 62}));
     sim.MouseMove(screenOfPercent({85, 75}));
-    settle(5);
+    win::settle(5);
     clickAt(screenOfPercent({85, 75}));
     ASSERT_EQ(sel.items.size(), 1u);
     const uint32_t boxId = sel.items[0]->id;
@@ -531,7 +534,7 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
         answer.Stop();
         answered = true;
         dlg->Update();
-        clientShot(*dlg, tsn::test::artefactDir() / "nimbcapture_graphics_properties.png");
+        win::saveShot(win::clientShot(*dlg), "nimbcapture_graphics_properties.png");
         screenshot(*frame, tsn::test::artefactDir() / "nimbcapture_graphics_properties_frame.png");
         // The colour list draws swatches: black, dark red, red, ... ("None" is no line colour).
         if (auto* colour = dynamic_cast<wxOwnerDrawnComboBox*>(dlg->FindWindow(propid::lineColor))) {
@@ -552,9 +555,9 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
     sel.items[0]->getGraphic()->getBox(edge);
     edge.normalize();
     sim.MouseMove(screenOf({edge.x1, (edge.y1 + edge.y2) / 2})); // on the box's left edge
-    settle(5);
+    win::settle(5);
     sim.MouseDblClick();
-    settle(30);
+    win::settle(30);
     answer.Stop();
     EXPECT_TRUE(answered) << "the double-click opened a dialog";
     schitem* box = child->view().currentPage()->findItemById(boxId);
@@ -562,18 +565,18 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
     ASSERT_NE(box->getGraphic(), nullptr);
     EXPECT_EQ(box->getGraphic()->display.resolved().LineColor, rgbColor(255, 0, 0));
     EXPECT_EQ(child->view().currentPage()->undoLevel, level + 1);
-    clientShot(window, tsn::test::artefactDir() / "nimbcapture_box_red_client.png");
+    win::saveShot(win::clientShot(window), "nimbcapture_box_red_client.png");
     // Saved with Ctrl+S: the box's own colour is in the file, which an outside reader accepts.
     window.SetFocus();
-    settle(5);
+    win::settle(5);
     sim.Char('S', wxMOD_CONTROL);
-    settle();
+    win::settle();
     EXPECT_NE(tsn::test::readFile(file).find("d_info:"), std::string::npos);
     const tsn::test::ToolResult checked = test::checkSchematicFile(file);
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
 
     frame->ProcessCommand(toolkitId(editcmd::undo));
-    settle();
+    win::settle();
     box = child->view().currentPage()->findItemById(boxId);
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->getGraphic()->display.inheritsAll());
@@ -589,7 +592,7 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
             return;
         cancel.Stop();
         dlg->Update();
-        clientShot(*dlg, tsn::test::artefactDir() / "nimbcapture_print_dialog.png");
+        win::saveShot(win::clientShot(*dlg), "nimbcapture_print_dialog.png");
         if (auto* sheets = dynamic_cast<wxListBox*>(dlg->FindWindow(outputid::sheetList))) {
             rows = static_cast<int>(sheets->GetCount());
             wxArrayInt selected;
@@ -608,7 +611,7 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
         return std::string();
     });
     frame->ProcessCommand(toolkitId(editcmd::print));
-    settle(10);
+    win::settle(10);
     cancel.Stop();
     setSaveFileChooser({});
     EXPECT_EQ(rows, 3);
@@ -616,7 +619,7 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
     EXPECT_FALSE(asked) << "Cancel asks for no file";
 
     frame->ProcessCommand(toolkitId(framecmd::appExit));
-    settle();
+    win::settle();
 }
 
 // Text Properties as a window over a new text box: a size typed in inches (the millimetres
@@ -638,15 +641,15 @@ TEST_F(editorWindowTest, TextPropertiesAsAWindowAndTheSavedFileFollows) {
     wxUIActionSimulator sim;
     const auto clickAt = [&](zpoint p) {
         sim.MouseMove(screenOf(p));
-        settle(5);
+        win::settle(5);
         sim.MouseClick();
-        settle();
+        win::settle();
     };
     frame->ProcessCommand(toolkitId(editcmd::drawTextBox));
-    settle();
+    win::settle();
     clickAt({60, 62});
     sim.MouseMove(screenOf({85, 75}));
-    settle(5);
+    win::settle(5);
     clickAt({85, 75});
     schSelection& sel = editor->act().getState()->selection;
     ASSERT_EQ(sel.items.size(), 1u);
@@ -684,7 +687,7 @@ TEST_F(editorWindowTest, TextPropertiesAsAWindowAndTheSavedFileFollows) {
             pick.SetInt(3);
             frameColour->ProcessWindowEvent(pick);
             dlg->Update();
-            clientShot(*dlg, tsn::test::artefactDir() / "nimbcapture_text_properties.png");
+            win::saveShot(win::clientShot(*dlg), "nimbcapture_text_properties.png");
         }
         if (wxWindow* ok = dlg->FindWindow(propid::ok)) {
             wxCommandEvent press(wxEVT_BUTTON, propid::ok);
@@ -694,7 +697,7 @@ TEST_F(editorWindowTest, TextPropertiesAsAWindowAndTheSavedFileFollows) {
     });
     answer.Start(200);
     frame->ProcessCommand(toolkitId(editcmd::graphicsProperties));
-    settle(10);
+    win::settle(10);
     answer.Stop();
     ASSERT_TRUE(answered) << "Text Properties opened";
     EXPECT_EQ(millimetres, "3.048") << "the millimetres follow the inches";
@@ -705,14 +708,14 @@ TEST_F(editorWindowTest, TextPropertiesAsAWindowAndTheSavedFileFollows) {
     EXPECT_EQ(v.Frame, 1);
     EXPECT_EQ(v.FrameColor, rgbColor(255, 0, 0));
     window.SetFocus();
-    settle(5);
+    win::settle(5);
     sim.Char('S', wxMOD_CONTROL);
-    settle();
+    win::settle();
     const tsn::test::ToolResult checked = test::checkSchematicFile(file);
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
     EXPECT_NE(tsn::test::readFile(file).find("d_info:"), std::string::npos);
     frame->ProcessCommand(toolkitId(framecmd::appExit));
-    settle();
+    win::settle();
 }
 
 } // namespace

@@ -10,10 +10,11 @@
 #include "capture/editor/wx/editor_binding.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
-#include "capture/target_attr.h"
 #include "capture/shell/main_frame.h"
 #include "capture/shell/view_commands.h"
 #include "capture/shell/wx_status_bar.h"
+#include "capture/target_attr.h"
+#include "tsn_test/window.h"
 
 #include "platform/message_box.h"
 #include "platform/ui/toolkit.h"
@@ -27,6 +28,8 @@
 #include <wx/textctrl.h>
 
 #include <gtest/gtest.h>
+
+namespace win = tsn::test::window;
 
 namespace capture {
 namespace {
@@ -46,8 +49,8 @@ void answerFind(const std::string& property, const std::string& value, bool& loo
             name->SetValue(wxString::FromUTF8(property));
             text->SetValue(wxString::FromUTF8(value));
             d->Update();
-            settle(5);
-            clientShot(*d, tsn::test::artefactDir() / "find_dialog.png");
+            win::settle(5);
+            win::saveShot(win::clientShot(*d), "find_dialog.png");
             looked = true;
             wxCommandEvent click(wxEVT_BUTTON, ok->GetId());
             click.SetEventObject(ok);
@@ -72,8 +75,8 @@ void answerWhere(std::string& pathShown, bool& looked, int triesLeft = 200) {
                 return;
             pathShown = path->GetValue().utf8_string();
             d->Update();
-            settle(5);
-            clientShot(*d, tsn::test::artefactDir() / "where_dialog.png");
+            win::settle(5);
+            win::saveShot(win::clientShot(*d), "where_dialog.png");
             looked = true;
             wxCommandEvent click(wxEVT_BUTTON, ok->GetId());
             click.SetEventObject(ok);
@@ -114,7 +117,7 @@ TEST(findWindow, FindTypedIntoItsDialogSelectsThePart) {
         bool looked = false;
         answerFind("REFDES", "R2", looked);
         frame->ProcessCommand(toolkitId(editcmd::find));
-        settle();
+        win::settle();
         EXPECT_TRUE(looked) << "the Find dialog came up";
         editorBinding* editor = editorOf(*child);
         ASSERT_NE(editor, nullptr);
@@ -122,9 +125,9 @@ TEST(findWindow, FindTypedIntoItsDialogSelectsThePart) {
         ASSERT_EQ(picked.size(), 1u);
         EXPECT_STREQ(picked[0]->attrs->valueOfKind(akREFDES), "R2");
         EXPECT_EQ(frame->statusBar().model().prompt(), "1 item(s) selected");
-        clientShot(child->drawWindow(), tsn::test::artefactDir() / "find_selected.png");
+        win::saveShot(win::clientShot(child->drawWindow()), "find_selected.png");
         frame->ProcessCommand(toolkitId(framecmd::appExit));
-        settle();
+        win::settle();
     }
 }
 
@@ -164,36 +167,35 @@ TEST(findWindow, PushOpensThePartsSchematicAndPopAndTopComeBack) {
         EXPECT_FALSE(viewCommandState(editcmd::pop, &top->view(), top->commandFacts(), true, true).enabled);
 
         frame->ProcessCommand(toolkitId(editcmd::push));
-        settle();
+        win::settle();
         CChildFrame* amp = frame->activeChild();
         ASSERT_NE(amp, top) << "the part's schematic has a window of its own";
         EXPECT_EQ(amp->document().title(), "amp.sch");
         EXPECT_TRUE(viewCommandState(editcmd::pop, &amp->view(), amp->commandFacts(), true, true).enabled);
-        clientShot(amp->drawWindow(), tsn::test::artefactDir() / "pushed_into_amp.png");
+        win::saveShot(win::clientShot(amp->drawWindow()), "pushed_into_amp.png");
         EXPECT_EQ(amp->GetTitle().utf8_string().rfind("X1. amp.sch  p.1", 0), 0u)
             << "the title names the instance pushed into: " << amp->GetTitle();
         std::string pathShown;
         bool looked = false;
         answerWhere(pathShown, looked);
         frame->ProcessCommand(toolkitId(editcmd::where));
-        settle();
+        win::settle();
         EXPECT_TRUE(looked) << "the Where dialog came up";
         EXPECT_EQ(pathShown, "X1.");
 
         frame->ProcessCommand(toolkitId(editcmd::pop));
-        settle();
+        win::settle();
         EXPECT_EQ(frame->activeChild(), top) << "Pop shows the window pushed from";
         amp->Activate();
-        settle();
+        win::settle();
         frame->ProcessCommand(toolkitId(editcmd::top));
-        settle();
+        win::settle();
         EXPECT_EQ(app.documents().size(), 1u) << "Top closed the pushed window";
         EXPECT_EQ(frame->activeChild(), top);
         frame->ProcessCommand(toolkitId(framecmd::appExit));
-        settle();
+        win::settle();
     }
 }
-
 
 // Push into an instance that the root gives values of its own: the window edits that instance
 // only (its title says so, nothing changes its pages), and its save goes into the root's file.
@@ -220,28 +222,28 @@ TEST(findWindow, PushIntoAnInstanceWithValuesEditsThatInstanceOnly) {
         ASSERT_NE(partNamed(state, "X1"), nullptr);
         state.selection.selectItem(partNamed(state, "X1"));
         frame->ProcessCommand(toolkitId(editcmd::push));
-        settle();
+        win::settle();
         CChildFrame* x1 = frame->activeChild();
         ASSERT_NE(x1, top);
         EXPECT_TRUE(x1->document().isInstanceCopy());
         const std::string title = x1->GetTitle().utf8_string();
         EXPECT_EQ(title.rfind("X1. amp.sch  p.1", 0), 0u) << title;
         EXPECT_NE(title.find("Instance Editing Only"), std::string::npos) << title;
-        clientShot(*frame, tsn::test::artefactDir() / "instance_frame.png");
-        clientShot(x1->drawWindow(), tsn::test::artefactDir() / "instance_x1.png");
+        win::saveShot(win::clientShot(*frame), "instance_frame.png");
+        win::saveShot(win::clientShot(x1->drawWindow()), "instance_x1.png");
 
         frame->ProcessCommand(toolkitId(editcmd::selectAll));
-        settle();
+        win::settle();
         EXPECT_FALSE(viewCommandState(editcmd::del, &x1->view(), x1->commandFacts(), true, true).enabled)
             << "nothing deletes from an instance copy";
         // A value of the instance, as its editing leaves it pending, saved through the window.
         x1->document().getSchematic()->addPendingTarget(new targetAttr("1;2:\"amp\";1;3:", akREFDES, "R12"));
         frame->ProcessCommand(toolkitId(editcmd::save));
-        settle();
+        win::settle();
         EXPECT_NE(tsn::test::readFile(topFile).find("REFDES=R12"), std::string::npos);
         EXPECT_EQ(tsn::test::readFile(dir.path() / "amp.sch"), ampText);
         frame->ProcessCommand(toolkitId(framecmd::appExit));
-        settle();
+        win::settle();
     }
 }
 

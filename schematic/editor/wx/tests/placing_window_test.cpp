@@ -9,6 +9,7 @@
 #include "capture/schematic.h"
 #include "capture/shell/main_frame.h"
 #include "capture/wx_draw_window.h"
+#include "tsn_test/window.h"
 
 #include "platform/message_box.h"
 #include "platform/ui/toolkit.h"
@@ -27,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+
+namespace win = tsn::test::window;
 
 namespace capture {
 namespace {
@@ -83,27 +86,27 @@ TEST(placingWindowTest, PlacePartFromTheMenuFollowsTheMouseAndIsSaved) {
 
     wxUIActionSimulator sim;
     sim.MouseMove(screenOf({460, 200}));
-    settle(5);
+    win::settle(5);
     answerPartChooser("C");
     frame->ProcessCommand(toolkitId(editcmd::placePart));
-    settle();
+    win::settle();
     schState& state = *editor->act().getState();
     ASSERT_EQ(state.mode, actmode::placeItems) << "the chosen part follows the mouse";
     for (int x = 460; x <= 500; x += 10) {
         sim.MouseMove(screenOf({x, 200}));
-        settle(3);
+        win::settle(3);
     }
     placingShot(*frame, tsn::test::artefactDir() / "nimbcapture_part_floating.png", false);
     sim.MouseClick();
-    settle();
+    win::settle();
     for (int x = 510; x <= 580; x += 10) {
         sim.MouseMove(screenOf({x, 200}));
-        settle(3);
+        win::settle(3);
     }
     sim.MouseDblClick();
-    settle();
+    win::settle();
     window.Update();
-    settle();
+    win::settle();
     placingShot(*frame, tsn::test::artefactDir() / "nimbcapture_part_placed.png", false);
     placingShot(window, tsn::test::artefactDir() / "nimbcapture_part_placed_client.png", true);
 
@@ -123,9 +126,9 @@ TEST(placingWindowTest, PlacePartFromTheMenuFollowsTheMouseAndIsSaved) {
     EXPECT_EQ(state.selection.items[0], added[1]);
 
     window.SetFocus();
-    settle(5);
+    win::settle(5);
     sim.Char('S', wxMOD_CONTROL);
-    settle();
+    win::settle();
     const std::string saved = tsn::test::readFile(file);
     for (schitem* item : added) {
         const std::string line = "part " + std::to_string(item->id) + " C " +
@@ -136,7 +139,7 @@ TEST(placingWindowTest, PlacePartFromTheMenuFollowsTheMouseAndIsSaved) {
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 
     frame->ProcessCommand(toolkitId(framecmd::appExit));
-    settle();
+    win::settle();
     platform::setMessageBoxSink(sinkWas);
     cfg::GRIDON.value = gridWas;
     cfg::BACKUP.set(backupWas.c_str());

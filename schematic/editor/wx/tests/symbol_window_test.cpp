@@ -7,6 +7,7 @@
 #include "capture/shell/main_frame.h"
 #include "capture/shell/view_commands.h"
 #include "capture/wx_draw_window.h"
+#include "tsn_test/window.h"
 
 #include "platform/message_box.h"
 #include "platform/ui/toolkit.h"
@@ -24,6 +25,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace win = tsn::test::window;
+
 namespace capture {
 namespace {
 
@@ -34,8 +37,8 @@ void answerNameEntry(const std::string& name, bool& looked, int triesLeft = 200)
             if (auto* entry = dynamic_cast<wxTextEntryDialog*>(top); entry && entry->IsModal()) {
                 entry->SetValue(wxString::FromUTF8(name));
                 entry->Update();
-                settle(5);
-                clientShot(*entry, tsn::test::artefactDir() / "symbol_name_entry.png");
+                win::settle(5);
+                win::saveShot(win::clientShot(*entry), "symbol_name_entry.png");
                 looked = true;
                 entry->EndModal(wxID_OK);
                 return;
@@ -79,7 +82,7 @@ struct symbolWindowTest : ::testing::Test {
         ASSERT_NE(child, nullptr);
         hand.window = &window();
         frame->ProcessCommand(toolkitId(viewcmd::zoomEntirePage));
-        settle();
+        win::settle();
     }
     wxDrawWindow& window() { return child->drawWindow(); }
     page& pg() { return *child->view().currentPage(); }
@@ -104,14 +107,14 @@ TEST_F(symbolWindowTest, ABlockClickedAndConvertedFromTheMenuBecomesAPartAndUndo
     bool looked = false;
     answerNameEntry("WALKAMP", looked);
     frame->ProcessCommand(toolkitId(editcmd::blockToPart));
-    settle();
+    win::settle();
     EXPECT_TRUE(looked) << "the name was asked in its dialog";
     EXPECT_FALSE(blockShown());
     // Close up, the part's body inside its pins, its wires on the pin ends.
     child->view().zoomArea(zbox{80, 60, 360, 220});
     window().Refresh();
-    settle();
-    clientShot(window(), tsn::test::artefactDir() / "block_converted.png");
+    win::settle();
+    win::saveShot(win::clientShot(window()), "block_converted.png");
     key('S', wxMOD_CONTROL);
     std::string saved = fileText(file);
     EXPECT_NE(saved.find("PART=WALKAMP"), std::string::npos);
@@ -131,12 +134,12 @@ TEST_F(symbolWindowTest, ABlockClickedAndConvertedFromTheMenuBecomesAPartAndUndo
     looked = false;
     answerNameEntry("WALKSYM", looked);
     frame->ProcessCommand(toolkitId(editcmd::symbolize));
-    settle();
+    win::settle();
     EXPECT_TRUE(looked);
     EXPECT_NE(fileText(library).find("WALKSYM"), std::string::npos);
     EXPECT_NE(frame->statusBar().model().prompt().find("WALKSYM"), std::string::npos);
     frame->ProcessCommand(toolkitId(framecmd::appExit));
-    settle();
+    win::settle();
 }
 
 } // namespace

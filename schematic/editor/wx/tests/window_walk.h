@@ -23,24 +23,12 @@
 
 namespace capture {
 
-inline void settle(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
+// The walks' names for the window-test library's settling and client-area picture.
+using tsn::test::window::settle;
 
-// The window's client area as its own device context shows it.
+// The window's client area as its own device context shows it, saved to `file`.
 inline void clientShot(wxWindow& window, const std::filesystem::path& file) {
-    const wxSize size = window.GetClientSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxClientDC shown(&window);
-        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
-    }
-    bitmap.ConvertToImage().SaveFile(file.string(), wxBITMAP_TYPE_PNG);
+    tsn::test::window::clientShot(window).SaveFile(file.string(), wxBITMAP_TYPE_PNG);
 }
 
 // Answers the part chooser once it is up: the name typed into its box, then OK.

@@ -16,6 +16,7 @@
 #include "capture/segment.h"
 #include "capture/shell/main_frame.h"
 #include "capture/wx_draw_window.h"
+#include "tsn_test/window.h"
 
 #include "platform/message_box.h"
 #include "platform/ui/toolkit.h"
@@ -34,16 +35,18 @@
 
 #include <gtest/gtest.h>
 
+namespace win = tsn::test::window;
+
 namespace capture {
 namespace {
 
 // The drawing window's client area as its own device context shows it (a grab of the screen
 // can lag behind the window under Xvfb).
-void wireShot(wxWindow& window, const std::filesystem::path& file) {
+void wireShot(wxWindow& window, const std::string& name) {
     window.Refresh();
     window.Update();
-    settle();
-    clientShot(window, file);
+    win::settle();
+    win::saveShot(win::clientShot(window), name);
 }
 
 // Message boxes answered as a run without a user answers them, and kept for the checks, until
@@ -98,7 +101,7 @@ struct wireWindowTest : ::testing::Test {
         hand.window = &child->drawWindow();
         // The whole page shown, the window holds the area the test draws on.
         frame->ProcessCommand(toolkitId(viewcmd::zoomEntirePage));
-        settle();
+        win::settle();
         const wxRect shown(window().ClientToScreen(wxPoint(0, 0)), window().GetClientSize());
         ASSERT_TRUE(shown.Contains(screenOf({380, 240})) && shown.Contains(screenOf({950, 650})))
             << "the drawing area lies outside the window";
@@ -138,7 +141,7 @@ TEST_F(wireWindowTest, ADesignerDrawsWiresABusWithTapsAndRewiresWithMouseAndKeys
     moveTo({600, 300});
     answerPartChooser("R");
     frame->ProcessCommand(toolkitId(editcmd::getNewPart));
-    settle();
+    win::settle();
     ASSERT_EQ(st().mode, actmode::placeItems);
     clickAt({600, 300});
     clickAt({800, 400});
@@ -161,7 +164,7 @@ TEST_F(wireWindowTest, ADesignerDrawsWiresABusWithTapsAndRewiresWithMouseAndKeys
     ASSERT_EQ(st().mode, actmode::wireStart);
     clickAt({640, 300});
     moveTo({800, 400});
-    wireShot(window(), tsn::test::artefactDir() / "nimbcapture_wire_rubber.png");
+    wireShot(window(), "nimbcapture_wire_rubber.png");
     clickAt({800, 400});
     EXPECT_EQ(st().mode, actmode::wireStart) << "the wire ended on the pin";
     EXPECT_TRUE(hasSegment({640, 300}, {800, 300}));
@@ -170,7 +173,7 @@ TEST_F(wireWindowTest, ADesignerDrawsWiresABusWithTapsAndRewiresWithMouseAndKeys
         << "the title marks the change: " << child->GetTitle().utf8_string();
     const auto pinToPin = savedNetsNow();
     EXPECT_EQ(pinToPin, joined(placed, r7 + ".2", r8 + ".1"));
-    settle();
+    win::settle();
     EXPECT_EQ(child->GetTitle().utf8_string().rfind(" preamp.sch  p.1", 0), 0u)
         << "saved: " << child->GetTitle().utf8_string();
 
@@ -213,7 +216,7 @@ TEST_F(wireWindowTest, ADesignerDrawsWiresABusWithTapsAndRewiresWithMouseAndKeys
     EXPECT_FALSE(hasSegment({640, 300}, {800, 300}));
     EXPECT_TRUE(hasSegment({800, 250}, {640, 250}));
     EXPECT_EQ(savedNetsNow(), tapped);
-    wireShot(window(), tsn::test::artefactDir() / "nimbcapture_wires_drawn.png");
+    wireShot(window(), "nimbcapture_wires_drawn.png");
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 
     // Ctrl+Z back to the placed parts, one edit a step: the rewire, the two tap labels, the two
@@ -230,7 +233,7 @@ TEST_F(wireWindowTest, ADesignerDrawsWiresABusWithTapsAndRewiresWithMouseAndKeys
     EXPECT_EQ(savedNetsNow(), tapped);
 
     frame->ProcessCommand(toolkitId(framecmd::appExit));
-    settle();
+    win::settle();
 }
 
 } // namespace

@@ -2,62 +2,42 @@
 // selections reach the logic, and a package built through the widgets is in the library file
 // after Close.
 
-#include "capture/package_defs/wx/pkg_def_window.h"
+#include "capture/attribute.h"
+#include "capture/capture_controls/wx/control_windows.h"
 #include "capture/cfg_registry.h"
 #include "capture/lib_messages.h"
+#include "capture/package_defs/wx/pkg_def_window.h"
 #include "capture/package_defs/wx/pkg_legacy_window.h"
-#include "capture/capture_controls/wx/control_windows.h"
-#include "capture/panes/wx/preview_window.h"
 #include "capture/panes/part_choosers.h"
-#include "capture/symdef.h"
+#include "capture/panes/wx/preview_window.h"
 #include "capture/part_editor/wx/sym_frame.h"
-#include "capture/attribute.h"
 #include "capture/pindef.h"
 #include "capture/symdef.h"
 #include "pkg_def_dialog_fixture.h"
 #include "platform/ui/toolkit.h"
+#include "tsn_test/window.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
-#include <wx/textctrl.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
-#include <wx/app.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "capture/part_dialogs/pin_dialogs.h"
 #include "capture/dialogs/dialog.h"
+#include "capture/part_dialogs/pin_dialogs.h"
 
 #include <gtest/gtest.h>
+
+namespace win = tsn::test::window;
 
 namespace capture {
 namespace {
 
 using wxui::PackageDefinitionWindow;
-
-void settleWindow() {
-    for (int i = 0; i < 6; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxMilliSleep(30);
-    }
-}
-
-void windowShot(wxWindow& w, const std::string& name) {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    const wxSize size = w.GetClientSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxClientDC shown(&w);
-        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
-    }
-    bitmap.ConvertToImage().SaveFile(wxString::FromUTF8((tsn::test::artefactDir() / name).string()),
-                                     wxBITMAP_TYPE_PNG);
-}
 
 // Selects list entries as a click does and sends the selection event.
 void chooseInList(wxWindow* page, int id, const std::vector<std::string>& texts) {
@@ -83,7 +63,7 @@ CSymFrame* openLm358Editor(pkgtest::dialogBench& b, int width, int height) {
     if (frame) {
         frame->SetSize(0, 0, width, height);
         frame->Show();
-        settleWindow();
+        win::settle();
     }
     return frame;
 }
@@ -126,25 +106,25 @@ TEST(PackageDefinitionWindow, ShowsTheLibraryAndBuildsANewPackageThroughItsWidge
     wxui::runPackageDefinitionWindow(nullptr, context, [&](PackageDefinitionWindow& w) {
         w.SetSize(0, 0, 980, 660);
         w.Layout();
-        settleWindow();
+        win::settle();
         seen = listTexts(&w, 1431);
         auto* notebook = dynamic_cast<wxNotebook*>(w.FindWindow(1435));
         EXPECT_EQ(w.GetTitle(), "Package Definition (preamp.plb)");
         EXPECT_EQ(listTexts(w.page(0), 1449), (std::vector<std::string>{"DIP8", "SO8"}));
-        windowShot(w, "package_definition_footprints.png");
+        win::saveShot(win::clientShot(w), "package_definition_footprints.png");
         notebook->SetSelection(1);
         chooseInList(w.page(1), 1503, {"LM358"});
-        settleWindow();
+        win::settle();
         ASSERT_NE(w.preview(), nullptr);
         ASSERT_NE(w.preview()->definition(), nullptr) << "the chosen part is previewed";
         EXPECT_STREQ(w.preview()->definition()->name(), "LM358");
-        windowShot(w, "package_definition_gates.png");
+        win::saveShot(win::clientShot(w), "package_definition_gates.png");
         notebook->SetSelection(2);
-        settleWindow();
+        win::settle();
         auto* pins = dynamic_cast<wxGrid*>(w.page(2)->FindWindow(1499));
         EXPECT_EQ(pins->GetNumberRows(), 6);
         EXPECT_EQ(std::string(pins->GetCellValue(0, 2).utf8_str()), "A:OPAMP");
-        windowShot(w, "package_definition_pins.png");
+        win::saveShot(win::clientShot(w), "package_definition_pins.png");
 
         // New, named through the prompt; DIP8 assigned; two gates of LM358; Apply; Close.
         w.press(PackageDefinitionWindow::idNew);
@@ -159,8 +139,8 @@ TEST(PackageDefinitionWindow, ShowsTheLibraryAndBuildsANewPackageThroughItsWidge
         w.press(1450, 1);
         EXPECT_EQ(dynamic_cast<wxGrid*>(w.page(1)->FindWindow(1498))->GetNumberRows(), 1);
         notebook->SetSelection(2);
-        settleWindow();
-        windowShot(w, "package_definition_new.png");
+        win::settle();
+        win::saveShot(win::clientShot(w), "package_definition_new.png");
         EXPECT_TRUE(w.FindWindow(wxID_APPLY)->IsEnabled());
         w.press(wxID_APPLY);
         EXPECT_FALSE(w.FindWindow(wxID_APPLY)->IsEnabled());
@@ -192,11 +172,13 @@ TEST(PackageDefinitionWindow, OpenedFromThePartEditorItWritesThePackageLibrary) 
     CSymFrame* frame = openLm358Editor(b, 900, 700);
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(frame->editor().enabled(symcmd::packageDefinition));
-    PackageDefinitionWindow::nameOverride() = [](const std::string&) { return std::optional<std::string>("DUAL"); };
+    PackageDefinitionWindow::nameOverride() = [](const std::string&) {
+        return std::optional<std::string>("DUAL");
+    };
     bool shown = false;
     PackageDefinitionWindow::shownHook() = [&](PackageDefinitionWindow& w) {
         shown = true;
-        settleWindow();
+        win::settle();
         EXPECT_EQ(w.logic().currentName(), "LM358") << "the part's own package is selected";
         w.press(PackageDefinitionWindow::idNew);
         chooseInList(w.page(0), 1448, {"DIP8"});
@@ -212,7 +194,7 @@ TEST(PackageDefinitionWindow, OpenedFromThePartEditorItWritesThePackageLibrary) 
     packageDefinitionRunner() = {};
     EXPECT_TRUE(shown);
     frame->Destroy();
-    settleWindow();
+    win::settle();
     for (const std::string& t : boxes.texts)
         ADD_FAILURE() << t;
     EXPECT_EQ(b.storedBody("DUAL"), "*package DUAL\n@types 1\ng LM358 \n@pinout\nt DIP8\ng LM358\n"
@@ -233,8 +215,8 @@ struct legacyBench {
         pkgdef* lm358 = nullptr;
         if (b.packages->getPackage("LM358", &lm358) == 0 && lm358) {
             copy = std::make_unique<pkgdef>(*lm358, nullptr);
-            logic = std::make_unique<mgrPkg>(*copy, "LM358 Package Definition - preamp.plb", false, b.packages.get(),
-                                             nullptr);
+            logic = std::make_unique<mgrPkg>(*copy, "LM358 Package Definition - preamp.plb", false,
+                                             b.packages.get(), nullptr);
         }
     }
     platform::ui::ToolkitSession session;
@@ -255,7 +237,7 @@ TEST(LegacyPackageWindow, EditPinsAndEditSharedPinsChangeTheRowsShown) {
     dialogHost* was = setDialogHost(&host);
     wxui::runLegacyPackageWindow(nullptr, logic, [&](wxui::LegacyPackageWindow& w) {
         w.SetSize(0, 0, 700, 520);
-        settleWindow();
+        win::settle();
         EXPECT_TRUE(w.FindWindow(504)->IsEnabled());
         host.push([](dialog& d) {
             d.setItemText(pinassignid::gate, "B");
@@ -298,9 +280,9 @@ TEST(LegacyPackageWindow, ShowsTheDefinitionAndItsNestedGateTypes) {
     const int result = wxui::runLegacyPackageWindow(nullptr, logic, [&](wxui::LegacyPackageWindow& w) {
         w.SetSize(0, 0, 700, 520);
         w.Layout();
-        settleWindow();
+        win::settle();
         EXPECT_EQ(listTexts(&w, 403), (std::vector<std::string>{"IN+ = 3,5", "IN- = 2,6", "OUT = 1,7"}));
-        windowShot(w, "legacy_package_definition.png");
+        win::saveShot(win::clientShot(w), "legacy_package_definition.png");
         // Print writes the package's report to the chosen PDF file.
         ASSERT_TRUE(w.FindWindow(507)->IsEnabled());
         const auto pdf = b.dir.path() / "LM358.pdf";
@@ -312,7 +294,7 @@ TEST(LegacyPackageWindow, ShowsTheDefinitionAndItsNestedGateTypes) {
         EXPECT_EQ(listTexts(&w, 403), (std::vector<std::string>{"IN+ = 3,5,", "IN- = 2,6,", "OUT = 1,7,"}));
         // Pin Swaps in its own window: the two inputs chosen, Assign, OK.
         wxTheApp->CallAfter([] {
-            settleWindow();
+            win::settle();
             for (wxWindow* top : wxTopLevelWindows) {
                 if (top->GetLabel() != "Pin Swaps")
                     continue;
@@ -341,7 +323,7 @@ TEST(LegacyPackageWindow, ShowsTheDefinitionAndItsNestedGateTypes) {
     // The window's own driver is the test hook of the nested gate types and an OK press.
     bool pressed = false;
     wxTheApp->CallAfter([&] {
-        settleWindow();
+        win::settle();
         for (wxWindow* w : wxTopLevelWindows)
             if (auto* legacy = dynamic_cast<wxui::LegacyPackageWindow*>(w)) {
                 legacy->press(503);
@@ -356,7 +338,7 @@ TEST(LegacyPackageWindow, ShowsTheDefinitionAndItsNestedGateTypes) {
     packageDefinitionRunner() = {};
     editPackageRunner() = {};
     frame->Destroy();
-    settleWindow();
+    win::settle();
     EXPECT_NE(b.storedBody("LM358").find("g OPAMP A,B,C\n"), std::string::npos) << b.storedBody("LM358");
     takeLibraryReports();
 }
@@ -381,14 +363,14 @@ TEST(PackageClassesWindow, ConfigureTypesFromThePartEditorWritesTheConfiguration
     CSymFrame* frame = openPartEditorWindow(nullptr, b.slb.string(), "LM358");
     ASSERT_NE(frame, nullptr);
     wxTheApp->CallAfter([&] {
-        settleWindow();
+        win::settle();
         for (wxWindow* top : wxTopLevelWindows) {
             if (top->GetLabel() != "Configure Package Types")
                 continue;
             top->SetSize(0, 0, 600, 400);
-            settleWindow();
+            win::settle();
             EXPECT_EQ(listTexts(top, 401), (std::vector<std::string>{"DIP14", ""}));
-            windowShot(*top, "configure_package_types.png");
+            win::saveShot(win::clientShot(*top), "configure_package_types.png");
             auto click = [&](int id) {
                 wxCommandEvent e(wxEVT_BUTTON, id);
                 e.SetEventObject(top->FindWindow(id));
@@ -405,7 +387,7 @@ TEST(PackageClassesWindow, ConfigureTypesFromThePartEditorWritesTheConfiguration
     packageDefinitionRunner() = {};
     editPackageRunner() = {};
     frame->Destroy();
-    settleWindow();
+    win::settle();
     const std::string written = tsn::test::readFile(ini);
     if (!saved.empty())
         cfgRegistry::global().load(saved.c_str(), "Brevane");
@@ -429,19 +411,19 @@ TEST(PinListWindow, RenamesAPinFromThePartEditor) {
     ASSERT_NE(frame, nullptr);
     bool driven = false;
     wxTheApp->CallAfter([&] {
-        settleWindow();
+        win::settle();
         for (wxWindow* top : wxTopLevelWindows) {
             if (top->GetLabel() != "Pin List")
                 continue;
             driven = true;
             top->SetSize(0, 0, 640, 420);
-            settleWindow();
+            win::settle();
             auto* grid = dynamic_cast<wxGrid*>(top->FindWindow(1112));
             ASSERT_NE(dynamic_cast<wxui::PinsGridWindow*>(grid), nullptr) << "the shared pins grid";
             EXPECT_EQ(grid->GetNumberRows(), 5);
             EXPECT_EQ(grid->GetNumberCols(), 11);
             EXPECT_EQ(grid->GetColLabelValue(2), "Pin Name");
-            windowShot(*top, "pin_list.png");
+            win::saveShot(win::clientShot(*top), "pin_list.png");
             const wxString before = grid->GetCellValue(0, 2);
             grid->SetCellValue(0, 2, "A B");
             EXPECT_EQ(grid->GetCellValue(0, 2), before) << "a name with a blank is put back";
@@ -465,7 +447,7 @@ TEST(PinListWindow, RenamesAPinFromThePartEditor) {
     editPackageRunner() = {};
     boxes.answers.assign(4, platform::MbResult::No);
     frame->Destroy();
-    settleWindow();
+    win::settle();
 }
 
 } // namespace
@@ -494,7 +476,7 @@ TEST(LegacyPackageWindow, NewAndGetPackageFromThePartEditor) {
     // Each legacy window that opens: its gate types noted, renamed on the second run, OK.
     const auto driveLegacy = [&](const char* rename) {
         wxTheApp->CallAfter([&shown, rename] {
-            settleWindow();
+            win::settle();
             for (wxWindow* w : wxTopLevelWindows)
                 if (auto* legacy = dynamic_cast<wxui::LegacyPackageWindow*>(w)) {
                     shown.push_back(legacy->logic().nameField + ":" + legacy->logic().gateTypes.at(0));
@@ -532,7 +514,7 @@ TEST(LegacyPackageWindow, NewAndGetPackageFromThePartEditor) {
     partDialogRunner(symcmd::newPackage) = {};
     boxes.answers.assign(4, platform::MbResult::No);
     frame->Destroy();
-    settleWindow();
+    win::settle();
     EXPECT_NE(b.storedBody("QUAD2").find("t DIP14"), std::string::npos) << b.storedBody("QUAD2");
     expectReadableLibrary(b.plb);
 }

@@ -8,6 +8,7 @@
 #include "capture/si_dialogs/kestrin_dialog.h"
 #include "capture/si_dialogs/netlist_setting.h"
 #include "capture/simulation/si_settings.h"
+#include "tsn_test/window.h"
 
 #include "platform/message_box.h"
 #include "platform/ui/toolkit.h"
@@ -16,6 +17,7 @@
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
@@ -25,11 +27,12 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
-#include <wx/combobox.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+namespace win = tsn::test::window;
 
 namespace capture {
 namespace {
@@ -49,18 +52,6 @@ wxDialog* waitForModal() {
                 return d;
     }
     return nullptr;
-}
-
-void photograph(wxDialog* window, const char* name) {
-    window->Update();
-    settleSi();
-    const wxSize size = window->GetClientSize();
-    wxBitmap bitmap(size);
-    wxMemoryDC memory(bitmap);
-    wxClientDC client(window);
-    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    bitmap.ConvertToImage().SaveFile(wxString((tsn::test::artefactDir() / name).string()), wxBITMAP_TYPE_PNG);
 }
 
 void press(wxDialog* window, int id) {
@@ -121,7 +112,7 @@ TEST(WxSiDialogs, TheExtractionDialogFollowsItsModeAndShowsItsState) {
         selectionModeOn = window->FindWindow(kesid::selectionMode)->IsEnabled();
         auto* setupBox = dynamic_cast<wxCheckBox*>(window->FindWindow(kesid::setupDone));
         setupBoxShown = setupBox && setupBox->GetValue();
-        photograph(window, "capture_kestrin_dialog.png");
+        win::saveShot(win::clientShot(*window), "capture_kestrin_dialog.png");
         press(window, kesid::external);
         after = labelOf(window, kesid::netlistLabel);
         press(window, dlgid::ok);
@@ -147,10 +138,11 @@ TEST(WxSiDialogs, NetlistSettingTakesTheClickedFormatAndNamesTypedInTheList) {
     installWxDialogs();
     wxui::installControlWindows();
     std::vector<std::string> boxes;
-    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
-        boxes.push_back(r.text);
-        return platform::unattendedAnswer(r);
-    });
+    const platform::MessageBoxSink sinkWas =
+        platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
     size_t rowsShown = 0;
     bool checkOnAfter = false, editorOverTheRow = false;
     CNetlistSettingDlg dlg(0, "SPICE,template", 0);
@@ -175,7 +167,7 @@ TEST(WxSiDialogs, NetlistSettingTakesTheClickedFormatAndNamesTypedInTheList) {
             settleSi(10);
             hand.Char(WXK_RETURN);
             settleSi(10);
-            photograph(window, "capture_netlist_setting.png");
+            win::saveShot(win::clientShot(*window), "capture_netlist_setting.png");
         }
         press(window, dlgid::ok);
     });
@@ -204,7 +196,7 @@ TEST(WxSiDialogs, TheFpgaAndDigitalSetupsShowTheirState) {
         if (!window)
             return;
         settleSi(20);
-        photograph(window, "capture_fpga_settings.png");
+        win::saveShot(win::clientShot(*window), "capture_fpga_settings.png");
         press(window, fpgaid::userFile);
         fileOnAfterUserFile = window->FindWindow(fpgaid::fileName)->IsEnabled();
         press(window, dlgid::cancel);
@@ -220,7 +212,7 @@ TEST(WxSiDialogs, TheFpgaAndDigitalSetupsShowTheirState) {
         if (!window)
             return;
         settleSi(20);
-        photograph(window, "capture_digital_setup.png");
+        win::saveShot(win::clientShot(*window), "capture_digital_setup.png");
         auto* vectors = dynamic_cast<wxCheckBox*>(window->FindWindow(201));
         vectorsShown = vectors && vectors->GetValue();
         press(window, 104);
@@ -253,7 +245,7 @@ TEST(WxSiDialogs, FindXilinxNetTakesTheTypedNameAndTheChosenDesign) {
         if (auto* name = dynamic_cast<wxTextCtrl*>(window->FindWindow(xilinxid::netName)))
             name->SetValue("  U1/N5  ");
         settleSi();
-        photograph(window, "capture_find_xilinx_net.png");
+        win::saveShot(win::clientShot(*window), "capture_find_xilinx_net.png");
         press(window, dlgid::ok);
     });
     mgrXilinxFindNetName find({"top.sch", "fpga.sch"});

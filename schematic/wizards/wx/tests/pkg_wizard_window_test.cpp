@@ -2,21 +2,24 @@
 // the wizard with clicks and typing into a new package library (every page photographed, a row
 // of the pin table picked by the mouse), the library is read back by the outside reader and by
 // the package code; the findings of a repair are shown in their list.
+#include "capture/cfg_keys.h"
+#include "capture/dialogs/edit_grid_window.h"
 #include "capture/dialogs/file_choosers.h"
 #include "capture/pkgdef.h"
-#include "capture/wizards/library_commands.h"
-#include "capture/dialogs/edit_grid_window.h"
 #include "capture/symlib.h"
+#include "capture/wizards/library_commands.h"
 #include "capture/wizards/pkg_wiz_pages.h"
 #include "capture/wizards/sym_wiz_pins.h"
 #include "capture/wizards/wx/part_wizard_window.h"
-#include "capture/cfg_keys.h"
 #include "capture/zpath.h"
+#include "tsn_test/window.h"
 #include "window_driver.h"
 
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
 #include <wx/vlbox.h>
+
+namespace win = tsn::test::window;
 
 namespace capture {
 namespace {
@@ -26,8 +29,8 @@ using namespace wxtest;
 
 // A photograph once the last click has been drawn (a radio button's check is animated).
 void photographSettled(wxDialog& page, const std::string& name) {
-    settleWizardWindows(20);
-    photographPage(page, name);
+    win::settle(20);
+    win::saveShot(win::clientShot(page), name);
 }
 
 // The user picks rows of a list (ctrl-click on each) .
@@ -39,7 +42,7 @@ void pickRows(wxDialog& page, int id, const std::vector<int>& rows) {
     wxCommandEvent picked(wxEVT_LISTBOX, list->GetId());
     picked.SetEventObject(list);
     list->GetEventHandler()->ProcessEvent(picked);
-    settleWizardWindows(2);
+    win::settle(2);
 }
 
 // The user clicks a row of a list drawn in columns.
@@ -47,9 +50,9 @@ void clickRow(wxVListBox& list, int row) {
     const wxRect r = list.GetItemRect(static_cast<size_t>(row));
     wxUIActionSimulator sim;
     sim.MouseMove(list.ClientToScreen(wxPoint(r.x + r.width / 3, r.y + r.height / 2)));
-    settleWizardWindows(2);
+    win::settle(2);
     sim.MouseClick();
-    settleWizardWindows(4);
+    win::settle(4);
 }
 
 TEST(PackageWizardWindows, ADesignerWalksTheWizardAndThePackageIsInTheLibrary) {
@@ -137,13 +140,15 @@ TEST(PackageWizardWindows, ADesignerWalksTheWizardAndThePackageIsInTheLibrary) {
     for (const std::string& b : s.boxes)
         boxes += b + "|";
     ASSERT_EQ(result, 0) << message << " seen " << testing::PrintToString(driver.seen) << " boxes " << boxes;
-    EXPECT_EQ(boxes, "Footprint, DIP8, does not exist in the set of configured libraries.\nContinue anyway?|");
-    EXPECT_EQ(driver.seen, (std::vector<std::string>{"Set Up Packaging", "Set Up Multi-Gate Package", "Specify Footprint",
-                                                     "Assign Shared Pins", "Assign Pins (Multi Gate)",
-                                                     "Set Up Package Pin Swaps", "Finished"}));
-    const auto r = tsn::test::runTool({tsn::test::pythonProgram(),
-                                       (tsn::test::projectDir() / "schematic/library/tests/check_library_file.py").string(),
-                                       plb.string()});
+    EXPECT_EQ(boxes,
+              "Footprint, DIP8, does not exist in the set of configured libraries.\nContinue anyway?|");
+    EXPECT_EQ(driver.seen,
+              (std::vector<std::string>{"Set Up Packaging", "Set Up Multi-Gate Package", "Specify Footprint",
+                                        "Assign Shared Pins", "Assign Pins (Multi Gate)",
+                                        "Set Up Package Pin Swaps", "Finished"}));
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "schematic/library/tests/check_library_file.py").string(), plb.string()});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     pkglib lib;
     zpath p;
@@ -164,8 +169,9 @@ TEST(PackageWizardWindows, RepairFindingsAreListed) {
     ASSERT_TRUE(s.toolkit.ok()) << "no display";
     wxInitAllImageHandlers();
     tsn::test::TempDir dir;
-    tsn::test::writeFile(dir / "lib.slb", "*version 16.6 0\n@index\nsymloc X 0 1\n*symbol A ako MISSING\nd a\n"
-                                          "*symbol B b ako C\nd b\n*symbol C b\nd c\n");
+    tsn::test::writeFile(dir / "lib.slb",
+                         "*version 16.6 0\n@index\nsymloc X 0 1\n*symbol A ako MISSING\nd a\n"
+                         "*symbol B b ako C\nd b\n*symbol C b\nd c\n");
     std::vector<std::string> answers = {(dir / "lib.slb").string(), (dir / "out.slb").string()};
     const fileChooser old = setFileChooser([&](const fileChooserRequest&) -> std::optional<std::string> {
         if (answers.empty())
@@ -227,10 +233,10 @@ TEST(PackageWizardWindows, APartWithManyPinsFromTheGridIntoALibrary) {
                          field("Pins:")->SetValue("4");
                          clickOn(p, 1399); // Add Pins: A1..A4 numbered 1..4
                          pasted = w.pasteTable(table);
-                         settleWizardWindows(4);
+                         win::settle(4);
                          // The designer retypes one cell of the grid.
                          w.grid(0)->SetCellValue(4, 3, "Output");
-                         settleWizardWindows(4);
+                         win::settle(4);
                          // Two rows copied and pasted after the third, with the sequence's
                          // names; one moved up; one sent to the right side.
                          w.selectRows({0, 1});
@@ -262,9 +268,9 @@ TEST(PackageWizardWindows, APartWithManyPinsFromTheGridIntoALibrary) {
     for (const std::string& box : s.boxes)
         named = named || box.find("line 41 (not a pin name)") != std::string::npos;
     EXPECT_TRUE(named) << s.boxes.front();
-    const auto r = tsn::test::runTool({tsn::test::pythonProgram(),
-                                       (tsn::test::projectDir() / "schematic/library/tests/check_library_file.py").string(),
-                                       library});
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "schematic/library/tests/check_library_file.py").string(), library});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     symlib lib;
     zpath where;

@@ -11,6 +11,7 @@
 #include "capture/wizards/sym_wiz_pins.h"
 #include "capture/wizards/wx/wizard_pictures.h"
 #include "capture/zpath.h"
+#include "tsn_test/window.h"
 #include "window_driver.h"
 
 #include "platform/message_box.h"
@@ -36,13 +37,14 @@
 #include <functional>
 #include <map>
 
+namespace win = tsn::test::window;
+
 namespace capture {
 namespace {
 
 namespace fs = std::filesystem;
 
 using namespace wxtest;
-
 
 TEST(SymbolWizardWindows, ADesignerWalksTheWizardAndTheSymbolIsInTheLibrary) {
     windowSession s;
@@ -55,23 +57,23 @@ TEST(SymbolWizardWindows, ADesignerWalksTheWizardAndTheSymbolIsInTheLibrary) {
     driver.steps = {
         {"Symbol Wizard",
          [](wxDialog& p) {
-             photographPage(p, "symwiz_1_start.png");
+             win::saveShot(win::clientShot(p), "symwiz_1_start.png");
              clickOn(p, wizid::next);
          }},
         {"Create New Symbol",
          [&](wxDialog& p) {
              typeInto(p, 301, "OPAMP_W");
              typeInto(p, 302, "Walked op amp");
-             photographPage(p, "symwiz_2_new_symbol.png");
+             win::saveShot(win::clientShot(p), "symwiz_2_new_symbol.png");
              clickOn(p, wizid::next);
          }},
         {"Select Symbol Shape",
          [&](wxDialog& p) {
-             photographPage(p, "symwiz_3_shape.png");
+             win::saveShot(win::clientShot(p), "symwiz_3_shape.png");
              clickOn(p, 202);
              auto* picture = dynamic_cast<wxStaticBitmap*>(p.FindWindowByName("symbolPicture104", &p));
              shapePictureShown = picture && picture->GetBitmap().IsOk() && picture->IsShown();
-             photographPage(p, "symwiz_3_shape_square.png");
+             win::saveShot(win::clientShot(p), "symwiz_3_shape_square.png");
              clickOn(p, 201);
              clickOn(p, wizid::next);
          }},
@@ -84,36 +86,36 @@ TEST(SymbolWizardWindows, ADesignerWalksTheWizardAndTheSymbolIsInTheLibrary) {
              typeInto(p, 301, "OUT");
              typeInto(p, 302, "1");
              clickOn(p, 103);
-             photographPage(p, "symwiz_4_pins.png");
+             win::saveShot(win::clientShot(p), "symwiz_4_pins.png");
              clickOn(p, wizid::next);
          }},
         {"Review Pins",
          [](wxDialog& p) {
-             photographPage(p, "symwiz_5_review.png");
+             win::saveShot(win::clientShot(p), "symwiz_5_review.png");
              clickOn(p, wizid::next);
          }},
         // The package step: one gate, the proposed footprint, the symbol's numbers.
         {"Set Up Packaging",
          [](wxDialog& p) {
-             photographPage(p, "symwiz_5a_package.png");
+             win::saveShot(win::clientShot(p), "symwiz_5a_package.png");
              clickOn(p, wizid::next);
          }},
         {"Specify Footprint", [](wxDialog& p) { clickOn(p, wizid::next); }},
         {"Assign Pins (Single Gate)",
          [](wxDialog& p) {
-             photographPage(p, "symwiz_5b_package_pins.png");
+             win::saveShot(win::clientShot(p), "symwiz_5b_package_pins.png");
              clickOn(p, wizid::next);
          }},
         {"Setup Library",
          [&](wxDialog& p) {
              auto* field = dynamic_cast<wxTextCtrl*>(p.FindWindow(301));
              field->SetValue(wxString::FromUTF8(library));
-             photographPage(p, "symwiz_6_library.png");
+             win::saveShot(win::clientShot(p), "symwiz_6_library.png");
              clickOn(p, wizid::next);
          }},
         {"Finished",
          [](wxDialog& p) {
-             photographPage(p, "symwiz_7_finished.png");
+             win::saveShot(win::clientShot(p), "symwiz_7_finished.png");
              clickOn(p, wizid::finish);
          }},
     };
@@ -228,31 +230,31 @@ TEST(SymbolWizardWindows, ADesignerPicksAnExistingSymbolAndMatchesItsPins) {
     driver.steps = {
         {"Symbol Wizard: Select an existing symbol",
          [&](wxDialog& p) {
-             photographPage(p, "symwiz_browser_1.png");
+             win::saveShot(win::clientShot(p), "symwiz_browser_1.png");
              typeInto(p, 301, "74*");
              auto& logic = dynamic_cast<mgrWizSymBrowse&>(*wiz.top());
              shownAfterPattern = static_cast<size_t>(
                  std::count_if(logic.rows.begin(), logic.rows.end(), [](const auto& r) { return r.shown; }));
              statusAfterPattern = labelText(p, 602);
              clickOn(p, 1000);
-             settleWizardWindows();
+             win::settle();
              validityAfterValid = labelText(p, 611);
              statusAfterValid = dynamic_cast<wxTextCtrl*>(p.FindWindow(301))->GetValue().utf8_string();
              auto* picture = dynamic_cast<wxStaticBitmap*>(p.FindWindowByName("symbolPicture105", &p));
              pictureShown = picture && picture->GetBitmap().IsOk() && picture->IsShown();
-             photographPage(p, "symwiz_browser_2_valid.png");
+             win::saveShot(win::clientShot(p), "symwiz_browser_2_valid.png");
              clickOn(p, wizid::next);
          }},
         {"Symbol Wizard: Match subcircuit terminals to symbol pins",
          [](wxDialog& p) {
              clickOn(p, 104); // Set Default Pin Names
-             photographPage(p, "symwiz_match_pins.png");
+             win::saveShot(win::clientShot(p), "symwiz_match_pins.png");
              clickOn(p, wizid::next);
          }},
         {"Symbol Wizard: Describe the symbol",
          [](wxDialog& p) {
              typeInto(p, 301, "walked shunt");
-             photographPage(p, "symwiz_describe.png");
+             win::saveShot(win::clientShot(p), "symwiz_describe.png");
              clickOn(p, wizid::finish);
          }},
     };
@@ -288,20 +290,20 @@ TEST(SymbolWizardWindows, TheLibraryPickerTakesArrowKeysAndOk) {
     std::vector<std::string> namesShown;
     pageDriver driver;
     driver.steps = {{"Symbol Libraries", [&](wxDialog& p) {
-                         photographPage(p, "symwiz_library_picker.png");
+                         win::saveShot(win::clientShot(p), "symwiz_library_picker.png");
                          wxUIActionSimulator sim;
                          p.FindWindow(401)->SetFocus();
-                         settleWizardWindows(2);
+                         win::settle(2);
                          sim.Char(WXK_DOWN);
-                         settleWizardWindows(4);
+                         win::settle(4);
                          p.FindWindow(402)->SetFocus();
-                         settleWizardWindows(2);
+                         win::settle(2);
                          sim.Char(WXK_END);
-                         settleWizardWindows(4);
+                         win::settle(4);
                          if (auto* names = dynamic_cast<wxListBox*>(p.FindWindow(402)))
                              for (unsigned i = 0; i < names->GetCount(); ++i)
                                  namesShown.push_back(names->GetString(i).utf8_string());
-                         photographPage(p, "symwiz_library_picker_2.png");
+                         win::saveShot(win::clientShot(p), "symwiz_library_picker_2.png");
                          clickOn(p, dlgid::ok);
                      }}};
     driver.start();
@@ -343,13 +345,13 @@ TEST(SymbolWizardWindows, AdvancedOptionsUnfoldTheSymbolLibraryPage) {
          [&](wxDialog& p) {
              folded = p.GetClientSize().y;
              advancedHiddenFolded = !p.FindWindow(302)->IsShown() && !p.FindWindow(107)->IsShown();
-             photographPage(p, "symwiz_sym_lib_folded.png");
+             win::saveShot(win::clientShot(p), "symwiz_sym_lib_folded.png");
              clickOn(p, 104);
-             settleWizardWindows();
+             win::settle();
              unfolded = p.GetClientSize().y;
              secondRowShown = p.FindWindow(107)->IsShown() && p.FindWindow(109)->IsShown();
              firstRowHidden = !p.FindWindow(wizid::next)->IsShown();
-             photographPage(p, "symwiz_sym_lib_unfolded.png");
+             win::saveShot(win::clientShot(p), "symwiz_sym_lib_unfolded.png");
              clickOn(p, 109);
          }},
     };

@@ -6,6 +6,7 @@
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/wizards/wizard.h"
 #include "capture/wizards/wx/wizard_pictures.h"
+#include "tsn_test/window.h"
 
 #include "platform/message_box.h"
 #include "platform/ui/toolkit.h"
@@ -27,24 +28,9 @@
 #include <string>
 #include <vector>
 
+namespace win = tsn::test::window;
+
 namespace capture::wxtest {
-
-inline void settleWizardWindows(int rounds = 8) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
-
-inline void photographPage(wxWindow& w, const std::string& name) {
-    const wxSize size = w.GetClientSize();
-    wxBitmap bitmap(size);
-    wxMemoryDC memory(bitmap);
-    wxClientDC client(&w);
-    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    bitmap.ConvertToImage().SaveFile(wxString((tsn::test::artefactDir() / name).string()), wxBITMAP_TYPE_PNG);
-}
 
 // The user clicks a control with the mouse.
 inline void clickOn(wxDialog& page, int id) {
@@ -53,9 +39,9 @@ inline void clickOn(wxDialog& page, int id) {
     wxUIActionSimulator sim;
     const wxPoint centre = w->ClientToScreen(wxPoint(w->GetSize().x / 2, w->GetSize().y / 2));
     sim.MouseMove(centre);
-    settleWizardWindows(2);
+    win::settle(2);
     sim.MouseClick();
-    settleWizardWindows(4);
+    win::settle(4);
 }
 
 // The user clicks into a field, selects what is there and types.
@@ -64,11 +50,11 @@ inline void typeInto(wxDialog& page, int id, const std::string& text) {
     ASSERT_NE(field, nullptr) << id;
     field->SetFocus();
     field->SelectAll();
-    settleWizardWindows(2);
+    win::settle(2);
     wxUIActionSimulator sim;
     sim.Text(text.c_str());
     for (int i = 0; i < 50 && field->GetValue().utf8_string() != text; ++i)
-        settleWizardWindows(1);
+        win::settle(1);
     EXPECT_EQ(field->GetValue().utf8_string(), text);
 }
 
@@ -114,7 +100,7 @@ private:
         if (!page)
             return;
         busy_ = true;
-        settleWizardWindows();
+        win::settle();
         seen.push_back(page->GetTitle().utf8_string());
         auto& [title, act] = steps[next_++];
         if (seen.back() == title) {

@@ -2,6 +2,7 @@
 // their one argument, the start page lists the recent designs, and the import dialog converts a
 // folder typed into it.
 #include "launcher/wx/launcher_windows.h"
+#include "tsn_test/window.h"
 
 #include "launcher/launcher_commands.h"
 
@@ -24,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+namespace win = tsn::test::window;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,18 +40,6 @@ void letLauncherSettle() {
 }
 
 // The window's client area as it drew itself (a grab of the screen can lag behind the window).
-void clientShot(wxWindow& window, const fs::path& file) {
-    const wxSize size = window.GetClientSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxClientDC shown(&window);
-        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
-    }
-    wxInitAllImageHandlers();
-    bitmap.ConvertToImage().SaveFile(file.string(), wxBITMAP_TYPE_PNG);
-}
-
 void windowShot(wxWindow& window, const fs::path& file) {
     const wxSize size = window.GetSize();
     wxBitmap bitmap(size.x, size.y, 24);
@@ -64,7 +55,8 @@ void windowShot(wxWindow& window, const fs::path& file) {
 
 struct LauncherWindow : ::testing::Test {
     static void SetUpTestSuite() {
-        static const bool bound = DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "launcher_wx_tests") == 1;
+        static const bool bound =
+            DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "launcher_wx_tests") == 1;
         ASSERT_TRUE(bound);
     }
     // One toolkit for the whole program: started twice, its screen grabs go stale.
@@ -160,7 +152,7 @@ TEST_F(LauncherWindow, RibbonStartsTheEditorsAndThePageListsRecentDesigns) {
     frame->Update();
     for (int i = 0; i < 5; ++i)
         letLauncherSettle(); // the screen follows the window a little later
-    clientShot(*frame, tsn::test::artefactDir() / "nimbdesign_main.png");
+    win::saveShot(win::clientShot(*frame), "nimbdesign_main.png");
     frame->Destroy();
     letLauncherSettle();
 }
@@ -201,14 +193,16 @@ TEST_F(LauncherWindow, LookOptionsAboutAndTheMakersPages) {
     frame->runCommand(wxui::CmdOptions);
     frame->runCommand(wxui::CmdAbout);
     EXPECT_EQ(dialogs, (std::vector<std::string>{"Options", "About NimbDesign"}));
-    EXPECT_EQ(popular, (std::vector<std::string>{"New", "Open", "Save", "Print Preview", "Quick Print", "Undo"}));
+    EXPECT_EQ(popular,
+              (std::vector<std::string>{"New", "Open", "Save", "Print Preview", "Quick Print", "Undo"}));
     EXPECT_NE(std::find(all.begin(), all.end(), "Import Libraries"), all.end());
 
     frame->runCommand(wxui::CmdDefectReport);
     ASSERT_EQ(informed.size(), 1u);
     EXPECT_EQ(informed[0].rfind("TIPS when submitting defects:", 0), 0u);
     frame->runCommand(wxui::CmdForums);
-    EXPECT_EQ(opened, (std::vector<std::string>{makerAddress(MakerPage::DefectReport), makerAddress(MakerPage::Forums)}));
+    EXPECT_EQ(opened, (std::vector<std::string>{makerAddress(MakerPage::DefectReport),
+                                                makerAddress(MakerPage::Forums)}));
     warned.clear();
     if (!fs::exists(userGuidePath())) {
         frame->runCommand(wxui::CmdHelp);
@@ -219,7 +213,7 @@ TEST_F(LauncherWindow, LookOptionsAboutAndTheMakersPages) {
     frame->Update();
     for (int i = 0; i < 5; ++i)
         letLauncherSettle(); // the screen follows the window a little later
-    clientShot(*frame, tsn::test::artefactDir() / "nimbdesign_ribbon_tessarine.png");
+    win::saveShot(win::clientShot(*frame), "nimbdesign_ribbon_tessarine.png");
     {
         wxui::OptionsDialog options(frame, {{32850, "Browse"}, {32866, "Import Libraries"}});
         options.Move(0, 0);
@@ -227,7 +221,7 @@ TEST_F(LauncherWindow, LookOptionsAboutAndTheMakersPages) {
         letLauncherSettle();
         for (int i = 0; i < 5; ++i)
             letLauncherSettle();
-        clientShot(options, tsn::test::artefactDir() / "nimbdesign_options.png");
+        win::saveShot(win::clientShot(options), "nimbdesign_options.png");
     }
     frame->Destroy();
     letLauncherSettle();

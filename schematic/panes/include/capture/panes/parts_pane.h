@@ -12,6 +12,7 @@
 #include "capture/liblist.h"
 #include "capture/panes/part_search.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -111,9 +112,11 @@ struct copyPartChoice {
     std::string name, libraryFile, libraryPath;
 };
 struct copyPartHooks {
-    std::function<bool(const std::string& sourceLibraryFile, const std::string& proposedName, copyPartChoice&)> ask;
-    std::function<int(const std::string& sourcePath, const std::string& partName, const std::string& targetPath,
-                      const std::string& newName)>
+    std::function<bool(const std::string& sourceLibraryFile, const std::string& proposedName,
+                       copyPartChoice&)>
+        ask;
+    std::function<int(const std::string& sourcePath, const std::string& partName,
+                      const std::string& targetPath, const std::string& newName)>
         copyInto;
 };
 copyPartHooks& copyPartDialog();
@@ -225,6 +228,13 @@ private:
     std::vector<std::string> footprints_;
     std::string pendingLibrary_;
     std::string pendingPart_;
+    // The ends of searches posted (counted on the worker's thread before the message goes) and
+    // those handled here. A search that reached its end before a reload superseded it has its
+    // end still on the way: that many ends are passed over, so that a superseded search never
+    // takes the pending selection from the search that replaced it.
+    std::shared_ptr<std::atomic<int>> postedEnds_ = std::make_shared<std::atomic<int>>(0);
+    int handledEnds_ = 0;
+    int staleEnds_ = 0;
 };
 
 // "name" of a file name: the text before its first '.', the whole name when the first '.' is

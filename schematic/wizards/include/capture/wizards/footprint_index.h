@@ -53,7 +53,7 @@ class footprintIndex {
 public:
     using libraryMap = std::map<std::string, std::string>; // name -> full path
 
-    // The INI file: <install root>/Tessarine/1.1/NimbPCB.ini (TSN_HOME when set).
+    // The INI file: the user's copy of the layout program's settings (platform/settings_file.h).
     static std::filesystem::path defaultIniPath();
 
     // Reads the library list of the INI file (the default one when empty); true when at least
@@ -66,9 +66,11 @@ public:
     // sorted by name and filtered; false and empty when any library could not be read or
     // nothing was accepted.
     bool collectAll(std::vector<footprintEntry>& out, const footprintFilter& filter);
-    bool collectFromLibrary(std::vector<footprintEntry>& out, const std::string& library, const footprintFilter& filter);
+    bool collectFromLibrary(std::vector<footprintEntry>& out, const std::string& library,
+                            const footprintFilter& filter);
     // True when the file was read and held a footprint, whether or not the filter took one.
-    bool collectFromFile(std::vector<footprintEntry>& out, const std::string& path, const footprintFilter& filter);
+    bool collectFromFile(std::vector<footprintEntry>& out, const std::string& path,
+                         const footprintFilter& filter);
 
     // The running program's file, for library lines that begin with '.' (tests set it).
     std::filesystem::path programFile;
