@@ -3,51 +3,21 @@
 #include "pcb/shell/frame_commands.h"
 #include "pcb/shell/frame_settings.h"
 
-#include <algorithm>
-
 namespace pcb {
 
+namespace {
+
+std::vector<platform::CommandGroup> editorGroups() {
+    std::vector<platform::CommandGroup> groups;
+    for (const CommandGroup& g : customiseGroups())
+        groups.push_back({g.title, g.ids});
+    return groups;
+}
+
+} // namespace
+
 QuickAccessEditor::QuickAccessEditor(std::vector<int> current)
-    : groups_(customiseGroups()), bar_(std::move(current)) {}
-
-void QuickAccessEditor::chooseGroup(int index) {
-    if (index >= 0 && size_t(index) < groups_.size())
-        group_ = index;
-}
-
-bool QuickAccessEditor::add(int id) {
-    const auto& ids = offered();
-    if (std::find(ids.begin(), ids.end(), id) == ids.end() ||
-        std::find(bar_.begin(), bar_.end(), id) != bar_.end() || bar_.size() >= MaxQuickAccess)
-        return false;
-    bar_.push_back(id);
-    return true;
-}
-
-bool QuickAccessEditor::remove(int position) {
-    if (position < 0 || size_t(position) >= bar_.size())
-        return false;
-    bar_.erase(bar_.begin() + position);
-    return true;
-}
-
-bool QuickAccessEditor::moveUp(int position) {
-    if (position <= 0 || size_t(position) >= bar_.size())
-        return false;
-    std::swap(bar_[size_t(position)], bar_[size_t(position - 1)]);
-    return true;
-}
-
-bool QuickAccessEditor::moveDown(int position) {
-    if (position < 0 || size_t(position) + 1 >= bar_.size())
-        return false;
-    std::swap(bar_[size_t(position)], bar_[size_t(position + 1)]);
-    return true;
-}
-
-void QuickAccessEditor::reset() {
-    bar_ = quickAccessDefaults();
-}
+    : QuickAccessList(editorGroups(), quickAccessDefaults(), std::move(current), MaxQuickAccess) {}
 
 std::string QuickAccessEditor::label(int id) {
     for (const RibbonCategory& c : ribbonCategories()) {

@@ -5,44 +5,19 @@
 
 namespace capture {
 
+namespace {
+
+std::vector<platform::CommandGroup> sheetGroups() {
+    std::vector<platform::CommandGroup> groups;
+    for (const commandGroup& g : customiseGroups())
+        groups.push_back({g.title, g.ids});
+    return groups;
+}
+
+} // namespace
+
 quickAccessSheet::quickAccessSheet(std::vector<int> current)
-    : groups_(customiseGroups()), bar_(std::move(current)) {}
-
-void quickAccessSheet::chooseGroup(int index) {
-    if (index >= 0 && size_t(index) < groups_.size())
-        group_ = index;
-}
-
-bool quickAccessSheet::add(int id) {
-    const std::vector<int>& ids = offered();
-    if (std::find(ids.begin(), ids.end(), id) == ids.end() ||
-        std::find(bar_.begin(), bar_.end(), id) != bar_.end() || bar_.size() >= maxQuickAccess)
-        return false;
-    bar_.push_back(id);
-    return true;
-}
-
-bool quickAccessSheet::remove(int position) {
-    if (position < 0 || size_t(position) >= bar_.size())
-        return false;
-    bar_.erase(bar_.begin() + position);
-    return true;
-}
-
-bool quickAccessSheet::moveUp(int position) {
-    if (position <= 0 || size_t(position) >= bar_.size())
-        return false;
-    std::swap(bar_[size_t(position)], bar_[size_t(position) - 1]);
-    return true;
-}
-
-bool quickAccessSheet::moveDown(int position) {
-    return moveUp(position + 1);
-}
-
-void quickAccessSheet::reset() {
-    bar_ = quickAccessDefaults();
-}
+    : QuickAccessList(sheetGroups(), quickAccessDefaults(), std::move(current), maxQuickAccess) {}
 
 std::string quickAccessSheet::label(int id) {
     const std::string text = ribbonTextOf(id);

@@ -372,11 +372,18 @@ void CChildFrame::onUpdateCommand(wxUpdateUIEvent& event) {
 void CChildFrame::onKey(wxKeyEvent& event) {
     const int modifiers = keyModifiers(event);
     const int key = viewKeyOf(event.GetKeyCode());
+    const int command = key ? viewCommandOfKey(modifiers, key) : 0;
+    // The frame's keys come first, as accelerators do: F6 goes to the next pane even where the
+    // editor's F4 to F9 switch its settings.
+    if (command && isFrameCommand(command)) {
+        if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent()))
+            main->CallAfter([main, command] { main->runKeyCommand(command); });
+        return;
+    }
     if (key && input_ && input_->onKey(modifiers, key)) {
         updateTitle();
         return;
     }
-    const int command = key ? viewCommandOfKey(modifiers, key) : 0;
     if (!command) {
         event.Skip();
         return;

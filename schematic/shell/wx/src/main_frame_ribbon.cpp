@@ -19,7 +19,7 @@
 #include "capture/shell/frame_switches.h"
 #include "capture/shell/page_setup.h"
 #include "capture/shell/pane_layout.h"
-#include "capture/shell/quick_access_window.h"
+#include "capture/shell/quick_access.h"
 #include "capture/shell/recent_parts.h"
 #include "capture/shell/ribbon.h"
 #include "capture/wx_draw_window.h"
@@ -27,6 +27,7 @@
 #include "platform/message_box.h"
 #include "platform/ui/backstage.h"
 #include "platform/ui/docking.h"
+#include "platform/ui/quick_access_dialog.h"
 #include "platform/ui/ribbon.h"
 
 #include <wx/button.h>
@@ -304,7 +305,7 @@ void CMainFrame::setQuickAccessBar(std::vector<int> bar, bool keep) {
 
 void CMainFrame::customiseQuickAccess() {
     quickAccessSheet sheet(quickAccess_);
-    if (runQuickAccessWindow(this, sheet))
+    if (platform::ui::runQuickAccessDialog(this, sheet, quickAccessSheet::label))
         setQuickAccessBar(sheet.bar(), true);
 }
 

@@ -1,4 +1,4 @@
-#include "capture/shell/quick_access_window.h"
+#include "platform/ui/quick_access_dialog.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -7,14 +7,18 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-namespace capture {
+#include <algorithm>
 
-bool runQuickAccessWindow(wxWindow* parent, quickAccessSheet& sheet) {
+namespace platform::ui {
+
+bool runQuickAccessDialog(wxWindow* parent, QuickAccessList& sheet,
+                          const std::function<std::string(int)>& label,
+                          const std::function<void(wxDialog&)>& whileShown) {
     wxDialog dialog(parent, wxID_ANY, "Options", wxDefaultPosition, wxSize(620, 460),
                     wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
     auto* groups = new wxChoice(&dialog, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
                                 wxDefaultValidator, "groups");
-    for (const commandGroup& g : sheet.groups())
+    for (const CommandGroup& g : sheet.groups())
         groups->Append(wxString::FromUTF8(g.title));
     groups->SetSelection(sheet.group());
     auto* offered = new wxListBox(&dialog, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
@@ -25,10 +29,10 @@ bool runQuickAccessWindow(wxWindow* parent, quickAccessSheet& sheet) {
     const auto fromLogic = [&](int barRow) {
         offered->Clear();
         for (const int id : sheet.offered())
-            offered->Append(wxString::FromUTF8(quickAccessSheet::label(id)));
+            offered->Append(wxString::FromUTF8(label(id)));
         bar->Clear();
         for (const int id : sheet.bar())
-            bar->Append(wxString::FromUTF8(quickAccessSheet::label(id)));
+            bar->Append(wxString::FromUTF8(label(id)));
         if (barRow >= 0 && unsigned(barRow) < bar->GetCount())
             bar->SetSelection(barRow);
     };
@@ -95,7 +99,9 @@ bool runQuickAccessWindow(wxWindow* parent, quickAccessSheet& sheet) {
     // No Apply: the bar changes when OK closes the sheet.
     column->Add(dialog.CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
     dialog.SetSizer(column);
+    if (whileShown)
+        dialog.CallAfter([&dialog, whileShown] { whileShown(dialog); });
     return dialog.ShowModal() == wxID_OK;
 }
 
-} // namespace capture
+} // namespace platform::ui

@@ -1,0 +1,411 @@
+// NimbCapture's frame walked under Xvfb as a designer walks it, on a fresh install (the shipped
+// data as the install root, empty configuration folders): every ribbon category's tab clicked
+// and shown, the File tab's backstage with its Recent and Help pages, each pane closed with its
+// tab's close button and brought back by its key, F6 and Shift+F6 round the panes, and the
+// commands that once were run by nothing on a copy of the preamp: the quick print (its PDF read
+// by pdftotext), Edit Library, Copy to Clipboard, Open of an attached file, Edit Schematic
+// Instance and Definition, Change Size and Text Display, Page Setup and View Package
+// Definition. The saved design is read by the independent reader; the toolkit prints no warning.
+#include "capture/attr_list.h"
+#include "capture/attribute.h"
+#include "capture/capture_controls/wx/control_windows.h"
+#include "capture/cfg_keys.h"
+#include "capture/dialogs/wx_dialog_host.h"
+#include "capture/option_dialogs/install_option_dialogs.h"
+#include "capture/page.h"
+#include "capture/page_item_list.h"
+#include "capture/schitem.h"
+#include "capture/shell/main_frame.h"
+#include "capture/shell/page_setup.h"
+#include "capture/shell/pane_layout.h"
+#include "capture/shell/ribbon.h"
+#include "capture/sim_dialogs/optimizer_dialog.h"
+#include "capture/wx_draw_window.h"
+
+#include "platform/message_box.h"
+#include "platform/paths.h"
+#include "platform/ui/backstage.h"
+#include "platform/ui/docking.h"
+#include "platform/ui/ribbon.h"
+#include "platform/ui/toolkit.h"
+
+#include "program_windows.h"
+#include "schematic_file_check.h"
+
+#include <tsn_test/support.h>
+#include <tsn_test/toolkit_warnings.h>
+#include <tsn_test/window.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/clipbrd.h>
+#include <wx/dataview.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/timer.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace capture {
+namespace {
+
+namespace fs = std::filesystem;
+namespace win = tsn::test::window;
+
+// A fresh install: the shipped data tree as the install root, empty configuration and state
+// folders, the example copied into an empty working folder.
+struct freshFrameInstall {
+    fs::path shipped = platform::installRoot(); // before TSN_HOME names the copy
+    tsn::test::TempDir root{"capture-frame-walk-"};
+    fs::path home = root.path() / "install", work = root.path() / "work";
+    tsn::test::ScopedEnv tsnHome{"TSN_HOME", home.string()};
+    tsn::test::ScopedEnv config{"XDG_CONFIG_HOME", (root.path() / "config").string()};
+    tsn::test::ScopedEnv state{"XDG_STATE_HOME", (root.path() / "state").string()};
+    fs::path design = work / "preamp.sch";
+    fs::path previousFolder = fs::current_path();
+    freshFrameInstall() {
+        fs::copy(shipped, home, fs::copy_options::recursive);
+        fs::create_directories(root.path() / "config");
+        fs::create_directories(work);
+        for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+            fs::copy_file(tsn::test::projectDir() / "examples/preamp" / f, work / f);
+        fs::current_path(work);
+    }
+    ~freshFrameInstall() { fs::current_path(previousFolder); }
+};
+
+// Message boxes answered as a run without a user answers them, kept for the checks.
+struct walkBoxes {
+    std::vector<std::string> texts;
+    platform::MessageBoxSink was = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+        texts.push_back(r.text);
+        return platform::unattendedAnswer(r);
+    });
+    ~walkBoxes() { platform::setMessageBoxSink(was); }
+};
+
+// The modal dialogs a command opens: each one's title kept and its picture taken, then closed
+// with Cancel as a designer who only looks closes it.
+struct dialogWatch {
+    std::string prefix;
+    std::vector<std::string> titles;
+    wxTimer timer;
+    explicit dialogWatch(std::string name) : prefix(std::move(name)) {
+        timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            wxDialog* dialog = win::openModalDialog();
+            if (!dialog || !dialog->IsShownOnScreen())
+                return;
+            const std::string title = dialog->GetTitle().utf8_string();
+            if (!titles.empty() && titles.back() == title && !dialog->IsModal())
+                return;
+            titles.push_back(title);
+            const std::string file = "frame_walk_" + prefix + "_" + std::to_string(titles.size()) + ".png";
+            win::saveShot(win::grabWindow(*dialog), file);
+            dialog->EndModal(wxID_CANCEL);
+        });
+        timer.Start(50);
+    }
+};
+
+struct frameWalk : ::testing::Test {
+    freshFrameInstall install;
+    platform::ui::ToolkitSession session;
+    walkBoxes boxes;
+    CVschedApp app;
+    CMainFrame* frame = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(session.ok()) << "no display";
+        wxImage::AddHandler(new wxPNGHandler);
+        // What the program installs as it starts, then its frame.
+        installWxDialogs();
+        wxui::installControlWindows();
+        installOptionDialogs();
+        installSimDialogs();
+        installProgramWindows();
+        frame = new CMainFrame(app);
+        frame->setInputHandlerFactory(makeEditor);
+        installProgramFrame(*frame);
+        app.setHost(frame);
+        frame->SetSize(0, 0, 1280, 1024);
+        frame->Show();
+        ASSERT_TRUE(app.InitInstance({install.design.string()}));
+        ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() != nullptr; }));
+        ASSERT_TRUE(win::waitUntilLaidOut(frame->activeChild()->drawWindow()));
+    }
+    void TearDown() override {
+        if (frame) {
+            frame->ProcessCommand(toolkitId(framecmd::appExit));
+            win::settle(20);
+        }
+        app.setHost(nullptr);
+        app.ExitInstance();
+    }
+    void shot(const std::string& name) {
+        frame->Refresh();
+        frame->Update();
+        win::settle(5);
+        win::saveShot(win::grabWindow(*frame), name);
+    }
+    void clickTab(int page) {
+        const wxRect tab = frame->ribbon().tabRect(page);
+        win::clickAt(*frame->ribbon().bar(), {tab.x + tab.width / 2, tab.y + tab.height / 2});
+        win::settle(5);
+    }
+    void clickRibbonButton(int page, int command) {
+        wxRibbonButtonBar* bar = frame->ribbon().buttonBarOf(page, command);
+        ASSERT_NE(bar, nullptr) << command;
+        const wxRect r = bar->GetItemRect(toolkitId(command));
+        win::clickAt(*bar, {r.x + r.width / 2, r.y + r.height / 3});
+        win::settle(10);
+    }
+    // A key typed while the drawing has the focus.
+    void keyInDrawing(int key, int modifiers) {
+        wxDrawWindow& drawing = frame->activeChild()->drawWindow();
+        drawing.SetFocus();
+        win::settle(3);
+        win::pressKey(key, modifiers);
+        win::settle(10);
+    }
+    // The pane's tab made the group's front one, then its close button clicked.
+    void closePaneByItsTab(int pane) {
+        wxWindow* window = frame->panes().pane(pane);
+        wxAuiNotebook* book = nullptr;
+        for (const char* group : {"panes", "output"})
+            if (wxAuiNotebook* b = frame->panes().notebook(group);
+                b && b->GetPageIndex(window) != wxNOT_FOUND)
+                book = b;
+        ASSERT_NE(book, nullptr) << pane;
+        book->SetSelection(size_t(book->GetPageIndex(window)));
+        win::settle(5);
+        wxAuiTabCtrl* tabs = nullptr;
+        for (wxWindow* child : book->GetChildren())
+            if (auto* t = dynamic_cast<wxAuiTabCtrl*>(child); t && t->IsShown() && t->GetPageCount() > 0)
+                tabs = t;
+        ASSERT_NE(tabs, nullptr);
+        const wxSize size = tabs->GetClientSize();
+        for (int x = size.x - 1; x >= 0; x -= 2)
+            for (int y = 0; y < size.y; y += 2) {
+                wxAuiTabContainerButton* hit = nullptr;
+                if (tabs->ButtonHitTest(x, y, &hit) && hit && hit->id == wxAUI_BUTTON_CLOSE) {
+                    win::clickAt(*tabs, {x, y});
+                    win::settleUntil([&] { return !frame->paneShown(pane); }, std::chrono::seconds(5));
+                    return;
+                }
+            }
+        FAIL() << "no close button on the tab of pane " << pane;
+    }
+};
+
+bool focusIn(wxWindow* pane) {
+    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+        if (w == pane)
+            return true;
+    return false;
+}
+
+TEST_F(frameWalk, EveryCategoryTheBackstageThePanesAndTheFramesCommandsOnThePreamp) {
+    TSN_REQUIRE_TOOL("pdftotext");
+    win::ToolkitWarnings warnings;
+    CChildFrame* child = frame->activeChild();
+    wxDrawWindow& drawing = child->drawWindow();
+
+    // Every category: its tab clicked, the category in front, its picture.
+    for (int page = ribboncat::home; page < ribboncat::count; ++page) {
+        clickTab(page);
+        EXPECT_EQ(frame->ribbon().activePage(), page);
+        shot("frame_walk_ribbon_" + splitRibbonLabel(ribbonCategories()[size_t(page)].label).text + ".png");
+    }
+
+    // The backstage: the Recent page lists the example, the Help page shows; Escape goes back.
+    clickTab(-1);
+    ASSERT_TRUE(win::settleUntil([&] { return frame->backstageShown(); }));
+    shot("frame_walk_backstage_recent.png");
+    wxDataViewListCtrl* recent = nullptr;
+    for (wxWindow* page : frame->backstage().pageParent()->GetChildren())
+        for (wxWindow* c : page->GetChildren())
+            if (auto* l = dynamic_cast<wxDataViewListCtrl*>(c))
+                recent = l;
+    ASSERT_NE(recent, nullptr);
+    ASSERT_GE(recent->GetItemCount(), 1u);
+    EXPECT_NE(recent->GetTextValue(0, 0).utf8_string().find("preamp.sch"), std::string::npos);
+    const std::vector<backstageEntry> entries = backstageEntries(true);
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].page == backstagePage::help) {
+            wxWindow* help = frame->backstage().entryButton(i);
+            ASSERT_NE(help, nullptr);
+            win::clickAt(*help, {20, help->GetSize().y / 2});
+        }
+    EXPECT_TRUE(win::settleUntil([&] { return frame->backstage().shownPage() == 1; })) << "the Help page";
+    shot("frame_walk_backstage_help.png");
+    win::pressKey(WXK_ESCAPE);
+    ASSERT_TRUE(win::settleUntil([&] { return !frame->backstageShown(); }));
+
+    // Each pane closed with its tab's close button and brought back by its key, in front.
+    const struct {
+        int pane;
+        int key;
+        const char* group;
+    } panes[] = {{paneid::display, WXK_HOME, "panes"},
+                 {paneid::messages, 'M', "output"},
+                 {paneid::navigation, 'V', "panes"},
+                 {paneid::parts, 'E', "panes"}};
+    for (const auto& p : panes) {
+        if (!frame->paneShown(p.pane)) {
+            keyInDrawing(p.key, wxMOD_CONTROL | wxMOD_SHIFT);
+            ASSERT_TRUE(frame->paneShown(p.pane)) << p.pane;
+        }
+        closePaneByItsTab(p.pane);
+        EXPECT_FALSE(frame->paneShown(p.pane)) << p.pane << " closed by its tab";
+        keyInDrawing(p.key, wxMOD_CONTROL | wxMOD_SHIFT);
+        EXPECT_TRUE(frame->paneShown(p.pane)) << p.pane << " back by its key";
+        EXPECT_EQ(frame->panes().front(p.group), p.pane) << "in front";
+    }
+    shot("frame_walk_panes.png");
+    // F6 from the drawing goes to a pane, Shift+F6 comes back to the drawing.
+    keyInDrawing(WXK_F6, wxMOD_NONE);
+    bool inAPane = false;
+    for (const auto& p : panes)
+        inAPane = inAPane || focusIn(frame->panes().pane(p.pane));
+    EXPECT_TRUE(inAPane) << "F6 went to a pane, not to "
+                         << (wxWindow::FindFocus() ? typeid(*wxWindow::FindFocus()).name() : "nothing");
+    win::pressKey(WXK_F6, wxMOD_SHIFT);
+    EXPECT_TRUE(win::settleUntil([&] { return wxWindow::FindFocus() == static_cast<wxWindow*>(&drawing); }))
+        << "Shift+F6 came back";
+
+    // Sheet > Print: the page shown, without the print dialog, to the file chosen.
+    const fs::path pdf = install.work / "page.pdf";
+    setSaveFileChooser([&](const std::string&, const std::string&) { return pdf.string(); });
+    clickTab(ribboncat::sheet);
+    clickRibbonButton(ribboncat::sheet, 33094);
+    setSaveFileChooser({});
+    ASSERT_TRUE(win::settleUntil([&] { return fs::exists(pdf) && fs::file_size(pdf) > 0; })) << "no PDF";
+    const tsn::test::ToolResult text = tsn::test::runTool({"pdftotext", pdf.string(), "-"});
+    EXPECT_EQ(text.exitCode, 0) << text.output;
+    EXPECT_NE(text.output.find("VCC"), std::string::npos) << "page 1 printed: " << text.output;
+
+    // Change Size and Text Display open their dialogs (looked at, then cancelled). The frame
+    // printed no toolkit warning up to here; what the dialogs of other folders print is only
+    // recorded.
+    EXPECT_EQ(warnings.count(), 0) << warnings.last();
+    {
+        dialogWatch watch("sheet_dialog");
+        clickRibbonButton(ribboncat::sheet, 5378);
+        ASSERT_TRUE(win::settleUntil([&] { return watch.titles.size() == 1; }))
+            << "Change Size opened nothing";
+        clickTab(ribboncat::design);
+        frame->setPopupChooser([](wxWindow*, wxMenu& menu, const wxPoint&) {
+            for (const wxMenuItem* item : menu.GetMenuItems())
+                if (item->GetItemLabelText() == "Text Display...")
+                    return item->GetId();
+            return int(wxID_NONE);
+        });
+        clickRibbonButton(ribboncat::design, ribboncmd::moreOptions);
+        frame->setPopupChooser({});
+        ASSERT_TRUE(win::settleUntil([&] { return watch.titles.size() == 2; }))
+            << "Text Display opened nothing";
+    }
+    RecordProperty("sheet_dialogs_toolkit_warnings", warnings.count());
+    warnings.reset();
+
+    // Edit Schematic Definition is the mode of a flat design; Edit Instance needs a pushed-into
+    // child, so on the preamp it stays greyed and its key does nothing.
+    frame->ribbon().updateButtons();
+    EXPECT_TRUE(frame->commandEnabled(4877));
+    EXPECT_FALSE(frame->commandEnabled(4876));
+    clickRibbonButton(ribboncat::design, 4877);
+    keyInDrawing('I', wxMOD_NONE);
+    EXPECT_EQ(child->document().isInstanceCopy(), false);
+
+    // Page Setup (Ctrl+Shift+P): the margins go to the printing items. The toolkit's own page
+    // set-up dialog is answered here as the designer would answer it.
+    frame->setPageSetupDialog([](wxWindow*, pageSetupForm& form) {
+        form.setMillimetres(0, 25.4);
+        return true;
+    });
+    keyInDrawing('P', wxMOD_CONTROL | wxMOD_SHIFT);
+    frame->setPageSetupDialog({});
+    EXPECT_STREQ(cfg::prtmargleft.c_str(), "1.000");
+
+    // Open (Shift+O): the selected part's FILE attribute names a file the text editor gets.
+    page* pg = child->view().currentPage();
+    ASSERT_NE(pg, nullptr);
+    schitem* part = nullptr;
+    for (schitem* item : visibleItems(pg->parts))
+        if (!part && item->getPackage())
+            part = item;
+    ASSERT_NE(part, nullptr);
+    const fs::path notes = install.work / "notes.txt";
+    tsn::test::writeFile(notes, "the part's notes\n");
+    part->attrs->append(new attribute("FILE", notes.string().c_str()));
+    pg->markModified(1);
+    const fs::path opened = install.work / "opened.txt";
+    cfg::TEXTEDITCMD.set(("cp %f " + opened.string()).c_str());
+    windowInputHandler* editor = child->inputHandler();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->selectItems({part}, true, nullptr));
+    win::settle(5);
+    keyInDrawing('O', wxMOD_SHIFT);
+    ASSERT_TRUE(win::settleUntil([&] { return fs::exists(opened); })) << "the text editor got nothing";
+    EXPECT_EQ(tsn::test::readFile(opened), "the part's notes\n");
+
+    // Tools > View Package Definition: the selected part's package in its dialog, read-only.
+    {
+        dialogWatch watch("package_dialog");
+        frame->ProcessCommand(toolkitId(framecmd::viewPackageDefinition));
+        ASSERT_TRUE(win::settleUntil([&] { return !watch.titles.empty(); })) << "no package shown";
+        EXPECT_NE(watch.titles.front().find("Package"), std::string::npos) << watch.titles.front();
+    }
+    RecordProperty("package_dialog_toolkit_warnings", warnings.count());
+    warnings.reset();
+    (void)editor->selectItems({}, true, nullptr);
+    win::settle(5);
+
+    // Capture Area (C): a frame dragged round an empty corner of the page, on the clipboard.
+    win::dragFromTo(drawing, {30, 30}, {120, 90});
+    ASSERT_TRUE(win::settleUntil([&] { return frame->commandEnabled(4357); })) << "no area selected";
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->Clear();
+        wxTheClipboard->Close();
+    }
+    keyInDrawing('C', wxMOD_NONE);
+    bool picture = false;
+    if (wxTheClipboard->Open()) {
+        picture = wxTheClipboard->IsSupported(wxDF_BITMAP);
+        wxTheClipboard->Close();
+    }
+    EXPECT_TRUE(picture) << "the area is on the clipboard as a picture";
+
+    // Edit Library (Ctrl+Shift+Z): the part editor on a new library, with its category.
+    keyInDrawing('Z', wxMOD_CONTROL | wxMOD_SHIFT);
+    ASSERT_TRUE(win::settleUntil([&] { return frame->ribbon().pageShown(ribboncat::partEditor); }))
+        << "no part editor";
+    shot("frame_walk_part_editor_category.png");
+    // Closed as its window is closed (a click on the frame's Close Editor is left to the
+    // category's own test); the category goes with it.
+    ASSERT_NE(activePartEditorWindow(), nullptr);
+    activePartEditorWindow()->Close();
+    EXPECT_TRUE(win::settleUntil([&] {
+        wxTheApp->ProcessIdle(); // a closed window goes when the toolkit is idle
+        return activePartEditorWindow() == nullptr;
+    }));
+    EXPECT_TRUE(win::settleUntil([&] { return !frame->ribbon().pageShown(ribboncat::partEditor); }));
+
+    // Saved with Ctrl+S and read by the independent reader.
+    frame->Raise();
+    keyInDrawing('S', wxMOD_CONTROL);
+    const tsn::test::ToolResult read = test::checkSchematicFile(install.design);
+    EXPECT_EQ(read.exitCode, 0) << read.output;
+    EXPECT_NE(tsn::test::readFile(install.design).find("notes.txt"), std::string::npos)
+        << "the attribute saved";
+    shot("frame_walk_end.png");
+    EXPECT_EQ(warnings.count(), 0) << warnings.last();
+}
+
+} // namespace
+} // namespace capture
