@@ -1,36 +1,12 @@
 // A first board as a fresh installation makes it (the flow's board, from the shipped two-layer
 // technology template): Autoplace and Autoroute Board from the ribbon do their work with the
 // strategies the board brings, each saved with Ctrl+S and read back by an outside reader.
-#include "program_fixture.h"
+#include "program_hand.h"
 
 #include "pcb/engine_state.h"
 
-#include <wx/uiaction.h>
-
-#include <chrono>
-
 namespace pcb::wxui {
 namespace {
-
-// Runs the ribbon's command and lets the batch run on idle time to its end; false when it
-// did not end within a minute.
-bool runBatchCommand(ProgramFixture& f, int command) {
-    if (!f.window().runMenuCommand(command))
-        return false;
-    const auto start = std::chrono::steady_clock::now();
-    while (engine().idleStep && std::chrono::steady_clock::now() - start < std::chrono::minutes(1))
-        settleWindows(1);
-    settleWindows();
-    return engine().idleStep == nullptr;
-}
-
-void saveWithCtrlS(ProgramFixture& f) {
-    f.design().window()->SetFocus();
-    settleWindows(5);
-    wxUIActionSimulator sim;
-    sim.Char('s', wxMOD_CONTROL);
-    settleWindows();
-}
 
 std::string boardCheck(const std::string& board) {
     const auto r = tsn::test::runTool(
