@@ -44,5 +44,32 @@ TEST(FirstBoard, AutoplaceAndAutorouteBoardFromTheRibbonPlaceAndRouteIt) {
     }
 }
 
+// In a window just opened, the first part picked with Move Part is carried by the pointer, turned
+// with R and dropped where the click lets it go, as every later part is.
+TEST(FirstBoard, TheFirstPartPickedInANewWindowFollowsThePointer) {
+    TSN_REQUIRE_PYTHON("struct");
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    const std::string board = boardCopy(f.dir, "carried.qel");
+    ASSERT_TRUE(f.start({board}));
+    Hand hand{f, {}};
+    hand.key(WXK_HOME);
+    const int category = categoryOf(f.window(), 32797);
+    ASSERT_TRUE(clickRibbonButton(f.window(), category, 32797)) << "Move Part";
+    // The flow's board: C1 at (246000, 150000) beside the outline, which starts at x 300000.
+    hand.click(246000, 150000);
+    hand.moveTo(280000, 170000);
+    hand.moveTo(324000, 198000);
+    hand.key('r');
+    hand.click(324000, 198000);
+    EXPECT_TRUE(savedWithCtrlS(f, board));
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(), "-c",
+         "import sys\nsys.path.insert(0, sys.argv[1])\nimport board_records\n"
+         "c = board_records.read(sys.argv[2])['comps'][0]\nprint(c['name'], c['x'], c['y'], c['rot'])\n",
+         (tsn::test::projectDir() / "layout/edit/tests").string(), board});
+    EXPECT_EQ(r.output, "C1 324000 198000 5400\n") << "C1 dropped in the outline, turned";
+}
+
 } // namespace
 } // namespace pcb::wxui
