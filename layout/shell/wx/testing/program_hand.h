@@ -135,6 +135,7 @@ inline bool chooseDrcMode(ProgramFixture& f, const char* text) {
 struct Hand {
     ProgramFixture& f;
     wxUIActionSimulator sim;
+    std::string lastMenu;
 
     wxEngineWindow& window() { return *f.design().window(); }
     wxPoint at(int32_t x, int32_t y) {
@@ -150,6 +151,11 @@ struct Hand {
         sim.MouseClick(wxMOUSE_BTN_LEFT);
         settleWindows(10);
     }
+    void doubleClick(int32_t x, int32_t y) {
+        moveTo(x, y);
+        sim.MouseDblClick(wxMOUSE_BTN_LEFT);
+        settleWindows(10);
+    }
     void key(int code, int modifiers = wxMOD_NONE) {
         window().SetFocus();
         settleWindows(3);
@@ -157,10 +163,13 @@ struct Hand {
         settleWindows(10);
     }
     // The item of the view's context menu named `text` chosen, the menu opened at (x, y) with
-    // the right button; false when the menu had no such item.
+    // the right button; false when the menu had no such item (`lastMenu` then lists its items).
     bool menuChoice(int32_t x, int32_t y, const std::string& text) {
         bool found = false;
+        lastMenu.clear();
         f.host->answerMenu = [&](const ContextMenu& menu) {
+            for (const MenuItem& item : menu)
+                lastMenu += item.text + "|";
             for (const MenuItem& item : menu)
                 if (item.text == text) {
                     found = true;
