@@ -222,6 +222,9 @@ int markerCount() {
 class DayBoard : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (!fs::is_directory(day::installFolder()))
+            GTEST_SKIP() << "no day under way in " << day::walkFolder()
+                         << ": the walk starts at its first step";
         day::useDay();
         ASSERT_TRUE(fs::is_regular_file(day::boardFile()))
             << "the forward step left no board: " << day::boardFile();
