@@ -16,14 +16,13 @@
 #include "pcb/selection.h"
 
 #include "boarddb/color_rec.h"
-#include "boarddb/record_kinds.h"
 #include "boarddb/colour_rules.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/errors.h"
+#include "boarddb/record_kinds.h"
 #include "boarddb/strategies.h"
-
 
 namespace pcb {
 namespace {
@@ -288,8 +287,10 @@ int callTool(int t, int command) {
         return r;
     if (command != cmd::Pick && command != cmd::PickAdd)
         return 0;
-    // Picks of the tools not built yet: the engine's own component and connection picks.
-    if (t == tool::Component || t == tool::Component2)
+    // Picks of the tools not built yet: the engine's own component and connection picks. A pick
+    // limited to free vias and test points (a track tool's click on a pad) takes no part.
+    const EngineWindow* w = win();
+    if ((t == tool::Component || t == tool::Component2) && !(w && (w->selectFilter & 3)))
         return PickComponentAt();
     if (isTrackTool(t))
         return PickConnectionAt();
@@ -558,7 +559,11 @@ int uigraph_toolCommand(int command) {
             autoTrack = p.AUTOTOOL == 0;
         }
         cycling = dispatch.firstPickAfterTool == 0 && (p.AUTOTOOL == 1 || autoTrack);
-        automaticTrackPick = cycling && autoTrack;
+        // With AUTOTOOL on, a click of a track or route tool on a part's pad grabs the connection
+        // there as well: the part itself is tried only when no track lies under the pointer.
+        automaticTrackPick =
+            cycling &&
+            (autoTrack || (isTrackTool(w->tool) && w->mode != ModePlace && w->mode != ModePlaceReconnect));
         if (cycling && p.SELECTION_FILTER == 0 &&
             (w->tool == dispatch.lastTrackTool || w->tool == tool::Text || w->tool == tool::Obstacle ||
              (w->tool == tool::Component2 && w->mode == ModePlace)))
@@ -606,6 +611,11 @@ int uigraph_toolCommand(int command) {
         if (kind < 0)
             return r;
         tried[kind] = 1;
+        if (automaticTrackPick && p.AUTOTOOL == 1 && kind == 1) {
+            // No track there: the parts get their whole try after all.
+            automaticTrackPick = false;
+            tried[0] = 0;
+        }
         if (uigraph_pickNextKind(tried, kind) == kind) {
             w->tool = atEntry;
             UBeep();

@@ -8,8 +8,8 @@
 
 #include "pcb/batch.h"
 #include "pcb/commands.h"
-#include "pcb/engine_state.h"
 #include "pcb/engine_host.h"
+#include "pcb/engine_state.h"
 #include "pcb/file_commands.h"
 #include "pcb/launch.h"
 #include "pcb/messages.h"
@@ -29,26 +29,26 @@
 #include "boarddb/edit_store.h"
 #include "boarddb/error_markers.h"
 #include "boarddb/error_rec.h"
-#include "boarddb/ps_rec.h"
 #include "boarddb/memory.h"
 #include "boarddb/names.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/ps_rec.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
-#include "boarddb/padstacks.h"
 #include "boarddb/thru_rec.h"
 #include "boarddb/union_access.h"
 
+#include "platform/atomic_file.h"
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <map>
-#include "platform/atomic_file.h"
 #include <set>
 #include <thread>
 
@@ -78,7 +78,9 @@ std::string dumpRecords(bool withNets = true) {
         for (int id = 1; id <= count; ++id) {
             std::fill(r.begin(), r.end(), 0);
             UnionGet(kind, id, r.data());
-            size_t n = kind == DbKind::Conn ? size_t(ConnRec::sizeFor(getField(r.data(), ConnRec::cornerCount))) : 96;
+            size_t n = kind == DbKind::Conn
+                           ? size_t(ConnRec::sizeFor(getField(r.data(), ConnRec::cornerCount)))
+                           : 96;
             std::string line = std::to_string(kind) + ":";
             static const char hex[] = "0123456789abcdef";
             for (size_t i = kind == DbKind::Conn ? 16 : 0; i < n; ++i) {
@@ -149,8 +151,8 @@ protected:
     // The amplifier board, saved to a design file and opened through the host.
     std::string openAmplifier() {
         walkthrough::Design design;
-        EXPECT_TRUE(walkthrough::readAliases((tsn::test::projectDir() / "examples/amplifier/amplifier.als").c_str(),
-                                             design, false));
+        EXPECT_TRUE(walkthrough::readAliases(
+            (tsn::test::projectDir() / "examples/amplifier/amplifier.als").c_str(), design, false));
         walkthrough::buildBoard(design);
         const std::string path = (dir.path() / "amplifier.qel").string();
         EXPECT_EQ(DbSave(path.c_str(), DbSaveDesign), 1);
@@ -324,9 +326,20 @@ TEST_F(CommandSpine, PickCyclingTriesEveryKindThenBeepsAndKeepsTheTool) {
     EXPECT_EQ(host->beeps, beeps + 1);
     EXPECT_EQ(host->window().tool, pcb::tool::Track);
 
-    // A component under the point: the component tool answers and stays current.
+    // A part's pad where a connection starts: the track tool takes the connection, not the part.
     const auto [x, y] = corner(1, 0);
     ASSERT_EQ(host->pickAt(x, y), 1);
+    EXPECT_EQ(host->window().tool, pcb::tool::Track);
+    EXPECT_EQ(host->window().probeKind, DbKind::Conn);
+    host->command(pcb::cmd::Cancel);
+
+    // A part where no track lies (its origin, between its pads): the component tool answers and
+    // stays current.
+    std::vector<uint8_t> part(boarddb::CompRec::size);
+    CompGet(1, part.data());
+    ASSERT_EQ(
+        host->pickAt(getField(part.data(), boarddb::CompRec::x), getField(part.data(), boarddb::CompRec::y)),
+        1);
     EXPECT_EQ(host->window().tool, pcb::tool::Component);
     EXPECT_EQ(host->window().probeKind, DbKind::Comp);
 }
@@ -370,8 +383,8 @@ TEST_F(CommandSpine, PickAndSelectNextCycleTheCandidatesAtOnePoint) {
     DbRec h;
     DbGet(&h);
     EXPECT_EQ(host->pickAt(h.maxX + 1000, h.maxY), 0);
-    EXPECT_EQ(host->lastMessage(), "The point (" + std::to_string(h.maxX + 1000) + ", " + std::to_string(h.maxY) +
-                                       ") is outside the board");
+    EXPECT_EQ(host->lastMessage(), "The point (" + std::to_string(h.maxX + 1000) + ", " +
+                                       std::to_string(h.maxY) + ") is outside the board");
 
     // The component tool picks the component under the pin.
     ASSERT_EQ(host->command(pcb::tool::Component), 1);
@@ -938,7 +951,8 @@ TEST_F(CommandSpine, MinimisingConnectionsLeavesDisabledNetsAlone) {
         std::vector<uint8_t> c(ConnRec::bufferSize);
         for (int id = ConnNetFirst(net); id > 0; id = ConnNetNext(id)) {
             ConnGet(id, c.data());
-            out.insert(std::string(c.begin() + 16, c.begin() + ConnRec::sizeFor(getField(c.data(), ConnRec::cornerCount))));
+            out.insert(std::string(c.begin() + 16,
+                                   c.begin() + ConnRec::sizeFor(getField(c.data(), ConnRec::cornerCount))));
         }
         return out;
     };
@@ -975,7 +989,8 @@ TEST_F(CommandSpine, MinimisingAHeldNetRepointsItsConnections) {
         const char* name;
         bool chain, copper;
     };
-    for (const Case k : {Case{"chain", true, true}, Case{"star", false, true}, Case{"no copper", true, false}}) {
+    for (const Case k :
+         {Case{"chain", true, true}, Case{"star", false, true}, Case{"no copper", true, false}}) {
         SCOPED_TRACE(k.name);
         TearDown();
         SetUp();
@@ -995,7 +1010,8 @@ TEST_F(CommandSpine, MinimisingAHeldNetRepointsItsConnections) {
         const std::pair<int32_t, int32_t> at[] = {{-3000, 0}, {0, 3000}, {0, 0}, {3000, 0}};
         for (int i = 0; i < 4; ++i) {
             uint8_t c[boarddb::CompRec::size] = {};
-            boarddb::setField(c, boarddb::CompRec::name, int32_t(NameCreate(("U" + std::to_string(i + 1)).c_str())));
+            boarddb::setField(c, boarddb::CompRec::name,
+                              int32_t(NameCreate(("U" + std::to_string(i + 1)).c_str())));
             boarddb::setField(c, boarddb::CompRec::x, at[i].first);
             boarddb::setField(c, boarddb::CompRec::y, at[i].second);
             boarddb::setField(c, boarddb::CompRec::footprint, int16_t(fp));
@@ -1008,8 +1024,9 @@ TEST_F(CommandSpine, MinimisingAHeldNetRepointsItsConnections) {
         NetPut(net, n.data());
         const std::pair<int, int> links[2][3] = {{{1, 3}, {2, 3}, {3, 4}}, {{1, 2}, {2, 3}, {3, 4}}};
         for (const auto& [a, b] : links[k.chain])
-            pcbgen::addConnection(net, int16_t(a), 1, int16_t(b), 1,
-                                  {{at[a - 1].first, at[a - 1].second, 0, 0, 0}, {at[b - 1].first, at[b - 1].second, 0, 0, 0}});
+            pcbgen::addConnection(
+                net, int16_t(a), 1, int16_t(b), 1,
+                {{at[a - 1].first, at[a - 1].second, 0, 0, 0}, {at[b - 1].first, at[b - 1].second, 0, 0, 0}});
         DbCalcMinMax(0, 0);
         const std::string path = (dir.path() / "star.qel").string();
         ASSERT_EQ(DbSave(path.c_str(), DbSaveDesign), 1);
@@ -1035,7 +1052,9 @@ TEST_F(CommandSpine, MinimisingAHeldNetRepointsItsConnections) {
         int conns = 0;
         for (int id = ConnNetFirst(net); id > 0; id = ConnNetNext(id), ++conns) {
             ConnGet(id, r.data());
-            EXPECT_TRUE(getField(r.data(), ConnRec::fromComp) == 3 || getField(r.data(), ConnRec::toComp) == 3) << id;
+            EXPECT_TRUE(getField(r.data(), ConnRec::fromComp) == 3 ||
+                        getField(r.data(), ConnRec::toComp) == 3)
+                << id;
             const auto a = corner(id, 0), b = corner(id, getField(r.data(), ConnRec::cornerCount) - 1);
             EXPECT_EQ(std::abs(a.first - b.first) + std::abs(a.second - b.second), 3000) << id;
         }
@@ -1053,7 +1072,8 @@ TEST_F(CommandSpine, ApertureListFilesGoThroughThePhotoplotOutputs) {
     std::strcpy(SaveFilename, "kept.qel");
     std::strcpy(LoadFilename, app.c_str());
     EXPECT_EQ(pcb::UFileCommand(pcb::filecmd::Save), 0);
-    EXPECT_EQ(host->lastMessage(), "The aperture list cannot be written: the photoplot outputs are not available.");
+    EXPECT_EQ(host->lastMessage(),
+              "The aperture list cannot be written: the photoplot outputs are not available.");
     EXPECT_STREQ(SaveFilename, "kept.qel");
     EXPECT_EQ(pcb::UFileCommand(pcb::filecmd::LoadByExtension), 0);
 
@@ -1066,8 +1086,8 @@ TEST_F(CommandSpine, ApertureListFilesGoThroughThePhotoplotOutputs) {
     EXPECT_EQ(pcb::UFileCommand(pcb::filecmd::Save), 1);
     EXPECT_STREQ(SaveFilename, "kept.qel");
     EXPECT_STREQ(LoadFilename, app.c_str());
-    EXPECT_EQ(services.apertureCalls,
-              (std::vector<std::string>{"write " + app, "read " + app, "write " + app, "read " + app, "write " + app}));
+    EXPECT_EQ(services.apertureCalls, (std::vector<std::string>{"write " + app, "read " + app, "write " + app,
+                                                                "read " + app, "write " + app}));
     EXPECT_EQ(pcb::fileState().currentDesignName, path) << "the design keeps its name";
 }
 
@@ -1131,8 +1151,9 @@ TEST_F(CommandSpine, TableRowsFrameTheSubsystemsWork) {
     EXPECT_EQ(host->command(30148), 1);
     EXPECT_EQ(host->command(34444), 1);
     EXPECT_EQ(host->command(34446), 1);
-    EXPECT_EQ(table.calls, (std::vector<std::pair<int, int32_t>>{
-                               {30184, 3 | 1 << 8}, {30148, 0}, {34444, before.resolution}, {34446, -before.resolution}}));
+    EXPECT_EQ(table.calls,
+              (std::vector<std::pair<int, int32_t>>{
+                  {30184, 3 | 1 << 8}, {30148, 0}, {34444, before.resolution}, {34446, -before.resolution}}));
     EXPECT_EQ(table.decimalsSeen, 5);
     DbRec after;
     DbGet(&after);

@@ -1,7 +1,7 @@
 // Placing and routing walked in NimbPCB's own window under Xvfb: the ribbon's drop-down commands
 // as their menus send them, clicks and keys through the X server, Ctrl+S, and each saved board
 // read by the record format's independent reader and the editing tests' reader outside the suite.
-#include "program_fixture.h"
+#include "program_hand.h"
 #include "saved_board.h"
 
 #include "pcb/dialogs/controls.h"
@@ -38,88 +38,12 @@
 namespace pcb::wxui {
 namespace {
 
-// Lets the window run its idle steps until the batch run under way has ended (a bound on the
-// rounds, not on time, so that a loaded machine only takes longer).
-bool batchEnded(int rounds = 20000) {
-    for (int i = 0; i < rounds && engine().idleStep; ++i)
-        settleWindows(1);
-    return engine().idleStep == nullptr;
-}
-
 // The parts' places and the routed segments of a saved board, as the reader sees them.
 const char* const PartPlaces = "sorted((c['name'], c['x'], c['y'], c['rot']) for c in b['comps'])";
 const char* const RoutedSegments = "sum(1 for c in b['conns'] for k in c['corners'][:-1] if k['layer'] != 0)";
 
 void saveWithCtrlS(ProgramFixture& f, const std::string& board) {
-    const auto stamp = fs::last_write_time(board);
-    f.design().window()->SetFocus();
-    settleWindows(5);
-    wxUIActionSimulator().Char('s', wxMOD_CONTROL);
-    settleWindows();
-    EXPECT_NE(fs::last_write_time(board), stamp) << "Ctrl+S saved the board";
-}
-
-// A designer's hand at the design view: clicks and keys through the X server at board points.
-struct Hand {
-    ProgramFixture& f;
-    wxUIActionSimulator sim;
-
-    wxEngineWindow& window() { return *f.design().window(); }
-    wxPoint at(int32_t x, int32_t y) {
-        const EngineCanvas& c = f.design().engineView().canvas;
-        return window().ClientToScreen(wxPoint(pixelX(c, x), pixelY(c, y)));
-    }
-    void click(int32_t x, int32_t y) {
-        sim.MouseMove(at(x, y));
-        settleWindows(5);
-        sim.MouseClick(wxMOUSE_BTN_LEFT);
-        settleWindows(10);
-    }
-    void key(int code, int modifiers = wxMOD_NONE) {
-        window().SetFocus();
-        settleWindows(3);
-        sim.Char(code, modifiers);
-        settleWindows(10);
-    }
-    // The item of the view's context menu named `text` chosen, the menu opened at (x, y) with
-    // the right button; false when the menu had no such item.
-    bool menuChoice(int32_t x, int32_t y, const std::string& text) {
-        bool found = false;
-        f.host->answerMenu = [&](const ContextMenu& menu) {
-            for (const MenuItem& item : menu)
-                if (item.text == text) {
-                    found = true;
-                    return item.id;
-                }
-            return 0;
-        };
-        sim.MouseMove(at(x, y));
-        settleWindows(5);
-        sim.MouseClick(wxMOUSE_BTN_RIGHT);
-        settleWindows();
-        f.host->answerMenu = nullptr;
-        return found;
-    }
-    // The message the status bar shows.
-    std::string status() {
-        wxWindow* shown = f.window().statusBar().widgetOf(statusid::Message);
-        return shown ? shown->GetLabel().utf8_string() : std::string();
-    }
-};
-
-// `text` typed over what a dialog's field holds, then its OK pressed.
-void typeAndPressOk(dialogs::wxui::LayoutDialogWindow& d, wxWindow& field, const std::string& text) {
-    field.SetFocus();
-    settleWindows(3);
-    if (auto* edit = dynamic_cast<wxTextEntry*>(&field))
-        edit->SelectAll();
-    wxUIActionSimulator().Text(text.c_str());
-    settleWindows(5);
-    wxWindow* ok = d.widget(dialogs::IdOk);
-    wxCommandEvent press(wxEVT_BUTTON, ok->GetId());
-    press.SetEventObject(ok);
-    ok->ProcessWindowEvent(press);
-    settleWindows();
+    EXPECT_TRUE(savedWithCtrlS(f, board)) << "Ctrl+S saved the board";
 }
 
 // NimbPCB on a copy of the flow's board, walked by a designer's hand.
@@ -180,22 +104,10 @@ TEST_F(RouteWalk, AutorouteBoardRightAfterAutoplaceRoutesThePlacedBoard) {
     EXPECT_GT(std::stoi(savedBoard(board, RoutedSegments)), 0) << "the placed board is routed";
 }
 
-// The DRC box of the status bar, and an item of it chosen as its drop-down list chooses it.
-wxComboBox& drcBox(ProgramFixture& f) {
-    auto* box = dynamic_cast<wxComboBox*>(f.window().statusBar().widgetOf(statusid::DrcMode));
+wxComboBox& drcBoxOf(ProgramFixture& f) {
+    wxComboBox* box = drcBox(f);
     EXPECT_NE(box, nullptr);
     return *box;
-}
-void chooseDrcMode(ProgramFixture& f, const char* text) {
-    wxComboBox& box = drcBox(f);
-    const int item = box.FindString(text);
-    ASSERT_GE(item, 0) << text;
-    box.SetSelection(item);
-    wxCommandEvent chosen(wxEVT_COMBOBOX, box.GetId());
-    chosen.SetEventObject(&box);
-    chosen.SetInt(item);
-    box.ProcessWindowEvent(chosen);
-    settleWindows(10);
 }
 
 // A fresh window's DRC box says "DRC Off Mode". There F2 (Add Follow) and a click on a pad pick
@@ -207,7 +119,7 @@ TEST_F(RouteWalk, RoutingByHandStartsInTheModesThatRouteAndWarnModeInstallsEvery
     const EngineWindow& engineWindow = f.design().view().engineWindow();
     f.frame().updateStatusBar();
     settleWindows(5);
-    EXPECT_EQ(drcBox(f).GetValue().utf8_string(), "DRC Off Mode");
+    EXPECT_EQ(drcBoxOf(f).GetValue().utf8_string(), "DRC Off Mode");
 
     hand.key(WXK_F2);
     hand.click(FromX, FromY);
@@ -220,9 +132,9 @@ TEST_F(RouteWalk, RoutingByHandStartsInTheModesThatRouteAndWarnModeInstallsEvery
     EXPECT_EQ(engineWindow.mode, ModeRoute) << "Suggest Vias enters route mode";
     f.frame().updateStatusBar();
     settleWindows(5);
-    EXPECT_NE(drcBox(f).GetValue().utf8_string(), "DRC Off Mode");
+    EXPECT_NE(drcBoxOf(f).GetValue().utf8_string(), "DRC Off Mode");
 
-    chooseDrcMode(f, "DRC Warn Mode");
+    ASSERT_TRUE(chooseDrcMode(f, "DRC Warn Mode"));
     EXPECT_EQ(engineWindow.mode, ModeRoute);
     hand.key(WXK_F2);
     for (size_t i = 0; i < RouteClicks.size(); ++i) {
@@ -243,7 +155,7 @@ TEST_F(RouteWalk, RoutingByHandStartsInTheModesThatRouteAndWarnModeInstallsEvery
 // connection ends there, with nothing after it, and the steps after the change have the width.
 TEST_F(RouteWalk, AWidthChangedFromTheRoutesMenuLeavesNoTailBehindTheFarPad) {
     start("width mid-route.qel");
-    chooseDrcMode(f, "DRC Prevent Mode");
+    ASSERT_TRUE(chooseDrcMode(f, "DRC Prevent Mode"));
     ASSERT_EQ(f.design().view().engineWindow().mode, ModeRoute);
     hand.key(WXK_F2);
     hand.click(RouteClicks[0][0], RouteClicks[0][1]);
@@ -278,34 +190,12 @@ TEST_F(RouteWalk, AWidthChangedFromTheRoutesMenuLeavesNoTailBehindTheFarPad) {
         << "the last step has the width typed";
 }
 
-// A ribbon button clicked where it shows: its category's tab first, then the button.
-bool clickRibbonButton(ProgramFixture& f, int category, int command) {
-    platform::ui::RibbonWindow& ribbon = f.window().ribbon();
-    wxUIActionSimulator sim;
-    const wxRect tab = ribbon.tabRect(category);
-    sim.MouseMove(ribbon.bar()->ClientToScreen(tab.GetPosition() + wxPoint(tab.width / 2, tab.height / 2)));
-    settleWindows(3);
-    sim.MouseClick();
-    settleWindows(10);
-    wxRibbonButtonBar* bar = ribbon.buttonBarOf(category, command);
-    if (!bar)
-        return false;
-    const wxRect button = bar->GetItemRect(platform::ui::toolkitId(command));
-    if (button.IsEmpty())
-        return false;
-    sim.MouseMove(bar->ClientToScreen(button.GetPosition() + wxPoint(button.width / 2, button.height / 2)));
-    settleWindows(3);
-    sim.MouseClick();
-    settleWindows(10);
-    return true;
-}
-
 // A connection of a net of three pins deleted with the net connection tool splits the net: the
 // designer names both sides in "Modify Nets" and the saved board has nets of those names. A
 // cancel there leaves the board as it was.
 TEST_F(RouteWalk, DeletingAConnectionThatSplitsItsNetAsksBothSidesNames) {
     start("split net.qel");
-    ASSERT_TRUE(clickRibbonButton(f, ribboncat::Insert, 32958)) << "Add Connection";
+    ASSERT_TRUE(clickRibbonButton(f.window(), ribboncat::Insert, 32958)) << "Add Connection";
     ASSERT_EQ(f.design().view().engineWindow().tool, tool::NetConnect);
     // Connection 2 joins (129000, 186000) to (153000, 186000), which connection 5 joins on to
     // (195000, 186000): without it the first pin stands alone.

@@ -10,8 +10,8 @@
 namespace pcb {
 
 struct TextBlock {
-    void* window = nullptr;              // the view's window, owned by the shell
-    std::array<char, 256> prompt = {};   // 255 characters and the terminating zero
+    void* window = nullptr;            // the view's window, owned by the shell
+    std::array<char, 256> prompt = {}; // 255 characters and the terminating zero
 };
 
 struct EngineWindow {
@@ -20,16 +20,18 @@ struct EngineWindow {
     uint8_t secondLayer = 0; // the layer that was current before it
     TextBlock* textBlock = nullptr;
     // The dispatcher's part of the window (commands.h).
-    int32_t gridX = 0, gridY = 0;     // snap grid of the window
-    int32_t snapX = 0, snapY = 0;     // the pick point, snapped
-    uint16_t flags = 0;               // 0x10 while a mode switch runs; 0x200 no cancel pre-step
-    int16_t selectFilter = 0;         // the component tool's selection filter
-    int32_t mode = 0;                 // EngineMode
-    int32_t tool = 0;                 // a tool's command number (16 bits), 0 none
-    int32_t pickTool = 0;             // the track tool that served the last pick
-    int32_t operationActive = 0;      // the selection follows the pointer
-    int32_t previousMode = 30832;     // the editing mode to return to after a batch run
-    int32_t routeChosen = 1;          // 1 route mode, 0 artwork mode is the editing mode
+    int32_t gridX = 0, gridY = 0; // snap grid of the window
+    int32_t snapX = 0, snapY = 0; // the pick point, snapped
+    uint16_t flags = 0;           // 0x10 while a mode switch runs; 0x200 no cancel pre-step
+    int16_t selectFilter = 0;     // the component tool's selection filter
+    int32_t mode = 0;             // EngineMode
+    int32_t tool = 0;             // a tool's command number (16 bits), 0 none
+    int32_t pickTool = 0;         // the track tool that served the last pick
+    // The selection follows the pointer. A window starts as every cancelled or finished operation
+    // leaves it, so that the first part a designer picks is carried like every later one.
+    int32_t operationActive = 1;
+    int32_t previousMode = 30832; // the editing mode to return to after a batch run
+    int32_t routeChosen = 1;      // 1 route mode, 0 artwork mode is the editing mode
     // The object last announced to the panes (SendProbe).
     int32_t probeKind = 0;
     int16_t probeId = 0, probeIndex = 0;

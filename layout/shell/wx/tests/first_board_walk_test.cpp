@@ -1,36 +1,12 @@
 // A first board as a fresh installation makes it (the flow's board, from the shipped two-layer
 // technology template): Autoplace and Autoroute Board from the ribbon do their work with the
 // strategies the board brings, each saved with Ctrl+S and read back by an outside reader.
-#include "program_fixture.h"
+#include "program_hand.h"
 
 #include "pcb/engine_state.h"
 
-#include <wx/uiaction.h>
-
-#include <chrono>
-
 namespace pcb::wxui {
 namespace {
-
-// Runs the ribbon's command and lets the batch run on idle time to its end; false when it
-// did not end within a minute.
-bool runBatchCommand(ProgramFixture& f, int command) {
-    if (!f.window().runMenuCommand(command))
-        return false;
-    const auto start = std::chrono::steady_clock::now();
-    while (engine().idleStep && std::chrono::steady_clock::now() - start < std::chrono::minutes(1))
-        settleWindows(1);
-    settleWindows();
-    return engine().idleStep == nullptr;
-}
-
-void saveWithCtrlS(ProgramFixture& f) {
-    f.design().window()->SetFocus();
-    settleWindows(5);
-    wxUIActionSimulator sim;
-    sim.Char('s', wxMOD_CONTROL);
-    settleWindows();
-}
 
 std::string boardCheck(const std::string& board) {
     const auto r = tsn::test::runTool(
@@ -66,6 +42,70 @@ TEST(FirstBoard, AutoplaceAndAutorouteBoardFromTheRibbonPlaceAndRouteIt) {
         EXPECT_EQ(boardCheck(board), "components 8 outside 0 connections 10 unrouted 0\n")
             << (f.boxes.empty() ? "" : f.boxes.back());
     }
+}
+
+// In a window just opened, the first part picked with Move Part is carried by the pointer, turned
+// with R and dropped where the click lets it go, as every later part is.
+TEST(FirstBoard, TheFirstPartPickedInANewWindowFollowsThePointer) {
+    TSN_REQUIRE_PYTHON("struct");
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    const std::string board = boardCopy(f.dir, "carried.qel");
+    ASSERT_TRUE(f.start({board}));
+    Hand hand{f, {}};
+    hand.key(WXK_HOME);
+    const int category = categoryOf(f.window(), 32797);
+    ASSERT_TRUE(clickRibbonButton(f.window(), category, 32797)) << "Move Part";
+    // The flow's board: C1 at (246000, 150000) beside the outline, which starts at x 300000.
+    hand.click(246000, 150000);
+    hand.moveTo(280000, 170000);
+    hand.moveTo(324000, 198000);
+    hand.key('r');
+    hand.click(324000, 198000);
+    EXPECT_TRUE(savedWithCtrlS(f, board));
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(), "-c",
+         "import sys\nsys.path.insert(0, sys.argv[1])\nimport board_records\n"
+         "c = board_records.read(sys.argv[2])['comps'][0]\nprint(c['name'], c['x'], c['y'], c['rot'])\n",
+         (tsn::test::projectDir() / "layout/edit/tests").string(), board});
+    EXPECT_EQ(r.output, "C1 324000 198000 5400\n") << "C1 dropped in the outline, turned";
+}
+
+// With the shipped AUTOTOOL on, the route tool routes one connection after another: after a route
+// ended on its far pad, a click on the next connection's pad starts that route, and does not pick
+// up the part under the pad.
+TEST(FirstBoard, ASecondRouteByHandStartsOnItsPadAndLeavesThePartWhereItIs) {
+    TSN_REQUIRE_PYTHON("struct");
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    const std::string board = (f.dir / "two routes.qel").string();
+    fs::copy_file(TSN_FLOW_BOARD_PLACED, board);
+    ASSERT_TRUE(f.start({board}));
+    Hand hand{f, {}};
+    hand.key(WXK_HOME);
+    ASSERT_TRUE(chooseDrcMode(f, "DRC Warn Mode"));
+    ASSERT_TRUE(clickRibbonButton(f.window(), categoryOf(f.window(), 32964), 32964)) << "Add Follow";
+    // The flow's placed board: X1_MID from R3 up to R2 with a bend, then SIG from R1 across and
+    // down to J1.
+    const std::vector<std::vector<std::pair<int32_t, int32_t>>> routes = {
+        {{63000, 45000}, {57000, 57000}, {63000, 69000}}, {{33000, 69000}, {15000, 69000}, {15000, 45000}}};
+    for (const auto& clicks : routes) {
+        for (const auto& [x, y] : clicks)
+            hand.click(x, y);
+        EXPECT_EQ(engine().toolCallback, nullptr) << "the far pad ended the route: " << hand.status();
+    }
+    EXPECT_TRUE(savedWithCtrlS(f, board));
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(), "-c",
+         "import sys\nsys.path.insert(0, sys.argv[1])\nimport board_records\nb = "
+         "board_records.read(sys.argv[2])\n"
+         "print(sorted((c['name'], c['x'], c['y']) for c in b['comps'] if c['name'] in ('R1', 'J1')))\n"
+         "print(sorted({(c['corners'][0]['x'], c['corners'][-1]['x']) for c in b['conns'] if "
+         "len(c['corners']) > 2 "
+         "and all(k['layer'] for k in c['corners'][:-1])}))\n",
+         (tsn::test::projectDir() / "layout/edit/tests").string(), board});
+    EXPECT_EQ(r.output, "[('J1', 18000, 45000), ('R1', 42000, 69000)]\n[(33000, 15000), (63000, 63000)]\n")
+        << "both routes saved, the parts under their pads where they were";
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // with Ctrl+S is read by an independent reader; Check Design from the ribbon verifies a routed
 // board with the pour check ticked, All Error Markers and Unroute Board clear it, and Print
 // Setup and About show their dialogs.
-#include "program_fixture.h"
+#include "program_hand.h"
 
 #include "board_generator.h"
 #include "saved_copper.h"
@@ -50,37 +50,6 @@ bool blank(wxWindow& w) {
     for (size_t i = 0; i < n; ++i)
         same += p[3 * i] == p[0] && p[3 * i + 1] == p[1] && p[3 * i + 2] == p[2];
     return same > n * 99 / 100 && p[0] == 255 && p[1] == 255 && p[2] == 255;
-}
-
-// Clicks a ribbon button of a category by its command, as the pointer does (the category's tab
-// first, unless it is the one shown).
-void clickRibbonButton(MainFrameWindow& w, int category, int command) {
-    wxUIActionSimulator sim;
-    if (w.shownCategory() != category) {
-        const wxRect tab = w.ribbon().tabRect(category);
-        sim.MouseMove(
-            w.ribbon().bar()->ClientToScreen(tab.GetPosition() + wxPoint(tab.width / 2, tab.height / 2)));
-        settleWindows(5);
-        sim.MouseClick();
-        settleWindows();
-    }
-    ASSERT_EQ(w.shownCategory(), category);
-    wxRibbonButtonBar* bar = w.ribbon().buttonBarOf(category, command);
-    ASSERT_NE(bar, nullptr) << command;
-    const wxRect item = bar->GetItemRect(platform::ui::toolkitId(command));
-    ASSERT_FALSE(item.IsEmpty()) << command;
-    sim.MouseMove(bar->ClientToScreen(item.GetPosition() + wxPoint(item.width / 2, item.height / 2)));
-    settleWindows(5);
-    sim.MouseClick();
-    settleWindows();
-}
-
-// The first category whose panels show `command`.
-int categoryOf(MainFrameWindow& w, int command) {
-    for (int c = 0; c < ribboncat::Count; ++c)
-        if (w.ribbon().buttonBarOf(c, command))
-            return c;
-    return -1;
 }
 
 TEST(NimbPCBWindowItems, TheScrollBarsShowAndMoveTheVisibleWindow) {
@@ -131,12 +100,12 @@ TEST(NimbPCBWindowItems, TheFootprintEditorsCloseBringsTheDesignViewBack) {
     MainFrameWindow& w = f.window();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        clickRibbonButton(w, ribboncat::View, 32786); // View > Footprint Libraries
+        ASSERT_TRUE(clickRibbonButton(w, ribboncat::View, 32786)); // View > Footprint Libraries
         ASSERT_EQ(f.frame().tabView().activeViewIndex(), 1);
         ASSERT_EQ(w.shownCategory(), ribboncat::FootprintEditor);
         settleWindows();
         EXPECT_FALSE(blank(*f.window().viewWindow(1).window())) << "the footprint view shows";
-        clickRibbonButton(w, ribboncat::FootprintEditor, 33048); // Close Footprint Editor
+        ASSERT_TRUE(clickRibbonButton(w, ribboncat::FootprintEditor, 33048)); // Close Footprint Editor
         settleWindows(30);
         EXPECT_EQ(f.frame().tabView().activeViewIndex(), 0);
         EXPECT_EQ(w.tabs()->GetCurrentPage(), w.viewWindow(0).container()->GetParent());
@@ -223,7 +192,7 @@ TEST(NimbPCBWindowItems, CheckDesignMarkersAndUnrouteBoardReachTheSavedBoardAndT
     };
     const int checkCategory = categoryOf(w, 32872);
     ASSERT_GE(checkCategory, 0);
-    clickRibbonButton(w, checkCategory, 32872);
+    ASSERT_TRUE(clickRibbonButton(w, checkCategory, 32872));
     dialogHost.whileShown = nullptr;
     ASSERT_EQ(titles.size(), 1u) << "category " << checkCategory << ", enabled "
                                  << f.frame().frameState(32872).enabled << ": "

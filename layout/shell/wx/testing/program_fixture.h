@@ -47,28 +47,34 @@ inline wxImage clientShot(wxWindow& window) {
     return bitmap.ConvertToImage();
 }
 
+#ifdef TSN_FLOW_BOARD
 inline std::string boardCopy(const tsn::test::TempDir& dir, const std::string& name) {
     const fs::path target = dir / name;
     fs::copy_file(TSN_FLOW_BOARD, target);
     return target.string();
 }
+#endif
 
 // The program as a designer starts it: the application over the toolkit's windows, with boxes
 // recorded and answered by `answer`.
+enum class ProgramIni { OwnCopy, Installed };
 struct ProgramFixture {
     platform::ui::ToolkitSession session;
     tsn::test::TempDir dir{"pcb-window-"};
     std::vector<std::string> boxes;
     platform::MbResult answer = platform::MbResult::No;
+    bool ownIni = true;
     platform::MessageBoxSink before;
     std::unique_ptr<WxShellHost> host;
     std::unique_ptr<WxAppWindows> windows;
     std::unique_ptr<CPCBEditorApp> app;
 
-    ProgramFixture() {
-        // The program keeps its settings in its INI: each walk gets a copy of the shipped one, so
-        // what a walk sets never reaches the shipped settings or the next walk.
-        if (const auto ini = programIniPath()) {
+    // The program keeps its settings in its INI: each walk gets a copy of the shipped one, so
+    // what a walk sets never reaches the shipped settings or the next walk; a walk over an
+    // installation of its own (ProgramIni::Installed) keeps what the designer set there.
+    explicit ProgramFixture(ProgramIni settings = ProgramIni::OwnCopy)
+        : ownIni(settings == ProgramIni::OwnCopy) {
+        if (const auto ini = ownIni ? programIniPath() : std::nullopt) {
             fs::copy_file(*ini, dir / "NimbPCB.ini");
             setProgramIniPath(dir / "NimbPCB.ini");
         }
@@ -85,7 +91,8 @@ struct ProgramFixture {
         windows.reset();
         host.reset();
         platform::setMessageBoxSink(before);
-        setProgramIniPath({});
+        if (ownIni)
+            setProgramIniPath({});
     }
     // Starts the program; the frame gets 1000 x 760 at the screen's corner unless `keepPlace`
     // (the place the registry keeps, as a designer sees it).

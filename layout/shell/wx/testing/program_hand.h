@@ -1,0 +1,193 @@
+#pragma once
+// A designer's hand at NimbPCB's window, for the window walks: clicks and keys through the X
+// server at board points of the design view, a context menu's item chosen, ribbon buttons
+// clicked where they show, batch runs waited for, the DRC mode chosen in the status bar, and
+// Ctrl+S.
+#include "program_fixture.h"
+
+#include "pcb/dialogs/controls.h"
+#include "pcb/dialogs/wx/layout_dialog_window.h"
+#include "pcb/draw/canvas.h"
+#include "pcb/engine_state.h"
+#include "pcb/shell/ribbon.h"
+#include "pcb/shell/status_bar.h"
+#include "pcb/shell/wx/status_bar_window.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/ribbon.h"
+
+#include <wx/combobox.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/textentry.h>
+#include <wx/uiaction.h>
+
+#include <cstdint>
+#include <string>
+
+namespace pcb::wxui {
+
+// Lets the window run its idle steps until the batch run under way has ended (a bound on the
+// rounds, not on time, so that a loaded machine only takes longer).
+inline bool batchEnded(int rounds = 20000) {
+    for (int i = 0; i < rounds && engine().idleStep; ++i)
+        settleWindows(1);
+    settleWindows();
+    return engine().idleStep == nullptr;
+}
+
+// Runs a ribbon drop-down's command as its menu sends it and lets the batch run it starts end.
+inline bool runBatchCommand(ProgramFixture& f, int command) {
+    return f.window().runMenuCommand(command) && batchEnded();
+}
+
+// Ctrl+S in the design view.
+inline void saveWithCtrlS(ProgramFixture& f) {
+    f.design().window()->SetFocus();
+    settleWindows(5);
+    wxUIActionSimulator().Char('s', wxMOD_CONTROL);
+    settleWindows();
+}
+
+// Ctrl+S in the design view; answers whether it wrote the board file.
+inline bool savedWithCtrlS(ProgramFixture& f, const fs::path& board) {
+    const auto stamp = fs::last_write_time(board);
+    saveWithCtrlS(f);
+    return fs::last_write_time(board) != stamp;
+}
+
+// A dialog's button pressed or check box ticked, as its click sends it.
+inline void pressControl(wxWindow* control, wxEventType type = wxEVT_BUTTON) {
+    if (!control)
+        return;
+    wxCommandEvent e(type, control->GetId());
+    e.SetEventObject(control);
+    if (type == wxEVT_CHECKBOX)
+        e.SetInt(1);
+    control->ProcessWindowEvent(e);
+    settleWindows(3);
+}
+
+// `text` typed over what a layout dialog's field holds, then its OK pressed.
+inline void typeAndPressOk(dialogs::wxui::LayoutDialogWindow& d, wxWindow& field, const std::string& text) {
+    field.SetFocus();
+    settleWindows(3);
+    if (auto* edit = dynamic_cast<wxTextEntry*>(&field))
+        edit->SelectAll();
+    wxUIActionSimulator().Text(text.c_str());
+    settleWindows(5);
+    pressControl(d.widget(dialogs::IdOk));
+    settleWindows();
+}
+
+// The first ribbon category whose panels show `command`, or -1.
+inline int categoryOf(MainFrameWindow& w, int command) {
+    for (int c = 0; c < ribboncat::Count; ++c)
+        if (w.ribbon().buttonBarOf(c, command))
+            return c;
+    return -1;
+}
+
+// A ribbon button clicked where it shows, as the pointer does: its category's tab first (unless
+// it is the one shown), then the button. False when the category has no such button showing.
+inline bool clickRibbonButton(MainFrameWindow& w, int category, int command) {
+    wxUIActionSimulator sim;
+    if (w.shownCategory() != category) {
+        const wxRect tab = w.ribbon().tabRect(category);
+        sim.MouseMove(
+            w.ribbon().bar()->ClientToScreen(tab.GetPosition() + wxPoint(tab.width / 2, tab.height / 2)));
+        settleWindows(5);
+        sim.MouseClick();
+        settleWindows();
+    }
+    if (w.shownCategory() != category)
+        return false;
+    wxRibbonButtonBar* bar = w.ribbon().buttonBarOf(category, command);
+    if (!bar)
+        return false;
+    const wxRect item = bar->GetItemRect(platform::ui::toolkitId(command));
+    if (item.IsEmpty())
+        return false;
+    sim.MouseMove(bar->ClientToScreen(item.GetPosition() + wxPoint(item.width / 2, item.height / 2)));
+    settleWindows(5);
+    sim.MouseClick();
+    settleWindows();
+    return true;
+}
+
+// The DRC box of the status bar, and an item of it chosen as its drop-down list chooses it.
+inline wxComboBox* drcBox(ProgramFixture& f) {
+    return dynamic_cast<wxComboBox*>(f.window().statusBar().widgetOf(statusid::DrcMode));
+}
+inline bool chooseDrcMode(ProgramFixture& f, const char* text) {
+    wxComboBox* box = drcBox(f);
+    const int item = box ? box->FindString(text) : wxNOT_FOUND;
+    if (item == wxNOT_FOUND)
+        return false;
+    box->SetSelection(item);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, box->GetId());
+    chosen.SetEventObject(box);
+    chosen.SetInt(item);
+    box->ProcessWindowEvent(chosen);
+    settleWindows(10);
+    return true;
+}
+
+// A designer's hand at the design view: clicks and keys through the X server at board points.
+struct Hand {
+    ProgramFixture& f;
+    wxUIActionSimulator sim;
+    std::string lastMenu;
+
+    wxEngineWindow& window() { return *f.design().window(); }
+    wxPoint at(int32_t x, int32_t y) {
+        const EngineCanvas& c = f.design().engineView().canvas;
+        return window().ClientToScreen(wxPoint(pixelX(c, x), pixelY(c, y)));
+    }
+    void moveTo(int32_t x, int32_t y) {
+        sim.MouseMove(at(x, y));
+        settleWindows(5);
+    }
+    void click(int32_t x, int32_t y) {
+        moveTo(x, y);
+        sim.MouseClick(wxMOUSE_BTN_LEFT);
+        settleWindows(10);
+    }
+    void doubleClick(int32_t x, int32_t y) {
+        moveTo(x, y);
+        sim.MouseDblClick(wxMOUSE_BTN_LEFT);
+        settleWindows(10);
+    }
+    void key(int code, int modifiers = wxMOD_NONE) {
+        window().SetFocus();
+        settleWindows(3);
+        sim.Char(code, modifiers);
+        settleWindows(10);
+    }
+    // The item of the view's context menu named `text` chosen, the menu opened at (x, y) with
+    // the right button; false when the menu had no such item (`lastMenu` then lists its items).
+    bool menuChoice(int32_t x, int32_t y, const std::string& text) {
+        bool found = false;
+        lastMenu.clear();
+        f.host->answerMenu = [&](const ContextMenu& menu) {
+            for (const MenuItem& item : menu)
+                lastMenu += item.text + "|";
+            for (const MenuItem& item : menu)
+                if (item.text == text) {
+                    found = true;
+                    return item.id;
+                }
+            return 0;
+        };
+        moveTo(x, y);
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        settleWindows();
+        f.host->answerMenu = nullptr;
+        return found;
+    }
+    // The message the status bar shows.
+    std::string status() {
+        wxWindow* shown = f.window().statusBar().widgetOf(statusid::Message);
+        return shown ? shown->GetLabel().utf8_string() : std::string();
+    }
+};
+
+} // namespace pcb::wxui
