@@ -4,7 +4,13 @@
 // planes; from 6 on, INNER1 and up are routing layers too. Every other layer of the stack is
 // neither. Pass 1 of the placement strategy places the components by proximity, and sweep 1 of
 // the routing strategy routes every connection (a heuristic pass, then the maze). A board made
-// from the template is placed by Autoplace and routed by Autoroute Board as it comes.
+// from the template is placed by Autoplace and routed by Autoroute Board as it comes. The
+// footprints of the bundled sample packages are added, so that a design drawn from the sample
+// library reaches a board.
+// make_technology_template --empty DEFAULT.QEL: writes the default board File New starts from:
+// a new database's layer stack and padstacks, no parts and no outline, with the same strategies.
+#include "sample_footprints.h"
+
 #include "pcb/autoroute/batch_setup.h"
 #include "pcb/placement/batch_place.h"
 
