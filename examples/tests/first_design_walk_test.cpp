@@ -254,6 +254,25 @@ TEST_F(firstDesignWalk, ADesignerDrawsSavesPackagesAndNetlists) {
     const std::string ofPackage = packages.substr(package, packages.find("*package", package + 1) - package);
     EXPECT_NE(ofPackage.find("\np INM "), std::string::npos) << ofPackage;
     EXPECT_EQ(ofPackage.find("\np IN- "), std::string::npos) << ofPackage;
+    // The layout netlist made again from the changed design has the nets the saved geometry gives.
+    walk.saveWithKeys();
+    fs::remove(netlist);
+    {
+        scriptedDialogHost host;
+        dialogHost* hostWas = setDialogHost(&host);
+        walk.frame->ProcessCommand(toolkitId(editcmd::createLayoutNetlist));
+        settle();
+        setDialogHost(hostWas);
+    }
+    ASSERT_TRUE(fs::exists(netlist));
+    for (const fs::path& f : {design, netlist, library / "sample.slb", library / "sample.plb"})
+        fs::copy_file(f, tsn::test::artefactDir() / ("changed_" + f.filename().string()),
+                      fs::copy_options::overwrite_existing);
+    const auto again = tsn::test::runTool(
+        {"python3", (tsn::test::projectDir() / "examples/tests/schematic_nets.py").string(), design.string(),
+         (library / "sample.slb").string(), (library / "sample.plb").string(), netlist.string()});
+    EXPECT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_EQ(again.output, nets.output);
 }
 
 } // namespace
