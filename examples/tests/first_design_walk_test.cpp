@@ -10,8 +10,14 @@
 #include "capture/dialogs/dialog.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/wx/editor_binding.h"
+#include "capture/page.h"
+#include "capture/page_item_list.h"
 #include "capture/panes/wx/parts_pane_window.h"
+#include "capture/part_dialogs/pin_dialogs.h"
+#include "capture/part_editor/wx/sym_frame.h"
+#include "capture/schitem.h"
 #include "capture/shell/view_commands.h"
+#include "capture/symdef.h"
 
 #include <tsn_test/support.h>
 
@@ -197,6 +203,76 @@ TEST_F(firstDesignWalk, ADesignerDrawsSavesPackagesAndNetlists) {
         lines >> volts[pin];
     EXPECT_NEAR(volts["U1A:OUT"], -1.0 / (1.0 + 2.0 / 100e3), 1e-6) << bias.output; // -Rf/Rin, gain 100k
     EXPECT_NEAR(volts["U1A:IN-"], 0.0, 1e-4) << bias.output;
+
+    // Edit Part on the op-amp: its part editor opens; a click on the IN- pin, Ctrl+H renames it
+    // INM, Ctrl+S saves the library. The placed op-amp shows the new name, the saved libraries
+    // read outside the program carry it (the package's pin row too), and a layout netlist made
+    // again still has the nets the saved geometry gives.
+    walk.hand.clickAt(at(480, 310));
+    walk.frame->ProcessCommand(toolkitId(editcmd::editPart));
+    CSymFrame* editor = nullptr;
+    ASSERT_TRUE(settleUntil([&] { return (editor = activePartEditorWindow()) != nullptr; }));
+    namespace win = tsn::test::window;
+    win::clickAt(editor->drawWindow(), editor->clientPointOf(4, 10));
+    ASSERT_EQ(editor->editor().state.selection.pins.size(), 1u) << "the click took the IN- pin";
+    {
+        scriptedDialogHost host;
+        dialogHost* hostWas = setDialogHost(&host);
+        host.push([](dialog& d) {
+            d.setItemText(chgpid::name, "INM");
+            d.command(dlgid::ok);
+        });
+        win::pressKey('H', wxMOD_CONTROL);
+        setDialogHost(hostWas);
+        EXPECT_EQ(host.shown.size(), 1u) << "Ctrl+H asked for the pin";
+    }
+    win::saveShot(win::clientShot(editor->drawWindow()), "first_design_part_editor.png");
+    editor->drawWindow().SetFocus();
+    win::pressKey('S', wxMOD_CONTROL);
+    editor->Close(true);
+    settle();
+    walk.followActiveWindow();
+    walk.shot("first_design_part_changed.png");
+    // The placed op-amp took the symbol as saved.
+    bool renamed = false;
+    for (schitem* item : visibleItems(walk.pg().parts))
+        if (const symdef* symbol = item->getSymbol(); symbol && std::string(symbol->name()) == "LM358")
+            renamed = symbol->findPin("INM") != nullptr && symbol->findPin("IN-") == nullptr;
+    EXPECT_TRUE(renamed) << "the placed op-amp still shows the old pin";
+    const auto symbols = tsn::test::runTool(
+        {"python3", (tsn::test::projectDir() / "schematic/part_editor/tests/read_symbol_library.py").string(),
+         (library / "sample.slb").string()});
+    ASSERT_EQ(symbols.exitCode, 0) << symbols.output;
+    const size_t lm358 = symbols.output.find("symbol LM358 ");
+    ASSERT_NE(lm358, std::string::npos) << symbols.output;
+    const std::string ofLm358 =
+        symbols.output.substr(lm358, symbols.output.find("symbol ", lm358 + 1) - lm358);
+    EXPECT_NE(ofLm358.find("pin INM 2 "), std::string::npos) << ofLm358;
+    const std::string packages = tsn::test::readFile(library / "sample.plb");
+    const size_t package = packages.find("*package LM358");
+    ASSERT_NE(package, std::string::npos);
+    const std::string ofPackage = packages.substr(package, packages.find("*package", package + 1) - package);
+    EXPECT_NE(ofPackage.find("\np INM "), std::string::npos) << ofPackage;
+    EXPECT_EQ(ofPackage.find("\np IN- "), std::string::npos) << ofPackage;
+    // The layout netlist made again from the changed design has the nets the saved geometry gives.
+    walk.saveWithKeys();
+    fs::remove(netlist);
+    {
+        scriptedDialogHost host;
+        dialogHost* hostWas = setDialogHost(&host);
+        walk.frame->ProcessCommand(toolkitId(editcmd::createLayoutNetlist));
+        settle();
+        setDialogHost(hostWas);
+    }
+    ASSERT_TRUE(fs::exists(netlist));
+    for (const fs::path& f : {design, netlist, library / "sample.slb", library / "sample.plb"})
+        fs::copy_file(f, tsn::test::artefactDir() / ("changed_" + f.filename().string()),
+                      fs::copy_options::overwrite_existing);
+    const auto again = tsn::test::runTool(
+        {"python3", (tsn::test::projectDir() / "examples/tests/schematic_nets.py").string(), design.string(),
+         (library / "sample.slb").string(), (library / "sample.plb").string(), netlist.string()});
+    EXPECT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_EQ(again.output, nets.output);
 }
 
 } // namespace

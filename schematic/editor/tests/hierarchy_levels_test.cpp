@@ -3,19 +3,23 @@
 // above to the front, Top closing the windows on the way up (asking when there are several)
 // and showing the top one, a closed window leaving the level without a window.
 #include "capture/attr_list.h"
+#include "capture/block.h"
 #include "capture/cfg_keys.h"
 #include "capture/editor/sch_act.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/where_dialog.h"
-#include "capture/gr_window.h"
-#include "capture/page.h"
 #include "capture/editor/window_input.h"
+#include "capture/gr_window.h"
+#include "capture/item_dialogs.h"
+#include "capture/page.h"
+#include "capture/page_item_list.h"
 #include "capture/schematic.h"
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
 #include "capture/shell/view_commands.h"
 #include "capture/shell/window_title.h"
+#include "capture/symdef.h"
 #include "capture/target_attr.h"
 #include "schematic_file_check.h"
 
@@ -26,11 +30,18 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <map>
 
 namespace capture {
 namespace {
 
 struct levelWindowHarness;
+
+// What the block set-up dialog answers in the test ("" cancels).
+std::string& setUpAnswer() {
+    static std::string answer;
+    return answer;
+}
 
 // A window's host: Push opens the next window of the test (on a copy of the top design, so
 // that every window again shows the hierarchical part X1).
@@ -177,6 +188,58 @@ TEST_F(hierarchyLevels, PopAfterTheWindowAboveClosedBringsNothingBack) {
     EXPECT_TRUE(editorFacts(third.st()).hasEditLevel) << "the level stays, without its window";
 }
 
+// Push on a block drawn on the page, which has no schematic yet: its set-up names the file,
+// which is made over the design's libraries with an interface port for each of its pins, and
+// the push opens it. Cancelled, nothing is made.
+TEST_F(hierarchyLevels, PushOnANewBlockMakesItsSchematicWithAPortPerPin) {
+    levelWindowHarness& top = window(0);
+    std::filesystem::copy_file(tsn::test::projectDir() / "data/Tessarine/1.1/library/sample.slb",
+                               dir.path() / "sample.slb");
+    schematic& design = *top.st().currentSchematic();
+    std::vector<std::string> libraries;
+    design.copyLibraryLines(libraries);
+    libraries.push_back("sample [.slb]");
+    design.setLibraryLines(libraries);
+    ASSERT_EQ(design.openListedLibraries(), 0);
+    auto* drawn = new block();
+    drawn->moveBy({400, 400});
+    ASSERT_EQ(drawn->addPinAtEdge(0, 20, "IN", 'i'), 0);
+    ASSERT_EQ(drawn->addPinAtEdge(40, 40, "OUT", 'o'), 0);
+    page& pg = *top.st().currentPage();
+    drawn->id = pg.newItemId();
+    ASSERT_EQ(pg.addBasepart(drawn, nullptr, 0), 0);
+    const blockServices was = installedBlockServices();
+    installedBlockServices().setUp = [](blockSetup& record, const std::vector<std::string>&) {
+        record.fileName = setUpAnswer();
+        return record.fileName.empty() ? kDialogCancel : kDialogOk;
+    };
+    // Push works in the design's folder, where the libraries it names are found.
+    const std::filesystem::path folderWas = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    auto pushOnBlock = [&](const std::string& named) {
+        setUpAnswer() = named;
+        top.st().selection.clear();
+        top.st().selection.selectItem(drawn->currentVersion(&pg));
+        commands.run(*top.act, editcmd::push);
+    };
+    pushOnBlock("");
+    EXPECT_EQ(windows.size(), 1u) << "a cancelled set-up pushes nowhere";
+    pushOnBlock("stage.sch"); // as the dialog completes the name
+    installedBlockServices() = was;
+    std::filesystem::current_path(folderWas);
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_NE(top.host.lastPush.find("stage.sch"), std::string::npos) << top.host.lastPush;
+    schematic child;
+    ASSERT_EQ(child.load((dir.path() / "stage.sch").string().c_str()), 0);
+    page* first = nullptr;
+    ASSERT_EQ(child.loadPage(1, &first, 0), 0);
+    std::map<std::string, std::string> ports;
+    portiter it(&first->ports);
+    for (schitem* item = it.first(1); item; item = it.next(1))
+        ports[item->getPinName(0, nullptr)] = item->getSymbol()->name();
+    EXPECT_EQ(ports, (std::map<std::string, std::string>{{"IN", "IF_IN"}, {"OUT", "IF_OUT"}}));
+}
+
 TEST_F(hierarchyLevels, WhereShowsTheDesignItsInstancePathAndTheLevelsPushedInto) {
     levelWindowHarness& amp = pushFrom(window(0));
     scriptedDialogHost dialogs;
@@ -207,7 +270,6 @@ TEST_F(hierarchyLevels, WhereShowsTheDesignItsInstancePathAndTheLevelsPushedInto
     EXPECT_EQ(std::filesystem::path(top.schematicPath).filename(), "top.sch");
     EXPECT_EQ(top.hierarchyPath, "");
 }
-
 
 // Push opens the child as the instance pushed into: the root's values for that instance shown,
 // its items kept where the definition puts them, its saves going to the root's file.
@@ -331,7 +393,8 @@ TEST_F(instanceWindows, AnInstancesSaveGoesIntoTheRootsFileAndLeavesTheChildsFil
     EXPECT_TRUE(x1.doc.isModified());
     ASSERT_EQ(x1.doc.save(), 0);
     EXPECT_FALSE(x1.doc.isModified());
-    EXPECT_EQ(tsn::test::readFile(amp()), ampText) << "nothing of an instance goes into its definition's file";
+    EXPECT_EQ(tsn::test::readFile(amp()), ampText)
+        << "nothing of an instance goes into its definition's file";
     const std::string saved = tsn::test::readFile(top());
     EXPECT_NE(saved.find("REFDES=R12"), std::string::npos);
     EXPECT_NE(saved.find("REFDES=R11"), std::string::npos);

@@ -2,6 +2,7 @@
 // undo and redo. An item's level is the undo level at which that version was made; the
 // iterators show only versions at or below the page's level that are not superseded, so moving
 // the level is what undoes and redoes.
+#include "capture/attr_list.h"
 #include "capture/copper.h"
 #include "capture/epart.h"
 #include "capture/page_store.h"
@@ -12,9 +13,27 @@
 #include "capture/target_attr.h"
 
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace capture {
+
+namespace {
+
+// The attribute lists of an item: its own and, for a wire or a bus, its segments'.
+std::vector<attrList*> attributeListsOf(schitem* item) {
+    std::vector<attrList*> out;
+    if (item->attrs)
+        out.push_back(item->attrs.get());
+    if (copper* c = item->getCopper())
+        for (list2pNode* n = c->segments.head; n; n = n->next)
+            if (auto* s = static_cast<segment*>(n->item); s->attrs)
+                out.push_back(s->attrs.get());
+    return out;
+}
+
+} // namespace
 
 namespace {
 
@@ -89,25 +108,42 @@ int pageStore::discardRedo() {
 }
 
 int pageStore::resetUndoHistory() {
+    // Every survivor is made final (it takes over what it borrows from its ancestors) before
+    // anything is freed. A version superseded by one it is no ancestor of (a bus joined at a
+    // tap) may still hold an attribute a survivor's segment took over: the survivors'
+    // attributes are gathered, and an item freed lets go of them first.
+    std::vector<std::pair<pageItemList*, list2pNode*>> freed;
+    std::unordered_set<const list2pNode*> freedNodes;
+    std::unordered_set<const attribute*> held;
     for (int i = 0; i < kListCount; ++i) {
         pageItemList* l = listAt(i);
-        // Newer versions stand behind their ancestors, so walking from the tail makes every
-        // survivor final before the ancestors it borrows from are freed.
-        for (list2pNode* n = l->items.tail; n;) {
-            list2pNode* before = n->prev;
+        for (list2pNode* n = l->items.tail; n; n = n->prev) {
             auto* item = static_cast<schitem*>(n->item);
             // A twin only marks a deletion for undo: without a history it stands for nothing.
             if (item->hasFlag(itemflag::superseded) || item->hasFlag(itemflag::deletedTwin) ||
                 item->stamp > undoLevel) {
-                l->removeNode(n);
-                if (auto* p = dynamic_cast<part*>(item))
-                    p->dropPageTargets(this);
-                freeItem(item);
-            } else {
+                freed.emplace_back(l, n);
+                freedNodes.insert(n);
+            } else
                 item->finalizeVersion();
-            }
-            n = before;
         }
+    }
+    for (int i = 0; i < kListCount; ++i)
+        for (list2pNode* n = listAt(i)->items.head; n; n = n->next)
+            if (!freedNodes.count(n))
+                for (attrList* list : attributeListsOf(static_cast<schitem*>(n->item)))
+                    for (const attribute* a : snapshotOf(list))
+                        held.insert(a);
+    for (const auto& [l, n] : freed) {
+        auto* item = static_cast<schitem*>(n->item);
+        l->removeNode(n);
+        for (attrList* list : attributeListsOf(item))
+            for (attribute* a : snapshotOf(list))
+                if (held.count(a))
+                    list->detach(a);
+        if (auto* p = dynamic_cast<part*>(item))
+            p->dropPageTargets(this);
+        freeItem(item);
     }
     undoLevel = highestLevel = 1;
     for (list2pNode* n = detachedJunctions.items.head; n; n = n->next)
