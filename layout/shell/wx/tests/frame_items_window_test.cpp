@@ -52,37 +52,6 @@ bool blank(wxWindow& w) {
     return same > n * 99 / 100 && p[0] == 255 && p[1] == 255 && p[2] == 255;
 }
 
-// Clicks a ribbon button of a category by its command, as the pointer does (the category's tab
-// first, unless it is the one shown).
-void clickRibbonButton(MainFrameWindow& w, int category, int command) {
-    wxUIActionSimulator sim;
-    if (w.shownCategory() != category) {
-        const wxRect tab = w.ribbon().tabRect(category);
-        sim.MouseMove(
-            w.ribbon().bar()->ClientToScreen(tab.GetPosition() + wxPoint(tab.width / 2, tab.height / 2)));
-        settleWindows(5);
-        sim.MouseClick();
-        settleWindows();
-    }
-    ASSERT_EQ(w.shownCategory(), category);
-    wxRibbonButtonBar* bar = w.ribbon().buttonBarOf(category, command);
-    ASSERT_NE(bar, nullptr) << command;
-    const wxRect item = bar->GetItemRect(platform::ui::toolkitId(command));
-    ASSERT_FALSE(item.IsEmpty()) << command;
-    sim.MouseMove(bar->ClientToScreen(item.GetPosition() + wxPoint(item.width / 2, item.height / 2)));
-    settleWindows(5);
-    sim.MouseClick();
-    settleWindows();
-}
-
-// The first category whose panels show `command`.
-int categoryOf(MainFrameWindow& w, int command) {
-    for (int c = 0; c < ribboncat::Count; ++c)
-        if (w.ribbon().buttonBarOf(c, command))
-            return c;
-    return -1;
-}
-
 TEST(NimbPCBWindowItems, TheScrollBarsShowAndMoveTheVisibleWindow) {
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";

@@ -2,13 +2,17 @@
 // NimbPCB as a designer starts it, for the window tests: the application over the toolkit's
 // windows with message boxes recorded and answered, a copy of the flow's board, settling the
 // event loop, and the client area of a window as the screen shows it.
+#include "pcb/draw/canvas.h"
 #include "pcb/program_ini.h"
+#include "pcb/shell/ribbon.h"
 #include "pcb/shell/wx/main_frame_window.h"
 #include "pcb/shell/wx/scalable_view_window.h"
 #include "pcb/shell/wx/wx_app.h"
 #include "pcb/shell/wx/wx_shell_host.h"
 
 #include "platform/message_box.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/ribbon.h"
 #include "platform/ui/toolkit.h"
 
 #include <tsn_test/support.h>
@@ -17,6 +21,10 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/uiaction.h>
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
@@ -112,5 +120,55 @@ struct ProgramFixture {
                                wxBITMAP_TYPE_PNG);
     }
 };
+
+// Clicks a ribbon category's tab; a button of a category by its command, as the pointer does
+// (the category's tab first, unless it is the one shown).
+inline void clickRibbonTab(MainFrameWindow& w, int category) {
+    wxUIActionSimulator sim;
+    const wxRect tab = w.ribbon().tabRect(category);
+    sim.MouseMove(
+        w.ribbon().bar()->ClientToScreen(tab.GetPosition() + wxPoint(tab.width / 2, tab.height / 2)));
+    settleWindows(5);
+    sim.MouseClick();
+    settleWindows();
+}
+inline void clickRibbonButton(MainFrameWindow& w, int category, int command) {
+    wxUIActionSimulator sim;
+    if (w.shownCategory() != category)
+        clickRibbonTab(w, category);
+    ASSERT_EQ(w.shownCategory(), category);
+    wxRibbonButtonBar* bar = w.ribbon().buttonBarOf(category, command);
+    ASSERT_NE(bar, nullptr) << command;
+    const wxRect item = bar->GetItemRect(platform::ui::toolkitId(command));
+    ASSERT_FALSE(item.IsEmpty()) << command;
+    sim.MouseMove(bar->ClientToScreen(item.GetPosition() + wxPoint(item.width / 2, item.height / 2)));
+    settleWindows(5);
+    sim.MouseClick();
+    settleWindows();
+}
+
+// A designer's hand at the design view: keys with the view focused, clicks at board points.
+inline void pressKey(ProgramFixture& f, int code, int modifiers = wxMOD_NONE) {
+    f.design().window()->SetFocus();
+    settleWindows(3);
+    wxUIActionSimulator().Char(code, modifiers);
+    settleWindows(10);
+}
+inline void clickBoard(ProgramFixture& f, int32_t x, int32_t y, int button = wxMOUSE_BTN_LEFT) {
+    const EngineCanvas& c = f.design().engineView().canvas;
+    wxUIActionSimulator sim;
+    sim.MouseMove(f.design().window()->ClientToScreen(wxPoint(pixelX(c, x), pixelY(c, y))));
+    settleWindows(5);
+    sim.MouseClick(button);
+    settleWindows(10);
+}
+
+// The first category whose panels show `command`.
+inline int categoryOf(MainFrameWindow& w, int command) {
+    for (int c = 0; c < ribboncat::Count; ++c)
+        if (w.ribbon().buttonBarOf(c, command))
+            return c;
+    return -1;
+}
 
 } // namespace pcb::wxui
