@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -60,6 +61,15 @@ inline std::string boardCopy(const tsn::test::TempDir& dir, const std::string& n
     fs::copy_file(TSN_FLOW_BOARD, target);
     return target.string();
 }
+
+// A window test program keeps the designer's settings (the registry: window place, ribbon, pane
+// layout) in a configuration folder of its own, fresh at its start: neither the user's settings
+// nor those another test program left change what a walk sees.
+inline const bool ownConfigurationFolder = [] {
+    static const tsn::test::TempDir config("pcb-window-config-");
+    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    return true;
+}();
 
 // The program as a designer starts it: the application over the toolkit's windows, with boxes
 // recorded and answered by `answer`.
