@@ -118,9 +118,7 @@ void forget() {
 
 // What the track tool does in DRC Off Mode (artwork mode) is pick traces; routing and editing
 // them belong to route mode, which the DRC box's Prevent and Warn Modes choose.
-constexpr const char* RouteModeFirst =
-    "DRC Off Mode picks traces only: choose DRC Prevent Mode or DRC Warn Mode in the status bar "
-    "to route and edit them.";
+constexpr const char* RouteModeFirst = "To route, choose DRC Prevent Mode or DRC Warn Mode.";
 
 void notAvailable() {
     refuse(RouteModeFirst);

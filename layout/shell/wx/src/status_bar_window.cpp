@@ -41,8 +41,9 @@ int textMinWidth(const StatusElement& e) {
     return e.id == statusid::Message ? 0 : e.id == statusid::ActiveCommand ? 160 : 90;
 }
 
-// What the bar gives up first when it is too narrow for all its elements: the modes (they are
-// on the ribbon as well), then the grid, the units and the error count. The active command, the
+// What the bar gives up first when it is too narrow for all its elements or its message: the
+// routing modes (they are on the ribbon as well), the grid, the units and the error count, and
+// the DRC box last. The active command, the
 // messages, the pointer and the active layer always show.
 bool givenUpWhenNarrow(int id) {
     return id == statusid::DrcMode || id == statusid::RoutingMode || id == statusid::RouteCorners ||
@@ -52,29 +53,44 @@ bool givenUpWhenNarrow(int id) {
 
 } // namespace
 
+bool StatusBarWindow::fitUnits(int width) {
+    for (const auto& unit : narrowUnits_)
+        for (wxWindow* w : unit)
+            row_->Show(w, true);
+    // From the right, the DRC box last: the route tools' hint names it.
+    std::vector<size_t> order;
+    for (size_t i = narrowUnits_.size(); i-- > 0;)
+        if (narrowIds_[i] != statusid::DrcMode)
+            order.push_back(i);
+    for (size_t i = 0; i < narrowUnits_.size(); ++i)
+        if (narrowIds_[i] == statusid::DrcMode)
+            order.push_back(i);
+    for (size_t k = 0; k < order.size() && row_->CalcMin().x > width; ++k)
+        for (wxWindow* w : narrowUnits_[order[k]])
+            row_->Show(w, false);
+    return row_->CalcMin().x <= width;
+}
+
 void StatusBarWindow::fitRow() {
     if (!row_)
         return;
     const wxSize size = GetClientSize();
-    for (const auto& unit : narrowUnits_)
-        for (wxWindow* w : unit)
-            row_->Show(w, true);
-    // From the right, units are hidden until the rest fits.
-    for (size_t i = narrowUnits_.size(); i-- > 0 && row_->CalcMin().x > size.x;)
-        for (wxWindow* w : narrowUnits_[i])
-            row_->Show(w, false);
+    // The message shows whole where giving up units makes room for it; else it is cut short.
+    wxWindow* message = widgetOf(statusid::Message);
+    if (message)
+        message->SetMinSize(wxSize(message->GetTextExtent(message->GetLabel()).x + 6, -1));
+    const bool fitted = fitUnits(size.x);
+    if (!fitted && message) {
+        message->SetMinSize(wxSize(0, -1));
+        fitUnits(size.x);
+    }
     row_->SetDimension(0, 0, size.x, size.y);
 }
 
 void StatusBarWindow::build() {
     row_ = new wxBoxSizer(wxHORIZONTAL);
-    bool right = false;
     std::vector<wxWindow*> pending; // separators and captions before the next element
     for (const StatusElement& e : model_.elements()) {
-        if (e.extended && !right) {
-            row_->AddStretchSpacer(1);
-            right = true;
-        }
         wxWindow* w = nullptr;
         switch (e.kind) {
         case StatusKind::Separator:
@@ -93,6 +109,8 @@ void StatusBarWindow::build() {
             }
             text->SetMinSize(e.id != 0 ? wxSize(textMinWidth(e), -1) : text->GetBestSize());
             w = text;
+            // The message takes the room the others leave, which keeps the extended elements at
+            // the right end.
             row_->Add(w, e.id == statusid::Message ? 1 : 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 3);
             break;
         }
@@ -133,8 +151,10 @@ void StatusBarWindow::build() {
         } else {
             widgets_[e.id] = w;
             pending.push_back(w);
-            if (givenUpWhenNarrow(e.id))
+            if (givenUpWhenNarrow(e.id)) {
                 narrowUnits_.push_back(pending);
+                narrowIds_.push_back(e.id);
+            }
             pending.clear();
         }
         show(e, w);

@@ -18,6 +18,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -54,6 +55,15 @@ inline std::string boardCopy(const tsn::test::TempDir& dir, const std::string& n
     return target.string();
 }
 #endif
+
+// A window test program keeps the designer's settings (the registry: window place, ribbon, pane
+// layout) in a configuration folder of its own, fresh at its start: neither the user's settings
+// nor those another test program left change what a walk sees.
+inline const bool ownConfigurationFolder = [] {
+    static const tsn::test::TempDir config("pcb-window-config-");
+    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    return true;
+}();
 
 // The program as a designer starts it: the application over the toolkit's windows, with boxes
 // recorded and answered by `answer`.

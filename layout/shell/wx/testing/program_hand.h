@@ -78,6 +78,32 @@ inline void typeAndPressOk(dialogs::wxui::LayoutDialogWindow& d, wxWindow& field
     settleWindows();
 }
 
+// Clicks a ribbon category's tab, as the pointer does.
+inline void clickRibbonTab(MainFrameWindow& w, int category) {
+    wxUIActionSimulator sim;
+    const wxRect tab = w.ribbon().tabRect(category);
+    sim.MouseMove(
+        w.ribbon().bar()->ClientToScreen(tab.GetPosition() + wxPoint(tab.width / 2, tab.height / 2)));
+    settleWindows(5);
+    sim.MouseClick();
+    settleWindows();
+}
+// A designer's hand at the design view: keys with the view focused, clicks at board points.
+inline void pressKey(ProgramFixture& f, int code, int modifiers = wxMOD_NONE) {
+    f.design().window()->SetFocus();
+    settleWindows(3);
+    wxUIActionSimulator().Char(code, modifiers);
+    settleWindows(10);
+}
+inline void clickBoard(ProgramFixture& f, int32_t x, int32_t y, int button = wxMOUSE_BTN_LEFT) {
+    const EngineCanvas& c = f.design().engineView().canvas;
+    wxUIActionSimulator sim;
+    sim.MouseMove(f.design().window()->ClientToScreen(wxPoint(pixelX(c, x), pixelY(c, y))));
+    settleWindows(5);
+    sim.MouseClick(button);
+    settleWindows(10);
+}
+
 // The first ribbon category whose panels show `command`, or -1.
 inline int categoryOf(MainFrameWindow& w, int command) {
     for (int c = 0; c < ribboncat::Count; ++c)
@@ -89,15 +115,8 @@ inline int categoryOf(MainFrameWindow& w, int command) {
 // A ribbon button clicked where it shows, as the pointer does: its category's tab first (unless
 // it is the one shown), then the button. False when the category has no such button showing.
 inline bool clickRibbonButton(MainFrameWindow& w, int category, int command) {
-    wxUIActionSimulator sim;
-    if (w.shownCategory() != category) {
-        const wxRect tab = w.ribbon().tabRect(category);
-        sim.MouseMove(
-            w.ribbon().bar()->ClientToScreen(tab.GetPosition() + wxPoint(tab.width / 2, tab.height / 2)));
-        settleWindows(5);
-        sim.MouseClick();
-        settleWindows();
-    }
+    if (w.shownCategory() != category)
+        clickRibbonTab(w, category);
     if (w.shownCategory() != category)
         return false;
     wxRibbonButtonBar* bar = w.ribbon().buttonBarOf(category, command);
@@ -106,6 +125,7 @@ inline bool clickRibbonButton(MainFrameWindow& w, int category, int command) {
     const wxRect item = bar->GetItemRect(platform::ui::toolkitId(command));
     if (item.IsEmpty())
         return false;
+    wxUIActionSimulator sim;
     sim.MouseMove(bar->ClientToScreen(item.GetPosition() + wxPoint(item.width / 2, item.height / 2)));
     settleWindows(5);
     sim.MouseClick();

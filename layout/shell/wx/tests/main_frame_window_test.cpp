@@ -18,8 +18,8 @@
 #include "pcb/shell/wx/status_bar_window.h"
 
 #include "pcb/dialogs/print_plot.h"
-#include "pcb/dialogs/zoom_layers.h"
 #include "pcb/dialogs/wx/layout_dialog_window.h"
+#include "pcb/dialogs/zoom_layers.h"
 
 #include "pcb/commands.h"
 #include "pcb/draw/board_view.h"
@@ -618,7 +618,8 @@ TEST(NimbPCBMainFrame, TheFileTabsTooltipShowsItsPicture) {
     const wxRect file = ribbon.tabRect(-1);
     ASSERT_FALSE(file.IsEmpty());
     wxUIActionSimulator sim;
-    sim.MouseMove(ribbon.bar()->ClientToScreen(file.GetPosition() + wxPoint(file.width / 2, file.height / 2)));
+    sim.MouseMove(
+        ribbon.bar()->ClientToScreen(file.GetPosition() + wxPoint(file.width / 2, file.height / 2)));
     settleWindows();
     wxWindow* tip = w.fileTooltip();
     ASSERT_NE(tip, nullptr) << "the pointer rests on the File tab";
@@ -626,7 +627,8 @@ TEST(NimbPCBMainFrame, TheFileTabsTooltipShowsItsPicture) {
     EXPECT_GE(tip->GetClientSize().y, 125);
     f.artefact(*tip, "nimbpcb_file_tooltip.png");
     const wxRect tools = ribbon.tabRect(ribboncat::Tools);
-    sim.MouseMove(ribbon.bar()->ClientToScreen(tools.GetPosition() + wxPoint(tools.width / 2, tools.height / 2)));
+    sim.MouseMove(
+        ribbon.bar()->ClientToScreen(tools.GetPosition() + wxPoint(tools.width / 2, tools.height / 2)));
     settleWindows();
     EXPECT_EQ(w.fileTooltip(), nullptr) << "other tabs show no picture";
 }

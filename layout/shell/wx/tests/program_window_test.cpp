@@ -24,13 +24,13 @@
 #include "pcb/file_commands.h"
 #include "pcb/program_ini.h"
 
-#include "pcb/route/maze.h"
-#include "pcb/route/route_mode.h"
 #include "pcb/preferences.h"
 #include "pcb/route/edit/corner_move.h"
 #include "pcb/route/edit/route_selection.h"
-#include "pcb/route/edit/steer_point.h"
 #include "pcb/route/edit/segment_drag.h"
+#include "pcb/route/edit/steer_point.h"
+#include "pcb/route/maze.h"
+#include "pcb/route/route_mode.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -623,7 +623,8 @@ std::vector<std::array<int32_t, 3>> cornersOfConn(int32_t conn) {
     std::vector<std::array<int32_t, 3>> out;
     for (int i = 0; i < boarddb::getField(r.data(), boarddb::ConnRec::cornerCount); ++i) {
         const uint8_t* k = element(r.data(), boarddb::ConnRec::corners, i);
-        out.push_back({boarddb::getField(k, boarddb::ConnCorner::x), boarddb::getField(k, boarddb::ConnCorner::y),
+        out.push_back({boarddb::getField(k, boarddb::ConnCorner::x),
+                       boarddb::getField(k, boarddb::ConnCorner::y),
                        boarddb::getField(k, boarddb::ConnCorner::layer)});
     }
     return out;
@@ -764,8 +765,11 @@ TEST(NimbPCBWindow, ADesignerSelectsARouteDragsASegmentAndUnroutesTheCopperInABo
     for (size_t i = 1; i + 1 < routed.size() && bend < 0; ++i) {
         const int64_t ax1 = routed[i][0] - routed[i - 1][0], ay1 = routed[i][1] - routed[i - 1][1];
         const int64_t ax2 = routed[i + 1][0] - routed[i][0], ay2 = routed[i + 1][1] - routed[i][1];
-        const auto lattice = [](int64_t dx, int64_t dy) { return dx == 0 || dy == 0 || std::llabs(dx) == std::llabs(dy); };
-        if (routed[i - 1][2] && routed[i][2] && lattice(ax1, ay1) && lattice(ax2, ay2) && ax1 * ay2 != ay1 * ax2)
+        const auto lattice = [](int64_t dx, int64_t dy) {
+            return dx == 0 || dy == 0 || std::llabs(dx) == std::llabs(dy);
+        };
+        if (routed[i - 1][2] && routed[i][2] && lattice(ax1, ay1) && lattice(ax2, ay2) &&
+            ax1 * ay2 != ay1 * ax2)
             bend = int(i);
     }
     ASSERT_GE(bend, 0);
@@ -783,7 +787,8 @@ TEST(NimbPCBWindow, ADesignerSelectsARouteDragsASegmentAndUnroutesTheCopperInABo
     EXPECT_FALSE(moveActive());
     std::vector<uint8_t> r(boarddb::ConnRec::bufferSize);
     ConnGet(conn, r.data());
-    EXPECT_TRUE(boarddb::getField(r.data(), boarddb::ConnRec::flags) & boarddb::ConnFlagArcs) << "the bend is an arc";
+    EXPECT_TRUE(boarddb::getField(r.data(), boarddb::ConnRec::flags) & boarddb::ConnFlagArcs)
+        << "the bend is an arc";
     EXPECT_EQ(cornersOfConn(conn).size(), routed.size() + 2);
     f.artefact(window, "nimbpcb_corner_arc_done.png");
     sim.Char('z', wxMOD_CONTROL);

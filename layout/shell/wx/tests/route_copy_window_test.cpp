@@ -37,7 +37,8 @@ std::vector<std::array<int32_t, 3>> routeOf(int32_t conn) {
     std::vector<std::array<int32_t, 3>> out;
     for (int i = 0; i < boarddb::getField(r.data(), boarddb::ConnRec::cornerCount); ++i) {
         const uint8_t* k = element(r.data(), boarddb::ConnRec::corners, i);
-        out.push_back({boarddb::getField(k, boarddb::ConnCorner::x), boarddb::getField(k, boarddb::ConnCorner::y),
+        out.push_back({boarddb::getField(k, boarddb::ConnCorner::x),
+                       boarddb::getField(k, boarddb::ConnCorner::y),
                        boarddb::getField(k, boarddb::ConnCorner::layer)});
     }
     return out;
@@ -139,7 +140,8 @@ TEST(NimbPCBWindow, ADesignerCopiesARouteRoundTheOtherSideOfAPadAndAsksForTestPo
                 all = all && r[i][2] != 0;
             for (const auto& c : r)
                 through = through || (c[1] == y && c[0] > ax && c[0] < bx);
-            const bool ends = (r.front()[0] == ax && r.back()[0] == bx) || (r.front()[0] == bx && r.back()[0] == ax);
+            const bool ends =
+                (r.front()[0] == ax && r.back()[0] == bx) || (r.front()[0] == bx && r.back()[0] == ax);
             if (all && through && ends)
                 return true;
         }

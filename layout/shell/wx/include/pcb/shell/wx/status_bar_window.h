@@ -29,14 +29,19 @@ public:
 
 private:
     void build();
-    // Lays the row out in the bar's width, hiding what does not fit (givenUpWhenNarrow).
+    // Lays the row out in the bar's width, hiding what does not fit (givenUpWhenNarrow) and,
+    // where that makes room for it, what the message needs to show whole.
     void fitRow();
+    // Shows every unit, then hides units in their giving-up order until the row fits; whether
+    // it does.
+    bool fitUnits(int width);
     void show(const StatusElement& element, wxWindow* widget);
     PcbStatusBar& model_;
     std::map<int, wxWindow*> widgets_;
     wxBoxSizer* row_ = nullptr;
     // The elements a narrow bar hides, each with its separator and caption, left to right.
     std::vector<std::vector<wxWindow*>> narrowUnits_;
+    std::vector<int> narrowIds_; // each unit's element
 };
 
 } // namespace pcb::wxui

@@ -1,0 +1,224 @@
+// Settings a designer expects NimbPCB to keep, walked in its window under Xvfb: a colour scheme
+// saved from the display bar is proposed again after a restart (the program's INI read by
+// Python's configparser); System Settings from the status bar's button halves the routing grid
+// the router held doubled and doubles it again, and the saved board keeps the designer's grid
+// (the record format's independent reader); Layer Stackup's OK refreshes the layer lists; Save As
+// renames the design in the stack-up drawing, read back by the editing tests' reader.
+#include "program_hand.h"
+#include "saved_board.h"
+
+#include "pcb/dialogs/wx/layout_dialog_window.h"
+#include "pcb/panes/display_bar.h"
+#include "pcb/panes/wx/display_bar_window.h"
+#include "pcb/shell/command_map.h"
+#include "pcb/shell/frame.h"
+#include "pcb/shell/status_bar.h"
+#include "pcb/shell/wx/status_bar_window.h"
+
+#include "pcb/engine_state.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/names.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
+#include "boarddb/record_field.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/text_rec.h"
+#include "boarddb/texts.h"
+
+#include "platform/ui/dialog_toolbar.h"
+
+#include <wx/notebook.h>
+#include <wx/timer.h>
+
+#include <cstring>
+
+namespace pcb::wxui {
+namespace {
+
+DbRec header() {
+    DbRec h;
+    DbGet(&h);
+    return h;
+}
+
+// Tracks finer than the routing grid can carry: every layer's clearance and every net's widths.
+void setPitch(int32_t clearance, int32_t width) {
+    const DbRec h = header();
+    uint8_t lev[boarddb::LevRec::size] = {};
+    for (int l = 1; l <= h.layerCount; ++l) {
+        LevGet(l, lev);
+        boarddb::setField(lev, boarddb::LevRec::length(2), clearance);
+        LevPut(l, lev);
+    }
+    uint8_t net[boarddb::NetRec::size] = {};
+    for (int n = 1; n <= h.netCount; ++n) {
+        NetGet(n, net);
+        boarddb::setField(net, boarddb::NetRec::minWidth, width);
+        boarddb::setField(net, boarddb::NetRec::width, width);
+        boarddb::setField(net, boarddb::NetRec::maxWidth, width);
+        NetPut(n, net);
+    }
+}
+
+// The routing grid of a saved board, by the record format's own reader.
+int32_t savedRoutingGrid(const std::string& path) {
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(), "-c",
+         "import struct, sys; sys.path.insert(0, sys.argv[1]); from record_walk import records\n"
+         "for kind, p in records(open(sys.argv[2], 'rb').read()):\n"
+         "    if kind == 2: print(struct.unpack_from('<i', p, 80)[0]); break",
+         (tsn::test::projectDir() / "boarddb/files/tests").string(), path});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return std::atoi(r.output.c_str());
+}
+
+// A click on the status bar's System Settings button; the sheet is cancelled once it shows.
+void systemSettingsFromTheStatusBar(ProgramFixture& f, std::vector<std::string>& titles) {
+    auto& dialogs = dynamic_cast<dialogs::wxui::WxLayoutDialogHost&>(f.host->layoutDialogs());
+    dialogs.whileShown = [&](dialogs::wxui::LayoutDialogWindow& d) {
+        titles.push_back(d.GetTitle().utf8_string());
+        settleWindows(3);
+        d.EndModal(wxID_CANCEL);
+    };
+    wxWindow* button = f.window().statusBar().widgetOf(statusid::SystemSettings);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->IsShownOnScreen());
+    wxUIActionSimulator sim;
+    sim.MouseMove(button->ClientToScreen(wxPoint(button->GetSize().x / 2, button->GetSize().y / 2)));
+    settleWindows(5);
+    sim.MouseClick();
+    settleWindows();
+    dialogs.whileShown = nullptr;
+}
+
+TEST(NimbPCBSettingsWalk, TheSchemeTheDesignersGridTheLayerListsAndTheStackupDrawingAreKept) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    TSN_REQUIRE_PYTHON();
+    tsn::test::TempDir dir("pcb-settings-walk-");
+    const fs::path ini = dir / "NimbPCB.ini";
+    const std::string scheme = (dir / "mine.col").string();
+    const std::string board = (dir / "settings.qel").string();
+    fs::copy_file(TSN_FLOW_BOARD, board);
+    {
+        ProgramFixture f;
+        // The program's INI outlives this run: the next one reads it.
+        fs::copy_file(f.dir / "NimbPCB.ini", ini);
+        setProgramIniPath(ini);
+        ASSERT_TRUE(f.start({board}));
+        f.window().SetSize(0, 0, 1280, 900);
+        settleWindows();
+        // The display bar's Save Scheme, the chooser answered with a name of the designer's.
+        f.host->answerPrompt = [&](const FilePrompt&) { return scheme; };
+        auto* bar = f.window().displayBar();
+        ASSERT_NE(bar, nullptr);
+        bar->tabs()->SetSelection(bar->tabs()->GetPageCount() - 1); // the colours' tab
+        settleWindows();
+        ASSERT_TRUE(bar->toolbar()->click(panes::displaybar::SaveScheme));
+        settleWindows();
+        f.host->answerPrompt = nullptr;
+        EXPECT_TRUE(fs::exists(scheme));
+
+        // Fine tracks on a 5 mil grid: System Settings shows the designer's grid while the router
+        // holds it doubled, and gives it back when the tracks are coarse again.
+        const int32_t mil = int32_t(0.001 / header().inchesPerBase + 0.5);
+        {
+            EngineCommand bracket(f.design().view());
+            DbRec h = header();
+            h.gridDiv = 5 * mil;
+            DbPut(&h);
+            setPitch(8 * mil, 8 * mil);
+        }
+        std::vector<std::string> titles;
+        systemSettingsFromTheStatusBar(f, titles);
+        EXPECT_EQ(header().gridDiv, 10 * mil) << "doubled for the router";
+        pressKey(f, 's', wxMOD_CONTROL);
+        EXPECT_EQ(savedRoutingGrid(board), 5 * mil) << "the file keeps the designer's grid";
+        {
+            EngineCommand bracket(f.design().view());
+            setPitch(10 * mil, 20 * mil);
+        }
+        systemSettingsFromTheStatusBar(f, titles);
+        EXPECT_EQ(header().gridDiv, 5 * mil) << "halved again";
+        EXPECT_EQ(titles.size(), 2u);
+        f.artefact(f.window(), "nimbpcb_settings_walk.png");
+
+        // Layer Stackup: OK tells the layer lists.
+        const int updates = f.frame().layerListUpdates;
+        wxTimer ok;
+        ok.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* top : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<wxDialog*>(top); d && d->IsModal()) {
+                    ok.Stop();
+                    f.artefact(*d, "nimbpcb_settings_walk_stackup.png");
+                    d->EndModal(wxID_OK);
+                    return;
+                }
+        });
+        ok.Start(200);
+        ASSERT_TRUE(f.window().runMenuCommand(32855)) << "Layer Stackup";
+        ok.Stop();
+        settleWindows();
+        EXPECT_GT(f.frame().layerListUpdates, updates);
+
+        // The stack-up drawing names the design's file; Save As renames it there.
+        {
+            EngineCommand bracket(f.design().view());
+            uint8_t c[boarddb::CompRec::size] = {};
+            CompGet(1, c);
+            boarddb::setField(c, boarddb::CompRec::name, int32_t(NameCreate("BOARD STACKUP")));
+            boarddb::setField(c, boarddb::CompRec::uid, int32_t(0));
+            const int32_t drawing = CompCreate();
+            CompPut(drawing, c);
+            uint8_t t[boarddb::TextRec::size] = {};
+            const int32_t text = TextCreate();
+            DbDefault(boarddb::DbKind::Text, t, text);
+            boarddb::setField(t, boarddb::TextRec::owner, int16_t(-drawing));
+            boarddb::setField(t, boarddb::TextRec::layer, uint8_t(1));
+            std::strcpy(reinterpret_cast<char*>(boarddb::bytesAt(t, boarddb::TextRec::text)),
+                        "FILE: settings.qel");
+            TextPut(text, t);
+        }
+        const std::string renamed = (dir / "renamed.qel").string();
+        f.host->answerPrompt = [&](const FilePrompt&) { return renamed; };
+        ASSERT_TRUE(f.window().runMenuCommand(ui::SaveAs)) << "Save As";
+        settleWindows();
+        f.host->answerPrompt = nullptr;
+        const std::string texts =
+            savedBoard(renamed, "[t['text'] for t in b['texts'] if t['text'].startswith('FILE')]");
+        EXPECT_NE(texts.find("FILE: renamed.qel"), std::string::npos) << texts;
+    }
+    // The INI the program wrote, as Python reads it.
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(), "-c",
+         "import configparser, sys\nc = configparser.ConfigParser(strict=False, interpolation=None)\n"
+         "c.read(sys.argv[1], encoding='latin-1')\nprint(c['PREFERENCES']['COLORSCHEME_FILENAME'])",
+         ini.string()});
+    EXPECT_EQ(r.output, scheme + "\n") << r.output;
+    // The next start proposes the scheme for loading.
+    {
+        ProgramFixture f;
+        fs::copy_file(ini, f.dir / "NimbPCB.ini", fs::copy_options::overwrite_existing);
+        ASSERT_TRUE(f.start({board}));
+        std::string proposed;
+        f.host->answerPrompt = [&](const FilePrompt& p) {
+            proposed = p.fileName;
+            return std::string();
+        };
+        auto* bar = f.window().displayBar();
+        bar->tabs()->SetSelection(bar->tabs()->GetPageCount() - 1);
+        settleWindows();
+        ASSERT_TRUE(bar->toolbar()->click(panes::displaybar::LoadScheme));
+        settleWindows();
+        f.host->answerPrompt = nullptr;
+        EXPECT_EQ(proposed, scheme);
+    }
+}
+
+} // namespace
+} // namespace pcb::wxui
