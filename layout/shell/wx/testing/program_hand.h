@@ -126,7 +126,9 @@ inline bool clickRibbonButton(MainFrameWindow& w, int category, int command) {
     if (item.IsEmpty())
         return false;
     wxUIActionSimulator sim;
-    sim.MouseMove(bar->ClientToScreen(item.GetPosition() + wxPoint(item.width / 2, item.height / 2)));
+    // Its upper left quarter: a button with a drop-down keeps the arrow at the bottom (large
+    // buttons) or at the right (small ones), and a click there would open the list instead.
+    sim.MouseMove(bar->ClientToScreen(item.GetPosition() + wxPoint(item.width / 4, item.height / 4)));
     settleWindows(5);
     sim.MouseClick();
     settleWindows();
