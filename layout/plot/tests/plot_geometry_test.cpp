@@ -39,8 +39,9 @@ TEST_F(PlotGeometryTest, PointsTurnAndMirrorBeforeScaleAndOrigin) {
         int32_t originX;
         pcb::DevPoint want;
     };
-    for (const Case& c : {Case{90, 0, 1, 0, {0, 100}}, Case{90, 1, 1, 0, {0, -100}}, Case{180, 0, 1, 0, {-100, 0}},
-                          Case{0, 0, 2, 0, {200, 0}}, Case{0, 0, 2, 7, {207, 0}}}) {
+    for (const Case& c :
+         {Case{90, 0, 1, 0, {0, 100}}, Case{90, 1, 1, 0, {0, -100}}, Case{180, 0, 1, 0, {-100, 0}},
+          Case{0, 0, 2, 0, {200, 0}}, Case{0, 0, 2, 7, {207, 0}}}) {
         d.rotation = c.rotation, d.mirror = c.mirror, d.scaleMul = c.mul, d.originX = c.originX;
         const pcb::DevPoint p = pcb::devPoint(d, 100, 0);
         EXPECT_EQ(p.x, c.want.x) << c.rotation << " " << c.mirror << " " << c.mul;
@@ -243,12 +244,14 @@ namespace {
 
 TEST_F(PlotGeometryTest, ADeviceSectionOfTheProgramIniSetsTheSettings) {
     tsn::test::TempDir dir("plot-ini-");
-    tsn::test::writeFile(dir / "Tessarine" / "1.1" / "NimbPCB.ini",
-                         "[PREFERENCES]\nUNITS=IN\n[dxf]\nUNITS=MM\nscale=9:1\nSCALE=2:1\nPRECISION=\nDEVICE=DXF\n"
-                         "[OTHER]\nUNITS=IN\n");
-    const char* old = std::getenv("TSN_HOME");
-    const std::string saved = old ? old : "";
-    setenv("TSN_HOME", dir.path().c_str(), 1);
+    tsn::test::writeFile(
+        dir / "Tessarine" / "1.1" / "NimbPCB.ini",
+        "[PREFERENCES]\nUNITS=IN\n[dxf]\nUNITS=MM\nscale=9:1\nSCALE=2:1\nPRECISION=\nDEVICE=DXF\n"
+        "[OTHER]\nUNITS=IN\n");
+    // The install root and the user's configuration folder both fresh: a copy of the
+    // settings left by another test of this program must not stand in for this one.
+    tsn::test::ScopedEnv home("TSN_HOME", dir.path().string());
+    tsn::test::ScopedEnv config("XDG_CONFIG_HOME", (dir / "config").string());
     pcb::PostProcessDefaults();
     pcb::postProcessSettings().precision = 0;
     EXPECT_EQ(pcb::DeviceSectionUnits("DXF"), 4) << "the section's name matches in any case";
@@ -257,10 +260,6 @@ TEST_F(PlotGeometryTest, ADeviceSectionOfTheProgramIniSetsTheSettings) {
     EXPECT_EQ(pcb::postProcessSettings().precision, 0) << "an empty value is skipped";
     EXPECT_EQ(pcb::DeviceSectionRead("GERBER"), 0);
     EXPECT_EQ(pcb::postProcessSettings().device.units, 4) << "no section: the settings stay";
-    if (old)
-        setenv("TSN_HOME", saved.c_str(), 1);
-    else
-        unsetenv("TSN_HOME");
 }
 
 } // namespace

@@ -53,6 +53,8 @@
 #include "platform/ui/toolkit.h"
 #include "tsn_test/support.h"
 
+#include <optional>
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
@@ -122,6 +124,8 @@ protected:
         oldHome_ = home ? home : "";
         tsn::test::writeFile(dir / "home" / "Tessarine" / "1.1" / "NimbPCB.ini", "[DXF]\nUNITS=IN\n");
         setenv("TSN_HOME", (dir / "home").c_str(), 1);
+        // The fixture's settings are the user's own: no copy another test of the program left.
+        config_.emplace("XDG_CONFIG_HOME", (dir / "config").string());
         fs::copy_file(TSN_FLOW_BOARD, dir / "flow.qel");
         engine = std::make_unique<pcb::EngineHost>();
         ASSERT_EQ(engine->open((dir / "flow.qel").string()), 1);
@@ -134,6 +138,7 @@ protected:
     void TearDown() override {
         platform::setMessageBoxSink(oldSink_);
         engine.reset();
+        config_.reset();
         setenv("TSN_HOME", oldHome_.c_str(), 1);
     }
     platform::ui::ToolkitSession session;
@@ -144,6 +149,7 @@ protected:
 
 private:
     std::string oldHome_;
+    std::optional<tsn::test::ScopedEnv> config_;
     platform::MessageBoxSink oldSink_;
 };
 
