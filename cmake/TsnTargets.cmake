@@ -140,12 +140,15 @@ function(tsn_make_header_checks)
     endforeach()
 endfunction()
 
-# tsn_test(NAME SOURCES ... DEPS ... [DISPLAY])
+# tsn_test(NAME SOURCES ... DEPS ... [DISPLAY [SHARDS N]])
 # A GoogleTest program whose cases CTest lists one by one. DISPLAY runs it with an X server of its
-# own (testing/window/run-with-display) and links the window-test helpers. Every test program
-# links the tree's test support (testing/).
+# own (testing/window/run-with-display) and links the window-test helpers; SHARDS splits a long
+# window program into N CTest entries (NAME_1of3 ...), each a process with its own X server and
+# configuration folder running every Nth case, so that they run side by side and none of them
+# nears the test time-out on a loaded machine. Every test program links the tree's test support
+# (testing/).
 function(tsn_test name)
-    cmake_parse_arguments(ARG "DISPLAY" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY" "SHARDS" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/testing/src/test_paths.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} tsn_test_support GTest::gtest GTest::gtest_main GTest::gmock
                                           tsn_warnings)
@@ -169,8 +172,20 @@ function(tsn_test name)
         # A window test program links the window-test helpers (testing/window).
         target_link_libraries(${name} PRIVATE tsn_window_test_support)
         find_program(XVFB Xvfb REQUIRED)
-        add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/testing/window/run-with-display $<TARGET_FILE:${name}>)
-        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+        if(NOT ARG_SHARDS)
+            add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/testing/window/run-with-display $<TARGET_FILE:${name}>)
+            set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+        else()
+            math(EXPR last "${ARG_SHARDS} - 1")
+            foreach(index RANGE ${last})
+                math(EXPR number "${index} + 1")
+                set(shard ${name}_${number}of${ARG_SHARDS})
+                add_test(NAME ${shard} COMMAND ${PROJECT_SOURCE_DIR}/testing/window/run-with-display
+                                               $<TARGET_FILE:${name}>)
+                set_tests_properties(${shard} PROPERTIES ENVIRONMENT
+                    "TSN_HOME=${TSN_DATA_DIR};XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${shard}.config;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+            endforeach()
+        endif()
     else()
         # The discovered tests' properties pass through a flattened list, so each property
         # takes a single value: one variable by ENVIRONMENT, the other by a modification.

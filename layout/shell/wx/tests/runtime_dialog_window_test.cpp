@@ -200,6 +200,10 @@ TEST_F(RuntimeDialogWindowTest, CancelLeavesTheOwnersValuesAsTheyWere) {
         pcb::wxui::settleWindows();
         if (auto* width = control<wxTextCtrl>(d, kWidth + 1)) {
             width->ChangeValue("99");
+            // The key goes to the focused window: the dialog's, also when it is the first
+            // window this program shows.
+            width->SetFocus();
+            pcb::wxui::settleWindows();
             wxUIActionSimulator().Char(WXK_ESCAPE);
             pcb::wxui::settleWindows();
         }
