@@ -264,10 +264,11 @@ void writePinEntries(const flatNet& net, std::string& out, const char* headerFor
             if (!a.name.empty() && a.value)
                 out += formatMessage(attributeFormat, a.name.c_str(), a.value->c_str());
     std::string entry = entryFormat ? entryFormat : "";
-    if (entry.empty() || entry.back() == '\n') {
+    // An empty entry format writes no pin lines (a list of the net names alone).
+    if (!entry.empty() && entry.back() == '\n') {
         for (const flatNet::pinEntry& e : net.pinEntries)
             out += formatMessage(entry.c_str(), e.partName.c_str(), e.pinName.c_str());
-    } else {
+    } else if (!entry.empty()) {
         std::string line;
         for (const flatNet::pinEntry& e : net.pinEntries) {
             std::string cell = formatMessage("%-11s ", formatMessage(entry.c_str(), e.partName.c_str(), e.pinName.c_str()).c_str());

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <strings.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -88,6 +89,22 @@ bool fileHolds(const std::filesystem::path& file, const std::string& text) {
         content.append(buffer, n);
     std::fclose(f);
     return content == text;
+}
+
+// The entry of the key in a sorted tree, made from the arguments when there is none. Parts and
+// nets mostly come in the tree's order (a design annotated page by page), so a key that sorts
+// after the last entry, or equals it (the next gate of a package), costs one or two comparisons
+// instead of a search from the root: building the tree stays linear in the usual case.
+template <class Tree, class... Args>
+std::pair<typename Tree::iterator, bool> emplaceInOrder(Tree& tree, const std::string& key, Args&&... args) {
+    if (!tree.empty()) {
+        const auto last = std::prev(tree.end());
+        if (tree.key_comp()(last->first, key))
+            return {tree.try_emplace(tree.end(), key, std::forward<Args>(args)...), true};
+        if (!tree.key_comp()(key, last->first))
+            return {last, false};
+    }
+    return tree.try_emplace(key, std::forward<Args>(args)...);
 }
 
 } // namespace
@@ -289,7 +306,7 @@ int pcbPsectionNsectionNetlist::collectParts(flatDesign& design, layoutPartTree&
             }
         }
         notePart(text, part);
-        layoutPartEntry& entry = parts[pkgref];
+        layoutPartEntry& entry = emplaceInOrder(parts, pkgref).first->second;
         if (entry.key.empty())
             entry.key = pkgref;
         if (gate && std::none_of(entry.gates.begin(), entry.gates.end(),
@@ -321,7 +338,9 @@ int pcbPsectionNsectionNetlist::collectParts(flatDesign& design, layoutPartTree&
 
 void pcbPsectionNsectionNetlist::collectNets(flatDesign& design, layoutNetTree& nets, int& status) {
     netlistProgress* progress = settings_.progress;
-    const double count = static_cast<double>(std::max<int>(1, design.nets().liveCount()));
+    // The nets listed (the live ones and a marker per schematic) stand for the count of the
+    // progress bar: counting the live ones would walk every net once more.
+    const double count = static_cast<double>(std::max<size_t>(1, design.nets().size()));
     double shown = 0;
     int index = 0;
     bool cancelled = false;
@@ -344,7 +363,7 @@ void pcbPsectionNsectionNetlist::collectNets(flatDesign& design, layoutNetTree& 
             if (status == 0)
                 status = nlcode::warnings;
         }
-        auto [it, added] = nets.try_emplace(converted, layoutNetEntry{&net, converted});
+        auto [it, added] = emplaceInOrder(nets, converted, layoutNetEntry{&net, converted});
         if (!added) {
             // Two different nets that meet in one output name would be one net on the board:
             // the netlist is refused instead.
