@@ -83,17 +83,19 @@ public:
         const flatPart* part = nullptr;
     };
 
+    // What every walk of the nets reads first, whether a net is live and where a merged one
+    // went, stands at the front: one cache line holds both.
+    int flags = 0;
+    flatNet* forward = nullptr; // the net this one was merged into
     std::optional<std::string> outputNameCache; // chosen once by outputName
     std::optional<std::string> preferredName;   // given by a connector or a writer (flag 2)
     std::vector<std::string> globalNames;       // connector, "ipin" and generated names
     std::vector<std::string> labels;            // wire and bus labels
     std::list<netRef*> members;
-    flatNet* forward = nullptr; // the net this one was merged into
     std::vector<pinEntry> pinEntries;
     int minItemId = -1;
     int minPinIndex = 0;
     std::string path; // hierarchy path text of the net's scope
-    int flags = 0;
     uint16_t otherPins = 0, inputPins = 0, outputPins = 0, bidirPins = 0;
     std::vector<std::string> sortedPins; // "part:pin" of PLD pins, sorted ignoring case
     std::unique_ptr<std::vector<flatAttr>> attributes;
