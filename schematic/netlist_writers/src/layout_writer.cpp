@@ -12,11 +12,13 @@
 #include "capture/pkgdef.h"
 #include "capture/translator_def.h"
 #include "platform/atomic_file.h"
+#include "text_key_map.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <string_view>
 #include <strings.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -34,16 +36,15 @@ std::string lowerCaseText(std::string text) {
 }
 
 // Appends the text in lower case.
-void appendLowerCase(std::pmr::string& key, const std::string& text) {
+void appendLowerCase(std::string& key, const std::string& text) {
     for (char c : text)
         key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
-// A key of two texts in lower case, "<a><separator><b>", in the arena of the map it is for.
-std::pmr::string pairKey(std::pmr::memory_resource* arena, char lead, const std::string& a,
-                         const std::string& b) {
-    std::pmr::string key(arena);
-    key.reserve(a.size() + b.size() + 2);
+// The key of two texts in lower case, "<a><separator><b>", made in `key` (one buffer serves a
+// run, so that a key costs no allocation).
+std::string_view pairKey(std::string& key, char lead, const std::string& a, const std::string& b) {
+    key.clear();
     if (lead)
         key += lead;
     appendLowerCase(key, a);
@@ -210,11 +211,10 @@ int pcbPsectionNsectionNetlist::checkPins(flatPart& part, const std::string& pkg
             // Gates or shared pins numbered so that one pin of a package stands on two nets
             // would short those nets on the board: the netlist is refused.
             if (!pin.pinNumber.empty() && pin.pinNumber != "*") {
-                auto [seen, first] = pinNets.try_emplace(
-                    pairKey(pinNets.get_allocator().resource(), 0, pkgref, pin.pinNumber), net);
-                if (!first && seen->second != net) {
+                auto [seen, first] = pinNets.tryEmplace(pairKey(keyBuffer_, 0, pkgref, pin.pinNumber), net);
+                if (!first && *seen != net) {
                     writerError(writerMsg::pinOnTwoNets, &part,
-                                {pin.pinNumber, pkgref, seen->second->storedName(), net->storedName()});
+                                {pin.pinNumber, pkgref, (*seen)->storedName(), net->storedName()});
                     status = nlcode::ercError;
                 }
             }
@@ -233,20 +233,17 @@ int pcbPsectionNsectionNetlist::collectParts(flatDesign& design, layoutPartTree&
     // design (which would put two parts on one device of the board). The keys and entries of
     // the checks live in an arena of the run, freed at once: allocated one by one they cost
     // more than the rest of the parts section.
-    std::pmr::monotonic_buffer_resource arena;
+    const size_t count = design.parts.size();
     // The first part of each lower-case path and REFDES, and of each package reference and gate;
     // a later part marks both (and the parts between were marked when they came).
-    std::pmr::unordered_map<std::pmr::string, flatPart*> byRefdes(&arena);
+    textKeyMap<flatPart*> byRefdes(2 * count);
     std::vector<flatPart*> duplicates;
-    std::pmr::unordered_set<const flatPart*> isDuplicate(&arena);
+    std::unordered_set<const flatPart*> isDuplicate;
     auto noteDuplicate = [&](flatPart* p) {
         if (isDuplicate.insert(p).second)
             duplicates.push_back(p);
     };
-    packagePinNets pinNets(&arena);
-    const size_t count = design.parts.size();
-    byRefdes.reserve(2 * count);
-    pinNets.reserve(2 * count);
+    packagePinNets pinNets(2 * count);
     double shown = 0;
     for (size_t index = 0; index < count; ++index) {
         if (showLayoutProgress(progress, static_cast<double>(index) * 100.0 / static_cast<double>(count), shown, 0.1))
@@ -263,11 +260,11 @@ int pcbPsectionNsectionNetlist::collectParts(flatDesign& design, layoutPartTree&
         const std::optional<std::string> gate = part.attribute("GATE");
         for (const bool byPackage : {false, true}) {
             auto [first, added] =
-                byRefdes.try_emplace(byPackage ? pairKey(&arena, '\t', pkgref, gate.value_or(""))
-                                               : pairKey(&arena, 0, part.path, refdes),
-                                     &part);
+                byRefdes.tryEmplace(byPackage ? pairKey(keyBuffer_, '\t', pkgref, gate.value_or(""))
+                                              : pairKey(keyBuffer_, 0, part.path, refdes),
+                                    &part);
             if (!added) {
-                noteDuplicate(first->second);
+                noteDuplicate(*first);
                 noteDuplicate(&part);
             }
         }
