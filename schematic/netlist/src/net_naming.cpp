@@ -44,19 +44,15 @@ bool onlyPldPins(const flatNet& n) { return !n.isBoundary(); }
 
 } // namespace
 
-netlistNameSet::netlistNameSet()
-    : arena_(std::make_unique<std::pmr::monotonic_buffer_resource>()), names_(arena_.get()) {}
+netlistNameSet::netlistNameSet() = default;
 
 int netlistNameSet::checkUnique(const std::string& name, int add) {
-    // A key that is only looked up stays out of the arena.
-    std::pmr::string key(name.size(), '\0',
-                         add ? std::pmr::polymorphic_allocator<char>(arena_.get())
-                             : std::pmr::polymorphic_allocator<char>());
+    key_.resize(name.size());
     for (size_t i = 0; i < name.size(); ++i)
-        key[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+        key_[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
     if (!add)
-        return names_.count(key) ? 0 : 1;
-    return names_.insert(std::move(key)).second ? 1 : 0;
+        return names_.find(key_) ? 0 : 1;
+    return names_.tryEmplace(key_, true).second ? 1 : 0;
 }
 
 long& generatedNameCounter() {

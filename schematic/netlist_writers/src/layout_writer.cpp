@@ -8,11 +8,11 @@
 #include "capture/netlist/netlist_log.h"
 #include "capture/netlist/netlist_progress.h"
 #include "capture/netlist/netlist_status.h"
+#include "capture/netlist/text_key_map.h"
 #include "capture/netlist_writers/writer_messages.h"
 #include "capture/pkgdef.h"
 #include "capture/translator_def.h"
 #include "platform/atomic_file.h"
-#include "text_key_map.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,6 +8,7 @@
 // destroys its nets and its parts together.
 
 #include "capture/netlist/flat_records.h"
+#include "capture/netlist/text_key_map.h"
 
 #include <cstdint>
 #include <list>
@@ -144,10 +145,10 @@ public:
 
 private:
     // The pin entries indexed so far by part and pin (lower case), for a net of many pins; the
-    // list only grows, and one that shrank is indexed anew. The keys live in the index's arena.
+    // list only grows, and one that shrank is indexed anew.
     struct pinEntryIndex {
-        std::pmr::monotonic_buffer_resource arena;
-        std::pmr::unordered_set<std::pmr::string> keys{&arena};
+        textKeyMap<bool> keys;
+        std::string key; // the entry being looked up
         size_t indexed = 0;
     };
     std::unique_ptr<pinEntryIndex> pinIndex_;

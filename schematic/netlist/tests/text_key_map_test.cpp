@@ -1,6 +1,6 @@
 // The writer's key map against the standard map: the first value of each key stays, keys of any
 // length (the empty one too) are told apart, and the map grows past the size it was made for.
-#include "text_key_map.h"
+#include "capture/netlist/text_key_map.h"
 
 #include <gtest/gtest.h>
 
