@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace capture {
 
@@ -374,7 +375,15 @@ int netList::liveCount(position from) const {
 }
 
 void netList::purgeMerged() {
-    for (auto it = nets_.begin(); it != nets_.end();) {
+    purgeMergedFrom(nets_.begin());
+}
+
+void netList::purgeMergedAfter(position from) {
+    purgeMergedFrom(std::next(from));
+}
+
+void netList::purgeMergedFrom(position first) {
+    for (auto it = first; it != nets_.end();) {
         auto here = it++;
         if ((*here)->flags & netflag::merged)
             purged_.splice(purged_.end(), nets_, here);

@@ -169,7 +169,10 @@ public:
     position addMarker();
     int liveCount(position from) const;
     int liveCount() const { return liveCount(const_cast<netList*>(this)->nets_.begin()); }
+    // Takes the merged nets out of the list (after `from` only, when given); they stay alive,
+    // since member links may still pass through them.
     void purgeMerged();
+    void purgeMergedAfter(position from);
 
     // Live iteration: the live nets from a position on, in list order.
     template <class F> void forEachLive(position from, F&& f) {
@@ -193,6 +196,7 @@ public:
 private:
     // A new net, from the current block.
     flatNet* takeNet();
+    void purgeMergedFrom(position first);
 
     // The nets themselves, made a block at a time (flattening makes one per pin and merges most
     // of them): a design's nets lie together, in the order they were made, and cost no
