@@ -3,7 +3,8 @@
 // on the global ground net, so half the pins share one net, with pin 2 pairing each part with
 // its neighbour. Prints, per size and shape, the CPU time of flattening and of writing the
 // layout netlist (".asc"), the least of five runs, their growth from the first size, and the
-// peak memory.
+// peak memory. With TSN_BENCH_KEEP naming a folder, the netlist of each shape and size is kept
+// there ("two-pin-<n>.asc", "ground-<n>.asc"), so that a change can be compared byte for byte.
 
 #include "capture/message_log.h"
 #include "capture/netlist/flat_design.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -105,6 +107,11 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "the layout netlist failed with %d\n", written);
                     return 1;
                 }
+            }
+            if (const char* keep = std::getenv("TSN_BENCH_KEEP"); keep && *keep) {
+                const std::string name = (grounded ? "ground-" : "two-pin-") + std::to_string(n) + ".asc";
+                std::filesystem::copy_file(folder / "bench.asc", std::filesystem::path(keep) / name,
+                                           std::filesystem::copy_options::overwrite_existing);
             }
             tsn::bench::report(what, n, "flatten cpu", flattenTime * 1000.0, "ms");
             tsn::bench::report(what, n, "write cpu", writeTime * 1000.0, "ms");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace capture {
 
@@ -189,13 +190,10 @@ void flatNet::addSortedPin(const std::string& partName, const std::string& pinNa
 
 namespace {
 
-// A pin entry as the index knows it: both names in lower case, the part's length first.
-std::pmr::string pinEntryKey(std::pmr::memory_resource* arena, const std::string& partName,
-                             const std::string& pinName) {
-    const std::string length = std::to_string(partName.size());
-    std::pmr::string key(arena);
-    key.reserve(length.size() + 1 + partName.size() + pinName.size());
-    key += length;
+// A pin entry as the index knows it, made in `key`: both names in lower case, the part's length
+// first.
+std::string_view pinEntryKey(std::string& key, const std::string& partName, const std::string& pinName) {
+    key = std::to_string(partName.size());
     key += ':';
     for (const std::string* text : {&partName, &pinName})
         for (char c : *text)
@@ -217,9 +215,10 @@ const flatNet::pinEntry* flatNet::addPinEntry(const std::string& partName, const
             pinIndex_ = std::make_unique<pinEntryIndex>();
         pinEntryIndex& index = *pinIndex_;
         for (; index.indexed < pinEntries.size(); ++index.indexed)
-            index.keys.insert(pinEntryKey(&index.arena, pinEntries[index.indexed].partName,
-                                          pinEntries[index.indexed].pinName));
-        if (!index.keys.insert(pinEntryKey(&index.arena, partName, pinName)).second)
+            index.keys.tryEmplace(
+                pinEntryKey(index.key, pinEntries[index.indexed].partName, pinEntries[index.indexed].pinName),
+                true);
+        if (!index.keys.tryEmplace(pinEntryKey(index.key, partName, pinName), true).second)
             return nullptr;
         ++index.indexed;
     }
@@ -376,7 +375,15 @@ int netList::liveCount(position from) const {
 }
 
 void netList::purgeMerged() {
-    for (auto it = nets_.begin(); it != nets_.end();) {
+    purgeMergedFrom(nets_.begin());
+}
+
+void netList::purgeMergedAfter(position from) {
+    purgeMergedFrom(std::next(from));
+}
+
+void netList::purgeMergedFrom(position first) {
+    for (auto it = first; it != nets_.end();) {
         auto here = it++;
         if ((*here)->flags & netflag::merged)
             purged_.splice(purged_.end(), nets_, here);

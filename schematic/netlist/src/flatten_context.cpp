@@ -341,6 +341,9 @@ int flattenContext::flattenSchematic(sourceSchematic& sch, bool expand, bool kee
         mergeStatus(status, checkInterfacePins(blockInterface->part(), localList));
 
     if (!aborted) {
+        // The nets this schematic's wires merged away leave the list now, so that the walks
+        // of its nets that follow read only the live ones.
+        nets.purgeMergedAfter(marker);
         if (!keepInterface && sch.isFpgaImplementation())
             nameGeneratedNets(marker, pathText);
         if (cancelled(std::string(head) + "Checking names"))

@@ -44,19 +44,15 @@ bool onlyPldPins(const flatNet& n) { return !n.isBoundary(); }
 
 } // namespace
 
-netlistNameSet::netlistNameSet()
-    : arena_(std::make_unique<std::pmr::monotonic_buffer_resource>()), names_(arena_.get()) {}
+netlistNameSet::netlistNameSet() = default;
 
 int netlistNameSet::checkUnique(const std::string& name, int add) {
-    // A key that is only looked up stays out of the arena.
-    std::pmr::string key(name.size(), '\0',
-                         add ? std::pmr::polymorphic_allocator<char>(arena_.get())
-                             : std::pmr::polymorphic_allocator<char>());
+    key_.resize(name.size());
     for (size_t i = 0; i < name.size(); ++i)
-        key[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+        key_[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
     if (!add)
-        return names_.count(key) ? 0 : 1;
-    return names_.insert(std::move(key)).second ? 1 : 0;
+        return names_.find(key_) ? 0 : 1;
+    return names_.tryEmplace(key_, true).second ? 1 : 0;
 }
 
 long& generatedNameCounter() {
@@ -264,10 +260,11 @@ void writePinEntries(const flatNet& net, std::string& out, const char* headerFor
             if (!a.name.empty() && a.value)
                 out += formatMessage(attributeFormat, a.name.c_str(), a.value->c_str());
     std::string entry = entryFormat ? entryFormat : "";
-    if (entry.empty() || entry.back() == '\n') {
+    // An empty entry format writes no pin lines (a list of the net names alone).
+    if (!entry.empty() && entry.back() == '\n') {
         for (const flatNet::pinEntry& e : net.pinEntries)
             out += formatMessage(entry.c_str(), e.partName.c_str(), e.pinName.c_str());
-    } else {
+    } else if (!entry.empty()) {
         std::string line;
         for (const flatNet::pinEntry& e : net.pinEntries) {
             std::string cell = formatMessage("%-11s ", formatMessage(entry.c_str(), e.partName.c_str(), e.pinName.c_str()).c_str());

@@ -75,8 +75,18 @@ TEST(FlatNet, AbsorbMovesMembersNamesAndTies) {
     EXPECT_EQ(survivor->generatedName(), "CLK");
     EXPECT_EQ(survivor->minItemId, 12);
     EXPECT_EQ(nets.liveCount(), 1) << "the merged net is never visited, even before it is purged";
+    // A schematic's own merged nets leave after its marker; those before it stay until all go.
+    const netList::position marker = nets.addMarker();
+    auto c = nets.newNetWithRef();
+    auto d = nets.newNetWithRef();
+    c->absorbNet(*d, 41, 1);
+    nets.purgeMergedAfter(marker);
+    EXPECT_EQ(nets.size(), 4u);
+    EXPECT_EQ(*std::next(marker), c->net.get());
+    EXPECT_EQ(d->net, c->net) << "a purged net still leads to the one it was merged into";
     nets.purgeMerged();
-    EXPECT_EQ(nets.size(), 1u);
+    EXPECT_EQ(nets.size(), 3u);
+    EXPECT_EQ(nets.liveCount(), 2);
 }
 
 // A net's pin entries are unique by part and pin ignoring case, however many it holds (a long

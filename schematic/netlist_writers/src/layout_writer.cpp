@@ -8,6 +8,7 @@
 #include "capture/netlist/netlist_log.h"
 #include "capture/netlist/netlist_progress.h"
 #include "capture/netlist/netlist_status.h"
+#include "capture/netlist/text_key_map.h"
 #include "capture/netlist_writers/writer_messages.h"
 #include "capture/pkgdef.h"
 #include "capture/translator_def.h"
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
 #include <strings.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -33,16 +36,15 @@ std::string lowerCaseText(std::string text) {
 }
 
 // Appends the text in lower case.
-void appendLowerCase(std::pmr::string& key, const std::string& text) {
+void appendLowerCase(std::string& key, const std::string& text) {
     for (char c : text)
         key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
-// A key of two texts in lower case, "<a><separator><b>", in the arena of the map it is for.
-std::pmr::string pairKey(std::pmr::memory_resource* arena, char lead, const std::string& a,
-                         const std::string& b) {
-    std::pmr::string key(arena);
-    key.reserve(a.size() + b.size() + 2);
+// The key of two texts in lower case, "<a><separator><b>", made in `key` (one buffer serves a
+// run, so that a key costs no allocation).
+std::string_view pairKey(std::string& key, char lead, const std::string& a, const std::string& b) {
+    key.clear();
     if (lead)
         key += lead;
     appendLowerCase(key, a);
@@ -88,6 +90,22 @@ bool fileHolds(const std::filesystem::path& file, const std::string& text) {
         content.append(buffer, n);
     std::fclose(f);
     return content == text;
+}
+
+// The entry of the key in a sorted tree, made from the arguments when there is none. Parts and
+// nets mostly come in the tree's order (a design annotated page by page), so a key that sorts
+// after the last entry, or equals it (the next gate of a package), costs one or two comparisons
+// instead of a search from the root: building the tree stays linear in the usual case.
+template <class Tree, class... Args>
+std::pair<typename Tree::iterator, bool> emplaceInOrder(Tree& tree, const std::string& key, Args&&... args) {
+    if (!tree.empty()) {
+        const auto last = std::prev(tree.end());
+        if (tree.key_comp()(last->first, key))
+            return {tree.try_emplace(tree.end(), key, std::forward<Args>(args)...), true};
+        if (!tree.key_comp()(key, last->first))
+            return {last, false};
+    }
+    return tree.try_emplace(key, std::forward<Args>(args)...);
 }
 
 } // namespace
@@ -193,11 +211,10 @@ int pcbPsectionNsectionNetlist::checkPins(flatPart& part, const std::string& pkg
             // Gates or shared pins numbered so that one pin of a package stands on two nets
             // would short those nets on the board: the netlist is refused.
             if (!pin.pinNumber.empty() && pin.pinNumber != "*") {
-                auto [seen, first] = pinNets.try_emplace(
-                    pairKey(pinNets.get_allocator().resource(), 0, pkgref, pin.pinNumber), net);
-                if (!first && seen->second != net) {
+                auto [seen, first] = pinNets.tryEmplace(pairKey(keyBuffer_, 0, pkgref, pin.pinNumber), net);
+                if (!first && *seen != net) {
                     writerError(writerMsg::pinOnTwoNets, &part,
-                                {pin.pinNumber, pkgref, seen->second->storedName(), net->storedName()});
+                                {pin.pinNumber, pkgref, (*seen)->storedName(), net->storedName()});
                     status = nlcode::ercError;
                 }
             }
@@ -216,20 +233,17 @@ int pcbPsectionNsectionNetlist::collectParts(flatDesign& design, layoutPartTree&
     // design (which would put two parts on one device of the board). The keys and entries of
     // the checks live in an arena of the run, freed at once: allocated one by one they cost
     // more than the rest of the parts section.
-    std::pmr::monotonic_buffer_resource arena;
+    const size_t count = design.parts.size();
     // The first part of each lower-case path and REFDES, and of each package reference and gate;
     // a later part marks both (and the parts between were marked when they came).
-    std::pmr::unordered_map<std::pmr::string, flatPart*> byRefdes(&arena);
+    textKeyMap<flatPart*> byRefdes(2 * count);
     std::vector<flatPart*> duplicates;
-    std::pmr::unordered_set<const flatPart*> isDuplicate(&arena);
+    std::unordered_set<const flatPart*> isDuplicate;
     auto noteDuplicate = [&](flatPart* p) {
         if (isDuplicate.insert(p).second)
             duplicates.push_back(p);
     };
-    packagePinNets pinNets(&arena);
-    const size_t count = design.parts.size();
-    byRefdes.reserve(2 * count);
-    pinNets.reserve(2 * count);
+    packagePinNets pinNets(2 * count);
     double shown = 0;
     for (size_t index = 0; index < count; ++index) {
         if (showLayoutProgress(progress, static_cast<double>(index) * 100.0 / static_cast<double>(count), shown, 0.1))
@@ -246,11 +260,11 @@ int pcbPsectionNsectionNetlist::collectParts(flatDesign& design, layoutPartTree&
         const std::optional<std::string> gate = part.attribute("GATE");
         for (const bool byPackage : {false, true}) {
             auto [first, added] =
-                byRefdes.try_emplace(byPackage ? pairKey(&arena, '\t', pkgref, gate.value_or(""))
-                                               : pairKey(&arena, 0, part.path, refdes),
-                                     &part);
+                byRefdes.tryEmplace(byPackage ? pairKey(keyBuffer_, '\t', pkgref, gate.value_or(""))
+                                              : pairKey(keyBuffer_, 0, part.path, refdes),
+                                    &part);
             if (!added) {
-                noteDuplicate(first->second);
+                noteDuplicate(*first);
                 noteDuplicate(&part);
             }
         }
@@ -289,7 +303,7 @@ int pcbPsectionNsectionNetlist::collectParts(flatDesign& design, layoutPartTree&
             }
         }
         notePart(text, part);
-        layoutPartEntry& entry = parts[pkgref];
+        layoutPartEntry& entry = emplaceInOrder(parts, pkgref).first->second;
         if (entry.key.empty())
             entry.key = pkgref;
         if (gate && std::none_of(entry.gates.begin(), entry.gates.end(),
@@ -321,7 +335,9 @@ int pcbPsectionNsectionNetlist::collectParts(flatDesign& design, layoutPartTree&
 
 void pcbPsectionNsectionNetlist::collectNets(flatDesign& design, layoutNetTree& nets, int& status) {
     netlistProgress* progress = settings_.progress;
-    const double count = static_cast<double>(std::max<int>(1, design.nets().liveCount()));
+    // The nets listed (the live ones and a marker per schematic) stand for the count of the
+    // progress bar: counting the live ones would walk every net once more.
+    const double count = static_cast<double>(std::max<size_t>(1, design.nets().size()));
     double shown = 0;
     int index = 0;
     bool cancelled = false;
@@ -344,7 +360,7 @@ void pcbPsectionNsectionNetlist::collectNets(flatDesign& design, layoutNetTree& 
             if (status == 0)
                 status = nlcode::warnings;
         }
-        auto [it, added] = nets.try_emplace(converted, layoutNetEntry{&net, converted});
+        auto [it, added] = emplaceInOrder(nets, converted, layoutNetEntry{&net, converted});
         if (!added) {
             // Two different nets that meet in one output name would be one net on the board:
             // the netlist is refused instead.

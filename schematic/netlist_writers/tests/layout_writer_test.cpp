@@ -6,6 +6,8 @@
 #include "writer_test_run.h"
 
 #include <algorithm>
+#include <sstream>
+#include <vector>
 
 namespace capture::writertest {
 namespace {
@@ -176,6 +178,57 @@ TEST_F(LayoutWriter, WarningsKeepTheFile) {
     // (R7.2 and R8.2 touch nothing: no-connects, left out silently).
     EXPECT_EQ(countOf(2498), 4) << messages();
     EXPECT_EQ(tsn::test::readFile(output), text);
+}
+
+// Parts and nets reach the sorted trees in any order: in order (taken at the end), equal to the
+// last (the next gate of a package) or out of order (searched for), and each lands in its place.
+TEST_F(LayoutWriter, PartsAndNetsInAnyOrderAreWrittenSorted) {
+    fixture::memItem& gnd = design.page->port('g', "GND");
+    struct added {
+        const char* refdes;
+        const char* pkgref;
+        const char* gate;
+        const char* net;
+    };
+    fixture::memItem* previous = nullptr;
+    const char* previousNet = "";
+    for (const added& a : std::vector<added>{{"Z20", nullptr, nullptr, "S100"},
+                                             {"R10", nullptr, nullptr, nullptr},
+                                             {"U2A", "U2", "A", "S9"},
+                                             {"R2", nullptr, nullptr, nullptr},
+                                             {"Z30", nullptr, nullptr, "S10"},
+                                             {"U2B", "U2", "B", nullptr},
+                                             {"R9", nullptr, nullptr, nullptr}}) {
+        const bool secondGate = a.gate && *a.gate == 'B';
+        fixture::memItem& part = design.addPart(a.refdes, {"1", "2"},
+                                                secondGate ? std::vector<std::string>{"3", "4"}
+                                                           : std::vector<std::string>{"1", "2"});
+        part.attr("COMPONENT", "RES").attr("PKGTYPE", "RES400");
+        if (a.pkgref)
+            part.attr("PKGREF", a.pkgref).attr("GATE", a.gate).attr("PKGTYPE", "RES400");
+        design.page->connect(part, 0, gnd, 0);
+        // Pin 2 of a part that names a net is wired to pin 2 of the part after it.
+        if (previous) {
+            design.page->connect(*previous, 1, part, 1, previousNet);
+            previous = nullptr;
+        } else if (a.net) {
+            previous = &part;
+            previousNet = a.net;
+        }
+    }
+    ASSERT_NE(run("TORVY", ".asc"), nlcode::ercError) << messages();
+    std::vector<std::string> parts, nets;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("*COMP ", 0) == 0)
+            parts.push_back(line.substr(6, line.find(' ', 6) - 6));
+        else if (line.rfind("*NET \"S", 0) == 0 && line.back() == '"')
+            nets.push_back(line.substr(6, line.size() - 7));
+    }
+    EXPECT_EQ(parts,
+              (std::vector<std::string>{"C1", "J1", "R1", "R2", "R9", "R10", "U1", "U2", "Z20", "Z30"}))
+        << text;
+    EXPECT_EQ(nets, (std::vector<std::string>{"S9", "S10", "S100"})) << text;
 }
 
 TEST_F(LayoutWriter, NameMapsRenameComponentsAndNets) {

@@ -8,6 +8,7 @@
 // destroys its nets and its parts together.
 
 #include "capture/netlist/flat_records.h"
+#include "capture/netlist/text_key_map.h"
 
 #include <cstdint>
 #include <list>
@@ -83,17 +84,19 @@ public:
         const flatPart* part = nullptr;
     };
 
+    // What every walk of the nets reads first, whether a net is live and where a merged one
+    // went, stands at the front: one cache line holds both.
+    int flags = 0;
+    flatNet* forward = nullptr; // the net this one was merged into
     std::optional<std::string> outputNameCache; // chosen once by outputName
     std::optional<std::string> preferredName;   // given by a connector or a writer (flag 2)
     std::vector<std::string> globalNames;       // connector, "ipin" and generated names
     std::vector<std::string> labels;            // wire and bus labels
     std::list<netRef*> members;
-    flatNet* forward = nullptr; // the net this one was merged into
     std::vector<pinEntry> pinEntries;
     int minItemId = -1;
     int minPinIndex = 0;
     std::string path; // hierarchy path text of the net's scope
-    int flags = 0;
     uint16_t otherPins = 0, inputPins = 0, outputPins = 0, bidirPins = 0;
     std::vector<std::string> sortedPins; // "part:pin" of PLD pins, sorted ignoring case
     std::unique_ptr<std::vector<flatAttr>> attributes;
@@ -142,10 +145,10 @@ public:
 
 private:
     // The pin entries indexed so far by part and pin (lower case), for a net of many pins; the
-    // list only grows, and one that shrank is indexed anew. The keys live in the index's arena.
+    // list only grows, and one that shrank is indexed anew.
     struct pinEntryIndex {
-        std::pmr::monotonic_buffer_resource arena;
-        std::pmr::unordered_set<std::pmr::string> keys{&arena};
+        textKeyMap<bool> keys;
+        std::string key; // the entry being looked up
         size_t indexed = 0;
     };
     std::unique_ptr<pinEntryIndex> pinIndex_;
@@ -166,7 +169,10 @@ public:
     position addMarker();
     int liveCount(position from) const;
     int liveCount() const { return liveCount(const_cast<netList*>(this)->nets_.begin()); }
+    // Takes the merged nets out of the list (after `from` only, when given); they stay alive,
+    // since member links may still pass through them.
     void purgeMerged();
+    void purgeMergedAfter(position from);
 
     // Live iteration: the live nets from a position on, in list order.
     template <class F> void forEachLive(position from, F&& f) {
@@ -190,6 +196,7 @@ public:
 private:
     // A new net, from the current block.
     flatNet* takeNet();
+    void purgeMergedFrom(position first);
 
     // The nets themselves, made a block at a time (flattening makes one per pin and merges most
     // of them): a design's nets lie together, in the order they were made, and cost no

@@ -5,6 +5,7 @@
 // is reported (2485). Also the small net writers that several netlisters share.
 
 #include "capture/netlist/flat_net.h"
+#include "capture/netlist/text_key_map.h"
 
 #include <memory>
 #include <memory_resource>
@@ -28,8 +29,8 @@ public:
     int checkUnique(const std::string& name, int add);
 
 private:
-    std::unique_ptr<std::pmr::monotonic_buffer_resource> arena_;
-    std::pmr::unordered_set<std::pmr::string> names_;
+    textKeyMap<bool> names_; // in lower case
+    std::string key_;        // the name being looked up, in lower case
 };
 
 // The three name sets of a run: A the names taken from the design, B the generated names, C the

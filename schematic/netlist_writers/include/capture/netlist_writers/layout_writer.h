@@ -21,7 +21,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <memory_resource>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -34,6 +33,7 @@ class netlistProgress;
 class translatorDef;
 class pkgdef;
 class pinOutType;
+template <class T> class textKeyMap;
 
 // One footprint of the layout program's libraries with its pad names in pad order.
 struct footprintPads {
@@ -168,9 +168,8 @@ protected:
 private:
     int collectParts(flatDesign& design, layoutPartTree& parts, int& status);
     void collectNets(flatDesign& design, layoutNetTree& nets, int& status);
-    // The net of each package pin met so far, by lower-case package reference and pin number
-    // (in the run's arena: one entry per pin).
-    using packagePinNets = std::pmr::unordered_map<std::pmr::string, const flatNet*>;
+    // The net of each package pin met so far, by lower-case package reference and pin number.
+    using packagePinNets = textKeyMap<const flatNet*>;
     // Writes the netlist and the companion file, both or neither; the run's status.
     int writeWithCompanion(int status);
     static int companionFailed(const layoutWriterSettings::companionFile& companion, const std::string& error);
@@ -178,6 +177,7 @@ private:
 
     std::filesystem::path output_;
     std::string out_;
+    std::string keyBuffer_; // the key of the checks being looked up
 };
 
 // The writer of a layout format by its name (compared ignoring case): "wendaro", "pads",
