@@ -56,22 +56,14 @@ bool readOptional(const AttributeTable& a, std::initializer_list<std::pair<const
     bool any = false;
     for (auto [name, field] : texts)
         any = CIPC2581ElementParser::Optional(a, name, *field) || any;
-    std::string text;
     for (auto [name, field] : numbers)
-        if (CIPC2581ElementParser::Optional(a, name, text)) {
-            *field = StringToDouble(text);
-            any = true;
-        }
+        any = CIPC2581ElementParser::Optional(a, name, *field, StringToDouble) || any;
     return any;
 }
 
-class CBOMParser final : public CIPC2581ElementParser {
+class CBOMParser final : public CFlowParser<API::IBOMDataFlow, KIND_BOM, BOMTags> {
 public:
-    CBOMParser(CIPC2581ImportImpl* reader, API::IBOMDataFlow* flow)
-        : CIPC2581ElementParser(reader), flow_(flow) {}
-
-    int GetParserKind() const override { return KIND_BOM; }
-    int GetElementId(const std::string& tag) const override { return GetTagId(BOMTags(), tag); }
+    using CFlowParser::CFlowParser;
     void Reset() override {
         CIPC2581ElementParser::Reset();
         header_.Clear();
@@ -94,8 +86,7 @@ public:
                 Required(a, tag, "revision", header_.revision);
                 // The step is named by the header's StepRef children; an attribute is read too.
                 Optional(a, "stepListRef", header_.stepRef);
-                if (Optional(a, "affecting", text))
-                    header_.affecting = StringToBool(text);
+                Optional(a, "affecting", header_.affecting, StringToBool);
             } catch (...) {
                 ++skipDepth_;
                 throw;
@@ -113,10 +104,8 @@ public:
                 // The AVL follows the BOM in the file.
                 DeferReference(*this, &RunTables::avlItems, "AVL item", item_.OEMDesignNumberRef,
                                "BomItem of BOM " + header_.name);
-                if (Required(a, tag, "quantity", text))
-                    item_.quantity = StringToDouble(text);
-                if (Required(a, tag, "numberIO", text))
-                    item_.numberIO = StringToInt(text);
+                Required(a, tag, "quantity", item_.quantity, StringToDouble);
+                Required(a, tag, "numberIO", item_.numberIO, StringToInt);
                 if (Required(a, tag, "category", text))
                     item_.category = bomCategory(text);
                 Optional(a, "internalPartNumber", item_.internalPartNumber);
@@ -136,8 +125,7 @@ public:
             Required(a, tag, "name", refDes_.name);
             // The components follow the BOM in the file.
             DeferReference(*this, &RunTables::components, "component", refDes_.name, "BOM " + header_.name);
-            if (Optional(a, "populate", text))
-                refDes_.populate = StringToBool(text);
+            Optional(a, "populate", refDes_.populate, StringToBool);
             break;
         case CHARACTERISTICS:
             characteristics_.Clear();
@@ -278,7 +266,6 @@ private:
         return headerAnswer_;
     }
 
-    API::IBOMDataFlow* flow_;
     S::BOMHeader header_;
     S::BOMItemHeader item_;
     S::RefDes refDes_;
@@ -289,13 +276,9 @@ private:
     bool headerAnswer_ = true;
 };
 
-class CAvlParser final : public CIPC2581ElementParser {
+class CAvlParser final : public CFlowParser<API::IAvlDataFlow, KIND_AVL, AvlTags> {
 public:
-    CAvlParser(CIPC2581ImportImpl* reader, API::IAvlDataFlow* flow)
-        : CIPC2581ElementParser(reader), flow_(flow) {}
-
-    int GetParserKind() const override { return KIND_AVL; }
-    int GetElementId(const std::string& tag) const override { return GetTagId(AvlTags(), tag); }
+    using CFlowParser::CFlowParser;
     void Reset() override {
         CIPC2581ElementParser::Reset();
         avl_.Clear(true);
@@ -314,10 +297,8 @@ public:
                 Required(a, tag, "title", header.title);
                 Required(a, tag, "source", header.source);
                 Required(a, tag, "author", header.author);
-                if (Required(a, tag, "datetime", text))
-                    header.datetime = StringToDateTime(text);
-                if (Required(a, tag, "version", text))
-                    header.version = StringToInt(text);
+                Required(a, tag, "datetime", header.datetime, StringToDateTime);
+                Required(a, tag, "version", header.version, StringToInt);
                 Optional(a, "comment", header.comment);
                 if (Optional(a, "modRef", text))
                     header.modeRef = FunctionModeCode(text);
@@ -347,14 +328,11 @@ public:
             break;
         case 5:
             Required(a, tag, "name", vmpn_.mpnName);
-            if (Optional(a, "rank", text))
-                vmpn_.rank = StringToInt(text);
-            if (Optional(a, "cost", text))
-                vmpn_.cost = StringToDouble(text);
+            Optional(a, "rank", vmpn_.rank, StringToInt);
+            Optional(a, "cost", vmpn_.cost, StringToDouble);
             if (Optional(a, "moistureSensitivity", text))
                 vmpn_.moistureSensitivity = CodeOfText(&S::MoistureSensitivityText, 1, 8, text);
-            if (Optional(a, "availability", text))
-                vmpn_.availability = StringToBool(text);
+            Optional(a, "availability", vmpn_.availability, StringToBool);
             Optional(a, "other", vmpn_.other);
             break;
         case 6:
@@ -390,18 +368,13 @@ public:
     }
 
 private:
-    API::IAvlDataFlow* flow_;
     S::AvlItem avl_;
     S::AvlVmpn vmpn_;
 };
 
-class CVplParser final : public CIPC2581ElementParser {
+class CVplParser final : public CFlowParser<API::IVplDataFlow, KIND_VPL, VplTags> {
 public:
-    CVplParser(CIPC2581ImportImpl* reader, API::IVplDataFlow* flow)
-        : CIPC2581ElementParser(reader), flow_(flow) {}
-
-    int GetParserKind() const override { return KIND_VPL; }
-    int GetElementId(const std::string& tag) const override { return GetTagId(VplTags(), tag); }
+    using CFlowParser::CFlowParser;
     void Reset() override {
         CIPC2581ElementParser::Reset();
         package_.Clear();
@@ -418,8 +391,7 @@ public:
             if (Required(a, tag, "type", text))
                 package_.type = CodeOfText(&S::PackageTypeText, 1, 48, text);
             Optional(a, "pinOne", package_.pinOne);
-            if (Optional(a, "height", text))
-                package_.height = StringToDouble(text);
+            Optional(a, "height", package_.height, StringToDouble);
             return ClientAnswer<CIPC2581VplConverterSuspectExcpt>(
                 StartConvertingText(tag), [&] { return flow_->BeginVplPackage(Manager(), package_); },
                 [&] { package_.Clear(); });
@@ -494,7 +466,6 @@ public:
     }
 
 private:
-    API::IVplDataFlow* flow_;
     S::VplPackage package_;
     S::VplComponent component_;
     int current_ = 0;

@@ -95,13 +95,9 @@ int bitUnitCode(const std::string& text) {
     return CodeOfText(&S::BitUnitText, 1, 4, text);
 }
 
-class CCADDataParser final : public CIPC2581ElementParser {
+class CCADDataParser final : public CFlowParser<API::ICADDataFlow, KIND_CAD_DATA, CADDataTags> {
 public:
-    CCADDataParser(CIPC2581ImportImpl* reader, API::ICADDataFlow* flow)
-        : CIPC2581ElementParser(reader), flow_(flow) {}
-
-    int GetParserKind() const override { return KIND_CAD_DATA; }
-    int GetElementId(const std::string& tag) const override { return GetTagId(CADDataTags(), tag); }
+    using CFlowParser::CFlowParser;
     void Reset() override {
         CIPC2581ElementParser::Reset();
         name_.clear();
@@ -164,18 +160,14 @@ public:
     }
 
 private:
-    API::ICADDataFlow* flow_;
     std::string name_;
     int units_ = 0;
 };
 
-class CCADHeaderSpecParser final : public CIPC2581ElementParser {
+class CCADHeaderSpecParser final
+    : public CFlowParser<API::ICADDataFlow, KIND_CAD_HEADER_SPEC, CADHeaderSpecTags> {
 public:
-    CCADHeaderSpecParser(CIPC2581ImportImpl* reader, API::ICADDataFlow* flow)
-        : CIPC2581ElementParser(reader), flow_(flow) {}
-
-    int GetParserKind() const override { return KIND_CAD_HEADER_SPEC; }
-    int GetElementId(const std::string& tag) const override { return GetTagId(CADHeaderSpecTags(), tag); }
+    using CFlowParser::CFlowParser;
     void Reset() override {
         CIPC2581ElementParser::Reset();
         spec_ = S::CADHeaderSpec();
@@ -191,12 +183,9 @@ public:
                 [&] {
                     Required(a, tag, "name", spec_.name);
                     Required(a, tag, "value", spec_.value);
-                    if (Required(a, tag, "tolPlus", text))
-                        spec_.tolPlus = StringToDouble(text);
-                    if (Required(a, tag, "tolMinus", text))
-                        spec_.tolMinus = StringToDouble(text);
-                    if (Required(a, tag, "global", text))
-                        spec_.global = StringToBool(text);
+                    Required(a, tag, "tolPlus", spec_.tolPlus, StringToDouble);
+                    Required(a, tag, "tolMinus", spec_.tolMinus, StringToDouble);
+                    Required(a, tag, "global", spec_.global, StringToBool);
                     Optional(a, "instruction", spec_.instruction);
                     Optional(a, "comment", spec_.comment);
                     answer = flow_->BeginSpec(Manager(), spec_);
@@ -239,17 +228,13 @@ public:
     }
 
 private:
-    API::ICADDataFlow* flow_;
     S::CADHeaderSpec spec_;
 };
 
-class CCADHeaderSurfaceFinishParser final : public CIPC2581ElementParser {
+class CCADHeaderSurfaceFinishParser final
+    : public CFlowParser<API::ICADDataFlow, KIND_SURFACE_FINISH, SurfaceFinishTags> {
 public:
-    CCADHeaderSurfaceFinishParser(CIPC2581ImportImpl* reader, API::ICADDataFlow* flow)
-        : CIPC2581ElementParser(reader), flow_(flow) {}
-
-    int GetParserKind() const override { return KIND_SURFACE_FINISH; }
-    int GetElementId(const std::string& tag) const override { return GetTagId(SurfaceFinishTags(), tag); }
+    using CFlowParser::CFlowParser;
     void Reset() override {
         CIPC2581ElementParser::Reset();
         finish_.Clear();
@@ -270,8 +255,7 @@ public:
             auto type = std::make_unique<S::FinishType>();
             Required(a, tag, "name", type->name);
             Required(a, tag, "material", type->material);
-            if (Required(a, tag, "thickness", text))
-                type->thickness = StringToDouble(text);
+            Required(a, tag, "thickness", type->thickness, StringToDouble);
             ClampOptionalSize(*this, "FinishType " + type->name + " thickness", type->thickness);
             Optional(a, "id", type->id);
             current_ = type.get();
@@ -309,18 +293,13 @@ public:
     }
 
 private:
-    API::ICADDataFlow* flow_;
     S::CADHeaderSurfaceFinish finish_;
     S::FinishType* current_ = nullptr; // held by finish_
 };
 
-class CLayerParser final : public CIPC2581ElementParser {
+class CLayerParser final : public CFlowParser<API::ILayerDataFlow, KIND_LAYER, LayerTags> {
 public:
-    CLayerParser(CIPC2581ImportImpl* reader, API::ILayerDataFlow* flow)
-        : CIPC2581ElementParser(reader), flow_(flow) {}
-
-    int GetParserKind() const override { return KIND_LAYER; }
-    int GetElementId(const std::string& tag) const override { return GetTagId(LayerTags(), tag); }
+    using CFlowParser::CFlowParser;
     void Reset() override {
         CIPC2581ElementParser::Reset();
         layer_.Clear(true);
@@ -386,16 +365,12 @@ public:
                 ReportMissingAttribute("id", this, tag);
             if (Required(a, tag, "type", text))
                 tool->type = CodeOfText(&S::DrillToolTypeText, 1, 5, text);
-            if (Required(a, tag, "tolPlus", text))
-                tool->tolPlus = StringToDouble(text);
-            if (Required(a, tag, "tolMinus", text))
-                tool->tolMinus = StringToDouble(text);
+            Required(a, tag, "tolPlus", tool->tolPlus, StringToDouble);
+            Required(a, tag, "tolMinus", tool->tolMinus, StringToDouble);
             if (Optional(a, "bitUnit", text))
                 tool->bitUnit = bitUnitCode(text);
-            if (Required(a, tag, "finishSize", text))
-                tool->finishSize = StringToDouble(text);
-            if (Required(a, tag, "drillSize", text))
-                tool->drillSize = StringToDouble(text);
+            Required(a, tag, "finishSize", tool->finishSize, StringToDouble);
+            Required(a, tag, "drillSize", tool->drillSize, StringToDouble);
             ClampOptionalSize(*this, "DrillTool " + tool->id + " finishSize", tool->finishSize);
             ClampOptionalSize(*this, "DrillTool " + tool->id + " drillSize", tool->drillSize);
             layer_.drillTools.push_back(tool.release());
@@ -441,18 +416,13 @@ public:
     }
 
 private:
-    API::ILayerDataFlow* flow_;
     S::Layer layer_;
     int insideDesc_ = 0;
 };
 
-class CLayerStackupParser final : public CIPC2581ElementParser {
+class CLayerStackupParser final : public CFlowParser<API::ILayerDataFlow, KIND_STACKUP, StackupTags> {
 public:
-    CLayerStackupParser(CIPC2581ImportImpl* reader, API::ILayerDataFlow* flow)
-        : CIPC2581ElementParser(reader), flow_(flow) {}
-
-    int GetParserKind() const override { return KIND_STACKUP; }
-    int GetElementId(const std::string& tag) const override { return GetTagId(StackupTags(), tag); }
+    using CFlowParser::CFlowParser;
     void Reset() override {
         CIPC2581ElementParser::Reset();
         header_.Clear();
@@ -465,8 +435,7 @@ public:
     bool OnStartElement(const std::string& tag, const AttributeTable& a) override {
         std::string text;
         const auto number = [&](const char* name, double& target) {
-            if (Required(a, tag, name, text))
-                target = StringToDouble(text);
+            Required(a, tag, name, target, StringToDouble);
         };
         bool answer = true;
         switch (GetElementId(tag)) {
@@ -504,8 +473,7 @@ public:
             number("thickness", layer->thickness);
             ClampOptionalSize(*this, "StackupLayer " + layer->layerOrGroupRef + " thickness",
                               layer->thickness);
-            if (Optional(a, "weight", text))
-                layer->weight = StringToDouble(text);
+            Optional(a, "weight", layer->weight, StringToDouble);
             Optional(a, "coating", layer->coating);
             Optional(a, "coating2", layer->coating2);
             Optional(a, "comment", layer->comment);
@@ -615,7 +583,6 @@ private:
         familyState_ = state;
     }
 
-    API::ILayerDataFlow* flow_;
     S::StackUpHeader header_;
     S::StackUpGroup group_;
     S::StackUpImpedance impedance_;
@@ -623,13 +590,9 @@ private:
     int previous_ = 0;
 };
 
-class CDfxMeasurementParser final : public CIPC2581ElementParser {
+class CDfxMeasurementParser final : public CFlowParser<API::IDfxMeasurementDataFlow, KIND_DFX, DfxTags> {
 public:
-    CDfxMeasurementParser(CIPC2581ImportImpl* reader, API::IDfxMeasurementDataFlow* flow)
-        : CIPC2581ElementParser(reader), flow_(flow) {}
-
-    int GetParserKind() const override { return KIND_DFX; }
-    int GetElementId(const std::string& tag) const override { return GetTagId(DfxTags(), tag); }
+    using CFlowParser::CFlowParser;
     void Reset() override {
         CIPC2581ElementParser::Reset();
         header_.Clear();
@@ -645,8 +608,7 @@ public:
             Required(a, tag, "name", header_.name);
             if (Required(a, tag, "category", text))
                 header_.category = CodeOfText(&S::DfxCategoryText, 1, 5, text);
-            if (Required(a, tag, "criteria", text))
-                header_.criteria = StringToDouble(text);
+            Required(a, tag, "criteria", header_.criteria, StringToDouble);
             bool answer = true;
             CallClient<CIPC2581DfxConverterSuspectExcpt>(StartConvertingText(tag), [&] {
                 answer = flow_->BeginDfxMeasurementList(Manager(), header_);
@@ -654,8 +616,7 @@ public:
             return answer;
         }
         case 2:
-            if (Required(a, tag, "value", text))
-                measurement_.value = StringToDouble(text);
+            Required(a, tag, "value", measurement_.value, StringToDouble);
             if (Required(a, tag, "unitMode", text))
                 for (int i = 0; i < 7; ++i)
                     if (text == kUnitModes[i])
@@ -711,18 +672,13 @@ public:
     }
 
 private:
-    API::IDfxMeasurementDataFlow* flow_;
     S::DfxMeasurementListHeader header_;
     S::DfxMeasurement measurement_;
 };
 
-class CStepParser final : public CIPC2581ElementParser {
+class CStepParser final : public CFlowParser<API::IStepDataFlow, KIND_STEP, StepTags> {
 public:
-    CStepParser(CIPC2581ImportImpl* reader, API::IStepDataFlow* flow)
-        : CIPC2581ElementParser(reader), flow_(flow) {}
-
-    int GetParserKind() const override { return KIND_STEP; }
-    int GetElementId(const std::string& tag) const override { return GetTagId(StepTags(), tag); }
+    using CFlowParser::CFlowParser;
     void Reset() override {
         CIPC2581ElementParser::Reset();
         name_.clear();
@@ -848,7 +804,6 @@ public:
     }
 
 private:
-    API::IStepDataFlow* flow_;
     std::string name_;
     bool listMode_ = false;
     S::Point datum_;
@@ -856,13 +811,9 @@ private:
     bool repeatRefused_ = false; // the open StepRepeat failed its checks
 };
 
-class CRouteParser final : public CIPC2581ElementParser {
+class CRouteParser final : public CFlowParser<API::IRouteDataFlow, KIND_ROUTE, RouteTags> {
 public:
-    CRouteParser(CIPC2581ImportImpl* reader, API::IRouteDataFlow* flow)
-        : CIPC2581ElementParser(reader), flow_(flow) {}
-
-    int GetParserKind() const override { return KIND_ROUTE; }
-    int GetElementId(const std::string& tag) const override { return GetTagId(RouteTags(), tag); }
+    using CFlowParser::CFlowParser;
     void Reset() override {
         CIPC2581ElementParser::Reset();
         net_.clear();
@@ -884,7 +835,6 @@ public:
     }
 
 private:
-    API::IRouteDataFlow* flow_;
     std::string net_;
 };
 

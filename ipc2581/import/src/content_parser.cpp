@@ -37,13 +37,9 @@ enum ContentElement {
     C_CACHED_FIRMWARE
 };
 
-class CContentParser final : public CIPC2581ElementParser {
+class CContentParser final : public CFlowParser<API::IContentDataFlow, KIND_CONTENT, ContentTags> {
 public:
-    CContentParser(CIPC2581ImportImpl* reader, API::IContentDataFlow* flow)
-        : CIPC2581ElementParser(reader), flow_(flow) {}
-
-    int GetParserKind() const override { return KIND_CONTENT; }
-    int GetElementId(const std::string& tag) const override { return GetTagId(ContentTags(), tag); }
+    using CFlowParser::CFlowParser;
 
     void Reset() override {
         CIPC2581ElementParser::Reset();
@@ -279,7 +275,6 @@ private:
         firmwareId_.clear();
     }
 
-    API::IContentDataFlow* flow_;
     S::ContentInfo info_;
     bool infoPending_ = false;
     std::string firmwareId_;

@@ -344,8 +344,7 @@ public:
                                        {"lowerLeftY", &glyph_->lowerLeftY},
                                        {"upperRightX", &glyph_->upperRightX},
                                        {"upperRightY", &glyph_->upperRightY}})
-                if (Required(a, tag, name, text))
-                    *field = StringToDouble(text);
+                Required(a, tag, name, *field, StringToDouble);
             break;
         case FONT_LINE_DESC:
             if (font_)

@@ -25,13 +25,9 @@ const TagTable& ChangeRecTags() {
 
 namespace {
 
-class CLogisticInfoParser final : public CIPC2581ElementParser {
+class CLogisticInfoParser final : public CFlowParser<API::ILogisticDataFlow, KIND_LOGISTIC, LogisticTags> {
 public:
-    CLogisticInfoParser(CIPC2581ImportImpl* reader, API::ILogisticDataFlow* flow)
-        : CIPC2581ElementParser(reader), flow_(flow) {}
-
-    int GetParserKind() const override { return KIND_LOGISTIC; }
-    int GetElementId(const std::string& tag) const override { return GetTagId(LogisticTags(), tag); }
+    using CFlowParser::CFlowParser;
     void Reset() override {
         CIPC2581ElementParser::Reset();
         header_.Clear();
@@ -115,17 +111,13 @@ public:
     }
 
 private:
-    API::ILogisticDataFlow* flow_;
     S::LogisticHeader header_;
 };
 
-class CHistoryRecordParser final : public CIPC2581ElementParser {
+class CHistoryRecordParser final
+    : public CFlowParser<API::IHistoryRecordDataFlow, KIND_HISTORY, HistoryTags> {
 public:
-    CHistoryRecordParser(CIPC2581ImportImpl* reader, API::IHistoryRecordDataFlow* flow)
-        : CIPC2581ElementParser(reader), flow_(flow) {}
-
-    int GetParserKind() const override { return KIND_HISTORY; }
-    int GetElementId(const std::string& tag) const override { return GetTagId(HistoryTags(), tag); }
+    using CFlowParser::CFlowParser;
     void Reset() override {
         CIPC2581ElementParser::Reset();
         header_.Clear();
@@ -138,10 +130,8 @@ public:
         case 1: {
             try {
                 Required(a, tag, "number", header_.number);
-                if (Required(a, tag, "origination", text))
-                    header_.origination = StringToDateTime(text);
-                if (Required(a, tag, "lastChange", text))
-                    header_.lastChange = StringToDateTime(text);
+                Required(a, tag, "origination", header_.origination, StringToDateTime);
+                Required(a, tag, "lastChange", header_.lastChange, StringToDateTime);
                 if (!Optional(a, "software", header_.software) && !Optional(a, "toolRef", header_.software))
                     ReportMissingAttribute("software", this, tag);
                 Optional(a, "externalConfigurationEntryPoint", header_.externalConfigurationEntryPoint);
@@ -204,7 +194,6 @@ public:
     }
 
 private:
-    API::IHistoryRecordDataFlow* flow_;
     S::HistoryRecordHeader header_;
     S::FileRevision revision_;
 };
@@ -226,16 +215,14 @@ public:
         std::string text;
         if (GetElementId(tag) == 2) {
             S::Approval approval;
-            if (Required(a, tag, "datetime", text))
-                approval.datetime = StringToDateTime(text);
+            Required(a, tag, "datetime", approval.datetime, StringToDateTime);
             Required(a, tag, "personRef", approval.personRef);
             change_.approvals.push_back(approval);
             return true;
         }
         try {
             change_.Clear();
-            if (Required(a, tag, "datetime", text))
-                change_.datetime = StringToDateTime(text);
+            Required(a, tag, "datetime", change_.datetime, StringToDateTime);
             Required(a, tag, "personRef", change_.personRef);
             Required(a, tag, "application", change_.application);
             Required(a, tag, "change", change_.change);

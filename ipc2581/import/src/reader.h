@@ -135,6 +135,26 @@ public:
     bool Required(const AttributeTable& attributes, const std::string& element, const char* name,
                   std::string& target) const;
     static bool Optional(const AttributeTable& attributes, const char* name, std::string& target);
+    // The same, converted (by one of readers.h's StringTo... functions); the target is set only
+    // when the attribute is there.
+    template <class T>
+    bool Required(const AttributeTable& attributes, const std::string& element, const char* name, T& target,
+                  T (*convert)(const std::string&)) const {
+        std::string text;
+        if (!Required(attributes, element, name, text))
+            return false;
+        target = convert(text);
+        return true;
+    }
+    template <class T>
+    static bool Optional(const AttributeTable& attributes, const char* name, T& target,
+                         T (*convert)(const std::string&)) {
+        std::string text;
+        if (!Optional(attributes, name, text))
+            return false;
+        target = convert(text);
+        return true;
+    }
 
 protected:
     // A client call in a guarded region with the given suspect class; false when a problem was
@@ -173,6 +193,19 @@ protected:
 
 private:
     CIPC2581ImportImpl* reader_;
+};
+
+// A parser of one element family (its kind and its tag table) that hands what it reads to a
+// client's data flow.
+template <class Flow, int Kind, const TagTable& (*Tags)()> class CFlowParser : public CIPC2581ElementParser {
+public:
+    CFlowParser(CIPC2581ImportImpl* reader, Flow* flow) : CIPC2581ElementParser(reader), flow_(flow) {}
+
+    int GetParserKind() const override { return Kind; }
+    int GetElementId(const std::string& tag) const override { return GetTagId(Tags(), tag); }
+
+protected:
+    Flow* flow_;
 };
 
 void ReportMissingAttribute(const std::string& attribute, const CIPC2581ElementParser* parser,

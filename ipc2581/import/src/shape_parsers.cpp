@@ -206,8 +206,7 @@ public:
             }
             auto* thermal = S::ShapeThermal::Create(kind, inner, outer);
             shape_.reset(thermal);
-            if (Optional(a, "spokeCount", text))
-                thermal->spokeCount = StringToInt(text);
+            Optional(a, "spokeCount", thermal->spokeCount, StringToInt);
             // The format allows no more than four spokes; a count beyond would make the gaps
             // overlap (and a huge one would stall whoever draws them).
             if (thermal->spokeCount < 0 || thermal->spokeCount > kMaxSpokes) {
@@ -216,10 +215,8 @@ public:
                     .Handle(Handler());
                 thermal->spokeCount = std::clamp(thermal->spokeCount, 0, kMaxSpokes);
             }
-            if (Optional(a, "gap", text))
-                thermal->gap = StringToDouble(text);
-            if (Optional(a, "spokeStartAngle", text))
-                thermal->spokeStartAngle = StringToDouble(text);
+            Optional(a, "gap", thermal->gap, StringToDouble);
+            Optional(a, "spokeStartAngle", thermal->spokeStartAngle, StringToDouble);
             break;
         }
         case S::Shape::SHAPE_ELLIPSE:
@@ -244,12 +241,9 @@ public:
             moire->ringWidth = number("ringWidth");
             moire->ringGap = number("ringGap");
             moire->ringNumber = Required(a, tag, "ringNumber", text) ? StringToInt(text) : 0;
-            if (Optional(a, "lineWidth", text))
-                moire->lineWidth = StringToDouble(text);
-            if (Optional(a, "lineLength", text))
-                moire->lineLength = StringToDouble(text);
-            if (Optional(a, "lineAngle", text))
-                moire->lineAngle = StringToDouble(text);
+            Optional(a, "lineWidth", moire->lineWidth, StringToDouble);
+            Optional(a, "lineLength", moire->lineLength, StringToDouble);
+            Optional(a, "lineAngle", moire->lineAngle, StringToDouble);
             checkMoire(*moire);
             break;
         }

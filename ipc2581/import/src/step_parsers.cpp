@@ -102,13 +102,10 @@ void releaseShape(std::unique_ptr<S::Shape>& shape) {
     S::FeatureShape held(shape.release());
 }
 
-class CLayerFeatureParser final : public CIPC2581ElementParser {
+class CLayerFeatureParser final
+    : public CFlowParser<API::ILayerFeatureDataFlow, KIND_LAYER_FEATURE, LayerFeatureTags> {
 public:
-    CLayerFeatureParser(CIPC2581ImportImpl* reader, API::ILayerFeatureDataFlow* flow)
-        : CIPC2581ElementParser(reader), flow_(flow) {}
-
-    int GetParserKind() const override { return KIND_LAYER_FEATURE; }
-    int GetElementId(const std::string& tag) const override { return GetTagId(LayerFeatureTags(), tag); }
+    using CFlowParser::CFlowParser;
     void Reset() override {
         CIPC2581ElementParser::Reset();
         header_.Clear(true);
@@ -167,10 +164,8 @@ public:
             Required(a, tag, "name", slot_.name);
             if (Required(a, tag, "platingStatus", text))
                 slot_.platingStatus = ConvertPlatingStatus(text);
-            if (Required(a, tag, "plusTol", text))
-                slot_.plusTol = StringToDouble(text);
-            if (Required(a, tag, "minusTol", text))
-                slot_.minusTol = StringToDouble(text);
+            Required(a, tag, "plusTol", slot_.plusTol, StringToDouble);
+            Required(a, tag, "minusTol", slot_.minusTol, StringToDouble);
             return true;
         case 10:
             featureShapeSeen_ = false;
@@ -400,7 +395,6 @@ private:
         return true;
     }
 
-    API::ILayerFeatureDataFlow* flow_;
     S::LayerFeatureSetHeader header_;
     S::Slot slot_;
     S::LayerFeature feature_;
@@ -409,13 +403,9 @@ private:
     bool featureShapeSeen_ = false; // a shape (or its report) came within the open Features
 };
 
-class CNetParser final : public CIPC2581ElementParser {
+class CNetParser final : public CFlowParser<API::INetDataFlow, KIND_NET, NetTags> {
 public:
-    CNetParser(CIPC2581ImportImpl* reader, API::INetDataFlow* flow)
-        : CIPC2581ElementParser(reader), flow_(flow) {}
-
-    int GetParserKind() const override { return KIND_NET; }
-    int GetElementId(const std::string& tag) const override { return GetTagId(NetTags(), tag); }
+    using CFlowParser::CFlowParser;
     void Reset() override {
         CIPC2581ElementParser::Reset();
         logical_.Clear();
@@ -558,11 +548,9 @@ private:
         // A stagger that is not given is none.
         point_.staggerX = Optional(a, "staggerX", text) ? StringToDouble(text) : 0;
         point_.staggerY = Optional(a, "staggerY", text) ? StringToDouble(text) : 0;
-        if (Optional(a, "staggerRadius", text))
-            point_.staggerRadius = StringToDouble(text);
+        Optional(a, "staggerRadius", point_.staggerRadius, StringToDouble);
     }
 
-    API::INetDataFlow* flow_;
     S::LogicalNet logical_;
     S::PhyNet holder_;
     S::PhyNetPoint point_;
@@ -660,14 +648,11 @@ public:
             padKind_ = id == 13 ? 5 : 6;
             hole_.reset(id == 13 ? S::Hole::Create() : S::LayerHole::Create());
             Required(a, tag, "name", hole_->name);
-            if (Required(a, tag, "diameter", text))
-                hole_->diameter = StringToDouble(text);
+            Required(a, tag, "diameter", hole_->diameter, StringToDouble);
             if (Required(a, tag, "platingStatus", text))
                 hole_->platingStatus = ConvertPlatingStatus(text);
-            if (Required(a, tag, "plusTol", text))
-                hole_->plusTol = StringToDouble(text);
-            if (Required(a, tag, "minusTol", text))
-                hole_->minusTol = StringToDouble(text);
+            Required(a, tag, "plusTol", hole_->plusTol, StringToDouble);
+            Required(a, tag, "minusTol", hole_->minusTol, StringToDouble);
             hole_->location = ReadXYPoint(*this, tag, a);
             // A hole without a positive diameter is no hole: it is not handed over.
             if (!CheckSize(*this, tag + " " + hole_->name + " diameter", hole_->diameter, true)) {
@@ -724,13 +709,9 @@ private:
     int padKind_ = 0;
 };
 
-class CPadStackParser final : public CIPC2581ElementParser {
+class CPadStackParser final : public CFlowParser<API::IPadStackDataFlow, KIND_PADSTACK, PadStackTags> {
 public:
-    CPadStackParser(CIPC2581ImportImpl* reader, API::IPadStackDataFlow* flow)
-        : CIPC2581ElementParser(reader), flow_(flow) {}
-
-    int GetParserKind() const override { return KIND_PADSTACK; }
-    int GetElementId(const std::string& tag) const override { return GetTagId(PadStackTags(), tag); }
+    using CFlowParser::CFlowParser;
     void Reset() override {
         CIPC2581ElementParser::Reset();
         padStack_.Clear();
@@ -768,7 +749,6 @@ public:
     }
 
 private:
-    API::IPadStackDataFlow* flow_;
     S::PadStack padStack_;
 };
 
@@ -886,13 +866,9 @@ private:
     std::unique_ptr<S::Marking> marking_;
 };
 
-class CPackageParser final : public CIPC2581ElementParser {
+class CPackageParser final : public CFlowParser<API::IPackageDataFlow, KIND_PACKAGE, PackageTags> {
 public:
-    CPackageParser(CIPC2581ImportImpl* reader, API::IPackageDataFlow* flow)
-        : CIPC2581ElementParser(reader), flow_(flow) {}
-
-    int GetParserKind() const override { return KIND_PACKAGE; }
-    int GetElementId(const std::string& tag) const override { return GetTagId(PackageTags(), tag); }
+    using CFlowParser::CFlowParser;
     void Reset() override {
         CIPC2581ElementParser::Reset();
         name_.clear();
@@ -1054,20 +1030,15 @@ private:
             drawing_.targets.push_back(target.release());
     }
 
-    API::IPackageDataFlow* flow_;
     std::string name_;
     S::PackageLandPattern landPattern_;
     S::Silkscreen silkscreen_;
     S::AssemblyDrawings drawing_;
 };
 
-class CComponentParser final : public CIPC2581ElementParser {
+class CComponentParser final : public CFlowParser<API::IComponentDataFlow, KIND_COMPONENT, ComponentTags> {
 public:
-    CComponentParser(CIPC2581ImportImpl* reader, API::IComponentDataFlow* flow)
-        : CIPC2581ElementParser(reader), flow_(flow) {}
-
-    int GetParserKind() const override { return KIND_COMPONENT; }
-    int GetElementId(const std::string& tag) const override { return GetTagId(ComponentTags(), tag); }
+    using CFlowParser::CFlowParser;
     void Reset() override {
         CIPC2581ElementParser::Reset();
         component_.Clear();
@@ -1088,10 +1059,8 @@ public:
             for (auto [name, field] : {std::pair{"weight", &component_.weight},
                                        {"height", &component_.height},
                                        {"standoff", &component_.standoff}})
-                if (Optional(a, name, text)) {
-                    *field = StringToDouble(text);
+                if (Optional(a, name, *field, StringToDouble))
                     ClampOptionalSize(*this, "Component " + component_.refDes + " " + name, *field);
-                }
             // A component on an unknown layer or of an unknown package is not handed over.
             dangling_ = !CheckReference(*this, &RunTables::layers, "layer", component_.layerRef,
                                         "Component " + component_.refDes) ||
@@ -1132,7 +1101,6 @@ public:
     }
 
 private:
-    API::IComponentDataFlow* flow_;
     S::Component component_;
     bool dangling_ = false;
     bool located_ = false;

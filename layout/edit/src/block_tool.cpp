@@ -777,8 +777,7 @@ int BlockSelectTool(int command) {
         setFollow(1);
         return 1;
     case cmd::GridChanged:
-        w->gridX = header().shapeGrid[0];
-        w->gridY = header().shapeGrid[1];
+        useShapeGrid(*w);
         return 1;
     case cmd::ContextMenu:
         for (const int c : {44040, 30368, 30254, 0, 44042, 44046, 44044})

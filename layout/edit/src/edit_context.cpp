@@ -142,6 +142,18 @@ std::vector<uint8_t> load(int32_t position, AltView* view) {
     return rec;
 }
 
+void holdCopyInPlaceOf(int32_t kind, int32_t id, int32_t tag, const std::vector<uint8_t>& record,
+                       AltView& original, int32_t originalPosition) {
+    AltView copy{};
+    const std::vector<uint8_t> stored = load(AltPut(kind, id, tag, record.data()), &copy);
+    copy.flags |= kAltViewNew | EntrySelected;
+    copy.value = original.value;
+    AltStore(&copy, stored.data());
+    original.flags &= ~EntrySelected;
+    const std::vector<uint8_t> kept = load(originalPosition);
+    AltStore(&original, kept.data());
+}
+
 void setEntryFlags(int32_t position, uint16_t set, uint16_t clear) {
     AltView v{};
     std::vector<uint8_t> rec = load(position, &v);
@@ -202,6 +214,17 @@ void removeCallback() {
 
 bool callbackIs(ToolCallback callback) {
     return engine().toolCallback == callback;
+}
+
+bool otherToolTook(int command, ToolCallback own) {
+    const ToolCallback running = engine().toolCallback;
+    return running && running != own && running(command);
+}
+
+void useShapeGrid(EngineWindow& w) {
+    const DbRec h = header();
+    w.gridX = h.shapeGrid[0];
+    w.gridY = h.shapeGrid[1];
 }
 
 void cursor(int state) {

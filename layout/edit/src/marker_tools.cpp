@@ -371,7 +371,7 @@ int errorCallback(int command) {
 }
 
 int ErrorSelectTool(int command) {
-    if (engine().toolCallback && engine().toolCallback != errorCallback && engine().toolCallback(command))
+    if (otherToolTook(command, errorCallback))
         return 1;
     EngineWindow* w = window();
     if (!w)
@@ -399,10 +399,7 @@ int ErrorSelectTool(int command) {
             installCallback(errorCallback);
             return 1;
         }
-        const int found = gatherAllCandidates(ListErrors);
-        if (const int id = firstCandidate(ListErrors))
-            errorSelect(id);
-        return found;
+        return pickFirstCandidate(ListErrors, errorSelect);
     }
     case cmd::Cancel:
         UCancelTool();
@@ -410,8 +407,7 @@ int ErrorSelectTool(int command) {
         return 1;
     case cmd::MenuInit:
         prompt("");
-        w->gridX = header().shapeGrid[0];
-        w->gridY = header().shapeGrid[1];
+        useShapeGrid(*w);
         setFollow(0);
         return 1;
     case cmd::Finish:
@@ -422,8 +418,7 @@ int ErrorSelectTool(int command) {
         installCallback(errorCallback);
         return errorCallback(command);
     case cmd::GridChanged:
-        w->gridX = header().shapeGrid[0];
-        w->gridY = header().shapeGrid[1];
+        useShapeGrid(*w);
         return 1;
     case cmd::ContextMenu:
         host().contextMenuAdd(34442);
@@ -520,8 +515,7 @@ int DrillChartPositionTool(int command) {
     case cmd::EraseTemp:
         return 1;
     case cmd::GridChanged:
-        w->gridX = header().shapeGrid[0];
-        w->gridY = header().shapeGrid[1];
+        useShapeGrid(*w);
         return 1;
     case cmd::ContextMenu:
         host().contextMenuAdd(34450);

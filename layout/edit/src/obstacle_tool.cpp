@@ -686,16 +686,7 @@ void obstacleCopy() {
             setField(rec.data(), ObsRec::name, int32_t(NameCreate(name.c_str())));
             setField(rec.data(), ObsRec::uid, DbCreateUID());
             // The original stays as it is; the copy is a new object under a new number.
-            const int newId = highestHeldObstacle() + 1;
-            const int32_t pos = AltPut(DbKind::Obs, newId, 0, rec.data());
-            AltView nv{};
-            ObsBytes stored = load(pos, &nv);
-            nv.flags |= kAltViewNew | EntrySelected;
-            nv.value = v.value;
-            AltStore(&nv, stored.data());
-            v.flags &= ~EntrySelected;
-            ObsBytes orig = load(e.position);
-            AltStore(&v, orig.data());
+            holdCopyInPlaceOf(DbKind::Obs, highestHeldObstacle() + 1, 0, rec, v, e.position);
             copied = true;
         }
     }
@@ -835,10 +826,7 @@ int obstacleCallback(int command) {
         return 1;
     case 31210:
         obstacleDelete();
-        if (preferences().SELECTION_FILTER)
-            SelectNextReset();
-        if (window() && window()->mode == ModeRoute)
-            UrObjListReset();
+        resetPickListsAfterDelete();
         return 1;
     default:
         return 0;
@@ -846,7 +834,7 @@ int obstacleCallback(int command) {
 }
 
 int ObstacleSelectTool(int command) {
-    if (engine().toolCallback && engine().toolCallback != obstacleCallback && engine().toolCallback(command))
+    if (otherToolTook(command, obstacleCallback))
         return 1;
     EngineWindow* w = window();
     if (!w)
@@ -912,8 +900,7 @@ int ObstacleSelectTool(int command) {
         installCallback(obstacleCallback);
         return 1;
     case cmd::MenuInit:
-        w->gridX = header().shapeGrid[0];
-        w->gridY = header().shapeGrid[1];
+        useShapeGrid(*w);
         prompt("");
         return 1;
     case cmd::Finish:
@@ -935,8 +922,7 @@ int ObstacleSelectTool(int command) {
         UNotifyPanes(cmd::Refresh);
         return 1;
     case cmd::GridChanged:
-        w->gridX = header().shapeGrid[0];
-        w->gridY = header().shapeGrid[1];
+        useShapeGrid(*w);
         return 1;
     case cmd::ContextMenu:
         if (w->tool == tool::Obstacle) {

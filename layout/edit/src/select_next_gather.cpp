@@ -7,6 +7,7 @@
 #include "pcb/edit/text_tool.h"
 
 #include "pcb/preferences.h"
+#include "pcb/route/object_list.h"
 #include "pcb/selection.h"
 
 #include "boarddb/comp_rec.h"
@@ -109,6 +110,20 @@ int firstCandidate(int list) {
     if (l.last < 0 || l.entries.empty() || l.entries[0].distance == SelectNextFreeDistance)
         return 0;
     return l.entries[0].id;
+}
+
+int pickFirstCandidate(int own, void (*select)(int id)) {
+    const int found = gatherAllCandidates(own);
+    if (const int id = firstCandidate(own))
+        select(id);
+    return found;
+}
+
+void resetPickListsAfterDelete() {
+    if (preferences().SELECTION_FILTER)
+        SelectNextReset();
+    if (edit::window() && edit::window()->mode == ModeRoute)
+        UrObjListReset();
 }
 
 } // namespace pcb

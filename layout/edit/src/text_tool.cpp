@@ -461,16 +461,7 @@ void textCopySelected() {
             setField(t.data(), TextRec::name, int32_t(NameCreate(name.c_str())));
             setField(t.data(), TextRec::uid, 0);
             // The original stays; the copy is a new text under a new number.
-            const int newId = highestHeldText() + 1;
-            const int32_t pos = AltPut(DbKind::Text, newId, v.tag, t.data());
-            AltView nv{};
-            TextBytes stored = load(pos, &nv);
-            nv.flags |= kAltViewNew | EntrySelected;
-            nv.value = v.value;
-            AltStore(&nv, stored.data());
-            v.flags &= ~EntrySelected;
-            TextBytes orig = load(e.position);
-            AltStore(&v, orig.data());
+            holdCopyInPlaceOf(DbKind::Text, highestHeldText() + 1, v.tag, t, v, e.position);
             copied = true;
         }
     }
@@ -693,10 +684,7 @@ int textToolCallback(int command) {
             AltSetFlag(kAltViewDelete);
             textFinishEdit();
         }
-        if (preferences().SELECTION_FILTER)
-            SelectNextReset();
-        if (window() && window()->mode == ModeRoute)
-            UrObjListReset();
+        resetPickListsAfterDelete();
         return 1;
     default:
         return 0;
@@ -704,7 +692,7 @@ int textToolCallback(int command) {
 }
 
 int TextSelectTool(int command) {
-    if (engine().toolCallback && engine().toolCallback != textToolCallback && engine().toolCallback(command))
+    if (otherToolTook(command, textToolCallback))
         return 1;
     EngineWindow* w = window();
     if (!w)
@@ -725,10 +713,7 @@ int TextSelectTool(int command) {
     case cmd::PickAdd: {
         UCancelTool();
         if (selectNextPick()) {
-            const int found = gatherAllCandidates(ListTexts);
-            if (const int id = firstCandidate(ListTexts))
-                textSelectById(id);
-            return found;
+            return pickFirstCandidate(ListTexts, textSelectById);
         }
         if (!textPickNearest())
             return 0;
@@ -738,8 +723,7 @@ int TextSelectTool(int command) {
     }
     case cmd::MenuInit:
     case cmd::GridChanged:
-        w->gridX = header().shapeGrid[0];
-        w->gridY = header().shapeGrid[1];
+        useShapeGrid(*w);
         return 1;
     case cmd::Finish:
     case 30204:

@@ -37,6 +37,16 @@ zpoint turnedOffset(int32_t length, int32_t angle) {
     return {roundedDiv(length * std::cos(radians)), roundedDiv(-length * std::sin(radians))};
 }
 
+// Sets `field` to `value`, marking `changed` when that changes it; the value before.
+template <class T> T exchangeMarking(T& field, T value, bool& changed) {
+    const T previous = field;
+    if (value != field) {
+        field = value;
+        changed = true;
+    }
+    return previous;
+}
+
 } // namespace
 
 int32_t textVersion() {
@@ -233,39 +243,19 @@ void grMSWBase::lengthToDevice(int32_t* vertical, int32_t* horizontal) {
 // ---- pen, brush, font ----
 
 colorref grMSWBase::setColor(colorref color) {
-    const colorref previous = lineColor_;
-    if (color != lineColor_) {
-        lineColor_ = color;
-        penChanged_ = true;
-    }
-    return previous;
+    return exchangeMarking(lineColor_, color, penChanged_);
 }
 
 colorref grMSWBase::setFillColor(colorref color) {
-    const colorref previous = fillColor_;
-    if (color != fillColor_) {
-        fillColor_ = color;
-        brushChanged_ = true;
-    }
-    return previous;
+    return exchangeMarking(fillColor_, color, brushChanged_);
 }
 
 int32_t grMSWBase::setLineStyle(int32_t style) {
-    const int32_t previous = lineStyle_;
-    if (style != lineStyle_) {
-        lineStyle_ = style;
-        penChanged_ = true;
-    }
-    return previous;
+    return exchangeMarking(lineStyle_, style, penChanged_);
 }
 
 int32_t grMSWBase::setLineWidth(int32_t width) {
-    const int32_t previous = lineWidth_;
-    if (width != lineWidth_) {
-        lineWidth_ = width;
-        penChanged_ = true;
-    }
-    return previous;
+    return exchangeMarking(lineWidth_, width, penChanged_);
 }
 
 int32_t grMSWBase::setDrawMode(int32_t mode) {

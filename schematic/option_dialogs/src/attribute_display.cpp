@@ -10,10 +10,10 @@
 #include "capture/string_table.h"
 #include "capture/symdef.h"
 
+#include "option_controls.h"
 #include <cstdio>
 #include <cstdlib>
 #include <strings.h>
-#include "option_controls.h"
 
 namespace capture {
 
@@ -27,8 +27,8 @@ void addDisplayButtons(std::vector<controlDef>& c, int x, int y, bool change) {
     c.push_back(ctl(chga::valueOnly, K::radio, "V&alue only", x + 6, y + 12, 140, 10).startingGroup());
     c.push_back(ctl(chga::nameOnly, K::radio, "Na&me only", x + 6, y + 24, 140, 10));
     c.push_back(ctl(chga::both, K::radio, "&Both name and value", x + 6, y + 36, 140, 10));
-    c.push_back(ctl(chga::bothIfValue, K::radio, "Both name and value only &if value defined", x + 6, y + 48, 162,
-                    10));
+    c.push_back(ctl(chga::bothIfValue, K::radio, "Both name and value only &if value defined", x + 6, y + 48,
+                    162, 10));
     c.push_back(ctl(chga::none, K::radio, change ? "Non&e" : "None", x + 6, y + 60, 140, 10));
 }
 
@@ -98,7 +98,8 @@ const dialogTemplate listTemplate = [] {
     return t;
 }();
 
-constexpr int kDisplayButtons[] = {chga::valueOnly, chga::nameOnly, chga::both, chga::bothIfValue, chga::none};
+constexpr int kDisplayButtons[] = {chga::valueOnly, chga::nameOnly, chga::both, chga::bothIfValue,
+                                   chga::none};
 
 void checkDisplayButton(dialog& d, int button) {
     for (int b : kDisplayButtons)
@@ -115,7 +116,6 @@ int checkedDisplayButton(const dialog& d) {
 long readLong(const std::string& text) {
     return std::strtol(text.c_str(), nullptr, 10);
 }
-
 
 } // namespace
 
@@ -421,7 +421,8 @@ bool mgrAlist::typedDiffers() const {
     char o = 'h', h = 'l', v = 'b';
     a->getStyle(&valueLayer, &nameLayer, &o, &h, &v, &size);
     int typedValueLayer = 0, typedNameLayer = 0;
-    layerWordsOf(checkedDisplayButton(*this), chosenLayer(*this, layerCombo), typedValueLayer, typedNameLayer);
+    layerWordsOf(checkedDisplayButton(*this), chosenLayer(*this, layerCombo), typedValueLayer,
+                 typedNameLayer);
     return strcasecmp(a->value().c_str(), getItemText(chga::value).c_str()) != 0 ||
            size != readLong(getItemText(chga::size)) || valueLayer != typedValueLayer ||
            nameLayer != typedNameLayer || o != currentLetter(codeTable::orientation, o) ||

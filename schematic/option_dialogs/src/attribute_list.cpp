@@ -14,10 +14,10 @@
 #include "capture/symdef.h"
 #include "capture/target_attr.h"
 
+#include "option_controls.h"
 #include <algorithm>
 #include <cstdio>
 #include <strings.h>
-#include "option_controls.h"
 
 namespace capture {
 
@@ -63,8 +63,8 @@ dialogTemplate viewsTemplate(bool readOnly) {
             ctl(-1, K::label, "Schematic Name", 7, 24, 60, 8),
             ctl(atex::valueEdit, K::edit, "", 70, 22, 160, 12),
             ctl(atex::rows, K::listBox, "", 7, 42, 223, 110),
-            ctl(atex::viewsNote, K::label, "For non-blocks, views must be changed using the the Symbol Editor.", 7,
-                158, 223, 20),
+            ctl(atex::viewsNote, K::label,
+                "For non-blocks, views must be changed using the the Symbol Editor.", 7, 158, 223, 20),
             ctl(dlgid::ok, K::defaultButton, "OK", 240, 6, 54, 14),
         };
         return t;
@@ -117,8 +117,6 @@ const dialogTemplate& templateFor(int id) {
         return t487;
     }
 }
-
-
 
 constexpr size_t kLongestValue = 1023;
 
@@ -410,7 +408,8 @@ int mgrEdAtEx::onControl(int id) {
         bool otherPending = false;
         if (!name.empty() && selected_ && !sameNoCase(name, selected_->name())) {
             const attribute* other = findWorking(name);
-            otherPending = !other || ((other->flags & afEditable) && !sameNoCase(other->value(), typedValue()));
+            otherPending =
+                !other || ((other->flags & afEditable) && !sameNoCase(other->value(), typedValue()));
         }
         if (const int code = deleteAttribute())
             errorReporter::showError(code);
@@ -660,7 +659,8 @@ int mgrEdVw::onControl(int id) {
 
 // ---- Select View ----
 
-mgrSelVw::mgrSelVw(attrList& list, std::string caption) : mgrEdAtEx(nullptr, nullptr, list, std::move(caption), 0, 490) {
+mgrSelVw::mgrSelVw(attrList& list, std::string caption)
+    : mgrEdAtEx(nullptr, nullptr, list, std::move(caption), 0, 490) {
     readOnly_ = 1;
 }
 

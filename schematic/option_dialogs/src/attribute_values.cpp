@@ -2,15 +2,15 @@
 
 #include "capture/attr_list.h"
 #include "capture/error_reporter.h"
+#include "capture/item_strings.h"
 #include "capture/option_dialogs/attribute_list.h"
 #include "capture/option_dialogs/option_hooks.h"
 #include "capture/option_dialogs/option_messages.h"
-#include "capture/item_strings.h"
 #include "capture/schitem.h"
 
+#include "option_controls.h"
 #include <cctype>
 #include <strings.h>
-#include "option_controls.h"
 
 namespace capture {
 
@@ -18,74 +18,58 @@ namespace {
 
 using namespace optctl;
 
-const dialogTemplate labelTemplate = [] {
-    dialogTemplate t;
-    t.name = "DLGEDIT1";
-    t.title = "Label";
-    t.width = 240;
-    t.height = 56;
-    t.controls = {
-        ctl(mgrAttr::prompt, K::label, "", 7, 9, 60, 8),
-        ctl(mgrAttr::valueEdit, K::edit, "", 70, 7, 160, 12),
-        ctl(dlgid::ok, K::defaultButton, "&OK", 120, 34, 50, 14),
-        ctl(dlgid::cancel, K::button, "&Cancel", 180, 34, 50, 14),
-    };
-    return t;
-}();
+const dialogTemplate labelTemplate{"DLGEDIT1",
+                                   "Label",
+                                   240,
+                                   56,
+                                   {
+                                       ctl(mgrAttr::prompt, K::label, "", 7, 9, 60, 8),
+                                       ctl(mgrAttr::valueEdit, K::edit, "", 70, 7, 160, 12),
+                                       ctl(dlgid::ok, K::defaultButton, "&OK", 120, 34, 50, 14),
+                                       ctl(dlgid::cancel, K::button, "&Cancel", 180, 34, 50, 14),
+                                   }};
 
-const dialogTemplate refTemplate = [] {
-    dialogTemplate t;
-    t.name = "DLGEDREF";
-    t.title = "Edit Reference Designator";
-    t.width = 220;
-    t.height = 96;
-    t.controls = {
-        ctl(-1, K::label, "Reference Designator:", 7, 9, 90, 8),
-        ctl(mgrEdRef::refEdit, K::edit, "", 100, 7, 110, 12),
-        ctl(-1, K::label, "Gate:", 7, 27, 90, 8),
-        ctl(mgrEdRef::gateCombo, K::comboBox, "", 100, 25, 110, 12),
-        ctl(-1, K::label, "Package Type: (Footprint)", 7, 45, 90, 8),
-        ctl(mgrEdRef::typeCombo, K::comboBox, "", 100, 43, 110, 12),
-        ctl(dlgid::ok, K::defaultButton, "OK", 100, 74, 50, 14),
-        ctl(dlgid::cancel, K::button, "Cancel", 160, 74, 50, 14),
-    };
-    return t;
-}();
+const dialogTemplate refTemplate{"DLGEDREF",
+                                 "Edit Reference Designator",
+                                 220,
+                                 96,
+                                 {
+                                     ctl(-1, K::label, "Reference Designator:", 7, 9, 90, 8),
+                                     ctl(mgrEdRef::refEdit, K::edit, "", 100, 7, 110, 12),
+                                     ctl(-1, K::label, "Gate:", 7, 27, 90, 8),
+                                     ctl(mgrEdRef::gateCombo, K::comboBox, "", 100, 25, 110, 12),
+                                     ctl(-1, K::label, "Package Type: (Footprint)", 7, 45, 90, 8),
+                                     ctl(mgrEdRef::typeCombo, K::comboBox, "", 100, 43, 110, 12),
+                                     ctl(dlgid::ok, K::defaultButton, "OK", 100, 74, 50, 14),
+                                     ctl(dlgid::cancel, K::button, "Cancel", 160, 74, 50, 14),
+                                 }};
 
-const dialogTemplate dupTemplate = [] {
-    dialogTemplate t;
-    t.name = "DLGDUPAT";
-    t.title = "Reconcile Duplicate Attributes";
-    t.width = 220;
-    t.height = 130;
-    t.controls = {
-        ctl(mgrDupAt::prompt, K::label, "", 7, 9, 200, 8),
-        ctl(-1, K::label, "Attr Value:", 7, 25, 50, 8),
-        ctl(mgrDupAt::valueEdit, K::edit, "", 60, 23, 150, 12),
-        ctl(-1, K::label, "Values:", 7, 41, 50, 8),
-        ctl(mgrDupAt::rows, K::listBox, "", 60, 41, 150, 60),
-        ctl(dlgid::ok, K::defaultButton, "OK", 160, 108, 50, 14),
-    };
-    return t;
-}();
+const dialogTemplate dupTemplate{"DLGDUPAT",
+                                 "Reconcile Duplicate Attributes",
+                                 220,
+                                 130,
+                                 {
+                                     ctl(mgrDupAt::prompt, K::label, "", 7, 9, 200, 8),
+                                     ctl(-1, K::label, "Attr Value:", 7, 25, 50, 8),
+                                     ctl(mgrDupAt::valueEdit, K::edit, "", 60, 23, 150, 12),
+                                     ctl(-1, K::label, "Values:", 7, 41, 50, 8),
+                                     ctl(mgrDupAt::rows, K::listBox, "", 60, 41, 150, 60),
+                                     ctl(dlgid::ok, K::defaultButton, "OK", 160, 108, 50, 14),
+                                 }};
 
-const dialogTemplate globalTemplate = [] {
-    dialogTemplate t;
-    t.name = "DLGGBLED";
-    t.title = "Global Edit Attributes";
-    t.width = 240;
-    t.height = 76;
-    t.controls = {
-        ctl(-1, K::label, "Attribute Name", 7, 9, 60, 8),
-        ctl(mgrGblEdAt::nameEdit, K::edit, "", 70, 7, 100, 12),
-        ctl(-1, K::label, "Value", 7, 27, 60, 8),
-        ctl(mgrGblEdAt::valueEdit, K::edit, "", 70, 25, 160, 12),
-        ctl(mgrGblEdAt::browse, K::button, "Browse...", 180, 6, 50, 14),
-        ctl(dlgid::ok, K::defaultButton, "OK", 120, 54, 50, 14),
-        ctl(dlgid::cancel, K::button, "Cancel", 180, 54, 50, 14),
-    };
-    return t;
-}();
+const dialogTemplate globalTemplate{"DLGGBLED",
+                                    "Global Edit Attributes",
+                                    240,
+                                    76,
+                                    {
+                                        ctl(-1, K::label, "Attribute Name", 7, 9, 60, 8),
+                                        ctl(mgrGblEdAt::nameEdit, K::edit, "", 70, 7, 100, 12),
+                                        ctl(-1, K::label, "Value", 7, 27, 60, 8),
+                                        ctl(mgrGblEdAt::valueEdit, K::edit, "", 70, 25, 160, 12),
+                                        ctl(mgrGblEdAt::browse, K::button, "Browse...", 180, 6, 50, 14),
+                                        ctl(dlgid::ok, K::defaultButton, "OK", 120, 54, 50, 14),
+                                        ctl(dlgid::cancel, K::button, "Cancel", 180, 54, 50, 14),
+                                    }};
 
 std::string trimmed(const std::string& s) {
     const size_t a = s.find_first_not_of(" \t");
@@ -166,8 +150,8 @@ std::vector<std::string> splitTypeNames(const std::vector<std::string>& entries)
         size_t start = 0;
         for (;;) {
             const size_t comma = e.find(',', start);
-            const std::string field = trimmed(e.substr(start, comma == std::string::npos ? std::string::npos
-                                                                                          : comma - start));
+            const std::string field =
+                trimmed(e.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
             if (!field.empty())
                 out.push_back(field.substr(0, 99));
             if (comma == std::string::npos)

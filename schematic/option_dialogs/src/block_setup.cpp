@@ -101,12 +101,15 @@ std::string storedWithoutExtension(const std::string& path) {
 }
 
 bool forbiddenInShortName(char c) {
-    return static_cast<unsigned char>(c) < 32 || std::string_view(" \"[]<>:;|*+=,?").find(c) != std::string_view::npos;
+    return static_cast<unsigned char>(c) < 32 ||
+           std::string_view(" \"[]<>:;|*+=,?").find(c) != std::string_view::npos;
 }
 
 } // namespace
 
-blockTypeOptions blockTypeOptionsFromConfig() { return {configFlag("Zelvo"), configFlag(kXilinx)}; }
+blockTypeOptions blockTypeOptionsFromConfig() {
+    return {configFlag("Zelvo"), configFlag(kXilinx)};
+}
 
 bool isShortFileName(const std::string& path) {
     std::vector<std::string> parts;
@@ -155,7 +158,9 @@ mgrBlkSetUp::mgrBlkSetUp(const blockSetup* record, const char* caption, std::vec
     };
 }
 
-const dialogTemplate& mgrBlkSetUp::getTemplate() const { return fpgaPage() ? fpgaTemplate : plainTemplate; }
+const dialogTemplate& mgrBlkSetUp::getTemplate() const {
+    return fpgaPage() ? fpgaTemplate : plainTemplate;
+}
 
 std::string mgrBlkSetUp::chosenType() const {
     const int i = listSelection(blkid::type);
@@ -267,11 +272,12 @@ int mgrBlkSetUp::onButton(int id) {
             return 0;
         }
         const std::string type = chosenType();
-        const char* filter = type == kDslType ? "DSL Files (*.dsl)|*.dsl|All Files (*.*)|*.*|"
+        const char* filter = type == kDslType   ? "DSL Files (*.dsl)|*.dsl|All Files (*.*)|*.*|"
                              : type == kXnfType ? "XNF Netlist Files (*.xnf,*.xtf,*.xff)|*.xnf;*.xff;*.xtf|"
                                                 : "Schematic Files (*.sch)|*.sch|All Files (*.*)|*.*|";
         busy = 1;
-        const std::optional<std::string> chosen = chooseFile ? chooseFile("Setup Block", filter, "sch") : std::nullopt;
+        const std::optional<std::string> chosen =
+            chooseFile ? chooseFile("Setup Block", filter, "sch") : std::nullopt;
         busy = 0;
         if (chosen)
             setItemText(blkid::fileName, chosen->substr(0, std::min(chosen->size(), kNameLimit)));
@@ -326,7 +332,8 @@ int mgrBlkSetUp::validate() {
             const int t = listSelection(blkid::target);
             target = t >= 0 ? listText(blkid::target, t) : std::string();
             const int f = listSelection(blkid::family);
-            family = strcasecmp(target.c_str(), kXilinx) == 0 && f >= 0 ? listText(blkid::family, f) : std::string();
+            family = strcasecmp(target.c_str(), kXilinx) == 0 && f >= 0 ? listText(blkid::family, f)
+                                                                        : std::string();
         } else {
             target.clear();
             family.clear();

@@ -34,25 +34,26 @@ constexpr codeRow orientations[] = {
 constexpr codeRow hJusts[] = {{"left", 'l', "Left"}, {"center", 'c', "Center"}, {"right", 'r', "Right"}};
 constexpr codeRow vJusts[] = {{"bottom", 'b', "Bottom"}, {"normal", 'n', "Center"}, {"top", 't', "Top"}};
 constexpr codeRow ercTypes[] = {
-    {"don't care", 'x', "Undefined"},      {"input", 'i', "Input"},
-    {"output", 'o', "Output"},             {"bidir", 'b', "Bi-directional"},
-    {"highZ", 'h', "HighZ"},               {"open collector", 'c', "Open Collector"},
+    {"don't care", 'x', "Undefined"},      {"input", 'i', "Input"}, {"output", 'o', "Output"},
+    {"bidir", 'b', "Bi-directional"},      {"highZ", 'h', "HighZ"}, {"open collector", 'c', "Open Collector"},
     {"open emitter", 'e', "Open Emitter"}, {"power", 'p', "Power"},
 };
-constexpr codeRow floatTypes[] = {{"Error", 'e', "Error"}, {"RtoGND", 'r', "RtoGND"}, {"UniqueNet", 'n', "UniqueNet"}};
+constexpr codeRow floatTypes[] = {
+    {"Error", 'e', "Error"}, {"RtoGND", 'r', "RtoGND"}, {"UniqueNet", 'n', "UniqueNet"}};
 
 struct layerPair {
     int layer;
     bool always;
 };
 constexpr layerPair textLayers[] = {
-    {1, true},   {2, true},  {16, false}, {15, false}, {24, false}, {4, false}, {12, false}, {28, false},
-    {9, true},   {11, true}, {3, true},   {13, true},  {5, true},   {6, true},  {7, true},   {8, true},
+    {1, true}, {2, true},  {16, false}, {15, false}, {24, false}, {4, false}, {12, false}, {28, false},
+    {9, true}, {11, true}, {3, true},   {13, true},  {5, true},   {6, true},  {7, true},   {8, true},
 };
 
 bool equalNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 

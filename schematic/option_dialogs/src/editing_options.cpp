@@ -6,8 +6,8 @@
 #include "capture/string_table.h"
 #include "capture/units.h"
 
-#include <cctype>
 #include "option_controls.h"
+#include <cctype>
 
 namespace capture {
 
@@ -15,105 +15,103 @@ namespace {
 
 using namespace optctl;
 
-const dialogTemplate schematicDisplayTemplate = [] {
-    dialogTemplate t;
-    t.name = "DLGDSPLY";
-    t.title = "Display Options";
-    t.width = 250;
-    t.height = 150;
-    t.controls = {
-        ctl(-1, K::group, "Options", 7, 4, 110, 100),
-        ctl(201, K::check, "&Grid On", 14, 16, 90, 10),
-        ctl(203, K::check, "&Orthogonal", 14, 30, 90, 10),
-        ctl(204, K::check, "S&tay-on-Grid", 14, 44, 90, 10),
-        ctl(206, K::check, "&Rubberband", 14, 58, 90, 10),
-        ctl(208, K::check, "&Cursor X and Y", 14, 72, 90, 10),
-        ctl(210, K::check, "S&nap-to-Pin", 14, 86, 90, 10),
-        ctl(-1, K::label, "Grid Si&ze:", 125, 10, 50, 8),
-        ctl(301, K::edit, "", 178, 8, 40, 12),
-        ctl(601, K::label, "in", 222, 10, 20, 8),
-        ctl(-1, K::label, "Gra&vity:", 125, 28, 50, 8),
-        ctl(303, K::edit, "", 178, 26, 40, 12),
-        ctl(603, K::label, "in", 222, 28, 20, 8),
-        ctl(-1, K::group, "Text Grid", 122, 46, 122, 44),
-        ctl(209, K::check, "Sta&y-on-Grid", 128, 58, 90, 10),
-        ctl(-1, K::label, "Gri&d Size:", 128, 74, 46, 8),
-        ctl(302, K::edit, "", 178, 72, 40, 12),
-        ctl(602, K::label, "in", 222, 74, 20, 8),
-        ctl(dlgid::ok, K::defaultButton, "OK", 134, 128, 50, 14),
-        ctl(dlgid::cancel, K::button, "Cancel", 192, 128, 50, 14),
-    };
-    return t;
-}();
+const dialogTemplate schematicDisplayTemplate{"DLGDSPLY",
+                                              "Display Options",
+                                              250,
+                                              150,
+                                              {
+                                                  ctl(-1, K::group, "Options", 7, 4, 110, 100),
+                                                  ctl(201, K::check, "&Grid On", 14, 16, 90, 10),
+                                                  ctl(203, K::check, "&Orthogonal", 14, 30, 90, 10),
+                                                  ctl(204, K::check, "S&tay-on-Grid", 14, 44, 90, 10),
+                                                  ctl(206, K::check, "&Rubberband", 14, 58, 90, 10),
+                                                  ctl(208, K::check, "&Cursor X and Y", 14, 72, 90, 10),
+                                                  ctl(210, K::check, "S&nap-to-Pin", 14, 86, 90, 10),
+                                                  ctl(-1, K::label, "Grid Si&ze:", 125, 10, 50, 8),
+                                                  ctl(301, K::edit, "", 178, 8, 40, 12),
+                                                  ctl(601, K::label, "in", 222, 10, 20, 8),
+                                                  ctl(-1, K::label, "Gra&vity:", 125, 28, 50, 8),
+                                                  ctl(303, K::edit, "", 178, 26, 40, 12),
+                                                  ctl(603, K::label, "in", 222, 28, 20, 8),
+                                                  ctl(-1, K::group, "Text Grid", 122, 46, 122, 44),
+                                                  ctl(209, K::check, "Sta&y-on-Grid", 128, 58, 90, 10),
+                                                  ctl(-1, K::label, "Gri&d Size:", 128, 74, 46, 8),
+                                                  ctl(302, K::edit, "", 178, 72, 40, 12),
+                                                  ctl(602, K::label, "in", 222, 74, 20, 8),
+                                                  ctl(dlgid::ok, K::defaultButton, "OK", 134, 128, 50, 14),
+                                                  ctl(dlgid::cancel, K::button, "Cancel", 192, 128, 50, 14),
+                                              }};
 
-const dialogTemplate partDisplayTemplate = [] {
-    dialogTemplate t;
-    t.name = "DLGDISP";
-    t.title = "Display Options";
-    t.width = 250;
-    t.height = 140;
-    t.controls = {
-        ctl(201, K::check, "&Grid On", 14, 10, 90, 10),
-        ctl(203, K::check, "S&nap-to-Grid", 14, 24, 90, 10),
-        ctl(205, K::check, "Stay-&on-Grid", 14, 38, 90, 10),
-        ctl(206, K::check, "Cursor &X and Y", 14, 52, 90, 10),
-        ctl(207, K::check, "Te&xt Stay-On-Grid", 14, 66, 90, 10),
-        ctl(-1, K::label, "Grid Spa&cing:", 125, 10, 50, 8),
-        ctl(301, K::edit, "", 178, 8, 40, 12),
-        ctl(601, K::label, "in", 222, 10, 20, 8),
-        ctl(-1, K::label, "Gra&vity:", 125, 28, 50, 8),
-        ctl(302, K::edit, "", 178, 26, 40, 12),
-        ctl(602, K::label, "in", 222, 28, 20, 8),
-        ctl(-1, K::label, "Spac&ing:", 125, 46, 50, 8),
-        ctl(303, K::edit, "", 178, 44, 40, 12),
-        ctl(603, K::label, "in", 222, 46, 20, 8),
-        ctl(dlgid::ok, K::defaultButton, "OK", 134, 118, 50, 14),
-        ctl(dlgid::cancel, K::button, "Cancel", 192, 118, 50, 14),
-    };
-    return t;
-}();
+const dialogTemplate partDisplayTemplate{"DLGDISP",
+                                         "Display Options",
+                                         250,
+                                         140,
+                                         {
+                                             ctl(201, K::check, "&Grid On", 14, 10, 90, 10),
+                                             ctl(203, K::check, "S&nap-to-Grid", 14, 24, 90, 10),
+                                             ctl(205, K::check, "Stay-&on-Grid", 14, 38, 90, 10),
+                                             ctl(206, K::check, "Cursor &X and Y", 14, 52, 90, 10),
+                                             ctl(207, K::check, "Te&xt Stay-On-Grid", 14, 66, 90, 10),
+                                             ctl(-1, K::label, "Grid Spa&cing:", 125, 10, 50, 8),
+                                             ctl(301, K::edit, "", 178, 8, 40, 12),
+                                             ctl(601, K::label, "in", 222, 10, 20, 8),
+                                             ctl(-1, K::label, "Gra&vity:", 125, 28, 50, 8),
+                                             ctl(302, K::edit, "", 178, 26, 40, 12),
+                                             ctl(602, K::label, "in", 222, 28, 20, 8),
+                                             ctl(-1, K::label, "Spac&ing:", 125, 46, 50, 8),
+                                             ctl(303, K::edit, "", 178, 44, 40, 12),
+                                             ctl(603, K::label, "in", 222, 46, 20, 8),
+                                             ctl(dlgid::ok, K::defaultButton, "OK", 134, 118, 50, 14),
+                                             ctl(dlgid::cancel, K::button, "Cancel", 192, 118, 50, 14),
+                                         }};
 
-const dialogTemplate repeatTemplate = [] {
-    dialogTemplate t;
-    t.name = "DLGREP";
-    t.title = "Auto-Repeat";
-    t.width = 200;
-    t.height = 90;
-    t.controls = {
-        ctl(201, K::check, "&Enable Auto-Repeat", 7, 7, 120, 10),
-        ctl(-1, K::label, "&Horizontal Offset:", 7, 25, 70, 8),
-        ctl(301, K::edit, "", 80, 23, 50, 12),
-        ctl(601, K::label, "in", 134, 25, 20, 8),
-        ctl(-1, K::label, "&Vertical Offset:", 7, 43, 70, 8),
-        ctl(302, K::edit, "", 80, 41, 50, 12),
-        ctl(602, K::label, "in", 134, 43, 20, 8),
-        ctl(dlgid::ok, K::defaultButton, "OK", 84, 68, 50, 14),
-        ctl(dlgid::cancel, K::button, "Cancel", 142, 68, 50, 14),
-    };
-    return t;
-}();
+const dialogTemplate repeatTemplate{"DLGREP",
+                                    "Auto-Repeat",
+                                    200,
+                                    90,
+                                    {
+                                        ctl(201, K::check, "&Enable Auto-Repeat", 7, 7, 120, 10),
+                                        ctl(-1, K::label, "&Horizontal Offset:", 7, 25, 70, 8),
+                                        ctl(301, K::edit, "", 80, 23, 50, 12),
+                                        ctl(601, K::label, "in", 134, 25, 20, 8),
+                                        ctl(-1, K::label, "&Vertical Offset:", 7, 43, 70, 8),
+                                        ctl(302, K::edit, "", 80, 41, 50, 12),
+                                        ctl(602, K::label, "in", 134, 43, 20, 8),
+                                        ctl(dlgid::ok, K::defaultButton, "OK", 84, 68, 50, 14),
+                                        ctl(dlgid::cancel, K::button, "Cancel", 142, 68, 50, 14),
+                                    }};
 
-const dialogTemplate restrictedTemplate = [] {
-    dialogTemplate t;
-    t.name = "DLGRSOP";
-    t.title = "Restricted Operations";
-    t.width = 270;
-    t.height = 120;
-    t.controls = {
+const dialogTemplate restrictedTemplate{
+    "DLGRSOP",
+    "Restricted Operations",
+    270,
+    120,
+    {
         ctl(201, K::check, "&Connectivity via wire labels", 7, 7, 250, 10),
         ctl(202, K::check, "Append &Page number to wire labels", 17, 21, 240, 10),
         ctl(203, K::check, "&Show unconnected pin warnings", 7, 35, 250, 10),
         ctl(204, K::check,
-            "&Automatically generate digital stimulus for top level input/bidirectional interface ports", 7, 49,
-            256, 18),
+            "&Automatically generate digital stimulus for top level input/bidirectional interface ports", 7,
+            49, 256, 18),
         ctl(205, K::check,
             "Show &Warnings for top level input/bidirectional interface ports without a stimulus defined", 17,
             69, 246, 18),
         ctl(dlgid::ok, K::defaultButton, "OK", 154, 98, 50, 14),
         ctl(dlgid::cancel, K::button, "Cancel", 212, 98, 50, 14),
-    };
-    return t;
-}();
+    }};
+
+const checkField<schematicDisplayRecord> schematicDisplayChecks[] = {
+    {201, &schematicDisplayRecord::gridOn},     {203, &schematicDisplayRecord::orthogonal},
+    {204, &schematicDisplayRecord::stayOnGrid}, {206, &schematicDisplayRecord::rubberBand},
+    {208, &schematicDisplayRecord::cursorXY},   {209, &schematicDisplayRecord::textStayOnGrid},
+    {210, &schematicDisplayRecord::snapToPin},
+};
+
+const checkField<partEditorDisplayRecord> partDisplayChecks[] = {
+    {201, &partEditorDisplayRecord::gridOn},         {203, &partEditorDisplayRecord::snapToGrid},
+    {205, &partEditorDisplayRecord::stayOnGrid},     {206, &partEditorDisplayRecord::cursorXY},
+    {207, &partEditorDisplayRecord::textStayOnGrid},
+};
 
 std::string formatLength(int value, char unit) {
     char buffer[64] = {0};
@@ -204,13 +202,7 @@ const dialogTemplate& mgrDsply::getTemplate() const {
 }
 
 int mgrDsply::onInitDialog() {
-    checkButton(201, record.gridOn);
-    checkButton(203, record.orthogonal);
-    checkButton(204, record.stayOnGrid);
-    checkButton(206, record.rubberBand);
-    checkButton(208, record.cursorXY);
-    checkButton(209, record.textStayOnGrid);
-    checkButton(210, record.snapToPin);
+    showChecks(*this, record, schematicDisplayChecks);
     setItemText(301, formatLength(record.gridSize, unit_));
     setItemText(302, formatLength(record.textGridSize, unit_));
     setItemText(303, formatLength(record.gravity, unit_));
@@ -222,13 +214,7 @@ int mgrDsply::onButton(int id) {
     if (id != dlgid::ok)
         return 1;
     schematicDisplayRecord r = record;
-    r.gridOn = isButtonChecked(201) ? 1 : 0;
-    r.orthogonal = isButtonChecked(203) ? 1 : 0;
-    r.stayOnGrid = isButtonChecked(204) ? 1 : 0;
-    r.rubberBand = isButtonChecked(206) ? 1 : 0;
-    r.cursorXY = isButtonChecked(208) ? 1 : 0;
-    r.textStayOnGrid = isButtonChecked(209) ? 1 : 0;
-    r.snapToPin = isButtonChecked(210) ? 1 : 0;
+    readChecks(*this, r, schematicDisplayChecks);
     bool ok = readReported(*this, 301, unit_, r.gridSize, false);
     ok = readReported(*this, 302, unit_, r.textGridSize, false) && ok;
     if (ok && (r.gridSize < 1 || r.textGridSize < 1)) {
@@ -253,11 +239,7 @@ const dialogTemplate& mgrDisp::getTemplate() const {
 }
 
 int mgrDisp::onInitDialog() {
-    checkButton(201, record.gridOn);
-    checkButton(203, record.snapToGrid);
-    checkButton(205, record.stayOnGrid);
-    checkButton(206, record.cursorXY);
-    checkButton(207, record.textStayOnGrid);
+    showChecks(*this, record, partDisplayChecks);
     setItemText(301, formatLength(record.gridSpacing, unit_));
     setItemText(302, formatLength(record.gravity, unit_));
     setItemText(303, formatLength(record.textSpacing, unit_));
@@ -269,11 +251,7 @@ int mgrDisp::onButton(int id) {
     if (id != dlgid::ok)
         return 1;
     partEditorDisplayRecord r = record;
-    r.gridOn = isButtonChecked(201) ? 1 : 0;
-    r.snapToGrid = isButtonChecked(203) ? 1 : 0;
-    r.stayOnGrid = isButtonChecked(205) ? 1 : 0;
-    r.cursorXY = isButtonChecked(206) ? 1 : 0;
-    r.textStayOnGrid = isButtonChecked(207) ? 1 : 0;
+    readChecks(*this, r, partDisplayChecks);
     bool ok = readReported(*this, 301, unit_, r.gridSpacing, true);
     ok = readReported(*this, 302, unit_, r.gravity, true) && ok;
     ok = readReported(*this, 303, unit_, r.textSpacing, true) && ok;

@@ -1,7 +1,7 @@
 #include "capture/option_dialogs/pin_checks.h"
 
-#include <algorithm>
 #include "option_controls.h"
+#include <algorithm>
 
 namespace capture {
 
@@ -9,37 +9,32 @@ namespace {
 
 using namespace optctl;
 
-const dialogTemplate mismatchTemplate = [] {
-    dialogTemplate t;
-    t.name = "DLGCHKSCH";
-    t.title = "Pin/port mismatch:";
-    t.width = 330;
-    t.height = 170;
-    t.controls = {
-        ctl(-1, K::label, "Pins in symbol, ", 7, 5, 150, 8),
-        ctl(-1, K::label, "but no ports in schematic", 7, 14, 150, 8),
-        ctl(-1, K::label, "Visible", 7, 26, 70, 8),
-        ctl(mgrChkSch::visiblePins, K::listBox, "", 7, 36, 72, 104),
-        ctl(-1, K::label, "Hidden", 84, 26, 70, 8),
-        ctl(mgrChkSch::hiddenPins, K::listBox, "", 84, 36, 72, 104),
-        ctl(-1, K::label, "Ports in schematic", 170, 5, 150, 8),
-        ctl(-1, K::label, "but no pins on symbol", 170, 14, 150, 8),
-        ctl(-1, K::label, "Interface", 170, 26, 70, 8),
-        ctl(mgrChkSch::interfacePorts, K::listBox, "", 170, 36, 72, 104),
-        ctl(-1, K::label, "Global", 247, 26, 70, 8),
-        ctl(mgrChkSch::globalPorts, K::listBox, "", 247, 36, 72, 104),
-        ctl(dlgid::ok, K::defaultButton, "OK", 270, 150, 50, 14),
-    };
-    return t;
-}();
+const dialogTemplate mismatchTemplate{"DLGCHKSCH",
+                                      "Pin/port mismatch:",
+                                      330,
+                                      170,
+                                      {
+                                          ctl(-1, K::label, "Pins in symbol, ", 7, 5, 150, 8),
+                                          ctl(-1, K::label, "but no ports in schematic", 7, 14, 150, 8),
+                                          ctl(-1, K::label, "Visible", 7, 26, 70, 8),
+                                          ctl(mgrChkSch::visiblePins, K::listBox, "", 7, 36, 72, 104),
+                                          ctl(-1, K::label, "Hidden", 84, 26, 70, 8),
+                                          ctl(mgrChkSch::hiddenPins, K::listBox, "", 84, 36, 72, 104),
+                                          ctl(-1, K::label, "Ports in schematic", 170, 5, 150, 8),
+                                          ctl(-1, K::label, "but no pins on symbol", 170, 14, 150, 8),
+                                          ctl(-1, K::label, "Interface", 170, 26, 70, 8),
+                                          ctl(mgrChkSch::interfacePorts, K::listBox, "", 170, 36, 72, 104),
+                                          ctl(-1, K::label, "Global", 247, 26, 70, 8),
+                                          ctl(mgrChkSch::globalPorts, K::listBox, "", 247, 36, 72, 104),
+                                          ctl(dlgid::ok, K::defaultButton, "OK", 270, 150, 50, 14),
+                                      }};
 
-const dialogTemplate ercTemplate = [] {
-    dialogTemplate t;
-    t.name = "DLGPERC";
-    t.title = "Edit Pin ERC";
-    t.width = 240;
-    t.height = 170;
-    t.controls = {
+const dialogTemplate ercTemplate{
+    "DLGPERC",
+    "Edit Pin ERC",
+    240,
+    170,
+    {
         ctl(-1, K::label, "Pin Name", 7, 5, 80, 8),
         ctl(mgrEdERC::pinName, K::edit, "", 7, 15, 90, 12),
         ctl(-1, K::label, "=", 101, 17, 8, 8),
@@ -48,16 +43,15 @@ const dialogTemplate ercTemplate = [] {
         ctl(mgrEdERC::pinRows, K::listBox, "", 7, 34, 195, 110).withTabStops({90}),
         ctl(dlgid::ok, K::defaultButton, "OK", 96, 150, 50, 14),
         ctl(dlgid::cancel, K::button, "Cancel", 152, 150, 50, 14),
-    };
-    return t;
-}();
+    }};
 
 } // namespace
 
 // ---- the mismatch list ----
 
 mgrChkSch::mgrChkSch(std::vector<std::string> visible, std::vector<std::string> hidden,
-                     std::vector<std::string> interfaces, std::vector<std::string> global, std::string schematicName)
+                     std::vector<std::string> interfaces, std::vector<std::string> global,
+                     std::string schematicName)
     : lists_{std::move(visible), std::move(hidden), std::move(interfaces), std::move(global)},
       schematic_(std::move(schematicName)) {}
 

@@ -86,7 +86,9 @@ void fillPinDialog(pindef& pin, symdef& symbol, dialog& dlg) {
     dlg.enableItem(chgpinid::floatMode, floatLetter != 'u');
 }
 
-std::string shapeCaption(const pindef* pin) { return pin ? shortCaption(codeTable::pinShape, pin->shape) : ""; }
+std::string shapeCaption(const pindef* pin) {
+    return pin ? shortCaption(codeTable::pinShape, pin->shape) : "";
+}
 
 std::string ercCaption(pindef* pin) {
     if (!pin)

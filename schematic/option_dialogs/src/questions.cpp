@@ -2,9 +2,9 @@
 
 #include "capture/dialogs/message_boxes.h"
 
+#include "option_controls.h"
 #include <algorithm>
 #include <map>
-#include "option_controls.h"
 
 namespace capture {
 
@@ -20,9 +20,11 @@ dialogTemplate threeButtonTemplate(int defaultId) {
     t.height = 80;
     t.controls = {ctl(mgr3Buttons::message, K::label, "", 7, 7, 216, 44)};
     for (int id : {101, 102, 103})
-        t.controls.push_back(
-            ctl(id, id == defaultId ? K::defaultButton : K::button, id == 101 ? "Yes" : id == 102 ? "No" : "Cancel",
-                7 + (id - 101) * 76, 58, 64, 14));
+        t.controls.push_back(ctl(id, id == defaultId ? K::defaultButton : K::button,
+                                 id == 101   ? "Yes"
+                                 : id == 102 ? "No"
+                                             : "Cancel",
+                                 7 + (id - 101) * 76, 58, 64, 14));
     return t;
 }
 
@@ -52,16 +54,18 @@ dialogTemplate checkTemplate(int lines, bool withCancel) {
 
 mgr3Buttons::mgr3Buttons(std::string caption, std::string text, int defaultButton, std::string label1,
                          std::string label2, std::string label3)
-    : caption_(std::move(caption)), message_(std::move(text)),
-      labels_{std::move(label1), std::move(label2), std::move(label3)}, default_(defaultButton) {}
+    : caption_(std::move(caption)),
+      message_(std::move(text)), labels_{std::move(label1), std::move(label2), std::move(label3)},
+      default_(defaultButton) {}
 
 int mgr3Buttons::defaultButtonId() const {
     return default_ == 2 ? second : default_ == 3 ? third : first;
 }
 
 const dialogTemplate& mgr3Buttons::getTemplate() const {
-    static const std::map<int, dialogTemplate> templates = {
-        {first, threeButtonTemplate(first)}, {second, threeButtonTemplate(second)}, {third, threeButtonTemplate(third)}};
+    static const std::map<int, dialogTemplate> templates = {{first, threeButtonTemplate(first)},
+                                                            {second, threeButtonTemplate(second)},
+                                                            {third, threeButtonTemplate(third)}};
     return templates.at(defaultButtonId());
 }
 

@@ -4,10 +4,10 @@
 #include "capture/option_dialogs/option_messages.h"
 #include "capture/text.h"
 
+#include "option_controls.h"
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include "option_controls.h"
 
 namespace capture {
 
@@ -15,51 +15,42 @@ namespace {
 
 using namespace optctl;
 
-const dialogTemplate addTemplate = [] {
-    dialogTemplate t;
-    t.name = "DLGADDTX";
-    t.title = "Add Text";
-    t.width = 260;
-    t.height = 56;
-    t.controls = {
-        ctl(-1, K::label, "&Text:", 7, 9, 30, 8),
-        ctl(mgrAddTx::textEdit, K::edit, "", 40, 7, 210, 12),
-        ctl(dlgid::ok, K::defaultButton, "OK", 140, 34, 50, 14),
-        ctl(dlgid::cancel, K::button, "Cancel", 200, 34, 50, 14),
-    };
-    return t;
-}();
+const dialogTemplate addTemplate{"DLGADDTX",
+                                 "Add Text",
+                                 260,
+                                 56,
+                                 {
+                                     ctl(-1, K::label, "&Text:", 7, 9, 30, 8),
+                                     ctl(mgrAddTx::textEdit, K::edit, "", 40, 7, 210, 12),
+                                     ctl(dlgid::ok, K::defaultButton, "OK", 140, 34, 50, 14),
+                                     ctl(dlgid::cancel, K::button, "Cancel", 200, 34, 50, 14),
+                                 }};
 
-const dialogTemplate changeTemplate = [] {
-    dialogTemplate t;
-    t.name = "DLGCHGT";
-    t.title = "Change Text";
-    t.width = 260;
-    t.height = 110;
-    t.controls = {
-        ctl(-1, K::label, "&Text:", 7, 9, 30, 8),
-        ctl(mgrChgT::textEdit, K::edit, "", 40, 7, 210, 12),
-        ctl(-1, K::label, "&Orient:", 7, 29, 30, 8),
-        ctl(mgrChgT::orientCombo, K::comboBox, "", 40, 27, 80, 12),
-        ctl(-1, K::label, "&Hjust:", 7, 47, 30, 8),
-        ctl(mgrChgT::hjustCombo, K::comboBox, "", 40, 45, 80, 12),
-        ctl(-1, K::label, "&Vjust:", 7, 65, 30, 8),
-        ctl(mgrChgT::vjustCombo, K::comboBox, "", 40, 63, 80, 12),
-        ctl(-1, K::label, "&Size:", 130, 29, 30, 8),
-        ctl(mgrChgT::sizeEdit, K::edit, "", 160, 27, 40, 12),
-        ctl(dlgid::ok, K::defaultButton, "OK", 140, 88, 50, 14),
-        ctl(dlgid::cancel, K::button, "Cancel", 200, 88, 50, 14),
-    };
-    return t;
-}();
+const dialogTemplate changeTemplate{"DLGCHGT",
+                                    "Change Text",
+                                    260,
+                                    110,
+                                    {
+                                        ctl(-1, K::label, "&Text:", 7, 9, 30, 8),
+                                        ctl(mgrChgT::textEdit, K::edit, "", 40, 7, 210, 12),
+                                        ctl(-1, K::label, "&Orient:", 7, 29, 30, 8),
+                                        ctl(mgrChgT::orientCombo, K::comboBox, "", 40, 27, 80, 12),
+                                        ctl(-1, K::label, "&Hjust:", 7, 47, 30, 8),
+                                        ctl(mgrChgT::hjustCombo, K::comboBox, "", 40, 45, 80, 12),
+                                        ctl(-1, K::label, "&Vjust:", 7, 65, 30, 8),
+                                        ctl(mgrChgT::vjustCombo, K::comboBox, "", 40, 63, 80, 12),
+                                        ctl(-1, K::label, "&Size:", 130, 29, 30, 8),
+                                        ctl(mgrChgT::sizeEdit, K::edit, "", 160, 27, 40, 12),
+                                        ctl(dlgid::ok, K::defaultButton, "OK", 140, 88, 50, 14),
+                                        ctl(dlgid::cancel, K::button, "Cancel", 200, 88, 50, 14),
+                                    }};
 
-const dialogTemplate labelTemplate = [] {
-    dialogTemplate t;
-    t.name = "DLGLABEL";
-    t.title = "Auto Naming";
-    t.width = 220;
-    t.height = 100;
-    t.controls = {
+const dialogTemplate labelTemplate{
+    "DLGLABEL",
+    "Auto Naming",
+    220,
+    100,
+    {
         ctl(mgrLabel::enableNaming, K::check, "&Enable Auto-Naming", 7, 7, 120, 10),
         ctl(-1, K::label, "&Starting Designator No:", 17, 23, 90, 8),
         ctl(mgrLabel::startEdit, K::edit, "", 110, 21, 50, 12),
@@ -68,9 +59,7 @@ const dialogTemplate labelTemplate = [] {
         ctl(mgrLabel::templateEdit, K::edit, "", 110, 55, 100, 12),
         ctl(dlgid::ok, K::defaultButton, "OK", 100, 78, 50, 14),
         ctl(dlgid::cancel, K::button, "Cancel", 160, 78, 50, 14),
-    };
-    return t;
-}();
+    }};
 
 bool allDigits(const std::string& s) {
     if (s.empty())
@@ -182,7 +171,8 @@ int mgrChgT::onInitDialog() {
     fillCombo(codeTable::hJust, this, hjust_, hjustCombo);
     fillCombo(codeTable::vJust, this, vjust_, vjustCombo);
     if (readOnly_)
-        for (int id : {dlgid::ok, int(textEdit), int(sizeEdit), int(orientCombo), int(hjustCombo), int(vjustCombo)})
+        for (int id :
+             {dlgid::ok, int(textEdit), int(sizeEdit), int(orientCombo), int(hjustCombo), int(vjustCombo)})
             enableItem(id, false);
     focusItem(textEdit, true);
     return 1;

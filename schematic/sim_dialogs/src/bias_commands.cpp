@@ -20,15 +20,12 @@ namespace capture {
 const dialogTemplate& CSimDatOpt::getTemplate() const {
     static const dialogTemplate t = [] {
         using K = controlKind;
-        dialogTemplate d;
-        d.name = "DLGSIMDAT";
-        d.title = "Display Options";
-        d.width = 230;
-        d.height = 80;
+        dialogTemplate d{"DLGSIMDAT", "Display Options", 230, 80, {}};
         d.controls.push_back(templateControl(601, K::label, "&Significant digits (2-16):", 7, 10, 100, 8));
         d.controls.push_back(templateControl(301, K::edit, "", 110, 8, 40, 12));
         d.controls.push_back(templateControl(201, K::check, "Save as &default", 7, 28, 140, 10));
-        d.controls.push_back(templateControl(202, K::check, "&Warn before updating the bias values", 7, 44, 160, 10));
+        d.controls.push_back(
+            templateControl(202, K::check, "&Warn before updating the bias values", 7, 44, 160, 10));
         d.controls.push_back(templateControl(dlgid::ok, K::defaultButton, "OK", 172, 8, 50, 14));
         d.controls.push_back(templateControl(dlgid::cancel, K::button, "Cancel", 172, 26, 50, 14));
         return d;

@@ -42,8 +42,7 @@ digitalOptionsEditor& installedOptionsEditor() {
 }
 
 // Runs a nested dialog under the busy flag; 13051 when one is open already.
-template <typename F>
-bool nested(dialog& d, F run) {
+template <typename F> bool nested(dialog& d, F run) {
     if (d.busy) {
         errorReporter::showError(simmsg::nestedDialogOpen);
         return false;
@@ -60,11 +59,7 @@ bool nested(dialog& d, F run) {
 
 const dialogTemplate& mgrDPara::getTemplate() const {
     static const dialogTemplate t = [] {
-        dialogTemplate d;
-        d.name = "DLGDPARA";
-        d.title = "Parametric";
-        d.width = 250;
-        d.height = 130;
+        dialogTemplate d{"DLGDPARA", "Parametric", 250, 130, {}};
         d.controls = {
             templateControl(601, K::label, "Global Parameter Name:", 7, 9, 90, 10),
             templateControl(301, K::edit, "", 100, 7, 90, 12),
@@ -181,11 +176,7 @@ bool editDigitalOptions(analysisSet& set, analysisDialogHost& host) {
 
 const dialogTemplate& mgrDAdv::getTemplate() const {
     static const dialogTemplate t = [] {
-        dialogTemplate d;
-        d.name = "DLGDADV";
-        d.title = "Advanced Setup";
-        d.width = 170;
-        d.height = 90;
+        dialogTemplate d{"DLGDADV", "Advanced Setup", 170, 90, {}};
         d.controls = {
             templateControl(-1, K::label, "Enabled", 7, 6, 40, 10),
             templateControl(501, K::button, "&Options...", 36, 18, 90, 14),
@@ -252,11 +243,7 @@ int mgrDAdv::onButton(int id) {
 
 const dialogTemplate& mgrSetD::getTemplate() const {
     static const dialogTemplate t = [] {
-        dialogTemplate d;
-        d.name = "DLGSETD";
-        d.title = "Analysis Setup";
-        d.width = 250;
-        d.height = 170;
+        dialogTemplate d{"DLGSETD", "Analysis Setup", 250, 170, {}};
         d.controls = {
             templateControl(601, K::label, "Simulation &Duration:", 7, 9, 80, 10),
             templateControl(301, K::edit, "", 90, 7, 80, 12),

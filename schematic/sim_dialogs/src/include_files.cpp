@@ -77,7 +77,9 @@ bool writeNetlistLines(const std::vector<std::string>& before, const std::vector
         const std::string key = "LINE" + std::to_string(i + 1);
         if (i < after.size()) {
             if (i >= before.size() || before[i] != after[i])
-                ok = cfgRegistry::global().writeKey(kSection, key.c_str(), after[i].c_str(), after[i].size(), 0) && ok;
+                ok = cfgRegistry::global().writeKey(kSection, key.c_str(), after[i].c_str(), after[i].size(),
+                                                    0) &&
+                     ok;
         } else {
             ok = cfgRegistry::global().writeKey(kSection, key.c_str(), nullptr, 0, 0) && ok;
         }
@@ -91,11 +93,7 @@ mgrIncl::mgrIncl(includeSetup& setup) : s_(setup) {
 
 const dialogTemplate& mgrIncl::getTemplate() const {
     static const dialogTemplate t = [] {
-        dialogTemplate d;
-        d.name = "DLGINCL";
-        d.title = "Library and Include Files";
-        d.width = 330;
-        d.height = 230;
+        dialogTemplate d{"DLGINCL", "Library and Include Files", 330, 230, {}};
         d.controls.push_back(templateControl(-1, K::label, "&File Name:", 7, 8, 60, 8));
         d.controls.push_back(templateControl(301, K::edit, "", 7, 18, 250, 12));
         const char* titles[3] = {"Li&brary Files", "Incl&ude Files", "Sti&mulus Library Files"};
@@ -103,13 +101,14 @@ const dialogTemplate& mgrIncl::getTemplate() const {
             d.controls.push_back(templateControl(-1, K::label, titles[i], 7, 36 + 60 * i, 150, 8));
             d.controls.push_back(templateControl(401 + i, K::listBox, "", 7, 46 + 60 * i, 250, 44));
         }
-        const char* buttons[9] = {"Add Li&brary*", "Add I&nclude*", "Add S&timulus*", "Add &Library", "Add &Include",
-                                  "Add &Stimulus", "&Delete", "&Change", "&Browse..."};
+        const char* buttons[9] = {"Add Li&brary*", "Add I&nclude*", "Add S&timulus*",
+                                  "Add &Library",  "Add &Include",  "Add &Stimulus",
+                                  "&Delete",       "&Change",       "&Browse..."};
         for (int i = 0; i < 9; ++i)
             d.controls.push_back(templateControl(501 + i, K::button, buttons[i], 264, 46 + 16 * i, 60, 14));
         d.controls.push_back(templateControl(250, K::label, "* = use in all schematics", 7, 208, 150, 8));
-        d.controls.push_back(templateControl(201, K::check, "Create &globally unique instance model names.", 7, 218,
-                                             200, 10));
+        d.controls.push_back(
+            templateControl(201, K::check, "Create &globally unique instance model names.", 7, 218, 200, 10));
         d.controls.push_back(templateControl(dlgid::ok, K::defaultButton, "OK", 264, 196, 60, 14));
         d.controls.push_back(templateControl(dlgid::cancel, K::button, "Cancel", 264, 212, 60, 14));
         return d;
@@ -253,7 +252,8 @@ int mgrIncl::onButton(int id) {
                 continue;
             }
             row.pop_back();
-            globals.push_back(row.empty() ? std::string(kKinds[k]) : std::string(kKinds[k]) + " \"" + row + "\"");
+            globals.push_back(row.empty() ? std::string(kKinds[k])
+                                          : std::string(kKinds[k]) + " \"" + row + "\"");
         }
     }
     if (!writeNetlistLines(lines_, rewriteNetlistLines(lines_, globals))) {

@@ -5,11 +5,7 @@ namespace capture {
 
 const dialogTemplate& mgrMarkerColor::getTemplate() const {
     static const dialogTemplate t = [] {
-        dialogTemplate d;
-        d.name = "153";
-        d.title = "Marker Color";
-        d.width = 170;
-        d.height = 64;
+        dialogTemplate d{"153", "Marker Color", 170, 64, {}};
         d.controls = {
             templateControl(-1, controlKind::label, "Marker Color", 7, 9, 50, 10),
             templateControl(colorList, controlKind::dropList, "", 60, 7, 100, 12).drawn(entryLook::color),

@@ -185,7 +185,8 @@ modelCommandResult editModelCommand(schematic& current, page& pg, const std::vec
             }
             const std::string target = platform::toNativePath(current.companionFileName(".lib")).string();
             if (button == modelid::editText) {
-                mgrModed editor(candidate, found.library, found.line, instanceModel, target, 0, &setups.design_);
+                mgrModed editor(candidate, found.library, found.line, instanceModel, target, 0,
+                                &setups.design_);
                 if (editor.run() == 1)
                     newName = editor.foundName();
             } else {
@@ -210,8 +211,8 @@ modelCommandResult editModelCommand(schematic& current, page& pg, const std::vec
             renameModel(*now, *old, newName, false);
             out.replaced.emplace_back(item, now);
         } else if (button == modelid::changeReference) {
-            mgrEdit1 ask(stringOf(modelmsg::newNamePrompt).c_str(), stringOf(modelmsg::newNameCaption).c_str(),
-                         modelName.c_str(), 80, 1);
+            mgrEdit1 ask(stringOf(modelmsg::newNamePrompt).c_str(),
+                         stringOf(modelmsg::newNameCaption).c_str(), modelName.c_str(), 80, 1);
             if (ask.run() != dlgid::ok)
                 continue;
             const std::string entered = ask.text();

@@ -29,7 +29,6 @@ const resString kModelStrings[] = {
     {29149, "Searching for model: %s."},
 };
 
-
 bool sameNoCase(const std::string& a, const std::string& b) {
     return strcasecmp(a.c_str(), b.c_str()) == 0;
 }
@@ -84,7 +83,8 @@ dialogTemplate modelTemplate(const char* name, std::initializer_list<std::pair<i
     d.controls.push_back(templateControl(601, K::label, "", 40, 8, 132, 8));
     int y = 24;
     for (const auto& [id, text] : buttons) {
-        d.controls.push_back(templateControl(id, y == 24 ? K::defaultButton : K::button, text, 8, y, 164, 14));
+        d.controls.push_back(
+            templateControl(id, y == 24 ? K::defaultButton : K::button, text, 8, y, 164, 14));
         y += 18;
     }
     d.controls.push_back(templateControl(dlgid::cancel, K::button, "Cancel", 8, y + 14, 78, 14));
@@ -127,19 +127,15 @@ int mgrModel::onButton(int id) {
 mgrModed::mgrModed(std::string modelName, std::string sourceLibrary, int definitionLine, bool rename,
                    std::string targetLibrary, int noRename, modelDesign* design)
     : modelName_(std::move(modelName)), sourceLibrary_(std::move(sourceLibrary)),
-      targetLibrary_(std::move(targetLibrary)), definitionLine_(definitionLine), rename_(rename && noRename == 0),
-      design_(design) {
+      targetLibrary_(std::move(targetLibrary)), definitionLine_(definitionLine),
+      rename_(rename && noRename == 0), design_(design) {
     helpTopic = 53250;
     registerModelStrings();
 }
 
 const dialogTemplate& mgrModed::getTemplate() const {
     static const dialogTemplate t = [] {
-        dialogTemplate d;
-        d.name = "DLGMODED";
-        d.title = "Edit Model Text";
-        d.width = 320;
-        d.height = 250;
+        dialogTemplate d{"DLGMODED", "Edit Model Text", 320, 250, {}};
         d.controls.push_back(templateControl(-1, K::group, "Copied From", 6, 4, 240, 36));
         d.controls.push_back(templateControl(-1, K::label, "Model Name:", 12, 14, 50, 8));
         d.controls.push_back(templateControl(601, K::label, "", 64, 14, 176, 8));
@@ -169,8 +165,8 @@ int mgrModed::onInitDialog() {
     if (read_.status == modeltext::msg::cannotOpen)
         errorReporter::showError(read_.status, 0, sourceLibrary_.c_str());
     else if (read_.status != 0)
-        errorReporter::showError(read_.status, 0, read_.status == modeltext::msg::notFound ? modelName_.c_str()
-                                                                                           : nullptr);
+        errorReporter::showError(read_.status, 0,
+                                 read_.status == modeltext::msg::notFound ? modelName_.c_str() : nullptr);
     if (read_.status != 0)
         enableItem(502, false);
     limitText(302, int(modeltext::textCapacity));
@@ -213,7 +209,8 @@ int mgrModed::save() {
             errorReporter::showError(modeltext::msg::baseModel);
             return 0;
         }
-        written = modeltext::replaceRange(sourceLibrary_, sourceLibrary_, read_.startLine, read_.endLine, saved, &error);
+        written = modeltext::replaceRange(sourceLibrary_, sourceLibrary_, read_.startLine, read_.endLine,
+                                          saved, &error);
     } else {
         analysisSet none;
         const modelDefinitionPlace there =
@@ -232,7 +229,8 @@ int mgrModed::save() {
             if (platform::messageBox(ask) != platform::MbResult::Ok)
                 return 0;
             const modeltext::definition range = modeltext::readDefinition(savedLibrary_, there.line);
-            written = modeltext::replaceRange(savedLibrary_, savedLibrary_, range.startLine, range.endLine, saved, &error);
+            written = modeltext::replaceRange(savedLibrary_, savedLibrary_, range.startLine, range.endLine,
+                                              saved, &error);
         } else {
             written = modeltext::appendToLibrary(savedLibrary_, saved, &error);
         }

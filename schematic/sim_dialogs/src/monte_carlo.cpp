@@ -18,12 +18,12 @@ struct radioGroup {
     int first, count, field;
 };
 constexpr radioGroup kGroups[] = {
-    {101, 2, 1},  // mode: worst case 1, Monte Carlo 2
-    {103, 3, 2},  // analysis: AC, DC, transient
-    {106, 5, 3},  // function: YMAX, MAX, MIN, RISE, FALL
-    {111, 5, 5},  // Monte Carlo output: None, All, First*, Every*, Runs*
-    {116, 3, 7},  // worst-case vary: Dev, Lot, Both
-    {119, 2, 8},  // worst-case direction: HI, LO
+    {101, 2, 1}, // mode: worst case 1, Monte Carlo 2
+    {103, 3, 2}, // analysis: AC, DC, transient
+    {106, 5, 3}, // function: YMAX, MAX, MIN, RISE, FALL
+    {111, 5, 5}, // Monte Carlo output: None, All, First*, Every*, Runs*
+    {116, 3, 7}, // worst-case vary: Dev, Lot, Both
+    {119, 2, 8}, // worst-case direction: HI, LO
 };
 // Check boxes: id and field.
 constexpr std::pair<int, int> kChecks[] = {{201, 4}, {202, 6}, {203, 9}};
@@ -44,11 +44,7 @@ void checkOnly(dialog& d, int first, int count, int id) {
 
 const dialogTemplate& mgrMonte::getTemplate() const {
     static const dialogTemplate t = [] {
-        dialogTemplate d;
-        d.name = "DLGMONTE";
-        d.title = "Monte Carlo or Worst Case";
-        d.width = 340;
-        d.height = 210;
+        dialogTemplate d{"DLGMONTE", "Monte Carlo or Worst Case", 340, 210, {}};
         auto group = [&](const char* title, int x, int y, int w, int h) {
             d.controls.push_back(templateControl(-1, K::group, title, x, y, w, h));
         };
@@ -78,7 +74,7 @@ const dialogTemplate& mgrMonte::getTemplate() const {
         radios(119, {"HI", "LO"}, 154, 124);
         d.controls.push_back(templateControl(203, K::check, "List", 154, 152, 40, 10));
         const std::pair<int, const char*> edits[] = {{1, "M&C Runs:"}, {2, "&Output Var:"}, {3, "Range Lo:"},
-                                                     {4, "Range Hi:"}, {5, "Rise/Fall:"}, {6, "Seed:"},
+                                                     {4, "Range Hi:"}, {5, "Rise/Fall:"},   {6, "Seed:"},
                                                      {7, "*Value:"},   {9, "Devices:"}};
         int y = 8;
         for (const auto& [n, text] : edits) {

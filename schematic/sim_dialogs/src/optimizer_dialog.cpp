@@ -37,12 +37,18 @@ std::string rowOf(const optParam& p) {
 
 std::string* valueOf(optParam& p, int edit) {
     switch (edit) {
-    case 302: return &p.initial;
-    case 303: return &p.current;
-    case 304: return &p.low;
-    case 305: return &p.high;
-    case 306: return &p.tolerance;
-    default: return &p.name;
+    case 302:
+        return &p.initial;
+    case 303:
+        return &p.current;
+    case 304:
+        return &p.low;
+    case 305:
+        return &p.high;
+    case 306:
+        return &p.tolerance;
+    default:
+        return &p.name;
     }
 }
 
@@ -64,12 +70,9 @@ mgrEdOP::mgrEdOP(part& p, schematic* root, pageStore* pg, std::string caption)
 
 const dialogTemplate& mgrEdOP::getTemplate() const {
     static const dialogTemplate t = [] {
-        dialogTemplate d;
-        d.name = "DLGEDOP";
-        d.title = "Optimizer Parameters";
-        d.width = 320;
-        d.height = 200;
-        const char* labels[] = {"Name", "Initial Value", "Current Value", "Lower Limit", "Upper Limit", "Tolerance"};
+        dialogTemplate d{"DLGEDOP", "Optimizer Parameters", 320, 200, {}};
+        const char* labels[] = {"Name",        "Initial Value", "Current Value",
+                                "Lower Limit", "Upper Limit",   "Tolerance"};
         for (int i = 0; i < 6; ++i) {
             d.controls.push_back(templateControl(-1, K::label, labels[i], 8, 10 + i * 18, 56, 8));
             d.controls.push_back(templateControl(301 + i, K::edit, "", 66, 8 + i * 18, 80, 12));
@@ -77,7 +80,8 @@ const dialogTemplate& mgrEdOP::getTemplate() const {
         d.controls.push_back(templateControl(-1, K::label, "Name", 156, 6, 50, 8));
         d.controls.push_back(templateControl(-1, K::label, "Initial Value", 200, 6, 55, 8));
         d.controls.push_back(templateControl(-1, K::label, "Current Value", 255, 6, 60, 8));
-        d.controls.push_back(templateControl(paramList, K::listBox, "", 154, 16, 160, 100).withTabStops({44, 99}));
+        d.controls.push_back(
+            templateControl(paramList, K::listBox, "", 154, 16, 160, 100).withTabStops({44, 99}));
         d.controls.push_back(templateControl(addButton, K::defaultButton, "&Add Param", 8, 124, 66, 14));
         d.controls.push_back(templateControl(saveButton, K::button, "&Save Param", 80, 124, 66, 14));
         d.controls.push_back(templateControl(deleteButton, K::button, "&Delete", 154, 124, 66, 14));

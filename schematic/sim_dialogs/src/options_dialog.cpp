@@ -12,13 +12,15 @@ namespace {
 
 std::string valuedRow(const optionsSetup& o, int i) {
     char row[256];
-    std::snprintf(row, sizeof row, "%-15s\t%s", optionsSetup::valuedNames[size_t(i)], o.value[size_t(i)].c_str());
+    std::snprintf(row, sizeof row, "%-15s\t%s", optionsSetup::valuedNames[size_t(i)],
+                  o.value[size_t(i)].c_str());
     return row;
 }
 
 std::string flagRow(const optionsSetup& o, int j) {
     char row[64];
-    std::snprintf(row, sizeof row, "%-15s\t%c", optionsSetup::flagNames[size_t(j)], o.flag[size_t(j)] ? 'Y' : 'N');
+    std::snprintf(row, sizeof row, "%-15s\t%c", optionsSetup::flagNames[size_t(j)],
+                  o.flag[size_t(j)] ? 'Y' : 'N');
     return row;
 }
 
@@ -41,14 +43,11 @@ int optionIndexByName(const std::string& text, bool flagOption) {
 const dialogTemplate& mgrOpt::getTemplate() const {
     static const dialogTemplate t = [] {
         using K = controlKind;
-        dialogTemplate d;
-        d.name = "DLGOPT";
-        d.title = "Options";
-        d.width = 330;
-        d.height = 190;
+        dialogTemplate d{"DLGOPT", "Options", 330, 190, {}};
         d.controls.push_back(templateControl(-1, K::label, "Option\tY/N", 7, 6, 120, 8).withTabStops({70}));
         d.controls.push_back(templateControl(401, K::listBox, "", 7, 16, 120, 150).withTabStops({70}));
-        d.controls.push_back(templateControl(-1, K::label, "Option\tValue", 134, 6, 130, 8).withTabStops({70}));
+        d.controls.push_back(
+            templateControl(-1, K::label, "Option\tValue", 134, 6, 130, 8).withTabStops({70}));
         d.controls.push_back(templateControl(402, K::listBox, "", 134, 16, 130, 130).withTabStops({70}));
         d.controls.push_back(templateControl(-1, K::label, "New Value:", 134, 152, 50, 8));
         d.controls.push_back(templateControl(301, K::edit, "", 186, 150, 78, 12));

@@ -49,8 +49,9 @@ void addOkCancel(dialogTemplate& t, int x, int y) {
 }
 
 // Label and edit rows: (label id, edit id, text) from the top.
-void addFieldRows(dialogTemplate& t, int x, int y, std::initializer_list<std::tuple<int, int, const char*>> rows,
-                  int labelWidth = 70, int editWidth = 90) {
+void addFieldRows(dialogTemplate& t, int x, int y,
+                  std::initializer_list<std::tuple<int, int, const char*>> rows, int labelWidth = 70,
+                  int editWidth = 90) {
     for (const auto& [label, edit, text] : rows) {
         t.controls.push_back(ctl(label, K::label, text, x, y + 2, labelWidth, 8));
         t.controls.push_back(ctl(edit, K::edit, "", x + labelWidth + 4, y, editWidth, 12));
@@ -79,22 +80,21 @@ public:
     explicit mgrACNoi(acSetup& s) : s_(s) {}
     const dialogTemplate& getTemplate() const override {
         static const dialogTemplate t = [] {
-            dialogTemplate d;
-            d.name = "DLGACNOI";
-            d.title = "AC Sweep and Noise Analysis";
-            d.width = 290;
-            d.height = 160;
+            dialogTemplate d{"DLGACNOI", "AC Sweep and Noise Analysis", 290, 160, {}};
             d.controls.push_back(ctl(-1, K::group, "AC Sweep Type", 7, 6, 80, 60));
             d.controls.push_back(ctl(101, K::radio, "&Linear", 14, 20, 60, 10).startingGroup());
             d.controls.push_back(ctl(102, K::radio, "&Octave", 14, 34, 60, 10));
             d.controls.push_back(ctl(103, K::radio, "&Decade", 14, 48, 60, 10));
             d.controls.push_back(ctl(-1, K::group, "Sweep Parameters", 94, 6, 130, 64));
-            addFieldRows(d, 100, 18, {{601, 301, "Pts/Decade:"}, {602, 302, "&Start Freq.:"}, {603, 303, "&End Freq.:"}},
+            addFieldRows(d, 100, 18,
+                         {{601, 301, "Pts/Decade:"}, {602, 302, "&Start Freq.:"}, {603, 303, "&End Freq.:"}},
                          54, 60);
             d.controls.push_back(ctl(-1, K::group, "Noise Analysis", 7, 76, 217, 78));
             d.controls.push_back(ctl(201, K::check, "&Noise Enabled", 14, 88, 80, 10));
-            addFieldRows(d, 14, 102, {{604, 304, "&Output Voltage:"}, {605, 305, "I/V &Source:"}, {606, 306, "&Interval:"}},
-                         60, 120);
+            addFieldRows(
+                d, 14, 102,
+                {{604, 304, "&Output Voltage:"}, {605, 305, "I/V &Source:"}, {606, 306, "&Interval:"}}, 60,
+                120);
             addOkCancel(d, 232, 8);
             return d;
         }();
@@ -127,7 +127,8 @@ public:
         for (int i = 0; i < 3; ++i)
             if (!checkRequiredNumber(*this, 301 + i, getItemText(601 + i)))
                 return 0;
-        if (noise && (!requireText(*this, 304, getItemText(604)) || !requireText(*this, 305, getItemText(605))))
+        if (noise &&
+            (!requireText(*this, 304, getItemText(604)) || !requireText(*this, 305, getItemText(605))))
             return 0;
         s_.noiseEnabled = noise;
         if (radio >= 0)
@@ -186,11 +187,15 @@ public:
 
 private:
     static dialogTemplate build(char mode) {
-        dialogTemplate d;
-        d.name = mode == 'n' ? "DLGNEST" : mode == 'p' ? "DLGPARAM" : "DLGDC";
-        d.title = mode == 'n' ? "DC Nested Sweep" : mode == 'p' ? "Parametric" : "DC Sweep";
-        d.width = 300;
-        d.height = 200;
+        dialogTemplate d{mode == 'n'   ? "DLGNEST"
+                         : mode == 'p' ? "DLGPARAM"
+                                       : "DLGDC",
+                         mode == 'n'   ? "DC Nested Sweep"
+                         : mode == 'p' ? "Parametric"
+                                       : "DC Sweep",
+                         300,
+                         200,
+                         {}};
         d.controls.push_back(ctl(-1, K::group, "Swept Var. Type", 7, 6, 100, 80));
         const char* kinds[] = {"&Voltage Source", "&Temperature", "&Current Source", "&Model Parameter",
                                "&Global Parameter"};
@@ -205,9 +210,14 @@ private:
             d.controls.push_back(i == 0 ? c.startingGroup() : c);
         }
         addFieldRows(d, 114, 8,
-                     {{601, 301, "&Name:"}, {602, 302, "Model T&ype:"}, {603, 303, "Mod&el Name:"},
-                      {604, 304, "&Param. Name:"}, {605, 305, "Sta&rt Value:"}, {606, 306, "End V&alue:"},
-                      {607, 307, "Increment:"}, {608, 308, "Val&ues:"}},
+                     {{601, 301, "&Name:"},
+                      {602, 302, "Model T&ype:"},
+                      {603, 303, "Mod&el Name:"},
+                      {604, 304, "&Param. Name:"},
+                      {605, 305, "Sta&rt Value:"},
+                      {606, 306, "End V&alue:"},
+                      {607, 307, "Increment:"},
+                      {608, 308, "Val&ues:"}},
                      54, 70);
         d.controls.push_back(ctl(dlgid::ok, K::defaultButton, "OK", 244, 8, 50, 14));
         d.controls.push_back(ctl(dlgid::cancel, K::button, "Cancel", 244, 26, 50, 14));
@@ -276,21 +286,20 @@ public:
     explicit mgrTran(tranSetup& s) : s_(s) {}
     const dialogTemplate& getTemplate() const override {
         static const dialogTemplate t = [] {
-            dialogTemplate d;
-            d.name = "DLGTRAN";
-            d.title = "Transient";
-            d.width = 290;
-            d.height = 190;
+            dialogTemplate d{"DLGTRAN", "Transient", 290, 190, {}};
             d.controls.push_back(ctl(-1, K::group, "Transient Analysis", 7, 6, 220, 104));
             addFieldRows(d, 14, 18,
-                         {{601, 301, "&Print Step:"}, {602, 302, "&Final Time:"}, {603, 303, "&No-Print Delay:"},
+                         {{601, 301, "&Print Step:"},
+                          {602, 302, "&Final Time:"},
+                          {603, 303, "&No-Print Delay:"},
                           {604, 304, "&Step Ceiling:"}});
             d.controls.push_back(ctl(201, K::check, "&Detailed Bias Pt.", 14, 84, 90, 10));
             d.controls.push_back(ctl(202, K::check, "S&kip initial transient solution", 14, 96, 150, 10));
             d.controls.push_back(ctl(-1, K::group, "Fourier Analysis", 7, 114, 220, 70));
             d.controls.push_back(ctl(203, K::check, "&Enable Fourier", 14, 126, 90, 10));
             addFieldRows(d, 14, 140,
-                         {{605, 305, "&Center Frequency:"}, {606, 306, "Number of &harmonics:"},
+                         {{605, 305, "&Center Frequency:"},
+                          {606, 306, "Number of &harmonics:"},
                           {607, 307, "&Output Vars.:"}},
                          84, 110);
             addOkCancel(d, 234, 8);
@@ -315,7 +324,8 @@ public:
         const int fourier = isButtonChecked(203) ? 1 : 0;
         if (!requireText(*this, 301, getItemText(601)) || !requireText(*this, 302, getItemText(602)))
             return 0;
-        if (fourier && (!requireText(*this, 305, getItemText(605)) || !requireText(*this, 307, getItemText(607))))
+        if (fourier &&
+            (!requireText(*this, 305, getItemText(605)) || !requireText(*this, 307, getItemText(607))))
             return 0;
         for (int id2 : {301, 302, 303, 304, 305, 306}) {
             const std::string text = getItemText(id2);
@@ -344,16 +354,13 @@ public:
     explicit mgrSBias(saveBiasSetup& s) : s_(s) {}
     const dialogTemplate& getTemplate() const override {
         static const dialogTemplate t = [] {
-            dialogTemplate d;
-            d.name = "DLGBIAS";
-            d.title = "Save Bias Point";
-            d.width = 330;
-            d.height = 150;
+            dialogTemplate d{"DLGBIAS", "Save Bias Point", 330, 150, {}};
             const char* rows[] = {"File Name:", "Step:", "MC Run:", "Temp:", "DC1:", "DC2:", "Time:"};
             for (int r = 0; r < 7; ++r)
                 d.controls.push_back(ctl(-1, K::label, rows[r], 7, 34 + 14 * r, 40, 8));
             const char* columns[] = {"DC", "OP", "TRAN"};
-            const int edits[3][5] = {{301, 302, 303, 304, 0}, {307, 308, 309, 310, 0}, {311, 312, 313, 314, 0}};
+            const int edits[3][5] = {
+                {301, 302, 303, 304, 0}, {307, 308, 309, 310, 0}, {311, 312, 313, 314, 0}};
             for (int c = 0; c < 3; ++c) {
                 const int x = 50 + 72 * c;
                 d.controls.push_back(ctl(-1, K::label, columns[c], x, 6, 40, 8));
@@ -406,11 +413,7 @@ public:
     explicit mgrLBias(loadBiasSetup& s) : s_(s) {}
     const dialogTemplate& getTemplate() const override {
         static const dialogTemplate t = [] {
-            dialogTemplate d;
-            d.name = "DLGEDIT1";
-            d.title = "Load Bias Point";
-            d.width = 250;
-            d.height = 60;
+            dialogTemplate d{"DLGEDIT1", "Load Bias Point", 250, 60, {}};
             d.controls.push_back(ctl(601, K::label, "", 7, 8, 180, 8));
             d.controls.push_back(ctl(301, K::edit, "", 7, 20, 180, 12));
             addOkCancel(d, 194, 8);
@@ -450,11 +453,7 @@ public:
     explicit mgrOP(opSetup& s) : s_(s) {}
     const dialogTemplate& getTemplate() const override {
         static const dialogTemplate t = [] {
-            dialogTemplate d;
-            d.name = "DLGOP";
-            d.title = "Bias Point Detail";
-            d.width = 140;
-            d.height = 44;
+            dialogTemplate d{"DLGOP", "Bias Point Detail", 140, 44, {}};
             d.controls.push_back(ctl(201, K::check, "Enabled", 10, 10, 60, 10));
             addOkCancel(d, 84, 6);
             return d;
@@ -524,7 +523,7 @@ private:
     const int* sensitivity_;
 };
 
-bool confirmed(dialog& d, dialog* owner) {
+bool confirmed(dialog&& d, dialog* owner) {
     return d.runOver(owner) == dlgid::ok;
 }
 
@@ -573,10 +572,8 @@ bool setupDialogRunner::runSetupDialog(int index, analysisSet& copy) {
     registerSimDialogStrings();
     lastNotBuilt = false;
     switch (index) {
-    case analysisSet::kAc: {
-        mgrACNoi d(copy.ac);
-        return confirmed(d, owner_);
-    }
+    case analysisSet::kAc:
+        return confirmed(mgrACNoi(copy.ac), owner_);
     case analysisSet::kDc: {
         // Both pages over copies: Cancel on the main page drops everything since it opened.
         sweepBlock primary = copy.dc.primary, nested = copy.dc.nested;
@@ -600,56 +597,36 @@ bool setupDialogRunner::runSetupDialog(int index, analysisSet& copy) {
         copy.dc.nested = nested;
         return true;
     }
-    case analysisSet::kParam: {
-        mgrDC d(copy.param.block, 'p');
-        return confirmed(d, owner_);
-    }
-    case analysisSet::kTran: {
-        mgrTran d(copy.tran);
-        return confirmed(d, owner_);
-    }
-    case analysisSet::kSaveBias: {
-        mgrSBias d(copy.saveBias);
-        return confirmed(d, owner_);
-    }
-    case analysisSet::kLoadBias: {
-        mgrLBias d(copy.loadBias);
-        return confirmed(d, owner_);
-    }
-    case analysisSet::kTemp: {
-        mgrTexts d("DLGTEMP", "Temperature Analysis", {{"Temperature(s):", &copy.temp.list}});
-        return confirmed(d, owner_);
-    }
-    case analysisSet::kTf: {
-        mgrTexts d("DLGTF", "Transfer Function",
-                   {{"&Output Variable:", &copy.tf.output}, {"&Input Source:", &copy.tf.source}});
-        return confirmed(d, owner_);
-    }
-    case analysisSet::kSens: {
-        mgrTexts d("DLGSENS", "Sensitivity Analysis", {{"Output variable(s):", &copy.sens.outputs}},
-                   &copy.sens.enabled);
-        return confirmed(d, owner_);
-    }
-    case analysisSet::kViewer: {
-        mgrUlvic d(copy.viewer);
-        return confirmed(d, owner_);
-    }
-    case analysisSet::kMonteCarlo: {
-        mgrMonte d(copy.mc);
-        return confirmed(d, owner_);
-    }
-    case analysisSet::kOptions: {
-        mgrOpt d(copy.options);
-        return confirmed(d, owner_);
-    }
-    case analysisSet::kIncl: {
-        mgrIncl d(copy.incl);
-        return confirmed(d, owner_);
-    }
-    case analysisSet::kOp: {
-        mgrOP d(copy.op);
-        return confirmed(d, owner_);
-    }
+    case analysisSet::kParam:
+        return confirmed(mgrDC(copy.param.block, 'p'), owner_);
+    case analysisSet::kTran:
+        return confirmed(mgrTran(copy.tran), owner_);
+    case analysisSet::kSaveBias:
+        return confirmed(mgrSBias(copy.saveBias), owner_);
+    case analysisSet::kLoadBias:
+        return confirmed(mgrLBias(copy.loadBias), owner_);
+    case analysisSet::kTemp:
+        return confirmed(mgrTexts("DLGTEMP", "Temperature Analysis", {{"Temperature(s):", &copy.temp.list}}),
+                         owner_);
+    case analysisSet::kTf:
+        return confirmed(
+            mgrTexts("DLGTF", "Transfer Function",
+                     {{"&Output Variable:", &copy.tf.output}, {"&Input Source:", &copy.tf.source}}),
+            owner_);
+    case analysisSet::kSens:
+        return confirmed(mgrTexts("DLGSENS", "Sensitivity Analysis",
+                                  {{"Output variable(s):", &copy.sens.outputs}}, &copy.sens.enabled),
+                         owner_);
+    case analysisSet::kViewer:
+        return confirmed(mgrUlvic(copy.viewer), owner_);
+    case analysisSet::kMonteCarlo:
+        return confirmed(mgrMonte(copy.mc), owner_);
+    case analysisSet::kOptions:
+        return confirmed(mgrOpt(copy.options), owner_);
+    case analysisSet::kIncl:
+        return confirmed(mgrIncl(copy.incl), owner_);
+    case analysisSet::kOp:
+        return confirmed(mgrOP(copy.op), owner_);
     default:
         if (const installedSetupDialog& other = installedSetupDialogs()[index]; other)
             if (std::optional<bool> answer = other(copy, owner_, design))

@@ -41,18 +41,30 @@ const hubRow* rowOf(int id) {
 
 int* analysisEnableFlag(analysisSet& set, int index) {
     switch (index) {
-    case analysisSet::kAc: return &set.ac.enabled;
-    case analysisSet::kDc: return &set.dc.primary.enabled;
-    case analysisSet::kTran: return &set.tran.enabled;
-    case analysisSet::kMonteCarlo: return &set.mc.number[0];
-    case analysisSet::kSaveBias: return &set.saveBias.number[0];
-    case analysisSet::kLoadBias: return &set.loadBias.enabled;
-    case analysisSet::kParam: return &set.param.block.enabled;
-    case analysisSet::kTemp: return &set.temp.enabled;
-    case analysisSet::kTf: return &set.tf.enabled;
-    case analysisSet::kOp: return &set.op.enabled;
-    case analysisSet::kSens: return &set.sens.enabled;
-    default: return nullptr;
+    case analysisSet::kAc:
+        return &set.ac.enabled;
+    case analysisSet::kDc:
+        return &set.dc.primary.enabled;
+    case analysisSet::kTran:
+        return &set.tran.enabled;
+    case analysisSet::kMonteCarlo:
+        return &set.mc.number[0];
+    case analysisSet::kSaveBias:
+        return &set.saveBias.number[0];
+    case analysisSet::kLoadBias:
+        return &set.loadBias.enabled;
+    case analysisSet::kParam:
+        return &set.param.block.enabled;
+    case analysisSet::kTemp:
+        return &set.temp.enabled;
+    case analysisSet::kTf:
+        return &set.tf.enabled;
+    case analysisSet::kOp:
+        return &set.op.enabled;
+    case analysisSet::kSens:
+        return &set.sens.enabled;
+    default:
+        return nullptr;
     }
 }
 
@@ -71,18 +83,41 @@ bool enableAnalysis(analysisSet& set, int index, int enabled) {
     *flag = enabled;
     set.changed = true;
     switch (index) {
-    case analysisSet::kAc: set.ac.present = true; break;
-    case analysisSet::kDc: set.dc.present = true; break;
-    case analysisSet::kTran: set.tran.present = true; break;
-    case analysisSet::kMonteCarlo: set.mc.present = true; break;
-    case analysisSet::kSaveBias: set.saveBias.present = true; break;
-    case analysisSet::kLoadBias: set.loadBias.present = true; break;
-    case analysisSet::kParam: set.param.present = true; break;
-    case analysisSet::kTemp: set.temp.present = true; break;
-    case analysisSet::kTf: set.tf.present = true; break;
-    case analysisSet::kOp: set.op.present = true; break;
-    case analysisSet::kSens: set.sens.present = true; break;
-    default: break;
+    case analysisSet::kAc:
+        set.ac.present = true;
+        break;
+    case analysisSet::kDc:
+        set.dc.present = true;
+        break;
+    case analysisSet::kTran:
+        set.tran.present = true;
+        break;
+    case analysisSet::kMonteCarlo:
+        set.mc.present = true;
+        break;
+    case analysisSet::kSaveBias:
+        set.saveBias.present = true;
+        break;
+    case analysisSet::kLoadBias:
+        set.loadBias.present = true;
+        break;
+    case analysisSet::kParam:
+        set.param.present = true;
+        break;
+    case analysisSet::kTemp:
+        set.temp.present = true;
+        break;
+    case analysisSet::kTf:
+        set.tf.present = true;
+        break;
+    case analysisSet::kOp:
+        set.op.present = true;
+        break;
+    case analysisSet::kSens:
+        set.sens.present = true;
+        break;
+    default:
+        break;
     }
     return true;
 }
@@ -95,11 +130,7 @@ mgrSetup::mgrSetup(analysisSet& set, std::function<void()> markModified)
 const dialogTemplate& mgrSetup::getTemplate() const {
     static const dialogTemplate t = [] {
         using K = controlKind;
-        dialogTemplate d;
-        d.name = "DLGSETUP";
-        d.title = "Analysis Setup";
-        d.width = 300;
-        d.height = 150;
+        dialogTemplate d{"DLGSETUP", "Analysis Setup", 300, 150, {}};
         d.controls.push_back(templateControl(-1, K::label, "Enabled", 8, 6, 40, 8));
         d.controls.push_back(templateControl(-1, K::label, "Enabled", 152, 6, 40, 8));
         int i = 0;

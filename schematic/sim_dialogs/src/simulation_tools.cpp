@@ -5,12 +5,12 @@
 #include "capture/cfg_keys.h"
 #include "capture/design_document.h"
 #include "capture/error_reporter.h"
+#include "capture/name_checks.h"
 #include "capture/netlist_driver/netlist_driver.h"
-#include "capture/translator_def.h"
 #include "capture/schematic.h"
 #include "capture/simulation/analysis_set.h"
 #include "capture/string_table.h"
-#include "capture/name_checks.h"
+#include "capture/translator_def.h"
 #include "platform/atomic_file.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
@@ -70,7 +70,8 @@ std::string companionFile(schematic& design, const char* extension) {
     return platform::toNativePath(design.root()->companionFileName(extension)).string();
 }
 
-int startAndOpen(const toolHooks& hooks, const char* command, int bit, int promptText, const std::string& file) {
+int startAndOpen(const toolHooks& hooks, const char* command, int bit, int promptText,
+                 const std::string& file) {
     if (!hooks.startProgram)
         return 1;
     prompt(hooks, stringFor(promptText));

@@ -94,7 +94,8 @@ std::string findStimulusLibrary(const std::vector<std::string>& files, const std
     return {};
 }
 
-stimulusCommandResult assignStimulusCommand(schematic& current, page& pg, const std::vector<schitem*>& selection,
+stimulusCommandResult assignStimulusCommand(schematic& current, page& pg,
+                                            const std::vector<schitem*>& selection,
                                             const stimulusEditorLink& editor, const toolHooks& hooks) {
     stimulusCommandResult out;
     const auto prompt = [&](const std::string& t) {

@@ -64,13 +64,9 @@ CUlvChkPt::CUlvChkPt(const viewerCheckpointOptions& options)
 
 const dialogTemplate& CUlvChkPt::getTemplate() const {
     static const dialogTemplate t = [] {
-        dialogTemplate d;
-        d.name = "156";
-        d.title = "Checkpoint";
-        d.width = 280;
-        d.height = 110;
-        d.controls.push_back(
-            templateControl(autoLoadBox, K::check, "&Automatically load data for open checkpoints", 8, 8, 260, 10));
+        dialogTemplate d{"156", "Checkpoint", 280, 110, {}};
+        d.controls.push_back(templateControl(autoLoadBox, K::check,
+                                             "&Automatically load data for open checkpoints", 8, 8, 260, 10));
         d.controls.push_back(templateControl(-1, K::group, "Show Results In", 6, 24, 268, 58));
         const char* texts[] = {"Same window for all schematics (working and checkpoint)",
                                "A separate window for each working schematic including its checkpoints",

@@ -27,11 +27,7 @@ constexpr int checkpointButton = 520;
 
 const dialogTemplate& mgrUlvic::getTemplate() const {
     static const dialogTemplate t = [] {
-        dialogTemplate d;
-        d.name = "DLGULVIC";
-        d.title = "Ulvic Setup";
-        d.width = 290;
-        d.height = 200;
+        dialogTemplate d{"DLGULVIC", "Ulvic Setup", 290, 200, {}};
         d.controls = {
             radio(105, "Automatically Run &Ulvic After Simulation", 7, 8, true),
             radio(106, "Monitor Waveforms (Auto-&Update)", 7, 22),
@@ -61,14 +57,25 @@ int mgrUlvic::onInitDialog() {
     // collects alike; a mixed one checks none, and OK keeps it.
     int radio = 0;
     switch (s_.collectionMask) {
-    case 0: radio = s_.legacyCollection == 1 ? 102 : 103; break;
+    case 0:
+        radio = s_.legacyCollection == 1 ? 102 : 103;
+        break;
     case 1:
-    case 0x444440: radio = 101; break;
+    case 0x444440:
+        radio = 101;
+        break;
     case 2:
-    case 0x888880: radio = 104; break;
-    case 0x111110: radio = 102; break;
-    case 0x222220: radio = 103; break;
-    default: break;
+    case 0x888880:
+        radio = 104;
+        break;
+    case 0x111110:
+        radio = 102;
+        break;
+    case 0x222220:
+        radio = 103;
+        break;
+    default:
+        break;
     }
     checkOne(*this, 101, 104, radio);
     if (s_.csdf) {
@@ -144,11 +151,7 @@ int mgrUlvic::onButton(int id) {
 
 const dialogTemplate& mgrUlvCh::getTemplate() const {
     static const dialogTemplate t = [] {
-        dialogTemplate d;
-        d.name = "DLGULVICCH";
-        d.title = "Run Ulvic";
-        d.width = 220;
-        d.height = 70;
+        dialogTemplate d{"DLGULVICCH", "Run Ulvic", 220, 70, {}};
         d.controls = {
             templateControl(-1, K::group, "View Results from:", 7, 6, 150, 54),
             radio(101, "simulation with parasitics", 14, 18, true),

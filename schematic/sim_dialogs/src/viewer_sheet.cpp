@@ -23,7 +23,7 @@ constexpr const char* kNone = "None";
 struct category {
     int combo;
     const char* label;
-    int shift; // the field's lowest bit
+    int shift;    // the field's lowest bit
     bool markers; // the list offers "At Markers Only"
 };
 constexpr std::array<category, 5> kCategories{{
@@ -55,7 +55,8 @@ int checkedIndex(const dialog& d, int first, int last) {
 
 } // namespace
 
-CUlvSetupSheet::CUlvSetupSheet(const viewerSetup& setup, const viewerCheckpointOptions& options) : opened_(setup) {
+CUlvSetupSheet::CUlvSetupSheet(const viewerSetup& setup, const viewerCheckpointOptions& options)
+    : opened_(setup) {
     convertLegacyCollection(opened_.collectionMask, opened_.legacyCollection);
     if (opened_.monitor == 0 || opened_.csdf == 1) {
         autoRunChoice = opened_.autoRun == 1 ? 0 : 2;
@@ -72,11 +73,7 @@ CUlvSetupSheet::CUlvSetupSheet(const viewerSetup& setup, const viewerCheckpointO
 
 const dialogTemplate& CUlvSetupSheet::getTemplate() const {
     static const dialogTemplate t = [] {
-        dialogTemplate d;
-        d.name = "ULVICSHEET";
-        d.title = "Ulvic Setup Options";
-        d.width = 300;
-        d.height = 170;
+        dialogTemplate d{"ULVICSHEET", "Ulvic Setup Options", 300, 170, {}};
         auto radio = [](int id, const char* text, int x, int y, bool first, int page) {
             controlDef c = templateControl(id, K::radio, text, x, y, 270, 10);
             return onPage(first ? c.startingGroup() : c, page);

@@ -25,9 +25,9 @@ void blockRotate();
 // hook when there is one).
 bool blockDelete();
 // The board edits' part delete, run by the block's Delete on the parts it takes once the block is
-// dropped back (their connections end on them again), before anything of theirs goes: their pins leave their nets, the connections across each
-// pin joined, so the pins left keep their connections. 1 done; 0 refused (with a message).
-// Without it (the edit tools alone) the connections of deleted parts go with them.
+// dropped back (their connections end on them again), before anything of theirs goes: their pins leave their
+// nets, the connections across each pin joined, so the pins left keep their connections. 1 done; 0 refused
+// (with a message). Without it (the edit tools alone) the connections of deleted parts go with them.
 using BlockComponentDelete = int (*)(const std::vector<int>& comps);
 void setBlockComponentDelete(BlockComponentDelete hook);
 void blockFinish();

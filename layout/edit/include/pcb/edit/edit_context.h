@@ -66,6 +66,11 @@ std::vector<Entry> entries();
 // Loads an entry's record (a buffer of the largest record size).
 std::vector<uint8_t> load(int32_t position, AltView* view = nullptr);
 void setEntryFlags(int32_t position, uint16_t set, uint16_t clear);
+// A copy of a held object takes its place in the selection: `record` goes in as the new object
+// `id` of `kind`, new and selected, with the original's view value; the original (`original`,
+// loaded from `originalPosition`) stays as it is and is no longer selected.
+void holdCopyInPlaceOf(int32_t kind, int32_t id, int32_t tag, const std::vector<uint8_t>& record,
+                       AltView& original, int32_t originalPosition);
 // Entry flags the tools keep on their entries (the store leaves them as they are set).
 inline constexpr uint16_t EntrySelected = 0x4;
 inline constexpr uint16_t EntrySegmentPicked = 0x8;
@@ -85,6 +90,11 @@ bool footprintEditor();
 void installCallback(ToolCallback callback);
 void removeCallback();
 bool callbackIs(ToolCallback callback);
+// The start of a select tool's command: the running tool's call-back, when it is not the
+// tool's own, gets the command first. True when it took it.
+bool otherToolTook(int command, ToolCallback own);
+// The window snaps to the design's shape grid.
+void useShapeGrid(EngineWindow& w);
 
 // Cursor states: 1 wait, 2 arrow, 3 the tool's cursor.
 void cursor(int state);

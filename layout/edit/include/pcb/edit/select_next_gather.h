@@ -18,6 +18,12 @@ bool selectNextPick();
 int gatherAllCandidates(int own);
 // The id of the first entry of a list, 0 when it is empty.
 int firstCandidate(int list);
+// A filtered pick of a tool's own kind: gathers, selects the first of `own` and answers
+// whether `own` found any.
+int pickFirstCandidate(int own, void (*select)(int id));
+// After objects are deleted: the Select Next lists (filter on) and, in the route mode, the
+// router's object list start afresh.
+void resetPickListsAfterDelete();
 
 // The Select Next pick distance: BESTDISTANCE times 0.2 inch.
 int32_t selectNextReach();
