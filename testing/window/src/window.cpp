@@ -138,14 +138,27 @@ void doubleClickAt(wxWindow& window, wxPoint client) {
     act([](wxUIActionSimulator& sim) { sim.MouseDblClick(); }, 10);
 }
 
-void clickAtScreen(wxPoint screen, int button) {
+void moveToScreen(wxPoint screen) {
     act([&](wxUIActionSimulator& sim) { sim.MouseMove(screen); }, 5);
+}
+
+void clickAtScreen(wxPoint screen, int button) {
+    moveToScreen(screen);
     act([&](wxUIActionSimulator& sim) { sim.MouseClick(button); }, 10);
+}
+
+void doubleClickAtScreen(wxPoint screen) {
+    moveToScreen(screen);
+    act([](wxUIActionSimulator& sim) { sim.MouseDblClick(); }, 10);
+}
+
+void press(int button) {
+    act([&](wxUIActionSimulator& sim) { sim.MouseDown(button); }, 5);
 }
 
 void pressAt(wxWindow& window, wxPoint client, int button) {
     moveTo(window, client);
-    act([&](wxUIActionSimulator& sim) { sim.MouseDown(button); }, 5);
+    press(button);
 }
 
 void moveOn(wxWindow& window, wxPoint client) {
@@ -158,11 +171,11 @@ void release(int button) {
 }
 
 void holdKey(int keyCode) {
-    act([&](wxUIActionSimulator& sim) { sim.KeyDown(keyCode); }, 3);
+    act([&](wxUIActionSimulator& sim) { sim.KeyDown(keyCode); }, 0);
 }
 
 void releaseKey(int keyCode) {
-    act([&](wxUIActionSimulator& sim) { sim.KeyUp(keyCode); }, 3);
+    act([&](wxUIActionSimulator& sim) { sim.KeyUp(keyCode); }, 0);
 }
 
 void dragFromTo(wxWindow& window, wxPoint from, wxPoint to) {

@@ -442,8 +442,7 @@ TEST_F(ribbonFrameTest, TheCommandsThatWereRunByNothingRunOnTheExample) {
     win::settle(5);
     EXPECT_TRUE(frame->commandEnabled(33194)) << "a selected part names a file";
     typeInDrawing('O', wxMOD_SHIFT);
-    for (int i = 0; i < 100 && !std::filesystem::exists(opened); ++i)
-        win::settle(2);
+    win::settleUntil([&] { return std::filesystem::exists(opened); });
     cfg::TEXTEDITCMD.set(editorWas.c_str());
     EXPECT_EQ(tsn::test::readFile(opened), "the part's notes\n") << "the editor got the attached file";
 
