@@ -12,6 +12,8 @@
 #include <wx/image.h>
 #include <wx/textctrl.h>
 
+#include <tsn_test/window.h>
+
 using namespace archivestub;
 using namespace stub_test;
 
@@ -37,17 +39,8 @@ protected:
     // Leaves a picture of the window among the test artefacts, for a person to look at.
     static void savePicture(wxWindow& window, const std::string& name) {
         window.Show();
-        for (int i = 0; i < 20; ++i)
-            wxTheApp->Yield(true);
-        wxSize size = window.GetSize();
-        wxBitmap bitmap(size);
-        wxMemoryDC memory(bitmap);
-        wxWindowDC screen(&window);
-        memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
-        memory.SelectObject(wxNullBitmap);
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
-        bitmap.SaveFile(wxString::FromUTF8((tsn::test::artefactDir() / name).string()), wxBITMAP_TYPE_PNG);
+        tsn::test::window::settle(20);
+        tsn::test::window::saveShot(tsn::test::window::grabWindow(window), name);
         window.Hide();
     }
 

@@ -57,23 +57,38 @@ TEST(Process, DetachedStartsLeaveNoDefunctChildren) {
 }
 
 // A run that is polled while it goes on, and one that is stopped: a program that ignores the
-// polite request is ended hard, and both are collected.
+// polite request is ended hard, and both are collected. Each child says through a file when it
+// has got so far, so that a loaded machine only makes the test slower.
 TEST(Process, PollWhileRunningAndStopAHangingProgram) {
+    tsn::test::TempDir dir("platform-process-");
+    const auto waitForFile = [](const std::filesystem::path& file) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return std::filesystem::exists(file);
+    };
     ProcessOptions options;
     options.wait = false;
-    auto quick = runProcess({"sh", "-c", "sleep 0.2; exit 4"}, options);
+    const std::string go = (dir / "go").string();
+    auto quick =
+        runProcess({"sh", "-c", "while [ ! -e \"$1\" ]; do sleep 0.02; done; exit 4", "sh", go}, options);
     ASSERT_TRUE(quick.started);
-    EXPECT_FALSE(pollProcess(quick.pid).has_value());
+    EXPECT_FALSE(pollProcess(quick.pid).has_value()) << "still waiting for its go";
+    tsn::test::writeFile(go, "");
     std::optional<int> code;
-    for (int i = 0; i < 200 && !code; ++i) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!code && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         code = pollProcess(quick.pid);
     }
     EXPECT_EQ(code, 4);
 
-    auto stubborn = runProcess({"sh", "-c", "trap '' TERM; while :; do sleep 0.05; done"}, options);
+    // The stubborn one says when its trap is set: a stop before then would end it by TERM.
+    const std::string trapped = (dir / "trapped").string();
+    auto stubborn = runProcess(
+        {"sh", "-c", "trap '' TERM; : > \"$1\"; while :; do sleep 0.05; done", "sh", trapped}, options);
     ASSERT_TRUE(stubborn.started);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(waitForFile(trapped)) << "the stubborn program never set its trap";
     EXPECT_EQ(stopProcess(stubborn.pid, 200), 128 + 9);
     EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(stubborn.pid) + "/status") &&
                  tsn::test::readFile("/proc/" + std::to_string(stubborn.pid) + "/status").find("zombie") !=

@@ -22,7 +22,6 @@
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/sizer.h>
-#include <wx/uiaction.h>
 
 #include <climits>
 
@@ -149,11 +148,8 @@ TEST(RibbonWindow, PagesButtonsAndTheFileTabAnswerAsTheProgramSays) {
     win::settle();
     const wxRect fileTab = ribbon->tabRect(-1);
     ASSERT_GT(fileTab.width, 0);
-    wxUIActionSimulator sim;
-    sim.MouseMove(ribbon->bar()->ClientToScreen(fileTab.GetPosition() +
-                                                wxPoint(fileTab.width / 2, fileTab.height / 2)));
-    win::settle(5);
-    sim.MouseClick();
+    win::clickAtScreen(ribbon->bar()->ClientToScreen(fileTab.GetPosition() +
+                                                     wxPoint(fileTab.width / 2, fileTab.height / 2)));
     win::settle();
     EXPECT_EQ(files, 1);
     EXPECT_EQ(ribbon->activePage(), 1) << "the page shown stays";

@@ -7,16 +7,18 @@
 #include "platform/ui/toolkit.h"
 
 #include <tsn_test/support.h>
+#include <tsn_test/window.h>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+
+namespace win = tsn::test::window;
 
 namespace {
 
@@ -69,16 +71,9 @@ TEST(MenusAndChoosers, AMenuBarHasTheTablesEntriesAndACancelledChooserAnswersNot
     wxTimer driver;
     bool shot = false;
     driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        wxScreenDC screen;
-        const wxSize size = screen.GetSize();
-        wxBitmap bitmap(size.x, size.y, 24);
-        {
-            wxMemoryDC memory(bitmap);
-            memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
-        }
-        shot = bitmap.ConvertToImage().SaveFile(
-            wxString::FromUTF8((tsn::test::artefactDir() / "file_chooser.png").string()), wxBITMAP_TYPE_PNG);
-        wxUIActionSimulator().Char(WXK_ESCAPE);
+        shot = !win::saveShot(win::grabScreen(wxRect(wxPoint(0, 0), wxGetDisplaySize())), "file_chooser.png")
+                    .empty();
+        win::pressKey(WXK_ESCAPE);
     });
     driver.StartOnce(1500);
     platform::ui::FileChoice choice;

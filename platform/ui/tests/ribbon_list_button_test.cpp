@@ -15,7 +15,6 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
-#include <wx/uiaction.h>
 
 namespace win = tsn::test::window;
 
@@ -94,10 +93,7 @@ TEST(RibbonListPopup, ADropDownOpensTheEntriesAndAClickChoosesOne) {
         picture.ConvertToImage().SaveFile(wxString((tsn::test::artefactDir() / shot).string()),
                                           wxBITMAP_TYPE_PNG);
         const wxRect r = popup->entryRect(entry);
-        wxUIActionSimulator input;
-        input.MouseMove(popup->ClientToScreen(r.GetPosition() + wxSize(r.width / 2, r.height / 2)));
-        win::settle(5);
-        input.MouseClick();
+        win::clickAtScreen(popup->ClientToScreen(r.GetPosition() + wxSize(r.width / 2, r.height / 2)));
         win::settle();
         return true;
     };

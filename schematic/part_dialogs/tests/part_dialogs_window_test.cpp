@@ -88,8 +88,7 @@ protected:
     void driveNextDialog(const std::function<void(wxDialog&)>& driver) {
         wxTheApp->CallAfter([this, driver] {
             wxDialog* d = nullptr;
-            for (int i = 0; i < 100 && !(d = modalDialog()); ++i)
-                win::settle(1);
+            win::settleUntil([&] { return (d = modalDialog()) != nullptr; });
             if (!d)
                 return;
             d->Raise();
@@ -100,9 +99,7 @@ protected:
         });
     }
     void clickOn(wxWindow& w) {
-        input.MouseMove(w.ClientToScreen(wxPoint(w.GetSize().x / 2, w.GetSize().y / 2)));
-        win::settle(3);
-        input.MouseClick();
+        win::clickAt(w, wxPoint(w.GetSize().x / 2, w.GetSize().y / 2));
         win::settle(5);
     }
 
@@ -111,7 +108,6 @@ protected:
     platform::MessageBoxSink sinkWas;
     std::string backupWas;
     std::vector<std::string> boxes;
-    wxUIActionSimulator input;
 };
 
 TEST_F(partDialogWindows, ThePartIsRenamedAndAliasedInTheDefinitionDialogAndSaved) {
@@ -136,21 +132,21 @@ TEST_F(partDialogWindows, ThePartIsRenamedAndAliasedInTheDefinitionDialogAndSave
         name->SetFocus();
         name->SelectAll();
         win::settle(3);
-        input.Text("74LS00N");
+        win::typeText("74LS00N");
         win::settle(5);
         // The new row opens for typing at once; a name with a blank is put back with a box.
         clickOn(*add);
         win::settle(5);
         const bool typing = aliases->IsCellEditControlShown();
-        input.Text("Q NAND");
-        input.Char(WXK_RETURN);
+        win::typeText("Q NAND");
+        win::pressKey(WXK_RETURN);
         win::settle(5);
         const std::string refused = aliases->GetCellValue(2, 0).utf8_string();
         aliases->SetGridCursor(2, 0);
         aliases->EnableCellEditControl();
         win::settle(3);
-        input.Text("QNAND");
-        input.Char(WXK_RETURN);
+        win::typeText("QNAND");
+        win::pressKey(WXK_RETURN);
         win::settle(5);
         win::saveShot(win::clientShot(d), "part_definition_dialog.png");
         driven = name->GetValue() == "74LS00N" && typing && refused == "<empty>" &&
@@ -161,7 +157,7 @@ TEST_F(partDialogWindows, ThePartIsRenamedAndAliasedInTheDefinitionDialogAndSave
     EXPECT_EQ(frame->editor().state.symbolName(), "74LS00N");
     frame->drawWindow().SetFocus();
     win::settle(3);
-    input.Char('s', wxMOD_CONTROL);
+    win::pressKey('s', wxMOD_CONTROL);
     win::settle(10);
     // The refused alias's box; the library is no configured one yet: the save offers it once
     // (answered No here).
@@ -279,11 +275,7 @@ TEST_F(partDialogWindows, APinIsChangedInChangePinAndTheSavedLibraryHasIt) {
     win::settle(10);
     frame->drawWindow().SetFocus();
     // A click on the IN+ pin (its connection end at (0, 30)) selects it.
-    const wxPoint at = frame->drawWindow().ClientToScreen(frame->clientPointOf(0, 30));
-    input.MouseMove(at);
-    win::settle(3);
-    input.MouseClick();
-    win::settle(5);
+    win::clickAt(frame->drawWindow(), frame->clientPointOf(0, 30));
     ASSERT_EQ(frame->editor().state.selection.pins.size(), 1u);
     ASSERT_STREQ(frame->editor().state.selection.pins.front()->getName(), "IN+");
     bool driven = false;
@@ -302,13 +294,13 @@ TEST_F(partDialogWindows, APinIsChangedInChangePinAndTheSavedLibraryHasIt) {
                 clickOn(*field);
                 field->SelectAll();
                 win::settle(3);
-                input.Text(text);
+                win::typeText(text);
                 win::settle(3);
             }
             clickOn(*hidden);
             EXPECT_TRUE(net->IsEnabled()) << "the net is typed for a hidden pin only";
             clickOn(*net);
-            input.Text("BIAS");
+            win::typeText("BIAS");
             win::settle(5);
             win::saveShot(win::clientShot(*d), "change_pin_dialog.png");
             driven = name->GetValue() == "INP" && net->GetValue() == "BIAS";
@@ -318,7 +310,7 @@ TEST_F(partDialogWindows, APinIsChangedInChangePinAndTheSavedLibraryHasIt) {
     EXPECT_TRUE(driven);
     frame->drawWindow().SetFocus();
     win::settle(3);
-    input.Char('s', wxMOD_CONTROL);
+    win::pressKey('s', wxMOD_CONTROL);
     win::settle(10);
     const auto r = tsn::test::runTool(
         {tsn::test::pythonProgram(),
@@ -351,7 +343,7 @@ TEST_F(partDialogWindows, PinAssignmentsTakeAPinTypedForAGate) {
                 field->SetFocus();
                 field->SelectAll();
                 win::settle(3);
-                input.Text(text);
+                win::typeText(text);
                 win::settle(3);
             }
             clickOn(*save);
@@ -390,8 +382,7 @@ TEST_F(partDialogWindows, TheFootprintBrowserFiltersByThePatternTyped) {
     std::vector<std::string> shown;
     wxTheApp->CallAfter([&] {
         wxDialog* d = nullptr;
-        for (int i = 0; i < 100 && !(d = modalDialog()); ++i)
-            win::settle(1);
+        win::settleUntil([&] { return (d = modalDialog()) != nullptr; });
         if (!d)
             return;
         d->Raise();
@@ -401,7 +392,7 @@ TEST_F(partDialogWindows, TheFootprintBrowserFiltersByThePatternTyped) {
             name->SetFocus();
             name->SelectAll();
             win::settle(3);
-            input.Text("so*");
+            win::typeText("so*");
             win::settle(5);
             clickOn(*d->FindWindow(dlgid::ok));
             shown = browser.shown();

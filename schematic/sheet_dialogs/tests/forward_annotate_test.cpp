@@ -347,7 +347,11 @@ TEST_F(ForwardAnnotation, AToolThatDoesNotEndIsAskedAboutEachPeriod) {
     EXPECT_EQ(d.runAndWait({(dir.path() / "NoSuchTool").string()}).result, 0);
     EXPECT_EQ(boxes.texts,
               std::vector<std::string>{"The executable file \"" + (dir.path() / "NoSuchTool").string() + "\" is not found"});
+    // A tool that ends is not asked about, however long a loaded machine takes to start it.
+    host.waitPeriod = std::chrono::minutes(10);
+    boxes.texts.clear();
     EXPECT_EQ(d.runAndWait({"/bin/true"}).result, 1);
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
 }
 
 // The tools' logs: markers in any case, "*EOF*" only alone, "Operation is failed" without a

@@ -113,27 +113,69 @@ void focusOn(wxWindow& window) {
     settle(5);
 }
 
+// One action through the X server, then the rounds of the event loop its effect needs.
+template <class Action> void act(Action action, int rounds) {
+    wxUIActionSimulator sim;
+    action(sim);
+    settle(rounds);
+}
+
 } // namespace
 
 void moveTo(wxWindow& window, wxPoint client) {
     focusOn(window);
-    wxUIActionSimulator sim;
-    sim.MouseMove(screenPointOf(window, client));
-    settle(5);
+    const wxPoint to = screenPointOf(window, client);
+    act([&](wxUIActionSimulator& sim) { sim.MouseMove(to); }, 5);
 }
 
 void clickAt(wxWindow& window, wxPoint client, int button) {
     moveTo(window, client);
-    wxUIActionSimulator sim;
-    sim.MouseClick(button);
-    settle(10);
+    act([&](wxUIActionSimulator& sim) { sim.MouseClick(button); }, 10);
 }
 
 void doubleClickAt(wxWindow& window, wxPoint client) {
     moveTo(window, client);
-    wxUIActionSimulator sim;
-    sim.MouseDblClick();
-    settle(10);
+    act([](wxUIActionSimulator& sim) { sim.MouseDblClick(); }, 10);
+}
+
+void moveToScreen(wxPoint screen) {
+    act([&](wxUIActionSimulator& sim) { sim.MouseMove(screen); }, 5);
+}
+
+void clickAtScreen(wxPoint screen, int button) {
+    moveToScreen(screen);
+    act([&](wxUIActionSimulator& sim) { sim.MouseClick(button); }, 10);
+}
+
+void doubleClickAtScreen(wxPoint screen) {
+    moveToScreen(screen);
+    act([](wxUIActionSimulator& sim) { sim.MouseDblClick(); }, 10);
+}
+
+void press(int button) {
+    act([&](wxUIActionSimulator& sim) { sim.MouseDown(button); }, 5);
+}
+
+void pressAt(wxWindow& window, wxPoint client, int button) {
+    moveTo(window, client);
+    press(button);
+}
+
+void moveOn(wxWindow& window, wxPoint client) {
+    // The pointer may leave the window: only a drag's first point needs to show.
+    act([&](wxUIActionSimulator& sim) { sim.MouseMove(window.ClientToScreen(client)); }, 5);
+}
+
+void release(int button) {
+    act([&](wxUIActionSimulator& sim) { sim.MouseUp(button); }, 10);
+}
+
+void holdKey(int keyCode) {
+    act([&](wxUIActionSimulator& sim) { sim.KeyDown(keyCode); }, 0);
+}
+
+void releaseKey(int keyCode) {
+    act([&](wxUIActionSimulator& sim) { sim.KeyUp(keyCode); }, 0);
 }
 
 void dragFromTo(wxWindow& window, wxPoint from, wxPoint to) {
@@ -145,7 +187,6 @@ void dragFromTo(wxWindow& window, wxPoint from, wxPoint to) {
     const int steps = 8;
     for (int i = 1; i <= steps; ++i) {
         const wxPoint at(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
-        // The drag may leave the window: only its first point needs to show.
         sim.MouseMove(window.ClientToScreen(at));
         settle(2);
     }
@@ -154,15 +195,11 @@ void dragFromTo(wxWindow& window, wxPoint from, wxPoint to) {
 }
 
 void pressKey(int keyCode, int modifiers) {
-    wxUIActionSimulator sim;
-    sim.Char(keyCode, modifiers);
-    settle(10);
+    act([&](wxUIActionSimulator& sim) { sim.Char(keyCode, modifiers); }, 10);
 }
 
 void typeText(const std::string& text) {
-    wxUIActionSimulator sim;
-    sim.Text(text.c_str());
-    settle(10);
+    act([&](wxUIActionSimulator& sim) { sim.Text(text.c_str()); }, 10);
 }
 
 wxImage grabScreen(const wxRect& area) {

@@ -15,6 +15,10 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace win = tsn::test::window;
 
 namespace {
@@ -112,6 +116,38 @@ TEST(WindowHelpers, AWindowIsClickedWhereTheLayoutPutsIt) {
     EXPECT_FALSE(win::waitUntilLaidOut(*behind, std::chrono::milliseconds(100)));
     EXPECT_TRUE(win::showsPoint(*page, wxPoint(5, 5)));
     EXPECT_FALSE(win::showsPoint(*page, wxPoint(5, 150))) << "below the book";
+}
+
+// A drag held in the middle with Shift down reaches the window as a designer's does: the press
+// where it started, the motion with the button and the key held, the release where it ended;
+// a click at a screen point lands on the window shown there.
+TEST(WindowHelpers, AHeldDragAndAClickAtAScreenPoint) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    SmallFrame shown;
+    std::vector<std::string> seen;
+    const auto note = [&](const char* what, wxMouseEvent& e) {
+        seen.push_back(std::string(what) + " " + std::to_string(e.GetX()) + "," + std::to_string(e.GetY()) +
+                       (e.ShiftDown() ? " shift" : ""));
+    };
+    shown.red->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent& e) { note("down", e); });
+    shown.red->Bind(wxEVT_LEFT_UP, [&](wxMouseEvent& e) { note("up", e); });
+    shown.red->Bind(wxEVT_MOTION, [&](wxMouseEvent& e) {
+        if (e.LeftIsDown())
+            note("held", e);
+    });
+    win::holdKey(WXK_SHIFT);
+    win::pressAt(*shown.red, wxPoint(10, 10));
+    win::moveOn(*shown.red, wxPoint(60, 40));
+    win::release();
+    win::releaseKey(WXK_SHIFT);
+    ASSERT_TRUE(win::settleUntil([&] { return !seen.empty() && seen.back().rfind("up", 0) == 0; }));
+    EXPECT_EQ(seen.front(), "down 10,10 shift");
+    EXPECT_EQ(seen.back(), "up 60,40 shift");
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "held 60,40 shift"), seen.end());
+
+    win::clickAtScreen(win::screenCentreOf(*shown.button));
+    EXPECT_TRUE(win::settleUntil([&] { return shown.presses == 1; }));
 }
 
 extern "C" void g_log(const char* domain, int level, const char* format, ...);

@@ -17,6 +17,8 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
+#include <tsn_test/window.h>
+
 namespace pcbdraw {
 namespace {
 
@@ -48,11 +50,8 @@ int differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
 }
 
 void settle(wxWindow& window) {
-    for (int i = 0; i < 20; ++i) {
-        window.Update();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
+    window.Update();
+    tsn::test::window::settle();
 }
 
 struct WindowBackEndTest : DrawFixture {
@@ -77,7 +76,8 @@ TEST_F(WindowBackEndTest, TheWindowShowsTheBoardAndTurnsEventsIntoGestures) {
     ASSERT_TRUE(session.ok()) << "no display";
     openFlowBoard();
     auto* frame = new wxFrame(nullptr, wxID_ANY, "board", wxPoint(0, 0), wxSize(Width + 40, Height + 40));
-    auto* window = new pcb::wxEngineWindow(frame, host->window(), wxID_ANY, wxPoint(0, 0), wxSize(Width, Height));
+    auto* window =
+        new pcb::wxEngineWindow(frame, host->window(), wxID_ANY, wxPoint(0, 0), wxSize(Width, Height));
     frame->SetClientSize(Width, Height);
     frame->Show();
     settle(*frame);
@@ -97,7 +97,8 @@ TEST_F(WindowBackEndTest, TheWindowShowsTheBoardAndTurnsEventsIntoGestures) {
         for (int y = 0; y < Height; ++y)
             for (int x = 0; x < Width; ++x)
                 drawn.push_back(reference.image().pixel(x, y));
-        EXPECT_LT(differing(shown, drawn), Width * Height / 1000) << "the window shows what the image back end draws";
+        EXPECT_LT(differing(shown, drawn), Width * Height / 1000)
+            << "the window shows what the image back end draws";
         reference.writePng(tsn::test::artefactDir() / "window_reference.png");
         auto screen = capture::deviceContext::createImage(Width, Height);
         for (int y = 0; y < Height; ++y)

@@ -35,6 +35,10 @@
 #include <array>
 #include <deque>
 
+#include <tsn_test/window.h>
+
+namespace win = tsn::test::window;
+
 namespace pcb::wxui {
 namespace {
 
@@ -95,7 +99,7 @@ TEST_F(RouteWalk, AutorouteBoardRightAfterAutoplaceRoutesThePlacedBoard) {
     ASSERT_TRUE(batchEnded()) << "the routing ends";
     f.design().window()->SetFocus();
     settleWindows(5);
-    wxUIActionSimulator().Char(WXK_HOME);
+    win::pressKey(WXK_HOME);
     settleWindows(20);
     f.artefact(*f.design().window(), "nimbpcb_autoplace_autoroute.png");
     saveWithCtrlS(f, board);

@@ -42,7 +42,6 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 
@@ -107,32 +106,23 @@ protected:
         const EngineCanvas& c = design().engineView().canvas;
         return {pixelX(c, x), pixelY(c, y)};
     }
-    void moveTo(wxPoint p) {
-        sim.MouseMove(engineWindow().ClientToScreen(p));
-        win::settle(3);
-    }
+    void moveTo(wxPoint p) { win::moveOn(engineWindow(), p); }
     // The left button pressed at `from`, moved to `to` in steps and let go there.
     // Each step is let settle before the next, so that a loaded machine sees the same gesture.
     void drag(wxPoint from, wxPoint to) {
-        moveTo(from);
-        sim.MouseDown(wxMOUSE_BTN_LEFT);
-        win::settle(10);
-        for (int i = 1; i <= 6; ++i) {
-            moveTo(from + (to - from) * i / 6);
-            win::settle(5);
-        }
-        sim.MouseUp(wxMOUSE_BTN_LEFT);
-        win::settle();
+        win::pressAt(engineWindow(), from);
+        for (int i = 1; i <= 6; ++i)
+            win::moveOn(engineWindow(), from + (to - from) * i / 6);
+        win::release();
     }
     void click(wxPoint at) {
-        moveTo(at);
-        sim.MouseClick(wxMOUSE_BTN_LEFT);
+        win::clickAt(engineWindow(), at);
         win::settle();
     }
     void key(int code, int modifiers = wxMOD_NONE) {
         engineWindow().SetFocus();
         win::settle(3);
-        sim.Char(code, modifiers);
+        win::pressKey(code, modifiers);
         win::settle();
     }
     // The board as saved, as the readers outside the suite see it.
@@ -158,7 +148,6 @@ protected:
     std::unique_ptr<WxShellHost> shellHost;
     std::unique_ptr<WxAppWindows> windows;
     std::unique_ptr<CPCBEditorApp> app;
-    wxUIActionSimulator sim;
 };
 
 // The next editing dialog answered as a designer does: `text` typed into the field and OK
@@ -238,13 +227,10 @@ TEST_F(ToolWalk, EscapeOrAnotherToolInTheMiddleOfAGestureLeavesTheBoardAsItWas) 
     // The block tool's box, then a drag of the block interrupted by Escape with the button held.
     menu(44032);
     drag(part - wxPoint(25, 25), part + wxPoint(25, 25));
-    moveTo(part);
-    sim.MouseDown(wxMOUSE_BTN_LEFT);
-    win::settle(3);
+    win::pressAt(engineWindow(), part);
     moveTo(part + wxPoint(60, 40));
     key(WXK_ESCAPE);
-    sim.MouseUp(wxMOUSE_BTN_LEFT);
-    win::settle();
+    win::release();
     EXPECT_EQ(AltGetDepth(), 0) << "Escape ended the block edit";
     EXPECT_EQ(componentAt(1).x, was.x);
     EXPECT_EQ(componentAt(1).y, was.y);
@@ -252,13 +238,10 @@ TEST_F(ToolWalk, EscapeOrAnotherToolInTheMiddleOfAGestureLeavesTheBoardAsItWas) 
     // An obstacle drawn halfway when the text tool is chosen from the menu.
     menu(34396);
     ASSERT_EQ(tools().tool, tool::Obstacle);
-    moveTo(part + wxPoint(100, 100));
-    sim.MouseDown(wxMOUSE_BTN_LEFT);
-    win::settle(3);
+    win::pressAt(engineWindow(), part + wxPoint(100, 100));
     moveTo(part + wxPoint(160, 120));
     menu(34384);
-    sim.MouseUp(wxMOUSE_BTN_LEFT);
-    win::settle();
+    win::release();
     EXPECT_EQ(tools().tool, tool::Text);
     EXPECT_EQ(AltGetDepth(), 0);
     DbRec after{};

@@ -14,10 +14,8 @@
 #include <wx/dataview.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 
@@ -27,24 +25,8 @@ namespace {
 
 using namespace ordering_test;
 
-void letWizardSettle() {
-    for (int i = 0; i < 30; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
-
-void wizardShot(wxWindow& window, const std::filesystem::path& file) {
-    const wxSize size = window.GetSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxScreenDC screen;
-        const wxPoint at = window.GetScreenPosition();
-        memory.Blit(0, 0, size.x, size.y, &screen, at.x, at.y);
-    }
-    wxInitAllImageHandlers();
-    bitmap.ConvertToImage().SaveFile(file.string(), wxBITMAP_TYPE_PNG);
+void wizardShot(wxWindow& window, const std::string& name) {
+    win::saveShot(win::grabWindow(window), name);
 }
 
 // The window's client area as it drew itself; a grab of the screen can lag behind the window.
@@ -67,7 +49,7 @@ TEST(OrderingWizardWindow, PagesFollowTheLogicUpToTheTechnologyVerdict) {
     auto* window = new pcb::ordering::wxui::OrderingWizardWindow(nullptr, wizard);
     window->Move(0, 0);
     window->Show();
-    letWizardSettle();
+    win::settle(30);
     EXPECT_FALSE(window->FindWindow(2667)->IsEnabled());
     click(*window, 2676, wxEVT_CHECKBOX);
     EXPECT_TRUE(window->FindWindow(2667)->IsEnabled());
@@ -82,8 +64,8 @@ TEST(OrderingWizardWindow, PagesFollowTheLogicUpToTheTechnologyVerdict) {
     EXPECT_FALSE(window->FindWindow(2667)->IsEnabled()) << "quantity 1 is below the preset's minimum";
     dynamic_cast<wxTextCtrl*>(window->FindWindow(2690))->SetValue("25");
     EXPECT_TRUE(window->FindWindow(2667)->IsEnabled());
-    letWizardSettle();
-    wizardShot(*window, tsn::test::artefactDir() / "ordering_wizard_technology.png");
+    win::settle(30);
+    wizardShot(*window, "ordering_wizard_technology.png");
     click(*window, 2667);
     EXPECT_EQ(wizard.page(), WizardPage::Ipc2581);
     EXPECT_TRUE(window->FindWindow(wxID_OK)->IsShown());
@@ -97,13 +79,13 @@ TEST(OrderingWizardWindow, PagesFollowTheLogicUpToTheTechnologyVerdict) {
     size_t shapes = 0;
     bool shown = false;
     wxTheApp->CallAfter([&] {
-        letWizardSettle();
+        win::settle(30);
         for (wxWindow* w : wxTopLevelWindows)
             if (auto* preview = dynamic_cast<pcb::settings::wxui::BoardPreviewDialog*>(w)) {
                 shown = preview->IsModal();
                 shapes = preview->window().shapes().size();
                 preview->window().Update();
-                letWizardSettle();
+                win::settle(30);
                 // The picture itself, as the window's client area holds it.
                 const wxSize size = preview->window().GetClientSize();
                 wxBitmap bitmap(size.x, size.y, 24);
@@ -122,7 +104,7 @@ TEST(OrderingWizardWindow, PagesFollowTheLogicUpToTheTechnologyVerdict) {
     EXPECT_TRUE(shown);
     EXPECT_GT(shapes, 0u);
     window->Destroy();
-    letWizardSettle();
+    win::settle(30);
 }
 
 // Escape pressed while the check runs stops it at its next step; the key does not also cancel
@@ -133,13 +115,12 @@ TEST(OrderingWizardWindow, EscapeStopsTheRuleCheckAndNotTheWizard) {
     WizardRig rig;
     OrderingEnvironment env = rig.env();
     int steps = 0;
-    wxUIActionSimulator sim;
     env.runDesignCheck = [&](const std::function<bool(int, int, int)>& progress) {
         ++rig.checks;
         for (int pass = 0; pass < 13; ++pass, ++steps) {
             if (rig.checks == 2 && pass == 2) {
-                sim.KeyDown(WXK_ESCAPE);
-                wxMilliSleep(50);
+                win::holdKey(WXK_ESCAPE);
+                EXPECT_TRUE(wxGetKeyState(WXK_ESCAPE));
             }
             if (!progress(pass, 10, 5))
                 return false;
@@ -152,30 +133,30 @@ TEST(OrderingWizardWindow, EscapeStopsTheRuleCheckAndNotTheWizard) {
     window->Move(0, 0);
     window->Show();
     window->Raise();
-    letWizardSettle();
+    win::settle(30);
     click(*window, 2676, wxEVT_CHECKBOX);
     click(*window, 2667);
     ASSERT_EQ(wizard.page(), WizardPage::Drc);
     EXPECT_TRUE(wizard.nextEnabled()) << "the first, whole check";
     window->SetFocus();
-    letWizardSettle();
+    win::settle(30);
     steps = 0;
     click(*window, 2682); // Rescan; Escape goes down during its third step
-    sim.KeyUp(WXK_ESCAPE);
-    letWizardSettle();
+    win::releaseKey(WXK_ESCAPE);
+    win::settle(30);
     EXPECT_TRUE(wizard.drcAborted());
     EXPECT_LT(steps, 13);
     EXPECT_EQ(wizard.drcResultText(), "DRC aborted, rescan required!");
     EXPECT_FALSE(window->FindWindow(2667)->IsEnabled());
     EXPECT_EQ(wizard.result(), WizardResult::Running);
     EXPECT_TRUE(window->IsShown());
-    letWizardSettle();
+    win::settle(30);
     win::saveShot(win::clientShot(*window), "ordering_wizard_drc_aborted.png");
     click(*window, 2682);
     EXPECT_FALSE(wizard.drcAborted());
     EXPECT_TRUE(window->FindWindow(2667)->IsEnabled());
     window->Destroy();
-    letWizardSettle();
+    win::settle(30);
 }
 
 } // namespace

@@ -46,7 +46,6 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 
@@ -119,19 +118,15 @@ protected:
         const EngineCanvas& c = design().engineView().canvas;
         return {pixelX(c, x), pixelY(c, y)};
     }
-    void moveTo(wxPoint p) {
-        sim.MouseMove(view().ClientToScreen(p));
-        win::settle(3);
-    }
+    void moveTo(wxPoint p) { win::moveOn(view(), p); }
     void click(wxPoint at) {
-        moveTo(at);
-        sim.MouseClick(wxMOUSE_BTN_LEFT);
+        win::clickAt(view(), at);
         win::settle();
     }
     void key(int code, int modifiers) {
         view().SetFocus();
         win::settle(3);
-        sim.Char(code, modifiers);
+        win::pressKey(code, modifiers);
         win::settle();
     }
     void shot(const std::string& name) {
@@ -167,7 +162,6 @@ protected:
     std::unique_ptr<WxShellHost> shellHost;
     std::unique_ptr<WxAppWindows> windows;
     std::unique_ptr<CPCBEditorApp> app;
-    wxUIActionSimulator sim;
 };
 
 TEST_F(PlaceWalk, APartClickedCarriedOntoTheBoardTurnedAndDroppedIsSavedInsideTheOutline) {
@@ -437,8 +431,8 @@ TEST_F(PlaceWalk, AMatrixInsertedFromTheMenuStartsWhereTheFirstClickPutsItAndIsS
     const auto [x2, y2] = at(1000, 700);
     const int32_t cw = (x2 - x1) / 4 / g * g, rh = (y2 - y1) / 2 / g * g;
     // The pointer on the frame's edge, off the view: New sends the tool its Insert.
-    sim.MouseMove(windows->mainWindow()->GetScreenPosition() + wxPoint(2, 2));
-    win::settle(3);
+    win::moveOn(*windows->mainWindow(), windows->mainWindow()->ScreenToClient(
+                                            windows->mainWindow()->GetScreenPosition() + wxPoint(2, 2)));
     ASSERT_EQ(UCursorOverView(), 0);
     menu(33112); // New
     ASSERT_NE(engine().toolCallback, nullptr) << "drawing a matrix";

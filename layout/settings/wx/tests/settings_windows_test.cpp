@@ -361,10 +361,9 @@ TEST_F(SettingsWindows, TheBoardPreviewDrawsEachLayerZoomsByTheWheelAndPansWithT
     mouseAt(view, wxEVT_MIDDLE_DOWN, 100, 100, false);
     EXPECT_TRUE(view.panning());
     mouseAt(view, wxEVT_MOTION, 180, 100, false);
-    for (int i = 0; i < 6; ++i) {
-        wxMilliSleep(60);
-        win::settle();
-    }
+    // The pan runs on its timer while the button is held: wait until it has moved the view.
+    EXPECT_TRUE(win::settleUntil(
+        [&] { return view.preview().boardAt(size.x / 2, size.y / 2).first > before.first; }));
     win::saveShot(win::clientShot(view), "board-preview-panning.png");
     mouseAt(view, wxEVT_MIDDLE_UP, 180, 100, false);
     EXPECT_FALSE(view.panning());

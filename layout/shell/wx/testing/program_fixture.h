@@ -12,10 +12,8 @@
 #include "platform/ui/toolkit.h"
 
 #include <tsn_test/support.h>
+#include <tsn_test/window.h>
 
-#include <wx/app.h>
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/image.h>
 
 #include <cstdlib>
@@ -27,26 +25,13 @@
 namespace pcb::wxui {
 
 namespace fs = std::filesystem;
+namespace win = tsn::test::window;
 
+// The window-test library's settling (under the walks' name) and client-area picture.
 inline void settleWindows(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
+    tsn::test::window::settle(rounds);
 }
-
-// The client area of a window as the screen shows it.
-inline wxImage clientShot(wxWindow& window) {
-    const wxSize size = window.GetClientSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxClientDC shown(&window);
-        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
-    }
-    return bitmap.ConvertToImage();
-}
+using tsn::test::window::clientShot;
 
 #ifdef TSN_FLOW_BOARD
 inline std::string boardCopy(const tsn::test::TempDir& dir, const std::string& name) {

@@ -7,6 +7,7 @@
 #include "companion/link.h"
 
 #include <tsn_test/support.h>
+#include <tsn_test/window.h>
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,13 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+namespace win = tsn::test::window;
 
 tsn::test::ToolResult runIn(const fs::path& folder, std::vector<std::string> args) {
     args.insert(args.begin(), {"env", "--chdir=" + folder.string()});
@@ -65,27 +66,17 @@ TEST(NimbPCBCompanionWalk, EcoEditorsNoticeBringsTheBoardItWroteIntoTheRunningPr
     std::vector<const char*> argv = {"env", folder.c_str(), NIMBPCB_PROGRAM, nullptr};
     pid_t pid = -1;
     ASSERT_EQ(::posix_spawnp(&pid, "env", nullptr, nullptr, const_cast<char**>(argv.data()), environ), 0);
-    bool registered = false;
-    for (int i = 0; i < 600 && !registered; ++i) {
-        registered = companion::findCompanionApp(companion::kLayoutProgram);
-        if (!registered)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_TRUE(registered) << "NimbPCB registered on the link";
+    ASSERT_TRUE(win::settleUntil([] { return companion::findCompanionApp(companion::kLayoutProgram); },
+                                 std::chrono::minutes(1)))
+        << "NimbPCB registered on the link";
 
     const std::string board = (dir / "annotated.qel").string();
     const auto eco = runIn(dir.path(), {ECOEDITOR_PROGRAM, "-b", "-k", "template.qel", "&FILE",
                                         "amplifier.mnl", "annotated.qel"});
     EXPECT_EQ(eco.exitCode, 0) << eco.output;
     std::string kept;
-    for (int i = 0; i < 300 && kept != board; ++i) {
-        kept = firstRecentFile(dir / "config");
-        if (kept != board)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (tsn::test::haveTool("import"))
-        tsn::test::runTool({"import", "-window", "root",
-                            (tsn::test::artefactDir() / "nimbpcb_companion_notice.png").string()});
+    win::settleUntil([&] { return (kept = firstRecentFile(dir / "config")) == board; });
+    win::saveShot(win::grabScreen(wxRect(0, 0, 1280, 1024)), "nimbpcb_companion_notice.png");
     ::kill(pid, SIGTERM);
     int status = 0;
     ::waitpid(pid, &status, 0);

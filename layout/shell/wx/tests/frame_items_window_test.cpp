@@ -32,7 +32,6 @@
 #include <wx/checkbox.h>
 #include <wx/notebook.h>
 #include <wx/ribbon/buttonbar.h>
-#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 
@@ -72,21 +71,16 @@ TEST(NimbPCBWindowItems, TheScrollBarsShowAndMoveTheVisibleWindow) {
     f.artefact(f.window(), "nimbpcb_scroll_bars.png");
     // A click near the right end of the horizontal bar scrolls right; near the top of the
     // vertical one, up.
-    wxUIActionSimulator sim;
     const ViewRequest before = viewRequest();
     const wxSize hs = h->GetSize(), vs = v->GetSize();
-    sim.MouseMove(h->ClientToScreen(wxPoint(hs.x - 4, hs.y / 2)));
-    settleWindows(5);
-    sim.MouseClick();
+    win::clickAt(*h, wxPoint(hs.x - 4, hs.y / 2));
     settleWindows();
     const ViewRequest right = viewRequest();
     EXPECT_GT(right.centreX, before.centreX);
     EXPECT_EQ(right.centreY, before.centreY);
     EXPECT_EQ(right.width, before.width) << "scrolling keeps the zoom";
     EXPECT_GT(h->GetThumbPosition(), middle) << "the bar follows the view";
-    sim.MouseMove(v->ClientToScreen(wxPoint(vs.x / 2, 4)));
-    settleWindows(5);
-    sim.MouseClick();
+    win::clickAt(*v, wxPoint(vs.x / 2, 4));
     settleWindows();
     EXPECT_GT(viewRequest().centreY, right.centreY);
 }
@@ -115,8 +109,7 @@ TEST(NimbPCBWindowItems, TheFootprintEditorsCloseBringsTheDesignViewBack) {
     }
     w.viewWindow(0).window()->SetFocus();
     settleWindows();
-    wxUIActionSimulator sim;
-    sim.Char('s', wxMOD_CONTROL);
+    win::pressKey('s', wxMOD_CONTROL);
     settleWindows();
     const auto r = tsn::test::runTool(
         {tsn::test::pythonProgram(),
@@ -215,8 +208,7 @@ TEST(NimbPCBWindowItems, CheckDesignMarkersAndUnrouteBoardReachTheSavedBoardAndT
     f.artefact(w, "nimbpcb_unrouted_board.png");
     f.design().window()->SetFocus();
     settleWindows();
-    wxUIActionSimulator sim;
-    sim.Char('s', wxMOD_CONTROL);
+    win::pressKey('s', wxMOD_CONTROL);
     settleWindows();
     EXPECT_EQ(pcbshell::savedCopperAndMarkers(board), std::make_pair(0, 0))
         << "no copper and no markers saved";

@@ -47,7 +47,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
-#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 
@@ -61,15 +60,6 @@ std::string shownText(wxWindow* w) {
     if (auto* combo = dynamic_cast<wxComboBox*>(w))
         return combo->GetValue().utf8_string();
     return w ? w->GetLabel().utf8_string() : std::string();
-}
-
-// Clicks a window's client point through the X server.
-void clickAt(wxWindow& w, wxPoint p) {
-    wxUIActionSimulator sim;
-    sim.MouseMove(w.ClientToScreen(p));
-    settleWindows(5);
-    sim.MouseClick(wxMOUSE_BTN_LEFT);
-    settleWindows();
 }
 
 TEST(NimbPCBMainFrame, TheRibbonStatusBarPanesAndBackstageShowTheFramesState) {
@@ -91,15 +81,14 @@ TEST(NimbPCBMainFrame, TheRibbonStatusBarPanesAndBackstageShowTheFramesState) {
     EXPECT_EQ(w.shownCategory(), ribboncat::Home);
     const wxRect tools = ribbon.tabRect(ribboncat::Tools);
     ASSERT_FALSE(tools.IsEmpty());
-    clickAt(*ribbon.bar(), tools.GetPosition() + wxPoint(tools.width / 2, tools.height / 2));
+    win::clickAt(*ribbon.bar(), tools.GetPosition() + wxPoint(tools.width / 2, tools.height / 2));
     EXPECT_EQ(w.shownCategory(), ribboncat::Tools);
     EXPECT_EQ(f.frame().ribbon().active(), ribboncat::Tools) << "the click reached the frame";
     f.artefact(w, "nimbpcb_main_frame_tools.png");
 
     // The pointer over the board: its coordinates in the design's units, the active layer.
     wxEngineWindow& view = *f.design().window();
-    wxUIActionSimulator sim;
-    sim.MouseMove(view.ClientToScreen({300, 200}));
+    win::moveTo(view, {300, 200});
     settleWindows();
     const EngineWindow& engineWindow = f.design().view().engineWindow();
     f.frame().updateStatusBar();
@@ -176,7 +165,7 @@ TEST(NimbPCBMainFrame, TheRibbonStatusBarPanesAndBackstageShowTheFramesState) {
     // The File tab opens the backstage; each page shows; Escape closes it.
     const wxRect file = ribbon.tabRect(-1);
     ASSERT_FALSE(file.IsEmpty());
-    clickAt(*ribbon.bar(), file.GetPosition() + wxPoint(file.width / 2, file.height / 2));
+    win::clickAt(*ribbon.bar(), file.GetPosition() + wxPoint(file.width / 2, file.height / 2));
     ASSERT_TRUE(w.backstageShown()) << "the File tab opened the backstage";
     EXPECT_FALSE(ribbon.IsShown());
     const std::vector<BackstagePage> pages = f.frame().backstage().pages();
@@ -188,7 +177,7 @@ TEST(NimbPCBMainFrame, TheRibbonStatusBarPanesAndBackstageShowTheFramesState) {
             continue;
         SCOPED_TRACE(items[i].label);
         ASSERT_NE(stage.itemWindow(i), nullptr);
-        clickAt(*stage.itemWindow(i), {8, 8});
+        win::clickAt(*stage.itemWindow(i), {8, 8});
         EXPECT_EQ(stage.shownPage(), items[i].which);
         EXPECT_TRUE(stage.pageWindow(items[i].which)->IsShownOnScreen());
         f.artefact(w, "nimbpcb_backstage_" + std::to_string(int(items[i].which)) + ".png");
@@ -197,7 +186,7 @@ TEST(NimbPCBMainFrame, TheRibbonStatusBarPanesAndBackstageShowTheFramesState) {
     EXPECT_EQ(stage.recentList()->GetItemCount(), 1u) << "the open design is the recent one";
     w.SetFocus();
     settleWindows(5);
-    sim.Char(WXK_ESCAPE);
+    win::pressKey(WXK_ESCAPE);
     settleWindows();
     EXPECT_FALSE(w.backstageShown());
     EXPECT_TRUE(ribbon.IsShown());
@@ -205,7 +194,7 @@ TEST(NimbPCBMainFrame, TheRibbonStatusBarPanesAndBackstageShowTheFramesState) {
     // Ctrl+N opens it on the New page.
     view.SetFocus();
     settleWindows(5);
-    sim.Char('N', wxMOD_CONTROL);
+    win::pressKey('N', wxMOD_CONTROL);
     settleWindows();
     EXPECT_TRUE(w.backstageShown());
     EXPECT_EQ(stage.shownPage(), BackstagePage::New);
@@ -319,8 +308,7 @@ TEST(NimbPCBMainFrame, AnAutorouteRunsOnIdleTimeWithTheFrameAnsweringAndEscapeSt
     // Escape, typed as a designer does, ends the run; the frame stays.
     f.design().window()->SetFocus();
     settleWindows(2);
-    wxUIActionSimulator sim;
-    sim.Char(WXK_ESCAPE);
+    win::pressKey(WXK_ESCAPE);
     settleWindows();
     EXPECT_EQ(engine().idleStep, nullptr) << "Escape stopped the run";
     EXPECT_EQ(f.design().view().bracketDepth(), 0);
@@ -347,7 +335,7 @@ TEST(NimbPCBMainFrame, LayerStackupOpensTheStackupEditorOnTheOpenDesign) {
             title = dialog->GetTitle().utf8_string();
             f.artefact(*dialog, "nimbpcb_layer_stackup.png");
             if (wxWindow* cancel = dialog->FindWindow(wxID_CANCEL))
-                clickAt(*cancel, wxPoint(cancel->GetClientSize().x / 2, cancel->GetClientSize().y / 2));
+                win::clickAt(*cancel, wxPoint(cancel->GetClientSize().x / 2, cancel->GetClientSize().y / 2));
             if (dialog->IsModal()) // a click that missed must not leave the test waiting
                 dialog->EndModal(wxID_CANCEL);
             return;
@@ -377,15 +365,15 @@ TEST(NimbPCBMainFrame, AClickOutOfAPaneEndsThePendingEditAndTheWheelOverTheDesig
     platform::ui::DockingLayout& docking = f.window().docking();
     docking.show(paneid::Nets, true, true);
     settleWindows();
-    clickAt(*docking.pane(paneid::Nets), {30, 30});
+    win::clickAt(*docking.pane(paneid::Nets), {30, 30});
     ASSERT_EQ(AltPush(), 1) << "an edit is pending";
     // The display bar's overview: a window of the toolkit's own (its native toolbar takes clicks
     // without a mouse event the frame could see).
     wxWindow* overview = f.window().displayBar()->overview();
-    clickAt(*overview, {20, 20});
+    win::clickAt(*overview, {20, 20});
     EXPECT_EQ(engineCalls.cancels, 1) << "the click out of the Nets pane ended the edit";
     EXPECT_EQ(AltGetDepth(), 0);
-    clickAt(*overview, {30, 30});
+    win::clickAt(*overview, {30, 30});
     EXPECT_EQ(engineCalls.cancels, 1) << "and only once";
 
     // The wheel turned over the design while a pane has the focus zooms the design.
@@ -470,7 +458,7 @@ TEST(NimbPCBMainFrame, TheStatisticsShowTheDesignsCountsAndTheOptionsDialogAddsT
     };
     wxWindow* customise = f.window().ribbon().customiseButton();
     ASSERT_NE(customise, nullptr);
-    clickAt(*customise, {customise->GetSize().x / 2, customise->GetSize().y / 2});
+    win::clickAt(*customise, {customise->GetSize().x / 2, customise->GetSize().y / 2});
     ASSERT_EQ(titles.size(), 2u) << "the click opened the dialog";
     EXPECT_EQ(titles[1], "Options");
     ASSERT_FALSE(added.empty());
@@ -515,8 +503,7 @@ TEST(NimbPCBMainFrame, CtrlPOpensPrintPlotAndTheTypedFileIsAPrintOfTheBoard) {
     wxEngineWindow& view = *f.design().window();
     view.SetFocus();
     settleWindows(5);
-    wxUIActionSimulator sim;
-    sim.Char('P', wxMOD_CONTROL);
+    win::pressKey('P', wxMOD_CONTROL);
     settleWindows();
     dialogHost.whileShown = nullptr;
     EXPECT_EQ(title, "Print/Plot");
@@ -617,9 +604,7 @@ TEST(NimbPCBMainFrame, TheFileTabsTooltipShowsItsPicture) {
     platform::ui::RibbonWindow& ribbon = w.ribbon();
     const wxRect file = ribbon.tabRect(-1);
     ASSERT_FALSE(file.IsEmpty());
-    wxUIActionSimulator sim;
-    sim.MouseMove(
-        ribbon.bar()->ClientToScreen(file.GetPosition() + wxPoint(file.width / 2, file.height / 2)));
+    win::moveTo(*ribbon.bar(), file.GetPosition() + wxPoint(file.width / 2, file.height / 2));
     settleWindows();
     wxWindow* tip = w.fileTooltip();
     ASSERT_NE(tip, nullptr) << "the pointer rests on the File tab";
@@ -627,8 +612,7 @@ TEST(NimbPCBMainFrame, TheFileTabsTooltipShowsItsPicture) {
     EXPECT_GE(tip->GetClientSize().y, 125);
     f.artefact(*tip, "nimbpcb_file_tooltip.png");
     const wxRect tools = ribbon.tabRect(ribboncat::Tools);
-    sim.MouseMove(
-        ribbon.bar()->ClientToScreen(tools.GetPosition() + wxPoint(tools.width / 2, tools.height / 2)));
+    win::moveTo(*ribbon.bar(), tools.GetPosition() + wxPoint(tools.width / 2, tools.height / 2));
     settleWindows();
     EXPECT_EQ(w.fileTooltip(), nullptr) << "other tabs show no picture";
 }

@@ -74,18 +74,14 @@ std::array<int32_t, 2> boardAt(int x, int y) {
 // The pointer carries what is held from one board point to another in steps, then clicks.
 void carryAndDrop(ProgramFixture& f, std::array<int32_t, 2> to) {
     const EngineCanvas& c = f.design().engineView().canvas;
-    wxUIActionSimulator sim;
-    const wxPoint target = f.design().window()->ClientToScreen(wxPoint(pixelX(c, to[0]), pixelY(c, to[1])));
+    wxWindow& view = *f.design().window();
+    const wxPoint target(pixelX(c, to[0]), pixelY(c, to[1]));
     // Into the view first: the part follows the pointer's moves over the view.
-    const wxSize size = f.design().window()->GetClientSize();
-    const wxPoint from = f.design().window()->ClientToScreen(wxPoint(size.x / 2, size.y / 2));
-    sim.MouseMove(from);
-    settleWindows(5);
-    for (int i = 1; i <= 4; ++i) {
-        sim.MouseMove(from + (target - from) * i / 4);
-        settleWindows(3);
-    }
-    sim.MouseClick();
+    const wxPoint from(view.GetClientSize().x / 2, view.GetClientSize().y / 2);
+    win::moveTo(view, from);
+    for (int i = 1; i <= 4; ++i)
+        win::moveOn(view, from + (target - from) * i / 4);
+    win::clickAt(view, target);
     settleWindows();
 }
 
@@ -117,9 +113,8 @@ TEST(NimbPCBPlacementWalk, TheQueueListPlaceByFilterMoveOnOffMovePartAndMoveStac
     // follows the pointer to where a click drops it.
     wxTimer keys;
     keys.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
-        wxUIActionSimulator sim;
-        sim.Char(WXK_DOWN);
-        sim.Char(WXK_RETURN);
+        win::pressKey(WXK_DOWN);
+        win::pressKey(WXK_RETURN);
     });
     keys.StartOnce(300);
     ASSERT_TRUE(clickRibbonButton(w, category, 32963));

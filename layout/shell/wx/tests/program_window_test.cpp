@@ -61,7 +61,6 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
-#include <wx/uiaction.h>
 
 #include "program_fixture.h"
 
@@ -169,9 +168,6 @@ TEST(NimbPCBWindow, ADesignersWalkZoomsPansPicksDragsUsesTheMenuAndSavesWithCtrl
     wxEngineWindow& window = *view.window();
     window.SetFocus();
     settleWindows();
-    wxUIActionSimulator sim;
-    const auto screen = [&](wxPoint p) { return window.ClientToScreen(p); };
-
     // The wheel zooms about the pointer: the board point under it stays.
     const wxPoint pointer(320, 260);
     const auto before = boardAt(view, pointer);
@@ -193,23 +189,19 @@ TEST(NimbPCBWindow, ADesignersWalkZoomsPansPicksDragsUsesTheMenuAndSavesWithCtrl
 
     // The middle button pans on its timer while it is held, toward the pointer's side.
     const ViewRequest beforePan = viewRequest();
-    sim.MouseMove(screen({400, 300}));
-    settleWindows(5);
-    sim.MouseDown(wxMOUSE_BTN_MIDDLE);
-    settleWindows(5);
-    sim.MouseMove(screen({480, 300}));
-    for (int i = 0; i < 20; ++i)
-        settleWindows(2);
-    EXPECT_TRUE(view.view().panActive());
+    win::pressAt(window, {400, 300}, wxMOUSE_BTN_MIDDLE);
+    win::moveOn(window, {480, 300});
+    EXPECT_TRUE(win::settleUntil(
+        [&] { return view.view().panActive() && viewRequest().centreX > beforePan.centreX; }));
     f.artefact(window, "nimbpcb_walk_panning.png");
-    sim.MouseUp(wxMOUSE_BTN_MIDDLE);
+    win::release(wxMOUSE_BTN_MIDDLE);
     settleWindows();
     EXPECT_FALSE(view.view().panActive());
     EXPECT_GT(viewRequest().centreX, beforePan.centreX) << "the board moved under the pan";
 
     // Home (Zoom All) brings the whole board back; a click on a part picks it: the engine
     // announces it.
-    sim.Char(WXK_HOME);
+    win::pressKey(WXK_HOME);
     settleWindows();
     EXPECT_NEAR(view.view().zoomFactor(), 1 / 1.2, 0.05) << "the key ran Zoom All";
     uint8_t comp[boarddb::CompRec::size] = {};
@@ -219,9 +211,7 @@ TEST(NimbPCBWindow, ADesignersWalkZoomsPansPicksDragsUsesTheMenuAndSavesWithCtrl
                        pixelY(canvas, boarddb::getField(comp, boarddb::CompRec::y)));
     g_walkCommands.clear();
     engine().toolCallback = &recordWalkCommand;
-    sim.MouseMove(screen(part));
-    settleWindows(5);
-    sim.MouseClick(wxMOUSE_BTN_LEFT);
+    win::clickAt(window, part);
     settleWindows();
     EXPECT_TRUE(walkSaw(cmd::ButtonDown));
     EXPECT_EQ(f.design().view().engineWindow().probeKind, boarddb::DbKind::Comp) << "the part was picked";
@@ -231,15 +221,7 @@ TEST(NimbPCBWindow, ADesignersWalkZoomsPansPicksDragsUsesTheMenuAndSavesWithCtrl
     g_walkCommands.clear();
     engine().toolCallback = &recordWalkCommand;
     const int low = view.clientHeight() - 40;
-    sim.MouseMove(screen({100, low}));
-    settleWindows(5);
-    sim.MouseDown(wxMOUSE_BTN_LEFT);
-    settleWindows(5);
-    for (int x = 110; x <= 200; x += 15) {
-        sim.MouseMove(screen({x, low - (x - 100)}));
-        settleWindows(2);
-    }
-    sim.MouseUp(wxMOUSE_BTN_LEFT);
+    win::dragFromTo(window, {100, low}, {200, low - 100});
     settleWindows();
     EXPECT_TRUE(walkSaw(cmd::DragStep) || walkSaw(cmd::BoxPick)) << "the drag reached the engine";
 
@@ -248,29 +230,19 @@ TEST(NimbPCBWindow, ADesignersWalkZoomsPansPicksDragsUsesTheMenuAndSavesWithCtrl
     wxTimer escape;
     escape.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         // The menu as the screen shows it, then Escape.
-        wxScreenDC shownScreen;
-        const wxPoint at = screen(wxPoint(300, 200));
-        wxBitmap bitmap(320, 420, 24);
-        {
-            wxMemoryDC memory(bitmap);
-            memory.Blit(0, 0, 320, 420, &shownScreen, at.x - 10, at.y - 10);
-        }
-        bitmap.ConvertToImage().SaveFile(
-            wxString::FromUTF8((tsn::test::artefactDir() / "nimbpcb_context_menu.png").string()),
-            wxBITMAP_TYPE_PNG);
-        wxUIActionSimulator().Char(WXK_ESCAPE);
+        const wxPoint at = window.ClientToScreen(wxPoint(300, 200));
+        win::saveShot(win::grabScreen(wxRect(at.x - 10, at.y - 10, 320, 420)), "nimbpcb_context_menu.png");
+        win::pressKey(WXK_ESCAPE);
     });
     escape.StartOnce(500);
-    sim.MouseMove(screen({300, 200}));
-    settleWindows(5);
-    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    win::clickAt(window, {300, 200}, wxMOUSE_BTN_RIGHT);
     settleWindows();
     ASSERT_FALSE(view.view().contextMenu().empty()) << "the menu had its items";
     EXPECT_EQ(view.view().contextMenu().front().text, "End Command");
     g_walkCommands.clear();
     engine().toolCallback = &recordWalkCommand;
     f.host->answerMenu = [](const ContextMenu& menu) { return menu.front().id; };
-    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    win::clickAt(window, {300, 200}, wxMOUSE_BTN_RIGHT);
     settleWindows();
     f.host->answerMenu = nullptr;
     EXPECT_TRUE(walkSaw(cmd::Cancel)) << "End Command reached the engine";
@@ -280,7 +252,7 @@ TEST(NimbPCBWindow, ADesignersWalkZoomsPansPicksDragsUsesTheMenuAndSavesWithCtrl
     window.SetFocus();
     settleWindows(5);
     const auto stamp = fs::last_write_time(board);
-    sim.Char('s', wxMOD_CONTROL);
+    win::pressKey('s', wxMOD_CONTROL);
     settleWindows();
     EXPECT_NE(fs::last_write_time(board), stamp) << "Ctrl+S saved the board";
     const ViewRequest shown = viewRequest();
@@ -300,9 +272,8 @@ TEST(NimbPCBWindow, ASecondNimbPCBOnTheSameBoardIsToldAndNeverWritesOverTheFirst
     const platform::ProcessResult first = platform::runProcess({NIMBPCB_PROGRAM, board}, options);
     ASSERT_TRUE(first.started) << first.error;
     // A loaded machine may take a while to start the first program: wait up to a minute.
-    for (int i = 0; i < 1200 && !platform::isFileLocked(board); ++i)
-        wxMilliSleep(50);
-    ASSERT_TRUE(platform::isFileLocked(board)) << "the first NimbPCB holds the board";
+    ASSERT_TRUE(win::settleUntil([&] { return platform::isFileLocked(board); }, std::chrono::minutes(1)))
+        << "the first NimbPCB holds the board";
     const std::string bytes = tsn::test::readFile(board);
 
     f.answer = platform::MbResult::Yes; // open it read-only
@@ -411,18 +382,9 @@ TEST(NimbPCBWindow, ADesignerRoutesAConnectionByHandUndoesItRoutesItWiderAndSave
     wxEngineWindow& window = *view.window();
     window.SetFocus();
     settleWindows();
-    wxUIActionSimulator sim;
-    const auto screen = [&](wxPoint p) { return window.ClientToScreen(p); };
     const EngineCanvas& canvas = view.engineView().canvas;
-    const auto at = [&](int32_t x, int32_t y) {
-        return screen(wxPoint(pixelX(canvas, x), pixelY(canvas, y)));
-    };
-    const auto click = [&](int32_t x, int32_t y) {
-        sim.MouseMove(at(x, y));
-        settleWindows(5);
-        sim.MouseClick(wxMOUSE_BTN_LEFT);
-        settleWindows(10);
-    };
+    const auto at = [&](int32_t x, int32_t y) { return wxPoint(pixelX(canvas, x), pixelY(canvas, y)); };
+    const auto click = [&](int32_t x, int32_t y) { win::clickAt(window, at(x, y)); };
 
     // Route mode with the track tool, as their commands choose them.
     view.view().engineCommand(cmd::RouteArtwork);
@@ -432,7 +394,7 @@ TEST(NimbPCBWindow, ADesignerRoutesAConnectionByHandUndoesItRoutesItWiderAndSave
         << f.window().GetStatusBar()->GetStatusText(0).utf8_string();
     view.view().engineCommand(tool::Track);
     settleWindows();
-    sim.Char(WXK_HOME);
+    win::pressKey(WXK_HOME);
     settleWindows();
 
     // Connection 2 joins pads at (129000, 186000) and (153000, 186000); another net's pad lies
@@ -454,9 +416,7 @@ TEST(NimbPCBWindow, ADesignerRoutesAConnectionByHandUndoesItRoutesItWiderAndSave
                 }
             return 0;
         };
-        sim.MouseMove(at(m2x, m2y));
-        settleWindows(5);
-        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        win::clickAt(window, at(m2x, m2y), wxMOUSE_BTN_RIGHT);
         settleWindows();
         f.host->answerMenu = nullptr;
         click(m2x, m2y);
@@ -471,7 +431,7 @@ TEST(NimbPCBWindow, ADesignerRoutesAConnectionByHandUndoesItRoutesItWiderAndSave
     EXPECT_NE(layers.front(), layers[layers.size() - 2]) << "the route changed layer";
 
     // Ctrl+Z takes the whole route back.
-    sim.Char('z', wxMOD_CONTROL);
+    win::pressKey('z', wxMOD_CONTROL);
     settleWindows();
     EXPECT_EQ(cornerLayers(conn), (std::vector<int>{0, 0})) << "one undo level";
     // The track tool chosen again (a pick without a fresh tool choice tries the part first).
@@ -484,7 +444,7 @@ TEST(NimbPCBWindow, ADesignerRoutesAConnectionByHandUndoesItRoutesItWiderAndSave
     const auto stamp = fs::last_write_time(board);
     window.SetFocus();
     settleWindows(5);
-    sim.Char('s', wxMOD_CONTROL);
+    win::pressKey('s', wxMOD_CONTROL);
     settleWindows();
     EXPECT_NE(fs::last_write_time(board), stamp) << "Ctrl+S saved the board";
     f.artefact(window, "nimbpcb_route_walk_saved.png");
@@ -506,12 +466,10 @@ TEST(NimbPCBWindow, ADesignerRoutesAConnectionByHandUndoesItRoutesItWiderAndSave
     view.view().engineCommand(tool::Track);
     settleWindows();
     const std::vector<int> before = cornerLayers(conn);
-    sim.MouseMove(at((ax + m1x) / 2, (ay + m1y) / 2));
-    settleWindows(5);
-    sim.KeyDown(WXK_ALT);
-    sim.MouseClick(wxMOUSE_BTN_LEFT);
-    sim.KeyUp(WXK_ALT);
-    settleWindows(10);
+    win::moveTo(window, at((ax + m1x) / 2, (ay + m1y) / 2));
+    win::holdKey(WXK_ALT);
+    win::clickAt(window, at((ax + m1x) / 2, (ay + m1y) / 2));
+    win::releaseKey(WXK_ALT);
     click(m2x, m2y);
     click(bx, by);
     f.artefact(window, "nimbpcb_reroute_walk.png");
@@ -519,7 +477,7 @@ TEST(NimbPCBWindow, ADesignerRoutesAConnectionByHandUndoesItRoutesItWiderAndSave
     ASSERT_GE(layers.size(), 4u) << f.window().GetStatusBar()->GetStatusText(0).utf8_string();
     for (size_t i = 0; i + 1 < layers.size(); ++i)
         EXPECT_NE(layers[i], 0) << "segment " << i << " of the re-route is routed";
-    sim.Char('z', wxMOD_CONTROL);
+    win::pressKey('z', wxMOD_CONTROL);
     settleWindows();
     EXPECT_EQ(cornerLayers(conn), before) << "one undo level for the re-route";
 
@@ -575,7 +533,7 @@ TEST(NimbPCBWindow, ADesignerRoutesAConnectionByHandUndoesItRoutesItWiderAndSave
             field->SetFocus();
             settleWindows(3);
             field->SelectAll();
-            wxUIActionSimulator().Text("12");
+            win::typeText("12");
             settleWindows(5);
             wxCommandEvent press(wxEVT_BUTTON, ok->GetId());
             press.SetEventObject(ok);
@@ -588,13 +546,13 @@ TEST(NimbPCBWindow, ADesignerRoutesAConnectionByHandUndoesItRoutesItWiderAndSave
     window.SetFocus();
     settleWindows(3);
     f.answer = platform::MbResult::Yes;
-    sim.Char('w');
+    win::pressKey('w');
     settleWindows(10);
     f.answer = platform::MbResult::No;
     layoutDialogs->whileShown = nullptr;
     EXPECT_TRUE(widthShown) << "W opens the width dialog while routing";
     click(246000, 162000);
-    sim.Char('j');
+    win::pressKey('j');
     settleWindows(10);
     click(qx, qy);
     f.artefact(window, "nimbpcb_join_walk.png");
@@ -611,7 +569,7 @@ TEST(NimbPCBWindow, ADesignerRoutesAConnectionByHandUndoesItRoutesItWiderAndSave
     EXPECT_TRUE(wide) << "the route has the width typed into the dialog:" << widths << " want "
                       << UiUnitsToBase("12", 0);
     EXPECT_EQ(netConnections().size(), netBefore.size()) << "the rebuilt ratsnest joins the old end once";
-    sim.Char('z', wxMOD_CONTROL);
+    win::pressKey('z', wxMOD_CONTROL);
     settleWindows();
     EXPECT_EQ(netConnections(), netBefore) << "one undo level for the route and the rebuilt ratsnest";
 }
@@ -643,23 +601,15 @@ TEST(NimbPCBWindow, ADesignerSelectsARouteDragsASegmentAndUnroutesTheCopperInABo
     wxEngineWindow& window = *view.window();
     window.SetFocus();
     settleWindows();
-    wxUIActionSimulator sim;
     const EngineCanvas& canvas = view.engineView().canvas;
-    const auto at = [&](int32_t x, int32_t y) {
-        return window.ClientToScreen(wxPoint(pixelX(canvas, x), pixelY(canvas, y)));
-    };
-    const auto click = [&](int32_t x, int32_t y) {
-        sim.MouseMove(at(x, y));
-        settleWindows(5);
-        sim.MouseClick(wxMOUSE_BTN_LEFT);
-        settleWindows(10);
-    };
+    const auto at = [&](int32_t x, int32_t y) { return wxPoint(pixelX(canvas, x), pixelY(canvas, y)); };
+    const auto click = [&](int32_t x, int32_t y) { win::clickAt(window, at(x, y)); };
     view.view().engineCommand(cmd::RouteArtwork);
     settleWindows();
     ASSERT_EQ(view.view().engineWindow().mode, ModeRoute);
     view.view().engineCommand(tool::Track);
     settleWindows();
-    sim.Char(WXK_HOME);
+    win::pressKey(WXK_HOME);
     settleWindows();
     Preferences& p = preferences();
     p.DEGREE45ROUTING = 1, p.DEGREE90ROUTING = 0, p.ANYANGLEROUTING = 0, p.CURVEROUTING = 0;
@@ -684,19 +634,17 @@ TEST(NimbPCBWindow, ADesignerSelectsARouteDragsASegmentAndUnroutesTheCopperInABo
     settleWindows();
     // On the segment near its first bend, away from the other net's pad below its middle.
     const int32_t onSegment = m1x + 2000;
-    sim.MouseMove(at(onSegment, m1y));
-    settleWindows(5);
-    sim.KeyDown(WXK_CONTROL);
-    sim.MouseClick(wxMOUSE_BTN_LEFT);
-    sim.KeyUp(WXK_CONTROL);
-    settleWindows(10);
+    win::moveTo(window, at(onSegment, m1y));
+    win::holdKey(WXK_CONTROL);
+    win::clickAt(window, at(onSegment, m1y));
+    win::releaseKey(WXK_CONTROL);
     EXPECT_TRUE(selectionActive()) << f.window().GetStatusBar()->GetStatusText(0).utf8_string() << " tool "
                                    << view.view().engineWindow().tool << " layer "
                                    << int(view.view().engineWindow().layer) << " held " << mzGoal().connId
                                    << " snap " << view.view().engineWindow().snapX << ","
                                    << view.view().engineWindow().snapY;
     f.artefact(window, "nimbpcb_selected_route.png");
-    sim.Char(WXK_ESCAPE);
+    win::pressKey(WXK_ESCAPE);
     settleWindows();
     EXPECT_FALSE(selectionActive());
 
@@ -707,11 +655,10 @@ TEST(NimbPCBWindow, ADesignerSelectsARouteDragsASegmentAndUnroutesTheCopperInABo
     preferences().AUTORIP = 0; // a click on copper may move it (the preferences were read again)
     click(onSegment, m1y);
     EXPECT_TRUE(dragActive()) << f.window().GetStatusBar()->GetStatusText(0).utf8_string();
-    sim.MouseMove(at(onSegment, m1y + step));
+    win::moveTo(window, at(onSegment, m1y + step));
     settleWindows(10);
     f.artefact(window, "nimbpcb_segment_drag.png");
-    sim.MouseClick(wxMOUSE_BTN_LEFT);
-    settleWindows(10);
+    win::clickAt(window, at(onSegment, m1y + step));
     EXPECT_FALSE(dragActive());
     const auto dragged = cornersOfConn(conn);
     bool up = false;
@@ -720,7 +667,7 @@ TEST(NimbPCBWindow, ADesignerSelectsARouteDragsASegmentAndUnroutesTheCopperInABo
     EXPECT_TRUE(up) << "the segment runs one step higher";
     EXPECT_EQ(dragged.front()[0], ax);
     EXPECT_EQ(dragged.back()[0], bx);
-    sim.Char('z', wxMOD_CONTROL);
+    win::pressKey('z', wxMOD_CONTROL);
     settleWindows();
     EXPECT_EQ(cornersOfConn(conn), routed) << "one undo level for the drag";
 
@@ -728,18 +675,12 @@ TEST(NimbPCBWindow, ADesignerSelectsARouteDragsASegmentAndUnroutesTheCopperInABo
     view.view().engineCommand(tool::Track);
     settleWindows();
     // Points inside grid cells: a pixel's rounding never moves them onto another grid line.
-    sim.MouseMove(at(139400, m1y - 2 * step));
-    settleWindows(5);
-    sim.MouseDown(wxMOUSE_BTN_LEFT);
-    settleWindows(3);
-    sim.MouseMove(at(141000, m1y + step));
-    settleWindows(3);
-    sim.MouseMove(at(142600, m1y + 2 * step));
-    settleWindows(3);
-    sim.MouseUp(wxMOUSE_BTN_LEFT);
-    settleWindows(5);
+    win::pressAt(window, at(139400, m1y - 2 * step));
+    win::moveOn(window, at(141000, m1y + step));
+    win::moveOn(window, at(142600, m1y + 2 * step));
+    win::release();
     f.artefact(window, "nimbpcb_unroute_box.png");
-    sim.Char(WXK_DELETE);
+    win::pressKey(WXK_DELETE);
     settleWindows(10);
     f.artefact(window, "nimbpcb_unroute_box_done.png");
     const auto unrouted = cornersOfConn(conn);
@@ -755,7 +696,7 @@ TEST(NimbPCBWindow, ADesignerSelectsARouteDragsASegmentAndUnroutesTheCopperInABo
         }
     EXPECT_EQ(ratsnest, 1) << f.window().GetStatusBar()->GetStatusText(0).utf8_string();
     EXPECT_NE(unrouted.front()[2], 0) << "the copper outside the box stays";
-    sim.Char('z', wxMOD_CONTROL);
+    win::pressKey('z', wxMOD_CONTROL);
     settleWindows();
     EXPECT_EQ(cornersOfConn(conn), routed) << "one undo level for the unroute";
 
@@ -779,11 +720,10 @@ TEST(NimbPCBWindow, ADesignerSelectsARouteDragsASegmentAndUnroutesTheCopperInABo
     p.AUTORIP = 0;
     click(routed[size_t(bend)][0], routed[size_t(bend)][1]);
     EXPECT_TRUE(moveActive()) << f.window().GetStatusBar()->GetStatusText(0).utf8_string();
-    sim.MouseMove(at(routed[size_t(bend)][0], routed[size_t(bend)][1] + 1000));
+    win::moveTo(window, at(routed[size_t(bend)][0], routed[size_t(bend)][1] + 1000));
     settleWindows(10);
     f.artefact(window, "nimbpcb_corner_arc.png");
-    sim.MouseClick(wxMOUSE_BTN_LEFT);
-    settleWindows(10);
+    win::clickAt(window, at(routed[size_t(bend)][0], routed[size_t(bend)][1] + 1000));
     EXPECT_FALSE(moveActive());
     std::vector<uint8_t> r(boarddb::ConnRec::bufferSize);
     ConnGet(conn, r.data());
@@ -791,7 +731,7 @@ TEST(NimbPCBWindow, ADesignerSelectsARouteDragsASegmentAndUnroutesTheCopperInABo
         << "the bend is an arc";
     EXPECT_EQ(cornersOfConn(conn).size(), routed.size() + 2);
     f.artefact(window, "nimbpcb_corner_arc_done.png");
-    sim.Char('z', wxMOD_CONTROL);
+    win::pressKey('z', wxMOD_CONTROL);
     settleWindows();
     // The pick may have stored the route turned round (the same copper).
     auto turned = routed;
@@ -806,16 +746,14 @@ TEST(NimbPCBWindow, ADesignerSelectsARouteDragsASegmentAndUnroutesTheCopperInABo
     p.CURVEROUTING = 0, p.DEGREE45ROUTING = 1;
     view.view().engineCommand(tool::Track);
     settleWindows();
-    sim.MouseMove(at(onSegment, m1y));
-    settleWindows(5);
+    win::moveTo(window, at(onSegment, m1y));
     view.view().engineCommand(30264);
     settleWindows(5);
     EXPECT_TRUE(bandActive()) << f.window().GetStatusBar()->GetStatusText(0).utf8_string();
-    sim.MouseMove(at(onSegment, m1y + 2 * step));
+    win::moveTo(window, at(onSegment, m1y + 2 * step));
     settleWindows(10);
     f.artefact(window, "nimbpcb_steer_point.png");
-    sim.MouseClick(wxMOUSE_BTN_LEFT);
-    settleWindows(10);
+    win::clickAt(window, at(onSegment, m1y + 2 * step));
     EXPECT_FALSE(bandActive());
     const auto steered = cornersOfConn(conn);
     EXPECT_EQ(steered.size(), routed.size() + 1);
@@ -823,7 +761,7 @@ TEST(NimbPCBWindow, ADesignerSelectsARouteDragsASegmentAndUnroutesTheCopperInABo
     for (const auto& c : steered)
         through = through || (c[1] == m1y + 2 * step && c[2] == 0);
     EXPECT_TRUE(through) << "a ratsnest corner at the clicked point";
-    sim.Char('z', wxMOD_CONTROL);
+    win::pressKey('z', wxMOD_CONTROL);
     settleWindows();
     const auto back = cornersOfConn(conn);
     EXPECT_TRUE(back == routed || back == turned) << "one undo level for the steer-through point";

@@ -19,7 +19,6 @@
 #include "boarddb/db_rec.h"
 
 #include <wx/statusbr.h>
-#include <wx/uiaction.h>
 
 #include "program_fixture.h"
 
@@ -53,27 +52,20 @@ TEST(NimbPCBWindow, ADesignerCopiesARouteRoundTheOtherSideOfAPadAndAsksForTestPo
     wxEngineWindow& window = *view.window();
     window.SetFocus();
     settleWindows();
-    wxUIActionSimulator sim;
     const EngineCanvas& canvas = view.engineView().canvas;
-    const auto at = [&](int32_t x, int32_t y) {
-        return window.ClientToScreen(wxPoint(pixelX(canvas, x), pixelY(canvas, y)));
-    };
+    const auto at = [&](int32_t x, int32_t y) { return wxPoint(pixelX(canvas, x), pixelY(canvas, y)); };
     const auto moveTo = [&](int32_t x, int32_t y) {
-        sim.MouseMove(at(x, y));
-        settleWindows(10);
+        win::moveTo(window, at(x, y));
+        settleWindows(5);
     };
-    const auto click = [&](int32_t x, int32_t y) {
-        moveTo(x, y);
-        sim.MouseClick(wxMOUSE_BTN_LEFT);
-        settleWindows(10);
-    };
+    const auto click = [&](int32_t x, int32_t y) { win::clickAt(window, at(x, y)); };
     const auto status = [&] { return f.window().GetStatusBar()->GetStatusText(0).utf8_string(); };
     view.view().engineCommand(cmd::RouteArtwork);
     settleWindows();
     ASSERT_EQ(view.view().engineWindow().mode, ModeRoute) << status();
     view.view().engineCommand(tool::Track);
     settleWindows();
-    sim.Char(WXK_HOME);
+    win::pressKey(WXK_HOME);
     settleWindows();
     Preferences& p = preferences();
     p.DEGREE45ROUTING = 1, p.DEGREE90ROUTING = 0, p.ANYANGLEROUTING = 0, p.CURVEROUTING = 0;
@@ -98,13 +90,10 @@ TEST(NimbPCBWindow, ADesignerCopiesARouteRoundTheOtherSideOfAPadAndAsksForTestPo
     view.view().engineCommand(tool::Track);
     settleWindows();
     const int32_t x1 = 126000, y1 = 183000, x2 = 156000, y2 = 198000;
-    moveTo(x1, y1);
-    sim.MouseDown(wxMOUSE_BTN_LEFT);
-    settleWindows(3);
-    moveTo((x1 + x2) / 2, (y1 + y2) / 2);
-    moveTo(x2, y2);
-    sim.MouseUp(wxMOUSE_BTN_LEFT);
-    settleWindows(5);
+    win::pressAt(window, at(x1, y1));
+    win::moveOn(window, at((x1 + x2) / 2, (y1 + y2) / 2));
+    win::moveOn(window, at(x2, y2));
+    win::release();
     view.view().engineCommand(31208);
     settleWindows();
     ASSERT_EQ(copyRoutesState().copies.size(), 1u) << status();
@@ -124,7 +113,7 @@ TEST(NimbPCBWindow, ADesignerCopiesARouteRoundTheOtherSideOfAPadAndAsksForTestPo
     f.artefact(window, "nimbpcb_copy_routes_outline.png");
     click(2 * mx - px, 2 * my - py);
     EXPECT_EQ(copyRoutesState().placed, 1) << status();
-    sim.Char(WXK_ESCAPE);
+    win::pressKey(WXK_ESCAPE);
     settleWindows();
     EXPECT_EQ(engine().toolCallback, nullptr) << "Esc ends the copy tool";
     settleWindows(20);

@@ -15,13 +15,13 @@
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 namespace dlg = pcb::dlg;
+namespace win = tsn::test::window;
 constexpr int kNote = 100, kWidth = 200, kKeep = 300, kGroup = 56325, kSegment = 310, kNet = 311,
               kLayer = 400, kNested = 500;
 
@@ -94,18 +94,14 @@ template <class T> T* control(wxDialog& d, int id) {
 }
 
 void clickOn(wxWindow* w) {
-    wxUIActionSimulator sim;
-    sim.MouseMove(w->ClientToScreen(wxPoint(w->GetSize().x / 2, w->GetSize().y / 2)));
-    pcb::wxui::settleWindows(3);
-    sim.MouseClick(wxMOUSE_BTN_LEFT);
-    pcb::wxui::settleWindows(5);
+    win::clickAt(*w, wxPoint(w->GetSize().x / 2, w->GetSize().y / 2));
 }
 
 void typeInto(wxTextCtrl* field, const std::string& text) {
     field->SetFocus();
     pcb::wxui::settleWindows(3);
     field->SelectAll();
-    wxUIActionSimulator().Text(text.c_str());
+    win::typeText(text.c_str());
     pcb::wxui::settleWindows(5);
 }
 
@@ -185,7 +181,7 @@ TEST_F(RuntimeDialogWindowTest, EnterTakesTheTypedNumberWithoutLeavingTheField) 
         pcb::wxui::settleWindows();
         if (auto* width = control<wxTextCtrl>(d, kWidth + 1)) {
             typeInto(width, "40");
-            wxUIActionSimulator().Char(WXK_RETURN);
+            win::pressKey(WXK_RETURN);
             pcb::wxui::settleWindows();
         }
         closeIfOpen(d);
@@ -204,7 +200,7 @@ TEST_F(RuntimeDialogWindowTest, CancelLeavesTheOwnersValuesAsTheyWere) {
             // window this program shows.
             width->SetFocus();
             pcb::wxui::settleWindows();
-            wxUIActionSimulator().Char(WXK_ESCAPE);
+            win::pressKey(WXK_ESCAPE);
             pcb::wxui::settleWindows();
         }
         closeIfOpen(d);
@@ -246,12 +242,11 @@ TEST_F(RuntimeDialogWindowTest, AltAndTheMarkedLetterReachTheControl) {
         if (auto* ok = dynamic_cast<wxButton*>(d.FindWindow(wxID_OK))) {
             ok->SetFocus();
             pcb::wxui::settleWindows(3);
-            wxUIActionSimulator sim;
-            sim.Char('w', wxMOD_ALT);
+            win::pressKey('w', wxMOD_ALT);
             pcb::wxui::settleWindows(5);
             fieldFocused = wxWindow::FindFocus() == control<wxTextCtrl>(d, kWidth + 1);
-            sim.Char('k', wxMOD_ALT);
-            sim.Char('n', wxMOD_ALT);
+            win::pressKey('k', wxMOD_ALT);
+            win::pressKey('n', wxMOD_ALT);
             pcb::wxui::settleWindows(5);
             clickOn(ok);
         }

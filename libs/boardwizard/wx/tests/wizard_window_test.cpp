@@ -86,8 +86,7 @@ TEST_F(WizardWindows, ADesignerStepsThroughAndGetsTheBoard) {
         x->SetFocus();
         win::settle();
         x->SetSelection(-1, -1);
-        wxUIActionSimulator sim;
-        sim.Text("3000");
+        win::typeText("3000");
         win::settle();
         xText = x->GetValue().utf8_string();
         shoot(dialog, "wizard_form_factor.png");

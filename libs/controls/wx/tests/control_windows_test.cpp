@@ -56,8 +56,7 @@ TEST(ControlWindows, TypedKeysGoThroughTheFieldsRules) {
     field->SetFocus();
     win::settle();
     field->SetSelection(0, 4);
-    wxUIActionSimulator sim;
-    sim.Text("12x.345");
+    win::typeText("12x.345");
     win::settle();
     EXPECT_EQ(field->GetValue(), "12.34 mils") << "a letter and a third decimal are refused";
     EXPECT_DOUBLE_EQ(thickness.value(), 12.34);

@@ -37,10 +37,7 @@ int routingLayers() {
 }
 
 void clickOn(wxWindow* w) {
-    wxUIActionSimulator sim;
-    sim.MouseMove(w->ClientToScreen(wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2)));
-    win::settle(5);
-    sim.MouseClick();
+    win::clickAt(*w, wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2));
     win::settle();
 }
 

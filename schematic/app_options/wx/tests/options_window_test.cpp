@@ -20,6 +20,7 @@
 #include "schematic_file_check.h"
 #include "window_walk.h"
 #include <tsn_test/support.h>
+#include <tsn_test/window.h>
 
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
@@ -34,16 +35,14 @@ namespace {
 
 wxDialog* modalOptions() {
     for (wxWindow* top : wxTopLevelWindows)
-        if (auto* d = dynamic_cast<wxDialog*>(top); d && d->IsModal() && d->FindWindow(optid::apply) &&
-                                                    d->FindWindow(optid::tabs))
+        if (auto* d = dynamic_cast<wxDialog*>(top);
+            d && d->IsModal() && d->FindWindow(optid::apply) && d->FindWindow(optid::tabs))
             return d;
     return nullptr;
 }
 
-void clickOn(wxUIActionSimulator& sim, wxWindow* w) {
-    sim.MouseMove(w->ClientToScreen(wxPoint(6, w->GetSize().y / 2)));
-    settle(5);
-    sim.MouseClick();
+void clickOn(wxWindow* w) {
+    win::clickAt(*w, wxPoint(6, w->GetSize().y / 2));
     settle(10);
 }
 
@@ -54,10 +53,11 @@ TEST(OptionsWindow, EachPageShowsItsSettingsAndATypedGridIsStored) {
     installWxDialogs();
     wxui::installControlWindows();
     std::vector<std::string> boxes;
-    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
-        boxes.push_back(r.text);
-        return platform::unattendedAnswer(r);
-    });
+    const platform::MessageBoxSink sinkWas =
+        platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
     const int gridWas = cfg::GRIDSIZE.value;
     cfg::GRIDSIZE.value = 10;
     // The library path is this test's folder, so the Libraries page lets OK pass.
@@ -70,8 +70,9 @@ TEST(OptionsWindow, EachPageShowsItsSettingsAndATypedGridIsStored) {
     context.currentPage = design.addPage();
     COptionsDlg dlg(optpage::grid, context);
     std::string shownGrid;
-    const char* const shots[] = {"grid",       "wires",   "pan_and_zoom", "graphics_formatting",
-                                 "text_formatting", "drawing", "libraries",    "editor"};
+    const char* const shots[] = {
+        "grid",    "wires",     "pan_and_zoom", "graphics_formatting", "text_formatting",
+        "drawing", "libraries", "editor"};
     wxTheApp->CallAfter([&] {
         wxDialog* window = wxDialogHost::windowOf(dlg);
         if (!window)
@@ -83,7 +84,8 @@ TEST(OptionsWindow, EachPageShowsItsSettingsAndATypedGridIsStored) {
             dlg.activatePage(page);
             settle(10);
             window->Update();
-            clientShot(*window, tsn::test::artefactDir() / ("nimbcapture_options_" + std::string(shots[page]) + ".png"));
+            clientShot(*window, tsn::test::artefactDir() /
+                                    ("nimbcapture_options_" + std::string(shots[page]) + ".png"));
         }
         dlg.activatePage(optpage::grid);
         settle(5);
@@ -117,10 +119,11 @@ TEST(OptionsWindow, WireOptionsFromTheWindowReachTheSavedDesign) {
     ASSERT_TRUE(session.ok()) << "no display";
     wxImage::AddHandler(new wxPNGHandler);
     std::vector<std::string> boxes;
-    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
-        boxes.push_back(r.text);
-        return platform::unattendedAnswer(r);
-    });
+    const platform::MessageBoxSink sinkWas =
+        platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
     const std::string backupWas = cfg::BACKUP.c_str();
     tsn::test::TempDir dir;
     CVschedApp app;
@@ -141,26 +144,21 @@ TEST(OptionsWindow, WireOptionsFromTheWindowReachTheSavedDesign) {
         driver.Stop();
         driven = true;
         settle(10);
-        wxUIActionSimulator sim;
         // The designer opens the Wires tab.
         if (wxWindow* tabs = dlg->FindWindow(optid::tabs); tabs && tabs->GetChildren().size() > 1) {
             wxWindow* wires = tabs->GetChildren()[1];
-            sim.MouseMove(wires->ClientToScreen(wxPoint(wires->GetSize().x / 2, wires->GetSize().y / 2)));
-            settle(5);
-            sim.MouseClick();
+            win::clickAt(*wires, wxPoint(wires->GetSize().x / 2, wires->GetSize().y / 2));
             settle(10);
         }
         auto* via = dynamic_cast<wxCheckBox*>(dlg->FindWindow(1183));
         if (via) {
             checkedBefore = via->GetValue();
-            clickOn(sim, via);
+            clickOn(via);
         }
         dlg->Update();
         clientShot(*dlg, tsn::test::artefactDir() / "nimbcapture_options_wires_walk.png");
         wxWindow* ok = dlg->FindWindow(dlgid::ok);
-        sim.MouseMove(ok->ClientToScreen(wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2)));
-        settle(5);
-        sim.MouseClick();
+        win::clickAt(*ok, wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2));
         settle(10);
     });
     wxTimer guard;
@@ -177,8 +175,7 @@ TEST(OptionsWindow, WireOptionsFromTheWindowReachTheSavedDesign) {
 
     child->drawWindow().SetFocus();
     settle(5);
-    wxUIActionSimulator keys;
-    keys.Char('S', wxMOD_CONTROL);
+    win::pressKey('S', wxMOD_CONTROL);
     settle();
     const tsn::test::ToolResult checked = test::checkSchematicFile(file);
     const std::string saved = tsn::test::readFile(file);
@@ -239,6 +236,8 @@ TEST(OptionsWindow, ConfigurationDialogsShowTheirState) {
 #include <wx/frame.h>
 #include <wx/image.h>
 
+namespace win = tsn::test::window;
+
 namespace capture {
 namespace {
 
@@ -248,7 +247,8 @@ TEST(SplashWindow, TheSplashShowsItsPictureWithTheVersionAndTheVendorLine) {
     wxInitAllImageHandlers();
     vendorsettings::resetVendorSettings();
     vendorsettings::setVendorFilePath(tsn::test::projectDir() / "data/Tessarine/1.1/Tessarine.efi");
-    const std::filesystem::path picture = tsn::test::projectDir() / "data/Tessarine/1.1/Splash/NimbCapture.dat";
+    const std::filesystem::path picture =
+        tsn::test::projectDir() / "data/Tessarine/1.1/Splash/NimbCapture.dat";
     platform::ui::SplashWindow splash(picture, kSplashTitle, [](int width) {
         std::vector<platform::ui::SplashLine> lines;
         for (const SplashText& t : splashTexts(width))

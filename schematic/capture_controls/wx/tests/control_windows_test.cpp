@@ -41,10 +41,7 @@ struct boxRecorder {
 };
 
 void clickAt(wxWindow& w, wxPoint client) {
-    wxUIActionSimulator sim;
-    sim.MouseMove(w.ClientToScreen(client));
-    win::settle();
-    sim.MouseClick();
+    win::clickAt(w, client);
     win::settle();
 }
 
@@ -81,14 +78,13 @@ TEST(ControlWindows, FileListEditsInPlaceAndRefusesAComma) {
     ASSERT_TRUE(list.edit().shown);
     EXPECT_TRUE(window->editor()->IsShown());
 
-    wxUIActionSimulator sim;
     window->editor()->SetFocus();
     window->editor()->SetInsertionPointEnd();
     win::settle();
-    sim.Text("s,x");
+    win::typeText("s,x");
     win::settle();
     win::saveShot(win::clientShot(*window), "capture_controls_file_list_editing.png");
-    sim.Char(WXK_RETURN);
+    win::pressKey(WXK_RETURN);
     win::settle();
     EXPECT_FALSE(list.edit().shown);
     EXPECT_FALSE(window->editor()->IsShown());
@@ -104,8 +100,8 @@ TEST(ControlWindows, FileListEditsInPlaceAndRefusesAComma) {
     ASSERT_TRUE(window->editor()->IsShown());
     window->editor()->SetFocus();
     win::settle();
-    sim.Text("pspice.tpl");
-    sim.Char(WXK_RETURN);
+    win::typeText("pspice.tpl");
+    win::pressKey(WXK_RETURN);
     win::settle();
     ASSERT_EQ(list.entries().size(), 3u);
     EXPECT_EQ(list.entries()[2], "pspice.tpl");
@@ -139,10 +135,9 @@ TEST(ControlWindows, AttributesGridShowsTheRowsAndTakesTypedValues) {
     window->SetGridCursor(2, attrgrid::value);
     window->EnableCellEditControl();
     win::settle();
-    wxUIActionSimulator sim;
-    sim.Char('A', wxMOD_CONTROL);
-    sim.Text("1%");
-    sim.Char(WXK_RETURN);
+    win::pressKey('A', wxMOD_CONTROL);
+    win::typeText("1%");
+    win::pressKey(WXK_RETURN);
     win::settle();
     EXPECT_EQ(grid.rowValue(2), "1%");
     win::saveShot(win::clientShot(*window), "capture_controls_attributes_grid.png");
@@ -175,7 +170,6 @@ TEST(ControlWindows, PinsGridEditsTheSelectedPinsAndAliasesStartEmpty) {
     win::settle();
     EXPECT_EQ(pinsWindow->GetNumberCols(), 11);
 
-    wxUIActionSimulator sim;
     auto editName = [&](const char* text) {
         pinsWindow->SetFocus();
         pinsWindow->SelectRow(0);
@@ -184,9 +178,9 @@ TEST(ControlWindows, PinsGridEditsTheSelectedPinsAndAliasesStartEmpty) {
         pinsWindow->SetGridCursor(1, pinsgrid::name);
         pinsWindow->EnableCellEditControl();
         win::settle();
-        sim.Char('A', wxMOD_CONTROL);
-        sim.Text(text);
-        sim.Char(WXK_RETURN);
+        win::pressKey('A', wxMOD_CONTROL);
+        win::typeText(text);
+        win::pressKey(WXK_RETURN);
         win::settle();
     };
     editName("A 1");
@@ -203,7 +197,7 @@ TEST(ControlWindows, PinsGridEditsTheSelectedPinsAndAliasesStartEmpty) {
     aliasesWindow->SetFocus();
     aliasesWindow->addAlias();
     win::settle();
-    sim.Char(WXK_RETURN);
+    win::pressKey(WXK_RETURN);
     win::settle();
     ASSERT_EQ(boxes.texts.size(), 2u);
     EXPECT_EQ(boxes.texts[1], "No name specified");

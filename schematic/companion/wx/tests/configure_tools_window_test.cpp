@@ -13,6 +13,7 @@
 #include "platform/ui/toolkit.h"
 
 #include <tsn_test/support.h>
+#include <tsn_test/window.h>
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -28,15 +29,10 @@
 
 #include <gtest/gtest.h>
 
+namespace win = tsn::test::window;
+
 namespace capture {
 namespace {
-
-void settleTools(int rounds = 10) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
 
 TEST(WxConfigureTools, AFormatPickedAndACommandLineTypedReachTheSettings) {
     platform::ui::ToolkitSession session;
@@ -60,16 +56,10 @@ TEST(WxConfigureTools, AFormatPickedAndACommandLineTypedReachTheSettings) {
     bool found = false;
     std::string shownEco;
     wxTheApp->CallAfter([&] {
-        wxDialog* window = nullptr;
-        for (int i = 0; i < 50 && !window; ++i) {
-            settleTools(2);
-            for (wxWindow* w : wxTopLevelWindows)
-                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
-                    window = d;
-        }
+        wxDialog* window = win::waitForModalDialog();
         if (!window)
             return;
-        settleTools(20);
+        win::settle(20);
         auto* list = dynamic_cast<wxOwnerDrawnComboBox*>(window->FindWindow(toolsid::formatList));
         auto* line = dynamic_cast<wxTextCtrl*>(window->FindWindow(toolsid::commandLine));
         found = list && line;
@@ -78,11 +68,11 @@ TEST(WxConfigureTools, AFormatPickedAndACommandLineTypedReachTheSettings) {
             wxCommandEvent pick(wxEVT_COMBOBOX, toolsid::formatList);
             pick.SetEventObject(list);
             list->ProcessWindowEvent(pick);
-            settleTools();
+            win::settle(10);
             shownEco =
                 dynamic_cast<wxTextCtrl*>(window->FindWindow(toolsid::ecoExt))->GetValue().utf8_string();
             line->SetValue(wxString::FromUTF8(command));
-            settleTools();
+            win::settle(10);
             window->Update();
             const wxSize size = window->GetClientSize();
             wxBitmap bitmap(size);

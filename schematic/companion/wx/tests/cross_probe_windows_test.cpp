@@ -7,6 +7,7 @@
 #include "../../tests/program_session.h"
 
 #include <tsn_test/support.h>
+#include <tsn_test/window.h>
 
 #include <gtest/gtest.h>
 
@@ -14,20 +15,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
-#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
+namespace win = tsn::test::window;
 using namespace companion;
 
 bool waitForRegistration(const std::string& name) {
-    for (int i = 0; i < 300; ++i) {
-        if (findCompanionApp(name))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+    return win::settleUntil([&] { return findCompanionApp(name); });
+}
+
+// The whole screen, both programs' windows on it, kept as a picture.
+void photograph(const std::string& name) {
+    win::saveShot(win::grabScreen(wxRect(0, 0, 1280, 1024)), name);
 }
 
 TEST(CrossProbeWindows, BothProgramsSelectWhatTheOtherNames) {
@@ -49,10 +50,7 @@ TEST(CrossProbeWindows, BothProgramsSelectWhatTheOtherNames) {
         {"env", "-u", "DISPLAY", NIMBCAPTURE, "--cross-probe", "J1", (dir / "board" / "top.sch").string()});
     EXPECT_NE(probe.output.find("cross-probed: J1"), std::string::npos) << probe.output;
     EXPECT_EQ(layout.waitForLine("selected"), "selected: J1") << layout.output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    if (tsn::test::haveTool("import"))
-        tsn::test::runTool(
-            {"import", "-window", "root", (tsn::test::artefactDir() / "cross_probe_board.png").string()});
+    photograph("cross_probe_board.png");
 
     programSession capture({NIMBCAPTURE, sch});
     ASSERT_TRUE(waitForRegistration("Brevane")) << capture.terminate() << capture.output();
@@ -63,11 +61,9 @@ TEST(CrossProbeWindows, BothProgramsSelectWhatTheOtherNames) {
     EXPECT_EQ(reply.text, "1");
     EXPECT_EQ(capture.waitForLine("selected"), "selected: " + sch + ": J1") << capture.output();
     // ... and the schematic's window holds it selected, zoomed to it.
-    EXPECT_EQ(capture.waitForLine("window"), "window: " + sch + ", page 1, 1 item(s) selected") << capture.output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    if (tsn::test::haveTool("import"))
-        tsn::test::runTool(
-            {"import", "-window", "root", (tsn::test::artefactDir() / "cross_probe_schematic.png").string()});
+    EXPECT_EQ(capture.waitForLine("window"), "window: " + sch + ", page 1, 1 item(s) selected")
+        << capture.output();
+    photograph("cross_probe_schematic.png");
 
     // A device below a hierarchical part: its child schematic opens in a window of its own with
     // the wires at the pin selected, the part with them.
@@ -78,10 +74,7 @@ TEST(CrossProbeWindows, BothProgramsSelectWhatTheOtherNames) {
     const std::string shown = capture.waitForLine("window");
     EXPECT_EQ(shown.rfind("window: " + amp + ", page 1, ", 0), 0u) << shown << capture.output();
     EXPECT_EQ(shown.find(", 1 item(s)"), std::string::npos) << "the part and its wires: " << shown;
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    if (tsn::test::haveTool("import"))
-        tsn::test::runTool(
-            {"import", "-window", "root", (tsn::test::artefactDir() / "locate_in_child.png").string()});
+    photograph("locate_in_child.png");
 
     layout.terminate();
     capture.terminate();

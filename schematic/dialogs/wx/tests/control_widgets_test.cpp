@@ -13,6 +13,7 @@
 #include "window_shots.h"
 
 #include <tsn_test/support.h>
+#include <tsn_test/window.h>
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -33,6 +34,8 @@
 #pragma GCC diagnostic pop
 
 #include <gtest/gtest.h>
+
+namespace win = tsn::test::window;
 
 namespace capture {
 namespace {
@@ -171,12 +174,11 @@ TEST(WxControlWidgets, TypedKeysSpinsListKeysAndCustomColoursReachTheLogic) {
         listTop = dlg.list.page().empty() ? "" : dlg.list.page().front().text;
 
         // The user selects the number and types over it; the letter is refused.
-        wxUIActionSimulator input;
         number->SetFocus();
         test::letWindowsSettle();
         number->SelectAll();
         test::letWindowsSettle(2);
-        input.Text("5x.25");
+        win::typeText("5x.25");
         test::letWindowsSettle();
         numberShown = number->GetValue().utf8_string();
         wxSpinEvent up(wxEVT_SPIN_UP, spinId);
@@ -188,10 +190,10 @@ TEST(WxControlWidgets, TypedKeysSpinsListKeysAndCustomColoursReachTheLogic) {
         // End goes to the last row, a typed letter to the next row starting with it.
         list->SetFocus();
         test::letWindowsSettle();
-        input.Char(WXK_END);
+        win::pressKey(WXK_END);
         test::letWindowsSettle();
         afterEnd = dlg.list.current();
-        input.Char('P');
+        win::pressKey('P');
         test::letWindowsSettle();
         afterTyping = dlg.list.current();
 

@@ -9,15 +9,17 @@
 #include "window_shots.h"
 
 #include <tsn_test/support.h>
+#include <tsn_test/window.h>
 
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include <array>
 
 #include <gtest/gtest.h>
+
+namespace win = tsn::test::window;
 
 namespace capture {
 namespace {
@@ -62,11 +64,10 @@ TEST(WxEditGridWindow, TitleClickSortsSecondClickEditsRefusalsKeepTheCell) {
     frame->Raise();
     test::letWindowsSettle(30);
 
-    wxUIActionSimulator input;
     auto clickAt = [&](wxWindow* w, wxPoint p) {
-        input.MouseMove(w->ClientToScreen(p));
+        win::moveToScreen(w->ClientToScreen(p));
         test::letWindowsSettle(3);
-        input.MouseClick();
+        win::clickAtScreen(wxGetMousePosition());
         test::letWindowsSettle(8);
     };
     auto cellCentre = [&](int row, int col) {
@@ -89,8 +90,8 @@ TEST(WxEditGridWindow, TitleClickSortsSecondClickEditsRefusalsKeepTheCell) {
         if (wxWindow* editor = wxWindow::FindFocus())
             if (auto* text = dynamic_cast<wxTextCtrl*>(editor))
                 text->SelectAll();
-        input.Text("DIN");
-        input.Char(WXK_RETURN);
+        win::typeText("DIN");
+        win::pressKey(WXK_RETURN);
         test::letWindowsSettle(8);
     }
     // An empty name is refused with the model's message.
@@ -99,7 +100,7 @@ TEST(WxEditGridWindow, TitleClickSortsSecondClickEditsRefusalsKeepTheCell) {
     test::letWindowsSettle(5);
     if (auto* text = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus()))
         text->Clear();
-    input.Char(WXK_RETURN);
+    win::pressKey(WXK_RETURN);
     test::letWindowsSettle(8);
     grid->ForceRefresh();
     test::letWindowsSettle(5);

@@ -9,13 +9,15 @@
 #include "window_shots.h"
 
 #include <tsn_test/support.h>
+#include <tsn_test/window.h>
 
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/propgrid/propgrid.h>
-#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
+
+namespace win = tsn::test::window;
 
 namespace capture {
 namespace {
@@ -67,11 +69,10 @@ TEST(WxGridItemProperties, ChoicesReachTheItemsAndTypingChangesNothing) {
     // Keys typed into the drop-down cell's editor do nothing.
     grid->SelectProperty(dropCell, true);
     test::letWindowsSettle();
-    wxUIActionSimulator input;
     if (wxWindow* editor = grid->GetEditorControl())
         editor->SetFocus();
     test::letWindowsSettle();
-    input.Text("Zz");
+    win::typeText("Zz");
     test::letWindowsSettle();
 
     // The colour cell's button opens the chooser.
@@ -93,10 +94,10 @@ TEST(WxGridItemProperties, ChoicesReachTheItemsAndTypingChangesNothing) {
     grid->SelectProperty(styleCell, false);
     test::letWindowsSettle();
     const wxRect colourRect = grid->GetPropertyRect(colourCell, colourCell);
-    input.MouseMove(grid->ClientToScreen(
+    win::moveToScreen(grid->ClientToScreen(
         wxPoint(grid->GetSplitterPosition() + 60, colourRect.y + colourRect.height / 2)));
     test::letWindowsSettle(3);
-    input.MouseClick();
+    win::clickAtScreen(wxGetMousePosition());
     test::letWindowsSettle(10);
     const int64_t afterPress = colourCell->item().number();
     grid->SelectProperty(styleCell, false);

@@ -11,6 +11,7 @@
 #include "platform/ui/toolkit.h"
 
 #include <tsn_test/support.h>
+#include <tsn_test/window.h>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -20,10 +21,11 @@
 #include <wx/gauge.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 #include <wx/vlbox.h>
 
 #include <gtest/gtest.h>
+
+namespace win = tsn::test::window;
 
 namespace capture {
 namespace {
@@ -47,13 +49,8 @@ TEST(WxDialogHost, TheOneLineEntryAsAWindow) {
         looked = true;
         // The user types over the selected text and presses OK.
         text->SetFocus();
-        wxUIActionSimulator input;
-        input.Text("U7");
-        wxYield();
-        for (int i = 0; i < 20 && text->GetValue() != "U7"; ++i) {
-            wxMilliSleep(10);
-            wxYield();
-        }
+        win::typeText("U7");
+        win::settleUntil([&] { return text->GetValue() == "U7"; });
         auto* ok = dynamic_cast<wxButton*>(window->FindWindow(dlgid::ok));
         ASSERT_NE(ok, nullptr);
         wxCommandEvent click(wxEVT_BUTTON, ok->GetId());
@@ -84,10 +81,7 @@ TEST(WxDialogHost, TheOneLineEntryAsAWindow) {
         f1.m_keyCode = WXK_F1;
         f1.SetEventObject(window);
         window->GetEventHandler()->ProcessEvent(f1);
-        for (int i = 0; i < 50 && topics.empty(); ++i) {
-            wxMilliSleep(10);
-            wxYield();
-        }
+        win::settleUntil([&] { return !topics.empty(); });
         window->Close();
     });
     helped.run();
@@ -243,10 +237,9 @@ TEST(WxDialogHost, ListBoxColumnsStartAtTheirTabStops) {
                         break;
                     }
                 }
-            wxUIActionSimulator sim;
-            sim.MouseMove(list->ClientToScreen(wxPoint(20, rowHeight + rowHeight / 2)));
+            win::moveToScreen(list->ClientToScreen(wxPoint(20, rowHeight + rowHeight / 2)));
             test::letWindowsSettle(2);
-            sim.MouseClick();
+            win::clickAtScreen(wxGetMousePosition());
             test::letWindowsSettle();
         }
         dlg.command(dlgid::ok);

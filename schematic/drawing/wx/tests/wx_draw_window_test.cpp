@@ -12,6 +12,7 @@
 #include <platform/ui/toolkit.h>
 
 #include <tsn_test/support.h>
+#include <tsn_test/window.h>
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -46,11 +47,8 @@ std::unique_ptr<deviceContext> screenshot(wxWindow& window) {
 
 // Lets the window system show what is pending.
 void settle(wxWindow& window) {
-    for (int i = 0; i < 20; ++i) {
-        window.Update();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
+    window.Update();
+    tsn::test::window::settle();
 }
 
 // How many pixels differ clearly between two images of the same size.

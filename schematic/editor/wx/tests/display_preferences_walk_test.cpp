@@ -60,7 +60,6 @@ TEST(DisplayPreferencesWalk, AWiderWireLayerLeavesTheSavedDesignWhole) {
     installWxDialogs();
     layerTable::instance().load("", layerSettings{});
 
-    wxUIActionSimulator sim;
     bool driven = false;
     int32_t widthInDialog = -1;
     wxTimer driver;
@@ -85,10 +84,7 @@ TEST(DisplayPreferencesWalk, AWiderWireLayerLeavesTheSavedDesignWhole) {
             win::settle(5);
             // The Graphics tab by a click, then the width list's fourth entry.
             wxWindow* graphics = tabs->GetChildren()[1];
-            sim.MouseMove(
-                graphics->ClientToScreen(wxPoint(graphics->GetSize().x / 2, graphics->GetSize().y / 2)));
-            win::settle(5);
-            sim.MouseClick();
+            win::clickAt(*graphics, wxPoint(graphics->GetSize().x / 2, graphics->GetSize().y / 2));
             win::settle(10);
             if (width->GetCount() > 3)
                 width->SetSelection(3);
@@ -115,7 +111,7 @@ TEST(DisplayPreferencesWalk, AWiderWireLayerLeavesTheSavedDesignWhole) {
     window.SetFocus();
     win::settle(5);
     win::saveShot(win::clientShot(window), "nimbcapture_wider_wires.png");
-    sim.Char('S', wxMOD_CONTROL);
+    win::pressKey('S', wxMOD_CONTROL);
     win::settle();
     const tsn::test::ToolResult checked = test::checkSchematicFile(file);
     const std::string after = tsn::test::readFile(file);

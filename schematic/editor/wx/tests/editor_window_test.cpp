@@ -33,14 +33,12 @@
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/odcombo.h>
 #include <wx/timer.h>
-#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 
@@ -53,15 +51,7 @@ namespace capture {
 namespace {
 
 void screenshot(wxWindow& window, const std::filesystem::path& file) {
-    const wxSize size = window.GetSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxScreenDC screen;
-        const wxPoint at = window.GetScreenPosition();
-        memory.Blit(0, 0, size.x, size.y, &screen, at.x, at.y);
-    }
-    bitmap.ConvertToImage().SaveFile(file.string(), wxBITMAP_TYPE_PNG);
+    win::grabWindow(window).SaveFile(file.string(), wxBITMAP_TYPE_PNG);
 }
 
 // The line of part 3 in the first page of the file.
@@ -130,11 +120,10 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
         return window.ClientToScreen(wxPoint(p.x, p.y));
     };
     const auto part3 = [&] { return dynamic_cast<epart*>(child->view().currentPage()->findItemById(3)); };
-    wxUIActionSimulator sim;
     const auto key = [&](int code, int modifiers) {
         window.SetFocus();
         win::settle(5);
-        sim.Char(code, modifiers);
+        win::pressKey(code, modifiers);
         win::settle();
     };
     const auto saveAndRead = [&] {
@@ -143,9 +132,7 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
     };
 
     // A click on R1's body selects it.
-    sim.MouseMove(screenOf({320, 100}));
-    win::settle(5);
-    sim.MouseClick();
+    win::clickAtScreen(screenOf({320, 100}));
     win::settle();
     schSelection& sel = editor->act().getState()->selection;
     ASSERT_EQ(sel.items.size(), 1u);
@@ -159,13 +146,13 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
     win::saveShot(win::clientShot(window), "nimbcapture_part_selected_client.png");
 
     // A drag of the selected part moves it; the wires on its pins follow.
-    sim.MouseDown();
+    win::press();
     win::settle(5);
     for (int y = 95; y >= 60; y -= 5) {
-        sim.MouseMove(screenOf({320, y}));
+        win::moveToScreen(screenOf({320, y}));
         win::settle(3);
     }
-    sim.MouseUp();
+    win::release();
     win::settle();
     ASSERT_NE(part3(), nullptr);
     EXPECT_EQ(part3()->position, (zpoint{300, 60}));
@@ -251,11 +238,10 @@ TEST_F(editorWindowTest, ATurnDuringADragZoomPreviousAndDeleteAllAsADesignerDoes
         window.env().logicalToDevice(p);
         return window.ClientToScreen(wxPoint(p.x, p.y));
     };
-    wxUIActionSimulator sim;
     const auto key = [&](int code, int modifiers) {
         window.SetFocus();
         win::settle(5);
-        sim.Char(code, modifiers);
+        win::pressKey(code, modifiers);
         win::settle();
     };
     const auto savedAndChecked = [&] {
@@ -290,22 +276,20 @@ TEST_F(editorWindowTest, ATurnDuringADragZoomPreviousAndDeleteAllAsADesignerDoes
     };
 
     // Press on R1, drag it, press R, drag on, release.
-    sim.MouseMove(screenOf({320, 100}));
-    win::settle(5);
-    sim.MouseClick();
+    win::clickAtScreen(screenOf({320, 100}));
     win::settle();
-    sim.MouseDown();
+    win::press();
     win::settle(5);
     for (int y = 95; y >= 70; y -= 5) {
-        sim.MouseMove(screenOf({320, y}));
+        win::moveToScreen(screenOf({320, y}));
         win::settle(3);
     }
     key('R', wxMOD_NONE);
     for (int x = 325; x <= 340; x += 5) {
-        sim.MouseMove(screenOf({x, 60}));
+        win::moveToScreen(screenOf({x, 60}));
         win::settle(3);
     }
-    sim.MouseUp();
+    win::release();
     win::settle();
     auto r1 = dynamic_cast<epart*>(child->view().currentPage()->findItemById(3));
     ASSERT_NE(r1, nullptr);
@@ -370,18 +354,15 @@ TEST_F(editorWindowTest, TextBoxesAreTypedIntoInPlace) {
                 return edit;
         return nullptr;
     };
-    wxUIActionSimulator sim;
     const auto clickAt = [&](zpoint p) {
-        sim.MouseMove(screenOf(p));
-        win::settle(5);
-        sim.MouseClick();
+        win::clickAtScreen(screenOf(p));
         win::settle();
     };
 
     frame->ProcessCommand(toolkitId(editcmd::drawTextBox));
     win::settle();
     clickAt({60, 62});
-    sim.MouseMove(screenOf({85, 75}));
+    win::moveToScreen(screenOf({85, 75}));
     win::settle(5);
     clickAt({85, 75});
     CMultiEdit* edit = openEditor();
@@ -395,7 +376,7 @@ TEST_F(editorWindowTest, TextBoxesAreTypedIntoInPlace) {
     };
     edit->SetFocus();
     win::settle(5);
-    sim.Text("Gain 20dB");
+    win::typeText("Gain 20dB");
     win::settle();
     EXPECT_EQ(edit->GetValue(), "Gain 20dB");
     screenshot(*frame, tsn::test::artefactDir() / "nimbcapture_text_box_editing.png");
@@ -406,33 +387,29 @@ TEST_F(editorWindowTest, TextBoxesAreTypedIntoInPlace) {
     win::saveShot(win::clientShot(window), "nimbcapture_text_box_written.png");
 
     // A double-click opens it again; Escape drops what was typed.
-    sim.MouseMove(screenOf({72, 68}));
-    win::settle(5);
-    sim.MouseDblClick();
+    win::doubleClickAtScreen(screenOf({72, 68}));
     win::settle();
     edit = openEditor();
     ASSERT_NE(edit, nullptr) << "a double-click opens the editor";
     EXPECT_EQ(edit->GetValue(), "Gain 20dB");
     edit->SetFocus();
     win::settle(5);
-    sim.Text(" lost");
+    win::typeText(" lost");
     win::settle();
-    sim.Char(WXK_ESCAPE);
+    win::pressKey(WXK_ESCAPE);
     win::settle(30);
     EXPECT_EQ(openEditor(), nullptr) << "Escape closes the editor";
     EXPECT_EQ(textOfBox(), "Gain 20dB");
     EXPECT_EQ(child->view().currentPage()->undoLevel, level);
 
     // A command of the view (Zoom In) ends an open edit first, its text written back.
-    sim.MouseMove(screenOf({72, 68}));
-    win::settle(5);
-    sim.MouseDblClick();
+    win::doubleClickAtScreen(screenOf({72, 68}));
     win::settle();
     edit = openEditor();
     ASSERT_NE(edit, nullptr);
     edit->SetFocus();
     win::settle(5);
-    sim.Text("!");
+    win::typeText("!");
     win::settle();
     frame->ProcessCommand(toolkitId(viewcmd::zoomIn));
     win::settle();
@@ -478,11 +455,8 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
         window.env().logicalToDevice(p);
         return window.ClientToScreen(wxPoint(p.x, p.y));
     };
-    wxUIActionSimulator sim;
     const auto clickAt = [&](wxPoint at) {
-        sim.MouseMove(at);
-        win::settle(5);
-        sim.MouseClick();
+        win::clickAtScreen(at);
         win::settle();
     };
 
@@ -494,17 +468,15 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
         wxTimer shot;
         shot.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             screenshot(*frame, tsn::test::artefactDir() / "nimbcapture_context_menu.png");
-            sim.Char(WXK_ESCAPE);
+            win::pressKey(WXK_ESCAPE);
         });
         shot.StartOnce(400);
         wxTimer guard;
-        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { sim.Char(WXK_ESCAPE); });
+        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { win::pressKey(WXK_ESCAPE); });
         guard.Start(3000);
         return w.GetPopupMenuSelectionFromUser(menu, at);
     });
-    sim.MouseMove(screenOf({320, 100})); // R1
-    win::settle(5);
-    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    win::clickAtScreen(screenOf({320, 100}), wxMOUSE_BTN_RIGHT); // R1
     win::settle();
     setContextMenuShower({});
     schSelection& sel = editor->act().getState()->selection;
@@ -517,7 +489,7 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
     frame->ProcessCommand(toolkitId(editcmd::drawBox));
     win::settle();
     clickAt(screenOfPercent({60, 62}));
-    sim.MouseMove(screenOfPercent({85, 75}));
+    win::moveToScreen(screenOfPercent({85, 75}));
     win::settle(5);
     clickAt(screenOfPercent({85, 75}));
     ASSERT_EQ(sel.items.size(), 1u);
@@ -554,9 +526,9 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
     zbox edge{};
     sel.items[0]->getGraphic()->getBox(edge);
     edge.normalize();
-    sim.MouseMove(screenOf({edge.x1, (edge.y1 + edge.y2) / 2})); // on the box's left edge
+    win::moveToScreen(screenOf({edge.x1, (edge.y1 + edge.y2) / 2})); // on the box's left edge
     win::settle(5);
-    sim.MouseDblClick();
+    win::doubleClickAtScreen(wxGetMousePosition());
     win::settle(30);
     answer.Stop();
     EXPECT_TRUE(answered) << "the double-click opened a dialog";
@@ -569,7 +541,7 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
     // Saved with Ctrl+S: the box's own colour is in the file, which an outside reader accepts.
     window.SetFocus();
     win::settle(5);
-    sim.Char('S', wxMOD_CONTROL);
+    win::pressKey('S', wxMOD_CONTROL);
     win::settle();
     EXPECT_NE(tsn::test::readFile(file).find("d_info:"), std::string::npos);
     const tsn::test::ToolResult checked = test::checkSchematicFile(file);
@@ -638,17 +610,14 @@ TEST_F(editorWindowTest, TextPropertiesAsAWindowAndTheSavedFileFollows) {
         const wxSize size = window.GetClientSize();
         return window.ClientToScreen(wxPoint(size.x * p.x / 100, size.y * p.y / 100));
     };
-    wxUIActionSimulator sim;
     const auto clickAt = [&](zpoint p) {
-        sim.MouseMove(screenOf(p));
-        win::settle(5);
-        sim.MouseClick();
+        win::clickAtScreen(screenOf(p));
         win::settle();
     };
     frame->ProcessCommand(toolkitId(editcmd::drawTextBox));
     win::settle();
     clickAt({60, 62});
-    sim.MouseMove(screenOf({85, 75}));
+    win::moveToScreen(screenOf({85, 75}));
     win::settle(5);
     clickAt({85, 75});
     schSelection& sel = editor->act().getState()->selection;
@@ -674,11 +643,8 @@ TEST_F(editorWindowTest, TextPropertiesAsAWindowAndTheSavedFileFollows) {
         if (inches && mm && frameColour) {
             inches->SetFocus();
             inches->SelectAll();
-            sim.Text("0.12");
-            for (int i = 0; i < 30 && inches->GetValue() != "0.12"; ++i) {
-                wxMilliSleep(10);
-                wxYield();
-            }
+            win::typeText("0.12");
+            win::settleUntil([&] { return inches->GetValue() == "0.12"; });
             millimetres = mm->GetValue().utf8_string();
             // None, black, dark red, red, ...
             frameColour->SetSelection(3);
@@ -709,7 +675,7 @@ TEST_F(editorWindowTest, TextPropertiesAsAWindowAndTheSavedFileFollows) {
     EXPECT_EQ(v.FrameColor, rgbColor(255, 0, 0));
     window.SetFocus();
     win::settle(5);
-    sim.Char('S', wxMOD_CONTROL);
+    win::pressKey('S', wxMOD_CONTROL);
     win::settle();
     const tsn::test::ToolResult checked = test::checkSchematicFile(file);
     EXPECT_EQ(checked.exitCode, 0) << checked.output;

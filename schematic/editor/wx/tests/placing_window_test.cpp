@@ -21,9 +21,7 @@
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
-#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 
@@ -35,20 +33,8 @@ namespace capture {
 namespace {
 
 void placingShot(wxWindow& window, const std::filesystem::path& file, bool clientOnly) {
-    const wxSize size = clientOnly ? window.GetClientSize() : window.GetSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        if (clientOnly) {
-            wxClientDC shown(&window);
-            memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
-        } else {
-            wxScreenDC screen;
-            const wxPoint at = window.GetScreenPosition();
-            memory.Blit(0, 0, size.x, size.y, &screen, at.x, at.y);
-        }
-    }
-    bitmap.ConvertToImage().SaveFile(file.string(), wxBITMAP_TYPE_PNG);
+    (clientOnly ? win::clientShot(window) : win::grabWindow(window))
+        .SaveFile(file.string(), wxBITMAP_TYPE_PNG);
 }
 
 TEST(placingWindowTest, PlacePartFromTheMenuFollowsTheMouseAndIsSaved) {
@@ -84,8 +70,7 @@ TEST(placingWindowTest, PlacePartFromTheMenuFollowsTheMouseAndIsSaved) {
     for (schitem* item : visibleItems(pg->parts))
         before.insert(item->id);
 
-    wxUIActionSimulator sim;
-    sim.MouseMove(screenOf({460, 200}));
+    win::moveToScreen(screenOf({460, 200}));
     win::settle(5);
     answerPartChooser("C");
     frame->ProcessCommand(toolkitId(editcmd::placePart));
@@ -93,17 +78,17 @@ TEST(placingWindowTest, PlacePartFromTheMenuFollowsTheMouseAndIsSaved) {
     schState& state = *editor->act().getState();
     ASSERT_EQ(state.mode, actmode::placeItems) << "the chosen part follows the mouse";
     for (int x = 460; x <= 500; x += 10) {
-        sim.MouseMove(screenOf({x, 200}));
+        win::moveToScreen(screenOf({x, 200}));
         win::settle(3);
     }
     placingShot(*frame, tsn::test::artefactDir() / "nimbcapture_part_floating.png", false);
-    sim.MouseClick();
+    win::clickAtScreen(wxGetMousePosition());
     win::settle();
     for (int x = 510; x <= 580; x += 10) {
-        sim.MouseMove(screenOf({x, 200}));
+        win::moveToScreen(screenOf({x, 200}));
         win::settle(3);
     }
-    sim.MouseDblClick();
+    win::doubleClickAtScreen(wxGetMousePosition());
     win::settle();
     window.Update();
     win::settle();
@@ -127,7 +112,7 @@ TEST(placingWindowTest, PlacePartFromTheMenuFollowsTheMouseAndIsSaved) {
 
     window.SetFocus();
     win::settle(5);
-    sim.Char('S', wxMOD_CONTROL);
+    win::pressKey('S', wxMOD_CONTROL);
     win::settle();
     const std::string saved = tsn::test::readFile(file);
     for (schitem* item : added) {

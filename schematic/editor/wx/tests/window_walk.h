@@ -15,13 +15,14 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <filesystem>
 #include <string>
 
 namespace capture {
+
+namespace win = tsn::test::window;
 
 // The walks' names for the window-test library's settling and client-area picture.
 using tsn::test::window::settle;
@@ -73,39 +74,37 @@ inline CChildFrame* openPreampWindow(CVschedApp& app, const std::filesystem::pat
 // The hand of a walk: the pointer moved in a few steps as a hand moves it, clicks and keys
 // through the X server at points of the page shown in the window.
 struct walkingHand {
-    wxUIActionSimulator sim;
     wxDrawWindow* window = nullptr;
 
-    // The screen point of a page point, once the window stands where the frame's layout put
-    // it (a pane shown or resized moves it a round of the event loop later).
-    wxPoint screenOf(zpoint p) {
-        tsn::test::window::waitUntilLaidOut(*window);
+    // The window's point of a page point.
+    wxPoint clientOf(zpoint p) {
         currentDrawenv scope(&window->env());
         window->env().logicalToDevice(p);
-        return tsn::test::window::screenPointOf(*window, wxPoint(p.x, p.y));
+        return {p.x, p.y};
     }
+    // The screen point of a page point, once the window stands where the frame's layout put
+    // it (a pane shown or resized moves it a round of the event loop later).
+    wxPoint screenOf(zpoint p) { return win::screenPointOf(*window, clientOf(p)); }
     void moveTo(zpoint p) {
-        const wxPoint to = screenOf(p);
-        const wxPoint from = wxGetMousePosition();
-        for (int i = 1; i <= 4; ++i) {
-            sim.MouseMove(from + (to - from) * i / 4);
-            settle(3);
-        }
+        const wxPoint to = screenOf(p) - window->ClientToScreen(wxPoint(0, 0));
+        const wxPoint from = window->ScreenToClient(wxGetMousePosition());
+        for (int i = 1; i <= 4; ++i)
+            win::moveOn(*window, from + (to - from) * i / 4);
     }
     void clickAt(zpoint p) {
         moveTo(p);
-        sim.MouseClick();
+        win::clickAt(*window, clientOf(p));
         settle();
     }
     void doubleClickAt(zpoint p) {
         moveTo(p);
-        sim.MouseDblClick();
+        win::doubleClickAt(*window, clientOf(p));
         settle();
     }
     void key(int code, int modifiers = wxMOD_NONE) {
         window->SetFocus();
         settle(5);
-        sim.Char(code, modifiers);
+        win::pressKey(code, modifiers);
         settle();
     }
 };

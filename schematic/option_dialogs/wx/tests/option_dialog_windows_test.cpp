@@ -25,6 +25,7 @@
 #include "schematic_file_check.h"
 #include "window_walk.h"
 #include <tsn_test/support.h>
+#include <tsn_test/window.h>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -37,6 +38,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+namespace win = tsn::test::window;
 
 namespace capture {
 namespace {
@@ -151,8 +154,8 @@ TEST(OptionDialogWindows, PropertiesShowsTheRowsAndTakesATypedAttribute) {
 
 wxDialog* modalProperties() {
     for (wxWindow* top : wxTopLevelWindows)
-        if (auto* d = dynamic_cast<wxDialog*>(top); d && d->IsModal() && d->FindWindow(atex::rows) &&
-                                                    d->FindWindow(atex::includeSystem))
+        if (auto* d = dynamic_cast<wxDialog*>(top);
+            d && d->IsModal() && d->FindWindow(atex::rows) && d->FindWindow(atex::includeSystem))
             return d;
     return nullptr;
 }
@@ -196,23 +199,20 @@ TEST(OptionDialogWindows, AnAttributeAddedFromTheEditMenuIsInTheSavedDesign) {
         settle(10);
         auto* name = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(atex::nameEdit));
         auto* value = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(atex::valueEdit));
-        wxUIActionSimulator sim;
         if (name && value) {
             // The designer types into both fields and clicks Save Attr, then OK.
             name->SetFocus();
             name->SelectAll();
             settle(5);
-            sim.Text("TOL");
+            win::typeText("TOL");
             settle(5);
             value->SetFocus();
             value->SelectAll();
             settle(5);
-            sim.Text("2");
+            win::typeText("2");
             settle(5);
             wxWindow* save = dlg->FindWindow(atex::save);
-            sim.MouseMove(save->ClientToScreen(wxPoint(save->GetSize().x / 2, save->GetSize().y / 2)));
-            settle(5);
-            sim.MouseClick();
+            win::clickAt(*save, wxPoint(save->GetSize().x / 2, save->GetSize().y / 2));
             settle(10);
             dlg->Update();
             clientShot(*dlg, tsn::test::artefactDir() / "nimbcapture_properties_walk.png");
@@ -233,7 +233,7 @@ TEST(OptionDialogWindows, AnAttributeAddedFromTheEditMenuIsInTheSavedDesign) {
 
     hand.window->SetFocus();
     settle(5);
-    hand.sim.Char('S', wxMOD_CONTROL);
+    win::pressKey('S', wxMOD_CONTROL);
     settle();
     const tsn::test::ToolResult checked = test::checkSchematicFile(file);
     const std::string saved = tsn::test::readFile(file);
@@ -265,8 +265,8 @@ TEST(OptionDialogWindows, BlockSetUpTakesWhatIsTyped) {
     ASSERT_TRUE(session.ok()) << "no display";
     installWxDialogs();
     wxImage::AddHandler(new wxPNGHandler);
-    const platform::MessageBoxSink sinkWas =
-        platform::setMessageBoxSink([](const platform::MessageBoxRequest& r) { return platform::unattendedAnswer(r); });
+    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink(
+        [](const platform::MessageBoxRequest& r) { return platform::unattendedAnswer(r); });
     mgrBlkSetUp setup(nullptr, nullptr, {"XC4000", "XC3000"}, {true, true});
     bool targetOffFirst = false, targetOnAfter = false;
     const int answer = runAsWindow(setup, "nimbcapture_block_setup.png", [&](wxDialog& w) {

@@ -4,15 +4,15 @@
 // Graphics Formatting button opens the Options dialog, whose formatting grid changes three rows
 // at once and only at OK, kept in the settings file likewise; a message about a part that
 // names itself with '<' and '&' shows as text, and its link selects the part on its page.
-#include "capture/display_layer.h"
-#include "capture/page.h"
-#include "capture/capture_controls/layer_settings.h"
 #include "capture/app_options/options_dialog.h"
-#include "capture/cfg_keys.h"
+#include "capture/capture_controls/layer_settings.h"
 #include "capture/capture_controls/wx/colour_choice.h"
 #include "capture/capture_controls/wx/control_windows.h"
 #include "capture/capture_controls/wx/formatting_grid_window.h"
+#include "capture/cfg_keys.h"
 #include "capture/dialogs/wx_dialog_host.h"
+#include "capture/display_layer.h"
+#include "capture/page.h"
 #include "capture/panes/wx/display_pane_window.h"
 #include "capture/panes/wx/message_html_pane.h"
 #include "capture/panes/wx/navigation_window.h"
@@ -27,9 +27,9 @@
 
 #include "window_walk.h"
 
+#include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/html/htmlcell.h>
-#include <wx/bookctrl.h>
 #include <wx/notebook.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/statbox.h>
@@ -37,20 +37,17 @@
 
 #include <gtest/gtest.h>
 
+#include <tsn_test/window.h>
+
 namespace capture {
 namespace {
 
 // A docked pane of the frame, brought to the front of its group.
 template <class T> T* dockedPane(wxWindow& frame) {
     auto* main = dynamic_cast<CMainFrame*>(&frame);
-    return main ? static_cast<T*>(main->showDockedPane([](wxWindow* w) { return dynamic_cast<T*>(w) != nullptr; }))
+    return main ? static_cast<T*>(
+                      main->showDockedPane([](wxWindow* w) { return dynamic_cast<T*>(w) != nullptr; }))
                 : nullptr;
-}
-
-template <class Fn> bool waitUntil(Fn&& done) {
-    for (int i = 0; i < 150 && !done(); ++i)
-        settle(2);
-    return done();
 }
 
 // The screen point at the centre of a grid cell, once the grid stands where its pane's layout
@@ -101,7 +98,8 @@ void collectCrowding(wxWindow& parent, std::vector<std::string>& faults) {
         if (w->IsShown() && !w->IsTopLevel())
             shown.push_back(w);
     const auto nameOf = [](wxWindow* w) {
-        return std::string(wxString(w->GetClassInfo()->GetClassName()).utf8_str()) + " '" + std::string(w->GetLabel().utf8_str()) + "'";
+        return std::string(wxString(w->GetClassInfo()->GetClassName()).utf8_str()) + " '" +
+               std::string(w->GetLabel().utf8_str()) + "'";
     };
     for (size_t i = 0; i < shown.size(); ++i) {
         const wxRect a = shown[i]->GetRect();
@@ -151,12 +149,7 @@ struct displayPanesWalk : ::testing::Test {
             frame = nullptr;
         }
     }
-    void clickScreen(wxPoint at) {
-        hand.sim.MouseMove(at);
-        settle(3);
-        hand.sim.MouseClick();
-        settle(5);
-    }
+    void clickScreen(wxPoint at) { win::clickAtScreen(at); }
     int rowOf(int page, int32_t layer) {
         const auto& layers = displayPaneModel::pageLayers(page);
         return static_cast<int>(std::find(layers.begin(), layers.end(), layer) - layers.begin());
@@ -183,7 +176,7 @@ TEST_F(displayPanesWalk, WiresHiddenAndBackgroundRecolouredAreKeptInTheSettings)
     EXPECT_TRUE(layerAt(LAYER_WIRE).isShown()) << "a click on a row not selected only selects it";
     settle(40); // a designer's pause, so the next click is not a double-click
     clickScreen(cellCentre(grid, wires, displaycol::show));
-    ASSERT_TRUE(waitUntil([&] { return !layerAt(LAYER_WIRE).isShown(); }));
+    ASSERT_TRUE(win::settleUntil([&] { return !layerAt(LAYER_WIRE).isShown(); }));
     EXPECT_EQ(grid.GetCellValue(wires, displaycol::show), "");
 
     // The background picker by the mouse, the colour from the pop-up.
@@ -191,8 +184,8 @@ TEST_F(displayPanesWalk, WiresHiddenAndBackgroundRecolouredAreKeptInTheSettings)
     setColourChoiceAnswer([](int32_t) { return std::optional<int32_t>(paleYellow); });
     wxButton& background = display->picker(displayctl::background);
     clickScreen(tsn::test::window::screenCentreOf(background));
-    ASSERT_TRUE(waitUntil([&] { return layerColor(LAYER_BACKGROUND) == paleYellow; }));
-    ASSERT_TRUE(waitUntil([&] { return pixelsOf(child->drawWindow(), paleYellow) > 1000; }))
+    ASSERT_TRUE(win::settleUntil([&] { return layerColor(LAYER_BACKGROUND) == paleYellow; }));
+    ASSERT_TRUE(win::settleUntil([&] { return pixelsOf(child->drawWindow(), paleYellow) > 1000; }))
         << "the window shows the new background at once";
     settle(10);
     clientShot(*display, tsn::test::artefactDir() / "nimbcapture_display_pane.png");
@@ -203,8 +196,8 @@ TEST_F(displayPanesWalk, WiresHiddenAndBackgroundRecolouredAreKeptInTheSettings)
 
     // A layer switched by the view's command shows in the pane on idle.
     setLayerDisplayFlag(LAYER_JUNCTION, 0);
-    ASSERT_TRUE(
-        waitUntil([&] { return grid.GetCellValue(rowOf(displaypage::graphics, LAYER_JUNCTION), 0) == ""; }));
+    ASSERT_TRUE(win::settleUntil(
+        [&] { return grid.GetCellValue(rowOf(displaypage::graphics, LAYER_JUNCTION), 0) == ""; }));
 
     const auto ini = dir.path() / "capture.ini";
     // The program's end, as the toolkit's application ends it: the windows, then the core.
@@ -238,8 +231,8 @@ TEST_F(displayPanesWalk, WiresHiddenAndBackgroundRecolouredAreKeptInTheSettings)
 // The Options dialog while it runs modally.
 wxDialog* modalOptions() {
     for (wxWindow* top : wxTopLevelWindows)
-        if (auto* d = dynamic_cast<wxDialog*>(top); d && d->IsModal() && d->FindWindow(optid::apply) &&
-                                                    d->FindWindow(optid::tabs))
+        if (auto* d = dynamic_cast<wxDialog*>(top);
+            d && d->IsModal() && d->FindWindow(optid::apply) && d->FindWindow(optid::tabs))
             return d;
     return nullptr;
 }
@@ -278,12 +271,9 @@ TEST_F(displayPanesWalk, GraphicsFormattingOpensTheOptionsGridWhereSelectedRowsC
             CFormattingOptionsGrid& grid = window->grid();
             // Bus to Pin selected by a click and a shifted click on their names.
             clickScreen(cellCentre(*window, bus, fmtcol::item));
-            hand.sim.MouseMove(cellCentre(*window, pin, fmtcol::item));
-            settle(3);
-            hand.sim.KeyDown(WXK_SHIFT);
-            hand.sim.MouseClick();
-            hand.sim.KeyUp(WXK_SHIFT);
-            settle(5);
+            win::holdKey(WXK_SHIFT);
+            clickScreen(cellCentre(*window, pin, fmtcol::item));
+            win::releaseKey(WXK_SHIFT);
             selected = grid.selection().size();
             setColourChoiceAnswer([](int32_t) { return std::optional<int32_t>(purple); });
             clickScreen(cellCentre(*window, pin, fmtcol::color));
@@ -306,7 +296,7 @@ TEST_F(displayPanesWalk, GraphicsFormattingOpensTheOptionsGridWhereSelectedRowsC
     guard.StartOnce(30000);
     wxButton& button = display->formattingButton(displaypage::graphics);
     clickScreen(tsn::test::window::screenCentreOf(button));
-    ASSERT_TRUE(waitUntil([&] { return driven && !modalOptions(); }));
+    ASSERT_TRUE(win::settleUntil([&] { return driven && !modalOptions(); }));
     driver.Stop();
     guard.Stop();
     removeWxDialogs();
@@ -323,12 +313,13 @@ TEST_F(displayPanesWalk, GraphicsFormattingOpensTheOptionsGridWhereSelectedRowsC
     app.setHost(nullptr);
     app.ExitInstance();
     TSN_REQUIRE_PYTHON("configparser");
-    const auto r = tsn::test::runTool({tsn::test::pythonProgram(), "-c",
-                                       "import configparser,sys\n"
-                                       "c=configparser.ConfigParser(interpolation=None)\nc.optionxform=str\n"
-                                       "c.read(sys.argv[1])\nl=c['BREVANE LAYERS']\n"
-                                       "for k in ('BUS','WIRE','PIN'): print(k, 'LineColor:128/0/128' in l[k])\n",
-                                       ini.string()});
+    const auto r =
+        tsn::test::runTool({tsn::test::pythonProgram(), "-c",
+                            "import configparser,sys\n"
+                            "c=configparser.ConfigParser(interpolation=None)\nc.optionxform=str\n"
+                            "c.read(sys.argv[1])\nl=c['BREVANE LAYERS']\n"
+                            "for k in ('BUS','WIRE','PIN'): print(k, 'LineColor:128/0/128' in l[k])\n",
+                            ini.string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output, "BUS True\nWIRE True\nPIN True\n");
 }
@@ -358,7 +349,8 @@ TEST_F(displayPanesWalk, AMessageLinkSelectsItsPartAndTextsStayText) {
                                     "NimbCapture", 1));
     log.addMessage(shell::msgRecord("<b>not bold</b>", shell::severity::warning, 2, "", design.c_str(),
                                     "NimbCapture", 1));
-    ASSERT_TRUE(waitUntil([&] { return messages->shownHtml().find("not bold") != std::string::npos; }));
+    ASSERT_TRUE(
+        win::settleUntil([&] { return messages->shownHtml().find("not bold") != std::string::npos; }));
     const wxString text = messages->page().ToText();
     EXPECT_NE(text.Find("Part <R1> & \"friends\" has no value"), wxNOT_FOUND) << text;
     EXPECT_NE(text.Find("<b>not bold</b>"), wxNOT_FOUND) << text;
@@ -370,7 +362,7 @@ TEST_F(displayPanesWalk, AMessageLinkSelectsItsPartAndTextsStayText) {
     const auto link = linkOnScreen(messages->page(), "msg:0");
     ASSERT_TRUE(link);
     clickScreen(*link);
-    ASSERT_TRUE(waitUntil([&] { return child->inputHandler()->selectedItems().size() == 1; }));
+    ASSERT_TRUE(win::settleUntil([&] { return child->inputHandler()->selectedItems().size() == 1; }));
     schitem* chosen = child->inputHandler()->selectedItems().front();
     EXPECT_EQ(chosen, child->view().currentPage()->findItemAt(zpoint{320, 100}));
     settle(10);

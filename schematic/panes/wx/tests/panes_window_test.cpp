@@ -4,24 +4,24 @@
 // view's frame follows the window and scrolls it when dragged.
 #include "capture/basepart.h"
 #include "capture/cfg_keys.h"
+#include "capture/dialogs/wx_dialog_host.h"
+#include "capture/mrp_list.h"
 #include "capture/page.h"
 #include "capture/page_item_list.h"
-#include "capture/schitem.h"
-#include "capture/symdef.h"
-#include "capture/symlib.h"
-#include "capture/zpath.h"
-#include "capture/dialogs/wx_dialog_host.h"
-#include "capture/shell/recent_parts.h"
-#include "capture/mrp_list.h"
 #include "capture/panes/part_choosers.h"
 #include "capture/panes/wx/navigation_window.h"
 #include "capture/panes/wx/parts_pane_window.h"
 #include "capture/part_editor/sym_state.h"
 #include "capture/part_editor/wx/sym_frame.h"
 #include "capture/schematic.h"
-#include "capture/shell/sched_doc.h"
+#include "capture/schitem.h"
 #include "capture/shell/part_drop.h"
+#include "capture/shell/recent_parts.h"
+#include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
+#include "capture/symdef.h"
+#include "capture/symlib.h"
+#include "capture/zpath.h"
 
 #include "platform/message_box.h"
 #include "platform/ui/toolkit.h"
@@ -30,15 +30,19 @@
 
 #include <wx/button.h>
 #include <wx/combobox.h>
-#include <wx/dialog.h>
-#include <wx/timer.h>
-#include <wx/dnd.h>
 #include <wx/dataview.h>
+#include <wx/dialog.h>
+#include <wx/dnd.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/slider.h>
+#include <wx/timer.h>
 
 #include <gtest/gtest.h>
+
+#include <tsn_test/window.h>
+
+namespace win = tsn::test::window;
 
 namespace capture {
 namespace {
@@ -46,15 +50,9 @@ namespace {
 // A docked pane of the frame, brought to the front of its group.
 template <class T> T* findPane(wxWindow& frame) {
     auto* main = dynamic_cast<CMainFrame*>(&frame);
-    return main ? static_cast<T*>(main->showDockedPane([](wxWindow* w) { return dynamic_cast<T*>(w) != nullptr; }))
+    return main ? static_cast<T*>(
+                      main->showDockedPane([](wxWindow* w) { return dynamic_cast<T*>(w) != nullptr; }))
                 : nullptr;
-}
-
-// Lets the toolkit run until the condition holds (or about three seconds pass).
-template <class Fn> bool settleUntil(Fn&& done) {
-    for (int i = 0; i < 150 && !done(); ++i)
-        settle(2);
-    return done();
 }
 
 struct panesWalk : ::testing::Test {
@@ -71,7 +69,8 @@ struct panesWalk : ::testing::Test {
         // path, so the design opens with its parts missing.
         const std::filesystem::path libraries = librariesOffPath() ? dir.path() / "Libs" : dir.path();
         std::filesystem::create_directories(libraries);
-        std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp/preamp.sch", dir.path() / "preamp.sch");
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp/preamp.sch",
+                                   dir.path() / "preamp.sch");
         for (const char* f : {"preamp.slb", "preamp.plb"})
             std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, libraries / f);
         frame = new CMainFrame(app);
@@ -114,11 +113,13 @@ struct panesWalk : ::testing::Test {
         hand.key('S', wxMOD_CONTROL);
         const auto file = dir.path() / "preamp.sch";
         const std::string line = "part " + std::to_string(placed.id) + " LM358 " +
-                                 std::to_string(placed.getPos()->x) + " " + std::to_string(placed.getPos()->y);
+                                 std::to_string(placed.getPos()->x) + " " +
+                                 std::to_string(placed.getPos()->y);
         EXPECT_NE(tsn::test::readFile(file).find(line), std::string::npos) << line;
         const tsn::test::ToolResult check = tsn::test::runTool(
             {tsn::test::pythonProgram(),
-             (tsn::test::projectDir() / "schematic/document/tests/check_schematic_file.py").string(), file.string()});
+             (tsn::test::projectDir() / "schematic/document/tests/check_schematic_file.py").string(),
+             file.string()});
         EXPECT_EQ(check.exitCode, 0) << check.output;
         return check.output;
     }
@@ -137,16 +138,16 @@ struct panesWalk : ::testing::Test {
 
 TEST_F(panesWalk, APartChosenInThePartsPaneIsPlacedAndSaved) {
     wxListBox& libraries = parts->libraryList();
-    ASSERT_TRUE(settleUntil([&] { return libraries.GetCount() == 2 && !parts->model().searching(); }));
+    ASSERT_TRUE(win::settleUntil([&] { return libraries.GetCount() == 2 && !parts->model().searching(); }));
     EXPECT_EQ(libraries.GetString(0), "All Parts");
     EXPECT_EQ(libraries.GetString(1), "preamp");
 
     // The library by the keyboard, the part by the mouse.
-    wxUIActionSimulator sim;
     libraries.SetFocus();
     settle(5);
-    sim.Char(WXK_DOWN);
-    ASSERT_TRUE(settleUntil([&] { return parts->model().selectedLibraryName() == "preamp" && !parts->model().searching(); }));
+    win::pressKey(WXK_DOWN);
+    ASSERT_TRUE(win::settleUntil(
+        [&] { return parts->model().selectedLibraryName() == "preamp" && !parts->model().searching(); }));
     wxDataViewCtrl& list = parts->partList();
     int row = -1;
     for (int i = 0; i < parts->model().partRowCount(); ++i)
@@ -160,10 +161,9 @@ TEST_F(panesWalk, APartChosenInThePartsPaneIsPlacedAndSaved) {
     settle(5);
     const wxRect rect = list.GetItemRect(item);
     ASSERT_GT(rect.height, 0);
-    sim.MouseMove(list.GetMainWindow()->ClientToScreen(rect.GetPosition() + wxPoint(20, rect.height / 2)));
-    settle(3);
-    sim.MouseClick();
-    ASSERT_TRUE(settleUntil([&] { return parts->model().selectedPart() == row; }));
+    win::clickAtScreen(
+        list.GetMainWindow()->ClientToScreen(rect.GetPosition() + wxPoint(20, rect.height / 2)));
+    ASSERT_TRUE(win::settleUntil([&] { return parts->model().selectedPart() == row; }));
     ASSERT_NE(parts->model().previewDefinition(), nullptr);
     EXPECT_EQ(parts->preview().definition(), parts->model().previewDefinition());
     EXPECT_FALSE(parts->model().description().empty());
@@ -177,29 +177,26 @@ TEST_F(panesWalk, APartChosenInThePartsPaneIsPlacedAndSaved) {
     wxButton* place = parts->commandButton(partscmd::placePart);
     ASSERT_NE(place, nullptr);
     ASSERT_TRUE(place->IsEnabled());
-    sim.MouseMove(place->GetScreenPosition() + wxPoint(place->GetSize().x / 2, place->GetSize().y / 2));
-    settle(3);
-    sim.MouseClick();
+    win::clickAtScreen(place->GetScreenPosition() + wxPoint(place->GetSize().x / 2, place->GetSize().y / 2));
     settle();
     editorBinding* editor = editorOf(*child);
     ASSERT_NE(editor, nullptr);
-    ASSERT_EQ(editor->act().getState()->mode, actmode::placeItems) << "Place Part hands the part to the place tool";
+    ASSERT_EQ(editor->act().getState()->mode, actmode::placeItems)
+        << "Place Part hands the part to the place tool";
     walkingHand hand;
     hand.window = &child->drawWindow();
     zpoint origin{}, extent{};
     child->drawWindow().env().getVisibleArea(&origin, &extent);
     const zpoint at = schView::snapPoint({origin.x + extent.x / 2, origin.y + extent.y / 2});
-    hand.moveTo(at);
-    hand.sim.MouseClick();
-    settle();
-    hand.sim.MouseDblClick();
-    settle();
+    hand.clickAt(at);
+    hand.doubleClickAt(at);
     pg = child->view().currentPage();
     std::vector<schitem*> items = visibleItems(pg->parts);
     ASSERT_GE(items.size(), before + 1) << "the placed part";
     schitem* placed = nullptr;
     for (schitem* it : items)
-        if (it->getSymbol() && std::string(it->getSymbol()->name()) == "LM358" && std::abs(it->getPos()->x - at.x) <= 10)
+        if (it->getSymbol() && std::string(it->getSymbol()->name()) == "LM358" &&
+            std::abs(it->getPos()->x - at.x) <= 10)
             placed = it;
     ASSERT_NE(placed, nullptr);
     clientShot(*frame, tsn::test::artefactDir() / "nimbcapture_part_placed_from_pane.png");
@@ -226,7 +223,8 @@ struct recentPartAnswerer {
     bool answerNow() {
         for (wxWindow* top : wxTopLevelWindows) {
             auto* d = dynamic_cast<wxDialog*>(top);
-            auto* combo = d && d->IsModal() ? dynamic_cast<wxComboBox*>(d->FindWindow(chooserid::recentCombo)) : nullptr;
+            auto* combo = d && d->IsModal() ? dynamic_cast<wxComboBox*>(d->FindWindow(chooserid::recentCombo))
+                                            : nullptr;
             if (!combo)
                 continue;
             for (unsigned i = 0; i < combo->GetCount(); ++i)
@@ -248,7 +246,8 @@ struct recentPartAnswerer {
 // The Parts pane's Recent... button offers the parts placed last, newest first; the one taken
 // is placed by the mouse like any other and is in the saved file.
 TEST_F(panesWalk, ARecentlyUsedPartIsPlacedAgainFromThePartsPane) {
-    ASSERT_TRUE(settleUntil([&] { return parts->libraryList().GetCount() == 2 && !parts->model().searching(); }));
+    ASSERT_TRUE(win::settleUntil(
+        [&] { return parts->libraryList().GetCount() == 2 && !parts->model().searching(); }));
     installWxDialogs();
     recentParts().add("R");
     recentParts().add("LM358");
@@ -259,21 +258,19 @@ TEST_F(panesWalk, ARecentlyUsedPartIsPlacedAgainFromThePartsPane) {
         before += it->getSymbol() && std::string(it->getSymbol()->name()) == "LM358";
     wxButton* recent = parts->commandButton(partscmd::recentPart);
     ASSERT_NE(recent, nullptr);
-    ASSERT_TRUE(settleUntil([&] { return recent->IsEnabled(); }));
+    ASSERT_TRUE(win::settleUntil([&] { return recent->IsEnabled(); }));
     clientShot(*parts, tsn::test::artefactDir() / "nimbcapture_parts_pane_recent_button.png");
 
     recentPartAnswerer answer;
-    wxUIActionSimulator sim;
-    sim.MouseMove(recent->GetScreenPosition() + wxPoint(recent->GetSize().x / 2, recent->GetSize().y / 2));
-    settle(3);
-    sim.MouseClick();
-    ASSERT_TRUE(settleUntil([&] { return answer.answered; }));
+    win::clickAtScreen(recent->GetScreenPosition() +
+                       wxPoint(recent->GetSize().x / 2, recent->GetSize().y / 2));
+    ASSERT_TRUE(win::settleUntil([&] { return answer.answered; }));
     settle();
     ASSERT_GE(answer.offered.size(), 2u);
     EXPECT_EQ(answer.offered[0], "LM358") << "the newest first";
     editorBinding* editor = editorOf(*child);
     ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(settleUntil([&] { return editor->act().getState()->mode == actmode::placeItems; }))
+    ASSERT_TRUE(win::settleUntil([&] { return editor->act().getState()->mode == actmode::placeItems; }))
         << "the part is in the place tool's hand";
 
     walkingHand hand;
@@ -281,11 +278,8 @@ TEST_F(panesWalk, ARecentlyUsedPartIsPlacedAgainFromThePartsPane) {
     zpoint origin{}, extent{};
     child->drawWindow().env().getVisibleArea(&origin, &extent);
     const zpoint at = schView::snapPoint({origin.x + extent.x / 3, origin.y + extent.y / 3});
-    hand.moveTo(at);
-    hand.sim.MouseClick();
-    settle();
-    hand.sim.MouseDblClick();
-    settle();
+    hand.clickAt(at);
+    hand.doubleClickAt(at);
     pg = child->view().currentPage();
     schitem* placed = nullptr;
     size_t after = 0;
@@ -306,7 +300,8 @@ TEST_F(panesWalk, ARecentlyUsedPartIsPlacedAgainFromThePartsPane) {
 // A part dragged from the pane and dropped on the page is placed where it fell, once; a text
 // from elsewhere dropped there places nothing. The saved file shows the part at that point.
 TEST_F(panesWalk, APartDroppedOnThePageIsPlacedWhereItFell) {
-    ASSERT_TRUE(settleUntil([&] { return parts->libraryList().GetCount() == 2 && !parts->model().searching(); }));
+    ASSERT_TRUE(win::settleUntil(
+        [&] { return parts->libraryList().GetCount() == 2 && !parts->model().searching(); }));
     page* pg = child->view().currentPage();
     ASSERT_NE(pg, nullptr);
     const size_t before = visibleItems(pg->parts).size();
@@ -330,8 +325,8 @@ TEST_F(panesWalk, APartDroppedOnThePageIsPlacedWhereItFell) {
     ASSERT_EQ(items.size(), before + 1) << "one part, and the placing ended";
     schitem* placed = nullptr;
     for (schitem* it : items)
-        if (it->getSymbol() && std::string(it->getSymbol()->name()) == "LM358" && std::abs(it->getPos()->x - at.x) <= 10 &&
-            std::abs(it->getPos()->y - at.y) <= 10)
+        if (it->getSymbol() && std::string(it->getSymbol()->name()) == "LM358" &&
+            std::abs(it->getPos()->x - at.x) <= 10 && std::abs(it->getPos()->y - at.y) <= 10)
             placed = it;
     ASSERT_NE(placed, nullptr) << "at the drop point";
     editorBinding* editor = editorOf(*child);
@@ -363,8 +358,8 @@ struct panesWalkWithTheDesignsLibrary : panesWalk {
 // The Parts pane lists the libraries of the active design with the configured ones, and a part
 // of the design's own library is placed from it.
 TEST_F(panesWalkWithTheDesignsLibrary, ThePaneListsTheDesignsLibraryBesideTheConfiguredOne) {
-    ASSERT_TRUE(
-        settleUntil([&] { return parts->libraryList().GetCount() == 3 && !parts->model().searching(); }));
+    ASSERT_TRUE(win::settleUntil(
+        [&] { return parts->libraryList().GetCount() == 3 && !parts->model().searching(); }));
     std::vector<std::string> rows;
     for (unsigned i = 0; i < parts->libraryList().GetCount(); ++i)
         rows.push_back(parts->libraryList().GetString(i).utf8_string());
@@ -376,13 +371,14 @@ TEST_F(panesWalkWithTheDesignsLibrary, ThePaneListsTheDesignsLibraryBesideTheCon
 // A design whose library is missing shows its parts as missing; the library added in the Parts
 // pane, the open design takes its symbols at once.
 TEST_F(panesWalkWithoutLibraries, AddLibraryRebindsTheOpenDesignsParts) {
-    ASSERT_TRUE(settleUntil([&] { return !parts->model().searching(); }));
+    ASSERT_TRUE(win::settleUntil([&] { return !parts->model().searching(); }));
     const auto resistor = [&]() -> schitem* {
         schematic* design = child->document().getSchematic();
         for (int n = 1; n <= design->pageCount(); ++n)
             if (page* pg = nullptr; design->getPage(n, &pg) == 0 && pg)
                 for (schitem* it : visibleItems(pg->parts))
-                    if (auto* b = dynamic_cast<basepart*>(it); b && b->symbolName && std::string(b->symbolName) == "R")
+                    if (auto* b = dynamic_cast<basepart*>(it);
+                        b && b->symbolName && std::string(b->symbolName) == "R")
                         return it;
         return nullptr;
     };
@@ -408,7 +404,8 @@ TEST_F(panesWalkWithoutLibraries, AddLibraryRebindsTheOpenDesignsParts) {
 // With a part editor window active the pane's editor buttons work on its library; the
 // program's window activated again brings Place Part back.
 TEST_F(panesWalk, ThePartsPaneWorksOnThePartEditorWhileItIsActive) {
-    ASSERT_TRUE(settleUntil([&] { return parts->libraryList().GetCount() == 2 && !parts->model().searching(); }));
+    ASSERT_TRUE(win::settleUntil(
+        [&] { return parts->libraryList().GetCount() == 2 && !parts->model().searching(); }));
     wxButton* savePart = parts->commandButton(partscmd::savePart);
     wxButton* newPart = parts->commandButton(partscmd::newPart);
     ASSERT_NE(savePart, nullptr);
@@ -420,10 +417,11 @@ TEST_F(panesWalk, ThePartsPaneWorksOnThePartEditorWhileItIsActive) {
     editorWindow->SetSize(700, 0, 500, 400); // beside the pane, for the picture
     wxActivateEvent activated(wxEVT_ACTIVATE, true);
     editorWindow->GetEventHandler()->ProcessEvent(activated);
-    ASSERT_TRUE(settleUntil([&] { return savePart->IsEnabled() && !parts->model().searching(); }));
+    ASSERT_TRUE(win::settleUntil([&] { return savePart->IsEnabled() && !parts->model().searching(); }));
     EXPECT_EQ(parts->activeView(), activeViewKind::partEditor);
     EXPECT_FALSE(parts->commandButton(partscmd::placePart)->IsEnabled());
-    EXPECT_TRUE(settleUntil([&] { return parts->model().partRowCount() > 0; })) << "the editor's library listed";
+    EXPECT_TRUE(win::settleUntil([&] { return parts->model().partRowCount() > 0; }))
+        << "the editor's library listed";
     clientShot(*parts, tsn::test::artefactDir() / "nimbcapture_parts_pane_part_editor.png");
 
     // New Part: the editor starts an empty part.
@@ -437,7 +435,7 @@ TEST_F(panesWalk, ThePartsPaneWorksOnThePartEditorWhileItIsActive) {
     // Back in the program's window: the schematic is the active view again.
     wxActivateEvent back(wxEVT_ACTIVATE, true);
     frame->GetEventHandler()->ProcessEvent(back);
-    ASSERT_TRUE(settleUntil([&] { return !savePart->IsEnabled() && !parts->model().searching(); }));
+    ASSERT_TRUE(win::settleUntil([&] { return !savePart->IsEnabled() && !parts->model().searching(); }));
     EXPECT_EQ(parts->activeView(), activeViewKind::schematic);
     editorWindow->Destroy();
     settle();
@@ -447,10 +445,11 @@ TEST_F(panesWalk, ThePartsPaneWorksOnThePartEditorWhileItIsActive) {
 TEST_F(panesWalk, TheTreeOpensAPageAndTheWorldViewScrollsTheWindow) {
     ASSERT_EQ(findPane<CNavigationPane>(*frame), navigation);
     settle(10);
-    ASSERT_TRUE(settleUntil([&] { return navigation->pageItem(&child->document(), 1).IsOk(); }));
+    ASSERT_TRUE(win::settleUntil([&] { return navigation->pageItem(&child->document(), 1).IsOk(); }));
     wxTreeCtrl& tree = navigation->tree();
     EXPECT_EQ(tree.GetItemText(tree.GetRootItem()), "Schematics");
-    EXPECT_EQ(tree.GetSelection(), navigation->pageItem(&child->document(), 1)) << "the shown page is selected";
+    EXPECT_EQ(tree.GetSelection(), navigation->pageItem(&child->document(), 1))
+        << "the shown page is selected";
 
     // A click on "Sheet Output" shows page 3 in the window.
     const wxTreeItemId third = navigation->pageItem(&child->document(), 3);
@@ -458,14 +457,12 @@ TEST_F(panesWalk, TheTreeOpensAPageAndTheWorldViewScrollsTheWindow) {
     EXPECT_EQ(tree.GetItemText(third), "Sheet Output");
     wxRect rect;
     ASSERT_TRUE(tree.GetBoundingRect(third, rect, true));
-    wxUIActionSimulator sim;
-    sim.MouseMove(tree.ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
-    settle(3);
-    sim.MouseClick();
-    ASSERT_TRUE(settleUntil([&] { return child->view().currentPageNumber() == 3; }));
+    win::clickAtScreen(tree.ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
+    ASSERT_TRUE(win::settleUntil([&] { return child->view().currentPageNumber() == 3; }));
     // The window's Next and Previous move the selection along.
     child->runCommand(4865);
-    ASSERT_TRUE(settleUntil([&] { return tree.GetSelection() == navigation->pageItem(&child->document(), 2); }));
+    ASSERT_TRUE(
+        win::settleUntil([&] { return tree.GetSelection() == navigation->pageItem(&child->document(), 2); }));
 
     // Zoomed in, the world view's frame is smaller than the view; dragging it scrolls.
     frame->zoomActiveView(400);
@@ -481,14 +478,14 @@ TEST_F(panesWalk, TheTreeOpensAPageAndTheWorldViewScrollsTheWindow) {
     zpoint originBefore{}, extent{};
     child->drawWindow().env().getVisibleArea(&originBefore, &extent);
     const wxPoint from = world.ClientToScreen(wxPoint((f.x1 + f.x2) / 2, (f.y1 + f.y2) / 2));
-    sim.MouseMove(from);
+    win::moveToScreen(from);
     settle(3);
-    sim.MouseDown();
+    win::press();
     for (int i = 1; i <= 4; ++i) {
-        sim.MouseMove(from + wxPoint(3 * i, 2 * i));
+        win::moveToScreen(from + wxPoint(3 * i, 2 * i));
         settle(3);
     }
-    sim.MouseUp();
+    win::release();
     settle(10);
     zpoint originAfter{};
     child->drawWindow().env().getVisibleArea(&originAfter, &extent);
@@ -535,7 +532,7 @@ TEST(navigationWalk, TheTreePushesIntoABlockInstance) {
     wxTreeCtrl& tree = navigation->tree();
     // The first block under the top's sheet.
     wxTreeItemId block;
-    ASSERT_TRUE(settleUntil([&] {
+    ASSERT_TRUE(win::settleUntil([&] {
         const wxTreeItemId sheet = navigation->pageItem(&top->document(), 1);
         wxTreeItemIdValue cookie;
         block = sheet.IsOk() ? tree.GetFirstChild(sheet, cookie) : wxTreeItemId();
@@ -544,16 +541,13 @@ TEST(navigationWalk, TheTreePushesIntoABlockInstance) {
     EXPECT_EQ(tree.GetItemText(block), "X1");
     wxRect rect;
     ASSERT_TRUE(tree.GetBoundingRect(block, rect, true));
-    wxUIActionSimulator sim;
-    sim.MouseMove(tree.ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
-    settle(3);
-    sim.MouseClick();
-    ASSERT_TRUE(settleUntil([&] { return frame->activeChild() != top; })) << "no window was pushed";
+    win::clickAtScreen(tree.ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
+    ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() != top; })) << "no window was pushed";
     CChildFrame* pushed = frame->activeChild();
     EXPECT_EQ(pushed->document().rootDocument(), &top->document())
         << "an instance of the top, not a file of its own";
     EXPECT_EQ(pushed->GetTitle().utf8_string().rfind("X1. amp.sch  p.1", 0), 0u) << pushed->GetTitle();
-    ASSERT_TRUE(settleUntil([&] {
+    ASSERT_TRUE(win::settleUntil([&] {
         return tree.GetSelection() == navigation->pageItem(&pushed->document(), 1);
     })) << "the instance's page is selected under its block";
     clientShot(*navigation, tsn::test::artefactDir() / "nimbcapture_navigation_pushed.png");
@@ -585,7 +579,8 @@ previewPixels probePreview(const wxBitmap& picture) {
             const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
             const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
             if (edge)
-                p.framed = p.framed && std::abs(r - 0x80) < 8 && std::abs(g - 0x80) < 8 && std::abs(b - 0x80) < 8;
+                p.framed =
+                    p.framed && std::abs(r - 0x80) < 8 && std::abs(g - 0x80) < 8 && std::abs(b - 0x80) < 8;
             else if (r != 255 || g != 255 || b != 255)
                 ++p.drawn;
         }
@@ -593,7 +588,8 @@ previewPixels probePreview(const wxBitmap& picture) {
 }
 
 TEST_F(panesWalk, ThePreviewDrawsThePartToFitInsideTheGreyFrame) {
-    ASSERT_TRUE(settleUntil([&] { return parts->libraryList().GetCount() == 2 && !parts->model().searching(); }));
+    ASSERT_TRUE(win::settleUntil(
+        [&] { return parts->libraryList().GetCount() == 2 && !parts->model().searching(); }));
     CPreviewWnd& preview = parts->preview();
     const auto paintNow = [&] {
         preview.Refresh(false);
@@ -606,7 +602,8 @@ TEST_F(panesWalk, ThePreviewDrawsThePartToFitInsideTheGreyFrame) {
     EXPECT_EQ(probePreview(preview.picture()).drawn, 0) << "no part: white inside the frame";
 
     parts->model().onLibrarySelChange(1);
-    ASSERT_TRUE(settleUntil([&] { return !parts->model().searching() && parts->model().previewDefinition(); }));
+    ASSERT_TRUE(
+        win::settleUntil([&] { return !parts->model().searching() && parts->model().previewDefinition(); }));
     paintNow();
     ASSERT_EQ(preview.definition(), parts->model().previewDefinition());
     const previewPixels shown = probePreview(preview.picture());

@@ -6,11 +6,11 @@
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/wx/editor_binding.h"
 #include "capture/page.h"
-#include "capture/schitem.h"
-#include "capture/shell/view_commands.h"
 #include "capture/part_editor/wx/sym_frame.h"
 #include "capture/pindef.h"
+#include "capture/schitem.h"
 #include "capture/shell/main_frame.h"
+#include "capture/shell/view_commands.h"
 #include "capture/symdef.h"
 #include "capture/wx_draw_window.h"
 #include "platform/message_box.h"
@@ -18,10 +18,13 @@
 
 #include "window_walk.h"
 #include <tsn_test/support.h>
+#include <tsn_test/window.h>
 
 #include <wx/log.h>
 
 #include <gtest/gtest.h>
+
+namespace win = tsn::test::window;
 
 namespace capture {
 namespace {
@@ -41,10 +44,11 @@ TEST(editPartWalk, EditPartOpensTheSymbolAndTheDesignTakesTheSavedPin) {
     ASSERT_TRUE(session.ok()) << "no display";
     delete wxLog::SetActiveTarget(new wxLogStderr);
     std::vector<std::string> boxes;
-    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
-        boxes.push_back(r.text);
-        return platform::unattendedAnswer(r);
-    });
+    const platform::MessageBoxSink sinkWas =
+        platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
     const std::string backupWas = cfg::BACKUP.c_str();
     tsn::test::TempDir dir;
     setPartEditorOpener([](wxWindow* parent, const std::string& library, const std::string& symbol,
@@ -91,16 +95,13 @@ TEST(editPartWalk, EditPartOpensTheSymbolAndTheDesignTakesTheSavedPin) {
 
     // A third pin on the symbol's top edge, from the Draw menu and a click.
     editor->runCommand(symcmd::pin);
-    wxUIActionSimulator sim;
-    sim.MouseMove(editor->drawWindow().ClientToScreen(editor->clientPointOf(20, 0)));
-    settle(5);
-    sim.MouseClick();
+    win::clickAtScreen(editor->drawWindow().ClientToScreen(editor->clientPointOf(20, 0)));
     settle(5);
     editor->runCommand(symcmd::cancel);
     editor->drawWindow().SetFocus();
     settle(5);
     const std::vector<colorref> shownBefore = backingPixels(child->drawWindow());
-    sim.Char('s', wxMOD_CONTROL);
+    win::pressKey('s', wxMOD_CONTROL);
     settle(20);
     EXPECT_EQ(editor->GetTitle(), "preamp.slb: C");
     // The schematic window draws its capacitors again with the saved pin.

@@ -11,6 +11,7 @@
 
 #include "window_walk.h"
 #include <tsn_test/support.h>
+#include <tsn_test/window.h>
 
 #include <wx/dialog.h>
 #include <wx/log.h>
@@ -75,8 +76,7 @@ protected:
     void driveNextDialog(std::function<void(wxDialog&)> driver) {
         wxTheApp->CallAfter([this, driver] {
             wxDialog* d = nullptr;
-            for (int i = 0; i < 100 && !(d = shownModalDialog()); ++i)
-                settle(1);
+            win::settleUntil([&] { return (d = shownModalDialog()) != nullptr; });
             if (!d)
                 return;
             d->Raise();
@@ -91,18 +91,12 @@ protected:
     void pressOn(wxWindow* w) {
         if (!w)
             return;
-        mouse.MouseMove(w->ClientToScreen(wxPoint(w->GetSize().x / 2, w->GetSize().y / 2)));
-        settle(3);
-        mouse.MouseClick();
+        win::clickAt(*w, wxPoint(w->GetSize().x / 2, w->GetSize().y / 2));
         settle(5);
     }
     // A click of the simulated mouse at a symbol point.
     void clickAt(CSymFrame& frame, int x, int y) {
-        const wxPoint p = frame.drawWindow().ClientToScreen(frame.clientPointOf(x, y));
-        mouse.MouseMove(p);
-        settle(3);
-        mouse.MouseClick();
-        settle(3);
+        win::clickAt(frame.drawWindow(), frame.clientPointOf(x, y));
     }
 
     platform::ui::ToolkitSession session;
@@ -112,7 +106,6 @@ protected:
     std::vector<std::string> boxes;
     std::vector<std::string> dialogTitles;
     std::optional<platform::MbResult> answer;
-    wxUIActionSimulator mouse;
 };
 
 } // namespace capture

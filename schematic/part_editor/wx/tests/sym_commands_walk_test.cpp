@@ -79,7 +79,7 @@ TEST_F(partEditorCommandsWalk, TheEditorsOwnCommandsWorkFromItsMenusKeysAndMouse
         spacing->SetFocus();
         spacing->SelectAll();
         settle(3);
-        mouse.Text("0.05");
+        win::typeText("0.05");
         settle(5);
         typed = spacing->GetValue() == "0.05";
         pressOn(d.FindWindow(dlgid::ok));
@@ -100,11 +100,9 @@ TEST_F(partEditorCommandsWalk, TheEditorsOwnCommandsWorkFromItsMenusKeysAndMouse
         ++propertiesAsked;
         return !r.texts && false;
     };
-    mouse.MouseMove(screenPoint(*frame, 5, 10));
-    settle(3);
-    mouse.MouseClick();
+    win::clickAtScreen(screenPoint(*frame, 5, 10));
     settle(2);
-    mouse.MouseDblClick();
+    win::doubleClickAtScreen(wxGetMousePosition());
     settle(20);
     EXPECT_EQ(propertiesAsked, 1);
     // The program's dialog over the selected box.
@@ -120,7 +118,7 @@ TEST_F(partEditorCommandsWalk, TheEditorsOwnCommandsWorkFromItsMenusKeysAndMouse
     // F10 brings the Messages pane up; Ctrl+H changes the selected text.
     frame->drawWindow().SetFocus();
     settle(3);
-    mouse.Char(WXK_F10);
+    win::pressKey(WXK_F10);
     settle(10);
     EXPECT_EQ(messagesShown, 1);
     auto note = std::make_unique<text>("NOTE");
@@ -135,7 +133,7 @@ TEST_F(partEditorCommandsWalk, TheEditorsOwnCommandsWorkFromItsMenusKeysAndMouse
         edit->SetFocus();
         edit->SelectAll();
         settle(3);
-        mouse.Text("LABEL");
+        win::typeText("LABEL");
         settle(5);
         pressOn(d.FindWindow(dlgid::ok));
     });
@@ -148,7 +146,7 @@ TEST_F(partEditorCommandsWalk, TheEditorsOwnCommandsWorkFromItsMenusKeysAndMouse
 
     frame->drawWindow().SetFocus();
     settle(3);
-    mouse.Char('s', wxMOD_CONTROL);
+    win::pressKey('s', wxMOD_CONTROL);
     settle(20);
     const auto r = tsn::test::runTool(
         {tsn::test::pythonProgram(),

@@ -13,14 +13,13 @@
 
 #include <tsn_test/support.h>
 
-#include <wx/menu.h>
-#include <wx/toolbar.h>
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/uiaction.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
 #include <wx/utils.h>
 
 #include <gtest/gtest.h>
@@ -47,7 +46,7 @@ TEST_F(partEditorWindow, MouseAndKeysDrawTheSymbolAndTheSavedLibraryFollows) {
     frame->runCommand(symcmd::pin);
     clickAt(*frame, 10, 0);
     clickAt(*frame, 30, 0);
-    mouse.Char(WXK_ESCAPE);
+    win::pressKey(WXK_ESCAPE);
     settle(5);
 
     symdef& sym = *frame->editor().state.symbol;
@@ -66,22 +65,22 @@ TEST_F(partEditorWindow, MouseAndKeysDrawTheSymbolAndTheSavedLibraryFollows) {
         typed.pop_front();
         return t;
     };
-    mouse.Char('h', wxMOD_CONTROL);
+    win::pressKey('h', wxMOD_CONTROL);
     settle(10);
     EXPECT_TRUE(typed.empty());
     frame->runCommand(33157); // Clock
 
     clientShot(frame->drawWindow(), tsn::test::artefactDir() / "part_editor_window.png");
 
-    mouse.Char('s', wxMOD_CONTROL);
+    win::pressKey('s', wxMOD_CONTROL);
     settle(10);
     EXPECT_EQ(frame->GetTitle(), "sample.slb: C");
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 
-    const auto r = tsn::test::runTool({tsn::test::pythonProgram(),
-                                       (tsn::test::projectDir() / "schematic/part_editor/tests/read_symbol_library.py")
-                                           .string(),
-                                       (dir / "sample.slb").string()});
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "schematic/part_editor/tests/read_symbol_library.py").string(),
+         (dir / "sample.slb").string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const size_t c = r.output.find("symbol C box 40 20");
     ASSERT_NE(c, std::string::npos) << r.output;
@@ -91,7 +90,7 @@ TEST_F(partEditorWindow, MouseAndKeysDrawTheSymbolAndTheSavedLibraryFollows) {
     EXPECT_NE(symbolC.find("graphic r"), std::string::npos) << symbolC;
 
     // Undo after the save: closing now asks, and Cancel keeps the window.
-    mouse.Char('z', wxMOD_CONTROL);
+    win::pressKey('z', wxMOD_CONTROL);
     settle(10);
     EXPECT_EQ(frame->GetTitle(), "*sample.slb: C");
     answer = platform::MbResult::Cancel;
@@ -119,12 +118,12 @@ TEST_F(partEditorWindow, AddPinFromTheToolBarPaletteGivesThePinItsShape) {
     wxCommandEvent choose(wxEVT_MENU, CSymFrame::firstPinEntryId + 2);
     frame->ProcessWindowEvent(choose);
     clickAt(*frame, 10, 0);
-    mouse.Char(WXK_ESCAPE);
+    win::pressKey(WXK_ESCAPE);
     settle(5);
     wxCommandEvent button(wxEVT_TOOL, CSymFrame::addPinToolId);
     frame->ProcessWindowEvent(button);
     clickAt(*frame, 30, 0);
-    mouse.Char(WXK_ESCAPE);
+    win::pressKey(WXK_ESCAPE);
     settle(5);
     symdef& sym = *frame->editor().state.symbol;
     ASSERT_EQ(sym.pins.size(), 4u);

@@ -32,14 +32,12 @@
 
 #include <gtest/gtest.h>
 
+#include <tsn_test/window.h>
+
+namespace win = tsn::test::window;
+
 namespace capture {
 namespace {
-
-template <class Fn> bool waitFor(Fn&& done) {
-    for (int i = 0; i < 150 && !done(); ++i)
-        settle(2);
-    return done();
-}
 
 // Fills the Add Property dialog once it is up (a timer looks for it while the click is
 // handled), photographs it and presses OK.
@@ -135,7 +133,7 @@ struct propertiesPaneWalk : ::testing::Test {
 
 TEST_F(propertiesPaneWalk, ADoubleClickedPartIsEditedInThePaneAndSaved) {
     hand.doubleClickAt({320, 100}); // R1
-    ASSERT_TRUE(waitFor([&] { return gridValue(pane->selectedGrid(), "REFDES") == "R1"; }))
+    ASSERT_TRUE(win::settleUntil([&] { return gridValue(pane->selectedGrid(), "REFDES") == "R1"; }))
         << "the double-clicked part is shown";
     EXPECT_EQ(gridValue(pane->selectedGrid(), "VALUE"), "100k");
     EXPECT_EQ(pane->tabs().GetPageCount(), 1u) << "one item: no All Selected tab";
@@ -144,32 +142,30 @@ TEST_F(propertiesPaneWalk, ADoubleClickedPartIsEditedInThePaneAndSaved) {
 
     // A value typed into the grid reaches the part as one edit; Ctrl+Z takes it back.
     pane->selectedGrid().ChangePropertyValue("VALUE", wxString("47k"));
-    ASSERT_TRUE(waitFor([&] { return valueOf(3, "VALUE") == "47k"; }));
+    ASSERT_TRUE(win::settleUntil([&] { return valueOf(3, "VALUE") == "47k"; }));
     hand.key('Z', wxMOD_CONTROL);
-    ASSERT_TRUE(waitFor([&] { return valueOf(3, "VALUE") == "100k"; }));
+    ASSERT_TRUE(win::settleUntil([&] { return valueOf(3, "VALUE") == "100k"; }));
     // Undo clears the selection, and the pane with it.
-    ASSERT_TRUE(waitFor([&] { return pane->selectedGrid().GetPropertyByName("VALUE") == nullptr; }));
+    ASSERT_TRUE(win::settleUntil([&] { return pane->selectedGrid().GetPropertyByName("VALUE") == nullptr; }));
     hand.clickAt({320, 100});
-    ASSERT_TRUE(waitFor([&] { return gridValue(pane->selectedGrid(), "VALUE") == "100k"; }));
+    ASSERT_TRUE(win::settleUntil([&] { return gridValue(pane->selectedGrid(), "VALUE") == "100k"; }));
     pane->selectedGrid().ChangePropertyValue("VALUE", wxString("22k"));
-    ASSERT_TRUE(waitFor([&] { return valueOf(3, "VALUE") == "22k"; }));
-    ASSERT_TRUE(waitFor([&] { return gridValue(pane->selectedGrid(), "VALUE") == "22k"; }));
+    ASSERT_TRUE(win::settleUntil([&] { return valueOf(3, "VALUE") == "22k"; }));
+    ASSERT_TRUE(win::settleUntil([&] { return gridValue(pane->selectedGrid(), "VALUE") == "22k"; }));
 
     // Add Property by the mouse: the dialog comes up, the property goes on the part.
     hand.clickAt({320, 100});
-    ASSERT_TRUE(waitFor([&] { return pane->addButton().IsEnabled(); }));
+    ASSERT_TRUE(win::settleUntil([&] { return pane->addButton().IsEnabled(); }));
     wxButton& add = pane->addButton();
-    hand.sim.MouseMove(tsn::test::window::screenCentreOf(add));
-    settle(3);
     dialogAnswerer answer("mfr", "ACME");
-    hand.sim.MouseClick();
-    ASSERT_TRUE(waitFor([&] { return valueOf(3, "MFR") == "ACME"; })) << "boxes: " << boxes.size();
-    ASSERT_TRUE(waitFor([&] { return gridValue(pane->selectedGrid(), "MFR") == "ACME"; }));
+    win::clickAt(add, wxPoint(add.GetClientSize().x / 2, add.GetClientSize().y / 2));
+    ASSERT_TRUE(win::settleUntil([&] { return valueOf(3, "MFR") == "ACME"; })) << "boxes: " << boxes.size();
+    ASSERT_TRUE(win::settleUntil([&] { return gridValue(pane->selectedGrid(), "MFR") == "ACME"; }));
 
     // Show On Part: the VALUE row chosen fills the panel; "None" from its list hides the value.
     ASSERT_NE(pane->selectedGrid().GetPropertyByName("VALUE"), nullptr);
     pane->model().chooseProperty("VALUE");
-    ASSERT_TRUE(waitFor([&] { return pane->showChoice().GetStringSelection() == "Value"; }))
+    ASSERT_TRUE(win::settleUntil([&] { return pane->showChoice().GetStringSelection() == "Value"; }))
         << pane->model().currentProperty();
     EXPECT_TRUE(pane->showChoice().IsEnabled());
     clientShot(*pane, tsn::test::artefactDir() / "nimbcapture_properties_show_on_part.png");
@@ -178,7 +174,7 @@ TEST_F(propertiesPaneWalk, ADoubleClickedPartIsEditedInThePaneAndSaved) {
     chosen.SetEventObject(&pane->showChoice());
     chosen.SetInt(pane->showChoice().GetSelection());
     pane->showChoice().ProcessWindowEvent(chosen);
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(win::settleUntil([&] {
         schitem* r1 = child->view().currentPage()->findItemById(3);
         const attribute* a = r1 ? attributeNamed(*r1, "VALUE") : nullptr;
         return a && a->valueLayer == 0;
@@ -196,14 +192,14 @@ TEST_F(propertiesPaneWalk, ADoubleClickedPartIsEditedInThePaneAndSaved) {
 
 TEST_F(propertiesPaneWalk, TwoPartsShowAllSelectedWithTheirDisagreement) {
     hand.clickAt({320, 100}); // R1, 100k
-    ASSERT_TRUE(waitFor([&] { return state().selection.items.size() == 1; }));
+    ASSERT_TRUE(win::settleUntil([&] { return state().selection.items.size() == 1; }));
     // C1 (1u) joins the selection with Ctrl.
     hand.moveTo({220, 100});
-    hand.sim.KeyDown(WXK_CONTROL);
-    hand.sim.MouseClick();
-    hand.sim.KeyUp(WXK_CONTROL);
-    settle();
-    ASSERT_TRUE(waitFor([&] { return pane->tabs().GetPageCount() == 2u; })) << state().selection.items.size();
+    win::holdKey(WXK_CONTROL);
+    hand.clickAt({220, 100});
+    win::releaseKey(WXK_CONTROL);
+    ASSERT_TRUE(win::settleUntil([&] { return pane->tabs().GetPageCount() == 2u; }))
+        << state().selection.items.size();
     pane->tabs().SetSelection(1);
     settle(10);
     wxPGProperty* value = pane->allGrid().GetPropertyByName("VALUE");
@@ -211,11 +207,13 @@ TEST_F(propertiesPaneWalk, TwoPartsShowAllSelectedWithTheirDisagreement) {
     EXPECT_TRUE(value->IsValueUnspecified()) << "shown as <multiple values>";
     clientShot(*pane, tsn::test::artefactDir() / "nimbcapture_properties_all_selected.png");
     pane->allGrid().ChangePropertyValue("VALUE", wxString("10k"));
-    ASSERT_TRUE(waitFor([&] { return valueOf(3, "VALUE") == "10k" && valueOf(2, "VALUE") == "10k"; }));
-    EXPECT_TRUE(waitFor([&] { return !pane->allGrid().GetPropertyByName("VALUE")->IsValueUnspecified(); }));
+    ASSERT_TRUE(
+        win::settleUntil([&] { return valueOf(3, "VALUE") == "10k" && valueOf(2, "VALUE") == "10k"; }));
+    EXPECT_TRUE(
+        win::settleUntil([&] { return !pane->allGrid().GetPropertyByName("VALUE")->IsValueUnspecified(); }));
     // Selecting one item hides the tab again.
     hand.clickAt({320, 200});
-    EXPECT_TRUE(waitFor([&] { return pane->tabs().GetPageCount() == 1u; }));
+    EXPECT_TRUE(win::settleUntil([&] { return pane->tabs().GetPageCount() == 1u; }));
 }
 
 // The definition's plain values are drawn grey and italic, an annotation of this instance as
@@ -228,7 +226,7 @@ TEST_F(propertiesPaneWalk, PlainValuesAreGreyItalicAndDeeperAnnotationsBold) {
     for (const auto& a : annotations)
         r1->attrs->append(a.get());
     hand.clickAt({320, 100}); // R1
-    ASSERT_TRUE(waitFor([&] { return pane->selectedGrid().GetPropertyByName("DEEP") != nullptr; }));
+    ASSERT_TRUE(win::settleUntil([&] { return pane->selectedGrid().GetPropertyByName("DEEP") != nullptr; }));
     settle(5);
     wxPropertyGrid& grid = pane->selectedGrid();
     const auto cellOf = [&](const char* name) { return grid.GetPropertyByName(name)->GetCell(1); };

@@ -6,9 +6,9 @@
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/editor/sch_commands.h"
+#include "capture/editor/wx/part_chooser.h"
 #include "capture/liblist.h"
 #include "capture/schematic.h"
-#include "capture/editor/wx/part_chooser.h"
 #include "capture/sheet_dialogs/copy_sheet.h"
 #include "capture/sheet_dialogs/editor_part_choice.h"
 #include "capture/sheet_dialogs/place_part.h"
@@ -22,16 +22,17 @@
 #include "schematic_file_check.h"
 #include "window_walk.h"
 #include <tsn_test/support.h>
+#include <tsn_test/window.h>
 
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/dataview.h>
-#include <wx/uiaction.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 
@@ -55,16 +56,6 @@ wxDialog* shownModalDialog() {
         if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && d->IsModal())
             dlg = d;
     return dlg;
-}
-
-// Waits (handling events) until the test holds or the time is up.
-bool waitFor(const std::function<bool()>& done, int rounds = 300) {
-    for (int i = 0; i < rounds; ++i) {
-        if (done())
-            return true;
-        settle(1);
-    }
-    return done();
 }
 
 void chooseRow(wxListBox& list, const std::string& text) {
@@ -97,18 +88,19 @@ TEST(PartAndSheetWindows, PlacePartListsTheLibrariesAndTakesAFilteredPart) {
     wxTheApp->CallAfter([&] {
         wxDialog* window = wxDialogHost::windowOf(dlg);
         auto* list = window ? dynamic_cast<wxListBox*>(window->FindWindow(placeid::parts)) : nullptr;
-        auto* pattern = window ? dynamic_cast<wxTextCtrl*>(window->FindWindow(placeid::namePattern)) : nullptr;
+        auto* pattern =
+            window ? dynamic_cast<wxTextCtrl*>(window->FindWindow(placeid::namePattern)) : nullptr;
         if (!list || !pattern) {
             if (window)
                 window->EndModal(dlgid::cancel);
             return;
         }
-        waitFor([&] { return !dlg.searching() && list->GetCount() > 0; });
+        win::settleUntil([&] { return !dlg.searching() && list->GetCount() > 0; });
         listedFirst = list->GetCount();
         pattern->SetValue("LM*");
         settle(5);
         clickButton(*window, placeid::apply);
-        waitFor([&] { return !dlg.searching() && list->GetCount() == 1; });
+        win::settleUntil([&] { return !dlg.searching() && list->GetCount() == 1; });
         listedAfter = list->GetCount();
         chooseRow(*list, "LM358");
         settle(5);
@@ -158,7 +150,6 @@ TEST(PartAndSheetWindows, ASheetCopiedInTheProgramReachesTheSavedFile) {
     bool answered = false;
     int ticks = 0;
     std::string selectedRow;
-    wxUIActionSimulator sim;
     wxTimer answer;
     answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         wxDialog* dlg = nullptr;
@@ -170,14 +161,14 @@ TEST(PartAndSheetWindows, ASheetCopiedInTheProgramReachesTheSavedFile) {
         answer.Stop();
         answered = true;
         auto* title = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(copysheetid::title));
-        if (auto* list = dynamic_cast<wxListBox*>(dlg->FindWindow(copysheetid::sheets)); list && list->GetSelection() >= 0)
+        if (auto* list = dynamic_cast<wxListBox*>(dlg->FindWindow(copysheetid::sheets));
+            list && list->GetSelection() >= 0)
             selectedRow = list->GetString(static_cast<unsigned>(list->GetSelection())).utf8_string();
         if (title) {
             title->SetFocus();
             settle(5);
-            sim.Text("Second copy");
-            for (int i = 0; i < 50 && title->GetValue() != "Second copy"; ++i)
-                settle(1);
+            win::typeText("Second copy");
+            win::settleUntil([&] { return title->GetValue() == "Second copy"; });
             dlg->Update();
             clientShot(*dlg, tsn::test::artefactDir() / "nimbcapture_copy_sheet.png");
         }
@@ -196,7 +187,7 @@ TEST(PartAndSheetWindows, ASheetCopiedInTheProgramReachesTheSavedFile) {
 
     child->drawWindow().SetFocus();
     settle(5);
-    sim.Char('S', wxMOD_CONTROL);
+    win::pressKey('S', wxMOD_CONTROL);
     settle();
     const tsn::test::ToolResult checked = test::checkSchematicFile(dir.path() / "preamp.sch");
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
@@ -274,7 +265,8 @@ TEST(PartAndSheetWindows, TheOtherDialogsOpenAsWindows) {
     EXPECT_EQ(chosenRow, 1);
 
     CCopyPartDlg copy("preamp.slb", "LM358_1");
-    EXPECT_EQ(photographed(copy, "nimbcapture_copy_part.png", [](wxDialog& w) { clickButton(w, dlgid::ok); }), dlgid::ok);
+    EXPECT_EQ(photographed(copy, "nimbcapture_copy_part.png", [](wxDialog& w) { clickButton(w, dlgid::ok); }),
+              dlgid::ok);
     EXPECT_EQ(copy.libraryFile, "preamp.slb");
     EXPECT_EQ(copy.partName, "LM358_1");
 
@@ -283,8 +275,9 @@ TEST(PartAndSheetWindows, TheOtherDialogsOpenAsWindows) {
     options.currentSymbolOnly = 1;
     mgrPrSym print(library.get(), options);
     print.currentPrinter = [] { return std::string("PDF on file"); };
-    EXPECT_EQ(photographed(print, "nimbcapture_part_print.png", [](wxDialog& w) { clickButton(w, dlgid::ok); }),
-              dlgid::ok);
+    EXPECT_EQ(
+        photographed(print, "nimbcapture_part_print.png", [](wxDialog& w) { clickButton(w, dlgid::ok); }),
+        dlgid::ok);
     pageMargins margins{'m', "10", "10", "10", "10"};
     mgrPage page(margins);
     photographed(page, "nimbcapture_page_setup.png", [](wxDialog& w) { clickButton(w, dlgid::cancel); });
@@ -308,9 +301,11 @@ TEST(PartAndSheetWindows, TheOtherDialogsOpenAsWindows) {
 #include "capture/page_item_list.h"
 #include "capture/panes/wx/parts_pane_window.h"
 #include "capture/part_editor/wx/sym_frame.h"
-#include "capture/sheet_dialogs/copy_part.h"
 #include "capture/schitem.h"
+#include "capture/sheet_dialogs/copy_part.h"
 #include "capture/shell/sched_view.h"
+
+namespace win = tsn::test::window;
 
 namespace capture {
 namespace {
@@ -324,7 +319,8 @@ struct placeWalk : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(session.ok()) << "no display";
         wxImage::AddHandler(new wxPNGHandler);
-        sinkWas = platform::setMessageBoxSink([](const platform::MessageBoxRequest& r) { return platform::unattendedAnswer(r); });
+        sinkWas = platform::setMessageBoxSink(
+            [](const platform::MessageBoxRequest& r) { return platform::unattendedAnswer(r); });
         gridWas = cfg::GRIDON.value;
         cfg::GRIDON.value = 0;
         for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
@@ -349,7 +345,8 @@ struct placeWalk : ::testing::Test {
         parts = static_cast<CPartsPane*>(
             frame->showDockedPane([](wxWindow* w) { return dynamic_cast<CPartsPane*>(w) != nullptr; }));
         ASSERT_NE(parts, nullptr);
-        ASSERT_TRUE(waitFor([&] { return parts->libraryList().GetCount() == 2 && !parts->model().searching(); }));
+        ASSERT_TRUE(win::settleUntil(
+            [&] { return parts->libraryList().GetCount() == 2 && !parts->model().searching(); }));
     }
     void TearDown() override {
         removeWxDialogs();
@@ -401,22 +398,21 @@ struct placeWalk : ::testing::Test {
         zpoint origin{}, extent{};
         child->drawWindow().env().getVisibleArea(&origin, &extent);
         const zpoint at = schView::snapPoint({origin.x + extent.x / 2, origin.y + extent.y / 2});
-        hand.moveTo(at);
-        hand.sim.MouseClick();
-        settle();
-        hand.sim.MouseDblClick();
-        settle();
+        hand.clickAt(at);
+        hand.doubleClickAt(at);
         pg = child->view().currentPage();
         ASSERT_GE(visibleItems(pg->parts).size(), before + 1) << "the placed part";
         schitem* placed = nullptr;
         for (schitem* it : visibleItems(pg->parts))
-            if (it->getSymbol() && std::string(it->getSymbol()->name()) == "LM358" && std::abs(it->getPos()->x - at.x) <= 10)
+            if (it->getSymbol() && std::string(it->getSymbol()->name()) == "LM358" &&
+                std::abs(it->getPos()->x - at.x) <= 10)
                 placed = it;
         ASSERT_NE(placed, nullptr);
         hand.key('S', wxMOD_CONTROL);
         const auto file = dir.path() / "preamp.sch";
-        const std::string line = "part " + std::to_string(placed->id) + " LM358 " + std::to_string(placed->getPos()->x) +
-                                 " " + std::to_string(placed->getPos()->y);
+        const std::string line = "part " + std::to_string(placed->id) + " LM358 " +
+                                 std::to_string(placed->getPos()->x) + " " +
+                                 std::to_string(placed->getPos()->y);
         EXPECT_NE(tsn::test::readFile(file).find(line), std::string::npos) << line;
         const tsn::test::ToolResult checked = test::checkSchematicFile(file);
         EXPECT_EQ(checked.exitCode, 0) << checked.output;
@@ -435,7 +431,7 @@ struct placeWalk : ::testing::Test {
 TEST_F(placeWalk, APartFoundFromThePartsPaneIsPlacedAndSaved) {
     wxButton* find = parts->commandButton(partscmd::findPart);
     ASSERT_NE(find, nullptr);
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(win::settleUntil([&] {
         parts->changed();
         return find->IsEnabled();
     })) << "Find Part is there once its dialog is";
@@ -446,8 +442,10 @@ TEST_F(placeWalk, APartFoundFromThePartsPaneIsPlacedAndSaved) {
             find->ProcessWindowEvent(press);
         },
         placeid::placeAndClose, "nimbcapture_find_part.png");
-    EXPECT_EQ(caption, "Search for a specific Part based on certain criteria") << "Place Part listed the library";
-    EXPECT_TRUE(waitFor([&] { return parts->model().selectedLibraryName() == "preamp" && !parts->model().searching(); }));
+    EXPECT_EQ(caption, "Search for a specific Part based on certain criteria")
+        << "Place Part listed the library";
+    EXPECT_TRUE(win::settleUntil(
+        [&] { return parts->model().selectedLibraryName() == "preamp" && !parts->model().searching(); }));
     placeInTheMiddleAndSave();
 }
 
@@ -464,14 +462,15 @@ TEST_F(placeWalk, CopyPartFromThePartsPaneWritesThePartIntoTheChosenLibrary) {
     editorWindow->GetEventHandler()->ProcessEvent(activated);
     wxButton* copy = parts->commandButton(partscmd::copyPart);
     ASSERT_NE(copy, nullptr);
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(win::settleUntil([&] {
         parts->changed();
         return copy->IsEnabled() && !parts->model().searching();
     })) << "Copy Part is there with a part previewed in the editor's library";
     // The editor's library chosen in the pane, and LM358 in its list, as the part to copy.
-    ASSERT_TRUE(waitFor([&] { return parts->libraryList().GetCount() == 2 && !parts->model().searching(); }));
+    ASSERT_TRUE(win::settleUntil(
+        [&] { return parts->libraryList().GetCount() == 2 && !parts->model().searching(); }));
     chooseRow(parts->libraryList(), "preamp");
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(win::settleUntil([&] {
         return parts->model().selectedLibraryName() == "preamp" && !parts->model().searching() &&
                parts->model().partRowCount() > 0;
     }));
@@ -488,11 +487,8 @@ TEST_F(placeWalk, CopyPartFromThePartsPaneWritesThePartIntoTheChosenLibrary) {
     settle(5);
     const wxRect rect = list.GetItemRect(item);
     ASSERT_GT(rect.height, 0);
-    wxUIActionSimulator sim;
-    sim.MouseMove(list.GetMainWindow()->ClientToScreen(rect.GetPosition() + wxPoint(20, rect.height / 2)));
-    settle(3);
-    sim.MouseClick();
-    ASSERT_TRUE(waitFor([&] { return parts->model().selectedPart() == row; }));
+    win::clickAt(*list.GetMainWindow(), rect.GetPosition() + wxPoint(20, rect.height / 2));
+    ASSERT_TRUE(win::settleUntil([&] { return parts->model().selectedPart() == row; }));
     ASSERT_EQ(parts->model().partText(row), "LM358");
 
     std::string proposed, chosenAtFirst;
@@ -530,14 +526,18 @@ TEST_F(placeWalk, CopyPartFromThePartsPaneWritesThePartIntoTheChosenLibrary) {
     EXPECT_EQ(proposed, "LM358_1");
     EXPECT_EQ(chosenAtFirst, "preamp") << "the edited part's library";
 
-    const std::string reader = (tsn::test::projectDir() / "schematic/part_editor/tests/read_symbol_library.py").string();
-    const auto read = tsn::test::runTool({tsn::test::pythonProgram(), reader, (dir.path() / "digital.slb").string()});
+    const std::string reader =
+        (tsn::test::projectDir() / "schematic/part_editor/tests/read_symbol_library.py").string();
+    const auto read =
+        tsn::test::runTool({tsn::test::pythonProgram(), reader, (dir.path() / "digital.slb").string()});
     EXPECT_EQ(read.exitCode, 0) << read.output;
     EXPECT_NE(read.output.find("symbol OPAMP2 "), std::string::npos) << read.output;
-    const std::string checker = (tsn::test::projectDir() / "schematic/library/tests/check_library_file.py").string();
-    const auto checked = tsn::test::runTool({tsn::test::pythonProgram(), checker, (dir.path() / "digital.plb").string()});
+    const std::string checker =
+        (tsn::test::projectDir() / "schematic/library/tests/check_library_file.py").string();
+    const auto checked =
+        tsn::test::runTool({tsn::test::pythonProgram(), checker, (dir.path() / "digital.plb").string()});
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
-    EXPECT_TRUE(waitFor([&] {
+    EXPECT_TRUE(win::settleUntil([&] {
         const partsPaneModel& m = parts->model();
         return !m.searching() && m.selectedLibraryName() == "digital" && m.selectedPart() >= 0 &&
                m.partText(m.selectedPart()).rfind("OPAMP2", 0) == 0;
@@ -553,8 +553,8 @@ TEST_F(placeWalk, GetNewPartChoosesInPlacePartAndThePartIsPlacedAndSaved) {
     installedPartChooser() = chooseEditorPart;
     walkingHand hand;
     hand.window = &child->drawWindow();
-    const std::string caption = pickInPlacePart([&] { hand.key('G', wxMOD_CONTROL); }, dlgid::ok,
-                                                "nimbcapture_get_new_part.png");
+    const std::string caption =
+        pickInPlacePart([&] { hand.key('G', wxMOD_CONTROL); }, dlgid::ok, "nimbcapture_get_new_part.png");
     installedPartChooser() = was;
     EXPECT_EQ(caption, "Add Part From Library") << "Place Part listed the library";
     placeInTheMiddleAndSave();

@@ -3,10 +3,10 @@
 // through Create Sheet, deletes one through Delete Page and saves with Ctrl+S, the saved file
 // read by the independent reader.
 #include "capture/cfg_keys.h"
-#include "capture/message_log.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/wx/editor_binding.h"
+#include "capture/message_log.h"
 #include "capture/schematic.h"
 #include "capture/sheet_dialogs/bom_dialogs.h"
 #include "capture/sheet_dialogs/forward_annotate.h"
@@ -23,17 +23,20 @@
 #include "schematic_file_check.h"
 #include "window_walk.h"
 #include <tsn_test/support.h>
+#include <tsn_test/window.h>
 
 #include <wx/button.h>
-#include <wx/radiobut.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
-#include <wx/vlbox.h>
+#include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/vlbox.h>
 
 #include <gtest/gtest.h>
+
+namespace win = tsn::test::window;
 
 namespace capture {
 namespace {
@@ -122,10 +125,12 @@ TEST(SheetDialogWindows, APageMadeAndOneDeletedInTheProgramReachTheSavedFile) {
     tsn::test::TempDir dir{"capture-pages-window-"};
     const std::string backupWas = cfg::BACKUP.c_str();
     std::vector<std::string> boxes;
-    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
-        boxes.push_back(r.text);
-        return r.buttons == platform::MbButtons::OkCancel ? platform::MbResult::Ok : platform::unattendedAnswer(r);
-    });
+    const platform::MessageBoxSink sinkWas =
+        platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return r.buttons == platform::MbButtons::OkCancel ? platform::MbResult::Ok
+                                                              : platform::unattendedAnswer(r);
+        });
     CVschedApp app;
     CMainFrame* frame = nullptr;
     CChildFrame* child = openPreampWindow(app, dir.path(), frame);
@@ -137,7 +142,6 @@ TEST(SheetDialogWindows, APageMadeAndOneDeletedInTheProgramReachTheSavedFile) {
 
     bool answered = false;
     int ticks = 0;
-    wxUIActionSimulator sim;
     wxTimer answer;
     answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         wxDialog* dlg = openDialogWindow();
@@ -150,9 +154,8 @@ TEST(SheetDialogWindows, APageMadeAndOneDeletedInTheProgramReachTheSavedFile) {
         if (title && number) {
             title->SetFocus();
             settle(5);
-            sim.Text("Power");
-            for (int i = 0; i < 50 && title->GetValue() != "Power"; ++i)
-                settle(1);
+            win::typeText("Power");
+            win::settleUntil([&] { return title->GetValue() == "Power"; });
             number->SetValue("2");
             dlg->Update();
             clientShot(*dlg, tsn::test::artefactDir() / "nimbcapture_create_sheet.png");
@@ -179,7 +182,7 @@ TEST(SheetDialogWindows, APageMadeAndOneDeletedInTheProgramReachTheSavedFile) {
 
     child->drawWindow().SetFocus();
     settle(5);
-    sim.Char('S', wxMOD_CONTROL);
+    win::pressKey('S', wxMOD_CONTROL);
     settle();
     const tsn::test::ToolResult checked = test::checkSchematicFile(dir.path() / "preamp.sch");
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
@@ -249,10 +252,12 @@ struct reportWalk : ::testing::Test {
     const std::string backupWas = cfg::BACKUP.c_str();
     const int functionWas = cfg::ANNOFUNCTION.value;
     std::vector<std::string> boxes;
-    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
-        boxes.push_back(r.text);
-        return r.buttons == platform::MbButtons::YesNo ? platform::MbResult::Yes : platform::unattendedAnswer(r);
-    });
+    const platform::MessageBoxSink sinkWas =
+        platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return r.buttons == platform::MbButtons::YesNo ? platform::MbResult::Yes
+                                                           : platform::unattendedAnswer(r);
+        });
     CVschedApp app;
     CMainFrame* frame = nullptr;
     CChildFrame* child = nullptr;
@@ -307,7 +312,8 @@ TEST_F(reportWalk, DesignatorsAssignedAndTheBillOfMaterialsPrintedInTheProgram) 
     EXPECT_EQ(cfg::ANNOFUNCTION.value, 1);
     int designators = 0, gates = 0;
     for (const list2pNode* n = design->targets.head; n; n = n->next) {
-        const std::string name = static_cast<const targetAttr*>(static_cast<const attribute*>(n->item))->name();
+        const std::string name =
+            static_cast<const targetAttr*>(static_cast<const attribute*>(n->item))->name();
         designators += name == "PKGREF";
         gates += name == "GATE";
     }
@@ -354,7 +360,8 @@ TEST_F(reportWalk, TheBillOfMaterialsAfterPackagingInTheProgramListsEveryPart) {
     EXPECT_GT(lines, 0u) << ::testing::PrintToString(boxes);
     const std::string report = fs::exists(saved) ? tsn::test::readFile(saved) : std::string();
     for (const char* part : {"C1", "C2", "R1", "R2", "R3", "R4", "R5", "R6", "U1"})
-        EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report << ::testing::PrintToString(boxes);
+        EXPECT_NE(report.find(part), std::string::npos) << part << "\n"
+                                                        << report << ::testing::PrintToString(boxes);
 }
 
 } // namespace

@@ -47,33 +47,24 @@
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/timer.h>
-#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 
 #include "schematic_file_check.h"
-#include "screen_grab.h"
 
 #include <cstring>
 
 namespace capture {
 namespace {
 
-void letFrameSettle(int rounds = 30) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
+namespace win = tsn::test::window;
 
 // What the X server shows of the window (a toolkit grab can lag behind it).
 void shootScreen(wxWindow& window, const std::string& name) {
     window.Refresh();
     window.Update();
-    letFrameSettle(10);
-    grabScreen(wxRect(window.GetScreenPosition(), window.GetSize()))
-        .SaveFile((tsn::test::artefactDir() / name).string(), wxBITMAP_TYPE_PNG);
+    win::settle(10);
+    win::saveShot(win::grabWindow(window), name);
 }
 
 std::filesystem::path copyOfPreampForRibbon(const std::filesystem::path& dir) {
@@ -99,7 +90,7 @@ struct ribbonFrameTest : ::testing::Test {
         frame->SetSize(0, 0, width, height);
         frame->Show();
         ASSERT_TRUE(app.InitInstance({copyOfPreampForRibbon(dir.path()).string()}));
-        letFrameSettle();
+        win::settle(30);
     }
     ~ribbonFrameTest() override {
         // What is left unsaved is not asked about.
@@ -107,7 +98,7 @@ struct ribbonFrameTest : ::testing::Test {
             [](const platform::MessageBoxRequest&) { return platform::MbResult::No; });
         if (frame) {
             frame->ProcessCommand(toolkitId(framecmd::appExit));
-            letFrameSettle();
+            win::settle(30);
         }
         app.setHost(nullptr);
         app.ExitInstance();
@@ -118,42 +109,28 @@ struct ribbonFrameTest : ::testing::Test {
         CChildFrame* child = frame->activeChild();
         ASSERT_NE(child, nullptr);
         child->drawWindow().SetFocus();
-        letFrameSettle(5);
-        wxUIActionSimulator input;
-        input.Char(key, modifiers);
-        letFrameSettle(10);
+        win::settle(5);
+        win::pressKey(key, modifiers);
     }
     // Clicks a category's tab (-1: the File tab).
     void clickTab(int page) {
         platform::ui::RibbonWindow& ribbon = frame->ribbon();
         const wxRect tab = ribbon.tabRect(page);
         ASSERT_FALSE(tab.IsEmpty()) << "tab " << page;
-        wxUIActionSimulator input;
-        input.MouseMove(ribbon.bar()->ClientToScreen(wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2)));
-        letFrameSettle(3);
-        input.MouseClick();
-        letFrameSettle(10);
+        win::clickAt(*ribbon.bar(), wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2));
     }
     // Clicks the button of a command on the category shown.
     void clickButton(int page, int command) {
         wxRibbonButtonBar* bar = frame->ribbon().buttonBarOf(page, command);
         ASSERT_NE(bar, nullptr) << command;
         const wxRect r = bar->GetItemRect(toolkitId(command));
-        wxUIActionSimulator input;
-        input.MouseMove(bar->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 3)));
-        letFrameSettle(3);
-        input.MouseClick();
-        letFrameSettle(10);
+        win::clickAt(*bar, wxPoint(r.x + r.width / 2, r.y + r.height / 3));
     }
     // A click on the arrow beside the quick-access bar.
     void clickCustomiseArrow() {
         wxWindow* arrow = frame->ribbon().customiseButton();
         ASSERT_NE(arrow, nullptr);
-        wxUIActionSimulator input;
-        input.MouseMove(arrow->ClientToScreen(wxPoint(arrow->GetSize().x / 2, arrow->GetSize().y / 2)));
-        letFrameSettle(3);
-        input.MouseClick();
-        letFrameSettle(10);
+        win::clickAt(*arrow, wxPoint(arrow->GetSize().x / 2, arrow->GetSize().y / 2));
     }
 };
 
@@ -172,10 +149,10 @@ TEST_F(ribbonFrameTest, TheDefaultLayoutLeavesThePageTheRoomWithoutToolkitWarnin
     // A message that arrives brings the Messages pane up; the Properties pane comes by its command.
     app.documents().front()->log().addMessage(shell::msgRecord(
         "A message for the pane", shell::severity::warning, 0, nullptr, nullptr, nullptr, 0));
-    letFrameSettle();
+    win::settle(30);
     EXPECT_TRUE(frame->paneShown(paneid::messages));
     frame->ProcessCommand(toolkitId(33150));
-    letFrameSettle();
+    win::settle(30);
     EXPECT_TRUE(frame->paneShown(paneid::properties));
     // Neither pane is squeezed below what its controls need as it first shows.
     EXPECT_EQ(warnings.count(), 0) << "showing the panes printed the toolkit's warnings: " << warnings.last();
@@ -196,7 +173,7 @@ TEST_F(ribbonFrameTest, PanesCloseAndComeBackByTheirKeysAndF6GoesRoundThem) {
     for (const auto& p : panes) {
         // Closed with its tab's close button, as the user closes it.
         frame->panes().show(p.pane, true, true);
-        letFrameSettle(5);
+        win::settle(5);
         wxAuiNotebook* book = nullptr;
         for (const char* group : {"panes", "output"})
             if (wxAuiNotebook* b = frame->panes().notebook(group);
@@ -207,7 +184,7 @@ TEST_F(ribbonFrameTest, PanesCloseAndComeBackByTheirKeysAndF6GoesRoundThem) {
         close.SetSelection(book->GetPageIndex(frame->panes().pane(p.pane)));
         close.SetEventObject(book);
         book->GetEventHandler()->ProcessEvent(close);
-        letFrameSettle(5);
+        win::settle(5);
         EXPECT_FALSE(frame->paneShown(p.pane)) << p.pane;
         typeInDrawing(p.key, wxMOD_CONTROL | wxMOD_SHIFT);
         EXPECT_TRUE(frame->paneShown(p.pane)) << p.pane << " came back by its key";
@@ -221,13 +198,11 @@ TEST_F(ribbonFrameTest, PanesCloseAndComeBackByTheirKeysAndF6GoesRoundThem) {
     for (wxWindow* w = focus; w && !inParts; w = w->GetParent())
         inParts = w == frame->panes().pane(paneid::parts);
     EXPECT_TRUE(inParts) << "F6 went to the Parts pane";
-    wxUIActionSimulator input;
-    input.Char(WXK_F6, wxMOD_SHIFT);
-    letFrameSettle(10);
+    win::pressKey(WXK_F6, wxMOD_SHIFT);
     EXPECT_EQ(wxWindow::FindFocus(), &frame->activeChild()->drawWindow()) << "Shift+F6 came back";
     // View > Panes > Reset Panes: the default places again.
     frame->ProcessCommand(toolkitId(ribboncmd::resetPanes));
-    letFrameSettle(5);
+    win::settle(5);
     EXPECT_FALSE(frame->paneShown(paneid::properties));
     EXPECT_TRUE(frame->paneShown(paneid::parts));
 }
@@ -242,14 +217,14 @@ TEST_F(ribbonFrameTest, EveryCategoryShowsItsButtonsAndTheyFollowTheRules) {
         clickTab(page);
         EXPECT_EQ(frame->ribbon().activePage(), page) << "tab " << page;
         frame->ribbon().updateButtons();
-        letFrameSettle(3);
+        win::settle(3);
         shootScreen(*frame, "nimbcapture_ribbon_" +
                                 splitRibbonLabel(ribbonCategories()[size_t(page)].label).text + ".png");
     }
     // Sheet: on page 1 Previous Sheet is off and Next Sheet on; a click on it shows page 2.
     clickTab(ribboncat::sheet);
     frame->ribbon().updateButtons();
-    letFrameSettle(3);
+    win::settle(3);
     EXPECT_FALSE(frame->commandEnabled(4865)) << "Previous Sheet on page 1";
     EXPECT_TRUE(frame->commandEnabled(4866));
     clickButton(ribboncat::sheet, 4866);
@@ -289,7 +264,7 @@ TEST_F(ribbonFrameTest, WithoutADocumentTheFramesCommandsFollowTheirRules) {
     app.setHost(frame);
     frame->SetSize(0, 0, 1280, 1024);
     frame->Show();
-    letFrameSettle();
+    win::settle(30);
     ASSERT_EQ(frame->activeChild(), nullptr);
     for (int command : {4097, 4098, 33092, 33151, 33093, 33200})
         EXPECT_TRUE(frame->commandEnabled(command)) << command;
@@ -310,14 +285,14 @@ TEST_F(ribbonFrameTest, ThePartEditorCategoryFollowsThePartEditorWindows) {
     editors.run = [&](int command) { ran.push_back(command); };
     editors.addPin = [&](int entry) { pins.push_back(entry); };
     frame->setPartEditorLink(editors);
-    letFrameSettle(5);
+    win::settle(5);
     EXPECT_FALSE(frame->ribbon().pageShown(ribboncat::partEditor));
     editorOpen = true;
-    letFrameSettle(5);
+    win::settle(5);
     ASSERT_TRUE(frame->ribbon().pageShown(ribboncat::partEditor));
     EXPECT_EQ(frame->ribbon().activePage(), ribboncat::partEditor) << "made active when it comes";
     frame->ribbon().updateButtons();
-    letFrameSettle(3);
+    win::settle(3);
     shootScreen(*frame, "nimbcapture_ribbon_Part Editor.png");
     clickButton(ribboncat::partEditor, 32915); // Origin
     clickButton(ribboncat::partEditor, 32901); // Push, disabled in the part editor
@@ -332,16 +307,12 @@ TEST_F(ribbonFrameTest, ThePartEditorCategoryFollowsThePartEditorWindows) {
     wxRibbonButtonBar* bar = frame->ribbon().buttonBarOf(ribboncat::partEditor, 32912);
     ASSERT_NE(bar, nullptr);
     const wxRect addPin = bar->GetItemRect(toolkitId(32912));
-    wxUIActionSimulator input;
-    input.MouseMove(bar->ClientToScreen(wxPoint(addPin.x + addPin.width / 2, addPin.GetBottom() - 4)));
-    letFrameSettle(3);
-    input.MouseClick();
-    letFrameSettle(10);
+    win::clickAt(*bar, wxPoint(addPin.x + addPin.width / 2, addPin.GetBottom() - 4));
     ASSERT_EQ(shapes.size(), 12u);
     EXPECT_EQ(shapes[10], "Clock Long");
     EXPECT_EQ(pins, (std::vector<int>{10}));
     editorOpen = false;
-    letFrameSettle(5);
+    win::settle(5);
     EXPECT_FALSE(frame->ribbon().pageShown(ribboncat::partEditor));
     EXPECT_EQ(frame->ribbon().activePage(), ribboncat::home) << "Home when the active category goes";
 }
@@ -351,7 +322,7 @@ TEST_F(ribbonFrameTest, TheFileTabOpensTheBackstageWithItsPages) {
     open(1280, 1024);
     clickTab(-1);
     ASSERT_TRUE(frame->backstageShown()) << "the File tab opens the backstage";
-    letFrameSettle();
+    win::settle(30);
     shootScreen(*frame, "nimbcapture_backstage_recent.png");
     // The Recent page lists the example; the Help page its buttons and the version.
     auto* list = dynamic_cast<wxDataViewListCtrl*>(frame->backstage().FindWindow("dataview"));
@@ -372,11 +343,7 @@ TEST_F(ribbonFrameTest, TheFileTabOpensTheBackstageWithItsPages) {
             helpEntry = i;
     wxWindow* helpButton = frame->backstage().entryButton(helpEntry);
     ASSERT_NE(helpButton, nullptr);
-    wxUIActionSimulator input;
-    input.MouseMove(helpButton->ClientToScreen(wxPoint(20, helpButton->GetSize().y / 2)));
-    letFrameSettle(3);
-    input.MouseClick();
-    letFrameSettle(10);
+    win::clickAt(*helpButton, wxPoint(20, helpButton->GetSize().y / 2));
     EXPECT_EQ(frame->backstage().shownPage(), 1) << "the Help page";
     shootScreen(*frame, "nimbcapture_backstage_help.png");
     // Check For Updates through the page's button: the frame's command, here without an updater.
@@ -387,16 +354,12 @@ TEST_F(ribbonFrameTest, TheFileTabOpensTheBackstageWithItsPages) {
     });
     wxWindow* updates = frame->backstage().FindWindow(1542);
     ASSERT_NE(updates, nullptr);
-    input.MouseMove(updates->ClientToScreen(wxPoint(updates->GetSize().x / 2, updates->GetSize().y / 2)));
-    letFrameSettle(3);
-    input.MouseClick();
-    letFrameSettle(10);
+    win::clickAt(*updates, wxPoint(updates->GetSize().x / 2, updates->GetSize().y / 2));
     platform::setMessageBoxSink(oldSink);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Can't start Update Agent");
     // Escape goes back to the design.
-    input.Char(WXK_ESCAPE);
-    letFrameSettle(10);
+    win::pressKey(WXK_ESCAPE);
     EXPECT_FALSE(frame->backstageShown());
     EXPECT_TRUE(frame->ribbon().IsShown());
 }
@@ -429,7 +392,7 @@ TEST_F(ribbonFrameTest, TheCommandsThatWereRunByNothingRunOnTheExample) {
     frame->Show();
     const std::filesystem::path file = copyOfPreampForRibbon(dir.path());
     ASSERT_TRUE(app.InitInstance({file.string()}));
-    letFrameSettle();
+    win::settle(30);
     CChildFrame* child = frame->activeChild();
     ASSERT_NE(child, nullptr);
     editorBinding* editor = editorOf(*child);
@@ -476,11 +439,10 @@ TEST_F(ribbonFrameTest, TheCommandsThatWereRunByNothingRunOnTheExample) {
     const std::filesystem::path opened = dir.path() / "opened.txt";
     cfg::TEXTEDITCMD.set(("cp %f " + opened.string()).c_str());
     ASSERT_TRUE(editor->selectItems({partWithPackage}, true, nullptr));
-    letFrameSettle(5);
+    win::settle(5);
     EXPECT_TRUE(frame->commandEnabled(33194)) << "a selected part names a file";
     typeInDrawing('O', wxMOD_SHIFT);
-    for (int i = 0; i < 100 && !std::filesystem::exists(opened); ++i)
-        letFrameSettle(2);
+    win::settleUntil([&] { return std::filesystem::exists(opened); });
     cfg::TEXTEDITCMD.set(editorWas.c_str());
     EXPECT_EQ(tsn::test::readFile(opened), "the part's notes\n") << "the editor got the attached file";
 
@@ -492,25 +454,16 @@ TEST_F(ribbonFrameTest, TheCommandsThatWereRunByNothingRunOnTheExample) {
     const std::vector<schitem*> wires = visibleItems(pg->wires);
     ASSERT_FALSE(wires.empty());
     ASSERT_TRUE(editor->selectItems({wires.front()}, true, nullptr));
-    letFrameSettle(5);
+    win::settle(5);
     frame->ProcessCommand(toolkitId(framecmd::viewPackageDefinition));
     EXPECT_EQ(packagesShown.size(), 1u);
     (void)editor->selectItems({}, true, nullptr);
-    letFrameSettle(5);
+    win::settle(5);
     EXPECT_EQ(frame->statusBar().model().prompt(), "No part is selected with package info");
 
     // Capture Area (C): a frame drawn around an empty corner of the page goes to the clipboard.
     wxDrawWindow& window = child->drawWindow();
-    wxUIActionSimulator input;
-    input.MouseMove(window.ClientToScreen(wxPoint(30, 30)));
-    letFrameSettle(3);
-    input.MouseDown();
-    for (int step = 1; step <= 6; ++step) {
-        input.MouseMove(window.ClientToScreen(wxPoint(30 + 15 * step, 30 + 10 * step)));
-        letFrameSettle(2);
-    }
-    input.MouseUp();
-    letFrameSettle(5);
+    win::dragFromTo(window, wxPoint(30, 30), wxPoint(120, 90));
     ASSERT_TRUE(frame->commandEnabled(4357)) << "an area is selected";
     if (wxTheClipboard->Open()) {
         wxTheClipboard->Clear();
@@ -610,15 +563,10 @@ TEST_F(ribbonFrameTest, TheQuickAccessBarsCustomiseSheetChangesTheBarAndTheChoic
     shootScreen(*frame, "nimbcapture_quick_access_bar.png");
     // The bar's new button runs its command: the Display pane comes up.
     frame->panes().show(paneid::display, false, false);
-    letFrameSettle(5);
+    win::settle(5);
     wxWindow* displayButton = frame->ribbon().FindWindow(toolkitId(33092));
     ASSERT_NE(displayButton, nullptr);
-    wxUIActionSimulator input;
-    input.MouseMove(displayButton->ClientToScreen(
-        wxPoint(displayButton->GetSize().x / 2, displayButton->GetSize().y / 2)));
-    letFrameSettle(3);
-    input.MouseClick();
-    letFrameSettle(10);
+    win::clickAt(*displayButton, wxPoint(displayButton->GetSize().x / 2, displayButton->GetSize().y / 2));
     EXPECT_TRUE(frame->paneShown(paneid::display));
     EXPECT_EQ(profile->readString("Workspace", "QuickAccess").value_or(""), "4098,57603,33092,57643");
 
@@ -633,7 +581,7 @@ TEST_F(ribbonFrameTest, TheQuickAccessBarsCustomiseSheetChangesTheBarAndTheChoic
     next->usePlacement(profile.get(), 1);
     EXPECT_EQ(next->quickAccessBar(), quickAccessDefaults());
     next->Destroy();
-    letFrameSettle(5);
+    win::settle(5);
 }
 
 } // namespace

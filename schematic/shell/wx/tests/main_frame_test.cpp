@@ -28,6 +28,7 @@
 #include "schematic_file_check.h"
 
 #include <tsn_test/support.h>
+#include <tsn_test/window.h>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -43,7 +44,6 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
-#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 #include <wx/aui/framemanager.h>
@@ -60,15 +60,11 @@ std::filesystem::path copyOfPreampForFrame(const std::filesystem::path& dir) {
     return dir / "preamp.sch";
 }
 
+namespace win = tsn::test::window;
+
 std::unique_ptr<deviceContext> grabClientArea(wxWindow& window) {
-    const wxSize size = window.GetClientSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxClientDC shown(&window);
-        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
-    }
-    const wxImage image = bitmap.ConvertToImage();
+    const wxImage image = win::clientShot(window);
+    const wxSize size = image.GetSize();
     auto out = deviceContext::createImage(size.x, size.y);
     for (int32_t y = 0; y < size.y; ++y)
         for (int32_t x = 0; x < size.x; ++x)
@@ -77,42 +73,8 @@ std::unique_ptr<deviceContext> grabClientArea(wxWindow& window) {
 }
 
 // The whole main frame as the screen shows it.
-void saveScreenshot(wxWindow& window, const std::filesystem::path& file) {
-    const wxSize size = window.GetSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxScreenDC screen;
-        const wxPoint at = window.GetScreenPosition();
-        memory.Blit(0, 0, size.x, size.y, &screen, at.x, at.y);
-    }
-    bitmap.ConvertToImage().SaveFile(file.string(), wxBITMAP_TYPE_PNG);
-}
-
-void settleWindows(int rounds = 30) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
-
-// The modal dialog open now, or null.
-wxDialog* openModalDialog() {
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
-            return d;
-    return nullptr;
-}
-
-// Waits for a modal dialog to open (about a second and a half at most).
-wxDialog* waitForModalDialog() {
-    wxDialog* window = nullptr;
-    for (int i = 0; i < 50 && !window; ++i) {
-        settleWindows(2);
-        window = openModalDialog();
-    }
-    return window;
+void saveScreenshot(wxWindow& window, const std::string& name) {
+    win::saveShot(win::grabWindow(window), name);
 }
 
 bool isClearInk(colorref a, colorref b) {
@@ -170,7 +132,7 @@ struct frameTest : ::testing::Test {
         frame->Show();
         if (!app.InitInstance({copyOfPreampForFrame(dir.path()).string()}))
             return nullptr;
-        settleWindows();
+        win::settle(30);
         return frame;
     }
 };
@@ -185,7 +147,7 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
     ASSERT_NE(child, nullptr);
     ASSERT_EQ(child->view().currentPageNumber(), 1);
     EXPECT_EQ(child->GetTitle(), " preamp.sch  p.1   ");
-    saveScreenshot(*frame, tsn::test::artefactDir() / "nimbcapture_main_frame.png");
+    saveScreenshot(*frame, "nimbcapture_main_frame.png");
 
     // The same page drawn by the image back end with the same fit.
     const pageComparison compared = compareWithImageBackEnd(*child);
@@ -196,27 +158,26 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
     // Page and zoom commands through the frame's menu, and a key of the zoom through the
     // keyboard.
     frame->ProcessCommand(toolkitId(viewcmd::nextPage));
-    settleWindows();
+    win::settle(30);
     EXPECT_EQ(child->view().currentPageNumber(), 2);
     EXPECT_EQ(child->GetTitle(), " preamp.sch  p.2   ");
     const int32_t fitted = window.env().zoom();
-    wxUIActionSimulator input;
     window.SetFocus();
-    settleWindows();
-    input.Char(WXK_PAGEUP);
-    settleWindows();
+    win::settle(30);
+    win::pressKey(WXK_PAGEUP);
+    win::settle(30);
     EXPECT_GT(window.env().zoom(), fitted) << "Page Up zooms in";
     frame->ProcessCommand(toolkitId(viewcmd::zoomPrevious));
-    settleWindows();
+    win::settle(30);
     EXPECT_EQ(window.env().zoom(), fitted);
     frame->ProcessCommand(toolkitId(viewcmd::previousPage));
-    settleWindows();
+    win::settle(30);
     EXPECT_EQ(child->view().currentPageNumber(), 1);
 
     // A second window on the document: both on page 1, numbered; closing one keeps the
     // document open and takes the number away.
     frame->ProcessCommand(toolkitId(framecmd::windowNew));
-    settleWindows();
+    win::settle(30);
     CChildFrame* second = frame->activeChild();
     ASSERT_NE(second, nullptr);
     ASSERT_NE(second, child);
@@ -230,7 +191,7 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
     ASSERT_EQ(frame->recentFiles().files().size(), 1u);
     EXPECT_EQ(std::filesystem::path(frame->recentFiles().files()[0]).filename(), "preamp.sch");
     second->Close();
-    settleWindows();
+    win::settle(30);
     EXPECT_EQ(app.documents().size(), 1u);
     EXPECT_EQ(child->GetTitle(), " preamp.sch  p.1   ");
 
@@ -252,7 +213,7 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
         e.Skip();
     });
     frame->ProcessCommand(toolkitId(framecmd::appExit));
-    settleWindows();
+    win::settle(30);
     platform::setMessageBoxSink(oldSink);
     EXPECT_TRUE(destroyed);
     EXPECT_TRUE(app.documents().empty());
@@ -273,14 +234,14 @@ TEST_F(frameTest, FitShowsThePageAsTheImageBackEndAtAnySize) {
         frame->SetSize(0, 0, width, width * 3 / 4);
         frame->Show();
         ASSERT_TRUE(app.InitInstance({copyOfPreampForFrame(dir.path()).string()}));
-        settleWindows();
+        win::settle(30);
         CChildFrame* child = frame->activeChild();
         ASSERT_NE(child, nullptr);
         const pageComparison compared = compareWithImageBackEnd(*child);
         EXPECT_EQ(compared.differing, 0)
             << "width " << width << ", zoom " << child->drawWindow().env().zoom();
         frame->ProcessCommand(toolkitId(framecmd::appExit));
-        settleWindows();
+        win::settle(30);
         app.setHost(nullptr);
         app.ExitInstance();
     }
@@ -326,62 +287,52 @@ TEST_F(frameTest, InputReachesTheHandlerThenTheKeyTable) {
     child->setInputHandler(std::move(handler));
     wxDrawWindow& window = child->drawWindow();
     window.SetFocus();
-    settleWindows();
+    win::settle(30);
     const int64_t snap = cfg::stayOnGrid.value;
-    wxUIActionSimulator input;
-    input.Char('W');
-    input.Char('G'); // Snap to Grid
-    settleWindows();
+    win::pressKey('W');
+    win::pressKey('G'); // Snap to Grid
+    win::settle(30);
     EXPECT_EQ(seen->keys, (std::vector<int>{'W', 'G'}));
     EXPECT_NE(cfg::stayOnGrid.value, snap) << "G, which the handler left, switched snapping";
     cfg::stayOnGrid.setAndFlipModified(static_cast<int>(snap));
     // Ctrl+Shift+L edits the label template: an editor's Auto-Naming.
     seen->isEditor = true;
-    input.Char('L', wxMOD_CONTROL | wxMOD_SHIFT);
-    settleWindows();
+    win::pressKey('L', wxMOD_CONTROL | wxMOD_SHIFT);
+    win::settle(30);
     seen->isEditor = false;
     EXPECT_NE(std::find(seen->commands.begin(), seen->commands.end(), framecmd::autoNaming),
               seen->commands.end())
         << ::testing::PrintToString(seen->commands);
-    const wxPoint centre =
-        window.ClientToScreen(wxPoint(window.GetClientSize().x / 2, window.GetClientSize().y / 2));
-    input.MouseMove(centre);
-    input.MouseClick();
-    settleWindows();
+    const wxPoint middle(window.GetClientSize().x / 2, window.GetClientSize().y / 2);
+    win::clickAt(window, middle);
+    win::settle(30);
     EXPECT_EQ(seen->leftDowns, 1);
 
     // What the handler leaves of the middle button: Shift + a drag upwards zooms in.
     const int32_t zoomBefore = window.env().zoom();
-    input.KeyDown(WXK_SHIFT);
-    input.MouseDown(wxMOUSE_BTN_MIDDLE);
-    settleWindows(5);
-    input.MouseMove(centre.x, centre.y - 50);
-    settleWindows(5);
+    win::holdKey(WXK_SHIFT);
+    win::pressAt(window, middle, wxMOUSE_BTN_MIDDLE);
+    win::moveOn(window, middle - wxPoint(0, 50));
     // While held, the window shows the picture it had with the zoom rectangle over it.
-    const wxPoint middle(window.GetClientSize().x / 2, window.GetClientSize().y / 2);
     window.backing().writePng(tsn::test::artefactDir() / "nimbcapture_drag_zoom_feedback.png");
-    saveScreenshot(*frame, tsn::test::artefactDir() / "nimbcapture_drag_zoom_screen.png");
+    saveScreenshot(*frame, "nimbcapture_drag_zoom_screen.png");
     EXPECT_EQ(window.backing().pixel(middle.x, middle.y - 50), 0xffffffu) << "the rectangle's white line";
     EXPECT_EQ(window.backing().pixel(middle.x, middle.y - 52), 0x000000u) << "its black border";
     EXPECT_EQ(window.env().zoom(), zoomBefore) << "nothing zoomed before the release";
-    input.MouseUp(wxMOUSE_BTN_MIDDLE);
-    input.KeyUp(WXK_SHIFT);
-    settleWindows();
+    win::release(wxMOUSE_BTN_MIDDLE);
+    win::releaseKey(WXK_SHIFT);
+    win::settle(30);
     EXPECT_GT(window.env().zoom(), zoomBefore);
     EXPECT_NE(window.backing().pixel(middle.x, middle.y - 52), 0x000000u) << "the feedback is gone";
 
     // The middle button alone pans, with its indicator drawn around the press point.
-    input.MouseMove(centre);
-    settleWindows(5);
-    input.MouseDown(wxMOUSE_BTN_MIDDLE);
-    settleWindows(5);
-    input.MouseMove(centre.x + 40, centre.y);
-    settleWindows(5);
+    win::pressAt(window, middle, wxMOUSE_BTN_MIDDLE);
+    win::moveOn(window, middle + wxPoint(40, 0));
     window.backing().writePng(tsn::test::artefactDir() / "nimbcapture_pan_indicator.png");
     EXPECT_EQ(window.backing().pixel(middle.x, middle.y - 15), 0xa4a4a4u) << "the upper arrow";
     EXPECT_EQ(window.backing().pixel(middle.x + 36, middle.y), 0xa4a4a4u) << "the arrowhead at the pointer";
-    input.MouseUp(wxMOUSE_BTN_MIDDLE);
-    settleWindows();
+    win::release(wxMOUSE_BTN_MIDDLE);
+    win::settle(30);
     EXPECT_NE(window.backing().pixel(middle.x, middle.y - 15), 0xa4a4a4u) << "the indicator is gone";
 
     // The rules read the handler's selection; an editing command stays disabled in a window
@@ -406,7 +357,7 @@ TEST_F(frameTest, InputReachesTheHandlerThenTheKeyTable) {
     EXPECT_NE(boxes[0].find("Create Page"), std::string::npos) << boxes[0];
 
     frame->ProcessCommand(toolkitId(framecmd::appExit));
-    settleWindows();
+    win::settle(30);
     app.setHost(nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
@@ -433,7 +384,7 @@ TEST_F(frameTest, CtrlROpensTheRecentPartsDropDownAndPlacesTheOneTaken) {
     recentParts().add("LM358");
     recentParts().add("R");
     child->drawWindow().SetFocus();
-    settleWindows();
+    win::settle(30);
     // Ctrl+R opens the Recent Parts drop-down of the Home category, the newest part first.
     std::vector<std::string> offered;
     frame->setPopupChooser([&](wxWindow*, wxMenu& menu, const wxPoint&) {
@@ -442,9 +393,8 @@ TEST_F(frameTest, CtrlROpensTheRecentPartsDropDownAndPlacesTheOneTaken) {
         return menu.GetMenuItems().empty() ? wxID_NONE : menu.GetMenuItems()[0]->GetId();
     });
     frame->ribbon().activatePage(ribboncat::insert);
-    wxUIActionSimulator input;
-    input.Char('R', wxMOD_CONTROL);
-    settleWindows();
+    win::pressKey('R', wxMOD_CONTROL);
+    win::settle(30);
     EXPECT_EQ(frame->ribbon().activePage(), ribboncat::home);
     ASSERT_GE(offered.size(), 2u) << "the drop-down did not open";
     EXPECT_EQ(offered[0], "R") << "the newest first";
@@ -452,7 +402,7 @@ TEST_F(frameTest, CtrlROpensTheRecentPartsDropDownAndPlacesTheOneTaken) {
     EXPECT_EQ(seen->placed, std::vector<std::string>{"R"});
 
     frame->ProcessCommand(toolkitId(framecmd::appExit));
-    settleWindows();
+    win::settle(30);
     app.setHost(nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
@@ -477,22 +427,22 @@ TEST_F(frameTest, TheMessagesPaneShowsTheLogsAndGoesToTheirPlaces) {
                                                         path.c_str(), "NimbCapture", 1));
     child->document().log().addMessage(
         shell::msgRecord("no place", shell::severity::error, 2, nullptr, path.c_str(), "NimbCapture", 1));
-    settleWindows();
+    win::settle(30);
     wxDataViewListCtrl* list = pane.listOf(0);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GetItemCount(), 2u);
     EXPECT_EQ(list->GetTextValue(0, 2), "Pin unconnected");
     EXPECT_EQ(list->GetTextValue(1, 1), "ERROR");
-    saveScreenshot(*frame, tsn::test::artefactDir() / "nimbcapture_messages.png");
+    saveScreenshot(*frame, "nimbcapture_messages.png");
 
     list->SelectRow(0);
     wxDataViewEvent picked(wxEVT_DATAVIEW_SELECTION_CHANGED, list, list->RowToItem(0));
     list->GetEventHandler()->ProcessEvent(picked);
-    settleWindows();
+    win::settle(30);
     EXPECT_EQ(child->view().currentPageNumber(), 2) << "the message's page is shown";
 
     frame->ProcessCommand(toolkitId(framecmd::appExit));
-    settleWindows();
+    win::settle(30);
     app.setHost(nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
@@ -523,7 +473,7 @@ TEST_F(frameTest, TheStatusBarFollowsAndDrivesTheView) {
         w->GetEventHandler()->ProcessEvent(click);
     };
     press(bar.widgetOf(statusid::nextSheet));
-    settleWindows();
+    win::settle(30);
     EXPECT_EQ(child->view().currentPageNumber(), 2);
     EXPECT_EQ(sheets->GetSelection(), 1);
     auto* mode = dynamic_cast<wxStaticText*>(bar.widgetOf(statusid::modeLabel));
@@ -537,7 +487,7 @@ TEST_F(frameTest, TheStatusBarFollowsAndDrivesTheView) {
     moved.SetEventObject(slider);
     moved.SetInt(250);
     slider->GetEventHandler()->ProcessEvent(moved);
-    settleWindows();
+    win::settle(30);
     EXPECT_EQ(child->drawWindow().env().zoom(), 250);
     EXPECT_EQ(zoomText->GetLabel(), "250%");
     EXPECT_EQ(slider->GetValue(), 250);
@@ -550,7 +500,7 @@ TEST_F(frameTest, TheStatusBarFollowsAndDrivesTheView) {
         list->GetEventHandler()->ProcessEvent(chosen);
     };
     choose(sheets, 2);
-    settleWindows();
+    win::settle(30);
     EXPECT_EQ(child->view().currentPageNumber(), 3);
 
     // The wire settings show the configuration and set it.
@@ -573,7 +523,7 @@ TEST_F(frameTest, TheStatusBarFollowsAndDrivesTheView) {
         d.command(dlgid::ok);
     });
     frame->runKeyCommand(5377);
-    settleWindows();
+    win::settle(30);
     setDialogHost(hostWas);
     EXPECT_EQ(cfg::GRIDSIZE.value, 5);
     EXPECT_EQ(grid->GetLabel(), "Grid: 0.05 X 0.05");
@@ -583,7 +533,7 @@ TEST_F(frameTest, TheStatusBarFollowsAndDrivesTheView) {
     // question No.
     platform::MessageBoxSink sinkWas = platform::setMessageBoxSink(platform::unattendedAnswer);
     frame->ProcessCommand(toolkitId(framecmd::appExit));
-    settleWindows();
+    win::settle(30);
     platform::setMessageBoxSink(std::move(sinkWas));
     app.setHost(nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
@@ -599,7 +549,7 @@ TEST_F(frameTest, TheFrameOpensWhereItWasClosed) {
     ::setenv("XDG_CONFIG_HOME", oldHome.c_str(), 1);
     const auto closeFrame = [](CMainFrame* frame) {
         frame->Close();
-        settleWindows(5);
+        win::settle(5);
     };
     {
         CVschedApp app;
@@ -607,7 +557,7 @@ TEST_F(frameTest, TheFrameOpensWhereItWasClosed) {
         frame->usePlacement(&profile, showcmd::normal);
         frame->SetSize(40, 30, 700, 500);
         frame->Show();
-        settleWindows(5);
+        win::settle(5);
         closeFrame(frame);
     }
     EXPECT_EQ(profile.readInt("Window Position", "WinPosRight"), 740);
@@ -617,7 +567,7 @@ TEST_F(frameTest, TheFrameOpensWhereItWasClosed) {
         auto* frame = new CMainFrame(app);
         frame->usePlacement(&profile, showcmd::normal);
         frame->Show();
-        settleWindows(5);
+        win::settle(5);
         EXPECT_EQ(frame->GetSize(), wxSize(700, 500));
         // (Maximising needs a window manager, which Xvfb has not: the saved "ShowCmd" is
         // tested without the toolkit.)
@@ -639,7 +589,7 @@ TEST_F(frameTest, TheFrameOpensWhereItWasClosed) {
         dockTwo(frame);
         frame->usePlacement(&profile, showcmd::normal);
         frame->Show();
-        settleWindows(5);
+        win::settle(5);
         EXPECT_TRUE(frame->paneShown(paneid::display));
         frame->panes().show(paneid::display, false, false);
         closeFrame(frame);
@@ -650,7 +600,7 @@ TEST_F(frameTest, TheFrameOpensWhereItWasClosed) {
         dockTwo(frame);
         frame->usePlacement(&profile, showcmd::normal);
         frame->Show();
-        settleWindows(5);
+        win::settle(5);
         EXPECT_FALSE(frame->paneShown(paneid::display)) << "closed when the frame closed";
         EXPECT_TRUE(frame->paneShown(paneid::parts));
         closeFrame(frame);
@@ -662,7 +612,7 @@ TEST_F(frameTest, TheFrameOpensWhereItWasClosed) {
         dockTwo(frame);
         frame->usePlacement(&profile, showcmd::normal);
         frame->Show();
-        settleWindows(5);
+        win::settle(5);
         EXPECT_TRUE(frame->paneShown(paneid::display)) << "a damaged layout gives the default";
         closeFrame(frame);
     }
@@ -690,10 +640,10 @@ TEST_F(frameTest, ConfigureLayoutEditorOpensConfigureTools) {
     std::string caption;
     std::vector<std::string> formats;
     wxTheApp->CallAfter([&] {
-        wxDialog* window = waitForModalDialog();
+        wxDialog* window = win::waitForModalDialog();
         if (!window)
             return;
-        settleWindows(5);
+        win::settle(5);
         caption = window->GetTitle().utf8_string();
         if (auto* list = dynamic_cast<wxItemContainer*>(window->FindWindow(401)))
             for (unsigned i = 0; i < list->GetCount(); ++i)
@@ -707,7 +657,7 @@ TEST_F(frameTest, ConfigureLayoutEditorOpensConfigureTools) {
         button->ProcessWindowEvent(cancel);
     });
     frame->ProcessCommand(toolkitId(framecmd::configureLayoutEditor));
-    settleWindows();
+    win::settle(30);
     EXPECT_EQ(caption, "Configure Tools");
     EXPECT_FALSE(formats.empty());
     for (const std::string& f : formats)
@@ -715,7 +665,7 @@ TEST_F(frameTest, ConfigureLayoutEditorOpensConfigureTools) {
     EXPECT_EQ(std::string(cfg::LAYOUTFORMAT.c_str()), formatWas) << "Cancel changes nothing";
 
     frame->ProcessCommand(toolkitId(framecmd::appExit));
-    settleWindows();
+    win::settle(30);
     app.setHost(nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
     removeWxDialogs();
@@ -756,7 +706,7 @@ TEST_F(frameTest, CreateNetlistAndSimulateRunFromTheMenus) {
             return platform::MbResult::Ok;
         });
     frame->ProcessCommand(toolkitId(framecmd::createNetlist));
-    settleWindows();
+    win::settle(30);
     EXPECT_TRUE(fs::is_regular_file(circuit));
     // The example netlists with ERC warnings (2453): the netlister's box tells them, the flow
     // goes on as after a clean netlist.
@@ -764,9 +714,7 @@ TEST_F(frameTest, CreateNetlistAndSimulateRunFromTheMenus) {
         EXPECT_NE(box.find("ERC"), std::string::npos) << box;
 
     frame->ProcessCommand(toolkitId(framecmd::simulate));
-    for (int i = 0; i < 100 && !fs::exists(ran); ++i)
-        settleWindows(2);
-    EXPECT_TRUE(fs::exists(ran)) << "the simulator was not run";
+    EXPECT_TRUE(win::settleUntil([&] { return fs::exists(ran); })) << "the simulator was not run";
     EXPECT_EQ(frame->statusBar().model().prompt(), "Simulating preamp.cir");
     for (const std::string& box : boxes)
         EXPECT_EQ(box.find("Unable"), std::string::npos) << box;
@@ -776,7 +724,7 @@ TEST_F(frameTest, CreateNetlistAndSimulateRunFromTheMenus) {
     cfg::WINDOWSZUDUZI.setValue(windowedWas);
     cfg::SIMULATORPROGRAM.set(programWas.c_str());
     frame->ProcessCommand(toolkitId(framecmd::appExit));
-    settleWindows();
+    win::settle(30);
     app.setHost(nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
     platform::setMessageBoxSink(oldSink); // the save question at the exit is answered too
@@ -784,9 +732,6 @@ TEST_F(frameTest, CreateNetlistAndSimulateRunFromTheMenus) {
 
 } // namespace
 } // namespace capture
-
-// Included last: the X headers define names the toolkit's headers use.
-#include "screen_grab.h"
 
 namespace capture {
 namespace {
@@ -805,10 +750,10 @@ std::vector<tileRect> screenRects(CMainFrame& frame, CVschedDoc& document) {
 // button checked at the start are noted.
 void answerArrangeDialog(int radio, std::string& caption, bool& horizontalFirst) {
     wxTheApp->CallAfter([radio, &caption, &horizontalFirst] {
-        wxDialog* window = waitForModalDialog();
+        wxDialog* window = win::waitForModalDialog();
         if (!window)
             return;
-        settleWindows(5);
+        win::settle(5);
         caption = window->GetTitle().utf8_string();
         if (auto* first = dynamic_cast<wxRadioButton*>(window->FindWindow(arrangeid::horizontal)))
             horizontalFirst = first->GetValue();
@@ -838,10 +783,10 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
     ASSERT_NE(frame, nullptr);
     // Room for three tiles below the ribbon and beside the panes.
     frame->SetSize(0, 0, 1280, 1024);
-    settleWindows();
+    win::settle(30);
     // Docked as the program docks its panes: the document area is one pane of the docking.
     EXPECT_TRUE(frame->dockPane(new wxPanel(frame), "parts", "Parts", wxLEFT, 200));
-    settleWindows();
+    win::settle(30);
     const wxAuiPaneInfoArray& panes = wxAuiManager::GetManager(frame->documents().GetParent())->GetAllPanes();
     int documentPanes = 0;
     for (size_t i = 0; i < panes.GetCount(); ++i)
@@ -852,9 +797,9 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
     CVschedDoc& doc = frame->activeChild()->document();
     frame->ProcessCommand(toolkitId(framecmd::windowNew));
     frame->ProcessCommand(toolkitId(framecmd::windowNew));
-    settleWindows();
+    win::settle(30);
     frame->ProcessCommand(toolkitId(viewcmd::nextPage)); // the third window on page 2
-    settleWindows();
+    win::settle(30);
     ASSERT_EQ(frame->windowsOf(doc).size(), 3u);
     CChildFrame* active = frame->activeChild();
     // What the windows show, once each has been shown (a window shows its first page at its
@@ -875,7 +820,7 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
         {windowcmd::cascade, windowArrangement::cascade, "nimbcapture_cascade.png"}};
     for (const step& s : steps) {
         frame->ProcessCommand(toolkitId(s.command));
-        settleWindows();
+        win::settle(30);
         const bool tiled = s.how != windowArrangement::cascade;
         EXPECT_EQ(frame->documents().stackCount(), tiled ? 3 : 1) << s.command;
         EXPECT_EQ(frame->activeChild(), active) << "the active window stays active";
@@ -903,8 +848,7 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
                 EXPECT_EQ(c->IsShownOnScreen(), c == active) << "one window in front";
         }
         if (s.picture)
-            grabScreen(frame->GetScreenRect())
-                .SaveFile((tsn::test::artefactDir() / s.picture).string(), wxBITMAP_TYPE_PNG);
+            win::saveShot(win::grabScreen(frame->GetScreenRect()), s.picture);
         if (pages.empty()) {
             pages = frame->windowPages(doc);
             for (CChildFrame* c : frame->windowsOf(doc))
@@ -918,7 +862,7 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
     bool horizontalFirst = false;
     answerArrangeDialog(arrangeid::vertical, caption, horizontalFirst);
     frame->ProcessCommand(toolkitId(windowcmd::arrangeAll));
-    settleWindows();
+    win::settle(30);
     EXPECT_EQ(caption, "Arrange Windows");
     EXPECT_TRUE(horizontalFirst);
     EXPECT_TRUE(isArranged(windowArrangement::tileVertically, screenRects(*frame, doc), 12));
@@ -941,13 +885,13 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
     closing.SetEventObject(&frame->documents());
     frame->documents().GetEventHandler()->ProcessEvent(closing);
     EXPECT_FALSE(closing.IsAllowed());
-    settleWindows();
+    win::settle(30);
     ASSERT_EQ(frame->windowsOf(doc).size(), 2u);
     EXPECT_EQ(frame->documents().stackCount(), 2);
     EXPECT_TRUE(isArranged(windowArrangement::tileVertically, screenRects(*frame, doc), 400));
 
     frame->ProcessCommand(toolkitId(framecmd::fileSave));
-    settleWindows();
+    win::settle(30);
     const tsn::test::ToolResult saved = test::checkSchematicFile(dir.path() / "preamp.sch");
     const tsn::test::ToolResult example =
         test::checkSchematicFile(tsn::test::projectDir() / "examples/preamp/preamp.sch");
@@ -955,7 +899,7 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
     EXPECT_EQ(saved.output, example.output) << "the saved design's pages are the example's";
 
     frame->ProcessCommand(toolkitId(framecmd::appExit));
-    settleWindows();
+    win::settle(30);
     app.setHost(nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
 }

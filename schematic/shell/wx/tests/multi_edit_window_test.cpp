@@ -4,6 +4,8 @@
 
 #include "platform/ui/toolkit.h"
 
+#include <tsn_test/window.h>
+
 #include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/frame.h>
@@ -13,13 +15,7 @@
 namespace capture {
 namespace {
 
-void settleEditor(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
+namespace win = tsn::test::window;
 
 TEST(MultiEditWindow, BeginEditAndPasteInItsOwnFormat) {
     platform::ui::ToolkitSession session;
@@ -31,7 +27,7 @@ TEST(MultiEditWindow, BeginEditAndPasteInItsOwnFormat) {
     editor->ChangeValue("R1");
     const wxFont font(wxFontInfo(12).Family(wxFONTFAMILY_TELETYPE));
     editor->beginEdit(*wxWHITE, font, *wxRED, 4, 32);
-    settleEditor();
+    win::settle();
     EXPECT_TRUE(editor->IsShown());
     EXPECT_EQ(editor->GetInsertionPoint(), editor->GetLastPosition());
     ASSERT_TRUE(editor->format().HasTabs());
@@ -41,13 +37,13 @@ TEST(MultiEditWindow, BeginEditAndPasteInItsOwnFormat) {
     wxTheClipboard->SetData(new wxTextDataObject(" 10k"));
     wxTheClipboard->Close();
     editor->Paste();
-    settleEditor();
+    win::settle();
     EXPECT_EQ(editor->GetValue(), "R1 10k");
     wxTextAttr style;
     ASSERT_TRUE(editor->GetStyle(editor->GetLastPosition() - 1, style));
     EXPECT_EQ(style.GetTextColour(), *wxRED);
     frame->Destroy();
-    settleEditor(3);
+    win::settle(3);
 }
 
 } // namespace

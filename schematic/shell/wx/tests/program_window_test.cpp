@@ -17,23 +17,18 @@
 #include "platform/ui/toolkit.h"
 
 #include <tsn_test/support.h>
+#include <tsn_test/window.h>
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/gdicmn.h>
 #include <wx/image.h>
-#include <wx/uiaction.h>
-
-#include "screen_grab.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <sys/wait.h>
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 namespace capture {
 namespace {
@@ -46,13 +41,7 @@ std::filesystem::path copyOfPreampForProgramWindow(const std::filesystem::path& 
     return dir / "preamp.sch";
 }
 
-void letWindowsSettle(int rounds) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
+namespace win = tsn::test::window;
 
 bool inkAt(const wxImage& image, int x, int y) {
     return (255 - image.GetRed(x, y)) + (255 - image.GetGreen(x, y)) + (255 - image.GetBlue(x, y)) > 200;
@@ -113,7 +102,7 @@ TEST(NimbCaptureWindow, StartsShowsThePageAndExitsThroughTheBackstage) {
         frame->Show();
         ASSERT_TRUE(app.InitInstance({"-i", ini.string(), file}));
         ASSERT_EQ(cfg::GRIDON.value, 0);
-        letWindowsSettle(40);
+        win::settle(40);
         CChildFrame* child = frame->activeChild();
         ASSERT_NE(child, nullptr);
         wxDrawWindow& window = child->drawWindow();
@@ -129,7 +118,7 @@ TEST(NimbCaptureWindow, StartsShowsThePageAndExitsThroughTheBackstage) {
         fileTab =
             frame->ribbon().bar()->ClientToScreen(wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2));
         frame->showBackstage(true);
-        letWindowsSettle(10);
+        win::settle(10);
         const std::vector<backstageEntry> entries = backstageEntries(true);
         for (size_t i = 0; i < entries.size(); ++i)
             if (entries[i].id == framecmd::appExit) {
@@ -139,7 +128,7 @@ TEST(NimbCaptureWindow, StartsShowsThePageAndExitsThroughTheBackstage) {
             }
         frame->showBackstage(false);
         frame->ProcessCommand(toolkitId(framecmd::appExit));
-        letWindowsSettle(20);
+        win::settle(20);
         app.setHost(nullptr);
         app.ExitInstance();
     }
@@ -162,41 +151,28 @@ TEST(NimbCaptureWindow, StartsShowsThePageAndExitsThroughTheBackstage) {
         ::unsetenv("XDG_CONFIG_HOME");
     ASSERT_TRUE(started.started) << started.error;
     int32_t differing = area.width * area.height;
-    for (int i = 0; i < 300 && differing > area.width * area.height / 1000; ++i) {
-        wxMilliSleep(50);
-        letWindowsSettle(1);
-        differing = differingFromReference(grabScreen(area), reference, area.width, area.height);
-    }
-    grabScreen(area).SaveFile((tsn::test::artefactDir() / "program_page1.png").string(), wxBITMAP_TYPE_PNG);
+    win::settleUntil([&] {
+        differing = differingFromReference(win::grabScreen(area), reference, area.width, area.height);
+        return differing <= area.width * area.height / 1000;
+    });
+    win::saveShot(win::grabScreen(area), "program_page1.png");
     // The whole frame is drawn once it shows, with no window manager to resize it: the ribbon,
     // the panes and the status bar, not a black window around the page.
-    const wxImage frameShown = grabScreen(wxRect(0, 0, 1024, 768));
-    frameShown.SaveFile((tsn::test::artefactDir() / "program_main_frame.png").string(), wxBITMAP_TYPE_PNG);
+    const wxImage frameShown = win::grabScreen(wxRect(0, 0, 1024, 768));
+    win::saveShot(frameShown, "program_main_frame.png");
     EXPECT_LT(blackShare(frameShown.GetSubImage(wxRect(0, 0, 1024, area.y))), 0.05) << "the ribbon is black";
     EXPECT_LT(blackShare(frameShown), 0.05) << "the frame is black";
     EXPECT_LE(differing, area.width * area.height / 1000) << "the program shows the first page as drawn";
 
     // File > Exit: a click on the ribbon's File tab opens the backstage, a click on Exit ends.
-    wxUIActionSimulator input;
-    input.MouseMove(fileTab);
-    letWindowsSettle(5);
-    input.MouseClick();
-    letWindowsSettle(30);
-    grabScreen(wxRect(0, 0, 1024, 768))
-        .SaveFile((tsn::test::artefactDir() / "program_backstage.png").string(), wxBITMAP_TYPE_PNG);
-    input.MouseMove(exitEntry);
-    letWindowsSettle(5);
-    input.MouseClick();
-    letWindowsSettle(10);
+    win::clickAtScreen(fileTab);
+    win::settle(30);
+    win::saveShot(win::grabScreen(wxRect(0, 0, 1024, 768)), "program_backstage.png");
+    win::clickAtScreen(exitEntry);
     int status = -1;
-    for (int i = 0; i < 200; ++i) {
-        const int r = ::waitpid(started.pid, &status, WNOHANG);
-        if (r == started.pid)
-            break;
-        status = -1;
-        wxMilliSleep(50);
-    }
-    if (status == -1) {
+    const bool ended =
+        win::settleUntil([&] { return ::waitpid(started.pid, &status, WNOHANG) == started.pid; });
+    if (!ended) {
         ::kill(started.pid, SIGKILL);
         ::waitpid(started.pid, &status, 0);
         FAIL() << "the program did not end through File > Exit";

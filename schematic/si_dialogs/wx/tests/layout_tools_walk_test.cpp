@@ -16,6 +16,7 @@
 #include "window_walk.h"
 
 #include <tsn_test/support.h>
+#include <tsn_test/window.h>
 
 #include <wx/dialog.h>
 #include <wx/radiobut.h>
@@ -26,7 +27,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
+
+namespace win = tsn::test::window;
 
 namespace capture {
 namespace {
@@ -70,11 +72,8 @@ TEST(LayoutToolsWalk, NetlistSettingIsSavedAndTheLayoutEditorGetsTheNetlist) {
         driver.Stop();
         driven = true;
         settle(10);
-        wxUIActionSimulator hand;
         if (auto* radio = dynamic_cast<wxRadioButton*>(dlg->FindWindow(nsid::hierarchical))) {
-            hand.MouseMove(radio->ClientToScreen(wxPoint(8, radio->GetSize().y / 2)));
-            settle(5);
-            hand.MouseClick();
+            win::clickAt(*radio, wxPoint(8, radio->GetSize().y / 2));
             settle(10);
         }
         clientShot(*dlg, tsn::test::artefactDir() / "nimbcapture_netlist_setting_walk.png");
@@ -87,10 +86,9 @@ TEST(LayoutToolsWalk, NetlistSettingIsSavedAndTheLayoutEditorGetsTheNetlist) {
     frame->ProcessCommand(platform::ui::toolkitId(editcmd::netlistSetting));
     settle(10);
     driver.Stop();
-    wxUIActionSimulator keys;
     child->drawWindow().SetFocus();
     settle(5);
-    keys.Char('S', wxMOD_CONTROL);
+    win::pressKey('S', wxMOD_CONTROL);
     settle();
     const tsn::test::ToolResult checked = test::checkSchematicFile(file);
     const std::string saved = tsn::test::readFile(file);
@@ -98,8 +96,10 @@ TEST(LayoutToolsWalk, NetlistSettingIsSavedAndTheLayoutEditorGetsTheNetlist) {
     // Run Layout Editor: the configured command gets the netlist as one argument.
     const fs::path script = dir.path() / "editor.sh";
     const fs::path received = dir.path() / "received.txt";
+    // The arguments written whole, then moved into place: the walk reads them once they are there.
     tsn::test::writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > \"" +
-                                     received.string() + "\"\n");
+                                     received.string() + ".part\" && mv \"" + received.string() +
+                                     ".part\" \"" + received.string() + "\"\n");
     fs::permissions(script, fs::perms::owner_all);
     if (!toolTable())
         loadToolTable();
@@ -109,11 +109,7 @@ TEST(LayoutToolsWalk, NetlistSettingIsSavedAndTheLayoutEditorGetsTheNetlist) {
     cfg::LAYOUTFORMAT.set("PADS");
     cfg::WENDAROCMD.set(("\"" + script.string() + "\" -board %f").c_str());
     frame->ProcessCommand(platform::ui::toolkitId(editcmd::runLayoutEditor));
-    for (int i = 0; i < 100 && !fs::exists(received); ++i) {
-        settle(2);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    win::settleUntil([&] { return fs::exists(received); });
     const std::string arguments = fs::exists(received) ? tsn::test::readFile(received) : std::string();
 
     frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));

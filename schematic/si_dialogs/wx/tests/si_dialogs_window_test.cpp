@@ -37,23 +37,6 @@ namespace win = tsn::test::window;
 namespace capture {
 namespace {
 
-void settleSi(int rounds = 10) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
-
-wxDialog* waitForModal() {
-    for (int i = 0; i < 100; ++i) {
-        settleSi(2);
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
-                return d;
-    }
-    return nullptr;
-}
-
 void press(wxDialog* window, int id) {
     wxWindow* control = window->FindWindow(id);
     if (!control)
@@ -69,7 +52,7 @@ void press(wxDialog* window, int id) {
     wxCommandEvent event(type, id);
     event.SetEventObject(control);
     control->ProcessWindowEvent(event);
-    settleSi();
+    win::settle(10);
 }
 
 std::string labelOf(wxDialog* window, int id) {
@@ -103,10 +86,10 @@ TEST(WxSiDialogs, TheExtractionDialogFollowsItsModeAndShowsItsState) {
     std::string before, after;
     bool extractOn = false, selectionModeOn = true, setupBoxShown = false;
     wxTheApp->CallAfter([&] {
-        wxDialog* window = waitForModal();
+        wxDialog* window = win::waitForModalDialog();
         if (!window)
             return;
-        settleSi(20);
+        win::settle(20);
         before = labelOf(window, kesid::netlistLabel);
         extractOn = window->FindWindow(kesid::extract) && window->FindWindow(kesid::extract)->IsEnabled();
         selectionModeOn = window->FindWindow(kesid::selectionMode)->IsEnabled();
@@ -147,10 +130,10 @@ TEST(WxSiDialogs, NetlistSettingTakesTheClickedFormatAndNamesTypedInTheList) {
     bool checkOnAfter = false, editorOverTheRow = false;
     CNetlistSettingDlg dlg(0, "SPICE,template", 0);
     wxTheApp->CallAfter([&] {
-        wxDialog* window = waitForModal();
+        wxDialog* window = win::waitForModalDialog();
         if (!window)
             return;
-        settleSi(20);
+        win::settle(20);
         wxWindow* place = window->FindWindow(nsid::templates);
         auto* list = place && !place->GetChildren().empty()
                          ? dynamic_cast<wxui::FileListWindow*>(place->GetChildren().front())
@@ -159,14 +142,13 @@ TEST(WxSiDialogs, NetlistSettingTakesTheClickedFormatAndNamesTypedInTheList) {
         checkOnAfter = window->FindWindow(nsid::paramGlobal)->IsEnabled();
         if (list) {
             rowsShown = list->GetItemCount();
-            wxUIActionSimulator hand;
             press(window, nsid::newName);
-            settleSi(10);
+            win::settle(10);
             editorOverTheRow = list->editor()->IsShown() && list->editor()->HasFocus();
-            hand.Text("MY,SIM");
-            settleSi(10);
-            hand.Char(WXK_RETURN);
-            settleSi(10);
+            win::typeText("MY,SIM");
+            win::settle(10);
+            win::pressKey(WXK_RETURN);
+            win::settle(10);
             win::saveShot(win::clientShot(*window), "capture_netlist_setting.png");
         }
         press(window, dlgid::ok);
@@ -192,10 +174,10 @@ TEST(WxSiDialogs, TheFpgaAndDigitalSetupsShowTheirState) {
     fpgaSettings record{"XILINX", "XC4000", 2, "", "/designs/top.sch"};
     bool fileOnAfterUserFile = false;
     wxTheApp->CallAfter([&] {
-        wxDialog* window = waitForModal();
+        wxDialog* window = win::waitForModalDialog();
         if (!window)
             return;
-        settleSi(20);
+        win::settle(20);
         win::saveShot(win::clientShot(*window), "capture_fpga_settings.png");
         press(window, fpgaid::userFile);
         fileOnAfterUserFile = window->FindWindow(fpgaid::fileName)->IsEnabled();
@@ -208,10 +190,10 @@ TEST(WxSiDialogs, TheFpgaAndDigitalSetupsShowTheirState) {
     analysisSet set;
     bool vectorsShown = true;
     wxTheApp->CallAfter([&] {
-        wxDialog* window = waitForModal();
+        wxDialog* window = win::waitForModalDialog();
         if (!window)
             return;
-        settleSi(20);
+        win::settle(20);
         win::saveShot(win::clientShot(*window), "capture_digital_setup.png");
         auto* vectors = dynamic_cast<wxCheckBox*>(window->FindWindow(201));
         vectorsShown = vectors && vectors->GetValue();
@@ -230,10 +212,10 @@ TEST(WxSiDialogs, FindXilinxNetTakesTheTypedNameAndTheChosenDesign) {
     installWxDialogs();
     std::string firstShown;
     wxTheApp->CallAfter([&] {
-        wxDialog* window = waitForModal();
+        wxDialog* window = win::waitForModalDialog();
         if (!window)
             return;
-        settleSi(20);
+        win::settle(20);
         if (auto* designs = dynamic_cast<wxComboBox*>(window->FindWindow(xilinxid::designs))) {
             firstShown = designs->GetValue().utf8_string();
             designs->SetSelection(1);
@@ -244,7 +226,7 @@ TEST(WxSiDialogs, FindXilinxNetTakesTheTypedNameAndTheChosenDesign) {
         }
         if (auto* name = dynamic_cast<wxTextCtrl*>(window->FindWindow(xilinxid::netName)))
             name->SetValue("  U1/N5  ");
-        settleSi();
+        win::settle(10);
         win::saveShot(win::clientShot(*window), "capture_find_xilinx_net.png");
         press(window, dlgid::ok);
     });

@@ -32,6 +32,7 @@
 #include "schematic_file_check.h"
 #include "window_walk.h"
 #include <tsn_test/support.h>
+#include <tsn_test/window.h>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -48,6 +49,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+namespace win = tsn::test::window;
 
 namespace capture {
 namespace {
@@ -320,7 +323,7 @@ TEST(SimDialogWindows, SetupSaveAndSimulateFromTheWindowShowTheBiasPoint) {
     hand.window = &child->drawWindow();
     hand.window->SetFocus();
     settle(5);
-    hand.sim.Char('S', wxMOD_CONTROL);
+    win::pressKey('S', wxMOD_CONTROL);
     settle();
     const tsn::test::ToolResult checked = test::checkSchematicFile(file);
     const std::string saved = tsn::test::readFile(file);

@@ -48,10 +48,7 @@ void pickRows(wxDialog& page, int id, const std::vector<int>& rows) {
 // The user clicks a row of a list drawn in columns.
 void clickRow(wxVListBox& list, int row) {
     const wxRect r = list.GetItemRect(static_cast<size_t>(row));
-    wxUIActionSimulator sim;
-    sim.MouseMove(list.ClientToScreen(wxPoint(r.x + r.width / 3, r.y + r.height / 2)));
-    win::settle(2);
-    sim.MouseClick();
+    win::clickAt(list, wxPoint(r.x + r.width / 3, r.y + r.height / 2));
     win::settle(4);
 }
 

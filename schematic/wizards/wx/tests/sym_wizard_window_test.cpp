@@ -291,14 +291,13 @@ TEST(SymbolWizardWindows, TheLibraryPickerTakesArrowKeysAndOk) {
     pageDriver driver;
     driver.steps = {{"Symbol Libraries", [&](wxDialog& p) {
                          win::saveShot(win::clientShot(p), "symwiz_library_picker.png");
-                         wxUIActionSimulator sim;
                          p.FindWindow(401)->SetFocus();
                          win::settle(2);
-                         sim.Char(WXK_DOWN);
+                         win::pressKey(WXK_DOWN);
                          win::settle(4);
                          p.FindWindow(402)->SetFocus();
                          win::settle(2);
-                         sim.Char(WXK_END);
+                         win::pressKey(WXK_END);
                          win::settle(4);
                          if (auto* names = dynamic_cast<wxListBox*>(p.FindWindow(402)))
                              for (unsigned i = 0; i < names->GetCount(); ++i)

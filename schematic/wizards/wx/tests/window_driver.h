@@ -36,12 +36,7 @@ namespace capture::wxtest {
 inline void clickOn(wxDialog& page, int id) {
     wxWindow* w = page.FindWindow(id);
     ASSERT_NE(w, nullptr) << id;
-    wxUIActionSimulator sim;
-    const wxPoint centre = w->ClientToScreen(wxPoint(w->GetSize().x / 2, w->GetSize().y / 2));
-    sim.MouseMove(centre);
-    win::settle(2);
-    sim.MouseClick();
-    win::settle(4);
+    win::clickAt(*w, wxPoint(w->GetSize().x / 2, w->GetSize().y / 2));
 }
 
 // The user clicks into a field, selects what is there and types.
@@ -51,10 +46,8 @@ inline void typeInto(wxDialog& page, int id, const std::string& text) {
     field->SetFocus();
     field->SelectAll();
     win::settle(2);
-    wxUIActionSimulator sim;
-    sim.Text(text.c_str());
-    for (int i = 0; i < 50 && field->GetValue().utf8_string() != text; ++i)
-        win::settle(1);
+    win::typeText(text.c_str());
+    win::settleUntil([&] { return field->GetValue().utf8_string() == text; });
     EXPECT_EQ(field->GetValue().utf8_string(), text);
 }
 

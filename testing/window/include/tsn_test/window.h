@@ -52,6 +52,25 @@ void moveTo(wxWindow& window, wxPoint client);
 void clickAt(wxWindow& window, wxPoint client, int button = 1 /* wxMOUSE_BTN_LEFT */);
 void doubleClickAt(wxWindow& window, wxPoint client);
 void dragFromTo(wxWindow& window, wxPoint from, wxPoint to);
+// The same at a point of the screen, nothing focused or waited for first: for a window of
+// another program (the test waits until that program shows what it clicks), or a point a test
+// takes from its own reckoning of where a window shows.
+void moveToScreen(wxPoint screen);
+void clickAtScreen(wxPoint screen, int button = 1);
+void doubleClickAtScreen(wxPoint screen);
+// The pointer moved on to a point of the window, nothing focused or waited for: the next point
+// of a drag or of a part carried by the pointer (it may lie outside the window).
+void moveOn(wxWindow& window, wxPoint client);
+// A drag whose middle a test looks at: the button pressed at a point (focused and laid out as
+// above) or where the pointer is, the pointer moved on while it is held, the button let go
+// where the pointer is.
+void pressAt(wxWindow& window, wxPoint client, int button = 1);
+void press(int button = 1);
+void release(int button = 1);
+// A key held down (a modifier held over clicks) and let go. Nothing is settled: the X server
+// knows the key's state at once, so a test may hold a key from inside a call-back.
+void holdKey(int keyCode);
+void releaseKey(int keyCode);
 // A key with modifiers (wxMOD_CONTROL, wxMOD_SHIFT, wxMOD_ALT) to the focused window.
 void pressKey(int keyCode, int modifiers = 0);
 void typeText(const std::string& text);

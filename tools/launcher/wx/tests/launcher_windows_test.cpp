@@ -18,10 +18,8 @@
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 
@@ -32,25 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace launcher;
 
-void letLauncherSettle() {
-    for (int i = 0; i < 20; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
-
 // The window's client area as it drew itself (a grab of the screen can lag behind the window).
 void windowShot(wxWindow& window, const fs::path& file) {
-    const wxSize size = window.GetSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxScreenDC screen;
-        const wxPoint at = window.GetScreenPosition();
-        memory.Blit(0, 0, size.x, size.y, &screen, at.x, at.y);
-    }
-    wxInitAllImageHandlers();
-    bitmap.ConvertToImage().SaveFile(file.string(), wxBITMAP_TYPE_PNG);
+    win::saveShot(win::grabWindow(window), file.filename().string());
 }
 
 struct LauncherWindow : ::testing::Test {
@@ -99,29 +81,29 @@ TEST_F(LauncherWindow, ImportDialogConvertsTheTypedFolder) {
     frame->runCommand(wxui::CmdImport);
     EXPECT_TRUE(ran);
     frame->Destroy();
-    letLauncherSettle();
+    win::settle();
 
     auto* dialog = new wxui::ImportLibrariesDialog(nullptr, converter);
     dialog->Move(0, 0);
     dialog->Show();
-    letLauncherSettle();
+    win::settle();
     EXPECT_FALSE(dialog->FindWindow(1058)->IsEnabled()) << "Start waits for a path";
     dynamic_cast<wxTextCtrl*>(dialog->FindWindow(1057))->SetValue(wxString::FromUTF8(lib.string()));
     EXPECT_TRUE(dialog->FindWindow(1058)->IsEnabled());
     wxCommandEvent click(wxEVT_BUTTON, 1058);
     click.SetEventObject(dialog->FindWindow(1058));
     dialog->FindWindow(1058)->ProcessWindowEvent(click);
-    letLauncherSettle();
+    win::settle();
     EXPECT_TRUE(dialog->FindWindow(1562)->IsEnabled());
     EXPECT_TRUE(dialog->FindWindow(1561)->IsEnabled());
     EXPECT_EQ(dialog->logic().createdLibraries(), std::vector<std::string>{(lib / "RES.LLB").string()});
     EXPECT_TRUE(fs::exists(lib / "RES.LLB"));
     EXPECT_FALSE(fs::exists(lib / "CUT.LLB"));
     for (int i = 0; i < 5; ++i)
-        letLauncherSettle(); // the screen follows the window a little later
+        win::settle(); // the screen follows the window a little later
     windowShot(*dialog, tsn::test::artefactDir() / "nimbdesign_import_libraries.png");
     dialog->Destroy();
-    letLauncherSettle();
+    win::settle();
 }
 
 TEST_F(LauncherWindow, RibbonStartsTheEditorsAndThePageListsRecentDesigns) {
@@ -133,7 +115,7 @@ TEST_F(LauncherWindow, RibbonStartsTheEditorsAndThePageListsRecentDesigns) {
     frame->SetSize(0, 0, 900, 600);
     frame->Show();
     frame->Raise();
-    letLauncherSettle();
+    win::settle();
     ASSERT_EQ(frame->recent().size(), 1u);
     EXPECT_NE(frame->ribbon()->buttonBarOf(0, wxui::CmdLayout), nullptr);
     frame->chooseDesign = [this] { return (dir / "amp.SCH").string(); };
@@ -151,10 +133,10 @@ TEST_F(LauncherWindow, RibbonStartsTheEditorsAndThePageListsRecentDesigns) {
     frame->Refresh();
     frame->Update();
     for (int i = 0; i < 5; ++i)
-        letLauncherSettle(); // the screen follows the window a little later
+        win::settle(); // the screen follows the window a little later
     win::saveShot(win::clientShot(*frame), "nimbdesign_main.png");
     frame->Destroy();
-    letLauncherSettle();
+    win::settle();
 }
 
 TEST_F(LauncherWindow, LookOptionsAboutAndTheMakersPages) {
@@ -166,17 +148,15 @@ TEST_F(LauncherWindow, LookOptionsAboutAndTheMakersPages) {
     frame->SetSize(0, 0, 1000, 600);
     frame->Show();
     frame->Raise();
-    letLauncherSettle();
+    win::settle();
     EXPECT_EQ(frame->look(), wxui::CmdLookBlack) << "a stored 0 is black";
     EXPECT_EQ(frame->ribbon()->look(), 2);
     // The Style button's menu, clicked as a designer would.
     frame->ribbon()->onStyle = [frame](wxWindow*, wxPoint) { frame->runCommand(wxui::CmdLookSilver); };
-    wxUIActionSimulator sim;
     wxWindow* style = frame->ribbon()->styleButton();
     ASSERT_NE(style, nullptr);
-    sim.MouseMove(style->GetScreenRect().GetLeft() + 5, style->GetScreenRect().GetTop() + 5);
-    sim.MouseClick();
-    letLauncherSettle();
+    win::clickAtScreen(style->GetScreenRect().GetTopLeft() + wxPoint(5, 5));
+    win::settle();
     EXPECT_EQ(frame->look(), wxui::CmdLookSilver);
     EXPECT_EQ(frame->ribbon()->look(), 1);
     EXPECT_EQ(LoadApplicationLook(), LookSilver) << "kept for the next start";
@@ -212,19 +192,17 @@ TEST_F(LauncherWindow, LookOptionsAboutAndTheMakersPages) {
     frame->Refresh();
     frame->Update();
     for (int i = 0; i < 5; ++i)
-        letLauncherSettle(); // the screen follows the window a little later
+        win::settle(); // the screen follows the window a little later
     win::saveShot(win::clientShot(*frame), "nimbdesign_ribbon_tessarine.png");
     {
         wxui::OptionsDialog options(frame, {{32850, "Browse"}, {32866, "Import Libraries"}});
         options.Move(0, 0);
         options.Show();
-        letLauncherSettle();
-        for (int i = 0; i < 5; ++i)
-            letLauncherSettle();
+        win::settle(120);
         win::saveShot(win::clientShot(options), "nimbdesign_options.png");
     }
     frame->Destroy();
-    letLauncherSettle();
+    win::settle();
 }
 
 } // namespace

@@ -21,9 +21,12 @@
 #include <wx/grid.h>
 #include <wx/notebook.h>
 #include <wx/slider.h>
-#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
+
+#include <tsn_test/window.h>
+
+namespace win = tsn::test::window;
 
 namespace pcb::wxui {
 namespace {
@@ -57,10 +60,7 @@ void clickDisplayCell(wxGrid& grid, int row, int col) {
     const wxRect cell = grid.CellToRect(row, col);
     const wxPoint inWindow =
         grid.CalcScrolledPosition(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
-    wxUIActionSimulator sim;
-    sim.MouseMove(grid.GetGridWindow()->ClientToScreen(inWindow));
-    settleWindows(5);
-    sim.MouseClick(wxMOUSE_BTN_LEFT);
+    win::clickAt(*grid.GetGridWindow(), inWindow, wxMOUSE_BTN_LEFT);
     settleWindows();
 }
 
@@ -178,17 +178,10 @@ TEST(NimbPCBDisplayBar, ALayerHiddenAndAColourAddedInTheBarAreSavedAndTheSliderZ
     const auto frame = overview->geometry().frame({before->left, before->right, before->bottom, before->top});
     ASSERT_TRUE(frame.has_value()) << "the overview shows the view's frame";
     const wxPoint centre((frame->left + frame->right) / 2, (frame->top + frame->bottom) / 2);
-    {
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(overview->ClientToScreen(centre));
-        settleWindows(5);
-        mouse.MouseDown(wxMOUSE_BTN_LEFT);
-        settleWindows(5);
-        mouse.MouseMove(overview->ClientToScreen(centre + wxPoint(12, 0)));
-        settleWindows(5);
-        mouse.MouseUp(wxMOUSE_BTN_LEFT);
-        settleWindows();
-    }
+    win::pressAt(*overview, centre);
+    win::moveOn(*overview, centre + wxPoint(12, 0));
+    win::release();
+    settleWindows();
     f.artefact(*overview, "nimbpcb_display_bar_overview.png");
     const std::optional<panes::OverviewBox> moved = bar.overview().view;
     ASSERT_TRUE(moved.has_value());
@@ -199,10 +192,8 @@ TEST(NimbPCBDisplayBar, ALayerHiddenAndAColourAddedInTheBarAreSavedAndTheSliderZ
     EXPECT_NEAR(f.frame().getDesignView()->zoomFactor(), zoom, 0.2 * zoom);
 
     // Ctrl+S from the design: the layer's colour saved hidden, the new assignment saved.
-    wxUIActionSimulator sim;
-    sim.MouseMove(f.design().window()->ClientToScreen(wxPoint(5, 5)));
-    settleWindows(5);
-    sim.Char('s', wxMOD_CONTROL);
+    win::moveTo(*f.design().window(), wxPoint(5, 5));
+    win::pressKey('s', wxMOD_CONTROL);
     settleWindows(40);
     const std::vector<std::string> after = colourLines(path);
     const auto has = [&](const std::string& start) {

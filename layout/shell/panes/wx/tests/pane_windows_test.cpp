@@ -35,9 +35,9 @@
 #include "boarddb/edit_store.h"
 #include "boarddb/error_markers.h"
 #include "boarddb/error_rec.h"
+#include "boarddb/names.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacles.h"
-#include "boarddb/names.h"
 #include "boarddb/pack_rec.h"
 #include "boarddb/packages.h"
 #include "boarddb/record_kinds.h"
@@ -55,6 +55,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include <tsn_test/window.h>
+
+namespace win = tsn::test::window;
 
 namespace pcb::wxui {
 namespace {
@@ -110,13 +114,10 @@ std::vector<std::string> splitBars(const std::string& line) {
 
 // A click into the design ends the pane's edit, and Ctrl+S saves.
 void clickDesignAndSave(ProgramFixture& f) {
-    wxUIActionSimulator sim;
     wxWindow* view = f.design().window();
-    sim.MouseMove(view->ClientToScreen(wxPoint(5, 5)));
-    settleWindows(5);
-    sim.MouseClick(wxMOUSE_BTN_LEFT);
+    win::clickAt(*view, wxPoint(5, 5), wxMOUSE_BTN_LEFT);
     settleWindows();
-    sim.Char('s', wxMOD_CONTROL);
+    win::pressKey('s', wxMOD_CONTROL);
     settleWindows(40);
 }
 
@@ -127,22 +128,18 @@ void clickCell(wxGrid& grid, int row, int col) {
     const wxRect cell = grid.CellToRect(row, col);
     const wxPoint inWindow =
         grid.CalcScrolledPosition(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
-    wxUIActionSimulator sim;
-    sim.MouseMove(grid.GetGridWindow()->ClientToScreen(inWindow));
-    settleWindows(5);
-    sim.MouseClick(wxMOUSE_BTN_LEFT);
+    win::clickAt(*grid.GetGridWindow(), inWindow, wxMOUSE_BTN_LEFT);
     settleWindows();
 }
 
 // Types into the cell the click opened, as a designer does (the first key opens its editor), and
 // ends with Return.
 void typeAndEnter(const std::string& text) {
-    wxUIActionSimulator sim;
-    sim.Char(text[0]);
+    win::pressKey(text[0]);
     settleWindows(10);
-    sim.Text(text.substr(1).c_str());
+    win::typeText(text.substr(1).c_str());
     settleWindows(5);
-    sim.Char(WXK_RETURN);
+    win::pressKey(WXK_RETURN);
     settleWindows();
 }
 
@@ -152,11 +149,8 @@ void clickRowLabel(wxGrid& grid, int row) {
     settleWindows(5);
     const wxRect cell = grid.CellToRect(row, 0);
     const wxPoint inGrid = grid.CalcScrolledPosition(cell.GetPosition());
-    wxUIActionSimulator sim;
-    sim.MouseMove(grid.GetGridRowLabelWindow()->ClientToScreen(
-        wxPoint(grid.GetRowLabelSize() / 2, inGrid.y + cell.height / 2)));
-    settleWindows(5);
-    sim.MouseClick(wxMOUSE_BTN_LEFT);
+    win::clickAt(*grid.GetGridRowLabelWindow(),
+                 wxPoint(grid.GetRowLabelSize() / 2, inGrid.y + cell.height / 2), wxMOUSE_BTN_LEFT);
     settleWindows();
 }
 
@@ -229,8 +223,7 @@ TEST(NimbPCBPanes, AHeightTypedIntoTheTextPaneIsSavedForThatTextAlone) {
     typeAndEnter("60");
     f.artefact(*window, "nimbpcb_text_pane.png");
     // Ctrl+S with the focus still in the pane saves the edit.
-    wxUIActionSimulator sim;
-    sim.Char('s', wxMOD_CONTROL);
+    win::pressKey('s', wxMOD_CONTROL);
     settleWindows(40);
     const std::vector<std::string> after = recordLines(path, "Text");
     ASSERT_EQ(after.size(), before.size());
@@ -292,8 +285,7 @@ TEST(NimbPCBPanes, TwoPartsPickedInThePaneShowInThePropertiesBarAndAValueTypedTh
     // Row 0 clicked, then Shift+Down takes row 1 in.
     clickCell(sheet, 0, CComponentsPane::Value);
     EXPECT_EQ(pane.selection().size(), 1u) << "the click";
-    wxUIActionSimulator sim;
-    sim.Char(WXK_DOWN, wxMOD_SHIFT);
+    win::pressKey(WXK_DOWN, wxMOD_SHIFT);
     settleWindows();
     ASSERT_EQ(pane.selection().size(), 2u);
     panes::CPropertiesBar& bar = f.window().paneWindows().properties();
@@ -358,8 +350,7 @@ TEST(NimbPCBPanes, AWidthTypedIntoThePropertiesBarForTheBoardOutlineIsSavedAndNo
     f.artefact(*f.window().paneWindows().propertiesWindow(), "nimbpcb_properties_bar_shape.png");
     // Ctrl+S straight after typing, the outline still selected: the save puts the edit in.
     ASSERT_GT(AltGetDepth(), 0);
-    wxUIActionSimulator sim;
-    sim.Char('s', wxMOD_CONTROL);
+    win::pressKey('s', wxMOD_CONTROL);
     settleWindows(40);
     const std::vector<std::string> after = recordLines(path, "Obs");
     ASSERT_EQ(after.size(), before.size());
@@ -421,8 +412,7 @@ TEST(NimbPCBPanes, ALineWidthTypedIntoThePropertiesBarForADimensionIsSavedForIts
     clickCell(list, widthRow, 1);
     typeAndEnter("15");
     f.artefact(*f.window().paneWindows().propertiesWindow(), "nimbpcb_properties_bar_dimension.png");
-    wxUIActionSimulator sim;
-    sim.Char('s', wxMOD_CONTROL);
+    win::pressKey('s', wxMOD_CONTROL);
     settleWindows(40);
     const std::vector<std::string> after = recordLines(path, "Obs");
     ASSERT_EQ(after.size(), before.size());
@@ -443,12 +433,9 @@ TEST(NimbPCBPanes, ALineWidthTypedIntoThePropertiesBarForADimensionIsSavedForIts
 
 // Clicks a window's left part (a radio button's circle, a button's face) through the X server.
 void clickWindow(wxWindow& w) {
-    wxUIActionSimulator sim;
     const wxRect r = w.GetScreenRect();
-    sim.MouseMove(r.GetLeft() + std::min(8, r.width / 2), r.GetTop() + r.height / 2);
-    settleWindows(5);
-    sim.MouseClick(wxMOUSE_BTN_LEFT);
-    settleWindows(5);
+    win::clickAt(
+        w, w.ScreenToClient(wxPoint(r.GetLeft() + std::min(8, r.width / 2), r.GetTop() + r.height / 2)));
 }
 
 TEST(NimbPCBPanes, APartsTextFreedInPartAttachmentStaysWhereItStoodAndIsSavedFree) {
@@ -509,7 +496,6 @@ TEST(NimbPCBPanes, APartsTextFreedInPartAttachmentStaysWhereItStoodAndIsSavedFre
         EXPECT_EQ(after[field], before[field]) << field;
 }
 
-
 TEST(NimbPCBPanes, AnExitRuleTypedIntoTheFootprintsPaneIsSavedForThatPadAlone) {
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";
@@ -553,14 +539,15 @@ TEST(NimbPCBPanes, AnExitRuleTypedIntoTheFootprintsPaneIsSavedForThatPadAlone) {
             continue;
         }
         const std::vector<std::string> a = splitBars(after[i]), b = splitBars(before[i]);
-        EXPECT_EQ(std::vector<std::string>(a.begin(), a.end() - 1), std::vector<std::string>(b.begin(), b.end() - 1));
+        EXPECT_EQ(std::vector<std::string>(a.begin(), a.end() - 1),
+                  std::vector<std::string>(b.begin(), b.end() - 1));
         const std::string firstA = a.back().substr(0, a.back().find(','));
         const std::string firstB = b.back().substr(0, b.back().find(','));
-        EXPECT_EQ(std::stoi(firstA.substr(firstA.rfind(':') + 1)), std::stoi(firstB.substr(firstB.rfind(':') + 1)) | 1);
+        EXPECT_EQ(std::stoi(firstA.substr(firstA.rfind(':') + 1)),
+                  std::stoi(firstB.substr(firstB.rfind(':') + 1)) | 1);
         EXPECT_EQ(a.back().substr(a.back().find(',')), b.back().substr(b.back().find(',')));
     }
 }
-
 
 TEST(NimbPCBPanes, ALayerRowClickedBecomesTheCurrentLayerAndANicknameTypedIsSaved) {
     ProgramFixture f;
@@ -620,7 +607,6 @@ TEST(NimbPCBPanes, ALayerRowClickedBecomesTheCurrentLayerAndANicknameTypedIsSave
     EXPECT_TRUE(saved) << added;
 }
 
-
 TEST(NimbPCBPanes, AWeightTypedIntoTheNetsPaneIsSavedForThatNetAlone) {
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";
@@ -653,7 +639,6 @@ TEST(NimbPCBPanes, AWeightTypedIntoTheNetsPaneIsSavedForThatNetAlone) {
     }
 }
 
-
 TEST(NimbPCBPanes, AShapeClickedInTheObstaclesPaneIsSelectedInTheDesign) {
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";
@@ -679,7 +664,6 @@ TEST(NimbPCBPanes, AShapeClickedInTheObstaclesPaneIsSelectedInTheDesign) {
     EXPECT_TRUE(held);
     f.artefact(*window, "nimbpcb_obstacles_pane.png");
 }
-
 
 TEST(NimbPCBPanes, APackagesPinTypeTypedInThePackagesPaneChangesThatPinAlone) {
     ProgramFixture f;
@@ -712,10 +696,13 @@ TEST(NimbPCBPanes, APackagesPinTypeTypedInThePackagesPaneChangesThatPinAlone) {
     f.artefact(*window, "nimbpcb_packages_pane.png");
     f.frame().commitEdit();
     PackGet(id, rec.data());
-    EXPECT_EQ(boarddb::getField(boarddb::element(rec.data(), boarddb::PackRec::pins, 1), boarddb::PackPin::pinKind), 2);
-    EXPECT_EQ(boarddb::getField(boarddb::element(rec.data(), boarddb::PackRec::pins, 0), boarddb::PackPin::pinKind), 0);
+    EXPECT_EQ(
+        boarddb::getField(boarddb::element(rec.data(), boarddb::PackRec::pins, 1), boarddb::PackPin::pinKind),
+        2);
+    EXPECT_EQ(
+        boarddb::getField(boarddb::element(rec.data(), boarddb::PackRec::pins, 0), boarddb::PackPin::pinKind),
+        0);
 }
-
 
 // A width typed into a padstack's layer row is saved for that padstack alone; Copy Layer and
 // Save to Padstack Library open their dialogs from the pane.
@@ -746,16 +733,16 @@ TEST(NimbPCBPanes, AWidthTypedIntoThePadstacksPaneIsSavedForThatPadstackAlone) {
     clickCell(*window->grid(), int(pane.displayPosition(row)), panes::CPadstacksPane::Width);
     ASSERT_EQ(pane.selection(), std::set<size_t>{row}) << (f.boxes.empty() ? "" : f.boxes.back());
     const int32_t oldWidth = pane.row(row).cells[panes::CPadstacksPane::Width].value;
-    wxUIActionSimulator sim;
-    sim.Char('7');
+    win::pressKey('7');
     settleWindows(10);
-    sim.Text("7");
+    win::typeText("7");
     settleWindows(5);
-    sim.Char(WXK_RETURN);
+    win::pressKey(WXK_RETURN);
     settleWindows();
     const int32_t newWidth = pane.row(row).cells[panes::CPadstacksPane::Width].value;
     EXPECT_NE(newWidth, oldWidth) << (f.boxes.empty() ? "" : f.boxes.back());
-    EXPECT_EQ(pane.row(row).cells[panes::CPadstacksPane::Height].value, newWidth) << "a round pad stays round";
+    EXPECT_EQ(pane.row(row).cells[panes::CPadstacksPane::Height].value, newWidth)
+        << "a round pad stays round";
     f.artefact(*window, "nimbpcb_padstacks_pane.png");
 
     // Copy Layer and Save to Padstack Library show their dialogs; both are cancelled.
