@@ -96,9 +96,7 @@ void systemSettingsFromTheStatusBar(ProgramFixture& f, std::vector<std::string>&
     dialogs.whileShown = nullptr;
 }
 
-// Off until mended: in the merged frame the status line's boxes and buttons this walk uses are
-// not shown on screen (the field layout that makes room for the route hint hides them).
-TEST(NimbPCBSettingsWalk, DISABLED_TheSchemeTheDesignersGridTheLayerListsAndTheStackupDrawingAreKept) {
+TEST(NimbPCBSettingsWalk, TheSchemeTheDesignersGridTheLayerListsAndTheStackupDrawingAreKept) {
     platform::ui::ToolkitSession session;
     ASSERT_TRUE(session.ok()) << "no display";
     TSN_REQUIRE_PYTHON();

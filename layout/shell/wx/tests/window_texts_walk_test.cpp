@@ -53,9 +53,7 @@ std::string paneAgainstDatabase(ProgramFixture& f, int viewIndex) {
     return rows == 0 ? "no rows" : wrong;
 }
 
-// Off until mended: in the merged frame the status line's boxes and buttons this walk uses are
-// not shown on screen (the field layout that makes room for the route hint hides them).
-TEST(NimbPCBReadingWalk, DISABLED_TheRouteHintTheFootprintButtonsAndThePadstacksPaneReadRight) {
+TEST(NimbPCBReadingWalk, TheRouteHintTheFootprintButtonsAndThePadstacksPaneReadRight) {
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";
     TSN_REQUIRE_PYTHON();
@@ -80,6 +78,12 @@ TEST(NimbPCBReadingWalk, DISABLED_TheRouteHintTheFootprintButtonsAndThePadstacks
         << "the hint is cut at " << message->GetClientSize().x << " pixels";
     EXPECT_TRUE(w.statusBar().widgetOf(statusid::DrcMode)->IsShownOnScreen())
         << "the box the hint names stays in the bar";
+    EXPECT_TRUE(w.statusBar().widgetOf(statusid::SystemSettings)->IsShownOnScreen())
+        << "and the System Settings button";
+    for (const int id : {statusid::Message, statusid::DrcMode, statusid::SystemSettings}) {
+        const wxRect r = w.statusBar().widgetOf(id)->GetRect();
+        EXPECT_TRUE(wxRect(w.statusBar().GetClientSize()).Contains(r)) << id << " lies inside the bar";
+    }
     f.artefact(w.statusBar(), "nimbpcb_route_hint_at_1280.png");
 
     // View > Footprint Libraries: the footprint editor's category and the library's padstacks.
