@@ -58,22 +58,13 @@ bool givenUpLast(int id) {
 
 } // namespace
 
-bool StatusBarWindow::fitUnits(int width, bool keepLast) {
-    for (const auto& unit : narrowUnits_)
-        for (wxWindow* w : unit)
-            row_->Show(w, true);
-    // From the right, the System Settings button and the DRC box last.
+bool StatusBarWindow::giveUpUntilFits(int width, bool last) {
+    // The optional units from the right; then the System Settings button before the DRC box.
     std::vector<size_t> order;
-    for (size_t i = narrowUnits_.size(); i-- > 0;)
-        if (!givenUpLast(narrowIds_[i]))
+    for (size_t k = 0; k < narrowUnits_.size(); ++k) {
+        const size_t i = last ? k : narrowUnits_.size() - 1 - k;
+        if (givenUpLast(narrowIds_[i]) == last)
             order.push_back(i);
-    if (!keepLast) {
-        for (size_t i = narrowUnits_.size(); i-- > 0;)
-            if (narrowIds_[i] == statusid::SystemSettings)
-                order.push_back(i);
-        for (size_t i = 0; i < narrowUnits_.size(); ++i)
-            if (narrowIds_[i] == statusid::DrcMode)
-                order.push_back(i);
     }
     for (size_t k = 0; k < order.size() && row_->CalcMin().x > width; ++k)
         for (wxWindow* w : narrowUnits_[order[k]])
@@ -85,16 +76,19 @@ void StatusBarWindow::fitRow() {
     if (!row_)
         return;
     const wxSize size = GetClientSize();
-    // The message shows whole where giving up the optional units makes room for it; else it is
-    // cut short, and the DRC box and the System Settings button go only when even that is not
-    // enough.
+    for (const auto& unit : narrowUnits_)
+        for (wxWindow* w : unit)
+            row_->Show(w, true);
+    // The message shows whole where giving up the optional units makes room for it. Else it
+    // keeps that room and is cut short; the DRC box and the System Settings button go only when
+    // the bar is too narrow for them even then.
     wxWindow* message = widgetOf(statusid::Message);
     if (message)
         message->SetMinSize(wxSize(message->GetTextExtent(message->GetLabel()).x + 6, -1));
-    if (!fitUnits(size.x, true)) {
+    if (!giveUpUntilFits(size.x, false)) {
         if (message)
             message->SetMinSize(wxSize(0, -1));
-        fitUnits(size.x, false);
+        giveUpUntilFits(size.x, true);
     }
     row_->SetDimension(0, 0, size.x, size.y);
 }

@@ -66,6 +66,12 @@ TEST(NimbPCBReadingWalk, TheRouteHintTheFootprintButtonsAndThePadstacksPaneReadR
     w.SetSize(0, 0, 1280, 900);
     settleWindows();
 
+    // The pointer at the view's lower left corner: the coordinates read long.
+    {
+        wxWindow* view = f.design().window();
+        wxUIActionSimulator().MouseMove(view->ClientToScreen(wxPoint(2, view->GetClientSize().y - 2)));
+        settleWindows(5);
+    }
     // F2 says which modes route: the whole sentence shows.
     pressKey(f, WXK_F2);
     auto* message = dynamic_cast<wxStaticText*>(w.statusBar().widgetOf(statusid::Message));
@@ -75,7 +81,8 @@ TEST(NimbPCBReadingWalk, TheRouteHintTheFootprintButtonsAndThePadstacksPaneReadR
     settleWindows();
     EXPECT_TRUE(message->IsShownOnScreen());
     EXPECT_LE(message->GetTextExtent(hint).x, message->GetClientSize().x)
-        << "the hint is cut at " << message->GetClientSize().x << " pixels";
+        << "the hint is cut at " << message->GetClientSize().x << " pixels, the pointer reading "
+        << w.statusBar().widgetOf(statusid::Pointer)->GetLabel().utf8_string();
     EXPECT_TRUE(w.statusBar().widgetOf(statusid::DrcMode)->IsShownOnScreen())
         << "the box the hint names stays in the bar";
     EXPECT_TRUE(w.statusBar().widgetOf(statusid::SystemSettings)->IsShownOnScreen())
