@@ -139,6 +139,10 @@ TEST(NimbPCBSettingsWalk, TheSchemeTheDesignersGridTheLayerListsAndTheStackupDra
         ASSERT_NE(bar, nullptr);
         bar->tabs()->SetSelection(bar->tabs()->GetPageCount() - 1); // the colours' tab
         settleWindows();
+        // It lists the board's object colours: the background first.
+        ASSERT_GE(bar->colourGrid()->GetNumberRows(), 4);
+        EXPECT_EQ(bar->colourGrid()->GetCellValue(0, 1), "Background");
+        f.artefact(*bar, "nimbpcb_display_bar_other.png");
         ASSERT_TRUE(bar->toolbar()->click(panes::displaybar::SaveScheme));
         settleWindows();
         f.host->answerPrompt = nullptr;
