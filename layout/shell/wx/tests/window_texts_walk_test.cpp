@@ -1,5 +1,6 @@
 // What a designer reads in NimbPCB's window at a common screen width, walked with keys and mouse
-// under Xvfb: the route tools' hint about the DRC modes shows whole in the status line; the View
+// under Xvfb: the route tools' hint about the DRC modes shows whole in the status line beside the
+// DRC box, which a click opens, and the System Settings button; the View
 // category's footprint buttons read right; the padstacks pane lists the footprint library's padstacks while
 // the footprint editor is open and the board's again after it; the board saved with Ctrl+S passes the record
 // format's independent reader.
@@ -17,6 +18,7 @@
 #include "boarddb/record_field.h"
 #include "boarddb/thru_rec.h"
 
+#include <wx/combobox.h>
 #include <wx/stattext.h>
 
 #include <map>
@@ -92,6 +94,23 @@ TEST(NimbPCBReadingWalk, TheRouteHintTheFootprintButtonsAndThePadstacksPaneReadR
         EXPECT_TRUE(wxRect(w.statusBar().GetClientSize()).Contains(r)) << id << " lies inside the bar";
     }
     f.artefact(w.statusBar(), "nimbpcb_route_hint_at_1280.png");
+    // The box takes a click: its list opens and the keys choose the mode the hint names.
+    {
+        auto* box = dynamic_cast<wxComboBox*>(w.statusBar().widgetOf(statusid::DrcMode));
+        ASSERT_NE(box, nullptr);
+        wxUIActionSimulator sim;
+        sim.MouseMove(box->ClientToScreen(wxPoint(box->GetSize().x / 2, box->GetSize().y / 2)));
+        settleWindows(5);
+        sim.MouseClick();
+        settleWindows(20);
+        sim.Char(WXK_UP);
+        settleWindows(5);
+        sim.Char(WXK_RETURN);
+        settleWindows(20);
+        EXPECT_EQ(box->GetStringSelection(), "DRC Warn Mode");
+        EXPECT_EQ(f.frame().statusBar().selectedData(statusid::DrcMode), 115) << "the frame took the choice";
+        pressKey(f, WXK_ESCAPE);
+    }
 
     // View > Footprint Libraries: the footprint editor's category and the library's padstacks.
     EXPECT_EQ(paneAgainstDatabase(f, 0), "");
