@@ -42,7 +42,8 @@ int textMinWidth(const StatusElement& e) {
 }
 
 // What the bar gives up when it is too narrow for all its elements or its message: first the
-// routing modes (they are on the ribbon as well), the grid, the units and the error count; the
+// routing modes (they are on the ribbon as well), the grid, the units and the error count, then
+// the "Active Layer:" caption (built as a unit of its own, id 0); the
 // System Settings button and the DRC box only when the message is cut short and the bar is still
 // too narrow (the route tools' hint names the DRC box). The active command, the messages, the
 // pointer and the active layer always show.
@@ -156,6 +157,11 @@ void StatusBarWindow::build() {
             pending.push_back(w);
         } else {
             widgets_[e.id] = w;
+            // The active layer's caption goes before a message is cut: the box names the layer.
+            if (e.id == statusid::ActiveLayer && pending.size() > 1) {
+                narrowUnits_.push_back({pending.back()});
+                narrowIds_.push_back(0);
+            }
             pending.push_back(w);
             if (givenUpWhenNarrow(e.id)) {
                 narrowUnits_.push_back(pending);

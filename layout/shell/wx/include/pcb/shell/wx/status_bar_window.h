@@ -1,10 +1,10 @@
 #pragma once
 // The status bar of NimbPCB's main window: one widget per element of the frame's status bar
 // model (status_bar.h), the left elements from the left and the others right-aligned; a bar too
-// narrow for all of them, or for its message, hides the modes first, then the grid, units and
-// error count; a message that does not fit then is cut, and the System Settings button and the
-// DRC box go only where the bar is too narrow for them beside it. A chosen
-// list entry and the System Settings button come back as the frame's commands.
+// narrow for all of them, or for its message, hides the modes first, then the grid, units,
+// error count and the active layer's caption; a message that does not fit then is cut, and the System
+// Settings button and the DRC box go only where the bar is too narrow for them beside it. A chosen list entry
+// and the System Settings button come back as the frame's commands.
 
 #include "pcb/shell/status_bar.h"
 
