@@ -118,7 +118,7 @@ void forget() {
 
 // What the track tool does in DRC Off Mode (artwork mode) is pick traces; routing and editing
 // them belong to route mode, which the DRC box's Prevent and Warn Modes choose.
-constexpr const char* RouteModeFirst = "To route, choose DRC Prevent Mode or DRC Warn Mode.";
+constexpr const char* RouteModeFirst = "To route, choose DRC Prevent or DRC Warn Mode.";
 
 void notAvailable() {
     refuse(RouteModeFirst);

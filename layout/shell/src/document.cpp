@@ -5,6 +5,7 @@
 
 #include "pcb/shell/frame.h"
 #include "pcb/shell/hooks.h"
+#include "pcb/shell/object_colours.h"
 
 #include "pcb/commands.h"
 #include "pcb/file_commands.h"
@@ -522,6 +523,8 @@ void CPCBEditorDoc::afterLoad() {
     // doubling the file commands put back.
     dispatchState().routeGridDoubled = fileState().gridDoubled;
     if (frame_) {
+        // The display bar lists and changes the object colours the views draw with.
+        addDefaultObjectColours();
         frame_->refreshDisplayBar(true);
         frame_->showDesignLayout(true, true, true);
         frame_->emptyPlacementQueue();

@@ -12,8 +12,8 @@
 #include "boarddb/color_rec.h"
 #include "boarddb/colour_rules.h"
 #include "boarddb/edit_store.h"
-#include "boarddb/lev_rec.h"
 #include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
 
 #include <cmath>
 
@@ -50,7 +50,9 @@ struct DisplayBar : PaneFixture {
     static bool ruleHidden(int id) {
         return (boarddb::getField(rule(id).data(), ColorRec::value) & ColorRec::hiddenBits) != 0;
     }
-    static uint32_t ruleColour(int id) { return boarddb::getField(rule(id).data(), ColorRec::value) & 0xFFFFFF; }
+    static uint32_t ruleColour(int id) {
+        return boarddb::getField(rule(id).data(), ColorRec::value) & 0xFFFFFF;
+    }
     // The rule that colours the layer; 0 when none.
     static int layerRule(int layer) {
         for (int id = 1; id <= header().colourCount; ++id) {
@@ -80,14 +82,14 @@ TEST_F(DisplayBar, CommandsFollowTheActiveTab) {
     };
     frame->concealUnused = true, frame->concealNonPcb = false;
     const Case cases[] = {
-        {Tab::Other, db::AddColor, true, false},      {Tab::Other, db::DeleteColor, true, false},
-        {Tab::Other, db::LoadScheme, true, false},    {Tab::Other, db::SaveScheme, true, false},
-        {Tab::Other, db::ListOptions, true, false},   {Tab::Other, db::ConcealUnused, false, true},
+        {Tab::Other, db::AddColor, true, false},       {Tab::Other, db::DeleteColor, true, false},
+        {Tab::Other, db::LoadScheme, true, false},     {Tab::Other, db::SaveScheme, true, false},
+        {Tab::Other, db::ListOptions, true, false},    {Tab::Other, db::ConcealUnused, false, true},
         {Tab::Other, db::ConcealNonPcb, false, false}, {Tab::Other, db::ShowAll, true, false},
-        {Tab::Layers, db::AddColor, false, false},    {Tab::Layers, db::SaveScheme, false, false},
-        {Tab::Layers, db::ConcealUnused, true, true}, {Tab::Layers, db::ConcealNonPcb, true, false},
-        {Tab::Layers, db::ShowNone, true, false},     {Tab::Layers, db::ZoomIn, true, false},
-        {Tab::Layers, db::ZoomOut, true, false},      {Tab::Layers, 12345, false, false},
+        {Tab::Layers, db::AddColor, false, false},     {Tab::Layers, db::SaveScheme, false, false},
+        {Tab::Layers, db::ConcealUnused, true, true},  {Tab::Layers, db::ConcealNonPcb, true, false},
+        {Tab::Layers, db::ShowNone, true, false},      {Tab::Layers, db::ZoomIn, true, false},
+        {Tab::Layers, db::ZoomOut, true, false},       {Tab::Layers, 12345, false, false},
     };
     for (const Case& c : cases) {
         bar->setActiveTab(c.tab);
@@ -163,25 +165,67 @@ TEST_F(DisplayBar, ShowNoneHidesEveryListedLayerInOneUndoableEditAndTheSavedFile
     const std::string saved = (dir.path() / "hidden.qel").string();
     ASSERT_EQ(doc().OnSaveDocument(saved), 1);
     const auto r = tsn::test::runTool(
-        {tsn::test::pythonProgram(), (tsn::test::projectDir() / "layout/shell/panes/tests/pane_records.py").string(),
-         saved});
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "layout/shell/panes/tests/pane_records.py").string(), saved});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     for (const int l : listed) {
         if (!layerRule(l))
             continue;
         // Color|class|sub-kind|layer|hidden|rgb
-        EXPECT_NE(r.output.find("Color|1|0|" + std::to_string(l) + "|1|"), std::string::npos) << "layer " << l;
+        EXPECT_NE(r.output.find("Color|1|0|" + std::to_string(l) + "|1|"), std::string::npos)
+            << "layer " << l;
     }
+}
+
+// The flow's board colours its layers only; opened, it is given the object colours the views draw
+// with anyway, and the "Other" tab lists them. A board that has object colours of its own keeps
+// them as they are, and a reopened board gets none twice.
+TEST_F(DisplayBar, TheOtherTabListsTheBoardsObjectColours) {
+    bar->setActiveTab(Tab::Other);
+    const auto listed = [this] {
+        std::string rows;
+        for (const ColourGridRow& row : bar->colourRows())
+            rows += row.name + (row.shown ? "" : " (hidden)") + " " + std::to_string(row.colour) + "; ";
+        return rows;
+    };
+    const std::string defaults = "Background 0; DRC Boundary (hidden) 16777215; Datum 16777215; "
+                                 "Display Grid 16777215; ";
+    EXPECT_EQ(listed(), defaults);
+    const int count = header().colourCount;
+    // Saved: another reader finds them; opened again: none is added twice.
+    const std::string saved = (dir.path() / "coloured.qel").string();
+    ASSERT_EQ(doc().OnSaveDocument(saved), 1);
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "layout/shell/panes/tests/pane_records.py").string(), saved});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* line : {"Color|0|0|0|0|0\n", "Color|8|0|0|1|16777215\n", "Color|10|0|0|0|16777215\n",
+                             "Color|11|0|0|0|16777215\n"})
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << " in\n" << r.output;
+    ASSERT_EQ(open(saved), 1);
+    EXPECT_EQ(header().colourCount, count);
+    EXPECT_EQ(listed(), defaults);
+    // A board whose only object colour is its own grey background keeps just that one.
+    std::vector<uint8_t> grey(size_t(ColorRec::size), 0);
+    for (int id = header().colourCount; id >= 1; --id)
+        if (boarddb::getField(rule(id).data(), ColorRec::objectClass) != boarddb::ColorClassLayerDefault)
+            DbColorDelete(id);
+    boarddb::setField(grey.data(), ColorRec::value, uint32_t(0x404040));
+    DbColorPut(DbColorCreate(), grey.data());
+    const std::string own = (dir.path() / "own.qel").string();
+    ASSERT_EQ(doc().OnSaveDocument(own), 1);
+    ASSERT_EQ(open(own), 1);
+    EXPECT_EQ(listed(), "Background 4210752; ");
 }
 
 TEST_F(DisplayBar, OnTheOtherTabShowAllAndNoneLeaveTheLayerColoursAlone) {
     bar->setActiveTab(Tab::Other);
-    // The board colours its layers only: two assignments of other objects first.
+    // Two assignments of other objects besides the board's defaults.
     barHost.addAnswers = {ScriptedDisplayBarHost::AddAnswer{0, 0, 0x808080},
                           ScriptedDisplayBarHost::AddAnswer{2, 2, 0x00FFFF}};
     bar->runCommand(db::AddColor);
     bar->runCommand(db::AddColor);
-    ASSERT_EQ(bar->colourRows().size(), 2u);
+    ASSERT_EQ(bar->colourRows().size(), 6u);
     const int layerOne = layerRule(1);
     ASSERT_GT(layerOne, 0);
     const bool layerHidden = ruleHidden(layerOne);
@@ -199,6 +243,7 @@ TEST_F(DisplayBar, OnTheOtherTabShowAllAndNoneLeaveTheLayerColoursAlone) {
 TEST_F(DisplayBar, ColourAssignmentsAreAddedChangedAndDeletedAsOneEditEach) {
     bar->setActiveTab(Tab::Other);
     const int before = header().colourCount;
+    const size_t rowsBefore = bar->colourRows().size();
     AddColourRuleDialog probe;
     probe.fill();
     int pads = -1;
@@ -206,39 +251,56 @@ TEST_F(DisplayBar, ColourAssignmentsAreAddedChangedAndDeletedAsOneEditEach) {
         if (probe.kinds[k].text == "Pads")
             pads = int(k);
     ASSERT_GE(pads, 0);
+    // The assignment of a class of objects on a layer; 0 when none.
+    const auto ruleOf = [](int objectClass, int layer) {
+        for (int id = 1; id <= header().colourCount; ++id)
+            if (boarddb::getField(rule(id).data(), ColorRec::objectClass) == objectClass &&
+                boarddb::getField(rule(id).data(), ColorRec::layer) == layer)
+                return id;
+        return 0;
+    };
     // Pads on layer 2 (the layer list starts with "Any layer", then the global layer).
     barHost.addAnswers = {ScriptedDisplayBarHost::AddAnswer{pads, 3, 0x123456},
                           ScriptedDisplayBarHost::AddAnswer{pads, 3, 0x00FF00}, std::nullopt};
     bar->runCommand(db::AddColor);
     ASSERT_EQ(header().colourCount, before + 1);
-    EXPECT_EQ(ruleColour(before + 1), 0x123456u);
-    EXPECT_EQ(boarddb::getField(rule(before + 1).data(), ColorRec::layer), 2);
+    ASSERT_GT(ruleOf(boarddb::ColorClassPad, 2), 0);
+    EXPECT_EQ(ruleColour(ruleOf(boarddb::ColorClassPad, 2)), 0x123456u);
     // The same objects on the same layer: the assignment takes the new colour, no second one.
     bar->runCommand(db::AddColor);
     EXPECT_EQ(header().colourCount, before + 1);
-    EXPECT_EQ(ruleColour(before + 1), 0x00FF00u);
+    EXPECT_EQ(ruleColour(ruleOf(boarddb::ColorClassPad, 2)), 0x00FF00u);
     // Cancelled: nothing.
     bar->runCommand(db::AddColor);
     EXPECT_EQ(header().colourCount, before + 1);
     ASSERT_EQ(barHost.shownAdd.size(), 3u);
     EXPECT_EQ(barHost.shownAdd[0].layers[0].text, "Any layer");
 
-    // A second assignment (traces on any layer), a colour picked for a row, then the first and
-    // last rows deleted together.
+    // A second assignment (traces on any layer), a colour picked for a row, then the two added
+    // rows deleted together.
     int traces = -1;
     for (size_t k = 0; k < probe.kinds.size(); ++k)
         if (probe.kinds[k].text == "Traces")
             traces = int(k);
     barHost.addAnswers = {ScriptedDisplayBarHost::AddAnswer{traces, 0, 0xFFFF00}};
     bar->runCommand(db::AddColor);
-    ASSERT_EQ(bar->colourRows().size(), 2u);
-    EXPECT_EQ(bar->colourRows()[1].name.find("(Any layer)") != std::string::npos, true) << bar->colourRows()[1].name;
+    ASSERT_EQ(bar->colourRows().size(), rowsBefore + 2);
+    std::vector<int> added;
+    for (size_t r = 0; r < bar->colourRows().size(); ++r) {
+        const int objectClass =
+            boarddb::getField(rule(bar->colourRows()[r].rule).data(), ColorRec::objectClass);
+        if (objectClass == boarddb::ColorClassPad || objectClass == boarddb::ColorClassNet)
+            added.push_back(int(r));
+    }
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_NE(bar->colourRows()[size_t(added[1])].name.find("(Any layer)"), std::string::npos)
+        << bar->colourRows()[size_t(added[1])].name;
     barHost.colourAnswers = {0x0000FF};
-    bar->pickRuleColour(0);
-    EXPECT_EQ(ruleColour(bar->colourRows()[0].rule), 0x0000FFu);
-    const std::string firstName = bar->colourRows().front().name;
+    bar->pickRuleColour(added[0]);
+    EXPECT_EQ(ruleColour(bar->colourRows()[size_t(added[0])].rule), 0x0000FFu);
+    const std::string firstName = bar->colourRows()[size_t(added[0])].name;
     const int count = header().colourCount;
-    bar->setColourRowsSelected({0, int(bar->colourRows().size()) - 1});
+    bar->setColourRowsSelected(added);
     answers = {platform::MbResult::Ok};
     bar->runCommand(db::DeleteColor);
     EXPECT_EQ(header().colourCount, count - 2);
@@ -267,11 +329,7 @@ TEST_F(DisplayBar, DeletingRefusesTheDefaultAssignmentsAndAsksFirst) {
     for (size_t k = 0; k < probe.kinds.size(); ++k)
         if (probe.kinds[k].text == "Traces")
             traces = int(k);
-    // The board's background: a default assignment.
-    std::vector<uint8_t> b(size_t(ColorRec::size), 0);
-    boarddb::setField(b.data(), ColorRec::objectClass, boarddb::ColorClassBackground);
-    boarddb::setField(b.data(), ColorRec::value, uint32_t(0x202020));
-    DbColorPut(DbColorCreate(), b.data());
+    // The board's background (given to it as it opened) is a default assignment.
     barHost.addAnswers = {ScriptedDisplayBarHost::AddAnswer{traces, 0, 0xFFFF00}};
     bar->runCommand(db::AddColor);
     int background = -1, added = -1;

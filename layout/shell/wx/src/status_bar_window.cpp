@@ -41,30 +41,32 @@ int textMinWidth(const StatusElement& e) {
     return e.id == statusid::Message ? 0 : e.id == statusid::ActiveCommand ? 160 : 90;
 }
 
-// What the bar gives up first when it is too narrow for all its elements or its message: the
-// routing modes (they are on the ribbon as well), the grid, the units and the error count, and
-// the DRC box last. The active command, the
-// messages, the pointer and the active layer always show.
+// What the bar gives up when it is too narrow for all its elements or its message: first the
+// routing modes (they are on the ribbon as well), the grid, the units and the error count, then
+// the "Active Layer:" caption (built as a unit of its own, id 0); the
+// System Settings button and the DRC box only when the message is cut short and the bar is still
+// too narrow (the route tools' hint names the DRC box). The active command, the messages, the
+// pointer and the active layer always show.
 bool givenUpWhenNarrow(int id) {
     return id == statusid::DrcMode || id == statusid::RoutingMode || id == statusid::RouteCorners ||
            id == statusid::Grid || id == statusid::SystemSettings || id == statusid::Units ||
            id == statusid::ErrorCount;
 }
 
+bool givenUpLast(int id) {
+    return id == statusid::SystemSettings || id == statusid::DrcMode;
+}
+
 } // namespace
 
-bool StatusBarWindow::fitUnits(int width) {
-    for (const auto& unit : narrowUnits_)
-        for (wxWindow* w : unit)
-            row_->Show(w, true);
-    // From the right, the DRC box last: the route tools' hint names it.
+bool StatusBarWindow::giveUpUntilFits(int width, bool last) {
+    // The optional units from the right; then the System Settings button before the DRC box.
     std::vector<size_t> order;
-    for (size_t i = narrowUnits_.size(); i-- > 0;)
-        if (narrowIds_[i] != statusid::DrcMode)
+    for (size_t k = 0; k < narrowUnits_.size(); ++k) {
+        const size_t i = last ? k : narrowUnits_.size() - 1 - k;
+        if (givenUpLast(narrowIds_[i]) == last)
             order.push_back(i);
-    for (size_t i = 0; i < narrowUnits_.size(); ++i)
-        if (narrowIds_[i] == statusid::DrcMode)
-            order.push_back(i);
+    }
     for (size_t k = 0; k < order.size() && row_->CalcMin().x > width; ++k)
         for (wxWindow* w : narrowUnits_[order[k]])
             row_->Show(w, false);
@@ -75,14 +77,19 @@ void StatusBarWindow::fitRow() {
     if (!row_)
         return;
     const wxSize size = GetClientSize();
-    // The message shows whole where giving up units makes room for it; else it is cut short.
+    for (const auto& unit : narrowUnits_)
+        for (wxWindow* w : unit)
+            row_->Show(w, true);
+    // The message shows whole where giving up the optional units makes room for it. Else it
+    // keeps that room and is cut short; the DRC box and the System Settings button go only when
+    // the bar is too narrow for them even then.
     wxWindow* message = widgetOf(statusid::Message);
     if (message)
         message->SetMinSize(wxSize(message->GetTextExtent(message->GetLabel()).x + 6, -1));
-    const bool fitted = fitUnits(size.x);
-    if (!fitted && message) {
-        message->SetMinSize(wxSize(0, -1));
-        fitUnits(size.x);
+    if (!giveUpUntilFits(size.x, false)) {
+        if (message)
+            message->SetMinSize(wxSize(0, -1));
+        giveUpUntilFits(size.x, true);
     }
     row_->SetDimension(0, 0, size.x, size.y);
 }
@@ -150,6 +157,11 @@ void StatusBarWindow::build() {
             pending.push_back(w);
         } else {
             widgets_[e.id] = w;
+            // The active layer's caption goes before a message is cut: the box names the layer.
+            if (e.id == statusid::ActiveLayer && pending.size() > 1) {
+                narrowUnits_.push_back({pending.back()});
+                narrowIds_.push_back(0);
+            }
             pending.push_back(w);
             if (givenUpWhenNarrow(e.id)) {
                 narrowUnits_.push_back(pending);

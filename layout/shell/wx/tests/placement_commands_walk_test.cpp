@@ -71,18 +71,36 @@ std::array<int32_t, 2> boardAt(int x, int y) {
     return {h.boardShift[0] + x * perMil, h.boardShift[1] + y * perMil};
 }
 
-// The pointer carries what is held from one board point to another in steps, then clicks.
-void carryAndDrop(ProgramFixture& f, std::array<int32_t, 2> to) {
+// Where the component stands in the open edit levels (as it is drawn while carried).
+Place heldPlaceOf(int comp) {
+    uint8_t c[CompRec::size] = {};
+    AltGet(boarddb::DbKind::Comp, comp, c);
+    return {getField(c, CompRec::x), getField(c, CompRec::y)};
+}
+
+// The pointer carries what is held from one board point to another in steps, then clicks. With
+// `comp`: how far the component's moves between the first and the last step stray from the
+// pointer's (board units); a part that stays behind strays by the whole way.
+int32_t carryAndDrop(ProgramFixture& f, std::array<int32_t, 2> to, int comp = 0) {
     const EngineCanvas& c = f.design().engineView().canvas;
     wxWindow& view = *f.design().window();
     const wxPoint target(pixelX(c, to[0]), pixelY(c, to[1]));
     // Into the view first: the part follows the pointer's moves over the view.
     const wxPoint from(view.GetClientSize().x / 2, view.GetClientSize().y / 2);
     win::moveTo(view, from);
-    for (int i = 1; i <= 4; ++i)
-        win::moveOn(view, from + (target - from) * i / 4);
+    Place part[2] = {}, pointer[2] = {};
+    for (int i = 1; i <= 4; ++i) {
+        const wxPoint at = from + (target - from) * i / 4;
+        win::moveOn(view, at);
+        if (comp && (i == 1 || i == 4)) {
+            part[i / 4] = heldPlaceOf(comp);
+            pointer[i / 4] = {boardX(c, at.x), boardY(c, at.y)};
+        }
+    }
     win::clickAt(view, target);
     settleWindows();
+    return std::abs((part[1].x - part[0].x) - (pointer[1].x - pointer[0].x)) +
+           std::abs((part[1].y - part[0].y) - (pointer[1].y - pointer[0].y));
 }
 
 TEST(NimbPCBPlacementWalk, TheQueueListPlaceByFilterMoveOnOffMovePartAndMoveStackupPlaceParts) {
@@ -124,14 +142,24 @@ TEST(NimbPCBPlacementWalk, TheQueueListPlaceByFilterMoveOnOffMovePartAndMoveStac
     EXPECT_NE(engine().toolCallback, nullptr) << "and follows the pointer";
     f.frame().rebuildPlacementQueue();
     EXPECT_EQ(f.frame().ribbon().queue().size(), queued - 1) << "it left the queue";
-    carryAndDrop(f, boardAt(600, 1100));
+    const int32_t grid = [] {
+        DbRec h{};
+        DbGet(&h);
+        return std::max(h.placeGrid[0], h.placeGrid[1]);
+    }();
+    EXPECT_LE(carryAndDrop(f, boardAt(600, 1100), chosen), 2 * grid) << "it hangs on the pointer";
     EXPECT_TRUE(held().empty()) << "dropped";
+    {
+        const Place at = heldPlaceOf(chosen);
+        const auto to = boardAt(600, 1100);
+        EXPECT_LE(std::abs(at.x - to[0]) + std::abs(at.y - to[1]), 2 * grid) << "where the click dropped it";
+    }
 
     // Place By Filter: C1 is picked to place and dropped.
     dialogs.whileShown = [&](EditFormWindow& d) { filterFor(d, "C1"); };
     ASSERT_TRUE(w.runMenuCommand(32857)) << "Place By Filter";
     EXPECT_EQ(held(), std::set<int>{CompFind("C1")});
-    carryAndDrop(f, boardAt(1400, 1100));
+    EXPECT_LE(carryAndDrop(f, boardAt(1400, 1100), CompFind("C1")), 2 * grid) << "C1 hangs on the pointer";
     dialogs.whileShown = nullptr;
 
     // Move On/Off (Shift+M): C1 picked by a click follows the pointer and is dropped again.

@@ -2,11 +2,14 @@
 // saved from the display bar is proposed again after a restart (the program's INI read by
 // Python's configparser); System Settings from the status bar's button halves the routing grid
 // the router held doubled and doubles it again, and the saved board keeps the designer's grid
-// (the record format's independent reader); Layer Stackup's OK refreshes the layer lists; Save As
+// (the record format's independent reader); a clearance typed into Design Rules asks whether the
+// analyzer is to look at it (Yes shows it, No does not); Layer Stackup's OK refreshes the layer
+// lists; Save As
 // renames the design in the stack-up drawing, read back by the editing tests' reader.
 #include "program_hand.h"
 #include "saved_board.h"
 
+#include "pcb/dialogs/design_rules.h"
 #include "pcb/dialogs/wx/layout_dialog_window.h"
 #include "pcb/panes/display_bar.h"
 #include "pcb/panes/wx/display_bar_window.h"
@@ -32,6 +35,7 @@
 
 #include "platform/ui/dialog_toolbar.h"
 
+#include <wx/grid.h>
 #include <wx/notebook.h>
 #include <wx/timer.h>
 
@@ -77,6 +81,22 @@ int32_t savedRoutingGrid(const std::string& path) {
     return std::atoi(r.output.c_str());
 }
 
+// The first clearance of the Design Rules sheet's spacing grid, typed as a designer types it: the
+// cell chosen, the digits, Enter.
+void typeClearance(dialogs::wxui::LayoutDialogWindow& d, const char* value) {
+    auto* grid = dynamic_cast<wxGrid*>(d.widget(dialogs::DrSpacingTable));
+    if (!grid)
+        return;
+    grid->SetFocus();
+    grid->SetGridCursor(0, 6);
+    settleWindows(5);
+    wxUIActionSimulator sim;
+    sim.Text(value);
+    settleWindows(5);
+    sim.Char(WXK_RETURN);
+    settleWindows(5);
+}
+
 // A click on the status bar's System Settings button; the sheet is cancelled once it shows.
 void systemSettingsFromTheStatusBar(ProgramFixture& f, std::vector<std::string>& titles) {
     auto& dialogs = dynamic_cast<dialogs::wxui::WxLayoutDialogHost&>(f.host->layoutDialogs());
@@ -96,9 +116,7 @@ void systemSettingsFromTheStatusBar(ProgramFixture& f, std::vector<std::string>&
     dialogs.whileShown = nullptr;
 }
 
-// Off until mended: in the merged frame the status line's boxes and buttons this walk uses are
-// not shown on screen (the field layout that makes room for the route hint hides them).
-TEST(NimbPCBSettingsWalk, DISABLED_TheSchemeTheDesignersGridTheLayerListsAndTheStackupDrawingAreKept) {
+TEST(NimbPCBSettingsWalk, TheSchemeTheDesignersGridTheLayerListsAndTheStackupDrawingAreKept) {
     platform::ui::ToolkitSession session;
     ASSERT_TRUE(session.ok()) << "no display";
     TSN_REQUIRE_PYTHON();
@@ -121,6 +139,10 @@ TEST(NimbPCBSettingsWalk, DISABLED_TheSchemeTheDesignersGridTheLayerListsAndTheS
         ASSERT_NE(bar, nullptr);
         bar->tabs()->SetSelection(bar->tabs()->GetPageCount() - 1); // the colours' tab
         settleWindows();
+        // It lists the board's object colours: the background first.
+        ASSERT_GE(bar->colourGrid()->GetNumberRows(), 4);
+        EXPECT_EQ(bar->colourGrid()->GetCellValue(0, 1), "Background");
+        f.artefact(*bar, "nimbpcb_display_bar_other.png");
         ASSERT_TRUE(bar->toolbar()->click(panes::displaybar::SaveScheme));
         settleWindows();
         f.host->answerPrompt = nullptr;
@@ -149,6 +171,52 @@ TEST(NimbPCBSettingsWalk, DISABLED_TheSchemeTheDesignersGridTheLayerListsAndTheS
         EXPECT_EQ(header().gridDiv, 5 * mil) << "halved again";
         EXPECT_EQ(titles.size(), 2u);
         f.artefact(f.window(), "nimbpcb_settings_walk.png");
+
+        // Design Rules from the ribbon: a changed clearance and OK ask whether the analyzer is to
+        // look at the change first. Yes shows the analyzer and keeps the sheet open; No does not
+        // analyse and OK stores the clearance.
+        {
+            auto& dialogs = dynamic_cast<dialogs::wxui::WxLayoutDialogHost&>(f.host->layoutDialogs());
+            const std::string question = "Parameter changes detected. Run Design Analyzer?";
+            std::vector<std::string> shown;
+            bool keptOpen = false;
+            dialogs.whileShown = [&](dialogs::wxui::LayoutDialogWindow& d) {
+                shown.push_back(d.GetTitle().utf8_string());
+                settleWindows(3);
+                if (shown.back() != "Design Rules") {
+                    f.artefact(d, "nimbpcb_settings_walk_analyzer.png");
+                    pressControl(d.widget(dialogs::IdCancel));
+                    if (d.IsModal())
+                        d.EndModal(wxID_CANCEL);
+                    return;
+                }
+                f.answer = platform::MbResult::Yes;
+                typeClearance(d, "25");
+                pressControl(d.widget(dialogs::IdOk));
+                keptOpen = d.IsModal();
+                f.answer = platform::MbResult::No;
+                typeClearance(d, "30");
+                pressControl(d.widget(dialogs::IdOk));
+                if (d.IsModal())
+                    d.EndModal(wxID_CANCEL);
+            };
+            const size_t boxesBefore = f.boxes.size();
+            ASSERT_TRUE(clickRibbonButton(f.window(), categoryOf(f.window(), 32856), 32856))
+                << "Design Rules";
+            settleWindows();
+            dialogs.whileShown = nullptr;
+            f.answer = platform::MbResult::No;
+            const std::vector<std::string> asked(f.boxes.begin() + long(boxesBefore), f.boxes.end());
+            EXPECT_EQ(asked, (std::vector<std::string>{question, question}));
+            EXPECT_EQ(shown, (std::vector<std::string>{"Design Rules", "Design and Technology Analyzer"}))
+                << "Yes opens the analyzer, No does not";
+            EXPECT_TRUE(keptOpen) << "the sheet stays open after the analyzer";
+            uint8_t lev[boarddb::LevRec::size] = {};
+            EngineCommand bracket(f.design().view());
+            LevGet(1, lev);
+            EXPECT_EQ(boarddb::getField(lev, boarddb::LevRec::length(0)), 30 * mil)
+                << "No, then OK stored it";
+        }
 
         // Layer Stackup: OK tells the layer lists.
         const int updates = f.frame().layerListUpdates;

@@ -1,5 +1,6 @@
 // What a designer reads in NimbPCB's window at a common screen width, walked with keys and mouse
-// under Xvfb: the route tools' hint about the DRC modes shows whole in the status line; the View
+// under Xvfb: the route tools' hint about the DRC modes shows whole in the status line beside the
+// DRC box, which a click opens, and the System Settings button; the View
 // category's footprint buttons read right; the padstacks pane lists the footprint library's padstacks while
 // the footprint editor is open and the board's again after it; the board saved with Ctrl+S passes the record
 // format's independent reader.
@@ -17,6 +18,7 @@
 #include "boarddb/record_field.h"
 #include "boarddb/thru_rec.h"
 
+#include <wx/combobox.h>
 #include <wx/stattext.h>
 
 #include <map>
@@ -53,9 +55,7 @@ std::string paneAgainstDatabase(ProgramFixture& f, int viewIndex) {
     return rows == 0 ? "no rows" : wrong;
 }
 
-// Off until mended: in the merged frame the status line's boxes and buttons this walk uses are
-// not shown on screen (the field layout that makes room for the route hint hides them).
-TEST(NimbPCBReadingWalk, DISABLED_TheRouteHintTheFootprintButtonsAndThePadstacksPaneReadRight) {
+TEST(NimbPCBReadingWalk, TheRouteHintTheFootprintButtonsAndThePadstacksPaneReadRight) {
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";
     TSN_REQUIRE_PYTHON();
@@ -68,6 +68,12 @@ TEST(NimbPCBReadingWalk, DISABLED_TheRouteHintTheFootprintButtonsAndThePadstacks
     w.SetSize(0, 0, 1280, 900);
     settleWindows();
 
+    // The pointer at the view's lower left corner: the coordinates read long.
+    {
+        wxWindow* view = f.design().window();
+        wxUIActionSimulator().MouseMove(view->ClientToScreen(wxPoint(2, view->GetClientSize().y - 2)));
+        settleWindows(5);
+    }
     // F2 says which modes route: the whole sentence shows.
     pressKey(f, WXK_F2);
     auto* message = dynamic_cast<wxStaticText*>(w.statusBar().widgetOf(statusid::Message));
@@ -77,10 +83,34 @@ TEST(NimbPCBReadingWalk, DISABLED_TheRouteHintTheFootprintButtonsAndThePadstacks
     settleWindows();
     EXPECT_TRUE(message->IsShownOnScreen());
     EXPECT_LE(message->GetTextExtent(hint).x, message->GetClientSize().x)
-        << "the hint is cut at " << message->GetClientSize().x << " pixels";
+        << "the hint is cut at " << message->GetClientSize().x << " pixels, the pointer reading "
+        << w.statusBar().widgetOf(statusid::Pointer)->GetLabel().utf8_string();
     EXPECT_TRUE(w.statusBar().widgetOf(statusid::DrcMode)->IsShownOnScreen())
         << "the box the hint names stays in the bar";
+    EXPECT_TRUE(w.statusBar().widgetOf(statusid::SystemSettings)->IsShownOnScreen())
+        << "and the System Settings button";
+    for (const int id : {statusid::Message, statusid::DrcMode, statusid::SystemSettings}) {
+        const wxRect r = w.statusBar().widgetOf(id)->GetRect();
+        EXPECT_TRUE(wxRect(w.statusBar().GetClientSize()).Contains(r)) << id << " lies inside the bar";
+    }
     f.artefact(w.statusBar(), "nimbpcb_route_hint_at_1280.png");
+    // The box takes a click: its list opens and the keys choose the mode the hint names.
+    {
+        auto* box = dynamic_cast<wxComboBox*>(w.statusBar().widgetOf(statusid::DrcMode));
+        ASSERT_NE(box, nullptr);
+        wxUIActionSimulator sim;
+        sim.MouseMove(box->ClientToScreen(wxPoint(box->GetSize().x / 2, box->GetSize().y / 2)));
+        settleWindows(5);
+        sim.MouseClick();
+        settleWindows(20);
+        sim.Char(WXK_UP);
+        settleWindows(5);
+        sim.Char(WXK_RETURN);
+        settleWindows(20);
+        EXPECT_EQ(box->GetStringSelection(), "DRC Warn Mode");
+        EXPECT_EQ(f.frame().statusBar().selectedData(statusid::DrcMode), 115) << "the frame took the choice";
+        pressKey(f, WXK_ESCAPE);
+    }
 
     // View > Footprint Libraries: the footprint editor's category and the library's padstacks.
     EXPECT_EQ(paneAgainstDatabase(f, 0), "");

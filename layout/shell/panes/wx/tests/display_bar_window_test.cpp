@@ -130,8 +130,15 @@ TEST(NimbPCBDisplayBar, ALayerHiddenAndAColourAddedInTheBarAreSavedAndTheSliderZ
     EXPECT_TRUE(window->toolbar()->click(db::AddColor));
     settleWindows();
     EXPECT_TRUE(shown);
-    ASSERT_EQ(window->colourGrid()->GetNumberRows(), 1);
-    EXPECT_NE(window->colourGrid()->GetCellValue(0, 1).utf8_string().find("Pads"), std::string::npos);
+    // Beside the board's own object colours (the background first).
+    const int rows = window->colourGrid()->GetNumberRows();
+    ASSERT_EQ(rows, 5);
+    EXPECT_EQ(window->colourGrid()->GetCellValue(0, 1), "Background");
+    int padsRow = -1;
+    for (int r = 0; r < rows; ++r)
+        if (window->colourGrid()->GetCellValue(r, 1).utf8_string().find("Pads") != std::string::npos)
+            padsRow = r;
+    ASSERT_GE(padsRow, 0);
     f.artefact(*window, "nimbpcb_display_bar_other.png");
 
     // "Delete Object Color" with nothing chosen says so; with the new row clicked it asks first,
@@ -142,15 +149,15 @@ TEST(NimbPCBDisplayBar, ALayerHiddenAndAColourAddedInTheBarAreSavedAndTheSliderZ
     EXPECT_TRUE(window->toolbar()->click(db::DeleteColor));
     settleWindows();
     EXPECT_EQ(f.boxes, std::vector<std::string>{"There are no selected color assignments to delete."});
-    clickDisplayCell(*window->colourGrid(), 0, 1);
-    ASSERT_EQ(bar.selectedColourRows(), std::vector<int>{0});
+    clickDisplayCell(*window->colourGrid(), padsRow, 1);
+    ASSERT_EQ(bar.selectedColourRows(), std::vector<int>{padsRow});
     f.boxes.clear();
     f.answer = platform::MbResult::Cancel;
     EXPECT_TRUE(window->toolbar()->click(db::DeleteColor));
     settleWindows();
     f.answer = platform::MbResult::No;
     EXPECT_EQ(f.boxes, std::vector<std::string>{"OK to delete the selected color assignment(s)?"});
-    EXPECT_EQ(window->colourGrid()->GetNumberRows(), 1) << "Cancel keeps the assignment";
+    EXPECT_EQ(window->colourGrid()->GetNumberRows(), rows) << "Cancel keeps the assignment";
 
     // The slider dragged to the top zooms the design to 400 %.
     window->slider()->SetValue(0); // where the drag put the thumb
