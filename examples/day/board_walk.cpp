@@ -4,7 +4,7 @@
 // bend, one through a via with a width change and a step taken back with Ctrl+Z; autoroutes the
 // rest; pours a ground plane; runs the rule check from the ribbon and clears its markers; saves
 // with Ctrl+S. The saved board is read by readers outside the suite: the placement check, and
-// board_copper.py for overlaps, routes, the nets against the layout netlist and the copper's
+// day_board.py for overlaps, routes, the nets against the layout netlist and the copper's
 // clearances (shapely).
 #include "day_walk.h"
 #include "program_hand.h"
@@ -53,7 +53,7 @@ struct Pad {
     std::string name, net;
     int32_t x = 0, y = 0;
 };
-// The board as board_copper.py lists it.
+// The board as day_board.py lists it.
 struct Listed {
     std::vector<Pad> pads;
     int32_t left = 0, bottom = 0, right = 0, top = 0;

@@ -153,8 +153,8 @@ TEST_F(dayForward, TheDesignIsPackagedNetlistedAndSentToANewBoard) {
     tsn::day::keep(board, "day-forward.qel");
     // The board's components and nets, read from its records alone, equal the layout netlist's.
     const auto onBoard =
-        tsn::test::runTool({"python3", (tsn::test::projectDir() / "examples/day/board_nets.py").string(),
-                            board.string(), netlist.string()});
+        tsn::test::runTool({"python3", (tsn::test::projectDir() / "examples/day/day_board.py").string(),
+                            "same", board.string(), netlist.string()});
     EXPECT_EQ(onBoard.exitCode, 0) << onBoard.output;
     EXPECT_EQ(linesOf(onBoard.output, "component"), tsn::day::expectedComponents()) << onBoard.output;
     EXPECT_EQ(linesOf(onBoard.output, "net"), tsn::day::expectedNets()) << onBoard.output;
