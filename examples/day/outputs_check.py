@@ -186,8 +186,12 @@ def check_drills(work, board):
     if not os.path.exists(path):
         check(False, "no drill list")
         return
+    text = open(path).read()
     holes = [(float(m.group(1)), float(m.group(2))) for m in
-             re.finditer(r"^\s.*?\d+\.\d+ m\s+\d+\s+(-?\d+\.\d+) m\s+(-?\d+\.\d+) m", open(path).read(), re.M)]
+             re.finditer(r"^\s.*?\d+\.\d+ m\s+\d+\s+(-?\d+\.\d+) m\s+(-?\d+\.\d+) m", text, re.M)]
+    # A two-layer board's holes are all drilled through: none filed as a padstack without pads.
+    headings = re.findall(r"^(\S.*)$", re.split(r"^-+$", text, flags=re.M)[-1], re.M)
+    check(headings == ["THRUHOLES"], "drill list: every hole under THRUHOLES (%s)" % headings)
     ipb_mil = board["ipb"] * 1000.0
     if holes and pads:
         # One origin for all (the design's): the one that puts the most holes on pads.
