@@ -10,12 +10,7 @@ target_include_directories(examples_day_annotate_layout PRIVATE ${PROJECT_SOURCE
 target_compile_definitions(examples_day_annotate_layout PRIVATE TSN_FLOW_BOARD="")
 add_dependencies(examples_day_annotate_layout pcb_technology_templates)
 
-day_step(annotate
-    SOURCES annotate_schematic_test.cpp annotate_checks.cpp
-    DEPS capture_shell_wx capture_editor_wx capture_part_editor_wx capture_package_defs_wx capture_part_dialogs
-         capture_panes_wx capture_sheet_dialogs_wx capture_sim_dialogs_wx)
-target_include_directories(examples_day_annotate PRIVATE ${PROJECT_SOURCE_DIR}/schematic/shell/app
-                                                         ${PROJECT_SOURCE_DIR}/schematic/editor/wx/tests)
+day_step(annotate SOURCES annotate_schematic_test.cpp annotate_checks.cpp DEPS capture_walk)
 target_compile_definitions(examples_day_annotate PRIVATE ASCIIXCHG_PROGRAM="$<TARGET_FILE:AsciiXchg>"
                                                          ECOEDITOR_PROGRAM="$<TARGET_FILE:EcoEditor>")
 add_dependencies(examples_day_annotate AsciiXchg EcoEditor)

@@ -20,10 +20,10 @@ std::string script(const char* name) {
 }
 
 std::string boardReader(const char* what, const fs::path& board) {
-    const auto r = test::runTool(
-        {test::pythonProgram(), script("examples/day/annotate_board.py"), what, board.string()});
+    const auto r =
+        test::runTool({test::pythonProgram(), script("examples/day/day_board.py"), what, board.string()});
     if (r.exitCode != 0)
-        throw std::runtime_error("annotate_board.py " + std::string(what) + " failed: " + r.output);
+        throw std::runtime_error("day_board.py " + std::string(what) + " failed: " + r.output);
     return r.output;
 }
 

@@ -20,11 +20,11 @@ void rememberAnnotation(const Annotation& a);
 Annotation recallAnnotation();
 
 // The board's nets against the schematic's, computed from its saved geometry alone
-// (schematic_nets.py over the board's nets as annotate_board.py reads them): "same" when they
+// (schematic_nets.py over the board's nets as day_board.py reads them): "same" when they
 // agree, else both.
 std::string boardNetsAgainstSchematic(const std::filesystem::path& board,
                                       const std::filesystem::path& schematic);
-// The board's parts, one "REF VALUE" line each in name order (annotate_board.py).
+// The board's parts, one "REF VALUE" line each in name order (day_board.py).
 std::string boardParts(const std::filesystem::path& board);
 
 } // namespace tsn::day

@@ -5,26 +5,14 @@
 // with nothing changed leaves the board as it was. Readers outside the programs check each
 // saved file: the board's nets against the schematic's geometry, and the board's parts.
 #include "annotate_checks.h"
+#include "capture_walk.h"
 #include "day_walk.h"
 
-#include "capture/capture_controls/wx/control_windows.h"
 #include "capture/dialogs/dialog.h"
-#include "capture/dialogs/wx_dialog_host.h"
 #include "capture/editor/sch_commands.h"
-#include "capture/editor/wx/editor_binding.h"
 #include "capture/option_dialogs/attribute_list.h"
-#include "capture/option_dialogs/install_option_dialogs.h"
 #include "capture/sheet_dialogs/forward_annotate.h"
-#include "capture/shell/main_frame.h"
-#include "capture/sim_dialogs/optimizer_dialog.h"
-#include "capture/sim_dialogs/wx/marker_colourer.h"
 #include "capture/wx_draw_window.h"
-
-#include "platform/message_box.h"
-#include "platform/ui/toolkit.h"
-
-#include "program_windows.h"
-#include "window_walk.h"
 
 #include <tsn_test/support.h>
 
@@ -91,17 +79,6 @@ std::string fileText(const fs::path& file) {
     return tsn::test::tryReadFile(file).value_or("");
 }
 
-// Message boxes answered as a run without a user answers them, kept for the checks.
-struct shownBoxes {
-    std::vector<std::string> texts;
-    platform::MessageBoxSink was = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
-        texts.push_back(r.text);
-        return platform::unattendedAnswer(r);
-    });
-    ~shownBoxes() { platform::setMessageBoxSink(was); }
-    std::string last() const { return texts.empty() ? std::string() : texts.back(); }
-};
-
 // The tools the forward annotation starts, as an installation has them on its path: AsciiXchg
 // and EcoEditor themselves, and in NimbPCB's place a stand-in that notes the board it was asked
 // to open (the board step's program is not part of this step).
@@ -131,11 +108,7 @@ void acceptTheEcoWhenShown() {
 }
 
 struct daySchematic : ::testing::Test {
-    platform::ui::ToolkitSession session;
-    shownBoxes boxes;
-    std::unique_ptr<CVschedApp> app;
-    CMainFrame* frame = nullptr;
-    walkingHand hand;
+    captureWalk walk;
 
     void SetUp() override {
         day::useDay();
@@ -143,33 +116,11 @@ struct daySchematic : ::testing::Test {
             << "the schematic step left no " << day::schematicFile();
         ASSERT_TRUE(fs::exists(day::swapFile()))
             << "the board's half of the annotation left no " << day::swapFile();
-        ASSERT_TRUE(session.ok()) << "no display";
-        wxImage::AddHandler(new wxPNGHandler);
-        installWxDialogs();
-        wxui::installControlWindows();
-        installOptionDialogs();
-        installSimDialogs();
-        installProgramWindows();
-        app = std::make_unique<CVschedApp>();
-        frame = new CMainFrame(*app);
-        installEditor(*frame);
-        installProgramFrame(*frame);
-        app->setHost(frame);
-        frame->SetSize(0, 0, 1280, 960);
-        frame->Show();
-        ASSERT_TRUE(app->InitInstance({day::schematicFile().string()}));
-        settle(40);
-        ASSERT_NE(frame->activeChild(), nullptr) << boxes.last();
-        hand.window = &frame->activeChild()->drawWindow();
+        ASSERT_NO_FATAL_FAILURE(walk.start({day::schematicFile().string()})) << lastBox();
     }
-    void TearDown() override {
-        if (frame) {
-            frame->ProcessCommand(toolkitId(framecmd::appExit));
-            settle();
-        }
-    }
+    std::string lastBox() const { return walk.boxes.texts.empty() ? std::string() : walk.boxes.texts.back(); }
     void save() {
-        hand.key('S', wxMOD_CONTROL);
+        walk.hand.key('S', wxMOD_CONTROL);
         settle();
     }
     // The board's nets against the schematic's, both as saved.
@@ -189,7 +140,7 @@ TEST_F(daySchematic, TheBoardsChangesComeBackAndAValueGoesForward) {
             d.setItemText(301, day::swapFile().string());
             d.command(dlgid::ok);
         });
-        frame->ProcessCommand(toolkitId(framecmd::backAnnotate));
+        walk.frame->ProcessCommand(toolkitId(framecmd::backAnnotate));
         settle();
         setDialogHost(was);
         EXPECT_EQ(answers.shown, std::vector<std::string>{"Back Annotate"});
@@ -201,7 +152,7 @@ TEST_F(daySchematic, TheBoardsChangesComeBackAndAValueGoesForward) {
                              [&](const savedPart& p) { return p.pkgref == ref; });
     };
     EXPECT_GT(named(done.newName), 0)
-        << done.oldName << " was not renamed " << done.newName << "; " << boxes.last();
+        << done.oldName << " was not renamed " << done.newName << "; " << lastBox();
     EXPECT_EQ(named(done.oldName), 0);
     const std::string after = netsAgree();
     EXPECT_EQ(after.substr(0, 5), "same\n") << "the board's gates were swapped, the schematic's not:\n"
@@ -216,7 +167,7 @@ TEST_F(daySchematic, TheBoardsChangesComeBackAndAValueGoesForward) {
     });
     ASSERT_NE(resistor, annotated.end()) << "the design has no resistor drawn as the library has it";
     const std::string newValue = resistor->value == "22k" ? "47k" : "22k";
-    hand.clickAt({resistor->x + 20, resistor->y});
+    walk.hand.clickAt({resistor->x + 20, resistor->y});
     {
         scriptedDialogHost answers;
         dialogHost* was = setDialogHost(&answers);
@@ -226,7 +177,7 @@ TEST_F(daySchematic, TheBoardsChangesComeBackAndAValueGoesForward) {
             d.command(atex::save);
             d.command(dlgid::ok);
         });
-        frame->ProcessCommand(toolkitId(editcmd::attributes));
+        walk.frame->ProcessCommand(toolkitId(editcmd::attributes));
         settle();
         setDialogHost(was);
         ASSERT_EQ(answers.shown.size(), 1u) << resistor->pkgref << " was not selected by the click";
@@ -250,7 +201,7 @@ TEST_F(daySchematic, TheBoardsChangesComeBackAndAValueGoesForward) {
             d.command(fwdid::start);
             d.command(dlgid::ok);
         });
-        frame->ProcessCommand(toolkitId(editcmd::updateExistingBoard));
+        walk.frame->ProcessCommand(toolkitId(editcmd::updateExistingBoard));
         settle();
         setDialogHost(was);
         return board;
@@ -260,7 +211,7 @@ TEST_F(daySchematic, TheBoardsChangesComeBackAndAValueGoesForward) {
     EXPECT_EQ(fs::path(proposed).filename(), day::boardFile().filename()) << proposed;
     EXPECT_EQ(fileText(tools.opened()), day::boardFile().string() + "\n")
         << "NimbPCB was not asked to open the board";
-    EXPECT_NE(fileText(day::boardFile()), before) << "the board did not change; " << boxes.last();
+    EXPECT_NE(fileText(day::boardFile()), before) << "the board did not change; " << lastBox();
     const std::string parts = day::boardParts(day::boardFile());
     EXPECT_NE(parts.find(resistor->pkgref + " " + newValue + "\n"), std::string::npos) << parts;
     EXPECT_NE(parts.find(done.newName + " "), std::string::npos) << "the rename was undone by the update:\n"
@@ -275,8 +226,8 @@ TEST_F(daySchematic, TheBoardsChangesComeBackAndAValueGoesForward) {
     forward();
     EXPECT_EQ(day::boardParts(day::boardFile()), partsBefore);
     EXPECT_EQ(netsAgree(), netsBefore);
-    clientShot(*frame, day::shotFolder() / "day_annotate_schematic.png");
-    clientShot(*frame, tsn::test::artefactDir() / "day_annotate_schematic.png");
+    clientShot(*walk.frame, day::shotFolder() / "day_annotate_schematic.png");
+    clientShot(*walk.frame, tsn::test::artefactDir() / "day_annotate_schematic.png");
 }
 
 } // namespace

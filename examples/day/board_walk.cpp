@@ -4,7 +4,7 @@
 // bend, one through a via with a width change and a step taken back with Ctrl+Z; autoroutes the
 // rest; pours a ground plane; runs the rule check from the ribbon and clears its markers; saves
 // with Ctrl+S. The saved board is read by readers outside the suite: the placement check, and
-// board_copper.py for overlaps, routes, the nets against the layout netlist and the copper's
+// day_board.py for overlaps, routes, the nets against the layout netlist and the copper's
 // clearances (shapely).
 #include "day_walk.h"
 #include "program_hand.h"
@@ -16,6 +16,8 @@
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/error_markers.h"
+#include "boarddb/error_rec.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -24,7 +26,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <set>
 #include <sstream>
 
 namespace pcb::wxui {
@@ -49,7 +53,7 @@ struct Pad {
     std::string name, net;
     int32_t x = 0, y = 0;
 };
-// The board as board_copper.py lists it.
+// The board as day_board.py lists it.
 struct Listed {
     std::vector<Pad> pads;
     int32_t left = 0, bottom = 0, right = 0, top = 0;
@@ -213,10 +217,18 @@ std::vector<P> viaRoute(const Listed& b, const Conn& c, const std::vector<Stretc
     return {};
 }
 
+// The error markers the window shows: those on layers the colour rules hide (the silkscreen's
+// text spacing, say) stay when All Error Markers clears the shown ones.
 int markerCount() {
     DbRec h{};
     DbGet(&h);
-    return h.errorCount;
+    int shown = 0;
+    for (int id = 1; id <= h.errorCount; ++id) {
+        std::array<uint8_t, boarddb::ErrorRec::size> m{};
+        DbErrorGet(id, m.data());
+        shown += ErrorPickValid(m.data()) ? 1 : 0;
+    }
+    return shown;
 }
 
 class DayBoard : public ::testing::Test {
@@ -262,33 +274,42 @@ TEST_F(DayBoard, PlacedRoutedPouredCheckedAndSaved) {
     hand.key(WXK_HOME);
     shot(f.window(), "day_board_opened.png");
 
-    // Three parts by hand: Move Part, a click picks the part, it follows the pointer into the
-    // outline, R turns it, a click drops it.
+    // Three parts by hand: Move Part, a click picks the part on top where the parts lie, it
+    // follows the pointer into the outline, R turns it, a click drops it. The forward step leaves
+    // its parts in one pile beside the outline, so which part a click picks shows in the saved
+    // board: the parts moved, each at one of the points it was dropped.
     ASSERT_TRUE(ribbon(32797)) << "Move Part";
     const int32_t width = start.right - start.left, height = start.top - start.bottom;
-    std::vector<std::pair<std::string, std::pair<int32_t, int32_t>>> byHand;
+    std::vector<std::pair<int32_t, int32_t>> drops;
     for (size_t k = 0; k < 3; ++k) {
         const Part& p = start.parts[k];
         const int32_t x = start.left + width * int32_t(k + 1) / 5, y = start.top - height / 4;
         hand.click(p.x, p.y);
-        EXPECT_GE(AltGetDepth(), 1) << p.name << " picked";
+        EXPECT_GE(AltGetDepth(), 1) << "a part picked at " << p.name;
         hand.moveTo((p.x + x) / 2, (p.y + y) / 2);
         hand.moveTo(x, y);
         hand.key('r');
         hand.click(x, y);
-        EXPECT_EQ(AltGetDepth(), 0) << p.name << " dropped";
-        byHand.push_back({p.name, {x, y}});
+        EXPECT_EQ(AltGetDepth(), 0) << "the part picked at " << p.name << " dropped";
+        drops.push_back({x, y});
     }
     shot(*f.design().window(), "day_board_placed_by_hand.png");
     save();
     const Listed handPlaced = listBoard();
-    for (const auto& [name, at] : byHand) {
-        const Part* p = partNamed(handPlaced, name);
-        ASSERT_NE(p, nullptr) << name;
-        EXPECT_EQ(p->rot, 5400) << name << " turned a quarter";
-        EXPECT_LE(std::abs(p->x - at.first) + std::abs(p->y - at.second), 12000)
-            << name << " where it was dropped";
+    std::vector<std::string> byHand;
+    std::set<size_t> dropsTaken;
+    for (const Part& now : handPlaced.parts) {
+        const Part* was = partNamed(start, now.name);
+        if (was && now.x == was->x && now.y == was->y && now.rot == was->rot)
+            continue;
+        byHand.push_back(now.name);
+        EXPECT_EQ(now.rot, 5400) << now.name << " turned a quarter";
+        for (size_t k = 0; k < drops.size(); ++k)
+            if (std::abs(now.x - drops[k].first) + std::abs(now.y - drops[k].second) <= 12000)
+                dropsTaken.insert(k);
     }
+    EXPECT_EQ(byHand.size(), 3u) << "three parts moved by hand: " << ::testing::PrintToString(byHand);
+    EXPECT_EQ(dropsTaken.size(), 3u) << "a part lies where each was dropped";
 
     // The rest with Autoplace from the ribbon's Place drop-down.
     ASSERT_TRUE(runBatchCommand(f, 32893)) << "Autoplace";
@@ -296,7 +317,7 @@ TEST_F(DayBoard, PlacedRoutedPouredCheckedAndSaved) {
     save();
     const Listed placed = listBoard();
     EXPECT_NE(placedCheck().find(" outside 0 "), std::string::npos) << placedCheck();
-    for (const auto& [name, at] : byHand) {
+    for (const std::string& name : byHand) {
         const Part* now = partNamed(placed, name);
         const Part* was = partNamed(handPlaced, name);
         ASSERT_TRUE(now && was);
@@ -419,6 +440,7 @@ TEST_F(DayBoard, PlacedRoutedPouredCheckedAndSaved) {
         if (d.IsModal())
             d.EndModal(wxID_CANCEL);
     };
+    hand.key(WXK_HOME); // the whole board shown, its outline's corners in the view
     ASSERT_TRUE(clickRibbonButton(f.window(), ribboncat::Insert, 33020)) << "Insert > Copper Pour";
     hand.key('1'); // on the top layer
     const int32_t inset = 3000;
@@ -467,10 +489,13 @@ TEST_F(DayBoard, PlacedRoutedPouredCheckedAndSaved) {
     EXPECT_FALSE(f.boxes.empty()) << "the check says what it found";
     const int markers = markerCount();
     shot(*f.design().window(), "day_board_checked.png");
-    if (markers > 0) {
+    DbRec header{};
+    DbGet(&header);
+    if (header.errorCount > 0) {
+        // Delete Errors > All Error Markers, as the ribbon's drop-down sends it.
         ASSERT_TRUE(f.window().runMenuCommand(32975)) << "All Error Markers";
         settleWindows();
-        EXPECT_EQ(markerCount(), 0) << "the " << markers << " markers cleared";
+        EXPECT_EQ(markerCount(), 0) << "the " << markers << " markers shown cleared";
     }
 
     save();

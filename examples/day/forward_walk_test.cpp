@@ -16,6 +16,7 @@
 #include <tsn_test/window.h>
 
 #include <wx/checkbox.h>
+#include <wx/textentry.h>
 
 #include <gtest/gtest.h>
 
@@ -85,11 +86,14 @@ TEST_F(dayForward, TheDesignIsPackagedNetlistedAndSentToANewBoard) {
 
     // The dialogs the commands open, answered as the designer answers them.
     bool started = false;
+    std::string boardNamed;
     tsn::day::modalHand dialogs([&](wxDialog& d) {
         const std::string title = d.GetTitle().utf8_string();
         if (title == "Package Design")
             return clickControl(d, 1) || true;
         if (title == "Forward Anotate to NimbPCB") {
+            if (auto* name = dynamic_cast<wxTextEntry*>(d.FindWindow(1519)); name && boardNamed.empty())
+                boardNamed = name->GetValue().utf8_string();
             if (!started)
                 started = clickControl(d, 1523); // Start
             else
@@ -148,13 +152,14 @@ TEST_F(dayForward, TheDesignIsPackagedNetlistedAndSentToANewBoard) {
 
     const fs::path board = tsn::day::boardFile();
     ASSERT_TRUE(fs::exists(board)) << "Start New PCB made no " << board;
+    EXPECT_EQ(boardNamed, board.string()) << "the forward dialog names the board it makes";
     for (const fs::path& f : {design, netlist, board})
         fs::copy_file(f, tsn::test::artefactDir() / f.filename(), fs::copy_options::overwrite_existing);
     tsn::day::keep(board, "day-forward.qel");
     // The board's components and nets, read from its records alone, equal the layout netlist's.
     const auto onBoard =
-        tsn::test::runTool({"python3", (tsn::test::projectDir() / "examples/day/board_nets.py").string(),
-                            board.string(), netlist.string()});
+        tsn::test::runTool({"python3", (tsn::test::projectDir() / "examples/day/day_board.py").string(),
+                            "same", board.string(), netlist.string()});
     EXPECT_EQ(onBoard.exitCode, 0) << onBoard.output;
     EXPECT_EQ(linesOf(onBoard.output, "component"), tsn::day::expectedComponents()) << onBoard.output;
     EXPECT_EQ(linesOf(onBoard.output, "net"), tsn::day::expectedNets()) << onBoard.output;

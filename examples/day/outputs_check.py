@@ -32,7 +32,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from record_walk import records  # noqa: E402
 
 NAME, DB, LAYER, THRU, SYM, COMP, CONN, OBS, EOF = 5, 2, 6, 7, 8, 10, 12, 13, 20
-OUTLINE = 4
+OUTLINE, POUR = 4, 18
 failures = 0
 
 
@@ -44,7 +44,7 @@ def check(ok, what):
 
 def read_board(path):
     data = open(path, "rb").read()
-    board = {"comps": [], "syms": [], "segments": {}, "outline": None, "ipb": 0.0}
+    board = {"comps": [], "syms": [], "segments": {}, "outline": None, "ipb": 0.0, "vias": [], "pours": set()}
     names = []
     for kind, p in records(data):
         if kind == NAME:
@@ -67,11 +67,15 @@ def read_board(path):
         elif kind == CONN:
             n = struct.unpack_from("<h", p, 34)[0]
             corners = [(struct.unpack_from("<ii", p, 36 + 20 * i), p[36 + 20 * i + 13]) for i in range(n)]
+            # A routed corner that changes layer is a via (its flag byte).
+            board["vias"] += [corners[i][0] for i in range(n - 1) if p[36 + 20 * i + 12]]
             for (a, layer), (b, _) in zip(corners, corners[1:]):
                 if layer and a != b:
                     board["segments"][layer] = board["segments"].get(layer, 0) + 1
             continue  # a connection's names wait for the next record
         elif kind == OBS:
+            if p[33] == POUR:
+                board["pours"].add(p[32])
             if p[33] == OUTLINE and p[32] == 0:
                 board["outline"] = struct.unpack_from("<4i", p, 8)
                 board["outline_width"] = struct.unpack_from("<i", p, 24)[0]
@@ -94,6 +98,12 @@ def pads_of(board):
             out.append((round(c["x"] + px * math.cos(a) - py * math.sin(a)),
                         round(c["y"] + px * math.sin(a) + py * math.cos(a))))
     return out
+
+
+def holes_of(board):
+    """Every drilled hole: the pads of the parts, the vias of the routes and the free vias."""
+    free = [(c["x"], c["y"]) for c in board["comps"] if c["freevia"]]
+    return pads_of(board) + board["vias"] + free
 
 
 def near(a, b, tol):
@@ -144,14 +154,19 @@ def check_plots(work, board):
         else:
             check(len(flashed) > 0, "DXF %s: %d pad flashes on the board's pads" % (name, len(flashed)))
         want = board["segments"].get(layer, 0)
-        check(len(tracks) == want, "DXF %s: %d tracks for the board's %d segments" % (name, len(tracks), want))
+        if layer in board["pours"]:
+            # A pour's fill is plotted as strokes of its own beside the tracks.
+            check(len(tracks) > want, "DXF %s: %d tracks and fill strokes for the board's %d segments and pour" % (
+                name, len(tracks), want))
+        else:
+            check(len(tracks) == want, "DXF %s: %d tracks for the board's %d segments" % (name, len(tracks), want))
 
 
 def check_drills(work, board):
-    """The drill drawing's page of the layer print and the drill list against the board's pads."""
+    """The drill drawing's page of the layer print and the drill list against the board's holes."""
     import ezdxf
 
-    pads = pads_of(board)
+    pads = holes_of(board)
     pages = sorted(glob.glob(os.path.join(work, "out", "layers-L*.pdf")))
     read = [p for p in pages if re.search(r"^Pages:\s+1$", subprocess.run(
         ["pdfinfo", p], capture_output=True, text=True).stdout, re.M)]
@@ -164,15 +179,19 @@ def check_drills(work, board):
     texts = [e.dxf.text for e in drawing if e.dxftype() == "TEXT"]
     check("DRILL CHART" in texts, "DXF: the drill drawing's chart (%d texts)" % len(texts))
     total = texts[texts.index("TOTAL") + 1] if "TOTAL" in texts[:-1] else None
-    check(total == str(len(pads)), "drill chart: %s holes in all for the board's %d pads" % (total, len(pads)))
+    check(total == str(len(pads)), "drill chart: %s holes in all for the board's %d pads and vias" % (total, len(pads)))
     symbols = [e for e in drawing if e.dxftype() == "POLYLINE"]
     check(len(symbols) >= len(pads), "drill drawing: %d strokes for %d holes" % (len(symbols), len(pads)))
     path = os.path.join(work, "out", "drills.txt")
     if not os.path.exists(path):
         check(False, "no drill list")
         return
+    text = open(path).read()
     holes = [(float(m.group(1)), float(m.group(2))) for m in
-             re.finditer(r"^\s.*?\d+\.\d+ m\s+\d+\s+(-?\d+\.\d+) m\s+(-?\d+\.\d+) m", open(path).read(), re.M)]
+             re.finditer(r"^\s.*?\d+\.\d+ m\s+\d+\s+(-?\d+\.\d+) m\s+(-?\d+\.\d+) m", text, re.M)]
+    # A two-layer board's holes are all drilled through: none filed as a padstack without pads.
+    headings = re.findall(r"^(\S.*)$", re.split(r"^-+$", text, flags=re.M)[-1], re.M)
+    check(headings == ["THRUHOLES"], "drill list: every hole under THRUHOLES (%s)" % headings)
     ipb_mil = board["ipb"] * 1000.0
     if holes and pads:
         # One origin for all (the design's): the one that puts the most holes on pads.
@@ -183,7 +202,7 @@ def check_drills(work, board):
             mapped = sorted((round(h[0] + ox), round(h[1] + oy)) for h in holes)
             if sum(1 for m in mapped if m in wanted) > sum(1 for m in best if m in wanted):
                 best = mapped
-        check(best == wanted, "drill list: a hole at each of the board's %d pads (%d holes)" % (len(wanted), len(holes)))
+        check(best == wanted, "drill list: a hole at each of the board's %d pads and vias (%d holes)" % (len(wanted), len(holes)))
     else:
         check(False, "drill list: %d holes for %d pads" % (len(holes), len(pads)))
 

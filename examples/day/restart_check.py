@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """After the day: the design and the board as the programs left them, against the snapshots the
 steps kept and against each other, read with the outside readers (schematic_nets.py,
-board_nets.py). The schematic's nets are compared with those of the latest kept schematic, the
+day_board.py). The schematic's nets are compared with those of the latest kept schematic, the
 board's components and nets with those of the latest kept board, and the schematic's nets with
 the board's. A snapshot that no step kept is skipped with a line that says so. Prints one line
 per comparison ("same ..." or "differs ..." with both sides, or "skipped ..."); exits 1 when one
@@ -15,7 +15,7 @@ import sys
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests"))
 sys.path.insert(0, here)
-from board_nets import board  # noqa: E402
+from day_board import components_and_nets as board  # noqa: E402
 from schematic_nets import schematic_nets  # noqa: E402
 
 # The snapshots, the latest step's first.

@@ -48,8 +48,8 @@ TEST_F(dayRestart, BothProgramsFindTheDayAsItWasLeft) {
         << pcb.output;
     // As many components as the board's records hold, read by the outside reader.
     const auto read =
-        tsn::test::runTool({"python3", (tsn::test::projectDir() / "examples/day/board_nets.py").string(),
-                            board.string(), board.string()});
+        tsn::test::runTool({"python3", (tsn::test::projectDir() / "examples/day/day_board.py").string(),
+                            "same", board.string(), board.string()});
     size_t components = 0;
     for (size_t at = read.output.find("\ncomponent "); at != std::string::npos;
          at = read.output.find("\ncomponent ", at + 1))

@@ -9,6 +9,12 @@ payload; the Name records of a record's name fields come before it).
 Components: name, x, y, rotation, state, footprint. Connections: net, ends (comp, pin) and
 corners (x, y, layer, width, flags). Obstacles: name, kind, layer, owner, flags, width and
 corners (x, y, flags). Texts: name, x, y, rotation, layer, owner, flags, text.
+
+  read(path, more=True) adds what a reader of the whole board needs: "syms" (footprints: name,
+  pads with name, x, y and padstack), "nets" (their names), "levs" (layers: library name,
+  spacing rules, flags, mirror layer), "thrus" (padstacks: name, a pad per layer with extents,
+  shape, flags and rotation); a component's type, value, kinds (free via and test point bits)
+  and box; an obstacle's net and box; a corner's via padstack.
 """
 
 import json
@@ -19,34 +25,59 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "boarddb", "files", "tests"))
 from record_walk import records  # noqa: E402
 
-NAME, DB, COMP, CONN, OBS, TEXT, ERROR, EOF = 5, 2, 10, 12, 13, 14, 19, 20
+NAME, DB, LEV, THRU, SYM, COMP, NET, CONN, OBS, TEXT, ERROR, EOF = 5, 2, 6, 7, 8, 10, 11, 12, 13, 14, 19, 20
 
 
-def read(path):
+MORE = {"comps": ("type", "value", "kinds", "box"), "obs": ("net", "box")}
+
+
+def read(path, more=False):
     data = open(path, "rb").read()
     names = []
-    out = {"comps": [], "conns": [], "obs": [], "texts": [], "errors": [], "inches_per_base": 0.0}
+    out = {"comps": [], "conns": [], "obs": [], "texts": [], "errors": [], "syms": [], "nets": [], "levs": [],
+           "thrus": [], "inches_per_base": 0.0}
     for kind, p in records(data):
         if kind == NAME:
             names.append(p[:-1].decode("latin-1"))
             continue
         if kind == DB:
             out["inches_per_base"] = struct.unpack_from("<d", p, 64)[0]
+        elif kind == LEV:
+            out["levs"].append({"library": names[2] if len(names) > 2 else "",
+                                "spacing": list(struct.unpack_from("<6i", p, 16)),
+                                "flags": struct.unpack_from("<h", p, 48)[0], "mirror": p[50]})
+        elif kind == THRU:
+            pads = []
+            for layer in range(31):
+                at = 12 + 24 * layer
+                pads.append({"ext": struct.unpack_from("<4i", p, at), "shape": p[at + 20], "flags": p[at + 21],
+                             "rot": struct.unpack_from("<h", p, at + 22)[0]})
+            out["thrus"].append({"name": names[0] if names else "", "pads": pads})
+        elif kind == SYM:
+            count = struct.unpack_from("<h", p, 8)[0]
+            pads = []
+            for i in range(count):
+                x, y, ps = struct.unpack_from("<iih", p, 52 + 20 * i + 4)
+                pads.append({"name": names[1 + i] if 1 + i < len(names) else str(i + 1), "x": x, "y": y, "ps": ps})
+            out["syms"].append({"name": names[0] if names else "", "pads": pads})
+        elif kind == NET:
+            out["nets"].append(names[0] if names else "")
         elif kind == COMP:
             x, y = struct.unpack_from("<ii", p, 24)
             state, fp = struct.unpack_from("<Hh", p, 36)
-            rot = struct.unpack_from("<h", p, 44)[0]
-            out["comps"].append({"name": names[0] if names else "", "x": x, "y": y, "rot": rot, "state": state,
-                                 "fp": fp})
+            rot, kinds = struct.unpack_from("<hH", p, 44)
+            out["comps"].append({"name": names[0] if names else "", "type": names[1] if len(names) > 1 else "",
+                                 "value": names[2] if len(names) > 2 else "", "x": x, "y": y, "rot": rot,
+                                 "state": state, "fp": fp, "kinds": kinds, "box": struct.unpack_from("<4i", p, 8)})
         elif kind == CONN:
             fc, tc, fpin, tpin, net, cflags = struct.unpack_from("<hhhhhH", p, 20)
             n = struct.unpack_from("<h", p, 34)[0]
             corners = []
             for i in range(n):
                 cx, cy, w = struct.unpack_from("<iii", p, 36 + 20 * i)
-                layer = p[36 + 20 * i + 13]
+                via, layer = p[36 + 20 * i + 12], p[36 + 20 * i + 13]
                 flags = struct.unpack_from("<H", p, 36 + 20 * i + 14)[0]
-                corners.append({"x": cx, "y": cy, "layer": layer, "width": w, "flags": flags})
+                corners.append({"x": cx, "y": cy, "layer": layer, "width": w, "via": via, "flags": flags})
             out["conns"].append({"net": net, "flags": cflags, "from": [fc, fpin], "to": [tc, tpin], "corners": corners})
             continue  # a connection's names wait for the next record
         elif kind == OBS:
@@ -60,7 +91,8 @@ def read(path):
                 cflags = struct.unpack_from("<h", p, 52 + 20 * i + 14)[0]
                 corners.append({"x": cx, "y": cy, "flags": cflags})
             out["obs"].append({"name": names[-1] if names else "", "kind": okind, "layer": layer, "owner": owner,
-                               "flags": flags, "width": width, "corners": corners})
+                               "net": net, "flags": flags, "width": width, "box": struct.unpack_from("<4i", p, 8),
+                               "corners": corners})
         elif kind == TEXT:
             x, y = struct.unpack_from("<ii", p, 32)
             rot, owner = struct.unpack_from("<hh", p, 44)
@@ -74,6 +106,16 @@ def read(path):
         names = []
         if kind == EOF:
             break
+    if not more:
+        for key in ("syms", "nets", "levs", "thrus"):
+            del out[key]
+        for key, fields in MORE.items():
+            for item in out[key]:
+                for field in fields:
+                    del item[field]
+        for conn in out["conns"]:
+            for corner in conn["corners"]:
+                del corner["via"]
     return out
 
 

@@ -103,6 +103,35 @@ TEST_F(Preferences, ASectionReadsMissingKeysAsEmptyAndWritesTheDimensionFallback
     EXPECT_EQ(key("ABSOLUTE_DIMENSION"), "0");
 }
 
+// The shipped settings hold every preference at its default, so a switch the program writes
+// there (the rule check's, User Options') leaves the others as they were at the next start: the
+// right button still opens the context menu after the first rule check.
+TEST_F(Preferences, TheShippedSectionKeepsEveryDefaultWhenTheProgramWritesOneKey) {
+    const auto shipped = std::filesystem::path(std::getenv("TSN_HOME")) / "Tessarine" / "1.1" / "NimbPCB.ini";
+    writeIni(tsn::test::readFile(shipped));
+    pcb::UWriteProfileString("PREFERENCES", "DO_PLACE_SPACE_CHECK", "1");
+    pcb::preferences() = pcb::Preferences();
+    std::vector<int> flags, defaults;
+    const int switches[] = {3,  4,  5,  6,  7,  8,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                            21, 22, 23, 24, 28, 29, 30, 31, 32, 33, 34, 35, 36, 38, 39, 40};
+    for (const int s : switches)
+        defaults.push_back(pcb::UGetPreferenceFlag(s));
+    pcb::PreferencesLoad();
+    for (const int s : switches)
+        flags.push_back(pcb::UGetPreferenceFlag(s));
+    EXPECT_EQ(flags, defaults);
+    const pcb::Preferences& p = pcb::preferences();
+    EXPECT_EQ(p.MICROSOFT_STYLE, 1) << "the right button opens the context menu";
+    EXPECT_EQ(p.DEGREE45ROUTING, 1);
+    EXPECT_EQ(p.TOOLBAR, 2);
+    EXPECT_EQ(p.FRVIA_NET, "GND");
+    EXPECT_EQ(p.FRVIA_FOOTPRINT, "VIA1");
+    EXPECT_DOUBLE_EQ(p.FRVIA_X_PITCH, 0.1);
+    EXPECT_EQ(p.DFM_FLAGS, 574);
+    EXPECT_EQ(p.MAX_APERTURES, 999);
+    EXPECT_EQ(p.GERBER_FILENAME, "DOROVE.APP");
+}
+
 TEST_F(Preferences, OutOfRangeValuesAreRefusedAndColoursSplit) {
     struct Case {
         const char* line;

@@ -37,10 +37,12 @@ const resString forwardStrings[] = {
     {fwdmsg::cannotExport, "Cannot export net list into file \"%s\""},
     {fwdmsg::fileLocked, "File \"%s\" is locked by another process"},
     {fwdmsg::readOnly, "File \"%s\" has read-only access"},
-    {fwdmsg::notResponding, "The tool %s has not responding for more then 5 minutes.\nWould you like to terminate "
-                            "the application (current command processing will be interrupted)?"},
+    {fwdmsg::notResponding,
+     "The tool %s has not responding for more then 5 minutes.\nWould you like to terminate "
+     "the application (current command processing will be interrupted)?"},
     {fwdmsg::interrupted, "The operation was interrupted by the user."},
-    {fwdmsg::boardNotUpdated, "The Layout file net list was not correctly updated (the file may be corrupted)"},
+    {fwdmsg::boardNotUpdated,
+     "The Layout file net list was not correctly updated (the file may be corrupted)"},
 };
 
 void registerForwardStrings() {
@@ -70,8 +72,8 @@ bool exists(const std::string& path) {
     return !path.empty() && fs::exists(path, ec);
 }
 
-// The file as it is spelled on disk when only the letter case differs (a board "x.qel" for the
-// name "x.QEL"), else the name as given.
+// The file as it is spelled on disk when only the letter case differs (a board "x.QEL" made
+// elsewhere for the name "x.qel"), else the name as given.
 std::string onDisk(const std::string& path) {
     if (path.empty() || exists(path))
         return path;
@@ -91,7 +93,9 @@ std::string besideDesign(const schematic& design, const char* extension) {
     return stored.empty() ? stored : platform::toNativePath(stored).string();
 }
 
-std::string errorsText(int n) { return std::to_string(n) + " Errors"; }
+std::string errorsText(int n) {
+    return std::to_string(n) + " Errors";
+}
 
 const std::vector<controlDef> forwardControls{
     {fwdid::designGroup, controlKind::separator, "", 7, 12, 317, 1},
@@ -141,7 +145,9 @@ int forwardAnnotateHost::packageDesign(schematic& design) {
     return capture::packageDesign(design, layoutFormat());
 }
 
-bool forwardAnnotateHost::openDocument(const std::string& path) { return platform::openWithDefaultProgram(path); }
+bool forwardAnnotateHost::openDocument(const std::string& path) {
+    return platform::openWithDefaultProgram(path);
+}
 
 int forwardAnnotateHost::assignFootprints(const std::string& binaryNetlist) {
     return footprintAssignment(binaryNetlist);
@@ -155,7 +161,9 @@ bool forwardAnnotateHost::startLayoutProgram(const std::string& program, const s
     return platform::startDetached({program, board}).started;
 }
 
-std::string forwardAnnotateHost::ecoEditorOptions() { return ecoEditorRegistryText(); }
+std::string forwardAnnotateHost::ecoEditorOptions() {
+    return ecoEditorRegistryText();
+}
 
 // ---- the dialog ----------------------------------------------------------------------------
 
@@ -172,7 +180,9 @@ CForwardAnnotateDlg::CForwardAnnotateDlg(forwardAnnotateHost& host, schematic* d
     view_.changedHook = [](void* self) { static_cast<CForwardAnnotateDlg*>(self)->syncMessages(); };
 }
 
-const dialogTemplate& CForwardAnnotateDlg::getTemplate() const { return forwardTemplate; }
+const dialogTemplate& CForwardAnnotateDlg::getTemplate() const {
+    return forwardTemplate;
+}
 
 std::string CForwardAnnotateDlg::replaceExtension(const std::string& path, const std::string& extension) {
     if (path.empty())
@@ -181,7 +191,8 @@ std::string CForwardAnnotateDlg::replaceExtension(const std::string& path, const
 }
 
 std::string CForwardAnnotateDlg::programPath(const std::string& name) const {
-    const fs::path folder = host_.programFolder.empty() ? platform::programDir() : fs::path(host_.programFolder);
+    const fs::path folder =
+        host_.programFolder.empty() ? platform::programDir() : fs::path(host_.programFolder);
     std::error_code ec;
     if (!folder.empty() && fs::is_regular_file(folder / name, ec))
         return (folder / name).string();
@@ -194,18 +205,24 @@ void CForwardAnnotateDlg::syncMessages() {
         listAdd(fwdid::messagesFrame, line);
 }
 
-void CForwardAnnotateDlg::enableOpenLog() { enableItem(fwdid::openLog, exists(forwardLog_)); }
+void CForwardAnnotateDlg::enableOpenLog() {
+    enableItem(fwdid::openLog, exists(forwardLog_));
+}
 
 void CForwardAnnotateDlg::setImage(CStateImgStatic& image, int id, int state) {
     image.setState(state);
-    setItemText(id, state == CStateImgStatic::success ? "\u2714" : state == CStateImgStatic::failure ? "\u2718" : "");
+    setItemText(id, state == CStateImgStatic::success   ? "\u2714"
+                    : state == CStateImgStatic::failure ? "\u2718"
+                                                        : "");
 }
 
 int CForwardAnnotateDlg::onInitDialog() {
     view_.loadFromResource(CMsgHtmlView::emptyPage);
     for (const int id : {fwdid::packageLabel, fwdid::packageCount, fwdid::netlistLabel, fwdid::netlistCount})
         showItem(id, false);
-    board_ = design_ ? onDisk(besideDesign(*design_, ".QEL")) : std::string();
+    // The board beside the design in this system's spelling of its extension, the one EcoEditor
+    // gives the board it makes: the name shown is the file the designer will find.
+    board_ = design_ ? onDisk(besideDesign(*design_, ".qel")) : std::string();
     if (newBoard_) {
         enableItem(fwdid::fileName, false);
         enableItem(fwdid::browse, false);
@@ -309,7 +326,8 @@ bool CForwardAnnotateDlg::showPackageResult(int n, bool interrupted) {
         n = std::max(n, 1);
     }
     showCount(fwdid::packageLabel, fwdid::packageCount, n);
-    setImage(packageImage_, fwdid::packageImage, n == 0 ? CStateImgStatic::success : CStateImgStatic::failure);
+    setImage(packageImage_, fwdid::packageImage,
+             n == 0 ? CStateImgStatic::success : CStateImgStatic::failure);
     return n == 0;
 }
 
@@ -348,7 +366,8 @@ bool CForwardAnnotateDlg::showConversionResult(int n, bool interrupted) {
         ++n;
     }
     showCount(fwdid::netlistLabel, fwdid::netlistCount, n);
-    setImage(netlistImage_, fwdid::netlistImage, n == 0 ? CStateImgStatic::success : CStateImgStatic::failure);
+    setImage(netlistImage_, fwdid::netlistImage,
+             n == 0 ? CStateImgStatic::success : CStateImgStatic::failure);
     return n == 0;
 }
 
@@ -405,7 +424,7 @@ bool CForwardAnnotateDlg::runPipeline() {
     if (besideDesign(*design_, ".sch").empty())
         return preparationFailed(); // still never saved: there is nowhere to write the files
     if (newBoard_ && board_.empty()) {
-        board_ = besideDesign(*design_, ".QEL");
+        board_ = besideDesign(*design_, ".qel");
         setItemText(fwdid::fileName, board_);
     }
     layoutNetlist_ = besideDesign(*design_, format->ext->c_str());
@@ -472,7 +491,8 @@ toolRun CForwardAnnotateDlg::runAndWait(const std::vector<std::string>& argv) {
         exclaim(withPath(fwdmsg::programNotFound, program));
         return out;
     }
-    const platform::ProcessResult started = platform::runProcess(argv, {.workingDirectory = {}, .wait = false});
+    const platform::ProcessResult started =
+        platform::runProcess(argv, {.workingDirectory = {}, .wait = false});
     if (!started.started) {
         exclaim(withPath(fwdmsg::programNotFound, program));
         return out;

@@ -131,7 +131,8 @@ TEST_F(ForwardAnnotation, StartPackagesWritesTheNetlistAndConvertsIt) {
     boxRecorder boxes;
     const int result = runDialog(true, [&](CForwardAnnotateDlg& d) {
         EXPECT_FALSE(d.isItemEnabled(fwdid::fileName));
-        EXPECT_EQ(d.getItemText(fwdid::fileName), (dir.path() / "preamp.QEL").string());
+        EXPECT_EQ(d.getItemText(fwdid::fileName), (dir.path() / "preamp.qel").string())
+            << "the name of the board the forward annotation makes";
         EXPECT_FALSE(d.isItemEnabled(dlgid::ok));
         d.command(fwdid::start);
         d.command(dlgid::ok);
@@ -293,7 +294,8 @@ TEST_F(ForwardAnnotation, ContinueUpdatesTheBoardThroughEcoEditor) {
     boxRecorder boxes;
     scripted.host.push([&](dialog& dl) {
         auto& f = static_cast<CForwardAnnotateDlg&>(dl);
-        EXPECT_EQ(f.getItemText(fwdid::fileName), board.string()) << "the board beside the design is proposed";
+        EXPECT_EQ(f.getItemText(fwdid::fileName), board.string())
+            << "the board beside the design is proposed";
         f.command(fwdid::start);
         f.command(dlgid::ok);
     });
@@ -309,7 +311,7 @@ TEST_F(ForwardAnnotation, ContinueUpdatesTheBoardThroughEcoEditor) {
     host.programFolder = ECOEDITOR_FOLDER;
     const bool updated = dialogUnderTest.runEcoEditor(board.string());
     EXPECT_TRUE(updated) << ::testing::PrintToString(boxes.texts);
-    EXPECT_FALSE(fs::exists(binary));                   // handed over, then deleted
+    EXPECT_FALSE(fs::exists(binary));                 // handed over, then deleted
     EXPECT_FALSE(fs::exists(two.path() / "top.LIS")); // read, then deleted
     EXPECT_TRUE(tsn::test::readFile(board) != before) << "EcoEditor saved the merged board";
 
@@ -346,7 +348,8 @@ TEST_F(ForwardAnnotation, AToolThatDoesNotEndIsAskedAboutEachPeriod) {
     boxes.texts.clear();
     EXPECT_EQ(d.runAndWait({(dir.path() / "NoSuchTool").string()}).result, 0);
     EXPECT_EQ(boxes.texts,
-              std::vector<std::string>{"The executable file \"" + (dir.path() / "NoSuchTool").string() + "\" is not found"});
+              std::vector<std::string>{"The executable file \"" + (dir.path() / "NoSuchTool").string() +
+                                       "\" is not found"});
     // A tool that ends is not asked about, however long a loaded machine takes to start it.
     host.waitPeriod = std::chrono::minutes(10);
     boxes.texts.clear();
@@ -366,11 +369,19 @@ TEST(ToolLogs, LinesBecomeMessagesBySeverity) {
         std::vector<std::string> lines;
     };
     const row rows[] = {
-        {"success line", "Reading\nwarning:  odd pad \nSuccess: 3 parts\n", true, 0, 1,
+        {"success line",
+         "Reading\nwarning:  odd pad \nSuccess: 3 parts\n",
+         true,
+         0,
+         1,
          {"Reading", "odd pad", "3 parts"}},
         {"eof alone", "*EOF*\n", true, 0, 0, {}},
         {"eof with a blank", "*EOF* \n", false, 1, 0, {"*EOF* ", "Operation is failed"}},
-        {"errors, no success", "ERROR: no footprint R1\r\nerror:x\n", false, 3, 0,
+        {"errors, no success",
+         "ERROR: no footprint R1\r\nerror:x\n",
+         false,
+         3,
+         0,
          {"no footprint R1", "x", "Operation is failed"}},
     };
     for (const row& c : rows) {

@@ -16,14 +16,103 @@
 #include "platform/ui/ribbon.h"
 
 #include <wx/combobox.h>
+#include <wx/dialog.h>
+#include <wx/eventfilter.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/textentry.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pcb::wxui {
+
+// A click or key of the hand that the program answers with a menu the toolkit pops up (a ribbon
+// drop-down, a window's own list) or a dialog that nothing in the walk answers would wait for
+// the designer for ever. While the hand's action runs, such a menu fails the test, naming the
+// action, and is closed with Escape; a dialog that came up during the action and is still
+// waiting after `DialogTicks` looks is failed and cancelled. Nested actions are watched once.
+class ModalWatch final : public wxEventFilter {
+public:
+    static constexpr int TickMs = 100, EscapeTicks = 50, DialogTicks = 600;
+
+    explicit ModalWatch(std::string doing) : doing_(std::move(doing)), outer_(depth()++ == 0) {
+        if (!outer_)
+            return;
+        for (wxWindow* w : wxTopLevelWindows)
+            before_.push_back(w);
+        wxEvtHandler::AddFilter(this);
+        timer_.watch = this;
+        timer_.Start(TickMs);
+    }
+    ~ModalWatch() override {
+        --depth();
+        if (!outer_)
+            return;
+        timer_.Stop();
+        wxEvtHandler::RemoveFilter(this);
+    }
+    ModalWatch(const ModalWatch&) = delete;
+    ModalWatch& operator=(const ModalWatch&) = delete;
+
+    int FilterEvent(wxEvent& e) override {
+        if (e.GetEventType() == wxEVT_MENU_OPEN && !menuOpen_) {
+            menuOpen_ = true;
+            menuTicks_ = 0;
+            ADD_FAILURE() << "a menu opened while " << doing_ << ", and nothing in the walk chooses from it";
+        } else if (e.GetEventType() == wxEVT_MENU_CLOSE) {
+            menuOpen_ = false;
+        }
+        return Event_Skip;
+    }
+
+private:
+    static int& depth() {
+        static int d = 0;
+        return d;
+    }
+    struct Tick : wxTimer {
+        ModalWatch* watch = nullptr;
+        void Notify() override { watch->tick(); }
+    };
+    void tick() {
+        if (menuOpen_) {
+            if (++menuTicks_ <= EscapeTicks)
+                wxUIActionSimulator().Char(WXK_ESCAPE);
+            return;
+        }
+        wxDialog* waiting = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<wxDialog*>(w);
+                d && d->IsModal() && std::find(before_.begin(), before_.end(), w) == before_.end())
+                waiting = d;
+        dialogTicks_ = waiting && waiting == dialog_ ? dialogTicks_ + 1 : 0;
+        dialog_ = waiting;
+        if (dialog_ && dialogTicks_ >= DialogTicks) {
+            ADD_FAILURE() << "the dialog \"" << dialog_->GetTitle().utf8_string() << "\" opened while "
+                          << doing_ << " and waits, and nothing in the walk answers it";
+            dialog_->EndModal(wxID_CANCEL);
+            dialog_ = nullptr;
+            dialogTicks_ = 0;
+        }
+    }
+
+    std::string doing_;
+    bool outer_;
+    std::vector<wxWindow*> before_;
+    Tick timer_;
+    bool menuOpen_ = false;
+    int menuTicks_ = 0;
+    wxDialog* dialog_ = nullptr;
+    int dialogTicks_ = 0;
+};
 
 // Lets the window run its idle steps until the batch run under way has ended (a bound on the
 // rounds, not on time, so that a loaded machine only takes longer).
@@ -41,6 +130,7 @@ inline bool runBatchCommand(ProgramFixture& f, int command) {
 
 // Ctrl+S in the design view.
 inline void saveWithCtrlS(ProgramFixture& f) {
+    const ModalWatch watch("saving with Ctrl+S");
     f.design().window()->SetFocus();
     settleWindows(5);
     wxUIActionSimulator().Char('s', wxMOD_CONTROL);
@@ -58,6 +148,7 @@ inline bool savedWithCtrlS(ProgramFixture& f, const fs::path& board) {
 inline void pressControl(wxWindow* control, wxEventType type = wxEVT_BUTTON) {
     if (!control)
         return;
+    const ModalWatch watch("pressing " + control->GetLabel().utf8_string());
     wxCommandEvent e(type, control->GetId());
     e.SetEventObject(control);
     if (type == wxEVT_CHECKBOX)
@@ -68,6 +159,7 @@ inline void pressControl(wxWindow* control, wxEventType type = wxEVT_BUTTON) {
 
 // `text` typed over what a layout dialog's field holds, then its OK pressed.
 inline void typeAndPressOk(dialogs::wxui::LayoutDialogWindow& d, wxWindow& field, const std::string& text) {
+    const ModalWatch watch("typing " + text + " in " + d.GetTitle().utf8_string());
     field.SetFocus();
     settleWindows(3);
     if (auto* edit = dynamic_cast<wxTextEntry*>(&field))
@@ -80,6 +172,7 @@ inline void typeAndPressOk(dialogs::wxui::LayoutDialogWindow& d, wxWindow& field
 
 // Clicks a ribbon category's tab, as the pointer does.
 inline void clickRibbonTab(MainFrameWindow& w, int category) {
+    const ModalWatch watch("clicking the ribbon's tab " + std::to_string(category));
     wxUIActionSimulator sim;
     const wxRect tab = w.ribbon().tabRect(category);
     sim.MouseMove(
@@ -90,18 +183,37 @@ inline void clickRibbonTab(MainFrameWindow& w, int category) {
 }
 // A designer's hand at the design view: keys with the view focused, clicks at board points.
 inline void pressKey(ProgramFixture& f, int code, int modifiers = wxMOD_NONE) {
+    const ModalWatch watch("pressing the key " + std::to_string(code) + " in the design view");
     f.design().window()->SetFocus();
     settleWindows(3);
     wxUIActionSimulator().Char(code, modifiers);
     settleWindows(10);
 }
-inline void clickBoard(ProgramFixture& f, int32_t x, int32_t y, int button = wxMOUSE_BTN_LEFT) {
+// Where the design view shows board point (x, y); fails the test and answers nothing when the
+// view does not show it (a click there would land on whatever window lies beyond the view).
+inline std::optional<wxPoint> shownAt(ProgramFixture& f, int32_t x, int32_t y) {
     const EngineCanvas& c = f.design().engineView().canvas;
+    wxWindow& view = *f.design().window();
+    const wxPoint at(pixelX(c, x), pixelY(c, y));
+    if (!view.IsShownOnScreen() || !wxRect(view.GetClientSize()).Contains(at)) {
+        ADD_FAILURE() << "the board point (" << x << ", " << y << ") lies outside the design view (pixel "
+                      << at.x << ", " << at.y << " of " << view.GetClientSize().x << " x "
+                      << view.GetClientSize().y << "): the hand does not click there";
+        return std::nullopt;
+    }
+    return view.ClientToScreen(at);
+}
+inline bool clickBoard(ProgramFixture& f, int32_t x, int32_t y, int button = wxMOUSE_BTN_LEFT) {
+    const auto at = shownAt(f, x, y);
+    if (!at)
+        return false;
+    const ModalWatch watch("clicking the board at " + std::to_string(x) + ", " + std::to_string(y));
     wxUIActionSimulator sim;
-    sim.MouseMove(f.design().window()->ClientToScreen(wxPoint(pixelX(c, x), pixelY(c, y))));
+    sim.MouseMove(*at);
     settleWindows(5);
     sim.MouseClick(button);
     settleWindows(10);
+    return true;
 }
 
 // The first ribbon category whose panels show `command`, or -1.
@@ -125,6 +237,7 @@ inline bool clickRibbonButton(MainFrameWindow& w, int category, int command) {
     const wxRect item = bar->GetItemRect(platform::ui::toolkitId(command));
     if (item.IsEmpty())
         return false;
+    const ModalWatch watch("clicking the ribbon button " + std::to_string(command));
     wxUIActionSimulator sim;
     // Its upper left quarter: a button with a drop-down keeps the arrow at the bottom (large
     // buttons) or at the right (small ones), and a click there would open the list instead.
@@ -160,25 +273,35 @@ struct Hand {
     std::string lastMenu;
 
     wxEngineWindow& window() { return *f.design().window(); }
-    wxPoint at(int32_t x, int32_t y) {
-        const EngineCanvas& c = f.design().engineView().canvas;
-        return window().ClientToScreen(wxPoint(pixelX(c, x), pixelY(c, y)));
-    }
-    void moveTo(int32_t x, int32_t y) {
-        sim.MouseMove(at(x, y));
+    // The pointer moved to board point (x, y); false (and the test failed) when the view does
+    // not show it.
+    bool moveTo(int32_t x, int32_t y) {
+        const auto at = shownAt(f, x, y);
+        if (!at)
+            return false;
+        sim.MouseMove(*at);
         settleWindows(5);
+        return true;
     }
-    void click(int32_t x, int32_t y) {
-        moveTo(x, y);
+    bool click(int32_t x, int32_t y) {
+        if (!moveTo(x, y))
+            return false;
+        const ModalWatch watch("clicking the board at " + std::to_string(x) + ", " + std::to_string(y));
         sim.MouseClick(wxMOUSE_BTN_LEFT);
         settleWindows(10);
+        return true;
     }
-    void doubleClick(int32_t x, int32_t y) {
-        moveTo(x, y);
+    bool doubleClick(int32_t x, int32_t y) {
+        if (!moveTo(x, y))
+            return false;
+        const ModalWatch watch("double-clicking the board at " + std::to_string(x) + ", " +
+                               std::to_string(y));
         sim.MouseDblClick(wxMOUSE_BTN_LEFT);
         settleWindows(10);
+        return true;
     }
     void key(int code, int modifiers = wxMOD_NONE) {
+        const ModalWatch watch("pressing the key " + std::to_string(code) + " in the design view");
         window().SetFocus();
         settleWindows(3);
         sim.Char(code, modifiers);
@@ -199,9 +322,11 @@ struct Hand {
                 }
             return 0;
         };
-        moveTo(x, y);
-        sim.MouseClick(wxMOUSE_BTN_RIGHT);
-        settleWindows();
+        if (moveTo(x, y)) {
+            const ModalWatch watch("choosing " + text + " from the view's menu");
+            sim.MouseClick(wxMOUSE_BTN_RIGHT);
+            settleWindows();
+        }
         f.host->answerMenu = nullptr;
         return found;
     }

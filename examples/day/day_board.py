@@ -1,105 +1,66 @@
 #!/usr/bin/env python3
-"""Reads a saved board with nothing of the suite but the record layouts (each record an int16
-kind, a uint16 length and the payload; the Name records of a record's name fields before it)
-and tells what the designer's day needs of it.
+"""The day walk's reader of a saved board, with nothing of the suite but the record layouts
+(layout/edit/tests/board_records.py reads the records): what each step needs of the board.
 
 usage:
-  board_copper.py list BOARD            one line per thing the walk works on:
-      outline L B R T                   the board outline's box
-      part NAME X Y ROT L B R T         a part (not a free via) with its extents' box
+  day_board.py list BOARD            one line per thing the board step works on:
+      outline L B R T                the board outline's box
+      part NAME X Y ROT L B R T      a part (not a free via) with its extents' box
       conn ID NET X1 Y1 X2 Y2 ROUTED VIAS WIDTHS
-                                        a connection from its first to its last corner; ROUTED 1
-                                        when every segment lies on a layer, VIAS the vias on it,
-                                        WIDTHS the distinct widths of its routed segments
-      pour NET LAYER L B R T            a copper pour with its net's name
-      pad COMP.PIN X Y NET              a pad's centre and its net (- for none)
-      net NAME COMP.PIN ...             a net and the pins its connections join
-  board_copper.py check BOARD NETLIST   the checks of the routed board, one line per fault, then
-                                        "ok" when there is none: parts inside the outline and
-                                        apart, every connection routed, the board's nets those of
-                                        the layout netlist, and the copper of different nets (pads,
-                                        tracks, vias) no closer than the layers' spacing (shapely)
+                                     a connection from its first to its last corner; ROUTED 1 when
+                                     every segment lies on a layer, VIAS the vias on it, WIDTHS
+                                     the distinct widths of its routed segments
+      pour NET LAYER L B R T         a copper pour with its net's name
+      pad COMP.PIN X Y NET           a pad's centre and its net (- for none)
+      net NAME COMP.PIN ...          a net and the pins its connections join
+  day_board.py check BOARD NETLIST   the routed board's faults, one a line, then "ok" when there
+                                     is none: parts inside the outline and apart, every connection
+                                     routed, the board's nets those of the layout netlist, and the
+                                     copper of different nets (pads, tracks, vias) no closer than
+                                     the layers' spacing (shapely)
+  day_board.py nets BOARD            the board's nets as layout netlist lines
+                                     (*NET "NAME"  REF."PIN" ...), one per net of two or more
+                                     pins, free vias and test points left out, for
+                                     schematic_nets.py to compare with a schematic
+  day_board.py parts BOARD           one line per component (free vias and test points left out):
+                                     reference designator and value
+  day_board.py same BOARD NETLIST.asc|OTHER.qel
+                                     "same" and the board's components and nets when they equal
+                                     the other's, else both, and exit code 1. A component is its
+                                     name and its footprint's name (a component's own copy of a
+                                     footprint, "FOOTPRINT_COMPONENT", counts as the footprint it
+                                     copies); a net the set of "COMPONENT.PAD" its connections end
+                                     on, the pad named as the footprint names it
 """
 import math
 import numbers
 import os
 import re
-import struct
 import sys
 import warnings
 from itertools import combinations
 
-from shapely.geometry import LineString, Point, Polygon, box
-from shapely.strtree import STRtree
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "..", "..", "layout", "edit", "tests"))
+sys.path.insert(0, os.path.join(here, "..", "tests"))
+from board_records import read as read_records  # noqa: E402
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "boarddb", "files",
-                                "tests"))
-from record_walk import records  # noqa: E402
-
-DB, NAME, LEV, THRU, SYM, COMP, NET, CONN, OBS, EOF = 2, 5, 6, 7, 8, 10, 11, 12, 13, 20
 OUTLINE, POUR = 4, 18
-MIRRORED, FREE_KINDS = 0x200, 0x7
+MIRRORED, FREE_KINDS, FREE_VIA_OR_TEST_POINT = 0x200, 0x7, 0x3
 TURN = 21600  # arc minutes
 ROUND, SQUARE, OBLONG, RECTANGLE, OVAL = 1, 2, 3, 4, 5
 PAD_OFF = 0x40
 
 
+def use_shapely():
+    """The geometry of the copper checks; the other commands need nothing beyond the standard library."""
+    global LineString, Point, Polygon, box, STRtree
+    from shapely.geometry import LineString, Point, Polygon, box
+    from shapely.strtree import STRtree
+
+
 def read(path):
-    board = {"layers": 0, "levs": [], "thrus": [], "syms": [], "comps": [], "nets": [], "conns": [], "obs": []}
-    names = []
-    for kind, p in records(open(path, "rb").read()):
-        if kind == NAME:
-            names.append(p[:-1].decode("latin-1"))
-            continue
-        if kind == DB:
-            board["layers"] = struct.unpack_from("<h", p, 128)[0]
-        elif kind == LEV:
-            board["levs"].append({"library": names[2] if len(names) > 2 else "",
-                                  "spacing": list(struct.unpack_from("<6i", p, 16)),
-                                  "flags": struct.unpack_from("<h", p, 48)[0], "mirror": p[50]})
-        elif kind == THRU:
-            pads = []
-            for layer in range(31):
-                at = 12 + 24 * layer
-                ext = struct.unpack_from("<4i", p, at)
-                pads.append({"ext": ext, "shape": p[at + 20], "flags": p[at + 21],
-                             "rot": struct.unpack_from("<h", p, at + 22)[0]})
-            board["thrus"].append({"name": names[0] if names else "", "pads": pads})
-        elif kind == SYM:
-            count = struct.unpack_from("<h", p, 8)[0]
-            pads = []
-            for i in range(count):
-                x, y, ps = struct.unpack_from("<iih", p, 52 + 20 * i + 4)
-                pads.append({"name": names[1 + i] if 1 + i < len(names) else str(i + 1), "x": x, "y": y, "ps": ps})
-            board["syms"].append({"name": names[0] if names else "", "pads": pads})
-        elif kind == COMP:
-            x, y = struct.unpack_from("<ii", p, 24)
-            state, fp = struct.unpack_from("<Hh", p, 36)
-            rot, kinds = struct.unpack_from("<hH", p, 44)
-            board["comps"].append({"name": names[0] if names else "", "x": x, "y": y, "rot": rot, "state": state,
-                                   "fp": fp, "kinds": kinds, "box": struct.unpack_from("<4i", p, 8)})
-        elif kind == NET:
-            board["nets"].append(names[0] if names else "")
-        elif kind == CONN:
-            fc, tc, fpin, tpin, net = struct.unpack_from("<hhhhh", p, 20)
-            n = struct.unpack_from("<h", p, 34)[0]
-            corners = []
-            for i in range(n):
-                at = 36 + 20 * i
-                cx, cy, w = struct.unpack_from("<iii", p, at)
-                corners.append({"x": cx, "y": cy, "width": w, "via": p[at + 12], "layer": p[at + 13]})
-            board["conns"].append({"net": net, "from": (fc, fpin), "to": (tc, tpin), "corners": corners})
-            continue  # the names before a connection belong to the record after it
-        elif kind == OBS:
-            layer, okind = p[32], p[33]
-            net = struct.unpack_from("<h", p, 38)[0]
-            n = struct.unpack_from("<h", p, 46)[0]
-            corners = [struct.unpack_from("<ii", p, 52 + 20 * i) for i in range(n)]
-            board["obs"].append({"kind": okind, "layer": layer, "net": net, "box": struct.unpack_from("<4i", p, 8),
-                                 "corners": corners})
-        names = []
-        if kind == EOF:
-            break
+    board = read_records(path, more=True)
     board["copper"] = copper_layers(board)
     return board
 
@@ -146,9 +107,9 @@ def list_board(board):
     out, seen = [], set()
     o = outline(board)
     if o:
-        out.append("outline %d %d %d %d" % o)
+        out.append("outline %d %d %d %d" % tuple(o))
     for c in parts(board):
-        out.append("part %s %d %d %d %d %d %d %d" % ((c["name"], c["x"], c["y"], c["rot"]) + c["box"]))
+        out.append("part %s %d %d %d %d %d %d %d" % ((c["name"], c["x"], c["y"], c["rot"]) + tuple(c["box"])))
     for i, c in enumerate(board["conns"], 1):
         k = c["corners"]
         if len(k) < 2:
@@ -159,7 +120,7 @@ def list_board(board):
             sum(1 for x in k if x["via"]), ",".join(map(str, widths)) or "-"))
     for o in board["obs"]:
         if o["kind"] == POUR:
-            out.append("pour %s %d %d %d %d %d" % ((net_name(board, o["net"]) or "-", o["layer"]) + o["box"]))
+            out.append("pour %s %d %d %d %d %d" % ((net_name(board, o["net"]) or "-", o["layer"]) + tuple(o["box"])))
     for what, net, _, shape in copper(board):
         if what[0] == "pad" and shape.area:
             label = "%s.%s" % what[1:]
@@ -247,7 +208,7 @@ def copper(board):
     pad_net = {}
     for c in board["conns"]:
         for end in (c["from"], c["to"]):
-            pad_net[end] = c["net"]
+            pad_net[tuple(end)] = c["net"]
     for ci, c in enumerate(board["comps"], 1):
         if not 1 <= c["fp"] <= len(board["syms"]):
             continue
@@ -328,16 +289,93 @@ def check_board(board, netlist):
     return faults
 
 
+# What the annotation and restart steps compare.
+
+def net_lines(board):
+    """The board's nets as layout netlist lines, pins by number, free vias and test points left out."""
+    comps, nets = board["comps"], board["nets"]
+    pins = {}
+    for c in board["conns"]:
+        for comp, pin in (c["from"], c["to"]):
+            special = 1 <= comp <= len(comps) and comps[comp - 1]["kinds"] & FREE_VIA_OR_TEST_POINT
+            if 1 <= comp <= len(comps) and not special and 1 <= c["net"] <= len(nets):
+                pins.setdefault(nets[c["net"] - 1], set()).add('%s."%d"' % (comps[comp - 1]["name"], pin))
+    return ['*NET "%s"  %s' % (name, "  ".join(sorted(p))) for name, p in sorted(pins.items()) if len(p) > 1]
+
+
+def part_lines(board):
+    return sorted("%s %s" % (c["name"], c["value"]) for c in board["comps"]
+                  if not c["kinds"] & FREE_VIA_OR_TEST_POINT)
+
+
+def components_and_nets(path):
+    """The board's components ("NAME FOOTPRINT") and its nets (sets of COMP.PAD, two or more)."""
+    board = read(path)
+
+    def footprint(c):
+        f = c["fp"]
+        text = board["syms"][f - 1]["name"] if 1 <= f <= len(board["syms"]) else "?"
+        return text[:-len(c["name"]) - 1] if text.endswith("_" + c["name"]) else text
+
+    by_net = {}
+    for c in board["conns"]:
+        for end in (c["from"], c["to"]):
+            name = pin_name(board, *end)
+            if name:
+                by_net.setdefault(c["net"], set()).add(name)
+    return ({"%s %s" % (c["name"], footprint(c)) for c in board["comps"]},
+            {frozenset(n) for n in by_net.values() if len(n) > 1})
+
+
+def netlist_components(asc):
+    text = open(asc, encoding="latin-1").read()
+    return {"%s %s" % m for m in re.findall(r'^\*COMP (\S+) "[^"]*" Footprint="([^"]*)"', text, re.M)}
+
+
+def same(qel, other):
+    from schematic_nets import layout_nets
+
+    comps, nets = components_and_nets(qel)
+    if other.lower().endswith(".qel"):
+        want_comps, want_nets = components_and_nets(other)
+    else:
+        want_comps, want_nets = netlist_components(other), layout_nets(other)
+    if comps == want_comps and nets == want_nets:
+        print("same")
+        for c in sorted(comps):
+            print("component", c)
+        for n in sorted(" ".join(sorted(n)) for n in nets):
+            print("net", n)
+        return 0
+    print("board components:  ", sorted(comps))
+    print("other components:", sorted(want_comps))
+    print("board nets:  ", sorted(sorted(n) for n in nets))
+    print("other nets:  ", sorted(sorted(n) for n in want_nets))
+    return 1
+
+
 def main(argv):
-    if len(argv) < 3 or argv[1] not in ("list", "check") or (argv[1] == "check" and len(argv) < 4):
-        sys.exit(__doc__)
+    arguments = {"list": 3, "check": 4, "nets": 3, "parts": 3, "same": 4}
+    if len(argv) < 2 or arguments.get(argv[1]) != len(argv):
+        sys.stderr.write(__doc__)
+        return 2
+    what = argv[1]
+    if what == "same":
+        return same(argv[2], argv[3])
+    if what in ("list", "check"):
+        use_shapely()
     board = read(argv[2])
-    if argv[1] == "list":
+    if what == "list":
         print("\n".join(list_board(board)))
-        return
-    faults = check_board(board, argv[3])
-    print("\n".join(faults) if faults else "ok")
+    elif what == "check":
+        faults = check_board(board, argv[3])
+        print("\n".join(faults) if faults else "ok")
+    elif what == "nets":
+        print("\n".join(net_lines(board)))
+    else:
+        print("\n".join(part_lines(board)))
+    return 0
 
 
 if __name__ == "__main__":
-    main(sys.argv)
+    sys.exit(main(sys.argv))
