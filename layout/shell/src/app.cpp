@@ -20,6 +20,8 @@
 #include "pcb/engine_host.h"
 #include "pcb/file_commands.h"
 #include "pcb/messages.h"
+#include "pcb/plot/aperture_list.h"
+#include "pcb/plot/pour_plot_services.h"
 #include "pcb/pour_route_hooks.h"
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
@@ -66,7 +68,8 @@ void installTrackBoxUnroute(bool on) {
 
 // The rule checks as the program's engine services: the design checks (spacing, the enabled
 // checks, the connection check) from every mode and the batch check sweeps. Route mode keeps its
-// own way to the routing window's checks, which validates the router's objects first.
+// own way to the routing window's checks, which validates the router's objects first. The
+// photoplot outputs' aperture lists (File Load and Save of a .APP file) come from here too.
 class ProgramChecks : public DrcServices {
 public:
     explicit ProgramChecks(EngineServices* next) : DrcServices(next), next_(next) {}
@@ -75,6 +78,8 @@ public:
             return next_->modeCommand(mode, command);
         return DrcServices::modeCommand(mode, command);
     }
+    int aperturesWriteList(std::string& path) override { return AperturesWriteList(path); }
+    int aperturesReadList(const std::string& path) override { return AperturesReadList(path); }
     EngineServices* below() const { return next_; }
 
 private:
@@ -108,6 +113,8 @@ void installSubsystems(bool on) {
     installAutorouter(on);
     if (on)
         installProgramChecks(true);
+    if (on)
+        installPourPlotServices(); // plots and prints draw pours and plane thermals as filled
     if (on)
         installEditing(true);
     installDrawRouteHooks(on);

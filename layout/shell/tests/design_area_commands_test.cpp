@@ -15,6 +15,7 @@
 
 #include "pcb/autoroute/autorouter.h"
 #include "pcb/draw/canvas.h"
+#include "pcb/plot/pour_plot_services.h"
 #include "pcb/preferences.h"
 
 #include "boarddb/conn_rec.h"
@@ -222,6 +223,17 @@ TEST_F(DesignAreaCommands, CheckDesignRulesVerifiesTheBoardFromEitherMode) {
         EXPECT_GT(header().errorCount, 0) << "the generated board's copper breaks its rules";
         EXPECT_EQ(lastBox(), pcb::verifyMessage(false, header().errorCount));
     }
+}
+
+// The program's outputs: File Save and Load of a .APP aperture list reach the photoplot
+// outputs, and plots draw pours with the copper the pour engine fills.
+TEST_F(DesignAreaCommands, TheApertureListIsSavedAndLoadedAndPlotsUseThePourEngine) {
+    openRoutedBoard();
+    std::string list = (dir / "routed.APP").string();
+    ASSERT_NE(pcb::services().aperturesWriteList(list), pcb::EngineServices::NotAvailable);
+    EXPECT_TRUE(std::filesystem::exists(list)) << list;
+    EXPECT_EQ(pcb::services().aperturesReadList(list), 1);
+    EXPECT_NE(dynamic_cast<pcb::PourPlotServices*>(&pcb::plotServices()), nullptr);
 }
 
 } // namespace

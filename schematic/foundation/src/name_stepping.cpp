@@ -173,14 +173,24 @@ int naturalCompare(const char* a, const char* b) {
     };
     while (*a && *b) {
         if (isDigit(*a) && isDigit(*b)) {
-            long long x = 0;
-            long long y = 0;
-            while (isDigit(*a))
-                x = x * 10 + (*a++ - '0');
-            while (isDigit(*b))
-                y = y * 10 + (*b++ - '0');
-            if (x != y)
-                return x < y ? -1 : 1;
+            // Digit runs compare by value, however long: leading zeros skipped, then the
+            // longer run is the larger number, else the first digit that differs decides.
+            while (*a == '0' && isDigit(a[1]))
+                ++a;
+            while (*b == '0' && isDigit(b[1]))
+                ++b;
+            const char* endA = a;
+            const char* endB = b;
+            while (isDigit(*endA))
+                ++endA;
+            while (isDigit(*endB))
+                ++endB;
+            if (endA - a != endB - b)
+                return endA - a < endB - b ? -1 : 1;
+            for (; a != endA; ++a, ++b)
+                if (*a != *b)
+                    return *a < *b ? -1 : 1;
+            b = endB;
             continue;
         }
         int d = rank(*a) - rank(*b);

@@ -70,6 +70,11 @@ TEST(TextUtils, NaturalOrder) {
     EXPECT_GT(naturalCompare("R$1", "RZ1"), 0);
     EXPECT_EQ(naturalCompare("a1", "A01"), 0);
     EXPECT_LT(naturalCompare("A1", "AB"), 0);
+    // Runs longer than any machine integer still compare by value (they once overflowed).
+    EXPECT_LT(naturalCompare("N99999999999999999999", "N100000000000000000000"), 0);
+    EXPECT_GT(naturalCompare("N123456789012345678901", "N123456789012345678900"), 0);
+    EXPECT_EQ(naturalCompare("N000000000000000000000000042", "N42"), 0);
+    EXPECT_LT(naturalCompare("N0", "N00001"), 0);
 }
 
 TEST(TextUtils, Wildcards) {
@@ -162,12 +167,15 @@ TEST(TextUtils, EngineeringNotation) {
         int digits;
         const char* text;
     } cases[] = {
-        {0.00235, 'V', 3, "2.35mV"},   {0.9996, 'V', 4, "1.000V"},     {1500, 'A', 3, "1.50KA"},
-        {1500, 'A', -3, "1.5KA"},      {123.456, 'V', 3, "123.5V"},    {-0.5, 'V', 3, "-500.0mV"},
-        {995, 'V', 3, "1.00KV"},       {994, 'V', 3, "994.0V"},        {1.005, 'V', 3, "1.01V"},
-        {2e-20, 'V', 3, "20.0e-21V"},  {1e17, 'V', 3, "100.0e+15V"},   {1e40, 'V', 3, "10000000000.0e+30V"},
-        {1e-40, 'V', 3, "0V"},         {0, 'A', 3, "0A"},              {50, 'H', 3, "50.0Hz"},
-        {2.2, 'x', 2, "2.2"},          {2.2, ' ', 2, "2.2"},           {47e-12, 'F', 2, "47pF"},
+        {0.00235, 'V', 3, "2.35mV"},  {0.9996, 'V', 4, "1.000V"},
+        {1500, 'A', 3, "1.50KA"},     {1500, 'A', -3, "1.5KA"},
+        {123.456, 'V', 3, "123.5V"},  {-0.5, 'V', 3, "-500.0mV"},
+        {995, 'V', 3, "1.00KV"},      {994, 'V', 3, "994.0V"},
+        {1.005, 'V', 3, "1.01V"},     {2e-20, 'V', 3, "20.0e-21V"},
+        {1e17, 'V', 3, "100.0e+15V"}, {1e40, 'V', 3, "10000000000.0e+30V"},
+        {1e-40, 'V', 3, "0V"},        {0, 'A', 3, "0A"},
+        {50, 'H', 3, "50.0Hz"},       {2.2, 'x', 2, "2.2"},
+        {2.2, ' ', 2, "2.2"},         {47e-12, 'F', 2, "47pF"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(formatEngValue(c.value, c.unit, c.digits), c.text) << c.value;
@@ -182,7 +190,14 @@ TEST(TextUtils, CollapseWhiteSpace) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"  a   b\t\tc  ", "a b c"}, {"\n\r x", "x"}, {"a\xa0\xe9" "b", "a b"}, {"   ", ""}, {"", ""}, {"ab", "ab"},
+        {"  a   b\t\tc  ", "a b c"},
+        {"\n\r x", "x"},
+        {"a\xa0\xe9"
+         "b",
+         "a b"},
+        {"   ", ""},
+        {"", ""},
+        {"ab", "ab"},
     };
     for (const Case& c : cases) {
         char buf[64];

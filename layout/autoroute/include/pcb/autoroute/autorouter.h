@@ -15,13 +15,13 @@ class EngineHost;
 
 // The batch loop's switches (beside the route state and switches of route mode).
 struct BatchSwitches {
-    int64_t runStart = 0;      // steady-clock milliseconds when the run started
-    int32_t passMapLoaded = 0; // the map was built for the current window
-    int32_t rankPending = 0;   // a new pass was chosen and must be ranked first
-    int16_t resumePass = 0;    // the pass chosen last, 0 when none
-    int32_t secondChance = 0;  // a second chance is running
+    int64_t runStart = 0;         // steady-clock milliseconds when the run started
+    int32_t passMapLoaded = 0;    // the map was built for the current window
+    int32_t rankPending = 0;      // a new pass was chosen and must be ranked first
+    int16_t resumePass = 0;       // the pass chosen last, 0 when none
+    int32_t secondChance = 0;     // a second chance is running
     int32_t secondChanceStep = 0; // a second chance was started in this step
-    int32_t windowsDone = 0;   // windows finished in this sweep
+    int32_t windowsDone = 0;      // windows finished in this sweep
 };
 BatchSwitches& batchSwitches();
 
@@ -89,7 +89,11 @@ public:
     void freeViaRemoveDuplicates() override;
     void pourCacheClear() override { next().pourCacheClear(); }
     void drillDrawingUpdate() override { next().drillDrawingUpdate(); }
-    void stackupSaveAs(const std::string& from, const std::string& to) override { next().stackupSaveAs(from, to); }
+    void stackupSaveAs(const std::string& from, const std::string& to) override {
+        next().stackupSaveAs(from, to);
+    }
+    int aperturesWriteList(std::string& path) override { return next().aperturesWriteList(path); }
+    int aperturesReadList(const std::string& path) override { return next().aperturesReadList(path); }
 
 private:
     EngineServices& next() { return next_ ? *next_ : defaults_; }

@@ -58,6 +58,8 @@ public:
     void stackupSaveAs(const std::string& from, const std::string& to) override {
         next().stackupSaveAs(from, to);
     }
+    int aperturesWriteList(std::string& path) override { return next().aperturesWriteList(path); }
+    int aperturesReadList(const std::string& path) override { return next().aperturesReadList(path); }
     int tableCommand(int command, int32_t value) override;
 
 private:
