@@ -227,15 +227,24 @@ TEST(NimbPCBWindow, ADesignersWalkZoomsPansPicksDragsUsesTheMenuAndSavesWithCtrl
 
     // The context menu shows at a right click (Escape closes it); the item chosen runs as the
     // frame's command, here End Command: the engine's cancel.
+    // Once the menu has its items, the menu as the screen shows it, then Escape, again on each
+    // tick until the menu has gone: a loaded machine may show it after the first Escape.
     wxTimer escape;
+    bool photographed = false;
     escape.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        // The menu as the screen shows it, then Escape.
-        const wxPoint at = window.ClientToScreen(wxPoint(300, 200));
-        win::saveShot(win::grabScreen(wxRect(at.x - 10, at.y - 10, 320, 420)), "nimbpcb_context_menu.png");
+        if (view.view().contextMenu().empty())
+            return;
+        if (!photographed) {
+            const wxPoint at = window.ClientToScreen(wxPoint(300, 200));
+            win::saveShot(win::grabScreen(wxRect(at.x - 10, at.y - 10, 320, 420)),
+                          "nimbpcb_context_menu.png");
+            photographed = true;
+        }
         win::pressKey(WXK_ESCAPE);
     });
-    escape.StartOnce(500);
+    escape.Start(300);
     win::clickAt(window, {300, 200}, wxMOUSE_BTN_RIGHT);
+    escape.Stop();
     settleWindows();
     ASSERT_FALSE(view.view().contextMenu().empty()) << "the menu had its items";
     EXPECT_EQ(view.view().contextMenu().front().text, "End Command");
