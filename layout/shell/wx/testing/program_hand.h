@@ -36,12 +36,13 @@ namespace pcb::wxui {
 
 // A click or key of the hand that the program answers with a menu the toolkit pops up (a ribbon
 // drop-down, a window's own list) or a dialog that nothing in the walk answers would wait for
-// the designer for ever. While the hand's action runs, such a menu fails the test, naming the
-// action, and is closed with Escape; a dialog that came up during the action and is still
-// waiting after `DialogTicks` looks is failed and cancelled. Nested actions are watched once.
+// the designer for ever. While the hand's action runs, a menu still open after `MenuTicks` looks
+// (a walk may answer one itself, with keys sent from a timer) fails the test, naming the action,
+// and is closed with Escape; a dialog that came up during the action and is still waiting after
+// `DialogTicks` looks is failed and cancelled. Nested actions are watched once.
 class ModalWatch final : public wxEventFilter {
 public:
-    static constexpr int TickMs = 100, EscapeTicks = 50, DialogTicks = 600;
+    static constexpr int TickMs = 100, MenuTicks = 50, EscapeTicks = 50, DialogTicks = 600;
 
     explicit ModalWatch(std::string doing) : doing_(std::move(doing)), outer_(depth()++ == 0) {
         if (!outer_)
@@ -66,7 +67,6 @@ public:
         if (e.GetEventType() == wxEVT_MENU_OPEN && !menuOpen_) {
             menuOpen_ = true;
             menuTicks_ = 0;
-            ADD_FAILURE() << "a menu opened while " << doing_ << ", and nothing in the walk chooses from it";
         } else if (e.GetEventType() == wxEVT_MENU_CLOSE) {
             menuOpen_ = false;
         }
@@ -84,7 +84,10 @@ private:
     };
     void tick() {
         if (menuOpen_) {
-            if (++menuTicks_ <= EscapeTicks)
+            if (++menuTicks_ == MenuTicks)
+                ADD_FAILURE() << "a menu opened while " << doing_
+                              << ", and nothing in the walk chooses from it";
+            if (menuTicks_ >= MenuTicks && menuTicks_ < MenuTicks + EscapeTicks)
                 wxUIActionSimulator().Char(WXK_ESCAPE);
             return;
         }
