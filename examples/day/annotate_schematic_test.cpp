@@ -157,6 +157,8 @@ TEST_F(daySchematic, TheBoardsChangesComeBackAndAValueGoesForward) {
     const std::string after = netsAgree();
     EXPECT_EQ(after.substr(0, 5), "same\n") << "the board's gates were swapped, the schematic's not:\n"
                                             << after;
+    EXPECT_NE(fileText(day::schematicFile()).find("REFDES=" + done.gatePart + done.toGate + "\n"),
+              std::string::npos);
     day::keep(day::schematicFile(), "day-back-annotated.sch");
 
     // A resistor's value through its properties: a click on its body (the sample library's

@@ -2,8 +2,11 @@
 
 #include "capture/backannotate/eco_translator.h"
 #include "capture/cfg_keys.h"
+#include "capture/epart.h"
 #include "capture/file_errors.h"
 #include "capture/page.h"
+#include "capture/page_item_list.h"
+#include "capture/pin_inst.h"
 #include "capture/schematic.h"
 #include "capture/string_table.h"
 #include "capture/translator_def.h"
@@ -15,6 +18,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace capture {
 
@@ -50,12 +54,49 @@ int saveBeforeAnnotating(schematic& root, backAnnotationHost& host) {
     return host.saveSchematic(root);
 }
 
-// The loaded pages take the changed target values.
+// What a page shows of its parts that back annotation may change: each part's designator and
+// the numbers of its pins.
+std::string shownParts(page& pg) {
+    std::string text;
+    partiter parts(&pg.parts);
+    for (schitem* item = parts.first(1); item; item = parts.next(1)) {
+        auto* p = dynamic_cast<epart*>(item);
+        if (!p)
+            continue;
+        const char* refdes = p->attrs ? p->attrs->valueOfKind(akREFDES) : nullptr;
+        text += std::string(refdes ? refdes : "") + ":";
+        for (const auto& pin : p->pins)
+            text += std::string(pin->pinNumber() ? pin->pinNumber() : "") + ",";
+        text += '\n';
+    }
+    return text;
+}
+
+// Every page of the design is read before the run: a page the run changes must be written anew
+// by the save, and only a loaded page shows what changed. A page that cannot be read is left as
+// it is (its own load reports why).
+void loadEveryPage(schematic& root) {
+    std::vector<int> numbers;
+    for (auto& entry : root.pageIndex)
+        if (!entry->loaded())
+            numbers.push_back(entry->getNumber());
+    for (int number : numbers) {
+        page* pg = nullptr;
+        (void)root.loadPageChecked(number, &pg, 0);
+    }
+}
+
+// The loaded pages take the changed target values. A page whose parts now show another
+// designator or other pin numbers (a gate moved to another gate or part) is marked changed, so
+// that the save writes it anew instead of copying its old text.
 void reapplyTargets(schematic& root) {
     for (auto& entry : root.pageIndex) {
         if (page* pg = entry->loaded()) {
+            const std::string before = shownParts(*pg);
             pg->dropInstanceTargets();
             root.applyTargetsToPage(*pg);
+            if (shownParts(*pg) != before)
+                pg->markModified(1);
         }
     }
 }
@@ -94,6 +135,7 @@ int applyBackAnnotation(schematic* design, const std::string& formatName, const 
     if (const int saved = saveBeforeAnnotating(root, host))
         return saved;
 
+    loadEveryPage(root);
     int regenerate = 0;
     const int result = ecoTranslatorHolder(root, &file, formatName, reader).run(&regenerate);
     file.close();
@@ -123,7 +165,8 @@ int backAnnotate(schematic* design, const char* changeFile, const char* translat
         return ecomsg::notDone;
     }
     ask.takeFile(); // it opened: the run opens it again as it does for a file given
-    return applyBackAnnotation(design, ask.request.format, ask.request.path, host, nullptr, regenerateNetlist);
+    return applyBackAnnotation(design, ask.request.format, ask.request.path, host, nullptr,
+                               regenerateNetlist);
 }
 
 namespace {

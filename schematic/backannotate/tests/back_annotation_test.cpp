@@ -6,6 +6,9 @@
 #include "capture/cfg_keys.h"
 #include "capture/design_document.h"
 #include "capture/file_errors.h"
+#include "capture/part.h"
+#include "capture/pin_inst.h"
+#include "capture/target_attr.h"
 #include "item_fixture.h"
 #include "tsn_test/support.h"
 #include "xref_fixture.h"
@@ -188,6 +191,71 @@ TEST_F(ApplyChangeFile, TranslatorsEditsTheViewsOnACopyKeptOnlyAfterOk) {
     EXPECT_TRUE(fx.sch.isModified());
     EXPECT_EQ(dialogs.shown.size(), 3u);
     setDialogHost(old);
+}
+
+// Gate A of a package exchanged on the board with its unused gate B: the board writes the
+// exchange from both sides, and the instance becomes gate B, its designator and pin numbers too.
+// Gate A of U7, packaged.
+part* packagedGateA(test::itemFixture& fx) {
+    part* gate = test::placePartWith(fx.pg, "7400", fx.nand, {});
+    gate->id = 1;
+    gate->bindPackage(&fx.sch.packageLibraries, "DIP14");
+    gate->setGate("A");
+    for (const auto& [name, value] : {std::pair{"PKGREF", "U7"}, {"GATE", "A"}})
+        fx.sch.targets.append(new targetAttr("1;1:", name, value));
+    fx.sch.applyTargetsToPage(*fx.pg);
+    designData(fx.sch).xref->add({"1;1:", "U7", "A", "7400", "DIP14"});
+    return gate;
+}
+const char* const kGateExchange =
+    ".Section2 GateAndPinSwap\nChangeRef\tU7.B\tU7.A\nChangeRef\tU7.A\tU7.B\n.End\n";
+
+TEST_F(ApplyChangeFile, AGateMovedToAnUnusedGateOfItsPartTakesThatGatesPins) {
+    part* gate = packagedGateA(fx);
+    const auto shown = [&] {
+        std::string text = test::valueOf(gate->attrs, akREFDES) + ":";
+        for (const auto& pin : gate->pins)
+            text += std::string(" ") + pin->pinName() + "=" + (pin->pinNumber() ? pin->pinNumber() : "");
+        return text;
+    };
+    ASSERT_EQ(shown(), "U7A: A=1 B=2 Y=3");
+    // Saved before the run, as the run asks: the page is then unchanged, and a save copies the
+    // text of an unchanged page.
+    const auto saved = dir.path() / "design.sch";
+    host.onSave = [&] { return fx.sch.save(saved.string().c_str()); };
+    tsn::test::writeFile(swap, kGateExchange);
+    EXPECT_EQ(applyBackAnnotation(&fx.sch, "TORVY", swap.string(), host), 0);
+    EXPECT_EQ(host.saves, 1);
+    EXPECT_EQ(logTexts(), std::vector<std::string>{});
+    EXPECT_EQ(test::valueOf(gate->attrs, akGATE), "B");
+    EXPECT_EQ(shown(), "U7B: A=4 B=5 Y=6");
+    std::string key;
+    ASSERT_EQ(designData(fx.sch).xref->findKey("U7B", key), 0);
+    EXPECT_EQ(key, "1;1:");
+    // The save writes the page anew, with the part's new designator.
+    ASSERT_EQ(fx.sch.save(saved.string().c_str()), 0);
+    const std::string text = tsn::test::readFile(saved);
+    EXPECT_NE(text.find("REFDES=U7B\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("REFDES=U7A"), std::string::npos) << text;
+}
+
+// The same exchange on a design whose page is not open (the program started to back-annotate
+// and save): the saved page still shows the new gate.
+TEST_F(ApplyChangeFile, AGateMovedOnAPageNotOpenIsSavedWithItsNewDesignator) {
+    packagedGateA(fx);
+    const auto saved = dir.path() / "design.sch";
+    host.onSave = [&] {
+        const int r = fx.sch.save(saved.string().c_str());
+        fx.sch.unloadPage(1);
+        return r;
+    };
+    tsn::test::writeFile(swap, kGateExchange);
+    EXPECT_EQ(applyBackAnnotation(&fx.sch, "TORVY", swap.string(), host), 0);
+    EXPECT_EQ(logTexts(), std::vector<std::string>{});
+    ASSERT_EQ(fx.sch.save(saved.string().c_str()), 0);
+    const std::string text = tsn::test::readFile(saved);
+    EXPECT_NE(text.find("REFDES=U7B\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("REFDES=U7A"), std::string::npos) << text;
 }
 
 } // namespace
