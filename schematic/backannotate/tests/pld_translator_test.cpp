@@ -249,6 +249,15 @@ namespace {
 // damaged file leaves the saved design as it was, byte for byte.
 class PldConnectionFileOnDisk : public ::testing::Test {
 protected:
+    // The design's text without its "c <date>;<seconds>" line of the status section.
+    static std::string withoutSaveStamp(const std::string& text) {
+        const size_t at = text.find("\n@status\nc ");
+        if (at == std::string::npos)
+            return text;
+        const size_t line = at + 9;
+        return text.substr(0, line) + text.substr(text.find('\n', line));
+    }
+
     void SetUp() override {
         for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
             std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
@@ -321,10 +330,11 @@ TEST_F(PldConnectionFileOnDisk, TheNewPageIsSavedWithTheDesign) {
     EXPECT_NE(pg->findAttribute("CreatedBy", "synth"), nullptr);
     designs.release(root, 1);
 
-    // Damaged: nothing of it reaches the design.
-    const std::string before = tsn::test::readFile(sch);
+    // Damaged: nothing of it reaches the design. The fixture saves the design whatever the run
+    // answered, and a save stamps the time of saving to the second: compare without the stamp.
+    const std::string before = withoutSaveStamp(tsn::test::readFile(sch));
     EXPECT_EQ(applyAndSave(file.substr(0, file.size() - 30)), ecomsg::notDone);
-    EXPECT_EQ(tsn::test::readFile(sch), before);
+    EXPECT_EQ(withoutSaveStamp(tsn::test::readFile(sch)), before);
 }
 
 } // namespace
