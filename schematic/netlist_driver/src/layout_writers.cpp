@@ -6,11 +6,13 @@
 #include "capture/cfg_registry.h"
 #include "capture/netlist/cross_reference.h"
 #include "capture/netlist/flat_design.h"
+#include "capture/netlist/name_rules.h"
 #include "capture/netlist/netlist_log.h"
 #include "capture/netlist_writers/layout_writer.h"
 #include "capture/rev_record.h"
 #include "capture/schematic.h"
 #include "capture/translator_def.h"
+#include "capture/wizards/footprint_index.h"
 #include "nimbconfig/nimb_config.h"
 #include "vendorsettings/vendor_settings.h"
 
@@ -43,6 +45,21 @@ std::optional<int> layoutPresetUnits(const netlistWriteContext& context) {
     return preset->GetUnits();
 }
 
+// The footprints of the layout program's libraries (NimbPCB.ini, section LIBRARY) with their pad
+// names in pad order, for the package and symbol blocks; empty when no library is listed or one
+// of them cannot be read.
+std::vector<footprintPads> layoutLibraryFootprints() {
+    footprintIndex index;
+    std::vector<footprintEntry> entries;
+    if (!index.load() || !index.collectAll(entries, footprintFilter()))
+        return {};
+    std::vector<footprintPads> out;
+    out.reserve(entries.size());
+    for (footprintEntry& e : entries)
+        out.push_back({std::move(e.name), std::move(e.pinNames)});
+    return out;
+}
+
 class layoutTableWriter final : public netlistWriter {
 public:
     int write(netlistWriteContext& context) override {
@@ -57,6 +74,9 @@ public:
         if (const revRecord* link = context.design.revisions.find('b', "WENDARO"))
             settings.lastBackAnnotation = link->time;
         settings.presetUnits = layoutPresetUnits(context);
+        // Only the layout netlist of the suite's own layout program names the footprints' pads.
+        if (sameName(context.def.name.value_or(""), "torvy"))
+            settings.footprints = layoutLibraryFootprints();
         settings.progress = context.progress;
         settings.outputPath = context.outputPath;
         // A layout netlist of kind 3 and its cross-reference file replace the old pair together:

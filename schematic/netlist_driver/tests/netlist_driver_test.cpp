@@ -18,6 +18,7 @@
 #include "capture/netlist/netlist_progress.h"
 #include "capture/netlist/netlist_status.h"
 #include "capture/page.h"
+#include "capture/pkgdef.h"
 #include "capture/rev_record.h"
 #include "capture/schematic.h"
 #include "capture/schematic_list_mgr.h"
@@ -31,6 +32,7 @@
 #include <tsn_test/support.h>
 
 #include <algorithm>
+#include <array>
 
 namespace capture {
 namespace {
@@ -325,6 +327,62 @@ TEST(NetlistDriver, LayoutNetlistTakesTheUnitsOfThePresetTheInstallationNames) {
                   std::string::npos);
     }
     vendorsettings::resetVendorSettings();
+}
+
+// The layout netlist's package and symbol blocks name the pads of the footprint as the layout
+// program's libraries (NimbPCB.ini, section LIBRARY) hold it: a regulator whose pins are named
+// IN, GND, OUT stands on TO220's pads, listed under its symbol in pad order. Without a library
+// the symbol lists no pad.
+TEST(NetlistDriver, LayoutNetlistListsThePadsOfTheLibrariesFootprints) {
+    flatWriterBench bench;
+    pkgdef reg("REG3", nullptr, nullptr);
+    ASSERT_EQ(reg.addPinOutType("TO220"), 0);
+    for (const auto& [pin, number] : {std::pair{"IN", "3"}, {"GND", "1"}, {"OUT", "2"}}) {
+        ASSERT_EQ(reg.addSharedPin(pin), 0);
+        ASSERT_EQ(reg.setSharedNumber(pin, number, "TO220"), 0);
+    }
+    fixture::memItem& u1 = bench.source.root().file->pages.front()->part("U1", {"IN", "GND", "OUT"});
+    for (size_t i = 0; i < 3; ++i)
+        u1.pinList[i].number = std::array{"3", "1", "2"}[i];
+    u1.attr("COMPONENT", "REG3").attr("PKGTYPE", "TO220");
+    u1.packageDefinition = &reg;
+
+    // A footprint library as the layout program writes it: a header record, then the names of a
+    // footprint and of its pads ahead of its footprint record; TO220's pads stand in the order
+    // 3, 1, 2.
+    std::string library;
+    const auto record = [&](int16_t kind, const std::string& payload) {
+        library +=
+            {char(kind & 0xff), char(kind >> 8), char(payload.size() & 0xff), char(payload.size() >> 8)};
+        library += payload;
+    };
+    record(1, std::string(44, '\0'));
+    for (const char* name : {"TO220", "3", "1", "2"})
+        record(5, std::string(name) + '\0');
+    record(8, std::string(52, '\0'));
+    record(20, std::string(44, '\0'));
+
+    tsn::test::TempDir home{"netlist-footprints-"}, config{"netlist-footprints-config-"};
+    tsn::test::writeFile(home.path() / "sample.llb", library);
+    tsn::test::ScopedEnv root("TSN_HOME", home.path().string());
+    tsn::test::ScopedEnv configHome("XDG_CONFIG_HOME", config.path().string());
+    const std::filesystem::path ini = config.path() / "Tessarine" / "1.1" / "NimbPCB.ini";
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed);
+        tsn::test::writeFile(ini,
+                             "[LIBRARY]\n" + (listed ? (home.path() / "sample.llb").string() + "\n" : ""));
+        ASSERT_EQ(bench.run("TORVY", ".asc", nlkind::layout), 0);
+        const std::string text = tsn::test::readFile(bench.dir / "flat.asc");
+        // A pin stands at the position of its number among the footprint's pads, else at the
+        // number itself.
+        const std::string blocks =
+            listed
+                ? "*PACKAGE 1 \"REG3\"\n1  \"\"  \"IN\" 1 0\n2  \"\"  \"GND\" 1 0\n3  \"\"  \"OUT\" 1 0\n\n"
+                  "*SYMBOL 1 \"REG3\"\n1  \"3\"\n2  \"1\"\n3  \"2\"\n\n"
+                : "*PACKAGE 1 \"REG3\"\n1  \"\"  \"GND\" 1 0\n2  \"\"  \"OUT\" 1 0\n3  \"\"  \"IN\" 1 0\n\n"
+                  "*SYMBOL 1 \"REG3\"\n\n";
+        EXPECT_NE(text.find(blocks), std::string::npos) << text;
+    }
 }
 
 // The netlist and its cross-reference file replace the old pair together, whichever step of

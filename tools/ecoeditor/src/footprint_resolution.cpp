@@ -72,11 +72,29 @@ ResolverTables& resolverTables() {
     return tables;
 }
 
-// Checks the package's pins against the footprint's pads. The mismatch lines go to the error
-// file only and are not counted; a footprint is reported once per run.
+// The package's pin list: B's footprint of the package's number, flagged as a pin list (the
+// layout netlist's *SYMBOL block of the package). Its pad n names pin n of the package as the
+// footprint knows it ("1", "2", ...), where the package keeps the pin's own name within its gate
+// ("IN", "OUT"). Null when B has none.
+const Record* pinListOf(const EcoJobState& job, const BComponent& c) {
+    const int32_t p = getField(c.rec.data(), boarddb::CompRec::package);
+    if (p <= 0 || size_t(p) > job.b.footprints.size())
+        return nullptr;
+    const Record& list = job.b.footprints[size_t(p) - 1];
+    if (list.size() < size_t(boarddb::SymRec::pads.offset) ||
+        !(getField(list.data(), boarddb::SymRec::flags) & boarddb::SymFlagTemporary))
+        return nullptr;
+    return &list;
+}
+
+// Checks the package's pins against the footprint's pads: the footprint needs a pad for every
+// pin, and a pad of the name the pin list gives each pin. A package without a pin list fits.
+// The mismatch lines go to the error file only and are not counted; a footprint is reported
+// once per run.
 bool packageFitsFootprint(EcoJobState& job, const BComponent& c, int32_t footprint) {
     const Record* pack = packageOf(job, c);
-    if (!pack || footprint <= 0)
+    const Record* list = pinListOf(job, c);
+    if (!pack || !list || footprint <= 0)
         return true;
     ResolverTables& t = resolverTables();
     const NameId packName = NameId(getField(pack->data(), boarddb::PackRec::name));
@@ -88,6 +106,10 @@ bool packageFitsFootprint(EcoJobState& job, const BComponent& c, int32_t footpri
     const std::string fp = nameText(fpName);
     const int32_t pins = getField(pack->data(), boarddb::PackRec::pinCount);
     const int32_t pads = SymPads(footprint);
+    // The pins the list names: no more than it holds pads, as read.
+    const int32_t named = std::min<int32_t>(
+        {pins, std::max<int32_t>(getField(list->data(), boarddb::SymRec::padCount), 0),
+         int32_t((list->size() - size_t(boarddb::SymRec::pads.offset)) / size_t(boarddb::SymPad::size))});
     bool fits = true;
     std::string text;
     if (pads < pins) {
@@ -97,10 +119,10 @@ bool packageFitsFootprint(EcoJobState& job, const BComponent& c, int32_t footpri
             "has only %d pins. \t\t\t\t\nPlease assign a footprint with at least %d pins.\n",
             pkg.c_str(), comp.c_str(), int(pins), fp.c_str(), int(pads), int(pins));
     } else {
-        for (int32_t i = 0; i < pins && fits; ++i) {
+        for (int32_t i = 0; i < named && fits; ++i) {
             const int32_t pinName =
-                getField(element(pack->data(), boarddb::PackRec::pins, i), boarddb::PackPin::pinName);
-            if (SymFindPad(footprint, pinName) <= 0) {
+                getField(element(list->data(), boarddb::SymRec::pads, i), boarddb::SymPad::pinName);
+            if (pinName != 0 && SymFindPad(footprint, pinName) <= 0) {
                 fits = false;
                 text = ecoFormat(
                     "ERROR: Electrical package %s for comp %s has at least one pin (%s)                "

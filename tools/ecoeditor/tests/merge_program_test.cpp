@@ -660,6 +660,48 @@ TEST_F(EcoMergeProgram, APackageFlaggedForItsFootprintIsRebuiltFromThePadsOfAsFo
     }
 }
 
+// A package's pins keep their names within their gates (a regulator's IN, GND, OUT); the pin
+// list of the package (its *SYMBOL block) names the footprint's pad each pin stands on. The
+// footprint fits when it has a pad of every name the list gives; a mismatch goes to the error
+// file only, once, and does not count as an error.
+TEST_F(EcoMergeProgram, PackagePinsAreCheckedByThePadsTheirPinListNames) {
+    const std::string ownNames = "1 \"\" \"IN\" 1 0\n2 \"\" \"GND\" 1 0\n3 \"\" \"OUT\" 1 0";
+    struct Case {
+        std::string pins; // the package's pin lines in place of NPN's
+        const char* pads; // its pin list in place of TO92's E B C
+        const char* line; // expected in the error file ("" for no ERROR line)
+    };
+    const Case cases[] = {
+        {ownNames, "1 \"E\"\n2 \"B\"\n3 \"C\"", ""},
+        {ownNames, "1 \"E\"\n2 \"K\"\n3 \"C\"",
+         "ERROR: Electrical package NPN for comp Q1 has at least one pin (K)                        \n"
+         "which has no corresponding pin on footprint TO92."},
+        {ownNames + "\n4 \"\" \"TAB\" 1 0", "1 \"E\"\n2 \"B\"\n3 \"C\"\n4 \"T\"",
+         "ERROR: Electrical package NPN for comp Q1 has 4 pins,                \n"
+         " but footprint TO92 has only 3 pins."},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.pins + " / " + k.pads);
+        std::string text =
+            replaced(amplifier, "1 \"A\" \"B\" 1 0\n2 \"A\" \"C\" 1 0\n3 \"A\" \"E\" 1 0", k.pins);
+        netlist("named", replaced(text, "1 \"E\"\n2 \"B\"\n3 \"C\"", k.pads));
+        fs::remove(work / "named.qel");
+        const auto r = eco("", "template.qel", "named.mnl", "named.qel");
+        ASSERT_EQ(r.exitCode, 0) << r.output << report;
+        const std::string errors = err("template.qel");
+        EXPECT_NE(errors.find("No errors found"), std::string::npos) << errors;
+        if (*k.line) {
+            EXPECT_NE(errors.find(k.line), std::string::npos) << errors;
+            EXPECT_EQ(errors.find("ERROR"), errors.rfind("ERROR")) << errors;
+            continue;
+        }
+        EXPECT_EQ(errors.find("ERROR"), std::string::npos) << errors;
+        onBoard(work / "named.qel", [&] {
+            EXPECT_EQ(pinsAndPadsOf("Q1"), std::make_pair(std::string("IN GND OUT "), std::string("E B C ")));
+        });
+    }
+}
+
 // A flagged component whose footprint name finds nothing: an existing one rebuilds its package
 // from the footprint it has in A, a new one from the footprint its part name finds.
 TEST_F(EcoMergeProgram, AFlaggedComponentWithoutItsFootprintRebuildsFromAsOrByPartName) {
