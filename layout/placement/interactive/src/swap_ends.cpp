@@ -33,6 +33,7 @@ class LeftPad {
 public:
     LeftPad(int32_t comp, int32_t pin) : comp_(altComp(comp)), pin_(pin) {
         drcRouteMap().refresh(); // the layers' spacing as the design has it now
+        boxes_.resize(size_t(std::max(layerCount(), 0)) + 1);
     }
 
     std::optional<DbBox> box(int layer) {
@@ -54,7 +55,7 @@ public:
 private:
     CompBuf comp_;
     int32_t pin_;
-    std::vector<std::optional<DbBox>> boxes_ = std::vector<std::optional<DbBox>>(32);
+    std::vector<std::optional<DbBox>> boxes_;
 };
 
 int32_t spacing(int layer, DrcClass what, int net) {
