@@ -5,6 +5,7 @@
 #include "annotate_checks.h"
 #include "day_walk.h"
 #include "program_fixture.h"
+#include "program_hand.h"
 
 #include "pcb/commands.h"
 #include "pcb/dialogs/component_properties.h"
@@ -29,6 +30,7 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <sstream>
 
 namespace pcb::wxui {
 namespace {
@@ -109,11 +111,35 @@ std::optional<std::pair<std::string, std::string>> findRename(int32_t skip) {
     return std::nullopt;
 }
 
+// The board point at the middle of a part's extents.
+wxPoint partMiddle(int32_t comp) {
+    uint8_t c[boarddb::CompRec::size];
+    CompGet(comp, c);
+    const auto extents = boarddb::CompRec::extents;
+    return {(boarddb::getField(c, extents.left()) + boarddb::getField(c, extents.right())) / 2,
+            (boarddb::getField(c, extents.bottom()) + boarddb::getField(c, extents.top())) / 2};
+}
+
 // The board point at the middle of a pad.
 wxPoint padMiddle(const GatePin& p) {
     uint8_t pad[boarddb::SymPad::size] = {}, loc[boarddb::CompPadLocRec::size] = {};
     CompPadLoc(p.comp, p.pin, 1, pad, loc);
     return {boarddb::getField(pad, boarddb::SymPad::x), boarddb::getField(pad, boarddb::SymPad::y)};
+}
+
+// The copper of two nets closer than the layer's spacing, as `day_board.py check` measures the
+// saved board (shapely), one finding a line.
+std::string copperFaults(const fs::path& board) {
+    const auto r = tsn::test::runTool({tsn::test::pythonProgram(),
+                                       (tsn::test::projectDir() / "examples/day/day_board.py").string(),
+                                       "check", board.string(), day::layoutNetlistFile().string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::string faults;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(" apart, ") != std::string::npos)
+            faults += line + "\n";
+    return faults;
 }
 
 struct DayBoard : ::testing::Test {
@@ -177,11 +203,7 @@ TEST_F(DayBoard, APartRenamedAndTwoGatesSwappedGoToTheSwapFile) {
     // The rename: Move Part and a double click on the part open its Properties; the new
     // designator typed over the old and Enter.
     ASSERT_TRUE(f->window().runMenuCommand(32797)) << "Move Part";
-    uint8_t c[boarddb::CompRec::size];
-    CompGet(CompFind(oldName.c_str()), c);
-    const auto extents = boarddb::CompRec::extents;
-    const wxPoint middle((boarddb::getField(c, extents.left()) + boarddb::getField(c, extents.right())) / 2,
-                         (boarddb::getField(c, extents.bottom()) + boarddb::getField(c, extents.top())) / 2);
+    const wxPoint middle = partMiddle(CompFind(oldName.c_str()));
     auto& dialogs = dynamic_cast<dialogs::wxui::WxLayoutDialogHost&>(f->host->layoutDialogs());
     std::string shownName;
     dialogs.whileShown = [&](dialogs::wxui::LayoutDialogWindow& d) {
@@ -237,11 +259,14 @@ TEST_F(DayBoard, APartRenamedAndTwoGatesSwappedGoToTheSwapFile) {
     sim.Char(WXK_ESCAPE);
     settleWindows();
 
-    // Saved with Ctrl+S; Back Annotate writes the swap file beside the board (the schematic it
-    // would start NimbCapture on is left to the next step: the dialog is cancelled).
-    f->design().window()->SetFocus();
-    sim.Char('s', wxMOD_CONTROL);
-    settleWindows();
+    // The swapped pins' tracks leave no copper of one net on or beside a pad of another: what
+    // reached the pads they left is taken up, and those connections reach their new pads by
+    // unrouted stretches (the nets differ from the netlist until the schematic takes the swap).
+    ASSERT_TRUE(savedWithCtrlS(*f, day::boardFile()));
+    EXPECT_EQ(copperFaults(day::boardFile()), "") << "the board saved after the swap";
+
+    // Back Annotate writes the swap file beside the board (the schematic it would start
+    // NimbCapture on is left to the next step: the dialog is cancelled).
     const fs::path swapFile = day::swapFile();
     fs::remove(swapFile);
     dialogs.whileShown = [&](dialogs::wxui::LayoutDialogWindow& d) { d.EndModal(wxID_CANCEL); };

@@ -8,6 +8,7 @@
 #include "pcb/placement/interactive/place_mode.h"
 #include "pcb/placement/interactive/swap_choices.h"
 #include "place_internal.h"
+#include "swap_ends.h"
 
 #include "pcb/board_edit/pin_net_dialog.h"
 #include "pcb/commands.h"
@@ -52,7 +53,7 @@ struct PinInfo {
     int32_t gate = 0;
     int16_t group = 0;
     bool packaged = false;
-    int32_t name = 0;     // the pin's name within its gate
+    int32_t name = 0; // the pin's name within its gate
     uint8_t gateGroup = 0;
 };
 
@@ -66,8 +67,8 @@ PinInfo packageEntry(int16_t package, int32_t pin) {
         return {};
     uint8_t e[PackPin::size];
     PackGetPad(package, pin, e);
-    return {getField(e, PackPin::gateName), getField(e, PackPin::pinGroup), true, getField(e, PackPin::pinName),
-            getField(e, PackPin::gateGroup)};
+    return {getField(e, PackPin::gateName), getField(e, PackPin::pinGroup), true,
+            getField(e, PackPin::pinName), getField(e, PackPin::gateGroup)};
 }
 
 PinInfo packagePin(int32_t comp, int32_t pin) {
@@ -383,18 +384,15 @@ bool updateConnections(const std::vector<int32_t>& mapA, int32_t b, const std::v
             AltGet(DbKind::Conn, id, conn.data());
             bool changed = false;
             int16_t c = 0, p = 0;
-            if (moved(getField(conn.data(), ConnRec::fromComp), getField(conn.data(), ConnRec::fromPin), c, p)) {
-                setField(conn.data(), ConnRec::fromComp, c);
-                setField(conn.data(), ConnRec::fromPin, p);
-                setField(element(conn.data(), ConnRec::corners, 0), ConnCorner::layer, uint8_t(0));
-                changed = true;
-            }
-            if (moved(getField(conn.data(), ConnRec::toComp), getField(conn.data(), ConnRec::toPin), c, p)) {
-                setField(conn.data(), ConnRec::toComp, c);
-                setField(conn.data(), ConnRec::toPin, p);
-                const int n = getField(conn.data(), ConnRec::cornerCount);
-                if (n > 0)
-                    setField(element(conn.data(), ConnRec::corners, n - 1), ConnCorner::layer, uint8_t(0));
+            // A moved end leaves its pad without the connection's copper: the route from there
+            // becomes an unrouted stretch that the commit brings to the new pad.
+            for (const ConnEnd end : {ConnEnd::From, ConnEnd::To}) {
+                if (!moved(getField(conn.data(), ConnRec::comp(end)),
+                           getField(conn.data(), ConnRec::pin(end)), c, p))
+                    continue;
+                releaseSwappedEnd(conn.data(), end);
+                setField(conn.data(), ConnRec::comp(end), c);
+                setField(conn.data(), ConnRec::pin(end), p);
                 changed = true;
             }
             if (changed)
@@ -467,6 +465,7 @@ int doSwap(int32_t targetPin, int32_t targetComp) {
         return 0;
     }
     const CompBuf c = altComp(picked.comp);
+    releaseSwappedPins(picked.comp, picked.pin, targetPin);
     // The nets get their shortest ratsnest at the commit, inside the same undo step.
     placement::swapPinsInEdit(picked.comp, c.data(), picked.pin, targetPin);
     return 1;
@@ -663,7 +662,8 @@ int PinSelectTool(int command) {
         return 0;
     case 31208:
     case 31210:
-        if (w0Tool() != tool::Component2 || (!edit::footprintEditor() && preferences().ALLOW_COMP_EDITS != 1)) {
+        if (w0Tool() != tool::Component2 ||
+            (!edit::footprintEditor() && preferences().ALLOW_COMP_EDITS != 1)) {
             UStatusBeepTimed(2, askText(52605));
             return 1;
         }

@@ -5,16 +5,20 @@
 
 #include "pcb/board_edit/pin_net_dialog.h"
 #include "pcb/edit/edit_dialogs.h"
+#include "pcb/pad_outlines.h"
 #include "pcb/placement/interactive/pin_tool.h"
 #include "pcb/placement/interactive/swap_choices.h"
 
 #include "boarddb/attr_rec.h"
+#include "boarddb/conn_edit.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/geometry.h"
 #include "boarddb/names.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/pack_rec.h"
 #include "boarddb/packages.h"
 
@@ -139,6 +143,15 @@ protected:
         setField(c, CompRec::package, package);
         CompPut(comp, c);
     }
+    // The flow's board with R1 and R2 of one package "RES" (gate A, pins 1 and 2, group 1).
+    std::pair<int32_t, int32_t> twoPartsOfOnePackage() {
+        openFlow();
+        const int32_t r1 = comp("R1"), r2 = comp("R2");
+        const int16_t res = makePackage("RES", 1, {"1", "2"});
+        givePackage(r1, res);
+        givePackage(r2, res);
+        return {r1, r2};
+    }
     // The part and pin the swap record stored at (comp, pin) stands for ("" none).
     std::string standsFor(int32_t comp, int32_t pin) {
         uint8_t attr[AttrRec::size] = {};
@@ -191,12 +204,9 @@ TEST_F(PinSwap, RefusedSwapsChangeNothing) {
 }
 
 TEST_F(PinSwap, GatesOfTwoPartsOfOnePackageSwapTheirConnectionsAndRecords) {
-    openFlow();
-    const int32_t r1 = comp("R1"), r2 = comp("R2");
-    const int16_t res = makePackage("RES", 1, {"1", "2"});
-    givePackage(r1, res);
-    givePackage(r2, res);
-    const std::set<int> r1p1 = netsAt(r1, 1), r1p2 = netsAt(r1, 2), r2p1 = netsAt(r2, 1), r2p2 = netsAt(r2, 2);
+    const auto [r1, r2] = twoPartsOfOnePackage();
+    const std::set<int> r1p1 = netsAt(r1, 1), r1p2 = netsAt(r1, 2), r2p1 = netsAt(r2, 1),
+                        r2p2 = netsAt(r2, 2);
     // The candidates of R1.1: pin 1 of every other part of the package, never R1's own gate.
     host->command(pcb::tool::ComponentFootprint);
     pointAt(r1, 1);
@@ -266,6 +276,119 @@ TEST_F(PinSwap, GateSwapsTheGroupsOrNamesForbidChangeNothing) {
     swapGates(r1, c1, 1, {1});
     EXPECT_TRUE(said("do not match")) << host->status;
     unchanged();
+}
+
+// Swaps on a routed board: each swapped pin has a track that leaves its pad with a short run
+// still on the pad, turns and runs to the far end. After the swap no copper of the track's net
+// stays within the spacing of the pad it left (that pad now carries another net), the rest of
+// the route is kept, and the moved end reaches its new pad by an unrouted stretch.
+class RoutedSwap : public PinSwap {
+protected:
+    struct Track {
+        int32_t comp, pin;
+        int16_t net;
+    };
+    std::pair<int32_t, int32_t> farPoint(const uint8_t* c, int32_t k) {
+        const uint8_t* e = element(c, ConnRec::corners, k);
+        return {getField(e, ConnCorner::x), getField(e, ConnCorner::y)};
+    }
+    DbBox padBox(int32_t comp, int32_t pin) {
+        uint8_t c[CompRec::size];
+        CompGet(comp, c);
+        std::vector<uint8_t> outline(size_t(ObsRec::bufferSize));
+        EXPECT_EQ(pcb::OffsetPad(c, pin, 1, outline.data()), 1);
+        return getBox(outline.data(), ObsRec::extents);
+    }
+    // Routes a connection at (comp, pin) whose far end is on another part than `other` on
+    // layer 1, with the pin at its `end`: a short run on the pad, on out, across and to the far
+    // end.
+    Track route(int32_t comp, int32_t pin, int32_t other, ConnEnd end) {
+        std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+        int32_t id = ConnCompFirst(comp);
+        for (; id > 0; id = ConnCompNext(comp, id)) {
+            ConnGet(id, c.data());
+            if (getField(c.data(), ConnRec::toComp) == comp && getField(c.data(), ConnRec::toPin) == pin)
+                ConnReverse(c.data());
+            const int16_t far = getField(c.data(), ConnRec::toComp);
+            if (getField(c.data(), ConnRec::fromComp) == comp &&
+                getField(c.data(), ConnRec::fromPin) == pin && far != comp && far != other)
+                break;
+        }
+        EXPECT_GT(id, 0) << "no connection at the pin to a third part";
+        const auto [x0, y0] = farPoint(c.data(), 0);
+        const auto [x4, y4] = farPoint(c.data(), getField(c.data(), ConnRec::cornerCount) - 1);
+        const DbBox pad = padBox(comp, pin);
+        const int32_t onPad = y0 + (pad.top - y0) / 2, out = y0 + mils(100);
+        const std::array<std::pair<int32_t, int32_t>, 5> points{
+            {{x0, y0}, {x0, onPad}, {x0, out}, {x4, out}, {x4, y4}}};
+        setField(c.data(), ConnRec::cornerCount, int16_t(points.size()));
+        for (size_t k = 0; k < points.size(); ++k) {
+            uint8_t* e = element(c.data(), ConnRec::corners, int(k));
+            std::fill(e, e + ConnCorner::size, uint8_t(0));
+            setField(e, ConnCorner::x, points[k].first);
+            setField(e, ConnCorner::y, points[k].second);
+            const bool last = k + 1 == points.size();
+            setField(e, ConnCorner::layer, uint8_t(last ? 0 : 1));
+            setField(e, ConnCorner::width, last ? 0 : mils(10));
+        }
+        if (end == ConnEnd::To)
+            ConnReverse(c.data());
+        ConnPut(id, c.data());
+        return {comp, pin, getField(c.data(), ConnRec::net)};
+    }
+    // The track's net after the swap: nothing routed near the pad it left, its far run kept, an
+    // end on the new pad.
+    void expectReleased(const Track& t, int32_t newComp, int32_t newPin) {
+        const DbBox left = padBox(t.comp, t.pin);
+        const int32_t spacing = mils(5);
+        bool farRunKept = false, onNewPad = false;
+        std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+        for (int32_t id = 1, n = pcb::edit::header().connCount; id <= n; ++id) {
+            ConnGet(id, c.data());
+            if (getField(c.data(), ConnRec::net) != t.net)
+                continue;
+            const int corners = getField(c.data(), ConnRec::cornerCount);
+            for (const ConnEnd end : {ConnEnd::From, ConnEnd::To})
+                if (getField(c.data(), ConnRec::comp(end)) == newComp &&
+                    getField(c.data(), ConnRec::pin(end)) == newPin) {
+                    onNewPad = true;
+                    const auto [nx, ny] = pad(newComp, newPin);
+                    EXPECT_EQ(farPoint(c.data(), end == ConnEnd::From ? 0 : corners - 1), std::pair(nx, ny));
+                }
+            for (int k = 0; k + 1 < corners; ++k) {
+                const uint8_t* e = element(c.data(), ConnRec::corners, k);
+                if (getField(e, ConnCorner::layer) == 0)
+                    continue;
+                const auto [ax, ay] = farPoint(c.data(), k);
+                const auto [bx, by] = farPoint(c.data(), k + 1);
+                farRunKept = true;
+                EXPECT_GE(DistSegRect(ax, ay, bx, by, left.left, left.bottom, left.right, left.top),
+                          getField(e, ConnCorner::width) / 2 + spacing)
+                    << "connection " << id << " segment " << k << " is still on the pad it left";
+            }
+        }
+        EXPECT_TRUE(farRunKept) << "the route was taken up whole";
+        EXPECT_TRUE(onNewPad);
+    }
+};
+
+TEST_F(RoutedSwap, TwoGatesWithATrackOnEachPinLeaveNoCopperOnThePadsTheyLeft) {
+    const auto [r1, r2] = twoPartsOfOnePackage();
+    // One track with the swapped pin at its start, one with it at its end.
+    const Track a = route(r1, 1, r2, ConnEnd::From), b = route(r2, 1, r1, ConnEnd::To);
+    swapGates(r1, r2, 1, {});
+    EXPECT_EQ(AltGetDepth(), 0);
+    expectReleased(a, r2, 1);
+    expectReleased(b, r1, 1);
+}
+
+TEST_F(RoutedSwap, TwoPinsWithATrackOnEachLeaveNoCopperOnThePadsTheyLeft) {
+    openFlow();
+    const int32_t r1 = comp("R1");
+    const Track a = route(r1, 1, r1, ConnEnd::To), b = route(r1, 2, r1, ConnEnd::From);
+    swapPins(r1, 1, 2, {1});
+    expectReleased(a, r1, 2);
+    expectReleased(b, r1, 1);
 }
 
 TEST_F(PinSwap, ASwapOnTheBoardReachesTheSchematicThroughTheSwapFile) {
@@ -385,11 +508,7 @@ TEST_F(PinSwap, TheChoicesShownAreThePartsOfTheSameFootprintAndTurnThatMayMove) 
 }
 
 TEST_F(PinSwap, ThePinSwapShowsThePickedPinAndItsCandidatesEachLineOnce) {
-    openFlow();
-    const int32_t r1 = comp("R1"), r2 = comp("R2");
-    const int16_t res = makePackage("RES", 1, {"1", "2"});
-    givePackage(r1, res);
-    givePackage(r2, res);
+    const auto [r1, r2] = twoPartsOfOnePackage();
     host->command(pcb::tool::ComponentFootprint);
     pointAt(r1, 1);
     ASSERT_EQ(host->command(pcb::cmd::Pick), 1);
@@ -400,10 +519,11 @@ TEST_F(PinSwap, ThePinSwapShowsThePickedPinAndItsCandidatesEachLineOnce) {
     EXPECT_FALSE(lines.empty()) << "the pins' rubber bands are shown";
     for (size_t i = 0; i < lines.size(); ++i)
         for (size_t j = i + 1; j < lines.size(); ++j) {
-            const bool same = (lines[i].fromComp == lines[j].fromComp && lines[i].fromPin == lines[j].fromPin &&
-                               lines[i].toComp == lines[j].toComp && lines[i].toPin == lines[j].toPin) ||
-                              (lines[i].fromComp == lines[j].toComp && lines[i].fromPin == lines[j].toPin &&
-                               lines[i].toComp == lines[j].fromComp && lines[i].toPin == lines[j].fromPin);
+            const bool same =
+                (lines[i].fromComp == lines[j].fromComp && lines[i].fromPin == lines[j].fromPin &&
+                 lines[i].toComp == lines[j].toComp && lines[i].toPin == lines[j].toPin) ||
+                (lines[i].fromComp == lines[j].toComp && lines[i].fromPin == lines[j].toPin &&
+                 lines[i].toComp == lines[j].fromComp && lines[i].toPin == lines[j].fromPin);
             EXPECT_FALSE(same) << i << " " << j;
         }
     host->command(pcb::cmd::Cancel);
@@ -438,7 +558,8 @@ TEST_F(PinSwap, APinsPropertiesMoveItToAnotherNetAsOneUndoStep) {
     EXPECT_EQ(AltGetDepth(), 0);
     EXPECT_EQ(pcb::engine().toolCallback, nullptr);
     EXPECT_EQ(pcb::place::pickedPin().comp, 0);
-    EXPECT_TRUE(pcb::scriptedEditDialogHost().refusals.empty()) << pcb::scriptedEditDialogHost().refusals.back();
+    EXPECT_TRUE(pcb::scriptedEditDialogHost().refusals.empty())
+        << pcb::scriptedEditDialogHost().refusals.back();
     EXPECT_EQ(netsAt(r1, 1), two) << "pin 1 joined pin 2's net";
     host->command(pcb::cmd::Undo);
     EXPECT_EQ(netsAt(r1, 1), one);
