@@ -150,6 +150,29 @@ protected:
 
     // Appends the record's row and its `subRows` rows under it (sub 1 to subRows), each built.
     void appendRowGroup(int16_t id, int subRows);
+    // Rebuilds the rows as records 1 to `count`, each with `subRows(id)` rows under it; with
+    // `collapse` every group shows collapsed. The selection starts empty.
+    void fillGroups(int count, const std::function<int(int16_t)>& subRows, bool collapse);
+    // The row of a record (`sub` 0) or of a row under it; -1 when none shows it.
+    int rowOf(int16_t id, int16_t sub) const;
+
+    // A cell's edit over the selected rows' records, in an edit level of its own and all or
+    // nothing. Each record is read once (`read`, its current copy), and `edit` changes that copy
+    // for each selected row whose cell of the column may be edited, false at a refusal (which
+    // has said why). When no row refused, the copies that differ from their records are written
+    // (`put`; by default into the pane's record kind, tag 0) and the level is kept in the
+    // selection's; else it is discarded. True when a record changed.
+    using Record = std::vector<uint8_t>;
+    struct RecordEdit {
+        std::function<Record(int16_t id)> read;
+        std::function<bool(const SheetRow& row, Record& record)> edit;
+        std::function<void(int16_t id, const Record& record)> put;
+    };
+    bool editSelectedRecords(int column, const RecordEdit& how);
+    // Announces a cell's edit kept in the selection's level: the next push, a click out of the
+    // pane or a save installs it as one undo step (installing it at once would leave that step
+    // empty); the other panes and the views show it now.
+    void keepCellEdit();
     void refreshRow(size_t row);
     void refreshSelectedRows();
     // Replaces the grid's selection as the pane's own code does; the grid notifies as for the
