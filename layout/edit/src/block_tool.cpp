@@ -620,6 +620,23 @@ int blockOutlineCallback(int command) {
     return 0;
 }
 
+namespace {
+
+// Makes the block of what `build` gathers and shows it held; one that cannot be made ends the
+// operation with a beep.
+int takeBlock(int (*build)()) {
+    if (build() == 1) {
+        setFollow(0);
+        drawBlock(true);
+    } else {
+        blockCallback(cmd::Cancel);
+        UBeep();
+    }
+    return 1;
+}
+
+} // namespace
+
 int blockCallback(int command) {
     if (depth() < 1) {
         endOperation();
@@ -660,23 +677,9 @@ int blockCallback(int command) {
     case cmd::BoxPick:
         setBoxMode(false);
         blkState.outlineId = int16_t(header().obsCount + 1);
-        if (blockFromBox() == 1) {
-            setFollow(0);
-            drawBlock(true);
-        } else {
-            blockCallback(cmd::Cancel);
-            UBeep();
-        }
-        return 1;
+        return takeBlock(blockFromBox);
     case 44030:
-        if (blockFromOutline() == 1) {
-            setFollow(0);
-            drawBlock(true);
-        } else {
-            blockCallback(cmd::Cancel);
-            UBeep();
-        }
-        return 1;
+        return takeBlock(blockFromOutline);
     case cmd::Pick:
         restoreMode();
         if (blkState.moved)
@@ -794,14 +797,7 @@ int BlockSelectTool(int command) {
         blockCallback(cmd::FollowPointer);
         setBoxMode(false);
         blkState.outlineId = int16_t(header().obsCount + 1);
-        if (blockFromDesign() == 1) {
-            setFollow(0);
-            drawBlock(true);
-        } else {
-            blockCallback(cmd::Cancel);
-            UBeep();
-        }
-        return 1;
+        return takeBlock(blockFromDesign);
     case cmd::MinimiseConnections:
         if (w->mode == ModePlaceReconnect) {
             uigraph_sendCommand(30640);
