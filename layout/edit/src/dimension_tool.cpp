@@ -322,6 +322,16 @@ std::string baseName() {
     return format("%ld", long(host().tickCount()) + long(serial++));
 }
 
+// Puts the parts as the new build of a dimension (`kind` "REL" or "ABS") and draws it; 0 when the
+// levels are not as the build expects.
+int putBuild(const std::vector<DimPart>& parts, const char* kind) {
+    if (!newBuildLevel())
+        return 0;
+    putParts(parts, baseName(), kind);
+    DrawAlt(ModeXor);
+    return 1;
+}
+
 bool dimInWorkspace(const std::vector<DimPart>& parts) {
     const auto ok = [](Point p) {
         return p.x > -WorkspaceReach && p.x < WorkspaceReach && p.y > -WorkspaceReach && p.y < WorkspaceReach;
@@ -462,11 +472,7 @@ int dimBuildRelative(int32_t x, int32_t y) {
         refuse("The dimension would leave the workspace.");
         return 0;
     }
-    if (!newBuildLevel())
-        return 0;
-    putParts(parts, baseName(), "REL");
-    DrawAlt(ModeXor);
-    return 1;
+    return putBuild(parts, "REL");
 }
 
 int dimBuildAbsolute() {
@@ -487,11 +493,7 @@ int dimBuildAbsolute() {
         dimAbsoluteParts(at, orientation, value, size.width, size.bottom, size.top, settings);
     if (parts.empty() || !dimInWorkspace(parts))
         return 0;
-    if (!newBuildLevel())
-        return 0;
-    putParts(parts, baseName(), "ABS");
-    DrawAlt(ModeXor);
-    return 1;
+    return putBuild(parts, "ABS");
 }
 
 void dimReset() {
