@@ -724,6 +724,24 @@ int dimDrawCallback(int command) {
     return 0;
 }
 
+namespace {
+
+// Holds the dimension picked (`inBox`: by the drag box, else at the pointer), highlighted, or
+// says that none is there.
+int holdPicked(bool inBox) {
+    if (pickDimension(inBox)) {
+        installSelf();
+        setFollow(0);
+        DrawAlt(ModeHighlight);
+    } else {
+        dimReset();
+        refuse("Unable to find a dimension object at this location");
+    }
+    return 1;
+}
+
+} // namespace
+
 int DimensionTool(int command) {
     EngineWindow* w = window();
     if (!w)
@@ -748,15 +766,7 @@ int DimensionTool(int command) {
             return 1;
         dimReset();
         AltPush();
-        if (pickDimension(true)) {
-            installSelf();
-            setFollow(0);
-            DrawAlt(ModeHighlight);
-        } else {
-            dimReset();
-            refuse("Unable to find a dimension object at this location");
-        }
-        return 1;
+        return holdPicked(true);
     case cmd::Pick: {
         if (footprintMissing())
             return 1;
@@ -793,15 +803,7 @@ int DimensionTool(int command) {
             AltPush();
         if (depth() != 1)
             return 1;
-        if (pickDimension(false)) {
-            installSelf();
-            setFollow(0);
-            DrawAlt(ModeHighlight);
-        } else {
-            dimReset();
-            refuse("Unable to find a dimension object at this location");
-        }
-        return 1;
+        return holdPicked(false);
     case cmd::Cancel:
         if (depth() > 0) {
             DrawAlt(ModeErase);
