@@ -180,11 +180,6 @@ int CFootprintsPane::recordCount(const DbRec& h) const {
     return h.footprintCount;
 }
 
-void CFootprintsPane::setEditorMode(bool on) {
-    editorMode_ = on;
-    fill();
-}
-
 void CFootprintsPane::fill() {
     footprintCount_ = designOpen() ? designHeader().footprintCount : 0;
     // The footprint editor shows every pad; the design's footprints show collapsed.
@@ -249,8 +244,7 @@ void CFootprintsPane::refreshSelectedFootprints() {
 void CFootprintsPane::onCommand(int command) {
     if (command != cmd::Refresh || guards.edit || guards.selection)
         return;
-    if (footprintEditorSwitched(editorSeen_))
-        setEditorMode(editorSeen_);
+    followFootprintEditor();
     ++mirrors;
     guards.refresh = true;
     if (!designOpen() || designHeader().footprintCount != footprintCount_)

@@ -62,11 +62,6 @@ int CPackagesPane::recordCount(const DbRec& h) const {
     return h.packageCount;
 }
 
-void CPackagesPane::setEditorMode(bool on) {
-    editorMode_ = on;
-    fill();
-}
-
 void CPackagesPane::fill() {
     // Packages show collapsed after a fill.
     const int n = designOpen() && !editorMode_ ? designHeader().packageCount : 0;
@@ -100,8 +95,7 @@ void CPackagesPane::buildRow(int16_t id, SheetRow& row) {
 void CPackagesPane::onCommand(int command) {
     if (command != cmd::Refresh || guards.edit || guards.selection)
         return;
-    if (footprintEditorSwitched(editorSeen_))
-        setEditorMode(editorSeen_);
+    followFootprintEditor();
     ++mirrors;
     guards.refresh = true;
     if (!designOpen() || (rows_.empty() && designHeader().packageCount > 0))

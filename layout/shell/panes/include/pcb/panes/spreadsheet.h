@@ -126,6 +126,11 @@ public:
     virtual void runCommand(int) {}
     virtual void onGridSelectionChanged() = 0;
 
+    // The footprint editor's mode of a pane that shows the editor's library design apart from
+    // the board's (footprints, layers, packages): switching it fills the pane anew.
+    void setEditorMode(bool on);
+    bool editorMode() const { return editorMode_; }
+
     // Told after rows, cells or the selection changed, so that a window repaints.
     std::function<void()> onChanged;
 
@@ -183,6 +188,9 @@ protected:
     SheetCell& cellAt(size_t row, int column) { return rows_[row].cells[size_t(column)]; }
     // Mirrors the engine's selection (the working set) into the grid.
     void mirror();
+    // Switches the editor mode when the footprint editor opened or closed since the pane last
+    // looked; true when it did.
+    bool followFootprintEditor();
 
     std::vector<SheetColumn> columns_;
     std::vector<SheetRow> rows_;
@@ -192,6 +200,8 @@ protected:
     std::set<int16_t> collapsed_;
     int sortColumn_ = -1;
     bool ascending_ = true;
+    bool editorMode_ = false;
+    bool editorSeen_ = false; // the footprint editor's state at the last look
 };
 
 } // namespace pcb::panes
