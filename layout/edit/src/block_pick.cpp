@@ -37,17 +37,6 @@ int32_t tolerance() {
     return pickTolerance() + 1;
 }
 
-int masterId() {
-    const DbRec h = header();
-    uint8_t c[CompRec::size];
-    for (int id = h.compCount; id >= 1; --id) {
-        AltGet(DbKind::Comp, id, c);
-        if (getField(c, CompRec::kindFlags) & CompKindBlockHolder)
-            return id;
-    }
-    return 0;
-}
-
 int currentLayer() {
     return window() ? window()->layer : 1;
 }
@@ -62,7 +51,7 @@ bool visible(int layer) {
 
 // An owned obstacle or text in board coordinates, placed by the master.
 void placeByMaster(int kind, uint8_t* rec) {
-    const int m = masterId();
+    const int m = blockMaster();
     if (!m)
         return;
     uint8_t c[CompRec::size];
@@ -82,7 +71,7 @@ int32_t nearestObstacleSegment(const uint8_t* o, Point p) {
 }
 
 bool obstacleSearched(const uint8_t* o, int id) {
-    const int m = masterId();
+    const int m = blockMaster();
     const int owner = getField(o, ObsRec::owner);
     if ((getField(o, ObsRec::flags) & ObsFlagNotCopied) || shape::count(o) < 2)
         return false;
@@ -99,7 +88,7 @@ bool textSearched(const uint8_t* t, bool stored) {
     if (stored && (getField(t, TextRec::flags) & TextFlagNoExtents))
         return false;
     const int owner = getField(t, TextRec::owner);
-    if (owner > 0 || (owner < 0 && owner != -masterId()))
+    if (owner > 0 || (owner < 0 && owner != -blockMaster()))
         return false;
     return preferences().BLOCK_SELECT_INVISIBLE == 1 ||
            (LevIsVisible(getField(t, TextRec::layer), 1) && TextPickValid(t));
@@ -134,7 +123,7 @@ void toggleHeld(int kind, int id) {
     const int owner =
         kind == DbKind::Obs ? getField(rec.data(), ObsRec::owner) : getField(rec.data(), TextRec::owner);
     if (!(v.flags & kAltViewInBlock)) {
-        if (owner != -masterId())
+        if (owner != -blockMaster())
             return; // not a member: there is nothing to take out
         pickRedraw(kind, drawn.data(), false);
         setEntryFlags(pos, kAltViewInBlock, 0);
@@ -150,7 +139,7 @@ void toggleHeld(int kind, int id) {
 int toggleComponent() {
     const Point p = pointerRaw();
     const DbRec h = header();
-    const int m = masterId();
+    const int m = blockMaster();
     int best = 0;
     int64_t bestDistance = INT64_MAX;
     uint8_t c[CompRec::size];

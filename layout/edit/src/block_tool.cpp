@@ -49,24 +49,13 @@ namespace blocktool {
 BlockState blkState;
 using BlockBytes = std::vector<uint8_t>;
 
-int master() {
-    const DbRec h = header();
-    uint8_t c[CompRec::size];
-    for (int id = h.compCount; id >= 1; --id) {
-        AltGet(DbKind::Comp, id, c);
-        if (getField(c, CompRec::kindFlags) & CompKindBlockHolder)
-            return id;
-    }
-    return 0;
-}
-
 struct BlockPlacement {
     int32_t x = 0, y = 0;
     int rotation = 0;
 };
 
 BlockPlacement masterPlacement() {
-    const int m = master();
+    const int m = blockMaster();
     if (!m)
         return {};
     uint8_t c[CompRec::size];
@@ -86,7 +75,7 @@ std::vector<int32_t> movingComponents() {
 // The feedback of the held block: the outlines of its members and the boxes of its components.
 std::vector<std::vector<Point>> blockOutlines() {
     std::vector<std::vector<Point>> lines;
-    const int m = master();
+    const int m = blockMaster();
     const BlockPlacement mp = masterPlacement();
     for (const Entry& e : entries()) {
         if (e.view.flags & (kAltViewDelete | kAltViewInBlock))
@@ -176,7 +165,7 @@ int placeMaster() {
 }
 
 bool masterMarked() {
-    return master() != 0;
+    return blockMaster() != 0;
 }
 
 // A boundary obstacle of kind 21 stored in the design (the database makes blocks only from
@@ -282,6 +271,17 @@ int toggleGrab() {
 
 using namespace blocktool;
 
+int blockMaster() {
+    const DbRec h = header();
+    uint8_t c[CompRec::size];
+    for (int id = h.compCount; id >= 1; --id) {
+        AltGet(DbKind::Comp, id, c);
+        if (getField(c, CompRec::kindFlags) & CompKindBlockHolder)
+            return id;
+    }
+    return 0;
+}
+
 BlockState& blockState() {
     return blkState;
 }
@@ -346,7 +346,7 @@ int blockFromBox() {
 int blockFromDesign() {
     const DbRec h = header();
     BlockBytes rec = rectangleBoundary({h.minX, h.minY, h.maxX, h.maxY});
-    const int m = master();
+    const int m = blockMaster();
     if (!m)
         return 0;
     uint8_t c[CompRec::size];
@@ -367,7 +367,7 @@ void blockRotate() {
     if (step <= 0)
         step = 5400;
     const BlockPlacement mp = masterPlacement();
-    const int m = master();
+    const int m = blockMaster();
     bool fits = true;
     std::vector<std::pair<int32_t, BlockBytes>> turned;
     for (const int32_t pos : movingComponents()) {
@@ -548,7 +548,7 @@ void blockFinish() {
     const int r = MinimizeConnections();
     // Track shapes the database could not turn back stay as obstacles on the board; none stays
     // owned by the master, which goes.
-    const int m = master();
+    const int m = blockMaster();
     for (const Entry& e : entries()) {
         if (e.view.kind != DbKind::Obs || (e.view.flags & kAltViewDelete))
             continue;
@@ -620,6 +620,23 @@ int blockOutlineCallback(int command) {
     return 0;
 }
 
+namespace {
+
+// Makes the block of what `build` gathers and shows it held; one that cannot be made ends the
+// operation with a beep.
+int takeBlock(int (*build)()) {
+    if (build() == 1) {
+        setFollow(0);
+        drawBlock(true);
+    } else {
+        blockCallback(cmd::Cancel);
+        UBeep();
+    }
+    return 1;
+}
+
+} // namespace
+
 int blockCallback(int command) {
     if (depth() < 1) {
         endOperation();
@@ -660,23 +677,9 @@ int blockCallback(int command) {
     case cmd::BoxPick:
         setBoxMode(false);
         blkState.outlineId = int16_t(header().obsCount + 1);
-        if (blockFromBox() == 1) {
-            setFollow(0);
-            drawBlock(true);
-        } else {
-            blockCallback(cmd::Cancel);
-            UBeep();
-        }
-        return 1;
+        return takeBlock(blockFromBox);
     case 44030:
-        if (blockFromOutline() == 1) {
-            setFollow(0);
-            drawBlock(true);
-        } else {
-            blockCallback(cmd::Cancel);
-            UBeep();
-        }
-        return 1;
+        return takeBlock(blockFromOutline);
     case cmd::Pick:
         restoreMode();
         if (blkState.moved)
@@ -794,14 +797,7 @@ int BlockSelectTool(int command) {
         blockCallback(cmd::FollowPointer);
         setBoxMode(false);
         blkState.outlineId = int16_t(header().obsCount + 1);
-        if (blockFromDesign() == 1) {
-            setFollow(0);
-            drawBlock(true);
-        } else {
-            blockCallback(cmd::Cancel);
-            UBeep();
-        }
-        return 1;
+        return takeBlock(blockFromDesign);
     case cmd::MinimiseConnections:
         if (w->mode == ModePlaceReconnect) {
             uigraph_sendCommand(30640);

@@ -322,6 +322,16 @@ std::string baseName() {
     return format("%ld", long(host().tickCount()) + long(serial++));
 }
 
+// Puts the parts as the new build of a dimension (`kind` "REL" or "ABS") and draws it; 0 when the
+// levels are not as the build expects.
+int putBuild(const std::vector<DimPart>& parts, const char* kind) {
+    if (!newBuildLevel())
+        return 0;
+    putParts(parts, baseName(), kind);
+    DrawAlt(ModeXor);
+    return 1;
+}
+
 bool dimInWorkspace(const std::vector<DimPart>& parts) {
     const auto ok = [](Point p) {
         return p.x > -WorkspaceReach && p.x < WorkspaceReach && p.y > -WorkspaceReach && p.y < WorkspaceReach;
@@ -462,11 +472,7 @@ int dimBuildRelative(int32_t x, int32_t y) {
         refuse("The dimension would leave the workspace.");
         return 0;
     }
-    if (!newBuildLevel())
-        return 0;
-    putParts(parts, baseName(), "REL");
-    DrawAlt(ModeXor);
-    return 1;
+    return putBuild(parts, "REL");
 }
 
 int dimBuildAbsolute() {
@@ -487,11 +493,7 @@ int dimBuildAbsolute() {
         dimAbsoluteParts(at, orientation, value, size.width, size.bottom, size.top, settings);
     if (parts.empty() || !dimInWorkspace(parts))
         return 0;
-    if (!newBuildLevel())
-        return 0;
-    putParts(parts, baseName(), "ABS");
-    DrawAlt(ModeXor);
-    return 1;
+    return putBuild(parts, "ABS");
 }
 
 void dimReset() {
@@ -722,6 +724,24 @@ int dimDrawCallback(int command) {
     return 0;
 }
 
+namespace {
+
+// Holds the dimension picked (`inBox`: by the drag box, else at the pointer), highlighted, or
+// says that none is there.
+int holdPicked(bool inBox) {
+    if (pickDimension(inBox)) {
+        installSelf();
+        setFollow(0);
+        DrawAlt(ModeHighlight);
+    } else {
+        dimReset();
+        refuse("Unable to find a dimension object at this location");
+    }
+    return 1;
+}
+
+} // namespace
+
 int DimensionTool(int command) {
     EngineWindow* w = window();
     if (!w)
@@ -746,15 +766,7 @@ int DimensionTool(int command) {
             return 1;
         dimReset();
         AltPush();
-        if (pickDimension(true)) {
-            installSelf();
-            setFollow(0);
-            DrawAlt(ModeHighlight);
-        } else {
-            dimReset();
-            refuse("Unable to find a dimension object at this location");
-        }
-        return 1;
+        return holdPicked(true);
     case cmd::Pick: {
         if (footprintMissing())
             return 1;
@@ -791,15 +803,7 @@ int DimensionTool(int command) {
             AltPush();
         if (depth() != 1)
             return 1;
-        if (pickDimension(false)) {
-            installSelf();
-            setFollow(0);
-            DrawAlt(ModeHighlight);
-        } else {
-            dimReset();
-            refuse("Unable to find a dimension object at this location");
-        }
-        return 1;
+        return holdPicked(false);
     case cmd::Cancel:
         if (depth() > 0) {
             DrawAlt(ModeErase);

@@ -160,7 +160,11 @@ int errorPickNearest() {
     return 0;
 }
 
-int errorSelectInBox() {
+namespace {
+
+// Holds every marker that may be picked (only those in the drag box when `inBoxOnly`), in the
+// open level or a new one; how many it took.
+int holdPickableMarkers(bool inBoxOnly) {
     const DbRec h = header();
     if (depth() == 0)
         AltPush();
@@ -169,12 +173,21 @@ int errorSelectInBox() {
     for (int id = 1; id <= h.errorCount; ++id) {
         const Marker m = markerOf(id);
         const Point p = pointOf(m);
-        if (!ErrorPickValid(m.data()) || p.x < b.x1 || p.x > b.x2 || p.y < b.y1 || p.y > b.y2)
+        if (!ErrorPickValid(m.data()))
+            continue;
+        if (inBoxOnly && (p.x < b.x1 || p.x > b.x2 || p.y < b.y1 || p.y > b.y2))
             continue;
         holdMarker(id, m);
         PaintAltLast();
         ++taken;
     }
+    return taken;
+}
+
+} // namespace
+
+int errorSelectInBox() {
+    const int taken = holdPickableMarkers(true);
     UNotifyPanes(cmd::Refresh);
     if (!taken) {
         if (entries().empty())
@@ -264,22 +277,7 @@ void errorFinish() {
 
 int errorClearMarkers(int inBoxOnly) {
     uigraph_sendCommand(cmd::Cancel);
-    const DbRec h = header();
-    if (depth() == 0)
-        AltPush();
-    const Box b = dragBox();
-    int taken = 0;
-    for (int id = 1; id <= h.errorCount; ++id) {
-        const Marker m = markerOf(id);
-        const Point p = pointOf(m);
-        if (!ErrorPickValid(m.data()))
-            continue;
-        if (inBoxOnly && (p.x < b.x1 || p.x > b.x2 || p.y < b.y1 || p.y > b.y2))
-            continue;
-        holdMarker(id, m);
-        PaintAltLast();
-        ++taken;
-    }
+    const int taken = holdPickableMarkers(inBoxOnly != 0);
     if (!taken) {
         popAll(0);
         UBeep();

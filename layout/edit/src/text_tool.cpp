@@ -171,10 +171,8 @@ void setPromptFor(int id, int comp) {
     prompt(line);
 }
 
-// Puts a stored text into the working set as selected.
-int32_t holdText(int id, int comp) {
-    TextBytes t = blankText();
-    AltGet(DbKind::Text, id, t.data());
+// Puts a copy of a text into the working set as selected, held by its part `comp` (0 for none).
+int32_t holdTextCopy(int id, int comp, const TextBytes& t) {
     const int32_t pos = AltPut(DbKind::Text, id, comp, t.data());
     AltView v{};
     TextBytes stored = load(pos, &v);
@@ -185,6 +183,13 @@ int32_t holdText(int id, int comp) {
         dimSelectWhole(t.data(), DbKind::Text);
     PaintAltLast();
     return pos;
+}
+
+// Puts a stored text into the working set as selected.
+int32_t holdText(int id, int comp) {
+    TextBytes t = blankText();
+    AltGet(DbKind::Text, id, t.data());
+    return holdTextCopy(id, comp, t);
 }
 
 int highestHeldText() {
@@ -376,15 +381,7 @@ void textSelectById(int id) {
     DbBox b = getBox(t.data(), TextRec::extents);
     b = {b.left + dx, b.bottom + dy, b.right + dx, b.top + dy};
     setBox(t.data(), TextRec::extents, b);
-    const int32_t pos = AltPut(DbKind::Text, id, comp, t.data());
-    AltView v{};
-    TextBytes stored = load(pos, &v);
-    v.flags |= EntrySelected;
-    v.value = int16_t(comp);
-    AltStore(&v, stored.data());
-    if (textInDimensionTool())
-        dimSelectWhole(t.data(), DbKind::Text);
-    PaintAltLast();
+    holdTextCopy(id, comp, t);
     SendProbe(DbKind::Text, id, 0);
     setPromptFor(id, comp);
     const int layer = getField(t.data(), TextRec::layer);

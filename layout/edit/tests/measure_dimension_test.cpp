@@ -207,6 +207,22 @@ TEST_F(DimensionTest, PickingTheTextOfADimensionSelectsAllItsObjectsAndDeletesTh
     EXPECT_EQ(designHeader().obsCount, 6);
 }
 
+TEST_F(DimensionTest, ABoxHoldsAWholeDimensionAndAShiftClickOnNothingSaysSo) {
+    draw({0, 0}, {10000, 0});
+    drag({-3000, -3000}, {13000, 3000});
+    int obstacles = 0, texts = 0;
+    for (const auto& e : pcb::edit::entries()) {
+        obstacles += e.view.kind == DbKind::Obs;
+        texts += e.view.kind == DbKind::Text;
+    }
+    EXPECT_EQ(obstacles, 6);
+    EXPECT_EQ(texts, 1);
+    escape();
+    pcb::edit::lastRefusal().clear();
+    shiftClick(40000, 40000);
+    EXPECT_EQ(pcb::edit::lastRefusal(), "Unable to find a dimension object at this location");
+}
+
 TEST(DimensionParts, TheirSizesFollowTheTextHeight) {
     pcb::DimSettings s;
     s.textHeight = 75;

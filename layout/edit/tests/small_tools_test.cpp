@@ -18,6 +18,7 @@
 #include "boarddb/sym_rec.h"
 #include "boarddb/units.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace edittest {
@@ -85,6 +86,27 @@ TEST_F(SmallToolsTest, NextErrorWrapsAndKnownGoodAndDeleteAreUndoable) {
     EXPECT_EQ(designHeader().errorCount, 1);
     undo();
     EXPECT_EQ(designHeader().errorCount, 2);
+}
+
+TEST_F(SmallToolsTest, ABoxTakesTheMarkersInsideItAndDeleteTakesThemAllInOneUndo) {
+    addMarker({0, 0}, 1);
+    addMarker({4000, 2000}, 1);
+    addMarker({20000, 0}, 1);
+    tool(pcb::tool::Error);
+    drag({-1000, -1000}, {5000, 3000});
+    std::vector<int> held;
+    for (const auto& e : pcb::edit::entries())
+        if (e.view.kind == DbKind::Error)
+            held.push_back(e.view.id);
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(held, (std::vector<int>{1, 2})) << "the marker outside the box stays out";
+    command(31210);
+    EXPECT_EQ(designHeader().errorCount, 1);
+    undo();
+    EXPECT_EQ(designHeader().errorCount, 3);
+    drag({30000, 30000}, {31000, 31000});
+    EXPECT_EQ(heldMarker(), 0) << "an empty box holds nothing";
+    EXPECT_EQ(depth(), 0) << "and leaves no level open";
 }
 
 TEST_F(SmallToolsTest, TheDrillChartPageStoresNotSetForAnEmptyFieldAndRefusesZero) {

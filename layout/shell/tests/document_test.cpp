@@ -3,23 +3,17 @@
 // truncated or foreign file leaves the open design and its name as they were; a file another
 // process holds opens read-only (or not at all) and is never written; a read-only file opens
 // and refuses to be saved; names with blanks, quotes and other scripts work whole.
+#include "board_setups.h"
 #include "shell_fixture.h"
 
 #include "pcb/shell/document.h"
 
-#include "boarddb/comp_rec.h"
-#include "boarddb/components.h"
 #include "boarddb/design_files.h"
-#include "boarddb/names.h"
-#include "boarddb/record_kinds.h"
-#include "boarddb/text_rec.h"
-#include "boarddb/texts.h"
 #include "platform/atomic_file.h"
 #include "platform/held_file_lock.h"
 
 #include <sys/stat.h>
 
-#include <cstring>
 #include <set>
 
 namespace pcbshell {
@@ -239,19 +233,7 @@ TEST_F(DocumentTest, SaveAsRenamesTheDesignInTheStackupDrawing) {
     TSN_REQUIRE_PYTHON();
     ASSERT_EQ(open(board("stacked.qel")), 1);
     // The stack-up drawing: a part named BOARD STACKUP whose texts name the design's file.
-    uint8_t c[boarddb::CompRec::size] = {};
-    CompGet(1, c);
-    boarddb::setField(c, boarddb::CompRec::name, int32_t(NameCreate("BOARD STACKUP")));
-    boarddb::setField(c, boarddb::CompRec::uid, int32_t(0));
-    const int32_t drawing = CompCreate();
-    CompPut(drawing, c);
-    uint8_t t[boarddb::TextRec::size] = {};
-    const int32_t text = TextCreate();
-    DbDefault(boarddb::DbKind::Text, t, text);
-    boarddb::setField(t, boarddb::TextRec::owner, int16_t(-drawing));
-    boarddb::setField(t, boarddb::TextRec::layer, uint8_t(1));
-    std::strcpy(reinterpret_cast<char*>(boarddb::bytesAt(t, boarddb::TextRec::text)), "FILE: stacked.qel");
-    TextPut(text, t);
+    addStackupDrawing("FILE: stacked.qel");
     host.fileAnswers.push_back((dir / "renamed.qel").string());
     ASSERT_EQ(doc().fileSaveAs(), 1) << lastBox();
     const std::string texts = savedTexts((dir / "renamed.qel").string());

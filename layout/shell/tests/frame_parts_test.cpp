@@ -2,6 +2,7 @@
 // queue, repour, the registered messages, the backstage, the layouts of the tab view with their
 // panes and ribbon category, the ribbon's content, the settings kept between runs, and a batch
 // run driven by idle steps and stopped by the Escape key's command.
+#include "board_setups.h"
 #include "shell_fixture.h"
 #include "unrouted_board.h"
 
@@ -11,8 +12,6 @@
 #include "pcb/shell/backstage.h"
 #include "pcb/shell/ribbon.h"
 
-#include "boarddb/net_rec.h"
-#include "boarddb/nets.h"
 #include "pcb/colour_rules.h"
 #include "pcb/commands.h"
 #include "pcb/dialogs/system_settings.h"
@@ -559,23 +558,6 @@ TEST_F(FrameParts, TheColourSchemeIsRememberedAndSystemSettingsShowsTheDesigners
     // A design whose tracks are finer than its routing grid can carry: 8 mil clearance, 8 mil
     // widths, a 5 mil grid.
     const int32_t mil = int32_t(0.001 / header().inchesPerBase + 0.5);
-    const auto setPitch = [&](int32_t clearance, int32_t width) {
-        DbRec h = header();
-        uint8_t lev[boarddb::LevRec::size] = {};
-        for (int l = 1; l <= h.layerCount; ++l) {
-            LevGet(l, lev);
-            boarddb::setField(lev, boarddb::LevRec::length(2), clearance);
-            LevPut(l, lev);
-        }
-        uint8_t net[boarddb::NetRec::size] = {};
-        for (int n = 1; n <= h.netCount; ++n) {
-            NetGet(n, net);
-            boarddb::setField(net, boarddb::NetRec::minWidth, width);
-            boarddb::setField(net, boarddb::NetRec::width, width);
-            boarddb::setField(net, boarddb::NetRec::maxWidth, width);
-            NetPut(n, net);
-        }
-    };
     DbRec h = header();
     h.gridDiv = 5 * mil;
     DbPut(&h);

@@ -161,12 +161,8 @@ bool CErrorsPane::writeBack(size_t, int column, const SheetCell& value, const Sh
         rows_[r].cells[Good].check = value.check;
         changed = true;
     }
-    if (changed) {
-        UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
-        UInvalidateViews();
-        editsMade = 1;
-        noteEditsPending();
-    }
+    if (changed)
+        keepCellEdit();
     guards.edit = false;
     return changed;
 }

@@ -180,30 +180,11 @@ int CFootprintsPane::recordCount(const DbRec& h) const {
     return h.footprintCount;
 }
 
-void CFootprintsPane::setEditorMode(bool on) {
-    editorMode_ = on;
-    fill();
-}
-
 void CFootprintsPane::fill() {
-    rows_.clear();
-    selected_.clear();
-    notified_.clear();
-    footprintCount_ = 0;
-    if (designOpen()) {
-        footprintCount_ = designHeader().footprintCount;
-        for (int16_t id = 1; id > 0 && id <= footprintCount_; ++id) {
-            appendRowGroup(id, padCount(readFootprint(id)));
-        }
-    }
+    footprintCount_ = designOpen() ? designHeader().footprintCount : 0;
     // The footprint editor shows every pad; the design's footprints show collapsed.
-    collapsed_.clear();
-    for (size_t r = 0; !editorMode_ && r < rows_.size(); ++r)
-        if (groupRow(r))
-            collapsed_.insert(rows_[r].id);
-    sortRows();
-    editsMade = 0;
-    changed();
+    const auto pads = [](int16_t id) { return padCount(readFootprint(id)); };
+    fillGroups(footprintCount_, pads, !editorMode_);
 }
 
 void CFootprintsPane::buildRow(int16_t id, SheetRow& row) {
@@ -263,8 +244,7 @@ void CFootprintsPane::refreshSelectedFootprints() {
 void CFootprintsPane::onCommand(int command) {
     if (command != cmd::Refresh || guards.edit || guards.selection)
         return;
-    if (footprintEditorSwitched(editorSeen_))
-        setEditorMode(editorSeen_);
+    followFootprintEditor();
     ++mirrors;
     guards.refresh = true;
     if (!designOpen() || designHeader().footprintCount != footprintCount_)
@@ -272,22 +252,15 @@ void CFootprintsPane::onCommand(int command) {
     refreshSelectedFootprints();
     std::set<size_t> now;
     const bool pins = GetActiveViewInfo(nullptr) == seltool::Pins;
-    AltView v{};
-    for (int32_t p = designOpen() ? AltGetMax() : 0; p > 0; --p) {
-        if (!GetAltView(p, &v) || v.kind != DbKind::Comp || !shownAsSelected(v.flags))
-            continue;
-        uint8_t rec[CompRec::size] = {};
-        AltGet(DbKind::Comp, v.id, rec);
+    forSelectedComponents([&](int32_t tag, const uint8_t* rec) {
         const int16_t f = getField(rec, CompRec::footprint);
-        const int16_t pin = pins && v.tag > 0 ? int16_t(v.tag) : 0;
-        for (size_t r = 0; r < rows_.size(); ++r)
-            if (rows_[r].id == f && rows_[r].sub == pin) {
-                now.insert(r);
-                if (pin > 0)
-                    setCollapsed(f, false);
-                break;
-            }
-    }
+        const int16_t pin = pins && tag > 0 ? int16_t(tag) : 0;
+        if (const int r = rowOf(f, pin); r >= 0) {
+            now.insert(size_t(r));
+            if (pin > 0)
+                setCollapsed(f, false);
+        }
+    });
     setSelection(std::move(now));
     guards.refresh = false;
     changed();
@@ -344,19 +317,11 @@ bool CFootprintsPane::writeBack(size_t, int column, const SheetCell& typed, cons
     if (guards.edit || column < 0 || column >= Count)
         return false;
     guards.edit = true;
-    AltPush();
-    bool valid = true, geometry = false;
-    std::map<int16_t, Footprint> edited;
+    bool geometry = false;
     std::set<std::string> newNames;
-    for (const size_t r : selected_) {
-        const SheetRow& row = rows_[r];
-        if (!row.cells[size_t(column)].allowEdit || !row.cells[size_t(column)].enabled)
-            continue; // a footprint row for a pad's column, a pad row for the footprint's
-        auto it = edited.find(row.id);
-        if (it == edited.end())
-            it = edited.emplace(row.id, readFootprint(row.id)).first;
-        Footprint& f = it->second;
+    const auto editRow = [&](const SheetRow& row, Footprint& f) {
         uint8_t* p = row.sub > 0 && row.sub <= padCount(f) ? pad(f, row.sub) : nullptr;
+        bool valid = true;
         switch (column) {
         case Name: {
             const std::string name = upperCased(typed.text);
@@ -442,31 +407,17 @@ bool CFootprintsPane::writeBack(size_t, int column, const SheetCell& typed, cons
         default:
             break;
         }
-        if (!valid)
-            break;
-    }
-    bool changedAny = false;
-    if (valid)
-        for (auto& [id, f] : edited) {
-            if (f == readFootprint(id))
-                continue;
-            AltPut(DbKind::Sym, id, 0, f.data());
-            changedAny = true;
-        }
-    AltPop(valid && changedAny ? 1 : 0);
-    if (valid && changedAny) {
+        return valid;
+    };
+    const bool done = editSelectedRecords(column, {readFootprint, editRow, {}});
+    if (done) {
         if (geometry)
             markGeometryChanged();
-        // Kept in the selection's level: the next push, a click out of the pane or a save
-        // installs it as one undo step (installing it here would leave that step empty).
-        editsMade = 1;
-        noteEditsPending();
-        UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
-        UInvalidateViews();
+        keepCellEdit();
     }
     refreshSelectedFootprints();
     guards.edit = false;
-    return valid && changedAny;
+    return done;
 }
 
 std::vector<PaneCommand> CFootprintsPane::commands() const {

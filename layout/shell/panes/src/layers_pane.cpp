@@ -117,11 +117,6 @@ int CLayersPane::recordCount(const DbRec& h) const {
     return std::clamp<int>(h.layerCount, 0, LevRec::maxLayers) + 1;
 }
 
-void CLayersPane::setEditorMode(bool on) {
-    editorMode_ = on;
-    fill();
-}
-
 void CLayersPane::fill() {
     rows_.clear();
     selected_.clear();
@@ -155,8 +150,7 @@ void CLayersPane::buildRow(int16_t id, SheetRow& row) {
 void CLayersPane::onCommand(int command) {
     if (command != cmd::Refresh || guards.edit || guards.selection)
         return;
-    if (footprintEditorSwitched(editorSeen_))
-        setEditorMode(editorSeen_);
+    followFootprintEditor();
     ++mirrors;
     guards.refresh = true;
     fill();

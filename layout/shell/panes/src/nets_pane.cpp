@@ -369,12 +369,8 @@ bool CNetsPane::writeBack(size_t, int column, const SheetCell& typed, const Shee
         }
     }
     AltPop(valid && changedAny ? 1 : 0);
-    if (valid && changedAny) {
-        editsMade = 1;
-        noteEditsPending();
-        UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
-        UInvalidateViews();
-    }
+    if (valid && changedAny)
+        keepCellEdit();
     refreshSelectedRows();
     changed();
     guards.edit = false;

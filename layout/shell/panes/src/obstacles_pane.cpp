@@ -153,12 +153,8 @@ bool CObstaclesPane::writeBack(size_t, int column, const SheetCell& typed, const
     }
     AltPop(changedAny && accepted ? 1 : 0);
     refreshSelectedRows();
-    if (changedAny && accepted) {
-        UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
-        UInvalidateViews();
-        editsMade = 1;
-        noteEditsPending();
-    }
+    if (changedAny && accepted)
+        keepCellEdit();
     changed();
     guards.edit = false;
     return changedAny && accepted;

@@ -20,7 +20,6 @@
 #include "boarddb/record_kinds.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
 #include <vector>
 
@@ -63,29 +62,11 @@ int CPackagesPane::recordCount(const DbRec& h) const {
     return h.packageCount;
 }
 
-void CPackagesPane::setEditorMode(bool on) {
-    editorMode_ = on;
-    fill();
-}
-
 void CPackagesPane::fill() {
-    rows_.clear();
-    selected_.clear();
-    notified_.clear();
-    if (designOpen() && !editorMode_) {
-        const int n = designHeader().packageCount;
-        for (int16_t id = 1; id > 0 && id <= n; ++id) {
-            appendRowGroup(id, pinCount(readPackage(id)));
-        }
-    }
     // Packages show collapsed after a fill.
-    collapsed_.clear();
-    for (size_t r = 0; r < rows_.size(); ++r)
-        if (groupRow(r))
-            collapsed_.insert(rows_[r].id);
-    sortRows();
-    editsMade = 0;
-    changed();
+    const int n = designOpen() && !editorMode_ ? designHeader().packageCount : 0;
+    const auto pins = [](int16_t id) { return pinCount(readPackage(id)); };
+    fillGroups(n, pins, true);
 }
 
 void CPackagesPane::buildRow(int16_t id, SheetRow& row) {
@@ -114,26 +95,16 @@ void CPackagesPane::buildRow(int16_t id, SheetRow& row) {
 void CPackagesPane::onCommand(int command) {
     if (command != cmd::Refresh || guards.edit || guards.selection)
         return;
-    if (footprintEditorSwitched(editorSeen_))
-        setEditorMode(editorSeen_);
+    followFootprintEditor();
     ++mirrors;
     guards.refresh = true;
     if (!designOpen() || (rows_.empty() && designHeader().packageCount > 0))
         fill();
     std::set<size_t> now;
-    AltView v{};
-    for (int32_t p = designOpen() ? AltGetMax() : 0; p > 0; --p) {
-        if (!GetAltView(p, &v) || v.kind != DbKind::Comp || !shownAsSelected(v.flags))
-            continue;
-        uint8_t c[CompRec::size] = {};
-        AltGet(DbKind::Comp, v.id, c);
-        const int16_t package = getField(c, CompRec::package);
-        for (size_t r = 0; r < rows_.size(); ++r)
-            if (rows_[r].id == package && rows_[r].sub == 0) {
-                now.insert(r);
-                break;
-            }
-    }
+    forSelectedComponents([&](int32_t, const uint8_t* c) {
+        if (const int r = rowOf(getField(c, CompRec::package), 0); r >= 0)
+            now.insert(size_t(r));
+    });
     setSelection(std::move(now));
     guards.refresh = false;
     changed();
@@ -171,18 +142,10 @@ bool CPackagesPane::writeBack(size_t, int column, const SheetCell& typed, const 
     if (guards.edit || column < 0 || column >= Count)
         return false;
     guards.edit = true;
-    AltPush();
-    bool valid = true;
-    std::map<int16_t, std::vector<uint8_t>> edited;
-    for (const size_t r : selected_) {
-        const SheetRow& row = rows_[r];
-        if (!row.cells[size_t(column)].allowEdit)
-            continue; // a package row for a pin's column, a pin row for the package's
-        auto it = edited.find(row.id);
-        if (it == edited.end())
-            it = edited.emplace(row.id, readPackage(row.id)).first;
-        std::vector<uint8_t>& p = it->second;
-        uint8_t* pin = row.sub > 0 && row.sub <= pinCount(p) ? element(p.data(), PackRec::pins, row.sub - 1) : nullptr;
+    const auto editRow = [&](const SheetRow& row, std::vector<uint8_t>& p) {
+        uint8_t* pin =
+            row.sub > 0 && row.sub <= pinCount(p) ? element(p.data(), PackRec::pins, row.sub - 1) : nullptr;
+        bool valid = true;
         const std::string text = trimmedRight(typed.text);
         switch (column) {
         case Name: {
@@ -242,29 +205,17 @@ bool CPackagesPane::writeBack(size_t, int column, const SheetCell& typed, const 
         default:
             break;
         }
-        if (!valid)
-            break;
-    }
-    bool changedAny = false;
-    if (valid)
-        for (auto& [id, p] : edited)
-            if (p != readPackage(id)) {
-                AltPut(DbKind::Pack, id, 0, p.data());
-                changedAny = true;
-            }
-    AltPop(valid && changedAny ? 1 : 0);
-    if (valid && changedAny) {
-        // Kept in the selection's level until the next push, a click out of the pane or a save.
-        editsMade = 1;
-        noteEditsPending();
-        UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
-        UInvalidateViews();
-    }
+        return valid;
+    };
+    // Kept in the selection's level until the next push, a click out of the pane or a save.
+    const bool done = editSelectedRecords(column, {readPackage, editRow, {}});
+    if (done)
+        keepCellEdit();
     for (const size_t r : selected_)
         buildRow(rows_[r].id, rows_[r]);
     changed();
     guards.edit = false;
-    return valid && changedAny;
+    return done;
 }
 
 } // namespace pcb::panes

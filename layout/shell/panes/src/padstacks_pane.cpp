@@ -363,20 +363,12 @@ bool CPadstacksPane::writeBack(size_t, int column, const SheetCell& typed, const
     if (guards.edit || column < 0 || column >= Count || !designOpen())
         return false;
     guards.edit = true;
-    AltPush();
     const int drill = drillLayer();
-    bool valid = true, drillEdited = false, testpointChanged = false;
-    std::map<int16_t, Padstack> edited;
-    for (const size_t r : selected_) {
-        const SheetRow& row = rows_[r];
-        const bool layerColumn = column >= Layer;
-        if (layerColumn != (row.sub > 0))
-            continue; // a padstack row for a layer's column, a layer row for the padstack's
-        auto it = edited.find(row.id);
-        if (it == edited.end())
-            it = edited.emplace(row.id, readPadstack(row.id)).first;
-        uint8_t* t = it->second.data();
+    bool drillEdited = false, testpointChanged = false;
+    const auto editRow = [&](const SheetRow& row, Padstack& padstack) {
+        uint8_t* t = padstack.data();
         uint8_t* pad = row.sub > 0 ? element(t, ThruRec::pads, row.sub) : nullptr;
+        bool valid = true;
         switch (column) {
         case Name: {
             const std::string name = upperCased(trimmedRight(typed.text));
@@ -449,32 +441,22 @@ bool CPadstacksPane::writeBack(size_t, int column, const SheetCell& typed, const
         default:
             break;
         }
-        if (!valid)
-            break;
-    }
+        return valid;
+    };
+    // The selection's tag (which rows of it are selected) is kept.
+    const auto put = [](int16_t id, const Padstack& t) {
+        AltView v{};
+        const int32_t at = findAltEntry(DbKind::Thru, id);
+        AltPut(DbKind::Thru, id, at > 0 && GetAltView(at, &v) ? v.tag : 0, t.data());
+    };
     // All or nothing: a refusal keeps every selected padstack as it was.
-    bool changedAny = false;
-    if (valid)
-        for (auto& [id, t] : edited)
-            if (t != readPadstack(id)) {
-                // The selection's tag (which rows of it are selected) is kept.
-                AltView v{};
-                const int32_t at = findAltEntry(DbKind::Thru, id);
-                AltPut(DbKind::Thru, id, at > 0 && GetAltView(at, &v) ? v.tag : 0, t.data());
-                changedAny = true;
-            }
-    AltPop(valid && changedAny ? 1 : 0);
-    if (valid && changedAny) {
-        // Kept in the selection's level: the next push, a click out of the pane or a save
-        // installs it as one undo step.
-        editsMade = 1;
-        noteEditsPending();
+    const bool done = editSelectedRecords(column, {readPadstack, editRow, put});
+    if (done) {
         // The free-via table follows the padstacks' kinds (a via made a test point, or back)
         // at every change, through the selection's level.
         if (!edit::footprintEditor())
             FrViaSetupDatabase();
-        UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
-        UInvalidateViews();
+        keepCellEdit();
         CMainFrame* frame = UGetMainFrame();
         if (frame && autoRegenerate && drillEdited) {
             // The drill sizes count in every output: installed now and the design regenerated.
@@ -494,7 +476,7 @@ bool CPadstacksPane::writeBack(size_t, int column, const SheetCell& typed, const
     guards.edit = false;
     refreshSelectedPadstacks();
     changed();
-    return valid && changedAny;
+    return done;
 }
 
 std::vector<PaneCommand> CPadstacksPane::commands() const {

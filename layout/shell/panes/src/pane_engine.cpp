@@ -100,6 +100,17 @@ bool shownAsSelected(uint16_t flags) {
     return (flags & (kAltViewNew | kAltViewCreatedToo)) == 0;
 }
 
+void forSelectedComponents(const std::function<void(int32_t, const uint8_t*)>& each) {
+    AltView v{};
+    for (int32_t p = designOpen() ? AltGetMax() : 0; p > 0; --p) {
+        if (!GetAltView(p, &v) || v.kind != DbKind::Comp || !shownAsSelected(v.flags))
+            continue;
+        uint8_t rec[CompRec::size] = {};
+        AltGet(DbKind::Comp, v.id, rec);
+        each(v.tag, rec);
+    }
+}
+
 CPCBEditorScalableView* ResetEngineForPane(int keepEdits, int tool) {
     CMainFrame* f = UGetMainFrame();
     CPCBEditorScalableView* view = f ? f->getActiveView() : nullptr;

@@ -301,6 +301,18 @@ void SpreadsheetPane::mirror() {
     changed();
 }
 
+void SpreadsheetPane::setEditorMode(bool on) {
+    editorMode_ = on;
+    fill();
+}
+
+bool SpreadsheetPane::followFootprintEditor() {
+    if (!footprintEditorSwitched(editorSeen_))
+        return false;
+    setEditorMode(editorSeen_);
+    return true;
+}
+
 int findMaskWidth(int clientWidth, int toolbarWidth, int maskWidth, int scrollBarWidth) {
     const int room = clientWidth - 2 * scrollBarWidth;
     if (room == toolbarWidth)

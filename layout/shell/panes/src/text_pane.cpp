@@ -123,12 +123,8 @@ bool CTextPane::writeBack(size_t, int column, const SheetCell& typed, const Shee
     AltPop(changed && accepted ? 1 : 0);
     for (const size_t r : selected_)
         refreshRow(r);
-    if (changed && accepted) {
-        UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
-        UInvalidateViews();
-        editsMade = 1;
-        noteEditsPending();
-    }
+    if (changed && accepted)
+        keepCellEdit();
     guards.edit = false;
     return changed && accepted;
 }

@@ -69,6 +69,16 @@ struct DisplayBar : PaneFixture {
                 return int(r);
         return -1;
     }
+    // The design saved under `name` and read back by the independent reader of its records.
+    std::string savedRecords(const std::string& name) {
+        const std::string saved = (dir.path() / name).string();
+        EXPECT_EQ(doc().OnSaveDocument(saved), 1);
+        const auto r = tsn::test::runTool(
+            {tsn::test::pythonProgram(),
+             (tsn::test::projectDir() / "layout/shell/panes/tests/pane_records.py").string(), saved});
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        return r.output;
+    }
     ScriptedDisplayBarHost barHost;
     std::unique_ptr<CDisplayBar> bar;
     std::vector<long> layerListSenders;
@@ -162,18 +172,12 @@ TEST_F(DisplayBar, ShowNoneHidesEveryListedLayerInOneUndoableEditAndTheSavedFile
 
     // Hidden again and saved: another reader finds the layers' rules hidden.
     bar->runCommand(db::ShowNone);
-    const std::string saved = (dir.path() / "hidden.qel").string();
-    ASSERT_EQ(doc().OnSaveDocument(saved), 1);
-    const auto r = tsn::test::runTool(
-        {tsn::test::pythonProgram(),
-         (tsn::test::projectDir() / "layout/shell/panes/tests/pane_records.py").string(), saved});
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string records = savedRecords("hidden.qel");
     for (const int l : listed) {
         if (!layerRule(l))
             continue;
         // Color|class|sub-kind|layer|hidden|rgb
-        EXPECT_NE(r.output.find("Color|1|0|" + std::to_string(l) + "|1|"), std::string::npos)
-            << "layer " << l;
+        EXPECT_NE(records.find("Color|1|0|" + std::to_string(l) + "|1|"), std::string::npos) << "layer " << l;
     }
 }
 
@@ -193,16 +197,11 @@ TEST_F(DisplayBar, TheOtherTabListsTheBoardsObjectColours) {
     EXPECT_EQ(listed(), defaults);
     const int count = header().colourCount;
     // Saved: another reader finds them; opened again: none is added twice.
-    const std::string saved = (dir.path() / "coloured.qel").string();
-    ASSERT_EQ(doc().OnSaveDocument(saved), 1);
-    const auto r = tsn::test::runTool(
-        {tsn::test::pythonProgram(),
-         (tsn::test::projectDir() / "layout/shell/panes/tests/pane_records.py").string(), saved});
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string records = savedRecords("coloured.qel");
     for (const char* line : {"Color|0|0|0|0|0\n", "Color|8|0|0|1|16777215\n", "Color|10|0|0|0|16777215\n",
                              "Color|11|0|0|0|16777215\n"})
-        EXPECT_NE(r.output.find(line), std::string::npos) << line << " in\n" << r.output;
-    ASSERT_EQ(open(saved), 1);
+        EXPECT_NE(records.find(line), std::string::npos) << line << " in\n" << records;
+    ASSERT_EQ(open((dir.path() / "coloured.qel").string()), 1);
     EXPECT_EQ(header().colourCount, count);
     EXPECT_EQ(listed(), defaults);
     // A board whose only object colour is its own grey background keeps just that one.

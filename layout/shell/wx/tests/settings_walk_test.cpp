@@ -6,6 +6,7 @@
 // analyzer is to look at it (Yes shows it, No does not); Layer Stackup's OK refreshes the layer
 // lists; Save As
 // renames the design in the stack-up drawing, read back by the editing tests' reader.
+#include "board_setups.h"
 #include "program_hand.h"
 #include "saved_board.h"
 
@@ -20,26 +21,16 @@
 
 #include "pcb/engine_state.h"
 
-#include "boarddb/comp_rec.h"
-#include "boarddb/components.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
-#include "boarddb/names.h"
-#include "boarddb/net_rec.h"
-#include "boarddb/nets.h"
 #include "boarddb/record_field.h"
-#include "boarddb/record_kinds.h"
-#include "boarddb/text_rec.h"
-#include "boarddb/texts.h"
 
 #include "platform/ui/dialog_toolbar.h"
 
 #include <wx/grid.h>
 #include <wx/notebook.h>
 #include <wx/timer.h>
-
-#include <cstring>
 
 namespace pcb::wxui {
 namespace {
@@ -48,25 +39,6 @@ DbRec header() {
     DbRec h;
     DbGet(&h);
     return h;
-}
-
-// Tracks finer than the routing grid can carry: every layer's clearance and every net's widths.
-void setPitch(int32_t clearance, int32_t width) {
-    const DbRec h = header();
-    uint8_t lev[boarddb::LevRec::size] = {};
-    for (int l = 1; l <= h.layerCount; ++l) {
-        LevGet(l, lev);
-        boarddb::setField(lev, boarddb::LevRec::length(2), clearance);
-        LevPut(l, lev);
-    }
-    uint8_t net[boarddb::NetRec::size] = {};
-    for (int n = 1; n <= h.netCount; ++n) {
-        NetGet(n, net);
-        boarddb::setField(net, boarddb::NetRec::minWidth, width);
-        boarddb::setField(net, boarddb::NetRec::width, width);
-        boarddb::setField(net, boarddb::NetRec::maxWidth, width);
-        NetPut(n, net);
-    }
 }
 
 // The routing grid of a saved board, by the record format's own reader.
@@ -156,7 +128,7 @@ TEST(NimbPCBSettingsWalk, TheSchemeTheDesignersGridTheLayerListsAndTheStackupDra
             DbRec h = header();
             h.gridDiv = 5 * mil;
             DbPut(&h);
-            setPitch(8 * mil, 8 * mil);
+            pcbshell::setPitch(8 * mil, 8 * mil);
         }
         std::vector<std::string> titles;
         systemSettingsFromTheStatusBar(f, titles);
@@ -165,7 +137,7 @@ TEST(NimbPCBSettingsWalk, TheSchemeTheDesignersGridTheLayerListsAndTheStackupDra
         EXPECT_EQ(savedRoutingGrid(board), 5 * mil) << "the file keeps the designer's grid";
         {
             EngineCommand bracket(f.design().view());
-            setPitch(10 * mil, 20 * mil);
+            pcbshell::setPitch(10 * mil, 20 * mil);
         }
         systemSettingsFromTheStatusBar(f, titles);
         EXPECT_EQ(header().gridDiv, 5 * mil) << "halved again";
@@ -239,20 +211,7 @@ TEST(NimbPCBSettingsWalk, TheSchemeTheDesignersGridTheLayerListsAndTheStackupDra
         // The stack-up drawing names the design's file; Save As renames it there.
         {
             EngineCommand bracket(f.design().view());
-            uint8_t c[boarddb::CompRec::size] = {};
-            CompGet(1, c);
-            boarddb::setField(c, boarddb::CompRec::name, int32_t(NameCreate("BOARD STACKUP")));
-            boarddb::setField(c, boarddb::CompRec::uid, int32_t(0));
-            const int32_t drawing = CompCreate();
-            CompPut(drawing, c);
-            uint8_t t[boarddb::TextRec::size] = {};
-            const int32_t text = TextCreate();
-            DbDefault(boarddb::DbKind::Text, t, text);
-            boarddb::setField(t, boarddb::TextRec::owner, int16_t(-drawing));
-            boarddb::setField(t, boarddb::TextRec::layer, uint8_t(1));
-            std::strcpy(reinterpret_cast<char*>(boarddb::bytesAt(t, boarddb::TextRec::text)),
-                        "FILE: settings.qel");
-            TextPut(text, t);
+            pcbshell::addStackupDrawing("FILE: settings.qel");
         }
         const std::string renamed = (dir / "renamed.qel").string();
         f.host->answerPrompt = [&](const FilePrompt&) { return renamed; };

@@ -31,10 +31,6 @@ public:
     bool commandEnabled(int id) override;
     void runCommand(int id) override;
 
-    // The footprint editor's mode: every footprint editable.
-    void setEditorMode(bool on);
-    bool editorMode() const { return editorMode_; }
-
     // Add Footprint: a copy of each selected footprint under its name counted up ("DIP14" ->
     // "DIP15"). Copy Pin: one more pad after the selected pad's footprint's last, continuing the
     // step of its last two pads, its name counted up. Delete: the selected footprints no
@@ -59,8 +55,6 @@ private:
     // Installs what a toolbar command put into the open levels at once.
     void installCommand();
     int footprintCount_ = 0;
-    bool editorMode_ = false;
-    bool editorSeen_ = false; // the footprint editor's state at the last refresh
 };
 
 } // namespace pcb::panes

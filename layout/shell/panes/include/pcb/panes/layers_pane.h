@@ -28,8 +28,6 @@ public:
     // Idle time: the row of the engine's current layer is selected (not while a cell is being
     // edited, `editing`).
     void followCurrentLayer(bool editing);
-    // The footprint editor's library design has no layers of its own here.
-    void setEditorMode(bool on);
     // The toolbar: Add Layer (a copy of the first selected layer at the next index, refused at 30
     // layers). The options menu: Unroute and Unroute unlocked trace on the selected layers,
     // Convert Jumpers to Parts. Each is the engine's layer command on the layers loaded into the
@@ -51,8 +49,6 @@ private:
     // with nothing open, when no row is selected.
     bool loadSelectedLayers();
     void addLayer();
-    bool editorMode_ = false;
-    bool editorSeen_ = false; // the footprint editor's state at the last refresh
 };
 
 } // namespace pcb::panes

@@ -16,7 +16,6 @@ public:
     void onGridSelectionChanged() override;
     bool sortable() const override { return false; }
     bool grouped() const override { return true; }
-    void setEditorMode(bool on);
 
     enum Col { Name, SamePartOnly, PinNumber, GateName, GateGroup, PinName, PinGroup, PinType, Count };
 
@@ -25,10 +24,6 @@ protected:
     int recordCount(const DbRec& header) const override;
     void buildRow(int16_t id, SheetRow& row) override;
     bool writeBack(size_t row, int column, const SheetCell& value, const SheetCell& before) override;
-
-private:
-    bool editorMode_ = false;
-    bool editorSeen_ = false; // the footprint editor's state at the last refresh
 };
 
 } // namespace pcb::panes

@@ -64,7 +64,6 @@ private:
     void refreshPadstack(int16_t id);
     void refreshSelectedPadstacks();
     int padstackCount_ = 0;
-    bool editorSeen_ = false; // the footprint editor's state at the last refresh
 };
 
 } // namespace pcb::panes

@@ -6,6 +6,7 @@
 // active view's tool.
 
 #include <cstdint>
+#include <functional>
 
 namespace pcb {
 class CPCBEditorScalableView;
@@ -44,6 +45,9 @@ int32_t findAltEntry(int32_t kind, int32_t id);
 // The store entries a pane shows as selected: of the kind, neither created (0x01) nor created
 // too (0x10).
 bool shownAsSelected(uint16_t flags);
+// Calls `each` with every component the working set shows as selected (its latest entry
+// first): the entry's tag word (a picked pin's number) and the component's current copy.
+void forSelectedComponents(const std::function<void(int32_t tag, const uint8_t* component)>& each);
 // Records an object's previous name for back annotation: one key-3 attribute per object that
 // keeps the first name through later renames; the design header notes that it holds renames.
 void LogRename(int32_t kind, int32_t id, int32_t uid, int32_t oldName, int32_t code, int32_t extra);

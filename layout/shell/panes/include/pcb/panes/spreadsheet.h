@@ -126,6 +126,11 @@ public:
     virtual void runCommand(int) {}
     virtual void onGridSelectionChanged() = 0;
 
+    // The footprint editor's mode of a pane that shows the editor's library design apart from
+    // the board's (footprints, layers, packages): switching it fills the pane anew.
+    void setEditorMode(bool on);
+    bool editorMode() const { return editorMode_; }
+
     // Told after rows, cells or the selection changed, so that a window repaints.
     std::function<void()> onChanged;
 
@@ -150,6 +155,29 @@ protected:
 
     // Appends the record's row and its `subRows` rows under it (sub 1 to subRows), each built.
     void appendRowGroup(int16_t id, int subRows);
+    // Rebuilds the rows as records 1 to `count`, each with `subRows(id)` rows under it; with
+    // `collapse` every group shows collapsed. The selection starts empty.
+    void fillGroups(int count, const std::function<int(int16_t)>& subRows, bool collapse);
+    // The row of a record (`sub` 0) or of a row under it; -1 when none shows it.
+    int rowOf(int16_t id, int16_t sub) const;
+
+    // A cell's edit over the selected rows' records, in an edit level of its own and all or
+    // nothing. Each record is read once (`read`, its current copy), and `edit` changes that copy
+    // for each selected row whose cell of the column may be edited, false at a refusal (which
+    // has said why). When no row refused, the copies that differ from their records are written
+    // (`put`; by default into the pane's record kind, tag 0) and the level is kept in the
+    // selection's; else it is discarded. True when a record changed.
+    using Record = std::vector<uint8_t>;
+    struct RecordEdit {
+        std::function<Record(int16_t id)> read;
+        std::function<bool(const SheetRow& row, Record& record)> edit;
+        std::function<void(int16_t id, const Record& record)> put;
+    };
+    bool editSelectedRecords(int column, const RecordEdit& how);
+    // Announces a cell's edit kept in the selection's level: the next push, a click out of the
+    // pane or a save installs it as one undo step (installing it at once would leave that step
+    // empty); the other panes and the views show it now.
+    void keepCellEdit();
     void refreshRow(size_t row);
     void refreshSelectedRows();
     // Replaces the grid's selection as the pane's own code does; the grid notifies as for the
@@ -160,6 +188,9 @@ protected:
     SheetCell& cellAt(size_t row, int column) { return rows_[row].cells[size_t(column)]; }
     // Mirrors the engine's selection (the working set) into the grid.
     void mirror();
+    // Switches the editor mode when the footprint editor opened or closed since the pane last
+    // looked; true when it did.
+    bool followFootprintEditor();
 
     std::vector<SheetColumn> columns_;
     std::vector<SheetRow> rows_;
@@ -169,6 +200,8 @@ protected:
     std::set<int16_t> collapsed_;
     int sortColumn_ = -1;
     bool ascending_ = true;
+    bool editorMode_ = false;
+    bool editorSeen_ = false; // the footprint editor's state at the last look
 };
 
 } // namespace pcb::panes
