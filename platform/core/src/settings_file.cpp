@@ -1,10 +1,16 @@
 #include "platform/settings_file.h"
 
+#include "platform/atomic_file.h"
+#include "platform/ini_file.h"
 #include "platform/paths.h"
+#include "platform/profile.h"
 #include "platform/registry.h"
 #include "platform/temp_file.h"
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -58,6 +64,104 @@ bool copyIfMissing(const fs::path& from, const fs::path& to) {
     return placed;
 }
 
+// What the user's copy was last brought up to: the shipped file's size, time and a hash of its
+// bytes, kept beside the copy as ".<name>.shipped". The size and time spare reading the shipped
+// file on every use; the hash tells a file copied anew (a rebuilt or reinstalled tree) from one
+// whose content changed.
+struct ShippedStamp {
+    std::uintmax_t size = 0;
+    long long time = 0;
+    std::uint64_t hash = 0;
+    bool operator==(const ShippedStamp&) const = default;
+};
+
+fs::path stampPath(const fs::path& user) {
+    return user.parent_path() / ("." + user.filename().string() + ".shipped");
+}
+
+std::optional<std::string> readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::uint64_t hashOf(std::string_view bytes) {
+    std::uint64_t h = 14695981039346656037ull; // FNV-1a
+    for (unsigned char c : bytes)
+        h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+std::optional<ShippedStamp> stampOfFile(const fs::path& shipped, bool withHash) {
+    std::error_code ec;
+    ShippedStamp stamp;
+    stamp.size = fs::file_size(shipped, ec);
+    if (ec)
+        return std::nullopt;
+    const auto time = fs::last_write_time(shipped, ec);
+    if (ec)
+        return std::nullopt;
+    stamp.time = std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+    if (withHash) {
+        const auto bytes = readAll(shipped);
+        if (!bytes)
+            return std::nullopt;
+        stamp.hash = hashOf(*bytes);
+    }
+    return stamp;
+}
+
+std::optional<ShippedStamp> readStamp(const fs::path& user) {
+    std::ifstream in(stampPath(user));
+    ShippedStamp stamp;
+    if (!(in >> stamp.size >> stamp.time >> stamp.hash))
+        return std::nullopt;
+    return stamp;
+}
+
+void writeStamp(const fs::path& user, const ShippedStamp& stamp) {
+    AtomicFileWriter out(stampPath(user));
+    out.write(std::to_string(stamp.size) + " " + std::to_string(stamp.time) + " " +
+              std::to_string(stamp.hash) + "\n");
+    out.commit();
+}
+
+// Brings keys a later shipped file added into the user's copy: every key of the shipped file
+// that the copy does not have is set to its shipped value; what the copy has, the user's
+// values and keys the user added, stays. This runs only when the shipped file's content changed
+// since the copy was made or last brought up to it. A copy without a stamp (made by hand, or
+// before stamps were kept) takes the present shipped file as its starting point.
+void bringUpToShipped(const fs::path& shipped, const fs::path& user) {
+    const auto quick = stampOfFile(shipped, false);
+    if (!quick)
+        return;
+    const auto kept = readStamp(user);
+    if (kept && kept->size == quick->size && kept->time == quick->time)
+        return;
+    const auto bytes = readAll(shipped);
+    if (!bytes)
+        return;
+    ShippedStamp now = *quick;
+    now.hash = hashOf(*bytes);
+    if (kept && kept->hash != now.hash) {
+        IniFile from;
+        from.parse(*bytes);
+        const bool brought = profile::update(user, [&](IniFile& copy) {
+            for (const std::string& section : from.sectionNames())
+                for (const std::string& key : from.keyNames(section))
+                    if (!copy.get(section, key))
+                        copy.set(section, key, from.get(section, key, ""));
+            return true;
+        });
+        if (!brought)
+            return; // tried again at the next use
+    }
+    writeStamp(user, now);
+}
+
 } // namespace
 
 fs::path shippedSettingsFile(std::string_view name) {
@@ -72,13 +176,19 @@ fs::path userSettingsFile(std::string_view name) {
 fs::path userCopyOf(const fs::path& shipped, std::string_view name) {
     const fs::path user = userSettingsFile(name);
     std::error_code ec;
-    if (fs::exists(user, ec))
-        return user;
     if (shipped.empty() || !fs::is_regular_file(shipped, ec))
         return user;
     if (fs::equivalent(shipped, user, ec))
         return user;
-    return copyIfMissing(shipped, user) ? user : shipped;
+    if (fs::exists(user, ec)) {
+        bringUpToShipped(shipped, user);
+        return user;
+    }
+    if (!copyIfMissing(shipped, user))
+        return shipped;
+    if (const auto stamp = stampOfFile(shipped, true))
+        writeStamp(user, *stamp);
+    return user;
 }
 
 fs::path settingsFile(std::string_view name) {

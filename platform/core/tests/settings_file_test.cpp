@@ -23,17 +23,36 @@ struct Homes {
 } // namespace
 
 // The user's settings are a copy of the shipped file; a change goes into the copy, the copy is
-// kept on later uses, and the shipped file stays as it came.
+// kept on later uses, and the shipped file stays as it came. A later installation's shipped
+// file brings its new keys into the copy, and the user's values and own keys stay.
 TEST(SettingsFile, ChangesGoToTheUsersCopyNeverTheShippedFile) {
     Homes h;
     EXPECT_EQ(shippedSettingsFile("prog.INI"), h.shipped) << "found ignoring case";
     EXPECT_EQ(settingsFile("Prog.ini"), h.user);
     EXPECT_TRUE(profile::write(settingsFile("Prog.ini"), "Grid", "Size", "25"));
-    tsn::test::writeFile(h.shipped, "[Grid]\nSize=10\n[New]\nKey=1\n");
+    EXPECT_TRUE(profile::write(settingsFile("Prog.ini"), "Mine", "Colour", "red"));
+    const std::string later = "[Grid]\nSize=10\nStep=2\n[New]\nKey=1\n";
+    tsn::test::writeFile(h.shipped, later);
     EXPECT_EQ(profile::read(settingsFile("Prog.ini"), "Grid", "Size"), "25");
-    EXPECT_EQ(profile::read(settingsFile("Prog.ini"), "New", "Key"), std::nullopt)
-        << "the copy is not replaced";
-    EXPECT_EQ(tsn::test::readFile(h.shipped), "[Grid]\nSize=10\n[New]\nKey=1\n");
+    EXPECT_EQ(profile::read(settingsFile("Prog.ini"), "Grid", "Step"), "2");
+    EXPECT_EQ(profile::read(settingsFile("Prog.ini"), "New", "Key"), "1");
+    EXPECT_EQ(profile::read(settingsFile("Prog.ini"), "Mine", "Colour"), "red");
+    EXPECT_EQ(tsn::test::readFile(h.shipped), later);
+
+    // A key the user removed after that stays removed until the shipped file changes again.
+    EXPECT_TRUE(profile::removeKey(settingsFile("Prog.ini"), "New", "Key"));
+    EXPECT_EQ(profile::read(settingsFile("Prog.ini"), "New", "Key"), std::nullopt);
+}
+
+// A copy made without a record of the shipped file it came from (by hand, or by an earlier
+// version) is taken as it is: the shipped keys it lacks are not forced on it.
+TEST(SettingsFile, ACopyMadeByHandIsTakenAsItIs) {
+    Homes h;
+    tsn::test::writeFile(h.user, "[Grid]\nSize=30\n");
+    tsn::test::writeFile(h.shipped, "[Grid]\nSize=10\n[New]\nKey=1\n");
+    EXPECT_EQ(settingsFile("Prog.ini"), h.user);
+    EXPECT_EQ(profile::read(settingsFile("Prog.ini"), "New", "Key"), std::nullopt);
+    EXPECT_EQ(tsn::test::readFile(h.user), "[Grid]\nSize=30\n");
 }
 
 // Without a configuration folder to write in, the shipped file is read; without a shipped file,
