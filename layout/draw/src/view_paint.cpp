@@ -513,6 +513,8 @@ void ViewPaint() {
     RatsOffsetFree();
     c.redrawInterrupted = 0;
     c.tablesLoaded = 0;
+    // The reliefs follow the layer the designer made current and the connections as they are now.
+    ThermalLayerUpdate();
     const bool translucent = preferences().TRANSLUCENT != 0;
     int32_t remembered = 0;
     if (!translucent) {

@@ -319,6 +319,14 @@ TEST_F(PaintersTest, APlaneLayerShowsThePlanePinsThermalReliefs) {
     }
     EXPECT_TRUE(inkAt(200, 300)) << "another net's pin keeps its solid pad";
     EXPECT_FALSE(inkAt(200 + 45, 300));
+    // Another current layer: the plane's pads are plain pads again.
+    host->window().layer = 3;
+    paint();
+    EXPECT_EQ(canvas().thermalsShown, 0);
+    EXPECT_TRUE(inkAt(-200, 0)) << "no relief while the plane is not the current layer";
+    host->window().layer = 2;
+    paint();
+    EXPECT_FALSE(inkAt(-200, 0)) << "the relief again";
     pcb::ViewClose();
     EXPECT_EQ(canvas().thermalsShown, 0);
     EXPECT_EQ(pcb::GeoThermLookup(u1, 1, 2, &planeNet, &subnet), 0) << "the view gave the tables back";
