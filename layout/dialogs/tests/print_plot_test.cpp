@@ -284,17 +284,14 @@ TEST_F(PrintPlotTest, ThePreviewShowsThePagesOfThePrintAndItsPrintButtonPrints) 
 }
 
 TEST_F(PrintPlotTest, ThePreviewOfTheViewOnOnePageOrADxfPlotIsNotShown) {
-    for (auto script : {ScriptedLayoutDialogHost::Script([](LayoutDialog& d) {
-                            click(d, PpDxf, {PpDxf, PpPrintManager});
-                            return press(d, IdOk);
-                        }),
-                        ScriptedLayoutDialogHost::Script([](LayoutDialog& d) {
-                            click(d, PpCurrentView);
-                            return press(d, IdOk);
-                        })}) {
-        run(script);
-        EXPECT_EQ(PrintPreviewRun(host), 0);
-    }
+    run([](LayoutDialog& d) {
+        click(d, PpDxf, {PpDxf, PpPrintManager});
+        return press(d, IdOk);
+    });
+    EXPECT_EQ(PrintPreviewRun(host), 0);
+    printPlotSettings().device.deviceKind = pcb::DeviceKind::PrintManager;
+    printPlotSettings().currentViewOnly = 1;
+    EXPECT_EQ(PrintPreviewRun(host), 0);
     EXPECT_EQ(host.previews, 0);
 }
 
