@@ -44,6 +44,17 @@ std::optional<std::string> ScriptedLayoutDialogHost::chooseFolder(const std::str
     return chosen;
 }
 
+int ScriptedLayoutDialogHost::showPrintPreview(const PrintPreview& pages) {
+    ++previews;
+    if (previewed)
+        previewed(pages);
+    if (previewAnswers.empty())
+        return PreviewClosed;
+    const int answer = previewAnswers.front();
+    previewAnswers.pop_front();
+    return answer;
+}
+
 int press(LayoutDialog& dialog, int id) {
     if (id == IdOk)
         return dialog.OnOK() ? ResultOk : 0;

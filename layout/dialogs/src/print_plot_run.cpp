@@ -5,6 +5,7 @@
 #include "pcb/commands.h"
 #include "pcb/plot/plot_commands.h"
 #include "pcb/plot/print_manager.h"
+#include "pcb/plot/print_preview.h"
 #include "pcb/screen_print.h"
 
 #include "boarddb/database.h"
@@ -100,13 +101,56 @@ int PlotRun() {
     }
 }
 
-int PrintPlotRun(LayoutDialogHost& host, int mode, int32_t* previewOut, int layerBatch) {
-    if (!designOpen())
-        return 0;
+namespace {
+
+// A design opened since the last run starts from its own defaults.
+void takeDefaultsWhenPending() {
     if (printPlotResetPending()) {
         PrintPlotDefaults();
         printPlotResetPending() = false;
     }
+}
+
+} // namespace
+
+int PrintPreviewRun(LayoutDialogHost& host) {
+    if (!designOpen())
+        return 0;
+    takeDefaultsWhenPending();
+    int shown = 0;
+    for (;;) {
+        PrintPlotSettings& s = printPlotSettings();
+        // The view on one page and the DXF plot have no preview.
+        if (s.currentViewOnly || s.device.deviceKind != DeviceKind::PrintManager)
+            return shown;
+        OutputDevice d = s.device;
+        d.designName = s.title;
+        d.preview = 1;
+        printManagerPreview(d);
+        int answer = PreviewNotShown;
+        {
+            const PrintPreview pages(100, d.watermark != 0);
+            if (pages.pageCount() > 0)
+                answer = host.showPrintPreview(pages);
+            else
+                host.information("There is nothing to print with these settings.");
+        }
+        printManagerEnd();
+        if (answer == PreviewNotShown)
+            return shown;
+        shown = 1;
+        if (answer != PreviewPrintAsked)
+            return shown;
+        int32_t again = 0;
+        if (!PrintPlotRun(host, 1, &again) || !again)
+            return shown;
+    }
+}
+
+int PrintPlotRun(LayoutDialogHost& host, int mode, int32_t* previewOut, int layerBatch) {
+    if (!designOpen())
+        return 0;
+    takeDefaultsWhenPending();
     PrintPlotSettings& s = printPlotSettings();
     // Within a print job that has its printer, the pages after the first take its settings.
     if (!layerPrintHasPrinter()) {

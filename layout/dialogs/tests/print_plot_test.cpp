@@ -7,6 +7,8 @@
 #include "pcb/dialogs/zoom_layers.h"
 #include "pcb/plot/plot_commands.h"
 #include "pcb/plot/print_job.h"
+#include "pcb/plot/print_manager.h"
+#include "pcb/plot/print_preview.h"
 
 #include "boarddb/color_rec.h"
 #include "boarddb/colour_rules.h"
@@ -222,6 +224,75 @@ TEST_F(PrintPlotTest, PreviewClosesTheDialogAndAsksForThePreview) {
     run([](LayoutDialog& d) { return press(d, PpPreview); }, &preview);
     EXPECT_EQ(preview, 1);
     EXPECT_EQ(printPlotSettings().device.preview, 1);
+}
+
+// The preview shows the pages the printer gets: as many as the PDF the print writes has (read by
+// pdfinfo), each with the board drawn on it; its Print button opens the dialog again, which
+// prints.
+TEST_F(PrintPlotTest, ThePreviewShowsThePagesOfThePrintAndItsPrintButtonPrints) {
+    TSN_REQUIRE_TOOL("pdfinfo");
+    pcb::plotShowLayers({{0, 0x808080}, {1, 0x0000c0}, {2, 0xc00000}});
+    int32_t preview = 0;
+    run(
+        [](LayoutDialog& d) {
+            d.controls.setText(PpScaleMul, "4"); // over several pages
+            return press(d, PpPreview);
+        },
+        &preview);
+    ASSERT_EQ(preview, 1);
+    // The call-backs the dialog's run installed outlive its record of the device.
+    const int32_t counted = pcb::PrintPreview().pageCount();
+    pcb::printManagerEnd();
+    EXPECT_GT(counted, 1);
+    std::vector<int> inked;
+    host.previewed = [&](const pcb::PrintPreview& pages) {
+        EXPECT_EQ(pages.pageCount(), counted);
+        EXPECT_EQ(pages.paperWidth(), 850);
+        EXPECT_EQ(pages.paperHeight(), 1100);
+        EXPECT_EQ(pages.render(0), nullptr);
+        EXPECT_EQ(pages.render(pages.pageCount() + 1), nullptr);
+        for (int32_t n = 1; n <= pages.pageCount(); ++n) {
+            const auto image = pages.render(n);
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->caps().pixelWidth, 850);
+            int ink = 0;
+            for (int32_t y = 0; y < image->caps().pixelHeight; y += 2)
+                for (int32_t x = 0; x < image->caps().pixelWidth; x += 2)
+                    ink += image->pixel(x, y) != 0xffffff;
+            inked.push_back(ink);
+            if (n == 1)
+                image->writePng(tsn::test::artefactDir() / "print_preview_page1.png");
+        }
+    };
+    host.previewAnswers = {PreviewPrintAsked};
+    host.scripts.push_back([](LayoutDialog& d) {
+        click(d, PpToFile);
+        d.controls.setText(PpFile, "previewed.prn");
+        return press(d, IdOk);
+    });
+    EXPECT_EQ(PrintPreviewRun(host), 1);
+    EXPECT_EQ(host.previews, 1);
+    ASSERT_EQ(inked.size(), size_t(counted));
+    EXPECT_GT(*std::max_element(inked.begin(), inked.end()), 0) << "the board is drawn";
+    const fs::path printed = dir / "previewed.prn";
+    ASSERT_TRUE(fs::exists(printed));
+    const auto info = tsn::test::runTool({"pdfinfo", printed.string()});
+    ASSERT_EQ(info.exitCode, 0) << info.output;
+    const size_t at = info.output.find("Pages:");
+    ASSERT_NE(at, std::string::npos) << info.output;
+    EXPECT_EQ(std::stoi(info.output.substr(at + 6)), counted) << info.output;
+}
+
+TEST_F(PrintPlotTest, ThePreviewOfTheViewOnOnePageOrADxfPlotIsNotShown) {
+    run([](LayoutDialog& d) {
+        click(d, PpDxf, {PpDxf, PpPrintManager});
+        return press(d, IdOk);
+    });
+    EXPECT_EQ(PrintPreviewRun(host), 0);
+    printPlotSettings().device.deviceKind = pcb::DeviceKind::PrintManager;
+    printPlotSettings().currentViewOnly = 1;
+    EXPECT_EQ(PrintPreviewRun(host), 0);
+    EXPECT_EQ(host.previews, 0);
 }
 
 } // namespace

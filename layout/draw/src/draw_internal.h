@@ -53,5 +53,7 @@ bool paintPrologue();
 bool boxInView(const EngineCanvas& c, int64_t x1, int64_t y1, int64_t x2, int64_t y2);
 // A palette reference of the dark grey base colour.
 int32_t darkGrey();
+// The net's own colour (RGB) when it has one that is shown.
+bool netColour(int net, uint32_t& rgb);
 
 } // namespace pcb

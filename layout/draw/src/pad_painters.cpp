@@ -6,6 +6,7 @@
 #include "pcb/commands.h"
 #include "pcb/draw/colour_tables.h"
 #include "pcb/messages.h"
+#include "pcb/pour_planes.h"
 #include "pcb/preferences.h"
 
 #include "boarddb/attr_rec.h"
@@ -266,9 +267,20 @@ void PaintPadShape(const void* pad, const void* comp, int compId, int pin, int l
     }
     uint8_t def[ThruPad::size];
     ThruGetLevIgnore(padstack, layer, def);
-    const int shape = getField(def, ThruPad::shape);
+    int shape = getField(def, ThruPad::shape);
     if (shape == boarddb::ThruShapeNone)
         return;
+    // On a plane layer, the pin that carries its group's connection to the plane shows the
+    // thermal relief, in its net's colour where the net has one.
+    int32_t planeNet = 0, planeSubnet = 0;
+    if (c.thermalsShown && compId > 0 && GeoThermLookup(compId, pin, layer, &planeNet, &planeSubnet)) {
+        shape = boarddb::ThruShapeThermal;
+        uint32_t rgb = 0;
+        const bool keeps =
+            mode == ModeErase || (mode == ModeHighlight && !grey) || (mode == ModeNormal && grey);
+        if (!keeps && netColour(planeNet, rgb))
+            colour = PaletteColour(rgb);
+    }
     int32_t sides[4];
     for (int i = 0; i < 4; ++i)
         sides[i] = getField(def, ThruPad::extent(i));
@@ -621,9 +633,8 @@ void PaintRatsOffset(const std::vector<RatsLine>& lines) {
         if (line.flags & 0x20) {
             colour = c.highlight[0].colour;
         } else if (line.net >= 1 && line.net <= h.netCount) {
-            const int32_t value = getField(static_cast<const uint8_t*>(NetGetPtr(line.net)), boarddb::NetRec::colour);
-            if (value > 0 && uint32_t(value) < HiddenMark)
-                rgb = uint32_t(value), colour = PaletteColour(rgb);
+            if (netColour(line.net, rgb))
+                colour = PaletteColour(rgb);
         }
         SelectPen(ModeXor, colour, 1);
         const int32_t x1 = pixelX(c, line.x1), y1 = pixelY(c, line.y1), x2 = pixelX(c, line.x2), y2 = pixelY(c, line.y2);

@@ -2,6 +2,7 @@
 // marks and the display grid.
 #include "pcb/draw/painters.h"
 #include "pcb/pour_fill.h"
+#include "pcb/pour_planes.h"
 
 #include "draw_internal.h"
 
@@ -106,18 +107,6 @@ bool drawingAllowed() {
     const EngineWindow* w = currentWindowOfView();
     const EngineCanvas* c = currentCanvas();
     return w && c && w->drawingEnabled && c->drawingOn;
-}
-
-// The net's own colour when it has one that is shown.
-bool netColour(int net, uint32_t& rgb) {
-    const DbRec h = designHeader();
-    if (net < 1 || net > h.netCount)
-        return false;
-    const int32_t value = getField(static_cast<const uint8_t*>(NetGetPtr(net)), boarddb::NetRec::colour);
-    if (value <= 0 || uint32_t(value) >= HiddenMark)
-        return false;
-    rgb = uint32_t(value);
-    return true;
 }
 
 // The colour of a connection segment on a layer, or false when it is not drawn.
@@ -352,6 +341,17 @@ void PaintConnRubber(int action, const void* conn) {
 void paintPadGeometry(int32_t cx, int32_t cy, const int32_t sides[4], int shape, int32_t angle, int padstack, int layer,
                       int mode, int32_t colour, bool hollow);
 
+bool netColour(int net, uint32_t& rgb) {
+    const DbRec h = designHeader();
+    if (net < 1 || net > h.netCount)
+        return false;
+    const int32_t value = getField(static_cast<const uint8_t*>(NetGetPtr(net)), boarddb::NetRec::colour);
+    if (value <= 0 || uint32_t(value) >= HiddenMark)
+        return false;
+    rgb = uint32_t(value);
+    return true;
+}
+
 void PaintVia(int highlight, int net, int padstack, int mode, int32_t x, int32_t y, int layer) {
     EngineCanvas* cp = currentCanvas();
     if (!cp || !paintPrologue())
@@ -370,7 +370,7 @@ void PaintVia(int highlight, int net, int padstack, int mode, int32_t x, int32_t
         return;
     uint8_t pad[ThruPad::size];
     ThruGetLevIgnore(padstack, layer, pad);
-    const int shape = getField(pad, ThruPad::shape);
+    int shape = getField(pad, ThruPad::shape);
     if (shape == boarddb::ThruShapeNone)
         return;
     if (shape > boarddb::ThruShapeAnnular) {
@@ -397,7 +397,15 @@ void PaintVia(int highlight, int net, int padstack, int mode, int32_t x, int32_t
     for (int i = 0; i < 4; ++i)
         sides[i] = getField(pad, ThruPad::extent(i));
     const int drawMode = mode == ModeErase ? ModeErase : (highlight ? ModeHighlight : mode);
-    (void)net;
+    // On the plane layer shown, a via that joins the plane's copper shows its thermal relief.
+    const EngineWindow* w = currentWindowOfView();
+    if (c.thermalsShown && w && layer == w->layer && GeoThermViaMarked(padstack, x, y)) {
+        shape = boarddb::ThruShapeThermal;
+        uint32_t rgb = 0;
+        if (mode != ModeErase && !(highlight && !grey) && !(mode == ModeNormal && grey) &&
+            netColour(net, rgb))
+            colour = PaletteColour(rgb);
+    }
     paintPadGeometry(x, y, sides, shape, getField(pad, ThruPad::rotation), padstack, layer, drawMode, colour,
                      preferences().HOLLOWPADS || mode == ModeXor);
 }

@@ -11,6 +11,7 @@
 #include "pcb/draw/zoom.h"
 #include "pcb/host.h"
 #include "pcb/messages.h"
+#include "pcb/pour_planes.h"
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
 
@@ -205,9 +206,14 @@ void PadstackLayersUpdate() {
 }
 
 void ThermalLayerUpdate() {
-    // Thermal reliefs on plane layers are drawn once the pour engine gives their tables.
-    if (EngineCanvas* c = currentCanvas())
-        c->thermalsShown = 0;
+    // The pour engine's relief tables of the window's layer, when that layer is a plane.
+    EngineCanvas* c = currentCanvas();
+    if (!c)
+        return;
+    if (c->thermalsShown)
+        GeoThermClose();
+    const EngineWindow* w = currentWindowOfView();
+    c->thermalsShown = w && w->layer >= 1 && w->layer <= layerCount() ? GeoThermInitOneLev(w->layer) : 0;
 }
 
 void ViewTablesCheck() {
@@ -263,6 +269,10 @@ void ViewClose() {
     if (!v || !v->window || !v->window->drawingEnabled || (v->window->flags & winflag::NoRepaint))
         return;
     v->pointer.boxShown = 0;
+    if (v->canvas.thermalsShown) {
+        GeoThermClose();
+        v->canvas.thermalsShown = 0;
+    }
     ColorTablesFree();
     UWindowDC(0);
 }
@@ -503,6 +513,8 @@ void ViewPaint() {
     RatsOffsetFree();
     c.redrawInterrupted = 0;
     c.tablesLoaded = 0;
+    // The reliefs follow the layer the designer made current and the connections as they are now.
+    ThermalLayerUpdate();
     const bool translucent = preferences().TRANSLUCENT != 0;
     int32_t remembered = 0;
     if (!translucent) {

@@ -6,10 +6,12 @@
 #include "draw_fixture.h"
 #include "showcase.h"
 
+#include "pcb/connectivity.h"
 #include "pcb/draw/draw_route_hooks.h"
 #include "pcb/draw/painters.h"
 #include "pcb/draw/view_paint.h"
 #include "pcb/draw/zoom.h"
+#include "pcb/pour_planes.h"
 #include "pcb/route/route_hooks.h"
 
 #include "boarddb/attr_rec.h"
@@ -20,6 +22,8 @@
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
 #include "boarddb/names.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
@@ -266,6 +270,66 @@ TEST_F(PaintersTest, TurnedPadsAreDrawnAsTheirTurnedShapes) {
     EXPECT_TRUE(inkAt(0, -300)) << "a thermal without relief is a dot";
     EXPECT_TRUE(inkAt(2, -300));
     EXPECT_FALSE(inkAt(4, -300));
+}
+
+// Layer 2 is the plane of N1. Shown as the current layer, a pin of N1 joining the plane draws
+// the relief ring with its four spokes on the diagonals, a pin of another net its plain pad.
+TEST_F(PaintersTest, APlaneLayerShowsThePlanePinsThermalReliefs) {
+    const int32_t m = milsToBase(1);
+    uint8_t lev[boarddb::LevRec::size];
+    LevGet(2, lev);
+    setField(lev, boarddb::LevRec::flags,
+             int16_t(getField(lev, boarddb::LevRec::flags) | boarddb::LevFlagPlane));
+    LevPut(2, lev);
+    uint8_t attr[boarddb::AttrRec::size] = {};
+    setField(attr, boarddb::AttrRec::key, uint8_t(boarddb::AttrKeyNetLayer12));
+    setField(attr, boarddb::AttrRec::majorKind, uint8_t(boarddb::DbKind::Net));
+    setField(attr, boarddb::AttrRec::majorId, int16_t(net));
+    setField(attr, boarddb::AttrRec::minorId, int16_t(2));
+    setField(attr, boarddb::AttrRec::number, 1);
+    AttrPut(attr);
+    DbRec h;
+    DbGet(&h);
+    for (int i = 0; i < 3; ++i)
+        h.defaultDims[i] = 10 * m; // gap, ring and spoke of the reliefs
+    DbPut(&h);
+    const int32_t round = addPadstack("RD", boarddb::ThruShapeRound, 30 * m, 30 * m, 30 * m, 30 * m);
+    const int other = NetCreate();
+    const int u1 = addComponent("U1", -200 * m, 0, {{round, 0, 0}});
+    const int u2 = addComponent("U2", 200 * m, 0, {{round, 0, 0}});
+    const int u3 = addComponent("U3", 200 * m, 300 * m, {{round, 0, 0}});
+    addConnection(net, {{-200 * m, 0, 0, 0}, {200 * m, 0, 0, 0}}, {u1, 1}, {u2, 1});
+    addConnection(other, {{200 * m, 300 * m, 0, 0}, {-200 * m, 300 * m, 0, 0}}, {u3, 1}, {0, 0});
+    ASSERT_EQ(pcb::SubnetMarkAll(), 0);
+    host->window().layer = 2;
+    makeView(400, 400);
+    pcb::ZoomTo(0, 0, milsToBase(1000), milsToBase(1000));
+    canvas().layerVisible[0] = canvas().layerVisible[1] = 0; // the ratsnest and the top layer's pads
+    paint();
+    EXPECT_EQ(canvas().thermalsShown, 1);
+    int32_t planeNet = 0, subnet = 0;
+    ASSERT_EQ(pcb::GeoThermLookup(u1, 1, 2, &planeNet, &subnet), 1);
+    // Without a drill layer the ring's centre line lies at r = 30 + 10 + 5 mils, 20 mils wide.
+    for (double x : {-200.0, 200.0}) {
+        EXPECT_FALSE(inkAt(x, 0)) << x << ": the relief leaves the hole open";
+        EXPECT_TRUE(inkAt(x + 45, 0)) << x << ": the ring on the axis";
+        EXPECT_TRUE(inkAt(x, 45)) << x;
+        EXPECT_FALSE(inkAt(x + 32, 32)) << x << ": a spoke's gap on the diagonal";
+        EXPECT_FALSE(inkAt(x - 32, -32)) << x;
+    }
+    EXPECT_TRUE(inkAt(200, 300)) << "another net's pin keeps its solid pad";
+    EXPECT_FALSE(inkAt(200 + 45, 300));
+    // Another current layer: the plane's pads are plain pads again.
+    host->window().layer = 3;
+    paint();
+    EXPECT_EQ(canvas().thermalsShown, 0);
+    EXPECT_TRUE(inkAt(-200, 0)) << "no relief while the plane is not the current layer";
+    host->window().layer = 2;
+    paint();
+    EXPECT_FALSE(inkAt(-200, 0)) << "the relief again";
+    pcb::ViewClose();
+    EXPECT_EQ(canvas().thermalsShown, 0);
+    EXPECT_EQ(pcb::GeoThermLookup(u1, 1, 2, &planeNet, &subnet), 0) << "the view gave the tables back";
 }
 
 TEST_F(PaintersTest, AMarkedPinShowsTwoEdgesAndBothDiagonals) {

@@ -22,6 +22,8 @@ constexpr double kOverlap = 500; // mils shared by neighbouring pages
 
 struct PrintManagerState {
     OutputDevice* device = nullptr;
+    // The preview's device: the call-backs outlive the caller's record.
+    OutputDevice previewDevice;
     capture::deviceContext* dc = nullptr;
     int32_t horzRes = 0, vertRes = 0;
     double fx = 1, fy = 1; // mils per printer pixel
@@ -315,7 +317,8 @@ int printManagerStart(OutputDevice& d) {
 }
 
 int printManagerPreview(OutputDevice& d) {
-    pm().device = &d;
+    pm().previewDevice = d;
+    pm().device = &pm().previewDevice;
     PrintCallbacksSet(pageSetup, printPage);
     return 1;
 }

@@ -230,8 +230,22 @@ int CPCBEditorScalableView::onCommand(int id) {
     case ui::Print: { // the print/plot dialog, then the print or the plot it set up
         if (!frame_ || !designOpen())
             return 1;
+        int32_t preview = 0;
+        {
+            EngineCommand bracket(*this);
+            dialogs::PrintPlotRun(frame_->host().layoutDialogs(), 0, &preview);
+        }
+        if (preview) {
+            EngineCommand bracket(*this);
+            dialogs::PrintPreviewRun(frame_->host().layoutDialogs());
+        }
+        return 1;
+    }
+    case ui::PrintPreview: {
+        if (!frame_ || !designOpen())
+            return 1;
         EngineCommand bracket(*this);
-        dialogs::PrintPlotRun(frame_->host().layoutDialogs(), 0);
+        dialogs::PrintPreviewRun(frame_->host().layoutDialogs());
         return 1;
     }
     default:
@@ -242,7 +256,7 @@ int CPCBEditorScalableView::onCommand(int id) {
 std::optional<CommandState> CPCBEditorScalableView::commandState(int id) {
     if (id == ui::ZoomAll || id == ui::ZoomIn || id == ui::ZoomOut)
         return CommandState{designOpen(), false};
-    if (id == ui::Print)
+    if (id == ui::Print || id == ui::PrintPreview)
         return CommandState{designOpen(), false};
     return std::nullopt;
 }

@@ -1,20 +1,24 @@
 #include "pcb/dialogs/wx/layout_dialog_window.h"
 
 #include "pcb/dialogs/list_helpers.h"
+#include "pcb/plot/print_preview.h"
+
+#include "graphics/print_preview_window.h"
 #include "platform/message_box.h"
 
 #include <algorithm>
 
-#include <wx/dirdlg.h>
-#include <wx/filedlg.h>
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
 #include <wx/grid.h>
 #include <wx/hyperlink.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
-#include <wx/choice.h>
-#include <wx/combobox.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -365,6 +369,25 @@ bool WxLayoutDialogHost::askYesNo(const std::string& text) {
     platform::MessageBoxRequest ask{text, "NimbPCB", platform::MbButtons::YesNo, platform::MbIcon::Question};
     ask.batchAnswer = platform::MbResult::No;
     return platform::messageBox(ask) == platform::MbResult::Yes;
+}
+
+int WxLayoutDialogHost::showPrintPreview(const PrintPreview& pages) {
+    capture::previewSource shown;
+    shown.title = "Print Preview";
+    shown.count = pages.pageCount();
+    shown.paperWidth = pages.paperWidth();
+    shown.paperHeight = pages.paperHeight();
+    shown.render = [&pages](int32_t page) { return pages.render(page); };
+    shown.print = [] {}; // the caller opens the Print/Plot dialog
+    wxWindow* parent = current_ ? current_ : (wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    switch (capture::showPrintPreview(parent, shown)) {
+    case capture::previewShown:
+        return PreviewClosed;
+    case capture::previewPrintAsked:
+        return PreviewPrintAsked;
+    default:
+        return PreviewNotShown;
+    }
 }
 
 std::optional<std::string> WxLayoutDialogHost::chooseFolder(const std::string& title) {

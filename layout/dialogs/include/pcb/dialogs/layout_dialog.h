@@ -11,9 +11,16 @@
 #include <string>
 #include <vector>
 
+namespace pcb {
+class PrintPreview;
+}
+
 namespace pcb::dialogs {
 
 class LayoutDialogHost;
+
+// Answers of LayoutDialogHost::showPrintPreview.
+inline constexpr int PreviewClosed = 0, PreviewNotShown = 1, PreviewPrintAsked = 2;
 
 // A dialog's grid of cells over records. Each edit applies to the selected rows.
 class TableModel {
@@ -96,6 +103,9 @@ public:
     // Opens a document or web address with the desktop's default program; false when it could
     // not be started.
     virtual bool openDocument(const std::string& target);
+    // Shows the pages of a print in the print preview until the designer closes it:
+    // PreviewClosed, PreviewNotShown, or PreviewPrintAsked when its Print button closed it.
+    virtual int showPrintPreview(const PrintPreview& pages) { return (void)pages, PreviewNotShown; }
 };
 
 // The host of tests and batch runs. Each modal run takes the next script: it gets the dialog
@@ -121,12 +131,18 @@ public:
         opened.push_back(target);
         return openSucceeds;
     }
+    // Hands the pages to `previewed` (they live only during the call) and answers from
+    // `previewAnswers` (PreviewClosed when it is empty).
+    int showPrintPreview(const PrintPreview& pages) override;
 
     std::deque<Script> scripts;
     std::deque<std::string> folders;
     std::deque<bool> answers;
     std::vector<std::string> messages, questions, shown, opened;
     bool openSucceeds = true;
+    std::function<void(const PrintPreview&)> previewed;
+    std::deque<int> previewAnswers;
+    int previews = 0;
     std::vector<std::string> printerNames;
     std::string defaultPrinterName;
 };

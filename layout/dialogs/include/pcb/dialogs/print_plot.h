@@ -80,6 +80,10 @@ private:
 int PrintPlotRun(LayoutDialogHost& host, int mode, int32_t* previewOut = nullptr, int layerBatch = 0);
 // Makes the output the settings describe; 1 when it was written.
 int PlotRun();
+// The print preview of the settings' print (the Print/Plot dialog's Preview button, the view's
+// Print Preview command): its pages in the host's preview; its Print button opens the
+// Print/Plot dialog again (mode 1), which may print or preview anew. 1 when a preview was shown.
+int PrintPreviewRun(LayoutDialogHost& host);
 // Prints each layer of `layers` in turn, each showing only that layer and the global layer,
 // through PrintPlotRun with the layer batch on: the dialog and the printer are asked for the
 // first layer only, a page that is not made ends the run. The design's colour rules are as

@@ -13,6 +13,7 @@
 namespace pcb {
 
 int printManagerStart(OutputDevice& d);
+// Installs the call-backs for the print preview over a copy of the device.
 int printManagerPreview(OutputDevice& d);
 void printManagerEnd();
 // The page set-up call-back: the page count, 0 when nothing is to be printed.

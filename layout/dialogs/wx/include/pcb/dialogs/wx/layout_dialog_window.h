@@ -67,6 +67,8 @@ public:
     std::string defaultPrinter() override { return "PDF file printer"; }
     std::optional<std::string> chooseFolder(const std::string& title) override;
     std::optional<std::string> chooseOpenFile(const std::string& filters, const std::string& initial) override;
+    // The shared print preview window over the dialog shown, else the program's main window.
+    int showPrintPreview(const PrintPreview& pages) override;
 
 private:
     wxWindow* current_ = nullptr;
