@@ -15,7 +15,7 @@
 
 namespace pcb {
 
-PrinterTransform PrinterMetrics(const PrintJob& job) {
+PrinterTransform PrinterMetrics(const ScreenPrintJob& job) {
     DbRec h;
     DbGet(&h);
     PrinterTransform t;
@@ -39,7 +39,7 @@ PrinterTransform PrinterMetrics(const PrintJob& job) {
 int ScreenPrint(bool toFile, const std::string& fileName) {
     if (!designOpen())
         return 0;
-    PrintJob job;
+    ScreenPrintJob job;
     job.toFile = toFile;
     job.fileName = fileName;
     if (!host().printDialog(job))

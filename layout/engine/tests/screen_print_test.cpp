@@ -10,20 +10,20 @@
 namespace {
 
 struct Printer : pcb::HeadlessHost {
-    std::optional<pcb::PrintJob> device; // the dialog's answer; none: cancelled
+    std::optional<pcb::ScreenPrintJob> device; // the dialog's answer; none: cancelled
     std::vector<pcb::PrintPage> pages;
     DbRec during{};
     int32_t translucentDuring = -1;
-    bool printDialog(pcb::PrintJob& job) override {
+    bool printDialog(pcb::ScreenPrintJob& job) override {
         if (!device)
             return false;
-        const pcb::PrintJob asked = job;
+        const pcb::ScreenPrintJob asked = job;
         job = *device;
         job.toFile = asked.toFile;
         job.fileName = asked.fileName;
         return true;
     }
-    bool printPage(const pcb::PrintJob&, const pcb::PrintPage& page) override {
+    bool printPage(const pcb::ScreenPrintJob&, const pcb::PrintPage& page) override {
         pages.push_back(page);
         DbGet(&during);
         translucentDuring = pcb::preferences().TRANSLUCENT;
@@ -54,7 +54,7 @@ protected:
 // at the view's top left corner. The design's rectangle is lent to the page and given back.
 TEST_F(ScreenPrint, TallViewFillsThePageWidthAndTheViewComesBack) {
     pcb::preferences().TRANSLUCENT = 1;
-    printer.device = pcb::PrintJob{false, "", true, 850, 1100, 100, 100};
+    printer.device = pcb::ScreenPrintJob{false, "", true, 850, 1100, 100, 100};
     ASSERT_EQ(pcb::ScreenPrint(true, "/tmp/screen.prn"), 1);
     ASSERT_EQ(printer.pages.size(), 1u);
     const pcb::PrintPage& page = printer.pages[0];
@@ -84,7 +84,7 @@ TEST_F(ScreenPrint, TallViewFillsThePageWidthAndTheViewComesBack) {
 TEST_F(ScreenPrint, CancelledDialogAndMissingPrinterPrintNothing) {
     EXPECT_EQ(pcb::ScreenPrint(false, ""), 0);
     EXPECT_TRUE(printer.boxes.empty()) << "a cancel is quiet";
-    printer.device = pcb::PrintJob{};
+    printer.device = pcb::ScreenPrintJob{};
     EXPECT_EQ(pcb::ScreenPrint(false, ""), 0);
     EXPECT_EQ(printer.boxes.back().text, "Failed to start print job.");
     EXPECT_TRUE(printer.pages.empty());
@@ -94,7 +94,7 @@ TEST_F(ScreenPrint, CancelledDialogAndMissingPrinterPrintNothing) {
 TEST_F(ScreenPrint, UnitsPerPixelAreAtLeastOne) {
     h.visMinX = 0, h.visMaxX = 10, h.visMinY = 0, h.visMaxY = 5;
     DbPut(&h);
-    const pcb::PrinterTransform t = pcb::PrinterMetrics(pcb::PrintJob{false, "", true, 4800, 6600, 600, 600});
+    const pcb::PrinterTransform t = pcb::PrinterMetrics(pcb::ScreenPrintJob{false, "", true, 4800, 6600, 600, 600});
     EXPECT_EQ(t.unitsPerPixelX, 1);
     EXPECT_EQ(t.unitsPerPixelY, 1);
 }

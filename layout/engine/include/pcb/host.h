@@ -14,7 +14,7 @@
 namespace pcb {
 
 struct RuntimeDialog;
-struct PrintJob;
+struct ScreenPrintJob;
 struct PrintPage;
 
 // Keys that long loops poll (their "pressed since the last poll" state).
@@ -71,8 +71,8 @@ public:
     // The print dialog (screen_print.h): false when cancelled, else the printer in `job`. Then
     // one page drawn through the printer; false when it could not be printed. The defaults
     // have no printer.
-    virtual bool printDialog(PrintJob& job) { return (void)job, false; }
-    virtual bool printPage(const PrintJob& job, const PrintPage& page) { return (void)job, (void)page, false; }
+    virtual bool printDialog(ScreenPrintJob& job) { return (void)job, false; }
+    virtual bool printPage(const ScreenPrintJob& job, const PrintPage& page) { return (void)job, (void)page, false; }
 };
 
 // One event of a scripted dialog run (HeadlessHost::dialogSteps): typing `text` into the edit

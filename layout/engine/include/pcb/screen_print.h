@@ -10,7 +10,7 @@ namespace pcb {
 
 // What the print dialog answers: the printer's page in pixels and its pixels per inch, and
 // whether it gave a device to print on.
-struct PrintJob {
+struct ScreenPrintJob {
     bool toFile = false;
     std::string fileName;
     bool hasDevice = false;
@@ -37,7 +37,7 @@ struct PrintPage {
 };
 
 // The larger side of the view's rectangle fills the page's width.
-PrinterTransform PrinterMetrics(const PrintJob& job);
+PrinterTransform PrinterMetrics(const ScreenPrintJob& job);
 // Prints the view on one page; 1 when the page was printed, 0 when the dialog was cancelled
 // or printing failed (after a message). The view and the design's rectangle stay as they were.
 int ScreenPrint(bool toFile, const std::string& fileName);
