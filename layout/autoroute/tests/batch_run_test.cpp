@@ -165,6 +165,27 @@ TEST_F(BatchRun, ASecondRouteBoardRoutesWhatWasUnroutedSince) {
     EXPECT_EQ(pcb::engine().idleStep, nullptr);
 }
 
+// Route mode's selection commands (Autoroute Part, Area, Net, Connection) run outside a batch
+// on the design's own strategy: after a batch they route what was unrouted since.
+TEST_F(BatchRun, AfterABatchTheWindowsRunRoutesWhatWasUnroutedSince) {
+    BoardSpec spec;
+    spec.connections = 12;
+    spec.seed = 5;
+    start(spec);
+    routeBoard();
+    const std::vector<int32_t> routed = routedIds();
+    ASSERT_GE(routed.size(), 1u);
+    unrouteConnection(routed[0]);
+    ASSERT_EQ(pcb::UrObjValidate(0), 1);
+    pcb::UrObjConnFlagsClear(pcb::kObjInRun);
+    pcb::mzGoal().attemptKind = int32_t(pcb::AttemptKind::Window);
+    EXPECT_EQ(pcb::UrStartRun(), 1) << (pcb::autorouteMessages().empty() ? ""
+                                                                         : pcb::autorouteMessages().back());
+    pcb::runBatch(*host);
+    EXPECT_TRUE(fullyRouted(connRecord(routed[0])));
+    EXPECT_EQ(pcb::engine().idleStep, nullptr);
+}
+
 TEST_F(BatchRun, ASweepWithoutWindowsRoutesTheConnectionList) {
     TSN_REQUIRE_PYTHON("shapely");
     TSN_REQUIRE_PYTHON("networkx");
