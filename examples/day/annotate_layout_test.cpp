@@ -127,9 +127,9 @@ wxPoint padMiddle(const GatePin& p) {
     return {boarddb::getField(pad, boarddb::SymPad::x), boarddb::getField(pad, boarddb::SymPad::y)};
 }
 
-// The copper of two nets closer than the layer's spacing, as `day_board.py check` measures the
-// saved board (shapely), one finding a line.
-std::string copperFaults(const fs::path& board) {
+// The copper of two nets closer than the layer's spacing (and with `unrouted` the connections
+// not routed), as `day_board.py check` measures the saved board (shapely), one finding a line.
+std::string copperFaults(const fs::path& board, bool unrouted = false) {
     const auto r = tsn::test::runTool({tsn::test::pythonProgram(),
                                        (tsn::test::projectDir() / "examples/day/day_board.py").string(),
                                        "check", board.string(), day::layoutNetlistFile().string()});
@@ -137,7 +137,8 @@ std::string copperFaults(const fs::path& board) {
     std::string faults;
     std::istringstream lines(r.output);
     for (std::string line; std::getline(lines, line);)
-        if (line.find(" apart, ") != std::string::npos)
+        if (line.find(" apart, ") != std::string::npos ||
+            (unrouted && line.find(" unrouted") != std::string::npos))
             faults += line + "\n";
     return faults;
 }
@@ -264,6 +265,12 @@ TEST_F(DayBoard, APartRenamedAndTwoGatesSwappedGoToTheSwapFile) {
     // unrouted stretches (the nets differ from the netlist until the schematic takes the swap).
     ASSERT_TRUE(savedWithCtrlS(*f, day::boardFile()));
     EXPECT_EQ(copperFaults(day::boardFile()), "") << "the board saved after the swap";
+    // Autoroute Board from the ribbon's Route drop-down routes them, although the board step's
+    // batch ran every sweep of the board's strategy already.
+    ASSERT_TRUE(runBatchCommand(*f, 32900)) << "Autoroute Board";
+    f->artefact(f->window(), "day_annotate_rerouted.png");
+    ASSERT_TRUE(savedWithCtrlS(*f, day::boardFile()));
+    EXPECT_EQ(copperFaults(day::boardFile(), true), "") << "the board saved after the swap and the autoroute";
 
     // Back Annotate writes the swap file beside the board (the schematic it would start
     // NimbCapture on is left to the next step: the dialog is cancelled).

@@ -18,11 +18,14 @@ namespace pcb {
 using namespace boarddb;
 
 namespace {
-int16_t passOf(const uint8_t* s, int p) { return getField(element(s, SfRec::passWords, p), RecField<int16_t>{0}); }
+int16_t passOf(const uint8_t* s, int p) {
+    return getField(element(s, SfRec::passWords, p), RecField<int16_t>{0});
+}
 // Whether the board's extents need more grid steps than one routing map holds.
 bool boardLargerThanMap(const DbRec& h) {
     const int64_t grid = std::max<int32_t>(h.gridDiv, 1);
-    return (int64_t(h.maxX) - h.minX) / grid > kMaxMapSteps || (int64_t(h.maxY) - h.minY) / grid > kMaxMapSteps;
+    return (int64_t(h.maxX) - h.minX) / grid > kMaxMapSteps ||
+           (int64_t(h.maxY) - h.minY) / grid > kMaxMapSteps;
 }
 // Stores the strategy as the sweep's, under the sweep's own name.
 void putSweep(DbRec& h, int sweep, uint8_t* s) {
@@ -46,7 +49,8 @@ bool batchSweepEligible() {
         DbPut(&h);
         SfGet(s.data());
         for (int p = 1; p <= 4; ++p)
-            eligible = eligible || ((passOf(s.data(), p) & kPassEnabled) && !(passOf(s.data(), p) & kPassDone));
+            eligible =
+                eligible || ((passOf(s.data(), p) & kPassEnabled) && !(passOf(s.data(), p) & kPassDone));
     }
     h.strategyIndex = saved;
     DbPut(&h);
@@ -81,11 +85,15 @@ void batchSweepDefault(uint8_t direction, bool heuristics) {
     if (getField(s.data(), SfRec::boxHeight) <= 12)
         setField(s.data(), SfRec::boxHeight, int16_t(100));
     putSweep(h, 1, s.data());
+    // The design's own strategy takes the same passes: route mode's Autoroute Part, Area, Net and
+    // Connection run outside the batch on its passes, which a new design has none of enabled.
+    putSweep(h, 0, s.data());
     if (direction != 0x10 && boardLargerThanMap(h)) {
         // A connection that no window holds whole is routed in pieces, each window taking the
         // stretch inside it; a piece left behind a window already done is finished by a second
         // sweep of maze passes over the windows.
-        setField(element(s.data(), SfRec::passWords, 1), RecField<int16_t>{0}, int16_t(kPassEnabled | kPassMaze | kPassPartial));
+        setField(element(s.data(), SfRec::passWords, 1), RecField<int16_t>{0},
+                 int16_t(kPassEnabled | kPassMaze | kPassPartial));
         for (int p = 2; p <= 4; ++p)
             setField(element(s.data(), SfRec::passWords, p), RecField<int16_t>{0}, int16_t(0));
         putSweep(h, 2, s.data());

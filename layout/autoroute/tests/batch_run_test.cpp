@@ -12,11 +12,11 @@
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/db_rec.h"
-#include "boarddb/edit_store.h"
-#include "boarddb/record_kinds.h"
 #include "boarddb/design_files.h"
+#include "boarddb/edit_store.h"
 #include "boarddb/error_markers.h"
 #include "boarddb/error_rec.h"
+#include "boarddb/record_kinds.h"
 #include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
 
@@ -35,7 +35,8 @@ namespace {
 
 using namespace boarddb;
 
-class GeneratedBoards : public AutorouteFixture, public ::testing::WithParamInterface<std::tuple<int, int, uint64_t>> {};
+class GeneratedBoards : public AutorouteFixture,
+                        public ::testing::WithParamInterface<std::tuple<int, int, uint64_t>> {};
 
 TEST_P(GeneratedBoards, EveryConnectionRoutedOrReportedAndTheResultKeepsTheRules) {
     TSN_REQUIRE_PYTHON("shapely");
@@ -59,13 +60,15 @@ TEST_P(GeneratedBoards, EveryConnectionRoutedOrReportedAndTheResultKeepsTheRules
     const std::string out = outsideCheck(dir.path());
     EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
     const std::vector<std::string> markers = ruleCheckMarkers();
-    EXPECT_TRUE(markers.empty()) << markers.size() << " markers, the first: " << (markers.empty() ? "" : markers.front());
+    EXPECT_TRUE(markers.empty()) << markers.size()
+                                 << " markers, the first: " << (markers.empty() ? "" : markers.front());
     std::printf("%s; %s", s.line2.c_str(), out.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, GeneratedBoards,
-                         ::testing::Values(std::tuple{50, 2, 1u}, std::tuple{50, 2, 2u}, std::tuple{50, 4, 3u},
-                                           std::tuple{150, 2, 4u}, std::tuple{500, 2, 5u}));
+                         ::testing::Values(std::tuple{50, 2, 1u}, std::tuple{50, 2, 2u},
+                                           std::tuple{50, 4, 3u}, std::tuple{150, 2, 4u},
+                                           std::tuple{500, 2, 5u}));
 
 } // namespace
 } // namespace autoroutetest
@@ -122,10 +125,65 @@ TEST_F(BatchRun, StoppedMidwayItSavesReopensAndResumesTheRecordedSweep) {
     EXPECT_EQ(pcb::engine().idleStep, nullptr);
     const std::vector<int32_t> after = routedIds();
     for (int32_t id : before)
-        EXPECT_TRUE(std::find(after.begin(), after.end(), id) != after.end()) << "connection " << id << " stays routed";
+        EXPECT_TRUE(std::find(after.begin(), after.end(), id) != after.end())
+            << "connection " << id << " stays routed";
     EXPECT_GT(after.size(), before.size()) << "the rest got routed";
     EXPECT_EQ(pcb::lastStatistics().routed, int(after.size()));
     EXPECT_GE(int(after.size()) * 10, spec.connections * 8);
+}
+
+// Takes a routed connection back to its two end points, unrouted.
+void unrouteConnection(int32_t id) {
+    using namespace boarddb;
+    std::vector<uint8_t> r = connRecord(id);
+    const int n = getField(r.data(), ConnRec::cornerCount);
+    uint8_t* first = element(r.data(), ConnRec::corners, 0);
+    std::copy_n(element(r.data(), ConnRec::corners, n - 1), ConnCorner::size,
+                element(r.data(), ConnRec::corners, 1));
+    setField(first, ConnCorner::layer, uint8_t(0));
+    setField(first, ConnCorner::via, uint8_t(0));
+    setField(r.data(), ConnRec::cornerCount, int16_t(2));
+    ConnPut(id, r.data());
+}
+
+// A second Autoroute Board after a finished batch routes what was unrouted since: the new batch
+// starts its sweeps again although the first one marked their passes done.
+TEST_F(BatchRun, ASecondRouteBoardRoutesWhatWasUnroutedSince) {
+    BoardSpec spec;
+    spec.connections = 12;
+    spec.seed = 5;
+    start(spec);
+    routeBoard();
+    const std::vector<int32_t> routed = routedIds();
+    ASSERT_GE(routed.size(), 2u);
+    unrouteConnection(routed[0]);
+    unrouteConnection(routed[1]);
+    ASSERT_FALSE(fullyRouted(connRecord(routed[0])));
+    EXPECT_GT(routeBoard(), 0) << "the second batch ran";
+    EXPECT_TRUE(fullyRouted(connRecord(routed[0])));
+    EXPECT_TRUE(fullyRouted(connRecord(routed[1])));
+    EXPECT_EQ(pcb::engine().idleStep, nullptr);
+}
+
+// Route mode's selection commands (Autoroute Part, Area, Net, Connection) run outside a batch
+// on the design's own strategy: after a batch they route what was unrouted since.
+TEST_F(BatchRun, AfterABatchTheWindowsRunRoutesWhatWasUnroutedSince) {
+    BoardSpec spec;
+    spec.connections = 12;
+    spec.seed = 5;
+    start(spec);
+    routeBoard();
+    const std::vector<int32_t> routed = routedIds();
+    ASSERT_GE(routed.size(), 1u);
+    unrouteConnection(routed[0]);
+    ASSERT_EQ(pcb::UrObjValidate(0), 1);
+    pcb::UrObjConnFlagsClear(pcb::kObjInRun);
+    pcb::mzGoal().attemptKind = int32_t(pcb::AttemptKind::Window);
+    EXPECT_EQ(pcb::UrStartRun(), 1) << (pcb::autorouteMessages().empty() ? ""
+                                                                         : pcb::autorouteMessages().back());
+    pcb::runBatch(*host);
+    EXPECT_TRUE(fullyRouted(connRecord(routed[0])));
+    EXPECT_EQ(pcb::engine().idleStep, nullptr);
 }
 
 TEST_F(BatchRun, ASweepWithoutWindowsRoutesTheConnectionList) {
@@ -215,7 +273,8 @@ TEST_F(BadInput, LockedRoutesAndNetsOfOnePadAreSkippedWithAMessageAndTheRestRout
     EXPECT_EQ(pcb::engine().idleStep, nullptr);
     EXPECT_EQ(connRecord(b.lockedTrack), track) << "a locked track is neither moved nor ripped up";
     EXPECT_EQ(connRecord(b.lockedUnrouted), frozen);
-    EXPECT_TRUE(messageHas("Connection " + std::to_string(b.lockedUnrouted) + " skipped: its route is locked"));
+    EXPECT_TRUE(
+        messageHas("Connection " + std::to_string(b.lockedUnrouted) + " skipped: its route is locked"));
     EXPECT_TRUE(messageHas("Connection " + std::to_string(b.onePad) + " skipped"));
     const pcb::RouteStatistics& s = pcb::lastStatistics();
     EXPECT_GE(s.routed, spec.connections * 8 / 10) << s.line2;
@@ -278,7 +337,8 @@ TEST_F(BadInput, PadsOutsideTheMapAreSkippedWithAMessage) {
     DbRec h;
     DbGet(&h);
     const int32_t height = (h.maxY - h.minY) / kGrid / 2;
-    pcb::MazeWindowOverride(true, h.minX - 8 * kGrid, h.minY - 8 * kGrid, (h.maxX - h.minX) / kGrid + 16, height);
+    pcb::MazeWindowOverride(true, h.minX - 8 * kGrid, h.minY - 8 * kGrid, (h.maxX - h.minX) / kGrid + 16,
+                            height);
     startHost();
     routeBoard();
     pcb::MazeWindowOverride(false);
@@ -335,7 +395,8 @@ int shoveOverAPad(uint8_t*) {
     victimId = v;
     std::vector<uint8_t> victim = connRecord(v), other = connRecord(v + 1);
     victim.resize(ConnRec::bufferSize);
-    const uint8_t* target = element(other.data(), ConnRec::corners, getField(other.data(), ConnRec::cornerCount) - 1);
+    const uint8_t* target =
+        element(other.data(), ConnRec::corners, getField(other.data(), ConnRec::cornerCount) - 1);
     setField(victim.data(), ConnRec::cornerCount, int16_t(2));
     uint8_t* first = element(victim.data(), ConnRec::corners, 0);
     setField(first, ConnCorner::layer, uint8_t(1));
@@ -375,7 +436,8 @@ TEST_F(FastPass, APathWhoseFinalCheckFailsIsNeverInstalled) {
     while (pcb::engine().idleStep && badShoves == 0)
         pcb::engine().idleStep();
     ASSERT_GT(badShoves, 0);
-    EXPECT_EQ(connRecord(victimId), victimId == 2 ? second : fourth) << "the shoved connection stays as it was";
+    EXPECT_EQ(connRecord(victimId), victimId == 2 ? second : fourth)
+        << "the shoved connection stays as it was";
     pcb::runBatch(*host);
     pcb::setShoveHook(nullptr);
     const pcb::RouteStatistics& st = pcb::lastStatistics();

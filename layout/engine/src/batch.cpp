@@ -12,9 +12,9 @@
 #include "boarddb/db_rec.h"
 #include "boarddb/design_files.h"
 
-#include <algorithm>
 #include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
+#include <algorithm>
 
 #include <cstring>
 #include <string>
@@ -23,12 +23,17 @@ namespace pcb {
 namespace {
 
 using boarddb::getField;
-using boarddb::SfRec;
 using boarddb::setField;
+using boarddb::SfRec;
 
 struct Strategy {
     uint8_t r[SfRec::size] = {};
-    int16_t pass(int i) const { return getField(boarddb::element(r, SfRec::passWords, i), boarddb::RecField<int16_t>{0}); }
+    int16_t pass(int i) const {
+        return getField(boarddb::element(r, SfRec::passWords, i), boarddb::RecField<int16_t>{0});
+    }
+    void setPass(int i, int16_t word) {
+        setField(boarddb::element(r, SfRec::passWords, i), boarddb::RecField<int16_t>{0}, word);
+    }
 };
 
 DbRec header() {
@@ -67,6 +72,22 @@ void startSweep(int sweep, Strategy& s) {
     setField(s.r, SfBatch::directionState, getField(s.r, SfBatch::direction));
     setField(s.r, SfBatch::directionState2, getField(s.r, SfBatch::direction2));
     SfPut(s.r);
+}
+
+// A new batch routes every sweep again: the "Done" marks a finished batch left on the passes of
+// sweeps 1 to 8 are cleared (a resumed batch keeps them and goes on with the sweeps not done).
+void clearDoneMarks() {
+    for (int sweep = 1; sweep <= 8; ++sweep) {
+        Strategy s = strategyOf(sweep);
+        bool changed = false;
+        for (int p = 1; p <= 4; ++p)
+            if (s.pass(p) & PassDone) {
+                s.setPass(p, int16_t(s.pass(p) & ~PassDone));
+                changed = true;
+            }
+        if (changed)
+            SfPut(s.r);
+    }
 }
 
 void abandon() {
@@ -134,13 +155,16 @@ int AutoRouteCommand(int command) {
     switch (command) {
     case cmd::RouteBoard:
         USetPrompt("");
+        clearDoneMarks();
         autoBoard();
         autoResume();
         break;
     case cmd::ResumeRouting:
         USetPrompt("");
-        if (header().checkWindow[0] == NoBatchCentre)
+        if (header().checkWindow[0] == NoBatchCentre) {
+            clearDoneMarks();
             autoBoard();
+        }
         autoResume();
         break;
     case cmd::BatchCheck:
@@ -180,7 +204,8 @@ void autoResume() {
         if (!eligible)
             continue;
         const uint8_t dir = getField(s.r, SfBatch::direction);
-        const uint8_t st = getField(s.r, SfBatch::directionState), st2 = getField(s.r, SfBatch::directionState2);
+        const uint8_t st = getField(s.r, SfBatch::directionState),
+                      st2 = getField(s.r, SfBatch::directionState2);
         bool resume = false;
         if (header().batchState == sweep) {
             if (dir == 0x10)
