@@ -11,12 +11,23 @@
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
 namespace tsn::test {
 
 namespace fs = std::filesystem;
+
+bool waitUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > end)
+            return ready();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
 
 TempDir::TempDir(std::string_view prefix, bool enter) : owner_(static_cast<long>(::getpid())) {
     std::error_code ec;

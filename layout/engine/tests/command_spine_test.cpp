@@ -861,9 +861,8 @@ TEST_F(CommandSpine, BatchWithoutEligibleSweepsEndsWithItsMessageAndABadDirectio
 TEST_F(CommandSpine, ProgramsStartWithAnArgumentVector) {
     const fs::path odd = dir.path() / "a b; rm -rf x 'q'.txt";
     ASSERT_EQ(pcb::IpcSpawn({odd.string()}, "/usr/bin/touch"), 1);
-    for (int i = 0; i < 100 && !fs::exists(odd); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_TRUE(fs::exists(odd));
+    EXPECT_TRUE(tsn::test::waitUntil([&] { return fs::exists(odd); }))
+        << "touch got the name as one argument";
     EXPECT_EQ(pcb::IpcSpawn({}, "/nonexistent/program"), 0);
     EXPECT_EQ(pcb::FileRunEco("", "b.mnl", "c.qel"), 0) << "the ECO program needs its three names";
 }
@@ -1212,8 +1211,9 @@ TEST_F(CommandSpine, SwitchKClosesOnlyAfterAGoodSaveUnderTheFullName) {
     host->window().mode = pcb::ModeRoute;
     Flags['k' - 'a'] = 1;
     SaveFilename[0] = 0;
+    // An hour back, so that the save shows in the time even on a coarse clock.
+    fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(1));
     const auto written = fs::last_write_time(path);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     pcb::autoBoard();
     pcb::autoResume();
     EXPECT_STREQ(SaveFilename, path.c_str());

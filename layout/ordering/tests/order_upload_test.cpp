@@ -38,8 +38,15 @@ public:
         o.wait = false;
         const platform::ProcessResult r = platform::runProcess(argv, o);
         pid_ = r.started ? r.pid : 0;
-        for (int i = 0; i < 200 && pid_ && !fs::exists(portFile); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The server writes its port once it listens (renamed into place whole), or ends.
+        if (pid_)
+            tsn::test::waitUntil([&] {
+                if (fs::exists(portFile))
+                    return true;
+                if (platform::pollProcess(pid_).has_value())
+                    pid_ = 0;
+                return pid_ == 0;
+            });
         if (auto text = tsn::test::tryReadFile(portFile))
             port_ = *text;
     }

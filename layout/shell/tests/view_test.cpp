@@ -248,7 +248,21 @@ TEST_F(ViewTest, AKeyBeforeAnyMouseMoveActsWhereThePointerIsNotAtTheBoardsOrigin
 }
 
 TEST_F(ViewTest, TheContextMenuMapsTheEnginesItemsByTheToolsMap) {
-    pcb::installRouter(true);
+    // What the menu depends on beyond this test's own board, set here and put back however the
+    // test ends: the router's services and the preferences are the process's, not the fixture's,
+    // and the right button opens the menu only with the Microsoft-style preference.
+    struct ProcessState {
+        pcb::Preferences preferences = pcb::preferences();
+        ProcessState() {
+            pcb::preferences() = pcb::Preferences();
+            pcb::installRouter(true);
+        }
+        ~ProcessState() {
+            pcb::installRouter(false);
+            pcb::preferences() = preferences;
+        }
+    } processState;
+    ASSERT_EQ(pcb::preferences().MICROSOFT_STYLE, 1);
     design().engineWindow().routeChosen = 1;
     ASSERT_EQ(open(board()), 1) << lastBox();
     auto& d = design();
@@ -276,7 +290,6 @@ TEST_F(ViewTest, TheContextMenuMapsTheEnginesItemsByTheToolsMap) {
     EXPECT_NE(at(33113), menu.end()) << "Select Next through the general map";
     EXPECT_TRUE(
         std::any_of(menu.begin(), menu.end(), [](const pcb::MenuItem& m) { return m.isSeparator(); }));
-    pcb::installRouter(false);
 }
 
 TEST_F(ViewTest, ContextMenuItemsTakeTheirIdAndTextFromTheToolsSituation) {

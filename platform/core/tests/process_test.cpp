@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cstdio>
 #include <filesystem>
-#include <thread>
+#include <unistd.h>
 
 using namespace platform;
+
+namespace {
 
 TEST(Process, AwkwardFileNamesArriveAsOneUnchangedArgument) {
     tsn::test::TempDir dir("platform-test-");
@@ -39,6 +41,20 @@ TEST(Process, StartWithoutWaitingThenWait) {
     EXPECT_EQ(waitForProcess(result.pid), 3);
 }
 
+// Whether the process is a child of this one that has not been collected: running yet, or
+// ended and left defunct. Process ids come round again on a busy machine, so an entry under the
+// same number that belongs to another parent is not it.
+bool stillOurChild(int pid) {
+    const std::optional<std::string> stat = tsn::test::tryReadFile("/proc/" + std::to_string(pid) + "/stat");
+    if (!stat)
+        return false;
+    const size_t close = stat->rfind(')');
+    char state = 0;
+    int parent = 0;
+    return close != std::string::npos &&
+           std::sscanf(stat->c_str() + close + 1, " %c %d", &state, &parent) == 2 && parent == ::getpid();
+}
+
 // A program started and forgotten is collected when it ends: no defunct entry stays behind for
 // the rest of the session (a defunct child keeps its /proc entry until someone waits for it).
 TEST(Process, DetachedStartsLeaveNoDefunctChildren) {
@@ -48,12 +64,9 @@ TEST(Process, DetachedStartsLeaveNoDefunctChildren) {
         ASSERT_TRUE(started.started) << started.error;
         pids.push_back(started.pid);
     }
-    for (const int pid : pids) {
-        const std::filesystem::path entry = "/proc/" + std::to_string(pid);
-        for (int i = 0; i < 600 && std::filesystem::exists(entry); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_FALSE(std::filesystem::exists(entry)) << "pid " << pid << " is left defunct";
-    }
+    for (const int pid : pids)
+        EXPECT_TRUE(tsn::test::waitUntil([&] { return !stillOurChild(pid); }))
+            << "pid " << pid << " is left defunct";
 }
 
 // A run that is polled while it goes on, and one that is stopped: a program that ignores the
@@ -61,12 +74,6 @@ TEST(Process, DetachedStartsLeaveNoDefunctChildren) {
 // has got so far, so that a loaded machine only makes the test slower.
 TEST(Process, PollWhileRunningAndStopAHangingProgram) {
     tsn::test::TempDir dir("platform-process-");
-    const auto waitForFile = [](const std::filesystem::path& file) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return std::filesystem::exists(file);
-    };
     ProcessOptions options;
     options.wait = false;
     const std::string go = (dir / "go").string();
@@ -76,11 +83,8 @@ TEST(Process, PollWhileRunningAndStopAHangingProgram) {
     EXPECT_FALSE(pollProcess(quick.pid).has_value()) << "still waiting for its go";
     tsn::test::writeFile(go, "");
     std::optional<int> code;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!code && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        code = pollProcess(quick.pid);
-    }
+    EXPECT_TRUE(tsn::test::waitUntil([&] { return (code = pollProcess(quick.pid)).has_value(); }))
+        << "the quick program never ended";
     EXPECT_EQ(code, 4);
 
     // The stubborn one says when its trap is set: a stop before then would end it by TERM.
@@ -88,9 +92,10 @@ TEST(Process, PollWhileRunningAndStopAHangingProgram) {
     auto stubborn = runProcess(
         {"sh", "-c", "trap '' TERM; : > \"$1\"; while :; do sleep 0.05; done", "sh", trapped}, options);
     ASSERT_TRUE(stubborn.started);
-    EXPECT_TRUE(waitForFile(trapped)) << "the stubborn program never set its trap";
+    EXPECT_TRUE(tsn::test::waitUntil([&] { return std::filesystem::exists(trapped); }))
+        << "the stubborn program never set its trap";
     EXPECT_EQ(stopProcess(stubborn.pid, 200), 128 + 9);
-    EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(stubborn.pid) + "/status") &&
-                 tsn::test::readFile("/proc/" + std::to_string(stubborn.pid) + "/status").find("zombie") !=
-                     std::string::npos);
+    EXPECT_FALSE(stillOurChild(stubborn.pid)) << "the stopped program was collected";
 }
+
+} // namespace

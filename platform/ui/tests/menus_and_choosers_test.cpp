@@ -15,7 +15,6 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/menu.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 namespace win = tsn::test::window;
@@ -65,22 +64,22 @@ TEST(MenusAndChoosers, AMenuBarHasTheTablesEntriesAndACancelledChooserAnswersNot
     EXPECT_TRUE(design->IsCheckable());
     EXPECT_TRUE(design->IsChecked());
 
-    // The chooser shows; a screenshot is taken and Escape cancels it.
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
-    wxTimer driver;
+    // Once the chooser shows, a screenshot is taken and Escape cancels it.
     bool shot = false;
-    driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    win::DialogAnswer answer([&](wxDialog&) {
+        win::settle(5); // its first paint
         shot = !win::saveShot(win::grabScreen(wxRect(wxPoint(0, 0), wxGetDisplaySize())), "file_chooser.png")
                     .empty();
         win::pressKey(WXK_ESCAPE);
     });
-    driver.StartOnce(1500);
     platform::ui::FileChoice choice;
     choice.title = "Open";
     choice.filter = "PCB Design (*.qel)|*.qel||";
     choice.proposed = (tsn::test::binaryDir() / "board.qel").string();
     EXPECT_EQ(platform::ui::chooseFile(frame, choice), "");
+    EXPECT_TRUE(answer.answered()) << "the chooser never showed";
     EXPECT_TRUE(shot);
     frame->Destroy();
 }

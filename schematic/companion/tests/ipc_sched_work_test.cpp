@@ -8,8 +8,9 @@
 
 #include "platform/process.h"
 
+#include <tsn_test/support.h>
+
 #include <functional>
-#include <thread>
 
 using capture::ipcSched;
 
@@ -20,14 +21,15 @@ protected:
     void SetUp() override {
         linkFixture::SetUp();
         control.takeHandedOn();
-        control.settings.waitForApp = 5;
-        control.replyWait = std::chrono::seconds(5);
+        // Long enough for a loaded machine: a peer that registers or answers ends the wait.
+        control.settings.waitForApp = 60;
+        control.replyWait = std::chrono::seconds(30);
     }
     // A companion registered as `name` that answers one request with its text.
     bool peer(const std::string& name) {
         // The one before it under that name has answered and is going: wait until it is gone.
-        for (int i = 0; i < 50 && capture::companion::findCompanionApp(name); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!tsn::test::waitUntil([&] { return !capture::companion::findCompanionApp(name); }))
+            return false;
         platform::ProcessOptions options;
         options.wait = false;
         const platform::ProcessResult started =
@@ -35,12 +37,7 @@ protected:
         if (!started.started)
             return false;
         platform::reapWhenEnded(started.pid);
-        for (int i = 0; i < 50; ++i) {
-            if (capture::companion::findCompanionApp(name))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
+        return tsn::test::waitUntil([&] { return capture::companion::findCompanionApp(name); });
     }
     ipcSched& control = ipcSched::instance();
 };

@@ -114,10 +114,10 @@ TEST_F(linkTest, RequestsThatCameDuringACommandWaitForItsEnd) {
         order.push_back(r);
         return handlerResult{0, r};
     };
-    auto first = std::async(std::launch::async, [] { return sendRequest("Brevane", "GoTo one", 5s); });
+    auto first = std::async(std::launch::async, [] { return sendRequest("Brevane", "GoTo one", 30s); });
     while (server->waiting() == 0)
         server->pump(record, true, 20ms);
-    auto second = std::async(std::launch::async, [] { return sendRequest("Brevane", "GoTo two", 5s); });
+    auto second = std::async(std::launch::async, [] { return sendRequest("Brevane", "GoTo two", 30s); });
     while (server->waiting() < 2)
         server->pump(record, true, 20ms);
     EXPECT_TRUE(order.empty()) << "nothing runs while the command is in progress";
@@ -128,7 +128,7 @@ TEST_F(linkTest, RequestsThatCameDuringACommandWaitForItsEnd) {
 
     // The program's own request queues behind one that came first and waits for the command too.
     order.clear();
-    auto third = std::async(std::launch::async, [] { return sendRequest("Brevane", "GoTo three", 5s); });
+    auto third = std::async(std::launch::async, [] { return sendRequest("Brevane", "GoTo three", 30s); });
     while (server->waiting() == 0)
         server->pump(record, true, 20ms);
     EXPECT_TRUE(server->post("BackAnnotate own"));
@@ -169,8 +169,8 @@ TEST_F(linkTest, APeerThatFailsIsToldApart) {
             platform::ProcessOptions options;
             options.wait = false;
             pid = platform::runProcess({COMPANION_TEST_PEER, "Moxil", c.mode}, options).pid;
-            for (int i = 0; i < 100 && !findCompanionApp("Moxil"); ++i)
-                std::this_thread::sleep_for(20ms);
+            ASSERT_TRUE(tsn::test::waitUntil([] { return findCompanionApp("Moxil"); }))
+                << "the peer never registered";
         }
         const linkReply reply = sendRequest("Moxil", "File Open /x.sch", 1s);
         EXPECT_FALSE(reply.delivered) << c.says;

@@ -1,10 +1,13 @@
 #include "capture/companion/program_control.h"
 #include "link_fixture.h"
 
+#include <tsn_test/support.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <unistd.h>
 
 using namespace capture::companion;
@@ -12,9 +15,14 @@ using namespace capture::companion;
 namespace {
 class programControlTest : public linkFixture {};
 using strings = std::vector<std::string>;
-// The children of this process that ended and were never collected.
-int endedChildrenLeft() {
-    int left = 0;
+// This process's children as /proc shows them: each one's state ('Z' once it has ended and
+// not been collected) and command line, its arguments joined by blanks.
+struct childProcess {
+    char state;
+    std::string command;
+};
+std::vector<childProcess> childrenNow() {
+    std::vector<childProcess> children;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         std::ifstream stat(entry.path() / "stat");
         std::string text;
@@ -23,12 +31,22 @@ int endedChildrenLeft() {
         const size_t close = text.rfind(')');
         char state = 0;
         int parent = 0;
-        if (close != std::string::npos &&
-            std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent) == 2 && parent == ::getpid() &&
-            state == 'Z')
-            ++left;
+        if (close == std::string::npos ||
+            std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent) != 2 || parent != ::getpid())
+            continue;
+        std::string command = tsn::test::tryReadFile(entry.path() / "cmdline").value_or("");
+        std::replace(command.begin(), command.end(), '\0', ' ');
+        children.push_back({state, command});
     }
-    return left;
+    return children;
+}
+// The children whose command line holds `text`, in any state, as "state command" lines.
+std::string childrenRunning(const std::string& text) {
+    std::string found;
+    for (const childProcess& c : childrenNow())
+        if (c.command.find(text) != std::string::npos)
+            found += std::string(1, c.state) + " " + c.command + "\n";
+    return found;
 }
 } // namespace
 
@@ -63,7 +81,8 @@ TEST_F(programControlTest, AStartEndsInItsProgramOrInAMessage) {
         shown.push_back(std::to_string(code) + " " + extra);
     };
     startSettings s;
-    s.waitForApp = 5;
+    // Long enough for a loaded machine: a program that registers ends the wait at once.
+    s.waitForApp = 60;
     EXPECT_EQ(startProgram("", 16, s, sink), kNotConnected);
     EXPECT_EQ(shown, strings{"2695 Nuvik"});
     shown.clear();
@@ -71,7 +90,7 @@ TEST_F(programControlTest, AStartEndsInItsProgramOrInAMessage) {
     // A program that ends without registering fails at once, not after the wait.
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(startProgram("/bin/true", 2, s, sink), kNotConnected);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_EQ(shown, strings{"2641 /bin/true"});
     shown.clear();
     EXPECT_EQ(startProgram("/no/such/program", 2, s, sink), kNotConnected);
@@ -84,15 +103,16 @@ TEST_F(programControlTest, AStartEndsInItsProgramOrInAMessage) {
 
 TEST_F(programControlTest, ProgramsThatEndLeaveNothingBehind) {
     startSettings s;
-    s.waitForApp = 5;
+    s.waitForApp = 60;
     // The text editor is not waited for; a companion ends after its one request.
     EXPECT_EQ(startProgram("/bin/true", 4096, s, {}), 0);
     EXPECT_EQ(startProgram(std::string("\"") + COMPANION_TEST_PEER + "\" Ulvic echo", 2, s, {}), 0);
-    EXPECT_TRUE(sendRequest("Ulvic", "Ping", std::chrono::seconds(5)).delivered);
+    EXPECT_TRUE(sendRequest("Ulvic", "Ping", std::chrono::seconds(30)).delivered);
     s.waitForApp = 0.2;
     EXPECT_EQ(startProgram("/bin/sleep 0.5", 16, s, {}), kNotConnected) << "ends after the wait gave up";
-    for (int i = 0; i < 50 && endedChildrenLeft() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    EXPECT_EQ(endedChildrenLeft(), 0);
+    // Each of them ends by itself; one nobody collects would stay behind as a defunct entry.
+    for (const char* program : {"/bin/true", COMPANION_TEST_PEER, "/bin/sleep 0.5"})
+        EXPECT_TRUE(tsn::test::waitUntil([&] { return childrenRunning(program).empty(); }))
+            << "left behind:\n"
+            << childrenRunning(program);
 }

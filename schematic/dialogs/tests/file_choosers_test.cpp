@@ -104,7 +104,9 @@ TEST(FileChoosers, EditOneLine) {
 // A manager of another subsystem that runs the chooser in template mode with its own template;
 // its onButton decides whether OK closes.
 struct templateChooser : mgrOpen {
-    templateChooser(const fileSpec& spec) : mgrOpen(".sch", &spec, "Pick", 0, 1) { templateTitle = "Pick a design"; }
+    templateChooser(const fileSpec& spec) : mgrOpen(".sch", &spec, "Pick", 0, 1) {
+        templateTitle = "Pick a design";
+    }
     const dialogTemplate& getTemplate() const override {
         static const dialogTemplate t{"PICK",
                                       "",
@@ -173,9 +175,8 @@ TEST(FileChoosers, ProgramsStartFromAnArgumentVector) {
     tsn::test::TempDir dir;
     const std::filesystem::path out = dir.path() / "a b;c.txt";
     EXPECT_EQ(runProgramLine({"touch", out.string()}), 1);
-    for (int i = 0; i < 100 && !std::filesystem::exists(out); ++i)
-        usleep(10000);
-    EXPECT_TRUE(std::filesystem::exists(out)) << "one argument, blanks and ';' included";
+    EXPECT_TRUE(tsn::test::waitUntil([&] { return std::filesystem::exists(out); }))
+        << "one argument, blanks and ';' included";
     EXPECT_EQ(runProgramLine({"no-such-program-here", "x"}), 0);
     ASSERT_EQ(scope.boxes.size(), 1u);
     EXPECT_EQ(scope.boxes[0], "Can't find file: no-such-program-here");

@@ -46,9 +46,8 @@ TEST(ModelServicesToolLaunch, AFileNameStaysOneArgumentAndBusyFilesStartNothing)
     const tsn::test::TempDir folder("capture-launch-");
     const std::string target = (folder / "odd; name \"q\" $(x).txt").string();
     EXPECT_EQ(launchToolWithFile("touch %f", target), 1);
-    for (int i = 0; i < 100 && !std::filesystem::exists(target); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_TRUE(std::filesystem::exists(target)) << "touch received the whole name as one argument";
+    EXPECT_TRUE(tsn::test::waitUntil([&] { return std::filesystem::exists(target); }))
+        << "touch received the whole name as one argument";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1)
         << "and nothing else was made of it";
 

@@ -47,13 +47,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-wxDialog* modalDialog() {
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
-            return d;
-    return nullptr;
-}
-
 class partDialogWindows : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -80,27 +73,31 @@ protected:
     // Runs the command; the driver acts on its dialog once it is shown, and the dialog is
     // cancelled after it in any case (a failed check never leaves the loop waiting).
     void withDialog(CSymFrame& frame, int command, const std::function<void(wxDialog&)>& driver) {
-        driveNextDialog(driver);
+        win::DialogAnswer answer(raised(driver));
         frame.runCommand(command);
-        win::settle(5);
+        EXPECT_TRUE(answer.waitUntilAnswered()) << "command " << command << " opened no dialog";
     }
-    // The driver acts on the next modal dialog once it is shown; it is cancelled after it.
-    void driveNextDialog(const std::function<void(wxDialog&)>& driver) {
-        wxTheApp->CallAfter([this, driver] {
-            wxDialog* d = nullptr;
-            win::settleUntil([&] { return (d = modalDialog()) != nullptr; });
-            if (!d)
-                return;
-            d->Raise();
-            win::settle(15);
-            driver(*d);
-            if (modalDialog() == d)
-                d->EndModal(wxID_CANCEL);
-        });
+    // The driver with its dialog raised first.
+    static std::function<void(wxDialog&)> raised(std::function<void(wxDialog&)> driver) {
+        return [driver = std::move(driver)](wxDialog& d) {
+            d.Raise();
+            driver(d);
+        };
     }
     void clickOn(wxWindow& w) {
         win::clickAt(w, wxPoint(w.GetSize().x / 2, w.GetSize().y / 2));
         win::settle(5);
+    }
+    // Types into the field once it has the focus, and settles until the field shows `text`.
+    static bool typeInto(wxTextCtrl& field, const std::string& text, bool replace = true) {
+        if (!win::giveFocus(field))
+            return false;
+        if (replace)
+            field.SelectAll();
+        const wxString expected =
+            replace ? wxString::FromUTF8(text) : field.GetValue() + wxString::FromUTF8(text);
+        win::typeText(text);
+        return win::settleUntil([&] { return field.GetValue() == expected; });
     }
 
     platform::ui::ToolkitSession session;
@@ -129,25 +126,20 @@ TEST_F(partDialogWindows, ThePartIsRenamedAndAliasedInTheDefinitionDialogAndSave
             return;
         EXPECT_EQ(name->GetValue(), "74LS00");
         EXPECT_EQ(aliases->GetNumberRows(), 2) << "the part's own aliases";
-        name->SetFocus();
-        name->SelectAll();
-        win::settle(3);
-        win::typeText("74LS00N");
-        win::settle(5);
+        typeInto(*name, "74LS00N");
         // The new row opens for typing at once; a name with a blank is put back with a box.
         clickOn(*add);
-        win::settle(5);
-        const bool typing = aliases->IsCellEditControlShown();
+        const bool typing = win::settleUntil([&] { return aliases->IsCellEditControlShown(); });
         win::typeText("Q NAND");
         win::pressKey(WXK_RETURN);
-        win::settle(5);
+        win::settleUntil([&] { return !boxes.empty() && !aliases->IsCellEditControlShown(); });
         const std::string refused = aliases->GetCellValue(2, 0).utf8_string();
         aliases->SetGridCursor(2, 0);
         aliases->EnableCellEditControl();
-        win::settle(3);
+        win::settleUntil([&] { return aliases->IsCellEditControlShown(); });
         win::typeText("QNAND");
         win::pressKey(WXK_RETURN);
-        win::settle(5);
+        win::settleUntil([&] { return aliases->GetCellValue(2, 0) == "QNAND"; });
         win::saveShot(win::clientShot(d), "part_definition_dialog.png");
         driven = name->GetValue() == "74LS00N" && typing && refused == "<empty>" &&
                  aliases->GetCellValue(2, 0) == "QNAND";
@@ -155,12 +147,11 @@ TEST_F(partDialogWindows, ThePartIsRenamedAndAliasedInTheDefinitionDialogAndSave
     });
     EXPECT_TRUE(driven);
     EXPECT_EQ(frame->editor().state.symbolName(), "74LS00N");
-    frame->drawWindow().SetFocus();
-    win::settle(3);
+    win::giveFocus(frame->drawWindow());
     win::pressKey('s', wxMOD_CONTROL);
-    win::settle(10);
     // The refused alias's box; the library is no configured one yet: the save offers it once
     // (answered No here).
+    win::settleUntil([&] { return boxes.size() >= 2; });
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "Spaces and commas are not allowed in symbol or package names");
     EXPECT_EQ(boxes[1], "Add to list of Brevane' configured libraries?");
@@ -276,6 +267,7 @@ TEST_F(partDialogWindows, APinIsChangedInChangePinAndTheSavedLibraryHasIt) {
     frame->drawWindow().SetFocus();
     // A click on the IN+ pin (its connection end at (0, 30)) selects it.
     win::clickAt(frame->drawWindow(), frame->clientPointOf(0, 30));
+    win::settleUntil([&] { return !frame->editor().state.selection.pins.empty(); });
     ASSERT_EQ(frame->editor().state.selection.pins.size(), 1u);
     ASSERT_STREQ(frame->editor().state.selection.pins.front()->getName(), "IN+");
     bool driven = false;
@@ -292,34 +284,30 @@ TEST_F(partDialogWindows, APinIsChangedInChangePinAndTheSavedLibraryHasIt) {
             EXPECT_FALSE(net->IsEnabled());
             for (auto [field, text] : {std::pair{name, "INP"}, std::pair{number, "5"}}) {
                 clickOn(*field);
-                field->SelectAll();
-                win::settle(3);
-                win::typeText(text);
-                win::settle(3);
+                typeInto(*field, text);
             }
             clickOn(*hidden);
-            EXPECT_TRUE(net->IsEnabled()) << "the net is typed for a hidden pin only";
+            EXPECT_TRUE(win::settleUntil([&] { return net->IsEnabled(); }))
+                << "the net is typed for a hidden pin only";
             clickOn(*net);
-            win::typeText("BIAS");
-            win::settle(5);
+            typeInto(*net, "BIAS", false);
             win::saveShot(win::clientShot(*d), "change_pin_dialog.png");
             driven = name->GetValue() == "INP" && net->GetValue() == "BIAS";
             clickOn(*ok);
         }
     });
     EXPECT_TRUE(driven);
-    frame->drawWindow().SetFocus();
-    win::settle(3);
+    win::giveFocus(frame->drawWindow());
     win::pressKey('s', wxMOD_CONTROL);
-    win::settle(10);
+    EXPECT_TRUE(win::settleUntil([&] {
+        return tsn::test::readFile(dir / "sample.slb").find("BIAS") != std::string::npos;
+    })) << "Ctrl+S saved the library";
     const auto r = tsn::test::runTool(
         {tsn::test::pythonProgram(),
          (tsn::test::projectDir() / "schematic/part_editor/tests/read_symbol_library.py").string(),
          (dir / "sample.slb").string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("pin INP 5 n 0 30 h"), std::string::npos) << r.output;
-    EXPECT_NE(tsn::test::readFile(dir / "sample.slb").find("BIAS"), std::string::npos)
-        << "the hidden pin's net";
     frame->Close(true);
     win::settle(10);
 }
@@ -331,29 +319,25 @@ TEST_F(partDialogWindows, PinAssignmentsTakeAPinTypedForAGate) {
                         {{"IN1", {"1", "4", "9", "12"}}, {"OUT", {"3", "6", "8", "11"}}}, "DIP14",
                         std::nullopt, "7400 Pin Assignments - Gate Type NAND");
     bool driven = false;
-    driveNextDialog([&](wxDialog& dlg) {
+    win::DialogAnswer answer(raised([&](wxDialog& dlg) {
         wxDialog* d = &dlg;
         auto* gate = dynamic_cast<wxTextCtrl*>(d->FindWindow(pinassignid::gate));
         auto* name = dynamic_cast<wxTextCtrl*>(d->FindWindow(pinassignid::pinName));
         auto* number = dynamic_cast<wxTextCtrl*>(d->FindWindow(pinassignid::pinNumber));
         auto* save = d->FindWindow(pinassignid::save);
         if (gate && name && number && save) {
-            for (auto [field, text] :
-                 {std::pair{gate, "B"}, std::pair{name, "IN2"}, std::pair{number, "5"}}) {
-                field->SetFocus();
-                field->SelectAll();
-                win::settle(3);
-                win::typeText(text);
-                win::settle(3);
-            }
+            for (auto [field, text] : {std::pair{gate, "B"}, std::pair{name, "IN2"}, std::pair{number, "5"}})
+                typeInto(*field, text);
             clickOn(*save);
+            driven = win::settleUntil(
+                [&] { return dialog.rowTexts().size() > 2 && dialog.rowTexts()[2] == "GATE B\tIN2 = 5"; });
             win::saveShot(win::clientShot(*d), "pin_assignments_dialog.png");
-            driven = dialog.rowTexts()[2] == "GATE B\tIN2 = 5";
             if (auto* ok = d->FindWindow(dlgid::ok))
                 clickOn(*ok);
         }
-    });
+    }));
     EXPECT_EQ(dialog.run(), dlgid::ok);
+    EXPECT_TRUE(answer.answered()) << "the dialog never showed";
     EXPECT_TRUE(driven) << (dialog.rowTexts().size() > 2 ? dialog.rowTexts()[2] : "");
     const auto rebuilt = dialog.rebuiltEntry();
     ASSERT_EQ(rebuilt.size(), 3u);
@@ -380,28 +364,21 @@ TEST_F(partDialogWindows, TheFootprintBrowserFiltersByThePatternTyped) {
     pfpliblist libraries;
     mgrFPBrowser browser(libraries);
     std::vector<std::string> shown;
-    wxTheApp->CallAfter([&] {
-        wxDialog* d = nullptr;
-        win::settleUntil([&] { return (d = modalDialog()) != nullptr; });
-        if (!d)
-            return;
-        d->Raise();
-        win::settle(15);
+    const std::vector<std::string> filtered{"SO8", "SOIC14"};
+    win::DialogAnswer answer(raised([&](wxDialog& dlg) {
+        wxDialog* d = &dlg;
         if (auto* name = dynamic_cast<wxTextCtrl*>(d->FindWindow(fpbid::name));
             name && d->FindWindow(dlgid::ok)) {
-            name->SetFocus();
-            name->SelectAll();
-            win::settle(3);
-            win::typeText("so*");
-            win::settle(5);
+            typeInto(*name, "so*");
             clickOn(*d->FindWindow(dlgid::ok));
+            win::settleUntil([&] { return browser.shown() == filtered; });
             shown = browser.shown();
             win::saveShot(win::clientShot(*d), "footprint_browser_dialog.png");
         }
-        d->EndModal(wxID_CANCEL);
-    });
+    }));
     browser.run();
-    EXPECT_EQ(shown, (std::vector<std::string>{"SO8", "SOIC14"}));
+    EXPECT_TRUE(answer.answered()) << "the browser never showed";
+    EXPECT_EQ(shown, filtered);
 }
 
 } // namespace

@@ -349,8 +349,9 @@ TEST_F(fpgaModels, SimulateStopsWhenTheModelsCannotBeMade) {
     runSimulation(*doc, zuduzi, ipcSched::instance(), report);
     ASSERT_FALSE(report.errors.empty());
     EXPECT_EQ(report.errors.back().first, fpgamsg::sourceMissing);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_FALSE(fs::exists(ran)) << "the simulator ran with stale FPGA models";
+    // A simulator that was started says so in the prompt before the run returns.
+    EXPECT_EQ(report.prompt.find("Simulating"), std::string::npos)
+        << "the simulator ran with stale FPGA models: " << report.prompt;
 
     // Create Netlist writes the netlist and then answers the models' failure.
     report = {};
@@ -365,9 +366,9 @@ TEST_F(fpgaModels, SimulateStopsWhenTheModelsCannotBeMade) {
     runSimulation(*doc, zuduzi, ipcSched::instance(), report);
     EXPECT_TRUE(report.errors.empty()) << report.errors.front().first;
     EXPECT_TRUE(fs::is_regular_file(model()));
-    for (int i = 0; i < 200 && !fs::exists(ran); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_TRUE(fs::exists(ran)) << "the simulator did not run after the models were made";
+    EXPECT_EQ(report.prompt, "Simulating digital.cir");
+    EXPECT_TRUE(tsn::test::waitUntil([&] { return fs::exists(ran); }))
+        << "the simulator did not run after the models were made";
 }
 
 } // namespace

@@ -48,6 +48,9 @@ std::string logOf(CVschedDoc& doc) {
 }
 
 struct simulationFlow : ::testing::Test {
+    // How long a companion program is waited for: a peer that registers ends the wait at once,
+    // and a loaded machine may take seconds to start one.
+    static constexpr int peerWait = 60;
     // A folder with a blank: the simulator still gets each path as one argument.
     tsn::test::TempDir work{"sim flow "};
     fs::path sch;
@@ -81,10 +84,10 @@ struct simulationFlow : ::testing::Test {
         platform::setMessageBoxSink(oldSink);
         runtime.reset();
     }
-    static bool waitFor(const fs::path& file) {
-        for (int i = 0; i < 100 && !fs::exists(file); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return fs::exists(file);
+    // Whether the file a child writes is there with `bytes`, waited for as long as a loaded
+    // machine may need.
+    static bool waitForBytes(const fs::path& file, const std::string& bytes) {
+        return tsn::test::waitUntil([&] { return tsn::test::tryReadFile(file) == bytes; });
     }
 };
 
@@ -101,11 +104,11 @@ TEST_F(simulationFlow, AToolRunGetsTheFreshNetlistAsOneArgument) {
     flowReport report;
     EXPECT_EQ(runSimulation(*doc, zuduzi, ipcSched::instance(), report), 0) << logOf(*doc);
     EXPECT_TRUE(report.errors.empty());
-    ASSERT_TRUE(waitFor(ran)) << "the simulator did not run";
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const std::string netlist = tsn::test::readFile(circuit);
     EXPECT_FALSE(netlist.empty()) << "the empty circuit file was written again";
-    EXPECT_EQ(tsn::test::readFile(ran), netlist) << "the simulator read the netlist just written";
+    EXPECT_TRUE(waitForBytes(ran, netlist))
+        << "the simulator did not run on the netlist just written: it copied\n"
+        << tsn::test::tryReadFile(ran).value_or("(nothing)");
     EXPECT_EQ(toolArgumentsWithFile("sim -b", "/a b/c.cir"),
               (std::vector<std::string>{"sim", "-b", "/a b/c.cir"}));
     app.ExitInstance();
@@ -117,7 +120,7 @@ TEST_F(simulationFlow, ACompanionSimulatorIsStartedAndHandedItsFiles) {
     CVschedDoc* doc = app.OpenDocumentFile(sch.string());
     ASSERT_NE(doc, nullptr);
     cfg::WINDOWSZUDUZI.setValue(1);
-    cfg::WaitForApp.value = 5;
+    cfg::WaitForApp.value = peerWait;
     // The simulator stand-in registers as "Zuduzi" and answers the first request.
     cfg::ZUDUZICMD.set((std::string("\"") + COMPANION_TEST_PEER + "\" Zuduzi echo").c_str());
     flowReport report;
@@ -167,13 +170,13 @@ struct simulatorLineTest : simulationFlow {
         if (!run.started)
             return false;
         platform::reapWhenEnded(run.pid);
-        for (int i = 0; i < 200 && !companion::findCompanionApp(name); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return companion::findCompanionApp(name);
+        return tsn::test::waitUntil([&] { return companion::findCompanionApp(name); });
     }
-    static void quit(const char* name) {
-        companion::sendRequest(name, "Quit\n", std::chrono::milliseconds(2000));
+    // Whether the program registered under `name` has gone, once asked to quit.
+    static bool gone(const char* name) {
+        return tsn::test::waitUntil([&] { return !companion::findCompanionApp(name); });
     }
+    static void quit(const char* name) { companion::sendRequest(name, "Quit\n", std::chrono::seconds(30)); }
     // The application started and the example opened in it; null when either failed.
     CVschedDoc* openPreamp(CVschedApp& app) {
         return app.InitInstance({"-i", ini.string()}) ? app.OpenDocumentFile(sch.string()) : nullptr;
@@ -202,7 +205,7 @@ TEST_F(simulatorLineTest, WithDslFilesTheSimulatorWaitsForTheDatabaseCheck) {
     tsn::test::writeFile(work.path() / "preamp.cnl",
                          "@dslfiles\n" + (work.path() / "logic.dsl").string() + "\n");
     tsn::test::writeFile(work.path() / "preamp.edf", "(edif logic)\n");
-    cfg::WaitForApp.value = 5;
+    cfg::WaitForApp.value = peerWait;
     cfg::ZELVOCMD.set(peer("Zelvo", "holder").c_str());
     cfg::ZUDUZICMD.set(peer("Zuduzi", "echo").c_str());
     EXPECT_EQ(line.runSimulation(*doc, zuduzi), 0);
@@ -213,14 +216,15 @@ TEST_F(simulatorLineTest, WithDslFilesTheSimulatorWaitsForTheDatabaseCheck) {
 
     // The PLD program's reply arrives as a request: then the simulator starts with its files.
     int handled = 0;
-    for (int i = 0; i < 100 && handled == 0; ++i)
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (handled == 0 && std::chrono::steady_clock::now() < end)
         handled = brevane->pump(
             [&](const std::string& request) {
                 const companion::dispatchResult r = companion::dispatchCommand(request, &requests);
                 return companion::handlerResult{r.code, r.reply};
             },
             false, std::chrono::milliseconds(100));
-    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(handled, 1) << "the PLD program's reply never came";
     EXPECT_EQ(line.pldCheckState(), simulatorLine::idle);
     EXPECT_EQ(prompts.back(), "Simulating preamp.cir");
     EXPECT_TRUE(errors.empty());
@@ -245,15 +249,14 @@ TEST_F(simulatorLineTest, TheViewerLetsGoOfTheDataOrTheRunStops) {
     const std::string data = (work.path() / "preamp.dat").string();
     simulatorLine line(nullptr, ipcSched::instance());
     hook(line);
-    cfg::WaitForApp.value = 5;
+    cfg::WaitForApp.value = peerWait;
     EXPECT_EQ(line.unloadViewerData(data), 0) << "no viewer running";
     ASSERT_TRUE(startPeer("Ulvic", "holder", {data}));
     EXPECT_TRUE(ipcSched::instance().programHoldsFile(2, data));
     EXPECT_EQ(line.unloadViewerData(data), 0);
     EXPECT_FALSE(ipcSched::instance().programHoldsFile(2, data));
     quit("Ulvic");
-    while (companion::findCompanionApp("Ulvic"))
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(gone("Ulvic")) << "the viewer did not quit";
 
     ASSERT_TRUE(startPeer("Ulvic", "stubborn", {data}));
     line.unloadLimit = std::chrono::milliseconds(600);
@@ -270,7 +273,7 @@ TEST_F(simulatorLineTest, IncludeFilesHeldWithChangesAreSavedOrTheRunStops) {
     tsn::test::writeFile(lib, "* models\n");
     cfg::LIBPATH.set(((work.path() / "nowhere").string() + ";models").c_str());
     setAnalysis(*doc, [](analysisSet& set) { set.addIncludeFile("parts.lib", 0); });
-    cfg::WaitForApp.value = 5;
+    cfg::WaitForApp.value = peerWait;
     ASSERT_TRUE(startPeer("TEXTEDIT", "holder", {"modified:" + lib.lexically_normal().string()}));
     simulatorLine line(&app, ipcSched::instance());
     hook(line);
@@ -315,7 +318,7 @@ TEST_F(simulatorLineTest, RequestsOfTheLine) {
 
     // STARTULVICFILE starts the viewer only with the monitor flag; OKtoAddTraces with "all
     // markers" sends the viewer one batch (nothing to send when the design has no markers).
-    cfg::WaitForApp.value = 5;
+    cfg::WaitForApp.value = peerWait;
     cfg::ULVICCMD.set(peer("Ulvic", "holder").c_str());
     EXPECT_EQ(companion::dispatchCommand("STARTULVICFILE " + file, &requests).code, 0);
     EXPECT_FALSE(companion::findCompanionApp("Ulvic"));
@@ -433,10 +436,7 @@ TEST_F(simulatorLineTest, RunUlvicHandsTheChosenDataAndCreateSubcircuitWritesThe
             continue;
         }
         EXPECT_EQ(started, 1) << "the tool started";
-        ASSERT_TRUE(waitFor(seen));
-        for (int i = 0; i < 100 && tsn::test::readFile(seen) != r.shown; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_EQ(tsn::test::readFile(seen), r.shown);
+        EXPECT_TRUE(waitForBytes(seen, r.shown)) << tsn::test::tryReadFile(seen).value_or("(nothing)");
     }
     EXPECT_EQ(line.runWaveformViewer(*doc, (work.path() / "preamp.dat").string()), 1)
         << "a file given is used";
@@ -622,7 +622,9 @@ struct simulationCommands : simulatorLineTest {
         cfg::simulator.set("ZUDUZI");
         simulatorLineTest::TearDown();
     }
-    bool simulatorRan() { return waitFor(ran); }
+    bool simulatorRan() {
+        return tsn::test::waitUntil([&] { return fs::exists(ran); });
+    }
     bool saidBox(const std::string& part) const {
         return std::any_of(boxes.begin(), boxes.end(),
                            [&](const std::string& b) { return b.find(part) != std::string::npos; });

@@ -426,9 +426,10 @@ TEST_F(SimDialogs, ExamineOutputOpensTheFileInTheTextEditor) {
     EXPECT_NE(boxes[0].find("has not been written yet"), std::string::npos);
     tsn::test::writeFile(work.path() / "analog.out", "ngspice output");
     EXPECT_EQ(examineDesignFile(design, ".out"), 1) << boxes.back();
-    for (int i = 0; i < 100 && !fs::exists(seen); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(tsn::test::tryReadFile(seen).value_or(""), (work.path() / "analog.out").string());
+    // The editor writes the name it was given; the file is there before its bytes are.
+    const std::string given = (work.path() / "analog.out").string();
+    EXPECT_TRUE(tsn::test::waitUntil([&] { return tsn::test::tryReadFile(seen) == given; }))
+        << tsn::test::tryReadFile(seen).value_or("(nothing)");
     schematic unsaved;
     boxes.clear();
     EXPECT_EQ(examineDesignFile(unsaved, ".net"), 0);

@@ -3,6 +3,7 @@
 // writes, golden-file comparison, little-endian record bytes, and outside programs that check
 // our outputs.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -47,6 +48,13 @@ private:
     std::string name_;
     std::optional<std::string> was_;
 };
+
+// Checks `ready` every few milliseconds until it answers true or `timeout` has passed; answers
+// `ready()`. A test waits for what another process or thread does with this (a child's file
+// written, a name registered, a process gone), never for a guessed time, so that a loaded
+// machine only makes the test slower.
+bool waitUntil(const std::function<bool()>& ready,
+               std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
 // A copy of a folder with every file and folder in it read-only, as an installation is: the
 // test points TSN_HOME at it. The permissions come back when the object goes, so that the

@@ -10,6 +10,8 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <dlfcn.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -52,6 +54,26 @@ bool laidOut(wxWindow& window) {
             return false;
     }
     return true;
+}
+
+bool viewable(wxWindow& window) {
+    // The toolkit's calls, looked up in the running program rather than compiled against its
+    // headers: the widget's window, and that window's number at the X server.
+    using WindowOf = void* (*)(void*);
+    using XidOf = unsigned long (*)(void*);
+    static const auto windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto xidOf = reinterpret_cast<XidOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    static Display* const display = XOpenDisplay(nullptr);
+    if (!window.IsShown())
+        return false;
+    if (!windowOf || !xidOf || !display)
+        return true;
+    void* shown = window.GetHandle() ? windowOf(window.GetHandle()) : nullptr;
+    if (!shown)
+        return false;
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, static_cast<Window>(xidOf(shown)), &attributes) != 0 &&
+           attributes.map_state == IsViewable;
 }
 
 bool showsPoint(wxWindow& window, wxPoint client) {
@@ -192,6 +214,18 @@ void dragFromTo(wxWindow& window, wxPoint from, wxPoint to) {
     }
     sim.MouseUp();
     settle(10);
+}
+
+bool giveFocus(wxWindow& window, std::chrono::milliseconds timeout) {
+    focusOn(window);
+    return settleUntil(
+        [&] {
+            for (wxWindow* w = wxWindow::FindFocus(); w; w = w->IsTopLevel() ? nullptr : w->GetParent())
+                if (w == &window)
+                    return true;
+            return false;
+        },
+        timeout);
 }
 
 void pressKey(int keyCode, int modifiers) {

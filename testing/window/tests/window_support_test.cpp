@@ -10,6 +10,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/simplebook.h>
 #include <wx/sizer.h>
@@ -81,6 +82,44 @@ TEST(WindowHelpers, TheOpenModalDialogIsFoundAndClosedFromTheTest) {
     EXPECT_EQ(dialog.ShowModal(), wxID_OK);
     EXPECT_EQ(seen, &dialog);
     EXPECT_EQ(win::openModalDialog(), nullptr);
+}
+
+// A dialog is answered from its own loop once the X server shows it, and one the answer leaves
+// open is cancelled; a popup menu is answered with a key once it has opened.
+TEST(WindowHelpers, ADialogAndAMenuAreAnsweredOnceTheyShow) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    SmallFrame shown;
+    struct row {
+        const char* id;
+        int pressed;
+        int returned;
+    } rows[] = {{"answered", wxID_OK, wxID_OK}, {"left open", 0, wxID_CANCEL}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.id);
+        bool wasViewable = false;
+        win::DialogAnswer answer([&](wxDialog& d) {
+            wasViewable = win::viewable(d);
+            if (r.pressed)
+                d.EndModal(r.pressed);
+        });
+        wxDialog dialog(shown.frame, wxID_ANY, "Asked");
+        EXPECT_EQ(dialog.ShowModal(), r.returned);
+        EXPECT_TRUE(answer.answered());
+        EXPECT_TRUE(wasViewable);
+    }
+
+    wxMenu menu;
+    menu.Append(wxID_HIGHEST + 1, "First");
+    menu.Append(wxID_HIGHEST + 2, "Second");
+    win::MenuAnswer choose([] {
+        win::pressKey(WXK_DOWN);
+        win::pressKey(WXK_RETURN);
+    });
+    const int chosen = shown.frame->GetPopupMenuSelectionFromUser(menu, wxPoint(20, 20));
+    EXPECT_TRUE(choose.answered());
+    EXPECT_TRUE(chosen == wxID_HIGHEST + 1 || chosen == wxID_HIGHEST + 2) << chosen;
+    EXPECT_TRUE(choose.waitUntilAnswered());
 }
 
 // A window a layout moved is clicked where it now shows; a window on a page not in front is not

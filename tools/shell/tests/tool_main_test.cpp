@@ -307,9 +307,8 @@ TEST_F(ToolMainTest, SwitchSChainsOnlyToAnInstalledProgram) {
     fs::permissions(product / "TORVY.EXE", fs::perms::owner_all);
     EXPECT_EQ(run({"-b", "-s"}, [] { return 1; }), ExitSuccess);
     setenv("TSN_HOME", previousHome.c_str(), 1);
-    for (int i = 0; i < 100 && !fs::exists(marker); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_TRUE(fs::exists(marker));
+    EXPECT_TRUE(tsn::test::waitUntil([&] { return fs::exists(marker); }))
+        << "the chained program did not run";
 }
 
 } // namespace

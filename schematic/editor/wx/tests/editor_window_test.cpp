@@ -38,7 +38,6 @@
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/odcombo.h>
-#include <wx/timer.h>
 
 #include <gtest/gtest.h>
 
@@ -426,14 +425,6 @@ TEST_F(editorWindowTest, TextBoxesAreTypedIntoInPlace) {
 namespace capture {
 namespace {
 
-// The first shown dialog window of the program, or null.
-wxDialog* shownDialog() {
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown())
-            return d;
-    return nullptr;
-}
-
 // A right click selects what is under the pointer and opens the menu the selection chooses; a
 // double-click on a graphic opens Graphics Properties, whose answer changes the box in one edit.
 TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
@@ -460,25 +451,26 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
         win::settle();
     };
 
-    // The real popup is shown; a timer photographs it and closes it with Escape.
+    // The real popup is shown; once it has opened it is photographed and closed with Escape.
     std::vector<std::string> labels;
+    bool menuShown = false, menuClosed = false;
     setContextMenuShower([&](wxWindow& w, wxMenu& menu, const wxPoint& at) {
         for (const wxMenuItem* item : menu.GetMenuItems())
             labels.push_back(item->GetItemLabelText().utf8_string());
-        wxTimer shot;
-        shot.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        win::MenuAnswer close([&] {
+            win::settle(5);
             screenshot(*frame, tsn::test::artefactDir() / "nimbcapture_context_menu.png");
             win::pressKey(WXK_ESCAPE);
         });
-        shot.StartOnce(400);
-        wxTimer guard;
-        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { win::pressKey(WXK_ESCAPE); });
-        guard.Start(3000);
-        return w.GetPopupMenuSelectionFromUser(menu, at);
+        const int chosen = w.GetPopupMenuSelectionFromUser(menu, at);
+        menuShown = close.answered();
+        menuClosed = true;
+        return chosen;
     });
     win::clickAtScreen(screenOf({320, 100}), wxMOUSE_BTN_RIGHT); // R1
-    win::settle();
+    ASSERT_TRUE(win::settleUntil([&] { return menuClosed; })) << "the right click opened no menu";
     setContextMenuShower({});
+    EXPECT_TRUE(menuShown) << "the menu was shown on screen";
     schSelection& sel = editor->act().getState()->selection;
     ASSERT_EQ(sel.items.size(), 1u) << "the right click selected R1";
     EXPECT_EQ(sel.items[0]->id, 3u);
@@ -495,16 +487,8 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
     ASSERT_EQ(sel.items.size(), 1u);
     const uint32_t boxId = sel.items[0]->id;
     const int32_t level = child->view().currentPage()->undoLevel;
-    bool answered = false;
-    int ticks = 0;
-    wxTimer answer;
-    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        wxDialog* dlg = shownDialog();
-        // A few ticks for the dialog to paint itself before it is photographed.
-        if (!dlg || ++ticks < 4)
-            return;
-        answer.Stop();
-        answered = true;
+    win::DialogAnswer answer([&](wxDialog& shown) {
+        wxDialog* dlg = &shown;
         dlg->Update();
         win::saveShot(win::clientShot(*dlg), "nimbcapture_graphics_properties.png");
         screenshot(*frame, tsn::test::artefactDir() / "nimbcapture_graphics_properties_frame.png");
@@ -522,16 +506,13 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
             ok->ProcessWindowEvent(press);
         }
     });
-    answer.Start(200);
     zbox edge{};
     sel.items[0]->getGraphic()->getBox(edge);
     edge.normalize();
     win::moveToScreen(screenOf({edge.x1, (edge.y1 + edge.y2) / 2})); // on the box's left edge
     win::settle(5);
     win::doubleClickAtScreen(wxGetMousePosition());
-    win::settle(30);
-    answer.Stop();
-    EXPECT_TRUE(answered) << "the double-click opened a dialog";
+    ASSERT_TRUE(answer.waitUntilAnswered()) << "the double-click opened no dialog";
     schitem* box = child->view().currentPage()->findItemById(boxId);
     ASSERT_NE(box, nullptr);
     ASSERT_NE(box->getGraphic(), nullptr);
@@ -556,13 +537,8 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
     // Print opens its page dialog as a window: one row per sheet, all chosen; Cancel prints
     // nothing.
     int rows = -1, chosen = -1;
-    ticks = 0;
-    wxTimer cancel;
-    cancel.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        wxDialog* dlg = shownDialog();
-        if (!dlg || ++ticks < 4)
-            return;
-        cancel.Stop();
+    win::DialogAnswer cancel([&](wxDialog& shown) {
+        wxDialog* dlg = &shown;
         dlg->Update();
         win::saveShot(win::clientShot(*dlg), "nimbcapture_print_dialog.png");
         if (auto* sheets = dynamic_cast<wxListBox*>(dlg->FindWindow(outputid::sheetList))) {
@@ -576,15 +552,13 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
             button->ProcessWindowEvent(press);
         }
     });
-    cancel.Start(200);
     bool asked = false;
     setSaveFileChooser([&](const std::string&, const std::string&) {
         asked = true;
         return std::string();
     });
     frame->ProcessCommand(toolkitId(editcmd::print));
-    win::settle(10);
-    cancel.Stop();
+    EXPECT_TRUE(cancel.waitUntilAnswered()) << "Print opened no dialog";
     setSaveFileChooser({});
     EXPECT_EQ(rows, 3);
     EXPECT_EQ(chosen, 3);
@@ -628,15 +602,8 @@ TEST_F(editorWindowTest, TextPropertiesAsAWindowAndTheSavedFileFollows) {
     sel.selectItem(child->view().currentPage()->findItemById(id));
 
     std::string millimetres;
-    bool answered = false;
-    int ticks = 0;
-    wxTimer answer;
-    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        wxDialog* dlg = shownDialog();
-        if (!dlg || ++ticks < 4)
-            return;
-        answer.Stop();
-        answered = true;
+    win::DialogAnswer answer([&](wxDialog& shown) {
+        wxDialog* dlg = &shown;
         auto* inches = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(propid::sizeInches));
         auto* mm = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(propid::sizeMillimetres));
         auto* frameColour = dynamic_cast<wxOwnerDrawnComboBox*>(dlg->FindWindow(propid::frameColor));
@@ -661,11 +628,8 @@ TEST_F(editorWindowTest, TextPropertiesAsAWindowAndTheSavedFileFollows) {
             ok->ProcessWindowEvent(press);
         }
     });
-    answer.Start(200);
     frame->ProcessCommand(toolkitId(editcmd::graphicsProperties));
-    win::settle(10);
-    answer.Stop();
-    ASSERT_TRUE(answered) << "Text Properties opened";
+    ASSERT_TRUE(answer.waitUntilAnswered()) << "Text Properties opened no dialog";
     EXPECT_EQ(millimetres, "3.048") << "the millimetres follow the inches";
     schitem* box = child->view().currentPage()->findItemById(id);
     ASSERT_NE(box, nullptr);

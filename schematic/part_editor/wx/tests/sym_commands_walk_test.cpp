@@ -20,6 +20,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace capture {
@@ -182,7 +183,7 @@ TEST_F(partEditorCommandsWalk, PrintPreviewShowsTheSheetsAndClosesBackToTheEdito
             if (auto* p = dynamic_cast<wxPreviewFrame*>(w); p && p->IsShown())
                 preview = p;
         if (!preview) {
-            if (++looks < 500)
+            if (++looks < 3000) // a minute, for a loaded machine
                 poll.StartOnce(20);
             return;
         }
@@ -199,7 +200,12 @@ TEST_F(partEditorCommandsWalk, PrintPreviewShowsTheSheetsAndClosesBackToTheEdito
         poll.StartOnce(20);
     });
     frame->runCommand(symcmd::print);
-    settle(20);
+    // Looked at and closed, and gone once the toolkit has destroyed it.
+    const auto previewLeft = [] {
+        return std::any_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
+                           [](wxWindow* w) { return dynamic_cast<wxPreviewFrame*>(w) != nullptr; });
+    };
+    win::settleUntil([&] { return (closed && !previewLeft()) || looks >= 3000; }, std::chrono::minutes(2));
     EXPECT_EQ(dialogTitles.size(), 1u);
     EXPECT_EQ(pages, 1) << "the capacitor fits one sheet";
     EXPECT_TRUE(closed);

@@ -7,10 +7,15 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <wx/dialog.h>
+#include <wx/event.h>
+#include <wx/eventfilter.h>
 #include <wx/gdicmn.h>
 #include <wx/image.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
 #include <wx/toplevel.h>
 
 namespace tsn::test::window {
@@ -28,6 +33,10 @@ bool settleUntil(const std::function<bool()>& ready, std::chrono::milliseconds t
 // them. A window moved by a layout reaches the screen a round of the event loop later: a point
 // taken from it before then lands where the window was. The input helpers below wait for it.
 bool laidOut(wxWindow& window);
+// Whether the X server shows the window: its window there is mapped, and so is every window it
+// stands in. A window the toolkit has just shown reaches the screen later, and keys sent to it
+// before then are lost.
+bool viewable(wxWindow& window);
 // Whether the point of the window's client area shows: inside the window and every window it
 // stands in (a window whose parent has not been given its size yet lies outside it).
 bool showsPoint(wxWindow& window, wxPoint client);
@@ -45,6 +54,93 @@ wxTopLevelWindow* waitForWindow(const wxString& title, std::chrono::milliseconds
 // The modal dialog open now (the innermost when several are), or null.
 wxDialog* openModalDialog();
 wxDialog* waitForModalDialog(std::chrono::milliseconds timeout = 30s);
+
+// Answers the next modal dialog that opens. Made just before what opens the dialog: it notes each
+// dialog that starts its modal loop from then on (the toolkit's own choosers included, which are
+// not listed among the top-level windows), and a timer of the event loop (it runs inside the
+// dialog's loop too) runs `act` on the dialog once the X server shows it; a dialog `act` leaves
+// open is cancelled, so that a failed check never leaves the test waiting in the dialog's loop.
+// A dialog that has not come after `timeout` is given up: `answered()` stays false.
+class DialogAnswer {
+public:
+    explicit DialogAnswer(std::function<void(wxDialog&)> act, std::chrono::milliseconds timeout = 30s);
+    ~DialogAnswer();
+    DialogAnswer(const DialogAnswer&) = delete;
+    DialogAnswer& operator=(const DialogAnswer&) = delete;
+
+    bool answered() const { return answered_; }
+    // Settles until the dialog has been answered, or the time-out has passed; answers whether it was.
+    bool waitUntilAnswered();
+
+private:
+    struct Poll : wxTimer {
+        DialogAnswer* owner = nullptr;
+        void Notify() override { owner->poll(); }
+    };
+    // The dialogs whose modal loop runs now, started since the object was made.
+    struct Modal : wxModalDialogHook {
+        std::vector<wxDialog*> open;
+        int Enter(wxDialog* dialog) override;
+        void Exit(wxDialog* dialog) override;
+    };
+    void poll();
+
+    std::function<void(wxDialog&)> act_;
+    std::chrono::steady_clock::time_point giveUp_;
+    Modal modal_;
+    Poll timer_;
+    bool answered_ = false;
+    bool gaveUp_ = false;
+};
+
+// Counts the menus the toolkit opens from the moment it is made (a popup menu, a menu of the menu
+// bar, a drop-down list) and whether one is open now.
+class MenuWatch final : public wxEventFilter {
+public:
+    MenuWatch();
+    ~MenuWatch() override;
+    MenuWatch(const MenuWatch&) = delete;
+    MenuWatch& operator=(const MenuWatch&) = delete;
+
+    int FilterEvent(wxEvent& event) override;
+    int opened() const { return opened_; }
+    bool open() const { return open_ > 0; }
+
+private:
+    int opened_ = 0;
+    int open_ = 0;
+};
+
+// Acts on the next menu that opens, from inside the menu's own loop (a popup menu holds the test
+// until it closes): made just before what opens the menu, it runs `act` once the menu is open
+// (typically keys that choose an item, or Escape). A menu still open after `act` is closed with
+// Escape, and one that has not come after `timeout` is given up: `answered()` stays false.
+class MenuAnswer {
+public:
+    explicit MenuAnswer(std::function<void()> act, std::chrono::milliseconds timeout = 30s);
+    ~MenuAnswer();
+    MenuAnswer(const MenuAnswer&) = delete;
+    MenuAnswer& operator=(const MenuAnswer&) = delete;
+
+    bool answered() const { return answered_; }
+    // Settles until the menu has been answered and has closed, or the time-out has passed.
+    bool waitUntilAnswered();
+
+private:
+    struct Poll : wxTimer {
+        MenuAnswer* owner = nullptr;
+        void Notify() override { owner->poll(); }
+    };
+    void poll();
+
+    std::function<void()> act_;
+    std::chrono::steady_clock::time_point giveUp_;
+    MenuWatch watch_;
+    Poll timer_;
+    bool answered_ = false;
+    bool gaveUp_ = false;
+    int escapes_ = 0;
+};
 
 // Input through the X server, as a designer gives it: the window is raised and focused first,
 // and laid out. Points are in the window's client coordinates.
@@ -71,6 +167,9 @@ void release(int button = 1);
 // knows the key's state at once, so a test may hold a key from inside a call-back.
 void holdKey(int keyCode);
 void releaseKey(int keyCode);
+// Gives the window the keyboard focus and settles until the toolkit has it there (on the window
+// or a window inside it); answers whether it came. Keys typed before then go elsewhere.
+bool giveFocus(wxWindow& window, std::chrono::milliseconds timeout = 30s);
 // A key with modifiers (wxMOD_CONTROL, wxMOD_SHIFT, wxMOD_ALT) to the focused window.
 void pressKey(int keyCode, int modifiers = 0);
 void typeText(const std::string& text);
