@@ -9,9 +9,13 @@
 // library reaches a board.
 // make_technology_template --empty DEFAULT.QEL: writes the default board File New starts from:
 // a new database's layer stack and padstacks, no parts and no outline, with the same strategies.
+// make_technology_template --library BOARD.qel TEMPLATE.imp LIBRARY.llb: writes the footprint
+// library the product settings list, from the library template, holding the same sample
+// footprints the technology templates get.
 #include "sample_footprints.h"
 
 #include "pcb/autoroute/batch_setup.h"
+#include "pcb/footprints/library_session.h"
 #include "pcb/placement/batch_place.h"
 
 #include "boarddb/args.h"
@@ -61,11 +65,30 @@ bool setCopperLayers(int copper) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool library = argc == 5 && std::string_view(argv[1]) == "--library";
+    if (library) {
+        SetWorkFolder(std::filesystem::absolute(argv[2]).parent_path().string().c_str());
+        ParseArgs("-b");
+        if (DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "make_technology_template") != 1 ||
+            DbLoad(argv[2], DbLoadDesign) != 1 || !tsn::data::addSampleFootprints()) {
+            std::fprintf(stderr, "make_technology_template: cannot read %s with its pad padstack PAD60\n",
+                         argv[2]);
+            return 1;
+        }
+        if (!pcb::fp::writeLibraryOf(GetActiveDatabase(), tsn::data::sampleFootprintNames(), argv[3],
+                                     argv[4])) {
+            std::fprintf(stderr, "make_technology_template: cannot write %s from %s\n", argv[4], argv[3]);
+            return 1;
+        }
+        return 0;
+    }
     const bool empty = argc == 3 && std::string_view(argv[1]) == "--empty";
     const int copper = argc == 4 ? std::atoi(argv[3]) : 0;
     if (!empty && (argc != 4 || (copper != 2 && copper != 4 && copper != 6 && copper != 8))) {
-        std::fprintf(stderr, "usage: make_technology_template BOARD.qel TEMPLATE.tch COPPER (2, 4, 6 or 8)\n"
-                             "       make_technology_template --empty DEFAULT.QEL\n");
+        std::fprintf(stderr,
+                     "usage: make_technology_template BOARD.qel TEMPLATE.tch COPPER (2, 4, 6 or 8)\n"
+                     "       make_technology_template --empty DEFAULT.QEL\n"
+                     "       make_technology_template --library BOARD.qel TEMPLATE.imp LIBRARY.llb\n");
         return 2;
     }
     SetWorkFolder(std::filesystem::absolute(argv[empty ? 2 : 1]).parent_path().string().c_str());

@@ -58,18 +58,15 @@ std::vector<padAt> dualInLine(int32_t count, int32_t pitch, int32_t span) {
     return pads;
 }
 
-} // namespace
+struct sampleFootprint {
+    const char* name;
+    std::vector<padAt> pads;
+};
 
-bool addSampleFootprints() {
-    const int32_t pad = ThruFind("PAD60");
-    if (pad <= 0)
-        return false;
-    // The sample packages name two footprints each for the passives; the first is the one
-    // packaging gives a part. The pads are the board's through-hole pad throughout.
-    const struct {
-        const char* name;
-        std::vector<padAt> pads;
-    } footprints[] = {
+// The sample packages name two footprints each for the passives; the first is the one
+// packaging gives a part.
+const std::vector<sampleFootprint>& sampleFootprints() {
+    static const std::vector<sampleFootprint> footprints{
         {"R0805", row(2, 100)},
         {"C0805", row(2, 100)},
         {"DIP8", dualInLine(8, 100, 300)},
@@ -77,10 +74,27 @@ bool addSampleFootprints() {
         {"CONN4", row(4, 100)},
         {"TO220", row(3, 100)},
     };
-    for (const auto& f : footprints)
+    return footprints;
+}
+
+} // namespace
+
+bool addSampleFootprints() {
+    // The pads are the board's through-hole pad throughout.
+    const int32_t pad = ThruFind("PAD60");
+    if (pad <= 0)
+        return false;
+    for (const auto& f : sampleFootprints())
         if (SymFind(f.name) == 0)
             putFootprint(f.name, f.pads, pad);
     return true;
+}
+
+std::vector<std::string> sampleFootprintNames() {
+    std::vector<std::string> names;
+    for (const auto& f : sampleFootprints())
+        names.emplace_back(f.name);
+    return names;
 }
 
 } // namespace tsn::data

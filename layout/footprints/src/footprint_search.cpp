@@ -1,5 +1,6 @@
 #include "pcb/footprints/footprint_search.h"
 
+#include "pcb/footprints/library_session.h"
 #include "pcb/footprints/text_helpers.h"
 #include "pcb/program_ini.h"
 
@@ -182,8 +183,12 @@ std::vector<std::string> configuredLibraries() {
             continue;
         if (path.empty()) {
             path = value;
-            if (path.is_relative())
-                path = platform::programDir() / "LIBRARY" / path;
+            // A relative path is the product folder's (the shipped library), else the program's.
+            if (path.is_relative()) {
+                const std::string found = findProductFile(value);
+                path =
+                    found.empty() ? platform::programDir() / "LIBRARY" / path : std::filesystem::path(found);
+            }
         }
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec))

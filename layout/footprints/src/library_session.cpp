@@ -483,6 +483,31 @@ bool LibrarySession::createLibrary(const std::string& path) {
     return saved ? true : fail();
 }
 
+bool writeLibraryOf(uint8_t source, const std::vector<std::string>& names, const std::string& templatePath,
+                    const std::string& path) {
+    const uint8_t back = GetActiveDatabase();
+    if (templatePath.empty() || DbLoad(templatePath.c_str(), DbLoadDesign) != 1) {
+        if (back)
+            SetActiveDatabase(back);
+        return false;
+    }
+    const uint8_t library = GetActiveDatabase();
+    emptyDatabase();
+    bool ok = true;
+    for (const std::string& name : names) {
+        SetActiveDatabase(source);
+        const int32_t footprint = findFootprintNoCase(name);
+        if (footprint == 0 || DbCopyFootprint(source, footprint, library, 0) <= 0) {
+            ok = false;
+            break;
+        }
+    }
+    SetActiveDatabase(library);
+    ok = ok && saveActiveAsLibrary(path);
+    deleteDatabase(library, back);
+    return ok;
+}
+
 void LibrarySession::scanFootprints(const std::vector<int>& selected) {
     names_.clear();
     scanned_ = selected;

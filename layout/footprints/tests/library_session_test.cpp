@@ -3,6 +3,7 @@
 // files, and two processes saving into one library.
 #include "footprint_fixture.h"
 
+#include "pcb/footprints/footprint_search.h"
 #include "pcb/footprints/library_session.h"
 #include "pcb/program_ini.h"
 
@@ -11,12 +12,14 @@
 
 #include "platform/held_file_lock.h"
 #include "platform/locks.h"
+#include "platform/paths.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 
 namespace pcb::fp {
 namespace {
@@ -319,6 +322,41 @@ TEST_F(LibrarySessionTest, ShippedTemplatesStartASession) {
         EXPECT_NE(std::find(file.padstacks.begin(), file.padstacks.end(), padstack), file.padstacks.end());
         session.reset();
     }
+}
+
+// A fresh install: a copy of the shipped data tree and an empty configuration folder. The
+// program's own look-ups find the library the shipped settings list, and its six sample
+// footprints read back with their pads through the independent reader.
+TEST_F(LibrarySessionTest, FreshInstallListsTheSampleFootprintLibrary) {
+    tsn::test::TempDir install{"pcb-footprints-install-"}, config{"pcb-footprints-config-"};
+    std::filesystem::copy(platform::installRoot(), install.path(), std::filesystem::copy_options::recursive);
+    tsn::test::ScopedEnv home("TSN_HOME", install.path().string());
+    tsn::test::ScopedEnv xdg("XDG_CONFIG_HOME", config.path().string());
+    setProgramIniPath({});
+
+    session = std::make_unique<LibrarySession>(ui);
+    ASSERT_TRUE(session->open()) << ui.last();
+    ASSERT_EQ(session->libraries().size(), 1u);
+    const std::filesystem::path library = session->libraries()[0];
+    EXPECT_TRUE(std::filesystem::equivalent(library, install.path() / "Tessarine/1.1/library/sample.llb"))
+        << library;
+    session->scanFootprints({0});
+    std::vector<std::string> listed;
+    for (const FootprintEntry& f : session->footprints())
+        listed.push_back(f.name);
+    EXPECT_EQ(listed, (std::vector<std::string>{"C0805", "CONN4", "DIP14", "DIP8", "R0805", "TO220"}));
+    session.reset();
+
+    // The footprint search and browser read the same list.
+    const std::vector<std::string> configured = configuredLibraries();
+    ASSERT_EQ(configured.size(), 1u);
+    EXPECT_TRUE(std::filesystem::equivalent(configured[0], library));
+
+    std::map<std::string, size_t> pads;
+    for (const auto& f : fptest::readRecordFile(library).footprints)
+        pads[f.name] = f.pads.size();
+    EXPECT_EQ(pads, (std::map<std::string, size_t>{
+                        {"C0805", 2}, {"CONN4", 4}, {"DIP14", 14}, {"DIP8", 8}, {"R0805", 2}, {"TO220", 3}}));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <set>
 
 namespace capture {
@@ -91,6 +92,19 @@ int footprintFilter::test(const footprintEntry& entry) const {
     return 0;
 }
 
+namespace {
+
+// A relative library path names a file of the product folder of the install root, as the
+// shipped settings list the bundled library.
+std::optional<std::filesystem::path> productRelative(const std::string& value) {
+    const std::filesystem::path stored = platform::toNativePath(value);
+    if (!stored.is_relative())
+        return std::nullopt;
+    return platform::resolveIgnoringCase(platform::installRoot() / "Tessarine" / "1.1" / stored);
+}
+
+} // namespace
+
 std::filesystem::path footprintIndex::defaultIniPath() {
     return platform::settingsFile("NimbPCB.ini");
 }
@@ -144,6 +158,8 @@ bool footprintIndex::load(const std::filesystem::path& iniFile) {
                 path = *found;
             else
                 continue;
+        } else if (auto shipped = productRelative(value)) {
+            path = *shipped;
         } else if (auto found = platform::findStoredPath(value)) {
             path = *found;
         } else {

@@ -48,13 +48,13 @@ TEST(FootprintIndex, RecordsBetweenNamesDecideWhatBecomesAFootprint) {
     tsn::test::TempDir dir;
     recordFile f = recordFile::library();
     f.footprint("DIP8", {"1", "2", "3", "4", "5", "6", "7", "8"});
-    f.name("LOST").name("1").record(7, "pad").record(8, "x");         // padstack between: forgotten
-    f.name("LOST2").record(9, "pkg").record(8, "x");                   // package between: forgotten
+    f.name("LOST").name("1").record(7, "pad").record(8, "x"); // padstack between: forgotten
+    f.name("LOST2").record(9, "pkg").record(8, "x");          // package between: forgotten
     f.name("SO8").record(15, "note").name("A").record(1, "h").name("B").record(8, "x"); // note, header: kept
-    f.record(8, "x");                                                  // no names: nothing
+    f.record(8, "x");                                                                   // no names: nothing
     f.record(-3, "neg").footprint("AXIAL", {"1", "2"});
-    f.footprint("DIP8", {"8", "7", "6", "5", "4", "3", "2", "1"});   // the later one replaces
-    f.record(11, "net").footprint("AFTER", {"1"});                     // past the stop: unread
+    f.footprint("DIP8", {"8", "7", "6", "5", "4", "3", "2", "1"}); // the later one replaces
+    f.record(11, "net").footprint("AFTER", {"1"});                 // past the stop: unread
     tsn::test::writeFile(dir / "a.llb", f.bytes);
 
     footprintIndex index;
@@ -80,8 +80,11 @@ TEST(FootprintIndex, DamagedLibrariesFailTheirQueryAndShowNothing) {
         {"no header first", recordFile().record(5, std::string("R\0", 2)).record(20, "e").bytes},
         {"no stopping record", recordFile::library().footprint("R", {"1", "2"}).bytes},
         {"truncated record", good.substr(0, good.size() - 1)},
-        {"zero-length record", recordFile::library().footprint("R", {"1"}).record(2, "").record(20, "e").bytes},
-        {"length past the end", recordFile::library().bytes + std::string("\x05\x00\xff\xff" "AB", 6)},
+        {"zero-length record",
+         recordFile::library().footprint("R", {"1"}).record(2, "").record(20, "e").bytes},
+        {"length past the end", recordFile::library().bytes + std::string("\x05\x00\xff\xff"
+                                                                          "AB",
+                                                                          6)},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -102,17 +105,22 @@ TEST(FootprintIndex, TheIniNamesLibrariesByTheirFilesAndOneBadLibrarySpoilsColle
     tsn::test::TempDir dir;
     fs::create_directories(dir / "prog" / "lib");
     fs::create_directories(dir / "other");
-    const std::string lib = recordFile::library().footprint("DIP14", std::vector<std::string>(14, "p")).record(12, "c").bytes;
+    const std::string lib =
+        recordFile::library().footprint("DIP14", std::vector<std::string>(14, "p")).record(12, "c").bytes;
     tsn::test::writeFile(dir / "prog" / "lib" / "pads.llb", lib);
     tsn::test::writeFile(dir / "other" / "pads.llb",
                          recordFile::library().footprint("SOT23", {"1", "2", "3"}).record(13, "o").bytes);
-    tsn::test::writeFile(dir / "other" / "smd.llb",
-                         recordFile::library().footprint("SOT23", {"B", "C", "E"}).footprint("0805", {"1", "2"}).record(14, "t").bytes);
+    tsn::test::writeFile(dir / "other" / "smd.llb", recordFile::library()
+                                                        .footprint("SOT23", {"B", "C", "E"})
+                                                        .footprint("0805", {"1", "2"})
+                                                        .record(14, "t")
+                                                        .bytes);
     const std::string ini = "[PADSTACK_LIB]\nx=" + (dir / "other" / "smd.llb").string() +
                             "\r\n[library\r\n\r\n"
-                            "abc = " + (dir / "other" / "pads.llb").string() + "\r\n" +
-                            "nothing=" + (dir / "none.llb").string() + "\n" +
-                            ".\\..\\lib\\pads.llb\n" + (dir / "other" / "smd.llb").string() + "\n[NEXT]\n" +
+                            "abc = " +
+                            (dir / "other" / "pads.llb").string() + "\r\n" +
+                            "nothing=" + (dir / "none.llb").string() + "\n" + ".\\..\\lib\\pads.llb\n" +
+                            (dir / "other" / "smd.llb").string() + "\n[NEXT]\n" +
                             "late=" + (dir / "other" / "smd.llb").string() + "\n";
     tsn::test::writeFile(dir / "NimbPCB.ini", ini);
 
@@ -144,8 +152,25 @@ TEST(FootprintIndex, TheIniNamesLibrariesByTheirFilesAndOneBadLibrarySpoilsColle
     EXPECT_FALSE(none.load(dir / "empty.ini")) << "a blank after ']' is another section";
 }
 
+// A relative path, as the shipped settings list the bundled library, is the install root's
+// product folder's, whatever the current folder.
+TEST(FootprintIndex, ARelativePathIsTheProductFolders) {
+    tsn::test::TempDir dir;
+    fs::create_directories(dir / "Tessarine" / "1.1" / "library");
+    tsn::test::writeFile(dir / "Tessarine" / "1.1" / "library" / "sample.llb",
+                         recordFile::library().footprint("TO220", {"1", "2", "3"}).record(20, "").bytes);
+    tsn::test::writeFile(dir / "NimbPCB.ini", "[LIBRARY]\nsample=library/sample.llb\n");
+    tsn::test::ScopedEnv home("TSN_HOME", dir.path().string());
+    footprintIndex index;
+    ASSERT_TRUE(index.load(dir / "NimbPCB.ini"));
+    footprintIndex::libraryMap libs;
+    ASSERT_TRUE(index.getLibraries(libs));
+    EXPECT_EQ(fs::path(libs["sample"]), dir / "Tessarine" / "1.1" / "library" / "sample.llb");
+}
+
 TEST(FootprintIndex, FiltersAndPinComparison) {
-    const footprintEntry dip8{"DIP8", std::vector<std::string>(8, "p")}, so14{"SO14", std::vector<std::string>(14, "p")};
+    const footprintEntry dip8{"DIP8", std::vector<std::string>(8, "p")},
+        so14{"SO14", std::vector<std::string>(14, "p")};
     footprintFilter f;
     EXPECT_TRUE(f.accepts(dip8) && f.accepts(so14));
     f.set("", false, 8, 8);
@@ -162,8 +187,9 @@ TEST(FootprintIndex, FiltersAndPinComparison) {
         pins a, b;
         int result;
     } rows[] = {
-        {{"1", "2"}, {"1", "2"}, 0},       {{"1", "2"}, {"2", "1"}, 4},         {{"1", "2"}, {"1", "3"}, 3},
-        {{"1", "1", "2"}, {"1", "2", "3"}, 3}, {{"1", "1", "2"}, {"1", "2", "2"}, 4}, {{"1"}, {"1", "2"}, 2},
+        {{"1", "2"}, {"1", "2"}, 0},           {{"1", "2"}, {"2", "1"}, 4},
+        {{"1", "2"}, {"1", "3"}, 3},           {{"1", "1", "2"}, {"1", "2", "3"}, 3},
+        {{"1", "1", "2"}, {"1", "2", "2"}, 4}, {{"1"}, {"1", "2"}, 2},
     };
     for (const row& r : rows)
         EXPECT_EQ((footprintEntry{"a", r.a}.comparePins(footprintEntry{"b", r.b})), r.result);
@@ -187,13 +213,16 @@ out += rec(20, b'e')
 open(sys.argv[1], 'wb').write(out)
 )";
     tsn::test::writeFile(dir / "gen.py", generator);
-    const auto r = tsn::test::runTool({tsn::test::pythonProgram(), (dir / "gen.py").string(), (dir / "big.llb").string()});
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(), (dir / "gen.py").string(), (dir / "big.llb").string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     footprintIndex index;
     std::vector<footprintEntry> out;
-    ASSERT_TRUE(index.collectFromFile(out, (dir / "big.llb").string(), footprintFilter("fp1?5", true, -1, -1)));
-    EXPECT_EQ(listedFootprints(out), (std::vector<std::string>{"FP105/26", "FP115/36", "FP125/6", "FP135/16", "FP145/26",
-                                                   "FP155/36", "FP165/6", "FP175/16", "FP185/26", "FP195/36"}));
+    ASSERT_TRUE(
+        index.collectFromFile(out, (dir / "big.llb").string(), footprintFilter("fp1?5", true, -1, -1)));
+    EXPECT_EQ(listedFootprints(out),
+              (std::vector<std::string>{"FP105/26", "FP115/36", "FP125/6", "FP135/16", "FP145/26", "FP155/36",
+                                        "FP165/6", "FP175/16", "FP185/26", "FP195/36"}));
     EXPECT_EQ(out[0].pinNames.back(), "P25");
 }
 

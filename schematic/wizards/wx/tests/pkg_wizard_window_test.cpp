@@ -57,6 +57,9 @@ TEST(PackageWizardWindows, ADesignerWalksTheWizardAndThePackageIsInTheLibrary) {
     ASSERT_TRUE(s.toolkit.ok()) << "no display";
     wxInitAllImageHandlers();
     tsn::test::TempDir dir;
+    // Layout settings of its own that list no footprint library: the footprint typed is unknown.
+    tsn::test::writeFile(dir / "config" / "Tessarine" / "1.1" / "NimbPCB.ini", "[LIBRARY]\n");
+    tsn::test::ScopedEnv config("XDG_CONFIG_HOME", (dir / "config").string());
     const fs::path plb = dir / "walked.plb";
     pageDriver driver;
     driver.steps = {

@@ -162,6 +162,12 @@ std::optional<std::vector<std::string>> libraryFootprintNames(const std::string&
 // A new database named `name` holding a copy of the source's footprint (its padstacks,
 // obstacles and texts), left active; 0 (the source active) when it could not be made.
 uint8_t copyFootprintIntoNewDatabase(uint8_t source, int32_t footprint, const char* name);
+// Writes a new library file `path` from the library template `templatePath`, holding copies of
+// the named footprints of database `source` (with their padstacks, obstacles and texts). The
+// active database is the same afterwards. False when the template cannot be read, a footprint
+// is missing from the source or the file cannot be written.
+bool writeLibraryOf(uint8_t source, const std::vector<std::string>& names, const std::string& templatePath,
+                    const std::string& path);
 // Deletes a footprint with the obstacles and texts it owns and its components from the active
 // database.
 void deleteFootprint(int32_t footprint);
