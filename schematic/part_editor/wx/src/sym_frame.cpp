@@ -7,6 +7,7 @@
 #include "capture/part_editor/sym_draw.h"
 #include "capture/symdef.h"
 #include "capture/wx_draw_window.h"
+#include "capture/wx_print_preview.h"
 
 #include <wx/app.h>
 #include <wx/choicdlg.h>
@@ -100,91 +101,8 @@ std::optional<std::string> wxSymHost::chooseName(const std::string& title,
     return dialog.GetStringSelection().utf8_string();
 }
 
-namespace {
-
-// A page of the preview: drawn into an image of the paper at 100 dots per inch (one drawing
-// unit a pixel at 100 percent), then put on the framework's page scaled to the whole paper.
-class previewPrintout : public wxPrintout {
-public:
-    explicit previewPrintout(const printPreviewPages& pages)
-        : wxPrintout(wxString::FromUTF8(pages.title)), pages_(pages) {}
-    bool HasPage(int page) override { return page >= 1 && page <= pages_.count; }
-    void GetPageInfo(int* minPage, int* maxPage, int* fromPage, int* toPage) override {
-        *minPage = *fromPage = 1;
-        *maxPage = *toPage = pages_.count;
-    }
-    bool OnPrintPage(int page) override {
-        wxDC* dc = GetDC();
-        if (!dc)
-            return false;
-        const int32_t w = std::max(pages_.landscape ? pages_.paperHeight : pages_.paperWidth, 1);
-        const int32_t h = std::max(pages_.landscape ? pages_.paperWidth : pages_.paperHeight, 1);
-        auto image = deviceContext::createImage(w, h, 100);
-        printerSetup setup;
-        setup.pageWidthMm = w * 0.254;
-        setup.pageHeightMm = h * 0.254;
-        setup.dpi = 100;
-        setup.printableWidth = w;
-        setup.printableHeight = h;
-        grWPrint printer(setup);
-        printer.holdSchematicRequest({});
-        printer.bindPrintDC(image.get());
-        {
-            currentDrawenv scope(&printer);
-            if (printer.beginDraw(drawNow, nullptr, nullptr) != 1)
-                return false;
-            printer.beginPage();
-            pages_.draw(printer, page);
-            printer.endPage();
-            printer.endDraw(false, false);
-        }
-        printer.dropRequests();
-        wxImage picture(w, h, false);
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x) {
-                const colorref c = image->pixel(x, y);
-                picture.SetRGB(x, y, c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
-            }
-        FitThisSizeToPaper(wxSize(w, h));
-        dc->DrawBitmap(wxBitmap(picture), 0, 0);
-        return true;
-    }
-
-private:
-    const printPreviewPages& pages_;
-};
-
-} // namespace
-
 int wxSymHost::showPrintPreview(const printPreviewPages& pages) {
-    if (pages.count <= 0 || !pages.draw)
-        return 1;
-    // The preview's paper is the job's (hundredths of an inch to millimetres).
-    wxPrintData paper;
-    paper.SetPaperId(wxPAPER_NONE);
-    paper.SetPaperSize(wxSize(pages.paperWidth * 254 / 1000, pages.paperHeight * 254 / 1000));
-    paper.SetOrientation(pages.landscape ? wxLANDSCAPE : wxPORTRAIT);
-    wxPrintDialogData data(paper);
-    data.SetMinPage(1);
-    data.SetMaxPage(pages.count);
-    auto* preview = new wxPrintPreview(new previewPrintout(pages), nullptr, &data);
-    if (!preview->IsOk()) {
-        delete preview;
-        return 1;
-    }
-    auto* window = new wxPreviewFrame(preview, &frame_, wxString::FromUTF8(pages.title), wxDefaultPosition,
-                                      wxSize(800, 700));
-    window->InitializeWithModality(wxPreviewFrame_AppModal);
-    // The frame lets go of the preview (and its printout) as it closes: the pages are drawn
-    // only while this call waits.
-    wxGUIEventLoop loop;
-    window->Bind(wxEVT_CLOSE_WINDOW, [&loop](wxCloseEvent& event) {
-        event.Skip();
-        loop.ScheduleExit();
-    });
-    window->Show();
-    loop.Run();
-    return 0;
+    return showPrintPreviewWindow(&frame_, pages);
 }
 
 void wxSymHost::setPrompt(const std::string& text) {

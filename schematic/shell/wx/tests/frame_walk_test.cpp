@@ -12,6 +12,7 @@
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/file_choosers.h"
 #include "capture/dialogs/wx_dialog_host.h"
+#include "capture/editor/output_dialogs.h"
 #include "capture/option_dialogs/install_option_dialogs.h"
 #include "capture/page.h"
 #include "capture/page_item_list.h"
@@ -41,6 +42,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dataview.h>
 #include <wx/listbox.h>
+#include <wx/print.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/textctrl.h>
@@ -558,6 +560,60 @@ TEST_F(frameWalk, PackageWizardBrowseOpensTheFootprintBrowserOverTheShippedFootp
     EXPECT_EQ(typed, "TO220");
     EXPECT_EQ(appended, "TO220,DIP8");
     EXPECT_EQ(replaced, "TO220");
+}
+
+// File > New, then File > Print: the Print dialog's Preview shows the new design's one page in
+// the print preview, which closes again.
+TEST_F(frameWalk, PrintPreviewOfANewDesign) {
+    CChildFrame* preamp = frame->activeChild();
+    const auto openBackstageEntry = [&](int command) {
+        clickTab(-1);
+        ASSERT_TRUE(win::settleUntil([&] { return frame->backstageShown(); }));
+        const std::vector<backstageEntry> entries = backstageEntries(true);
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].id == command) {
+                wxWindow* button = frame->backstage().entryButton(i);
+                ASSERT_NE(button, nullptr);
+                win::clickAt(*button, {20, button->GetSize().y / 2});
+                win::settle(10);
+                return;
+            }
+        FAIL() << "no backstage entry " << command;
+    };
+    openBackstageEntry(4097);
+    ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != preamp; }));
+    int previewPages = 0;
+    std::vector<std::string> sheets;
+    windowSteps walk({
+        {"Print",
+         [&](wxTopLevelWindow& w) {
+             if (auto* list = dynamic_cast<wxListBox*>(w.FindWindow(outputid::sheetList)))
+                 for (unsigned i = 0; i < list->GetCount(); ++i)
+                     sheets.push_back(list->GetString(i).utf8_string());
+             win::saveShot(win::grabWindow(w), "frame_walk_print_dialog.png");
+             wxWindow* preview = w.FindWindow(outputid::preview);
+             ASSERT_NE(preview, nullptr);
+             win::clickAt(*preview, {preview->GetSize().x / 2, preview->GetSize().y / 2});
+         }},
+        {"Print Preview",
+         [&](wxTopLevelWindow& w) {
+             ASSERT_NE(dynamic_cast<wxPreviewFrame*>(&w), nullptr);
+             win::settle(20);
+             w.Refresh();
+             w.Update();
+             win::settle(10);
+             for (wxWindow* child : w.GetChildren())
+                 if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child); bar && bar->GetPrintPreview())
+                     previewPages = bar->GetPrintPreview()->GetMaxPage();
+             win::saveShot(win::grabWindow(w), "frame_walk_print_preview.png");
+             w.Close();
+         }},
+    });
+    openBackstageEntry(57607);
+    EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::findWindow("Print Preview"); }));
+    EXPECT_FALSE(walk.gaveUp) << "stalled before step " << walk.next;
+    EXPECT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(previewPages, 1);
 }
 
 } // namespace
