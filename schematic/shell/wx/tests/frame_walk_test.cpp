@@ -6,6 +6,8 @@
 // by pdftotext), Edit Library, Copy to Clipboard, Open of an attached file, Edit Schematic
 // Instance and Definition, Change Size and Text Display, Page Setup and View Package
 // Definition. The saved design is read by the independent reader; the toolkit prints no warning.
+// Apart: the package wizard's Browse and the Footprint Browser walked by keys, and the print
+// preview of a new design.
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
 #include "capture/capture_controls/wx/control_windows.h"
@@ -563,8 +565,10 @@ TEST_F(frameWalk, PackageWizardBrowseOpensTheFootprintBrowserOverTheShippedFootp
 }
 
 // File > New, then File > Print: the Print dialog's Preview shows the new design's one page in
-// the print preview, which closes again.
+// the print preview, whose Print prints it (pdfinfo counts the pages); the preview closes.
 TEST_F(frameWalk, PrintPreviewOfANewDesign) {
+    TSN_REQUIRE_TOOL("pdfinfo");
+    const fs::path pdf = install.work / "new design.pdf";
     CChildFrame* preamp = frame->activeChild();
     const auto openBackstageEntry = [&](int command) {
         clickTab(-1);
@@ -606,14 +610,24 @@ TEST_F(frameWalk, PrintPreviewOfANewDesign) {
                  if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child); bar && bar->GetPrintPreview())
                      previewPages = bar->GetPrintPreview()->GetMaxPage();
              win::saveShot(win::grabWindow(w), "frame_walk_print_preview.png");
+             // The preview's Print button prints the page to the file chosen.
+             if (wxWindow* print = w.FindWindow(wxID_PREVIEW_PRINT))
+                 win::clickAt(*print, {print->GetSize().x / 2, print->GetSize().y / 2});
+             win::settleUntil([&] { return fs::exists(pdf) && fs::file_size(pdf) > 0; },
+                              std::chrono::seconds(10));
              w.Close();
          }},
     });
+    setSaveFileChooser([&](const std::string&, const std::string&) { return pdf.string(); });
     openBackstageEntry(57607);
     EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::findWindow("Print Preview"); }));
+    setSaveFileChooser({});
     EXPECT_FALSE(walk.gaveUp) << "stalled before step " << walk.next;
     EXPECT_EQ(sheets.size(), 1u);
     EXPECT_EQ(previewPages, 1);
+    const tsn::test::ToolResult info = tsn::test::runTool({"pdfinfo", pdf.string()});
+    EXPECT_EQ(info.exitCode, 0) << info.output;
+    EXPECT_NE(info.output.find("Pages:           1"), std::string::npos) << info.output;
 }
 
 } // namespace
