@@ -307,6 +307,7 @@ void dialog::setItemText(int id, const std::string& text) {
     s.text = s.limit > 0 && static_cast<int>(text.size()) > s.limit
                  ? text.substr(0, static_cast<size_t>(s.limit))
                  : text;
+    s.selStart = s.selEnd = 0;
     store_.touch(id);
 }
 
@@ -374,6 +375,21 @@ void dialog::limitText(int id, int characters) {
 
 void dialog::focusItem(int id, bool selectAll) {
     store_.at(id).selectAll = selectAll;
+    store_.touch(id);
+}
+
+std::pair<size_t, size_t> dialog::editSelection(int id) const {
+    const controlState* s = store_.find(id);
+    if (!s)
+        return {0, 0};
+    const size_t from = std::min(s->selStart, s->text.size());
+    return {from, std::clamp(s->selEnd, from, s->text.size())};
+}
+
+void dialog::setEditSelection(int id, size_t from, size_t to) {
+    controlState& s = store_.at(id);
+    s.selStart = std::min(from, s.text.size());
+    s.selEnd = std::clamp(to, s.selStart, s.text.size());
     store_.touch(id);
 }
 

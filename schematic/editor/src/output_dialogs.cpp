@@ -41,6 +41,7 @@ const dialogTemplate printTemplate = [] {
         dialogControl(-1, K::label, "%", 130, 156, 10, 8),
         dialogControl(dlgid::ok, K::defaultButton, "OK", 203, 10, 50, 14),
         dialogControl(dlgid::cancel, K::button, "Cancel", 203, 28, 50, 14),
+        dialogControl(preview, K::button, "Preview", 203, 46, 50, 14),
     };
     return t;
 }();
@@ -124,6 +125,10 @@ int printDialog::onCommand(int id, int code) {
         checkButton(userScale, id == userScale ? 1 : 0);
         enableItem(scaleText, id == userScale);
         return 1;
+    case outputid::preview:
+        // The OK step's checks apply: a refused scale keeps the dialog open.
+        preview = true;
+        return dialog::onCommand(dlgid::ok, code);
     case sheetList:
         return 0;
     default:

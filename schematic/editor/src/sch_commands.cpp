@@ -76,17 +76,20 @@ void drawPageAt(page& pg, const zbox& frame, const zbox* clip) {
 
 // One sheet of a print: the part `tile` of the page at `percent` of its size, the sheet's corner
 // at the tile's corner and nothing drawn beyond the tile. `sheet` is the sheet in hundredths of
-// an inch.
-void drawSheetAt(page& pg, const zbox& tile, int percent, const zpoint& sheet) {
+// an inch; `margin` (the same units) keeps the tile's corner that far in from the sheet's.
+void drawSheetAt(page& pg, const zbox& tile, int percent, const zpoint& sheet,
+                 const zpoint& margin = {0, 0}) {
     drawenv* env = drawenv::current();
     const zpoint extent{static_cast<int32_t>(int64_t{sheet.x} * 100 / percent),
                         static_cast<int32_t>(int64_t{sheet.y} * 100 / percent)};
+    const zpoint corner{tile.x1 - static_cast<int32_t>(int64_t{margin.x} * 100 / percent),
+                        tile.y1 - static_cast<int32_t>(int64_t{margin.y} * 100 / percent)};
     // The scroll offset is taken in the mapping of the moment: with the origin at 0, so that the
     // previous sheet's origin does not shift this one.
     env->setVisibleArea(zpoint{0, 0}, extent);
     pg.applySizeToDisplay();
     env->setScrollOrigin(0, 0);
-    env->setVisibleArea(zpoint{tile.x1, tile.y1}, extent);
+    env->setVisibleArea(corner, extent);
     env->setClipRect(tile);
     pg.draw(&tile);
 }
@@ -866,6 +869,7 @@ int schCommands::print(schState& state, bool selectedArea, bool currentPageOnly)
     // which sheets (or the area) and the scale.
     bool areaOnly = selectedArea && hasArea;
     int percent = 0; // 0: each page (or the area) fitted to one sheet
+    bool preview = false;
     std::vector<int> flags(static_cast<size_t>(std::max(sch->pageCount(), 0)), 0);
     if (selectedArea) {
         const int shown = state.view().currentPageNumber();
@@ -882,21 +886,15 @@ int schCommands::print(schState& state, bool selectedArea, bool currentPageOnly)
             percent = cfg::prtscalefactor.value;
         }
         areaOnly = dlg.areaOnly && hasArea;
+        preview = dlg.preview;
         for (int sheet : dlg.chosenSheets)
             if (sheet >= 0 && static_cast<size_t>(sheet) < flags.size())
                 flags[static_cast<size_t>(sheet)] = 1;
         if (!areaOnly && std::find(flags.begin(), flags.end(), 1) == flags.end())
             return 0; // nothing chosen, nothing printed
     }
-    const std::string stem = state.document().pathName().empty()
-                                 ? std::string("untitled")
-                                 : std::filesystem::path(state.document().pathName()).stem().string();
-    const std::string file =
-        state.host().chooseSaveFile("Print to File", stem + ".pdf", "PDF files (*.pdf)|*.pdf");
-    if (file.empty())
-        return 0;
     // Every chosen page (or the selected area of the current page) on a sheet of its own: one
-    // unit is 1/100 inch on paper, with 10 mm margins.
+    // unit is 1/100 inch on paper, with the set-up's margins.
     std::vector<std::pair<page*, zbox>> sheets;
     {
         grImage probe(1, 1);
@@ -921,35 +919,71 @@ int schCommands::print(schState& state, bool selectedArea, bool currentPageOnly)
     // The paper, orientation and margins of the printer set-up; a page larger than a sheet holds
     // at the chosen percentage is spread across several sheets.
     const printSettings setup = printSettings::load();
-    grWPrint printer(
-        printerSetup::forPage(setup.sheetWidthMm(), setup.sheetHeightMm(), setup.marginMm, 300, file));
-    {
-        currentDrawenv scope(&printer);
-        if (printer.beginDraw(drawNow, nullptr, nullptr) != 1) {
-            report(state, editmsg::cannotOpenFile, file);
-            return 1;
-        }
-        const zpoint sheet{static_cast<int32_t>(setup.sheetWidthMm() / 0.254),
-                           static_cast<int32_t>(setup.sheetHeightMm() / 0.254)};
-        for (const auto& [pg, frame] : sheets) {
-            const int scale = percent > 0 ? percent : fitPercent(frame, setup);
-            for (const zbox& tile : printTiles(frame, setup, scale)) {
+    struct printedSheet {
+        page* pg;
+        zbox tile;
+        int scale;
+    };
+    std::vector<printedSheet> printed;
+    for (const auto& [pg, frame] : sheets) {
+        const int scale = percent > 0 ? percent : fitPercent(frame, setup);
+        for (const zbox& tile : printTiles(frame, setup, scale))
+            printed.push_back({pg, tile, scale});
+    }
+    const zpoint sheet{static_cast<int32_t>(setup.sheetWidthMm() / 0.254),
+                       static_cast<int32_t>(setup.sheetHeightMm() / 0.254)};
+    const auto printToFile = [&]() -> int {
+        const std::string stem = state.document().pathName().empty()
+                                     ? std::string("untitled")
+                                     : std::filesystem::path(state.document().pathName()).stem().string();
+        const std::string file =
+            state.host().chooseSaveFile("Print to File", stem + ".pdf", "PDF files (*.pdf)|*.pdf");
+        if (file.empty())
+            return 0;
+        grWPrint printer(
+            printerSetup::forPage(setup.sheetWidthMm(), setup.sheetHeightMm(), setup.marginMm, 300, file));
+        {
+            currentDrawenv scope(&printer);
+            if (printer.beginDraw(drawNow, nullptr, nullptr) != 1) {
+                report(state, editmsg::cannotOpenFile, file);
+                return 1;
+            }
+            for (const printedSheet& p : printed) {
                 printer.beginPage();
-                drawSheetAt(*pg, tile, scale, sheet);
+                drawSheetAt(*p.pg, p.tile, p.scale, sheet);
                 printer.endPage();
             }
+            printer.endDraw(false, false);
         }
-        printer.endDraw(false, false);
-    }
-    if (!printer.lastError().empty()) {
-        report(state, editmsg::cannotOpenFile, file + ": " + printer.lastError());
-        return 1;
-    }
-    if (!setup.queue.empty())
-        if (const std::string problem = sendToPrintQueue(setup.queue, file); !problem.empty()) {
-            showWarning(problem);
+        if (!printer.lastError().empty()) {
+            report(state, editmsg::cannotOpenFile, file + ": " + printer.lastError());
             return 1;
         }
+        if (!setup.queue.empty())
+            if (const std::string problem = sendToPrintQueue(setup.queue, file); !problem.empty()) {
+                showWarning(problem);
+                return 1;
+            }
+        return 0;
+    };
+    if (!preview)
+        return printToFile();
+    // The preview shows each sheet on the whole paper, the margins kept free; its Print prints
+    // the same sheets.
+    printPreviewPages pages;
+    pages.title = "Print Preview";
+    pages.paperWidth = sheet.x;
+    pages.paperHeight = sheet.y;
+    pages.count = static_cast<int32_t>(printed.size());
+    const int32_t margin = static_cast<int32_t>(setup.marginMm / 0.254);
+    pages.draw = [&](grWPrint&, int32_t n) {
+        if (n < 1 || n > pages.count)
+            return;
+        const printedSheet& p = printed[static_cast<size_t>(n - 1)];
+        drawSheetAt(*p.pg, p.tile, p.scale, sheet, {margin, margin});
+    };
+    pages.print = [&] { (void)printToFile(); };
+    (void)state.host().showPrintPreview(pages);
     return 0;
 }
 

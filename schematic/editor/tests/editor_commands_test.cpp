@@ -150,6 +150,71 @@ TEST_F(editorSession, PrintFollowsThePrinterSetUpAndSpreadsALargePrintAcrossShee
     cfgRegistry::global().load(settingsWas.c_str(), "Brevane");
 }
 
+// Preview shows every chosen sheet and writes nothing; Print in the preview prints those sheets.
+// A scale Preview's own OK step refuses keeps the dialog open, and the OK after it previews.
+TEST_F(editorSession, PreviewShowsTheSheetsOfThePrintAndPrintsThemFromThePreview) {
+    TSN_REQUIRE_TOOL("pdfinfo");
+    scriptedDialogs dialogs;
+    const std::string settingsWas = cfgRegistry::global().filePath();
+    cfgRegistry::global().load(platform::toStoredPath(dir.path() / "NimbCapture.ini").c_str(), "Brevane");
+    const auto pdfPages = [&] {
+        const tsn::test::ToolResult r = tsn::test::runTool({"pdfinfo", host.answer});
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        const size_t at = r.output.find("Pages:");
+        return at == std::string::npos ? -1 : std::atoi(r.output.c_str() + at + 6);
+    };
+    const struct {
+        const char* id;
+        std::function<void(dialog&)> script;
+        bool printFromPreview;
+        int sheets;
+    } cases[] = {
+        {"every page fitted, printed from the preview", [](dialog& d) { d.command(outputid::preview); }, true,
+         3},
+        {"two pages, only looked at",
+         [](dialog& d) {
+             d.listSetSelected(outputid::sheetList, 1, false);
+             d.command(outputid::preview);
+         },
+         false, 2},
+        {"a refused scale keeps the preview asked for",
+         [](dialog& d) {
+             d.listSetSelected(outputid::sheetList, 1, false);
+             d.listSetSelected(outputid::sheetList, 2, false);
+             d.command(outputid::userScale);
+             d.setItemText(outputid::scaleText, "9");
+             d.command(outputid::preview);
+             EXPECT_FALSE(d.ended());
+             EXPECT_EQ(errorReporter::takeLastShown(), "Zoom must be between 10% and 400%");
+             d.setItemText(outputid::scaleText, "100");
+             d.command(dlgid::ok);
+         },
+         true, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        host.answer = (dir.path() / (std::string(c.id) + ".pdf")).string();
+        host.printFromPreview = c.printFromPreview;
+        host.previewedPages = -1;
+        host.previewDrawn = 0;
+        dialogs.host.push(c.script);
+        commands.run(*act, editcmd::print);
+        if (c.sheets > 0) {
+            EXPECT_EQ(host.previewedPages, c.sheets);
+        } else {
+            EXPECT_GE(host.previewedPages, 1);
+        }
+        EXPECT_EQ(host.previewDrawn, host.previewedPages);
+        EXPECT_EQ(std::filesystem::exists(host.answer), c.printFromPreview);
+        if (c.printFromPreview) {
+            EXPECT_EQ(pdfPages(), host.previewedPages);
+        }
+    }
+    cfg::prtscaletype.setValue(1);
+    cfg::prtscalefactor.setValue(100);
+    cfgRegistry::global().load(settingsWas.c_str(), "Brevane");
+}
+
 TEST_F(editorSession, PrintAndExportWriteTheChosenPagesForOutsideReaders) {
     TSN_REQUIRE_TOOL("pdftotext");
     TSN_REQUIRE_PYTHON("ezdxf");

@@ -6,11 +6,13 @@
 #include "capture/cfg_keys.h"
 #include "capture/copper.h"
 #include "capture/dialogs/dialog.h"
+#include "capture/draw_env.h"
 #include "capture/editor/sch_act.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/window_input.h"
 #include "capture/epart.h"
 #include "capture/gr_window.h"
+#include "capture/gr_wprint.h"
 #include "capture/message_log.h"
 #include "capture/page.h"
 #include "capture/pin_inst.h"
@@ -71,6 +73,19 @@ struct testHost : editorHost {
     std::string library;
     std::string chooseLibraryFile(const std::string&, const std::string&, const std::string&) override {
         return library;
+    }
+    // The print preview: its page count kept, each page drawn once, then its Print pressed
+    // when `printFromPreview`.
+    bool printFromPreview = false;
+    int previewDrawn = 0;
+    int showPrintPreview(const printPreviewPages& pages) override {
+        previewedPages = pages.count;
+        // Each page drawn as the preview window draws it.
+        for (int32_t n = 1; n <= pages.count; ++n)
+            previewDrawn += drawPreviewPage(pages, n) != nullptr;
+        if (printFromPreview && pages.print)
+            pages.print();
+        return 0;
     }
 };
 

@@ -409,17 +409,21 @@ int mgrWizSelPkgType::onButton(int id) {
     }
     if (choice.empty())
         return 1;
-    std::string text = getItemText(301);
-    auto [from, to] = selection;
+    const auto [from, to] = editSelection(301);
+    setItemText(301, insertFootprintChoice(getItemText(301), from, to, choice));
+    selection = {0, 0};
+    return 1;
+}
+
+std::string insertFootprintChoice(const std::string& text, size_t from, size_t to,
+                                  const std::string& choice) {
     from = std::min(from, text.size());
     to = std::clamp(to, from, text.size());
     if (from == to)
-        text = text.empty() ? choice : text + "," + choice;
-    else
-        text.replace(from, to - from, choice);
-    setItemText(301, text);
-    selection = {0, 0};
-    return 1;
+        return text.empty() ? choice : text + "," + choice;
+    std::string out = text;
+    out.replace(from, to - from, choice);
+    return out;
 }
 
 int mgrWizSelPkgType::checkFootprint() {
@@ -435,12 +439,14 @@ int mgrWizSelPkgType::checkFootprint() {
         errorReporter::showError(pkgwizmsg::blankInFootprint);
         focusItem(301, false);
         selection = {blank, end == std::string::npos ? text.size() : end};
+        setEditSelection(301, selection.first, selection.second);
         return 1;
     }
     size_t start = 0;
     for (;;) {
         const size_t comma = text.find(',', start);
-        const std::string name = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string name =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (!state_->footprintExists(name)) {
             std::string question = resText(pkgwizmsg::unknownFootprint);
             if (const size_t at = question.find("%s"); at != std::string::npos)
@@ -448,6 +454,7 @@ int mgrWizSelPkgType::checkFootprint() {
             if (askYesNoText(question, warningCaption) != answer::yes) {
                 focusItem(301, false);
                 selection = {start, start + name.size()};
+                setEditSelection(301, selection.first, selection.second);
                 return 1;
             }
         }

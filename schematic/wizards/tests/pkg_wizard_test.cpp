@@ -411,7 +411,7 @@ TEST(PackageWizardPages, BrowseOpensTheFootprintBrowserOverTheConfiguredLibrarie
         librariesOffered = libraries.count();
         return std::string("SO8");
     });
-    std::string field;
+    std::string field, replaced;
     bool browseEnabled = false;
     mgrWizSelPkgType page(&state, 0, 0);
     s.host.push([&](dialog& d) {
@@ -419,6 +419,11 @@ TEST(PackageWizardPages, BrowseOpensTheFootprintBrowserOverTheConfiguredLibrarie
         d.setItemText(301, "DIP8");
         d.command(103);
         field = d.getItemText(301);
+        // The edit's selection, as the window reports it, is replaced.
+        d.setItemText(301, "DIP8,DIP14");
+        d.setEditSelection(301, 5, 10);
+        d.command(103);
+        replaced = d.getItemText(301);
         d.command(2);
     });
     page.run();
@@ -427,6 +432,34 @@ TEST(PackageWizardPages, BrowseOpensTheFootprintBrowserOverTheConfiguredLibrarie
     EXPECT_TRUE(browseEnabled);
     EXPECT_EQ(librariesOffered, 1);
     EXPECT_EQ(field, "DIP8,SO8");
+    EXPECT_EQ(replaced, "DIP8,SO8");
+}
+
+} // namespace
+} // namespace capture::wiztest
+
+namespace capture::wiztest {
+namespace {
+
+TEST(FootprintChoice, TheChosenNameIsAppendedOrReplacesTheSelection) {
+    const struct {
+        const char* text;
+        size_t from, to;
+        const char* expected;
+    } cases[] = {
+        {"", 0, 0, "SO8"},                 // an empty field takes the name alone
+        {"DIP8", 0, 0, "DIP8,SO8"},        // nothing selected: appended after a comma
+        {"DIP8", 2, 2, "DIP8,SO8"},        // a caret inside is no selection
+        {"DIP8", 0, 4, "SO8"},             // the whole text selected
+        {"DIP8,DIP14", 5, 10, "DIP8,SO8"}, // the second name selected
+        {"DIP8,DIP14", 0, 4, "SO8,DIP14"}, // the first
+        {"DIP8", 2, 99, "DISO8"},          // an end past the text is held to it
+        {"DIP8", 9, 12, "DIP8,SO8"},       // a selection wholly past the text is none
+        {"DIP8", 3, 1, "DIP8,SO8"},        // ends the wrong way round select nothing
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(insertFootprintChoice(c.text, c.from, c.to, "SO8"), c.expected)
+            << '"' << c.text << "\" [" << c.from << ", " << c.to << ")";
 }
 
 } // namespace

@@ -57,6 +57,7 @@ public:
     ~legacyWindow() override {
         if (!detached_)
             dlg_.controls().changed = nullptr;
+        detached_ = true; // the edits may still lose the focus as they go
     }
     // The dialog lets go of the window (which goes later): it no longer mirrors the store, so
     // that a new window of the same dialog can.
@@ -130,6 +131,14 @@ private:
                     commandFrom(id, notifycode::killFocus);
                     e.Skip();
                 });
+            // The selection as the designer leaves it with the keys or the mouse (a button
+            // pressed next may act on it; the edit may drop it as it loses the focus).
+            const auto keepSelection = [this, id = c.id, t](wxEvent& e) {
+                pullSelection(id, t);
+                e.Skip();
+            };
+            t->Bind(wxEVT_KEY_UP, keepSelection);
+            t->Bind(wxEVT_LEFT_UP, keepSelection);
             w = t;
             break;
         }
@@ -189,6 +198,18 @@ private:
             widgets_[c.id] = w;
     }
 
+    // An edit's selection in bytes of its UTF-8 text.
+    void pullSelection(int id, wxTextCtrl* t) {
+        if (detached_)
+            return;
+        long from = 0, to = 0;
+        t->GetSelection(&from, &to);
+        const wxString value = t->GetValue();
+        controlState& s = dlg_.controls().at(id);
+        s.selStart = value.Left(static_cast<size_t>(std::max(from, 0L))).utf8_string().size();
+        s.selEnd = value.Left(static_cast<size_t>(std::max(to, from))).utf8_string().size();
+    }
+
     // Widgets whose state the store does not hear of at once (radio groups) are read back.
     void pullAll() {
         for (auto& [id, w] : widgets_)
@@ -215,6 +236,13 @@ private:
             if (s->selectAll) {
                 t->SetFocus();
                 t->SelectAll();
+            } else if (s->selEnd > s->selStart && s->selEnd <= s->text.size()) {
+                const wxString value = wxString::FromUTF8(s->text);
+                const long from =
+                    static_cast<long>(wxString::FromUTF8(s->text.substr(0, s->selStart)).length());
+                const long to = static_cast<long>(wxString::FromUTF8(s->text.substr(0, s->selEnd)).length());
+                if (to <= static_cast<long>(value.length()))
+                    t->SetSelection(from, to);
             }
         } else if (auto* g = dynamic_cast<wxGauge*>(w)) {
             g->SetRange(s->range > 0 ? s->range : 100);

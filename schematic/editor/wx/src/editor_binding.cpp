@@ -1,4 +1,5 @@
 #include "capture/editor/wx/editor_binding.h"
+#include "capture/wx_print_preview.h"
 
 #include "capture/shell/multi_edit_window.h"
 
@@ -183,6 +184,10 @@ void wxEditorHost::showPropertiesPane() {
     editorHost::showPropertiesPane();
     if (propertiesPaneShower())
         propertiesPaneShower()(*frame_);
+}
+
+int wxEditorHost::showPrintPreview(const printPreviewPages& pages) {
+    return showPrintPreviewWindow(frame_, pages);
 }
 
 void wxEditorHost::redrawViews() {

@@ -7,14 +7,16 @@
 #include "capture/part_editor/sym_draw.h"
 #include "capture/symdef.h"
 #include "capture/wx_draw_window.h"
-#include "graphics/print_preview_window.h"
+#include "capture/wx_print_preview.h"
 
 #include <wx/app.h>
 #include <wx/choicdlg.h>
 #include <wx/dcmemory.h>
+#include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/print.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 #include <wx/textdlg.h>
@@ -100,38 +102,7 @@ std::optional<std::string> wxSymHost::chooseName(const std::string& title,
 }
 
 int wxSymHost::showPrintPreview(const printPreviewPages& pages) {
-    // Each page is drawn on an image of the paper at 100 dots per inch (one drawing unit a pixel
-    // at 100 percent), a printer environment whose page is the whole paper.
-    capture::previewSource shown;
-    shown.title = pages.title;
-    shown.count = pages.count;
-    shown.paperWidth = std::max(pages.landscape ? pages.paperHeight : pages.paperWidth, 1);
-    shown.paperHeight = std::max(pages.landscape ? pages.paperWidth : pages.paperHeight, 1);
-    if (pages.draw)
-        shown.render = [&pages, w = shown.paperWidth, h = shown.paperHeight](int32_t page) {
-            auto image = deviceContext::createImage(w, h, 100);
-            printerSetup setup;
-            setup.pageWidthMm = w * 0.254;
-            setup.pageHeightMm = h * 0.254;
-            setup.dpi = 100;
-            setup.printableWidth = w;
-            setup.printableHeight = h;
-            grWPrint printer(setup);
-            printer.holdSchematicRequest({});
-            printer.bindPrintDC(image.get());
-            {
-                currentDrawenv scope(&printer);
-                if (printer.beginDraw(drawNow, nullptr, nullptr) != 1)
-                    return std::unique_ptr<deviceContext>();
-                printer.beginPage();
-                pages.draw(printer, page);
-                printer.endPage();
-                printer.endDraw(false, false);
-            }
-            printer.dropRequests();
-            return image;
-        };
-    return capture::showPrintPreview(&frame_, shown) == capture::previewNone ? 1 : 0;
+    return showPrintPreviewWindow(&frame_, pages);
 }
 
 void wxSymHost::setPrompt(const std::string& text) {

@@ -6,11 +6,15 @@
 // by pdftotext), Edit Library, Copy to Clipboard, Open of an attached file, Edit Schematic
 // Instance and Definition, Change Size and Text Display, Page Setup and View Package
 // Definition. The saved design is read by the independent reader; the toolkit prints no warning.
+// Apart: the package wizard's Browse and the Footprint Browser walked by keys, and the print
+// preview of a new design.
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
 #include "capture/capture_controls/wx/control_windows.h"
 #include "capture/cfg_keys.h"
+#include "capture/dialogs/file_choosers.h"
 #include "capture/dialogs/wx_dialog_host.h"
+#include "capture/editor/output_dialogs.h"
 #include "capture/option_dialogs/install_option_dialogs.h"
 #include "capture/page.h"
 #include "capture/page_item_list.h"
@@ -39,8 +43,11 @@
 #include <wx/aui/auibook.h>
 #include <wx/clipbrd.h>
 #include <wx/dataview.h>
+#include <wx/listbox.h>
+#include <wx/print.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <gtest/gtest.h>
@@ -199,6 +206,63 @@ struct frameWalk : ::testing::Test {
                 }
             }
         FAIL() << "no close button on the tab of pane " << pane;
+    }
+};
+
+// Acts on the windows a command opens, one step per window as it comes up (the innermost modal
+// dialog, or a top window of the title asked for): a step runs once its window is shown and is
+// not the window the step before acted on. A step that opens a window of its own (a key pressed
+// on a button) returns at once: the window it opens runs in the toolkit's loop.
+struct windowSteps {
+    struct step {
+        std::string title;
+        std::function<void(wxTopLevelWindow&)> act;
+    };
+    std::vector<step> steps;
+    size_t next = 0;
+    bool busy = false;
+    std::pair<wxTopLevelWindow*, std::string> last{nullptr, ""};
+    wxTimer timer;
+    explicit windowSteps(std::vector<step> s) : steps(std::move(s)) {
+        timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { tick(); });
+        timer.Start(100);
+    }
+    bool done() const { return next >= steps.size(); }
+    // A walk that stalls (a window that never came) is ended: each window still up is cancelled,
+    // so that a failure ends the test instead of hanging it.
+    int idleTicks = 0;
+    bool gaveUp = false;
+    std::vector<std::string> seen; // the titles of the modal dialogs come up, in turn
+    void tick() {
+        if (busy)
+            return;
+        if (++idleTicks > 300) { // also a window left up after the last step
+            gaveUp = gaveUp || !done() || win::openModalDialog();
+            if (wxDialog* d = win::openModalDialog())
+                d->EndModal(wxID_CANCEL);
+            else if (wxTopLevelWindow* w =
+                         done() ? nullptr : win::findWindow(wxString::FromUTF8(steps[next].title)))
+                w->Close();
+            return;
+        }
+        if (done())
+            return;
+        // The innermost modal dialog has the input; without one, a window of the title.
+        wxTopLevelWindow* top = win::openModalDialog();
+        if (top && (seen.empty() || seen.back() != top->GetTitle().utf8_string()))
+            seen.push_back(top->GetTitle().utf8_string());
+        if (!top)
+            top = win::findWindow(wxString::FromUTF8(steps[next].title));
+        if (!top || !top->IsShownOnScreen() || top->GetTitle().utf8_string() != steps[next].title)
+            return;
+        if (last.first == top && last.second == steps[next].title)
+            return; // the window acted on is still up
+        busy = true;
+        win::settle(10);
+        last = {top, steps[next].title};
+        idleTicks = 0;
+        steps[next++].act(*top);
+        busy = false;
     }
 };
 
@@ -405,6 +469,165 @@ TEST_F(frameWalk, EveryCategoryTheBackstageThePanesAndTheFramesCommandsOnThePrea
         << "the attribute saved";
     shot("frame_walk_end.png");
     EXPECT_EQ(warnings.count(), 0) << warnings.last();
+}
+
+// Tools > More > Library > Package Wizard on a fresh install: the symbol library chosen, a
+// symbol picked and the set-up page passed by keys; on the footprint page Browse (Alt+R) opens
+// the Footprint Browser over the shipped footprint library, a footprint picked there by keys
+// is added after the name typed, and a second one replaces the field's selection.
+TEST_F(frameWalk, PackageWizardBrowseOpensTheFootprintBrowserOverTheShippedFootprints) {
+    // The library is chosen in the toolkit's own file chooser, answered here as the designer
+    // answers it.
+    const fs::path symbols = install.home / "Tessarine/1.1/library/sample.slb";
+    const fileChooser chooserWas = setFileChooser(
+        [&](const fileChooserRequest&) -> std::optional<std::string> { return symbols.string(); });
+    std::vector<std::string> listed;
+    std::string typed, appended, replaced;
+    const auto field = [](wxTopLevelWindow& w) -> wxTextCtrl& {
+        return dynamic_cast<wxTextCtrl&>(*w.FindWindow(301));
+    };
+    const auto pickInBrowser = [&](wxTopLevelWindow& w, int downs, const std::string& shot) {
+        auto* list = dynamic_cast<wxListBox*>(w.FindWindow(401));
+        ASSERT_NE(list, nullptr);
+        if (listed.empty())
+            for (unsigned i = 0; i < list->GetCount(); ++i)
+                listed.push_back(list->GetString(i).utf8_string());
+        list->SetFocus(); // Tab from the name field
+        win::settle(3);
+        for (int i = 0; i < downs; ++i) // the first Down picks the first row
+            win::pressKey(WXK_DOWN);
+        win::settle(10);
+        win::saveShot(win::grabWindow(w), shot);
+        win::pressKey(WXK_RETURN);
+    };
+    windowSteps walk({
+        {"Package Wizard",
+         [](wxTopLevelWindow& w) {
+             for (wxWindow* child : w.GetChildren())
+                 if (auto* list = dynamic_cast<wxListBox*>(child))
+                     list->SetFocus(); // as the designer clicks into the list
+             win::settle(3);
+             win::pressKey(WXK_END); // REG3, the last symbol of the library
+             win::settle(5);
+             win::pressKey(WXK_RETURN);
+         }},
+        {"Set Up Packaging", [](wxTopLevelWindow&) { win::pressKey(WXK_RETURN); }},
+        {"Specify Footprint",
+         [&](wxTopLevelWindow& w) {
+             wxTextCtrl& name = field(w);
+             name.SetFocus();
+             name.SelectAll();
+             win::typeText("TO220");
+             win::settleUntil([&] { return name.GetValue() == "TO220"; });
+             typed = name.GetValue().utf8_string();
+             win::pressKey('R', wxMOD_ALT);
+         }},
+        {"Footprint Browser",
+         [&](wxTopLevelWindow& w) { pickInBrowser(w, 4, "frame_walk_footprint_browser.png"); }},
+        {"Specify Footprint",
+         [&](wxTopLevelWindow& w) {
+             wxTextCtrl& name = field(w);
+             appended = name.GetValue().utf8_string();
+             name.SetFocus();
+             win::pressKey(WXK_END);
+             win::pressKey(WXK_HOME, wxMOD_SHIFT); // the whole field selected
+             win::settle(5);
+             win::pressKey('R', wxMOD_ALT);
+         }},
+        {"Footprint Browser",
+         [&](wxTopLevelWindow& w) { pickInBrowser(w, 6, "frame_walk_footprint_browser_2.png"); }},
+        {"Specify Footprint",
+         [&](wxTopLevelWindow& w) {
+             replaced = field(w).GetValue().utf8_string();
+             win::saveShot(win::grabWindow(w), "frame_walk_footprint_page.png");
+             for (wxWindow* child : w.GetChildren())
+                 if (child->GetLabel() == "Cancel")
+                     win::clickAt(*child, {child->GetSize().x / 2, child->GetSize().y / 2});
+         }},
+    });
+    clickTab(ribboncat::tools);
+    frame->setPopupChooser([](wxWindow*, wxMenu& menu, const wxPoint&) {
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            if (item->GetItemLabelText() == "Package Wizard...")
+                return item->GetId();
+        return int(wxID_NONE);
+    });
+    clickRibbonButton(ribboncat::tools, ribboncmd::moreLibrary);
+    frame->setPopupChooser({});
+    EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::openModalDialog(); }));
+    setFileChooser(chooserWas);
+    EXPECT_FALSE(walk.gaveUp) << "stalled before step " << walk.next << "; seen "
+                              << ::testing::PrintToString(walk.seen) << ::testing::PrintToString(boxes.texts);
+    EXPECT_EQ(listed, (std::vector<std::string>{"C0805", "CONN4", "DIP14", "DIP8", "R0805", "TO220"}));
+    EXPECT_EQ(typed, "TO220");
+    EXPECT_EQ(appended, "TO220,DIP8");
+    EXPECT_EQ(replaced, "TO220");
+}
+
+// File > New, then File > Print: the Print dialog's Preview shows the new design's one page in
+// the print preview, whose Print prints it (pdfinfo counts the pages); the preview closes.
+TEST_F(frameWalk, PrintPreviewOfANewDesign) {
+    TSN_REQUIRE_TOOL("pdfinfo");
+    const fs::path pdf = install.work / "new design.pdf";
+    CChildFrame* preamp = frame->activeChild();
+    const auto openBackstageEntry = [&](int command) {
+        clickTab(-1);
+        ASSERT_TRUE(win::settleUntil([&] { return frame->backstageShown(); }));
+        const std::vector<backstageEntry> entries = backstageEntries(true);
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].id == command) {
+                wxWindow* button = frame->backstage().entryButton(i);
+                ASSERT_NE(button, nullptr);
+                win::clickAt(*button, {20, button->GetSize().y / 2});
+                win::settle(10);
+                return;
+            }
+        FAIL() << "no backstage entry " << command;
+    };
+    openBackstageEntry(4097);
+    ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != preamp; }));
+    int previewPages = 0;
+    std::vector<std::string> sheets;
+    windowSteps walk({
+        {"Print",
+         [&](wxTopLevelWindow& w) {
+             if (auto* list = dynamic_cast<wxListBox*>(w.FindWindow(outputid::sheetList)))
+                 for (unsigned i = 0; i < list->GetCount(); ++i)
+                     sheets.push_back(list->GetString(i).utf8_string());
+             win::saveShot(win::grabWindow(w), "frame_walk_print_dialog.png");
+             wxWindow* preview = w.FindWindow(outputid::preview);
+             ASSERT_NE(preview, nullptr);
+             win::clickAt(*preview, {preview->GetSize().x / 2, preview->GetSize().y / 2});
+         }},
+        {"Print Preview",
+         [&](wxTopLevelWindow& w) {
+             ASSERT_NE(dynamic_cast<wxPreviewFrame*>(&w), nullptr);
+             win::settle(20);
+             w.Refresh();
+             w.Update();
+             win::settle(10);
+             for (wxWindow* child : w.GetChildren())
+                 if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child); bar && bar->GetPrintPreview())
+                     previewPages = bar->GetPrintPreview()->GetMaxPage();
+             win::saveShot(win::grabWindow(w), "frame_walk_print_preview.png");
+             // The preview's Print button prints the page to the file chosen.
+             if (wxWindow* print = w.FindWindow(wxID_PREVIEW_PRINT))
+                 win::clickAt(*print, {print->GetSize().x / 2, print->GetSize().y / 2});
+             win::settleUntil([&] { return fs::exists(pdf) && fs::file_size(pdf) > 0; },
+                              std::chrono::seconds(10));
+             w.Close();
+         }},
+    });
+    setSaveFileChooser([&](const std::string&, const std::string&) { return pdf.string(); });
+    openBackstageEntry(57607);
+    EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::findWindow("Print Preview"); }));
+    setSaveFileChooser({});
+    EXPECT_FALSE(walk.gaveUp) << "stalled before step " << walk.next;
+    EXPECT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(previewPages, 1);
+    const tsn::test::ToolResult info = tsn::test::runTool({"pdfinfo", pdf.string()});
+    EXPECT_EQ(info.exitCode, 0) << info.output;
+    EXPECT_NE(info.output.find("Pages:           1"), std::string::npos) << info.output;
 }
 
 } // namespace

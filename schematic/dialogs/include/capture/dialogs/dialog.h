@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace capture {
@@ -174,6 +175,9 @@ struct controlState {
     bool sorted = false;         // rows are kept in sorted order
     bool multiple = false;       // extended multiple selection
     bool selectAll = false;
+    // An edit's selected characters (byte offsets into text) as last set or as the window
+    // reported them; equal ends: nothing selected.
+    size_t selStart = 0, selEnd = 0;
     int position = 0; // progress bars: 0 to range
     int range = 100;
     entryLook look = entryLook::text;
@@ -356,6 +360,10 @@ public:
     bool isItemVisible(int id) const;
     void limitText(int id, int characters);
     void focusItem(int id, bool selectAll);
+    // The selected part of an edit's text (start, end; equal when nothing is selected), and a
+    // new one. Setting the text selects nothing.
+    std::pair<size_t, size_t> editSelection(int id) const;
+    void setEditSelection(int id, size_t from, size_t to);
     void listReset(int id);
     int listAdd(int id, const std::string& text);
     int listCount(int id) const;

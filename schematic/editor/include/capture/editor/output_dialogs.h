@@ -19,6 +19,7 @@ inline constexpr int selectedArea = 1042;
 inline constexpr int autoFit = 1059;
 inline constexpr int userScale = 1060;
 inline constexpr int scaleText = 1155;
+inline constexpr int preview = 1570;
 // Export
 inline constexpr int pageList = 401;
 inline constexpr int areaOnly = 201;
@@ -28,9 +29,9 @@ inline constexpr int selectAllPages = 501;
 // 13072: a print scale outside 10 to 400 percent.
 inline constexpr int kZoomOutOfRange = 13072;
 
-
 // "Print": the sheets chosen from the list (or the selected area) and the scale, one sheet per
-// page fitted (mode 1) or a user-defined percentage (mode 2, 10 to 400).
+// page fitted (mode 1) or a user-defined percentage (mode 2, 10 to 400); printed, or shown in
+// the print preview (Preview).
 class printDialog : public dlgMgr {
 public:
     // `preselect` is the sheet index selected first, -1 for every sheet.
@@ -41,8 +42,10 @@ public:
     int onCommand(int id, int code) override;
     int onButton(int id) override;
 
-    // Valid after OK.
+    // Valid after OK. `preview`: Preview closed the dialog (it stays set when its OK step was
+    // refused, so that a later OK previews).
     std::vector<int> chosenSheets;
+    bool preview = false;
     bool areaOnly = false;
     int scaleMode = 1;
     std::string scale;

@@ -6,6 +6,7 @@
 #include "capture/editor/find_replace.h"
 #include "capture/editor/sch_selection.h"
 #include "capture/editor/wire_gesture.h"
+#include "capture/print_preview_pages.h"
 #include "capture/shell/edit_level.h"
 #include "graphics/geometry.h"
 
@@ -81,6 +82,13 @@ public:
     }
     // The other windows of the design should be redrawn.
     virtual void redrawViews() {}
+    // Shows the pages of a print in a preview until the designer closes it: 0 when shown. A
+    // run without a user shows none and keeps the page count.
+    virtual int showPrintPreview(const printPreviewPages& pages) {
+        previewedPages = pages.count;
+        return 1;
+    }
+    int previewedPages = -1;
     // Names parts or nets of the design to the layout program (cross-probing) through the
     // companion link; when the layout program does not take it, the prompt says why.
     virtual void crossProbe(const std::string& designPath, const std::vector<std::string>& names);

@@ -4,6 +4,7 @@
 // platform::messageBox. The wx window answers with dialogs; the headless host answers from
 // scripts (tests and batch runs), and an unanswered question is a Cancel.
 
+#include "capture/print_preview_pages.h"
 #include "graphics/geometry.h"
 
 #include <deque>
@@ -13,19 +14,6 @@
 #include <vector>
 
 namespace capture {
-
-class grWPrint;
-
-// The pages of a print as the preview shows them: the paper in hundredths of an inch, the
-// number of pages and how page n (from 1) is drawn on a printer environment whose page is the
-// whole paper.
-struct printPreviewPages {
-    std::string title;
-    int32_t paperWidth = 850, paperHeight = 1100;
-    bool landscape = false;
-    int32_t count = 0;
-    std::function<void(grWPrint& printer, int32_t page)> draw;
-};
 
 class symHost {
 public:

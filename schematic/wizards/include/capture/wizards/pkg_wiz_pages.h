@@ -131,7 +131,8 @@ public:
     int onButton(int id) override;
     int checkNext() override;
     std::unique_ptr<mgrWizIf> nextPage() override;
-    // The selection of edit 301 (start, end) while the page waits; Browse replaces it.
+    // The name of edit 301 (start, end) a check refused; the edit shows it selected, and Browse
+    // replaces whatever the edit has selected then.
     std::pair<size_t, size_t> selection{0, 0};
 
 private:

@@ -43,6 +43,7 @@ public:
     std::string chooseLibraryFile(const std::string& title, const std::string& filter,
                                   const std::string& folder) override;
     void redrawViews() override;
+    int showPrintPreview(const printPreviewPages& pages) override;
     // The program has no part editor window yet: the user is told so.
     void openPartEditor(const std::string& libraryPath, const std::string& symbolName) override;
     // Push opens the child schematic as a document of its own (once per file) and answers its
