@@ -1,6 +1,6 @@
 // The page's electrical rule checks: one page per finding, each reporting exactly that finding
 // with its kind (error or warning) and the check's result; clean pages and the bundled examples
-// report nothing.
+// report nothing, and so does a new design.
 
 #include "capture/attr_list.h"
 #include "capture/cfg_keys.h"
@@ -221,6 +221,18 @@ TEST(PageErc, TheBundledExamplesReportNothing) {
         for (const logRecord& r : design.getMessageLog()->records)
             ADD_FAILURE() << file << ": " << r.code << " " << r.text;
     }
+
+    // A new design as File > New makes it: its first page checks clean.
+    schematic fresh;
+    (void)fresh.createNew(nullptr);
+    ASSERT_NE(fresh.insertPage(1, nullptr), nullptr);
+    page* first = nullptr;
+    ASSERT_EQ(fresh.getPage(1, &first), 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->checkElectricalRules(), 0);
+    EXPECT_EQ(first->validate(nullptr), 1) << civReportText();
+    for (const logRecord& r : fresh.getMessageLog()->records)
+        ADD_FAILURE() << "new design: " << r.code << " " << r.text;
 }
 
 } // namespace
