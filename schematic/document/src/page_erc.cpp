@@ -341,7 +341,14 @@ int page::checkWires() {
 }
 
 int page::checkElectricalRules() {
-    const int results[] = {checkBuses(), checkPorts(), checkParts(), checkWires()};
+    // The hidden-pin pass: a hidden pin that names no net would float in every netlist, so it is
+    // reported (2937) with the findings of the four checks and counts as an error.
+    auto checkHiddenPins = [this] {
+        std::vector<std::string> globalNets;
+        return collectInterfaceNets(&globalNets, nullptr, nullptr, 0) ? ercerr::errors : 0;
+    };
+    // A braced list runs the checks in the order written.
+    const int results[] = {checkBuses(), checkPorts(), checkParts(), checkWires(), checkHiddenPins()};
     int first = 0;
     for (int r : results) {
         if (r == ercerr::errors)

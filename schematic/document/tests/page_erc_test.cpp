@@ -1,6 +1,6 @@
 // The page's electrical rule checks: one page per finding, each reporting exactly that finding
 // with its kind (error or warning) and the check's result; clean pages and the bundled examples
-// report nothing.
+// report nothing, and so does a new design.
 
 #include "capture/attr_list.h"
 #include "capture/cfg_keys.h"
@@ -141,6 +141,16 @@ TEST(PageErc, EachFindingIsReportedAloneWithItsKind) {
                        0);
          },
          2825, false, "This label specifies more than one signal for a wire Q[0-1]"},
+        {"a hidden pin that names no net",
+         [](ercPage& f) {
+             symdef* chip = addSymbol(f.symbols, "CHIP", 'p', {"A", "VDD"}, {});
+             chip->setPinAttribute("VDD", "VCC", false);
+             part* unassigned = f.placePart(chip, 0, 0);
+             unassigned->attrs->append(new attribute("REFDES", "U1"));
+             unassigned->attrs->append(new attribute("ipin(VDD)", ""));
+             f.placePart(chip, 200, 0)->attrs->append(new attribute("REFDES", "U2")); // the symbol's net
+         },
+         2937, false, "Part 'U1' has a hidden pin 'VDD' that is not assigned to any net"},
     };
     for (const ercCase& c : cases) {
         ercPage f;
@@ -183,6 +193,14 @@ TEST(PageErc, CleanJoinsPassAndAnErrorOutranksAnEarlierWarning) {
     }
 }
 
+// What the consistency-check report holds, taken from it.
+std::string civReportText() {
+    std::string out;
+    for (const civReport::entry& e : civReport::take())
+        out += e.message + "; ";
+    return out;
+}
+
 TEST(PageErc, TheBundledExamplesReportNothing) {
     const fs::path examples = tsn::test::projectDir() / "examples";
     tsn::test::TempDir work("capture-erc-");
@@ -198,10 +216,23 @@ TEST(PageErc, TheBundledExamplesReportNothing) {
             page* pg = nullptr;
             ASSERT_EQ(design.loadPage(n, &pg, 0), 0) << file << " page " << n;
             EXPECT_EQ(pg->checkElectricalRules(), 0) << file << " page " << n;
+            EXPECT_EQ(pg->validate(nullptr), 1) << file << " page " << n << ": " << civReportText();
         }
         for (const logRecord& r : design.getMessageLog()->records)
             ADD_FAILURE() << file << ": " << r.code << " " << r.text;
     }
+
+    // A new design as File > New makes it: its first page checks clean.
+    schematic fresh;
+    (void)fresh.createNew(nullptr);
+    ASSERT_NE(fresh.insertPage(1, nullptr), nullptr);
+    page* first = nullptr;
+    ASSERT_EQ(fresh.getPage(1, &first), 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->checkElectricalRules(), 0);
+    EXPECT_EQ(first->validate(nullptr), 1) << civReportText();
+    for (const logRecord& r : fresh.getMessageLog()->records)
+        ADD_FAILURE() << "new design: " << r.code << " " << r.text;
 }
 
 } // namespace

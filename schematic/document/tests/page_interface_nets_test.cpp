@@ -76,7 +76,8 @@ TEST_F(PageInterfaceNets, HiddenPinsNameTheirNets) {
     EXPECT_EQ(back.pg->collectInterfaceNets(&globals, nullptr, nullptr, 0), pageerr::hiddenPinNoNet);
     EXPECT_EQ(globals, std::vector<std::string>{"VCC5"});
     ASSERT_EQ(sch.getMessageLog()->records.size(), 1u);
-    EXPECT_NE(sch.getMessageLog()->records[0].text.find("Part 'U2' has a hidden pin 'VDD'"), std::string::npos);
+    EXPECT_EQ(sch.getMessageLog()->records[0].text,
+              "Part 'U2' has a hidden pin 'VDD' that is not assigned to any net");
 }
 
 TEST_F(PageInterfaceNets, ASymbolsTypeChoosesTheItemsClass) {

@@ -153,8 +153,10 @@ int pageStore::collectInterfaceNets(std::vector<std::string>* globals,
                 const char* refdes = p->getRefdes();
                 const std::string text = "Part '" + std::string(refdes ? refdes : "") + "' has a hidden pin '" +
                                          (pinName ? pinName : "") + "' that is not assigned to any net";
-                logErrHandler::report(pageerr::hiddenPinNoNet, text.c_str(), owner ? owner->instanceLocation() : nullptr,
-                                      pageNumber(), p->position.x, p->position.y, owner ? owner->getMessageLog() : nullptr);
+                // The text is already whole: the message number's own text is not put before it.
+                logErrHandler::reportText(
+                    pageerr::hiddenPinNoNet, text, owner ? owner->instanceLocation() : nullptr, pageNumber(),
+                    p->position.x, p->position.y, owner ? owner->getMessageLog() : nullptr, false);
                 result = pageerr::hiddenPinNoNet;
                 continue;
             }

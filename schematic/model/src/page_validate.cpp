@@ -11,6 +11,7 @@
 #include "capture/page_store.h"
 #include "capture/schematic.h"
 #include "capture/segment.h"
+#include "capture/symdef.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -38,8 +39,14 @@ std::vector<pointHit> hitsAtPoint(pageStore& pg, const zpoint& point) {
     std::vector<pageStore::connectionHit> pins;
     // Pins are hit within the tolerance; 0 takes exactly those on the point.
     pg.findConnectionTargetAt(point, 0, 1 | 8, nullptr, nullptr, &pins);
-    for (const pageStore::connectionHit& h : pins)
+    for (const pageStore::connectionHit& h : pins) {
+        // A hidden pin joins the net its symbol names, never what lies at its point.
+        const symdef* sym = h.item->getSymbol();
+        int implicitPin = 0;
+        if (sym && sym->pinAt(h.pin, &implicitPin) && implicitPin)
+            continue;
         out.push_back({h.item, nullptr});
+    }
     for (pageItemList* list : {static_cast<pageItemList*>(&pg.wires), static_cast<pageItemList*>(&pg.buses)})
         for (schitem* item : visibleItems(*list))
             if (const copper* c = item->getCopperConst())

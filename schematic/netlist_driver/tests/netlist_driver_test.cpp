@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "vendorsettings/vendor_settings.h"
 
+#include "capture/attr_list.h"
 #include "capture/bus.h"
 #include "capture/cfg_keys.h"
 #include "capture/error_reporter.h"
@@ -18,6 +19,7 @@
 #include "capture/netlist/netlist_progress.h"
 #include "capture/netlist/netlist_status.h"
 #include "capture/page.h"
+#include "capture/part.h"
 #include "capture/pkgdef.h"
 #include "capture/rev_record.h"
 #include "capture/schematic.h"
@@ -506,6 +508,39 @@ TEST(NetlistDriver, TheRuleCheckRunsThePageChecks) {
         reported = reported || (r.code == 2913 && !r.warning && r.page == 1);
     EXPECT_TRUE(reported);
     EXPECT_FALSE(std::filesystem::exists(work / "top.asc"));
+}
+
+// The bundled preamp passes clean; a hidden pin of its amplifier set to no net is then reported.
+TEST(NetlistDriver, TheRuleCheckReportsAHiddenPinWithoutANet) {
+    tsn::test::TempDir work("netlist-driver-hidden-");
+    for (const auto& e : std::filesystem::directory_iterator(tsn::test::projectDir() / "examples" / "preamp"))
+        std::filesystem::copy_file(e.path(), work.path() / e.path().filename());
+    vSchedSchematicListMgr designs;
+    schematic* root = nullptr;
+    ASSERT_EQ(designs.openSchematic((work / "preamp.sch").string(), nullptr, nullptr, nullptr, &root, 0), 0);
+    translatorDef torvy("TORVY");
+    torvy.ext = ".asc";
+    EXPECT_EQ(root->checkElectricalRules(torvy), 0);
+    for (const logRecord& r : root->getMessageLog()->records)
+        EXPECT_TRUE(r.warning || r.code == 0) << r.code << " " << r.text;
+
+    page* pg = nullptr;
+    ASSERT_EQ(root->loadPage(2, &pg, 0), 0);
+    part* amplifier = nullptr;
+    for (list2pNode* n = pg->parts.items.head; n; n = n->next)
+        if (auto* p = dynamic_cast<part*>(static_cast<schitem*>(n->item)); p && p->id == 34)
+            amplifier = p;
+    ASSERT_NE(amplifier, nullptr);
+    // As the attribute editor changes a value the part shares with its symbol.
+    attribute unassigned("ipin(V+)", "");
+    ASSERT_EQ(amplifier->changeAttributeValue(&unassigned, 0, 0), 1);
+    root->getMessageLog()->records.clear();
+    EXPECT_NE(root->checkElectricalRules(torvy), 0);
+    bool reported = false;
+    for (const logRecord& r : root->getMessageLog()->records)
+        reported = reported || (r.code == 2937 && !r.warning && r.page == 2 &&
+                                r.text == "Part 'U1A' has a hidden pin 'V+' that is not assigned to any net");
+    EXPECT_TRUE(reported);
 }
 
 TEST(NetlistDriver, DocumentRunsWithoutWritingOrRecording) {
