@@ -1,6 +1,5 @@
 #include "platform/settings_file.h"
 
-#include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -8,6 +7,7 @@
 #include "platform/temp_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -122,11 +122,18 @@ std::optional<ShippedStamp> readStamp(const fs::path& user) {
     return stamp;
 }
 
+// The stamp is bookkeeping, not a document: written under a temporary name and renamed into
+// place, without the save machinery (whose fault injection a test may have armed for a save of
+// its own).
 void writeStamp(const fs::path& user, const ShippedStamp& stamp) {
-    AtomicFileWriter out(stampPath(user));
-    out.write(std::to_string(stamp.size) + " " + std::to_string(stamp.time) + " " +
-              std::to_string(stamp.hash) + "\n");
-    out.commit();
+    const fs::path path = stampPath(user);
+    auto temp = createTempFile(path.parent_path(), path.filename().string() + ".", ".new");
+    if (!temp)
+        return;
+    const std::string text = std::to_string(stamp.size) + " " + std::to_string(stamp.time) + " " +
+                             std::to_string(stamp.hash) + "\n";
+    if (!writeAll(temp->fd, text) || ::rename(temp->path.c_str(), path.c_str()) != 0)
+        ::unlink(temp->path.c_str());
 }
 
 // Brings keys a later shipped file added into the user's copy: every key of the shipped file

@@ -610,17 +610,18 @@ TEST_F(frameWalk, PrintPreviewOfANewDesign) {
                  if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child); bar && bar->GetPrintPreview())
                      previewPages = bar->GetPrintPreview()->GetMaxPage();
              win::saveShot(win::grabWindow(w), "frame_walk_print_preview.png");
-             // The preview's Print button prints the page to the file chosen.
+             // The preview's Print button closes the preview and prints the page to the file
+             // chosen; without the button the preview is closed.
              if (wxWindow* print = w.FindWindow(wxID_PREVIEW_PRINT))
                  win::clickAt(*print, {print->GetSize().x / 2, print->GetSize().y / 2});
-             win::settleUntil([&] { return fs::exists(pdf) && fs::file_size(pdf) > 0; },
-                              std::chrono::seconds(10));
-             w.Close();
+             else
+                 w.Close();
          }},
     });
     setSaveFileChooser([&](const std::string&, const std::string&) { return pdf.string(); });
     openBackstageEntry(57607);
     EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::findWindow("Print Preview"); }));
+    EXPECT_TRUE(win::settleUntil([&] { return fs::exists(pdf) && fs::file_size(pdf) > 0; }));
     setSaveFileChooser({});
     EXPECT_FALSE(walk.gaveUp) << "stalled before step " << walk.next;
     EXPECT_EQ(sheets.size(), 1u);
