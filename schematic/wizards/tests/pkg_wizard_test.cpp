@@ -100,7 +100,7 @@ TEST(PackageWizardPages, ADesignerMakesAMultiGatePackageThatPackagingFinds) {
         d.command(1);
     });
     s.host.push([](dialog& d) { // footprint nobody knows: the question, answered Yes
-        d.setItemText(301, "DIP8,SO8");
+        d.setItemText(301, "DIP16,SO8");
         d.command(1);
     });
     s.host.push([](dialog& d) { // shared pins
@@ -144,7 +144,7 @@ TEST(PackageWizardPages, ADesignerMakesAMultiGatePackageThatPackagingFinds) {
     std::string message;
     ASSERT_EQ(runPackageWizardFor("INV2", {}, plb.string(), &message), 0) << message << b.take();
     EXPECT_EQ(message, "DUALINV");
-    EXPECT_NE(b.take().find("Footprint, DIP8, does not exist"), std::string::npos);
+    EXPECT_NE(b.take().find("Footprint, DIP16, does not exist"), std::string::npos);
 
     const auto r = tsn::test::runTool({tsn::test::pythonProgram(),
                                        (tsn::test::projectDir() / "schematic/library/tests/check_library_file.py").string(),
@@ -162,7 +162,7 @@ TEST(PackageWizardPages, ADesignerMakesAMultiGatePackageThatPackagingFinds) {
     std::string number, types;
     EXPECT_EQ(def->findPkgPin("SO8", "B", "OUT", number, "1"), 0);
     EXPECT_EQ(number, "5");
-    EXPECT_EQ(def->findPkgPin("DIP8", "A", "IN", number, "1"), 0);
+    EXPECT_EQ(def->findPkgPin("DIP16", "A", "IN", number, "1"), 0);
     EXPECT_EQ(number, "1");
     int32_t shared = 0, groups = 0;
     def->sharedCount(&shared, nullptr);
