@@ -64,8 +64,11 @@ TEST_F(DrillChartTest, NotesAndTolerancesSurviveTheRebuildAndRefusalsKeepTheDial
               }),
               ResultOk);
     const DbRec after = header();
-    EXPECT_EQ(after.drillTextHeight, start.drillTextHeight) << "left as shown: the exact value";
-    EXPECT_EQ(after.drillLineWidth, start.drillLineWidth) << "emptied: unchanged";
+    // The header is packed: the fields are copied out before the comparison takes references.
+    EXPECT_EQ(int32_t{after.drillTextHeight}, int32_t{start.drillTextHeight})
+        << "left as shown: the exact value";
+    EXPECT_EQ(int32_t{after.drillLineWidth}, int32_t{start.drillLineWidth})
+        << "emptied: unchanged";
     const pcb::DrillChart chart = pcb::drillChartRead(after);
     ASSERT_FALSE(chart.entries.empty());
     EXPECT_STREQ(NameStr(NameId(chart.entries[0].note)), "Drill from top");
