@@ -28,9 +28,12 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <tuple>
 
 namespace pcb::wxui {
 namespace {
@@ -157,10 +160,16 @@ struct DayBoard : ::testing::Test {
         ASSERT_TRUE(f->start({day::boardFile().string()}));
         // What NimbPCB installs as it starts: the part's Properties dialog over its host.
         installPlacementHooks(*f->host);
-        f->design().window()->SetFocus();
-        settleWindows();
-        sim.Char(WXK_HOME); // the whole board in the window
-        settleWindows();
+        ASSERT_TRUE(win::giveFocus(*f->design().window()));
+        // The whole board in the window: Home, and the view moves unless it showed the whole
+        // board already.
+        const auto view = [&] {
+            const EngineCanvas& c = f->design().engineView().canvas;
+            return std::tuple(c.originX, c.originY, c.unitsPerPixelX);
+        };
+        const auto viewWas = view();
+        sim.Char(WXK_HOME);
+        win::settleUntil([&] { return view() != viewWas; }, std::chrono::seconds(5));
     }
     void TearDown() override { f.reset(); }
 
@@ -169,11 +178,16 @@ struct DayBoard : ::testing::Test {
         return f->design().window()->ClientToScreen(
             wxPoint(pixelX(canvas, board.x), pixelY(canvas, board.y)));
     }
-    void click(wxPoint board, int button = wxMOUSE_BTN_LEFT) {
+    // A click there; with `done`, the test waits until the click has done what it should (the
+    // program may take its time under load), and answers whether it did.
+    bool click(wxPoint board, int button = wxMOUSE_BTN_LEFT, const std::function<bool()>& done = {}) {
         sim.MouseMove(screen(board));
         settleWindows(5);
         sim.MouseClick(button);
+        if (done)
+            return win::settleUntil(done);
         settleWindows(10);
+        return true;
     }
     // A right click there, the context menu answered with the item whose text holds `text`.
     std::string contextMenu(wxPoint board, const std::string& text) {
@@ -186,7 +200,7 @@ struct DayBoard : ::testing::Test {
             }
             return 0;
         };
-        click(board, wxMOUSE_BTN_RIGHT);
+        click(board, wxMOUSE_BTN_RIGHT, [&] { return !shown.empty(); });
         f->host->answerMenu = nullptr;
         return shown;
     }
@@ -236,7 +250,7 @@ TEST_F(DayBoard, APartRenamedAndTwoGatesSwappedGoToTheSwapFile) {
     settleWindows(5);
     f->artefact(f->window(), "day_annotate_board.png");
     sim.MouseDblClick();
-    settleWindows(10);
+    win::settleUntil([&] { return !shownName.empty(); });
     dialogs.whileShown = nullptr;
     ASSERT_EQ(shownName, oldName) << "status: " << status() << " at " << middle.x << "," << middle.y;
     click(middle); // the part put down where it was
@@ -247,13 +261,13 @@ TEST_F(DayBoard, APartRenamedAndTwoGatesSwappedGoToTheSwapFile) {
     // click on the pin of the same name in the other gate.
     ASSERT_TRUE(f->window().runMenuCommand(32798)) << "Select Gate";
     const wxPoint from = padMiddle(swap->from), to = padMiddle(swap->to);
-    click(from);
+    click(from, wxMOUSE_BTN_LEFT, [&] { return place::pickedPin().comp == swap->from.comp; });
     f->artefact(f->window(), "day_annotate_gate_picked.png");
     ASSERT_EQ(place::pickedPin().comp, swap->from.comp) << status();
     ASSERT_EQ(place::pickedPin().pin, swap->from.pin) << status();
     const std::string swapMenu = contextMenu(from, "Swap");
     ASSERT_EQ(engine().toolCallback, place::UpSwap) << "menu: " << swapMenu << " status: " << status();
-    click(to);
+    click(to, wxMOUSE_BTN_LEFT, [&] { return ConnFind(swap->to.comp, swap->to.pin, 0) > 0; });
     f->artefact(f->window(), "day_annotate_gates_swapped.png");
     EXPECT_EQ(ConnFind(swap->from.comp, swap->from.pin, 0), 0) << "the wired gate's pin kept its connections";
     EXPECT_GT(ConnFind(swap->to.comp, swap->to.pin, 0), 0) << "the other gate's pin took none";
