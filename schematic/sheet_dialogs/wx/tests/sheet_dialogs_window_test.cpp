@@ -397,6 +397,54 @@ TEST_F(reportWalk, DesignatorsAssignedAndTheBillOfMaterialsPrintedInTheProgram) 
     EXPECT_EQ(gates, 0) << "designators only changes no gate";
 }
 
+// A designer's walk: File > New (Ctrl+N), then Tools > Forward Annotate > Start New PCB on the
+// new design, saved as it asks: Start runs the steps, the page shows what they said as formatted
+// text (rules between the steps, the error red), and the log file beside the saved design, which
+// the independent reader checks, says the same.
+TEST_F(reportWalk, ForwardAnnotationOfANewDesignShowsItsMessagesPage) {
+    wxui::installMessagesWindow();
+    CChildFrame* preamp = frame->activeChild();
+    child->drawWindow().SetFocus();
+    settle(5);
+    win::pressKey('N', wxMOD_CONTROL);
+    ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != preamp; }));
+    const fs::path saved = dir.path() / "empty design.sch";
+    std::vector<std::string> asked;
+    setSaveFileChooser([&](const std::string& title, const std::string&) {
+        asked.push_back(title);
+        return saved.string();
+    });
+    std::string page;
+    int red = 0;
+    {
+        dialogDriver driver([&](wxDialog& dlg) {
+            dlg.SetSize(700, 560);
+            settle(10);
+            pressButton(dlg, fwdid::start);
+            settle(20);
+            if (wxHtmlWindow* html = messagesPage(dlg)) {
+                page = html->ToText().utf8_string();
+                red = redPixels(*html);
+            }
+            dlg.Update();
+            clientShot(dlg, tsn::test::artefactDir() / "nimbcapture_forward_annotation_new_design.png");
+            pressButton(dlg, dlgid::cancel);
+        });
+        frame->ProcessCommand(toolkitId(editcmd::startNewBoard));
+        ASSERT_TRUE(driver.finished()) << "the forward annotation dialog opened";
+    }
+    EXPECT_EQ(asked, std::vector<std::string>{"Save As"}) << "a new design is saved before its netlist";
+    // The converter is not beside the test program: its step fails, and says so in red.
+    for (const char* line :
+         {"Packaging complete.", "Netlist completed.", "The operation was interrupted by the user."})
+        EXPECT_NE(page.find(line), std::string::npos) << line << " in\n" << page;
+    EXPECT_GT(red, 20) << "the error is drawn in red";
+    const std::string log = tsn::test::readFile(dir.path() / "empty design.frwannlog.txt");
+    EXPECT_NE(log.find("Netlist completed.\n"), std::string::npos) << log;
+    const tsn::test::ToolResult checked = test::checkSchematicFile(saved);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+}
+
 // Package Design (package and assign) then Reports in the program's window: the report lists
 // every part once, and packaging leaves no duplicate designator behind for the report's netlist.
 TEST_F(reportWalk, TheBillOfMaterialsAfterPackagingInTheProgramListsEveryPart) {
