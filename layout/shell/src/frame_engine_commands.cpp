@@ -295,7 +295,11 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
     case 33318:
     case 33319: {
         const int page = c.id == 33318 ? 1 : c.id == 33319 ? 2 : 0;
-        inBracket([&](EngineWindow&) { dialogs::RunUserOptions(host_.layoutDialogs(), page); });
+        // A footprint edited from the library manager gets pin resequencing and keeps the selection
+        // filter as it is.
+        const bool footprintEditing = dispatchState().footprintEditActive != 0;
+        inBracket(
+            [&](EngineWindow&) { dialogs::RunUserOptions(host_.layoutDialogs(), page, footprintEditing); });
         UInvalidateViews();
         return 1;
     }
@@ -331,7 +335,8 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
     case 32860: { // Plane Connections: changed assignments repour the planes and reconnect
         bool changed = false;
         int answer = 0;
-        inBracket([&](EngineWindow&) { answer = settings::RunPlaneConnections(host_.layoutDialogs(), &changed); });
+        inBracket(
+            [&](EngineWindow&) { answer = settings::RunPlaneConnections(host_.layoutDialogs(), &changed); });
         if (changed) {
             runCommand(settings::CmdRegenerateAll);
             runCommand(settings::CmdMinimizeConnections);

@@ -11,11 +11,13 @@
 #include "pcb/dialogs/back_annotate.h"
 #include "pcb/dialogs/design_rules.h"
 #include "pcb/dialogs/print_plot.h"
+#include "pcb/dialogs/user_options.h"
 #include "pcb/dialogs/zoom_layers.h"
 #include "pcb/shell/app.h"
 #include "pcb/shell/backstage.h"
 #include "pcb/shell/command_map.h"
 
+#include "pcb/commands.h"
 #include "pcb/engine_state.h"
 #include "pcb/preferences.h"
 
@@ -653,6 +655,38 @@ TEST_F(DialogCommandsTest, UserOptionsDrillSymbolsAndCreateReportsOpenTheirDialo
     EXPECT_EQ(host.dialogHost.shown,
               (std::vector<std::string>{"User Options", "User Options", "User Options", "User Options",
                                         "Drill Table and Chart", "Create Reports"}));
+    EXPECT_EQ(design().bracketDepth(), 0);
+}
+
+// Pin resequencing is offered, and taken at OK, only while a footprint is edited from the library
+// manager; the design's sheet hides it and leaves the setting alone.
+TEST_F(DialogCommandsTest, UserOptionsOffersPinResequencingWhileAFootprintIsEdited) {
+    namespace d = pcb::dialogs;
+    ASSERT_EQ(open(board()), 1);
+    struct Case {
+        const char* what;
+        int editing;
+        bool offered;
+        int32_t after;
+    };
+    const Case cases[] = {{"the design", 0, false, 0}, {"a footprint of the library manager", 1, true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pcb::preferences().RENUMBER_PINS = 0;
+        pcb::dispatchState().footprintEditActive = c.editing;
+        bool shown = !c.offered, tipShown = !c.offered;
+        host.dialogHost.scripts.push_back([&](d::LayoutDialog& dialog) {
+            shown = dialog.controls.at(d::UoRenumberPins).visible;
+            tipShown = dialog.controls.at(d::UoRenumberTip).visible;
+            dialog.controls.check(d::UoRenumberPins, true);
+            return d::press(dialog, d::IdOk);
+        });
+        EXPECT_EQ(frame->runCommand(32866), 1);
+        pcb::dispatchState().footprintEditActive = 0;
+        EXPECT_EQ(shown, c.offered);
+        EXPECT_EQ(tipShown, c.offered);
+        EXPECT_EQ(pcb::preferences().RENUMBER_PINS, c.after);
+    }
     EXPECT_EQ(design().bracketDepth(), 0);
 }
 

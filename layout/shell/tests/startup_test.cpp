@@ -12,6 +12,7 @@
 #include "pcb/shell/cursors.h"
 #include "pcb/shell/help_manager.h"
 #include "pcb/shell/splash.h"
+#include "pcb/shell/status_bar.h"
 #include "pcb/shell/technology.h"
 #include "pcb/shell/vendor_settings.h"
 
@@ -277,6 +278,49 @@ TEST(CursorsAndHelp, TheManagersHandOutWhatTheirTablesSay) {
     EXPECT_EQ(host.opened[0].parent_path().filename(), "Help");
     help.initDocuments();
     EXPECT_EQ(help.documents().size(), 2u);
+}
+
+// Each tool of the layout views shows the picture of its own icon: the status line's command id
+// picks the table's cursor, and ids the table leaves out get the plain tool's.
+TEST(CursorsAndHelp, EachToolGetsTheCursorOfItsIcon) {
+    struct IconMaker : pcb::CursorMaker {
+        int makeFromIcon(int iconId, int, int) override { return iconId; }
+        void destroy(int) override {}
+    } maker;
+    pcb::CCursorsManager cursors;
+    cursors.loadCursors(maker);
+    struct Case {
+        const char* tool;
+        int id, kinds;
+        bool autoRip, autoSeg;
+        int shapeKind, icon;
+    };
+    const Case cases[] = {
+        {"no tool", 0, 0, false, false, 0, 894},
+        {"Select Part", 34346, 0, false, false, 0, 903},
+        {"Select Free Via", 34346, 1, false, false, 0, 899},
+        {"Select Pin", 34348, 0, false, false, 0, 899},
+        {"Select Gate (not in the table)", 34358, 0, false, false, 0, 894},
+        {"Move Datum", 30218, 0, false, false, 0, 895},
+        {"Move Drill Chart", 30236, 0, false, false, 0, 896},
+        {"Follow Route", 30422, 0, true, false, 0, 898},
+        {"Edit Route", 30422, 0, false, true, 0, 897},
+        {"Heads Up with Vias", 30426, 0, false, false, 0, 901},
+        {"Heads Up without Vias", 30424, 0, false, false, 0, 901},
+        {"Shove Route", 30430, 0, false, false, 0, 905},
+        {"Modify Net", 34404, 0, false, false, 0, 900},
+        {"Select Text", 34386, 0, false, false, 0, 906},
+        {"Select Shape", 34398, 0, false, false, 0, 1183},
+        {"Add/Edit Board Outline", 34398, 0, false, false, 1, 1183},
+        {"Add/Edit Free Trace (not in the table)", 34398, 0, false, false, 11, 894},
+        {"Select Measurement", 34498, 0, false, false, 0, 902},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        const pcb::ActiveCommandText a =
+            pcb::activeCommandText(c.id, c.kinds, c.autoRip, c.autoSeg, c.shapeKind);
+        EXPECT_EQ(cursors.getCursor(unsigned(a.stringId)), c.icon);
+    }
 }
 
 TEST(CrashReporter, AFaultWritesTheLogWithTheSignalBacktraceAndModulesAndEndsTheProcess) {

@@ -113,7 +113,7 @@ const std::vector<controlDef> forwardControls{
     {fwdid::netlistLabel, controlKind::label, "Create NetList", 78, 68, 90, 10},
     {fwdid::netlistCount, controlKind::label, "0 Errors", 170, 68, 60, 10},
     {fwdid::messagesCaption, controlKind::label, "Messages", 7, 84, 317, 10},
-    {fwdid::messagesFrame, controlKind::listBox, "", 7, 96, 317, 120},
+    {fwdid::messagesFrame, controlKind::hosted, "", 7, 96, 317, 120},
     {fwdid::openLog, controlKind::button, "Open Log File", 7, 222, 64, 14},
     {dlgid::ok, controlKind::defaultButton, "Continue", 218, 222, 50, 14},
     {dlgid::cancel, controlKind::button, "Cancel", 274, 222, 50, 14},
@@ -176,8 +176,6 @@ CForwardAnnotateDlg::CForwardAnnotateDlg(forwardAnnotateHost& host, schematic* d
     : host_(host), shown_(design), design_(design && design->parent ? design->parent : design),
       newBoard_(newBoard) {
     registerForwardStrings();
-    view_.changedContext = this;
-    view_.changedHook = [](void* self) { static_cast<CForwardAnnotateDlg*>(self)->syncMessages(); };
 }
 
 const dialogTemplate& CForwardAnnotateDlg::getTemplate() const {
@@ -199,12 +197,6 @@ std::string CForwardAnnotateDlg::programPath(const std::string& name) const {
     return name;
 }
 
-void CForwardAnnotateDlg::syncMessages() {
-    listReset(fwdid::messagesFrame);
-    for (const std::string& line : view_.lines())
-        listAdd(fwdid::messagesFrame, line);
-}
-
 void CForwardAnnotateDlg::enableOpenLog() {
     enableItem(fwdid::openLog, exists(forwardLog_));
 }
@@ -217,6 +209,7 @@ void CForwardAnnotateDlg::setImage(CStateImgStatic& image, int id, int state) {
 }
 
 int CForwardAnnotateDlg::onInitDialog() {
+    attachModel(fwdid::messagesFrame, &view_);
     view_.loadFromResource(CMsgHtmlView::emptyPage);
     for (const int id : {fwdid::packageLabel, fwdid::packageCount, fwdid::netlistLabel, fwdid::netlistCount})
         showItem(id, false);

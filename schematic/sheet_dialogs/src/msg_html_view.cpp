@@ -4,7 +4,9 @@
 
 namespace capture {
 
-CMsgHtmlView::~CMsgHtmlView() { closeLogFile(); }
+CMsgHtmlView::~CMsgHtmlView() {
+    closeLogFile();
+}
 
 void CMsgHtmlView::loadFromResource(int) {
     pieces_.clear();
@@ -78,12 +80,23 @@ std::string escaped(const std::string& text) {
     std::string out;
     for (const char c : text) {
         switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        case '\n': out += "<br>"; break;
-        default: out += c;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\n':
+            out += "<br>";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -119,8 +132,7 @@ std::string CMsgHtmlView::html() const {
 }
 
 void CMsgHtmlView::changed() {
-    if (changedHook)
-        changedHook(changedContext);
+    notifyChanged();
 }
 
 } // namespace capture

@@ -15,7 +15,9 @@
 
 #include <wx/bitmap.h>
 
+#include "graphics/cursor_images.h"
 #include <chrono>
+
 #include <wx/cursor.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -188,24 +190,9 @@ bool WxShellHost::keyPressedSincePoll(PollKey key) {
     return wxGetKeyState(code);
 }
 
-int WxShellHost::makeFromIcon(int, int hotX, int hotY) {
-    // The program's cursor picture: a cross-hair through the hot spot with a small box beside it.
-    wxBitmap bitmap(32, 32, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        dc.SetPen(*wxBLACK_PEN);
-        dc.DrawLine(hotX, 0, hotX, 21);
-        dc.DrawLine(0, hotY, 21, hotY);
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.DrawRectangle(hotX + 4, hotY + 4, 8, 8);
-    }
-    wxImage image = bitmap.ConvertToImage();
-    image.SetMaskColour(255, 255, 255);
-    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, hotX);
-    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, hotY);
-    auto cursor = std::make_unique<wxCursor>(image);
+int WxShellHost::makeFromIcon(int iconId, int hotX, int hotY) {
+    // Each tool's own picture; an icon without one leaves its id to the default cursor.
+    auto cursor = std::make_unique<wxCursor>(capture::toolCursor(iconId, hotX, hotY));
     if (!cursor->IsOk())
         return 0;
     const int handle = nextCursor_++;

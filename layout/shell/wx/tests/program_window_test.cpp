@@ -12,6 +12,8 @@
 #include "pcb/shell/wx/wx_app.h"
 #include "pcb/shell/wx/wx_shell_host.h"
 
+#include "graphics/cursor_images.h"
+
 #include "pcb/shell/command_map.h"
 #include "pcb/shell/hooks.h"
 #include "pcb/shell/splash.h"
@@ -333,6 +335,61 @@ TEST(NimbPCBWindow, SelectGateTakesTheWindowToPlacementModeWhereItsPicksWork) {
     const EngineWindow& now = f.design().view().engineWindow();
     EXPECT_TRUE(now.mode == ModePlace || now.mode == ModePlaceReconnect) << now.mode;
     EXPECT_EQ(now.tool, tool::ComponentFootprint);
+}
+
+// Each tool shows its own cursor over the board: picking a tool from the menu and moving the
+// pointer over the view gives the view the picture of the tool's icon; a tool without one of its
+// own shows the plain tool's.
+TEST(NimbPCBWindow, EachToolShowsItsOwnCursorOverTheBoard) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({boardCopy(f.dir, "cursors.qel")}));
+    ScalableViewWindow& view = f.design();
+    wxEngineWindow& window = *view.window();
+    CMainFrame* frame = view.view().frame();
+    ASSERT_NE(frame, nullptr);
+    auto* host = dynamic_cast<WxShellHost*>(&frame->host());
+    ASSERT_NE(host, nullptr);
+    struct Case {
+        const char* tool;
+        int command;
+        unsigned cursorId;
+        int icon;
+    };
+    const Case cases[] = {
+        {"Add/Edit Text", 32803, 499, 906},
+        {"Measure", 32922, 830, 902},
+        {"Add/Edit Board Outline", 33019, 836, 1183},
+        {"Move Drill Chart", 32809, 854, 896},
+        {"Select Gate", 32798, 503, 894},
+    };
+    std::set<std::string> pictures;
+    wxImage strip(32 * int(std::size(cases)), 32);
+    strip.SetRGB(wxRect(0, 0, strip.GetWidth(), 32), 128, 128, 128);
+    int x = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        ASSERT_TRUE(f.window().runMenuCommand(c.command));
+        settleWindows();
+        const wxCursor* expected = host->cursor(frame->m_cursors.getCursor(c.cursorId));
+        ASSERT_NE(expected, nullptr);
+        ASSERT_TRUE(expected->IsOk());
+        x += 7;
+        win::moveOn(window, {x, 250});
+        EXPECT_TRUE(win::settleUntil([&] { return window.GetCursor().IsSameAs(*expected); }))
+            << "the view shows the tool's cursor";
+        const wxImage picture = capture::toolCursorImage(c.icon, 10, 10);
+        ASSERT_TRUE(picture.IsOk());
+        EXPECT_EQ(picture.GetOptionInt(wxIMAGE_OPTION_CUR_HOTSPOT_X), 10);
+        EXPECT_EQ(picture.GetOptionInt(wxIMAGE_OPTION_CUR_HOTSPOT_Y), 10);
+        pictures.insert(std::string(reinterpret_cast<const char*>(picture.GetData()),
+                                    size_t(picture.GetWidth()) * picture.GetHeight() * 3));
+        strip.Paste(picture, 32 * int(pictures.size() - 1), 0, wxIMAGE_ALPHA_BLEND_COMPOSE);
+    }
+    strip.Rescale(strip.GetWidth() * 4, 128)
+        .SaveFile((tsn::test::artefactDir() / "nimbpcb_tool_cursors.png").string(), wxBITMAP_TYPE_PNG);
+    EXPECT_FALSE(capture::toolCursorImage(904, 10, 10).IsOk()) << "icon 904 has no picture";
+    EXPECT_EQ(pictures.size(), std::size(cases)) << "every tool here has a picture of its own";
 }
 
 TEST(NimbPCBWindow, TheSplashShowsItsPictureWithTheVersionLine) {

@@ -1,5 +1,7 @@
 #include "capture/sheet_dialogs/wx/sheet_dialog_windows.h"
 
+#include "capture/sheet_dialogs/wx/msg_html_window.h"
+
 #include "capture/sheet_dialogs/copy_part.h"
 #include "capture/sheet_dialogs/place_part.h"
 
@@ -15,6 +17,7 @@ void installSheetDialogWindows() {
     installFindPartDialog();
     installCopyPartDialog();
     installTitleBlockChooser();
+    installMessagesWindow();
 }
 
 } // namespace capture::wxui

@@ -12,6 +12,7 @@
 #include "capture/sheet_dialogs/forward_annotate.h"
 #include "capture/sheet_dialogs/package_design.h"
 #include "capture/sheet_dialogs/page_dialogs.h"
+#include "capture/sheet_dialogs/wx/msg_html_window.h"
 #include "capture/shell/main_frame.h"
 #include "capture/target_attr.h"
 #include "capture/translator_def.h"
@@ -27,6 +28,7 @@
 
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/html/htmlwin.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
@@ -48,6 +50,28 @@ wxDialog* openDialogWindow() {
         if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown())
             return d;
     return nullptr;
+}
+
+// The HTML view inside the messages control's place.
+wxHtmlWindow* messagesPage(wxWindow& dlg) {
+    wxWindow* place = dlg.FindWindow(fwdid::messagesFrame);
+    if (!place)
+        return nullptr;
+    for (wxWindow* child : place->GetChildren())
+        if (auto* html = dynamic_cast<wxHtmlWindow*>(child))
+            return html;
+    return nullptr;
+}
+
+// Pixels of the window that are plainly red (the error texts).
+int redPixels(wxWindow& window) {
+    const wxImage shot = win::clientShot(window);
+    int count = 0;
+    for (int y = 0; y < shot.GetHeight(); ++y)
+        for (int x = 0; x < shot.GetWidth(); ++x)
+            if (shot.GetRed(x, y) > 150 && shot.GetGreen(x, y) < 80 && shot.GetBlue(x, y) < 80)
+                ++count;
+    return count;
 }
 
 void pressButton(wxWindow& dlg, int id) {
@@ -80,10 +104,11 @@ TEST(SheetDialogWindows, ForwardAnnotationShowsItsStepsAndMessages) {
     host.design = root;
     host.programFolder = ASCIIXCHG_FOLDER;
     installWxDialogs();
+    wxui::installMessagesWindow();
 
     CForwardAnnotateDlg dlg(host, root, true);
     bool continueWasOff = false, continueOn = false;
-    int rows = 0;
+    std::string page;
     std::string packageMark, netlistCount;
     wxTheApp->CallAfter([&] {
         wxDialog* window = wxDialogHost::windowOf(dlg);
@@ -95,8 +120,8 @@ TEST(SheetDialogWindows, ForwardAnnotationShowsItsStepsAndMessages) {
         pressButton(*window, fwdid::start);
         settle(20);
         continueOn = window->FindWindow(dlgid::ok)->IsEnabled();
-        if (auto* list = dynamic_cast<wxListBox*>(window->FindWindow(fwdid::messagesFrame)))
-            rows = static_cast<int>(list->GetCount());
+        if (wxHtmlWindow* html = messagesPage(*window))
+            page = html->ToText().utf8_string();
         if (auto* mark = dynamic_cast<wxStaticText*>(window->FindWindow(fwdid::packageImage)))
             packageMark = mark->GetLabel().utf8_string();
         if (auto* count = dynamic_cast<wxStaticText*>(window->FindWindow(fwdid::netlistCount)))
@@ -110,10 +135,61 @@ TEST(SheetDialogWindows, ForwardAnnotationShowsItsStepsAndMessages) {
     EXPECT_TRUE(continueWasOff) << "Continue waits for a run that succeeded";
     EXPECT_TRUE(continueOn);
     EXPECT_EQ(result, dlgid::ok);
-    EXPECT_GT(rows, 2) << "the steps' messages are listed";
+    EXPECT_NE(page.find("Netlist completed"), std::string::npos)
+        << "the steps' messages are on the page: " << page;
     EXPECT_EQ(packageMark, "\u2714");
     EXPECT_EQ(netlistCount, "0 Errors");
     EXPECT_TRUE(fs::exists(dir.path() / "preamp.mnl"));
+}
+
+// A run that fails shows its error on the messages page in red, as a formatted page rather than
+// rows of plain text; the page's text and the log file beside the design say the same.
+TEST(SheetDialogWindows, ForwardAnnotationShowsItsErrorsInRedOnTheMessagesPage) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxImage::AddHandler(new wxPNGHandler);
+    tsn::test::TempDir dir{"capture-fwd-error-window-"};
+    test::exampleDesign preamp{dir.path(), "preamp", test::preampFiles, "preamp.sch"};
+    ASSERT_NE(preamp.root, nullptr);
+    struct noFormatHost : windowForwardHost {
+        const translatorDef* layoutFormat() override { return nullptr; }
+    } host;
+    host.design = preamp.root;
+    host.programFolder = ASCIIXCHG_FOLDER;
+    installWxDialogs();
+    wxui::installMessagesWindow();
+
+    CForwardAnnotateDlg dlg(host, preamp.root, true);
+    std::string emptyPage, page;
+    int redBefore = -1, redAfter = -1;
+    bool continueOn = true;
+    wxTheApp->CallAfter([&] {
+        wxDialog* window = wxDialogHost::windowOf(dlg);
+        wxHtmlWindow* html = window ? messagesPage(*window) : nullptr;
+        if (!html)
+            return;
+        window->SetSize(700, 560);
+        settle(20);
+        emptyPage = html->ToText().utf8_string();
+        redBefore = redPixels(*html);
+        pressButton(*window, fwdid::start);
+        settle(20);
+        page = html->ToText().utf8_string();
+        redAfter = redPixels(*html);
+        continueOn = window->FindWindow(dlgid::ok)->IsEnabled();
+        window->Update();
+        clientShot(*window, tsn::test::artefactDir() / "nimbcapture_forward_annotation_error.png");
+        pressButton(*window, dlgid::cancel);
+    });
+    dlg.run();
+    setDialogHost(nullptr);
+    EXPECT_EQ(emptyPage, "") << "the page starts empty";
+    EXPECT_NE(page.find("Bad Layout format"), std::string::npos) << page;
+    EXPECT_EQ(redBefore, 0);
+    EXPECT_GT(redAfter, 20) << "the error is drawn in red";
+    EXPECT_FALSE(continueOn);
+    EXPECT_NE(tsn::test::readFile(dir.path() / "preamp.frwannlog.txt").find("Bad Layout format"),
+              std::string::npos);
 }
 
 // A designer's walk: Create Page from the menu makes "Power" as page 2 (typed into the window's
@@ -319,6 +395,54 @@ TEST_F(reportWalk, DesignatorsAssignedAndTheBillOfMaterialsPrintedInTheProgram) 
     }
     EXPECT_GT(designators, 0);
     EXPECT_EQ(gates, 0) << "designators only changes no gate";
+}
+
+// A designer's walk: File > New (Ctrl+N), then Tools > Forward Annotate > Start New PCB on the
+// new design, saved as it asks: Start runs the steps, the page shows what they said as formatted
+// text (rules between the steps, the error red), and the log file beside the saved design, which
+// the independent reader checks, says the same.
+TEST_F(reportWalk, ForwardAnnotationOfANewDesignShowsItsMessagesPage) {
+    wxui::installMessagesWindow();
+    CChildFrame* preamp = frame->activeChild();
+    child->drawWindow().SetFocus();
+    settle(5);
+    win::pressKey('N', wxMOD_CONTROL);
+    ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != preamp; }));
+    const fs::path saved = dir.path() / "empty design.sch";
+    std::vector<std::string> asked;
+    setSaveFileChooser([&](const std::string& title, const std::string&) {
+        asked.push_back(title);
+        return saved.string();
+    });
+    std::string page;
+    int red = 0;
+    {
+        dialogDriver driver([&](wxDialog& dlg) {
+            dlg.SetSize(700, 560);
+            settle(10);
+            pressButton(dlg, fwdid::start);
+            settle(20);
+            if (wxHtmlWindow* html = messagesPage(dlg)) {
+                page = html->ToText().utf8_string();
+                red = redPixels(*html);
+            }
+            dlg.Update();
+            clientShot(dlg, tsn::test::artefactDir() / "nimbcapture_forward_annotation_new_design.png");
+            pressButton(dlg, dlgid::cancel);
+        });
+        frame->ProcessCommand(toolkitId(editcmd::startNewBoard));
+        ASSERT_TRUE(driver.finished()) << "the forward annotation dialog opened";
+    }
+    EXPECT_EQ(asked, std::vector<std::string>{"Save As"}) << "a new design is saved before its netlist";
+    // The converter is not beside the test program: its step fails, and says so in red.
+    for (const char* line :
+         {"Packaging complete.", "Netlist completed.", "The operation was interrupted by the user."})
+        EXPECT_NE(page.find(line), std::string::npos) << line << " in\n" << page;
+    EXPECT_GT(red, 20) << "the error is drawn in red";
+    const std::string log = tsn::test::readFile(dir.path() / "empty design.frwannlog.txt");
+    EXPECT_NE(log.find("Netlist completed.\n"), std::string::npos) << log;
+    const tsn::test::ToolResult checked = test::checkSchematicFile(saved);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
 }
 
 // Package Design (package and assign) then Reports in the program's window: the report lists

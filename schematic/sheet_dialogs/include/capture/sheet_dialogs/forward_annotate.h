@@ -88,7 +88,8 @@ class CForwardAnnotateDlg : public dialog {
 public:
     // The dialog of both commands: update mode (false) or new-board mode (true). `design` is the
     // shown schematic (may be null); the design schematic is its parent when it has one.
-    static CForwardAnnotateDlg* constructForDesign(forwardAnnotateHost& host, schematic* design, bool newBoard);
+    static CForwardAnnotateDlg* constructForDesign(forwardAnnotateHost& host, schematic* design,
+                                                   bool newBoard);
     CForwardAnnotateDlg(forwardAnnotateHost& host, schematic* design, bool newBoard);
 
     const dialogTemplate& getTemplate() const override;
@@ -128,7 +129,6 @@ private:
     bool showConversionResult(int errors, bool interrupted);
     void setImage(CStateImgStatic& image, int id, int state);
     void showCount(int labelId, int countId, int errors);
-    void syncMessages();
     void enableOpenLog();
 
     forwardAnnotateHost& host_;

@@ -1,7 +1,10 @@
 #pragma once
 // The messages view of the forward annotation dialog without its window: the page as a list of
 // pieces (coloured or plain text, line breaks, ruled lines), the HTML the window shows, and the
-// plain-text log file that mirrors the page while a run lasts.
+// plain-text log file that mirrors the page while a run lasts. It is the model of the dialog's
+// messages control: the window shows `html()` and is told of every change.
+
+#include "capture/dialogs/dialog.h"
 
 #include <cstdio>
 #include <string>
@@ -9,8 +12,9 @@
 
 namespace capture {
 
-class CMsgHtmlView {
+class CMsgHtmlView : public controlModel {
 public:
+    static constexpr const char* kind = "msgHtmlView";
     static constexpr int noColour = -1;
     static constexpr int red = 0xC80000;
     static constexpr int black = 0x000000;
@@ -25,7 +29,8 @@ public:
     };
 
     CMsgHtmlView() = default;
-    ~CMsgHtmlView();
+    ~CMsgHtmlView() override;
+    const char* windowKind() const override { return kind; }
     CMsgHtmlView(const CMsgHtmlView&) = delete;
     CMsgHtmlView& operator=(const CMsgHtmlView&) = delete;
 
@@ -48,9 +53,6 @@ public:
     std::vector<std::string> lines() const;
     // The page as HTML (texts escaped).
     std::string html() const;
-    // Told after every change of the page (the window shows it again).
-    void (*changedHook)(void* context) = nullptr;
-    void* changedContext = nullptr;
 
 private:
     void changed();
