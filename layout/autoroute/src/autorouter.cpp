@@ -1,4 +1,5 @@
 #include "pcb/autoroute/autorouter.h"
+#include "pcb/autoroute/batch_setup.h"
 
 #include "autoroute_internal.h"
 #include "pcb/autoroute/clean_routes.h"
@@ -456,6 +457,9 @@ int UrStartRun() {
         return 0;
     }
     readHeader();
+    // A board saved before designs got default passes has none in its own strategy.
+    if (header().strategyIndex == 0)
+        sweepZeroDefaultPasses();
     readStrategy();
     if (validateWindow() == 1) {
         g.pass = 0;

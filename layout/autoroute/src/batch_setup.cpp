@@ -57,7 +57,53 @@ bool batchSweepEligible() {
     return eligible;
 }
 
-void batchSweepDefault(uint8_t direction, bool heuristics) {
+namespace {
+// The default passes: a heuristic pass (with `heuristics`) and a maze pass, at the costs of the
+// strategy's pass 0 (the router's own routing).
+void defaultPasses(uint8_t* s, bool heuristics) {
+    for (int p = 1; p <= 4; ++p) {
+        int16_t word = 0;
+        if (p == 1)
+            word = int16_t(kPassEnabled | (heuristics ? kPassHeuristics : kPassMaze | kPassPartial));
+        else if (p == 2)
+            word = int16_t(kPassEnabled | kPassMaze | kPassPartial);
+        setField(element(s, SfRec::passWords, p), RecField<int16_t>{0}, word);
+        for (RecArray a : {SfRec::viaValues, SfRec::retryValues, SfRec::limits, SfRec::attempts})
+            *element(s, a, p) = std::min<uint8_t>(*element(s, a, 0), 100);
+    }
+    if (!heuristics)
+        setField(element(s, SfRec::passWords, 2), RecField<int16_t>{0}, int16_t(0));
+}
+
+// Sweep 1 (and sweep 2 for a board larger than the map) and the design's own strategy from the
+// own strategy `s` with the default passes.
+void sweepDefault(DbRec& h, uint8_t* s, uint8_t direction, bool heuristics) {
+    defaultPasses(s, heuristics);
+    setField(s, SfBatch::direction, direction);
+    setField(s, SfBatch::direction2, uint8_t(direction == 0x10 ? 0x10 : 0x08));
+    if (getField(s, SfRec::boxWidth) <= 12)
+        setField(s, SfRec::boxWidth, int16_t(100));
+    if (getField(s, SfRec::boxHeight) <= 12)
+        setField(s, SfRec::boxHeight, int16_t(100));
+    putSweep(h, 1, s);
+    // The design's own strategy takes the same passes: route mode's Autoroute Part, Area, Net and
+    // Connection run outside the batch on its passes, which a new design has none of enabled.
+    putSweep(h, 0, s);
+    if (direction != 0x10 && boardLargerThanMap(h)) {
+        // A connection that no window holds whole is routed in pieces, each window taking the
+        // stretch inside it; a piece left behind a window already done is finished by a second
+        // sweep of maze passes over the windows.
+        setField(element(s, SfRec::passWords, 1), RecField<int16_t>{0},
+                 int16_t(kPassEnabled | kPassMaze | kPassPartial));
+        for (int p = 2; p <= 4; ++p)
+            setField(element(s, SfRec::passWords, p), RecField<int16_t>{0}, int16_t(0));
+        putSweep(h, 2, s);
+    }
+}
+
+// Runs `edit` (header, strategy) on the design's own strategy (sweep 0); the header's current
+// sweep is put back afterwards.
+template <class Edit> void onOwnStrategy(Edit edit) {
     DbRec h;
     DbGet(&h);
     const uint8_t saved = h.strategyIndex;
@@ -65,41 +111,29 @@ void batchSweepDefault(uint8_t direction, bool heuristics) {
     DbPut(&h);
     std::array<uint8_t, SfRec::size> s{};
     SfGet(s.data());
-    for (int p = 1; p <= 4; ++p) {
-        int16_t word = 0;
-        if (p == 1)
-            word = int16_t(kPassEnabled | (heuristics ? kPassHeuristics : kPassMaze | kPassPartial));
-        else if (p == 2)
-            word = int16_t(kPassEnabled | kPassMaze | kPassPartial);
-        setField(element(s.data(), SfRec::passWords, p), RecField<int16_t>{0}, word);
-        // The passes route with the costs of the design's pass 0 (the router's own routing).
-        for (RecArray a : {SfRec::viaValues, SfRec::retryValues, SfRec::limits, SfRec::attempts})
-            *element(s.data(), a, p) = std::min<uint8_t>(*element(s.data(), a, 0), 100);
-    }
-    if (!heuristics)
-        setField(element(s.data(), SfRec::passWords, 2), RecField<int16_t>{0}, int16_t(0));
-    setField(s.data(), SfBatch::direction, direction);
-    setField(s.data(), SfBatch::direction2, uint8_t(direction == 0x10 ? 0x10 : 0x08));
-    if (getField(s.data(), SfRec::boxWidth) <= 12)
-        setField(s.data(), SfRec::boxWidth, int16_t(100));
-    if (getField(s.data(), SfRec::boxHeight) <= 12)
-        setField(s.data(), SfRec::boxHeight, int16_t(100));
-    putSweep(h, 1, s.data());
-    // The design's own strategy takes the same passes: route mode's Autoroute Part, Area, Net and
-    // Connection run outside the batch on its passes, which a new design has none of enabled.
-    putSweep(h, 0, s.data());
-    if (direction != 0x10 && boardLargerThanMap(h)) {
-        // A connection that no window holds whole is routed in pieces, each window taking the
-        // stretch inside it; a piece left behind a window already done is finished by a second
-        // sweep of maze passes over the windows.
-        setField(element(s.data(), SfRec::passWords, 1), RecField<int16_t>{0},
-                 int16_t(kPassEnabled | kPassMaze | kPassPartial));
-        for (int p = 2; p <= 4; ++p)
-            setField(element(s.data(), SfRec::passWords, p), RecField<int16_t>{0}, int16_t(0));
-        putSweep(h, 2, s.data());
-    }
+    edit(h, s.data());
     h.strategyIndex = saved;
     DbPut(&h);
+}
+} // namespace
+
+bool sweepZeroDefaultPasses() {
+    bool defined = false;
+    onOwnStrategy([&](DbRec&, uint8_t* s) {
+        // A pass the designer turned off keeps its kind of routing in its word: only a strategy
+        // whose words are all empty has no pass defined.
+        for (int p = 1; p <= 4; ++p)
+            defined = defined || passOf(s, p) != 0;
+        if (!defined) {
+            defaultPasses(s, true);
+            SfPut(s);
+        }
+    });
+    return !defined;
+}
+
+void batchSweepDefault(uint8_t direction, bool heuristics) {
+    onOwnStrategy([&](DbRec& h, uint8_t* s) { sweepDefault(h, s, direction, heuristics); });
 }
 
 } // namespace pcb

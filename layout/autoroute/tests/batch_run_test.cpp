@@ -5,6 +5,7 @@
 #include "pcb/colour_rules.h"
 #include "pcb/drc/drc_driver.h"
 #include "pcb/drc/drc_report.h"
+#include "pcb/messages.h"
 #include "pcb/preferences.h"
 #include "pcb/route/object_list.h"
 #include "pcb/route/route_attempt.h"
@@ -19,6 +20,8 @@
 #include "boarddb/record_kinds.h"
 #include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
+
+#include "platform/paths.h"
 
 #include <algorithm>
 #include <array>
@@ -538,6 +541,111 @@ TEST_F(FlowBoard, EveryConnectionIsRoutedAndTheRuleCheckFindsNothingNew) {
     EXPECT_EQ(s.routed, s.total) << s.line2;
     EXPECT_EQ(unroutedConnections(), 0);
     EXPECT_EQ(sortedMarkers(), before) << "the routes add no marker";
+}
+
+} // namespace
+} // namespace autoroutetest
+
+namespace autoroutetest {
+namespace {
+
+class OwnStrategy : public AutorouteFixture {
+protected:
+    static std::array<int16_t, 4> passWords() {
+        std::array<uint8_t, SfRec::size> s{};
+        SfGet(s.data());
+        std::array<int16_t, 4> w{};
+        for (int p = 1; p <= 4; ++p)
+            w[size_t(p - 1)] = getField(element(s.data(), SfRec::passWords, p), RecField<int16_t>{0});
+        return w;
+    }
+    static void setPassWords(int16_t word) {
+        std::array<uint8_t, SfRec::size> s{};
+        SfGet(s.data());
+        for (int p = 1; p <= 4; ++p)
+            setField(element(s.data(), SfRec::passWords, p), RecField<int16_t>{0},
+                     p <= 2 ? word : int16_t(0));
+        SfPut(s.data());
+    }
+    // Route mode's run over every connection of the design's own strategy, as Autoroute Area,
+    // Part, Net and Connection start it.
+    int routeSelection() {
+        pcb::installAutorouter(true);
+        pcb::uigraph_enterRouteMode(pcb::ModeRoute);
+        if (pcb::UrObjValidate(0) != 1)
+            return -1;
+        pcb::UrObjConnFlagsClear(pcb::kObjInRun);
+        pcb::mzGoal().attemptKind = int32_t(pcb::AttemptKind::Window);
+        const int started = pcb::UrStartRun();
+        if (started)
+            pcb::runBatch(*host);
+        return started;
+    }
+};
+
+// A board saved before designs got default passes has none in its own strategy (sweep 0): route
+// mode's runs give it the default passes and route. A strategy whose passes the designer turned
+// off stays off, and the run says there is no pass to run.
+TEST_F(OwnStrategy, ABoardSavedWithoutPassesGetsTheDefaultOnesAndPassesTurnedOffStayOff) {
+    struct Case {
+        const char* what;
+        int16_t word; // sweep 0's passes 1 and 2 as saved
+        bool routes;
+    } cases[] = {
+        {"no pass defined", 0, true},
+        {"passes turned off", int16_t(pcb::kPassMaze | pcb::kPassPartial), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoardSpec spec;
+        spec.connections = 8;
+        spec.seed = 7;
+        buildAutorouteBoard(spec);
+        pcb::batchSweepDefault(0x01, true);
+        setPassWords(c.word);
+        const auto saved = dir.path() / "saved" / ("old" + std::to_string(c.word) + ".qel");
+        std::filesystem::create_directories(saved.parent_path());
+        ASSERT_EQ(DbSave(saved.string().c_str(), DbSaveDesign), 1);
+        DeleteActiveDatabase();
+        openCopy(saved);
+        ASSERT_EQ(passWords()[0], c.word) << "the board was saved with sweep 0 as the case wants";
+        const int started = routeSelection();
+        if (c.routes) {
+            EXPECT_EQ(started, 1) << host->lastMessage();
+            EXPECT_TRUE(passWords()[0] & pcb::kPassEnabled);
+            EXPECT_TRUE(passWords()[1] & pcb::kPassEnabled);
+            EXPECT_FALSE(routedIds().empty()) << "the run routed";
+        } else {
+            EXPECT_EQ(started, 0);
+            EXPECT_EQ(host->lastMessage(), pcb::engineText(53541));
+            EXPECT_EQ(passWords()[0], c.word) << "the designer's passes stay as they were";
+            EXPECT_TRUE(routedIds().empty());
+        }
+        stopHost();
+        DeleteActiveDatabase();
+    }
+}
+
+// The shipped templates already carry their passes: nothing of them is changed.
+TEST_F(OwnStrategy, TheShippedTemplatesKeepTheirOwnPasses) {
+    const auto templates = platform::installRoot() / "Tessarine/1.1/Templates";
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(templates)) {
+        if (entry.path().extension() != ".tch")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++seen;
+        const auto copy = dir.path() / entry.path().filename();
+        std::filesystem::copy_file(entry.path(), copy);
+        pcb::EngineHost opened;
+        ASSERT_EQ(opened.open(copy.string()), 1) << opened.lastMessage();
+        const auto before = passWords();
+        EXPECT_TRUE(before[0] & pcb::kPassEnabled);
+        EXPECT_FALSE(pcb::sweepZeroDefaultPasses());
+        EXPECT_EQ(passWords(), before);
+        DeleteActiveDatabase();
+    }
+    EXPECT_GT(seen, 0) << "no template in " << templates;
 }
 
 } // namespace

@@ -308,12 +308,14 @@ void setShapeSheetRunner(ShapeSheetRunner run) {
     shapeSheetRunner = run;
 }
 
-int obstaclePropertiesDialog() {
+int obstaclePropertiesDialog(ShapeSheetUse use) {
     const std::vector<Entry> sel = selectedOf(DbKind::Obs);
     if (sel.empty())
         return 0;
     if (shapeSheetRunner)
-        return shapeSheetRunner();
+        return shapeSheetRunner(use);
+    if (use == ShapeSheetUse::NetOfNewPour)
+        return 0;
     const std::vector<uint8_t> first = load(sel[0].position);
     EditForm form;
     form.title = "Edit Obstacle";

@@ -537,6 +537,7 @@ void obstacleNew(int form) {
     AltStore(&v, stored.data());
     pickedCorner(pos) = int16_t(current);
     if (form == 2) {
+        obstacleAskPourNet(pos);
         obstacleFinish();
         return;
     }
@@ -724,6 +725,24 @@ void obstacleDelete() {
     obstacleFinish();
     prompt("");
     status(text(51401));
+}
+
+int obstacleAskPourNet(int32_t position) {
+    if (footprintEditor() || depth() < 1)
+        return 0;
+    AltView v{};
+    const ObsBytes rec = load(position, &v);
+    const int16_t net = getField(rec.data(), ObsRec::net);
+    if (v.kind != DbKind::Obs || !(v.flags & kAltViewNew) || (v.flags & kAltViewDelete) ||
+        getField(rec.data(), ObsRec::obsKind) != ObsKindCopperPour || (net != ObsRec::noNet && net != 0))
+        return 0;
+    AltPush();
+    prompt(text(30069));
+    const int taken = obstaclePropertiesDialog(ShapeSheetUse::NetOfNewPour) == 1 ? 1 : 0;
+    AltPop(taken);
+    prompt("");
+    UNotifyPanes(cmd::Refresh);
+    return taken;
 }
 
 void obstacleFinish() {

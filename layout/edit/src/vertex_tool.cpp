@@ -603,6 +603,8 @@ void vertexRectangle() {
         ObsCalcMinMax(e.rec.data());
         committedCorner() = 0;
     });
+    if (!inBlockTool())
+        obstacleAskPourNet(EditedEntry);
     vertexFinish();
     toolEnd();
     handBackToBlock();
@@ -671,6 +673,8 @@ void UaVertex(int* finished, int* deleted) {
             *deleted = 1;
     }
     store(h);
+    if (!inBlockTool())
+        obstacleAskPourNet(EditedEntry);
     vertexFinish();
     toolEnd();
     if (finished)

@@ -62,16 +62,18 @@ int obstacleTypeOfKind(int kind) {
 namespace {
 
 // The sheet over the shapes the tool holds: the preset of a new shape, the active view's layer.
-int runShapeSheet() {
+int runShapeSheet(ShapeSheetUse use) {
     CMainFrame* f = UGetMainFrame();
     if (!f)
         return 0;
-    ShapeSheetPreset& preset = shapeSheetPreset();
     dialogs::ShapeSheetRequest request;
-    request.presetKind = preset.type;
-    request.confirmAtOnce = preset.autoAccept != 0;
-    request.firstPage = preset.startPage;
-    preset = ShapeSheetPreset{};
+    if (use == ShapeSheetUse::Edit) {
+        ShapeSheetPreset& preset = shapeSheetPreset();
+        request.presetKind = preset.type;
+        request.confirmAtOnce = preset.autoAccept != 0;
+        request.firstPage = preset.startPage;
+        preset = ShapeSheetPreset{};
+    }
     CPCBEditorScalableView* view = f->getActiveView();
     request.footprintView = view && view == static_cast<CPCBEditorScalableView*>(f->getFootprintView());
     if (const EngineWindow* w = engine().currentWindow)

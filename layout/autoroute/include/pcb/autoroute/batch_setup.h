@@ -14,5 +14,9 @@ bool batchSweepEligible();
 // in direction `direction` (0x01 windows up the board, 0x10 the connection list), the strategy of
 // sweep 0 copied for the rest.
 void batchSweepDefault(uint8_t direction, bool heuristics);
+// Gives the design's own strategy (sweep 0) the default passes of `batchSweepDefault` when it
+// defines none at all (a board saved before new designs got them); passes the designer turned
+// off stay as they are. True when it gave them.
+bool sweepZeroDefaultPasses();
 
 } // namespace pcb

@@ -78,11 +78,15 @@ using TextDialogRunner = int (*)(const TextDialogRequest&);
 void setTextDialogRunner(TextDialogRunner run);
 // The dimension settings (type, arrow, units, layer, line width, text height).
 int dimSettingsDialog();
+// What the shape property sheet is opened for: the designer's edit of the selection, or the net of
+// a new copper pour whose outline has just closed.
+enum class ShapeSheetUse { Edit, NetOfNewPour };
 // The properties of the selected obstacles: the shape property sheet the program lends the tools,
-// else a form of their width and layer.
-int obstaclePropertiesDialog();
+// else a form of their width and layer. The net of a new pour is asked only through the sheet
+// (a host without it answers 0 at once).
+int obstaclePropertiesDialog(ShapeSheetUse use = ShapeSheetUse::Edit);
 // The program's shape property sheet (1 OK, 0 Cancel); nullptr returns to the form.
-using ShapeSheetRunner = int (*)();
+using ShapeSheetRunner = int (*)(ShapeSheetUse use);
 void setShapeSheetRunner(ShapeSheetRunner run);
 // Dialog 10119: a coordinate, a reference designator or a pin; 1 when the target is set.
 int findGotoDialog();

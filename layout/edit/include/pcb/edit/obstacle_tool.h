@@ -29,6 +29,11 @@ void obstacleRotate();
 void obstacleMirror(int swapLayer);
 int obstacleSetLayer(int layer);
 void obstacleFinish();
+// A new copper pour without a net (the entry at `position`) would be poured for no net: when its
+// outline closes its property sheet opens on it for the net. OK keeps what the sheet set, Cancel
+// leaves the pour without a net. Not in the footprint editor (a footprint's pour takes the net
+// of its part's pin). 1 when the sheet was taken.
+int obstacleAskPourNet(int32_t position);
 void obstacleRememberTemplate();
 // The marks of changed copper pours and areas of the working set dropped from the fill cache.
 int obstaclePoursChanged();

@@ -1,0 +1,113 @@
+// A copper pour drawn in NimbPCB's window as a designer does: Copper Pour from the ribbon, Add
+// from the view's menu, its corners clicked, Finish; the pour's sheet opens for its net when the
+// outline closes, a net is chosen there, Ctrl+S saves, and the editing tests' reader outside the
+// suite finds the pour with that net in the saved board.
+#include "program_hand.h"
+#include "saved_board.h"
+
+#include "pcb/dialogs/shape_sheet.h"
+#include "pcb/dialogs/wx/layout_dialog_window.h"
+#include "pcb/shell/ribbon.h"
+
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/names.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/record_kinds.h"
+
+#include <wx/combobox.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace pcb::wxui {
+namespace {
+
+using namespace boarddb;
+
+struct Corner {
+    int32_t x, y;
+};
+
+// The corners of the board outline's box, as the open design holds it.
+bool outlineBox(Corner& low, Corner& high) {
+    DbRec h;
+    DbGet(&h);
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    for (int id = 1; id <= h.obsCount; ++id) {
+        ObsGet(id, o.data());
+        if (getField(o.data(), ObsRec::obsKind) != ObsKindBoardOutline)
+            continue;
+        int32_t box[4];
+        std::memcpy(box, o.data() + 8, sizeof box); // the extents: lowest x, y, highest x, y
+        low = {box[0], box[1]};
+        high = {box[2], box[3]};
+        return true;
+    }
+    return false;
+}
+
+TEST(PourWalk, ANewPourAsksItsNetWhenItsOutlineClosesAndIsSavedWithIt) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    const std::string board = boardCopy(f.dir, "pour.qel");
+    ASSERT_TRUE(f.start({board}));
+    Hand hand{f, {}};
+    Corner low{}, high{};
+    ASSERT_TRUE(outlineBox(low, high)) << "the flow's board has an outline";
+    uint8_t netRec[NetRec::size];
+    NetGet(1, netRec);
+    const std::string net = NameStr(getField(netRec, NetRec::name));
+    ASSERT_FALSE(net.empty());
+
+    auto& sheets = dynamic_cast<dialogs::wxui::WxLayoutDialogHost&>(f.host->layoutDialogs());
+    std::vector<std::string> shown;
+    sheets.whileShown = [&](dialogs::wxui::LayoutDialogWindow& d) {
+        shown.push_back(d.GetTitle().utf8_string());
+        settleWindows(5);
+        auto* combo = dynamic_cast<wxComboBox*>(d.widget(dialogs::ShNet));
+        ASSERT_NE(combo, nullptr) << "the sheet's net list";
+        const int item = combo->FindString(wxString::FromUTF8(net));
+        ASSERT_NE(item, wxNOT_FOUND) << "the sheet lists " << net;
+        combo->SetSelection(item);
+        wxCommandEvent chosen(wxEVT_COMBOBOX, combo->GetId());
+        chosen.SetEventObject(combo);
+        chosen.SetInt(item);
+        combo->ProcessWindowEvent(chosen);
+        settleWindows(3);
+        f.artefact(d, "pour_walk_net_sheet.png");
+        pressControl(d.widget(dialogs::IdOk));
+        if (d.IsModal())
+            d.EndModal(wxID_CANCEL);
+    };
+
+    hand.key(WXK_HOME); // the whole board in view
+    ASSERT_TRUE(clickRibbonButton(f.window(), ribboncat::Insert, 33020)) << "Copper Pour";
+    hand.key('1'); // on the top layer
+    const int32_t dx = (high.x - low.x) / 5, dy = (high.y - low.y) / 5;
+    const std::vector<Corner> corners = {{low.x + dx, low.y + dy},
+                                         {low.x + dx, high.y - dy},
+                                         {high.x - dx, high.y - dy},
+                                         {high.x - dx, low.y + dy}};
+    EXPECT_TRUE(hand.menuChoice(corners[0].x, corners[0].y, "Add")) << hand.lastMenu;
+    EXPECT_TRUE(shown.empty()) << "nothing is asked before the outline closes";
+    for (const Corner& c : corners)
+        hand.click(c.x, c.y);
+    EXPECT_TRUE(hand.menuChoice(corners[3].x, corners[3].y, "Finish")) << hand.lastMenu;
+    sheets.whileShown = nullptr;
+    EXPECT_EQ(shown.size(), 1u) << "the sheet opened once, for the net";
+    hand.key(WXK_ESCAPE);
+    f.artefact(*f.design().window(), "pour_walk_poured.png");
+    ASSERT_TRUE(savedWithCtrlS(f, board));
+    // The reader's full record (nets and the shapes' nets), the pours with their net's name.
+    EXPECT_EQ(savedBoard(board, "(lambda m: [(m['nets'][o['net'] - 1], len(o['corners'])) for o in m['obs'] "
+                                "if o['kind'] == 18])(board_records.read(sys.argv[2], True))"),
+              "[('" + net + "', 5)]\n");
+}
+
+} // namespace
+} // namespace pcb::wxui
