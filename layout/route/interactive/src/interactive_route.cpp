@@ -216,7 +216,7 @@ int onComplete(bool duplicate) {
     return 1;
 }
 
-// The undo of the last accepted step: the net as the snapshot has it.
+// The undo of the last accepted step: the net as it was before it; the route goes on from there.
 int onUndoStep() {
     MzGoal& g = mzGoal();
     const int net = g.connId ? netOf(route.work.data()) : 0;
@@ -224,10 +224,12 @@ int onUndoStep() {
     USetPrompt("");
     UStatusLineUpdate();
     const EngineWindow* w = engine().currentWindow;
-    if (NetSnapshotRestore(net, 1)) {
+    int16_t first = g.crn1Index, last = g.crn2Index;
+    if (NetSnapshotUndoStep(net, first, last)) {
         UrObjValidate(0);
         g.objIndex = objIndexOf(g.connId);
-        NetSnapshotSavedCorners(g.crn1Index, g.crn2Index);
+        g.crn1Index = first;
+        g.crn2Index = last;
     }
     if (g.connId > 0 && g.connId <= designHeader().connCount) {
         ConnGet(g.connId, route.work.data());
