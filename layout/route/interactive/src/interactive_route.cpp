@@ -177,7 +177,8 @@ int onSnapToggle() {
 
 // Complete (30550): the route's open end rejoined to the nearest end of the net's other
 // connections, and the rubber band goes on to it. Complete on the area (31208, duplicate): the
-// held connection locked and a copy of it with a stretch left open made a new connection.
+// held connection locked and a copy of it with a stretch left open made a new connection; the
+// route goes on along the locked one.
 int onComplete(bool duplicate) {
     MzGoal& g = mzGoal();
     if (duplicate && preferences().CURVEROUTING)
@@ -192,8 +193,11 @@ int onComplete(bool duplicate) {
     if (UrConnRejoin(duplicate ? 1 : 0, 1) == 1) {
         if (acceptConn(duplicate ? conn : 0, duplicate ? obj : 0, duplicate ? 1 : 0))
             route.inserted = 0;
-        if (duplicate)
+        if (duplicate) {
             UrObjValidate(0);
+            g.objIndex = g.connId ? objIndexOf(g.connId) : 0;
+            route.routeLayer = 0;
+        }
         if (g.connId == 0) {
             // Nothing is held any more: the route ends, its steps one undo level.
             endAndForget();

@@ -325,8 +325,14 @@ int acceptConn(int conn, uint16_t objIndex, int report) {
     putConn(id, w.data());
     mapLevelAndInstall();
     SendProbe(12, id, g.crn1Index);
-    if (!g.connId)
-        return 1;
+    if (!g.connId) {
+        // A step installed on a connection nothing held (the held route copied aside): that
+        // connection is held again and the route goes on at its next gap.
+        if (!conn)
+            return 1;
+        g.connId = int16_t(conn);
+        g.objIndex = objIndexOf(conn);
+    }
     ConnBuffer c;
     ConnGet(g.connId, c.data());
     const int gap = firstGap(c.data());

@@ -1,7 +1,8 @@
 // NimbPCB's window under Xvfb, route mode's copy routes and automatic test points as a designer
 // uses them: a route drawn by hand, a box dragged round it, Copy Routes from the menu, the copy
 // turned half round under the pointer and clicked down round the other side of the pad between
-// its ends; automatic test points on a board without a test-point padstack say why they cannot run.
+// its ends; automatic test points on a board without a test-point padstack say why they cannot run;
+// Copy from the route's own menu while routing by hand keeps a locked copy of the route so far.
 #include "pcb/shell/wx/main_frame_window.h"
 #include "pcb/shell/wx/scalable_view_window.h"
 
@@ -22,9 +23,12 @@
 
 #include "program_fixture.h"
 
+#include <tsn_test/support.h>
+
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace pcb::wxui {
@@ -147,6 +151,79 @@ TEST(NimbPCBWindow, ADesignerCopiesARouteRoundTheOtherSideOfAPadAndAsksForTestPo
     ASSERT_FALSE(f.boxes.empty()) << status();
     EXPECT_EQ(f.boxes.back(), engineText(61222));
     f.artefact(f.window(), "nimbpcb_test_points_refused.png");
+}
+
+// While a route is drawn by hand, Copy from the route's context menu locks the route so far and
+// keeps a copy of it with a stretch left open; the route goes on to the far pad, and the saved
+// board (read by the check script) holds the finished route from pad to pad.
+TEST(NimbPCBWindow, ADesignerCopiesTheRouteHeldFromTheRoutesMenuAndRoutesOn) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    const std::string board = boardCopy(f.dir, "copy held walk.qel");
+    ASSERT_TRUE(f.start({board}));
+    ScalableViewWindow& view = f.design();
+    wxEngineWindow& window = *view.window();
+    window.SetFocus();
+    settleWindows();
+    const EngineCanvas& canvas = view.engineView().canvas;
+    const auto at = [&](int32_t x, int32_t y) { return wxPoint(pixelX(canvas, x), pixelY(canvas, y)); };
+    const auto click = [&](int32_t x, int32_t y) { win::clickAt(window, at(x, y)); };
+    const auto status = [&] { return f.window().GetStatusBar()->GetStatusText(0).utf8_string(); };
+    view.view().engineCommand(cmd::RouteArtwork);
+    settleWindows();
+    ASSERT_EQ(view.view().engineWindow().mode, ModeRoute) << status();
+    view.view().engineCommand(tool::Track);
+    settleWindows();
+    win::pressKey(WXK_HOME);
+    settleWindows();
+
+    const int32_t conn = 2, ax = 129000, ay = 186000, bx = 153000;
+    const int32_t m1x = 135000, m1y = 192000, m2x = 147000;
+    DbRec h;
+    DbGet(&h);
+    const int32_t connsBefore = h.connCount;
+    click(ax, ay);
+    click(m1x, m1y);
+    bool offered = false;
+    f.host->answerMenu = [&](const ContextMenu& menu) {
+        for (const MenuItem& item : menu)
+            if (item.text == "Copy") {
+                offered = true;
+                return item.id;
+            }
+        return 0;
+    };
+    win::clickAt(window, at(m2x, m1y), wxMOUSE_BTN_RIGHT);
+    settleWindows();
+    f.host->answerMenu = nullptr;
+    ASSERT_TRUE(offered) << "the route's menu offers Copy";
+    DbGet(&h);
+    ASSERT_EQ(h.connCount, connsBefore + 1) << status();
+    const auto copy = routeOf(h.connCount);
+    bool open = false;
+    for (size_t i = 0; i + 1 < copy.size(); ++i)
+        open = open || copy[i][2] == 0;
+    EXPECT_TRUE(open) << "the copy keeps a stretch to route";
+    click(m2x, m1y);
+    click(bx, ay);
+    settleWindows(5);
+    f.artefact(window, "nimbpcb_copy_held_route.png");
+    const auto routed = routeOf(conn);
+    ASSERT_GE(routed.size(), 4u) << status();
+    for (size_t i = 0; i + 1 < routed.size(); ++i)
+        EXPECT_NE(routed[i][2], 0) << "segment " << i << " of the route is routed";
+
+    window.SetFocus();
+    settleWindows(5);
+    win::pressKey('s', wxMOD_CONTROL);
+    settleWindows();
+    const auto check = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "layout/route/interactive/tests/saved_route_check.py").string(), board,
+         std::to_string(ax), std::to_string(ay), std::to_string(bx), std::to_string(ay), "0"});
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    EXPECT_EQ(check.output.rfind("ok\n", 0), 0u) << check.output;
 }
 
 } // namespace
