@@ -2,7 +2,8 @@
 // uses them: a route drawn by hand, a box dragged round it, Copy Routes from the menu, the copy
 // turned half round under the pointer and clicked down round the other side of the pad between
 // its ends; automatic test points on a board without a test-point padstack say why they cannot run;
-// Copy from the route's own menu while routing by hand keeps a locked copy of the route so far.
+// Copy from the route's own menu while routing by hand keeps a locked copy of the route so far;
+// Finish from the steering menu has the router route the held connection.
 #include "pcb/shell/wx/main_frame_window.h"
 #include "pcb/shell/wx/scalable_view_window.h"
 
@@ -213,6 +214,74 @@ TEST(NimbPCBWindow, ADesignerCopiesTheRouteHeldFromTheRoutesMenuAndRoutesOn) {
     ASSERT_GE(routed.size(), 4u) << status();
     for (size_t i = 0; i + 1 < routed.size(); ++i)
         EXPECT_NE(routed[i][2], 0) << "segment " << i << " of the route is routed";
+
+    window.SetFocus();
+    settleWindows(5);
+    win::pressKey('s', wxMOD_CONTROL);
+    settleWindows();
+    const auto check = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "layout/route/interactive/tests/saved_route_check.py").string(), board,
+         std::to_string(ax), std::to_string(ay), std::to_string(bx), std::to_string(ay), "0"});
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    EXPECT_EQ(check.output.rfind("ok\n", 0), 0u) << check.output;
+}
+
+// Steering picked on a ratsnest line, then Finish from the steering menu: the router routes the
+// held connection from pad to pad round the other net's pad between them, wherever the pointer
+// is; the saved board is read by the check script.
+TEST(NimbPCBWindow, ADesignerSteersAConnectionAndFinishesItFromTheMenu) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    const std::string board = boardCopy(f.dir, "steer walk.qel");
+    ASSERT_TRUE(f.start({board}));
+    ScalableViewWindow& view = f.design();
+    wxEngineWindow& window = *view.window();
+    window.SetFocus();
+    settleWindows();
+    const EngineCanvas& canvas = view.engineView().canvas;
+    const auto at = [&](int32_t x, int32_t y) { return wxPoint(pixelX(canvas, x), pixelY(canvas, y)); };
+    const auto status = [&] { return f.window().GetStatusBar()->GetStatusText(0).utf8_string(); };
+    view.view().engineCommand(cmd::RouteArtwork);
+    settleWindows();
+    ASSERT_EQ(view.view().engineWindow().mode, ModeRoute) << status();
+    view.view().engineCommand(tool::Route1);
+    settleWindows();
+    win::pressKey(WXK_HOME);
+    settleWindows();
+
+    const int32_t conn = 2, ax = 129000, ay = 186000, bx = 153000;
+    win::clickAt(window, at(ax + 3000, ay));
+    settleWindows();
+    ASSERT_EQ(engine().toolCallback != nullptr, true) << "steering started: " << status();
+    win::moveTo(window, at(ax + 6000, ay + 9000));
+    settleWindows(5);
+    bool offered = false;
+    f.host->answerMenu = [&](const ContextMenu& menu) {
+        for (const MenuItem& item : menu)
+            if (item.text == "Finish") {
+                offered = true;
+                return item.id;
+            }
+        return 0;
+    };
+    win::clickAt(window, at(ax + 6000, ay + 9000), wxMOUSE_BTN_RIGHT);
+    settleWindows();
+    f.host->answerMenu = nullptr;
+    ASSERT_TRUE(offered) << "the steering menu offers Finish";
+    const auto routedPadToPad = [&] {
+        settleWindows(2);
+        const auto r = routeOf(conn);
+        bool all = r.size() >= 3;
+        for (size_t i = 0; i + 1 < r.size(); ++i)
+            all = all && r[i][2] != 0;
+        return all && engine().idleStep == nullptr;
+    };
+    ASSERT_TRUE(tsn::test::waitUntil(routedPadToPad, std::chrono::seconds(20)))
+        << status() << " corners " << routeOf(conn).size() << " idle " << (engine().idleStep != nullptr)
+        << " callback " << (engine().toolCallback != nullptr) << " held " << mzGoal().connId;
+    f.artefact(window, "nimbpcb_steer_finish_routed.png");
 
     window.SetFocus();
     settleWindows(5);
