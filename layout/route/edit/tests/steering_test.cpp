@@ -73,6 +73,36 @@ TEST_F(Steering, ThePathFollowsThePointerAndClicksInstallItUpToTheFarPad) {
     EXPECT_FALSE(pcb::steerActive());
 }
 
+// Autoroute (from the steering menu) and Enter while steering: the router routes the held
+// connection from pad to pad, wherever the pointer is, and steering ends; the route is one undo.
+TEST_F(Steering, AutorouteOrEnterWhileSteeringRoutesTheHeldConnection) {
+    for (const int command : {30268, 30038}) {
+        SCOPED_TRACE(command);
+        const auto conns = startSteering(command == 30268 ? pcb::tool::Route1 : pcb::tool::Route3);
+        ASSERT_TRUE(pcb::steerActive()) << host->lastMessage();
+        grow();
+        moveTo(9 * g, 13 * g);
+        host->command(command);
+        host->runIdle(100000);
+        EXPECT_FALSE(pcb::steerActive());
+        const auto cs = cornersOf(conns[0]);
+        EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos) << cornerLine("after", cs);
+        EXPECT_EQ(shapely(conns[0]).substr(0, 2), "ok");
+        std::vector<uint8_t> r(ConnRec::bufferSize);
+        ConnGet(conns[0], r.data());
+        for (int i = 0; i < getField(r.data(), ConnRec::cornerCount); ++i)
+            EXPECT_FALSE(getField(element(r.data(), ConnRec::corners, i), ConnCorner::flags) &
+                         ConnCornerLatched)
+                << "corner " << i;
+        EXPECT_EQ(cornersOf(conns[1]).size(), 2u) << "the other net is left alone";
+        host->command(pcb::cmd::Undo);
+        EXPECT_EQ(cornersOf(conns[0]).size(), 2u) << "one undo level";
+        pcb::installRouter(false);
+        host.reset();
+        DeleteActiveDatabase();
+    }
+}
+
 // A repaint of the view while steering shows the path again and leaves steering going.
 TEST_F(Steering, ARepaintOfTheViewLeavesSteeringGoing) {
     const auto conns = startSteering();
@@ -87,7 +117,8 @@ TEST_F(Steering, ARepaintOfTheViewLeavesSteeringGoing) {
     moveTo(12 * g, 10 * g);
     host->command(pcb::cmd::Pick);
     grow();
-    EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos) << cornerLine("after", cornersOf(conns[0]));
+    EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos)
+        << cornerLine("after", cornersOf(conns[0]));
     host->command(pcb::cmd::Cancel);
     EXPECT_FALSE(pcb::steerActive());
 }
@@ -140,7 +171,6 @@ TEST_F(Steering, WithViasByItselfALayerCommandChoosesTheLayerAtThePointer) {
     ASSERT_GE(atPointer, 0) << cornerLine("after", cs);
     EXPECT_EQ(cs[size_t(atPointer)].layer, 2) << cornerLine("after", cs);
 }
-
 
 // Latched flags of the connection, in the design (stored) or as the open edit levels see it.
 std::vector<int> latchedCorners(int32_t conn, bool stored) {
@@ -198,7 +228,8 @@ TEST_F(Steering, TheLastModeLatchesEarlierCornersOnlyInsideItsUndoLevel) {
     host->command(pcb::cmd::Cancel);
     EXPECT_EQ(undoDepth(), 0);
     EXPECT_TRUE(latchedCorners(conns[0], true).empty());
-    EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos) << cornerLine("after", cornersOf(conns[0]));
+    EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos)
+        << cornerLine("after", cornersOf(conns[0]));
     host->command(pcb::cmd::Undo);
     // The stretch is a ratsnest line again (the connection may read either way round).
     const auto undone = cornersOf(conns[0]);
@@ -272,7 +303,9 @@ TEST_F(Steering, AGesturePreviewedAndCancelledKeepsTheLastEditForUndo) {
              board.pads = {{4 * g, 4 * g}, {12 * g, 10 * g}, {8 * g, 7 * g}, {14 * g, 4 * g}};
              board.links = {{0, 1}, {2, 3}};
              return startWith(board, [](const std::vector<int32_t>& cs) {
-                 putCorners(cs[0], {{4, 4, 1}, {5, 4, 1}, {6, 5, 1}, {7, 5, 0}, {10, 9, 1}, {11, 9, 1}, {12, 10, 0}});
+                 putCorners(
+                     cs[0],
+                     {{4, 4, 1}, {5, 4, 1}, {6, 5, 1}, {7, 5, 0}, {10, 9, 1}, {11, 9, 1}, {12, 10, 0}});
              });
          },
          [this] {

@@ -177,7 +177,8 @@ int onSnapToggle() {
 
 // Complete (30550): the route's open end rejoined to the nearest end of the net's other
 // connections, and the rubber band goes on to it. Complete on the area (31208, duplicate): the
-// held connection locked and a copy of it with a stretch left open made a new connection.
+// held connection locked and a copy of it with a stretch left open made a new connection; the
+// route goes on along the locked one.
 int onComplete(bool duplicate) {
     MzGoal& g = mzGoal();
     if (duplicate && preferences().CURVEROUTING)
@@ -192,8 +193,11 @@ int onComplete(bool duplicate) {
     if (UrConnRejoin(duplicate ? 1 : 0, 1) == 1) {
         if (acceptConn(duplicate ? conn : 0, duplicate ? obj : 0, duplicate ? 1 : 0))
             route.inserted = 0;
-        if (duplicate)
+        if (duplicate) {
             UrObjValidate(0);
+            g.objIndex = g.connId ? objIndexOf(g.connId) : 0;
+            route.routeLayer = 0;
+        }
         if (g.connId == 0) {
             // Nothing is held any more: the route ends, its steps one undo level.
             endAndForget();
@@ -216,7 +220,7 @@ int onComplete(bool duplicate) {
     return 1;
 }
 
-// The undo of the last accepted step: the net as the snapshot has it.
+// The undo of the last accepted step: the net as it was before it; the route goes on from there.
 int onUndoStep() {
     MzGoal& g = mzGoal();
     const int net = g.connId ? netOf(route.work.data()) : 0;
@@ -224,10 +228,12 @@ int onUndoStep() {
     USetPrompt("");
     UStatusLineUpdate();
     const EngineWindow* w = engine().currentWindow;
-    if (NetSnapshotRestore(net, 1)) {
+    int16_t first = g.crn1Index, last = g.crn2Index;
+    if (NetSnapshotUndoStep(net, first, last)) {
         UrObjValidate(0);
         g.objIndex = objIndexOf(g.connId);
-        NetSnapshotSavedCorners(g.crn1Index, g.crn2Index);
+        g.crn1Index = first;
+        g.crn2Index = last;
     }
     if (g.connId > 0 && g.connId <= designHeader().connCount) {
         ConnGet(g.connId, route.work.data());

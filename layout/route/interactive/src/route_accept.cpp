@@ -1,5 +1,5 @@
-// Accepting the steps of the interactive route, the back-up of a step, and the net snapshot that
-// makes a whole route one undo level.
+// Accepting the steps of the interactive route, the back-up of a step, and the net snapshots that
+// make a whole route one undo level and let an undo while routing take back its last step.
 #include "pcb/route/interactive/route_accept.h"
 
 #include "pcb/route/interactive/conn_rejoin.h"
@@ -38,13 +38,10 @@ using namespace rtool;
 namespace {
 
 struct Snapshot {
-    bool held = false;
     int net = 0;
     int16_t first = 0, last = 0;
     std::vector<std::pair<int32_t, std::vector<uint8_t>>> conns; // id, record
 };
-Snapshot snap;
-
 std::vector<uint8_t> recordOf(const uint8_t* c) {
     return std::vector<uint8_t>(c, c + ConnRec::sizeFor(ncorners(c)));
 }
@@ -56,6 +53,22 @@ std::vector<int32_t> netConns(int net) {
         for (int32_t id = ConnNetFirst(net); id > 0; id = ConnNetNext(id))
             ids.push_back(id);
     return ids;
+}
+
+// The net before the route's first change, then the net before each later accepted step.
+std::vector<Snapshot> snaps;
+
+Snapshot capture(int net) {
+    Snapshot s;
+    s.net = net;
+    s.first = mzGoal().crn1Index;
+    s.last = mzGoal().crn2Index;
+    ConnBuffer c;
+    for (const int32_t id : netConns(net)) {
+        ConnGet(id, c.data());
+        s.conns.emplace_back(id, recordOf(c.data()));
+    }
+    return s;
 }
 
 // The first unrouted segment of the connection that is not an arc's, -1 when none.
@@ -83,7 +96,11 @@ int refuseStep(int report) {
 
 // Connection `id` as the route's net snapshot holds it, else as the database has it now.
 void routeStartCopy(int32_t id, uint8_t* out) {
-    for (const auto& [held, record] : snap.conns)
+    if (snaps.empty()) {
+        ConnGet(id, out);
+        return;
+    }
+    for (const auto& [held, record] : snaps.front().conns)
         if (held == id) {
             std::memcpy(out, record.data(), record.size());
             return;
@@ -138,33 +155,31 @@ void mapLevelAndInstall() {
 } // namespace rtool
 
 void NetSnapshotTake(int net) {
-    snap = Snapshot{};
-    if (net <= 0)
-        return;
-    snap.held = true;
-    snap.net = net;
-    snap.first = mzGoal().crn1Index;
-    snap.last = mzGoal().crn2Index;
-    ConnBuffer c;
-    for (const int32_t id : netConns(net)) {
-        ConnGet(id, c.data());
-        snap.conns.emplace_back(id, recordOf(c.data()));
-    }
+    snaps.clear();
+    if (net > 0)
+        snaps.push_back(capture(net));
+}
+
+void NetStepSnapshotTake(int net) {
+    if (snaps.empty())
+        NetSnapshotTake(net);
+    else if (net == snaps.front().net)
+        snaps.push_back(capture(net));
+}
+
+void NetStepSnapshotForget() {
+    if (snaps.size() > 1)
+        snaps.pop_back();
 }
 
 bool NetSnapshotHeld() {
-    return snap.held;
+    return !snaps.empty();
 }
 int NetSnapshotNet() {
-    return snap.held ? snap.net : 0;
+    return snaps.empty() ? 0 : snaps.front().net;
 }
 void NetSnapshotDrop() {
-    snap = Snapshot{};
-}
-
-void NetSnapshotSavedCorners(int16_t& first, int16_t& last) {
-    first = snap.first;
-    last = snap.last;
+    snaps.clear();
 }
 
 namespace {
@@ -174,11 +189,7 @@ namespace {
 // of the route leads from the present state to the snapshot. Connections that the route added
 // (the split of a join) are the design's last ids: they are deleted in the first level and
 // created again in the second.
-int restoreSnapshot(int net, int undo, bool reconnect) {
-    if (!snap.held || (net && net != snap.net)) {
-        NetSnapshotDrop();
-        return 0;
-    }
+int putBack(const Snapshot& snap, int undo, bool reconnect) {
     popAll(0);
     const std::vector<int32_t> now = netConns(snap.net);
     std::vector<int32_t> before, added;
@@ -193,7 +204,6 @@ int restoreSnapshot(int net, int undo, bool reconnect) {
         kept = kept && id > count - int32_t(added.size());
     if (!kept) {
         // Connections went or moved since the snapshot: the last step stays the undo record.
-        NetSnapshotDrop();
         return 0;
     }
     ConnBuffer c;
@@ -208,10 +218,8 @@ int restoreSnapshot(int net, int undo, bool reconnect) {
     bool changed = !added.empty();
     for (const auto& [id, rec] : snap.conns)
         changed = changed || presentOf(id) != rec;
-    if (!changed && !reconnect) {
-        NetSnapshotDrop();
+    if (!changed && !reconnect)
         return 1;
-    }
     const auto put = [&](int32_t id, const std::vector<uint8_t>& rec, uint16_t flags) {
         std::memcpy(c.data(), rec.data(), rec.size());
         flags ? putConnFlagged(id, c.data(), flags) : putConn(id, c.data());
@@ -236,12 +244,38 @@ int restoreSnapshot(int net, int undo, bool reconnect) {
             ReconnAltNet(snap.net);
         mapLevelAndInstall();
     }
-    NetSnapshotDrop();
     UrObjValidate(0);
     return 1;
 }
 
+// The route's whole change: the net put back as it was before the route (the snapshots ended).
+int restoreSnapshot(int net, int undo, bool reconnect) {
+    if (snaps.empty() || (net && net != snaps.front().net)) {
+        NetSnapshotDrop();
+        return 0;
+    }
+    const Snapshot base = std::move(snaps.front());
+    snaps.clear();
+    return putBack(base, undo, reconnect);
+}
+
 } // namespace
+
+int NetSnapshotUndoStep(int net, int16_t& first, int16_t& last) {
+    if (snaps.empty() || (net && net != snaps.front().net)) {
+        NetSnapshotDrop();
+        return 0;
+    }
+    // The last step taken back; before the first one, the whole route.
+    const Snapshot step = std::move(snaps.back());
+    snaps.pop_back();
+    first = step.first;
+    last = step.last;
+    if (putBack(step, 1, false))
+        return 1;
+    NetSnapshotDrop();
+    return 0;
+}
 
 int NetSnapshotRestore(int net, int undo) {
     return restoreSnapshot(net, undo, false);
@@ -280,8 +314,8 @@ int acceptConn(int conn, uint16_t objIndex, int report) {
     const int net = netOf(w.data());
     if (!RouteStepCheck(0))
         return refuseStep(report);
-    if (report && !NetSnapshotHeld())
-        NetSnapshotTake(net);
+    if (report)
+        NetStepSnapshotTake(net);
     // Other connections that met a via the route moved or took away (since the route began, so
     // that a re-route's dropped vias count) are mended in the same level.
     ConnBuffer before;
@@ -291,8 +325,14 @@ int acceptConn(int conn, uint16_t objIndex, int report) {
     putConn(id, w.data());
     mapLevelAndInstall();
     SendProbe(12, id, g.crn1Index);
-    if (!g.connId)
-        return 1;
+    if (!g.connId) {
+        // A step installed on a connection nothing held (the held route copied aside): that
+        // connection is held again and the route goes on at its next gap.
+        if (!conn)
+            return 1;
+        g.connId = int16_t(conn);
+        g.objIndex = objIndexOf(conn);
+    }
     ConnBuffer c;
     ConnGet(g.connId, c.data());
     const int gap = firstGap(c.data());

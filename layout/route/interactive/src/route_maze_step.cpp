@@ -66,8 +66,7 @@ int MazeStepToPointer(int32_t x, int32_t y) {
         return 0;
     setLayer(c.data(), s, 0);
     const int net = netOf(c.data());
-    if (!NetSnapshotHeld())
-        NetSnapshotTake(net);
+    NetStepSnapshotTake(net);
     popAll(0);
     AltPush();
     putConn(held, c.data());
@@ -87,6 +86,7 @@ int MazeStepToPointer(int32_t x, int32_t y) {
     ConnGet(held, after.data());
     if (!found || ncorners(after.data()) < 2 || layerOf(after.data(), s) == 0) {
         // Nothing found: the connection as it was before the step.
+        NetStepSnapshotForget();
         popAll(0);
         AltPush();
         putConn(held, before.data());

@@ -277,7 +277,10 @@ int UrToolDispatch(unsigned command, int mayMove) {
             return routeEditHooks().steer(int(command)) * 0 + 1;
         return notYetBuilt("Semi-automatic routing");
     case 31208:
-        return notYetBuilt("Copying routes");
+        // Copy routes: the tracks of the drag box go to the copy tool.
+        if (!routeModeHooks().copyRoutes || !routeModeHooks().copyRoutes(int(command)))
+            UStatusBeepTimed(2, "Unable to find valid tracks to copy.");
+        return 1;
     default:
         // A command this dispatch does not know is a fault of its caller: refused, never fatal.
         trace("UrToolDispatch: command %u", command);

@@ -48,11 +48,6 @@ bool validated() {
     return UrObjValidate(0) == 1;
 }
 
-int notBuilt(const char* what) {
-    UStatusBeepTimed(2, std::string(what) + " is not available in this version of the route tools.");
-    return 1;
-}
-
 // Route from the other end of the held connection (30282).
 int routeFromOtherEnd() {
     MzGoal& g = mzGoal();
@@ -194,9 +189,10 @@ int RouteTool(int command) {
         UrEndPick();
         return RouteTool(cmd::Pick);
     case cmd::Finish:
+        // Double click or Enter: the steering tools autoroute the held connection.
         if (toolNow() == tool::Track || toolNow() == tool::Route4)
             return 1;
-        return busy ? 0 : notBuilt("Semi-automatic routing");
+        return RouteTool(30268);
     case cmd::EraseTemp:
         UrToolCancel();
         return 1;
@@ -278,8 +274,8 @@ int RouteTool(int command) {
             UBeep();
         return 1;
     case 30268:
-        // Autoroute: the connections of the drag box when one is shown, else the one under the
-        // pointer.
+        // Autoroute: the connections of the drag box when one is shown, else the held one or the
+        // one under the pointer.
         if (preferences().CURVEROUTING)
             return 1;
         if (busy)
@@ -287,7 +283,10 @@ int RouteTool(int command) {
         if (validated()) {
             if (routeSwitches().dragBoxShown || dragBoxShown())
                 return RouteSelectCommand(30268);
-            UrEndPick();
+            // A steering tool's held connection is routed wherever the pointer is; without a
+            // tool at work, the connection under the pointer.
+            if (!engine().toolCallback)
+                UrEndPick();
             UrToolDispatch(30268, 0);
         }
         return 1;

@@ -140,18 +140,21 @@ TEST_F(ConnectionRejoin, CompleteWithNothingToJoinChangesNothing) {
     host->command(pcb::cmd::Cancel);
 }
 
-// Complete on the area: the route so far is locked, a copy of it with a stretch open becomes a
-// new connection of the net, the net is no longer reconnected, and nothing is held.
+// Complete on the area (Copy while routing): the route so far is locked, a copy of it with a
+// stretch open becomes a new connection of the net, the net is no longer reconnected, and the
+// route goes on along the locked connection to its far pad; one undo takes all of it back.
 TEST_F(ConnectionRejoin, CompleteOnTheAreaLocksTheRouteAndAddsADuplicate) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
     const auto conns = startNet();
     DbRec h;
     DbGet(&h);
     const int32_t count = h.connCount;
+    const auto netBefore = netState(getField(record(conns[0]).data(), ConnRec::net));
     clickAt(4 * g, 4 * g);
     clickAt(7 * g, 5 * g);
     host->command(31208);
-    EXPECT_FALSE(pcb::interactiveRouteActive());
-    EXPECT_EQ(pcb::mzGoal().connId, 0);
+    ASSERT_TRUE(pcb::interactiveRouteActive()) << "the route goes on: " << host->lastMessage();
+    EXPECT_EQ(pcb::mzGoal().connId, conns[0]);
     DbGet(&h);
     ASSERT_EQ(h.connCount, count + 1) << host->lastMessage();
     const auto locked = record(conns[0]);
@@ -168,6 +171,19 @@ TEST_F(ConnectionRejoin, CompleteOnTheAreaLocksTheRouteAndAddsADuplicate) {
     uint8_t net[NetRec::size];
     NetGet(getField(locked.data(), ConnRec::net), net);
     EXPECT_TRUE(getField(net, NetRec::flags) & NetFlagNoReconnect);
+
+    // On to the far pad: the locked connection is routed from pad to pad (networkx), the copy
+    // keeps its open stretch.
+    clickAt(14 * g, 4 * g);
+    EXPECT_FALSE(pcb::interactiveRouteActive()) << host->lastMessage();
+    const std::string join = networkx(conns[0]);
+    EXPECT_NE(join.find("\njoined\n"), std::string::npos) << join;
+    DbGet(&h);
+    EXPECT_EQ(h.connCount, count + 1);
+    host->command(pcb::cmd::Undo);
+    DbGet(&h);
+    EXPECT_EQ(h.connCount, count) << "one undo level";
+    EXPECT_EQ(netState(getField(record(conns[0]).data(), ConnRec::net)), netBefore);
 }
 
 } // namespace

@@ -258,6 +258,82 @@ TEST_F(InteractiveRoute, BackUpTakesTheLastStepBack) {
     host->command(pcb::cmd::Cancel);
 }
 
+// An undo while routing takes back the last step alone and the route goes on from the corner
+// before it; the saved board (read by the check script) holds the corners that stayed, and the
+// finished route is still one undo level.
+TEST_F(InteractiveRoute, UndoWhileRoutingTakesBackOnlyTheLastStep) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    const auto conns = startBoard();
+    const int32_t conn = conns[0];
+    clickAt(4 * g, 4 * g);
+    clickAt(5 * g, 5 * g);
+    clickAt(5 * g, 10 * g);
+    clickAt(9 * g, 8 * g);
+    const size_t three = cornersOf(conn).size();
+    ASSERT_GE(three, 5u) << host->lastMessage();
+    host->command(pcb::cmd::Undo);
+    ASSERT_TRUE(pcb::interactiveRouteActive()) << "the route goes on";
+    auto c = cornersOf(conn);
+    ASSERT_EQ(c.size(), 4u);
+    EXPECT_EQ((std::vector<int32_t>{c[1].x, c[1].y, c[2].x, c[2].y}),
+              (std::vector<int32_t>{5 * g, 5 * g, 5 * g, 10 * g}));
+    EXPECT_NE(c[1].layer, 0);
+    EXPECT_EQ(c[2].layer, 0) << "the stretch from the second corner is open again";
+    clickAt(12 * g, 10 * g);
+    EXPECT_FALSE(pcb::interactiveRouteActive()) << host->lastMessage();
+
+    // The saved board is read by the check script; a save may move the design into the file's
+    // workspace, so the corners are looked for relative to the start pad as saved.
+    const auto board = (dir.path() / "undo-step.qel").string();
+    ASSERT_EQ(host->save(board), 1) << host->lastMessage();
+    c = cornersOf(conn);
+    ASSERT_EQ(c.size(), 4u);
+    const auto text = [](int32_t x, int32_t y) {
+        return "(" + std::to_string(x) + " " + std::to_string(y) + " L";
+    };
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "layout/route/interactive/tests/saved_route_check.py").string(), board,
+         std::to_string(c[0].x), std::to_string(c[0].y), std::to_string(c[3].x), std::to_string(c[3].y),
+         "0"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.substr(0, 3), "ok\n") << r.output;
+    const int32_t x0 = c[0].x - 4 * g, y0 = c[0].y - 4 * g;
+    EXPECT_EQ(c[3].x - x0, 12 * g);
+    EXPECT_NE(r.output.find(text(x0 + 5 * g, y0 + 5 * g)), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(text(x0 + 5 * g, y0 + 10 * g)), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(text(x0 + 9 * g, y0 + 8 * g)), std::string::npos)
+        << "the undone corner: " << r.output;
+
+    host->command(pcb::cmd::Undo);
+    EXPECT_EQ(cornersOf(conn).size(), 2u) << "the finished route is one undo level";
+}
+
+// Undo while routing, once per step and once more: the first steps go one by one, then the
+// route is back at its start pad and held there; nothing else of the design changes.
+TEST_F(InteractiveRoute, UndoWhileRoutingWalksBackToTheStartAndNoFurther) {
+    const auto conns = startBoard();
+    const auto other = cornersOf(conns[1]).size();
+    clickAt(4 * g, 4 * g);
+    clickAt(5 * g, 5 * g);
+    const size_t one = cornersOf(conns[0]).size();
+    clickAt(5 * g, 10 * g);
+    ASSERT_GT(cornersOf(conns[0]).size(), one);
+    host->command(pcb::cmd::Undo);
+    EXPECT_EQ(cornersOf(conns[0]).size(), one);
+    host->command(pcb::cmd::Undo);
+    EXPECT_EQ(cornersOf(conns[0]).size(), 2u);
+    EXPECT_EQ(cornersOf(conns[0])[0].layer, 0);
+    host->command(pcb::cmd::Undo);
+    EXPECT_EQ(cornersOf(conns[0]).size(), 2u);
+    EXPECT_TRUE(pcb::interactiveRouteActive()) << "the route is held at its start";
+    EXPECT_EQ(cornersOf(conns[1]).size(), other);
+    clickAt(12 * g, 10 * g);
+    EXPECT_FALSE(pcb::interactiveRouteActive()) << host->lastMessage();
+    EXPECT_GE(cornersOf(conns[0]).size(), 2u);
+    EXPECT_NE(cornersOf(conns[0])[0].layer, 0);
+}
+
 // The rubber band's dog-leg to random grid points: every segment runs along an axis (90-degree
 // mode) or also at 45 degrees, the last corner is the pointer, and the length is the shortest
 // path on the 4- or 8-connected grid that networkx finds.

@@ -504,6 +504,25 @@ TEST(NimbPCBWindow, ADesignerRoutesAConnectionByHandUndoesItRoutesItWiderAndSave
     view.view().engineCommand(tool::Track);
     settleWindows();
 
+    // Ctrl+Z in the middle of a route takes back its last step alone; Esc ends the route and
+    // Ctrl+Z then takes back what was left of it.
+    click(ax, ay);
+    click(m1x, m1y);
+    const std::vector<int> oneStep = cornerLayers(conn);
+    click(m2x, m2y);
+    ASSERT_GT(cornerLayers(conn).size(), oneStep.size());
+    win::pressKey('z', wxMOD_CONTROL);
+    settleWindows();
+    f.artefact(window, "nimbpcb_route_undo_step.png");
+    EXPECT_EQ(cornerLayers(conn), oneStep) << "the last step alone was taken back";
+    win::pressKey(WXK_ESCAPE);
+    settleWindows();
+    win::pressKey('z', wxMOD_CONTROL);
+    settleWindows();
+    EXPECT_EQ(cornerLayers(conn), (std::vector<int>{0, 0}));
+    view.view().engineCommand(tool::Track);
+    settleWindows();
+
     route(true);
     layers = cornerLayers(conn);
     ASSERT_GE(layers.size(), 4u);

@@ -1,7 +1,9 @@
 // NimbPCB's window under Xvfb, route mode's copy routes and automatic test points as a designer
 // uses them: a route drawn by hand, a box dragged round it, Copy Routes from the menu, the copy
 // turned half round under the pointer and clicked down round the other side of the pad between
-// its ends; automatic test points on a board without a test-point padstack say why they cannot run.
+// its ends; automatic test points on a board without a test-point padstack say why they cannot run;
+// Copy from the route's own menu while routing by hand keeps a locked copy of the route so far;
+// Finish from the steering menu has the router route the held connection.
 #include "pcb/shell/wx/main_frame_window.h"
 #include "pcb/shell/wx/scalable_view_window.h"
 
@@ -22,9 +24,12 @@
 
 #include "program_fixture.h"
 
+#include <tsn_test/support.h>
+
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace pcb::wxui {
@@ -42,6 +47,68 @@ std::vector<std::array<int32_t, 3>> routeOf(int32_t conn) {
     }
     return out;
 }
+
+// A walk in route mode: the program on a copy of the shipped board, route mode entered and
+// `tool` chosen by their commands, the whole board in view.
+struct RouteWalk {
+    ProgramFixture& f;
+    ScalableViewWindow& view;
+    wxEngineWindow& window;
+
+    static bool enter(ProgramFixture& f, const std::string& board, int tool) {
+        if (!f.start({board}))
+            return false;
+        ScalableViewWindow& view = f.design();
+        view.window()->SetFocus();
+        settleWindows();
+        view.view().engineCommand(cmd::RouteArtwork);
+        settleWindows();
+        if (view.view().engineWindow().mode != ModeRoute)
+            return false;
+        view.view().engineCommand(tool);
+        settleWindows();
+        win::pressKey(WXK_HOME);
+        settleWindows();
+        return true;
+    }
+    explicit RouteWalk(ProgramFixture& fixture)
+        : f(fixture), view(fixture.design()), window(*fixture.design().window()) {}
+    wxPoint at(int32_t x, int32_t y) const {
+        const EngineCanvas& canvas = view.engineView().canvas;
+        return wxPoint(pixelX(canvas, x), pixelY(canvas, y));
+    }
+    void click(int32_t x, int32_t y) const { win::clickAt(window, at(x, y)); }
+    std::string status() const { return f.window().GetStatusBar()->GetStatusText(0).utf8_string(); }
+    // The context menu opened at (x, y) and its item named `text` chosen: false when it has none.
+    bool chooseFromMenu(int32_t x, int32_t y, const std::string& text) {
+        bool offered = false;
+        f.host->answerMenu = [&](const ContextMenu& menu) {
+            for (const MenuItem& item : menu)
+                if (item.text == text) {
+                    offered = true;
+                    return item.id;
+                }
+            return 0;
+        };
+        win::clickAt(window, at(x, y), wxMOUSE_BTN_RIGHT);
+        settleWindows();
+        f.host->answerMenu = nullptr;
+        return offered;
+    }
+    // Ctrl+S, then the check script on the saved board's route from (ax, ay) to (bx, by).
+    void saveAndCheckRoute(const std::string& board, int32_t ax, int32_t ay, int32_t bx, int32_t by) {
+        window.SetFocus();
+        settleWindows(5);
+        win::pressKey('s', wxMOD_CONTROL);
+        settleWindows();
+        const auto check = tsn::test::runTool(
+            {tsn::test::pythonProgram(),
+             (tsn::test::projectDir() / "layout/route/interactive/tests/saved_route_check.py").string(),
+             board, std::to_string(ax), std::to_string(ay), std::to_string(bx), std::to_string(by), "0"});
+        EXPECT_EQ(check.exitCode, 0) << check.output;
+        EXPECT_EQ(check.output.rfind("ok\n", 0), 0u) << check.output;
+    }
+};
 
 TEST(NimbPCBWindow, ADesignerCopiesARouteRoundTheOtherSideOfAPadAndAsksForTestPoints) {
     ProgramFixture f;
@@ -147,6 +214,75 @@ TEST(NimbPCBWindow, ADesignerCopiesARouteRoundTheOtherSideOfAPadAndAsksForTestPo
     ASSERT_FALSE(f.boxes.empty()) << status();
     EXPECT_EQ(f.boxes.back(), engineText(61222));
     f.artefact(f.window(), "nimbpcb_test_points_refused.png");
+}
+
+// While a route is drawn by hand, Copy from the route's context menu locks the route so far and
+// keeps a copy of it with a stretch left open; the route goes on to the far pad, and the saved
+// board (read by the check script) holds the finished route from pad to pad.
+TEST(NimbPCBWindow, ADesignerCopiesTheRouteHeldFromTheRoutesMenuAndRoutesOn) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    const std::string board = boardCopy(f.dir, "copy held walk.qel");
+    ASSERT_TRUE(RouteWalk::enter(f, board, tool::Track));
+    RouteWalk walk(f);
+
+    const int32_t conn = 2, ax = 129000, ay = 186000, bx = 153000;
+    const int32_t m1x = 135000, m1y = 192000, m2x = 147000;
+    DbRec h;
+    DbGet(&h);
+    const int32_t connsBefore = h.connCount;
+    walk.click(ax, ay);
+    walk.click(m1x, m1y);
+    ASSERT_TRUE(walk.chooseFromMenu(m2x, m1y, "Copy")) << "the route's menu offers Copy";
+    DbGet(&h);
+    ASSERT_EQ(h.connCount, connsBefore + 1) << walk.status();
+    const auto copy = routeOf(h.connCount);
+    bool open = false;
+    for (size_t i = 0; i + 1 < copy.size(); ++i)
+        open = open || copy[i][2] == 0;
+    EXPECT_TRUE(open) << "the copy keeps a stretch to route";
+    walk.click(m2x, m1y);
+    walk.click(bx, ay);
+    settleWindows(5);
+    f.artefact(walk.window, "nimbpcb_copy_held_route.png");
+    const auto routed = routeOf(conn);
+    ASSERT_GE(routed.size(), 4u) << walk.status();
+    for (size_t i = 0; i + 1 < routed.size(); ++i)
+        EXPECT_NE(routed[i][2], 0) << "segment " << i << " of the route is routed";
+    walk.saveAndCheckRoute(board, ax, ay, bx, ay);
+}
+
+// Steering picked on a ratsnest line, then Finish from the steering menu: the router routes the
+// held connection from pad to pad round the other net's pad between them, wherever the pointer
+// is; the saved board is read by the check script.
+TEST(NimbPCBWindow, ADesignerSteersAConnectionAndFinishesItFromTheMenu) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    const std::string board = boardCopy(f.dir, "steer walk.qel");
+    ASSERT_TRUE(RouteWalk::enter(f, board, tool::Route1));
+    RouteWalk walk(f);
+
+    const int32_t conn = 2, ax = 129000, ay = 186000, bx = 153000;
+    walk.click(ax + 3000, ay);
+    settleWindows();
+    ASSERT_NE(engine().toolCallback, nullptr) << "steering started: " << walk.status();
+    win::moveTo(walk.window, walk.at(ax + 6000, ay + 9000));
+    settleWindows(5);
+    ASSERT_TRUE(walk.chooseFromMenu(ax + 6000, ay + 9000, "Finish")) << "the steering menu offers Finish";
+    const auto routedPadToPad = [&] {
+        settleWindows(2);
+        const auto r = routeOf(conn);
+        bool all = r.size() >= 3;
+        for (size_t i = 0; i + 1 < r.size(); ++i)
+            all = all && r[i][2] != 0;
+        return all && engine().idleStep == nullptr;
+    };
+    ASSERT_TRUE(tsn::test::waitUntil(routedPadToPad))
+        << walk.status() << " corners " << routeOf(conn).size() << " held " << mzGoal().connId;
+    f.artefact(walk.window, "nimbpcb_steer_finish_routed.png");
+    walk.saveAndCheckRoute(board, ax, ay, bx, ay);
 }
 
 } // namespace

@@ -38,8 +38,14 @@ bool NetSnapshotHeld();
 // The net of the snapshot held, 0 without one.
 int NetSnapshotNet();
 void NetSnapshotDrop();
-// The held stretch (first and last corner) saved with the snapshot.
-void NetSnapshotSavedCorners(int16_t& first, int16_t& last);
+// The net before an accepted step (the route's snapshot when none is held yet), so that an undo
+// while routing takes back that step alone; a step that came to nothing forgets its snapshot.
+void NetStepSnapshotTake(int net);
+void NetStepSnapshotForget();
+// An undo while routing: the net as it was before the last accepted step, the held stretch
+// (`first`, `last`) as it was then; before the first step, the net as before the route, and the
+// snapshots end. 1 when the net was put back.
+int NetSnapshotUndoStep(int net, int16_t& first, int16_t& last);
 // The net's ratsnest after a route that changed it, then the snapshot kept as the undo record.
 void NetRatsnestRecompute(int net);
 
