@@ -15,6 +15,7 @@ void installSheetDialogWindows() {
     installFindPartDialog();
     installCopyPartDialog();
     installTitleBlockChooser();
+    installImportPartChooser();
 }
 
 } // namespace capture::wxui
