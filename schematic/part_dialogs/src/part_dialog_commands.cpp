@@ -1,8 +1,8 @@
 #include "capture/part_dialogs/part_dialog_commands.h"
 
+#include "capture/app_options/library_entries.h"
 #include "capture/error_reporter.h"
 #include "capture/index_list.h"
-#include "capture/app_options/library_entries.h"
 #include "capture/lib_messages.h"
 #include "capture/liblist.h"
 #include "capture/panes/part_choosers.h"
@@ -13,6 +13,7 @@
 #include "capture/part_editor/sym_editor.h"
 #include "capture/part_editor/sym_host.h"
 #include "capture/part_editor/sym_messages.h"
+#include "capture/sheet_dialogs/place_part.h"
 #include "capture/string_table.h"
 #include "capture/symdef.h"
 #include "capture/symlib.h"
@@ -140,7 +141,8 @@ int importSymbol(symEditor& editor, const fs::path& given) {
     std::error_code ec;
     fs::path folder = given;
     if (folder.empty())
-        folder = state.libraryPath().empty() ? fs::current_path(ec) : fs::path(state.libraryPath()).parent_path();
+        folder =
+            state.libraryPath().empty() ? fs::current_path(ec) : fs::path(state.libraryPath()).parent_path();
     for (;;) {
         mgrImpt dialog(state.library.get(), ".sym", folder);
         if (dialog.run() != dlgid::ok) {
@@ -203,7 +205,8 @@ int exportDxfWithDialog(symEditor& editor) {
     // An unnamed new part can be exported too.
     const std::string current = state.unnamed ? resText(symmsg::newTitle) : state.symbolName();
     mgrSymExport dialog(state.library.get(), current, &options);
-    const std::vector<std::string> names = dialog.run() == dlgid::ok ? dialog.copySelection() : std::vector<std::string>{};
+    const std::vector<std::string> names =
+        dialog.run() == dlgid::ok ? dialog.copySelection() : std::vector<std::string>{};
     if (names.empty() && !dialog.currentOnly) {
         editor.commands.host().setPrompt(resText(partdlgmsg::exportDone));
         return 1;
@@ -222,21 +225,20 @@ int getSymbolGraphics(symEditor& editor) {
     if (!state.editable())
         return 1;
     state.selection.clear();
-    libraryBrowseRequest request;
-    request.libraries = &symbolLibraryManager();
-    mgrGetp browser(request, "Get Symbol Graphics");
-    if (browser.run() != dlgid::ok || !request.found)
+    const importedPart chosen = chooseImportedPart();
+    if (!chosen.definition)
         return 1;
-    const std::string from = request.library ? request.library->getPath().existingNativePath().string() : std::string();
+    const std::string from =
+        chosen.library ? chosen.library->getPath().existingNativePath().string() : std::string();
     std::error_code ec;
     if (!from.empty() && !state.libraryPath().empty() && fs::equivalent(from, state.libraryPath(), ec) &&
-        strcasecmp(request.found->name(), state.symbolName().c_str()) == 0) {
+        strcasecmp(chosen.definition->name(), state.symbolName().c_str()) == 0) {
         errorReporter::showError(symmsg::sameSymbol);
         return 1;
     }
     state.remember();
     std::vector<gprim*> copied;
-    state.symbol->copyGraphicsFrom(*request.found, &copied);
+    state.symbol->copyGraphicsFrom(*chosen.definition, &copied);
     for (gprim* g : copied)
         state.selection.addGraphic(g);
     state.lastGraphic = nullptr;
@@ -248,7 +250,8 @@ int getSymbolGraphics(symEditor& editor) {
 
 void offerConfiguredLibrary(symState& state) {
     const std::string path = state.libraryPath();
-    if (state.configureAsked || path.empty() || symbolLibraryManager().findByPath(platform::toStoredPath(path)))
+    if (state.configureAsked || path.empty() ||
+        symbolLibraryManager().findByPath(platform::toStoredPath(path)))
         return;
     state.configureAsked = true;
     registerPartDialogStrings();
@@ -275,7 +278,8 @@ void offerConfiguredLibrary(symState& state) {
     const std::string folder = library.parent_path().string();
     symbolLibraryManager().insertByName(library.filename().string().c_str(), true, true, folder.c_str());
     if (withPackages && !packageLibraryManager().findByPath(platform::toStoredPath(packages)))
-        packageLibraryManager().insertByName(packages.filename().string().c_str(), true, true, folder.c_str());
+        packageLibraryManager().insertByName(packages.filename().string().c_str(), true, true,
+                                             folder.c_str());
 }
 
 void installPartDialogCommands() {

@@ -1,20 +1,21 @@
 // The library dialogs through the scripted dialog host, over a part editor on a copy of the
 // sample library: the definition edited and saved, copy and remove, export and import between
 // libraries, and the DXF export read by ezdxf.
+#include "capture/cfg_registry.h"
 #include "capture/error_reporter.h"
 #include "capture/index_entry.h"
+#include "capture/liblist.h"
+#include "capture/panes/part_choosers.h"
+#include "capture/panes/parts_pane.h"
 #include "capture/part_dialogs/copy_remove_dialogs.h"
 #include "capture/part_dialogs/exchange_dialogs.h"
 #include "capture/part_dialogs/part_definition_dialog.h"
 #include "capture/part_dialogs/part_dialog_commands.h"
-#include "capture/cfg_registry.h"
-#include "capture/liblist.h"
-#include "capture/panes/part_choosers.h"
-#include "capture/panes/parts_pane.h"
-#include "capture/symdef.h"
-#include "platform/paths.h"
-#include "capture/symlib.h"
 #include "capture/pkgdef.h"
+#include "capture/sheet_dialogs/place_part.h"
+#include "capture/symdef.h"
+#include "capture/symlib.h"
+#include "platform/paths.h"
 
 #include "part_editor_fixture.h"
 
@@ -279,10 +280,18 @@ TEST_F(partDialogsTest, GetSymbolGraphicsCopiesAnotherSymbolsDrawingButNotItsOwn
         ~unload() { symbolLibraryManager().unloadLibrary(path); }
     } loaded{library()};
     const size_t before = editor.state.symbol->graphics.size();
+    // The place-part dialog in its import mode: the part is picked from its list.
     const auto take = [&](const char* name) {
         dialogs.push([=](dialog& d) {
-            d.setItemText(chooserid::partName, name);
-            d.command(dlgid::ok);
+            auto& place = static_cast<CPlacePartDlg&>(d);
+            place.finishSearch();
+            EXPECT_EQ(place.title(), "Import Symbol");
+            const auto rows = place.controls().at(placeid::parts).items;
+            const auto at = std::find(rows.begin(), rows.end(), std::string(name));
+            ASSERT_NE(at, rows.end()) << name;
+            place.listSelect(placeid::parts, static_cast<int>(at - rows.begin()));
+            place.command(placeid::parts, notifycode::selectionChange);
+            place.command(dlgid::ok);
         });
         return editor.runCommand(symcmd::getSymbolGraphics);
     };

@@ -1,4 +1,5 @@
 #include "capture/sheet_dialogs/place_part.h"
+#include "capture/wizards/part_wiz_pins.h"
 
 #include "capture/app_options/options_dialog.h"
 
@@ -24,10 +25,14 @@ namespace {
 const resString placeStrings[] = {
     {placemsg::allParts, "All Parts"},
     {placemsg::notDefined, "Not defined"},
-    {placemsg::placeHint, "Select a part from the parts list and click Place Part to place the part in the schematic."},
-    {placemsg::findHint, "Select a part from the parts list and click Place Part to place the part in the schematic."},
-    {placemsg::importHint, "Select a part from the parts list and click Import to import graphics of this part."},
-    {placemsg::useHint, "Select a part from the parts list and click Use Part to select it as the replacement part."},
+    {placemsg::placeHint,
+     "Select a part from the parts list and click Place Part to place the part in the schematic."},
+    {placemsg::findHint,
+     "Select a part from the parts list and click Place Part to place the part in the schematic."},
+    {placemsg::importHint,
+     "Select a part from the parts list and click Import to import graphics of this part."},
+    {placemsg::useHint,
+     "Select a part from the parts list and click Use Part to select it as the replacement part."},
 };
 
 void registerPlaceStrings() {
@@ -108,7 +113,8 @@ std::vector<std::string> splitAtCommas(const std::string& text) {
     size_t start = 0;
     while (start <= text.size()) {
         const size_t comma = text.find(',', start);
-        std::string piece = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::string piece =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (!piece.empty())
             out.push_back(piece);
         if (comma == std::string::npos)
@@ -158,7 +164,8 @@ int runQueuedDialogCalls() {
     }
 }
 
-std::string previewFootprintText(const libraryRef& library, const symdef& definition, const std::string& name) {
+std::string previewFootprintText(const libraryRef& library, const symdef& definition,
+                                 const std::string& name) {
     if (!library)
         return {};
     std::filesystem::path plb = platform::toNativePath(library->getPath().fullPath());
@@ -210,6 +217,29 @@ void installTitleBlockChooser() {
     };
 }
 
+importedPart chooseImportedPart() {
+    CPlacePartDlg dlg(placePartMode::import);
+    importedPart out;
+    if (dlg.run() != dlgid::ok || dlg.partName.empty())
+        return out;
+    out.name = dlg.partName;
+    if (auto* symbols = dynamic_cast<symlib*>(dlg.chosenLibrary().get())) {
+        symdef* def = nullptr;
+        const int rc = symbols->findSymbol(out.name.c_str(), &def);
+        if (def && (rc == 0 || rc == 3225 || rc == 3261)) {
+            out.library = dlg.chosenLibrary();
+            out.definition = def;
+            return out;
+        }
+    }
+    out.definition = symbolLibraryManager().findDefinition(out.name.c_str(), true);
+    return out;
+}
+
+void installImportPartChooser() {
+    partWizardImportChooser() = [] { return chooseImportedPart().definition; };
+}
+
 std::string& CPlacePartDlg::lastPlacePartLibrary() {
     static std::string text;
     return text;
@@ -228,7 +258,9 @@ CPlacePartDlg::~CPlacePartDlg() {
     runQueuedDialogCalls();
 }
 
-const dialogTemplate& CPlacePartDlg::getTemplate() const { return placePartTemplate; }
+const dialogTemplate& CPlacePartDlg::getTemplate() const {
+    return placePartTemplate;
+}
 
 int CPlacePartDlg::onInitDialog() {
     const modeTexts texts = textsOf(mode_);

@@ -5,6 +5,7 @@
 #include "capture/panes/parts_pane.h"
 #include "capture/sheet_dialogs/place_part.h"
 #include "capture/symdef.h"
+#include "capture/wizards/part_wiz_pins.h"
 
 #include "library_fixture.h"
 #include "pane_host.h"
@@ -210,6 +211,64 @@ TEST(placePartTest, ModesSetTheirTextsAndFindCanAlsoPlace) {
     }
 }
 
+// Import mode hands back the symbol of the library it was listed from, though an earlier
+// library holds a part of that name too; Cancel hands back nothing. The Part Wizard's Import
+// Part asks the same dialog once the program installs it.
+TEST(placePartTest, ImportTakesThePartFromTheLibraryItWasListedFrom) {
+    placeFixture f;
+    tsn::test::writeFile(f.dir.path() / "arrays.slb",
+                         libtest::libraryText({{"RX", symbolBody("RX", "Thin film array")}}));
+    openLibraries open({f.dir.path() / "discrete.slb", f.dir.path() / "arrays.slb"});
+    const auto choose = [](const std::function<void(CPlacePartDlg&)>& script) {
+        scriptedDialogHost host;
+        dialogHost* was = setDialogHost(&host);
+        host.push([&](dialog& d) {
+            auto& p = static_cast<CPlacePartDlg&>(d);
+            p.finishSearch();
+            EXPECT_EQ(p.title(), "Import Symbol");
+            script(p);
+        });
+        const importedPart chosen = chooseImportedPart();
+        setDialogHost(was);
+        return chosen;
+    };
+    const auto fromArrays = [](CPlacePartDlg& d) {
+        d.listSelect(placeid::library, 2);
+        d.command(placeid::library, notifycode::selectionChange);
+        d.finishSearch();
+        pick(d, "RX");
+        d.command(dlgid::ok);
+    };
+    importedPart chosen = choose(fromArrays);
+    ASSERT_NE(chosen.definition, nullptr);
+    EXPECT_EQ(chosen.name, "RX");
+    EXPECT_EQ(chosen.definition->description, "Thin film array");
+    ASSERT_TRUE(chosen.library);
+    EXPECT_EQ(chosen.library->getFileName(), "arrays.slb");
+
+    chosen = choose([](CPlacePartDlg& d) {
+        pick(d, "CX");
+        d.command(dlgid::cancel);
+    });
+    EXPECT_EQ(chosen.definition, nullptr);
+    EXPECT_TRUE(chosen.name.empty());
+
+    partWizardImportChooser() = nullptr;
+    installImportPartChooser();
+    ASSERT_TRUE(partWizardImportChooser());
+    scriptedDialogHost host;
+    dialogHost* was = setDialogHost(&host);
+    host.push([&](dialog& d) {
+        static_cast<CPlacePartDlg&>(d).finishSearch();
+        fromArrays(static_cast<CPlacePartDlg&>(d));
+    });
+    const symdef* forWizard = partWizardImportChooser()();
+    setDialogHost(was);
+    partWizardImportChooser() = nullptr;
+    ASSERT_NE(forWizard, nullptr);
+    EXPECT_EQ(forWizard->description, "Thin film array");
+}
+
 TEST(placePartTest, APartThatCannotBeReadLeavesNoAnswer) {
     placeFixture f;
     // The index names a part whose body is cut off in the file.
@@ -293,13 +352,14 @@ TEST(copyPartTest, TheTargetLibraryAndTheOverrideQuestion) {
     openLibraries open({f.dir.path() / "discrete.slb", f.dir.path() / "preamp.slb"});
     std::vector<std::string> asked;
     std::vector<platform::MbResult> answers{platform::MbResult::Cancel, platform::MbResult::Ok};
-    const platform::MessageBoxSink was = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
-        asked.push_back(r.text);
-        const platform::MbResult a = answers.empty() ? platform::MbResult::Ok : answers.front();
-        if (!answers.empty())
-            answers.erase(answers.begin());
-        return a;
-    });
+    const platform::MessageBoxSink was =
+        platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+            asked.push_back(r.text);
+            const platform::MbResult a = answers.empty() ? platform::MbResult::Ok : answers.front();
+            if (!answers.empty())
+                answers.erase(answers.begin());
+            return a;
+        });
     scriptedDialogHost host;
     dialogHost* old = setDialogHost(&host);
 
@@ -317,7 +377,8 @@ TEST(copyPartTest, TheTargetLibraryAndTheOverrideQuestion) {
     EXPECT_EQ(dlg.run(), dlgid::ok);
     EXPECT_TRUE(stayed);
     ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[0], "A part with the same name exists in the selected library. Do you wish to override the part?");
+    EXPECT_EQ(asked[0],
+              "A part with the same name exists in the selected library. Do you wish to override the part?");
     EXPECT_EQ(dlg.partName, "lm358");
     EXPECT_EQ(dlg.libraryFile, "preamp.slb");
     EXPECT_NE(dlg.libraryPath.find("preamp.slb"), std::string::npos);
@@ -351,7 +412,8 @@ TEST(editorPartChoiceTest, GetNewPartAndMarkAdvancedOpenTheirDialogs) {
     std::string marker = symbolBody("VPROBE", "Voltage marker");
     marker.replace(marker.find("@type p"), 7, "@type e");
     tsn::test::writeFile(f.dir.path() / "markers.slb", libtest::libraryText({{"VPROBE", marker}}));
-    openLibraries open({f.dir.path() / "discrete.slb", f.dir.path() / "preamp.slb", f.dir.path() / "markers.slb"});
+    openLibraries open(
+        {f.dir.path() / "discrete.slb", f.dir.path() / "preamp.slb", f.dir.path() / "markers.slb"});
     scriptedDialogHost host;
     dialogHost* old = setDialogHost(&host);
     host.push([&](dialog& d) {
@@ -378,7 +440,8 @@ TEST(editorPartChoiceTest, GetNewPartAndMarkAdvancedOpenTheirDialogs) {
     });
     EXPECT_EQ(chooseEditorPart("Mark Advanced...", "VPROBE"), std::optional<std::string>("VPROBE"));
     EXPECT_EQ(chooseEditorPart("Replace", "R"), std::nullopt);
-    EXPECT_EQ(host.shown, (std::vector<std::string>{"Add Part From Library", "Add Part From Library", "Library Browser"}));
+    EXPECT_EQ(host.shown, (std::vector<std::string>{"Add Part From Library", "Add Part From Library",
+                                                    "Library Browser"}));
     setDialogHost(old);
 }
 

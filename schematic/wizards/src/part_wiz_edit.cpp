@@ -135,7 +135,8 @@ int partWizardPins::pasteRows(int side, const std::vector<int>& selectedRows) {
         return 0;
     size_t after = std::string::npos;
     if (!selectedRows.empty())
-        after = static_cast<size_t>(std::max(0, *std::max_element(selectedRows.begin(), selectedRows.end()) + 1));
+        after =
+            static_cast<size_t>(std::max(0, *std::max_element(selectedRows.begin(), selectedRows.end()) + 1));
     const std::vector<partPinCopy> list = copied; // the list stays for further pastes
     return addSequence(side, 0, &list, after);
 }
@@ -183,7 +184,8 @@ std::vector<int> partWizardPins::moveRows(int side, const std::vector<int>& rows
     return now;
 }
 
-int partWizardPins::moveToSide(int side, const std::vector<int>& rows, bool next, std::vector<int>* movedRows) {
+int partWizardPins::moveToSide(int side, const std::vector<int>& rows, bool next,
+                               std::vector<int>* movedRows) {
     int tab = 0;
     while (tab < 4 && kTabSides[tab] != side)
         ++tab;
@@ -223,6 +225,11 @@ std::vector<std::string> importablePartNames() {
             for (const nameRow& r : symbols->listSymbolNames(0, false))
                 out.push_back(r.name);
     return out;
+}
+
+importPartChooser& partWizardImportChooser() {
+    static importPartChooser chooser;
+    return chooser;
 }
 
 const symdef* findImportablePart(const std::string& name) {

@@ -169,8 +169,10 @@ CSymFrame::CSymFrame(wxWindow* parent)
       editor_(std::make_unique<symEditor>(host_)) {
     CreateStatusBar();
     canvas_ = new wxDrawWindow(this, wxID_ANY);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(canvas_, 1, wxEXPAND);
+    if (sidePaneFactory() && (sidePane_ = sidePaneFactory()(*this)) != nullptr)
+        sizer->Add(sidePane_, 0, wxEXPAND);
     SetSizer(sizer);
     canvas_->setPaintHandler([this](grWindow& env) {
         currentDrawenv scope(&env);
@@ -401,6 +403,11 @@ void CSymFrame::onClose(wxCloseEvent& event) {
         return;
     }
     Destroy();
+}
+
+CSymFrame::sidePaneMaker& CSymFrame::sidePaneFactory() {
+    static sidePaneMaker maker;
+    return maker;
 }
 
 CSymFrame* openPartEditorWindow(wxWindow* parent, const std::string& libraryPath,

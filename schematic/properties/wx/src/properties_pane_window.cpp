@@ -1,4 +1,6 @@
 #include "capture/properties/wx/properties_pane_window.h"
+#include "capture/properties/wx/part_properties_window.h"
+#include "capture/properties/wx/property_grid_rows.h"
 
 #include "capture/attribute.h"
 #include "capture/editor/sch_state.h"
@@ -26,8 +28,6 @@
 namespace capture {
 
 namespace {
-
-const wxColour greyText(186, 186, 186);
 
 wxString toWx(const std::string& s) {
     return wxString::FromUTF8(s.c_str());
@@ -57,42 +57,6 @@ void selectEntry(wxChoice& choice, const std::vector<panelEntry>& entries, int i
 int chosenEntry(const wxChoice& choice, const std::vector<panelEntry>& entries) {
     const int at = choice.GetSelection();
     return at >= 0 && static_cast<size_t>(at) < entries.size() ? entries[static_cast<size_t>(at)].id : -1;
-}
-
-wxPGProperty* makeProperty(const propertyRow& row) {
-    const wxString name = toWx(row.record.name);
-    wxPGProperty* p = nullptr;
-    if (!row.options.empty()) {
-        wxArrayString choices;
-        for (const std::string& o : row.options)
-            choices.Add(toWx(o));
-        if (row.freeEdit) {
-            p = new wxEditEnumProperty(name, name, choices, wxArrayInt(), toWx(row.shown));
-        } else {
-            auto* e = new wxEnumProperty(name, name, choices);
-            const int at = choices.Index(toWx(row.shown), false);
-            if (at != wxNOT_FOUND)
-                e->SetChoiceSelection(at);
-            p = e;
-        }
-    } else {
-        p = new wxStringProperty(name, name, toWx(row.shown));
-    }
-    p->SetClientData(nullptr);
-    return p;
-}
-
-// The value cell drawn by its look: a plain value grey italic, a deeper level's annotation bold.
-void showLook(wxPropertyGrid& grid, wxPGProperty& p, valueLook look) {
-    wxPGCell& cell = p.GetOrCreateCell(1);
-    wxFont font = grid.GetFont();
-    if (look == valueLook::plain)
-        font.MakeItalic();
-    else if (look == valueLook::nested)
-        font.MakeBold();
-    cell.SetFont(font);
-    cell.SetFgCol(look == valueLook::plain || look == valueLook::multiple ? greyText
-                                                                          : grid.GetCellTextColour());
 }
 
 } // namespace
@@ -207,8 +171,7 @@ void CPropertiesPane::build() {
 
     // Where the selected items disagree, the value reads "<multiple values>" in grey.
     for (wxPropertyGrid* grid : {selectedGrid_, allGrid_})
-        grid->SetUnspecifiedValueAppearance(
-            wxPGCell(toWx(resText(propmsg::multipleValues)), wxNullBitmap, greyText, wxNullColour));
+        preparePropertyGrid(*grid);
 
     auto* outer = new wxBoxSizer(wxVERTICAL);
     outer->Add(tabs_, 1, wxEXPAND);
@@ -289,30 +252,10 @@ void CPropertiesPane::scheduleRefill(bool rebuild) {
     });
 }
 
-void CPropertiesPane::fillGrid(wxPropertyGrid& grid, const std::vector<propertyRow>& rows, bool rebuild) {
-    if (!rebuild && grid.GetRoot()->GetChildCount() != rows.size())
-        rebuild = true;
-    if (rebuild)
-        grid.Clear();
-    for (const propertyRow& row : rows) {
-        wxPGProperty* p =
-            rebuild ? grid.Append(makeProperty(row)) : grid.GetPropertyByName(toWx(row.record.name));
-        if (!p)
-            continue;
-        if (!rebuild && !row.record.multipleValues && p->GetValueAsString() != toWx(row.shown))
-            p->SetValueFromString(toWx(row.shown));
-        if (row.record.multipleValues)
-            p->SetValueToUnspecified();
-        showLook(grid, *p, row.look);
-        p->Enable(row.enabled);
-    }
-    grid.Refresh();
-}
-
 void CPropertiesPane::fromLogic(bool rebuild) {
     syncing_ = true;
-    fillGrid(*selectedGrid_, model_.selectedRows(), rebuild);
-    fillGrid(*allGrid_, model_.allRows(), rebuild);
+    fillPropertyGrid(*selectedGrid_, model_.selectedRows(), rebuild);
+    fillPropertyGrid(*allGrid_, model_.allRows(), rebuild);
     if (!model_.currentProperty().empty())
         if (wxPGProperty* p = selectedGrid_->GetPropertyByName(toWx(model_.currentProperty())))
             if (selectedGrid_->GetSelection() != p)
@@ -429,6 +372,7 @@ void installPropertiesPane(CMainFrame& frame) {
         docking->Update();
     }
     setPropertiesPaneShower([pane](CChildFrame& child) { pane->showFor(child); });
+    installPartEditorPropertiesPane();
 }
 
 } // namespace capture

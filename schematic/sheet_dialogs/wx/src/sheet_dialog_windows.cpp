@@ -18,6 +18,7 @@ void installSheetDialogWindows() {
     installCopyPartDialog();
     installTitleBlockChooser();
     installMessagesWindow();
+    installImportPartChooser();
 }
 
 } // namespace capture::wxui

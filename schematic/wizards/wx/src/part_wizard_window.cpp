@@ -194,6 +194,11 @@ PartWizardWindow::PartWizardWindow(wxWindow* parent)
             return true;
         }();
         (void)registered;
+        if (partWizardImportChooser()) {
+            if (const symdef* chosen = partWizardImportChooser()())
+                importPart(*chosen);
+            return;
+        }
         mgrSelectList list(kImportPrompt, kImportCaption);
         if (list.runList(nullptr, importablePartNames()) == dlgid::ok && !list.results().empty())
             importPart(list.results().front());
@@ -291,6 +296,12 @@ bool PartWizardWindow::importPart(const std::string& name) {
     const symdef* found = findImportablePart(name);
     if (!found)
         return false;
+    importPart(*found);
+    return true;
+}
+
+void PartWizardWindow::importPart(const symdef& chosen) {
+    const symdef* found = &chosen;
     pins.importPart(*found);
     name_->ChangeValue(wxString::FromUTF8(found->name()));
     description_->ChangeValue(wxString::FromUTF8(found->description));
@@ -299,7 +310,6 @@ bool PartWizardWindow::importPart(const std::string& name) {
     shapes_->Enable(true);
     shapes_->SetSelection(wxNOT_FOUND);
     reload();
-    return true;
 }
 
 void PartWizardWindow::addPins() {

@@ -29,8 +29,8 @@ inline constexpr int expression = 1128, footprint = 1129, library = 1130, instru
 } // namespace placeid
 
 namespace placemsg {
-inline constexpr int allParts = 359;      // "All Parts"
-inline constexpr int notDefined = 385;    // "Not defined"
+inline constexpr int allParts = 359;   // "All Parts"
+inline constexpr int notDefined = 385; // "Not defined"
 inline constexpr int placeHint = 748;
 inline constexpr int findHint = 749;
 inline constexpr int importHint = 750;
@@ -49,12 +49,25 @@ int runQueuedDialogCalls();
 
 // The footprint names of a part's package in the package library beside its symbol library
 // (".plb"), joined by ", "; empty when there is no package, no library or no type name.
-std::string previewFootprintText(const libraryRef& library, const symdef& definition, const std::string& name);
+std::string previewFootprintText(const libraryRef& library, const symdef& definition,
+                                 const std::string& name);
 
 // Makes the dialog in its find mode the Parts pane's Find Part.
 void installFindPartDialog();
 // Makes the dialog the Options dialog's chooser of the title block symbol (Drawing, Browse).
 void installTitleBlockChooser();
+
+// Import mode: the part the designer chose, read from the library it was listed from (which
+// owns it), else from the configured libraries. An empty name after Cancel; a null definition
+// when no library holds the name any more.
+struct importedPart {
+    std::string name;
+    libraryRef library;
+    symdef* definition = nullptr;
+};
+importedPart chooseImportedPart();
+// Makes the dialog in its import mode the Part Wizard's Import Part.
+void installImportPartChooser();
 
 class CPlacePartDlg : public dialog {
 public:
@@ -75,6 +88,8 @@ public:
 
     // ---- what the window and the tests read ----
     const symdef* previewDefinition() const { return previewDefinition_; }
+    // The library of the previewed part (after OK: of the chosen one).
+    const libraryRef& chosenLibrary() const { return previewLibrary_; }
     const std::string& pendingLibrary() const { return pendingLibrary_; }
     bool searching() const { return search_.isRunning() != 0; }
     // Waits for the running search and delivers its messages (headless runs).

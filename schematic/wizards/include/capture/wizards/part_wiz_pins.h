@@ -163,6 +163,11 @@ private:
 // name (null when none has it).
 std::vector<std::string> importablePartNames();
 const symdef* findImportablePart(const std::string& name);
+// What Import Part asks for the part to start from: the place-part dialog in its import mode,
+// which the program installs; null after Cancel. Unset (a program without it), the window
+// offers importablePartNames in a list.
+using importPartChooser = std::function<const symdef*()>;
+importPartChooser& partWizardImportChooser();
 
 // The Part Wizard's window is the window layer's: it installs what shows it. Without one (no
 // display) the command says so and answers -1.

@@ -75,6 +75,11 @@ public:
     // When the window was last activated (a serial of nextActivation).
     uint64_t activatedAt() const { return activatedAt_; }
     static std::vector<CSymFrame*>& openEditors();
+    // The pane beside the drawing (the properties pane), made by what the program installs; none
+    // without it.
+    using sidePaneMaker = std::function<wxWindow*(CSymFrame& frame)>;
+    static sidePaneMaker& sidePaneFactory();
+    wxWindow* sidePane() { return sidePane_; }
 
 private:
     friend class wxSymHost;
@@ -90,6 +95,7 @@ private:
     wxSymHost host_{*this};
     std::unique_ptr<symEditor> editor_;
     wxDrawWindow* canvas_ = nullptr;
+    wxWindow* sidePane_ = nullptr;
     wxPoint pressPixel_;
     bool pressed_ = false;
     bool dragging_ = false;

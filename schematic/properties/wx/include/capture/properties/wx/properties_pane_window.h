@@ -48,7 +48,6 @@ private:
     void build();
     // The model's state into the widgets; the grids are made anew when the names changed.
     void fromLogic(bool rebuild);
-    void fillGrid(wxPropertyGrid& grid, const std::vector<propertyRow>& rows, bool rebuild);
     void fillPanel();
     void updateEnabling();
     void onIdle(wxIdleEvent& event);

@@ -59,6 +59,7 @@ public:
     void browseLibrary();
     // Imports the part of that name (the Import Part list asks for it): false when none has it.
     bool importPart(const std::string& name);
+    void importPart(const symdef& chosen);
     // Pastes a table's text (the clipboard's, for the button).
     int pasteTable(const std::string& text);
     int createPart();
