@@ -1450,10 +1450,7 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         break;
     case framecmd::markerColor:
         if (child)
-            (void)markerColorCommand(markerColorIndex_, [&](const std::string& name, uint32_t colour) {
-                if (markerColourer_)
-                    (void)markerColourer_(*child, name, colour);
-            });
+            (void)markerColorCommand(markerColorIndex_);
         break;
     case framecmd::biasEnable:
         if (child) {
