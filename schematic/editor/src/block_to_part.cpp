@@ -118,7 +118,8 @@ int schCommands::blockToPart(schAct& act) {
         auto symbol = std::make_unique<symdef>(name.c_str());
         symbol->assignFrom(*built, nullptr);
         zpath library;
-        if (!chooseSymbolLibrary(s.host(), kChooseLibraryTitle, *sch, library))
+        if (!chooseSymbolLibrary(s.host(), kChooseLibraryTitle, *sch, library) ||
+            libraryInPartEditor(s.host(), library))
             break;
         // View files named from the design's folder are named from the library's.
         if (!sch->root()->filePath.empty()) {

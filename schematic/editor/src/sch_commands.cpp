@@ -316,7 +316,7 @@ bool schCommands::run(schAct& act, int id) {
         repeatable = false;
         break;
     case editcmd::printPage:
-        print(s, true, true);
+        print(s, false, s.view().currentPageNumber() - 1);
         repeatable = false;
         break;
     case editcmd::copyToClipboard:
@@ -860,11 +860,11 @@ bool chosenPages(schematic& sch, const std::vector<int>& flags, std::vector<page
 
 } // namespace
 
-int schCommands::print(schState& state, bool selectedArea, bool currentPageOnly) {
+int schCommands::print(schState& state, bool selectedArea, int preselect) {
     schematic* sch = state.currentSchematic();
     if (!sch)
         return 1;
-    const bool hasArea = state.selection.boxShown != 0 && !currentPageOnly;
+    const bool hasArea = state.selection.boxShown != 0;
     // Print Selected Area prints the area when there is one, else the current page; Print asks
     // which sheets (or the area) and the scale.
     bool areaOnly = selectedArea && hasArea;
@@ -877,7 +877,7 @@ int schCommands::print(schState& state, bool selectedArea, bool currentPageOnly)
             flags[static_cast<size_t>(shown) - 1] = 1;
     } else {
         printDialog dlg(sch->pageNames(), hasArea, static_cast<int>(cfg::prtscaletype.value),
-                        std::to_string(cfg::prtscalefactor.value), -1);
+                        std::to_string(cfg::prtscalefactor.value), preselect);
         if (dlg.run() != dlgid::ok)
             return 0;
         cfg::prtscaletype.setValue(dlg.scaleMode);

@@ -31,6 +31,7 @@ constexpr const char* kLibraryFilter = "Symbol Library Files (*.slb)|*.slb|All F
 const resString symbolStoreStrings[] = {
     {symstore::nameInLibrary, "The library already holds a symbol of that name:"},
     {symstore::libraryInitError, "Library initialization error: restart"},
+    {symstore::libraryBeingEdited, "This library is currently being edited in the Symbol Editor"},
 };
 
 void registerSymbolStoreStrings() {
@@ -94,6 +95,16 @@ bool chooseSymbolLibrary(editorHost& host, const char* title, const schematic& s
     if (named.is_relative() && !designFolder.empty())
         named = std::filesystem::path(designFolder) / named;
     out.constructFromString(named.string());
+    return true;
+}
+
+bool libraryInPartEditor(editorHost& host, const zpath& library) {
+    const std::filesystem::path file = platform::toNativePath(library.fullPath());
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec) || !host.libraryOpenInPartEditor(file.string()))
+        return false;
+    registerSymbolStoreStrings();
+    errorReporter::showError(symstore::libraryBeingEdited, 0, (" " + library.fullPath()).c_str());
     return true;
 }
 

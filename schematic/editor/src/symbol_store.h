@@ -16,6 +16,7 @@ class symdef;
 
 namespace symstore {
 inline constexpr int nameInLibrary = 29405;
+inline constexpr int libraryBeingEdited = 2650;
 inline constexpr int libraryInitError = 3002;
 } // namespace symstore
 
@@ -30,6 +31,10 @@ bool chooseSymbolLibrary(editorHost& host, const char* title, const schematic& s
 
 // The first folder of the library path setting (";" separates, double quotes group), or empty.
 std::string firstLibraryFolder();
+
+// True, with 2650 shown, when the library file exists and a part editor window edits it: the
+// command stops before anything is written.
+bool libraryInPartEditor(editorHost& host, const zpath& library);
 
 // Stores the symbol in the library at the path (the open library of that path when the
 // program holds one, else the file loaded, or a new file) and saves the library. A name the

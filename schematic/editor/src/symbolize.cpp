@@ -99,7 +99,7 @@ int schCommands::symbolize(schAct& act) {
     zpath library;
     if (!chooseSymbolLibrary(s.host(), kChooseLibraryTitle, *sch, library))
         return 0;
-    if (!s.host().confirmLibraryEdit())
+    if (libraryInPartEditor(s.host(), library))
         return 0;
     std::vector<symbolizePort> ports;
     std::vector<std::string> globals;

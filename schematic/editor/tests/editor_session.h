@@ -70,6 +70,12 @@ struct testHost : editorHost {
         lines.erase(lines.begin());
         return true;
     }
+    // The library file a part editor window edits (none when empty).
+    std::filesystem::path editedLibrary;
+    bool libraryOpenInPartEditor(const std::string& path) override {
+        std::error_code ec;
+        return !editedLibrary.empty() && std::filesystem::equivalent(path, editedLibrary, ec);
+    }
     std::string library;
     std::string chooseLibraryFile(const std::string&, const std::string&, const std::string&) override {
         return library;

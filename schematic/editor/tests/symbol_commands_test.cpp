@@ -151,14 +151,17 @@ TEST_F(blockToPartSession, ACancelledOrRefusedConversionLeavesTheBlock) {
         const char* id;
         std::vector<std::string> names;
         std::string library;
-        const char* box; // the message shown, or null
+        const char* box;     // the message shown, or null
+        bool edited = false; // a part editor window edits blocks.slb
     } cases[] = {
         {"name cancelled", {}, "other", nullptr},
         {"library cancelled", {"AMP3"}, "", nullptr},
         {"the library holds the name", {"AMP"}, "blocks.slb", "already holds a symbol"},
+        {"a part editor edits the library", {"AMP3"}, "blocks.slb", "currently being edited", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
+        host.editedLibrary = c.edited ? dir.path() / "blocks.slb" : std::filesystem::path();
         convert(c.names, c.library);
         EXPECT_TRUE(blockShown());
         EXPECT_TRUE(pageValid());
@@ -171,6 +174,7 @@ TEST_F(blockToPartSession, ACancelledOrRefusedConversionLeavesTheBlock) {
         boxes.clear();
         sel().clear();
     }
+    host.editedLibrary.clear();
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "other.slb"));
     EXPECT_EQ(readText(dir.path() / "blocks.slb"), libraryBefore);
 
@@ -384,6 +388,17 @@ TEST_F(symbolizeSession, TheDesignBecomesASymbolInTheChosenLibrary) {
     commands.run(*act, editcmd::symbolize);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(storedSymbol(library, "OTHER").sym, nullptr);
+
+    // A library a part editor window edits is left alone, with its message.
+    const std::string libraryBefore = readText(library);
+    host.lines = {"OTHER"};
+    host.library = "blocks";
+    host.editedLibrary = library;
+    commands.run(*act, editcmd::symbolize);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("This library is currently being edited in the Symbol Editor"), std::string::npos)
+        << boxes[0];
+    EXPECT_EQ(readText(library), libraryBefore);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "capture/panes/wx/parts_pane_window.h"
 #include "capture/part_dialogs/footprint_browser.h"
 #include "capture/part_dialogs/part_dialog_commands.h"
+#include "capture/part_editor/sym_editors.h"
 #include "capture/part_editor/wx/sym_frame.h"
 #include "capture/part_editor/wx/sym_program_services.h"
 #include "capture/sheet_dialogs/editor_part_choice.h"
@@ -35,6 +36,8 @@ inline void installProgramWindows() {
         if (CSymFrame* editor = openPartEditorWindow(parent, library, symbol))
             editor->editor().commands.libraryWritten = std::move(libraryWritten);
     });
+    // Convert Block and Symbolize leave a library alone while a part editor window edits it.
+    setLibraryEditCheck(isLibraryOpenForEdit);
     // The sym switch: the part editor window on the library named, over the program's window.
     partEditorStartHook() = [](const std::string& library) {
         return openPartEditorWindow(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, library, "") != nullptr;

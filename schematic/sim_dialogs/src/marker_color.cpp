@@ -37,18 +37,12 @@ bool mgrMarkerColor::chosen(std::string& name, uint32_t& value) const {
     return true;
 }
 
-bool markerColorCommand(int& remembered, const std::function<void(const std::string&, uint32_t)>& apply) {
+bool markerColorCommand(int& remembered) {
     mgrMarkerColor dlg(remembered);
     if (dlg.run() != dlgid::ok || dlg.index < 0)
         return false;
     remembered = dlg.index;
-    std::string name;
-    uint32_t value = 0;
-    if (!dlg.chosen(name, value))
-        return false;
-    if (apply)
-        apply(name, value);
-    return true;
+    return dlg.confirm();
 }
 
 } // namespace capture

@@ -37,10 +37,8 @@ TEST_F(MarkerColor, TheChoiceIsShownAndAppliedOnlyWhenMade) {
         int shown, after;
         const char* applied; // empty: nothing applied
     } cases[] = {
-        {"nothing chosen", -1, -2, dlgid::ok, -1, -1, ""},
-        {"a colour", -1, 2, dlgid::ok, -1, 2, "BRIGHTRED"},
-        {"None", 2, 0, dlgid::ok, 2, 0, "None"},
-        {"cancelled", 1, 3, dlgid::cancel, 1, 1, ""},
+        {"nothing chosen", -1, -2, dlgid::ok, -1, -1, ""}, {"a colour", -1, 2, dlgid::ok, -1, 2, "BRIGHTRED"},
+        {"None", 2, 0, dlgid::ok, 2, 0, "None"},           {"cancelled", 1, 3, dlgid::cancel, 1, 1, ""},
         {"out of range", 40, -2, dlgid::ok, -1, 40, ""},
     };
     for (const auto& c : cases) {
@@ -55,7 +53,9 @@ TEST_F(MarkerColor, TheChoiceIsShownAndAppliedOnlyWhenMade) {
         });
         int remembered = c.remembered;
         std::string applied;
-        const bool done = markerColorCommand(remembered, [&](const std::string& name, uint32_t) { applied = name; });
+        CUlvicColorCombo::setMarkerColorer([&](const std::string& name, uint32_t) { applied = name; });
+        const bool done = markerColorCommand(remembered);
+        CUlvicColorCombo::setMarkerColorer(nullptr);
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(count, 4) << "None and three trace colours";
         EXPECT_EQ(remembered, c.after);

@@ -44,9 +44,13 @@ public:
         dlg.controls().changed = [this](int id) { pushToWidget(id); };
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { commandFrom(dlgid::cancel, 0); });
         // Keys of the dialog's loop pass the program's key filter first (F1: the dialog's help).
-        Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
+        Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
             if (keyFilter filter = currentKeyFilter(); filter && event.GetKeyCode() == WXK_F1)
                 filter(uimsg::filterDialog, uiMessage{uimsg::keyDown, uimsg::keyF1, 0});
+            if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE && escapeCancels()) {
+                commandFrom(dlgid::cancel, 0);
+                return;
+            }
             event.Skip();
         });
     }
@@ -73,6 +77,16 @@ public:
     dialog& legacy() { return dlg_; }
 
 private:
+    // Escape presses the dialog's Cancel button when it has one that can be pressed; a field
+    // that edits in place inside a list or grid keeps Escape to end its edit.
+    bool escapeCancels() {
+        auto* cancel = dynamic_cast<wxButton*>(FindWindow(dlgid::cancel));
+        if (!cancel || !cancel->IsEnabled())
+            return false;
+        wxWindow* focus = wxWindow::FindFocus();
+        return !(dynamic_cast<wxTextCtrl*>(focus) && focus->GetParent() != this);
+    }
+
     void makeControl(const controlDef& c) {
         const wxPoint at = ConvertDialogToPixels(wxPoint(c.x, c.y));
         const wxSize size = ConvertDialogToPixels(wxSize(c.width, c.height));

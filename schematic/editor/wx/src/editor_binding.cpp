@@ -85,8 +85,8 @@ schState* wxEditorHost::pushInto(const pushTarget& target) {
     auto* main = dynamic_cast<CMainFrame*>(frame_->GetMDIParent());
     if (!main)
         return nullptr;
-    CVschedDoc* document = main->app().openInstance(target.childPath, frame_->document(), target.instanceText,
-                                                    target.path);
+    CVschedDoc* document =
+        main->app().openInstance(target.childPath, frame_->document(), target.instanceText, target.path);
     if (!document)
         return nullptr;
     const std::vector<CChildFrame*> windows = main->windowsOf(*document);
@@ -206,7 +206,27 @@ partEditorOpener& installedPartEditorOpener() {
 
 } // namespace
 
-void setPartEditorOpener(partEditorOpener opener) { installedPartEditorOpener() = std::move(opener); }
+void setPartEditorOpener(partEditorOpener opener) {
+    installedPartEditorOpener() = std::move(opener);
+}
+
+namespace {
+
+std::function<bool(const std::string&)>& installedLibraryEditCheck() {
+    static std::function<bool(const std::string&)> check;
+    return check;
+}
+
+} // namespace
+
+void setLibraryEditCheck(std::function<bool(const std::string&)> check) {
+    installedLibraryEditCheck() = std::move(check);
+}
+
+bool wxEditorHost::libraryOpenInPartEditor(const std::string& path) {
+    const auto& check = installedLibraryEditCheck();
+    return check && check(path);
+}
 
 void wxEditorHost::openPartEditor(const std::string& libraryPath, const std::string& symbolName) {
     editorHost::openPartEditor(libraryPath, symbolName);

@@ -1070,7 +1070,8 @@ void CMainFrame::updateStatusBar() {
     bar.selectPage(activeView());
     bar.showZoomLevel();
     bar.showGrid();
-    // The wire settings show the configuration; snapping has no setting of the bar's yet.
+    // Snapping and the wire settings show the configuration.
+    bar.selectSnapMode(cfg::stayOnGrid.value > 0 ? 1 : 0, 1);
     bar.selectStretchMode(cfg::rubberband.value ? 1 : 0, 1);
     bar.selectAngleMode(cfg::orthogonal.value ? 1 : 0, 1);
 }
@@ -1094,6 +1095,9 @@ void CMainFrame::onStatusCommand(int id) {
     case statusid::nextSheet:
         command = viewcmd::nextPage;
         break;
+    case statusid::snapCombo:
+        cfg::stayOnGrid.setAndFlipModified(statusBar_->model().chosenSnapMode());
+        return;
     case statusid::stretchCombo:
         cfg::rubberband.setAndFlipModified(statusBar_->model().chosenStretchMode());
         return;
@@ -1446,10 +1450,7 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         break;
     case framecmd::markerColor:
         if (child)
-            (void)markerColorCommand(markerColorIndex_, [&](const std::string& name, uint32_t colour) {
-                if (markerColourer_)
-                    (void)markerColourer_(*child, name, colour);
-            });
+            (void)markerColorCommand(markerColorIndex_);
         break;
     case framecmd::biasEnable:
         if (child) {

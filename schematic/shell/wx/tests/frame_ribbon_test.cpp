@@ -5,6 +5,8 @@
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
 #include "capture/cfg_keys.h"
+#include "capture/dialogs/dialog.h"
+#include "capture/editor/output_dialogs.h"
 #include "capture/editor/wx/editor_binding.h"
 #include "capture/mrp_list.h"
 #include "capture/page.h"
@@ -411,12 +413,22 @@ TEST_F(ribbonFrameTest, TheCommandsThatWereRunByNothingRunOnTheExample) {
     EXPECT_EQ(cfg::prtorient.value, 2);
     cfg::prtorient.setValue(1);
 
-    // Sheet > Print: the page shown, without the print dialog, to the file chosen.
+    // Sheet > Print: the print dialog with the page shown chosen; OK prints it to the file chosen.
     const std::filesystem::path pdf = dir.path() / "page.pdf";
     setSaveFileChooser([&](const std::string&, const std::string&) { return pdf.string(); });
+    scriptedDialogHost printAnswers;
+    std::vector<int> chosenSheets;
+    printAnswers.push([&](dialog& d) {
+        chosenSheets = d.controls().at(outputid::sheetList).selections;
+        d.command(dlgid::ok);
+    });
+    dialogHost* previousHost = setDialogHost(&printAnswers);
     clickTab(ribboncat::sheet);
     clickButton(ribboncat::sheet, 33094);
+    setDialogHost(previousHost);
     setSaveFileChooser({});
+    EXPECT_EQ(printAnswers.shown, (std::vector<std::string>{"Print"})) << "Sheet > Print asks";
+    EXPECT_EQ(chosenSheets, (std::vector<int>{0})) << "the page shown is chosen";
     ASSERT_TRUE(std::filesystem::exists(pdf)) << "the quick print wrote nothing";
     const tsn::test::ToolResult text = tsn::test::runTool({"pdftotext", pdf.string(), "-"});
     EXPECT_EQ(text.exitCode, 0) << text.output;

@@ -342,12 +342,32 @@ TEST_F(frameWalk, EveryCategoryTheBackstageThePanesAndTheFramesCommandsOnThePrea
     EXPECT_TRUE(win::settleUntil([&] { return wxWindow::FindFocus() == static_cast<wxWindow*>(&drawing); }))
         << "Shift+F6 came back";
 
-    // Sheet > Print: the page shown, without the print dialog, to the file chosen.
+    // Sheet > Print: the print dialog with the page shown chosen; OK prints it to the file chosen.
     const fs::path pdf = install.work / "page.pdf";
     setSaveFileChooser([&](const std::string&, const std::string&) { return pdf.string(); });
-    clickTab(ribboncat::sheet);
-    clickRibbonButton(ribboncat::sheet, 33094);
+    std::vector<int> chosenSheets;
+    {
+        windowSteps printWalk({
+            {"Print",
+             [&](wxTopLevelWindow& w) {
+                 if (auto* list = dynamic_cast<wxListBox*>(w.FindWindow(outputid::sheetList))) {
+                     wxArrayInt rows;
+                     list->GetSelections(rows);
+                     chosenSheets.assign(rows.begin(), rows.end());
+                 }
+                 win::saveShot(win::grabWindow(w), "frame_walk_sheet_print.png");
+                 wxWindow* ok = w.FindWindow(dlgid::ok);
+                 ASSERT_NE(ok, nullptr);
+                 win::clickAt(*ok, {ok->GetSize().x / 2, ok->GetSize().y / 2});
+             }},
+        });
+        clickTab(ribboncat::sheet);
+        clickRibbonButton(ribboncat::sheet, 33094);
+        EXPECT_TRUE(win::settleUntil([&] { return printWalk.done() && !win::findWindow("Print"); }));
+        EXPECT_FALSE(printWalk.gaveUp) << "Sheet > Print opened no print dialog";
+    }
     setSaveFileChooser({});
+    EXPECT_EQ(chosenSheets, (std::vector<int>{0})) << "the page shown is chosen";
     ASSERT_TRUE(win::settleUntil([&] { return fs::exists(pdf) && fs::file_size(pdf) > 0; })) << "no PDF";
     const tsn::test::ToolResult text = tsn::test::runTool({"pdftotext", pdf.string(), "-"});
     EXPECT_EQ(text.exitCode, 0) << text.output;

@@ -512,6 +512,20 @@ TEST_F(frameTest, TheStatusBarFollowsAndDrivesTheView) {
     EXPECT_NE(cfg::rubberband.value, rubberbandWas);
     cfg::rubberband.setAndFlipModified(static_cast<int>(rubberbandWas));
 
+    // The snap box shows the snap-to-grid setting, sets it, and follows the Snap to Grid toggle.
+    auto* snap = dynamic_cast<wxComboBox*>(bar.widgetOf(statusid::snapCombo));
+    ASSERT_NE(snap, nullptr);
+    const int64_t snapWas = cfg::stayOnGrid.value;
+    const int modifiedWas = cfg::stayOnGrid.modified;
+    EXPECT_EQ(snap->GetSelection(), cfg::stayOnGrid.value ? 0 : 1) << "Snap On or Snap Off as set";
+    choose(snap, cfg::stayOnGrid.value ? 1 : 0);
+    EXPECT_NE(cfg::stayOnGrid.value, snapWas) << "the box sets snapping";
+    EXPECT_NE(cfg::stayOnGrid.modified, modifiedWas) << "to be written to the settings";
+    frame->runKeyCommand(33197);
+    win::settle(30);
+    EXPECT_EQ(cfg::stayOnGrid.value, snapWas);
+    EXPECT_EQ(snap->GetSelection(), snapWas ? 0 : 1) << "the box follows the toggle";
+
     // The grid the Options dialog sets is the grid the bar shows.
     auto* grid = dynamic_cast<wxStaticText*>(bar.widgetOf(statusid::gridPane));
     ASSERT_NE(grid, nullptr);

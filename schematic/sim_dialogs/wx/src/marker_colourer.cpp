@@ -1,6 +1,7 @@
-// The frame's marker colourer over the window's editor.
+// The trace-colour list's colourer over the active window's editor.
 #include "capture/sim_dialogs/wx/marker_colourer.h"
 
+#include "capture/dialogs/display_combos.h"
 #include "capture/draw_env.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/wx/editor_binding.h"
@@ -10,17 +11,24 @@
 namespace capture {
 
 void installMarkerColourer(CMainFrame& frame) {
-    frame.setMarkerColourer([](CChildFrame& child, const std::string& name, uint32_t colour) {
-        editorBinding* editor = editorOf(child);
+    CUlvicColorCombo::setMarkerColorer([&frame](const std::string& name, uint32_t colour) {
+        CChildFrame* child = frame.activeChild();
+        editorBinding* editor = child ? editorOf(*child) : nullptr;
         if (!editor)
-            return false;
-        wxDrawWindow& window = child.drawWindow();
+            return;
+        wxDrawWindow& window = child->drawWindow();
         {
             currentDrawenv scope(&window.env());
             (void)editorCommands().setSelectedMarkerColor(editor->act(), name, colour);
         }
         window.Refresh(false);
-        return true;
+        window.SetFocus();
+    });
+    // The colourer goes with the frame it colours for.
+    frame.Bind(wxEVT_DESTROY, [&frame](wxWindowDestroyEvent& e) {
+        if (e.GetEventObject() == &frame)
+            CUlvicColorCombo::setMarkerColorer(nullptr);
+        e.Skip();
     });
 }
 

@@ -164,6 +164,53 @@ TEST(PackageWizardWindows, ADesignerWalksTheWizardAndThePackageIsInTheLibrary) {
     EXPECT_EQ(groups, 1);
 }
 
+// Escape on a page does what the page's Cancel does: the wizard ends and writes nothing, on
+// its first page and on a later one.
+TEST(PackageWizardWindows, EscapeCancelsAPageAsCancelDoes) {
+    windowSession s;
+    ASSERT_TRUE(s.toolkit.ok()) << "no display";
+    tsn::test::TempDir dir;
+    const auto leave = [](bool escape) {
+        return [escape](wxDialog& p) {
+            if (!escape) {
+                clickOn(p, wizid::cancel);
+                return;
+            }
+            // The key goes to the field the designer is in.
+            p.FindWindow(301)->SetFocus();
+            photographSettled(p, "pkgwiz_before_escape.png");
+            win::pressKey(WXK_ESCAPE);
+        };
+    };
+    struct walk {
+        const char* name;
+        bool escape;
+        bool onSecondPage;
+    };
+    for (const walk& w :
+         {walk{"cancel", false, false}, walk{"escape", true, false}, walk{"escape later", true, true}}) {
+        SCOPED_TRACE(w.name);
+        const fs::path plb = dir / (std::string(w.name) + ".plb");
+        pageDriver driver;
+        if (w.onSecondPage)
+            driver.steps = {{"Set Up Packaging",
+                             [](wxDialog& p) {
+                                 typeInto(p, 301, "HEX2");
+                                 clickOn(p, wizid::next);
+                             }},
+                            {"Specify Footprint", leave(w.escape)}};
+        else
+            driver.steps = {{"Set Up Packaging", leave(w.escape)}};
+        driver.start();
+        const int result = runPackageWizardFor("HEXINV", {}, plb.string(), nullptr);
+        driver.stop();
+        EXPECT_FALSE(driver.gaveUp) << "the page stayed up: " << testing::PrintToString(driver.seen);
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(driver.seen.size(), driver.steps.size());
+        EXPECT_FALSE(fs::exists(plb)) << "nothing written";
+    }
+}
+
 TEST(PackageWizardWindows, RepairFindingsAreListed) {
     windowSession s;
     ASSERT_TRUE(s.toolkit.ok()) << "no display";

@@ -104,7 +104,7 @@ inline constexpr int browseBackAnnotationLog = 33018;
 inline constexpr int netlistSetting = 33077;
 inline constexpr int fpgaSettings = 33049;
 inline constexpr int createAllXnf = 33020;
-inline constexpr int printPage = 33094;        // the ribbon's Print: the current page, no dialog
+inline constexpr int printPage = 33094;        // the ribbon's Print: the dialog, the current page chosen
 inline constexpr int copyToClipboard = 4357;   // Capture Area: the selected area as a picture
 inline constexpr int openAttachedFile = 33194; // Shift+O: the file a FILE or FILENAME attribute names
 inline constexpr int textDisplay = 5383;       // the display and print of texts: Display Preferences
@@ -181,9 +181,11 @@ public:
     int alignHorizontal(schAct& act);
     int alignVertical(schAct& act);
     int save(schState& state);
-    // Prints every page of the design (or the selected area) to a PDF file the host chooses;
-    // `currentPageOnly` prints the page the window shows, without the dialog or the area.
-    int print(schState& state, bool selectedArea, bool currentPageOnly = false);
+    // Prints the chosen pages of the design (or the selected area) to a PDF file the host
+    // chooses.
+    // Print asks the sheets in the print dialog (`preselect`: the sheet selected first, -1 for
+    // every sheet); Print Selected Area prints the area, or the page shown, without a dialog.
+    int print(schState& state, bool selectedArea, int preselect = -1);
     // Capture Area: the selected area as the window shows it, on the clipboard as a picture.
     int copyToClipboard(schState& state);
     // Open: the attached file in the text editor (TEXTEDITCMD).

@@ -95,6 +95,9 @@ public:
 
     // Whether library changes may go ahead (another program may hold the library).
     virtual bool confirmLibraryEdit() { return true; }
+    // Whether a part editor window edits the library file at the path (a symbol written into
+    // it from here would be lost when that window saves). A run without windows has none.
+    virtual bool libraryOpenInPartEditor(const std::string& /*path*/) { return false; }
     // Opens a part editor window on a symbol of a library. A run without one keeps the request.
     virtual void openPartEditor(const std::string& libraryPath, const std::string& symbolName) {
         lastPartEdit = libraryPath + "\n" + symbolName;

@@ -23,15 +23,19 @@ public:
     int index; // the entry chosen (-1 none)
     // The chosen entry's name and colour, after OK; false with none chosen.
     bool chosen(std::string& name, uint32_t& value) const;
+    // The choice confirmed in the trace-colour list: the selected markers of the active
+    // schematic take it (`CUlvicColorCombo::onSelEndOk`); false when nothing took it.
+    bool confirm() { return combo_.onSelEndOk(); }
 
 private:
     CUlvicColorCombo combo_;
 };
 
 // The marker colour command over the remembered choice: after OK with an entry chosen the
-// choice is remembered and `apply` gets the entry's name and colour (the selected markers take
-// it). Cancel, or OK with nothing chosen, leaves the choice and the markers as they were.
-// Answers whether a colour was applied.
-bool markerColorCommand(int& remembered, const std::function<void(const std::string&, uint32_t)>& apply);
+// choice is remembered and confirmed in the trace-colour list, whose installed colourer gives
+// the selected markers of the active schematic the entry's name and colour. Cancel, or OK with
+// nothing chosen, leaves the choice and the markers as they were. Answers whether a colour was
+// applied.
+bool markerColorCommand(int& remembered);
 
 } // namespace capture

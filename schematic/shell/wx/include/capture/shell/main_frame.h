@@ -296,10 +296,6 @@ public:
     // "properties", "display", "messagelog"): it goes into its group's tab. The edge and size are
     // the caller's wishes; the frame's layout decides. An unknown name is refused (false).
     bool dockPane(wxWindow* pane, const std::string& name, const std::string& caption, int edge, int size);
-    // What gives the selected markers of a window the colour Marker Color chose ("None": no
-    // colour); true when a marker changed. Without one the choice is only remembered.
-    using markerColourer = std::function<bool(CChildFrame&, const std::string& name, uint32_t colour)>;
-    void setMarkerColourer(markerColourer colourer) { markerColourer_ = std::move(colourer); }
 
 protected:
     // Menu commands and their update events go to the active child frame first.
@@ -362,7 +358,6 @@ private:
 
     CVschedApp* app_;
     inputHandlerFactory inputFactory_;
-    markerColourer markerColourer_;
     int markerColorIndex_ = -1; // Marker Color's last choice (none yet)
     std::function<void(CVschedDoc&)> documentShown_;
 

@@ -44,8 +44,10 @@ public:
                                   const std::string& folder) override;
     void redrawViews() override;
     int showPrintPreview(const printPreviewPages& pages) override;
-    // The program has no part editor window yet: the user is told so.
+    // The part editor window the program installs (`setPartEditorOpener`) on the symbol.
     void openPartEditor(const std::string& libraryPath, const std::string& symbolName) override;
+    // Asks the check the program installs (`setLibraryEditCheck`); none: no window edits it.
+    bool libraryOpenInPartEditor(const std::string& path) override;
     // Push opens the child schematic as a document of its own (once per file) and answers its
     // window's editor state; the window comes to the front; it closes after the command.
     schState* pushInto(const pushTarget& target) override;
@@ -114,10 +116,12 @@ void installEditor(CMainFrame& frame);
 // What Edit Part opens: the part editor over the main frame on a library and its symbol; it
 // calls libraryWritten with the path of each library file it writes. Without one, Edit Part
 // says it is not available.
-using partEditorOpener = std::function<void(wxWindow* parent, const std::string& libraryPath,
-                                            const std::string& symbolName,
-                                            std::function<void(const std::string&)> libraryWritten)>;
+using partEditorOpener =
+    std::function<void(wxWindow* parent, const std::string& libraryPath, const std::string& symbolName,
+                       std::function<void(const std::string&)> libraryWritten)>;
 void setPartEditorOpener(partEditorOpener opener);
+// Whether a part editor window of the program edits the library file at a path.
+void setLibraryEditCheck(std::function<bool(const std::string& libraryPath)> check);
 // What shows the properties pane for a window's selection; without one nothing is shown.
 void setPropertiesPaneShower(std::function<void(CChildFrame&)> shower);
 

@@ -1,12 +1,14 @@
 #pragma once
-// Marker Color in the program's window: the colour chosen goes to the selected markers of the
-// active window through its editor (one undo step, their traces announced again).
+// The trace colours in the program's window: a colour confirmed in the trace-colour list (Marker
+// Color's) goes to the selected markers of the active window through its editor (one undo
+// step, their traces announced again).
 
 namespace capture {
 
 class CMainFrame;
 
-// Gives the frame the colourer that Markers > Marker Color uses.
+// Installs the trace-colour list's colourer over the frame's active window, for the frame's
+// lifetime.
 void installMarkerColourer(CMainFrame& frame);
 
 } // namespace capture
