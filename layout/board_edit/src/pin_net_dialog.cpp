@@ -221,18 +221,11 @@ bool pinIsFlagged(int comp, int pin) {
     const int package = getField(c.data(), CompRec::package), fp = getField(c.data(), CompRec::footprint);
     if (package < 1 || package > h.packageCount || fp < 1 || pin > SymPads(fp))
         return false;
-    Bytes s(SymRec::bufferSize);
-    SymGet(fp, s.data());
-    const int name = getField(element(s.data(), SymRec::pads, pin - 1), SymPad::pinName);
-    Bytes p(boarddb::PackRec::bufferSize);
-    PackGet(package, p.data());
-    const int n = std::min<int>(getField(p.data(), boarddb::PackRec::pinCount), boarddb::PackRec::maxPins);
-    for (int i = 0; i < n; ++i) {
-        const uint8_t* k = element(p.data(), boarddb::PackRec::pins, i);
-        if (getField(k, boarddb::PackPin::pinName) == name)
-            return getField(k, boarddb::PackPin::pinKind) & kFlaggedPin;
-    }
-    return false;
+    // Pad i stands for the package's pin i: the package names its pins within their gates, so
+    // the pad's own name need not be any of them.
+    uint8_t k[boarddb::PackPin::size];
+    PackGetPad(package, pin, k);
+    return getField(k, boarddb::PackPin::pinKind) & kFlaggedPin;
 }
 
 bool pinParse(const std::string& word, int& comp, int& pin) {

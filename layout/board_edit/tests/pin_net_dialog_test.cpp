@@ -118,22 +118,25 @@ TEST_F(PinNetDialogTest, KeepStubsKeepsTheLastConnectionOfANetWithAFreeEnd) {
 
 TEST_F(PinNetDialogTest, AFlaggedPackagePinAsksFirstAndCancelChangesNothing) {
     board();
-    // D's package flags its pin "1".
+    // D's package flags its first pin. Pad i stands for package pin i, whatever the pins are
+    // called within their gate: named as the pads, or otherwise (as a gate's pins usually are).
     const int pack = PackCreate();
     std::vector<uint8_t> p(boarddb::PackRec::bufferSize, 0);
     boarddb::setField(p.data(), boarddb::PackRec::pinCount, int16_t(2));
-    for (int i = 0; i < 2; ++i) {
-        uint8_t* k = boarddb::element(p.data(), boarddb::PackRec::pins, i);
-        boarddb::setField(k, boarddb::PackPin::pinName, int32_t(NameCreate(i == 0 ? "1" : "2")));
-        boarddb::setField(k, boarddb::PackPin::pinKind, uint8_t(i == 0 ? 0x10 : 0));
-    }
-    PackPut(pack, p.data());
     std::vector<uint8_t> r(UnionBufferSize);
     CompGet(d, r.data());
     boarddb::setField(r.data(), boarddb::CompRec::package, int16_t(pack));
     CompPut(d, r.data());
-    EXPECT_TRUE(pcb::pinIsFlagged(d, 1));
-    EXPECT_FALSE(pcb::pinIsFlagged(d, 2));
+    for (const auto& [first, second] : {std::pair("2", "1"), std::pair("IN", "OUT")}) {
+        for (int i = 0; i < 2; ++i) {
+            uint8_t* k = boarddb::element(p.data(), boarddb::PackRec::pins, i);
+            boarddb::setField(k, boarddb::PackPin::pinName, int32_t(NameCreate(i == 0 ? first : second)));
+            boarddb::setField(k, boarddb::PackPin::pinKind, uint8_t(i == 0 ? 0x10 : 0));
+        }
+        PackPut(pack, p.data());
+        EXPECT_TRUE(pcb::pinIsFlagged(d, 1)) << first;
+        EXPECT_FALSE(pcb::pinIsFlagged(d, 2)) << first;
+    }
     for (const int answer : {0, 1}) {
         hold(11, {n});
         script([](pcb::EditForm& f) { f.at(Pins).text = "D.1 D.2"; });

@@ -2,6 +2,7 @@
 #include "pcb/placement/pin_swap.h"
 
 #include "pcb/placement/placement_tree.h"
+#include "pcb/placement/swap_ends.h"
 #include "placer_internal.h"
 
 #include "pcb/messages.h"
@@ -149,6 +150,9 @@ std::vector<int16_t> swapPinsInEdit(int32_t comp, const uint8_t* record, int32_t
         setField(attr, AttrRec::number, pin == a ? (fromB != 0 ? fromB : b) : (fromA != 0 ? fromA : a));
         AltPut(DbKind::Attr, 2 * pin, 0, attr);
     }
+    // The copper still on the pads the connections leave goes first: those pads carry the
+    // partner's net from now on.
+    releaseSwappedPins(comp, a, b);
     std::vector<int16_t> nets;
     std::vector<uint8_t> conn(size_t(ConnRec::bufferSize));
     for (int32_t id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {

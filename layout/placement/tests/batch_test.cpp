@@ -26,32 +26,6 @@ namespace {
 using namespace boarddb;
 namespace pl = pcb::placement;
 
-struct PassSpec {
-    int pass;
-    int16_t operation, flags, attempts = 10, iterations = 50, clusters = 0;
-};
-
-void strategy(const std::vector<PassSpec>& passes) {
-    uint8_t ps[PsRec::size];
-    PsGet(ps);
-    for (int i = 1; i < PsRec::passCount; ++i)
-        setField(ps, fieldAt<int16_t>(PsRec::passFlags, i), int16_t(0));
-    for (const PassSpec& p : passes) {
-        setField(ps, fieldAt<int16_t>(PsRec::methods, p.pass), p.operation);
-        setField(ps, fieldAt<int16_t>(PsRec::passFlags, p.pass), p.flags);
-        setField(ps, fieldAt<int16_t>(PsRec::attempts, p.pass), p.attempts);
-        setField(ps, fieldAt<int16_t>(PsRec::iterations, p.pass), p.iterations);
-        setField(ps, fieldAt<int16_t>(PsRec::further, p.pass), p.clusters);
-    }
-    PsPut(ps);
-}
-
-int16_t passFlags(int pass) {
-    uint8_t ps[PsRec::size];
-    PsGet(ps);
-    return getField(ps, fieldAt<int16_t>(PsRec::passFlags, pass));
-}
-
 class BatchPlacement : public PlacementFixture {
 protected:
     // A small board of resistors left beside the outline.

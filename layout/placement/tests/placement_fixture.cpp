@@ -25,8 +25,13 @@
 #include "boarddb/nets.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacles.h"
+#include "boarddb/pack_rec.h"
+#include "boarddb/packages.h"
 #include "boarddb/padstacks.h"
+#include "boarddb/ps_rec.h"
+#include "boarddb/record_field.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/strategies.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
 #include "boarddb/union_access.h"
@@ -163,6 +168,48 @@ int32_t addConn(int32_t net, int32_t a, int32_t pa, int32_t b, int32_t pb) {
     const int32_t id = ConnCreate();
     ConnPut(id, r.data());
     return id;
+}
+
+int32_t addPackage(const std::string& name, int pins, int16_t swapGroup) {
+    std::vector<uint8_t> p(size_t(PackRec::sizeFor(pins)));
+    setField(p.data(), PackRec::name, routetest::nameId(name));
+    setField(p.data(), PackRec::pinCount, int16_t(pins));
+    for (int i = 0; i < pins; ++i) {
+        uint8_t* pin = element(p.data(), PackRec::pins, i);
+        setField(pin, PackPin::gateName, routetest::nameId("A"));
+        setField(pin, PackPin::pinName, routetest::nameId(std::to_string(i + 1)));
+        setField(pin, PackPin::pinGroup, swapGroup);
+    }
+    const int32_t id = PackCreate();
+    PackPut(id, p.data());
+    return id;
+}
+
+void givePackage(int32_t comp, int32_t package) {
+    uint8_t* c = compRecord(comp);
+    setField(c, CompRec::package, int16_t(package));
+    CompPut(comp, c);
+}
+
+void strategy(const std::vector<PassSpec>& passes) {
+    uint8_t ps[PsRec::size];
+    PsGet(ps);
+    for (int i = 1; i < PsRec::passCount; ++i)
+        setField(ps, fieldAt<int16_t>(PsRec::passFlags, i), int16_t(0));
+    for (const PassSpec& p : passes) {
+        setField(ps, fieldAt<int16_t>(PsRec::methods, p.pass), p.operation);
+        setField(ps, fieldAt<int16_t>(PsRec::passFlags, p.pass), p.flags);
+        setField(ps, fieldAt<int16_t>(PsRec::attempts, p.pass), p.attempts);
+        setField(ps, fieldAt<int16_t>(PsRec::iterations, p.pass), p.iterations);
+        setField(ps, fieldAt<int16_t>(PsRec::further, p.pass), p.clusters);
+    }
+    PsPut(ps);
+}
+
+int16_t passFlags(int pass) {
+    uint8_t ps[PsRec::size];
+    PsGet(ps);
+    return getField(ps, fieldAt<int16_t>(PsRec::passFlags, pass));
 }
 
 int32_t addBoardObstacle(uint8_t kind, std::array<int32_t, 4> box, int32_t width, uint8_t layer) {

@@ -41,6 +41,10 @@ int32_t addComp(const std::string& name, int32_t footprint, int32_t x, int32_t y
 int32_t addNet(const std::string& name);
 // An unrouted connection between two pins.
 int32_t addConn(int32_t net, int32_t compA, int32_t pinA, int32_t compB, int32_t pinB);
+// A package of `pins` pins, all of one gate and of the swap group (0: none); its id. Given to a
+// component by `givePackage`.
+int32_t addPackage(const std::string& name, int pins, int16_t swapGroup);
+void givePackage(int32_t comp, int32_t package);
 // An obstacle of the board (owner 0): a rectangle in mils of the kind, with the width field.
 int32_t addBoardObstacle(uint8_t kind, std::array<int32_t, 4> box, int32_t width = 0, uint8_t layer = 0);
 // Opens an edit level holding every component unchanged, as a batch pass does (components
@@ -50,6 +54,14 @@ uint8_t* compRecord(int32_t comp); // the stored record (a copy, valid until the
 int32_t compX(int32_t comp);
 int32_t compY(int32_t comp);
 uint16_t compState(int32_t comp);
+
+// The passes of the design's placement strategy: these, every other pass off.
+struct PassSpec {
+    int pass;
+    int16_t operation, flags, attempts = 10, iterations = 50, clusters = 0;
+};
+void strategy(const std::vector<PassSpec>& passes);
+int16_t passFlags(int pass);
 
 // The design's placement checked by shapely (placement_check.py, through a file in the folder):
 // "ok N" or one line per fault.

@@ -113,21 +113,8 @@ TEST_F(PinSwap, CrossingConnectionsOfEquivalentPinsAreUntangledAndRecorded) {
     for (const int16_t group : {int16_t(1), int16_t(0)}) {
         startSmallDesign(3000, 3000);
         const int32_t fp = addFootprint("R", {{0, 0}, {0, -200}}, {-50, -250, 50, 50});
-        std::vector<uint8_t> p(size_t(PackRec::sizeFor(2)));
-        setField(p.data(), PackRec::name, int32_t(NameCreate("RES")));
-        setField(p.data(), PackRec::pinCount, int16_t(2));
-        for (int i = 0; i < 2; ++i) {
-            uint8_t* pin = element(p.data(), PackRec::pins, i);
-            setField(pin, PackPin::gateName, int32_t(NameCreate("A")));
-            setField(pin, PackPin::pinName, int32_t(NameCreate(std::to_string(i + 1).c_str())));
-            setField(pin, PackPin::pinGroup, group);
-        }
-        const int32_t pk = PackCreate();
-        PackPut(pk, p.data());
         const int32_t r1 = addComp("R1", fp, 1000, 1500), r2 = addComp("R2", fp, 1140, 1500);
-        uint8_t* c = compRecord(r1);
-        setField(c, CompRec::package, int16_t(pk));
-        CompPut(r1, c);
+        givePackage(r1, addPackage("RES", 2, group));
         // R1.1 (top) to R2.2 (bottom) and R1.2 to R2.1: the two cross.
         addConn(addNet("A"), r1, 1, r2, 2);
         addConn(addNet("B"), r1, 2, r2, 1);

@@ -1,7 +1,8 @@
 // A package rebuilt from the footprint its component resolved to. In file B such a package's
 // pins follow the pads of B's footprint of the same number (pin i belongs to pad i, whose pin
 // name is the one that counts); the rebuilt package has one pin per pad of A's footprint, in
-// A's pad order, so that the component's pins land on the pads of the same name.
+// A's pad order, each the B pin of the pad of the same name, so that the component's pins land
+// on the pads of the same name.
 #include "eco_steps.h"
 #include "eco_merge_parts.h"
 
@@ -83,8 +84,10 @@ int32_t EcoBuildPackageFromFootprint(EcoJobState& job, int32_t package, int32_t 
                 std::copy_n(element(bPack.data(), boarddb::PackRec::pins, j), boarddb::PackPin::size, pin);
             used[size_t(j)] = true;
         }
-        // The pin is named by its pad (a pad no B pin matched stays a pin of no gate).
-        setField(pin, boarddb::PackPin::pinName, padName);
+        // A matched pin keeps its name within its gate (back annotation names swapped pins by
+        // it); a pad that no B pin gave anything becomes a pin of no gate named by the pad.
+        if (getField(pin, boarddb::PackPin::pinName) == 0)
+            setField(pin, boarddb::PackPin::pinName, padName);
     }
 
     int32_t result = 1;

@@ -600,22 +600,32 @@ std::pair<std::string, std::string> pinsAndPadsOf(const char* ref) {
 }
 
 // The template's TO92 has its pads in the order E B C; the netlist's own TO92 lists them
-// differently, and its package's pins follow the netlist's pads.
+// differently, and its package's pins follow the netlist's pads. Each rebuilt pin is the
+// netlist's pin of the pad of the same name, its name within the gate included.
 TEST_F(EcoMergeProgram, APackageFlaggedForItsFootprintIsRebuiltFromThePadsOfAsFootprint) {
+    const std::string ownPins = "1 \"A\" \"B\" 1 0\n2 \"A\" \"C\" 1 0\n3 \"A\" \"E\" 1 0";
     struct Case {
-        const char* pads; // the netlist's TO92 pads, one per package pin B C E
+        const char* pads; // the netlist's TO92 pads, one per package pin
         const char* line; // expected in the report ("" for none)
         bool fails;
+        const char* pins = "E B C "; // the rebuilt package's pin names
+        std::string pinLines = "";   // in place of NPN's own pins B C E
     };
     const Case cases[] = {
         {"1 \"B\"\n2 \"C\"\n3 \"E\"", "", false},
-        {"1 \"B\"\n2 \"C\"\n3 \"B\"", "Pin \"B\" in footprint TO92 is used more than once by package NPN\n", false},
-        {"1 \"B\"\n2 \"C\"\n3 \"X\"", "ERROR: Pin \"X\" in package NPN wasn't defined by footprint TO92\n", true},
+        // Pad B twice: the last B pad's pin (named E) wins; pad E is left a pin of its own name.
+        {"1 \"B\"\n2 \"C\"\n3 \"B\"", "Pin \"B\" in footprint TO92 is used more than once by package NPN\n",
+         false, "E E C "},
+        {"1 \"B\"\n2 \"C\"\n3 \"X\"", "ERROR: Pin \"X\" in package NPN wasn't defined by footprint TO92\n",
+         true},
+        {"1 \"B\"\n2 \"C\"\n3 \"E\"", "", false, "OUT IN GND ",
+         "1 \"A\" \"IN\" 1 0\n2 \"A\" \"GND\" 1 0\n3 \"A\" \"OUT\" 1 0"},
     };
     const std::string templateBytes = readFile(work / "template.qel");
     for (const Case& k : cases) {
-        SCOPED_TRACE(k.pads);
-        netlist("flagged", replaced(amplifier, "1 \"E\"\n2 \"B\"\n3 \"C\"", k.pads));
+        SCOPED_TRACE(k.pads + (" " + k.pinLines));
+        const std::string text = k.pinLines.empty() ? amplifier : replaced(amplifier, ownPins, k.pinLines);
+        netlist("flagged", replaced(text, "1 \"E\"\n2 \"B\"\n3 \"C\"", k.pads));
         flagPackagesFromFootprints(work / "flagged.mnl");
         fs::remove(work / "flagged.qel");
         const auto r = eco("", "template.qel", "flagged.mnl", "flagged.qel");
@@ -636,7 +646,7 @@ TEST_F(EcoMergeProgram, APackageFlaggedForItsFootprintIsRebuiltFromThePadsOfAsFo
         onBoard(work / "flagged.qel", [&] {
             // Q1's pins follow the template's pads, not the netlist's order; the netlist's own
             // footprint did not replace the template's.
-            EXPECT_EQ(pinsAndPadsOf("Q1"), std::make_pair(std::string("E B C "), std::string("E B C ")));
+            EXPECT_EQ(pinsAndPadsOf("Q1"), std::make_pair(std::string(k.pins), std::string("E B C ")));
             EXPECT_EQ(pinsAndPadsOf("R1").first, "1 2 ");
             // Each net reaches Q1 at the pad of its pin name.
             const int32_t q1 = CompFind("Q1");

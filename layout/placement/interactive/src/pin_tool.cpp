@@ -8,7 +8,6 @@
 #include "pcb/placement/interactive/place_mode.h"
 #include "pcb/placement/interactive/swap_choices.h"
 #include "place_internal.h"
-#include "swap_ends.h"
 
 #include "pcb/board_edit/pin_net_dialog.h"
 #include "pcb/commands.h"
@@ -19,6 +18,7 @@
 #include "pcb/placement/net_pairs.h"
 #include "pcb/placement/pin_swap.h"
 #include "pcb/placement/placer_text.h"
+#include "pcb/placement/swap_ends.h"
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
 #include "pcb/selection.h"
@@ -390,7 +390,7 @@ bool updateConnections(const std::vector<int32_t>& mapA, int32_t b, const std::v
                 if (!moved(getField(conn.data(), ConnRec::comp(end)),
                            getField(conn.data(), ConnRec::pin(end)), c, p))
                     continue;
-                releaseSwappedEnd(conn.data(), end);
+                placement::releaseSwappedEnd(conn.data(), end);
                 setField(conn.data(), ConnRec::comp(end), c);
                 setField(conn.data(), ConnRec::pin(end), p);
                 changed = true;
@@ -465,7 +465,6 @@ int doSwap(int32_t targetPin, int32_t targetComp) {
         return 0;
     }
     const CompBuf c = altComp(picked.comp);
-    releaseSwappedPins(picked.comp, picked.pin, targetPin);
     // The nets get their shortest ratsnest at the commit, inside the same undo step.
     placement::swapPinsInEdit(picked.comp, c.data(), picked.pin, targetPin);
     return 1;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace pcb::place {
+namespace pcb::placement {
 
 // The connection in `conn` (a ConnRec buffer) still names the pin its `end` leaves. The
 // segments from that end that come within the spacing of the pin's pad (on their layer, with
@@ -19,4 +19,4 @@ bool releaseSwappedEnd(uint8_t* conn, boarddb::ConnEnd end);
 // at that end; for a swap that changes the pins' connections afterwards.
 void releaseSwappedPins(int32_t comp, int32_t pinA, int32_t pinB);
 
-} // namespace pcb::place
+} // namespace pcb::placement

@@ -1,7 +1,7 @@
 // The copper a swap leaves behind at the pads whose connections move to other pins.
-#include "swap_ends.h"
+#include "pcb/placement/swap_ends.h"
 
-#include "place_internal.h"
+#include "placer_internal.h"
 
 #include "pcb/drc/route_map.h"
 #include "pcb/pad_outlines.h"
@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-namespace pcb::place {
+namespace pcb::placement {
 
 using namespace boarddb;
 
@@ -145,4 +145,4 @@ void releaseSwappedPins(int32_t comp, int32_t pinA, int32_t pinB) {
     }
 }
 
-} // namespace pcb::place
+} // namespace pcb::placement
