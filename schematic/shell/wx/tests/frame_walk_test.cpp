@@ -512,11 +512,13 @@ TEST_F(frameWalk, PackageWizardBrowseOpensTheFootprintBrowserOverTheShippedFootp
         if (listed.empty())
             for (unsigned i = 0; i < list->GetCount(); ++i)
                 listed.push_back(list->GetString(i).utf8_string());
-        list->SetFocus(); // Tab from the name field
+        // Tab from the name field. The browser's list does not report the focus to the toolkit
+        // (no window manager here), so the keys are checked by the row they pick.
+        list->SetFocus();
         win::settle(3);
         for (int i = 0; i < downs; ++i) // the first Down picks the first row
             win::pressKey(WXK_DOWN);
-        win::settle(10);
+        EXPECT_TRUE(win::settleUntil([&] { return list->IsSelected(downs - 1); }));
         win::saveShot(win::grabWindow(w), shot);
         win::pressKey(WXK_RETURN);
     };
@@ -524,18 +526,19 @@ TEST_F(frameWalk, PackageWizardBrowseOpensTheFootprintBrowserOverTheShippedFootp
         {"Package Wizard",
          [](wxTopLevelWindow& w) {
              for (wxWindow* child : w.GetChildren())
-                 if (auto* list = dynamic_cast<wxListBox*>(child))
-                     list->SetFocus(); // as the designer clicks into the list
-             win::settle(3);
-             win::pressKey(WXK_END); // REG3, the last symbol of the library
-             win::settle(5);
+                 if (auto* list = dynamic_cast<wxListBox*>(child)) {
+                     // As the designer clicks into the list: the last symbol.
+                     ASSERT_TRUE(win::giveFocus(*list));
+                     win::pressKey(WXK_END);
+                     EXPECT_TRUE(win::settleUntil([list] { return list->IsSelected(list->GetCount() - 1); }));
+                 }
              win::pressKey(WXK_RETURN);
          }},
         {"Set Up Packaging", [](wxTopLevelWindow&) { win::pressKey(WXK_RETURN); }},
         {"Specify Footprint",
          [&](wxTopLevelWindow& w) {
              wxTextCtrl& name = field(w);
-             name.SetFocus();
+             ASSERT_TRUE(win::giveFocus(name));
              name.SelectAll();
              win::typeText("TO220");
              win::settleUntil([&] { return name.GetValue() == "TO220"; });
@@ -548,10 +551,14 @@ TEST_F(frameWalk, PackageWizardBrowseOpensTheFootprintBrowserOverTheShippedFootp
          [&](wxTopLevelWindow& w) {
              wxTextCtrl& name = field(w);
              appended = name.GetValue().utf8_string();
-             name.SetFocus();
+             ASSERT_TRUE(win::giveFocus(name));
              win::pressKey(WXK_END);
              win::pressKey(WXK_HOME, wxMOD_SHIFT); // the whole field selected
-             win::settle(5);
+             EXPECT_TRUE(win::settleUntil([&] {
+                 long from = 0, to = 0;
+                 name.GetSelection(&from, &to);
+                 return from == 0 && to == name.GetLastPosition();
+             }));
              win::pressKey('R', wxMOD_ALT);
          }},
         {"Footprint Browser",
