@@ -40,6 +40,7 @@
 #include <tsn_test/toolkit_warnings.h>
 #include <tsn_test/window.h>
 
+#include <wx/app.h>
 #include <wx/aui/auibook.h>
 #include <wx/clipbrd.h>
 #include <wx/dataview.h>
@@ -522,6 +523,9 @@ TEST_F(frameWalk, PackageWizardBrowseOpensTheFootprintBrowserOverTheShippedFootp
         win::saveShot(win::grabWindow(w), shot);
         win::pressKey(WXK_RETURN);
     };
+    // Browse (Alt+R) opens the browser inside the page's dialog: pressed from the event loop, not
+    // from the step, so that the walk's timer, which cannot run inside its own call, acts on it.
+    const auto browse = [] { wxTheApp->CallAfter([] { win::pressKey('R', wxMOD_ALT); }); };
     windowSteps walk({
         {"Package Wizard",
          [](wxTopLevelWindow& w) {
@@ -543,7 +547,7 @@ TEST_F(frameWalk, PackageWizardBrowseOpensTheFootprintBrowserOverTheShippedFootp
              win::typeText("TO220");
              win::settleUntil([&] { return name.GetValue() == "TO220"; });
              typed = name.GetValue().utf8_string();
-             win::pressKey('R', wxMOD_ALT);
+             browse();
          }},
         {"Footprint Browser",
          [&](wxTopLevelWindow& w) { pickInBrowser(w, 4, "frame_walk_footprint_browser.png"); }},
@@ -559,7 +563,7 @@ TEST_F(frameWalk, PackageWizardBrowseOpensTheFootprintBrowserOverTheShippedFootp
                  name.GetSelection(&from, &to);
                  return from == 0 && to == name.GetLastPosition();
              }));
-             win::pressKey('R', wxMOD_ALT);
+             browse();
          }},
         {"Footprint Browser",
          [&](wxTopLevelWindow& w) { pickInBrowser(w, 6, "frame_walk_footprint_browser_2.png"); }},
