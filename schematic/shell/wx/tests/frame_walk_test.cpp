@@ -555,9 +555,10 @@ TEST_F(frameWalk, PackageWizardBrowseOpensTheFootprintBrowserOverTheShippedFootp
          [&](wxTopLevelWindow& w) {
              wxTextCtrl& name = field(w);
              appended = name.GetValue().utf8_string();
+             // The whole field selected. Set here, not by keys: as the browser closes the page
+             // takes its focus back late under load, and keys pressed before then are lost.
              ASSERT_TRUE(win::giveFocus(name));
-             win::pressKey(WXK_END);
-             win::pressKey(WXK_HOME, wxMOD_SHIFT); // the whole field selected
+             name.SelectAll();
              EXPECT_TRUE(win::settleUntil([&] {
                  long from = 0, to = 0;
                  name.GetSelection(&from, &to);
