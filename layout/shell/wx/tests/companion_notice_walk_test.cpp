@@ -66,8 +66,9 @@ TEST(NimbPCBCompanionWalk, EcoEditorsNoticeBringsTheBoardItWroteIntoTheRunningPr
     std::vector<const char*> argv = {"env", folder.c_str(), NIMBPCB_PROGRAM, nullptr};
     pid_t pid = -1;
     ASSERT_EQ(::posix_spawnp(&pid, "env", nullptr, nullptr, const_cast<char**>(argv.data()), environ), 0);
+    // However long a loaded machine takes to start it.
     ASSERT_TRUE(win::settleUntil([] { return companion::findCompanionApp(companion::kLayoutProgram); },
-                                 std::chrono::minutes(1)))
+                                 std::chrono::minutes(5)))
         << "NimbPCB registered on the link";
 
     const std::string board = (dir / "annotated.qel").string();

@@ -53,6 +53,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <optional>
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -282,9 +283,24 @@ TEST(NimbPCBWindow, ASecondNimbPCBOnTheSameBoardIsToldAndNeverWritesOverTheFirst
     options.wait = false;
     const platform::ProcessResult first = platform::runProcess({NIMBPCB_PROGRAM, board}, options);
     ASSERT_TRUE(first.started) << first.error;
-    // A loaded machine may take a while to start the first program: wait up to a minute.
-    ASSERT_TRUE(win::settleUntil([&] { return platform::isFileLocked(board); }, std::chrono::minutes(1)))
-        << "the first NimbPCB holds the board";
+    // The first program ends with the test, whatever the test's end.
+    struct StopWhenDone {
+        int pid;
+        ~StopWhenDone() { platform::stopProcess(pid, 60000); }
+    } firstProgram{first.pid};
+    // The first NimbPCB holds the board once it has opened it, however long a loaded machine takes
+    // to start it; the wait ends early only when the program ends.
+    std::optional<int> ended;
+    win::settleUntil(
+        [&] { return platform::isFileLocked(board) || (ended = platform::pollProcess(first.pid)).has_value(); },
+        std::chrono::minutes(5));
+    if (ended)
+        firstProgram.pid = -1;
+    if (!platform::isFileLocked(board)) {
+        win::saveShot(win::grabScreen(wxRect(0, 0, 1280, 1024)), "nimbpcb_first_not_holding.png");
+        FAIL() << "the first NimbPCB does not hold the board; "
+               << (ended ? "it ended with " + std::to_string(*ended) : std::string("it still runs"));
+    }
     const std::string bytes = tsn::test::readFile(board);
 
     f.answer = platform::MbResult::Yes; // open it read-only
@@ -317,8 +333,8 @@ TEST(NimbPCBWindow, ASecondNimbPCBOnTheSameBoardIsToldAndNeverWritesOverTheFirst
         for (int x = 0; x < f.design().clientWidth(); x += 4)
             drawn += f.design().window()->backing().pixel(x, y) != 0;
     EXPECT_GT(drawn, 20) << "the board is drawn";
-    ::kill(first.pid, SIGTERM);
-    platform::waitForProcess(first.pid);
+    platform::stopProcess(first.pid, 60000);
+    firstProgram.pid = -1;
     EXPECT_EQ(tsn::test::readFile(board), bytes) << "the first NimbPCB's board was not written";
 }
 

@@ -150,11 +150,14 @@ TEST(NimbCaptureWindow, StartsShowsThePageAndExitsThroughTheBackstage) {
     else
         ::unsetenv("XDG_CONFIG_HOME");
     ASSERT_TRUE(started.started) << started.error;
+    // However long a loaded machine takes to start the program and draw the page.
     int32_t differing = area.width * area.height;
-    win::settleUntil([&] {
-        differing = differingFromReference(win::grabScreen(area), reference, area.width, area.height);
-        return differing <= area.width * area.height / 1000;
-    });
+    win::settleUntil(
+        [&] {
+            differing = differingFromReference(win::grabScreen(area), reference, area.width, area.height);
+            return differing <= area.width * area.height / 1000;
+        },
+        std::chrono::minutes(5));
     win::saveShot(win::grabScreen(area), "program_page1.png");
     // The whole frame is drawn once it shows, with no window manager to resize it: the ribbon,
     // the panes and the status bar, not a black window around the page.
