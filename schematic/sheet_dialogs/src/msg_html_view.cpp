@@ -1,5 +1,7 @@
 #include "capture/sheet_dialogs/msg_html_view.h"
 
+#include "capture/panes/message_html.h"
+
 #include <cstdio>
 
 namespace capture {
@@ -76,30 +78,17 @@ std::vector<std::string> CMsgHtmlView::lines() const {
 
 namespace {
 
+// The Messages pane's escaping, with each line break kept as one.
 std::string escaped(const std::string& text) {
     std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\n':
-            out += "<br>";
-            break;
-        default:
-            out += c;
-        }
+    for (size_t from = 0;;) {
+        const size_t eol = text.find('\n', from);
+        out += escapeHtml(std::string_view(text).substr(from, eol == std::string::npos ? eol : eol - from));
+        if (eol == std::string::npos)
+            return out;
+        out += "<br>";
+        from = eol + 1;
     }
-    return out;
 }
 
 } // namespace
