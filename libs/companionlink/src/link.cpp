@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace companion {
@@ -81,6 +82,30 @@ bool writeAll(int fd, const std::string& bytes, clock::time_point deadline) {
         ::poll(&p, 1, static_cast<int>(left));
     }
     return true;
+}
+
+// Connects before the deadline. A program that takes no connection (busy, or stopped) lets its
+// queue fill, and then refuses each further one with EAGAIN for as long as it stays so: a
+// blocking connect would wait for ever.
+bool connectBefore(int fd, const sockaddr_un& address, clock::time_point deadline) {
+    for (;;) {
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno == EINPROGRESS) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
+            pollfd p{fd, POLLOUT, 0};
+            int failure = 0;
+            socklen_t size = sizeof failure;
+            return left > 0 && ::poll(&p, 1, static_cast<int>(left)) > 0 &&
+                   ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &failure, &size) == 0 && failure == 0;
+        }
+        if (errno != EAGAIN || clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 std::string encodeReply(int code, const std::string& text) {
@@ -186,7 +211,7 @@ linkReply sendRequest(const std::string& name, const std::string& text, std::chr
         result.text = "the link's folder name is too long";
         return result;
     }
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         result.text = errnoText("socket");
         return result;
@@ -197,8 +222,8 @@ linkReply sendRequest(const std::string& name, const std::string& text, std::chr
         result.text = why;
         return result;
     };
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-        return finish(name + " is not running");
+    if (!connectBefore(fd, address, deadline))
+        return finish(name + (errno == EAGAIN ? " takes no request now" : " is not running"));
     if (peerUid(fd) != static_cast<long>(::geteuid()))
         return finish(name + " answers as another user: nothing was sent");
     if (!writeAll(fd, frame(text), deadline))
@@ -247,10 +272,11 @@ bool findCompanionApp(const std::string& name) {
     sockaddr_un address{};
     if (!fillAddress(socketPathFor(name), address))
         return false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
-    const bool alive = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+    // A program that takes no connection within a second is not one to talk to now.
+    const bool alive = connectBefore(fd, address, clock::now() + std::chrono::seconds(1)) &&
                        peerUid(fd) == static_cast<long>(::geteuid());
     ::close(fd);
     return alive;

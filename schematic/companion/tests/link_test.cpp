@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace capture::companion;
 using namespace std::chrono_literals;
@@ -200,6 +201,42 @@ TEST_F(linkTest, AnAnswerThatIsNotAReplyIsGarbage) {
     EXPECT_NE(got.text.find("garbage"), std::string::npos) << got.text;
     ::close(c);
     ::close(fd);
+}
+
+// A program that takes no connection (busy, or stopped) lets its queue fill; callers then end
+// within their time and say so, instead of waiting until the program goes on.
+TEST_F(linkTest, AProgramThatTakesNoConnectionHoldsNoCaller) {
+    std::string error;
+    ASSERT_FALSE(linkDirectory(error).empty()) << error;
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    ::strcpy(a.sun_path, socketPathFor("Zelvo").c_str());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(fd, 0), 0);
+    std::vector<int> queued;
+    for (int i = 0; i < 64; ++i) {
+        const int c = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        if (::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            ::close(c);
+            break;
+        }
+        queued.push_back(c);
+    }
+    ASSERT_LT(queued.size(), 64u) << "the queue never filled";
+    auto found = std::async(std::launch::async, [] { return findCompanionApp("Zelvo"); });
+    auto sent = std::async(std::launch::async, [] { return sendRequest("Zelvo", "Abort", 300ms); });
+    const bool ended = found.wait_for(60s) == std::future_status::ready &&
+                       sent.wait_for(60s) == std::future_status::ready;
+    ::close(fd); // wakes a caller that still waits
+    EXPECT_TRUE(ended) << "a caller waits for the busy program";
+    EXPECT_FALSE(found.get());
+    const linkReply reply = sent.get();
+    EXPECT_FALSE(reply.delivered);
+    EXPECT_EQ(reply.code, kNotConnected);
+    EXPECT_NE(reply.text.find("takes no request now"), std::string::npos) << reply.text;
+    for (const int c : queued)
+        ::close(c);
 }
 
 TEST_F(linkTest, AProgramOfAnotherUserIsRefused) {

@@ -58,13 +58,15 @@ struct linkReply {
     std::string text;       // the reply's text, or the failure's explanation
 };
 
-// Sends one request and waits up to `timeout` for the reply. A program that is not running,
-// one that dies before it answers, one that answers garbage or too late, and a socket not of
-// this user all end in a reply with delivered = false and a text that says which.
+// Sends one request and waits up to `timeout` for the connection and the reply. A program that is
+// not running, one that takes no connection, one that dies before it answers, one that answers
+// garbage or too late, and a socket not of this user all end in a reply with delivered = false
+// and a text that says which.
 linkReply sendRequest(const std::string& name, const std::string& text,
                       std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
-// Whether a program has registered the name and is alive (it accepts a connection).
+// Whether a program has registered the name and is alive (it accepts a connection within a
+// second).
 bool findCompanionApp(const std::string& name);
 
 // What a listener does with a request: answers a code and a text.
