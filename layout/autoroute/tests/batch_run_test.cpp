@@ -218,7 +218,9 @@ TEST_F(BatchRun, StatisticsGiveTheRealTimeOfTheRun) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
     const pcb::RouteStatistics& s = pcb::lastStatistics();
     ASSERT_GT(s.routedThisRun, 0);
-    EXPECT_LE(s.seconds, wall);
+    // The run reads its clock in whole milliseconds at both ends, so its figure may exceed the
+    // test's own by up to one millisecond.
+    EXPECT_LE(s.seconds, wall + 0.001);
     EXPECT_GE(s.seconds, 0.0);
     EXPECT_EQ(s.line1, pcb::routedLine(s.routedThisRun, s.seconds));
     const std::pair<double, const char*> lines[] = {
