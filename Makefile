@@ -1,6 +1,9 @@
 # The two commands a newcomer needs: `make run` and `make test`.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+# The window walks spend most of their time waiting for the X server and the programs they
+# drive, so twice as many tests as processors keep the processors busy.
+TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
 
 .PHONY: all bootstrap configure build run test bench bench-smoke clean
 
@@ -21,7 +24,7 @@ run: build
 	@scripts/run-example $(BUILD_DIR)
 
 test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(TEST_JOBS)
 
 # Benchmarks are programs, not tests: they print figures and never fail a build.
 bench: build

@@ -7,6 +7,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/notebook.h>
+#include <wx/statbox.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -65,6 +66,9 @@ bool laidOut(wxWindow& window) {
         const wxPoint at = parent->ClientToScreen(w->GetPosition());
         const wxSize border = w->GetWindowBorderSize();
         const wxPoint shown = w->GetScreenPosition();
+        // A static box reports the corner of its frame's inside, below its label.
+        if (dynamic_cast<wxStaticBox*>(w) && wxRect(at, w->GetSize()).Contains(shown))
+            continue;
         if (shown != at && shown != at + wxPoint(border.x / 2, border.y / 2))
             return false;
     }

@@ -278,9 +278,11 @@ TEST(NimbPCBMainFrame, AnAutorouteRunsOnIdleTimeWithTheFrameAnsweringAndEscapeSt
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";
     ASSERT_TRUE(f.start({}));
-    // A board with every connection still to route, written and opened as a designer's.
+    // A board with every connection still to route, written and opened as a designer's; large
+    // enough that no machine routes it all before the frame's timers have run, and the walk
+    // stops the run itself, so its size costs only the writing.
     const std::string path = (f.dir / "unrouted.qel").string();
-    ASSERT_TRUE(pcbshell::writeUnroutedBoard(path, 80, 7));
+    ASSERT_TRUE(pcbshell::writeUnroutedBoard(path, 400, 7));
     ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
     settleWindows();
 
