@@ -413,8 +413,12 @@ void DxfReader::ExpandInsert(const DxfBlock& block, const DxfEntity& insert, con
     t.ty = insert.r(20) - (t.c * block.baseX + t.d * block.baseY);
     t.sx = saved.sx * sx;
     t.sy = saved.sy * sy;
-    t.angle = saved.mirrored() ? saved.angle - (insert.ownAngle - block.rotation)
-                               : saved.angle + insert.ownAngle - block.rotation;
+    // The turn that arcs and texts take where the placement does not mirror: the sum of the turns
+    // while every scale is positive, else the turn of the composed matrix (two mirrors, or both
+    // scales negative, make a turn of their own).
+    const bool positive = !saved.mirrored() && saved.sx > 0 && saved.sy > 0 && sx > 0 && sy > 0;
+    t.angle = positive ? saved.angle + insert.ownAngle - block.rotation
+                       : std::atan2(t.c, t.a) * 180 / std::numbers::pi;
     t.cosA = std::cos(t.angle * std::numbers::pi / 180);
     t.sinA = std::sin(t.angle * std::numbers::pi / 180);
     const int64_t resume = offset();

@@ -114,9 +114,11 @@ TEST_F(DxfPlacementTest, BlockReferencesAndTheUcsOriginPlaceEntitiesAsEzdxfDoes)
     const std::map<std::string, uint8_t> kinds{
         {"OUTLINE", ObsKindBoardOutline}, {"KEEPOUT_TOP", ObsKindTraceKeepout}, {"COPPER_TOP", ObsKindFreeTrace}};
     // base_turned, base_scaled: a block with its base point away from (0, 0); mirrored,
-    // mirrored_turned: a bulge and an arc under a negative scale; nested: a mirrored block in a
-    // turned, scaled one; ucs: a keep-out in a drawing whose UCS origin is (1, 1).
-    for (const char* name : {"base_turned", "base_scaled", "mirrored", "mirrored_turned", "nested", "ucs"}) {
+    // mirrored_turned: a bulge and an arc under a negative scale; half_turn: both scales negative;
+    // nested: a mirrored block in a turned, scaled one; ucs: a keep-out in a drawing whose UCS
+    // origin is (1, 1).
+    for (const char* name :
+         {"base_turned", "base_scaled", "mirrored", "mirrored_turned", "half_turn", "nested", "ucs"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(expected.count(name));
         const uint8_t before = GetActiveDatabase();

@@ -52,6 +52,12 @@ bulged_block(doc)
 doc.modelspace().add_blockref("BULGED", (3, 2), dxfattribs={"yscale": -1, "rotation": 30})
 cases["mirrored_turned"] = doc
 
+# Both scales negative: a half turn, which mirrors nothing.
+doc = drawing()
+bulged_block(doc)
+doc.modelspace().add_blockref("BULGED", (3, 2), dxfattribs={"xscale": -1, "yscale": -1})
+cases["half_turn"] = doc
+
 # A mirrored block inside a turned, scaled block with a base point of its own.
 doc = drawing()
 bulged_block(doc)
