@@ -1,7 +1,7 @@
 // Mirroring to the other board side. A component's footprint is a derived copy of its own, so
 // mirroring turns that copy over (pads to -x, padstacks to their mirror images across the layer
 // pairs); the component's obstacles and texts are stored relative to its origin and turn over
-// about x = 0.
+// about x = 0, texts with their rotation.
 #include "boarddb/mirror.h"
 
 #include "boarddb/comp_rec.h"
@@ -56,11 +56,16 @@ RecField<int16_t> ownerOf(int32_t kind) {
     return kind == DbKind::Obs ? ObsRec::owner : TextRec::owner;
 }
 
+// A component's obstacles and texts turn over about the component's vertical axis with it. A
+// text's direction d becomes 180 - d there; its characters, now mirrored, run back from its
+// origin, so its rotation relative to the component becomes -d (as the component's own does).
 void mirrorOwned(int32_t kind, uint8_t* r) {
-    if (kind == DbKind::Obs)
+    if (kind == DbKind::Obs) {
         MirrorObs(r, 0);
-    else
-        MirrorText(r, getField(r, TextRec::x));
+        return;
+    }
+    MirrorText(r, getField(r, TextRec::x));
+    setField(r, TextRec::rotation, mirroredRotation(getField(r, TextRec::rotation)));
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
+#include "boarddb/text_rec.h"
+#include "boarddb/texts.h"
 #include "boarddb/thru_rec.h"
 #include "files/files_internal.h"
 #include "files/late_fixups.h"
@@ -168,8 +170,42 @@ TEST_F(FilesConversion, MirroringTwiceRestoresTheComponent) {
     setField(c, CompRec::footprint, int16_t(copy));
     setField(c, CompRec::rotation, int16_t(5400));
     CompPut(CompCreate(), c);
+    // Texts of the component at several turns relative to it, a mirrored one among them.
+    const int16_t turns[] = {0, 5400, 10800, 16200, 1800};
+    for (const int16_t turn : turns) {
+        uint8_t t[TextRec::size];
+        const int32_t id = TextCreate();
+        DbDefault(DbKind::Text, t, id);
+        setField(t, TextRec::layer, uint8_t(1));
+        setField(t, TextRec::owner, int16_t(-1));
+        setField(t, TextRec::x, 300);
+        setField(t, TextRec::y, 100);
+        setField(t, TextRec::rotation, turn);
+        setField(t, TextRec::flags, uint8_t(turn == 1800 ? TextFlagMirrored : 0));
+        TextPut(id, t);
+    }
+    // The way a text runs on the board, in arc minutes: its turn and the component's, half round
+    // when its characters are mirrored.
+    auto runs = [](int32_t id) {
+        uint8_t comp[CompRec::size], t[TextRec::size];
+        CompGet(1, comp);
+        TextGet(id, t);
+        const int32_t mirrored = (getField(t, TextRec::flags) & TextFlagMirrored) ? 10800 : 0;
+        return (getField(comp, CompRec::rotation) + getField(t, TextRec::rotation) + mirrored) % 21600;
+    };
+    std::vector<int32_t> before;
+    for (int32_t id = 1; id <= int32_t(std::size(turns)); ++id)
+        before.push_back(runs(id));
 
     MirrorComp(1, 0);
+    // Turned over about the vertical axis, a text that ran along d runs along 180 - d.
+    for (int32_t id = 1; id <= int32_t(std::size(turns)); ++id) {
+        EXPECT_EQ(runs(id), (10800 - before[size_t(id - 1)] + 21600) % 21600) << "text " << id;
+        uint8_t t[TextRec::size];
+        TextGet(id, t);
+        EXPECT_EQ(getField(t, TextRec::x), -300);
+        EXPECT_EQ(getField(t, TextRec::layer), 2);
+    }
     CompGet(1, c);
     EXPECT_EQ(getField(c, CompRec::rotation), 16200);
     EXPECT_TRUE(getField(c, CompRec::state) & CompStateMirrored);
@@ -185,6 +221,8 @@ TEST_F(FilesConversion, MirroringTwiceRestoresTheComponent) {
     EXPECT_EQ(getField(bottom, ThruPad::rotation), 21600 - 900);
 
     MirrorComp(1, 0);
+    for (int32_t id = 1; id <= int32_t(std::size(turns)); ++id)
+        EXPECT_EQ(runs(id), before[size_t(id - 1)]) << "text " << id;
     CompGet(1, c);
     EXPECT_EQ(getField(c, CompRec::rotation), 5400);
     EXPECT_FALSE(getField(c, CompRec::state) & CompStateMirrored);

@@ -26,6 +26,7 @@
 #include "boarddb/obstacles.h"
 #include "boarddb/thru_rec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -124,7 +125,27 @@ bool netEnabled(int32_t net) {
     return !(getField(static_cast<const uint8_t*>(NetGetPtr(net)), NetRec::flags) & NetFlagDisabled);
 }
 
-void statsNetVias(DesignStatistics& s, int32_t net) {
+// The free vias and free test points of every net, counted in one pass over the components.
+struct FreeViaCounts {
+    std::vector<long> vias, testPoints;
+};
+FreeViaCounts countFreeVias(const DbRec& h) {
+    FreeViaCounts f{std::vector<long>(size_t(std::max<int32_t>(h.netCount, 0)) + 1, 0),
+                    std::vector<long>(size_t(std::max<int32_t>(h.netCount, 0)) + 1, 0)};
+    for (int32_t id = 1; id <= h.compCount; ++id) {
+        const bool via = FrViaIsFreeVia(id, FrViaMaskFreeVia) != 0, testPoint = FrViaIsFreeVia(id, FrViaMaskTestPoint) != 0;
+        if (!via && !testPoint)
+            continue;
+        const int32_t net = FrViaGetNetId(id);
+        if (net < 1 || net > h.netCount)
+            continue;
+        f.vias[size_t(net)] += via;
+        f.testPoints[size_t(net)] += testPoint;
+    }
+    return f;
+}
+
+void statsNetVias(DesignStatistics& s, int32_t net, const FreeViaCounts& free) {
     // Every distinct via position of the net counts once.
     std::set<std::pair<int32_t, int32_t>> seen;
     std::vector<uint8_t> r(static_cast<size_t>(ConnRec::bufferSize));
@@ -140,7 +161,7 @@ void statsNetVias(DesignStatistics& s, int32_t net) {
         }
     }
     const bool enabled = netEnabled(net);
-    const long freeVias = FrViaGetCount(net, FrViaMaskFreeVia), freeTestPoints = FrViaGetCount(net, FrViaMaskTestPoint);
+    const long freeVias = free.vias[size_t(net)], freeTestPoints = free.testPoints[size_t(net)];
     s.vias.all += freeVias;
     s.testPoints.all += freeTestPoints;
     if (enabled) {
@@ -250,12 +271,13 @@ int recalc() {
             add(s.routedLength, length, netEnabled(n));
         }
         s.connectionsDone = true;
+        const FreeViaCounts free = countFreeVias(h);
         for (int32_t n = 1; n <= h.netCount; ++n) {
             if (n % 16 == 0 && AskInterrupt()) {
                 interrupted = true;
                 break;
             }
-            statsNetVias(s, n);
+            statsNetVias(s, n, free);
         }
         s.netsDone = !interrupted;
     }

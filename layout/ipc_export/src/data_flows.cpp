@@ -414,6 +414,7 @@ bool CLayerFeatureDBExporter::WriteLayerFeatures(API::CLayerFeatureDataFlowManag
         if (set.pour)
             header.geometry = "COPPER_POUR";
         current_ = &features;
+        currentVias_ = set.padUsage == 2;
         mgr->AddLayerFeature(header);
         root_.Step();
     });
@@ -423,11 +424,14 @@ bool CLayerFeatureDBExporter::WriteLayerFeatures(API::CLayerFeatureDataFlowManag
 
 namespace {
 
-// Hands a set's features to the writer as they are read.
+// Hands a set's features to the writer as they are read, announcing each kind of feature to
+// the progress sink when the first of its kind comes.
 class WriterSink : public FeatureSink {
 public:
-    explicit WriterSink(API::CLayerFeatureSetDataFlowManager* mgr) : mgr_(mgr) {}
+    WriterSink(API::CLayerFeatureSetDataFlowManager* mgr, CIPC2581DBExporter& root, bool vias)
+        : mgr_(mgr), root_(root), vias_(vias) {}
     void pad(const PadItem& p) override {
+        stage(vias_ ? "Export Vias" : "Export Pads");
         S::Pad pad;
         pad.location = S::Point(p.at.x, p.at.y);
         if (p.rotation != 0)
@@ -438,17 +442,23 @@ public:
         mgr_->AddPad(pad);
     }
     void trace(const TraceItem& t) override {
+        stage("Export Traces");
         S::LayerFeature feature;
         feature.feature = strokedLine(t.steps, t.width);
         mgr_->AddFeatures(feature);
     }
-    void obstacle(const ObstacleItem& o) override { mgr_->AddFeatures(obstacleFeature(o)); }
+    void obstacle(const ObstacleItem& o) override {
+        stage("Export Geometry");
+        mgr_->AddFeatures(obstacleFeature(o));
+    }
     void text(const TextItem& t) override {
+        stage("Export Texts");
         S::LayerFeature feature;
         feature.feature = strokeShape(t);
         mgr_->AddFeatures(feature);
     }
     void hole(const HoleItem& h) override {
+        stage("Export Holes");
         S::Hole hole;
         hole.name = h.name;
         hole.diameter = h.diameter;
@@ -458,7 +468,14 @@ public:
     }
 
 private:
+    void stage(const char* text) {
+        if (text != last_)
+            root_.Stage(last_ = text);
+    }
     API::CLayerFeatureSetDataFlowManager* mgr_;
+    CIPC2581DBExporter& root_;
+    bool vias_;
+    const char* last_ = nullptr;
 };
 
 } // namespace
@@ -466,7 +483,7 @@ private:
 bool CLayerFeatureDBExporter::WriteLayerFeatureSets(API::CLayerFeatureSetDataFlowManager* mgr) {
     if (!current_)
         return false;
-    WriterSink sink(mgr);
+    WriterSink sink(mgr, root_, currentVias_);
     (*current_)(sink);
     return true;
 }

@@ -91,8 +91,9 @@ public:
 
 private:
     CIPC2581DBExporter& root_;
-    // The features of the set being written, handed to a sink.
+    // The features of the set being written, handed to a sink, and whether it is a set of vias.
     const std::function<void(FeatureSink&)>* current_ = nullptr;
+    bool currentVias_ = false;
 };
 
 class CPadStackDBExporter : public API::IPadStackDataFlow {

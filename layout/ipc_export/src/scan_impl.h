@@ -116,6 +116,28 @@ struct DesignScan::Impl {
     std::map<int32_t, LeftOut> leftOut;
     void reportLeftOut();
 
+    // ---- the layer selection table from the design's films (scan_films.cpp)
+    enum Route : int { RoutePins = 0, RouteVias = 1, RouteTraces = 2, RouteObstacles = 3, RouteTexts = 3 + 23 };
+    static int obstacleRoute(int kind);
+    static int textRoute(int kind);
+    std::vector<std::vector<std::vector<int>>> outputsOf;     // design layer, route: output positions
+    std::vector<std::vector<std::vector<int32_t>>> sourcesOf; // output position, route: design layers
+    std::vector<bool> filmed;                                 // by position: shows what a film chose
+    void prepareFilms();
+    const std::vector<int>& outputs(int route, int32_t layer) const;
+    const std::vector<int32_t>& sources(int route, int pos) const;
+    bool routes(int route, int32_t layer, int pos) const;
+    // Tracks go to copper layers, and to any other layer but the drill layer that a film gives them.
+    bool traceOutput(int pos) const {
+        const int cls = m.layers[size_t(pos)].cls;
+        return cls != DrillLayer && (filmed[size_t(pos)] || isCopperClass(cls));
+    }
+    // Pads go to every exported layer but the drill layer and the drill drawing.
+    bool padOutput(int pos) const {
+        const int cls = m.layers[size_t(pos)].cls;
+        return cls != DrillLayer && cls != DrillDrawing;
+    }
+
     // ---- the preparation pass (scan_prepare.cpp)
     void prepare();
     void prepareNets();
@@ -126,6 +148,7 @@ struct DesignScan::Impl {
     void preparePours();
     void prepareTexts();
     void prepareHoles();
+    void markPads(int32_t padstack, int32_t minutes, bool via, int route, int32_t rank, int kind);
     // The drawn obstacle's net (a component's obstacle may name its pin p as the net -p).
     int32_t obstacleNet(const uint8_t* o) const;
     // A placed free trace or detail as the file writes it (into `item` when given); false when it
@@ -134,15 +157,20 @@ struct DesignScan::Impl {
     // Every net's pins (component, pin), in the design's order; a net may have none.
     using NetPins = std::vector<std::pair<std::string, std::string>>;
     void forEachNetPins(const std::function<void(int32_t net, const NetPins& pins)>& visit);
-    // Whether a text is written as a layer feature (of the board or a component, on an exported
-    // layer but the drill layer), placed and expanded into `t`.
-    bool boardText(int32_t id, uint8_t* t, int& pos);
+    // Whether a text is written as a layer feature (of the board or a component), placed and
+    // expanded into `t`; its output layers are those of its layer and kind but the drill layer.
+    bool boardText(int32_t id, uint8_t* t);
+    bool textOutput(int pos) const { return m.layers[size_t(pos)].id != m.drillLayer; }
 
     // ---- reading while the writer takes it (scan_stream.cpp)
     void pinPad(const uint8_t* comp, int32_t pin, int pos, bool freeVia, FeatureSink& sink);
     void setFeatures(int pos, int32_t rank, int kind, FeatureSink& sink);
     void traces(int32_t conn, int pos, FeatureSink& sink);
-    void drawnObstacle(int32_t id, int pos, FeatureSink& sink);
+    void drawnObstacle(int32_t id, int pos, int32_t rank, FeatureSink& sink);
+    // The net rank a drawn obstacle's feature takes on an output layer (none on a drill drawing).
+    int32_t obstacleRank(const uint8_t* o, int pos) const {
+        return rankOf(m.layers[size_t(pos)].cls == DrillDrawing ? 0 : obstacleNet(o));
+    }
     void pourFill(int pos, int32_t rank, FeatureSink& sink);
     void spanHoles(int key, FeatureSink& sink);
     void physicalPoints(int32_t net, NetItem& item);

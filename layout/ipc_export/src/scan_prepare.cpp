@@ -43,6 +43,7 @@ void DesignScan::SetLateReports(std::function<void(const ScanReport&)> report) {
 
 void DesignScan::Impl::prepare() {
     DbGet(&h);
+    prepareFilms();
     prepareNets();
     prepareConnections();
     prepareComponents();
@@ -132,13 +133,14 @@ void DesignScan::Impl::prepareConnections() {
             const bool arc =
                 i + 2 < n && (getField(element(c.data(), ConnRec::corners, i + 1), ConnCorner::flags) &
                               ConnCornerArcCentre);
-            const int pos = layer > 0 ? m.position(layer) : -1;
-            if (pos >= 0 && isCopperClass(m.layers[size_t(pos)].cls)) {
-                mark(pos, rank, Geometry);
-                traced = true;
-            } else if (layer > 0) {
+            bool shown = false;
+            for (const int pos : outputs(RouteTraces, layer))
+                if (traceOutput(pos)) {
+                    mark(pos, rank, Geometry);
+                    traced = shown = true;
+                }
+            if (!shown && layer > 0)
                 ++leftOut[layer].tracks;
-            }
             i += arc ? 2 : 1;
         }
         if (traced)
@@ -160,10 +162,20 @@ void DesignScan::Impl::prepareConnections() {
     std::sort(first.begin(), first.end(), [](const ViaSeen& a, const ViaSeen& b) { return a.seq < b.seq; });
     for (const ViaSeen& v : first) {
         viasOfRank[size_t(v.rank)].push_back({v.conn, v.corner});
-        for (size_t p = 0; p < m.layers.size(); ++p)
-            if (m.layers[p].cls != DrillLayer && m.layers[p].cls != DrillDrawing &&
-                padShape(v.via, m.layers[p].id, 0, true).ok)
-                mark(int(p), v.rank, ViaPads);
+        markPads(v.via, 0, true, RouteVias, v.rank, ViaPads);
+    }
+}
+
+// Marks the sets of a pad's output layers: for every design layer on which the padstack has a
+// pad, the layers that show that layer's pads (or vias).
+void DesignScan::Impl::markPads(int32_t padstack, int32_t minutes, bool via, int route, int32_t rank, int kind) {
+    for (int32_t d = 1; d < int32_t(outputsOf.size()); ++d) {
+        const std::vector<int>& shown = outputs(route, d);
+        if (shown.empty() || !padShape(padstack, d, minutes, via).ok)
+            continue;
+        for (const int pos : shown)
+            if (padOutput(pos))
+                mark(pos, rank, kind);
     }
 }
 
@@ -185,10 +197,7 @@ void DesignScan::Impl::prepareComponents() {
             const int32_t ps = getField(static_cast<const uint8_t*>(SymGetPadPtr(fp, i)), SymPad::padstack);
             const int32_t rank = rankOf(netOfPin(c, i));
             pinsOfRank[size_t(rank)].push_back({int16_t(c), int16_t(i)});
-            for (size_t p = 0; p < m.layers.size(); ++p)
-                if (m.layers[p].cls != DrillLayer && m.layers[p].cls != DrillDrawing &&
-                    padShape(ps, m.layers[p].id, rot, false).ok)
-                    mark(int(p), rank, freeVia ? ViaPads : PinPads);
+            markPads(ps, rot, false, freeVia ? RouteVias : RoutePins, rank, freeVia ? ViaPads : PinPads);
         }
         if (freeVia)
             continue;
@@ -246,16 +255,23 @@ void DesignScan::Impl::prepareObstacles() {
         if (owner < 0)
             ObsGetAbs(id, -owner, o.data());
         const int32_t layer = getField(o.data(), ObsRec::layer);
-        const int pos = m.position(layer);
-        if (pos < 0 || m.layers[size_t(pos)].cls == DrillLayer) {
+        std::vector<int> shown;
+        for (const int pos : outputs(obstacleRoute(kind), layer))
+            if (m.layers[size_t(pos)].cls != DrillLayer)
+                shown.push_back(pos);
+        if (shown.empty()) {
             ++leftOut[layer].drawings;
             continue;
         }
         if (!drawnObstacleItem(o.data()))
             continue;
-        const int32_t rank = rankOf(m.layers[size_t(pos)].cls == DrillDrawing ? 0 : obstacleNet(o.data()));
-        obstaclesOfRank[size_t(rank)].push_back(id);
-        mark(pos, rank, Geometry);
+        for (const int pos : shown) {
+            const int32_t rank = obstacleRank(o.data(), pos);
+            std::vector<int32_t>& list = obstaclesOfRank[size_t(rank)];
+            if (list.empty() || list.back() != id)
+                list.push_back(id);
+            mark(pos, rank, Geometry);
+        }
     }
     if (m.profile.empty() && h.minX < h.maxX && h.minY < h.maxY) {
         report(Severity::Warning, "Step export errors",
@@ -272,17 +288,16 @@ void DesignScan::Impl::preparePours() {
         [](const void* o, void* context) {
             auto* self = static_cast<Impl*>(context);
             const auto* r = static_cast<const uint8_t*>(o);
-            const int pos = self->m.position(getField(r, ObsRec::layer));
-            if (pos < 0 || !isCopperClass(self->m.layers[size_t(pos)].cls))
-                return true;
             const int16_t net = getField(r, ObsRec::net);
-            self->mark(pos, self->rankOf(net > 0 && net <= self->h.netCount ? net : 0), PourFill);
+            for (const int pos : self->outputs(obstacleRoute(getField(r, ObsRec::obsKind)), getField(r, ObsRec::layer)))
+                if (isCopperClass(self->m.layers[size_t(pos)].cls))
+                    self->mark(pos, self->rankOf(net > 0 && net <= self->h.netCount ? net : 0), PourFill);
             return true;
         },
         this);
 }
 
-bool DesignScan::Impl::boardText(int32_t id, uint8_t* t, int& pos) {
+bool DesignScan::Impl::boardText(int32_t id, uint8_t* t) {
     TextGet(id, t);
     const int32_t owner = getField(t, TextRec::owner);
     if (owner > 0)
@@ -295,9 +310,7 @@ bool DesignScan::Impl::boardText(int32_t id, uint8_t* t, int& pos) {
         CompGet(-owner, comp);
         TextExpand(t, comp, 0);
     }
-    const int32_t layer = getField(t, TextRec::layer);
-    pos = m.position(layer);
-    return pos >= 0 && layer != m.drillLayer;
+    return true;
 }
 
 // Texts of the board and of components with strokes, by the layer they are written on.
@@ -305,11 +318,17 @@ void DesignScan::Impl::prepareTexts() {
     textsOfPos.resize(m.layers.size());
     uint8_t t[TextRec::size];
     for (int32_t id = 1; id <= h.textCount; ++id) {
-        int pos = -1;
-        if (!boardText(id, t, pos) || strokes(t, true).strokes.empty())
+        if (!boardText(id, t))
             continue;
-        textsOfPos[size_t(pos)].push_back(id);
-        mark(pos, rankOf(0), Geometry);
+        const std::vector<int>& shown = outputs(textRoute(getField(t, TextRec::textType)), getField(t, TextRec::layer));
+        if (std::none_of(shown.begin(), shown.end(), [&](int pos) { return textOutput(pos); }) ||
+            strokes(t, true).strokes.empty())
+            continue;
+        for (const int pos : shown)
+            if (textOutput(pos)) {
+                textsOfPos[size_t(pos)].push_back(id);
+                mark(pos, rankOf(0), Geometry);
+            }
     }
 }
 

@@ -250,7 +250,6 @@ void DesignScan::ForEachSet(const SetVisitor& visit) {
 }
 
 void DesignScan::Impl::setFeatures(int pos, int32_t rank, int kind, FeatureSink& sink) {
-    const int32_t layer = m.layers[size_t(pos)].id;
     uint8_t comp[CompRec::size];
     int32_t loaded = 0;
     // The pins of the rank's nets on this layer: those of components, or of free vias and test
@@ -274,8 +273,9 @@ void DesignScan::Impl::setFeatures(int pos, int32_t rank, int kind, FeatureSink&
             if (v.conn != conn)
                 ConnGet(conn = v.conn, c.data());
             const uint8_t* k = element(c.data(), ConnRec::corners, v.corner);
-            if (const PadAnswer& a = padShape(getField(k, ConnCorner::via), layer, 0, true); a.ok)
-                sink.pad(padItem(m, getField(k, ConnCorner::x), getField(k, ConnCorner::y), a));
+            for (const int32_t layer : sources(RouteVias, pos))
+                if (const PadAnswer& a = padShape(getField(k, ConnCorner::via), layer, 0, true); a.ok)
+                    sink.pad(padItem(m, getField(k, ConnCorner::x), getField(k, ConnCorner::y), a));
         }
         pins(true);
         return;
@@ -284,13 +284,12 @@ void DesignScan::Impl::setFeatures(int pos, int32_t rank, int kind, FeatureSink&
         for (const int32_t conn : connsOfRank[size_t(rank)])
             traces(conn, pos, sink);
         for (const int32_t id : obstaclesOfRank[size_t(rank)])
-            drawnObstacle(id, pos, sink);
+            drawnObstacle(id, pos, rank, sink);
         if (rank != rankOf(0))
             return;
         uint8_t t[TextRec::size];
         for (const int32_t id : textsOfPos[size_t(pos)]) {
-            int at = -1;
-            if (!boardText(id, t, at))
+            if (!boardText(id, t))
                 continue;
             TextItem item = strokes(t, true);
             if (!item.strokes.empty())
@@ -303,23 +302,28 @@ void DesignScan::Impl::setFeatures(int pos, int32_t rank, int kind, FeatureSink&
     }
 }
 
+// A pin's pads on an output layer: its pad on every design layer that the layer shows the pads
+// (or, for a free via or test point, the vias) of.
 void DesignScan::Impl::pinPad(const uint8_t* comp, int32_t pin, int pos, bool freeVia, FeatureSink& sink) {
     uint8_t pad[SymPad::size];
     SymGetPad(comp, pin, pad);
-    const PadAnswer& a = padShape(getField(pad, SymPad::padstack), m.layers[size_t(pos)].id,
-                                  getField(comp, CompRec::rotation), false);
-    if (!a.ok)
-        return;
-    PadItem item = padItem(m, getField(pad, SymPad::x), getField(pad, SymPad::y), a);
-    if (!freeVia) {
-        item.component = pcb::Ipc2581SchemaName(nameText(getField(comp, CompRec::name)));
-        item.pin = pcb::Ipc2581SchemaName(nameText(getField(pad, SymPad::pinName)));
+    for (const int32_t layer : sources(freeVia ? RouteVias : RoutePins, pos)) {
+        const PadAnswer& a =
+            padShape(getField(pad, SymPad::padstack), layer, getField(comp, CompRec::rotation), false);
+        if (!a.ok)
+            continue;
+        PadItem item = padItem(m, getField(pad, SymPad::x), getField(pad, SymPad::y), a);
+        if (!freeVia) {
+            item.component = pcb::Ipc2581SchemaName(nameText(getField(comp, CompRec::name)));
+            item.pin = pcb::Ipc2581SchemaName(nameText(getField(pad, SymPad::pinName)));
+        }
+        sink.pad(item);
     }
-    sink.pad(item);
 }
 
-// The runs of a connection on one layer: consecutive corners of one width; an arc (start, centre,
-// end) is one step of its run, with the start's layer and width.
+// The runs of a connection shown on one output layer: consecutive corners of one width on one
+// design layer that the output layer shows; an arc (start, centre, end) is one step of its run,
+// with the start's layer and width.
 void DesignScan::Impl::traces(int32_t conn, int pos, FeatureSink& sink) {
     std::vector<uint8_t> c(ConnRec::bufferSize);
     ConnGet(conn, c.data());
@@ -331,7 +335,7 @@ void DesignScan::Impl::traces(int32_t conn, int pos, FeatureSink& sink) {
     };
     TraceItem run;
     bool open = false;
-    int32_t runWidth = -1;
+    int32_t runWidth = -1, runLayer = -1; // a run keeps one width on one design layer
     auto flush = [&] {
         if (open && run.steps.size() >= 2)
             sink.trace(run);
@@ -343,15 +347,16 @@ void DesignScan::Impl::traces(int32_t conn, int pos, FeatureSink& sink) {
         const int32_t layer = getField(k, ConnCorner::layer), width = getField(k, ConnCorner::width);
         const bool arc = i + 2 < n && (corner(i + 1).flags & ConnCornerArcCentre);
         const int32_t next = arc ? i + 2 : i + 1;
-        if (layer <= 0 || m.position(layer) != pos) {
+        if (layer <= 0 || !traceOutput(pos) || !routes(RouteTraces, layer, pos)) {
             flush();
             i = next;
             continue;
         }
-        if (!open || width != runWidth) {
+        if (!open || width != runWidth || layer != runLayer) {
             flush();
             open = true;
             runWidth = width;
+            runLayer = layer;
             run.width = m.length(width);
             run.steps.push_back({m.point(getField(k, ConnCorner::x), getField(k, ConnCorner::y))});
         }
@@ -387,14 +392,17 @@ bool DesignScan::Impl::drawnObstacleItem(const uint8_t* o, ObstacleItem* out) {
     return true;
 }
 
-// A free trace or detail of the board or of a component (placed by it), when it lies on the layer.
-void DesignScan::Impl::drawnObstacle(int32_t id, int pos, FeatureSink& sink) {
+// A free trace or detail of the board or of a component (placed by it), when the output layer
+// shows its layer's obstacles of its kind under the net rank.
+void DesignScan::Impl::drawnObstacle(int32_t id, int pos, int32_t rank, FeatureSink& sink) {
     std::vector<uint8_t> o(ObsRec::bufferSize);
     ObsGet(id, o.data());
     if (const int16_t owner = getField(o.data(), ObsRec::owner); owner < 0)
         ObsGetAbs(id, -owner, o.data());
     ObstacleItem item;
-    if (m.position(getField(o.data(), ObsRec::layer)) == pos && drawnObstacleItem(o.data(), &item))
+    if (m.layers[size_t(pos)].cls != DrillLayer &&
+        routes(obstacleRoute(getField(o.data(), ObsRec::obsKind)), getField(o.data(), ObsRec::layer), pos) &&
+        obstacleRank(o.data(), pos) == rank && drawnObstacleItem(o.data(), &item))
         sink.obstacle(item);
 }
 
@@ -412,7 +420,7 @@ void DesignScan::Impl::pourFill(int pos, int32_t rank, FeatureSink& sink) {
             auto* w = static_cast<Wanted*>(context);
             const auto* r = static_cast<const uint8_t*>(o);
             const int16_t net = getField(r, ObsRec::net);
-            if (w->self->m.position(getField(r, ObsRec::layer)) == w->pos &&
+            if (w->self->routes(obstacleRoute(getField(r, ObsRec::obsKind)), getField(r, ObsRec::layer), w->pos) &&
                 w->self->rankOf(net > 0 && net <= w->self->h.netCount ? net : 0) == w->rank)
                 w->list.emplace_back(r, r + ObsRec::sizeFor(std::min<int32_t>(
                                                 getField(r, ObsRec::cornerCount), ObsRec::maxCorners + 1)));

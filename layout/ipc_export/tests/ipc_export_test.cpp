@@ -32,6 +32,9 @@
 #include "boarddb/obstacles.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/reports.h"
+#include "boarddb/rpt_rec.h"
+#include "boarddb/color_rec.h"
 #include "boarddb/stackup_rec.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/texts.h"
@@ -50,6 +53,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -846,6 +850,90 @@ TEST_F(IpcExportTest, GeneratedBoardValidatesAndMatchesItsRecords) {
         std::string::npos);
 }
 
+// The design's films choose what each exported layer shows: the first film goes to the first
+// layer (TOP), the others, empty, leave their layers showing their own objects.
+TEST_F(IpcExportTest, TheFilmsChooseWhatEachLayerShows) {
+    TSN_REQUIRE_TOOL("xmllint");
+    TSN_REQUIRE_PYTHON("lxml");
+    buildSmallBoard();
+    ASSERT_EQ(gTop, 1);
+    tsn::test::TempDir dir;
+    pcb::Ipc2581ExportOptions plain;
+    plain.zip = false;
+    // Per layer name: pads of pins, pads of vias, other features, as the reader counts them.
+    auto counts = [&](const std::string& stem) {
+        const fs::path xml = dir / (stem + ".xml");
+        const pcb::Ipc2581ExportResult r = pcb::ExportIpc2581ToFile(xml.string(), plain);
+        EXPECT_TRUE(r.ok) << ::testing::PrintToString(r.messages);
+        EXPECT_EQ(xmllint(xml), "");
+        const tsn::test::ToolResult c = reader({"count", xml.string()});
+        EXPECT_EQ(c.exitCode, 0) << c.output;
+        return c.output;
+    };
+    auto figure = [](const std::string& json, const std::string& layer, const std::string& what) {
+        const size_t at = json.find("\"" + layer + "\": {");
+        if (at == std::string::npos)
+            return -1;
+        const size_t key = json.find("\"" + what + "\": ", at);
+        return std::atoi(json.c_str() + key + what.size() + 4);
+    };
+    const std::string before = counts("no_films");
+    ASSERT_GT(figure(before, "TOP", "pads"), 0) << before;
+    ASSERT_GT(figure(before, "TOP", "vias"), 0) << before;
+    ASSERT_GT(figure(before, "TOP", "features"), 0) << before;
+
+    // One film per layer but the drill layer: TOP's holds "pads of TOP, include".
+    auto film = [](const std::vector<std::array<uint32_t, 4>>& entries) {
+        std::vector<uint8_t> r(ReportRec::size);
+        setField(r.data(), ReportRec::colourCount, int16_t(entries.size()));
+        for (size_t k = 0; k < entries.size(); ++k) {
+            uint8_t* e = element(r.data(), ReportRec::colours, int32_t(k));
+            setField(e, ColorRec::objectClass, uint8_t(entries[k][0]));
+            setField(e, ColorRec::subKind, uint8_t(entries[k][1]));
+            setField(e, ColorRec::layer, uint8_t(entries[k][2]));
+            setField(e, ColorRec::value, entries[k][3]);
+        }
+        DbReportPut(DbReportCreate(), r.data());
+    };
+    DbRec h{};
+    DbGet(&h);
+    for (int32_t l = 1; l <= h.layerCount; ++l)
+        if (l != gDrl)
+            film(l == gTop ? std::vector<std::array<uint32_t, 4>>{{ColorClassPad, 0, uint32_t(gTop), 0}}
+                           : std::vector<std::array<uint32_t, 4>>{});
+    const std::string padsOnly = counts("top_pads_only");
+    EXPECT_EQ(figure(padsOnly, "TOP", "pads"), figure(before, "TOP", "pads")) << padsOnly;
+    EXPECT_LE(figure(padsOnly, "TOP", "vias"), 0) << padsOnly;
+    EXPECT_LE(figure(padsOnly, "TOP", "features"), 0) << padsOnly;
+    for (const char* what : {"pads", "vias", "features"})
+        EXPECT_EQ(figure(padsOnly, "BOTTOM", what), figure(before, "BOTTOM", what)) << what << " " << padsOnly;
+
+    // TOP's film now shows everything of TOP and of the bottom but the obstacles, and excludes the
+    // bottom's vias again.
+    const std::string everything = [&] {
+        for (int32_t id = GetReportMax(); id >= 1; --id)
+            DbReportDelete(id);
+        for (int32_t l = 1; l <= h.layerCount; ++l)
+            if (l != gDrl)
+                film(l == gTop ? std::vector<std::array<uint32_t, 4>>{{ColorClassLayerDefault, 0, uint32_t(gTop), 0},
+                                                                      {ColorClassLayerDefault, 0, uint32_t(gBot), 0},
+                                                                      {ColorClassObstacle, ObsKindOther, 255,
+                                                                       ColorRec::hiddenBits},
+                                                                      {ColorClassVia, 0, uint32_t(gBot),
+                                                                       ColorRec::hiddenBits}}
+                               : std::vector<std::array<uint32_t, 4>>{});
+        return counts("top_everything");
+    }();
+    EXPECT_EQ(figure(everything, "TOP", "pads"), figure(before, "TOP", "pads") + figure(before, "BOTTOM", "pads"))
+        << everything;
+    EXPECT_EQ(figure(everything, "TOP", "vias"), figure(before, "TOP", "vias")) << everything;
+    EXPECT_EQ(figure(everything, "TOP", "features"), figure(before, "TOP", "features") +
+                                                       figure(before, "BOTTOM", "features"))
+        << everything;
+    for (const char* what : {"pads", "vias", "features"})
+        EXPECT_EQ(figure(everything, "BOTTOM", what), figure(before, "BOTTOM", what)) << what << " " << everything;
+}
+
 TEST_F(IpcExportTest, MemoryOutputHoldsTheFileOutputsDocument) {
     TSN_REQUIRE_PYTHON("lxml");
     buildSmallBoard();
@@ -854,9 +942,16 @@ TEST_F(IpcExportTest, MemoryOutputHoldsTheFileOutputsDocument) {
     ASSERT_TRUE(file.ok);
     EXPECT_EQ(file.writtenPath, (dir / "board.zip").string());
     CIPC2581OutputMemory memory;
-    CIPC2581ExportProgressIndicator progress;
+    // A sink that keeps the stage texts: the features announce each kind as it comes.
+    struct StageLog : CIPC2581ExportProgressIndicator {
+        std::set<std::string> texts;
+        void SetStageText(const std::string& text) override { texts.insert(text); }
+    } progress;
     ASSERT_TRUE(pcb::ExportIpc2581ToMemory(memory, &progress).ok);
     EXPECT_EQ(progress.Percentage(), 100);
+    for (const char* stage : {"Export Standard Dictionary", "Export Layer Features", "Export Holes", "Export Pads",
+                              "Export Vias", "Export Traces"})
+        EXPECT_TRUE(progress.texts.count(stage)) << stage;
     EXPECT_GT(memory.GetSize(), 0);
     tsn::test::writeFile(dir / "memory.zip", memory.Bytes());
     const tsn::test::ToolResult same =

@@ -384,7 +384,25 @@ def same(a, b):
     return 0
 
 
+def count(path):
+    """Per layer of the file's layer features: its pads of pins, its pads of vias (sets used for
+    vias) and its other features (lines, outlines, texts), counted over all its sets, as JSON."""
+    data, _ = load(path)
+    root = etree.fromstring(data)
+    out = {}
+    for feature in root.iter(NS + "LayerFeature"):
+        layer = design_name(feature.get("layerRef"))
+        entry = out.setdefault(layer, {"pads": 0, "vias": 0, "features": 0})
+        for s in feature.iter(NS + "Set"):
+            entry["vias" if s.get("padUsage") == "VIA" else "pads"] += len(s.findall(NS + "Pad"))
+            entry["features"] += len(s.findall(NS + "Features"))
+    print(json.dumps(out, sort_keys=True))
+    return 0
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "check":
         sys.exit(check(sys.argv[2], sys.argv[3]))
+    if sys.argv[1] == "count":
+        sys.exit(count(sys.argv[2]))
     sys.exit(same(sys.argv[2], sys.argv[3]))

@@ -640,7 +640,10 @@ int drawTextObject(OutputDevice& d, uint8_t* t, uint32_t colour) {
         x.height = devLength(d, getField(t, TextRec::height));
         const DevPoint p = devPoint(d, getField(t, TextRec::x), getField(t, TextRec::y));
         x.x = p.x, x.y = p.y;
-        x.rotation = int16_t(normalisedMinutes(getField(t, TextRec::rotation) + (d.rotation / 90) * 5400));
+        // A mirrored device reverses the turn of every text: its rotation counts from the
+        // device's the other way round, and its characters read the other way.
+        const int32_t turn = (d.rotation / 90) * 5400, own = getField(t, TextRec::rotation);
+        x.rotation = int16_t(normalisedMinutes(d.mirror ? turn - own : turn + own));
         x.mirror = ((getField(t, TextRec::flags) & TextFlagMirrored) ? 1 : 0) ^ (d.mirror ? 1 : 0);
         x.layer = int16_t(layer);
         x.colour = int32_t(colour);

@@ -66,6 +66,11 @@ def main():
         "bad_layer_names": sum(1 for n in layers if not n or any(c.isspace() for c in n)),
         "texts": sum(1 for e in doc.modelspace() if e.dxftype() == "TEXT"),
     }
+    # The way each text runs from its insertion point, in whole degrees: its rotation, turned
+    # half round when it is written backwards.
+    for e in doc.modelspace().query("TEXT"):
+        backward = e.dxf.get("text_generation_flag", 0) & 2
+        out["run_" + e.dxf.text] = int(round(e.dxf.rotation + (180 if backward else 0))) % 360
     raw = open(sys.argv[1], encoding="ascii").read()
     out["sections"] = int(all(s in raw for s in ("\nHEADER\n", "\nTABLES\n", "\nENTITIES\n", "\nEOF\n")))
     if len(sys.argv) > 2:

@@ -30,6 +30,20 @@ namespace fs = std::filesystem;
 
 class DxfPlotTest : public PlotTest {};
 
+// A text on layer 1 at (1200, 1200) mils.
+void addText(const char* text, int16_t minutes = 0, bool mirrored = false) {
+    uint8_t t[TextRec::size];
+    const int32_t id = UnionCreate(DbKind::Text);
+    DbDefault(DbKind::Text, t, id);
+    setField(t, TextRec::layer, uint8_t(1));
+    setField(t, TextRec::x, mil(1200));
+    setField(t, TextRec::y, mil(1200));
+    setField(t, TextRec::rotation, minutes);
+    setField(t, TextRec::flags, uint8_t(mirrored ? TextFlagMirrored : 0));
+    std::snprintf(reinterpret_cast<char*>(bytesAt(t, TextRec::text)), TextRec::text.size, "%s", text);
+    UnionPut(DbKind::Text, id, t);
+}
+
 void expectReadable(const DxfCheck& c) {
     ASSERT_TRUE(c.ran) << c.output;
     EXPECT_EQ(jsonInt(c.output, "errors"), 0) << c.output;
@@ -126,16 +140,8 @@ TEST_F(DxfPlotTest, ATextWithALineBreakIsLeftOutAndTheFileStaysReadable) {
     TSN_REQUIRE_PYTHON("ezdxf", "shapely");
     tsn::test::TempDir dir("plot-text-");
     buildSmallBoard();
-    for (const char* s : {"GOOD", "BAD\nLINE"}) {
-        uint8_t t[TextRec::size];
-        const int32_t id = UnionCreate(DbKind::Text);
-        DbDefault(DbKind::Text, t, id);
-        setField(t, TextRec::layer, uint8_t(1));
-        setField(t, TextRec::x, mil(1200));
-        setField(t, TextRec::y, mil(1200));
-        std::snprintf(reinterpret_cast<char*>(bytesAt(t, TextRec::text)), TextRec::text.size, "%s", s);
-        UnionPut(DbKind::Text, id, t);
-    }
+    for (const char* s : {"GOOD", "BAD\nLINE"})
+        addText(s);
     pcb::plotShowLayers({{1, 0}});
     const fs::path file = dir / "text.dxf";
     ASSERT_TRUE(pcb::plotDxf(file.string(), 2));
@@ -144,6 +150,41 @@ TEST_F(DxfPlotTest, ATextWithALineBreakIsLeftOutAndTheFileStaysReadable) {
     EXPECT_EQ(jsonInt(c.output, "texts"), 1) << c.output;
     ASSERT_FALSE(pcb::plotMessages().empty());
     EXPECT_NE(pcb::plotMessages().back().find("control character"), std::string::npos);
+}
+
+// A mirrored plot turns each text's run about the vertical axis before the device's turn: a
+// text that runs up the board still runs up, one that runs right now runs left, and a text
+// whose characters were mirrored reads forwards again.
+TEST_F(DxfPlotTest, TextsInAMirroredPlotRunAsTheBoardMirrored) {
+    TSN_REQUIRE_PYTHON("ezdxf", "shapely");
+    tsn::test::TempDir dir("plot-mirror-");
+    buildSmallBoard();
+    struct Case {
+        const char* text;
+        int16_t minutes;
+        bool mirrored;
+    };
+    const Case cases[] = {{"R0", 0, false}, {"R90", 5400, false}, {"R180", 10800, false},
+                          {"R270", 16200, false}, {"M90", 5400, true}, {"M0", 0, true}};
+    for (const Case& c : cases)
+        addText(c.text, c.minutes, c.mirrored);
+    pcb::plotShowLayers({{1, 0}});
+    for (const int16_t turn : {0, 90, 270}) {
+        pcb::OutputDevice settings;
+        settings.mirror = 1;
+        settings.rotation = turn;
+        const fs::path file = dir / ("mirrored-" + std::to_string(turn) + ".dxf");
+        ASSERT_TRUE(pcb::plotDxf(file.string(), 2, settings));
+        const DxfCheck check = checkDxf(file);
+        expectReadable(check);
+        for (const Case& c : cases) {
+            // On the board the text runs along its rotation, half round when mirrored; the
+            // mirror takes a direction d to 180 - d, and the device turns it on.
+            const int run = c.minutes / 60 + (c.mirrored ? 180 : 0);
+            EXPECT_EQ(jsonInt(check.output, std::string("run_") + c.text), ((180 - run + turn) % 360 + 360) % 360)
+                << c.text << " turned " << turn << ": " << check.output;
+        }
+    }
 }
 
 TEST_F(DxfPlotTest, AFailedPlotLeavesTheOldFileAndSaysWhy) {

@@ -612,7 +612,7 @@ int NetListOut(const std::string& file, bool append) {
             }
             switch (col.code) {
             case 12:
-                RptFixedFieldAdd(22, reportClean(rec::netName(n), "", "net name"));
+                RptFixedFieldAddToLine(22, reportClean(rec::netName(n), "", "net name"));
                 RptLineWrite();
                 RptLIneFieldAdd(slot, "        ");
                 break;

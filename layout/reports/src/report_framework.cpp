@@ -546,6 +546,16 @@ int RptFixedFieldAdd(int row, const std::string& text) {
     return 1;
 }
 
+int RptFixedFieldAddToLine(int row, const std::string& text) {
+    RunState& s = state();
+    const int room = s.lineWidth - s.linePos;
+    if (s.linePos + kFixed[row].width <= s.lineWidth || room <= 0)
+        return RptFixedFieldAdd(row, text);
+    place(s.line, s.linePos, text.substr(0, size_t(room)), false);
+    s.linePos = s.lineWidth;
+    return 1;
+}
+
 void RptLineReset() {
     RunState& s = state();
     blankBuffer(s.line, s.lineWidth);

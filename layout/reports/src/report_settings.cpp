@@ -52,14 +52,17 @@ std::string FilterListBuild(std::string_view list) {
 }
 
 std::string ReportFolderTitle(std::string_view folder) {
+    // A long folder shows from the first separator (either kind) within its last 21 characters,
+    // or as its last 21 characters when its last name alone is longer.
     std::string shown(folder);
     if (folder.size() > 21) {
-        shown = "...";
-        for (size_t i = 0; i < folder.size(); ++i)
-            if (folder[i] == '\\' && folder.size() - i - 1 <= 21) {
-                shown += folder.substr(i);
+        size_t from = folder.size() - 21;
+        for (size_t i = folder.size() - 22; i < folder.size(); ++i)
+            if (folder[i] == '\\' || folder[i] == '/') {
+                from = i;
                 break;
             }
+        shown = "..." + std::string(folder.substr(from));
     }
     return "Select the folder where you want to save report(s)\n(Current folder is " + shown + ").";
 }

@@ -8,6 +8,13 @@
 #include "pcb/reports/report_settings.h"
 #include "pcb/reports/report_writers.h"
 
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/names.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
+#include "boarddb/record_field.h"
+
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -355,6 +362,38 @@ TEST_F(Framework, WritesTheBanner) {
     EXPECT_EQ(tsn::test::readFile(file), box + comment);
 }
 
+// A net list narrower than the framework's net name column still names every net: the name is
+// cut at the line's end, and the net's pins and counts stand on the lines under it.
+TEST_F(Framework, ANarrowNetListNamesEveryNet) {
+    loadSmallBoard();
+    addIni("[NARROW]\nKIND=NETLIST\nDEFEXT=nar\nFIELD=NETNAME 8 L ' '\nFIELD=NETPINS 20 L ' '\n"
+           "FIELD=CONNECTIONS 11 R ' '\n");
+    ASSERT_EQ(doOneReport("NARROW", "Narrow"), 1);
+    const int width = reportLineWidth();
+    ASSERT_LT(width, 64);
+    const std::string text = tsn::test::readFile(out() / "NAR.TXT");
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    DbRec h{};
+    DbGet(&h);
+    ASSERT_GT(h.netCount, 1);
+    for (int32_t n = 1; n <= h.netCount; ++n) {
+        const int32_t id = boarddb::getField(static_cast<const uint8_t*>(NetGetPtr(n)), boarddb::NetRec::name);
+        const std::string name = std::string(NameStr(NameId(id))).substr(0, size_t(width));
+        // The name's line is followed by the net's values, under the blank name column.
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.rfind(name, 0) == 0 && (l.size() == name.size() || l[name.size()] == ' ');
+        });
+        ASSERT_NE(line, lines.end()) << name << "\n" << text;
+        ASSERT_NE(line + 1, lines.end());
+        EXPECT_EQ((line + 1)->rfind("         ", 0), 0u) << name << "\n" << text;
+    }
+}
+
 TEST(ReportDialogs, BuildsFilterListsAndFolderTitles) {
     using namespace std::string_literals;
     EXPECT_EQ(FilterListBuild("Text File|*.TXT|All files|*.*|"), "Text File (*.TXT)\0*.TXT\0All files (*.*)\0*.*\0\0"s);
@@ -364,6 +403,13 @@ TEST(ReportDialogs, BuildsFilterListsAndFolderTitles) {
     EXPECT_EQ(ReportFolderTitle(folder), "Select the folder where you want to save report(s)\n(Current folder is ..." +
                                              folder.substr(25) + ").");
     EXPECT_EQ(ReportFolderTitle("C:\\short"), "Select the folder where you want to save report(s)\n(Current folder is C:\\short).");
+    // Forward slashes shorten the same way; a last name longer than the window shows its end.
+    const std::string slashes = "/home/designer/projects/amplifier/reports";
+    EXPECT_EQ(ReportFolderTitle(slashes), "Select the folder where you want to save report(s)\n(Current folder is "
+                                          ".../amplifier/reports).");
+    const std::string longName = "/home/" + std::string(30, 'n');
+    EXPECT_EQ(ReportFolderTitle(longName), "Select the folder where you want to save report(s)\n(Current folder is ..." +
+                                               std::string(21, 'n') + ").");
 }
 
 TEST_F(Framework, ChoosesReportsInTheDialog) {

@@ -73,17 +73,17 @@ struct Segment {
 constexpr int16_t kUsed = 0x1000;
 
 struct SegmentGroup {
-    int32_t kind, layer, widthKey, comp, originX, originY;
+    int32_t kind, layer, widthKey, comp;
     uint16_t cls;
     int32_t defaultWidth = 0;
     std::unique_ptr<ChunkList> segments;
 };
 
-// An obstacle being built from a polyline.
+// An obstacle being built from a polyline, its corners in design coordinates until it is stored.
 struct Build {
     std::vector<Corner> corners;
     MappedEntity mapped;
-    int32_t kind = 0, layer = 0, width = 0, owner = 0, originX = 0, originY = 0;
+    int32_t kind = 0, layer = 0, width = 0, owner = 0;
     int16_t flags = 0;
 };
 
@@ -188,9 +188,9 @@ int32_t obstacleWidth(const MappedEntity& m, double polylineWidth) {
     return defaultWidth(10);
 }
 
-// Writes one obstacle record into the design.
-void storeObstacle(int32_t kind, int32_t layer, int32_t width, int32_t owner, int16_t flags,
-                   const std::vector<Corner>& corners) {
+// Writes one obstacle record into the design, its corners already relative to its owner.
+void storeLocalObstacle(int32_t kind, int32_t layer, int32_t width, int32_t owner, int16_t flags,
+                        const std::vector<Corner>& corners) {
     if (corners.empty())
         return;
     CheckRoom(headerNow().obsCount, 32000 - 1, "obstacles");
@@ -214,11 +214,29 @@ void storeObstacle(int32_t kind, int32_t layer, int32_t width, int32_t owner, in
     ObsPut(id, r);
 }
 
-double dxfX(const Build& b, int32_t x) {
-    return BaseToDxfX(x + b.originX);
+// Writes one obstacle whose corners are design coordinates: a component's obstacle holds them
+// relative to the component, turned back by its rotation.
+void storeObstacle(int32_t kind, int32_t layer, int32_t width, int32_t owner, int16_t flags,
+                   const std::vector<Corner>& corners) {
+    if (!owner) {
+        storeLocalObstacle(kind, layer, width, owner, flags, corners);
+        return;
+    }
+    const ComponentFrame frame = FrameOf(owner);
+    std::vector<Corner> local(corners);
+    for (Corner& k : local) {
+        const auto p = frame.Local(k.x, k.y);
+        k.x = p[0];
+        k.y = p[1];
+    }
+    storeLocalObstacle(kind, layer, width, owner, flags, local);
 }
-double dxfY(const Build& b, int32_t y) {
-    return BaseToDxfY(y + b.originY);
+
+double dxfX(const Build&, int32_t x) {
+    return BaseToDxfX(x);
+}
+double dxfY(const Build&, int32_t y) {
+    return BaseToDxfY(y);
 }
 
 bool requiresClosed(const Build& b) {
@@ -277,8 +295,6 @@ Build startBuild(const MappedEntity& m, double polylineWidth) {
     std::tie(b.kind, b.layer) = polylineTarget(m);
     b.width = obstacleWidth(m, polylineWidth);
     b.owner = c.id;
-    b.originX = c.id ? c.x : 0;
-    b.originY = c.id ? c.y : 0;
     return b;
 }
 
@@ -429,7 +445,7 @@ SegmentGroup& groupFor(const MappedEntity& m, int32_t widthKey) {
     const auto key = std::make_tuple(kind, layer, widthKey, c.id);
     if (auto it = s.groupIndex.find(key); it != s.groupIndex.end())
         return s.groups[it->second];
-    SegmentGroup g{kind, layer, widthKey, c.id, c.id ? c.x : 0, c.id ? c.y : 0, m.cls, 0,
+    SegmentGroup g{kind, layer, widthKey, c.id, m.cls, 0,
                    std::make_unique<ChunkList>("ObsList" + std::to_string(++s.groupSequence))};
     s.groups.push_back(std::move(g));
     s.groupIndex[key] = s.groups.size() - 1;
@@ -476,8 +492,11 @@ void quarterArcs(SegmentGroup& g, double sx, double sy, double cx, double cy, do
     }
     const int32_t w = DxfToBaseLength(width);
     const int32_t bcx = DxfToBaseX(cx), bcy = DxfToBaseY(cy);
+    // An end on a quarter's boundary leaves a piece of no length, which would read as a whole circle.
     auto emit = [&](double ax, double ay, double bx, double by) {
-        putSegment(g, {DxfToBaseX(ax), DxfToBaseY(ay), DxfToBaseX(bx), DxfToBaseY(by), bcx, bcy, w, 0x20});
+        const int32_t x0 = DxfToBaseX(ax), y0 = DxfToBaseY(ay), x1 = DxfToBaseX(bx), y1 = DxfToBaseY(by);
+        if (x0 != x1 || y0 != y1)
+            putSegment(g, {x0, y0, x1, y1, bcx, bcy, w, 0x20});
     };
     for (int guard = 0; q != qe && guard < 4; ++guard) {
         double nx = cx, ny = cy;
@@ -499,7 +518,7 @@ void quarterArcs(SegmentGroup& g, double sx, double sy, double cx, double cy, do
 void pointOnCircle(double cx, double cy, double r, double degrees, double& x, double& y) {
     const double rem = std::fmod(degrees, 90.0);
     if (std::fabs(rem) < 1) {
-        int quadrant = int(std::trunc((degrees + 1) / 90)) % 4;
+        int quadrant = int(std::floor((degrees + 1) / 90)) % 4;
         if (quadrant < 0)
             quadrant += 4;
         const double ax[4] = {1, 0, -1, 0}, ay[4] = {0, 1, 0, -1};
@@ -526,13 +545,13 @@ void storeCircle(const MappedEntity& m, const DxfEntity& e, double scaleY) {
     const CurrentComponent& c = currentComponent();
     const auto [kind, layer] = shapeTarget(m, false);
     const double r = e.r(40) * scaleY;
-    const int32_t cx = DxfToBaseX(e.r(10)) - (c.id ? c.x : 0), cy = DxfToBaseY(e.r(20)) - (c.id ? c.y : 0);
+    const auto [cx, cy] = c.frame().Local(DxfToBaseX(e.r(10)), DxfToBaseY(e.r(20)));
     const int32_t rr = DxfToBaseLength(r);
     const int32_t width = s.groupNumber ? s.groupNumber : defaultWidth(10);
     if (int64_t(cx) + rr > INT32_MAX)
         FatalError("A circle of the DXF file lies outside the design's range\n");
-    storeObstacle(kind, layer, width, c.id, ObsFlagCircle,
-                  {{cx + rr, cy, 0}, {cx, cy, ObsCornerClockwise}, {cx + rr, cy, 0}});
+    storeLocalObstacle(kind, layer, width, c.id, ObsFlagCircle,
+                       {{cx + rr, cy, 0}, {cx, cy, ObsCornerClockwise}, {cx + rr, cy, 0}});
 }
 
 void storeQuad(const MappedEntity& m, const DxfEntity& e) {
@@ -542,7 +561,7 @@ void storeQuad(const MappedEntity& m, const DxfEntity& e) {
     const auto [kind, layer] = shapeTarget(m, true);
     std::vector<Corner> corners;
     for (const int k : {0, 1, 3, 2}) {
-        const Corner p{DxfToBaseX(e.r(10 + k)) - (c.id ? c.x : 0), DxfToBaseY(e.r(20 + k)) - (c.id ? c.y : 0), 0};
+        const Corner p{DxfToBaseX(e.r(10 + k)), DxfToBaseY(e.r(20 + k)), 0};
         if (corners.empty() || corners.back().x != p.x || corners.back().y != p.y)
             corners.push_back(p);
     }
@@ -557,10 +576,11 @@ void importText(const MappedEntity& m, const DxfEntity& e) {
     const DxfInsertTransform& t = state().reader->transform();
     const DbRec h = headerNow();
     std::string str = e.text[1].substr(0, size_t(TextRec::maxLength));
-    const double rotation = std::fmod(e.r(50), 360.0);
-    const int32_t x = DxfToBaseX(e.r(10)) - (c.id ? c.x : 0), y = DxfToBaseY(e.r(20)) - (c.id ? c.y : 0);
-    const double aspect = t.sy != 0 ? t.sx / t.sy * 100 : 100;
-    const int32_t height = DxfToBaseLength(e.r(40) * t.sy * 100 / settings().textHeightFactor);
+    // A component's texts keep their direction on the board: the layout adds the component's turn.
+    const double rotation = std::fmod(e.r(50) - (c.id ? c.rotation / 60.0 : 0), 360.0);
+    const auto [x, y] = c.frame().Local(DxfToBaseX(e.r(10)), DxfToBaseY(e.r(20)));
+    const double aspect = t.sy != 0 ? std::fabs(t.sx / t.sy) * 100 : 100;
+    const int32_t height = DxfToBaseLength(e.r(40) * std::fabs(t.sy) * 100 / settings().textHeightFactor);
     UnionBuffer buf;
     const int32_t id = TextCreate();
     DbDefault(DbKind::Text, buf.data(), id);
@@ -590,7 +610,7 @@ void handleVertex(const DxfEntity& e) {
         s.build = startBuild(*m, s.polylineWidth);
     makeRoom(2);
     Build& b = *s.build;
-    const Corner p{DxfToBaseX(e.r(10)) - b.originX, DxfToBaseY(e.r(20)) - b.originY, 0};
+    const Corner p{DxfToBaseX(e.r(10)), DxfToBaseY(e.r(20)), 0};
     if (s.bulge != 0 && !b.corners.empty()) {
         const Corner& prev = b.corners.back();
         b.corners.push_back({bulgeCentre(prev.x, prev.y, p.x, p.y, s.bulge, false),
@@ -627,17 +647,16 @@ void handleSeqend(const DxfEntity& e) {
         const MappedEntity m = b.mapped;
         SegmentGroup& g = groupFor(m, b.width);
         g.defaultWidth = b.width;
-        const int32_t dx = b.originX - g.originX, dy = b.originY - g.originY;
         for (size_t i = 0; i + 1 < b.corners.size(); ++i) {
             const Corner& a = b.corners[i];
             if (i + 2 < b.corners.size() && (b.corners[i + 1].flags & ObsCornerArc)) {
                 const Corner& mc = b.corners[i + 1];
                 const Corner& z = b.corners[i + 2];
-                putSegment(g, {a.x + dx, a.y + dy, z.x + dx, z.y + dy, mc.x + dx, mc.y + dy, b.width, mc.flags});
+                putSegment(g, {a.x, a.y, z.x, z.y, mc.x, mc.y, b.width, mc.flags});
                 ++i;
             } else {
                 const Corner& z = b.corners[i + 1];
-                putSegment(g, {a.x + dx, a.y + dy, z.x + dx, z.y + dy, 0, 0, b.width, 0});
+                putSegment(g, {a.x, a.y, z.x, z.y, 0, 0, b.width, 0});
             }
         }
         s.build.reset();
@@ -725,7 +744,7 @@ void ImportEntity(DxfEntity& e) {
         if (const auto m = mapEntity(e)) {
             if (e.r(50) == e.r(51))
                 return;
-            const double r = e.r(40) * t.sy;
+            const double r = e.r(40) * std::fabs(t.sy);
             double sx, sy, ex, ey;
             pointOnCircle(e.r(10), e.r(20), r, e.r(50), sx, sy);
             pointOnCircle(e.r(10), e.r(20), r, e.r(51), ex, ey);
@@ -735,16 +754,16 @@ void ImportEntity(DxfEntity& e) {
     case EntCircle:
         if (const auto m = mapEntity(e)) {
             if (m->subtype == 2 || m->subtype == 3)
-                MakeMountingHole(m->subtype, e.r(10), e.r(20), 2 * e.r(40) * t.sy);
+                MakeMountingHole(m->subtype, e.r(10), e.r(20), 2 * e.r(40) * std::fabs(t.sy));
             else if (m->subtype == 21 || m->subtype == 22)
-                AddComponentPad(*m, e, t.sy);
+                AddComponentPad(*m, e, std::fabs(t.sy));
             else
-                storeCircle(*m, e, t.sy);
+                storeCircle(*m, e, std::fabs(t.sy));
         }
         return;
     case EntPolyline:
         finishBuild();
-        s.polylineWidth = e.r(40) * t.sx;
+        s.polylineWidth = e.r(40) * std::fabs(t.sx);
         s.polylineClosed = (e.integer[70] & 1) != 0;
         s.bulge = 0;
         return;
@@ -847,8 +866,6 @@ void ChainSegments(SegmentGroup& g) {
         b.kind = g.kind;
         b.layer = g.layer;
         b.owner = g.comp;
-        b.originX = g.originX;
-        b.originY = g.originY;
         b.width = first.width ? first.width : g.defaultWidth ? g.defaultWidth : ThousandthsToBase(10);
         s.build = std::move(b);
         auto add = [&](Segment& sg, bool reversed) {
@@ -858,17 +875,17 @@ void ChainSegments(SegmentGroup& g) {
             const int32_t ax = reversed ? sg.x1 : sg.x0, ay = reversed ? sg.y1 : sg.y0;
             const int32_t zx = reversed ? sg.x0 : sg.x1, zy = reversed ? sg.y0 : sg.y1;
             if (bb.corners.empty())
-                bb.corners.push_back({ax - bb.originX, ay - bb.originY, 0});
-            else if (bb.corners.back().x != ax - bb.originX || bb.corners.back().y != ay - bb.originY)
-                bb.corners.push_back({ax - bb.originX, ay - bb.originY, 0}); // bridges a gap
+                bb.corners.push_back({ax, ay, 0});
+            else if (bb.corners.back().x != ax || bb.corners.back().y != ay)
+                bb.corners.push_back({ax, ay, 0}); // bridges a gap
             if (sg.flags & 0x30) {
                 int16_t dir = int16_t(sg.flags & 0x30);
                 if (reversed)
                     dir = dir == 0x20 ? 0x10 : 0x20;
-                bb.corners.push_back({sg.cx - bb.originX, sg.cy - bb.originY, dir});
+                bb.corners.push_back({sg.cx, sg.cy, dir});
                 bb.flags |= ObsFlagArcs;
             }
-            bb.corners.push_back({zx - bb.originX, zy - bb.originY, 0});
+            bb.corners.push_back({zx, zy, 0});
         };
         auto reverseChain = [&]() {
             std::vector<Corner>& c = s.build->corners;
@@ -881,7 +898,7 @@ void ChainSegments(SegmentGroup& g) {
         bool reversedOnce = false;
         for (;;) {
             const Build& bb = *s.build;
-            const int32_t lx = bb.corners.back().x + bb.originX, ly = bb.corners.back().y + bb.originY;
+            const int32_t lx = bb.corners.back().x, ly = bb.corners.back().y;
             bool attached = false;
             auto range = ends.equal_range(pointKey(lx, ly));
             for (auto it = range.first; it != range.second && !attached; ++it) {
@@ -954,6 +971,8 @@ void importDxfFile(const std::string& path) {
     } reset;
     reader.ReadSections();
     LoadUnitsFromDesign();
+    units().ucsX = reader.ucsX();
+    units().ucsY = reader.ucsY();
     reader.ReadEntities([](DxfEntity& e) { ImportEntity(e); });
     endOfPass();
 }

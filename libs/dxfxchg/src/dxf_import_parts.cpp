@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <cstring>
 #include <vector>
 
@@ -104,7 +106,7 @@ void registerFootprint(int32_t fp) {
 }
 
 // Moves the pads of the footprint and the obstacles and texts of the footprint and the
-// component by (dx, dy) relative to their owner.
+// component by (dx, dy) relative to their owner, in the owner's unturned frame.
 void shiftOwned(int32_t comp, int32_t fp, int32_t dx, int32_t dy) {
     if (fp > 0) {
         std::vector<uint8_t> rec(SymRec::bufferSize);
@@ -148,6 +150,37 @@ void shiftOwned(int32_t comp, int32_t fp, int32_t dx, int32_t dy) {
 
 } // namespace
 
+std::array<int32_t, 2> ComponentFrame::Unturned(double dx, double dy) const {
+    // Quarter turns are exact; other angles go through the sine and cosine.
+    double cosR = 1, sinR = 0;
+    const int32_t r = ((rotation % 21600) + 21600) % 21600;
+    switch (r) {
+    case 0: break;
+    case 5400: cosR = 0; sinR = 1; break;
+    case 10800: cosR = -1; break;
+    case 16200: cosR = 0; sinR = -1; break;
+    default:
+        cosR = std::cos(r / 60.0 * std::numbers::pi / 180);
+        sinR = std::sin(r / 60.0 * std::numbers::pi / 180);
+    }
+    const double lx = RoundHalfAway(cosR * dx + sinR * dy), ly = RoundHalfAway(cosR * dy - sinR * dx);
+    if (!std::isfinite(lx) || !std::isfinite(ly) || std::fabs(lx) > 2147483646.0 || std::fabs(ly) > 2147483646.0)
+        FatalError("A point of the DXF file lies outside the design's range from its component\n");
+    return {int32_t(lx), int32_t(ly)};
+}
+
+std::array<int32_t, 2> ComponentFrame::Local(int32_t px, int32_t py) const {
+    return Unturned(double(px) - x, double(py) - y);
+}
+
+ComponentFrame FrameOf(int32_t comp) {
+    if (comp <= 0)
+        return {};
+    uint8_t rec[CompRec::size];
+    CompGet(comp, rec);
+    return {getField(rec, CompRec::x), getField(rec, CompRec::y), getField(rec, CompRec::rotation)};
+}
+
 CurrentComponent& currentComponent() {
     return parts().current;
 }
@@ -169,15 +202,17 @@ void AttachComponent(const MappingEntry* entry) {
         CompGet(id, rec);
         const int32_t fp = getField(rec, CompRec::footprint);
         const int32_t oldX = getField(rec, CompRec::x), oldY = getField(rec, CompRec::y);
+        const int32_t rotation = getField(rec, CompRec::rotation);
         if (oldX != x || oldY != y) {
             // The component takes the mapping's origin; what it already has keeps its place on
             // the board.
             setField(rec, CompRec::x, x);
             setField(rec, CompRec::y, y);
             CompPut(id, rec);
-            shiftOwned(id, fp, oldX - x, oldY - y);
+            const auto d = ComponentFrame{0, 0, rotation}.Unturned(double(oldX) - x, double(oldY) - y);
+            shiftOwned(id, fp, d[0], d[1]);
         }
-        c = {id, fp, x, y};
+        c = {id, fp, x, y, rotation};
         registerFootprint(fp);
         return;
     }
@@ -191,8 +226,9 @@ void AttachComponent(const MappingEntry* entry) {
         setField(rec.data(), SymRec::flags, uint8_t(getField(rec.data(), SymRec::flags) | SymFlagTemporary));
         SymPut(fp, rec.data());
     }
-    id = newComponent(entry->compName, fp, x, y, RadiansToArcMinutes(entry->rotation));
-    c = {id, fp, x, y};
+    const int32_t rotation = RadiansToArcMinutes(entry->rotation);
+    id = newComponent(entry->compName, fp, x, y, rotation);
+    c = {id, fp, x, y, rotation};
     registerFootprint(fp);
 }
 
@@ -229,8 +265,9 @@ void AddComponentPad(const MappedEntity& m, const DxfEntity& e, double scaleY) {
     uint8_t* p = element(rec.data(), SymRec::pads, used);
     std::memset(p, 0, SymPad::size);
     setField(p, SymPad::pinName, int32_t(NameCreate(std::to_string(used + 1).c_str())));
-    setField(p, SymPad::x, DxfToBaseX(e.r(10)) - c.x);
-    setField(p, SymPad::y, DxfToBaseY(e.r(20)) - c.y);
+    const auto at = c.frame().Local(DxfToBaseX(e.r(10)), DxfToBaseY(e.r(20)));
+    setField(p, SymPad::x, at[0]);
+    setField(p, SymPad::y, at[1]);
     setField(p, SymPad::padstack, int16_t(padstack));
     setField(rec.data(), SymRec::padCount, int16_t(used + 1));
     SymPut(c.footprint, rec.data());

@@ -336,23 +336,33 @@ std::string DxfReader::readEntity(DxfEntity& e) {
     }
 }
 
-void DxfReader::place(DxfEntity& e) const {
+void DxfReader::place(DxfEntity& e, DxfEntityType type) const {
     const DxfInsertTransform& t = transform_;
-    if (t.angle != 0) {
+    e.ownAngle = e.real[50];
+    if (t.mirrored()) {
+        // A direction θ lands along L·(cos θ, sin θ); arcs run the other way round, so an ARC's
+        // start and end change places and a vertex's bulge changes sign.
+        auto direction = [&t](double degrees) {
+            const double r = degrees * std::numbers::pi / 180;
+            const double a = std::atan2(t.c * std::cos(r) + t.d * std::sin(r), t.a * std::cos(r) + t.b * std::sin(r)) *
+                             180 / std::numbers::pi;
+            return a < 0 ? a + 360 : a;
+        };
+        const double start = direction(e.real[50]), end = direction(e.real[51]);
+        e.real[50] = type == EntArc ? end : start;
+        e.real[51] = type == EntArc ? start : end;
+        if (type == EntVertex)
+            e.real[42] = -e.real[42];
+    } else if (t.angle != 0) {
         e.real[50] += t.angle;
         e.real[51] += t.angle;
     }
     for (int k = 0; k < 10; ++k) {
         if (!e.have[10 + k] && !e.have[20 + k])
             continue;
-        double x = e.real[10 + k], y = e.real[20 + k];
-        if (t.angle != 0) {
-            const double rx = t.cosA * x - t.sinA * y;
-            y = t.sinA * x + t.cosA * y;
-            x = rx;
-        }
-        e.real[10 + k] = t.tx + t.sx * x;
-        e.real[20 + k] = t.ty + t.sy * y;
+        const double x = e.real[10 + k], y = e.real[20 + k];
+        e.real[10 + k] = t.tx + t.a * x + t.b * y;
+        e.real[20 + k] = t.ty + t.c * x + t.d * y;
     }
 }
 
@@ -366,8 +376,8 @@ void DxfReader::replay(const Handler& handler, bool inBlock) {
                        static_cast<long long>(MaxExpandedEntities));
         DxfEntity e;
         const std::string nextWord = readEntity(e);
-        place(e);
         e.type = EntityTypeOf(word);
+        place(e, e.type);
         e.text[0] = word.substr(0, 127);
         handler(e);
         word = nextWord;
@@ -389,12 +399,26 @@ void DxfReader::ExpandInsert(const DxfBlock& block, const DxfEntity& insert, con
         FatalError("Blocks are nested more than %d deep (block '%s')\n", MaxInsertDepth, block.name.c_str());
     const DxfInsertTransform saved = transform_;
     const int64_t savedLine = lineNo_;
+    // p lands at insert + L_outer·R·S·(p − base); the INSERT's own point was already placed.
+    const double sx = insert.rOr(41, 1), sy = insert.rOr(42, 1);
+    const double turn = (insert.ownAngle - block.rotation) * std::numbers::pi / 180;
+    const double la = std::cos(turn) * sx, lb = -std::sin(turn) * sy;
+    const double lc = std::sin(turn) * sx, ld = std::cos(turn) * sy;
     DxfInsertTransform t;
-    t.tx = insert.r(10) - block.baseX;
-    t.ty = insert.r(20) - block.baseY;
-    t.sx = saved.sx * insert.rOr(41, 1);
-    t.sy = saved.sy * insert.rOr(42, 1);
-    t.angle = insert.r(50) - block.rotation;
+    t.a = saved.a * la + saved.b * lc;
+    t.b = saved.a * lb + saved.b * ld;
+    t.c = saved.c * la + saved.d * lc;
+    t.d = saved.c * lb + saved.d * ld;
+    t.tx = insert.r(10) - (t.a * block.baseX + t.b * block.baseY);
+    t.ty = insert.r(20) - (t.c * block.baseX + t.d * block.baseY);
+    t.sx = saved.sx * sx;
+    t.sy = saved.sy * sy;
+    // The turn that arcs and texts take where the placement does not mirror: the sum of the turns
+    // while every scale is positive, else the turn of the composed matrix (two mirrors, or both
+    // scales negative, make a turn of their own).
+    const bool positive = !saved.mirrored() && saved.sx > 0 && saved.sy > 0 && sx > 0 && sy > 0;
+    t.angle = positive ? saved.angle + insert.ownAngle - block.rotation
+                       : std::atan2(t.c, t.a) * 180 / std::numbers::pi;
     t.cosA = std::cos(t.angle * std::numbers::pi / 180);
     t.sinA = std::sin(t.angle * std::numbers::pi / 180);
     const int64_t resume = offset();

@@ -44,12 +44,18 @@ struct DxfEntity {
     double real[52] = {}; // groups 10..51 at their own number
     bool have[80] = {};   // which groups 0..79 the entity had
     int32_t integer[80] = {};
+    double ownAngle = 0; // group 50 as written, before the placement turned it
     double r(int code) const { return real[code]; }
     double rOr(int code, double fallback) const { return have[code] ? real[code] : fallback; }
 };
 
+// A point p of a block lands at (tx, ty) + L·p, L = [[a, b], [c, d]]: the enclosing placements
+// turned, scaled and mirrored as one. angle, sx and sy are the rotation and scales composed the
+// same way; a placement that mirrors (sx·sy < 0) reverses the turn of arcs and bulges.
 struct DxfInsertTransform {
     double angle = 0, cosA = 1, sinA = 0, tx = 0, ty = 0, sx = 1, sy = 1;
+    double a = 1, b = 0, c = 0, d = 1;
+    bool mirrored() const { return a * d - b * c < 0; }
 };
 
 struct DxfBlock {
@@ -96,7 +102,7 @@ private:
     void readBlocks();
     // Reads one entity's groups after its word, up to the next code 0, and returns the next word.
     std::string readEntity(DxfEntity& e);
-    void place(DxfEntity& e) const;
+    void place(DxfEntity& e, DxfEntityType type) const;
     void replay(const Handler& handler, bool inBlock);
 
     std::string path_;

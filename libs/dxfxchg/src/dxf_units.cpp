@@ -46,12 +46,12 @@ double RoundHalfAway(double v) {
 
 int32_t DxfToBaseX(double x) {
     const UnitState& s = units();
-    return checkedBase(double(s.originX) + RoundHalfAway(divided(x + s.offX) / s.u));
+    return checkedBase(double(s.originX) + RoundHalfAway(divided(x + s.offX - s.ucsX) / s.u));
 }
 
 int32_t DxfToBaseY(double y) {
     const UnitState& s = units();
-    return checkedBase(double(s.originY) + RoundHalfAway(divided(y + s.offY) / s.u));
+    return checkedBase(double(s.originY) + RoundHalfAway(divided(y + s.offY - s.ucsY) / s.u));
 }
 
 int32_t DxfToBaseLength(double l) {

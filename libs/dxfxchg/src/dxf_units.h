@@ -10,6 +10,7 @@ struct UnitState {
     int32_t originX = 0, originY = 0;
     double divisor = 0; // UNITS_DIVISOR; 0 means none
     double offX = 0, offY = 0;
+    double ucsX = 0, ucsY = 0; // $UCSORG of the drawing being read; the import subtracts it
 };
 UnitState& units();
 // Takes u, t and the origin from the active design's header.

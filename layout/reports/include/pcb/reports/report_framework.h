@@ -144,6 +144,9 @@ int RptHeaderFieldAdd(int column);
 int RptLIneFieldAdd(int column, const std::string& text);
 int RptFixedHeaderAdd(int row);
 int RptFixedFieldAdd(int row, const std::string& text);
+// As RptFixedFieldAdd, but a column that does not fit in the line is cut at the line's end
+// rather than left out.
+int RptFixedFieldAddToLine(int row, const std::string& text);
 void RptLineReset();
 void RptHeaderWrite();
 void RptLineWrite();
