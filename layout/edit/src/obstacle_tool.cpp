@@ -473,7 +473,14 @@ void obstacleNew(int form) {
     setField(rec.data(), ObsRec::flags, int16_t(0x10));
     EngineWindow* w = window();
     int layer = w ? w->layer : 1;
-    if (obsState.templateId >= 1 && obsState.templateId <= h.obsCount) {
+    // A tool of one kind copies the template only when it is of that kind.
+    bool useTemplate = obsState.templateId >= 1 && obsState.templateId <= h.obsCount;
+    if (useTemplate && obsState.toolKind >= 0) {
+        ObsBytes t = blank();
+        ObsGet(obsState.templateId, t.data());
+        useTemplate = getField(t.data(), ObsRec::obsKind) == obsState.toolKind;
+    }
+    if (useTemplate) {
         ObsBytes t = blank();
         ObsGet(obsState.templateId, t.data());
         setField(rec.data(), ObsRec::width, getField(t.data(), ObsRec::width));
@@ -486,13 +493,17 @@ void obstacleNew(int form) {
         if (getField(t.data(), ObsRec::net) >= 1)
             setField(rec.data(), ObsRec::net, getField(t.data(), ObsRec::net));
         UStatusLineUpdate();
-    } else if (footprintEditor() || boardOutlineExists()) {
+    } else if (obsState.toolKind >= 0 && obsState.toolKind != ObsKindBoardOutline) {
+        setField(rec.data(), ObsRec::obsKind, uint8_t(obsState.toolKind));
+    } else if (obsState.toolKind < 0 && (footprintEditor() || boardOutlineExists())) {
         setField(rec.data(), ObsRec::obsKind, ObsKindFreeTrace);
     } else {
         setField(rec.data(), ObsRec::obsKind, ObsKindBoardOutline);
         layer = 0;
         setField(rec.data(), ObsRec::width, inchesToBase(0.05));
     }
+    if (getField(rec.data(), ObsRec::obsKind) == ObsKindBoardOutline)
+        layer = 0; // an outline bounds every layer, whatever layer is current
     if (layer > h.layerCount) {
         layer = 1;
         SetCurrentLayer(1);

@@ -1,0 +1,177 @@
+// The drag box walked in NimbPCB's window: a box over the parts selects them with Move Part, a
+// box after Free Via Array stitches vias in it, "New" from the view's menu after a box over empty
+// board makes the box's rectangle in the Copper tool; the Copper Pour tool's corners clicked
+// make a pour, not another kind of shape; Fanout runs from the ribbon in artwork mode. Each saved
+// board is read by the editing tests' reader outside the suite.
+#include "program_hand.h"
+#include "saved_board.h"
+
+#include "pcb/engine_state.h"
+#include "pcb/preferences.h"
+#include "pcb/shell/ribbon.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/record_kinds.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace pcb::wxui {
+namespace {
+
+using namespace boarddb;
+
+struct Corner {
+    int32_t x, y;
+};
+
+// The corners of the board outline's box, as the open design holds it.
+bool outlineBox(Corner& low, Corner& high) {
+    DbRec h;
+    DbGet(&h);
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    for (int id = 1; id <= h.obsCount; ++id) {
+        ObsGet(id, o.data());
+        if (getField(o.data(), ObsRec::obsKind) != ObsKindBoardOutline)
+            continue;
+        int32_t box[4];
+        std::memcpy(box, o.data() + 8, sizeof box); // the extents: lowest x, y, highest x, y
+        low = {box[0], box[1]};
+        high = {box[2], box[3]};
+        return true;
+    }
+    return false;
+}
+
+// The left button pressed at board point `from`, carried to `to` in steps and let go there.
+bool dragOnBoard(ProgramFixture& f, Corner from, Corner to) {
+    const auto a = shownAt(f, from.x, from.y), b = shownAt(f, to.x, to.y);
+    if (!a || !b)
+        return false;
+    const ModalWatch watch("dragging a box on the board");
+    wxUIActionSimulator sim;
+    sim.MouseMove(*a);
+    settleWindows(5);
+    sim.MouseDown(wxMOUSE_BTN_LEFT);
+    settleWindows(5);
+    for (int i = 1; i <= 6; ++i) {
+        sim.MouseMove(*a + (*b - *a) * i / 6);
+        settleWindows(3);
+    }
+    sim.MouseUp(wxMOUSE_BTN_LEFT);
+    settleWindows(10);
+    return true;
+}
+
+struct BoxWalk : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(f.session.ok()) << "no display";
+        board = boardCopy(f.dir, "box.qel");
+        ASSERT_TRUE(f.start({board}));
+        ASSERT_TRUE(outlineBox(low, high)) << "the flow's board has an outline";
+        hand.key(WXK_HOME); // the whole board in view
+    }
+    // A point of the board at fractions (fx, fy) of the outline's box.
+    Corner at(double fx, double fy) const {
+        return {int32_t(low.x + (high.x - low.x) * fx), int32_t(low.y + (high.y - low.y) * fy)};
+    }
+
+    ProgramFixture f;
+    Hand hand{f, {}};
+    std::string board;
+    Corner low{}, high{};
+};
+
+TEST_F(BoxWalk, ABoxOverThePartsSelectsEveryPartThatIsNotFixed) {
+    // Every part's extents, and the one part made FIXED.
+    DbRec h;
+    DbGet(&h);
+    ASSERT_GT(h.compCount, 2);
+    Corner lo{INT32_MAX, INT32_MAX}, hi{INT32_MIN, INT32_MIN};
+    uint8_t c[CompRec::size];
+    for (int id = 1; id <= h.compCount; ++id) {
+        CompGet(id, c);
+        const DbBox b = getBox(c, CompRec::extents);
+        lo = {std::min(lo.x, b.left), std::min(lo.y, b.bottom)};
+        hi = {std::max(hi.x, b.right), std::max(hi.y, b.top)};
+    }
+    CompGet(1, c);
+    setField(c, CompRec::state, uint16_t(getField(c, CompRec::state) | CompStateFixed));
+    CompPut(1, c);
+    ASSERT_TRUE(f.window().runMenuCommand(32797)) << "Move Part";
+    const int32_t margin = std::max(hi.x - lo.x, hi.y - lo.y) / 40 + 1;
+    ASSERT_TRUE(dragOnBoard(f, {lo.x - margin, lo.y - margin}, {hi.x + margin, hi.y + margin}));
+    std::vector<int> held;
+    for (int id = 1; id <= h.compCount; ++id)
+        if (AltFind(DbKind::Comp, id) > 0)
+            held.push_back(id);
+    EXPECT_EQ(int(held.size()), h.compCount - 1) << "every part but the FIXED one";
+    EXPECT_TRUE(std::find(held.begin(), held.end(), 1) == held.end()) << "the FIXED part stays out";
+    EXPECT_EQ(currentView()->pointer.boxShown, 0) << "a box that was taken is not left drawn";
+    hand.key(WXK_ESCAPE);
+}
+
+TEST_F(BoxWalk, FreeViaArrayStitchesTheBoxAndNewAfterABoxMakesItsRectangle) {
+    ASSERT_TRUE(clickRibbonButton(f.window(), ribboncat::Insert, 32834)) << "Free Via Array";
+    const size_t before = f.boxes.size();
+    ASSERT_TRUE(dragOnBoard(f, at(0.1, 0.1), at(0.3, 0.3)));
+    for (size_t i = before; i < f.boxes.size(); ++i)
+        ADD_FAILURE() << "the box was refused: " << f.boxes[i];
+    hand.key(WXK_ESCAPE);
+
+    ASSERT_TRUE(clickRibbonButton(f.window(), ribboncat::Insert, 33021)) << "Copper";
+    hand.key('1');
+    const Corner a = at(0.6, 0.6), b = at(0.8, 0.8);
+    ASSERT_TRUE(dragOnBoard(f, a, b));
+    EXPECT_TRUE(hand.menuChoice(b.x, b.y, "New")) << hand.lastMenu;
+    hand.key(WXK_ESCAPE);
+    ASSERT_TRUE(savedWithCtrlS(f, board));
+    // Free vias are parts of the free-via kind; the new copper is the box's closed rectangle.
+    const std::string vias = savedBoard(
+        board, "sum(1 for c in board_records.read(sys.argv[2], True)['comps'] if c['kinds'] & 1) > 0");
+    EXPECT_EQ(vias, "True\n") << "vias were stitched in the box";
+    const EngineCanvas& cv = f.design().engineView().canvas;
+    (void)cv;
+    const std::string copper =
+        savedBoard(board, "[(o['kind'], len(o['corners'])) for o in b['obs'] if o['kind'] == 1]");
+    EXPECT_EQ(copper, "[(1, 5)]\n");
+}
+
+TEST_F(BoxWalk, TheCopperPourToolsClickedCornersMakeAPour) {
+    ASSERT_TRUE(f.window().runMenuCommand(32794)); // Auto Select off
+    if (preferences().AUTOTOOL != 0)
+        ASSERT_TRUE(f.window().runMenuCommand(32794));
+    ASSERT_EQ(preferences().AUTOTOOL, 0);
+    ASSERT_TRUE(clickRibbonButton(f.window(), ribboncat::Insert, 33020)) << "Copper Pour";
+    hand.key('1');
+    const std::vector<Corner> corners = {at(0.2, 0.2), at(0.2, 0.8), at(0.8, 0.8), at(0.8, 0.2), at(0.2, 0.2)};
+    for (const Corner& c : corners)
+        hand.click(c.x, c.y);
+    hand.key(WXK_ESCAPE);
+    ASSERT_TRUE(savedWithCtrlS(f, board));
+    EXPECT_EQ(savedBoard(board, "[(o['kind'], o['layer'], len(o['corners'])) for o in b['obs'] "
+                                "if o['kind'] not in (4, 7, 10, 11)]"),
+              "[(18, 1, 5)]\n")
+        << "one pour on the top layer, no free trace or second outline";
+}
+
+TEST_F(BoxWalk, FanoutRunsFromTheRibbonInArtworkMode) {
+    ASSERT_EQ(f.design().view().engineWindow().mode, ModeArtwork) << "a design opens in artwork mode";
+    for (const int command : {32896, 32897}) {
+        f.host->statusTexts.clear();
+        ASSERT_TRUE(runBatchCommand(f, command));
+        for (const std::string& s : f.host->statusTexts)
+            EXPECT_EQ(s.find("is not handled"), std::string::npos) << command << ": " << s;
+    }
+}
+
+} // namespace
+} // namespace pcb::wxui
