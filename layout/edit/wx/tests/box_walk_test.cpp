@@ -5,7 +5,9 @@
 // board is read by the editing tests' reader outside the suite.
 #include "program_hand.h"
 #include "saved_board.h"
+#include "walk_board.h"
 
+#include "pcb/cleanup/fanout.h"
 #include "pcb/engine_state.h"
 #include "pcb/preferences.h"
 #include "pcb/shell/ribbon.h"
@@ -28,28 +30,6 @@ namespace pcb::wxui {
 namespace {
 
 using namespace boarddb;
-
-struct Corner {
-    int32_t x, y;
-};
-
-// The corners of the board outline's box, as the open design holds it.
-bool outlineBox(Corner& low, Corner& high) {
-    DbRec h;
-    DbGet(&h);
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
-    for (int id = 1; id <= h.obsCount; ++id) {
-        ObsGet(id, o.data());
-        if (getField(o.data(), ObsRec::obsKind) != ObsKindBoardOutline)
-            continue;
-        int32_t box[4];
-        std::memcpy(box, o.data() + 8, sizeof box); // the extents: lowest x, y, highest x, y
-        low = {box[0], box[1]};
-        high = {box[2], box[3]};
-        return true;
-    }
-    return false;
-}
 
 // The left button pressed at board point `from`, carried to `to` in steps and let go there.
 bool dragOnBoard(ProgramFixture& f, Corner from, Corner to) {
@@ -115,7 +95,7 @@ TEST_F(BoxWalk, ABoxOverThePartsSelectsEveryPartThatIsNotFixed) {
             held.push_back(id);
     EXPECT_EQ(int(held.size()), h.compCount - 1) << "every part but the FIXED one";
     EXPECT_TRUE(std::find(held.begin(), held.end(), 1) == held.end()) << "the FIXED part stays out";
-    EXPECT_EQ(currentView()->pointer.boxShown, 0) << "a box that was taken is not left drawn";
+    EXPECT_EQ(f.design().engineView().pointer.boxShown, 0) << "a box that was taken is not left drawn";
     hand.key(WXK_ESCAPE);
 }
 
@@ -131,24 +111,23 @@ TEST_F(BoxWalk, FreeViaArrayStitchesTheBoxAndNewAfterABoxMakesItsRectangle) {
     hand.key('1');
     const Corner a = at(0.6, 0.6), b = at(0.8, 0.8);
     ASSERT_TRUE(dragOnBoard(f, a, b));
-    EXPECT_TRUE(hand.menuChoice(b.x, b.y, "New")) << hand.lastMenu;
+    EXPECT_TRUE(hand.menuChoice(b.x, b.y, "Copy")) << hand.lastMenu; // 31208: new from the box
     hand.key(WXK_ESCAPE);
     ASSERT_TRUE(savedWithCtrlS(f, board));
     // Free vias are parts of the free-via kind; the new copper is the box's closed rectangle.
     const std::string vias = savedBoard(
         board, "sum(1 for c in board_records.read(sys.argv[2], True)['comps'] if c['kinds'] & 1) > 0");
     EXPECT_EQ(vias, "True\n") << "vias were stitched in the box";
-    const EngineCanvas& cv = f.design().engineView().canvas;
-    (void)cv;
     const std::string copper =
         savedBoard(board, "[(o['kind'], len(o['corners'])) for o in b['obs'] if o['kind'] == 1]");
     EXPECT_EQ(copper, "[(1, 5)]\n");
 }
 
 TEST_F(BoxWalk, TheCopperPourToolsClickedCornersMakeAPour) {
-    ASSERT_TRUE(f.window().runMenuCommand(32794)); // Auto Select off
-    if (preferences().AUTOTOOL != 0)
+    // Auto Select off.
+    if (preferences().AUTOTOOL != 0) {
         ASSERT_TRUE(f.window().runMenuCommand(32794));
+    }
     ASSERT_EQ(preferences().AUTOTOOL, 0);
     ASSERT_TRUE(clickRibbonButton(f.window(), ribboncat::Insert, 33020)) << "Copper Pour";
     hand.key('1');
@@ -163,14 +142,12 @@ TEST_F(BoxWalk, TheCopperPourToolsClickedCornersMakeAPour) {
         << "one pour on the top layer, no free trace or second outline";
 }
 
-TEST_F(BoxWalk, FanoutRunsFromTheRibbonInArtworkMode) {
+TEST_F(BoxWalk, FanoutPartStartsFromTheRibbonInArtworkMode) {
     ASSERT_EQ(f.design().view().engineWindow().mode, ModeArtwork) << "a design opens in artwork mode";
-    for (const int command : {32896, 32897}) {
-        f.host->statusTexts.clear();
-        ASSERT_TRUE(runBatchCommand(f, command));
-        for (const std::string& s : f.host->statusTexts)
-            EXPECT_EQ(s.find("is not handled"), std::string::npos) << command << ": " << s;
-    }
+    ASSERT_TRUE(f.window().runMenuCommand(32898)) << "Fanout Part";
+    EXPECT_EQ(engine().toolCallback, &FanoutPartPick) << "the fan-out waits for a part";
+    hand.key(WXK_ESCAPE);
+    EXPECT_EQ(engine().toolCallback, nullptr);
 }
 
 } // namespace
