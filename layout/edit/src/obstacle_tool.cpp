@@ -863,6 +863,15 @@ int obstacleCallback(int command) {
     }
 }
 
+// The Board Outline tool holds one board outline: it is resized, not redrawn corner by corner.
+bool resizesBoard() {
+    if (obsState.toolKind != ObsKindBoardOutline || depth() < 1 || AltGetMax() != 1)
+        return false;
+    AltView v{};
+    const ObsBytes rec = load(1, &v);
+    return v.kind == DbKind::Obs && getField(rec.data(), ObsRec::obsKind) == ObsKindBoardOutline;
+}
+
 int ObstacleSelectTool(int command) {
     if (otherToolTook(command, obstacleCallback))
         return 1;
@@ -885,6 +894,27 @@ int ObstacleSelectTool(int command) {
         } else {
             UBeep();
         }
+        return 1;
+    case cmd::ButtonDown:
+        // The Board Outline tool: a press on the outline's edge or corner carries it at once,
+        // so a drag resizes the board instead of drawing a box.
+        if (obsState.toolKind != ObsKindBoardOutline || depth() != 0 || engine().toolCallback ||
+            follow() == 0 || selectNextPick())
+            return 0;
+        UCancelTool();
+        obstacleRememberTemplate();
+        if (obstaclePickNearest() != 1)
+            return 0;
+        if (!resizesBoard()) {
+            // Another shape: the press stays a press (a pick at the release, a box on a drag).
+            PaintOriginal();
+            popAll(0);
+            return 0;
+        }
+        cursor(3);
+        obsState.anchor = pointerSnapped();
+        AltPush();
+        vertexResizeStart(true);
         return 1;
     case cmd::Pick: {
         UCancelTool();
@@ -909,7 +939,10 @@ int ObstacleSelectTool(int command) {
                 installCallback(obstacleCallback);
             } else {
                 AltPush();
-                vertexToolStart(tool::Obstacle);
+                if (resizesBoard())
+                    vertexResizeStart(false);
+                else
+                    vertexToolStart(tool::Obstacle);
             }
             return 1;
         }

@@ -142,6 +142,29 @@ TEST_F(BoxWalk, TheCopperPourToolsClickedCornersMakeAPour) {
         << "one pour on the top layer, no free trace or second outline";
 }
 
+// Board Outline: a corner dragged carries both its edges, an edge dragged moves parallel to
+// itself, and a corner clicked, carried and clicked again moves the same way; the outline stays a
+// rectangle of four corners and its closing one.
+TEST_F(BoxWalk, TheBoardOutlineIsResizedByItsCornersAndEdges) {
+    ASSERT_TRUE(clickRibbonButton(f.window(), ribboncat::Insert, 33019)) << "Board Outline";
+    const int32_t d = (high.x - low.x) / 10, midY = (low.y + high.y) / 2;
+    ASSERT_TRUE(dragOnBoard(f, {high.x, high.y}, {high.x + d, high.y + d}));
+    ASSERT_TRUE(dragOnBoard(f, {low.x, midY}, {low.x - d, midY + d / 2}));
+    EXPECT_EQ(engine().toolCallback, nullptr) << "the release drops the outline";
+    hand.click(low.x - d, low.y);
+    hand.moveTo(low.x - 2 * d, low.y - d);
+    hand.click(low.x - 2 * d, low.y - d);
+    EXPECT_EQ(engine().toolCallback, nullptr) << "the second click drops it";
+    ASSERT_TRUE(savedWithCtrlS(f, board));
+    EXPECT_EQ(savedBoard(board, "[(sorted(set((c['x'], c['y']) for c in o['corners'])), len(o['corners'])) "
+                                "for o in b['obs'] if o['kind'] == 4]"),
+              "[([(" + std::to_string(low.x - 2 * d) + ", " + std::to_string(low.y - d) + "), (" +
+                  std::to_string(low.x - 2 * d) + ", " + std::to_string(high.y + d) + "), (" +
+                  std::to_string(high.x + d) + ", " + std::to_string(low.y - d) + "), (" +
+                  std::to_string(high.x + d) + ", " + std::to_string(high.y + d) + ")], 5)]\n")
+        << "one outline, the grown rectangle";
+}
+
 TEST_F(BoxWalk, FanoutPartStartsFromTheRibbonInArtworkMode) {
     ASSERT_EQ(f.design().view().engineWindow().mode, ModeArtwork) << "a design opens in artwork mode";
     ASSERT_TRUE(f.window().runMenuCommand(32898)) << "Fanout Part";
