@@ -31,26 +31,6 @@ namespace {
 
 using namespace boarddb;
 
-// The left button pressed at board point `from`, carried to `to` in steps and let go there.
-bool dragOnBoard(ProgramFixture& f, Corner from, Corner to) {
-    const auto a = shownAt(f, from.x, from.y), b = shownAt(f, to.x, to.y);
-    if (!a || !b)
-        return false;
-    const ModalWatch watch("dragging a box on the board");
-    wxUIActionSimulator sim;
-    sim.MouseMove(*a);
-    settleWindows(5);
-    sim.MouseDown(wxMOUSE_BTN_LEFT);
-    settleWindows(5);
-    for (int i = 1; i <= 6; ++i) {
-        sim.MouseMove(*a + (*b - *a) * i / 6);
-        settleWindows(3);
-    }
-    sim.MouseUp(wxMOUSE_BTN_LEFT);
-    settleWindows(10);
-    return true;
-}
-
 struct BoxWalk : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(f.session.ok()) << "no display";
@@ -88,7 +68,7 @@ TEST_F(BoxWalk, ABoxOverThePartsSelectsEveryPartThatIsNotFixed) {
     CompPut(1, c);
     ASSERT_TRUE(f.window().runMenuCommand(32797)) << "Move Part";
     const int32_t margin = std::max(hi.x - lo.x, hi.y - lo.y) / 40 + 1;
-    ASSERT_TRUE(dragOnBoard(f, {lo.x - margin, lo.y - margin}, {hi.x + margin, hi.y + margin}));
+    ASSERT_TRUE(hand.drag(lo.x - margin, lo.y - margin, hi.x + margin, hi.y + margin));
     std::vector<int> held;
     for (int id = 1; id <= h.compCount; ++id)
         if (AltFind(DbKind::Comp, id) > 0)
@@ -102,7 +82,8 @@ TEST_F(BoxWalk, ABoxOverThePartsSelectsEveryPartThatIsNotFixed) {
 TEST_F(BoxWalk, FreeViaArrayStitchesTheBoxAndNewAfterABoxMakesItsRectangle) {
     ASSERT_TRUE(clickRibbonButton(f.window(), ribboncat::Insert, 32834)) << "Free Via Array";
     const size_t before = f.boxes.size();
-    ASSERT_TRUE(dragOnBoard(f, at(0.1, 0.1), at(0.3, 0.3)));
+    const Corner from = at(0.1, 0.1), to = at(0.3, 0.3);
+    ASSERT_TRUE(hand.drag(from.x, from.y, to.x, to.y));
     for (size_t i = before; i < f.boxes.size(); ++i)
         ADD_FAILURE() << "the box was refused: " << f.boxes[i];
     hand.key(WXK_ESCAPE);
@@ -110,7 +91,7 @@ TEST_F(BoxWalk, FreeViaArrayStitchesTheBoxAndNewAfterABoxMakesItsRectangle) {
     ASSERT_TRUE(clickRibbonButton(f.window(), ribboncat::Insert, 33021)) << "Copper";
     hand.key('1');
     const Corner a = at(0.6, 0.6), b = at(0.8, 0.8);
-    ASSERT_TRUE(dragOnBoard(f, a, b));
+    ASSERT_TRUE(hand.drag(a.x, a.y, b.x, b.y));
     EXPECT_TRUE(hand.menuChoice(b.x, b.y, "Copy")) << hand.lastMenu; // 31208: new from the box
     hand.key(WXK_ESCAPE);
     ASSERT_TRUE(savedWithCtrlS(f, board));
@@ -148,8 +129,8 @@ TEST_F(BoxWalk, TheCopperPourToolsClickedCornersMakeAPour) {
 TEST_F(BoxWalk, TheBoardOutlineIsResizedByItsCornersAndEdges) {
     ASSERT_TRUE(clickRibbonButton(f.window(), ribboncat::Insert, 33019)) << "Board Outline";
     const int32_t d = (high.x - low.x) / 10, midY = (low.y + high.y) / 2;
-    ASSERT_TRUE(dragOnBoard(f, {high.x, high.y}, {high.x + d, high.y + d}));
-    ASSERT_TRUE(dragOnBoard(f, {low.x, midY}, {low.x - d, midY + d / 2}));
+    ASSERT_TRUE(hand.drag(high.x, high.y, high.x + d, high.y + d));
+    ASSERT_TRUE(hand.drag(low.x, midY, low.x - d, midY + d / 2));
     EXPECT_EQ(engine().toolCallback, nullptr) << "the release drops the outline";
     hand.click(low.x - d, low.y);
     hand.moveTo(low.x - 2 * d, low.y - d);
