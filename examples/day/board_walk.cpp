@@ -338,7 +338,7 @@ TEST_F(DayBoard, PlacedRoutedPouredCheckedAndSaved) {
     DbRec h{};
     DbGet(&h);
     for (int32_t id = 1, n = h.compCount; id <= n; ++id)
-        held += AltFind(DbKind::Comp, id) > 0 ? 1 : 0;
+        held += AltFind(boarddb::DbKind::Comp, id) > 0 ? 1 : 0;
     EXPECT_EQ(held, placed.parts.size()) << "the box holds every part on the board";
     hand.key(WXK_ESCAPE);
     EXPECT_EQ(AltGetDepth(), 0);
@@ -460,11 +460,13 @@ TEST_F(DayBoard, PlacedRoutedPouredCheckedAndSaved) {
     };
     hand.key(WXK_HOME); // the whole board shown, its outline's corners in the view
     const bool autoSelect = preferences().AUTOTOOL == 1;
-    if (autoSelect)
-        ASSERT_TRUE(ribbon(32794)) << "Auto Select off";
+    if (autoSelect) {
+        ASSERT_TRUE(f.window().runMenuCommand(32794)) << "Auto Select off";
+    }
     ASSERT_TRUE(clickRibbonButton(f.window(), ribboncat::Insert, 33020)) << "Insert > Copper Pour";
     hand.key('1'); // on the top layer
-    const int32_t inset = 3000;
+    // Clear of the outline's edge, so that no click there picks the outline instead.
+    const int32_t inset = std::max<int32_t>(3000, std::min(start.right - start.left, start.top - start.bottom) / 12);
     const std::vector<P> pourCorners = {{start.left + inset, start.bottom + inset},
                                         {start.left + inset, start.top - inset},
                                         {start.right - inset, start.top - inset},
@@ -477,8 +479,9 @@ TEST_F(DayBoard, PlacedRoutedPouredCheckedAndSaved) {
     if (sheets.empty())
         hand.doubleClick(pourCorners[0].x, (pourCorners[0].y + pourCorners[1].y) / 2);
     hand.key(WXK_ESCAPE);
-    if (autoSelect)
-        EXPECT_TRUE(ribbon(32794)) << "Auto Select on again";
+    if (autoSelect) {
+        EXPECT_TRUE(f.window().runMenuCommand(32794)) << "Auto Select on again";
+    }
     save();
     const std::vector<std::string> pours = listBoard().pours;
     dialogHost().whileShown = nullptr;
