@@ -1,7 +1,8 @@
-// The drag box walked in NimbPCB's window: a box over the parts selects them with Move Part, a
-// box after Free Via Array stitches vias in it, "New" from the view's menu after a box over empty
-// board makes the box's rectangle in the Copper tool; the Copper Pour tool's corners clicked
-// make a pour, not another kind of shape; Fanout runs from the ribbon in artwork mode. Each saved
+// NimbPCB's window on a fresh install: a box over the parts selects them with Move Part, a box
+// after Free Via Array stitches vias in it, the view menu's new-shape item (31208, "Copy") after
+// a box over empty board makes the box's rectangle in the Copper tool; the Copper Pour tool's
+// corners clicked make a pour, not another kind of shape; Board Outline resizes the board by its
+// corners and edges; Ctrl+E marks a marker good; Fanout Part starts in artwork mode. Each saved
 // board is read by the editing tests' reader outside the suite.
 #include "program_hand.h"
 #include "saved_board.h"
@@ -17,6 +18,8 @@
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/error_markers.h"
+#include "boarddb/error_rec.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacles.h"
 #include "boarddb/record_kinds.h"
@@ -144,6 +147,28 @@ TEST_F(BoxWalk, TheBoardOutlineIsResizedByItsCornersAndEdges) {
                   std::to_string(high.x + d) + ", " + std::to_string(low.y - d) + "), (" +
                   std::to_string(high.x + d) + ", " + std::to_string(high.y + d) + ")], 5)]\n")
         << "one outline, the grown rectangle";
+}
+
+// Select Error Marker, a click on a marker, Ctrl+E: the marker is saved marked good.
+TEST_F(BoxWalk, CtrlEMarksTheClickedMarkerGood) {
+    const Corner mid = at(0.5, 0.5);
+    uint8_t m[ErrorRec::size] = {};
+    setField(m, ErrorRec::x, mid.x);
+    setField(m, ErrorRec::y, mid.y);
+    setField(m, ErrorRec::layer, uint8_t(1));
+    setField(m, ErrorRec::errorType, uint8_t(1));
+    ASSERT_EQ(DbErrorPut(DbErrorCreate(), m), 1);
+    ASSERT_TRUE(f.window().runMenuCommand(32805)) << "Select Error Marker";
+    hand.key('1');
+    hand.click(mid.x, mid.y);
+    ASSERT_GE(AltGetDepth(), 1) << "the click holds the marker: " << hand.status();
+    const size_t boxes = f.boxes.size();
+    hand.key('e', wxMOD_CONTROL);
+    for (size_t i = boxes; i < f.boxes.size(); ++i)
+        ADD_FAILURE() << "Ctrl+E answered: " << f.boxes[i];
+    ASSERT_TRUE(savedWithCtrlS(f, board));
+    EXPECT_EQ(savedBoard(board, "[e['flags'] & 1 for e in board_records.read(sys.argv[2], True)['errors']]"),
+              "[1]\n");
 }
 
 TEST_F(BoxWalk, FanoutPartStartsFromTheRibbonInArtworkMode) {
