@@ -79,6 +79,8 @@ TEST_F(BoxWalk, ABoxOverThePartsSelectsEveryPartThatIsNotFixed) {
     EXPECT_EQ(int(held.size()), h.compCount - 1) << "every part but the FIXED one";
     EXPECT_TRUE(std::find(held.begin(), held.end(), 1) == held.end()) << "the FIXED part stays out";
     EXPECT_EQ(f.design().engineView().pointer.boxShown, 0) << "a box that was taken is not left drawn";
+    settleWindows(5);
+    EXPECT_TRUE(f.frame().frameState(32790).enabled) << "Delete takes the held parts";
     hand.key(WXK_ESCAPE);
 }
 
