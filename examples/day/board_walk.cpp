@@ -1,9 +1,10 @@
 // The designer's day, step 3: NimbPCB opens the board the forward step left beside its outline,
 // and the designer places three parts by hand (picked, carried, turned with R, dropped with a
-// click) and the rest with Autoplace; routes two connections by hand from pad to pad, one with a
-// bend, one through a via with a width change and a step taken back with Ctrl+Z; autoroutes the
-// rest; pours a ground plane; runs the rule check from the ribbon and clears its markers; saves
-// with Ctrl+S. The saved board is read by readers outside the suite: the placement check, and
+// click) and the rest with Autoplace, and holds every part in a drag box; routes two
+// connections by hand from pad to pad, one with a bend, one through a via with a width change
+// and a step taken back with Ctrl+Z; autoroutes the rest; pours a ground plane with the Copper
+// Pour tool's clicks; runs the rule check from the ribbon and clears its markers; saves with
+// Ctrl+S. The saved board is read by readers outside the suite: the placement check, and
 // day_board.py for overlaps, routes, the nets against the layout netlist and the copper's
 // clearances (shapely).
 #include "day_walk.h"
@@ -12,12 +13,14 @@
 #include "pcb/dialogs/design_rules.h"
 #include "pcb/dialogs/shape_sheet.h"
 #include "pcb/dialogs/track_width.h"
+#include "pcb/preferences.h"
 
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/error_markers.h"
 #include "boarddb/error_rec.h"
+#include "boarddb/record_kinds.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -325,6 +328,21 @@ TEST_F(DayBoard, PlacedRoutedPouredCheckedAndSaved) {
             << name << " stays where the designer put it";
     }
 
+    // Every part in a box: Move Part, the box dragged round the outline holds each part, and
+    // Escape lets them go where they lie.
+    hand.key(WXK_HOME);
+    ASSERT_TRUE(ribbon(32797)) << "Move Part";
+    const int32_t margin = (start.right - start.left) / 50;
+    ASSERT_TRUE(hand.drag(start.left - margin, start.bottom - margin, start.right + margin, start.top + margin));
+    size_t held = 0;
+    DbRec h{};
+    DbGet(&h);
+    for (int32_t id = 1, n = h.compCount; id <= n; ++id)
+        held += AltFind(boarddb::DbKind::Comp, id) > 0 ? 1 : 0;
+    EXPECT_EQ(held, placed.parts.size()) << "the box holds every part on the board";
+    hand.key(WXK_ESCAPE);
+    EXPECT_EQ(AltGetDepth(), 0);
+
     // Two connections by hand, in the mode that routes (the status bar's DRC box), on the board
     // shown whole.
     hand.key(WXK_HOME);
@@ -409,8 +427,8 @@ TEST_F(DayBoard, PlacedRoutedPouredCheckedAndSaved) {
     save();
     EXPECT_NE(placedCheck().find(" unrouted 0\n"), std::string::npos) << placedCheck();
 
-    // A ground pour: Copper Pour from the ribbon, "Add" from the view's menu, its
-    // sheet given the ground net, the corners clicked just inside the outline, then "Finish".
+    // A ground pour: Auto Select off, Copper Pour from the ribbon, the corners clicked just
+    // inside the outline and the first again, which closes it and opens its sheet for the net.
     std::vector<std::string> sheets;
     const auto giveGroundNet = [&](dialogs::wxui::LayoutDialogWindow& d) {
         sheets.push_back(d.GetTitle().utf8_string());
@@ -441,22 +459,29 @@ TEST_F(DayBoard, PlacedRoutedPouredCheckedAndSaved) {
             d.EndModal(wxID_CANCEL);
     };
     hand.key(WXK_HOME); // the whole board shown, its outline's corners in the view
+    const bool autoSelect = preferences().AUTOTOOL == 1;
+    if (autoSelect) {
+        ASSERT_TRUE(f.window().runMenuCommand(32794)) << "Auto Select off";
+    }
     ASSERT_TRUE(clickRibbonButton(f.window(), ribboncat::Insert, 33020)) << "Insert > Copper Pour";
     hand.key('1'); // on the top layer
-    const int32_t inset = 3000;
+    // Clear of the outline's edge, so that no click there picks the outline instead.
+    const int32_t inset = std::max<int32_t>(3000, std::min(start.right - start.left, start.top - start.bottom) / 12);
     const std::vector<P> pourCorners = {{start.left + inset, start.bottom + inset},
                                         {start.left + inset, start.top - inset},
                                         {start.right - inset, start.top - inset},
                                         {start.right - inset, start.bottom + inset}};
     dialogHost().whileShown = giveGroundNet;
-    EXPECT_TRUE(hand.menuChoice(pourCorners[0].x, pourCorners[0].y, "Add")) << hand.lastMenu;
     for (const P& corner : pourCorners)
         hand.click(corner.x, corner.y);
-    EXPECT_TRUE(hand.menuChoice(pourCorners[3].x, pourCorners[3].y, "Finish")) << hand.lastMenu;
+    hand.click(pourCorners[0].x, pourCorners[0].y);
     // Its net: a double click on its edge opens its sheet.
     if (sheets.empty())
         hand.doubleClick(pourCorners[0].x, (pourCorners[0].y + pourCorners[1].y) / 2);
     hand.key(WXK_ESCAPE);
+    if (autoSelect) {
+        EXPECT_TRUE(f.window().runMenuCommand(32794)) << "Auto Select on again";
+    }
     save();
     const std::vector<std::string> pours = listBoard().pours;
     dialogHost().whileShown = nullptr;

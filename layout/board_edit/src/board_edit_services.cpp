@@ -15,6 +15,7 @@
 
 #include "pcb/edit/block_tool.h"
 #include "pcb/engine_state.h"
+#include "pcb/route/route_hooks.h"
 
 #include "boarddb/edit_store.h"
 #include "boarddb/record_kinds.h"
@@ -122,6 +123,16 @@ int boardEditCommand(int command) {
             return 0;
         uigraph_sendCommand(cmd::Cancel);
         return command == stitchcmd::Stitch ? stitchCommand() : stitchPlaceholder();
+    }
+    // Fanout runs from artwork and placement mode as from route mode, which hands it on itself.
+    if (command == 30958 || command == 30962 || command == 30964) {
+        const EngineWindow* w = engine().currentWindow;
+        const int mode = w ? w->mode : 0;
+        const auto& fanout = routeModeHooks().fanout;
+        if ((mode != ModeArtwork && mode != ModePlace && mode != ModePlaceReconnect) || !fanout)
+            return 0;
+        uigraph_sendCommand(cmd::Cancel);
+        return fanout(command);
     }
     if (holdsOnly(DbKind::Net)) {
         if (command == cmd::Finish) {

@@ -73,6 +73,7 @@ void pageScroll(int dx, int dy) {
 void startDrag(EngineView& v, uint32_t time) {
     InputState& s = inputState();
     s.pressTime = time;
+    v.pointer.boxExists = 0;
     v.pointer.pressX = v.window->snapX;
     v.pointer.pressY = v.window->snapY;
     if (v.canvas.hwnd)
@@ -310,7 +311,8 @@ void EndButtonDrag(int complete) {
     const int32_t x1 = std::min(p.pressX, p.boxX), x2 = std::max(p.pressX, p.boxX);
     const int32_t y1 = std::min(p.pressY, p.boxY), y2 = std::max(p.pressY, p.boxY);
     p.pressX = x1, p.pressY = y1, p.boxX = x2, p.boxY = y2;
-    if (!uigraph_sendCommand(cmd::BoxPick))
+    p.boxExists = 1;
+    if (!uigraph_sendCommand(cmd::BoxPick) && !p.boxShown)
         PaintDragBox();
 }
 
@@ -438,6 +440,7 @@ int WinGraphWndProc(const InputEvent& e) {
                 WinGraph(cmd::Cancel);
             if (v->pointer.boxShown)
                 PaintDragBox();
+            v->pointer.boxExists = 0;
         } else {
             WinGraph(cmd::ContextMenu);
         }

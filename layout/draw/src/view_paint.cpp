@@ -238,7 +238,7 @@ int ViewOpen() {
     if (!v || !v->window || !v->window->drawingEnabled || (v->window->flags & winflag::NoRepaint))
         return 1;
     EngineCanvas& c = v->canvas;
-    v->pointer.boxShown = 0;
+    v->pointer.boxShown = v->pointer.boxExists = 0;
     // The rule checks draw and erase their markers through the view's error painter.
     drcViewHooks().paint = [](int mode, const void* marker) { PaintError(mode, marker); };
     CompRecalc();
@@ -268,7 +268,7 @@ void ViewClose() {
     EngineView* v = currentView();
     if (!v || !v->window || !v->window->drawingEnabled || (v->window->flags & winflag::NoRepaint))
         return;
-    v->pointer.boxShown = 0;
+    v->pointer.boxShown = v->pointer.boxExists = 0;
     if (v->canvas.thermalsShown) {
         GeoThermClose();
         v->canvas.thermalsShown = 0;

@@ -97,6 +97,32 @@ TEST_F(EngineWindowTest, ADragShowsARubberBandAndEndsAsABoxPick) {
     EXPECT_EQ(view->image().pixel(250, 150), before) << "the XOR box is gone";
 }
 
+// The box tools ask whether a box exists while the box pick runs, after the drawing is gone; a
+// tool that does not take the pick leaves the box drawn, still there for a later command.
+TEST_F(EngineWindowTest, ADragBoxExistsApartFromItsDrawingUntilTheNextPressOrCancel) {
+    const pcb::WindowPointer& p = view->view().pointer;
+    for (const bool handled : {true, false}) {
+        StandInTool::current().handles = handled;
+        pcb::preferences().MICROSOFT_STYLE = 0;
+        send(event(InputKind::LeftDown, 100, 300));
+        EXPECT_EQ(p.boxExists, 0) << "a press starts without a box";
+        send(event(InputKind::Move, 250, 150));
+        send(event(InputKind::LeftUp, 250, 150));
+        EXPECT_EQ(StandInTool::current().boxExistedAtPick, 1) << "handled " << handled;
+        EXPECT_EQ(p.boxShown, handled ? 0 : 1) << "an unhandled box is drawn again";
+        EXPECT_EQ(p.boxExists, 1) << "handled " << handled;
+    }
+    send(event(InputKind::RightDown, 200, 200)); // the cancel button
+    EXPECT_EQ(p.boxShown, 0);
+    EXPECT_EQ(p.boxExists, 0);
+    send(event(InputKind::LeftDown, 100, 300));
+    send(event(InputKind::Move, 250, 150));
+    send(event(InputKind::LeftUp, 250, 150));
+    send(event(InputKind::LeftDown, 200, 200));
+    EXPECT_EQ(p.boxExists, 0) << "the next press ends the box";
+    send(event(InputKind::LeftUp, 200, 200));
+}
+
 TEST_F(EngineWindowTest, TheCancelAndMenuButtonsFollowTheStylePreference) {
     struct Case {
         int microsoftStyle;

@@ -16,6 +16,7 @@ struct StandInTool {
     std::vector<int> commands;
     bool lineShown = false;
     bool handles = true;
+    int boxExistedAtPick = -1; // the view's drag-box flag as the box pick reached the tool
 
     static StandInTool& current() {
         static StandInTool tool;
@@ -35,6 +36,8 @@ struct StandInTool {
     static int callback(int command) {
         StandInTool& t = current();
         t.commands.push_back(command);
+        if (command == pcb::cmd::BoxPick && pcb::currentView())
+            t.boxExistedAtPick = pcb::currentView()->pointer.boxExists;
         if (command == pcb::cmd::EraseTemp && t.lineShown)
             toggleLine();
         else if (command == pcb::cmd::RedrawTemp && !t.lineShown)

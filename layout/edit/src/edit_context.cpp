@@ -64,12 +64,16 @@ Box dragBox() {
 
 bool dragBoxExists() {
     const EngineView* v = currentView();
-    return v && v->window == window() && v->pointer.boxShown;
+    return v && v->window == window() && v->pointer.boxExists;
 }
 
 void dragBoxErase() {
-    if (dragBoxExists())
+    EngineView* v = currentView();
+    if (!v || v->window != window())
+        return;
+    if (v->pointer.boxShown)
         PaintDragBox();
+    v->pointer.boxExists = 0;
 }
 
 int follow() {

@@ -411,6 +411,8 @@ int ErrorSelectTool(int command) {
     case cmd::Finish:
     case 30204:
     case 31210:
+    case 31122:
+        // The held markers, else the one under the pointer.
         if (depth() == 0 && !errorPickNearest())
             return 1;
         installCallback(errorCallback);

@@ -473,7 +473,14 @@ void obstacleNew(int form) {
     setField(rec.data(), ObsRec::flags, int16_t(0x10));
     EngineWindow* w = window();
     int layer = w ? w->layer : 1;
-    if (obsState.templateId >= 1 && obsState.templateId <= h.obsCount) {
+    // A tool of one kind copies the template only when it is of that kind.
+    bool useTemplate = obsState.templateId >= 1 && obsState.templateId <= h.obsCount;
+    if (useTemplate && obsState.toolKind >= 0) {
+        ObsBytes t = blank();
+        ObsGet(obsState.templateId, t.data());
+        useTemplate = getField(t.data(), ObsRec::obsKind) == obsState.toolKind;
+    }
+    if (useTemplate) {
         ObsBytes t = blank();
         ObsGet(obsState.templateId, t.data());
         setField(rec.data(), ObsRec::width, getField(t.data(), ObsRec::width));
@@ -486,13 +493,17 @@ void obstacleNew(int form) {
         if (getField(t.data(), ObsRec::net) >= 1)
             setField(rec.data(), ObsRec::net, getField(t.data(), ObsRec::net));
         UStatusLineUpdate();
-    } else if (footprintEditor() || boardOutlineExists()) {
+    } else if (obsState.toolKind >= 0 && obsState.toolKind != ObsKindBoardOutline) {
+        setField(rec.data(), ObsRec::obsKind, uint8_t(obsState.toolKind));
+    } else if (obsState.toolKind < 0 && (footprintEditor() || boardOutlineExists())) {
         setField(rec.data(), ObsRec::obsKind, ObsKindFreeTrace);
     } else {
         setField(rec.data(), ObsRec::obsKind, ObsKindBoardOutline);
         layer = 0;
         setField(rec.data(), ObsRec::width, inchesToBase(0.05));
     }
+    if (getField(rec.data(), ObsRec::obsKind) == ObsKindBoardOutline)
+        layer = 0; // an outline bounds every layer, whatever layer is current
     if (layer > h.layerCount) {
         layer = 1;
         SetCurrentLayer(1);
@@ -852,6 +863,15 @@ int obstacleCallback(int command) {
     }
 }
 
+// The Board Outline tool holds one board outline: it is resized, not redrawn corner by corner.
+bool resizesBoard() {
+    if (obsState.toolKind != ObsKindBoardOutline || depth() < 1 || AltGetMax() != 1)
+        return false;
+    AltView v{};
+    const ObsBytes rec = load(1, &v);
+    return v.kind == DbKind::Obs && getField(rec.data(), ObsRec::obsKind) == ObsKindBoardOutline;
+}
+
 int ObstacleSelectTool(int command) {
     if (otherToolTook(command, obstacleCallback))
         return 1;
@@ -874,6 +894,27 @@ int ObstacleSelectTool(int command) {
         } else {
             UBeep();
         }
+        return 1;
+    case cmd::ButtonDown:
+        // The Board Outline tool: a press on the outline's edge or corner carries it at once,
+        // so a drag resizes the board instead of drawing a box.
+        if (obsState.toolKind != ObsKindBoardOutline || depth() != 0 || engine().toolCallback ||
+            follow() == 0 || selectNextPick())
+            return 0;
+        UCancelTool();
+        obstacleRememberTemplate();
+        if (obstaclePickNearest() != 1)
+            return 0;
+        if (!resizesBoard()) {
+            // Another shape: the press stays a press (a pick at the release, a box on a drag).
+            PaintOriginal();
+            popAll(0);
+            return 0;
+        }
+        cursor(3);
+        obsState.anchor = pointerSnapped();
+        AltPush();
+        vertexResizeStart(true);
         return 1;
     case cmd::Pick: {
         UCancelTool();
@@ -898,7 +939,10 @@ int ObstacleSelectTool(int command) {
                 installCallback(obstacleCallback);
             } else {
                 AltPush();
-                vertexToolStart(tool::Obstacle);
+                if (resizesBoard())
+                    vertexResizeStart(false);
+                else
+                    vertexToolStart(tool::Obstacle);
             }
             return 1;
         }

@@ -293,7 +293,31 @@ void vertexFinish() {
     }
     setBoxMode(false);
     vxState.arcMode = vxState.segmentMode = vxState.arcRemoved = false;
+    vxState.resize = vxState.pressed = false;
     setFollow(1);
+}
+
+// Resizing: the corner `cur` of a closed outline goes to `p` with its two edges when one is
+// horizontal and the other vertical; false (nothing changed) for any other corner.
+bool resizeCorner(uint8_t* o, int cur, Point p) {
+    const int n = shape::count(o);
+    if (n < 4 || !vxRepeatsFirst(o))
+        return false;
+    const int ring = n - 1; // the corners without the closing one
+    cur %= ring;
+    const int prev = (cur + ring - 1) % ring, next = (cur + 1) % ring;
+    const Point c = shape::corner(o, cur), a = shape::corner(o, prev), b = shape::corner(o, next);
+    const bool aVertical = a.x == c.x && a.y != c.y, aHorizontal = a.y == c.y && a.x != c.x;
+    const bool bVertical = b.x == c.x && b.y != c.y, bHorizontal = b.y == c.y && b.x != c.x;
+    if (!((aVertical && bHorizontal) || (aHorizontal && bVertical)))
+        return false;
+    if (shape::cornerIsArc(prev, o) || shape::cornerIsArc(cur, o))
+        return false;
+    shape::setCorner(o, prev, aVertical ? Point{p.x, a.y} : Point{a.x, p.y});
+    shape::setCorner(o, next, bVertical ? Point{p.x, b.y} : Point{b.x, p.y});
+    shape::setCorner(o, cur, p);
+    shape::setCorner(o, n - 1, shape::corner(o, 0));
+    return true;
 }
 
 void vertexDrag() {
@@ -312,7 +336,12 @@ void vertexDrag() {
         const Point p = pointerSnapped();
         int cur = std::clamp<int>(committedCorner(), 0, n - 1);
         const bool wasClosed = vxRepeatsFirst(o);
-        if (vxState.segmentMode && !vxState.arcMode) {
+        const bool resized =
+            vxState.resize && !(h.view.flags & EntrySegmentPicked) && resizeCorner(o, cur, p);
+        if (resized) {
+            // The corner and its two edges moved together.
+        } else if ((vxState.segmentMode || (vxState.resize && (h.view.flags & EntrySegmentPicked))) &&
+                   !vxState.arcMode) {
             shape::vertexMoveSegment(o, cur, p);
         } else if ((h.view.flags & EntrySegmentPicked) && vxState.arcMode) {
             if (cur + 1 < n && shape::obsCrnAdd(o, cur + 1)) {
@@ -348,7 +377,7 @@ void vertexDrag() {
         unplaceHeld(h);
         n = shape::count(o);
         cur = std::clamp(cur, 0, std::max(n - 1, 0));
-        if (!vxState.segmentMode && !vxState.arcMode && !shape::cornerIsArc(cur, o) &&
+        if (!vxState.segmentMode && !vxState.resize && !vxState.arcMode && !shape::cornerIsArc(cur, o) &&
             preferences().ANYANGLEROUTING == 0)
             shape::vertexSnap(o, cur, header().shapeGrid[0], rotationOf(h.comp));
         if (wasClosed && n > 2 && !shape::isCircle(o)) {
@@ -385,7 +414,7 @@ void vertexAdd() {
     if (n > 0) {
         const int cur = std::clamp(vxState.dragCorner, 0, n - 1);
         // A click ends an existing shape's segment or arc move, and fixes an arc or a circle.
-        if ((!isNew(before) && (vxState.segmentMode || vxState.arcMode)) ||
+        if ((!isNew(before) && (vxState.segmentMode || vxState.arcMode || vxState.resize)) ||
             shape::cornerIsArc(cur, before.rec.data()) || shape::isCircle(before.rec.data())) {
             keepDrag();
             vertexFinish();
@@ -683,6 +712,15 @@ void UaVertex(int* finished, int* deleted) {
 
 void vertexToolStart(int ownerTool) {
     vxState.ownerTool = ownerTool;
+    vxState.resize = vxState.pressed = false;
+    installCallback(vertexToolCallback);
+    vertexToolCallback(cmd::FollowPointer);
+}
+
+void vertexResizeStart(bool pressed) {
+    vxState.ownerTool = tool::Obstacle;
+    vxState.resize = true;
+    vxState.pressed = pressed;
     installCallback(vertexToolCallback);
     vertexToolCallback(cmd::FollowPointer);
 }
@@ -703,9 +741,21 @@ int vertexToolCallback(int command) {
     case cmd::BoxPick:
         vertexRectangle();
         return 1;
+    case cmd::DragStep:
+        // A press that took the outline carries it while the button is down.
+        if (!vxState.pressed)
+            return 0;
+        vertexDrag();
+        return 1;
     case cmd::Pick:
     case cmd::DropToggle:
         setBoxMode(false);
+        if (vxState.pressed) {
+            vxState.pressed = false;
+            // Released where it was pressed: a click, and the outline follows until the next.
+            if (command == cmd::Pick)
+                return 1;
+        }
         vertexAdd();
         return 1;
     case cmd::Cancel:
@@ -732,7 +782,8 @@ int vertexToolCallback(int command) {
         installCallback(vertexToolCallback);
         vxState.arcMode = vxState.arcRemoved = vxState.segmentMode = false;
         vxState.dragCorner = committedCorner();
-        if (nearArc(held()))
+        // A picked segment gets a corner to drag, unless the whole edge moves.
+        if (!vxState.resize && nearArc(held()))
             vertexInsert();
         return 1;
     }

@@ -28,7 +28,7 @@ from record_walk import records  # noqa: E402
 NAME, DB, LEV, THRU, SYM, COMP, NET, CONN, OBS, TEXT, ERROR, EOF = 5, 2, 6, 7, 8, 10, 11, 12, 13, 14, 19, 20
 
 
-MORE = {"comps": ("type", "value", "kinds", "box"), "obs": ("net", "box")}
+MORE = {"comps": ("type", "value", "kinds", "box"), "obs": ("net", "box"), "errors": ("flags",)}
 
 
 def read(path, more=False):
@@ -102,7 +102,7 @@ def read(path, more=False):
                                  "owner": owner, "flags": flags, "text": text})
         elif kind == ERROR:
             out["errors"].append({"x": struct.unpack_from("<i", p, 0)[0], "y": struct.unpack_from("<i", p, 4)[0],
-                                  "type": p[22]})
+                                  "type": p[22], "flags": p[24]})
         names = []
         if kind == EOF:
             break

@@ -165,6 +165,7 @@ protected:
         if (view) {
             view->view().pointer.pressX = host->window().snapX;
             view->view().pointer.pressY = host->window().snapY;
+            view->view().pointer.boxExists = 0; // a press ends the last box, as in the window
         }
         pcb::WinGraph(pcb::cmd::ButtonDown);
     }

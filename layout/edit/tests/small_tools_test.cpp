@@ -88,6 +88,34 @@ TEST_F(SmallToolsTest, NextErrorWrapsAndKnownGoodAndDeleteAreUndoable) {
     EXPECT_EQ(designHeader().errorCount, 2);
 }
 
+// Mark as Good DRC (Ctrl+E) reaches the tool itself, not its call-back: it takes the held
+// marker, else the one under the pointer, else nothing.
+TEST_F(SmallToolsTest, MarkAsGoodFromTheToolMarksTheHeldMarkerOrTheOneUnderThePointer) {
+    addMarker({0, 0}, 1);
+    addMarker({5000, 0}, 1);
+    addMarker({20000, 0}, 1);
+    tool(pcb::tool::Error);
+    host->window().layer = 1;
+    const auto good = [](int id) {
+        uint8_t m[ErrorRec::size];
+        DbErrorGet(id, m);
+        return (getField(m, ErrorRec::flags) & ErrorFlagAuthorised) != 0;
+    };
+    click(0, 0);
+    moveTo(20000, 0); // the held marker counts, not the one under the pointer
+    EXPECT_EQ(pcb::ErrorSelectTool(31122), 1);
+    EXPECT_TRUE(good(1));
+    EXPECT_FALSE(good(3));
+    EXPECT_EQ(depth(), 0) << "the selection ends with the marking";
+    moveTo(5000, 0);
+    EXPECT_EQ(pcb::ErrorSelectTool(31122), 1);
+    EXPECT_TRUE(good(2));
+    moveTo(50000, 50000);
+    EXPECT_EQ(pcb::ErrorSelectTool(31122), 1) << "nothing near: taken, nothing marked";
+    EXPECT_FALSE(good(3));
+    EXPECT_EQ(depth(), 0);
+}
+
 TEST_F(SmallToolsTest, ABoxTakesTheMarkersInsideItAndDeleteTakesThemAllInOneUndo) {
     addMarker({0, 0}, 1);
     addMarker({4000, 2000}, 1);

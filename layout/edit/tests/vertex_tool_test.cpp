@@ -165,5 +165,40 @@ TEST_F(VertexToolTest, AnOutlineOf999CornersTakesNoMore) {
     EXPECT_EQ(cornersOf(obstacle(id)).size(), size_t(pcb::shape::MaxCorners));
 }
 
+// The Board Outline tool resizes: a press on an edge moves it parallel, on a corner between a
+// horizontal and a vertical edge it carries both edges, on any other corner that corner alone;
+// the release drops it. Other shape tools keep the press a box.
+TEST_F(VertexToolTest, TheBoardOutlineToolResizesTheOutlineByItsEdgesAndCorners) {
+    const int rect = 1; // SetUp's outline: (-40000, -40000) to (40000, 40000)
+    const int cut = addObstacle(ObsKindBoardOutline, 0,
+                                {{100000, 0}, {100000, 40000}, {140000, 40000}, {140000, 20000}, {120000, 0}, {100000, 0}});
+    struct Case {
+        const char* what;
+        int id;
+        Point from, to;
+        std::vector<Point> after;
+    } cases[] = {
+        {"a corner carries both its edges", rect, {-40000, 40000}, {-50000, 45000},
+         {{-50000, -40000}, {-50000, 45000}, {40000, 45000}, {40000, -40000}, {-50000, -40000}}},
+        {"an edge moves parallel", rect, {0, -40000}, {3000, -52000},
+         {{-50000, -52000}, {-50000, 45000}, {40000, 45000}, {40000, -52000}, {-50000, -52000}}},
+        {"a corner by a slanted edge moves alone", cut, {140000, 20000}, {145000, 15000},
+         {{100000, 0}, {100000, 40000}, {140000, 40000}, {145000, 15000}, {120000, 0}, {100000, 0}}},
+    };
+    pcb::obstacleToolState().toolKind = ObsKindBoardOutline;
+    for (const Case& c : cases) {
+        host->window().operationActive = 1;
+        drag(c.from, c.to);
+        EXPECT_EQ(depth(), 0) << c.what << ": the release drops the outline";
+        EXPECT_EQ(cornersOf(obstacle(c.id)), c.after) << c.what;
+    }
+    pcb::obstacleToolState().toolKind = -1;
+    const std::vector<Point> was = cornersOf(obstacle(rect));
+    host->window().operationActive = 1;
+    drag({-50000, 45000}, {-60000, 50000});
+    escape();
+    EXPECT_EQ(cornersOf(obstacle(rect)), was) << "another shape tool's press draws a box";
+}
+
 } // namespace
 } // namespace edittest

@@ -43,20 +43,21 @@ public:
             p.pressX = saved_.pressX, p.pressY = saved_.pressY;
             p.boxX = saved_.boxX, p.boxY = saved_.boxY;
             p.boxShown = saved_.boxShown;
+            p.boxExists = saved_.boxExists;
         }
     }
     AreaBox(const AreaBox&) = delete;
     AreaBox& operator=(const AreaBox&) = delete;
 
-    bool shown() const { return view_ && view_->pointer.boxShown; }
-    // The box becomes (x1, y1) to (x2, y2) and counts as drawn.
+    bool shown() const { return view_ && (view_->pointer.boxShown || view_->pointer.boxExists); }
+    // The box becomes (x1, y1) to (x2, y2) and counts as drawn and as the box of the command.
     void mark(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         if (!view_)
             return;
         WindowPointer& p = view_->pointer;
         p.pressX = std::min(x1, x2), p.pressY = std::min(y1, y2);
         p.boxX = std::max(x1, x2), p.boxY = std::max(y1, y2);
-        p.boxShown = 1;
+        p.boxShown = p.boxExists = 1;
         marked_ = true;
     }
     // Unless the designer dragged one: the router's box in route mode, else the visible window.

@@ -32,6 +32,7 @@
 #include "pcb/draw/engine_window.h"
 #include "pcb/draw/view_paint.h"
 #include "pcb/edit/edit_dialogs.h"
+#include "pcb/edit/obstacle_tool.h"
 #include "pcb/engine_state.h"
 #include "pcb/preferences.h"
 #include "pcb/route/interactive/route_via.h"
@@ -161,7 +162,14 @@ void CMainFrame::startShapeTool(int kind) {
     EngineCommand bracket(*view);
     if (view->engineWindow().tool != tool::Obstacle || m_shapeKind != kind)
         engineCalls().initMenu(34396);
+    setShapeKind(kind);
+}
+
+void CMainFrame::setShapeKind(int kind) {
     m_shapeKind = kind;
+    // A new shape drawn with the tool is of the tool's kind; Other Shapes and Lines follow the
+    // template (the last shape edited).
+    obstacleToolState().toolKind = kind >= 1 && kind <= 14 ? obstacleTypeOfKind(kind) : -1;
 }
 
 void CMainFrame::insertObstacle(int id) {
@@ -196,7 +204,7 @@ void CMainFrame::insertObstacle(int id) {
     enter.kind = InputKind::KeyDown;
     enter.key = key::Enter;
     view->onInput(enter);
-    m_shapeKind = kind;
+    setShapeKind(kind);
 }
 
 void CMainFrame::copySelection() {

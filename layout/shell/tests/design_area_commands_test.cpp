@@ -88,7 +88,7 @@ protected:
         pcb::EngineCommand bracket(design());
         pcb::WindowPointer& p = pcb::currentView()->pointer;
         p.pressX = x1, p.pressY = y1, p.boxX = x2, p.boxY = y2;
-        p.boxShown = 1;
+        p.boxShown = p.boxExists = 1;
     }
     bool boxShown() {
         pcb::EngineCommand bracket(design());

@@ -4,6 +4,7 @@
 // suite finds the pour with that net in the saved board.
 #include "program_hand.h"
 #include "saved_board.h"
+#include "walk_board.h"
 
 #include "pcb/dialogs/shape_sheet.h"
 #include "pcb/dialogs/wx/layout_dialog_window.h"
@@ -28,28 +29,6 @@ namespace pcb::wxui {
 namespace {
 
 using namespace boarddb;
-
-struct Corner {
-    int32_t x, y;
-};
-
-// The corners of the board outline's box, as the open design holds it.
-bool outlineBox(Corner& low, Corner& high) {
-    DbRec h;
-    DbGet(&h);
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
-    for (int id = 1; id <= h.obsCount; ++id) {
-        ObsGet(id, o.data());
-        if (getField(o.data(), ObsRec::obsKind) != ObsKindBoardOutline)
-            continue;
-        int32_t box[4];
-        std::memcpy(box, o.data() + 8, sizeof box); // the extents: lowest x, y, highest x, y
-        low = {box[0], box[1]};
-        high = {box[2], box[3]};
-        return true;
-    }
-    return false;
-}
 
 TEST(PourWalk, ANewPourAsksItsNetWhenItsOutlineClosesAndIsSavedWithIt) {
     ProgramFixture f;

@@ -1,6 +1,6 @@
 #pragma once
-// A designer's hand at NimbPCB's window, for the window walks: clicks and keys through the X
-// server at board points of the design view, a context menu's item chosen, ribbon buttons
+// A designer's hand at NimbPCB's window, for the window walks: clicks, drags and keys through
+// the X server at board points of the design view, a context menu's item chosen, ribbon buttons
 // clicked where they show, batch runs waited for, the DRC mode chosen in the status bar, and
 // Ctrl+S.
 #include "program_fixture.h"
@@ -300,6 +300,26 @@ struct Hand {
         const ModalWatch watch("double-clicking the board at " + std::to_string(x) + ", " +
                                std::to_string(y));
         sim.MouseDblClick(wxMOUSE_BTN_LEFT);
+        settleWindows(10);
+        return true;
+    }
+    // The left button pressed at board point (x1, y1), carried to (x2, y2) in steps and let go
+    // there: a drag box, or whatever the press took carried.
+    bool drag(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        const auto a = shownAt(f, x1, y1), b = shownAt(f, x2, y2);
+        if (!a || !b)
+            return false;
+        const ModalWatch watch("dragging from " + std::to_string(x1) + ", " + std::to_string(y1) + " to " +
+                               std::to_string(x2) + ", " + std::to_string(y2));
+        sim.MouseMove(*a);
+        settleWindows(5);
+        sim.MouseDown(wxMOUSE_BTN_LEFT);
+        settleWindows(5);
+        for (int i = 1; i <= 6; ++i) {
+            sim.MouseMove(*a + (*b - *a) * i / 6);
+            settleWindows(3);
+        }
+        sim.MouseUp(wxMOUSE_BTN_LEFT);
         settleWindows(10);
         return true;
     }

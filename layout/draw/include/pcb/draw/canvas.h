@@ -119,6 +119,9 @@ struct WindowPointer {
     int32_t boxX = 0, boxY = 0;         // moving corner of the rubber-band box
     int32_t pickX = 0, pickY = 0;       // the point handed to pick commands
     int32_t boxShown = 0;               // the rubber-band box is on the screen
+    // A completed drag left a box (press to box corner) that the box tools take: set before the
+    // box pick runs and kept, drawn or not, until the next press, a cancel or a tool erases it.
+    int32_t boxExists = 0;
 };
 
 // Engine-window flag bits the drawing reads (EngineWindow::flags).

@@ -30,13 +30,14 @@ Point pointerSnapped();
 // Moves the pointer of the view (and the window's pick point) to a board point.
 void pointerSet(Point p);
 
-// The drag box of the last box gesture (lowest corner first) and whether one is shown.
+// The drag box of the last box gesture (lowest corner first) and whether one exists: from the
+// completed drag, drawn or not, until the next press, a cancel or dragBoxErase.
 struct Box {
     int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 Box dragBox();
 bool dragBoxExists();
-// Erases the drag box shown.
+// Erases the drag box if shown; no box exists after it.
 void dragBoxErase();
 
 // The follow flag: 1 while the held objects move with the pointer.

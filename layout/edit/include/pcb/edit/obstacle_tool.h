@@ -40,6 +40,9 @@ int obstaclePoursChanged();
 
 struct ObstacleToolState {
     int16_t templateId = 0;
+    // The obstacle kind of a new shape of the tool as the designer chose it (Copper Pour, Board
+    // Outline, ...); -1 when the tool was chosen without one, and the template decides.
+    int toolKind = -1;
     edit::Point anchor;
     int32_t pickTest = 0; // only ask whether an obstacle lies under the pointer
 };

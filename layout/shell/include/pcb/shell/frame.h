@@ -231,6 +231,8 @@ private:
     void toolHandlerCommand(const FrameCommand& c);
     void startTool(const FrameCommand& c);
     void startShapeTool(int kind);
+    // The frame's shape kind and the kind of the shapes the tool makes.
+    void setShapeKind(int kind);
     void insertObstacle(int id);
     void copySelection();
     void selectPin(bool moving);
