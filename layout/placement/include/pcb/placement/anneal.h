@@ -66,6 +66,9 @@ struct AnnealState {
     // Half sizes of the window of the first phase's moves, around the part (0: the board); they
     // shrink with the share of moves accepted.
     int32_t rangeX = 0, rangeY = 0;
+    // Where the first phase's window starts (0: the board): a few parts' sizes after the global
+    // stage.
+    int32_t startRangeX = 0, startRangeY = 0;
     bool selectedMode = false;
     int steps = 0; // temperature steps run
 };
