@@ -46,41 +46,33 @@ struct Shape {
     bool smd = false;                              // pads on the top layer only
 };
 
+// A dual-in-line shape: `n` pads down two rows `span` mils apart at `pitch`, pad 1 at the origin
+// and the numbers running down the first row and up the second.
+Shape dual(const char* name, int n, int32_t pitch, int32_t span, std::array<int32_t, 4> outline,
+           int32_t height, bool smd) {
+    Shape d{name, {}, outline[0], outline[1], outline[2], outline[3], height, smd};
+    for (int i = 0; i < n / 2; ++i)
+        d.pads.push_back({0, -pitch * i});
+    for (int i = n / 2 - 1; i >= 0; --i)
+        d.pads.push_back({span, -pitch * i});
+    return d;
+}
+
 const std::vector<Shape>& shapes() {
     static const std::vector<Shape> s = [] {
         std::vector<Shape> v;
         v.push_back({"R200", {{0, 0}, {200, 0}}, -50, -40, 250, 40, 40});
         v.push_back({"C100", {{0, 0}, {100, 0}}, -40, -35, 140, 35, 60});
-        Shape u8{"DIP8", {}, -50, -350, 350, 50, 150};
-        for (int i = 0; i < 4; ++i)
-            u8.pads.push_back({0, -100 * i});
-        for (int i = 3; i >= 0; --i)
-            u8.pads.push_back({300, -100 * i});
-        v.push_back(u8);
-        Shape u14{"DIP14", {}, -50, -650, 350, 50, 150};
-        for (int i = 0; i < 7; ++i)
-            u14.pads.push_back({0, -100 * i});
-        for (int i = 6; i >= 0; --i)
-            u14.pads.push_back({300, -100 * i});
-        v.push_back(u14);
+        v.push_back(dual("DIP8", 8, 100, 300, {-50, -350, 350, 50}, 150, false));
+        v.push_back(dual("DIP14", 14, 100, 300, {-50, -650, 350, 50}, 150, false));
         Shape j{"CONN10", {}, -50, -950, 50, 50, 300};
         for (int i = 0; i < 10; ++i)
             j.pads.push_back({0, -100 * i});
         v.push_back(j);
         // The cells board's parts.
         v.push_back({"R0603", {{0, 0}, {63, 0}}, -30, -25, 93, 25, 30, true});
-        Shape so8{"SO8", {}, -40, -190, 253, 40, 60, true};
-        for (int i = 0; i < 4; ++i)
-            so8.pads.push_back({0, -50 * i});
-        for (int i = 3; i >= 0; --i)
-            so8.pads.push_back({213, -50 * i});
-        v.push_back(so8);
-        Shape dip16{"DIP16", {}, -50, -750, 350, 50, 150};
-        for (int i = 0; i < 8; ++i)
-            dip16.pads.push_back({0, -100 * i});
-        for (int i = 7; i >= 0; --i)
-            dip16.pads.push_back({300, -100 * i});
-        v.push_back(dip16);
+        v.push_back(dual("SO8", 8, 50, 213, {-40, -190, 253, 40}, 60, true));
+        v.push_back(dual("DIP16", 16, 100, 300, {-50, -750, 350, 50}, 150, false));
         return v;
     }();
     return s;
