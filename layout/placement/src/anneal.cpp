@@ -80,6 +80,16 @@ const PlacementReport& lastPlacementReport() {
     return lastReport;
 }
 
+std::string notPlacedText() {
+    std::string text;
+    for (size_t i = 0; i < lastReport.notPlaced.size(); ++i) {
+        text += (i ? " " : "") + lastReport.notPlaced[i];
+        if (i < lastReport.why.size() && !lastReport.why[i].empty())
+            text += " (" + lastReport.why[i] + ")";
+    }
+    return text;
+}
+
 int plRand() {
     randomState = randomState * 214013u + 2531011u;
     return int((randomState >> 16) & 0x7FFF);
@@ -493,11 +503,13 @@ int PlaceComponents(const uint8_t* selection, int attempts, int iterations, int 
         if (e.exists && e.cluster != -1 && (!annealRun.selectedMode || s.selection[size_t(k)]))
             e.cluster = 0;
     }
-    std::vector<int32_t> left = legalizeTable();
+    std::vector<Unplaced> left = legalizeTable();
     PutCompInform(0);
-    for (const int32_t c : unsettledOnceWritten(left))
-        left.push_back(c);
+    for (const Unplaced& u : unsettledOnceWritten(left))
+        left.push_back(u);
     lastReport.notPlaced = setAsideUnplaced(left);
+    for (const Unplaced& u : left)
+        lastReport.why.push_back(u.why);
     lastReport.placed = int(s.goal.size()) - 1 - int(left.size());
     s.flags &= uint16_t(~PlacerFlagBoxLength);
     PlaceClose();

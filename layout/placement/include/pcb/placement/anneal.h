@@ -26,7 +26,10 @@ void compSwapPass();
 struct PlacementReport {
     int placed = 0;
     std::vector<std::string> notPlaced;
+    std::vector<std::string> why; // for each of notPlaced
 };
+// "NAME (why) NAME (why) ..." of the last PlaceComponents's parts left without a place.
+std::string notPlacedText();
 const PlacementReport& lastPlacementReport();
 
 void initCompPlace();
