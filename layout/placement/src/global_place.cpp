@@ -77,7 +77,9 @@ struct Spread {
 
 bool globalPlace() {
     PlacerState& s = placer();
-    if (!s.netNodesBuilt)
+    // Keep-ins and keep-outs of heights and groups are the annealing's to weigh: the global
+    // stage knows nothing of them, and the annealing's narrow start would keep parts from them.
+    if (!s.netNodesBuilt || !plRegionTable().empty())
         return false;
     std::vector<int32_t> movable, index(s.table.size(), -1);
     for (size_t g = 1; g < s.goal.size(); ++g) {

@@ -7,6 +7,7 @@
 #include "pcb/placement/score_terms.h"
 
 #include "boarddb/comp_rec.h"
+#include "boarddb/obs_rec.h"
 
 namespace placetest {
 namespace {
@@ -58,7 +59,7 @@ TEST_F(GlobalPlacement, DrawsTheNetsTogetherAndSpreadsThePartsOverTheBoardsMiddl
     EXPECT_LT(overlap, area / 4);
 }
 
-TEST_F(GlobalPlacement, NeedsThreeMovablePartsAndTheNetNodes) {
+TEST_F(GlobalPlacement, StandsAsideWithoutNetNodesWithTwoPartsOrWithAKeepin) {
     startSmallDesign(2000, 2000);
     const int32_t fp = addFootprint("P", {{0, 0}, {100, 0}}, {-50, -50, 150, 50});
     const int32_t a = addComp("A", fp, 300, 300), b = addComp("B", fp, 900, 900);
@@ -68,6 +69,18 @@ TEST_F(GlobalPlacement, NeedsThreeMovablePartsAndTheNetNodes) {
     EXPECT_FALSE(pl::globalPlace()); // no net nodes yet
     pl::InitNetNode();
     EXPECT_FALSE(pl::globalPlace()); // two movable parts; the locked one does not count
+    releasePlacer();
+
+    addComp("C", fp, 1200, 300);
+    ASSERT_GT(pl::PlaceInit(nullptr, 0), 0);
+    pl::InitNetNode();
+    EXPECT_TRUE(pl::globalPlace());
+    releasePlacer();
+
+    addBoardObstacle(boarddb::ObsKindGroupKeepin, {100, 100, 900, 900}, 3);
+    ASSERT_GT(pl::PlaceInit(nullptr, 0), 0);
+    pl::InitNetNode();
+    EXPECT_FALSE(pl::globalPlace());
 }
 
 } // namespace

@@ -11,8 +11,8 @@
 namespace pcb::placement {
 
 // Places the table's movable entries (neither fixed nor in a cluster nor outside the selection)
-// on spread places drawn together along their nets; false (nothing moved) with fewer than three.
-// Needs the net node table.
+// on spread places drawn together along their nets; false (nothing moved) with fewer than three,
+// without the net node table, or on a board with keep-ins or keep-outs of heights or groups.
 bool globalPlace();
 
 // The annealing's start after the global stage: the first phase's half window (place units) and
