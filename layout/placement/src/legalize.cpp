@@ -107,11 +107,31 @@ std::vector<Unplaced> legalizeTable() {
         return e.xMax - e.xMin <= s.units.bxMax - s.units.bxMin && e.yMax - e.yMin <= s.units.byMax - s.units.byMin;
     };
     std::vector<Unplaced> left;
+    // Boxes for which the whole board had no free place: one at least as wide and as tall, and
+    // as far from its reference point on the grid, finds none either (the settled parts only
+    // grow), so its search is spared.
+    struct Failed {
+        int32_t w, h, offX, offY;
+    };
+    std::vector<Failed> failed;
+    const auto shape = [&](int32_t c) {
+        const CompEntry& e = s.table[size_t(c)];
+        return Failed{e.xMax - e.xMin, e.yMax - e.yMin, ((e.x - e.xMin) % gx + gx) % gx,
+                      ((e.y - e.yMin) % gy + gy) % gy};
+    };
+    const auto noRoom = [&](int32_t c) {
+        const Failed b = shape(c);
+        return std::any_of(failed.begin(), failed.end(), [&](const Failed& f) {
+            return f.w <= b.w && f.h <= b.h && f.offX == b.offX && f.offY == b.offY;
+        });
+    };
     for (const int32_t c : order) {
-        if (fits(c) || (fitsOnBoard(c) && around(c, reach, [&] { return fits(c); }))) {
+        if (fits(c) || (fitsOnBoard(c) && !noRoom(c) && around(c, reach, [&] { return fits(c); }))) {
             settled[size_t(c)] = 1;
             continue;
         }
+        if (fitsOnBoard(c))
+            failed.push_back(shape(c));
         left.push_back({c, fitsOnBoard(c) ? "no free place on the board" : "larger than the board"});
     }
 
@@ -124,6 +144,12 @@ std::vector<Unplaced> legalizeTable() {
     left.clear();
     std::vector<int32_t> who;
     size_t budget = 16 * queue.size() + 64;
+    // Making room looks near the part only: a search of the whole board for every part that
+    // gives way would take minutes on a large crowded board (the last resort below covers it).
+    const auto local = [&](int32_t c) {
+        const CompEntry& e = s.table[size_t(c)];
+        return std::min(reach, 4 * std::max((e.xMax - e.xMin) / gx, (e.yMax - e.yMin) / gy) + 8);
+    };
     while (!queue.empty()) {
         const Unplaced u = queue.back();
         queue.pop_back();
@@ -133,15 +159,14 @@ std::vector<Unplaced> legalizeTable() {
             continue;
         }
         --budget;
-        if (around(c, reach, [&] { return fits(c); })) {
+        if (around(c, local(c), [&] { return fits(c); })) {
             settled[size_t(c)] = 1;
             continue;
         }
         CompEntry& e = s.table[size_t(c)];
-        const int32_t rings = std::min(reach, 4 * std::max((e.xMax - e.xMin) / gx, (e.yMax - e.yMin) / gy) + 8);
         int64_t least = -1;
         int32_t bestX = e.x, bestY = e.y;
-        around(c, rings, [&] {
+        around(c, local(c), [&] {
             const int64_t b = blocking(c, nullptr);
             if (b >= 0 && (least < 0 || b < least))
                 least = b, bestX = e.x, bestY = e.y;
@@ -167,7 +192,7 @@ std::vector<Unplaced> legalizeTable() {
             ++displaced[size_t(k)];
         }
         for (const int32_t k : who)
-            if (around(k, reach, [&] { return fits(k); }))
+            if (around(k, local(k), [&] { return fits(k); }))
                 settled[size_t(k)] = 1;
             else
                 queue.push_back({k, "no free place on the board"});
