@@ -32,7 +32,6 @@ struct Spread {
     std::vector<double>& py;
     std::vector<double>& tx;
     std::vector<double>& ty;
-    std::vector<double> prefix;
 
     // The parts [first, last) of `order` spread over the region: its longer side cut where the
     // parts, in order along that side, reach half their area.
@@ -140,7 +139,7 @@ bool globalPlace() {
     // last spread places the harder the later the round) and spreading.
     std::vector<double> tx(n), ty(n), ax(px), ay(py);
     std::vector<int32_t> order(n);
-    Spread spread{area, px, py, tx, ty, {}};
+    Spread spread{area, px, py, tx, ty};
     double meanWeight = 0;
     for (const auto& l : links)
         for (const Link& k : l)
