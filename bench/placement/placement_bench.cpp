@@ -1,12 +1,14 @@
-// The automatic placer's speed and quality on generated clustered boards (placement_board.h):
-// for each size given (50, 200, 1000, 4000 and 8000 components), the batch autoplacement
+// The automatic placer's speed and quality on generated boards of two kinds (placement_board.h:
+// clustered, and parts in cells with the outline grown 1.5 times about its corner): for each size
+// given (50, 200, 1000, 4000 and 8000 components) and each kind, the batch autoplacement
 // (command 30174, the proximity pass a first board gets) through the headless engine host, timed
 // from the command to the end of the batch (processor time and wall time, medians of three from
 // 1000 components on); the total of the nets'
 // minimum spanning trees after it against a random legal placement and against the placement the
 // generator made (lower is better); the placed components outside the outline or overlapping (0);
 // on the smaller boards the autorouter's completion on the placed board. Last, how the time grew
-// from 1000 to 8000 components.
+// from 1000 to 8000 components. A run that leaves a part unplaced, outside the outline or
+// overlapping ends with a failure, so that the smoke run catches it.
 #include "placement_board.h"
 
 #include "pcb/autoroute/autorouter.h"
@@ -27,10 +29,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -41,7 +45,11 @@ struct Times {
 
 // The batch autoplacement from the command to its end.
 Times autoplace(pcb::EngineHost& host) {
-    pcb::placement::setProximityPass();
+    // PLACEMENT_BENCH_PASS ("ATTEMPTS COOLING") sets the proximity pass's figures.
+    int attempts = pcb::placement::FirstBoardAttempts, cooling = pcb::placement::FirstBoardCooling;
+    if (const char* pass = std::getenv("PLACEMENT_BENCH_PASS"))
+        std::sscanf(pass, "%d %d", &attempts, &cooling);
+    pcb::placement::setProximityPass(attempts, cooling);
     Flags['b' - 'a'] = 1;
     tsn::bench::Stopwatch clock;
     const std::clock_t cpu = std::clock();
@@ -67,9 +75,20 @@ int routeCompletion(pcb::EngineHost& host) {
 
 // One placement of a fresh board of the size, with the random sequence a fresh program starts
 // with; the quality figures when asked.
-Times placeOnce(long components, bool figures) {
+// The parts a run left unplaced, outside or overlapping, over every run.
+long faults = 0;
+
+const char* title(placetest::BoardKind kind) {
+    return kind == placetest::BoardKind::Cells ? "autoplace the cells board" : "autoplace the board";
+}
+
+Times placeOnce(placetest::BoardKind kind, long components, bool figures) {
     placetest::BoardSpec spec;
+    spec.kind = kind;
     spec.components = int(components);
+    // PLACEMENT_BENCH_GROWTH sets how far the cells board's outline is grown about its corner.
+    if (const char* growth = std::getenv("PLACEMENT_BENCH_GROWTH"))
+        spec.cellGrowth = std::atof(growth);
     spec.seed = 7;
     spec.placed = false;
     const placetest::PlacementBoard board = placetest::buildPlacementBoard(spec);
@@ -85,9 +104,10 @@ Times placeOnce(long components, bool figures) {
     pcb::placement::installPlacement(true);
     pcb::placement::plRandSeed(1);
     const Times t = autoplace(*host);
+    const pcb::placement::PlacementFigures f = pcb::placement::placementFigures();
+    faults += f.outside + f.overlapping + f.notPlaced;
     if (figures) {
-        const char* what = "autoplace the board";
-        const pcb::placement::PlacementFigures f = pcb::placement::placementFigures();
+        const char* what = title(kind);
         const double placed = placetest::minimumRatsnest();
         tsn::bench::report(what, components, "temperature steps", pcb::placement::annealState().steps, "");
         tsn::bench::report(what, components, "outside or overlapping", f.outside + f.overlapping, "");
@@ -108,11 +128,10 @@ Times placeOnce(long components, bool figures) {
 
 // The figures of a size and its times: the median of three placements from 1000 components on,
 // where the load of a shared machine makes single times vary.
-Times run(long components) {
-    const int repeats = components >= 1000 ? 3 : 1;
+Times run(placetest::BoardKind kind, long components, int repeats) {
     std::vector<Times> times;
     for (int r = 0; r < repeats; ++r)
-        times.push_back(placeOnce(components, r == 0));
+        times.push_back(placeOnce(kind, components, r == 0));
     auto median = [&](double Times::*field) {
         std::vector<double> v;
         for (const Times& t : times)
@@ -121,7 +140,7 @@ Times run(long components) {
         return v[v.size() / 2];
     };
     const Times t{median(&Times::cpu), median(&Times::wall)};
-    const char* what = "autoplace the board";
+    const char* what = title(kind);
     tsn::bench::report(what, components, "processor time", t.cpu, "s");
     tsn::bench::report(what, components, "wall time", t.wall, "s");
     tsn::bench::report(what, components, "peak memory", tsn::bench::peakMemoryMiB(), "MiB");
@@ -139,11 +158,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "placement bench: the board database library did not start\n");
         return 1;
     }
-    std::map<long, Times> times;
-    for (long n : tsn::bench::sizesFromArguments(argc, argv, {50, 200, 1000, 4000, 8000}))
-        times[n] = run(n);
-    if (times.count(1000) && times.count(8000))
-        tsn::bench::report("autoplace the board", 8000, "processor time / 1000 components'",
-                           times[8000].cpu / times[1000].cpu, "");
+    // PLACEMENT_BENCH_REPEATS sets the runs per size (by default three from 1000 components on).
+    const char* repeatsText = std::getenv("PLACEMENT_BENCH_REPEATS");
+    // PLACEMENT_BENCH_KIND ("clusters" or "cells") runs one kind of board only.
+    const std::string only = std::getenv("PLACEMENT_BENCH_KIND") ? std::getenv("PLACEMENT_BENCH_KIND") : "";
+    for (const placetest::BoardKind kind : {placetest::BoardKind::Clusters, placetest::BoardKind::Cells}) {
+        if (!only.empty() && only != (kind == placetest::BoardKind::Cells ? "cells" : "clusters"))
+            continue;
+        std::map<long, Times> times;
+        for (long n : tsn::bench::sizesFromArguments(argc, argv, {50, 200, 1000, 4000, 8000}))
+            times[n] = run(kind, n, repeatsText ? std::max(1, std::atoi(repeatsText)) : n >= 1000 ? 3 : 1);
+        if (times.count(1000) && times.count(8000))
+            tsn::bench::report(title(kind), 8000, "processor time / 1000 components'",
+                               times[8000].cpu / times[1000].cpu, "");
+    }
+    if (faults) {
+        std::fprintf(stderr, "placement bench: %ld parts left unplaced, outside the outline or overlapping\n",
+                     faults);
+        return 1;
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "pcb/placement/comp_table.h"
 #include "pcb/placement/decouplers.h"
+#include "pcb/placement/global_place.h"
 #include "pcb/placement/groups.h"
 #include "pcb/placement/legalize.h"
 #include "pcb/placement/placer_text.h"
@@ -77,6 +78,16 @@ AnnealState& annealState() {
 
 const PlacementReport& lastPlacementReport() {
     return lastReport;
+}
+
+std::string notPlacedText() {
+    std::string text;
+    for (size_t i = 0; i < lastReport.notPlaced.size(); ++i) {
+        text += (i ? " " : "") + lastReport.notPlaced[i];
+        if (i < lastReport.why.size() && !lastReport.why[i].empty())
+            text += " (" + lastReport.why[i] + ")";
+    }
+    return text;
 }
 
 int plRand() {
@@ -343,8 +354,9 @@ int SimAnnComp(int attempts) {
                   spanY = std::max(1, s.units.byMax - s.units.byMin);
     const int32_t leastX = std::max(1, 3 * int32_t(s.units.xGrid)),
                   leastY = std::max(1, 3 * int32_t(s.units.yGrid));
-    double rangeX = spanX, rangeY = spanY;
-    annealRun.rangeX = spanX, annealRun.rangeY = spanY;
+    double rangeX = annealRun.startRangeX > 0 ? std::min(annealRun.startRangeX, spanX) : spanX;
+    double rangeY = annealRun.startRangeY > 0 ? std::min(annealRun.startRangeY, spanY) : spanY;
+    annealRun.rangeX = int32_t(rangeX), annealRun.rangeY = int32_t(rangeY);
     for (;;) {
         ++annealRun.steps;
         int64_t tried = 0, accepted = 0;
@@ -476,20 +488,28 @@ int PlaceComponents(const uint8_t* selection, int attempts, int iterations, int 
     if (flags & 0x4)
         s.flags |= PlacerFlagBoxLength;
     InitNetNode();
+    const bool global = !annealRun.selectedMode && globalPlace();
     InitScore();
     if (annealRun.selectedMode)
         annealRun.temperature = 10;
+    if (global) {
+        const AnnealStart start = globalAnnealStart();
+        annealRun.startRangeX = start.rangeX, annealRun.startRangeY = start.rangeY;
+        annealRun.temperature = std::min(annealRun.temperature, start.temperature);
+    }
     SimAnnComp(attempts);
     for (int32_t k = 1; k <= s.compCount; ++k) {
         CompEntry& e = s.table[size_t(k)];
         if (e.exists && e.cluster != -1 && (!annealRun.selectedMode || s.selection[size_t(k)]))
             e.cluster = 0;
     }
-    std::vector<int32_t> left = legalizeTable();
+    std::vector<Unplaced> left = legalizeTable();
     PutCompInform(0);
-    for (const int32_t c : unsettledOnceWritten(left))
-        left.push_back(c);
+    for (const Unplaced& u : unsettledOnceWritten(left))
+        left.push_back(u);
     lastReport.notPlaced = setAsideUnplaced(left);
+    for (const Unplaced& u : left)
+        lastReport.why.push_back(u.why);
     lastReport.placed = int(s.goal.size()) - 1 - int(left.size());
     s.flags &= uint16_t(~PlacerFlagBoxLength);
     PlaceClose();

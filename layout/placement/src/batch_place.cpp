@@ -53,7 +53,7 @@ struct BatchState {
     uint32_t start = 0;
     int32_t baseDepth = 0;
     std::vector<std::string> messages;
-    std::vector<std::string> setAside; // components that found no place in this batch
+    std::vector<std::string> setAside; // components that found no place in this batch, and why
 };
 
 BatchState batch;
@@ -281,11 +281,8 @@ int autoPass(int pass, int16_t operation) {
             PlaceComponents(nullptr, attempts, iterations, flags);
             const PlacementReport& r = lastPlacementReport();
             if (!r.notPlaced.empty()) {
-                std::string text = "Components that found no place on the board were set beside it:";
-                for (const std::string& name : r.notPlaced)
-                    text += " " + name;
-                batchReport(text);
-                batch.setAside.insert(batch.setAside.end(), r.notPlaced.begin(), r.notPlaced.end());
+                batchReport("Components that found no place on the board were set beside it: " + notPlacedText());
+                batch.setAside.push_back(notPlacedText());
             }
             break;
         }

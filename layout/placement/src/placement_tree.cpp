@@ -149,10 +149,10 @@ bool outlinesCross(const uint8_t* own, const uint8_t* other) {
     for (const Piece& p : mine) {
         const int32_t lx = std::min(p.x1, p.x2), hx = std::max(p.x1, p.x2);
         const int32_t ly = std::min(p.y1, p.y2), hy = std::max(p.y1, p.y2);
-        for (const Piece& q : theirs) {
-            const bool right = q.x1 > lx || q.x2 > lx, left = q.x1 < hx || q.x2 < hx;
-            const bool above = q.y1 > ly || q.y2 > ly, below = q.y1 < hy || q.y2 < hy;
-            if (right && left && above && below && pieceDistance(p, q) == 0)
+        for (const Piece& t : theirs) {
+            const bool right = t.x1 > lx || t.x2 > lx, left = t.x1 < hx || t.x2 < hx;
+            const bool above = t.y1 > ly || t.y2 > ly, below = t.y1 < hy || t.y2 < hy;
+            if (right && left && above && below && pieceDistance(p, t) == 0)
                 return true;
         }
     }

@@ -113,7 +113,7 @@ TEST_F(BatchPlacement, WithSwitchKADesignWithPartsLeftWithoutAPlaceIsNotSaved) {
     ASSERT_FALSE(pl::placementMessages().empty());
     const std::string& m = pl::placementMessages().back();
     EXPECT_NE(m.find("not saved"), std::string::npos) << m;
-    EXPECT_NE(m.find("BIG1"), std::string::npos) << m;
+    EXPECT_NE(m.find("BIG1 (larger than the board)"), std::string::npos) << m;
     EXPECT_EQ(Flags['b' - 'a'], 0) << "the message reaches the designer";
 }
 
@@ -230,7 +230,7 @@ TEST_F(BatchPlacement, PartsThatFindNoPlaceAreNamedAndTheOthersPlacedClean) {
     EXPECT_GT(f.notPlaced, 1);
     ASSERT_FALSE(pl::placementMessages().empty());
     const std::string& m = pl::placementMessages().front();
-    EXPECT_NE(m.find("BIG1"), std::string::npos) << m;
+    EXPECT_NE(m.find("BIG1 (larger than the board)"), std::string::npos) << m;
     EXPECT_TRUE(compState(huge) & CompStateUnplaced);
     EXPECT_EQ(passFlags(1), pl::PlacePassEnabled | pl::PlacePassDone);
 }

@@ -43,44 +43,53 @@ struct Shape {
     std::vector<std::pair<int32_t, int32_t>> pads; // mils from the origin (pad 1)
     int32_t x1, y1, x2, y2;                        // the place outline, mils
     int32_t height;                                // mils
+    bool smd = false;                              // pads on the top layer only
 };
+
+// A dual-in-line shape: `n` pads down two rows `span` mils apart at `pitch`, pad 1 at the origin
+// and the numbers running down the first row and up the second.
+Shape dual(const char* name, int n, int32_t pitch, int32_t span, std::array<int32_t, 4> outline,
+           int32_t height, bool smd) {
+    Shape d{name, {}, outline[0], outline[1], outline[2], outline[3], height, smd};
+    for (int i = 0; i < n / 2; ++i)
+        d.pads.push_back({0, -pitch * i});
+    for (int i = n / 2 - 1; i >= 0; --i)
+        d.pads.push_back({span, -pitch * i});
+    return d;
+}
 
 const std::vector<Shape>& shapes() {
     static const std::vector<Shape> s = [] {
         std::vector<Shape> v;
         v.push_back({"R200", {{0, 0}, {200, 0}}, -50, -40, 250, 40, 40});
         v.push_back({"C100", {{0, 0}, {100, 0}}, -40, -35, 140, 35, 60});
-        Shape u8{"DIP8", {}, -50, -350, 350, 50, 150};
-        for (int i = 0; i < 4; ++i)
-            u8.pads.push_back({0, -100 * i});
-        for (int i = 3; i >= 0; --i)
-            u8.pads.push_back({300, -100 * i});
-        v.push_back(u8);
-        Shape u14{"DIP14", {}, -50, -650, 350, 50, 150};
-        for (int i = 0; i < 7; ++i)
-            u14.pads.push_back({0, -100 * i});
-        for (int i = 6; i >= 0; --i)
-            u14.pads.push_back({300, -100 * i});
-        v.push_back(u14);
+        v.push_back(dual("DIP8", 8, 100, 300, {-50, -350, 350, 50}, 150, false));
+        v.push_back(dual("DIP14", 14, 100, 300, {-50, -650, 350, 50}, 150, false));
         Shape j{"CONN10", {}, -50, -950, 50, 50, 300};
         for (int i = 0; i < 10; ++i)
             j.pads.push_back({0, -100 * i});
         v.push_back(j);
+        // The cells board's parts.
+        v.push_back({"R0603", {{0, 0}, {63, 0}}, -30, -25, 93, 25, 30, true});
+        v.push_back(dual("SO8", 8, 50, 213, {-40, -190, 253, 40}, 60, true));
+        v.push_back(dual("DIP16", 16, 100, 300, {-50, -750, 350, 50}, 150, false));
         return v;
     }();
     return s;
 }
 
-enum ShapeIndex { ShapeR, ShapeC, ShapeU8, ShapeU14, ShapeJ };
+enum ShapeIndex { ShapeR, ShapeC, ShapeU8, ShapeU14, ShapeJ, Shape0603, ShapeSO8, ShapeDIP16 };
 
-void padstack(int32_t id, const char* name, int32_t radius) {
+void padstack(int32_t id, const char* name, int32_t radius, bool smd = false) {
     std::vector<uint8_t> r(ThruRec::size);
     setField(r.data(), ThruRec::name, routetest::nameId(name));
     const int32_t drill = LevFind("DRL");
-    uint8_t* hole = element(r.data(), ThruRec::pads, drill > 0 && drill < ThruRec::layerSlots ? drill : 0);
-    setBox(hole, ThruPad::extents, {radius / 2, radius / 2, radius / 2, radius / 2});
-    setField(hole, ThruPad::shape, ThruShapeRound);
-    for (int l = 1; l <= 2; ++l) {
+    if (!smd) {
+        uint8_t* hole = element(r.data(), ThruRec::pads, drill > 0 && drill < ThruRec::layerSlots ? drill : 0);
+        setBox(hole, ThruPad::extents, {radius / 2, radius / 2, radius / 2, radius / 2});
+        setField(hole, ThruPad::shape, ThruShapeRound);
+    }
+    for (int l = 1; l <= (smd ? 1 : 2); ++l) {
         uint8_t* d = element(r.data(), ThruRec::pads, l);
         setBox(d, ThruPad::extents, {radius, radius, radius, radius});
         setField(d, ThruPad::shape, ThruShapeRound);
@@ -117,7 +126,14 @@ struct Part {
     int cluster;
     int32_t comp = 0;
     int32_t x = 0, y = 0; // the generator's origin, base units
+    bool turned = false;  // half a turn
 };
+
+// The part's place outline about its origin, mils, turned with it.
+std::array<int32_t, 4> outlineOf(const Part& p) {
+    const Shape& s = shapes()[size_t(p.shape)];
+    return p.turned ? std::array<int32_t, 4>{-s.x2, -s.y2, -s.x1, -s.y1} : std::array<int32_t, 4>{s.x1, s.y1, s.x2, s.y2};
+}
 
 struct Pin {
     int part;
@@ -130,7 +146,8 @@ int32_t snap(int32_t v) {
 
 std::pair<int32_t, int32_t> padAt(const Part& p, int pin) {
     const auto& pad = shapes()[size_t(p.shape)].pads[size_t(pin - 1)];
-    return {p.x + pad.first * kMil, p.y + pad.second * kMil};
+    const int32_t sign = p.turned ? -1 : 1;
+    return {p.x + sign * pad.first * kMil, p.y + sign * pad.second * kMil};
 }
 
 void connect(const std::vector<Part>& parts, const std::vector<Pin>& pins, int32_t net) {
@@ -230,24 +247,29 @@ int32_t putRectObstacle(int16_t owner, uint8_t kind, std::array<int32_t, 4> b, i
     return id;
 }
 
-PlacementBoard buildPlacementBoard(const BoardSpec& spec) {
-    std::mt19937_64 rng(spec.seed);
-    routetest::startRoutingDesign("placement.qel", 2);
-    padstack(1, "VIA24", 12 * kMil);
-    const int32_t pad = ThruCreate();
-    padstack(pad, "PAD24", 12 * kMil);
-    DbRec h;
-    DbGet(&h);
-    h.gridDiv = kGrid;
-    h.placeGrid[0] = h.placeGrid[1] = kGrid;
-    h.backupAfterPass = 0;
-    DbPut(&h);
-    std::vector<int32_t> fps;
-    for (const Shape& s : shapes())
-        fps.push_back(footprint(s, pad));
+namespace {
 
+void createComps(std::vector<Part>& parts, const std::vector<int32_t>& fps) {
+    std::map<std::string, int> serial;
+    for (Part& p : parts) {
+        const std::string prefix = p.shape == ShapeR || p.shape == Shape0603 ? "R"
+                                   : p.shape == ShapeC                     ? "C"
+                                   : p.shape == ShapeJ                     ? "J"
+                                                                           : "U";
+        uint8_t c[CompRec::size] = {};
+        setField(c, CompRec::name, routetest::nameId(prefix + std::to_string(++serial[prefix])));
+        setField(c, CompRec::footprint, int16_t(fps[size_t(p.shape)]));
+        setField(c, CompRec::rotation, int16_t(p.turned ? 10800 : 0));
+        p.comp = CompCreate();
+        CompPut(p.comp, c);
+    }
+
+}
+
+// The clustered board: its parts, the generator's placement, the outline and the nets.
+void clusterBoard(const BoardSpec& spec, std::mt19937_64& rng, const std::vector<int32_t>& fps,
+                  std::vector<Part>& parts, PlacementBoard& board) {
     // The parts, cluster by cluster: a circuit, a connector in every fourth cluster, passives.
-    std::vector<Part> parts;
     const int clusters = std::max(1, (spec.components + spec.clusterSize - 1) / spec.clusterSize);
     for (int c = 0; c < clusters && int(parts.size()) < spec.components; ++c) {
         parts.push_back({c % 2 ? ShapeU14 : ShapeU8, c});
@@ -256,20 +278,7 @@ PlacementBoard buildPlacementBoard(const BoardSpec& spec) {
         for (int k = 2; k < spec.clusterSize && int(parts.size()) < spec.components; ++k)
             parts.push_back({rng() % 3 ? ShapeR : ShapeC, c});
     }
-    std::map<std::string, int> serial;
-    for (Part& p : parts) {
-        const Shape& s = shapes()[size_t(p.shape)];
-        const std::string prefix = p.shape == ShapeR   ? "R"
-                                   : p.shape == ShapeC ? "C"
-                                   : p.shape == ShapeJ ? "J"
-                                                       : "U";
-        uint8_t c[CompRec::size] = {};
-        setField(c, CompRec::name, routetest::nameId(prefix + std::to_string(++serial[prefix])));
-        setField(c, CompRec::footprint, int16_t(fps[size_t(p.shape)]));
-        (void)s;
-        p.comp = CompCreate();
-        CompPut(p.comp, c);
-    }
+    createComps(parts, fps);
 
     // The generator's placement: each cluster's parts packed in a block, the blocks in rows.
     const int32_t gap = 50 * kMil, blockGap = 150 * kMil;
@@ -293,7 +302,6 @@ PlacementBoard buildPlacementBoard(const BoardSpec& spec) {
         area += double(blocks.back().w + blockGap) * (blocks.back().h + blockGap);
     }
     const Shelf layout = shelfPack(blockSizes, int32_t(std::sqrt(area) * 1.1), blockGap);
-    PlacementBoard board;
     board.width = snap(int32_t(layout.w * spec.slack) + 400 * kMil);
     board.height = snap(int32_t(layout.h * spec.slack) + 400 * kMil);
     const int32_t ox = snap((board.width - layout.w) / 2), oy = snap((board.height - layout.h) / 2);
@@ -370,6 +378,102 @@ PlacementBoard buildPlacementBoard(const BoardSpec& spec) {
         }
     }
 
+}
+
+// The cells board: one part per 11 x 24 mm cell in serpentine order, nets from runs of
+// neighbouring pads, the outline grown about its corner.
+void cellBoard(const BoardSpec& spec, std::mt19937_64& rng, const std::vector<int32_t>& fps,
+               std::vector<Part>& parts, PlacementBoard& board) {
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int i = 0; i < spec.components; ++i) {
+        const double u = unit(rng);
+        const int shape = u < 0.6 ? Shape0603 : u < 0.9 ? ShapeSO8 : ShapeDIP16;
+        parts.push_back({shape, 0});
+        parts.back().turned = shape != ShapeDIP16 && rng() % 2 == 0;
+    }
+    createComps(parts, fps);
+    const int32_t cellW = 433 * kMil, cellH = 945 * kMil; // 11 x 24 mm
+    const int columns = std::max(1, int(std::lround(std::sqrt(spec.components * double(cellH) / cellW))));
+    const int rows = (spec.components + columns - 1) / columns;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        Part& p = parts[i];
+        const int row = int(i) / columns, k = int(i) % columns;
+        const int column = row % 2 ? columns - 1 - k : k;
+        const auto o = outlineOf(p);
+        // The part's place outline centred in its cell.
+        p.x = snap(column * cellW + cellW / 2 - (o[0] + o[2]) * kMil / 2);
+        p.y = snap(row * cellH + cellH / 2 - (o[1] + o[3]) * kMil / 2);
+        board.generated.push_back({p.comp, p.x, p.y});
+    }
+    board.width = snap(int32_t(columns * cellW * spec.cellGrowth));
+    board.height = snap(int32_t(rows * cellH * spec.cellGrowth));
+    outline(board.width, board.height);
+
+    // Ground and supply first, a pad at a time; of the other pads, one in eight on no net and the
+    // rest in runs of 64 in the parts' order, each run shuffled and cut into nets of 2 to 5 pads.
+    std::vector<Pin> gnd, vcc, run;
+    int netSerial = 0;
+    auto flush = [&] {
+        std::shuffle(run.begin(), run.end(), rng);
+        while (run.size() >= 2) {
+            size_t size = 2 + rng() % 4;
+            if (run.size() < size + 2)
+                size = run.size();
+            std::vector<Pin> net(run.end() - std::ptrdiff_t(size), run.end());
+            run.resize(run.size() - size);
+            connect(parts, net, weightedNet("N" + std::to_string(++netSerial)));
+        }
+        run.clear();
+    };
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const int n = int(shapes()[size_t(parts[i].shape)].pads.size());
+        bool power = false; // a two-pad part keeps one pad for a signal
+        for (int pin = 1; pin <= n; ++pin) {
+            const double u = unit(rng);
+            if (u < 0.2 && !(n == 2 && power)) {
+                (u < 0.15 ? gnd : vcc).push_back({int(i), pin});
+                power = true;
+                continue;
+            }
+            if (u >= 0.2 && u < 0.3)
+                continue; // one pad in ten on no net, which keeps 8000 parts within the design's connections
+            run.push_back({int(i), pin});
+            if (run.size() == 64)
+                flush();
+        }
+    }
+    flush();
+    connect(parts, gnd, weightedNet("GND"));
+    connect(parts, vcc, weightedNet("VCC"));
+}
+
+} // namespace
+
+PlacementBoard buildPlacementBoard(const BoardSpec& spec) {
+    std::mt19937_64 rng(spec.seed);
+    routetest::startRoutingDesign("placement.qel", 2);
+    padstack(1, "VIA24", 12 * kMil);
+    const int32_t pad = ThruCreate();
+    padstack(pad, "PAD24", 12 * kMil);
+    const int32_t smdPad = ThruCreate();
+    padstack(smdPad, "SMD24", 12 * kMil, true);
+    DbRec h;
+    DbGet(&h);
+    h.gridDiv = kGrid;
+    h.placeGrid[0] = h.placeGrid[1] = kGrid;
+    h.backupAfterPass = 0;
+    DbPut(&h);
+    std::vector<int32_t> fps;
+    for (const Shape& s : shapes())
+        fps.push_back(footprint(s, s.smd ? smdPad : pad));
+
+    std::vector<Part> parts;
+    PlacementBoard board;
+    if (spec.kind == BoardKind::Cells)
+        cellBoard(spec, rng, fps, parts, board);
+    else
+        clusterBoard(spec, rng, fps, parts, board);
+
     // The components at the generator's places, or beside the board, not placed.
     int32_t aside = board.width + 500 * kMil, asideY = 0;
     for (const Part& p : parts) {
@@ -379,11 +483,11 @@ PlacementBoard buildPlacementBoard(const BoardSpec& spec) {
             setField(c, CompRec::x, p.x);
             setField(c, CompRec::y, p.y);
         } else {
-            const Shape& s = shapes()[size_t(p.shape)];
-            setField(c, CompRec::x, aside - s.x1 * kMil);
-            setField(c, CompRec::y, asideY - s.y1 * kMil);
+            const auto o = outlineOf(p);
+            setField(c, CompRec::x, aside - o[0] * kMil);
+            setField(c, CompRec::y, asideY - o[1] * kMil);
             setField(c, CompRec::state, uint16_t(CompStateUnplaced));
-            asideY += (s.y2 - s.y1 + 50) * kMil;
+            asideY += (o[3] - o[1] + 50) * kMil;
             if (asideY > board.height) {
                 asideY = 0;
                 aside += 1200 * kMil;

@@ -5,6 +5,11 @@
 // unrouted connections; footprints with place outlines, a board outline, two routing layers.
 // The generator places the components itself, cluster by cluster, which is the reference the
 // placer's result is measured against.
+// A second kind of board, in cells: 60 % two-pad 0603 parts, 30 % SO-8 and 10 % DIP-16, one part
+// per 11 x 24 mm cell in serpentine order, half the surface-mount parts turned half a turn;
+// ground takes about 15 % of the pads, the supply 5 %, one in ten is on no net, the rest form
+// nets of 2 to 5 pads drawn
+// from runs of 64 neighbouring pads. Its outline is the cells' grown about its corner.
 #pragma once
 
 #include <array>
@@ -16,7 +21,10 @@ namespace placetest {
 
 inline constexpr int32_t kMil = 60; // base units per mil
 
+enum class BoardKind { Clusters, Cells };
+
 struct BoardSpec {
+    BoardKind kind = BoardKind::Clusters;
     int components = 100;
     uint64_t seed = 1;
     int clusterSize = 10;
@@ -24,6 +32,7 @@ struct BoardSpec {
     bool powerNets = true;      // VCC and GND with a decoupling capacitor per circuit
     bool placed = true;         // at the generator's placement; else beside the board, not placed
     double slack = 1.6;         // board side over the generator's layout side
+    double cellGrowth = 1.5;    // cells: the outline over the cells' extent, grown about its corner
 };
 
 struct Position {

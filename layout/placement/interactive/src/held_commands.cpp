@@ -125,10 +125,8 @@ int placeHeldParts() {
                                entry(PsRec::passFlags));
     const placement::PlacementReport& report = placement::lastPlacementReport();
     if (!report.notPlaced.empty()) {
-        std::string text = "No place on the board was found for";
-        for (const std::string& name : report.notPlaced)
-            text += " " + name;
-        UMessageInfo(text + "; they were set beside it.");
+        UMessageInfo("No place on the board was found for " + placement::notPlacedText() +
+                     "; they were set beside it.");
     }
     return placeCommit(false);
 }

@@ -26,7 +26,10 @@ void compSwapPass();
 struct PlacementReport {
     int placed = 0;
     std::vector<std::string> notPlaced;
+    std::vector<std::string> why; // for each of notPlaced
 };
+// "NAME (why) NAME (why) ..." of the last PlaceComponents's parts left without a place.
+std::string notPlacedText();
 const PlacementReport& lastPlacementReport();
 
 void initCompPlace();
@@ -66,6 +69,9 @@ struct AnnealState {
     // Half sizes of the window of the first phase's moves, around the part (0: the board); they
     // shrink with the share of moves accepted.
     int32_t rangeX = 0, rangeY = 0;
+    // Where the first phase's window starts (0: the board): a few parts' sizes after the global
+    // stage.
+    int32_t startRangeX = 0, startRangeY = 0;
     bool selectedMode = false;
     int steps = 0; // temperature steps run
 };
