@@ -135,6 +135,10 @@ bool CVschedDoc::OnOpenDocument(const std::string& path) {
     auto design = std::make_unique<schematic>();
     if (!readDesign(*design, file, *log_) || !lockDesign(*design, file, *log_))
         return false;
+    // Results a simulation produced before the design was saved are looked up in its output
+    // file: found, they are current; else the simulation failed.
+    if (design->hasBiasResults())
+        (void)design->findBiasSolution(nullptr);
     design_ = std::move(design);
     path_ = file.string();
     return true;
@@ -173,6 +177,11 @@ bool CVschedDoc::OnOpenInstance(const std::string& path, CVschedDoc& from, const
     path_ = file.string();
     root_ = rootDoc;
     return true;
+}
+
+void CVschedDoc::showDesignMessages() {
+    if (design_)
+        handler().forwardDesignLog(*design_->root()->getMessageLog(), log_.get());
 }
 
 bool CVschedDoc::isInstanceCopy() const {
