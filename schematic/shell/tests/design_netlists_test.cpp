@@ -7,6 +7,8 @@
 #include "capture/schematic.h"
 #include "capture/shell/msg_log.h"
 #include "capture/shell/sched_app.h"
+#include "capture/shell/sched_companion.h"
+#include "capture/companion/dispatcher.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/simulator_line.h"
 #include "capture/shell/tool_table.h"
@@ -247,6 +249,13 @@ TEST_F(designNetlists, RunErcListsItsFindingsInTheMessagesLog) {
             ++conflicts;
     }
     EXPECT_EQ(conflicts, 1) << listed;
+    // Picking the message runs its command: the nets that carry the name are selected.
+    schedCompanion requests(app, nullptr);
+    for (const shell::msgRecord& r : pane.records)
+        if (r.code == 2488) {
+            EXPECT_EQ(companion::dispatchCommand(r.location, &requests).code, 0) << r.location;
+            EXPECT_FALSE(requests.selection().empty()) << r.location;
+        }
     EXPECT_NE(listed.find("Netlist/ERC errors - netlist not created."), std::string::npos) << listed;
     EXPECT_TRUE(doc->getSchematic()->getMessageLog()->records.empty());
 }
