@@ -4,6 +4,8 @@
 #include "capture/cfg_keys.h"
 #include "capture/companion/ipc_sched.h"
 #include "capture/message_log.h"
+#include "capture/page.h"
+#include "capture/page_loc.h"
 #include "capture/schematic.h"
 #include "capture/shell/msg_log.h"
 #include "capture/shell/sched_app.h"
@@ -235,8 +237,11 @@ TEST_F(designNetlists, RunErcListsItsFindingsInTheMessagesLog) {
     ASSERT_NE(doc, nullptr);
     collectedMessages pane;
     doc->log().setSink(&pane);
+    page* shown = nullptr;
+    ASSERT_EQ(doc->getSchematic()->loadPage(1, &shown, 0), 0);
     toolHooks hooks;
     EXPECT_EQ(electricalRuleCheckCommand(*doc->getSchematic(), hooks), 0);
+    EXPECT_EQ(doc->getSchematic()->findPageEntry(1)->loaded(), shown) << "the page a window shows stays";
     doc->showDesignMessages();
     doc->log().setSink(nullptr);
     std::string listed;
