@@ -49,7 +49,12 @@ std::string rawBetween(const stringTokenizer& t, int from, int to) {
 
 } // namespace
 
-std::string requestFilePath(const std::string& token, const std::string& extension) {
+std::string requestFilePath(const std::string& given, const std::string& extension) {
+    // A design's own spelling of its path ("\tmp\a.sch", as the netlister's messages name it)
+    // stands for the same file.
+    std::string token = given;
+    if (!token.empty() && token.front() == '\\')
+        std::replace(token.begin(), token.end(), '\\', '/');
     if (token.empty() || token.front() != '/')
         return {};
     const fs::path path = fs::path(token).lexically_normal();

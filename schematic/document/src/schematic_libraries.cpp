@@ -12,6 +12,8 @@
 #include "capture/design_document.h"
 #include "capture/document_strings.h"
 #include "capture/lib_messages.h"
+#include "capture/page.h"
+#include "capture/page_loc.h"
 #include "capture/liblist.h"
 #include "capture/sch_err_handler.h"
 #include "capture/schematic.h"
@@ -212,6 +214,43 @@ int schematic::setFamily(const char* family) {
     for (const std::string& name : newLibraries)
         addLibraryName(name.c_str());
     return openListedLibraries();
+}
+
+int schematic::applyFamily(const char* family, int mode, int saveAfter) {
+    if (!family || !*family)
+        return -1;
+    if (const int rc = setFamily(family))
+        return rc;
+    int result = 0;
+    if (saveAfter && !filePath.empty())
+        result = save(filePath.c_str());
+    // The blocks below take the family through the view the FPGA netlist uses.
+    const char* translated = translatorValue("XILINX");
+    const std::string view = translated && *translated ? translated : "DEFAULT";
+    const auto passOn = [&](page& pg) {
+        list2p replaced;
+        const int bound = pg.rebindSymbols(&replaced, 0);
+        if (bound && bound != docerr::symbolChanged)
+            result = bound;
+        if (mode)
+            if (const int rc = pg.passToPartChildren(view.c_str(), family, nullptr))
+                result = rc;
+    };
+    for (const auto& entry : pageIndex) {
+        if (page* pg = entry->loaded()) {
+            passOn(*pg);
+            continue;
+        }
+        const int number = entry->getNumber();
+        page* pg = nullptr;
+        if (const int rc = loadPageChecked(number, &pg, 0); rc || !pg) {
+            result = rc ? rc : result;
+            continue;
+        }
+        passOn(*pg);
+        unloadPage(number);
+    }
+    return result;
 }
 
 } // namespace capture

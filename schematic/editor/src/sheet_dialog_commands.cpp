@@ -86,6 +86,8 @@ int schCommands::packageDesignCommand(schAct& act) {
     if (!design)
         return 1;
     const int result = packageDesign(*design, layoutNetlistFormat(), false);
+    // The ERC findings and packaging problems go to the Messages pane, each with its place.
+    s.document().showDesignMessages();
     s.host().redrawViews();
     return result == 0 || result == 2453 ? 0 : 1;
 }

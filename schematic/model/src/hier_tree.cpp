@@ -218,9 +218,12 @@ hierTree::hierTree(schematic* root, int* errorOut, const translatorDef* opts, in
         options = std::make_unique<translatorDef>(*opts);
     if (!root)
         return;
-    if (options && options->name)
-        if (const char* v = root->translatorValue(options->name->c_str()))
-            viewText = std::string(v).substr(0, kViewTextLength);
+    if (options && options->name) {
+        // A design without an entry for the format takes its blocks' default views, as the
+        // flat netlist does; without a view the walk could not open a single block.
+        const char* v = root->translatorValue(options->name->c_str());
+        viewText = std::string(v && *v ? v : "DEFAULT").substr(0, kViewTextLength);
+    }
     hierNode* top = appendNode(std::make_unique<hierNode>(nodeFile(root->filePath), "", nullptr));
     top->sch = root;
     if (!expand)

@@ -65,13 +65,22 @@ int simulatorLine::runBatchSimulation(CVschedDoc& doc, const std::string& circui
         prompt(flowmsg::simulationCancelled);
         return 0;
     }
+    schematic& root = *doc.getSchematic()->root();
     if (!lastRunProblem.empty()) {
+        // A simulator that ran and failed leaves the design's results in error; one that never
+        // started leaves them as they were.
+        if (run.run.status != simrun::runStatus::missingProgram)
+            root.setBiasResultState(1);
         prompt(std::string());
         fail(run.run.status == simrun::runStatus::missingProgram ? flowmsg::unableToStartSimulation
                                                                  : flowmsg::simulationIncomplete,
              lastRunProblem);
         return 0;
     }
+    // The run's results: the page tabs say "(current)" once the bias solution is found in the
+    // output file, "(simulation error)" when the output holds none.
+    root.markBiasResults();
+    (void)root.findBiasSolution(nullptr);
     applyBiasPointResults(doc.pathName());
     showFourierResults(doc, run);
     if (onSimulationStarted)

@@ -1,5 +1,7 @@
 #include "capture/shell/msg_log.h"
 
+#include "capture/sch_err_handler.h"
+
 #include "capture/message_log.h"
 #include "capture/string_table.h"
 
@@ -204,6 +206,24 @@ void logErrHandler::forwardLibraryLog(capture::messageLog& libraryLog, messageLo
     for (const capture::logRecord& r : libraryLog.records)
         reportAt(severityOf(r), r.code, r.text, nullptr, r.page, r.x, r.y, target, nullptr);
     libraryLog.records.clear();
+}
+
+void logErrHandler::forwardDesignLog(capture::messageLog& designLog, messageLog* target) {
+    messageLog* to = target ? target : defaultLog_;
+    if (!to) {
+        forwardLibraryLog(designLog, nullptr);
+        return;
+    }
+    const std::string& design = to->designName();
+    const capture::schErrHandler places(program_.c_str(), 0);
+    for (const capture::logRecord& r : designLog.records) {
+        std::string location = r.command;
+        if (location.empty() && r.hasPosition && r.page > 0)
+            location = places.locationText(design.c_str(), r.location.c_str(), r.page, r.x, r.y);
+        to->addMessage(msgRecord(r.text, severityOf(r), r.code, location.c_str(), design.c_str(),
+                                 program_.c_str(), valueFlag_ ? 2 : 1));
+    }
+    designLog.records.clear();
 }
 
 severity severityOf(const capture::logRecord& record) {

@@ -6,6 +6,7 @@
 #include "capture/dialogs/message_boxes.h"
 #include "capture/netlist_driver/netlist_driver.h"
 #include "capture/schematic.h"
+#include "capture/schematic_list_mgr.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/part_libraries.h"
 #include "capture/shell/tool_table.h"
@@ -58,9 +59,13 @@ void writeLayoutNetlistAgain(CVschedDoc& document, const std::string& format) {
 
 } // namespace
 
+CVschedApp::CVschedApp(appHost* host) : host_(host) {}
+
 CVschedApp::~CVschedApp() {
     if (coreUp_)
         ExitInstance();
+    if (designList_)
+        schematicListMgr::install(previousList_);
     // Latest first, so that instances go before their roots.
     while (!documents_.empty())
         documents_.pop_back();
@@ -72,6 +77,10 @@ bool CVschedApp::InitInstance(const std::vector<std::string>& args) {
     if (!coreStartup(cmdLine_.iniFile))
         return false;
     coreUp_ = true;
+    if (!designList_) {
+        designList_ = std::make_unique<vSchedSchematicListMgr>();
+        previousList_ = schematicListMgr::install(designList_.get());
+    }
     // A library that cannot be loaded has been reported; the program goes on without it.
     loadPartLibraries(nullptr);
     return processCommandLine();
@@ -290,6 +299,10 @@ int CVschedApp::ExitInstance() {
             host_->closeWindows(*documents_.back());
         documents_.back()->OnCloseDocument();
         documents_.pop_back();
+    }
+    if (designList_) {
+        schematicListMgr::install(previousList_);
+        designList_.reset();
     }
     if (coreUp_) {
         unloadPartLibraries();

@@ -233,8 +233,12 @@ int schedCompanion::findByAttribute(const std::string& path, const std::string& 
     CVschedDoc* doc = openForRequest(instanceSchematic.empty() ? path : instanceSchematic);
     if (!doc)
         return 0;
-    const std::vector<companionHit> hits =
-        partsWith(doc->pathName(), condition.substr(0, eq), condition.substr(eq + 1));
+    // A signal name is found on the net items that carry it (the netlister's "FIND ... NET WITH
+    // HASSIGNAL=<name>" of a message), any other attribute on the parts.
+    const std::string name = condition.substr(0, eq), value = condition.substr(eq + 1);
+    const std::vector<companionHit> hits = strcasecmp(name.c_str(), "HASSIGNAL") == 0
+                                               ? netItems(*doc, value)
+                                               : partsWith(doc->pathName(), name, value);
     if (hits.empty())
         return companion::kNoPartsFound;
     select(hits);

@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 
 #include <filesystem>
+#include <strings.h>
 
 namespace capture {
 
@@ -135,6 +136,10 @@ bool CVschedDoc::OnOpenDocument(const std::string& path) {
     auto design = std::make_unique<schematic>();
     if (!readDesign(*design, file, *log_) || !lockDesign(*design, file, *log_))
         return false;
+    // Results a simulation produced before the design was saved are looked up in its output
+    // file: found, they are current; else the simulation failed.
+    if (design->hasBiasResults())
+        (void)design->findBiasSolution(nullptr);
     design_ = std::move(design);
     path_ = file.string();
     return true;
@@ -167,12 +172,27 @@ bool CVschedDoc::OnOpenInstance(const std::string& path, CVschedDoc& from, const
         return false;
     // The separator is the schematic's own, known once its attributes are read.
     design->setHierarchySeparator();
+    // A block of an FPGA design takes the family of the design it was pushed from: the old
+    // family's libraries give way to the new one's, and the blocks below it follow.
+    const char* family = pushedFrom->attributeValue("FAMILY");
+    const char* own = design->attributeValue("FAMILY");
+    if (family && *family && (!own || strcasecmp(own, family) != 0))
+        if (const int rc = design->applyFamily(family, 1, 0); rc != 0)
+            handler().showError(rc,
+                                "The libraries of the family " + std::string(family) + " could not be opened (error " +
+                                    std::to_string(rc) + ").",
+                                log_.get());
     if (!design->instanceEdit && !lockDesign(*design, file, *log_))
         return false;
     design_ = std::move(design);
     path_ = file.string();
     root_ = rootDoc;
     return true;
+}
+
+void CVschedDoc::showDesignMessages() {
+    if (design_)
+        handler().forwardDesignLog(*design_->root()->getMessageLog(), log_.get());
 }
 
 bool CVschedDoc::isInstanceCopy() const {

@@ -1,6 +1,7 @@
 #include "capture/shell/tool_table.h"
 
 #include "capture/cfg_registry.h"
+#include "capture/design_document.h"
 #include "capture/shell/xilinx_settings.h"
 
 #include "section_keys.h"
@@ -108,6 +109,10 @@ xilinxSettings* fpgaToolSettings() {
 void loadToolTable() {
     theXilinxSettings = std::make_unique<xilinxSettings>();
     theXilinxSettings->load();
+    // A design's FPGA family names its libraries through these settings.
+    setFamilyLibrariesHook([](const char* family, std::vector<std::string>& out) {
+        return theXilinxSettings ? theXilinxSettings->valuesOf(family, out) : familyNotConfigured;
+    });
     theToolTable = std::make_unique<toolDescArray>();
     theToolTable->fill();
 }
@@ -118,6 +123,7 @@ int saveToolTable() {
 
 void releaseToolTable() {
     saveToolTable();
+    setFamilyLibrariesHook(nullptr);
     theToolTable.reset();
     theXilinxSettings.reset();
 }

@@ -523,6 +523,10 @@ TEST_F(batchSimulation, SimulateShowsTheBiasPointOnThePage) {
     EXPECT_EQ(prompts.back(), "Simulation complete: bias point shown.") << line.lastRunProblem;
     EXPECT_NE(wireValues(*first).find("3.197V"), std::string::npos) << wireValues(*first);
     EXPECT_TRUE(fs::exists(work.path() / "analog.out")) << "the simulator's output, for Examine Output";
+    // The page tabs say "(current)": the bias solution was found in the output.
+    schematic& root = *doc->getSchematic();
+    EXPECT_EQ(root.simResultState, simResultsLocated);
+    EXPECT_EQ(root.simOutputFile, root.outputFileName());
 
     // Missing, failing and hanging simulators: a message with the reason, the values stay.
     const std::string shown = wireValues(*first);
@@ -551,6 +555,9 @@ TEST_F(batchSimulation, SimulateShowsTheBiasPointOnThePage) {
         EXPECT_EQ(errors[0].first, r.code);
         EXPECT_NE(errors[0].second.find(r.said), std::string::npos) << errors[0].second;
         EXPECT_EQ(wireValues(*first), shown);
+        // A simulator that ran and failed leaves "(simulation error)"; one that never started
+        // leaves the results as they were.
+        EXPECT_EQ(root.simResultState, r.code == 2603 ? simResultsLocated : simResultsNotFound);
     }
 
     // Cancel ends the run at once and tells no error.
@@ -562,6 +569,40 @@ TEST_F(batchSimulation, SimulateShowsTheBiasPointOnThePage) {
     EXPECT_EQ(prompts.back(), "Simulation cancelled.");
     cfg::SIMULATORPROGRAM.set("");
     app.ExitInstance();
+}
+
+// A design saved while its simulation's results were not yet located has them looked up in
+// its output file when it is opened: "(current)" when the file is there, else "(simulation
+// error)".
+TEST_F(batchSimulation, OpeningADesignLocatesTheResultsOfItsLastSimulation) {
+    struct {
+        bool output;
+        int state;
+    } rows[] = {{true, simResultsLocated}, {false, simResultsNotFound}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.output);
+        {
+            CVschedApp app;
+            CVschedDoc* doc = openAnalog(app);
+            ASSERT_NE(doc, nullptr);
+            doc->getSchematic()->markBiasResults();
+            ASSERT_EQ(doc->save(), 0);
+            app.ExitInstance();
+        }
+        const fs::path out = work.path() / "analog.out";
+        if (r.output)
+            tsn::test::writeFile(out, "Circuit: analog\n\n SMALL SIGNAL BIAS SOLUTION\n\n V(1) 10\n");
+        else
+            fs::remove(out);
+        CVschedApp app;
+        ASSERT_TRUE(app.InitInstance({"-i", ini.string()}));
+        CVschedDoc* again = app.OpenDocumentFile((work.path() / "analog.sch").string());
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->getSchematic()->simResultState, r.state);
+        app.ExitInstance();
+        for (const char* f : {"analog.sch", "filter.sch", "analog.slb", "analog.lib"})
+            fs::remove(work.path() / f);
+    }
 }
 
 } // namespace

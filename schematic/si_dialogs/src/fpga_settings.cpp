@@ -220,6 +220,11 @@ int editFpgaSettings(schematic& design, std::function<std::string()> chooseFile)
         design.setImplementation(record.target.empty() || record.family.empty() ? nullptr
                                                                                 : record.family.c_str());
         changed = true;
+        // The new family's libraries replace the old one's, the parts bind to them and the
+        // blocks below take the family.
+        if (!record.target.empty() && !record.family.empty())
+            if (const int rc = design.applyFamily(record.family.c_str(), 1, 0); rc != 0)
+                errorReporter::showError(rc, 0, record.family.c_str());
     }
     if (record.mode != before.mode || record.netlistFile != before.netlistFile) {
         set.fpga.present = true;

@@ -1,6 +1,7 @@
 // FPGA Settings: what the record opens with, what is enabled, and what OK takes.
 #include "capture/si_dialogs/fpga_settings.h"
 
+#include "capture/design_document.h"
 #include "capture/schematic.h"
 #include "capture/zpath.h"
 
@@ -13,6 +14,8 @@
 #include "dialog_scope.h"
 
 #include <gtest/gtest.h>
+
+#include <strings.h>
 
 namespace capture {
 namespace {
@@ -147,10 +150,20 @@ TEST(FpgaSettings, TheDesignKeepsItsImplementationAndNetlistMode) {
         d.command(fpgaid::timing);
         d.command(dlgid::ok);
     });
+    // The family's library (from the program's FPGA settings) joins the design's lines.
+    std::filesystem::copy_file(dir.path() / "preamp.slb", dir.path() / "fam4k.slb");
+    setFamilyLibrariesHook([](const char* family, std::vector<std::string>& out) {
+        if (strcasecmp(family, "XC4000") != 0)
+            return 1215;
+        out.push_back("fam4k");
+        return 0;
+    });
     EXPECT_EQ(editFpgaSettings(*preamp.root, {}), 1);
+    setFamilyLibrariesHook(nullptr);
     ASSERT_EQ(preamp.root->save(preamp.root->filePath.c_str()), 0);
     const std::string text = tsn::test::readFile(preamp.file);
     EXPECT_NE(text.find(".XILINX 2"), std::string::npos);
+    EXPECT_NE(text.find("fam4k [.slb]"), std::string::npos);
     schematic* again = preamp.reopen();
     ASSERT_NE(again, nullptr);
     ASSERT_NE(again->implementation(), nullptr);

@@ -12,6 +12,7 @@
 #include "platform/locks.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,5 +69,9 @@ struct designDocumentData : schematicDocumentData {
 // and signal-integrity settings).
 designDocumentData& designData(schematic& sch);
 const designDocumentData* designDataIf(const schematic& sch);
+
+// The libraries of an FPGA family (the program's FPGA settings): 0 with the names appended, or an
+// error code. Without a hook no family has libraries and setFamily changes nothing.
+void setFamilyLibrariesHook(std::function<int(const char*, std::vector<std::string>&)> hook);
 
 } // namespace capture

@@ -394,6 +394,11 @@ public:
     int addLibraries(const libraryRef& symbolLibrary, const libraryRef& packageLibrary);
     liblist& gatherSymbolLibraries(liblist& out) const;
     int setFamily(const char* family);
+    // The family switch of an FPGA design: its libraries become the family's (setFamily), the
+    // design is saved when asked and has a file, every page's parts bind to the new libraries,
+    // and with a non-zero mode the blocks pass the family to their child schematics. -1 without
+    // a family; else the last error, or 0.
+    int applyFamily(const char* family, int mode, int saveAfter);
     // -- target attributes
     std::string instancePathText() const;
     void setInstancePath(const hierPath& path, const char* key);

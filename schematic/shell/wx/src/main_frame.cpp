@@ -933,6 +933,8 @@ void CMainFrame::runSimulationTool(CChildFrame& child, int command) {
         (void)editStimuliCommand(*design, stimulusEditor(line), hooks);
     } else if (simulator)
         (void)createLvsNetlistCommand(*design, *simulator, hooks);
+    // What the check or the netlister found goes to the Messages pane, each with its place.
+    child.document().showDesignMessages();
     updateFrameCounts(child.document());
 }
 

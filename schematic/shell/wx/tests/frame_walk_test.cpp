@@ -20,6 +20,7 @@
 #include "capture/page_item_list.h"
 #include "capture/schitem.h"
 #include "capture/shell/main_frame.h"
+#include "capture/shell/msg_view_pane.h"
 #include "capture/shell/page_setup.h"
 #include "capture/shell/pane_layout.h"
 #include "capture/shell/ribbon.h"
@@ -490,6 +491,56 @@ TEST_F(frameWalk, EveryCategoryTheBackstageThePanesAndTheFramesCommandsOnThePrea
         << "the attribute saved";
     shot("frame_walk_end.png");
     EXPECT_EQ(warnings.count(), 0) << warnings.last();
+}
+
+// Run ERC on a design whose label stands on two nets (labels do not connect): the finding is
+// listed in the Messages pane, and picking it selects the wires that carry the name.
+TEST_F(frameWalk, RunErcListsAFindingAndPickingItSelectsItsNets) {
+    std::string text = tsn::test::readFile(tsn::test::projectDir() / "examples/opamp/opamp.sch");
+    for (size_t at; (at = text.find("LABEL=OUT")) != std::string::npos;)
+        text.replace(at, 9, "LABEL=INV"); // same length: the page index still holds
+    const fs::path labels = install.work / "labels.sch";
+    tsn::test::writeFile(labels, text);
+    ASSERT_NE(app.OpenDocumentFile(labels.string()), nullptr);
+    ASSERT_TRUE(win::settleUntil([&] {
+        return frame->activeChild() && frame->activeChild()->document().pathName() == labels.string();
+    }));
+    frame->ProcessCommand(toolkitId(framecmd::electricalRuleCheck));
+    win::settle(20);
+
+    CMsgViewPane& pane = frame->messagesPane();
+    wxDataViewListCtrl* list = nullptr;
+    for (size_t t = 0; t < pane.tabs().GetPageCount(); ++t)
+        if (pane.tabs().GetPageText(t) == "labels.sch")
+            list = pane.listOf(static_cast<int>(t));
+    ASSERT_NE(list, nullptr);
+    int row = -1;
+    std::string rows;
+    for (unsigned i = 0; i < static_cast<unsigned>(list->GetItemCount()); ++i) {
+        const std::string message = list->GetTextValue(i, 2).utf8_string();
+        rows += message + "\n";
+        if (message.find("Signal name is being used for different signals") != std::string::npos)
+            row = static_cast<int>(i);
+    }
+    ASSERT_GE(row, 0) << rows;
+    shot("frame_walk_erc_messages.png");
+
+    list->SelectRow(static_cast<unsigned>(row));
+    wxDataViewEvent picked(wxEVT_DATAVIEW_SELECTION_CHANGED, list, list->RowToItem(row));
+    list->GetEventHandler()->ProcessEvent(picked);
+    windowInputHandler* editor = nullptr;
+    ASSERT_TRUE(win::settleUntil([&] {
+        CChildFrame* shown = frame->activeChild();
+        editor = shown && shown->document().pathName() == labels.string() ? shown->inputHandler() : nullptr;
+        return editor && !editor->selectedItems().empty();
+    })) << "nothing selected";
+    for (schitem* item : editor->selectedItems()) {
+        const char* label = item->attrs ? item->attrs->valueOfName("LABEL") : nullptr;
+        if (item->getCopperConst() && label) {
+            EXPECT_STREQ(label, "INV");
+        }
+    }
+    shot("frame_walk_erc_picked.png");
 }
 
 // Tools > More > Library > Package Wizard on a fresh install: the symbol library chosen, a

@@ -447,6 +447,46 @@ TEST_F(frameTest, TheMessagesPaneShowsTheLogsAndGoesToTheirPlaces) {
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
+// Run ERC from the menu on a design with one label on two nets: the finding is listed in the
+// Messages pane (what picking it runs is checked in design_netlists_test).
+TEST_F(frameTest, RunErcListsItsFindingsInTheMessagesPane) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    CVschedApp app;
+    tsn::test::TempDir dir;
+    std::string text = tsn::test::readFile(tsn::test::projectDir() / "examples/opamp/opamp.sch");
+    for (size_t at; (at = text.find("LABEL=OUT")) != std::string::npos;)
+        text.replace(at, 9, "LABEL=INV"); // same length: the page index still holds
+    tsn::test::writeFile(dir.path() / "opamp.sch", text);
+    auto* frame = new CMainFrame(app);
+    app.setHost(frame);
+    frame->SetSize(0, 0, 1000, 760);
+    frame->Show();
+    const platform::MessageBoxSink oldSink = platform::setMessageBoxSink(platform::unattendedAnswer);
+    ASSERT_TRUE(app.InitInstance({(dir.path() / "opamp.sch").string()}));
+    win::settle(30);
+    ASSERT_NE(frame->activeChild(), nullptr);
+    CMsgViewPane& pane = frame->messagesPane();
+    frame->ProcessCommand(toolkitId(framecmd::electricalRuleCheck));
+    win::settle(30);
+    wxDataViewListCtrl* list = pane.listOf(0);
+    ASSERT_NE(list, nullptr);
+    bool listed = false;
+    std::string rows;
+    for (unsigned i = 0; i < static_cast<unsigned>(list->GetItemCount()); ++i) {
+        const std::string message = list->GetTextValue(i, 2).utf8_string();
+        rows += message + "\n";
+        listed = listed || message.find("Signal name is being used for different signals") != std::string::npos;
+    }
+    EXPECT_TRUE(listed) << rows;
+    saveScreenshot(*frame, "nimbcapture_erc_messages.png");
+
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    win::settle(30);
+    app.setHost(nullptr);
+    EXPECT_EQ(app.ExitInstance(), 0);
+    platform::setMessageBoxSink(oldSink);
+}
+
 // The status bar follows the active view: its sheets, its page and its zoom; its buttons and
 // its slider act on the view.
 TEST_F(frameTest, TheStatusBarFollowsAndDrivesTheView) {

@@ -140,6 +140,9 @@ public:
     // Hands what a library reported into a design (its schematic's log) on to a shell log,
     // each record with its severity.
     void forwardLibraryLog(capture::messageLog& libraryLog, messageLog* target);
+    // Hands a design's log on to a shell log and empties it: each record with its severity and
+    // its command, or for a record placed on a page the jump to that place ("GOTO ...").
+    void forwardDesignLog(capture::messageLog& designLog, messageLog* target);
 
     errorReporter presenter;
 

@@ -15,6 +15,8 @@ namespace capture {
 
 class frsimECOReader;
 class schematic;
+class schematicListMgr;
+class vSchedSchematicListMgr;
 
 // What the application asks of its window system.
 class appHost {
@@ -40,7 +42,7 @@ public:
 
 class CVschedApp {
 public:
-    explicit CVschedApp(appHost* host = nullptr) : host_(host) {}
+    explicit CVschedApp(appHost* host = nullptr);
     ~CVschedApp();
     CVschedApp(const CVschedApp&) = delete;
     CVschedApp& operator=(const CVschedApp&) = delete;
@@ -119,6 +121,10 @@ private:
     bool coreUp_ = false;
     int startupBackAnnotation_ = 0;
     int64_t minutesSinceAutosave_ = 0;
+    // The list through which the hierarchy opens child schematics (netlists, ERC, block pins),
+    // installed while the program runs; the list it replaced comes back at the end.
+    std::unique_ptr<vSchedSchematicListMgr> designList_;
+    schematicListMgr* previousList_ = nullptr;
 };
 
 } // namespace capture

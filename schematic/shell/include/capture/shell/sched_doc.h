@@ -67,6 +67,9 @@ public:
     // The title of the document's windows: the file name, or "Untitled".
     std::string title() const;
     shell::messageLog& log() { return *log_; }
+    // Hands what a command reported into the design's log (ERC findings, packaging problems) on
+    // to the Messages pane's log of this document, each with the place it jumps to on its page.
+    void showDesignMessages();
 
     // The numbers in the titles of the document's windows, given the page each window shows
     // (0: none) in window order: on a multi-page design the windows on one page are numbered
