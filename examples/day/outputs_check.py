@@ -69,9 +69,20 @@ def read_board(path):
             corners = [(struct.unpack_from("<ii", p, 36 + 20 * i), p[36 + 20 * i + 13]) for i in range(n)]
             # A routed corner that changes layer is a via (its flag byte).
             board["vias"] += [corners[i][0] for i in range(n - 1) if p[36 + 20 * i + 12]]
-            for (a, layer), (b, _) in zip(corners, corners[1:]):
-                if layer and a != b:
+            # The plot draws a straight run of one connection as one stroke: a corner that goes
+            # on in the same direction on the same layer starts no new track.
+            previous = None
+            for i, ((a, layer), (b, _)) in enumerate(zip(corners, corners[1:])):
+                if not layer or a == b:
+                    previous = None
+                    continue
+                step = (b[0] - a[0], b[1] - a[1])
+                straight_on = previous is not None and previous[1] == layer and not p[36 + 20 * i + 12] and \
+                    previous[0][0] * step[1] == previous[0][1] * step[0] and \
+                    previous[0][0] * step[0] + previous[0][1] * step[1] > 0
+                if not straight_on:
                     board["segments"][layer] = board["segments"].get(layer, 0) + 1
+                previous = (step, layer)
             continue  # a connection's names wait for the next record
         elif kind == OBS:
             if p[33] == POUR:
