@@ -66,6 +66,10 @@ void wxEditorHost::setCursor(int index) {
     editorHost::setCursor(index);
     // The program's cursor manager shows it on this window (the move and size cursors of a
     // hover, the connection cursor of a drag, the cross of a pick).
+    // While the pointer rests in an edge zone the auto-pan arrow stays; the controller puts the
+    // cursor of before back when the pointer leaves the zone.
+    if (programAutoPan().zone() != 0)
+        return;
     setCursorWindow(&frame_->drawWindow());
     (void)programCursors().setCursor(index);
 }

@@ -236,10 +236,17 @@ CChildFrame::CChildFrame(CMainFrame* parent, CVschedDoc& document)
             scroll.vertical = event.GetOrientation() == wxVERTICAL;
             scroll.code = scrollCode;
             scroll.position = event.GetPosition();
+            // A thumb moved with no button held (a click on the trough that moves the thumb
+            // there, or a key) is where it stays: its position counts at once.
+            if (scroll.code == scrollcode::thumbTrack && !wxGetMouseState().LeftIsDown())
+                scroll.code = scrollcode::thumbPosition;
             if (input_ && input_->onScroll(scroll))
                 return;
             if (view_->scroll(scroll.vertical, scroll.code, scroll.position))
                 updateTitle();
+            // The bar shows where the view stands, also when it could not go where it was put.
+            shownBars_ = view_->scrollBarPositions();
+            window_->showScrollPositions(shownBars_);
         });
     // The auto-pan controller's steps scroll the view both ways at once; the gesture under way
     // then follows the pointer to where it now stands on the drawing.
@@ -336,6 +343,8 @@ bool CChildFrame::runCommand(int command) {
     const viewCommand* entry = findViewCommand(command);
     if (!entry)
         return false;
+    // No command runs under a pan in progress.
+    programAutoPan().stop();
     const selectionFacts facts = commandFacts();
     // The action handler is offered the command first: the editor runs the editing commands
     // and saves through its own command.
@@ -456,11 +465,13 @@ void CChildFrame::onMouse(wxMouseEvent& event) {
         setCursorWindow(window_);
         applyAutoPanSettings();
     }
-    // While Auto-Pan is on, the controller watches the pointer with a button held (a drag) and
-    // scrolls the view when it rests in an edge zone; without it, a point dragged onto the
-    // window's edge brings the drawing beyond into view.
-    if ((type == wxEVT_MOTION || type == wxEVT_LEFT_UP) && middle_.state() == middleButtonTool::mode::idle) {
-        const bool dragging = type == wxEVT_MOTION && (event.LeftIsDown() || event.RightIsDown());
+    // While Auto-Pan is on, the controller watches the pointer (and whether a button is held)
+    // and scrolls the view while it rests in an edge zone, until the drag ends; without it, a
+    // point dragged onto the window's edge brings the drawing beyond into view.
+    if (type == wxEVT_LEFT_UP)
+        programAutoPan().stop();
+    if (type == wxEVT_MOTION && middle_.state() == middleButtonTool::mode::idle) {
+        const bool dragging = event.LeftIsDown() || event.RightIsDown();
         if (cfg::autoPan) {
             setCursorWindow(window_);
             (void)programAutoPan().onMouseMove(window_, event.GetX(), event.GetY(), dragging);

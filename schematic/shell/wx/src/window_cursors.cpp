@@ -194,10 +194,6 @@ void setCursorWindow(wxWindow* window) {
     target() = window;
 }
 
-wxWindow* cursorWindow() {
-    return target().get();
-}
-
 void applyAutoPanSettings() {
     autoPan& controller = programAutoPan();
     controller.setEdgeSize(static_cast<uint32_t>(std::max<int64_t>(cfg::AutoPanSize.value, 0)));

@@ -663,5 +663,297 @@ TEST_F(frameWalk, PrintPreviewOfANewDesign) {
     EXPECT_NE(info.output.find("Pages:           1"), std::string::npos) << info.output;
 }
 
+
+} // namespace
+} // namespace capture
+
+#include "capture/attr_list.h"
+#include "capture/editor/sch_commands.h"
+#include "capture/editor/wx/editor_binding.h"
+#include "capture/shell/document_area.h"
+#include "capture/shell/window_cursors.h"
+#include "capture/symdef.h"
+
+namespace capture {
+namespace {
+
+// File > New (Ctrl+N) in the program's frame on the shipped settings; the new design's window,
+// its editor, and the hand that walks its page.
+struct newDesignWalk : frameWalk {
+    CChildFrame* child = nullptr;
+    wxDrawWindow* window = nullptr;
+    editorBinding* editor = nullptr;
+    void SetUp() override {
+        frameWalk::SetUp();
+        CChildFrame* preamp = frame->activeChild();
+        keyInDrawing('N', wxMOD_CONTROL);
+        ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != preamp; }));
+        child = frame->activeChild();
+        window = &child->drawWindow();
+        ASSERT_TRUE(win::waitUntilLaidOut(*window));
+        editor = editorOf(*child);
+        ASSERT_NE(editor, nullptr);
+    }
+    schState& state() { return *editor->act().getState(); }
+    page& pg() { return *child->view().currentPage(); }
+    wxPoint clientOf(zpoint p) {
+        currentDrawenv scope(&window->env());
+        window->env().logicalToDevice(p);
+        return {p.x, p.y};
+    }
+    zpoint pageOf(wxPoint client) {
+        zpoint p{client.x, client.y};
+        currentDrawenv scope(&window->env());
+        window->env().deviceToLogical(p);
+        return p;
+    }
+    zpoint origin() {
+        zpoint o, e;
+        window->env().getVisibleArea(&o, &e);
+        return o;
+    }
+    void click(zpoint p) {
+        win::moveOn(*window, clientOf(p));
+        win::clickAt(*window, clientOf(p));
+        win::settle(10);
+    }
+    void command(int id) {
+        frame->ProcessCommand(toolkitId(id));
+        win::settle(10);
+    }
+    // A part placed at each point from the Parts pane's Place Part, then Escape.
+    void placeParts(const std::string& name, const std::vector<zpoint>& at) {
+        child->placePartNamed(name);
+        for (const zpoint& p : at)
+            click(p);
+        keyInDrawing(WXK_ESCAPE, 0);
+    }
+    std::vector<schitem*> partsNamed(const char* symbol) {
+        std::vector<schitem*> out;
+        for (schitem* item : visibleItems(pg().parts))
+            if (item->getSymbol() && std::string(item->getSymbol()->name()) == symbol)
+                out.push_back(item);
+        return out;
+    }
+    void saveAs(const fs::path& file) {
+        setSaveFileChooser([file](const std::string&, const std::string&) { return file.string(); });
+        keyInDrawing('S', wxMOD_CONTROL);
+        setSaveFileChooser({});
+    }
+};
+
+// The scroll bars page the new design's drawing and show where it stands; a box dragged to the
+// window's right edge and held there pans the page under it, the pointer showing the auto-pan
+// arrow (a move cursor over the selection before); a right double-click runs the Box command
+// again. The saved design, read by the independent reader, holds the box where it was dropped.
+TEST_F(newDesignWalk, ScrollBarsAutoPanCursorsAndTheRightDoubleClick) {
+    EXPECT_EQ(window->GetScrollRange(wxHORIZONTAL), 110) << "positions 0..100 and a thumb of 10";
+    EXPECT_EQ(window->GetScrollRange(wxVERTICAL), 110);
+    command(viewcmd::zoomIn);
+    command(viewcmd::zoomIn);
+    win::settle(10);
+    // A click on the horizontal bar's trough, right of its thumb, pages to the right. The bar
+    // stands below the client area, or over its bottom edge where the toolkit lays its bars over
+    // the window and shows them as the pointer comes near.
+    const wxSize whole = window->GetSize(), client = window->GetClientSize();
+    const zpoint start = origin();
+    const int barY = whole.y - client.y >= 8 ? client.y + (whole.y - client.y) / 2 - 1 : client.y - 4;
+    win::moveOn(*window, {client.x - 30, barY - 20});
+    win::moveOn(*window, {client.x - 30, barY});
+    win::settle(20);
+    win::clickAt(*window, {client.x - 30, barY});
+    EXPECT_TRUE(win::settleUntil([&] { return origin().x > start.x; })) << "the bar paged the view";
+    EXPECT_EQ(origin().y, start.y);
+    EXPECT_TRUE(win::settleUntil([&] { return window->GetScrollPos(wxHORIZONTAL) > 0; }));
+    win::saveShot(win::clientShot(*child), "frame_walk_new_design_scrolled.png");
+
+    // A box drawn in the middle of the window, selected when drawn.
+    const zpoint a = pageOf({client.x / 3, client.y / 3}), b = pageOf({client.x / 3 + 60, client.y / 3 + 40});
+    command(editcmd::drawBox);
+    click(a);
+    click(b);
+    ASSERT_EQ(state().selection.items.size(), 1u) << "the new box is selected";
+    const uint32_t box = state().selection.items.front()->id;
+    const zpoint boxAt = *state().selection.items.front()->getPos();
+    // The pointer over the selected box's edge shows the move cursor.
+    zbox drawn{};
+    state().selection.items.front()->getBounds(&drawn);
+    drawn.normalize();
+    const wxPoint edge = clientOf({drawn.x1, (drawn.y1 + drawn.y2) / 2});
+    win::moveOn(*window, edge);
+    win::settle(10);
+    EXPECT_EQ(programCursors().currentIndex(), 13) << "zone " << programAutoPan().zone() << " mode " << state().mode;
+
+    // Dragged to the right edge and held there: the view pans until the button is let go.
+    const zpoint before = origin();
+    win::pressAt(*window, edge);
+    for (int x = edge.x; x < client.x - 2; x += 40)
+        win::moveOn(*window, {x, edge.y});
+    win::moveOn(*window, {client.x - 2, edge.y});
+    EXPECT_TRUE(win::settleUntil([&] { return origin().x > before.x; })) << "the page panned";
+    EXPECT_EQ(programCursors().currentIndex(), 8) << "the arrow pointing east; zone " << programAutoPan().zone();
+    win::release();
+    win::settle(20);
+    EXPECT_EQ(state().mode, actmode::idle);
+    EXPECT_NE(programCursors().currentIndex(), 8) << "the arrow goes once the pan is over";
+    schitem* moved = pg().findItemById(box);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_GT(moved->getPos()->x, boxAt.x + (client.x - 2 - edge.x) / 2) << "dropped where the panned page was";
+
+    // A right double-click repeats the last repeatable command, Box.
+    setContextMenuShower([](wxWindow&, wxMenu&, const wxPoint&) { return int(wxID_NONE); });
+    const wxPoint empty{client.x / 2, client.y - 40};
+    win::moveOn(*window, empty);
+    win::clickAt(*window, empty, 3);
+    win::clickAt(*window, empty, 3);
+    EXPECT_TRUE(win::settleUntil([&] { return state().mode != actmode::idle; })) << "Box runs again";
+    setContextMenuShower({});
+    keyInDrawing(WXK_ESCAPE, 0);
+
+    const fs::path saved = install.work / "panned.sch";
+    saveAs(saved);
+    ASSERT_TRUE(fs::exists(saved));
+    const tsn::test::ToolResult checked = test::checkSchematicFile(saved);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+}
+
+// Properties on two boxes opens Options; Edit > Attributes on three resistors placed from the
+// shipped library, answered Yes, gives all three the value typed in Global Edit Attributes.
+TEST_F(newDesignWalk, SeveralBoxesAndAGlobalAttributeEdit) {
+    // Two boxes, both selected, their properties: the Options dialog.
+    command(editcmd::drawBox);
+    click(pageOf({40, 40}));
+    click(pageOf({140, 100}));
+    ASSERT_EQ(state().selection.items.size(), 1u);
+    const uint32_t box1 = state().selection.items.front()->id;
+    command(editcmd::drawBox);
+    click(pageOf({200, 40}));
+    click(pageOf({300, 100}));
+    ASSERT_EQ(state().selection.items.size(), 1u);
+    const uint32_t box2 = state().selection.items.front()->id;
+    state().selection.clear();
+    state().selection.selectItem(pg().findItemById(box1));
+    state().selection.selectItem(pg().findItemById(box2));
+    std::vector<std::string> opened;
+    {
+        windowSteps walk({{"Options", [&](wxTopLevelWindow& w) {
+                               opened.push_back(w.GetTitle().utf8_string());
+                               win::saveShot(win::grabWindow(w), "frame_walk_two_boxes_options.png");
+                               static_cast<wxDialog&>(w).EndModal(wxID_CANCEL);
+                           }}});
+        // A double-click on one of them: the selection's properties.
+        zbox one{};
+        pg().findItemById(box1)->getBounds(&one);
+        one.normalize();
+        const wxPoint at = clientOf({one.x1, (one.y1 + one.y2) / 2});
+        win::moveOn(*window, at);
+        win::doubleClickAt(*window, at);
+        EXPECT_TRUE(win::settleUntil([&] { return walk.done(); }, std::chrono::seconds(5)))
+            << ::testing::PrintToString(walk.seen) << " selected " << state().selection.items.size() << " kind "
+            << state().selection.commonGraphicKind();
+    }
+    EXPECT_EQ(opened, std::vector<std::string>{"Options"});
+
+    const zpoint o = origin();
+    placeParts("R", {{o.x + 100, o.y + 100}, {o.x + 200, o.y + 100}, {o.x + 300, o.y + 100}});
+    std::vector<schitem*> resistors = partsNamed("R");
+    ASSERT_EQ(resistors.size(), 3u);
+    // Edit > Attributes (Ctrl+Enter) on the three resistors: Yes to the global edit.
+    state().selection.clear();
+    for (schitem* each : partsNamed("R"))
+        state().selection.selectItem(each);
+    {
+        windowSteps walk({{"Global Edit Attributes", [&](wxTopLevelWindow& w) {
+                               wxWindow* name = w.FindWindow(301);
+                               wxWindow* value = w.FindWindow(302);
+                               ASSERT_TRUE(name && value);
+                               win::clickAt(*name, {5, name->GetSize().y / 2});
+                               win::typeText("VALUE");
+                               win::clickAt(*value, {5, value->GetSize().y / 2});
+                               win::typeText("22k");
+                               wxWindow* ok = w.FindWindow(wxID_OK);
+                               if (!ok)
+                                   ok = w.FindWindow(1);
+                               ASSERT_NE(ok, nullptr);
+                               win::clickAt(*ok, {ok->GetSize().x / 2, ok->GetSize().y / 2});
+                           }}});
+        command(editcmd::attributes);
+        EXPECT_TRUE(win::settleUntil([&] { return walk.done(); }));
+        EXPECT_FALSE(walk.gaveUp);
+    }
+    EXPECT_NE(std::find(boxes.texts.begin(), boxes.texts.end(), "Globally edit attributes of all selected items?"),
+              boxes.texts.end());
+    for (schitem* each : partsNamed("R"))
+        EXPECT_EQ(each->attrs->findByName("VALUE")->value(), "22k");
+
+    const fs::path saved = install.work / "attributes.sch";
+    saveAs(saved);
+    ASSERT_TRUE(fs::exists(saved));
+    const tsn::test::ToolResult checked = test::checkSchematicFile(saved);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    const std::string file = tsn::test::readFile(saved);
+    size_t values = 0;
+    for (size_t at = file.find("VALUE=22k\n"); at != std::string::npos; at = file.find("VALUE=22k\n", at + 1))
+        ++values;
+    EXPECT_EQ(values, 3u) << file;
+}
+
+
+// On the preamp as the program opens it: R1's reference text dragged 5 units lands 5 units away,
+// on the half grid the text grid allows; the saved file, read by the independent reader, keeps it.
+TEST_F(newDesignWalk, AnAttributeTextMovesOnTheTextGrid) {
+    child = nullptr;
+    for (wxWindow* page : frame->documents().GetChildren())
+        if (auto* c = dynamic_cast<CChildFrame*>(page); c && c->document().pathName() == install.design.string())
+            child = c;
+    ASSERT_NE(child, nullptr);
+    child->Activate();
+    win::settle(10);
+    window = &child->drawWindow();
+    editor = editorOf(*child);
+    schitem* r = nullptr;
+    for (schitem* item : visibleItems(pg().parts))
+        if (const attribute* a = item->attrs ? item->attrs->findByName("REFDES") : nullptr; a && a->value() == "R1")
+            r = item;
+    ASSERT_NE(r, nullptr);
+    for (int i = 0; i < 3; ++i)
+        frame->ProcessCommand(toolkitId(viewcmd::zoomIn));
+    child->view().panTo(*r->getPos());
+    win::settle(10);
+    attribute* refdes = r->attrs->findByName("REFDES");
+    zpoint text{};
+    refdes->placedAnchor(text, *r->getPos(), nullptr, 0, false);
+    // A point on the text, found as the editor finds texts under the pointer.
+    zpoint grab = text;
+    bool found = false;
+    currentDrawenv scope(&window->env());
+    for (int dy = -20; dy <= 20 && !found; ++dy)
+        for (int dx = -20; dx <= 40 && !found; ++dx) {
+            const schAct::hit h = editor->act().hitTest({text.x + dx, text.y + dy});
+            if (h.attr && h.item == r && h.attr->hasName("REFDES")) {
+                grab = {text.x + dx, text.y + dy};
+                found = true;
+            }
+        }
+    ASSERT_TRUE(found) << "R1's reference text near " << text.x << "," << text.y;
+    click(grab);
+    ASSERT_EQ(state().selection.entries.size(), 1u) << "the text is picked alone";
+    win::pressAt(*window, clientOf(grab));
+    win::moveOn(*window, clientOf({grab.x + 2, grab.y}));
+    win::moveOn(*window, clientOf({grab.x + 5, grab.y}));
+    win::release();
+    win::settle(20);
+    schitem* now = pg().findItemById(r->id);
+    zpoint after{};
+    now->attrs->findByName("REFDES")->placedAnchor(after, *now->getPos(), nullptr, 0, false);
+    EXPECT_EQ(after.x - text.x, 5) << "one step of the text grid, half the drawing grid";
+    EXPECT_EQ(after.y, text.y);
+
+    keyInDrawing('S', wxMOD_CONTROL);
+    const std::string file = tsn::test::readFile(install.design);
+    const tsn::test::ToolResult checked = test::checkSchematicFile(install.design);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+}
+
 } // namespace
 } // namespace capture

@@ -16,7 +16,6 @@ cursorMgr& programCursors();
 autoPan& programAutoPan();
 // The window the cursors are shown on (null: none); the drawing windows name themselves.
 void setCursorWindow(wxWindow* window);
-wxWindow* cursorWindow();
 // The auto-pan controller takes the settings of the Options dialog's Pan and Zoom page.
 void applyAutoPanSettings();
 
