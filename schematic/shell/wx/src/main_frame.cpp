@@ -176,6 +176,8 @@ CChildFrame::CChildFrame(CMainFrame* parent, CVschedDoc& document)
     : wxPanel(&parent->documents(), wxID_ANY), doc_(&document), view_(std::make_unique<schView>(document)),
       main_(parent), title_(wxString::FromUTF8(document.title())) {
     window_ = new wxDrawWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL);
+    // The bars stand from the start, so the first page is fitted to the client area they leave.
+    window_->showScrollPositions({0, 0});
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(window_, 1, wxEXPAND);
     SetSizer(sizer);
