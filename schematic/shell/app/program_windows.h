@@ -1,9 +1,9 @@
 #pragma once
 // What the program's windows need installed: before its frame opens, the part editor's window,
-// the package definition, part dialog and part chooser commands, the footprint browser and the
-// sheet dialogs' windows, the block pin editor; on the frame, its panes, the marker colours, the ribbon's link to the
-// part editor windows and the package viewer. The program calls both, and so do the walks that
-// start the program's frame in their own process.
+// the package definition, part dialog and part chooser commands, the footprint browser, the
+// sheet dialogs' windows and the block pin editor; on the frame, its panes, the marker colours,
+// the ribbon's link to the part editor windows and the package viewer. The program calls both,
+// and so do the walks that start the program's frame in their own process.
 #include "capture/editor/wx/editor_binding.h"
 #include "capture/editor/wx/part_chooser.h"
 #include "capture/package_defs/pkg_legacy_dialogs.h"
