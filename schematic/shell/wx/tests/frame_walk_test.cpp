@@ -955,5 +955,75 @@ TEST_F(newDesignWalk, AnAttributeTextMovesOnTheTextGrid) {
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
 }
 
+
+// A block put down from the Block command grows a pin where a wire drawn from the left ends on
+// its edge; a click just inside the block beside the pin picks the pin alone, Edit > Attributes
+// renames it in Change Pin and Delete takes it off. The saved design is read by the independent
+// reader.
+TEST_F(newDesignWalk, AGrownBlockPinIsRenamedAndDeleted) {
+    command(viewcmd::zoomIn);
+    command(viewcmd::zoomIn);
+    const wxSize client = window->GetClientSize();
+    command(editcmd::drawBlock);
+    click(pageOf({client.x / 2, client.y / 3}));
+    keyInDrawing(WXK_ESCAPE, 0);
+    schitem* placed = nullptr;
+    for (schitem* item : visibleItems(pg().parts))
+        if (item->isBlock())
+            placed = item;
+    ASSERT_NE(placed, nullptr) << "the block is down";
+    const uint32_t id = placed->id;
+    zbox bb{};
+    placed->getBounds(&bb);
+    bb.normalize();
+    const auto pinNames = [&] {
+        std::vector<std::string> names;
+        const symdef* symbol = pg().findItemById(id)->getSymbol();
+        for (int i = 0; symbol && i < symbol->getPinCount(); ++i)
+            names.push_back(symbol->pinDefAt(i)->getName());
+        return names;
+    };
+    ASSERT_TRUE(pinNames().empty());
+
+    const zpoint edge{bb.x1, schView::snapPoint({bb.x1, bb.y1 + 30}).y};
+    keyInDrawing('W', 0);
+    click({edge.x - 60, edge.y});
+    click(edge);
+    keyInDrawing(WXK_ESCAPE, 0);
+    ASSERT_EQ(pinNames().size(), 1u) << "the wire grew a pin on the block";
+    const std::string grown = pinNames().front();
+
+    click({edge.x + 3, edge.y});
+    ASSERT_EQ(state().selection.entries.size(), 1u);
+    ASSERT_NE(state().selection.entries.front()->blockPin, nullptr) << "the pin is picked alone";
+    {
+        windowSteps walk({{"Change Pin", [&](wxTopLevelWindow& w) {
+                               wxWindow* name = w.FindWindow(301);
+                               ASSERT_NE(name, nullptr);
+                               win::clickAt(*name, {5, name->GetSize().y / 2});
+                               win::pressKey('A', wxMOD_CONTROL);
+                               win::typeText("CLK");
+                               wxWindow* ok = w.FindWindow(wxID_OK);
+                               if (!ok)
+                                   ok = w.FindWindow(1);
+                               ASSERT_NE(ok, nullptr);
+                               win::clickAt(*ok, {ok->GetSize().x / 2, ok->GetSize().y / 2});
+                           }}});
+        command(editcmd::attributes);
+        EXPECT_TRUE(win::settleUntil([&] { return walk.done(); }));
+        EXPECT_FALSE(walk.gaveUp);
+    }
+    EXPECT_EQ(pinNames(), std::vector<std::string>{"CLK"}) << "was " << grown;
+    keyInDrawing(WXK_DELETE, 0);
+    EXPECT_TRUE(pinNames().empty()) << "Delete took the pin off the block";
+
+    const fs::path saved = install.work / "block pins.sch";
+    saveAs(saved);
+    ASSERT_TRUE(fs::exists(saved));
+    const tsn::test::ToolResult checked = test::checkSchematicFile(saved);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    EXPECT_EQ(tsn::test::readFile(saved).find(" CLK "), std::string::npos);
+}
+
 } // namespace
 } // namespace capture
