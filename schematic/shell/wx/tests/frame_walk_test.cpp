@@ -50,6 +50,7 @@
 #include <wx/ribbon/buttonbar.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 
@@ -735,6 +736,21 @@ struct newDesignWalk : frameWalk {
                 out.push_back(item);
         return out;
     }
+    // A dialog's edit clicked into, its text selected and replaced by typing; its OK clicked.
+    static void typeInto(wxTopLevelWindow& dialog, int id, const std::string& text) {
+        wxWindow* edit = dialog.FindWindow(id);
+        ASSERT_NE(edit, nullptr) << id;
+        win::clickAt(*edit, {5, edit->GetSize().y / 2});
+        win::pressKey('A', wxMOD_CONTROL);
+        win::typeText(text);
+    }
+    static void clickOk(wxTopLevelWindow& dialog) {
+        wxWindow* ok = dialog.FindWindow(wxID_OK);
+        if (!ok)
+            ok = dialog.FindWindow(1);
+        ASSERT_NE(ok, nullptr);
+        win::clickAt(*ok, {ok->GetSize().x / 2, ok->GetSize().y / 2});
+    }
     void saveAs(const fs::path& file) {
         setSaveFileChooser([file](const std::string&, const std::string&) { return file.string(); });
         keyInDrawing('S', wxMOD_CONTROL);
@@ -804,8 +820,11 @@ TEST_F(newDesignWalk, ScrollBarsAutoPanCursorsAndTheRightDoubleClick) {
     setContextMenuShower([](wxWindow&, wxMenu&, const wxPoint&) { return int(wxID_NONE); });
     const wxPoint empty{client.x / 2, client.y - 40};
     win::moveOn(*window, empty);
-    win::clickAt(*window, empty, 3);
-    win::clickAt(*window, empty, 3);
+    win::settle(5);
+    {
+        wxUIActionSimulator hand; // both clicks straight after one another
+        hand.MouseDblClick(wxMOUSE_BTN_RIGHT);
+    }
     EXPECT_TRUE(win::settleUntil([&] { return state().mode != actmode::idle; })) << "Box runs again";
     setContextMenuShower({});
     keyInDrawing(WXK_ESCAPE, 0);
@@ -864,18 +883,9 @@ TEST_F(newDesignWalk, SeveralBoxesAndAGlobalAttributeEdit) {
         state().selection.selectItem(each);
     {
         windowSteps walk({{"Global Edit Attributes", [&](wxTopLevelWindow& w) {
-                               wxWindow* name = w.FindWindow(301);
-                               wxWindow* value = w.FindWindow(302);
-                               ASSERT_TRUE(name && value);
-                               win::clickAt(*name, {5, name->GetSize().y / 2});
-                               win::typeText("VALUE");
-                               win::clickAt(*value, {5, value->GetSize().y / 2});
-                               win::typeText("22k");
-                               wxWindow* ok = w.FindWindow(wxID_OK);
-                               if (!ok)
-                                   ok = w.FindWindow(1);
-                               ASSERT_NE(ok, nullptr);
-                               win::clickAt(*ok, {ok->GetSize().x / 2, ok->GetSize().y / 2});
+                               typeInto(w, 301, "VALUE");
+                               typeInto(w, 302, "22k");
+                               clickOk(w);
                            }}});
         command(editcmd::attributes);
         EXPECT_TRUE(win::settleUntil([&] { return walk.done(); }));
@@ -998,16 +1008,8 @@ TEST_F(newDesignWalk, AGrownBlockPinIsRenamedAndDeleted) {
     ASSERT_NE(state().selection.entries.front()->blockPin, nullptr) << "the pin is picked alone";
     {
         windowSteps walk({{"Change Pin", [&](wxTopLevelWindow& w) {
-                               wxWindow* name = w.FindWindow(301);
-                               ASSERT_NE(name, nullptr);
-                               win::clickAt(*name, {5, name->GetSize().y / 2});
-                               win::pressKey('A', wxMOD_CONTROL);
-                               win::typeText("CLK");
-                               wxWindow* ok = w.FindWindow(wxID_OK);
-                               if (!ok)
-                                   ok = w.FindWindow(1);
-                               ASSERT_NE(ok, nullptr);
-                               win::clickAt(*ok, {ok->GetSize().x / 2, ok->GetSize().y / 2});
+                               typeInto(w, 301, "CLK");
+                               clickOk(w);
                            }}});
         command(editcmd::attributes);
         EXPECT_TRUE(win::settleUntil([&] { return walk.done(); }));
