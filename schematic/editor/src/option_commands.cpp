@@ -2,29 +2,229 @@
 // the selection and the editor's settings.
 #include "capture/editor/sch_commands.h"
 
+#include "capture/attr_list.h"
+#include "capture/attribute.h"
 #include "capture/editor/sch_state.h"
+#include "capture/error_reporter.h"
+#include "capture/option_dialogs/attribute_values.h"
 #include "capture/option_dialogs/option_commands.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
+#include "capture/shell/sched_doc.h"
+#include "capture/string_table.h"
+
+#include "platform/message_box.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace capture {
+
+namespace {
+
+constexpr const char* kGlobalEditQuestion = "Globally edit attributes of all selected items?";
+constexpr const char* kContinueEditing = "Continue editing selected items?    ";
+constexpr const char* kCaption = "Brevane";
+
+// Asked after an edit left its item unchanged while more are to come: false stops.
+bool continueEditing() {
+    platform::MessageBoxRequest box;
+    box.text = kContinueEditing;
+    box.caption = kCaption;
+    box.buttons = platform::MbButtons::OkCancel;
+    box.icon = platform::MbIcon::Question;
+    return platform::messageBox(box) == platform::MbResult::Ok;
+}
+
+// The members with attributes of their own: the selected items, then the owners of the
+// selected attribute texts and block pins, each once.
+std::vector<schitem*> attributedMembers(page& pg, const schSelection& sel) {
+    std::vector<schitem*> out;
+    const auto add = [&](schitem* item) {
+        if (item && item->attrs && std::find(out.begin(), out.end(), item) == out.end())
+            out.push_back(item);
+    };
+    for (schitem* item : sel.items)
+        if (item->dragState() == dragstate::selected)
+            add(item);
+    for (const auto& entry : sel.entries)
+        add(entry->liveItem(pg));
+    return out;
+}
+
+} // namespace
 
 int schCommands::editAttributes(schState& state) {
     page* pg = state.currentPage();
     schSelection& sel = state.selection;
-    if (!pg || sel.items.empty() || !state.onSelectionPage())
+    if (!pg || sel.empty() || !state.onSelectionPage())
         return 0;
-    schitem* item = sel.items.front();
-    if (!item->attrs)
+    if (sel.items.size() + sel.entries.size() > 1) {
+        platform::MessageBoxRequest box;
+        box.text = kGlobalEditQuestion;
+        box.caption = kCaption;
+        box.buttons = platform::MbButtons::YesNo;
+        box.icon = platform::MbIcon::Question;
+        if (platform::messageBox(box) == platform::MbResult::Yes)
+            return editAttributesGlobally(state);
+    }
+    return editAttributesInTurn(state);
+}
+
+namespace {
+
+// The changeable attributes the members carry, each name once; a name whose values differ
+// between members is offered with an empty value.
+void collectCommonAttributes(const std::vector<schitem*>& members, attrList& common) {
+    for (schitem* item : members)
+        for (attribute* a : *item->attrs) {
+            if (!(a->flags & afEditable))
+                continue;
+            if (attribute* seen = common.findByName(a->name())) {
+                if (seen->value() != a->value())
+                    seen->setValue("");
+            } else {
+                common.append(new attribute(a->name(), a->value().c_str()));
+            }
+        }
+}
+
+} // namespace
+
+int schCommands::editAttributesGlobally(schState& state) {
+    page* pg = state.currentPage();
+    schSelection& sel = state.selection;
+    const std::vector<schitem*> members = attributedMembers(*pg, sel);
+    attrList common;
+    collectCommonAttributes(members, common);
+    mgrGblEdAt dialog(&common);
+    const bool ok = dialog.run() == dlgid::ok;
+    common.deleteAllExcept(0);
+    if (!ok || dialog.name.empty())
         return 0;
-    // The dialog edits the item's version; a Cancel rolls the version back, leaving the page's
-    // modified mark and its history as they were.
+    schematic* sch = state.currentSchematic();
     pageStateRecord before;
     pg->saveState(before);
     pageTransaction tx(pg);
     tx.checkpoint();
-    schitem* now = item->currentVersion(pg);
-    if (!now || now->editProperties(state.currentSchematic(), pg, 0, 0) == 0) {
+    int count = 0;
+    for (schitem* member : members) {
+        attribute* a = member->attrs->findByName(dialog.name.c_str());
+        if (!a || !(a->flags & afEditable) || a->value() == dialog.value)
+            continue;
+        // The value is checked before a version is made, so a refused one leaves nothing behind.
+        std::unique_ptr<attribute> copy = a->ownCopy();
+        copy->setValue(dialog.value.c_str());
+        int warning = 0;
+        if (const int error = member->checkAttributeValue(copy.get(), nullptr, &warning)) {
+            errorReporter::showError(error, 0, (" " + dialog.value).c_str());
+            continue;
+        }
+        schitem* now = member->currentVersion(pg);
+        if (!now || !now->attrs)
+            continue;
+        if (warning && resText(warning))
+            state.host().setPrompt(resText(warning));
+        copy->flags = (copy->flags | afChanged) & ~afAnnotated;
+        now->assignAttributes(nullptr, copy.release(), pg, sch);
+        if (now != member)
+            sel.replaceItem(member, now);
+        ++count;
+    }
+    if (count == 0) {
+        tx.finish();
+        pg->restoreState(before);
+        return 0;
+    }
+    pg->markModified(1);
+    if (sch)
+        sch->markModified(1);
+    tx.setCommit();
+    tx.finish();
+    sel.resync(*pg);
+    pg->purgeDeletedTwins();
+    state.host().setPrompt(std::to_string(count) + " item(s) updated");
+    return 1;
+}
+
+int schCommands::editAttributesInTurn(schState& state) {
+    page* pg = state.currentPage();
+    schSelection& sel = state.selection;
+    schematic* sch = state.currentSchematic();
+    const bool instanceOnly = state.document().isInstanceCopy();
+    pageStateRecord before;
+    pg->saveState(before);
+    pageTransaction tx(pg);
+    tx.checkpoint();
+    size_t remaining = sel.items.size() + sel.entries.size();
+    bool changed = false;
+    bool stop = false;
+    // Each dialog edits its item's version; one left unchanged is taken back before the next.
+    const auto editOne = [&](schitem* live, const std::function<bool(schitem& now)>& edit) {
+        pageStateRecord itemBefore;
+        pg->saveState(itemBefore);
+        schitem* now = live->currentVersion(pg);
+        const bool done = now && edit(*now);
+        if (done) {
+            changed = true;
+            if (now != live && sel.contains(live))
+                sel.replaceItem(live, now);
+        } else {
+            pg->restoreState(itemBefore);
+            if (remaining > 1 && !continueEditing())
+                stop = true;
+        }
+        --remaining;
+    };
+    if (!instanceOnly)
+        for (const auto& entry : std::vector<selEntry*>([&] {
+                 std::vector<selEntry*> v;
+                 for (const auto& e : sel.entries)
+                     v.push_back(e.get());
+                 return v;
+             }())) {
+            schitem* live = stop ? nullptr : entry->liveItem(*pg);
+            if (!live)
+                continue;
+            editOne(live, [&](schitem& now) {
+                std::unique_ptr<selEntry> target = entry->rebound(&now);
+                if (!target)
+                    return false;
+                if (target->blockPin) {
+                    int unused = 0;
+                    if (!now.editPin(target->blockPin, &unused))
+                        return false;
+                    pg->markModified(1);
+                    // A renamed pin is found by its new name from here on.
+                    for (auto& e : sel.entries)
+                        if (e.get() == entry)
+                            e = std::move(target);
+                    return true;
+                }
+                if (target->pinInstance)
+                    return false;
+                attribute* copy = target->attr->ownCopy().release();
+                int consumed = 0;
+                if (!now.editAttribute(&copy, &consumed, sch, pg, 0)) {
+                    if (!consumed)
+                        delete copy;
+                    return false;
+                }
+                return true;
+            });
+        }
+    for (schitem* item : std::vector<schitem*>(sel.items)) {
+        if (stop)
+            break;
+        if (item->dragState() != dragstate::selected || !item->attrs) {
+            --remaining;
+            continue;
+        }
+        editOne(item, [&](schitem& now) { return now.editProperties(sch, pg, 0, 0) != 0; });
+    }
+    if (!changed) {
         tx.finish();
         pg->restoreState(before);
         return 0;
@@ -32,7 +232,7 @@ int schCommands::editAttributes(schState& state) {
     pg->markModified(1);
     tx.setCommit();
     tx.finish();
-    sel.replaceItem(item, now);
+    sel.resync(*pg);
     pg->purgeDeletedTwins();
     return 1;
 }

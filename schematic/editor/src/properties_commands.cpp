@@ -3,6 +3,7 @@
 // opens. Each change runs in one page transaction, so Undo takes it back whole.
 #include "capture/editor/sch_commands.h"
 
+#include "capture/app_options/options_dialog.h"
 #include "capture/attribute.h"
 #include "capture/block.h"
 #include "capture/cfg_keys.h"
@@ -22,6 +23,7 @@
 #include "capture/polyline.h"
 #include "capture/schematic.h"
 #include "capture/shell/sched_doc.h"
+#include "capture/shell/view_commands.h"
 #include "capture/string_table.h"
 #include "capture/symdef.h"
 
@@ -394,8 +396,16 @@ int schCommands::showProperties(schAct& act) {
     }
     if (items.size() == 1 && items.front()->getGraphic())
         return graphicsProperties(act);
-    // Several graphics open the options' formatting pages, which belong to the options dialog.
-    return 0;
+    // Several shapes, or several texts, open the Options dialog on the formatting page of their
+    // kind; pictures, mixtures and items without a graphic open nothing.
+    switch (s.selection.entries.empty() ? s.selection.commonGraphicKind() : 0) {
+    case 1:
+        return runOptionsCommand(s.view(), optpage::graphicsFormatting);
+    case 2:
+        return runOptionsCommand(s.view(), optpage::textFormatting);
+    default:
+        return 0;
+    }
 }
 
 } // namespace capture

@@ -326,6 +326,35 @@ schAct::hit schAct::hitTest(const zpoint& point) {
     schitem* owner = nullptr;
     pinInst* pin = nullptr;
     attribute* a = pg->findAttributeAt(point, &owner, &pin, &attrHit);
+    // The nearest pin of a block within half the grid; a pin wins over its own block, and over
+    // anything else that lies farther away.
+    hitRecord pinHit;
+    schitem* block = nullptr;
+    pindef* blockPin = nullptr;
+    const int tolerance = static_cast<int>(std::max<int64_t>(cfg::schgridsize.value, 2) / 2);
+    for (schitem* candidate : visibleItems(pg->parts)) {
+        if (!candidate->isBlock())
+            continue;
+        hitRecord h;
+        schitem* hitItem = nullptr;
+        pindef* p = nullptr;
+        int distance = 0;
+        if (candidate->hitTestPins(point, tolerance, &hitItem, &p, 1, &distance, &h) && p &&
+            (!blockPin || compareHits(h, pinHit) < 0)) {
+            pinHit = h;
+            block = candidate;
+            blockPin = p;
+        }
+    }
+    if (blockPin) {
+        const bool nearerThanItem = !item || item == block || compareHits(pinHit, itemHit) < 0;
+        const bool nearerThanAttr = !a || !owner || compareHits(pinHit, attrHit) < 0;
+        if (nearerThanItem && nearerThanAttr) {
+            out.item = block;
+            out.blockPin = blockPin;
+            return out;
+        }
+    }
     if (a && owner && (!item || compareHits(attrHit, itemHit) < 0)) {
         out.attr = a;
         out.item = owner;
@@ -358,6 +387,11 @@ int schAct::clickSelect(const zpoint& point) {
     if (s.host().altDown()) {
         deselectAll();
         s.selection.selectItem(h.item, true);
+    } else if (h.blockPin) {
+        if (!s.selection.findBlockPinEntry(h.item, h.blockPin)) {
+            deselectAll();
+            s.selection.selectBlockPin(h.item, h.blockPin);
+        }
     } else if (h.attr) {
         if (!s.selection.findAttributeEntry(h.item, h.attr, h.pin)) {
             deselectAll();
@@ -392,7 +426,10 @@ int schAct::toggleSelect(const zpoint& point) {
         return 0;
     if (s.host().altDown())
         s.selection.selectItem(h.item, true);
-    else if (h.attr) {
+    else if (h.blockPin) {
+        if (!s.selection.deselectBlockPin(h.item, h.blockPin))
+            s.selection.selectBlockPin(h.item, h.blockPin);
+    } else if (h.attr) {
         if (!s.selection.deselectAttribute(h.item, h.attr, h.pin))
             s.selection.selectAttribute(h.item, h.attr, h.pin);
     } else if (h.item->dragState() == dragstate::selected) {
@@ -639,7 +676,8 @@ int schAct::dropSelection(const zpoint* target) {
         return 0;
     }
     const zpoint offset = snapOffset(remembered);
-    const bool moving = offset.x != 0 || offset.y != 0 || target;
+    const zpoint textOffset = schView::snapTextPoint(remembered);
+    const bool moving = offset.x != 0 || offset.y != 0 || textOffset.x != 0 || textOffset.y != 0 || target;
     if (!moving) {
         freeDragGroup();
         s.selection.anchor = {};
@@ -648,7 +686,7 @@ int schAct::dropSelection(const zpoint* target) {
             env->invalidate(nullptr, false);
         return 0;
     }
-    editResult result = moveSelectionOnPage(s, dragGroup_.get(), offset, target);
+    editResult result = moveSelectionOnPage(s, dragGroup_.get(), offset, target, alignAxis::none, textOffset);
     freeDragGroup();
     if (result.moved)
         followMovedMarkers();

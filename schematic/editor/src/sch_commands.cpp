@@ -1,5 +1,9 @@
 #include "capture/editor/sch_commands.h"
 
+#include "capture/error_reporter.h"
+#include "capture/pindef.h"
+#include "capture/symdef.h"
+
 #include "capture/app_options/printer_settings.h"
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
@@ -565,6 +569,19 @@ int schCommands::deleteSelection(schAct& act) {
         schitem* now = live->currentVersion(pg);
         if (!now)
             continue;
+        if (entry->blockPin) {
+            // The block's version has its own copy of the symbol: the pin is found there by name,
+            // and once out of the symbol it is this command's to free.
+            const symdef* symbol = now->getSymbol();
+            pindef* pin = symbol ? symbol->findPin(entry->blockPin->getName()) : nullptr;
+            if (const int error = now->removeBlockPin(pin, pg)) {
+                errorReporter::showError(error, 0, nullptr);
+                continue;
+            }
+            delete pin;
+            changed = true;
+            continue;
+        }
         if (now->removeAttribute(entry->attr, pg, 0)) {
             pg->markModified(1);
             changed = true;

@@ -6,6 +6,7 @@
 #include "capture/gprim.h"
 #include "capture/page.h"
 #include "capture/pin_inst.h"
+#include "capture/pindef.h"
 #include "capture/schitem.h"
 #include "capture/segment.h"
 #include "capture/symdef.h"
@@ -37,8 +38,14 @@ schitem* findLiveItem(page& pg, uint32_t id) {
 selEntry::selEntry(schitem* owner, attribute* a, pinInst* pin)
     : attr(a), pinInstance(pin), item(owner), itemId(owner ? owner->id : 0) {}
 
+selEntry::selEntry(schitem* owner, pindef* pin) : blockPin(pin), item(owner), itemId(owner ? owner->id : 0) {}
+
 bool selEntry::matches(const schitem* owner, const attribute* a, const pinInst* pin) const {
-    return owner && owner->id == itemId && a == attr && pin == pinInstance;
+    return owner && owner->id == itemId && a == attr && pin == pinInstance && !blockPin;
+}
+
+bool selEntry::matchesBlockPin(const schitem* owner, const pindef* pin) const {
+    return owner && owner->id == itemId && pin && pin == blockPin;
 }
 
 schitem* selEntry::liveItem(page& pg) const {
@@ -80,7 +87,19 @@ bool isStale(const schitem* item) {
 
 } // namespace
 
+// The same pin on another version of the block (its own copy of the symbol), by name.
+static pindef* samePinOn(const pindef* pin, schitem* item) {
+    const symdef* symbol = item ? item->getSymbol() : nullptr;
+    return pin && symbol ? symbol->findPin(pin->getName()) : nullptr;
+}
+
 int selEntry::rebind(schitem* newItem) {
+    if (blockPin) {
+        blockPin = samePinOn(blockPin, newItem);
+        item = newItem;
+        itemId = newItem ? newItem->id : itemId;
+        return blockPin ? 0 : 1;
+    }
     const entryTarget t = findTarget(*this, newItem);
     item = newItem;
     itemId = newItem ? newItem->id : itemId;
@@ -91,6 +110,10 @@ int selEntry::rebind(schitem* newItem) {
 }
 
 std::unique_ptr<selEntry> selEntry::rebound(schitem* newItem) const {
+    if (blockPin) {
+        pindef* pin = samePinOn(blockPin, newItem);
+        return pin ? std::make_unique<selEntry>(newItem, pin) : nullptr;
+    }
     const entryTarget t = findTarget(*this, newItem);
     if (!t.attr)
         return nullptr;
@@ -124,7 +147,10 @@ int schSelection::resync(page& pg) {
         changed = 1;
         schitem* live = pg.findItemById(e.itemId);
         std::unique_ptr<selEntry> now;
-        if (live && !live->hasFlag(itemflag::deletedTwin) && e.attr) {
+        if (live && !live->hasFlag(itemflag::deletedTwin) && e.blockPin) {
+            if (pindef* pin = samePinOn(e.blockPin, live))
+                now = std::make_unique<selEntry>(live, pin);
+        } else if (live && !live->hasFlag(itemflag::deletedTwin) && e.attr) {
             attribute* a = nullptr;
             pinInst* pin = nullptr;
             if (e.pinInstance) {
@@ -231,6 +257,28 @@ int schSelection::deselectAttribute(schitem* item, attribute* a, pinInst* pin) {
 selEntry* schSelection::findAttributeEntry(const schitem* item, const attribute* a, const pinInst* pin) const {
     for (const auto& e : entries)
         if (e->matches(item, a, pin))
+            return e.get();
+    return nullptr;
+}
+
+int schSelection::selectBlockPin(schitem* item, pindef* pin) {
+    if (item && pin)
+        entries.push_back(std::make_unique<selEntry>(item, pin));
+    return 0;
+}
+
+int schSelection::deselectBlockPin(schitem* item, pindef* pin) {
+    const auto it = std::find_if(entries.begin(), entries.end(),
+                                 [&](const std::unique_ptr<selEntry>& e) { return e->matchesBlockPin(item, pin); });
+    if (it == entries.end())
+        return 0;
+    entries.erase(it);
+    return 1;
+}
+
+selEntry* schSelection::findBlockPinEntry(const schitem* item, const pindef* pin) const {
+    for (const auto& e : entries)
+        if (e->matchesBlockPin(item, pin))
             return e.get();
     return nullptr;
 }

@@ -75,7 +75,7 @@ bool moveEntriesBy(page& pg, schSelection& sel, const zpoint& offset) {
 } // namespace
 
 editResult moveSelectionOnPage(schState& state, drag::rbGroup* group, const zpoint& offset, const zpoint* target,
-                               alignAxis axis) {
+                               alignAxis axis, const zpoint& textOffset) {
     if (target && axis == alignAxis::none)
         axis = target->x != 0 ? alignAxis::x : alignAxis::y;
     const auto alignDelta = [&](schitem* item) {
@@ -183,7 +183,6 @@ editResult moveSelectionOnPage(schState& state, drag::rbGroup* group, const zpoi
     for (schitem* item : held)
         item->setDragState(dragstate::none);
     if (!target && !sel.entries.empty()) {
-        const zpoint textOffset = cfg::textStayOnGrid ? schView::snapPoint(offset) : offset;
         if ((textOffset.x != 0 || textOffset.y != 0) && !moveEntriesBy(*pg, sel, textOffset) &&
             moved.empty() && touched.empty()) {
             result.failed = true;

@@ -1137,3 +1137,46 @@ TEST_F(editorSession, WiresHangingOnATurnedPartFollowItsPinsAndTheNetsStay) {
 
 } // namespace
 } // namespace capture
+
+namespace capture {
+namespace {
+
+// A text picked alone moves on the text grid (TEXTGRIDSIZE), which may be finer than the
+// drawing grid; with textStayOnGrid off it moves as far as it was dragged.
+TEST_F(editorSession, AnAttributeTextMovesOnTheTextGrid) {
+    struct row {
+        int32_t dx;
+        int64_t textGrid;
+        bool stayOnGrid;
+        int32_t moved;
+    };
+    const int64_t gridWas = cfg::TEXTGRIDSIZE.value;
+    const int stayWas = cfg::textStayOnGrid.value;
+    for (const row& r : {row{5, 5, true, 5}, row{7, 5, true, 5}, row{8, 5, true, 10}, row{-7, 5, true, -5},
+                         row{7, 5, false, 7}, row{12, 1, true, 12}}) {
+        SCOPED_TRACE(::testing::Message() << r.dx << " on " << r.textGrid << (r.stayOnGrid ? "" : " off grid"));
+        cfg::TEXTGRIDSIZE.value = r.textGrid;
+        cfg::textStayOnGrid.value = r.stayOnGrid;
+        epart* r1 = partWithId(3);
+        ASSERT_NE(r1, nullptr);
+        const auto anchorOf = [](epart* part) {
+            zpoint at{};
+            part->attrs->findByName("REFDES")->placedAnchor(at, {0, 0}, nullptr, 0, false);
+            return at;
+        };
+        const zpoint before = anchorOf(r1);
+        schSelection& sel = act->getState()->selection;
+        sel.clear();
+        sel.selectAttribute(r1, r1->attrs->findByName("REFDES"), nullptr);
+        sel.offset = {r.dx, 0};
+        act->dropSelection(nullptr);
+        EXPECT_EQ(anchorOf(partWithId(3)).x - before.x, r.moved);
+        EXPECT_EQ(anchorOf(partWithId(3)).y, before.y);
+    }
+    cfg::TEXTGRIDSIZE.value = gridWas;
+    cfg::textStayOnGrid.value = stayWas;
+    EXPECT_TRUE(pageValid());
+}
+
+} // namespace
+} // namespace capture

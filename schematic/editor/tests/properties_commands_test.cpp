@@ -4,6 +4,7 @@
 // dialogs answered by the scripted host.
 #include "editor_session.h"
 
+#include "capture/app_options/options_dialog.h"
 #include "capture/attribute.h"
 #include "capture/block.h"
 #include "capture/dialogs/dialog.h"
@@ -14,6 +15,8 @@
 #include "capture/editor/context_menu.h"
 #include "capture/editor/properties_dialogs.h"
 #include "capture/gprim.h"
+#include "capture/option_dialogs/attribute_values.h"
+#include "capture/option_dialogs/install_option_dialogs.h"
 #include "capture/symdef.h"
 
 namespace capture {
@@ -432,6 +435,102 @@ TEST_F(propertiesSession, DoubleClickOpensTheProperties) {
     EXPECT_EQ(dialogs.host.shown.size(), 1u);
 }
 
+// Properties on several graphics of one kind opens the Options dialog on that kind's formatting
+// page; a box with a text opens nothing.
+TEST_F(propertiesSession, PropertiesOnSeveralGraphicsOpenTheOptionsFormattingPage) {
+    const uint32_t box1 = drawBox({600, 400}, {700, 460});
+    const uint32_t box2 = drawBox({750, 400}, {850, 460});
+    const uint32_t text1 = drawBox({600, 500}, {700, 560}, editcmd::drawTextBox);
+    const uint32_t text2 = drawBox({750, 500}, {850, 560}, editcmd::drawTextBox);
+    act->endTextEdit();
+    const struct {
+        uint32_t a, b;
+        int page; // -1: nothing opens
+    } rows[] = {{box1, box2, optpage::graphicsFormatting}, {text1, text2, optpage::textFormatting}, {box1, text1, -1}};
+    for (const auto& row : rows) {
+        scriptedDialogs dialogs;
+        int shownPage = -2;
+        dialogs.host.push([&](dialog& d) {
+            if (auto* options = dynamic_cast<COptionsDlg*>(&d))
+                shownPage = options->activePage();
+            d.command(dlgid::cancel);
+        });
+        sel().clear();
+        sel().selectItem(pg().findItemById(row.a));
+        sel().selectItem(pg().findItemById(row.b));
+        commands.run(*act, editcmd::properties);
+        if (row.page < 0) {
+            EXPECT_TRUE(dialogs.host.shown.empty()) << ::testing::PrintToString(dialogs.host.shown);
+            continue;
+        }
+        EXPECT_EQ(dialogs.host.shown, std::vector<std::string>{"Options"});
+        EXPECT_EQ(shownPage, row.page);
+    }
+}
+
+// Edit > Attributes on several parts asks whether to edit them globally. Yes: one value given to
+// every member that has the attribute, in one undo step; an attribute text picked alone brings
+// its part in. No: each part's dialog in turn, asking whether to go on after a Cancel.
+TEST_F(propertiesSession, EditAttributesOnSeveralPartsGloballyOrInTurn) {
+    installOptionDialogs();
+    const auto valueOf = [&](uint32_t id) {
+        const attribute* a = pg().findItemById(id)->attrs->findByName("VALUE");
+        return a ? a->value() : std::string("(none)");
+    };
+    const int32_t level = pg().undoLevel;
+    {
+        scriptedDialogs dialogs;
+        dialogs.answer([&](dialog& d) {
+            d.setItemText(mgrGblEdAt::nameEdit, "VALUE");
+            d.setItemText(mgrGblEdAt::valueEdit, "22k");
+        });
+        sel().clear();
+        sel().selectItem(partWithId(3));
+        sel().selectItem(partWithId(5));
+        sel().selectAttribute(partWithId(4), partWithId(4)->attrs->findByName("REFDES"), nullptr);
+        boxes.clear();
+        commands.run(*act, editcmd::attributes);
+        EXPECT_EQ(boxes, std::vector<std::string>{"Globally edit attributes of all selected items?"});
+        EXPECT_EQ(dialogs.host.shown, std::vector<std::string>{"Global Edit Attributes"});
+    }
+    EXPECT_EQ(valueOf(3), "22k");
+    EXPECT_EQ(valueOf(4), "22k") << "the owner of the picked text";
+    EXPECT_EQ(valueOf(5), "22k");
+    EXPECT_EQ(valueOf(2), "1u") << "C1 was not selected";
+    EXPECT_EQ(pg().undoLevel, level + 1);
+    EXPECT_EQ(host.prompt, "3 item(s) updated");
+    EXPECT_TRUE(pageValid());
+    const std::string saved = savedPage();
+    for (const char* part : {"R1", "R2", "R6"}) {
+        const size_t at = saved.find(std::string("REFDES=") + part + "\n");
+        ASSERT_NE(at, std::string::npos) << part;
+        const size_t next = saved.find("\npart ", at);
+        EXPECT_NE(saved.substr(at, next - at).find("VALUE=22k"), std::string::npos) << part << saved;
+    }
+    commands.run(*act, editcmd::undo);
+    EXPECT_EQ(valueOf(3), "100k");
+    EXPECT_EQ(valueOf(5), "1M");
+
+    // No: the dialogs one after another; the first cancelled, the question, the second cancelled.
+    const platform::MessageBoxSink sinkBefore = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return r.buttons == platform::MbButtons::YesNo ? platform::MbResult::No : platform::MbResult::Ok;
+    });
+    scriptedDialogs dialogs;
+    dialogs.cancel();
+    dialogs.cancel();
+    sel().clear();
+    sel().selectItem(partWithId(2));
+    sel().selectItem(partWithId(3));
+    boxes.clear();
+    commands.run(*act, editcmd::attributes);
+    EXPECT_EQ(dialogs.host.shown.size(), 2u) << ::testing::PrintToString(dialogs.host.shown);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Globally edit attributes of all selected items?",
+                                                "Continue editing selected items?    "}));
+    EXPECT_EQ(pg().undoLevel, level) << "nothing changed, nothing to undo";
+    platform::setMessageBoxSink(sinkBefore);
+}
+
 TEST_F(propertiesSession, RightClickSelectsAndTheSelectionChoosesTheMenu) {
     const auto commandsOf = [](int menu) {
         std::vector<int> ids;
@@ -588,6 +687,64 @@ TEST_F(blockSession, ABlockIsResizedByEachCornerAndItsWiresFollow) {
         EXPECT_TRUE(segmentEndsAt({200, 120}) && segmentEndsAt({240, 140}));
         EXPECT_TRUE(pageValid());
     }
+}
+
+// A click just inside a block beside one of its pins picks the pin alone; Edit > Attributes
+// renames it through the pin editor and Delete takes it off the block, each one undo step.
+TEST_F(blockSession, ABlockPinIsPickedRenamedAndDeleted) {
+    blockServices& services = installedBlockServices();
+    const auto editWas = services.editPin;
+    const auto pinNames = [&] {
+        std::vector<std::string> names;
+        const symdef* symbol = pg().findItemById(12)->getSymbol();
+        for (int i = 0; symbol && i < symbol->getPinCount(); ++i)
+            names.push_back(symbol->pinDefAt(i)->getName());
+        return names;
+    };
+    click({220, 130});
+    ASSERT_EQ(sel().items.size(), 1u) << "the middle of the block picks the block";
+    click({236, 140});
+    EXPECT_TRUE(sel().items.empty());
+    ASSERT_EQ(sel().entries.size(), 1u);
+    ASSERT_NE(sel().entries[0]->blockPin, nullptr);
+    EXPECT_STREQ(sel().entries[0]->blockPin->getName(), "OUT");
+    click({204, 120}, keyflag::control);
+    EXPECT_EQ(sel().entries.size(), 2u) << "Control adds the other pin";
+    click({204, 120}, keyflag::control);
+    EXPECT_EQ(sel().entries.size(), 1u) << "and takes it off again";
+
+    const int32_t level = pg().undoLevel;
+    services.editPin = [](pindef&, symdef&) { return 0; }; // Cancel
+    commands.run(*act, editcmd::attributes);
+    EXPECT_EQ(pg().undoLevel, level);
+    EXPECT_EQ(pinNames(), (std::vector<std::string>{"IN", "OUT"}));
+    services.editPin = [](pindef& pin, symdef&) {
+        pin.setName("Q");
+        return 1;
+    };
+    commands.run(*act, editcmd::attributes);
+    EXPECT_EQ(pinNames(), (std::vector<std::string>{"IN", "Q"}));
+    EXPECT_EQ(pg().undoLevel, level + 1);
+    EXPECT_TRUE(pageValid());
+    const std::string renamed = savedPage();
+    EXPECT_NE(renamed.find("hlb 100 Q l 40 40 h"), std::string::npos) << renamed;
+    EXPECT_NE(renamed.find("+ p 12 Q\n"), std::string::npos) << renamed;
+
+    ASSERT_EQ(sel().entries.size(), 1u) << "the renamed pin stays picked";
+    commands.run(*act, editcmd::del);
+    EXPECT_EQ(pinNames(), std::vector<std::string>{"IN"});
+    EXPECT_TRUE(pageValid());
+    const std::string deleted = savedPage();
+    EXPECT_EQ(deleted.find(" Q l 40 40"), std::string::npos) << deleted;
+    EXPECT_EQ(deleted.find("+ p 12 Q"), std::string::npos) << deleted;
+    EXPECT_NE(deleted.find("+ p 12 IN"), std::string::npos) << "the other pin keeps its wire";
+
+    commands.run(*act, editcmd::undo);
+    EXPECT_EQ(pinNames(), (std::vector<std::string>{"IN", "Q"}));
+    commands.run(*act, editcmd::undo);
+    EXPECT_EQ(pinNames(), (std::vector<std::string>{"IN", "OUT"}));
+    EXPECT_TRUE(pageValid());
+    services.editPin = editWas;
 }
 
 TEST_F(blockSession, SetSchematicEditsTheBlocksViewsInOneStep) {

@@ -1,9 +1,9 @@
 #pragma once
 // What the program's windows need installed: before its frame opens, the part editor's window,
-// the package definition, part dialog and part chooser commands, the footprint browser and the
-// sheet dialogs' windows; on the frame, its panes, the marker colours, the ribbon's link to the
-// part editor windows and the package viewer. The program calls both, and so do the walks that
-// start the program's frame in their own process.
+// the package definition, part dialog and part chooser commands, the footprint browser, the
+// sheet dialogs' windows and the block pin editor; on the frame, its panes, the marker colours,
+// the ribbon's link to the part editor windows and the package viewer. The program calls both,
+// and so do the walks that start the program's frame in their own process.
 #include "capture/editor/wx/editor_binding.h"
 #include "capture/editor/wx/part_chooser.h"
 #include "capture/package_defs/pkg_legacy_dialogs.h"
@@ -13,6 +13,8 @@
 #include "capture/panes/wx/parts_pane_window.h"
 #include "capture/part_dialogs/footprint_browser.h"
 #include "capture/part_dialogs/part_dialog_commands.h"
+#include "capture/part_dialogs/pin_dialogs.h"
+#include "capture/block.h"
 #include "capture/part_editor/sym_editors.h"
 #include "capture/part_editor/wx/sym_frame.h"
 #include "capture/part_editor/wx/sym_program_services.h"
@@ -54,6 +56,12 @@ inline void installProgramWindows() {
         return browser.runOver(&owner) == dlgid::ok ? browser.chosenName : std::string();
     });
     wxui::installSheetDialogWindows();
+    // A block's pin picked on the page and edited (Edit > Attributes): Change Pin, with the
+    // shape, hidden mark and net shown only.
+    installedBlockServices().editPin = [](pindef& pin, symdef& symbol) {
+        mgrChgP dialog(pin, symbol, 0);
+        return dialog.run() == dlgid::ok ? 1 : 0;
+    };
     // Get New Part chooses through Place Part, Mark Advanced through the Library Browser.
     installedPartChooser() = chooseEditorPart;
 }

@@ -343,13 +343,24 @@ void schView::zoomArea(const zbox& area) {
     rememberedZoom_ = env_->zoom();
 }
 
-zpoint schView::snapPoint(const zpoint& p) {
-    const int32_t g = std::max<int32_t>(static_cast<int32_t>(cfg::GRIDSIZE.value), 1);
+namespace {
+
+// Halves round away from zero.
+zpoint snapToGrid(const zpoint& p, int64_t grid) {
+    const int32_t g = std::max<int32_t>(static_cast<int32_t>(grid), 1);
     const auto snap = [g](int32_t v) {
         const int32_t q = v >= 0 ? (v + g / 2) / g : -((-v + g / 2) / g);
         return q * g;
     };
     return {snap(p.x), snap(p.y)};
+}
+
+} // namespace
+
+zpoint schView::snapPoint(const zpoint& p) { return snapToGrid(p, cfg::GRIDSIZE.value); }
+
+zpoint schView::snapTextPoint(const zpoint& p) {
+    return cfg::textStayOnGrid ? snapToGrid(p, cfg::TEXTGRIDSIZE.value) : p;
 }
 
 } // namespace capture

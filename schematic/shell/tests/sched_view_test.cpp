@@ -68,6 +68,69 @@ TEST(ViewZoom, FitAreaAndSnap) {
     cfg::GRIDSIZE.value = grid;
 }
 
+TEST(ViewScroll, AmountsOfTheScrollCodes) {
+    // Visible origin 200 and extent 400 on a drawing of 1100 with margin 50; fine 10, coarse 75.
+    const struct {
+        int code, position;
+        int32_t extent, amount;
+    } rows[] = {
+        {scrollcode::lineUp, 0, 400, -40},      {scrollcode::lineDown, 0, 400, 40},
+        {scrollcode::pageUp, 0, 400, -300},     {scrollcode::pageDown, 0, 400, 300},
+        {scrollcode::lineUp, 0, 5, -1},         {scrollcode::pageDown, 0, 1, 1}, // at least one unit
+        {scrollcode::thumbPosition, 50, 400, 1100 * 50 / 100 - 200 - 50},
+        {scrollcode::thumbTrack, 50, 400, 0},   {scrollcode::top, 0, 400, -200},
+        {scrollcode::bottom, 0, 400, 900},      {scrollcode::none, 0, 400, 0},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(scrollAmount(r.code, r.position, 200, r.extent, 1100, 50, 10, 75), r.amount) << r.code;
+    // Positions: from -margin, rounded above a half, kept in 0..100; 100 for no drawing.
+    EXPECT_EQ(scrollBarPosition(0, 50, 1100), 5);  // 4.545
+    EXPECT_EQ(scrollBarPosition(10, 50, 1100), 5); // 5.45
+    EXPECT_EQ(scrollBarPosition(11, 50, 1100), 6); // 5.545
+    EXPECT_EQ(scrollBarPosition(-100, 50, 1100), 0);
+    EXPECT_EQ(scrollBarPosition(5000, 50, 1100), 100);
+    EXPECT_EQ(scrollBarPosition(10, 0, 0), 100);
+}
+
+// The scroll bars move the view over the page and show where it stands; the auto-pan step
+// (both ways at once) stops at the right end, while the bar's own page step does not.
+TEST(SchView, ScrollBarsMoveTheViewAndShowWhereItStands) {
+    tsn::test::TempDir dir;
+    CVschedDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(copyOfPreampForView(dir.path()).string()));
+    memoryWindowHost host(800, 600);
+    grWindow window(&host);
+    window.setResolution(0, 0);
+    schView view(doc);
+    view.attach(&window);
+    ASSERT_EQ(view.showPage(1), 0);
+    zpoint size, margin;
+    ASSERT_TRUE(view.getExtent(size, margin));
+    EXPECT_GT(size.x, 0);
+    view.zoomIn();
+    view.zoomIn();
+    const auto origin = [&] {
+        zpoint o, e;
+        window.getVisibleArea(&o, &e);
+        return o;
+    };
+    const zpoint start = origin();
+    const zpoint barsBefore = view.scrollBarPositions();
+    const size_t saved = view.views().size();
+    EXPECT_TRUE(view.scroll(false, scrollcode::pageDown, 0));
+    EXPECT_GT(origin().x, start.x);
+    EXPECT_EQ(origin().y, start.y);
+    EXPECT_GT(view.scrollBarPositions().x, barsBefore.x);
+    EXPECT_EQ(view.views().size(), saved + 1) << "Zoom Previous goes back to before the scroll";
+    EXPECT_TRUE(view.scroll(true, scrollcode::thumbPosition, 50));
+    EXPECT_EQ(view.scrollBarPositions().y, 50);
+    EXPECT_FALSE(view.scroll(true, scrollcode::thumbTrack, 80)) << "dragging the thumb moves nothing yet";
+
+    EXPECT_TRUE(view.scroll(false, scrollcode::bottom, 0));
+    EXPECT_FALSE(view.scrollBoth(scrollcode::pageDown, 0, scrollcode::none, 0)) << "at the right end";
+    EXPECT_TRUE(view.scrollBoth(scrollcode::pageUp, 0, scrollcode::none, 0));
+}
+
 TEST(SchView, PagesAndZoomOnTheImageBackEnd) {
     tsn::test::TempDir dir;
     CVschedDoc doc;

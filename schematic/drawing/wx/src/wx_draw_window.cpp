@@ -17,8 +17,8 @@
 
 namespace capture {
 
-wxDrawWindow::wxDrawWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
-    : wxWindow(parent, id, pos, size, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS) {
+wxDrawWindow::wxDrawWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+    : wxWindow(parent, id, pos, size, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS | style) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     makeBacking();
     env_ = std::make_unique<grWindow>(this);
@@ -158,6 +158,10 @@ bool wxDrawWindow::putImageOnClipboard(const deviceContext& image) {
 }
 
 void wxDrawWindow::scrollByCodes(int32_t horizontal, int32_t vertical) {
+    if (scroll_) {
+        scroll_(horizontal, vertical);
+        return;
+    }
     // 0 and 1 a grid step left or up and right or down, 2 and 3 a page.
     const auto step = [this](int32_t code, int32_t page) {
         switch (code) {
@@ -181,6 +185,18 @@ void wxDrawWindow::scrollByCodes(int32_t horizontal, int32_t vertical) {
     env_->scrollBy(step(horizontal, extent.x), step(vertical, extent.y));
     if (!drawing)
         env_->endDraw(true, false);
+}
+
+void wxDrawWindow::showScrollPositions(zpoint positions) {
+    // Positions run 0..100 with a thumb of 10 on a range of 110, so 100 is the far end.
+    constexpr int thumb = 10;
+    const auto show = [this](int orientation, int position) {
+        if (HasFlag(orientation == wxHORIZONTAL ? wxHSCROLL : wxVSCROLL) &&
+            (GetScrollRange(orientation) != 100 + thumb || GetScrollPos(orientation) != position))
+            SetScrollbar(orientation, position, thumb, 100 + thumb);
+    };
+    show(wxHORIZONTAL, positions.x);
+    show(wxVERTICAL, positions.y);
 }
 
 int32_t wxDrawWindow::setTimer(int32_t event, int32_t milliseconds) {

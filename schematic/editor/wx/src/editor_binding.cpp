@@ -8,6 +8,7 @@
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/wx/part_chooser.h"
 #include "capture/shell/main_frame.h"
+#include "capture/shell/window_cursors.h"
 #include "capture/shell/wx_status_bar.h"
 #include "capture/wizards/library_change.h"
 #include "capture/wx_draw_window.h"
@@ -63,8 +64,14 @@ void wxEditorHost::setPrompt(const std::string& text) {
 
 void wxEditorHost::setCursor(int index) {
     editorHost::setCursor(index);
-    const wxStockCursor stock = index == 13 ? wxCURSOR_SIZING : index == 3 ? wxCURSOR_CROSS : wxCURSOR_ARROW;
-    frame_->drawWindow().SetCursor(wxCursor(stock));
+    // The program's cursor manager shows it on this window (the move and size cursors of a
+    // hover, the connection cursor of a drag, the cross of a pick).
+    // While the pointer rests in an edge zone the auto-pan arrow stays; the controller puts the
+    // cursor of before back when the pointer leaves the zone.
+    if (programAutoPan().zone() != 0)
+        return;
+    setCursorWindow(&frame_->drawWindow());
+    (void)programCursors().setCursor(index);
 }
 
 bool wxEditorHost::altDown() {
@@ -330,10 +337,19 @@ bool editorBinding::onMouse(const windowMouse& mouse) {
             showContextMenu(mouse.at);
         return true;
     }
-    case kind::rightDouble:
+    case kind::rightDouble: {
         input_->onRButtonDblClk();
         rightDouble_ = true;
+        // A right double-click runs the last repeatable command again, once the click is over.
+        if (act_->getState()->lastRepeatable != 0) {
+            wxWeakRef<CChildFrame> frame(frame_);
+            wxTheApp->CallAfter([frame] {
+                if (frame)
+                    frame->runCommand(editcmd::repeat);
+            });
+        }
         return true;
+    }
     case kind::move:
         inWindow([&] { input_->onMouseMove(x, y, keys); });
         // The status bar shows where the pointer is on the sheet.
@@ -352,6 +368,12 @@ bool editorBinding::onMouse(const windowMouse& mouse) {
         // The middle button pans and zooms in the window itself.
         return false;
     }
+}
+
+bool editorBinding::onScroll(const windowScroll&) {
+    if (act_->textEditOpen())
+        inWindow([this] { act_->endTextEdit(); });
+    return false;
 }
 
 bool editorBinding::onKey(int modifiers, int key) {

@@ -1,4 +1,5 @@
 #include "capture/shell/main_frame.h"
+#include "capture/shell/window_cursors.h"
 
 #include "capture/app_options/backstage.h"
 #include "capture/shell/document_area.h"
@@ -174,7 +175,9 @@ private:
 CChildFrame::CChildFrame(CMainFrame* parent, CVschedDoc& document)
     : wxPanel(&parent->documents(), wxID_ANY), doc_(&document), view_(std::make_unique<schView>(document)),
       main_(parent), title_(wxString::FromUTF8(document.title())) {
-    window_ = new wxDrawWindow(this, wxID_ANY);
+    window_ = new wxDrawWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL);
+    // The bars stand from the start, so the first page is fitted to the client area they leave.
+    window_->showScrollPositions({0, 0});
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(window_, 1, wxEXPAND);
     SetSizer(sizer);
@@ -209,6 +212,16 @@ CChildFrame::CChildFrame(CMainFrame* parent, CVschedDoc& document)
         env.endDraw(false, false);
         if (middle_.state() == middleButtonTool::mode::panning)
             drawPanIndicator(window_->backing(), middle_.pressPoint(), middle_.mousePoint());
+        // Every change of the area shown repaints the window: the scroll bars follow it then,
+        // once the paint is over (showing a bar may change the client size).
+        if (const zpoint bars = view_->scrollBarPositions(); bars != shownBars_) {
+            shownBars_ = bars;
+            wxWeakRef<CChildFrame> self(this);
+            CallAfter([self, bars] {
+                if (self)
+                    self->window_->showScrollPositions(bars);
+            });
+        }
     });
     Bind(wxEVT_MENU, &CChildFrame::onCommand, this);
     Bind(wxEVT_UPDATE_UI, &CChildFrame::onUpdateCommand, this);
@@ -225,9 +238,31 @@ CChildFrame::CChildFrame(CMainFrame* parent, CVschedDoc& document)
             scroll.vertical = event.GetOrientation() == wxVERTICAL;
             scroll.code = scrollCode;
             scroll.position = event.GetPosition();
-            if (!input_ || !input_->onScroll(scroll))
-                event.Skip();
+            // A thumb moved with no button held (a click on the trough that moves the thumb
+            // there, or a key) is where it stays: its position counts at once.
+            if (scroll.code == scrollcode::thumbTrack && !wxGetMouseState().LeftIsDown())
+                scroll.code = scrollcode::thumbPosition;
+            if (input_ && input_->onScroll(scroll))
+                return;
+            if (view_->scroll(scroll.vertical, scroll.code, scroll.position))
+                updateTitle();
+            // The bar shows where the view stands, also when it could not go where it was put.
+            shownBars_ = view_->scrollBarPositions();
+            window_->showScrollPositions(shownBars_);
         });
+    // The auto-pan controller's steps scroll the view both ways at once; the gesture under way
+    // then follows the pointer to where it now stands on the drawing.
+    window_->setScrollHandler([this](int32_t horizontal, int32_t vertical) {
+        if (!view_->scrollBoth(horizontal, 0, vertical, 0))
+            return;
+        if (input_) {
+            windowMouse follow;
+            follow.at = window_->cursorPosition();
+            (void)input_->onMouse(follow);
+        }
+        window_->Update();
+    });
+    window_->setTimerHandler([](int32_t id) { (void)programAutoPan().onTimer(id); });
     panTimer_.SetOwner(this, middleButtonTool::panTimerId);
     Bind(
         wxEVT_TIMER,
@@ -310,6 +345,8 @@ bool CChildFrame::runCommand(int command) {
     const viewCommand* entry = findViewCommand(command);
     if (!entry)
         return false;
+    // No command runs under a pan in progress.
+    programAutoPan().stop();
     const selectionFacts facts = commandFacts();
     // The action handler is offered the command first: the editor runs the editing commands
     // and saves through its own command.
@@ -424,8 +461,34 @@ void CChildFrame::onMouse(wxMouseEvent& event) {
         mouse.what = kind::wheel;
         mouse.wheelDelta = event.GetWheelRotation();
     }
-    if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN)
+    if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN) {
         window_->SetFocus();
+        // The window in use shows the program's cursors and pans with the settings of now.
+        setCursorWindow(window_);
+        applyAutoPanSettings();
+    }
+    // While Auto-Pan is on, the controller watches the pointer (and whether a button is held)
+    // and scrolls the view while it rests in an edge zone, until the drag ends; without it, a
+    // point dragged onto the window's edge brings the drawing beyond into view.
+    if (type == wxEVT_LEFT_UP)
+        programAutoPan().stop();
+    if (type == wxEVT_MOTION && middle_.state() == middleButtonTool::mode::idle) {
+        const bool dragging = event.LeftIsDown() || event.RightIsDown();
+        if (cfg::autoPan) {
+            setCursorWindow(window_);
+            (void)programAutoPan().onMouseMove(window_, event.GetX(), event.GetY(), dragging);
+        } else if (dragging && event.LeftIsDown()) {
+            grWindow& env = window_->env();
+            currentDrawenv scope(&env);
+            zpoint at{event.GetX(), event.GetY()};
+            env.beginDraw(drawNow, nullptr, nullptr);
+            env.deviceToLogical(at);
+            const bool scrolled = env.scrollToPoint(at) != 0;
+            env.endDraw(false, false);
+            if (scrolled)
+                window_->invalidate(nullptr, true);
+        }
+    }
     // While the middle button pans or zooms, the pointer is its own.
     if (middle_.state() != middleButtonTool::mode::idle && onMiddleButton(event))
         return;
@@ -789,7 +852,7 @@ void CMainFrame::runSimulationFlow(CChildFrame& child, bool simulate) {
     } host;
     host.frame = this;
     host.child = &child;
-    wxBusyCursor busy;
+    waitCursor busy;
     // The companion requests' simulator line: a PLD check it starts is answered there.
     if (simulate)
         (void)simulateCommand(host, requests_->simulation(), child.document(), *def);
@@ -808,7 +871,7 @@ void CMainFrame::runSignalIntegrityDialog(CChildFrame& child) {
             const translatorDef* def = table ? table->find(entry) : nullptr;
             if (!def)
                 return 1;
-            wxBusyCursor busy;
+            waitCursor busy;
             const int status = frame->requests_->simulation().runSimulation(*doc, *def);
             if (status != 0 && status != 2453 && status != 2431)
                 errorReporter::showError(status, 0, nullptr);
@@ -922,7 +985,7 @@ void CMainFrame::runSimulationTool(CChildFrame& child, int command) {
         if (code != 2453 && code != 2431)
             errorReporter::showError(code, 0, nullptr);
     };
-    wxBusyCursor busy;
+    waitCursor busy;
     if (command == framecmd::runTravene)
         (void)runOptimizerCommand(*design, hooks);
     else if (command == framecmd::runZelvo)
@@ -1393,7 +1456,7 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
                 if (child->document().pathName().empty())
                     break;
             }
-            wxBusyCursor busy;
+            waitCursor busy;
             const int status = requests_->simulation().createSubcircuit(child->document());
             if (status != 0 && status != 1 && status != 2453 && status != 2431)
                 errorReporter::showError(status, 0, nullptr);

@@ -51,6 +51,7 @@
 #include <wx/ribbon/buttonbar.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 
@@ -712,6 +713,369 @@ TEST_F(frameWalk, PrintPreviewOfANewDesign) {
     const tsn::test::ToolResult info = tsn::test::runTool({"pdfinfo", pdf.string()});
     EXPECT_EQ(info.exitCode, 0) << info.output;
     EXPECT_NE(info.output.find("Pages:           1"), std::string::npos) << info.output;
+}
+
+
+} // namespace
+} // namespace capture
+
+#include "capture/attr_list.h"
+#include "capture/editor/sch_commands.h"
+#include "capture/editor/wx/editor_binding.h"
+#include "capture/shell/document_area.h"
+#include "capture/shell/window_cursors.h"
+#include "capture/symdef.h"
+
+namespace capture {
+namespace {
+
+// File > New (Ctrl+N) in the program's frame on the shipped settings; the new design's window,
+// its editor, and the hand that walks its page.
+struct newDesignWalk : frameWalk {
+    CChildFrame* child = nullptr;
+    wxDrawWindow* window = nullptr;
+    editorBinding* editor = nullptr;
+    void SetUp() override {
+        frameWalk::SetUp();
+        CChildFrame* preamp = frame->activeChild();
+        keyInDrawing('N', wxMOD_CONTROL);
+        ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != preamp; }));
+        child = frame->activeChild();
+        window = &child->drawWindow();
+        ASSERT_TRUE(win::waitUntilLaidOut(*window));
+        editor = editorOf(*child);
+        ASSERT_NE(editor, nullptr);
+    }
+    schState& state() { return *editor->act().getState(); }
+    page& pg() { return *child->view().currentPage(); }
+    wxPoint clientOf(zpoint p) {
+        currentDrawenv scope(&window->env());
+        window->env().logicalToDevice(p);
+        return {p.x, p.y};
+    }
+    zpoint pageOf(wxPoint client) {
+        zpoint p{client.x, client.y};
+        currentDrawenv scope(&window->env());
+        window->env().deviceToLogical(p);
+        return p;
+    }
+    zpoint origin() {
+        zpoint o, e;
+        window->env().getVisibleArea(&o, &e);
+        return o;
+    }
+    void click(zpoint p) {
+        win::moveOn(*window, clientOf(p));
+        win::clickAt(*window, clientOf(p));
+        win::settle(10);
+    }
+    void command(int id) {
+        frame->ProcessCommand(toolkitId(id));
+        win::settle(10);
+    }
+    // A part placed at each point from the Parts pane's Place Part, then Escape.
+    void placeParts(const std::string& name, const std::vector<zpoint>& at) {
+        child->placePartNamed(name);
+        for (const zpoint& p : at)
+            click(p);
+        keyInDrawing(WXK_ESCAPE, 0);
+    }
+    std::vector<schitem*> partsNamed(const char* symbol) {
+        std::vector<schitem*> out;
+        for (schitem* item : visibleItems(pg().parts))
+            if (item->getSymbol() && std::string(item->getSymbol()->name()) == symbol)
+                out.push_back(item);
+        return out;
+    }
+    // A dialog's edit clicked into, its text selected and replaced by typing; its OK clicked.
+    static void typeInto(wxTopLevelWindow& dialog, int id, const std::string& text) {
+        wxWindow* edit = dialog.FindWindow(id);
+        ASSERT_NE(edit, nullptr) << id;
+        win::clickAt(*edit, {5, edit->GetSize().y / 2});
+        win::pressKey('A', wxMOD_CONTROL);
+        win::typeText(text);
+    }
+    static void clickOk(wxTopLevelWindow& dialog) {
+        wxWindow* ok = dialog.FindWindow(wxID_OK);
+        if (!ok)
+            ok = dialog.FindWindow(1);
+        ASSERT_NE(ok, nullptr);
+        win::clickAt(*ok, {ok->GetSize().x / 2, ok->GetSize().y / 2});
+    }
+    void saveAs(const fs::path& file) {
+        setSaveFileChooser([file](const std::string&, const std::string&) { return file.string(); });
+        keyInDrawing('S', wxMOD_CONTROL);
+        setSaveFileChooser({});
+    }
+};
+
+// The scroll bars page the new design's drawing and show where it stands; a box dragged to the
+// window's right edge and held there pans the page under it, the pointer showing the auto-pan
+// arrow (a move cursor over the selection before); a right double-click runs the Box command
+// again. The saved design, read by the independent reader, holds the box where it was dropped.
+TEST_F(newDesignWalk, ScrollBarsAutoPanCursorsAndTheRightDoubleClick) {
+    EXPECT_EQ(window->GetScrollRange(wxHORIZONTAL), 110) << "positions 0..100 and a thumb of 10";
+    EXPECT_EQ(window->GetScrollRange(wxVERTICAL), 110);
+    command(viewcmd::zoomIn);
+    command(viewcmd::zoomIn);
+    win::settle(10);
+    // A click on the horizontal bar's trough, right of its thumb, pages to the right. The bar
+    // stands below the client area, or over its bottom edge where the toolkit lays its bars over
+    // the window and shows them as the pointer comes near.
+    const wxSize whole = window->GetSize(), client = window->GetClientSize();
+    const zpoint start = origin();
+    const int barY = whole.y - client.y >= 8 ? client.y + (whole.y - client.y) / 2 - 1 : client.y - 4;
+    win::moveOn(*window, {client.x - 30, barY - 20});
+    win::moveOn(*window, {client.x - 30, barY});
+    win::settle(20);
+    win::clickAt(*window, {client.x - 30, barY});
+    EXPECT_TRUE(win::settleUntil([&] { return origin().x > start.x; })) << "the bar paged the view";
+    EXPECT_EQ(origin().y, start.y);
+    EXPECT_TRUE(win::settleUntil([&] { return window->GetScrollPos(wxHORIZONTAL) > 0; }));
+    win::saveShot(win::clientShot(*child), "frame_walk_new_design_scrolled.png");
+
+    // A box drawn in the middle of the window, selected when drawn.
+    const zpoint a = pageOf({client.x / 3, client.y / 3}), b = pageOf({client.x / 3 + 60, client.y / 3 + 40});
+    command(editcmd::drawBox);
+    click(a);
+    click(b);
+    ASSERT_EQ(state().selection.items.size(), 1u) << "the new box is selected";
+    const uint32_t box = state().selection.items.front()->id;
+    const zpoint boxAt = *state().selection.items.front()->getPos();
+    // The pointer over the selected box's edge shows the move cursor.
+    zbox drawn{};
+    state().selection.items.front()->getBounds(&drawn);
+    drawn.normalize();
+    const wxPoint edge = clientOf({drawn.x1, (drawn.y1 + drawn.y2) / 2});
+    win::moveOn(*window, edge);
+    win::settle(10);
+    EXPECT_EQ(programCursors().currentIndex(), 13) << "zone " << programAutoPan().zone() << " mode " << state().mode;
+
+    // Dragged to the right edge and held there: the view pans until the button is let go.
+    const zpoint before = origin();
+    win::pressAt(*window, edge);
+    for (int x = edge.x; x < client.x - 2; x += 40)
+        win::moveOn(*window, {x, edge.y});
+    win::moveOn(*window, {client.x - 2, edge.y});
+    EXPECT_TRUE(win::settleUntil([&] { return origin().x > before.x; })) << "the page panned";
+    EXPECT_EQ(programCursors().currentIndex(), 8) << "the arrow pointing east; zone " << programAutoPan().zone();
+    win::release();
+    win::settle(20);
+    EXPECT_EQ(state().mode, actmode::idle);
+    EXPECT_NE(programCursors().currentIndex(), 8) << "the arrow goes once the pan is over";
+    schitem* moved = pg().findItemById(box);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_GT(moved->getPos()->x, boxAt.x + (client.x - 2 - edge.x) / 2) << "dropped where the panned page was";
+
+    // A right double-click repeats the last repeatable command, Box.
+    setContextMenuShower([](wxWindow&, wxMenu&, const wxPoint&) { return int(wxID_NONE); });
+    const wxPoint empty{client.x / 2, client.y - 40};
+    win::moveOn(*window, empty);
+    win::settle(5);
+    {
+        wxUIActionSimulator hand; // both clicks straight after one another
+        hand.MouseDblClick(wxMOUSE_BTN_RIGHT);
+    }
+    EXPECT_TRUE(win::settleUntil([&] { return state().mode != actmode::idle; })) << "Box runs again";
+    setContextMenuShower({});
+    keyInDrawing(WXK_ESCAPE, 0);
+
+    const fs::path saved = install.work / "panned.sch";
+    saveAs(saved);
+    ASSERT_TRUE(fs::exists(saved));
+    const tsn::test::ToolResult checked = test::checkSchematicFile(saved);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+}
+
+// Properties on two boxes opens Options; Edit > Attributes on three resistors placed from the
+// shipped library, answered Yes, gives all three the value typed in Global Edit Attributes.
+TEST_F(newDesignWalk, SeveralBoxesAndAGlobalAttributeEdit) {
+    // Two boxes, both selected, their properties: the Options dialog.
+    command(editcmd::drawBox);
+    click(pageOf({40, 40}));
+    click(pageOf({140, 100}));
+    ASSERT_EQ(state().selection.items.size(), 1u);
+    const uint32_t box1 = state().selection.items.front()->id;
+    command(editcmd::drawBox);
+    click(pageOf({200, 40}));
+    click(pageOf({300, 100}));
+    ASSERT_EQ(state().selection.items.size(), 1u);
+    const uint32_t box2 = state().selection.items.front()->id;
+    state().selection.clear();
+    state().selection.selectItem(pg().findItemById(box1));
+    state().selection.selectItem(pg().findItemById(box2));
+    std::vector<std::string> opened;
+    {
+        windowSteps walk({{"Options", [&](wxTopLevelWindow& w) {
+                               opened.push_back(w.GetTitle().utf8_string());
+                               win::saveShot(win::grabWindow(w), "frame_walk_two_boxes_options.png");
+                               static_cast<wxDialog&>(w).EndModal(wxID_CANCEL);
+                           }}});
+        // A double-click on one of them: the selection's properties.
+        zbox one{};
+        pg().findItemById(box1)->getBounds(&one);
+        one.normalize();
+        const wxPoint at = clientOf({one.x1, (one.y1 + one.y2) / 2});
+        win::moveOn(*window, at);
+        win::doubleClickAt(*window, at);
+        EXPECT_TRUE(win::settleUntil([&] { return walk.done(); }, std::chrono::seconds(5)))
+            << ::testing::PrintToString(walk.seen) << " selected " << state().selection.items.size() << " kind "
+            << state().selection.commonGraphicKind();
+    }
+    EXPECT_EQ(opened, std::vector<std::string>{"Options"});
+
+    const zpoint o = origin();
+    placeParts("R", {{o.x + 100, o.y + 100}, {o.x + 200, o.y + 100}, {o.x + 300, o.y + 100}});
+    std::vector<schitem*> resistors = partsNamed("R");
+    ASSERT_EQ(resistors.size(), 3u);
+    // Edit > Attributes (Ctrl+Enter) on the three resistors: Yes to the global edit.
+    state().selection.clear();
+    for (schitem* each : partsNamed("R"))
+        state().selection.selectItem(each);
+    {
+        windowSteps walk({{"Global Edit Attributes", [&](wxTopLevelWindow& w) {
+                               typeInto(w, 301, "VALUE");
+                               typeInto(w, 302, "22k");
+                               clickOk(w);
+                           }}});
+        command(editcmd::attributes);
+        EXPECT_TRUE(win::settleUntil([&] { return walk.done(); }));
+        EXPECT_FALSE(walk.gaveUp);
+    }
+    EXPECT_NE(std::find(boxes.texts.begin(), boxes.texts.end(), "Globally edit attributes of all selected items?"),
+              boxes.texts.end());
+    for (schitem* each : partsNamed("R"))
+        EXPECT_EQ(each->attrs->findByName("VALUE")->value(), "22k");
+
+    const fs::path saved = install.work / "attributes.sch";
+    saveAs(saved);
+    ASSERT_TRUE(fs::exists(saved));
+    const tsn::test::ToolResult checked = test::checkSchematicFile(saved);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    const std::string file = tsn::test::readFile(saved);
+    size_t values = 0;
+    for (size_t at = file.find("VALUE=22k\n"); at != std::string::npos; at = file.find("VALUE=22k\n", at + 1))
+        ++values;
+    EXPECT_EQ(values, 3u) << file;
+}
+
+
+// On the preamp as the program opens it: R1's reference text dragged 5 units lands 5 units away,
+// on the half grid the text grid allows; the saved file, read by the independent reader, keeps it.
+TEST_F(newDesignWalk, AnAttributeTextMovesOnTheTextGrid) {
+    child = nullptr;
+    for (wxWindow* page : frame->documents().GetChildren())
+        if (auto* c = dynamic_cast<CChildFrame*>(page); c && c->document().pathName() == install.design.string())
+            child = c;
+    ASSERT_NE(child, nullptr);
+    child->Activate();
+    win::settle(10);
+    window = &child->drawWindow();
+    editor = editorOf(*child);
+    schitem* r = nullptr;
+    for (schitem* item : visibleItems(pg().parts))
+        if (const attribute* a = item->attrs ? item->attrs->findByName("REFDES") : nullptr; a && a->value() == "R1")
+            r = item;
+    ASSERT_NE(r, nullptr);
+    for (int i = 0; i < 3; ++i)
+        frame->ProcessCommand(toolkitId(viewcmd::zoomIn));
+    child->view().panTo(*r->getPos());
+    win::settle(10);
+    attribute* refdes = r->attrs->findByName("REFDES");
+    zpoint text{};
+    refdes->placedAnchor(text, *r->getPos(), nullptr, 0, false);
+    // A point on the text, found as the editor finds texts under the pointer.
+    zpoint grab = text;
+    bool found = false;
+    currentDrawenv scope(&window->env());
+    for (int dy = -20; dy <= 20 && !found; ++dy)
+        for (int dx = -20; dx <= 40 && !found; ++dx) {
+            const schAct::hit h = editor->act().hitTest({text.x + dx, text.y + dy});
+            if (h.attr && h.item == r && h.attr->hasName("REFDES")) {
+                grab = {text.x + dx, text.y + dy};
+                found = true;
+            }
+        }
+    ASSERT_TRUE(found) << "R1's reference text near " << text.x << "," << text.y;
+    click(grab);
+    ASSERT_EQ(state().selection.entries.size(), 1u) << "the text is picked alone";
+    win::pressAt(*window, clientOf(grab));
+    win::moveOn(*window, clientOf({grab.x + 2, grab.y}));
+    win::moveOn(*window, clientOf({grab.x + 5, grab.y}));
+    win::release();
+    win::settle(20);
+    schitem* now = pg().findItemById(r->id);
+    zpoint after{};
+    now->attrs->findByName("REFDES")->placedAnchor(after, *now->getPos(), nullptr, 0, false);
+    EXPECT_EQ(after.x - text.x, 5) << "one step of the text grid, half the drawing grid";
+    EXPECT_EQ(after.y, text.y);
+
+    keyInDrawing('S', wxMOD_CONTROL);
+    const std::string file = tsn::test::readFile(install.design);
+    const tsn::test::ToolResult checked = test::checkSchematicFile(install.design);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+}
+
+
+// A block put down from the Block command grows a pin where a wire drawn from the left ends on
+// its edge; a click just inside the block beside the pin picks the pin alone, Edit > Attributes
+// renames it in Change Pin and Delete takes it off. The saved design is read by the independent
+// reader.
+TEST_F(newDesignWalk, AGrownBlockPinIsRenamedAndDeleted) {
+    command(viewcmd::zoomIn);
+    command(viewcmd::zoomIn);
+    const wxSize client = window->GetClientSize();
+    command(editcmd::drawBlock);
+    click(pageOf({client.x / 2, client.y / 3}));
+    keyInDrawing(WXK_ESCAPE, 0);
+    schitem* placed = nullptr;
+    for (schitem* item : visibleItems(pg().parts))
+        if (item->isBlock())
+            placed = item;
+    ASSERT_NE(placed, nullptr) << "the block is down";
+    const uint32_t id = placed->id;
+    zbox bb{};
+    placed->getBounds(&bb);
+    bb.normalize();
+    const auto pinNames = [&] {
+        std::vector<std::string> names;
+        const symdef* symbol = pg().findItemById(id)->getSymbol();
+        for (int i = 0; symbol && i < symbol->getPinCount(); ++i)
+            names.push_back(symbol->pinDefAt(i)->getName());
+        return names;
+    };
+    ASSERT_TRUE(pinNames().empty());
+
+    const zpoint edge{bb.x1, schView::snapPoint({bb.x1, bb.y1 + 30}).y};
+    keyInDrawing('W', 0);
+    click({edge.x - 60, edge.y});
+    click(edge);
+    keyInDrawing(WXK_ESCAPE, 0);
+    ASSERT_EQ(pinNames().size(), 1u) << "the wire grew a pin on the block";
+    const std::string grown = pinNames().front();
+
+    click({edge.x + 3, edge.y});
+    ASSERT_EQ(state().selection.entries.size(), 1u);
+    ASSERT_NE(state().selection.entries.front()->blockPin, nullptr) << "the pin is picked alone";
+    {
+        windowSteps walk({{"Change Pin", [&](wxTopLevelWindow& w) {
+                               typeInto(w, 301, "CLK");
+                               clickOk(w);
+                           }}});
+        command(editcmd::attributes);
+        EXPECT_TRUE(win::settleUntil([&] { return walk.done(); }));
+        EXPECT_FALSE(walk.gaveUp);
+    }
+    EXPECT_EQ(pinNames(), std::vector<std::string>{"CLK"}) << "was " << grown;
+    keyInDrawing(WXK_DELETE, 0);
+    EXPECT_TRUE(pinNames().empty()) << "Delete took the pin off the block";
+
+    const fs::path saved = install.work / "block pins.sch";
+    saveAs(saved);
+    ASSERT_TRUE(fs::exists(saved));
+    const tsn::test::ToolResult checked = test::checkSchematicFile(saved);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    EXPECT_EQ(tsn::test::readFile(saved).find(" CLK "), std::string::npos);
 }
 
 } // namespace

@@ -20,8 +20,9 @@ namespace capture {
 
 class wxDrawWindow : public wxWindow, public windowHost {
 public:
+    // `style` adds to the window's own (wxHSCROLL | wxVSCROLL: scroll bars).
     explicit wxDrawWindow(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
-                          const wxSize& size = wxDefaultSize);
+                          const wxSize& size = wxDefaultSize, long style = 0);
     ~wxDrawWindow() override;
 
     grWindow& env() { return *env_; }
@@ -30,6 +31,13 @@ public:
     void setPaintHandler(std::function<void(grWindow& env)> paint) { paint_ = std::move(paint); }
     // Ticks of the timers the environment's users set (the auto-pan controller).
     void setTimerHandler(std::function<void(int32_t id)> tick) { tick_ = std::move(tick); }
+    // Who scrolls for the scroll-bar codes of scrollByCodes (the auto-pan controller's steps);
+    // without one the window scrolls by a grid step or a page itself.
+    void setScrollHandler(std::function<void(int32_t horizontal, int32_t vertical)> scroll) {
+        scroll_ = std::move(scroll);
+    }
+    // The scroll bars (of a window made with them) at positions 0..100.
+    void showScrollPositions(zpoint positions);
     // The backing image as the window shows it.
     deviceContext& backing() { return *backing_; }
 
@@ -61,6 +69,7 @@ private:
     std::unique_ptr<grWindow> env_;
     std::function<void(grWindow&)> paint_;
     std::function<void(int32_t)> tick_;
+    std::function<void(int32_t, int32_t)> scroll_;
     zbox redraw_{};
     bool redrawPending_ = true;
     zbox paintArea_{};

@@ -252,6 +252,7 @@ public:
         schitem* item = nullptr;
         attribute* attr = nullptr;
         pinInst* pin = nullptr;
+        pindef* blockPin = nullptr; // a block's pin, with the block as item
     };
     hit hitTest(const zpoint& point);
 

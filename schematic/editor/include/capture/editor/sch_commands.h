@@ -204,8 +204,13 @@ public:
     // Opens the part editor on the symbol (null: the first selected item's symbol).
     int editPart(schState& state, symdef* symbol);
     // ---- attribute and option dialogs (option_commands.cpp) ----
-    // The attribute list of the first selected item, as one undoable edit: 1 when it changed.
+    // Edit > Attributes: with several members selected, asks whether to edit them globally; each
+    // edit is one undoable step. 1 when anything changed.
     int editAttributes(schState& state);
+    // Edit > Attributes on several members: one name=value pair given to all that have it, or
+    // each member's dialog in turn (attribute texts, block pins, then the items).
+    int editAttributesGlobally(schState& state);
+    int editAttributesInTurn(schState& state);
     // Display Options, Auto-Repeat, Auto-Naming, Restricted Operations: 1 when anything changed.
     int editOptions(schState& state, int id);
     // The Graphics (or Text) Properties dialog on the selected graphics, applied to all of

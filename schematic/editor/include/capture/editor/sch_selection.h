@@ -15,6 +15,7 @@ namespace capture {
 class attribute;
 class page;
 class pinInst;
+class pindef;
 class schitem;
 
 // The live item of the id on the page: what `pageStore::findItemById` finds, else a live segment
@@ -25,7 +26,10 @@ schitem* findLiveItem(page& pg, uint32_t id);
 // its id after undo and redo.
 struct selEntry {
     selEntry(schitem* owner, attribute* attr, pinInst* pin);
+    // A pin of a block picked without its block.
+    selEntry(schitem* owner, pindef* pin);
     bool matches(const schitem* owner, const attribute* attr, const pinInst* pin) const;
+    bool matchesBlockPin(const schitem* owner, const pindef* pin) const;
     schitem* liveItem(page& pg) const;
     // The same target on another version of the owner: 0 found, 1 lost; the owner becomes the
     // new version either way.
@@ -34,6 +38,7 @@ struct selEntry {
     std::unique_ptr<selEntry> rebound(schitem* newItem) const;
 
     attribute* attr = nullptr;
+    pindef* blockPin = nullptr;
     pinInst* pinInstance = nullptr;
     schitem* item = nullptr;
     uint32_t itemId = 0;
@@ -61,6 +66,11 @@ public:
     int selectAttribute(schitem* item, attribute* attr, pinInst* pin);
     int deselectAttribute(schitem* item, attribute* attr, pinInst* pin);
     selEntry* findAttributeEntry(const schitem* item, const attribute* attr, const pinInst* pin) const;
+    // A block pin: selecting does not look for the pin among the entries (callers ask
+    // findBlockPinEntry first); deselecting answers 1 when the pin was selected.
+    int selectBlockPin(schitem* item, pindef* pin);
+    int deselectBlockPin(schitem* item, pindef* pin);
+    selEntry* findBlockPinEntry(const schitem* item, const pindef* pin) const;
 
     // Brings the members back in line with the page's live versions after an edit superseded
     // some (a stale member is replaced by the live item of its id, or dropped): 1 when

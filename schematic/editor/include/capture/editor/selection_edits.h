@@ -26,9 +26,10 @@ enum class alignAxis { none, x, y };
 
 // The drop of a drag: the selected items move by the offset; with the rubber band on, the
 // group's changed segments follow. With a target, each item moves by its own offset along the
-// axis, onto the target's coordinate in that axis (the Align commands).
+// axis, onto the target's coordinate in that axis (the Align commands). The selected attribute
+// texts move by the text offset: the drag's offset snapped to the text grid, not the item grid.
 editResult moveSelectionOnPage(schState& state, drag::rbGroup* group, const zpoint& offset, const zpoint* target,
-                               alignAxis axis = alignAxis::none);
+                               alignAxis axis = alignAxis::none, const zpoint& textOffset = {});
 
 // Rotate (quarter turn) or flip the selection on the page about the pivot (each item about its
 // own position without one). With the rubber band on, the wires hanging on a turned part follow

@@ -51,6 +51,22 @@ private:
     std::deque<viewEntry> entries_;
 };
 
+// Scroll-bar codes, as the platform numbers them.
+namespace scrollcode {
+inline constexpr int lineUp = 0, lineDown = 1, pageUp = 2, pageDown = 3, thumbPosition = 4, thumbTrack = 5,
+                     top = 6, bottom = 7, none = 255;
+} // namespace scrollcode
+
+// How far one axis scrolls for a scroll-bar code, in drawing units: a line is `fine` percent of
+// the visible extent, a page `coarse` percent (at least one unit either way); a thumb position
+// p (0..100) goes to p percent of the drawing's extent `total`, measured from -margin; top and
+// bottom go to either end. Thumb tracking and unknown codes scroll nothing.
+int32_t scrollAmount(int code, int position, int32_t origin, int32_t extent, int32_t total, int32_t margin,
+                     int32_t fine, int32_t coarse);
+// A scroll bar's position (0..100) for a visible origin on a drawing of `total` units whose
+// positions count from -margin; 100 for an empty drawing.
+int scrollBarPosition(int32_t origin, int32_t margin, int32_t total);
+
 // The steps of drawenv::setZoom (one, or two where no single step lands on it) that take
 // `current` to `target` exactly; the nearest single step when none does.
 std::vector<int32_t> zoomStepsBetween(int32_t current, int32_t target);
@@ -116,13 +132,28 @@ public:
     int32_t rememberedZoom() const { return rememberedZoom_; }
     const zpoint& viewCentre() const { return viewCentre_; }
 
+    // The drawing's extent in drawing units (the page's size, with the zoned border's margins on
+    // both sides while the page boundary layer shows) and those margins; false without a page.
+    bool getExtent(zpoint& size, zpoint& margin) const;
+    // The scroll bars: one axis by a code (the view saved for Zoom Previous first), or both at
+    // once (scrollcode::none leaves an axis alone; the auto-pan controller's page steps). A view
+    // already at the right or bottom end goes no further that way. True when the view moved.
+    bool scroll(bool vertical, int code, int position);
+    bool scrollBoth(int hCode, int hPosition, int vCode, int vPosition);
+    // The positions (0..100) the horizontal and vertical scroll bars show for the view.
+    zpoint scrollBarPositions() const;
+
     // A point snapped to the grid (GRIDSIZE, at least 1).
     static zpoint snapPoint(const zpoint& p);
+    // A point of a text or attribute snapped to the text grid (TEXTGRIDSIZE, at least 1), or
+    // left as it is while textStayOnGrid is off.
+    static zpoint snapTextPoint(const zpoint& p);
     // The area Fit zooms to for an item extent (viewfitpercent clamped to 50..100).
     static zbox fitArea(const zbox& extent);
 
 private:
     void afterChange();
+    bool scrollByCodes(int hCode, int hPosition, int vCode, int vPosition, bool stopAtEnd);
 
     CVschedDoc* doc_;
     drawenv* env_ = nullptr;

@@ -185,6 +185,7 @@ private:
     // over it, until the button is released.
     std::unique_ptr<deviceContext> frozen_;
     wxDrawWindow* window_;
+    zpoint shownBars_{-1, -1}; // the scroll bars' positions last shown
     bool shown_ = false;
     CMainFrame* main_;
     wxString title_;

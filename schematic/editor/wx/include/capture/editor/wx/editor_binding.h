@@ -81,6 +81,8 @@ public:
 
     bool onMouse(const windowMouse& mouse) override;
     bool onKey(int modifiers, int key) override;
+    // An open text edit ends before the scroll bars move the drawing; the window scrolls.
+    bool onScroll(const windowScroll& scroll) override;
     selectionFacts commandFacts() const override;
     bool runCommand(int command) override;
     bool placePart(const std::string& name) override;
