@@ -768,6 +768,7 @@ int drawAll(OutputDevice& d) {
         if (s.thermals)
             plotServices().geoThermClose();
         s.thermals = false;
+        plotServices().pourOutputFinish();
         return 0;
     }
     drawPads(d);
@@ -780,6 +781,7 @@ int drawAll(OutputDevice& d) {
     if (s.thermals)
         plotServices().geoThermClose();
     s.thermals = false;
+    plotServices().pourOutputFinish();
     return d.opEnd() != 0;
 }
 
