@@ -1140,7 +1140,7 @@ TEST_F(CommandSpine, TheStatusLineShowsTheDragThePinThePlacementFiguresAndTheRou
     sources.placementMoveLength = [&moveLength] { return moveLength; };
     sources.routerProgress = [] {
         pcb::RouterProgress p;
-        p.active = true, p.pass = 2, p.unrouted = 5;
+        p.active = true, p.pass = 2, p.seconds = 7, p.unrouted = 5;
         return p;
     };
     const auto units = [](int32_t v) { return std::string(UiUnitsFromBase(v)); };
@@ -1180,7 +1180,7 @@ TEST_F(CommandSpine, TheStatusLineShowsTheDragThePinThePlacementFiguresAndTheRou
 
     w.mode = pcb::ModeRoute;
     pcb::UStatusLineUpdate();
-    EXPECT_TRUE(shows("Pass 2") && shows("Unrouted 5")) << host->status;
+    EXPECT_TRUE(shows("Pass 2") && shows("7 s") && shows("Unrouted 5")) << host->status;
     w.mode = pcb::ModeArtwork;
     sources = kept;
 }

@@ -1,6 +1,8 @@
 #include "pcb/shell/status_sources.h"
 
+#include "pcb/autoroute/autorouter.h"
 #include "pcb/draw/canvas.h"
+#include "pcb/engine_state.h"
 #include "pcb/placement/interactive/place_mode.h"
 #include "pcb/route/route_mode.h"
 #include "pcb/status_line.h"
@@ -9,6 +11,7 @@
 #include "boarddb/db_rec.h"
 #include "boarddb/geometry.h"
 
+#include <chrono>
 #include <string>
 
 namespace pcb {
@@ -44,6 +47,13 @@ RouterProgress routerState() {
     p.strategy = std::to_string(h.strategyIndex + 1);
     p.pass = mzGoal().pass;
     p.unrouted = mzGoal().remainingCount;
+    // The seconds of the autorouter's run while it runs (the run's clock is a steady one).
+    if (engine().idleStep && batchSwitches().runStart > 0) {
+        const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count();
+        p.seconds = int32_t((now - batchSwitches().runStart) / 1000);
+    }
     return p;
 }
 
