@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     } else if (DbLoad(argv[1], DbLoadDesign) != 1) {
         std::fprintf(stderr, "make_technology_template: cannot read %s\n", argv[1]);
         return 1;
-    } else if (!tsn::data::addSampleFootprints()) {
+    } else if (!tsn::data::addSampleFootprints() || !tsn::data::addToolingFootprints()) {
         std::fprintf(stderr, "make_technology_template: %s has no pad padstack PAD60\n", argv[1]);
         return 1;
     } else if (!setCopperLayers(copper)) {

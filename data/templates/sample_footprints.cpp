@@ -5,8 +5,10 @@
 #include "boarddb/padstacks.h"
 #include "boarddb/record_field.h"
 #include "boarddb/sym_rec.h"
+#include "boarddb/thru_rec.h"
 #include "boarddb/units.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,66 @@ bool addSampleFootprints() {
         if (SymFind(f.name) == 0)
             putFootprint(f.name, f.pads, pad);
     return true;
+}
+
+namespace {
+
+struct toolingHole {
+    const char* name;
+    double inches; // the hole's diameter
+};
+
+const std::vector<toolingHole>& toolingHoles() {
+    static const std::vector<toolingHole> holes{
+        {"TOOL_110", 0.110},       {"TOOL_120", 0.120},       {"TOOL_125", 0.125},
+        {"TOOL_156", 0.156},       {"TOOL_275", 2.75 / 25.4}, {"TOOL_310", 3.10 / 25.4},
+        {"TOOL_320", 3.20 / 25.4}, {"TOOL_400", 4.00 / 25.4},
+    };
+    return holes;
+}
+
+// A copy of the board's pad padstack whose every pad (the drill's too) is a round one of the
+// hole's diameter, under the footprint's name with "_PAD".
+int32_t toolingPadstack(int32_t from, const toolingHole& hole) {
+    using boarddb::element;
+    using boarddb::getField;
+    using boarddb::setField;
+    std::vector<uint8_t> thru(boarddb::ThruRec::size);
+    ThruGet(from, thru.data());
+    const int32_t radius = int32_t(std::lround(hole.inches * mils(1000) / 2));
+    for (int32_t lev = 0; lev < boarddb::ThruRec::layerSlots; ++lev) {
+        uint8_t* pad = element(thru.data(), boarddb::ThruRec::pads, lev);
+        if (getField(pad, boarddb::ThruPad::shape) == boarddb::ThruShapeNone ||
+            (getField(pad, boarddb::ThruPad::flags) & boarddb::ThruPadOff))
+            continue;
+        boarddb::setBox(pad, boarddb::ThruPad::extents, {radius, radius, radius, radius});
+        setField(pad, boarddb::ThruPad::shape, boarddb::ThruShapeRound);
+        setField(pad, boarddb::ThruPad::rotation, int16_t(0));
+    }
+    setField(thru.data(), boarddb::ThruRec::name, int32_t(NameCreate((std::string(hole.name) + "_PAD").c_str())));
+    setField(thru.data(), boarddb::ThruRec::uid, int32_t(0));
+    const int32_t id = ThruCreate();
+    ThruPut(id, thru.data());
+    return id;
+}
+
+} // namespace
+
+bool addToolingFootprints() {
+    const int32_t pad = ThruFind("PAD60");
+    if (pad <= 0)
+        return false;
+    for (const toolingHole& hole : toolingHoles())
+        if (SymFind(hole.name) == 0)
+            putFootprint(hole.name, {{0, 0}}, toolingPadstack(pad, hole));
+    return true;
+}
+
+std::vector<std::string> toolingFootprintNames() {
+    std::vector<std::string> names;
+    for (const toolingHole& hole : toolingHoles())
+        names.emplace_back(hole.name);
+    return names;
 }
 
 std::vector<std::string> sampleFootprintNames() {

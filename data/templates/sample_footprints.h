@@ -14,4 +14,11 @@ bool addSampleFootprints();
 // The names of those footprints, in the order they are added.
 std::vector<std::string> sampleFootprintNames();
 
+// The tooling-hole footprints the new-board wizard places at the board's corners: TOOL_110,
+// TOOL_120, TOOL_125 and TOOL_156 (0.110 to 0.156 inch holes) and TOOL_275, TOOL_310, TOOL_320
+// and TOOL_400 (2.75 to 4.00 mm), each one pad on a padstack of its own sized to the hole.
+// Adds those the board lacks; false when the board has no pad padstack "PAD60" to copy.
+bool addToolingFootprints();
+std::vector<std::string> toolingFootprintNames();
+
 } // namespace tsn::data

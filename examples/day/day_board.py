@@ -30,7 +30,10 @@ usage:
                                      name and its footprint's name (a component's own copy of a
                                      footprint, "FOOTPRINT_COMPONENT", counts as the footprint it
                                      copies); a net the set of "COMPONENT.PAD" its connections end
-                                     on, the pad named as the footprint names it
+                                     on, the pad named as the footprint names it. Against a
+                                     netlist the new-board wizard's tooling holes
+                                     (MOUNTING_HOLE_* on TOOL_*) are set aside, each listed
+                                     as "tooling NAME FOOTPRINT"
 """
 import math
 import numbers
@@ -339,7 +342,12 @@ def same(qel, other):
     if other.lower().endswith(".qel"):
         want_comps, want_nets = components_and_nets(other)
     else:
+        # The new-board wizard's tooling holes stand beside the netlist's parts.
         want_comps, want_nets = netlist_components(other), layout_nets(other)
+        tooling = {c for c in comps if c.startswith("MOUNTING_HOLE_") and " TOOL_" in c}
+        comps = comps - tooling
+        for c in sorted(tooling):
+            print("tooling", c)
     if comps == want_comps and nets == want_nets:
         print("same")
         for c in sorted(comps):

@@ -163,6 +163,8 @@ TEST_F(dayForward, TheDesignIsPackagedNetlistedAndSentToANewBoard) {
     EXPECT_EQ(onBoard.exitCode, 0) << onBoard.output;
     EXPECT_EQ(linesOf(onBoard.output, "component"), tsn::day::expectedComponents()) << onBoard.output;
     EXPECT_EQ(linesOf(onBoard.output, "net"), tsn::day::expectedNets()) << onBoard.output;
+    // The wizard's four tooling holes, one at each corner, on the shipped tooling footprints.
+    EXPECT_EQ(linesOf(onBoard.output, "tooling").size(), 4u) << onBoard.output;
 }
 
 } // namespace

@@ -199,7 +199,7 @@ def check_drills(work, board):
         return
     text = open(path).read()
     holes = [(float(m.group(1)), float(m.group(2))) for m in
-             re.finditer(r"^\s.*?\d+\.\d+ m\s+\d+\s+(-?\d+\.\d+) m\s+(-?\d+\.\d+) m", text, re.M)]
+             re.finditer(r"^\s+\S+(?: m)?\s+\d+\s+(-?\d+\.\d+) m\s+(-?\d+\.\d+) m", text, re.M)]
     # A two-layer board's holes are all drilled through: none filed as a padstack without pads.
     headings = re.findall(r"^(\S.*)$", re.split(r"^-+$", text, flags=re.M)[-1], re.M)
     check(headings == ["THRUHOLES"], "drill list: every hole under THRUHOLES (%s)" % headings)
@@ -280,6 +280,10 @@ def check_reports(work, board):
             if not m:
                 continue
             ref = m.group(1)
+            # A name too long for its column ends in "..": it stands for the first part not yet
+            # seen whose name it begins.
+            if ref.endswith("..") and ref not in parts:
+                ref = next((p for p in sorted(parts) if p.startswith(ref[:-2]) and p not in seen), ref)
             seen[ref] = row
             if ref in parts:
                 c = parts[ref]

@@ -24,6 +24,7 @@
 #include "pcb/shove/shove.h"
 
 #include "pcb/batch.h"
+#include "pcb/commands.h"
 #include "pcb/engine_host.h"
 #include "pcb/engine_state.h"
 #include "pcb/host.h"
@@ -179,6 +180,8 @@ void installRun() {
 void removeRun() {
     engine().idleStep = nullptr;
     engine().toolCallback = nullptr;
+    // The panes show the routed board.
+    UNotifyPanes(cmd::Refresh);
 }
 
 // Maps a connection's stretch back into the routing map after an attempt took it out.

@@ -3,6 +3,7 @@
 #include "draw_internal.h"
 
 #include "pcb/commands.h"
+#include "pcb/route_grid.h"
 #include "pcb/draw/canvas.h"
 #include "pcb/draw/colour_tables.h"
 #include "pcb/draw/view_paint.h"
@@ -143,7 +144,7 @@ int WinGraph(int command) {
                                                         w->tool == tool::Route2 || w->tool == tool::Route3 ||
                                                         w->tool == tool::Route4);
         if (!routeTool)
-            URestartMode();
+            uigraph_reenterMode();
         crossHairRefresh();
         return 1;
     }

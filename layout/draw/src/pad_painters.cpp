@@ -6,6 +6,7 @@
 #include "pcb/commands.h"
 #include "pcb/draw/colour_tables.h"
 #include "pcb/messages.h"
+#include "pcb/plot/drill_drawing.h"
 #include "pcb/pour_planes.h"
 #include "pcb/preferences.h"
 
@@ -326,23 +327,21 @@ void PaintPadBoth(const void* comp, const void* pad, int pin, int compId) {
 }
 
 void PaintDrillSymbol(int mode, int32_t y, int32_t x, int32_t halfSize, int nonPlated, int32_t colour) {
-    // Until the drill chart exists, a hole is marked by a cross in its circle (a square for a
-    // non-plated hole).
+    // The hole's drill-chart symbol, the plots' own (DrdSymbolGet): its strokes around the hole
+    // centre at the chart's line width, one pixel wide below the minimum true width.
     EngineCanvas* cp = currentCanvas();
     if (!cp || !paintPrologue())
         return;
     EngineCanvas& c = *cp;
-    SelectPenBrush(PenSolid, 1, colour, BrushNone, mode);
-    const capture::zpoint p = {pixelX(c, x), pixelY(c, y)};
-    const int32_t r = std::max(2, int(halfSize / c.unitsPerPixelX));
-    if (nonPlated)
-        c.hdc->rectangle({p.x - r, p.y - r, p.x + r + 1, p.y + r + 1});
-    else
-        c.hdc->ellipse({p.x - r, p.y - r, p.x + r + 1, p.y + r + 1});
-    c.hdc->moveTo(p.x - r, p.y);
-    c.hdc->lineTo(p.x + r, p.y);
-    c.hdc->moveTo(p.x, p.y - r);
-    c.hdc->lineTo(p.x, p.y + r);
+    const DrillSymbol sym = DrdSymbolGet(halfSize, nonPlated);
+    if (sym.segments.empty())
+        return;
+    const int width = sym.lineWidth < minTrueWidthBase() ? 0 : int(sym.lineWidth / std::max(c.unitsPerPixelX, 1));
+    SelectPenBrush(PenSolid, width, colour, BrushNone, mode);
+    for (const DrillStroke& k : sym.segments) {
+        c.hdc->moveTo(pixelX(c, x + k.x1), pixelY(c, y + k.y1));
+        c.hdc->lineTo(pixelX(c, x + k.x2), pixelY(c, y + k.y2));
+    }
 }
 
 void PaintPinName(int quarterTurns, const void* pad, const int32_t sides[4], int mode) {

@@ -40,6 +40,7 @@
 
 #include <platform/log.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -479,6 +480,23 @@ void PaintDrcBoundary(int draw) {
 
 // ---- full paints ----
 
+namespace {
+
+// The density graph's resolution the designer's settings ask for (LAYOUT_GLOBALS
+// DEFAULT_DENSITY_MAP): FINE 30190, COARSE 30194, anything else medium 30192. The screen strips
+// trailing line ends and blanks; a print takes the key as it stands.
+int densityMapCommand(bool strip) {
+    std::string key = UGetProfileString("LAYOUT_GLOBALS", "DEFAULT_DENSITY_MAP", 256);
+    if (strip)
+        while (!key.empty() && (key.back() == ' ' || key.back() == '\t' || key.back() == '\r' || key.back() == '\n'))
+            key.pop_back();
+    for (char& ch : key)
+        ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    return key == "FINE" ? 30190 : key == "COARSE" ? 30194 : 30192;
+}
+
+} // namespace
+
 void ViewPaint() {
     DrawState& s = drawState();
     EngineView* v = currentView();
@@ -531,6 +549,9 @@ void ViewPaint() {
     }
     PaintGridDots();
     AskInterruptReset();
+    // Every paint of the density graph ends with its map, drawn over the board.
+    if (w.mode == ModeDensity)
+        uigraph_sendCommand(densityMapCommand(true));
     if (w.mode == ModeRoute)
         PaintDrcBoundary(1);
     if (w.mode != ModePlace) {
@@ -553,6 +574,8 @@ void PrintWindow() {
     c->redrawInterrupted = 0;
     ViewOpen();
     paintPasses(0, false);
+    if (const EngineWindow* w = currentWindowOfView(); w && w->mode == ModeDensity)
+        uigraph_sendCommand(densityMapCommand(false));
     PaintGridDots();
 }
 

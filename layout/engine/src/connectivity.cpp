@@ -1,3 +1,4 @@
+#include "pcb/pour_runs.h"
 #include "pcb/connectivity.h"
 
 #include "pcb/key_table.h"
@@ -308,6 +309,8 @@ int SubnetMarkAll() {
 }
 
 int SubnetConsolidate() {
+    // Connections through pours need the pours filled.
+    pourRunServices().refillIfNeeded();
     pending = 0;
     const DbRec h = detail::designHeader();
     for (int32_t c = 1; c <= h.connCount; ++c) {

@@ -1,6 +1,8 @@
 // The command dispatcher: call-back stage, the dispatcher's own commands, the mode stage and
 // the tool stage with pick cycling; the mode switches, the tool-set path and the undo paths.
 #include "pcb/commands.h"
+#include "pcb/route_grid.h"
+#include "pcb/status_line.h"
 
 #include "command_table.h"
 
@@ -686,6 +688,8 @@ void uigraph_enterRouteMode(int mode) {
     const bool restart = w->mode == ModeRoute;
     if (restart)
         w->flags |= 0x10;
+    // Fine tracks route on a doubled grid; the grid follows the design each time route mode is entered.
+    RouteGridFlipIfDue();
     if (w->mode != ModeRoute)
         switchMode(ModeRoute);
     if (restart) {
@@ -750,6 +754,8 @@ int EngineUndo() {
             UStatusBeepTimed(2, engineText(56092));
         } else {
             UNotifyPanes(cmd::Refresh);
+            if (win() && win()->mode == ModePlaceReconnect)
+                PlacementStatsReset();
             uigraph_modeCommand(cmd::Refresh);
         }
     }

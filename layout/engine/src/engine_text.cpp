@@ -73,6 +73,10 @@ const std::map<int, const char*>& ownTexts() {
         {24256, "The large annular over-drill must be at least 1."},
         {24258, "The large isolation width must be at least 1."},
         {24260, "The large spoke width must be at least 1."},
+        // The status line's parts.
+        {56644, "  Pin %s"}, {56645, "  dx %s dy %s d %s"}, {56672, "  Ratsnest change %.3f"},
+        {56673, "  Ratsnest %.3f"}, {56682, "  Sweep %s"}, {56684, "  Pass %d"}, {56686, "  %d s"},
+        {56687, "  Unrouted %d"},
     };
     return texts;
 }

@@ -9,6 +9,7 @@
 #include "pcb/launch.h"
 #include "pcb/messages.h"
 #include "pcb/program_ini.h"
+#include "pcb/route_grid.h"
 #include "pcb/selection.h"
 
 #include "boarddb/args.h"
@@ -73,6 +74,7 @@ void afterLoad() {
     h.flags |= 0x20;
     DbPut(&h);
     DbRepair();
+    CheckDuplicateBoardOutline();
     services().pourCacheClear();
     services().freeViaRemoveDuplicates();
     services().drillDrawingUpdate();

@@ -1,11 +1,11 @@
 // The refill of every pour for programs built without the pour engine: there are no fills to
-// make. It is an object of its own (outside the unity batches), so that a program that links
-// the pour engine before this library takes the pour engine's refill and never this one.
+// make. It is an object of its own (outside the unity batches) and a weak definition, so that a
+// program that links the pour engine takes the pour engine's refill whatever the link order.
 #include "pcb/statistics.h"
 
 namespace pcb {
 
-int PourRefillAll() {
+__attribute__((weak)) int PourRefillAll() {
     return 1;
 }
 

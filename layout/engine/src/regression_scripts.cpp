@@ -4,6 +4,7 @@
 #include "pcb/connectivity.h"
 #include "pcb/file_commands.h"
 #include "pcb/messages.h"
+#include "pcb/pour_runs.h"
 
 #include "boarddb/ratsnest.h"
 
@@ -22,7 +23,33 @@ bool pourStep(int result, const char* what) {
     return false;
 }
 
+PourRunServices*& installedPourRuns() {
+    static PourRunServices* installed = nullptr;
+    return installed;
+}
+
 } // namespace
+
+PourRunServices& pourRunServices() {
+    static PourRunServices defaults;
+    return installedPourRuns() ? *installedPourRuns() : defaults;
+}
+
+void setPourRunServices(PourRunServices* installed) {
+    installedPourRuns() = installed;
+}
+
+int EngineServices::pourRefillAll() {
+    return pourRunServices().refillAll();
+}
+
+int EngineServices::pourDrcDiffReport(const std::string& design, const std::string& folder) {
+    return pourRunServices().drcDiffReport(design, folder);
+}
+
+int EngineServices::pourListingWrite(const std::string& design, const std::string& folder) {
+    return pourRunServices().listingWrite(design, folder);
+}
 
 int RunRegressionScript(const std::string& design) {
     const fs::path folder = fs::path(design).parent_path().empty() ? fs::path(".") : fs::path(design).parent_path();

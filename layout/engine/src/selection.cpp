@@ -218,30 +218,6 @@ void SelectionHighlightDrop() {
     }
 }
 
-void UStatusLineUpdate() {
-    if (!designOpen())
-        return;
-    DbRec h;
-    DbGet(&h);
-    EngineWindow* w = engine().currentWindow;
-    const int t = w ? w->tool : 0;
-    int32_t grid = h.gridDiv;
-    if (t == tool::RowColumn || t == tool::Text || t == tool::Obstacle || t == tool::Error)
-        grid = h.shapeGrid[0];
-    else if (t == tool::Component || t == tool::Component2 || t == tool::ComponentFootprint || t == tool::NetConnect)
-        grid = h.placeGrid[0];
-    else if (dispatchState().routeGridDoubled)
-        grid /= 2;
-    std::string line = UiUnitsFromBase(grid);
-    if (w) {
-        // Each value is copied before the next call reuses BoardDb's buffer.
-        const std::string x = UiUnitsFromBase(w->snapX - h.datumX);
-        const std::string y = UiUnitsFromBase(w->snapY - h.datumY);
-        line += " [" + x + "," + y + "]";
-    }
-    host().setStatusText(line);
-}
-
 std::array<SelectNextList, SelectNextLists>& selectNextLists() {
     return lists;
 }

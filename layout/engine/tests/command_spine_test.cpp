@@ -18,6 +18,8 @@
 #include "pcb/preferences.h"
 #include "pcb/router_services.h"
 #include "pcb/selection.h"
+#include "pcb/route_grid.h"
+#include "pcb/status_line.h"
 
 #include "boarddb/color_rec.h"
 #include "boarddb/colour_rules.h"
@@ -27,6 +29,13 @@
 #include "boarddb/connections.h"
 #include "boarddb/design_files.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/footprints.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/units.h"
 #include "boarddb/error_markers.h"
 #include "boarddb/error_rec.h"
 #include "boarddb/memory.h"
@@ -43,6 +52,7 @@
 
 #include "platform/atomic_file.h"
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <chrono>
 #include <cstring>
@@ -1113,6 +1123,122 @@ TEST_F(CommandSpine, SwitchVRunsTheRegressionScriptBesideTheDesign) {
     EXPECT_EQ(pcb::FileStartupLoad(), 0);
     EXPECT_EQ(host->lastMessage(), "The pour check is not available; the regression run stops.");
     Flags['v' - 'a'] = 0;
+}
+
+// The status line: the drag vector of carried objects with its length, the name of a held pin,
+// the change of the rubber bands while a part is carried in placement mode and the total once it
+// is dropped, and the router's progress in route mode only.
+TEST_F(CommandSpine, TheStatusLineShowsTheDragThePinThePlacementFiguresAndTheRouter) {
+    openAmplifier();
+    pcb::StatusSources& sources = pcb::statusSources();
+    const pcb::StatusSources kept = sources;
+    double moveLength = 60000;
+    sources.dragVector = [](int32_t& dx, int32_t& dy) {
+        dx = 3000, dy = 4000;
+        return true;
+    };
+    sources.placementMoveLength = [&moveLength] { return moveLength; };
+    sources.routerProgress = [] {
+        pcb::RouterProgress p;
+        p.active = true, p.pass = 2, p.seconds = 7, p.unrouted = 5;
+        return p;
+    };
+    const auto units = [](int32_t v) { return std::string(UiUnitsFromBase(v)); };
+    const auto shows = [&](const std::string& part) { return host->status.find(part) != std::string::npos; };
+    pcb::EngineWindow& w = host->window();
+    w.mode = pcb::ModeArtwork;
+    pcb::UStatusLineUpdate();
+    EXPECT_FALSE(shows("dx")) << host->status;
+    EXPECT_FALSE(shows("Pass")) << "the router's progress shows in route mode only: " << host->status;
+
+    // A part held, its pin 1 picked.
+    uint8_t c[boarddb::CompRec::size];
+    CompGet(1, c);
+    AltPush();
+    AltPut(boarddb::DbKind::Comp, 1, 0, c);
+    w.probeKind = boarddb::DbKind::Comp, w.probeId = 1, w.probeIndex = 1;
+    pcb::UStatusLineUpdate();
+    EXPECT_TRUE(shows("dx " + units(3000) + " dy " + units(4000) + " d " + units(5000))) << host->status;
+    uint8_t pad[boarddb::SymPad::size];
+    SymGetPad(c, 1, pad);
+    EXPECT_TRUE(shows(std::string("Pin ") + NameStr(NameId(boarddb::getField(pad, boarddb::SymPad::pinName)))))
+        << host->status;
+
+    // Placement mode with the component tool: the change since the part was taken, in inches.
+    w.mode = pcb::ModePlaceReconnect, w.tool = pcb::tool::Component;
+    pcb::PlacementStatsReset();
+    pcb::UStatusLineUpdate();
+    EXPECT_TRUE(shows("Ratsnest change 0.000")) << host->status;
+    moveLength = 90000;
+    pcb::UStatusLineUpdate();
+    EXPECT_TRUE(shows("Ratsnest change 0.500")) << host->status;
+    AltPop(0);
+    w.probeId = 0;
+    pcb::UStatusLineUpdate();
+    EXPECT_TRUE(shows("Ratsnest ")) << host->status;
+    EXPECT_FALSE(shows("change")) << host->status;
+
+    w.mode = pcb::ModeRoute;
+    pcb::UStatusLineUpdate();
+    EXPECT_TRUE(shows("Pass 2") && shows("7 s") && shows("Unrouted 5")) << host->status;
+    w.mode = pcb::ModeArtwork;
+    sources = kept;
+}
+
+// Two board outlines on one layer: opening the board cautions about the duplicate by name.
+// Route mode routes a design of fine tracks on a doubled grid and gives the doubling back when
+// the tracks are no longer fine.
+TEST_F(CommandSpine, ADuplicateOutlineIsCautionedAndRouteModeDoublesTheGridOfFineTracks) {
+    const std::string path = openAmplifier();
+    for (const char* name : {"OUTLINE_A", "OUTLINE_B"}) {
+        std::vector<uint8_t> o(size_t(boarddb::ObsRec::bufferSize));
+        boarddb::setField(o.data(), boarddb::ObsRec::name, int32_t(NameCreate(name)));
+        boarddb::setField(o.data(), boarddb::ObsRec::obsKind, boarddb::ObsKindBoardOutline);
+        boarddb::setField(o.data(), boarddb::ObsRec::layer, uint8_t(1));
+        boarddb::setField(o.data(), boarddb::ObsRec::cornerCount, int16_t(5));
+        const int32_t corners[5][2] = {{0, 0}, {60000, 0}, {60000, 60000}, {0, 60000}, {0, 0}};
+        for (int k = 0; k < 5; ++k) {
+            uint8_t* c = boarddb::element(o.data(), boarddb::ObsRec::corners, k);
+            boarddb::setField(c, boarddb::ObsCorner::x, corners[k][0]);
+            boarddb::setField(c, boarddb::ObsCorner::y, corners[k][1]);
+        }
+        ObsPut(ObsCreate(), o.data());
+    }
+    ASSERT_EQ(DbSave(path.c_str(), DbSaveDesign), 1);
+    ASSERT_EQ(host->open(path), 1);
+    EXPECT_NE(host->lastMessage().find("Caution: This database contains at least one duplicate board outline, \"OUTLINE_"),
+              std::string::npos)
+        << host->lastMessage();
+
+    // A clearance of 5 mils beside the nets' 8 mil tracks on a 5 mil grid: a pitch of 0.013 inch.
+    DbRec h;
+    DbGet(&h);
+    const auto mils = [&h](double n) { return int32_t(std::lround(n / 1000 / h.inchesPerBase)); };
+    const auto setClearance = [&](int32_t clearance) {
+        uint8_t lev[boarddb::LevRec::size];
+        for (int32_t l = 1; l <= h.layerCount; ++l) {
+            LevGet(l, lev);
+            boarddb::setField(lev, boarddb::LevRec::length(2), clearance);
+            LevPut(l, lev);
+        }
+    };
+    setClearance(mils(5));
+    h.gridDiv = mils(5);
+    DbPut(&h);
+    host->window().mode = pcb::ModeArtwork;
+    pcb::uigraph_enterRouteMode(pcb::ModeRoute);
+    DbGet(&h);
+    EXPECT_EQ(h.gridDiv, 2 * mils(5));
+    EXPECT_EQ(pcb::dispatchState().routeGridDoubled, 1);
+    pcb::uigraph_enterRouteMode(pcb::ModeRoute);
+    DbGet(&h);
+    EXPECT_EQ(h.gridDiv, 2 * mils(5)) << "entered again, the grid stays doubled";
+    // A wide clearance: route mode entered again gives the doubling back.
+    setClearance(mils(50));
+    pcb::uigraph_enterRouteMode(pcb::ModeRoute);
+    DbGet(&h);
+    EXPECT_EQ(h.gridDiv, mils(5)) << "a coarse pitch routes on the designer's grid";
+    EXPECT_EQ(pcb::dispatchState().routeGridDoubled, 0);
 }
 
 // Command table rows that frame the subsystems' work: what the engine does around each, and

@@ -21,6 +21,7 @@
 #include "boarddb/thru_rec.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace pcb::ipcexport {
@@ -217,8 +218,13 @@ TextItem DesignScan::Impl::strokes(uint8_t* t, bool board) {
     };
     for (int32_t i = 0; i < n; ++i) {
         const uint8_t* e = element(segs.data(), SegListRec::segments, i);
-        item.strokes.emplace_back(at(getField(e, SegListSegment::x1), getField(e, SegListSegment::y1)),
-                                  at(getField(e, SegListSegment::x2), getField(e, SegListSegment::y2)));
+        const XY a = at(getField(e, SegListSegment::x1), getField(e, SegListSegment::y1));
+        const XY b = at(getField(e, SegListSegment::x2), getField(e, SegListSegment::y2));
+        // A stroke of no length (a text a base unit high, as the new-board wizard gives its
+        // tooling holes) is not a line the file can hold: it is left out.
+        if (std::abs(a.x - b.x) < 1e-9 && std::abs(a.y - b.y) < 1e-9)
+            continue;
+        item.strokes.emplace_back(a, b);
     }
     return item;
 }

@@ -360,6 +360,8 @@ int autoBusy() {
     h.flags &= uint16_t(~DbRepairNet);
     DbPut(&h);
     PairInit();
+    // The panes show the pass's result (parts moved, renamed, swapped) at once.
+    UNotifyPanes(cmd::Refresh);
     if (designHeader().backupAfterPass) {
         char name[32];
         std::snprintf(name, sizeof name, "PLACE%d.QEL", pass);

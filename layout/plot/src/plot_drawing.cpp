@@ -771,6 +771,7 @@ int drawAll(OutputDevice& d) {
         if (s.thermals)
             plotServices().geoThermClose();
         s.thermals = false;
+        plotServices().pourOutputFinish();
         return 0;
     }
     drawPads(d);
@@ -783,6 +784,7 @@ int drawAll(OutputDevice& d) {
     if (s.thermals)
         plotServices().geoThermClose();
     s.thermals = false;
+    plotServices().pourOutputFinish();
     return d.opEnd() != 0;
 }
 

@@ -43,6 +43,10 @@ void PourPlotServices::pourOutputPrepare(int mode) {
     PourPlotBegin();
 }
 
+void PourPlotServices::pourOutputFinish() {
+    PourPlotEnd();
+}
+
 void PourPlotServices::pourCacheDrop(int32_t uid) {
     PourCacheDrop(uid);
 }

@@ -2,6 +2,13 @@
 // chart's counts against a count taken from the records, and a design without the layer.
 #include "plot_fixture.h"
 
+#include "pcb/draw/board_view.h"
+#include "pcb/commands.h"
+#include "pcb/draw/canvas.h"
+#include "pcb/draw/colour_tables.h"
+#include "pcb/draw/painters.h"
+#include "pcb/draw/zoom.h"
+
 #include "pcb/plot/drill_chart_block.h"
 #include "pcb/plot/drill_drawing.h"
 #include "pcb/plot/plot_commands.h"
@@ -24,6 +31,7 @@
 #include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
 
+#include <array>
 #include <map>
 #include <set>
 #include <tuple>
@@ -166,6 +174,46 @@ TEST_F(DrillDrawingTest, EveryHoleGetsTheSymbolOfItsSizeAndPlating) {
     };
     EXPECT_NE(shape(pcb::DrdSymbolGet(mil(15), 1)), shape(pcb::DrdSymbolGet(mil(15), 0)))
         << "plated and non-plated holes of one size have different symbols";
+}
+
+// The view marks a hole on the drill drawing layer with the symbol the plots give its size and
+// plating: every stroke of that symbol is drawn, a different symbol for each size.
+TEST_F(DrillDrawingTest, TheViewDrawsEachHoleWithTheSymbolThePlotsGiveIt) {
+    buildSmallBoard();
+    pcb::DrillDrawingUpdate();
+    DbRec h{};
+    DbGet(&h);
+    // An empty place beside the board, 0.5 mil a pixel.
+    const int32_t cx = h.maxX + mil(400), cy = (h.minY + h.maxY) / 2;
+    pcb::EngineWindow window;
+    window.mode = pcb::ModeArtwork;
+    pcb::ImageView view(400, 400, window);
+    view.open();
+    pcb::ZoomTo(cx, cy, mil(200), mil(200));
+    for (const auto& [radius, nonPlated] : {std::pair{mil(6), 0}, std::pair{mil(15), 1}}) {
+        view.paint();
+        const pcb::DrillSymbol sym = pcb::DrdSymbolGet(radius, nonPlated);
+        ASSERT_FALSE(sym.segments.empty()) << radius;
+        pcb::EngineCanvas& c = view.view().canvas;
+        const auto pixel = [&](const pcb::DrillStroke& k) {
+            return view.image().pixel(pcb::pixelX(c, cx + (k.x1 + k.x2) / 2), pcb::pixelY(c, cy + (k.y1 + k.y2) / 2));
+        };
+        std::vector<uint32_t> before;
+        for (const pcb::DrillStroke& k : sym.segments)
+            before.push_back(pixel(k));
+        pcb::UWindowDC(1);
+        pcb::PaintDrillSymbol(pcb::ModeNormal, cy, cx, radius, nonPlated, 0x00FFFFFF);
+        pcb::UWindowDC(0);
+        for (size_t i = 0; i < sym.segments.size(); ++i)
+            EXPECT_NE(pixel(sym.segments[i]), before[i]) << "radius " << radius << " stroke " << i;
+    }
+    const auto strokes = [](int32_t radius, int nonPlated) {
+        std::vector<std::array<int32_t, 4>> out;
+        for (const pcb::DrillStroke& k : pcb::DrdSymbolGet(radius, nonPlated).segments)
+            out.push_back({k.x1, k.y1, k.x2, k.y2});
+        return out;
+    };
+    EXPECT_NE(strokes(mil(6), 0), strokes(mil(15), 1));
 }
 
 TEST_F(DrillDrawingTest, ABadSymbolCodeInTheHeaderIsReplacedNotFatal) {

@@ -6,6 +6,8 @@
 #include "pcb/plot/plot_commands.h"
 #include "pcb/plot/plot_log.h"
 #include "pcb/plot/pour_plot_services.h"
+#include "pcb/pour_fill.h"
+#include "pcb/preferences.h"
 
 #include "platform/atomic_file.h"
 
@@ -21,6 +23,7 @@
 #include "tsn_test/support.h"
 
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -111,6 +114,20 @@ TEST_F(DxfPlotTest, APourIsPlottedWithTheCopperThePourEngineFills) {
     UnionPut(DbKind::Obs, id, o.data());
     ASSERT_TRUE(pcb::plotDxf(after.string(), 2));
     const DxfCheck poured = checkDxf(after, copperJson(top));
+    // Once the plot is over, fast screen pours draw their one-unit skeleton again.
+    pcb::preferences().SKELETONPOUR = 1;
+    std::set<int32_t> widths;
+    pcb::PourSetSegmentOutput(
+        [](int32_t, int32_t, int32_t, int32_t, int32_t w, void* seen) {
+            static_cast<std::set<int32_t>*>(seen)->insert(w);
+        },
+        &widths);
+    int interrupted = 0;
+    UnionGet(DbKind::Obs, id, o.data());
+    pcb::drawfillzone(o.data(), &interrupted);
+    pcb::PourSetSegmentOutput(nullptr, nullptr);
+    pcb::preferences().SKELETONPOUR = 0;
+    EXPECT_EQ(widths, std::set<int32_t>{1});
     pcb::setPlotServices(nullptr);
     expectReadable(poured);
     EXPECT_GT(jsonInt(poured.output, "area_dxf_micro"), 3 * jsonInt(pads.output, "area_dxf_micro")) << poured.output;

@@ -316,8 +316,8 @@ int PourDrcCached() {
     return errorCount != 0 ? 1 : 0;
 }
 
-int PourDrcBatch(const std::filesystem::path& designPath) {
-    const std::filesystem::path report = "pourdiff.out";
+int PourDrcBatch(const std::filesystem::path& designPath, const std::filesystem::path& folder) {
+    const std::filesystem::path report = folder / "pourdiff.out";
     std::string text;
     if (std::FILE* in = std::fopen(report.c_str(), "rb")) {
         char buffer[4096];

@@ -1290,8 +1290,10 @@ bool PourObsForEach(PourObsFn fn, void* context) {
     return false;
 }
 
-int PourRefillAll() {
-    PourCacheClear();
+namespace {
+
+// Fills every pour and copper area that has no fill yet, without output.
+int refillEvery() {
     CacheState& s = cache();
     s.allFilled = true;
     PourObsForEach(
@@ -1311,6 +1313,13 @@ int PourRefillAll() {
         },
         nullptr);
     return 0;
+}
+
+} // namespace
+
+int PourRefillAll() {
+    PourCacheClear();
+    return refillEvery();
 }
 
 int PourDumpAll(const std::filesystem::path& folder) {
@@ -1335,9 +1344,9 @@ int PourDumpAll(const std::filesystem::path& folder) {
 }
 
 int PourRefillIfNeeded() {
-    if (cache().allFilled || preferences().DISABLE_COPPER_POUR)
+    if (cache().allFilled || preferences().DISABLE_COPPER_POUR || !preferences().CONNECT_THRU_POURS)
         return 0;
-    return PourRefillAll();
+    return refillEvery();
 }
 
 } // namespace pcb

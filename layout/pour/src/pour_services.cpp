@@ -1,5 +1,8 @@
 #include "pcb/pour_fill.h"
 #include "pcb/pour_planes.h"
+#include "pcb/pour_check.h"
+
+#include "pcb/pour_runs.h"
 
 #include "pcb/connectivity.h"
 #include "pcb/subnets.h"
@@ -57,7 +60,29 @@ public:
     }
 };
 
+// The regression runs and the connectivity code reach the whole-board pour work through these.
+class PourRuns : public PourRunServices {
+public:
+    int refillAll() override { return PourRefillAll(); }
+    int refillIfNeeded() override { return PourRefillIfNeeded(); }
+    int drcDiffReport(const std::string& design, const std::string& folder) override {
+        PourDrcBatch(design, folder);
+        return 1;
+    }
+    int listingWrite(const std::string&, const std::string& folder) override {
+        return PourDumpAll(folder) == 0 ? 1 : 0;
+    }
+};
+
 } // namespace
+
+void installPourRunServices(bool on) {
+    static PourRuns runs;
+    if (on)
+        setPourRunServices(&runs);
+    else if (&pourRunServices() == &runs)
+        setPourRunServices(nullptr);
+}
 
 void PourInstallServices() {
     static PourPlaneServices services;

@@ -3,6 +3,12 @@
 // the pour rule check with its markers.
 #include "pour_fixture.h"
 
+#include "pcb/file_commands.h"
+
+#include "boarddb/args.h"
+
+#include <cstring>
+
 namespace {
 
 using namespace boarddb;
@@ -597,6 +603,61 @@ TEST_F(PourSmall, RegressionDumpsListEveryCachedFill) {
     EXPECT_EQ(pcb::PourDrcBatch("clean.qel"), 0);
     std::filesystem::current_path(cwd);
     EXPECT_FALSE(std::filesystem::exists(out / "pourdiff.out"));
+}
+
+// Switch v beside a marker script runs the pours' regression work through the engine: the listing
+// of every fill, the pour check (a clean board writes no report line) and the refills around a
+// full reconnection.
+TEST_F(PourSmall, SwitchVRunsThePourListingCheckAndRefillsThroughTheEngine) {
+    groundFill();
+    const auto folder = dir.path() / "run";
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "board.qel").string();
+    ASSERT_EQ(DbSave(path.c_str(), DbSaveDesign), 1);
+    pcb::installPourRunServices(true);
+    const auto cwd = std::filesystem::current_path();
+    Flags['v' - 'a'] = 1;
+    StratFilename[0] = 0;
+    const auto run = [&](const char* script) {
+        for (const char* s : {"poursort.bat", "pourdrc.bat", "domincon.bat"})
+            std::filesystem::remove(folder / s);
+        tsn::test::writeFile(folder / script, "rem\n");
+        std::strcpy(LoadFilename, path.c_str());
+        pcb::FileStartupLoad();
+        std::filesystem::current_path(cwd);
+    };
+    run("poursort.bat");
+    const std::string index = tsn::test::readFile(folder / "allpours.txt");
+    EXPECT_EQ(index.rfind("pour1.txt uid(", 0), 0u) << index;
+    EXPECT_FALSE(tsn::test::readFile(folder / "pour1.txt").empty());
+    run("pourdrc.bat");
+    EXPECT_FALSE(std::filesystem::exists(folder / "pourdiff.out")) << "the refilled pour is clean";
+    EXPECT_TRUE(pcb::PourMessages().empty()) << pcb::PourMessages().front();
+    pcb::PourCacheClear();
+    run("domincon.bat");
+    EXPECT_TRUE(std::filesystem::exists(folder / "after.txt"));
+    EXPECT_FALSE(pcb::PourCacheList().empty()) << "the run refilled the pours";
+    Flags['v' - 'a'] = 0;
+    pcb::installPourRunServices(false);
+}
+
+// The connectivity code fills stale pours before it joins connections through them, only when
+// connections through pours are on, and only once until the fills are dropped.
+TEST_F(PourSmall, ConnectionsThroughPoursFillThePoursOnlyWhenNeeded) {
+    groundFill();
+    pcb::installPourRunServices(true);
+    const bool through = pcb::preferences().CONNECT_THRU_POURS;
+    for (const bool on : {false, true}) {
+        pcb::preferences().CONNECT_THRU_POURS = on;
+        pcb::PourCacheClear();
+        pcb::SubnetConsolidate();
+        EXPECT_EQ(pcb::PourCacheList().empty(), !on) << "connections through pours " << on;
+    }
+    const auto fills = pcb::PourCacheList();
+    pcb::SubnetConsolidate();
+    EXPECT_EQ(pcb::PourCacheList(), fills) << "filled once";
+    pcb::preferences().CONNECT_THRU_POURS = through;
+    pcb::installPourRunServices(false);
 }
 
 TEST_F(PourSmall, PourCheckGoesOnAfterAGroupTooSmallToCheck) {

@@ -22,6 +22,8 @@
 #include "pcb/messages.h"
 #include "pcb/plot/aperture_list.h"
 #include "pcb/plot/pour_plot_services.h"
+#include "pcb/pour_fill.h"
+#include "pcb/shell/status_sources.h"
 #include "pcb/pour_route_hooks.h"
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
@@ -121,6 +123,8 @@ void installSubsystems(bool on) {
     installDrcRouteHooks(on);
     installCleanupRouteHooks(on);
     installPourRouteHooks(on);
+    installPourRunServices(on);
+    installStatusSources(on);
     installInteractiveRoute(on);
     installRouteEdit(on);
     installCopyRouteHooks(on);

@@ -5,7 +5,7 @@
 
 #include "pcb/shell/command_map.h"
 #include "pcb/shell/hooks.h"
-#include "pcb/shell/route_grid.h"
+#include "pcb/route_grid.h"
 
 #include "pcb/dialogs/create_reports.h"
 #include "pcb/dialogs/design_rules.h"
@@ -295,8 +295,7 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
             if (dispatchState().routeGridDoubled == 1)
                 holdRouteGridDoubled(false);
             dialogs::RunSystemSettings(host_.layoutDialogs());
-            if (RouteGridNeedsDoubling() == 1)
-                holdRouteGridDoubled(true);
+            RouteGridFlipIfDue();
         });
         UInvalidateViews();
         return 1;

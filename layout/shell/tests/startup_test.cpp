@@ -32,6 +32,9 @@
 #include "boarddb/design_files.h"
 #include "boarddb/errors.h"
 #include "boarddb/names.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/record_field.h"
+#include "boarddb/union_access.h"
 #include "boarddb/record_kinds.h"
 #include "companion/link.h"
 
@@ -544,6 +547,47 @@ TEST(NimbPCBProgram, RunsHeadlessOnNamesOtherProgramsWouldSplitAndRefusesBadFile
     EXPECT_EQ(damaged.exitCode, 2) << damaged.output;
     EXPECT_NE(damaged.output.find("damaged.qel"), std::string::npos);
     EXPECT_EQ(tsn::test::readFile(dir / "damaged.qel"), std::string(3000, '\x11'));
+}
+
+// Switch v beside a marker script: the program fills the board's pours and lists them, or checks
+// them, instead of stopping for want of a pour engine.
+TEST_F(AppTest, SwitchVBesideAMarkerScriptListsAndChecksTheBoardsPours) {
+    ASSERT_EQ(DbLoad(TSN_FLOW_BOARD, DbLoadDesign), 1);
+    DbRec h{};
+    DbGet(&h);
+    const int32_t corners[5][2] = {
+        {h.minX, h.minY}, {h.minX, h.maxY}, {h.maxX, h.maxY}, {h.maxX, h.minY}, {h.minX, h.minY}};
+    std::vector<uint8_t> o(size_t(boarddb::ObsRec::bufferSize));
+    const int32_t id = UnionCreate(boarddb::DbKind::Obs);
+    DbDefault(boarddb::DbKind::Obs, o.data(), id);
+    boarddb::setField(o.data(), boarddb::ObsRec::obsKind, boarddb::ObsKindCopperPour);
+    boarddb::setField(o.data(), boarddb::ObsRec::layer, uint8_t(1));
+    boarddb::setField(o.data(), boarddb::ObsRec::net, int16_t(boarddb::ObsRec::noNet));
+    boarddb::setField(o.data(), boarddb::ObsRec::width, int32_t(600));
+    boarddb::setField(o.data(), boarddb::ObsRec::length48, int32_t(720));
+    boarddb::setField(o.data(), boarddb::ObsRec::fillStyle, uint8_t(4));
+    boarddb::setField(o.data(), boarddb::ObsRec::cornerCount, int16_t(5));
+    for (int k = 0; k < 5; ++k) {
+        boarddb::setField(boarddb::element(o.data(), boarddb::ObsRec::corners, k), boarddb::ObsCorner::x, corners[k][0]);
+        boarddb::setField(boarddb::element(o.data(), boarddb::ObsRec::corners, k), boarddb::ObsCorner::y, corners[k][1]);
+    }
+    UnionPut(boarddb::DbKind::Obs, id, o.data());
+    const std::string board = (dir / "poured.qel").string();
+    ASSERT_EQ(DbSave(board.c_str(), DbSaveDesign), 1);
+    DeleteActiveDatabase();
+
+    tsn::test::writeFile(dir / "poursort.bat", "rem\n");
+    auto r = nimbpcb({"-b", "-v", board});
+    EXPECT_EQ(r.output.find("not available"), std::string::npos) << r.output;
+    const std::string listing = tsn::test::readFile(dir / "allpours.txt");
+    EXPECT_EQ(listing.rfind("pour1.txt uid(", 0), 0u) << listing << r.output;
+    EXPECT_FALSE(tsn::test::readFile(dir / "pour1.txt").empty());
+
+    std::filesystem::remove(dir / "poursort.bat");
+    tsn::test::writeFile(dir / "pourdrc.bat", "rem\n");
+    r = nimbpcb({"-b", "-v", board});
+    EXPECT_EQ(r.output.find("not available"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "pourdiff.out")) << "the refilled pour keeps its clearances";
 }
 
 TEST(NimbPCBProgram, AtStartUndoFilesOfEndedProcessesGoAndThoseOfRunningOnesStay) {

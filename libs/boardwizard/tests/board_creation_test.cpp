@@ -9,6 +9,7 @@
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/database.h"
+#include "boarddb/footprints.h"
 #include "boarddb/design_files.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
@@ -96,7 +97,10 @@ TEST_F(BoardCreation, AWizardDrawnBoardHasItsSizeHolesOriginAndRules) {
     data->holes[3].enabled = 0;
     data->holes[1].diameter = 6780; // 0.113 inch: TOOL_110
     ASSERT_TRUE(data->SelectDatabase());
-    addToolFootprints();
+    // The shipped template brings the footprints of every tool of both unit sets.
+    for (const char* tool : {"TOOL_110", "TOOL_120", "TOOL_125", "TOOL_156", "TOOL_275", "TOOL_310", "TOOL_320",
+                             "TOOL_400"})
+        EXPECT_NE(SymFind(tool), 0) << tool;
     const auto before = obstaclesOf(ObsKindBoardOutline);
     ASSERT_EQ(before.size(), 1u);
     std::string path;

@@ -94,44 +94,6 @@ std::string WizardTest::bundledVendorText(const std::string& key, const std::str
     return out;
 }
 
-void addToolFootprints() {
-    for (const char* name : {"TOOL_110", "TOOL_120", "TOOL_125", "TOOL_156"}) {
-        if (SymFind(name) != 0)
-            continue;
-        std::vector<uint8_t> thru(ThruRec::size);
-        for (int32_t lev : {1, 2}) {
-            uint8_t* pad = element(thru.data(), ThruRec::pads, lev);
-            setBox(pad, ThruPad::extents, {3300, 3300, 3300, 3300});
-            setField(pad, ThruPad::shape, ThruShapeRound);
-        }
-        setField(thru.data(), ThruRec::name, int32_t(NameCreate((std::string(name) + "_PAD").c_str())));
-        const int32_t padstack = ThruCreate();
-        ThruPut(padstack, thru.data());
-        std::vector<uint8_t> sym(size_t(SymRec::sizeFor(1)));
-        setField(sym.data(), SymRec::name, int32_t(NameCreate(name)));
-        setField(sym.data(), SymRec::padCount, int16_t(1));
-        uint8_t* pad = element(sym.data(), SymRec::pads, 0);
-        setField(pad, SymPad::pinName, int32_t(NameCreate("1")));
-        setField(pad, SymPad::padstack, int16_t(padstack));
-        const int32_t footprint = SymCreate();
-        SymPut(footprint, sym.data());
-        // The footprint's drawing: a square around the hole on the silkscreen.
-        std::vector<uint8_t> o(ObsRec::bufferSize);
-        setField(o.data(), ObsRec::obsKind, ObsKindDetail);
-        setField(o.data(), ObsRec::owner, int16_t(footprint));
-        setField(o.data(), ObsRec::width, 300);
-        const std::pair<int32_t, int32_t> corners[] = {
-            {-4000, -4000}, {4000, -4000}, {4000, 4000}, {-4000, 4000}, {-4000, -4000}};
-        setField(o.data(), ObsRec::cornerCount, int16_t(5));
-        for (int k = 0; k < 5; ++k) {
-            uint8_t* c = element(o.data(), ObsRec::corners, k);
-            setField(c, ObsCorner::x, corners[k].first);
-            setField(c, ObsCorner::y, corners[k].second);
-        }
-        ObsPut(ObsCreate(), o.data());
-    }
-}
-
 std::vector<std::vector<std::pair<int32_t, int32_t>>> obstaclesOf(uint8_t kind) {
     std::vector<std::vector<std::pair<int32_t, int32_t>>> out;
     DbRec h;

@@ -31,9 +31,6 @@ protected:
     std::vector<int> answers;       // platform::MbResult values, taken in order
 };
 
-// The footprints of the imperial tooling holes (TOOL_110 ... TOOL_156) in the active design: one
-// pad and one drawing each.
-void addToolFootprints();
 // The obstacles of a kind in the active design, as corner lists.
 std::vector<std::vector<std::pair<int32_t, int32_t>>> obstaclesOf(uint8_t kind);
 // Runs the record-file reader that knows nothing of the suite: one line per record.

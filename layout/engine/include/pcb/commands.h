@@ -88,9 +88,10 @@ public:
     static constexpr int NotAvailable = -1;
     virtual int aperturesWriteList(std::string& path) { return (void)path, NotAvailable; }
     virtual int aperturesReadList(const std::string& path) { return (void)path, NotAvailable; }
-    virtual int pourRefillAll() { return NotAvailable; }
-    virtual int pourDrcDiffReport(const std::string& design, const std::string& folder) { return (void)design, (void)folder, NotAvailable; }
-    virtual int pourListingWrite(const std::string& design, const std::string& folder) { return (void)design, (void)folder, NotAvailable; }
+    // The pour outputs' defaults hand them to the pour engine's services (pour_runs.h).
+    virtual int pourRefillAll();
+    virtual int pourDrcDiffReport(const std::string& design, const std::string& folder);
+    virtual int pourListingWrite(const std::string& design, const std::string& folder);
     // Commands of the command table whose work belongs to the editing, placement and routing
     // subsystems: the circular array dialog (30148), batch placement (30174), the placement
     // check (30178), component renaming (30184, value = the two directions, primary in the low

@@ -4,6 +4,8 @@
 
 #include "pcb/placement/interactive/density_mode.h"
 
+#include "pcb/draw/board_view.h"
+
 #include "boarddb/edit_store.h"
 
 namespace placetest {
@@ -93,6 +95,29 @@ TEST_F(PlaceSession, TheDensityViewTilesTheDesignKeepsTheStoredViewAndGoesStaleO
     host->command(pcb::cmd::ModeEnd);
     const DbRec after = pcb::edit::header();
     EXPECT_EQ(std::tuple(after.visMinX, after.visMaxX), std::tuple(h.visMinX, h.visMaxX));
+}
+
+// A paint of the density view ends with the map at the settings' resolution (medium when
+// DEFAULT_DENSITY_MAP names none): drawing the medium map again over it changes no pixel.
+TEST_F(PlaceSession, EveryPaintOfTheDensityViewEndsWithItsMap) {
+    openFlow();
+    host->window().mode = pcb::ModeDensity;
+    ASSERT_EQ(host->command(pcb::cmd::ModeStart), 1);
+    pcb::ImageView view(320, 240, host->window());
+    view.open();
+    view.paint();
+    const auto pixels = [&view] {
+        std::vector<uint32_t> out;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x)
+                out.push_back(view.image().pixel(x, y));
+        return out;
+    };
+    const std::vector<uint32_t> painted = pixels();
+    ASSERT_EQ(pcb::uigraph_sendCommand(30192), 1);
+    EXPECT_EQ(pixels(), painted) << "the medium map was already drawn";
+    ASSERT_EQ(pcb::uigraph_sendCommand(30194), 1);
+    EXPECT_NE(pixels(), painted) << "the coarse map differs from the medium one";
 }
 
 } // namespace

@@ -16,7 +16,7 @@ int PourDrcCached();
 // The markers the last check made.
 int PourDrcErrorCount();
 // Runs the check and appends "---<design> failed pour DRC with <n> errors" to pourdiff.out in
-// the working folder when it failed.
-int PourDrcBatch(const std::filesystem::path& designPath);
+// `folder` (the working folder when empty) when it failed.
+int PourDrcBatch(const std::filesystem::path& designPath, const std::filesystem::path& folder = {});
 
 } // namespace pcb

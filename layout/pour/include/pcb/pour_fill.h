@@ -130,5 +130,8 @@ std::string PourFillDump(const PourFillRec& fill);
 // Installs the engine's pour services (cache clearing at loads and undo, plane regions and thermal
 // reliefs for the connectivity code).
 void PourInstallServices();
+// Installs the pour engine's whole-board services (pour_runs.h: refills, the pour check's report,
+// the pour listing) for the engine (on), or takes them away (off).
+void installPourRunServices(bool on = true);
 
 } // namespace pcb

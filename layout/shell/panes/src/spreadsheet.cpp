@@ -287,7 +287,9 @@ void SpreadsheetPane::mirror() {
     if (rows_.size() != size_t(std::max(recordCount(h), 0))) {
         fill();
     } else {
-        refreshSelectedRows();
+        // Every row is read again: a batch pass or an edit elsewhere may have changed any record.
+        for (size_t r = 0; r < rows_.size(); ++r)
+            refreshRow(r);
         std::set<size_t> now;
         AltView v{};
         for (int32_t p = AltGetMax(); p > 0; --p)
@@ -295,7 +297,6 @@ void SpreadsheetPane::mirror() {
                 if (const int r = rowOfRecord(v.id); r >= 0)
                     now.insert(size_t(r));
         setSelection(std::move(now));
-        refreshSelectedRows();
     }
     guards.refresh = false;
     changed();

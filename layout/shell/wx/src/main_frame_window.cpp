@@ -37,6 +37,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <map>
 #include <vector>
@@ -432,13 +433,41 @@ bool MainFrameWindow::runMenuCommand(int command) {
     return true;
 }
 
+wxWindow* MainFrameWindow::viewUnderPointer() const {
+    wxPoint pointer;
+    for (wxWindow* w = wxFindWindowAtPointer(pointer); w; w = w->GetParent())
+        for (const auto& v : views_)
+            if (v && v->window() == w)
+                return w->IsShownOnScreen() ? w : nullptr;
+    return nullptr;
+}
+
 void MainFrameWindow::onKey(wxKeyEvent& event) {
     // Keys typed into an edit box are its own (the accelerators never see them), and so are the
     // plain keys typed into a pane's grid, where a key starts editing the current cell.
     wxWindow* focus = wxWindow::FindFocus();
-    bool inGrid = false;
-    for (wxWindow* w = focus; w && !inGrid && !event.ControlDown(); w = w->GetParent())
-        inGrid = dynamic_cast<wxGrid*>(w) != nullptr;
+    wxGrid* grid = nullptr;
+    for (wxWindow* w = focus; w && !grid; w = w->GetParent())
+        grid = dynamic_cast<wxGrid*>(w);
+    // A key pressed over a view while a pane's grid holds the focus (and no cell is being edited)
+    // is the view's: the view takes the focus and the key.
+    if (grid && !grid->IsCellEditControlShown() && !backstageShown())
+        if (wxWindow* view = viewUnderPointer()) {
+            view->SetFocus();
+            const int key = frameKeyOf(event.GetKeyCode());
+            const int modifiers =
+                (event.ShiftDown() ? FrameKey::Shift : 0) | (event.ControlDown() ? FrameKey::Ctrl : 0);
+            if (const int command = key && !event.AltDown() ? frameCommandOfKey(modifiers, key) : 0) {
+                runMenuCommand(command);
+                return;
+            }
+            wxKeyEvent down(event);
+            down.SetEventType(wxEVT_KEY_DOWN);
+            down.SetEventObject(view);
+            view->GetEventHandler()->ProcessEvent(down);
+            return;
+        }
+    const bool inGrid = grid && !event.ControlDown();
     if (inGrid || dynamic_cast<wxTextCtrl*>(focus) ||
         (dynamic_cast<wxComboBox*>(focus) && !(focus->GetWindowStyle() & wxCB_READONLY))) {
         event.Skip();

@@ -21,7 +21,10 @@ public:
     virtual ~PlotServices() = default;
     virtual bool libManagerOpen() { return false; }
     virtual void pourCacheClear() {}
+    // Pours go out at their fabrication widths from pourOutputPrepare until pourOutputFinish
+    // (screen drawing may use one-unit skeleton strokes outside that bracket).
     virtual void pourOutputPrepare(int mode) { (void)mode; }
+    virtual void pourOutputFinish() {}
     virtual void pourCacheDrop(int32_t uid) { (void)uid; }
     // Fills a copper area (kind 1) or a copper pour (kind 18) through the call-backs; false when
     // no pour engine is there to fill it.

@@ -10,6 +10,7 @@ class PourPlotServices : public PlotServices {
 public:
     void pourCacheClear() override;
     void pourOutputPrepare(int mode) override;
+    void pourOutputFinish() override;
     void pourCacheDrop(int32_t uid) override;
     bool drawFillArea(const uint8_t* obstacle, const PourOutput& out) override;
     bool drawFillZone(const uint8_t* obstacle, const PourOutput& out) override;

@@ -42,6 +42,18 @@ public:
             pane_.typeIntoCell(pane_.displayRow(size_t(row)), col, value.utf8_string());
     }
     bool IsEmptyCell(int row, int col) override { return GetValue(row, col).empty(); }
+    // A check cell is read and written as a bool: the grid's check-box editor takes nothing
+    // else, and the pane's "0" and "1" are what typing into the cell gives.
+    bool CanGetValueAs(int row, int col, const wxString& type) override {
+        return type == wxGRID_VALUE_BOOL ? valid(row, col) && cell(row, col).type == CellType::Check
+                                         : type == wxGRID_VALUE_STRING;
+    }
+    bool CanSetValueAs(int row, int col, const wxString& type) override { return CanGetValueAs(row, col, type); }
+    bool GetValueAsBool(int row, int col) override { return valid(row, col) && cell(row, col).check; }
+    void SetValueAsBool(int row, int col, bool value) override {
+        if (valid(row, col))
+            pane_.typeIntoCell(pane_.displayRow(size_t(row)), col, value ? "1" : "0");
+    }
     // A group's row shows whether its rows are shown ("-") or collapsed ("+").
     wxString GetRowLabelValue(int row) override {
         if (row < 0 || size_t(row) >= pane_.shownCount())

@@ -2,7 +2,7 @@
 // board opened, the Parts tab shown, a component's row clicked, a value typed into its cell and
 // the board saved with Ctrl+S; the saved file read back by the record format's independent
 // reader, with exactly the edited field changed.
-#include "program_fixture.h"
+#include "program_hand.h"
 
 #include <sstream>
 
@@ -794,6 +794,97 @@ TEST(NimbPCBPanes, AWidthTypedIntoThePadstacksPaneIsSavedForThatPadstackAlone) {
         EXPECT_EQ(padA, padB) << "layer, shape, flags and rotation kept";
         EXPECT_EQ(a[3].substr(a[3].find(',')), b[3].substr(b[3].find(',')));
     }
+}
+
+
+namespace {
+// The toolkit's assertions raised while a test runs, recorded instead of shown.
+std::vector<std::string>& toolkitAssertions() {
+    static std::vector<std::string> seen;
+    return seen;
+}
+struct AssertionRecorder {
+    AssertionRecorder() {
+        toolkitAssertions().clear();
+        previous = wxSetAssertHandler([](const wxString&, int, const wxString&, const wxString& cond,
+                                         const wxString& msg) {
+            toolkitAssertions().push_back((cond + ": " + msg).utf8_string());
+        });
+    }
+    ~AssertionRecorder() { wxSetAssertHandler(previous); }
+    wxAssertHandler_t previous;
+};
+} // namespace
+
+// A part's Fixed cell edited with the grid's check box, then F2 pressed with the pointer over the
+// board: the check box takes the cell's value without a toolkit assertion, and the key is the
+// board's, not the pane's.
+TEST(NimbPCBPanes, AFixedCheckBoxEditsWithoutAssertionAndAKeyOverTheBoardGoesToTheBoard) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    f.frame().showPane(paneIndexOfId(paneid::Parts));
+    settleWindows();
+    AssertionRecorder recorder;
+    CComponentsPane& pane = f.window().paneWindows().components();
+    panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().componentsWindow();
+    ASSERT_NE(window, nullptr);
+    wxGrid& grid = *window->grid();
+    const size_t row = pane.displayRow(0);
+    ASSERT_FALSE(pane.row(row).cells[CComponentsPane::Fixed].check);
+
+    // F2 with the pointer over the grid starts the check box's edit on the cell, which ticks it.
+    clickCell(grid, 0, CComponentsPane::Fixed);
+    ASSERT_FALSE(pane.row(row).cells[CComponentsPane::Fixed].check);
+    win::pressKey(WXK_F2);
+    settleWindows();
+    EXPECT_TRUE(pane.row(row).cells[CComponentsPane::Fixed].check);
+    EXPECT_TRUE(toolkitAssertions().empty()) << toolkitAssertions().front();
+
+    // The pointer moves over the board; F2 goes there and opens no editor in the pane.
+    clickCell(grid, 0, CComponentsPane::Fixed);
+    wxWindow* view = f.design().window();
+    win::moveTo(*view, wxPoint(view->GetClientSize().x / 2, view->GetClientSize().y / 2));
+    settleWindows();
+    win::pressKey(WXK_F2);
+    settleWindows();
+    EXPECT_FALSE(grid.IsCellEditControlShown());
+    EXPECT_EQ(wxWindow::FindFocus(), view);
+    EXPECT_TRUE(toolkitAssertions().empty()) << toolkitAssertions().front();
+}
+
+// Autoplace moves the parts; the Parts pane's X and Y show where they now stand, as a pane filled
+// afresh from the board does.
+TEST(NimbPCBPanes, ThePartsPaneShowsThePositionsAutoplaceGaveThePartsAtOnce) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    const std::string path = boardCopy(f.dir, "board.qel");
+    ASSERT_TRUE(f.start({path}));
+    f.frame().showPane(paneIndexOfId(paneid::Parts));
+    settleWindows();
+    panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().componentsWindow();
+    ASSERT_NE(window, nullptr);
+    wxGrid& grid = *window->grid();
+    const auto positions = [&grid] {
+        std::vector<std::string> out;
+        for (int r = 0; r < grid.GetNumberRows(); ++r)
+            out.push_back((grid.GetCellValue(r, CComponentsPane::X) + "," + grid.GetCellValue(r, CComponentsPane::Y))
+                              .utf8_string());
+        return out;
+    };
+    const std::vector<std::string> before = positions();
+    ASSERT_FALSE(before.empty());
+    f.window().paneWindows().components().selectAll();
+    settleWindows();
+    ASSERT_TRUE(runBatchCommand(f, 32893)) << "Autoplace";
+    settleWindows();
+    const std::vector<std::string> shown = positions();
+    EXPECT_NE(shown, before) << "Autoplace moved no part";
+    f.window().paneWindows().components().refill();
+    settleWindows();
+    EXPECT_EQ(shown, positions());
 }
 
 } // namespace

@@ -72,6 +72,8 @@ private:
     void showFileTooltip(bool shown);
     void buildPanes(wxWindow* work);
     void onKey(wxKeyEvent& event);
+    // The view's window under the mouse pointer, if one shows there.
+    wxWindow* viewUnderPointer() const;
     void onMenu(wxCommandEvent& event);
     void onUpdate(wxUpdateUIEvent& event);
     void onPageChanged(wxBookCtrlEvent& event);

@@ -1,19 +1,27 @@
-#include "pcb/shell/route_grid.h"
+#include "pcb/route_grid.h"
 
+#include "pcb/batch.h"
 #include "pcb/commands.h"
+#include "pcb/engine_state.h"
 #include "pcb/file_commands.h"
+#include "pcb/messages.h"
 
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
 #include "boarddb/net_rec.h"
+#include "boarddb/names.h"
 #include "boarddb/nets.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
 #include "boarddb/record_field.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace pcb {
 
@@ -23,7 +31,7 @@ constexpr int16_t NoTracks = 0x36;
 constexpr double FinestPitchInches = 0.0255;
 } // namespace
 
-int RouteGridNeedsDoubling() {
+int RouteGridDoublingDue() {
     if (!designOpen())
         return 0;
     DbRec h;
@@ -60,6 +68,56 @@ void holdRouteGridDoubled(bool on) {
     DbPut(&h);
     dispatchState().routeGridDoubled = on ? 1 : 0;
     fileState().gridDoubled = on ? 1 : 0;
+}
+
+bool RouteGridFlipIfDue() {
+    if (RouteGridDoublingDue() != 1)
+        return false;
+    holdRouteGridDoubled(dispatchState().routeGridDoubled == 0);
+    return true;
+}
+
+void CheckDuplicateBoardOutline() {
+    if (!designOpen())
+        return;
+    const int32_t id = ObsCheckBoardOutline() & 0xFFFF;
+    if (id == 0)
+        return;
+    std::vector<uint8_t> o(size_t(boarddb::ObsRec::bufferSize));
+    ObsGet(id, o.data());
+    const int32_t nameId = boarddb::getField(o.data(), boarddb::ObsRec::name);
+    const char* name = nameId > 0 ? NameStr(nameId) : nullptr;
+    UMessageInfo(std::string("Caution: This database contains at least one duplicate board outline, \"") +
+                 (name ? name : "") +
+                 "\".\nThis situation will often cause the router to fail and should be rectified before "
+                 "autorouting.");
+}
+
+void uigraph_reenterMode() {
+    CheckDuplicateBoardOutline();
+    EngineWindow* w = engine().currentWindow;
+    if (!w || batchSweepRunning())
+        return;
+    bool needed = RouteGridFlipIfDue();
+    DispatchState& d = dispatchState();
+    if (w->tool != 0) {
+        d.previousTool = w->tool;
+        w->tool = 0;
+        needed = true;
+    }
+    if (!needed)
+        return;
+    if (w->mode == ModeRoute || w->mode == ModeArtwork) {
+        w->routeChosen = 0;
+        uigraph_initMenu(cmd::RouteArtwork);
+    } else {
+        w->routeChosen = 1;
+        uigraph_initMenu(cmd::PlaceMode);
+    }
+    const int tool = d.previousTool;
+    d.previousTool = 0;
+    if (tool != 0 && engine().currentWindow)
+        uigraph_initMenu(tool);
 }
 
 } // namespace pcb
