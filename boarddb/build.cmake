@@ -35,6 +35,7 @@ add_library(boarddb_core_whole INTERFACE)
 target_link_libraries(boarddb_core_whole INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${BOARDDB_ARCHIVE_LIST}>")
 
 add_library(BoardDb SHARED ${CMAKE_CURRENT_LIST_DIR}/frame/library_entry.cpp)
+install(TARGETS BoardDb LIBRARY DESTINATION lib)
 # Every object of the core goes in, so that record modules registering themselves at start-up
 # are present even when nothing refers to them by name.
 target_link_libraries(BoardDb PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${BOARDDB_ARCHIVE_LIST}>" platform_core

@@ -18,6 +18,9 @@ function(tsn_library name kind)
     # namespaces, statics) must therefore be unique within the library.
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     tsn_header_check(${name})
+    if(kind STREQUAL "SHARED")
+        install(TARGETS ${name} LIBRARY DESTINATION lib)
+    endif()
 endfunction()
 
 # Every public header compiles on its own, so including it never depends on what came before.
@@ -194,4 +197,20 @@ function(tsn_test name)
                 ENVIRONMENT "TSN_HOME=${TSN_DATA_DIR}"
                 ENVIRONMENT_MODIFICATION "XDG_CONFIG_HOME=set:${CMAKE_CURRENT_BINARY_DIR}/${name}.config")
     endif()
+endfunction()
+
+# The suite's programs stand together in the build's bin folder as they do in an installation's
+# (bin beside share/pcbsuite): each program starts its companions (AsciiXchg, EcoEditor,
+# NimbPCB, NimbCapture, ...) from its own folder, wherever the suite is built or installed. A
+# link in the folder that declares the program keeps its old place in the build tree working;
+# the running program resolves the link, so it still looks for companions in bin.
+set(TSN_PROGRAM_DIR ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib")
+function(tsn_program name)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TSN_PROGRAM_DIR})
+    add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:${name}>
+                ${CMAKE_CURRENT_BINARY_DIR}/$<TARGET_FILE_NAME:${name}>
+        VERBATIM)
+    install(TARGETS ${name} RUNTIME DESTINATION bin)
 endfunction()

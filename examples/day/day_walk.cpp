@@ -1,5 +1,6 @@
 #include "day_walk.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -47,6 +48,29 @@ void useDay() {
     ::setenv("XDG_STATE_HOME", stateFolder().c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", runtimeFolder().c_str(), 1);
     fs::current_path(workFolder());
+}
+
+fs::path elsewhereFolder() { return walkFolder() / "elsewhere"; }
+
+void asNewcomer() {
+    // Every folder of the PATH that lies in the build tree goes: the programs find each other
+    // where they stand.
+    const std::string build = fs::weakly_canonical(TSN_BUILD_DIR).string();
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path ? path : "";
+    std::string kept;
+    for (size_t at = 0; at <= dirs.size();) {
+        const size_t end = std::min(dirs.find(':', at), dirs.size());
+        const std::string dir = dirs.substr(at, end - at);
+        std::error_code ec;
+        const std::string real = dir.empty() ? dir : fs::weakly_canonical(dir, ec).string();
+        if (!dir.empty() && real.rfind(build, 0) != 0)
+            kept += (kept.empty() ? "" : ":") + dir;
+        at = end + 1;
+    }
+    ::setenv("PATH", kept.c_str(), 1);
+    fs::create_directories(elsewhereFolder());
+    fs::current_path(elsewhereFolder());
 }
 
 void keep(const fs::path& file, const std::string& name) {

@@ -34,6 +34,11 @@ void freshDay();
 // XDG_STATE_HOME, XDG_RUNTIME_DIR) and the working folder made the current one.
 void useDay();
 
+// The designer as a newcomer starts the programs, after useDay(): the PATH without the build's
+// folders, and a working folder that is not the design's (`elsewhereFolder()`, made current).
+fs::path elsewhereFolder();
+void asNewcomer();
+
 // A copy of a file into the kept folder under `name`, for a later step's comparison.
 void keep(const fs::path& file, const std::string& name);
 

@@ -32,13 +32,12 @@ namespace {
 namespace fs = std::filesystem;
 using tsn::day::clickControl;
 
-// The day's folders as the step before left them, and the suite's programs on the PATH as an
-// install puts them.
+// The day's folders as the step before left them; the program started as a newcomer starts it
+// (no build folder on the PATH, working in another folder than the design's).
 struct dayFolders {
     dayFolders() {
         tsn::day::useDay();
-        const char* path = std::getenv("PATH");
-        ::setenv("PATH", (std::string(DAY_PROGRAM_FOLDERS) + ":" + (path ? path : "")).c_str(), 1);
+        tsn::day::asNewcomer();
     }
 };
 

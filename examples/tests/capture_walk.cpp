@@ -14,6 +14,7 @@
 #include "capture/shell/view_commands.h"
 #include "capture/sim_dialogs/optimizer_dialog.h"
 #include "capture/sim_dialogs/wx/marker_colourer.h"
+#include "capture/wizards/wx/part_wizard_window.h"
 #include "capture/wx_draw_window.h"
 
 #include "platform/paths.h"
@@ -67,6 +68,7 @@ void captureWalk::start(const std::vector<std::string>& arguments) {
     installOptionDialogs();
     installSimDialogs();
     installProgramWindows();
+    installPartWizardWindow();
     frame = new CMainFrame(app);
     installEditor(*frame);
     installProgramFrame(*frame);

@@ -612,16 +612,7 @@ int isReadableDesignFile(const std::string& path) {
 }
 
 int runSchematicProgram(const std::vector<std::string>& arguments) {
-    std::error_code ec;
-    const fs::path beside = platform::programDir() / "NimbCapture";
-    const fs::path sibling =
-        platform::programDir().parent_path().parent_path() / "schematic" / "shell" / "NimbCapture";
-    std::string program = "NimbCapture";
-    if (fs::is_regular_file(beside, ec))
-        program = beside.string();
-    else if (fs::is_regular_file(sibling, ec))
-        program = sibling.string();
-    std::vector<std::string> argv{program};
+    std::vector<std::string> argv{platform::companionProgram("NimbCapture").string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     if (platform::startDetached(argv).started)
         return 1;

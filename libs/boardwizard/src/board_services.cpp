@@ -32,12 +32,7 @@ int BoardCreationServices::assignFootprints(const std::string& netlist) {
 }
 
 std::string BoardCreationServices::program(const char* name) const {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path folder = programFolder.empty() ? platform::programDir() : programFolder;
-    if (fs::is_regular_file(folder / name, ec))
-        return (folder / name).string();
-    return name;
+    return platform::companionProgram(name, programFolder).string();
 }
 
 bool BoardCreationServices::runEcoEditor(const std::vector<std::string>& arguments) {

@@ -1,8 +1,11 @@
 #include "platform/process.h"
 
+#include "platform/paths.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -109,6 +112,27 @@ ProcessResult startDetached(const std::vector<std::string>& argv) {
 
 bool openWithDefaultProgram(const std::string& target) {
     return startDetached({"xdg-open", target}).started;
+}
+
+std::filesystem::path companionProgram(const std::string& name, const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    const auto runnable = [](const fs::path& p) {
+        std::error_code ec;
+        return fs::is_regular_file(p, ec) && ::access(p.c_str(), X_OK) == 0;
+    };
+    const fs::path beside = (folder.empty() ? programDir() : folder) / name;
+    if (runnable(beside))
+        return beside;
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path ? path : "";
+    for (size_t at = 0; !dirs.empty() && at <= dirs.size();) {
+        const size_t end = std::min(dirs.find(':', at), dirs.size());
+        const std::string dir = dirs.substr(at, end - at);
+        if (!dir.empty() && runnable(fs::path(dir) / name))
+            return fs::path(dir) / name;
+        at = end + 1;
+    }
+    return beside;
 }
 
 } // namespace platform

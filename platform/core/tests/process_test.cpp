@@ -1,9 +1,11 @@
 #include "platform/process.h"
+#include "platform/paths.h"
 #include "tsn_test/support.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -96,6 +98,34 @@ TEST(Process, PollWhileRunningAndStopAHangingProgram) {
         << "the stubborn program never set its trap";
     EXPECT_EQ(stopProcess(stubborn.pid, 200), 128 + 9);
     EXPECT_FALSE(stillOurChild(stubborn.pid)) << "the stopped program was collected";
+}
+
+// A companion program is the one in the programs' folder, else the one on PATH; when neither
+// exists, the path in the folder (which a message names). A file that may not run does not count.
+TEST(Process, CompanionProgramsBesideThenOnThePath) {
+    tsn::test::TempDir dir("platform-companion-");
+    namespace fs = std::filesystem;
+    const fs::path bin = dir / "bin", onPath = dir / "path";
+    fs::create_directories(bin);
+    fs::create_directories(onPath);
+    const auto program = [](const fs::path& p, bool runnable) {
+        tsn::test::writeFile(p, "#!/bin/sh\n");
+        fs::permissions(p, runnable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write);
+    };
+    program(bin / "Both", true);
+    program(onPath / "Both", true);
+    program(onPath / "OnPath", true);
+    program(bin / "NotRunnable", false);
+    program(onPath / "NotRunnable", true);
+    const std::string pathWas = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", ("/nonexistent::" + onPath.string()).c_str(), 1);
+    EXPECT_EQ(companionProgram("Both", bin), bin / "Both");
+    EXPECT_EQ(companionProgram("OnPath", bin), onPath / "OnPath");
+    EXPECT_EQ(companionProgram("NotRunnable", bin), onPath / "NotRunnable");
+    EXPECT_EQ(companionProgram("Missing", bin), bin / "Missing");
+    // Without a folder: the running program's own.
+    EXPECT_EQ(companionProgram("Missing"), programDir() / "Missing");
+    ::setenv("PATH", pathWas.c_str(), 1);
 }
 
 } // namespace

@@ -20,6 +20,8 @@
 #include "capture/string_table.h"
 #include "capture/zpath.h"
 
+#include "platform/paths.h"
+
 #include <cstdio>
 #include <strings.h>
 
@@ -68,12 +70,11 @@ int schematic::openListedLibraries() {
         return 0;
     // Relative names are looked up in the design's folder first; the process's current folder
     // is left alone, since other threads may be resolving paths meanwhile.
+    // The folder in this system's spelling, whichever form the design's path is kept in (a new
+    // design's is the stored one).
     std::string folder;
-    if (!filePath.empty()) {
-        zpath own;
-        own.constructFromText(filePath);
-        folder = own.directory();
-    }
+    if (!filePath.empty())
+        folder = platform::toNativePath(filePath).parent_path().string();
     const char* directory = folder.empty() ? nullptr : folder.c_str();
     schErrHandler& handler = schematicErrorHandler();
     messageLog* previousLog = handler.setDefaultLog(getMessageLog());

@@ -152,7 +152,7 @@ int schCommands::pushIntoPart(schState& state) {
         if (!view || !*view || std::strcmp(view, "*") == 0)
             continue;
         zpath child;
-        if (!p->childSchematicPath(view, child)) {
+        if (!p->childSchematicPath(view, child, state.currentSchematic())) {
             errorReporter::showError(kNoChildSchematic, 0, (std::string(" ") + view).c_str());
             return 1;
         }

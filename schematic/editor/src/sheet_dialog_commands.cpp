@@ -47,6 +47,13 @@ public:
     explicit editorForwardHost(schState& state) : state_(state) {}
 
     int saveBeforeNetlist() override { return saveDesignBeforeNetlist(state_); }
+    // The windows show the designators and gates packaging wrote as soon as it ends, not only
+    // where the dialog covered them.
+    int packageDesign(schematic& design) override {
+        const int result = forwardAnnotateHost::packageDesign(design);
+        state_.host().redrawViews();
+        return result;
+    }
     int saveSchematic() override { return state_.document().save(); }
     const translatorDef* layoutFormat() override { return layoutNetlistFormat(); }
     shell::messageLog* messageLogOf(schematic&) override { return &state_.document().log(); }

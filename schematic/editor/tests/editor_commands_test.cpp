@@ -18,6 +18,8 @@
 #include "capture/string_table.h"
 #include "capture/symdef.h"
 #include "capture/textbox.h"
+#include "capture/sheet_dialogs/forward_annotate.h"
+#include "capture/shell/tool_table.h"
 
 #include <sys/stat.h>
 
@@ -1133,6 +1135,26 @@ TEST_F(editorSession, WiresHangingOnATurnedPartFollowItsPinsAndTheNetsStay) {
     EXPECT_TRUE(segmentEndsAt({240, 100}));
     EXPECT_FALSE(segmentEndsAt({200, 60}));
     cfg::rubberband.value = 1;
+}
+
+// Start New PCB packages the design inside its dialog: the windows showing the design draw the
+// designators packaging wrote as soon as it ends, not only where the dialog covered them.
+TEST_F(editorSession, StartNewPcbRedrawsTheDesignOncePackaged) {
+    loadToolTable();
+    scriptedDialogs dialogs;
+    int before = -1, afterStart = -1;
+    std::string packaged;
+    dialogs.host.push([&](dialog& d) {
+        before = host.redraws;
+        d.command(fwdid::start);
+        afterStart = host.redraws;
+        packaged = d.getItemText(fwdid::packageCount);
+        d.command(dlgid::cancel);
+    });
+    commands.run(*act, editcmd::startNewBoard);
+    releaseToolTable();
+    EXPECT_EQ(packaged, "0 Errors") << "the package step ran";
+    EXPECT_GT(afterStart, before);
 }
 
 } // namespace

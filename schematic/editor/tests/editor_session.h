@@ -80,6 +80,9 @@ struct testHost : editorHost {
     std::string chooseLibraryFile(const std::string&, const std::string&, const std::string&) override {
         return library;
     }
+    // How often the windows showing the design were asked to draw it again.
+    int redraws = 0;
+    void redrawViews() override { ++redraws; }
     // The print preview: its page count kept, each page drawn once, then its Print pressed
     // when `printFromPreview`.
     bool printFromPreview = false;

@@ -8,6 +8,7 @@
 #include "capture/editor/sch_act.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/where_dialog.h"
+#include "capture/error_reporter.h"
 #include "capture/editor/window_input.h"
 #include "capture/gr_window.h"
 #include "capture/item_dialogs.h"
@@ -213,9 +214,11 @@ TEST_F(hierarchyLevels, PushOnANewBlockMakesItsSchematicWithAPortPerPin) {
         record.fileName = setUpAnswer();
         return record.fileName.empty() ? kDialogCancel : kDialogOk;
     };
-    // Push works in the design's folder, where the libraries it names are found.
+    // The program runs in another folder than the design's: the new schematic goes beside the
+    // design, and the library the design names there opens for its ports.
+    tsn::test::TempDir elsewhere;
     const std::filesystem::path folderWas = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
+    std::filesystem::current_path(elsewhere.path());
     auto pushOnBlock = [&](const std::string& named) {
         setUpAnswer() = named;
         top.st().selection.clear();
@@ -227,8 +230,10 @@ TEST_F(hierarchyLevels, PushOnANewBlockMakesItsSchematicWithAPortPerPin) {
     pushOnBlock("stage.sch"); // as the dialog completes the name
     installedBlockServices() = was;
     std::filesystem::current_path(folderWas);
-    ASSERT_EQ(windows.size(), 2u);
-    EXPECT_NE(top.host.lastPush.find("stage.sch"), std::string::npos) << top.host.lastPush;
+    ASSERT_EQ(windows.size(), 2u) << ::testing::PrintToString(asked) << " " << errorReporter::takeLastShown();
+    EXPECT_EQ(top.host.lastPush, (dir.path() / "stage.sch").string());
+    EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "stage.sch"));
+    EXPECT_TRUE(asked.empty()) << asked.front();
     schematic child;
     ASSERT_EQ(child.load((dir.path() / "stage.sch").string().c_str()), 0);
     page* first = nullptr;

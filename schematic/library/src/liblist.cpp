@@ -490,6 +490,11 @@ pkglibmgr& packageLibraryManager() {
     return manager;
 }
 
+curlibs& markerLibraries() {
+    static curlibs markers;
+    return markers;
+}
+
 std::string libraryPathList() {
     return expandProfileValue(cfg::LIBPATH.c_str());
 }

@@ -354,8 +354,9 @@ int block::descend(std::string& pathOut, schematic* sch, std::vector<attribute*>
 
     // A block without views is set up now.
     blockSetup record;
-    if (pg && pg->owner && !pg->owner->filePath.empty())
-        record.folder.constructFromString(pg->owner->filePath);
+    const schematic* design = pg && pg->owner ? pg->owner : sch;
+    if (design && !design->filePath.empty())
+        record.folder.constructFromString(design->filePath);
     if (sch) {
         if (const char* impl = sch->attributeValue("IMPL"))
             record.implementation = impl;
@@ -369,7 +370,7 @@ int block::descend(std::string& pathOut, schematic* sch, std::vector<attribute*>
         if (pg)
             pg->markModified(1);
         zpath child;
-        childSchematicPath(record.fileName.c_str(), child);
+        childSchematicPath(record.fileName.c_str(), child, design);
         pathOut = child.fullPath();
         const std::string childFolder = child.directory();
         const std::string ownFolder = record.folder.directory();

@@ -3,6 +3,7 @@
 #include "capture/cfg_keys.h"
 #include "capture/generic_lib.h"
 #include "capture/hier_path.h"
+#include "capture/liblist.h"
 #include "capture/message_log.h"
 #include "capture/name_checks.h"
 #include "capture/page_store.h"
@@ -15,6 +16,8 @@
 #include "capture/symdef.h"
 #include "capture/target_attr.h"
 #include "capture/zpath.h"
+
+#include "platform/paths.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -57,19 +60,30 @@ bool hasSignal(const std::vector<std::string>& names, const std::string& signal)
 
 } // namespace
 
-int part::childSchematicPath(const char* viewText, zpath& out) const {
+int part::childSchematicPath(const char* viewText, zpath& out, const schematic* design) const {
+    // The design the part lies in: its page's, else the one the caller names.
+    const schematic* owner = pg && pg->owner ? pg->owner : design;
+    const std::string designFolder = owner && !owner->filePath.empty() ? folderOf(owner->filePath) : std::string();
     std::string folder;
     if (symbol && symbol->library() && !symbol->library()->getPath().isEmpty())
         folder = symbol->library()->getPath().directory();
-    else if (pg && pg->owner && !pg->owner->filePath.empty())
-        folder = folderOf(pg->owner->filePath);
+    else if (!designFolder.empty())
+        folder = designFolder;
     else {
         std::error_code ec;
         folder = std::filesystem::current_path(ec).string();
     }
-    const int found = findFileOnPath(folder.c_str(), cfg::LIBPATH.c_str(), viewText, ".sch", out);
-    if (!found)
-        out = zpath(viewText ? viewText : "");
+    const int found = findFileOnPath(folder.c_str(), libraryPathList().c_str(), viewText, ".sch", out);
+    if (found)
+        return found;
+    // A child not made yet: a relative name is the design's folder's, wherever the program was
+    // started, so that the new schematic goes beside the design.
+    const std::string text = viewText ? viewText : "";
+    const std::filesystem::path named = platform::toNativePath(text);
+    if (!text.empty() && named.is_relative() && !designFolder.empty())
+        out.constructFromString((platform::toNativePath(designFolder) / named).string());
+    else
+        out = zpath(text);
     return found;
 }
 

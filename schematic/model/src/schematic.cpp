@@ -130,6 +130,8 @@ symdef* schematic::findSymbol(const char* name) const {
             return def;
     if (symdef* def = symbolLibraryManager().findDefinition(name, false))
         return def;
+    if (symdef* def = markerLibraries().findDefinition(name, false))
+        return def;
     // Parts whose library is missing are shown with a placeholder: the design opens whole,
     // and their pages keep their texts until the parts are replaced.
     if (name && strcasecmp(name, "UNKNOWN") == 0)

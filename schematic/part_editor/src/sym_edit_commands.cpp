@@ -70,6 +70,24 @@ void symCommands::endEdit(symState& state) {
     host_.redraw();
 }
 
+namespace {
+
+// The status line of an opened part: for an alias, whose drawing it shows and where that is
+// edited (its pin and graphics commands are off); empty for a part of its own.
+std::string aliasHint(const symdef& symbol, const std::string& name) {
+    if (!symbol.isDerived())
+        return {};
+    std::string base;
+    if (symbol.base() && symbol.base()->getName())
+        base = symbol.base()->getName();
+    else if (symbol.entry() && symbol.entry()->baseName())
+        base = *symbol.entry()->baseName();
+    return name + " is an alias of " + base + ": its pins and graphics are " + base + "'s. Open " + base +
+           " to edit them; here only " + name + "'s properties change.";
+}
+
+} // namespace
+
 // ---- Part menu ----
 
 int symCommands::newSymbol(symState& state) {
@@ -103,6 +121,7 @@ int symCommands::editSymbol(symState& state, const std::string& given) {
     }
     state.setSymbol(std::move(copy));
     updateTitle(state);
+    host_.setPrompt(aliasHint(*state.symbol, name));
     host_.redraw();
     return 0;
 }

@@ -211,6 +211,9 @@ TEST_F(gestures, FunctionKeysSwitchTheirSettingsOnWithoutShiftAndOffWithIt) {
 TEST_F(gestures, ADerivedSymbolKeepsItsPinsAndGraphics) {
     ASSERT_EQ(editor.open(library(), "R"), 0);
     ASSERT_TRUE(sym().isDerived());
+    // The status line says why the drawing commands are off, and where the drawing is edited.
+    EXPECT_EQ(host.prompt, "R is an alias of RBASE: its pins and graphics are RBASE's. Open RBASE to edit them; "
+                           "here only R's properties change.");
     EXPECT_FALSE(editor.enabled(symcmd::pin));
     EXPECT_NE(editor.runCommand(symcmd::box), 0);
     editor.runCommand(symcmd::selectAll);

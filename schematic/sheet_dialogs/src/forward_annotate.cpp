@@ -189,12 +189,7 @@ std::string CForwardAnnotateDlg::replaceExtension(const std::string& path, const
 }
 
 std::string CForwardAnnotateDlg::programPath(const std::string& name) const {
-    const fs::path folder =
-        host_.programFolder.empty() ? platform::programDir() : fs::path(host_.programFolder);
-    std::error_code ec;
-    if (!folder.empty() && fs::is_regular_file(folder / name, ec))
-        return (folder / name).string();
-    return name;
+    return platform::companionProgram(name, host_.programFolder).string();
 }
 
 void CForwardAnnotateDlg::enableOpenLog() {
@@ -480,16 +475,21 @@ toolRun CForwardAnnotateDlg::runAndWait(const std::vector<std::string>& argv) {
     toolRun out;
     std::error_code ec;
     const std::string& program = argv.front();
-    if (program.find('/') != std::string::npos && !fs::is_regular_file(program, ec)) {
-        exclaim(withPath(fwdmsg::programNotFound, program));
+    // A tool that cannot be started is named in the box, and in the messages and the log file,
+    // which otherwise tell only that the step was interrupted.
+    const auto notFound = [&] {
+        const std::string text = withPath(fwdmsg::programNotFound, program);
+        view_.addText(text);
+        view_.addBreak();
+        exclaim(text);
         return out;
-    }
+    };
+    if (program.find('/') != std::string::npos && !fs::is_regular_file(program, ec))
+        return notFound();
     const platform::ProcessResult started =
         platform::runProcess(argv, {.workingDirectory = {}, .wait = false});
-    if (!started.started) {
-        exclaim(withPath(fwdmsg::programNotFound, program));
-        return out;
-    }
+    if (!started.started)
+        return notFound();
     struct runningScope {
         bool& flag;
         bool was = flag;

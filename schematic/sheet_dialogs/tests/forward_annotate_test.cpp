@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -196,6 +197,30 @@ TEST_F(ForwardAnnotation, NoticesHandedOnBySavesAreNoErrors) {
     EXPECT_EQ(dlg->getItemText(fwdid::packageCount), "0 Errors");
     EXPECT_EQ(dlg->getItemText(fwdid::netlistCount), "0 Errors") << viewText();
     EXPECT_TRUE(fs::exists(mnl));
+}
+
+// AsciiXchg neither in the programs' folder nor on the PATH: the box, the messages and the log
+// file name the program and where it was looked for; the run fails and nothing is converted.
+TEST_F(ForwardAnnotation, AMissingConverterIsNamedInTheBoxAndTheLog) {
+    const fs::path programs = dir.path() / "programs";
+    fs::create_directories(programs);
+    host.programFolder = programs.string();
+    const std::string pathWas = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", "/usr/bin:/bin", 1);
+    boxRecorder boxes;
+    const int result = runDialog(true, [&](CForwardAnnotateDlg& d) {
+        d.command(fwdid::start);
+        EXPECT_FALSE(d.isItemEnabled(dlgid::ok)) << "no Continue after a failed run";
+        d.command(dlgid::cancel);
+    });
+    ::setenv("PATH", pathWas.c_str(), 1);
+    EXPECT_EQ(result, dlgid::cancel);
+    const std::string missing = "The executable file \"" + (programs / "AsciiXchg").string() + "\" is not found";
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{missing});
+    EXPECT_NE(viewText().find(missing), std::string::npos) << viewText();
+    EXPECT_NE(tsn::test::readFile(dir.path() / "preamp.frwannlog.txt").find(missing), std::string::npos);
+    EXPECT_EQ(dlg->netlistImage().getState(), CStateImgStatic::failure);
+    EXPECT_FALSE(fs::exists(mnl));
 }
 
 // Update mode refuses a board it cannot use before anything runs.

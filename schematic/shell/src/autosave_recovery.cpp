@@ -30,7 +30,7 @@ constexpr int kUpdatingSymbols = 28439;
 constexpr int kUpdatedSymbols = 28440;
 
 const resString recoveryStrings[] = {
-    {kReplaceQuestion, "An autosave file with a later date exists.Replace existing file?    "},
+    {kReplaceQuestion, "An autosave file with a later date exists. Replace existing file?    "},
     {kBackingUp, "Backing up %s..."},
     {kCopying, "Copying %s to %s..."},
     {kCopied, "Copy complete."},

@@ -11,6 +11,7 @@
 #include "capture/string_table.h"
 #include "capture/zfile.h"
 
+#include "platform/ini_file.h"
 #include "platform/paths.h"
 
 #include <algorithm>
@@ -42,6 +43,7 @@ const resString partLibraryStrings[] = {
     {libload::noConfiguredLibraries,
      "There was no configured libraries or no library section, [PART LIBS], in the .INI file"},
     {libload::libraryNotLoaded, "The part library cannot be loaded:"},
+    {libload::markerLibraryConfigured, "Warning:  marker libraries should not be in configured list. Ignoring"},
     {libload::cannotSavePackageCache,
      "Unable to save cached package indexes to file %s, this will slow down future invokations of Brevane.  Make "
      "sure there is enough disk space and the BACKUP directory exists"},
@@ -49,6 +51,35 @@ const resString partLibraryStrings[] = {
      "Unable to save cached symbol indexes to file %s, this will slow down future invokations of Brevane. Make "
      "sure there is enough disk space and the BACKUP directory exists"},
 };
+
+// The marker libraries `markerlib` names (one, or several separated by commas), blanks trimmed.
+std::vector<std::string> markerLibraryNames() {
+    std::vector<std::string> names;
+    const std::string list = cfg::markerlib.value;
+    for (size_t at = 0; at <= list.size();) {
+        const size_t end = std::min(list.find(',', at), list.size());
+        const size_t first = list.find_first_not_of(" \t", at);
+        const size_t last = list.find_last_not_of(" \t", end == 0 ? 0 : end - 1);
+        if (first < end && last != std::string::npos && last >= first)
+            names.push_back(list.substr(first, last - first + 1));
+        at = end + 1;
+    }
+    return names;
+}
+
+// Whether a configured symbol library is one of the marker libraries (by file name, either
+// with its extension or without).
+bool isMarkerLibrary(const std::string& symbols, const std::vector<std::string>& markers) {
+    namespace fs = std::filesystem;
+    const fs::path name = platform::toNativePath(symbols).filename();
+    for (const std::string& m : markers) {
+        const fs::path marker = platform::toNativePath(m).filename();
+        if (platform::equalsNoCase(name.string(), marker.string()) ||
+            platform::equalsNoCase(name.stem().string(), marker.stem().string()))
+            return true;
+    }
+    return false;
+}
 
 void reportLibrary(int code, const std::string& extra, shell::messageLog* log, bool warning) {
     if (shell::logErrHandler* h = errorHandler())
@@ -68,6 +99,7 @@ int loadPartLibraries(shell::messageLog* log) {
         if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
             names.push_back(name);
     };
+    const std::vector<std::string> markers = markerLibraryNames();
     for (int n = 1;; ++n) {
         char value[1024] = "";
         const std::string key = "LIB" + std::to_string(n);
@@ -75,6 +107,10 @@ int loadPartLibraries(shell::messageLog* log) {
             break;
         std::string symbols, packages;
         parseLibrarySpec(value, symbols, packages, nullptr);
+        if (!symbols.empty() && isMarkerLibrary(symbols, markers)) {
+            reportLibrary(libload::markerLibraryConfigured, symbols, log, true);
+            continue;
+        }
         // A killed part editor's copies are offered before the libraries are read; Cancel
         // leaves them and reads the libraries as they are.
         const std::string symbolFile = libraryWithCopy(symbols, ".slv");
@@ -130,6 +166,11 @@ int loadPartLibraries(shell::messageLog* log) {
     };
     loadKind(symbolLibraryManager(), symbolNames, ".six", libload::cannotSaveSymbolCache);
     loadKind(packageLibraryManager(), packageNames, ".pix", libload::cannotSavePackageCache);
+    // The marker symbols, from their own libraries on the library path. One that is missing
+    // is reported; the part libraries are what the answer is about.
+    for (const std::string& name : markers)
+        if (markerLibraries().insertByName(name.c_str(), false, false, nullptr) != 0)
+            reportLibrary(libload::libraryNotLoaded, name, log, true);
     // What the library layer reported on the way goes to the log too.
     capture::messageLog reports;
     reports.records = takeLibraryReports();
@@ -144,6 +185,7 @@ void unloadPartLibraries() {
         return;
     symbolLibraryManager().deleteAllLibraries();
     packageLibraryManager().deleteAllLibraries();
+    markerLibraries().deleteAllLibraries();
     librariesLoaded = false;
 }
 

@@ -86,7 +86,8 @@ TEST_F(recoveryTest, TheAnswersDecideWhatBecomesOfTheCopy) {
         EXPECT_EQ(restoreAutosave((dir.path() / "d.sch").string(), ".scv", false, {}, &restored), c.result);
         EXPECT_EQ(!asked.empty(), c.asks);
         if (c.asks) {
-            EXPECT_EQ(asked[0].rfind("An autosave file with a later date exists.", 0), 0u) << asked[0];
+            EXPECT_EQ(asked[0].rfind("An autosave file with a later date exists. Replace existing file?", 0), 0u)
+                << asked[0];
         }
         EXPECT_EQ(fs::exists(dir.path() / "d.sch"), c.fileAfter != nullptr);
         if (c.fileAfter) {

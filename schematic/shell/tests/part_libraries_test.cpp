@@ -6,6 +6,7 @@
 #include "capture/shell/core_startup.h"
 #include "capture/shell/part_libraries.h"
 #include "capture/shell/recent_parts.h"
+#include "capture/symdef.h"
 
 #include "platform/message_box.h"
 
@@ -79,6 +80,44 @@ TEST(PartLibraries, TheShippedSettingsLoadTheSampleLibraries) {
     EXPECT_NE(symbolLibraryManager().findDefinition("R", false), nullptr);
     ASSERT_EQ(packageLibraryManager().count(), 1u);
     EXPECT_EQ(packageLibraryManager().at(0)->getFileName(), "sample.plb");
+    // The marker symbols the Markers commands name come from the marker library the settings
+    // name, apart from the part libraries.
+    ASSERT_EQ(markerLibraries().count(), 1u);
+    EXPECT_EQ(markerLibraries().at(0)->getFileName(), "marker.slb");
+    for (const auto& [name, type] : {std::pair{"nodeMarker", "NODE"}, {"vdiffMarker", "VOLTAGEDIFF"},
+                                     {"iMarker", "CURRENT"}}) {
+        symdef* marker = markerLibraries().findDefinition(name, false);
+        ASSERT_NE(marker, nullptr) << name;
+        EXPECT_EQ(marker->typeLetter, 'e') << name;
+        EXPECT_STREQ(marker->attrs.valueOfName("MARKERTYPE"), type) << name;
+        EXPECT_EQ(symbolLibraryManager().findDefinition(name, false), nullptr) << name;
+    }
+    unloadPartLibraries();
+    EXPECT_EQ(markerLibraries().count(), 0u);
+    coreShutdown();
+    std::fclose(shell::setMessageFallbackStream(oldStream));
+}
+
+// A marker library listed among the part libraries is left out there with a warning; markers
+// still come from it as the marker library.
+TEST(PartLibraries, AMarkerLibraryAmongThePartLibrariesIsLeftOut) {
+    tsn::test::TempDir dir;
+    const std::filesystem::path shipped = tsn::test::projectDir() / "data/Tessarine/1.1/library";
+    std::filesystem::copy(shipped, dir.path() / "library");
+    const std::filesystem::path ini = dir.path() / "capture.ini";
+    tsn::test::writeFile(ini, "[Brevane]\nmarkerlib=marker.slb\n[ZUDUZI]\nLIBPATH=.\\library\n"
+                              "[PART LIBS]\nLIB1=marker [.slb]\nLIB2=sample [.slb , .plb]\n");
+    FILE* stream = std::tmpfile();
+    FILE* oldStream = shell::setMessageFallbackStream(stream);
+    ASSERT_EQ(coreStartup(ini.string()), 1);
+    EXPECT_EQ(loadPartLibraries(nullptr), 0);
+    const std::string reported = readAll(stream);
+    EXPECT_NE(reported.find("marker libraries should not be in configured list. Ignoring marker.slb"),
+              std::string::npos)
+        << reported;
+    ASSERT_EQ(symbolLibraryManager().count(), 1u);
+    EXPECT_EQ(symbolLibraryManager().at(0)->getFileName(), "sample.slb");
+    EXPECT_NE(markerLibraries().findDefinition("nodeMarker", false), nullptr);
     unloadPartLibraries();
     coreShutdown();
     std::fclose(shell::setMessageFallbackStream(oldStream));

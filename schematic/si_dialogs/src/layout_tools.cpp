@@ -238,9 +238,7 @@ int runLayoutEditor(layoutToolsHost& host, schematic& root) {
         if (!argv.empty() && argv.back().empty())
             argv.pop_back();
     } else {
-        const fs::path folder =
-            host.programFolder.empty() ? platform::programDir() : fs::path(host.programFolder);
-        const fs::path own = folder / "NimbPCB";
+        const fs::path own = platform::companionProgram("NimbPCB", host.programFolder);
         if (findProgram(own.string()).empty())
             host.showError(laymsg::programNotFound, own.string());
         else

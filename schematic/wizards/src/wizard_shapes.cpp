@@ -1,9 +1,9 @@
 // The shapes library and the bodies it gives.
 #include "capture/wizards/wizard_shapes.h"
 
-#include "capture/cfg_keys.h"
 #include "capture/display_layer.h"
 #include "capture/error_reporter.h"
+#include "capture/liblist.h"
 #include "capture/path_search.h"
 #include "capture/wizards/sym_wiz_state.h"
 #include "capture/zpath.h"
@@ -13,7 +13,7 @@ namespace capture {
 
 int loadWizardShapes(std::unique_ptr<symlib>& out) {
     zpath found;
-    if (!searchDirList(found, cfg::LIBPATH.c_str(), "wizard.slb")) {
+    if (!searchDirList(found, libraryPathList().c_str(), "wizard.slb")) {
         errorReporter::showError(symwizmsg::cannotOpenLibrary, 0, "wizard.slb");
         return symwizmsg::cannotOpenLibrary;
     }

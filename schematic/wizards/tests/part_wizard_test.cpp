@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace capture {
@@ -173,6 +174,23 @@ struct libPathScope {
     explicit libPathScope(const std::string& path) { cfg::LIBPATH.set(path.c_str()); }
     ~libPathScope() { cfg::LIBPATH.set(saved.c_str()); }
 };
+
+// The shapes the install ships on its library path: each gives the wizard a body of its own.
+TEST(PartWizardPins, TheShippedShapesLibraryOffersItsBodies) {
+    session s;
+    libPathScope path((tsn::test::projectDir() / "data" / "Tessarine" / "1.1" / "library").string());
+    partWizardPins w;
+    ASSERT_EQ(w.loadShapes(), 0) << s.shown();
+    std::vector<std::string> names = w.shapeNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"AMPLIFIER", "DIAMOND", "HEXAGON", "NOTCHED", "PENTAGON"}));
+    for (const std::string& name : names) {
+        EXPECT_TRUE(w.setShape(symshape::other, name)) << name;
+        EXPECT_FALSE(w.state.symbol->graphics.empty()) << name;
+        EXPECT_GT(w.state.symbol->width, 0) << name;
+        EXPECT_GT(w.state.symbol->height, 0) << name;
+    }
+}
 
 TEST(PartWizardPins, ShapesTemplatesAndAnImportedPart) {
     session s;

@@ -41,13 +41,10 @@ std::string lower(std::string s) {
 } // namespace
 
 std::string findSuiteProgram(const std::string& name) {
+    // The suite's programs stand in one folder, in the build tree as in an installation.
     std::error_code ec;
-    const fs::path here = platform::programDir();
-    const fs::path build = here.parent_path().parent_path();
-    for (const fs::path& p : {here / name, build / "layout" / "shell" / name, build / "schematic" / "shell" / name})
-        if (fs::is_regular_file(p, ec))
-            return p.string();
-    return {};
+    const fs::path beside = platform::programDir() / name;
+    return fs::is_regular_file(beside, ec) ? beside.string() : std::string();
 }
 
 bool OpenWithProgram(const std::string& path, const std::string& program, const LaunchHost& host) {

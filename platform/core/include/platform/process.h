@@ -39,4 +39,10 @@ ProcessResult startDetached(const std::vector<std::string>& argv);
 // Opens a document or URL with the desktop's default program (xdg-open), without waiting.
 bool openWithDefaultProgram(const std::string& target);
 
+// A program of the suite as another of its programs starts it: `name` in `folder` (empty: the
+// running program's own folder, where the build and an installation put every program of the
+// suite), else the executable of that name on PATH. When neither exists, the path in the folder,
+// so that a message names where the program was looked for.
+std::filesystem::path companionProgram(const std::string& name, const std::filesystem::path& folder = {});
+
 } // namespace platform

@@ -337,6 +337,29 @@ TEST_F(editorWindowTest, ATurnDuringADragZoomPreviousAndDeleteAllAsADesignerDoes
 
 // The in-place text editor over a text box: opened when the box is drawn and by a double-click,
 // typed into, written back by a click elsewhere, dropped by Escape.
+// A design saved under a name of its own (an untitled design's first save, as Save As) is among
+// the recent files at once, not only once it is opened again.
+TEST_F(editorWindowTest, ADesignSavedUnderANewNameIsARecentFileAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(openExample());
+    frame->ProcessCommand(toolkitId(framecmd::fileNew));
+    win::settle();
+    CChildFrame* fresh = frame->activeChild();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(fresh, child) << "File New opened no window";
+    const std::filesystem::path named = dir.path() / "fresh.sch";
+    setSaveFileChooser([&](const std::string&, const std::string&) { return named.string(); });
+    fresh->drawWindow().SetFocus();
+    win::settle();
+    win::pressKey('S', wxMOD_CONTROL);
+    win::settle();
+    setSaveFileChooser({});
+    ASSERT_TRUE(std::filesystem::exists(named));
+    ASSERT_FALSE(frame->recentFiles().files().empty());
+    EXPECT_EQ(frame->recentFiles().files().front(), named.string());
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    win::settle();
+}
+
 TEST_F(editorWindowTest, TextBoxesAreTypedIntoInPlace) {
     ASSERT_NO_FATAL_FAILURE(openExample());
     wxDrawWindow& window = child->drawWindow();

@@ -195,6 +195,10 @@ public:
 symlibmgr& symbolLibraryManager();
 pkglibmgr& packageLibraryManager();
 
+// The libraries of marker symbols (the configuration's `markerlib`, loaded with the part
+// libraries): markers come from these, which are never among the configured part libraries.
+curlibs& markerLibraries();
+
 // The library search path (the configuration's LIBPATH, its relative folders expanded).
 std::string libraryPathList();
 

@@ -78,9 +78,10 @@ public:
     // ---- hierarchy (part_hierarchy.cpp) ----
     // The child's file for a view text: looked up from the symbol library's folder, else the
     // folder of the page's schematic, else the working folder, then the library path, with
-    // the default extension ".sch"; the view text itself when nothing is found. The look-up's
-    // result (1 found).
-    int childSchematicPath(const char* viewText, zpath& out) const;
+    // the default extension ".sch". When nothing is found, a relative view text names a file in
+    // the folder of the part's design (else the view text itself). The design is the page's, else
+    // `design`. The look-up's result (1 found).
+    int childSchematicPath(const char* viewText, zpath& out, const schematic* design = nullptr) const;
     // The schematic's own path (when it is not the one given) with a level for the part's
     // REFDES; '/' as the last separator below an FPGA implementation.
     void childInstancePath(const schematic* sch, hierPath& path) const;

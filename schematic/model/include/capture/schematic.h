@@ -160,7 +160,8 @@ public:
     messageLog* getMessageLog() { return &root()->log; }
 
     // ---- libraries ----
-    // A symbol from the libraries of this schematic and of the documents above it.
+    // A symbol from the libraries of this schematic and of the documents above it, else from
+    // the configured part libraries, else from the marker libraries.
     symdef* findSymbol(const char* name) const;
     // A package from the package libraries of the chain, preferring the ".plb" twin of the
     // symbol library the symbol came from.

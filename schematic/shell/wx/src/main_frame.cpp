@@ -10,6 +10,7 @@
 #include "platform/ui/backstage.h"
 #include "platform/ui/docking.h"
 #include "platform/ui/ribbon.h"
+#include "platform/ui/window_place.h"
 #include <wx/aui/auibook.h>
 #include <wx/simplebook.h>
 
@@ -54,6 +55,7 @@
 
 #include <wx/app.h>
 #include <wx/combobox.h>
+#include <wx/display.h>
 #include <wx/dnd.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
@@ -175,6 +177,7 @@ private:
 CChildFrame::CChildFrame(CMainFrame* parent, CVschedDoc& document)
     : wxPanel(&parent->documents(), wxID_ANY), doc_(&document), view_(std::make_unique<schView>(document)),
       main_(parent), title_(wxString::FromUTF8(document.title())) {
+    titledPath_ = document.pathName();
     window_ = new wxDrawWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL);
     // The bars stand from the start, so the first page is fitted to the client area they leave.
     window_->showScrollPositions({0, 0});
@@ -339,6 +342,12 @@ void CChildFrame::updateTitle(int number) {
     const wxString title = wxString::FromUTF8(windowTitleText(facts));
     if (GetTitle() != title)
         SetTitle(title);
+    // Saved under a new name (Save As, or an untitled design's first save): a recent file now.
+    if (const std::string& path = doc_->pathName(); !path.empty() && path != titledPath_) {
+        titledPath_ = path;
+        if (main_)
+            main_->noteRecentFile(path);
+    }
 }
 
 bool CChildFrame::runCommand(int command) {
@@ -1549,6 +1558,20 @@ constexpr const char* kLookValue = "ApplicationLook";
 constexpr const char* kQuickAccessValue = "QuickAccess";
 } // namespace
 
+void CMainFrame::placeInWorkArea(const std::optional<frameRect>& kept) {
+    // The screens' work areas (without the desktop's panels), so that the frame and its status
+    // bar open whole on the screen: the kept rectangle when it fits, else the default size
+    // centred on the first screen.
+    std::vector<platform::WindowRect> screens;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxRect a = wxDisplay(i).GetClientArea();
+        screens.push_back({a.GetLeft(), a.GetTop(), a.GetRight() + 1, a.GetBottom() + 1});
+    }
+    const frameRect r = platform::ui::placeOnScreen(kept, screens, 1024, 768);
+    SetSize(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    normalRect_ = r;
+}
+
 void CMainFrame::usePlacement(platform::Registry* profile, int requestedShowCommand) {
     placementProfile_ = profile;
     const auto remember = [this] {
@@ -1566,8 +1589,10 @@ void CMainFrame::usePlacement(platform::Registry* profile, int requestedShowComm
         e.Skip();
     });
     remember();
-    if (!profile)
+    if (!profile) {
+        placeInWorkArea(std::nullopt);
         return;
+    }
     recent_.load(*profile);
     refreshRecentPage();
     // The panes where the user left them; a layout that does not read back whole gives the
@@ -1582,11 +1607,7 @@ void CMainFrame::usePlacement(platform::Registry* profile, int requestedShowComm
         if (const std::optional<std::vector<int>> bar = quickAccessFromText(*kept))
             setQuickAccessBar(*bar, false);
     const framePlacement placement = restoreFramePlacement(*profile, requestedShowCommand);
-    if (placement.rect) {
-        const frameRect& r = *placement.rect;
-        SetSize(r.left, r.top, r.right - r.left, r.bottom - r.top);
-        normalRect_ = r;
-    }
+    placeInWorkArea(placement.rect);
     if (placement.showCommand == showcmd::maximised)
         Maximize(true);
     else if (placement.showCommand == showcmd::minimised)

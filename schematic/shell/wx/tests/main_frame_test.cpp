@@ -38,6 +38,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/image.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
@@ -48,6 +49,8 @@
 #include <gtest/gtest.h>
 #include <wx/aui/framemanager.h>
 #include <wx/panel.h>
+
+#include <algorithm>
 
 namespace capture {
 namespace {
@@ -680,6 +683,38 @@ namespace {
 
 // Tools > Configure Layout Editor opens Configure Tools over the layout formats (not the
 // simulator's); Cancel leaves the settings as they were. Back Annotate stands in the menu too.
+// A first run opens the frame at its default size centred in the screen's work area; a kept
+// rectangle larger than the work area is brought inside it, status bar and all.
+TEST_F(frameTest, TheFrameOpensInsideTheScreensWorkArea) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    tsn::test::TempDir dir;
+    const std::string oldHome = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    ::setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    platform::Registry profile("NimbCapture", "work-area-test");
+    ::setenv("XDG_CONFIG_HOME", oldHome.c_str(), 1);
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const auto opened = [&] {
+        CVschedApp app;
+        auto* frame = new CMainFrame(app);
+        frame->usePlacement(&profile, showcmd::normal);
+        frame->Show();
+        win::settle(5);
+        const wxRect r = frame->GetRect();
+        frame->Close();
+        win::settle(5);
+        return r;
+    };
+    const wxSize first(std::min(1024, area.width), std::min(768, area.height));
+    EXPECT_EQ(opened(), wxRect(area.x + (area.width - first.x) / 2, area.y + (area.height - first.y) / 2,
+                               first.x, first.y));
+    ASSERT_TRUE(saveFramePlacement(profile, {area.x + 20, area.y + 10, area.GetRight() + 400, area.GetBottom() + 300},
+                                   showcmd::normal));
+    const wxRect kept = opened();
+    EXPECT_TRUE(area.Contains(kept)) << "work area " << area.x << "," << area.y << " " << area.width << "x"
+                                     << area.height << "; frame " << kept.x << "," << kept.y << " " << kept.width
+                                     << "x" << kept.height;
+}
+
 TEST_F(frameTest, ConfigureLayoutEditorOpensConfigureTools) {
     ASSERT_TRUE(session.ok()) << "no display";
     installWxDialogs();

@@ -91,7 +91,7 @@ TEST(NimbCaptureWindow, StartsShowsThePageAndExitsThroughTheBackstage) {
     std::filesystem::create_directories(config);
     const std::filesystem::path ini = config / "capture.ini";
     tsn::test::writeFile(ini, "[Brevane]\nGRIDON=0\n");
-    wxRect area;
+    wxRect area, frameArea;
     wxImage reference;
     wxPoint fileTab, exitEntry; // where the File tab and the backstage's Exit are on the screen
     {
@@ -99,6 +99,7 @@ TEST(NimbCaptureWindow, StartsShowsThePageAndExitsThroughTheBackstage) {
         auto* frame = new CMainFrame(app);
         installPanes(*frame); // as the program docks them
         app.setHost(frame);
+        frame->placeInWorkArea(std::nullopt); // where the program opens its frame on a first run
         frame->Show();
         ASSERT_TRUE(app.InitInstance({"-i", ini.string(), file}));
         ASSERT_EQ(cfg::GRIDON.value, 0);
@@ -107,6 +108,7 @@ TEST(NimbCaptureWindow, StartsShowsThePageAndExitsThroughTheBackstage) {
         ASSERT_NE(child, nullptr);
         wxDrawWindow& window = child->drawWindow();
         area = wxRect(window.GetScreenPosition(), window.GetClientSize());
+        frameArea = frame->GetScreenRect();
         const std::unique_ptr<memoryWindowHost> drawn = drawLikeTheWindow(*child);
         reference = wxImage(area.width, area.height);
         for (int y = 0; y < area.height; ++y)
@@ -161,16 +163,17 @@ TEST(NimbCaptureWindow, StartsShowsThePageAndExitsThroughTheBackstage) {
     win::saveShot(win::grabScreen(area), "program_page1.png");
     // The whole frame is drawn once it shows, with no window manager to resize it: the ribbon,
     // the panes and the status bar, not a black window around the page.
-    const wxImage frameShown = win::grabScreen(wxRect(0, 0, 1024, 768));
+    const wxImage frameShown = win::grabScreen(frameArea);
     win::saveShot(frameShown, "program_main_frame.png");
-    EXPECT_LT(blackShare(frameShown.GetSubImage(wxRect(0, 0, 1024, area.y))), 0.05) << "the ribbon is black";
+    EXPECT_LT(blackShare(frameShown.GetSubImage(wxRect(0, 0, frameArea.width, area.y - frameArea.y))), 0.05)
+        << "the ribbon is black";
     EXPECT_LT(blackShare(frameShown), 0.05) << "the frame is black";
     EXPECT_LE(differing, area.width * area.height / 1000) << "the program shows the first page as drawn";
 
     // File > Exit: a click on the ribbon's File tab opens the backstage, a click on Exit ends.
     win::clickAtScreen(fileTab);
     win::settle(30);
-    win::saveShot(win::grabScreen(wxRect(0, 0, 1024, 768)), "program_backstage.png");
+    win::saveShot(win::grabScreen(frameArea), "program_backstage.png");
     win::clickAtScreen(exitEntry);
     int status = -1;
     const bool ended =

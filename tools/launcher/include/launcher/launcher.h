@@ -21,8 +21,8 @@ struct LaunchHost {
     std::function<bool(const std::string& target)> open;
 };
 
-// The suite program `name` (NimbPCB, NimbCapture): beside the launcher, else where the build
-// tree puts it; empty when there is none.
+// The suite program `name` (NimbPCB, NimbCapture) beside the launcher, where the build and
+// an installation put every program; empty when there is none.
 std::string findSuiteProgram(const std::string& name);
 
 // Starts `program` with the path (or no argument for an empty path). "Can't find %s executable"

@@ -113,7 +113,8 @@ public:
 
     // The file with another extension: folder and base name kept.
     static std::string replaceExtension(const std::string& path, const std::string& extension);
-    // The program's file in the suite's folder (the bare name when it is not there).
+    // The suite's program: in the programs' folder (the host's, else this program's own), else
+    // on the PATH, else its path in that folder (which the not-found message names).
     std::string programPath(const std::string& name) const;
     // Runs a program with its arguments and waits, asking after each period whether to end it.
     toolRun runAndWait(const std::vector<std::string>& argv);

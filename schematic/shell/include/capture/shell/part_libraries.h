@@ -1,8 +1,9 @@
 #pragma once
 // The configured part libraries (section "PART LIBS" of the configuration file, keys LIB1,
 // LIB2, ... without gaps), loaded into the global symbol and package library managers once at
-// start-up. A library that cannot be loaded is reported to the log and left out; the program
-// goes on.
+// start-up, with the marker libraries that `markerlib` names (a marker library among the
+// configured ones is reported and left out there). A library that cannot be loaded is reported
+// to the log and left out; the program goes on.
 
 #include "capture/shell/msg_log.h"
 
@@ -13,6 +14,7 @@ inline constexpr int noConfiguredLibraries = 2706;
 inline constexpr int libraryNotLoaded = 2710;
 inline constexpr int cannotSavePackageCache = 2708;
 inline constexpr int cannotSaveSymbolCache = 2709;
+inline constexpr int markerLibraryConfigured = 2632;
 } // namespace libload
 
 // 0 when every configured library loaded; 1 when none is configured or one could not be

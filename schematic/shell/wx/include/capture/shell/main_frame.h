@@ -168,6 +168,9 @@ private:
     void onCommand(wxCommandEvent& event);
     void onUpdateCommand(wxUpdateUIEvent& event);
     int titleNumber_ = 0;
+    // The file the window last named in its title: a design saved under a new name joins the
+    // recent files.
+    std::string titledPath_;
     void onClose(wxCloseEvent& event);
     void onKey(wxKeyEvent& event);
     void onMouse(wxMouseEvent& event);
@@ -206,6 +209,8 @@ public:
 
     // The recent files of the backstage (kept with the placement's registry file).
     const recentFileList& recentFiles() const { return recent_; }
+    // The recent files: the file goes first, the list is saved and the Recent page follows.
+    void noteRecentFile(const std::string& path);
 
     // Runs a command (by its toolkit id, toolkitId) as its ribbon button or key does: nothing
     // while it is disabled (false). It goes to the active child frame first, then to the frame.
@@ -286,6 +291,9 @@ public:
     // Opens the frame where it was closed last time (the profile's "Window Position"), and
     // keeps its placement there when it closes. Without a call nothing is read or written.
     void usePlacement(platform::Registry* profile, int requestedShowCommand);
+    // Sizes and places the frame inside the screens' work areas: at the kept rectangle when it
+    // is usable there, else at the default size centred on the first screen.
+    void placeInWorkArea(const std::optional<frameRect>& kept);
     // Set once the user (or a close command) asked the program to end.
     bool exiting() const { return exiting_; }
     // Makes the input handler of every child frame opened from now on.
@@ -366,8 +374,6 @@ private:
     CMsgViewPane* messages_ = nullptr;
     platform::Registry* placementProfile_ = nullptr;
     recentFileList recent_{25};
-    // The recent files: the file goes first, the list is saved and the Recent page follows.
-    void noteRecentFile(const std::string& path);
     void openRecentFile(const std::string& path);
     frameRect normalRect_;
     bool shownOnce_ = false; // laid out again once shown
