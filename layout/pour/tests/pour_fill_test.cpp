@@ -624,3 +624,41 @@ TEST_F(PourSmall, PourCheckGoesOnAfterAGroupTooSmallToCheck) {
 }
 
 } // namespace
+
+// A cross-hatched pour whose zone edges lie on the hatch grid: the outline's stroke covers each
+// edge once, with no hatch line doubled on it (shapely measures the strokes along each edge).
+TEST_F(PourFill, FillLinesOnTheZoneOutlineAreRemovedAndTheEdgeKept) {
+    if (!tsn::test::havePythonModules({"shapely"}))
+        GTEST_SKIP() << "shapely missing";
+    struct Case {
+        const char* name;
+        uint8_t angle;
+        std::vector<std::pair<int32_t, int32_t>> corners;
+    };
+    const int32_t x0 = 10000 * kMil, y0 = 10000 * kMil, s = 1000 * kMil, m = s / 2;
+    const Case cases[] = {
+        {"square", 0, rect(x0, y0, x0 + s, y0 + s)},
+        {"diamond", 45, {{x0, y0 + m}, {x0 + m, y0 + s}, {x0 + s, y0 + m}, {x0 + m, y0}, {x0, y0 + m}}},
+        // an L whose bottom is two collinear edges: the line under both goes
+        {"notched", 0, {{x0, y0}, {x0, y0 + s}, {x0 + m, y0 + s}, {x0 + m, y0 + m}, {x0 + s, y0 + m}, {x0 + s, y0}, {x0 + m, y0}, {x0, y0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PourSpec p;
+        p.style = pcb::PourStyleCross;
+        p.angle = c.angle;
+        p.width = 10 * kMil;
+        p.spacing = 50 * kMil;
+        p.corners = c.corners;
+        const int32_t id = addPour(p, c.name);
+        const pcb::PourFillRec* f = fill(id);
+        ASSERT_NE(f, nullptr) << (pcb::PourMessages().empty() ? "" : pcb::PourMessages().back());
+        const auto input = dir.path() / (std::string("overlap-") + c.name + ".txt");
+        tsn::test::writeFile(input, fillRecords(*f));
+        const auto r = tsn::test::runTool({tsn::test::pythonProgram(),
+                                           (tsn::test::sourceDir() / "pour_overlap_check.py").string(), input.string()});
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        ObsDelete(id);
+        pcb::PourCacheClear();
+    }
+}
