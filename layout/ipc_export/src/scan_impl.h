@@ -40,11 +40,24 @@ struct DesignScan::Impl {
         std::string name;
         double ox = 0, oy = 0, rotation = 0;
     };
-    std::map<std::tuple<int32_t, int32_t, int32_t, bool>, PadAnswer> padShapes;
+    std::map<std::tuple<int32_t, int32_t, int32_t, bool, bool>, PadAnswer> padShapes;
     // The shape of a padstack's pad on a layer turned by `minutes` (entered in the dictionary),
     // its centre offset from the reference point (in base units) and the rotation left for the
-    // pad's transform; not ok when the layer has no pad or one of an unknown shape.
-    const PadAnswer& padShape(int32_t padstack, int32_t layer, int32_t minutes, bool via);
+    // pad's transform; not ok when the layer has no pad or one of an unknown shape. `thermal`: the
+    // pad joins its plane through a thermal relief (a flooded pad becomes a small round pad).
+    const PadAnswer& padShape(int32_t padstack, int32_t layer, int32_t minutes, bool via, bool thermal = false);
+
+    // ---- thermal reliefs on the plane layers (scan_thermals.cpp), from the pour engine's tables
+    std::set<std::tuple<int32_t, int32_t, int32_t>> thermalPins;          // (layer, component, pin)
+    std::set<std::tuple<int32_t, int32_t, int32_t, int32_t>> thermalVias; // (layer, padstack, x, y)
+    void prepareThermals();
+    bool isPlaneLayer(int32_t layer) const;
+    bool thermalPin(int32_t layer, int32_t comp, int32_t pin) const {
+        return thermalPins.count({layer, comp, pin}) != 0;
+    }
+    bool thermalVia(int32_t layer, int32_t padstack, int32_t x, int32_t y) const {
+        return thermalVias.count({layer, padstack, x, y}) != 0;
+    }
     bool hasPad(int32_t padstack, int32_t layer);
     std::map<int32_t, int> spanOf; // padstack -> span key (from * 1000 + to positions), -1 none
     int span(int32_t padstack);
@@ -139,7 +152,7 @@ struct DesignScan::Impl {
     bool boardText(int32_t id, uint8_t* t, int& pos);
 
     // ---- reading while the writer takes it (scan_stream.cpp)
-    void pinPad(const uint8_t* comp, int32_t pin, int pos, bool freeVia, FeatureSink& sink);
+    void pinPad(int32_t compId, const uint8_t* comp, int32_t pin, int pos, bool freeVia, FeatureSink& sink);
     void setFeatures(int pos, int32_t rank, int kind, FeatureSink& sink);
     void traces(int32_t conn, int pos, FeatureSink& sink);
     void drawnObstacle(int32_t id, int pos, FeatureSink& sink);

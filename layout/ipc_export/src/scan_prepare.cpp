@@ -43,6 +43,7 @@ void DesignScan::SetLateReports(std::function<void(const ScanReport&)> report) {
 
 void DesignScan::Impl::prepare() {
     DbGet(&h);
+    prepareThermals();
     prepareNets();
     prepareConnections();
     prepareComponents();
@@ -162,7 +163,7 @@ void DesignScan::Impl::prepareConnections() {
         viasOfRank[size_t(v.rank)].push_back({v.conn, v.corner});
         for (size_t p = 0; p < m.layers.size(); ++p)
             if (m.layers[p].cls != DrillLayer && m.layers[p].cls != DrillDrawing &&
-                padShape(v.via, m.layers[p].id, 0, true).ok)
+                padShape(v.via, m.layers[p].id, 0, true, thermalVia(m.layers[p].id, v.via, v.x, v.y)).ok)
                 mark(int(p), v.rank, ViaPads);
     }
 }
@@ -187,7 +188,7 @@ void DesignScan::Impl::prepareComponents() {
             pinsOfRank[size_t(rank)].push_back({int16_t(c), int16_t(i)});
             for (size_t p = 0; p < m.layers.size(); ++p)
                 if (m.layers[p].cls != DrillLayer && m.layers[p].cls != DrillDrawing &&
-                    padShape(ps, m.layers[p].id, rot, false).ok)
+                    padShape(ps, m.layers[p].id, rot, false, thermalPin(m.layers[p].id, c, i)).ok)
                     mark(int(p), rank, freeVia ? ViaPads : PinPads);
         }
         if (freeVia)
