@@ -1181,6 +1181,12 @@ int PourDropForEdits() {
         if (kind != DbKind::Conn && kind != DbKind::Obs && kind != DbKind::Comp && kind != DbKind::Text)
             continue;
         int32_t box[4];
+        if (kind == DbKind::Conn && !(v.flags & kAltViewDelete) && SubnetCount() > 0) {
+            // The changed connection's corners and end pins get their subnets along the new route.
+            AltLoad(p, &v, now.data());
+            ConnSubnetsUpdate(now.data());
+            AltStore(&v, now.data());
+        }
         if (!(v.flags & kAltViewDelete)) {
             AltGet(kind, id, now.data());
             if (kind == DbKind::Obs) {
