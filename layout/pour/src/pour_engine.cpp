@@ -51,9 +51,12 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <map>
 #include <memory>
 #include <numbers>
+#include <numeric>
 #include <sstream>
+#include <tuple>
 #include <unordered_map>
 
 namespace pcb {
@@ -625,10 +628,22 @@ static bool sharedStretch(const PourEdge& e, const PourEdge& z, double& t0, doub
 // stretch goes, the parts beyond it stay (and are checked against the other outline edges). Ties are
 // left alone: a tie is its pad's connection.
 bool Filler::removeBoundaryOverlap() {
-    std::vector<const PourEdge*> sides;
+    // The straight outline edges by the line they lie on, so that each fill line meets only the
+    // edges of its own line.
+    auto lineOf = [](const PourEdge& e) {
+        int64_t dx = int64_t(e.x2) - e.x1, dy = int64_t(e.y2) - e.y1;
+        const int64_t g = std::gcd(dx, dy);
+        if (g != 0)
+            dx /= g, dy /= g;
+        if (dx < 0 || (dx == 0 && dy < 0))
+            dx = -dx, dy = -dy;
+        return std::tuple(dx, dy, dy * e.x1 - dx * e.y1);
+    };
+    std::map<std::tuple<int64_t, int64_t, int64_t>, std::vector<const PourEdge*>> sidesOn;
     for (const PourEdge& z : f_.zone.edges)
-        if (z.kind == PourEdgeLine)
-            sides.push_back(&z);
+        if (z.kind == PourEdgeLine && (z.x1 != z.x2 || z.y1 != z.y2))
+            sidesOn[lineOf(z)].push_back(&z);
+    const std::vector<const PourEdge*> none;
     for (PourEdge* e : allEdges()) {
         if (e->kind != PourEdgeLine || (e->flags & PourEdgeTie) || ownerOf(*e) == self_)
             continue;
@@ -640,6 +655,8 @@ bool Filler::removeBoundaryOverlap() {
             const PourEdge c = work.back();
             work.pop_back();
             double t0 = 0, t1 = 0;
+            const auto at = sidesOn.find(lineOf(c));
+            const std::vector<const PourEdge*>& sides = at == sidesOn.end() ? none : at->second;
             const auto z = std::find_if(sides.begin(), sides.end(), [&](const PourEdge* s) { return sharedStretch(c, *s, t0, t1); });
             if (z == sides.end()) {
                 kept.push_back(c);
