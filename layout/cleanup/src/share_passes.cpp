@@ -351,6 +351,56 @@ int DfmSlideShare(const uint8_t* r, int ri, int32_t id, int objIndex, uint8_t* s
     return 1;
 }
 
+int DfmAlignShare(const uint8_t* r, int ri, int32_t id, int objIndex, uint8_t* sRec, int si) {
+    if (ri + 1 >= connCount(r) || si + 1 >= connCount(sRec) || !roomFor(sRec, 2))
+        return 0;
+    const double ax = spX(r, ri), ay = spY(r, ri), bx = spX(r, ri + 1), by = spY(r, ri + 1);
+    const double len2 = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
+    // The reference leaves orthogonally (the caller checked): a zero-length one gives nothing to follow.
+    if (len2 == 0 || (ax != bx && ay != by))
+        return 0;
+    ConnBuffer ec;
+    uint8_t* e = ec.data();
+    copyRecord(e, sRec);
+    auto install = [&]() {
+        connReduce(e);
+        if (!DfmTryInstall(id, objIndex, e, 1))
+            return 0;
+        copyRecord(sRec, e);
+        return 1;
+    };
+    // The foot of S's next corner on the reference: S follows the reference up to it.
+    const double px = spX(sRec, si + 1), py = spY(sRec, si + 1);
+    const double t = ((px - ax) * (bx - ax) + (py - ay) * (by - ay)) / len2;
+    if (t >= 0 && t <= 1) {
+        if (!insertPoint(e, si + 1, int32_t(std::lround(ax + t * (bx - ax))), int32_t(std::lround(ay + t * (by - ay)))))
+            return 0;
+        return install();
+    }
+    // Otherwise S's slanted segment is slid along the reference by the reference's length, from a
+    // corner of no length put in at the common corner.
+    if (duplicateCorner(e, si) &&
+        DfmMoveSegment(id, objIndex, e, si + 1, int32_t(bx - ax), int32_t(by - ay), 0, 1, 1)) {
+        copyRecord(sRec, e);
+        return 1;
+    }
+    // Or S runs along the whole reference and turns square onto its slanted segment.
+    copyRecord(e, sRec);
+    const double cx = spX(sRec, si), cy = spY(sRec, si);
+    const double dx = px - cx, dy = py - cy;      // S's slanted segment
+    const double ux = -(by - ay), uy = bx - ax;   // square to the reference
+    const double den = dx * uy - dy * ux;
+    if (den == 0)
+        return 0;
+    const double v = ((bx - cx) * uy - (by - cy) * ux) / den; // along S's segment
+    if (v < 0 || v > 1)
+        return 0;
+    if (!insertPoint(e, si + 1, int32_t(bx), int32_t(by)) ||
+        !insertPoint(e, si + 2, int32_t(std::lround(cx + v * dx)), int32_t(std::lround(cy + v * dy))))
+        return 0;
+    return install();
+}
+
 int extendShare(int32_t aId, int aIndex, uint8_t* a, int32_t bId, uint8_t* b) {
     ConnBuffer ec, fc;
     int i = 0, j = 0;
@@ -365,8 +415,23 @@ int extendShare(int32_t aId, int aIndex, uint8_t* a, int32_t bId, uint8_t* b) {
     const int32_t angleE = DfmVecAngle(spY(E, i + 1), spX(E, i + 1), spX(E, i), spY(E, i));
     const int32_t angleF = DfmVecAngle(spY(F, j + 1), spX(F, j + 1), spX(F, j), spY(F, j));
     const int32_t d = std::abs(angleF - angleE);
-    if (d != 5400 && d != 16200)
-        return 0; // parting at an acute angle needs the segment move, which is not here yet
+    if (d == 0 || (d > 5400 && d < 16200))
+        return 0; // one route, or parting at more than a right angle
+    if (d != 5400 && d != 16200) {
+        // Parting at an acute angle: the one that leaves slanted is aligned with the one that
+        // leaves square to the axes.
+        if (angleE % 5400 == 0) {
+            if (!DfmAlignShare(E, i, bId, 0, F, j))
+                return 0;
+            copyRecord(b, F);
+            return 1;
+        }
+        if (angleF % 5400 == 0 && DfmAlignShare(F, j, aId, aIndex, E, i)) {
+            copyRecord(a, E);
+            return 1;
+        }
+        return 0;
+    }
     const double leaveE = std::hypot(double(spX(E, i + 1)) - spX(E, i), double(spY(E, i + 1)) - spY(E, i));
     const double leaveF = std::hypot(double(spX(F, j + 1)) - spX(F, j), double(spY(F, j + 1)) - spY(F, j));
     if (leaveE < leaveF) {

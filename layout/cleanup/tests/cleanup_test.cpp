@@ -273,6 +273,50 @@ void acutePair(int32_t net, int32_t p1, int, int32_t* a, int32_t* b) {
     *b = addTrack(net, p1, p3, {{5 * G, 10 * G, 1, 0, 0}, {16 * G, 14 * G, 1, 0, 0}, {17 * G, 14 * G, 0, 0, 0}});
 }
 
+// A and B share P1..C; A runs on right, B leaves C slanted (at less than a right angle) and turns
+// right to P3, whose foot on A lies within A's leaving segment: B follows A to below P3.
+void partAtAcuteAngle(int32_t net, int32_t p1, int, int32_t* a, int32_t* b) {
+    const int32_t p2 = addPad(20 * G, 10 * G), p3 = addPad(19 * G, 13 * G);
+    *a = addTrack(net, p1, p2, {{5 * G, 10 * G, 1, 0, 0}, {10 * G, 10 * G, 1, 0, 0}, {20 * G, 10 * G, 0, 0, 0}});
+    *b = addTrack(net, p1, p3,
+                  {{5 * G, 10 * G, 1, 0, 0}, {10 * G, 10 * G, 1, 0, 0}, {16 * G, 13 * G, 1, 0, 0}, {19 * G, 13 * G, 0, 0, 0}});
+}
+
+void alignedBelowP3(int32_t, int32_t b, bool) {
+    const std::vector<std::array<int32_t, 3>> want{{5 * G, 10 * G, 1}, {19 * G, 10 * G, 1}, {19 * G, 13 * G, 0}};
+    EXPECT_EQ(cornersOf(b), want) << "B follows A's track to below P3";
+}
+
+// As above, but A's leaving segment ends at P2 before the foot of B's corner: B's slanted
+// segment, followed by a run parallel to A, is slid along A to A's end.
+void partAtAcuteAngleBeyondTheEnd(int32_t net, int32_t p1, int, int32_t* a, int32_t* b) {
+    const int32_t p2 = addPad(14 * G, 10 * G), p3 = addPad(24 * G, 13 * G);
+    *a = addTrack(net, p1, p2, {{5 * G, 10 * G, 1, 0, 0}, {10 * G, 10 * G, 1, 0, 0}, {14 * G, 10 * G, 0, 0, 0}});
+    *b = addTrack(net, p1, p3,
+                  {{5 * G, 10 * G, 1, 0, 0}, {10 * G, 10 * G, 1, 0, 0}, {16 * G, 13 * G, 1, 0, 0}, {24 * G, 13 * G, 0, 0, 0}});
+}
+
+void slidToTheEndOfA(int32_t, int32_t b, bool) {
+    const std::vector<std::array<int32_t, 3>> want{
+        {5 * G, 10 * G, 1}, {14 * G, 10 * G, 1}, {20 * G, 13 * G, 1}, {24 * G, 13 * G, 0}};
+    EXPECT_EQ(cornersOf(b), want) << "B's slanted segment starts where A ends";
+}
+
+// As above, but B's slanted segment ends at P3: B runs along all of A and turns square onto its
+// slanted segment.
+void partAtAcuteAngleToItsPad(int32_t net, int32_t p1, int, int32_t* a, int32_t* b) {
+    const int32_t p2 = addPad(14 * G, 10 * G), p3 = addPad(22 * G, 14 * G);
+    *a = addTrack(net, p1, p2, {{5 * G, 10 * G, 1, 0, 0}, {10 * G, 10 * G, 1, 0, 0}, {14 * G, 10 * G, 0, 0, 0}});
+    *b = addTrack(net, p1, p3, {{5 * G, 10 * G, 1, 0, 0}, {10 * G, 10 * G, 1, 0, 0}, {22 * G, 14 * G, 0, 0, 0}});
+}
+
+void turnsSquareOffTheEndOfA(int32_t, int32_t b, bool) {
+    // The square line through A's end meets B's slanted segment a third of a step up.
+    const std::vector<std::array<int32_t, 3>> want{
+        {5 * G, 10 * G, 1}, {14 * G, 10 * G, 1}, {14 * G, 10 * G + G * 4 / 3, 1}, {22 * G, 14 * G, 0}};
+    EXPECT_EQ(cornersOf(b), want);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Boards, CleanupPass,
     ::testing::Values(
@@ -284,6 +328,9 @@ INSTANTIATE_TEST_SUITE_P(
                     viasShared, false},
         CleanupCase{"tracksShareRoute", pcb::kDfmSharedTracks, twoRoutes, sharesRouteToC, true},
         CleanupCase{"partingSlides", pcb::kDfmSharedTracks, partAtRightAngle, slidAlongB, true},
+        CleanupCase{"acutePartingAligned", pcb::kDfmSharedTracks, partAtAcuteAngle, alignedBelowP3, true},
+        CleanupCase{"acutePartingSlidToTheEnd", pcb::kDfmSharedTracks, partAtAcuteAngleBeyondTheEnd, slidToTheEndOfA, true},
+        CleanupCase{"acutePartingTurnsSquare", pcb::kDfmSharedTracks, partAtAcuteAngleToItsPad, turnsSquareOffTheEndOfA, true},
         CleanupCase{"overrideOnlyRunsNothing", pcb::kDfmOverrideLocked, twoRoutes, sharesRouteToC, false},
         CleanupCase{"offAngleSegmentSplit", pcb::kDfmAcuteAngles, slantedRoute, segmentsOn45, true},
         CleanupCase{"acuteBetweenRoutesOpened", pcb::kDfmAcuteAngles, acutePair, noAcuteBetween, true},

@@ -25,10 +25,6 @@ const std::array<uint16_t, 256>& crcTable() {
 
 } // namespace
 
-uint16_t crc16ArcTable(uint8_t index) {
-    return crcTable()[index];
-}
-
 uint16_t KeyHash16(const void* data, uint16_t length, uint16_t h) {
     const auto* bytes = static_cast<const uint8_t*>(data);
     for (uint16_t i = 0; i < length; ++i) {
@@ -36,10 +32,6 @@ uint16_t KeyHash16(const void* data, uint16_t length, uint16_t h) {
         h = uint16_t(((t << 8) | t) ^ crcTable()[t]);
     }
     return h;
-}
-
-uint16_t CacheKeyHash(const void* data, uint16_t length) {
-    return KeyHash16(data, length, 0);
 }
 
 std::unique_ptr<KeyTable> KeyTableCreate(uint16_t buckets) {

@@ -86,18 +86,15 @@ TEST(IntTrig, NearestTangentIndex) {
 }
 
 TEST(KeyHash, MatchesTheWorkedValues) {
-    EXPECT_EQ(pcb::crc16ArcTable(1), 0xC0C1);
-    EXPECT_EQ(pcb::crc16ArcTable(128), 0xA001);
-    EXPECT_EQ(pcb::crc16ArcTable(255), 0x4040);
+    // Single bytes reach the table's entries T[1] = 0xC0C1, T[128] = 0xA001, T[255] = 0x4040.
+    EXPECT_EQ(pcb::KeyHash16("\x01", 1, 0), 0x0101 ^ 0xC0C1);
+    EXPECT_EQ(pcb::KeyHash16("\x80", 1, 0), 0x8080 ^ 0xA001);
+    EXPECT_EQ(pcb::KeyHash16("\xFF", 1, 0), 0xBFBF);
     EXPECT_EQ(pcb::KeyHash16("", 0, 0x1234), 0x1234);
     EXPECT_EQ(pcb::KeyHash16("a", 1, 0), 0x89A0);
     EXPECT_EQ(pcb::KeyHash16("abc", 3, 0), 0xF821);
-    EXPECT_EQ(pcb::CacheKeyHash("abc", 3), 0xF821);
-    EXPECT_EQ(pcb::CacheKeyHash("\xFF", 1), 0xBFBF);
-    EXPECT_EQ(pcb::CacheKeyHash(std::string("\0a", 2).data(), 2), 0x89A0) << "leading zero bytes change nothing";
-    EXPECT_EQ(pcb::CacheKeyHash("abcX", 3), 0xF821) << "exactly the counted bytes";
-    const std::vector<uint8_t> big(65535, 0x5A);
-    EXPECT_EQ(pcb::CacheKeyHash(big.data(), 65535), pcb::KeyHash16(big.data(), 65535, 0));
+    EXPECT_EQ(pcb::KeyHash16(std::string("\0a", 2).data(), 2, 0), 0x89A0) << "leading zero bytes change nothing";
+    EXPECT_EQ(pcb::KeyHash16("abcX", 3, 0), 0xF821) << "exactly the counted bytes";
 }
 
 TEST(KeyTable, KeepsTheFirstValueOfAKeyAndWalksNewestFirst) {

@@ -134,33 +134,12 @@ TEST_F(PourUnits, ScaleFollowsTheUnitCount) {
     }
 }
 
-TEST_F(PourUnits, GridCountsFromTheOriginAndWindowsStayOpen) {
+TEST_F(PourUnits, GridCountsFromTheOrigin) {
     resolution(100);
     DbRec h;
     DbGet(&h);
     EXPECT_EQ(pcb::PourGridX(h.datumX + 5), 0);
     EXPECT_EQ(pcb::PourGridX(h.datumX - 5), -16);
-    pcb::PourWindowSet(-2147483647, 0, 2147483647, 1600, 20, 3);
-    EXPECT_EQ(pcb::pourState().windowMinX, -2147483647);
-    EXPECT_EQ(pcb::pourState().windowMaxX, 2147483647);
-    EXPECT_EQ(pcb::pourState().windowMaxY, pcb::PourFromGridY(1621));
-    EXPECT_EQ(pcb::PourFarthestOfTwo(3, 4, 0, 0, -6, 8), 10);
-    EXPECT_EQ(pcb::PourFarthestOfTwo(2147483647, 2147483647, -2147483647, -2147483647, 0, 0), 2147483647);
-}
-
-TEST_F(PourUnits, CurrentPinDrillAndAttribute) {
-    const pcbgen::Board board = pcbgen::generateBoard({.components = 4, .seed = 3});
-    pcb::PourUnitsInit(0);
-    pcb::PourPinSet(1, 1, board.viaPadstack);
-    EXPECT_EQ(pcb::PourViaDrill(), pcb::PourToCell(24 * 60)) << "the drill pad's width";
-    pcb::PourPinSet(1, 1, board.undrilledVia);
-    EXPECT_EQ(pcb::PourViaDrill(), 0);
-    pcb::PourPinSet(1, 1, 999);
-    EXPECT_EQ(pcb::PourViaDrill(), 0);
-    EXPECT_EQ(pcb::PourPinNoAttr(), 1);
-    int32_t comp = 0, pin = 0;
-    pcb::PourPinCurrent(&comp, &pin);
-    EXPECT_EQ(std::pair(comp, pin), std::pair(1, 1));
 }
 
 pcb::PourEdge line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

@@ -40,11 +40,24 @@ struct DesignScan::Impl {
         std::string name;
         double ox = 0, oy = 0, rotation = 0;
     };
-    std::map<std::tuple<int32_t, int32_t, int32_t, bool>, PadAnswer> padShapes;
+    std::map<std::tuple<int32_t, int32_t, int32_t, bool, bool>, PadAnswer> padShapes;
     // The shape of a padstack's pad on a layer turned by `minutes` (entered in the dictionary),
     // its centre offset from the reference point (in base units) and the rotation left for the
-    // pad's transform; not ok when the layer has no pad or one of an unknown shape.
-    const PadAnswer& padShape(int32_t padstack, int32_t layer, int32_t minutes, bool via);
+    // pad's transform; not ok when the layer has no pad or one of an unknown shape. `thermal`: the
+    // pad joins its plane through a thermal relief (a flooded pad becomes a small round pad).
+    const PadAnswer& padShape(int32_t padstack, int32_t layer, int32_t minutes, bool via, bool thermal = false);
+
+    // ---- thermal reliefs on the plane layers (scan_thermals.cpp), from the pour engine's tables
+    std::set<std::tuple<int32_t, int32_t, int32_t>> thermalPins;          // (layer, component, pin)
+    std::set<std::tuple<int32_t, int32_t, int32_t, int32_t>> thermalVias; // (layer, padstack, x, y)
+    void prepareThermals();
+    bool isPlaneLayer(int32_t layer) const;
+    bool thermalPin(int32_t layer, int32_t comp, int32_t pin) const {
+        return thermalPins.count({layer, comp, pin}) != 0;
+    }
+    bool thermalVia(int32_t layer, int32_t padstack, int32_t x, int32_t y) const {
+        return thermalVias.count({layer, padstack, x, y}) != 0;
+    }
     bool hasPad(int32_t padstack, int32_t layer);
     std::map<int32_t, int> spanOf; // padstack -> span key (from * 1000 + to positions), -1 none
     int span(int32_t padstack);
@@ -148,7 +161,8 @@ struct DesignScan::Impl {
     void preparePours();
     void prepareTexts();
     void prepareHoles();
-    void markPads(int32_t padstack, int32_t minutes, bool via, int route, int32_t rank, int kind);
+    void markPads(int32_t padstack, int32_t minutes, bool via, int route, int32_t rank, int kind,
+                  const std::function<bool(int32_t)>& thermal);
     // The drawn obstacle's net (a component's obstacle may name its pin p as the net -p).
     int32_t obstacleNet(const uint8_t* o) const;
     // A placed free trace or detail as the file writes it (into `item` when given); false when it
@@ -163,7 +177,7 @@ struct DesignScan::Impl {
     bool textOutput(int pos) const { return m.layers[size_t(pos)].id != m.drillLayer; }
 
     // ---- reading while the writer takes it (scan_stream.cpp)
-    void pinPad(const uint8_t* comp, int32_t pin, int pos, bool freeVia, FeatureSink& sink);
+    void pinPad(int32_t compId, const uint8_t* comp, int32_t pin, int pos, bool freeVia, FeatureSink& sink);
     void setFeatures(int pos, int32_t rank, int kind, FeatureSink& sink);
     void traces(int32_t conn, int pos, FeatureSink& sink);
     void drawnObstacle(int32_t id, int pos, int32_t rank, FeatureSink& sink);

@@ -14,6 +14,15 @@ namespace pcb::ipcexport {
 
 using namespace boarddb;
 
+namespace {
+constexpr uint8_t kThruPadFlooded = 0x08; // the pad is flooded by its plane, without a relief
+} // namespace
+
+bool DesignScan::Impl::isPlaneLayer(int32_t layer) const {
+    const ExportLayer* l = m.layer(layer);
+    return l && l->cls == Plane;
+}
+
 void DesignScan::Impl::report(Severity s, const std::string& category, const std::string& text) {
     m.reports.push_back({category, s, text});
 }
@@ -27,8 +36,8 @@ std::function<XY(double, double)> DesignScan::Impl::asOffset() const {
 }
 
 const DesignScan::Impl::PadAnswer& DesignScan::Impl::padShape(int32_t padstack, int32_t layer,
-                                                              int32_t minutes, bool via) {
-    const auto key = std::make_tuple(padstack, layer, normalisedMinutes(minutes), via);
+                                                              int32_t minutes, bool via, bool thermal) {
+    const auto key = std::make_tuple(padstack, layer, normalisedMinutes(minutes), via, thermal);
     if (auto it = padShapes.find(key); it != padShapes.end())
         return it->second;
     PadAnswer& a = padShapes[key];
@@ -37,9 +46,21 @@ const DesignScan::Impl::PadAnswer& DesignScan::Impl::padShape(int32_t padstack, 
         ThruGetLev(padstack, layer, def);
     else
         ThruGetLevIgnore(padstack, layer, def);
-    const int kind = getField(def, ThruPad::shape);
+    int kind = getField(def, ThruPad::shape);
     if (kind == ThruShapeNone)
         return a;
+    if (thermal)
+        kind = ThruShapeThermal;
+    if (kind == ThruShapeThermal && (getField(def, ThruPad::flags) & kThruPadFlooded) && isPlaneLayer(layer)) {
+        // A flooded pad on its plane: a round pad of 0.005 inch stands for the joint.
+        const auto w = int32_t(0.005 / m.scale);
+        setField(def, ThruPad::shape, uint8_t(ThruShapeRound));
+        setField(def, ThruPad::extent(0), 0);
+        setField(def, ThruPad::extent(1), 0);
+        setField(def, ThruPad::extent(2), w);
+        setField(def, ThruPad::extent(3), w);
+        kind = ThruShapeRound;
+    }
     const int32_t e0 = getField(def, ThruPad::extent(0)), e1 = getField(def, ThruPad::extent(1));
     const int32_t e2 = getField(def, ThruPad::extent(2)), e3 = getField(def, ThruPad::extent(3));
     const int32_t rot = normalisedMinutes(minutes + getField(def, ThruPad::rotation));

@@ -44,6 +44,7 @@ void DesignScan::SetLateReports(std::function<void(const ScanReport&)> report) {
 void DesignScan::Impl::prepare() {
     DbGet(&h);
     prepareFilms();
+    prepareThermals();
     prepareNets();
     prepareConnections();
     prepareComponents();
@@ -162,16 +163,19 @@ void DesignScan::Impl::prepareConnections() {
     std::sort(first.begin(), first.end(), [](const ViaSeen& a, const ViaSeen& b) { return a.seq < b.seq; });
     for (const ViaSeen& v : first) {
         viasOfRank[size_t(v.rank)].push_back({v.conn, v.corner});
-        markPads(v.via, 0, true, RouteVias, v.rank, ViaPads);
+        markPads(v.via, 0, true, RouteVias, v.rank, ViaPads,
+                 [&](int32_t layer) { return thermalVia(layer, v.via, v.x, v.y); });
     }
 }
 
 // Marks the sets of a pad's output layers: for every design layer on which the padstack has a
-// pad, the layers that show that layer's pads (or vias).
-void DesignScan::Impl::markPads(int32_t padstack, int32_t minutes, bool via, int route, int32_t rank, int kind) {
+// pad, the layers that show that layer's pads (or vias). `thermal` says whether the pad joins
+// the design layer's plane through a relief.
+void DesignScan::Impl::markPads(int32_t padstack, int32_t minutes, bool via, int route, int32_t rank, int kind,
+                                const std::function<bool(int32_t)>& thermal) {
     for (int32_t d = 1; d < int32_t(outputsOf.size()); ++d) {
         const std::vector<int>& shown = outputs(route, d);
-        if (shown.empty() || !padShape(padstack, d, minutes, via).ok)
+        if (shown.empty() || !padShape(padstack, d, minutes, via, thermal(d)).ok)
             continue;
         for (const int pos : shown)
             if (padOutput(pos))
@@ -197,7 +201,8 @@ void DesignScan::Impl::prepareComponents() {
             const int32_t ps = getField(static_cast<const uint8_t*>(SymGetPadPtr(fp, i)), SymPad::padstack);
             const int32_t rank = rankOf(netOfPin(c, i));
             pinsOfRank[size_t(rank)].push_back({int16_t(c), int16_t(i)});
-            markPads(ps, rot, false, freeVia ? RouteVias : RoutePins, rank, freeVia ? ViaPads : PinPads);
+            markPads(ps, rot, false, freeVia ? RouteVias : RoutePins, rank, freeVia ? ViaPads : PinPads,
+                     [&](int32_t layer) { return thermalPin(layer, c, i); });
         }
         if (freeVia)
             continue;

@@ -259,7 +259,7 @@ void DesignScan::Impl::setFeatures(int pos, int32_t rank, int kind, FeatureSink&
             if (p.comp != loaded)
                 CompGet(loaded = p.comp, comp);
             if (((getField(comp, CompRec::kindFlags) & 0x3) != 0) == freeVias)
-                pinPad(comp, p.pin, pos, freeVias, sink);
+                pinPad(p.comp, comp, p.pin, pos, freeVias, sink);
         }
     };
     switch (kind) {
@@ -273,9 +273,10 @@ void DesignScan::Impl::setFeatures(int pos, int32_t rank, int kind, FeatureSink&
             if (v.conn != conn)
                 ConnGet(conn = v.conn, c.data());
             const uint8_t* k = element(c.data(), ConnRec::corners, v.corner);
+            const int32_t via = getField(k, ConnCorner::via), x = getField(k, ConnCorner::x), y = getField(k, ConnCorner::y);
             for (const int32_t layer : sources(RouteVias, pos))
-                if (const PadAnswer& a = padShape(getField(k, ConnCorner::via), layer, 0, true); a.ok)
-                    sink.pad(padItem(m, getField(k, ConnCorner::x), getField(k, ConnCorner::y), a));
+                if (const PadAnswer& a = padShape(via, layer, 0, true, thermalVia(layer, via, x, y)); a.ok)
+                    sink.pad(padItem(m, x, y, a));
         }
         pins(true);
         return;
@@ -304,12 +305,12 @@ void DesignScan::Impl::setFeatures(int pos, int32_t rank, int kind, FeatureSink&
 
 // A pin's pads on an output layer: its pad on every design layer that the layer shows the pads
 // (or, for a free via or test point, the vias) of.
-void DesignScan::Impl::pinPad(const uint8_t* comp, int32_t pin, int pos, bool freeVia, FeatureSink& sink) {
+void DesignScan::Impl::pinPad(int32_t compId, const uint8_t* comp, int32_t pin, int pos, bool freeVia, FeatureSink& sink) {
     uint8_t pad[SymPad::size];
     SymGetPad(comp, pin, pad);
     for (const int32_t layer : sources(freeVia ? RouteVias : RoutePins, pos)) {
-        const PadAnswer& a =
-            padShape(getField(pad, SymPad::padstack), layer, getField(comp, CompRec::rotation), false);
+        const PadAnswer& a = padShape(getField(pad, SymPad::padstack), layer, getField(comp, CompRec::rotation), false,
+                                      thermalPin(layer, compId, pin));
         if (!a.ok)
             continue;
         PadItem item = padItem(m, getField(pad, SymPad::x), getField(pad, SymPad::y), a);

@@ -4,7 +4,10 @@
 // against file output; bad designs; the question before a container replaces a file; the
 // memory output, error handler, progress sink and name mapping on their own.
 #include "pcb/host.h"
+#include "pcb/connectivity.h"
 #include "pcb/ipc_export/ipc_export.h"
+#include "pcb/pour_fill.h"
+#include "pcb/pour_planes.h"
 
 #include "data_flows.h"
 
@@ -932,6 +935,76 @@ TEST_F(IpcExportTest, TheFilmsChooseWhatEachLayerShows) {
         << everything;
     for (const char* what : {"pads", "vias", "features"})
         EXPECT_EQ(figure(everything, "BOTTOM", what), figure(before, "BOTTOM", what)) << what << " " << everything;
+}
+
+// The generated board's ground plane, with the plane connectivity set up as a load does: the pads
+// and vias that join it through a thermal relief (by the thermal tables) are written there with a
+// thermal primitive, and no other pad is.
+TEST_F(IpcExportTest, PadsJoiningThePlaneThroughAReliefAreWrittenAsThermals) {
+    TSN_REQUIRE_TOOL("xmllint");
+    TSN_REQUIRE_PYTHON("lxml");
+    generatedBoardWithDrills(60, 7);
+    pcb::PourInstallServices();
+    ASSERT_EQ(pcb::SubnetMarkAll(), 0);
+    DbRec h{};
+    DbGet(&h);
+    int32_t plane = 0;
+    for (int32_t l = 1; l <= h.layerCount; ++l) {
+        uint8_t r[LevRec::size];
+        LevGet(l, r);
+        if (getField(r, LevRec::flags) & LevFlagPlane)
+            plane = l;
+    }
+    ASSERT_NE(plane, 0);
+    ASSERT_NE(pcb::GeoThermInitOneLev(plane), 0);
+    std::set<std::string> pins;
+    for (int32_t comp = 1; comp <= h.compCount; ++comp) {
+        uint8_t c[CompRec::size];
+        CompGet(comp, c);
+        for (int32_t pin = 1; pin <= SymPads(getField(c, CompRec::footprint)); ++pin) {
+            int32_t net = 0, subnet = 0;
+            uint8_t pad[SymPad::size];
+            SymGetPad(c, pin, pad);
+            if (pcb::GeoThermLookup(comp, pin, plane, &net, &subnet))
+                pins.insert("PIN " + nameOf(getField(c, CompRec::name)) + " " + nameOf(getField(pad, SymPad::pinName)));
+        }
+    }
+    std::set<std::tuple<int32_t, int32_t, int32_t>> vias;
+    for (int32_t id = 1; id <= h.connCount; ++id) {
+        std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+        ConnGet(id, c.data());
+        for (int i = 0; i < getField(c.data(), ConnRec::cornerCount); ++i) {
+            const uint8_t* k = element(c.data(), ConnRec::corners, i);
+            const int32_t via = getField(k, ConnCorner::via), x = getField(k, ConnCorner::x), y = getField(k, ConnCorner::y);
+            if (via && pcb::GeoThermViaMarked(via, x, y))
+                vias.insert({x, y, via});
+        }
+    }
+    pcb::GeoThermClose();
+    ASSERT_FALSE(pins.empty());
+    ASSERT_FALSE(vias.empty());
+    tsn::test::TempDir dir;
+    const fs::path xml = dir / "thermals.xml";
+    pcb::Ipc2581ExportOptions plain;
+    plain.zip = false;
+    const pcb::Ipc2581ExportResult r = pcb::ExportIpc2581ToFile(xml.string(), plain);
+    pcb::setPlaneServices(nullptr);
+    ASSERT_TRUE(r.ok) << ::testing::PrintToString(r.messages);
+    EXPECT_EQ(xmllint(xml), "");
+    uint8_t lev[LevRec::size];
+    LevGet(plane, lev);
+    const tsn::test::ToolResult read = reader({"thermals", xml.string(), pcb::Ipc2581SchemaName(nameOf(getField(lev, LevRec::name)))});
+    ASSERT_EQ(read.exitCode, 0) << read.output;
+    std::set<std::string> gotPins;
+    size_t gotVias = 0;
+    std::istringstream lines(read.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("PIN ", 0) == 0)
+            gotPins.insert(line);
+        else if (line.rfind("VIA ", 0) == 0)
+            ++gotVias;
+    EXPECT_EQ(gotPins, pins);
+    EXPECT_EQ(gotVias, vias.size());
 }
 
 TEST_F(IpcExportTest, MemoryOutputHoldsTheFileOutputsDocument) {

@@ -14,6 +14,9 @@ read_ipc2581.py check FILE EXPECTED.json
     then mirror, then the location, as IPC-2581 composes them), must land on the board's.
     The stackup must hold the file's copper layers in their order, a dielectric between each two.
     Prints a summary as JSON; exits 1 on any difference.
+read_ipc2581.py thermals FILE LAYER
+    Prints "PIN reference pin" for each component pad and "VIA x y" (inches) for each via pad on
+    the layer whose primitive is a thermal relief in the dictionary, one a line, sorted.
 read_ipc2581.py same A B
     Exits 0 when both exports hold the same document once time stamps are set aside.
 """
@@ -400,7 +403,31 @@ def count(path):
     return 0
 
 
+def thermals(path, layer):
+    data, _ = load(path)
+    root = etree.fromstring(data)
+    thermal = {e.get("id") for e in root.iter(NS + "EntryStandard") if e.find(NS + "Thermal") is not None}
+    lines = []
+    for lf in root.iter(NS + "LayerFeature"):
+        if lf.get("layerRef") != layer:
+            continue
+        for pad in lf.iter(NS + "Pad"):
+            ref = pad.find(NS + "StandardPrimitiveRef")
+            if ref is None or ref.get("id") not in thermal:
+                continue
+            pin = pad.find(NS + "PinRef")
+            if pin is not None:
+                lines.append("PIN %s %s" % (design_name(pin.get("componentRef")), design_name(pin.get("pin"))))
+            else:
+                at = pad.find(NS + "Location")
+                lines.append("VIA %.4f %.4f" % (float(at.get("x")), float(at.get("y"))))
+    print("\n".join(sorted(lines)))
+    return 0
+
+
 if __name__ == "__main__":
+    if sys.argv[1] == "thermals":
+        sys.exit(thermals(sys.argv[2], sys.argv[3]))
     if sys.argv[1] == "check":
         sys.exit(check(sys.argv[2], sys.argv[3]))
     if sys.argv[1] == "count":

@@ -1,7 +1,9 @@
 // board_to_ipc2581 BOARD OUT [--xml] [--password TEXT]: loads the board and exports it as an
 // IPC-2581 file (OUT's ".zip" container unless --xml), printing what the run reported.
+#include "pcb/connectivity.h"
 #include "pcb/host.h"
 #include "pcb/ipc_export/ipc_export.h"
+#include "pcb/pour_fill.h"
 
 #include "boarddb/database.h"
 #include "boarddb/design_files.h"
@@ -28,6 +30,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     DbCalcMinMax(0, 0);
+    // The plane connectivity a load sets up in the editor, so that thermal reliefs are written.
+    pcb::PourInstallServices();
+    pcb::SubnetMarkAll();
     const pcb::Ipc2581ExportResult r = pcb::ExportIpc2581ToFile(argv[2], options);
     for (const std::string& line : r.messages)
         std::printf("%s\n", line.c_str());

@@ -12,6 +12,8 @@
 //   5. erase: every stroke is cut where it enters an isolation outline of another object; a tie is
 //      kept through outlines of its own net and dropped whole by any other
 //   6. trim: strokes of outlines are cut to the zone outline
+//   6b. boundary overlap: the stretch of a fill line that lies on a straight zone outline edge is
+//      removed (the outline's own stroke covers it)
 //   7. drop ties whose far end no longer meets their pad's isolation ring
 //   8. islands: copper that no pad, via or track of the pour's net reaches is removed (pours
 //      without a net keep all their copper)
@@ -49,9 +51,12 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <map>
 #include <memory>
 #include <numbers>
+#include <numeric>
 #include <sstream>
+#include <tuple>
 #include <unordered_map>
 
 namespace pcb {
@@ -172,6 +177,7 @@ private:
     std::vector<size_t> cuttersNear(const PourEdge& e);
     bool erase();
     bool trim();
+    bool removeBoundaryOverlap();
     void dropLooseTies();
     void islands(bool remove);
     int32_t tieWidthOf(const Pad& p) const { return (p.padFlags & 0x4) ? tieLarge_ : tieSmall_; }
@@ -598,6 +604,81 @@ bool Filler::trim() {
     return true;
 }
 
+// Where the fill line e lies along the straight outline edge z, the parameters along e of the shared
+// stretch; false when they are not collinear or share no more than a point.
+static bool sharedStretch(const PourEdge& e, const PourEdge& z, double& t0, double& t1) {
+    const int64_t zx = int64_t(z.x2) - z.x1, zy = int64_t(z.y2) - z.y1;
+    auto offLine = [&](int64_t x, int64_t y) { return zx * (y - z.y1) - zy * (x - z.x1) != 0; };
+    if ((zx == 0 && zy == 0) || offLine(e.x1, e.y1) || offLine(e.x2, e.y2))
+        return false;
+    const int64_t ex = int64_t(e.x2) - e.x1, ey = int64_t(e.y2) - e.y1;
+    const double l2 = double(ex) * ex + double(ey) * ey;
+    if (l2 == 0)
+        return false;
+    auto along = [&](int32_t x, int32_t y) { return (double(x - int64_t(e.x1)) * ex + double(y - int64_t(e.y1)) * ey) / l2; };
+    double a = along(z.x1, z.y1), b = along(z.x2, z.y2);
+    if (a > b)
+        std::swap(a, b);
+    t0 = std::max(0.0, a);
+    t1 = std::min(1.0, b);
+    return t1 > t0;
+}
+
+// A fill line lying on a straight edge of the zone outline doubles the outline's stroke: the shared
+// stretch goes, the parts beyond it stay (and are checked against the other outline edges). Ties are
+// left alone: a tie is its pad's connection.
+bool Filler::removeBoundaryOverlap() {
+    // The straight outline edges by the line they lie on, so that each fill line meets only the
+    // edges of its own line.
+    auto lineOf = [](const PourEdge& e) {
+        int64_t dx = int64_t(e.x2) - e.x1, dy = int64_t(e.y2) - e.y1;
+        const int64_t g = std::gcd(dx, dy);
+        if (g != 0)
+            dx /= g, dy /= g;
+        if (dx < 0 || (dx == 0 && dy < 0))
+            dx = -dx, dy = -dy;
+        return std::tuple(dx, dy, dy * e.x1 - dx * e.y1);
+    };
+    std::map<std::tuple<int64_t, int64_t, int64_t>, std::vector<const PourEdge*>> sidesOn;
+    for (const PourEdge& z : f_.zone.edges)
+        if (z.kind == PourEdgeLine && (z.x1 != z.x2 || z.y1 != z.y2))
+            sidesOn[lineOf(z)].push_back(&z);
+    const std::vector<const PourEdge*> none;
+    for (PourEdge* e : allEdges()) {
+        if (e->kind != PourEdgeLine || (e->flags & PourEdgeTie) || ownerOf(*e) == self_)
+            continue;
+        if (poll())
+            return false;
+        std::vector<PourEdge> work{*e}, kept;
+        bool changed = false;
+        while (!work.empty()) {
+            const PourEdge c = work.back();
+            work.pop_back();
+            double t0 = 0, t1 = 0;
+            const auto at = sidesOn.find(lineOf(c));
+            const std::vector<const PourEdge*>& sides = at == sidesOn.end() ? none : at->second;
+            const auto z = std::find_if(sides.begin(), sides.end(), [&](const PourEdge* s) { return sharedStretch(c, *s, t0, t1); });
+            if (z == sides.end()) {
+                kept.push_back(c);
+                continue;
+            }
+            changed = true;
+            for (const auto& [a, b] : {std::pair(0.0, t0), std::pair(t1, 1.0)})
+                if (b > a) {
+                    const PourEdge piece = PourEdgePiece(c, a, b);
+                    if (piece.x1 != piece.x2 || piece.y1 != piece.y2)
+                        work.push_back(piece);
+                }
+        }
+        if (changed) {
+            replace(e, kept, 12181);
+            if (failed_)
+                return false;
+        }
+    }
+    return true;
+}
+
 void Filler::dropLooseTies() {
     for (PourEdge* t : allEdges())
         if ((t->flags & PourEdgeTie) && !tieHeld(*t)) {
@@ -828,7 +909,7 @@ int Filler::run(int keep) {
         return interrupted_ ? 1 : 0;
     }
     isolation();
-    if (failed_ || !ties() || !erase() || !trim())
+    if (failed_ || !ties() || !erase() || !trim() || !removeBoundaryOverlap())
         return 1;
     dropLooseTies();
     if (!adjustTies())
@@ -1117,6 +1198,12 @@ int PourDropForEdits() {
         if (kind != DbKind::Conn && kind != DbKind::Obs && kind != DbKind::Comp && kind != DbKind::Text)
             continue;
         int32_t box[4];
+        if (kind == DbKind::Conn && !(v.flags & kAltViewDelete) && SubnetCount() > 0) {
+            // The changed connection's corners and end pins get their subnets along the new route.
+            AltLoad(p, &v, now.data());
+            ConnSubnetsUpdate(now.data());
+            AltStore(&v, now.data());
+        }
         if (!(v.flags & kAltViewDelete)) {
             AltGet(kind, id, now.data());
             if (kind == DbKind::Obs) {

@@ -19,6 +19,8 @@
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacle_outline.h"
 #include "boarddb/obstacles.h"
+#include "boarddb/pack_rec.h"
+#include "boarddb/packages.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
@@ -340,6 +342,9 @@ uint16_t positionChecksum(int32_t x, int32_t y) {
     return crc;
 }
 
+// Bit of a footprint pad's flags: the pad always carries a thermal on the plane.
+constexpr int16_t kSymPadThermal = 0x80;
+
 ThermPad& thermPad(int32_t comp, int32_t pin, int32_t net) {
     auto& t = therm();
     const auto key = std::pair(comp, pin);
@@ -352,12 +357,16 @@ ThermPad& thermPad(int32_t comp, int32_t pin, int32_t net) {
         p.layers = PadPlaneLayers(p.x, p.y, p.padstack, net, t.mask, nullptr);
         if (p.layers) {
             p.state = 2;
+            uint8_t compRec[CompRec::size], sym[SymPad::size];
+            AltGet(DbKind::Comp, comp, compRec);
+            SymGetPad(compRec, pin, sym);
+            const int16_t symPadFlags = getField(sym, SymPad::flags);
             for (int n = 1; n <= 30; ++n) {
                 if (!(p.layers & LevBit(n)))
                     continue;
                 uint8_t pad[ThruPad::size];
                 ThruGetLevIgnore(p.padstack, n, pad);
-                if (getField(pad, ThruPad::shape) == ThruShapeThermal) {
+                if (getField(pad, ThruPad::shape) == ThruShapeThermal || (symPadFlags & kSymPadThermal)) {
                     p.state = 1;
                     p.subnet = PadPlaneSubnet(p.x, p.y, p.padstack, net, p.layers, p.subnet);
                     break;
@@ -429,6 +438,18 @@ void thermNet(int32_t net) {
     }
 }
 
+// Bit of a package pin's kind byte: the pin the package prefers for its plane connection.
+constexpr uint8_t kPackPinThermal = 0x10;
+
+uint8_t packPinKind(const uint8_t* comp, int32_t pin) {
+    const int32_t package = getField(comp, CompRec::package);
+    if (package < 1 || package > headerNow().packageCount || pin < 1 || pin > PackPads(package))
+        return 0;
+    uint8_t k[PackPin::size];
+    PackGetPad(package, pin, k);
+    return getField(k, PackPin::pinKind);
+}
+
 void selectThermalPads() {
     auto& t = therm();
     std::map<std::pair<int32_t, int32_t>, std::vector<ThermPad*>> groups;
@@ -442,8 +463,9 @@ void selectThermalPads() {
                 break;
             }
         if (subnet == 0) {
+            // Passes: the footprint's preferred pad, the package's preferred pin, an open route, any.
             std::vector<ThermPad*> candidates;
-            for (int pass = 0; pass < 3 && candidates.empty(); ++pass)
+            for (int pass = 0; pass < 4 && candidates.empty(); ++pass)
                 for (ThermPad* p : members) {
                     if (p->state != 2)
                         continue;
@@ -451,7 +473,8 @@ void selectThermalPads() {
                     AltGet(DbKind::Comp, p->comp, comp);
                     SymGetPad(comp, p->pin, pad);
                     const bool take = pass == 0   ? (getField(pad, SymPad::flags) & 0x40) != 0
-                                      : pass == 1 ? p->openRoute
+                                      : pass == 1 ? (packPinKind(comp, p->pin) & kPackPinThermal) != 0
+                                      : pass == 2 ? p->openRoute
                                                   : true;
                     if (take)
                         candidates.push_back(p);

@@ -51,6 +51,9 @@ public:
         int32_t s = 0;
         if (!PadPlaneLayers(x, y, via, net, LevBit(layer), &s))
             return false;
+        // The thermal tables have already joined the via to every plane it reaches.
+        if (const int32_t joined = GeoThermViaSubnet(via, x, y))
+            s = joined;
         *subnet = s;
         return s != 0;
     }

@@ -455,6 +455,57 @@ TEST_F(PourSmall, EditsInAnEditLevelDropTheFillsTheyReach) {
     AltPop(0);
 }
 
+// The edit hook brings the subnets of each changed connection up to date: a gap closed in an
+// edit level joins the connection's two pins and its corners as soon as the level is installed,
+// as a full marking of the design afterwards confirms; without it the pins stayed apart until a
+// pour cache clear ran the full marking.
+TEST_F(PourFill, TheEditHookJoinsThePinsOfAConnectionWhoseGapWasRouted) {
+    pcbgen::generateBoard({.components = 60, .seed = 6, .routedShare = 1.0, .gapShare = 0.5});
+    ASSERT_EQ(pcb::SubnetMarkAll(), 0);
+    DbRec h;
+    DbGet(&h);
+    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    auto pins = [&](const std::vector<uint8_t>& r) {
+        return std::pair(pcb::SubnetPinRoot(getField(r.data(), ConnRec::fromComp), getField(r.data(), ConnRec::fromPin)),
+                         pcb::SubnetPinRoot(getField(r.data(), ConnRec::toComp), getField(r.data(), ConnRec::toPin)));
+    };
+    std::vector<int32_t> edited;
+    for (int32_t id = 1; id <= h.connCount && edited.size() < 5; ++id) {
+        ConnGet(id, c.data());
+        const int n = getField(c.data(), ConnRec::cornerCount);
+        int gap = -1;
+        for (int i = 0; i + 1 < n; ++i)
+            if (getField(element(c.data(), ConnRec::corners, i), ConnCorner::layer) == 0)
+                gap = i;
+        const auto [from, to] = pins(c);
+        if (gap < 0 || getField(c.data(), ConnRec::fromComp) < 1 || getField(c.data(), ConnRec::toComp) < 1 ||
+            from == to)
+            continue;
+        // The gap routed on the layer of the segment beside it.
+        const int beside = gap > 0 ? gap - 1 : gap + 1;
+        const int layer = beside + 1 < n ? getField(element(c.data(), ConnRec::corners, beside), ConnCorner::layer) : 1;
+        setField(element(c.data(), ConnRec::corners, gap), ConnCorner::layer, uint8_t(layer == 0 ? 1 : layer));
+        AltPush();
+        AltPut(DbKind::Conn, id, 0, c.data());
+        pcb::PourDropForEdits();
+        AltPop(1);
+        ConnGet(id, c.data());
+        const auto [a, b] = pins(c);
+        EXPECT_EQ(a, b) << "connection " << id << ": its pins are joined after the edit";
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(pcb::SubnetRoot(pcb::connCornerSubnet(id, i)), a) << "connection " << id << " corner " << i;
+        edited.push_back(id);
+    }
+    ASSERT_FALSE(edited.empty()) << "no connection with a gap between unjoined pins";
+    // A full marking of the design agrees on the edited connections.
+    ASSERT_EQ(pcb::SubnetMarkAll(), 0);
+    for (const int32_t id : edited) {
+        ConnGet(id, c.data());
+        const auto [a, b] = pins(c);
+        EXPECT_EQ(a, b) << "connection " << id << " after a full marking";
+    }
+}
+
 // Route mode's undo asks through its hooks whether the undone edit made a fill stale: a board
 // pour only when its record changed, and any fill the working set's objects reach.
 TEST_F(PourSmall, RouteModeHooksDropTheFillsAnEditMadeStale) {
@@ -685,3 +736,41 @@ TEST_F(PourSmall, PourCheckGoesOnAfterAGroupTooSmallToCheck) {
 }
 
 } // namespace
+
+// A cross-hatched pour whose zone edges lie on the hatch grid: the outline's stroke covers each
+// edge once, with no hatch line doubled on it (shapely measures the strokes along each edge).
+TEST_F(PourFill, FillLinesOnTheZoneOutlineAreRemovedAndTheEdgeKept) {
+    if (!tsn::test::havePythonModules({"shapely"}))
+        GTEST_SKIP() << "shapely missing";
+    struct Case {
+        const char* name;
+        uint8_t angle;
+        std::vector<std::pair<int32_t, int32_t>> corners;
+    };
+    const int32_t x0 = 10000 * kMil, y0 = 10000 * kMil, s = 1000 * kMil, m = s / 2;
+    const Case cases[] = {
+        {"square", 0, rect(x0, y0, x0 + s, y0 + s)},
+        {"diamond", 45, {{x0, y0 + m}, {x0 + m, y0 + s}, {x0 + s, y0 + m}, {x0 + m, y0}, {x0, y0 + m}}},
+        // an L whose bottom is two collinear edges: the line under both goes
+        {"notched", 0, {{x0, y0}, {x0, y0 + s}, {x0 + m, y0 + s}, {x0 + m, y0 + m}, {x0 + s, y0 + m}, {x0 + s, y0}, {x0 + m, y0}, {x0, y0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PourSpec p;
+        p.style = pcb::PourStyleCross;
+        p.angle = c.angle;
+        p.width = 10 * kMil;
+        p.spacing = 50 * kMil;
+        p.corners = c.corners;
+        const int32_t id = addPour(p, c.name);
+        const pcb::PourFillRec* f = fill(id);
+        ASSERT_NE(f, nullptr) << (pcb::PourMessages().empty() ? "" : pcb::PourMessages().back());
+        const auto input = dir.path() / (std::string("overlap-") + c.name + ".txt");
+        tsn::test::writeFile(input, fillRecords(*f));
+        const auto r = tsn::test::runTool({tsn::test::pythonProgram(),
+                                           (tsn::test::sourceDir() / "pour_overlap_check.py").string(), input.string()});
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        ObsDelete(id);
+        pcb::PourCacheClear();
+    }
+}

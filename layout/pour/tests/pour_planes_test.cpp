@@ -18,6 +18,8 @@
 #include "boarddb/footprints.h"
 #include "boarddb/names.h"
 #include "boarddb/obs_rec.h"
+#include "boarddb/pack_rec.h"
+#include "boarddb/packages.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
@@ -190,6 +192,85 @@ TEST_F(PourPlanes, ThermalTablesMatchViasByTheirOwnPadstack) {
     EXPECT_GT(thermals, 0);
     int32_t net = 0, subnet = 0;
     EXPECT_EQ(pcb::GeoThermLookup(1, 1, 1, &net, &subnet), 0) << "a layer outside the mask";
+}
+
+// Gives the component a package of its footprint's pins, pin `preferred` marked as the one the
+// package prefers for the plane (pin kind bit 0x10).
+void givePackage(int32_t comp, int32_t preferred) {
+    uint8_t c[CompRec::size];
+    CompGet(comp, c);
+    const int32_t pins = SymPads(getField(c, CompRec::footprint));
+    std::vector<uint8_t> p(size_t(PackRec::bufferSize));
+    const int32_t id = PackCreate();
+    setField(p.data(), PackRec::name, int32_t(NameCreate(("PK" + std::to_string(comp)).c_str())));
+    setField(p.data(), PackRec::pinCount, int16_t(pins));
+    for (int32_t pin = 1; pin <= pins; ++pin) {
+        uint8_t* k = element(p.data(), PackRec::pins, pin - 1);
+        setField(k, PackPin::pinName, int32_t(NameCreate(std::to_string(pin).c_str())));
+        setField(k, PackPin::pinKind, uint8_t(pin == preferred ? 0x10 : 0));
+    }
+    PackPut(id, p.data());
+    setField(c, CompRec::package, int16_t(id));
+    CompPut(comp, c);
+}
+
+// In a group of routed pads that none marks, the package's preferred pin carries the thermal: the
+// pad chosen without a preference loses it to the pad at the other end of its route when that
+// pad's package pin prefers it. The ground routes lose their via marks, so that no via joins a
+// group to the plane and each group of routed pads chooses its thermal pad.
+TEST_F(PourPlanes, ThePackagesPreferredPinCarriesTheGroupsThermal) {
+    for (int32_t id = 1; id <= h.connCount; ++id) {
+        std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+        ConnGet(id, c.data());
+        if (getField(c.data(), ConnRec::net) != board.groundNet)
+            continue;
+        for (int i = 0; i < getField(c.data(), ConnRec::cornerCount); ++i)
+            setField(element(c.data(), ConnRec::corners, i), ConnCorner::via, int16_t(0));
+        ConnPut(id, c.data());
+    }
+    ASSERT_EQ(pcb::SubnetMarkAll(), 0);
+    ASSERT_EQ(pcb::GeoThermInit(pcb::LevBit(board.planeLayer)), 1);
+    auto thermal = [&](int32_t comp, int32_t pin) {
+        int32_t net = 0, subnet = 0;
+        return pcb::GeoThermLookup(comp, pin, board.planeLayer, &net, &subnet) == 1;
+    };
+    auto onPlane = [&](int32_t comp, int32_t pin, int32_t net) {
+        uint8_t c[CompRec::size], pad[SymPad::size];
+        CompGet(comp, c);
+        SymGetPad(c, pin, pad);
+        return pcb::PadPlaneLayers(getField(pad, SymPad::x), getField(pad, SymPad::y), getField(pad, SymPad::padstack),
+                                   net, -1, nullptr) != 0;
+    };
+    auto hasPackage = [](int32_t comp) {
+        uint8_t c[CompRec::size];
+        CompGet(comp, c);
+        return getField(c, CompRec::package) != 0;
+    };
+    int moved = 0, tried = 0;
+    for (const auto& c : connections()) {
+        const int32_t net = getField(c.data(), ConnRec::net), n = getField(c.data(), ConnRec::cornerCount);
+        int32_t ends[2][2] = {{getField(c.data(), ConnRec::fromComp), getField(c.data(), ConnRec::fromPin)},
+                              {getField(c.data(), ConnRec::toComp), getField(c.data(), ConnRec::toPin)}};
+        bool routed = n >= 2;
+        for (int i = 0; i + 1 < n; ++i)
+            routed = routed && getField(element(c.data(), ConnRec::corners, i), ConnCorner::layer) != 0;
+        if (!routed || ends[0][0] < 1 || ends[1][0] < 1 || ends[0][0] == ends[1][0])
+            continue;
+        if (thermal(ends[1][0], ends[1][1]))
+            std::swap(ends[0], ends[1]);
+        const int32_t* chosen = ends[0];
+        const int32_t* other = ends[1];
+        if (!thermal(chosen[0], chosen[1]) || thermal(other[0], other[1]) || !onPlane(other[0], other[1], net) ||
+            hasPackage(other[0]) || ++tried > 20)
+            continue;
+        givePackage(other[0], other[1]);
+        ASSERT_EQ(pcb::GeoThermInit(pcb::LevBit(board.planeLayer)), 1);
+        if (thermal(other[0], other[1])) {
+            ++moved;
+            EXPECT_FALSE(thermal(chosen[0], chosen[1])) << "one thermal for the group";
+        }
+    }
+    EXPECT_GT(moved, 0) << "no group's thermal followed its package's preference (" << tried << " tried)";
 }
 
 } // namespace

@@ -13,10 +13,6 @@
 namespace pcb {
 
 uint16_t KeyHash16(const void* data, uint16_t length, uint16_t start);
-// The preview cache's hash: KeyHash16 from 0.
-uint16_t CacheKeyHash(const void* data, uint16_t length);
-// The CRC-16/ARC table (reflected polynomial 0xA001).
-uint16_t crc16ArcTable(uint8_t index);
 
 struct KeyTable {
     struct Entry {

@@ -59,8 +59,12 @@ int DfmShareTracks(int32_t connId, int objIndex, uint8_t* conn, int level, int i
 int DfmCollapse(int32_t aId, int aIndex, uint8_t* a, int32_t bId, uint8_t* b);
 int DfmMeetPoint(uint8_t* e, uint8_t* f);
 int DfmLastCommonCorner(const uint8_t* e, const uint8_t* f, int* i, int* j);
-// Moves the point where two shared routes part at a right angle along the track kept.
+// Moves the point where two shared routes part at a right or acute angle along the track kept.
 int extendShare(int32_t aId, int aIndex, uint8_t* a, int32_t bId, uint8_t* b);
 int DfmSlideShare(const uint8_t* r, int ri, int32_t id, int objIndex, uint8_t* s, int si);
+// Aligns S, which leaves the common corner si at an acute angle to the square reference R leaving ri,
+// with R: it follows R to the foot of its next corner, or its slanted segment slides along R, or it
+// follows all of R and turns square onto its slanted segment. 1 when installed (then s holds it).
+int DfmAlignShare(const uint8_t* r, int ri, int32_t id, int objIndex, uint8_t* s, int si);
 
 } // namespace pcb
