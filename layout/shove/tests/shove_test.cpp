@@ -280,6 +280,47 @@ namespace {
 
 // A seed of the generated board, and the design's option bits for the shove.
 using RouterCase = std::tuple<uint64_t, uint16_t>;
+// The path's first run passes a fixed pad of another net 18 mils beside its line: the
+// pad cannot move, so the run is rebuilt from track samples that step aside of it and jog back.
+TEST_F(RouteFixture, ARunBesideAPadThatCannotMoveJogsAroundIt) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    int32_t pad = 0;
+    const RouteBoard b = start(bareBoard(), [&] { DbCalcMinMax(0, 0); });
+    const auto route = connRecord(b.conn);
+    const auto [ax, ay, bx, by] = routeEnds(route);
+    const int32_t ym = ay < 15 * kGrid ? ay + 8 * kGrid : ay - 8 * kGrid;
+    const int32_t yp = (ay + ym) / 2 / kGrid * kGrid;
+    TearDown();
+    SetUp();
+    start(bareBoard(), [&] {
+        const int32_t n2 = addNet("U");
+        pad = addPad(ax + 18 * kMil, yp);
+        fixComponent(pad);
+        const int32_t far = addPad(ax + 8 * kGrid, yp);
+        addTrack(n2, pad, far, {{ax + 18 * kMil, yp, 0, 0, 0}, {ax + 8 * kGrid, yp, 0, 0, 0}});
+        DbCalcMinMax(0, 0);
+    });
+    std::vector<uint8_t> path = route;
+    setCorners(path.data(), {{ax, ay, 1, 0, 0}, {ax, ym, 1, 0, 0}, {bx, ym, 1, 0, 0}, {bx, by, 0, 0, 0}});
+    const std::string checkBefore = outsideCheck(dir.path(), b.conn, "before.txt");
+    const auto placed = compsAndObstacles();
+    ASSERT_EQ(pcb::ShoveRoute(b.conn, path.data()), 1) << pcb::shoveMessage();
+    EXPECT_EQ(compsAndObstacles(), placed) << "the fixed pad stays";
+    const auto installed = connRecord(b.conn);
+    const int n = cornerCount(installed);
+    EXPECT_GT(n, 4) << "the run jogs";
+    for (int k = 0; k + 1 < n; ++k) {
+        const uint8_t* p0 = element(installed.data(), ConnRec::corners, k);
+        const uint8_t* p1 = element(installed.data(), ConnRec::corners, k + 1);
+        const int32_t dx = std::abs(getField(p1, ConnCorner::x) - getField(p0, ConnCorner::x));
+        const int32_t dy = std::abs(getField(p1, ConnCorner::y) - getField(p0, ConnCorner::y));
+        EXPECT_TRUE(dx == 0 || dy == 0 || dx == dy) << "segment " << k << " is orthogonal or diagonal";
+    }
+    const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+    EXPECT_EQ(groupsOf(out), groupsOf(checkBefore)) << "the same pads stay joined";
+}
+
 class ShoveInRouter : public RouteFixture, public ::testing::WithParamInterface<RouterCase> {};
 
 // The router installs its paths through the shove: whatever it moves (tracks, and where the
