@@ -102,16 +102,21 @@ bool placeSample(const Frame& f, TrackSample& s, int32_t step, bool offGridAllow
     const int32_t halfStep = std::max<int32_t>(step / 2, 1);
     int32_t n = std::min(f.half, halfStep);
     const int32_t start = s.position;
+    int lastHi = 0, lastLo = 0; // the blockers met on each side
     for (int round = 0; round < 64; ++round) {
         const int hi = f.blocker(s.position, s.along, n, 1), lo = f.blocker(s.position, s.along, n, -1);
         if (!hi && !lo && n >= f.half)
             return true;
         s.flags |= (hi ? kBlockedHigh : 0) | (lo ? kBlockedLow : 0);
+        lastHi = hi ? hi : lastHi, lastLo = lo ? lo : lastLo;
         if (s.fixed && (hi || lo))
             return false;
-        if (hi && lo) {
+        // Blocked on both sides, at once or one after the other (the track would only swing
+        // between them): between two pads it may be centred in the gap.
+        if ((hi && lo) || (s.flags & (kBlockedHigh | kBlockedLow)) == (kBlockedHigh | kBlockedLow)) {
             int32_t mid = 0;
-            if (offGridAllowed && hi > 0 && lo > 0 && fitBetweenPads(lo, hi, f.orientation, f.layer, &mid, f.half) &&
+            if (offGridAllowed && lastHi > 0 && lastLo > 0 &&
+                fitBetweenPads(lastLo, lastHi, f.orientation, f.layer, &mid, f.half) &&
                 f.clear(mid, s.along, mid, s.along, f.half)) {
                 s.position = mid;
                 s.flags |= kBetweenPads;

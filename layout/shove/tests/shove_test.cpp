@@ -321,6 +321,49 @@ TEST_F(RouteFixture, ARunBesideAPadThatCannotMoveJogsAroundIt) {
     EXPECT_EQ(groupsOf(out), groupsOf(checkBefore)) << "the same pads stay joined";
 }
 
+// Two fixed pads of another net 20 mils left and 30 mils right of the path's first run: no
+// half step clears the run, but the middle of the gap between them (5 mils right) does, when
+// the design allows off-grid routing; with on-grid routing only the path is refused.
+TEST_F(RouteFixture, ARunBetweenTwoPadsThatCannotMoveIsCentredInTheGapWhenOffGridIsAllowed) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    for (const bool onGridOnly : {false, true}) {
+        const RouteBoard first = start(bareBoard(), [&] { DbCalcMinMax(0, 0); });
+        const auto route = connRecord(first.conn);
+        const auto [ax, ay, bx, by] = routeEnds(route);
+        const int32_t ym = ay < 15 * kGrid ? ay + 8 * kGrid : ay - 8 * kGrid;
+        const int32_t yp = (ay + ym) / 2 / kGrid * kGrid;
+        TearDown();
+        SetUp();
+        const RouteBoard b = start(bareBoard(), [&] {
+            const int32_t n2 = addNet("U");
+            const int32_t left = addPad(ax - 20 * kMil, yp), right = addPad(ax + 30 * kMil, yp);
+            fixComponent(left);
+            fixComponent(right);
+            addTrack(n2, left, right, {{ax - 20 * kMil, yp, 0, 0, 0}, {ax + 30 * kMil, yp, 0, 0, 0}});
+            DbRec h;
+            DbGet(&h);
+            h.flags = uint16_t(onGridOnly ? (h.flags | 0x01) : (h.flags & ~0x01));
+            DbPut(&h);
+            DbCalcMinMax(0, 0);
+        });
+        std::vector<uint8_t> path = route;
+        setCorners(path.data(), {{ax, ay, 1, 0, 0}, {ax, ym, 1, 0, 0}, {bx, ym, 1, 0, 0}, {bx, by, 0, 0, 0}});
+        const int installed = pcb::ShoveRoute(b.conn, path.data());
+        EXPECT_EQ(installed, onGridOnly ? 0 : 1) << pcb::shoveMessage();
+        if (installed) {
+            const auto got = connRecord(b.conn);
+            bool centred = false;
+            for (int k = 0; k < cornerCount(got); ++k)
+                centred = centred || getField(element(got.data(), ConnRec::corners, k), ConnCorner::x) == ax + 5 * kMil;
+            EXPECT_TRUE(centred) << "the run passes through the middle of the gap";
+            const std::string out = outsideCheck(dir.path(), b.conn, "between.txt");
+            EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
 class ShoveInRouter : public RouteFixture, public ::testing::WithParamInterface<RouterCase> {};
 
 // The router installs its paths through the shove: whatever it moves (tracks, and where the
