@@ -278,21 +278,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShoveBeside,
 namespace shovetest {
 namespace {
 
-// A seed of the generated board, and the design's option bits for the shove.
-using RouterCase = std::tuple<uint64_t, uint16_t>;
+// The generated board's connection, planned as a path up from its first end for eight steps,
+// across and to its second end; yp is a grid line half way up the first run. The board is
+// closed again, for the test to build it anew with what it puts beside the run.
+struct RunPlan {
+    std::vector<uint8_t> route;
+    int32_t ax, ay, bx, by, ym, yp;
+};
+class RunPastFixedPads : public RouteFixture {
+protected:
+    RunPlan plan() {
+        const RouteBoard first = start(bareBoard(), [&] { DbCalcMinMax(0, 0); });
+        RunPlan p{connRecord(first.conn), 0, 0, 0, 0, 0, 0};
+        const auto ends = routeEnds(p.route);
+        p.ax = ends[0], p.ay = ends[1], p.bx = ends[2], p.by = ends[3];
+        p.ym = p.ay < 15 * kGrid ? p.ay + 8 * kGrid : p.ay - 8 * kGrid;
+        p.yp = (p.ay + p.ym) / 2 / kGrid * kGrid;
+        TearDown();
+        SetUp();
+        return p;
+    }
+};
+
 // The path's first run passes a fixed pad of another net 18 mils beside its line: the
 // pad cannot move, so the run is rebuilt from track samples that step aside of it and jog back.
-TEST_F(RouteFixture, ARunBesideAPadThatCannotMoveJogsAroundIt) {
+TEST_F(RunPastFixedPads, ARunBesideAPadThatCannotMoveJogsAroundIt) {
     TSN_REQUIRE_PYTHON("shapely", "networkx");
     int32_t pad = 0;
-    const RouteBoard b = start(bareBoard(), [&] { DbCalcMinMax(0, 0); });
-    const auto route = connRecord(b.conn);
-    const auto [ax, ay, bx, by] = routeEnds(route);
-    const int32_t ym = ay < 15 * kGrid ? ay + 8 * kGrid : ay - 8 * kGrid;
-    const int32_t yp = (ay + ym) / 2 / kGrid * kGrid;
-    TearDown();
-    SetUp();
-    start(bareBoard(), [&] {
+    const auto [route, ax, ay, bx, by, ym, yp] = plan();
+    const RouteBoard b = start(bareBoard(), [&] {
         const int32_t n2 = addNet("U");
         pad = addPad(ax + 18 * kMil, yp);
         fixComponent(pad);
@@ -324,16 +338,10 @@ TEST_F(RouteFixture, ARunBesideAPadThatCannotMoveJogsAroundIt) {
 // Two fixed pads of another net 20 mils left and 30 mils right of the path's first run: no
 // half step clears the run, but the middle of the gap between them (5 mils right) does, when
 // the design allows off-grid routing; with on-grid routing only the path is refused.
-TEST_F(RouteFixture, ARunBetweenTwoPadsThatCannotMoveIsCentredInTheGapWhenOffGridIsAllowed) {
+TEST_F(RunPastFixedPads, ARunBetweenTwoPadsThatCannotMoveIsCentredInTheGapWhenOffGridIsAllowed) {
     TSN_REQUIRE_PYTHON("shapely", "networkx");
     for (const bool onGridOnly : {false, true}) {
-        const RouteBoard first = start(bareBoard(), [&] { DbCalcMinMax(0, 0); });
-        const auto route = connRecord(first.conn);
-        const auto [ax, ay, bx, by] = routeEnds(route);
-        const int32_t ym = ay < 15 * kGrid ? ay + 8 * kGrid : ay - 8 * kGrid;
-        const int32_t yp = (ay + ym) / 2 / kGrid * kGrid;
-        TearDown();
-        SetUp();
+        const auto [route, ax, ay, bx, by, ym, yp] = plan();
         const RouteBoard b = start(bareBoard(), [&] {
             const int32_t n2 = addNet("U");
             const int32_t left = addPad(ax - 20 * kMil, yp), right = addPad(ax + 30 * kMil, yp);
@@ -364,6 +372,8 @@ TEST_F(RouteFixture, ARunBetweenTwoPadsThatCannotMoveIsCentredInTheGapWhenOffGri
     }
 }
 
+// A seed of the generated board, and the design's option bits for the shove.
+using RouterCase = std::tuple<uint64_t, uint16_t>;
 class ShoveInRouter : public RouteFixture, public ::testing::WithParamInterface<RouterCase> {};
 
 // The router installs its paths through the shove: whatever it moves (tracks, and where the
