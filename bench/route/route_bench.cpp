@@ -25,6 +25,7 @@
 #include "boarddb/obstacles.h"
 #include "tsn_bench/bench_support.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -171,6 +172,27 @@ void routeBench(const char* board, int components, int count, double routedShare
         installed += pcb::lastRouteOutcome() == 3;
     }
     const double seconds = clock.seconds();
+    // The routed length (mils) and the vias of the connections routed here.
+    double length = 0;
+    long vias = 0;
+    DbGet(&h);
+    for (int32_t id : unrouted) {
+        ConnGet(id, r.data());
+        const int n = getField(r.data(), ConnRec::cornerCount);
+        for (int k = 0; k < n; ++k) {
+            const uint8_t* a = element(r.data(), ConnRec::corners, k);
+            vias += getField(a, ConnCorner::via) != 0;
+            if (k + 1 < n && getField(a, ConnCorner::layer) != 0) {
+                const uint8_t* b = element(r.data(), ConnRec::corners, k + 1);
+                length += std::hypot(double(getField(b, ConnCorner::x)) - getField(a, ConnCorner::x),
+                                     double(getField(b, ConnCorner::y)) - getField(a, ConnCorner::y));
+            }
+        }
+    }
+    if (h.resolution > 0)
+        length /= h.resolution;
+    tsn::bench::report("route connections one by one", components, "routed length", length, "mil");
+    tsn::bench::report("route connections one by one", components, "vias", double(vias), "");
     tsn::bench::report("route connections one by one", components, "connections", double(unrouted.size()), "");
     tsn::bench::report("route connections one by one", components, "routed and installed", installed, "");
     tsn::bench::report("route connections one by one", components, "time", seconds * 1000, "ms");

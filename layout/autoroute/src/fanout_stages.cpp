@@ -42,6 +42,8 @@ namespace {
 int32_t stageSwitch = 1;
 
 constexpr int kAllDirs = kEscapeDown | kEscapeLeft | kEscapeUp | kEscapeRight;
+// The escape runs to the design's longest escape, row pitches back from it.
+constexpr int kEscapeAtMaxLength = 0x100;
 
 // One escape search: the pad, its net and the steps of the via type being tried.
 struct EscapeWork {
@@ -50,10 +52,11 @@ struct EscapeWork {
     PadExtent extent;
     int padstack = 0;
     int obj = 0;                 // the router object of the pad's connection
+    int net = 0;
     int pads = 0;                // of the footprint
     bool netAttr = false;        // the net has an attribute of key 12 on some layer
     bool unblocked = true;
-    int32_t spacingPadTrack = 0, spacingTrackVia = 0, spacingViaPad = 0;
+    int32_t spacingPadTrack = 0, spacingTrackVia = 0, spacingViaPad = 0, spacingViaVia = 0;
     EscapeSteps steps;
 };
 
@@ -125,11 +128,12 @@ bool accept(EscapeWork& e, std::vector<std::pair<int32_t, int32_t>> path, int vi
 }
 
 // Builds and checks the escape of the pad in direction `dir` at `row` with the lateral value
-// `lateral` (-1, 0, +1); 1 with the path in the escape record.
-int DisperseBuild(EscapeWork& e, int via, int dir, int row, int lateral, int32_t span, int stage) {
-    // Stage 0 takes a via that is already there; such vias are not reused here.
-    if (stage < 1)
-        return 0;
+// `lateral` (-1, 0, +1); 1 with the path in the escape record. A via of the net near the planned
+// one is taken instead (a via of another padstack there refuses the escape); without one, stage
+// 0 finds nothing and the stages up to 3 keep the via within `limitAcross` of the pad's line.
+// `options` 0x100 puts the via at the design's longest escape, row pitches back.
+int DisperseBuild(EscapeWork& e, int via, int dir, int row, int lateral, int32_t span, int stage, int32_t limitAcross,
+                  int options) {
     EscapeRec& r = *e.out;
     const EscapeSteps& s = e.steps;
     int dx = 0, dy = 0, ax = 0, ay = 0;
@@ -137,7 +141,11 @@ int DisperseBuild(EscapeWork& e, int via, int dir, int row, int lateral, int32_t
     const int32_t px = r.padX, py = r.padY;
     // Along the escape: how far the via stands from the pad.
     int64_t t = 0;
-    if (stage < 3)
+    if (options & kEscapeAtMaxLength) {
+        t = int64_t(e.settings.maxLength) - int64_t(row) * s.rowPitch;
+        if (e.settings.maxLength <= 0 || t <= 0)
+            return 0;
+    } else if (stage < 3)
         t = int64_t(span) + e.spacingPadTrack + e.spacingTrackVia + int64_t(row - 1) * s.rowPitch + s.lateralGrid;
     else if (stage == 3)
         t = int64_t(e.spacingTrackVia) + int64_t(row - 1) * s.rowPitch + s.lateralGrid;
@@ -147,13 +155,18 @@ int DisperseBuild(EscapeWork& e, int via, int dir, int row, int lateral, int32_t
     t = std::max<int64_t>(t, int64_t(padHalf(e.padstack, r.layer)) + e.spacingViaPad + s.viaPad);
     if (t > std::numeric_limits<int32_t>::max() / 4)
         return 0;
-    // Onto the via grid, away from the pad.
+    // Onto the via grid, away from the pad (toward it at the longest escape, which must not be
+    // passed).
     const int64_t along0 = dx ? px : py;
     const int dirSign = dx ? dx : dy;
     int64_t along = along0 + dirSign * t;
     const int64_t rem = ((along % s.viaGrid) + s.viaGrid) % s.viaGrid;
-    if (rem)
+    if (rem && (options & kEscapeAtMaxLength))
+        along -= dirSign > 0 ? rem : rem - s.viaGrid;
+    else if (rem)
         along += dirSign > 0 ? s.viaGrid - rem : -rem;
+    if ((along - along0) * dirSign <= 0)
+        return 0;
     t = std::llabs(along - along0);
     // Across the escape.
     const int32_t w0 = ax ? px : py;
@@ -173,13 +186,36 @@ int DisperseBuild(EscapeWork& e, int via, int dir, int row, int lateral, int32_t
             w = nearestTo(w0, g);
     }
     w = nearestTo(int32_t(std::clamp<int64_t>(w, INT32_MIN / 2, INT32_MAX / 2)), s.viaGrid);
-    const int32_t vx = int32_t(ax ? w : along), vy = int32_t(ax ? along : w);
+    int32_t vx = int32_t(ax ? w : along), vy = int32_t(ax ? along : w);
     if (e.settings.maxLength > 0 && std::hypot(double(vx) - px, double(vy) - py) > e.settings.maxLength)
         return 0;
     // Fan-out keeps its vias where the direction switches allow them.
     const bool inside = vx > e.extent.minX && vx < e.extent.maxX && vy > e.extent.minY && vy < e.extent.maxY;
     if (r.mode == 0 && ((inside && !e.settings.under) || (!inside && !e.settings.outside)))
         return 0;
+    // A via already there: the net's via of this padstack is shared, another refuses the escape.
+    int other = 0;
+    int32_t nx = vx, ny = vy;
+    bool reused = false;
+    if (DisperseViaNear(r.layer, r, e.net, via, e.steps.viaPad + e.spacingViaVia, e.obj, &other, &nx, &ny)) {
+        if (other)
+            return 0;
+        const int64_t a = dx ? nx : ny;
+        // Only a via ahead of the pad, not on it, carries the escape.
+        if ((a - along0) * dirSign > 0) {
+            reused = true;
+            vx = nx, vy = ny;
+            along = a;
+            t = std::llabs(along - along0);
+            w = ax ? vx : vy;
+        }
+    }
+    if (!reused) {
+        if (stage < 1)
+            return 0;
+        if (stage <= 3 && limitAcross > 0 && std::llabs(w - w0) > limitAcross)
+            return 0;
+    }
     const int64_t shift = std::llabs(w - w0);
     if (shift == 0)
         return accept(e, {{px, py}, {vx, vy}}, via, dir, stage, row) ? 1 : 0;
@@ -213,7 +249,8 @@ int DisperseBuild(EscapeWork& e, int via, int dir, int row, int lateral, int32_t
 
 // The four directions in the order 1, 4, 16, 64, each tried when the rules of the stage allow
 // it; 1 when one gave an escape.
-int DisperseTryDirs(EscapeWork& e, int via, int pref, int stage, int legal, int unblockedDirs, int row, int side) {
+int DisperseTryDirs(EscapeWork& e, int via, int pref, int stage, int legal, int unblockedDirs, int row, int side,
+                    int options = 0) {
     const EscapeRec& r = *e.out;
     const bool N = e.netAttr, U = e.unblocked;
     const int M = e.steps.oneDirection ? 1 : 0;
@@ -235,7 +272,12 @@ int DisperseTryDirs(EscapeWork& e, int via, int pref, int stage, int legal, int 
             lateral = (pref & kEscapeLeft) ? -side : side;
         else
             lateral = (pref & kEscapeDown) ? -side : side;
-        if (DisperseBuild(e, via, d, row, lateral, spanToEdge(e.extent, d, r.padX, r.padY), stage))
+        // Across the escape the via keeps within the component's size that way, plus a grid step.
+        const bool alongY = d == kEscapeDown || d == kEscapeUp;
+        const int32_t limitAcross =
+            (alongY ? e.extent.maxX - e.extent.minX : e.extent.maxY - e.extent.minY) + std::max(e.steps.lateralGrid, 1);
+        if (DisperseBuild(e, via, d, row, lateral, spanToEdge(e.extent, d, r.padX, r.padY), stage, limitAcross,
+                          options))
             return 1;
     }
     return 0;
@@ -347,6 +389,11 @@ int disperseOneViaType(EscapeWork& e, int via) {
                 if (DisperseTryDirs(e, via, pref, stage, legal, unblockedDirs, row, side))
                     return 1;
     }
+    // Last, with a longest escape given: the via as far out as it may go, a row nearer each try.
+    if (e.settings.maxLength > 0)
+        for (int row = 0; row < s.extra + 16; ++row)
+            if (DisperseTryDirs(e, via, pref, 5, legal, unblockedDirs, row, 0, kEscapeAtMaxLength))
+                return 1;
     s = kept;
     return 0;
 }
@@ -428,6 +475,68 @@ bool escapeConnection(const EscapeRec& e, ConnBuffer& c, int32_t* connOut, int* 
 } // namespace
 
 int32_t& fanoutStageSwitch() { return stageSwitch; }
+
+bool fanoutSharesVias(int net) {
+    if (net < 1)
+        return false;
+    DbRec h;
+    DbGet(&h);
+    // A net with a plane layer attribute (key 12) takes the plane switch, any other the signal one.
+    bool plane = false;
+    uint8_t a[AttrRec::size];
+    for (int l = 1; l <= h.layerCount && !plane; ++l)
+        plane = AttrGet(AttrKeyNetLayer12, DbKind::Net, net, l, a) == 1;
+    return (plane ? h.fanoutSwitches[3] : h.fanoutSwitches[6]) != 0;
+}
+
+int DisperseViaNear(int layer, const EscapeRec& e, int net, int padstack, int32_t reach, int skipObj, int* other,
+                    int32_t* x, int32_t* y) {
+    (void)e;
+    *other = 0;
+    if (!fanoutSharesVias(net) || layer < 1 || layer >= int(mazeLayers().size()))
+        return 0;
+    const int32_t viaSpacing = mazeLayers()[size_t(layer)].spacing[ClassVia][ClassVia];
+    const int32_t gather = reach + 2 * viaSpacing;
+    int64_t reuse = int64_t(3) * reach + gather;
+    const int32_t longest = header().fanoutSetting1034;
+    if (longest > 0)
+        reuse = std::min<int64_t>(reuse, longest);
+    ObjList list;
+    ObjListClear(list);
+    BlockGatherSeg(*x, *y, *x, *y, layer, gather, &list);
+    double best = double(reuse) + 1;
+    int32_t bx = 0, by = 0;
+    ConnBuffer c;
+    for (int i = 0; i < list.count; ++i) {
+        const int idx = list.index[size_t(i)];
+        if (idx == skipObj || idx < 1 || idx > urObjCount())
+            continue;
+        const UrObj u = urObj(idx);
+        if (u.kind != ObjConn || u.net != net)
+            continue;
+        AltGet(DbKind::Conn, u.id, c.data());
+        const int n = ccount(c.data());
+        for (int k = 0; k < n; ++k) {
+            const uint8_t* q = ccorner(c.data(), k);
+            const int v = getField(q, ConnCorner::via);
+            if (!v)
+                continue;
+            const double d = std::hypot(double(getField(q, ConnCorner::x)) - *x, double(getField(q, ConnCorner::y)) - *y);
+            if (d > double(reuse))
+                continue;
+            if (v != padstack)
+                *other = 1;
+            else if (d < best)
+                best = d, bx = getField(q, ConnCorner::x), by = getField(q, ConnCorner::y);
+        }
+    }
+    if (*other)
+        return 1;
+    if (best > double(reuse))
+        return 0;
+    *x = bx, *y = by;
+    return 1;
+}
 
 FanoutSearchSettings fanoutSearchSettings() {
     DbRec h;
@@ -556,6 +665,7 @@ int FanoutFindPath(int mode, int32_t comp, int32_t pin, EscapeRec& out) {
     ConnGet(conn, c.data());
     uint8_t net[NetRec::size] = {};
     const int netId = getField(c.data(), ConnRec::net);
+    e.net = netId;
     if (netId >= 1 && netId <= header().netCount)
         NetGet(netId, net);
     trace("FanoutFindPath: net=%d (#%d)", netId, netId);
@@ -575,6 +685,7 @@ int FanoutFindPath(int mode, int32_t comp, int32_t pin, EscapeRec& out) {
         e.spacingPadTrack = ml.spacing[ClassPad][ClassTrack];
         e.spacingTrackVia = ml.spacing[ClassTrack][ClassVia];
         e.spacingViaPad = ml.spacing[ClassVia][ClassPad];
+        e.spacingViaVia = ml.spacing[ClassVia][ClassVia];
     }
     const std::vector<int> order = FanoutViaOrder(header().viaPadstackCount, e.settings.via, e.settings.preferredOnly != 0);
     const int minStep = e.steps.minStep;

@@ -7,6 +7,7 @@
 #include "pcb/autoroute/fanout_stages.h"
 #include "pcb/cleanup/cleanup_route_hooks.h"
 #include "pcb/route/route_hooks.h"
+#include "pcb/route/map_updates.h"
 #include "pcb/route/object_list.h"
 #include "pcb/route/route_attempt.h"
 
@@ -22,6 +23,7 @@
 #include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
 
+#include <cmath>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -305,6 +307,96 @@ TEST_F(FanoutStages, TheDirectionSwitchesKeepFanOutViasOutsideOrUnderThePart) {
             const bool inside = e.viaX > extent.minX && e.viaX < extent.maxX && e.viaY > extent.minY && e.viaY < extent.maxY;
             EXPECT_EQ(inside, under) << "pin " << pin << " via at " << e.viaX << "," << e.viaY;
         }
+    }
+}
+
+// A second connection between `pin` and pin 1 over a via at (x, y), unrouted on both sides: a
+// via of pin 1's net that an escape may share.
+void plantVia(const FinePart& part, int pin, int32_t x, int32_t y) {
+    pcb::ConnBuffer own;
+    const int32_t id = ConnFind(part.comp, pin, 0);
+    ConnGet(id, own.data());
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    setField(r.data(), ConnRec::fromComp, int16_t(part.comp));
+    setField(r.data(), ConnRec::fromPin, int16_t(pin));
+    setField(r.data(), ConnRec::net, getField(own.data(), ConnRec::net));
+    setField(r.data(), ConnRec::toComp, int16_t(part.comp));
+    setField(r.data(), ConnRec::toPin, int16_t(1));
+    setField(r.data(), ConnRec::cornerCount, int16_t(3));
+    uint8_t* a = element(r.data(), ConnRec::corners, 0);
+    uint8_t* b = element(r.data(), ConnRec::corners, 1);
+    uint8_t* c = element(r.data(), ConnRec::corners, 2);
+    setField(a, ConnCorner::x, part.pads[size_t(pin - 1)].first);
+    setField(a, ConnCorner::y, part.pads[size_t(pin - 1)].second);
+    setField(b, ConnCorner::x, x);
+    setField(b, ConnCorner::y, y);
+    setField(b, ConnCorner::via, uint8_t(1));
+    setField(c, ConnCorner::x, part.pads[0].first);
+    setField(c, ConnCorner::y, part.pads[0].second);
+    ConnPut(ConnCreate(), r.data());
+}
+
+TEST_F(FanoutStages, AViaOfTheNetNearThePlannedOneIsSharedWhenTheSettingsSayso) {
+    TSN_REQUIRE_PYTHON("shapely");
+    TSN_REQUIRE_PYTHON("networkx");
+    // Where pin 1 escapes to on its own.
+    pcb::EscapeRec plain;
+    {
+        const FinePart part = start(3);
+        ASSERT_EQ(pcb::FanoutFindPath(0, part.comp, 1, plain), 1) << plain.message;
+        stopHost();
+        DeleteActiveDatabase();
+    }
+    // A via of the net 10 mils across the escape from there (pin 7 is pin 1's net).
+    const bool alongY = plain.dir == pcb::kEscapeDown || plain.dir == pcb::kEscapeUp;
+    const int32_t sx = plain.viaX + (alongY ? 10 * kMil : 0), sy = plain.viaY + (alongY ? 0 : 10 * kMil);
+    for (const bool share : {false, true}) {
+        BoardSpec spec;
+        spec.connections = 4;
+        buildAutorouteBoard(spec);
+        const FinePart part = placePart(quadPads(3));
+        plantVia(part, 7, sx, sy);
+        setHeader(share ? [](DbRec& h) { h.fanoutSetting1034 = 300 * kMil, h.fanoutSwitches[6] = 1; }
+                        : [](DbRec& h) { h.fanoutSetting1034 = 300 * kMil, h.fanoutSwitches[6] = 0; });
+        startHost();
+        ASSERT_EQ(pcb::UrObjValidate(0), 1) << pcb::routerMessage();
+        pcb::EscapeRec e;
+        ASSERT_EQ(pcb::FanoutFindPath(0, part.comp, 1, e), 1) << e.message;
+        if (!share) {
+            EXPECT_EQ(std::make_pair(e.viaX, e.viaY), std::make_pair(plain.viaX, plain.viaY)) << "nothing shared";
+        } else {
+            EXPECT_EQ(std::make_pair(e.viaX, e.viaY), std::make_pair(sx, sy)) << "the net's via is taken";
+            EXPECT_EQ(e.stage, 0) << "the first stage only shares";
+            // The search in the same place with another via padstack meets the net's via of
+            // padstack 1 and is refused; one far off finds nothing.
+            pcb::ConnBuffer c;
+            ConnGet(ConnFind(part.comp, 1, 0), c.data());
+            const int netId = getField(c.data(), ConnRec::net);
+            const int obj = pcb::UrObjFindConn(ConnFind(part.comp, 1, 0));
+            struct Case {
+                int padstack;
+                int32_t x, y;
+                int found, other;
+            };
+            for (const Case k : {Case{1, plain.viaX, plain.viaY, 1, 0}, Case{2, plain.viaX, plain.viaY, 1, 1},
+                                 Case{1, plain.viaX + 10 * kGrid, plain.viaY + 10 * kGrid, 0, 0}}) {
+                int other = 0;
+                int32_t x = k.x, y = k.y;
+                EXPECT_EQ(pcb::DisperseViaNear(e.layer, e, netId, k.padstack, kViaRadius + 10 * kMil, obj, &other, &x, &y),
+                          k.found)
+                    << k.padstack;
+                EXPECT_EQ(other, k.other) << k.padstack;
+                if (k.found && !k.other) {
+                    EXPECT_EQ(std::make_pair(x, y), std::make_pair(sx, sy));
+                }
+            }
+            // Installed, the shared via keeps the rules and joins the escape to the net's copper.
+            ASSERT_EQ(pcb::FanoutInstallEscape(e), 1);
+            const std::string out = outsideCheck(dir.path());
+            EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+        }
+        stopHost();
+        DeleteActiveDatabase();
     }
 }
 

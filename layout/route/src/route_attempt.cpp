@@ -178,6 +178,17 @@ int ShovePath(uint8_t* path) {
     std::memcpy(shoved.data(), path, size_t(ConnRec::sizeFor(connCount(path))));
     PathClipToWindow(shoved.data(), g.srcEdge != 0, g.tgtEdge != 0);
     const bool shoveOk = !(installedShove && g.objIndex && !installedShove(shoved.data()));
+    // A shove that rebuilt segments beside what could not move hands back the path to install
+    // (only a path not cut at the window's edge).
+    const int shovedCount = connCount(shoved.data());
+    if (shoveOk && !g.srcEdge && !g.tgtEdge && g.objIndex &&
+        (shovedCount != connCount(path) ||
+         std::memcmp(shoved.data(), path, size_t(ConnRec::sizeFor(shovedCount))) != 0)) {
+        ConnMap(path, g.objIndex, 0, connCount(path) - 1, 1);
+        AltPut(DbKind::Conn, g.connId, g.objIndex, shoved.data());
+        ConnMap(shoved.data(), g.objIndex, 0, shovedCount - 1, 0);
+        std::memcpy(path, shoved.data(), size_t(ConnRec::sizeFor(shovedCount)));
+    }
     if (!shoveOk || !connectionClear(shoved.data(), g.objIndex)) {
         // The segments that stay too close are blocked, so that the next search avoids them.
         ConnBuffer checked;

@@ -7,6 +7,9 @@
 #include "pcb/shove/route_score.h"
 #include "shove_internal.h"
 
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -222,7 +225,41 @@ int tryBends(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t 
     return 0;
 }
 
+namespace {
+int extendTowardSteps(ConnRange& r, const ConnRange& other, int k, bool* ran);
+}
+
 int extendToward(ConnRange& r, const ConnRange& other, int k) {
+    bool ran = false;
+    const int result = extendTowardSteps(r, other, k, &ran);
+    if (result && ran && r.changed)
+        retryStraighten(r.obj, r);
+    return result;
+}
+
+int retryStraighten(int obj, ConnRange& r) {
+    uint8_t* c = r.conn.data();
+    saveStraightenScoresLoose(c);
+    DbRec h;
+    DbGet(&h);
+    const int32_t g = std::max<int32_t>(h.gridDiv, 1);
+    ConnBuffer scratch;
+    auto at = [&](int k) {
+        for (const int32_t d : {2 * g, g, g / 2})
+            if (d > 0 && StraightenCorner(obj, c, scratch.data(), k, d, 1))
+                return 1;
+        return 0;
+    };
+    int changed = at(r.last);
+    if (r.last != connCount(c) - 3)
+        changed |= at(r.last + 1);
+    if (changed)
+        r.changed = 1;
+    return changed;
+}
+
+namespace {
+int extendTowardSteps(ConnRange& r, const ConnRange& other, int k, bool* ran) {
     uint8_t* c = r.conn.data();
     const uint8_t* o = other.conn.data();
     const int cI = r.last, n = connCount(c);
@@ -230,6 +267,7 @@ int extendToward(ConnRange& r, const ConnRange& other, int k) {
         return 1;
     if (cornerArc(c, cI) || cornerArc(c, cI + 1) || cornerArc(c, cI + 2))
         return 0;
+    *ran = true;
     if (clipToBox(c, cI) || clipToBox(c, cI + 1))
         r.changed = 1;
     const int layer = cornerLayer(c, cI);
@@ -267,6 +305,7 @@ int extendToward(ConnRange& r, const ConnRange& other, int k) {
         return 0;
     return 1;
 }
+} // namespace
 
 int joinViaVia(ConnRange& a, ConnRange& b, int i, int j) {
     uint8_t* ca = a.conn.data();

@@ -32,11 +32,21 @@ int sgn(int64_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 int32_t crowdRange() { return 150 * std::max(route_detail::header().resolution, 1); }
 
-// One direction bit for the first exit of the connection: the orthogonal direction of the
-// larger displacement towards the route, else the other one, avoiding `avoid` where it can.
+// The exit bits here (0x01 +y, then clockwise) and the router's compass bits (0x10 +y, then
+// clockwise) are the same circle half a turn apart.
+int toCompass(int bits) { return ((bits << 4) | (bits >> 4)) & 0xFF; }
+
+// One direction bit for the first exit of the connection: the router's choice (`PadExitChoose`)
+// over the allowed directions, avoiding the crowded ones and the sides the footprint's nearest
+// pads in line block (`PadBlockedSides`) where it can.
 int chooseExitDir(const uint8_t* c, int allowed, int avoid) {
     const int n = connCount(c);
     const int32_t x0 = cornerX(c, 0), y0 = cornerY(c, 0);
+    const int comp = getField(c, ConnRec::fromComp), pin = getField(c, ConnRec::fromPin);
+    const int blocked = comp > 0 && pin > 0 ? PadBlockedSides(comp, pin) : 0;
+    const int excluded = toCompass(avoid) | (blocked == 0xFF ? 0 : blocked);
+    if (const int d = PadExitChoose(c, toCompass(allowed), excluded))
+        return toCompass(d);
     int ref = n - 1;
     for (int k = 1; k < n; ++k) {
         if (cornerArc(c, k))
@@ -47,12 +57,6 @@ int chooseExitDir(const uint8_t* c, int allowed, int avoid) {
         }
     }
     const int64_t dx = int64_t(cornerX(c, ref)) - x0, dy = int64_t(cornerY(c, ref)) - y0;
-    const int hx = dx > 0 ? 0x04 : (dx < 0 ? 0x40 : 0), hy = dy > 0 ? 0x01 : (dy < 0 ? 0x10 : 0);
-    const int first = std::llabs(dx) >= std::llabs(dy) ? hx : hy, second = first == hx ? hy : hx;
-    for (const int mask : {avoid, 0})
-        for (const int d : {first, second})
-            if (d && (allowed & d) && !(mask & d))
-                return d;
     // A pad turned by 45 degrees is left along a diagonal: the one pointing most towards the
     // route, avoiding a diagonal next to a crowded side where it can.
     struct Diagonal {

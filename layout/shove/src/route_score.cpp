@@ -218,6 +218,61 @@ void saveStraightenScores(const uint8_t* c) {
     savedExit[1] = endExitScore(c, 1);
 }
 
+void saveStraightenScoresLoose(const uint8_t* c) {
+    savedRoute = routeScore(c);
+    savedExit[0] = savedExit[1] = 10000;
+}
+
+int StraightenCorner(int obj, uint8_t* c, uint8_t* out, int k, int32_t d, int test) {
+    const int n = connCount(c);
+    if (k < 1 || k + 2 >= n || d <= 0)
+        return 0;
+    for (int i = k - 1; i <= k + 2; ++i)
+        if (cornerArc(c, i))
+            return 0;
+    // The moved corners carry no via and are not held; the three segments are routed on one layer.
+    if (cornerFixed(c, k) || cornerFixed(c, k + 1) || cornerVia(c, k) || cornerVia(c, k + 1))
+        return 0;
+    const int layer = cornerLayer(c, k);
+    if (!layer || cornerLayer(c, k - 1) != layer || cornerLayer(c, k + 1) != layer)
+        return 0;
+    const int32_t ax = cornerX(c, k - 1) - cornerX(c, k), ay = cornerY(c, k - 1) - cornerY(c, k);
+    if (ax != 0 && ay != 0 && std::abs(ax) != std::abs(ay))
+        return 0; // the segment before the corner is neither orthogonal nor diagonal
+    if ((ax != 0 && std::abs(ax) < d) || (ay != 0 && std::abs(ay) < d) || (ax == 0 && ay == 0))
+        return 0;
+    const int32_t mx = ax > 0 ? d : ax < 0 ? -d : 0, my = ay > 0 ? d : ay < 0 ? -d : 0;
+    copyConn(out, c);
+    for (int i : {k, k + 1}) {
+        setField(corner(out, i), ConnCorner::x, int32_t(cornerX(out, i) + mx));
+        setField(corner(out, i), ConnCorner::y, int32_t(cornerY(out, i) + my));
+    }
+    int first = k - 1;
+    // Corners that now fall on their neighbours go.
+    if (cornerX(out, k + 1) == cornerX(out, k + 2) && cornerY(out, k + 1) == cornerY(out, k + 2)) {
+        setField(corner(out, k + 2), ConnCorner::flags, uint16_t(cornerFlags(out, k + 2) | cornerFlags(out, k + 1)));
+        connDeleteCorner(out, k + 1);
+    }
+    if (cornerX(out, k) == cornerX(out, k - 1) && cornerY(out, k) == cornerY(out, k - 1))
+        connDeleteCorner(out, k);
+    const int m = connCount(out);
+    const int last = std::min(k + 1, m - 2);
+    for (int i = std::max(first, 1); i <= std::min(last + 1, m - 2); ++i)
+        if (!chainOk(cornerX(out, i), cornerY(out, i), cornerX(out, i - 1), cornerY(out, i - 1), cornerX(out, i + 1),
+                     cornerY(out, i + 1)))
+            return 0;
+    // Only a shorter route or fewer corners is worth the change.
+    const int32_t score = routeScore(out);
+    if (score > savedRoute || (score == savedRoute && m >= n))
+        return 0;
+    if (endExitScore(out, 0) > savedExit[0] || endExitScore(out, 1) > savedExit[1])
+        return 0;
+    if (test && !segsClear(obj, out, first, last))
+        return 0;
+    copyConn(c, out);
+    return 1;
+}
+
 int cutFirstCorner(int obj, uint8_t* c, uint8_t* out) {
     const int n = connCount(c);
     if (n < 4)

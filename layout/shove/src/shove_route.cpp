@@ -57,7 +57,7 @@ int shoveHook(uint8_t* path) {
     urObj(goal).flags |= kObjNoRip;
     int r = ClearAllVias(path);
     if (r)
-        r = ShoveSegments(path, goal);
+        r = ShoveSegmentsRebuild(path, goal);
     if (r && routeSwitches().jumperLayers) {
         r = ClearAllJumpers(path);
         shove_detail::putGoalPath(path);
@@ -159,6 +159,22 @@ template <class Clear> int withCorridorScope(Clear clear) {
 int segmentOk(const uint8_t* path, int i) { return path && i >= 0 && i + 1 < connCount(path); }
 
 } // namespace
+
+int ShoveSegmentsRebuild(uint8_t* path, int goal) {
+    return withCorridorScope([&] {
+        for (int i = 0; i + 1 < connCount(path); ++i) {
+            if (clearSegment(path, i, goal))
+                continue;
+            // Something beside the segment cannot move: the segment is rebuilt beside it.
+            const int rebuilt = clearOrthoSeg(path, i, goal);
+            if (!rebuilt)
+                return false;
+            shoveCtx().failed = 0;
+            i += rebuilt - 1;
+        }
+        return true;
+    });
+}
 
 int ShoveSegments(const uint8_t* path, int goal) {
     return withCorridorScope([&] {

@@ -9,6 +9,8 @@
 #include "pcb/shove/join.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 #include <string>
 
 namespace shovetest {
@@ -79,6 +81,57 @@ INSTANTIATE_TEST_SUITE_P(Cases, JoinVias,
                                            JoinCase{"apartWide", 3000, 1, false, 1},
                                            JoinCase{"lockedEnd", 1200, 0, true, 0}),
                          [](const ::testing::TestParamInfo<JoinCase>& p) { return std::string(p.param.name); });
+
+// A range whose join left a detour: from A up 4 steps, right 2, down 2 and on to the right.
+// Straightening at the join corner pulls the top of the detour down by twice the grid; with a
+// track of another net in the way, by the grid, and the next corner is straightened after it.
+TEST_F(RouteFixture, AJoinedRangeIsStraightenedAtItsLastCornerThenTheNext) {
+    const int32_t g = kGrid, X = 12 * g, Y = 12 * g;
+    struct Case {
+        const char* name;
+        bool blocked;
+        std::vector<std::pair<int32_t, int32_t>> corners; // the route afterwards
+    };
+    const Case cases[] = {
+        {"free", false, {{X, Y}, {X, Y + 2 * g}, {X + 2 * g, Y + 2 * g}, {X + 4 * g, Y + 2 * g}}},
+        // The next corner then moves left by half the grid, the most that clears the track.
+        {"blocked", true, {{X, Y}, {X, Y + 3 * g}, {X + 3 * g / 2, Y + 3 * g}, {X + 3 * g / 2, Y + 2 * g}, {X + 4 * g, Y + 2 * g}}},
+    };
+    for (const Case& k : cases) {
+        int32_t a = 0;
+        start(bareBoard(), [&] {
+            const int32_t net = addNet("J");
+            a = addTrack(net, addPad(X, Y), addPad(X + 4 * g, Y + 2 * g),
+                         {{X, Y, 1, 0, 0},
+                          {X, Y + 4 * g, 1, 0, 0},
+                          {X + 2 * g, Y + 4 * g, 1, 0, 0},
+                          {X + 2 * g, Y + 2 * g, 1, 0, 0},
+                          {X + 4 * g, Y + 2 * g, 0, 0, 0}});
+            if (k.blocked) // up to half a step below the detour's top pulled down two steps
+                addTrack(addNet("K"), addPad(X + g, Y - 3 * g), addPad(X + 6 * g, Y - 3 * g),
+                         {{X + g, Y - 3 * g, 1, 0, 0}, {X + g, Y + 5 * g / 2, 0, 0, 0}, {X + 6 * g, Y - 3 * g, 0, 0, 0}});
+            DbCalcMinMax(0, 0);
+        });
+        ASSERT_EQ(pcb::UrObjValidate(0), 1) << k.name;
+        pcb::ConnRange r;
+        r.obj = pcb::UrObjFindConn(a);
+        const auto before = connRecord(a);
+        std::memcpy(r.conn.data(), before.data(), size_t(ConnRec::bufferSize));
+        r.last = 1;
+        EXPECT_EQ(pcb::retryStraighten(r.obj, r), 1) << k.name;
+        EXPECT_EQ(r.changed, 1);
+        std::vector<std::pair<int32_t, int32_t>> got;
+        for (int i = 0; i < getField(r.conn.data(), ConnRec::cornerCount); ++i) {
+            const uint8_t* c = element(r.conn.data(), ConnRec::corners, i);
+            got.emplace_back(getField(c, ConnCorner::x), getField(c, ConnCorner::y));
+        }
+        EXPECT_EQ(got, k.corners) << k.name;
+        if (&k != &cases[1]) {
+            TearDown();
+            SetUp();
+        }
+    }
+}
 
 } // namespace
 } // namespace shovetest

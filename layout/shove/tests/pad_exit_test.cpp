@@ -142,6 +142,61 @@ INSTANTIATE_TEST_SUITE_P(
                                {1, 1, 1}}),
     [](const ::testing::TestParamInfo<ExitCase>& p) { return std::string(p.param.name); });
 
+// The route runs mostly east of the middle pad of a row of three round pads (two grid steps
+// apart, the row along x, or along y when the part is turned a quarter): where the row's pads
+// block the east and west sides, the exit leaves along the north-east diagonal (the strategy
+// allows diagonals); turned, the row blocks north and south and the exit is rebuilt eastwards.
+TEST_F(PadExit, SidesBlockedByTheFootprintsPadsInLineAreLeftAlone) {
+    struct Case {
+        int16_t rotation;
+        Points after;
+    };
+    const Case cases[] = {{0, {{0, 0}, {1, 1}, {4, 1}, {4, 5}}}, {5400, {{0, 0}, {1, 0}, {1, 1}, {4, 1}, {4, 5}}}};
+    for (const Case& k : cases) {
+        int32_t id = 0;
+        start(bareBoard(), [&] {
+            const int32_t net = addNet("E");
+            uint8_t first[CompRec::size];
+            CompGet(1, first);
+            const auto* pad1 = static_cast<const uint8_t*>(SymGetPadPtr(getField(first, CompRec::footprint), 1));
+            std::vector<uint8_t> fp(SymRec::sizeFor(3));
+            setField(fp.data(), SymRec::name, int32_t(NameCreate(k.rotation ? "ROW3T" : "ROW3")));
+            setField(fp.data(), SymRec::padCount, int16_t(3));
+            for (int i = 0; i < 3; ++i) {
+                uint8_t* pad = element(fp.data(), SymRec::pads, i);
+                setField(pad, SymPad::pinName, int32_t(NameCreate(std::to_string(i + 1).c_str())));
+                setField(pad, SymPad::x, (i == 1 ? 0 : i == 0 ? -2 : 2) * g);
+                setField(pad, SymPad::padstack, getField(pad1, SymPad::padstack));
+            }
+            const int32_t footprint = SymCreate();
+            SymPut(footprint, fp.data());
+            const int32_t row = addPad(X, Y);
+            uint8_t c[CompRec::size];
+            CompGet(row, c);
+            setField(c, CompRec::footprint, int16_t(footprint));
+            setField(c, CompRec::rotation, k.rotation);
+            CompPut(row, c);
+            const int32_t q = addPad(X + 4 * g, Y + 5 * g);
+            id = addTrack(net, row, q, {{X, Y, 1, 0, 0}, {X, Y + g, 1, 0, 0}, {X + 4 * g, Y + g, 1, 0, 0}, {X + 4 * g, Y + 5 * g, 0, 0, 0}});
+            std::vector<uint8_t> r = connRecord(id);
+            setField(r.data(), ConnRec::fromPin, int16_t(2));
+            ConnPut(id, r.data());
+            DbCalcMinMax(0, 0);
+        });
+        pcb::UrObjValidate(0);
+        pcb::mzGoal().fastSearch = 0;
+        const int obj = pcb::UrObjFindConn(id);
+        ASSERT_GT(obj, 0);
+        auto c = connRecord(id);
+        pcb::EndPadEntry(obj, c.data());
+        EXPECT_EQ(points(c), k.after) << "rotation " << k.rotation;
+        if (k.rotation == 0) {
+            TearDown();
+            SetUp();
+        }
+    }
+}
+
 // A one-pad component at (x, y) whose pad is a rectangle 80 x 24 mils on layers 1 and 2 (long
 // along its x axis), the component turned by `rotation` arc minutes.
 int32_t addLongPad(int32_t x, int32_t y, int16_t rotation) {

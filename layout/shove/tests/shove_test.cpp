@@ -278,6 +278,100 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShoveBeside,
 namespace shovetest {
 namespace {
 
+// The generated board's connection, planned as a path up from its first end for eight steps,
+// across and to its second end; yp is a grid line half way up the first run. The board is
+// closed again, for the test to build it anew with what it puts beside the run.
+struct RunPlan {
+    std::vector<uint8_t> route;
+    int32_t ax, ay, bx, by, ym, yp;
+};
+class RunPastFixedPads : public RouteFixture {
+protected:
+    RunPlan plan() {
+        const RouteBoard first = start(bareBoard(), [&] { DbCalcMinMax(0, 0); });
+        RunPlan p{connRecord(first.conn), 0, 0, 0, 0, 0, 0};
+        const auto ends = routeEnds(p.route);
+        p.ax = ends[0], p.ay = ends[1], p.bx = ends[2], p.by = ends[3];
+        p.ym = p.ay < 15 * kGrid ? p.ay + 8 * kGrid : p.ay - 8 * kGrid;
+        p.yp = (p.ay + p.ym) / 2 / kGrid * kGrid;
+        TearDown();
+        SetUp();
+        return p;
+    }
+};
+
+// The path's first run passes a fixed pad of another net 18 mils beside its line: the
+// pad cannot move, so the run is rebuilt from track samples that step aside of it and jog back.
+TEST_F(RunPastFixedPads, ARunBesideAPadThatCannotMoveJogsAroundIt) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    int32_t pad = 0;
+    const auto [route, ax, ay, bx, by, ym, yp] = plan();
+    const RouteBoard b = start(bareBoard(), [&] {
+        const int32_t n2 = addNet("U");
+        pad = addPad(ax + 18 * kMil, yp);
+        fixComponent(pad);
+        const int32_t far = addPad(ax + 8 * kGrid, yp);
+        addTrack(n2, pad, far, {{ax + 18 * kMil, yp, 0, 0, 0}, {ax + 8 * kGrid, yp, 0, 0, 0}});
+        DbCalcMinMax(0, 0);
+    });
+    std::vector<uint8_t> path = route;
+    setCorners(path.data(), {{ax, ay, 1, 0, 0}, {ax, ym, 1, 0, 0}, {bx, ym, 1, 0, 0}, {bx, by, 0, 0, 0}});
+    const std::string checkBefore = outsideCheck(dir.path(), b.conn, "before.txt");
+    const auto placed = compsAndObstacles();
+    ASSERT_EQ(pcb::ShoveRoute(b.conn, path.data()), 1) << pcb::shoveMessage();
+    EXPECT_EQ(compsAndObstacles(), placed) << "the fixed pad stays";
+    const auto installed = connRecord(b.conn);
+    const int n = cornerCount(installed);
+    EXPECT_GT(n, 4) << "the run jogs";
+    for (int k = 0; k + 1 < n; ++k) {
+        const uint8_t* p0 = element(installed.data(), ConnRec::corners, k);
+        const uint8_t* p1 = element(installed.data(), ConnRec::corners, k + 1);
+        const int32_t dx = std::abs(getField(p1, ConnCorner::x) - getField(p0, ConnCorner::x));
+        const int32_t dy = std::abs(getField(p1, ConnCorner::y) - getField(p0, ConnCorner::y));
+        EXPECT_TRUE(dx == 0 || dy == 0 || dx == dy) << "segment " << k << " is orthogonal or diagonal";
+    }
+    const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+    EXPECT_EQ(groupsOf(out), groupsOf(checkBefore)) << "the same pads stay joined";
+}
+
+// Two fixed pads of another net 20 mils left and 30 mils right of the path's first run: no
+// half step clears the run, but the middle of the gap between them (5 mils right) does, when
+// the design allows off-grid routing; with on-grid routing only the path is refused.
+TEST_F(RunPastFixedPads, ARunBetweenTwoPadsThatCannotMoveIsCentredInTheGapWhenOffGridIsAllowed) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    for (const bool onGridOnly : {false, true}) {
+        const auto [route, ax, ay, bx, by, ym, yp] = plan();
+        const RouteBoard b = start(bareBoard(), [&] {
+            const int32_t n2 = addNet("U");
+            const int32_t left = addPad(ax - 20 * kMil, yp), right = addPad(ax + 30 * kMil, yp);
+            fixComponent(left);
+            fixComponent(right);
+            addTrack(n2, left, right, {{ax - 20 * kMil, yp, 0, 0, 0}, {ax + 30 * kMil, yp, 0, 0, 0}});
+            DbRec h;
+            DbGet(&h);
+            h.flags = uint16_t(onGridOnly ? (h.flags | 0x01) : (h.flags & ~0x01));
+            DbPut(&h);
+            DbCalcMinMax(0, 0);
+        });
+        std::vector<uint8_t> path = route;
+        setCorners(path.data(), {{ax, ay, 1, 0, 0}, {ax, ym, 1, 0, 0}, {bx, ym, 1, 0, 0}, {bx, by, 0, 0, 0}});
+        const int installed = pcb::ShoveRoute(b.conn, path.data());
+        EXPECT_EQ(installed, onGridOnly ? 0 : 1) << pcb::shoveMessage();
+        if (installed) {
+            const auto got = connRecord(b.conn);
+            bool centred = false;
+            for (int k = 0; k < cornerCount(got); ++k)
+                centred = centred || getField(element(got.data(), ConnRec::corners, k), ConnCorner::x) == ax + 5 * kMil;
+            EXPECT_TRUE(centred) << "the run passes through the middle of the gap";
+            const std::string out = outsideCheck(dir.path(), b.conn, "between.txt");
+            EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
 // A seed of the generated board, and the design's option bits for the shove.
 using RouterCase = std::tuple<uint64_t, uint16_t>;
 class ShoveInRouter : public RouteFixture, public ::testing::WithParamInterface<RouterCase> {};

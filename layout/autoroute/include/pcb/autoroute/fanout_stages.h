@@ -25,6 +25,18 @@ FanoutSearchSettings fanoutSearchSettings();
 // The engine's stage switch (1 at start).
 int32_t& fanoutStageSwitch();
 
+// Whether the fan-out settings share close vias for the net: "Share close vias" of plane nets
+// (a net with a plane layer attribute) or of signal nets.
+bool fanoutSharesVias(int net);
+// A via of the net near the planned via position (x, y) on the layer, when the net shares close
+// vias: within the reach of three times `reach` plus the gather radius (`reach` and twice the
+// layer's via spacing), and never beyond the design's longest escape. 1 with (x, y) moved onto
+// the nearest via of the padstack; 1 with `other` set when a via of another padstack of the net
+// stands there; 0 when there is none. The object `skipObj` (the escaping connection) is passed
+// over.
+int DisperseViaNear(int layer, const EscapeRec& e, int net, int padstack, int32_t reach, int skipObj, int* other,
+                    int32_t* x, int32_t* y);
+
 // The step sizes of one via type (the escape steps of the escape record).
 struct EscapeSteps {
     int32_t viaPad = 0;        // the via's pad on the escape layer (half extent)

@@ -28,7 +28,13 @@ int joinViaSeg(ConnRange& a, ConnRange& b, int cornerB, int cornerA);
 int joinViaOnCorner(int cornerB, int cornerA, ConnRange& a, ConnRange& b);
 int joinSegSeg(ConnRange& a, int cornerA, ConnRange& b, int cornerB);
 int viaPlacementOk(int32_t x, int32_t y, int padstack, int obj);
+// Reshapes r after its last corner towards the other's corner after `cornerOther`; a range
+// that changed is straightened (`retryStraighten`).
 int extendToward(ConnRange& r, const ConnRange& other, int cornerOther);
+// Cuts the corner at the range's last corner (`StraightenCorner` with twice the routing grid,
+// the grid, then half of it, the first that takes), then the same at the next corner unless
+// the last corner is the third-last; exit changes are tolerated. 1 when the range changed.
+int retryStraighten(int obj, ConnRange& r);
 // One bend joining two points whose pieces test empty and pass the neighbour check (kind 0
 // none, 1 the previous point, 2 both): 1 with the bend point.
 int tryBends(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t halfWidth, int obj, int32_t px,

@@ -24,6 +24,15 @@ int isBetween(int32_t a, int32_t b, int32_t c);
 void applyNetWidths(uint8_t* conn);
 // The scores a straightening change must not exceed: taken from the connection as it is.
 void saveStraightenScores(const uint8_t* conn);
+// The same with both exit scores set to 10000, so that a change of the exits is tolerated.
+void saveStraightenScoresLoose(const uint8_t* conn);
+// Cuts corner k: the segment after it (k to k + 1) moves by `distance` back along the segment
+// before it, so that corners falling on their neighbours go. Kept (copied over `conn`) when
+// the turns stay open, the route scores less than the saved score (or as much with fewer
+// corners), neither exit score exceeds its saved one and, with `test`, the changed segments
+// keep the spacing rules; 1 when the connection changed. The corners moved must carry no via
+// and not be held, and the three segments must share a layer.
+int StraightenCorner(int obj, uint8_t* conn, uint8_t* scratch, int k, int32_t distance, int test);
 // Replaces the first bend after a pad exit by a 45-degree cut (built in `out`, copied over
 // `conn` when it keeps the rules and does not score worse): 1 when the connection changed.
 int cutFirstCorner(int obj, uint8_t* conn, uint8_t* out);

@@ -118,6 +118,20 @@ void obsTranspose(uint8_t* obstacle);
 // Clears the corridor of every routed horizontal or vertical segment of `path` (the goal
 // connection's new version) on both sides: 1 when every push succeeded.
 int ShoveSegments(const uint8_t* path, int goal);
+// The same, rebuilding a segment that cannot be pushed clear from track samples
+// (`clearOrthoSeg`); the path then holds the rebuilt segments.
+int ShoveSegmentsRebuild(uint8_t* path, int goal);
+
+// An orthogonal segment i of `path` rebuilt from track samples when its corridor cannot be
+// pushed clear: each sample's track moves sideways (half steps away from a blocked side, or
+// centred between two pads when off-grid routing is allowed), the samples are snapped and
+// aligned and stitched back with jogs; the segment's end moves only where the next segment runs
+// across it. 1 plus the corners inserted when the path was rebuilt, 0 when a sample could not
+// be placed or joined (the path is then unchanged).
+int clearOrthoSeg(uint8_t* path, int segment, int goal);
+// The middle of the gap between two pads across a segment of the orientation (0: the segment
+// runs in y) when the gap is wider than twice the half width: 1 with the position.
+int fitBetweenPads(int lowPad, int highPad, int orientation, int layer, int32_t* out, int32_t halfWidth);
 
 // The corridor of one segment of `path` (the goal's new version) cleared on both sides, for the
 // router's segment clearing: an orthogonal segment pushed as a whole, a slanted one sample by
