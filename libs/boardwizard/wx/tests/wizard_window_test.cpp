@@ -61,7 +61,6 @@ TEST_F(WizardWindows, ADesignerStepsThroughAndGetsTheBoard) {
     });
     CPCBDesignData data(0, nullptr);
     ASSERT_TRUE(data.SelectDatabase());
-    addToolFootprints();
     data.RestoreDatabase();
     // A netlist beside which no board lies: Finish takes that board without a file chooser.
     data.netlistPath = (dir.path() / "walk.mnl").string();
