@@ -176,6 +176,7 @@ private:
     void islands(bool remove);
     int32_t tieWidthOf(const Pad& p) const { return (p.padFlags & 0x4) ? tieLarge_ : tieSmall_; }
     std::vector<PourEdge*> edgesIn(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax);
+    void edgesIn(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax, std::vector<PourEdge*>& out);
     std::vector<PourEdge*> allEdges();
     void replace(PourEdge* e, const std::vector<PourEdge>& pieces, int site);
 
@@ -227,8 +228,15 @@ bool Filler::insert(const PourEdge& e, int site) {
 
 std::vector<PourEdge*> Filler::edgesIn(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax) {
     std::vector<PourEdge*> out;
+    edgesIn(xmin, ymin, xmax, ymax, out);
+    return out;
+}
+
+// The edges whose boxes meet the window, into a list the caller keeps between queries.
+void Filler::edgesIn(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax, std::vector<PourEdge*>& out) {
+    out.clear();
     if (!f_.index.root)
-        return out;
+        return;
     PourEdgeTreeQuery(
         f_.index.root, xmin, ymin, xmax, ymax,
         [](PourEdge* e, void* c) -> uint8_t {
@@ -236,7 +244,6 @@ std::vector<PourEdge*> Filler::edgesIn(int32_t xmin, int32_t ymin, int32_t xmax,
             return 0;
         },
         &out);
-    return out;
 }
 
 std::vector<PourEdge*> Filler::allEdges() {
@@ -549,11 +556,13 @@ std::vector<size_t> Filler::cuttersNear(const PourEdge& e) {
 
 bool Filler::erase() {
     std::vector<PourEdge> pieces;
+    std::vector<PourEdge*> near;
     for (const Cutter& c : cutters_) {
         if (poll())
             return false;
         const PourOutline& o = c.outline;
-        for (PourEdge* e : edgesIn(o.xmin, o.ymin, o.xmax, o.ymax)) {
+        edgesIn(o.xmin, o.ymin, o.xmax, o.ymax, near);
+        for (PourEdge* e : near) {
             if (e->kind != PourEdgeLine && e->kind != PourEdgeArc)
                 continue;
             if (ownerOf(*e) == o.owner)
@@ -625,15 +634,19 @@ void Filler::islands(bool remove) {
     std::unordered_map<const PourEdge*, int32_t> piece; // edge -> piece number
     std::vector<int32_t> marker;                        // piece -> subnet of its objects, 0 none yet
     bool joined = false;
+    std::vector<PourEdge*> work, near, inside;
+    std::vector<double> at;
+    std::vector<int32_t> touched;
     auto grow = [&](PourEdge* start, int32_t number) {
-        std::vector<PourEdge*> work{start};
+        work.assign(1, start);
         piece[start] = number;
         start->flags |= PourEdgeConnected;
         while (!work.empty() && !poll()) {
             PourEdge* e = work.back();
             work.pop_back();
             const int32_t m = f + e->width;
-            for (PourEdge* o : edgesIn(e->xmin - m, e->y1 - m, e->xmax + m, e->y2 + m)) {
+            edgesIn(e->xmin - m, e->y1 - m, e->xmax + m, e->y2 + m, near);
+            for (PourEdge* o : near) {
                 if (o == e || (o->flags & PourEdgeConnected))
                     continue;
                 if (PourEdgesTouch(*e, *o, 0.45 * (double(e->width) + o->width))) {
@@ -648,9 +661,9 @@ void Filler::islands(bool remove) {
         if (o.edges.empty())
             return;
         o.finish();
-        std::vector<double> at;
-        std::vector<int32_t> touched;
-        for (PourEdge* e : edgesIn(o.xmin, o.ymin, o.xmax, o.ymax)) {
+        touched.clear();
+        edgesIn(o.xmin, o.ymin, o.xmax, o.ymax, inside);
+        for (PourEdge* e : inside) {
             at.clear();
             PourCrossEdge(*e, o, at);
             if (at.empty() && PourWinding(o, e->x1, e->y1, 0) == PourSide::Outside)

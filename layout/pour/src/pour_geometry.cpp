@@ -43,9 +43,15 @@ double arcFraction(const ArcSpan& s, double a) {
     return std::abs(d) < 1e-15 ? 0.0 : (v - s.start) / d;
 }
 
-double arcMiddleX(const PourEdge& e) {
-    const ArcSpan s = arcSpan(e);
-    return e.cx + e.radius * std::cos((s.start + s.end) / 2);
+// Whether the middle of an arc lies at or right of its centre. The middle is the bisector of
+// its ends (their span is under a half turn), so its side is the sign of the sum of the ends'
+// unit vectors: no angle need be taken.
+bool arcMiddleRight(const PourEdge& e) {
+    const double x1 = double(e.x1) - e.cx, y1 = double(e.y1) - e.cy;
+    const double x2 = double(e.x2) - e.cx, y2 = double(e.y2) - e.cy;
+    const double d1 = std::hypot(x1, y1), d2 = std::hypot(x2, y2);
+    // An end on the centre has angle 0, as atan2 gives it.
+    return (d1 > 0 ? x1 / d1 : 1.0) + (d2 > 0 ? x2 / d2 : 1.0) >= 0;
 }
 
 double cross(double ax, double ay, double bx, double by) {
@@ -366,7 +372,7 @@ PourSide PourWinding(const PourOutline& o, double x, double y, double onToleranc
             cx = e.x1 + (y - e.y1) * (double(e.x2) - e.x1) / (double(e.y2) - e.y1);
         } else {
             const double h = std::sqrt(std::max(0.0, double(e.radius) * e.radius - (y - e.cy) * (y - e.cy)));
-            cx = arcMiddleX(e) >= e.cx ? e.cx + h : e.cx - h;
+            cx = arcMiddleRight(e) ? e.cx + h : e.cx - h;
         }
         if (cx > x)
             ++crossings;
@@ -415,7 +421,10 @@ bool PourEdgesTouch(const PourEdge& a, const PourEdge& b, double tolerance) {
 
 void PourCutEdge(const PourEdge& e, const PourOutline& o, bool keepInside, std::vector<PourEdge>& kept, bool& whole) {
     constexpr double onTolerance = 2;
-    std::vector<double> at;
+    // Called for every stroke and outline that meet: the working lists keep their room between calls.
+    thread_local std::vector<double> at, cuts;
+    thread_local std::vector<std::pair<double, double>> spans;
+    at.clear();
     PourCrossEdge(e, o, at);
     auto keep = [&](double t0, double t1) {
         const PourPoint m = PourEdgeAt(e, (t0 + t1) / 2);
@@ -432,7 +441,7 @@ void PourCutEdge(const PourEdge& e, const PourOutline& o, bool keepInside, std::
     std::sort(at.begin(), at.end());
     const double len = PourEdgeLength(e);
     const double minStep = len > 0 ? 1.0 / len : 1;
-    std::vector<double> cuts;
+    cuts.clear();
     for (double t : at)
         if (cuts.empty() || t - cuts.back() > minStep)
             cuts.push_back(t);
@@ -445,7 +454,7 @@ void PourCutEdge(const PourEdge& e, const PourOutline& o, bool keepInside, std::
     cuts.front() = 0;
     cuts.back() = 1;
     double start = -1;
-    std::vector<std::pair<double, double>> spans;
+    spans.clear();
     for (size_t i = 0; i + 1 < cuts.size(); ++i) {
         const bool k = keep(cuts[i], cuts[i + 1]);
         if (k && start < 0)
