@@ -97,6 +97,27 @@ int32_t detail_clamp(int64_t v) {
     return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
+// The edge tree stops splitting a node once it is at most kTreeChained wide and high and chains
+// further edges in it. Halving a root of any size ends at leaves between half that and all of it
+// wide, so that a board twice as wide could carry four times the edges per leaf, and each query
+// and removal look through them all. The root node is made a square of a power of two times just
+// over half the limit, so that the leaves of every board are the smallest the tree keeps; the
+// tree's own bounds, which clip what is added, stay as they were.
+constexpr int64_t kTreeChained = 369999;
+void squareRoot(PourEdgeTree& t) {
+    PourEdgeNode* root = t.root;
+    if (!root || !root->leaf() || root->chain[0])
+        return;
+    const int64_t need = std::max(int64_t(root->xmax) - root->xmin, int64_t(root->ymax) - root->ymin);
+    int64_t side = kTreeChained / 2 + 1;
+    while (side < need)
+        side *= 2;
+    if (int64_t(root->xmin) + side > INT32_MAX || int64_t(root->ymin) + side > INT32_MAX)
+        return;
+    root->xmax = int32_t(root->xmin + side);
+    root->ymax = int32_t(root->ymin + side);
+}
+
 DbRec designHeaderCopy() {
     DbRec h;
     DbGet(&h);
@@ -950,6 +971,7 @@ int PourCreateFill(const void* obs) {
         failRecord(f, outOfMemory(12446));
         return 1;
     }
+    squareRoot(f->index);
     return 0;
 }
 
