@@ -35,6 +35,9 @@ ArcSpan arcSpan(const PourEdge& e) {
     return {m + wrapPi(a1 - m), m + wrapPi(a2 - m)};
 }
 
+double arcPointDistance(const PourEdge& e, const ArcSpan& s, double x, double y);
+double linePointDistance(const PourEdge& e, double x, double y);
+
 // The fraction along the arc of the point at angle a, about the same middle as its span.
 double arcFraction(const ArcSpan& s, double a) {
     const double m = (s.start + s.end) / 2;
@@ -61,6 +64,12 @@ double cross(double ax, double ay, double bx, double by) {
 // Tolerance of a parameter along an edge: half a unit of its length.
 double paramTolerance(const PourEdge& e) {
     const double len = PourEdgeLength(e);
+    return len > 0.5 ? 0.5 / len : 1.0;
+}
+
+// paramTolerance of an arc whose span is known already.
+double spanTolerance(const ArcSpan& s, const PourEdge& arc) {
+    const double len = std::abs(s.end - s.start) * arc.radius;
     return len > 0.5 ? 0.5 / len : 1.0;
 }
 
@@ -109,8 +118,10 @@ void crossLineArc(const PourEdge& line, const PourEdge& arc, bool lineIsEdge, st
     const double dx = double(line.x2) - line.x1, dy = double(line.y2) - line.y1;
     double u[2];
     const int n = lineCircle(line.x1, line.y1, dx, dy, arc.cx, arc.cy, arc.radius, u);
+    if (n == 0)
+        return;
     const ArcSpan s = arcSpan(arc);
-    const double lt = paramTolerance(line), atol = paramTolerance(arc);
+    const double lt = paramTolerance(line), atol = spanTolerance(s, arc);
     for (int i = 0; i < n; ++i) {
         if (!inRange(u[i], lt))
             continue;
@@ -134,7 +145,7 @@ void crossArcArc(const PourEdge& e, const PourEdge& w, std::vector<double>& at) 
     const double h = touching ? 0.0 : std::sqrt(std::max(0.0, r1 * r1 - a * a));
     const double mx = e.cx + a * dx / d, my = e.cy + a * dy / d;
     const ArcSpan se = arcSpan(e), sw = arcSpan(w);
-    const double et = paramTolerance(e), wt = paramTolerance(w);
+    const double et = spanTolerance(se, e), wt = spanTolerance(sw, w);
     for (int k = 0; k < (h == 0 ? 1 : 2); ++k) {
         const double sign = k == 0 ? 1 : -1;
         const double x = mx - sign * h * dy / d, y = my + sign * h * dx / d;
@@ -345,17 +356,29 @@ PourEdge PourEdgePiece(const PourEdge& e, double t0, double t1) {
 double PourPointDistance(const PourEdge& e, double x, double y) {
     if (e.kind == PourEdgeArc) {
         const ArcSpan s = arcSpan(e);
-        const double f = arcFraction(s, std::atan2(y - e.cy, x - e.cx));
-        if (f >= 0 && f <= 1)
-            return std::abs(std::hypot(x - e.cx, y - e.cy) - e.radius);
-        return std::min(std::hypot(x - e.x1, y - e.y1), std::hypot(x - e.x2, y - e.y2));
+        return arcPointDistance(e, s, x, y);
     }
+    return linePointDistance(e, x, y);
+}
+
+namespace {
+
+double arcPointDistance(const PourEdge& e, const ArcSpan& s, double x, double y) {
+    const double f = arcFraction(s, std::atan2(y - e.cy, x - e.cx));
+    if (f >= 0 && f <= 1)
+        return std::abs(std::hypot(x - e.cx, y - e.cy) - e.radius);
+    return std::min(std::hypot(x - e.x1, y - e.y1), std::hypot(x - e.x2, y - e.y2));
+}
+
+double linePointDistance(const PourEdge& e, double x, double y) {
     const double dx = double(e.x2) - e.x1, dy = double(e.y2) - e.y1;
     const double l2 = dx * dx + dy * dy;
     double t = l2 > 0 ? ((x - e.x1) * dx + (y - e.y1) * dy) / l2 : 0;
     t = std::clamp(t, 0.0, 1.0);
     return std::hypot(x - (e.x1 + t * dx), y - (e.y1 + t * dy));
 }
+
+} // namespace
 
 PourSide PourWinding(const PourOutline& o, double x, double y, double onTolerance) {
     int crossings = 0;
@@ -381,6 +404,8 @@ PourSide PourWinding(const PourOutline& o, double x, double y, double onToleranc
 }
 
 void PourCrossEdge(const PourEdge& e, const PourOutline& o, std::vector<double>& at) {
+    bool spanKnown = false;
+    ArcSpan eSpan{};
     for (const PourEdge& w : o.edges) {
         if (!boxesMeet(e, w, 2))
             continue;
@@ -396,9 +421,18 @@ void PourCrossEdge(const PourEdge& e, const PourOutline& o, std::vector<double>&
         // An end of an outline edge lying on e is where e may go from along the outline to inside
         // it: at a bend the side of one track's outline ends on the cap of the other's, and meets
         // it at a tangent, where the crossing itself cannot be found reliably.
-        for (const auto& [x, y] : {std::pair{w.x1, w.y1}, std::pair{w.x2, w.y2}})
-            if (PourPointDistance(e, x, y) <= 1.0)
+        for (const auto& [x, y] : {std::pair{w.x1, w.y1}, std::pair{w.x2, w.y2}}) {
+            double d;
+            if (e.kind == PourEdgeArc) {
+                if (!spanKnown)
+                    eSpan = arcSpan(e), spanKnown = true;
+                d = arcPointDistance(e, eSpan, x, y);
+            } else {
+                d = linePointDistance(e, x, y);
+            }
+            if (d <= 1.0)
                 at.push_back(std::clamp(parameterOf(e, x, y), 0.0, 1.0));
+        }
     }
 }
 
