@@ -358,6 +358,10 @@ void sidesFromPads() {
     const NameId top = NameFind("TOP"), bottom = NameFind("BOT");
     std::vector<uint8_t> sym = unionBuffer();
     uint8_t c[CompRec::size], pad[ThruPad::size];
+    // The layer a padstack alone has a pad on (only) and on how many it has one (found), worked
+    // out once for each padstack the board's pads use; -1 not yet.
+    const int32_t padstacks = activeHeader().padstackCount;
+    std::vector<std::pair<int32_t, int32_t>> sides(size_t(std::max(padstacks, 0)) + 1, {-1, -1});
     for (int32_t id = 1, n = activeHeader().compCount; id <= n; ++id) {
         CompGet(id, c);
         const int32_t fp = getField(c, CompRec::footprint);
@@ -368,8 +372,9 @@ void sidesFromPads() {
         bool agree = true;
         for (int32_t i = 0, m = getField(sym.data(), SymRec::padCount); i < m && agree; ++i) {
             const int32_t thru = getField(element(sym.data(), SymRec::pads, i), SymPad::padstack);
-            int32_t only = 0, found = 0;
-            for (int32_t l = 1; l <= layers; ++l) {
+            const bool known = thru >= 1 && thru <= padstacks && sides[size_t(thru)].second >= 0;
+            int32_t only = known ? sides[size_t(thru)].first : 0, found = known ? sides[size_t(thru)].second : 0;
+            for (int32_t l = 1; l <= layers && !known; ++l) {
                 if (!counts[size_t(l)])
                     continue;
                 ThruGetLev(thru, l, pad);
@@ -378,6 +383,8 @@ void sidesFromPads() {
                     ++found;
                 }
             }
+            if (!known && thru >= 1 && thru <= padstacks)
+                sides[size_t(thru)] = {only, found};
             if (found != 1)
                 continue;
             if (side != 0 && side != only)

@@ -3,6 +3,7 @@
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/footprints.h"
+#include "boarddb/lev_rec.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/reach.h"
 #include "boarddb/record_kinds.h"
@@ -18,6 +19,7 @@
 #include "record_tables.h"
 #include "records_internal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -37,15 +39,22 @@ void setCompCount(int32_t n) {
 // The box of a component's pads on every layer, or nothing when it has none.
 bool compPadExtents(const uint8_t* comp, Box& box) {
     const int32_t fp = getField(comp, CompRec::footprint);
-    const int32_t layers = dbHeader().layerCount;
+    const int32_t layers = std::min<int32_t>(dbHeader().layerCount, LevRec::maxLayers);
     bool any = false;
+    // Pads of a footprint mostly share their padstack: its layers are read once for a run of them.
+    uint8_t defs[LevRec::maxLayers + 1][ThruPad::size];
+    int32_t defsOf = 0;
     for (int32_t i = 1, n = SymPads(fp); i <= n; ++i) {
         uint8_t pad[SymPad::size];
         SymGetPad(comp, i, pad);
         const int32_t thru = getField(pad, SymPad::padstack);
+        if (thru != defsOf || i == 1) {
+            for (int32_t lev = 1; lev <= layers; ++lev)
+                ThruGetLev(thru, lev, defs[lev]);
+            defsOf = thru;
+        }
         for (int32_t lev = 1; lev <= layers; ++lev) {
-            uint8_t def[ThruPad::size];
-            ThruGetLev(thru, lev, def);
+            const uint8_t* def = defs[lev];
             if (getField(def, ThruPad::shape) == ThruShapeNone)
                 continue;
             widen(box, padBox(getField(pad, SymPad::x), getField(pad, SymPad::y), def,

@@ -293,12 +293,14 @@ BOARDDB_API void FrViaSetupDatabase(void) {
         return getField(pad.data(), ThruRec::flags) & ThruFlagTestPoint ? FreeViaKind::TestPoint
                                                                         : FreeViaKind::FreeVia;
     };
+    // Every footprint of the board is read here at each load: one buffer serves them all.
+    std::vector<uint8_t> stored(SymRec::bufferSize);
     for (int32_t fp = 1, n = h.footprintCount; fp <= n; ++fp) {
-        std::vector<uint8_t> sym = currentFootprint(fp);
-        if (!(getField(sym.data(), SymRec::flags) & (SymFlagFreeVia | SymFlagTestPoint)) ||
-            getField(sym.data(), SymRec::padCount) < 1)
+        AltGet(DbKind::Sym, fp, stored.data());
+        if (!(getField(stored.data(), SymRec::flags) & (SymFlagFreeVia | SymFlagTestPoint)) ||
+            getField(stored.data(), SymRec::padCount) < 1)
             continue;
-        const int32_t p = getField(element(sym.data(), SymRec::pads, 0), SymPad::padstack);
+        const int32_t p = getField(element(stored.data(), SymRec::pads, 0), SymPad::padstack);
         if (p < 1 || p > vias)
             continue;
         s.footprintOf[size_t(p)] = int16_t(fp);

@@ -220,15 +220,16 @@ void obsInit() {
 
 bool ownedObstacleExtents(int32_t comp, DbBox& box) {
     OwnedStore& st = obsStore(5245244);
-    std::vector<uint8_t> r(ObsRec::bufferSize);
+    // A component's placement asks this for every component: no buffer is cleared or allocated per call.
+    alignas(8) uint8_t r[ObsRec::bufferSize];
     bool any = false;
     int32_t steps = 0;
     for (int32_t id = st.owners.first(-comp); id > 0 && steps <= OwnerLists::kMaxWalk;
          id = st.slots[size_t(id)].next, ++steps) {
-        ObsGetAbs(id, comp, r.data());
-        if (getField(r.data(), ObsRec::owner) != -comp)
+        placeObstacle(id, comp, r);
+        if (getField(r, ObsRec::owner) != -comp)
             continue;
-        const DbBox b = getBox(r.data(), ObsRec::extents);
+        const DbBox b = getBox(r, ObsRec::extents);
         box = {std::min(box.left, b.left), std::min(box.bottom, b.bottom), std::max(box.right, b.right),
                std::max(box.top, b.top)};
         any = true;
@@ -412,6 +413,11 @@ BOARDDB_API int32_t ObsCheckBoardOutline(void) {
 BOARDDB_API void ObsGetAbs(int32_t id, int32_t component, void* buffer) {
     obsStore(5245331);
     std::memset(buffer, 0, ObsRec::bufferSize);
+    placeObstacle(id, component, buffer);
+}
+
+// ObsGetAbs without clearing the whole buffer first: only the record's own bytes are meaningful.
+void placeObstacle(int32_t id, int32_t component, void* buffer) {
     AltGet(DbKind::Obs, id, buffer);
     const int32_t owner = getField(buffer, ObsRec::owner);
     if (component == 0) {

@@ -11,5 +11,7 @@ void obsInit();
 // Widens the box by the extents of the component's own obstacles as it places them (ObsGetAbs);
 // false when it has none.
 bool ownedObstacleExtents(int32_t component, DbBox& box);
+// ObsGetAbs into a buffer that is not cleared first.
+void placeObstacle(int32_t id, int32_t component, void* buffer);
 
 } // namespace boarddb::rec

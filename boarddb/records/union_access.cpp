@@ -1,5 +1,7 @@
 #include "boarddb/union_access.h"
 
+#include <algorithm>
+
 #include "boarddb/apertures.h"
 #include "boarddb/attributes.h"
 #include "boarddb/colour_rules.h"
@@ -71,10 +73,15 @@ void psPut(int32_t, const void* record) {
 }
 
 // Obstacle puts may close the outline with one more corner: they take a full obstacle buffer.
+// The put may close an outline with one corner more than the record holds: that corner is
+// cleared, the rest of the buffer is never read.
 void obsPut(int32_t id, const void* r) {
-    std::vector<uint8_t> copy(ObsRec::bufferSize);
-    std::memcpy(copy.data(), r, size_t(DbSizeOf(DbKind::Obs, r)));
-    ObsPut(id, copy.data());
+    alignas(8) uint8_t copy[ObsRec::bufferSize];
+    const size_t size = size_t(DbSizeOf(DbKind::Obs, r));
+    const size_t reach = std::min<size_t>(ObsRec::bufferSize, size + 2 * ObsCorner::size);
+    std::memcpy(copy, r, size);
+    std::memset(copy + size, 0, reach - size);
+    ObsPut(id, copy);
 }
 
 // Error markers that repeat another are dropped by the put, as the family does.

@@ -114,6 +114,22 @@ TEST_F(RecordsComponents, PadBoxUnderATurnThatIsNoQuarter) {
     EXPECT_EQ(getField(loc, CompPadLocRec::angle), 7200);
 }
 
+TEST_F(RecordsComponents, ExtentsTakeEachPadsOwnPadstackWhenPadstacksAlternate) {
+    // Pads small, large, small: each pad's own padstack sizes it, whichever came before.
+    auto smallRecord = roundPadstack("SMALL", 5, 1);
+    const int32_t small = ThruCreate();
+    ThruPut(small, smallRecord.data());
+    const int32_t large = rectanglePadstack(0);
+    auto fp = footprint("MIXED", {{0, 0}, {-500, 0}, {500, 0}}, small);
+    setField(elementOf(fp, SymRec::pads, 1), SymPad::padstack, int16_t(large));
+    const int32_t fpId = SymCreate();
+    SymPut(fpId, fp.data());
+    auto c = component("U1", fpId, 0, 0);
+    const int32_t id = CompCreate();
+    CompPut(id, c.data());
+    EXPECT_EQ(compExtents(id), (DbBox{-520, -10, 505, 10}));
+}
+
 TEST_F(RecordsComponents, RotatedPadBoxUsesTheTableTrigonometry) {
     // At half a degree the table interpolates between whole degrees: cos = (1 + cos 1deg) / 2 =
     // 0.99992385, which on a 2 000 000-unit pad lies 39 units inside the exact cosine's box.

@@ -102,6 +102,27 @@ int32_t detail_clamp(int64_t v) {
     return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
+// The edge tree stops splitting a node once it is at most kTreeChained wide and high and chains
+// further edges in it. Halving a root of any size ends at leaves between half that and all of it
+// wide, so that a board twice as wide could carry four times the edges per leaf, and each query
+// and removal look through them all. The root node is made a square of a power of two times just
+// over half the limit, so that the leaves of every board are the smallest the tree keeps; the
+// tree's own bounds, which clip what is added, stay as they were.
+constexpr int64_t kTreeChained = 369999;
+void squareRoot(PourEdgeTree& t) {
+    PourEdgeNode* root = t.root;
+    if (!root || !root->leaf() || root->chain[0])
+        return;
+    const int64_t need = std::max(int64_t(root->xmax) - root->xmin, int64_t(root->ymax) - root->ymin);
+    int64_t side = kTreeChained / 2 + 1;
+    while (side < need)
+        side *= 2;
+    if (int64_t(root->xmin) + side > INT32_MAX || int64_t(root->ymin) + side > INT32_MAX)
+        return;
+    root->xmax = int32_t(root->xmin + side);
+    root->ymax = int32_t(root->ymin + side);
+}
+
 DbRec designHeaderCopy() {
     DbRec h;
     DbGet(&h);
@@ -182,6 +203,7 @@ private:
     void islands(bool remove);
     int32_t tieWidthOf(const Pad& p) const { return (p.padFlags & 0x4) ? tieLarge_ : tieSmall_; }
     std::vector<PourEdge*> edgesIn(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax);
+    void edgesIn(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax, std::vector<PourEdge*>& out);
     std::vector<PourEdge*> allEdges();
     void replace(PourEdge* e, const std::vector<PourEdge>& pieces, int site);
 
@@ -233,8 +255,15 @@ bool Filler::insert(const PourEdge& e, int site) {
 
 std::vector<PourEdge*> Filler::edgesIn(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax) {
     std::vector<PourEdge*> out;
+    edgesIn(xmin, ymin, xmax, ymax, out);
+    return out;
+}
+
+// The edges whose boxes meet the window, into a list the caller keeps between queries.
+void Filler::edgesIn(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax, std::vector<PourEdge*>& out) {
+    out.clear();
     if (!f_.index.root)
-        return out;
+        return;
     PourEdgeTreeQuery(
         f_.index.root, xmin, ymin, xmax, ymax,
         [](PourEdge* e, void* c) -> uint8_t {
@@ -242,7 +271,6 @@ std::vector<PourEdge*> Filler::edgesIn(int32_t xmin, int32_t ymin, int32_t xmax,
             return 0;
         },
         &out);
-    return out;
 }
 
 std::vector<PourEdge*> Filler::allEdges() {
@@ -555,11 +583,13 @@ std::vector<size_t> Filler::cuttersNear(const PourEdge& e) {
 
 bool Filler::erase() {
     std::vector<PourEdge> pieces;
+    std::vector<PourEdge*> near;
     for (const Cutter& c : cutters_) {
         if (poll())
             return false;
         const PourOutline& o = c.outline;
-        for (PourEdge* e : edgesIn(o.xmin, o.ymin, o.xmax, o.ymax)) {
+        edgesIn(o.xmin, o.ymin, o.xmax, o.ymax, near);
+        for (PourEdge* e : near) {
             if (e->kind != PourEdgeLine && e->kind != PourEdgeArc)
                 continue;
             if (ownerOf(*e) == o.owner)
@@ -706,15 +736,19 @@ void Filler::islands(bool remove) {
     std::unordered_map<const PourEdge*, int32_t> piece; // edge -> piece number
     std::vector<int32_t> marker;                        // piece -> subnet of its objects, 0 none yet
     bool joined = false;
+    std::vector<PourEdge*> work, near, inside;
+    std::vector<double> at;
+    std::vector<int32_t> touched;
     auto grow = [&](PourEdge* start, int32_t number) {
-        std::vector<PourEdge*> work{start};
+        work.assign(1, start);
         piece[start] = number;
         start->flags |= PourEdgeConnected;
         while (!work.empty() && !poll()) {
             PourEdge* e = work.back();
             work.pop_back();
             const int32_t m = f + e->width;
-            for (PourEdge* o : edgesIn(e->xmin - m, e->y1 - m, e->xmax + m, e->y2 + m)) {
+            edgesIn(e->xmin - m, e->y1 - m, e->xmax + m, e->y2 + m, near);
+            for (PourEdge* o : near) {
                 if (o == e || (o->flags & PourEdgeConnected))
                     continue;
                 if (PourEdgesTouch(*e, *o, 0.45 * (double(e->width) + o->width))) {
@@ -729,9 +763,9 @@ void Filler::islands(bool remove) {
         if (o.edges.empty())
             return;
         o.finish();
-        std::vector<double> at;
-        std::vector<int32_t> touched;
-        for (PourEdge* e : edgesIn(o.xmin, o.ymin, o.xmax, o.ymax)) {
+        touched.clear();
+        edgesIn(o.xmin, o.ymin, o.xmax, o.ymax, inside);
+        for (PourEdge* e : inside) {
             at.clear();
             PourCrossEdge(*e, o, at);
             if (at.empty() && PourWinding(o, e->x1, e->y1, 0) == PourSide::Outside)
@@ -1018,6 +1052,7 @@ int PourCreateFill(const void* obs) {
         failRecord(f, outOfMemory(12446));
         return 1;
     }
+    squareRoot(f->index);
     return 0;
 }
 

@@ -35,6 +35,9 @@ ArcSpan arcSpan(const PourEdge& e) {
     return {m + wrapPi(a1 - m), m + wrapPi(a2 - m)};
 }
 
+double arcPointDistance(const PourEdge& e, const ArcSpan& s, double x, double y);
+double linePointDistance(const PourEdge& e, double x, double y);
+
 // The fraction along the arc of the point at angle a, about the same middle as its span.
 double arcFraction(const ArcSpan& s, double a) {
     const double m = (s.start + s.end) / 2;
@@ -43,9 +46,15 @@ double arcFraction(const ArcSpan& s, double a) {
     return std::abs(d) < 1e-15 ? 0.0 : (v - s.start) / d;
 }
 
-double arcMiddleX(const PourEdge& e) {
-    const ArcSpan s = arcSpan(e);
-    return e.cx + e.radius * std::cos((s.start + s.end) / 2);
+// Whether the middle of an arc lies at or right of its centre. The middle is the bisector of
+// its ends (their span is under a half turn), so its side is the sign of the sum of the ends'
+// unit vectors: no angle need be taken.
+bool arcMiddleRight(const PourEdge& e) {
+    const double x1 = double(e.x1) - e.cx, y1 = double(e.y1) - e.cy;
+    const double x2 = double(e.x2) - e.cx, y2 = double(e.y2) - e.cy;
+    const double d1 = std::hypot(x1, y1), d2 = std::hypot(x2, y2);
+    // An end on the centre has angle 0, as atan2 gives it.
+    return (d1 > 0 ? x1 / d1 : 1.0) + (d2 > 0 ? x2 / d2 : 1.0) >= 0;
 }
 
 double cross(double ax, double ay, double bx, double by) {
@@ -55,6 +64,12 @@ double cross(double ax, double ay, double bx, double by) {
 // Tolerance of a parameter along an edge: half a unit of its length.
 double paramTolerance(const PourEdge& e) {
     const double len = PourEdgeLength(e);
+    return len > 0.5 ? 0.5 / len : 1.0;
+}
+
+// paramTolerance of an arc whose span is known already.
+double spanTolerance(const ArcSpan& s, const PourEdge& arc) {
+    const double len = std::abs(s.end - s.start) * arc.radius;
     return len > 0.5 ? 0.5 / len : 1.0;
 }
 
@@ -103,8 +118,10 @@ void crossLineArc(const PourEdge& line, const PourEdge& arc, bool lineIsEdge, st
     const double dx = double(line.x2) - line.x1, dy = double(line.y2) - line.y1;
     double u[2];
     const int n = lineCircle(line.x1, line.y1, dx, dy, arc.cx, arc.cy, arc.radius, u);
+    if (n == 0)
+        return;
     const ArcSpan s = arcSpan(arc);
-    const double lt = paramTolerance(line), atol = paramTolerance(arc);
+    const double lt = paramTolerance(line), atol = spanTolerance(s, arc);
     for (int i = 0; i < n; ++i) {
         if (!inRange(u[i], lt))
             continue;
@@ -128,7 +145,7 @@ void crossArcArc(const PourEdge& e, const PourEdge& w, std::vector<double>& at) 
     const double h = touching ? 0.0 : std::sqrt(std::max(0.0, r1 * r1 - a * a));
     const double mx = e.cx + a * dx / d, my = e.cy + a * dy / d;
     const ArcSpan se = arcSpan(e), sw = arcSpan(w);
-    const double et = paramTolerance(e), wt = paramTolerance(w);
+    const double et = spanTolerance(se, e), wt = spanTolerance(sw, w);
     for (int k = 0; k < (h == 0 ? 1 : 2); ++k) {
         const double sign = k == 0 ? 1 : -1;
         const double x = mx - sign * h * dy / d, y = my + sign * h * dx / d;
@@ -339,17 +356,29 @@ PourEdge PourEdgePiece(const PourEdge& e, double t0, double t1) {
 double PourPointDistance(const PourEdge& e, double x, double y) {
     if (e.kind == PourEdgeArc) {
         const ArcSpan s = arcSpan(e);
-        const double f = arcFraction(s, std::atan2(y - e.cy, x - e.cx));
-        if (f >= 0 && f <= 1)
-            return std::abs(std::hypot(x - e.cx, y - e.cy) - e.radius);
-        return std::min(std::hypot(x - e.x1, y - e.y1), std::hypot(x - e.x2, y - e.y2));
+        return arcPointDistance(e, s, x, y);
     }
+    return linePointDistance(e, x, y);
+}
+
+namespace {
+
+double arcPointDistance(const PourEdge& e, const ArcSpan& s, double x, double y) {
+    const double f = arcFraction(s, std::atan2(y - e.cy, x - e.cx));
+    if (f >= 0 && f <= 1)
+        return std::abs(std::hypot(x - e.cx, y - e.cy) - e.radius);
+    return std::min(std::hypot(x - e.x1, y - e.y1), std::hypot(x - e.x2, y - e.y2));
+}
+
+double linePointDistance(const PourEdge& e, double x, double y) {
     const double dx = double(e.x2) - e.x1, dy = double(e.y2) - e.y1;
     const double l2 = dx * dx + dy * dy;
     double t = l2 > 0 ? ((x - e.x1) * dx + (y - e.y1) * dy) / l2 : 0;
     t = std::clamp(t, 0.0, 1.0);
     return std::hypot(x - (e.x1 + t * dx), y - (e.y1 + t * dy));
 }
+
+} // namespace
 
 PourSide PourWinding(const PourOutline& o, double x, double y, double onTolerance) {
     int crossings = 0;
@@ -366,7 +395,7 @@ PourSide PourWinding(const PourOutline& o, double x, double y, double onToleranc
             cx = e.x1 + (y - e.y1) * (double(e.x2) - e.x1) / (double(e.y2) - e.y1);
         } else {
             const double h = std::sqrt(std::max(0.0, double(e.radius) * e.radius - (y - e.cy) * (y - e.cy)));
-            cx = arcMiddleX(e) >= e.cx ? e.cx + h : e.cx - h;
+            cx = arcMiddleRight(e) ? e.cx + h : e.cx - h;
         }
         if (cx > x)
             ++crossings;
@@ -375,6 +404,8 @@ PourSide PourWinding(const PourOutline& o, double x, double y, double onToleranc
 }
 
 void PourCrossEdge(const PourEdge& e, const PourOutline& o, std::vector<double>& at) {
+    bool spanKnown = false;
+    ArcSpan eSpan{};
     for (const PourEdge& w : o.edges) {
         if (!boxesMeet(e, w, 2))
             continue;
@@ -390,9 +421,18 @@ void PourCrossEdge(const PourEdge& e, const PourOutline& o, std::vector<double>&
         // An end of an outline edge lying on e is where e may go from along the outline to inside
         // it: at a bend the side of one track's outline ends on the cap of the other's, and meets
         // it at a tangent, where the crossing itself cannot be found reliably.
-        for (const auto& [x, y] : {std::pair{w.x1, w.y1}, std::pair{w.x2, w.y2}})
-            if (PourPointDistance(e, x, y) <= 1.0)
+        for (const auto& [x, y] : {std::pair{w.x1, w.y1}, std::pair{w.x2, w.y2}}) {
+            double d;
+            if (e.kind == PourEdgeArc) {
+                if (!spanKnown)
+                    eSpan = arcSpan(e), spanKnown = true;
+                d = arcPointDistance(e, eSpan, x, y);
+            } else {
+                d = linePointDistance(e, x, y);
+            }
+            if (d <= 1.0)
                 at.push_back(std::clamp(parameterOf(e, x, y), 0.0, 1.0));
+        }
     }
 }
 
@@ -415,7 +455,10 @@ bool PourEdgesTouch(const PourEdge& a, const PourEdge& b, double tolerance) {
 
 void PourCutEdge(const PourEdge& e, const PourOutline& o, bool keepInside, std::vector<PourEdge>& kept, bool& whole) {
     constexpr double onTolerance = 2;
-    std::vector<double> at;
+    // Called for every stroke and outline that meet: the working lists keep their room between calls.
+    thread_local std::vector<double> at, cuts;
+    thread_local std::vector<std::pair<double, double>> spans;
+    at.clear();
     PourCrossEdge(e, o, at);
     auto keep = [&](double t0, double t1) {
         const PourPoint m = PourEdgeAt(e, (t0 + t1) / 2);
@@ -432,7 +475,7 @@ void PourCutEdge(const PourEdge& e, const PourOutline& o, bool keepInside, std::
     std::sort(at.begin(), at.end());
     const double len = PourEdgeLength(e);
     const double minStep = len > 0 ? 1.0 / len : 1;
-    std::vector<double> cuts;
+    cuts.clear();
     for (double t : at)
         if (cuts.empty() || t - cuts.back() > minStep)
             cuts.push_back(t);
@@ -445,7 +488,7 @@ void PourCutEdge(const PourEdge& e, const PourOutline& o, bool keepInside, std::
     cuts.front() = 0;
     cuts.back() = 1;
     double start = -1;
-    std::vector<std::pair<double, double>> spans;
+    spans.clear();
     for (size_t i = 0; i + 1 < cuts.size(); ++i) {
         const bool k = keep(cuts[i], cuts[i + 1]);
         if (k && start < 0)
