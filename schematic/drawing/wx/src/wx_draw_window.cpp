@@ -15,11 +15,34 @@
 
 #include <algorithm>
 
+#include <dlfcn.h>
+
 namespace capture {
+
+namespace {
+
+// Scroll bars stand beside the page rather than over its edge, where the toolkit's overlay bars
+// would show over the drawing whenever the pointer comes near. The toolkit's calls are looked up
+// in the running program, so this file needs no toolkit headers beyond the framework's.
+void keepScrollBarsBeside(void* widget) {
+    using TypeOf = unsigned long (*)();
+    using IsA = int (*)(void*, unsigned long);
+    using SetOverlay = void (*)(void*, int);
+    static const auto scrolledType = reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_type"));
+    static const auto isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+    static const auto setOverlay =
+        reinterpret_cast<SetOverlay>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_set_overlay_scrolling"));
+    if (widget && scrolledType && isA && setOverlay && isA(widget, scrolledType()))
+        setOverlay(widget, 0);
+}
+
+} // namespace
 
 wxDrawWindow::wxDrawWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxWindow(parent, id, pos, size, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS | style) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    if (style & (wxHSCROLL | wxVSCROLL))
+        keepScrollBarsBeside(GetHandle());
     makeBacking();
     env_ = std::make_unique<grWindow>(this);
     env_->setResolution(0, 0);
