@@ -42,7 +42,7 @@ page* pageNumbered(schematic& design, int number, int currentNumber, page* curre
     if (number == currentNumber)
         return current;
     page* pg = nullptr;
-    return design.loadPageChecked(number, &pg, 0) == 0 ? pg : nullptr;
+    return pageerr::readPageUsable(design.loadPageChecked(number, &pg, 0)) ? pg : nullptr;
 }
 
 const char* symbolNameOf(const schitem* item) {

@@ -49,6 +49,7 @@ const resString commandStrings[] = {
     {editmsg::exporting, "Exporting..."},
     {editmsg::exportNameNotLegal, "Export file name specified is not legal for the intended application. "},
     {editmsg::cannotOpenFile, "Cannot open file: "},
+    {editmsg::mixedPageModes, "Warning: mixed page modes (English/Metric).  Results will be unpredictable. "},
     {29013, "Select point to start a box"},
     {29015, "Select point to start an arc"},
     {29018, "Select point to start a polyline"},
@@ -1022,6 +1023,10 @@ int schCommands::exportFile(schState& state) {
         report(state, 2663, "");
         return 0;
     }
+    // Inch and metric pages are exported together all the same, and then warned about.
+    bool mixed = false;
+    for (page* pg : pages)
+        mixed = mixed || pg->unit != pages.front()->unit;
     int error = 0;
     {
         zfile out(file, "w", &error);
@@ -1057,6 +1062,10 @@ int schCommands::exportFile(schState& state) {
             }
         }
         env.endDraw(false, false);
+    }
+    if (mixed && !area) {
+        report(state, editmsg::mixedPageModes);
+        return 1;
     }
     state.host().setPrompt(resText(editmsg::exportComplete));
     return 1;

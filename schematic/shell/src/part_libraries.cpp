@@ -24,6 +24,40 @@ namespace {
 
 bool librariesLoaded = false;
 
+// The "PART LIBS" entries the loaded libraries came from, in order.
+std::vector<std::string> loadedEntries;
+
+// Libraries taken out of the managers by a reload. Placed parts, their inherited attributes
+// and the pages' undo records point into their symbol and package definitions, so they live
+// on until the program unloads its libraries for good.
+std::vector<libraryRef>& retiredLibraries() {
+    static std::vector<libraryRef> retired;
+    return retired;
+}
+
+std::vector<std::string> configuredEntries() {
+    std::vector<std::string> entries;
+    for (int n = 1;; ++n) {
+        char value[1024] = "";
+        const std::string key = "LIB" + std::to_string(n);
+        if (!cfgRegistry::global().readKey("PART LIBS", key.c_str(), value, sizeof value, 0) || !*value)
+            break;
+        entries.emplace_back(value);
+    }
+    return entries;
+}
+
+void dropManagers(bool keepDefinitions) {
+    for (liblist* manager : {static_cast<liblist*>(&symbolLibraryManager()),
+                             static_cast<liblist*>(&packageLibraryManager())}) {
+        if (keepDefinitions)
+            for (const libraryRef& l : manager->snapshot())
+                retiredLibraries().push_back(l);
+        manager->deleteAllLibraries();
+    }
+    librariesLoaded = false;
+}
+
 // The library a configured name stands for, found through its autosave copy along the library
 // path (so that a library whose file is gone is found too); empty when it has no copy.
 std::string libraryWithCopy(const std::string& name, const char* copyExtension) {
@@ -62,17 +96,13 @@ int loadPartLibraries(shell::messageLog* log) {
     if (librariesLoaded)
         return 0;
     addResStrings(partLibraryStrings);
-    cfgRegistry& cfg = cfgRegistry::global();
     std::vector<std::string> symbolNames, packageNames;
     const auto addName = [](std::vector<std::string>& names, const std::string& name) {
         if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
             names.push_back(name);
     };
-    for (int n = 1;; ++n) {
-        char value[1024] = "";
-        const std::string key = "LIB" + std::to_string(n);
-        if (!cfg.readKey("PART LIBS", key.c_str(), value, sizeof value, 0) || !*value)
-            break;
+    loadedEntries = configuredEntries();
+    for (const std::string& value : loadedEntries) {
         std::string symbols, packages;
         parseLibrarySpec(value, symbols, packages, nullptr);
         // A killed part editor's copies are offered before the libraries are read; Cancel
@@ -140,11 +170,18 @@ int loadPartLibraries(shell::messageLog* log) {
 }
 
 void unloadPartLibraries() {
-    if (!librariesLoaded)
-        return;
-    symbolLibraryManager().deleteAllLibraries();
-    packageLibraryManager().deleteAllLibraries();
-    librariesLoaded = false;
+    retiredLibraries().clear();
+    loadedEntries.clear();
+    if (librariesLoaded)
+        dropManagers(false);
+}
+
+int reloadPartLibraries(shell::messageLog* log) {
+    if (librariesLoaded && configuredEntries() == loadedEntries)
+        return 0;
+    if (librariesLoaded)
+        dropManagers(true);
+    return loadPartLibraries(log);
 }
 
 bool partLibrariesLoaded() {

@@ -18,6 +18,10 @@ inline constexpr int cannotSaveSymbolCache = 2709;
 // 0 when every configured library loaded; 1 when none is configured or one could not be
 // loaded (each problem reported through the error handler to the log).
 int loadPartLibraries(shell::messageLog* log);
+// Loads the libraries again after their configuration changed (nothing happens while it has
+// not). The libraries read before stay in memory, since the open designs' placed items point
+// into them; unloadPartLibraries, at the program's end, frees them all.
+int reloadPartLibraries(shell::messageLog* log);
 void unloadPartLibraries();
 bool partLibrariesLoaded();
 

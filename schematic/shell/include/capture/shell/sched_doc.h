@@ -67,6 +67,9 @@ public:
     // The title of the document's windows: the file name, or "Untitled".
     std::string title() const;
     shell::messageLog& log() { return *log_; }
+    // Hands what the design reported since (a damaged page read, a library not found) to the
+    // document's log, which the Messages pane shows.
+    void takeDesignMessages();
 
     // The numbers in the titles of the document's windows, given the page each window shows
     // (0: none) in window order: on a multi-page design the windows on one page are numbered
