@@ -5,7 +5,12 @@
 #include "capture/lib_messages.h"
 #include "capture/liblist.h"
 #include "capture/message_log.h"
+#include "capture/list2p.h"
+#include "capture/page.h"
+#include "capture/page_loc.h"
 #include "capture/path_search.h"
+#include "capture/schematic.h"
+#include "capture/schitem.h"
 #include "capture/shell/autosave_recovery.h"
 #include "capture/shell/core_startup.h"
 #include "capture/string_table.h"
@@ -182,6 +187,70 @@ int reloadPartLibraries(shell::messageLog* log) {
     if (librariesLoaded)
         dropManagers(true);
     return loadPartLibraries(log);
+}
+
+bool reloadLibraryFile(const std::string& path, const std::vector<schematic*>& designs) {
+    zpath wanted;
+    wanted.constructFromString(path);
+    const std::string full = wanted.fullPath();
+    const bool exists = wanted.exists();
+    const auto holds = [&wanted](const liblist& list) {
+        for (const libraryRef& l : list.snapshot())
+            if (l && l->getPath().equals(wanted))
+                return true;
+        return false;
+    };
+    // The designs that name the library, found before the open library goes: their lists
+    // look libraries up through the managers.
+    std::vector<schematic*> holders;
+    for (schematic* design : designs)
+        if (design && (holds(design->symbolLibraries) || holds(design->packageLibraries)))
+            holders.push_back(design);
+    bool held = !holders.empty();
+    for (liblist* manager : {static_cast<liblist*>(&symbolLibraryManager()),
+                             static_cast<liblist*>(&packageLibraryManager())}) {
+        libraryRef old = manager->findByPath(full);
+        if (!old)
+            continue;
+        held = true;
+        retiredLibraries().push_back(old);
+        const bool configured = manager->containsPath(full) != 0;
+        if (manager == &symbolLibraryManager())
+            symbolLibraryManager().unloadLibrary(full);
+        else
+            packageLibraryManager().unloadLibrary(full);
+        if (configured && exists)
+            (void)manager->insertByName(full.c_str(), false, true, nullptr);
+    }
+    for (schematic* design : holders) {
+        for (const liblist* list : {static_cast<const liblist*>(&design->symbolLibraries),
+                                    static_cast<const liblist*>(&design->packageLibraries)})
+            for (const libraryRef& l : list->snapshot())
+                retiredLibraries().push_back(l);
+        (void)design->reopenListedLibraries();
+    }
+    return held;
+}
+
+void rebindLoadedPages(const std::vector<schematic*>& designs) {
+    for (schematic* design : designs) {
+        if (!design)
+            continue;
+        bool changed = false;
+        for (auto& entry : design->pageIndex) {
+            page* pg = entry->loaded();
+            if (!pg)
+                continue;
+            list2p replaced;
+            if (pg->rebindSymbols(&replaced, 0) != 0)
+                changed = true;
+            // Items of another class took the places of those replaced.
+            for (list2pNode* node = replaced.head; node; node = node->next)
+                delete static_cast<schitem*>(node->item);
+        }
+        if (changed)
+            design->markModified(1);
+    }
 }
 
 bool partLibrariesLoaded() {

@@ -6,7 +6,12 @@
 
 #include "capture/shell/msg_log.h"
 
+#include <string>
+#include <vector>
+
 namespace capture {
+
+class schematic;
 
 namespace libload {
 inline constexpr int noConfiguredLibraries = 2706;
@@ -23,6 +28,13 @@ int loadPartLibraries(shell::messageLog* log);
 // into them; unloadPartLibraries, at the program's end, frees them all.
 int reloadPartLibraries(shell::messageLog* log);
 void unloadPartLibraries();
+// Reads the library of that path again wherever the program holds it (the configured lists,
+// the designs' own lists); one whose file is gone is taken out. What is replaced stays in
+// memory as with reloadPartLibraries. True when anything held it.
+bool reloadLibraryFile(const std::string& path, const std::vector<schematic*>& designs);
+// The designs' loaded pages bound to the definitions the libraries hold now (their undo
+// history is reset); the designs whose pages changed are marked modified.
+void rebindLoadedPages(const std::vector<schematic*>& designs);
 bool partLibrariesLoaded();
 
 } // namespace capture
