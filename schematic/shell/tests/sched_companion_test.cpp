@@ -229,6 +229,13 @@ TEST_F(companionRequests, ALibraryChangedByAnotherProgramIsReadAgain) {
     EXPECT_EQ(windows.redraws, 1);
     EXPECT_EQ(companion::dispatchCommand("CloseFile " + q(library), &target).code, 0);
     EXPECT_EQ(companion::dispatchCommand("LibraryListChanged", &target).code, 0);
+    EXPECT_EQ(windows.redraws, 1) << "the configured list did not change";
+    // The library deleted: the parts leave its definitions (for another library of the name,
+    // or the placeholder).
+    fs::remove(library);
+    EXPECT_EQ(companion::dispatchCommand("LibraryDelete " + q(library), &target).code, 0);
+    EXPECT_EQ(windows.redraws, 2);
+    EXPECT_NE(resistorDescription(), "RESISTOR");
     app.ExitInstance();
 }
 
