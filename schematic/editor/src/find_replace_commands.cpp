@@ -10,6 +10,7 @@
 #include "capture/sheet_dialogs/place_part.h"
 #include "capture/sheet_dialogs/replace_part.h"
 #include "capture/error_reporter.h"
+#include "capture/option_dialogs/questions.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
 #include "capture/shell/sched_view.h"
@@ -141,14 +142,9 @@ int schCommands::replacePart(schAct& act) {
     };
     if (dialog.run() != dlgid::ok)
         return 0;
-    if (cfg::WarnUndoRedoLoseUndo && current->undoLevel > 1) {
+    if (current->undoLevel > 1) {
         registerFindStrings();
-        platform::MessageBoxRequest box;
-        box.text = resText(kUndoWillBeLost);
-        box.caption = resText(29073);
-        box.buttons = platform::MbButtons::YesNo;
-        box.icon = platform::MbIcon::Warning;
-        if (platform::messageBox(box) != platform::MbResult::Yes)
+        if (!confirmUnlessTurnedOff(cfg::WarnUndoRedoLoseUndo, resText(kUndoWillBeLost), resText(29073)))
             return 1;
     }
     const replaceRequest& r = dialog.request;
