@@ -12,6 +12,7 @@
 #include "capture/editor/sch_act.h"
 #include "capture/editor/selection_edits.h"
 #include "capture/gr_dxf.h"
+#include "capture/page_loc.h"
 #include "capture/gr_window.h"
 #include "capture/gr_wprint.h"
 #include "capture/page.h"
@@ -841,7 +842,19 @@ int schCommands::save(schState& state) {
         report(state, editmsg::fileLocked);
         return 0;
     }
-    return doc.save(path) == 0 ? 0 : 1;
+    schematic& design = *doc.getSchematic();
+    for (auto& entry : design.pageIndex)
+        if (const page* pg = entry->loaded(); pg && (pg->stateFlags & (pageflag::modified | pageflag::fresh))) {
+            state.host().setPrompt("Saving page...");
+            break;
+        }
+    state.host().setPrompt("Saving schematic...");
+    if (doc.save(path) != 0) {
+        state.host().setPrompt("");
+        return 1;
+    }
+    state.host().setPrompt("Schematic saved.");
+    return 0;
 }
 
 namespace {

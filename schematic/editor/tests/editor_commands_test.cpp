@@ -456,7 +456,11 @@ TEST_F(editorSession, AFileMadeReadOnlyAfterOpeningIsSavedNowhere) {
     commands.run(*act, editcmd::save);
     EXPECT_EQ(tsn::test::readFile(file), before);
     EXPECT_FALSE(boxes.empty()) << "the failure is reported";
+    EXPECT_NE(host.prompt, "Schematic saved.");
     ::chmod(file.c_str(), 0644);
+    commands.run(*act, editcmd::save);
+    EXPECT_NE(tsn::test::readFile(file), before);
+    EXPECT_EQ(host.prompt, "Schematic saved.");
 }
 
 TEST_F(editorSession, FunctionKeysSwitchModesWithTheirPrompts) {
