@@ -466,6 +466,53 @@ TEST_F(openTest, LookUpsFindDocumentsByDesignAndTitleAndCountTheirWindows) {
 namespace capture {
 namespace {
 
+// Back annotation saves the changed schematics below the root first, after one question: No
+// stops the run with nothing saved, Yes saves them and the run goes on.
+TEST(InstanceEditing, BackAnnotationSavesTheChangedSubschematicsFirst) {
+    tsn::test::TempDir work;
+    for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/twolevel" / f, work.path() / f);
+    const std::filesystem::path changes = work.path() / "board.SWP";
+    tsn::test::writeFile(changes, ".Section2 GateAndPinSwap\nChangeRef\tR9\tR99\n");
+    std::vector<std::string> asked;
+    platform::MbResult answer = platform::MbResult::No;
+    auto oldSink = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        asked.push_back(r.text);
+        return answer;
+    });
+    FILE* oldStream = shell::setMessageFallbackStream(std::tmpfile());
+    {
+        CVschedApp app;
+        CVschedDoc* root = app.OpenDocumentFile((work.path() / "top.sch").string());
+        ASSERT_NE(root, nullptr);
+        hierPath x1Path;
+        x1Path.pushLevel("X1");
+        CVschedDoc* x1 = app.openInstance((work.path() / "amp.sch").string(), *root, "1;2:", x1Path);
+        ASSERT_NE(x1, nullptr);
+        page* changed = nullptr;
+        ASSERT_EQ(x1->getSchematic()->loadPage(1, &changed, 0), 0);
+        changed->markModified(1);
+        ASSERT_TRUE(x1->isModified());
+        const std::string ampBefore = tsn::test::readFile(work.path() / "amp.sch");
+        EXPECT_EQ(app.backAnnotate(*root, changes.string(), "TORVY"), 2624);
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked[0], "Changes to all subschematics will be saved prior to netlisting.Continue?");
+        EXPECT_EQ(tsn::test::readFile(work.path() / "amp.sch"), ampBefore);
+        EXPECT_TRUE(x1->isModified());
+        asked.clear();
+        answer = platform::MbResult::Yes;
+        (void)app.backAnnotate(*root, changes.string(), "TORVY");
+        EXPECT_FALSE(x1->isModified()) << "saved before the run";
+        EXPECT_NE(tsn::test::readFile(work.path() / "amp.sch"), ampBefore);
+        EXPECT_EQ(std::count(asked.begin(), asked.end(),
+                             "Changes to all subschematics will be saved prior to netlisting.Continue?"),
+                  1);
+        app.ExitInstance();
+    }
+    std::fclose(shell::setMessageFallbackStream(oldStream));
+    platform::setMessageBoxSink(oldSink);
+}
+
 // Edit Schematic Instance and Definition on a schematic pushed into: the switch is refused
 // while other windows share the design, asks about unsaved changes, and the definition is its
 // own file again (locked, saved into it).
