@@ -142,9 +142,18 @@ int schCommands::replacePart(schAct& act) {
     };
     if (dialog.run() != dlgid::ok)
         return 0;
+    registerFindStrings();
     if (current->undoLevel > 1) {
-        registerFindStrings();
         if (!confirmUnlessTurnedOff(cfg::WarnUndoRedoLoseUndo, resText(kUndoWillBeLost), resText(29073)))
+            return 1;
+    } else if (cfg::WarnUndoRedo) {
+        // Nothing to undo yet, but the replacement itself cannot be undone.
+        platform::MessageBoxRequest box;
+        box.text = resText(kCannotBeUndone);
+        box.caption = resText(29073);
+        box.buttons = platform::MbButtons::YesNo;
+        box.icon = platform::MbIcon::Warning;
+        if (platform::messageBox(box) != platform::MbResult::Yes)
             return 1;
     }
     const replaceRequest& r = dialog.request;

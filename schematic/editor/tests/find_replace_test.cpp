@@ -143,6 +143,18 @@ TEST_F(findSession, ReplacePartChangesTheInstancesInScope) {
 }
 
 TEST_F(findSession, ReplacePartAsksBeforeUndoGoesAndAnUnknownPartChangesNothing) {
+    // Nothing to undo yet: the replacement itself cannot be undone, and No changes nothing.
+    cfg::WarnUndoRedo.value = 1;
+    std::vector<std::string> plain;
+    auto was = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        plain.push_back(r.text);
+        return platform::MbResult::No;
+    });
+    replace("R", "C", 2);
+    platform::setMessageBoxSink(was);
+    EXPECT_EQ(plain, std::vector<std::string>{"This operation cannot be undone.\r\nContinue?"});
+    EXPECT_EQ(partsOf(1)["R2"], "R");
+
     click({320, 100});
     commands.run(*act, editcmd::rotate);
     ASSERT_GT(pg().undoLevel, 1);
