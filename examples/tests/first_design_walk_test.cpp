@@ -8,6 +8,7 @@
 #include "capture_walk.h"
 
 #include "capture/dialogs/dialog.h"
+#include "capture/cfg_keys.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/wx/editor_binding.h"
 #include "capture/page.h"
@@ -209,7 +210,12 @@ TEST_F(firstDesignWalk, ADesignerDrawsSavesPackagesAndNetlists) {
     // read outside the program carry it (the package's pin row too), and a layout netlist made
     // again still has the nets the saved geometry gives.
     walk.hand.clickAt(at(480, 310));
+    // The warning that undo goes with a library change is off for this step (the frame walk
+    // answers it).
+    const int undoWarningWas = cfg::WarnUndoRedoSymlib.value;
+    cfg::WarnUndoRedoSymlib.value = 0;
     walk.frame->ProcessCommand(toolkitId(editcmd::editPart));
+    cfg::WarnUndoRedoSymlib.value = undoWarningWas;
     CSymFrame* editor = nullptr;
     ASSERT_TRUE(settleUntil([&] { return (editor = activePartEditorWindow()) != nullptr; }));
     namespace win = tsn::test::window;

@@ -132,6 +132,9 @@ int applyBackAnnotation(schematic* design, const std::string& formatName, const 
     }
     annotationGuard guard;
     host.clearSelections(root);
+    // The schematics below the root first, then the root.
+    if (const int saved = host.saveHierarchy(root))
+        return saved;
     if (const int saved = saveBeforeAnnotating(root, host))
         return saved;
 

@@ -169,7 +169,7 @@ private:
     int findEarlierPages(const std::string& createdBy, const std::string& database) {
         for (int n = 1; n <= target_.pageCount(); ++n) {
             page* pg = nullptr;
-            if (const int rc = target_.loadPageChecked(n, &pg, 0); rc || !pg) {
+            if (const int rc = target_.loadPageChecked(n, &pg, 0); !pageerr::readPageUsable(rc) || !pg) {
                 reportEco(target_, pldmsg::cannotDeletePage, std::to_string(n));
                 return rc ? rc : pldmsg::cannotDeletePage;
             }
@@ -475,7 +475,7 @@ private:
         for (int n = firstNewPage_; n <= target_.pageCount(); ++n) {
             page* pg = nullptr;
             int rc = target_.loadPageChecked(n, &pg, 0);
-            if (rc == 0 && pg)
+            if (pageerr::readPageUsable(rc) && pg)
                 rc = pg->write(nullptr, nullptr);
             if (rc) {
                 reportEco(target_, rc, "page " + std::to_string(n));

@@ -158,10 +158,16 @@ dispatchResult dispatchCommand(const std::string& text, companionTarget* target,
     if (is("LibraryDelete") || is("LibraryChange")) {
         if (n < 2)
             return is("LibraryDelete") ? invalid() : r;
+        // A deleted library's file is gone: its absolute path names what to take out.
+        const bool deleted = is("LibraryDelete");
         std::vector<std::string> libraries;
-        for (int i = 1; i < n; ++i)
-            if (std::string file = requestFilePath(t.tokenAt(i), ""); !file.empty())
+        for (int i = 1; i < n; ++i) {
+            const std::string token = t.tokenAt(i);
+            if (std::string file = requestFilePath(token, ""); !file.empty())
                 libraries.push_back(file);
+            else if (deleted && !token.empty() && token.front() == '/' && !fs::exists(token))
+                libraries.push_back(fs::path(token).lexically_normal().string());
+        }
         r.code = target->reloadLibraries(libraries);
         return r;
     }

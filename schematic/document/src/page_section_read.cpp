@@ -274,7 +274,7 @@ int page::load() {
         return pageerr::noTempPageFile;
     // From here on, a failure leaves a page that does not hold the section's text.
     auto failed = [this](int code) {
-        stateFlags = pageflag::readProblems | pageflag::unread;
+        stateFlags = pageflag::readProblems | pageflag::unread | pageflag::damagedText;
         return code;
     };
 
@@ -373,6 +373,8 @@ int page::load() {
         }
     }
     reportRefusedLines(*this, refused);
+    if (!refused.entries.empty())
+        stateFlags |= pageflag::damagedText;
     if (file->linesCut() != cutBefore) {
         reportCutLine(*this, *file);
         clearItems();
@@ -391,7 +393,7 @@ int page::load() {
         stateFlags &= ~pageflag::modified;
 
     if (!isEndOfPage(owner, l)) {
-        stateFlags |= pageflag::readProblems;
+        stateFlags |= pageflag::readProblems | pageflag::damagedText;
         logErrHandler::report(pageerr::invalidEndOfPage, nullptr, locationOf(*this), pageNumber(), 0, 0,
                               logOf(*this), false);
         return pageerr::invalidEndOfPage;

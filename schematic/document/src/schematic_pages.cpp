@@ -29,6 +29,21 @@ namespace capture {
 
 namespace {
 
+// Whether the page's text in the design's file ends with a line end, as every section written
+// does; a text cut short mid-line does not.
+bool endsWithLineEnd(zfile& file, const pageLoc& entry) {
+    if (entry.length <= 0)
+        return true;
+    int64_t remembered = 0;
+    (void)file.tell(&remembered);
+    char last = '\n';
+    size_t got = 0;
+    const bool read = file.seek(static_cast<int64_t>(entry.offset) + entry.length - 1, SEEK_SET) == 0 &&
+                      file.read(&last, 1, 1, &got) == 0 && got == 1;
+    (void)file.seek(remembered, SEEK_SET);
+    return !read || last == '\n';
+}
+
 // The highest id an item or a wire or bus segment of the page carries.
 uint32_t highestItemId(const page& pg) {
     uint32_t highest = 0;
@@ -142,6 +157,11 @@ int schematic::loadPage(int number, page** out, int withResults) {
         if (result == pageerr::invalidFormat && textInDesignFile(*entry) &&
             !pageTextInPlace(*file, entry->offset, entry->length))
             result = errInvalidPageOffset;
+        // A text in its place that still cannot be read whole (cut short mid-record, say) is
+        // damaged: a save copies it as read under a checksum that keeps showing it.
+        if (result != errInvalidPageOffset && textInDesignFile(*entry) &&
+            ((pg->stateFlags & pageflag::damagedText) || !endsWithLineEnd(*file, *entry)))
+            entry->textDamaged = true;
         if (instanceEdit || !parent)
             applyTargetsToPage(*pg);
         pg->clearPartAndWireValues();
@@ -405,7 +425,7 @@ int schematic::forEveryPart(const std::function<int(schitem&)>& operation, int s
             const int rc = scanOnly ? scanPage(n, scanned) : loadPageChecked(n, &pg, 0);
             if (scanOnly)
                 pg = scanned.get();
-            if (rc && rc != pageerr::symbolsMissing)
+            if (!pageerr::readPageUsable(rc))
                 last = rc;
             if (!pg)
                 continue;
@@ -466,7 +486,7 @@ int schematic::convertOldPages() {
             const int rc = loadPageChecked(n, &pg, 0);
             if (rc == pageerr::invalidConnection) {
                 showInfoText(resText(doctext::checkWarnings), 0);
-            } else if (rc && rc != pageerr::symbolsMissing) {
+            } else if (!pageerr::readPageUsable(rc) || !pg) {
                 char extra[600];
                 std::snprintf(extra, sizeof extra, "Skipping conversion of this page %s %d", filePath.c_str(), n);
                 schematicErrorHandler().report(rc, extra, nullptr, n, schErrHandler::kNoPosition,

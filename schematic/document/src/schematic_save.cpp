@@ -284,6 +284,14 @@ int schematic::createNew(const char* path) {
     return 0;
 }
 
+std::string schematic::savedFileName(const std::string& typed) {
+    const size_t slash = typed.find_last_of("/\\");
+    const std::string file = slash == std::string::npos ? typed : typed.substr(slash + 1);
+    if (file.empty() || file.find('.') != std::string::npos)
+        return typed;
+    return typed + ".sch";
+}
+
 int schematic::save(const char* path) {
     optimizerPartSeen() = false;
     registerDocumentStrings();
@@ -297,15 +305,11 @@ int schematic::save(const char* path) {
         return docerr::cannotWrite;
     }
     zpath target;
-    target.constructNormalized(path);
+    target.constructNormalized(savedFileName(path).c_str());
     zpath current;
     if (!filePath.empty())
         current.constructNormalized(filePath);
     const bool samePath = current.isNotEmpty() && target.equals(current);
-    if (!samePath) {
-        // A design is always saved with the extension ".sch".
-        target.replaceExtension(".sch");
-    }
     if (target.exists() && target.isReadOnly() == 1) {
         reportWriteRefused(*this, target.fullPathText(), "the file is read-only");
         return docerr::cannotWrite;

@@ -283,7 +283,7 @@ int schematic::writeStimulusFile(const char* path, std::vector<std::string>* sti
         getPage(n, &pg);
         bool loadedNow = false;
         if (!pg) {
-            if (loadPageChecked(n, &pg, 0) != 0 || !pg)
+            if (!pageerr::readPageUsable(loadPageChecked(n, &pg, 0)) || !pg)
                 continue;
             loadedNow = true;
         }

@@ -10,6 +10,7 @@
 #include "capture/sheet_dialogs/place_part.h"
 #include "capture/sheet_dialogs/replace_part.h"
 #include "capture/error_reporter.h"
+#include "capture/option_dialogs/questions.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
 #include "capture/shell/sched_view.h"
@@ -42,7 +43,7 @@ page* pageNumbered(schematic& design, int number, int currentNumber, page* curre
     if (number == currentNumber)
         return current;
     page* pg = nullptr;
-    return design.loadPageChecked(number, &pg, 0) == 0 ? pg : nullptr;
+    return pageerr::readPageUsable(design.loadPageChecked(number, &pg, 0)) ? pg : nullptr;
 }
 
 const char* symbolNameOf(const schitem* item) {
@@ -141,10 +142,14 @@ int schCommands::replacePart(schAct& act) {
     };
     if (dialog.run() != dlgid::ok)
         return 0;
-    if (cfg::WarnUndoRedoLoseUndo && current->undoLevel > 1) {
-        registerFindStrings();
+    registerFindStrings();
+    if (current->undoLevel > 1) {
+        if (!confirmUnlessTurnedOff(cfg::WarnUndoRedoLoseUndo, resText(kUndoWillBeLost), resText(29073)))
+            return 1;
+    } else if (cfg::WarnUndoRedo) {
+        // Nothing to undo yet, but the replacement itself cannot be undone.
         platform::MessageBoxRequest box;
-        box.text = resText(kUndoWillBeLost);
+        box.text = resText(kCannotBeUndone);
         box.caption = resText(29073);
         box.buttons = platform::MbButtons::YesNo;
         box.icon = platform::MbIcon::Warning;

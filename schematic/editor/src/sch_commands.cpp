@@ -16,6 +16,7 @@
 #include "capture/editor/sch_act.h"
 #include "capture/editor/selection_edits.h"
 #include "capture/gr_dxf.h"
+#include "capture/page_loc.h"
 #include "capture/gr_window.h"
 #include "capture/gr_wprint.h"
 #include "capture/page.h"
@@ -53,6 +54,7 @@ const resString commandStrings[] = {
     {editmsg::exporting, "Exporting..."},
     {editmsg::exportNameNotLegal, "Export file name specified is not legal for the intended application. "},
     {editmsg::cannotOpenFile, "Cannot open file: "},
+    {editmsg::mixedPageModes, "Warning: mixed page modes (English/Metric).  Results will be unpredictable. "},
     {29013, "Select point to start a box"},
     {29015, "Select point to start an arc"},
     {29018, "Select point to start a polyline"},
@@ -857,7 +859,19 @@ int schCommands::save(schState& state) {
         report(state, editmsg::fileLocked);
         return 0;
     }
-    return doc.save(path) == 0 ? 0 : 1;
+    schematic& design = *doc.getSchematic();
+    for (auto& entry : design.pageIndex)
+        if (const page* pg = entry->loaded(); pg && (pg->stateFlags & (pageflag::modified | pageflag::fresh))) {
+            state.host().setPrompt("Saving page...");
+            break;
+        }
+    state.host().setPrompt("Saving schematic...");
+    if (doc.save(path) != 0) {
+        state.host().setPrompt("");
+        return 1;
+    }
+    state.host().setPrompt("Schematic saved.");
+    return 0;
 }
 
 namespace {
@@ -1039,6 +1053,10 @@ int schCommands::exportFile(schState& state) {
         report(state, 2663, "");
         return 0;
     }
+    // Inch and metric pages are exported together all the same, and then warned about.
+    bool mixed = false;
+    for (page* pg : pages)
+        mixed = mixed || pg->unit != pages.front()->unit;
     int error = 0;
     {
         zfile out(file, "w", &error);
@@ -1074,6 +1092,10 @@ int schCommands::exportFile(schState& state) {
             }
         }
         env.endDraw(false, false);
+    }
+    if (mixed && !area) {
+        report(state, editmsg::mixedPageModes);
+        return 1;
     }
     state.host().setPrompt(resText(editmsg::exportComplete));
     return 1;

@@ -1,10 +1,15 @@
 #include "capture/editor/sch_state.h"
 
+#include "capture/option_dialogs/questions.h"
 #include "capture/schitem.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
 
 namespace capture {
+
+bool editorHost::confirmLibraryEdit() {
+    return confirmLibraryEditQuestion();
+}
 
 schState::schState(CVschedDoc& document, schView& view, editorHost& host)
     : doc_(&document), view_(&view), host_(&host) {

@@ -304,6 +304,24 @@ TEST_F(editorSession, PrintAndExportWriteTheChosenPagesForOutsideReaders) {
     EXPECT_NE(dxf.find(" R1"), std::string::npos) << dxf;
     EXPECT_NE(dxf.find(" R5"), std::string::npos) << dxf;
     EXPECT_EQ(dxf.find(" U1A"), std::string::npos) << dxf;
+    EXPECT_EQ(host.prompt, "Export complete. ");
+
+    // An inch page and a metric one are exported together all the same, then warned about.
+    page* third = nullptr;
+    ASSERT_EQ(doc.getSchematic()->loadPage(3, &third, 0), 0);
+    third->unit = 'm';
+    host.answer = (dir.path() / "mixed.dxf").string();
+    dialogs.answer([](dialog& d) {
+        d.command(outputid::selectAllPages);
+        d.listSetSelected(outputid::pageList, 1, false);
+        d.command(outputid::pageList);
+    });
+    boxes.clear();
+    commands.run(*act, editcmd::exportFile);
+    third->unit = 'i';
+    EXPECT_NE(dxfText().find(" R5"), std::string::npos);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Warning: mixed page modes (English/Metric).  Results will be unpredictable. ");
 
     // The selected area alone: R1 inside it, R6 outside, printed and exported.
     dragFromTo({250, 60}, {360, 130});
@@ -440,7 +458,11 @@ TEST_F(editorSession, AFileMadeReadOnlyAfterOpeningIsSavedNowhere) {
     commands.run(*act, editcmd::save);
     EXPECT_EQ(tsn::test::readFile(file), before);
     EXPECT_FALSE(boxes.empty()) << "the failure is reported";
+    EXPECT_NE(host.prompt, "Schematic saved.");
     ::chmod(file.c_str(), 0644);
+    commands.run(*act, editcmd::save);
+    EXPECT_NE(tsn::test::readFile(file), before);
+    EXPECT_EQ(host.prompt, "Schematic saved.");
 }
 
 TEST_F(editorSession, FunctionKeysSwitchModesWithTheirPrompts) {

@@ -12,6 +12,7 @@
 #include "capture/netlist/flat_net.h"
 #include "capture/netlist/flat_part.h"
 #include "capture/netlist_driver/netlist_driver.h"
+#include "capture/option_dialogs/questions.h"
 #include "capture/translator_def.h"
 #include "capture/sheet_dialogs/replace_part.h"
 
@@ -58,13 +59,17 @@ struct findSession : editorSession {
                     out[r] = part->symbolName ? part->symbolName : "";
         return out;
     }
-    void replace(const std::string& from, const std::string& to, int scope, bool keep = true) {
+    // `then` answers a dialog that follows the Replace Part dialog.
+    void replace(const std::string& from, const std::string& to, int scope, bool keep = true,
+                 std::function<void(dialog&)> then = nullptr) {
         dialogs.answer([=](dialog& d) {
             d.command(repid::selectedOnly + scope);
             d.setItemText(repid::currentPart, from);
             d.setItemText(repid::newPart, to);
             d.checkButton(repid::keepValues, keep ? 1 : 0);
         });
+        if (then)
+            dialogs.host.push(then);
         commands.run(*act, editcmd::replacePart);
     }
 };
@@ -138,21 +143,43 @@ TEST_F(findSession, ReplacePartChangesTheInstancesInScope) {
 }
 
 TEST_F(findSession, ReplacePartAsksBeforeUndoGoesAndAnUnknownPartChangesNothing) {
+    // Nothing to undo yet: the replacement itself cannot be undone, and No changes nothing.
+    cfg::WarnUndoRedo.value = 1;
+    std::vector<std::string> plain;
+    auto was = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        plain.push_back(r.text);
+        return platform::MbResult::No;
+    });
+    replace("R", "C", 2);
+    platform::setMessageBoxSink(was);
+    EXPECT_EQ(plain, std::vector<std::string>{"This operation cannot be undone.\r\nContinue?"});
+    EXPECT_EQ(partsOf(1)["R2"], "R");
+
     click({320, 100});
     commands.run(*act, editcmd::rotate);
     ASSERT_GT(pg().undoLevel, 1);
-    // The warning declined: nothing changes.
+    // The warning declined: nothing changes. Its "Don't show this dialog again." box, ticked,
+    // turns the warning off.
+    cfg::WarnUndoRedoLoseUndo.value = 1;
     std::vector<std::string> asked;
-    auto was = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
-        asked.push_back(r.text);
-        return platform::MbResult::No;
-    });
-    replace("R", "C", 1);
-    platform::setMessageBoxSink(was);
+    const auto warning = [&asked](int button, bool dontShow) {
+        return [&asked, button, dontShow](dialog& d) {
+            asked.push_back(d.getItemText(mgrCheck::message));
+            EXPECT_EQ(d.getItemText(mgrCheck::dontShow), "Don't show this dialog again.");
+            d.checkButton(mgrCheck::dontShow, dontShow ? 1 : 0);
+            d.command(button);
+        };
+    };
+    replace("R", "C", 1, true, warning(dlgid::cancel, false));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].rfind("This operation cannot be undone", 0), 0u) << asked[0];
     EXPECT_EQ(partsOf(1)["R2"], "R");
     EXPECT_GT(pg().undoLevel, 1) << "the history stays";
+    EXPECT_TRUE(cfg::WarnUndoRedoLoseUndo);
+    replace("R", "C", 1, true, warning(dlgid::cancel, true));
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(cfg::WarnUndoRedoLoseUndo) << "not asked again";
+    cfg::WarnUndoRedoLoseUndo.value = 1;
 
     errorReporter::takeLastShown();
     cfg::WarnUndoRedoLoseUndo.value = 0;
@@ -160,6 +187,30 @@ TEST_F(findSession, ReplacePartAsksBeforeUndoGoesAndAnUnknownPartChangesNothing)
     cfg::WarnUndoRedoLoseUndo.value = 1;
     EXPECT_FALSE(errorReporter::takeLastShown().empty()) << "the missing part is reported";
     EXPECT_EQ(partsOf(1)["R2"], "R");
+}
+
+// Edit Part warns that the displayed pages lose their undo history when the library is saved:
+// Cancel opens no part editor, OK does, and the box ticked turns the warning off.
+TEST_F(findSession, EditPartWarnsThatUndoGoesWithALibraryChange) {
+    cfg::WarnUndoRedoSymlib.value = 1;
+    click({320, 100});
+    std::vector<int> buttons = {dlgid::cancel, dlgid::ok, dlgid::ok};
+    int asked = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        if (i < 2)
+            dialogs.host.push([&, i](dialog& d) {
+                ++asked;
+                EXPECT_NE(d.getItemText(mgrCheck::message).find("undo/redo information being lost"), std::string::npos);
+                d.checkButton(mgrCheck::dontShow, i == 1 ? 1 : 0);
+                d.command(buttons[i]);
+            });
+        host.lastPartEdit.clear();
+        commands.run(*act, editcmd::editPart);
+        EXPECT_EQ(host.lastPartEdit.empty(), i == 0) << i;
+    }
+    EXPECT_EQ(asked, 2) << "not asked once turned off";
+    EXPECT_FALSE(cfg::WarnUndoRedoSymlib);
+    cfg::WarnUndoRedoSymlib.value = 1;
 }
 
 // The design's connections as the netlister sees them: each net's pins as "REFDES.pin", sorted.

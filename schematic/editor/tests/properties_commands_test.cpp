@@ -603,11 +603,15 @@ TEST_F(propertiesSession, CrossProbingWithoutALayoutProgramSaysSo) {
 }
 
 TEST_F(propertiesSession, EditPartOpensTheSymbolsLibraryAndSetSchematicChangesNothing) {
+    // The warning that undo goes with a library change is answered OK each time.
+    scriptedDialogs dialogs;
+    dialogs.answer([](dialog&) {});
     commands.run(*act, editcmd::editSymbol);
     EXPECT_EQ(host.prompt, "No symbol selected for editing");
     EXPECT_TRUE(host.lastPartEdit.empty());
 
     click({220, 100}); // C1
+    dialogs.answer([](dialog&) {});
     commands.run(*act, editcmd::editSymbol);
     EXPECT_NE(host.lastPartEdit.find("preamp.slb"), std::string::npos) << host.lastPartEdit;
     EXPECT_NE(host.lastPartEdit.find("\nC"), std::string::npos) << host.lastPartEdit;

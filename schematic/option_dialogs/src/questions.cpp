@@ -1,5 +1,9 @@
 #include "capture/option_dialogs/questions.h"
 
+#include "capture/cfg_items.h"
+#include "capture/cfg_keys.h"
+#include "capture/cfg_registry.h"
+
 #include "capture/dialogs/message_boxes.h"
 
 #include "option_controls.h"
@@ -87,6 +91,24 @@ int mgr3Buttons::onCommand(int id, int) {
 }
 
 // ---- check ----
+
+bool confirmUnlessTurnedOff(cfgbool& warn, const std::string& text, const std::string& caption) {
+    if (!warn)
+        return true;
+    mgrCheck question(text, caption, true);
+    const bool ok = question.run() == dlgid::ok;
+    if (question.dontShowAgain) {
+        warn.setValue(0);
+        cfgRegistry::global().writeItemNow(&warn);
+    }
+    return ok;
+}
+
+bool confirmLibraryEditQuestion() {
+    return confirmUnlessTurnedOff(cfg::WarnUndoRedoSymlib,
+                                  "Making changes to a library used by any displayed pages will result in undo/redo "
+                                  "information being lost.  Continue?");
+}
 
 int mgrCheck::linesFor(const std::string& text) {
     int breaks = static_cast<int>(std::count(text.begin(), text.end(), '\n'));

@@ -10,6 +10,7 @@
 #include "capture/part_dialogs/exchange_dialogs.h"
 #include "capture/part_dialogs/part_definition_dialog.h"
 #include "capture/part_dialogs/part_dialog_messages.h"
+#include "capture/part_editor/sym_commands.h"
 #include "capture/part_editor/sym_editor.h"
 #include "capture/part_editor/sym_host.h"
 #include "capture/part_editor/sym_messages.h"
@@ -252,6 +253,9 @@ void offerConfiguredLibrary(symState& state) {
     const std::string path = state.libraryPath();
     if (state.configureAsked || path.empty() ||
         symbolLibraryManager().findByPath(platform::toStoredPath(path)))
+        return;
+    // A library an open schematic names among its own is in use already.
+    if (openSchematicListsLibraryHook() && openSchematicListsLibraryHook()(path))
         return;
     state.configureAsked = true;
     registerPartDialogStrings();

@@ -11,6 +11,7 @@
 #include "capture/part_dialogs/exchange_dialogs.h"
 #include "capture/part_dialogs/part_definition_dialog.h"
 #include "capture/part_dialogs/part_dialog_commands.h"
+#include "capture/part_editor/sym_commands.h"
 #include "capture/pkgdef.h"
 #include "capture/sheet_dialogs/place_part.h"
 #include "capture/symdef.h"
@@ -307,6 +308,26 @@ TEST_F(partDialogsTest, GetSymbolGraphicsCopiesAnotherSymbolsDrawingButNotItsOwn
     EXPECT_TRUE(editor.state.symbolModified());
     ASSERT_EQ(editor.runCommand(symcmd::undo), 0);
     EXPECT_EQ(editor.state.symbol->graphics.size(), before);
+}
+
+// A library that an open schematic names among its own is in use: its save asks nothing.
+TEST_F(partDialogsTest, ASavedLibraryThatAnOpenSchematicNamesIsNotOffered) {
+    tsn::test::writeFile(dir / "NimbCapture.ini", "[Brevane]\n[PART LIBS]\nLIB1=\"old\"  [.slb]\n");
+    cfgRegistry::global().load((dir / "NimbCapture.ini").string().c_str(), "Brevane");
+    std::vector<std::string> asked;
+    openSchematicListsLibraryHook() = [&](const std::string& path) {
+        asked.push_back(path);
+        return true;
+    };
+    editor.state.symbol->description = "changed";
+    editor.state.symbol->markModified();
+    ASSERT_EQ(editor.runCommand(symcmd::save), 0);
+    openSchematicListsLibraryHook() = nullptr;
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(asked, std::vector<std::string>{library()});
+    char value[1024] = "";
+    cfgRegistry::global().readKey("PART LIBS", "LIB1", value, sizeof value, 0);
+    EXPECT_EQ(std::string(value), "\"old\"  [.slb]");
 }
 
 TEST_F(partDialogsTest, ASavedLibraryIsOfferedOnceForTheConfiguredLibraries) {

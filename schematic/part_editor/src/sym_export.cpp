@@ -3,7 +3,9 @@
 #include "capture/part_editor/sym_commands.h"
 
 #include "capture/error_reporter.h"
+#include "capture/draw_env.h"
 #include "capture/gr_dxf.h"
+#include "capture/gr_window.h"
 #include "capture/gr_wprint.h"
 #include "capture/lib_messages.h"
 #include "capture/part_editor/sym_host.h"
@@ -16,6 +18,8 @@
 #include "graphics/printer_setup.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace capture {
 
@@ -30,8 +34,27 @@ public:
         : symbol_(symbol), lent_(lend != nullptr) {
         if (lent_)
             symbol_.setLibrary(lend);
+        // The texts are laid out and measured in the drawing's fonts: a page sized before any
+        // drawing is measured on an image of its own.
+        std::unique_ptr<grImage> measuring;
+        std::optional<currentDrawenv> scope;
+        if (!drawenv::current()) {
+            measuring = std::make_unique<grImage>(16, 16);
+            scope.emplace(measuring.get());
+        }
         restoreLayer_ = symbol_.buildReport(sections.image, sections.data, sections.properties, sections.pins,
                                             &width_, &height_);
+        // What draw() puts on the page: the symbol and every report text.
+        const zpoint at = drawnAt(0);
+        drawn_ = {0, 0, at.x + width_, at.y + height_};
+        zbox box;
+        if (symbol_.extent(box, true) == 0)
+            widen(box, at);
+        for (const auto& t : symbol_.reportTexts()) {
+            zbox b{0, 0, 0, 0};
+            t->layoutBox(b, &at, nullptr, 0, false);
+            widen(b, {0, 0});
+        }
     }
     explicit reportPage(symState& state) : reportPage(*state.symbol, state.library.get()) {}
     ~reportPage() {
@@ -41,11 +64,18 @@ public:
     }
     reportPage(const reportPage&) = delete;
     reportPage& operator=(const reportPage&) = delete;
-    // The page: the report's extent with the room the layout keeps around the symbol.
-    zbox frame() const { return {0, 0, width_ + 180, height_ + 70}; }
-    void draw(int32_t down = 0) const { symbol_.drawInEditor(zpoint{20, 40 + down}, nullptr); }
+    // The page: everything drawn, with room to spare at the right and the bottom.
+    zbox frame() const { return {0, 0, drawn_.x2 + 20, drawn_.y2 + 30}; }
+    void draw(int32_t down = 0) const { symbol_.drawInEditor(drawnAt(down), nullptr); }
 
 private:
+    static zpoint drawnAt(int32_t down) { return {20, 40 + down}; }
+    void widen(zbox b, const zpoint& shift) {
+        b.normalize();
+        drawn_.x2 = std::max(drawn_.x2, b.x2 + shift.x);
+        drawn_.y2 = std::max(drawn_.y2, b.y2 + shift.y);
+    }
+    zbox drawn_{0, 0, 0, 0};
     symdef& symbol_;
     bool lent_;
     int32_t width_ = 0;
@@ -235,8 +265,7 @@ int symCommands::printSymbols(symState& state, const symPrintJob& job, const std
     for (size_t i = 0; i < symbols.size(); ++i) {
         const reportPage page(*symbols[i].first, symbols[i].second, sections);
         const zbox frame = page.frame();
-        // The report with the room kept around it on paper.
-        const int32_t w = frame.width() - 180 + 20, h = frame.height() - 70 + 30;
+        const int32_t w = frame.width(), h = frame.height();
         const symPrintLayout layout = layoutPrintedReport(w, h, job);
         for (const zbox& tile : layout.tiles)
             sheets.push_back({i, tile, layout.percent});

@@ -95,6 +95,11 @@ int putSymbolInto(symlib& library, symdef& edited, const std::string& name) {
     return target->store(nullptr, nullptr, nullptr);
 }
 
+std::function<bool(const std::string&)>& openSchematicListsLibraryHook() {
+    static std::function<bool(const std::string&)> hook;
+    return hook;
+}
+
 std::function<void(symState&)>& librarySavedHook() {
     static std::function<void(symState&)> hook;
     return hook;

@@ -151,6 +151,20 @@ TEST_F(viewPrintAutosave, ChosenSymbolsPrintTiledAndOnePageNumberPrintsOnlyThatS
     EXPECT_TRUE(editor.state.symbol->reportTexts().empty());
 }
 
+// The shipped op-amp's report at 100 percent with every section: the page holds it whole, the
+// pin table and the last property line included.
+TEST_F(viewPrintAutosave, TheReportPageHoldsTheWholeReport) {
+    TSN_REQUIRE_TOOL("pdftotext");
+    ASSERT_EQ(editor.open(library(), "LM358"), 0);
+    symPrintJob job;
+    job.percent = 100;
+    const fs::path printed = dir / "report.pdf";
+    ASSERT_GT(editor.commands.printSymbols(editor.state, job, printed.string()), 0);
+    const std::string text = tsn::test::runTool({"pdftotext", "-layout", printed.string(), "-"}).output;
+    for (const char* shown : {"Pin Data", "GAIN = 100k", "Description = Dual operational amplifier", "V-"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
+}
+
 // The preview shows the sheets the print would have, each as the framework draws a page: on
 // the whole paper, the tile standing in from the margins.
 TEST_F(viewPrintAutosave, ThePreviewShowsTheSheetsOfThePrintWithinTheMargins) {

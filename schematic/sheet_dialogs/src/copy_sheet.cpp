@@ -111,7 +111,7 @@ int copySheetAsShown(schematic& target, schematic& source, int number, int newNu
             placed->write(nullptr, nullptr);
     }
     page* placed = nullptr;
-    if (target.loadPageChecked(newNumber, &placed, 0) == 0 && placed) {
+    if (pageerr::readPageUsable(target.loadPageChecked(newNumber, &placed, 0)) && placed) {
         placed->setPageName(title.c_str());
         placed->markModified(0);
     }

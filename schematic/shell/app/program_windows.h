@@ -15,15 +15,21 @@
 #include "capture/part_dialogs/part_dialog_commands.h"
 #include "capture/part_dialogs/pin_dialogs.h"
 #include "capture/block.h"
+#include "capture/part_editor/sym_commands.h"
 #include "capture/part_editor/sym_editors.h"
 #include "capture/part_editor/wx/sym_frame.h"
 #include "capture/part_editor/wx/sym_program_services.h"
+#include "capture/schematic.h"
 #include "capture/sheet_dialogs/editor_part_choice.h"
 #include "capture/sheet_dialogs/wx/sheet_dialog_windows.h"
 #include "capture/shell/autosave_recovery.h"
 #include "capture/shell/cmd_line.h"
+#include "capture/shell/sched_app.h"
+#include "capture/shell/sched_doc.h"
 #include "capture/sim_dialogs/wx/marker_colourer.h"
 #include "capture/wizards/footprint_browser_hook.h"
+
+#include "platform/paths.h"
 
 #include <wx/app.h>
 
@@ -92,6 +98,15 @@ inline void installProgramFrame(CMainFrame& frame) {
         (void)wxui::runLegacyPackageWindow(parent, logic);
     });
     installPartEditorServices(frame);
+    // A library saved in the part editor that an open schematic names is not offered for the
+    // configured list.
+    openSchematicListsLibraryHook() = [&frame](const std::string& library) {
+        const std::string stored = platform::toStoredPath(library);
+        for (const auto& doc : frame.app().documents())
+            if (const schematic* design = doc->getSchematic(); design && design->symbolLibraries.findByPath(stored))
+                return true;
+        return false;
+    };
 }
 
 } // namespace capture

@@ -18,10 +18,7 @@ class viewOptionsHost : public optionsHost {
 public:
     explicit viewOptionsHost(schView& view) : view_(view) {}
     void refreshCurrentWindow() override { view_.redraw(); }
-    void reloadPartLibraries() override {
-        unloadPartLibraries();
-        (void)loadPartLibraries(nullptr);
-    }
+    void reloadPartLibraries() override { (void)capture::reloadPartLibraries(nullptr); }
     void applyPageSize(int code, int width, int height) override {
         (void)view_.setPageSize(static_cast<char>(code), width, height);
     }
@@ -66,10 +63,8 @@ void runEditorConfiguration(schView& view) {
     dlg.runPageSettings = [&view] { return runOptionsCommand(view, optpage::drawing) == dlgid::ok; };
     if (dlg.run() != dlgid::ok && dlg.result != dlgid::ok)
         return;
-    if (dlg.librariesChanged) {
-        unloadPartLibraries();
-        (void)loadPartLibraries(nullptr);
-    }
+    if (dlg.librariesChanged)
+        (void)reloadPartLibraries(nullptr);
     view.redraw();
 }
 

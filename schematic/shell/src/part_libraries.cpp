@@ -5,7 +5,12 @@
 #include "capture/lib_messages.h"
 #include "capture/liblist.h"
 #include "capture/message_log.h"
+#include "capture/list2p.h"
+#include "capture/page.h"
+#include "capture/page_loc.h"
 #include "capture/path_search.h"
+#include "capture/schematic.h"
+#include "capture/schitem.h"
 #include "capture/shell/autosave_recovery.h"
 #include "capture/shell/core_startup.h"
 #include "capture/string_table.h"
@@ -24,6 +29,41 @@ namespace capture {
 namespace {
 
 bool librariesLoaded = false;
+
+// The "PART LIBS" entries the loaded libraries came from, in order.
+std::vector<std::string> loadedEntries;
+
+// Libraries taken out of the managers by a reload. Placed parts, their inherited attributes
+// and the pages' undo records point into their symbol and package definitions, so they live
+// on until the program unloads its libraries for good.
+std::vector<libraryRef>& retiredLibraries() {
+    static std::vector<libraryRef> retired;
+    return retired;
+}
+
+std::vector<std::string> configuredEntries() {
+    std::vector<std::string> entries;
+    for (int n = 1;; ++n) {
+        char value[1024] = "";
+        const std::string key = "LIB" + std::to_string(n);
+        if (!cfgRegistry::global().readKey("PART LIBS", key.c_str(), value, sizeof value, 0) || !*value)
+            break;
+        entries.emplace_back(value);
+    }
+    return entries;
+}
+
+void dropManagers(bool keepDefinitions) {
+    for (liblist* manager : {static_cast<liblist*>(&symbolLibraryManager()),
+                             static_cast<liblist*>(&packageLibraryManager()),
+                             static_cast<liblist*>(&markerLibraries())}) {
+        if (keepDefinitions)
+            for (const libraryRef& l : manager->snapshot())
+                retiredLibraries().push_back(l);
+        manager->deleteAllLibraries();
+    }
+    librariesLoaded = false;
+}
 
 // The library a configured name stands for, found through its autosave copy along the library
 // path (so that a library whose file is gone is found too); empty when it has no copy.
@@ -93,18 +133,14 @@ int loadPartLibraries(shell::messageLog* log) {
     if (librariesLoaded)
         return 0;
     addResStrings(partLibraryStrings);
-    cfgRegistry& cfg = cfgRegistry::global();
     std::vector<std::string> symbolNames, packageNames;
     const auto addName = [](std::vector<std::string>& names, const std::string& name) {
         if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
             names.push_back(name);
     };
     const std::vector<std::string> markers = markerLibraryNames();
-    for (int n = 1;; ++n) {
-        char value[1024] = "";
-        const std::string key = "LIB" + std::to_string(n);
-        if (!cfg.readKey("PART LIBS", key.c_str(), value, sizeof value, 0) || !*value)
-            break;
+    loadedEntries = configuredEntries();
+    for (const std::string& value : loadedEntries) {
         std::string symbols, packages;
         parseLibrarySpec(value, symbols, packages, nullptr);
         if (!symbols.empty() && isMarkerLibrary(symbols, markers)) {
@@ -181,12 +217,82 @@ int loadPartLibraries(shell::messageLog* log) {
 }
 
 void unloadPartLibraries() {
-    if (!librariesLoaded)
-        return;
-    symbolLibraryManager().deleteAllLibraries();
-    packageLibraryManager().deleteAllLibraries();
-    markerLibraries().deleteAllLibraries();
-    librariesLoaded = false;
+    retiredLibraries().clear();
+    loadedEntries.clear();
+    if (librariesLoaded)
+        dropManagers(false);
+}
+
+int reloadPartLibraries(shell::messageLog* log) {
+    if (librariesLoaded && configuredEntries() == loadedEntries)
+        return 0;
+    if (librariesLoaded)
+        dropManagers(true);
+    return loadPartLibraries(log);
+}
+
+bool reloadLibraryFile(const std::string& path, const std::vector<schematic*>& designs) {
+    zpath wanted;
+    wanted.constructFromString(path);
+    const std::string full = wanted.fullPath();
+    const bool exists = wanted.exists();
+    const auto holds = [&wanted](const liblist& list) {
+        for (const libraryRef& l : list.snapshot())
+            if (l && l->getPath().equals(wanted))
+                return true;
+        return false;
+    };
+    // The designs that name the library, found before the open library goes: their lists
+    // look libraries up through the managers.
+    std::vector<schematic*> holders;
+    for (schematic* design : designs)
+        if (design && (holds(design->symbolLibraries) || holds(design->packageLibraries)))
+            holders.push_back(design);
+    bool held = !holders.empty();
+    for (liblist* manager : {static_cast<liblist*>(&symbolLibraryManager()),
+                             static_cast<liblist*>(&packageLibraryManager())}) {
+        libraryRef old = manager->findByPath(full);
+        if (!old)
+            continue;
+        held = true;
+        retiredLibraries().push_back(old);
+        const bool configured = manager->containsPath(full) != 0;
+        if (manager == &symbolLibraryManager())
+            symbolLibraryManager().unloadLibrary(full);
+        else
+            packageLibraryManager().unloadLibrary(full);
+        if (configured && exists)
+            (void)manager->insertByName(full.c_str(), false, true, nullptr);
+    }
+    for (schematic* design : holders) {
+        for (const liblist* list : {static_cast<const liblist*>(&design->symbolLibraries),
+                                    static_cast<const liblist*>(&design->packageLibraries)})
+            for (const libraryRef& l : list->snapshot())
+                retiredLibraries().push_back(l);
+        (void)design->reopenListedLibraries();
+    }
+    return held;
+}
+
+void rebindLoadedPages(const std::vector<schematic*>& designs) {
+    for (schematic* design : designs) {
+        if (!design)
+            continue;
+        bool changed = false;
+        for (auto& entry : design->pageIndex) {
+            page* pg = entry->loaded();
+            if (!pg)
+                continue;
+            list2p replaced;
+            if (pg->rebindSymbols(&replaced, 0) != 0)
+                changed = true;
+            // Items of another class took the places of those replaced.
+            for (list2pNode* node = replaced.head; node; node = node->next)
+                delete static_cast<schitem*>(node->item);
+        }
+        if (changed)
+            design->markModified(1);
+    }
 }
 
 bool partLibrariesLoaded() {

@@ -52,7 +52,7 @@ bool appPartGenHost::newDesign(schematic*& design, page*& pg) {
         return false;
     if (design->pageCount() < 1)
         design->addPage();
-    return design->loadPageChecked(1, &pg, 0) == 0 && pg;
+    return pageerr::readPageUsable(design->loadPageChecked(1, &pg, 0)) && pg;
 }
 
 int generatePartSamples(CVschedApp& app) {

@@ -9,10 +9,12 @@
 #include "capture/schematic_list_mgr.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/part_libraries.h"
+#include "capture/shell/simulation_commands.h"
 #include "capture/shell/tool_table.h"
 
 #include "capture/string_table.h"
 
+#include "platform/message_box.h"
 #include "platform/paths.h"
 
 #include <algorithm>
@@ -26,10 +28,32 @@ namespace {
 // Back annotation saves through the document, which keeps its lock and reports a failed save.
 class documentAnnotationHost : public backAnnotationHost {
 public:
-    explicit documentAnnotationHost(CVschedDoc& document) : document_(document) {}
+    documentAnnotationHost(const CVschedApp& app, CVschedDoc& document) : app_(app), document_(document) {}
     int saveSchematic(schematic& /*root*/) override { return document_.save(); }
+    int saveHierarchy(schematic& /*root*/) override {
+        std::vector<CVschedDoc*> changed;
+        for (CVschedDoc* doc : hierarchyDocuments(app_, document_))
+            if (doc->isModified())
+                changed.push_back(doc);
+        if (changed.empty())
+            return 0;
+        platform::MessageBoxRequest ask;
+        ask.text = "Changes to all subschematics will be saved prior to netlisting.Continue?";
+        ask.caption = programName;
+        ask.buttons = platform::MbButtons::YesNo;
+        ask.icon = platform::MbIcon::Question;
+        ask.batchAnswer = platform::MbResult::No;
+        if (platform::messageBox(ask) != platform::MbResult::Yes)
+            return kHierarchySaveDeclined;
+        for (CVschedDoc* doc : changed)
+            if (const int saved = doc->save(); saved != 0)
+                return saved;
+        return 0;
+    }
 
 private:
+    static constexpr int kHierarchySaveDeclined = 2624;
+    const CVschedApp& app_;
     CVschedDoc& document_;
 };
 
@@ -206,7 +230,7 @@ CVschedDoc* CVschedApp::onFileNew() {
 int CVschedApp::backAnnotate(CVschedDoc& document, const std::string& changeFile, const char* translatorKey,
                              frsimECOReader* reader) {
     schematic* design = document.getSchematic();
-    documentAnnotationHost host(document);
+    documentAnnotationHost host(*this, document);
     if (const toolDescArray* tools = toolTable()) // the dialog offers the configured layout formats
         setBackAnnotateFormats(tools->entries());
     int regenerate = 0;

@@ -10,12 +10,14 @@
 #include "capture/schitem.h"
 #include "capture/shell/companion_search.h"
 #include "capture/shell/layout_back_annotation.h"
+#include "capture/shell/part_libraries.h"
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/tool_table.h"
 #include "capture/shell/flow_strings.h"
 #include "capture/shell/fpga_models.h"
 #include "capture/epart.h"
+#include "capture/liblist.h"
 #include "capture/list2p.h"
 #include "capture/backannotate/eco_translator.h"
 #include "capture/eco/eco_file.h"
@@ -198,6 +200,53 @@ CVschedDoc* schedCompanion::openForRequest(const std::string& path) {
 void schedCompanion::bringMainWindowForward() {
     if (windows_)
         windows_->bringForward();
+}
+
+namespace {
+
+std::vector<schematic*> openDesigns(const CVschedApp& app) {
+    std::vector<schematic*> designs;
+    for (const auto& doc : app.documents())
+        if (doc->getSchematic())
+            designs.push_back(doc->getSchematic());
+    return designs;
+}
+
+} // namespace
+
+int schedCompanion::reloadLibraries(const std::vector<std::string>& paths) {
+    const std::vector<schematic*> designs = openDesigns(app_);
+    bool changed = false;
+    for (const std::string& path : paths)
+        changed = reloadLibraryFile(path, designs) || changed;
+    if (!changed)
+        return 0;
+    (void)closeLibraryFiles();
+    rebindLoadedPages(designs);
+    if (windows_)
+        for (const auto& doc : app_.documents())
+            windows_->redraw(*doc);
+    return 0;
+}
+
+int schedCompanion::closeLibraryFiles() {
+    symbolLibraryManager().closeFiles();
+    packageLibraryManager().closeFiles();
+    return 0;
+}
+
+int schedCompanion::reloadPartLibraries() {
+    const std::vector<libraryRef> before = symbolLibraryManager().snapshot();
+    const std::vector<libraryRef> packagesBefore = packageLibraryManager().snapshot();
+    // A library that could not be read is reported to the log by the load.
+    (void)capture::reloadPartLibraries(nullptr);
+    if (symbolLibraryManager().snapshot() == before && packageLibraryManager().snapshot() == packagesBefore)
+        return 0;
+    rebindLoadedPages(openDesigns(app_));
+    if (windows_)
+        for (const auto& doc : app_.documents())
+            windows_->redraw(*doc);
+    return 0;
 }
 
 int schedCompanion::openDocument(const std::string& path) {

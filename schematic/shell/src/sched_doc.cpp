@@ -1,5 +1,6 @@
 #include "capture/shell/sched_doc.h"
 
+#include "capture/cfg_keys.h"
 #include "capture/lib_messages.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
@@ -23,6 +24,15 @@ namespace {
 const resString shellDocStrings[] = {
     {docmsg::accessDenied, "Impossible to open file - access is denied"},
 };
+
+bool sameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty())
+        return a == b;
+    zpath pa, pb;
+    pa.constructNormalized(a);
+    pb.constructNormalized(b);
+    return pa.equals(pb);
+}
 
 shell::logErrHandler& handler() {
     static shell::logErrHandler fallback(programName, 0);
@@ -126,6 +136,36 @@ bool lockDesign(schematic& design, const std::filesystem::path& file, shell::mes
     return false;
 }
 
+// A file of a version before 5.4 has its attribute texts moved to where this version draws
+// them, when the conversion switch is on and the designer agrees (convertOldPages asks). An
+// instance's converted design is offered for saving at once. False when the conversion or that
+// save failed: the caller reads the file again, as it is.
+bool convertOlderDesign(schematic& design, bool instance, shell::messageLog& log) {
+    if (!cfg::conversion.value)
+        return true;
+    const int rc = design.convertOldPages();
+    handler().forwardLibraryLog(*design.getMessageLog(), &log);
+    if (rc != 0)
+        return false;
+    if (!instance || !design.isModified())
+        return true;
+    platform::MessageBoxRequest ask;
+    ask.text = "Save changes made during conversion?     (The original schematic will be saved to your backup "
+               "directory)";
+    ask.caption = programName;
+    ask.buttons = platform::MbButtons::YesNo;
+    ask.icon = platform::MbIcon::Question;
+    ask.batchAnswer = platform::MbResult::No;
+    if (platform::messageBox(ask) != platform::MbResult::Yes)
+        return true;
+    const int saved = design.save(design.filePath.c_str());
+    handler().forwardLibraryLog(*design.getMessageLog(), &log);
+    if (saved == 0)
+        return true;
+    handler().showError(saved, "Cannot save " + design.filePath + " (error " + std::to_string(saved) + ").", &log);
+    return false;
+}
+
 } // namespace
 
 bool CVschedDoc::OnOpenDocument(const std::string& path) {
@@ -134,7 +174,14 @@ bool CVschedDoc::OnOpenDocument(const std::string& path) {
     if (recoverAutosaved(file))
         return false;
     auto design = std::make_unique<schematic>();
-    if (!readDesign(*design, file, *log_) || !lockDesign(*design, file, *log_))
+    if (!readDesign(*design, file, *log_))
+        return false;
+    if (!convertOlderDesign(*design, false, *log_)) {
+        design = std::make_unique<schematic>();
+        if (!readDesign(*design, file, *log_))
+            return false;
+    }
+    if (!lockDesign(*design, file, *log_))
         return false;
     // Results a simulation produced before the design was saved are looked up in its output
     // file: found, they are current; else the simulation failed.
@@ -156,22 +203,30 @@ bool CVschedDoc::OnOpenInstance(const std::string& path, CVschedDoc& from, const
     schematic* root = pushedFrom->root();
     const std::filesystem::path file = openedPath(path);
     log_->setDesign(file.string().c_str());
-    auto design = std::make_unique<schematic>(root);
-    zpath named;
-    named.constructNormalized(file.string());
-    design->filePath = named.fullPath();
-    design->instanceKey = instanceText;
-    // The root's values for this instance: when there are any, the pages show them and the copy
-    // is edited as this instance only.
-    if (!instanceText.empty()) {
-        root->targetsMatching(design->instancePathText(), design->targets);
-        design->instanceEdit = design->targets.empty() ? 0 : 1;
-    }
-    design->setInstancePath(hierarchy, instanceText.c_str());
-    if (!readDesign(*design, file, *log_))
+    const auto readInstance = [&]() -> std::unique_ptr<schematic> {
+        auto design = std::make_unique<schematic>(root);
+        zpath named;
+        named.constructNormalized(file.string());
+        design->filePath = named.fullPath();
+        design->instanceKey = instanceText;
+        // The root's values for this instance: when there are any, the pages show them and the
+        // copy is edited as this instance only.
+        if (!instanceText.empty()) {
+            root->targetsMatching(design->instancePathText(), design->targets);
+            design->instanceEdit = design->targets.empty() ? 0 : 1;
+        }
+        design->setInstancePath(hierarchy, instanceText.c_str());
+        if (!readDesign(*design, file, *log_))
+            return nullptr;
+        // The separator is the schematic's own, known once its attributes are read.
+        design->setHierarchySeparator();
+        return design;
+    };
+    auto design = readInstance();
+    if (!design)
         return false;
-    // The separator is the schematic's own, known once its attributes are read.
-    design->setHierarchySeparator();
+    if (!convertOlderDesign(*design, !instanceText.empty(), *log_) && !(design = readInstance()))
+        return false;
     // A block of an FPGA design takes the family of the design it was pushed from: the old
     // family's libraries give way to the new one's, and the blocks below it follow.
     const char* family = pushedFrom->attributeValue("FAMILY");
@@ -294,19 +349,38 @@ int CVschedDoc::save(const std::string& path) {
     const std::string target = path.empty() ? path_ : path;
     if (target.empty())
         return -1;
+    // The file dialog asked about the name as typed; a file the design's own name makes of it
+    // (".sch" added) is replaced only after the same question.
+    const std::string written = schematic::savedFileName(target);
+    if (written != target && !sameFile(written, path_) && std::filesystem::exists(platform::toNativePath(written))) {
+        platform::MessageBoxRequest ask;
+        ask.text = written + " already exists.\nDo you want to replace it?";
+        ask.caption = "Save As";
+        ask.buttons = platform::MbButtons::YesNo;
+        ask.icon = platform::MbIcon::Warning;
+        ask.batchAnswer = platform::MbResult::No;
+        if (platform::messageBox(ask) != platform::MbResult::Yes)
+            return 1;
+    }
     const int rc = design_->save(target.c_str());
     handler().forwardLibraryLog(*design_->getMessageLog(), log_.get());
     if (rc != 0) {
-        handler().showError(rc, "Cannot save " + target + " (error " + std::to_string(rc) + ").", log_.get());
+        handler().showError(rc, "Cannot save " + written + " (error " + std::to_string(rc) + ").", log_.get());
         return rc;
     }
-    if (target != path_) {
+    // The document is named by the file written.
+    if (!sameFile(design_->filePath, path_)) {
         design_->releaseEditLock();
         design_->lockForEditing();
-        path_ = target;
+        path_ = platform::toNativePath(design_->filePath).string();
         log_->rename(path_.c_str());
     }
     return 0;
+}
+
+void CVschedDoc::takeDesignMessages() {
+    if (design_)
+        handler().forwardLibraryLog(*design_->getMessageLog(), log_.get());
 }
 
 bool CVschedDoc::SaveModified() {

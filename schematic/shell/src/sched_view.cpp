@@ -4,6 +4,7 @@
 #include "capture/draw_env.h"
 #include "capture/page.h"
 #include "capture/page_size.h"
+#include "capture/page_store.h"
 #include "capture/schitem.h"
 #include "capture/schematic.h"
 #include "capture/shell/sched_doc.h"
@@ -88,8 +89,11 @@ int schView::showPage(int number) {
         return -1;
     page* pg = nullptr;
     // A page whose parts lost their symbols is read whole, those parts bound to the
-    // placeholder: it is shown.
-    if (int rc = design->loadPage(number, &pg, 0); (rc != 0 && rc != pageerr::symbolsMissing) || !pg)
+    // placeholder, and a page whose index entry was damaged is read again from the mended
+    // index (the damage said in the design's log): both are shown.
+    const int rc = design->loadPageChecked(number, &pg, 0);
+    doc_->takeDesignMessages();
+    if (!pageerr::readPageUsable(rc) || !pg)
         return rc ? rc : -1;
     if (page_)
         pushView();

@@ -1,8 +1,11 @@
 // The configured part libraries at start-up: those that load join the global managers, a
 // missing one is reported and left out, and no configuration at all is reported too.
 #include "capture/cfg_keys.h"
+#include "capture/cfg_registry.h"
 #include "capture/liblist.h"
 #include "capture/mrp_list.h"
+#include "capture/part.h"
+#include "capture/scalar_array.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/part_libraries.h"
 #include "capture/shell/recent_parts.h"
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace capture {
 namespace {
@@ -121,6 +125,46 @@ TEST(PartLibraries, AMarkerLibraryAmongThePartLibrariesIsLeftOut) {
     unloadPartLibraries();
     coreShutdown();
     std::fclose(shell::setMessageFallbackStream(oldStream));
+}
+
+// Options > OK reloads the libraries. A placed part keeps the package definition it was bound
+// to: with the list unchanged nothing is read again, and a changed list leaves the previous
+// definitions in memory for the parts that point into them.
+TEST(PartLibraries, AReloadLeavesPlacedPartsTheirPackages) {
+    tsn::test::TempDir dir;
+    const std::filesystem::path shipped = tsn::test::projectDir() / "data/Tessarine/1.1";
+    std::filesystem::copy(shipped / "library", dir.path() / "library");
+    const std::filesystem::path ini = dir.path() / "NimbCapture.ini";
+    std::filesystem::copy_file(shipped / "NimbCapture.ini", ini);
+    ASSERT_EQ(coreStartup(ini.string()), 1);
+    ASSERT_EQ(loadPartLibraries(nullptr), 0);
+    symdef* symbol = symbolLibraryManager().findDefinition("LM358", false);
+    ASSERT_NE(symbol, nullptr);
+    part placed("LM358", symbol);
+    placed.bindPackage(&packageLibraryManager(), nullptr);
+    const pkgdef* bound = placed.package;
+    ASSERT_NE(bound, nullptr);
+    const auto types = [&placed] {
+        stringArray values;
+        std::string joined;
+        for (int i = 0, n = placed.listAllowedValues("PKGTYPE", &values); i < n; ++i)
+            joined += std::string(values.str(i)) + ";";
+        return joined;
+    };
+    ASSERT_EQ(types(), "DIP8;SO8;");
+
+    EXPECT_EQ(reloadPartLibraries(nullptr), 0);
+    EXPECT_EQ(packageLibraryManager().findPackageFor(symbol, "LM358"), bound) << "nothing read again";
+
+    std::string entry(1024, '\0');
+    ASSERT_TRUE(cfgRegistry::global().readKey("PART LIBS", "LIB1", entry.data(), 1024, 0));
+    entry.resize(std::strlen(entry.c_str()));
+    cfgRegistry::global().writeKey("PART LIBS", "LIB2", entry.c_str(), entry.size(), 0);
+    EXPECT_EQ(reloadPartLibraries(nullptr), 0);
+    EXPECT_NE(packageLibraryManager().findPackageFor(symbol, "LM358"), bound) << "the libraries were read again";
+    EXPECT_EQ(types(), "DIP8;SO8;") << "the part's definition is still in memory";
+    unloadPartLibraries();
+    coreShutdown();
 }
 
 TEST(PartLibraries, AKilledEditorsLibraryCopyIsOfferedAtStartUp) {

@@ -14,12 +14,15 @@
 #include "capture/eco/eco_file.h"
 #include "capture/message_log.h"
 #include "capture/netlist_driver/netlist_driver.h"
+#include "capture/page.h"
+#include "capture/page_item_list.h"
 #include "capture/rev_record.h"
 #include "capture/schematic.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/layout_back_annotation.h"
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_companion.h"
+#include "capture/symdef.h"
 #include "capture/translator_def.h"
 #include "item_fixture.h"
 
@@ -54,7 +57,8 @@ struct recordedWindows : companionWindows {
         return true;
     }
     void clearSelections(CVschedDoc&) override {}
-    void redraw(CVschedDoc&) override {}
+    int redraws = 0;
+    void redraw(CVschedDoc&) override { ++redraws; }
     void showPoint(CVschedDoc& doc, int pageNumber, const zpoint& at) override {
         shown = {fs::path(doc.pathName()).filename().string() + " p" + std::to_string(pageNumber) + " at " +
                  std::to_string(at.x) + "," + std::to_string(at.y)};
@@ -191,6 +195,48 @@ TEST_F(companionRequests, AChildWithoutTheNameIsNotOpened) {
     EXPECT_EQ(target.selectByNames(top.string(), {"COMPONENT J1"}, found), 0);
     EXPECT_EQ(found, 1);
     EXPECT_EQ(app.documents().size(), 1u) << "amp.sch holds no J1";
+}
+
+// Another program changed a library an open design names: "LibraryChange" reads it again and
+// the loaded pages' parts take the new definitions; a library nobody holds changes nothing.
+TEST_F(companionRequests, ALibraryChangedByAnotherProgramIsReadAgain) {
+    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+        fs::copy_file(tsn::test::projectDir() / "examples/preamp" / f, work.path() / f);
+    CVschedApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    CVschedDoc* doc = app.OpenDocumentFile((work.path() / "preamp.sch").string());
+    ASSERT_NE(doc, nullptr);
+    page* pg = nullptr;
+    ASSERT_EQ(doc->getSchematic()->loadPage(1, &pg, 0), 0);
+    const auto resistorDescription = [&]() -> std::string {
+        for (schitem* item : visibleItems(pg->parts))
+            if (symdef* symbol = item->getSymbol(); symbol && std::string(symbol->name()) == "R")
+                return symbol->description;
+        return "no resistor";
+    };
+    ASSERT_EQ(resistorDescription(), "Resistor");
+    recordedWindows windows;
+    schedCompanion target(app, &windows);
+
+    const fs::path library = work.path() / "preamp.slb";
+    std::string text = tsn::test::readFile(library);
+    text.replace(text.find("d Resistor\n"), 10, "d RESISTOR");
+    tsn::test::writeFile(library, text);
+    EXPECT_EQ(companion::dispatchCommand("LibraryChange " + q(work.path() / "twolevel.slb"), &target).code, 0);
+    EXPECT_EQ(windows.redraws, 0) << "nobody holds that library";
+    EXPECT_EQ(companion::dispatchCommand("LibraryChange " + q(library), &target).code, 0);
+    EXPECT_EQ(resistorDescription(), "RESISTOR");
+    EXPECT_EQ(windows.redraws, 1);
+    EXPECT_EQ(companion::dispatchCommand("CloseFile " + q(library), &target).code, 0);
+    EXPECT_EQ(companion::dispatchCommand("LibraryListChanged", &target).code, 0);
+    EXPECT_EQ(windows.redraws, 1) << "the configured list did not change";
+    // The library deleted: the parts leave its definitions (for another library of the name,
+    // or the placeholder).
+    fs::remove(library);
+    EXPECT_EQ(companion::dispatchCommand("LibraryDelete " + q(library), &target).code, 0);
+    EXPECT_EQ(windows.redraws, 2);
+    EXPECT_NE(resistorDescription(), "RESISTOR");
+    app.ExitInstance();
 }
 
 TEST_F(companionRequests, GoToOpensTheSchematicFirstThenShowsThePoint) {

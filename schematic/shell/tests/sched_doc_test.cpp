@@ -1,6 +1,7 @@
 // Opening schematics: a good file opens locked; a missing, damaged or locked file gives its
 // message, leaves no document and writes nothing; a file already open is not opened twice;
 // the untitled schematic of the start-up gives way to the first file opened.
+#include "capture/cfg_keys.h"
 #include "capture/dialogs/select_list.h"
 #include "capture/gr_window.h"
 #include "capture/hier_path.h"
@@ -13,6 +14,7 @@
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_view.h"
 #include "capture/symdef.h"
+#include "capture/zfile.h"
 #include "capture/zpath.h"
 
 #include "platform/locks.h"
@@ -120,6 +122,97 @@ TEST_F(openTest, ACutFileOpensButIsNeverSavedOverWithLostPages) {
     EXPECT_EQ(tsn::test::readFile(cut), half) << "the file is left as it was";
 }
 
+// The last page cut short mid-record under an index and a checksum that agree with the cut:
+// nothing tells at the open, the page's read does. Page 1 edited and saved: the edit is kept,
+// the cut page's text is written as it was read, and the file's checksum still shows the
+// damage, so that the next open says it again.
+TEST_F(openTest, ASaveFromTheWindowKeepsACutPagesDamageVisible) {
+    const std::string good = tsn::test::readFile(sch);
+    const size_t page3 = good.find("*page 3 ");
+    const std::string cutText = good.substr(0, page3 + 200);
+    std::string cut = cutText.substr(0, cutText.rfind('\n') + 6);
+    // The index and the checksum agree with the cut: only the page's own text shows it.
+    const size_t entry = cut.find("pageloc 3 ");
+    const size_t lengthAt = cut.find(' ', entry + 10) + 1;
+    cut.replace(lengthAt, cut.find(' ', lengthAt) - lengthAt, std::to_string(cut.size() - page3));
+    const size_t area = cut.find("*page 1 ");
+    const size_t sumAt = cut.find(' ', std::string("*version ").size()) + 1;
+    cut.replace(sumAt, cut.find('\n') - sumAt,
+                std::to_string(checksumBytes(cut.data() + area, cut.size() - area)));
+    tsn::test::writeFile(sch, cut);
+    const auto damageSaid = [](recordingLogger& recorded) {
+        for (const shell::msgRecord& r : recorded.records)
+            if (r.message.find("The schematic file is damaged") != std::string::npos)
+                return true;
+        return false;
+    };
+    {
+        recordingLogger recorded;
+        CVschedDoc doc;
+        doc.log().setSink(&recorded);
+        ASSERT_TRUE(doc.OnOpenDocument(sch.string()));
+        grImage image(400, 300);
+        schView view(doc);
+        view.attach(&image);
+        for (int n : {3, 1})
+            (void)view.showPage(n);
+        ASSERT_EQ(view.currentPageNumber(), 1);
+        view.currentPage()->setPageName("Edited");
+        view.currentPage()->markModified(1);
+        EXPECT_EQ(doc.save(), 0);
+        doc.log().setSink(nullptr);
+    }
+    const auto check = capture::test::checkSchematicFile(sch);
+    EXPECT_NE(check.exitCode, 0) << "the checksum does not pass for sound:\n" << check.output;
+    recordingLogger recorded;
+    CVschedDoc reread;
+    reread.log().setSink(&recorded);
+    ASSERT_TRUE(reread.OnOpenDocument(sch.string()));
+    EXPECT_TRUE(damageSaid(recorded)) << "the damage is said again";
+    EXPECT_NE(tsn::test::readFile(sch).find("Edited"), std::string::npos) << "the edit was saved";
+    reread.log().setSink(nullptr);
+}
+
+// A design written by version 5.3 is offered the conversion when it opens (with the conversion
+// switch on): Yes converts it and leaves it modified for the next save, which writes the
+// current version; No, or the switch off, opens it as it is.
+TEST_F(openTest, AnOlderDesignIsOfferedTheConversionWhenItOpens) {
+    std::string text = tsn::test::readFile(sch);
+    text.replace(0, text.find(' ', 9), "*version 5.3");
+    const bool switchWas = cfg::conversion.value;
+    for (const auto& [on, answer, converted] : std::vector<std::tuple<bool, platform::MbResult, bool>>{
+             {true, platform::MbResult::Yes, true},
+             {true, platform::MbResult::No, false},
+             {false, platform::MbResult::Yes, false}}) {
+        SCOPED_TRACE(std::string(on ? "on" : "off") + (answer == platform::MbResult::Yes ? " yes" : " no"));
+        tsn::test::writeFile(sch, text);
+        cfg::conversion.value = on;
+        std::vector<std::string> asked;
+        platform::setMessageBoxSink([&, answer = answer](const platform::MessageBoxRequest& r) {
+            asked.push_back(r.text);
+            return answer;
+        });
+        CVschedDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(sch.string()));
+        const bool offered = !asked.empty() && asked[0].find("was created by an earlier version") != std::string::npos;
+        EXPECT_EQ(offered, on);
+        if (offered) {
+            EXPECT_NE(asked[0].find(sch.filename().string()), std::string::npos) << asked[0];
+        }
+        EXPECT_EQ(doc.isModified(), converted);
+        if (converted) {
+            ASSERT_EQ(asked.size(), 2u);
+            EXPECT_EQ(asked[1], "Conversion complete.  Changes will be made permanent the next time the schematic is "
+                                "saved.");
+            ASSERT_EQ(doc.save(), 0);
+            EXPECT_EQ(capture::test::checkSchematicFile(sch).exitCode, 0);
+            EXPECT_NE(tsn::test::readFile(sch).rfind("*version 5.3", 0), 0u) << "the current version is written";
+        }
+        doc.OnCloseDocument();
+    }
+    cfg::conversion.value = switchWas;
+}
+
 // With the design's symbol library moved away the open failed with "Library not found: (error
 // 1027)" and no document. The design opens, says which library is missing, shows each part of
 // that library with the placeholder, and a save keeps every part as it was written.
@@ -209,6 +302,33 @@ TEST_F(openTest, ANewDesignHasItsFirstPageAndSaveAsWritesIt) {
     EXPECT_EQ(check.exitCode, 0) << check.output;
     EXPECT_EQ(check.output.substr(0, 4), "1 0 ") << check.output;
     EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// Save As writes the name as typed, adding ".sch" only to a name without a ".", names the
+// document by the file written, and replaces a file the dialog did not ask about only after
+// the question.
+TEST_F(openTest, SaveAsWritesTheNameTypedAndReplacesNothingUnasked) {
+    CVschedDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(sch.string()));
+    const std::filesystem::path other = dir.path() / "other.sch";
+    tsn::test::writeFile(other, "not a design");
+    ASSERT_EQ(doc.save((dir.path() / "other.bak").string()), 0);
+    EXPECT_EQ(tsn::test::readFile(other), "not a design");
+    EXPECT_EQ(doc.pathName(), (dir.path() / "other.bak").string());
+    EXPECT_EQ(capture::test::checkSchematicFile(dir.path() / "other.bak").exitCode, 0);
+
+    boxes.clear();
+    EXPECT_NE(doc.save((dir.path() / "other").string()), 0) << "the question answered No";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find(other.string() + " already exists."), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(tsn::test::readFile(other), "not a design");
+    EXPECT_EQ(doc.pathName(), (dir.path() / "other.bak").string());
+
+    platform::setMessageBoxSink([](const platform::MessageBoxRequest&) { return platform::MbResult::Yes; });
+    ASSERT_EQ(doc.save((dir.path() / "other").string()), 0);
+    EXPECT_EQ(doc.pathName(), other.string());
+    EXPECT_EQ(capture::test::checkSchematicFile(other).exitCode, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "other")) << "the name without a dot got \".sch\"";
 }
 
 TEST_F(openTest, TheSymSwitchStartsThePartEditorOnTheLibraryNamedInPlaceOfAnUntitledSchematic) {
@@ -345,6 +465,53 @@ TEST_F(openTest, LookUpsFindDocumentsByDesignAndTitleAndCountTheirWindows) {
 
 namespace capture {
 namespace {
+
+// Back annotation saves the changed schematics below the root first, after one question: No
+// stops the run with nothing saved, Yes saves them and the run goes on.
+TEST(InstanceEditing, BackAnnotationSavesTheChangedSubschematicsFirst) {
+    tsn::test::TempDir work;
+    for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/twolevel" / f, work.path() / f);
+    const std::filesystem::path changes = work.path() / "board.SWP";
+    tsn::test::writeFile(changes, ".Section2 GateAndPinSwap\nChangeRef\tR9\tR99\n");
+    std::vector<std::string> asked;
+    platform::MbResult answer = platform::MbResult::No;
+    auto oldSink = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        asked.push_back(r.text);
+        return answer;
+    });
+    FILE* oldStream = shell::setMessageFallbackStream(std::tmpfile());
+    {
+        CVschedApp app;
+        CVschedDoc* root = app.OpenDocumentFile((work.path() / "top.sch").string());
+        ASSERT_NE(root, nullptr);
+        hierPath x1Path;
+        x1Path.pushLevel("X1");
+        CVschedDoc* x1 = app.openInstance((work.path() / "amp.sch").string(), *root, "1;2:", x1Path);
+        ASSERT_NE(x1, nullptr);
+        page* changed = nullptr;
+        ASSERT_EQ(x1->getSchematic()->loadPage(1, &changed, 0), 0);
+        changed->markModified(1);
+        ASSERT_TRUE(x1->isModified());
+        const std::string ampBefore = tsn::test::readFile(work.path() / "amp.sch");
+        EXPECT_EQ(app.backAnnotate(*root, changes.string(), "TORVY"), 2624);
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked[0], "Changes to all subschematics will be saved prior to netlisting.Continue?");
+        EXPECT_EQ(tsn::test::readFile(work.path() / "amp.sch"), ampBefore);
+        EXPECT_TRUE(x1->isModified());
+        asked.clear();
+        answer = platform::MbResult::Yes;
+        (void)app.backAnnotate(*root, changes.string(), "TORVY");
+        EXPECT_FALSE(x1->isModified()) << "saved before the run";
+        EXPECT_NE(tsn::test::readFile(work.path() / "amp.sch"), ampBefore);
+        EXPECT_EQ(std::count(asked.begin(), asked.end(),
+                             "Changes to all subschematics will be saved prior to netlisting.Continue?"),
+                  1);
+        app.ExitInstance();
+    }
+    std::fclose(shell::setMessageFallbackStream(oldStream));
+    platform::setMessageBoxSink(oldSink);
+}
 
 // Edit Schematic Instance and Definition on a schematic pushed into: the switch is refused
 // while other windows share the design, asks about unsaved changes, and the definition is its

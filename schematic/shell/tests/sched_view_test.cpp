@@ -2,6 +2,7 @@
 // commands with Zoom Previous restoring the exact zoom, Fit's area and grid snapping.
 #include "capture/cfg_keys.h"
 #include "capture/gr_window.h"
+#include "capture/page.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
 
@@ -164,6 +165,39 @@ TEST(SchView, PagesAndZoomOnTheImageBackEnd) {
     EXPECT_TRUE(view.runCommand(viewcmd::zoomPrevious));
     EXPECT_EQ(image.zoom(), fitted);
     EXPECT_FALSE(view.runCommand(1));
+}
+
+// A digit added by hand to a coordinate on page 1 makes its text longer than the index says,
+// so page 2's entry points one byte early. The window showed nothing ("p.0"); the index is
+// mended, every page is shown, and the damage is said in the document's log.
+TEST(SchView, APageOfADamagedIndexIsShownWithTheDamageSaid) {
+    tsn::test::TempDir dir;
+    const std::filesystem::path file = copyOfPreampForView(dir.path());
+    std::string text = tsn::test::readFile(file);
+    const size_t at = text.find("OFFPAGE 300 250");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + 8, "1");
+    tsn::test::writeFile(file, text);
+    struct recorder : shell::messageLogger {
+        std::vector<shell::msgRecord> records;
+        void log(const shell::msgRecord& record) override { records.push_back(record); }
+    } recorded;
+    CVschedDoc doc;
+    doc.log().setSink(&recorded);
+    ASSERT_TRUE(doc.OnOpenDocument(file.string()));
+    grImage image(800, 600);
+    schView view(doc);
+    view.attach(&image);
+    for (int n : {2, 1, 3}) {
+        ASSERT_EQ(view.showPage(n), 0) << n;
+        EXPECT_EQ(view.currentPageNumber(), n);
+        EXPECT_GT(view.currentPage()->parts.count(), 0) << n;
+    }
+    bool said = false;
+    for (const shell::msgRecord& r : recorded.records)
+        said = said || r.message.find("Invalid Page Offset") != std::string::npos;
+    EXPECT_TRUE(said);
+    doc.log().setSink(nullptr);
 }
 
 // Zoom Previous gave the zoom back but left the page shifted: the origin was restored by a

@@ -43,6 +43,8 @@ inline constexpr uint32_t redraw = 0x40;       // other views of the page must b
 // A read that failed emptied the page: it no longer stands for the text of its section and is
 // never written in its place.
 inline constexpr uint32_t unread = 0x100;
+// The section's text itself is damaged: lines cut short or refused, no end where one belongs.
+inline constexpr uint32_t damagedText = 0x200;
 } // namespace pageflag
 
 // Message numbers of the page.
@@ -77,6 +79,13 @@ inline constexpr int invalidEndOfPage = 2945;   // "Invalid end of page"
 inline constexpr int unreadPage = 2946;         // a page whose read failed is not written
 inline constexpr int hiddenPinNoNet =
     2937; // "Part '%s' has a hidden pin '%s' that is not assigned to any net"
+
+// Whether a page that loadPageChecked read can be shown and used: read whole, read with its
+// missing symbols shown by the placeholder, or read again after its damaged index was mended
+// (2944, reported to the design's log).
+inline bool readPageUsable(int rc) {
+    return rc == 0 || rc == symbolsMissing || rc == invalidPageOffset;
+}
 } // namespace pageerr
 
 // Bits of a target attribute's flag word that the page reads.

@@ -325,7 +325,12 @@ public:
     int writeLibraries(zfile& out) const;
     int writeSetup(zfile& out) const;
     // -- saving and creating
+    // Writes the design to path: its own file, or another name, used as typed except that a
+    // name without any "." in its file part gets ".sch". The design then reads from and is
+    // named by the file written (filePath).
     int save(const char* path);
+    // The file a save under `typed` writes.
+    static std::string savedFileName(const std::string& typed);
     // Writes every loaded page with unsaved changes to its parked page file; the first error
     // (2899 for a page that still shows missing symbols).
     int parkModifiedPages();

@@ -40,6 +40,12 @@ std::vector<colorref> backingPixels(wxDrawWindow& window) {
 }
 
 TEST(editPartWalk, EditPartOpensTheSymbolAndTheDesignTakesTheSavedPin) {
+    // The warning that undo goes with a library change is off here (the frame walk answers it).
+    struct warningOff {
+        int was = cfg::WarnUndoRedoSymlib.value;
+        warningOff() { cfg::WarnUndoRedoSymlib.value = 0; }
+        ~warningOff() { cfg::WarnUndoRedoSymlib.value = was; }
+    } off;
     platform::ui::ToolkitSession session;
     ASSERT_TRUE(session.ok()) << "no display";
     delete wxLog::SetActiveTarget(new wxLogStderr);

@@ -22,6 +22,7 @@
 #include "capture/companion/ipc_sched.h"
 #include "capture/error_reporter.h"
 #include "capture/mrp_list.h"
+#include "capture/option_dialogs/questions.h"
 #include "capture/page.h"
 #include "capture/panes/part_choosers.h"
 #include "capture/schematic.h"
@@ -1307,6 +1308,8 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         applyLook(command);
         break;
     case framecmd::editLibrary:
+        if (!confirmLibraryEditQuestion())
+            break;
         // A pending placement ends first; the part editor opens on a new library.
         if (child)
             child->runCommand(32768);

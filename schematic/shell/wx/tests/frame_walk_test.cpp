@@ -13,10 +13,13 @@
 #include "capture/capture_controls/wx/control_windows.h"
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/file_choosers.h"
+#include "capture/dialogs/message_boxes.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/editor/output_dialogs.h"
 #include "capture/option_dialogs/install_option_dialogs.h"
 #include "capture/page.h"
+#include "capture/page_item_list.h"
+#include "capture/scalar_array.h"
 #include "capture/page_item_list.h"
 #include "capture/schitem.h"
 #include "capture/shell/main_frame.h"
@@ -468,8 +471,15 @@ TEST_F(frameWalk, EveryCategoryTheBackstageThePanesAndTheFramesCommandsOnThePrea
     }
     EXPECT_TRUE(picture) << "the area is on the clipboard as a picture";
 
-    // Edit Library (Ctrl+Shift+Z): the part editor on a new library, with its category.
+    // Edit Library (Ctrl+Shift+Z): the warning that undo goes with a library change answered
+    // OK, then the part editor on a new library, with its category.
+    windowSteps undoWarning({{boxProgramName(), [](wxTopLevelWindow& w) {
+                                  wxWindow* ok = w.FindWindow(dlgid::ok);
+                                  ASSERT_NE(ok, nullptr);
+                                  win::clickAt(*ok, {ok->GetSize().x / 2, ok->GetSize().y / 2});
+                              }}});
     keyInDrawing('Z', wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_TRUE(undoWarning.done()) << "the warning was not asked";
     ASSERT_TRUE(win::settleUntil([&] { return frame->ribbon().pageShown(ribboncat::partEditor); }))
         << "no part editor";
     shot("frame_walk_part_editor_category.png");
@@ -542,6 +552,35 @@ TEST_F(frameWalk, RunErcListsAFindingAndPickingItSelectsItsNets) {
         }
     }
     shot("frame_walk_erc_picked.png");
+}
+
+// User Options > OK with nothing changed, then the package types the Properties pane offers
+// for every placed part of the page: the parts kept their package definitions (they pointed
+// into freed ones and the next selection ended the program).
+TEST_F(frameWalk, UserOptionsOkLeavesThePlacedPartsTheirPackages) {
+    CChildFrame* child = frame->activeChild();
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(child->showPageNow(1), 0);
+    const auto packageTypes = [&] {
+        std::vector<std::string> offered;
+        for (schitem* item : visibleItems(child->view().currentPage()->parts)) {
+            stringArray values;
+            const int n = item->listAllowedValues("PKGTYPE", &values);
+            offered.push_back(n > 0 ? values.str(0) : "");
+        }
+        return offered;
+    };
+    const std::vector<std::string> before = packageTypes();
+    ASSERT_FALSE(before.empty());
+    windowSteps walk({{"Options", [](wxTopLevelWindow& w) {
+                           wxWindow* ok = w.FindWindow(dlgid::ok);
+                           ASSERT_NE(ok, nullptr);
+                           win::clickAt(*ok, {ok->GetSize().x / 2, ok->GetSize().y / 2});
+                       }}});
+    EXPECT_TRUE(child->runCommand(33204));
+    EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::openModalDialog(); }));
+    EXPECT_FALSE(walk.gaveUp) << "stalled before step " << walk.next;
+    EXPECT_EQ(packageTypes(), before);
 }
 
 // Tools > More > Library > Package Wizard on a fresh install: the symbol library chosen, a

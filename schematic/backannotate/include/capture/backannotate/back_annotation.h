@@ -22,6 +22,9 @@ public:
     virtual ~backAnnotationHost() = default;
     // Saves the schematic to its file: 0, or the save's code (the run then stops, unchanged).
     virtual int saveSchematic(schematic& root) = 0;
+    // Saves the open schematics below the root that hold unsaved changes, after asking once
+    // (29109): 0, 2624 when declined, or a save's code (the run then stops, unchanged).
+    virtual int saveHierarchy(schematic& /*root*/) { return 0; }
     // Clears the selections of the windows on the schematic before anything changes.
     virtual void clearSelections(schematic& /*root*/) {}
     // The windows on the schematic show what changed.

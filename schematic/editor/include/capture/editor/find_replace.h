@@ -14,6 +14,8 @@ namespace capture {
 
 // "This operation cannot be undone and undo information will be lost.\r\nContinue?"
 inline constexpr int kUndoWillBeLost = 29171;
+// "This operation cannot be undone.\r\nContinue?" (WarnUndoRedo)
+inline constexpr int kCannotBeUndone = 29170;
 // Registers the text of the message above.
 void registerFindStrings();
 

@@ -124,6 +124,7 @@ inline constexpr int turnJoinedNets = 29213;
 inline constexpr int exportComplete = 29179;
 inline constexpr int exporting = 29178;
 inline constexpr int exportNameNotLegal = 2662;
+inline constexpr int mixedPageModes = 2661;
 inline constexpr int cannotOpenFile = 805;
 inline constexpr int selectGraphics = 3031;
 inline constexpr int continueEditing = 29074;

@@ -93,8 +93,8 @@ public:
     // companion link; when the layout program does not take it, the prompt says why.
     virtual void crossProbe(const std::string& designPath, const std::vector<std::string>& names);
 
-    // Whether library changes may go ahead (another program may hold the library).
-    virtual bool confirmLibraryEdit() { return true; }
+    // Whether library changes may go ahead: 29193 while WarnUndoRedoSymlib is on.
+    virtual bool confirmLibraryEdit();
     // Whether a part editor window edits the library file at the path (a symbol written into
     // it from here would be lost when that window saves). A run without windows has none.
     virtual bool libraryOpenInPartEditor(const std::string& /*path*/) { return false; }

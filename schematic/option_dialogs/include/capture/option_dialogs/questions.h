@@ -43,6 +43,16 @@ private:
     bool withCancel_;
 };
 
+class cfgbool;
+
+// A warning that the designer may turn off: while `warn` is on, `text` is asked with OK, Cancel
+// and the "Don't show this dialog again." box, which turns the setting off (written at once).
+// True to go on: OK, or the warning off.
+bool confirmUnlessTurnedOff(cfgbool& warn, const std::string& text, const std::string& caption = "");
+// 29193 before Edit Part and Edit Library (WarnUndoRedoSymlib): a library saved in the part
+// editor rebinds the displayed pages and drops their undo history.
+bool confirmLibraryEditQuestion();
+
 // 701 Yes, 702 No.
 struct mgrYN {
     std::string text, caption;

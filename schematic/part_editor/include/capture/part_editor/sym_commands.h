@@ -25,6 +25,9 @@ class text;
 
 // Told after each save of a library by the part editor (the program offers to configure it).
 std::function<void(symState&)>& librarySavedHook();
+// Whether an open schematic names the library among its own libraries (installed by the
+// program, which knows its open schematics); without it none does.
+std::function<bool(const std::string& libraryPath)>& openSchematicListsLibraryHook();
 // Offers the autosave copies (".slv", ".plv") of a library about to be opened: nonzero when
 // the user cancelled the open. Installed by the program; without it no copy is offered.
 std::function<int(const std::string& libraryPath, const std::string& packagePath)>& autosaveRecoveryHook();

@@ -7,7 +7,12 @@
 
 #include "capture/shell/msg_log.h"
 
+#include <string>
+#include <vector>
+
 namespace capture {
+
+class schematic;
 
 namespace libload {
 inline constexpr int noConfiguredLibraries = 2706;
@@ -20,7 +25,18 @@ inline constexpr int markerLibraryConfigured = 2632;
 // 0 when every configured library loaded; 1 when none is configured or one could not be
 // loaded (each problem reported through the error handler to the log).
 int loadPartLibraries(shell::messageLog* log);
+// Loads the libraries again after their configuration changed (nothing happens while it has
+// not). The libraries read before stay in memory, since the open designs' placed items point
+// into them; unloadPartLibraries, at the program's end, frees them all.
+int reloadPartLibraries(shell::messageLog* log);
 void unloadPartLibraries();
+// Reads the library of that path again wherever the program holds it (the configured lists,
+// the designs' own lists); one whose file is gone is taken out. What is replaced stays in
+// memory as with reloadPartLibraries. True when anything held it.
+bool reloadLibraryFile(const std::string& path, const std::vector<schematic*>& designs);
+// The designs' loaded pages bound to the definitions the libraries hold now (their undo
+// history is reset); the designs whose pages changed are marked modified.
+void rebindLoadedPages(const std::vector<schematic*>& designs);
 bool partLibrariesLoaded();
 
 } // namespace capture

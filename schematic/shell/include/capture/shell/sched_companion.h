@@ -103,6 +103,16 @@ public:
 
     void bringMainWindowForward() override;
     int openDocument(const std::string& path) override;
+    // "LibraryChange" / "LibraryDelete": each library of those paths that the program holds (the
+    // configured lists, the open designs' own) is read again from its file, or taken out when
+    // its file is gone, and the open designs' loaded pages are bound to the new definitions and
+    // drawn again. 0, or the first read error.
+    int reloadLibraries(const std::vector<std::string>& paths) override;
+    // "CloseFile": the open files of every symbol and package library are closed.
+    int closeLibraryFiles() override;
+    // "LibraryListChanged": the configured libraries are read again when their list changed,
+    // and the open designs' loaded pages are bound to them.
+    int reloadPartLibraries() override;
     // GoTo: the schematic (or, with an instance schematic, that one) opened when it is not,
     // then the point of the page shown. Answers 0.
     int goToLocation(const std::string& path, int x, int y, int page, const std::string& instanceSchematic,

@@ -70,6 +70,9 @@ public:
     // Hands what a command reported into the design's log (ERC findings, packaging problems) on
     // to the Messages pane's log of this document, each with the place it jumps to on its page.
     void showDesignMessages();
+    // Hands what the design reported since (a damaged page read, a library not found) to the
+    // document's log, which the Messages pane shows.
+    void takeDesignMessages();
 
     // The numbers in the titles of the document's windows, given the page each window shows
     // (0: none) in window order: on a multi-page design the windows on one page are numbered
