@@ -489,8 +489,12 @@ TEST_F(ribbonFrameTest, TheCommandsThatWereRunByNothingRunOnTheExample) {
     }
     EXPECT_TRUE(picture) << "the area is on the clipboard as a picture";
 
-    // Edit Library (Ctrl+Shift+Z): a part editor on a new library.
+    // Edit Library (Ctrl+Shift+Z): a part editor on a new library. (The warning that the pages'
+    // undo goes with a library change is walked in the frame walk; it is off here.)
+    const int64_t warnedWas = cfg::WarnUndoRedoSymlib.value;
+    cfg::WarnUndoRedoSymlib.value = 0;
     typeInDrawing('Z', wxMOD_CONTROL | wxMOD_SHIFT);
+    cfg::WarnUndoRedoSymlib.value = warnedWas;
     EXPECT_EQ(emptyEditors, 1);
 
     // The design saved with its attached file reads whole.
