@@ -149,6 +149,7 @@ TEST(PartLibraries, AReloadLeavesPlacedPartsTheirPackages) {
         std::string joined;
         for (int i = 0, n = placed.listAllowedValues("PKGTYPE", &values); i < n; ++i)
             joined += std::string(values.str(i)) + ";";
+        values.deleteElements();
         return joined;
     };
     ASSERT_EQ(types(), "DIP8;SO8;");

@@ -567,6 +567,7 @@ TEST_F(frameWalk, UserOptionsOkLeavesThePlacedPartsTheirPackages) {
             stringArray values;
             const int n = item->listAllowedValues("PKGTYPE", &values);
             offered.push_back(n > 0 ? values.str(0) : "");
+            values.deleteElements();
         }
         return offered;
     };
