@@ -20,6 +20,7 @@
 #include "boarddb/db_rec.h"
 #include "boarddb/database.h"
 #include "tsn_bench/bench_support.h"
+#include "tsn_bench/routed_figures.h"
 
 #include <cmath>
 #include <cstdio>
@@ -29,31 +30,6 @@
 #include <vector>
 
 namespace {
-
-// The routed length (in mils) and the vias of every connection of the design.
-void routeFigures(double* lengthMils, long* vias) {
-    using namespace boarddb;
-    DbRec h;
-    DbGet(&h);
-    std::vector<uint8_t> c(ConnRec::bufferSize);
-    double length = 0;
-    long count = 0;
-    for (int32_t id = 1; id <= h.connCount; ++id) {
-        ConnGet(id, c.data());
-        const int n = getField(c.data(), ConnRec::cornerCount);
-        for (int k = 0; k < n; ++k) {
-            const uint8_t* a = element(c.data(), ConnRec::corners, k);
-            count += getField(a, ConnCorner::via) != 0;
-            if (k + 1 < n && getField(a, ConnCorner::layer) != 0) {
-                const uint8_t* b = element(c.data(), ConnRec::corners, k + 1);
-                length += std::hypot(double(getField(b, ConnCorner::x)) - getField(a, ConnCorner::x),
-                                     double(getField(b, ConnCorner::y)) - getField(a, ConnCorner::y));
-            }
-        }
-    }
-    *lengthMils = h.resolution > 0 ? length / h.resolution : length;
-    *vias = count;
-}
 
 enum class Board { Connections, LargerThanTheMap, Parts };
 
@@ -92,11 +68,9 @@ void autorouteBench(long size, Board kind) {
     tsn::bench::report(what, size, "per connection", 1000.0 * seconds / double(connections), "ms");
     tsn::bench::report(what, size, "idle steps", steps, "");
     tsn::bench::report(what, size, "completion", s.total ? 100.0 * s.routed / s.total : 0.0, "%");
-    double length = 0;
-    long vias = 0;
-    routeFigures(&length, &vias);
-    tsn::bench::report(what, size, "routed length", length, "mil");
-    tsn::bench::report(what, size, "vias", double(vias), "");
+    const tsn::bench::RoutedFigures routed = tsn::bench::routedFigures();
+    tsn::bench::report(what, size, "routed length", routed.lengthMils, "mil");
+    tsn::bench::report(what, size, "vias", double(routed.vias), "");
     tsn::bench::report(what, size, "peak memory", tsn::bench::peakMemoryMiB(), "MiB");
     pcb::engine().idleStep = nullptr;
     pcb::UrClose();

@@ -24,6 +24,7 @@
 #include "boarddb/lev_rec.h"
 #include "boarddb/obstacles.h"
 #include "tsn_bench/bench_support.h"
+#include "tsn_bench/routed_figures.h"
 
 #include <cmath>
 #include <cstdio>
@@ -172,27 +173,9 @@ void routeBench(const char* board, int components, int count, double routedShare
         installed += pcb::lastRouteOutcome() == 3;
     }
     const double seconds = clock.seconds();
-    // The routed length (mils) and the vias of the connections routed here.
-    double length = 0;
-    long vias = 0;
-    DbGet(&h);
-    for (int32_t id : unrouted) {
-        ConnGet(id, r.data());
-        const int n = getField(r.data(), ConnRec::cornerCount);
-        for (int k = 0; k < n; ++k) {
-            const uint8_t* a = element(r.data(), ConnRec::corners, k);
-            vias += getField(a, ConnCorner::via) != 0;
-            if (k + 1 < n && getField(a, ConnCorner::layer) != 0) {
-                const uint8_t* b = element(r.data(), ConnRec::corners, k + 1);
-                length += std::hypot(double(getField(b, ConnCorner::x)) - getField(a, ConnCorner::x),
-                                     double(getField(b, ConnCorner::y)) - getField(a, ConnCorner::y));
-            }
-        }
-    }
-    if (h.resolution > 0)
-        length /= h.resolution;
-    tsn::bench::report("route connections one by one", components, "routed length", length, "mil");
-    tsn::bench::report("route connections one by one", components, "vias", double(vias), "");
+    const tsn::bench::RoutedFigures routed = tsn::bench::routedFigures(unrouted);
+    tsn::bench::report("route connections one by one", components, "routed length", routed.lengthMils, "mil");
+    tsn::bench::report("route connections one by one", components, "vias", double(routed.vias), "");
     tsn::bench::report("route connections one by one", components, "connections", double(unrouted.size()), "");
     tsn::bench::report("route connections one by one", components, "routed and installed", installed, "");
     tsn::bench::report("route connections one by one", components, "time", seconds * 1000, "ms");
