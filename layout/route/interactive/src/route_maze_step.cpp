@@ -2,7 +2,6 @@
 // rules, the maze router looks for a path from the route's corner to the pointer and installs it.
 #include "pcb/route/interactive/route_accept.h"
 
-#include "pcb/route/interactive/conn_rejoin.h"
 #include "pcb/route/interactive/interactive_route.h"
 
 #include "route_tool_internal.h"
@@ -104,33 +103,13 @@ int MazeStepToPointer(int32_t x, int32_t y) {
     for (int i = 0; i + 1 < ncorners(after.data()) && gap < 0; ++i)
         if (layerOf(after.data(), i) == 0)
             gap = i;
-    // Copper the found path shares with the net is merged as a drawn step's is; the route then
-    // goes on from its head only where a ratsnest line still leaves it.
-    const int head = gap >= 0 ? gap : ncorners(after.data()) - 1;
-    const int32_t headX = X(after.data(), head), headY = Y(after.data(), head);
-    AltPush();
-    putConn(held, after.data());
-    if (UrMergeSharedCopper() && CopperMerged()) {
-        mapLevelAndInstall();
-        UrObjValidate(0);
-        int16_t next = -1;
-        const int32_t now = FollowRouteHead(net, headX, headY, &next);
-        g.connId = int16_t(now);
-        gap = gap >= 0 && now ? next : -1;
-    } else {
-        popAll(0);
-    }
     if (gap < 0) {
         RouteEnd();
         g.connId = 0;
         g.objIndex = 0;
-        if (route.netChanged)
-            NetRatsnestRecompute(net);
-        else
-            NetSnapshotRestore(net, 0);
+        NetSnapshotRestore(net, 0);
         return 1;
     }
-    g.objIndex = objIndexOf(g.connId);
     g.crn1Index = int16_t(gap);
     g.crn2Index = int16_t(gap + 1);
     routeInit(1);
