@@ -42,8 +42,6 @@ namespace {
 int32_t stageSwitch = 1;
 
 constexpr int kAllDirs = kEscapeDown | kEscapeLeft | kEscapeUp | kEscapeRight;
-// The escape runs to the design's longest escape, row pitches back from it.
-constexpr int kEscapeAtMaxLength = 0x100;
 
 // One escape search: the pad, its net and the steps of the via type being tried.
 struct EscapeWork {
@@ -141,31 +139,17 @@ int DisperseBuild(EscapeWork& e, int via, int dir, int row, int lateral, int32_t
     const int32_t px = r.padX, py = r.padY;
     // Along the escape: how far the via stands from the pad.
     int64_t t = 0;
-    if (options & kEscapeAtMaxLength) {
-        t = int64_t(e.settings.maxLength) - int64_t(row) * s.rowPitch;
-        if (e.settings.maxLength <= 0 || t <= 0)
-            return 0;
-    } else if (stage < 3)
+    if (stage < 3)
         t = int64_t(span) + e.spacingPadTrack + e.spacingTrackVia + int64_t(row - 1) * s.rowPitch + s.lateralGrid;
     else if (stage == 3)
         t = int64_t(e.spacingTrackVia) + int64_t(row - 1) * s.rowPitch + s.lateralGrid;
     else
         t = int64_t(row) * s.rowPitch;
-    // Clear of the pad whatever the steps say.
-    t = std::max<int64_t>(t, int64_t(padHalf(e.padstack, r.layer)) + e.spacingViaPad + s.viaPad);
-    if (t > std::numeric_limits<int32_t>::max() / 4)
-        return 0;
-    // Onto the via grid, away from the pad (toward it at the longest escape, which must not be
-    // passed).
     const int64_t along0 = dx ? px : py;
     const int dirSign = dx ? dx : dy;
-    int64_t along = along0 + dirSign * t;
-    const int64_t rem = ((along % s.viaGrid) + s.viaGrid) % s.viaGrid;
-    if (rem && (options & kEscapeAtMaxLength))
-        along -= dirSign > 0 ? rem : rem - s.viaGrid;
-    else if (rem)
-        along += dirSign > 0 ? s.viaGrid - rem : -rem;
-    if ((along - along0) * dirSign <= 0)
+    int64_t along = 0;
+    if (!EscapeViaAlong(s, along0, dirSign, t, int64_t(padHalf(e.padstack, r.layer)) + e.spacingViaPad + s.viaPad, row,
+                        e.settings.maxLength, options, &along))
         return 0;
     t = std::llabs(along - along0);
     // Across the escape.
@@ -210,12 +194,8 @@ int DisperseBuild(EscapeWork& e, int via, int dir, int row, int lateral, int32_t
             w = ax ? vx : vy;
         }
     }
-    if (!reused) {
-        if (stage < 1)
-            return 0;
-        if (stage <= 3 && limitAcross > 0 && std::llabs(w - w0) > limitAcross)
-            return 0;
-    }
+    if (!reused && (stage < 1 || !EscapeShiftAllowed(stage, limitAcross, std::llabs(w - w0))))
+        return 0;
     const int64_t shift = std::llabs(w - w0);
     if (shift == 0)
         return accept(e, {{px, py}, {vx, vy}}, via, dir, stage, row) ? 1 : 0;
@@ -272,12 +252,8 @@ int DisperseTryDirs(EscapeWork& e, int via, int pref, int stage, int legal, int 
             lateral = (pref & kEscapeLeft) ? -side : side;
         else
             lateral = (pref & kEscapeDown) ? -side : side;
-        // Across the escape the via keeps within the component's size that way, plus a grid step.
-        const bool alongY = d == kEscapeDown || d == kEscapeUp;
-        const int32_t limitAcross =
-            (alongY ? e.extent.maxX - e.extent.minX : e.extent.maxY - e.extent.minY) + std::max(e.steps.lateralGrid, 1);
-        if (DisperseBuild(e, via, d, row, lateral, spanToEdge(e.extent, d, r.padX, r.padY), stage, limitAcross,
-                          options))
+        if (DisperseBuild(e, via, d, row, lateral, spanToEdge(e.extent, d, r.padX, r.padY), stage,
+                          EscapeSideLimit(e.extent, d, e.steps.lateralGrid), options))
             return 1;
     }
     return 0;
@@ -552,6 +528,41 @@ FanoutSearchSettings fanoutSearchSettings() {
     s.preferredOnly = h.fanoutSetting1045;
     s.stages = stageSwitch;
     return s;
+}
+
+bool EscapeViaAlong(const EscapeSteps& s, int64_t along0, int dirSign, int64_t run, int64_t clearPad, int row,
+                    int32_t maxLength, int options, int64_t* along) {
+    const bool atMax = (options & kEscapeAtMaxLength) != 0;
+    if (atMax) {
+        run = int64_t(maxLength) - int64_t(row) * s.rowPitch;
+        if (maxLength <= 0 || run <= 0)
+            return false;
+    }
+    // Clear of the pad whatever the steps say.
+    run = std::max(run, clearPad);
+    if (run > std::numeric_limits<int32_t>::max() / 4 || s.viaGrid <= 0)
+        return false;
+    // Onto the via grid, away from the pad (toward it at the longest escape, which must not be
+    // passed).
+    int64_t a = along0 + dirSign * run;
+    const int64_t rem = ((a % s.viaGrid) + s.viaGrid) % s.viaGrid;
+    if (rem && atMax)
+        a -= dirSign > 0 ? rem : rem - s.viaGrid;
+    else if (rem)
+        a += dirSign > 0 ? s.viaGrid - rem : -rem;
+    if ((a - along0) * dirSign <= 0)
+        return false;
+    *along = a;
+    return true;
+}
+
+int32_t EscapeSideLimit(const PadExtent& e, int dir, int32_t lateralGrid) {
+    const bool alongY = dir == kEscapeDown || dir == kEscapeUp;
+    return (alongY ? e.maxX - e.minX : e.maxY - e.minY) + std::max(lateralGrid, 1);
+}
+
+bool EscapeShiftAllowed(int stage, int32_t limit, int64_t shift) {
+    return stage > 3 || limit <= 0 || shift <= limit;
 }
 
 int32_t EscapeViaGrid(int32_t minStep, int32_t viaStep, int32_t padSizeX, int32_t padSizeY) {

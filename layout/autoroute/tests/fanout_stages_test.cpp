@@ -400,6 +400,68 @@ TEST_F(FanoutStages, AViaOfTheNetNearThePlannedOneIsSharedWhenTheSettingsSayso) 
     }
 }
 
+// The escape at the longest escape: the via stands on the last via-grid line in front of the pad
+// that keeps within the longest escape less the row pitches, never past it and never on or
+// behind the pad. The ordinary escape rounds away from the pad instead.
+TEST(EscapeViaAlong, AtTheLongestEscapeTheViaStaysWithinItRowByRow) {
+    pcb::EscapeSteps s;
+    s.viaGrid = 10, s.rowPitch = 20;
+    struct Case {
+        int64_t along0;
+        int dirSign;
+        int32_t maxLength;
+        int row, options;
+        bool found;
+        int64_t along;
+    };
+    const int M = pcb::kEscapeAtMaxLength;
+    const Case cases[] = {
+        {0, 1, 100, 0, M, true, 100},   // on a grid line
+        {0, 1, 100, 1, M, true, 80},    // one row pitch back
+        {0, 1, 95, 0, M, true, 90},     // toward the pad, not past the longest escape
+        {3, 1, 100, 0, M, true, 100},   // off-grid pad: 97 from it
+        {0, -1, 95, 0, M, true, -90},   // escaping toward smaller values
+        {0, -1, 95, 2, M, true, -50},   // 55 out, onto the grid toward the pad
+        {0, 1, 100, 5, M, false, 0},    // the rows used up the longest escape
+        {0, 1, 0, 0, M, false, 0},      // no longest escape given
+        {0, 1, 8, 0, M, false, 0},      // no grid line in front of the pad within it
+        {0, 1, 95, 0, 0, true, 100},    // the ordinary escape: run 95 rounded away from the pad
+    };
+    for (const Case& k : cases) {
+        int64_t along = 0;
+        const bool found = pcb::EscapeViaAlong(s, k.along0, k.dirSign, 95, 5, k.row, k.maxLength, k.options, &along);
+        EXPECT_EQ(found, k.found) << "pad " << k.along0 << " dir " << k.dirSign << " longest " << k.maxLength << " row "
+                                  << k.row;
+        if (found && k.found) {
+            EXPECT_EQ(along, k.along) << "pad " << k.along0 << " dir " << k.dirSign << " longest " << k.maxLength
+                                      << " row " << k.row;
+        }
+    }
+}
+
+// The side limit of the stages up to 3: across the escape, the pad extent that way (the width for
+// escapes along y, the height for escapes along x) plus one lateral grid step; the later stages
+// go wider.
+TEST(EscapeSideLimit, TheEarlyStagesKeepTheViaWithinThePartsSizeAcrossTheEscape) {
+    pcb::PadExtent extent;
+    extent.valid = true;
+    extent.minX = 0, extent.maxX = 100, extent.minY = 0, extent.maxY = 40;
+    struct Case {
+        int dir, stage;
+        int64_t shift;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {pcb::kEscapeDown, 3, 110, true},  {pcb::kEscapeDown, 3, 111, false}, {pcb::kEscapeUp, 0, 111, false},
+        {pcb::kEscapeLeft, 3, 50, true},   {pcb::kEscapeLeft, 3, 51, false},  {pcb::kEscapeRight, 1, 60, false},
+        {pcb::kEscapeRight, 2, 50, true},  {pcb::kEscapeLeft, 4, 500, true},  {pcb::kEscapeUp, 5, 1000, true},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(pcb::EscapeShiftAllowed(k.stage, pcb::EscapeSideLimit(extent, k.dir, 10), k.shift), k.allowed)
+            << "direction " << k.dir << " stage " << k.stage << " shift " << k.shift;
+    EXPECT_EQ(pcb::EscapeSideLimit(extent, pcb::kEscapeLeft, 0), 41) << "at least one unit of grid";
+}
+
 TEST(EscapeViaGrid, TheCommonStepGrowsPastThePadAndAnOverflowIsNoGrid) {
     struct Case {
         int32_t minStep, viaStep, padX, padY, grid;

@@ -308,6 +308,34 @@ TEST_F(MazeRules, PadExitFollowsTheConnectionsFirstReach) {
     }
 }
 
+// The exit bits are the ones `PadExits` returns and the pad seeding reads: 0x01 towards +y,
+// 0x04 towards +x, 0x10 towards -y, 0x40 towards -x. A tall pad (0x11) left upwards must get
+// the bit the seeding opens upwards.
+TEST_F(MazeRules, PadExitBitsPointWhereThePadSeedingOpens) {
+    small();
+    std::vector<uint8_t> c(ConnRec::bufferSize);
+    setField(c.data(), ConnRec::cornerCount, int16_t(2));
+    struct Case {
+        int32_t dx, dy;
+        int allowed, expected;
+    };
+    const Case cases[] = {
+        {0, 100, 0xFF, 0x01}, {100, 0, 0xFF, 0x04}, {0, -100, 0xFF, 0x10}, {-100, 0, 0xFF, 0x40},
+        {0, 100, 0x11, 0x01}, {0, -100, 0x11, 0x10}, {100, 0, 0x44, 0x04}, {-100, 0, 0x44, 0x40},
+        {30, 100, 0x44, 0x04}, // up and a little right, only sideways exits: right
+    };
+    for (const Case& k : cases) {
+        setField(element(c.data(), ConnRec::corners, 1), ConnCorner::x, k.dx);
+        setField(element(c.data(), ConnRec::corners, 1), ConnCorner::y, k.dy);
+        EXPECT_EQ(pcb::PadExitChoose(c.data(), k.allowed, 0), k.expected)
+            << "towards " << k.dx << "," << k.dy << " allowed " << k.allowed;
+    }
+    const int flat = rowOfThree(0), turned = rowOfThree(5400);
+    EXPECT_EQ(pcb::PadBlockedSides(flat, 1), 0x04) << "the left pad's neighbour lies towards +x";
+    EXPECT_EQ(pcb::PadBlockedSides(flat, 3), 0x40) << "the right pad's neighbour lies towards -x";
+    EXPECT_EQ(pcb::PadBlockedSides(turned, 1), 0x01) << "a quarter turn brings the neighbour to +y";
+}
+
 TEST_F(MazeRules, ViasOfAConnectionAreCheckedAndRepaired) {
     small();
     // Pad 1 of component 1 to pad 1 of component 2 over two middle corners.

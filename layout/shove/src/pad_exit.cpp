@@ -32,10 +32,6 @@ int sgn(int64_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 int32_t crowdRange() { return 150 * std::max(route_detail::header().resolution, 1); }
 
-// The exit bits here (0x01 +y, then clockwise) and the router's compass bits (0x10 +y, then
-// clockwise) are the same circle half a turn apart.
-int toCompass(int bits) { return ((bits << 4) | (bits >> 4)) & 0xFF; }
-
 // One direction bit for the first exit of the connection: the router's choice (`PadExitChoose`)
 // over the allowed directions, avoiding the crowded ones and the sides the footprint's nearest
 // pads in line block (`PadBlockedSides`) where it can.
@@ -44,9 +40,9 @@ int chooseExitDir(const uint8_t* c, int allowed, int avoid) {
     const int32_t x0 = cornerX(c, 0), y0 = cornerY(c, 0);
     const int comp = getField(c, ConnRec::fromComp), pin = getField(c, ConnRec::fromPin);
     const int blocked = comp > 0 && pin > 0 ? PadBlockedSides(comp, pin) : 0;
-    const int excluded = toCompass(avoid) | (blocked == 0xFF ? 0 : blocked);
-    if (const int d = PadExitChoose(c, toCompass(allowed), excluded))
-        return toCompass(d);
+    const int excluded = avoid | (blocked == 0xFF ? 0 : blocked);
+    if (const int d = PadExitChoose(c, allowed, excluded))
+        return d;
     int ref = n - 1;
     for (int k = 1; k < n; ++k) {
         if (cornerArc(c, k))

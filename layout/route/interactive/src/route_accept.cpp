@@ -323,7 +323,33 @@ int acceptConn(int conn, uint16_t objIndex, int report) {
     if (ViaRepairStep(id, before.data()) > 0)
         interactiveRoute().netChanged = true;
     putConn(id, w.data());
+    // Copper a drawn step now shares with the net's other connections is merged before the step
+    // is kept, so that the ratsnest shown while the route goes on is true. The engine may take the
+    // held connection apart: the route then follows the ratsnest line out of its head. (The
+    // rejoins, which lay the connection along the net's copper on purpose, leave it to the
+    // ratsnest rebuilt at the route's end.)
+    const int headGap = firstGap(w.data());
+    const int head = headGap >= 0 ? headGap : ncorners(w.data()) - 1;
+    const int32_t headX = X(w.data(), head), headY = Y(w.data(), head);
+    const bool merged = report && UrMergeSharedCopper() && CopperMerged();
     mapLevelAndInstall();
+    if (merged && g.connId) {
+        UrObjValidate(0);
+        int16_t gap = -1;
+        const int32_t held = FollowRouteHead(net, headX, headY, &gap);
+        g.connId = int16_t(held);
+        g.objIndex = held ? objIndexOf(held) : 0;
+        SendProbe(12, held, g.crn1Index);
+        if (headGap < 0 || gap < 0 || !held) {
+            endCompletedRoute(net);
+            return 1;
+        }
+        g.crn1Index = gap;
+        g.crn2Index = int16_t(gap + 1);
+        routeInit(1);
+        ShowNetInfoPrompt();
+        return 1;
+    }
     SendProbe(12, id, g.crn1Index);
     if (!g.connId) {
         // A step installed on a connection nothing held (the held route copied aside): that

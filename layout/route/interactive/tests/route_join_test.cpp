@@ -57,6 +57,17 @@ protected:
             ConnPut(ids[0], r.data());
         });
     }
+    // The board of `spec`, its links one net and link 1 routed straight from (14,4) to (14,16);
+    // the net.
+    int startRoutedNet(const PadBoardSpec& spec) {
+        const auto conns = startWith(spec, [](const std::vector<int32_t>& ids) {
+            oneNet(ids);
+            routeVertical(ids[1]);
+        });
+        std::vector<uint8_t> r(ConnRec::bufferSize);
+        ConnGet(conns[0], r.data());
+        return getField(r.data(), ConnRec::net);
+    }
     // "copper G unrouted U" and "whole"/"split" for the net of connection `conn`.
     std::string netWhole(int32_t conn) {
         return runChecker("net_whole.py", describeForClearance(conn), dir.path());
@@ -81,15 +92,9 @@ TEST_F(RouteJoin, AClickOnAnotherConnectionsCopperEndsTheRouteAndTheRatsnestIsRe
     PadBoardSpec spec;
     spec.pads = {{4 * g, 10 * g}, {14 * g, 4 * g}, {14 * g, 16 * g}};
     spec.links = {{0, 1}, {1, 2}};
-    const auto conns = startWith(spec, [](const std::vector<int32_t>& ids) {
-        oneNet(ids);
-        routeVertical(ids[1]);
-    });
-    std::vector<uint8_t> r(ConnRec::bufferSize);
-    ConnGet(conns[0], r.data());
-    const int net = getField(r.data(), ConnRec::net);
+    const int net = startRoutedNet(spec);
     const auto before = netRecords(net);
-    EXPECT_EQ(netWhole(conns[0]), "copper 2 unrouted 1\nwhole\n");
+    EXPECT_EQ(netWhole(ConnNetFirst(net)), "copper 2 unrouted 1\nwhole\n");
 
     clickAt(4 * g, 10 * g);
     ASSERT_TRUE(pcb::interactiveRouteActive()) << host->lastMessage();
@@ -112,6 +117,67 @@ TEST_F(RouteJoin, AClickOnAnotherConnectionsCopperEndsTheRouteAndTheRatsnestIsRe
 
     host->command(pcb::cmd::Undo);
     EXPECT_EQ(netRecords(net), before) << "one undo takes the route and the rebuilt ratsnest back";
+}
+
+// A route A-B whose first step runs from A (4,10) to the head H through the copper of the net's
+// connection from (14,4) to (14,16), routed straight on the one layer. The copper is merged when the
+// step is kept: right after it the ratsnest has one line per copper group beyond the first and
+// joins the net (networkx), and the route goes on from H only where a line still leaves it.
+// - B (30,10), C (14,4), D (14,16), connections A-B, C-D (routed), A-C: the step joins A and C,
+//   whose line is spare; B is still to reach, from H (22,10).
+// - B (14,4), C (14,16), connections A-B, B-C (routed): the step joins A and B, so A-B's own line
+//   from H (18,10) is spare and the route ends.
+TEST_F(RouteJoin, AStepThroughTheNetsCopperMergesItAndLeavesAMinimalRatsnest) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    struct Case {
+        std::vector<std::pair<int32_t, int32_t>> pads;
+        std::vector<std::pair<int, int>> links;
+        int32_t headX;
+        const char *before, *after;
+        bool goesOn;
+    };
+    const Case cases[] = {
+        {{{4, 10}, {30, 10}, {14, 4}, {14, 16}}, {{0, 1}, {2, 3}, {0, 2}}, 22, "copper 3 unrouted 2\nwhole\n",
+         "copper 2 unrouted 1\nwhole\n", true},
+        {{{4, 10}, {14, 4}, {14, 16}}, {{0, 1}, {1, 2}}, 18, "copper 2 unrouted 1\nwhole\n",
+         "copper 1 unrouted 0\nwhole\n", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.goesOn ? "the route goes on" : "the route ends");
+        PadBoardSpec spec;
+        spec.layers = 1;
+        for (const auto& [x, y] : k.pads)
+            spec.pads.push_back({x * g, y * g});
+        spec.links = k.links;
+        const int net = startRoutedNet(spec);
+        const auto before = netRecords(net);
+        ASSERT_EQ(netWhole(ConnNetFirst(net)), k.before);
+        clickAt(4 * g, 10 * g);
+        ASSERT_TRUE(pcb::interactiveRouteActive()) << host->lastMessage();
+        clickAt(k.headX * g, 10 * g);
+        bool throughCopper = false;
+        for (int32_t id = ConnNetFirst(net); id > 0; id = ConnNetNext(id)) {
+            const auto c = cornersOf(id);
+            for (size_t i = 0; i < c.size(); ++i)
+                throughCopper = throughCopper || (c[i].x == 4 * g && c[i].y == 10 * g &&
+                                                  (c[i].layer == 1 || (i > 0 && c[i - 1].layer == 1)));
+        }
+        ASSERT_TRUE(throughCopper) << "the step from A was kept: " << host->lastMessage();
+        EXPECT_EQ(netWhole(ConnNetFirst(net)), k.after);
+        EXPECT_EQ(pcb::interactiveRouteActive(), k.goesOn);
+        if (k.goesOn && pcb::interactiveRouteActive()) {
+            const auto held = cornersOf(pcb::mzGoal().connId);
+            const size_t s = size_t(pcb::mzGoal().crn1Index);
+            ASSERT_LT(s + 1, held.size());
+            EXPECT_EQ(held[s].x, k.headX * g) << "the route goes on from its head";
+            EXPECT_EQ(held[s].y, 10 * g);
+            EXPECT_EQ(held[s].layer, 0);
+            host->command(pcb::cmd::Cancel);
+        }
+        host->command(pcb::cmd::Undo);
+        EXPECT_EQ(netRecords(net), before) << "one undo takes the route and the merge back";
+        host.reset();
+    }
 }
 
 TEST_F(RouteJoin, LockedCopperOfARetargetedConnectionStaysWhereItWas) {

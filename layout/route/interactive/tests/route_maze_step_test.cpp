@@ -6,6 +6,7 @@
 
 #include "pcb/route/interactive/interactive_route.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -102,6 +103,57 @@ TEST_F(MazeStep, TheMazeToolsRoutesKeepTheRulesOnRandomWalls) {
         DeleteActiveDatabase();
     }
     EXPECT_GT(routed, 0);
+}
+
+// The maze tool's step through copper of its own net: A-B's way round the other net's wall from
+// A (4,10) towards (16,10) meets the net's track from C (8,4) to D (8,16), where A is joined to
+// the rest of the net. Right after the step the ratsnest has one line per copper group beyond the
+// first and joins the net (networkx), and one undo takes the step back.
+TEST_F(MazeStep, AMazeStepThroughTheNetsCopperLeavesAMinimalRatsnest) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    PadBoardSpec spec;
+    spec.layers = 1;
+    spec.pads = {{4 * g, 10 * g}, {24 * g, 10 * g}, {12 * g, 7 * g}, {12 * g, 13 * g}, {8 * g, 4 * g}, {8 * g, 16 * g}};
+    spec.links = {{0, 1}, {2, 3}, {4, 5}, {5, 1}};
+    const auto conns = startWith(spec, [](const std::vector<int32_t>& ids) {
+        oneNet({ids[0], ids[2], ids[3]});
+        for (const int32_t id : {ids[1], ids[2]}) {
+            const auto c = cornersOf(id);
+            putCorners(id, {{c.front().x / kGrid, c.front().y / kGrid, 1}, {c.back().x / kGrid, c.back().y / kGrid, 0}});
+        }
+    });
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    ConnGet(conns[0], r.data());
+    const int net = getField(r.data(), ConnRec::net);
+    const auto netWhole = [&] { return runChecker("net_whole.py", describeForClearance(ConnNetFirst(net)), dir.path()); };
+    // The net's connections as records, in order.
+    const auto netRecords = [&] {
+        std::vector<std::vector<uint8_t>> out;
+        for (int32_t id = ConnNetFirst(net); id > 0; id = ConnNetNext(id)) {
+            ConnGet(id, r.data());
+            out.emplace_back(r.begin(), r.begin() + ConnRec::sizeFor(getField(r.data(), ConnRec::cornerCount)));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto before = netRecords();
+    ASSERT_EQ(netWhole(), "copper 3 unrouted 2\nwhole\n");
+    host->command(pcb::tool::Route4);
+    clickAt(4 * g, 10 * g);
+    ASSERT_TRUE(pcb::interactiveRouteActive()) << host->lastMessage();
+    clickAt(16 * g, 10 * g);
+    bool fromA = false;
+    for (int32_t id = ConnNetFirst(net); id > 0; id = ConnNetNext(id)) {
+        const auto c = cornersOf(id);
+        for (size_t i = 0; i < c.size(); ++i)
+            fromA = fromA || (c[i].x == 4 * g && c[i].y == 10 * g && (c[i].layer || (i > 0 && c[i - 1].layer)));
+    }
+    ASSERT_TRUE(fromA) << "the maze tool's step from A was kept: " << host->lastMessage();
+    EXPECT_EQ(netWhole(), "copper 2 unrouted 1\nwhole\n");
+    if (pcb::interactiveRouteActive())
+        host->command(pcb::cmd::Cancel);
+    host->command(pcb::cmd::Undo);
+    EXPECT_EQ(netRecords(), before) << "one undo takes the step back";
 }
 
 } // namespace

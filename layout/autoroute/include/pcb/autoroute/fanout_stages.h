@@ -51,6 +51,22 @@ struct EscapeSteps {
     bool singleRow = false;    // the footprint's pads stand in one row
 };
 
+// The escape option that runs the escape to the design's longest escape, row pitches back from it.
+inline constexpr int kEscapeAtMaxLength = 0x100;
+// Where along the escape axis the via of a pad at `along0` stands (escaping toward dirSign, +1 or
+// -1): `run` from the pad, at least `clearPad`, moved onto the via grid away from the pad. With
+// `kEscapeAtMaxLength` in `options` the run is the longest escape `maxLength` less `row` row
+// pitches, moved onto the grid toward the pad so that the longest escape is not passed. False
+// when no via fits in front of the pad.
+bool EscapeViaAlong(const EscapeSteps& s, int64_t along0, int dirSign, int64_t run, int64_t clearPad, int row,
+                    int32_t maxLength, int options, int64_t* along);
+// The side limit of the escape stages 0 to 3 in direction `dir`: across the escape the via keeps
+// within the component's pad extent that way plus one lateral grid step.
+int32_t EscapeSideLimit(const PadExtent& e, int dir, int32_t lateralGrid);
+// Whether a via `shift` across the pad's line may stand at `stage`: up to stage 3 within `limit`
+// (0: none); the later stages are not limited. A via reused is not asked.
+bool EscapeShiftAllowed(int stage, int32_t limit, int64_t shift);
+
 // The via grid of an escape: the least common multiple of the minimum step and the via step
 // (the via step when the minimum step is below 1), doubled until it is at least the pad's size.
 // 0 when it does not fit in 32 bits.

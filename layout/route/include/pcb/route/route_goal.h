@@ -24,13 +24,14 @@ void NetObjectsPrep(int net);
 // nets recorded in the box where a track of the given half width would break the spacing rule;
 // the number of cells blocked.
 int PadBandBlock(const int32_t box[4], int32_t halfWidth);
-// The directions in which a pad may be left (bits 0x01 +y, 0x04 -x, 0x10 -y, 0x40 +x and the
-// diagonals between them); 0xFF all.
+// The directions in which a pad may be left, in the compass bits below (0x11 along y, 0x44
+// along x, 0x22 or 0x88 the diagonals of a pad turned by 45 degrees); 0xFF all.
 int PadExits(int comp, int pin, int layer, int* unblocked);
 
-// Compass bits of pad exits: S 0x01, SW 0x02, W 0x04, NW 0x08, N 0x10, NE 0x20, E 0x40, SE 0x80.
-inline constexpr int kExitS = 0x01, kExitSW = 0x02, kExitW = 0x04, kExitNW = 0x08, kExitN = 0x10, kExitNE = 0x20,
-                     kExitE = 0x40, kExitSE = 0x80;
+// Compass bits of pad exits, clockwise from north (+y): N 0x01, NE 0x02, E 0x04 (+x), SE 0x08,
+// S 0x10, SW 0x20, W 0x40, NW 0x80. The seeding and the side blocking read `PadExits` in these.
+inline constexpr int kExitN = 0x01, kExitNE = 0x02, kExitE = 0x04, kExitSE = 0x08, kExitS = 0x10, kExitSW = 0x20,
+                     kExitW = 0x40, kExitNW = 0x80;
 // The direction in which a connection leaves its first corner, from the allowed directions
 // less the excluded ones when it can; 0 when none is allowed.
 int PadExitChoose(const uint8_t* conn, int allowed, int excluded);

@@ -38,5 +38,15 @@ int UrJunctionRepair();
 // the route, or by a laid-out gap; one whose gap cannot be laid out stays as it was), otherwise
 // each connection whose layers change at the old place gets a via there. The connections changed.
 int ViaRepairStep(int32_t connId, const uint8_t* before);
+// The shared-copper merge of a kept step (`src/shared_copper.cpp`), in the step's open level:
+// the net's other connections whose copper the held connection's new copper touches join the
+// level, and the minimum-connection engine re-derives the net's connections from the copper.
+// 0 when no connection is held, else 1; `CopperMerged` says whether other connections were taken.
+int UrMergeSharedCopper();
+bool CopperMerged();
+// After a merge was installed: the connection of the net with a ratsnest line out of the route's
+// head (x, y), turned to run out of it, with the line's corner in `gap`; without such a line
+// (gap -1), a connection whose copper reaches the head, or 0.
+int32_t FollowRouteHead(int net, int32_t x, int32_t y, int16_t* gap);
 
 } // namespace pcb
