@@ -98,10 +98,14 @@ void CheckDuplicateBoardOutline() {
 void uigraph_reenterMode() {
     CheckDuplicateBoardOutline();
     EngineWindow* w = engine().currentWindow;
+    // The re-entry dispatches mode switches, which may validate the router again: once at a time.
     static bool reentering = false;
     if (!w || batchSweepRunning() || reentering)
         return;
-    reentering = true;
+    struct Once {
+        Once() { reentering = true; }
+        ~Once() { reentering = false; }
+    } once;
     bool needed = !routerServices().routerCurrent();
     if (RouteGridFlipIfDue())
         needed = true;
@@ -133,7 +137,6 @@ void uigraph_reenterMode() {
         if (tool != 0 && engine().currentWindow)
             uigraph_initMenu(tool);
     }
-    reentering = false;
 }
 
 } // namespace pcb
