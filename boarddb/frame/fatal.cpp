@@ -110,7 +110,12 @@ void fatal(int32_t code, std::string_view text) {
         _exit(DbFatalExitCode);
     }
     firstFatal = false;
-    LogStr(formatErrorReport(code, text).c_str());
+    const std::string report = formatErrorReport(code, text);
+    LogStr(report.c_str());
+    // The report goes to the standard error too: a program without a window of its own (a
+    // batch run, a tool) would otherwise end with its exit code alone.
+    std::fprintf(stderr, "%s\n", report.c_str());
+    std::fflush(stderr);
     writeRecoveryFile();
     if (hostCallback)
         hostCallback(code);

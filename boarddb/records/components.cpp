@@ -138,7 +138,7 @@ BOARDDB_API int32_t CompCreate(void) {
     RecordsState& s = activeState(214103);
     const int32_t id = CompTable::count() + 1;
     if (id > kMaxComps)
-        fatal(21412, 21412);
+        fatalLimit(21412, "components", kMaxComps, id);
     clearStateBits(DbStateFreeViaNetsValid);
     markModified();
     setCompCount(id);

@@ -340,7 +340,7 @@ BOARDDB_API int32_t ConnCreate(void) {
     RecordsState& s = activeState(5239211);
     const int32_t n = connCount();
     if (n > kMaxConns - 1)
-        fatal(5239030, n);
+        fatalLimit(5239030, "connections", kMaxConns, n + 1);
     if (size_t(n) + 1 >= s.conns.size())
         s.conns.resize(s.conns.size() + kConnGrowBy);
     dbHeader().connCount = int16_t(n + 1);

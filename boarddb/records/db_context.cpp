@@ -41,6 +41,10 @@ void fatal(int32_t code, int32_t value) {
 int32_t refuse(int32_t code, int32_t value) {
     return boarddb::refuse(code, errorValueText(value));
 }
+void fatalLimit(int32_t code, const char* kind, int32_t limit, int32_t count) {
+    boarddb::fatal(code, "a design holds at most " + std::to_string(limit) + " " + kind + "; this one needs " +
+                             std::to_string(count));
+}
 void fatalRam(int32_t code) {
     ComErrRam(code);
 }

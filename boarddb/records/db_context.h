@@ -24,6 +24,9 @@ int32_t& bulkUpdate();
 // Fatal paths of the frame. They do not return.
 [[noreturn]] void fatal(int32_t code, int32_t value);
 [[noreturn]] void fatalRam(int32_t code);
+// The fatal error of a record kind at its most records: the report names the kind, the limit
+// and the count the design asked for.
+[[noreturn]] void fatalLimit(int32_t code, const char* kind, int32_t limit, int32_t count);
 // A call refused on a bad value: the report line of a fatal error is logged and the code returned
 // for the caller to give back (under a FatalTrap it throws as a fatal error does).
 int32_t refuse(int32_t code, int32_t value);

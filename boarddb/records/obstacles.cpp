@@ -241,7 +241,7 @@ BOARDDB_API int32_t ObsCreate(void) {
     OwnedStore& st = obsStore(5245204);
     const int32_t n = obsCount();
     if (n > kMaxObstacles - 1)
-        fatal(5245987, n);
+        fatalLimit(5245987, "obstacles", kMaxObstacles, n + 1);
     growSlots(st.slots, n + 1, kObsStep, size_t(kMaxObstacles + kObsStep), 5245987);
     st.slots[size_t(n + 1)] = OwnedSlot{};
     obsCount() = int16_t(n + 1);

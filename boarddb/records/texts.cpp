@@ -158,7 +158,7 @@ BOARDDB_API int32_t TextCreate(void) {
     OwnedStore& st = textStore(21602);
     const int32_t id = textCount() + 1;
     if (id > kMaxTexts)
-        fatalRam(21644);
+        fatalLimit(21644, "texts", kMaxTexts, id);
     growSlots(st.slots, id, kTextStep, kMaxTexts, 21644);
     st.slots[size_t(id)] = OwnedSlot{};
     textCount() = int16_t(id);

@@ -1,6 +1,10 @@
+#include "boarddb/components.h"
 #include "boarddb/connections.h"
 #include "boarddb/database.h"
+#include "boarddb/errors.h"
 #include "boarddb/nets.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/texts.h"
 #include "records/connections_internal.h"
 #include "records_fixture.h"
 
@@ -200,6 +204,35 @@ TEST_F(RecordsConnections, IdsFrom16000OnLiveInTheSecondTable) {
     EXPECT_EQ(cornerField(got, 1, ConnCorner::x), 5500);
     EXPECT_EQ(ConnNetFirst(2), 16000);
     EXPECT_EQ(connRecord(15999), std::vector<uint8_t>(ConnRec::bufferSize));
+}
+
+} // namespace records_test
+
+namespace records_test {
+
+using RecordsLimitsDeathTest = RecordsDb;
+
+// A record past its kind's most ends the program with a report that names the limit and the
+// count the design asked for, on the standard error as well as in the log, so that a batch run
+// does not end with its exit code alone.
+TEST_F(RecordsLimitsDeathTest, ARecordPastTheLimitStopsWithTheLimitAndTheCount) {
+    buildBoard();
+    const struct {
+        const char* kind;
+        int32_t (*create)();
+    } cases[] = {{"connections", ConnCreate}, {"obstacles", ObsCreate}, {"texts", TextCreate},
+                 {"components", CompCreate}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EXIT(
+            {
+                for (int32_t id = 0; id < 32000;)
+                    id = c.create();
+                c.create();
+            },
+            ::testing::ExitedWithCode(DbFatalExitCode),
+            std::string("a design holds at most 32000 ") + c.kind + "; this one needs 32001");
+    }
 }
 
 } // namespace records_test

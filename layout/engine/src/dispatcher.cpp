@@ -690,7 +690,9 @@ void uigraph_enterRouteMode(int mode) {
         w->flags |= 0x10;
     // Fine tracks route on a doubled grid; the grid follows the design each time route mode is entered.
     RouteGridFlipIfDue();
-    if (w->mode != ModeRoute)
+    // Route mode already on starts again when the router no longer matches the design (its
+    // grid changed under it).
+    if (w->mode != ModeRoute || !routerServices().routerCurrent())
         switchMode(ModeRoute);
     if (restart) {
         if (win())

@@ -5,6 +5,8 @@
 #include "pcb/engine_state.h"
 #include "pcb/file_commands.h"
 #include "pcb/messages.h"
+#include "pcb/preferences.h"
+#include "pcb/router_services.h"
 
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
@@ -96,28 +98,45 @@ void CheckDuplicateBoardOutline() {
 void uigraph_reenterMode() {
     CheckDuplicateBoardOutline();
     EngineWindow* w = engine().currentWindow;
-    if (!w || batchSweepRunning())
+    // The re-entry dispatches mode switches, which may validate the router again: once at a time.
+    static bool reentering = false;
+    if (!w || batchSweepRunning() || reentering)
         return;
-    bool needed = RouteGridFlipIfDue();
+    struct Once {
+        Once() { reentering = true; }
+        ~Once() { reentering = false; }
+    } once;
+    bool needed = !routerServices().routerCurrent();
+    if (RouteGridFlipIfDue())
+        needed = true;
     DispatchState& d = dispatchState();
     if (w->tool != 0) {
         d.previousTool = w->tool;
         w->tool = 0;
         needed = true;
     }
-    if (!needed)
-        return;
-    if (w->mode == ModeRoute || w->mode == ModeArtwork) {
-        w->routeChosen = 0;
-        uigraph_initMenu(cmd::RouteArtwork);
-    } else {
-        w->routeChosen = 1;
-        uigraph_initMenu(cmd::PlaceMode);
+    if (needed) {
+        // The mode is entered afresh through the designer's mode switches, which also flip the
+        // on-line check and reconnection switches; a re-entry is no switch, so they are kept.
+        Preferences& p = preferences();
+        const int32_t onlineDrc = p.ACTIVATE_ON_LINE_DRC, reconnect = p.INSTANTANEOUS_RECONN_MODE;
+        // Each mode is entered afresh as itself: route mode through its entry (which rebuilds the
+        // router), artwork mode through the switch that keeps it, the others by ending and
+        // starting them.
+        if (w->mode == ModeRoute || w->mode == ModeArtwork) {
+            w->routeChosen = w->mode == ModeRoute ? 0 : 1;
+            uigraph_initMenu(cmd::RouteArtwork);
+        } else {
+            uigraph_modeCommand(cmd::ModeEnd);
+            uigraph_modeCommand(cmd::ModeStart);
+        }
+        p.ACTIVATE_ON_LINE_DRC = onlineDrc;
+        p.INSTANTANEOUS_RECONN_MODE = reconnect;
+        const int tool = d.previousTool;
+        d.previousTool = 0;
+        if (tool != 0 && engine().currentWindow)
+            uigraph_initMenu(tool);
     }
-    const int tool = d.previousTool;
-    d.previousTool = 0;
-    if (tool != 0 && engine().currentWindow)
-        uigraph_initMenu(tool);
 }
 
 } // namespace pcb

@@ -263,11 +263,27 @@ int MazeWindowFromBoard() {
     return MazeSetWindow(int32_t(ox), int32_t(oy), int32_t(w), int32_t(hh));
 }
 
-int mzGridInit() {
-    readHeader();
+namespace {
+// The routing grid the maps were sized for when the maze started (0: no maps).
+int32_t mapGrid = 0;
+int32_t designRoutingGrid() {
     int32_t grid = header().gridDiv;
     if (dispatchState().routeGridDoubled)
         grid /= 2;
+    return grid;
+}
+} // namespace
+
+bool mzGridCurrent() {
+    if (!mazeGeo.started)
+        return true;
+    readHeader();
+    return designRoutingGrid() == mapGrid;
+}
+
+int mzGridInit() {
+    readHeader();
+    const int32_t grid = designRoutingGrid();
     const int32_t half = grid / 2;
     const int32_t sx = grid ? int32_t(int64_t(mazeGeo.originX) * 2 / grid) : 0;
     const int32_t sy = grid ? int32_t(int64_t(mazeGeo.originY) * 2 / grid) : 0;
@@ -740,6 +756,7 @@ int mzInit(int routeMode) {
     viaCostTable.assign(size_t(viaPadstacks + 1), 1);
     MazeLayersBuild();
     mzGridInit();
+    mapGrid = mazeGeo.grid;
     if (routeMode) {
         if (!UrObjStorageInit() || !BlockMapAlloc() || !MazeAlloc() || !ViaInit() || !WaveAlloc()) {
             mzClose();

@@ -17,6 +17,7 @@
 #include "pcb/commands.h"
 #include "pcb/engine_state.h"
 #include "pcb/messages.h"
+#include "pcb/route_grid.h"
 
 #include "boarddb/attr_rec.h"
 #include "boarddb/attributes.h"
@@ -815,6 +816,10 @@ int DisplayListConns() {
 void UrObjInvalidate() { UrResetLists(); }
 
 int UrObjValidate(int reload) {
+    // Maps made on another routing grid than the design's (the grid changed under route mode)
+    // are of no use: the mode starts afresh, and the router with it, before anything is listed.
+    if (!mzGridCurrent())
+        uigraph_reenterMode();
     readHeader();
     RouteSwitches& sw = routeSwitches();
     if (header().boardShift[0] != lastShiftX || header().boardShift[1] != lastShiftY || header().gridDiv != lastGrid) {

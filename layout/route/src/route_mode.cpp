@@ -99,6 +99,10 @@ public:
 class MazeRouterServices : public RouterServices {
 public:
     bool mazeAllocated() override { return mazeGeometry().started != 0; }
+    bool routerCurrent() override {
+        const EngineWindow* w = engine().currentWindow;
+        return !w || w->mode != ModeRoute || (routeSwitches().routerActive && mzGridCurrent());
+    }
     void releaseForQuadTree() override {
         WaveReset();
         UrClose();

@@ -126,6 +126,8 @@ int CMainFrame::runCommand(int id) {
     if (CPCBEditorScalableView* view = getActiveView()) {
         if (const int command = CommandMapEngineFor(view->commandMap(), id)) {
             view->engineCommand(command);
+            if (command == cmd::Undo)
+                view->revalidateMode();
             return 1;
         }
     }

@@ -7,6 +7,7 @@
 
 #include "pcb/commands.h"
 #include "pcb/draw/colour_tables.h"
+#include "pcb/draw/engine_window.h"
 #include "pcb/draw/highlight.h"
 #include "pcb/draw/view_paint.h"
 #include "pcb/draw/zoom.h"
@@ -176,6 +177,14 @@ void CPCBEditorScalableView::endEngineCommand() {
 int CPCBEditorScalableView::engineCommand(int command) {
     EngineCommand bracket(*this);
     return uigraph_initMenu(command);
+}
+
+void CPCBEditorScalableView::revalidateMode() {
+    if (!designOpen())
+        return;
+    EngineCommand bracket(*this);
+    if (engine().currentWindow && engine().currentWindow->mode == ModeRoute)
+        WinGraph(30320);
 }
 
 // ---- virtual operations ----

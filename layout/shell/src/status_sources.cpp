@@ -10,8 +10,13 @@
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/geometry.h"
+#include "boarddb/record_field.h"
+#include "boarddb/sf_rec.h"
+#include "boarddb/strategies.h"
 
+#include <array>
 #include <chrono>
+#include <cstring>
 #include <string>
 
 namespace pcb {
@@ -37,6 +42,15 @@ double heldPairsLength() {
     return total;
 }
 
+// A batch sweep by its strategy's name (the sweep's strategy record); its number when unnamed.
+std::string sweepName(const DbRec& h) {
+    std::array<uint8_t, boarddb::SfRec::size> s{};
+    SfGet(s.data());
+    const auto* name = reinterpret_cast<const char*>(boarddb::bytesAt(s.data(), boarddb::SfRec::name));
+    std::string text(name, strnlen(name, size_t(boarddb::SfRec::name.size)));
+    return text.empty() ? std::to_string(h.strategyIndex) : text;
+}
+
 RouterProgress routerState() {
     RouterProgress p;
     p.active = routeSwitches().routerActive != 0;
@@ -44,7 +58,7 @@ RouterProgress routerState() {
         return p;
     DbRec h;
     DbGet(&h);
-    p.strategy = std::to_string(h.strategyIndex + 1);
+    p.strategy = sweepName(h);
     p.pass = mzGoal().pass;
     p.unrouted = mzGoal().remainingCount;
     // The seconds of the autorouter's run while it runs (the run's clock is a steady one).

@@ -131,6 +131,8 @@ int CPCBEditorDesignView::onCommand(int id) {
         invalidateAndUpdate();
     } else if (id != 0) {
         const int handled = engine().currentWindow ? uigraph_initMenu(id) : engineCommand(id);
+        if (id == cmd::GridChanged)
+            revalidateMode();
         if (handled)
             return 1;
     }

@@ -13,6 +13,10 @@ class RouterServices {
 public:
     virtual ~RouterServices() = default;
     virtual bool mazeAllocated() { return false; }
+    // Whether the router's board allocation and map still match the design (its routing grid);
+    // false tells the mode re-entry to start route mode afresh. Outside route mode there is
+    // nothing to match.
+    virtual bool routerCurrent() { return true; }
     // Resets the wave, releases maze, map and wave memory, marks the map and the object list
     // not current and refreshes the per-layer table (the build's step 1).
     virtual void releaseForQuadTree() {}

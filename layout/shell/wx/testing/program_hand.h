@@ -19,6 +19,7 @@
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/panel.h>
 #include <wx/textentry.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -227,8 +228,19 @@ inline int categoryOf(MainFrameWindow& w, int command) {
     return -1;
 }
 
+// The ribbon panel that holds `w`, or null.
+inline wxRibbonPanel* ribbonPanelOf(wxWindow* w) {
+    for (; w; w = w->GetParent())
+        if (auto* panel = wxDynamicCast(w, wxRibbonPanel))
+            return panel;
+    return nullptr;
+}
+
 // A ribbon button clicked where it shows, as the pointer does: its category's tab first (unless
-// it is the one shown), then the button. False when the category has no such button showing.
+// it is the one shown), then, when a narrow frame has collapsed the button's panel to its
+// label, the collapsed panel (which drops its buttons down), then the button. False, with the
+// test failed, when the button does not show on the screen: a click there would land on
+// whatever lies beyond it.
 inline bool clickRibbonButton(MainFrameWindow& w, int category, int command) {
     if (w.shownCategory() != category)
         clickRibbonTab(w, category);
@@ -237,14 +249,42 @@ inline bool clickRibbonButton(MainFrameWindow& w, int category, int command) {
     wxRibbonButtonBar* bar = w.ribbon().buttonBarOf(category, command);
     if (!bar)
         return false;
+    const std::string what = "the ribbon button " + std::to_string(command);
+    if (!bar->IsShownOnScreen()) {
+        wxRibbonPanel* panel = ribbonPanelOf(bar);
+        if (!panel || !panel->IsMinimised() || !panel->IsShownOnScreen()) {
+            ADD_FAILURE() << what << " does not show and lies in no collapsed panel: the hand does not click it";
+            return false;
+        }
+        const ModalWatch watch("dropping down the collapsed ribbon panel of " + what);
+        wxUIActionSimulator sim;
+        const wxSize size = panel->GetSize();
+        sim.MouseMove(panel->ClientToScreen(wxPoint(size.x / 2, size.y / 2)));
+        settleWindows(5);
+        sim.MouseClick();
+        settleWindows();
+        if (!bar->IsShownOnScreen()) {
+            ADD_FAILURE() << "the collapsed ribbon panel of " << what << " did not drop its buttons down";
+            return false;
+        }
+    }
     const wxRect item = bar->GetItemRect(platform::ui::toolkitId(command));
-    if (item.IsEmpty())
+    if (item.IsEmpty()) {
+        ADD_FAILURE() << what << " has no place in its button bar";
         return false;
-    const ModalWatch watch("clicking the ribbon button " + std::to_string(command));
+    }
+    // The button must lie inside what its bar shows of itself, or the click lands beyond it.
+    const wxPoint at = item.GetPosition() + wxPoint(item.width / 4, item.height / 4);
+    if (!wxRect(bar->GetClientSize()).Contains(at)) {
+        ADD_FAILURE() << what << " lies outside its button bar (" << at.x << ", " << at.y << " of "
+                      << bar->GetClientSize().x << " x " << bar->GetClientSize().y << ")";
+        return false;
+    }
+    const ModalWatch watch("clicking " + what);
     wxUIActionSimulator sim;
     // Its upper left quarter: a button with a drop-down keeps the arrow at the bottom (large
     // buttons) or at the right (small ones), and a click there would open the list instead.
-    sim.MouseMove(bar->ClientToScreen(item.GetPosition() + wxPoint(item.width / 4, item.height / 4)));
+    sim.MouseMove(bar->ClientToScreen(at));
     settleWindows(5);
     sim.MouseClick();
     settleWindows();

@@ -77,6 +77,8 @@ int MazeWindowFromBoard();
 int mzInit(int routeMode);
 void mzClose();
 int mzGridInit();
+// Whether the routing grid the maps were made with is still the design's (true without maps).
+bool mzGridCurrent();
 int32_t GridRoundUp(int32_t v);
 int32_t GridRoundDown(int32_t v);
 int32_t HalfGridRoundUp(int32_t v);

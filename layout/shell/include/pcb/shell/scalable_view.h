@@ -144,6 +144,10 @@ public:
     TextBlock& dataBlock() { return block_; }
     // Runs an engine command in this view's bracket; 1 when handled.
     int engineCommand(int command);
+    // Once the board or the grids changed under the view (an undo, new grids), the window
+    // checks its mode afresh (window command 30320): route mode starts again when the router's
+    // maps no longer fit the design.
+    void revalidateMode();
     const std::set<int>& allowedCommands() const { return allowedCommands_; }
     bool engineReady() const { return engineReady_; }
     bool contextReady() const { return contextReady_; }

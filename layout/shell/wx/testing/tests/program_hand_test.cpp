@@ -44,5 +44,18 @@ TEST_F(HandGuards, AMenuNothingAnswersFailsTheWalkAndIsClosed) {
     ASSERT_TRUE(clickRibbonButton(f.window(), moves, 32797)) << "Move Part";
 }
 
+// The 1000-pixel frame collapses the Home page's Edit panel to its label: the hand drops the
+// panel down and clicks Move Part there, and the view takes the part tool.
+TEST_F(HandGuards, AButtonOfACollapsedPanelIsClickedAfterThePanelDropsDown) {
+    wxRibbonButtonBar* bar = f.window().ribbon().buttonBarOf(ribboncat::Home, 32797);
+    ASSERT_NE(bar, nullptr);
+    clickRibbonTab(f.window(), ribboncat::Home);
+    ASSERT_FALSE(bar->IsShownOnScreen()) << "the panel shows at this width: the case is gone";
+    f.frame().runCommand(32805); // the error marker tool
+    const int before = f.design().engineView().window->tool;
+    ASSERT_TRUE(clickRibbonButton(f.window(), ribboncat::Home, 32797));
+    EXPECT_NE(f.design().engineView().window->tool, before) << "Move Part ran";
+}
+
 } // namespace
 } // namespace pcb::wxui
