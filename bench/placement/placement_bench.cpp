@@ -25,6 +25,7 @@
 
 #include "boarddb/args.h"
 #include "boarddb/database.h"
+#include "boarddb/design_files.h"
 #include "tsn_bench/bench_support.h"
 
 #include <algorithm>
@@ -45,10 +46,11 @@ struct Times {
 
 // The batch autoplacement from the command to its end.
 Times autoplace(pcb::EngineHost& host) {
-    // PLACEMENT_BENCH_PASS ("ATTEMPTS COOLING") sets the proximity pass's figures.
+    // PLACEMENT_BENCH_PASS ("ATTEMPTS COOLING", or with a comma between) sets the proximity pass's
+    // figures.
     int attempts = pcb::placement::FirstBoardAttempts, cooling = pcb::placement::FirstBoardCooling;
     if (const char* pass = std::getenv("PLACEMENT_BENCH_PASS"))
-        std::sscanf(pass, "%d %d", &attempts, &cooling);
+        std::sscanf(pass, "%d%*[ ,]%d", &attempts, &cooling);
     pcb::placement::setProximityPass(attempts, cooling);
     Flags['b' - 'a'] = 1;
     tsn::bench::Stopwatch clock;
@@ -82,16 +84,34 @@ const char* title(placetest::BoardKind kind) {
     return kind == placetest::BoardKind::Cells ? "autoplace the cells board" : "autoplace the board";
 }
 
-Times placeOnce(placetest::BoardKind kind, long components, bool figures) {
+placetest::BoardSpec boardSpec(placetest::BoardKind kind, long components) {
     placetest::BoardSpec spec;
     spec.kind = kind;
     spec.components = int(components);
     // PLACEMENT_BENCH_GROWTH sets how far the cells board's outline is grown about its corner.
     if (const char* growth = std::getenv("PLACEMENT_BENCH_GROWTH"))
         spec.cellGrowth = std::atof(growth);
-    spec.seed = 7;
+    // PLACEMENT_BENCH_SEED sets the generator's seed.
+    const char* seed = std::getenv("PLACEMENT_BENCH_SEED");
+    spec.seed = seed ? std::strtoull(seed, nullptr, 10) : 7;
     spec.placed = false;
-    const placetest::PlacementBoard board = placetest::buildPlacementBoard(spec);
+    return spec;
+}
+
+// The board of the size saved as DIR/KIND-SIZE.qel, every part beside it, for the batch program
+// (`pcb_autoplace_run`) to place as a designer would; false when it could not be written.
+bool saveBoard(placetest::BoardKind kind, long components, const std::string& dir) {
+    placetest::buildPlacementBoard(boardSpec(kind, components));
+    const std::string file = dir + "/" + (kind == placetest::BoardKind::Cells ? "cells-" : "clusters-") +
+                             std::to_string(components) + ".qel";
+    const bool saved = DbSave(file.c_str(), DbSaveDesign) == 1;
+    std::printf("%s %s\n", saved ? "saved" : "could not save", file.c_str());
+    DeleteActiveDatabase();
+    return saved;
+}
+
+Times placeOnce(placetest::BoardKind kind, long components, bool figures) {
+    const placetest::PlacementBoard board = placetest::buildPlacementBoard(boardSpec(kind, components));
     double random = 0, generated = 0;
     if (figures) {
         placetest::randomLegalPlacement(11);
@@ -166,8 +186,15 @@ int main(int argc, char** argv) {
         if (!only.empty() && only != (kind == placetest::BoardKind::Cells ? "cells" : "clusters"))
             continue;
         std::map<long, Times> times;
-        for (long n : tsn::bench::sizesFromArguments(argc, argv, {50, 200, 1000, 4000, 8000}))
+        for (long n : tsn::bench::sizesFromArguments(argc, argv, {50, 200, 1000, 4000, 8000})) {
+            // PLACEMENT_BENCH_SAVE (a folder) saves the boards instead of placing them.
+            if (const char* dir = std::getenv("PLACEMENT_BENCH_SAVE")) {
+                if (!saveBoard(kind, n, dir))
+                    return 1;
+                continue;
+            }
             times[n] = run(kind, n, repeatsText ? std::max(1, std::atoi(repeatsText)) : n >= 1000 ? 3 : 1);
+        }
         if (times.count(1000) && times.count(8000))
             tsn::bench::report(title(kind), 8000, "processor time / 1000 components'",
                                times[8000].cpu / times[1000].cpu, "");
