@@ -1,9 +1,10 @@
 // Clearing one orthogonal segment by track samples: where pushing cannot make the segment's
 // corridor (something beside it cannot move), the segment is sampled at every routing step,
 // each sample's track is moved sideways in half steps away from a blocked side (or centred
-// between two pads), the samples are snapped to the grid and aligned, and the stitcher rebuilds
-// the segment from them with jogs (straight, 45 degrees, or an L when the straight jog is not
-// clear). A sample that cannot be placed or reached fails the segment.
+// between two pads), jumps past a via or pad in the way, or pushes what is beside it; the
+// samples are snapped to the grid and aligned, and the stitcher rebuilds the segment from them
+// with jogs (straight, 45 degrees, or an L, pushed clear when it is not). A sample that cannot
+// be placed or reached is joined unrouted and marked in the maze, and fails the segment.
 #include "pcb/route/clearance.h"
 #include "pcb/route/maze.h"
 #include "pcb/route/object_list.h"
@@ -23,10 +24,14 @@ namespace {
 
 struct TrackSample {
     int32_t position = 0, along = 0;
-    bool fixed = false;  // a first or last sample held by a pad or via
+    bool fixed = false; // a first or last sample held by a pad or via
     uint16_t flags = 0;
+    int32_t low = 0, high = 0; // the corridor reached
 };
-constexpr uint16_t kBlockedLow = 0x0100, kBlockedHigh = 0x0200, kBetweenPads = 0x0800, kFailed = 0x0010;
+// Sample flags: a side the pushes could not clear, given up without shoving (with both pushes
+// counted failed), failed, blocked at a side while growing, centred between two pads.
+constexpr uint16_t kShoveHigh = 0x0001, kShoveLow = 0x0002, kGivenUp = 0x004B, kFailed = 0x0010;
+constexpr uint16_t kBlockedLow = 0x0100, kBlockedHigh = 0x0200, kBetweenPads = 0x0800;
 
 // The segment's frame: position across the segment, along it.
 struct Frame {
@@ -95,48 +100,285 @@ int fitBetweenPads(int lowPad, int highPad, int orientation, int layer, int32_t*
 
 namespace {
 
-// One sample's track: grown from half a step to the full half width, moved half a step away
-// from a blocked side each time; between two pads it is centred in the gap when off-grid
-// routing is allowed. True when the sample got its full corridor.
-bool placeSample(const Frame& f, TrackSample& s, int32_t step, bool offGridAllowed) {
-    const int32_t halfStep = std::max<int32_t>(step / 2, 1);
-    int32_t n = std::min(f.half, halfStep);
-    const int32_t start = s.position;
-    int lastHi = 0, lastLo = 0; // the blockers met on each side
-    for (int round = 0; round < 64; ++round) {
-        const int hi = f.blocker(s.position, s.along, n, 1), lo = f.blocker(s.position, s.along, n, -1);
-        if (!hi && !lo && n >= f.half)
-            return true;
-        s.flags |= (hi ? kBlockedHigh : 0) | (lo ? kBlockedLow : 0);
-        lastHi = hi ? hi : lastHi, lastLo = lo ? lo : lastLo;
-        if (s.fixed && (hi || lo))
-            return false;
-        // Blocked on both sides, at once or one after the other (the track would only swing
-        // between them): between two pads it may be centred in the gap.
-        if ((hi && lo) || (s.flags & (kBlockedHigh | kBlockedLow)) == (kBlockedHigh | kBlockedLow)) {
-            int32_t mid = 0;
-            if (offGridAllowed && lastHi > 0 && lastLo > 0 &&
-                fitBetweenPads(lastLo, lastHi, f.orientation, f.layer, &mid, f.half) &&
-                f.clear(mid, s.along, mid, s.along, f.half)) {
-                s.position = mid;
-                s.flags |= kBetweenPads;
+int32_t roundUpTo(int32_t v, int32_t step) { return step > 0 ? (v + step - 1) / step * step : v; }
+
+// The clearance of a track from a via (row 2) or a pad (row 1) on the frame's layer.
+int32_t trackClearance(const Frame& f, int cls) {
+    return f.layer < int(mazeLayers().size()) ? mazeLayers()[size_t(f.layer)].spacing[cls][ClassTrack] : 0;
+}
+
+// How far the track must jump across the segment (towards `side`) to pass a via of another
+// connection that blocks it at (p, a), with the along extent the via covers; 0 when the via
+// may not be jumped (pads held immovable, a via at the connection's ends or one the connection
+// leaves on this layer).
+int32_t viaJumpDistance(const Frame& f, int blocker, int32_t p, int32_t a, int side, int32_t step, int32_t* alongLow,
+                        int32_t* alongHigh) {
+    if (!shoveCtx().padsMovable || blocker < 2 || blocker > urObjCount() || urObj(blocker).kind != ObjConn)
+        return 0;
+    ConnBuffer b;
+    AltGet(DbKind::Conn, urObj(blocker).id, b.data());
+    const uint8_t* c = b.data();
+    const int n = connCount(c);
+    const int32_t cl = trackClearance(f, ClassVia);
+    for (int i = 0; i < n; ++i) {
+        const int via = cornerVia(c, i);
+        const int32_t r = via ? padRadiusOn(via, f.layer) : -1;
+        if (r < 0)
+            continue;
+        const int32_t vp = f.orientation ? cornerY(c, i) : cornerX(c, i);
+        const int32_t va = f.orientation ? cornerX(c, i) : cornerY(c, i);
+        const int32_t reach = r + 2 * cl;
+        if (std::abs(vp - p) > reach || std::abs(va - a) > reach)
+            continue;
+        if (i == 0 || i == n - 1 || cornerLayer(c, i - 1) == f.layer || cornerLayer(c, i) == f.layer)
+            return 0;
+        // Past the via's far edge (seen from the side jumped to) with the clearance; the track's
+        // own half width is found by growing the sample again after the jump.
+        const int32_t d = side > 0 ? vp + r + cl - p : p - (vp - r - cl);
+        *alongLow = va - r - cl - f.half, *alongHigh = va + r + cl + f.half;
+        return d > 0 ? roundUpTo(d, step) : 0;
+    }
+    return 0;
+}
+
+// The same for a pad that is all there is at its centre and has no rotation of its own.
+int32_t padJumpDistance(const Frame& f, int blocker, int32_t p, int side, int32_t step, int32_t* alongLow,
+                        int32_t* alongHigh) {
+    if (blocker < 2 || blocker > urObjCount() || urObj(blocker).kind != ObjPad)
+        return 0;
+    const route_detail::PadShape ps = route_detail::padShape(urObj(blocker).id, urObj(blocker).aux, f.layer);
+    if (!ps.exists || (!ps.round && ps.angle != 0))
+        return 0;
+    PushFrame probe;
+    probe.layer = int16_t(f.layer), probe.object = int16_t(f.goal), probe.orientation = f.orientation;
+    const int32_t cp = f.orientation ? ps.y : ps.x, ca = f.orientation ? ps.x : ps.y;
+    if (!padOnlyAt(cp, ca, probe, blocker, ClassTrack))
+        return 0;
+    const int32_t cl = trackClearance(f, ClassPad);
+    const int32_t low = f.orientation ? ps.box[1] : ps.box[0], high = f.orientation ? ps.box[3] : ps.box[2];
+    const int32_t d = side > 0 ? cl + high - p : p - low + cl;
+    *alongLow = (f.orientation ? ps.box[0] : ps.box[1]) - cl - f.half;
+    *alongHigh = (f.orientation ? ps.box[2] : ps.box[3]) + cl + f.half;
+    return d > 0 ? roundUpTo(d, step) : 0;
+}
+
+int32_t jumpDistance(const Frame& f, int blocker, int32_t p, int32_t a, int side, int32_t step, int32_t* lo,
+                     int32_t* hi) {
+    if (blocker > 0 && urObj(blocker).kind == ObjPad)
+        return padJumpDistance(f, blocker, p, side, step, lo, hi);
+    return viaJumpDistance(f, blocker, p, a, side, step, lo, hi);
+}
+
+// Where each sample's track goes: grown without shoving, jumped past a via or pad (the samples
+// the blocker covers moved together and searched again), then pushed clear sample by sample.
+struct CorridorSearch {
+    const Frame& f;
+    std::vector<TrackSample>& s;
+    int32_t step = 0, halfStep = 0;
+    bool offGridAllowed = true;
+    bool anyFailed = false;
+
+    // Grows the sample without shoving; false when it meets something on both sides.
+    bool grow(TrackSample& t, int32_t& n) const {
+        n = std::min(f.half, halfStep);
+        const int32_t start = t.position;
+        int lastHi = 0, lastLo = 0; // the blockers met on each side
+        for (int round = 0; round < 64; ++round) {
+            const int hi = f.blocker(t.position, t.along, n, 1), lo = f.blocker(t.position, t.along, n, -1);
+            if (!hi && !lo && n >= f.half)
                 return true;
+            t.flags |= (hi ? kBlockedHigh : 0) | (lo ? kBlockedLow : 0);
+            lastHi = hi ? hi : lastHi, lastLo = lo ? lo : lastLo;
+            if (t.fixed && (hi || lo))
+                return false;
+            // Blocked on both sides, at once or one after the other (the track would only swing
+            // between them): between two pads it may be centred in the gap.
+            if ((hi && lo) || (t.flags & (kBlockedHigh | kBlockedLow)) == (kBlockedHigh | kBlockedLow)) {
+                int32_t mid = 0;
+                if (offGridAllowed && lastHi > 0 && lastLo > 0 &&
+                    fitBetweenPads(lastLo, lastHi, f.orientation, f.layer, &mid, f.half) &&
+                    f.clear(mid, t.along, mid, t.along, f.half)) {
+                    t.position = mid;
+                    t.flags |= kBetweenPads;
+                    n = f.half;
+                    return true;
+                }
+                return false;
             }
-            return false;
+            if (!stepAside(t, n, hi, lo, start))
+                return false;
         }
+        return false;
+    }
+
+    // Half a step away from the side that is blocked (the corridor grown by as much), or the
+    // corridor grown by a step when neither is; false once the track has wandered more than
+    // four steps from where it started.
+    bool stepAside(TrackSample& t, int32_t& n, bool hi, bool lo, int32_t start) const {
         if (hi)
-            s.position -= halfStep, n += halfStep;
+            t.position -= halfStep, n += halfStep;
         else if (lo)
-            s.position += halfStep, n += halfStep;
+            t.position += halfStep, n += halfStep;
         else
             n += step;
         n = std::min(n, f.half);
-        // A track never wanders further than four steps from the segment.
-        if (std::abs(s.position - start) > 4 * step)
-            return false;
+        return std::abs(t.position - start) <= 4 * step;
     }
-    return false;
-}
+
+    // The blockers within the full half width on one side of the sample (at most three).
+    std::vector<int> sideBlockers(const TrackSample& t, int side) const {
+        std::vector<int> out;
+        ObjList list;
+        const int32_t q = t.position + side * f.half;
+        GatherClash(f.seg(t.position, t.along, q, t.along), ClassTrack, f.layer, 1, &list);
+        const int net = urObj(f.goal).net;
+        for (int k = 0; k < list.count && out.size() < 3; ++k) {
+            const int idx = list.index[size_t(k)];
+            if (idx != f.goal && !(net > 0 && urObj(idx).net == net) &&
+                std::find(out.begin(), out.end(), idx) == out.end())
+                out.push_back(idx);
+        }
+        return out;
+    }
+
+    // Moves the samples around k that the blocker covers along the segment to `to`; false when
+    // one of them is held (a pad's or via's sample) or the window leaves the samples.
+    bool shiftWindow(int k, int32_t to, int32_t alongLow, int32_t alongHigh, int* first, int* last) {
+        int a = k, b = k;
+        auto covered = [&](int j) { return s[size_t(j)].along >= alongLow && s[size_t(j)].along <= alongHigh; };
+        while (a > 0 && covered(a - 1))
+            --a;
+        while (b + 1 < int(s.size()) && covered(b + 1))
+            ++b;
+        for (int j = a; j <= b; ++j)
+            if (s[size_t(j)].fixed)
+                return false;
+        for (int j = a; j <= b; ++j) {
+            TrackSample& t = s[size_t(j)];
+            t.position = t.low = t.high = to;
+            t.flags = 0;
+        }
+        *first = a, *last = b;
+        return true;
+    }
+
+    // A jump past a blocker of either side: the nearer side first, else the high side, else the
+    // low one, for up to three blockers of each side in turn; `skip` jumps already tried and
+    // undone are passed over. True with the window of samples moved, to be searched again.
+    bool jump(int k, int skip, int* first, int* last) {
+        TrackSample& t = s[size_t(k)];
+        const std::vector<int> low = sideBlockers(t, -1), high = sideBlockers(t, 1);
+        const int32_t p = t.position;
+        for (size_t i = 0; i < std::max(low.size(), high.size()); ++i) {
+            int32_t lLo = 0, lHi = 0, hLo = 0, hHi = 0;
+            const int32_t c = i < low.size() ? jumpDistance(f, low[i], p, t.along, -1, step, &lLo, &lHi) : 0;
+            const int32_t d = i < high.size() ? jumpDistance(f, high[i], p, t.along, 1, step, &hLo, &hHi) : 0;
+            struct Shift {
+                int32_t to, lo, hi;
+            };
+            std::vector<Shift> order;
+            if (c > 0 && c < d)
+                order.push_back({p - c, lLo, lHi});
+            if (d > 0)
+                order.push_back({p + d, hLo, hHi});
+            if (c > 0 && !(c < d))
+                order.push_back({p - c, lLo, lHi});
+            for (const Shift& sh : order)
+                if (skip-- <= 0 && shiftWindow(k, sh.to, sh.lo, sh.hi, first, last))
+                    return true;
+        }
+        return false;
+    }
+
+    // The sample pushes what is beside it away, moving half a step from a side that cannot be
+    // cleared, as growing does.
+    bool push(TrackSample& t, int32_t& n) const {
+        ShoveCtx& sc = shoveCtx();
+        const int32_t savedPads = sc.padsMovable, savedRip = sc.ripAllowed;
+        if (routeSwitches().jumperLayers)
+            sc.padsMovable = 0;
+        sc.ripAllowed = sc.ripSwitch == 1;
+        const int32_t start = t.position;
+        bool done = false;
+        n = std::min(f.half, halfStep);
+        for (int round = 0; round < 64 && !done; ++round) {
+            const int orient = f.orientation;
+            const bool hi = MzPush(t.position, t.along, t.along, ClassTrack, f.layer, n, f.goal, 1, orient) & 0xFFFF;
+            const bool lo = MzPush(t.position, t.along, t.along, ClassTrack, f.layer, n, f.goal, -1, orient) & 0xFFFF;
+            t.flags |= (hi ? kShoveHigh : 0) | (lo ? kShoveLow : 0);
+            if (!hi && !lo && n >= f.half)
+                done = true;
+            else if ((t.flags & (kShoveHigh | kShoveLow)) == (kShoveHigh | kShoveLow))
+                break; // both sides met, at once or one after the other
+            else if (!stepAside(t, n, hi, lo, start))
+                break;
+        }
+        sc.padsMovable = savedPads, sc.ripAllowed = savedRip;
+        return done;
+    }
+
+    void run() {
+        std::vector<TrackSample> backup = s;
+        int windowStart = -1, windowEnd = -1, committed = -1;
+        bool rerun = false;
+        int tries = 0; // the jumps undone since the last committed sample
+        const ShoveCtx& sc = shoveCtx();
+        for (int k = 0; k < int(s.size()); ++k) {
+            TrackSample& t = s[size_t(k)];
+            if (windowEnd < k)
+                windowStart = windowEnd = k, rerun = false;
+            const TrackSample before = t;
+            int32_t n = 0;
+            bool done = grow(t, n);
+            // A jumped window whose samples find no room, or whose jogs in or out are not clear, is
+            // undone, and the sample that jumped tries its next jump.
+            auto jogClear = [&](int j) {
+                return j < 0 || j >= int(s.size()) ||
+                       f.clear(s[size_t(j)].position, s[size_t(j)].along, t.position, t.along, n);
+            };
+            if (rerun && (!done || (k == windowStart && !jogClear(k - 1)) || (k == windowEnd && !jogClear(k + 1)))) {
+                s = backup;
+                k = committed;
+                ++tries;
+                rerun = false;
+                windowStart = windowEnd = -1;
+                continue;
+            }
+            if (!done && !rerun && !t.fixed) {
+                t = before;
+                int first = 0, last = 0;
+                if (tries < 6 && jump(k, tries, &first, &last)) {
+                    windowStart = first, windowEnd = last, rerun = true;
+                    k = first - 1;
+                    continue;
+                }
+            }
+            if (!done && !t.fixed && !mzGoal().fastSearch) {
+                // After a failed sample a goal that may not shove gives the rest up at once.
+                if ((sc.attemptOptions & 0x1000) && (sc.failed || anyFailed) && k >= 3) {
+                    t.flags |= kGivenUp;
+                    n = 0;
+                } else {
+                    t.position = before.position;
+                    done = push(t, n);
+                }
+            }
+            if (done) {
+                t.flags &= kBetweenPads;
+                t.low = t.position - n, t.high = t.position + n;
+                if (!rerun) {
+                    backup = s;
+                    committed = k;
+                    tries = 0;
+                }
+            } else {
+                t.flags |= kFailed;
+                t.low = t.position - n, t.high = t.position + n;
+                anyFailed = true;
+            }
+        }
+    }
+};
 
 bool onStep(int32_t v, int32_t step) { return step > 0 && v % step == 0; }
 
@@ -173,43 +415,73 @@ void alignTrackSamples(const Frame& f, std::vector<TrackSample>& s, int32_t step
     }
 }
 
-// The path under construction, in the frame: corners appended with the segment's layer.
+// The path under construction, in the frame: corners appended with the segment's layer, or
+// unrouted towards a sample that could not be placed or reached.
+struct Pt {
+    int32_t p = 0, a = 0;
+    bool routed = true; // the piece that ends here
+    bool operator==(const Pt& o) const { return p == o.p && a == o.a; }
+};
 struct Stitch {
     const Frame& f;
     bool diagonals = false;
-    std::vector<std::pair<int32_t, int32_t>> pts; // position, along
-    bool piece(std::pair<int32_t, int32_t> a, std::pair<int32_t, int32_t> b) const {
-        return f.clear(a.first, a.second, b.first, b.second, f.half);
-    }
+    std::vector<Pt> pts;
+    bool piece(const Pt& a, const Pt& b) const { return f.clear(a.p, a.a, b.p, b.a, f.half); }
     // Appends (b, d): along the track, a 45-degree jog or an L whose pieces are clear.
     bool add(int32_t b, int32_t d) {
-        const auto e = pts.back();
-        const std::pair<int32_t, int32_t> t{b, d};
+        const Pt e = pts.back(), t{b, d};
         if (e == t)
             return true;
-        const bool straight = e.first == b || e.second == d;
-        const bool diagonal = std::abs(int64_t(e.first) - b) == std::abs(int64_t(e.second) - d);
+        const bool straight = e.p == b || e.a == d;
+        const bool diagonal = std::abs(int64_t(e.p) - b) == std::abs(int64_t(e.a) - d);
         if ((straight || (diagonal && diagonals)) && piece(e, t)) {
             push(t);
             return true;
         }
-        for (const auto& m : {std::pair{e.first, d}, std::pair{b, e.second}})
+        for (const Pt& m : {Pt{e.p, d}, Pt{b, e.a}})
             if (piece(e, m) && piece(m, t)) {
+                push(m);
+                push(t);
+                return true;
+            }
+        // An L whose two pieces push what is beside them away on both sides (the piece along the
+        // track first: what runs beside it then no longer meets the end of the piece across).
+        for (const Pt& m : {Pt{e.p, d}, Pt{b, e.a}})
+            if ((e.p == m.p ? shoveClear(e, m) && shoveClear(m, t) : shoveClear(m, t) && shoveClear(e, m)) &&
+                piece(e, m) && piece(m, t)) {
                 push(m);
                 push(t);
                 return true;
             }
         return false;
     }
-    // A corner on the line of the last two merges into it.
-    void push(std::pair<int32_t, int32_t> t) {
+    // Pushes both sides of an orthogonal piece clear with the segment's half width.
+    bool shoveClear(const Pt& a, const Pt& b) const {
+        if (a == b)
+            return true;
+        const bool alongTrack = a.p == b.p;
+        if (!alongTrack && a.a != b.a)
+            return false;
+        const int32_t at = alongTrack ? a.p : a.a;
+        const int32_t lo = alongTrack ? std::min(a.a, b.a) : std::min(a.p, b.p);
+        const int32_t hi = alongTrack ? std::max(a.a, b.a) : std::max(a.p, b.p);
+        const int orientation = alongTrack ? f.orientation : 1 - f.orientation;
+        for (const int dir : {1, -1})
+            if (MzPush(at, lo, hi, ClassTrack, f.layer, f.half, f.goal, dir, orientation) & 0xFFFF)
+                return false;
+        return true;
+    }
+    void unrouted(int32_t b, int32_t d) {
+        if (!(pts.back() == Pt{b, d}))
+            push(Pt{b, d, false});
+    }
+    // A corner on the line of the last two (and routed alike) merges into it.
+    void push(const Pt& t) {
         const size_t n = pts.size();
-        if (n >= 2) {
-            const auto a = pts[n - 2], b = pts[n - 1];
-            const int64_t cross = int64_t(b.first - a.first) * (t.second - a.second) -
-                                  int64_t(b.second - a.second) * (t.first - a.first);
-            const int64_t dot = int64_t(b.first - a.first) * (t.first - b.first) +
-                                int64_t(b.second - a.second) * (t.second - b.second);
+        if (n >= 2 && pts[n - 1].routed == t.routed) {
+            const Pt a = pts[n - 2], b = pts[n - 1];
+            const int64_t cross = int64_t(b.p - a.p) * (t.a - a.a) - int64_t(b.a - a.a) * (t.p - a.p);
+            const int64_t dot = int64_t(b.p - a.p) * (t.p - b.p) + int64_t(b.a - a.a) * (t.a - b.a);
             if (cross == 0 && dot >= 0) {
                 pts.back() = t;
                 return;
@@ -218,6 +490,45 @@ struct Stitch {
         pts.push_back(t);
     }
 };
+
+// Sets a maze cell of the layer to a failure mark: true when it changed. Seeds and cells marked
+// given up stay, so do walls; a cell blocked for now takes the mark but counts as unchanged.
+bool markMazeCell(int code, int cx, int cy, int layer) {
+    const MazeGeometry& geo = mazeGeometry();
+    if (cx < kBorderCells || cy < kBorderCells || cx > geo.FW - 1 - kBorderCells || cy > geo.FH - 1 - kBorderCells)
+        return false;
+    uint8_t* c = mazeCellPtr(cx, cy, layer);
+    if (!c)
+        return false;
+    const int now = *c & 0x1F;
+    if (now == kCellMark28 || (now == kCellSeed && code == kCellMark27) || now == kCellBlockedForGood ||
+        now == kCellBorder)
+        return false;
+    *c = uint8_t((*c & ~0x1F) | code);
+    return now != kCellBlocked;
+}
+
+// The cells of every failed sample marked, so that the next search keeps away from them: the
+// sample's corridor, widened by half a step where its pushes did not fail (mark 27), or as it
+// stands for a sample given up without shoving (mark 28).
+void markFailedSamples(const Frame& f, const std::vector<TrackSample>& s, int32_t halfStep) {
+    for (const TrackSample& t : s) {
+        if (!(t.flags & kFailed))
+            continue;
+        const bool givenUp = (t.flags & kGivenUp) == kGivenUp;
+        const int code = givenUp ? kCellMark28 : kCellMark27;
+        const int32_t low = t.low - (givenUp || (t.flags & kShoveLow) ? 0 : halfStep);
+        const int32_t high = t.high + (givenUp || (t.flags & kShoveHigh) ? 0 : halfStep);
+        auto cell = [&](int32_t p) { return f.orientation ? cellY(p) : cellX(p); };
+        const int row = f.orientation ? cellX(t.along) : cellY(t.along);
+        auto mark = [&](int c) { return f.orientation ? markMazeCell(code, row, c, f.layer) : markMazeCell(code, c, row, f.layer); };
+        const int at = cell(t.position);
+        for (int c = at; c >= cell(low) && mark(c); --c) {
+        }
+        for (int c = at + 1; c <= cell(high) && mark(c); ++c) {
+        }
+    }
+}
 
 } // namespace
 
@@ -259,20 +570,29 @@ int clearOrthoSeg(uint8_t* path, int i, int goal) {
     s.push_back({pos, a2, lastFixed, 0});
     route_detail::readStrategy();
     const bool offGrid = !(route_detail::header().flags & 0x01);
-    for (TrackSample& t : s)
-        if (!placeSample(f, t, step, offGrid))
-            return 0;
+    CorridorSearch search{f, s, step, std::max<int32_t>(step / 2, 1), offGrid};
+    search.run();
     if (i > 0 && i + 2 < n)
         snapTrackSamples(f, s, step);
     alignTrackSamples(f, s, step, true);
     alignTrackSamples(f, s, step, false);
     // The stitch from corner i over the samples; the last sample's position becomes corner i+1's.
+    // A failed sample is joined unrouted, and so is the next one after it.
     Stitch st{f};
     st.diagonals = (getField(route_detail::strategy().data(), SfRec::diagonal) & 0x1) != 0;
     st.pts.push_back({pos, a1});
-    for (const TrackSample& t : s)
-        if (!st.add(t.position, t.along))
-            return 0;
+    bool ok = true, afterFailure = false;
+    for (TrackSample& t : s) {
+        if (!(t.flags & kFailed) && !afterFailure && st.add(t.position, t.along))
+            continue;
+        if (!(t.flags & kFailed) && !afterFailure)
+            t.flags |= kFailed;
+        afterFailure = (t.flags & kFailed) != 0;
+        st.unrouted(t.position, t.along);
+        ok = false;
+    }
+    if (!ok)
+        markFailedSamples(f, s, std::max<int32_t>(step / 2, 1));
     if (st.pts.size() < 2 || connCount(path) + int(st.pts.size()) - 2 > ConnRec::maxCorners)
         return 0;
     // The rebuilt path: corners up to i, the stitched corners, corner i+1 (moved) and the rest.
@@ -282,9 +602,10 @@ int clearOrthoSeg(uint8_t* path, int i, int goal) {
     auto put = [&](const uint8_t* from) { std::copy(from, from + ConnCorner::size, corner(out.data(), m++)); };
     for (int k = 0; k <= i; ++k)
         put(corner(path, k));
-    auto toXY = [&](std::pair<int32_t, int32_t> q, uint8_t* k) {
-        setField(k, ConnCorner::x, f.orientation ? q.second : q.first);
-        setField(k, ConnCorner::y, f.orientation ? q.first : q.second);
+    setField(corner(out.data(), i), ConnCorner::layer, uint8_t(st.pts[1].routed ? layer : 0));
+    auto toXY = [&](const Pt& q, uint8_t* k) {
+        setField(k, ConnCorner::x, f.orientation ? q.a : q.p);
+        setField(k, ConnCorner::y, f.orientation ? q.p : q.a);
     };
     // The first stitched point may have moved corner i sideways: a jog from it.
     for (size_t k = 1; k + 1 < st.pts.size(); ++k) {
@@ -292,6 +613,7 @@ int clearOrthoSeg(uint8_t* path, int i, int goal) {
         std::copy(corner(path, i), corner(path, i) + ConnCorner::size, c);
         setField(c, ConnCorner::via, uint8_t(0));
         setField(c, ConnCorner::flags, uint16_t(0));
+        setField(c, ConnCorner::layer, uint8_t(st.pts[k + 1].routed ? layer : 0));
         toXY(st.pts[k], c);
     }
     put(corner(path, i + 1));
@@ -300,7 +622,7 @@ int clearOrthoSeg(uint8_t* path, int i, int goal) {
         put(corner(path, k));
     connSetCount(out.data(), m);
     std::copy(out.data(), out.data() + ConnRec::sizeFor(m), path);
-    return 1 + int(st.pts.size()) - 2;
+    return ok ? 1 + int(st.pts.size()) - 2 : 0;
 }
 
 } // namespace pcb

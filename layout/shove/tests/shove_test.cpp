@@ -240,7 +240,7 @@ TEST_P(ShoveBeside, PushesTheTrackAsideOrLeavesTheBoardAlone) {
         EXPECT_NE(storedConn(track), before[size_t(track - 1)]) << "the track was moved or ripped";
     }
     EXPECT_EQ(pcb::mzGoal().hopCount, sc.hops);
-    EXPECT_EQ(compsAndObstacles() != placedBefore, sc.design != 0) << "components or obstacles moved";
+    EXPECT_EQ(compsAndObstacles() != placedBefore, sc.design != 0 && !sc.fixed) << "components or obstacles moved";
     const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
     EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
     EXPECT_EQ(groupsOf(out), groupsOf(checkBefore)) << "the same pads stay joined";
@@ -251,24 +251,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShoveBeside,
                                            ShoveCase{"onTop", Blocker::None, 0, true},
                                            ShoveCase{"locked", Blocker::LockedTrack, 400, false},
                                            ShoveCase{"padGoneAround", Blocker::PadBehind, 400, true},
-                                           ShoveCase{"padWall", Blocker::PadWall, 400, false},
+                                           ShoveCase{"padWall", Blocker::PadWall, 400, true},
                                            ShoveCase{"viaGoneAround", Blocker::ViaBehind, 400, true},
-                                           ShoveCase{"lockedBehind", Blocker::LockedBehind, 400, false},
+                                           ShoveCase{"lockedBehind", Blocker::LockedBehind, 400, true},
                                            ShoveCase{"diagonal", Blocker::Diagonal, 400, true},
                                            ShoveCase{"lockedBehindRipped", Blocker::LockedBehind, 400, true, true, 1},
                                            ShoveCase{"lockedNotRipped", Blocker::LockedTrack, 400, false, true},
                                            ShoveCase{"viasWalkOffALockedTrack", Blocker::LockedTrack, 1000, true},
                                            ShoveCase{"padsPushed", Blocker::PadWall, 400, true, false, 0,
                                                      pcb::kDesignPushComponents},
-                                           ShoveCase{"fixedPadsStay", Blocker::PadWall, 400, false, false, 0,
+                                           ShoveCase{"fixedPadsStay", Blocker::PadWall, 400, true, false, 0,
                                                      pcb::kDesignPushComponents, true},
                                            ShoveCase{"obstacleShaved", Blocker::Shavable, 400, true, false, 0,
                                                      pcb::kDesignPushObstacles},
-                                           ShoveCase{"obstacleKept", Blocker::Shavable, 400, false},
+                                           ShoveCase{"obstacleKept", Blocker::Shavable, 400, true},
                                            ShoveCase{"viaMovedFirst", Blocker::ViaStart, 400, true},
                                            ShoveCase{"viaDraggedByTheBend", Blocker::ViaStart, 400, true, false, 0, 0,
                                                      false, 0},
-                                           ShoveCase{"lockedViaNotDragged", Blocker::LockedViaStart, 400, false, false,
+                                           ShoveCase{"lockedViaNotDragged", Blocker::LockedViaStart, 400, true, false,
                                                      0, 0, false, 0}),
                          [](const ::testing::TestParamInfo<ShoveCase>& p) { return std::string(p.param.name); });
 
@@ -370,6 +370,94 @@ TEST_F(RunPastFixedPads, ARunBetweenTwoPadsThatCannotMoveIsCentredInTheGapWhenOf
         TearDown();
         SetUp();
     }
+}
+
+bool hasCornerAtX(const std::vector<uint8_t>& r, int32_t x) {
+    for (int k = 0; k < cornerCount(r); ++k)
+        if (getField(element(r.data(), ConnRec::corners, k), ConnCorner::x) == x)
+            return true;
+    return false;
+}
+
+// What stands on the line of the path's first run at yp, and where the run must pass it: a via
+// of another net (reached on layer 2) 14 mils left of the line beside a fixed pad 18 mils right with its track
+// right of it, so that no half step clears the run and it jumps a whole step past the via; a
+// pad of another net alone on the line, jumped over.
+struct JumpCase {
+    const char* name;
+    bool via;
+    int32_t passAt; // the run's x beside the blocker, from the line
+};
+class RunJumpsPast : public RunPastFixedPads, public ::testing::WithParamInterface<JumpCase> {};
+
+TEST_P(RunJumpsPast, TheRunJumpsPastTheBlockerAndKeepsClear) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    const JumpCase jc = GetParam();
+    const auto [route, ax, ay, bx, by, ym, yp] = plan();
+    const RouteBoard b = start(bareBoard(), [&] {
+        const int32_t n2 = addNet("U");
+        if (jc.via) {
+            const int32_t pad = addPad(ax + 18 * kMil, yp);
+            fixComponent(pad);
+            const int32_t far = addPad(ax + 8 * kGrid, yp);
+            addTrack(n2, pad, far, {{ax + 18 * kMil, yp, 1, 0, 0}, {ax + 8 * kGrid, yp, 0, 0, 0}});
+            const int32_t n3 = addNet("V");
+            const int32_t q1 = addPad(ax - 6 * kGrid, yp), q2 = addPad(ax - 6 * kGrid, yp + 2 * kGrid);
+            addTrack(n3, q1, q2, {{ax - 6 * kGrid, yp, 2, 0, 0}, {ax - 14 * kMil, yp, 2, 1, 0},
+                                  {ax - 6 * kGrid, yp + 2 * kGrid, 0, 0, 0}});
+        } else {
+            fixComponent(addPad(ax, yp));
+        }
+        DbCalcMinMax(0, 0);
+    });
+    std::vector<uint8_t> path = route;
+    setCorners(path.data(), {{ax, ay, 1, 0, 0}, {ax, ym, 1, 0, 0}, {bx, ym, 1, 0, 0}, {bx, by, 0, 0, 0}});
+    const std::string before = outsideCheck(dir.path(), b.conn, "before.txt");
+    ASSERT_EQ(pcb::ShoveRoute(b.conn, path.data()), 1) << pcb::shoveMessage();
+    const auto installed = connRecord(b.conn);
+    EXPECT_TRUE(hasCornerAtX(installed, ax + jc.passAt)) << "the run passes a whole step beyond the blocker";
+    const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+    EXPECT_EQ(groupsOf(out), groupsOf(before)) << "the same pads stay joined";
+}
+
+INSTANTIATE_TEST_SUITE_P(Blockers, RunJumpsPast,
+                         ::testing::Values(JumpCase{"viaBesideAFixedPad", true, -50 * kMil},
+                                           JumpCase{"padAloneOnTheLine", false, 50 * kMil}),
+                         [](const ::testing::TestParamInfo<JumpCase>& p) { return std::string(p.param.name); });
+
+// Two pairs of fixed pads 20 mils left and 30 mils right of the run, at yp and a step above,
+// on a design that routes on the grid only: neither sample finds room. When the attempt may
+// not shove after a failure, the first is pushed in vain (its cells marked 27 beyond its
+// corridor) and the second given up at once (mark 28), so that the next search avoids both.
+TEST_F(RunPastFixedPads, FailedSamplesAreMarkedInTheMaze) {
+    const auto [route, ax, ay, bx, by, ym, yp] = plan();
+    const int32_t up = ym > ay ? kGrid : -kGrid;
+    const RouteBoard b = start(bareBoard(), [&] {
+        const int32_t n2 = addNet("U");
+        for (const int32_t y : {yp, yp + up}) {
+            const int32_t left = addPad(ax - 20 * kMil, y), right = addPad(ax + 30 * kMil, y);
+            fixComponent(left);
+            fixComponent(right);
+            addTrack(n2, left, right, {{ax - 20 * kMil, y, 0, 0, 0}, {ax + 30 * kMil, y, 0, 0, 0}});
+        }
+        DbRec h;
+        DbGet(&h);
+        h.flags = uint16_t(h.flags | 0x01);
+        DbPut(&h);
+        DbCalcMinMax(0, 0);
+    });
+    std::vector<uint8_t> path = route;
+    setCorners(path.data(), {{ax, ay, 1, 0, 0}, {ax, ym, 1, 0, 0}, {bx, ym, 1, 0, 0}, {bx, by, 0, 0, 0}});
+    pcb::shoveCtx().attemptOptions = 0x1000;
+    const int installed = pcb::ShoveRoute(b.conn, path.data());
+    pcb::shoveCtx().attemptOptions = 0;
+    EXPECT_EQ(installed, 0);
+    auto code = [&](int32_t x, int32_t y) { return pcb::MazeCellGet(pcb::cellX(x), pcb::cellY(y), 1) & 0x1F; };
+    EXPECT_EQ(code(ax, yp), pcb::kCellMark27);
+    EXPECT_EQ(code(ax, yp + up), pcb::kCellMark28);
+    EXPECT_EQ(code(ax - kGrid / 2, yp), pcb::kCellMark27) << "widened by half a step where the push did not fail";
+    EXPECT_NE(code(ax, yp + 2 * up), pcb::kCellMark28) << "the samples that found room are not marked";
 }
 
 // A seed of the generated board, and the design's option bits for the shove.
@@ -561,7 +649,7 @@ enum class OtherJumper { Free, FromPad, Locked };
 struct JumperPushCase {
     const char* name;
     OtherJumper other;
-    bool installs;
+    bool movesOther;
 };
 void PrintTo(const JumperPushCase& c, std::ostream* os) { *os << c.name; }
 
@@ -570,7 +658,7 @@ class JumperPush : public RouteFixture, public ::testing::WithParamInterface<Jum
 // The path jumps straight up on layer 2 (a jumper layer) 400 units beside another net's
 // jumper: that jumper moves whole, its end vias with it, and short pieces on layer 1 join its
 // old places to the new ones; one that starts at its pad or is locked cannot move, and the
-// shove is refused with every record as it was.
+// path's run is rebuilt beside it instead.
 TEST_P(JumperPush, MovesTheOtherJumperWholeOrRefuses) {
     TSN_REQUIRE_PYTHON("shapely", "networkx");
     const JumperPushCase jc = GetParam();
@@ -606,13 +694,14 @@ TEST_P(JumperPush, MovesTheOtherJumperWholeOrRefuses) {
     const auto before = allConns();
     const std::string checkBefore = outsideCheck(dir.path(), b.conn, "before.txt");
     const int installed = pcb::ShoveRoute(b.conn, path.data());
-    if (!jc.installs) {
-        EXPECT_EQ(installed, 0);
-        EXPECT_FALSE(pcb::shoveMessage().empty());
-        EXPECT_EQ(allConns(), before) << "a refused shove changes nothing";
+    ASSERT_EQ(installed, 1) << pcb::shoveMessage();
+    if (!jc.movesOther) {
+        EXPECT_EQ(storedConn(other), before[size_t(other - 1)]) << "the jumper that cannot move stays";
+        const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
+        EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+        EXPECT_EQ(groupsOf(out), groupsOf(checkBefore));
         return;
     }
-    ASSERT_EQ(installed, 1) << pcb::shoveMessage();
     const auto runs = layer2Runs(storedConn(other));
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].x1, runs[0].x2) << "still one straight jumper";
