@@ -107,7 +107,14 @@ struct ShoveCase {
     uint16_t design = 0; // the design's option bits
     bool fixed = false;  // the blocking components are fixed
     int16_t shoveLevel = 300; // below 100 a pushed connection's vias are not moved first
+    bool bySamples = false;   // installed only by samples that push what is beside them
 };
+// A case whose run is rebuilt beside what cannot move by samples that push: in a fast pass,
+// where samples never push, the same path is refused.
+ShoveCase bySamples(ShoveCase c) {
+    c.bySamples = true;
+    return c;
+}
 
 // The path's vias found off the places it asked for: where a locked track leaves no room for
 // them, they are walked away from it.
@@ -133,7 +140,8 @@ void PrintTo(const ShoveCase& c, std::ostream* os) { *os << c.name; }
 class ShoveBeside : public RouteFixture, public ::testing::WithParamInterface<ShoveCase> {};
 
 // The other net's track runs along x = 20 grid steps over nearly the whole board height; the
-// path crosses it on layer 2 and runs beside it on layer 1 for six steps.
+// path crosses it on layer 2 and runs beside it on layer 1 for six steps. Where what stands
+// behind the track cannot move, the run is rebuilt beside it by samples that push.
 TEST_P(ShoveBeside, PushesTheTrackAsideOrLeavesTheBoardAlone) {
     TSN_REQUIRE_PYTHON("shapely", "networkx");
     const ShoveCase sc = GetParam();
@@ -217,6 +225,12 @@ TEST_P(ShoveBeside, PushesTheTrackAsideOrLeavesTheBoardAlone) {
     const auto placedBefore = compsAndObstacles();
     const std::string checkBefore = outsideCheck(dir.path(), b.conn, "before.txt");
 
+    if (sc.bySamples) {
+        pcb::mzGoal().fastSearch = 1;
+        EXPECT_EQ(pcb::ShoveRoute(b.conn, path.data()), 0) << "a fast pass shoves no sample";
+        pcb::mzGoal().fastSearch = 0;
+        EXPECT_EQ(allConns(), before) << "a refused shove changes nothing";
+    }
     pcb::shoveCtx().ripSwitch = sc.rip ? 1 : 0;
     pcb::mzGoal().hopCount = 0;
     const int16_t level = pcb::mzGoal().shoveLevel;
@@ -251,25 +265,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShoveBeside,
                                            ShoveCase{"onTop", Blocker::None, 0, true},
                                            ShoveCase{"locked", Blocker::LockedTrack, 400, false},
                                            ShoveCase{"padGoneAround", Blocker::PadBehind, 400, true},
-                                           ShoveCase{"padWall", Blocker::PadWall, 400, true},
+                                           bySamples(ShoveCase{"padWall", Blocker::PadWall, 400, true}),
                                            ShoveCase{"viaGoneAround", Blocker::ViaBehind, 400, true},
-                                           ShoveCase{"lockedBehind", Blocker::LockedBehind, 400, true},
+                                           bySamples(ShoveCase{"lockedBehind", Blocker::LockedBehind, 400, true}),
                                            ShoveCase{"diagonal", Blocker::Diagonal, 400, true},
                                            ShoveCase{"lockedBehindRipped", Blocker::LockedBehind, 400, true, true, 1},
                                            ShoveCase{"lockedNotRipped", Blocker::LockedTrack, 400, false, true},
                                            ShoveCase{"viasWalkOffALockedTrack", Blocker::LockedTrack, 1000, true},
                                            ShoveCase{"padsPushed", Blocker::PadWall, 400, true, false, 0,
                                                      pcb::kDesignPushComponents},
-                                           ShoveCase{"fixedPadsStay", Blocker::PadWall, 400, true, false, 0,
-                                                     pcb::kDesignPushComponents, true},
+                                           bySamples(ShoveCase{"fixedPadsStay", Blocker::PadWall, 400, true, false, 0,
+                                                               pcb::kDesignPushComponents, true}),
                                            ShoveCase{"obstacleShaved", Blocker::Shavable, 400, true, false, 0,
                                                      pcb::kDesignPushObstacles},
-                                           ShoveCase{"obstacleKept", Blocker::Shavable, 400, true},
+                                           bySamples(ShoveCase{"obstacleKept", Blocker::Shavable, 400, true}),
                                            ShoveCase{"viaMovedFirst", Blocker::ViaStart, 400, true},
                                            ShoveCase{"viaDraggedByTheBend", Blocker::ViaStart, 400, true, false, 0, 0,
                                                      false, 0},
-                                           ShoveCase{"lockedViaNotDragged", Blocker::LockedViaStart, 400, true, false,
-                                                     0, 0, false, 0}),
+                                           bySamples(ShoveCase{"lockedViaNotDragged", Blocker::LockedViaStart, 400, true,
+                                                               false, 0, 0, false, 0})),
                          [](const ::testing::TestParamInfo<ShoveCase>& p) { return std::string(p.param.name); });
 
 } // namespace
@@ -658,8 +672,8 @@ class JumperPush : public RouteFixture, public ::testing::WithParamInterface<Jum
 // The path jumps straight up on layer 2 (a jumper layer) 400 units beside another net's
 // jumper: that jumper moves whole, its end vias with it, and short pieces on layer 1 join its
 // old places to the new ones; one that starts at its pad or is locked cannot move, and the
-// path's run is rebuilt beside it instead.
-TEST_P(JumperPush, MovesTheOtherJumperWholeOrRefuses) {
+// path's run is rebuilt beside it instead by samples that push (refused in a fast pass).
+TEST_P(JumperPush, MovesTheOtherJumperWholeOrPassesBesideIt) {
     TSN_REQUIRE_PYTHON("shapely", "networkx");
     const JumperPushCase jc = GetParam();
     BoardSpec spec = bareBoard();
@@ -693,6 +707,12 @@ TEST_P(JumperPush, MovesTheOtherJumperWholeOrRefuses) {
                              {bx, by, 0, 0, 0}});
     const auto before = allConns();
     const std::string checkBefore = outsideCheck(dir.path(), b.conn, "before.txt");
+    if (!jc.movesOther) {
+        pcb::mzGoal().fastSearch = 1;
+        EXPECT_EQ(pcb::ShoveRoute(b.conn, path.data()), 0) << "a fast pass shoves no sample";
+        pcb::mzGoal().fastSearch = 0;
+        EXPECT_EQ(allConns(), before) << "a refused shove changes nothing";
+    }
     const int installed = pcb::ShoveRoute(b.conn, path.data());
     ASSERT_EQ(installed, 1) << pcb::shoveMessage();
     if (!jc.movesOther) {
