@@ -27,6 +27,11 @@ struct TrackSample {
     bool fixed = false; // a first or last sample held by a pad or via
     uint16_t flags = 0;
     int32_t low = 0, high = 0; // the corridor reached
+    // A first or last sample at a via that may move across the segment when it is aligned: the
+    // via's padstack, and the layer and half width of the path's neighbouring segment, which
+    // runs across this one and so only gets longer or shorter.
+    int via = 0, otherLayer = 0;
+    int32_t otherHalf = 0;
 };
 // Sample flags: a side the pushes could not clear, given up without shoving (with both pushes
 // counted failed), failed, blocked at a side while growing, centred between two pads.
@@ -43,7 +48,10 @@ struct Frame {
         return orientation ? Seg{a1, p1, a2, p2} : Seg{p1, a1, p2, a2};
     }
     bool clear(int32_t p1, int32_t a1, int32_t p2, int32_t a2, int32_t half0) const {
-        return GatherIsEmpty(seg(p1, a1, p2, a2), ClassTrack, layer, half0, goal, 0) == 1;
+        return clearOn(layer, p1, a1, p2, a2, half0);
+    }
+    bool clearOn(int l, int32_t p1, int32_t a1, int32_t p2, int32_t a2, int32_t half0) const {
+        return GatherIsEmpty(seg(p1, a1, p2, a2), ClassTrack, l, half0, goal, 0) == 1;
     }
     // The first object that the half of a track of half width `n` on one side of the point
     // meets (a pad whose centre lies on the other side counts there); -1 for the map's edge.
@@ -401,16 +409,33 @@ void snapTrackSamples(const Frame& f, std::vector<TrackSample>& s, int32_t step)
     }
 }
 
-// Consecutive samples on the grid given the previous sample's position where it stays clear.
+// A sample's via may move to position `p`: its pad there is clear on every layer it reaches,
+// and so is the piece the neighbouring segment gains on its own layer. Always true for a
+// sample without a via.
+bool viaMoveClear(const Frame& f, const TrackSample& t, int32_t p) {
+    if (!t.via)
+        return true;
+    for (int l = 1; l < int(mazeLayers().size()); ++l) {
+        const int32_t r = padRadiusOn(t.via, l);
+        if (r < 0 || !layerRoutable(l))
+            continue;
+        if (GatherIsEmpty(f.seg(p, t.along, p, t.along), ClassVia, l, r, f.goal, 0) != 1)
+            return false;
+    }
+    return f.clearOn(t.otherLayer, t.position, t.along, p, t.along, t.otherHalf);
+}
+
+// Consecutive samples on the grid given the previous sample's position where it stays clear
+// (a via at the segment's end moved along where it may).
 void alignTrackSamples(const Frame& f, std::vector<TrackSample>& s, int32_t step, bool forward) {
     const int n = int(s.size());
     for (int k = 1; k < n; ++k) {
         TrackSample& prev = s[size_t(forward ? k - 1 : n - k)];
         TrackSample& t = s[size_t(forward ? k : n - 1 - k)];
-        if (t.fixed || (t.flags & kFailed) || t.position == prev.position || !onStep(t.position, step) ||
+        if ((t.fixed && !t.via) || (t.flags & kFailed) || t.position == prev.position || !onStep(t.position, step) ||
             !onStep(prev.position, step))
             continue;
-        if (f.clear(prev.position, t.along, prev.position, t.along, f.half))
+        if (f.clear(prev.position, t.along, prev.position, t.along, f.half) && viaMoveClear(f, t, prev.position))
             t.position = prev.position;
     }
 }
@@ -568,6 +593,21 @@ int clearOrthoSeg(uint8_t* path, int i, int goal) {
                            (cornerLayer(path, i + 1) &&
                             (f.orientation ? cornerY(path, i + 2) == y2 : cornerX(path, i + 2) == x2));
     s.push_back({pos, a2, lastFixed, 0});
+    // A via at either end may move along with the track where the neighbouring segment is routed
+    // and runs across this one.
+    auto viaEnd = [&](TrackSample& t, int k, int other) {
+        if (k <= 0 || k >= n - 1 || !cornerVia(path, k) || cornerFixed(path, k) || !cornerLayer(path, std::min(k, other)))
+            return;
+        const int32_t across = f.orientation ? cornerY(path, other) - cornerY(path, k) : cornerX(path, other) - cornerX(path, k);
+        const int32_t along = f.orientation ? cornerX(path, other) - cornerX(path, k) : cornerY(path, other) - cornerY(path, k);
+        if (across == 0 || along != 0)
+            return;
+        t.via = cornerVia(path, k);
+        t.otherLayer = cornerLayer(path, std::min(k, other));
+        t.otherHalf = cornerWidth(path, std::min(k, other)) / 2;
+    };
+    viaEnd(s.front(), i, i - 1);
+    viaEnd(s.back(), i + 1, i + 2);
     route_detail::readStrategy();
     const bool offGrid = !(route_detail::header().flags & 0x01);
     CorridorSearch search{f, s, step, std::max<int32_t>(step / 2, 1), offGrid};
@@ -580,7 +620,7 @@ int clearOrthoSeg(uint8_t* path, int i, int goal) {
     // A failed sample is joined unrouted, and so is the next one after it.
     Stitch st{f};
     st.diagonals = (getField(route_detail::strategy().data(), SfRec::diagonal) & 0x1) != 0;
-    st.pts.push_back({pos, a1});
+    st.pts.push_back({s.front().position, a1}); // a via at the start may have moved
     bool ok = true, afterFailure = false;
     for (TrackSample& t : s) {
         if (!(t.flags & kFailed) && !afterFailure && st.add(t.position, t.along))
@@ -599,14 +639,15 @@ int clearOrthoSeg(uint8_t* path, int i, int goal) {
     ConnBuffer out;
     std::copy(path, path + ConnRec::sizeFor(0), out.data());
     int m = 0;
-    auto put = [&](const uint8_t* from) { std::copy(from, from + ConnCorner::size, corner(out.data(), m++)); };
-    for (int k = 0; k <= i; ++k)
-        put(corner(path, k));
-    setField(corner(out.data(), i), ConnCorner::layer, uint8_t(st.pts[1].routed ? layer : 0));
     auto toXY = [&](const Pt& q, uint8_t* k) {
         setField(k, ConnCorner::x, f.orientation ? q.a : q.p);
         setField(k, ConnCorner::y, f.orientation ? q.p : q.a);
     };
+    auto put = [&](const uint8_t* from) { std::copy(from, from + ConnCorner::size, corner(out.data(), m++)); };
+    for (int k = 0; k <= i; ++k)
+        put(corner(path, k));
+    toXY(st.pts[0], corner(out.data(), i));
+    setField(corner(out.data(), i), ConnCorner::layer, uint8_t(st.pts[1].routed ? layer : 0));
     // The first stitched point may have moved corner i sideways: a jog from it.
     for (size_t k = 1; k + 1 < st.pts.size(); ++k) {
         uint8_t* c = corner(out.data(), m++);

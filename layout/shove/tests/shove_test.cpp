@@ -440,6 +440,39 @@ INSTANTIATE_TEST_SUITE_P(Blockers, RunJumpsPast,
                                            JumpCase{"padAloneOnTheLine", false, 50 * kMil}),
                          [](const ::testing::TestParamInfo<JumpCase>& p) { return std::string(p.param.name); });
 
+// The run goes up on layer 1 between two vias, arriving and leaving on layer 2 across it; a
+// fixed pad of another net 18 mils right of the run one step above the lower via pushes the
+// run aside. The whole run moves over, its vias with it, rather than jogging off a via that
+// stays: the run stays one straight segment.
+TEST_F(RunPastFixedPads, ViasAtTheRunsEndsMoveWithTheAlignedTrack) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    const auto [route, ax, ay, bx, by, ym, yp] = plan();
+    const int32_t up = ym > ay ? kGrid : -kGrid, xv = ax + 3 * kGrid;
+    const RouteBoard b = start(bareBoard(), [&] {
+        const int32_t n2 = addNet("U");
+        const int32_t pad = addPad(xv + 18 * kMil, ay + up), far = addPad(xv + 8 * kGrid, ay + up);
+        fixComponent(pad);
+        addTrack(n2, pad, far, {{xv + 18 * kMil, ay + up, 0, 0, 0}, {xv + 8 * kGrid, ay + up, 0, 0, 0}});
+        DbCalcMinMax(0, 0);
+    });
+    std::vector<uint8_t> path = route;
+    setCorners(path.data(), {{ax, ay, 2, 0, 0}, {xv, ay, 1, b.via, 0}, {xv, ym, 2, b.via, 0}, {bx, ym, 2, 0, 0},
+                             {bx, by, 0, 0, 0}});
+    const std::string before = outsideCheck(dir.path(), b.conn, "before.txt");
+    ASSERT_EQ(pcb::ShoveRoute(b.conn, path.data()), 1) << pcb::shoveMessage();
+    const auto got = connRecord(b.conn);
+    ASSERT_EQ(cornerCount(got), 5) << "no jog";
+    const uint8_t* v1 = element(got.data(), ConnRec::corners, 1);
+    const uint8_t* v2 = element(got.data(), ConnRec::corners, 2);
+    EXPECT_EQ(getField(v1, ConnCorner::x), xv - kGrid) << "the lower via moved a step left";
+    EXPECT_EQ(getField(v2, ConnCorner::x), xv - kGrid) << "the upper via moved with it";
+    EXPECT_EQ(getField(v1, ConnCorner::via), b.via);
+    EXPECT_EQ(getField(v2, ConnCorner::via), b.via);
+    const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+    EXPECT_EQ(groupsOf(out), groupsOf(before));
+}
+
 // Two pairs of fixed pads 20 mils left and 30 mils right of the run, at yp and a step above,
 // on a design that routes on the grid only: neither sample finds room. When the attempt may
 // not shove after a failure, the first is pushed in vain (its cells marked 27 beyond its

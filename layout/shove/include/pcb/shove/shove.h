@@ -126,8 +126,9 @@ int ShoveSegmentsRebuild(uint8_t* path, int goal);
 // pushed clear: each sample's track moves sideways (half steps away from a blocked side, or
 // centred between two pads when off-grid routing is allowed), jumps past a via or pad that
 // blocks it (the samples the blocker covers moved together), or pushes what is beside it; the
-// samples are snapped, aligned and stitched back with jogs (pushed clear where they are not);
-// the segment's end moves only where the next segment runs across it. 1 plus the corners
+// samples are snapped, aligned (a via at either end moved along where it may) and stitched back
+// with jogs (pushed clear where they are not); the segment's end moves only where the next
+// segment runs across it. 1 plus the corners
 // inserted when the path was rebuilt; 0 when a sample could not be placed or joined: the path
 // then holds the segment with such samples joined unrouted, and their cells are marked in the
 // maze for the next search to avoid.
