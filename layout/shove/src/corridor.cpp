@@ -608,10 +608,23 @@ int clearOrthoSeg(uint8_t* path, int i, int goal) {
     };
     viaEnd(s.front(), i, i - 1);
     viaEnd(s.back(), i + 1, i + 2);
+    // Where the path changes layer at an end of the segment, a via defined on both layers must
+    // carry the change; without one the end cannot be joined routed.
+    auto layerChangeOk = [&](int k, int other) {
+        const int l = other >= 0 && other < n - 1 ? cornerLayer(path, other) : 0;
+        if (!l || l == layer)
+            return true;
+        const int via = cornerVia(path, k);
+        return via && padRadiusOn(via, l) >= 0 && padRadiusOn(via, layer) >= 0;
+    };
     route_detail::readStrategy();
     const bool offGrid = !(route_detail::header().flags & 0x01);
     CorridorSearch search{f, s, step, std::max<int32_t>(step / 2, 1), offGrid};
     search.run();
+    if (!layerChangeOk(i, i - 1))
+        s.front().flags |= kFailed;
+    if (!layerChangeOk(i + 1, i + 1))
+        s.back().flags |= kFailed;
     if (i > 0 && i + 2 < n)
         snapTrackSamples(f, s, step);
     alignTrackSamples(f, s, step, true);

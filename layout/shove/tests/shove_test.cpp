@@ -473,6 +473,26 @@ TEST_F(RunPastFixedPads, ViasAtTheRunsEndsMoveWithTheAlignedTrack) {
     EXPECT_EQ(groupsOf(out), groupsOf(before));
 }
 
+// The same run, but the path changes from layer 2 to layer 1 at its lower end without a via:
+// the rebuilt run cannot be joined there, and the path is refused rather than installed broken.
+TEST_F(RunPastFixedPads, ALayerChangeWithoutAViaIsNotJoined) {
+    const auto [route, ax, ay, bx, by, ym, yp] = plan();
+    const int32_t up = ym > ay ? kGrid : -kGrid, xv = ax + 3 * kGrid;
+    const RouteBoard b = start(bareBoard(), [&] {
+        const int32_t n2 = addNet("U");
+        const int32_t pad = addPad(xv + 18 * kMil, ay + up), far = addPad(xv + 8 * kGrid, ay + up);
+        fixComponent(pad);
+        addTrack(n2, pad, far, {{xv + 18 * kMil, ay + up, 0, 0, 0}, {xv + 8 * kGrid, ay + up, 0, 0, 0}});
+        DbCalcMinMax(0, 0);
+    });
+    std::vector<uint8_t> path = route;
+    setCorners(path.data(), {{ax, ay, 2, 0, 0}, {xv, ay, 1, 0, 0}, {xv, ym, 2, b.via, 0}, {bx, ym, 2, 0, 0},
+                             {bx, by, 0, 0, 0}});
+    const auto before = allConns();
+    EXPECT_EQ(pcb::ShoveRoute(b.conn, path.data()), 0);
+    EXPECT_EQ(allConns(), before) << "a refused shove changes nothing";
+}
+
 // Two pairs of fixed pads 20 mils left and 30 mils right of the run, at yp and a step above,
 // on a design that routes on the grid only: neither sample finds room. When the attempt may
 // not shove after a failure, the first is pushed in vain (its cells marked 27 beyond its
