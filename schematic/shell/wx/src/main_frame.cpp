@@ -20,6 +20,7 @@
 #include "capture/cfg_keys.h"
 #include "capture/companion/configure_tools.h"
 #include "capture/companion/ipc_sched.h"
+#include "capture/dialogs/file_choosers.h"
 #include "capture/error_reporter.h"
 #include "capture/mrp_list.h"
 #include "capture/option_dialogs/questions.h"
@@ -1350,10 +1351,13 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
     case ribboncmd::moreFpga:
         break;
     case framecmd::fileOpen: {
-        wxFileDialog chooser(this, "Open", wxEmptyString, wxEmptyString, "Schematics (*.sch)|*.sch;*.SCH",
-                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        if (chooser.ShowModal() == wxID_OK)
-            app_->OpenDocumentFile(chooser.GetPath().utf8_string());
+        // The program's file chooser (the toolkit's dialog), as every other command asks for a file.
+        fileChooserRequest request;
+        request.title = "Open";
+        request.mustExist = true;
+        request.filters = {{"Schematics (*.sch)", "*.sch;*.SCH"}};
+        if (const std::optional<std::string> chosen = runFileChooser(request))
+            app_->OpenDocumentFile(*chosen);
         break;
     }
     case framecmd::fileClose:
@@ -1370,11 +1374,14 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         break;
     case framecmd::fileSaveAs:
         if (child) {
-            wxFileDialog chooser(this, "Save As", wxEmptyString,
-                                 wxString::FromUTF8(child->document().title()),
-                                 "Schematics (*.sch)|*.sch;*.SCH", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-            if (chooser.ShowModal() == wxID_OK &&
-                child->document().save(chooser.GetPath().utf8_string()) == 0)
+            fileChooserRequest request;
+            request.save = true;
+            request.overwritePrompt = true;
+            request.title = "Save As";
+            request.initialName = child->document().title();
+            request.filters = {{"Schematics (*.sch)", "*.sch;*.SCH"}};
+            if (const std::optional<std::string> chosen = runFileChooser(request);
+                chosen && child->document().save(*chosen) == 0)
                 child->updateTitle();
         }
         break;

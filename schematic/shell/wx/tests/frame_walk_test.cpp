@@ -177,6 +177,21 @@ struct frameWalk : ::testing::Test {
         win::clickAt(*bar, {r.x + r.width / 2, r.y + r.height / 3});
         win::settle(10);
     }
+    // The File tab's backstage opened and one of its commands clicked.
+    void clickFileCommand(int command) {
+        clickTab(-1);
+        ASSERT_TRUE(win::settleUntil([&] { return frame->backstageShown(); }));
+        const std::vector<backstageEntry> entries = backstageEntries(true);
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].id == command) {
+                wxWindow* button = frame->backstage().entryButton(i);
+                ASSERT_NE(button, nullptr) << command;
+                win::clickAt(*button, {20, button->GetSize().y / 2});
+                win::settle(10);
+                return;
+            }
+        FAIL() << "no backstage entry " << command;
+    }
     // A key typed while the drawing has the focus.
     void keyInDrawing(int key, int modifiers) {
         wxDrawWindow& drawing = frame->activeChild()->drawWindow();
@@ -694,21 +709,7 @@ TEST_F(frameWalk, PrintPreviewOfANewDesign) {
     TSN_REQUIRE_TOOL("pdfinfo");
     const fs::path pdf = install.work / "new design.pdf";
     CChildFrame* preamp = frame->activeChild();
-    const auto openBackstageEntry = [&](int command) {
-        clickTab(-1);
-        ASSERT_TRUE(win::settleUntil([&] { return frame->backstageShown(); }));
-        const std::vector<backstageEntry> entries = backstageEntries(true);
-        for (size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].id == command) {
-                wxWindow* button = frame->backstage().entryButton(i);
-                ASSERT_NE(button, nullptr);
-                win::clickAt(*button, {20, button->GetSize().y / 2});
-                win::settle(10);
-                return;
-            }
-        FAIL() << "no backstage entry " << command;
-    };
-    openBackstageEntry(4097);
+    clickFileCommand(4097);
     ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != preamp; }));
     int previewPages = 0;
     std::vector<std::string> sheets;
@@ -743,7 +744,7 @@ TEST_F(frameWalk, PrintPreviewOfANewDesign) {
          }},
     });
     setSaveFileChooser([&](const std::string&, const std::string&) { return pdf.string(); });
-    openBackstageEntry(57607);
+    clickFileCommand(57607);
     EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::findWindow("Print Preview"); }));
     EXPECT_TRUE(win::settleUntil([&] { return fs::exists(pdf) && fs::file_size(pdf) > 0; }));
     setSaveFileChooser({});
@@ -1116,6 +1117,93 @@ TEST_F(newDesignWalk, AGrownBlockPinIsRenamedAndDeleted) {
     const tsn::test::ToolResult checked = test::checkSchematicFile(saved);
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
     EXPECT_EQ(tsn::test::readFile(saved).find(" CLK "), std::string::npos);
+}
+
+
+// File > Save As of a new design under a name with another ending, beside a file of the name the
+// design would take with ".sch": the file is written as typed and the other one is left as it
+// was. Save As under the name without an ending, which the design writes as that other file,
+// asks before replacing it, and No keeps it.
+TEST_F(newDesignWalk, SaveAsUnderAnotherEndingLeavesTheFileBesideItAlone) {
+    const fs::path other = install.work / "other.sch", typed = install.work / "other.bak";
+    fs::copy_file(install.design, other);
+    const std::string otherBytes = tsn::test::readFile(other);
+    command(editcmd::drawBox);
+    click(pageOf({40, 40}));
+    click(pageOf({140, 100}));
+    keyInDrawing(WXK_ESCAPE, 0);
+
+    fs::path answer = typed;
+    const fileChooser chooserWas = setFileChooser([&](const fileChooserRequest& request) -> std::optional<std::string> {
+        EXPECT_TRUE(request.save);
+        return answer.string();
+    });
+    clickFileCommand(framecmd::fileSaveAs);
+    ASSERT_TRUE(fs::exists(typed)) << "written under the name typed";
+    EXPECT_EQ(tsn::test::readFile(other), otherBytes) << "other.sch untouched";
+    EXPECT_EQ(child->document().pathName(), typed.string());
+    EXPECT_NE(child->GetTitle().utf8_string().find("other.bak"), std::string::npos) << child->GetTitle().utf8_string();
+    const tsn::test::ToolResult checked = test::checkSchematicFile(typed);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    const std::string typedBytes = tsn::test::readFile(typed);
+
+    // Onto "other", which is written as other.sch: asked, No.
+    boxes.texts.clear();
+    answer = install.work / "other";
+    clickFileCommand(framecmd::fileSaveAs);
+    setFileChooser(chooserWas);
+    ASSERT_EQ(boxes.texts.size(), 1u) << ::testing::PrintToString(boxes.texts);
+    EXPECT_EQ(boxes.texts[0], other.string() + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(tsn::test::readFile(other), otherBytes) << "No keeps other.sch";
+    EXPECT_FALSE(fs::exists(install.work / "other"));
+    EXPECT_EQ(child->document().pathName(), typed.string()) << "the design keeps the file it was saved to";
+    EXPECT_EQ(tsn::test::readFile(typed), typedBytes);
+}
+
+// A design written by version 5.3, opened from File > Open with the conversion switch on as
+// shipped: the conversion is offered, Yes converts it and says so, and Ctrl+S writes it in the
+// current version, which the independent reader accepts.
+TEST_F(frameWalk, AnOlderDesignOpenedFromFileOpenIsConverted) {
+    ASSERT_TRUE(cfg::conversion.value) << "the shipped setting";
+    const fs::path old = install.work / "older.sch";
+    std::string text = tsn::test::readFile(install.design);
+    ASSERT_EQ(text.rfind("*version ", 0), 0u);
+    text.replace(0, text.find(' ', 9), "*version 5.3");
+    tsn::test::writeFile(old, text);
+
+    std::vector<std::string> asked;
+    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        asked.push_back(r.text);
+        return r.text.find("was created by an earlier version") != std::string::npos ? platform::MbResult::Yes
+                                                                                     : platform::unattendedAnswer(r);
+    });
+    const fileChooser chooserWas = setFileChooser([&](const fileChooserRequest& request) -> std::optional<std::string> {
+        EXPECT_FALSE(request.save);
+        return old.string();
+    });
+    CChildFrame* preamp = frame->activeChild();
+    clickFileCommand(framecmd::fileOpen);
+    setFileChooser(chooserWas);
+    platform::setMessageBoxSink(sinkWas);
+    ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != preamp; }));
+    CChildFrame* opened = frame->activeChild();
+    EXPECT_EQ(opened->document().pathName(), old.string());
+    ASSERT_EQ(asked.size(), 2u) << ::testing::PrintToString(asked);
+    EXPECT_NE(asked[0].find("older.sch"), std::string::npos) << asked[0];
+    EXPECT_NE(asked[0].find("was created by an earlier version"), std::string::npos) << asked[0];
+    EXPECT_EQ(asked[1], "Conversion complete.  Changes will be made permanent the next time the schematic is saved.");
+    EXPECT_TRUE(opened->document().isModified()) << "kept for the next save";
+    EXPECT_EQ(tsn::test::readFile(old), text) << "nothing written before the save";
+
+    ASSERT_TRUE(win::waitUntilLaidOut(opened->drawWindow()));
+    keyInDrawing('S', wxMOD_CONTROL);
+    ASSERT_TRUE(win::settleUntil([&] { return !opened->document().isModified(); }));
+    const std::string saved = tsn::test::readFile(old);
+    EXPECT_NE(saved.rfind("*version 5.3", 0), 0u) << "written in the current version";
+    const std::string current = tsn::test::readFile(install.design);
+    EXPECT_EQ(saved.substr(0, saved.find(' ', 9)), current.substr(0, current.find(' ', 9)));
+    const tsn::test::ToolResult checked = test::checkSchematicFile(old);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
 }
 
 } // namespace
