@@ -23,6 +23,7 @@
 #include "capture/scalar_array.h"
 #include "capture/page_item_list.h"
 #include "capture/schitem.h"
+#include "capture/shell/document_area.h"
 #include "capture/shell/main_frame.h"
 #include "capture/shell/msg_view_pane.h"
 #include "capture/shell/page_setup.h"
@@ -56,6 +57,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <gtest/gtest.h>
 
@@ -1265,6 +1267,71 @@ TEST_F(newDesignWalk, AClickOnAJustPlacedPartsTextPicksTheText) {
     saveAs(saved);
     ASSERT_TRUE(fs::exists(saved));
     const tsn::test::ToolResult checked = test::checkSchematicFile(saved);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+}
+
+// Two designs open, View > Cascade: the windows float over one another a caption's height apart,
+// the new design in front. A click on the preamp's window where it shows behind brings it to the
+// front as the active window, and Ctrl+S then saves the preamp with the box drawn in it before;
+// the independent reader reads the saved file.
+TEST_F(frameWalk, CascadedWindowsFloatAndAClickBringsTheOneBehindToTheFront) {
+    CChildFrame* preamp = frame->activeChild();
+    const std::string before = tsn::test::readFile(install.design);
+    // A box in the preamp, then File > New.
+    frame->ProcessCommand(toolkitId(editcmd::drawBox));
+    win::settle(10);
+    wxDrawWindow& drawing = preamp->drawWindow();
+    const wxSize size = drawing.GetClientSize();
+    for (const wxPoint at : {wxPoint{size.x / 3, size.y / 3}, wxPoint{size.x / 3 + 60, size.y / 3 + 40}}) {
+        win::moveOn(drawing, at);
+        win::clickAt(drawing, at);
+        win::settle(10);
+    }
+    keyInDrawing(WXK_ESCAPE, 0);
+    const int32_t level = preamp->view().currentPage()->undoLevel;
+    ASSERT_GT(level, 0) << "the box is drawn";
+    keyInDrawing('N', wxMOD_CONTROL);
+    ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != preamp; }));
+    CChildFrame* fresh = frame->activeChild();
+
+    clickTab(ribboncat::view);
+    clickRibbonButton(ribboncat::view, windowcmd::cascade);
+    ASSERT_TRUE(win::settleUntil([&] { return frame->documents().floating(); }));
+    win::settle(20);
+    shot("frame_walk_cascade.png");
+    wxWindow* lower = frame->documents().holderOf(preamp);
+    wxWindow* upper = frame->documents().holderOf(fresh);
+    ASSERT_NE(lower, nullptr);
+    ASSERT_NE(upper, nullptr);
+    const wxRect a = lower->GetScreenRect(), b = upper->GetScreenRect();
+    const int step = documentArea::captionHeight();
+    EXPECT_EQ(b.x - a.x, step);
+    EXPECT_EQ(b.y - a.y, step);
+    EXPECT_EQ(a.GetSize(), b.GetSize());
+    EXPECT_TRUE(a.Intersects(b)) << "the windows overlap";
+    EXPECT_EQ(frame->activeChild(), fresh) << "the window in front stays active";
+    // A click where the two overlap goes to the window in front: it stays the active one.
+    const wxPoint middle{(a.x + b.GetRight()) / 2, (a.y + b.GetBottom()) / 2};
+    const auto clickMiddle = [&](CChildFrame* front) {
+        wxDrawWindow& shown = front->drawWindow();
+        win::clickAt(shown, shown.ScreenToClient(middle));
+        win::settle(20);
+    };
+    clickMiddle(fresh);
+    EXPECT_EQ(frame->activeChild(), fresh);
+
+    // A click on the strip of the preamp's drawing that shows left of the new design's window.
+    win::clickAt(drawing, {step / 2, drawing.GetClientSize().y / 2});
+    EXPECT_TRUE(win::settleUntil([&] { return frame->activeChild() == preamp; })) << "the click activates it";
+    shot("frame_walk_cascade_raised.png");
+    clickMiddle(preamp);
+    EXPECT_EQ(frame->activeChild(), preamp) << "the click went to the window now in front";
+
+    keyInDrawing('S', wxMOD_CONTROL);
+    EXPECT_TRUE(win::settleUntil([&] { return tsn::test::readFile(install.design) != before; }))
+        << "the preamp was saved with its box";
+    EXPECT_TRUE(fresh->document().pathName().empty()) << "the new design was not saved";
+    const tsn::test::ToolResult checked = test::checkSchematicFile(install.design);
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
 }
 
