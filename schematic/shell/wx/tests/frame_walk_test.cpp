@@ -1333,6 +1333,24 @@ TEST_F(frameWalk, CascadedWindowsFloatAndAClickBringsTheOneBehindToTheFront) {
     EXPECT_TRUE(fresh->document().pathName().empty()) << "the new design was not saved";
     const tsn::test::ToolResult checked = test::checkSchematicFile(install.design);
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
+
+    // The caption dragged 40 pixels right and down moves the window.
+    wxWindow* caption = lower->GetChildren().GetFirst()->GetData();
+    const wxPoint was = lower->GetPosition();
+    const wxPoint grab{60, caption->GetClientSize().y / 2};
+    // The points on the screen are taken before the caption moves under the pointer.
+    const wxPoint screen = win::screenPointOf(*caption, grab);
+    win::pressAt(*caption, grab);
+    win::moveToScreen(screen + wxPoint(20, 20));
+    win::moveToScreen(screen + wxPoint(40, 40));
+    win::release();
+    win::settle(10);
+    EXPECT_EQ(lower->GetPosition(), was + wxPoint(40, 40));
+
+    // File > Close of the window in front: the other one is the active window.
+    clickFileCommand(framecmd::fileClose);
+    EXPECT_TRUE(win::settleUntil([&] { return frame->activeChild() == fresh; }));
+    EXPECT_EQ(frame->documents().windows().size(), 1u);
 }
 
 } // namespace
