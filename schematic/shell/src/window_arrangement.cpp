@@ -1,6 +1,7 @@
 #include "capture/shell/window_arrangement.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace capture {
 
@@ -27,13 +28,21 @@ std::vector<tileSplit> tileSplits(windowArrangement arrangement, int count, int 
     return splits;
 }
 
-namespace {
-
-bool sameRect(const tileRect& a, const tileRect& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+std::vector<tileRect> cascadeRects(int count, int width, int height, int step) {
+    std::vector<tileRect> out;
+    if (count < 1 || width < 1 || height < 1)
+        return out;
+    step = std::max(step, 1);
+    // How many windows go down the diagonal before it starts again: the windows keep at least
+    // half the area.
+    const int slots = std::max(1, std::min(count, std::min(width, height) / 2 / step + 1));
+    const int w = width - (slots - 1) * step, h = height - (slots - 1) * step;
+    for (int i = 0; i < count; ++i) {
+        const int at = (i % slots) * step;
+        out.push_back({at, at, w, h});
+    }
+    return out;
 }
-
-} // namespace
 
 bool isArranged(windowArrangement arrangement, const std::vector<tileRect>& windows, int slack) {
     if (windows.empty())
@@ -41,8 +50,21 @@ bool isArranged(windowArrangement arrangement, const std::vector<tileRect>& wind
     for (const tileRect& r : windows)
         if (r.width <= 0 || r.height <= 0)
             return false;
-    if (arrangement == windowArrangement::cascade)
-        return std::all_of(windows.begin(), windows.end(), [&](const tileRect& r) { return sameRect(r, windows.front()); });
+    if (arrangement == windowArrangement::cascade) {
+        if (windows.size() < 2)
+            return true;
+        const int dx = windows[1].x - windows[0].x, dy = windows[1].y - windows[0].y;
+        if (dx <= slack || dy <= slack)
+            return false;
+        for (size_t i = 1; i < windows.size(); ++i) {
+            const tileRect& a = windows[i - 1];
+            const tileRect& b = windows[i];
+            if (std::abs(b.x - a.x - dx) > slack || std::abs(b.y - a.y - dy) > slack ||
+                std::abs(b.width - windows[0].width) > slack || std::abs(b.height - windows[0].height) > slack)
+                return false;
+        }
+        return true;
+    }
     const bool across = arrangement == windowArrangement::tileVertically;
     // Along the axis: start and extent; across it: start and extent.
     const auto along = [across](const tileRect& r) { return across ? std::pair{r.x, r.width} : std::pair{r.y, r.height}; };

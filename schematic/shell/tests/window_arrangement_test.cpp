@@ -62,12 +62,38 @@ TEST(WindowArrangement, RectanglesAreCheckedAgainstTheArrangement) {
         {V, {R{0, 0, 300, 600}, R{304, 0, 300, 600}}, true, "columns side by side"},
         {V, {R{0, 0, 300, 600}, R{304, 0, 300, 500}}, false, "columns of different heights"},
         {V, {R{0, 0, 800, 200}, R{0, 204, 800, 200}}, false, "bands are no columns"},
-        {C, {R{0, 0, 800, 600}, R{0, 0, 800, 600}}, true, "one stack"},
-        {C, {R{0, 0, 800, 600}, R{4, 0, 800, 600}}, false, "two places"},
+        {C, {R{0, 0, 700, 500}, R{24, 24, 700, 500}, R{48, 48, 700, 500}}, true, "down the diagonal"},
+        {C, {R{0, 0, 800, 600}, R{0, 0, 800, 600}}, false, "one over the other"},
+        {C, {R{0, 0, 700, 500}, R{24, 24, 700, 500}, R{30, 60, 700, 500}}, false, "uneven steps"},
+        {C, {R{0, 0, 700, 500}, R{24, 24, 600, 500}}, false, "windows of different sizes"},
         {H, {R{0, 0, 0, 200}}, false, "a window without room"},
     };
     for (const row& r : rows)
         EXPECT_EQ(isArranged(r.how, r.rects, 8), r.arranged) << r.what;
+}
+
+// Cascaded windows step down the diagonal and keep the last one inside the area; past half the
+// area the diagonal starts again.
+TEST(WindowArrangement, CascadedWindowsStepDownTheDiagonal) {
+    const std::vector<tileRect> three = cascadeRects(3, 800, 600, 24);
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_EQ(three[0].x, 0);
+    EXPECT_EQ(three[2].x, 48);
+    EXPECT_EQ(three[2].y, 48);
+    EXPECT_EQ(three[2].x + three[2].width, 800);
+    EXPECT_EQ(three[2].y + three[2].height, 600);
+    EXPECT_TRUE(isArranged(windowArrangement::cascade, three, 2));
+
+    const std::vector<tileRect> many = cascadeRects(20, 400, 300, 24);
+    ASSERT_EQ(many.size(), 20u);
+    for (const tileRect& r : many) {
+        EXPECT_GE(r.width, 200);
+        EXPECT_LE(r.x + r.width, 400);
+        EXPECT_LE(r.y + r.height, 300);
+    }
+    EXPECT_EQ(many[7].x, 0) << "seven windows fill the diagonal of a 300-pixel area";
+    EXPECT_TRUE(cascadeRects(0, 400, 300, 24).empty());
+    EXPECT_EQ(cascadeRects(1, 400, 300, 24).front().width, 400);
 }
 
 } // namespace

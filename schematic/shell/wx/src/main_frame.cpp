@@ -20,6 +20,7 @@
 #include "capture/cfg_keys.h"
 #include "capture/companion/configure_tools.h"
 #include "capture/companion/ipc_sched.h"
+#include "capture/dialogs/file_choosers.h"
 #include "capture/error_reporter.h"
 #include "capture/mrp_list.h"
 #include "capture/option_dialogs/questions.h"
@@ -287,7 +288,7 @@ CChildFrame::CChildFrame(CMainFrame* parent, CVschedDoc& document)
         window_->Bind(type, &CChildFrame::onMouse, this);
     Bind(wxEVT_CLOSE_WINDOW, &CChildFrame::onClose, this);
     window_->SetDropTarget(new partDropTarget(*this));
-    parent->documents().AddPage(this, title_, true);
+    parent->documents().add(this, title_);
 }
 
 void CChildFrame::placePartNamed(const std::string& name) {
@@ -297,24 +298,34 @@ void CChildFrame::placePartNamed(const std::string& name) {
     updateTitle();
 }
 
+namespace {
+
+// The document area a window stands in: its tab's notebook, or the area it floats in.
+documentArea* areaOf(wxWindow* window) {
+    for (wxWindow* w = window ? window->GetParent() : nullptr; w; w = w->GetParent())
+        if (auto* area = dynamic_cast<documentArea*>(w))
+            return area;
+    return nullptr;
+}
+
+} // namespace
+
 CChildFrame::~CChildFrame() {
     panTimer_.Stop();
     view_->attach(nullptr);
-    if (auto* area = dynamic_cast<documentArea*>(GetParent()))
+    if (documentArea* area = areaOf(this))
         area->forget(this);
 }
 
 void CChildFrame::SetTitle(const wxString& title) {
     title_ = title;
-    if (auto* area = dynamic_cast<documentArea*>(GetParent()))
-        if (const int index = area->GetPageIndex(this); index != wxNOT_FOUND)
-            area->SetPageText(static_cast<size_t>(index), title);
+    if (documentArea* area = areaOf(this))
+        area->setTitle(this, title);
 }
 
 void CChildFrame::Activate() {
-    if (auto* area = dynamic_cast<documentArea*>(GetParent()))
-        if (const int index = area->GetPageIndex(this); index != wxNOT_FOUND && area->GetSelection() != index)
-            area->SetSelection(static_cast<size_t>(index));
+    if (documentArea* area = areaOf(this))
+        area->activate(this);
 }
 
 bool CChildFrame::Destroy() {
@@ -322,7 +333,7 @@ bool CChildFrame::Destroy() {
         return true;
     closing_ = true;
     panTimer_.Stop();
-    if (auto* area = dynamic_cast<documentArea*>(GetParent()))
+    if (documentArea* area = areaOf(this))
         area->forget(this);
     Hide();
     wxWeakRef<CChildFrame> self(this);
@@ -446,6 +457,10 @@ void CChildFrame::onKey(wxKeyEvent& event) {
 }
 
 void CChildFrame::onMouse(wxMouseEvent& event) {
+    // A button pressed on a floating window behind another brings it to the front, active.
+    if (event.ButtonDown())
+        if (documentArea* area = areaOf(this); area && area->floating() && area->current() != this)
+            area->activate(this);
     windowMouse mouse;
     mouse.at = {event.GetX(), event.GetY()};
     mouse.modifiers = keyModifiers(event);
@@ -598,6 +613,11 @@ CMainFrame::CMainFrame(CVschedApp& app)
     SetSizer(column);
     // The status bar and the panes follow the window in front; a tab's close button closes
     // its window as the window's own close does (the save question with the last one).
+    documents_->onActivated = [this] {
+        if (CChildFrame* child = activeChild())
+            child->drawWindow().SetFocus();
+        CallAfter([this] { updateStatusBar(); });
+    };
     documents_->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [this](wxAuiNotebookEvent& event) {
         CallAfter([this] { updateStatusBar(); });
         event.Skip();
@@ -684,7 +704,7 @@ CMainFrame::CMainFrame(CVschedApp& app)
     for (int command :
          {windowcmd::cascade, windowcmd::tileHorizontally, windowcmd::tileVertically, windowcmd::arrangeAll})
         Bind(
-            wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(documents_->GetPageCount() > 0); },
+            wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(!documents_->windows().empty()); },
             toolkitId(command));
     // The part editor windows come and go beside the frame: the category follows them.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
@@ -1062,10 +1082,7 @@ CChildFrame* CMainFrame::activeChild() {
         return nullptr;
     // While a window's tab is taken out, the selection may still name it: a pane that paints
     // meanwhile finds no window rather than a page past the end.
-    const int selected = documents_->GetSelection();
-    if (selected < 0 || static_cast<size_t>(selected) >= documents_->GetPageCount())
-        return nullptr;
-    auto* child = dynamic_cast<CChildFrame*>(documents_->GetPage(static_cast<size_t>(selected)));
+    auto* child = dynamic_cast<CChildFrame*>(documents_->current());
     return child && !child->closing() ? child : nullptr;
 }
 
@@ -1223,10 +1240,11 @@ void CMainFrame::openWindow(CVschedDoc& document) {
 std::vector<CChildFrame*> CMainFrame::windowsOf(CVschedDoc& document) {
     // In the order of the tabs.
     std::vector<CChildFrame*> mine;
-    for (size_t i = 0; documents_ && i < documents_->GetPageCount(); ++i)
-        if (auto* c = dynamic_cast<CChildFrame*>(documents_->GetPage(i));
-            c && &c->document() == &document && !c->closing() && !c->IsBeingDeleted())
-            mine.push_back(c);
+    if (documents_)
+        for (wxWindow* window : documents_->windows())
+            if (auto* c = dynamic_cast<CChildFrame*>(window);
+                c && &c->document() == &document && !c->closing() && !c->IsBeingDeleted())
+                mine.push_back(c);
     return mine;
 }
 
@@ -1350,10 +1368,13 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
     case ribboncmd::moreFpga:
         break;
     case framecmd::fileOpen: {
-        wxFileDialog chooser(this, "Open", wxEmptyString, wxEmptyString, "Schematics (*.sch)|*.sch;*.SCH",
-                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        if (chooser.ShowModal() == wxID_OK)
-            app_->OpenDocumentFile(chooser.GetPath().utf8_string());
+        // The program's file chooser (the toolkit's dialog), as every other command asks for a file.
+        fileChooserRequest request;
+        request.title = "Open";
+        request.mustExist = true;
+        request.filters = {{"Schematics (*.sch)", "*.sch;*.SCH"}};
+        if (const std::optional<std::string> chosen = runFileChooser(request))
+            app_->OpenDocumentFile(*chosen);
         break;
     }
     case framecmd::fileClose:
@@ -1370,11 +1391,14 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         break;
     case framecmd::fileSaveAs:
         if (child) {
-            wxFileDialog chooser(this, "Save As", wxEmptyString,
-                                 wxString::FromUTF8(child->document().title()),
-                                 "Schematics (*.sch)|*.sch;*.SCH", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-            if (chooser.ShowModal() == wxID_OK &&
-                child->document().save(chooser.GetPath().utf8_string()) == 0)
+            fileChooserRequest request;
+            request.save = true;
+            request.overwritePrompt = true;
+            request.title = "Save As";
+            request.initialName = child->document().title();
+            request.filters = {{"Schematics (*.sch)", "*.sch;*.SCH"}};
+            if (const std::optional<std::string> chosen = runFileChooser(request);
+                chosen && child->document().save(*chosen) == 0)
                 child->updateTitle();
         }
         break;

@@ -10,6 +10,7 @@
 // preview of a new design.
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
+#include "capture/basepart.h"
 #include "capture/capture_controls/wx/control_windows.h"
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/file_choosers.h"
@@ -22,6 +23,7 @@
 #include "capture/scalar_array.h"
 #include "capture/page_item_list.h"
 #include "capture/schitem.h"
+#include "capture/shell/document_area.h"
 #include "capture/shell/main_frame.h"
 #include "capture/shell/msg_view_pane.h"
 #include "capture/shell/page_setup.h"
@@ -55,6 +57,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +179,21 @@ struct frameWalk : ::testing::Test {
         const wxRect r = bar->GetItemRect(toolkitId(command));
         win::clickAt(*bar, {r.x + r.width / 2, r.y + r.height / 3});
         win::settle(10);
+    }
+    // The File tab's backstage opened and one of its commands clicked.
+    void clickFileCommand(int command) {
+        clickTab(-1);
+        ASSERT_TRUE(win::settleUntil([&] { return frame->backstageShown(); }));
+        const std::vector<backstageEntry> entries = backstageEntries(true);
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].id == command) {
+                wxWindow* button = frame->backstage().entryButton(i);
+                ASSERT_NE(button, nullptr) << command;
+                win::clickAt(*button, {20, button->GetSize().y / 2});
+                win::settle(10);
+                return;
+            }
+        FAIL() << "no backstage entry " << command;
     }
     // A key typed while the drawing has the focus.
     void keyInDrawing(int key, int modifiers) {
@@ -694,21 +712,7 @@ TEST_F(frameWalk, PrintPreviewOfANewDesign) {
     TSN_REQUIRE_TOOL("pdfinfo");
     const fs::path pdf = install.work / "new design.pdf";
     CChildFrame* preamp = frame->activeChild();
-    const auto openBackstageEntry = [&](int command) {
-        clickTab(-1);
-        ASSERT_TRUE(win::settleUntil([&] { return frame->backstageShown(); }));
-        const std::vector<backstageEntry> entries = backstageEntries(true);
-        for (size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].id == command) {
-                wxWindow* button = frame->backstage().entryButton(i);
-                ASSERT_NE(button, nullptr);
-                win::clickAt(*button, {20, button->GetSize().y / 2});
-                win::settle(10);
-                return;
-            }
-        FAIL() << "no backstage entry " << command;
-    };
-    openBackstageEntry(4097);
+    clickFileCommand(4097);
     ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != preamp; }));
     int previewPages = 0;
     std::vector<std::string> sheets;
@@ -743,7 +747,7 @@ TEST_F(frameWalk, PrintPreviewOfANewDesign) {
          }},
     });
     setSaveFileChooser([&](const std::string&, const std::string&) { return pdf.string(); });
-    openBackstageEntry(57607);
+    clickFileCommand(57607);
     EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::findWindow("Print Preview"); }));
     EXPECT_TRUE(win::settleUntil([&] { return fs::exists(pdf) && fs::file_size(pdf) > 0; }));
     setSaveFileChooser({});
@@ -1116,6 +1120,237 @@ TEST_F(newDesignWalk, AGrownBlockPinIsRenamedAndDeleted) {
     const tsn::test::ToolResult checked = test::checkSchematicFile(saved);
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
     EXPECT_EQ(tsn::test::readFile(saved).find(" CLK "), std::string::npos);
+}
+
+
+// File > Save As of a new design under a name with another ending, beside a file of the name the
+// design would take with ".sch": the file is written as typed and the other one is left as it
+// was. Save As under the name without an ending, which the design writes as that other file,
+// asks before replacing it, and No keeps it.
+TEST_F(newDesignWalk, SaveAsUnderAnotherEndingLeavesTheFileBesideItAlone) {
+    const fs::path other = install.work / "other.sch", typed = install.work / "other.bak";
+    fs::copy_file(install.design, other);
+    const std::string otherBytes = tsn::test::readFile(other);
+    command(editcmd::drawBox);
+    click(pageOf({40, 40}));
+    click(pageOf({140, 100}));
+    keyInDrawing(WXK_ESCAPE, 0);
+
+    fs::path answer = typed;
+    const fileChooser chooserWas = setFileChooser([&](const fileChooserRequest& request) -> std::optional<std::string> {
+        EXPECT_TRUE(request.save);
+        return answer.string();
+    });
+    clickFileCommand(framecmd::fileSaveAs);
+    ASSERT_TRUE(fs::exists(typed)) << "written under the name typed";
+    EXPECT_EQ(tsn::test::readFile(other), otherBytes) << "other.sch untouched";
+    EXPECT_EQ(child->document().pathName(), typed.string());
+    EXPECT_NE(child->GetTitle().utf8_string().find("other.bak"), std::string::npos) << child->GetTitle().utf8_string();
+    const tsn::test::ToolResult checked = test::checkSchematicFile(typed);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    const std::string typedBytes = tsn::test::readFile(typed);
+
+    // Onto "other", which is written as other.sch: asked, No.
+    boxes.texts.clear();
+    answer = install.work / "other";
+    clickFileCommand(framecmd::fileSaveAs);
+    setFileChooser(chooserWas);
+    ASSERT_EQ(boxes.texts.size(), 1u) << ::testing::PrintToString(boxes.texts);
+    EXPECT_EQ(boxes.texts[0], other.string() + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(tsn::test::readFile(other), otherBytes) << "No keeps other.sch";
+    EXPECT_FALSE(fs::exists(install.work / "other"));
+    EXPECT_EQ(child->document().pathName(), typed.string()) << "the design keeps the file it was saved to";
+    EXPECT_EQ(tsn::test::readFile(typed), typedBytes);
+}
+
+// A design written by version 5.3, opened from File > Open with the conversion switch on as
+// shipped: the conversion is offered, Yes converts it and says so, and Ctrl+S writes it in the
+// current version, which the independent reader accepts.
+TEST_F(frameWalk, AnOlderDesignOpenedFromFileOpenIsConverted) {
+    ASSERT_TRUE(cfg::conversion.value) << "the shipped setting";
+    const fs::path old = install.work / "older.sch";
+    std::string text = tsn::test::readFile(install.design);
+    ASSERT_EQ(text.rfind("*version ", 0), 0u);
+    text.replace(0, text.find(' ', 9), "*version 5.3");
+    tsn::test::writeFile(old, text);
+
+    std::vector<std::string> asked;
+    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        asked.push_back(r.text);
+        return r.text.find("was created by an earlier version") != std::string::npos ? platform::MbResult::Yes
+                                                                                     : platform::unattendedAnswer(r);
+    });
+    const fileChooser chooserWas = setFileChooser([&](const fileChooserRequest& request) -> std::optional<std::string> {
+        EXPECT_FALSE(request.save);
+        return old.string();
+    });
+    CChildFrame* preamp = frame->activeChild();
+    clickFileCommand(framecmd::fileOpen);
+    setFileChooser(chooserWas);
+    platform::setMessageBoxSink(sinkWas);
+    ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != preamp; }));
+    CChildFrame* opened = frame->activeChild();
+    EXPECT_EQ(opened->document().pathName(), old.string());
+    ASSERT_EQ(asked.size(), 2u) << ::testing::PrintToString(asked);
+    EXPECT_NE(asked[0].find("older.sch"), std::string::npos) << asked[0];
+    EXPECT_NE(asked[0].find("was created by an earlier version"), std::string::npos) << asked[0];
+    EXPECT_EQ(asked[1], "Conversion complete.  Changes will be made permanent the next time the schematic is saved.");
+    EXPECT_TRUE(opened->document().isModified()) << "kept for the next save";
+    EXPECT_EQ(tsn::test::readFile(old), text) << "nothing written before the save";
+
+    ASSERT_TRUE(win::waitUntilLaidOut(opened->drawWindow()));
+    keyInDrawing('S', wxMOD_CONTROL);
+    ASSERT_TRUE(win::settleUntil([&] { return !opened->document().isModified(); }));
+    const std::string saved = tsn::test::readFile(old);
+    EXPECT_NE(saved.rfind("*version 5.3", 0), 0u) << "written in the current version";
+    const std::string current = tsn::test::readFile(install.design);
+    EXPECT_EQ(saved.substr(0, saved.find(' ', 9)), current.substr(0, current.find(' ', 9)));
+    const tsn::test::ToolResult checked = test::checkSchematicFile(old);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+}
+
+// A resistor placed in a new design from the shipped library: a click inside its reference text,
+// away from the text's anchor, picks the text alone (the text measured between drawings as it is
+// drawn), and the text then moves by itself; the saved file, read by the independent reader,
+// keeps it where it was dropped.
+TEST_F(newDesignWalk, AClickOnAJustPlacedPartsTextPicksTheText) {
+    for (int i = 0; i < 3; ++i)
+        command(viewcmd::zoomIn);
+    const zpoint o = origin();
+    placeParts("R", {{o.x + 100, o.y + 100}});
+    const std::vector<schitem*> placed = partsNamed("R");
+    ASSERT_EQ(placed.size(), 1u);
+    schitem* r = placed.front();
+    const uint32_t id = r->id;
+    auto* part = dynamic_cast<basepart*>(r);
+    ASSERT_NE(part, nullptr);
+    attribute* refdes = r->attrs ? r->attrs->findByName("REFDES") : nullptr;
+    ASSERT_NE(refdes, nullptr);
+    zbox text{};
+    zpoint anchor{};
+    {
+        currentDrawenv scope(&window->env());
+        refdes->placedBox(text, *r->getPos(), part->symbolOrigin(), part->rotation, part->mirrored != 0);
+        refdes->placedAnchor(anchor, *r->getPos(), part->symbolOrigin(), part->rotation, part->mirrored != 0);
+    }
+    text.normalize();
+    ASSERT_GT(text.x2 - text.x1, 4) << "the text has its width between drawings";
+    ASSERT_GT(text.y2 - text.y1, 2);
+    const zpoint on{(text.x1 + text.x2) / 2, (text.y1 + text.y2) / 2};
+    click(on);
+    ASSERT_EQ(state().selection.entries.size(), 1u);
+    EXPECT_EQ(state().selection.entries.front()->attr, refdes) << "the text is picked alone, not the part";
+    EXPECT_TRUE(state().selection.items.empty());
+
+    // Dragged 20 units to the right: the text moves, the part stays.
+    const zpoint partAt = *r->getPos();
+    win::pressAt(*window, clientOf(on));
+    win::moveOn(*window, clientOf({on.x + 10, on.y}));
+    win::moveOn(*window, clientOf({on.x + 20, on.y}));
+    win::release();
+    win::settle(20);
+    schitem* now = pg().findItemById(id);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->getPos()->x, partAt.x);
+    EXPECT_EQ(now->getPos()->y, partAt.y);
+    auto* nowPart = dynamic_cast<basepart*>(now);
+    ASSERT_NE(nowPart, nullptr);
+    zpoint moved{};
+    {
+        currentDrawenv scope(&window->env());
+        now->attrs->findByName("REFDES")->placedAnchor(moved, *now->getPos(), nowPart->symbolOrigin(),
+                                                       nowPart->rotation, nowPart->mirrored != 0);
+    }
+    EXPECT_EQ(moved.x - anchor.x, 20) << "the text moved by itself";
+
+    const fs::path saved = install.work / "placed text.sch";
+    saveAs(saved);
+    ASSERT_TRUE(fs::exists(saved));
+    const tsn::test::ToolResult checked = test::checkSchematicFile(saved);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+}
+
+// Two designs open, View > Cascade: the windows float over one another a caption's height apart,
+// the new design in front. A click on the preamp's window where it shows behind brings it to the
+// front as the active window, and Ctrl+S then saves the preamp with the box drawn in it before;
+// the independent reader reads the saved file.
+TEST_F(frameWalk, CascadedWindowsFloatAndAClickBringsTheOneBehindToTheFront) {
+    CChildFrame* preamp = frame->activeChild();
+    const std::string before = tsn::test::readFile(install.design);
+    // A box in the preamp, then File > New.
+    frame->ProcessCommand(toolkitId(editcmd::drawBox));
+    win::settle(10);
+    wxDrawWindow& drawing = preamp->drawWindow();
+    const wxSize size = drawing.GetClientSize();
+    for (const wxPoint at : {wxPoint{size.x / 3, size.y / 3}, wxPoint{size.x / 3 + 60, size.y / 3 + 40}}) {
+        win::moveOn(drawing, at);
+        win::clickAt(drawing, at);
+        win::settle(10);
+    }
+    keyInDrawing(WXK_ESCAPE, 0);
+    const int32_t level = preamp->view().currentPage()->undoLevel;
+    ASSERT_GT(level, 0) << "the box is drawn";
+    keyInDrawing('N', wxMOD_CONTROL);
+    ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != preamp; }));
+    CChildFrame* fresh = frame->activeChild();
+
+    clickTab(ribboncat::view);
+    clickRibbonButton(ribboncat::view, windowcmd::cascade);
+    ASSERT_TRUE(win::settleUntil([&] { return frame->documents().floating(); }));
+    win::settle(20);
+    shot("frame_walk_cascade.png");
+    wxWindow* lower = frame->documents().holderOf(preamp);
+    wxWindow* upper = frame->documents().holderOf(fresh);
+    ASSERT_NE(lower, nullptr);
+    ASSERT_NE(upper, nullptr);
+    const wxRect a = lower->GetScreenRect(), b = upper->GetScreenRect();
+    const int step = documentArea::captionHeight();
+    EXPECT_EQ(b.x - a.x, step);
+    EXPECT_EQ(b.y - a.y, step);
+    EXPECT_EQ(a.GetSize(), b.GetSize());
+    EXPECT_TRUE(a.Intersects(b)) << "the windows overlap";
+    EXPECT_EQ(frame->activeChild(), fresh) << "the window in front stays active";
+    // A click where the two overlap goes to the window in front: it stays the active one.
+    const wxPoint middle{(a.x + b.GetRight()) / 2, (a.y + b.GetBottom()) / 2};
+    const auto clickMiddle = [&](CChildFrame* front) {
+        wxDrawWindow& shown = front->drawWindow();
+        win::clickAt(shown, shown.ScreenToClient(middle));
+        win::settle(20);
+    };
+    clickMiddle(fresh);
+    EXPECT_EQ(frame->activeChild(), fresh);
+
+    // A click on the strip of the preamp's drawing that shows left of the new design's window.
+    win::clickAt(drawing, {step / 2, drawing.GetClientSize().y / 2});
+    EXPECT_TRUE(win::settleUntil([&] { return frame->activeChild() == preamp; })) << "the click activates it";
+    shot("frame_walk_cascade_raised.png");
+    clickMiddle(preamp);
+    EXPECT_EQ(frame->activeChild(), preamp) << "the click went to the window now in front";
+
+    keyInDrawing('S', wxMOD_CONTROL);
+    EXPECT_TRUE(win::settleUntil([&] { return tsn::test::readFile(install.design) != before; }))
+        << "the preamp was saved with its box";
+    EXPECT_TRUE(fresh->document().pathName().empty()) << "the new design was not saved";
+    const tsn::test::ToolResult checked = test::checkSchematicFile(install.design);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+
+    // The caption dragged 40 pixels right and down moves the window.
+    wxWindow* caption = lower->GetChildren().GetFirst()->GetData();
+    const wxPoint was = lower->GetPosition();
+    const wxPoint grab{60, caption->GetClientSize().y / 2};
+    // The points on the screen are taken before the caption moves under the pointer.
+    const wxPoint screen = win::screenPointOf(*caption, grab);
+    win::pressAt(*caption, grab);
+    win::moveToScreen(screen + wxPoint(20, 20));
+    win::moveToScreen(screen + wxPoint(40, 40));
+    win::release();
+    win::settle(10);
+    EXPECT_EQ(lower->GetPosition(), was + wxPoint(40, 40));
+
+    // File > Close of the window in front: the other one is the active window.
+    clickFileCommand(framecmd::fileClose);
+    EXPECT_TRUE(win::settleUntil([&] { return frame->activeChild() == fresh; }));
+    EXPECT_EQ(frame->documents().windows().size(), 1u);
 }
 
 } // namespace

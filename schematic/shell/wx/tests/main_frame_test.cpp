@@ -51,6 +51,7 @@
 #include <wx/panel.h>
 
 #include <algorithm>
+#include <wx/utils.h>
 
 namespace capture {
 namespace {
@@ -862,7 +863,8 @@ void answerArrangeDialog(int radio, std::string& caption, bool& horizontalFirst)
 
 // Window > Tile Horizontally, Tile Vertically and Cascade over three windows of the example,
 // and Arrange All through its dialog; each tile a rectangle of its own in the windows' order,
-// the active window kept; the design saved afterwards reads as the file it came from.
+// the cascaded windows floating down the diagonal, the active window kept (Arrange All takes
+// the floating windows back into tiles); the design saved afterwards reads as the file it came from.
 TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
     ASSERT_TRUE(session.ok()) << "no display";
     installWxDialogs();
@@ -911,7 +913,7 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
         frame->ProcessCommand(toolkitId(s.command));
         win::settle(30);
         const bool tiled = s.how != windowArrangement::cascade;
-        EXPECT_EQ(frame->documents().stackCount(), tiled ? 3 : 1) << s.command;
+        EXPECT_EQ(frame->documents().stackCount(), tiled ? 3 : 0) << s.command;
         EXPECT_EQ(frame->activeChild(), active) << "the active window stays active";
         if (tiled) {
             const std::vector<tileRect> rects = screenRects(*frame, doc);
@@ -932,9 +934,20 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
                 }
             }
         } else {
-            EXPECT_TRUE(active->IsShownOnScreen());
+            // Floating windows down the diagonal, a caption's height apart, the active one in
+            // front: the point in the middle of the windows shows it.
+            std::vector<tileRect> rects = screenRects(*frame, doc);
+            std::sort(rects.begin(), rects.end(), [](const tileRect& a, const tileRect& b) { return a.x < b.x; });
+            EXPECT_TRUE(isArranged(s.how, rects, 2));
+            ASSERT_EQ(rects.size(), 3u);
+            EXPECT_EQ(rects[1].y - rects[0].y, documentArea::captionHeight());
             for (CChildFrame* c : frame->windowsOf(doc))
-                EXPECT_EQ(c->IsShownOnScreen(), c == active) << "one window in front";
+                EXPECT_TRUE(c->IsShownOnScreen());
+            const wxPoint middle{rects[1].x + rects[1].width / 2, rects[1].y + rects[1].height / 2};
+            bool front = false;
+            for (wxWindow* w = wxFindWindowAtPoint(middle); w; w = w->GetParent())
+                front = front || w == active;
+            EXPECT_TRUE(front) << "the active window in front";
         }
         if (s.picture)
             win::saveShot(win::grabScreen(frame->GetScreenRect()), s.picture);

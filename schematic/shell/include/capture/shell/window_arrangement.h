@@ -2,8 +2,9 @@
 // Arranging the document windows (Window > Cascade, Tile Horizontally, Tile Vertically, and
 // the Arrange Windows dialog): which window goes where, without windows. Tiling horizontally
 // lays the windows out as full-width bands one above the other; tiling vertically as
-// full-height columns side by side, in the windows' order; cascading gathers every window
-// into one stack of tabs with the active one in front.
+// full-height columns side by side, in the windows' order; cascading lays the windows over one
+// another as floating windows, each one a caption's height lower and further right than the one
+// before.
 
 #include <optional>
 #include <vector>
@@ -44,7 +45,13 @@ struct tileRect {
 // True when the rectangles are tiled as the arrangement asks: for horizontal tiles the same
 // width and left edge and y ranges that do not overlap; for vertical tiles the same height and
 // top edge and x ranges that do not overlap; sizes along the axis within `slack` pixels of
-// one another. Cascading asks for one rectangle shared by all.
+// one another. Cascading asks for rectangles of one size, each one moved from the one before by
+// the same step (more than `slack`) right and down, within `slack`.
 bool isArranged(windowArrangement arrangement, const std::vector<tileRect>& windows, int slack);
+
+// The cascade of `count` windows in an area of `width` x `height` pixels: window i at
+// (i x step, i x step), all of one size that leaves the last one inside the area. When the
+// windows would be smaller than half the area, the offsets start again from the corner.
+std::vector<tileRect> cascadeRects(int count, int width, int height, int step);
 
 } // namespace capture
