@@ -17,6 +17,7 @@
 //   7. drop ties whose far end no longer meets their pad's isolation ring
 //   8. islands: copper that no pad, via or track of the pour's net reaches is removed (pours
 //      without a net keep all their copper)
+#include "pour_edge_grid.h"
 #include "pour_internal.h"
 
 #include "pcb/connectivity.h"
@@ -739,6 +740,10 @@ void Filler::islands(bool remove) {
     std::vector<PourEdge*> work, near, inside;
     std::vector<double> at;
     std::vector<int32_t> touched;
+    // Which strokes join a piece does not depend on the order they are met in, so the growth
+    // asks a fine grid for each stroke's neighbours rather than the tree's wide leaves.
+    PourEdgeGrid grid;
+    grid.build(allEdges(), 2 * std::max(f_.pitch, f));
     auto grow = [&](PourEdge* start, int32_t number) {
         work.assign(1, start);
         piece[start] = number;
@@ -747,7 +752,7 @@ void Filler::islands(bool remove) {
             PourEdge* e = work.back();
             work.pop_back();
             const int32_t m = f + e->width;
-            edgesIn(e->xmin - m, e->y1 - m, e->xmax + m, e->y2 + m, near);
+            grid.query(e->xmin - m, e->y1 - m, e->xmax + m, e->y2 + m, near);
             for (PourEdge* o : near) {
                 if (o == e || (o->flags & PourEdgeConnected))
                     continue;

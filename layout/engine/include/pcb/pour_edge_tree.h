@@ -48,12 +48,17 @@ struct PourEdge {
     uint16_t kind = 0; // 0: a record not in use
     int16_t engineWord2 = 0;
     uint16_t flags = 0;
+    // The tree's own: the block and slot that hold the record in the one leaf whose chain 0 it
+    // stands in, so that a removal finds it there without a search.
+    struct PourEdgeList* homeBlock = nullptr;
+    uint8_t homeSlot = 0;
 };
 
 struct PourEdgeList {
     PourEdge* slots[32] = {};
     PourEdgeList* next = nullptr;
     uint8_t full = 0;
+    uint32_t used = 0; // bit i set while slots[i] holds an edge
 };
 
 struct PourEdgeNode {
