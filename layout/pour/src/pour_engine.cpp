@@ -743,7 +743,7 @@ void Filler::islands(bool remove) {
     // Which strokes join a piece does not depend on the order they are met in, so the growth
     // asks a fine grid for each stroke's neighbours rather than the tree's wide leaves.
     PourEdgeGrid grid;
-    grid.build(allEdges(), 2 * std::max(f_.pitch, f));
+    grid.build(allEdges(), 4 * std::max(f_.pitch, f));
     auto grow = [&](PourEdge* start, int32_t number) {
         work.assign(1, start);
         piece[start] = number;

@@ -28,11 +28,32 @@ double wrapPi(double a) {
 struct ArcSpan {
     double start, end;
 };
-ArcSpan arcSpan(const PourEdge& e) {
+ArcSpan arcSpanOf(const PourEdge& e) {
     const double a1 = std::atan2(double(e.y1) - e.cy, double(e.x1) - e.cx);
     const double a2 = std::atan2(double(e.y2) - e.cy, double(e.x2) - e.cx);
     const double m = std::atan2(std::sin(a1) + std::sin(a2), std::cos(a1) + std::cos(a2));
     return {m + wrapPi(a1 - m), m + wrapPi(a2 - m)};
+}
+
+// The spans of the arcs met lately. The arcs of an outline are measured against every stroke
+// near it, and a span takes three arc tangents, a sine and a cosine; it depends on the ends and
+// the centre alone, so a remembered one is the same to the last bit.
+ArcSpan arcSpan(const PourEdge& e) {
+    struct Known {
+        int32_t x1, y1, x2, y2, cx, cy;
+        ArcSpan span;
+        bool set;
+    };
+    constexpr size_t kKnown = 4096;
+    thread_local std::vector<Known> known(kKnown);
+    const uint64_t h = (uint64_t(uint32_t(e.x1)) * 0x9E3779B97F4A7C15ull ^ uint64_t(uint32_t(e.y1)) * 0xC2B2AE3D27D4EB4Full ^
+                        uint64_t(uint32_t(e.x2)) * 0x165667B19E3779F9ull ^ uint64_t(uint32_t(e.y2)) * 0x27D4EB2F165667C5ull ^
+                        uint64_t(uint32_t(e.cx)) * 0x94D049BB133111EBull ^ uint64_t(uint32_t(e.cy)) * 0xBF58476D1CE4E5B9ull);
+    Known& k = known[(h >> 40) & (kKnown - 1)];
+    if (k.set && k.x1 == e.x1 && k.y1 == e.y1 && k.x2 == e.x2 && k.y2 == e.y2 && k.cx == e.cx && k.cy == e.cy)
+        return k.span;
+    k = {e.x1, e.y1, e.x2, e.y2, e.cx, e.cy, arcSpanOf(e), true};
+    return k.span;
 }
 
 double arcPointDistance(const PourEdge& e, const ArcSpan& s, double x, double y);
