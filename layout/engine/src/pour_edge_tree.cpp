@@ -201,6 +201,7 @@ bool split(PourEdgeTree& t, PourEdgeNode* node) {
         kids[i]->ymin = windows[i][1];
         kids[i]->xmax = windows[i][2];
         kids[i]->ymax = windows[i][3];
+        kids[i]->parent = node;
         node->child[i] = kids[i];
     }
     bool ok = true;
@@ -229,6 +230,7 @@ PourEdgeNode* nodeInsert(PourEdgeTree& t, PourEdgeNode* const top, PourEdge* e) 
                         return nullptr;
             const int c = chainOf(*node, *e);
             PourEdgeList* block = node->chain[c];
+            t.lastLeaf = node;
             for (;;) {
                 if (!block->full && block->used != ~0u) {
                     storeIn(block, __builtin_ctz(~block->used), e, c == 0);
@@ -270,8 +272,18 @@ PourEdgeNode* nodeInsert(PourEdgeTree& t, PourEdgeNode* const top, PourEdge* e) 
     }
 }
 
+// Where a walk down for the edge may start: the lowest node at or above the last leaf used
+// whose window holds the edge's box (the walk from the root would pass through it alone), else
+// the root.
+PourEdgeNode* startFor(const PourEdgeTree& t, const PourEdge& e) {
+    for (PourEdgeNode* h = t.lastLeaf; h; h = h->parent)
+        if (e.xmin >= h->xmin && e.xmax < h->xmax && e.y1 >= h->ymin && e.y2 < h->ymax)
+            return h;
+    return t.root;
+}
+
 // Takes a record that meets the node out of every leaf below it that holds it.
-void nodeRemove(PourEdgeNode* node, PourEdge* e) {
+void nodeRemove(PourEdgeTree& t, PourEdgeNode* node, PourEdge* e) {
     while (!node->leaf()) {
         const unsigned met = childrenMet(*node, *e);
         if (met == 0)
@@ -279,11 +291,12 @@ void nodeRemove(PourEdgeNode* node, PourEdge* e) {
         if ((met & (met - 1)) != 0) {
             for (int k = 0; k < 4; ++k)
                 if (met >> k & 1)
-                    nodeRemove(node->child[k], e);
+                    nodeRemove(t, node->child[k], e);
             return;
         }
         node = node->child[__builtin_ctz(met)];
     }
+    t.lastLeaf = node;
     if (!node->chain[0])
         return;
     const int c = chainOf(*node, *e);
@@ -333,6 +346,7 @@ PourEdgeNode* PourEdgeTreeCreate(PourEdgeTree& t, int32_t xmin, int32_t ymin, in
     t.edgeBlockUsed = 0;
     t.listFree = nullptr;
     t.recordFree = nullptr;
+    t.lastLeaf = nullptr;
     t.xmin = xmin;
     t.ymin = ymin;
     t.xmax = xmax;
@@ -390,7 +404,7 @@ PourEdgeNode* PourEdgeTreeInsert(PourEdgeTree& t, PourEdge* e) {
     }
     e->link = nullptr;
     e->link2 = nullptr;
-    return nodeInsert(t, t.root, e) ? t.root : nullptr;
+    return nodeInsert(t, startFor(t, *e), e) ? t.root : nullptr;
 }
 
 PourEdgeNode* PourEdgeTreeAdd(PourEdgeTree& t, const PourEdge& edge) {
@@ -405,14 +419,14 @@ PourEdgeNode* PourEdgeTreeAdd(PourEdgeTree& t, const PourEdge& edge) {
 
 void PourEdgeTreeRemove(PourEdgeTree& t, PourEdge* e) {
     if (meetsRoot(t, *e))
-        nodeRemove(t.root, e);
+        nodeRemove(t, startFor(t, *e), e);
     PourEdgeRelease(t, e);
 }
 
 void PourEdgeTreeReplace(PourEdgeTree& t, PourEdge* e, const PourEdge& edge) {
     if (!meetsRoot(t, *e) || !meetsRoot(t, edge) || endsCoincide(*e) || endsCoincide(edge))
         return;
-    nodeRemove(t.root, e);
+    nodeRemove(t, startFor(t, *e), e);
     *e = edge;
     PourEdgeTreeInsert(t, e);
 }

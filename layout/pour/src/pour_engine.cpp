@@ -962,6 +962,7 @@ int Filler::run(int keep) {
         f_.index.listPool.clear();
         f_.index.listFree = nullptr;
         f_.index.root = nullptr;
+        f_.index.lastLeaf = nullptr;
     }
     return 0;
 }
