@@ -63,7 +63,8 @@ void PourEdgeGrid::query(int32_t qxmin, int32_t qymin, int32_t qxmax, int32_t qy
                     continue;
                 // Reported by the one cell holding the lower left corner of the box and the
                 // rectangle's overlap, so an edge spread over several cells comes once.
-                if (cellOf(std::max(e->xmin, qxmin), ox_, nx_) != cx || cellOf(std::max(e->y1, qymin), oy_, ny_) != cy)
+                if (cellOf(std::max(e->xmin, qxmin), ox_, nx_) != cx ||
+                    cellOf(std::max(e->y1, qymin), oy_, ny_) != cy)
                     continue;
                 out.push_back(e);
             }

@@ -764,13 +764,20 @@ void Filler::islands(bool remove) {
             }
         }
     };
-    auto seedFrom = [&](PourOutline o, PourOwner owner) {
+    // The seeds' outlines; a track's comes with its centre line and the outline's distance from it.
+    auto seedFrom = [&](PourOutline o, PourOwner owner, const Track* along = nullptr, double reach = 0) {
         if (o.edges.empty())
             return;
         o.finish();
         touched.clear();
         edgesIn(o.xmin, o.ymin, o.xmax, o.ymax, inside);
         for (PourEdge* e : inside) {
+            // The box of a slanted track's outline holds many strokes far from the track: one
+            // whose box lies beyond the outline's reach of the centre line neither crosses the
+            // outline nor starts inside it.
+            if (along && PourBoxSegmentDistance(e->xmin, e->y1, e->xmax, e->y2, along->x1, along->y1, along->x2,
+                                                along->y2) > reach)
+                continue;
             at.clear();
             PourCrossEdge(*e, o, at);
             if (at.empty() && PourWinding(o, e->x1, e->y1, 0) == PourSide::Outside)
@@ -798,8 +805,12 @@ void Filler::islands(bool remove) {
     }
     if (!seedOnly_)
         for (const Track& t : objects_.tracks)
-            if (t.net == f_.net)
-                seedFrom(PourStadium(t.x1, t.y1, t.x2, t.y2, std::max(1, int32_t((t.width / 2 + h) * 0.9)), f), t.owner);
+            if (t.net == f_.net) {
+                const int32_t d = std::max(1, int32_t((t.width / 2 + h) * 0.9));
+                // The outline's corners are whole units and a crossing is found within a unit or
+                // two of it: 16 units is well beyond both.
+                seedFrom(PourStadium(t.x1, t.y1, t.x2, t.y2, d, f), t.owner, &t, d + 16.0);
+            }
     if (joined)
         SubnetSetPending(1);
     if (!remove || interrupted_)

@@ -532,6 +532,35 @@ void PourCutEdge(const PourEdge& e, const PourOutline& o, bool keepInside, std::
     }
 }
 
+double PourBoxSegmentDistance(double xmin, double ymin, double xmax, double ymax, double x1, double y1, double x2,
+                              double y2) {
+    // The part of the segment inside the box, by clipping its parameter at each side.
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    auto clip = [&](double p, double q) { // keeps the parameters where p t <= q
+        if (p == 0)
+            return q >= 0;
+        const double r = q / p;
+        if (p < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+        return t0 <= t1;
+    };
+    if (clip(-dx, x1 - xmin) && clip(dx, xmax - x1) && clip(-dy, y1 - ymin) && clip(dy, ymax - y1))
+        return 0;
+    auto pointToBox = [&](double x, double y) {
+        return std::hypot(std::max({xmin - x, 0.0, x - xmax}), std::max({ymin - y, 0.0, y - ymax}));
+    };
+    auto pointToSegment = [&](double x, double y) {
+        const double l2 = dx * dx + dy * dy;
+        const double t = l2 > 0 ? std::clamp(((x - x1) * dx + (y - y1) * dy) / l2, 0.0, 1.0) : 0.0;
+        return std::hypot(x - (x1 + t * dx), y - (y1 + t * dy));
+    };
+    return std::min({pointToBox(x1, y1), pointToBox(x2, y2), pointToSegment(xmin, ymin), pointToSegment(xmin, ymax),
+                     pointToSegment(xmax, ymin), pointToSegment(xmax, ymax)});
+}
+
 bool PourSegmentsCross(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
     const double d1 = cross(bx - ax, by - ay, cx - ax, cy - ay), d2 = cross(bx - ax, by - ay, dx - ax, dy - ay);
     const double d3 = cross(dx - cx, dy - cy, ax - cx, ay - cy), d4 = cross(dx - cx, dy - cy, bx - cx, by - cy);
