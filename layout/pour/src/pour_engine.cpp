@@ -168,6 +168,11 @@ std::string outOfMemory(int site) {
     return text;
 }
 
+// How far beyond a track outline's distance from its centre line a stroke's box must lie to be
+// left alone: the outline's corners are whole units and a crossing is found within a unit or two
+// of it.
+constexpr double kBeyondOutline = 16;
+
 // Everything one fill works with.
 class Filler {
 public:
@@ -180,6 +185,9 @@ private:
     struct Cutter {
         PourOutline outline;
         bool stroked = true; // its edges become copper
+        // A track's outline: its centre line and the outline's distance from it (reach < 0: none).
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        double reach = -1;
     };
     struct TiePad {
         Pad pad;
@@ -406,7 +414,14 @@ void Filler::isolation() {
         if (hasNet && t.net == f_.net && !isolateAll_)
             continue;
         const int32_t d = std::max({clearance_, trackClr, rule(t.net)}) + h;
+        const size_t before = cutters_.size();
         add(PourStadium(t.x1, t.y1, t.x2, t.y2, t.width / 2 + d, f), t.owner, t.net, true);
+        // Only a slanted track's outline has a box much larger than itself.
+        if (cutters_.size() > before && t.x1 != t.x2 && t.y1 != t.y2) {
+            Cutter& c = cutters_.back();
+            c.x1 = t.x1, c.y1 = t.y1, c.x2 = t.x2, c.y2 = t.y2;
+            c.reach = t.width / 2 + d + kBeyondOutline;
+        }
     }
     const int32_t ownRule = hasNet ? rule(f_.net) : 0;
     const int32_t textClr =
@@ -594,6 +609,9 @@ bool Filler::erase() {
             if (e->kind != PourEdgeLine && e->kind != PourEdgeArc)
                 continue;
             if (ownerOf(*e) == o.owner)
+                continue;
+            // A stroke whose box lies beyond a track outline's reach stays whole.
+            if (c.reach >= 0 && PourBoxSegmentDistance(e->xmin, e->y1, e->xmax, e->y2, c.x1, c.y1, c.x2, c.y2) > c.reach)
                 continue;
             pieces.clear();
             bool whole = false;
@@ -807,9 +825,8 @@ void Filler::islands(bool remove) {
         for (const Track& t : objects_.tracks)
             if (t.net == f_.net) {
                 const int32_t d = std::max(1, int32_t((t.width / 2 + h) * 0.9));
-                // The outline's corners are whole units and a crossing is found within a unit or
-                // two of it: 16 units is well beyond both.
-                seedFrom(PourStadium(t.x1, t.y1, t.x2, t.y2, d, f), t.owner, &t, d + 16.0);
+                const bool slanted = t.x1 != t.x2 && t.y1 != t.y2;
+                seedFrom(PourStadium(t.x1, t.y1, t.x2, t.y2, d, f), t.owner, slanted ? &t : nullptr, d + kBeyondOutline);
             }
     if (joined)
         SubnetSetPending(1);

@@ -549,16 +549,19 @@ double PourBoxSegmentDistance(double xmin, double ymin, double xmax, double ymax
     };
     if (clip(-dx, x1 - xmin) && clip(dx, xmax - x1) && clip(-dy, y1 - ymin) && clip(dy, ymax - y1))
         return 0;
+    // Squared distances, one root at the end.
     auto pointToBox = [&](double x, double y) {
-        return std::hypot(std::max({xmin - x, 0.0, x - xmax}), std::max({ymin - y, 0.0, y - ymax}));
+        const double ox = std::max({xmin - x, 0.0, x - xmax}), oy = std::max({ymin - y, 0.0, y - ymax});
+        return ox * ox + oy * oy;
     };
+    const double l2 = dx * dx + dy * dy;
     auto pointToSegment = [&](double x, double y) {
-        const double l2 = dx * dx + dy * dy;
         const double t = l2 > 0 ? std::clamp(((x - x1) * dx + (y - y1) * dy) / l2, 0.0, 1.0) : 0.0;
-        return std::hypot(x - (x1 + t * dx), y - (y1 + t * dy));
+        const double ox = x - (x1 + t * dx), oy = y - (y1 + t * dy);
+        return ox * ox + oy * oy;
     };
-    return std::min({pointToBox(x1, y1), pointToBox(x2, y2), pointToSegment(xmin, ymin), pointToSegment(xmin, ymax),
-                     pointToSegment(xmax, ymin), pointToSegment(xmax, ymax)});
+    return std::sqrt(std::min({pointToBox(x1, y1), pointToBox(x2, y2), pointToSegment(xmin, ymin),
+                               pointToSegment(xmin, ymax), pointToSegment(xmax, ymin), pointToSegment(xmax, ymax)}));
 }
 
 bool PourSegmentsCross(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
