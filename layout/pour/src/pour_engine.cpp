@@ -761,7 +761,11 @@ void Filler::islands(bool remove) {
     // Which strokes join a piece does not depend on the order they are met in, so the growth
     // asks a fine grid for each stroke's neighbours rather than the tree's wide leaves.
     PourEdgeGrid grid;
-    grid.build(allEdges(), 4 * std::max(f_.pitch, f));
+    {
+        const std::vector<PourEdge*> edges = allEdges();
+        grid.build(edges, 4 * std::max(f_.pitch, f));
+        piece.reserve(edges.size());
+    }
     auto grow = [&](PourEdge* start, int32_t number) {
         work.assign(1, start);
         piece[start] = number;
@@ -796,6 +800,12 @@ void Filler::islands(bool remove) {
             if (along && PourBoxSegmentDistance(e->xmin, e->y1, e->xmax, e->y2, along->x1, along->y1, along->x2,
                                                 along->y2) > reach)
                 continue;
+            // A stroke of a piece the outline already touches adds nothing, whether it meets the
+            // outline or not: most strokes about a long track are of one piece.
+            if (e->flags & PourEdgeConnected)
+                if (const auto it = piece.find(e);
+                    it != piece.end() && std::find(touched.begin(), touched.end(), it->second) != touched.end())
+                    continue;
             at.clear();
             PourCrossEdge(*e, o, at);
             if (at.empty() && PourWinding(o, e->x1, e->y1, 0) == PourSide::Outside)
