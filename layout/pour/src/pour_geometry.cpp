@@ -483,7 +483,12 @@ void PourCutEdge(const PourEdge& e, const PourOutline& o, bool keepInside, std::
     PourCrossEdge(e, o, at);
     auto keep = [&](double t0, double t1) {
         const PourPoint m = PourEdgeAt(e, (t0 + t1) / 2);
-        const PourSide side = PourWinding(o, m.x, m.y, onTolerance);
+        // A point beyond the outline's box by more than the tolerance is outside a closed
+        // outline: no edge is near it, and a ray from it crosses the outline an even number of
+        // times or not at all.
+        const bool beyond = m.x < o.xmin - onTolerance || m.x > o.xmax + onTolerance || m.y < o.ymin - onTolerance ||
+                            m.y > o.ymax + onTolerance;
+        const PourSide side = beyond ? PourSide::Outside : PourWinding(o, m.x, m.y, onTolerance);
         return side == PourSide::On || (side == PourSide::Inside) == keepInside;
     };
     whole = false;
