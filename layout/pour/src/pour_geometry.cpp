@@ -443,6 +443,10 @@ void PourCrossEdge(const PourEdge& e, const PourOutline& o, std::vector<double>&
         // it: at a bend the side of one track's outline ends on the cap of the other's, and meets
         // it at a tangent, where the crossing itself cannot be found reliably.
         for (const auto& [x, y] : {std::pair{w.x1, w.y1}, std::pair{w.x2, w.y2}}) {
+            // An end two units or more beyond e's box is more than a unit from e (an arc piece
+            // strays from the box of its ends by less than a unit).
+            if (x < e.xmin - 2 || x > e.xmax + 2 || y < e.y1 - 2 || y > e.y2 + 2)
+                continue;
             double d;
             if (e.kind == PourEdgeArc) {
                 if (!spanKnown)
