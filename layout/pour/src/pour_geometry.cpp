@@ -17,7 +17,13 @@ int32_t toUnit(double v) {
 }
 
 double wrapPi(double a) {
-    a = std::fmod(a + kPi, kTwoPi);
+    a += kPi;
+    // The remainder by a turn, as fmod gives it: exact, and for the angles met here (under two
+    // turns either way) one subtraction at most, itself exact (Sterbenz).
+    if (a >= kTwoPi && a < 2 * kTwoPi)
+        a -= kTwoPi;
+    else if (!(a > -kTwoPi && a < kTwoPi))
+        a = std::fmod(a, kTwoPi);
     if (a < 0)
         a += kTwoPi;
     return a - kPi;
