@@ -54,21 +54,24 @@ void PourEdgeGrid::query(int32_t qxmin, int32_t qymin, int32_t qxmax, int32_t qy
         return;
     const int64_t cx0 = cellOf(qxmin, ox_, nx_), cx1 = cellOf(qxmax, ox_, nx_);
     const int64_t cy0 = cellOf(qymin, oy_, ny_), cy1 = cellOf(qymax, oy_, ny_);
-    for (int64_t cy = cy0; cy <= cy1; ++cy)
+    for (int64_t cy = cy0; cy <= cy1; ++cy) {
+        const int64_t low = oy_ + cy * cell_;
         for (int64_t cx = cx0; cx <= cx1; ++cx) {
+            const int64_t left = ox_ + cx * cell_;
             const size_t c = size_t(cy * nx_ + cx);
             for (uint32_t i = start_[c]; i < start_[c + 1]; ++i) {
                 PourEdge* e = entries_[i];
                 if (e->xmax < qxmin || e->y2 < qymin || e->xmin > qxmax || e->y1 > qymax)
                     continue;
                 // Reported by the one cell holding the lower left corner of the box and the
-                // rectangle's overlap, so an edge spread over several cells comes once.
-                if (cellOf(std::max(e->xmin, qxmin), ox_, nx_) != cx ||
-                    cellOf(std::max(e->y1, qymin), oy_, ny_) != cy)
+                // rectangle's overlap, so an edge spread over several cells comes once: the first
+                // cell of the rectangle, or the edge's own first cell.
+                if ((cx != cx0 && e->xmin < left) || (cy != cy0 && e->y1 < low))
                     continue;
                 out.push_back(e);
             }
         }
+    }
 }
 
 } // namespace pcb::pourdetail
