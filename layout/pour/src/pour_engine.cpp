@@ -693,12 +693,24 @@ bool Filler::removeBoundaryOverlap() {
         if (z.kind == PourEdgeLine && (z.x1 != z.x2 || z.y1 != z.y2))
             sidesOn[lineOf(z)].push_back(&z);
     const std::vector<const PourEdge*> none;
+    // A line shares a stretch with a side only where their boxes meet.
+    auto nearASide = [&](const PourEdge& e) {
+        for (const auto& [line, sides] : sidesOn)
+            for (const PourEdge* z : sides)
+                if (e.xmax >= z->xmin && e.xmin <= z->xmax && e.y2 >= z->y1 && e.y1 <= z->y2)
+                    return true;
+        return false;
+    };
+    std::vector<PourEdge> work, kept;
     for (PourEdge* e : allEdges()) {
         if (e->kind != PourEdgeLine || (e->flags & PourEdgeTie) || ownerOf(*e) == self_)
             continue;
         if (poll())
             return false;
-        std::vector<PourEdge> work{*e}, kept;
+        if (!nearASide(*e))
+            continue;
+        work.assign(1, *e);
+        kept.clear();
         bool changed = false;
         while (!work.empty()) {
             const PourEdge c = work.back();
