@@ -150,6 +150,39 @@ int chainOf(const PourEdgeNode& leaf, const PourEdge& e) {
     return (e.xmin < leaf.xmin ? 1 : 0) + (e.y1 < leaf.ymin ? 2 : 0);
 }
 
+// The children of an inner node that an edge meeting the node meets, as bits 0 to 3. The
+// children halve the node, so the edge's side of each halving line decides.
+unsigned childrenMet(const PourEdgeNode& node, const PourEdge& e) {
+    const int32_t mx = node.child[1]->xmin, my = node.child[2]->ymin;
+    const unsigned left = e.xmin < mx, right = e.xmax >= mx, low = e.y1 < my, high = e.y2 >= my;
+    return (left & low) | (right & low) << 1 | (left & high) << 2 | (right & high) << 3;
+}
+
+// Stores the record in the slot; chain 0 is the record's home.
+void storeIn(PourEdgeList* block, int slot, PourEdge* e, bool home) {
+    block->slots[slot] = e;
+    block->used |= 1u << slot;
+    if (home) {
+        e->homeBlock = block;
+        e->homeSlot = uint8_t(slot);
+    }
+}
+
+void clearSlot(PourEdgeList* block, int slot) {
+    block->slots[slot] = nullptr;
+    block->used &= ~(1u << slot);
+    block->full = 0;
+}
+
+// The first slot at or after `from` that holds an edge, 32 when none; read afresh each time, so
+// that edges a call-back adds or removes are seen as a scan by slot index would see them.
+int nextUsed(const PourEdgeList* b, int from) {
+    if (from >= 32)
+        return 32;
+    const uint32_t m = b->used >> from << from;
+    return m ? __builtin_ctz(m) : 32;
+}
+
 PourEdgeNode* nodeInsert(PourEdgeTree& t, PourEdgeNode* node, PourEdge* e);
 
 bool split(PourEdgeTree& t, PourEdgeNode* node) {
@@ -168,6 +201,7 @@ bool split(PourEdgeTree& t, PourEdgeNode* node) {
         kids[i]->ymin = windows[i][1];
         kids[i]->xmax = windows[i][2];
         kids[i]->ymax = windows[i][3];
+        kids[i]->parent = node;
         node->child[i] = kids[i];
     }
     bool ok = true;
@@ -185,64 +219,96 @@ bool split(PourEdgeTree& t, PourEdgeNode* node) {
     return ok;
 }
 
-PourEdgeNode* nodeInsert(PourEdgeTree& t, PourEdgeNode* node, PourEdge* e) {
-    if (node->leaf()) {
-        if (!node->chain[0])
-            for (auto& chain : node->chain)
-                if (!(chain = listGet(t)))
+// Inserts a record that meets the node; returns the node, or null when memory ran out.
+PourEdgeNode* nodeInsert(PourEdgeTree& t, PourEdgeNode* const top, PourEdge* e) {
+    PourEdgeNode* node = top;
+    for (;;) {
+        if (node->leaf()) {
+            if (!node->chain[0])
+                for (auto& chain : node->chain)
+                    if (!(chain = listGet(t)))
+                        return nullptr;
+            const int c = chainOf(*node, *e);
+            PourEdgeList* block = node->chain[c];
+            t.lastLeaf = node;
+            for (;;) {
+                if (!block->full && block->used != ~0u) {
+                    storeIn(block, __builtin_ctz(~block->used), e, c == 0);
+                    return top;
+                }
+                if (block->next) {
+                    block->full = 1;
+                    block = block->next;
+                    continue;
+                }
+                const int64_t w = int64_t(node->xmax) - node->xmin, h = int64_t(node->ymax) - node->ymin;
+                const bool chainable = w >= kSmallestChained && w <= kLargestChained && h >= kSmallestChained &&
+                                       h <= kLargestChained;
+                // A leaf too small to separate its edges chains more blocks instead of splitting.
+                if (chainable || w < kSmallestChained || h < kSmallestChained) {
+                    PourEdgeList* added = listGet(t);
+                    if (!added)
+                        return nullptr;
+                    block->full = 1;
+                    block->next = added;
+                    storeIn(added, 0, e, c == 0);
+                    return top;
+                }
+                if (!split(t, node))
                     return nullptr;
-        PourEdgeList* block = node->chain[chainOf(*node, *e)];
-        for (;;) {
-            if (!block->full)
-                for (PourEdge*& slot : block->slots)
-                    if (!slot) {
-                        slot = e;
-                        return node;
-                    }
-            if (block->next) {
-                block->full = 1;
-                block = block->next;
-                continue;
+                break;
             }
-            const int64_t w = int64_t(node->xmax) - node->xmin, h = int64_t(node->ymax) - node->ymin;
-            const bool chainable = w >= kSmallestChained && w <= kLargestChained && h >= kSmallestChained &&
-                                   h <= kLargestChained;
-            // A leaf too small to separate its edges chains more blocks instead of splitting.
-            if (chainable || w < kSmallestChained || h < kSmallestChained) {
-                PourEdgeList* added = listGet(t);
-                if (!added)
-                    return nullptr;
-                block->full = 1;
-                block->next = added;
-                added->slots[0] = e;
-                return node;
-            }
-            if (!split(t, node))
-                return nullptr;
-            break;
         }
+        const unsigned met = childrenMet(*node, *e);
+        if (met != 0 && (met & (met - 1)) == 0) {
+            node = node->child[__builtin_ctz(met)]; // one child: go on down without a call
+            continue;
+        }
+        bool ok = true;
+        for (int k = 0; k < 4; ++k)
+            if ((met >> k & 1) && !nodeInsert(t, node->child[k], e))
+                ok = false;
+        return ok ? top : nullptr;
     }
-    bool ok = true;
-    for (PourEdgeNode* k : node->child)
-        if (meetsNode(*e, *k) && !nodeInsert(t, k, e))
-            ok = false;
-    return ok ? node : nullptr;
 }
 
-void nodeRemove(PourEdgeNode* node, PourEdge* e) {
-    if (!node->leaf()) {
-        for (PourEdgeNode* k : node->child)
-            if (meetsNode(*e, *k))
-                nodeRemove(k, e);
-        return;
+// Where a walk down for the edge may start: the lowest node at or above the last leaf used
+// whose window holds the edge's box (the walk from the root would pass through it alone), else
+// the root.
+PourEdgeNode* startFor(const PourEdgeTree& t, const PourEdge& e) {
+    for (PourEdgeNode* h = t.lastLeaf; h; h = h->parent)
+        if (e.xmin >= h->xmin && e.xmax < h->xmax && e.y1 >= h->ymin && e.y2 < h->ymax)
+            return h;
+    return t.root;
+}
+
+// Takes a record that meets the node out of every leaf below it that holds it.
+void nodeRemove(PourEdgeTree& t, PourEdgeNode* node, PourEdge* e) {
+    while (!node->leaf()) {
+        const unsigned met = childrenMet(*node, *e);
+        if (met == 0)
+            return;
+        if ((met & (met - 1)) != 0) {
+            for (int k = 0; k < 4; ++k)
+                if (met >> k & 1)
+                    nodeRemove(t, node->child[k], e);
+            return;
+        }
+        node = node->child[__builtin_ctz(met)];
     }
+    t.lastLeaf = node;
     if (!node->chain[0])
         return;
-    for (PourEdgeList* b = node->chain[chainOf(*node, *e)]; b; b = b->next)
-        for (PourEdge*& slot : b->slots)
-            if (slot == e) {
-                slot = nullptr;
-                b->full = 0;
+    const int c = chainOf(*node, *e);
+    // In its home leaf the record knows its slot (a leaf holds a record at most once).
+    if (c == 0 && e->homeBlock && e->homeBlock->slots[e->homeSlot] == e) {
+        clearSlot(e->homeBlock, e->homeSlot);
+        return;
+    }
+    for (PourEdgeList* b = node->chain[c]; b; b = b->next)
+        for (int i = 0; i < 32; ++i)
+            if (b->slots[i] == e) {
+                clearSlot(b, i);
                 return;
             }
 }
@@ -280,6 +346,7 @@ PourEdgeNode* PourEdgeTreeCreate(PourEdgeTree& t, int32_t xmin, int32_t ymin, in
     t.edgeBlockUsed = 0;
     t.listFree = nullptr;
     t.recordFree = nullptr;
+    t.lastLeaf = nullptr;
     t.xmin = xmin;
     t.ymin = ymin;
     t.xmax = xmax;
@@ -337,7 +404,7 @@ PourEdgeNode* PourEdgeTreeInsert(PourEdgeTree& t, PourEdge* e) {
     }
     e->link = nullptr;
     e->link2 = nullptr;
-    return nodeInsert(t, t.root, e) ? t.root : nullptr;
+    return nodeInsert(t, startFor(t, *e), e) ? t.root : nullptr;
 }
 
 PourEdgeNode* PourEdgeTreeAdd(PourEdgeTree& t, const PourEdge& edge) {
@@ -352,14 +419,14 @@ PourEdgeNode* PourEdgeTreeAdd(PourEdgeTree& t, const PourEdge& edge) {
 
 void PourEdgeTreeRemove(PourEdgeTree& t, PourEdge* e) {
     if (meetsRoot(t, *e))
-        nodeRemove(t.root, e);
+        nodeRemove(t, startFor(t, *e), e);
     PourEdgeRelease(t, e);
 }
 
 void PourEdgeTreeReplace(PourEdgeTree& t, PourEdge* e, const PourEdge& edge) {
     if (!meetsRoot(t, *e) || !meetsRoot(t, edge) || endsCoincide(*e) || endsCoincide(edge))
         return;
-    nodeRemove(t.root, e);
+    nodeRemove(t, startFor(t, *e), e);
     *e = edge;
     PourEdgeTreeInsert(t, e);
 }
@@ -370,8 +437,9 @@ namespace {
 int listScan(PourEdgeNode* leaf, PourEdgeList* first, int32_t qxmin, int32_t qymin, int32_t qxmax, int32_t qymax,
              PourEdgeCallback callback, void* context) {
     for (PourEdgeList* b = first; b; b = b->next)
-        for (PourEdge* e : b->slots) {
-            if (!e || !inQuery(*e, qxmin, qymin, qxmax, qymax))
+        for (int i = nextUsed(b, 0); i < 32; i = nextUsed(b, i + 1)) {
+            PourEdge* e = b->slots[i];
+            if (!inQuery(*e, qxmin, qymin, qxmax, qymax))
                 continue;
             if (callback(e, context))
                 return 1;
@@ -414,9 +482,8 @@ int PourEdgeTreeWalk(PourEdgeNode* node, PourEdgeCallback callback, void* contex
         if (!node->chain[0])
             return 0;
         for (PourEdgeList* b = node->chain[0]; b && node->leaf(); b = b->next)
-            for (PourEdge* e : b->slots) {
-                if (!e)
-                    continue;
+            for (int i = nextUsed(b, 0); i < 32; i = nextUsed(b, i + 1)) {
+                PourEdge* e = b->slots[i];
                 if (callback(e, context) & 0xFF)
                     return 1;
                 if (!node->leaf())

@@ -15,6 +15,8 @@
 #include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
 
+#include <algorithm>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -229,6 +231,61 @@ TEST(PourEdgeTree, RemovedSlotsAreReusedAndScansSkipReleasedRecords) {
     pcb::PourEdge* kept = query(t, 0, 0, 1000, 1000)[0];
     pcb::PourEdgeTreeReplace(t, kept, line(5000, 0, 5001, 1));
     EXPECT_EQ(query(t, 0, 0, 1000, 1000).size(), 64u) << "a replacement outside the window changes nothing";
+}
+
+// A tree wide enough to split, with edges added, removed and replaced at random: every query
+// reports exactly the stored edges whose boxes meet its rectangle, once each.
+TEST(PourEdgeTree, QueriesMatchAScanAfterSplitsAndRemovals) {
+    pcb::PourEdgeTree t;
+    pcb::PourEdgeTreeCreate(t, 0, 0, 1600000, 1600000);
+    std::mt19937 random(7);
+    auto coordinate = [&](int32_t most) { return int32_t(random() % uint32_t(most)); };
+    // Every other corner on a lattice of 25000 units, so that edges start on the lines the
+    // leaves split at.
+    bool lattice = false;
+    auto corner = [&] {
+        lattice = !lattice;
+        return lattice ? coordinate(63) * 25000 : coordinate(1590000);
+    };
+    std::vector<pcb::PourEdge*> stored;
+    auto brute = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        std::multiset<pcb::PourEdge*> in;
+        for (pcb::PourEdge* e : stored)
+            if (e->xmax >= x1 && e->y2 >= y1 && e->xmin <= x2 && e->y1 <= y2)
+                in.insert(e);
+        return in;
+    };
+    for (int round = 0; round < 6; ++round) {
+        for (int i = 0; i < 1500; ++i) {
+            const int32_t x = corner(), y = corner();
+            // Short strokes, some long enough to cross several leaves, and vertical ones.
+            const int32_t reach = i % 10 == 0 ? 600000 : 20000;
+            const int32_t x2 = i % 3 == 0 ? x : std::min(1599999, x + coordinate(reach));
+            ASSERT_EQ(pcb::PourEdgeTreeAdd(t, line(x, y, x2, std::min(1599999, y + 1 + coordinate(reach)))), t.root);
+        }
+        stored.clear();
+        pcb::PourEdgeForEach(t, collect, &stored);
+        std::shuffle(stored.begin(), stored.end(), random);
+        for (size_t i = 0; i < stored.size() / 3; ++i)
+            pcb::PourEdgeTreeRemove(t, stored[i]);
+        for (size_t i = stored.size() / 3; i < stored.size() / 2; ++i) {
+            const int32_t x = coordinate(1590000), y = coordinate(1590000);
+            pcb::PourEdgeTreeReplace(t, stored[i], line(x, y, x + 5000, y + 7000));
+        }
+        stored.clear();
+        pcb::PourEdgeForEach(t, collect, &stored);
+        for (int q = 0; q < 200; ++q) {
+            const int32_t x = coordinate(1700000) - 50000, y = coordinate(1700000) - 50000;
+            const int32_t w = q % 4 == 0 ? coordinate(800000) : coordinate(30000);
+            const std::vector<pcb::PourEdge*> found = query(t, x, y, x + w, y + w);
+            ASSERT_EQ(std::multiset<pcb::PourEdge*>(found.begin(), found.end()), brute(x, y, x + w, y + w))
+                << "round " << round << " query " << q;
+        }
+    }
+    std::vector<pcb::PourEdge*> walked;
+    pcb::PourEdgeTreeWalk(t.root, collect, &walked);
+    EXPECT_EQ(std::multiset<pcb::PourEdge*>(walked.begin(), walked.end()),
+              std::multiset<pcb::PourEdge*>(stored.begin(), stored.end()));
 }
 
 TEST(PourEdgeTree, AFailedInsertIsReported) {

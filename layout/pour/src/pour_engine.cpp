@@ -17,6 +17,7 @@
 //   7. drop ties whose far end no longer meets their pad's isolation ring
 //   8. islands: copper that no pad, via or track of the pour's net reaches is removed (pours
 //      without a net keep all their copper)
+#include "pour_edge_grid.h"
 #include "pour_internal.h"
 
 #include "pcb/connectivity.h"
@@ -167,6 +168,11 @@ std::string outOfMemory(int site) {
     return text;
 }
 
+// How far beyond a track outline's distance from its centre line a stroke's box must lie to be
+// left alone: the outline's corners are whole units and a crossing is found within a unit or two
+// of it.
+constexpr double kBeyondOutline = 16;
+
 // Everything one fill works with.
 class Filler {
 public:
@@ -179,6 +185,9 @@ private:
     struct Cutter {
         PourOutline outline;
         bool stroked = true; // its edges become copper
+        // A track's outline: its centre line and the outline's distance from it (reach < 0: none).
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        double reach = -1;
     };
     struct TiePad {
         Pad pad;
@@ -405,7 +414,14 @@ void Filler::isolation() {
         if (hasNet && t.net == f_.net && !isolateAll_)
             continue;
         const int32_t d = std::max({clearance_, trackClr, rule(t.net)}) + h;
+        const size_t before = cutters_.size();
         add(PourStadium(t.x1, t.y1, t.x2, t.y2, t.width / 2 + d, f), t.owner, t.net, true);
+        // Only a slanted track's outline has a box much larger than itself.
+        if (cutters_.size() > before && t.x1 != t.x2 && t.y1 != t.y2) {
+            Cutter& c = cutters_.back();
+            c.x1 = t.x1, c.y1 = t.y1, c.x2 = t.x2, c.y2 = t.y2;
+            c.reach = t.width / 2 + d + kBeyondOutline;
+        }
     }
     const int32_t ownRule = hasNet ? rule(f_.net) : 0;
     const int32_t textClr =
@@ -594,6 +610,9 @@ bool Filler::erase() {
                 continue;
             if (ownerOf(*e) == o.owner)
                 continue;
+            // A stroke whose box lies beyond a track outline's reach stays whole.
+            if (c.reach >= 0 && PourBoxSegmentDistance(e->xmin, e->y1, e->xmax, e->y2, c.x1, c.y1, c.x2, c.y2) > c.reach)
+                continue;
             pieces.clear();
             bool whole = false;
             if (e->flags & PourEdgeTie) {
@@ -674,12 +693,24 @@ bool Filler::removeBoundaryOverlap() {
         if (z.kind == PourEdgeLine && (z.x1 != z.x2 || z.y1 != z.y2))
             sidesOn[lineOf(z)].push_back(&z);
     const std::vector<const PourEdge*> none;
+    // A line shares a stretch with a side only where their boxes meet.
+    auto nearASide = [&](const PourEdge& e) {
+        for (const auto& [line, sides] : sidesOn)
+            for (const PourEdge* z : sides)
+                if (e.xmax >= z->xmin && e.xmin <= z->xmax && e.y2 >= z->y1 && e.y1 <= z->y2)
+                    return true;
+        return false;
+    };
+    std::vector<PourEdge> work, kept;
     for (PourEdge* e : allEdges()) {
         if (e->kind != PourEdgeLine || (e->flags & PourEdgeTie) || ownerOf(*e) == self_)
             continue;
         if (poll())
             return false;
-        std::vector<PourEdge> work{*e}, kept;
+        if (!nearASide(*e))
+            continue;
+        work.assign(1, *e);
+        kept.clear();
         bool changed = false;
         while (!work.empty()) {
             const PourEdge c = work.back();
@@ -739,6 +770,14 @@ void Filler::islands(bool remove) {
     std::vector<PourEdge*> work, near, inside;
     std::vector<double> at;
     std::vector<int32_t> touched;
+    // Which strokes join a piece does not depend on the order they are met in, so the growth
+    // asks a fine grid for each stroke's neighbours rather than the tree's wide leaves.
+    PourEdgeGrid grid;
+    {
+        const std::vector<PourEdge*> edges = allEdges();
+        grid.build(edges, 4 * std::max(f_.pitch, f));
+        piece.reserve(edges.size());
+    }
     auto grow = [&](PourEdge* start, int32_t number) {
         work.assign(1, start);
         piece[start] = number;
@@ -747,7 +786,7 @@ void Filler::islands(bool remove) {
             PourEdge* e = work.back();
             work.pop_back();
             const int32_t m = f + e->width;
-            edgesIn(e->xmin - m, e->y1 - m, e->xmax + m, e->y2 + m, near);
+            grid.query(e->xmin - m, e->y1 - m, e->xmax + m, e->y2 + m, near);
             for (PourEdge* o : near) {
                 if (o == e || (o->flags & PourEdgeConnected))
                     continue;
@@ -759,13 +798,26 @@ void Filler::islands(bool remove) {
             }
         }
     };
-    auto seedFrom = [&](PourOutline o, PourOwner owner) {
+    // The seeds' outlines; a track's comes with its centre line and the outline's distance from it.
+    auto seedFrom = [&](PourOutline o, PourOwner owner, const Track* along = nullptr, double reach = 0) {
         if (o.edges.empty())
             return;
         o.finish();
         touched.clear();
         edgesIn(o.xmin, o.ymin, o.xmax, o.ymax, inside);
         for (PourEdge* e : inside) {
+            // The box of a slanted track's outline holds many strokes far from the track: one
+            // whose box lies beyond the outline's reach of the centre line neither crosses the
+            // outline nor starts inside it.
+            if (along && PourBoxSegmentDistance(e->xmin, e->y1, e->xmax, e->y2, along->x1, along->y1, along->x2,
+                                                along->y2) > reach)
+                continue;
+            // A stroke of a piece the outline already touches adds nothing, whether it meets the
+            // outline or not: most strokes about a long track are of one piece.
+            if (e->flags & PourEdgeConnected)
+                if (const auto it = piece.find(e);
+                    it != piece.end() && std::find(touched.begin(), touched.end(), it->second) != touched.end())
+                    continue;
             at.clear();
             PourCrossEdge(*e, o, at);
             if (at.empty() && PourWinding(o, e->x1, e->y1, 0) == PourSide::Outside)
@@ -793,8 +845,11 @@ void Filler::islands(bool remove) {
     }
     if (!seedOnly_)
         for (const Track& t : objects_.tracks)
-            if (t.net == f_.net)
-                seedFrom(PourStadium(t.x1, t.y1, t.x2, t.y2, std::max(1, int32_t((t.width / 2 + h) * 0.9)), f), t.owner);
+            if (t.net == f_.net) {
+                const int32_t d = std::max(1, int32_t((t.width / 2 + h) * 0.9));
+                const bool slanted = t.x1 != t.x2 && t.y1 != t.y2;
+                seedFrom(PourStadium(t.x1, t.y1, t.x2, t.y2, d, f), t.owner, slanted ? &t : nullptr, d + kBeyondOutline);
+            }
     if (joined)
         SubnetSetPending(1);
     if (!remove || interrupted_)
@@ -957,6 +1012,7 @@ int Filler::run(int keep) {
         f_.index.listPool.clear();
         f_.index.listFree = nullptr;
         f_.index.root = nullptr;
+        f_.index.lastLeaf = nullptr;
     }
     return 0;
 }

@@ -17,7 +17,13 @@ int32_t toUnit(double v) {
 }
 
 double wrapPi(double a) {
-    a = std::fmod(a + kPi, kTwoPi);
+    a += kPi;
+    // The remainder by a turn, as fmod gives it: exact, and for the angles met here (under two
+    // turns either way) one subtraction at most, itself exact (Sterbenz).
+    if (a >= kTwoPi && a < 2 * kTwoPi)
+        a -= kTwoPi;
+    else if (!(a > -kTwoPi && a < kTwoPi))
+        a = std::fmod(a, kTwoPi);
     if (a < 0)
         a += kTwoPi;
     return a - kPi;
@@ -28,11 +34,32 @@ double wrapPi(double a) {
 struct ArcSpan {
     double start, end;
 };
-ArcSpan arcSpan(const PourEdge& e) {
+ArcSpan arcSpanOf(const PourEdge& e) {
     const double a1 = std::atan2(double(e.y1) - e.cy, double(e.x1) - e.cx);
     const double a2 = std::atan2(double(e.y2) - e.cy, double(e.x2) - e.cx);
     const double m = std::atan2(std::sin(a1) + std::sin(a2), std::cos(a1) + std::cos(a2));
     return {m + wrapPi(a1 - m), m + wrapPi(a2 - m)};
+}
+
+// The spans of the arcs met lately. The arcs of an outline are measured against every stroke
+// near it, and a span takes three arc tangents, a sine and a cosine; it depends on the ends and
+// the centre alone, so a remembered one is the same to the last bit.
+ArcSpan arcSpan(const PourEdge& e) {
+    struct Known {
+        int32_t x1, y1, x2, y2, cx, cy;
+        ArcSpan span;
+        bool set;
+    };
+    constexpr size_t kKnown = 4096;
+    thread_local std::vector<Known> known(kKnown);
+    const uint64_t h = (uint64_t(uint32_t(e.x1)) * 0x9E3779B97F4A7C15ull ^ uint64_t(uint32_t(e.y1)) * 0xC2B2AE3D27D4EB4Full ^
+                        uint64_t(uint32_t(e.x2)) * 0x165667B19E3779F9ull ^ uint64_t(uint32_t(e.y2)) * 0x27D4EB2F165667C5ull ^
+                        uint64_t(uint32_t(e.cx)) * 0x94D049BB133111EBull ^ uint64_t(uint32_t(e.cy)) * 0xBF58476D1CE4E5B9ull);
+    Known& k = known[(h >> 40) & (kKnown - 1)];
+    if (k.set && k.x1 == e.x1 && k.y1 == e.y1 && k.x2 == e.x2 && k.y2 == e.y2 && k.cx == e.cx && k.cy == e.cy)
+        return k.span;
+    k = {e.x1, e.y1, e.x2, e.y2, e.cx, e.cy, arcSpanOf(e), true};
+    return k.span;
 }
 
 double arcPointDistance(const PourEdge& e, const ArcSpan& s, double x, double y);
@@ -422,6 +449,10 @@ void PourCrossEdge(const PourEdge& e, const PourOutline& o, std::vector<double>&
         // it: at a bend the side of one track's outline ends on the cap of the other's, and meets
         // it at a tangent, where the crossing itself cannot be found reliably.
         for (const auto& [x, y] : {std::pair{w.x1, w.y1}, std::pair{w.x2, w.y2}}) {
+            // An end two units or more beyond e's box is more than a unit from e (an arc piece
+            // strays from the box of its ends by less than a unit).
+            if (x < e.xmin - 2 || x > e.xmax + 2 || y < e.y1 - 2 || y > e.y2 + 2)
+                continue;
             double d;
             if (e.kind == PourEdgeArc) {
                 if (!spanKnown)
@@ -462,7 +493,12 @@ void PourCutEdge(const PourEdge& e, const PourOutline& o, bool keepInside, std::
     PourCrossEdge(e, o, at);
     auto keep = [&](double t0, double t1) {
         const PourPoint m = PourEdgeAt(e, (t0 + t1) / 2);
-        const PourSide side = PourWinding(o, m.x, m.y, onTolerance);
+        // A point beyond the outline's box by more than the tolerance is outside a closed
+        // outline: no edge is near it, and a ray from it crosses the outline an even number of
+        // times or not at all.
+        const bool beyond = m.x < o.xmin - onTolerance || m.x > o.xmax + onTolerance || m.y < o.ymin - onTolerance ||
+                            m.y > o.ymax + onTolerance;
+        const PourSide side = beyond ? PourSide::Outside : PourWinding(o, m.x, m.y, onTolerance);
         return side == PourSide::On || (side == PourSide::Inside) == keepInside;
     };
     whole = false;
@@ -509,6 +545,38 @@ void PourCutEdge(const PourEdge& e, const PourOutline& o, bool keepInside, std::
         if (p.x1 != p.x2 || p.y1 != p.y2)
             kept.push_back(p);
     }
+}
+
+double PourBoxSegmentDistance(double xmin, double ymin, double xmax, double ymax, double x1, double y1, double x2,
+                              double y2) {
+    // The part of the segment inside the box, by clipping its parameter at each side.
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    auto clip = [&](double p, double q) { // keeps the parameters where p t <= q
+        if (p == 0)
+            return q >= 0;
+        const double r = q / p;
+        if (p < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+        return t0 <= t1;
+    };
+    if (clip(-dx, x1 - xmin) && clip(dx, xmax - x1) && clip(-dy, y1 - ymin) && clip(dy, ymax - y1))
+        return 0;
+    // Squared distances, one root at the end.
+    auto pointToBox = [&](double x, double y) {
+        const double ox = std::max({xmin - x, 0.0, x - xmax}), oy = std::max({ymin - y, 0.0, y - ymax});
+        return ox * ox + oy * oy;
+    };
+    const double l2 = dx * dx + dy * dy;
+    auto pointToSegment = [&](double x, double y) {
+        const double t = l2 > 0 ? std::clamp(((x - x1) * dx + (y - y1) * dy) / l2, 0.0, 1.0) : 0.0;
+        const double ox = x - (x1 + t * dx), oy = y - (y1 + t * dy);
+        return ox * ox + oy * oy;
+    };
+    return std::sqrt(std::min({pointToBox(x1, y1), pointToBox(x2, y2), pointToSegment(xmin, ymin),
+                               pointToSegment(xmin, ymax), pointToSegment(xmax, ymin), pointToSegment(xmax, ymax)}));
 }
 
 bool PourSegmentsCross(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace pcb;
@@ -32,7 +34,7 @@ TEST(PourGeometry, InsideTestOfOutlinesWithArcs) {
     struct Case {
         double x, y;
         PourSide side;
-    } cases[] = {{500, 0, PourSide::Inside},   {-90, 0, PourSide::Inside},   {1090, 10, PourSide::Inside},
+    } cases[] = {{500, 0, PourSide::Inside},   {-90, 0, PourSide::Inside},    {1090, 10, PourSide::Inside},
                  {-110, 0, PourSide::Outside}, {500, 101, PourSide::Outside}, {500, 100, PourSide::On},
                  {1100, 0, PourSide::On},      {1080, 80, PourSide::Outside}};
     for (const Case& c : cases)
@@ -89,3 +91,27 @@ TEST(PourGeometry, CapsAreCutWhereTheOtherOutlineTouchesThemAtBends) {
         }
     }
 }
+
+namespace {
+
+// The island stage skips strokes whose boxes lie beyond a track outline's reach by this distance.
+TEST(PourGeometry, DistanceFromABoxToASegment) {
+    struct Case {
+        double x1, y1, x2, y2, distance;
+    } cases[] = {
+        {-5, 5, 15, 5, 0},                    // through the box
+        {2, 2, 8, 3, 0},                      // inside it
+        {20, 0, 20, 10, 10},                  // beside it
+        {20, 0, 0, 20, 0},                    // touching its corner
+        {30, 0, 0, 30, 10 / std::sqrt(2.0)},  // its corner nearest the middle of the segment
+        {15, 15, 30, 30, 5 * std::sqrt(2.0)}, // an end of the segment nearest its corner
+        {5, 14, 5, 14, 4},                    // a point above it
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(PourBoxSegmentDistance(0, 0, 10, 10, c.x1, c.y1, c.x2, c.y2), c.distance, 1e-9)
+            << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+        EXPECT_NEAR(PourBoxSegmentDistance(0, 0, 10, 10, c.x2, c.y2, c.x1, c.y1), c.distance, 1e-9);
+    }
+}
+
+} // namespace

@@ -48,18 +48,24 @@ struct PourEdge {
     uint16_t kind = 0; // 0: a record not in use
     int16_t engineWord2 = 0;
     uint16_t flags = 0;
+    // The tree's own: the block and slot that hold the record in the one leaf whose chain 0 it
+    // stands in, so that a removal finds it there without a search.
+    struct PourEdgeList* homeBlock = nullptr;
+    uint8_t homeSlot = 0;
 };
 
 struct PourEdgeList {
     PourEdge* slots[32] = {};
     PourEdgeList* next = nullptr;
     uint8_t full = 0;
+    uint32_t used = 0; // bit i set while slots[i] holds an edge
 };
 
 struct PourEdgeNode {
     PourEdgeList* chain[4] = {};
     PourEdgeNode* child[4] = {};
     int32_t xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    PourEdgeNode* parent = nullptr; // null at the root
     bool leaf() const { return child[0] == nullptr; }
 };
 
@@ -74,6 +80,10 @@ struct PourEdgeTree {
     int32_t xmin = 0, ymin = 0, xmax = 0, ymax = 0;
     uint16_t state = 0;
     int32_t tolerance = 0; // the quadrant test's band about the centre
+    // The leaf the last insertion or removal ended in. The walk down for an edge can start at
+    // the lowest node above it (or it) whose window holds the edge's box: the walk from the root
+    // passes through that node alone. Null once the nodes are freed.
+    PourEdgeNode* lastLeaf = nullptr;
     // Limits that stand for memory running out (0: none), for the pour engine's reports.
     size_t nodeLimit = 0, listLimit = 0, edgeLimit = 0;
 };

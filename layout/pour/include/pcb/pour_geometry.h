@@ -101,8 +101,14 @@ double PourPointDistance(const PourEdge& e, double x, double y);
 bool PourEdgesTouch(const PourEdge& a, const PourEdge& b, double tolerance);
 
 // The parts of e to keep when it is cut by o: outside o (erase) or inside it (trim). Pieces on
-// the outline are kept either way. `whole` is set when nothing was cut.
+// the outline are kept either way. `whole` is set when nothing was cut. o is a closed outline
+// whose extents are worked out (`finish`, as every outline maker does).
 void PourCutEdge(const PourEdge& e, const PourOutline& o, bool keepInside, std::vector<PourEdge>& kept, bool& whole);
+
+// The distance between the box xmin..xmax by ymin..ymax and the segment (x1, y1)-(x2, y2); 0 when
+// they meet.
+double PourBoxSegmentDistance(double xmin, double ymin, double xmax, double ymax, double x1, double y1, double x2,
+                              double y2);
 
 // Two straight pieces cross properly (not at a shared end): used for self-crossing outlines.
 bool PourSegmentsCross(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy);

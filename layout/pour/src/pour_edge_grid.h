@@ -1,0 +1,31 @@
+#pragma once
+// A flat grid over a fixed set of fill edges, for the many small neighbour queries of the island
+// stage: the edge tree's leaves are hundreds of pour units wide and hold hundreds of edges, while
+// a stroke's neighbours lie within a few fill widths. The grid answers the tree's question (the
+// edges whose boxes meet a closed rectangle, each once) in an order of its own, so it serves
+// only work whose result does not depend on that order. The edges must not move while it is used.
+
+#include "pcb/pour_edge_tree.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace pcb::pourdetail {
+
+class PourEdgeGrid {
+public:
+    // Lays the grid over the edges' boxes with cells about cellSize units wide (grown when the
+    // edges are few for their spread).
+    void build(const std::vector<PourEdge*>& edges, int32_t cellSize);
+    // The edges whose boxes meet the closed rectangle, each once.
+    void query(int32_t qxmin, int32_t qymin, int32_t qxmax, int32_t qymax, std::vector<PourEdge*>& out) const;
+
+private:
+    int64_t cellOf(int64_t v, int64_t origin, int64_t count) const;
+
+    int64_t ox_ = 0, oy_ = 0, cell_ = 1, nx_ = 0, ny_ = 0;
+    std::vector<uint32_t> start_; // cell -> first entry; nx * ny + 1 of them
+    std::vector<PourEdge*> entries_;
+};
+
+} // namespace pcb::pourdetail
