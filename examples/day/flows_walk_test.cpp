@@ -24,6 +24,7 @@
 #include "capture/wizards/wx/part_wizard_window.h"
 #include "capture/wx_draw_window.h"
 
+#include <tsn_test/netlists.h>
 #include <tsn_test/support.h>
 #include <tsn_test/window.h>
 
@@ -207,29 +208,6 @@ struct dayFlowsTwoLevels : dayFlows {
     }
 };
 
-// How many instance lines of the reader's account use the subcircuit.
-int usesOf(const std::string& structure, const std::string& subckt) {
-    int uses = 0;
-    std::istringstream lines(structure);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("x ", 0) == 0 && line.size() > subckt.size() &&
-            line.compare(line.size() - subckt.size() - 1, std::string::npos, " " + subckt) == 0)
-            ++uses;
-    return uses;
-}
-
-// The voltage ngspice printed for a node in its operating point table (NaN when none).
-double nodeVoltage(const std::string& output, const std::string& node) {
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream words(line);
-        std::string name, value;
-        if (words >> name >> value && name == node && words.eof())
-            return std::strtod(value.c_str(), nullptr);
-    }
-    return std::nan("");
-}
-
 // Netlist Setting > Hierarchical, then Create Netlist: the netlist keeps the filter block as one
 // subcircuit, as a reader outside the program sees it, and ngspice's bias point of the circuit
 // that includes it is the hand calculation's.
@@ -256,11 +234,9 @@ TEST_F(dayFlowsTwoLevels, AHierarchicalNetlistKeepsTheBlockAsASubcircuit) {
 
     const fs::path folder = design.parent_path(), netlist = folder / "analog.net";
     ASSERT_TRUE(fs::exists(netlist)) << "no netlist beside the design; status line: " << prompt;
-    const tsn::test::ToolResult structure = tsn::test::runTool(
-        {tsn::test::pythonProgram(), (tsn::test::projectDir() / "schematic/shell/tests/subckt_structure.py").string(),
-         netlist.string()});
+    const tsn::test::ToolResult structure = tsn::test::subcircuitStructure(netlist);
     EXPECT_EQ(structure.exitCode, 0) << structure.output;
-    EXPECT_EQ(usesOf(structure.output, "FILTER"), 1) << structure.output;
+    EXPECT_EQ(tsn::test::usesOf(structure.output, "FILTER"), 1) << structure.output;
     const std::string text = tsn::test::readFile(netlist);
     EXPECT_EQ(text.rfind("* Brevane Hierarchical Netlist *", 0), 0u) << text;
 
@@ -268,10 +244,9 @@ TEST_F(dayFlowsTwoLevels, AHierarchicalNetlistKeepsTheBlockAsASubcircuit) {
     const std::string circuit =
         simrun::runnableCircuit(tsn::test::readFile(folder / "analog.cir"), "analog.net", text);
     tsn::test::writeFile(folder / "check.cir", circuit);
-    const tsn::test::ToolResult run = tsn::test::runTool(
-        {"sh", "-c", "cd \"$1\" && ngspice -b -D ngbehavior=ps check.cir", "sh", folder.string()});
+    const tsn::test::ToolResult run = tsn::test::runSpiceBatch(folder / "check.cir");
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NEAR(nodeVoltage(run.output, "mid"), 10 * 4.7 / 14.7, 1e-3) << run.output;
+    EXPECT_NEAR(tsn::test::nodeVoltage(run.output, "mid"), 10 * 4.7 / 14.7, 1e-3) << run.output;
 }
 
 } // namespace
