@@ -1,7 +1,7 @@
-# Step flows: what a newcomer meets on the op-amp example, working from another folder than the
-# design's: Push into a new block, a voltage marker after a simulation, the Part Wizard. It works
-# on a copy of the example, not on the day's design, so it needs only the day's install and
-# leaves the chain of the day's steps as it was.
+# Step flows: what a newcomer meets on the op-amp and analog examples, working from another
+# folder than the design's: Push into a new block, a voltage marker after a simulation, the Part
+# Wizard, a hierarchical netlist. It works on copies of the examples, not on the day's design, so
+# it needs only the day's install and leaves the chain of the day's steps as it was.
 set(day_before_flows ${TSN_DAY_PREVIOUS})
 day_step(flows SOURCES flows_walk_test.cpp DEPS capture_walk)
 # NimbCapture in this process stands where the program stands (its companions beside it).

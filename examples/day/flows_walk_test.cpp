@@ -2,8 +2,10 @@
 // it (no build folder on the PATH, working in another folder than the design's), on the day's
 // fresh install. A block placed and pushed into makes its schematic beside the design with a port
 // for its pin; F11 simulates and Ctrl+M puts a voltage marker on a wire; the Part Wizard offers
-// the shipped shapes. Every file is read outside the program, and no message box may say that
-// something is not found, missing or cannot be opened.
+// the shipped shapes; on the two-level analog example, Netlist Setting > Hierarchical and Create
+// Netlist write a netlist with the block as a subcircuit. Every file is read outside the program,
+// and no message box may say that something is not found, missing or cannot be opened, or that
+// a netlist was not created.
 #include "capture_walk.h"
 #include "day_walk.h"
 
@@ -14,10 +16,15 @@
 #include "capture/page.h"
 #include "capture/page_item_list.h"
 #include "capture/segment.h"
+#include "capture/shell/main_frame.h"
 #include "capture/shell/view_commands.h"
+#include "capture/shell/wx_status_bar.h"
+#include "capture/si_dialogs/netlist_setting.h"
+#include "capture/simulation/batch_run.h"
 #include "capture/wizards/wx/part_wizard_window.h"
 #include "capture/wx_draw_window.h"
 
+#include <tsn_test/netlists.h>
 #include <tsn_test/support.h>
 #include <tsn_test/window.h>
 
@@ -27,7 +34,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,7 +49,7 @@ namespace win = tsn::test::window;
 // The boxes that tell a newcomer the install lacks something.
 bool saysSomethingIsAbsent(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const char* words : {"not found", "missing", "unable to open", "cannot find", "can't find"})
+    for (const char* words : {"not found", "missing", "unable to open", "cannot find", "can't find", "not created"})
         if (text.find(words) != std::string::npos)
             return true;
     return false;
@@ -50,13 +59,17 @@ struct dayFlows : ::testing::Test {
     fs::path design;
     std::unique_ptr<captureWalk> walk;
 
+    // The example the step works on: its folder under examples/, its files, the one opened.
+    virtual std::vector<std::string> exampleFiles() const { return {"opamp/opamp.sch"}; }
+
     void SetUp() override {
         tsn::day::useDay();
         const fs::path folder = tsn::day::walkFolder() / "flows";
         fs::remove_all(folder);
         fs::create_directories(folder);
-        design = folder / "opamp.sch";
-        fs::copy_file(tsn::test::projectDir() / "examples/opamp/opamp.sch", design);
+        for (const std::string& f : exampleFiles())
+            fs::copy_file(tsn::test::projectDir() / "examples" / f, folder / fs::path(f).filename());
+        design = folder / fs::path(exampleFiles().front()).filename();
         tsn::day::asNewcomer();
         walk = std::make_unique<captureWalk>();
         ASSERT_NO_FATAL_FAILURE(walk->start({design.string()}));
@@ -141,7 +154,6 @@ TEST_F(dayFlows, APushIntoANewBlockMakesItsSchematicBesideTheDesign) {
     EXPECT_NE(text.find("IF_IN"), std::string::npos) << text;
     walk->hand.key('U');
     walk->followActiveWindow();
-    // (The hierarchical netlist of the design with its block joins here.)
 }
 
 // F11 simulates the example; Ctrl+M and a click on a wire put a voltage marker there, which
@@ -187,6 +199,54 @@ TEST_F(dayFlows, ThePartWizardOffersTheShippedShapes) {
     EXPECT_TRUE(look.waitUntilAnswered()) << "Part Wizard opened no window"
                                           << ::testing::PrintToString(walk->boxes.texts);
     EXPECT_GE(offered, 1) << "no shapes under Other";
+}
+
+// The analog example: a design with a filter block below it.
+struct dayFlowsTwoLevels : dayFlows {
+    std::vector<std::string> exampleFiles() const override {
+        return {"analog/analog.sch", "analog/filter.sch", "analog/analog.slb", "analog/analog.lib"};
+    }
+};
+
+// Netlist Setting > Hierarchical, then Create Netlist: the netlist keeps the filter block as one
+// subcircuit, as a reader outside the program sees it, and ngspice's bias point of the circuit
+// that includes it is the hand calculation's.
+TEST_F(dayFlowsTwoLevels, AHierarchicalNetlistKeepsTheBlockAsASubcircuit) {
+    TSN_REQUIRE_TOOL("ngspice");
+    walk->boxes.texts.clear();
+    {
+        scriptedDialogHost host;
+        dialogHost* was = setDialogHost(&host);
+        host.push([](dialog& d) {
+            d.command(nsid::hierarchical);
+            d.command(dlgid::ok);
+        });
+        walk->frame->ProcessCommand(toolkitId(33077)); // Netlist Setting...
+        settle();
+        setDialogHost(was);
+        EXPECT_EQ(host.shown.size(), 1u) << "Netlist Setting opened no dialog";
+    }
+    walk->frame->ProcessCommand(toolkitId(framecmd::createNetlist));
+    settle();
+    const std::string prompt = walk->frame->statusBar().model().prompt();
+    EXPECT_FALSE(saysSomethingIsAbsent(prompt)) << "status line: " << prompt;
+    // (The boxes it showed are checked as every step's are.)
+
+    const fs::path folder = design.parent_path(), netlist = folder / "analog.net";
+    ASSERT_TRUE(fs::exists(netlist)) << "no netlist beside the design; status line: " << prompt;
+    const tsn::test::ToolResult structure = tsn::test::subcircuitStructure(netlist);
+    EXPECT_EQ(structure.exitCode, 0) << structure.output;
+    EXPECT_EQ(tsn::test::usesOf(structure.output, "FILTER"), 1) << structure.output;
+    const std::string text = tsn::test::readFile(netlist);
+    EXPECT_EQ(text.rfind("* Brevane Hierarchical Netlist *", 0), 0u) << text;
+
+    // The circuit file as Simulate hands it to ngspice, with the netlist it includes.
+    const std::string circuit =
+        simrun::runnableCircuit(tsn::test::readFile(folder / "analog.cir"), "analog.net", text);
+    tsn::test::writeFile(folder / "check.cir", circuit);
+    const tsn::test::ToolResult run = tsn::test::runSpiceBatch(folder / "check.cir");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NEAR(tsn::test::nodeVoltage(run.output, "mid"), 10 * 4.7 / 14.7, 1e-3) << run.output;
 }
 
 } // namespace

@@ -258,5 +258,46 @@ TEST_F(ApplyChangeFile, AGateMovedOnAPageNotOpenIsSavedWithItsNewDesignator) {
     EXPECT_EQ(text.find("REFDES=U7A"), std::string::npos) << text;
 }
 
+// A part whose page was read from the design file, moved and the move undone, then the run:
+// the designator and gate the part read stand aside for the packaging values, and the undone
+// version still borrows them. They stay the part's own, so that closing the design frees them
+// (the sanitizer build reports them otherwise), whether or not the history was reset before.
+TEST_F(ApplyChangeFile, AttributesAnUndoneEditBorrowedStayThePartsOwnThroughTheRun) {
+    for (const bool resetFirst : {false, true}) {
+        SCOPED_TRACE(resetFirst ? "history reset" : "history kept");
+        test::itemFixture design;
+        designData(design.sch).xref->add({"1;4:", "R1", "", "R", ""});
+        packagedGateA(design);
+        const auto saved = dir.path() / "design.sch";
+        ASSERT_EQ(design.sch.save(saved.string().c_str()), 0);
+        design.sch.unloadPage(1);
+        page* pg = nullptr;
+        ASSERT_EQ(design.sch.loadPage(1, &pg, 0), 0);
+        auto* gate = dynamic_cast<part*>(pg->findItemById(1));
+        ASSERT_NE(gate, nullptr);
+        {
+            pageTransaction move(pg);
+            gate->currentVersion(pg)->moveBy(zpoint{5, 5});
+            move.setCommit();
+        }
+        ASSERT_EQ(pg->undo(), 1);
+        if (resetFirst)
+            pg->resetUndoHistory();
+        host.onSave = [&] { return design.sch.save(saved.string().c_str()); };
+        tsn::test::writeFile(swap, kGateExchange);
+        EXPECT_EQ(applyBackAnnotation(&design.sch, "TORVY", swap.string(), host), 0);
+        EXPECT_EQ(test::valueOf(gate->attrs, akREFDES), "U7B");
+        // What the part read from the page and set aside is its own.
+        ASSERT_NE(gate->savedAttrs, nullptr);
+        int own = 0;
+        for (attribute* a : *gate->savedAttrs)
+            if (a->ownedByHolder()) {
+                EXPECT_TRUE(gate->savedAttrs->ownsSavedEntry(a)) << a->name();
+                ++own;
+            }
+        EXPECT_EQ(own, 2) << "the designator and the gate the part read";
+    }
+}
+
 } // namespace
 } // namespace capture

@@ -132,6 +132,17 @@ dispatchResult dispatchCommand(const std::string& text, companionTarget* target,
                                     : target->onPldSyntaxChecked(file, failed);
         return r;
     }
+    if (is("SimulationDone")) {
+        // The circuit file NimbCapture handed the simulator: any extension the simulator
+        // description gives it, but an existing file.
+        if (n != 3)
+            return invalid();
+        const std::string circuit = requestFilePath(t.tokenAt(1), "");
+        if (circuit.empty())
+            return invalid();
+        r.code = target->onSimulationEnded(circuit, scanValue(t.tokenAt(2), "") != 0 ? 1 : 0);
+        return r;
+    }
     if (is("Abort")) {
         target->abortProgress();
         return r;

@@ -8,6 +8,11 @@
 // (the PLD database request) is answered and then reported back to NimbCapture ("Brevane") as
 // "MakeDatabase "<database>" 0"; "Quit" ends it, else it ends after 20 s. "stubborn" is a
 // holder that never closes a file.
+//
+// "simulator [fail]" plays the companion simulator for one run: the request names the circuit,
+// output and data files (each in double quotes); it writes the output file with a bias solution
+// (with "fail": writes nothing), answers, and then tells NimbCapture ("Brevane") that the run
+// ended: "SimulationDone "<circuit>" 0" (1 with "fail").
 #include "companion/link.h"
 
 #include <chrono>
@@ -74,6 +79,44 @@ int serveAsHolder(companionServer& server, int argc, char** argv, bool stubborn)
     return 0;
 }
 
+// The quoted fields of a request, in order.
+std::vector<std::string> quotedFields(const std::string& request) {
+    std::vector<std::string> out;
+    for (size_t at = request.find('"'); at != std::string::npos;) {
+        const size_t end = request.find('"', at + 1);
+        if (end == std::string::npos)
+            break;
+        out.push_back(request.substr(at + 1, end - at - 1));
+        at = request.find('"', end + 1);
+    }
+    return out;
+}
+
+int serveAsSimulator(companionServer& server, bool failing) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::string report;
+    while (report.empty() && std::chrono::steady_clock::now() < end)
+        server.pump(
+            [&](const std::string& request) -> handlerResult {
+                const std::vector<std::string> files = quotedFields(request);
+                if (files.size() < 2)
+                    return {1, "no circuit and output files"};
+                if (!failing)
+                    if (FILE* out = std::fopen(files[1].c_str(), "w")) {
+                        std::fprintf(out, "Circuit: %s\n\n SMALL SIGNAL BIAS SOLUTION\n\n V(1) 10\n",
+                                     files[0].c_str());
+                        std::fclose(out);
+                    }
+                report = "SimulationDone \"" + files[0] + "\" " + (failing ? "1" : "0");
+                return {0, "0"};
+            },
+            false, std::chrono::milliseconds(100));
+    // Told once the request is answered: NimbCapture waits for that answer first.
+    if (!report.empty())
+        sendRequest("Brevane", report, std::chrono::seconds(30));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +131,8 @@ int main(int argc, char** argv) {
     }
     if (mode == "exit")
         return 0;
+    if (mode == "simulator")
+        return serveAsSimulator(*server, argc > 3 && std::string(argv[3]) == "fail");
     if (mode == "holder" || mode == "stubborn")
         return serveAsHolder(*server, argc, argv, mode == "stubborn");
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -23,6 +23,9 @@ public:
     int backAnnotateFromFile(const std::string& s, const std::string& fmt, const std::string& c) override {
         return note("back " + s + " " + fmt + " " + c);
     }
+    int onSimulationEnded(const std::string& f, int failed) override {
+        return note("ended " + f + " " + std::to_string(failed));
+    }
     void finishProgress() override { note("finish"); }
     void bringMainWindowForward() override { note("forward"); }
     int openDocument(const std::string& f) override { return note("open " + f); }
@@ -89,6 +92,10 @@ TEST(dispatcher, EachCommandReachesItsOperationOrIsRefused) {
         {"LibraryDelete", kInvalidRequest, ""},
         {"CheckNetlist " + sch, 0, "check " + sch + " Zuduzi"},
         {"MakeDatabase " + sch, kInvalidRequest, "finish"},
+        {"SimulationDone " + quoted + " 0", 0, "ended " + sch + " 0"},
+        {"simulationdone " + sch + " 7", 0, "ended " + sch + " 1"},
+        {"SimulationDone " + sch, kInvalidRequest, ""},
+        {"SimulationDone relative.cir 0", kInvalidRequest, ""},
         {"BackAnnotate " + sch + " TORVY " + swp, 0, "back " + sch + " TORVY " + swp},
         {"BackAnnotate " + sch + " TORVY /dev/null", kInvalidRequest, ""},
         {"Select /boards/a.brd R1 U2 OK", 0, "select /boards/a.brd R1 U2"},

@@ -240,11 +240,12 @@ void attrList::release() {
 }
 
 void attrList::releaseSaved(bool keepFrontGroup) {
-    for (int32_t i = keepFrontGroup ? sharedEnd() : 0; i < count(); ++i) {
-        attribute* a = items_[static_cast<size_t>(i)];
-        if (ownsSavedEntry(a))
-            delete a;
-    }
+    std::vector<attribute*> owned;
+    for (int32_t i = keepFrontGroup ? sharedEnd() : 0; i < count(); ++i)
+        if (attribute* a = items_[static_cast<size_t>(i)]; ownsSavedEntry(a))
+            owned.push_back(a);
+    for (attribute* a : owned)
+        delete a;
     items_.clear();
     lastShared_ = nullptr;
 }

@@ -315,8 +315,9 @@ attribute* basepart::removeAttribute(attribute* a, pageStore* pg, int) {
         attrs->detach(a);
         attribute* original = savedAttrs->findByName(a->name());
         if (original) {
+            const bool own = savedAttrs->ownsSavedEntry(original);
             savedAttrs->detach(original);
-            restoreOriginal(original);
+            restoreOriginal(original, own);
         }
         static_cast<targetAttr*>(a)->markSuperseded();
         return original;

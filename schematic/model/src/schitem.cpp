@@ -111,8 +111,9 @@ attribute* schitem::removeAttribute(attribute* a, pageStore*, int) {
         attribute* original = savedAttrs->findByName(a->name());
         markTargetSuperseded(a);
         if (original) {
+            const bool own = savedAttrs->ownsSavedEntry(original);
             savedAttrs->detach(original);
-            restoreOriginal(original);
+            restoreOriginal(original, own);
         }
         return original;
     }
@@ -418,13 +419,16 @@ int schitem::removeTargetAttributesInto(pageStore* collector) {
     }
     if (savedAttrs && attrs) {
         const std::vector<attribute*> saved = snapshotOf(savedAttrs);
-        savedAttrs->forgetAll();
-        for (auto it = saved.rbegin(); it != saved.rend(); ++it)
-            if (!attrList::ownsSavedEntry(*it))
-                attrs->prepend(*it);
+        std::vector<bool> own;
         for (attribute* a : saved)
-            if (attrList::ownsSavedEntry(a))
-                attrs->append(a);
+            own.push_back(savedAttrs->ownsSavedEntry(a));
+        savedAttrs->forgetAll();
+        for (size_t i = saved.size(); i-- > 0;)
+            if (!own[i])
+                attrs->prepend(saved[i]);
+        for (size_t i = 0; i < saved.size(); ++i)
+            if (own[i])
+                attrs->append(saved[i]);
     }
     return 0;
 }
@@ -639,10 +643,10 @@ attribute* schitem::findAttribute(int kind) const {
     return attrs ? attrs->findByKind(kind) : nullptr;
 }
 
-void schitem::restoreOriginal(attribute* original) {
+void schitem::restoreOriginal(attribute* original, bool own) {
     if (!attrs || !original)
         return;
-    if (!attrList::ownsSavedEntry(original))
+    if (!own)
         attrs->prepend(original);
     else
         attrs->append(original);

@@ -359,6 +359,46 @@ int simulatorLine::startSimulator(CVschedDoc& doc, const translatorDef& def, boo
     return 0;
 }
 
+int simulatorLine::onSimulationEnded(const std::string& circuit, int failed) {
+    registerFlowStrings();
+    const translatorDef& def = simulatorDescription();
+    std::vector<schematic*> roots;
+    CVschedDoc* first = nullptr;
+    const auto take = [&](CVschedDoc* doc) {
+        if (!doc || !doc->getSchematic() || doc->pathName().empty())
+            return;
+        std::error_code ec;
+        if (!fs::equivalent(simulationFilesOf(doc->pathName(), def).circuit, circuit, ec))
+            return;
+        schematic* root = doc->getSchematic()->root();
+        if (std::find(roots.begin(), roots.end(), root) != roots.end())
+            return;
+        roots.push_back(root);
+        if (!first)
+            first = doc;
+    };
+    if (app_)
+        for (const auto& doc : app_->documents())
+            take(doc.get());
+    if (!first)
+        return flowmsg::schematicNotLoaded;
+    for (schematic* root : roots) {
+        if (failed)
+            root->setBiasResultState(1);
+        else
+            (void)root->findBiasSolution(nullptr);
+    }
+    if (!failed)
+        applyBiasPointResults(first->pathName());
+    if (onSimulationStarted)
+        for (const auto& doc : app_->documents())
+            if (doc->getSchematic() &&
+                std::find(roots.begin(), roots.end(), doc->getSchematic()->root()) != roots.end())
+                onSimulationStarted(*doc);
+    prompt(failed ? flowmsg::simulationIncomplete : flowmsg::simulationComplete);
+    return 0;
+}
+
 int simulatorLine::checkPldDatabase(CVschedDoc& doc, int netlistFlag) {
     const std::vector<std::string> dsl = dslFilesOf(*doc.getSchematic());
     if (dsl.empty())

@@ -20,6 +20,7 @@
 
 #include "platform/message_box.h"
 
+#include <tsn_test/netlists.h>
 #include <tsn_test/support.h>
 
 #include <gtest/gtest.h>
@@ -81,37 +82,9 @@ struct designNetlists : ::testing::Test {
         toolDescArray* table = toolTable();
         return table ? table->find("ZUDUZI") : nullptr;
     }
-    // The reader's account of a hierarchical netlist file: its lines, ending "ok" when sound.
-    static std::string structureOf(const fs::path& file) {
-        return tsn::test::runTool({tsn::test::pythonProgram(),
-                                   (tsn::test::projectDir() / "schematic/shell/tests/subckt_structure.py").string(),
-                                   file.string()})
-            .output;
-    }
+    // The reader's account of a netlist file: its lines, ending "ok" when sound.
+    static std::string structureOf(const fs::path& file) { return tsn::test::subcircuitStructure(file).output; }
 };
-
-// How many instance lines of the reader's account use the subcircuit.
-int usesOf(const std::string& structure, const std::string& subckt) {
-    int uses = 0;
-    std::istringstream lines(structure);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("x ", 0) == 0 && line.size() > subckt.size() &&
-            line.compare(line.size() - subckt.size() - 1, std::string::npos, " " + subckt) == 0)
-            ++uses;
-    return uses;
-}
-
-// The voltage ngspice printed for a node in its operating point table (NaN when none).
-double nodeVoltage(const std::string& output, const std::string& node) {
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream words(line);
-        std::string name, value;
-        if (words >> name >> value && name == node && words.eof())
-            return std::strtod(value.c_str(), nullptr);
-    }
-    return std::nan("");
-}
 
 bool endsOk(const std::string& text) {
     return text.size() >= 3 && text.compare(text.size() - 3, 3, "ok\n") == 0;
@@ -153,7 +126,7 @@ TEST_F(designNetlists, HierarchicalFormatNetlistsAndSimulatesTheAnalogExamples) 
         const std::string text = tsn::test::tryReadFile(folder / (stem + ".net")).value_or("");
         EXPECT_EQ(text.rfind("* Brevane Hierarchical Netlist *", 0), 0u) << text;
         if (*r.block) {
-            EXPECT_EQ(usesOf(structure, r.block), r.instances) << structure;
+            EXPECT_EQ(tsn::test::usesOf(structure, r.block), r.instances) << structure;
         }
 
         // ngspice runs the circuit with the netlist it includes, as Simulate hands them over; its
@@ -161,10 +134,9 @@ TEST_F(designNetlists, HierarchicalFormatNetlistsAndSimulatesTheAnalogExamples) 
         const std::string circuit = simrun::runnableCircuit(tsn::test::readFile(folder / (stem + ".cir")),
                                                             stem + ".net", text);
         tsn::test::writeFile(folder / "check.cir", circuit);
-        const tsn::test::ToolResult run = tsn::test::runTool(
-            {"sh", "-c", "cd \"$1\" && ngspice -b -D ngbehavior=ps check.cir", "sh", folder.string()});
+        const tsn::test::ToolResult run = tsn::test::runSpiceBatch(folder / "check.cir");
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_NEAR(nodeVoltage(run.output, r.node), r.volts, 1e-3) << run.output;
+        EXPECT_NEAR(tsn::test::nodeVoltage(run.output, r.node), r.volts, 1e-3) << run.output;
     }
 
     // Simulate runs the hierarchical netlists in the batch simulator; the results become current.
@@ -206,7 +178,7 @@ TEST_F(designNetlists, LvsNetlistOfEveryExample) {
         const std::string structure = structureOf(file);
         EXPECT_TRUE(endsOk(structure)) << structure;
         if (std::string(e.folder) == "twolevel") {
-            EXPECT_EQ(usesOf(structure, "AMP"), 2) << structure;
+            EXPECT_EQ(tsn::test::usesOf(structure, "AMP"), 2) << structure;
         }
     }
 }

@@ -29,7 +29,11 @@ struct fpgaFamily : ::testing::Test {
         oldSink = platform::setMessageBoxSink(platform::unattendedAnswer);
         ini = work.path() / "NimbCapture.ini";
         std::string settings = tsn::test::readFile(tsn::test::projectDir() / "data/Tessarine/1.1/NimbCapture.ini");
-        settings += "\n[XILINX]\nXC4000=xc4000\nXC3000=xc3000;xc3000io\n";
+        // The test's own families in place of the shipped ones.
+        const std::string shipped = "[XILINX]\nXC3000=xc3000\nXC4000=xc4000\n";
+        const size_t at = settings.find(shipped);
+        ASSERT_NE(at, std::string::npos) << "the shipped settings name the families";
+        settings.replace(at, shipped.size(), "[XILINX]\nXC4000=xc4000\nXC3000=xc3000;xc3000io\n");
         tsn::test::writeFile(ini, settings);
         for (const char* f : {"digital.sch", "digital.slb"})
             fs::copy_file(tsn::test::projectDir() / "examples/digital" / f, work.path() / f);

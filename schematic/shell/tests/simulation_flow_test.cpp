@@ -245,6 +245,64 @@ TEST_F(simulatorLineTest, WithDslFilesTheSimulatorWaitsForTheDatabaseCheck) {
     app.ExitInstance();
 }
 
+// A run by the companion simulator: the design says "(simulating)" until the simulator tells
+// NimbCapture over the link that the run ended; then its results are located as a batch run's
+// are, "(current)" with a bias solution in the output file, "(simulation error)" after a failed
+// run.
+TEST_F(simulatorLineTest, TheCompanionSimulatorsEndMakesTheResultsCurrentOrAnError) {
+    std::string error;
+    auto brevane = companion::companionServer::listen("Brevane", error);
+    ASSERT_TRUE(brevane) << error;
+    CVschedApp app;
+    CVschedDoc* doc = openPreamp(app);
+    ASSERT_NE(doc, nullptr);
+    cfg::WINDOWSZUDUZI.setValue(1);
+    cfg::WaitForApp.value = peerWait;
+    schedCompanion requests(app);
+    simulatorLine& line = requests.simulation();
+    hook(line);
+    const fs::path output = work.path() / "preamp.out";
+    struct {
+        const char* mode;
+        int state;
+        const char* prompt;
+    } rows[] = {{"simulator", simResultsLocated, "Simulation complete: bias point shown."},
+                {"simulator fail", simResultsNotFound, "The simulation did not complete."}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.mode);
+        fs::remove(output);
+        errors.clear();
+        cfg::ZUDUZICMD.set(peer("Zuduzi", r.mode).c_str());
+        EXPECT_EQ(line.runSimulation(*doc, zuduzi), 0);
+        EXPECT_TRUE(errors.empty()) << errors.front().first << " " << errors.front().second;
+        EXPECT_EQ(doc->getSchematic()->simResultState, simResultsProduced);
+
+        std::string told;
+        int handled = 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (handled == 0 && std::chrono::steady_clock::now() < end)
+            handled = brevane->pump(
+                [&](const std::string& request) {
+                    told = request;
+                    const companion::dispatchResult d = companion::dispatchCommand(request, &requests);
+                    return companion::handlerResult{d.code, d.reply};
+                },
+                false, std::chrono::milliseconds(100));
+        ASSERT_EQ(handled, 1) << "the simulator never told the end of its run";
+        EXPECT_EQ(told, "SimulationDone \"" + (work.path() / "preamp.cir").string() + "\" " +
+                            (r.state == simResultsLocated ? "0" : "1"));
+        EXPECT_EQ(doc->getSchematic()->simResultState, r.state);
+        EXPECT_EQ(prompts.back(), r.prompt);
+        ASSERT_TRUE(gone("Zuduzi")) << "the simulator's run did not end";
+    }
+    // An end for a circuit no open design simulates changes nothing.
+    const fs::path other = work.path() / "other.cir";
+    tsn::test::writeFile(other, "* other\n");
+    EXPECT_EQ(line.onSimulationEnded(other.string(), 0), 2636);
+    EXPECT_EQ(doc->getSchematic()->simResultState, simResultsNotFound);
+    app.ExitInstance();
+}
+
 TEST_F(simulatorLineTest, TheViewerLetsGoOfTheDataOrTheRunStops) {
     const std::string data = (work.path() / "preamp.dat").string();
     simulatorLine line(nullptr, ipcSched::instance());

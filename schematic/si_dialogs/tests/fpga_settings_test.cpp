@@ -2,7 +2,12 @@
 #include "capture/si_dialogs/fpga_settings.h"
 
 #include "capture/design_document.h"
+#include "capture/page.h"
+#include "capture/schitem.h"
 #include "capture/schematic.h"
+#include "capture/shell/sched_app.h"
+#include "capture/shell/sched_doc.h"
+#include "capture/symdef.h"
 #include "capture/zpath.h"
 
 #include "platform/message_box.h"
@@ -216,6 +221,98 @@ TEST(FpgaSettings, ASheetUnderAnFpgaDesignEditsTheSettingsOfThatDesign) {
     ASSERT_EQ(top.root->save(top.root->filePath.c_str()), 0);
     EXPECT_NE(tsn::test::readFile(top.file).find(".XILINX 2"), std::string::npos)
         << "the netlist mode is stored with the FPGA design";
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The shipped settings and family libraries on a fresh install: a design of the XC3000 family
+// whose gates come from the family's library switches to XC4000 in FPGA Settings; its library
+// lines, its gates' definitions and its saved file follow the new family.
+TEST(FpgaSettings, OnAFreshInstallFpgaSettingsSwitchesTheShippedFamilyLibraries) {
+    const fs::path shipped = platform::installRoot();
+    tsn::test::TempDir root{"family install "};
+    const fs::path home = root.path() / "install", work = root.path() / "work";
+    fs::copy(shipped, home, fs::copy_options::recursive);
+    fs::create_directories(work);
+    fs::create_directories(root.path() / "config");
+    const tsn::test::ScopedEnv tsnHome{"TSN_HOME", home.string()};
+    const tsn::test::ScopedEnv config{"XDG_CONFIG_HOME", (root.path() / "config").string()};
+    const tsn::test::ScopedEnv state{"XDG_STATE_HOME", (root.path() / "state").string()};
+
+    // The digital example's design, its gates taken from the XC3000 library: its own library
+    // keeps the ports alone.
+    std::string design = tsn::test::readFile(tsn::test::projectDir() / "examples/digital/digital.sch");
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"digital [.slb]", "ports [.slb]\nxc3000 [.slb]"},
+                                   {"a IMPL=XC4000\na FAMILY=XC4000", "a IMPL=XC3000\na FAMILY=XC3000"}}) {
+        const size_t at = design.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        design.replace(at, from.size(), to);
+    }
+    tsn::test::writeFile(work / "logic.sch", design);
+    const std::string symbols = tsn::test::readFile(tsn::test::projectDir() / "examples/digital/digital.slb");
+    std::string index, bodies;
+    for (const char* name : {"IPORT", "OPORT"}) {
+        const size_t at = symbols.find(std::string("*symbol ") + name + "\n");
+        ASSERT_NE(at, std::string::npos);
+        const size_t end = std::min(symbols.find("*symbol ", at + 1), symbols.size());
+        index += "symloc " + std::string(name) + " " + std::to_string(bodies.size()) + " " +
+                 std::to_string(end - at) + "\n";
+        bodies += symbols.substr(at, end - at);
+    }
+    tsn::test::writeFile(work / "ports.slb", "*version 16.6 0\n@index\n" + index + bodies);
+    const fs::path cwdWas = fs::current_path();
+    fs::current_path(root.path());
+
+    std::vector<std::string> boxes;
+    const platform::MessageBoxSink oldSink = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return platform::unattendedAnswer(r);
+    });
+    scriptedDialogHost host;
+    dialogHost* oldHost = setDialogHost(&host);
+    {
+        CVschedApp app;
+        ASSERT_TRUE(app.InitInstance({}));
+        CVschedDoc* doc = app.OpenDocumentFile((work / "logic.sch").string());
+        ASSERT_NE(doc, nullptr);
+        schematic& logic = *doc->getSchematic();
+        const auto gateFamily = [&logic] {
+            page* pg = nullptr;
+            if (logic.loadPage(1, &pg, 0) != 0 || !pg)
+                return std::string("no page");
+            schitem* gate = pg->findItemById(3); // U1, an AND2
+            return gate && gate->getSymbol() ? gate->getSymbol()->description : std::string("unbound");
+        };
+        EXPECT_EQ(gateFamily(), "XC3000 two-input AND gate");
+
+        std::vector<std::string> offered;
+        host.push([&](dialog& d) {
+            offered = d.controls().at(fpgaid::family).items;
+            d.controls().at(fpgaid::family).text = "XC4000";
+            d.command(dlgid::ok);
+        });
+        EXPECT_EQ(editFpgaSettings(logic, {}), 1);
+        EXPECT_EQ(offered, (std::vector<std::string>{"XC3000", "XC4000"})) << "the shipped families";
+        std::vector<std::string> lines;
+        logic.copyLibraryLines(lines);
+        EXPECT_EQ(lines, (std::vector<std::string>{"ports [.slb]", "xc4000 [.slb]"}));
+        EXPECT_EQ(gateFamily(), "XC4000 two-input AND gate") << "the gates bound to the new family";
+        ASSERT_EQ(doc->save(), 0);
+        app.ExitInstance();
+    }
+    setDialogHost(oldHost);
+    platform::setMessageBoxSink(oldSink);
+    fs::current_path(cwdWas);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    const std::string saved = tsn::test::readFile(work / "logic.sch");
+    EXPECT_NE(saved.find("xc4000 [.slb]"), std::string::npos);
+    EXPECT_EQ(saved.find("xc3000 [.slb]"), std::string::npos);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The simulator line from NimbCapture's window, in-process: Simulate on a schematic with DSL
 // files says on the status line that the PLD database is being checked and starts nothing; the
 // PLD synthesis program's reply, arriving on the link as the program's timer takes it, starts
-// the simulator and the status line says so. The window goes on taking input meanwhile.
+// the simulator and the status line says so; the simulator's end of the run, arriving the same
+// way, makes the window's results current. The window goes on taking input meanwhile.
 #include "capture/companion/dispatcher.h"
 #include "capture/editor/wx/editor_binding.h"
 #include "capture/shell/main_frame.h"
@@ -74,7 +75,7 @@ TEST(SimulationWindows, SimulateWaitsForThePldCheckThenStartsTheSimulator) {
     cfg::WaitForApp.value = 5;
     const std::string peer = std::string("\"") + COMPANION_TEST_PEER + "\"";
     cfg::ZELVOCMD.set((peer + " Zelvo holder").c_str());
-    cfg::ZUDUZICMD.set((peer + " Zuduzi echo").c_str());
+    cfg::ZUDUZICMD.set((peer + " Zuduzi simulator").c_str());
     // A current netlist, then the DSL list and its EDIF netlist.
     frame->ProcessCommand(toolkitId(framecmd::createNetlist));
     win::settle();
@@ -88,19 +89,22 @@ TEST(SimulationWindows, SimulateWaitsForThePldCheckThenStartsTheSimulator) {
     EXPECT_FALSE(::companion::findCompanionApp("Zuduzi"));
     win::saveShot(win::clientShot(*frame), "simulate_checking_pld.png");
 
-    // The program's timer: the reply is taken while no command runs.
-    int handled = 0;
-    for (int i = 0; i < 100 && handled == 0; ++i) {
-        handled = link->pump(
-            [&](const std::string& request) {
-                const companion::dispatchResult r =
-                    companion::dispatchCommand(request, &frame->companionRequests());
-                return ::companion::handlerResult{r.code, r.reply};
-            },
-            false, std::chrono::milliseconds(50));
-        win::settle(2);
-    }
-    EXPECT_EQ(handled, 1);
+    // The program's timer: a request is taken while no command runs.
+    const auto takeRequest = [&] {
+        int handled = 0;
+        for (int i = 0; i < 600 && handled == 0; ++i) {
+            handled = link->pump(
+                [&](const std::string& request) {
+                    const companion::dispatchResult r =
+                        companion::dispatchCommand(request, &frame->companionRequests());
+                    return ::companion::handlerResult{r.code, r.reply};
+                },
+                false, std::chrono::milliseconds(50));
+            win::settle(2);
+        }
+        return handled;
+    };
+    EXPECT_EQ(takeRequest(), 1) << "the PLD program's reply never came";
     frame->Refresh();
     frame->Update();
     win::settle(50);
@@ -108,6 +112,12 @@ TEST(SimulationWindows, SimulateWaitsForThePldCheckThenStartsTheSimulator) {
     EXPECT_EQ(frame->activeChild()->GetTitle().Find("(simulating)") != wxNOT_FOUND, true)
         << frame->activeChild()->GetTitle();
     win::saveShot(win::clientShot(*frame), "simulate_started.png");
+
+    // The simulator's end of the run: the results are located and the title says so.
+    EXPECT_EQ(takeRequest(), 1) << "the simulator never told the end of its run";
+    win::settle(20);
+    EXPECT_NE(frame->activeChild()->GetTitle().Find("(current)"), wxNOT_FOUND) << frame->activeChild()->GetTitle();
+    EXPECT_EQ(frame->statusBar().model().prompt(), "Simulation complete: bias point shown.");
     ::companion::sendRequest("Zelvo", "Quit\n", std::chrono::milliseconds(2000));
 
     cfg::simulator.set(simulatorWas.c_str());

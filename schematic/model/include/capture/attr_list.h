@@ -74,10 +74,12 @@ public:
     // item's saved list): every entry whose rule says it is owned and that is not borrowed from
     // another version is freed; with keepFrontGroup the front group is left alone whole.
     void releaseSaved(bool keepFrontGroup);
-    // Whether an entry of such a list is its holder's own: the attribute's rule says so and it
-    // is not borrowed from another version.
-    static bool ownsSavedEntry(const attribute* attr) {
-        return attr->ownedByHolder() && !(attr->flags & afBorrowed);
+    // Whether an entry of such a list is its holder's own: the attribute's rule says so, and it
+    // stands behind the front group or, in the front group, is not borrowed from another
+    // version. Behind the front group the borrowed mark is a later version's, which borrowed
+    // the attribute from this holder: it does not take the attribute from its owner.
+    bool ownsSavedEntry(const attribute* attr) const {
+        return attr->ownedByHolder() && (indexOf(attr) >= sharedEnd() || !(attr->flags & afBorrowed));
     }
     // Lets go of every entry without freeing any: the list held them for their owners.
     void forgetAll() {

@@ -287,9 +287,9 @@ public:
     // Creates the own and the saved attribute lists where they are missing.
     void ensureAttributeLists();
     // Puts an original that a target attribute had replaced back into the own list: a shared
-    // one (fixed or borrowed) at the front, one the item owns at the end, so that the list
-    // frees what the item owns.
-    void restoreOriginal(attribute* original);
+    // one (fixed or borrowed) at the front, one the item owns (`own`, as its saved list said)
+    // at the end, so that the list frees what the item owns.
+    void restoreOriginal(attribute* original, bool own);
     // 0 when the old attribute was replaced in the own list, 1 when it is not there.
     int replaceAttribute(attribute* oldAttr, attribute* newAttr);
 

@@ -31,6 +31,9 @@ public:
     }
     virtual int onPldDatabaseChecked(const std::string&, int /*failed*/) { return 0; }
     virtual int onPldSyntaxChecked(const std::string&, int /*failed*/) { return 0; }
+    // "SimulationDone <circuit file> <code>": the companion simulator finished a run of that
+    // circuit file, with results (0) or without (any other code).
+    virtual int onSimulationEnded(const std::string& /*circuit*/, int /*failed*/) { return 0; }
     // Ends the progress box of a check waiting for a companion program (state 2).
     virtual void finishProgress() {}
     virtual void abortProgress() {}

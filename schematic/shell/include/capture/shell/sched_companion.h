@@ -83,6 +83,9 @@ public:
     int onPldSyntaxChecked(const std::string& path, int failed) override {
         return line_.onPldSyntaxChecked(path, failed);
     }
+    int onSimulationEnded(const std::string& circuit, int failed) override {
+        return line_.onSimulationEnded(circuit, failed);
+    }
     // The PLD synthesis program's "Abort": a pending check ends without the simulator.
     void abortProgress() override { line_.cancelPldCheck(); }
 

@@ -42,7 +42,7 @@ public:
     std::function<void(const std::string&)> onPrompt;
     std::function<void(int, const std::string&)> onError;
     questionFn ask;
-    // The schematic's windows shown anew (the simulator started: their titles say so).
+    // The schematic's windows shown anew (a simulation started or ended: their titles say so).
     std::function<void(CVschedDoc&)> onSimulationStarted;
     // One pause of a wait for a companion program (default: the thread sleeps).
     std::function<void(std::chrono::milliseconds)> pause;
@@ -125,6 +125,12 @@ public:
     std::string lastViewerFile;
 
     // ---- requests of the simulator line ----
+    // "SimulationDone": the companion simulator ended its run of `circuit`. The open designs
+    // whose circuit file it is have their results located as a batch run's are: the bias
+    // solution found in the output file ("(current)"), else, and after a failed run,
+    // "(simulation error)"; the bias point shown. 0, or 2636 when no open design has that
+    // circuit file.
+    int onSimulationEnded(const std::string& circuit, int failed);
     // "STARTULVICFILE": with the monitor flag of the schematic's set-up, the viewer started and
     // handed the data file. The start's code, 0 when nothing was asked.
     int openDataFileInViewer(const std::string& path);
