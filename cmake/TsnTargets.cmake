@@ -1,5 +1,16 @@
 # Helpers shared by every folder: our warning set, libraries and tests.
 
+# Programs, test programs and shared libraries are linked with lld when the compiler can use it
+# (scripts/bootstrap installs it): it links the tree in a fraction of the system linker's time.
+# Without it the system linker is used, so a machine that lacks lld still builds.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld TSN_HAVE_LLD)
+if(TSN_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+else()
+    message(STATUS "lld not found: linking with the system linker")
+endif()
+
 # Warnings are errors in our own code. Third-party headers come in as SYSTEM includes.
 add_library(tsn_warnings INTERFACE)
 target_compile_options(tsn_warnings INTERFACE
@@ -143,6 +154,13 @@ function(tsn_make_header_checks)
     endforeach()
 endfunction()
 
+# A window test program runs all its cases in one process, for 20 s to 3 min; a test case of
+# another program takes well under a second. CTest starts the dearest tests first, but knows
+# their cost only from an earlier run of the same build folder: on a clean clone (CI) it would
+# start the window programs in the order they are declared, the last of them near the end of
+# the run, and the run would wait for them alone. Their cost, in seconds, starts them first.
+set(TSN_WINDOW_TEST_COST 60)
+
 # tsn_test(NAME SOURCES ... DEPS ... [DISPLAY [SHARDS N]])
 # A GoogleTest program whose cases CTest lists one by one. DISPLAY runs it with an X server of its
 # own (testing/window/run-with-display) and links the window-test helpers; SHARDS splits a long
@@ -177,7 +195,7 @@ function(tsn_test name)
         find_program(XVFB Xvfb REQUIRED)
         if(NOT ARG_SHARDS)
             add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/testing/window/run-with-display $<TARGET_FILE:${name}>)
-            set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+            set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" COST ${TSN_WINDOW_TEST_COST})
         else()
             math(EXPR last "${ARG_SHARDS} - 1")
             foreach(index RANGE ${last})
@@ -185,7 +203,7 @@ function(tsn_test name)
                 set(shard ${name}_${number}of${ARG_SHARDS})
                 add_test(NAME ${shard} COMMAND ${PROJECT_SOURCE_DIR}/testing/window/run-with-display
                                                $<TARGET_FILE:${name}>)
-                set_tests_properties(${shard} PROPERTIES ENVIRONMENT
+                set_tests_properties(${shard} PROPERTIES COST ${TSN_WINDOW_TEST_COST} ENVIRONMENT
                     "TSN_HOME=${TSN_DATA_DIR};XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${shard}.config;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
             endforeach()
         endif()
