@@ -154,22 +154,16 @@ function(tsn_make_header_checks)
     endforeach()
 endfunction()
 
-# A window test program runs all its cases in one process, for 20 s to 3 min; a test case of
-# another program takes well under a second. CTest starts the dearest tests first, but knows
-# their cost only from an earlier run of the same build folder: on a clean clone (CI) it would
-# start the window programs in the order they are declared, the last of them near the end of
-# the run, and the run would wait for them alone. Their cost, in seconds, starts them first.
-set(TSN_WINDOW_TEST_COST 60)
-
-# tsn_test(NAME SOURCES ... DEPS ... [DISPLAY [SHARDS N]])
+# tsn_test(NAME SOURCES ... DEPS ... [DISPLAY [SHARDS N] [COST SECONDS]])
 # A GoogleTest program whose cases CTest lists one by one. DISPLAY runs it with an X server of its
 # own (testing/window/run-with-display) and links the window-test helpers; SHARDS splits a long
 # window program into N CTest entries (NAME_1of3 ...), each a process with its own X server and
 # configuration folder running every Nth case, so that they run side by side and none of them
-# nears the test time-out on a loaded machine. Every test program links the tree's test support
-# (testing/).
+# nears the test time-out on a loaded machine. COST gives an unsharded window program's length in
+# seconds, for one so long that it must not start late (see cmake/CHOICES.md). Every test
+# program links the tree's test support (testing/).
 function(tsn_test name)
-    cmake_parse_arguments(ARG "DISPLAY" "SHARDS" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY" "SHARDS;COST" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/testing/src/test_paths.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} tsn_test_support GTest::gtest GTest::gtest_main GTest::gmock
                                           tsn_warnings)
@@ -195,7 +189,10 @@ function(tsn_test name)
         find_program(XVFB Xvfb REQUIRED)
         if(NOT ARG_SHARDS)
             add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/testing/window/run-with-display $<TARGET_FILE:${name}>)
-            set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" COST ${TSN_WINDOW_TEST_COST})
+            set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+            if(ARG_COST)
+                set_tests_properties(${name} PROPERTIES COST ${ARG_COST})
+            endif()
         else()
             math(EXPR last "${ARG_SHARDS} - 1")
             foreach(index RANGE ${last})
@@ -203,7 +200,7 @@ function(tsn_test name)
                 set(shard ${name}_${number}of${ARG_SHARDS})
                 add_test(NAME ${shard} COMMAND ${PROJECT_SOURCE_DIR}/testing/window/run-with-display
                                                $<TARGET_FILE:${name}>)
-                set_tests_properties(${shard} PROPERTIES COST ${TSN_WINDOW_TEST_COST} ENVIRONMENT
+                set_tests_properties(${shard} PROPERTIES ENVIRONMENT
                     "TSN_HOME=${TSN_DATA_DIR};XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${shard}.config;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
             endforeach()
         endif()
