@@ -1,5 +1,16 @@
 # Helpers shared by every folder: our warning set, libraries and tests.
 
+# Programs, test programs and shared libraries are linked with lld when the compiler can use it
+# (scripts/bootstrap installs it): it links the tree in a fraction of the system linker's time.
+# Without it the system linker is used, so a machine that lacks lld still builds.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld TSN_HAVE_LLD)
+if(TSN_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+else()
+    message(STATUS "lld not found: linking with the system linker")
+endif()
+
 # Warnings are errors in our own code. Third-party headers come in as SYSTEM includes.
 add_library(tsn_warnings INTERFACE)
 target_compile_options(tsn_warnings INTERFACE
@@ -143,15 +154,16 @@ function(tsn_make_header_checks)
     endforeach()
 endfunction()
 
-# tsn_test(NAME SOURCES ... DEPS ... [DISPLAY [SHARDS N]])
+# tsn_test(NAME SOURCES ... DEPS ... [DISPLAY [SHARDS N] [COST SECONDS]])
 # A GoogleTest program whose cases CTest lists one by one. DISPLAY runs it with an X server of its
 # own (testing/window/run-with-display) and links the window-test helpers; SHARDS splits a long
 # window program into N CTest entries (NAME_1of3 ...), each a process with its own X server and
 # configuration folder running every Nth case, so that they run side by side and none of them
-# nears the test time-out on a loaded machine. Every test program links the tree's test support
-# (testing/).
+# nears the test time-out on a loaded machine. COST gives an unsharded window program's length in
+# seconds, for one so long that it must not start late (see cmake/CHOICES.md). Every test
+# program links the tree's test support (testing/).
 function(tsn_test name)
-    cmake_parse_arguments(ARG "DISPLAY" "SHARDS" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY" "SHARDS;COST" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/testing/src/test_paths.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} tsn_test_support GTest::gtest GTest::gtest_main GTest::gmock
                                           tsn_warnings)
@@ -178,6 +190,9 @@ function(tsn_test name)
         if(NOT ARG_SHARDS)
             add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/testing/window/run-with-display $<TARGET_FILE:${name}>)
             set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+            if(ARG_COST)
+                set_tests_properties(${name} PROPERTIES COST ${ARG_COST})
+            endif()
         else()
             math(EXPR last "${ARG_SHARDS} - 1")
             foreach(index RANGE ${last})
