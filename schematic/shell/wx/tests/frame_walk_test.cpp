@@ -10,7 +10,6 @@
 // preview of a new design.
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
-#include "capture/basepart.h"
 #include "capture/capture_controls/wx/control_windows.h"
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/file_choosers.h"
@@ -1206,67 +1205,6 @@ TEST_F(frameWalk, AnOlderDesignOpenedFromFileOpenIsConverted) {
     const std::string current = tsn::test::readFile(install.design);
     EXPECT_EQ(saved.substr(0, saved.find(' ', 9)), current.substr(0, current.find(' ', 9)));
     const tsn::test::ToolResult checked = test::checkSchematicFile(old);
-    EXPECT_EQ(checked.exitCode, 0) << checked.output;
-}
-
-// A resistor placed in a new design from the shipped library: a click inside its reference text,
-// away from the text's anchor, picks the text alone (the text measured between drawings as it is
-// drawn), and the text then moves by itself; the saved file, read by the independent reader,
-// keeps it where it was dropped.
-TEST_F(newDesignWalk, AClickOnAJustPlacedPartsTextPicksTheText) {
-    for (int i = 0; i < 3; ++i)
-        command(viewcmd::zoomIn);
-    const zpoint o = origin();
-    placeParts("R", {{o.x + 100, o.y + 100}});
-    const std::vector<schitem*> placed = partsNamed("R");
-    ASSERT_EQ(placed.size(), 1u);
-    schitem* r = placed.front();
-    const uint32_t id = r->id;
-    auto* part = dynamic_cast<basepart*>(r);
-    ASSERT_NE(part, nullptr);
-    attribute* refdes = r->attrs ? r->attrs->findByName("REFDES") : nullptr;
-    ASSERT_NE(refdes, nullptr);
-    zbox text{};
-    zpoint anchor{};
-    {
-        currentDrawenv scope(&window->env());
-        refdes->placedBox(text, *r->getPos(), part->symbolOrigin(), part->rotation, part->mirrored != 0);
-        refdes->placedAnchor(anchor, *r->getPos(), part->symbolOrigin(), part->rotation, part->mirrored != 0);
-    }
-    text.normalize();
-    ASSERT_GT(text.x2 - text.x1, 4) << "the text has its width between drawings";
-    ASSERT_GT(text.y2 - text.y1, 2);
-    const zpoint on{(text.x1 + text.x2) / 2, (text.y1 + text.y2) / 2};
-    click(on);
-    ASSERT_EQ(state().selection.entries.size(), 1u);
-    EXPECT_EQ(state().selection.entries.front()->attr, refdes) << "the text is picked alone, not the part";
-    EXPECT_TRUE(state().selection.items.empty());
-
-    // Dragged 20 units to the right: the text moves, the part stays.
-    const zpoint partAt = *r->getPos();
-    win::pressAt(*window, clientOf(on));
-    win::moveOn(*window, clientOf({on.x + 10, on.y}));
-    win::moveOn(*window, clientOf({on.x + 20, on.y}));
-    win::release();
-    win::settle(20);
-    schitem* now = pg().findItemById(id);
-    ASSERT_NE(now, nullptr);
-    EXPECT_EQ(now->getPos()->x, partAt.x);
-    EXPECT_EQ(now->getPos()->y, partAt.y);
-    auto* nowPart = dynamic_cast<basepart*>(now);
-    ASSERT_NE(nowPart, nullptr);
-    zpoint moved{};
-    {
-        currentDrawenv scope(&window->env());
-        now->attrs->findByName("REFDES")->placedAnchor(moved, *now->getPos(), nowPart->symbolOrigin(),
-                                                       nowPart->rotation, nowPart->mirrored != 0);
-    }
-    EXPECT_EQ(moved.x - anchor.x, 20) << "the text moved by itself";
-
-    const fs::path saved = install.work / "placed text.sch";
-    saveAs(saved);
-    ASSERT_TRUE(fs::exists(saved));
-    const tsn::test::ToolResult checked = test::checkSchematicFile(saved);
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
 }
 

@@ -46,7 +46,6 @@ public:
     deviceCaps screenCaps() override;
     deviceContext* acquireDC() override;
     void releaseDC(deviceContext* dc) override;
-    deviceContext* measuringDC() override { return backing_.get(); }
     deviceContext* beginPaint(zbox& area) override;
     void invalidate(const zbox* area, bool erase) override;
     void update() override;
