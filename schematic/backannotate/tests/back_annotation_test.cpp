@@ -258,6 +258,32 @@ TEST_F(ApplyChangeFile, AGateMovedOnAPageNotOpenIsSavedWithItsNewDesignator) {
     EXPECT_EQ(text.find("REFDES=U7A"), std::string::npos) << text;
 }
 
+// Gate A of U7, on a page read back from the design file or made in the session, moved and the
+// move undone: the moved version still borrows the designator and gate of the part. Null when a
+// step fails.
+part* gateMovedAndUndone(test::itemFixture& design, const std::filesystem::path& saved, bool reloaded,
+                         page*& pg) {
+    designData(design.sch).xref->add({"1;4:", "R1", "", "R", ""});
+    packagedGateA(design);
+    pg = design.pg;
+    if (reloaded) {
+        EXPECT_EQ(design.sch.save(saved.string().c_str()), 0);
+        design.sch.unloadPage(1);
+        EXPECT_EQ(design.sch.loadPage(1, &pg, 0), 0);
+        if (!pg)
+            return nullptr;
+    }
+    auto* gate = dynamic_cast<part*>(pg->findItemById(1));
+    if (!gate)
+        return nullptr;
+    {
+        pageTransaction move(pg);
+        gate->currentVersion(pg)->moveBy(zpoint{5, 5});
+        move.setCommit();
+    }
+    return pg->undo() == 1 ? gate : nullptr;
+}
+
 // A part whose page was read from the design file, moved and the move undone, then the run:
 // the designator and gate the part read stand aside for the packaging values, and the undone
 // version still borrows them. They stay the part's own, so that closing the design frees them
@@ -266,21 +292,10 @@ TEST_F(ApplyChangeFile, AttributesAnUndoneEditBorrowedStayThePartsOwnThroughTheR
     for (const bool resetFirst : {false, true}) {
         SCOPED_TRACE(resetFirst ? "history reset" : "history kept");
         test::itemFixture design;
-        designData(design.sch).xref->add({"1;4:", "R1", "", "R", ""});
-        packagedGateA(design);
         const auto saved = dir.path() / "design.sch";
-        ASSERT_EQ(design.sch.save(saved.string().c_str()), 0);
-        design.sch.unloadPage(1);
         page* pg = nullptr;
-        ASSERT_EQ(design.sch.loadPage(1, &pg, 0), 0);
-        auto* gate = dynamic_cast<part*>(pg->findItemById(1));
+        part* gate = gateMovedAndUndone(design, saved, true, pg);
         ASSERT_NE(gate, nullptr);
-        {
-            pageTransaction move(pg);
-            gate->currentVersion(pg)->moveBy(zpoint{5, 5});
-            move.setCommit();
-        }
-        ASSERT_EQ(pg->undo(), 1);
         if (resetFirst)
             pg->resetUndoHistory();
         host.onSave = [&] { return design.sch.save(saved.string().c_str()); };
@@ -296,6 +311,29 @@ TEST_F(ApplyChangeFile, AttributesAnUndoneEditBorrowedStayThePartsOwnThroughTheR
                 ++own;
             }
         EXPECT_EQ(own, 2) << "the designator and the gate the part read";
+    }
+}
+
+// The same run with the move still waiting to be redone: the redo brings back the moved part,
+// which took its designator from the version the run changed. It reads the designator the run
+// gave, never the one the run replaced (the sanitizer build reports a read of freed memory).
+TEST_F(ApplyChangeFile, ARedoAfterTheRunShowsThePartsNewDesignator) {
+    for (const bool reloaded : {false, true}) {
+        SCOPED_TRACE(reloaded ? "page read from the design file" : "page made in the session");
+        test::itemFixture design;
+        const auto saved = dir.path() / "design.sch";
+        page* pg = nullptr;
+        part* gate = gateMovedAndUndone(design, saved, reloaded, pg);
+        ASSERT_NE(gate, nullptr);
+        host.onSave = [&] { return design.sch.save(saved.string().c_str()); };
+        tsn::test::writeFile(swap, kGateExchange);
+        EXPECT_EQ(applyBackAnnotation(&design.sch, "TORVY", swap.string(), host), 0);
+        EXPECT_EQ(test::valueOf(gate->attrs, akREFDES), "U7B");
+        EXPECT_EQ(pg->redo(), 1);
+        auto* now = dynamic_cast<part*>(gate->currentVersion(pg));
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(test::valueOf(now->attrs, akREFDES), "U7B");
+        EXPECT_EQ(test::valueOf(now->attrs, akGATE), "B");
     }
 }
 

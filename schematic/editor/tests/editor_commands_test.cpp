@@ -110,8 +110,7 @@ TEST_F(editorSession, PrintFollowsThePrinterSetUpAndSpreadsALargePrintAcrossShee
     TSN_REQUIRE_TOOL("pdftotext");
     scriptedDialogs dialogs;
     // The printer set-up lives in the settings file: this test's own.
-    const std::string settingsWas = cfgRegistry::global().filePath();
-    cfgRegistry::global().load(platform::toStoredPath(dir.path() / "NimbCapture.ini").c_str(), "Brevane");
+    const ownSettingsFile settings(dir.path() / "NimbCapture.ini");
     printSettings setup;
     setup.paper = "A4";
     setup.landscape = true;
@@ -149,7 +148,6 @@ TEST_F(editorSession, PrintFollowsThePrinterSetUpAndSpreadsALargePrintAcrossShee
         EXPECT_NE(text.output.find(part), std::string::npos) << part;
     cfg::prtscaletype.setValue(1);
     cfg::prtscalefactor.setValue(100);
-    cfgRegistry::global().load(settingsWas.c_str(), "Brevane");
 }
 
 // Preview shows every chosen sheet and writes nothing; Print in the preview prints those sheets.
@@ -157,8 +155,7 @@ TEST_F(editorSession, PrintFollowsThePrinterSetUpAndSpreadsALargePrintAcrossShee
 TEST_F(editorSession, PreviewShowsTheSheetsOfThePrintAndPrintsThemFromThePreview) {
     TSN_REQUIRE_TOOL("pdfinfo");
     scriptedDialogs dialogs;
-    const std::string settingsWas = cfgRegistry::global().filePath();
-    cfgRegistry::global().load(platform::toStoredPath(dir.path() / "NimbCapture.ini").c_str(), "Brevane");
+    const ownSettingsFile settings(dir.path() / "NimbCapture.ini");
     const auto pdfPages = [&] {
         const tsn::test::ToolResult r = tsn::test::runTool({"pdfinfo", host.answer});
         EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -214,7 +211,6 @@ TEST_F(editorSession, PreviewShowsTheSheetsOfThePrintAndPrintsThemFromThePreview
     }
     cfg::prtscaletype.setValue(1);
     cfg::prtscalefactor.setValue(100);
-    cfgRegistry::global().load(settingsWas.c_str(), "Brevane");
 }
 
 TEST_F(editorSession, PrintAndExportWriteTheChosenPagesForOutsideReaders) {

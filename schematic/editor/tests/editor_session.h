@@ -4,6 +4,7 @@
 // that answers the file choosers with a path the test sets.
 #include "block_design.h"
 #include "capture/cfg_keys.h"
+#include "capture/cfg_registry.h"
 #include "capture/copper.h"
 #include "capture/dialogs/dialog.h"
 #include "capture/draw_env.h"
@@ -23,6 +24,7 @@
 #include "saved_nets.h"
 
 #include "platform/message_box.h"
+#include "platform/paths.h"
 
 #include <tsn_test/support.h>
 
@@ -117,6 +119,25 @@ inline std::string firstPageText(const std::string& file) {
     const size_t end = file.find("*page 2 ");
     return start == std::string::npos ? std::string() : file.substr(start, end - start);
 }
+
+// A settings file of the test's own, read for as long as it lives; then the registry goes back
+// to the file it read before, or to none. Reading an empty name would read the shipped settings
+// and change every value they hold for the tests that follow (the grid, and with it how near a
+// click must be to a block's pin).
+struct ownSettingsFile {
+    std::string was = cfgRegistry::global().filePath();
+    explicit ownSettingsFile(const std::filesystem::path& file) {
+        cfgRegistry::global().load(platform::toStoredPath(file).c_str(), "Brevane");
+    }
+    ~ownSettingsFile() {
+        if (was.empty())
+            cfgRegistry::global().init();
+        else
+            cfgRegistry::global().load(was.c_str(), "Brevane");
+    }
+    ownSettingsFile(const ownSettingsFile&) = delete;
+    ownSettingsFile& operator=(const ownSettingsFile&) = delete;
+};
 
 // The dialogs of a test answered by its scripts; a dialog without one is cancelled.
 struct scriptedDialogs {

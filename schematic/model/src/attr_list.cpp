@@ -71,6 +71,11 @@ attribute* attrList::privatize(attribute* attr) {
 }
 
 attribute* attrList::replaceWithOwnCopy(attribute* attr) {
+    // One the list owns may also be held by a later version that borrowed it (an edit undone
+    // and waiting for its redo): it is changed where it stands, so that the redo shows the
+    // change and holds nothing freed.
+    if (owns(attr))
+        return attr;
     std::unique_ptr<attribute> copy = attr->ownCopy();
     remove(attr);
     return adopt(std::move(copy));

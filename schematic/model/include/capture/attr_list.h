@@ -45,8 +45,9 @@ public:
     // The attribute the holder may change: one that needs an own copy is replaced by that copy
     // at the end of the list (the original stays with its owner); any other is answered as it is.
     attribute* privatize(attribute* attr);
-    // Replaces the attribute by an own copy at the end of the list, freeing the original when
-    // the list owns it; the copy.
+    // The attribute as one the list owns: one the list owns already is answered as it is (a
+    // later version of the holder may borrow it); any other is replaced by an own copy at the
+    // end of the list (the original stays with its owner), and the copy answered.
     attribute* replaceWithOwnCopy(attribute* attr);
 
     void append(attribute* attr);
