@@ -121,10 +121,9 @@ int32_t trackClearance(const Frame& f, int cls) {
 // leaves on this layer).
 int32_t viaJumpDistance(const Frame& f, int blocker, int32_t p, int32_t a, int side, int32_t step, int32_t* alongLow,
                         int32_t* alongHigh) {
-    if (!shoveCtx().padsMovable || blocker < 2 || blocker > urObjCount() || urObj(blocker).kind != ObjConn)
-        return 0;
     ConnBuffer b;
-    AltGet(DbKind::Conn, urObj(blocker).id, b.data());
+    if (!readMovableConn(blocker, b))
+        return 0;
     const uint8_t* c = b.data();
     const int n = connCount(c);
     const int32_t cl = trackClearance(f, ClassVia);

@@ -69,11 +69,17 @@ int padOnlyAt(int32_t x, int32_t y, const PushFrame& f, int object, int kind) {
     return list.count == 1 && list.index[0] == object ? 1 : 0;
 }
 
-int detourConnVia(int blocker, PushFrame& f, int kind) {
+bool shove_detail::readMovableConn(int blocker, ConnBuffer& b) {
     if (!shoveCtx().padsMovable || blocker < 2 || blocker > urObjCount() || urObj(blocker).kind != ObjConn)
-        return 0;
-    ConnBuffer b;
+        return false;
     AltGet(DbKind::Conn, urObj(blocker).id, b.data());
+    return true;
+}
+
+int detourConnVia(int blocker, PushFrame& f, int kind) {
+    ConnBuffer b;
+    if (!readMovableConn(blocker, b))
+        return 0;
     const uint8_t* c = b.data();
     const int n = connCount(c);
     const Seg stretch{f.newTrackX, f.jogLowY, f.newTrackX, f.jogHighY};

@@ -56,6 +56,9 @@ int dirCode(int32_t dx, int32_t dy);
 int padExitDirs(int comp, int pin, int layer, int* forced);
 // Segments first..last and the vias of their corners keep the spacing rules for the object.
 bool segsClear(int obj, const uint8_t* c, int first, int last);
+// Reads the connection of map object `blocker` into `b` when its vias may be moved aside (pads
+// movable and the object a connection); false, with `b` untouched, otherwise.
+bool readMovableConn(int blocker, ConnBuffer& b);
 // Puts `c` into the edit level as the goal connection, in place of what the map shows of it.
 void putGoalPath(const uint8_t* c);
 // The strategy's preferred-direction value of a layer (0..100).
