@@ -19,13 +19,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
 using namespace boarddb;
 
 constexpr int32_t kMil = 60;
+
+// The process's page faults so far that needed no read (fresh memory first touched).
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 
 std::vector<uint8_t> groundPour(int32_t net) {
     DbRec h;
@@ -64,11 +74,13 @@ int main(int argc, char** argv) {
         const pcbgen::Board board = pcbgen::newGeneratedBoard({.components = int32_t(size), .seed = 41});
         const std::vector<uint8_t> pour = groundPour(board.groundNet);
 
+        const long faultsBefore = minorFaults();
         tsn::bench::Stopwatch fill;
         int interrupted = 0;
         const int failed = pcb::drawfillzone(pour.data(), &interrupted);
         const double seconds = fill.seconds();
         tsn::bench::report("ground pour fill", size, "time", seconds * 1000, "ms");
+        tsn::bench::report("ground pour fill", size, "page faults", double(minorFaults() - faultsBefore), "faults");
         if (failed) {
             std::printf("  the fill failed\n");
         } else if (const pcb::PourFillRec* f = pcb::PourCacheFind(getField(pour.data(), ObsRec::uid))) {
@@ -82,6 +94,13 @@ int main(int argc, char** argv) {
             tsn::bench::report("ground pour fill", size, "strokes", double(strokes), "edges");
             tsn::bench::report("ground pour fill", size, "ties", f->ties, "ties");
             tsn::bench::report("ground pour fill", size, "islands removed", f->islandsDropped, "edges");
+            // Every stroke of the fill in the order of its records: a change to the fill's speed
+            // leaves this figure as it was.
+            const std::string dump = pcb::PourFillDump(*f);
+            uint32_t hash = 2166136261u;
+            for (const char c : dump)
+                hash = (hash ^ uint8_t(c)) * 16777619u;
+            tsn::bench::report("ground pour fill", size, "copper checksum", double(hash), "");
         }
         if (previousSize != 0)
             tsn::bench::report("ground pour fill", size, "growth over the previous size",

@@ -3,10 +3,22 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <new>
+#include <type_traits>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace pcb {
 
 namespace {
+
+constexpr size_t kFirstChunk = size_t(64) << 10;
+constexpr size_t kHugeChunk = size_t(2) << 20;
+// The arenas free their chunks without running destructors.
+static_assert(std::is_trivially_destructible_v<PourEdge> && std::is_trivially_destructible_v<PourEdgeList> &&
+              std::is_trivially_destructible_v<PourEdgeNode>);
 
 constexpr int32_t kSmallestChained = 5;
 constexpr int32_t kLargestChained = 369999;
@@ -125,9 +137,10 @@ PourEdgeList* listGet(PourEdgeTree& t) {
         l->next = nullptr;
         return l;
     }
-    if (t.listLimit && t.listPool.size() >= t.listLimit)
+    if (t.listLimit && t.listCount >= t.listLimit)
         return nullptr;
-    return &t.listPool.emplace_back();
+    ++t.listCount;
+    return new (t.cellArena.take(sizeof(PourEdgeList))) PourEdgeList();
 }
 
 void listRelease(PourEdgeTree& t, PourEdgeList* first) {
@@ -141,9 +154,10 @@ void listRelease(PourEdgeTree& t, PourEdgeList* first) {
 }
 
 PourEdgeNode* nodeGet(PourEdgeTree& t) {
-    if (t.nodeLimit && t.nodePool.size() >= t.nodeLimit)
+    if (t.nodeLimit && t.nodeCount >= t.nodeLimit)
         return nullptr;
-    return &t.nodePool.emplace_back();
+    ++t.nodeCount;
+    return new (t.cellArena.take(sizeof(PourEdgeNode))) PourEdgeNode();
 }
 
 int chainOf(const PourEdgeNode& leaf, const PourEdge& e) {
@@ -161,6 +175,8 @@ unsigned childrenMet(const PourEdgeNode& node, const PourEdge& e) {
 // Stores the record in the slot; chain 0 is the record's home.
 void storeIn(PourEdgeList* block, int slot, PourEdge* e, bool home) {
     block->slots[slot] = e;
+    int32_t* b = block->box[slot];
+    b[0] = e->xmin, b[1] = e->y1, b[2] = e->xmax, b[3] = e->y2;
     block->used |= 1u << slot;
     if (home) {
         e->homeBlock = block;
@@ -323,6 +339,34 @@ bool inQuery(const PourEdge& e, int32_t qxmin, int32_t qymin, int32_t qxmax, int
 
 } // namespace
 
+void* PourArena::take(size_t bytes) {
+    bytes = (bytes + 63) & ~size_t(63);
+    if (bytes > left_) {
+        const size_t size = lastChunk_ == 0 ? kFirstChunk : std::min(lastChunk_ * 2, kHugeChunk);
+        void* chunk = std::aligned_alloc(size == kHugeChunk ? kHugeChunk : 64, size);
+        if (!chunk)
+            throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        if (size == kHugeChunk)
+            madvise(chunk, size, MADV_HUGEPAGE); // advice only: without huge pages the chunk still serves
+#endif
+        chunks_.emplace_back(chunk);
+        next_ = static_cast<char*>(chunk);
+        left_ = size;
+        lastChunk_ = size;
+    }
+    void* p = next_;
+    next_ += bytes;
+    left_ -= bytes;
+    return p;
+}
+
+void PourArena::clear() {
+    chunks_.clear();
+    next_ = nullptr;
+    left_ = lastChunk_ = 0;
+}
+
 uint16_t PourQuadrantBits(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t tolerance) {
     uint16_t bits;
     const int64_t dx = int64_t(x) - cx, dy = int64_t(y) - cy;
@@ -340,11 +384,10 @@ uint16_t PourQuadrantBits(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t 
 }
 
 PourEdgeNode* PourEdgeTreeCreate(PourEdgeTree& t, int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax) {
-    t.nodePool.clear();
-    t.listPool.clear();
+    PourEdgeTreeFreeCells(t);
+    t.edgeArena.clear();
     t.edgeBlocks.clear();
     t.edgeBlockUsed = 0;
-    t.listFree = nullptr;
     t.recordFree = nullptr;
     t.lastLeaf = nullptr;
     t.xmin = xmin;
@@ -372,10 +415,19 @@ PourEdge* PourEdgeGet(PourEdgeTree& t) {
     if (t.edgeLimit && handedOut >= t.edgeLimit)
         return nullptr;
     if (t.edgeBlocks.empty() || t.edgeBlockUsed == PourEdgeBlockRecords) {
-        t.edgeBlocks.push_back(std::make_unique<PourEdge[]>(PourEdgeBlockRecords));
+        t.edgeBlocks.push_back(static_cast<PourEdge*>(t.edgeArena.take(PourEdgeBlockRecords * sizeof(PourEdge))));
         t.edgeBlockUsed = 0;
     }
-    return &t.edgeBlocks.back()[t.edgeBlockUsed++];
+    // A record is made when it is handed out, so that a block's memory is first touched there.
+    return new (&t.edgeBlocks.back()[t.edgeBlockUsed++]) PourEdge();
+}
+
+void PourEdgeTreeFreeCells(PourEdgeTree& t) {
+    t.cellArena.clear();
+    t.nodeCount = t.listCount = 0;
+    t.listFree = nullptr;
+    t.root = nullptr;
+    t.lastLeaf = nullptr;
 }
 
 void PourEdgeRelease(PourEdgeTree& t, PourEdge* e) {
@@ -438,10 +490,10 @@ int listScan(PourEdgeNode* leaf, PourEdgeList* first, int32_t qxmin, int32_t qym
              PourEdgeCallback callback, void* context) {
     for (PourEdgeList* b = first; b; b = b->next)
         for (int i = nextUsed(b, 0); i < 32; i = nextUsed(b, i + 1)) {
-            PourEdge* e = b->slots[i];
-            if (!inQuery(*e, qxmin, qymin, qxmax, qymax))
+            const int32_t* box = b->box[i];
+            if (box[2] < qxmin || box[3] < qymin || box[0] > qxmax || box[1] > qymax)
                 continue;
-            if (callback(e, context))
+            if (callback(b->slots[i], context))
                 return 1;
             if (!leaf->leaf())
                 return 2;

@@ -44,7 +44,7 @@ void PourEdgeGrid::build(const std::vector<PourEdge*>& edges, int32_t cellSize) 
     entries_.resize(start_.back());
     std::vector<uint32_t> fill(start_.begin(), start_.end() - 1);
     for (PourEdge* e : edges)
-        eachCell(e, [&](size_t c) { entries_[fill[c]++] = e; });
+        eachCell(e, [&](size_t c) { entries_[fill[c]++] = {e->xmin, e->y1, e->xmax, e->y2, e}; });
 }
 
 void PourEdgeGrid::query(int32_t qxmin, int32_t qymin, int32_t qxmax, int32_t qymax,
@@ -60,15 +60,15 @@ void PourEdgeGrid::query(int32_t qxmin, int32_t qymin, int32_t qxmax, int32_t qy
             const int64_t left = ox_ + cx * cell_;
             const size_t c = size_t(cy * nx_ + cx);
             for (uint32_t i = start_[c]; i < start_[c + 1]; ++i) {
-                PourEdge* e = entries_[i];
-                if (e->xmax < qxmin || e->y2 < qymin || e->xmin > qxmax || e->y1 > qymax)
+                const Entry& e = entries_[i];
+                if (e.xmax < qxmin || e.y2 < qymin || e.xmin > qxmax || e.y1 > qymax)
                     continue;
                 // Reported by the one cell holding the lower left corner of the box and the
                 // rectangle's overlap, so an edge spread over several cells comes once: the first
                 // cell of the rectangle, or the edge's own first cell.
-                if ((cx != cx0 && e->xmin < left) || (cy != cy0 && e->y1 < low))
+                if ((cx != cx0 && e.xmin < left) || (cy != cy0 && e.y1 < low))
                     continue;
-                out.push_back(e);
+                out.push_back(e.edge);
             }
         }
     }

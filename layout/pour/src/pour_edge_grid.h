@@ -24,8 +24,14 @@ private:
     int64_t cellOf(int64_t v, int64_t origin, int64_t count) const;
 
     int64_t ox_ = 0, oy_ = 0, cell_ = 1, nx_ = 0, ny_ = 0;
+    // An edge in a cell with its box (xmin, y1, xmax, y2) beside it: a query reads the records
+    // of the edges it reports only.
+    struct Entry {
+        int32_t xmin, y1, xmax, y2;
+        PourEdge* edge;
+    };
     std::vector<uint32_t> start_; // cell -> first entry; nx * ny + 1 of them
-    std::vector<PourEdge*> entries_;
+    std::vector<Entry> entries_;
 };
 
 } // namespace pcb::pourdetail

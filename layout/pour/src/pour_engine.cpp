@@ -204,7 +204,7 @@ private:
     void spokes(const TiePad& t, int32_t direction, std::vector<PourEdge>& out);
     bool tieHeld(const PourEdge& t);
     bool adjustTies();
-    std::vector<size_t> cuttersNear(const PourEdge& e);
+    const std::vector<size_t>& cuttersNear(const PourEdge& e);
     bool erase();
     bool trim();
     bool removeBoundaryOverlap();
@@ -213,7 +213,7 @@ private:
     int32_t tieWidthOf(const Pad& p) const { return (p.padFlags & 0x4) ? tieLarge_ : tieSmall_; }
     std::vector<PourEdge*> edgesIn(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax);
     void edgesIn(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax, std::vector<PourEdge*>& out);
-    std::vector<PourEdge*> allEdges();
+    const std::vector<PourEdge*>& allEdges();
     void replace(PourEdge* e, const std::vector<PourEdge>& pieces, int site);
 
     PourFillRec& f_;
@@ -221,9 +221,16 @@ private:
     bool area_ = false; // a copper area: hatch cut to its outline, no clearance kept
     Objects objects_;
     std::vector<Cutter> cutters_;
+    std::vector<PourEdge*> all_; // allEdges()'s list
     std::vector<TiePad> tiePads_;
-    std::unordered_map<int64_t, std::vector<size_t>> cutterCells_; // cutters by grid cell, for the tie adjuster
-    int64_t cellSize_ = 1;
+    // The cutters by grid cell, for the tie adjuster: cells (x0 + i, y0 + j) in rows of nx, each
+    // cell's cutters are items[start[cell]] up to items[start[cell + 1]]; built at the first question.
+    struct CutterCells {
+        bool built = false;
+        int64_t size = 1, x0 = 0, y0 = 0, nx = 0, ny = 0;
+        std::vector<uint32_t> start, items;
+    } cutterCells_;
+    std::vector<size_t> cuttersNear_; // cuttersNear()'s answer
     int32_t f = 0, h = 0, clearance_ = 0;
     int32_t tieSmall_ = 0, tieLarge_ = 0;
     bool viaTies_ = false, isolateAll_ = false, seedOnly_ = false;
@@ -282,16 +289,18 @@ void Filler::edgesIn(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax, std
         &out);
 }
 
-std::vector<PourEdge*> Filler::allEdges() {
-    std::vector<PourEdge*> out;
+// Every edge, into one list kept for the whole fill (each stage walks a list taken afresh; none
+// takes another while it walks one).
+const std::vector<PourEdge*>& Filler::allEdges() {
+    all_.clear();
     PourEdgeForEach(
         f_.index,
         [](PourEdge* e, void* c) -> uint8_t {
             static_cast<std::vector<PourEdge*>*>(c)->push_back(e);
             return 0;
         },
-        &out);
-    return out;
+        &all_);
+    return all_;
 }
 
 void Filler::replace(PourEdge* e, const std::vector<PourEdge>& pieces, int site) {
@@ -577,21 +586,43 @@ bool Filler::adjustTies() {
     return true;
 }
 
-std::vector<size_t> Filler::cuttersNear(const PourEdge& e) {
-    if (cutterCells_.empty() && !cutters_.empty()) {
-        cellSize_ = std::max<int64_t>(1, (int64_t(f_.box[2]) - f_.box[0] + int64_t(f_.box[3]) - f_.box[1]) / 512 + 1);
-        for (size_t i = 0; i < cutters_.size(); ++i) {
-            const PourOutline& o = cutters_[i].outline;
-            for (int64_t cy = o.ymin / cellSize_; cy <= o.ymax / cellSize_; ++cy)
-                for (int64_t cx = o.xmin / cellSize_; cx <= o.xmax / cellSize_; ++cx)
-                    cutterCells_[(cx << 32) ^ (cy & 0xFFFFFFFF)].push_back(i);
+const std::vector<size_t>& Filler::cuttersNear(const PourEdge& e) {
+    CutterCells& g = cutterCells_;
+    if (!g.built) {
+        g.built = true;
+        g.size = std::max<int64_t>(1, (int64_t(f_.box[2]) - f_.box[0] + int64_t(f_.box[3]) - f_.box[1]) / 512 + 1);
+        int64_t x1 = INT64_MIN, y1 = INT64_MIN;
+        g.x0 = g.y0 = INT64_MAX;
+        for (const Cutter& c : cutters_) {
+            g.x0 = std::min(g.x0, c.outline.xmin / g.size), x1 = std::max(x1, c.outline.xmax / g.size);
+            g.y0 = std::min(g.y0, c.outline.ymin / g.size), y1 = std::max(y1, c.outline.ymax / g.size);
         }
+        g.nx = cutters_.empty() ? 0 : x1 - g.x0 + 1;
+        g.ny = cutters_.empty() ? 0 : y1 - g.y0 + 1;
+        g.start.assign(size_t(g.nx * g.ny + 1), 0);
+        auto eachCell = [&](const PourOutline& o, auto&& visit) {
+            for (int64_t cy = o.ymin / g.size; cy <= o.ymax / g.size; ++cy)
+                for (int64_t cx = o.xmin / g.size; cx <= o.xmax / g.size; ++cx)
+                    visit(size_t((cy - g.y0) * g.nx + (cx - g.x0)));
+        };
+        for (const Cutter& c : cutters_)
+            eachCell(c.outline, [&](size_t cell) { ++g.start[cell + 1]; });
+        for (size_t c = 1; c < g.start.size(); ++c)
+            g.start[c] += g.start[c - 1];
+        g.items.resize(g.start.back());
+        std::vector<uint32_t> next(g.start.begin(), g.start.end() - 1);
+        for (size_t i = 0; i < cutters_.size(); ++i)
+            eachCell(cutters_[i].outline, [&](size_t cell) { g.items[next[cell]++] = uint32_t(i); });
     }
-    std::vector<size_t> out;
-    for (int64_t cy = e.y1 / cellSize_; cy <= e.y2 / cellSize_; ++cy)
-        for (int64_t cx = e.xmin / cellSize_; cx <= e.xmax / cellSize_; ++cx)
-            if (const auto it = cutterCells_.find((cx << 32) ^ (cy & 0xFFFFFFFF)); it != cutterCells_.end())
-                out.insert(out.end(), it->second.begin(), it->second.end());
+    std::vector<size_t>& out = cuttersNear_;
+    out.clear();
+    const int64_t cy0 = std::max(g.y0, int64_t(e.y1) / g.size), cy1 = std::min(g.y0 + g.ny - 1, int64_t(e.y2) / g.size);
+    const int64_t cx0 = std::max(g.x0, int64_t(e.xmin) / g.size), cx1 = std::min(g.x0 + g.nx - 1, int64_t(e.xmax) / g.size);
+    for (int64_t cy = cy0; cy <= cy1; ++cy)
+        for (int64_t cx = cx0; cx <= cx1; ++cx) {
+            const size_t cell = size_t((cy - g.y0) * g.nx + (cx - g.x0));
+            out.insert(out.end(), g.items.begin() + g.start[cell], g.items.begin() + g.start[cell + 1]);
+        }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
@@ -764,7 +795,7 @@ int32_t objectSubnet(PourOwner o) {
 void Filler::islands(bool remove) {
     if (f_.net == PourNoNet)
         return;
-    std::unordered_map<const PourEdge*, int32_t> piece; // edge -> piece number
+    // A stroke's piece number is kept on its record (`piece`) once it is flagged connected.
     std::vector<int32_t> marker;                        // piece -> subnet of its objects, 0 none yet
     bool joined = false;
     std::vector<PourEdge*> work, near, inside;
@@ -774,13 +805,11 @@ void Filler::islands(bool remove) {
     // asks a fine grid for each stroke's neighbours rather than the tree's wide leaves.
     PourEdgeGrid grid;
     {
-        const std::vector<PourEdge*> edges = allEdges();
-        grid.build(edges, 4 * std::max(f_.pitch, f));
-        piece.reserve(edges.size());
+        grid.build(allEdges(), 4 * std::max(f_.pitch, f));
     }
     auto grow = [&](PourEdge* start, int32_t number) {
         work.assign(1, start);
-        piece[start] = number;
+        start->piece = number;
         start->flags |= PourEdgeConnected;
         while (!work.empty() && !poll()) {
             PourEdge* e = work.back();
@@ -792,7 +821,7 @@ void Filler::islands(bool remove) {
                     continue;
                 if (PourEdgesTouch(*e, *o, 0.45 * (double(e->width) + o->width))) {
                     o->flags |= PourEdgeConnected;
-                    piece[o] = number;
+                    o->piece = number;
                     work.push_back(o);
                 }
             }
@@ -814,10 +843,8 @@ void Filler::islands(bool remove) {
                 continue;
             // A stroke of a piece the outline already touches adds nothing, whether it meets the
             // outline or not: most strokes about a long track are of one piece.
-            if (e->flags & PourEdgeConnected)
-                if (const auto it = piece.find(e);
-                    it != piece.end() && std::find(touched.begin(), touched.end(), it->second) != touched.end())
-                    continue;
+            if ((e->flags & PourEdgeConnected) && std::find(touched.begin(), touched.end(), e->piece) != touched.end())
+                continue;
             at.clear();
             PourCrossEdge(*e, o, at);
             if (at.empty() && PourWinding(o, e->x1, e->y1, 0) == PourSide::Outside)
@@ -826,7 +853,7 @@ void Filler::islands(bool remove) {
                 marker.push_back(0);
                 grow(e, int32_t(marker.size() - 1));
             }
-            touched.push_back(piece[e]);
+            touched.push_back(e->piece);
         }
         std::sort(touched.begin(), touched.end());
         touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
@@ -1008,11 +1035,7 @@ int Filler::run(int keep) {
         return 1;
     if (!keep) {
         // Only the edges stay for output: the cells of the index go.
-        f_.index.nodePool.clear();
-        f_.index.listPool.clear();
-        f_.index.listFree = nullptr;
-        f_.index.root = nullptr;
-        f_.index.lastLeaf = nullptr;
+        PourEdgeTreeFreeCells(f_.index);
     }
     return 0;
 }

@@ -288,6 +288,7 @@ void PourAppendArc(std::vector<PourEdge>& out, int32_t sx, int32_t sy, int32_t e
 
 PourOutline PourCircleOutline(int32_t x, int32_t y, int32_t r, int32_t width) {
     PourOutline o;
+    o.edges.reserve(4);
     PourAppendArc(o.edges, x + r, y, x + r, y, x, y, r, true, width);
     o.finish();
     return o;
@@ -296,6 +297,7 @@ PourOutline PourCircleOutline(int32_t x, int32_t y, int32_t r, int32_t width) {
 PourOutline PourPolygon(const std::vector<std::pair<int32_t, int32_t>>& points, int32_t width) {
     PourOutline o;
     const size_t n = points.size();
+    o.edges.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         const auto& a = points[i];
         const auto& b = points[(i + 1) % n];
@@ -334,6 +336,7 @@ PourOutline PourStadium(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t 
     const int32_t ax = toUnit(x1 - nx), ay = toUnit(y1 - ny), bx = toUnit(x2 - nx), by = toUnit(y2 - ny);
     const int32_t cx = toUnit(x2 + nx), cy = toUnit(y2 + ny), ex = toUnit(x1 + nx), ey = toUnit(y1 + ny);
     PourOutline o;
+    o.edges.reserve(8); // two sides and at most three quarter-turn pieces a cap
     o.edges.push_back(PourMakeLine(ax, ay, bx, by, width));
     PourAppendArc(o.edges, bx, by, cx, cy, x2, y2, d, true, width);
     o.edges.push_back(PourMakeLine(cx, cy, ex, ey, width));

@@ -13,9 +13,11 @@
 // Quadrant bits of arc pieces, about the arc's centre (the one convention of the pour code):
 // 0x1 right of and above, 0x2 left and above, 0x4 left and below, 0x8 right and below.
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace pcb {
@@ -52,10 +54,15 @@ struct PourEdge {
     // stands in, so that a removal finds it there without a search.
     struct PourEdgeList* homeBlock = nullptr;
     uint8_t homeSlot = 0;
+    // A number the fill's passes may keep on the record (the island stage's piece); 0 at first.
+    int32_t piece = 0;
 };
 
 struct PourEdgeList {
     PourEdge* slots[32] = {};
+    // Each slot's box (xmin, y1, xmax, y2) beside it, so that a query passes over the edges that
+    // miss it without reading their records. A record does not change while it is in the tree.
+    int32_t box[32][4] = {};
     PourEdgeList* next = nullptr;
     uint8_t full = 0;
     uint32_t used = 0; // bit i set while slots[i] holds an edge
@@ -69,12 +76,39 @@ struct PourEdgeNode {
     bool leaf() const { return child[0] == nullptr; }
 };
 
+// The memory a tree's records are carved from: chunks that double from 64 KiB up to 2 MiB.
+// Chunks of 2 MiB are aligned to it and offered to the kernel for huge pages: a large fill
+// touches tens of megabytes of fresh memory, and a fault for every 4 KiB page of it costs more
+// than the fill's own work there. Pieces are never given back one by one; clear() frees all.
+class PourArena {
+public:
+    PourArena() = default;
+    PourArena(PourArena&& o) noexcept { *this = std::move(o); }
+    PourArena& operator=(PourArena&& o) noexcept {
+        chunks_ = std::move(o.chunks_);
+        next_ = o.next_, left_ = o.left_, lastChunk_ = o.lastChunk_;
+        o.clear();
+        return *this;
+    }
+    void* take(size_t bytes); // aligned to 64 bytes; bytes at most 2 MiB
+    void clear();
+
+private:
+    struct Free {
+        void operator()(void* p) const { std::free(p); }
+    };
+    std::vector<std::unique_ptr<void, Free>> chunks_;
+    char* next_ = nullptr;
+    size_t left_ = 0, lastChunk_ = 0;
+};
+
 struct PourEdgeTree {
     PourEdgeNode* root = nullptr;
-    std::deque<PourEdgeNode> nodePool;
-    std::deque<PourEdgeList> listPool;
-    std::vector<std::unique_ptr<PourEdge[]>> edgeBlocks; // handed out in order, newest last
-    size_t edgeBlockUsed = 0;                             // records handed out of the newest block
+    PourArena cellArena;                // the nodes and the chains' blocks
+    size_t nodeCount = 0, listCount = 0; // handed out of it
+    PourArena edgeArena;                // the edge records
+    std::vector<PourEdge*> edgeBlocks;  // blocks of PourEdgeBlockRecords, handed out in order, newest last
+    size_t edgeBlockUsed = 0;           // records handed out of the newest block
     PourEdgeList* listFree = nullptr;
     PourEdge* recordFree = nullptr;
     int32_t xmin = 0, ymin = 0, xmax = 0, ymax = 0;
@@ -94,6 +128,8 @@ inline constexpr size_t PourEdgeBlockRecords = 256;
 PourEdgeNode* PourEdgeTreeCreate(PourEdgeTree& tree, int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax);
 // An edge record: the first released one, else a new one from the pool; null when none can be had.
 PourEdge* PourEdgeGet(PourEdgeTree& tree);
+// Frees the nodes and chains and keeps the edge records (for output and PourEdgeForEach).
+void PourEdgeTreeFreeCells(PourEdgeTree& tree);
 uint16_t PourQuadrantBits(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t tolerance);
 
 PourEdgeNode* PourEdgeTreeAdd(PourEdgeTree& tree, const PourEdge& edge);
