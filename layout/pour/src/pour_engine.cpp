@@ -46,6 +46,7 @@
 #include "boarddb/thru_rec.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -237,16 +238,22 @@ private:
     bool failed_ = false;
     bool interrupted_ = false;
     long polls_ = 0, lastSecond_ = -1;
+    std::chrono::steady_clock::time_point lastRead_;
     std::string failure_;
     bool poll();
     PourOwner self_;
 };
 
 // Asks for an interrupt on every 20th step, at most once a second of processor time (the first
-// time in each fill).
+// time in each fill). The processor time is a call into the kernel, so it is read at most every
+// few milliseconds of the wall clock (read without one): a new second is seen that much later.
 bool Filler::poll() {
     if (++polls_ % 20 != 0)
         return interrupted_;
+    const auto now = std::chrono::steady_clock::now();
+    if (lastSecond_ >= 0 && now - lastRead_ < std::chrono::milliseconds(5))
+        return interrupted_;
+    lastRead_ = now;
     const long second = long(std::clock() / CLOCKS_PER_SEC);
     if (second == lastSecond_)
         return interrupted_;

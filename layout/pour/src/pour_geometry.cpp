@@ -12,8 +12,16 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
+// The nearest whole unit, halves away from zero (as llround rounds), clamped to 32 bits. Below
+// 2^52 the fraction left by truncation is exact, so the rounding is too; larger values, and NaN,
+// take the library's way.
 int32_t toUnit(double v) {
-    return int32_t(std::clamp<long long>(std::llround(v), INT32_MIN, INT32_MAX));
+    if (!(std::abs(v) < 4503599627370496.0))
+        return int32_t(std::clamp<long long>(std::llround(v), INT32_MIN, INT32_MAX));
+    const long long whole = (long long)v;
+    const double rest = v - double(whole);
+    const long long r = whole + (rest >= 0.5 ? 1 : rest <= -0.5 ? -1 : 0);
+    return int32_t(std::clamp<long long>(r, INT32_MIN, INT32_MAX));
 }
 
 double wrapPi(double a) {
@@ -471,9 +479,11 @@ void PourCrossEdge(const PourEdge& e, const PourOutline& o, std::vector<double>&
 }
 
 bool PourCrossPair(const PourEdge& a, const PourEdge& b) {
-    PourOutline one;
-    one.edges.push_back(b);
-    std::vector<double> at;
+    // Asked for many pairs of strokes: the one-edge outline and the list keep their room.
+    thread_local PourOutline one;
+    thread_local std::vector<double> at;
+    one.edges.assign(1, b);
+    at.clear();
     PourCrossEdge(a, one, at);
     return !at.empty();
 }

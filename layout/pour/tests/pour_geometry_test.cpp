@@ -29,6 +29,21 @@ TEST(PourGeometry, CuttingKeepsTheOuterPiecesOfAStrokeThroughACircle) {
     EXPECT_TRUE(whole) << "a stroke that misses the outline stays whole";
 }
 
+TEST(PourGeometry, PiecesEndOnTheNearestUnitWithHalvesAwayFromZero) {
+    struct Case {
+        int32_t x1, x2;
+        double t;
+        int32_t x; // where the piece from 0 to t ends
+    } cases[] = {{0, 1, 0.5, 1},   {-1, 0, 0.5, -1}, {0, 3, 0.5, 2},        {-3, 0, 0.5, -2},
+                 {0, 10, 0.44, 4}, {-10, 0, 0.56, -4}, {-2000000000, 2000000000, 0.25, -1000000000}};
+    for (const Case& c : cases) {
+        const PourEdge e = PourMakeLine(c.x1, 7, c.x2, 7, 10);
+        const PourEdge p = PourEdgePiece(e, 0, c.t);
+        EXPECT_EQ(p.x2, c.x) << c.x1 << ".." << c.x2 << " at " << c.t;
+        EXPECT_EQ(p.y2, 7);
+    }
+}
+
 TEST(PourGeometry, InsideTestOfOutlinesWithArcs) {
     const PourOutline stadium = PourStadium(0, 0, 1000, 0, 100, 10);
     struct Case {
