@@ -6,16 +6,10 @@
 #include <new>
 #include <type_traits>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
 namespace pcb {
 
 namespace {
 
-constexpr size_t kFirstChunk = size_t(64) << 10;
-constexpr size_t kHugeChunk = size_t(2) << 20;
 // The arenas free their chunks without running destructors.
 static_assert(std::is_trivially_destructible_v<PourEdge> && std::is_trivially_destructible_v<PourEdgeList> &&
               std::is_trivially_destructible_v<PourEdgeNode>);
@@ -338,34 +332,6 @@ bool inQuery(const PourEdge& e, int32_t qxmin, int32_t qymin, int32_t qxmax, int
 }
 
 } // namespace
-
-void* PourArena::take(size_t bytes) {
-    bytes = (bytes + 63) & ~size_t(63);
-    if (bytes > left_) {
-        const size_t size = lastChunk_ == 0 ? kFirstChunk : std::min(lastChunk_ * 2, kHugeChunk);
-        void* chunk = std::aligned_alloc(size == kHugeChunk ? kHugeChunk : 64, size);
-        if (!chunk)
-            throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-        if (size == kHugeChunk)
-            madvise(chunk, size, MADV_HUGEPAGE); // advice only: without huge pages the chunk still serves
-#endif
-        chunks_.emplace_back(chunk);
-        next_ = static_cast<char*>(chunk);
-        left_ = size;
-        lastChunk_ = size;
-    }
-    void* p = next_;
-    next_ += bytes;
-    left_ -= bytes;
-    return p;
-}
-
-void PourArena::clear() {
-    chunks_.clear();
-    next_ = nullptr;
-    left_ = lastChunk_ = 0;
-}
 
 uint16_t PourQuadrantBits(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t tolerance) {
     uint16_t bits;

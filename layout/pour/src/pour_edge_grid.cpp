@@ -8,7 +8,7 @@ int64_t PourEdgeGrid::cellOf(int64_t v, int64_t origin, int64_t count) const {
     return std::clamp<int64_t>((v - origin) / cell_, 0, count - 1);
 }
 
-void PourEdgeGrid::build(const std::vector<PourEdge*>& edges, int32_t cellSize) {
+void PourEdgeGrid::build(std::span<PourEdge* const> edges, int32_t cellSize) {
     start_.clear();
     entries_.clear();
     nx_ = ny_ = 0;
@@ -37,14 +37,17 @@ void PourEdgeGrid::build(const std::vector<PourEdge*>& edges, int32_t cellSize) 
             for (int64_t cx = cx0; cx <= cx1; ++cx)
                 visit(size_t(cy * nx_ + cx));
     };
+    // Each cell's count, summed into where the cell's entries end; placing the edges from the last
+    // back counts each cell down to where its entries begin, in the order of the edges.
     for (const PourEdge* e : edges)
-        eachCell(e, [&](size_t c) { ++start_[c + 1]; });
+        eachCell(e, [&](size_t c) { ++start_[c]; });
     for (size_t c = 1; c < start_.size(); ++c)
         start_[c] += start_[c - 1];
     entries_.resize(start_.back());
-    std::vector<uint32_t> fill(start_.begin(), start_.end() - 1);
-    for (PourEdge* e : edges)
-        eachCell(e, [&](size_t c) { entries_[fill[c]++] = {e->xmin, e->y1, e->xmax, e->y2, e}; });
+    for (size_t i = edges.size(); i-- > 0;) {
+        PourEdge* e = edges[i];
+        eachCell(e, [&](size_t c) { entries_[--start_[c]] = {e->xmin, e->y1, e->xmax, e->y2, e}; });
+    }
 }
 
 void PourEdgeGrid::query(int32_t qxmin, int32_t qymin, int32_t qxmax, int32_t qymax,

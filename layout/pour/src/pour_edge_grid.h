@@ -6,8 +6,10 @@
 // only work whose result does not depend on that order. The edges must not move while it is used.
 
 #include "pcb/pour_edge_tree.h"
+#include "pcb/pour_memory.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace pcb::pourdetail {
@@ -16,7 +18,7 @@ class PourEdgeGrid {
 public:
     // Lays the grid over the edges' boxes with cells about cellSize units wide (grown when the
     // edges are few for their spread).
-    void build(const std::vector<PourEdge*>& edges, int32_t cellSize);
+    void build(std::span<PourEdge* const> edges, int32_t cellSize);
     // The edges whose boxes meet the closed rectangle, each once.
     void query(int32_t qxmin, int32_t qymin, int32_t qxmax, int32_t qymax, std::vector<PourEdge*>& out) const;
 
@@ -30,8 +32,8 @@ private:
         int32_t xmin, y1, xmax, y2;
         PourEdge* edge;
     };
-    std::vector<uint32_t> start_; // cell -> first entry; nx * ny + 1 of them
-    std::vector<Entry> entries_;
+    PourLargeVector<uint32_t> start_; // cell -> first entry; nx * ny + 1 of them
+    PourLargeVector<Entry> entries_;
 };
 
 } // namespace pcb::pourdetail

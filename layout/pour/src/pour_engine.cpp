@@ -214,7 +214,7 @@ private:
     int32_t tieWidthOf(const Pad& p) const { return (p.padFlags & 0x4) ? tieLarge_ : tieSmall_; }
     std::vector<PourEdge*> edgesIn(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax);
     void edgesIn(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax, std::vector<PourEdge*>& out);
-    const std::vector<PourEdge*>& allEdges();
+    const PourLargeVector<PourEdge*>& allEdges();
     void replace(PourEdge* e, const std::vector<PourEdge>& pieces, int site);
 
     PourFillRec& f_;
@@ -222,7 +222,7 @@ private:
     bool area_ = false; // a copper area: hatch cut to its outline, no clearance kept
     Objects objects_;
     std::vector<Cutter> cutters_;
-    std::vector<PourEdge*> all_; // allEdges()'s list
+    PourLargeVector<PourEdge*> all_; // allEdges()'s list
     std::vector<TiePad> tiePads_;
     // The cutters by grid cell, for the tie adjuster: cells (x0 + i, y0 + j) in rows of nx, each
     // cell's cutters are items[start[cell]] up to items[start[cell + 1]]; built at the first question.
@@ -298,12 +298,13 @@ void Filler::edgesIn(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax, std
 
 // Every edge, into one list kept for the whole fill (each stage walks a list taken afresh; none
 // takes another while it walks one).
-const std::vector<PourEdge*>& Filler::allEdges() {
+const PourLargeVector<PourEdge*>& Filler::allEdges() {
     all_.clear();
+    all_.reserve(f_.index.edgeBlocks.size() * PourEdgeBlockRecords);
     PourEdgeForEach(
         f_.index,
         [](PourEdge* e, void* c) -> uint8_t {
-            static_cast<std::vector<PourEdge*>*>(c)->push_back(e);
+            static_cast<PourLargeVector<PourEdge*>*>(c)->push_back(e);
             return 0;
         },
         &all_);
@@ -411,6 +412,10 @@ void Filler::isolation() {
         cutters_.push_back({std::move(o), stroked});
     };
     const bool both = isolateAll_ && seedOnly_;
+    size_t areaSides = 0;
+    for (const Area& a : objects_.areas)
+        areaSides += 1 + a.polygon.size();
+    cutters_.reserve(cutters_.size() + objects_.pads.size() + objects_.tracks.size() + objects_.texts.size() + areaSides);
     for (const Pad& p : objects_.pads) {
         const bool same = hasNet && p.net == f_.net && !(p.padFlags & ThruPadOff);
         const int32_t tw = tieWidthOf(p);

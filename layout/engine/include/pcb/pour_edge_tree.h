@@ -13,11 +13,10 @@
 // Quadrant bits of arc pieces, about the arc's centre (the one convention of the pour code):
 // 0x1 right of and above, 0x2 left and above, 0x4 left and below, 0x8 right and below.
 
+#include "pcb/pour_memory.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <utility>
 #include <vector>
 
 namespace pcb {
@@ -74,32 +73,6 @@ struct PourEdgeNode {
     int32_t xmin = 0, ymin = 0, xmax = 0, ymax = 0;
     PourEdgeNode* parent = nullptr; // null at the root
     bool leaf() const { return child[0] == nullptr; }
-};
-
-// The memory a tree's records are carved from: chunks that double from 64 KiB up to 2 MiB.
-// Chunks of 2 MiB are aligned to it and offered to the kernel for huge pages: a large fill
-// touches tens of megabytes of fresh memory, and a fault for every 4 KiB page of it costs more
-// than the fill's own work there. Pieces are never given back one by one; clear() frees all.
-class PourArena {
-public:
-    PourArena() = default;
-    PourArena(PourArena&& o) noexcept { *this = std::move(o); }
-    PourArena& operator=(PourArena&& o) noexcept {
-        chunks_ = std::move(o.chunks_);
-        next_ = o.next_, left_ = o.left_, lastChunk_ = o.lastChunk_;
-        o.clear();
-        return *this;
-    }
-    void* take(size_t bytes); // aligned to 64 bytes; bytes at most 2 MiB
-    void clear();
-
-private:
-    struct Free {
-        void operator()(void* p) const { std::free(p); }
-    };
-    std::vector<std::unique_ptr<void, Free>> chunks_;
-    char* next_ = nullptr;
-    size_t left_ = 0, lastChunk_ = 0;
 };
 
 struct PourEdgeTree {
