@@ -3,6 +3,7 @@
 
 #include "pcb/pad_outlines.h"
 #include "pcb/pour_edge_tree.h"
+#include "pcb/pour_memory.h"
 #include "pcb/pour_units.h"
 
 #include "boarddb/comp_rec.h"
@@ -301,6 +302,30 @@ TEST(PourEdgeTree, AFailedInsertIsReported) {
     limited.edgeLimit = 1;
     EXPECT_NE(pcb::PourEdgeTreeAdd(limited, line(1, 1, 2, 2)), nullptr);
     EXPECT_EQ(pcb::PourEdgeTreeAdd(limited, line(3, 3, 4, 4)), nullptr) << "no record to be had";
+}
+
+TEST(PourMemory, ArenaPiecesAreAlignedAndApartAcrossChunksAndAMovedArenaStartsAfresh) {
+    pcb::PourArena arena;
+    std::vector<char*> pieces;
+    // 5000 pieces of 1000 bytes pass the 64 KiB first chunk and the doubled ones up to 2 MiB.
+    for (int i = 0; i < 5000; ++i) {
+        char* p = static_cast<char*>(arena.take(1000));
+        ASSERT_EQ(reinterpret_cast<uintptr_t>(p) % 64, 0u);
+        std::fill(p, p + 1000, char(i));
+        pieces.push_back(p);
+    }
+    for (size_t i = 0; i < pieces.size(); ++i)
+        ASSERT_TRUE(std::all_of(pieces[i], pieces[i] + 1000, [&](char c) { return c == char(i); })) << i;
+    pcb::PourArena moved = std::move(arena);
+    EXPECT_EQ(pieces.back()[999], char(4999)) << "the moved arena owns the chunks";
+    char* fresh = static_cast<char*>(arena.take(100)); // NOLINT: a moved-from arena is empty and usable
+    std::fill(fresh, fresh + 100, 'x');
+    EXPECT_EQ(pieces.back()[0], char(4999));
+
+    void* large = pcb::PourLargeAlloc(size_t(3) << 20);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(large) % (size_t(2) << 20), 0u);
+    std::free(large);
 }
 
 TEST(PourEdgeTree, QuadrantBitsAboutACentre) {
