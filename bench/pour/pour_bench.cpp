@@ -108,9 +108,11 @@ int main(int argc, char** argv) {
         previous = seconds;
         previousSize = size;
 
+        const long checkFaults = minorFaults();
         tsn::bench::Stopwatch check;
         pcb::PourDrcCached();
         tsn::bench::report("pour rule check of the cached fill", size, "time", check.seconds() * 1000, "ms");
+        tsn::bench::report("pour rule check of the cached fill", size, "page faults", double(minorFaults() - checkFaults), "faults");
         tsn::bench::report("pour rule check", size, "markers", pcb::PourDrcErrorCount(), "markers");
         tsn::bench::report("pour", size, "peak", tsn::bench::peakMemoryMiB(), "MiB");
         pcb::PourCacheClear();

@@ -6,6 +6,10 @@
 #include <new>
 #include <type_traits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace pcb {
 
 namespace {
@@ -169,8 +173,8 @@ unsigned childrenMet(const PourEdgeNode& node, const PourEdge& e) {
 // Stores the record in the slot; chain 0 is the record's home.
 void storeIn(PourEdgeList* block, int slot, PourEdge* e, bool home) {
     block->slots[slot] = e;
-    int32_t* b = block->box[slot];
-    b[0] = e->xmin, b[1] = e->y1, b[2] = e->xmax, b[3] = e->y2;
+    block->xmin[slot] = e->xmin, block->y1[slot] = e->y1, block->xmax[slot] = e->xmax, block->y2[slot] = e->y2;
+    ++block->changes;
     block->used |= 1u << slot;
     if (home) {
         e->homeBlock = block;
@@ -182,6 +186,29 @@ void clearSlot(PourEdgeList* block, int slot) {
     block->slots[slot] = nullptr;
     block->used &= ~(1u << slot);
     block->full = 0;
+    ++block->changes;
+}
+
+// The slots of the block whose boxes meet the closed window, as bits (used or not).
+uint32_t slotsMeeting(const PourEdgeList* b, int32_t qxmin, int32_t qymin, int32_t qxmax, int32_t qymax) {
+#ifdef __SSE2__
+    const __m128i lowX = _mm_set1_epi32(qxmin), lowY = _mm_set1_epi32(qymin);
+    const __m128i highX = _mm_set1_epi32(qxmax), highY = _mm_set1_epi32(qymax);
+    uint32_t bits = 0;
+    for (int i = 0; i < 32; i += 4) {
+        auto row = [&](const int32_t* v) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i)); };
+        // A miss: xmax < qxmin, y2 < qymin, xmin > qxmax or y1 > qymax.
+        const __m128i miss = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi32(row(b->xmax), lowX), _mm_cmplt_epi32(row(b->y2), lowY)),
+                                          _mm_or_si128(_mm_cmpgt_epi32(row(b->xmin), highX), _mm_cmpgt_epi32(row(b->y1), highY)));
+        bits |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(miss))) << i;
+    }
+    return ~bits;
+#else
+    uint32_t bits = 0;
+    for (int i = 0; i < 32; ++i)
+        bits |= uint32_t(b->xmax[i] >= qxmin && b->y2[i] >= qymin && b->xmin[i] <= qxmax && b->y1[i] <= qymax) << i;
+    return bits;
+#endif
 }
 
 // The first slot at or after `from` that holds an edge, 32 when none; read afresh each time, so
@@ -454,16 +481,24 @@ namespace {
 // 1 when a call-back stopped the scan, 2 when the leaf split under it.
 int listScan(PourEdgeNode* leaf, PourEdgeList* first, int32_t qxmin, int32_t qymin, int32_t qxmax, int32_t qymax,
              PourEdgeCallback callback, void* context) {
-    for (PourEdgeList* b = first; b; b = b->next)
-        for (int i = nextUsed(b, 0); i < 32; i = nextUsed(b, i + 1)) {
-            const int32_t* box = b->box[i];
-            if (box[2] < qxmin || box[3] < qymin || box[0] > qxmax || box[1] > qymax)
-                continue;
+    for (PourEdgeList* b = first; b; b = b->next) {
+        uint32_t changes = b->changes;
+        uint32_t hits = slotsMeeting(b, qxmin, qymin, qxmax, qymax) & b->used;
+        while (hits) {
+            const int i = __builtin_ctz(hits);
+            hits &= hits - 1;
             if (callback(b->slots[i], context))
                 return 1;
             if (!leaf->leaf())
                 return 2;
+            // A call-back that stored or took out edges of this block: the slots after this one
+            // are seen as they are now.
+            if (b->changes != changes) {
+                changes = b->changes;
+                hits = i == 31 ? 0 : slotsMeeting(b, qxmin, qymin, qxmax, qymax) & b->used >> (i + 1) << (i + 1);
+            }
         }
+    }
     return 0;
 }
 

@@ -325,7 +325,7 @@ TEST(PourMemory, ArenaPiecesAreAlignedAndApartAcrossChunksAndAMovedArenaStartsAf
     void* large = pcb::PourLargeAlloc(size_t(3) << 20);
     ASSERT_NE(large, nullptr);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(large) % (size_t(2) << 20), 0u);
-    std::free(large);
+    pcb::PourLargeFree(large, size_t(3) << 20);
 }
 
 TEST(PourEdgeTree, QuadrantBitsAboutACentre) {

@@ -1,6 +1,11 @@
 #include "pour_edge_grid.h"
 
 #include <algorithm>
+#include <climits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace pcb::pourdetail {
 
@@ -10,7 +15,9 @@ int64_t PourEdgeGrid::cellOf(int64_t v, int64_t origin, int64_t count) const {
 
 void PourEdgeGrid::build(std::span<PourEdge* const> edges, int32_t cellSize) {
     start_.clear();
-    entries_.clear();
+    for (auto* row : {&xmin_, &y1_, &xmax_, &y2_})
+        row->clear();
+    edge_.clear();
     nx_ = ny_ = 0;
     if (edges.empty())
         return;
@@ -43,11 +50,44 @@ void PourEdgeGrid::build(std::span<PourEdge* const> edges, int32_t cellSize) {
         eachCell(e, [&](size_t c) { ++start_[c]; });
     for (size_t c = 1; c < start_.size(); ++c)
         start_[c] += start_[c - 1];
-    entries_.resize(start_.back());
+    // Room for a last test of four entries beyond the end.
+    const size_t n = start_.back();
+    for (auto* row : {&xmin_, &y1_, &xmax_, &y2_})
+        row->resize(n + 4);
+    edge_.resize(n);
     for (size_t i = edges.size(); i-- > 0;) {
         PourEdge* e = edges[i];
-        eachCell(e, [&](size_t c) { entries_[--start_[c]] = {e->xmin, e->y1, e->xmax, e->y2, e}; });
+        eachCell(e, [&](size_t c) {
+            const uint32_t k = --start_[c];
+            xmin_[k] = e->xmin, y1_[k] = e->y1, xmax_[k] = e->xmax, y2_[k] = e->y2, edge_[k] = e;
+        });
     }
+}
+
+// The entries from `first` on (four of them) that a query reports: their boxes meet the closed
+// rectangle, and they begin at or right of `left` and at or above `low`.
+static unsigned entriesMet(const int32_t* xmin, const int32_t* y1, const int32_t* xmax, const int32_t* y2, uint32_t first,
+                           int32_t qxmin, int32_t qymin, int32_t qxmax, int32_t qymax, int32_t left, int32_t low) {
+#ifdef __SSE2__
+    auto row = [&](const int32_t* v) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + first)); };
+    const __m128i x0 = row(xmin), y0 = row(y1);
+    const __m128i miss =
+        _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmplt_epi32(row(xmax), _mm_set1_epi32(qxmin)),
+                                               _mm_cmplt_epi32(row(y2), _mm_set1_epi32(qymin))),
+                                  _mm_or_si128(_mm_cmpgt_epi32(x0, _mm_set1_epi32(qxmax)),
+                                               _mm_cmpgt_epi32(y0, _mm_set1_epi32(qymax)))),
+                     _mm_or_si128(_mm_cmplt_epi32(x0, _mm_set1_epi32(left)), _mm_cmplt_epi32(y0, _mm_set1_epi32(low))));
+    return ~unsigned(_mm_movemask_ps(_mm_castsi128_ps(miss))) & 0xFu;
+#else
+    unsigned bits = 0;
+    for (uint32_t k = 0; k < 4; ++k) {
+        const uint32_t i = first + k;
+        bits |= unsigned(xmax[i] >= qxmin && y2[i] >= qymin && xmin[i] <= qxmax && y1[i] <= qymax && xmin[i] >= left &&
+                         y1[i] >= low)
+                << k;
+    }
+    return bits;
+#endif
 }
 
 void PourEdgeGrid::query(int32_t qxmin, int32_t qymin, int32_t qxmax, int32_t qymax,
@@ -58,20 +98,23 @@ void PourEdgeGrid::query(int32_t qxmin, int32_t qymin, int32_t qxmax, int32_t qy
     const int64_t cx0 = cellOf(qxmin, ox_, nx_), cx1 = cellOf(qxmax, ox_, nx_);
     const int64_t cy0 = cellOf(qymin, oy_, ny_), cy1 = cellOf(qymax, oy_, ny_);
     for (int64_t cy = cy0; cy <= cy1; ++cy) {
-        const int64_t low = oy_ + cy * cell_;
+        // An edge spread over several cells is reported by the one cell holding the lower left
+        // corner of its box and the rectangle's overlap, so it comes once: the first cell of the
+        // rectangle (where nothing is asked of its corner), or the edge's own first cell.
+        const int32_t low = cy == cy0 ? INT32_MIN : int32_t(oy_ + cy * cell_);
         for (int64_t cx = cx0; cx <= cx1; ++cx) {
-            const int64_t left = ox_ + cx * cell_;
+            const int32_t left = cx == cx0 ? INT32_MIN : int32_t(ox_ + cx * cell_);
             const size_t c = size_t(cy * nx_ + cx);
-            for (uint32_t i = start_[c]; i < start_[c + 1]; ++i) {
-                const Entry& e = entries_[i];
-                if (e.xmax < qxmin || e.y2 < qymin || e.xmin > qxmax || e.y1 > qymax)
-                    continue;
-                // Reported by the one cell holding the lower left corner of the box and the
-                // rectangle's overlap, so an edge spread over several cells comes once: the first
-                // cell of the rectangle, or the edge's own first cell.
-                if ((cx != cx0 && e.xmin < left) || (cy != cy0 && e.y1 < low))
-                    continue;
-                out.push_back(e.edge);
+            const uint32_t end = start_[c + 1];
+            for (uint32_t i = start_[c]; i < end; i += 4) {
+                unsigned met = entriesMet(xmin_.data(), y1_.data(), xmax_.data(), y2_.data(), i, qxmin, qymin, qxmax,
+                                          qymax, left, low);
+                if (end - i < 4)
+                    met &= (1u << (end - i)) - 1;
+                while (met) {
+                    out.push_back(edge_[i + __builtin_ctz(met)]);
+                    met &= met - 1;
+                }
             }
         }
     }

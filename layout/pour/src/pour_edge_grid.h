@@ -26,14 +26,12 @@ private:
     int64_t cellOf(int64_t v, int64_t origin, int64_t count) const;
 
     int64_t ox_ = 0, oy_ = 0, cell_ = 1, nx_ = 0, ny_ = 0;
-    // An edge in a cell with its box (xmin, y1, xmax, y2) beside it: a query reads the records
-    // of the edges it reports only.
-    struct Entry {
-        int32_t xmin, y1, xmax, y2;
-        PourEdge* edge;
-    };
+    // The entries of the cells one after another: each edge with its box beside it, a row per
+    // side, so that a query tests a cell's boxes together and reads the records of the edges it
+    // reports only.
     PourLargeVector<uint32_t> start_; // cell -> first entry; nx * ny + 1 of them
-    PourLargeVector<Entry> entries_;
+    PourLargeVector<int32_t> xmin_, y1_, xmax_, y2_;
+    PourLargeVector<PourEdge*> edge_;
 };
 
 } // namespace pcb::pourdetail

@@ -59,12 +59,14 @@ struct PourEdge {
 
 struct PourEdgeList {
     PourEdge* slots[32] = {};
-    // Each slot's box (xmin, y1, xmax, y2) beside it, so that a query passes over the edges that
-    // miss it without reading their records. A record does not change while it is in the tree.
-    int32_t box[32][4] = {};
+    // Each slot's box beside it, a row per side, so that a query tests the block's boxes together
+    // and reads the records of the edges it reports only. A record does not change while it is in
+    // the tree.
+    int32_t xmin[32] = {}, y1[32] = {}, xmax[32] = {}, y2[32] = {};
     PourEdgeList* next = nullptr;
     uint8_t full = 0;
-    uint32_t used = 0; // bit i set while slots[i] holds an edge
+    uint32_t used = 0;    // bit i set while slots[i] holds an edge
+    uint32_t changes = 0; // counts the edges stored and taken out, for a scan that calls out
 };
 
 struct PourEdgeNode {

@@ -6,37 +6,42 @@
 
 #include <cstddef>
 #include <cstdlib>
-#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
 
 namespace pcb {
 
-// At least `bytes`, aligned to 64 bytes; a request of 2 MiB or more is rounded up to whole
-// 2 MiB pieces and offered for huge pages. Null when memory ran out. Freed by std::free.
+// At least `bytes`, aligned to 64 bytes; a request of 512 KiB or more is rounded up to whole
+// 2 MiB pieces and offered for huge pages. Null when memory ran out.
 void* PourLargeAlloc(size_t bytes);
+// Frees what PourLargeAlloc gave for the same `bytes`.
+void PourLargeFree(void* p, size_t bytes);
 
 // Records carved one after another from chunks that double from 64 KiB up to 2 MiB (so that a
 // small fill stays small). Pieces are never given back one by one; clear() frees all.
 class PourArena {
 public:
     PourArena() = default;
+    PourArena(const PourArena&) = delete;
+    PourArena& operator=(const PourArena&) = delete;
     PourArena(PourArena&& o) noexcept { *this = std::move(o); }
     PourArena& operator=(PourArena&& o) noexcept {
-        chunks_ = std::move(o.chunks_);
-        next_ = o.next_, left_ = o.left_, lastChunk_ = o.lastChunk_;
-        o.clear();
+        if (this != &o) {
+            clear();
+            chunks_ = std::move(o.chunks_);
+            next_ = o.next_, left_ = o.left_, lastChunk_ = o.lastChunk_;
+            o.chunks_.clear();
+            o.next_ = nullptr, o.left_ = o.lastChunk_ = 0;
+        }
         return *this;
     }
+    ~PourArena() { clear(); }
     void* take(size_t bytes); // aligned to 64 bytes; bytes at most 2 MiB
     void clear();
 
 private:
-    struct Free {
-        void operator()(void* p) const { std::free(p); }
-    };
-    std::vector<std::unique_ptr<void, Free>> chunks_;
+    std::vector<std::pair<void*, size_t>> chunks_; // what PourLargeAlloc gave, and for how many bytes
     char* next_ = nullptr;
     size_t left_ = 0, lastChunk_ = 0;
 };
@@ -53,7 +58,7 @@ struct PourLargeAllocator {
             return static_cast<T*>(p);
         throw std::bad_alloc();
     }
-    void deallocate(T* p, size_t) { std::free(p); }
+    void deallocate(T* p, size_t n) { PourLargeFree(p, n * sizeof(T)); }
     template <class U>
     bool operator==(const PourLargeAllocator<U>&) const {
         return true;
