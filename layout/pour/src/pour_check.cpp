@@ -91,6 +91,7 @@ struct CheckShape {
 // Builds the check shapes of the foreign copper on the group's layer for strokes of width w.
 std::vector<CheckShape> checkShapes(const Group& g, const Objects& objects, int32_t w, int32_t shrink) {
     std::vector<CheckShape> out;
+    out.reserve(objects.pads.size() + objects.tracks.size() + objects.texts.size());
     const int layer = g.layer;
     const int32_t c = PourToUnits(g.clearance);
     const int32_t padClr = PourToUnits(layerLength(layer, kLevTrackToPad));
@@ -165,11 +166,12 @@ std::vector<CheckShape> checkShapes(const Group& g, const Objects& objects, int3
 }
 
 // The check shapes of one stroke width, bucketed on a grid so that a stroke meets only its neighbours.
+// A cell's shapes are items[start[cell]] up to items[start[cell + 1]].
 struct ShapeGrid {
     std::vector<CheckShape> shapes;
     int64_t x0 = 0, y0 = 0, cell = 1;
     int32_t columns = 1, rows = 1;
-    std::vector<std::vector<uint32_t>> cells;
+    std::vector<uint32_t> start, items;
     void build() {
         if (shapes.empty())
             return;
@@ -183,17 +185,31 @@ struct ShapeGrid {
         const auto side = int64_t(std::clamp(std::sqrt(double(shapes.size())), 1.0, 512.0));
         cell = std::max<int64_t>(1, span / side + 1);
         columns = int32_t((x2 - x1) / cell + 1), rows = int32_t((y2 - y1) / cell + 1);
-        cells.assign(size_t(columns) * size_t(rows), {});
-        for (uint32_t i = 0; i < shapes.size(); ++i)
-            visit(shapes[i].outline.xmin, shapes[i].outline.ymin, shapes[i].outline.xmax, shapes[i].outline.ymax,
-                  [&](std::vector<uint32_t>& c) { c.push_back(i); });
+        // Each cell's count summed into where its shapes end; placing the shapes from the last back
+        // counts each cell down to where they begin, in the order of the shapes.
+        start.assign(size_t(columns) * size_t(rows) + 1, 0);
+        auto cellsOf = [&](const CheckShape& c, auto&& fn) {
+            cellsMeeting(c.outline.xmin, c.outline.ymin, c.outline.xmax, c.outline.ymax, fn);
+        };
+        for (const CheckShape& c : shapes)
+            cellsOf(c, [&](size_t k) { ++start[k]; });
+        for (size_t k = 1; k < start.size(); ++k)
+            start[k] += start[k - 1];
+        items.resize(start.back());
+        for (uint32_t i = uint32_t(shapes.size()); i-- > 0;)
+            cellsOf(shapes[i], [&](size_t k) { items[--start[k]] = i; });
     }
-    template <class Fn> void visit(int64_t xa, int64_t ya, int64_t xb, int64_t yb, Fn fn) {
+    template <class Fn> void cellsMeeting(int64_t xa, int64_t ya, int64_t xb, int64_t yb, Fn&& fn) const {
         const int64_t ca = std::max<int64_t>(0, (xa - x0) / cell), cb = std::min<int64_t>(columns - 1, (xb - x0) / cell);
         const int64_t ra = std::max<int64_t>(0, (ya - y0) / cell), rb = std::min<int64_t>(rows - 1, (yb - y0) / cell);
         for (int64_t r = ra; r <= rb; ++r)
             for (int64_t c = ca; c <= cb; ++c)
-                fn(cells[size_t(r) * size_t(columns) + size_t(c)]);
+                fn(size_t(r) * size_t(columns) + size_t(c));
+    }
+    // The shapes of the cells the box meets, into `out` (a shape of several cells more than once).
+    void visit(int64_t xa, int64_t ya, int64_t xb, int64_t yb, std::vector<uint32_t>& out) const {
+        cellsMeeting(xa, ya, xb, yb,
+                     [&](size_t k) { out.insert(out.end(), items.begin() + start[k], items.begin() + start[k + 1]); });
     }
 };
 
@@ -212,6 +228,7 @@ void checkPour(const PourFillRec& f, int32_t obstacleIndex, const Group& g, cons
     std::vector<std::pair<double, double>> made;
     std::vector<double> at;
     std::vector<uint32_t> near;
+    std::vector<PourPoint> points;
     for (PourEdge* e : edges) {
         auto it = byWidth.find(e->width);
         if (it == byWidth.end()) {
@@ -223,7 +240,7 @@ void checkPour(const PourFillRec& f, int32_t obstacleIndex, const Group& g, cons
         if (grid.shapes.empty())
             continue;
         near.clear();
-        grid.visit(e->xmin, e->y1, e->xmax, e->y2, [&](std::vector<uint32_t>& c) { near.insert(near.end(), c.begin(), c.end()); });
+        grid.visit(e->xmin, e->y1, e->xmax, e->y2, near);
         std::sort(near.begin(), near.end());
         near.erase(std::unique(near.begin(), near.end()), near.end());
         for (uint32_t index : near) {
@@ -232,7 +249,7 @@ void checkPour(const PourFillRec& f, int32_t obstacleIndex, const Group& g, cons
                 continue;
             at.clear();
             PourCrossEdge(*e, s.outline, at);
-            std::vector<PourPoint> points;
+            points.clear();
             for (double t : at)
                 points.push_back(PourEdgeAt(*e, t));
             if (points.empty()) {
