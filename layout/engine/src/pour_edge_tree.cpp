@@ -261,11 +261,10 @@ PourEdgeNode* nodeInsert(PourEdgeTree& t, PourEdgeNode* const top, PourEdge* e) 
     PourEdgeNode* node = top;
     for (;;) {
         if (node->leaf()) {
-            if (!node->chain[0])
-                for (auto& chain : node->chain)
-                    if (!(chain = listGet(t)))
-                        return nullptr;
             const int c = chainOf(*node, *e);
+            // A chain has its first block when its first edge comes (most leaves never use all four).
+            if (!node->chain[c] && !(node->chain[c] = listGet(t)))
+                return nullptr;
             PourEdgeList* block = node->chain[c];
             t.lastLeaf = node;
             for (;;) {
@@ -334,8 +333,6 @@ void nodeRemove(PourEdgeTree& t, PourEdgeNode* node, PourEdge* e) {
         node = node->child[__builtin_ctz(met)];
     }
     t.lastLeaf = node;
-    if (!node->chain[0])
-        return;
     const int c = chainOf(*node, *e);
     // In its home leaf the record knows its slot (a leaf holds a record at most once).
     if (c == 0 && e->homeBlock && e->homeBlock->slots[e->homeSlot] == e) {
@@ -507,8 +504,6 @@ int listScan(PourEdgeNode* leaf, PourEdgeList* first, int32_t qxmin, int32_t qym
 int PourEdgeTreeQuery(PourEdgeNode* node, int32_t qxmin, int32_t qymin, int32_t qxmax, int32_t qymax,
                       PourEdgeCallback callback, void* context) {
     if (node->leaf()) {
-        if (!node->chain[0])
-            return 0;
         const bool chains[4] = {true, qxmin >= node->xmin, qymin >= node->ymin,
                                 qxmin >= node->xmin && qymin >= node->ymin};
         for (int c = 0; c < 4 && node->leaf(); ++c) {

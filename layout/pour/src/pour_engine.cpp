@@ -174,6 +174,13 @@ std::string outOfMemory(int site) {
 // of it.
 constexpr double kBeyondOutline = 16;
 
+// The records of a list of edges lie anywhere in the fill's memory: the one a few places on is
+// asked for while this one is worked on.
+void prefetchAhead(const std::vector<PourEdge*>& list, size_t i) {
+    if (i + 4 < list.size())
+        __builtin_prefetch(list[i + 4]);
+}
+
 // Everything one fill works with.
 class Filler {
 public:
@@ -648,7 +655,9 @@ bool Filler::erase() {
             return false;
         const PourOutline& o = c.outline;
         edgesIn(o.xmin, o.ymin, o.xmax, o.ymax, near);
-        for (PourEdge* e : near) {
+        for (size_t i = 0; i < near.size(); ++i) {
+            PourEdge* e = near[i];
+            prefetchAhead(near, i);
             if (e->kind != PourEdgeLine && e->kind != PourEdgeArc)
                 continue;
             if (ownerOf(*e) == o.owner)
@@ -828,7 +837,9 @@ void Filler::islands(bool remove) {
             work.pop_back();
             const int32_t m = f + e->width;
             grid.query(e->xmin - m, e->y1 - m, e->xmax + m, e->y2 + m, near);
-            for (PourEdge* o : near) {
+            for (size_t i = 0; i < near.size(); ++i) {
+                PourEdge* o = near[i];
+                prefetchAhead(near, i);
                 if (o == e || (o->flags & PourEdgeConnected))
                     continue;
                 if (PourEdgesTouch(*e, *o, 0.45 * (double(e->width) + o->width))) {
