@@ -825,8 +825,11 @@ void Filler::islands(bool remove) {
     // Which strokes join a piece does not depend on the order they are met in, so the growth
     // asks a fine grid for each stroke's neighbours rather than the tree's wide leaves.
     PourEdgeGrid grid;
+    int32_t widest = 0; // the widest stroke
     {
         grid.build(allEdges(), 4 * std::max(f_.pitch, f));
+        for (const PourEdge* e : all_)
+            widest = std::max(widest, e->width);
     }
     auto grow = [&](PourEdge* start, int32_t number) {
         work.assign(1, start);
@@ -835,7 +838,8 @@ void Filler::islands(bool remove) {
         while (!work.empty() && !poll()) {
             PourEdge* e = work.back();
             work.pop_back();
-            const int32_t m = f + e->width;
+            // Strokes farther apart than their touching distance (and its rounding) cannot touch.
+            const int32_t m = std::min(f + e->width, int32_t(0.45 * (double(e->width) + widest)) + 2);
             grid.query(e->xmin - m, e->y1 - m, e->xmax + m, e->y2 + m, near);
             for (size_t i = 0; i < near.size(); ++i) {
                 PourEdge* o = near[i];
