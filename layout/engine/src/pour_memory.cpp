@@ -68,7 +68,10 @@ void PourLargeFree(void* p, size_t bytes) {
 void* PourArena::take(size_t bytes) {
     bytes = (bytes + 63) & ~size_t(63);
     if (bytes > left_) {
-        const size_t size = lastChunk_ == 0 ? kFirstChunk : std::min(lastChunk_ * 2, kHugePage);
+        // A chunk that would take huge pages takes a whole one.
+        size_t size = lastChunk_ == 0 ? kFirstChunk : lastChunk_ * 2;
+        if (size >= kHugeFrom)
+            size = kHugePage;
         void* chunk = PourLargeAlloc(size);
         if (!chunk)
             throw std::bad_alloc();

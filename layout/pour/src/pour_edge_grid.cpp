@@ -15,8 +15,8 @@ int64_t PourEdgeGrid::cellOf(int64_t v, int64_t origin, int64_t count) const {
 
 void PourEdgeGrid::build(std::span<PourEdge* const> edges, int32_t cellSize) {
     start_.clear();
-    for (auto* row : {&xmin_, &y1_, &xmax_, &y2_})
-        row->clear();
+    rows_.clear();
+    stride_ = 0;
     edge_.clear();
     nx_ = ny_ = 0;
     if (edges.empty())
@@ -52,14 +52,18 @@ void PourEdgeGrid::build(std::span<PourEdge* const> edges, int32_t cellSize) {
         start_[c] += start_[c - 1];
     // Room for a last test of four entries beyond the end.
     const size_t n = start_.back();
-    for (auto* row : {&xmin_, &y1_, &xmax_, &y2_})
-        row->resize(n + 4);
+    stride_ = n + 4;
+    rows_.resize(4 * stride_);
+    int32_t* const rowXmin = rows_.data();
+    int32_t* const rowY1 = rowXmin + stride_;
+    int32_t* const rowXmax = rowY1 + stride_;
+    int32_t* const rowY2 = rowXmax + stride_;
     edge_.resize(n);
     for (size_t i = edges.size(); i-- > 0;) {
         PourEdge* e = edges[i];
         eachCell(e, [&](size_t c) {
             const uint32_t k = --start_[c];
-            xmin_[k] = e->xmin, y1_[k] = e->y1, xmax_[k] = e->xmax, y2_[k] = e->y2, edge_[k] = e;
+            rowXmin[k] = e->xmin, rowY1[k] = e->y1, rowXmax[k] = e->xmax, rowY2[k] = e->y2, edge_[k] = e;
         });
     }
 }
@@ -97,6 +101,10 @@ void PourEdgeGrid::query(int32_t qxmin, int32_t qymin, int32_t qxmax, int32_t qy
         return;
     const int64_t cx0 = cellOf(qxmin, ox_, nx_), cx1 = cellOf(qxmax, ox_, nx_);
     const int64_t cy0 = cellOf(qymin, oy_, ny_), cy1 = cellOf(qymax, oy_, ny_);
+    const int32_t* const xmin = rows_.data();
+    const int32_t* const y1 = xmin + stride_;
+    const int32_t* const xmax = y1 + stride_;
+    const int32_t* const y2 = xmax + stride_;
     for (int64_t cy = cy0; cy <= cy1; ++cy) {
         // An edge spread over several cells is reported by the one cell holding the lower left
         // corner of its box and the rectangle's overlap, so it comes once: the first cell of the
@@ -107,7 +115,7 @@ void PourEdgeGrid::query(int32_t qxmin, int32_t qymin, int32_t qxmax, int32_t qy
             const size_t c = size_t(cy * nx_ + cx);
             const uint32_t end = start_[c + 1];
             for (uint32_t i = start_[c]; i < end; i += 4) {
-                unsigned met = entriesMet(xmin_.data(), y1_.data(), xmax_.data(), y2_.data(), i, qxmin, qymin, qxmax,
+                unsigned met = entriesMet(xmin, y1, xmax, y2, i, qxmin, qymin, qxmax,
                                           qymax, left, low);
                 if (end - i < 4)
                     met &= (1u << (end - i)) - 1;

@@ -30,7 +30,8 @@ private:
     // side, so that a query tests a cell's boxes together and reads the records of the edges it
     // reports only.
     PourLargeVector<uint32_t> start_; // cell -> first entry; nx * ny + 1 of them
-    PourLargeVector<int32_t> xmin_, y1_, xmax_, y2_;
+    PourLargeVector<int32_t> rows_; // xmin, y1, xmax, y2: four rows of stride_ in one piece of memory
+    size_t stride_ = 0;
     PourLargeVector<PourEdge*> edge_;
 };
 

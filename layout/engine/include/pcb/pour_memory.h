@@ -18,8 +18,8 @@ void* PourLargeAlloc(size_t bytes);
 // Frees what PourLargeAlloc gave for the same `bytes`.
 void PourLargeFree(void* p, size_t bytes);
 
-// Records carved one after another from chunks that double from 64 KiB up to 2 MiB (so that a
-// small fill stays small). Pieces are never given back one by one; clear() frees all.
+// Records carved one after another from chunks that double from 64 KiB, and are 2 MiB from
+// where they would take huge pages (so that a small fill stays small). Pieces are never given back one by one; clear() frees all.
 class PourArena {
 public:
     PourArena() = default;
