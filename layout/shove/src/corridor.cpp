@@ -9,6 +9,7 @@
 #include "pcb/route/maze.h"
 #include "pcb/route/object_list.h"
 #include "pcb/shove/shove.h"
+#include "corridor_internal.h"
 #include "shove_internal.h"
 
 #include <algorithm>
@@ -22,61 +23,31 @@ using namespace shove_detail;
 
 namespace {
 
-struct TrackSample {
-    int32_t position = 0, along = 0;
-    bool fixed = false; // a first or last sample held by a pad or via
-    uint16_t flags = 0;
-    int32_t low = 0, high = 0; // the corridor reached
-    // A first or last sample at a via that may move across the segment when it is aligned: the
-    // via's padstack, and the layer and half width of the path's neighbouring segment, which
-    // runs across this one and so only gets longer or shorter.
-    int via = 0, otherLayer = 0;
-    int32_t otherHalf = 0;
-};
-// Sample flags: a side the pushes could not clear, given up without shoving (with both pushes
-// counted failed), failed, blocked at a side while growing, centred between two pads.
-constexpr uint16_t kShoveHigh = 0x0001, kShoveLow = 0x0002, kGivenUp = 0x004B, kFailed = 0x0010;
-constexpr uint16_t kBlockedLow = 0x0100, kBlockedHigh = 0x0200, kBetweenPads = 0x0800;
+using namespace corridor_detail;
 
-// The segment's frame: position across the segment, along it.
-struct Frame {
-    int orientation = 0; // 0: the segment runs in y (position is x); 1: it runs in x
-    int layer = 0;
-    int32_t half = 0;
-    int goal = 0;
-    Seg seg(int32_t p1, int32_t a1, int32_t p2, int32_t a2) const {
-        return orientation ? Seg{a1, p1, a2, p2} : Seg{p1, a1, p2, a2};
-    }
-    bool clear(int32_t p1, int32_t a1, int32_t p2, int32_t a2, int32_t half0) const {
-        return clearOn(layer, p1, a1, p2, a2, half0);
-    }
-    bool clearOn(int l, int32_t p1, int32_t a1, int32_t p2, int32_t a2, int32_t half0) const {
-        return GatherIsEmpty(seg(p1, a1, p2, a2), ClassTrack, l, half0, goal, 0) == 1;
-    }
-    // The first object that the half of a track of half width `n` on one side of the point
-    // meets (a pad whose centre lies on the other side counts there); -1 for the map's edge.
-    int blocker(int32_t p, int32_t a, int32_t n, int side) const {
-        const int32_t q = p + side * std::max<int32_t>(n, 1);
-        if (clear(p, a, q, a, 1))
-            return 0;
-        ObjList list;
-        GatherClash(seg(p, a, q, a), ClassTrack, layer, 1, &list);
-        const int net = urObj(goal).net;
-        for (int k = 0; k < list.count; ++k) {
-            const int idx = list.index[size_t(k)];
-            if (idx == goal || (net > 0 && urObj(idx).net == net))
+// The first object that the half of a track of half width `n` on one side of the point meets (a
+// pad whose centre lies on the other side counts there); 0 for none, -1 for the map's edge.
+int blockerBeside(const Frame& f, int32_t p, int32_t a, int32_t n, int side) {
+    const int32_t q = p + side * std::max<int32_t>(n, 1);
+    if (f.clear(p, a, q, a, 1))
+        return 0;
+    ObjList list;
+    GatherClash(f.seg(p, a, q, a), ClassTrack, f.layer, 1, &list);
+    const int net = urObj(f.goal).net;
+    for (int k = 0; k < list.count; ++k) {
+        const int idx = list.index[size_t(k)];
+        if (idx == f.goal || (net > 0 && urObj(idx).net == net))
+            continue;
+        if (urObj(idx).kind == ObjPad) {
+            const route_detail::PadShape ps = route_detail::padShape(urObj(idx).id, urObj(idx).aux, f.layer);
+            const int32_t c = f.orientation ? ps.y : ps.x;
+            if (ps.exists && int64_t(c - p) * side < 0)
                 continue;
-            if (urObj(idx).kind == ObjPad) {
-                const route_detail::PadShape ps = route_detail::padShape(urObj(idx).id, urObj(idx).aux, layer);
-                const int32_t c = orientation ? ps.y : ps.x;
-                if (ps.exists && int64_t(c - p) * side < 0)
-                    continue;
-            }
-            return idx;
         }
-        return list.count ? 0 : -1;
+        return idx;
     }
-};
+    return list.count ? 0 : -1;
+}
 
 // The pad of a router object across the segment: its low and high edge; false for another
 // object or a pad turned by its own angle.
@@ -191,7 +162,7 @@ struct CorridorSearch {
         const int32_t start = t.position;
         int lastHi = 0, lastLo = 0; // the blockers met on each side
         for (int round = 0; round < 64; ++round) {
-            const int hi = f.blocker(t.position, t.along, n, 1), lo = f.blocker(t.position, t.along, n, -1);
+            const int hi = blockerBeside(f, t.position, t.along, n, 1), lo = blockerBeside(f, t.position, t.along, n, -1);
             if (!hi && !lo && n >= f.half)
                 return true;
             t.flags |= (hi ? kBlockedHigh : 0) | (lo ? kBlockedLow : 0);
@@ -298,30 +269,43 @@ struct CorridorSearch {
     }
 
     // The sample pushes what is beside it away, moving half a step from a side that cannot be
-    // cleared, as growing does.
+    // cleared, as growing does. When that leaves it short and the design lets the shove move
+    // components, the round runs once more from the same place with component pushing on.
     bool push(TrackSample& t, int32_t& n) const {
         ShoveCtx& sc = shoveCtx();
-        const int32_t savedPads = sc.padsMovable, savedRip = sc.ripAllowed;
+        const int32_t savedPads = sc.padsMovable, savedRip = sc.ripAllowed, savedComps = sc.pushComponents;
         if (routeSwitches().jumperLayers)
             sc.padsMovable = 0;
         sc.ripAllowed = sc.ripSwitch == 1;
         const int32_t start = t.position;
-        bool done = false;
+        bool done = pushRound(t, n, start);
+        if (!done && (route_detail::header().flags & kDesignPushComponents) && !sc.restricted) {
+            sc.pushComponents = 1;
+            t.flags = kComponentRound;
+            t.position = start;
+            done = pushRound(t, n, start);
+        }
+        sc.padsMovable = savedPads, sc.ripAllowed = savedRip, sc.pushComponents = savedComps;
+        return done;
+    }
+
+    bool pushRound(TrackSample& t, int32_t& n, int32_t start) const {
         n = std::min(f.half, halfStep);
-        for (int round = 0; round < 64 && !done; ++round) {
+        for (int round = 0; round < 64; ++round) {
             const int orient = f.orientation;
-            const bool hi = MzPush(t.position, t.along, t.along, ClassTrack, f.layer, n, f.goal, 1, orient) & 0xFFFF;
-            const bool lo = MzPush(t.position, t.along, t.along, ClassTrack, f.layer, n, f.goal, -1, orient) & 0xFFFF;
+            const bool hi = f.beyondMargin(t.position, 1) ||
+                            (MzPush(t.position, t.along, t.along, ClassTrack, f.layer, n, f.goal, 1, orient) & 0xFFFF);
+            const bool lo = f.beyondMargin(t.position, -1) ||
+                            (MzPush(t.position, t.along, t.along, ClassTrack, f.layer, n, f.goal, -1, orient) & 0xFFFF);
             t.flags |= (hi ? kShoveHigh : 0) | (lo ? kShoveLow : 0);
             if (!hi && !lo && n >= f.half)
-                done = true;
-            else if ((t.flags & (kShoveHigh | kShoveLow)) == (kShoveHigh | kShoveLow))
-                break; // both sides met, at once or one after the other
-            else if (!stepAside(t, n, hi, lo, start))
-                break;
+                return true;
+            if ((t.flags & (kShoveHigh | kShoveLow)) == (kShoveHigh | kShoveLow))
+                return false; // both sides met, at once or one after the other
+            if (!stepAside(t, n, hi, lo, start))
+                return false;
         }
-        sc.padsMovable = savedPads, sc.ripAllowed = savedRip;
-        return done;
+        return false;
     }
 
     void run() {
@@ -387,58 +371,6 @@ struct CorridorSearch {
     }
 };
 
-bool onStep(int32_t v, int32_t step) { return step > 0 && v % step == 0; }
-
-// Samples off the grid moved half a step onto it where the track stays clear (the preferred
-// side first, changed when only the other one works).
-void snapTrackSamples(const Frame& f, std::vector<TrackSample>& s, int32_t step) {
-    int preferred = 1;
-    const int32_t d = step / 2;
-    for (TrackSample& t : s) {
-        if (t.fixed || (t.flags & kFailed) || onStep(t.position, step) || d <= 0)
-            continue;
-        for (const int side : {preferred, -preferred}) {
-            const int32_t p = t.position + side * d;
-            if (onStep(p, step) && f.clear(p, t.along, p, t.along, f.half)) {
-                t.position = p;
-                preferred = side;
-                break;
-            }
-        }
-    }
-}
-
-// A sample's via may move to position `p`: its pad there is clear on every layer it reaches,
-// and so is the piece the neighbouring segment gains on its own layer. Always true for a
-// sample without a via.
-bool viaMoveClear(const Frame& f, const TrackSample& t, int32_t p) {
-    if (!t.via)
-        return true;
-    for (int l = 1; l < int(mazeLayers().size()); ++l) {
-        const int32_t r = padRadiusOn(t.via, l);
-        if (r < 0 || !layerRoutable(l))
-            continue;
-        if (GatherIsEmpty(f.seg(p, t.along, p, t.along), ClassVia, l, r, f.goal, 0) != 1)
-            return false;
-    }
-    return f.clearOn(t.otherLayer, t.position, t.along, p, t.along, t.otherHalf);
-}
-
-// Consecutive samples on the grid given the previous sample's position where it stays clear
-// (a via at the segment's end moved along where it may).
-void alignTrackSamples(const Frame& f, std::vector<TrackSample>& s, int32_t step, bool forward) {
-    const int n = int(s.size());
-    for (int k = 1; k < n; ++k) {
-        TrackSample& prev = s[size_t(forward ? k - 1 : n - k)];
-        TrackSample& t = s[size_t(forward ? k : n - 1 - k)];
-        if ((t.fixed && !t.via) || (t.flags & kFailed) || t.position == prev.position || !onStep(t.position, step) ||
-            !onStep(prev.position, step))
-            continue;
-        if (f.clear(prev.position, t.along, prev.position, t.along, f.half) && viaMoveClear(f, t, prev.position))
-            t.position = prev.position;
-    }
-}
-
 // The path under construction, in the frame: corners appended with the segment's layer, or
 // unrouted towards a sample that could not be placed or reached.
 struct Pt {
@@ -449,18 +381,32 @@ struct Pt {
 struct Stitch {
     const Frame& f;
     bool diagonals = false;
+    bool ripBox = false; // the goal's rip switch: the jog's box is pushed with ripping allowed
     std::vector<Pt> pts;
     bool piece(const Pt& a, const Pt& b) const { return f.clear(a.p, a.a, b.p, b.a, f.half); }
-    // Appends (b, d): along the track, a 45-degree jog or an L whose pieces are clear.
+    // Appends (b, d): along the track or a 45-degree jog, tested and, when blocked, tested again
+    // after its box (under the rip switch) and its middle point pushed what is there away; else
+    // an L whose pieces are clear or pushed clear.
     bool add(int32_t b, int32_t d) {
         const Pt e = pts.back(), t{b, d};
         if (e == t)
             return true;
         const bool straight = e.p == b || e.a == d;
         const bool diagonal = std::abs(int64_t(e.p) - b) == std::abs(int64_t(e.a) - d);
-        if ((straight || (diagonal && diagonals)) && piece(e, t)) {
-            push(t);
-            return true;
+        if (straight || (diagonal && diagonals)) {
+            if (!piece(e, t) && ripBox) {
+                ShoveCtx& sc = shoveCtx();
+                const int32_t saved = sc.ripAllowed;
+                sc.ripAllowed = 1;
+                pushBox(e, t);
+                sc.ripAllowed = saved;
+            }
+            if (!piece(e, t))
+                pushMiddle(e, t);
+            if (piece(e, t)) {
+                push(t);
+                return true;
+            }
         }
         for (const Pt& m : {Pt{e.p, d}, Pt{b, e.a}})
             if (piece(e, m) && piece(m, t)) {
@@ -478,6 +424,26 @@ struct Stitch {
                 return true;
             }
         return false;
+    }
+    // One line of the jog's box pushed both ways: across the segment at along value `at`
+    // (from position p1 to p2), or along it at position `at`.
+    void pushLine(int32_t at, int32_t from, int32_t to, bool across) const {
+        const int orientation = across ? 1 - f.orientation : f.orientation;
+        for (const int dir : {1, -1})
+            MzPush(at, from, to, ClassTrack, f.layer, f.half, f.goal, dir, orientation);
+    }
+    // The four sides of the box between the path's end e and the sample t.
+    void pushBox(const Pt& e, const Pt& t) const {
+        pushLine(t.a, t.p, e.p, true);
+        pushLine(e.a, t.p, e.p, true);
+        pushLine(e.p, t.a, e.a, false);
+        pushLine(t.p, t.a, e.a, false);
+    }
+    // The jog's middle point pushed in all four directions.
+    void pushMiddle(const Pt& e, const Pt& t) const {
+        const int32_t mp = int32_t((int64_t(e.p) + t.p) / 2), ma = int32_t((int64_t(e.a) + t.a) / 2);
+        pushLine(mp, ma, ma, false);
+        pushLine(ma, mp, mp, true);
     }
     // Pushes both sides of an orthogonal piece clear with the segment's half width.
     bool shoveClear(const Pt& a, const Pt& b) const {
@@ -617,24 +583,56 @@ int clearOrthoSeg(uint8_t* path, int i, int goal) {
         return via && padRadiusOn(via, l) >= 0 && padRadiusOn(via, layer) >= 0;
     };
     route_detail::readStrategy();
-    const bool offGrid = !(route_detail::header().flags & 0x01);
-    CorridorSearch search{f, s, step, std::max<int32_t>(step / 2, 1), offGrid};
+    Steps steps{step, std::max<int32_t>(step / 2, 1), (route_detail::header().flags & 0x01) != 0,
+                mzGoal().fastSearch != 0};
+    CorridorSearch search{f, s, step, steps.fine, !steps.onGridOnly};
     search.run();
     if (!layerChangeOk(i, i - 1))
         s.front().flags |= kFailed;
     if (!layerChangeOk(i + 1, i + 1))
         s.back().flags |= kFailed;
-    if (i > 0 && i + 2 < n)
-        snapTrackSamples(f, s, step);
-    alignTrackSamples(f, s, step, true);
-    alignTrackSamples(f, s, step, false);
+    if (i > 0 && i + 2 < n) {
+        snapTrackSamples(f, steps, s, false);
+        snapTrackSamples(f, steps, s, true);
+    }
+    {
+        // Aligning moves only connections, and only a few levels deep.
+        ShoveCtx& sc = shoveCtx();
+        const int32_t savedRestricted = sc.restricted;
+        sc.restricted = 1;
+        for (const bool push : {false, true}) {
+            alignTrackSamples(f, steps, s, true, push);
+            alignTrackSamples(f, steps, s, false, push);
+        }
+        sc.restricted = savedRestricted;
+    }
+    fixNextCorner(f, steps, s.back(), pos, i + 1 == n - 1);
     // The stitch from corner i over the samples; the last sample's position becomes corner i+1's.
-    // A failed sample is joined unrouted, and so is the next one after it.
+    // A failed sample is joined unrouted, and so is the next one after it. On a design that
+    // routes on the grid only, a sample between the ends that is off the grid (and neither on
+    // the line of the path's first or last corner nor at a via) is left out.
     Stitch st{f};
     st.diagonals = (getField(route_detail::strategy().data(), SfRec::diagonal) & 0x1) != 0;
+    st.ripBox = shoveCtx().ripSwitch == 1;
     st.pts.push_back({s.front().position, a1}); // a via at the start may have moved
+    const int32_t firstP = f.orientation ? cornerY(path, 0) : cornerX(path, 0);
+    const int32_t firstA = f.orientation ? cornerX(path, 0) : cornerY(path, 0);
+    const int32_t lastP = f.orientation ? cornerY(path, n - 1) : cornerX(path, n - 1);
+    const int32_t lastA = f.orientation ? cornerX(path, n - 1) : cornerY(path, n - 1);
+    auto offGridSkipped = [&](const TrackSample& t, size_t k) {
+        if (!steps.onGridOnly || k == 0 || k + 1 == s.size() || t.via || (st.pts.size() == 1 && cornerVia(path, i)))
+            return false;
+        const bool posOk = onStep(t.position, step) || t.position == firstP || t.position == lastP;
+        const bool alongOk = onStep(t.along, step) || t.along == firstA || t.along == lastA;
+        return !posOk || !alongOk;
+    };
     bool ok = true, afterFailure = false;
-    for (TrackSample& t : s) {
+    for (size_t k = 0; k < s.size(); ++k) {
+        TrackSample& t = s[k];
+        if (!(t.flags & kFailed) && offGridSkipped(t, k)) {
+            t.flags |= kOffGrid | kFailed;
+            continue;
+        }
         if (!(t.flags & kFailed) && !afterFailure && st.add(t.position, t.along))
             continue;
         if (!(t.flags & kFailed) && !afterFailure)

@@ -393,6 +393,15 @@ bool hasCornerAtX(const std::vector<uint8_t>& r, int32_t x) {
     return false;
 }
 
+bool hasViaAt(const std::vector<uint8_t>& r, int32_t x, int32_t y) {
+    for (int k = 0; k < cornerCount(r); ++k) {
+        const uint8_t* c = element(r.data(), ConnRec::corners, k);
+        if (getField(c, ConnCorner::via) && getField(c, ConnCorner::x) == x && getField(c, ConnCorner::y) == y)
+            return true;
+    }
+    return false;
+}
+
 // What stands on the line of the path's first run at yp, and where the run must pass it: a via
 // of another net (reached on layer 2) 14 mils left of the line beside a fixed pad 18 mils right with its track
 // right of it, so that no half step clears the run and it jumps a whole step past the via; a
@@ -473,6 +482,61 @@ TEST_F(RunPastFixedPads, ViasAtTheRunsEndsMoveWithTheAlignedTrack) {
     EXPECT_EQ(groupsOf(out), groupsOf(before));
 }
 
+// A run up on layer 1 between two vias on lines of a two-step grid, arriving and leaving on
+// layer 2; a fixed pad of another net 18 mils right of it a step above the lower via, and a
+// track of another net 12 mils left of the grid line a step left of the run, over the middle of
+// its length. The run's track and vias can be aligned on that line only by pushing the track
+// aside, and they are: the run stays one straight segment. With a via grid of two steps, which
+// that line is not on, the vias stay where they are and the run jogs.
+TEST_F(RunPastFixedPads, AligningTheRunPushesWhatStandsOnTheAlignedLine) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    for (const bool viaGrid : {false, true}) {
+        const auto [route, ax, ay, bx, by, ym, yp] = plan();
+        const int32_t up = ym > ay ? kGrid : -kGrid;
+        const int32_t y1 = (ay + up) % (2 * kGrid) == 0 ? ay + up : ay + 2 * up, y2 = y1 + 6 * up;
+        const int32_t xv = (ax + 3 * kGrid) % (2 * kGrid) == 0 ? ax + 3 * kGrid : ax + 4 * kGrid;
+        const int32_t xo = xv - kGrid - 12 * kMil;
+        int32_t other = 0;
+        const RouteBoard b = start(bareBoard(), [&] {
+            const int32_t n2 = addNet("U");
+            const int32_t pad = addPad(xv + 18 * kMil, y1 + up), far = addPad(xv + 8 * kGrid, y1 + up);
+            fixComponent(pad);
+            addTrack(n2, pad, far, {{xv + 18 * kMil, y1 + up, 0, 0, 0}, {xv + 8 * kGrid, y1 + up, 0, 0, 0}});
+            const int32_t n3 = addNet("V");
+            const int32_t p1 = addPad(xv - 4 * kGrid, y1 + 2 * up), p2 = addPad(xv - 4 * kGrid, y2 - 2 * up);
+            other = addTrack(n3, p1, p2, {{xv - 4 * kGrid, y1 + 2 * up, 1, 0, 0}, {xo, y1 + 2 * up, 1, 0, 0},
+                                          {xo, y2 - 2 * up, 1, 0, 0}, {xv - 4 * kGrid, y2 - 2 * up, 0, 0, 0}});
+            if (viaGrid) {
+                DbRec h;
+                DbGet(&h);
+                h.viaGrid = 2 * kGrid;
+                DbPut(&h);
+            }
+            DbCalcMinMax(0, 0);
+        });
+        const auto otherBefore = connRecord(other);
+        std::vector<uint8_t> path = route;
+        setCorners(path.data(), {{ax, ay, 2, 0, 0}, {ax, y1, 2, 0, 0}, {xv, y1, 1, b.via, 0}, {xv, y2, 2, b.via, 0},
+                                 {bx, y2, 2, 0, 0}, {bx, by, 0, 0, 0}});
+        const std::string before = outsideCheck(dir.path(), b.conn, "before.txt");
+        ASSERT_EQ(pcb::ShoveRoute(b.conn, path.data()), 1) << pcb::shoveMessage();
+        const auto got = connRecord(b.conn);
+        if (viaGrid) {
+            EXPECT_TRUE(hasViaAt(got, xv, y1) && hasViaAt(got, xv, y2)) << "the vias stay on the via grid";
+            EXPECT_GT(cornerCount(got), 6) << "the run jogs";
+        } else {
+            EXPECT_EQ(cornerCount(got), 6) << "no jog";
+            EXPECT_TRUE(hasViaAt(got, xv - kGrid, y1) && hasViaAt(got, xv - kGrid, y2)) << "both vias moved a step left";
+            EXPECT_NE(connRecord(other), otherBefore) << "the other track was pushed aside";
+        }
+        const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
+        EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+        EXPECT_EQ(groupsOf(out), groupsOf(before));
+        TearDown();
+        SetUp();
+    }
+}
+
 // The same run, but the path changes from layer 2 to layer 1 at its lower end without a via:
 // the rebuilt run cannot be joined there, and the path is refused rather than installed broken.
 TEST_F(RunPastFixedPads, ALayerChangeWithoutAViaIsNotJoined) {
@@ -525,6 +589,58 @@ TEST_F(RunPastFixedPads, FailedSamplesAreMarkedInTheMaze) {
     EXPECT_EQ(code(ax, yp + up), pcb::kCellMark28);
     EXPECT_EQ(code(ax - kGrid / 2, yp), pcb::kCellMark27) << "widened by half a step where the push did not fail";
     EXPECT_NE(code(ax, yp + 2 * up), pcb::kCellMark28) << "the samples that found room are not marked";
+}
+
+// A fixed pad of another net 18 mils right of the run two steps below yp, so that the run
+// cannot be pushed clear as a whole (its right side fails first) and is rebuilt by samples;
+// at yp and a step above, pads of another net 18 mils left and 28 mils right of the run, too
+// close for a track between them. The right ones are fixed, the left ones are not: pushing
+// tracks cannot free those samples, only moving the left components can. The path installs
+// when the design lets the shove move components, the left components moved further left;
+// otherwise it is refused and nothing moves.
+TEST_F(RunPastFixedPads, ASampleBetweenPadsIsFreedByMovingAComponent) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    for (const bool components : {false, true}) {
+        const auto [route, ax, ay, bx, by, ym, yp] = plan();
+        const int32_t up = ym > ay ? kGrid : -kGrid;
+        std::vector<int32_t> left;
+        const RouteBoard b = start(bareBoard(), [&] {
+            const int32_t n2 = addNet("U");
+            const int32_t pad = addPad(ax + 18 * kMil, yp - 2 * up), far = addPad(ax + 8 * kGrid, yp - 2 * up);
+            fixComponent(pad);
+            addTrack(n2, pad, far, {{ax + 18 * kMil, yp - 2 * up, 0, 0, 0}, {ax + 8 * kGrid, yp - 2 * up, 0, 0, 0}});
+            for (const int32_t y : {yp, yp + up}) {
+                left.push_back(addPad(ax - 18 * kMil, y));
+                const int32_t right = addPad(ax + 28 * kMil, y);
+                fixComponent(right);
+                addTrack(n2, left.back(), right, {{ax - 18 * kMil, y, 0, 0, 0}, {ax + 28 * kMil, y, 0, 0, 0}});
+            }
+            DbRec h;
+            DbGet(&h);
+            h.flags = uint16_t(components ? (h.flags | pcb::kDesignPushComponents) : (h.flags & ~pcb::kDesignPushComponents));
+            DbPut(&h);
+            DbCalcMinMax(0, 0);
+        });
+        std::vector<uint8_t> path = route;
+        setCorners(path.data(), {{ax, ay, 1, 0, 0}, {ax, ym, 1, 0, 0}, {bx, ym, 1, 0, 0}, {bx, by, 0, 0, 0}});
+        const auto placed = compsAndObstacles();
+        const std::string before = outsideCheck(dir.path(), b.conn, "before.txt");
+        ASSERT_EQ(pcb::ShoveRoute(b.conn, path.data()), components ? 1 : 0) << pcb::shoveMessage();
+        if (components) {
+            for (const int32_t id : left) {
+                uint8_t c[CompRec::size];
+                CompGet(id, c);
+                EXPECT_LT(getField(c, CompRec::x), ax - 18 * kMil) << "the left component moved away";
+            }
+            const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
+            EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+            EXPECT_EQ(groupsOf(out), groupsOf(before));
+        } else {
+            EXPECT_EQ(compsAndObstacles(), placed) << "a refused shove moves nothing";
+        }
+        TearDown();
+        SetUp();
+    }
 }
 
 // A seed of the generated board, and the design's option bits for the shove.
