@@ -316,37 +316,55 @@ protected:
 
 // The path's first run passes a fixed pad of another net 18 mils beside its line: the
 // pad cannot move, so the run is rebuilt from track samples that step aside of it and jog back.
+// The sample beside the pad stands half a step off the grid (a first run is not snapped): on a
+// design that routes on the grid only it is left out, the run cannot pass the pad, and the path
+// is refused with the board unchanged.
 TEST_F(RunPastFixedPads, ARunBesideAPadThatCannotMoveJogsAroundIt) {
     TSN_REQUIRE_PYTHON("shapely", "networkx");
-    int32_t pad = 0;
-    const auto [route, ax, ay, bx, by, ym, yp] = plan();
-    const RouteBoard b = start(bareBoard(), [&] {
-        const int32_t n2 = addNet("U");
-        pad = addPad(ax + 18 * kMil, yp);
-        fixComponent(pad);
-        const int32_t far = addPad(ax + 8 * kGrid, yp);
-        addTrack(n2, pad, far, {{ax + 18 * kMil, yp, 0, 0, 0}, {ax + 8 * kGrid, yp, 0, 0, 0}});
-        DbCalcMinMax(0, 0);
-    });
-    std::vector<uint8_t> path = route;
-    setCorners(path.data(), {{ax, ay, 1, 0, 0}, {ax, ym, 1, 0, 0}, {bx, ym, 1, 0, 0}, {bx, by, 0, 0, 0}});
-    const std::string checkBefore = outsideCheck(dir.path(), b.conn, "before.txt");
-    const auto placed = compsAndObstacles();
-    ASSERT_EQ(pcb::ShoveRoute(b.conn, path.data()), 1) << pcb::shoveMessage();
-    EXPECT_EQ(compsAndObstacles(), placed) << "the fixed pad stays";
-    const auto installed = connRecord(b.conn);
-    const int n = cornerCount(installed);
-    EXPECT_GT(n, 4) << "the run jogs";
-    for (int k = 0; k + 1 < n; ++k) {
-        const uint8_t* p0 = element(installed.data(), ConnRec::corners, k);
-        const uint8_t* p1 = element(installed.data(), ConnRec::corners, k + 1);
-        const int32_t dx = std::abs(getField(p1, ConnCorner::x) - getField(p0, ConnCorner::x));
-        const int32_t dy = std::abs(getField(p1, ConnCorner::y) - getField(p0, ConnCorner::y));
-        EXPECT_TRUE(dx == 0 || dy == 0 || dx == dy) << "segment " << k << " is orthogonal or diagonal";
+    for (const bool onGridOnly : {false, true}) {
+        int32_t pad = 0;
+        const auto [route, ax, ay, bx, by, ym, yp] = plan();
+        const RouteBoard b = start(bareBoard(), [&] {
+            const int32_t n2 = addNet("U");
+            pad = addPad(ax + 18 * kMil, yp);
+            fixComponent(pad);
+            const int32_t far = addPad(ax + 8 * kGrid, yp);
+            addTrack(n2, pad, far, {{ax + 18 * kMil, yp, 0, 0, 0}, {ax + 8 * kGrid, yp, 0, 0, 0}});
+            if (onGridOnly) {
+                DbRec h;
+                DbGet(&h);
+                h.flags = uint16_t(h.flags | 0x01);
+                DbPut(&h);
+            }
+            DbCalcMinMax(0, 0);
+        });
+        std::vector<uint8_t> path = route;
+        setCorners(path.data(), {{ax, ay, 1, 0, 0}, {ax, ym, 1, 0, 0}, {bx, ym, 1, 0, 0}, {bx, by, 0, 0, 0}});
+        const std::string checkBefore = outsideCheck(dir.path(), b.conn, "before.txt");
+        const auto placed = compsAndObstacles();
+        const auto conns = allConns();
+        ASSERT_EQ(pcb::ShoveRoute(b.conn, path.data()), onGridOnly ? 0 : 1) << pcb::shoveMessage();
+        EXPECT_EQ(compsAndObstacles(), placed) << "the fixed pad stays";
+        if (onGridOnly) {
+            EXPECT_EQ(allConns(), conns) << "a refused shove changes nothing";
+        } else {
+            const auto installed = connRecord(b.conn);
+            const int n = cornerCount(installed);
+            EXPECT_GT(n, 4) << "the run jogs";
+            for (int k = 0; k + 1 < n; ++k) {
+                const uint8_t* p0 = element(installed.data(), ConnRec::corners, k);
+                const uint8_t* p1 = element(installed.data(), ConnRec::corners, k + 1);
+                const int32_t dx = std::abs(getField(p1, ConnCorner::x) - getField(p0, ConnCorner::x));
+                const int32_t dy = std::abs(getField(p1, ConnCorner::y) - getField(p0, ConnCorner::y));
+                EXPECT_TRUE(dx == 0 || dy == 0 || dx == dy) << "segment " << k << " is orthogonal or diagonal";
+            }
+            const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
+            EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+            EXPECT_EQ(groupsOf(out), groupsOf(checkBefore)) << "the same pads stay joined";
+        }
+        TearDown();
+        SetUp();
     }
-    const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
-    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
-    EXPECT_EQ(groupsOf(out), groupsOf(checkBefore)) << "the same pads stay joined";
 }
 
 // Two fixed pads of another net 20 mils left and 30 mils right of the path's first run: no
@@ -532,6 +550,61 @@ TEST_F(RunPastFixedPads, AligningTheRunPushesWhatStandsOnTheAlignedLine) {
         const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
         EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
         EXPECT_EQ(groupsOf(out), groupsOf(before));
+        TearDown();
+        SetUp();
+    }
+}
+
+// The run of the test above with its vias locked and without the track on the left: the
+// sample beside the fixed pad, a step left, is joined by 45-degree jogs. A track of another
+// net on layer 1 ends beside the upper jog, clear of every sample, and crosses the line of the
+// L that would pass it; pushing the jog's middle point cannot move it out of the way. Where
+// the goal may rip, the jog's box is pushed with ripping allowed: the track is ripped into the
+// hop table and the jog is kept. Otherwise nothing makes room and the path is refused.
+TEST_F(RunPastFixedPads, ABlockedJogRipsWhatIsInItsBoxWhereTheGoalMayRip) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    for (const bool rip : {false, true}) {
+        const auto [route, ax, ay, bx, by, ym, yp] = plan();
+        const int32_t up = ym > ay ? kGrid : -kGrid, s = up / kGrid;
+        const int32_t y1 = ay + up, y2 = y1 + 6 * up, xv = ax + 3 * kGrid;
+        const RouteBoard b = start(bareBoard(), [&] {
+            const int32_t n2 = addNet("U");
+            const int32_t pad = addPad(xv + 18 * kMil, y1 + up), far = addPad(xv + 8 * kGrid, y1 + up);
+            fixComponent(pad);
+            addTrack(n2, pad, far, {{xv + 18 * kMil, y1 + up, 0, 0, 0}, {xv + 8 * kGrid, y1 + up, 0, 0, 0}});
+            const int32_t n3 = addNet("V"), yt = y1 + s * 75 * kMil;
+            const int32_t q1 = addPad(xv - 2 * kGrid, yt), q2 = addPad(xv - 2 * kGrid, y1 + 3 * up);
+            addTrack(n3, q1, q2, {{xv - 2 * kGrid, yt, 1, 0, 0}, {xv - 15 * kMil, yt, 0, 0, 0},
+                                  {xv - 2 * kGrid, y1 + 3 * up, 0, 0, 0}});
+            DbCalcMinMax(0, 0);
+        });
+        std::vector<uint8_t> path = route;
+        const int32_t locked = ConnCornerLocked;
+        setCorners(path.data(), {{ax, ay, 2, 0, 0}, {ax, y1, 2, 0, 0}, {xv, y1, 1, b.via, locked},
+                                 {xv, y2, 2, b.via, locked}, {bx, y2, 2, 0, 0}, {bx, by, 0, 0, 0}});
+        const std::string before = outsideCheck(dir.path(), b.conn, "before.txt");
+        pcb::shoveCtx().ripSwitch = rip ? 1 : 0;
+        pcb::mzGoal().hopCount = 0;
+        const int installed = pcb::ShoveRoute(b.conn, path.data());
+        pcb::shoveCtx().ripSwitch = 0;
+        ASSERT_EQ(installed, rip ? 1 : 0) << pcb::shoveMessage();
+        if (!rip) {
+            TearDown();
+            SetUp();
+            continue;
+        }
+        const auto got = connRecord(b.conn);
+        auto at = [&](int k, bool y) {
+            return getField(element(got.data(), ConnRec::corners, k), y ? ConnCorner::y : ConnCorner::x);
+        };
+        bool jogKept = false;
+        for (int k = 0; k + 1 < cornerCount(got); ++k)
+            jogKept = jogKept || (at(k, false) == xv - kGrid && at(k, true) == y1 + up && at(k + 1, false) == xv &&
+                                  at(k + 1, true) == y1 + 2 * up);
+        EXPECT_TRUE(jogKept) << "the upper jog stays at 45 degrees";
+        EXPECT_EQ(pcb::mzGoal().hopCount, 1) << "the track was ripped";
+        const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
+        EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
         TearDown();
         SetUp();
     }
