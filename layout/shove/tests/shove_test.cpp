@@ -312,6 +312,19 @@ protected:
         SetUp();
         return p;
     }
+    // The plan's path: up from the first end, across, down to the second end, all on layer 1.
+    static std::vector<uint8_t> runPath(const RunPlan& p) {
+        std::vector<uint8_t> path = p.route;
+        setCorners(path.data(), {{p.ax, p.ay, 1, 0, 0}, {p.ax, p.ym, 1, 0, 0}, {p.bx, p.ym, 1, 0, 0}, {p.bx, p.by, 0, 0, 0}});
+        return path;
+    }
+    // Sets and clears bits of the design header's option word.
+    static void designFlags(uint16_t on, uint16_t off = 0) {
+        DbRec h;
+        DbGet(&h);
+        h.flags = uint16_t((h.flags | on) & ~off);
+        DbPut(&h);
+    }
 };
 
 // The path's first run passes a fixed pad of another net 18 mils beside its line: the
@@ -323,23 +336,18 @@ TEST_F(RunPastFixedPads, ARunBesideAPadThatCannotMoveJogsAroundIt) {
     TSN_REQUIRE_PYTHON("shapely", "networkx");
     for (const bool onGridOnly : {false, true}) {
         int32_t pad = 0;
-        const auto [route, ax, ay, bx, by, ym, yp] = plan();
+        const RunPlan rp = plan();
+    const auto& [route, ax, ay, bx, by, ym, yp] = rp;
         const RouteBoard b = start(bareBoard(), [&] {
             const int32_t n2 = addNet("U");
             pad = addPad(ax + 18 * kMil, yp);
             fixComponent(pad);
             const int32_t far = addPad(ax + 8 * kGrid, yp);
             addTrack(n2, pad, far, {{ax + 18 * kMil, yp, 0, 0, 0}, {ax + 8 * kGrid, yp, 0, 0, 0}});
-            if (onGridOnly) {
-                DbRec h;
-                DbGet(&h);
-                h.flags = uint16_t(h.flags | 0x01);
-                DbPut(&h);
-            }
+            designFlags(onGridOnly ? 0x01 : 0);
             DbCalcMinMax(0, 0);
         });
-        std::vector<uint8_t> path = route;
-        setCorners(path.data(), {{ax, ay, 1, 0, 0}, {ax, ym, 1, 0, 0}, {bx, ym, 1, 0, 0}, {bx, by, 0, 0, 0}});
+        const std::vector<uint8_t> path = runPath(rp);
         const std::string checkBefore = outsideCheck(dir.path(), b.conn, "before.txt");
         const auto placed = compsAndObstacles();
         const auto conns = allConns();
@@ -373,21 +381,18 @@ TEST_F(RunPastFixedPads, ARunBesideAPadThatCannotMoveJogsAroundIt) {
 TEST_F(RunPastFixedPads, ARunBetweenTwoPadsThatCannotMoveIsCentredInTheGapWhenOffGridIsAllowed) {
     TSN_REQUIRE_PYTHON("shapely", "networkx");
     for (const bool onGridOnly : {false, true}) {
-        const auto [route, ax, ay, bx, by, ym, yp] = plan();
+        const RunPlan rp = plan();
+    const auto& [route, ax, ay, bx, by, ym, yp] = rp;
         const RouteBoard b = start(bareBoard(), [&] {
             const int32_t n2 = addNet("U");
             const int32_t left = addPad(ax - 20 * kMil, yp), right = addPad(ax + 30 * kMil, yp);
             fixComponent(left);
             fixComponent(right);
             addTrack(n2, left, right, {{ax - 20 * kMil, yp, 0, 0, 0}, {ax + 30 * kMil, yp, 0, 0, 0}});
-            DbRec h;
-            DbGet(&h);
-            h.flags = uint16_t(onGridOnly ? (h.flags | 0x01) : (h.flags & ~0x01));
-            DbPut(&h);
+            designFlags(onGridOnly ? 0x01 : 0, onGridOnly ? 0 : 0x01);
             DbCalcMinMax(0, 0);
         });
-        std::vector<uint8_t> path = route;
-        setCorners(path.data(), {{ax, ay, 1, 0, 0}, {ax, ym, 1, 0, 0}, {bx, ym, 1, 0, 0}, {bx, by, 0, 0, 0}});
+        const std::vector<uint8_t> path = runPath(rp);
         const int installed = pcb::ShoveRoute(b.conn, path.data());
         EXPECT_EQ(installed, onGridOnly ? 0 : 1) << pcb::shoveMessage();
         if (installed) {
@@ -434,7 +439,8 @@ class RunJumpsPast : public RunPastFixedPads, public ::testing::WithParamInterfa
 TEST_P(RunJumpsPast, TheRunJumpsPastTheBlockerAndKeepsClear) {
     TSN_REQUIRE_PYTHON("shapely", "networkx");
     const JumpCase jc = GetParam();
-    const auto [route, ax, ay, bx, by, ym, yp] = plan();
+    const RunPlan rp = plan();
+    const auto& [route, ax, ay, bx, by, ym, yp] = rp;
     const RouteBoard b = start(bareBoard(), [&] {
         const int32_t n2 = addNet("U");
         if (jc.via) {
@@ -451,8 +457,7 @@ TEST_P(RunJumpsPast, TheRunJumpsPastTheBlockerAndKeepsClear) {
         }
         DbCalcMinMax(0, 0);
     });
-    std::vector<uint8_t> path = route;
-    setCorners(path.data(), {{ax, ay, 1, 0, 0}, {ax, ym, 1, 0, 0}, {bx, ym, 1, 0, 0}, {bx, by, 0, 0, 0}});
+    const std::vector<uint8_t> path = runPath(rp);
     const std::string before = outsideCheck(dir.path(), b.conn, "before.txt");
     ASSERT_EQ(pcb::ShoveRoute(b.conn, path.data()), 1) << pcb::shoveMessage();
     const auto installed = connRecord(b.conn);
@@ -635,7 +640,8 @@ TEST_F(RunPastFixedPads, ALayerChangeWithoutAViaIsNotJoined) {
 // not shove after a failure, the first is pushed in vain (its cells marked 27 beyond its
 // corridor) and the second given up at once (mark 28), so that the next search avoids both.
 TEST_F(RunPastFixedPads, FailedSamplesAreMarkedInTheMaze) {
-    const auto [route, ax, ay, bx, by, ym, yp] = plan();
+    const RunPlan rp = plan();
+    const auto& [route, ax, ay, bx, by, ym, yp] = rp;
     const int32_t up = ym > ay ? kGrid : -kGrid;
     const RouteBoard b = start(bareBoard(), [&] {
         const int32_t n2 = addNet("U");
@@ -645,14 +651,10 @@ TEST_F(RunPastFixedPads, FailedSamplesAreMarkedInTheMaze) {
             fixComponent(right);
             addTrack(n2, left, right, {{ax - 20 * kMil, y, 0, 0, 0}, {ax + 30 * kMil, y, 0, 0, 0}});
         }
-        DbRec h;
-        DbGet(&h);
-        h.flags = uint16_t(h.flags | 0x01);
-        DbPut(&h);
+        designFlags(0x01);
         DbCalcMinMax(0, 0);
     });
-    std::vector<uint8_t> path = route;
-    setCorners(path.data(), {{ax, ay, 1, 0, 0}, {ax, ym, 1, 0, 0}, {bx, ym, 1, 0, 0}, {bx, by, 0, 0, 0}});
+    const std::vector<uint8_t> path = runPath(rp);
     pcb::shoveCtx().attemptOptions = 0x1000;
     const int installed = pcb::ShoveRoute(b.conn, path.data());
     pcb::shoveCtx().attemptOptions = 0;
@@ -674,7 +676,8 @@ TEST_F(RunPastFixedPads, FailedSamplesAreMarkedInTheMaze) {
 TEST_F(RunPastFixedPads, ASampleBetweenPadsIsFreedByMovingAComponent) {
     TSN_REQUIRE_PYTHON("shapely", "networkx");
     for (const bool components : {false, true}) {
-        const auto [route, ax, ay, bx, by, ym, yp] = plan();
+        const RunPlan rp = plan();
+    const auto& [route, ax, ay, bx, by, ym, yp] = rp;
         const int32_t up = ym > ay ? kGrid : -kGrid;
         std::vector<int32_t> left;
         const RouteBoard b = start(bareBoard(), [&] {
@@ -688,14 +691,10 @@ TEST_F(RunPastFixedPads, ASampleBetweenPadsIsFreedByMovingAComponent) {
                 fixComponent(right);
                 addTrack(n2, left.back(), right, {{ax - 18 * kMil, y, 0, 0, 0}, {ax + 28 * kMil, y, 0, 0, 0}});
             }
-            DbRec h;
-            DbGet(&h);
-            h.flags = uint16_t(components ? (h.flags | pcb::kDesignPushComponents) : (h.flags & ~pcb::kDesignPushComponents));
-            DbPut(&h);
+            designFlags(components ? pcb::kDesignPushComponents : 0, components ? 0 : pcb::kDesignPushComponents);
             DbCalcMinMax(0, 0);
         });
-        std::vector<uint8_t> path = route;
-        setCorners(path.data(), {{ax, ay, 1, 0, 0}, {ax, ym, 1, 0, 0}, {bx, ym, 1, 0, 0}, {bx, by, 0, 0, 0}});
+        const std::vector<uint8_t> path = runPath(rp);
         const auto placed = compsAndObstacles();
         const std::string before = outsideCheck(dir.path(), b.conn, "before.txt");
         ASSERT_EQ(pcb::ShoveRoute(b.conn, path.data()), components ? 1 : 0) << pcb::shoveMessage();
