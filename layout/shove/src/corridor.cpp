@@ -316,6 +316,13 @@ struct CorridorSearch {
         const ShoveCtx& sc = shoveCtx();
         for (int k = 0; k < int(s.size()); ++k) {
             TrackSample& t = s[size_t(k)];
+            // A sample beyond the map's margins is left where it is (the stitch joins it untested
+            // where its jog stays outside the routing area).
+            if (!(f.orientation ? cellInArea(cellX(t.along), cellY(t.position)) : cellInArea(cellX(t.position), cellY(t.along)))) {
+                t.flags |= kOutside;
+                t.low = t.high = t.position;
+                continue;
+            }
             if (windowEnd < k)
                 windowStart = windowEnd = k, rerun = false;
             const TrackSample before = t;
@@ -461,6 +468,16 @@ struct Stitch {
                 return false;
         return true;
     }
+    // Appends (b, d) without testing it: along the track or, where diagonals are allowed, at 45
+    // degrees; false for any other step.
+    bool addUntested(int32_t b, int32_t d) {
+        const Pt e = pts.back();
+        const bool diagonal = std::abs(int64_t(e.p) - b) == std::abs(int64_t(e.a) - d);
+        if (!(e.p == b || e.a == d || (diagonal && diagonals)))
+            return false;
+        push(Pt{b, d});
+        return true;
+    }
     void unrouted(int32_t b, int32_t d) {
         if (!(pts.back() == Pt{b, d}))
             push(Pt{b, d, false});
@@ -522,98 +539,51 @@ void markFailedSamples(const Frame& f, const std::vector<TrackSample>& s, int32_
 
 } // namespace
 
-int clearOrthoSeg(uint8_t* path, int i, int goal) {
+namespace {
+
+// Where the path changes layer at corner k (the neighbouring segment `other` on another layer
+// than the segment's), a via defined on both layers must carry the change; without one the
+// end cannot be joined routed.
+bool layerChangeOk(const uint8_t* path, int k, int other, int layer) {
     const int n = connCount(path);
-    if (i < 0 || i + 1 >= n || goal < 1)
-        return 0;
-    const int32_t x1 = cornerX(path, i), y1 = cornerY(path, i), x2 = cornerX(path, i + 1), y2 = cornerY(path, i + 1);
-    const int layer = cornerLayer(path, i);
-    if (!layer || (x1 != x2) == (y1 != y2))
-        return 0; // unrouted, a point, or not orthogonal
-    Frame f;
-    f.orientation = x1 == x2 ? 0 : 1;
-    f.layer = layer;
+    const int l = other >= 0 && other < n - 1 ? cornerLayer(path, other) : 0;
+    if (!l || l == layer)
+        return true;
+    const int via = cornerVia(path, k);
+    return via && padRadiusOn(via, l) >= 0 && padRadiusOn(via, layer) >= 0;
+}
+
+// The frame of segment i for the goal; false for an unrouted segment, one without width, or no
+// routing step.
+bool segmentFrame(const uint8_t* path, int i, int goal, int orientation, Frame& f) {
+    f.orientation = orientation;
+    f.layer = cornerLayer(path, i);
     f.half = cornerWidth(path, i) / 2;
     f.goal = goal;
-    const int32_t step = pushStep();
-    if (step <= 0 || f.half <= 0)
-        return 0;
-    const int32_t pos = f.orientation ? y1 : x1, a1 = f.orientation ? x1 : y1, a2 = f.orientation ? x2 : y2;
-    const int dir = a2 > a1 ? 1 : -1;
-    // Samples: the start, every step strictly between, the end.
-    std::vector<TrackSample> s;
-    s.push_back({pos, a1, i == 0 || cornerVia(path, i) != 0 || cornerFixed(path, i), 0});
-    int32_t a = dir > 0 ? (a1 / step + 1) * step : (a1 / step - (a1 % step == 0 ? 1 : 0)) * step;
-    if (dir > 0 && a1 < 0 && a1 % step)
-        a -= step;
-    for (; dir > 0 ? a < a2 : a > a2; a += dir * step) {
-        if ((dir > 0 && a <= a1) || (dir < 0 && a >= a1))
-            continue;
-        s.push_back({pos, a, false, 0});
-        if (s.size() > 2000)
-            return 0;
-    }
-    // The end moves only where the next segment runs across this one (or is not routed yet).
-    const bool lastFixed = i + 1 == n - 1 || cornerVia(path, i + 1) != 0 || cornerFixed(path, i + 1) ||
-                           (cornerLayer(path, i + 1) &&
-                            (f.orientation ? cornerY(path, i + 2) == y2 : cornerX(path, i + 2) == x2));
-    s.push_back({pos, a2, lastFixed, 0});
-    // A via at either end may move along with the track where the neighbouring segment is routed
-    // and runs across this one.
-    auto viaEnd = [&](TrackSample& t, int k, int other) {
-        if (k <= 0 || k >= n - 1 || !cornerVia(path, k) || cornerFixed(path, k) || !cornerLayer(path, std::min(k, other)))
-            return;
-        const int32_t across = f.orientation ? cornerY(path, other) - cornerY(path, k) : cornerX(path, other) - cornerX(path, k);
-        const int32_t along = f.orientation ? cornerX(path, other) - cornerX(path, k) : cornerY(path, other) - cornerY(path, k);
-        if (across == 0 || along != 0)
-            return;
-        t.via = cornerVia(path, k);
-        t.otherLayer = cornerLayer(path, std::min(k, other));
-        t.otherHalf = cornerWidth(path, std::min(k, other)) / 2;
-    };
-    viaEnd(s.front(), i, i - 1);
-    viaEnd(s.back(), i + 1, i + 2);
-    // Where the path changes layer at an end of the segment, a via defined on both layers must
-    // carry the change; without one the end cannot be joined routed.
-    auto layerChangeOk = [&](int k, int other) {
-        const int l = other >= 0 && other < n - 1 ? cornerLayer(path, other) : 0;
-        if (!l || l == layer)
-            return true;
-        const int via = cornerVia(path, k);
-        return via && padRadiusOn(via, l) >= 0 && padRadiusOn(via, layer) >= 0;
-    };
+    return f.layer && f.half > 0 && pushStep() > 0;
+}
+
+Steps rebuildSteps(int32_t step) {
     route_detail::readStrategy();
-    Steps steps{step, std::max<int32_t>(step / 2, 1), (route_detail::header().flags & 0x01) != 0,
-                mzGoal().fastSearch != 0};
-    CorridorSearch search{f, s, step, steps.fine, !steps.onGridOnly};
-    search.run();
-    if (!layerChangeOk(i, i - 1))
-        s.front().flags |= kFailed;
-    if (!layerChangeOk(i + 1, i + 1))
-        s.back().flags |= kFailed;
-    if (i > 0 && i + 2 < n) {
-        snapTrackSamples(f, steps, s, false);
-        snapTrackSamples(f, steps, s, true);
-    }
-    {
-        // Aligning moves only connections, and only a few levels deep.
-        ShoveCtx& sc = shoveCtx();
-        const int32_t savedRestricted = sc.restricted;
-        sc.restricted = 1;
-        for (const bool push : {false, true}) {
-            alignTrackSamples(f, steps, s, true, push);
-            alignTrackSamples(f, steps, s, false, push);
-        }
-        sc.restricted = savedRestricted;
-    }
-    fixNextCorner(f, steps, s.back(), pos, i + 1 == n - 1);
-    // The stitch from corner i over the samples; the last sample's position becomes corner i+1's.
-    // A failed sample is joined unrouted, and so is the next one after it. On a design that
-    // routes on the grid only, a sample between the ends that is off the grid (and neither on
-    // the line of the path's first or last corner nor at a via) is left out.
+    return Steps{step, std::max<int32_t>(step / 2, 1), (route_detail::header().flags & 0x01) != 0,
+                 mzGoal().fastSearch != 0};
+}
+
+// The stitch from corner i over the samples of segment i; the last sample's position becomes
+// corner i+1's. A failed sample is joined unrouted, and so is the next one after it. On a
+// design that routes on the grid only, a sample between the ends that is off the grid (and
+// neither on the line of the path's first or last corner nor at a via) is left out. A sample
+// beyond the map's margins whose jog stays outside the routing area is joined untested. The
+// failed samples are marked in the maze. 1 plus the corners inserted when every sample was
+// joined routed; 0 otherwise, the path then holding the unrouted joins.
+int stitchSamples(uint8_t* path, int i, const Frame& f, const Steps& steps, std::vector<TrackSample>& s) {
+    const int n = connCount(path);
+    const int layer = f.layer;
+    const int32_t step = steps.step;
     Stitch st{f};
     st.diagonals = (getField(route_detail::strategy().data(), SfRec::diagonal) & 0x1) != 0;
     st.ripBox = shoveCtx().ripSwitch == 1;
+    const int32_t a1 = f.orientation ? cornerX(path, i) : cornerY(path, i);
     st.pts.push_back({s.front().position, a1}); // a via at the start may have moved
     const int32_t firstP = f.orientation ? cornerY(path, 0) : cornerX(path, 0);
     const int32_t firstA = f.orientation ? cornerX(path, 0) : cornerY(path, 0);
@@ -626,6 +596,11 @@ int clearOrthoSeg(uint8_t* path, int i, int goal) {
         const bool alongOk = onStep(t.along, step) || t.along == firstA || t.along == lastA;
         return !posOk || !alongOk;
     };
+    auto jogInArea = [&](const TrackSample& t) {
+        const Pt& e = st.pts.back();
+        const Seg g = f.seg(e.p, e.a, t.position, t.along);
+        return SegInRouteArea(g.x1, g.y1, g.x2, g.y2, 0) != 0;
+    };
     bool ok = true, afterFailure = false;
     for (size_t k = 0; k < s.size(); ++k) {
         TrackSample& t = s[k];
@@ -633,10 +608,12 @@ int clearOrthoSeg(uint8_t* path, int i, int goal) {
             t.flags |= kOffGrid | kFailed;
             continue;
         }
-        if (!(t.flags & kFailed) && !afterFailure && st.add(t.position, t.along))
-            continue;
-        if (!(t.flags & kFailed) && !afterFailure)
+        if (!(t.flags & kFailed) && !afterFailure) {
+            const bool untested = (t.flags & kOutside) && !jogInArea(t);
+            if (untested ? st.addUntested(t.position, t.along) : st.add(t.position, t.along))
+                continue;
             t.flags |= kFailed;
+        }
         afterFailure = (t.flags & kFailed) != 0;
         st.unrouted(t.position, t.along);
         ok = false;
@@ -674,6 +651,115 @@ int clearOrthoSeg(uint8_t* path, int i, int goal) {
     connSetCount(out.data(), m);
     std::copy(out.data(), out.data() + ConnRec::sizeFor(m), path);
     return ok ? 1 + int(st.pts.size()) - 2 : 0;
+}
+
+} // namespace
+
+int clearOrthoSeg(uint8_t* path, int i, int goal) {
+    const int n = connCount(path);
+    if (i < 0 || i + 1 >= n || goal < 1)
+        return 0;
+    const int32_t x1 = cornerX(path, i), y1 = cornerY(path, i), x2 = cornerX(path, i + 1), y2 = cornerY(path, i + 1);
+    Frame f;
+    if ((x1 != x2) == (y1 != y2) || !segmentFrame(path, i, goal, x1 == x2 ? 0 : 1, f))
+        return 0; // a point, not orthogonal, or unrouted
+    const int layer = f.layer;
+    const int32_t step = pushStep();
+    const int32_t pos = f.orientation ? y1 : x1, a1 = f.orientation ? x1 : y1, a2 = f.orientation ? x2 : y2;
+    const int dir = a2 > a1 ? 1 : -1;
+    // Samples: the start, every step strictly between, the end.
+    std::vector<TrackSample> s;
+    s.push_back({pos, a1, i == 0 || cornerVia(path, i) != 0 || cornerFixed(path, i), 0});
+    int32_t a = dir > 0 ? (a1 / step + 1) * step : (a1 / step - (a1 % step == 0 ? 1 : 0)) * step;
+    if (dir > 0 && a1 < 0 && a1 % step)
+        a -= step;
+    for (; dir > 0 ? a < a2 : a > a2; a += dir * step) {
+        if ((dir > 0 && a <= a1) || (dir < 0 && a >= a1))
+            continue;
+        s.push_back({pos, a, false, 0});
+        if (s.size() > 2000)
+            return 0;
+    }
+    // The end moves only where the next segment runs across this one (or is not routed yet).
+    const bool lastFixed = i + 1 == n - 1 || cornerVia(path, i + 1) != 0 || cornerFixed(path, i + 1) ||
+                           (cornerLayer(path, i + 1) &&
+                            (f.orientation ? cornerY(path, i + 2) == y2 : cornerX(path, i + 2) == x2));
+    s.push_back({pos, a2, lastFixed, 0});
+    // A via at either end may move along with the track where the neighbouring segment is routed
+    // and runs across this one.
+    auto viaEnd = [&](TrackSample& t, int k, int other) {
+        if (k <= 0 || k >= n - 1 || !cornerVia(path, k) || cornerFixed(path, k) || !cornerLayer(path, std::min(k, other)))
+            return;
+        const int32_t across = f.orientation ? cornerY(path, other) - cornerY(path, k) : cornerX(path, other) - cornerX(path, k);
+        const int32_t along = f.orientation ? cornerX(path, other) - cornerX(path, k) : cornerY(path, other) - cornerY(path, k);
+        if (across == 0 || along != 0)
+            return;
+        t.via = cornerVia(path, k);
+        t.otherLayer = cornerLayer(path, std::min(k, other));
+        t.otherHalf = cornerWidth(path, std::min(k, other)) / 2;
+    };
+    viaEnd(s.front(), i, i - 1);
+    viaEnd(s.back(), i + 1, i + 2);
+    const Steps steps = rebuildSteps(step);
+    CorridorSearch search{f, s, step, steps.fine, !steps.onGridOnly};
+    search.run();
+    if (!layerChangeOk(path, i, i - 1, layer))
+        s.front().flags |= kFailed;
+    if (!layerChangeOk(path, i + 1, i + 1, layer))
+        s.back().flags |= kFailed;
+    if (i > 0 && i + 2 < n) {
+        snapTrackSamples(f, steps, s, false);
+        snapTrackSamples(f, steps, s, true);
+    }
+    {
+        // Aligning moves only connections, and only a few levels deep.
+        ShoveCtx& sc = shoveCtx();
+        const int32_t savedRestricted = sc.restricted;
+        sc.restricted = 1;
+        for (const bool push : {false, true}) {
+            alignTrackSamples(f, steps, s, true, push);
+            alignTrackSamples(f, steps, s, false, push);
+        }
+        sc.restricted = savedRestricted;
+    }
+    fixNextCorner(f, steps, s.back(), pos, i + 1 == n - 1);
+    return stitchSamples(path, i, f, steps, s);
+}
+
+int clearDiagSeg(uint8_t* path, int i, int goal) {
+    const int n = connCount(path);
+    if (i < 0 || i + 1 >= n || goal < 1)
+        return 0;
+    const int32_t x1 = cornerX(path, i), y1 = cornerY(path, i), x2 = cornerX(path, i + 1), y2 = cornerY(path, i + 1);
+    Frame f;
+    if (x1 == x2 || std::abs(int64_t(x2) - x1) != std::abs(int64_t(y2) - y1) || !segmentFrame(path, i, goal, 0, f))
+        return 0; // a point, not at 45 degrees, or unrouted
+    const int layer = f.layer;
+    const int32_t step = pushStep();
+    // Samples at every step along both axes from corner i, and the end where no step meets it;
+    // they stay where they are.
+    const int sx = x2 > x1 ? 1 : -1, sy = y2 > y1 ? 1 : -1;
+    std::vector<TrackSample> s;
+    auto sample = [&](int32_t x, int32_t y) {
+        TrackSample t;
+        t.position = t.low = t.high = x;
+        t.along = y;
+        if (!cellInArea(cellX(x), cellY(y)))
+            t.flags = kOutside;
+        s.push_back(t);
+    };
+    for (int64_t k = 0; std::abs(k * step) <= std::abs(int64_t(y2) - y1); ++k) {
+        if (s.size() > 2000)
+            return 0;
+        sample(int32_t(x1 + sx * k * step), int32_t(y1 + sy * k * step));
+    }
+    if (s.back().along != y2)
+        sample(x2, y2);
+    if (!layerChangeOk(path, i, i - 1, layer))
+        s.front().flags |= kFailed;
+    if (!layerChangeOk(path, i + 1, i + 1, layer))
+        s.back().flags |= kFailed;
+    return stitchSamples(path, i, f, rebuildSteps(step), s);
 }
 
 } // namespace pcb

@@ -165,8 +165,10 @@ int ShoveSegmentsRebuild(uint8_t* path, int goal) {
         for (int i = 0; i + 1 < connCount(path); ++i) {
             if (clearSegment(path, i, goal))
                 continue;
-            // Something beside the segment cannot move: the segment is rebuilt beside it.
-            const int rebuilt = clearOrthoSeg(path, i, goal);
+            // Something beside the segment cannot move: an orthogonal segment is rebuilt beside it,
+            // a 45-degree one stitched from its samples where they stand.
+            const bool slanted = srX(path, i) != srX(path, i + 1) && srY(path, i) != srY(path, i + 1);
+            const int rebuilt = slanted ? clearDiagSeg(path, i, goal) : clearOrthoSeg(path, i, goal);
             if (!rebuilt)
                 return false;
             shoveCtx().failed = 0;

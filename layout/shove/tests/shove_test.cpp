@@ -26,6 +26,8 @@
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
 #include "boarddb/obstacles.h"
+#include "boarddb/sf_rec.h"
+#include "boarddb/strategies.h"
 
 #include <array>
 #include <filesystem>
@@ -709,6 +711,81 @@ TEST_F(RunPastFixedPads, ASampleBetweenPadsIsFreedByMovingAComponent) {
             EXPECT_EQ(groupsOf(out), groupsOf(before));
         } else {
             EXPECT_EQ(compsAndObstacles(), placed) << "a refused shove moves nothing";
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// The path goes up from its first end for four steps, then at 45 degrees for six steps
+// towards the middle of the board (diagonals allowed by the strategy), then across and to its
+// second end. A fixed pad stands at the diagonal's fourth sample (s3) or 35 and 15 mils
+// beside the third step, off the line's other side, where it cannot be pushed away. Beside
+// the line, the blocked step turns into an L round the pad and the diagonal on either side
+// stays one segment. On the line, no jog reaches s3: the path is refused, the sample's cell
+// is marked in the maze, and the diagonal as rebuilt runs to s2, unrouted past the pad to s4
+// and on to its end.
+TEST_F(RunPastFixedPads, ABlockedDiagonalIsStitchedFromItsSamples) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    for (const bool onTheLine : {false, true}) {
+        const auto [route, ax, ay, bx, by, ym, yp] = plan();
+        const int32_t up = ym > ay ? 1 : -1, sx = ax < 20 * kGrid ? 1 : -1;
+        const int32_t y0 = ay + 4 * up * kGrid;
+        auto sample = [&](int k) { return std::array<int32_t, 2>{ax + sx * k * kGrid, y0 + up * k * kGrid}; };
+        const auto s3 = sample(3), s6 = sample(6);
+        const RouteBoard b = start(bareBoard(), [&] {
+            const int32_t px = onTheLine ? s3[0] : s3[0] - sx * 15 * kMil;
+            const int32_t py = onTheLine ? s3[1] : s3[1] - up * 35 * kMil;
+            fixComponent(addPad(px, py));
+            std::vector<uint8_t> sf(SfRec::size);
+            SfGet(sf.data());
+            setField(sf.data(), SfRec::diagonal, int16_t(getField(sf.data(), SfRec::diagonal) | 1));
+            SfPut(sf.data());
+            DbCalcMinMax(0, 0);
+        });
+        std::vector<uint8_t> path = route;
+        setCorners(path.data(), {{ax, ay, 1, 0, 0}, {ax, y0, 1, 0, 0}, {s6[0], s6[1], 1, 0, 0}, {bx, s6[1], 1, 0, 0},
+                                 {bx, by, 0, 0, 0}});
+        const std::string before = outsideCheck(dir.path(), b.conn, "before.txt");
+        ASSERT_EQ(pcb::ShoveRoute(b.conn, path.data()), onTheLine ? 0 : 1) << pcb::shoveMessage();
+        auto corners = [](const std::vector<uint8_t>& r) {
+            std::vector<std::array<int32_t, 3>> out;
+            for (int k = 0; k < cornerCount(r); ++k) {
+                const uint8_t* c = element(r.data(), ConnRec::corners, k);
+                out.push_back({getField(c, ConnCorner::x), getField(c, ConnCorner::y), getField(c, ConnCorner::layer)});
+            }
+            return out;
+        };
+        using C = std::array<int32_t, 3>;
+        const auto s2 = sample(2), s4 = sample(4);
+        if (!onTheLine) {
+            const auto got = corners(connRecord(b.conn));
+            ASSERT_GE(got.size(), 6u);
+            const std::vector<C> diag(got.begin() + 1, got.begin() + 6);
+            EXPECT_EQ(diag, (std::vector<C>{{ax, y0, 1}, {s2[0], s2[1], 1}, {s2[0], s3[1], 1}, {s3[0], s3[1], 1},
+                                            {s6[0], s6[1], 1}}))
+                << "an L round the pad, one segment on either side";
+            const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
+            EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+            EXPECT_EQ(groupsOf(out), groupsOf(before));
+        } else {
+            EXPECT_EQ(pcb::MazeCellGet(pcb::cellX(s3[0]), pcb::cellY(s3[1]), 1) & 0x1F, pcb::kCellMark27)
+                << "the failed sample's cell is marked";
+            pcb::UrObjValidate(0);
+            const int goal = pcb::UrObjFindConn(b.conn);
+            pcb::mzGoal().connId = int16_t(b.conn);
+            pcb::mzGoal().objIndex = uint16_t(goal);
+            pcb::pushFramesAlloc();
+            AltPush();
+            EXPECT_EQ(pcb::clearDiagSeg(path.data(), 1, goal), 0);
+            pcb::AltMap();
+            AltPop(0);
+            pcb::mzGoal() = pcb::MzGoal{};
+            const auto got = corners(path);
+            ASSERT_GE(got.size(), 5u);
+            const std::vector<C> diag(got.begin() + 1, got.begin() + 5);
+            EXPECT_EQ(diag, (std::vector<C>{{ax, y0, 1}, {s2[0], s2[1], 0}, {s4[0], s4[1], 1}, {s6[0], s6[1], 1}}))
+                << "joined unrouted past the pad";
         }
         TearDown();
         SetUp();
