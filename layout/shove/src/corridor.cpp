@@ -155,6 +155,14 @@ struct CorridorSearch {
     int32_t step = 0, halfStep = 0;
     bool offGridAllowed = true;
     bool anyFailed = false;
+    Steps moves{};
+
+    // A first or last sample held where it is: at a pad, a locked corner, or a via that may not
+    // move with it. A via that may moves along whenever its sample moves, where it finds room.
+    static bool held(const TrackSample& t) { return t.fixed && !t.via; }
+    bool viaFollows(const TrackSample& t, int32_t to, bool push) const {
+        return !t.via || viaMoveClear(f, moves, t, to, push);
+    }
 
     // Grows the sample without shoving; false when it meets something on both sides.
     bool grow(TrackSample& t, int32_t& n) const {
@@ -167,7 +175,7 @@ struct CorridorSearch {
                 return true;
             t.flags |= (hi ? kBlockedHigh : 0) | (lo ? kBlockedLow : 0);
             lastHi = hi ? hi : lastHi, lastLo = lo ? lo : lastLo;
-            if (t.fixed && (hi || lo))
+            if (held(t) && (hi || lo))
                 return false;
             // Blocked on both sides, at once or one after the other (the track would only swing
             // between them): between two pads it may be centred in the gap.
@@ -175,7 +183,7 @@ struct CorridorSearch {
                 int32_t mid = 0;
                 if (offGridAllowed && lastHi > 0 && lastLo > 0 &&
                     fitBetweenPads(lastLo, lastHi, f.orientation, f.layer, &mid, f.half) &&
-                    f.clear(mid, t.along, mid, t.along, f.half)) {
+                    f.clear(mid, t.along, mid, t.along, f.half) && viaFollows(t, mid, false)) {
                     t.position = mid;
                     t.flags |= kBetweenPads;
                     n = f.half;
@@ -183,7 +191,7 @@ struct CorridorSearch {
                 }
                 return false;
             }
-            if (!stepAside(t, n, hi, lo, start))
+            if (!stepAside(t, n, hi, lo, start, false))
                 return false;
         }
         return false;
@@ -192,7 +200,9 @@ struct CorridorSearch {
     // Half a step away from the side that is blocked (the corridor grown by as much), or the
     // corridor grown by a step when neither is; false once the track has wandered more than
     // four steps from where it started.
-    bool stepAside(TrackSample& t, int32_t& n, bool hi, bool lo, int32_t start) const {
+    bool stepAside(TrackSample& t, int32_t& n, bool hi, bool lo, int32_t start, bool push) const {
+        if ((hi || lo) && !viaFollows(t, t.position + (hi ? -halfStep : halfStep), push))
+            return false;
         if (hi)
             t.position -= halfStep, n += halfStep;
         else if (lo)
@@ -229,7 +239,7 @@ struct CorridorSearch {
         while (b + 1 < int(s.size()) && covered(b + 1))
             ++b;
         for (int j = a; j <= b; ++j)
-            if (s[size_t(j)].fixed)
+            if (held(s[size_t(j)]) || !viaFollows(s[size_t(j)], to, false))
                 return false;
         for (int j = a; j <= b; ++j) {
             TrackSample& t = s[size_t(j)];
@@ -302,7 +312,7 @@ struct CorridorSearch {
                 return true;
             if ((t.flags & (kShoveHigh | kShoveLow)) == (kShoveHigh | kShoveLow))
                 return false; // both sides met, at once or one after the other
-            if (!stepAside(t, n, hi, lo, start))
+            if (!stepAside(t, n, hi, lo, start, true))
                 return false;
         }
         return false;
@@ -342,7 +352,7 @@ struct CorridorSearch {
                 windowStart = windowEnd = -1;
                 continue;
             }
-            if (!done && !rerun && !t.fixed) {
+            if (!done && !rerun && !held(t)) {
                 t = before;
                 int first = 0, last = 0;
                 if (tries < 6 && jump(k, tries, &first, &last)) {
@@ -351,7 +361,7 @@ struct CorridorSearch {
                     continue;
                 }
             }
-            if (!done && !t.fixed && !mzGoal().fastSearch) {
+            if (!done && !held(t) && !mzGoal().fastSearch) {
                 // After a failed sample a goal that may not shove gives the rest up at once.
                 if ((sc.attemptOptions & 0x1000) && (sc.failed || anyFailed) && k >= 3) {
                     t.flags |= kGivenUp;
@@ -701,7 +711,7 @@ int clearOrthoSeg(uint8_t* path, int i, int goal) {
     viaEnd(s.front(), i, i - 1);
     viaEnd(s.back(), i + 1, i + 2);
     const Steps steps = rebuildSteps(step);
-    CorridorSearch search{f, s, step, steps.fine, !steps.onGridOnly};
+    CorridorSearch search{f, s, step, steps.fine, !steps.onGridOnly, false, steps};
     search.run();
     if (!layerChangeOk(path, i, i - 1, layer))
         s.front().flags |= kFailed;
@@ -749,12 +759,14 @@ int clearDiagSeg(uint8_t* path, int i, int goal) {
         s.push_back(t);
     };
     for (int64_t k = 0; std::abs(k * step) <= std::abs(int64_t(y2) - y1); ++k) {
-        if (s.size() > 2000)
+        if (s.size() > 2001)
             return 0;
         sample(int32_t(x1 + sx * k * step), int32_t(y1 + sy * k * step));
     }
     if (s.back().along != y2)
         sample(x2, y2);
+    if (s.size() > 2001)
+        return 0;
     if (!layerChangeOk(path, i, i - 1, layer))
         s.front().flags |= kFailed;
     if (!layerChangeOk(path, i + 1, i + 1, layer))

@@ -320,6 +320,13 @@ protected:
         setCorners(path.data(), {{p.ax, p.ay, 1, 0, 0}, {p.ax, p.ym, 1, 0, 0}, {p.bx, p.ym, 1, 0, 0}, {p.bx, p.by, 0, 0, 0}});
         return path;
     }
+    // A fixed pad of another net 18 mils right of (x, y), its connection to a pad eight steps
+    // right of the point not routed.
+    static void fixedPadRightOf(int32_t x, int32_t y) {
+        const int32_t pad = addPad(x + 18 * kMil, y), far = addPad(x + 8 * kGrid, y);
+        fixComponent(pad);
+        addTrack(addNet("U"), pad, far, {{x + 18 * kMil, y, 0, 0, 0}, {x + 8 * kGrid, y, 0, 0, 0}});
+    }
     // Sets and clears bits of the design header's option word.
     static void designFlags(uint16_t on, uint16_t off = 0) {
         DbRec h;
@@ -477,34 +484,41 @@ INSTANTIATE_TEST_SUITE_P(Blockers, RunJumpsPast,
 // The run goes up on layer 1 between two vias, arriving and leaving on layer 2 across it; a
 // fixed pad of another net 18 mils right of the run one step above the lower via pushes the
 // run aside. The whole run moves over, its vias with it, rather than jogging off a via that
-// stays: the run stays one straight segment.
-TEST_F(RunPastFixedPads, ViasAtTheRunsEndsMoveWithTheAlignedTrack) {
+// stays: the run stays one straight segment. The same where the design keeps tracks 20 mils
+// from pads on layer 1 but vias only 8 mils, and the fixed pad stands 34 mils right of the
+// lower via: the via has its room, but not the track that leaves it, so the first sample (at
+// the via) must step aside to find room, and it takes the via along.
+TEST_F(RunPastFixedPads, ViasAtTheRunsEndsMoveWithTheirSamples) {
     TSN_REQUIRE_PYTHON("shapely", "networkx");
-    const auto [route, ax, ay, bx, by, ym, yp] = plan();
-    const int32_t up = ym > ay ? kGrid : -kGrid, xv = ax + 3 * kGrid;
-    const RouteBoard b = start(bareBoard(), [&] {
-        const int32_t n2 = addNet("U");
-        const int32_t pad = addPad(xv + 18 * kMil, ay + up), far = addPad(xv + 8 * kGrid, ay + up);
-        fixComponent(pad);
-        addTrack(n2, pad, far, {{xv + 18 * kMil, ay + up, 0, 0, 0}, {xv + 8 * kGrid, ay + up, 0, 0, 0}});
-        DbCalcMinMax(0, 0);
-    });
-    std::vector<uint8_t> path = route;
-    setCorners(path.data(), {{ax, ay, 2, 0, 0}, {xv, ay, 1, b.via, 0}, {xv, ym, 2, b.via, 0}, {bx, ym, 2, 0, 0},
-                             {bx, by, 0, 0, 0}});
-    const std::string before = outsideCheck(dir.path(), b.conn, "before.txt");
-    ASSERT_EQ(pcb::ShoveRoute(b.conn, path.data()), 1) << pcb::shoveMessage();
-    const auto got = connRecord(b.conn);
-    ASSERT_EQ(cornerCount(got), 5) << "no jog";
-    const uint8_t* v1 = element(got.data(), ConnRec::corners, 1);
-    const uint8_t* v2 = element(got.data(), ConnRec::corners, 2);
-    EXPECT_EQ(getField(v1, ConnCorner::x), xv - kGrid) << "the lower via moved a step left";
-    EXPECT_EQ(getField(v2, ConnCorner::x), xv - kGrid) << "the upper via moved with it";
-    EXPECT_EQ(getField(v1, ConnCorner::via), b.via);
-    EXPECT_EQ(getField(v2, ConnCorner::via), b.via);
-    const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
-    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
-    EXPECT_EQ(groupsOf(out), groupsOf(before));
+    for (const bool besideTheVia : {false, true}) {
+        const auto [route, ax, ay, bx, by, ym, yp] = plan();
+        const int32_t up = ym > ay ? kGrid : -kGrid, xv = ax + 3 * kGrid;
+        const RouteBoard b = start(bareBoard(), [&] {
+            if (besideTheVia) {
+                fixComponent(addPad(xv + 34 * kMil, ay));
+                uint8_t lev[LevRec::size];
+                LevGet(1, lev);
+                setField(lev, LevRec::length(1), 20 * kMil); // track to pad
+                LevPut(1, lev);
+            } else {
+                fixedPadRightOf(xv, ay + up);
+            }
+            DbCalcMinMax(0, 0);
+        });
+        std::vector<uint8_t> path = route;
+        setCorners(path.data(), {{ax, ay, 2, 0, 0}, {xv, ay, 1, b.via, 0}, {xv, ym, 2, b.via, 0}, {bx, ym, 2, 0, 0},
+                                 {bx, by, 0, 0, 0}});
+        const std::string before = outsideCheck(dir.path(), b.conn, "before.txt");
+        ASSERT_EQ(pcb::ShoveRoute(b.conn, path.data()), 1) << pcb::shoveMessage();
+        const auto got = connRecord(b.conn);
+        EXPECT_EQ(cornerCount(got), 5) << "no jog";
+        EXPECT_TRUE(hasViaAt(got, xv - kGrid, ay) && hasViaAt(got, xv - kGrid, ym)) << "both vias moved a step left";
+        const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
+        EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+        EXPECT_EQ(groupsOf(out), groupsOf(before));
+        TearDown();
+        SetUp();
+    }
 }
 
 // A run up on layer 1 between two vias on lines of a two-step grid, arriving and leaving on
@@ -623,10 +637,7 @@ TEST_F(RunPastFixedPads, ALayerChangeWithoutAViaIsNotJoined) {
     const auto [route, ax, ay, bx, by, ym, yp] = plan();
     const int32_t up = ym > ay ? kGrid : -kGrid, xv = ax + 3 * kGrid;
     const RouteBoard b = start(bareBoard(), [&] {
-        const int32_t n2 = addNet("U");
-        const int32_t pad = addPad(xv + 18 * kMil, ay + up), far = addPad(xv + 8 * kGrid, ay + up);
-        fixComponent(pad);
-        addTrack(n2, pad, far, {{xv + 18 * kMil, ay + up, 0, 0, 0}, {xv + 8 * kGrid, ay + up, 0, 0, 0}});
+        fixedPadRightOf(xv, ay + up);
         DbCalcMinMax(0, 0);
     });
     std::vector<uint8_t> path = route;
