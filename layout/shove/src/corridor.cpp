@@ -8,6 +8,7 @@
 #include "pcb/route/clearance.h"
 #include "pcb/route/maze.h"
 #include "pcb/route/object_list.h"
+#include "pcb/route/route_mode.h"
 #include "pcb/shove/shove.h"
 #include "corridor_internal.h"
 #include "shove_internal.h"
@@ -611,9 +612,18 @@ int stitchSamples(uint8_t* path, int i, const Frame& f, const Steps& steps, std:
         const Seg g = f.seg(e.p, e.a, t.position, t.along);
         return SegInRouteArea(g.x1, g.y1, g.x2, g.y2, 0) != 0;
     };
+    // Where the attempt prevents a loop (the same path found again and again), the first
+    // segment stitched latches every later one to fail, so that the path is refused and its
+    // cells marked for the next search to avoid.
+    static bool stitchLatch = false;
+    const bool loopPrevention = (shoveCtx().attemptOptions & kOptLoopPrevent) != 0;
+    if (!loopPrevention)
+        stitchLatch = false;
     bool ok = true, afterFailure = false;
     for (size_t k = 0; k < s.size(); ++k) {
         TrackSample& t = s[k];
+        if (stitchLatch)
+            t.flags |= kFailed;
         if (!(t.flags & kFailed) && offGridSkipped(t, k)) {
             t.flags |= kOffGrid | kFailed;
             continue;
@@ -628,6 +638,8 @@ int stitchSamples(uint8_t* path, int i, const Frame& f, const Steps& steps, std:
         st.unrouted(t.position, t.along);
         ok = false;
     }
+    if (loopPrevention)
+        stitchLatch = true;
     if (!ok)
         markFailedSamples(f, s, std::max<int32_t>(step / 2, 1));
     if (st.pts.size() < 2 || connCount(path) + int(st.pts.size()) - 2 > ConnRec::maxCorners)

@@ -47,8 +47,15 @@ int shoveHook(uint8_t* path) {
     const uint16_t options = sc.attemptOptions;
     pushFramesAlloc();
     sc.ripSwitch = rip;
-    sc.attemptOptions = options;
-    sc.padsMovable = (options & 0x0020) ? 0 : 1; // the attempt may hold pads immovable
+    // The attempt's option word (a fast pass's bits, loop prevention) joins the caller's for
+    // this shove; the caller's own word is left as it was.
+    struct Options {
+        ShoveCtx& sc;
+        uint16_t own;
+        ~Options() { sc.attemptOptions = own; }
+    } ownOptions{sc, options};
+    sc.attemptOptions = uint16_t(options | routeSwitches().optionBits);
+    sc.padsMovable = (sc.attemptOptions & 0x0020) ? 0 : 1; // the attempt may hold pads immovable
     struct Immovable {
         int obj;
         uint8_t saved;

@@ -728,6 +728,36 @@ TEST_F(RunPastFixedPads, ASampleBetweenPadsIsFreedByMovingAComponent) {
     }
 }
 
+// The path of the plan with a fixed pad of another net 18 mils right of its first run and
+// one 18 mils right of its last run, half way along each: both runs are rebuilt beside their
+// pads. While the attempt prevents a loop (the same path found again and again), the first
+// rebuilt run latches the second to fail: the path is refused and the second run's cells are
+// marked for the next search to avoid; otherwise the path installs.
+TEST_F(RunPastFixedPads, UnderLoopPreventionOnlyOneRunIsRebuilt) {
+    for (const bool loop : {false, true}) {
+        const RunPlan rp = plan();
+        const auto& [route, ax, ay, bx, by, ym, yp] = rp;
+        const int32_t yl = (by + ym) / 2 / kGrid * kGrid;
+        const RouteBoard b = start(bareBoard(), [&] {
+            fixedPadRightOf(ax, yp);
+            fixedPadRightOf(bx, yl);
+            DbCalcMinMax(0, 0);
+        });
+        const std::vector<uint8_t> path = runPath(rp);
+        pcb::RouteSwitches& sw = pcb::routeSwitches();
+        const uint16_t saved = sw.optionBits;
+        sw.optionBits = uint16_t(loop ? saved | pcb::kOptLoopPrevent : saved & ~pcb::kOptLoopPrevent);
+        const int installed = pcb::ShoveRoute(b.conn, path.data());
+        sw.optionBits = saved;
+        EXPECT_EQ(installed, loop ? 0 : 1) << pcb::shoveMessage();
+        if (loop) {
+            EXPECT_EQ(pcb::MazeCellGet(pcb::cellX(bx), pcb::cellY(yl), 1) & 0x1F, pcb::kCellMark27);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
 // The path goes up from its first end for four steps, then at 45 degrees for six steps
 // towards the middle of the board (diagonals allowed by the strategy), then across and to its
 // second end. A fixed pad stands at the diagonal's fourth sample (s3) or 35 and 15 mils
