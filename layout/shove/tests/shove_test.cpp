@@ -26,6 +26,8 @@
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
 #include "boarddb/obstacles.h"
+#include "boarddb/sf_rec.h"
+#include "boarddb/strategies.h"
 
 #include <array>
 #include <filesystem>
@@ -318,6 +320,13 @@ protected:
         setCorners(path.data(), {{p.ax, p.ay, 1, 0, 0}, {p.ax, p.ym, 1, 0, 0}, {p.bx, p.ym, 1, 0, 0}, {p.bx, p.by, 0, 0, 0}});
         return path;
     }
+    // A fixed pad of another net 18 mils right of (x, y), its connection to a pad eight steps
+    // right of the point not routed.
+    static void fixedPadRightOf(int32_t x, int32_t y) {
+        const int32_t pad = addPad(x + 18 * kMil, y), far = addPad(x + 8 * kGrid, y);
+        fixComponent(pad);
+        addTrack(addNet("U"), pad, far, {{x + 18 * kMil, y, 0, 0, 0}, {x + 8 * kGrid, y, 0, 0, 0}});
+    }
     // Sets and clears bits of the design header's option word.
     static void designFlags(uint16_t on, uint16_t off = 0) {
         DbRec h;
@@ -475,34 +484,41 @@ INSTANTIATE_TEST_SUITE_P(Blockers, RunJumpsPast,
 // The run goes up on layer 1 between two vias, arriving and leaving on layer 2 across it; a
 // fixed pad of another net 18 mils right of the run one step above the lower via pushes the
 // run aside. The whole run moves over, its vias with it, rather than jogging off a via that
-// stays: the run stays one straight segment.
-TEST_F(RunPastFixedPads, ViasAtTheRunsEndsMoveWithTheAlignedTrack) {
+// stays: the run stays one straight segment. The same where the design keeps tracks 20 mils
+// from pads on layer 1 but vias only 8 mils, and the fixed pad stands 34 mils right of the
+// lower via: the via has its room, but not the track that leaves it, so the first sample (at
+// the via) must step aside to find room, and it takes the via along.
+TEST_F(RunPastFixedPads, ViasAtTheRunsEndsMoveWithTheirSamples) {
     TSN_REQUIRE_PYTHON("shapely", "networkx");
-    const auto [route, ax, ay, bx, by, ym, yp] = plan();
-    const int32_t up = ym > ay ? kGrid : -kGrid, xv = ax + 3 * kGrid;
-    const RouteBoard b = start(bareBoard(), [&] {
-        const int32_t n2 = addNet("U");
-        const int32_t pad = addPad(xv + 18 * kMil, ay + up), far = addPad(xv + 8 * kGrid, ay + up);
-        fixComponent(pad);
-        addTrack(n2, pad, far, {{xv + 18 * kMil, ay + up, 0, 0, 0}, {xv + 8 * kGrid, ay + up, 0, 0, 0}});
-        DbCalcMinMax(0, 0);
-    });
-    std::vector<uint8_t> path = route;
-    setCorners(path.data(), {{ax, ay, 2, 0, 0}, {xv, ay, 1, b.via, 0}, {xv, ym, 2, b.via, 0}, {bx, ym, 2, 0, 0},
-                             {bx, by, 0, 0, 0}});
-    const std::string before = outsideCheck(dir.path(), b.conn, "before.txt");
-    ASSERT_EQ(pcb::ShoveRoute(b.conn, path.data()), 1) << pcb::shoveMessage();
-    const auto got = connRecord(b.conn);
-    ASSERT_EQ(cornerCount(got), 5) << "no jog";
-    const uint8_t* v1 = element(got.data(), ConnRec::corners, 1);
-    const uint8_t* v2 = element(got.data(), ConnRec::corners, 2);
-    EXPECT_EQ(getField(v1, ConnCorner::x), xv - kGrid) << "the lower via moved a step left";
-    EXPECT_EQ(getField(v2, ConnCorner::x), xv - kGrid) << "the upper via moved with it";
-    EXPECT_EQ(getField(v1, ConnCorner::via), b.via);
-    EXPECT_EQ(getField(v2, ConnCorner::via), b.via);
-    const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
-    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
-    EXPECT_EQ(groupsOf(out), groupsOf(before));
+    for (const bool besideTheVia : {false, true}) {
+        const auto [route, ax, ay, bx, by, ym, yp] = plan();
+        const int32_t up = ym > ay ? kGrid : -kGrid, xv = ax + 3 * kGrid;
+        const RouteBoard b = start(bareBoard(), [&] {
+            if (besideTheVia) {
+                fixComponent(addPad(xv + 34 * kMil, ay));
+                uint8_t lev[LevRec::size];
+                LevGet(1, lev);
+                setField(lev, LevRec::length(1), 20 * kMil); // track to pad
+                LevPut(1, lev);
+            } else {
+                fixedPadRightOf(xv, ay + up);
+            }
+            DbCalcMinMax(0, 0);
+        });
+        std::vector<uint8_t> path = route;
+        setCorners(path.data(), {{ax, ay, 2, 0, 0}, {xv, ay, 1, b.via, 0}, {xv, ym, 2, b.via, 0}, {bx, ym, 2, 0, 0},
+                                 {bx, by, 0, 0, 0}});
+        const std::string before = outsideCheck(dir.path(), b.conn, "before.txt");
+        ASSERT_EQ(pcb::ShoveRoute(b.conn, path.data()), 1) << pcb::shoveMessage();
+        const auto got = connRecord(b.conn);
+        EXPECT_EQ(cornerCount(got), 5) << "no jog";
+        EXPECT_TRUE(hasViaAt(got, xv - kGrid, ay) && hasViaAt(got, xv - kGrid, ym)) << "both vias moved a step left";
+        const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
+        EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+        EXPECT_EQ(groupsOf(out), groupsOf(before));
+        TearDown();
+        SetUp();
+    }
 }
 
 // A run up on layer 1 between two vias on lines of a two-step grid, arriving and leaving on
@@ -621,10 +637,7 @@ TEST_F(RunPastFixedPads, ALayerChangeWithoutAViaIsNotJoined) {
     const auto [route, ax, ay, bx, by, ym, yp] = plan();
     const int32_t up = ym > ay ? kGrid : -kGrid, xv = ax + 3 * kGrid;
     const RouteBoard b = start(bareBoard(), [&] {
-        const int32_t n2 = addNet("U");
-        const int32_t pad = addPad(xv + 18 * kMil, ay + up), far = addPad(xv + 8 * kGrid, ay + up);
-        fixComponent(pad);
-        addTrack(n2, pad, far, {{xv + 18 * kMil, ay + up, 0, 0, 0}, {xv + 8 * kGrid, ay + up, 0, 0, 0}});
+        fixedPadRightOf(xv, ay + up);
         DbCalcMinMax(0, 0);
     });
     std::vector<uint8_t> path = route;
@@ -709,6 +722,111 @@ TEST_F(RunPastFixedPads, ASampleBetweenPadsIsFreedByMovingAComponent) {
             EXPECT_EQ(groupsOf(out), groupsOf(before));
         } else {
             EXPECT_EQ(compsAndObstacles(), placed) << "a refused shove moves nothing";
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// The path of the plan with a fixed pad of another net 18 mils right of its first run and
+// one 18 mils right of its last run, half way along each: both runs are rebuilt beside their
+// pads. While the attempt prevents a loop (the same path found again and again), the first
+// rebuilt run latches the second to fail: the path is refused and the second run's cells are
+// marked for the next search to avoid; otherwise the path installs.
+TEST_F(RunPastFixedPads, UnderLoopPreventionOnlyOneRunIsRebuilt) {
+    for (const bool loop : {false, true}) {
+        const RunPlan rp = plan();
+        const auto& [route, ax, ay, bx, by, ym, yp] = rp;
+        const int32_t yl = (by + ym) / 2 / kGrid * kGrid;
+        const RouteBoard b = start(bareBoard(), [&] {
+            fixedPadRightOf(ax, yp);
+            fixedPadRightOf(bx, yl);
+            DbCalcMinMax(0, 0);
+        });
+        const std::vector<uint8_t> path = runPath(rp);
+        pcb::RouteSwitches& sw = pcb::routeSwitches();
+        const uint16_t saved = sw.optionBits;
+        sw.optionBits = uint16_t(loop ? saved | pcb::kOptLoopPrevent : saved & ~pcb::kOptLoopPrevent);
+        const int installed = pcb::ShoveRoute(b.conn, path.data());
+        sw.optionBits = saved;
+        EXPECT_EQ(installed, loop ? 0 : 1) << pcb::shoveMessage();
+        if (loop) {
+            EXPECT_EQ(pcb::MazeCellGet(pcb::cellX(bx), pcb::cellY(yl), 1) & 0x1F, pcb::kCellMark27);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// The path goes up from its first end for four steps, then at 45 degrees for six steps
+// towards the middle of the board (diagonals allowed by the strategy), then across and to its
+// second end. A fixed pad stands at the diagonal's fourth sample (s3) or 35 and 15 mils
+// beside the third step, off the line's other side, where it cannot be pushed away. Beside
+// the line, the blocked step turns into an L round the pad and the diagonal on either side
+// stays one segment. On the line, no jog reaches s3: the path is refused, the sample's cell
+// is marked in the maze, and the diagonal as rebuilt runs to s2, unrouted past the pad to s4
+// and on to its end.
+TEST_F(RunPastFixedPads, ABlockedDiagonalIsStitchedFromItsSamples) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    for (const bool onTheLine : {false, true}) {
+        const auto [route, ax, ay, bx, by, ym, yp] = plan();
+        const int32_t up = ym > ay ? 1 : -1, sx = ax < 20 * kGrid ? 1 : -1;
+        const int32_t y0 = ay + 4 * up * kGrid;
+        auto sample = [&](int k) { return std::array<int32_t, 2>{ax + sx * k * kGrid, y0 + up * k * kGrid}; };
+        const auto s3 = sample(3), s6 = sample(6);
+        const RouteBoard b = start(bareBoard(), [&] {
+            const int32_t px = onTheLine ? s3[0] : s3[0] - sx * 15 * kMil;
+            const int32_t py = onTheLine ? s3[1] : s3[1] - up * 35 * kMil;
+            fixComponent(addPad(px, py));
+            std::vector<uint8_t> sf(SfRec::size);
+            SfGet(sf.data());
+            setField(sf.data(), SfRec::diagonal, int16_t(getField(sf.data(), SfRec::diagonal) | 1));
+            SfPut(sf.data());
+            DbCalcMinMax(0, 0);
+        });
+        std::vector<uint8_t> path = route;
+        setCorners(path.data(), {{ax, ay, 1, 0, 0}, {ax, y0, 1, 0, 0}, {s6[0], s6[1], 1, 0, 0}, {bx, s6[1], 1, 0, 0},
+                                 {bx, by, 0, 0, 0}});
+        const std::string before = outsideCheck(dir.path(), b.conn, "before.txt");
+        ASSERT_EQ(pcb::ShoveRoute(b.conn, path.data()), onTheLine ? 0 : 1) << pcb::shoveMessage();
+        auto corners = [](const std::vector<uint8_t>& r) {
+            std::vector<std::array<int32_t, 3>> out;
+            for (int k = 0; k < cornerCount(r); ++k) {
+                const uint8_t* c = element(r.data(), ConnRec::corners, k);
+                out.push_back({getField(c, ConnCorner::x), getField(c, ConnCorner::y), getField(c, ConnCorner::layer)});
+            }
+            return out;
+        };
+        using C = std::array<int32_t, 3>;
+        const auto s2 = sample(2), s4 = sample(4);
+        if (!onTheLine) {
+            const auto got = corners(connRecord(b.conn));
+            ASSERT_GE(got.size(), 6u);
+            const std::vector<C> diag(got.begin() + 1, got.begin() + 6);
+            EXPECT_EQ(diag, (std::vector<C>{{ax, y0, 1}, {s2[0], s2[1], 1}, {s2[0], s3[1], 1}, {s3[0], s3[1], 1},
+                                            {s6[0], s6[1], 1}}))
+                << "an L round the pad, one segment on either side";
+            const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
+            EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+            EXPECT_EQ(groupsOf(out), groupsOf(before));
+        } else {
+            EXPECT_EQ(pcb::MazeCellGet(pcb::cellX(s3[0]), pcb::cellY(s3[1]), 1) & 0x1F, pcb::kCellMark27)
+                << "the failed sample's cell is marked";
+            pcb::UrObjValidate(0);
+            const int goal = pcb::UrObjFindConn(b.conn);
+            pcb::mzGoal().connId = int16_t(b.conn);
+            pcb::mzGoal().objIndex = uint16_t(goal);
+            pcb::pushFramesAlloc();
+            AltPush();
+            EXPECT_EQ(pcb::clearDiagSeg(path.data(), 1, goal), 0);
+            pcb::AltMap();
+            AltPop(0);
+            pcb::mzGoal() = pcb::MzGoal{};
+            const auto got = corners(path);
+            ASSERT_GE(got.size(), 5u);
+            const std::vector<C> diag(got.begin() + 1, got.begin() + 5);
+            EXPECT_EQ(diag, (std::vector<C>{{ax, y0, 1}, {s2[0], s2[1], 0}, {s4[0], s4[1], 1}, {s6[0], s6[1], 1}}))
+                << "joined unrouted past the pad";
         }
         TearDown();
         SetUp();
