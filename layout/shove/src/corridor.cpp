@@ -8,7 +8,9 @@
 #include "pcb/route/clearance.h"
 #include "pcb/route/maze.h"
 #include "pcb/route/object_list.h"
+#include "pcb/route/route_mode.h"
 #include "pcb/shove/shove.h"
+#include "corridor_internal.h"
 #include "shove_internal.h"
 
 #include <algorithm>
@@ -22,61 +24,31 @@ using namespace shove_detail;
 
 namespace {
 
-struct TrackSample {
-    int32_t position = 0, along = 0;
-    bool fixed = false; // a first or last sample held by a pad or via
-    uint16_t flags = 0;
-    int32_t low = 0, high = 0; // the corridor reached
-    // A first or last sample at a via that may move across the segment when it is aligned: the
-    // via's padstack, and the layer and half width of the path's neighbouring segment, which
-    // runs across this one and so only gets longer or shorter.
-    int via = 0, otherLayer = 0;
-    int32_t otherHalf = 0;
-};
-// Sample flags: a side the pushes could not clear, given up without shoving (with both pushes
-// counted failed), failed, blocked at a side while growing, centred between two pads.
-constexpr uint16_t kShoveHigh = 0x0001, kShoveLow = 0x0002, kGivenUp = 0x004B, kFailed = 0x0010;
-constexpr uint16_t kBlockedLow = 0x0100, kBlockedHigh = 0x0200, kBetweenPads = 0x0800;
+using namespace corridor_detail;
 
-// The segment's frame: position across the segment, along it.
-struct Frame {
-    int orientation = 0; // 0: the segment runs in y (position is x); 1: it runs in x
-    int layer = 0;
-    int32_t half = 0;
-    int goal = 0;
-    Seg seg(int32_t p1, int32_t a1, int32_t p2, int32_t a2) const {
-        return orientation ? Seg{a1, p1, a2, p2} : Seg{p1, a1, p2, a2};
-    }
-    bool clear(int32_t p1, int32_t a1, int32_t p2, int32_t a2, int32_t half0) const {
-        return clearOn(layer, p1, a1, p2, a2, half0);
-    }
-    bool clearOn(int l, int32_t p1, int32_t a1, int32_t p2, int32_t a2, int32_t half0) const {
-        return GatherIsEmpty(seg(p1, a1, p2, a2), ClassTrack, l, half0, goal, 0) == 1;
-    }
-    // The first object that the half of a track of half width `n` on one side of the point
-    // meets (a pad whose centre lies on the other side counts there); -1 for the map's edge.
-    int blocker(int32_t p, int32_t a, int32_t n, int side) const {
-        const int32_t q = p + side * std::max<int32_t>(n, 1);
-        if (clear(p, a, q, a, 1))
-            return 0;
-        ObjList list;
-        GatherClash(seg(p, a, q, a), ClassTrack, layer, 1, &list);
-        const int net = urObj(goal).net;
-        for (int k = 0; k < list.count; ++k) {
-            const int idx = list.index[size_t(k)];
-            if (idx == goal || (net > 0 && urObj(idx).net == net))
+// The first object that the half of a track of half width `n` on one side of the point meets (a
+// pad whose centre lies on the other side counts there); 0 for none, -1 for the map's edge.
+int blockerBeside(const Frame& f, int32_t p, int32_t a, int32_t n, int side) {
+    const int32_t q = p + side * std::max<int32_t>(n, 1);
+    if (f.clear(p, a, q, a, 1))
+        return 0;
+    ObjList list;
+    GatherClash(f.seg(p, a, q, a), ClassTrack, f.layer, 1, &list);
+    const int net = urObj(f.goal).net;
+    for (int k = 0; k < list.count; ++k) {
+        const int idx = list.index[size_t(k)];
+        if (idx == f.goal || (net > 0 && urObj(idx).net == net))
+            continue;
+        if (urObj(idx).kind == ObjPad) {
+            const route_detail::PadShape ps = route_detail::padShape(urObj(idx).id, urObj(idx).aux, f.layer);
+            const int32_t c = f.orientation ? ps.y : ps.x;
+            if (ps.exists && int64_t(c - p) * side < 0)
                 continue;
-            if (urObj(idx).kind == ObjPad) {
-                const route_detail::PadShape ps = route_detail::padShape(urObj(idx).id, urObj(idx).aux, layer);
-                const int32_t c = orientation ? ps.y : ps.x;
-                if (ps.exists && int64_t(c - p) * side < 0)
-                    continue;
-            }
-            return idx;
         }
-        return list.count ? 0 : -1;
+        return idx;
     }
-};
+    return list.count ? 0 : -1;
+}
 
 // The pad of a router object across the segment: its low and high edge; false for another
 // object or a pad turned by its own angle.
@@ -184,6 +156,14 @@ struct CorridorSearch {
     int32_t step = 0, halfStep = 0;
     bool offGridAllowed = true;
     bool anyFailed = false;
+    Steps moves{};
+
+    // A first or last sample held where it is: at a pad, a locked corner, or a via that may not
+    // move with it. A via that may moves along whenever its sample moves, where it finds room.
+    static bool held(const TrackSample& t) { return t.fixed && !t.via; }
+    bool viaFollows(const TrackSample& t, int32_t to, bool push) const {
+        return !t.via || viaMoveClear(f, moves, t, to, push);
+    }
 
     // Grows the sample without shoving; false when it meets something on both sides.
     bool grow(TrackSample& t, int32_t& n) const {
@@ -191,12 +171,12 @@ struct CorridorSearch {
         const int32_t start = t.position;
         int lastHi = 0, lastLo = 0; // the blockers met on each side
         for (int round = 0; round < 64; ++round) {
-            const int hi = f.blocker(t.position, t.along, n, 1), lo = f.blocker(t.position, t.along, n, -1);
+            const int hi = blockerBeside(f, t.position, t.along, n, 1), lo = blockerBeside(f, t.position, t.along, n, -1);
             if (!hi && !lo && n >= f.half)
                 return true;
             t.flags |= (hi ? kBlockedHigh : 0) | (lo ? kBlockedLow : 0);
             lastHi = hi ? hi : lastHi, lastLo = lo ? lo : lastLo;
-            if (t.fixed && (hi || lo))
+            if (held(t) && (hi || lo))
                 return false;
             // Blocked on both sides, at once or one after the other (the track would only swing
             // between them): between two pads it may be centred in the gap.
@@ -204,7 +184,7 @@ struct CorridorSearch {
                 int32_t mid = 0;
                 if (offGridAllowed && lastHi > 0 && lastLo > 0 &&
                     fitBetweenPads(lastLo, lastHi, f.orientation, f.layer, &mid, f.half) &&
-                    f.clear(mid, t.along, mid, t.along, f.half)) {
+                    f.clear(mid, t.along, mid, t.along, f.half) && viaFollows(t, mid, false)) {
                     t.position = mid;
                     t.flags |= kBetweenPads;
                     n = f.half;
@@ -212,7 +192,7 @@ struct CorridorSearch {
                 }
                 return false;
             }
-            if (!stepAside(t, n, hi, lo, start))
+            if (!stepAside(t, n, hi, lo, start, false))
                 return false;
         }
         return false;
@@ -221,7 +201,9 @@ struct CorridorSearch {
     // Half a step away from the side that is blocked (the corridor grown by as much), or the
     // corridor grown by a step when neither is; false once the track has wandered more than
     // four steps from where it started.
-    bool stepAside(TrackSample& t, int32_t& n, bool hi, bool lo, int32_t start) const {
+    bool stepAside(TrackSample& t, int32_t& n, bool hi, bool lo, int32_t start, bool push) const {
+        if ((hi || lo) && !viaFollows(t, t.position + (hi ? -halfStep : halfStep), push))
+            return false;
         if (hi)
             t.position -= halfStep, n += halfStep;
         else if (lo)
@@ -258,7 +240,7 @@ struct CorridorSearch {
         while (b + 1 < int(s.size()) && covered(b + 1))
             ++b;
         for (int j = a; j <= b; ++j)
-            if (s[size_t(j)].fixed)
+            if (held(s[size_t(j)]) || !viaFollows(s[size_t(j)], to, false))
                 return false;
         for (int j = a; j <= b; ++j) {
             TrackSample& t = s[size_t(j)];
@@ -298,30 +280,43 @@ struct CorridorSearch {
     }
 
     // The sample pushes what is beside it away, moving half a step from a side that cannot be
-    // cleared, as growing does.
+    // cleared, as growing does. When that leaves it short and the design lets the shove move
+    // components, the round runs once more from the same place with component pushing on.
     bool push(TrackSample& t, int32_t& n) const {
         ShoveCtx& sc = shoveCtx();
-        const int32_t savedPads = sc.padsMovable, savedRip = sc.ripAllowed;
+        const int32_t savedPads = sc.padsMovable, savedRip = sc.ripAllowed, savedComps = sc.pushComponents;
         if (routeSwitches().jumperLayers)
             sc.padsMovable = 0;
         sc.ripAllowed = sc.ripSwitch == 1;
         const int32_t start = t.position;
-        bool done = false;
+        bool done = pushRound(t, n, start);
+        if (!done && (route_detail::header().flags & kDesignPushComponents) && !sc.restricted) {
+            sc.pushComponents = 1;
+            t.flags = kComponentRound;
+            t.position = start;
+            done = pushRound(t, n, start);
+        }
+        sc.padsMovable = savedPads, sc.ripAllowed = savedRip, sc.pushComponents = savedComps;
+        return done;
+    }
+
+    bool pushRound(TrackSample& t, int32_t& n, int32_t start) const {
         n = std::min(f.half, halfStep);
-        for (int round = 0; round < 64 && !done; ++round) {
+        for (int round = 0; round < 64; ++round) {
             const int orient = f.orientation;
-            const bool hi = MzPush(t.position, t.along, t.along, ClassTrack, f.layer, n, f.goal, 1, orient) & 0xFFFF;
-            const bool lo = MzPush(t.position, t.along, t.along, ClassTrack, f.layer, n, f.goal, -1, orient) & 0xFFFF;
+            const bool hi = f.beyondMargin(t.position, 1) ||
+                            (MzPush(t.position, t.along, t.along, ClassTrack, f.layer, n, f.goal, 1, orient) & 0xFFFF);
+            const bool lo = f.beyondMargin(t.position, -1) ||
+                            (MzPush(t.position, t.along, t.along, ClassTrack, f.layer, n, f.goal, -1, orient) & 0xFFFF);
             t.flags |= (hi ? kShoveHigh : 0) | (lo ? kShoveLow : 0);
             if (!hi && !lo && n >= f.half)
-                done = true;
-            else if ((t.flags & (kShoveHigh | kShoveLow)) == (kShoveHigh | kShoveLow))
-                break; // both sides met, at once or one after the other
-            else if (!stepAside(t, n, hi, lo, start))
-                break;
+                return true;
+            if ((t.flags & (kShoveHigh | kShoveLow)) == (kShoveHigh | kShoveLow))
+                return false; // both sides met, at once or one after the other
+            if (!stepAside(t, n, hi, lo, start, true))
+                return false;
         }
-        sc.padsMovable = savedPads, sc.ripAllowed = savedRip;
-        return done;
+        return false;
     }
 
     void run() {
@@ -332,6 +327,13 @@ struct CorridorSearch {
         const ShoveCtx& sc = shoveCtx();
         for (int k = 0; k < int(s.size()); ++k) {
             TrackSample& t = s[size_t(k)];
+            // A sample beyond the map's margins is left where it is (the stitch joins it untested
+            // where its jog stays outside the routing area).
+            if (!(f.orientation ? cellInArea(cellX(t.along), cellY(t.position)) : cellInArea(cellX(t.position), cellY(t.along)))) {
+                t.flags |= kOutside;
+                t.low = t.high = t.position;
+                continue;
+            }
             if (windowEnd < k)
                 windowStart = windowEnd = k, rerun = false;
             const TrackSample before = t;
@@ -351,7 +353,7 @@ struct CorridorSearch {
                 windowStart = windowEnd = -1;
                 continue;
             }
-            if (!done && !rerun && !t.fixed) {
+            if (!done && !rerun && !held(t)) {
                 t = before;
                 int first = 0, last = 0;
                 if (tries < 6 && jump(k, tries, &first, &last)) {
@@ -360,7 +362,7 @@ struct CorridorSearch {
                     continue;
                 }
             }
-            if (!done && !t.fixed && !mzGoal().fastSearch) {
+            if (!done && !held(t) && !mzGoal().fastSearch) {
                 // After a failed sample a goal that may not shove gives the rest up at once.
                 if ((sc.attemptOptions & 0x1000) && (sc.failed || anyFailed) && k >= 3) {
                     t.flags |= kGivenUp;
@@ -387,58 +389,6 @@ struct CorridorSearch {
     }
 };
 
-bool onStep(int32_t v, int32_t step) { return step > 0 && v % step == 0; }
-
-// Samples off the grid moved half a step onto it where the track stays clear (the preferred
-// side first, changed when only the other one works).
-void snapTrackSamples(const Frame& f, std::vector<TrackSample>& s, int32_t step) {
-    int preferred = 1;
-    const int32_t d = step / 2;
-    for (TrackSample& t : s) {
-        if (t.fixed || (t.flags & kFailed) || onStep(t.position, step) || d <= 0)
-            continue;
-        for (const int side : {preferred, -preferred}) {
-            const int32_t p = t.position + side * d;
-            if (onStep(p, step) && f.clear(p, t.along, p, t.along, f.half)) {
-                t.position = p;
-                preferred = side;
-                break;
-            }
-        }
-    }
-}
-
-// A sample's via may move to position `p`: its pad there is clear on every layer it reaches,
-// and so is the piece the neighbouring segment gains on its own layer. Always true for a
-// sample without a via.
-bool viaMoveClear(const Frame& f, const TrackSample& t, int32_t p) {
-    if (!t.via)
-        return true;
-    for (int l = 1; l < int(mazeLayers().size()); ++l) {
-        const int32_t r = padRadiusOn(t.via, l);
-        if (r < 0 || !layerRoutable(l))
-            continue;
-        if (GatherIsEmpty(f.seg(p, t.along, p, t.along), ClassVia, l, r, f.goal, 0) != 1)
-            return false;
-    }
-    return f.clearOn(t.otherLayer, t.position, t.along, p, t.along, t.otherHalf);
-}
-
-// Consecutive samples on the grid given the previous sample's position where it stays clear
-// (a via at the segment's end moved along where it may).
-void alignTrackSamples(const Frame& f, std::vector<TrackSample>& s, int32_t step, bool forward) {
-    const int n = int(s.size());
-    for (int k = 1; k < n; ++k) {
-        TrackSample& prev = s[size_t(forward ? k - 1 : n - k)];
-        TrackSample& t = s[size_t(forward ? k : n - 1 - k)];
-        if ((t.fixed && !t.via) || (t.flags & kFailed) || t.position == prev.position || !onStep(t.position, step) ||
-            !onStep(prev.position, step))
-            continue;
-        if (f.clear(prev.position, t.along, prev.position, t.along, f.half) && viaMoveClear(f, t, prev.position))
-            t.position = prev.position;
-    }
-}
-
 // The path under construction, in the frame: corners appended with the segment's layer, or
 // unrouted towards a sample that could not be placed or reached.
 struct Pt {
@@ -449,18 +399,32 @@ struct Pt {
 struct Stitch {
     const Frame& f;
     bool diagonals = false;
+    bool ripBox = false; // the goal's rip switch: the jog's box is pushed with ripping allowed
     std::vector<Pt> pts;
     bool piece(const Pt& a, const Pt& b) const { return f.clear(a.p, a.a, b.p, b.a, f.half); }
-    // Appends (b, d): along the track, a 45-degree jog or an L whose pieces are clear.
+    // Appends (b, d): along the track or a 45-degree jog, tested and, when blocked, tested again
+    // after its box (under the rip switch) and its middle point pushed what is there away; else
+    // an L whose pieces are clear or pushed clear.
     bool add(int32_t b, int32_t d) {
         const Pt e = pts.back(), t{b, d};
         if (e == t)
             return true;
         const bool straight = e.p == b || e.a == d;
         const bool diagonal = std::abs(int64_t(e.p) - b) == std::abs(int64_t(e.a) - d);
-        if ((straight || (diagonal && diagonals)) && piece(e, t)) {
-            push(t);
-            return true;
+        if (straight || (diagonal && diagonals)) {
+            if (!piece(e, t) && ripBox) {
+                ShoveCtx& sc = shoveCtx();
+                const int32_t saved = sc.ripAllowed;
+                sc.ripAllowed = 1;
+                pushBox(e, t);
+                sc.ripAllowed = saved;
+            }
+            if (!piece(e, t))
+                pushMiddle(e, t);
+            if (piece(e, t)) {
+                push(t);
+                return true;
+            }
         }
         for (const Pt& m : {Pt{e.p, d}, Pt{b, e.a}})
             if (piece(e, m) && piece(m, t)) {
@@ -479,6 +443,26 @@ struct Stitch {
             }
         return false;
     }
+    // One line of the jog's box pushed both ways: across the segment at along value `at`
+    // (from position p1 to p2), or along it at position `at`.
+    void pushLine(int32_t at, int32_t from, int32_t to, bool across) const {
+        const int orientation = across ? 1 - f.orientation : f.orientation;
+        for (const int dir : {1, -1})
+            MzPush(at, from, to, ClassTrack, f.layer, f.half, f.goal, dir, orientation);
+    }
+    // The four sides of the box between the path's end e and the sample t.
+    void pushBox(const Pt& e, const Pt& t) const {
+        pushLine(t.a, t.p, e.p, true);
+        pushLine(e.a, t.p, e.p, true);
+        pushLine(e.p, t.a, e.a, false);
+        pushLine(t.p, t.a, e.a, false);
+    }
+    // The jog's middle point pushed in all four directions.
+    void pushMiddle(const Pt& e, const Pt& t) const {
+        const int32_t mp = int32_t((int64_t(e.p) + t.p) / 2), ma = int32_t((int64_t(e.a) + t.a) / 2);
+        pushLine(mp, ma, ma, false);
+        pushLine(ma, mp, mp, true);
+    }
     // Pushes both sides of an orthogonal piece clear with the segment's half width.
     bool shoveClear(const Pt& a, const Pt& b) const {
         if (a == b)
@@ -493,6 +477,16 @@ struct Stitch {
         for (const int dir : {1, -1})
             if (MzPush(at, lo, hi, ClassTrack, f.layer, f.half, f.goal, dir, orientation) & 0xFFFF)
                 return false;
+        return true;
+    }
+    // Appends (b, d) without testing it: along the track or, where diagonals are allowed, at 45
+    // degrees; false for any other step.
+    bool addUntested(int32_t b, int32_t d) {
+        const Pt e = pts.back();
+        const bool diagonal = std::abs(int64_t(e.p) - b) == std::abs(int64_t(e.a) - d);
+        if (!(e.p == b || e.a == d || (diagonal && diagonals)))
+            return false;
+        push(Pt{b, d});
         return true;
     }
     void unrouted(int32_t b, int32_t d) {
@@ -556,22 +550,143 @@ void markFailedSamples(const Frame& f, const std::vector<TrackSample>& s, int32_
 
 } // namespace
 
+namespace {
+
+// Where the path changes layer at corner k (the neighbouring segment `other` on another layer
+// than the segment's), a via defined on both layers must carry the change; without one the
+// end cannot be joined routed.
+bool layerChangeOk(const uint8_t* path, int k, int other, int layer) {
+    const int n = connCount(path);
+    const int l = other >= 0 && other < n - 1 ? cornerLayer(path, other) : 0;
+    if (!l || l == layer)
+        return true;
+    const int via = cornerVia(path, k);
+    return via && padRadiusOn(via, l) >= 0 && padRadiusOn(via, layer) >= 0;
+}
+
+// The frame of segment i for the goal; false for an unrouted segment, one without width, or no
+// routing step.
+bool segmentFrame(const uint8_t* path, int i, int goal, int orientation, Frame& f) {
+    f.orientation = orientation;
+    f.layer = cornerLayer(path, i);
+    f.half = cornerWidth(path, i) / 2;
+    f.goal = goal;
+    return f.layer && f.half > 0 && pushStep() > 0;
+}
+
+Steps rebuildSteps(int32_t step) {
+    route_detail::readStrategy();
+    return Steps{step, std::max<int32_t>(step / 2, 1), (route_detail::header().flags & 0x01) != 0,
+                 mzGoal().fastSearch != 0};
+}
+
+// The stitch from corner i over the samples of segment i; the last sample's position becomes
+// corner i+1's. A failed sample is joined unrouted, and so is the next one after it. On a
+// design that routes on the grid only, a sample between the ends that is off the grid (and
+// neither on the line of the path's first or last corner nor at a via) is left out. A sample
+// beyond the map's margins whose jog stays outside the routing area is joined untested. The
+// failed samples are marked in the maze. 1 plus the corners inserted when every sample was
+// joined routed; 0 otherwise, the path then holding the unrouted joins.
+int stitchSamples(uint8_t* path, int i, const Frame& f, const Steps& steps, std::vector<TrackSample>& s) {
+    const int n = connCount(path);
+    const int layer = f.layer;
+    const int32_t step = steps.step;
+    Stitch st{f};
+    st.diagonals = (getField(route_detail::strategy().data(), SfRec::diagonal) & 0x1) != 0;
+    st.ripBox = shoveCtx().ripSwitch == 1;
+    const int32_t a1 = f.orientation ? cornerX(path, i) : cornerY(path, i);
+    st.pts.push_back({s.front().position, a1}); // a via at the start may have moved
+    const int32_t firstP = f.orientation ? cornerY(path, 0) : cornerX(path, 0);
+    const int32_t firstA = f.orientation ? cornerX(path, 0) : cornerY(path, 0);
+    const int32_t lastP = f.orientation ? cornerY(path, n - 1) : cornerX(path, n - 1);
+    const int32_t lastA = f.orientation ? cornerX(path, n - 1) : cornerY(path, n - 1);
+    auto offGridSkipped = [&](const TrackSample& t, size_t k) {
+        if (!steps.onGridOnly || k == 0 || k + 1 == s.size() || t.via || (st.pts.size() == 1 && cornerVia(path, i)))
+            return false;
+        const bool posOk = onStep(t.position, step) || t.position == firstP || t.position == lastP;
+        const bool alongOk = onStep(t.along, step) || t.along == firstA || t.along == lastA;
+        return !posOk || !alongOk;
+    };
+    auto jogInArea = [&](const TrackSample& t) {
+        const Pt& e = st.pts.back();
+        const Seg g = f.seg(e.p, e.a, t.position, t.along);
+        return SegInRouteArea(g.x1, g.y1, g.x2, g.y2, 0) != 0;
+    };
+    // Where the attempt prevents a loop (the same path found again and again), the first
+    // segment stitched latches every later one to fail, so that the path is refused and its
+    // cells marked for the next search to avoid.
+    static bool stitchLatch = false;
+    const bool loopPrevention = (shoveCtx().attemptOptions & kOptLoopPrevent) != 0;
+    if (!loopPrevention)
+        stitchLatch = false;
+    bool ok = true, afterFailure = false;
+    for (size_t k = 0; k < s.size(); ++k) {
+        TrackSample& t = s[k];
+        if (stitchLatch)
+            t.flags |= kFailed;
+        if (!(t.flags & kFailed) && offGridSkipped(t, k)) {
+            t.flags |= kOffGrid | kFailed;
+            continue;
+        }
+        if (!(t.flags & kFailed) && !afterFailure) {
+            const bool untested = (t.flags & kOutside) && !jogInArea(t);
+            if (untested ? st.addUntested(t.position, t.along) : st.add(t.position, t.along))
+                continue;
+            t.flags |= kFailed;
+        }
+        afterFailure = (t.flags & kFailed) != 0;
+        st.unrouted(t.position, t.along);
+        ok = false;
+    }
+    if (loopPrevention)
+        stitchLatch = true;
+    if (!ok)
+        markFailedSamples(f, s, std::max<int32_t>(step / 2, 1));
+    if (st.pts.size() < 2 || connCount(path) + int(st.pts.size()) - 2 > ConnRec::maxCorners)
+        return 0;
+    // The rebuilt path: corners up to i, the stitched corners, corner i+1 (moved) and the rest.
+    ConnBuffer out;
+    std::copy(path, path + ConnRec::sizeFor(0), out.data());
+    int m = 0;
+    auto toXY = [&](const Pt& q, uint8_t* k) {
+        setField(k, ConnCorner::x, f.orientation ? q.a : q.p);
+        setField(k, ConnCorner::y, f.orientation ? q.p : q.a);
+    };
+    auto put = [&](const uint8_t* from) { std::copy(from, from + ConnCorner::size, corner(out.data(), m++)); };
+    for (int k = 0; k <= i; ++k)
+        put(corner(path, k));
+    toXY(st.pts[0], corner(out.data(), i));
+    setField(corner(out.data(), i), ConnCorner::layer, uint8_t(st.pts[1].routed ? layer : 0));
+    // The first stitched point may have moved corner i sideways: a jog from it.
+    for (size_t k = 1; k + 1 < st.pts.size(); ++k) {
+        uint8_t* c = corner(out.data(), m++);
+        std::copy(corner(path, i), corner(path, i) + ConnCorner::size, c);
+        setField(c, ConnCorner::via, uint8_t(0));
+        setField(c, ConnCorner::flags, uint16_t(0));
+        setField(c, ConnCorner::layer, uint8_t(st.pts[k + 1].routed ? layer : 0));
+        toXY(st.pts[k], c);
+    }
+    put(corner(path, i + 1));
+    toXY(st.pts.back(), corner(out.data(), m - 1));
+    for (int k = i + 2; k < n; ++k)
+        put(corner(path, k));
+    connSetCount(out.data(), m);
+    std::copy(out.data(), out.data() + ConnRec::sizeFor(m), path);
+    return ok ? 1 + int(st.pts.size()) - 2 : 0;
+}
+
+} // namespace
+
 int clearOrthoSeg(uint8_t* path, int i, int goal) {
     const int n = connCount(path);
     if (i < 0 || i + 1 >= n || goal < 1)
         return 0;
     const int32_t x1 = cornerX(path, i), y1 = cornerY(path, i), x2 = cornerX(path, i + 1), y2 = cornerY(path, i + 1);
-    const int layer = cornerLayer(path, i);
-    if (!layer || (x1 != x2) == (y1 != y2))
-        return 0; // unrouted, a point, or not orthogonal
     Frame f;
-    f.orientation = x1 == x2 ? 0 : 1;
-    f.layer = layer;
-    f.half = cornerWidth(path, i) / 2;
-    f.goal = goal;
+    if ((x1 != x2) == (y1 != y2) || !segmentFrame(path, i, goal, x1 == x2 ? 0 : 1, f))
+        return 0; // a point, not orthogonal, or unrouted
+    const int layer = f.layer;
     const int32_t step = pushStep();
-    if (step <= 0 || f.half <= 0)
-        return 0;
     const int32_t pos = f.orientation ? y1 : x1, a1 = f.orientation ? x1 : y1, a2 = f.orientation ? x2 : y2;
     const int dir = a2 > a1 ? 1 : -1;
     // Samples: the start, every step strictly between, the end.
@@ -607,75 +722,68 @@ int clearOrthoSeg(uint8_t* path, int i, int goal) {
     };
     viaEnd(s.front(), i, i - 1);
     viaEnd(s.back(), i + 1, i + 2);
-    // Where the path changes layer at an end of the segment, a via defined on both layers must
-    // carry the change; without one the end cannot be joined routed.
-    auto layerChangeOk = [&](int k, int other) {
-        const int l = other >= 0 && other < n - 1 ? cornerLayer(path, other) : 0;
-        if (!l || l == layer)
-            return true;
-        const int via = cornerVia(path, k);
-        return via && padRadiusOn(via, l) >= 0 && padRadiusOn(via, layer) >= 0;
-    };
-    route_detail::readStrategy();
-    const bool offGrid = !(route_detail::header().flags & 0x01);
-    CorridorSearch search{f, s, step, std::max<int32_t>(step / 2, 1), offGrid};
+    const Steps steps = rebuildSteps(step);
+    CorridorSearch search{f, s, step, steps.fine, !steps.onGridOnly, false, steps};
     search.run();
-    if (!layerChangeOk(i, i - 1))
+    if (!layerChangeOk(path, i, i - 1, layer))
         s.front().flags |= kFailed;
-    if (!layerChangeOk(i + 1, i + 1))
+    if (!layerChangeOk(path, i + 1, i + 1, layer))
         s.back().flags |= kFailed;
-    if (i > 0 && i + 2 < n)
-        snapTrackSamples(f, s, step);
-    alignTrackSamples(f, s, step, true);
-    alignTrackSamples(f, s, step, false);
-    // The stitch from corner i over the samples; the last sample's position becomes corner i+1's.
-    // A failed sample is joined unrouted, and so is the next one after it.
-    Stitch st{f};
-    st.diagonals = (getField(route_detail::strategy().data(), SfRec::diagonal) & 0x1) != 0;
-    st.pts.push_back({s.front().position, a1}); // a via at the start may have moved
-    bool ok = true, afterFailure = false;
-    for (TrackSample& t : s) {
-        if (!(t.flags & kFailed) && !afterFailure && st.add(t.position, t.along))
-            continue;
-        if (!(t.flags & kFailed) && !afterFailure)
-            t.flags |= kFailed;
-        afterFailure = (t.flags & kFailed) != 0;
-        st.unrouted(t.position, t.along);
-        ok = false;
+    if (i > 0 && i + 2 < n) {
+        snapTrackSamples(f, steps, s, false);
+        snapTrackSamples(f, steps, s, true);
     }
-    if (!ok)
-        markFailedSamples(f, s, std::max<int32_t>(step / 2, 1));
-    if (st.pts.size() < 2 || connCount(path) + int(st.pts.size()) - 2 > ConnRec::maxCorners)
+    {
+        // Aligning moves only connections, and only a few levels deep.
+        ShoveCtx& sc = shoveCtx();
+        const int32_t savedRestricted = sc.restricted;
+        sc.restricted = 1;
+        for (const bool push : {false, true}) {
+            alignTrackSamples(f, steps, s, true, push);
+            alignTrackSamples(f, steps, s, false, push);
+        }
+        sc.restricted = savedRestricted;
+    }
+    fixNextCorner(f, steps, s.back(), pos, i + 1 == n - 1);
+    return stitchSamples(path, i, f, steps, s);
+}
+
+int clearDiagSeg(uint8_t* path, int i, int goal) {
+    const int n = connCount(path);
+    if (i < 0 || i + 1 >= n || goal < 1)
         return 0;
-    // The rebuilt path: corners up to i, the stitched corners, corner i+1 (moved) and the rest.
-    ConnBuffer out;
-    std::copy(path, path + ConnRec::sizeFor(0), out.data());
-    int m = 0;
-    auto toXY = [&](const Pt& q, uint8_t* k) {
-        setField(k, ConnCorner::x, f.orientation ? q.a : q.p);
-        setField(k, ConnCorner::y, f.orientation ? q.p : q.a);
+    const int32_t x1 = cornerX(path, i), y1 = cornerY(path, i), x2 = cornerX(path, i + 1), y2 = cornerY(path, i + 1);
+    Frame f;
+    if (x1 == x2 || std::abs(int64_t(x2) - x1) != std::abs(int64_t(y2) - y1) || !segmentFrame(path, i, goal, 0, f))
+        return 0; // a point, not at 45 degrees, or unrouted
+    const int layer = f.layer;
+    const int32_t step = pushStep();
+    // Samples at every step along both axes from corner i, and the end where no step meets it;
+    // they stay where they are.
+    const int sx = x2 > x1 ? 1 : -1, sy = y2 > y1 ? 1 : -1;
+    std::vector<TrackSample> s;
+    auto sample = [&](int32_t x, int32_t y) {
+        TrackSample t;
+        t.position = t.low = t.high = x;
+        t.along = y;
+        if (!cellInArea(cellX(x), cellY(y)))
+            t.flags = kOutside;
+        s.push_back(t);
     };
-    auto put = [&](const uint8_t* from) { std::copy(from, from + ConnCorner::size, corner(out.data(), m++)); };
-    for (int k = 0; k <= i; ++k)
-        put(corner(path, k));
-    toXY(st.pts[0], corner(out.data(), i));
-    setField(corner(out.data(), i), ConnCorner::layer, uint8_t(st.pts[1].routed ? layer : 0));
-    // The first stitched point may have moved corner i sideways: a jog from it.
-    for (size_t k = 1; k + 1 < st.pts.size(); ++k) {
-        uint8_t* c = corner(out.data(), m++);
-        std::copy(corner(path, i), corner(path, i) + ConnCorner::size, c);
-        setField(c, ConnCorner::via, uint8_t(0));
-        setField(c, ConnCorner::flags, uint16_t(0));
-        setField(c, ConnCorner::layer, uint8_t(st.pts[k + 1].routed ? layer : 0));
-        toXY(st.pts[k], c);
+    for (int64_t k = 0; std::abs(k * step) <= std::abs(int64_t(y2) - y1); ++k) {
+        if (s.size() > 2001)
+            return 0;
+        sample(int32_t(x1 + sx * k * step), int32_t(y1 + sy * k * step));
     }
-    put(corner(path, i + 1));
-    toXY(st.pts.back(), corner(out.data(), m - 1));
-    for (int k = i + 2; k < n; ++k)
-        put(corner(path, k));
-    connSetCount(out.data(), m);
-    std::copy(out.data(), out.data() + ConnRec::sizeFor(m), path);
-    return ok ? 1 + int(st.pts.size()) - 2 : 0;
+    if (s.back().along != y2)
+        sample(x2, y2);
+    if (s.size() > 2001)
+        return 0;
+    if (!layerChangeOk(path, i, i - 1, layer))
+        s.front().flags |= kFailed;
+    if (!layerChangeOk(path, i + 1, i + 1, layer))
+        s.back().flags |= kFailed;
+    return stitchSamples(path, i, f, rebuildSteps(step), s);
 }
 
 } // namespace pcb

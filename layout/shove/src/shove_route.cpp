@@ -47,8 +47,15 @@ int shoveHook(uint8_t* path) {
     const uint16_t options = sc.attemptOptions;
     pushFramesAlloc();
     sc.ripSwitch = rip;
-    sc.attemptOptions = options;
-    sc.padsMovable = (options & 0x0020) ? 0 : 1; // the attempt may hold pads immovable
+    // The attempt's option word (a fast pass's bits, loop prevention) joins the caller's for
+    // this shove; the caller's own word is left as it was.
+    struct Options {
+        ShoveCtx& sc;
+        uint16_t own;
+        ~Options() { sc.attemptOptions = own; }
+    } ownOptions{sc, options};
+    sc.attemptOptions = uint16_t(options | routeSwitches().optionBits);
+    sc.padsMovable = (sc.attemptOptions & 0x0020) ? 0 : 1; // the attempt may hold pads immovable
     struct Immovable {
         int obj;
         uint8_t saved;
@@ -165,8 +172,10 @@ int ShoveSegmentsRebuild(uint8_t* path, int goal) {
         for (int i = 0; i + 1 < connCount(path); ++i) {
             if (clearSegment(path, i, goal))
                 continue;
-            // Something beside the segment cannot move: the segment is rebuilt beside it.
-            const int rebuilt = clearOrthoSeg(path, i, goal);
+            // Something beside the segment cannot move: an orthogonal segment is rebuilt beside it,
+            // a 45-degree one stitched from its samples where they stand.
+            const bool slanted = srX(path, i) != srX(path, i + 1) && srY(path, i) != srY(path, i + 1);
+            const int rebuilt = slanted ? clearDiagSeg(path, i, goal) : clearOrthoSeg(path, i, goal);
             if (!rebuilt)
                 return false;
             shoveCtx().failed = 0;

@@ -26,6 +26,8 @@
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
 #include "boarddb/obstacles.h"
+#include "boarddb/sf_rec.h"
+#include "boarddb/strategies.h"
 
 #include <array>
 #include <filesystem>
@@ -312,41 +314,74 @@ protected:
         SetUp();
         return p;
     }
+    // The plan's path: up from the first end, across, down to the second end, all on layer 1.
+    static std::vector<uint8_t> runPath(const RunPlan& p) {
+        std::vector<uint8_t> path = p.route;
+        setCorners(path.data(), {{p.ax, p.ay, 1, 0, 0}, {p.ax, p.ym, 1, 0, 0}, {p.bx, p.ym, 1, 0, 0}, {p.bx, p.by, 0, 0, 0}});
+        return path;
+    }
+    // A fixed pad of another net 18 mils right of (x, y), its connection to a pad eight steps
+    // right of the point not routed.
+    static void fixedPadRightOf(int32_t x, int32_t y) {
+        const int32_t pad = addPad(x + 18 * kMil, y), far = addPad(x + 8 * kGrid, y);
+        fixComponent(pad);
+        addTrack(addNet("U"), pad, far, {{x + 18 * kMil, y, 0, 0, 0}, {x + 8 * kGrid, y, 0, 0, 0}});
+    }
+    // Sets and clears bits of the design header's option word.
+    static void designFlags(uint16_t on, uint16_t off = 0) {
+        DbRec h;
+        DbGet(&h);
+        h.flags = uint16_t((h.flags | on) & ~off);
+        DbPut(&h);
+    }
 };
 
 // The path's first run passes a fixed pad of another net 18 mils beside its line: the
 // pad cannot move, so the run is rebuilt from track samples that step aside of it and jog back.
+// The sample beside the pad stands half a step off the grid (a first run is not snapped): on a
+// design that routes on the grid only it is left out, the run cannot pass the pad, and the path
+// is refused with the board unchanged.
 TEST_F(RunPastFixedPads, ARunBesideAPadThatCannotMoveJogsAroundIt) {
     TSN_REQUIRE_PYTHON("shapely", "networkx");
-    int32_t pad = 0;
-    const auto [route, ax, ay, bx, by, ym, yp] = plan();
-    const RouteBoard b = start(bareBoard(), [&] {
-        const int32_t n2 = addNet("U");
-        pad = addPad(ax + 18 * kMil, yp);
-        fixComponent(pad);
-        const int32_t far = addPad(ax + 8 * kGrid, yp);
-        addTrack(n2, pad, far, {{ax + 18 * kMil, yp, 0, 0, 0}, {ax + 8 * kGrid, yp, 0, 0, 0}});
-        DbCalcMinMax(0, 0);
-    });
-    std::vector<uint8_t> path = route;
-    setCorners(path.data(), {{ax, ay, 1, 0, 0}, {ax, ym, 1, 0, 0}, {bx, ym, 1, 0, 0}, {bx, by, 0, 0, 0}});
-    const std::string checkBefore = outsideCheck(dir.path(), b.conn, "before.txt");
-    const auto placed = compsAndObstacles();
-    ASSERT_EQ(pcb::ShoveRoute(b.conn, path.data()), 1) << pcb::shoveMessage();
-    EXPECT_EQ(compsAndObstacles(), placed) << "the fixed pad stays";
-    const auto installed = connRecord(b.conn);
-    const int n = cornerCount(installed);
-    EXPECT_GT(n, 4) << "the run jogs";
-    for (int k = 0; k + 1 < n; ++k) {
-        const uint8_t* p0 = element(installed.data(), ConnRec::corners, k);
-        const uint8_t* p1 = element(installed.data(), ConnRec::corners, k + 1);
-        const int32_t dx = std::abs(getField(p1, ConnCorner::x) - getField(p0, ConnCorner::x));
-        const int32_t dy = std::abs(getField(p1, ConnCorner::y) - getField(p0, ConnCorner::y));
-        EXPECT_TRUE(dx == 0 || dy == 0 || dx == dy) << "segment " << k << " is orthogonal or diagonal";
+    for (const bool onGridOnly : {false, true}) {
+        int32_t pad = 0;
+        const RunPlan rp = plan();
+    const auto& [route, ax, ay, bx, by, ym, yp] = rp;
+        const RouteBoard b = start(bareBoard(), [&] {
+            const int32_t n2 = addNet("U");
+            pad = addPad(ax + 18 * kMil, yp);
+            fixComponent(pad);
+            const int32_t far = addPad(ax + 8 * kGrid, yp);
+            addTrack(n2, pad, far, {{ax + 18 * kMil, yp, 0, 0, 0}, {ax + 8 * kGrid, yp, 0, 0, 0}});
+            designFlags(onGridOnly ? 0x01 : 0);
+            DbCalcMinMax(0, 0);
+        });
+        const std::vector<uint8_t> path = runPath(rp);
+        const std::string checkBefore = outsideCheck(dir.path(), b.conn, "before.txt");
+        const auto placed = compsAndObstacles();
+        const auto conns = allConns();
+        ASSERT_EQ(pcb::ShoveRoute(b.conn, path.data()), onGridOnly ? 0 : 1) << pcb::shoveMessage();
+        EXPECT_EQ(compsAndObstacles(), placed) << "the fixed pad stays";
+        if (onGridOnly) {
+            EXPECT_EQ(allConns(), conns) << "a refused shove changes nothing";
+        } else {
+            const auto installed = connRecord(b.conn);
+            const int n = cornerCount(installed);
+            EXPECT_GT(n, 4) << "the run jogs";
+            for (int k = 0; k + 1 < n; ++k) {
+                const uint8_t* p0 = element(installed.data(), ConnRec::corners, k);
+                const uint8_t* p1 = element(installed.data(), ConnRec::corners, k + 1);
+                const int32_t dx = std::abs(getField(p1, ConnCorner::x) - getField(p0, ConnCorner::x));
+                const int32_t dy = std::abs(getField(p1, ConnCorner::y) - getField(p0, ConnCorner::y));
+                EXPECT_TRUE(dx == 0 || dy == 0 || dx == dy) << "segment " << k << " is orthogonal or diagonal";
+            }
+            const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
+            EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+            EXPECT_EQ(groupsOf(out), groupsOf(checkBefore)) << "the same pads stay joined";
+        }
+        TearDown();
+        SetUp();
     }
-    const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
-    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
-    EXPECT_EQ(groupsOf(out), groupsOf(checkBefore)) << "the same pads stay joined";
 }
 
 // Two fixed pads of another net 20 mils left and 30 mils right of the path's first run: no
@@ -355,21 +390,18 @@ TEST_F(RunPastFixedPads, ARunBesideAPadThatCannotMoveJogsAroundIt) {
 TEST_F(RunPastFixedPads, ARunBetweenTwoPadsThatCannotMoveIsCentredInTheGapWhenOffGridIsAllowed) {
     TSN_REQUIRE_PYTHON("shapely", "networkx");
     for (const bool onGridOnly : {false, true}) {
-        const auto [route, ax, ay, bx, by, ym, yp] = plan();
+        const RunPlan rp = plan();
+    const auto& [route, ax, ay, bx, by, ym, yp] = rp;
         const RouteBoard b = start(bareBoard(), [&] {
             const int32_t n2 = addNet("U");
             const int32_t left = addPad(ax - 20 * kMil, yp), right = addPad(ax + 30 * kMil, yp);
             fixComponent(left);
             fixComponent(right);
             addTrack(n2, left, right, {{ax - 20 * kMil, yp, 0, 0, 0}, {ax + 30 * kMil, yp, 0, 0, 0}});
-            DbRec h;
-            DbGet(&h);
-            h.flags = uint16_t(onGridOnly ? (h.flags | 0x01) : (h.flags & ~0x01));
-            DbPut(&h);
+            designFlags(onGridOnly ? 0x01 : 0, onGridOnly ? 0 : 0x01);
             DbCalcMinMax(0, 0);
         });
-        std::vector<uint8_t> path = route;
-        setCorners(path.data(), {{ax, ay, 1, 0, 0}, {ax, ym, 1, 0, 0}, {bx, ym, 1, 0, 0}, {bx, by, 0, 0, 0}});
+        const std::vector<uint8_t> path = runPath(rp);
         const int installed = pcb::ShoveRoute(b.conn, path.data());
         EXPECT_EQ(installed, onGridOnly ? 0 : 1) << pcb::shoveMessage();
         if (installed) {
@@ -393,6 +425,15 @@ bool hasCornerAtX(const std::vector<uint8_t>& r, int32_t x) {
     return false;
 }
 
+bool hasViaAt(const std::vector<uint8_t>& r, int32_t x, int32_t y) {
+    for (int k = 0; k < cornerCount(r); ++k) {
+        const uint8_t* c = element(r.data(), ConnRec::corners, k);
+        if (getField(c, ConnCorner::via) && getField(c, ConnCorner::x) == x && getField(c, ConnCorner::y) == y)
+            return true;
+    }
+    return false;
+}
+
 // What stands on the line of the path's first run at yp, and where the run must pass it: a via
 // of another net (reached on layer 2) 14 mils left of the line beside a fixed pad 18 mils right with its track
 // right of it, so that no half step clears the run and it jumps a whole step past the via; a
@@ -407,7 +448,8 @@ class RunJumpsPast : public RunPastFixedPads, public ::testing::WithParamInterfa
 TEST_P(RunJumpsPast, TheRunJumpsPastTheBlockerAndKeepsClear) {
     TSN_REQUIRE_PYTHON("shapely", "networkx");
     const JumpCase jc = GetParam();
-    const auto [route, ax, ay, bx, by, ym, yp] = plan();
+    const RunPlan rp = plan();
+    const auto& [route, ax, ay, bx, by, ym, yp] = rp;
     const RouteBoard b = start(bareBoard(), [&] {
         const int32_t n2 = addNet("U");
         if (jc.via) {
@@ -424,8 +466,7 @@ TEST_P(RunJumpsPast, TheRunJumpsPastTheBlockerAndKeepsClear) {
         }
         DbCalcMinMax(0, 0);
     });
-    std::vector<uint8_t> path = route;
-    setCorners(path.data(), {{ax, ay, 1, 0, 0}, {ax, ym, 1, 0, 0}, {bx, ym, 1, 0, 0}, {bx, by, 0, 0, 0}});
+    const std::vector<uint8_t> path = runPath(rp);
     const std::string before = outsideCheck(dir.path(), b.conn, "before.txt");
     ASSERT_EQ(pcb::ShoveRoute(b.conn, path.data()), 1) << pcb::shoveMessage();
     const auto installed = connRecord(b.conn);
@@ -443,34 +484,151 @@ INSTANTIATE_TEST_SUITE_P(Blockers, RunJumpsPast,
 // The run goes up on layer 1 between two vias, arriving and leaving on layer 2 across it; a
 // fixed pad of another net 18 mils right of the run one step above the lower via pushes the
 // run aside. The whole run moves over, its vias with it, rather than jogging off a via that
-// stays: the run stays one straight segment.
-TEST_F(RunPastFixedPads, ViasAtTheRunsEndsMoveWithTheAlignedTrack) {
+// stays: the run stays one straight segment. The same where the design keeps tracks 20 mils
+// from pads on layer 1 but vias only 8 mils, and the fixed pad stands 34 mils right of the
+// lower via: the via has its room, but not the track that leaves it, so the first sample (at
+// the via) must step aside to find room, and it takes the via along.
+TEST_F(RunPastFixedPads, ViasAtTheRunsEndsMoveWithTheirSamples) {
     TSN_REQUIRE_PYTHON("shapely", "networkx");
-    const auto [route, ax, ay, bx, by, ym, yp] = plan();
-    const int32_t up = ym > ay ? kGrid : -kGrid, xv = ax + 3 * kGrid;
-    const RouteBoard b = start(bareBoard(), [&] {
-        const int32_t n2 = addNet("U");
-        const int32_t pad = addPad(xv + 18 * kMil, ay + up), far = addPad(xv + 8 * kGrid, ay + up);
-        fixComponent(pad);
-        addTrack(n2, pad, far, {{xv + 18 * kMil, ay + up, 0, 0, 0}, {xv + 8 * kGrid, ay + up, 0, 0, 0}});
-        DbCalcMinMax(0, 0);
-    });
-    std::vector<uint8_t> path = route;
-    setCorners(path.data(), {{ax, ay, 2, 0, 0}, {xv, ay, 1, b.via, 0}, {xv, ym, 2, b.via, 0}, {bx, ym, 2, 0, 0},
-                             {bx, by, 0, 0, 0}});
-    const std::string before = outsideCheck(dir.path(), b.conn, "before.txt");
-    ASSERT_EQ(pcb::ShoveRoute(b.conn, path.data()), 1) << pcb::shoveMessage();
-    const auto got = connRecord(b.conn);
-    ASSERT_EQ(cornerCount(got), 5) << "no jog";
-    const uint8_t* v1 = element(got.data(), ConnRec::corners, 1);
-    const uint8_t* v2 = element(got.data(), ConnRec::corners, 2);
-    EXPECT_EQ(getField(v1, ConnCorner::x), xv - kGrid) << "the lower via moved a step left";
-    EXPECT_EQ(getField(v2, ConnCorner::x), xv - kGrid) << "the upper via moved with it";
-    EXPECT_EQ(getField(v1, ConnCorner::via), b.via);
-    EXPECT_EQ(getField(v2, ConnCorner::via), b.via);
-    const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
-    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
-    EXPECT_EQ(groupsOf(out), groupsOf(before));
+    for (const bool besideTheVia : {false, true}) {
+        const auto [route, ax, ay, bx, by, ym, yp] = plan();
+        const int32_t up = ym > ay ? kGrid : -kGrid, xv = ax + 3 * kGrid;
+        const RouteBoard b = start(bareBoard(), [&] {
+            if (besideTheVia) {
+                fixComponent(addPad(xv + 34 * kMil, ay));
+                uint8_t lev[LevRec::size];
+                LevGet(1, lev);
+                setField(lev, LevRec::length(1), 20 * kMil); // track to pad
+                LevPut(1, lev);
+            } else {
+                fixedPadRightOf(xv, ay + up);
+            }
+            DbCalcMinMax(0, 0);
+        });
+        std::vector<uint8_t> path = route;
+        setCorners(path.data(), {{ax, ay, 2, 0, 0}, {xv, ay, 1, b.via, 0}, {xv, ym, 2, b.via, 0}, {bx, ym, 2, 0, 0},
+                                 {bx, by, 0, 0, 0}});
+        const std::string before = outsideCheck(dir.path(), b.conn, "before.txt");
+        ASSERT_EQ(pcb::ShoveRoute(b.conn, path.data()), 1) << pcb::shoveMessage();
+        const auto got = connRecord(b.conn);
+        EXPECT_EQ(cornerCount(got), 5) << "no jog";
+        EXPECT_TRUE(hasViaAt(got, xv - kGrid, ay) && hasViaAt(got, xv - kGrid, ym)) << "both vias moved a step left";
+        const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
+        EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+        EXPECT_EQ(groupsOf(out), groupsOf(before));
+        TearDown();
+        SetUp();
+    }
+}
+
+// A run up on layer 1 between two vias on lines of a two-step grid, arriving and leaving on
+// layer 2; a fixed pad of another net 18 mils right of it a step above the lower via, and a
+// track of another net 12 mils left of the grid line a step left of the run, over the middle of
+// its length. The run's track and vias can be aligned on that line only by pushing the track
+// aside, and they are: the run stays one straight segment. With a via grid of two steps, which
+// that line is not on, the vias stay where they are and the run jogs.
+TEST_F(RunPastFixedPads, AligningTheRunPushesWhatStandsOnTheAlignedLine) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    for (const bool viaGrid : {false, true}) {
+        const auto [route, ax, ay, bx, by, ym, yp] = plan();
+        const int32_t up = ym > ay ? kGrid : -kGrid;
+        const int32_t y1 = (ay + up) % (2 * kGrid) == 0 ? ay + up : ay + 2 * up, y2 = y1 + 6 * up;
+        const int32_t xv = (ax + 3 * kGrid) % (2 * kGrid) == 0 ? ax + 3 * kGrid : ax + 4 * kGrid;
+        const int32_t xo = xv - kGrid - 12 * kMil;
+        int32_t other = 0;
+        const RouteBoard b = start(bareBoard(), [&] {
+            const int32_t n2 = addNet("U");
+            const int32_t pad = addPad(xv + 18 * kMil, y1 + up), far = addPad(xv + 8 * kGrid, y1 + up);
+            fixComponent(pad);
+            addTrack(n2, pad, far, {{xv + 18 * kMil, y1 + up, 0, 0, 0}, {xv + 8 * kGrid, y1 + up, 0, 0, 0}});
+            const int32_t n3 = addNet("V");
+            const int32_t p1 = addPad(xv - 4 * kGrid, y1 + 2 * up), p2 = addPad(xv - 4 * kGrid, y2 - 2 * up);
+            other = addTrack(n3, p1, p2, {{xv - 4 * kGrid, y1 + 2 * up, 1, 0, 0}, {xo, y1 + 2 * up, 1, 0, 0},
+                                          {xo, y2 - 2 * up, 1, 0, 0}, {xv - 4 * kGrid, y2 - 2 * up, 0, 0, 0}});
+            if (viaGrid) {
+                DbRec h;
+                DbGet(&h);
+                h.viaGrid = 2 * kGrid;
+                DbPut(&h);
+            }
+            DbCalcMinMax(0, 0);
+        });
+        const auto otherBefore = connRecord(other);
+        std::vector<uint8_t> path = route;
+        setCorners(path.data(), {{ax, ay, 2, 0, 0}, {ax, y1, 2, 0, 0}, {xv, y1, 1, b.via, 0}, {xv, y2, 2, b.via, 0},
+                                 {bx, y2, 2, 0, 0}, {bx, by, 0, 0, 0}});
+        const std::string before = outsideCheck(dir.path(), b.conn, "before.txt");
+        ASSERT_EQ(pcb::ShoveRoute(b.conn, path.data()), 1) << pcb::shoveMessage();
+        const auto got = connRecord(b.conn);
+        if (viaGrid) {
+            EXPECT_TRUE(hasViaAt(got, xv, y1) && hasViaAt(got, xv, y2)) << "the vias stay on the via grid";
+            EXPECT_GT(cornerCount(got), 6) << "the run jogs";
+        } else {
+            EXPECT_EQ(cornerCount(got), 6) << "no jog";
+            EXPECT_TRUE(hasViaAt(got, xv - kGrid, y1) && hasViaAt(got, xv - kGrid, y2)) << "both vias moved a step left";
+            EXPECT_NE(connRecord(other), otherBefore) << "the other track was pushed aside";
+        }
+        const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
+        EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+        EXPECT_EQ(groupsOf(out), groupsOf(before));
+        TearDown();
+        SetUp();
+    }
+}
+
+// The run of the test above with its vias locked and without the track on the left: the
+// sample beside the fixed pad, a step left, is joined by 45-degree jogs. A track of another
+// net on layer 1 ends beside the upper jog, clear of every sample, and crosses the line of the
+// L that would pass it; pushing the jog's middle point cannot move it out of the way. Where
+// the goal may rip, the jog's box is pushed with ripping allowed: the track is ripped into the
+// hop table and the jog is kept. Otherwise nothing makes room and the path is refused.
+TEST_F(RunPastFixedPads, ABlockedJogRipsWhatIsInItsBoxWhereTheGoalMayRip) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    for (const bool rip : {false, true}) {
+        const auto [route, ax, ay, bx, by, ym, yp] = plan();
+        const int32_t up = ym > ay ? kGrid : -kGrid, s = up / kGrid;
+        const int32_t y1 = ay + up, y2 = y1 + 6 * up, xv = ax + 3 * kGrid;
+        const RouteBoard b = start(bareBoard(), [&] {
+            const int32_t n2 = addNet("U");
+            const int32_t pad = addPad(xv + 18 * kMil, y1 + up), far = addPad(xv + 8 * kGrid, y1 + up);
+            fixComponent(pad);
+            addTrack(n2, pad, far, {{xv + 18 * kMil, y1 + up, 0, 0, 0}, {xv + 8 * kGrid, y1 + up, 0, 0, 0}});
+            const int32_t n3 = addNet("V"), yt = y1 + s * 75 * kMil;
+            const int32_t q1 = addPad(xv - 2 * kGrid, yt), q2 = addPad(xv - 2 * kGrid, y1 + 3 * up);
+            addTrack(n3, q1, q2, {{xv - 2 * kGrid, yt, 1, 0, 0}, {xv - 15 * kMil, yt, 0, 0, 0},
+                                  {xv - 2 * kGrid, y1 + 3 * up, 0, 0, 0}});
+            DbCalcMinMax(0, 0);
+        });
+        std::vector<uint8_t> path = route;
+        const int32_t locked = ConnCornerLocked;
+        setCorners(path.data(), {{ax, ay, 2, 0, 0}, {ax, y1, 2, 0, 0}, {xv, y1, 1, b.via, locked},
+                                 {xv, y2, 2, b.via, locked}, {bx, y2, 2, 0, 0}, {bx, by, 0, 0, 0}});
+        const std::string before = outsideCheck(dir.path(), b.conn, "before.txt");
+        pcb::shoveCtx().ripSwitch = rip ? 1 : 0;
+        pcb::mzGoal().hopCount = 0;
+        const int installed = pcb::ShoveRoute(b.conn, path.data());
+        pcb::shoveCtx().ripSwitch = 0;
+        ASSERT_EQ(installed, rip ? 1 : 0) << pcb::shoveMessage();
+        if (!rip) {
+            TearDown();
+            SetUp();
+            continue;
+        }
+        const auto got = connRecord(b.conn);
+        auto at = [&](int k, bool y) {
+            return getField(element(got.data(), ConnRec::corners, k), y ? ConnCorner::y : ConnCorner::x);
+        };
+        bool jogKept = false;
+        for (int k = 0; k + 1 < cornerCount(got); ++k)
+            jogKept = jogKept || (at(k, false) == xv - kGrid && at(k, true) == y1 + up && at(k + 1, false) == xv &&
+                                  at(k + 1, true) == y1 + 2 * up);
+        EXPECT_TRUE(jogKept) << "the upper jog stays at 45 degrees";
+        EXPECT_EQ(pcb::mzGoal().hopCount, 1) << "the track was ripped";
+        const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
+        EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+        TearDown();
+        SetUp();
+    }
 }
 
 // The same run, but the path changes from layer 2 to layer 1 at its lower end without a via:
@@ -479,10 +637,7 @@ TEST_F(RunPastFixedPads, ALayerChangeWithoutAViaIsNotJoined) {
     const auto [route, ax, ay, bx, by, ym, yp] = plan();
     const int32_t up = ym > ay ? kGrid : -kGrid, xv = ax + 3 * kGrid;
     const RouteBoard b = start(bareBoard(), [&] {
-        const int32_t n2 = addNet("U");
-        const int32_t pad = addPad(xv + 18 * kMil, ay + up), far = addPad(xv + 8 * kGrid, ay + up);
-        fixComponent(pad);
-        addTrack(n2, pad, far, {{xv + 18 * kMil, ay + up, 0, 0, 0}, {xv + 8 * kGrid, ay + up, 0, 0, 0}});
+        fixedPadRightOf(xv, ay + up);
         DbCalcMinMax(0, 0);
     });
     std::vector<uint8_t> path = route;
@@ -498,7 +653,8 @@ TEST_F(RunPastFixedPads, ALayerChangeWithoutAViaIsNotJoined) {
 // not shove after a failure, the first is pushed in vain (its cells marked 27 beyond its
 // corridor) and the second given up at once (mark 28), so that the next search avoids both.
 TEST_F(RunPastFixedPads, FailedSamplesAreMarkedInTheMaze) {
-    const auto [route, ax, ay, bx, by, ym, yp] = plan();
+    const RunPlan rp = plan();
+    const auto& [route, ax, ay, bx, by, ym, yp] = rp;
     const int32_t up = ym > ay ? kGrid : -kGrid;
     const RouteBoard b = start(bareBoard(), [&] {
         const int32_t n2 = addNet("U");
@@ -508,14 +664,10 @@ TEST_F(RunPastFixedPads, FailedSamplesAreMarkedInTheMaze) {
             fixComponent(right);
             addTrack(n2, left, right, {{ax - 20 * kMil, y, 0, 0, 0}, {ax + 30 * kMil, y, 0, 0, 0}});
         }
-        DbRec h;
-        DbGet(&h);
-        h.flags = uint16_t(h.flags | 0x01);
-        DbPut(&h);
+        designFlags(0x01);
         DbCalcMinMax(0, 0);
     });
-    std::vector<uint8_t> path = route;
-    setCorners(path.data(), {{ax, ay, 1, 0, 0}, {ax, ym, 1, 0, 0}, {bx, ym, 1, 0, 0}, {bx, by, 0, 0, 0}});
+    const std::vector<uint8_t> path = runPath(rp);
     pcb::shoveCtx().attemptOptions = 0x1000;
     const int installed = pcb::ShoveRoute(b.conn, path.data());
     pcb::shoveCtx().attemptOptions = 0;
@@ -525,6 +677,160 @@ TEST_F(RunPastFixedPads, FailedSamplesAreMarkedInTheMaze) {
     EXPECT_EQ(code(ax, yp + up), pcb::kCellMark28);
     EXPECT_EQ(code(ax - kGrid / 2, yp), pcb::kCellMark27) << "widened by half a step where the push did not fail";
     EXPECT_NE(code(ax, yp + 2 * up), pcb::kCellMark28) << "the samples that found room are not marked";
+}
+
+// A fixed pad of another net 18 mils right of the run two steps below yp, so that the run
+// cannot be pushed clear as a whole (its right side fails first) and is rebuilt by samples;
+// at yp and a step above, pads of another net 18 mils left and 28 mils right of the run, too
+// close for a track between them. The right ones are fixed, the left ones are not: pushing
+// tracks cannot free those samples, only moving the left components can. The path installs
+// when the design lets the shove move components, the left components moved further left;
+// otherwise it is refused and nothing moves.
+TEST_F(RunPastFixedPads, ASampleBetweenPadsIsFreedByMovingAComponent) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    for (const bool components : {false, true}) {
+        const RunPlan rp = plan();
+    const auto& [route, ax, ay, bx, by, ym, yp] = rp;
+        const int32_t up = ym > ay ? kGrid : -kGrid;
+        std::vector<int32_t> left;
+        const RouteBoard b = start(bareBoard(), [&] {
+            const int32_t n2 = addNet("U");
+            const int32_t pad = addPad(ax + 18 * kMil, yp - 2 * up), far = addPad(ax + 8 * kGrid, yp - 2 * up);
+            fixComponent(pad);
+            addTrack(n2, pad, far, {{ax + 18 * kMil, yp - 2 * up, 0, 0, 0}, {ax + 8 * kGrid, yp - 2 * up, 0, 0, 0}});
+            for (const int32_t y : {yp, yp + up}) {
+                left.push_back(addPad(ax - 18 * kMil, y));
+                const int32_t right = addPad(ax + 28 * kMil, y);
+                fixComponent(right);
+                addTrack(n2, left.back(), right, {{ax - 18 * kMil, y, 0, 0, 0}, {ax + 28 * kMil, y, 0, 0, 0}});
+            }
+            designFlags(components ? pcb::kDesignPushComponents : 0, components ? 0 : pcb::kDesignPushComponents);
+            DbCalcMinMax(0, 0);
+        });
+        const std::vector<uint8_t> path = runPath(rp);
+        const auto placed = compsAndObstacles();
+        const std::string before = outsideCheck(dir.path(), b.conn, "before.txt");
+        ASSERT_EQ(pcb::ShoveRoute(b.conn, path.data()), components ? 1 : 0) << pcb::shoveMessage();
+        if (components) {
+            for (const int32_t id : left) {
+                uint8_t c[CompRec::size];
+                CompGet(id, c);
+                EXPECT_LT(getField(c, CompRec::x), ax - 18 * kMil) << "the left component moved away";
+            }
+            const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
+            EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+            EXPECT_EQ(groupsOf(out), groupsOf(before));
+        } else {
+            EXPECT_EQ(compsAndObstacles(), placed) << "a refused shove moves nothing";
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// The path of the plan with a fixed pad of another net 18 mils right of its first run and
+// one 18 mils right of its last run, half way along each: both runs are rebuilt beside their
+// pads. While the attempt prevents a loop (the same path found again and again), the first
+// rebuilt run latches the second to fail: the path is refused and the second run's cells are
+// marked for the next search to avoid; otherwise the path installs.
+TEST_F(RunPastFixedPads, UnderLoopPreventionOnlyOneRunIsRebuilt) {
+    for (const bool loop : {false, true}) {
+        const RunPlan rp = plan();
+        const auto& [route, ax, ay, bx, by, ym, yp] = rp;
+        const int32_t yl = (by + ym) / 2 / kGrid * kGrid;
+        const RouteBoard b = start(bareBoard(), [&] {
+            fixedPadRightOf(ax, yp);
+            fixedPadRightOf(bx, yl);
+            DbCalcMinMax(0, 0);
+        });
+        const std::vector<uint8_t> path = runPath(rp);
+        pcb::RouteSwitches& sw = pcb::routeSwitches();
+        const uint16_t saved = sw.optionBits;
+        sw.optionBits = uint16_t(loop ? saved | pcb::kOptLoopPrevent : saved & ~pcb::kOptLoopPrevent);
+        const int installed = pcb::ShoveRoute(b.conn, path.data());
+        sw.optionBits = saved;
+        EXPECT_EQ(installed, loop ? 0 : 1) << pcb::shoveMessage();
+        if (loop) {
+            EXPECT_EQ(pcb::MazeCellGet(pcb::cellX(bx), pcb::cellY(yl), 1) & 0x1F, pcb::kCellMark27);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// The path goes up from its first end for four steps, then at 45 degrees for six steps
+// towards the middle of the board (diagonals allowed by the strategy), then across and to its
+// second end. A fixed pad stands at the diagonal's fourth sample (s3) or 35 and 15 mils
+// beside the third step, off the line's other side, where it cannot be pushed away. Beside
+// the line, the blocked step turns into an L round the pad and the diagonal on either side
+// stays one segment. On the line, no jog reaches s3: the path is refused, the sample's cell
+// is marked in the maze, and the diagonal as rebuilt runs to s2, unrouted past the pad to s4
+// and on to its end.
+TEST_F(RunPastFixedPads, ABlockedDiagonalIsStitchedFromItsSamples) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    for (const bool onTheLine : {false, true}) {
+        const auto [route, ax, ay, bx, by, ym, yp] = plan();
+        const int32_t up = ym > ay ? 1 : -1, sx = ax < 20 * kGrid ? 1 : -1;
+        const int32_t y0 = ay + 4 * up * kGrid;
+        auto sample = [&](int k) { return std::array<int32_t, 2>{ax + sx * k * kGrid, y0 + up * k * kGrid}; };
+        const auto s3 = sample(3), s6 = sample(6);
+        const RouteBoard b = start(bareBoard(), [&] {
+            const int32_t px = onTheLine ? s3[0] : s3[0] - sx * 15 * kMil;
+            const int32_t py = onTheLine ? s3[1] : s3[1] - up * 35 * kMil;
+            fixComponent(addPad(px, py));
+            std::vector<uint8_t> sf(SfRec::size);
+            SfGet(sf.data());
+            setField(sf.data(), SfRec::diagonal, int16_t(getField(sf.data(), SfRec::diagonal) | 1));
+            SfPut(sf.data());
+            DbCalcMinMax(0, 0);
+        });
+        std::vector<uint8_t> path = route;
+        setCorners(path.data(), {{ax, ay, 1, 0, 0}, {ax, y0, 1, 0, 0}, {s6[0], s6[1], 1, 0, 0}, {bx, s6[1], 1, 0, 0},
+                                 {bx, by, 0, 0, 0}});
+        const std::string before = outsideCheck(dir.path(), b.conn, "before.txt");
+        ASSERT_EQ(pcb::ShoveRoute(b.conn, path.data()), onTheLine ? 0 : 1) << pcb::shoveMessage();
+        auto corners = [](const std::vector<uint8_t>& r) {
+            std::vector<std::array<int32_t, 3>> out;
+            for (int k = 0; k < cornerCount(r); ++k) {
+                const uint8_t* c = element(r.data(), ConnRec::corners, k);
+                out.push_back({getField(c, ConnCorner::x), getField(c, ConnCorner::y), getField(c, ConnCorner::layer)});
+            }
+            return out;
+        };
+        using C = std::array<int32_t, 3>;
+        const auto s2 = sample(2), s4 = sample(4);
+        if (!onTheLine) {
+            const auto got = corners(connRecord(b.conn));
+            ASSERT_GE(got.size(), 6u);
+            const std::vector<C> diag(got.begin() + 1, got.begin() + 6);
+            EXPECT_EQ(diag, (std::vector<C>{{ax, y0, 1}, {s2[0], s2[1], 1}, {s2[0], s3[1], 1}, {s3[0], s3[1], 1},
+                                            {s6[0], s6[1], 1}}))
+                << "an L round the pad, one segment on either side";
+            const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
+            EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+            EXPECT_EQ(groupsOf(out), groupsOf(before));
+        } else {
+            EXPECT_EQ(pcb::MazeCellGet(pcb::cellX(s3[0]), pcb::cellY(s3[1]), 1) & 0x1F, pcb::kCellMark27)
+                << "the failed sample's cell is marked";
+            pcb::UrObjValidate(0);
+            const int goal = pcb::UrObjFindConn(b.conn);
+            pcb::mzGoal().connId = int16_t(b.conn);
+            pcb::mzGoal().objIndex = uint16_t(goal);
+            pcb::pushFramesAlloc();
+            AltPush();
+            EXPECT_EQ(pcb::clearDiagSeg(path.data(), 1, goal), 0);
+            pcb::AltMap();
+            AltPop(0);
+            pcb::mzGoal() = pcb::MzGoal{};
+            const auto got = corners(path);
+            ASSERT_GE(got.size(), 5u);
+            const std::vector<C> diag(got.begin() + 1, got.begin() + 5);
+            EXPECT_EQ(diag, (std::vector<C>{{ax, y0, 1}, {s2[0], s2[1], 0}, {s4[0], s4[1], 1}, {s6[0], s6[1], 1}}))
+                << "joined unrouted past the pad";
+        }
+        TearDown();
+        SetUp();
+    }
 }
 
 // A seed of the generated board, and the design's option bits for the shove.

@@ -154,6 +154,19 @@ int32_t grWindow::beginDraw(int32_t kind, zbox* paintRect, paintRecord* record) 
     return 1;
 }
 
+textMetrics grWindow::measureText(std::string_view text, int32_t size, int32_t angle, const fontSpec* font,
+                                  bool narrowOff) {
+    deviceContext* measuring = dc_ || !host_ ? nullptr : host_->measuringDC();
+    if (!measuring)
+        return grMSWBase::measureText(text, size, angle, font, narrowOff);
+    dc_ = measuring;
+    prepareDC();
+    const textMetrics out = grMSWBase::measureText(text, size, angle, font, narrowOff);
+    dc_ = nullptr;
+    forgetObjects();
+    return out;
+}
+
 int32_t grWindow::endDraw(bool release, bool invalidateAll) {
     if (!dc_)
         return 1;

@@ -1,10 +1,13 @@
 #include "capture/editor/selection_feedback.h"
 
+#include "capture/attribute.h"
+#include "capture/basepart.h"
 #include "capture/draw_env.h"
 #include "capture/editor/sch_selection.h"
 #include "capture/editor/sch_state.h"
 #include "capture/editor/wire_gesture.h"
 #include "capture/schitem.h"
+#include "capture/segment.h"
 
 #include <algorithm>
 
@@ -19,6 +22,24 @@ void frameBox(drawenv& env, zbox b, const zpoint& offset) {
     b.x2 += offset.x + 2;
     b.y2 += offset.y + 2;
     env.drawRect(b);
+}
+
+// Where a text picked alone is drawn, placed as its owner places it: a part's texts turn and
+// mirror with its symbol, a wire's labels and a pin's texts stand on the page itself.
+bool entryBox(const selEntry& entry, zbox& out) {
+    attribute* a = entry.attr;
+    const schitem* owner = entry.item;
+    if (!a || !owner || !a->isShown())
+        return false;
+    if (entry.pinInstance || dynamic_cast<const segment*>(owner)) {
+        const zpoint zero{};
+        a->placedBox(out, zero, entry.pinInstance ? &zero : nullptr, 0, false);
+    } else if (const auto* part = dynamic_cast<const basepart*>(owner)) {
+        a->placedBox(out, part->position, part->symbolOrigin(), part->rotation, part->mirrored != 0);
+    } else {
+        a->placedBox(out, owner->position, nullptr, 0, false);
+    }
+    return true;
 }
 
 } // namespace
@@ -36,6 +57,9 @@ void drawSelectionFeedback(drawenv& env, const schSelection& selection, int mode
         item->getBounds(&b);
         frameBox(env, b, zpoint{});
     }
+    for (const auto& entry : selection.entries)
+        if (zbox b{}; entryBox(*entry, b))
+            frameBox(env, b, zpoint{});
     if (dragging) {
         env.setColor(kDragColor);
         for (const schitem* item : selection.items) {
@@ -43,6 +67,9 @@ void drawSelectionFeedback(drawenv& env, const schSelection& selection, int mode
             item->getBounds(&b);
             frameBox(env, b, selection.offset);
         }
+        for (const auto& entry : selection.entries)
+            if (zbox b{}; entryBox(*entry, b))
+                frameBox(env, b, selection.offset);
         // Floating items of a placement show their own drawing at the pointer.
         if (mode != actmode::dragSelection)
             for (schitem* item : selection.items)

@@ -36,6 +36,9 @@ public:
     // A device context that draws on the window now; what is drawn shows once it is released.
     virtual deviceContext* acquireDC() = 0;
     virtual void releaseDC(deviceContext* dc) = 0;
+    // A device context that measures texts between drawings (the hit tests of the pointer), on
+    // which nothing is drawn; null when there is none.
+    virtual deviceContext* measuringDC() { return nullptr; }
     // The device context of a paint and the area to repaint; null when there is none.
     virtual deviceContext* beginPaint(zbox& area) = 0;
     // Asks for a repaint of an area in pixels (null: the whole window).
@@ -90,6 +93,10 @@ public:
     int32_t fillBackground(const zbox* rect) override;
     void setScrollOrigin(int32_t x, int32_t y) override;
     int32_t drawGrid(const zbox* rect) override;
+    // Between drawings a text is measured on the host's measuring device context, so that
+    // texts keep their size for the hit tests of the pointer.
+    textMetrics measureText(std::string_view text, int32_t size, int32_t angle, const fontSpec* font = nullptr,
+                            bool narrowOff = false) override;
     int32_t copyToClipboard(const zbox& rect) override;
     void invalidate(const zbox* box, bool erase) override;
     void updateWindow() override;
@@ -169,6 +176,7 @@ public:
     deviceCaps screenCaps() override { return screen_; }
     deviceContext* acquireDC() override;
     void releaseDC(deviceContext* dc) override;
+    deviceContext* measuringDC() override { return backing_.get(); }
     deviceContext* beginPaint(zbox& area) override;
     void invalidate(const zbox* area, bool erase) override;
     void update() override { ++updates; }

@@ -4,6 +4,7 @@
 // points of the page once the window stands where the layout put it.
 #include "capture/editor/wx/editor_binding.h"
 #include "capture/editor/wx/part_chooser.h"
+#include "capture/schitem.h"
 #include "capture/shell/main_frame.h"
 #include "capture/wx_draw_window.h"
 
@@ -17,7 +18,9 @@
 #include <wx/image.h>
 #include <wx/utils.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace capture {
@@ -69,6 +72,44 @@ inline CChildFrame* openPreampWindow(CVschedApp& app, const std::filesystem::pat
     for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
         std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir / f);
     return openDesignWindow(app, dir / "preamp.sch", frame);
+}
+
+// A point of a placed part where a click picks the part itself and none of its texts: the
+// points of the part's placed box, nearest its centre first, taken where the editor's own pick
+// names the part alone there and two pixels round it (a click lands on a whole pixel).
+inline std::optional<zpoint> pointOnPart(CChildFrame& child, schitem& part) {
+    editorBinding* editor = editorOf(child);
+    if (!editor)
+        return std::nullopt;
+    drawenv& env = child.drawWindow().env();
+    currentDrawenv scope(&env);
+    zpoint origin{0, 0}, twoPixels{2, 2};
+    env.deviceToLogical(origin);
+    env.deviceToLogical(twoPixels);
+    const int32_t margin = std::max(std::abs(twoPixels.x - origin.x), std::abs(twoPixels.y - origin.y));
+    const auto picksPartAlone = [&](zpoint p) {
+        const schAct::hit h = editor->act().hitTest(p);
+        return h.item == &part && !h.attr && !h.pin && !h.blockPin;
+    };
+    zbox box{};
+    part.getBounds(&box);
+    box.normalize();
+    const zpoint centre{(box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2};
+    const int32_t reach = std::max(box.x2 - box.x1, box.y2 - box.y1) / 2;
+    for (int32_t ring = 0; ring <= reach; ++ring)
+        for (int32_t dy = -ring; dy <= ring; ++dy)
+            for (int32_t dx = -ring; dx <= ring; ++dx) {
+                if (std::max(std::abs(dx), std::abs(dy)) != ring)
+                    continue;
+                const zpoint p{centre.x + dx, centre.y + dy};
+                if (!box.contains(p))
+                    continue;
+                if (picksPartAlone(p) && picksPartAlone({p.x - margin, p.y}) &&
+                    picksPartAlone({p.x + margin, p.y}) && picksPartAlone({p.x, p.y - margin}) &&
+                    picksPartAlone({p.x, p.y + margin}))
+                    return p;
+            }
+    return std::nullopt;
 }
 
 // The hand of a walk: the pointer moved in a few steps as a hand moves it, clicks and keys

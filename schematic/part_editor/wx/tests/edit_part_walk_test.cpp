@@ -76,8 +76,9 @@ TEST(editPartWalk, EditPartOpensTheSymbolAndTheDesignTakesTheSavedPin) {
 
     walkingHand hand;
     hand.window = &child->drawWindow();
-    const zpoint at = capacitor->position;
-    hand.clickAt({at.x + 20, at.y + 10}); // between the plates
+    const std::optional<zpoint> onCapacitor = pointOnPart(*child, *capacitor);
+    ASSERT_TRUE(onCapacitor) << "no point of the capacitor picks it alone";
+    hand.clickAt(*onCapacitor);
     ASSERT_EQ(editorOf(*child)->act().getState()->selection.items.size(), 1u);
     // Edit Part of the ribbon: its command reaches the main frame, which hands it to the
     // active window.
@@ -140,7 +141,9 @@ TEST(editPartWalk, EditPartOpensTheSymbolAndTheDesignTakesTheSavedPin) {
     editor->Iconize(true);
     frame->Raise();
     settle(10);
-    hand.clickAt({resistor->position.x + 20, resistor->position.y + 10});
+    const std::optional<zpoint> onResistor = pointOnPart(*child, *resistor);
+    ASSERT_TRUE(onResistor) << "no point of the resistor picks it alone";
+    hand.clickAt(*onResistor);
     ASSERT_EQ(editorOf(*child)->act().getState()->selection.items.size(), 1u);
     boxes.clear();
     frame->GetEventHandler()->ProcessEvent(ribbon);

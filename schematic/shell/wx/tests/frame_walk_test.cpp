@@ -10,12 +10,14 @@
 // preview of a new design.
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
+#include "capture/basepart.h"
 #include "capture/capture_controls/wx/control_windows.h"
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/file_choosers.h"
 #include "capture/dialogs/message_boxes.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/editor/output_dialogs.h"
+#include "capture/editor/selection_feedback.h"
 #include "capture/option_dialogs/install_option_dialogs.h"
 #include "capture/page.h"
 #include "capture/page_item_list.h"
@@ -1289,6 +1291,127 @@ TEST_F(frameWalk, CascadedWindowsFloatAndAClickBringsTheOneBehindToTheFront) {
     clickFileCommand(framecmd::fileClose);
     EXPECT_TRUE(win::settleUntil([&] { return frame->activeChild() == fresh; }));
     EXPECT_EQ(frame->documents().windows().size(), 1u);
+}
+
+// The attributes of the parts of a saved design as a reader outside the program reads the file:
+// one line "<reference> <name> <x> <y>" per attribute line that follows a part line.
+tsn::test::ToolResult partTextsOf(const fs::path& file) {
+    const char* reader = R"PY(
+import sys
+part = None
+for line in open(sys.argv[1], encoding="latin-1"):
+    w = line.split()
+    if not w: continue
+    if w[0] == "part": part = {"texts": []}
+    elif w[0].startswith("@") or w[0] == "*page":
+        part = None
+    elif w[0] == "a" and part is not None and len(w) >= 10:
+        name, value = line.rstrip("\n").split(" ", 9)[9].split("=", 1)
+        part["texts"].append((name, w[5], w[6]))
+        if name == "REFDES": part["ref"] = value
+    if part is not None and "ref" in part:
+        for name, x, y in part["texts"]: print(part["ref"], name, x, y)
+        part["texts"] = []
+)PY";
+    return tsn::test::runTool({tsn::test::pythonProgram(), "-c", reader, file.string()});
+}
+
+// The rectangle of the pixels of one colour in the window's backing image, in client pixels.
+wxRect pixelsOfColour(wxDrawWindow& window, colorref colour) {
+    const deviceContext& image = window.backing();
+    wxRect out;
+    for (int32_t y = 0; y < image.caps().pixelHeight; ++y)
+        for (int32_t x = 0; x < image.caps().pixelWidth; ++x)
+            if (image.pixel(x, y) == colour)
+                out = out.IsEmpty() ? wxRect(x, y, 1, 1) : out.Union(wxRect(x, y, 1, 1));
+    return out;
+}
+
+// A resistor placed in a new design from the shipped library, its value text clicked at once,
+// before anything draws the page again: the text is picked alone and the window frames the text,
+// not the part. Dragged, the text moves by itself; the design saved before and after the drag,
+// read by a reader outside the program, holds the value's place moved by the drag and the
+// part's other texts where they were.
+TEST_F(newDesignWalk, AClickOnAJustPlacedPartsValueTextPicksTheText) {
+    for (int i = 0; i < 3; ++i)
+        command(viewcmd::zoomIn);
+    const zpoint o = origin();
+    placeParts("R", {{o.x + 100, o.y + 100}});
+    const std::vector<schitem*> placed = partsNamed("R");
+    ASSERT_EQ(placed.size(), 1u);
+    schitem* r = placed.front();
+    const uint32_t id = r->id;
+    auto* part = dynamic_cast<basepart*>(r);
+    ASSERT_NE(part, nullptr);
+    attribute* value = r->attrs ? r->attrs->findByName("VALUE") : nullptr;
+    ASSERT_NE(value, nullptr);
+    zbox text{};
+    zpoint anchor{};
+    {
+        currentDrawenv scope(&window->env());
+        value->placedBox(text, *r->getPos(), part->symbolOrigin(), part->rotation, part->mirrored != 0);
+        value->placedAnchor(anchor, *r->getPos(), part->symbolOrigin(), part->rotation, part->mirrored != 0);
+    }
+    text.normalize();
+    ASSERT_GT(text.x2 - text.x1, 4) << "the text has its width between drawings";
+    ASSERT_GT(text.y2 - text.y1, 2);
+    const zpoint valueAt = *value->getOrigin(); // its place on the part, as the file gives it
+    const zpoint on{(text.x1 + text.x2) / 2, (text.y1 + text.y2) / 2};
+    click(on);
+    ASSERT_EQ(state().selection.entries.size(), 1u);
+    EXPECT_EQ(state().selection.entries.front()->attr, value) << "the text is picked alone, not the part";
+    EXPECT_TRUE(state().selection.items.empty());
+    // The window frames the text two units out, in the selection's colour.
+    const wxPoint corner1 = clientOf({text.x1 - 2, text.y1 - 2}), corner2 = clientOf({text.x2 + 2, text.y2 + 2});
+    const wxRect frameShown = pixelsOfColour(*window, kSelectionColor);
+    const wxRect textFrame(wxPoint(std::min(corner1.x, corner2.x), std::min(corner1.y, corner2.y)),
+                           wxPoint(std::max(corner1.x, corner2.x), std::max(corner1.y, corner2.y)));
+    EXPECT_LE(std::abs(frameShown.GetLeft() - textFrame.GetLeft()), 1);
+    EXPECT_LE(std::abs(frameShown.GetRight() - textFrame.GetRight()), 1);
+    EXPECT_LE(std::abs(frameShown.GetTop() - textFrame.GetTop()), 1);
+    EXPECT_LE(std::abs(frameShown.GetBottom() - textFrame.GetBottom()), 1);
+
+    const fs::path saved = install.work / "placed text.sch";
+    saveAs(saved);
+    ASSERT_TRUE(fs::exists(saved));
+    const tsn::test::ToolResult was = partTextsOf(saved);
+
+    // Dragged 20 units to the right: the text moves, the part stays.
+    const zpoint partAt = *r->getPos();
+    win::pressAt(*window, clientOf(on));
+    win::moveOn(*window, clientOf({on.x + 10, on.y}));
+    win::moveOn(*window, clientOf({on.x + 20, on.y}));
+    win::release();
+    win::settle(20);
+    schitem* now = pg().findItemById(id);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->getPos()->x, partAt.x);
+    EXPECT_EQ(now->getPos()->y, partAt.y);
+    auto* nowPart = dynamic_cast<basepart*>(now);
+    ASSERT_NE(nowPart, nullptr);
+    zpoint moved{};
+    {
+        currentDrawenv scope(&window->env());
+        now->attrs->findByName("VALUE")->placedAnchor(moved, *now->getPos(), nowPart->symbolOrigin(),
+                                                      nowPart->rotation, nowPart->mirrored != 0);
+    }
+    EXPECT_EQ(moved.x - anchor.x, 20) << "the text moved by itself";
+    EXPECT_EQ(moved.y, anchor.y);
+
+    keyInDrawing('S', wxMOD_CONTROL);
+    const tsn::test::ToolResult checked = test::checkSchematicFile(saved);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    const tsn::test::ToolResult is = partTextsOf(saved);
+    ASSERT_EQ(was.exitCode, 0) << was.output;
+    ASSERT_EQ(is.exitCode, 0) << is.output;
+    const std::string movedValue =
+        "R1 VALUE " + std::to_string(valueAt.x + 20) + " " + std::to_string(valueAt.y) + "\n";
+    EXPECT_EQ(was.output.find("R1 VALUE"), std::string::npos) << "the value stood where its symbol puts it\n"
+                                                             << was.output;
+    ASSERT_NE(is.output.find(movedValue), std::string::npos) << is.output;
+    std::string others = is.output;
+    others.erase(others.find(movedValue), movedValue.size());
+    EXPECT_EQ(others, was.output) << "the part's other texts stay where they were";
 }
 
 } // namespace

@@ -238,6 +238,23 @@ std::string wireValues(page& pg) {
     return out;
 }
 
+// A point of the window's page where a click picks the part of this reference alone, the part
+// brought to the middle of the window first (the view fitted as the design opened may not show
+// it).
+zpoint pointOnReference(CChildFrame& child, const std::string& reference) {
+    for (schitem* item : visibleItems(child.view().currentPage()->parts))
+        if (const attribute* r = item->findAttribute(akREFDES); r && r->value() == reference) {
+            zbox box{};
+            item->getBounds(&box);
+            child.view().panTo({(box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2});
+            settle(10);
+            if (const std::optional<zpoint> p = pointOnPart(child, *item))
+                return *p;
+        }
+    ADD_FAILURE() << "no point picks " << reference << " alone";
+    return {};
+}
+
 // A walk's simulation: a copy of the analog example, the batch simulator set to ngspice, the
 // boxes recorded and answered as a batch run answers; all given back at the end.
 struct simulationWalk {
@@ -428,7 +445,7 @@ TEST(SimDialogWindows, AModelEditedFromTheWindowIsUsedByTheNextSimulation) {
     hand.window = &child->drawWindow();
     hand.window->SetFocus();
     settle(5);
-    hand.clickAt({320, 100});
+    hand.clickAt(pointOnReference(*child, "R2"));
     const std::vector<schitem*> selected =
         child->inputHandler() ? child->inputHandler()->selectedItems() : std::vector<schitem*>{};
     const std::string picked = selected.size() == 1 ? refdesOf(selected.front()) : std::string();
@@ -576,7 +593,7 @@ TEST(SimDialogWindows, AStimulusGivenFromTheWindowIsInTheSavedFile) {
     hand.window = &child->drawWindow();
     hand.window->SetFocus();
     settle(5);
-    hand.clickAt({320, 100});
+    hand.clickAt(pointOnReference(*child, "R2"));
     const size_t selected = child->inputHandler() ? child->inputHandler()->selectedItems().size() : 0;
 
     std::string proposed;

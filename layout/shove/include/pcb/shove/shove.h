@@ -133,6 +133,11 @@ int ShoveSegmentsRebuild(uint8_t* path, int goal);
 // then holds the segment with such samples joined unrouted, and their cells are marked in the
 // maze for the next search to avoid.
 int clearOrthoSeg(uint8_t* path, int segment, int goal);
+// A 45-degree segment i of `path` rebuilt from samples at every routing step along it (and its
+// end), stitched as they stand: free steps merge into one segment, a blocked step is pushed
+// clear or turned into an L, and a sample that cannot be joined is joined unrouted and marked
+// in the maze. Returns as `clearOrthoSeg` does.
+int clearDiagSeg(uint8_t* path, int segment, int goal);
 // The middle of the gap between two pads across a segment of the orientation (0: the segment
 // runs in y) when the gap is wider than twice the half width: 1 with the position.
 int fitBetweenPads(int lowPad, int highPad, int orientation, int layer, int32_t* out, int32_t halfWidth);

@@ -46,6 +46,7 @@ public:
     deviceCaps screenCaps() override;
     deviceContext* acquireDC() override;
     void releaseDC(deviceContext* dc) override;
+    deviceContext* measuringDC() override { return backing_.get(); }
     deviceContext* beginPaint(zbox& area) override;
     void invalidate(const zbox* area, bool erase) override;
     void update() override;

@@ -1,9 +1,9 @@
 #pragma once
 // The feedback of the selection drawn over the painted page: a frame around every selected
-// item (and around the attributes picked alone), the dragged items' frames at the drag offset
-// with the stretched wires of the drag group, and the area frame while it is shown. It is drawn
-// after every repaint of the window rather than inverted in place, so that it never leaves
-// marks behind.
+// item (and around the texts picked alone), the dragged items' and texts' frames at the drag
+// offset with the stretched wires of the drag group, and the area frame while it is shown. It
+// is drawn after every repaint of the window rather than inverted in place, so that it never
+// leaves marks behind.
 
 #include "capture/editor/rb_group.h"
 
