@@ -72,6 +72,8 @@ void* PourArena::take(size_t bytes) {
         size_t size = lastChunk_ == 0 ? kFirstChunk : lastChunk_ * 2;
         if (size >= kHugeFrom)
             size = kHugePage;
+        if (size < bytes) // a piece larger than a chunk gets a chunk of its own size
+            size = bytes < kHugeFrom ? bytes : hugeSize(bytes);
         void* chunk = PourLargeAlloc(size);
         if (!chunk)
             throw std::bad_alloc();

@@ -322,6 +322,16 @@ TEST(PourMemory, ArenaPiecesAreAlignedAndApartAcrossChunksAndAMovedArenaStartsAf
     std::fill(fresh, fresh + 100, 'x');
     EXPECT_EQ(pieces.back()[0], char(4999));
 
+    // A piece larger than any chunk gets room of its own, before and after the chunks grew.
+    for (size_t bytes : {size_t(200) << 10, size_t(5) << 20}) {
+        char* big = static_cast<char*>(moved.take(bytes));
+        std::fill(big, big + bytes, 'b');
+        char* next = static_cast<char*>(moved.take(64));
+        std::fill(next, next + 64, 'n');
+        EXPECT_TRUE(std::all_of(big, big + bytes, [](char c) { return c == 'b'; }));
+    }
+    EXPECT_EQ(pieces.back()[999], char(4999));
+
     void* large = pcb::PourLargeAlloc(size_t(3) << 20);
     ASSERT_NE(large, nullptr);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(large) % (size_t(2) << 20), 0u);
