@@ -213,6 +213,38 @@ TEST_F(BatchPlacement, PartsWhoseOwnObstaclesReachPastTheirPadsAreAllPlacedClean
     }
 }
 
+// Every part lands on the placement grid, also when the grid is no whole number of the placer's
+// units: a board wide enough that they double (the 25 mil grid was taken as 24 mils), and grids
+// in millimetres on a design in mils (a grid no whole number of mils).
+TEST_F(BatchPlacement, PartsLandOnThePlacementGridWhateverTheBoardsSize) {
+    struct Case {
+        const char* what;
+        int32_t boardW, boardH, gridX, gridY; // mils; grids in base units
+    };
+    for (const Case& c : {Case{"a board too wide for the placer's units", 40000, 3000, 25 * kMil, 25 * kMil},
+                          {"a grid of 0.5 mm", 3000, 2000, 1181, 1181},
+                          {"1 mm across, 0.5 mm up", 3000, 2000, 2362, 1181}}) {
+        SCOPED_TRACE(c.what);
+        const std::vector<int32_t> parts = resistors(12, c.boardW, c.boardH);
+        DbRec h;
+        DbGet(&h);
+        h.placeGrid[0] = c.gridX, h.placeGrid[1] = c.gridY;
+        DbPut(&h);
+        strategy({{1, pl::OpProximity, pl::PlacePassEnabled, 1, 1}});
+        start();
+        runBatch();
+        const pl::PlacementFigures f = pl::placementFigures();
+        EXPECT_EQ(f.notPlaced + f.outside + f.overlapping, 0);
+        for (const int32_t p : parts) // pad 1, the part's reference point, is its origin
+            EXPECT_TRUE(compX(p) % c.gridX == 0 && compY(p) % c.gridY == 0)
+                << "part " << p << " at " << compX(p) << ", " << compY(p);
+        releasePlacer();
+        host.reset();
+        pl::installPlacement(false);
+        DeleteActiveDatabase();
+    }
+}
+
 // Bad input: parts larger than the board, and more parts than fit. The ones that fit are
 // placed clean; the others are set beside the board and named.
 TEST_F(BatchPlacement, PartsThatFindNoPlaceAreNamedAndTheOthersPlacedClean) {

@@ -127,6 +127,10 @@ int compTableInit(int mode);
 // The layer class of a component: 0 pads on several layers, -1 none on a routing layer, else the
 // slot of its single layer in `layers` (which grows as single layers are met).
 int compLayerClass(int32_t comp, std::vector<int32_t>& layers);
+// The place unit in base units: `least` (the unit at which the board fits 16 bits) or the next
+// larger one that keeps the placement grid (gx, gy) whole, so that every place lies on the grid.
+int64_t gridDivisor(int64_t least, int32_t gx, int32_t gy);
+// The place divisor and the board limits in place units.
 void placeBoardLimits();
 int16_t snapToPlaceX(int32_t v);
 int16_t snapToPlaceY(int32_t v);
