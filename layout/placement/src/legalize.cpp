@@ -42,11 +42,9 @@ std::vector<Unplaced> legalizeTable() {
                      [&](int32_t a, int32_t b) { return s.table[size_t(a)].area > s.table[size_t(b)].area; });
     // Boxes of the components still to be settled do not count: the largest settle first.
     std::vector<int16_t> near;
-    // The area of the settled parts the component's box meets (-1: a part that stays, or a place
-    // the board forbids).
-    auto blocking = [&](int32_t c, std::vector<int32_t>* who) -> int64_t {
-        if (!compPositionLegal(c))
-            return -1;
+    // The area of the settled parts the component's box meets (-1: a part that stays); with
+    // `first`, any area met ends the count.
+    auto meets = [&](int32_t c, std::vector<int32_t>* who, bool first) -> int64_t {
         const CompEntry& e = s.table[size_t(c)];
         overlapCandidates(c, near);
         int64_t sum = 0;
@@ -60,12 +58,19 @@ std::vector<Unplaced> legalizeTable() {
             if (settled[size_t(k)] == 2)
                 return -1;
             sum += a;
+            if (first)
+                return sum;
             if (who)
                 who->push_back(k);
         }
         return sum;
     };
-    auto fits = [&](int32_t c) { return blocking(c, nullptr) == 0; };
+    // The same, -1 also for a place the board forbids.
+    auto blocking = [&](int32_t c, std::vector<int32_t>* who) -> int64_t {
+        return compPositionLegal(c) ? meets(c, who, false) : -1;
+    };
+    // The board's test last: against an outline other than a rectangle it is the dearer one.
+    auto fits = [&](int32_t c) { return meets(c, nullptr, true) == 0 && compPositionLegal(c); };
     const int32_t gx = s.units.xGrid, gy = s.units.yGrid;
     const int32_t spanX = (s.units.bxMax - s.units.bxMin) / gx + 1,
                   spanY = (s.units.byMax - s.units.byMin) / gy + 1;
