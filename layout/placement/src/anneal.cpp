@@ -292,9 +292,21 @@ void moveCompTo(int32_t comp, int32_t x, int32_t y, int32_t oldX, int32_t oldY) 
     }
 }
 
+// The scores count place units; one score unit stands for the same length on every design:
+// 600 place units of a mil (the divisor 10 x 60 of a design of 60 base units a mil), fewer
+// where a place unit is longer (a metric design's millimetre, a doubled or grid-sized unit).
+// Ten times the initial divisor on a metric design left every length change below one score
+// unit, and the nets no say.
+int64_t scoreDivisorOf(const PlaceUnits& u) {
+    const double inchesPerBase = designHeader().inchesPerBase;
+    if (!(inchesPerBase > 0))
+        return 10 * int64_t(u.initialDivisor);
+    return std::max<int64_t>(1, std::llround(0.6 / (double(u.divisor) * inchesPerBase)));
+}
+
 void initCompPlace() {
     PlacerState& s = placer();
-    annealRun.scoreDivisor = 10 * int64_t(s.units.initialDivisor);
+    annealRun.scoreDivisor = scoreDivisorOf(s.units);
     for (int32_t k = 1; k <= s.compCount; ++k) {
         CompEntry& e = s.table[size_t(k)];
         e.flags = uint16_t(e.flags & ~CompNotPlaced);
@@ -309,7 +321,7 @@ void initCompPlace() {
 
 void initSelectPlace() {
     PlacerState& s = placer();
-    annealRun.scoreDivisor = 10 * int64_t(s.units.initialDivisor);
+    annealRun.scoreDivisor = scoreDivisorOf(s.units);
     if (!s.selectionActive)
         placerFault(3606810, 256);
     for (int32_t k = 1; k <= s.compCount; ++k) {

@@ -15,6 +15,7 @@
 #include "boarddb/design_files.h"
 #include "boarddb/names.h"
 #include "boarddb/ps_rec.h"
+#include "boarddb/rescale.h"
 #include "boarddb/strategies.h"
 
 #include <cstring>
@@ -243,6 +244,43 @@ TEST_F(BatchPlacement, PartsLandOnThePlacementGridWhateverTheBoardsSize) {
         pl::installPlacement(false);
         DeleteActiveDatabase();
     }
+}
+
+// A metric design is placed as well as the same design in mils: its nets count in the score
+// (ten times the metric divisor made every length change round to nothing, and the parts fell
+// where overlap alone put them).
+TEST_F(BatchPlacement, AMetricDesignIsPlacedAsShortAsTheSameDesignInMils) {
+    double inches[2] = {};
+    for (const bool metric : {false, true}) {
+        SCOPED_TRACE(metric ? "metric" : "mils");
+        resistors(30, 4000, 3000);
+        if (metric) { // the workspace made metric: a base unit of 0.1 micrometre, the grids 0.5 mm
+            DbRec h;
+            DbGet(&h);
+            const double ipb = 0.00000393700787401575;
+            DbCalcAllMinMax();
+            DbScale(h.inchesPerBase / ipb, 0, 0);
+            DbGet(&h);
+            h.flags = uint16_t(h.flags | DbFlagMetric);
+            h.resolution = 10;
+            h.inchesPerBase = ipb;
+            h.gridDiv = h.placeGrid[0] = h.placeGrid[1] = 5000;
+            DbPut(&h);
+        }
+        strategy({{1, pl::OpProximity, pl::PlacePassEnabled, 10, 50}});
+        start();
+        runBatch();
+        const pl::PlacementFigures f = pl::placementFigures();
+        EXPECT_EQ(f.notPlaced + f.outside + f.overlapping, 0);
+        DbRec h;
+        DbGet(&h);
+        inches[metric] = f.ratsnest * h.inchesPerBase;
+        releasePlacer();
+        host.reset();
+        pl::installPlacement(false);
+        DeleteActiveDatabase();
+    }
+    EXPECT_LT(inches[1], 1.5 * inches[0]) << inches[1] << " inches against " << inches[0];
 }
 
 // Bad input: parts larger than the board, and more parts than fit. The ones that fit are
