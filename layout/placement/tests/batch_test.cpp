@@ -46,6 +46,22 @@ protected:
         Flags['b' - 'a'] = 1;
         host->command(30174);
     }
+    // One proximity pass run to the end; its figures, which must show every part placed clean.
+    pl::PlacementFigures placeClean(int16_t attempts, int16_t iterations) {
+        strategy({{1, pl::OpProximity, pl::PlacePassEnabled, attempts, iterations}});
+        start();
+        runBatch();
+        const pl::PlacementFigures f = pl::placementFigures();
+        EXPECT_EQ(f.notPlaced + f.outside + f.overlapping, 0);
+        return f;
+    }
+    // Ends a run of a test that places several designs in turn.
+    void closeDesign() {
+        releasePlacer();
+        host.reset();
+        pl::installPlacement(false);
+        DeleteActiveDatabase();
+    }
 };
 
 TEST_F(BatchPlacement, PendingPassesRunInOrderAndEachIsMarkedDone) {
@@ -207,10 +223,7 @@ TEST_F(BatchPlacement, PartsWhoseOwnObstaclesReachPastTheirPadsAreAllPlacedClean
         EXPECT_EQ(f.overlapping, 0) << attempts;
         EXPECT_TRUE(pl::placementMessages().empty()) << pl::placementMessages().front();
         EXPECT_EQ(shapelyCheck(dir.path()), "ok 24\n") << attempts;
-        releasePlacer();
-        host.reset();
-        pl::installPlacement(false);
-        DeleteActiveDatabase();
+        closeDesign();
     }
 }
 
@@ -231,18 +244,11 @@ TEST_F(BatchPlacement, PartsLandOnThePlacementGridWhateverTheBoardsSize) {
         DbGet(&h);
         h.placeGrid[0] = c.gridX, h.placeGrid[1] = c.gridY;
         DbPut(&h);
-        strategy({{1, pl::OpProximity, pl::PlacePassEnabled, 1, 1}});
-        start();
-        runBatch();
-        const pl::PlacementFigures f = pl::placementFigures();
-        EXPECT_EQ(f.notPlaced + f.outside + f.overlapping, 0);
+        placeClean(1, 1);
         for (const int32_t p : parts) // pad 1, the part's reference point, is its origin
             EXPECT_TRUE(compX(p) % c.gridX == 0 && compY(p) % c.gridY == 0)
                 << "part " << p << " at " << compX(p) << ", " << compY(p);
-        releasePlacer();
-        host.reset();
-        pl::installPlacement(false);
-        DeleteActiveDatabase();
+        closeDesign();
     }
 }
 
@@ -267,18 +273,11 @@ TEST_F(BatchPlacement, AMetricDesignIsPlacedAsShortAsTheSameDesignInMils) {
             h.gridDiv = h.placeGrid[0] = h.placeGrid[1] = 5000;
             DbPut(&h);
         }
-        strategy({{1, pl::OpProximity, pl::PlacePassEnabled, 10, 50}});
-        start();
-        runBatch();
-        const pl::PlacementFigures f = pl::placementFigures();
-        EXPECT_EQ(f.notPlaced + f.outside + f.overlapping, 0);
+        const pl::PlacementFigures f = placeClean(10, 50);
         DbRec h;
         DbGet(&h);
         inches[metric] = f.ratsnest * h.inchesPerBase;
-        releasePlacer();
-        host.reset();
-        pl::installPlacement(false);
-        DeleteActiveDatabase();
+        closeDesign();
     }
     EXPECT_LT(inches[1], 1.5 * inches[0]) << inches[1] << " inches against " << inches[0];
 }
