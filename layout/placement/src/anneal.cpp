@@ -292,16 +292,17 @@ void moveCompTo(int32_t comp, int32_t x, int32_t y, int32_t oldX, int32_t oldY) 
     }
 }
 
-// The scores count place units; one score unit stands for the same length on every design:
-// 600 place units of a mil (the divisor 10 x 60 of a design of 60 base units a mil), fewer
-// where a place unit is longer (a metric design's millimetre, a doubled or grid-sized unit).
-// Ten times the initial divisor on a metric design left every length change below one score
-// unit, and the nets no say.
+// The scores count place units; one score unit stands for the same length on every design
+// before the doubling of the place unit: 600 place units of a mil (ten times the divisor 60 of a
+// design of 60 base units a mil), 15 of a metric design's millimetre; fewer again where the unit
+// grew to hold the grid (0.5 mm on a design in mils). Ten times the initial divisor on a metric
+// design left every length change below one score unit, and the nets no say.
 int64_t scoreDivisorOf(const PlaceUnits& u) {
     const double inchesPerBase = designHeader().inchesPerBase;
-    if (!(inchesPerBase > 0))
+    if (!(inchesPerBase > 0) || u.divisor < 1)
         return 10 * int64_t(u.initialDivisor);
-    return std::max<int64_t>(1, std::llround(0.6 / (double(u.divisor) * inchesPerBase)));
+    const double unit = double(u.initialDivisor) * inchesPerBase * u.divisor / std::max(1, u.doubled);
+    return std::max<int64_t>(1, std::llround(0.6 / unit));
 }
 
 void initCompPlace() {

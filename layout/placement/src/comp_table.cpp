@@ -187,6 +187,7 @@ void placeBoardLimits() {
     };
     while (!fits(state.units.divisor) && state.units.divisor < (1 << 28))
         state.units.divisor *= 2;
+    state.units.doubled = state.units.divisor;
     state.units.divisor = int32_t(gridDivisor(state.units.divisor, placeGridX(h), placeGridY(h)));
     const int32_t d = state.units.divisor;
     state.units.bxMin = toPlace(b.left, d);

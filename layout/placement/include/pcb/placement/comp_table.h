@@ -21,7 +21,9 @@ inline constexpr int MaxClusters = 255;
 inline constexpr int MaxNetNodes = 50;
 
 struct PlaceUnits {
-    int32_t divisor = 60;                               // doubled until the board's maxima fit 16 bits
+    int32_t divisor = 60;                               // doubled until the board's maxima fit 16 bits,
+                                                        // then grown to hold the placement grid whole
+    int32_t doubled = 60;                               // the divisor before the grid's growth
     int16_t initialDivisor = 60;                        // 60, or 10000 in a metric design
     int16_t xGrid = 1, yGrid = 1;                       // the placement grid in place units, at least 1
     int16_t xHalf = 0, yHalf = 0;                       // half grids
