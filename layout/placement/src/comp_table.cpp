@@ -259,7 +259,13 @@ int compTableInit(int mode) {
     const int32_t depth = AltGetDepth();
     DbRec h = designHeader();
     state.units = PlaceUnits{};
+    // 60, or 10000 in a metric design, but never a place unit longer than a mil: a metric
+    // workspace of a micrometre a base unit made it 10 mm, every box grew to whole centimetres
+    // and most parts found no place on a board with room for all.
     state.units.divisor = (h.flags & DbFlagMetric) ? 10000 : 60;
+    if (h.inchesPerBase > 0)
+        state.units.divisor = int32_t(std::clamp<double>(std::floor(0.001 / h.inchesPerBase + 1e-9), 1,
+                                                         state.units.divisor));
     state.units.initialDivisor = int16_t(state.units.divisor);
     const int32_t gx = placeGridX(h), gy = placeGridY(h);
     if (gx < 1 || gy < 1)

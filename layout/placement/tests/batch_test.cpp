@@ -252,34 +252,41 @@ TEST_F(BatchPlacement, PartsLandOnThePlacementGridWhateverTheBoardsSize) {
     }
 }
 
-// A metric design is placed as well as the same design in mils: its nets count in the score
-// (ten times the metric divisor made every length change round to nothing, and the parts fell
-// where overlap alone put them).
+// A metric design is placed as well as the same design in mils, in the workspace of 0.1 and of
+// 1 micrometre a base unit: its nets count in the score (ten times the metric divisor made every
+// length change round to nothing), and its place unit is no longer than a mil (10 mm in the
+// workspace of a micrometre, where most parts found no place).
 TEST_F(BatchPlacement, AMetricDesignIsPlacedAsShortAsTheSameDesignInMils) {
-    double inches[2] = {};
-    for (const bool metric : {false, true}) {
-        SCOPED_TRACE(metric ? "metric" : "mils");
+    struct Case {
+        const char* what;
+        int16_t resolution; // base units a micrometre; 0: the design in mils
+    };
+    double inches = 0;
+    for (const Case& c : {Case{"mils", 0}, Case{"0.1 micrometre", 10}, Case{"1 micrometre", 1}}) {
+        SCOPED_TRACE(c.what);
         resistors(30, 4000, 3000);
-        if (metric) { // the workspace made metric: a base unit of 0.1 micrometre, the grids 0.5 mm
+        if (c.resolution) { // the workspace made metric, the grids 0.5 mm
             DbRec h;
             DbGet(&h);
-            const double ipb = 0.00000393700787401575;
+            const double ipb = 0.00003937007874015748 / c.resolution;
             DbCalcAllMinMax();
             DbScale(h.inchesPerBase / ipb, 0, 0);
             DbGet(&h);
             h.flags = uint16_t(h.flags | DbFlagMetric);
-            h.resolution = 10;
+            h.resolution = c.resolution;
             h.inchesPerBase = ipb;
-            h.gridDiv = h.placeGrid[0] = h.placeGrid[1] = 5000;
+            h.gridDiv = h.placeGrid[0] = h.placeGrid[1] = 500 * c.resolution;
             DbPut(&h);
         }
         const pl::PlacementFigures f = placeClean(10, 50);
         DbRec h;
         DbGet(&h);
-        inches[metric] = f.ratsnest * h.inchesPerBase;
+        if (!c.resolution)
+            inches = f.ratsnest * h.inchesPerBase;
+        else
+            EXPECT_LT(f.ratsnest * h.inchesPerBase, 1.5 * inches) << " inches in mils: " << inches;
         closeDesign();
     }
-    EXPECT_LT(inches[1], 1.5 * inches[0]) << inches[1] << " inches against " << inches[0];
 }
 
 // Bad input: parts larger than the board, and more parts than fit. The ones that fit are
