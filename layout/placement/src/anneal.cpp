@@ -36,6 +36,18 @@ int32_t clampTemperature(int64_t t) {
     return int32_t(std::clamp<int64_t>(t, 0, INT32_MAX));
 }
 
+// The point test of the obstacle's outline, remembered (a bounded number of points).
+int32_t pointTest(const BoardObstacle& b, int32_t x, int32_t y) {
+    const uint64_t key = (uint64_t(uint32_t(x)) << 32) | uint32_t(y);
+    if (const auto it = b.tested.find(key); it != b.tested.end())
+        return it->second;
+    if (b.tested.size() >= (size_t(1) << 20))
+        b.tested.clear();
+    const int32_t r = IntPointPoly(x, y, b.record.data());
+    b.tested.emplace(key, int8_t(r));
+    return r;
+}
+
 // Whether the entry's box, in base units, satisfies the board obstacle.
 bool passes(const BoardObstacle& b, int64_t x1, int64_t y1, int64_t x2, int64_t y2, bool inside) {
     if (inside) {
@@ -45,7 +57,7 @@ bool passes(const BoardObstacle& b, int64_t x1, int64_t y1, int64_t x2, int64_t 
              {std::pair(x1, y1), std::pair(x2, y1), std::pair(x2, y2), std::pair(x1, y2)}) {
             if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX)
                 return false;
-            if (IntPointPoly(int32_t(x), int32_t(y), b.record.data()) == IntOutside)
+            if (pointTest(b, int32_t(x), int32_t(y)) == IntOutside)
                 return false;
         }
         return true;
@@ -55,7 +67,7 @@ bool passes(const BoardObstacle& b, int64_t x1, int64_t y1, int64_t x2, int64_t 
     if (b.rectangular)
         return false;
     for (const auto& [x, y] : {std::pair(x1, y1), std::pair(x2, y1), std::pair(x2, y2), std::pair(x1, y2)})
-        if (IntPointPoly(int32_t(x), int32_t(y), b.record.data()) == IntInside)
+        if (pointTest(b, int32_t(x), int32_t(y)) == IntInside)
             return false;
     return true;
 }

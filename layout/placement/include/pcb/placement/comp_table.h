@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace pcb::placement {
@@ -72,6 +73,9 @@ struct BoardObstacle {
     int32_t xMin = 0, yMin = 0, xMax = 0, yMax = 0;
     bool rectangular = false;
     std::vector<uint8_t> record; // the outline, for point tests
+    // Point tests already made against the outline (x, y in base units -> the test's answer):
+    // the placement tries the same corners again and again.
+    mutable std::unordered_map<uint64_t, int8_t> tested;
 };
 
 // Two components can overlap only when their layer classes are compatible: either takes pads on
