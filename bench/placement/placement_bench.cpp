@@ -5,10 +5,11 @@
 // from the command to the end of the batch (processor time and wall time, medians of three from
 // 1000 components on); the total of the nets'
 // minimum spanning trees after it against a random legal placement and against the placement the
-// generator made (lower is better); the placed components outside the outline or overlapping (0);
+// generator made (lower is better); the placed components outside the outline or overlapping, and
+// those off the placement grid (0);
 // on the smaller boards the autorouter's completion on the placed board. Last, how the time grew
-// from 1000 to 8000 components. A run that leaves a part unplaced, outside the outline or
-// overlapping ends with a failure, so that the smoke run catches it.
+// from 1000 to 8000 components. A run that leaves a part unplaced, outside the outline,
+// overlapping or off the placement grid ends with a failure, so that the smoke run catches it.
 #include "placement_board.h"
 
 #include "pcb/autoroute/autorouter.h"
@@ -24,6 +25,8 @@
 #include "pcb/route/route_mode.h"
 
 #include "boarddb/args.h"
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
 #include "boarddb/database.h"
 #include "boarddb/design_files.h"
 #include "tsn_bench/bench_support.h"
@@ -110,6 +113,20 @@ bool saveBoard(placetest::BoardKind kind, long components, const std::string& di
     return saved;
 }
 
+// The parts whose origin (their pad 1, the placer's reference point) is off the placement grid.
+long partsOffTheGrid() {
+    DbRec h;
+    DbGet(&h);
+    long off = 0;
+    for (int32_t c = 1; c <= h.compCount; ++c) {
+        uint8_t r[boarddb::CompRec::size];
+        CompGet(c, r);
+        off += boarddb::getField(r, boarddb::CompRec::x) % h.placeGrid[0] != 0 ||
+               boarddb::getField(r, boarddb::CompRec::y) % h.placeGrid[1] != 0;
+    }
+    return off;
+}
+
 Times placeOnce(placetest::BoardKind kind, long components, bool figures) {
     const placetest::PlacementBoard board = placetest::buildPlacementBoard(boardSpec(kind, components));
     double random = 0, generated = 0;
@@ -125,13 +142,15 @@ Times placeOnce(placetest::BoardKind kind, long components, bool figures) {
     pcb::placement::plRandSeed(1);
     const Times t = autoplace(*host);
     const pcb::placement::PlacementFigures f = pcb::placement::placementFigures();
-    faults += f.outside + f.overlapping + f.notPlaced;
+    const long offGrid = partsOffTheGrid();
+    faults += f.outside + f.overlapping + f.notPlaced + offGrid;
     if (figures) {
         const char* what = title(kind);
         const double placed = placetest::minimumRatsnest();
         tsn::bench::report(what, components, "temperature steps", pcb::placement::annealState().steps, "");
         tsn::bench::report(what, components, "outside or overlapping", f.outside + f.overlapping, "");
         tsn::bench::report(what, components, "not placed", f.notPlaced, "");
+        tsn::bench::report(what, components, "off the placement grid", offGrid, "");
         tsn::bench::report(what, components, "ratsnest / random legal", placed / random, "");
         tsn::bench::report(what, components, "ratsnest / generator's", placed / generated, "");
         if (components <= 200)
@@ -200,7 +219,8 @@ int main(int argc, char** argv) {
                                times[8000].cpu / times[1000].cpu, "");
     }
     if (faults) {
-        std::fprintf(stderr, "placement bench: %ld parts left unplaced, outside the outline or overlapping\n",
+        std::fprintf(stderr,
+                     "placement bench: %ld parts left unplaced, outside the outline, overlapping or off the grid\n",
                      faults);
         return 1;
     }

@@ -259,10 +259,14 @@ BOARDDB_API int16_t IntLineLineEx(int32_t* x, int32_t* y, int32_t ax, int32_t ay
 BOARDDB_API int32_t IntPointPoly(int32_t px, int32_t py, const void* obstacle) {
     if (getField(obstacle, ObsRec::flags) & ObsFlagCircle)
         return circleTest({px, py}, obstacle);
-    std::vector<uint8_t> copy(ObsRec::bufferSize);
-    std::memcpy(copy.data(), obstacle, size_t(ObsRec::sizeFor(obsCornerCount(obstacle))));
+    // A copy of the corners only, unless arcs are to become corners in it (the tests of
+    // placement and of the checks call this for every corner of every box they try).
+    const bool arcs = getField(obstacle, ObsRec::flags) & ObsFlagArcs;
+    const size_t used = size_t(ObsRec::sizeFor(obsCornerCount(obstacle)));
+    std::vector<uint8_t> copy(arcs ? size_t(ObsRec::bufferSize) : used);
+    std::memcpy(copy.data(), obstacle, used);
     setField(copy.data(), ObsRec::cornerCount, int16_t(obsCornerCount(obstacle)));
-    if (getField(copy.data(), ObsRec::flags) & ObsFlagArcs)
+    if (arcs)
         ObsToPoly(copy.data());
     ObsCalcMinMax(copy.data());
     return pointInOutline({px, py}, copy.data());

@@ -36,6 +36,18 @@ int32_t clampTemperature(int64_t t) {
     return int32_t(std::clamp<int64_t>(t, 0, INT32_MAX));
 }
 
+// The point test of the obstacle's outline, remembered (a bounded number of points).
+int32_t pointTest(const BoardObstacle& b, int32_t x, int32_t y) {
+    const uint64_t key = (uint64_t(uint32_t(x)) << 32) | uint32_t(y);
+    if (const auto it = b.tested.find(key); it != b.tested.end())
+        return it->second;
+    if (b.tested.size() >= (size_t(1) << 20))
+        b.tested.clear();
+    const int32_t r = IntPointPoly(x, y, b.record.data());
+    b.tested.emplace(key, int8_t(r));
+    return r;
+}
+
 // Whether the entry's box, in base units, satisfies the board obstacle.
 bool passes(const BoardObstacle& b, int64_t x1, int64_t y1, int64_t x2, int64_t y2, bool inside) {
     if (inside) {
@@ -45,7 +57,7 @@ bool passes(const BoardObstacle& b, int64_t x1, int64_t y1, int64_t x2, int64_t 
              {std::pair(x1, y1), std::pair(x2, y1), std::pair(x2, y2), std::pair(x1, y2)}) {
             if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX)
                 return false;
-            if (IntPointPoly(int32_t(x), int32_t(y), b.record.data()) == IntOutside)
+            if (pointTest(b, int32_t(x), int32_t(y)) == IntOutside)
                 return false;
         }
         return true;
@@ -55,7 +67,7 @@ bool passes(const BoardObstacle& b, int64_t x1, int64_t y1, int64_t x2, int64_t 
     if (b.rectangular)
         return false;
     for (const auto& [x, y] : {std::pair(x1, y1), std::pair(x2, y1), std::pair(x2, y2), std::pair(x1, y2)})
-        if (IntPointPoly(int32_t(x), int32_t(y), b.record.data()) == IntInside)
+        if (pointTest(b, int32_t(x), int32_t(y)) == IntInside)
             return false;
     return true;
 }
@@ -292,9 +304,22 @@ void moveCompTo(int32_t comp, int32_t x, int32_t y, int32_t oldX, int32_t oldY) 
     }
 }
 
+// The scores count place units; one score unit stands for the same length on every design
+// before the doubling of the place unit: 600 place units of a mil (ten times the divisor 60 of a
+// design of 60 base units a mil), 15 of a metric design's millimetre; fewer again where the unit
+// grew to hold the grid (0.5 mm on a design in mils). Ten times the initial divisor on a metric
+// design left every length change below one score unit, and the nets no say.
+int64_t scoreDivisorOf(const PlaceUnits& u) {
+    const double inchesPerBase = designHeader().inchesPerBase;
+    if (!(inchesPerBase > 0) || u.divisor < 1)
+        return 10 * int64_t(u.initialDivisor);
+    const double unit = double(u.initialDivisor) * inchesPerBase * u.divisor / std::max(1, u.doubled);
+    return std::max<int64_t>(1, std::llround(0.6 / unit));
+}
+
 void initCompPlace() {
     PlacerState& s = placer();
-    annealRun.scoreDivisor = 10 * int64_t(s.units.initialDivisor);
+    annealRun.scoreDivisor = scoreDivisorOf(s.units);
     for (int32_t k = 1; k <= s.compCount; ++k) {
         CompEntry& e = s.table[size_t(k)];
         e.flags = uint16_t(e.flags & ~CompNotPlaced);
@@ -309,7 +334,7 @@ void initCompPlace() {
 
 void initSelectPlace() {
     PlacerState& s = placer();
-    annealRun.scoreDivisor = 10 * int64_t(s.units.initialDivisor);
+    annealRun.scoreDivisor = scoreDivisorOf(s.units);
     if (!s.selectionActive)
         placerFault(3606810, 256);
     for (int32_t k = 1; k <= s.compCount; ++k) {

@@ -104,13 +104,16 @@ void clearSwitches() {
 void endBatch() {
     USetCursor(2);
     trace("autoBusy: Batch complete");
+    // The batch lets go of the idle step and the tool call-back before the mode ends and starts
+    // again: the mode's end cancels the tool, which the batch's call-back would take for the
+    // designer letting go (the switches cleared, and a run with k stopped at the summary's box).
+    engine().idleStep = nullptr;
+    engine().toolCallback = nullptr;
+    batch.running = false;
     if (engine().currentWindow && engine().initMenu) {
         uigraph_initMenu(CmdModeEnd);
         uigraph_initMenu(CmdModeStart);
     }
-    engine().idleStep = nullptr;
-    engine().toolCallback = nullptr;
-    batch.running = false;
     autoSummary();
     if (Flags['k' - 'a'] && !batch.setAside.empty()) {
         // Parts that found no place stand beside the board: the design is not written over

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 
 namespace pcb::placement {
 
@@ -143,6 +144,31 @@ void PlaceClose() {
     state = PlacerState{};
 }
 
+int64_t gridDivisor(int64_t least, int32_t gx, int32_t gy) {
+    if (gx < 1 || gy < 1)
+        return least;
+    // A place unit that both grids hold a whole number of times: the smallest divisor of their
+    // common measure not below the least; when the grids are finer than that, the smallest
+    // multiple of both (one place unit, a whole number of grid steps), unless the two grids
+    // share so little (1 mm across, 25 mils up) that such a unit would dwarf the least.
+    const int64_t g = std::gcd(int64_t(gx), int64_t(gy));
+    if (g >= least) {
+        int64_t best = g;
+        for (int64_t k = 1; k * k <= g; ++k) {
+            if (g % k != 0)
+                continue;
+            if (k >= least)
+                best = std::min(best, k);
+            if (g / k >= least)
+                best = std::min(best, g / k);
+        }
+        return best;
+    }
+    const int64_t l = std::lcm(int64_t(gx), int64_t(gy));
+    const int64_t d = (least + l - 1) / l * l;
+    return d <= 32 * least ? d : least;
+}
+
 void placeBoardLimits() {
     const DbRec h = designHeader();
     DbBox b{h.minX, h.minY, h.maxX, h.maxY};
@@ -161,6 +187,8 @@ void placeBoardLimits() {
     };
     while (!fits(state.units.divisor) && state.units.divisor < (1 << 28))
         state.units.divisor *= 2;
+    state.units.doubled = state.units.divisor;
+    state.units.divisor = int32_t(gridDivisor(state.units.divisor, placeGridX(h), placeGridY(h)));
     const int32_t d = state.units.divisor;
     state.units.bxMin = toPlace(b.left, d);
     state.units.byMin = toPlace(b.bottom, d);
@@ -231,7 +259,13 @@ int compTableInit(int mode) {
     const int32_t depth = AltGetDepth();
     DbRec h = designHeader();
     state.units = PlaceUnits{};
+    // 60, or 10000 in a metric design, but never a place unit longer than a mil: a metric
+    // workspace of a micrometre a base unit made it 10 mm, every box grew to whole centimetres
+    // and most parts found no place on a board with room for all.
     state.units.divisor = (h.flags & DbFlagMetric) ? 10000 : 60;
+    if (h.inchesPerBase > 0)
+        state.units.divisor = int32_t(std::clamp<double>(std::floor(0.001 / h.inchesPerBase + 1e-9), 1,
+                                                         state.units.divisor));
     state.units.initialDivisor = int16_t(state.units.divisor);
     const int32_t gx = placeGridX(h), gy = placeGridY(h);
     if (gx < 1 || gy < 1)

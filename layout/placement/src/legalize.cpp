@@ -42,11 +42,9 @@ std::vector<Unplaced> legalizeTable() {
                      [&](int32_t a, int32_t b) { return s.table[size_t(a)].area > s.table[size_t(b)].area; });
     // Boxes of the components still to be settled do not count: the largest settle first.
     std::vector<int16_t> near;
-    // The area of the settled parts the component's box meets (-1: a part that stays, or a place
-    // the board forbids).
-    auto blocking = [&](int32_t c, std::vector<int32_t>* who) -> int64_t {
-        if (!compPositionLegal(c))
-            return -1;
+    // The area of the settled parts the component's box meets (-1: a part that stays); with
+    // `first`, any area met ends the count.
+    auto meets = [&](int32_t c, std::vector<int32_t>* who, bool first) -> int64_t {
         const CompEntry& e = s.table[size_t(c)];
         overlapCandidates(c, near);
         int64_t sum = 0;
@@ -60,16 +58,31 @@ std::vector<Unplaced> legalizeTable() {
             if (settled[size_t(k)] == 2)
                 return -1;
             sum += a;
+            if (first)
+                return sum;
             if (who)
                 who->push_back(k);
         }
         return sum;
     };
-    auto fits = [&](int32_t c) { return blocking(c, nullptr) == 0; };
+    // The same, -1 also for a place the board forbids.
+    auto blocking = [&](int32_t c, std::vector<int32_t>* who) -> int64_t {
+        return compPositionLegal(c) ? meets(c, who, false) : -1;
+    };
+    // The board's test last: against an outline other than a rectangle it is the dearer one.
+    auto fits = [&](int32_t c) { return meets(c, nullptr, true) == 0 && compPositionLegal(c); };
     const int32_t gx = s.units.xGrid, gy = s.units.yGrid;
     const int32_t spanX = (s.units.bxMax - s.units.bxMin) / gx + 1,
                   spanY = (s.units.byMax - s.units.byMin) / gy + 1;
     const int32_t reach = std::max(spanX, spanY);
+    // Sets the entry's place and box alone for a trial: the tests above read the entry and
+    // the other parts' boxes, so the overlap index and the pins follow only the place kept.
+    const auto tryAt = [](CompEntry& e, int32_t x, int32_t y) {
+        const int32_t dx = x - e.x, dy = y - e.y;
+        e.x = int16_t(x), e.y = int16_t(y);
+        e.xMin = int16_t(e.xMin + dx), e.xMax = int16_t(e.xMax + dx);
+        e.yMin = int16_t(e.yMin + dy), e.yMax = int16_t(e.yMax + dy);
+    };
     // Visits the grid places around the component's place out to `rings` grid steps, nearest
     // first, where its box lies on the board, until `visit` returns true; the component is left
     // at that place (true), or where it stood.
@@ -80,13 +93,22 @@ std::vector<Unplaced> legalizeTable() {
         const int32_t ox = e.x, oy = e.y;
         const int32_t sx = snapToPlaceX(ox), sy = snapToPlaceY(oy);
         for (int32_t r = 0; r <= rings; ++r) {
+            // The ring's own places only (walking its whole square made a far search cubic),
+            // the nearest first, then in the order of their columns and rows.
             ring.clear();
-            for (int32_t i = -r; i <= r; ++i)
-                for (int32_t j = -r; j <= r; ++j)
-                    if (std::max(std::abs(i), std::abs(j)) == r)
-                        ring.emplace_back(i, j);
-            std::stable_sort(ring.begin(), ring.end(), [](auto a, auto b) {
-                return a.first * a.first + a.second * a.second < b.first * b.first + b.second * b.second;
+            for (int32_t i = -r; i <= r; ++i) {
+                ring.emplace_back(i, -r);
+                if (r > 0)
+                    ring.emplace_back(i, r);
+            }
+            for (int32_t j = -r + 1; j <= r - 1; ++j) {
+                ring.emplace_back(-r, j);
+                ring.emplace_back(r, j);
+            }
+            std::sort(ring.begin(), ring.end(), [](auto a, auto b) {
+                const int64_t da = int64_t(a.first) * a.first + int64_t(a.second) * a.second,
+                              db = int64_t(b.first) * b.first + int64_t(b.second) * b.second;
+                return da != db ? da < db : a < b;
             });
             for (const auto& [i, j] : ring) {
                 const int32_t x = sx + i * gx, y = sy + j * gy;
@@ -94,12 +116,15 @@ std::vector<Unplaced> legalizeTable() {
                 if (nx1 < s.units.bxMin || ny1 < s.units.byMin || nx1 + w > s.units.bxMax ||
                     ny1 + h > s.units.byMax)
                     continue;
-                moveCompTo(c, x, y, e.x, e.y);
-                if (visit())
+                tryAt(e, x, y);
+                if (visit()) {
+                    tryAt(e, ox, oy);
+                    moveCompTo(c, x, y, ox, oy);
                     return true;
+                }
             }
         }
-        moveCompTo(c, ox, oy, e.x, e.y);
+        tryAt(e, ox, oy);
         return false;
     };
     auto fitsOnBoard = [&](int32_t c) {

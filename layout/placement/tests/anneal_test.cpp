@@ -24,12 +24,14 @@ namespace pl = pcb::placement;
 
 class PlacerTables : public PlacementFixture {};
 
+// The divisor doubles until the board fits 16 bits, then grows to the next unit that the 25 mil
+// grid holds a whole number of times (120 would make it 24 mils).
 TEST_F(PlacerTables, TheDivisorDoublesUntilTheBoardFitsSixteenBits) {
     struct Case {
         int32_t mils; // the outline's width
         int32_t divisor;
     };
-    const Case cases[] = {{666, 60}, {50000, 120}};
+    const Case cases[] = {{666, 60}, {50000, 125}};
     for (const Case& c : cases) {
         startSmallDesign(c.mils, 500);
         const int32_t fp = addFootprint("P", {{0, 0}}, {});
@@ -46,7 +48,7 @@ TEST_F(PlacerTables, TheDivisorDoublesUntilTheBoardFitsSixteenBits) {
 // A part's box in place units holds its box in base units once written back, whatever the
 // divisor and where the part stood: no room kept for routes and no margin cover the rounding.
 TEST_F(PlacerTables, APartsBoxInPlaceUnitsHoldsItsBoxWhereverItIsWrittenBack) {
-    startSmallDesign(50000, 500); // divisor 120
+    startSmallDesign(50000, 500); // divisor 125
     DbRec h;
     DbGet(&h);
     setField(h.defaultNet, NetRec::width, 0);
@@ -64,7 +66,7 @@ TEST_F(PlacerTables, APartsBoxInPlaceUnitsHoldsItsBoxWhereverItIsWrittenBack) {
     openEdit();
     ASSERT_EQ(pl::PlaceInit(nullptr, 0), 1);
     const int32_t d = pl::placer().units.divisor;
-    ASSERT_EQ(d, 120);
+    ASSERT_EQ(d, 125);
     pl::PutCompInform(0);
     for (const int32_t c : parts) {
         const pl::CompEntry& e = pl::entry(c);

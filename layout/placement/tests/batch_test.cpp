@@ -15,6 +15,7 @@
 #include "boarddb/design_files.h"
 #include "boarddb/names.h"
 #include "boarddb/ps_rec.h"
+#include "boarddb/rescale.h"
 #include "boarddb/strategies.h"
 
 #include <cstring>
@@ -44,6 +45,22 @@ protected:
         startHost();
         Flags['b' - 'a'] = 1;
         host->command(30174);
+    }
+    // One proximity pass run to the end; its figures, which must show every part placed clean.
+    pl::PlacementFigures placeClean(int16_t attempts, int16_t iterations) {
+        strategy({{1, pl::OpProximity, pl::PlacePassEnabled, attempts, iterations}});
+        start();
+        runBatch();
+        const pl::PlacementFigures f = pl::placementFigures();
+        EXPECT_EQ(f.notPlaced + f.outside + f.overlapping, 0);
+        return f;
+    }
+    // Ends a run of a test that places several designs in turn.
+    void closeDesign() {
+        releasePlacer();
+        host.reset();
+        pl::installPlacement(false);
+        DeleteActiveDatabase();
     }
 };
 
@@ -206,10 +223,69 @@ TEST_F(BatchPlacement, PartsWhoseOwnObstaclesReachPastTheirPadsAreAllPlacedClean
         EXPECT_EQ(f.overlapping, 0) << attempts;
         EXPECT_TRUE(pl::placementMessages().empty()) << pl::placementMessages().front();
         EXPECT_EQ(shapelyCheck(dir.path()), "ok 24\n") << attempts;
-        releasePlacer();
-        host.reset();
-        pl::installPlacement(false);
-        DeleteActiveDatabase();
+        closeDesign();
+    }
+}
+
+// Every part lands on the placement grid, also when the grid is no whole number of the placer's
+// units: a board wide enough that they double (the 25 mil grid was taken as 24 mils), and grids
+// in millimetres on a design in mils (a grid no whole number of mils).
+TEST_F(BatchPlacement, PartsLandOnThePlacementGridWhateverTheBoardsSize) {
+    struct Case {
+        const char* what;
+        int32_t boardW, boardH, gridX, gridY; // mils; grids in base units
+    };
+    for (const Case& c : {Case{"a board too wide for the placer's units", 40000, 3000, 25 * kMil, 25 * kMil},
+                          {"a grid of 0.5 mm", 3000, 2000, 1181, 1181},
+                          {"1 mm across, 0.5 mm up", 3000, 2000, 2362, 1181}}) {
+        SCOPED_TRACE(c.what);
+        const std::vector<int32_t> parts = resistors(12, c.boardW, c.boardH);
+        DbRec h;
+        DbGet(&h);
+        h.placeGrid[0] = c.gridX, h.placeGrid[1] = c.gridY;
+        DbPut(&h);
+        placeClean(1, 1);
+        for (const int32_t p : parts) // pad 1, the part's reference point, is its origin
+            EXPECT_TRUE(compX(p) % c.gridX == 0 && compY(p) % c.gridY == 0)
+                << "part " << p << " at " << compX(p) << ", " << compY(p);
+        closeDesign();
+    }
+}
+
+// A metric design is placed as well as the same design in mils, in the workspace of 0.1 and of
+// 1 micrometre a base unit: its nets count in the score (ten times the metric divisor made every
+// length change round to nothing), and its place unit is no longer than a mil (10 mm in the
+// workspace of a micrometre, where most parts found no place).
+TEST_F(BatchPlacement, AMetricDesignIsPlacedAsShortAsTheSameDesignInMils) {
+    struct Case {
+        const char* what;
+        int16_t resolution; // base units a micrometre; 0: the design in mils
+    };
+    double inches = 0;
+    for (const Case& c : {Case{"mils", 0}, Case{"0.1 micrometre", 10}, Case{"1 micrometre", 1}}) {
+        SCOPED_TRACE(c.what);
+        resistors(30, 4000, 3000);
+        if (c.resolution) { // the workspace made metric, the grids 0.5 mm
+            DbRec h;
+            DbGet(&h);
+            const double ipb = 0.00003937007874015748 / c.resolution;
+            DbCalcAllMinMax();
+            DbScale(h.inchesPerBase / ipb, 0, 0);
+            DbGet(&h);
+            h.flags = uint16_t(h.flags | DbFlagMetric);
+            h.resolution = c.resolution;
+            h.inchesPerBase = ipb;
+            h.gridDiv = h.placeGrid[0] = h.placeGrid[1] = 500 * c.resolution;
+            DbPut(&h);
+        }
+        const pl::PlacementFigures f = placeClean(10, 50);
+        DbRec h;
+        DbGet(&h);
+        if (!c.resolution)
+            inches = f.ratsnest * h.inchesPerBase;
+        else
+            EXPECT_LT(f.ratsnest * h.inchesPerBase, 1.5 * inches) << " inches in mils: " << inches;
+        closeDesign();
     }
 }
 

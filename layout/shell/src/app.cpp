@@ -436,6 +436,15 @@ int runHeadless(const std::vector<std::string>& givenArgs) {
         std::fprintf(stderr, "NimbPCB: %s is in use by another application: it is read, not written\n",
                      fileState().currentDesignName.c_str());
     const DbLockCallback previous = SetLockCallback(&headlessFileLock);
+    // Switches p and i: the batch autoplacement of the design's placement strategy, started as
+    // placement mode starts it in the window; with k it saves and asks to close.
+    bool batchSaved = true;
+    if (Flags['p' - 'a'] && Flags['i' - 'a']) {
+        const bool save = Flags['k' - 'a'] != 0;
+        host.command(cmd::PlaceMode);
+        runBatch(host);
+        batchSaved = !save || (!host.posted.empty() && host.posted.front() == cmd::CloseProgram);
+    }
     host.runIdle(1000000);
     if (companion)
         serveCrossProbesUntilInputEnds();
@@ -447,6 +456,10 @@ int runHeadless(const std::vector<std::string>& givenArgs) {
                 fileState().currentDesignName.c_str(), h.compCount, h.netCount, h.connCount, h.layerCount);
     installSubsystems(false);
     UiReset();
+    if (!batchSaved) {
+        std::fprintf(stderr, "NimbPCB: the placed design was not saved\n");
+        return 1;
+    }
     return 0;
 }
 

@@ -549,6 +549,22 @@ TEST(NimbPCBProgram, RunsHeadlessOnNamesOtherProgramsWouldSplitAndRefusesBadFile
     EXPECT_EQ(tsn::test::readFile(dir / "damaged.qel"), std::string(3000, '\x11'));
 }
 
+// Switches p, i and k without a window: the batch autoplacement of the board's strategy places
+// the parts EcoEditor left beside the outline and saves under the second name, as the saved file
+// read with nothing of the suite shows.
+TEST(NimbPCBProgram, SwitchesPIAndKPlaceTheBoardAndSaveItUnderTheSecondName) {
+    tsn::test::TempDir dir("pcb-program-");
+    std::filesystem::copy_file(TSN_FLOW_BOARD, dir / "board.qel");
+    const std::string placed = (dir / "placed.qel").string();
+    const auto r = nimbpcb({"-b", "-p", "-i", "-k", (dir / "board.qel").string(), placed});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Automatic placement took"), std::string::npos) << r.output;
+    const auto check = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "layout/placement/tests/placed_board_check.py").string(), placed});
+    EXPECT_EQ(check.output.substr(0, check.output.find(" connections")), "components 8 outside 0") << check.output;
+}
+
 // Switch v beside a marker script: the program fills the board's pours and lists them, or checks
 // them, instead of stopping for want of a pour engine.
 TEST_F(AppTest, SwitchVBesideAMarkerScriptListsAndChecksTheBoardsPours) {

@@ -4,8 +4,12 @@
 
 #include "pcb/placement/interactive/comp_drag.h"
 
+#include "pcb/placement/batch_place.h"
+
+#include "boarddb/args.h"
 #include "boarddb/edit_store.h"
 
+#include <cstdio>
 #include <map>
 
 namespace placetest {
@@ -56,6 +60,25 @@ TEST_F(PlaceSession, TheFlowsPartsDraggedOntoTheBoardCheckCleanAndUndoRedoStepsT
 
 namespace placetest {
 namespace {
+
+// NimbPCB started with the switches p, i and k on a board whose strategy has a pending pass:
+// placement mode starts the batch, and its end saves under the second name and asks the
+// program to close with no box for anybody to answer (ending and starting the mode again at the
+// batch's end is no letting go).
+TEST_F(PlaceSession, SwitchesPIAndKPlaceTheBoardSaveItAndCloseWithoutABox) {
+    Flags['p' - 'a'] = Flags['i' - 'a'] = Flags['k' - 'a'] = 1;
+    const auto placed = dir.path() / "placed.qel";
+    std::snprintf(SaveFilename, size_t(ArgNameSize), "%s", placed.c_str());
+    openFlow();
+    pcb::placement::installPlacement(true);
+    runBatch();
+    ASSERT_FALSE(host->posted.empty());
+    EXPECT_EQ(host->posted.front(), pcb::cmd::CloseProgram);
+    EXPECT_TRUE(std::filesystem::exists(placed));
+    for (const auto& b : host->boxes)
+        ADD_FAILURE() << "a box: " << b.text;
+    EXPECT_EQ(Flags['b' - 'a'], 1) << "still a batch run when the program closes";
+}
 
 // make run's program: the plan placed through placement mode, saved, and the saved board judged
 // by the outside reader and shapely; a plan it cannot follow leaves the board as it was.

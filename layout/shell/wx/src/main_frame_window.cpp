@@ -1,5 +1,6 @@
 #include "pcb/shell/wx/main_frame_window.h"
 
+#include "pcb/commands.h"
 #include "pcb/settings/prop_float.h"
 
 #include "pcb/panes/wx/display_bar_window.h"
@@ -212,7 +213,14 @@ MainFrameWindow::MainFrameWindow(CMainFrame& frame, WxShellHost& host, platform:
 
     frame_.m_cursors.loadCursors(host_);
     host_.setFrameWindow(this);
-    host_.setCommandRunner([this](int command) { frame_.runCommand(command); });
+    host_.setCommandRunner([this](int command) {
+        // A batch run with switch k asks the program to close once it has saved.
+        if (command == cmd::CloseProgram) {
+            Close();
+            return;
+        }
+        frame_.runCommand(command);
+    });
     host_.setMessageRunner([this](int message, int wParam, long lParam) {
         if (message == WM_COMMAND_MESSAGE && wParam == ui::Exit) {
             Close();

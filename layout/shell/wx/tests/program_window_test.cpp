@@ -338,6 +338,31 @@ TEST(NimbPCBWindow, ASecondNimbPCBOnTheSameBoardIsToldAndNeverWritesOverTheFirst
     EXPECT_EQ(tsn::test::readFile(board), bytes) << "the first NimbPCB's board was not written";
 }
 
+// NimbPCB with its window and the switches p, i and k: placement mode starts the batch
+// autoplacement, which saves under the second name and closes the program with no box to answer.
+TEST(NimbPCBWindow, SwitchesPIAndKPlaceTheBoardSaveItAndCloseTheProgram) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    const std::string board = boardCopy(f.dir, "board.qel");
+    const std::string placed = (f.dir / "placed.qel").string();
+    platform::ProcessOptions options;
+    options.wait = false;
+    const platform::ProcessResult run = platform::runProcess({NIMBPCB_PROGRAM, "-p", "-i", "-k", board, placed}, options);
+    ASSERT_TRUE(run.started) << run.error;
+    std::optional<int> ended;
+    win::settleUntil([&] { return (ended = platform::pollProcess(run.pid)).has_value(); }, std::chrono::minutes(5));
+    if (!ended) {
+        win::saveShot(win::grabScreen(wxRect(0, 0, 1280, 1024)), "nimbpcb_batch_placement_open.png");
+        platform::stopProcess(run.pid, 60000);
+        FAIL() << "NimbPCB did not close after the batch";
+    }
+    EXPECT_EQ(*ended, 0);
+    const auto check = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "layout/placement/tests/placed_board_check.py").string(), placed});
+    EXPECT_EQ(check.output.substr(0, check.output.find(" connections")), "components 8 outside 0") << check.output;
+}
+
 TEST(NimbPCBWindow, SelectGateTakesTheWindowToPlacementModeWhereItsPicksWork) {
     // A board opens in artwork mode, where the gate tool's picks do nothing.
     ProgramFixture f;

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace pcb::placement {
@@ -21,7 +22,9 @@ inline constexpr int MaxClusters = 255;
 inline constexpr int MaxNetNodes = 50;
 
 struct PlaceUnits {
-    int32_t divisor = 60;                               // doubled until the board's maxima fit 16 bits
+    int32_t divisor = 60;                               // doubled until the board's maxima fit 16 bits,
+                                                        // then grown to hold the placement grid whole
+    int32_t doubled = 60;                               // the divisor before the grid's growth
     int16_t initialDivisor = 60;                        // 60, or 10000 in a metric design
     int16_t xGrid = 1, yGrid = 1;                       // the placement grid in place units, at least 1
     int16_t xHalf = 0, yHalf = 0;                       // half grids
@@ -70,6 +73,9 @@ struct BoardObstacle {
     int32_t xMin = 0, yMin = 0, xMax = 0, yMax = 0;
     bool rectangular = false;
     std::vector<uint8_t> record; // the outline, for point tests
+    // Point tests already made against the outline (x, y in base units -> the test's answer):
+    // the placement tries the same corners again and again.
+    mutable std::unordered_map<uint64_t, int8_t> tested;
 };
 
 // Two components can overlap only when their layer classes are compatible: either takes pads on
@@ -127,6 +133,10 @@ int compTableInit(int mode);
 // The layer class of a component: 0 pads on several layers, -1 none on a routing layer, else the
 // slot of its single layer in `layers` (which grows as single layers are met).
 int compLayerClass(int32_t comp, std::vector<int32_t>& layers);
+// The place unit in base units: `least` (the unit at which the board fits 16 bits) or the next
+// larger one that keeps the placement grid (gx, gy) whole, so that every place lies on the grid.
+int64_t gridDivisor(int64_t least, int32_t gx, int32_t gy);
+// The place divisor and the board limits in place units.
 void placeBoardLimits();
 int16_t snapToPlaceX(int32_t v);
 int16_t snapToPlaceY(int32_t v);
