@@ -43,6 +43,7 @@
 #include "platform/message_box.h"
 #include "platform/text.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -378,6 +379,19 @@ platform::HeldFileLock& headlessLock() {
     return lock;
 }
 
+// The headless run's host on the real clock: a batch's summary gives the time the run took, and
+// a timed status message lasts as long as it does in the window.
+class RealClockHost : public EngineHost {
+public:
+    uint32_t tickCount() override {
+        using namespace std::chrono;
+        return uint32_t(duration_cast<milliseconds>(steady_clock::now() - start_).count());
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
 int32_t headlessFileLock(const char* path, int32_t lock) {
     if (lock == 0 && path && !headlessLock().holds(path) && platform::isFileLocked(path)) {
         std::fprintf(stderr, "NimbPCB: %s is in use by another application and was not written\n", path);
@@ -411,7 +425,7 @@ int runHeadless(const std::vector<std::string>& givenArgs) {
         SetWorkFolder(fs::absolute(LoadFilename, ec).parent_path().c_str());
     }
     removeStaleUndoFilesInWorkFolder();
-    EngineHost host;
+    RealClockHost host;
     if (UiInit(nullptr, &host, "NimbPCB") != 1) {
         std::fprintf(stderr, "NimbPCB: the board database library did not start\n");
         return 1;
@@ -438,10 +452,18 @@ int runHeadless(const std::vector<std::string>& givenArgs) {
     const DbLockCallback previous = SetLockCallback(&headlessFileLock);
     // Switches p and i: the batch autoplacement of the design's placement strategy, started as
     // placement mode starts it in the window; with k it saves and asks to close.
+    // Switch i without p (or l): route mode's start resumes the batch autorouting of the design's
+    // strategy, sweep by sweep, as in the window; with k the routed design is saved and the
+    // program asked to close.
     bool batchSaved = true;
-    if (Flags['p' - 'a'] && Flags['i' - 'a']) {
+    const char* batchWork = nullptr;
+    if (Flags['i' - 'a'] && !Flags['l' - 'a']) {
         const bool save = Flags['k' - 'a'] != 0;
-        host.command(cmd::PlaceMode);
+        batchWork = Flags['p' - 'a'] ? "placed" : "routed";
+        if (Flags['p' - 'a'])
+            host.command(cmd::PlaceMode);
+        else
+            uigraph_enterRouteMode(ModeRoute);
         runBatch(host);
         batchSaved = !save || (!host.posted.empty() && host.posted.front() == cmd::CloseProgram);
     }
@@ -457,7 +479,9 @@ int runHeadless(const std::vector<std::string>& givenArgs) {
     installSubsystems(false);
     UiReset();
     if (!batchSaved) {
-        std::fprintf(stderr, "NimbPCB: the placed design was not saved\n");
+        const std::string why = host.lastMessage();
+        std::fprintf(stderr, "NimbPCB: the %s design was not saved as %s%s%s\n", batchWork, SaveFilename,
+                     why.empty() ? "" : ": ", why.c_str());
         return 1;
     }
     return 0;

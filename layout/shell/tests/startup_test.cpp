@@ -565,6 +565,42 @@ TEST(NimbPCBProgram, SwitchesPIAndKPlaceTheBoardAndSaveItUnderTheSecondName) {
     EXPECT_EQ(check.output.substr(0, check.output.find(" connections")), "components 8 outside 0") << check.output;
 }
 
+// Switches i and k without a window and without p: route mode's start routes the placed board by
+// its strategy's sweeps and saves it under the second name, as the saved file read with nothing
+// of the suite shows; the board opened stays as it was. A second name in a folder that cannot be
+// written ends with status 1, the name in the message, and no file there.
+TEST(NimbPCBProgram, SwitchesIAndKRouteTheBoardAndSaveItUnderTheSecondNameOrFailWhenItCannot) {
+    tsn::test::TempDir dir("pcb-program-");
+    const std::filesystem::path board = dir / "board.qel";
+    std::filesystem::copy_file(TSN_FLOW_BOARD_PLACED, board);
+    const std::string opened = tsn::test::readFile(board);
+    const auto boardState = [](const std::filesystem::path& path) {
+        const auto check = tsn::test::runTool(
+            {tsn::test::pythonProgram(),
+             (tsn::test::projectDir() / "layout/placement/tests/placed_board_check.py").string(), path.string()});
+        return check.output;
+    };
+    ASSERT_NE(boardState(board).find("unrouted 10"), std::string::npos) << boardState(board);
+
+    const std::filesystem::path routed = dir / "routed.qel";
+    const auto r = nimbpcb({"-b", "-i", "-k", board.string(), routed.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(boardState(routed), "components 8 outside 0 connections 10 unrouted 0\n");
+    EXPECT_EQ(tsn::test::readFile(board), opened) << "the board opened is not written over";
+    const std::string log = tsn::test::readFile(dir / "layout.log");
+    EXPECT_NE(log.find("10 of 10 connections routed (100%)"), std::string::npos) << log;
+
+    // A file stands where the second name's folder should be: nothing can be written there.
+    tsn::test::writeFile(dir / "blocked", "a file, not a folder");
+    const std::filesystem::path unwritable = dir / "blocked" / "routed.qel";
+    const auto refused = nimbpcb({"-b", "-i", "-k", board.string(), unwritable.string()});
+    EXPECT_EQ(refused.exitCode, 1) << refused.output;
+    EXPECT_NE(refused.output.find("the routed design was not saved as " + unwritable.string()), std::string::npos)
+        << refused.output;
+    EXPECT_FALSE(std::filesystem::exists(unwritable));
+    EXPECT_EQ(tsn::test::readFile(board), opened);
+}
+
 // Switch v beside a marker script: the program fills the board's pours and lists them, or checks
 // them, instead of stopping for want of a pour engine.
 TEST_F(AppTest, SwitchVBesideAMarkerScriptListsAndChecksTheBoardsPours) {
