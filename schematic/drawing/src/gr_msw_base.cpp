@@ -199,11 +199,11 @@ void grMSWBase::zoomToRect(const zbox& rect) {
     zpoint newExtent;
     getVisibleArea(nullptr, &newExtent);
     if (newExtent.x > 0 && newExtent.y > 0) {
-        if (newExtent.x < newExtent.y)
-            zoom_ = static_cast<int32_t>(int64_t{zoom_} * oldExtent.y / newExtent.y);
-        else
-            zoom_ = static_cast<int32_t>(int64_t{zoom_} * oldExtent.x / newExtent.x);
-        zoom_ = std::max(zoom_, 10);
+        // The rectangle shows whole: the side that needs the smaller zoom decides, whatever
+        // the shapes of the rectangle and the window.
+        const int64_t byWidth = int64_t{zoom_} * oldExtent.x / newExtent.x;
+        const int64_t byHeight = int64_t{zoom_} * oldExtent.y / newExtent.y;
+        zoom_ = static_cast<int32_t>(std::max<int64_t>(std::min(byWidth, byHeight), 10));
     }
     const zpoint centre{(r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2};
     setZoom(0, &centre);

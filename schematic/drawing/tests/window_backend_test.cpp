@@ -59,6 +59,31 @@ TEST(WindowBackEnd, ZoomingOnACentreNearTheOriginRecordsOverscroll) {
     EXPECT_EQ(w.deviceOf(centre), (zpoint{200, 150})) << "the centre is in the middle of the window";
 }
 
+// Zooming to a rectangle shows all of it on a window of 400 × 300 pixels, whichever side of
+// the rectangle is the longer and whether or not it is shaped like the window; one side fills
+// the window.
+TEST(WindowBackEnd, ZoomToARectangleShowsAllOfIt) {
+    const zbox rects[] = {
+        {100, 100, 500, 200}, // much wider than the window
+        {100, 100, 200, 500}, // taller than wide
+        {100, 100, 440, 400}, // wider than tall, yet taller than the window's shape
+        {0, 0, 400, 300},     // the window's shape
+    };
+    for (const zbox& r : rects) {
+        SCOPED_TRACE(::testing::Message() << r.x1 << "," << r.y1 << " " << r.x2 << "," << r.y2);
+        windowFixture w;
+        w.env.zoomToRect(r);
+        const zpoint topLeft = w.deviceOf({r.x1, r.y1});
+        const zpoint bottomRight = w.deviceOf({r.x2, r.y2});
+        EXPECT_GE(topLeft.x, 0);
+        EXPECT_GE(topLeft.y, 0);
+        EXPECT_LE(bottomRight.x, 400);
+        EXPECT_LE(bottomRight.y, 300);
+        const int32_t spare = std::min(400 - (bottomRight.x - topLeft.x), 300 - (bottomRight.y - topLeft.y));
+        EXPECT_LE(spare, 4) << "one side fills the window";
+    }
+}
+
 TEST(WindowBackEnd, ZoomStepsThatWouldLeaveNoWindowAreRefused) {
     windowFixture w;
     for (int i = 0; i < 20; ++i)

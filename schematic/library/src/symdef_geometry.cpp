@@ -59,8 +59,12 @@ int symdef::placedBounds(int32_t x, int32_t y, int32_t rotation, int mirrored, z
     return 0;
 }
 
-int symdef::extent(zbox& box, bool withTexts) const {
-    box = {width, height, 0, 0};
+namespace {
+
+// The extent of a symbol's graphics, with its pins (and their shown texts) and its own shown
+// properties as asked.
+int symbolExtent(const symdef& sym, bool withPins, bool withProperties, zbox& box) {
+    box = {sym.width, sym.height, 0, 0};
     auto widen = [&box](zbox b) {
         b.normalize();
         box.x1 = std::min(box.x1, b.x1);
@@ -68,28 +72,36 @@ int symdef::extent(zbox& box, bool withTexts) const {
         box.x2 = std::max(box.x2, b.x2);
         box.y2 = std::max(box.y2, b.y2);
     };
-    for (const auto& g : graphics)
+    for (const auto& g : sym.graphics)
         widen(g->bounds());
-    if (withTexts) {
-        for (attribute* a : attrs) {
+    if (withProperties)
+        for (attribute* a : sym.attrs) {
             if (!a->isShown())
                 continue;
             zbox b;
             a->placedBox(b, zpoint{0, 0}, nullptr, 0, false);
             widen(b);
         }
-        for (const auto& p : pins) {
+    if (withPins)
+        for (const auto& p : sym.pins) {
             zbox b;
             if (p->boundingBox(b))
                 widen(b);
         }
-    }
     return box.x2 < box.x1 || box.y2 < box.y1 ? 1 : 0;
 }
 
+} // namespace
+
+int symdef::extent(zbox& box, bool withTexts) const {
+    return symbolExtent(*this, withTexts, withTexts, box);
+}
+
 bool symdef::placedExtent(const zpoint& position, int32_t rotation, int mirrored, zbox& out) const {
+    // A placed part draws its symbol's graphics and pins; the properties it shows are the
+    // part's own (the symbol's merged into its list), which may hide what the symbol shows.
     zbox box;
-    if (extent(box, true))
+    if (symbolExtent(*this, true, false, box))
         return false;
     const zpoint offset = offsetOf(position, origin);
     zpoint a{box.x1 + offset.x, box.y1 + offset.y};

@@ -257,12 +257,29 @@ zbox schView::fitArea(const zbox& extent) {
 }
 
 int schView::zoomFit() {
+    return fit(true);
+}
+
+int schView::refit() {
+    return fit(false);
+}
+
+viewEntry schView::shownView() const {
+    if (!env_)
+        return viewEntry{{}, 0, 0};
+    zpoint origin;
+    env_->getVisibleArea(&origin, nullptr);
+    return viewEntry{origin, env_->zoom(), currentPageNumber()};
+}
+
+int schView::fit(bool saveView) {
     if (!env_)
         return 1;
     int l = 0, t = 0, r = 0, b = 0;
     currentDrawenv scope(env_);
     const bool empty = !page_ || page_->getItemExtent(&l, &t, &r, &b) != 0 || r <= l || b <= t;
-    pushView();
+    if (saveView)
+        pushView();
     if (empty) {
         for (const int32_t step : zoomStepsBetween(env_->zoom(), rememberedZoom_))
             env_->setZoom(step, nullptr);

@@ -1,10 +1,14 @@
 // The view engine on the image back end: pages shown and changed, the view stack, the zoom
 // commands with Zoom Previous restoring the exact zoom, Fit's area and grid snapping.
+#include "capture/attr_list.h"
+#include "capture/attribute.h"
 #include "capture/cfg_keys.h"
 #include "capture/gr_window.h"
 #include "capture/page.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
+
+#include "item_fixture.h"
 
 #include <tsn_test/support.h>
 
@@ -165,6 +169,63 @@ TEST(SchView, PagesAndZoomOnTheImageBackEnd) {
     EXPECT_TRUE(view.runCommand(viewcmd::zoomPrevious));
     EXPECT_EQ(image.zoom(), fitted);
     EXPECT_FALSE(view.runCommand(1));
+}
+
+// What Fit fits: a text that is not drawn makes no room, one that is drawn does. The symbol
+// carries a long NOTE far right of its box; the part hides its own copy of it, keeps it shown,
+// or carries one of its own. The page's extent (what Fit zooms to) and the part's follow.
+TEST(FitExtent, HiddenTextsMakeNoRoom) {
+    enum class note { none, symbolOnly, hiddenOnPart, shownOnPart, ownHidden };
+    const struct {
+        const char* name;
+        note on;
+        bool widens;
+    } rows[] = {
+        {"without the property", note::none, false},
+        {"the symbol's property shown through the part", note::symbolOnly, true},
+        {"the symbol's property hidden on the part", note::hiddenOnPart, false},
+        {"a property of the part's own, shown", note::shownOnPart, true},
+        {"a property of the part's own, hidden", note::ownHidden, false},
+    };
+    grImage image(800, 600);
+    currentDrawenv scope(&image);
+    const auto longNote = [](zpoint at) {
+        auto* a = new attribute("NOTE", "a long note drawn far right of the part");
+        a->setOrigin(at);
+        return a;
+    };
+    zbox plain{};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::itemFixture f;
+        symdef* sym = test::addSymbol(f.symbols, "NOTED", 's', {"1", "2"}, {{akREFDES, "N?"}});
+        if (row.on == note::symbolOnly || row.on == note::hiddenOnPart)
+            sym->addAttribute(longNote({300, 0}));
+        part* p = test::placePartWith(f.pg, "NOTED", sym, {});
+        p->moveBy(zpoint{100, 100});
+        if (row.on == note::hiddenOnPart || row.on == note::shownOnPart || row.on == note::ownHidden) {
+            attribute* own = longNote({300, 0});
+            if (row.on != note::shownOnPart)
+                own->hide();
+            if (attribute* like = p->attrs->findLike(*own))
+                p->attrs->remove(like);
+            p->attrs->append(own);
+        }
+        f.pg->updateTextExtents();
+        zbox extent{};
+        ASSERT_EQ(f.pg->getItemExtent(&extent.x1, &extent.y1, &extent.x2, &extent.y2), 0);
+        zbox bounds{};
+        p->getBounds(&bounds);
+        if (row.on == note::none) {
+            plain = extent;
+            EXPECT_LT(extent.x2, bounds.x2 + 100) << "the pins and the reference only";
+            continue;
+        }
+        if (row.widens)
+            EXPECT_GE(extent.x2, bounds.x1 + 300) << "the note is drawn";
+        else
+            EXPECT_EQ(extent, plain) << "nothing drawn, no room";
+    }
 }
 
 // A digit added by hand to a coordinate on page 1 makes its text longer than the index says,

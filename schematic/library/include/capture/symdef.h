@@ -162,8 +162,10 @@ public:
     void placedBox(int32_t x, int32_t y, int mirrored, int32_t rotation, zbox* box) const {
         placedBounds(x, y, rotation, mirrored, box);
     }
-    // 1 when empty, else 0.
+    // The graphics, with texts also the shown properties and the pins; 1 when empty, else 0.
     int extent(zbox& box, bool withTexts) const;
+    // What a placed part draws of the symbol (graphics and pins, not the symbol's properties),
+    // placed at the position.
     bool placedExtent(const zpoint& position, int32_t rotation, int mirrored, zbox& out) const;
     gprim* bodyRectangle(bool search) const;
     gprim* addGraphic(std::unique_ptr<gprim> g);

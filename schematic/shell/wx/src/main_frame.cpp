@@ -192,8 +192,10 @@ CChildFrame::CChildFrame(CMainFrame* parent, CVschedDoc& document)
         // it is shown at, so that Fit fits it.
         if (!shown_) {
             shown_ = true;
-            if (doc_->getSchematic() && doc_->getSchematic()->pageCount() > 0)
-                view_->showPage(1);
+            if (doc_->getSchematic() && doc_->getSchematic()->pageCount() > 0 && view_->showPage(1) == 0) {
+                opening_ = view_->shownView();
+                fittedAt_ = window_->GetClientSize();
+            }
             if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent()))
                 main->CallAfter([main, doc = doc_] {
                     main->updateFrameCounts(*doc);
@@ -201,6 +203,15 @@ CChildFrame::CChildFrame(CMainFrame* parent, CVschedDoc& document)
                 });
         }
         const wxSize client = window_->GetClientSize();
+        if (opening_ && view_->shownView() != *opening_)
+            opening_.reset();
+        if (opening_ && client != fittedAt_) {
+            // The window took its size after the first page was fitted (a layout, a frame
+            // placed or maximised): the opening view is fitted to the size it now has.
+            view_->refit();
+            opening_ = view_->shownView();
+            fittedAt_ = client;
+        }
         if (frozen_ && middle_.state() == middleButtonTool::mode::dragZoom) {
             // While a drag-zoom is held the window shows its frozen picture and the zoom's lines.
             frozen_->copyTo(window_->backing(), zbox{0, 0, client.x, client.y}, zpoint{0, 0});
@@ -368,6 +379,7 @@ bool CChildFrame::runCommand(int command) {
         return false;
     // No command runs under a pan in progress.
     programAutoPan().stop();
+    opening_.reset();
     const selectionFacts facts = commandFacts();
     // The action handler is offered the command first: the editor runs the editing commands
     // and saves through its own command.
@@ -428,6 +440,7 @@ void CChildFrame::onUpdateCommand(wxUpdateUIEvent& event) {
 }
 
 void CChildFrame::onKey(wxKeyEvent& event) {
+    opening_.reset();
     const int modifiers = keyModifiers(event);
     const int key = viewKeyOf(event.GetKeyCode());
     const int command = key ? viewCommandOfKey(modifiers, key) : 0;
@@ -457,6 +470,8 @@ void CChildFrame::onKey(wxKeyEvent& event) {
 }
 
 void CChildFrame::onMouse(wxMouseEvent& event) {
+    if (event.GetEventType() != wxEVT_MOTION)
+        opening_.reset();
     // A button pressed on a floating window behind another brings it to the front, active.
     if (event.ButtonDown())
         if (documentArea* area = areaOf(this); area && area->floating() && area->current() != this)

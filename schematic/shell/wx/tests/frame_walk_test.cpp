@@ -1414,5 +1414,79 @@ TEST_F(newDesignWalk, AClickOnAJustPlacedPartsValueTextPicksTheText) {
     EXPECT_EQ(others, was.output) << "the part's other texts stay where they were";
 }
 
+// The analog example opened from File > Open, nothing repainted or panned after: the window
+// shows its page fitted to the window it opened in, every part's box inside the client area
+// with the part drawn in it. A smaller frame before the designer touches the view fits the page
+// to the smaller window; once the designer has zoomed, a new size keeps the zoom.
+TEST_F(frameWalk, TheAnalogExampleOpensWithEveryPartInTheWindow) {
+    for (const char* f : {"analog.sch", "analog.slb", "analog.lib", "filter.sch"})
+        fs::copy_file(tsn::test::projectDir() / "examples/analog" / f, install.work / f);
+    const fs::path analog = install.work / "analog.sch";
+    const fileChooser chooserWas = setFileChooser([&](const fileChooserRequest&) -> std::optional<std::string> {
+        return analog.string();
+    });
+    CChildFrame* preamp = frame->activeChild();
+    clickFileCommand(framecmd::fileOpen);
+    setFileChooser(chooserWas);
+    ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != preamp; }));
+    CChildFrame* opened = frame->activeChild();
+    wxDrawWindow& drawing = opened->drawWindow();
+    ASSERT_TRUE(win::waitUntilLaidOut(drawing));
+    ASSERT_TRUE(win::settleUntil([&] { return opened->view().currentPage() != nullptr; }));
+    win::settle(20);
+
+    // Every part's box on the window's picture, and the ink in it.
+    const auto everyPartShows = [&](const std::string& shotName) {
+        const wxImage shown = win::clientShot(drawing);
+        win::saveShot(shown, shotName);
+        const wxSize client = drawing.GetClientSize();
+        ASSERT_EQ(shown.GetSize(), client);
+        const std::vector<schitem*> parts = visibleItems(opened->view().currentPage()->parts);
+        ASSERT_EQ(parts.size(), 5u);
+        for (schitem* part : parts) {
+            zbox box{};
+            part->getBounds(&box);
+            zpoint a{box.x1, box.y1}, b{box.x2, box.y2};
+            {
+                currentDrawenv scope(&drawing.env());
+                drawing.env().logicalToDevice(a);
+                drawing.env().logicalToDevice(b);
+            }
+            const wxRect onScreen(wxPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
+                                  wxPoint(std::max(a.x, b.x), std::max(a.y, b.y)));
+            SCOPED_TRACE(::testing::Message() << shotName << ": the part at " << box.x1 << "," << box.y1
+                                              << ", zoom " << opened->view().zoomLevel());
+            EXPECT_TRUE(wxRect(client).Contains(onScreen))
+                << onScreen.x << "," << onScreen.y << " " << onScreen.width << "x" << onScreen.height << " in "
+                << client.x << "x" << client.y;
+            int ink = 0;
+            const wxRect inside = onScreen.Intersect(wxRect(client));
+            for (int y = inside.y; y < inside.GetBottom(); ++y)
+                for (int x = inside.x; x < inside.GetRight(); ++x)
+                    if (shown.GetRed(x, y) < 128 || shown.GetGreen(x, y) < 128 || shown.GetBlue(x, y) < 128)
+                        ++ink;
+            EXPECT_GT(ink, 0) << "the part is drawn in its box";
+        }
+    };
+    everyPartShows("frame_walk_analog_opened.png");
+    const int32_t openedZoom = opened->view().zoomLevel();
+
+    const wxSize clientBefore = drawing.GetClientSize();
+    frame->SetSize(0, 0, 960, 760);
+    ASSERT_TRUE(win::settleUntil([&] { return drawing.GetClientSize() != clientBefore; }));
+    ASSERT_TRUE(win::settleUntil([&] { return opened->view().zoomLevel() < openedZoom; }))
+        << "fitted to the smaller window";
+    win::settle(10);
+    everyPartShows("frame_walk_analog_smaller.png");
+
+    keyInDrawing(WXK_PAGEUP, 0); // Zoom In: the designer's own view from now on
+    ASSERT_FALSE(HasFailure());
+    const viewEntry designers = opened->view().shownView();
+    frame->SetSize(0, 0, 1280, 1024);
+    ASSERT_TRUE(win::settleUntil([&] { return drawing.GetClientSize() == clientBefore; }));
+    win::settle(10);
+    EXPECT_EQ(opened->view().shownView(), designers) << "a view the designer changed stays";
+}
+
 } // namespace
 } // namespace capture

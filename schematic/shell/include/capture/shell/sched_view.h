@@ -35,6 +35,7 @@ struct viewEntry {
     zpoint origin{};
     int32_t zoom = 100;
     int page = 0;
+    bool operator==(const viewEntry&) const = default;
 };
 
 // Saved views for Zoom Previous: at most 20; a twenty-first push drops the oldest. Two entries
@@ -103,6 +104,12 @@ public:
     void zoomEntirePage();
     // 1 when there is no window to fit in, else 0.
     int zoomFit();
+    // Fits the page shown again without saving the view shown for Zoom Previous: a window's
+    // opening view, when the window takes another size before the designer changes the view.
+    // 1 when there is no window to fit in, else 0.
+    int refit();
+    // The view shown (visible origin, zoom, page); a zero entry without a window.
+    viewEntry shownView() const;
     void panTo(const zpoint& centre);
     // Zooms so that the area fills the window (Zoom Area), saving the view first.
     void zoomArea(const zbox& area);
@@ -152,6 +159,7 @@ public:
     static zbox fitArea(const zbox& extent);
 
 private:
+    int fit(bool saveView);
     void afterChange();
     bool scrollByCodes(int hCode, int hPosition, int vCode, int vPosition, bool stopAtEnd);
 

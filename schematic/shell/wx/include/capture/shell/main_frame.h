@@ -41,6 +41,7 @@ class pkgdef;
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace capture {
@@ -190,6 +191,11 @@ private:
     wxDrawWindow* window_;
     zpoint shownBars_{-1, -1}; // the scroll bars' positions last shown
     bool shown_ = false;
+    // The view the first page opened in and the client size it was fitted to: fitted again
+    // when the window takes another size, until the designer changes the view or gives the
+    // window input.
+    std::optional<viewEntry> opening_;
+    wxSize fittedAt_;
     CMainFrame* main_;
     wxString title_;
     bool closing_ = false;
