@@ -65,6 +65,12 @@ const RuleBit ruleBits[] = {
     {DrPadEntry, 0x20},   {DrSmdPlanes, 0x04},  {DrTestPoints, 0x10},
 };
 constexpr int32_t detailShapesBit = 0x100;
+int32_t ruleBitsShown() {
+    int32_t bits = 0;
+    for (const RuleBit& r : ruleBits)
+        bits |= r.bit;
+    return bits;
+}
 const int checkBoxes[] = {DrPlaceCheck, DrSpacingCheck, DrNetRules,  DrContinuity, DrViaSpacing,
                           DrOffGridVias, DrPadEntry,    DrSmdPlanes, DrTestPoints, DrPourSpacing};
 
@@ -322,7 +328,9 @@ bool CSetUpDesignRulesDlg::applyDefaultNet() {
 void CSetUpDesignRulesDlg::applyCheckSwitches() {
     const ControlStore& c = controls;
     Preferences& p = preferences();
-    int32_t rules = 0;
+    // Bits no box of the sheet shows (0x1, which the shipped settings set, and 0x80) keep
+    // their value.
+    int32_t rules = p.DRC_RULES & ~(ruleBitsShown() | detailShapesBit);
     for (const RuleBit& r : ruleBits)
         if (c.checked(r.control))
             rules |= r.bit;

@@ -172,11 +172,12 @@ TEST_F(DesignRulesTest, TheDefaultNetAndTheCheckSwitchesAreStoredOnOk) {
     EXPECT_TRUE(flags & NetFlagTestPoint);
     EXPECT_EQ(getField(h.defaultNet, NetRec::width), UiUnitsToBase("12", 0));
     const pcb::Preferences& p = pcb::preferences();
-    EXPECT_EQ(p.DRC_RULES, 0x02 | 0x100);
+    // 0x1 and 0x80 have no box on the sheet: they keep their value.
+    EXPECT_EQ(p.DRC_RULES, 0x02 | 0x100 | 0x01 | 0x80);
     EXPECT_EQ(p.DO_ROUTE_SPACE_CHECK, 0);
     EXPECT_EQ(p.HIDE_KNOWN_GOOD_DRC, 0);
     const std::string ini = tsn::test::readFile(dir / "NimbPCB.ini");
-    EXPECT_NE(ini.find("DRC_RULES=258"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("DRC_RULES=387"), std::string::npos) << ini;
 }
 
 TEST_F(DesignRulesTest, TheRunButtonChecksWithTheSwitchesAndIsOffInTheOrderingWizard) {
