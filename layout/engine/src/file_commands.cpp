@@ -9,6 +9,7 @@
 #include "pcb/launch.h"
 #include "pcb/messages.h"
 #include "pcb/program_ini.h"
+#include "pcb/quad_tree.h"
 #include "pcb/route_grid.h"
 #include "pcb/selection.h"
 
@@ -61,6 +62,7 @@ bool haveActive() {
 
 // The design loaded into a database of its own replaces the one that was open (`old`).
 void dropDatabase(uint8_t old) {
+    MzQTreeClose(); // the checks' tree holds the old design's objects
     const uint8_t fresh = GetActiveDatabase();
     SetActiveDatabase(old);
     DeleteActiveDatabase();
@@ -68,6 +70,9 @@ void dropDatabase(uint8_t old) {
 }
 
 void afterLoad() {
+    // A tree a check built over the design open before (or over a design a program closed without
+    // this file's commands) is not this design's.
+    MzQTreeClose();
     DbCalcMinMax(0, 0);
     DbRec h;
     DbGet(&h);
@@ -178,6 +183,7 @@ void FileNew(const std::string& templ) {
         CreateDatabase("untitled.qel");
         DbInit();
     }
+    MzQTreeClose();
     DbRec h;
     DbGet(&h);
     h.drillChartPos[0] = h.drillChartPos[1] = 0;

@@ -6,6 +6,7 @@
 #include "board_generator.h"
 #include "walkthrough_board.h"
 
+#include "pcb/quad_tree.h"
 #include "pcb/batch.h"
 #include "pcb/commands.h"
 #include "pcb/engine_host.h"
@@ -51,6 +52,7 @@
 #include "boarddb/union_access.h"
 
 #include "platform/atomic_file.h"
+#include <functional>
 #include <algorithm>
 #include <cmath>
 #include <array>
@@ -692,6 +694,36 @@ TEST_F(CommandSpine, FailedOpenKeepsTheOpenDesign) {
     EXPECT_EQ(pcb::fileState().currentDesignName, path);
     EXPECT_EQ(host->open((dir.path() / "missing.qel").string()), 0);
     EXPECT_EQ(dumpRecords(), start);
+}
+
+// The checks' tree a rule check built over one design is never asked about the next: picks
+// and checks on the new design would find the old design's objects (a route started on a
+// ratsnest line after a Check Design on another board found nothing).
+TEST_F(CommandSpine, TheChecksTreeOfTheDesignBeforeGoesWithIt) {
+    const std::string path = openAmplifier();
+    const std::string copy = (dir.path() / "copy.qel").string();
+    std::filesystem::copy_file(path, copy);
+    const std::vector<std::pair<const char*, std::function<int()>>> replacements = {
+        {"open", [&] { return host->open(copy); }},
+        {"new from a template", [&] { return pcb::UFileCommand(pcb::filecmd::New, path); }},
+        {"new without a template", [&] { return pcb::UFileCommand(pcb::filecmd::New, (dir.path() / "none.tpl").string()); }},
+        {"start-up load", [&] {
+             std::strcpy(LoadFilename, path.c_str());
+             return pcb::FileStartupLoad();
+         }},
+    };
+    for (const auto& [name, replace] : replacements) {
+        pcb::MzQTreeInit();
+        ASSERT_EQ(pcb::mzQTreeValid, 1) << name;
+        ASSERT_EQ(replace(), 1) << name;
+        EXPECT_EQ(pcb::mzQTreeValid, 0) << name;
+    }
+    // A design that fails to open leaves the open one, and its tree, as they were.
+    pcb::MzQTreeInit();
+    std::ofstream(dir.path() / "bad.qel") << "not a design";
+    EXPECT_EQ(host->open((dir.path() / "bad.qel").string()), 0);
+    EXPECT_EQ(pcb::mzQTreeValid, 1);
+    pcb::MzQTreeClose();
 }
 
 TEST_F(CommandSpine, FailedSaveLeavesTheFileAndItsBackupAlone) {
