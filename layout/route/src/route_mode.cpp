@@ -81,6 +81,9 @@ public:
         // Automatic test points run from artwork mode as from route mode.
         if (mode == ModeArtwork && command == 30298 && routeModeHooks().testPoints)
             return guarded([&] { return routeModeHooks().testPoints(command); }, 1);
+        // Length tuning from artwork mode (the mode cancelled its tool and checked switch u).
+        if (mode == ModeArtwork && command == 30656 && routeModeHooks().tuneLengths)
+            return guarded([&] { return routeModeHooks().tuneLengths(command); }, 1);
         return EngineServices::modeCommand(mode, command);
     }
     int routerAlloc() override {

@@ -332,6 +332,14 @@ void installInteractiveRoute(bool on) {
     // Route mode's autoroute commands (30270, 30272, 30276) route the selected connections.
     routeModeHooks().autoroute =
         on ? [](int command) { return RouteSelectCommand(command); } : std::function<int(int)>();
+    // Artwork mode's 30656 tunes the nets short of their rules, as the route tool's does.
+    routeModeHooks().tuneLengths = on ? [](int) {
+        if (NetLengthTune() == 1)
+            host().invalidateView();
+        else
+            UBeep();
+        return 1;
+    } : std::function<int(int)>();
 }
 
 } // namespace pcb

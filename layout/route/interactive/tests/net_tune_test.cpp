@@ -4,6 +4,7 @@
 // one undo takes the tuning back. Locked copper and diagonal segments get no bumps.
 #include "route_session.h"
 
+#include "pcb/commands.h"
 #include "pcb/drc/checks.h"
 #include "pcb/route/interactive/net_length.h"
 
@@ -107,6 +108,20 @@ TEST_F(NetTune, LockedCopperAndNetsWithoutRulesAreLeftAlone) {
     ASSERT_EQ(pcb::NetLengthTune(), 1);
     EXPECT_EQ(cornersOf(conns[0]).size(), 2u) << "the locked route is not tuned";
     EXPECT_EQ(cornersOf(conns[1]).size(), 2u) << "a net without rules is not tuned";
+}
+
+// Artwork mode hands 30656 on (its tool cancelled, switch u set): the router's services run the
+// same tuning as the route tool.
+TEST_F(NetTune, ArtworkModesTuningCommandReachesTheTuning) {
+    const auto conns = startStraight(12, 4);
+    const int net = netOf(conns[0]);
+    Flags['u' - 'a'] = 1;
+    const double before = pcb::NetLength(net, 0);
+    setMinimum(net, int32_t(before) + 5 * g);
+    host->window().tool = 0; // artwork mode has cancelled its tool before handing the command on
+    ASSERT_EQ(pcb::services().modeCommand(pcb::ModeArtwork, 30656), 1);
+    EXPECT_GT(cornersOf(conns[0]).size(), 2u) << "bumps were pushed into the route";
+    EXPECT_GE(pcb::NetLength(net, 0), before + 5 * g - 1);
 }
 
 } // namespace

@@ -23,6 +23,7 @@ struct RouteModeHooks {
     std::function<int(int command)> cleanupDesign; // 30244
     std::function<int(int command)> fanout;        // 30958 all components, 30962 the board, 30964 part tool
     std::function<int(int command)> viaStitching;  // 30554, 30556
+    std::function<int(int command)> tuneLengths;   // 30656 from artwork mode (switch u): net length tuning
     // The pre-route fan-out's consent to a batch run (1 go on); empty: go on.
     std::function<int()> preRouteFanout;
     // The escape search of one pin for the pin dispersion (the router's fan-out path search):
