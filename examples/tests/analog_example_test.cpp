@@ -309,7 +309,7 @@ TEST(AnalogExample, BadInputIsReportedAndNothingIsWrittenHalf) {
              if (design)
                  return;
              std::string text = tsn::test::readFile(folder / "analog.sch");
-             text.insert(text.find("a 0 ap 9 0 0 0 hln 100 REFDES=R1\n"), "a 0 s 13 0 0 0 hln 100 Model=*NOMODEL*\n");
+             text.insert(text.find("a 0 ap 9 0 0 -4 hln 100 REFDES=R1\n"), "a 0 s 0 0 0 0 hln 100 Model=*NOMODEL*\n");
              tsn::test::writeFile(folder / "analog.sch", text);
          },
          nlcode::warnings, 2525, true},

@@ -12,8 +12,8 @@ namespace capture::test {
 // The set-ups the example carries: bias point, a DC sweep of V1, an AC sweep and a transient.
 analysisSet analogExampleSetups();
 
-// Writes analog.sch and filter.sch into the folder (beside a copy of analog.slb and analog.lib
-// unless the folder is the bundled one); answers "" or what failed.
+// Writes analog.sch and filter.sch into the folder, beside a copy of analog.slb and analog.lib;
+// in the bundled folder it writes analog.slb anew. Answers "" or what failed.
 std::string writeAnalogExample(const std::string& folder);
 
 // Two instances of the filter block in a chain, for the names inside blocks: chain.sch holds V1

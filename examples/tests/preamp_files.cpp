@@ -25,9 +25,6 @@ namespace fs = std::filesystem;
 // Where the pins of a part placed at (x, y) connect: R and C 1 at (x, y), 2 at (x + 40, y);
 // LM358 IN- (x, y), IN+ (x, y + 20), OUT (x + 60, y + 10), V+ (x + 30, y - 10), V- (x + 30,
 // y + 30); a port at (x, y). Wires end on pins or on each other, never cross a pin.
-namespace {
-
-// Each text of the part that its symbol has too takes the symbol's place, size and alignment.
 void placeTextsAsTheSymbolHasThem(part& p) {
     const symdef* sym = p.getSymbol();
     if (!sym || !p.attrs)
@@ -43,8 +40,6 @@ void placeTextsAsTheSymbolHasThem(part& p) {
         own->vJust = fromSymbol->vJust;
     }
 }
-
-} // namespace
 
 std::string writePreampExample(const std::string& folder) {
     const fs::path bundled = tsn::test::projectDir() / "examples" / "preamp";

@@ -5,7 +5,14 @@
 
 #include <string>
 
+namespace capture {
+class part;
+}
+
 namespace capture::test {
+
+// Each text of the part that its symbol has too takes the symbol's place, size and alignment.
+void placeTextsAsTheSymbolHasThem(part& p);
 
 // Writes preamp.sch into the folder, copying the two libraries from the bundled example when the
 // folder is another; answers "" or what failed.
