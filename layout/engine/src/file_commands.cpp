@@ -62,7 +62,6 @@ bool haveActive() {
 
 // The design loaded into a database of its own replaces the one that was open (`old`).
 void dropDatabase(uint8_t old) {
-    MzQTreeClose(); // the checks' tree holds the old design's objects
     const uint8_t fresh = GetActiveDatabase();
     SetActiveDatabase(old);
     DeleteActiveDatabase();

@@ -19,28 +19,10 @@
 #include "boarddb/ps_rec.h"
 #include "boarddb/strategies.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-namespace {
-
-// The headless host on the real clock: the batch's summary gives the time the placement took.
-class RunHost : public pcb::EngineHost {
-public:
-    uint32_t tickCount() override {
-        return uint32_t(
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_)
-                .count());
-    }
-
-private:
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3 && argc != 5) {
@@ -61,7 +43,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pcb_autoplace_run: the board database library did not start\n");
         return 1;
     }
-    RunHost host;
+    pcb::RealClockHost host;
     if (host.open(board) != 1) {
         std::fprintf(stderr, "pcb_autoplace_run: cannot open %s: %s\n", board.c_str(),
                      host.lastMessage().c_str());

@@ -43,7 +43,6 @@
 #include "platform/message_box.h"
 #include "platform/text.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -378,19 +377,6 @@ platform::HeldFileLock& headlessLock() {
     static platform::HeldFileLock lock;
     return lock;
 }
-
-// The headless run's host on the real clock: a batch's summary gives the time the run took, and
-// a timed status message lasts as long as it does in the window.
-class RealClockHost : public EngineHost {
-public:
-    uint32_t tickCount() override {
-        using namespace std::chrono;
-        return uint32_t(duration_cast<milliseconds>(steady_clock::now() - start_).count());
-    }
-
-private:
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-};
 
 int32_t headlessFileLock(const char* path, int32_t lock) {
     if (lock == 0 && path && !headlessLock().holds(path) && platform::isFileLocked(path)) {

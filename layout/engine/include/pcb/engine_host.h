@@ -9,6 +9,7 @@
 #include "pcb/engine_state.h"
 #include "pcb/host.h"
 
+#include <chrono>
 #include <deque>
 #include <string>
 #include <vector>
@@ -54,6 +55,19 @@ private:
     std::vector<std::string> reports_; // every box and logged message, in order
     TextBlock text_;
     EngineWindow window_;
+};
+
+// The headless host on the real clock, for programs run from the command line: a batch's
+// summary gives the time the run took, and a timed status message lasts its real time.
+class RealClockHost : public EngineHost {
+public:
+    uint32_t tickCount() override {
+        using namespace std::chrono;
+        return uint32_t(duration_cast<milliseconds>(steady_clock::now() - start_).count());
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
 // The start of a command-line tool on a board: BoardDb's work folder becomes the board's folder
