@@ -32,23 +32,26 @@ dialogTemplate threeButtonTemplate(int defaultId) {
     return t;
 }
 
+// The message area of an n-line template holds a line more than n at about 70 characters a
+// line, so that the longest text the template is chosen for shows whole once it is wrapped at
+// word breaks.
 dialogTemplate checkTemplate(int lines, bool withCancel) {
     dialogTemplate t;
     t.name = std::string(withCancel ? "DLGCHECK_" : "DLGCHECKOK_") + std::to_string(lines) + "_LINE";
     t.title = "";
-    t.width = 260;
-    const int messageHeight = lines * 10;
+    t.width = 320;
+    const int messageHeight = (lines + 1) * 10;
     t.height = messageHeight + 50;
     t.controls = {
         ctl(mgrCheck::icon, K::label, "!", 7, 7, 20, 20),
-        ctl(mgrCheck::message, K::label, "", 34, 7, 218, messageHeight),
+        ctl(mgrCheck::message, K::label, "", 34, 7, 278, messageHeight),
         ctl(mgrCheck::dontShow, K::check,
             withCancel ? "Don't show this dialog again." : "Don't show this dialog box again.", 34,
             messageHeight + 12, 150, 10),
-        ctl(dlgid::ok, K::defaultButton, "OK", withCancel ? 144 : 202, messageHeight + 28, 50, 14),
+        ctl(dlgid::ok, K::defaultButton, "OK", withCancel ? 204 : 262, messageHeight + 28, 50, 14),
     };
     if (withCancel)
-        t.controls.push_back(ctl(dlgid::cancel, K::button, "Cancel", 202, messageHeight + 28, 50, 14));
+        t.controls.push_back(ctl(dlgid::cancel, K::button, "Cancel", 262, messageHeight + 28, 50, 14));
     return t;
 }
 

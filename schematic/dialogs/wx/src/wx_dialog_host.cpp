@@ -31,6 +31,16 @@ namespace capture {
 
 namespace {
 
+// A label's text; one made to hold several lines (no resizing of its own) is wrapped at its
+// width. A line break of the platform ("\r\n") is one line break.
+void showLabel(wxStaticText& label, const std::string& text) {
+    wxString shown = wxString::FromUTF8(text);
+    shown.Replace("\r\n", "\n");
+    label.SetLabel(shown);
+    if (label.HasFlag(wxST_NO_AUTORESIZE))
+        label.Wrap(label.GetSize().x);
+}
+
 // A dialog window over a legacy dialog: the widgets by control id, kept in step with the store.
 class legacyWindow : public wxDialog {
 public:
@@ -156,9 +166,15 @@ private:
             w = t;
             break;
         }
-        case controlKind::label:
-            w = new wxStaticText(this, wid, text, at, size);
+        case controlKind::label: {
+            // A label two lines tall or more keeps its place and wraps its text at its width,
+            // as the platform's static text does; a one-line label keeps its text on one line.
+            const bool wraps = size.y >= GetCharHeight() * 3 / 2;
+            auto* l = new wxStaticText(this, wid, wxEmptyString, at, size, wraps ? wxST_NO_AUTORESIZE : 0);
+            showLabel(*l, c.text);
+            w = l;
             break;
+        }
         case controlKind::group:
             w = new wxStaticBox(this, wid, text, at, size);
             break;
@@ -294,6 +310,8 @@ private:
             }
             if (cb->GetValue().utf8_string() != s->text)
                 cb->ChangeValue(wxString::FromUTF8(s->text));
+        } else if (auto* label = dynamic_cast<wxStaticText*>(w)) {
+            showLabel(*label, s->text);
         } else {
             w->SetLabel(wxString::FromUTF8(s->text));
         }
