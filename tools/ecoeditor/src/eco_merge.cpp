@@ -32,6 +32,14 @@ void reportRenamed(EcoJobState& job, const char* what, int32_t aName, int32_t bN
     ecoReportRenamed(job, what, aName, bName);
 }
 
+// A component that stays but takes another part name or value from B: the report lists the
+// change, as it lists every other change the netlist brings.
+void reportChanged(EcoJobState& job, const char* ref, const char* what, int32_t aName, int32_t bName) {
+    const std::string from = ecoNameText(aName), to = ecoNameText(bName);
+    if (from != to)
+        job.report.line(ecoFormat("Component %s %s changed from %s to %s\n", ref, what, from.c_str(), to.c_str()));
+}
+
 bool mirroredBit(const uint8_t* comp) {
     return (getField(comp, boarddb::CompRec::state) & boarddb::CompStateMirrored) != 0;
 }
@@ -137,6 +145,10 @@ int32_t mergeComponents(EcoJobState& job) {
                 !rebuildPackage(job, c, rec, getField(aRec, boarddb::CompRec::footprint)))
                 result = 0;
             setField(aRec, boarddb::CompRec::package, int16_t(package));
+            reportChanged(job, ref, "part", getField(aRec, boarddb::CompRec::partName),
+                          getField(rec, boarddb::CompRec::partName));
+            reportChanged(job, ref, "value", getField(aRec, boarddb::CompRec::value),
+                          getField(rec, boarddb::CompRec::value));
             setField(aRec, boarddb::CompRec::partName, getField(rec, boarddb::CompRec::partName));
             setField(aRec, boarddb::CompRec::value, getField(rec, boarddb::CompRec::value));
             CompPut(id, aRec);

@@ -270,6 +270,27 @@ TEST_F(EcoMergeProgram, NetlistBringsOwnFootprintsAttributesPinMapsAndNetColours
     });
 }
 
+// A value or part changed in the schematic reaches the board and the report says so: a report
+// that reads as if nothing changed would hide what Accept sends to the board.
+TEST_F(EcoMergeProgram, AChangedValueOrPartIsListedInTheReport) {
+    netlist("before", amplifier);
+    ASSERT_EQ(eco("", "template.qel", "before.mnl", "before.qel").exitCode, 0) << report;
+    std::string changed = replaced(amplifier, "VALUE=\"10K\"", "VALUE=\"22K\"");
+    changed = replaced(changed, "Q1 \"2N3904\"", "Q1 \"2N2222\"");
+    netlist("after", changed);
+    const auto r = eco("", "before.qel", "after.mnl", "after.qel");
+    ASSERT_EQ(r.exitCode, 0) << r.output << report;
+    EXPECT_TRUE(reported("Component R1 value changed from 10K to 22K\n")) << report;
+    EXPECT_TRUE(reported("Component Q1 part changed from 2N3904 to 2N2222\n")) << report;
+    EXPECT_FALSE(reported("no changes were made\n*EOF*")) << report;
+    EXPECT_FALSE(reported("Component R2 ")) << report << "an unchanged component is not listed";
+    onBoard(work / "after.qel", [] {
+        uint8_t r1[boarddb::CompRec::size];
+        CompGet(CompFind("R1"), r1);
+        EXPECT_EQ(mergeName(getField(r1, boarddb::CompRec::value)), "22K");
+    });
+}
+
 TEST_F(EcoMergeProgram, SwitchRCarriesNetAttributesOfAnOlderDesign) {
     // B: the amplifier whose net VCC has widths by layer; A: the same design without them.
     netlist("plain", amplifier);
