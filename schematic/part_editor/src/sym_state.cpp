@@ -1,5 +1,6 @@
 #include "capture/part_editor/sym_state.h"
 
+#include "capture/cfg_keys.h"
 #include "capture/gprim.h"
 #include "capture/pindef.h"
 #include "capture/pkgdef.h"
@@ -24,6 +25,11 @@ zpoint symState::extent() const {
     if (e.y < 2)
         e.y = origin.y + 100;
     return e;
+}
+
+scrollSpan symState::scrolling() const {
+    return scrollSpan{extent(), {0, 0}, static_cast<int32_t>(cfg::symFinePanDelta.value),
+                      static_cast<int32_t>(cfg::symCoarsePanDelta.value)};
 }
 
 symMode symState::setModeForDrag(int kind) {

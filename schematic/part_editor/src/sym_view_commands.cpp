@@ -1,4 +1,4 @@
-// The part editor's Fit and Previous, and the view stack every zoom fills.
+// The part editor's Fit, Previous and scrolling, and the view stack every zoom and scroll fills.
 #include "capture/part_editor/sym_commands.h"
 
 #include "capture/cfg_keys.h"
@@ -57,6 +57,25 @@ int symCommands::zoomPrevious(symState& state) {
     state.views.pop_back();
     host_.zoomToArea(previous);
     return 0;
+}
+
+bool symCommands::scroll(symState& state, int hCode, int hPosition, int vCode, int vPosition, bool stopAtEnd) {
+    const std::optional<zbox> now = host_.visibleArea();
+    if (!now)
+        return false;
+    const std::optional<zpoint> by = scrollMove(state.scrolling(), {now->x1, now->y1},
+                                                {now->x2 - now->x1, now->y2 - now->y1}, hCode, hPosition, vCode,
+                                                vPosition, stopAtEnd);
+    if (!by)
+        return false;
+    pushView(state);
+    host_.scrollBy(by->x, by->y);
+    return true;
+}
+
+zpoint symCommands::scrollBarPositions(const symState& state) {
+    const std::optional<zbox> now = host_.visibleArea();
+    return now ? capture::scrollBarPositions(state.scrolling(), {now->x1, now->y1}) : zpoint{100, 100};
 }
 
 } // namespace capture

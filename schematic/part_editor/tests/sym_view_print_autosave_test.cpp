@@ -73,6 +73,52 @@ TEST_F(viewPrintAutosave, FitShowsTheSymbolsExtentAndPreviousStepsBackThroughThe
     EXPECT_EQ(host.zoomedTo.x2, half.x2);
 }
 
+// The window scrolls by the part editor's own pan steps (a line symFinePanDelta, a page
+// symCoarsePanDelta percent of what is shown), never the schematic's; each scroll can be stepped
+// back with Previous, and an auto-pan step toward the right stops at the drawing's end.
+TEST_F(viewPrintAutosave, ScrollingTakesThePartEditorsPanSteps) {
+    ASSERT_EQ(editor.open(library(), "LM358"), 0);
+    struct kept {
+        int64_t fine = cfg::symFinePanDelta.value, coarse = cfg::symCoarsePanDelta.value,
+                schFine = cfg::FinePanDelta.value, schCoarse = cfg::CoarsePanDelta.value;
+        ~kept() {
+            cfg::symFinePanDelta.setValue(fine);
+            cfg::symCoarsePanDelta.setValue(coarse);
+            cfg::FinePanDelta.setValue(schFine);
+            cfg::CoarsePanDelta.setValue(schCoarse);
+        }
+    } settings;
+    cfg::symFinePanDelta.setValue(5);
+    cfg::symCoarsePanDelta.setValue(50);
+    cfg::FinePanDelta.setValue(25);
+    cfg::CoarsePanDelta.setValue(90);
+    struct row {
+        int hCode, vCode;
+        zpoint by;
+    };
+    const row rows[] = {{scrollcode::lineDown, scrollcode::none, {20, 0}},
+                        {scrollcode::pageDown, scrollcode::none, {200, 0}},
+                        {scrollcode::none, scrollcode::pageUp, {0, -150}},
+                        {scrollcode::none, scrollcode::lineUp, {0, -15}},
+                        {scrollcode::top, scrollcode::none, {-100, 0}}};
+    for (const row& r : rows) {
+        host.zoomedTo = {100, 100, 500, 400}; // 400 by 300 shown
+        EXPECT_TRUE(editor.commands.scroll(editor.state, r.hCode, 0, r.vCode, 0, false));
+        EXPECT_EQ(host.zoomedTo, (zbox{100 + r.by.x, 100 + r.by.y, 500 + r.by.x, 400 + r.by.y}))
+            << r.hCode << " " << r.vCode;
+    }
+    ASSERT_EQ(editor.runCommand(symcmd::zoomPrevious), 0);
+    EXPECT_EQ(host.zoomedTo, (zbox{100, 100, 500, 400})) << "the view before the scroll";
+
+    // The drawing ends left of what is shown: an auto-pan step to the right is not taken, one
+    // to the left is.
+    const zpoint extent = editor.state.extent();
+    host.zoomedTo = {0, 0, extent.x + 10, extent.y + 10};
+    EXPECT_FALSE(editor.commands.scroll(editor.state, scrollcode::pageDown, 0, scrollcode::none, 0, true));
+    EXPECT_TRUE(editor.commands.scroll(editor.state, scrollcode::pageUp, 0, scrollcode::none, 0, true));
+    EXPECT_LT(host.zoomedTo.x1, 0);
+}
+
 TEST(symPrintLayoutTest, FitIsOneBelowTheExactShareAndLargeReportsAreTiledColumnByColumn) {
     struct row {
         const char* what;

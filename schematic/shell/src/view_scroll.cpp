@@ -1,5 +1,5 @@
-// The scroll bars of a schematic view: how far a scroll-bar code moves the view, and where the
-// bars stand for the area shown.
+// The scroll bars of a schematic view: the page's extent with its border strips, the move of a
+// scroll-bar code, and where the bars stand for the area shown.
 #include "capture/shell/sched_view.h"
 
 #include "capture/cfg_keys.h"
@@ -8,46 +8,9 @@
 #include "capture/page.h"
 #include "capture/zborder.h"
 
-#include <algorithm>
-#include <cmath>
+#include <optional>
 
 namespace capture {
-
-int32_t scrollAmount(int code, int position, int32_t origin, int32_t extent, int32_t total, int32_t margin,
-                     int32_t fine, int32_t coarse) {
-    const auto share = [extent](int32_t percent, int32_t sign) {
-        const int32_t d = percent * extent / 100;
-        return d == 0 ? sign : sign * d;
-    };
-    switch (code) {
-    case scrollcode::lineUp:
-        return share(fine, -1);
-    case scrollcode::lineDown:
-        return share(fine, 1);
-    case scrollcode::pageUp:
-        return share(coarse, -1);
-    case scrollcode::pageDown:
-        return share(coarse, 1);
-    case scrollcode::thumbPosition:
-        return total * position / 100 - origin - margin;
-    case scrollcode::top:
-        return -origin;
-    case scrollcode::bottom:
-        return total - origin;
-    default:
-        return 0;
-    }
-}
-
-int scrollBarPosition(int32_t origin, int32_t margin, int32_t total) {
-    if (total == 0)
-        return 100;
-    const double exact = (static_cast<double>(origin) + margin) * 100.0 / total;
-    int position = static_cast<int>(std::trunc(exact));
-    if (exact - position > 0.5)
-        ++position;
-    return std::clamp(position, 0, 100);
-}
 
 bool schView::getExtent(zpoint& size, zpoint& margin) const {
     if (!env_ || !page_)
@@ -82,19 +45,14 @@ bool schView::scrollByCodes(int hCode, int hPosition, int vCode, int vPosition, 
     currentDrawenv scope(env_);
     zpoint origin, extent;
     env_->getVisibleArea(&origin, &extent);
-    const auto fine = static_cast<int32_t>(cfg::FinePanDelta.value);
-    const auto coarse = static_cast<int32_t>(cfg::CoarsePanDelta.value);
-    const int32_t dx = scrollAmount(hCode, hPosition, origin.x, extent.x, size.x, margin.x, fine, coarse);
-    const int32_t dy = scrollAmount(vCode, vPosition, origin.y, extent.y, size.y, margin.y, fine, coarse);
-    if (dx == 0 && dy == 0)
-        return false;
-    // Stepping toward the right or the bottom stops once the view shows the drawing's end there.
-    const bool room = (origin.x + extent.x < size.x || dx == 0) && (origin.y + extent.y < size.y || dy == 0);
-    if (stopAtEnd && !room && dx >= 0 && dy >= 0)
+    const scrollSpan span{size, margin, static_cast<int32_t>(cfg::FinePanDelta.value),
+                          static_cast<int32_t>(cfg::CoarsePanDelta.value)};
+    const std::optional<zpoint> by = scrollMove(span, origin, extent, hCode, hPosition, vCode, vPosition, stopAtEnd);
+    if (!by)
         return false;
     pushView();
     const bool drawing = env_->beginDraw(drawNow, nullptr, nullptr) != 0;
-    env_->scrollBy(dx, dy);
+    env_->scrollBy(by->x, by->y);
     if (drawing)
         env_->endDraw(false, false);
     afterChange();
@@ -107,9 +65,7 @@ zpoint schView::scrollBarPositions() const {
         return {100, 100};
     zpoint origin, extent;
     env_->getVisibleArea(&origin, &extent);
-    if (size.x == 0 || size.y == 0)
-        return {100, 100};
-    return {scrollBarPosition(origin.x, margin.x, size.x), scrollBarPosition(origin.y, margin.y, size.y)};
+    return capture::scrollBarPositions(scrollSpan{size, margin}, origin);
 }
 
 } // namespace capture

@@ -5,6 +5,7 @@
 #include "capture/draw_env.h"
 #include "capture/gr_wprint.h"
 #include "capture/part_editor/sym_draw.h"
+#include "capture/shell/window_cursors.h"
 #include "capture/symdef.h"
 #include "capture/wx_draw_window.h"
 #include "capture/wx_print_preview.h"
@@ -21,6 +22,7 @@
 #include <wx/statusbr.h>
 #include <wx/textdlg.h>
 #include <wx/toolbar.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -135,11 +137,27 @@ void wxSymHost::zoomToArea(const zbox& area) {
     frame_.canvas_->invalidate(nullptr, true);
 }
 
+void wxSymHost::scrollBy(int32_t dx, int32_t dy) {
+    if (!frame_.canvas_)
+        return;
+    grWindow& env = frame_.canvas_->env();
+    currentDrawenv scope(&env);
+    const bool drawing = env.dc() != nullptr;
+    if (!drawing)
+        env.beginDraw(drawNow, nullptr, nullptr);
+    env.scrollBy(dx, dy);
+    if (!drawing)
+        env.endDraw(false, false);
+    frame_.canvas_->invalidate(nullptr, true);
+}
+
 std::optional<zbox> wxSymHost::visibleArea() {
     if (!frame_.canvas_)
         return std::nullopt;
-    const zpoint o = frame_.canvas_->env().visibleOrigin();
-    const zpoint e = frame_.canvas_->env().visibleExtent();
+    // What the client area shows at the present mapping, scroll bars and scrolling past the
+    // drawing's top left included.
+    zpoint o, e;
+    frame_.canvas_->env().getVisibleArea(&o, &e);
     return zbox{o.x, o.y, o.x + e.x, o.y + e.y};
 }
 
@@ -168,7 +186,7 @@ CSymFrame::CSymFrame(wxWindow* parent)
     : wxFrame(parent, wxID_ANY, "Part Editor", wxDefaultPosition, wxSize(900, 640)),
       editor_(std::make_unique<symEditor>(host_)) {
     CreateStatusBar();
-    canvas_ = new wxDrawWindow(this, wxID_ANY);
+    canvas_ = new wxDrawWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL);
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(canvas_, 1, wxEXPAND);
     if (sidePaneFactory() && (sidePane_ = sidePaneFactory()(*this)) != nullptr)
@@ -184,7 +202,24 @@ CSymFrame::CSymFrame(wxWindow* parent)
             env.drawGrid(&area);
         drawSymbolEditor(editor_->state, nullptr);
         env.endDraw(false, false);
+        // The scroll bars follow every change of the area shown, once the paint is over
+        // (showing a bar may change the client size).
+        wxWeakRef<CSymFrame> self(this);
+        CallAfter([self] {
+            if (self)
+                self->showScrollPositions();
+        });
     });
+    // Scroll codes as the platform numbers them: line up 0, line down 1, page up 2, page
+    // down 3, thumb position 4, top 6, bottom 7.
+    for (const wxEventTypeTag<wxScrollWinEvent>& type :
+         {wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
+          wxEVT_SCROLLWIN_THUMBRELEASE, wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM})
+        canvas_->Bind(type, &CSymFrame::onScroll, this);
+    // The program's auto-pan controller serves this window as it serves the schematic windows:
+    // its timer ticks here, and its steps scroll by pages of the part editor's coarse delta.
+    canvas_->setTimerHandler([](int32_t id) { (void)programAutoPan().onTimer(id); });
+    canvas_->setScrollHandler([this](int32_t horizontal, int32_t vertical) { scrollStep(horizontal, vertical); });
     buildMenus();
     buildPinTool();
     for (const wxEventTypeTag<wxMouseEvent>& type :
@@ -268,6 +303,8 @@ void CSymFrame::buildMenus() {
 }
 
 void CSymFrame::runCommand(int id) {
+    // No command runs under a pan in progress.
+    programAutoPan().stop();
     if (id == symcmd::close) {
         Close();
         return;
@@ -340,11 +377,48 @@ void CSymFrame::zoomToSymbol() {
     canvas_->invalidate(nullptr, true);
 }
 
+void CSymFrame::onScroll(wxScrollWinEvent& event) {
+    const wxEventType type = event.GetEventType();
+    const int code = type == wxEVT_SCROLLWIN_LINEUP         ? scrollcode::lineUp
+                     : type == wxEVT_SCROLLWIN_LINEDOWN     ? scrollcode::lineDown
+                     : type == wxEVT_SCROLLWIN_PAGEUP       ? scrollcode::pageUp
+                     : type == wxEVT_SCROLLWIN_PAGEDOWN     ? scrollcode::pageDown
+                     : type == wxEVT_SCROLLWIN_THUMBRELEASE ? scrollcode::thumbPosition
+                     : type == wxEVT_SCROLLWIN_TOP          ? scrollcode::top
+                                                            : scrollcode::bottom;
+    const bool vertical = event.GetOrientation() == wxVERTICAL;
+    const int position = event.GetPosition();
+    if (vertical)
+        (void)editor_->commands.scroll(editor_->state, scrollcode::none, 0, code, position, false);
+    else
+        (void)editor_->commands.scroll(editor_->state, code, position, scrollcode::none, 0, false);
+    // The bar shows where the window stands, also when it could not go where it was put.
+    showScrollPositions();
+}
+
+void CSymFrame::scrollStep(int32_t horizontal, int32_t vertical) {
+    if (!editor_->commands.scroll(editor_->state, horizontal, 0, vertical, 0, true))
+        return;
+    // The gesture under way follows the pointer to where it now stands on the drawing.
+    if (pressed_ && dragging_) {
+        const zpoint p = canvas_->cursorPosition();
+        editor_->act.doAction(symevent::drag, logicalOf(wxPoint(p.x, p.y)));
+    }
+    canvas_->Update();
+}
+
+void CSymFrame::showScrollPositions() {
+    canvas_->showScrollPositions(editor_->commands.scrollBarPositions(editor_->state));
+}
+
 void CSymFrame::onMouse(wxMouseEvent& event) {
     const wxEventType type = event.GetEventType();
     const zpoint at = logicalOf(event.GetPosition());
     symAct& act = editor_->act;
     if (type == wxEVT_LEFT_DOWN) {
+        // The window in use shows the program's cursors and pans with the settings of now.
+        setCursorWindow(canvas_);
+        applyAutoPanSettings();
         canvas_->SetFocus();
         pressPixel_ = event.GetPosition();
         pressed_ = true;
@@ -353,6 +427,7 @@ void CSymFrame::onMouse(wxMouseEvent& event) {
         if (!canvas_->HasCapture())
             canvas_->CaptureMouse();
     } else if (type == wxEVT_LEFT_UP) {
+        programAutoPan().stop();
         if (canvas_->HasCapture())
             canvas_->ReleaseMouse();
         if (pressed_)
@@ -362,6 +437,12 @@ void CSymFrame::onMouse(wxMouseEvent& event) {
         act.doAction(symevent::doubleClick, at);
         pressed_ = false;
     } else if (type == wxEVT_MOTION) {
+        // While Auto-Pan is on (F5, Options > Pan and Zoom), the controller watches the pointer
+        // and scrolls while it rests in an edge zone during a drag.
+        if (cfg::symAutoPan) {
+            setCursorWindow(canvas_);
+            (void)programAutoPan().onMouseMove(canvas_, event.GetX(), event.GetY(), event.LeftIsDown());
+        }
         if (pressed_ && event.LeftIsDown()) {
             // A drag begins once the pointer has left the press point by two pixels.
             const wxPoint d = event.GetPosition() - pressPixel_;
@@ -372,7 +453,9 @@ void CSymFrame::onMouse(wxMouseEvent& event) {
         } else {
             act.doAction(symevent::hover, at);
         }
-        canvas_->SetCursor(act.cursor() == 13 ? wxCursor(wxCURSOR_SIZING) : wxNullCursor);
+        // The pan cursor stays while the pointer rests in an edge zone.
+        if (programAutoPan().zone() == 0)
+            canvas_->SetCursor(act.cursor() == 13 ? wxCursor(wxCURSOR_SIZING) : wxNullCursor);
     } else if (type == wxEVT_RIGHT_UP) {
         act.doAction(symevent::cancel, at);
     }

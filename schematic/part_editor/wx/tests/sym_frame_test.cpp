@@ -6,6 +6,7 @@
 
 #include "capture/cfg_keys.h"
 #include "capture/pindef.h"
+#include "capture/shell/window_cursors.h"
 #include "capture/symdef.h"
 #include "capture/wx_draw_window.h"
 #include "platform/message_box.h"
@@ -100,6 +101,71 @@ TEST_F(partEditorWindow, MouseAndKeysDrawTheSymbolAndTheSavedLibraryFollows) {
     EXPECT_EQ(boxes.back(), "Save changes to part C?");
     answer = platform::MbResult::No;
     EXPECT_TRUE(frame->Close());
+    settle(10);
+}
+
+// The program's auto-pan controller serves the part editor: a drag held at the window's right
+// edge moves the drawing while Auto-Pan (symAutoPan) is on, and is left alone while it is off.
+// The scroll bars step by the part editor's pan steps.
+TEST_F(partEditorWindow, AnEdgeDragAutoPansAndTheBarsStepByThePartEditorsDeltas) {
+    struct kept {
+        int64_t on = cfg::symAutoPan.value, size = cfg::AutoPanSize.value, delay = cfg::AutoPanSensitivity.value,
+                coarse = cfg::symCoarsePanDelta.value;
+        ~kept() {
+            cfg::symAutoPan.value = on;
+            cfg::AutoPanSize.value = size;
+            cfg::AutoPanSensitivity.value = delay;
+            cfg::symCoarsePanDelta.value = coarse;
+        }
+    } settings;
+    cfg::AutoPanSize.value = 5;
+    cfg::AutoPanSensitivity.value = 50;
+    CSymFrame* frame = openCapacitor();
+    ASSERT_NE(frame, nullptr);
+    wxDrawWindow& canvas = frame->drawWindow();
+    // Close in on the symbol's top left corner: the rest of the drawing lies right of the window.
+    canvas.env().zoomToRect(zbox{0, 0, 30, 20});
+    canvas.invalidate(nullptr, true);
+    settle(5);
+    const auto origin = [&] {
+        zpoint o;
+        canvas.env().getVisibleArea(&o, nullptr);
+        return o;
+    };
+    const wxSize client = canvas.GetClientSize();
+    const wxPoint middle(client.x / 2, client.y / 2), rightEdge(client.x - 3, client.y / 2);
+
+    cfg::symAutoPan.value = 0;
+    const zpoint before = origin();
+    win::pressAt(canvas, middle);
+    win::moveOn(canvas, rightEdge);
+    settle(5);
+    EXPECT_EQ(programAutoPan().zone(), 0) << "Auto-Pan off: the controller is not fed";
+    win::release();
+    settle(5);
+    EXPECT_EQ(origin(), before);
+
+    cfg::symAutoPan.value = 1;
+    win::pressAt(canvas, middle);
+    win::moveOn(canvas, rightEdge);
+    EXPECT_TRUE(win::settleUntil([&] { return origin().x > before.x; }))
+        << "the drawing moves while the drag rests at the right edge";
+    win::release();
+    settle(5);
+    EXPECT_EQ(programAutoPan().zone(), 0) << "the drag's end stops the controller";
+
+    // A page of the horizontal bar is symCoarsePanDelta percent of the width shown.
+    cfg::symCoarsePanDelta.value = 40;
+    const zpoint from = origin();
+    zpoint shown;
+    canvas.env().getVisibleArea(nullptr, &shown);
+    wxScrollWinEvent page(wxEVT_SCROLLWIN_PAGEUP, 0, wxHORIZONTAL);
+    page.SetEventObject(&canvas);
+    canvas.GetEventHandler()->ProcessEvent(page);
+    settle(5);
+    EXPECT_EQ(origin().x, from.x - 40 * shown.x / 100);
+    answer = platform::MbResult::No;
+    frame->Close();
     settle(10);
 }
 

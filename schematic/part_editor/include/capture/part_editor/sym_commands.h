@@ -192,6 +192,13 @@ public:
     int zoomFit(symState& state);
     int zoomPrevious(symState& state);
     static zbox fitArea(const symState& state);
+    // Scrolls the window by scroll-bar codes of both axes (scrollcode::none leaves one alone) with
+    // the part editor's pan steps; the view before goes on the stack. With `stopAtEnd` (the
+    // auto-pan steps) no step is taken toward the right or the bottom once the window shows the
+    // end of the drawing there. True when the window moved.
+    bool scroll(symState& state, int hCode, int hPosition, int vCode, int vPosition, bool stopAtEnd);
+    // Where the scroll bars stand (0..100) for what the window shows.
+    zpoint scrollBarPositions(const symState& state);
 
     // ---- autosave ----
     // The copies of the libraries with the edited symbol in them, written atomically beside the

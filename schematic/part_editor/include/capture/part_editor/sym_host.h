@@ -7,6 +7,7 @@
 #include "capture/print_preview_pages.h"
 #include "graphics/geometry.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -39,6 +40,8 @@ public:
     virtual void zoomToArea(const zbox& area) { (void)area; }
     // The area the window shows now; none without a window.
     virtual std::optional<zbox> visibleArea() { return std::nullopt; }
+    // Moves what the window shows by (dx, dy) drawing units, at the same zoom.
+    virtual void scrollBy(int32_t dx, int32_t dy) { (void)dx, (void)dy; }
     // Shows the pages in a print preview until the designer closes it: 0 when shown, nonzero
     // without a preview.
     virtual int showPrintPreview(const printPreviewPages& pages) {
@@ -62,6 +65,9 @@ public:
     void redraw() override { ++redraws; }
     void zoomToArea(const zbox& area) override { zoomedTo = area; }
     std::optional<zbox> visibleArea() override { return zoomedTo; }
+    void scrollBy(int32_t dx, int32_t dy) override {
+        zoomedTo = {zoomedTo.x1 + dx, zoomedTo.y1 + dy, zoomedTo.x2 + dx, zoomedTo.y2 + dy};
+    }
     // Hands the pages to `previewed` (the pages live only during the call); without it there
     // is no preview.
     int showPrintPreview(const printPreviewPages& pages) override;

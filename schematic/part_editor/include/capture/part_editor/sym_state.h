@@ -10,6 +10,7 @@
 
 #include "capture/part_editor/sym_selection.h"
 #include "capture/part_editor/sym_undo.h"
+#include "capture/scroll_steps.h"
 #include "graphics/geometry.h"
 
 #include <cstdint>
@@ -70,8 +71,12 @@ public:
     symState(const symState&) = delete;
     symState& operator=(const symState&) = delete;
 
-    // The window's extent in drawing units (21.202 getExtent).
+    // The window's extent in drawing units: the symbol's box beyond the origin and a margin of
+    // 40, or the origin and 100 without a symbol.
     zpoint extent() const;
+    // What the window scrolls over: the extent, and the part editor's pan steps (Options > Pan
+    // and Zoom: symFinePanDelta a line, symCoarsePanDelta a page).
+    scrollSpan scrolling() const;
     // Sets mode 8, 10, 12 or 14 for drag kinds 1-4, else 1; answers the previous mode.
     symMode setModeForDrag(int kind);
     // Forgets the gesture, the selection and the history; deletes the libraries and the symbol.

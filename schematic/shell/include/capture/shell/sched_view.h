@@ -4,6 +4,7 @@
 // environment. No toolkit here: the window is whatever drawing environment the view is given
 // (a screen window, or an image for batch runs and tests).
 
+#include "capture/scroll_steps.h"
 #include "graphics/geometry.h"
 
 #include <cstdint>
@@ -51,22 +52,6 @@ public:
 private:
     std::deque<viewEntry> entries_;
 };
-
-// Scroll-bar codes, as the platform numbers them.
-namespace scrollcode {
-inline constexpr int lineUp = 0, lineDown = 1, pageUp = 2, pageDown = 3, thumbPosition = 4, thumbTrack = 5,
-                     top = 6, bottom = 7, none = 255;
-} // namespace scrollcode
-
-// How far one axis scrolls for a scroll-bar code, in drawing units: a line is `fine` percent of
-// the visible extent, a page `coarse` percent (at least one unit either way); a thumb position
-// p (0..100) goes to p percent of the drawing's extent `total`, measured from -margin; top and
-// bottom go to either end. Thumb tracking and unknown codes scroll nothing.
-int32_t scrollAmount(int code, int position, int32_t origin, int32_t extent, int32_t total, int32_t margin,
-                     int32_t fine, int32_t coarse);
-// A scroll bar's position (0..100) for a visible origin on a drawing of `total` units whose
-// positions count from -margin; 100 for an empty drawing.
-int scrollBarPosition(int32_t origin, int32_t margin, int32_t total);
 
 // The steps of drawenv::setZoom (one, or two where no single step lands on it) that take
 // `current` to `target` exactly; the nearest single step when none does.

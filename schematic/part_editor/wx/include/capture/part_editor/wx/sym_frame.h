@@ -18,6 +18,7 @@
 #include <vector>
 
 class wxMouseEvent;
+class wxScrollWinEvent;
 
 namespace capture {
 
@@ -41,6 +42,7 @@ public:
     void zoomBy(int step, int x, int y) override;
     void zoomToArea(const zbox& area) override;
     std::optional<zbox> visibleArea() override;
+    void scrollBy(int32_t dx, int32_t dy) override;
     // The framework's print preview, modal: returns when the designer closes it.
     int showPrintPreview(const printPreviewPages& pages) override;
 
@@ -86,6 +88,11 @@ private:
     void buildMenus();
     void buildPinTool();
     void onMouse(wxMouseEvent& event);
+    // A step of the scroll bars, or of the auto-pan controller (both axes, stopping at the
+    // drawing's end toward the right and the bottom); a drag under way follows the pointer.
+    void onScroll(wxScrollWinEvent& event);
+    void scrollStep(int32_t horizontal, int32_t vertical);
+    void showScrollPositions();
     void onKey(wxKeyEvent& event);
     void onClose(wxCloseEvent& event);
     // The program's window closing takes this one with it: the save questions come first.
