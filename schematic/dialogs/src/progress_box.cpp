@@ -301,4 +301,19 @@ dialog* progressBox::boxDialog() {
     return shared().up ? shared().box.get() : nullptr;
 }
 
+namespace {
+progressBox* theProgramBox = nullptr;
+}
+
+progressBox& programProgressBox() {
+    if (theProgramBox)
+        return *theProgramBox;
+    static progressBox fallback(nullptr, nullptr);
+    return fallback;
+}
+
+void setProgramProgressBox(progressBox* box) {
+    theProgramBox = box;
+}
+
 } // namespace capture

@@ -28,8 +28,28 @@ int32_t hundredthsOfInch(double mm) {
 
 } // namespace
 
+namespace {
+printProgress* theInstalledProgress = nullptr;
+}
+
+printProgress* installedPrintProgress() {
+    return theInstalledProgress;
+}
+
+void installPrintProgress(printProgress* host) {
+    theInstalledProgress = host;
+}
+
 grWPrint::grWPrint(const printerSetup& setup, printProgress* progress)
-    : setup_(setup), progress_(progress ? progress : &quietProgress_) {}
+    : setup_(setup), progress_(progress                   ? progress
+                               : installedPrintProgress() ? installedPrintProgress()
+                                                          : &quietProgress_) {}
+
+bool grWPrint::setPrompt(const std::string& prompt) {
+    if (progress_->setPrompt(prompt))
+        cancelled_ = true;
+    return cancelled_;
+}
 
 grWPrint::~grWPrint() = default;
 
@@ -99,7 +119,9 @@ void grWPrint::applyPageSetup() {
 }
 
 bool grWPrint::userCancelled() {
-    return progress_->cancelled();
+    if (progress_->cancelled())
+        cancelled_ = true;
+    return cancelled_;
 }
 
 int32_t grWPrint::beginDraw(int32_t, zbox*, paintRecord*) {
@@ -111,6 +133,7 @@ int32_t grWPrint::beginDraw(int32_t, zbox*, paintRecord*) {
     lastError_.clear();
     pagesStarted_ = 0;
     refused_ = false;
+    cancelled_ = false;
     if (!bound) {
         if (!setup_.file.empty() && setup_.printableWidth > 0 && setup_.printableHeight > 0)
             own_ = deviceContext::createDocument(

@@ -33,6 +33,7 @@
 #include "platform/message_box.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 namespace capture {
@@ -979,13 +980,26 @@ int schCommands::print(schState& state, bool selectedArea, int preselect) {
                 report(state, editmsg::cannotOpenFile, file);
                 return 1;
             }
+            // The job's box says which page is printed; its Cancel stops the job, which then
+            // leaves the file as it was.
+            int pageNumber = 0;
+            const page* last = nullptr;
             for (const printedSheet& p : printed) {
+                if (p.pg != last)
+                    ++pageNumber;
+                last = p.pg;
+                char prompt[64];
+                std::snprintf(prompt, sizeof prompt, "\nPrinting page %d", pageNumber);
+                if (printer.setPrompt("PDF on " + file + prompt))
+                    break;
                 printer.beginPage();
                 drawSheetAt(*p.pg, p.tile, p.scale, sheet);
                 printer.endPage();
             }
             printer.endDraw(false, false);
         }
+        if (printer.cancelled())
+            return 0;
         if (!printer.lastError().empty()) {
             report(state, editmsg::cannotOpenFile, file + ": " + printer.lastError());
             return 1;

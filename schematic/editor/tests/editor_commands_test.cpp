@@ -12,6 +12,7 @@
 #include "capture/editor/output_dialogs.h"
 #include "capture/epart.h"
 #include "capture/error_reporter.h"
+#include "capture/gr_wprint.h"
 #include "capture/page.h"
 #include "capture/part.h"
 #include "capture/schematic.h"
@@ -103,6 +104,45 @@ TEST_F(editorSession, ZoomAndPanPicksReturnThroughTheViewStack) {
     commands.run(*act, editcmd::cancel);
     EXPECT_EQ(act->getState()->mode, actmode::idle);
     EXPECT_EQ(image.zoom(), fitted);
+}
+
+// Print to File shows its job in the program's progress box: "Initializing printer", then each
+// page's prompt; its Cancel ends the job, which leaves no file and says nothing more.
+TEST_F(editorSession, PrintToFileShowsItsPagesInTheProgressBoxAndItsCancelWritesNothing) {
+    scriptedDialogs dialogs;
+    const ownSettingsFile settings(dir.path() / "NimbCapture.ini");
+    struct programBox : printProgress {
+        std::vector<std::string> prompts;
+        size_t cancelAt = 0; // the prompt whose answer is the Cancel; 0 never
+        bool pressed() const { return cancelAt && prompts.size() >= cancelAt; }
+        void start(const std::string& prompt) override { prompts.push_back(prompt); }
+        bool setPrompt(const std::string& prompt) override {
+            prompts.push_back(prompt);
+            return pressed();
+        }
+        bool cancelled() override { return pressed(); }
+    } box;
+    installPrintProgress(&box);
+    const std::filesystem::path pdf = dir.path() / "printed.pdf";
+    host.answer = pdf.string();
+    box.cancelAt = 3; // Cancel while page 2 begins
+    dialogs.answer([](dialog&) {});
+    commands.run(*act, editcmd::print);
+    ASSERT_GE(box.prompts.size(), 3u);
+    EXPECT_EQ(box.prompts[0], "Initializing printer");
+    EXPECT_EQ(box.prompts[1], "PDF on " + pdf.string() + "\nPrinting page 1");
+    EXPECT_EQ(box.prompts[2], "PDF on " + pdf.string() + "\nPrinting page 2");
+    EXPECT_EQ(box.prompts.size(), 3u) << "no page after the Cancel";
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+
+    box.prompts.clear();
+    box.cancelAt = 0;
+    dialogs.answer([](dialog&) {});
+    commands.run(*act, editcmd::print);
+    EXPECT_EQ(box.prompts.size(), 4u) << "the three pages of the example";
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    installPrintProgress(nullptr);
 }
 
 TEST_F(editorSession, PrintFollowsThePrinterSetUpAndSpreadsALargePrintAcrossSheets) {

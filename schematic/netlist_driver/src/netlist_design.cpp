@@ -49,7 +49,11 @@ int netlistDesign(const netlistRun& run) {
     schematic& design = *run.design;
     schematic& root = run.hierRoot ? *run.hierRoot : *design.root();
     headlessProgress batch;
-    netlistProgress& progress = run.progress ? *run.progress : batch;
+    netlistProgress* host = run.progress ? run.progress : installedNetlistProgress();
+    netlistProgress& progress = host ? *host : batch;
+    const char* prompt = def.kind == nlkind::packaging ? drvtext::collecting : drvtext::netlisting;
+    // The box comes up for the run unless a run around this one put it up already.
+    netlistProgressRun shown(progress, prompt);
 
     std::unique_ptr<flatDesign> privateDesign;
     flatDesign* flat = run.out;
@@ -64,7 +68,7 @@ int netlistDesign(const netlistRun& run) {
     else if (run.hierRoot)
         log.location = design.filePath;
     int status = 0;
-    if (progress.setPrompt(def.kind == nlkind::packaging ? drvtext::collecting : drvtext::netlisting))
+    if (progress.setPrompt(prompt))
         status = nlcode::aborted;
     // A design keeps its path in the stored form; the writers and the files take the native one.
     const std::string designPath =
@@ -130,6 +134,8 @@ int netlistDesign(const netlistRun& run) {
             status = written;
     }
 
+    // The box goes before the outcome's message box comes up.
+    shown.finish();
     if (run.topLevel) {
         reportNetlistOutcome(design, status, def.kind);
         if (status == 0 && log.warned)

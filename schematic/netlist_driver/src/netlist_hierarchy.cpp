@@ -160,7 +160,9 @@ int netlistHierarchy(hierTree* tree, schematic& design, const translatorDef& def
     }
 
     headlessProgress batch;
-    netlistProgress& box = progress ? *progress : batch;
+    netlistProgress* host = progress ? progress : installedNetlistProgress();
+    netlistProgress& box = host ? *host : batch;
+    netlistProgressRun shown(box, drvtext::netlisting);
     int status = 0;
     if (box.setPrompt(drvtext::netlisting))
         status = nlcode::aborted;
@@ -199,6 +201,7 @@ int netlistHierarchy(hierTree* tree, schematic& design, const translatorDef& def
                 mergeStatus(status, expanded);
         node.releaseSchematic();
     }
+    shown.finish();
     if (status != 0)
         reportNetlistOutcome(design, status, def.kind);
     return status;

@@ -44,7 +44,8 @@ int simulatorLine::runBatchSimulation(CVschedDoc& doc, const std::string& circui
         text.replace(at, 2, std::filesystem::path(circuit).filename().string());
     prompt(text);
 
-    progressBox box("Simulation", nullptr);
+    progressBox& box = programProgressBox();
+    box.setTitle("Simulation");
     progressBox::state() = progress::running;
     box.start(text.c_str(), 0, 0, 0);
     simrun::runRequest request;

@@ -113,6 +113,7 @@ int coreStartup(const std::string& iniFromCommandLine) {
     theEventMgr = std::make_unique<eventMgr>();
     setEventMgr(theEventMgr.get());
     theProgressBox = std::make_unique<progressBox>(programName, nullptr);
+    setProgramProgressBox(theProgressBox.get());
     // The dialogs' Help buttons open the program's help documents.
     setHelpViewer([](int topic) { (void)CHelpManager().openDocument(topic); });
     // Simulator names of a design come from the alias file the netlister leaves beside it.
@@ -134,6 +135,7 @@ int coreShutdown() {
     theErrorHandler.reset();
     if (theProgressBox)
         theProgressBox->release();
+    setProgramProgressBox(nullptr);
     theProgressBox.reset();
     setEventMgr(nullptr);
     theEventMgr.reset();

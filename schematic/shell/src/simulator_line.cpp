@@ -170,7 +170,8 @@ int simulatorLine::makeFpgaModels(CVschedDoc& doc) {
     fpgaRunHost& run = fpgaRun();
     const fpgaRunHost kept = run;
     registerFpgaStrings();
-    progressBox box("Brevane", nullptr);
+    progressBox& box = programProgressBox();
+    box.setTitle("Brevane");
     box.start(resText(fpgamsg::creatingModels), 0, 0, 0);
     run.progress = [&box, &kept](const std::string& text) {
         box.setPrompt(text.c_str());

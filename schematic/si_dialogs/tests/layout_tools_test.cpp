@@ -3,12 +3,16 @@
 #include "capture/si_dialogs/layout_tools.h"
 
 #include "capture/cfg_keys.h"
+#include "capture/dialogs/progress_box.h"
+#include "capture/message_log.h"
 #include "capture/schematic.h"
+#include "capture/shell/program_progress.h"
 #include "capture/shell/tool_table.h"
 #include "capture/translator_def.h"
 
 #include <tsn_test/support.h>
 
+#include "dialog_scope.h"
 #include "example_design.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +197,56 @@ TEST(LayoutTools, CreateLayoutNetlistAsksToPackageAndCancelWritesNothing) {
     recordingHost unknown;
     EXPECT_EQ(createLayoutNetlist(unknown, root, "NOSUCH"), 0);
     EXPECT_EQ(unknown.errors, std::vector<std::string>{"2623 NOSUCH"});
+}
+
+// Create Layout Netlist runs under the program's progress box: "Netlisting..." with Cancel, the
+// main window held back meanwhile. A Cancel while it works ends the run with 2431 and
+// "Netlisting aborted." in the design's messages, the old netlist kept; a run left alone takes
+// its box down and writes.
+TEST(LayoutTools, CreateLayoutNetlistRunsUnderTheProgressBoxWhoseCancelAbortsIt) {
+    layoutSettings keep;
+    preampCopy design;
+    cfg::LAYOUTFORMAT.set("PADS");
+    schematic& root = *design.preamp.root;
+    test::dialogScope dialogs;
+    struct frameWindow : progressOwner {
+        bool enabled = true;
+        void enableInput(bool enable) override { enabled = enable; }
+    } frame;
+    progressBox box("Brevane", &frame);
+    hostProgramProgress(&box);
+    const fs::path net = design.file("preamp.net");
+    tsn::test::writeFile(net, "the netlist before\n");
+
+    std::string shownPrompt;
+    bool frameHeld = false;
+    dialogs.host.queueInput([&] {
+        dialog* up = progressBox::boxDialog();
+        ASSERT_NE(up, nullptr);
+        shownPrompt = up->getItemText(progress::promptLabel);
+        frameHeld = !frame.enabled;
+        up->command(progress::cancelButton);
+    });
+    recordingHost cancelled;
+    cancelled.answers = {platform::MbResult::No};
+    EXPECT_EQ(createLayoutNetlist(cancelled, root), 2431);
+    EXPECT_EQ(shownPrompt, "Netlisting...");
+    EXPECT_TRUE(frameHeld) << "the main window takes no input while the box is up";
+    EXPECT_TRUE(frame.enabled);
+    EXPECT_EQ(tsn::test::readFile(net), "the netlist before\n");
+    std::string logged;
+    for (const logRecord& r : root.getMessageLog()->records)
+        logged += r.text + "\n";
+    EXPECT_NE(logged.find("Netlisting aborted."), std::string::npos) << logged;
+
+    recordingHost leftAlone;
+    leftAlone.answers = {platform::MbResult::No};
+    EXPECT_EQ(createLayoutNetlist(leftAlone, root), 0);
+    EXPECT_EQ(progressBox::boxDialog(), nullptr);
+    EXPECT_TRUE(frame.enabled);
+    EXPECT_NE(tsn::test::readFile(net), "the netlist before\n");
+    EXPECT_EQ(dialogs.host.shown.size(), 2u) << "one box for each run";
+    hostProgramProgress(nullptr);
 }
 
 TEST(LayoutTools, TheBackAnnotationLogIsShownOnlyForTheOwnFormatAndWhenItExists) {

@@ -9,6 +9,7 @@
 #include "capture/companion/ipc_sched.h"
 #include "capture/design_document.h"
 #include "capture/dialogs/file_choosers.h"
+#include "capture/dialogs/progress_box.h"
 #include "capture/error_reporter.h"
 #include "capture/name_stepping.h"
 #include "capture/page.h"
@@ -162,11 +163,14 @@ modelCommandResult editModelCommand(schematic& current, page& pg, const std::vec
         const int button = choice.run();
         std::string newName;
         if (button == modelid::editText || button == modelid::editProgram) {
+            // The libraries are searched under the program's progress box; its Cancel ends the
+            // search without a word.
             prompt(stringOf(29083));
             modelDefinitionPlace found;
             std::string candidate = modelName;
+            progressBox& box = programProgressBox();
             if (instanceModel) {
-                prompt(stringOf(29148));
+                box.start(stringOf(29148).c_str(), -1, 0, 0);
                 std::vector<std::string> defined;
                 found = findModelDefinition(setups.set, setups.design_.folder, modelName, &defined);
                 if (found.line > 0)
@@ -175,10 +179,14 @@ modelCommandResult editModelCommand(schematic& current, page& pg, const std::vec
                 std::string searching = resText(29149) ? resText(29149) : "";
                 if (const size_t at = searching.find("%s"); at != std::string::npos)
                     searching.replace(at, 2, modelName);
-                prompt(searching);
+                box.start(searching.c_str(), -1, 0, 0);
                 found = findModelDefinition(setups.set, setups.design_.folder, modelName);
             }
+            const bool cancelled = box.pump() == progress::cancelled;
+            box.finish();
             prompt("");
+            if (cancelled)
+                continue;
             if (found.line <= 0) {
                 errorReporter::showError(modelmsg::notFound, 0, modelName.c_str());
                 continue;
@@ -187,6 +195,7 @@ modelCommandResult editModelCommand(schematic& current, page& pg, const std::vec
             if (button == modelid::editText) {
                 mgrModed editor(candidate, found.library, found.line, instanceModel, target, 0,
                                 &setups.design_);
+                editor.prompt = prompt;
                 if (editor.run() == 1)
                     newName = editor.foundName();
             } else {

@@ -1,6 +1,7 @@
 // The model dialog and the model text editor.
 #include "capture/sim_dialogs/model_dialogs.h"
 
+#include "capture/dialogs/progress_box.h"
 #include "capture/error_reporter.h"
 #include "capture/simulation/analysis_set.h"
 #include "capture/simulation/model_search.h"
@@ -249,17 +250,32 @@ int mgrModed::save() {
 
 void mgrModed::expand() {
     std::string text = getItemText(302);
-    const auto lookup = [this](const std::string& name) {
-        analysisSet none;
-        const modelDefinitionPlace p = findModelDefinition(design_ && design_->set ? *design_->set : none,
-                                                           design_ ? design_->folder : std::string(), name);
-        return modeltext::location{p.library, p.line};
-    };
     if (modeltext::akoBase(text).empty()) {
         errorReporter::showError(modeltext::msg::noAko);
         return;
     }
-    if (modeltext::expandAko(text, lookup) != 0)
+    // The libraries are searched under the program's progress box, base after base; its Cancel
+    // ends the expansion as a base not found does.
+    const std::string searching = resText(29083) ? resText(29083) : "";
+    if (prompt)
+        prompt(searching);
+    progressBox& box = programProgressBox();
+    box.start(searching.c_str(), -1, 0, 0);
+    const auto lookup = [this, &box](const std::string& name) {
+        if (box.setPrompt(formatted(29149, name).c_str()) == progress::cancelled)
+            return modeltext::location{};
+        analysisSet none;
+        const modelDefinitionPlace p = findModelDefinition(design_ && design_->set ? *design_->set : none,
+                                                           design_ ? design_->folder : std::string(), name);
+        if (progressBox::state() == progress::cancelled)
+            return modeltext::location{};
+        return modeltext::location{p.library, p.line};
+    };
+    const int expanded = modeltext::expandAko(text, lookup);
+    box.finish();
+    if (prompt)
+        prompt("");
+    if (expanded != 0)
         return; // the edit control keeps the text as it was
     setItemText(302, forControl(text));
     enableItem(501, false);

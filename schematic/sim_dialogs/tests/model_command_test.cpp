@@ -6,6 +6,7 @@
 
 #include "capture/attribute.h"
 #include "capture/design_document.h"
+#include "capture/dialogs/progress_box.h"
 #include "capture/page.h"
 #include "capture/page_item_list.h"
 #include "capture/schematic.h"
@@ -261,6 +262,43 @@ TEST_F(ModelCommand, TheTextEditorRefusesWhatItCannotSave) {
     EXPECT_NE(after.find("CFILM C (TC1=0.5)"), std::string::npos) << after;
     EXPECT_EQ(after.find("(TC1=0)\n", after.find("CFILM")), std::string::npos) << after;
     EXPECT_NE(after.find(".model RFILM RES (R=1 TC1=0)"), std::string::npos) << after;
+}
+
+// Expand AKO(s) searches the libraries under the program's progress box, which names the base
+// model it looks for; its Cancel ends the expansion and the text stays as it was.
+TEST_F(ModelCommand, ExpandAkoSearchesUnderTheProgressBoxWhoseCancelKeepsTheText) {
+    const std::string lib = (work.path() / "analog.lib").string();
+    tsn::test::writeFile(lib, tsn::test::readFile(lib) + ".model RTHIN AKO:RFILM RES (R=5)\n");
+    analysisSet set;
+    set.incl.libraries.push_back(lib);
+    modelDesign here{&set, work.path().string()};
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "left alone");
+        mgrModed editor("RTHIN", lib, 4, false, lib, 0, &here);
+        std::vector<std::string> statusLine;
+        editor.prompt = [&](const std::string& text) { statusLine.push_back(text); };
+        std::string searching, text;
+        bool stillOffered = false;
+        host.push([&](dialog& d) {
+            host.queueInput([&] {
+                dialog* box = progressBox::boxDialog();
+                ASSERT_NE(box, nullptr);
+                searching = box->getItemText(progress::promptLabel);
+                if (cancel)
+                    box->command(progress::cancelButton);
+            });
+            d.command(modelid::expandAko);
+            text = d.getItemText(302);
+            stillOffered = d.isItemEnabled(modelid::expandAko);
+            d.command(dlgid::cancel);
+        });
+        EXPECT_EQ(editor.run(), dlgid::cancel);
+        EXPECT_EQ(searching, "Searching for model: RFILM.");
+        EXPECT_EQ(statusLine, (std::vector<std::string>{"Searching libraries, please wait...", ""}));
+        EXPECT_EQ(progressBox::boxDialog(), nullptr) << "the box is taken down";
+        EXPECT_EQ(text.find("TC1=0") != std::string::npos, !cancel) << text;
+        EXPECT_EQ(stillOffered, cancel);
+    }
 }
 
 } // namespace

@@ -363,7 +363,8 @@ mgrWizSymBrowse::checkRun mgrWizSymBrowse::checkShownRows(const std::function<bo
                                                           const std::string& extra) {
     checkRun run;
     const std::vector<int> shown = shownRows();
-    progressBox box(progressTitle, nullptr);
+    progressBox& box = programProgressBox();
+    box.setTitle(progressTitle);
     box.start(resText(symwizbrowse::startingSearch), 0, 0, 1);
     const auto began = std::chrono::steady_clock::now();
     // About a hundred updates in all, never fewer than one every 100 rows.
@@ -442,7 +443,8 @@ void mgrWizSymBrowse::searchDescriptions() {
         if (searchMode == symwizbrowse::newList)
             for (nameRow& r : rows)
                 r.shown = false;
-        progressBox box(progressTitle, nullptr);
+        progressBox& box = programProgressBox();
+        box.setTitle(progressTitle);
         box.start(resText(symwizbrowse::startingSearch), 0, 0, 1);
         for (size_t i = 0; i < libs_.size() && !run.cancelled; ++i) {
             if (!libs_[i])

@@ -30,10 +30,20 @@ public:
     // Answers the previous quiet state.
     virtual bool setQuiet(bool quiet) { return std::exchange(quiet_, quiet); }
     virtual bool cancelled() { return false; }
+    // The prompt of the running job; answers whether the user cancelled.
+    virtual bool setPrompt(const std::string& prompt) {
+        (void)prompt;
+        return cancelled();
+    }
 
 private:
     bool quiet_ = false;
 };
+
+// The program's progress box as the box of every job that names none (installed by the
+// program; null: jobs show no box and are never cancelled).
+printProgress* installedPrintProgress();
+void installPrintProgress(printProgress* host);
 
 // Messages of the print job.
 inline constexpr int32_t msgCantFindPrinter = 2202;
@@ -50,6 +60,10 @@ public:
     void setSetup(const printerSetup& setup) { setup_ = setup; }
     // Why the last job failed; empty after a job that was written.
     const std::string& lastError() const { return lastError_; }
+    // The prompt of the job's progress box ("Printing page 2"); true once the user cancelled
+    // the job there, which then writes nothing.
+    bool setPrompt(const std::string& prompt);
+    bool cancelled() const { return cancelled_; }
     // The number of beginDraw calls on a printer that already had its device context.
     static int32_t nesting();
 
@@ -93,6 +107,7 @@ private:
     std::string lastError_;
     int32_t pagesStarted_ = 0;
     bool refused_ = false;
+    bool cancelled_ = false;
 };
 
 } // namespace capture

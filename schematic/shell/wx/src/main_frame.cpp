@@ -1184,24 +1184,10 @@ void CMainFrame::updateStatusBar() {
 }
 
 void CMainFrame::onStatusCommand(int id) {
+    // The combos, the sheet selector and the zoom pane carry what was chosen in the bar; every
+    // button is a command of its own and goes the way the ribbon's and the keys' go.
     CChildFrame* child = activeChild();
-    int command = 0;
     switch (id) {
-    case statusid::zoomIn:
-        command = viewcmd::zoomIn;
-        break;
-    case statusid::zoomOut:
-        command = viewcmd::zoomOut;
-        break;
-    case statusid::zoomSheet:
-        command = viewcmd::zoomEntirePage;
-        break;
-    case statusid::previousSheet:
-        command = viewcmd::previousPage;
-        break;
-    case statusid::nextSheet:
-        command = viewcmd::nextPage;
-        break;
     case statusid::snapCombo:
         cfg::stayOnGrid.setAndFlipModified(statusBar_->model().chosenSnapMode());
         return;
@@ -1215,12 +1201,11 @@ void CMainFrame::onStatusCommand(int id) {
         zoomRequest zoom;
         if (!child || !askZoom(activeViewZoomLevel(), zoom))
             return;
-        if (!zoom.zoomAll) {
+        if (zoom.zoomAll)
+            (void)ProcessCommand(toolkitId(viewcmd::zoomEntirePage));
+        else
             zoomActiveView(zoom.percent);
-            return;
-        }
-        command = viewcmd::zoomEntirePage;
-        break;
+        return;
     }
     case statusid::sheetCombo:
         if (child && statusBar_->model().chosenPage() > 0) {
@@ -1231,12 +1216,9 @@ void CMainFrame::onStatusCommand(int id) {
         }
         return;
     default:
-        return;
-    }
-    if (child) {
-        wxCommandEvent run(wxEVT_MENU, toolkitId(command));
-        run.SetEventObject(child);
-        child->GetEventHandler()->ProcessEvent(run);
+        (void)ProcessCommand(toolkitId(id));
+        // A button that changes the grid or the zoom shows it at once.
+        updateStatusBar();
     }
 }
 

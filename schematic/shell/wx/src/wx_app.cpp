@@ -9,6 +9,7 @@
 #include "capture/shell/cmd_line.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/main_frame.h"
+#include "capture/shell/program_progress.h"
 #include "capture/sim_dialogs/fpga_setups.h"
 #include "capture/sim_dialogs/optimizer_dialog.h"
 #include "capture/wizards/wx/part_wizard_window.h"
@@ -97,11 +98,14 @@ public:
         owner_ = std::make_unique<wxProgressOwner>(frame_);
         if (progressBox* box = coreProgressBox())
             box->setOwner(owner_.get());
+        // Netlists, prints and library searches show their progress in it and stop at its Cancel.
+        hostProgramProgress(coreProgressBox());
         return true;
     }
     int OnExit() override {
         companionTimer_.Stop();
         link_.reset();
+        hostProgramProgress(nullptr);
         if (progressBox* box = coreProgressBox())
             box->setOwner(nullptr);
         app_.setHost(nullptr);

@@ -5,6 +5,7 @@
 #include "capture/dialogs/number_edit.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/mrp_list.h"
+#include "capture/option_dialogs/questions.h"
 #include "capture/panes/part_choosers.h"
 #include "capture/panes/wx/parts_pane_window.h"
 #include "capture/schematic.h"
@@ -366,6 +367,76 @@ TEST_F(frameTest, InputReachesTheHandlerThenTheKeyTable) {
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
+// A question with "Don't show this dialog again." shows its whole text, wrapped within the
+// box: Edit Library's 29193 from the frame, and the undo-loss question 29171 with its line break.
+TEST_F(frameTest, QuestionsThatCanBeTurnedOffShowTheirWholeText) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    installWxDialogs();
+    CVschedApp app;
+    tsn::test::TempDir dir;
+    CMainFrame* frame = openPreampFrame(app, dir);
+    ASSERT_NE(frame, nullptr);
+    const int64_t warnWas = cfg::WarnUndoRedoSymlib.value;
+    cfg::WarnUndoRedoSymlib.value = 1;
+    // The label's lines, each within its width, all within its height and the box; answered
+    // with Cancel.
+    std::vector<std::string> shown;
+    const auto readQuestion = [&](wxDialog& d) {
+        auto* label = dynamic_cast<wxStaticText*>(d.FindWindow(mgrCheck::message));
+        ASSERT_NE(label, nullptr);
+        const wxString text = label->GetLabel();
+        std::string joined;
+        int lines = 0;
+        for (const wxString& line : wxSplit(text, '\n', '\0')) {
+            EXPECT_LE(label->GetTextExtent(line).x, label->GetSize().x) << line;
+            joined += (joined.empty() || line.empty() ? "" : " ") + line.utf8_string();
+            ++lines;
+        }
+        EXPECT_LE(lines * label->GetCharHeight(), label->GetSize().y) << text;
+        EXPECT_TRUE(wxRect(d.GetClientSize()).Contains(label->GetRect())) << "the message lies within the box";
+        shown.push_back(joined);
+        win::saveShot(win::grabWindow(d), "question_" + std::to_string(shown.size()) + ".png");
+        wxWindow* cancel = d.FindWindow(dlgid::cancel);
+        ASSERT_NE(cancel, nullptr);
+        wxCommandEvent press(wxEVT_BUTTON, dlgid::cancel);
+        press.SetEventObject(cancel);
+        cancel->GetEventHandler()->ProcessEvent(press);
+    };
+    {
+        win::DialogAnswer answer(readQuestion);
+        frame->ProcessCommand(toolkitId(framecmd::editLibrary));
+        EXPECT_TRUE(answer.waitUntilAnswered());
+    }
+    {
+        win::DialogAnswer answer(readQuestion);
+        mgrCheck question("This operation cannot be undone and undo information will be lost.\r\nContinue?", "",
+                          true);
+        EXPECT_EQ(question.run(), dlgid::cancel);
+        EXPECT_TRUE(answer.waitUntilAnswered());
+    }
+    cfg::WarnUndoRedoSymlib.value = warnWas;
+    ASSERT_EQ(shown.size(), 2u);
+    // Words broken over lines join again with blanks; the line break of 29171 stays one.
+    const auto collapse = [](std::string t) {
+        std::replace(t.begin(), t.end(), '\n', ' ');
+        std::string out;
+        for (char c : t)
+            if (!(c == ' ' && !out.empty() && out.back() == ' '))
+                out += c;
+        return out;
+    };
+    EXPECT_EQ(collapse(shown[0]), "Making changes to a library used by any displayed pages will result in "
+                                  "undo/redo information being lost. Continue?");
+    EXPECT_EQ(collapse(shown[1]),
+              "This operation cannot be undone and undo information will be lost. Continue?");
+
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    win::settle(30);
+    app.setHost(nullptr);
+    EXPECT_EQ(app.ExitInstance(), 0);
+    removeWxDialogs();
+}
+
 TEST_F(frameTest, CtrlROpensTheRecentPartsDropDownAndPlacesTheOneTaken) {
     ASSERT_TRUE(session.ok()) << "no display";
     installWxDialogs();
@@ -570,7 +641,15 @@ TEST_F(frameTest, TheStatusBarFollowsAndDrivesTheView) {
     EXPECT_EQ(cfg::stayOnGrid.value, snapWas);
     EXPECT_EQ(snap->GetSelection(), snapWas ? 0 : 1) << "the box follows the toggle";
 
-    // The grid the Options dialog sets is the grid the bar shows.
+    // The bar's grid buttons are the ribbon's commands: # shows or hides the grid, Grid... opens
+    // the Options dialog, whose grid the bar then shows.
+    const int64_t gridShownWas = cfg::GRIDON.value;
+    press(bar.widgetOf(statusid::displayGrid));
+    win::settle(30);
+    EXPECT_NE(cfg::GRIDON.value, gridShownWas) << "# flips the display grid";
+    press(bar.widgetOf(statusid::displayGrid));
+    win::settle(30);
+    EXPECT_EQ(cfg::GRIDON.value, gridShownWas);
     auto* grid = dynamic_cast<wxStaticText*>(bar.widgetOf(statusid::gridPane));
     ASSERT_NE(grid, nullptr);
     const int64_t gridSizeWas = cfg::GRIDSIZE.value;
@@ -580,9 +659,10 @@ TEST_F(frameTest, TheStatusBarFollowsAndDrivesTheView) {
         typeInto(d, 1156, "0.05"); // the design grid of the Grid page
         d.command(dlgid::ok);
     });
-    frame->runKeyCommand(5377);
+    press(bar.widgetOf(statusid::gridOptions));
     win::settle(30);
     setDialogHost(hostWas);
+    EXPECT_EQ(options.shown.size(), 1u) << "Grid... opens the Options dialog";
     EXPECT_EQ(cfg::GRIDSIZE.value, 5);
     EXPECT_EQ(grid->GetLabel(), "Grid: 0.05 X 0.05");
     cfg::GRIDSIZE.value = gridSizeWas;

@@ -67,4 +67,10 @@ public:
     static class dialog* boxDialog();
 };
 
+// The program's one box, made at start-up with the program's name and the main window as its
+// owner; long operations of any part of the program show their progress in it. Until the
+// program gave one, a box of its own with neither title nor owner.
+progressBox& programProgressBox();
+void setProgramProgressBox(progressBox* box);
+
 } // namespace capture

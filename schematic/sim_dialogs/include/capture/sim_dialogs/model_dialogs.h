@@ -6,6 +6,7 @@
 #include "capture/dialogs/dialog.h"
 #include "capture/simulation/model_text.h"
 
+#include <functional>
 #include <string>
 
 namespace capture {
@@ -58,6 +59,8 @@ public:
     const std::string& savedLibrary() const { return savedLibrary_; }
     // The name the saved text gives its statement.
     const std::string& foundName() const { return foundName_; }
+    // The status line while Expand AKO(s) searches the libraries (none: not shown).
+    std::function<void(const std::string&)> prompt;
 
 private:
     int save();
