@@ -225,6 +225,13 @@ CSymFrame::CSymFrame(wxWindow* parent)
     for (const wxEventTypeTag<wxMouseEvent>& type :
          {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MOTION, wxEVT_RIGHT_UP})
         canvas_->Bind(type, &CSymFrame::onMouse, this);
+    // A box that comes up during a drag (a refused move) takes the pointer: the drag and the
+    // panning end there, and the button's release goes to the box.
+    canvas_->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+        programAutoPan().stop();
+        pressed_ = dragging_ = false;
+        canvas_->invalidate(nullptr, true);
+    });
     canvas_->Bind(wxEVT_KEY_DOWN, &CSymFrame::onKey, this);
     Bind(wxEVT_CLOSE_WINDOW, &CSymFrame::onClose, this);
     if (parent)

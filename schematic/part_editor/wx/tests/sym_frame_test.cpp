@@ -154,6 +154,18 @@ TEST_F(partEditorWindow, AnEdgeDragAutoPansAndTheBarsStepByThePartEditorsDeltas)
     settle(5);
     EXPECT_EQ(programAutoPan().zone(), 0) << "the drag's end stops the controller";
 
+    // A box that takes the pointer during a drag ends the panning too.
+    win::pressAt(canvas, middle);
+    win::moveOn(canvas, rightEdge);
+    settle(5);
+    ASSERT_NE(programAutoPan().zone(), 0);
+    wxMouseCaptureLostEvent lost(canvas.GetId());
+    lost.SetEventObject(&canvas);
+    EXPECT_TRUE(canvas.GetEventHandler()->ProcessEvent(lost)) << "the window hears that it lost the pointer";
+    EXPECT_EQ(programAutoPan().zone(), 0);
+    win::release();
+    settle(5);
+
     // A page of the horizontal bar is symCoarsePanDelta percent of the width shown.
     cfg::symCoarsePanDelta.value = 40;
     const zpoint from = origin();
