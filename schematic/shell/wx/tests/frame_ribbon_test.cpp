@@ -524,7 +524,8 @@ void driveQuickAccessSheet(const std::function<void(wxDialog&)>& steps, bool& dr
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
         ok.SetEventObject(dialog->FindWindow(wxID_OK));
         dialog->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
-        dialog->CallAfter([timer] { delete timer; });
+        // The application, not the dialog, deletes the timer: the dialog goes with its pending calls.
+        wxTheApp->CallAfter([timer] { delete timer; });
     });
     timer->Start(50);
 }
