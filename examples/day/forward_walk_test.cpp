@@ -90,7 +90,7 @@ TEST_F(dayForward, TheDesignIsPackagedNetlistedAndSentToANewBoard) {
         const std::string title = d.GetTitle().utf8_string();
         if (title == "Package Design")
             return clickControl(d, 1) || true;
-        if (title == "Forward Anotate to NimbPCB") {
+        if (title == "Forward Annotate to NimbPCB") {
             if (auto* name = dynamic_cast<wxTextEntry*>(d.FindWindow(1519)); name && boardNamed.empty())
                 boardNamed = name->GetValue().utf8_string();
             if (!started)
@@ -143,7 +143,7 @@ TEST_F(dayForward, TheDesignIsPackagedNetlistedAndSentToANewBoard) {
     tsn::test::window::settle();
     walk.shot("day_forward_after.png");
     EXPECT_EQ(dialogs.seen,
-              (std::vector<std::string>{"Package Design", "Forward Anotate to NimbPCB", "New PCB Wizard"}));
+              (std::vector<std::string>{"Package Design", "Forward Annotate to NimbPCB", "New PCB Wizard"}));
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
     for (const std::string& t : walk.boxes.texts)
         ADD_FAILURE() << "message box: " << t;

@@ -119,7 +119,7 @@ const std::vector<controlDef> forwardControls{
     {dlgid::cancel, controlKind::button, "Cancel", 274, 222, 50, 14},
 };
 
-const dialogTemplate forwardTemplate{"735", "Forward Anotate to NimbPCB", 331, 242, forwardControls};
+const dialogTemplate forwardTemplate{"735", "Forward Annotate to NimbPCB", 331, 242, forwardControls};
 
 // The netlist format's analysis set-up: the bias point is off for the digital simulator.
 void switchOffBiasPoint(schematic& design) {
