@@ -150,9 +150,11 @@ public:
     void grid() {
         // Seven rows A..G and columns 1..7; the block of rows C..E and columns 3..5 is the void
         // but for its centre D4.
-        const int pitch = std::max(1, std::min(u_, (std::min(w_, ht_) - 24) / 7));
+        // Below the formula's line: the grid is centred in the rest of the window.
+        const int below = 20;
+        const int pitch = std::max(1, std::min(u_, (std::min(w_, ht_ - below) - 16) / 7));
         s_.padRadius = std::max(1, std::min(10, pitch * 2 / 5));
-        const int left = cx_ - 3 * pitch, top = cy_ - 3 * pitch;
+        const int left = cx_ - 3 * pitch, top = below + (ht_ - below) / 2 - 3 * pitch;
         for (int row = 0; row < 7; ++row)
             for (int col = 0; col < 7; ++col) {
                 const bool inVoid = row >= 2 && row <= 4 && col >= 2 && col <= 4;
