@@ -169,8 +169,9 @@ PreviewExtents previewExtents() {
     for (int32_t id = 1; id <= h.obsCount; ++id) {
         ObsGet(id, o.data());
         const int16_t owner = getField(o.data(), ObsRec::owner);
-        // A footprint's own obstacles lie about the footprint's origin, not on the board.
-        if (owner > 0 || getField(o.data(), ObsRec::cornerCount) < 1)
+        // A footprint's own obstacles lie about the footprint's origin, not on the board; an
+        // owner that is no component of the design places nothing.
+        if (owner > 0 || -owner > h.compCount || getField(o.data(), ObsRec::cornerCount) < 1)
             continue;
         if (owner < 0)
             ObsGetAbs(id, -owner, o.data());
