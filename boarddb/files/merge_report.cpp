@@ -2,6 +2,7 @@
 
 #include "boarddb/args.h"
 #include "boarddb/errors.h"
+#include "frame/work_folder.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -50,10 +51,16 @@ bool MergeReport::close(const std::string& lastLine) {
     line(lastLine);
     const std::string text = reportText().value_or(std::string());
     reportText().reset();
-    const std::string file = reportFile().string();
+    std::string file = reportFile().string();
     if (!platform::writeFileAtomically(file, text)) {
+        // A board merged in from a folder the user may not write (a shipped template or
+        // technology file): the report goes to the work folder, beside layout.log.
         LogStrStr("Error writing to file:", file.c_str());
-        return false;
+        file = workFile(kMergeReportFile).string();
+        if (!platform::writeFileAtomically(file, text)) {
+            LogStrStr("Error writing to file:", file.c_str());
+            return false;
+        }
     }
     if (mayShowReport())
         platform::openWithDefaultProgram(file);

@@ -84,10 +84,6 @@ DbBlock& requireInitialisedDb(int32_t noDbCode, int32_t notInitialisedCode) {
     return db;
 }
 
-DbBlock* firstDb() {
-    return registry;
-}
-
 void markModified() {
     if (active)
         active->header.modified = 1;

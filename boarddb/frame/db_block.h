@@ -35,8 +35,6 @@ DbBlock* activeDb();
 DbBlock& requireActiveDb(int32_t code);
 // The active database, which must also be initialised (`notInitialisedCode` otherwise).
 DbBlock& requireInitialisedDb(int32_t noDbCode, int32_t notInitialisedCode);
-// First database of the registry (the newest), or null; walk on with `next`.
-DbBlock* firstDb();
 // Marks the active database's design modified.
 void markModified();
 

@@ -17,8 +17,6 @@ bool heapsInitialised();
 void heapShutdown();
 // Closes the message catalogue and forgets its directory.
 void langClose();
-// The path of the catalogue that is open (empty when none).
-const char* langPath();
 // The path of layout.log, in the work folder.
 std::string logFilePath();
 

@@ -21,7 +21,6 @@ namespace cat = boarddb::catalogue;
 namespace {
 
 std::FILE* catalogueFile = nullptr;
-std::string openPath;
 std::vector<uint16_t> directory; // highest message number per data block
 uint8_t block[cat::kBlockSize];
 int32_t blockNumber = -1;
@@ -55,15 +54,10 @@ void langClose() {
     if (catalogueFile)
         std::fclose(catalogueFile);
     catalogueFile = nullptr;
-    openPath.clear();
     directory.clear();
     blockNumber = -1;
     for (CacheSlot& slot : cache)
         slot = CacheSlot{};
-}
-
-const char* langPath() {
-    return openPath.c_str();
 }
 
 std::string langFormatText(int32_t number, ...) {
@@ -79,14 +73,6 @@ std::string langFormatText(int32_t number, ...) {
 #pragma GCC diagnostic pop
     va_end(args);
     return buffer;
-}
-
-std::vector<MessageUse> usedMessages() {
-    std::vector<MessageUse> uses;
-#define BOARDDB_LIST_MESSAGE(name, number, ...) uses.push_back({number, Msg<__VA_ARGS__>::signature()});
-    BOARDDB_MESSAGE_LIST(BOARDDB_LIST_MESSAGE)
-#undef BOARDDB_LIST_MESSAGE
-    return uses;
 }
 
 } // namespace boarddb
@@ -110,7 +96,6 @@ int32_t LangInit(const char* name) {
     }
     boarddb::langClose();
     catalogueFile = f;
-    openPath = path;
     for (uint16_t i = 0; i < count; ++i)
         directory.push_back(boarddb::getU16(head + cat::kDirectoryAt + cat::kDirectoryEntrySize * i));
     if (DebugMode)

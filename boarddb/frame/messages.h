@@ -41,14 +41,6 @@ template <class... A> struct Msg {
 BOARDDB_MESSAGE_LIST(BOARDDB_DECLARE_MESSAGE)
 #undef BOARDDB_DECLARE_MESSAGE
 
-struct MessageUse {
-    int32_t number;
-    std::string signature;
-};
-
-// Every message above, for the catalogue check.
-std::vector<MessageUse> usedMessages();
-
 // The message's text formatted with its arguments (argument types fixed by the message).
 std::string langFormatText(int32_t number, ...);
 template <class... A> std::string langFormat(Msg<A...> message, std::type_identity_t<A>... args) {

@@ -18,7 +18,6 @@
 #include "boarddb/record_kinds.h"
 #include "conn_access.h"
 #include "db_context.h"
-#include "node_build_internal.h"
 #include "node_graph.h"
 #include "pad_geometry.h"
 #include "ratsnest_hooks.h"
@@ -103,11 +102,10 @@ std::pair<uint8_t, uint8_t> padstackSpan(int32_t thru) {
 
 class NetRebuild {
 public:
-    NetRebuild(NodeGraph& g, int32_t net, NodeCutMode mode)
-        : g_(g), net_(net), cutMode_(mode == NodeCutMode::KeepUnrouted ? 1 : 0) {}
+    NetRebuild(NodeGraph& g, int32_t net) : g_(g), net_(net) {}
 
-    // Builds the output pieces up to the stage; false when the net takes no rebuild.
-    bool build(NodeBuildStage stage);
+    // Builds the output pieces; false when the net takes no rebuild.
+    bool build();
     // Enters the pieces as the net's new connections, from id nextId on.
     void writeBack(int32_t& nextId);
 
@@ -130,7 +128,6 @@ private:
 
     NodeGraph& g_;
     int32_t net_;
-    int32_t cutMode_;
     std::vector<Seg> input_;
     std::vector<int32_t> inputIds_;
     std::vector<int32_t> selection_;
@@ -295,7 +292,8 @@ void NetRebuild::addJunctions(size_t i) {
 void NetRebuild::cut(const Seg& s) {
     const uint8_t* r = s.data();
     const int32_t n = connCorners(r);
-    if (cutMode_ == 0 && n == 2 && cornerLayer(r, 0) == 0)
+    // Routed runs are cut into pieces; the ratsnest joins the rest again.
+    if (n == 2 && cornerLayer(r, 0) == 0)
         return;
     select(cornerBox(s));
     Seg piece;
@@ -309,17 +307,17 @@ void NetRebuild::cut(const Seg& s) {
     };
     for (int32_t i = 0; i < n; ++i) {
         const uint8_t layer = cornerSeenLayer(s, i);
-        // Ends at pads, and in cut mode 1 every corner, are nodes whatever their layer.
+        // Ends at pads are nodes whatever their layer.
         const bool padEnd = (i == 0 && getField(r, ConnRec::fromComp) != 0) ||
                             (i == n - 1 && getField(r, ConnRec::toComp) != 0);
         const ConnEnd end = i == 0 ? ConnEnd::From : ConnEnd::To;
         const int32_t node = padEnd ? padNodeAt(cornerX(r, i), cornerY(r, i), layer, getField(r, ConnRec::comp(end)),
                                                 getField(r, ConnRec::pin(end)))
-                             : layer != 0 || cutMode_ == 1 ? nodeAt(cornerX(r, i), cornerY(r, i), layer)
-                                                           : 0;
+                             : layer != 0 ? nodeAt(cornerX(r, i), cornerY(r, i), layer)
+                                          : 0;
         const bool ownRouted = i < n - 1 && cornerLayer(r, i) != 0;
         if (count == 0) {
-            if (ownRouted || cutMode_ == 1)
+            if (ownRouted)
                 startAt(i, node);
             continue;
         }
@@ -327,7 +325,7 @@ void NetRebuild::cut(const Seg& s) {
             throw RebuildFailed{"a piece longer than a connection may be"};
         std::memcpy(connCornerAt(piece.data(), count++), connCornerAt(r, i), ConnCorner::size);
         const bool closes =
-            i == n - 1 || (cutMode_ == 0 && !ownRouted) || (node != 0 && g_.work[size_t(node) - 1].touch > 2);
+            i == n - 1 || !ownRouted || (node != 0 && g_.work[size_t(node) - 1].touch > 2);
         if (!closes)
             continue;
         if (count >= 2 && startNode != 0 && node != 0 && node != startNode) {
@@ -342,7 +340,7 @@ void NetRebuild::cut(const Seg& s) {
                 add(std::move(piece));
         }
         count = 0;
-        if (i < n - 1 && (ownRouted || cutMode_ == 1))
+        if (i < n - 1 && ownRouted)
             startAt(i, node);
     }
 }
@@ -500,14 +498,13 @@ void snapEndToPad(Seg& s, ConnEnd end) {
     setCornerXY(s.data(), at, getField(pad, SymPad::x), getField(pad, SymPad::y));
 }
 
-bool NetRebuild::build(NodeBuildStage stage) {
+bool NetRebuild::build() {
     const uint8_t* netRecord = static_cast<const uint8_t*>(NetGetPtr(net_));
     if ((getField(netRecord, NetRec::flags) & (NetFlagDisabled | NetFlagNoReconnect)) ||
         getField(netRecord, NetRec::style) == NetStyleNone)
         return false;
     g_.work.clear();
     g_.pieces.clear();
-    g_.cutMode = cutMode_;
     for (int32_t c = ConnNetFirst(net_); c != 0; c = ConnNetNext(c)) {
         if (const int32_t pos = AltFind(DbKind::Conn, c); pos != 0 && altItem(pos).deleted())
             continue;
@@ -530,13 +527,9 @@ bool NetRebuild::build(NodeBuildStage stage) {
     }
     for (const Seg& s : input_)
         cut(s);
-    if (stage == NodeBuildStage::Cut)
-        return true;
     mergeThroughPlainNodes();
-    if (cutMode_ == 0) {
-        joinNodeTrees(net_);
-        mergeThroughPlainNodes();
-    }
+    joinNodeTrees(net_);
+    mergeThroughPlainNodes();
     orientFromPads();
     for (const Seg& p : g_.pieces) {
         if (p.empty())
@@ -589,17 +582,17 @@ void checkNet(int32_t net) {
         fatal(5239645, net);
 }
 
-} // namespace
-
-void nodeBuildNet(int32_t net, NodeCutMode mode, int32_t& nextId) {
+// Rebuilds the net's connections in the open edit level (a level of its own when none is open),
+// new connections taking ids from nextId + 1 on.
+void nodeBuildNet(int32_t net, int32_t& nextId) {
     NodeGraph& g = nodeGraph(5239650);
     checkNet(net);
     const bool own = AltGetDepth() == 0;
     if (own)
         AltPush();
-    NetRebuild rebuild(g, net, mode);
+    NetRebuild rebuild(g, net);
     try {
-        if (rebuild.build(NodeBuildStage::Final))
+        if (rebuild.build())
             rebuild.writeBack(nextId);
     } catch (const RebuildFailed& failed) {
         const std::string text =
@@ -611,27 +604,11 @@ void nodeBuildNet(int32_t net, NodeCutMode mode, int32_t& nextId) {
         AltPop(1);
 }
 
-std::vector<std::vector<uint8_t>> nodeBuildPieces(int32_t net, NodeCutMode mode, NodeBuildStage stage) {
-    NodeGraph& g = nodeGraph(5239650);
-    checkNet(net);
-    NetRebuild rebuild(g, net, mode);
-    std::vector<std::vector<uint8_t>> out;
-    try {
-        if (rebuild.build(stage)) {
-            for (const Seg& p : g.pieces)
-                if (!p.empty())
-                    out.push_back(p);
-        }
-    } catch (const RebuildFailed&) {
-        out.clear();
-    }
-    releaseWork(g);
-    return out;
-}
+} // namespace
 
 BOARDDB_API void NodeBuildNet(int32_t net) {
     int32_t next = std::max<int32_t>(dbHeader(5239650).connCount, altHighestId(DbKind::Conn, true));
-    nodeBuildNet(net, NodeCutMode::RoutedOnly, next);
+    nodeBuildNet(net, next);
 }
 
 BOARDDB_API void NodeBuildAll(void) {
@@ -640,7 +617,7 @@ BOARDDB_API void NodeBuildAll(void) {
         fatal(5239673, 0);
     int32_t next = std::max<int32_t>(dbHeader().connCount, altHighestId(DbKind::Conn, true));
     for (int32_t net = 1, n = dbHeader().netCount; net <= n; ++net)
-        nodeBuildNet(net, NodeCutMode::RoutedOnly, next);
+        nodeBuildNet(net, next);
     g.work.clear();
     g.pieces.clear();
 }

@@ -41,7 +41,6 @@ struct NodeGraph {
     // The rebuild's output pieces: connection records (ConnRec) from node to node, their ends
     // naming node ids with component 0. A removed piece leaves an empty slot: ids stay.
     std::vector<std::vector<uint8_t>> pieces;
-    int32_t cutMode = 0;
     // The link list walked by NodeConnFirst and NodeConnNext.
     struct {
         bool started = false; // NodeConnFirst has run

@@ -216,10 +216,9 @@ std::string layoutLog() {
 }
 
 void FilesDb::TearDown() {
-    while (DbBlock* db = firstDb()) {
-        SetActiveDatabase(db->heap);
+    // Deleting the active database makes the newest of the others active.
+    while (activeDb())
         DeleteActiveDatabase();
-    }
 }
 
 void buildDesign() {

@@ -126,6 +126,14 @@ TEST_F(FilesMerge, ReportStandsBesideTheBoardMergedIn) {
     ASSERT_EQ(DbLoad("boards/other.qel", DbLoadBoardMerge), 1);
     EXPECT_NE(fileBytes("boards/merge.txt").find("Complete\n"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists("merge.txt"));
+    // A folder where the report cannot be written (here a folder stands in its name): the report
+    // goes to the work folder instead of being lost.
+    std::filesystem::create_directories("shipped/merge.txt");
+    std::filesystem::remove(workFolder() / "merge.txt");
+    otherFile("shipped/other.qel", [] { addComponent("U8", addFootprint("SO2", 2), 300000); });
+    ASSERT_EQ(DbLoad("shipped/other.qel", DbLoadBoardMerge), 1);
+    EXPECT_NE(fileBytes((workFolder() / "merge.txt").string()).find("Component U8 copied and added\n"),
+              std::string::npos);
 }
 
 // A colour scheme holds layers and colour rules and no design header: its rules for each layer

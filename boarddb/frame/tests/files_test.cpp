@@ -198,7 +198,15 @@ TEST(FrameCatalogue, EveryMessageTheCodeUsesIsThereWithMatchingConversions) {
     const auto messages = boarddb::catalogue::parseSource(source, error);
     ASSERT_TRUE(messages) << error;
     frame_test::bindOnce();
-    for (const auto& use : boarddb::usedMessages()) {
+    struct MessageUse {
+        int32_t number;
+        std::string signature;
+    };
+    std::vector<MessageUse> used;
+#define BOARDDB_LIST_MESSAGE(name, number, ...) used.push_back({number, boarddb::Msg<__VA_ARGS__>::signature()});
+    BOARDDB_MESSAGE_LIST(BOARDDB_LIST_MESSAGE)
+#undef BOARDDB_LIST_MESSAGE
+    for (const auto& use : used) {
         SCOPED_TRACE(use.number);
         const auto it = std::find_if(messages->begin(), messages->end(),
                                      [&](const auto& m) { return m.number == use.number; });
@@ -273,7 +281,8 @@ fs::path writeCatalogue(const fs::path& path, uint16_t signature) {
 
 TEST(FrameCatalogue, ReadsByNumberAndTreatsMissingTextsGently) {
     frame_test::bindOnce();
-    const std::string shipped = boarddb::langPath();
+    char shipped[FilePathMax + 2];
+    ASSERT_EQ(SwFindFile("layout.ctl", shipped), 1);
     const fs::path path =
         writeCatalogue(frame_test::scratchFolder() / "test.ctl", boarddb::catalogue::kSignature);
     ASSERT_EQ(LangInit(path.c_str()), 1);
@@ -305,7 +314,7 @@ TEST(FrameCatalogue, ReadsByNumberAndTreatsMissingTextsGently) {
     const fs::path bad = writeCatalogue(frame_test::scratchFolder() / "bad.ctl", 1234);
     EXPECT_EQ(LangInit(bad.c_str()), 0);
     EXPECT_EQ(LangTest(30, 255, text), 1);
-    ASSERT_EQ(LangInit(shipped.c_str()), 1);
+    ASSERT_EQ(LangInit(shipped), 1);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using frame_test::FrameTest;
 
@@ -48,6 +49,44 @@ TEST(FrameCommandLine, SplitsFileNamesAndSwitches) {
     ParseClose();
     EXPECT_EQ(LoadFilename, nullptr);
     EXPECT_EQ(Flags, nullptr);
+}
+
+// The words a program receives, read by the same rules; a word beginning with '/' is a path
+// unless it is one letter, and a name too long for its buffer is refused, not cut.
+TEST(FrameCommandLine, TakesTheProgramsWordsByTheSameRules) {
+    const struct {
+        std::vector<std::string> words;
+        const char* load;
+        const char* save;
+        const char* flags;
+    } cases[] = {
+        {{"/home/my boards/a.qel", "\"b.qel\"", "-B"}, "/home/my boards/a.qel", "b.qel", "b"},
+        {{"/k", "-K", "x"}, "x", "", "k"},
+        {{"-bk"}, "k", "", "b"},
+        {{"-z", "-bk", "x"}, "x", "", "bz"},
+        {{"-DebugExport", "x.qel"}, "x.qel", "", ""},
+        {{"", "out.qel"}, "", "out.qel", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words.front());
+        std::vector<const char*> argv;
+        for (const std::string& w : c.words)
+            argv.push_back(w.c_str());
+        EXPECT_EQ(ParseArgv(int32_t(argv.size()), argv.data()), 0);
+        EXPECT_STREQ(LoadFilename, c.load);
+        EXPECT_STREQ(SaveFilename, c.save);
+        EXPECT_EQ(flagsSet(), c.flags);
+    }
+    const std::string longest(size_t(ArgNameSize - 1), 'n');
+    const std::string tooLong = longest + "n";
+    const char* fits[] = {"-b", longest.c_str()};
+    EXPECT_EQ(ParseArgv(2, fits), 0);
+    EXPECT_EQ(std::string(LoadFilename), longest);
+    const char* refused[] = {"a.qel", "-b", tooLong.c_str(), "c.qel"};
+    EXPECT_EQ(ParseArgv(4, refused), 3);
+    EXPECT_EQ(ParseArgs(("x " + tooLong).c_str()), 0);
+    EXPECT_EQ(std::string(SaveFilename), longest) << "the line's form cuts the name";
+    ParseClose();
 }
 
 TEST(FrameCommandLine, QelDebugEnablesDebugging) {

@@ -5,7 +5,6 @@
 #include "boarddb/footprints.h"
 #include "boarddb/nets.h"
 #include "boarddb/nodes.h"
-#include "records/node_build_internal.h"
 #include "route_builder.h"
 
 #include <algorithm>
@@ -105,19 +104,6 @@ TEST_F(RecordsNodeBuild, CrossingRoutesMeetAtANewNode) {
     auto cd = route(2, comp("C"), 1, comp("D"), 1, {{0, 1000, 1, 0, 50}, {1000, 0}});
     putNewConn(ab);
     putNewConn(cd);
-    const auto cut = rec::nodeBuildPieces(2, rec::NodeCutMode::RoutedOnly, rec::NodeBuildStage::Cut);
-    ASSERT_EQ(cut.size(), 4u) << "four segments";
-    std::set<int32_t> far;
-    for (const auto& p : cut) {
-        const auto c = cornersOf(p);
-        ASSERT_EQ(c.size(), 2u);
-        const bool startsAtCross = c.front().x == 500 && c.front().y == 500;
-        const bool endsAtCross = c.back().x == 500 && c.back().y == 500;
-        EXPECT_TRUE(startsAtCross != endsAtCross) << "each from a pad to the crossing";
-        far.insert(getField(p, startsAtCross ? ConnRec::toPin : ConnRec::fromPin));
-    }
-    EXPECT_EQ(far.size(), 4u);
-
     NodeBuildNet(2);
     EXPECT_EQ(AltGetDepth(), 0);
     const auto routes = netRoutes(2);
@@ -149,16 +135,9 @@ TEST_F(RecordsNodeBuild, AStyleWithoutReconnectionIsLeftAlone) {
     EXPECT_EQ(h.connCount, 2);
 }
 
-TEST_F(RecordsNodeBuild, UnroutedStretchesAreLeftToTheRatsnestOrKeptInCutMode1) {
+TEST_F(RecordsNodeBuild, UnroutedStretchesAreLeftToTheRatsnest) {
     auto partly = route(2, comp("A"), 1, comp("D"), 1, {{0, 0, 1, 0, 50}, {500, 0, 0, 0, 50}, {1000, 0}});
     putNewConn(partly);
-    const auto routed = rec::nodeBuildPieces(2, rec::NodeCutMode::RoutedOnly, rec::NodeBuildStage::Cut);
-    ASSERT_EQ(routed.size(), 1u);
-    EXPECT_EQ(cornersOf(routed[0]).size(), 2u) << "the routed run alone";
-    const auto kept = rec::nodeBuildPieces(2, rec::NodeCutMode::KeepUnrouted, rec::NodeBuildStage::Cut);
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(cornersOf(kept[0]).size(), 3u) << "the unrouted stretch stays with it";
-
     NodeBuildNet(2);
     const auto routes = netRoutes(2);
     ASSERT_EQ(routes.size(), 1u);

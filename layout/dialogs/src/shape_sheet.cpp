@@ -15,6 +15,7 @@
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/lang.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
 #include "boarddb/names.h"
@@ -88,34 +89,11 @@ const std::vector<int>& shapeSheetKinds() {
     return kinds;
 }
 
-namespace {
-
-struct KindName {
-    int kind;
-    const char* name;
-};
-constexpr KindName kindNames[] = {
-    {0, "Free Trace"},      {1, "Copper"},           {3, "Via Keep Out"},   {4, "Board Outline"},
-    {5, "Trace/Via Keepout"}, {7, "Detail"},         {8, "Height Keep In"}, {9, "Height Keep Out"},
-    {10, "Place outline"},  {11, "Insertion outline"}, {13, "Parts Keep In"}, {14, "Parts Keep Out"},
-    {17, "Copper Void"},    {18, "Copper Pour"},     {20, "Trace Keep Out"}, {22, "Other"},
-};
-
-// The kind an entry of the list names; 22 (no change) for a text that names none.
-int kindOfText(const std::string& text) {
-    for (const KindName& k : kindNames)
-        if (text == k.name)
-            return k.kind;
-    return ObsKindOther;
-}
-
-} // namespace
-
 std::string shapeKindText(int kind) {
-    for (const KindName& k : kindNames)
-        if (k.kind == kind)
-            return k.name;
-    return "Other";
+    std::string text = LangStr(ObsKindName(kind));
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
 }
 
 CEditObstacleDlg::CEditObstacleDlg(LayoutDialogHost& host, ShapeSheetRequest request)
@@ -287,7 +265,7 @@ int CEditObstacleDlg::chosenKind() const {
     const DialogControl& type = controls.at(ShType);
     if (type.selected < 0 || size_t(type.selected) >= type.items.size())
         return ObsKindOther;
-    return kindOfText(type.items[size_t(type.selected)]);
+    return ObsKindFromNameString(type.items[size_t(type.selected)].c_str());
 }
 
 int CEditObstacleDlg::sizeField() const {

@@ -1,5 +1,7 @@
 #include "dialogs_fixture.h"
 
+#include "bind_boarddb.h"
+
 #include "pcb/dialogs/print_plot.h"
 #include "pcb/program_ini.h"
 
@@ -10,6 +12,7 @@ namespace dialogstest {
 namespace fs = std::filesystem;
 
 void BoardFixture::SetUp() {
+    ASSERT_TRUE(bindBoardDbOnce());
     const char* home = std::getenv("TSN_HOME");
     hadHome_ = home != nullptr;
     oldHome_ = home ? home : "";

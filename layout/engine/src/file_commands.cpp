@@ -19,6 +19,7 @@
 #include "boarddb/design_files.h"
 #include "boarddb/db_copy.h"
 #include "boarddb/file_names.h"
+#include "boarddb/libraries.h"
 #include "boarddb/strategies.h"
 #include "platform/paths.h"
 
@@ -79,6 +80,9 @@ void afterLoad() {
     DbPut(&h);
     DbRepair();
     CheckDuplicateBoardOutline();
+    // Two drills drawn with one symbol make the drill drawing ambiguous: the designer is told
+    // once, as the design opens.
+    DbVerifyDrillSymbols();
     services().pourCacheClear();
     services().freeViaRemoveDuplicates();
     services().drillDrawingUpdate();

@@ -30,6 +30,7 @@
 #include "boarddb/connections.h"
 #include "boarddb/design_files.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/file_rec.h"
 #include "boarddb/footprints.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
@@ -52,6 +53,7 @@
 #include "boarddb/union_access.h"
 
 #include "platform/atomic_file.h"
+#include "platform/message_box.h"
 #include <functional>
 #include <algorithm>
 #include <cmath>
@@ -1271,6 +1273,35 @@ TEST_F(CommandSpine, ADuplicateOutlineIsCautionedAndRouteModeDoublesTheGridOfFin
     DbGet(&h);
     EXPECT_EQ(h.gridDiv, mils(5)) << "a coarse pitch routes on the designer's grid";
     EXPECT_EQ(pcb::dispatchState().routeGridDoubled, 0);
+}
+
+// Two drill sizes drawn with one symbol: opening the board says so once; distinct symbols open
+// without a word.
+TEST_F(CommandSpine, OpeningABoardWhoseDrillsShareASymbolWarnsOnce) {
+    const std::string path = openAmplifier();
+    std::vector<std::string> captions;
+    const auto previous = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& box) {
+        captions.push_back(box.caption);
+        return platform::MbResult::Ok;
+    });
+    const auto drillSymbols = [&](std::vector<uint8_t> symbols) {
+        DbRec h;
+        DbGet(&h);
+        auto* image = reinterpret_cast<uint8_t*>(&h);
+        boarddb::setField(image, boarddb::DrillEntry::count, uint8_t(symbols.size()));
+        for (size_t i = 0; i < symbols.size(); ++i)
+            boarddb::setField(boarddb::element(image, boarddb::DrillEntry::entries, int32_t(i)),
+                              boarddb::DrillEntry::symbol, symbols[i]);
+        DbPut(&h);
+        ASSERT_EQ(DbSave(path.c_str(), DbSaveDesign), 1);
+        captions.clear();
+        ASSERT_EQ(host->open(path), 1);
+    };
+    drillSymbols({1, 2, 3});
+    EXPECT_TRUE(captions.empty());
+    drillSymbols({1, 2, 1, 2});
+    EXPECT_EQ(captions, std::vector<std::string>{"Drill Chart Duplicate"});
+    platform::setMessageBoxSink(previous);
 }
 
 // Command table rows that frame the subsystems' work: what the engine does around each, and

@@ -4,6 +4,7 @@
 #include "pcb/shell/crash_handler.h"
 #include "pcb/shell/wx/wx_app.h"
 
+#include "boarddb/args.h"
 #include "platform/ui/toolkit.h"
 
 #include <string>
@@ -12,9 +13,9 @@
 int main(int argc, char** argv) {
     pcb::installCrashHandler();
     const std::vector<std::string> args(argv + 1, argv + argc);
-    bool batch = false;
-    for (const std::string& a : args)
-        batch = batch || a == "-b" || a == "-B";
+    // Switch b as the command line's rules read it (-b, -B, /b, or -b joined to a name).
+    ParseArgv(argc - 1, argv + 1);
+    const bool batch = Flags && Flags['b' - 'a'];
     if (batch || !platform::ui::displayAvailable())
         return pcb::runHeadless(args);
     return pcb::wxui::runWindowed(argc, argv, args);

@@ -173,26 +173,13 @@ CCommandLineInfoEx parseCommandLine(const std::vector<std::string>& args) {
 }
 
 bool parseBoardArguments(const std::vector<std::string>& args, std::string& error) {
-    ParseArgs("");
-    char* const names[] = {LoadFilename,   SaveFilename,  StratFilename,
-                           FourthFilename, FifthFilename, SixthFilename};
-    size_t next = 0;
-    for (const std::string& a : args) {
-        if (a.size() > 1 && a[0] == '-') {
-            if (platform::toLowerAscii(a.substr(1, 11)) == "debugexport")
-                continue;
-            const char letter = char(std::tolower(static_cast<unsigned char>(a[1])));
-            if (letter >= 'a' && letter <= 'z')
-                Flags[letter - 'a'] = 1;
-            continue;
-        }
-        if (a.size() >= size_t(ArgNameSize)) {
-            error = "The file name is too long (at most " + std::to_string(ArgNameSize - 1) +
-                    " characters):\n" + a;
-            return false;
-        }
-        if (next < std::size(names))
-            std::snprintf(names[next++], size_t(ArgNameSize), "%s", a.c_str());
+    std::vector<const char*> words;
+    for (const std::string& a : args)
+        words.push_back(a.c_str());
+    if (const int32_t tooLong = ParseArgv(int32_t(words.size()), words.data())) {
+        error = "The file name is too long (at most " + std::to_string(ArgNameSize - 1) +
+                " characters):\n" + args[size_t(tooLong - 1)];
+        return false;
     }
     return true;
 }

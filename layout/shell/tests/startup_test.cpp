@@ -212,6 +212,8 @@ TEST(CommandLine, SwitchesNamesAndDebugExportAsTheProgramReadsThem) {
          "out \"x\".qel",
          "bk"},
         {{"платa.qel", "-l"}, false, "платa.qel", "", "l"},
+        // The shared rules: '/' and a letter is a switch, enclosing quotes are not the name's.
+        {{"/k", "\"my board.qel\""}, false, "my board.qel", "", "k"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());

@@ -35,7 +35,8 @@ TEST(ToolCommandLine, TakesArgumentsElementByElement) {
         {{"-b", "/data/board.asc", "/data/Board Out.mnl"}, "b", {"/data/board.asc", "/data/Board Out.mnl"}},
         {{"/k", "-S", "in.asc"}, "ks", {"in.asc"}},
         {{"\"quoted name.asc\"", "-DebugExport=x"}, "", {"quoted name.asc"}},
-        {{"-bk", "/", "-1"}, "", {"-bk", "/", "-1"}},
+        // A switch joined to a name; '/' alone is a path; an empty element holds its place.
+        {{"-bk", "/", "", "-1"}, "b", {"k", "/", "", "1"}},
         {{"a", "b", "c", "d", "e", "f", "g"}, "", {"a", "b", "c", "d", "e", "f"}},
     };
     for (const Case& c : cases) {

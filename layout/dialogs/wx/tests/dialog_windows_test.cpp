@@ -31,6 +31,8 @@
 #include "pcb/preferences.h"
 #include "tsn_test/window.h"
 
+#include "bind_boarddb.h"
+
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/database.h"
@@ -118,6 +120,7 @@ void typeText(LayoutDialogWindow& d, int id, const std::string& text) {
 class PrintPlotWindow : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(dialogstest::bindBoardDbOnce());
         // The toolkit's own complaints go to the test's log, not to a box nobody closes.
         delete wxLog::SetActiveTarget(new wxLogStderr());
         const char* home = std::getenv("TSN_HOME");

@@ -1,12 +1,8 @@
 #pragma once
-// The tools' command line, taken from argv element by element into BoardDb's shared buffers
-// (`LoadFilename` ... `SixthFilename`, `Flags`), which the jobs and the library read.
-//
-// An element is a switch only when it is exactly two characters, '-' or '/' followed by a
-// letter (either case): "/data/board.asc" is a file name, never switch d. Elements beginning
-// with "-DebugExport" or "/DebugExport" are passed over. Every other element is the next file
-// name, kept as written (enclosing double quotes removed; an empty element is an empty name
-// that holds its place); names after the sixth are ignored.
+// The tools' command line, taken from argv by BoardDb's `ParseArgv` into its shared buffers
+// (`LoadFilename` ... `SixthFilename`, `Flags`), which the jobs and the library read: '-' or '/'
+// and a letter is a switch ("/data/board.asc" is a file name, never switch d), an empty element
+// is an empty name that holds its place, names after the sixth are ignored.
 
 #include <cstdint>
 #include <string>
@@ -21,8 +17,8 @@ struct CommandLineResult {
     std::string error; // what was wrong when not ok
 };
 
-// Allocates BoardDb's buffers (through ParseArgs, which also reads QELDEBUG) and fills them.
-// A name longer than ToolFileNameMax is refused rather than cut.
+// Fills BoardDb's buffers (QELDEBUG is read too). A name longer than ToolFileNameMax is
+// refused rather than cut.
 CommandLineResult parseToolCommandLine(int argc, const char* const* argv);
 
 // Whether switch `letter` was given; false before the command line was parsed.
