@@ -7,6 +7,7 @@
 
 #include "pcb/angle_text.h"
 #include "pcb/commands.h"
+#include "pcb/dialog_items.h"
 #include "pcb/board_edit/conn_repair.h"
 #include "pcb/board_edit/footprint_change.h"
 #include "pcb/board_edit/footprint_pick.h"
@@ -66,13 +67,15 @@ std::optional<int32_t> coordinateOf(const std::string& text, int32_t datum) {
 }
 
 bool groupOf(const std::string& text, std::optional<int16_t>& group, std::string& refusal) {
-    const std::string t = trimmed(text);
     int n = 0;
-    if (t.empty())
+    switch (readIntField(text, 0, 32000, n)) {
+    case IntField::Empty:
         return true;
-    if (!wholeNumber(t, n) || n < 0 || n > 32000) {
-        refusal = "Value must be between 0 and 32000.";
+    case IntField::Refused:
+        refusal = intRangeMessage(0, 32000);
         return false;
+    case IntField::Taken:
+        break;
     }
     group = int16_t(n);
     return true;

@@ -18,7 +18,8 @@ bool layerPrintHasPrinter() {
     return job.open && job.printerChosen;
 }
 
-int PrintLayerByLayer(LayoutDialogHost& host, const std::vector<int16_t>& layers, int mode) {
+int PrintLayerByLayer(LayoutDialogHost& host, const std::vector<int16_t>& layers, int mode,
+                      const LayerPageRules& rules) {
     if (!designOpen() || layers.empty())
         return 0;
     // The defaults first, so that the layer each page sets survives them.
@@ -33,7 +34,10 @@ int PrintLayerByLayer(LayoutDialogHost& host, const std::vector<int16_t>& layers
     for (const int16_t layer : layers) {
         // The page shows its layer and the global one; the design's rules come back after it.
         ColourRulesKeeper keep;
-        plotShowLayers({{0, 0}, {layer, 0}});
+        if (rules)
+            rules(layer);
+        else
+            plotShowLayers({{0, 0}, {layer, 0}});
         s.batchLayer = layer;
         const int made = PrintPlotRun(host, mode, nullptr, 1);
         s.batchLayer = 0;

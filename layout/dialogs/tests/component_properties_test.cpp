@@ -71,6 +71,8 @@ TEST_F(ComponentDialogTest, EveryRefusedFieldKeepsTheDialogOpenAndCancelThenChan
         {CpGroup, "32001", "Value must be between 0 and 32000."},
         {CpGroup, "-1", "Value must be between 0 and 32000."},
         {CpGroup, "4x", "Value must be between 0 and 32000."},
+        {CpGroup, "+5", "Value must be between 0 and 32000."},
+        {CpGroup, " 12", "Value must be between 0 and 32000."},
         {CpCluster, "NOPART", "There is no part with that reference designator"},
         {CpFootprint, "-", "A footprint name must be specified."},
         {CpFootprint, "NOSUCHFOOTPRINT", "Cannot find 'NOSUCHFOOTPRINT'. Please use the browser."},

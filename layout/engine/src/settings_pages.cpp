@@ -2,6 +2,7 @@
 #include "pcb/settings_pages.h"
 
 #include "pcb/commands.h"
+#include "pcb/dialog_items.h"
 #include "pcb/host.h"
 #include "pcb/messages.h"
 
@@ -38,20 +39,6 @@ std::string withoutTrailingLetter(std::string v) {
     if (!v.empty() && std::isalpha(static_cast<unsigned char>(v.back())))
         v.pop_back();
     return v;
-}
-
-// An integer within [lo, hi]; otherwise the message, the focus, and no value.
-bool intInRange(SettingsPage& page, int control, int lo, int hi, int& value) {
-    const std::string& t = page.text[control];
-    char* end = nullptr;
-    const long v = std::strtol(t.c_str(), &end, 10);
-    if (t.empty() || *end != 0 || v < lo || v > hi) {
-        UMessageInfo("Value must be between " + std::to_string(lo) + " and " + std::to_string(hi) + ".");
-        page.focus = control;
-        return false;
-    }
-    value = int(v);
-    return true;
 }
 
 void putAttribute(int id, int32_t number, int32_t text, bool setText) {
@@ -137,8 +124,11 @@ int BackupPageApply(SettingsPage& page, int action) {
     AltPush();
     DbRec h;
     DbGet(&h);
-    int interval = 0, copies = 0;
-    if (!intInRange(page, 2072, 0, 1000, interval) || !intInRange(page, 2073, 0, 1000, copies)) {
+    // An empty field keeps what the design has.
+    int interval = h.backupInterval, copies = 0;
+    if (uint8_t a[AttrRec::size] = {}; AttrGet(kAttrKeyBackup, DbKind::Db, kBackupCountId, 0, a) == 1)
+        copies = boarddb::getField(a, AttrRec::number);
+    if (!DlgGetIntInRange(interval, 0, 1000, 2072, page) || !DlgGetIntInRange(copies, 0, 1000, 2073, page)) {
         AltPop(0);
         return 0;
     }

@@ -1,6 +1,7 @@
 #include "board_generator.h"
 
 #include "boarddb/args.h"
+#include "boarddb/color_rec.h"
 #include "boarddb/attr_rec.h"
 #include "boarddb/attributes.h"
 #include "boarddb/comp_rec.h"
@@ -18,6 +19,8 @@
 #include "boarddb/obs_rec.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/reports.h"
+#include "boarddb/rpt_rec.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/text_rec.h"
 #include "boarddb/texts.h"
@@ -337,6 +340,19 @@ Board newGeneratedBoard(const BoardShape& shape) {
     DbPut(&h);
     DbInit();
     return generateBoard(shape);
+}
+
+void addFilm(const std::vector<std::array<uint32_t, 4>>& entries) {
+    std::vector<uint8_t> r(ReportRec::size);
+    setField(r.data(), ReportRec::colourCount, int16_t(entries.size()));
+    for (size_t k = 0; k < entries.size(); ++k) {
+        uint8_t* e = element(r.data(), ReportRec::colours, int32_t(k));
+        setField(e, ColorRec::objectClass, uint8_t(entries[k][0]));
+        setField(e, ColorRec::subKind, uint8_t(entries[k][1]));
+        setField(e, ColorRec::layer, uint8_t(entries[k][2]));
+        setField(e, ColorRec::value, entries[k][3]);
+    }
+    DbReportPut(DbReportCreate(), r.data());
 }
 
 } // namespace pcbgen

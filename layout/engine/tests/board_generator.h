@@ -6,6 +6,7 @@
 // areas, outlines and keep-outs owned by the board, footprints and components; texts.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <tuple>
@@ -42,6 +43,9 @@ struct Corner {
 };
 void addConnection(int32_t net, int16_t fromComp, int16_t fromPin, int16_t toComp, int16_t toPin,
                    const std::vector<Corner>& corners);
+// A film (report record) appended to the design's films, of colour entries {object class,
+// kind, layer, colour}.
+void addFilm(const std::vector<std::array<uint32_t, 4>>& entries);
 
 // What every benchmark over generated boards starts with: BoardDb bound for a batch program of
 // that name, with its work folder `work` (made when missing). False after a message when BoardDb

@@ -5,6 +5,7 @@
 #include "board_generator.h"
 
 #include "pcb/commands.h"
+#include "pcb/dialog_items.h"
 #include "pcb/settings_pages.h"
 
 #include "boarddb/attr_rec.h"
@@ -54,6 +55,36 @@ TEST_F(SettingsPages, GridValuesInWholeUnitsAndTwelfths) {
     EXPECT_EQ(pcb::GridsChanged(h), 1);
 }
 
+TEST_F(SettingsPages, WholeNumbersInARangeAreTakenOrRefusedWithTheRangeMessage) {
+    struct Case {
+        std::string typed;
+        int minimum, maximum;
+        int answer, stored;
+    } cases[] = {
+        {"100", 0, 100, 1, 100},        {"101", 0, 100, 0, 7},          {"", 0, 100, 1, 7},
+        {"-", 0, 100, 0, 7},            {"5x", 0, 100, 0, 7},           {"+5", 0, 100, 0, 7},
+        {" 12", 0, 100, 0, 7},          {"12 ", 0, 100, 0, 7},          {"--5", -10, 10, 0, 7},
+        {"-32767", -32767, 32767, 1, -32767}, {"-32768", -32767, 32767, 0, 7},
+        {"99999999999", 0, 3201, 0, 7}, {"99999999999", 3, 3, 1, 7},    {"12", 3, 3, 1, 12},
+        {std::string(254, '0') + "9", 0, 100, 1, 0}, // only the first 254 characters are read
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        pcb::SettingsPage page;
+        page.text[10] = c.typed;
+        int value = 7;
+        const size_t boxes = pcb::headlessHost().boxes.size();
+        EXPECT_EQ(pcb::DlgGetIntInRange(value, c.minimum, c.maximum, 10, page), c.answer);
+        EXPECT_EQ(value, c.stored);
+        EXPECT_EQ(page.focus, c.answer ? 0 : 10);
+        if (c.answer == 0) {
+            ASSERT_EQ(pcb::headlessHost().boxes.size(), boxes + 1);
+            EXPECT_EQ(pcb::headlessHost().boxes.back().text, "Value must be between " + std::to_string(c.minimum) +
+                                                                 " and " + std::to_string(c.maximum) + ".");
+        }
+    }
+}
+
 TEST_F(SettingsPages, BackupPageWritesTheHeaderAndBoardDbsBackupAttributes) {
     pcb::SettingsPage page;
     page.text = {{2072, "15"}, {2073, "1001"}, {2074, "/tmp/backups"}};
@@ -75,6 +106,17 @@ TEST_F(SettingsPages, BackupPageWritesTheHeaderAndBoardDbsBackupAttributes) {
     EXPECT_EQ(getField(a, AttrRec::number), 7);
     ASSERT_EQ(AttrGet(17, DbKind::Db, 0, 0, a), 1);
     EXPECT_STREQ(NameStr(getField(a, AttrRec::text)), "/tmp/backups");
+    // Empty fields keep the design's values; " 9" is refused.
+    page.text[2072] = "";
+    page.text[2073] = "";
+    ASSERT_EQ(pcb::BackupPageApply(page, pcb::PageApply), 1);
+    DbGet(&h);
+    EXPECT_EQ(h.backupInterval, 15);
+    ASSERT_EQ(AttrGet(17, DbKind::Db, 1, 0, a), 1);
+    EXPECT_EQ(getField(a, AttrRec::number), 7);
+    page.text[2072] = " 9";
+    EXPECT_EQ(pcb::BackupPageApply(page, pcb::PageApply), 0);
+    EXPECT_EQ(page.focus, 2072);
     EXPECT_EQ(pcb::BackupPageApply(page, pcb::PageCancel), 1);
     EXPECT_EQ(pcb::BackupPageApply(page, 57930), 0);
 }

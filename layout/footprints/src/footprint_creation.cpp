@@ -1,5 +1,7 @@
 #include "pcb/footprints/footprint_creation.h"
 
+#include "pcb/footprints/array_outlines.h"
+
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/database.h"
@@ -27,33 +29,8 @@ using namespace boarddb;
 
 namespace {
 
-constexpr int16_t circleCorner = 32;
 constexpr int32_t metricTextHeight = 2000000;
 constexpr int32_t metricTextWidth = 250000;
-
-struct Corner {
-    int64_t x, y;
-    int16_t flags = 0;
-};
-
-// The outline margin and line width of the design's display unit.
-struct OutlineUnits {
-    double margin, lineWidth;
-};
-OutlineUnits outlineUnits(int code) {
-    switch (code) {
-    case 1:
-        return {50, 8};
-    case 2:
-        return {1.05, 0.008};
-    case 3:
-        return {2.667, 0.02};
-    case 4:
-        return {2.67, 0.2};
-    default:
-        return {267, 203};
-    }
-}
 
 DbRec header() {
     DbRec h{};
@@ -75,13 +52,8 @@ bool roundPadstack(int32_t id, int32_t layers) {
 class Writer {
 public:
     Writer(const PadArrayLiveState& live, const PadArrayLayout& layout, const DbRec& h)
-        : live_(live), layout_(layout), h_(h) {
-        const double k = 1.0 / (h.inchesPerBase * displayUnits(h.displayUnit).perInch);
-        const OutlineUnits u = outlineUnits(h.displayUnit);
-        baseMargin_ = u.margin * k;
-        lineWidth_ = static_cast<int32_t>(std::lround(u.lineWidth * k));
-        radiusBase_ = static_cast<int32_t>(live.radius * k);
-    }
+        : h_(h), outlines_(arrayOutlines(live, layout, {h.inchesPerBase, h.displayUnit})),
+          lineWidth_(outlineLineWidth({h.inchesPerBase, h.displayUnit})), placeHeight_(live.placeHeight) {}
 
     int32_t padstackFor(int32_t padstack, bool round, int16_t rotation) {
         std::vector<uint8_t> r(ThruRec::size);
@@ -107,7 +79,7 @@ public:
     }
 
     void obstacle(int32_t footprint, int32_t layer, uint8_t kind, uint8_t flags, int32_t width,
-                  const std::vector<Corner>& corners, bool circle) {
+                  const ArrayOutline& outline) {
         std::vector<uint8_t> r(ObsRec::bufferSize);
         const int32_t id = ObsCreate();
         DbDefault(13, r.data(), id);
@@ -116,9 +88,10 @@ public:
         setField(r.data(), ObsRec::layer, static_cast<uint8_t>(layer));
         setField(r.data(), ObsRec::obsKind, kind);
         setField(r.data(), ObsRec::fillStyle, flags);
-        if (circle)
+        if (outline.circle)
             setField(r.data(), ObsRec::flags, ObsFlagCircle);
         setField(r.data(), ObsRec::owner, static_cast<int16_t>(footprint));
+        const auto& corners = outline.corners;
         setField(r.data(), ObsRec::cornerCount, static_cast<int16_t>(corners.size()));
         for (size_t i = 0; i < corners.size(); ++i) {
             uint8_t* c = element(r.data(), ObsRec::corners, static_cast<int32_t>(i));
@@ -130,119 +103,24 @@ public:
     }
 
     void placeOutline(int32_t footprint) {
-        const int64_t g = live_.placeSpacing;
-        const int32_t top = LevFind("TOP");
-        const auto& pads = layout_.pads;
-        std::vector<Corner> c;
-        bool circle = false;
-        if (live_.style == ArrayStyle::GridArray) {
-            const auto &f = pads.front(), &l = pads.back();
-            c = {{f.x - g, f.y + g},
-                 {l.x + g, f.y + g},
-                 {l.x + g, l.y - g},
-                 {f.x - g, l.y - g},
-                 {f.x - g, f.y + g}};
-        } else if (live_.style == ArrayStyle::Circular) {
-            const auto& f = pads.front();
-            const int64_t left = f.x - 2 * int64_t(radiusBase_) - g;
-            c = {{left, f.y}, {(left + f.x + g) / 2, f.y, circleCorner}, {left, f.y}};
-            circle = true;
-        } else {
-            const Span s = span();
-            c = {{s.minX - g, s.minY - g},
-                 {s.maxX + g, s.minY - g},
-                 {s.maxX + g, s.maxY + g},
-                 {s.minX - g, s.maxY + g},
-                 {s.minX - g, s.minY - g}};
-        }
-        obstacle(footprint, top, ObsKindComponentOutline, 0, live_.placeHeight, c, circle);
+        if (outlines_.place)
+            obstacle(footprint, LevFind("TOP"), ObsKindComponentOutline, 0, placeHeight_, *outlines_.place);
     }
 
     void silkscreenOutline(int32_t footprint) {
-        const int64_t s = live_.silkSpacing;
-        const auto& pads = layout_.pads;
-        const auto& f = pads.front();
-        int64_t L = 0, R = 0, E = 0, U = 0;
-        switch (live_.style) {
-        case ArrayStyle::GridArray: {
-            const auto& l = pads.back();
-            L = f.x - s, R = l.x + s, E = f.y + s, U = l.y - s;
-            break;
-        }
-        case ArrayStyle::Circular:
-            if (s < 0 && -s > radiusBase_)
-                return;
-            R = f.x + s, L = f.x - 2 * int64_t(radiusBase_) - s, E = U = f.y;
-            break;
-        case ArrayStyle::DualQuad: {
-            const Span sp = span();
-            const int64_t X = displayToBase(live_.x.spacing, h_.inchesPerBase, h_.displayUnit).value_or(0);
-            if (s < 0)
-                L = sp.minX + s, R = sp.maxX - s;
-            else
-                L = sp.minX + X - s, R = sp.maxX - X + s;
-            E = static_cast<int64_t>(sp.minY - baseMargin_);
-            U = static_cast<int64_t>(sp.maxY + baseMargin_);
-            break;
-        }
-        case ArrayStyle::ChipCarrier:
-            L = layout_.centreX - s, R = layout_.centreX + s, E = layout_.centreY - s,
-            U = layout_.centreY + s;
-            break;
-        default: {
-            const Span sp = span();
-            L = sp.minX - s, R = sp.maxX + s, E = sp.minY - s, U = sp.maxY + s;
-        }
-        }
-        const int64_t e = layout_.defaultPad.width() / 2;
-        std::vector<Corner> c;
-        bool circle = false;
-        if (live_.style == ArrayStyle::Circular) {
-            c = {{L, E}, {(L + R) / 2, (E + U) / 2, circleCorner}, {L, E}};
-            circle = true;
-        } else if (!live_.addNotch) {
-            c = {{L, E}, {R, E}, {R, U}, {L, U}, {L, E}};
-        } else if (live_.style == ArrayStyle::DualQuad) {
-            const int64_t mid = (L + R) / 2, h = (L - R) / 10, depth = std::llabs(L - R) / 10;
-            const int64_t floor = std::min<int64_t>(U - depth, f.y);
-            c = {{R, U}, {mid - h, U}, {mid - h, floor}, {mid + h, floor}, {mid + h, U}, {L, U}, {L, E},
-                 {R, E}, {R, U}};
-        } else if (live_.style == ArrayStyle::GridArray) {
-            c = {{L + e, E}, {R, E}, {R, U}, {L, U}, {L, E - e}, {L + e, E}};
-        } else {
-            c = {{L + e, U}, {R, U}, {R, E}, {L, E}, {L, U - e}, {L + e, U}};
-        }
+        if (!outlines_.silkscreen)
+            return;
         for (const char* layer : {"ASYTOP", "SSTOP"})
-            obstacle(footprint, LevFind(layer), ObsKindDetail, 4, lineWidth_, c, circle);
-        if (live_.style == ArrayStyle::Circular && live_.addNotch) {
-            const int64_t g = layout_.defaultPad.height() / 2;
-            const int64_t out = static_cast<int64_t>(R + baseMargin_ / 2);
-            const std::vector<Corner> bracket = {{R, f.y + g}, {out, f.y + g}, {out, f.y - g}, {R, f.y - g}};
+            obstacle(footprint, LevFind(layer), ObsKindDetail, 4, lineWidth_, *outlines_.silkscreen);
+        if (outlines_.pin1Mark)
             for (const char* layer : {"ASYTOP", "SSTOP"})
-                obstacle(footprint, LevFind(layer), ObsKindFreeTrace, 0, lineWidth_, bracket, false);
-        }
+                obstacle(footprint, LevFind(layer), ObsKindFreeTrace, 0, lineWidth_, *outlines_.pin1Mark);
     }
 
 private:
-    struct Span {
-        int64_t minX, minY, maxX, maxY;
-    };
-    Span span() const {
-        Span s{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-        for (const PadLocation& p : layout_.pads) {
-            s.minX = std::min<int64_t>(s.minX, p.x);
-            s.minY = std::min<int64_t>(s.minY, p.y);
-            s.maxX = std::max<int64_t>(s.maxX, p.x);
-            s.maxY = std::max<int64_t>(s.maxY, p.y);
-        }
-        return s;
-    }
-
-    const PadArrayLiveState& live_;
-    const PadArrayLayout& layout_;
     const DbRec h_;
-    double baseMargin_ = 0;
-    int32_t lineWidth_ = 0, radiusBase_ = 0;
+    const ArrayOutlines outlines_;
+    const int32_t lineWidth_, placeHeight_;
 };
 
 // Every outline corner must stay a coordinate of the database: pads and spacings within a

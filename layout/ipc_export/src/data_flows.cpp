@@ -266,6 +266,7 @@ bool CPackageDBExporter::WritePackagePins(API::CPackagePinDataFlowManager* mgr) 
         pin.number = p.number;
         pin.type = p.type;
         pin.electricalType = 1;
+        pin.mountType = p.mountType;
         pin.location = S::Point(p.at.x, p.at.y);
         pin.feature = S::ShapeReference::Create(p.shape);
         mgr->AddPin(pin);

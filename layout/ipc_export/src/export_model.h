@@ -141,7 +141,8 @@ struct PinItem {
     std::string number;
     std::string shape; // dictionary id of the pin's outer pad
     XY at;
-    int type = 0; // 1 THRU, 3 SURFACE
+    int type = 0;      // 1 THRU, 3 SURFACE
+    int mountType = 0; // 3 THROUGH_HOLE_PIN, 1 SURFACE_MOUNT_PIN
 };
 
 // A drawn line of a footprint: its corners about the package origin, arcs as steps around a

@@ -4,7 +4,10 @@
 // without a film, or with an empty one, shows its own objects of every kind.
 #include "scan_impl.h"
 
+#include "pcb/ipc_export/ipc_export.h"
+
 #include "boarddb/color_rec.h"
+#include "boarddb/database.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/record_field.h"
 #include "boarddb/reports.h"
@@ -21,6 +24,21 @@ namespace {
 
 constexpr int kObstacleKinds = ObsKindOther + 1; // 0 .. 22
 constexpr int kTextKinds = TextTypeAny + 1;      // 0 .. 8
+
+// The film of each design layer (by id; 0 none): the films in layer order, the drill layer
+// taking none when it is exported.
+std::vector<int32_t> filmsOfLayers(const ExportModel& m, int32_t layers) {
+    std::vector<int32_t> film(size_t(std::max<int32_t>(layers, 0)) + 1, 0);
+    const int32_t films = GetReportMax();
+    int32_t next = 1;
+    for (int32_t j = 1; j <= layers; ++j) {
+        if (next <= films && j != m.drillLayer)
+            film[size_t(j)] = next;
+        if (!(j == m.drillLayer && m.position(j) >= 0))
+            ++next;
+    }
+    return film;
+}
 
 } // namespace
 
@@ -45,13 +63,12 @@ void DesignScan::Impl::prepareFilms() {
     };
     filmed.assign(m.layers.size(), false);
     std::vector<uint8_t> film(ReportRec::size);
-    const int32_t films = GetReportMax();
-    int32_t next = 1;
+    const std::vector<int32_t> filmOf = filmsOfLayers(m, layers);
     for (int32_t j = 1; j <= layers; ++j) {
         const bool exported = m.position(j) >= 0;
         int32_t entries = 0;
-        if (next <= films && j != m.drillLayer) {
-            DbReportGet(next, film.data());
+        if (filmOf[size_t(j)] > 0) {
+            DbReportGet(filmOf[size_t(j)], film.data());
             entries = std::clamp<int32_t>(getField(film.data(), ReportRec::colourCount), 0, ReportRec::maxColours);
             for (int32_t k = 0; k < entries; ++k) {
                 const uint8_t* e = element(film.data(), ReportRec::colours, k);
@@ -85,8 +102,6 @@ void DesignScan::Impl::prepareFilms() {
                 selected[size_t(j)][size_t(r)][size_t(j)] = true;
         else if (exported)
             filmed[size_t(m.position(j))] = true;
-        if (!(j == m.drillLayer && exported))
-            ++next;
     }
     // The table as positions of exported output layers, both ways.
     outputsOf.assign(size_t(layers) + 1, std::vector<std::vector<int>>(size_t(routeCount)));
@@ -117,3 +132,15 @@ bool DesignScan::Impl::routes(int route, int32_t layer, int pos) const {
 }
 
 } // namespace pcb::ipcexport
+
+namespace pcb {
+
+std::vector<int32_t> Ipc2581LayerFilms() {
+    ipcexport::ExportModel m;
+    ipcexport::BuildLayerTables(m);
+    DbRec h{};
+    DbGet(&h);
+    return ipcexport::filmsOfLayers(m, h.layerCount);
+}
+
+} // namespace pcb

@@ -77,7 +77,9 @@ std::string DesignScan::Impl::package(int32_t own, const uint8_t* comp) {
         PinItem pin;
         pin.number = pcb::Ipc2581SchemaName(nameText(getField(pad, SymPad::pinName)));
         pin.at = {m.length(px), m.length(py)};
-        pin.type = m.drillLayer && hasPad(ps, m.drillLayer) ? 1 : 3;
+        const bool drilled = m.drillLayer && hasPad(ps, m.drillLayer);
+        pin.type = drilled ? 1 : 3;
+        pin.mountType = drilled ? 3 : 1;
         std::vector<int32_t> order = {m.topCopper, m.bottomCopper};
         for (const ExportLayer& l : m.layers)
             if (l.cls == Plane || l.cls == InnerRouting)

@@ -397,13 +397,16 @@ void DesignScan::Impl::reportLeftOut() {
         std::string name = nameText(getField(r, LevRec::name));
         if (name.empty())
             name = "layer " + std::to_string(layer);
+        // An exported layer's own objects are left out by the films, not by the layer.
+        const std::string why = m.position(layer) >= 0
+                                    ? " are left out: no film shows them on a layer of the file"
+                                    : " are left out: the layer is not exported (it is neither a routing nor a "
+                                      "plane layer the export knows)";
         for (const auto& [count, what] : {std::pair{counts.tracks, "track segments"},
                                           std::pair{counts.drawings, "drawn lines and shapes"}})
             if (count > 0)
                 report(Severity::Warning, "Layer feature export errors",
-                       std::to_string(count) + " " + what + " on " + name +
-                           " are left out: the layer is not exported (it is neither a routing nor a plane "
-                           "layer the export knows)");
+                       std::to_string(count) + " " + what + " on " + name + why);
     }
 }
 

@@ -569,6 +569,9 @@ TEST_F(IpcExportTest, SmallBoardValidatesAndMatchesItsRecords) {
                 (dir / "small_board.expected.json").string()});
     EXPECT_NE(check.output.find("\"N1\": 7"), std::string::npos) << check.output;
     EXPECT_NE(check.output.find("\"+5V\": 2"), std::string::npos) << check.output;
+    // Its through-hole and surface pins say how they are mounted (the reader compares each with its type).
+    EXPECT_NE(check.output.find("\"THROUGH_HOLE_PIN\": "), std::string::npos) << check.output;
+    EXPECT_NE(check.output.find("\"SURFACE_MOUNT_PIN\": "), std::string::npos) << check.output;
 }
 
 // A solid pour of N1 on the bottom over the small board: its fill's strokes are written as the
@@ -864,10 +867,12 @@ TEST_F(IpcExportTest, TheFilmsChooseWhatEachLayerShows) {
     pcb::Ipc2581ExportOptions plain;
     plain.zip = false;
     // Per layer name: pads of pins, pads of vias, other features, as the reader counts them.
+    std::string said;
     auto counts = [&](const std::string& stem) {
         const fs::path xml = dir / (stem + ".xml");
         const pcb::Ipc2581ExportResult r = pcb::ExportIpc2581ToFile(xml.string(), plain);
         EXPECT_TRUE(r.ok) << ::testing::PrintToString(r.messages);
+        said = ::testing::PrintToString(r.messages);
         EXPECT_EQ(xmllint(xml), "");
         const tsn::test::ToolResult c = reader({"count", xml.string()});
         EXPECT_EQ(c.exitCode, 0) << c.output;
@@ -886,18 +891,7 @@ TEST_F(IpcExportTest, TheFilmsChooseWhatEachLayerShows) {
     ASSERT_GT(figure(before, "TOP", "features"), 0) << before;
 
     // One film per layer but the drill layer: TOP's holds "pads of TOP, include".
-    auto film = [](const std::vector<std::array<uint32_t, 4>>& entries) {
-        std::vector<uint8_t> r(ReportRec::size);
-        setField(r.data(), ReportRec::colourCount, int16_t(entries.size()));
-        for (size_t k = 0; k < entries.size(); ++k) {
-            uint8_t* e = element(r.data(), ReportRec::colours, int32_t(k));
-            setField(e, ColorRec::objectClass, uint8_t(entries[k][0]));
-            setField(e, ColorRec::subKind, uint8_t(entries[k][1]));
-            setField(e, ColorRec::layer, uint8_t(entries[k][2]));
-            setField(e, ColorRec::value, entries[k][3]);
-        }
-        DbReportPut(DbReportCreate(), r.data());
-    };
+    const auto film = pcbgen::addFilm;
     DbRec h{};
     DbGet(&h);
     for (int32_t l = 1; l <= h.layerCount; ++l)
@@ -908,6 +902,11 @@ TEST_F(IpcExportTest, TheFilmsChooseWhatEachLayerShows) {
     EXPECT_EQ(figure(padsOnly, "TOP", "pads"), figure(before, "TOP", "pads")) << padsOnly;
     EXPECT_LE(figure(padsOnly, "TOP", "vias"), 0) << padsOnly;
     EXPECT_LE(figure(padsOnly, "TOP", "features"), 0) << padsOnly;
+    // TOP is exported: what its film leaves out is said as such.
+    EXPECT_NE(said.find("track segments on TOP are left out: no film shows them on a layer of the file"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("TOP are left out: the layer is not exported"), std::string::npos) << said;
     for (const char* what : {"pads", "vias", "features"})
         EXPECT_EQ(figure(padsOnly, "BOTTOM", what), figure(before, "BOTTOM", what)) << what << " " << padsOnly;
 

@@ -305,6 +305,16 @@ def check(path, expected_path):
     if summary["holes"] != want["holes"]:
         problems.append(f"{summary['holes']} holes, records {want['holes']}")
     summary["pins_placed"] = pins_placed
+    # Every package pin says how it is mounted, as its type does.
+    mounts = {"THRU": "THROUGH_HOLE_PIN", "SURFACE": "SURFACE_MOUNT_PIN"}
+    summary["pin_mounts"] = {}
+    for pkg in root.iter(NS + "Package"):
+        for pin in pkg.findall(NS + "Pin"):
+            mount = pin.get("mountType")
+            summary["pin_mounts"][mount] = summary["pin_mounts"].get(mount, 0) + 1
+            if mount != mounts.get(pin.get("type")):
+                problems.append(f"package {pkg.get('name')} pin {pin.get('number')}: type {pin.get('type')}, "
+                                f"mount type {mount}")
     # The profile: the board outline, arcs as arcs.
     profile = root.find(f".//{NS}Profile//{NS}Polygon")
     if want.get("profile"):

@@ -40,6 +40,13 @@ void plotShowLayers(const std::vector<std::pair<int32_t, uint32_t>>& layers) {
     }
 }
 
+void plotShowRules(const std::vector<std::vector<uint8_t>>& rules) {
+    deleteAllRules();
+    for (const std::vector<uint8_t>& r : rules)
+        if (r.size() >= size_t(ColorRec::size))
+            addRule(r.data());
+}
+
 ColourRulesKeeper::ColourRulesKeeper() {
     DbRec h{};
     DbGet(&h);

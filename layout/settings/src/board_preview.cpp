@@ -6,13 +6,72 @@
 #include "pcb/plot/plot_commands.h"
 #include "pcb/plot/plot_drawing.h"
 
+#include "pcb/ipc_export/ipc_export.h"
+
+#include "boarddb/color_rec.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacle_outline.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/record_field.h"
+#include "boarddb/reports.h"
+#include "boarddb/rpt_rec.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace pcb::settings {
+
+using namespace boarddb;
+
+namespace {
+
+PreviewBox padded(PreviewBox e) {
+    if (!e.empty()) {
+        e.x1 -= int32_t(0.05 * (double(e.x2) - e.x1));
+        e.x2 += int32_t(0.05 * (double(e.x2) - e.x1));
+        e.y1 -= int32_t(0.05 * (double(e.y2) - e.y1));
+        e.y2 += int32_t(0.05 * (double(e.y2) - e.y1));
+    }
+    return e;
+}
+
+void grow(std::optional<PreviewBox>& box, const PreviewBox& by) {
+    if (!box) {
+        box = by;
+        return;
+    }
+    box->x1 = std::min(box->x1, by.x1);
+    box->y1 = std::min(box->y1, by.y1);
+    box->x2 = std::max(box->x2, by.x2);
+    box->y2 = std::max(box->y2, by.y2);
+}
+
+} // namespace
+
+void showExportedLayer(int32_t layer) {
+    const std::vector<int32_t> films = Ipc2581LayerFilms();
+    const int32_t film = layer >= 0 && size_t(layer) < films.size() ? films[size_t(layer)] : 0;
+    std::vector<uint8_t> report(ReportRec::size);
+    int32_t entries = 0;
+    if (film > 0) {
+        DbReportGet(film, report.data());
+        entries = std::clamp<int32_t>(getField(report.data(), ReportRec::colourCount), 0, ReportRec::maxColours);
+    }
+    if (entries == 0) {
+        plotShowLayers({{0, 0}, {layer, 0}});
+        return;
+    }
+    // A film's entries are colour rules; the plot shows what they include, as the export does.
+    std::vector<std::vector<uint8_t>> rules;
+    for (int32_t k = 0; k < entries; ++k) {
+        const uint8_t* e = element(report.data(), ReportRec::colours, k);
+        rules.emplace_back(e, e + ColorRec::size);
+    }
+    plotShowRules(rules);
+}
 
 
 std::vector<PreviewShape> capturePreviewLayer(int32_t layer) {
@@ -22,7 +81,7 @@ std::vector<PreviewShape> capturePreviewLayer(int32_t layer) {
     if (layer < 0 || layer > h.layerCount)
         return shapes;
     ColourRulesKeeper keep;
-    plotShowLayers({{0, 0}, {layer, 0}});
+    showExportedLayer(layer);
     OutputDevice d;
     d.unitsPerInch = 1.0 / inchesPerBaseUnit(); // device units are board units
     d.opBegin = [] { return 1; };
@@ -101,6 +160,32 @@ std::vector<PreviewShape> capturePreviewLayer(int32_t layer) {
     return shapes;
 }
 
+PreviewExtents previewExtents() {
+    DbRec h{};
+    DbGet(&h);
+    const PreviewBox header{h.minX, h.minY, h.maxX, h.maxY};
+    std::optional<PreviewBox> design, outline;
+    std::vector<uint8_t> o(ObsRec::bufferSize);
+    for (int32_t id = 1; id <= h.obsCount; ++id) {
+        ObsGet(id, o.data());
+        const int16_t owner = getField(o.data(), ObsRec::owner);
+        // A footprint's own obstacles lie about the footprint's origin, not on the board; an
+        // owner that is no component of the design places nothing.
+        if (owner > 0 || -owner > h.compCount || getField(o.data(), ObsRec::cornerCount) < 1)
+            continue;
+        if (owner < 0)
+            ObsGetAbs(id, -owner, o.data());
+        ObsCalcMinMax(o.data());
+        const PreviewBox box{getField(o.data(), ObsRec::extents.left()), getField(o.data(), ObsRec::extents.bottom()),
+                             getField(o.data(), ObsRec::extents.right()), getField(o.data(), ObsRec::extents.top())};
+        grow(design, box);
+        const uint8_t kind = getField(o.data(), ObsRec::obsKind);
+        if (kind == ObsKindBoardOutline || kind == ObsKindHeightKeepin)
+            grow(outline, box);
+    }
+    return {design.value_or(header), outline.value_or(header)};
+}
+
 std::vector<std::string> previewLayerNames() {
     std::vector<std::string> names = dialogs::designLayerNames();
     for (size_t i = 0; i < names.size(); ++i)
@@ -113,36 +198,42 @@ int PreviewPrint(dialogs::LayoutDialogHost& host, int command, int16_t currentLa
     DbGet(&h);
     if (h.minX >= h.maxX || h.minY >= h.maxY)
         return 0;
+    // Each page is printed as the preview shows it: what the export writes on its layer.
+    const dialogs::LayerPageRules asExported = [](int16_t layer) { showExportedLayer(layer); };
     switch (command) {
     case PrintThisPage:
         if (currentLayer < 1 || currentLayer > h.layerCount)
             return 0;
-        return dialogs::PrintLayerByLayer(host, {currentLayer});
+        return dialogs::PrintLayerByLayer(host, {currentLayer}, 0, asExported);
     case PrintAllPages: {
         std::vector<int16_t> layers;
         for (int16_t l = 1; l <= h.layerCount; ++l)
             layers.push_back(l);
-        return dialogs::PrintLayerByLayer(host, layers);
+        return dialogs::PrintLayerByLayer(host, layers, 0, asExported);
     }
     case PrintPageRange:
-        return dialogs::PrintSelectedLayers(host);
+        return dialogs::PrintLayerByLayer(host, dialogs::RunSelectLayers(host), 0, asExported);
     default:
         return 0;
     }
 }
 
-void CIPC2581Preview::initialise(const PreviewBox& design) {
-    PreviewBox e = design;
-    if (!e.empty()) {
-        e.x1 -= int32_t(0.05 * (double(e.x2) - e.x1));
-        e.x2 += int32_t(0.05 * (double(e.x2) - e.x1));
-        e.y1 -= int32_t(0.05 * (double(e.y2) - e.y1));
-        e.y2 += int32_t(0.05 * (double(e.y2) - e.y1));
+void CIPC2581Preview::initialise(const PreviewBox& design, const PreviewBox& outline) {
+    extents_ = padded(design);
+    const PreviewBox o = padded(outline);
+    const double dw = double(extents_.x2) - extents_.x1, dh = double(extents_.y2) - extents_.y1;
+    const double ow = double(o.x2) - o.x1, oh = double(o.y2) - o.y1;
+    SetZoomFactor(!extents_.empty() && !o.empty() ? std::min(oh / dh, ow / dw) : 1.0);
+    if (!o.empty()) {
+        // The first picture is the outline with its margin.
+        viewWidth = ow;
+        viewHeight = oh;
+        centreX = o.x1 + int32_t(ow) / 2;
+        centreY = o.y1 + int32_t(oh) / 2;
+    } else {
+        centreX = extents_.x1 + dw / 2;
+        centreY = extents_.y1 + dh / 2;
     }
-    extents_ = e;
-    centreX = e.x1 + (double(e.x2) - e.x1) / 2;
-    centreY = e.y1 + (double(e.y2) - e.y1) / 2;
-    SetZoomFactor(1.0);
     initialised_ = true;
 }
 

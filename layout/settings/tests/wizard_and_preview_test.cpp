@@ -2,18 +2,30 @@
 // and printing on the flow's board.
 #include "settings_fixture.h"
 
+#include "board_generator.h"
+
 #include "pcb/dialogs/print_plot.h"
 #include "pcb/settings/board_preview.h"
 #include "pcb/settings/prop_float.h"
 
+#include "pcb/ipc_export/ipc_export.h"
+
+#include "boarddb/color_rec.h"
+#include "boarddb/colour_rules.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
+#include "boarddb/layers.h"
+#include "boarddb/reports.h"
+
+#include <algorithm>
+#include <array>
 
 #include <random>
 
 namespace {
 
 using namespace pcb::settings;
+using namespace boarddb;
 
 TEST(PropFloat, RangeDecimalsUnitAndTheGallery) {
     CPropFloatItem count("Pins", 1, 1, 3200, 1, 8, 0);
@@ -47,7 +59,7 @@ TEST(PropFloat, RangeDecimalsUnitAndTheGallery) {
 
 TEST(BoardPreview, ZoomKeepsThePointUnderThePointerAndPanStaysInsideTheExtents) {
     CIPC2581Preview p;
-    p.initialise({0, 0, 10000, 5000});
+    p.initialise({0, 0, 10000, 5000}, {0, 0, 10000, 5000});
     EXPECT_EQ(p.extents().x1, -500);
     EXPECT_EQ(p.extents().x2, 10525) << "the upper side pads from the lowered lower side";
     EXPECT_DOUBLE_EQ(p.zoomFactor(), 1.0);
@@ -76,10 +88,27 @@ TEST(BoardPreview, ZoomKeepsThePointUnderThePointerAndPanStaysInsideTheExtents) 
     EXPECT_NEAR(top, p.extents().y2, 1e-6);
 
     CIPC2581Preview empty;
-    empty.initialise({5, 5, 5, 5});
+    empty.initialise({5, 5, 5, 5}, {5, 5, 5, 5});
     empty.setClientSize(100, 100);
     empty.ZoomAtPoint(120, 10, 10);
     EXPECT_DOUBLE_EQ(empty.zoomFactor(), 1.0) << "an empty design does nothing";
+}
+
+// The first picture is the board outline with its 5 % margin, at the factor of its share of the
+// padded design; zooming out reaches the whole design.
+TEST(BoardPreview, TheFirstViewIsTheOutlineWithItsMargin) {
+    CIPC2581Preview p;
+    p.initialise({0, 0, 20000, 10000}, {5000, 2500, 15000, 7500});
+    EXPECT_EQ(p.extents().x1, -1000);
+    EXPECT_EQ(p.extents().x2, 21050);
+    // Outline padded: x 4500..15525, y 2250..7762.
+    EXPECT_DOUBLE_EQ(p.viewWidth, 11025);
+    EXPECT_DOUBLE_EQ(p.viewHeight, 5512);
+    EXPECT_DOUBLE_EQ(p.centreX, 4500 + 5512);
+    EXPECT_DOUBLE_EQ(p.centreY, 2250 + 2756);
+    EXPECT_DOUBLE_EQ(p.zoomFactor(), std::min(5512.0 / 11025, 11025.0 / 22050));
+    p.SetZoomFactor(1.0);
+    EXPECT_DOUBLE_EQ(p.viewWidth, 22050);
 }
 
 class BoardPreviewCapture : public settingstest::SettingsFixture {};
@@ -105,6 +134,81 @@ TEST_F(BoardPreviewCapture, EachLayerIsWhatThePlotLibraryDrawsAndTheRulesComeBac
     EXPECT_TRUE(capturePreviewLayer(h.layerCount + 1).empty());
     DbGet(&h);
     EXPECT_EQ(h.colourCount, rulesBefore) << "the design's colour rules are put back";
+}
+
+// The flow's board: its outline is its first view, inside the design's extents.
+TEST_F(BoardPreviewCapture, ExtentsComeFromTheObstaclesAndTheOutline) {
+    const PreviewExtents e = previewExtents();
+    ASSERT_FALSE(e.outline.empty());
+    EXPECT_LE(e.design.x1, e.outline.x1);
+    EXPECT_LE(e.design.y1, e.outline.y1);
+    EXPECT_GE(e.design.x2, e.outline.x2);
+    EXPECT_GE(e.design.y2, e.outline.y2);
+}
+
+// Each layer is drawn from its film as the IPC-2581 export writes it: a film that hides TOP
+// leaves both the preview's TOP and the file's TOP empty; a film that shows the bottom's pads on
+// TOP shows those there, in the preview and in the file (read by the export's own lxml reader).
+TEST_F(BoardPreviewCapture, EachLayerIsDrawnFromItsFilmAsTheExportWritesIt) {
+    TSN_REQUIRE_PYTHON("lxml");
+    namespace fs = std::filesystem;
+    DbRec h{};
+    DbGet(&h);
+    const int32_t top = LevNickFind("TOP"), bot = LevNickFind("BOT"), drill = LevNickFind("DRL");
+    ASSERT_EQ(top, 1);
+    ASSERT_GT(bot, 0);
+    const auto unfilmedTop = capturePreviewLayer(top);
+    const auto unfilmedBot = capturePreviewLayer(bot);
+    ASSERT_FALSE(unfilmedTop.empty());
+    const auto films = [&](std::vector<std::array<uint32_t, 4>> topFilm) {
+        for (int32_t id = GetReportMax(); id >= 1; --id)
+            DbReportDelete(id);
+        for (int32_t l = 1; l <= h.layerCount; ++l) {
+            if (l == drill)
+                continue;
+            pcbgen::addFilm(l == top ? topFilm : std::vector<std::array<uint32_t, 4>>{});
+        }
+    };
+    // The file's count of pads and other features on a layer.
+    const auto exported = [&](const std::string& layer) {
+        const fs::path xml = fs::path(dir.path()) / "board.xml";
+        pcb::Ipc2581ExportOptions plain;
+        plain.zip = false;
+        EXPECT_TRUE(pcb::ExportIpc2581ToFile(xml.string(), plain).ok);
+        const auto c = tsn::test::runTool({tsn::test::pythonProgram(),
+                                           (tsn::test::projectDir() / "layout/ipc_export/tests/read_ipc2581.py").string(),
+                                           "count", xml.string()});
+        EXPECT_EQ(c.exitCode, 0) << c.output;
+        const size_t at = c.output.find("\"" + layer + "\": {");
+        if (at == std::string::npos)
+            return std::pair{0, 0};
+        const auto figure = [&](const std::string& what) {
+            return std::atoi(c.output.c_str() + c.output.find("\"" + what + "\": ", at) + what.size() + 4);
+        };
+        return std::pair{figure("pads") + figure("vias"), figure("features")};
+    };
+    const auto before = exported("TOP");
+    ASSERT_GT(before.first, 0);
+
+    films({{ColorClassLayerDefault, 0, uint32_t(top), ColorRec::hiddenBits}});
+    EXPECT_TRUE(capturePreviewLayer(top).empty());
+    EXPECT_EQ(exported("TOP"), std::pair(0, 0));
+
+    films({{ColorClassPad, 0, uint32_t(bot), 0}});
+    const auto shown = capturePreviewLayer(top);
+    ASSERT_FALSE(shown.empty());
+    size_t botPads = 0;
+    for (const PreviewShape& b : unfilmedBot)
+        botPads += b.kind == PreviewShape::Disc || b.kind == PreviewShape::Box || b.kind == PreviewShape::Ring;
+    EXPECT_EQ(shown.size(), botPads);
+    for (const PreviewShape& s : shown)
+        EXPECT_TRUE(std::any_of(unfilmedBot.begin(), unfilmedBot.end(), [&](const PreviewShape& b) {
+            return b.kind == s.kind && b.x == s.x && b.y == s.y && b.width == s.width;
+        })) << "a pad of the bottom at " << s.x << "," << s.y;
+    const auto file = exported("TOP");
+    EXPECT_GT(file.first, 0);
+    EXPECT_EQ(file.second, 0);
+    EXPECT_EQ(capturePreviewLayer(bot).size(), unfilmedBot.size()) << "an empty film shows the layer's own";
 }
 
 // Printing from the preview: the shown layer, every layer with one Print/Plot dialog (a file per

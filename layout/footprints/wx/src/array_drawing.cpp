@@ -1,107 +1,131 @@
 #include "array_drawing.h"
 
-#include "pcb/footprints/pad_array_params.h"
-
 #include <wx/brush.h>
 #include <wx/pen.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace pcb::fp::wxui {
 
 namespace {
+
 wxColour colourOf(uint32_t rgb) {
     return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
-} // namespace
 
-void drawPadArray(wxDC& dc, const wxRect& area, const PadArrayLayout& layout, const DrawOptions& options) {
-    dc.SetBrush(wxBrush(options.background));
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.DrawRectangle(area);
-    if (layout.pads.empty())
-        return;
-    const Box& b = layout.bounds;
-    const double w = std::max<double>(1, double(b.maxX) - b.minX),
-                 h = std::max<double>(1, double(b.maxY) - b.minY);
-    const double scale = std::min((area.width - 16) / w, (area.height - 16) / h);
-    const double cx = (double(b.minX) + b.maxX) / 2, cy = (double(b.minY) + b.maxY) / 2;
-    const auto at = [&](double x, double y) {
-        return wxPoint(static_cast<int>(area.x + area.width / 2.0 + (x - cx) * scale),
-                       static_cast<int>(area.y + area.height / 2.0 - (y - cy) * scale));
-    };
-    dc.SetFont(wxFont(wxFontInfo(7)));
-    for (size_t i = 0; i < layout.pads.size(); ++i) {
-        const PadLocation& p = layout.pads[i];
-        const ArrayPadDef& def = i == 0 ? layout.pin1Pad : layout.defaultPad;
-        const bool turned = (std::abs(p.angle) / 5400) % 2 == 1;
-        const double pw = (turned ? def.height() : def.width()) * scale;
-        const double ph = (turned ? def.width() : def.height()) * scale;
-        const wxPoint c = at(p.x, p.y);
-        const wxRect r(c.x - int(pw / 2), c.y - int(ph / 2), std::max(1, int(pw)), std::max(1, int(ph)));
-        const uint32_t rgb = i == 0 && options.markPin1 ? 0xFFFF00 : def.colour;
-        dc.SetBrush(wxBrush(colourOf(rgb)));
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        if (def.shape == 1)
-            dc.DrawEllipse(r);
-        else if (def.shape == 3)
-            dc.DrawRoundedRectangle(r, std::min(r.width, r.height) / 2.0);
-        else
-            dc.DrawRectangle(r);
-        const int drill = static_cast<int>((def.drill[0] + def.drill[1]) * scale / 2);
-        if (options.drills && drill > 0) {
-            dc.SetBrush(wxBrush(colourOf(options.colours.drill)));
-            dc.DrawCircle(c, drill);
-        }
-        if (options.names && r.width >= 12 && r.height >= 8) {
-            dc.SetTextForeground(colourOf(options.colours.names));
-            const wxSize t = dc.GetTextExtent(wxString::FromUTF8(p.name));
-            dc.DrawText(wxString::FromUTF8(p.name), c.x - t.x / 2, c.y - t.y / 2);
-        }
+const wxColour kSilkscreen(255, 0, 0), kPlace(255, 255, 255);
+const wxColour kSampleOutline(255, 255, 255), kGuide(255, 255, 0), kSampleLabel(0, 255, 0);
+
+wxPoint pointOf(const PreviewPoint& p, const wxRect& area) {
+    return {area.x + p.x, area.y + p.y};
+}
+
+// A text centred on a point.
+void centredText(wxDC& dc, const wxString& text, wxPoint at) {
+    const wxSize size = dc.GetTextExtent(text);
+    dc.DrawText(text, at.x - size.x / 2, at.y - size.y / 2);
+}
+
+void drawPad(wxDC& dc, const wxRect& area, const PreviewPad& p, const PreviewColours& colours) {
+    const wxPoint c = pointOf(p.centre, area);
+    const wxColour colour = colourOf(p.colour);
+    if (p.shape == 1) {
+        dc.SetPen(wxPen(colour));
+        dc.SetBrush(wxBrush(colour));
+        dc.DrawEllipse(c.x - p.width / 2, c.y - p.height / 2, p.width, p.height);
+    } else if (p.shape == 3 && p.outline.size() == 2) {
+        wxPen pen(colour, std::max(1, p.penWidth));
+        pen.SetCap(wxCAP_ROUND);
+        dc.SetPen(pen);
+        dc.DrawLine(pointOf(p.outline[0], area), pointOf(p.outline[1], area));
+    } else if ((p.shape == 2 || p.shape == 4) && p.outline.size() == 4) {
+        wxPoint corners[4];
+        for (size_t i = 0; i < 4; ++i)
+            corners[i] = pointOf(p.outline[i], area);
+        dc.SetPen(wxPen(colour));
+        dc.SetBrush(wxBrush(colour));
+        dc.DrawPolygon(4, corners);
+    }
+    if (p.drill > 0) {
+        dc.SetPen(wxPen(colourOf(colours.drill)));
+        dc.SetBrush(wxBrush(colourOf(colours.drill)));
+        dc.DrawCircle(c, std::max(1, p.drill / 2));
+    }
+    if (!p.name.empty()) {
+        dc.SetFont(wxFont(wxFontInfo(wxSize(0, std::min(p.nameHeight, 200))).Family(wxFONTFAMILY_SWISS)));
+        dc.SetTextForeground(colourOf(colours.names));
+        centredText(dc, wxString::FromUTF8(p.name), c);
     }
 }
 
-PadArrayLayout sampleLayout(ArrayStyle style) {
-    const BaseUnits mils{1.0 / 1000, 1};
-    PadArrayLiveState live = liveFromParams(style, defaultParams(style), mils);
-    live.x.spacing = live.y.spacing = 100;
-    switch (style) {
-    case ArrayStyle::DualQuad:
-        live.y.count = 4;
-        live.x.spacing = 300;
-        break;
-    case ArrayStyle::StaggerX:
-        live.x.count = 4;
-        live.y.count = 2;
-        live.staggerW = 50;
-        live.rowDelta = -1;
-        break;
-    case ArrayStyle::StaggerY:
-        live.x.count = 2;
-        live.y.count = 4;
-        live.staggerW = 50;
-        break;
-    case ArrayStyle::ChipCarrier:
-        live.x.count = live.y.count = 3;
-        live.staggerW = live.staggerZ = 100;
-        break;
-    case ArrayStyle::Circular:
-        live.x.count = 8;
-        live.radius = 200;
-        live.angleStep = 2700;
-        break;
-    case ArrayStyle::GridArray:
-        live.x.count = live.y.count = 4;
-        break;
+} // namespace
+
+void drawArrayPreview(wxDC& dc, const wxRect& area, const ArrayPreview& preview, const PreviewColours& colours,
+                      bool markers) {
+    dc.SetBrush(*wxBLACK_BRUSH);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(area);
+    dc.SetClippingRegion(area);
+    // The outlines first, then the pads over them, the markers last.
+    for (const PreviewOutline& o : preview.outlines) {
+        dc.SetPen(wxPen(o.kind == PreviewOutline::Silkscreen ? kSilkscreen : kPlace));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        if (o.circle) {
+            dc.DrawCircle(pointOf(o.centre, area), std::max(1, o.radius));
+            continue;
+        }
+        for (size_t i = 1; i < o.points.size(); ++i)
+            dc.DrawLine(pointOf(o.points[i - 1], area), pointOf(o.points[i], area));
     }
-    PadArrayLayout layout;
-    for (ArrayPadDef* d : {&layout.defaultPad, &layout.pin1Pad}) {
-        d->xExtent[0] = d->xExtent[1] = d->yExtent[0] = d->yExtent[1] = 30;
-        d->drill[0] = d->drill[1] = 0;
+    for (const PreviewPad& p : preview.pads)
+        drawPad(dc, area, p, colours);
+    if (markers && !preview.pads.empty()) {
+        dc.SetPen(wxPen(colourOf(colours.marker)));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        const wxPoint pin1 = pointOf(preview.pin1Marker, area);
+        dc.DrawCircle(pin1, pin1MarkerRadius);
+        dc.DrawLine(pin1.x - pin1MarkerArm, pin1.y, pin1.x + pin1MarkerArm + 1, pin1.y);
+        dc.DrawLine(pin1.x, pin1.y - pin1MarkerArm, pin1.x, pin1.y + pin1MarkerArm + 1);
+        const wxPoint centre = pointOf(preview.centreMarker, area);
+        dc.DrawCircle(centre, centreMarkerRadius);
+        dc.DrawLine(centre.x - centreMarkerArm, centre.y - centreMarkerArm, centre.x + centreMarkerArm + 1,
+                    centre.y + centreMarkerArm + 1);
+        dc.DrawLine(centre.x - centreMarkerArm, centre.y + centreMarkerArm, centre.x + centreMarkerArm + 1,
+                    centre.y - centreMarkerArm - 1);
     }
-    rebuildPadArray(live, ArrayAlphabet::jedec(), mils, layout);
-    return layout;
+    dc.DestroyClippingRegion();
+}
+
+void drawStyleSample(wxDC& dc, const wxRect& area, const StyleSample& sample) {
+    dc.SetBrush(*wxBLACK_BRUSH);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(area);
+    dc.SetClippingRegion(area);
+    const auto at = [&](int x, int y) { return wxPoint(area.x + x, area.y + y); };
+    dc.SetPen(wxPen(kGuide, 1, wxPENSTYLE_DOT));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    for (const SampleGuide& g : sample.guides)
+        dc.DrawLine(at(g.x1, g.y1), at(g.x2, g.y2));
+    if (sample.circleRadius > 0)
+        dc.DrawCircle(at(sample.circleX, sample.circleY), sample.circleRadius);
+    dc.SetFont(wxFont(wxFontInfo(wxSize(0, 12)).Family(wxFONTFAMILY_SWISS).Light()));
+    dc.SetPen(wxPen(kSampleOutline));
+    dc.SetBrush(*wxBLACK_BRUSH);
+    dc.SetTextForeground(kSampleLabel);
+    for (const SamplePad& p : sample.pads) {
+        dc.DrawCircle(at(p.x, p.y), sample.padRadius);
+        if (!p.label.empty())
+            centredText(dc, wxString::FromUTF8(p.label), at(p.x, p.y));
+    }
+    dc.SetTextForeground(kSampleOutline);
+    for (const SampleLetter& l : sample.letters)
+        centredText(dc, wxString::FromUTF8(l.text), at(l.x, l.y));
+    if (!sample.formula.empty()) {
+        dc.SetTextForeground(kSampleLabel);
+        const wxString text = wxString::FromUTF8(sample.formula);
+        dc.DrawText(text, area.GetRight() - 4 - dc.GetTextExtent(text).x, area.y + 2);
+    }
+    dc.DestroyClippingRegion();
 }
 
 } // namespace pcb::fp::wxui

@@ -1,24 +1,22 @@
 #pragma once
-// Drawing a pad list into a rectangle of a window: the wizard's preview and its style sample.
+// Drawing the pad-array wizard's pictures into a window: the preview of a pad list (pads,
+// outlines, the pin-1 notch, the two markers) and the style sample (its sketch and pad count).
 
-#include "pcb/footprints/pad_array.h"
+#include "pcb/footprints/array_preview.h"
 #include "pcb/footprints/pad_array_sheet.h"
+#include "pcb/footprints/style_sample.h"
 
 #include <wx/dc.h>
 #include <wx/gdicmn.h>
 
 namespace pcb::fp::wxui {
 
-struct DrawOptions {
-    bool names = true, drills = true;
-    wxColour background{0, 0, 0};
-    // The design's preview colours (names, drill holes); pads carry their own.
-    PreviewColours colours{};
-    bool markPin1 = true; // pin 1 drawn in yellow
-};
-void drawPadArray(wxDC& dc, const wxRect& area, const PadArrayLayout& layout, const DrawOptions& options);
+// The preview on a black background in `area`, its pads in their own colours and the names,
+// drill holes and markers (unless left out) in the design's preview colours.
+void drawArrayPreview(wxDC& dc, const wxRect& area, const ArrayPreview& preview, const PreviewColours& colours,
+                      bool markers = true);
 
-// A small array of the style as the style sample shows it.
-PadArrayLayout sampleLayout(ArrayStyle style);
+// The style sample on a black background in `area`.
+void drawStyleSample(wxDC& dc, const wxRect& area, const StyleSample& sample);
 
 } // namespace pcb::fp::wxui

@@ -150,7 +150,12 @@ private:
     }
     void paintPreview() {
         wxAutoBufferedPaintDC dc(preview_);
-        drawPadArray(dc, preview_->GetClientRect(), pads_, DrawOptions{});
+        // The footprint's pads with their names and holes, without the wizard's markers.
+        PadArrayLiveState shown;
+        shown.showPadNames = shown.showDrillHole = true;
+        const wxRect area = preview_->GetClientRect();
+        drawArrayPreview(dc, area, arrayPreview(shown, pads_, BaseUnits{}, area.width, area.height), PreviewColours{},
+                         false);
     }
     void addLibraries() {
         const std::vector<std::string> chosen = chooseLibraryFiles(this);

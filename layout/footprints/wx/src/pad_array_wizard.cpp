@@ -6,6 +6,7 @@
 #include "pcb/footprints/padstack_chooser.h"
 #include "pcb/launch.h"
 #include "pcb/settings/prop_float.h"
+#include "pcb/settings/wx/prop_float_field.h"
 
 #include "platform/message_box.h"
 
@@ -41,46 +42,35 @@ const std::pair<Item, const char*> xItems[] = {
 const char* const yLabels[] = {"Number of Pins (q)", "Spacing Between (y)", "Start Value", "Increment By",
                                "Void Rows (vy)",     "Center Rows (cy)",    "Numbering"};
 
-std::optional<double> number(const wxString& text) {
-    const std::string s = text.ToStdString();
-    if (s.empty() || s == "-")
-        return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (end == s.c_str() || *end != '\0')
-        return std::nullopt;
-    return v;
-}
-
-wxString show(double v) {
-    wxString s = wxString::Format("%.4f", v);
-    while (s.Contains(".") && (s.EndsWith("0") || s.EndsWith(".")))
-        s.RemoveLast();
-    return s;
-}
-
 void notify(const std::string& text, const std::string& caption) {
     platform::messageBox({text, caption, platform::MbButtons::Ok, platform::MbIcon::Information});
 }
 
-// A window that draws a pad list.
-class PadsWindow : public wxPanel {
+// A window that draws a picture of the page (the preview, the style sample, a padstack's pad).
+class PictureWindow : public wxPanel {
 public:
-    PadsWindow(wxWindow* parent, int id, wxSize size, std::function<const PadArrayLayout&()> layout,
-               std::function<DrawOptions()> options)
-        : wxPanel(parent, id, wxDefaultPosition, size), layout_(std::move(layout)),
-          options_(std::move(options)) {
+    using Painter = std::function<void(wxDC&, const wxRect&)>;
+    PictureWindow(wxWindow* parent, int id, wxSize size, Painter paint)
+        : wxPanel(parent, id, wxDefaultPosition, size, wxBORDER_SIMPLE), paint_(std::move(paint)) {
         SetBackgroundStyle(wxBG_STYLE_PAINT);
+        SetMinSize(size);
         Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
             wxAutoBufferedPaintDC dc(this);
-            drawPadArray(dc, GetClientRect(), layout_(), options_());
+            paint_(dc, GetClientRect());
         });
     }
 
 private:
-    std::function<const PadArrayLayout&()> layout_;
-    std::function<DrawOptions()> options_;
+    Painter paint_;
 };
+
+// What the pictures of a pad list show besides the list (names and holes; no outlines).
+PadArrayLiveState padPictureState() {
+    PadArrayLiveState live;
+    live.showPadNames = false;
+    live.showDrillHole = true;
+    return live;
+}
 
 class AlphabetDialog : public wxDialog {
 public:
@@ -146,11 +136,13 @@ public:
         body->Add(left, 0, wxEXPAND | wxALL, 6);
         auto* right = new wxBoxSizer(wxVERTICAL);
         auto* preview = new wxStaticBoxSizer(wxVERTICAL, this, "Padstack Preview");
-        picture_ = new PadsWindow(
-            this, 22093, wxSize(160, 160), [this]() -> const PadArrayLayout& { return shown_; },
-            [colours = loadPreviewColours()] {
-                return DrawOptions{false, true, wxColour(0, 0, 0), colours, false};
-            });
+        picture_ = new PictureWindow(this, 22093, wxSize(160, 160),
+                                     [this, colours = loadPreviewColours()](wxDC& dc, const wxRect& area) {
+                                         drawArrayPreview(dc, area,
+                                                          arrayPreview(padPictureState(), shown_, BaseUnits{},
+                                                                       area.width, area.height),
+                                                          colours, false);
+                                     });
         preview->Add(picture_, 0, wxALL | wxALIGN_CENTER, 4);
         layer_ = new wxStaticText(this, 22103, "XXXX");
         preview->Add(layer_, 0, wxALL, 2);
@@ -253,13 +245,18 @@ private:
     wxListBox *list_ = nullptr, *libraries_ = nullptr;
     wxStaticText* layer_ = nullptr;
     wxStaticText* values_[4] = {};
-    PadsWindow* picture_ = nullptr;
+    PictureWindow* picture_ = nullptr;
 };
 
 class PageWindow : public wxPanel {
 public:
     PageWindow(wxWindow* parent, PadArraySheet& sheet, int index)
         : wxPanel(parent), sheet_(sheet), index_(index), style_(sheet.page(index).style()) {
+        const DisplayUnits units = displayUnits(page().units().displayUnit);
+        // A length of the page in display units, with the unit after it.
+        const auto length = [units](PadArrayPage::Range range) {
+            return NumberKind{range, units.decimals, units.fieldWidth, units.spinStep, units.label};
+        };
         auto* lists = new wxBoxSizer(wxVERTICAL);
         for (bool x : {true, false}) {
             auto* box = new wxStaticBoxSizer(wxVERTICAL, this, x ? "X Direction" : "Y Direction");
@@ -278,43 +275,29 @@ public:
                         afterChange();
                     });
                     grid->Add(choice);
-                } else {
-                    auto* field =
-                        new wxTextCtrl(this, id, "", wxDefaultPosition, wxSize(90, -1), wxTE_PROCESS_ENTER);
-                    bindNumber(field, page().itemRange(item), item == Item::Spacing ? 4 : 0,
-                               [this, x, item](double v) { return page().setItem(x, item, v); });
-                    grid->Add(field);
+                    continue;
                 }
+                const PadArrayPage::Range range = page().itemRange(item);
+                const NumberKind kind = item == Item::Spacing ? length(range)
+                                        : item == Item::Count ? NumberKind{range, 0, 8, 1, ""}
+                                                              : NumberKind{range, 0, 10, 1, ""};
+                grid->Add(numberField(id, kind, [this, x, item](double v) { return page().setItem(x, item, v); }));
             }
             box->Add(grid, 0, wxALL, 4);
             lists->Add(box, 0, wxEXPAND | wxBOTTOM, 6);
         }
 
         auto* options = new wxFlexGridSizer(2, 2, 6);
-        const auto numberField = [&](int id, const char* label, std::function<bool(double)> set) {
+        const auto option = [&](int id, const char* label, const NumberKind& kind, std::function<bool(double)> set) {
             options->Add(new wxStaticText(this, id + 5000, label), 0, wxALIGN_CENTER_VERTICAL);
-            auto* field = new wxTextCtrl(this, id, "", wxDefaultPosition, wxSize(90, -1), wxTE_PROCESS_ENTER);
-            field->Bind(wxEVT_TEXT, [this, set](wxCommandEvent& e) {
-                if (filling_)
-                    return;
-                if (const auto v = number(e.GetString()); v && !set(*v))
-                    CallAfter([this] { fromLogic(); });
-                afterChange();
-            });
-            options->Add(field);
+            options->Add(numberField(id, kind, std::move(set)));
         };
-        const auto lengthField = [&](int id, const char* label, PadArrayPage::Range range,
-                                     std::function<bool(double)> set) {
-            options->Add(new wxStaticText(this, id + 5000, label), 0, wxALIGN_CENTER_VERTICAL);
-            auto* field = new wxTextCtrl(this, id, "", wxDefaultPosition, wxSize(90, -1), wxTE_PROCESS_ENTER);
-            bindNumber(field, range, 4, std::move(set));
-            options->Add(field);
-        };
-        lengthField(idStaggerW, "Stagger (w) Dimension:", page().offsetRange(),
-                    [this](double v) { return page().setStagger(true, v); });
-        lengthField(idStaggerZ, "Stagger (z) Dimension:", page().offsetRange(),
-                    [this](double v) { return page().setStagger(false, v); });
-        lengthField(idRadius, "Radius (r):", page().radiusRange(), [this](double v) { return page().setRadius(v); });
+        option(idStaggerW, "Stagger (w) Dimension:", length(page().offsetRange()),
+               [this](double v) { return page().setStagger(true, v); });
+        option(idStaggerZ, "Stagger (z) Dimension:", length(page().offsetRange()),
+               [this](double v) { return page().setStagger(false, v); });
+        option(idRadius, "Radius (r):", length(page().radiusRange()),
+               [this](double v) { return page().setRadius(v); });
         options->Add(new wxStaticText(this, idAngle + 5000, "Angle (\u00f8):"), 0, wxALIGN_CENTER_VERTICAL);
         auto* angle =
             new wxTextCtrl(this, idAngle, "", wxDefaultPosition, wxSize(90, -1), wxTE_PROCESS_ENTER);
@@ -326,7 +309,7 @@ public:
             afterChange();
         });
         options->Add(angle);
-        numberField(idRowDelta, "RowDelta (d):", [this](double v) {
+        option(idRowDelta, "RowDelta (d):", NumberKind{{-1, 1}, 0, 2, 1, ""}, [this](double v) {
             return v == static_cast<int>(v) && page().setRowDelta(static_cast<int>(v));
         });
 
@@ -357,16 +340,18 @@ public:
         check(idSilkscreen, "Create silkscreen outline", [this](bool) { outlines(); });
         check(idNotch, "Add Notch", [this](bool) { outlines(); });
         auto* outlineFields = new wxFlexGridSizer(2, 2, 6);
-        for (auto [id, label] : {std::pair{idSilkSpacing, "Spacing From Pin Center:"},
-                                 std::pair{idPlaceSpacing, "Place Spacing From Pin Center:"},
-                                 std::pair{idPlaceHeight, "Height:"}}) {
+        // The outlines' spacings and height are whole display units; only the dual-in-line and
+        // circular silkscreens may lie inside the pads.
+        const double tenInches = 10 * units.perInch;
+        const bool inside = style_ == ArrayStyle::DualQuad || style_ == ArrayStyle::Circular;
+        for (auto [id, label, lower] :
+             {std::tuple{idSilkSpacing, "Spacing From Pin Center:", inside ? -tenInches : 0.0},
+              std::tuple{idPlaceSpacing, "Place Spacing From Pin Center:", 0.0},
+              std::tuple{idPlaceHeight, "Height:", 0.0}}) {
             outlineFields->Add(new wxStaticText(this, id + 5000, label), 0, wxALIGN_CENTER_VERTICAL);
-            auto* f = new wxTextCtrl(this, id, "0", wxDefaultPosition, wxSize(70, -1), wxTE_PROCESS_ENTER);
-            f->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
-                if (!filling_)
-                    outlines();
-            });
-            outlineFields->Add(f);
+            outlineFields->Add(numberField(id, NumberKind{{lower, tenInches}, 0, units.fieldWidth, units.spinStep,
+                                                          units.label},
+                                           [this, id = id](double v) { return outlines(id, v); }));
         }
         check(idPlace, "Create place outline", [this](bool) { outlines(); });
         checks->Add(outlineFields, 0, wxTOP, 4);
@@ -387,19 +372,19 @@ public:
         middle->Add(options);
         middle->Add(checks);
         auto* pictures = new wxBoxSizer(wxVERTICAL);
-        preview_ = new PadsWindow(
-            this, idPreview, wxSize(320, 320), [this]() -> const PadArrayLayout& { return page().layout(); },
-            [this, colours = loadPreviewColours()] {
-                return DrawOptions{page().live().showPadNames, page().live().showDrillHole, wxColour(0, 0, 0),
-                                   colours};
-            });
-        sample_ = new PadsWindow(
-            this, idSample, wxSize(120, 120), [this]() -> const PadArrayLayout& { return sampleLayout_; },
-            [] {
-                return DrawOptions{false, false, wxColour(40, 40, 64)};
-            });
-        sampleLayout_ = sampleLayout(style_);
+        preview_ = new PictureWindow(this, idPreview, wxSize(320, 320),
+                                     [this, colours = loadPreviewColours()](wxDC& dc, const wxRect& area) {
+                                         drawArrayPreview(dc, area,
+                                                          arrayPreview(page().live(), page().layout(),
+                                                                       page().units(), area.width, area.height),
+                                                          colours);
+                                     });
+        sample_ = new PictureWindow(this, idSample, wxSize(220, 180), [this](wxDC& dc, const wxRect& area) {
+            drawStyleSample(dc, area, styleSample(page().live(), area.width, area.height));
+        });
+        pictures->Add(new wxStaticText(this, wxID_ANY, "Preview"));
         pictures->Add(preview_, 0, wxBOTTOM, 6);
+        pictures->Add(new wxStaticText(this, wxID_ANY, "Style Sample"));
         pictures->Add(sample_);
         auto* top = new wxBoxSizer(wxHORIZONTAL);
         top->Add(lists, 0, wxALL, 6);
@@ -411,45 +396,36 @@ public:
 
     PadArrayPage& page() { return sheet_.page(index_); }
 
-    // A number of the page as a float property: its range first, then the page's own checks;
-    // a refused value puts the page's value back in the field.
-    void bindNumber(wxTextCtrl* field, PadArrayPage::Range range, int decimals, std::function<bool(double)> set) {
-        auto item = std::make_shared<settings::CPropFloatItem>(std::string(), 0.0, range.lower, range.upper, 1.0,
-                                                               8, decimals, std::string(), range.lower < 0);
-        item->validator = std::move(set);
-        field->Bind(wxEVT_TEXT, [this, item](wxCommandEvent& e) {
-            if (filling_ || !number(e.GetString()))
-                return; // still typing
-            if (!item->TextToVar(e.GetString().ToStdString()))
-                CallAfter([this] { fromLogic(); });
-            afterChange();
-        });
-    }
-
     // Logic to widgets.
     void fromLogic() {
         filling_ = true;
         const PadArrayLiveState& l = page().live();
-        const auto set = [this](int id, const wxString& text) {
-            if (auto* f = dynamic_cast<wxTextCtrl*>(FindWindow(id)); f && f->GetValue() != text)
-                f->ChangeValue(text);
+        const auto set = [this](int id, double value) {
+            if (auto it = fields_.find(id); it != fields_.end())
+                it->second->show(value);
         };
         for (bool x : {true, false}) {
             const AxisParams& a = x ? l.x : l.y;
-            set(itemId(x, Item::Count), show(a.count));
-            set(itemId(x, Item::Spacing), show(a.spacing));
-            set(itemId(x, Item::Start), show(a.start));
-            set(itemId(x, Item::Increment), show(a.increment));
-            set(itemId(x, Item::Voids), show(a.voids));
-            set(itemId(x, Item::Centre), show(a.centre));
+            set(itemId(x, Item::Count), a.count);
+            set(itemId(x, Item::Spacing), a.spacing);
+            set(itemId(x, Item::Start), a.start);
+            set(itemId(x, Item::Increment), a.increment);
+            set(itemId(x, Item::Voids), a.voids);
+            set(itemId(x, Item::Centre), a.centre);
             if (auto* c = dynamic_cast<wxChoice*>(FindWindow(itemId(x, Item::Numbering))))
                 c->SetSelection(a.alphabetic ? 0 : 1);
         }
-        set(idStaggerW, show(l.staggerW));
-        set(idStaggerZ, show(l.staggerZ));
-        set(idRadius, show(l.radius));
-        set(idAngle, wxString::FromUTF8(page().angleText()));
-        set(idRowDelta, show(l.rowDelta));
+        set(idStaggerW, l.staggerW);
+        set(idStaggerZ, l.staggerZ);
+        set(idRadius, l.radius);
+        if (auto* f = dynamic_cast<wxTextCtrl*>(FindWindow(idAngle));
+            f && f->GetValue() != wxString::FromUTF8(page().angleText()))
+            f->ChangeValue(wxString::FromUTF8(page().angleText()));
+        set(idRowDelta, l.rowDelta);
+        const PadArrayParams stored = page().record();
+        set(idSilkSpacing, stored.silkSpacing);
+        set(idPlaceSpacing, stored.placeSpacing);
+        set(idPlaceHeight, stored.placeHeight);
         const auto tick = [this](int id, bool on) {
             if (auto* c = dynamic_cast<wxCheckBox*>(FindWindow(id)))
                 c->SetValue(on);
@@ -465,45 +441,79 @@ public:
                 r->SetValue(true);
         label(22028, l.defaultPadstack);
         label(22029, l.pin1Padstack);
-        enable(idNotch, l.createSilkscreen);
-        enable(idSilkSpacing, l.createSilkscreen);
-        enable(idPlaceSpacing, l.createPlaceOutline);
-        enable(idPlaceHeight, l.createPlaceOutline);
+        enableOutlineFields();
         filling_ = false;
         preview_->Refresh();
+        sample_->Refresh();
     }
 
 private:
+    // A number field's range, format and spin step.
+    struct NumberKind {
+        PadArrayPage::Range range;
+        int decimals, integerDigits;
+        double step;
+        std::string unit;
+    };
+
+    // A number of the page as a float property with its spin arrows and unit: its range first,
+    // then the page's own checks; a refused value puts the page's value back in the field.
+    settings::wxui::PropFloatField* numberField(int id, const NumberKind& kind, std::function<bool(double)> set) {
+        auto item = std::make_shared<settings::CPropFloatItem>(std::string(), 0.0, kind.range.lower,
+                                                               kind.range.upper, kind.step, kind.integerDigits,
+                                                               kind.decimals, kind.unit, kind.range.lower < 0);
+        item->validator = std::move(set);
+        auto* field = new settings::wxui::PropFloatField(this, id, item, wxSize(90, -1));
+        field->onCommit = [this](bool accepted) {
+            if (filling_)
+                return;
+            if (!accepted)
+                CallAfter([this] { fromLogic(); });
+            afterChange();
+        };
+        fields_[id] = field;
+        return field;
+    }
+
     void afterChange() {
         preview_->Refresh();
-        enable(idNotch, page().live().createSilkscreen);
+        sample_->Refresh();
+        enableOutlineFields();
     }
     void enable(int id, bool on) {
         if (wxWindow* w = FindWindow(id))
             w->Enable(on);
+    }
+    void enableOutlineFields() {
+        const PadArrayLiveState& l = page().live();
+        enable(idNotch, l.createSilkscreen);
+        for (auto [id, on] : {std::pair{idSilkSpacing, l.createSilkscreen}, std::pair{idPlaceSpacing, l.createPlaceOutline},
+                              std::pair{idPlaceHeight, l.createPlaceOutline}})
+            if (auto it = fields_.find(id); it != fields_.end())
+                it->second->Enable(on);
     }
     void label(int id, const std::string& text) {
         if (wxWindow* w = FindWindow(id))
             w->SetLabel(wxString::FromUTF8(text));
     }
 
-    void outlines() {
-        const auto value = [this](int id) {
-            auto* f = dynamic_cast<wxTextCtrl*>(FindWindow(id));
-            return f ? static_cast<int32_t>(number(f->GetValue()).value_or(0)) : 0;
+    // The outline boxes and fields into the page, `id` taking `value` when given; false when the
+    // page refused them.
+    bool outlines(int id = 0, double value = 0) {
+        const auto number = [&](int field) {
+            const double v = field == id ? value : fields_.at(field)->item().value;
+            return static_cast<int32_t>(v);
         };
-        const auto on = [this](int id) {
-            auto* c = dynamic_cast<wxCheckBox*>(FindWindow(id));
+        const auto on = [this](int box) {
+            auto* c = dynamic_cast<wxCheckBox*>(FindWindow(box));
             return c && c->GetValue();
         };
-        if (!page().setSilkscreen(on(idSilkscreen), value(idSilkSpacing), on(idNotch)) ||
-            !page().setPlaceOutline(on(idPlace), value(idPlaceSpacing), value(idPlaceHeight)))
+        const bool ok = page().setSilkscreen(on(idSilkscreen), number(idSilkSpacing), on(idNotch)) &&
+                        page().setPlaceOutline(on(idPlace), number(idPlaceSpacing), number(idPlaceHeight));
+        if (!ok && id == 0)
             CallAfter([this] { fromLogic(); });
-        enable(idNotch, on(idSilkscreen));
-        enable(idSilkSpacing, on(idSilkscreen));
-        enable(idPlaceSpacing, on(idPlace));
-        enable(idPlaceHeight, on(idPlace));
-        preview_->Refresh();
+        afterChange();
+        return ok;
     }
 
     void browse(bool defaultPad) {
@@ -520,15 +530,21 @@ private:
     void arrange() {
         const auto hide = [this](std::initializer_list<int> ids) {
             for (int id : ids) {
-                if (auto* w = FindWindow(id))
+                if (auto it = fields_.find(id); it != fields_.end())
+                    it->second->Hide();
+                else if (auto* w = FindWindow(id))
                     w->Hide();
                 if (auto* w = FindWindow(id + 5000))
                     w->Hide();
             }
         };
         const auto disable = [this](bool x, std::initializer_list<Item> items) {
-            for (Item i : items)
-                enable(itemId(x, i), false);
+            for (Item i : items) {
+                if (auto it = fields_.find(itemId(x, i)); it != fields_.end())
+                    it->second->Enable(false);
+                else
+                    enable(itemId(x, i), false);
+            }
         };
         const bool grid = style_ == ArrayStyle::GridArray;
         if (!grid)
@@ -573,9 +589,9 @@ private:
     int index_;
     ArrayStyle style_;
     bool filling_ = false;
-    PadsWindow* preview_ = nullptr;
-    PadsWindow* sample_ = nullptr;
-    PadArrayLayout sampleLayout_;
+    PictureWindow* preview_ = nullptr;
+    PictureWindow* sample_ = nullptr;
+    std::map<int, settings::wxui::PropFloatField*> fields_;
 };
 
 class WizardDialog : public wxDialog {

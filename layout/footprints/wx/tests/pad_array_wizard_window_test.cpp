@@ -25,6 +25,7 @@
 #include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/notebook.h>
+#include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 #include <wx/wx.h>
 
@@ -132,7 +133,7 @@ TEST_F(WizardWindow, DesignerMakesABgaAndTheLibraryReadsBack) {
         wxWindow* pin1Label = page.FindWindow(22029);
         const wxString pin1 = pin1Label ? pin1Label->GetLabel() : wxString();
         win::saveShot(win::clientShot(d), "pad_array_wizard_finish.png");
-        looked = onGrid && kept == "4" && spacingKept == "50" && pin1 == "SQ40";
+        looked = onGrid && kept == "4" && spacingKept == "50 mils" && pin1 == "SQ40";
         pressButton(d, wxID_OK);
     });
     EXPECT_TRUE(looked);
@@ -151,6 +152,131 @@ TEST_F(WizardWindow, DesignerMakesABgaAndTheLibraryReadsBack) {
     EXPECT_NE(
         std::find(boxes.begin(), boxes.end(), "The number of pads exceeds Layouts limit of 3200 per symbol"),
         boxes.end());
+}
+
+// The wizard sized as a designer sees it, on the page of the index.
+wxWindow& onPage(wxDialog& d, size_t index) {
+    d.SetSize(0, 0, 1100, 760);
+    if (auto* book = dynamic_cast<wxNotebook*>(d.GetChildren()[0]))
+        book->SetSelection(index);
+    win::settle();
+    return shownPage(d);
+}
+
+// How many pixels of the window's picture have the colour.
+int pixelsOf(wxWindow& w, const wxColour& colour) {
+    const wxImage image = win::clientShot(w);
+    int n = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            n += image.GetRed(x, y) == colour.Red() && image.GetGreen(x, y) == colour.Green() &&
+                 image.GetBlue(x, y) == colour.Blue();
+    return n;
+}
+
+// The Dual/Quad page's preview shows the silkscreen outline (red) and the place outline (white)
+// as their boxes are checked, before Finish; the markers are drawn on pin 1 and the centre.
+TEST_F(WizardWindow, ThePreviewShowsTheOutlinesWhenTheirBoxesAreChecked) {
+    ASSERT_TRUE(session.ok());
+    int redBefore = -1, redAfter = -1, whiteBefore = -1, whiteAfter = -1;
+    RunPadArrayWizard(nullptr, "DIP16", [&](wxDialog& d) {
+        wxWindow& page = onPage(d, 0);
+        wxWindow* preview = page.FindWindow(idPreview);
+        if (!preview) {
+            ADD_FAILURE() << "no preview";
+            d.EndModal(wxID_CANCEL);
+            return;
+        }
+        typeInto(page, itemId(false, PadArrayPage::Item::Count), "8");
+        typeInto(page, itemId(true, PadArrayPage::Item::Spacing), "300");
+        typeInto(page, itemId(false, PadArrayPage::Item::Spacing), "100");
+        if (auto* names = dynamic_cast<wxCheckBox*>(page.FindWindow(idShowNames)); names && names->GetValue())
+            tick(page, idShowNames); // names are white too
+        win::settle();
+        redBefore = pixelsOf(*preview, *wxRED);
+        whiteBefore = pixelsOf(*preview, *wxWHITE);
+        tick(page, idSilkscreen);
+        tick(page, idNotch);
+        tick(page, idPlace);
+        typeInto(page, idPlaceSpacing, "40");
+        win::settle();
+        redAfter = pixelsOf(*preview, *wxRED);
+        whiteAfter = pixelsOf(*preview, *wxWHITE);
+        win::saveShot(win::clientShot(*preview), "pad_array_preview_outlines.png");
+        d.EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(redBefore, 0);
+    EXPECT_GT(redAfter, 200) << "the silkscreen outline with its notch";
+    EXPECT_GT(whiteAfter, whiteBefore + 200) << "the place outline";
+}
+
+// The Grid Array page's style sample follows the page: X from 4 to 9 changes its pad count.
+TEST_F(WizardWindow, TheStyleSampleChangesWithThePagesValues) {
+    ASSERT_TRUE(session.ok());
+    bool changed = false, same = false;
+    RunPadArrayWizard(nullptr, "BGA", [&](wxDialog& d) {
+        wxWindow& page = onPage(d, 2);
+        wxWindow* sample = page.FindWindow(idSample);
+        if (!sample) {
+            ADD_FAILURE() << "no sample";
+            d.EndModal(wxID_CANCEL);
+            return;
+        }
+        typeInto(page, itemId(true, PadArrayPage::Item::Count), "4");
+        win::settle();
+        const wxImage four = win::clientShot(*sample);
+        typeInto(page, itemId(true, PadArrayPage::Item::Count), "4");
+        win::settle();
+        same = std::equal(four.GetData(), four.GetData() + four.GetWidth() * four.GetHeight() * 3,
+                          win::clientShot(*sample).GetData());
+        typeInto(page, itemId(true, PadArrayPage::Item::Count), "9");
+        win::settle();
+        const wxImage nine = win::clientShot(*sample);
+        changed = !std::equal(four.GetData(), four.GetData() + four.GetWidth() * four.GetHeight() * 3,
+                              nine.GetData());
+        win::saveShot(four, "pad_array_sample_x4.png");
+        win::saveShot(nine, "pad_array_sample_x9.png");
+        d.EndModal(wxID_CANCEL);
+    });
+    EXPECT_TRUE(same) << "the same values draw the same sample";
+    EXPECT_TRUE(changed);
+}
+
+// The page's numbers are float properties: a length shows its unit, the spin arrows step it by
+// the unit's step within its range, and the page takes the new value.
+TEST_F(WizardWindow, NumberFieldsHaveSpinArrowsAndUnits) {
+    ASSERT_TRUE(session.ok());
+    wxString shown, stepped, kept;
+    RunPadArrayWizard(nullptr, "BGA", [&](wxDialog& d) {
+        wxWindow& page = onPage(d, 2);
+        auto* book = dynamic_cast<wxNotebook*>(d.GetChildren()[0]);
+        typeInto(page, itemId(true, PadArrayPage::Item::Spacing), "100");
+        win::settle();
+        auto* field = dynamic_cast<wxTextCtrl*>(page.FindWindow(itemId(true, PadArrayPage::Item::Spacing)));
+        auto* arrows = field ? dynamic_cast<wxSpinButton*>(field->GetParent()->GetChildren()[1]) : nullptr;
+        if (!arrows) {
+            ADD_FAILURE() << "no spin arrows beside the field";
+            d.EndModal(wxID_CANCEL);
+            return;
+        }
+        book->SetSelection(0);
+        book->SetSelection(2); // the page shows its values again
+        win::settle();
+        shown = field->GetValue();
+        wxSpinEvent up(wxEVT_SPIN_UP, arrows->GetId());
+        up.SetEventObject(arrows);
+        arrows->ProcessWindowEvent(up);
+        win::settle();
+        stepped = field->GetValue();
+        book->SetSelection(0);
+        book->SetSelection(2);
+        win::settle();
+        kept = field->GetValue(); // the page's own value shown again
+        d.EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(shown, "100 mils");
+    EXPECT_EQ(stepped, "150 mils");
+    EXPECT_EQ(kept, "150 mils");
 }
 
 TEST_F(WizardWindow, EveryStylePageAndCancel) {

@@ -9,6 +9,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/textctrl.h>
@@ -31,6 +32,20 @@ inline void pressButton(wxWindow& w, int id) {
     wxCommandEvent event(wxEVT_BUTTON, id);
     event.SetEventObject(button);
     button->ProcessWindowEvent(event);
+}
+
+// A check box clicked: its value turned and its event as the window sends it.
+inline void tick(wxWindow& w, int id) {
+    auto* box = dynamic_cast<wxCheckBox*>(w.FindWindow(id));
+    if (!box) {
+        ADD_FAILURE() << "no check box " << id;
+        return;
+    }
+    box->SetValue(!box->GetValue());
+    wxCommandEvent event(wxEVT_CHECKBOX, id);
+    event.SetEventObject(box);
+    event.SetInt(box->GetValue() ? 1 : 0);
+    box->ProcessWindowEvent(event);
 }
 
 inline void typeInto(wxWindow& w, int id, const std::string& text) {

@@ -7,6 +7,7 @@
 
 #include "pcb/angle_text.h"
 #include "pcb/commands.h"
+#include "pcb/dialog_items.h"
 #include "pcb/edit/edit_context.h"
 #include "pcb/footprints/footprint_browser.h"
 #include "pcb/messages.h"
@@ -85,23 +86,21 @@ bool refuse(EditForm& f, int id, int focus, const std::string& arg = {}) {
     return false;
 }
 
-// A whole number in lo..hi; empty: `emptyId` (0: no value).
+// A whole number in lo..hi, read by the plain dialogs' one rule; empty: `emptyId` (0: no value).
 bool readInt(EditForm& f, int field, int lo, int hi, int emptyId, std::optional<int>& out) {
-    const std::string t = trimmed(f.at(field).text);
     out.reset();
-    if (t.empty()) {
-        if (emptyId)
-            return refuse(f, emptyId, field);
-        return true;
-    }
-    char* end = nullptr;
-    const long v = std::strtol(t.c_str(), &end, 10);
-    if (*end != '\0' || v < lo || v > hi) {
-        f.error = "Value must be between " + std::to_string(lo) + " and " + std::to_string(hi) + ".";
+    int v = 0;
+    switch (readIntField(f.at(field).text, lo, hi, v)) {
+    case IntField::Empty:
+        return emptyId ? refuse(f, emptyId, field) : true;
+    case IntField::Refused:
+        f.error = intRangeMessage(lo, hi);
         f.focus = field;
         return false;
+    case IntField::Taken:
+        break;
     }
-    out = int(v);
+    out = v;
     return true;
 }
 

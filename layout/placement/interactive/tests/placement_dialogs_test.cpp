@@ -123,6 +123,8 @@ TEST_F(PlacementDialogs, ArrayFieldsThatCannotBeReadOrFitAreRefusedAndNothingIsA
         {"no count", [](pcb::EditForm& f) { f.at(actl::Count).text = ""; }, "Enter the number of parts"},
         {"count 0", [](pcb::EditForm& f) { f.at(actl::Count).text = "0"; }, "between 1 and 32000"},
         {"group 101", [](pcb::EditForm& f) { f.at(actl::Group).text = "101"; }, "between 0 and 100"},
+        {"count with a plus", [](pcb::EditForm& f) { f.at(actl::Count).text = "+5"; }, "between 1 and 32000"},
+        {"count after a blank", [](pcb::EditForm& f) { f.at(actl::Count).text = " 5"; }, "between 1 and 32000"},
         {"unknown footprint", [](pcb::EditForm& f) { f.at(actl::Footprint).text = "NOPE"; }, "no footprint named \"NOPE\""},
         {"radius not a length", [](pcb::EditForm& f) { f.at(actl::Radius).text = "wide"; }, "Circle Radius is not"},
         {"empty angle", [](pcb::EditForm& f) { f.at(actl::Fill).text = ""; }, "Enter an angle"},

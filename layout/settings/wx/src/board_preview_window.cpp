@@ -22,18 +22,13 @@ namespace {
 // Design ink, as printed: black for copper and outlines, grey for texts.
 const wxColour kInk(0, 0, 0), kTextInk(0x60, 0x60, 0x60);
 
-PreviewBox designBox() {
-    DbRec h{};
-    DbGet(&h);
-    return {h.minX, h.minY, h.maxX, h.maxY};
-}
-
 } // namespace
 
 BoardPreviewWindow::BoardPreviewWindow(wxWindow* parent)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, {480, 360}, wxBORDER_SIMPLE), panTimer_(this) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    preview_.initialise(designBox());
+    const PreviewExtents extents = previewExtents();
+    preview_.initialise(extents.design, extents.outline);
     showLayer(1);
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) { paint(); });
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {

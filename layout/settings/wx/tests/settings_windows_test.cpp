@@ -5,6 +5,7 @@
 #include "pcb/engine_host.h"
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
+#include "pcb/settings/board_preview.h"
 #include "pcb/settings/placement_settings.h"
 #include "pcb/settings/plane_connections.h"
 #include "pcb/settings/routing_settings.h"
@@ -332,7 +333,12 @@ TEST_F(SettingsWindows, TheBoardPreviewDrawsEachLayerZoomsByTheWheelAndPansWithT
     view.Update();
     win::settle();
     ASSERT_FALSE(view.shapes().empty()) << "the top layer's plot";
-    EXPECT_EQ(dialog->slider().GetValue(), 100);
+    // The first view is the board outline with its margin, the slider at its share of the design.
+    const PreviewExtents extents = previewExtents();
+    const double outlineWidth = double(extents.outline.x2) - extents.outline.x1;
+    EXPECT_NEAR(view.preview().viewWidth, outlineWidth * 1.1025, 2); // 5 % each side, the upper from the lowered lower
+    const int slider = dialog->slider().GetValue();
+    EXPECT_EQ(slider, view.preview().sliderPosition());
     win::saveShot(win::clientShot(view), "board-preview-layer1.png");
     // Ink somewhere in the picture: the board is drawn.
     const wxSize size = view.GetClientSize();
@@ -355,7 +361,7 @@ TEST_F(SettingsWindows, TheBoardPreviewDrawsEachLayerZoomsByTheWheelAndPansWithT
     wheel.m_wheelRotation = 240;
     wheel.m_wheelDelta = 120;
     view.ProcessWindowEvent(wheel);
-    EXPECT_EQ(dialog->slider().GetValue(), 90);
+    EXPECT_NEAR(dialog->slider().GetValue(), std::max(2, slider - 10), 1);
     const auto before = view.preview().boardAt(size.x / 2, size.y / 2);
     // The middle button pans; releasing it ends the pan.
     mouseAt(view, wxEVT_MIDDLE_DOWN, 100, 100, false);

@@ -8,6 +8,7 @@
 #include "pcb/plot/output_device.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,11 +85,14 @@ int PlotRun();
 // Print Preview command): its pages in the host's preview; its Print button opens the
 // Print/Plot dialog again (mode 1), which may print or preview anew. 1 when a preview was shown.
 int PrintPreviewRun(LayoutDialogHost& host);
-// Prints each layer of `layers` in turn, each showing only that layer and the global layer,
-// through PrintPlotRun with the layer batch on: the dialog and the printer are asked for the
-// first layer only, a page that is not made ends the run. The design's colour rules are as
-// before afterwards. The count of layers printed.
-int PrintLayerByLayer(LayoutDialogHost& host, const std::vector<int16_t>& layers, int mode = 0);
+// Puts in the colour rules that show what a page of a layer-by-layer print holds.
+using LayerPageRules = std::function<void(int16_t layer)>;
+// Prints each layer of `layers` in turn, each showing only that layer and the global layer (or
+// what `rules` chooses for it), through PrintPlotRun with the layer batch on: the dialog and the
+// printer are asked for the first layer only, a page that is not made ends the run. The design's
+// colour rules are as before afterwards. The count of layers printed.
+int PrintLayerByLayer(LayoutDialogHost& host, const std::vector<int16_t>& layers, int mode = 0,
+                      const LayerPageRules& rules = {});
 // The layer-by-layer print of chosen layers: "Select Layers for Printing", then the print.
 int PrintSelectedLayers(LayoutDialogHost& host, int mode = 0);
 

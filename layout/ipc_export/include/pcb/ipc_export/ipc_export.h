@@ -136,6 +136,12 @@ Ipc2581ExportResult ExportIpc2581ToMemory(IPC2581ExportClient::CIPC2581OutputMem
 // The document command "Export To IPC2581": asks the host for a file name and exports to it.
 bool OnExportToIpc2581();
 
+// The film (report record, from 1) that chooses what the export writes on each layer of the
+// active design, by layer id (0 for none, and at index 0): the films go to the layers in layer
+// order, the drill layer taking none. A layer without a film, or whose film has no entries,
+// shows its own objects.
+std::vector<int32_t> Ipc2581LayerFilms();
+
 // The path the writer produces for `path`: the extension after the last "." of the file name
 // replaced by ".zip" (or ".zip" appended).
 std::string Ipc2581ContainerPath(const std::string& path);

@@ -15,6 +15,8 @@ namespace pcb {
 // Replaces the design's colour rules by rules that show every object on the given layers, each
 // layer in its colour (0x00BBGGRR; a value with any of the top four bits set hides it).
 void plotShowLayers(const std::vector<std::pair<int32_t, uint32_t>>& layers);
+// Replaces the design's colour rules by the given rules (a colour rule record each), in order.
+void plotShowRules(const std::vector<std::vector<uint8_t>>& rules);
 
 // Keeps the design's colour rules and puts them back when it goes.
 class ColourRulesKeeper {

@@ -1,8 +1,9 @@
 #pragma once
 // The board preview of the manufacturing-file preview: one layer of the open design at a time
-// as the plot library plots it, black on white, zoomed about the pointer by the wheel and the
-// page's slider and panned while the middle button is held. This is its geometry and its
-// plot capture; the window (wx/) draws what it holds.
+// as the IPC-2581 export writes it (the layer's film chooses what shows), plotted by the plot
+// library, black on white, zoomed about the pointer by the wheel and the page's slider and
+// panned while the middle button is held. This is its geometry and its plot capture; the window
+// (wx/) draws what it holds.
 
 #include <cstdint>
 #include <string>
@@ -29,9 +30,20 @@ struct PreviewBox {
     bool empty() const { return x1 >= x2 || y1 >= y2; }
 };
 
-// A layer's plot: what the plot library draws of layer `layer` and of the global layer 0,
-// through colour rules that show only those two (the design's own rules are put back).
+// Puts in the colour rules that show what the IPC-2581 export writes on `layer`: the entries of
+// the layer's film, or, when it has none or an empty one, every object of the layer and of the
+// global layer 0.
+void showExportedLayer(int32_t layer);
+// A layer's plot: what the plot library draws through showExportedLayer's rules (the design's
+// own rules are put back).
 std::vector<PreviewShape> capturePreviewLayer(int32_t layer);
+
+// The design's extents (all its obstacles on the board) and the board outline's (its outlines
+// and height keep-ins); the design header's extents where there is none.
+struct PreviewExtents {
+    PreviewBox design, outline;
+};
+PreviewExtents previewExtents();
 // The design's layers 1..count as "n name" for the page's layer list.
 std::vector<std::string> previewLayerNames();
 
@@ -43,9 +55,10 @@ int PreviewPrint(dialogs::LayoutDialogHost& host, int command, int16_t currentLa
 
 class CIPC2581Preview {
 public:
-    // The design's extents, padded by 5 % on each side (lower side first, truncated), from the
-    // design header; the first view shows all of it at factor 1.
-    void initialise(const PreviewBox& design);
+    // The design's and the outline's extents, each padded by 5 % on each side (lower side first,
+    // truncated): the zoom spans the design's, and the first view shows the padded outline at
+    // the factor of its share of the design.
+    void initialise(const PreviewBox& design, const PreviewBox& outline);
     bool initialised() const { return initialised_; }
     const PreviewBox& extents() const { return extents_; }
 
