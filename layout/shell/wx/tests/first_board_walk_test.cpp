@@ -44,6 +44,29 @@ TEST(FirstBoard, AutoplaceAndAutorouteBoardFromTheRibbonPlaceAndRouteIt) {
     }
 }
 
+// A box dragged with the mouse over every part holds them; Autoplace lets them go where they
+// stand and places every one (letting go is not placing by hand).
+TEST(FirstBoard, AutoplaceAfterABoxDraggedOverThePartsPlacesEveryPart) {
+    TSN_REQUIRE_PYTHON("struct");
+    tsn::test::TempDir dir("pcb-first-board-", true);
+    const std::string board = (dir.path() / "boxed.qel").string();
+    fs::copy_file(TSN_FLOW_BOARD, board);
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({board}));
+    Hand hand{f, {}};
+    hand.key(WXK_HOME);
+    // The flow's board leaves its eight parts in a row beside the outline, from R5 at
+    // (138000, 186000) to C1 at (246000, 150000).
+    ASSERT_TRUE(hand.drag(120000, 130000, 270000, 205000));
+    ASSERT_NE(engine().toolCallback, nullptr) << "the box holds the parts";
+    ASSERT_TRUE(runBatchCommand(f, 32893)) << "Autoplace";
+    saveWithCtrlS(f);
+    f.artefact(f.window(), "nimbpcb_first_board_boxed_autoplaced.png");
+    EXPECT_EQ(boardCheck(board), "components 8 outside 0 connections 10 unrouted 10\n")
+        << (f.boxes.empty() ? "" : f.boxes.back());
+}
+
 // In a window just opened, the first part picked with Move Part is carried by the pointer, turned
 // with R and dropped where the click lets it go, as every later part is.
 TEST(FirstBoard, TheFirstPartPickedInANewWindowFollowsThePointer) {
