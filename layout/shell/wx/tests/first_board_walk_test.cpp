@@ -15,6 +15,24 @@ std::string boardCheck(const std::string& board) {
     return r.output;
 }
 
+// The design view's raster, pixel by pixel.
+std::vector<uint32_t> viewPixels(ProgramFixture& f) {
+    wxEngineWindow& view = *f.design().window();
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < view.clientHeight(); ++y)
+        for (int x = 0; x < view.clientWidth(); ++x)
+            pixels.push_back(view.backing().pixel(x, y));
+    return pixels;
+}
+int differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.size() != b.size())
+        return int(std::max(a.size(), b.size()));
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        n += a[i] != b[i];
+    return n;
+}
+
 TEST(FirstBoard, AutoplaceAndAutorouteBoardFromTheRibbonPlaceAndRouteIt) {
     TSN_REQUIRE_PYTHON("struct");
     // Current while it runs: the copies the passes write after themselves land here.
@@ -37,6 +55,11 @@ TEST(FirstBoard, AutoplaceAndAutorouteBoardFromTheRibbonPlaceAndRouteIt) {
         ProgramFixture f;
         ASSERT_TRUE(f.start({board}));
         ASSERT_TRUE(runBatchCommand(f, 32900)) << "Autoroute Board";
+        // The view shows the routed board as soon as the batch has ended, as a redraw does.
+        const std::vector<uint32_t> ended = viewPixels(f);
+        ASSERT_TRUE(f.window().runMenuCommand(32819)) << "Redraw";
+        settleWindows();
+        EXPECT_EQ(differing(ended, viewPixels(f)), 0) << "pixels the redraw changed";
         saveWithCtrlS(f);
         f.artefact(f.window(), "nimbpcb_first_board_autorouted.png");
         EXPECT_EQ(boardCheck(board), "components 8 outside 0 connections 10 unrouted 0\n")
