@@ -154,5 +154,46 @@ TEST(FirstBoard, ASecondRouteByHandStartsOnItsPadAndLeavesThePartWhereItIs) {
         << "both routes saved, the parts under their pads where they were";
 }
 
+// Edit (F5) on a route drawn by hand: its horizontal segment clicked, carried down in steps and
+// dropped with a click. The view then shows the board as a redraw draws it (no shape of the way
+// left behind), and the saved route runs where the segment was dropped.
+TEST(FirstBoard, ASegmentDraggedWithEditLeavesNoShapeOfTheWayBehind) {
+    TSN_REQUIRE_PYTHON("struct");
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    const std::string board = (f.dir / "dragged.qel").string();
+    fs::copy_file(TSN_FLOW_BOARD_PLACED, board);
+    ASSERT_TRUE(f.start({board}));
+    Hand hand{f, {}};
+    hand.key(WXK_HOME);
+    ASSERT_TRUE(chooseDrcMode(f, "DRC Warn Mode"));
+    ASSERT_TRUE(clickRibbonButton(f.window(), categoryOf(f.window(), 32964), 32964)) << "Add Follow";
+    // SIG from R1 left to (15000, 69000) and down to J1.
+    for (const auto& [x, y] :
+         std::vector<std::pair<int32_t, int32_t>>{{33000, 69000}, {15000, 69000}, {15000, 45000}})
+        hand.click(x, y);
+    ASSERT_EQ(engine().toolCallback, nullptr) << hand.status();
+    hand.key(WXK_F5);
+    hand.click(24000, 69000);
+    ASSERT_NE(engine().toolCallback, nullptr) << "the segment is held: " << hand.status();
+    for (const int32_t y : {67000, 65000, 63000, 60000})
+        hand.moveTo(24000, y);
+    hand.click(24000, 60000);
+    EXPECT_EQ(engine().toolCallback, nullptr) << "dropped: " << hand.status();
+    const std::vector<uint32_t> dropped = viewPixels(f);
+    f.artefact(*f.design().window(), "nimbpcb_segment_dragged.png");
+    ASSERT_TRUE(f.window().runMenuCommand(32819)) << "Redraw";
+    settleWindows();
+    EXPECT_EQ(differing(dropped, viewPixels(f)), 0) << "pixels the redraw changed";
+    EXPECT_TRUE(savedWithCtrlS(f, board));
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(), "-c",
+         "import sys\nsys.path.insert(0, sys.argv[1])\nimport board_records\nb = "
+         "board_records.read(sys.argv[2])\n"
+         "print(sorted({(k['x'], k['y']) for c in b['conns'] for k in c['corners'] if k['y'] == 60000}))\n",
+         (tsn::test::projectDir() / "layout/edit/tests").string(), board});
+    EXPECT_EQ(r.output, "[(15000, 60000), (33000, 60000)]\n") << "the segment saved where it was dropped";
+}
+
 } // namespace
 } // namespace pcb::wxui
