@@ -223,6 +223,7 @@ int FileCommand() {
 
 int FileStartupLoad() {
     FileState& s = fileStateValue;
+    s.regression = {};
     URestartMode();
     s.gridDoubled = s.gridRestorePending = s.costRestorePending = 0;
     if (Flags['l' - 'a']) {
@@ -276,7 +277,7 @@ int FileStartupLoad() {
     afterLoad();
     // Switch v is a regression run: its outcome is in the files it writes.
     if (Flags['v' - 'a']) {
-        RunRegressionScript(LoadFilename);
+        s.regression = RunRegressionScript(LoadFilename);
         return 0;
     }
     return 1;

@@ -41,6 +41,7 @@
 #include <atomic>
 #include <csignal>
 #include <mutex>
+#include <regex>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -602,7 +603,9 @@ TEST(NimbPCBProgram, SwitchesIAndKRouteTheBoardAndSaveItUnderTheSecondNameOrFail
 }
 
 // Switch v beside a marker script: the program fills the board's pours and lists them, or checks
-// them, instead of stopping for want of a pour engine.
+// them, instead of stopping for want of a pour engine. A finished run ends with status 0 (also
+// when no script is there: nothing to do); one that cannot write its files says why and ends
+// with 1.
 TEST_F(AppTest, SwitchVBesideAMarkerScriptListsAndChecksTheBoardsPours) {
     ASSERT_EQ(DbLoad(TSN_FLOW_BOARD, DbLoadDesign), 1);
     DbRec h{};
@@ -628,18 +631,35 @@ TEST_F(AppTest, SwitchVBesideAMarkerScriptListsAndChecksTheBoardsPours) {
     ASSERT_EQ(DbSave(board.c_str(), DbSaveDesign), 1);
     DeleteActiveDatabase();
 
-    tsn::test::writeFile(dir / "poursort.bat", "rem\n");
     auto r = nimbpcb({"-b", "-v", board});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("no regression script"), std::string::npos) << r.output;
+
+    tsn::test::writeFile(dir / "poursort.bat", "rem\n");
+    r = nimbpcb({"-b", "-v", board});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("not available"), std::string::npos) << r.output;
     const std::string listing = tsn::test::readFile(dir / "allpours.txt");
     EXPECT_EQ(listing.rfind("pour1.txt uid(", 0), 0u) << listing << r.output;
-    EXPECT_FALSE(tsn::test::readFile(dir / "pour1.txt").empty());
+    const std::string strokes = tsn::test::readFile(dir / "pour1.txt");
+    EXPECT_TRUE(std::regex_search(strokes,
+                                  std::regex(R"(^\(-?\d{2,},-?\d{2,}\) - \(-?\d{2,},-?\d{2,}\) w\(\d+\)\n)")))
+        << strokes.substr(0, 200);
 
     std::filesystem::remove(dir / "poursort.bat");
     tsn::test::writeFile(dir / "pourdrc.bat", "rem\n");
     r = nimbpcb({"-b", "-v", board});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("not available"), std::string::npos) << r.output;
     EXPECT_FALSE(std::filesystem::exists(dir / "pourdiff.out")) << "the refilled pour keeps its clearances";
+
+    // The ratsnest dumps cannot be written where a folder stands in the dump's place.
+    std::filesystem::remove(dir / "pourdrc.bat");
+    tsn::test::writeFile(dir / "domincon.bat", "rem\n");
+    std::filesystem::create_directory(dir / "before.txt");
+    r = nimbpcb({"-b", "-v", board});
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("could not write before.txt"), std::string::npos) << r.output;
 }
 
 TEST(NimbPCBProgram, AtStartUndoFilesOfEndedProcessesGoAndThoseOfRunningOnesStay) {
