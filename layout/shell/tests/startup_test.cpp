@@ -16,6 +16,9 @@
 #include "pcb/shell/technology.h"
 #include "pcb/shell/vendor_settings.h"
 
+#include "pcb/draw/canvas.h"
+#include "pcb/draw/colour_tables.h"
+#include "pcb/draw/zoom.h"
 #include "pcb/messages.h"
 #include "pcb/selection.h"
 
@@ -26,16 +29,19 @@
 
 #include "board_generator.h"
 
+#include "boarddb/colour_rules.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/database.h"
 #include "boarddb/design_files.h"
 #include "boarddb/errors.h"
+#include "boarddb/footprints.h"
 #include "boarddb/names.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/record_field.h"
-#include "boarddb/union_access.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/union_access.h"
 #include "companion/link.h"
 
 #include <atomic>
@@ -512,6 +518,55 @@ TEST_F(AppTest, APartPickedOnTheBoardIsNamedToTheSchematicProgramAndNotEchoed) {
     GetActiveDatabaseName(path);
     EXPECT_EQ(heard, (std::vector<std::string>{"Select \"" + std::string(path) + "\" \"COMPONENT " + name +
                                                "\" OK"}));
+}
+
+// Parts probed from the schematic one after another: each is drawn highlighted (with the pads
+// its connections end on), and the one before is drawn off again, so that the view shows in the
+// highlight colour exactly what it shows when only the last was ever highlighted.
+TEST_F(AppTest, APartProbedFromTheSchematicTakesTheHighlightOffThePartBefore) {
+    ASSERT_EQ(open(board()), 1);
+    // A highlight colour of the board's own, which no other object of it shows.
+    DbColorSort();
+    uint8_t rule[boarddb::ColorRec::size] = {};
+    boarddb::setField(rule, boarddb::ColorRec::objectClass, boarddb::ColorClassHighlight);
+    boarddb::setField(rule, boarddb::ColorRec::layer, boarddb::ColorRec::everyLayer);
+    boarddb::setField(rule, boarddb::ColorRec::value, 0x00FF00u);
+    DbColorPut(DbColorCreate(), rule);
+    {
+        // The resistors large.
+        const pcb::EngineCommand zoom(design());
+        pcb::ZoomTo(231000, 186000, 80000, 53000);
+    }
+    design().paint();
+    pcb::ImageDevice& device = windows[0]->device();
+    const uint32_t green = pcb::paletteRgb(windows[0]->engineView().canvas.highlight[1].colour);
+    // The pixels of the view in the highlight colour.
+    const auto lit = [&] {
+        std::vector<int> at;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 600; ++x)
+                if (device.image().pixel(x, y) == green)
+                    at.push_back(y * 600 + x);
+        return at;
+    };
+    ASSERT_TRUE(lit().empty());
+    {
+        // The program takes the requests in the design view's bracket, as it runs its commands.
+        const pcb::EngineCommand bracket(design());
+        EXPECT_EQ(pcb::handleCompanionRequest("Select \"x.sch\" \"COMPONENT R1\" OK").code, 0);
+        EXPECT_GT(lit().size(), 100u) << "R1 highlighted";
+        EXPECT_EQ(pcb::handleCompanionRequest("Select \"x.sch\" \"COMPONENT R2\" OK").code, 0);
+    }
+    const std::vector<int> probed = lit();
+    EXPECT_EQ(pcb::highlightedObject().id, CompFind("R2"));
+    // R2 alone highlighted on the view drawn afresh.
+    design().paint();
+    {
+        const pcb::EngineCommand bracket(design());
+        pcb::SelectionHighlightSet(boarddb::DbKind::Comp, int16_t(CompFind("R2")), 0);
+    }
+    EXPECT_GT(lit().size(), 100u) << "R2 highlighted";
+    EXPECT_EQ(probed, lit()) << "R1's highlight is drawn off";
 }
 
 TEST_F(AppTest, IdleTimePostsOneStepWhileABatchRunsAndClearsTheInterrupt) {
