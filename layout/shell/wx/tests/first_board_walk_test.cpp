@@ -117,6 +117,20 @@ TEST(FirstBoard, TheFirstPartPickedInANewWindowFollowsThePointer) {
     EXPECT_EQ(r.output, "C1 324000 198000 5400\n") << "C1 dropped in the outline, turned";
 }
 
+// The flow's placed board copied as `name` and opened, shown whole, in the mode that routes (the
+// status bar's DRC box) with Add Follow chosen; its path, empty when the program did not start.
+std::string openPlacedBoardToRoute(ProgramFixture& f, const std::string& name) {
+    const std::string board = (f.dir / name).string();
+    fs::copy_file(TSN_FLOW_BOARD_PLACED, board);
+    if (!f.start({board}))
+        return {};
+    Hand hand{f, {}};
+    hand.key(WXK_HOME);
+    EXPECT_TRUE(chooseDrcMode(f, "DRC Warn Mode"));
+    EXPECT_TRUE(clickRibbonButton(f.window(), categoryOf(f.window(), 32964), 32964)) << "Add Follow";
+    return board;
+}
+
 // With the shipped AUTOTOOL on, the route tool routes one connection after another: after a route
 // ended on its far pad, a click on the next connection's pad starts that route, and does not pick
 // up the part under the pad.
@@ -124,13 +138,9 @@ TEST(FirstBoard, ASecondRouteByHandStartsOnItsPadAndLeavesThePartWhereItIs) {
     TSN_REQUIRE_PYTHON("struct");
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";
-    const std::string board = (f.dir / "two routes.qel").string();
-    fs::copy_file(TSN_FLOW_BOARD_PLACED, board);
-    ASSERT_TRUE(f.start({board}));
+    const std::string board = openPlacedBoardToRoute(f, "two routes.qel");
+    ASSERT_FALSE(board.empty());
     Hand hand{f, {}};
-    hand.key(WXK_HOME);
-    ASSERT_TRUE(chooseDrcMode(f, "DRC Warn Mode"));
-    ASSERT_TRUE(clickRibbonButton(f.window(), categoryOf(f.window(), 32964), 32964)) << "Add Follow";
     // The flow's placed board: X1_MID from R3 up to R2 with a bend, then SIG from R1 across and
     // down to J1.
     const std::vector<std::vector<std::pair<int32_t, int32_t>>> routes = {
@@ -161,13 +171,9 @@ TEST(FirstBoard, ASegmentDraggedWithEditLeavesNoShapeOfTheWayBehind) {
     TSN_REQUIRE_PYTHON("struct");
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";
-    const std::string board = (f.dir / "dragged.qel").string();
-    fs::copy_file(TSN_FLOW_BOARD_PLACED, board);
-    ASSERT_TRUE(f.start({board}));
+    const std::string board = openPlacedBoardToRoute(f, "dragged.qel");
+    ASSERT_FALSE(board.empty());
     Hand hand{f, {}};
-    hand.key(WXK_HOME);
-    ASSERT_TRUE(chooseDrcMode(f, "DRC Warn Mode"));
-    ASSERT_TRUE(clickRibbonButton(f.window(), categoryOf(f.window(), 32964), 32964)) << "Add Follow";
     // SIG from R1 left to (15000, 69000) and down to J1.
     for (const auto& [x, y] :
          std::vector<std::pair<int32_t, int32_t>>{{33000, 69000}, {15000, 69000}, {15000, 45000}})
