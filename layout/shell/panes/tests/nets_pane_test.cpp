@@ -125,6 +125,10 @@ TEST_F(NetsPane, PickedNetsAreHighlightedInTheDesignView) {
     const auto shown = [&](std::pair<int32_t, int32_t> at) {
         return windows[0]->device().image().pixel(at.first, at.second);
     };
+    // Without the display grid's dots, which stand where the lines' middles may fall.
+    DbRec h = header();
+    h.displayGrid[0] = h.displayGrid[1] = 0;
+    DbPut(&h);
     design().paint();
     const auto lineA = middleOf(a), lineB = middleOf(b);
     const uint32_t wasA = shown(lineA), wasB = shown(lineB);
