@@ -55,7 +55,7 @@ RegressionRun RunRegressionScript(const std::string& design) {
             return true;
         run.failure = result == EngineServices::NotAvailable
                           ? "The " + what + " is not available; the regression run stops."
-                          : "The " + what + " could not write " + files + " in " + folder.string() + ".";
+                          : "The " + what + " could not write " + files + " in " + fs::absolute(folder, ec).string() + ".";
         UMessageInfo(run.failure);
         return false;
     };
