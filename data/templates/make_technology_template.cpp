@@ -20,6 +20,7 @@
 
 #include "boarddb/args.h"
 #include "boarddb/database.h"
+#include "boarddb/db_rec.h"
 #include "boarddb/design_files.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
@@ -111,6 +112,12 @@ int main(int argc, char** argv) {
     }
     pcb::placement::setProximityPass();
     pcb::batchSweepDefault(0x01, true);
+    // A board made from the template shows a grid of 100 mils (and the status bar names it): a
+    // new design's header has none.
+    DbRec h;
+    DbGet(&h);
+    h.displayGrid[0] = h.displayGrid[1] = int32_t(0.1 / h.inchesPerBase + 0.5);
+    DbPut(&h);
     if (DbSave(argv[2], DbSaveDesign) != 1) {
         std::fprintf(stderr, "make_technology_template: cannot write %s\n", argv[2]);
         return 1;

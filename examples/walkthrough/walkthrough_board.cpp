@@ -181,6 +181,8 @@ BoardSummary buildBoard(const Design& design) {
     DbGet(&settings);
     settings.displayUnit = DisplayMils;
     settings.displayFactor = 0; // derived again by DbPut
+    // A grid of 100 mils shown, as on a board made from the shipped templates.
+    settings.displayGrid[0] = settings.displayGrid[1] = int32_t(0.1 / settings.inchesPerBase + 0.5);
     DbPut(&settings);
 
     constexpr int32_t via = 1;

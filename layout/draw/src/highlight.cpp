@@ -119,6 +119,19 @@ template <class Match> void paintComponents(Match&& matches, int index, int mode
     }
 }
 
+// A connection's end pads, highlighted when `on` or when the connection itself is.
+void paintEndPads(const uint8_t* conn, int on) {
+    const bool lit = on || (getField(conn, boarddb::ConnRec::flags) & boarddb::ConnFlagHighlight);
+    for (const boarddb::ConnEnd end : {boarddb::ConnEnd::From, boarddb::ConnEnd::To}) {
+        const int comp = getField(conn, boarddb::ConnRec::comp(end));
+        if (comp < 1 || comp > count(boarddb::DbKind::Comp))
+            continue;
+        const std::vector<uint8_t> c = objectRecord(boarddb::DbKind::Comp, comp);
+        PaintPad(getField(conn, boarddb::ConnRec::pin(end)), lit ? ModeHighlight : ModeNormal, c.data(),
+                 comp);
+    }
+}
+
 bool routing() {
     const EngineWindow* w = currentWindowOfView();
     return w && (w->mode == ModeRoute || w->mode == ModeArtwork);
@@ -176,8 +189,13 @@ void HighlightComponent(const HighlightRecord& o, int on) {
                                 getField(r.data(), boarddb::ConnRec::fromPin) == o.index) ||
                                (getField(r.data(), boarddb::ConnRec::toComp) == o.id &&
                                 getField(r.data(), boarddb::ConnRec::toPin) == o.index);
-            if (atPin)
+            if (atPin) {
                 PaintConnSegs(r.data(), 0, 0, 0x7fff, on);
+                // Drawn highlighted, the connection lit its end pads too (the other parts' pins
+                // among them): drawn off, they go back to their own colours.
+                if (!on)
+                    paintEndPads(r.data(), 0);
+            }
         }
     }
     if (o.index == 0)
@@ -197,14 +215,7 @@ void HighlightNet(const HighlightRecord& o, int on) {
         const std::vector<uint8_t> r = objectRecord(boarddb::DbKind::Conn, conn);
         if (routing())
             PaintConnSegs(r.data(), 0, 0, 0x7fff, on);
-        const bool lit = on || (getField(r.data(), boarddb::ConnRec::flags) & boarddb::ConnFlagHighlight);
-        for (const boarddb::ConnEnd end : {boarddb::ConnEnd::From, boarddb::ConnEnd::To}) {
-            const int comp = getField(r.data(), boarddb::ConnRec::comp(end));
-            if (comp < 1 || comp > count(boarddb::DbKind::Comp))
-                continue;
-            const std::vector<uint8_t> c = objectRecord(boarddb::DbKind::Comp, comp);
-            PaintPad(getField(r.data(), boarddb::ConnRec::pin(end)), lit ? ModeHighlight : ModeNormal, c.data(), comp);
-        }
+        paintEndPads(r.data(), on);
     }
     const int obstacles = count(boarddb::DbKind::Obs);
     for (int id = 1; id <= obstacles; ++id) {

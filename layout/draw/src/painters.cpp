@@ -120,8 +120,10 @@ bool segmentColour(const EngineCanvas& c, const LayerTable& table, int layer, in
         colour = c.background.colour;
         return true;
     }
+    // A ratsnest line shows its net's colour, unless it is drawn highlighted: then the highlight
+    // colour, or a net with a colour of its own would never show as highlighted.
     uint32_t rgb = 0;
-    if (layer == 0 && c.layerVisible[0] && netColour(net, rgb))
+    if (layer == 0 && &table != &c.highlight && c.layerVisible[0] && netColour(net, rgb))
         colour = PaletteColour(rgb);
     else
         colour = e.colour;

@@ -59,13 +59,15 @@ TEST_F(HighlightTest, AChosenComponentIsDrawnHighlightedUntilAnotherIsChosen) {
     EXPECT_GT(around(1, lit), Most);
     EXPECT_EQ(around(2, lit), 0);
     pcb::SelectionHighlightSet(boarddb::DbKind::Comp, 2, 0);
-    EXPECT_EQ(around(1, lit), 0) << "the first drawn off again";
+    // (The second's connections, drawn highlighted, end on the first's pad: a few pixels.)
+    constexpr int Lines = 10;
+    EXPECT_LT(around(1, lit), Lines) << "the first drawn off again";
     EXPECT_GT(around(2, lit), Most);
 
     StandInTool::install();
     pcb::SelectionHighlightSet(boarddb::DbKind::Comp, 1, 0);
     EXPECT_GT(around(2, lit), Most) << "a tool at work keeps the highlight";
-    EXPECT_EQ(around(1, lit), 0);
+    EXPECT_LT(around(1, lit), Lines);
     StandInTool::remove();
 
     pcb::SelectionHighlightSet(0, 0, 0);

@@ -4,6 +4,7 @@
 #include "pcb/commands.h"
 #include "pcb/engine_state.h"
 #include "pcb/file_commands.h"
+#include "pcb/host.h"
 #include "pcb/messages.h"
 #include "pcb/program_ini.h"
 
@@ -135,6 +136,9 @@ void finishBatch() {
     UMessageInfo(engineText(50101));
     RestoreEditingMode();
     URestartMode();
+    // The sweeps drew into a view zoomed to each sweep's window: the view is drawn again whole,
+    // so that it shows what the board now holds.
+    host().invalidateView();
 }
 
 } // namespace

@@ -512,7 +512,8 @@ bool MinconRegressionDump(const std::filesystem::path& path) {
         }
     }
     out << "\n";
-    return bool(out);
+    out.close();
+    return !out.fail();
 }
 
 } // namespace pcb

@@ -227,6 +227,7 @@ int FileCommand() {
 
 int FileStartupLoad() {
     FileState& s = fileStateValue;
+    s.regression = {};
     URestartMode();
     s.gridDoubled = s.gridRestorePending = s.costRestorePending = 0;
     if (Flags['l' - 'a']) {
@@ -280,7 +281,7 @@ int FileStartupLoad() {
     afterLoad();
     // Switch v is a regression run: its outcome is in the files it writes.
     if (Flags['v' - 'a']) {
-        RunRegressionScript(LoadFilename);
+        s.regression = RunRegressionScript(LoadFilename);
         return 0;
     }
     return 1;

@@ -15,14 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A pour output that is not there ends the run with a message.
-bool pourStep(int result, const char* what) {
-    if (result != EngineServices::NotAvailable)
-        return true;
-    UMessageInfo(std::string("The ") + what + " is not available; the regression run stops.");
-    return false;
-}
-
 PourRunServices*& installedPourRuns() {
     static PourRunServices* installed = nullptr;
     return installed;
@@ -51,28 +43,45 @@ int EngineServices::pourListingWrite(const std::string& design, const std::strin
     return pourRunServices().listingWrite(design, folder);
 }
 
-int RunRegressionScript(const std::string& design) {
+RegressionRun RunRegressionScript(const std::string& design) {
     const fs::path folder = fs::path(design).parent_path().empty() ? fs::path(".") : fs::path(design).parent_path();
     std::error_code ec;
     EngineServices& s = services();
+    RegressionRun run;
+    run.asked = true;
+    // A step that is not available or could not write its files ends the run with a message.
+    const auto step = [&](int result, const std::string& what, const std::string& files) {
+        if (result == 1)
+            return true;
+        run.failure = result == EngineServices::NotAvailable
+                          ? "The " + what + " is not available; the regression run stops."
+                          : "The " + what + " could not write " + files + " in " + fs::absolute(folder, ec).string() + ".";
+        UMessageInfo(run.failure);
+        return false;
+    };
     // Without a pour engine there is nothing to refill, so its absence does not stop a run.
     if (fs::exists(folder / "pourdrc.bat", ec)) {
+        run.script = "pourdrc.bat";
         s.pourRefillAll();
-        return pourStep(s.pourDrcDiffReport(design, folder.string()), "pour check");
+        run.finished = step(s.pourDrcDiffReport(design, folder.string()), "pour check", "pourdiff.out");
+    } else if (fs::exists(folder / "poursort.bat", ec)) {
+        run.script = "poursort.bat";
+        s.pourRefillAll();
+        run.finished = step(s.pourListingWrite(design, folder.string()), "pour listing",
+                            "allpours.txt and its pour files");
+    } else if (fs::exists(folder / "domincon.bat", ec)) {
+        run.script = "domincon.bat";
+        s.pourRefillAll();
+        run.finished =
+            step(MinconRegressionDump(folder / "before.txt") ? 1 : 0, "connection dump", "before.txt");
+        if (run.finished) {
+            TraceAllReconn();
+            s.pourRefillAll();
+            run.finished =
+                step(MinconRegressionDump(folder / "after.txt") ? 1 : 0, "connection dump", "after.txt");
+        }
     }
-    if (fs::exists(folder / "poursort.bat", ec)) {
-        s.pourRefillAll();
-        return pourStep(s.pourListingWrite(design, folder.string()), "pour listing");
-    }
-    if (fs::exists(folder / "domincon.bat", ec)) {
-        s.pourRefillAll();
-        if (!MinconRegressionDump(folder / "before.txt"))
-            return 0;
-        TraceAllReconn();
-        s.pourRefillAll();
-        return MinconRegressionDump(folder / "after.txt") ? 1 : 0;
-    }
-    return 0;
+    return run;
 }
 
 } // namespace pcb

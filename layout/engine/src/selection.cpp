@@ -173,9 +173,14 @@ bool SendProbe(int kind, int id, int index) {
     } else if (kind != DbKind::Sym && kind != DbKind::Thru) {
         index = 0;
     }
+    // The highlight of the announcement before is drawn off (not merely forgotten, which left it
+    // drawn in the highlight colour with nothing to take it off).
     EngineWindow* w = engine().currentWindow;
-    if (w && w->drawingEnabled && w->mode != ModePlaceReconnect && !engine().toolCallback && AltGetDepth() == 0)
+    if (w && w->drawingEnabled && w->mode != ModePlaceReconnect && !engine().toolCallback &&
+        AltGetDepth() == 0) {
+        paintHighlighted(highlight, 0);
         highlight = {};
+    }
     if (w) {
         w->probeKind = kind;
         w->probeId = int16_t(id);

@@ -348,8 +348,10 @@ int PourDrcBatch(const std::filesystem::path& designPath, const std::filesystem:
         std::snprintf(line, sizeof line, "---%s failed pour DRC with %d errors\n", designPath.string().c_str(),
                       errorCount);
         std::string error;
-        if (!platform::writeFileAtomically(report, text + line, &error))
+        if (!platform::writeFileAtomically(report, text + line, &error)) {
             PourMessage("unable to write 'pourdiff.out': " + error + "\n");
+            return -1;
+        }
     }
     return r;
 }

@@ -1550,6 +1550,41 @@ int PourRefillAll() {
     return refillEvery();
 }
 
+namespace {
+
+// The regression listing of a fill: one line per stroke, arc and copper tie in store order, in
+// pour units: "(x1,y1) - (x2,y2) w(width)", an arc with its centre between its ends.
+std::string PourFillListing(const PourFillRec& fill) {
+    std::string text;
+    if (!(fill.flags & PourFillFilled))
+        return text;
+    PourEdgeForEach(
+        const_cast<PourEdgeTree&>(fill.index),
+        [](PourEdge* e, void* c) -> uint8_t {
+            auto& t = *static_cast<std::string*>(c);
+            char line[160];
+            const long w = e->width;
+            if (e->kind == PourEdgeLine && (e->flags & PourEdgeTie))
+                std::snprintf(line, sizeof line, "(%02ld,%02ld) - (%02ld,%02ld) w(%ld)\n", long(e->cx),
+                              long(e->cy), long(e->engine8), long(e->engine9), w);
+            else if (e->kind == PourEdgeLine)
+                std::snprintf(line, sizeof line, "(%02ld,%02ld) - (%02ld,%02ld) w(%ld)\n", long(e->x1),
+                              long(e->y1), long(e->x2), long(e->y2), w);
+            else if (e->kind == PourEdgeArc)
+                std::snprintf(line, sizeof line, "(%02ld,%02ld) - (%02ld,%02ld) - (%02ld,%02ld) w(%ld)\n",
+                              long(e->x1), long(e->y1), long(e->cx), long(e->cy), long(e->x2), long(e->y2),
+                              w);
+            else
+                return 0;
+            t += line;
+            return 0;
+        },
+        &text);
+    return text;
+}
+
+} // namespace
+
 int PourDumpAll(const std::filesystem::path& folder) {
     std::string index;
     int n = 0;
@@ -1558,7 +1593,7 @@ int PourDumpAll(const std::filesystem::path& folder) {
         const std::string name = "pour" + std::to_string(n) + ".txt";
         index += name + " uid(" + std::to_string(f->key) + ")\n";
         std::string error;
-        if (!platform::writeFileAtomically(folder / name, PourFillDump(*f), &error)) {
+        if (!platform::writeFileAtomically(folder / name, PourFillListing(*f), &error)) {
             PourMessage("unable to create '" + name + "'\n");
             return 1;
         }

@@ -69,8 +69,7 @@ public:
     int refillAll() override { return PourRefillAll(); }
     int refillIfNeeded() override { return PourRefillIfNeeded(); }
     int drcDiffReport(const std::string& design, const std::string& folder) override {
-        PourDrcBatch(design, folder);
-        return 1;
+        return PourDrcBatch(design, folder) < 0 ? 0 : 1;
     }
     int listingWrite(const std::string&, const std::string& folder) override {
         return PourDumpAll(folder) == 0 ? 1 : 0;

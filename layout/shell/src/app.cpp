@@ -407,6 +407,27 @@ int runHeadless(const std::vector<std::string>& givenArgs) {
     installSubsystems(true);
     const std::string named = LoadFilename;
     const int loaded = FileStartupLoad();
+    // Switch v: the start-up load ends with the regression run, whose outcome is the run's.
+    if (const RegressionRun& run = fileState().regression; run.asked) {
+        const std::string design = fileState().currentDesignName;
+        int code = 0;
+        if (run.script.empty())
+            std::fprintf(
+                stderr,
+                "NimbPCB: no regression script (pourdrc.bat, poursort.bat or domincon.bat) beside %s: "
+                "nothing was run\n",
+                design.c_str());
+        else if (run.finished)
+            std::printf("%s: the regression run of %s is done\n", design.c_str(), run.script.c_str());
+        else {
+            std::fprintf(stderr, "NimbPCB: the regression run of %s on %s did not finish: %s\n",
+                         run.script.c_str(), design.c_str(), run.failure.c_str());
+            code = 1;
+        }
+        installSubsystems(false);
+        UiReset();
+        return code;
+    }
     if (loaded != 1 || !designOpen()) {
         std::string why = host.lastMessage();
         std::error_code ec;

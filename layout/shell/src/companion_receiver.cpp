@@ -109,11 +109,12 @@ cc::handlerResult handleCompanionRequest(const std::string& request) {
     }
     if (found.empty())
         return {2659, "No parts found matching the criteria."};
-    SelectionHighlightSet(static_cast<int16_t>(found.front().kind), static_cast<int16_t>(found.front().id),
-                          0);
+    // Announced first, which draws the highlight of the object before off; then highlighted.
     handlingRequest() = true;
     SendProbe(found.front().kind, found.front().id, 0);
     handlingRequest() = false;
+    SelectionHighlightSet(static_cast<int16_t>(found.front().kind), static_cast<int16_t>(found.front().id),
+                          0);
     return {0, names};
 }
 

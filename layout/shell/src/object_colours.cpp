@@ -14,17 +14,27 @@ using boarddb::ColorRec;
 
 namespace {
 
-// Whether the active design colours anything but its layers.
-bool hasObjectColours() {
+// Whether the active design has a colour rule of a class (any class but the layers' own with
+// `anyButLayers`).
+bool hasColourRule(uint8_t objectClass, bool anyButLayers = false) {
     DbRec h;
     DbGet(&h);
     uint8_t rule[ColorRec::size] = {};
     for (int id = 1; id <= h.colourCount; ++id) {
         DbColorGet(id, rule);
-        if (boarddb::getField(rule, ColorRec::objectClass) != boarddb::ColorClassLayerDefault)
+        const uint8_t c = boarddb::getField(rule, ColorRec::objectClass);
+        if (anyButLayers ? c != boarddb::ColorClassLayerDefault : c == objectClass)
             return true;
     }
     return false;
+}
+
+void addRule(uint8_t objectClass, uint32_t value, uint8_t layer = 0) {
+    uint8_t r[ColorRec::size] = {};
+    boarddb::setField(r, ColorRec::objectClass, objectClass);
+    boarddb::setField(r, ColorRec::layer, layer);
+    boarddb::setField(r, ColorRec::value, value);
+    DbColorPut(DbColorCreate(), r);
 }
 
 } // namespace
@@ -38,7 +48,7 @@ int addDefaultObjectColours() {
     // A design that never had rules gets its layer colours first.
     DbColorSort();
     int added = 0;
-    if (!hasObjectColours()) {
+    if (!hasColourRule(0, true)) {
         // What the views draw without a rule: a black background, a white grid and datum, the
         // DRC boundary hidden.
         const struct {
@@ -51,14 +61,18 @@ int addDefaultObjectColours() {
             {boarddb::ColorClassGrid, 0xFFFFFF},
         };
         for (const auto& d : defaults) {
-            uint8_t r[ColorRec::size] = {};
-            boarddb::setField(r, ColorRec::objectClass, d.objectClass);
-            boarddb::setField(r, ColorRec::value, d.value);
-            DbColorPut(DbColorCreate(), r);
+            addRule(d.objectClass, d.value);
             ++added;
         }
-        DbColorSort();
     }
+    // Without a highlight rule the layers' own colours are the highlight, and a selection or a
+    // probed part would look as it does unselected: white, the views' default highlight.
+    if (!hasColourRule(boarddb::ColorClassHighlight)) {
+        addRule(boarddb::ColorClassHighlight, 0xFFFFFF, ColorRec::everyLayer);
+        ++added;
+    }
+    if (added)
+        DbColorSort();
     // Nothing the designer did: the design is as unchanged as it was.
     DbGet(&h);
     h.modified = modified;

@@ -16,6 +16,9 @@
 #include "pcb/shell/technology.h"
 #include "pcb/shell/vendor_settings.h"
 
+#include "pcb/draw/canvas.h"
+#include "pcb/draw/colour_tables.h"
+#include "pcb/draw/zoom.h"
 #include "pcb/messages.h"
 #include "pcb/selection.h"
 
@@ -26,21 +29,25 @@
 
 #include "board_generator.h"
 
+#include "boarddb/colour_rules.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/database.h"
 #include "boarddb/design_files.h"
 #include "boarddb/errors.h"
+#include "boarddb/footprints.h"
 #include "boarddb/names.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/record_field.h"
-#include "boarddb/union_access.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/union_access.h"
 #include "companion/link.h"
 
 #include <atomic>
 #include <csignal>
 #include <mutex>
+#include <regex>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -515,6 +522,55 @@ TEST_F(AppTest, APartPickedOnTheBoardIsNamedToTheSchematicProgramAndNotEchoed) {
                                                "\" OK"}));
 }
 
+// Parts probed from the schematic one after another: each is drawn highlighted (with the pads
+// its connections end on), and the one before is drawn off again, so that the view shows in the
+// highlight colour exactly what it shows when only the last was ever highlighted.
+TEST_F(AppTest, APartProbedFromTheSchematicTakesTheHighlightOffThePartBefore) {
+    ASSERT_EQ(open(board()), 1);
+    // A highlight colour of the board's own, which no other object of it shows.
+    DbColorSort();
+    uint8_t rule[boarddb::ColorRec::size] = {};
+    boarddb::setField(rule, boarddb::ColorRec::objectClass, boarddb::ColorClassHighlight);
+    boarddb::setField(rule, boarddb::ColorRec::layer, boarddb::ColorRec::everyLayer);
+    boarddb::setField(rule, boarddb::ColorRec::value, 0x00FF00u);
+    DbColorPut(DbColorCreate(), rule);
+    {
+        // The resistors large.
+        const pcb::EngineCommand zoom(design());
+        pcb::ZoomTo(231000, 186000, 80000, 53000);
+    }
+    design().paint();
+    pcb::ImageDevice& device = windows[0]->device();
+    const uint32_t green = pcb::paletteRgb(windows[0]->engineView().canvas.highlight[1].colour);
+    // The pixels of the view in the highlight colour.
+    const auto lit = [&] {
+        std::vector<int> at;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 600; ++x)
+                if (device.image().pixel(x, y) == green)
+                    at.push_back(y * 600 + x);
+        return at;
+    };
+    ASSERT_TRUE(lit().empty());
+    {
+        // The program takes the requests in the design view's bracket, as it runs its commands.
+        const pcb::EngineCommand bracket(design());
+        EXPECT_EQ(pcb::handleCompanionRequest("Select \"x.sch\" \"COMPONENT R1\" OK").code, 0);
+        EXPECT_GT(lit().size(), 100u) << "R1 highlighted";
+        EXPECT_EQ(pcb::handleCompanionRequest("Select \"x.sch\" \"COMPONENT R2\" OK").code, 0);
+    }
+    const std::vector<int> probed = lit();
+    EXPECT_EQ(pcb::highlightedObject().id, CompFind("R2"));
+    // R2 alone highlighted on the view drawn afresh.
+    design().paint();
+    {
+        const pcb::EngineCommand bracket(design());
+        pcb::SelectionHighlightSet(boarddb::DbKind::Comp, int16_t(CompFind("R2")), 0);
+    }
+    EXPECT_GT(lit().size(), 100u) << "R2 highlighted";
+    EXPECT_EQ(probed, lit()) << "R1's highlight is drawn off";
+}
+
 TEST_F(AppTest, IdleTimePostsOneStepWhileABatchRunsAndClearsTheInterrupt) {
     pcb::CPCBEditorApp app(host, nullptr);
     pcb::interruptFlag = 1;
@@ -604,7 +660,9 @@ TEST(NimbPCBProgram, SwitchesIAndKRouteTheBoardAndSaveItUnderTheSecondNameOrFail
 }
 
 // Switch v beside a marker script: the program fills the board's pours and lists them, or checks
-// them, instead of stopping for want of a pour engine.
+// them, instead of stopping for want of a pour engine. A finished run ends with status 0 (also
+// when no script is there: nothing to do); one that cannot write its files says why and ends
+// with 1.
 TEST_F(AppTest, SwitchVBesideAMarkerScriptListsAndChecksTheBoardsPours) {
     ASSERT_EQ(DbLoad(TSN_FLOW_BOARD, DbLoadDesign), 1);
     DbRec h{};
@@ -630,18 +688,35 @@ TEST_F(AppTest, SwitchVBesideAMarkerScriptListsAndChecksTheBoardsPours) {
     ASSERT_EQ(DbSave(board.c_str(), DbSaveDesign), 1);
     DeleteActiveDatabase();
 
-    tsn::test::writeFile(dir / "poursort.bat", "rem\n");
     auto r = nimbpcb({"-b", "-v", board});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("no regression script"), std::string::npos) << r.output;
+
+    tsn::test::writeFile(dir / "poursort.bat", "rem\n");
+    r = nimbpcb({"-b", "-v", board});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("not available"), std::string::npos) << r.output;
     const std::string listing = tsn::test::readFile(dir / "allpours.txt");
     EXPECT_EQ(listing.rfind("pour1.txt uid(", 0), 0u) << listing << r.output;
-    EXPECT_FALSE(tsn::test::readFile(dir / "pour1.txt").empty());
+    const std::string strokes = tsn::test::readFile(dir / "pour1.txt");
+    EXPECT_TRUE(std::regex_search(strokes,
+                                  std::regex(R"(^\(-?\d{2,},-?\d{2,}\) - \(-?\d{2,},-?\d{2,}\) w\(\d+\)\n)")))
+        << strokes.substr(0, 200);
 
     std::filesystem::remove(dir / "poursort.bat");
     tsn::test::writeFile(dir / "pourdrc.bat", "rem\n");
     r = nimbpcb({"-b", "-v", board});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("not available"), std::string::npos) << r.output;
     EXPECT_FALSE(std::filesystem::exists(dir / "pourdiff.out")) << "the refilled pour keeps its clearances";
+
+    // The ratsnest dumps cannot be written where a folder stands in the dump's place.
+    std::filesystem::remove(dir / "pourdrc.bat");
+    tsn::test::writeFile(dir / "domincon.bat", "rem\n");
+    std::filesystem::create_directory(dir / "before.txt");
+    r = nimbpcb({"-b", "-v", board});
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("could not write before.txt"), std::string::npos) << r.output;
 }
 
 TEST(NimbPCBProgram, AtStartUndoFilesOfEndedProcessesGoAndThoseOfRunningOnesStay) {

@@ -129,6 +129,8 @@ TEST_F(BoardCreation, AWizardDrawnBoardHasItsSizeHolesOriginAndRules) {
     EXPECT_EQ(h.datumX, left);
     EXPECT_EQ(h.datumY, bottom);
     EXPECT_EQ(h.displayUnit, DisplayMils);
+    EXPECT_EQ(h.displayGrid[0], 6000) << "the template's display grid of 100 mils";
+    EXPECT_EQ(h.displayGrid[1], 6000);
     // The 2-layer preset: 0.008 inch traces, 0.007 inch spacing.
     EXPECT_EQ(getField(h.defaultNet, NetRec::width), 480);
     uint8_t lev[LevRec::size];

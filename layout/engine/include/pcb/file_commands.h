@@ -16,6 +16,16 @@ inline constexpr int Open = 30104, Save = 30106, LoadByExtension = 30108, RunEco
 inline constexpr int Revert = -1, Backup = -2;
 } // namespace filecmd
 
+// What the regression run of switch v did at the start-up load: `asked` once the design was
+// loaded with the switch; `script` the marker script found (empty: none was there); `finished`
+// when its work was done and written; `failure` says why not.
+struct RegressionRun {
+    bool asked = false;
+    std::string script;
+    bool finished = false;
+    std::string failure;
+};
+
 struct FileState {
     std::string programTitle = "NimbPCB";
     std::string currentDesignName;
@@ -24,6 +34,7 @@ struct FileState {
     std::string windowTitle;
     int gridDoubled = 0, fatMap = 0, savedViaCost = 0, savedRetryCost = 0;
     int gridRestorePending = 0, costRestorePending = 0;
+    RegressionRun regression;
 };
 FileState& fileState();
 
@@ -32,7 +43,8 @@ int UFileCommand(int command, const std::string& data = {});
 void FileNew(const std::string& templ);
 int FileCommand();
 // Loads what the command line names (LoadFilename, StratFilename, switches l, n, e, v) once at
-// start-up; 1 when a design is open from it (0 after the regression run of switch v).
+// start-up; 1 when a design is open from it (0 after the regression run of switch v, whose
+// outcome fileState().regression holds).
 int FileStartupLoad();
 // Runs before a design is written: whoever holds edits that have not reached the design yet
 // (the panes' working set) puts them in, so a save never writes the design without them.
@@ -51,9 +63,9 @@ std::filesystem::path designCopyFolder();
 int backupDesign();
 // The regression scripts of switch v: the first of "pourdrc.bat", "poursort.bat" and
 // "domincon.bat" found in the design's folder runs (pour check, pour listing, ratsnest dumps
-// before and after a full reconnection, written to that folder). 1 when one ran, 0 when none
-// is there or its work is not available.
-int RunRegressionScript(const std::string& design);
+// before and after a full reconnection, written to that folder). A run that cannot do or write
+// its work says why (UMessageInfo) and names it in `failure`.
+RegressionRun RunRegressionScript(const std::string& design);
 int FileRunEco(const std::string& board, const std::string& netlist, const std::string& output);
 // The file dialogs on BoardDb's two names: the chosen path goes into LoadFilename (open) or
 // SaveFilename (save) as the user spelled it; a cancelled dialog leaves the names alone. In a

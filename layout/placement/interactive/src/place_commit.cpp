@@ -16,6 +16,8 @@
 #include "pcb/placement/placer_text.h"
 #include "pcb/program_ini.h"
 
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
 #include "boarddb/conn_edit.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
@@ -90,6 +92,18 @@ bool moveAllowedOutsidePlacementMode() {
     return false;
 }
 
+// Whether the edit gives the component a place, a turn or a side other than the stored one.
+bool placedByThisEdit(const CompEntry& e, const CompBuf& held) {
+    if (e.view.flags & kAltViewNew)
+        return true;
+    CompBuf stored{};
+    CompGet(e.id, stored.data());
+    return getField(held.data(), CompRec::x) != getField(stored.data(), CompRec::x) ||
+           getField(held.data(), CompRec::y) != getField(stored.data(), CompRec::y) ||
+           getField(held.data(), CompRec::rotation) != getField(stored.data(), CompRec::rotation) ||
+           ((getField(held.data(), CompRec::state) ^ getField(stored.data(), CompRec::state)) & CompStateMirrored);
+}
+
 } // namespace
 
 int placeCommit(bool reconnect) {
@@ -106,11 +120,15 @@ int placeCommit(bool reconnect) {
         AltPop(1);
     DrawAlt(1);
     placement::PlTreeClose();
-    // The components of the edit were placed by hand: the automatic placer leaves them alone.
+    // The components the edit put somewhere (moved, turned, flipped or made) were placed by hand:
+    // the automatic placer leaves them alone. A part only held and let go where it stood (a box
+    // selection dropped before the next command) is not.
     for (CompEntry& e : workingComps()) {
         // Through the entry itself: a component the edit creates has no record of its own yet.
         CompBuf c{};
         AltLoad(e.position, &e.view, c.data());
+        if (!placedByThisEdit(e, c))
+            continue;
         setField(c.data(), CompRec::state,
                  uint16_t(getField(c.data(), CompRec::state) | placement::CompPlacedByHand));
         AltStore(&e.view, c.data());

@@ -5,6 +5,7 @@
 #include "place_internal.h"
 
 #include "pcb/commands.h"
+#include "pcb/draw/painters.h"
 #include "pcb/drc/online_check.h"
 #include "pcb/edit/edit_context.h"
 #include "pcb/host.h"
@@ -16,6 +17,7 @@
 #include "pcb/program_ini.h"
 
 #include "boarddb/args.h"
+#include "boarddb/conn_rec.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/record_field.h"
@@ -40,16 +42,23 @@ PlaceState& placeState() {
     return state;
 }
 
-// Draws a pair list in exclusive-or fashion (twice takes it away); nothing without a view.
+// Draws a pair list in exclusive-or fashion (twice takes it away) in the net's colour (the
+// highlight colour for a highlighted connection), lines that lie on one pixel row or column
+// spread apart; nothing without a view.
 void drawPairs(const placement::PairList& list) {
     const EngineWindow* w = win();
     if (!w || w->mode != ModePlaceReconnect)
         return;
+    std::vector<RatsLine> lines;
     for (const placement::Pair& p : list.pairs) {
         if (p.fromX == placement::NoPosition || p.toX == placement::NoPosition)
             continue;
-        edit::xorPolyline({{p.fromX, p.fromY}, {p.toX, p.toY}});
+        lines.push_back(
+            {p.fromX, p.toX, p.fromY, p.toY, uint16_t(p.net), uint8_t(p.flags & ConnFlagHighlight)});
     }
+    // Each list is spread on its own, so that drawing it again takes off exactly what it drew.
+    RatsOffsetFree();
+    PaintRatsOffset(lines);
 }
 
 void drcMarkerRefresh(int type) {
@@ -206,6 +215,8 @@ void fanDisplay() {
     placement::PairInit();
     placement::PairSelect(all);
     placement::PairUpdate();
+    // Every part's pairs in one list, so that lines of different parts on one row spread apart.
+    placement::PairList fan;
     const int32_t n = compCount();
     for (int32_t id = 1; id <= n; ++id) {
         const CompBuf c = altComp(id);
@@ -222,8 +233,9 @@ void fanDisplay() {
                 list.pairs[i].fromX += int32_t(std::sin(a) * r * 0.5);
                 list.pairs[i].fromY += int32_t(std::cos(a) * r * 0.5);
             }
-        drawPairs(list);
+        fan.pairs.insert(fan.pairs.end(), list.pairs.begin(), list.pairs.end());
     }
+    drawPairs(fan);
     state.fanShown = !state.fanShown;
 }
 

@@ -34,6 +34,7 @@ protected:
     }
     void start() {
         openFlow();
+        hideDisplayGrid();
         view = std::make_unique<pcb::ImageView>(1000, 1000, host->window());
         view->open();
         const DbRec h = pcb::edit::header();

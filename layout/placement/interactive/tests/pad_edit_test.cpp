@@ -412,6 +412,7 @@ TEST_F(FootprintPads, PickedPadsAreDrawnHighlightedWhileHeldAndNotAfter) {
     setField(rule, ColorRec::value, 0x00FF00u);
     DbColorPut(DbColorCreate(), rule);
     pcb::preferences().HOLLOWPADS = 0; // pads drawn filled
+    hideDisplayGrid();
     pcb::ImageView view(1000, 1000, host->window());
     view.open();
     const DbBox b = getBox(edited, CompRec::extents);

@@ -52,6 +52,14 @@ protected:
         pcb::place::installInteractivePlacement(false);
         PlacementFixture::TearDown();
     }
+    // The board's display grid off: its dots (drawn at grid points, where parts, pads and lines
+    // stand) would stand in the pixels a test looks at.
+    static void hideDisplayGrid() {
+        DbRec h;
+        DbGet(&h);
+        h.displayGrid[0] = h.displayGrid[1] = 0;
+        DbPut(&h);
+    }
     // Opens a copy of the flow's board in placement mode (30880) with the component tool.
     void openFlow() {
         const auto copy = dir.path() / "top.qel";

@@ -6,6 +6,9 @@
 
 #include "pcb/placement/batch_place.h"
 
+#include "pcb/draw/board_view.h"
+#include "pcb/draw/canvas.h"
+
 #include "boarddb/args.h"
 #include "boarddb/edit_store.h"
 
@@ -53,6 +56,42 @@ TEST_F(PlaceSession, TheFlowsPartsDraggedOntoTheBoardCheckCleanAndUndoRedoStepsT
     }
     const std::set<std::string> flagged = placeCheck();
     EXPECT_TRUE(flagged.empty()) << flagged.size() << " " << (flagged.empty() ? "" : *flagged.begin());
+}
+
+// The fan display (30640) draws the connection lines of every part in placement mode: lines on
+// one pixel row are drawn apart, 4 pixels at a time, so that each shows; a second 30640 takes
+// exactly what the first drew away.
+TEST_F(PlaceSession, TheFanDisplaySpreadsLinesOnOneRowAndASecondTakesItAway) {
+    openFlow();
+    pcb::ImageView view(800, 600, host->window());
+    view.open();
+    view.paint();
+    const pcb::EngineCanvas& c = view.view().canvas;
+    const auto image = [&] {
+        std::vector<uint32_t> p;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                p.push_back(view.image().pixel(x, y));
+        return p;
+    };
+    const std::vector<uint32_t> before = image();
+    host->command(30640);
+    const std::vector<uint32_t> fan = image();
+    // The resistors' pins stand in one row beside the board: their lines lie on that row.
+    const auto [px, py] = grip(comp("R3"));
+    (void)px;
+    const int32_t row = pcb::pixelY(c, py);
+    const auto drawnOn = [&](int32_t y) {
+        int n = 0;
+        for (int x = 0; x < 800; ++x)
+            n += y >= 0 && y < 600 && fan[size_t(y) * 800 + size_t(x)] != before[size_t(y) * 800 + size_t(x)];
+        return n;
+    };
+    EXPECT_GT(drawnOn(row), 10);
+    // (Slanted lines cross the rows beside it at a pixel or two each.)
+    EXPECT_GT(drawnOn(row - 4) + drawnOn(row + 4), 30) << "lines overlapping on the row drawn beside it";
+    host->command(30640);
+    EXPECT_EQ(image(), before) << "the second fan display takes the first away";
 }
 
 } // namespace

@@ -16,7 +16,8 @@ int PourDrcCached();
 // The markers the last check made.
 int PourDrcErrorCount();
 // Runs the check and appends "---<design> failed pour DRC with <n> errors" to pourdiff.out in
-// `folder` (the working folder when empty) when it failed.
+// `folder` (the working folder when empty) when it failed: 0 clean, 1 failed and reported, -1
+// when the report could not be written.
 int PourDrcBatch(const std::filesystem::path& designPath, const std::filesystem::path& folder = {});
 
 } // namespace pcb

@@ -10,14 +10,15 @@
 #include "pcb/drc/working_set.h"
 #include "pcb/engine_state.h"
 #include "pcb/host.h"
-#include "pcb/route/maze.h"
 #include "pcb/messages.h"
-#include "pcb/route/interactive/manual_install.h"
 #include "pcb/preferences.h"
 #include "pcb/route/edit/corner_move.h"
+#include "pcb/route/interactive/manual_install.h"
 #include "pcb/route/interactive/route_pick.h"
 #include "pcb/route/interactive/route_width.h"
+#include "pcb/route/maze.h"
 #include "pcb/route/route_attempt.h"
+#include "pcb/route/route_hooks.h"
 #include "pcb/route/route_mode.h"
 
 #include "boarddb/conn_edit.h"
@@ -46,10 +47,14 @@ struct Drag {
     bool active = false;
     std::vector<DragMember> group;
     bool moved = false;
-    redit::ViewSteps view; // the shown shapes are off the view while it is repainted
+    redit::ViewSteps view; // the rubber bands are off the view while it is repainted
+    // Per member, the stored corners first..last whose copper the drag has taken off the view
+    // (grown as the drag changes more of the route); the rubber bands drawn over the view.
+    std::vector<std::pair<int, int>> erased;
+    std::vector<ConnBuffer> rubber;
     bool restore = false;
     int32_t pointer[2] = {};
-    bool snapSet = false;  // the window's snap grid below is to be given back
+    bool snapSet = false; // the window's snap grid below is to be given back
     int32_t grid[2] = {};
     DragMember& held() { return group.front(); }
     std::vector<int32_t> ids() const {
@@ -104,36 +109,112 @@ bool pushShapes(const std::vector<ConnBuffer>& shapes) {
     return false;
 }
 
-// The shapes drawn; highlighted, only the corners the drag changed (with the segment on either
-// side), or before it moved the dragged segment with its routed neighbours, are drawn apart, the
-// rest as it stands.
-void paintGroup(int mode, int highlight) {
-    for (const DragMember& m : drag.group) {
-        const uint8_t* s = m.shown.data();
-        const int n = ncorners(s);
-        auto [first, last] = redit::changedRange(m.atStart.data(), s);
-        if (first >= last) {
-            // Not moved yet: the dragged segment with its routed neighbour on either side.
-            first = m.seg > 0 && layerOf(s, m.seg - 1) != 0 ? m.seg - 1 : m.seg;
-            last = m.seg + 2 < n && layerOf(s, m.seg + 1) != 0 ? m.seg + 2 : m.seg + 1;
-            first = std::clamp(first, 0, std::max(n - 1, 0));
-            last = std::clamp(last, 0, std::max(n - 1, 0));
-        }
-        if (first >= last) {
-            paintConnSegs(s, mode, 0, n - 1, highlight);
+// The dragged segment with its routed neighbour on either side (corner indices of `c`).
+std::pair<int, int> neighbourRange(const uint8_t* c, int seg) {
+    const int n = ncorners(c);
+    const int first = seg > 0 && layerOf(c, seg - 1) != 0 ? seg - 1 : seg;
+    const int last = seg + 2 < n && layerOf(c, seg + 1) != 0 ? seg + 2 : seg + 1;
+    return {std::clamp(first, 0, std::max(n - 1, 0)), std::clamp(last, 0, std::max(n - 1, 0))};
+}
+
+// The stored corners the member's shown shape changes, with the dragged segment's neighbours.
+std::pair<int, int> storedRange(const DragMember& m) {
+    const uint8_t* a = m.atStart.data();
+    const uint8_t* b = m.shown.data();
+    auto [first, last] = neighbourRange(a, m.seg);
+    const auto [from, to] = redit::changedRange(a, b);
+    if (from < to) {
+        first = std::min(first, from);
+        last = std::max(last, to + ncorners(a) - ncorners(b));
+    }
+    return {std::clamp(first, 0, std::max(ncorners(a) - 1, 0)),
+            std::clamp(last, 0, std::max(ncorners(a) - 1, 0))};
+}
+
+// The pads at the route's two ends drawn again (erasing its copper cut into them).
+void paintEnds(const uint8_t* c) {
+    for (const ConnEnd end : {ConnEnd::From, ConnEnd::To})
+        if (const int comp = getField(c, ConnRec::comp(end)); comp > 0)
+            paintPad(comp, getField(c, ConnRec::pin(end)), 1);
+}
+
+// The stored copper of the changed range of each member taken off the view.
+void eraseStored() {
+    drag.erased.resize(drag.group.size(), {-1, -1});
+    for (size_t i = 0; i < drag.group.size(); ++i) {
+        const DragMember& m = drag.group[i];
+        const auto [first, last] = storedRange(m);
+        auto& [f, l] = drag.erased[i];
+        f = f < 0 ? first : std::min(f, first);
+        l = l < 0 ? last : std::max(l, last);
+        if (f >= l)
             continue;
-        }
-        // The range as the whole shape was drawn (on, or toggled off again); the rest as it stands.
-        paintConnSegs(s, mode, first, last, highlight);
-        paintConnSegs(s, 0, 0, first, 0);
-        paintConnSegs(s, 0, last, n - 1, 0);
+        paintConnSegs(m.atStart.data(), 2, f, l, 0);
+        if (f == 0 || l == ncorners(m.atStart.data()) - 1)
+            paintEnds(m.atStart.data());
     }
 }
 
-// Draws the shown shapes over the view or takes them off it (nothing while the view is repainted).
-void paintShown(int mode, int highlight) {
-    if (!drag.view.hidden)
-        paintGroup(mode, highlight);
+// The rubber bands drawn over the view (exclusive-or, so that drawing them again takes them
+// off): each member's shown shape over the stored corners taken off, one band for copper that
+// several members share.
+void showRubber() {
+    if (!routeModeHooks().paintConn)
+        return;
+    drag.rubber.clear();
+    for (size_t i = 0; i < drag.group.size() && i < drag.erased.size(); ++i) {
+        const uint8_t* b = drag.group[i].shown.data();
+        const int n = ncorners(b), extra = n - ncorners(drag.group[i].atStart.data());
+        const int first = std::clamp(drag.erased[i].first, 0, std::max(n - 1, 0));
+        const int last = std::clamp(drag.erased[i].second + extra, 0, std::max(n - 1, 0));
+        if (first >= last)
+            continue;
+        ConnBuffer band;
+        connCopy(band.data(), b);
+        deleteCorners(band.data(), last + 1, n - last - 1);
+        deleteCorners(band.data(), 0, first);
+        setField(band.data(), ConnRec::flags,
+                 uint16_t(getField(band.data(), ConnRec::flags) & ~ConnFlagHighlight));
+        bool drawn = false;
+        for (const ConnBuffer& r : drag.rubber)
+            drawn = drawn || redit::sameShape(r.data(), band.data());
+        if (drawn)
+            continue;
+        routeModeHooks().paintConn(band.data());
+        drag.rubber.push_back(band);
+    }
+}
+
+void hideRubber() {
+    if (routeModeHooks().paintConn)
+        for (const ConnBuffer& r : drag.rubber)
+            routeModeHooks().paintConn(r.data());
+    drag.rubber.clear();
+}
+
+// The view drawn again once the drag is over: taking the stored copper off the view also took
+// off what lay under it (the outline of a part, a pad, another net's track), which no drawing of
+// the connections alone puts back.
+void redrawAfterDrag() {
+    drag.erased.clear();
+    host().invalidateView();
+}
+
+// The rubber bands off and the stored copper drawn again, as it was before the drag.
+void putBackStored() {
+    hideRubber();
+    for (size_t i = 0; i < drag.group.size() && i < drag.erased.size(); ++i)
+        paintConnWhole(drag.group[i].atStart.data());
+    redrawAfterDrag();
+}
+
+// The view as the drag shows it: the changed stored copper off, the rubber bands on (nothing
+// while the view is repainted).
+void showDrag() {
+    if (drag.view.hidden)
+        return;
+    eraseStored();
+    showRubber();
 }
 
 // A grab near one end of a long segment (at least four widths long, the grab within eight
@@ -378,7 +459,7 @@ int DragInit(int remember) {
     g.shoveLevel = 300;
     setDragSnap();
     engine().toolCallback = DragTool;
-    paintShown(0, 1);
+    showDrag();
     ShowNetInfoPrompt();
     return 1;
 }
@@ -399,14 +480,15 @@ int DragStep() {
         return 0;
     }
     AltPop(0);
-    paintShown(1, 0);
+    // The band shown last comes off before the new shape's goes on.
+    hideRubber();
     drag.moved = false;
     for (size_t i = 0; i < drag.group.size(); ++i) {
         DragMember& m = drag.group[i];
         connCopy(m.shown.data(), shapes[i].data());
         drag.moved = drag.moved || !redit::sameShape(m.shown.data(), m.atStart.data());
     }
-    paintShown(0, 1);
+    showDrag();
     ShowNetInfoPrompt();
     UStatusLineUpdate();
     return 1;
@@ -416,6 +498,7 @@ int DragFinish() {
     if (!drag.active)
         return 0;
     if (!drag.moved) {
+        putBackStored();
         endDrag();
         return 1;
     }
@@ -427,7 +510,10 @@ int DragFinish() {
         UStatusShow("The segment cannot go there: it would break the design rules.");
         return 0;
     }
+    // The rubber band comes off; the install draws the connections as they now are.
+    hideRubber();
     mapLevelAndInstall();
+    redrawAfterDrag();
     SendProbe(12, drag.held().id, drag.held().seg);
     endDrag();
     return 1;
@@ -437,21 +523,20 @@ void DragCancel() {
     if (!drag.active)
         return;
     popAll(0);
-    paintShown(1, 0);
-    for (const DragMember& m : drag.group)
-        paintConnWhole(m.atStart.data());
+    putBackStored();
     endDrag();
 }
 
 int DragTool(int command) {
     switch (drag.view.read(command)) {
     case redit::ViewStep::Hide:
-        paintGroup(1, 0);
+        hideRubber();
         return 1;
     case redit::ViewStep::Hidden:
         return 1;
     case redit::ViewStep::Show:
-        paintShown(0, 1);
+        // The repaint drew the stored copper whole again.
+        showDrag();
         return 0; // route mode's own step after a repaint
     case redit::ViewStep::Stop:
         DragCancel();
@@ -487,9 +572,7 @@ int DragTool(int command) {
     case 34504:
     case 34506:
         DragCancel();
-        return command == cmd::Cancel || command == 30230 || command == 31210 || command == 31208
-                   ? 1
-                   : 0;
+        return command == cmd::Cancel || command == 30230 || command == 31210 || command == 31208 ? 1 : 0;
     case cmd::ContextMenu:
         for (const int c : {30268, 30230, 0, 30234, 30258, 0})
             host().contextMenuAdd(c);

@@ -121,9 +121,8 @@ TEST(ArcGeometry, TheAngleAtAnArcsEndCountsWhicheverWayRoundTheTurnLies) {
     };
     // The end (100, 0) seen from the centre (0, 0): the next corner straight up is at 90 degrees
     // to the radius, up and back at 45, straight back along the radius at 180.
-    const std::vector<Case> cases = {
-        {{100, 100}, true}, {{100, -100}, true}, {{0, 100}, true}, {{200, 100}, false}, {{0, 0}, false},
-        {{-50, 0}, false}};
+    const std::vector<Case> cases = {{{100, 100}, true},  {{100, -100}, true}, {{0, 100}, true},
+                                     {{200, 100}, false}, {{0, 0}, false},     {{-50, 0}, false}};
     for (const Case& k : cases) {
         const ConnBuffer c = shape({{0, 100}, {0, 0}, {100, 0}, k.next});
         EXPECT_EQ(pcb::arcEndAngleOk(c.data(), 1), k.ok) << k.next[0] << "," << k.next[1];
@@ -134,7 +133,8 @@ class CornerMove : public EditSession {
 protected:
     void mode(bool curve) {
         pcb::Preferences& p = pcb::preferences();
-        p.DEGREE45ROUTING = 0, p.DEGREE90ROUTING = 0, p.ANYANGLEROUTING = curve ? 0 : 1, p.CURVEROUTING = curve;
+        p.DEGREE45ROUTING = 0, p.DEGREE90ROUTING = 0, p.ANYANGLEROUTING = curve ? 0 : 1,
+        p.CURVEROUTING = curve;
         p.AUTORIP = 0; // a click may move what it picks
         host->window().layer = 1;
     }
@@ -227,26 +227,38 @@ void CornerMove::turnedPickThenUndo(bool preview) {
     }
 }
 
-// While a corner is moved or a segment dragged, only the segments the gesture changes are drawn
-// highlighted; the rest of the route is drawn as it stands (once the whole shape was highlighted).
-TEST_F(CornerMove, OnlyTheSegmentsAMoveOrADragChangesAreDrawnHighlighted) {
+// While a corner is moved, only the segments the move changes are drawn highlighted; while a
+// segment is dragged, only the changed part of the route goes as a rubber band. The rest of the
+// route is drawn as it stands (once the whole shape was highlighted).
+TEST_F(CornerMove, OnlyTheSegmentsAMoveOrADragChangesAreDrawnApart) {
     struct Lit {
         int first, last, count;
     };
     std::vector<Lit> lit;
+    std::vector<int> bands; // the corners of each rubber band drawn
     pcb::RouteModeHooks& hooks = pcb::routeModeHooks();
     const auto kept = hooks.paintConnSegs;
+    const auto keptBand = hooks.paintConn;
     struct Restore {
         pcb::RouteModeHooks& hooks;
         decltype(hooks.paintConnSegs) kept;
-        ~Restore() { hooks.paintConnSegs = kept; }
-    } restore{hooks, kept};
+        decltype(hooks.paintConn) keptBand;
+        ~Restore() {
+            hooks.paintConnSegs = kept;
+            hooks.paintConn = keptBand;
+        }
+    } restore{hooks, kept, keptBand};
     hooks.paintConnSegs = [&](const uint8_t* conn, int erase, int first, int last, int highlight) {
         if (highlight || (getField(conn, ConnRec::flags) & ConnFlagHighlight)) {
             lit.push_back({first, last, getField(conn, ConnRec::cornerCount)});
         }
         if (kept)
             kept(conn, erase, first, last, highlight);
+    };
+    hooks.paintConn = [&](const uint8_t* conn) {
+        bands.push_back(getField(conn, ConnRec::cornerCount));
+        if (keptBand)
+            keptBand(conn);
     };
     const auto conns = bentBoard();
     const auto litEnough = [&](const char* what) {
@@ -265,22 +277,29 @@ TEST_F(CornerMove, OnlyTheSegmentsAMoveOrADragChangesAreDrawnHighlighted) {
     moveTo(9 * g, 10 * g);
     litEnough("a corner moved");
     host->command(pcb::cmd::Cancel);
-    // The vertical (8, 6)-(8, 8) dragged right by one step, in the 45-degree mode.
+    // The vertical (8, 6)-(8, 8) dragged right by one step, in the 45-degree mode: the band holds
+    // it with its neighbours, not the whole route of six corners.
     pcb::Preferences& p = pcb::preferences();
     p.DEGREE45ROUTING = 1, p.ANYANGLEROUTING = 0, p.CURVEROUTING = 0;
     clickAt(8 * g, 7 * g);
     ASSERT_TRUE(pcb::dragActive());
-    lit.clear();
+    bands.clear();
     moveTo(9 * g, 7 * g);
-    litEnough("a segment dragged");
+    ASSERT_FALSE(bands.empty()) << "the dragged shape goes as a rubber band";
+    for (const int n : bands)
+        EXPECT_TRUE(n >= 3 && n < 6) << n << " corners";
     host->command(pcb::cmd::Cancel);
 }
 
-TEST_F(CornerMove, APickThatTurnsTheRouteRoundKeepsTheLastMoveForUndo) { turnedPickThenUndo(false); }
+TEST_F(CornerMove, APickThatTurnsTheRouteRoundKeepsTheLastMoveForUndo) {
+    turnedPickThenUndo(false);
+}
 
 // The shown shape of a held corner is checked for the rules in a trial edit level, the outermost
 // one when no edit is open; abandoning it must leave the move before it for Undo.
-TEST_F(CornerMove, ACornerPreviewedAndCancelledKeepsTheLastMoveForUndo) { turnedPickThenUndo(true); }
+TEST_F(CornerMove, ACornerPreviewedAndCancelledKeepsTheLastMoveForUndo) {
+    turnedPickThenUndo(true);
+}
 
 // A repaint of the view mid-gesture leaves the gesture going: it moves on after the repaint and
 // the click installs it. The route tool's own stop (a change of route tool) still ends it, and so
@@ -530,10 +549,10 @@ TEST_F(CornerMove, ASteerThroughPointMakesTheSegmentTwoRatsnestLinesThroughTheCl
 TEST_F(CornerMove, AViaCornerKeepsItsViaAndANewCornerIsPulledOutOfIt) {
     struct Case {
         const char* what;
-        int layer;                // the layer of the picked segment
-        int32_t pickX, pickY;     // near the via, on the picked segment
-        int32_t toX, toY;         // where the new corner goes
-        bool branch;              // another connection of the net ends at the via
+        int layer;            // the layer of the picked segment
+        int32_t pickX, pickY; // near the via, on the picked segment
+        int32_t toX, toY;     // where the new corner goes
+        bool branch;          // another connection of the net ends at the via
     };
     const std::vector<Case> cases = {
         {"the segment after the via", 2, 8 * g + g / 4, 4 * g + g / 4, 10 * g, 4 * g, false},

@@ -4,6 +4,8 @@
 // pad to pad (networkx) and the spacing (shapely), or are refused.
 #include "edit_session.h"
 
+#include "pcb/draw/board_view.h"
+#include "pcb/draw/draw_route_hooks.h"
 #include "pcb/route/edit/corner_move.h"
 #include "pcb/route/edit/segment_drag.h"
 
@@ -56,6 +58,54 @@ TEST_F(SegmentDrag, TheNeighboursFollowAtTheirAnglesAndAClickInstallsOneUndoLeve
     ASSERT_EQ(undone.size(), before.size());
     for (size_t i = 0; i < undone.size(); ++i)
         EXPECT_EQ(undone[i].x, before[i].x);
+}
+
+// A segment dragged in several steps and dropped leaves the view as a full redraw draws the
+// board: no shape shown on the way stays behind; a drag given up puts the view back as it was.
+TEST_F(SegmentDrag, ADraggedSegmentLeavesNoShapeOfTheWayOnTheView) {
+    const auto conns = bentBoard();
+    pcb::ImageView view(400, 300, host->window());
+    view.open();
+    view.paint();
+    pcb::installDrawRouteHooks(true);
+    const auto pixels = [&] {
+        std::vector<uint32_t> p;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                p.push_back(view.image().pixel(x, y));
+        return p;
+    };
+    const auto redrawn = [&] {
+        view.paint();
+        return pixels();
+    };
+    const auto differing = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            n += a[i] != b[i];
+        return n;
+    };
+    const std::vector<uint32_t> before = pixels();
+    // The horizontal (8,8)-(12,8) taken down in steps and dropped.
+    startDrag(10 * g, 8 * g);
+    ASSERT_TRUE(pcb::dragActive());
+    for (int y : {9, 10, 11})
+        moveTo(10 * g, y * g);
+    host->command(pcb::cmd::Pick);
+    ASSERT_FALSE(pcb::dragActive());
+    ASSERT_EQ(cornersOf(conns[0])[4].y, 11 * g);
+    const std::vector<uint32_t> dropped = pixels();
+    EXPECT_EQ(differing(dropped, redrawn()), 0) << "pixels a redraw changes after the drop";
+    // Taken back, dragged again and given up with Escape: the view as it was.
+    host->command(pcb::cmd::Undo);
+    view.paint();
+    startDrag(10 * g, 8 * g);
+    ASSERT_TRUE(pcb::dragActive());
+    for (int y : {9, 10})
+        moveTo(10 * g, y * g);
+    host->command(pcb::cmd::Cancel);
+    EXPECT_EQ(differing(pixels(), before), 0) << "pixels left changed by a drag given up";
+    pcb::installDrawRouteHooks(false);
 }
 
 TEST_F(SegmentDrag, ASegmentAtAPadGetsAJogThereAndALockedRouteRefuses) {
@@ -229,7 +279,8 @@ TEST_F(SegmentDrag, TheDragSnapsToTheRouteGridAndTheWidthDialogInstallsTheDragAt
         host->checkedMenu.clear();
         host->command(pcb::cmd::ContextMenu);
         EXPECT_NE(std::find(host->menu.begin(), host->menu.end(), 30432), host->menu.end());
-        return std::find(host->checkedMenu.begin(), host->checkedMenu.end(), 30432) != host->checkedMenu.end();
+        return std::find(host->checkedMenu.begin(), host->checkedMenu.end(), 30432) !=
+               host->checkedMenu.end();
     };
     EXPECT_TRUE(ticked());
     host->command(30432);
@@ -467,13 +518,15 @@ TEST_F(SegmentDrag, RandomDragsOnRoutedBoardsKeepEveryConnectionJoinedAndClearOr
                 return 0;
             const auto [id, i] = segs[std::uniform_int_distribution<size_t>(0, segs.size() - 1)(rng)];
             const auto cs = cornersOf(id);
-            mx = (cs[size_t(i)].x + cs[size_t(i) + 1].x) / 2, my = (cs[size_t(i)].y + cs[size_t(i) + 1].y) / 2;
+            mx = (cs[size_t(i)].x + cs[size_t(i) + 1].x) / 2,
+            my = (cs[size_t(i)].y + cs[size_t(i) + 1].y) / 2;
             host->window().layer = uint8_t(cs[size_t(i)].layer);
             return id;
         },
         [&] {
             clickAt(mx, my);
-            EXPECT_TRUE(pcb::dragActive() || !pcb::engine().toolCallback) << "a click on copper drags or does nothing";
+            EXPECT_TRUE(pcb::dragActive() || !pcb::engine().toolCallback)
+                << "a click on copper drags or does nothing";
             static const int steps[4] = {-2, -1, 1, 2};
             std::uniform_int_distribution<int> four(0, 3);
             moveTo(mx + steps[four(*random)] * g, my + steps[four(*random)] * g);

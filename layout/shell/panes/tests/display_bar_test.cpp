@@ -182,8 +182,9 @@ TEST_F(DisplayBar, ShowNoneHidesEveryListedLayerInOneUndoableEditAndTheSavedFile
 }
 
 // The flow's board colours its layers only; opened, it is given the object colours the views draw
-// with anyway, and the "Other" tab lists them. A board that has object colours of its own keeps
-// them as they are, and a reopened board gets none twice.
+// with anyway and a white highlight, and the "Other" tab lists them. A board that has object
+// colours of its own keeps them as they are (given the highlight it lacks), and a reopened board
+// gets none twice.
 TEST_F(DisplayBar, TheOtherTabListsTheBoardsObjectColours) {
     bar->setActiveTab(Tab::Other);
     const auto listed = [this] {
@@ -192,14 +193,15 @@ TEST_F(DisplayBar, TheOtherTabListsTheBoardsObjectColours) {
             rows += row.name + (row.shown ? "" : " (hidden)") + " " + std::to_string(row.colour) + "; ";
         return rows;
     };
-    const std::string defaults = "Background 0; DRC Boundary (hidden) 16777215; Datum 16777215; "
-                                 "Display Grid 16777215; ";
+    const std::string defaults =
+        "Background 0; Highlight (Any layer) 16777215; DRC Boundary (hidden) 16777215; "
+        "Datum 16777215; Display Grid 16777215; ";
     EXPECT_EQ(listed(), defaults);
     const int count = header().colourCount;
     // Saved: another reader finds them; opened again: none is added twice.
     const std::string records = savedRecords("coloured.qel");
     for (const char* line : {"Color|0|0|0|0|0\n", "Color|8|0|0|1|16777215\n", "Color|10|0|0|0|16777215\n",
-                             "Color|11|0|0|0|16777215\n"})
+                             "Color|11|0|0|0|16777215\n", "Color|7|0|255|0|16777215\n"})
         EXPECT_NE(records.find(line), std::string::npos) << line << " in\n" << records;
     ASSERT_EQ(open((dir.path() / "coloured.qel").string()), 1);
     EXPECT_EQ(header().colourCount, count);
@@ -214,7 +216,7 @@ TEST_F(DisplayBar, TheOtherTabListsTheBoardsObjectColours) {
     const std::string own = (dir.path() / "own.qel").string();
     ASSERT_EQ(doc().OnSaveDocument(own), 1);
     ASSERT_EQ(open(own), 1);
-    EXPECT_EQ(listed(), "Background 4210752; ");
+    EXPECT_EQ(listed(), "Background 4210752; Highlight (Any layer) 16777215; ");
 }
 
 TEST_F(DisplayBar, OnTheOtherTabShowAllAndNoneLeaveTheLayerColoursAlone) {
@@ -224,7 +226,7 @@ TEST_F(DisplayBar, OnTheOtherTabShowAllAndNoneLeaveTheLayerColoursAlone) {
                           ScriptedDisplayBarHost::AddAnswer{2, 2, 0x00FFFF}};
     bar->runCommand(db::AddColor);
     bar->runCommand(db::AddColor);
-    ASSERT_EQ(bar->colourRows().size(), 6u);
+    ASSERT_EQ(bar->colourRows().size(), 7u);
     const int layerOne = layerRule(1);
     ASSERT_GT(layerOne, 0);
     const bool layerHidden = ruleHidden(layerOne);

@@ -5,6 +5,8 @@
 
 #include "pcb/panes/nets_pane.h"
 
+#include "pcb/draw/canvas.h"
+#include "pcb/draw/colour_tables.h"
 #include "pcb/shell/hooks.h"
 
 #include "boarddb/conn_rec.h"
@@ -93,6 +95,49 @@ TEST_F(NetsPane, SelectedNetsBringAllTheirConnectionsIntoTheWorkingSet) {
     AltPut(boarddb::DbKind::Conn, *expected.rbegin(), 0, k.data());
     pcb::UBroadcastToPanes(pcb::WM_COMMAND_MESSAGE, pcb::cmd::Refresh, 0);
     EXPECT_EQ(pane.selection(), std::set<size_t>{size_t(connNet(*expected.rbegin()) - 1)});
+}
+
+// Rows picked in the pane show their nets highlighted in the design view, as the view draws the
+// working set: a ratsnest line of a picked net turns to the highlight colour; the others keep
+// theirs.
+TEST_F(NetsPane, PickedNetsAreHighlightedInTheDesignView) {
+    const auto [a, b] = busyNets();
+    // The middle of the first ratsnest line of a net, in the design view's pixels.
+    const pcb::EngineCanvas& c = windows[0]->engineView().canvas;
+    const auto middleOf = [&](int netId) {
+        for (int k = 1; k <= header().connCount; ++k) {
+            if (connNet(k) != netId)
+                continue;
+            std::vector<uint8_t> r(size_t(boarddb::ConnRec::bufferSize));
+            ConnGet(k, r.data());
+            const uint8_t* from = boarddb::element(r.data(), boarddb::ConnRec::corners, 0);
+            const uint8_t* to = boarddb::element(r.data(), boarddb::ConnRec::corners, 1);
+            const int64_t x = (int64_t(boarddb::getField(from, boarddb::ConnCorner::x)) +
+                               boarddb::getField(to, boarddb::ConnCorner::x)) /
+                              2;
+            const int64_t y = (int64_t(boarddb::getField(from, boarddb::ConnCorner::y)) +
+                               boarddb::getField(to, boarddb::ConnCorner::y)) /
+                              2;
+            return std::pair(pcb::pixelX(c, int32_t(x)), pcb::pixelY(c, int32_t(y)));
+        }
+        return std::pair(-1, -1);
+    };
+    const auto shown = [&](std::pair<int32_t, int32_t> at) {
+        return windows[0]->device().image().pixel(at.first, at.second);
+    };
+    // Without the display grid's dots, which stand where the lines' middles may fall.
+    DbRec h = header();
+    h.displayGrid[0] = h.displayGrid[1] = 0;
+    DbPut(&h);
+    design().paint();
+    const auto lineA = middleOf(a), lineB = middleOf(b);
+    const uint32_t wasA = shown(lineA), wasB = shown(lineB);
+    pane.gridSelect({size_t(a - 1)});
+    design().paint();
+    const uint32_t lit = pcb::paletteRgb(c.highlight[0].colour);
+    EXPECT_NE(lit, wasA) << "the highlight shows apart from the ratsnest";
+    EXPECT_EQ(shown(middleOf(a)), lit) << "net " << a << " highlighted";
+    EXPECT_EQ(shown(lineB), wasB) << "net " << b << " as it was";
 }
 
 TEST_F(NetsPane, AWidthTypedOverTwoNetsIsInstalledByTheNextPushAndRefusalsChangeNothing) {

@@ -28,6 +28,7 @@
 #include <wx/timer.h>
 
 #include <cstdio>
+#include <optional>
 #include <wx/image.h>
 #include <wx/init.h>
 
@@ -193,6 +194,10 @@ private:
         setCrossProbeSending(true);
         companionTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             const bool busy = wxEventLoopBase::GetActive() != GetMainLoop() || engine().idleStep != nullptr;
+            // The highlights are drawn in the design view, as its commands draw.
+            std::optional<EngineCommand> bracket;
+            if (CMainFrame* frame = app_->mainFrame(); frame && !busy)
+                bracket.emplace(frame->tabView().designView());
             if (companion_.pump(busy) > 0) {
                 std::printf("%s\n", selectionLine().c_str());
                 std::fflush(stdout);

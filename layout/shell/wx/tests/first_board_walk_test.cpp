@@ -15,6 +15,24 @@ std::string boardCheck(const std::string& board) {
     return r.output;
 }
 
+// The design view's raster, pixel by pixel.
+std::vector<uint32_t> viewPixels(ProgramFixture& f) {
+    wxEngineWindow& view = *f.design().window();
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < view.clientHeight(); ++y)
+        for (int x = 0; x < view.clientWidth(); ++x)
+            pixels.push_back(view.backing().pixel(x, y));
+    return pixels;
+}
+int differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.size() != b.size())
+        return int(std::max(a.size(), b.size()));
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        n += a[i] != b[i];
+    return n;
+}
+
 TEST(FirstBoard, AutoplaceAndAutorouteBoardFromTheRibbonPlaceAndRouteIt) {
     TSN_REQUIRE_PYTHON("struct");
     // Current while it runs: the copies the passes write after themselves land here.
@@ -37,11 +55,39 @@ TEST(FirstBoard, AutoplaceAndAutorouteBoardFromTheRibbonPlaceAndRouteIt) {
         ProgramFixture f;
         ASSERT_TRUE(f.start({board}));
         ASSERT_TRUE(runBatchCommand(f, 32900)) << "Autoroute Board";
+        // The view shows the routed board as soon as the batch has ended, as a redraw does.
+        const std::vector<uint32_t> ended = viewPixels(f);
+        ASSERT_TRUE(f.window().runMenuCommand(32819)) << "Redraw";
+        settleWindows();
+        EXPECT_EQ(differing(ended, viewPixels(f)), 0) << "pixels the redraw changed";
         saveWithCtrlS(f);
         f.artefact(f.window(), "nimbpcb_first_board_autorouted.png");
         EXPECT_EQ(boardCheck(board), "components 8 outside 0 connections 10 unrouted 0\n")
             << (f.boxes.empty() ? "" : f.boxes.back());
     }
+}
+
+// A box dragged with the mouse over every part holds them; Autoplace lets them go where they
+// stand and places every one (letting go is not placing by hand).
+TEST(FirstBoard, AutoplaceAfterABoxDraggedOverThePartsPlacesEveryPart) {
+    TSN_REQUIRE_PYTHON("struct");
+    tsn::test::TempDir dir("pcb-first-board-", true);
+    const std::string board = (dir.path() / "boxed.qel").string();
+    fs::copy_file(TSN_FLOW_BOARD, board);
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({board}));
+    Hand hand{f, {}};
+    hand.key(WXK_HOME);
+    // The flow's board leaves its eight parts in a row beside the outline, from R5 at
+    // (138000, 186000) to C1 at (246000, 150000).
+    ASSERT_TRUE(hand.drag(120000, 130000, 270000, 205000));
+    ASSERT_NE(engine().toolCallback, nullptr) << "the box holds the parts";
+    ASSERT_TRUE(runBatchCommand(f, 32893)) << "Autoplace";
+    saveWithCtrlS(f);
+    f.artefact(f.window(), "nimbpcb_first_board_boxed_autoplaced.png");
+    EXPECT_EQ(boardCheck(board), "components 8 outside 0 connections 10 unrouted 10\n")
+        << (f.boxes.empty() ? "" : f.boxes.back());
 }
 
 // In a window just opened, the first part picked with Move Part is carried by the pointer, turned
@@ -71,6 +117,20 @@ TEST(FirstBoard, TheFirstPartPickedInANewWindowFollowsThePointer) {
     EXPECT_EQ(r.output, "C1 324000 198000 5400\n") << "C1 dropped in the outline, turned";
 }
 
+// The flow's placed board copied as `name` and opened, shown whole, in the mode that routes (the
+// status bar's DRC box) with Add Follow chosen; its path, empty when the program did not start.
+std::string openPlacedBoardToRoute(ProgramFixture& f, const std::string& name) {
+    const std::string board = (f.dir / name).string();
+    fs::copy_file(TSN_FLOW_BOARD_PLACED, board);
+    if (!f.start({board}))
+        return {};
+    Hand hand{f, {}};
+    hand.key(WXK_HOME);
+    EXPECT_TRUE(chooseDrcMode(f, "DRC Warn Mode"));
+    EXPECT_TRUE(clickRibbonButton(f.window(), categoryOf(f.window(), 32964), 32964)) << "Add Follow";
+    return board;
+}
+
 // With the shipped AUTOTOOL on, the route tool routes one connection after another: after a route
 // ended on its far pad, a click on the next connection's pad starts that route, and does not pick
 // up the part under the pad.
@@ -78,13 +138,9 @@ TEST(FirstBoard, ASecondRouteByHandStartsOnItsPadAndLeavesThePartWhereItIs) {
     TSN_REQUIRE_PYTHON("struct");
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";
-    const std::string board = (f.dir / "two routes.qel").string();
-    fs::copy_file(TSN_FLOW_BOARD_PLACED, board);
-    ASSERT_TRUE(f.start({board}));
+    const std::string board = openPlacedBoardToRoute(f, "two routes.qel");
+    ASSERT_FALSE(board.empty());
     Hand hand{f, {}};
-    hand.key(WXK_HOME);
-    ASSERT_TRUE(chooseDrcMode(f, "DRC Warn Mode"));
-    ASSERT_TRUE(clickRibbonButton(f.window(), categoryOf(f.window(), 32964), 32964)) << "Add Follow";
     // The flow's placed board: X1_MID from R3 up to R2 with a bend, then SIG from R1 across and
     // down to J1.
     const std::vector<std::vector<std::pair<int32_t, int32_t>>> routes = {
@@ -106,6 +162,43 @@ TEST(FirstBoard, ASecondRouteByHandStartsOnItsPadAndLeavesThePartWhereItIs) {
          (tsn::test::projectDir() / "layout/edit/tests").string(), board});
     EXPECT_EQ(r.output, "[('J1', 18000, 45000), ('R1', 42000, 69000)]\n[(33000, 15000), (63000, 63000)]\n")
         << "both routes saved, the parts under their pads where they were";
+}
+
+// Edit (F5) on a route drawn by hand: its horizontal segment clicked, carried down in steps and
+// dropped with a click. The view then shows the board as a redraw draws it (no shape of the way
+// left behind), and the saved route runs where the segment was dropped.
+TEST(FirstBoard, ASegmentDraggedWithEditLeavesNoShapeOfTheWayBehind) {
+    TSN_REQUIRE_PYTHON("struct");
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    const std::string board = openPlacedBoardToRoute(f, "dragged.qel");
+    ASSERT_FALSE(board.empty());
+    Hand hand{f, {}};
+    // SIG from R1 left to (15000, 69000) and down to J1.
+    for (const auto& [x, y] :
+         std::vector<std::pair<int32_t, int32_t>>{{33000, 69000}, {15000, 69000}, {15000, 45000}})
+        hand.click(x, y);
+    ASSERT_EQ(engine().toolCallback, nullptr) << hand.status();
+    hand.key(WXK_F5);
+    hand.click(24000, 69000);
+    ASSERT_NE(engine().toolCallback, nullptr) << "the segment is held: " << hand.status();
+    for (const int32_t y : {67000, 65000, 63000, 60000})
+        hand.moveTo(24000, y);
+    hand.click(24000, 60000);
+    EXPECT_EQ(engine().toolCallback, nullptr) << "dropped: " << hand.status();
+    const std::vector<uint32_t> dropped = viewPixels(f);
+    f.artefact(*f.design().window(), "nimbpcb_segment_dragged.png");
+    ASSERT_TRUE(f.window().runMenuCommand(32819)) << "Redraw";
+    settleWindows();
+    EXPECT_EQ(differing(dropped, viewPixels(f)), 0) << "pixels the redraw changed";
+    EXPECT_TRUE(savedWithCtrlS(f, board));
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(), "-c",
+         "import sys\nsys.path.insert(0, sys.argv[1])\nimport board_records\nb = "
+         "board_records.read(sys.argv[2])\n"
+         "print(sorted({(k['x'], k['y']) for c in b['conns'] for k in c['corners'] if k['y'] == 60000}))\n",
+         (tsn::test::projectDir() / "layout/edit/tests").string(), board});
+    EXPECT_EQ(r.output, "[(15000, 60000), (33000, 60000)]\n") << "the segment saved where it was dropped";
 }
 
 } // namespace

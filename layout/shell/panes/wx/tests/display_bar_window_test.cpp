@@ -130,9 +130,9 @@ TEST(NimbPCBDisplayBar, ALayerHiddenAndAColourAddedInTheBarAreSavedAndTheSliderZ
     EXPECT_TRUE(window->toolbar()->click(db::AddColor));
     settleWindows();
     EXPECT_TRUE(shown);
-    // Beside the board's own object colours (the background first).
+    // Beside the board's own object colours (the background first, the highlight).
     const int rows = window->colourGrid()->GetNumberRows();
-    ASSERT_EQ(rows, 5);
+    ASSERT_EQ(rows, 6);
     EXPECT_EQ(window->colourGrid()->GetCellValue(0, 1), "Background");
     int padsRow = -1;
     for (int r = 0; r < rows; ++r)
