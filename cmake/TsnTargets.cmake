@@ -11,12 +11,24 @@ else()
     message(STATUS "lld not found: linking with the system linker")
 endif()
 
-# Warnings are errors in our own code. Third-party headers come in as SYSTEM includes.
+# Warnings are errors in our own code built with g++, the suite's compiler. clang's set differs
+# (its -Wshadow also sees names of other files of a unity batch, for one), so a clang build keeps
+# them as warnings: it must compile, not be free of clang's warnings. Third-party headers come in
+# as SYSTEM includes.
 add_library(tsn_warnings INTERFACE)
 target_compile_options(tsn_warnings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual
     -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough -Wno-missing-field-initializers
-    $<$<NOT:$<BOOL:${TSN_FUZZ}>>:-Werror>)
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<BOOL:${TSN_FUZZ}>>>:-Werror>)
+
+# Test code is compiled without optimisation (see tsn_test). g++ 12 reports false out-of-bounds
+# copies inside std::string in test code whenever it is inlined, and warns of fixtures in
+# anonymous namespaces once several files form one unit; library code keeps these warnings.
+# clang has neither fault, nor some of these options.
+set(TSN_TEST_COMPILE_OPTIONS -O0)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND TSN_TEST_COMPILE_OPTIONS -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict -Wno-subobject-linkage)
+endif()
 
 # tsn_library(NAME STATIC|SHARED SOURCES ... [DEPS ...])
 function(tsn_library name kind)
@@ -173,11 +185,8 @@ function(tsn_test name)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     # Test code is compiled without optimisation: it drives the libraries, which keep theirs,
     # and generating code for every inline function of the headers is most of a test batch's
-    # compile time, which optimising doubles. g++ 12 reports false out-of-bounds copies inside
-    # std::string in test code whenever it is inlined, and warns of fixtures in anonymous
-    # namespaces once several files form one unit; library code keeps these warnings.
-    target_compile_options(${name} PRIVATE -O0 -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict
-                                           -Wno-subobject-linkage)
+    # compile time, which optimising doubles.
+    target_compile_options(${name} PRIVATE ${TSN_TEST_COMPILE_OPTIONS})
     target_compile_definitions(${name} PRIVATE
         TSN_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
         TSN_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}"
