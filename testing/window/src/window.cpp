@@ -15,6 +15,7 @@
 
 #include <dlfcn.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -245,6 +246,21 @@ bool giveFocus(wxWindow& window, std::chrono::milliseconds timeout) {
             return false;
         },
         timeout);
+}
+
+KeyRepeat::KeyRepeat(std::chrono::milliseconds delay) {
+    if (Display* display = XOpenDisplay(nullptr)) {
+        XkbSetAutoRepeatRate(display, XkbUseCoreKbd, static_cast<unsigned>(delay.count()), 30);
+        XAutoRepeatOn(display);
+        XCloseDisplay(display);
+    }
+}
+
+KeyRepeat::~KeyRepeat() {
+    if (Display* display = XOpenDisplay(nullptr)) {
+        XAutoRepeatOff(display);
+        XCloseDisplay(display);
+    }
 }
 
 void pressKey(int keyCode, int modifiers) {

@@ -167,6 +167,16 @@ void release(int button = 1);
 // knows the key's state at once, so a test may hold a key from inside a call-back.
 void holdKey(int keyCode);
 void releaseKey(int keyCode);
+// The test's X server repeats no key (run-with-display starts it so), so that a key whose
+// release a loaded machine delays is still pressed once. A test of what a held key does turns
+// repeating on for the object's lifetime, the first repeat `delay` after the press.
+class KeyRepeat {
+public:
+    explicit KeyRepeat(std::chrono::milliseconds delay = 100ms);
+    ~KeyRepeat();
+    KeyRepeat(const KeyRepeat&) = delete;
+    KeyRepeat& operator=(const KeyRepeat&) = delete;
+};
 // Gives the window the keyboard focus and settles until the toolkit has it there (on the window
 // or a window inside it); answers whether it came. Keys typed before then go elsewhere.
 bool giveFocus(wxWindow& window, std::chrono::milliseconds timeout = 30s);
