@@ -249,7 +249,7 @@ TEST_F(DayBoard, APartRenamedAndTwoGatesSwappedGoToTheSwapFile) {
     sim.MouseMove(screen(middle));
     settleWindows(5);
     f->artefact(f->window(), "day_annotate_board.png");
-    sim.MouseDblClick();
+    tsn::test::window::doubleClick();
     win::settleUntil([&] { return !shownName.empty(); });
     dialogs.whileShown = nullptr;
     ASSERT_EQ(shownName, oldName) << "status: " << status() << " at " << middle.x << "," << middle.y;

@@ -175,9 +175,26 @@ void clickAt(wxWindow& window, wxPoint client, int button) {
     act([&](wxUIActionSimulator& sim) { sim.MouseClick(button); }, 10);
 }
 
+void doubleClick(int button) {
+    // The call is looked up in the running program: the toolkit loads it for its own simulator.
+    using FakeButton = int (*)(Display*, unsigned, int, unsigned long);
+    static const auto fakeButton = reinterpret_cast<FakeButton>(dlsym(RTLD_DEFAULT, "XTestFakeButtonEvent"));
+    Display* display = fakeButton ? XOpenDisplay(nullptr) : nullptr;
+    if (!display) {
+        act([&](wxUIActionSimulator& sim) { sim.MouseDblClick(button); }, 10);
+        return;
+    }
+    // wxMOUSE_BTN_LEFT, _MIDDLE and _RIGHT are the X server's buttons 1, 2 and 3.
+    for (const int down : {1, 0, 1, 0})
+        fakeButton(display, static_cast<unsigned>(button), down, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
+    settle(10);
+}
+
 void doubleClickAt(wxWindow& window, wxPoint client) {
     moveTo(window, client);
-    act([](wxUIActionSimulator& sim) { sim.MouseDblClick(); }, 10);
+    doubleClick();
 }
 
 void moveToScreen(wxPoint screen) {
@@ -191,7 +208,7 @@ void clickAtScreen(wxPoint screen, int button) {
 
 void doubleClickAtScreen(wxPoint screen) {
     moveToScreen(screen);
-    act([](wxUIActionSimulator& sim) { sim.MouseDblClick(); }, 10);
+    doubleClick();
 }
 
 void press(int button) {

@@ -147,6 +147,10 @@ private:
 void moveTo(wxWindow& window, wxPoint client);
 void clickAt(wxWindow& window, wxPoint client, int button = 1 /* wxMOUSE_BTN_LEFT */);
 void doubleClickAt(wxWindow& window, wxPoint client);
+// A double-click where the pointer is: both clicks reach the X server in one burst. Sent an event
+// at a time with the toolkit's rounds between them (as wxUIActionSimulator does), the clicks of a
+// loaded machine may lie further apart than the toolkit's double-click time and count as two.
+void doubleClick(int button = 1);
 void dragFromTo(wxWindow& window, wxPoint from, wxPoint to);
 // The same at a point of the screen, nothing focused or waited for first: for a window of
 // another program (the test waits until that program shows what it clicks), or a point a test
