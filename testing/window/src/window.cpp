@@ -153,6 +153,14 @@ void focusOn(wxWindow& window) {
         top->Raise();
     window.SetFocus();
     settle(5);
+    // Input the X server is given before it shows the window goes to what lies beneath.
+    settleUntil([&] { return viewable(window); });
+}
+
+// Keys go to the window that has the focus: once the X server shows it.
+void awaitFocusShown() {
+    if (wxWindow* focused = wxWindow::FindFocus())
+        settleUntil([&] { return viewable(*focused); });
 }
 
 // One action through the X server, then the rounds of the event loop its effect needs.
@@ -281,10 +289,12 @@ KeyRepeat::~KeyRepeat() {
 }
 
 void pressKey(int keyCode, int modifiers) {
+    awaitFocusShown();
     act([&](wxUIActionSimulator& sim) { sim.Char(keyCode, modifiers); }, 10);
 }
 
 void typeText(const std::string& text) {
+    awaitFocusShown();
     act([&](wxUIActionSimulator& sim) { sim.Text(text.c_str()); }, 10);
 }
 

@@ -143,7 +143,7 @@ private:
 };
 
 // Input through the X server, as a designer gives it: the window is raised and focused first,
-// and laid out. Points are in the window's client coordinates.
+// laid out, and shown by the X server. Points are in the window's client coordinates.
 void moveTo(wxWindow& window, wxPoint client);
 void clickAt(wxWindow& window, wxPoint client, int button = 1 /* wxMOUSE_BTN_LEFT */);
 void doubleClickAt(wxWindow& window, wxPoint client);
@@ -184,7 +184,8 @@ public:
 // Gives the window the keyboard focus and settles until the toolkit has it there (on the window
 // or a window inside it); answers whether it came. Keys typed before then go elsewhere.
 bool giveFocus(wxWindow& window, std::chrono::milliseconds timeout = 30s);
-// A key with modifiers (wxMOD_CONTROL, wxMOD_SHIFT, wxMOD_ALT) to the focused window.
+// A key with modifiers (wxMOD_CONTROL, wxMOD_SHIFT, wxMOD_ALT) to the focused window, once the
+// X server shows it (text likewise).
 void pressKey(int keyCode, int modifiers = 0);
 void typeText(const std::string& text);
 
