@@ -633,8 +633,8 @@ int CMainFrame::frameDialogs(const FrameCommand& c) {
             UInvalidateViews();
         return 1;
     }
-    case 33264: // Import DXF
-        DXF2QEL(LoadFilename, nullptr);
+    case 33264: // Import DXF: a new design from the drawing
+        document_.importDxf();
         refreshPanes();
         refreshDisplayBar(true);
         UInvalidateViews();

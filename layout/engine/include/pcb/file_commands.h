@@ -51,6 +51,13 @@ int FileStartupLoad();
 void setBeforeSaveHook(std::function<void()> hook);
 int FileSave();
 int FileMaybeSave();
+// A design an import builds in a database of its own (File > New > From DXF) becomes the open
+// design as a new one: the open design's changes are offered for saving first (a failed save
+// stops here), then `import` runs. When it left a new database active, that one replaces the
+// open design, untitled as File New's, with changes no file holds yet, so that a save asks for a
+// name and closing asks to save it; the open design's file is never written by it. Otherwise
+// (cancelled, failed) the open design stays as it was. 1 when a new design was taken.
+int FileImportAsNew(const std::function<void()>& import);
 int FileLoadByExtension();
 int FileRevert();
 int FileBackup();

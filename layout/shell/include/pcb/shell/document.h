@@ -43,6 +43,10 @@ public:
     int fileSave();
     int fileSaveAs();
     void fileClose() { OnCloseDocument(); }
+    // File > New > From DXF: the drawing imported as a new, untitled design (DxfXchg's import
+    // dialog); the design open before is offered for saving and then closed, its file untouched.
+    // 1 when a design was imported.
+    int importDxf();
     // The document's own commands (Load, imports, IPC-2581 export, back annotation); 1 when it
     // took the command.
     int runCommand(int id);
@@ -75,6 +79,8 @@ private:
     int exportIpc2581();
     int backAnnotate();
     int refuseUnsaveable(const std::string& path);
+    int saveUntitledFirst();
+    void prepareSave();
     CMainFrame* frame_;
     std::vector<CPCBEditorScalableView*> views_;
     std::string path_;
