@@ -26,8 +26,9 @@ void writeDrawing(const fs::path& dxf) {
 }
 
 // Runs File > New > From DXF: the import dialog gets the drawing (the mapping and technology
-// fields as the program filled them) and Import; the run's log is closed.
-void importDrawing(ProgramFixture& f, const fs::path& dxf, std::string& mapping, std::string& technology) {
+// fields as the program filled them) and Import; the run's log is read and closed.
+void importDrawing(ProgramFixture& f, const fs::path& dxf, std::string& mapping, std::string& technology,
+                   std::string& runLog) {
     std::optional<win::DialogAnswer> log;
     win::DialogAnswer dialog([&](wxDialog& d) {
         ASSERT_EQ(d.GetTitle(), "DXF  to  QEL");
@@ -40,7 +41,11 @@ void importDrawing(ProgramFixture& f, const fs::path& dxf, std::string& mapping,
         mapping = fields[1]->GetValue().utf8_string();
         technology = fields[2]->GetValue().utf8_string();
         fields[0]->SetValue(wxString::FromUTF8(dxf.string()));
-        log.emplace([](wxDialog&) {});
+        log.emplace([&runLog](wxDialog& l) {
+            for (wxWindow* c : l.GetChildren())
+                if (auto* t = dynamic_cast<wxTextCtrl*>(c))
+                    runLog = t->GetValue().utf8_string();
+        });
         pressControl(d.FindWindow(wxID_OK));
     });
     ASSERT_TRUE(f.window().runMenuCommand(33264)) << "From DXF";
@@ -60,10 +65,13 @@ TEST(DxfImportWalk, ADrawingBecomesAnUntitledDesignAndTheOpenBoardIsNeverWritten
         writeDrawing(drawings / "panel.dxf");
         const std::string bytes = tsn::test::readFile(board);
         ASSERT_TRUE(f.start({board}));
-        std::string mapping, technology;
-        importDrawing(f, drawings / "panel.dxf", mapping, technology);
+        std::string mapping, technology, runLog;
+        importDrawing(f, drawings / "panel.dxf", mapping, technology, runLog);
         EXPECT_EQ(fs::path(mapping).filename(), "qeldxf.ini") << "the shipped mapping file is found";
         EXPECT_EQ(fs::path(technology).filename(), "default.tch") << "and the shipped technology";
+        EXPECT_NE(runLog.find("QELDXF"), std::string::npos);
+        EXPECT_EQ(runLog.find("WARNING"), std::string::npos) << runLog;
+        EXPECT_EQ(runLog.find("ERROR"), std::string::npos) << runLog;
         const std::string title = f.window().GetTitle().utf8_string();
         EXPECT_NE(title.find("Untitled"), std::string::npos) << title;
         EXPECT_TRUE(f.frame().document().pathName().empty());
