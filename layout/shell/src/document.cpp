@@ -581,17 +581,26 @@ void CPCBEditorDoc::resetViewModes() {
 }
 
 int CPCBEditorDoc::importDxf() {
-    if (saveUntitledFirst() != 1)
-        return 0;
+    // No design name goes to the import: its log and its output name follow the drawing, and
+    // nothing of it is named after the design open now.
+    return importAsNewDesign([] { DXF2QEL("", nullptr); });
+}
+
+int CPCBEditorDoc::importIdf() {
+    return importAsNewDesign([this] {
+        if (frame_)
+            frame_->host().runIdfDialog(true);
+    });
+}
+
+int CPCBEditorDoc::importAsNewDesign(const std::function<void()>& import) {
     CPCBEditorScalableView* view = frame_ ? frame_->getActiveView() : nullptr;
     if (view)
         view->beginEngineCommand();
     if (frame_)
         frame_->emptyPlacementQueue();
     prepareSave();
-    // No design name goes to the import: its log and its output name follow the drawing, and
-    // nothing of it is named after the design open now.
-    const int r = FileImportAsNew([] { DXF2QEL("", nullptr); });
+    const int r = FileImportAsNew(import, [this] { return saveUntitledFirst() == 1 ? FileMaybeSave() : 0; });
     SelectNextReset();
     if (view)
         view->endEngineCommand();

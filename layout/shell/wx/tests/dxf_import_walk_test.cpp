@@ -1,11 +1,16 @@
-// File > New > From DXF with a placed board open: the drawing (written by ezdxf) becomes a new,
-// untitled design through the import dialog and the shipped mapping and technology files; Ctrl+S
-// asks for a name, and closing asks to save it, whatever is answered the open board's file stays
-// byte for byte as it was. The saved drawing is read by the editing tests' reader.
+// File > New > From DXF (and From IDF) with a placed board open: the drawing (written by ezdxf) becomes a
+// new, untitled design through the import dialog and the shipped mapping and technology files; Ctrl+S asks
+// for a name, and closing asks to save it, whatever is answered the open board's file stays byte for byte as
+// it was. The saved drawing is read by the editing tests' reader.
 #include "program_hand.h"
 #include "saved_board.h"
 
+#include "idf_import.h"
+#include "translator_runtime.h"
+
 #include "pcb/shell/frame.h"
+
+#include "platform/paths.h"
 
 #include <wx/textctrl.h>
 
@@ -104,6 +109,54 @@ TEST(DxfImportWalk, ADrawingBecomesAnUntitledDesignAndTheOpenBoardIsNeverWritten
                 << "the drawing's outline, none of the board's parts";
         }
     }
+}
+
+} // namespace
+} // namespace pcb::wxui
+
+namespace pcb::wxui {
+namespace {
+
+// File > New > From IDF: cancelled, the open board stays; with a technology file it builds a new
+// design as the DXF import does: untitled, Ctrl+S asks for a name, the open board's file unwritten.
+TEST(DxfImportWalk, AnIdfBoardWithATechnologyBecomesAnUntitledDesign) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    const std::string board = boardCopy(f.dir, "b.qel");
+    const fs::path emn = f.dir / "panel.emn";
+    tsn::test::writeFile(emn, ".HEADER\nboard_file 2.0 \"Other\" 2026/12/19.12:00:00 1\n\"panel\" THOU\n"
+                              ".END_HEADER\n.BOARD_OUTLINE\n62.0\n0 0.0 0.0 0.0\n0 3000.0 0.0 0.0\n"
+                              "0 3000.0 2000.0 0.0\n0 0.0 2000.0 0.0\n0 0.0 0.0 0.0\n.END_BOARD_OUTLINE\n");
+    const std::string bytes = tsn::test::readFile(board);
+    ASSERT_TRUE(f.start({board}));
+    // Cancelled, the open board stays open under its name and nothing is asked.
+    f.host->answerIdf = [](bool) { return 0; };
+    ASSERT_TRUE(f.window().runMenuCommand(33265)) << "From IDF";
+    settleWindows();
+    EXPECT_EQ(f.frame().document().pathName(), board);
+    EXPECT_TRUE(f.boxes.empty()) << f.boxes.front();
+    f.host->answerIdf = [&](bool import) {
+        EXPECT_TRUE(import);
+        TrBeginSession();
+        IdfImportOptions& o = idfImportOptions();
+        o = IdfImportOptions{};
+        o.technologyFile = (platform::installRoot() / "Tessarine/1.1/default.tch").string();
+        o.boardFile = emn.string();
+        IdfToQel();
+        return 1;
+    };
+    ASSERT_TRUE(f.window().runMenuCommand(33265)) << "From IDF";
+    settleWindows();
+    EXPECT_TRUE(f.frame().document().pathName().empty());
+    EXPECT_NE(f.window().GetTitle().utf8_string().find("Untitled"), std::string::npos);
+    std::vector<std::string> prompts;
+    f.host->answerPrompt = [&](const FilePrompt& p) {
+        prompts.push_back(p.title);
+        return std::string();
+    };
+    saveWithCtrlS(f);
+    EXPECT_EQ(prompts, std::vector<std::string>{"Save As"});
+    EXPECT_TRUE(tsn::test::readFile(board) == bytes) << "the open board's file was written";
 }
 
 } // namespace
