@@ -59,6 +59,22 @@ void importDrawing(ProgramFixture& f, const fs::path& dxf, std::string& mapping,
     settleWindows();
 }
 
+// The imported design is untitled, and Ctrl+S asks for a name (cancelled here: nothing is written).
+void expectUntitledAndNothingWritten(ProgramFixture& f, const std::string& board, const std::string& bytes) {
+    const std::string title = f.window().GetTitle().utf8_string();
+    EXPECT_NE(title.find("Untitled"), std::string::npos) << title;
+    EXPECT_TRUE(f.frame().document().pathName().empty());
+    std::vector<std::string> prompts;
+    f.host->answerPrompt = [&](const FilePrompt& p) {
+        prompts.push_back(p.title);
+        return std::string();
+    };
+    saveWithCtrlS(f);
+    f.host->answerPrompt = nullptr;
+    EXPECT_EQ(prompts, std::vector<std::string>{"Save As"});
+    EXPECT_TRUE(tsn::test::readFile(board) == bytes) << "the open board's file was written by Ctrl+S";
+}
+
 TEST(DxfImportWalk, ADrawingBecomesAnUntitledDesignAndTheOpenBoardIsNeverWritten) {
     TSN_REQUIRE_PYTHON("ezdxf", "struct");
     for (const platform::MbResult answer : {platform::MbResult::Yes, platform::MbResult::No}) {
@@ -77,19 +93,7 @@ TEST(DxfImportWalk, ADrawingBecomesAnUntitledDesignAndTheOpenBoardIsNeverWritten
         EXPECT_NE(runLog.find("QELDXF"), std::string::npos);
         EXPECT_EQ(runLog.find("WARNING"), std::string::npos) << runLog;
         EXPECT_EQ(runLog.find("ERROR"), std::string::npos) << runLog;
-        const std::string title = f.window().GetTitle().utf8_string();
-        EXPECT_NE(title.find("Untitled"), std::string::npos) << title;
-        EXPECT_TRUE(f.frame().document().pathName().empty());
-
-        // Ctrl+S asks for a name; cancelled, nothing is written.
-        std::vector<std::string> prompts;
-        f.host->answerPrompt = [&](const FilePrompt& p) {
-            prompts.push_back(p.title);
-            return std::string();
-        };
-        saveWithCtrlS(f);
-        EXPECT_EQ(prompts, std::vector<std::string>{"Save As"});
-        EXPECT_TRUE(tsn::test::readFile(board) == bytes) << "the open board's file was written by Ctrl+S";
+        expectUntitledAndNothingWritten(f, board, bytes);
 
         // Closing asks to save the drawing's design; Yes asks for its name.
         const fs::path saved = drawings / "panel.qel";
@@ -110,12 +114,6 @@ TEST(DxfImportWalk, ADrawingBecomesAnUntitledDesignAndTheOpenBoardIsNeverWritten
         }
     }
 }
-
-} // namespace
-} // namespace pcb::wxui
-
-namespace pcb::wxui {
-namespace {
 
 // File > New > From IDF: cancelled, the open board stays; with a technology file it builds a new
 // design as the DXF import does: untitled, Ctrl+S asks for a name, the open board's file unwritten.
@@ -147,16 +145,7 @@ TEST(DxfImportWalk, AnIdfBoardWithATechnologyBecomesAnUntitledDesign) {
     };
     ASSERT_TRUE(f.window().runMenuCommand(33265)) << "From IDF";
     settleWindows();
-    EXPECT_TRUE(f.frame().document().pathName().empty());
-    EXPECT_NE(f.window().GetTitle().utf8_string().find("Untitled"), std::string::npos);
-    std::vector<std::string> prompts;
-    f.host->answerPrompt = [&](const FilePrompt& p) {
-        prompts.push_back(p.title);
-        return std::string();
-    };
-    saveWithCtrlS(f);
-    EXPECT_EQ(prompts, std::vector<std::string>{"Save As"});
-    EXPECT_TRUE(tsn::test::readFile(board) == bytes) << "the open board's file was written";
+    expectUntitledAndNothingWritten(f, board, bytes);
 }
 
 } // namespace
