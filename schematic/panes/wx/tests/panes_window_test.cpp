@@ -525,9 +525,10 @@ TEST_F(panesWalk, TheTreeOpensAPageAndTheWorldViewScrollsTheWindow) {
         ASSERT_TRUE(tree.GetBoundingRect(item, rect, true));
         win::clickAtScreen(
             tree.ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
-        ASSERT_TRUE(win::settleUntil(
-            [&] { return frame->activeChild() == shown && shown->view().currentPageNumber() == number; }))
-            << "page " << number << " of " << shown->document().title();
+        const auto shows = [&] {
+            return frame->activeChild() == shown && shown->view().currentPageNumber() == number;
+        };
+        ASSERT_TRUE(win::settleUntil(shows)) << "page " << number << " of " << shown->document().title();
         EXPECT_EQ(messages.activeTab(), tabOf(shown)) << "page " << number;
         EXPECT_EQ(frame->messagesPane().tabs().GetSelection(), tabOf(shown));
     }
