@@ -517,6 +517,22 @@ TEST_F(frameTest, TheMessagesPaneShowsTheLogsAndGoesToTheirPlaces) {
     win::settle(30);
     EXPECT_EQ(child->view().currentPageNumber(), 2) << "the message's page is shown";
 
+    // A run that logs many messages: each joins the list at its end, in order; after Delete
+    // all the next message is the list's only row.
+    for (int i = 0; i < 300; ++i)
+        child->document().log().addMessage(shell::msgRecord("unconnected " + std::to_string(i),
+                                                            shell::severity::warning, 1, nullptr,
+                                                            path.c_str(), "NimbCapture", 1));
+    ASSERT_EQ(list->GetItemCount(), 302u);
+    EXPECT_EQ(list->GetTextValue(2, 2), "unconnected 0");
+    EXPECT_EQ(list->GetTextValue(301, 2), "unconnected 299");
+    pane.runCommand(shell::msgcmd::deleteAll);
+    EXPECT_EQ(list->GetItemCount(), 0u);
+    child->document().log().addMessage(
+        shell::msgRecord("after", shell::severity::info, 3, nullptr, path.c_str(), "NimbCapture", 1));
+    ASSERT_EQ(list->GetItemCount(), 1u);
+    EXPECT_EQ(list->GetTextValue(0, 2), "after");
+
     frame->ProcessCommand(toolkitId(framecmd::appExit));
     win::settle(30);
     app.setHost(nullptr);
