@@ -4,6 +4,8 @@ Prints, per symbol:
     symbol <name> box <w> <h>
     pin <name> <number> <type> <x> <y> <orient>
     graphic <kind letter>
+and with --attributes first, after the box line, each attribute of the symbol itself:
+    attribute <name>=<value> layer <value's display layer, 0 hidden>
 Exits 1 when the file is damaged."""
 import os
 import subprocess
@@ -34,8 +36,9 @@ def records(path):
         yield name, area[offset:offset + length].decode("latin-1")
 
 
-def describe(name, text):
+def describe(name, text, attributes=False):
     out = []
+    own = []
     pin = None
     section = None
     box = ("?", "?")
@@ -46,6 +49,9 @@ def describe(name, text):
                 f = line.split()
                 box = (f[1], f[2])
             continue
+        if section == "@attributes" and line.startswith("a "):
+            f = line.split(None, 9)
+            own.append("attribute %s layer %s" % (f[9], f[3]))
         if section == "@pins":
             f = line.split()
             if line.startswith("p "):
@@ -56,6 +62,9 @@ def describe(name, text):
         elif section == "@graphics" and line[:1] in "rvacisz" and line[:2] != "" and line[1:2] == " ":
             out.append({"graphic": line[0]})
     print("symbol %s box %s %s" % (name.split(",")[0].split(":")[0], box[0], box[1]))
+    if attributes:
+        for line in own:
+            print(line)
     for item in out:
         if "graphic" in item:
             print("graphic %s" % item["graphic"])
@@ -63,14 +72,15 @@ def describe(name, text):
             print("pin %(name)s %(number)s %(type)s %(x)s %(y)s %(orient)s" % item)
 
 
-def main(path):
+def main(path, attributes=False):
     check = subprocess.run([sys.executable, CHECKER, path], capture_output=True, text=True)
     if check.returncode != 0:
         print(check.stdout + check.stderr)
         sys.exit(1)
     for name, text in records(path):
-        describe(name, text)
+        describe(name, text, attributes)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    args = [a for a in sys.argv[1:] if a != "--attributes"]
+    main(args[0], "--attributes" in sys.argv[1:])
