@@ -1,9 +1,9 @@
 #include "capture/dialogs/grid_item_properties.h"
 
+#include <wx/bmpcbox.h>
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
 #include <wx/fontenum.h>
-#include <wx/generic/grideditors.h>
-#include <wx/odcombo.h>
 
 namespace capture::wxui {
 
@@ -57,30 +57,31 @@ bool pictured(gridItemKind kind) {
     return kind == gridItemKind::lineWidth || kind == gridItemKind::lineStyle;
 }
 
-// The read-only list of a list cell; width and style options drawn as pictures.
-class listCombo : public wxOwnerDrawnComboBox {
+// A width or style option as the list shows it.
+wxBitmap optionPicture(gridItemKind kind, const std::string& option) {
+    wxBitmap picture(48, 16);
+    wxMemoryDC dc(picture);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    paintPicture(dc, wxRect(0, 2, 48, 12), kind, optionNumber(option), *wxBLACK);
+    dc.SelectObject(wxNullBitmap);
+    return picture;
+}
+
+// The read-only list of a list cell (the toolkit's own, so its open list keeps the edit going);
+// width and style options shown as their pictures.
+class listCombo : public wxBitmapComboBox {
 public:
-    listCombo(wxWindow* parent, wxWindowID id, const gridItem& item) : kind_(item.kind()) {
-        wxArrayString options;
-        for (const std::string& o : item.options())
-            options.Add(wxString::FromUTF8(o));
-        Create(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, options, wxCB_READONLY);
-    }
-
-protected:
-    void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override {
-        if (item < 0 || !pictured(kind_)) {
-            wxOwnerDrawnComboBox::OnDrawItem(dc, rect, item, flags);
-            return;
+    listCombo(wxWindow* parent, wxWindowID id, const gridItem& item)
+        : wxBitmapComboBox(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                           wxCB_READONLY) {
+        for (const std::string& o : item.options()) {
+            if (pictured(item.kind()))
+                Append(wxEmptyString, optionPicture(item.kind(), o));
+            else
+                Append(wxString::FromUTF8(o));
         }
-        const bool selected = (flags & wxODCB_PAINTING_SELECTED) != 0;
-        paintPicture(dc, wxRect(rect).Deflate(0, 2), kind_, optionNumber(GetString(item).utf8_string()),
-                     selected ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT) : *wxBLACK);
     }
-    wxCoord OnMeasureItem(size_t) const override { return pictured(kind_) ? 18 : GetCharHeight() + 6; }
-
-private:
-    gridItemKind kind_;
 };
 
 } // namespace
@@ -115,16 +116,9 @@ GridListEditor::GridListEditor(gridItem item) : item_(std::move(item)) {}
 void GridListEditor::Create(wxWindow* parent, wxWindowID id, wxEvtHandler* handler) {
     auto* combo = new listCombo(parent, id, item_);
     m_control = combo;
-    // The grid ends an edit when its control loses the focus, as it does to its open list: not
-    // while the list is open. Closing the list ends it.
-    auto* editing = static_cast<wxGridCellEditorEvtHandler*>(handler);
-    combo->Bind(wxEVT_COMBOBOX_DROPDOWN, [editing](wxCommandEvent& event) {
+    // A choice ends the edit, as leaving the cell does.
+    combo->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& event) {
         event.Skip();
-        editing->SetInSetFocus(true);
-    });
-    combo->Bind(wxEVT_COMBOBOX_CLOSEUP, [this, editing](wxCommandEvent& event) {
-        event.Skip();
-        editing->SetInSetFocus(false);
         if (wxGrid* grid = grid_)
             grid->CallAfter([grid] {
                 if (grid->IsCellEditControlEnabled())
@@ -177,7 +171,7 @@ void GridListEditor::ApplyEdit(int row, int col, wxGrid* grid) {
 
 void GridListEditor::Show(bool show, wxGridCellAttr* attr) {
     auto* combo = static_cast<listCombo*>(m_control);
-    if (!show && combo && combo->IsPopupShown())
+    if (!show && combo)
         combo->Dismiss();
     wxGridCellEditor::Show(show, attr);
 }

@@ -10,8 +10,8 @@
 #include <tsn_test/support.h>
 #include <tsn_test/window.h>
 
+#include <wx/bmpcbox.h>
 #include <wx/frame.h>
-#include <wx/odcombo.h>
 
 #include <gtest/gtest.h>
 
@@ -94,23 +94,24 @@ TEST(WxGridItemProperties, PicturesInTheCellsAndChoicesFromTheListOnly) {
     EXPECT_GT(dark, 5);
     EXPECT_LT(dark, 41) << "style 1: dashes, not a solid line";
 
-    // A click on the current width cell opens its list; the entry clicked becomes the value.
+    // A click on the current width cell opens its list; the entry taken there becomes the value.
     grid->SetGridCursor(0, 1);
     win::settle(5);
+    bool opened = false;
+    grid->Bind(wxEVT_GRID_EDITOR_CREATED, [&](wxGridEditorCreatedEvent& event) {
+        event.GetControl()->Bind(wxEVT_COMBOBOX_DROPDOWN, [&](wxCommandEvent& e) {
+            e.Skip();
+            opened = true;
+        });
+    });
     win::clickAt(*grid->GetGridWindow(), centre(0, 1));
-    wxGridCellEditor* editor = grid->GetCellEditor(0, 1);
-    auto* combo = dynamic_cast<wxOwnerDrawnComboBox*>(editor->GetWindow());
-    editor->DecRef();
-    ASSERT_TRUE(win::settleUntil([&] { return combo && combo->IsPopupShown(); }));
-    wxWindow* list = combo->GetPopupControl()->GetControl();
-    win::settle(5);
-    win::saveShot(win::grabScreen(frame->GetScreenRect().Union(list->GetScreenRect())),
+    ASSERT_TRUE(win::settleUntil([&] { return opened; }));
+    win::settle(10);
+    win::saveShot(win::grabScreen(wxRect(frame->GetScreenPosition(), wxSize(420, 380))),
                   "capture_grid_width_list.png");
-    // The fourth entry (6); the pointer goes there first, as a hand moves it.
-    const wxPoint sixth = list->ClientToScreen(wxPoint(20, 18 * 3 + 9));
-    win::moveToScreen(sixth);
-    win::settle(5);
-    win::clickAtScreen(sixth);
+    // The entry below the value (3): 6.
+    win::pressKey(WXK_DOWN);
+    win::pressKey(WXK_RETURN);
     ASSERT_TRUE(win::settleUntil([&] { return !grid->IsCellEditControlEnabled(); }));
     EXPECT_EQ(grid->GetCellValue(0, 1), "6");
 
