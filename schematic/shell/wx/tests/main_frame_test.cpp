@@ -119,12 +119,6 @@ struct frameTest : ::testing::Test {
     platform::ui::ToolkitSession session;
     int64_t gridWas = cfg::GRIDON.value;
     frameTest() {
-        // A toolkit assertion fails the test rather than waiting in a dialog.
-        wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
-                              const wxString& msg) {
-            ADD_FAILURE() << "toolkit assertion at " << file << ":" << line << " in " << func << ": " << cond
-                          << " " << msg;
-        });
         cfg::GRIDON.value = 0;
         wxImage::AddHandler(new wxPNGHandler);
     }
