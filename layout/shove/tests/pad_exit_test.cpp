@@ -1,6 +1,7 @@
 // Pad exits on a board in route mode: a via beside a pad taken off when the stub can run on the
 // next layer, and an exit rebuilt to leave its pad towards the route.
 #include "route_fixture.h"
+#include "fast_pass.h"
 #include "track_board.h"
 
 #include "pcb/route/object_list.h"

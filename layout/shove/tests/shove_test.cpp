@@ -2,6 +2,7 @@
 // track aside, and the outside checks (shapely, networkx) read the records afterwards.
 #include "route_fixture.h"
 #include "saved_board.h"
+#include "fast_pass.h"
 #include "track_board.h"
 
 #include "pcb/route/map_updates.h"

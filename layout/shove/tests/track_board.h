@@ -3,7 +3,6 @@
 #pragma once
 
 #include "route_board.h"
-#include "router_internal.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -14,8 +13,6 @@
 #include "boarddb/nets.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/record_kinds.h"
-#include "boarddb/sf_rec.h"
-#include "boarddb/strategies.h"
 #include "boarddb/union_access.h"
 
 #include <array>
@@ -120,34 +117,5 @@ inline int32_t addObstacle(uint8_t kind, uint8_t layer, int32_t x1, int32_t y1, 
     UnionPut(DbKind::Obs, id, o.data());
     return id;
 }
-
-// While it lives, the router's goal runs a FAST pass: pass 4 of the design's strategy with its
-// FAST bit (0x400) set.
-class FastPass {
-public:
-    FastPass() : pass(pcb::mzGoal().pass) {
-        std::vector<uint8_t> s(SfRec::size);
-        SfGet(s.data());
-        word = getField(element(s.data(), SfRec::passWords, 4), RecField<int16_t>{0});
-        setField(element(s.data(), SfRec::passWords, 4), RecField<int16_t>{0}, int16_t(0x1402 | 0x400));
-        SfPut(s.data());
-        pcb::route_detail::readStrategy();
-        pcb::mzGoal().pass = 4;
-    }
-    ~FastPass() {
-        std::vector<uint8_t> s(SfRec::size);
-        SfGet(s.data());
-        setField(element(s.data(), SfRec::passWords, 4), RecField<int16_t>{0}, word);
-        SfPut(s.data());
-        pcb::route_detail::readStrategy();
-        pcb::mzGoal().pass = pass;
-    }
-    FastPass(const FastPass&) = delete;
-    FastPass& operator=(const FastPass&) = delete;
-
-private:
-    int16_t pass;
-    int16_t word = 0;
-};
 
 } // namespace shovetest
