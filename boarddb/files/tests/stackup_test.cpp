@@ -5,6 +5,7 @@
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/database.h"
+#include "boarddb/design_files.h"
 #include "boarddb/footprints.h"
 #include "boarddb/layers.h"
 #include "boarddb/stackup.h"
@@ -123,6 +124,49 @@ TEST_F(FilesStackup, AUnitChangeConvertsTheThicknessesAndKeepsTheDrawingWhereItW
     EXPECT_EQ(CompFind("BOARD STACKUP"), 0);
     EXPECT_EQ(removeStackDwg(db, 1), 0);
     LoadFilename[0] = '\0';
+}
+
+// The values a design keeps are in the unit it was saved with: a unit change converts from that
+// unit whatever design was listed before, and two open designs keep their units and drawings
+// apart.
+TEST_F(FilesStackup, EachDesignConvertsFromTheUnitItWasSavedIn) {
+    const auto setUnit = [](int32_t unit) {
+        DbRec h;
+        DbGet(&h);
+        h.displayUnit = uint8_t(unit);
+        h.displayFactor = 0;
+        DbPut(&h);
+    };
+    setUnit(DisplayMillimetres);
+    storeStackup(
+        {"1,1.574800,50.000000,10,0.000000,1.00,0.000000,1.00,1,0", "3,1,Copper,1.574800,0.500000,1"});
+    ASSERT_EQ(DbSave(path("metric.qel").c_str(), DbSaveDesign), 1);
+    storeStackup(
+        {"1,62.000000,50.000000,10,0.000000,1.00,0.000000,1.00,1,0", "3,1,Copper,62.000000,0.500000,1"});
+    setUnit(DisplayMils);
+    ASSERT_EQ(DbSave(path("imperial.qel").c_str(), DbSaveDesign), 1);
+    DeleteActiveDatabase();
+
+    ASSERT_EQ(DbLoad(path("imperial.qel").c_str(), DbLoadDesign), 1);
+    const uint8_t imperial = GetActiveDatabase();
+    InitStackUpDB(imperial); // listed first: its unit is not the other design's
+    ASSERT_EQ(DbLoad(path("metric.qel").c_str(), DbLoadDesign), 1);
+    const uint8_t metric = GetActiveDatabase();
+    setUnit(DisplayMils);
+    ASSERT_EQ(changeStackUpRecUnits(metric), 1);
+    EXPECT_EQ(boarddb::files::stackupTexts()[1], "3,1,Copper,62.000000,0.500000,1");
+    ASSERT_EQ(InitStackUpDB(metric), 1);
+    uint8_t header[StackupHeaderRec::size];
+    ASSERT_EQ(GetStackUpHeaderRecord(header), 1);
+    EXPECT_EQ(text(header, StackupHeaderRec::unitText), "mils");
+
+    SetActiveDatabase(imperial);
+    EXPECT_EQ(changeStackUpRecUnits(imperial), 0) << "still in the unit it was saved in";
+    setUnit(DisplayInches);
+    ASSERT_EQ(changeStackUpRecUnits(imperial), 1);
+    EXPECT_EQ(boarddb::files::stackupTexts()[1], "3,1,Copper,0.062000,0.500000,1");
+    SetActiveDatabase(metric);
+    EXPECT_EQ(changeStackUpRecUnits(metric), 0);
 }
 
 } // namespace
