@@ -128,9 +128,12 @@ BOARDDB_API void SymGet(int32_t id, void* buffer) {
     copyOut(sl, kSymLayout, bytes(buffer));
 }
 
+// An original id that names no footprint (a damaged or foreign file's) reads as none.
 BOARDDB_API int32_t SymGetOriginal(int32_t id, void* buffer) {
     RecordsState& s = symTableOf(5226241, 5226033);
-    const int32_t original = getField(SymTable::checked(s, id, 5226040).head.data(), SymRec::original);
+    int32_t original = getField(SymTable::checked(s, id, 5226040).head.data(), SymRec::original);
+    if (original < 1 || original > SymTable::count())
+        original = 0;
     SymGet(original != 0 ? original : id, buffer);
     return original;
 }
