@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -154,9 +155,12 @@ void planeEdge(const std::string& nickname, float edge) {
         if (nameOf(getField(lev, LevRec::nickname)) == nickname)
             layer = l;
     }
-    if (layer == 0)
+    // An edge that is no length the board holds (negative, out of reach, not a number) draws no
+    // outline: its doubled width came out negative and ended the program in the obstacle's put.
+    const int32_t half = UiUnitsToBase(fixedText(edge, 6).c_str(), 0);
+    if (layer == 0 || half == DbNoValue || half <= 0 || half > INT32_MAX / 2)
         return;
-    const int32_t width = 2 * UiUnitsToBase(fixedText(edge, 6).c_str(), 0);
+    const int32_t width = 2 * half;
     std::vector<uint8_t> o(static_cast<size_t>(ObsRec::bufferSize));
     int32_t outline = 0;
     for (int32_t id = 1, n = rec::kindCount(DbKind::Obs); id <= n; ++id) {
