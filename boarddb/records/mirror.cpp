@@ -18,7 +18,6 @@
 #include "boarddb/thru_rec.h"
 #include "boarddb/union_access.h"
 #include "db_context.h"
-#include "edit_store_internal.h"
 #include "footprints_internal.h"
 #include "records_internal.h"
 
@@ -70,36 +69,19 @@ void mirrorOwned(int32_t kind, uint8_t* r) {
     setField(r, TextRec::rotation, mirroredRotation(getField(r, TextRec::rotation)));
 }
 
-// Whether a component other than `component` stands on the footprint, as the open level has the
-// components it holds when `edit` is set.
-bool footprintShared(int32_t component, int32_t fp, int32_t edit) {
-    uint8_t held[CompRec::size];
-    for (int32_t id = 1, n = dbHeader().compCount; id <= n; ++id) {
-        if (id == component)
-            continue;
-        const void* c = CompGetPtr(id);
-        if (edit && altHeld(DbKind::Comp, id)) {
-            AltGet(DbKind::Comp, id, held);
-            c = held;
-        }
-        if (getField(c, CompRec::footprint) == fp)
-            return true;
-    }
-    return false;
-}
-
-// Turning a component over turns its footprint over, so the footprint must be its own. One that
-// stands on a library footprint (an alternate footprint chosen for it, or a load that found the
-// footprint table full) or on a copy another component shares gets a copy of its own first:
-// the library footprint used to end the program, and a shared copy turned the other component's
-// pads over too. With the footprint table full the component stays as it is (false).
-bool ownFootprint(int32_t component, uint8_t* c, int32_t edit) {
+// Turning a component over turns its footprint over, so the footprint must be a copy made for
+// components. One that stands on a library footprint (an alternate footprint chosen for it, or a
+// load that found the footprint table full) gets a copy of its own first: the library footprint
+// used to end the program. With the footprint table full the component stays as it is (false).
+// A copy that components share (large designs the ECO merged) is turned over for all of them;
+// the ECO turns it back as it needs.
+bool ownFootprint(uint8_t* c) {
     const int32_t fp = getField(c, CompRec::footprint);
     if (fp < 1 || fp > dbHeader().footprintCount)
         return true;
     uint8_t head[SymRec::storedHeadSize];
     SymGetHeader(fp, head);
-    if (getField(head, SymRec::original) != 0 && !footprintShared(component, fp, edit))
+    if (getField(head, SymRec::original) != 0)
         return true;
     const int32_t copy = symCopyForComponent(fp, getField(c, CompRec::name));
     if (copy == 0) {
@@ -203,7 +185,7 @@ BOARDDB_API void MirrorComp(int32_t component, int32_t edit) {
         fatal(5282303, component);
     uint8_t c[CompRec::size];
     AltGet(DbKind::Comp, component, c);
-    if (!ownFootprint(component, c, edit))
+    if (!ownFootprint(c))
         return;
     MirrorSym(getField(c, CompRec::footprint), edit);
     setField(c, CompRec::rotation, mirroredRotation(getField(c, CompRec::rotation)));
