@@ -336,11 +336,12 @@ int main(int argc, char** argv) {
         const double save = saveClock.seconds();
         DeleteActiveDatabase();
         tsn::bench::Stopwatch loadClock;
+        tsn::bench::CpuStopwatch loadCpu;
         if (DbLoad(file.c_str(), DbLoadDesign) != 1) {
             std::fprintf(stderr, "the load of %d components failed\n", components);
             return 1;
         }
-        const double load = loadClock.seconds();
+        const double load = loadClock.seconds(), loadProcessor = loadCpu.seconds();
         if (!shared && !savesAsLoaded(folder)) {
             std::fprintf(stderr, "the board of %d components does not save again as it was loaded\n", components);
             return 1;
@@ -351,6 +352,8 @@ int main(int argc, char** argv) {
             sharedLoads.emplace_back(components, load);
         tsn::bench::report((what + " save").c_str(), components, "time", save * 1000, "ms");
         tsn::bench::report((what + " load").c_str(), components, "time", load * 1000, "ms");
+        tsn::bench::report((what + " load").c_str(), components, "processor time", loadProcessor * 1000,
+                           "ms");
         tsn::bench::report("boarddb file", components, "size", double(fs::file_size(file)) / (1024 * 1024), "MiB");
         tsn::bench::report("boarddb", components, "peak", tsn::bench::peakMemoryMiB(), "MiB");
     }

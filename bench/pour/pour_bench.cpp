@@ -93,10 +93,12 @@ int main(int argc, char** argv) {
 
         const long faultsBefore = minorFaults();
         tsn::bench::Stopwatch fill;
+        tsn::bench::CpuStopwatch fillCpu;
         int interrupted = 0;
         const int failed = pcb::drawfillzone(pour.data(), &interrupted);
-        const double seconds = fill.seconds();
+        const double seconds = fill.seconds(), processor = fillCpu.seconds();
         tsn::bench::report(what, size, "time", seconds * 1000, "ms");
+        tsn::bench::report(what, size, "processor time", processor * 1000, "ms");
         tsn::bench::report(what, size, "page faults", double(minorFaults() - faultsBefore), "faults");
         if (failed) {
             std::printf("  the fill failed\n");
