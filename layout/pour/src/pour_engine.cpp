@@ -812,11 +812,13 @@ void Filler::islands(bool remove) {
     std::vector<double> at;
     std::vector<int32_t> touched;
     // Which strokes join a piece does not depend on the order they are met in, so the growth
-    // asks a fine grid for each stroke's neighbours rather than the tree's wide leaves.
+    // asks a fine grid for each stroke's neighbours rather than the tree's wide leaves. Cells are
+    // eight pitches wide: a stroke stands in every cell it crosses, and the long strokes of a
+    // solid fill crossed four cells each in cells half as wide, in a third of the fill's memory.
     PourEdgeGrid grid;
     int32_t widest = 0; // the widest stroke
     {
-        grid.build(allEdges(), 4 * std::max(f_.pitch, f));
+        grid.build(allEdges(), 8 * std::max(f_.pitch, f));
         for (const PourEdge* e : all_)
             widest = std::max(widest, e->width);
     }

@@ -217,14 +217,10 @@ PourEdge PourMakeLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t wi
     e.xmax = std::max(x1, x2);
     e.width = width;
     e.kind = PourEdgeLine;
-    if (x1 == x2) {
+    if (x1 == x2)
         e.flags = PourEdgeVertical;
-    } else {
-        e.slope = (double(y2) - y1) / (double(x2) - x1);
-        e.intercept = y2 - x2 * e.slope;
-        if (y1 == y2)
-            e.flags = PourEdgeHorizontal;
-    }
+    else if (y1 == y2)
+        e.flags = PourEdgeHorizontal;
     return e;
 }
 
