@@ -466,7 +466,7 @@ commandState viewCommandState(int id, const schView* view, const selectionFacts&
         out.enabled = S && view->currentPageNumber() < design->pageCount();
         break;
     case R::push:
-        out.enabled = S && sel.hasViews;
+        out.enabled = S && sel.canPush;
         break;
     case R::pop:
         out.enabled = W && sel.hasEditLevel;

@@ -175,6 +175,9 @@ private:
     void onClose(wxCloseEvent& event);
     void onKey(wxKeyEvent& event);
     void onMouse(wxMouseEvent& event);
+    // A button pressed on the window (its drawing or a scroll bar) while it floats and another
+    // covers it in part: it comes to the front, active.
+    void comeForward();
     // The middle button's pan and drag-zoom; true when it took the event.
     bool onMiddleButton(wxMouseEvent& event);
     // The frame's titles, mode text and status bar after a command ran.
