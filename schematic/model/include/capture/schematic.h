@@ -254,12 +254,6 @@ public:
     // shown as messages).
     int writeOptimizerFile(part& p);
 
-    // ---- reference designators (refdes_renumber.cpp) ----
-    // Gives the parts and view points of every page new designators from their symbols'
-    // templates (mode 0: only those with '?'; 1: also those the user did not set; 2: all),
-    // counting from `start`; then the revision record 'a' takes the time. 0.
-    int renumberRefdes(int mode, int start);
-
     // ---- attributes and translators ----
     const char* attributeValue(const char* name) const;
     void setAttributeValue(const char* name, const char* value);
