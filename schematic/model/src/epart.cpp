@@ -115,12 +115,21 @@ attribute* epart::setAnnotatedValue(int kind, const char* value) {
     if (!attrs)
         attrs = std::make_unique<attrList>();
     attribute* current = attrs->findByKind(kind);
-    attribute* target = current ? attrs->replaceWithOwnCopy(current)
-                                : attrs->adopt(std::make_unique<attribute>(kind, value, 13));
+    attribute* target =
+        current ? attributeToChange(current) : attrs->adopt(std::make_unique<attribute>(kind, value, 13));
     target->setValue(value);
     target->flags &= ~uint32_t(afChanged);
     target->flags |= afAnnotated;
     return target;
+}
+
+attribute* epart::attributeToChange(attribute* a) {
+    if (!a->isTargetAttr())
+        return attrs->replaceWithOwnCopy(a);
+    auto copy = std::make_unique<attribute>(static_cast<const attribute*>(a));
+    copy->flags &= ~afInherited;
+    attrs->remove(a);
+    return attrs->adopt(std::move(copy));
 }
 
 void epart::renumber(int kind, nameCounters& counters) {

@@ -36,6 +36,7 @@ schematic::~schematic() {
     for (list2pNode* n = ownTargets.head; n; n = n->next)
         delete static_cast<attribute*>(n->item);
     ownTargets.clear();
+    releasedTargets.clear();
     documentData.reset();
     file.reset();
 }
@@ -65,6 +66,18 @@ void schematic::addPendingTarget(attribute* a) {
     }
     stateBits |= stateHeaderChanged;
     viewFilesStale = 1;
+}
+
+void schematic::releaseTarget(attribute* a) {
+    if (!a)
+        return;
+    schematic* top = root();
+    for (schematic* s : {this, top}) {
+        s->targets.remove(a);
+        s->pendingTargets.remove(a);
+    }
+    a->flags |= targetflag::heldByDesign;
+    top->releasedTargets.emplace_back(a);
 }
 
 void schematic::markModified(int timeFlag) {

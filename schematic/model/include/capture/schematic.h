@@ -144,6 +144,10 @@ public:
     // Takes a target attribute made while editing into the pending list (which a save commits
     // into the target list); an older pending value of the same target and name is superseded.
     void addPendingTarget(attribute* a);
+    // Takes a target attribute the design held out of its lists (a value replaced, superseded
+    // or removed). A version of an item kept for undo may still hold it, so the root keeps it,
+    // still marked as the design's, until it closes: the one way the design lets go of a target.
+    void releaseTarget(attribute* a);
 
     // ---- hierarchy ----
     // The top of the instance chain (a schematic that is its own parent is a top).
@@ -470,6 +474,7 @@ public:
     std::string instanceKey;               // names the instance from the root; empty for a root
     list2p ownTargets;                     // an instance's own "@targets" lines (owned)
     list2p pendingTargets;                 // made while editing, not yet committed (owned)
+    std::vector<std::unique_ptr<attribute>> releasedTargets; // root only: see releaseTarget
     std::optional<std::vector<std::string>> libraryLines; // the "@libraries" lines as read
     std::unique_ptr<schematicDocumentData> documentData;
 
