@@ -44,9 +44,13 @@ protected:
         host.path = (dir.path() / "design.sch").string();
         host.design = &fx.sch;
         xrfFile& xrf = *designData(fx.sch).xref;
-        // The resistor's pins carry their numbers, as a symbol without package does.
-        for (int i = 0; i < 2; ++i)
-            fx.resistor->pinDefAt(i)->attrs.append(new attribute(akPIN, i == 0 ? "1" : "2", 13));
+        // A second resistor symbol for Replace Part. The resistors' pins carry their numbers, as
+        // a symbol without package does.
+        symdef* other =
+            test::addSymbol(fx.symbols, "RX", 's', {"1", "2"}, {{akREFDES, "R?"}, {akPART, "RX"}});
+        for (symdef* r : {fx.resistor, other})
+            for (int i = 0; i < 2; ++i)
+                r->pinDefAt(i)->attrs.append(new attribute(akPIN, i == 0 ? "1" : "2", 13));
         for (int i = 0; i < 4; ++i) {
             part* gate = place(fx.nand, kGates[i], {100 * i, 0}, {});
             gate->bindPackage(&fx.sch.packageLibraries, "DIP14");
@@ -141,6 +145,18 @@ protected:
             p.assignAttributes(nullptr, candidate, fx.pg, &fx.sch);
             return true;
         });
+    }
+    // Replace Part keeping the values, on the resistors placed from one symbol: how many.
+    int replaceResistors(const char* from, const char* to) {
+        pageTransaction tx(fx.pg);
+        tx.checkpoint();
+        int changed = 0;
+        if (fx.pg->replaceSymbol(&changed, from, to, 1, 0, 0) != 0 || changed == 0)
+            return 0;
+        fx.pg->markModified(1);
+        tx.setCommit();
+        tx.finish();
+        return changed;
     }
     // Delete, as the command deletes a part.
     bool remove(uint32_t id) {
@@ -280,8 +296,27 @@ TEST_F(PackagedDesign, ADesignatorTypedOnAPackagedPartBelongsToItsPage) {
     }
 }
 
-// Random sessions: edits (move, designator, value, delete), undo, redo, history resets and
-// change-file runs (pin swaps, gate exchanges, renames, a file without changes) in any order.
+// Replace Part keeping the values, on packaged resistors after a pin swap run and a designator
+// typed (one moved first, so that its version borrows the design's values): each keeps the
+// designator and the pins its instance has, also after a save and a new read, and the design's
+// values stay the design's (the sanitizer build reports a copy nobody frees).
+TEST_F(PackagedDesign, ReplacingAPackagedPartKeepsItsInstanceValues) {
+    ASSERT_EQ(runChangeFile(kResistorPinSwap), 0);
+    ASSERT_TRUE(renameTo(kResistors[1], "R20"));
+    const std::string swapped = shown();
+    ASSERT_NE(swapped.find("5=R20:"), std::string::npos) << swapped;
+    ASSERT_TRUE(move(kResistors[0], 10));
+    EXPECT_EQ(replaceResistors("R", "RX"), 3);
+    EXPECT_EQ(shown(), swapped) << "the new symbol's pins show the swap";
+    ASSERT_EQ(fx.sch.save(host.path.c_str()), 0);
+    fx.sch.unloadPage(1);
+    ASSERT_EQ(fx.sch.loadPage(1, &fx.pg, 0), 0);
+    EXPECT_EQ(shown(), swapped) << "read again";
+}
+
+// Random sessions: edits (move, designator, value, delete, Replace Part), undo, redo, history
+// resets, reopenings and change-file runs (pin swaps, gate exchanges, renames, a file without
+// changes) in any order.
 // The sanitizer build catches a read of what a run or an edit freed, and a copy that nobody
 // frees; every build checks the page and a save after each step. TSN_SEED repeats a session,
 // TSN_STEPS makes it longer.
@@ -325,7 +360,7 @@ TEST_F(PackagedDesign, RandomSessionsOfEditsUndoAndChangeFiles) {
         const uint32_t id = ids[static_cast<size_t>(pick(static_cast<int>(ids.size())))];
         const bool resistor = id == kResistors[0] || id == kResistors[1] || id == kResistors[2];
         std::string file = ".Section1 Flags\nView=Physical\n.Section2 GateAndPinSwap\n";
-        switch (pick(12)) {
+        switch (pick(13)) {
         case 0:
             trail += " move " + std::to_string(id);
             move(id, 10 * (pick(5) - 2));
@@ -386,6 +421,11 @@ TEST_F(PackagedDesign, RandomSessionsOfEditsUndoAndChangeFiles) {
             runBoardFile(file);
             break;
         }
+        case 11:
+            trail += " replace";
+            if (!replaceResistors("R", "RX"))
+                replaceResistors("RX", "R");
+            break;
         case 10: { // the design saved and its page read again: it shows what it showed
             trail += " reopen";
             const std::string before = shown();

@@ -439,12 +439,23 @@ int epart::attachSymbolAttributes(pageStore* pg, const char* name, symdef* sym, 
     } else {
         for (attribute* a : snapshotOf(attrs)) {
             // An original the item owns is replaced by its copy; one still shared with an older
-            // version, or a page's target attribute, stays with its owner. Inherited ones belong
-            // to the old symbol and are dropped.
+            // version stays with its owner. A target attribute is the instance's value, which
+            // its owner (the design or the page) keeps: the item holds it on as it held it.
+            // Inherited ones belong to the old symbol and are dropped.
             const bool owned = attrs->owns(a) && !(a->flags & afBorrowed);
-            const bool kept = a->isTargetAttr() || !a->isInherited();
+            const bool shared = attrs->isShared(a);
             attrs->detach(a);
-            if (!kept)
+            if (a->isTargetAttr()) {
+                if (shared)
+                    attrs->prepend(a);
+                else
+                    attrs->append(a);
+                // Taken off the page and put back for the new symbol, the part applies it again.
+                if (pg)
+                    pg->addTarget(a);
+                continue;
+            }
+            if (a->isInherited())
                 continue;
             attribute* copy = attrs->adopt(a->ownCopy());
             copy->flags |= afEditable | afDeletable;
