@@ -184,8 +184,11 @@ function(tsn_test name)
         TSN_PROJECT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     set(env "TSN_HOME=${TSN_DATA_DIR};XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}.config")
     if(ARG_DISPLAY)
-        # A window test program links the window-test helpers (testing/window).
+        # A window test program links the window-test helpers (testing/window) and compiles in
+        # the guard that fails a test on a toolkit assertion (an object of a library would be
+        # left out of a program that calls none of the library's functions).
         target_link_libraries(${name} PRIVATE tsn_window_test_support)
+        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/testing/window/src/assertion_guard.cpp)
         find_program(XVFB Xvfb REQUIRED)
         if(NOT ARG_SHARDS)
             add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/testing/window/run-with-display $<TARGET_FILE:${name}>)

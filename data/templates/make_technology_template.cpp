@@ -7,6 +7,9 @@
 // from the template is placed by Autoplace and routed by Autoroute Board as it comes. The
 // footprints of the bundled sample packages are added, so that a design drawn from the sample
 // library reaches a board.
+// make_technology_template BOARD.qel default.tch 2 --without-outline: the same two-layer
+// technology without the template's board outline, for a design built from a DXF drawing,
+// which brings its own.
 // make_technology_template --empty DEFAULT.QEL: writes the default board File New starts from:
 // a new database's layer stack and padstacks, no parts and no outline, with the same strategies.
 // make_technology_template --library BOARD.qel TEMPLATE.imp LIBRARY.llb: writes the footprint
@@ -24,6 +27,8 @@
 #include "boarddb/design_files.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
 #include "boarddb/record_field.h"
 
 #include <cstdio>
@@ -31,6 +36,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -84,10 +90,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     const bool empty = argc == 3 && std::string_view(argv[1]) == "--empty";
-    const int copper = argc == 4 ? std::atoi(argv[3]) : 0;
-    if (!empty && (argc != 4 || (copper != 2 && copper != 4 && copper != 6 && copper != 8))) {
+    const bool withoutOutline = argc == 5 && std::string_view(argv[4]) == "--without-outline";
+    const int copper = argc == 4 || withoutOutline ? std::atoi(argv[3]) : 0;
+    if (!empty &&
+        ((argc != 4 && !withoutOutline) || (copper != 2 && copper != 4 && copper != 6 && copper != 8))) {
         std::fprintf(stderr,
-                     "usage: make_technology_template BOARD.qel TEMPLATE.tch COPPER (2, 4, 6 or 8)\n"
+                     "usage: make_technology_template BOARD.qel TEMPLATE.tch COPPER (2, 4, 6 or 8) "
+                     "[--without-outline]\n"
                      "       make_technology_template --empty DEFAULT.QEL\n"
                      "       make_technology_template --library BOARD.qel TEMPLATE.imp LIBRARY.llb\n");
         return 2;
@@ -109,6 +118,16 @@ int main(int argc, char** argv) {
         return 1;
     } else if (!setCopperLayers(copper)) {
         return 1;
+    }
+    if (withoutOutline) {
+        DbRec d;
+        DbGet(&d);
+        std::vector<uint8_t> o(size_t(boarddb::ObsRec::bufferSize));
+        for (int32_t id = d.obsCount; id >= 1; --id) {
+            ObsGet(id, o.data());
+            if (boarddb::getField(o.data(), boarddb::ObsRec::obsKind) == boarddb::ObsKindBoardOutline)
+                ObsDelete(id);
+        }
     }
     pcb::placement::setProximityPass();
     pcb::batchSweepDefault(0x01, true);

@@ -30,7 +30,7 @@ for p in $programs; do
     [ -x "$prefix/bin/$p" ] || fail "bin/$p is not installed"
 done
 product="$prefix/share/pcbsuite/Tessarine/1.1"
-for f in NimbCapture.ini NimbPCB.ini Tessarine.efi LAYOUT.CTL Layout.fnt DEFAULT.QEL \
+for f in NimbCapture.ini NimbPCB.ini Tessarine.efi LAYOUT.CTL Layout.fnt DEFAULT.QEL qeldxf.ini default.tch \
     Templates/standard2.tch library/sample.slb library/sample.plb library/sample.llb \
     library/marker.slb library/wizard.slb library/xc3000.slb library/xc4000.slb; do
     [ -f "$product/$f" ] || fail "share/pcbsuite/Tessarine/1.1/$f is not installed"

@@ -8,6 +8,7 @@
 #include "platform/ui/toolkit.h"
 
 int main() {
+    platform::ui::logToolkitAssertions();
     platform::ui::ToolkitSession session;
     archivestub::WxStubHost host(session.ok());
     return archivestub::runStub(host, platform::programPath(), [&](archivestub::StubRunParams& params) {

@@ -103,12 +103,22 @@ struct ObsCandidate {
     ObsBytes copy;
 };
 
+// The obstacle kind a shape tool of one kind (Copper Pour, Board Outline, Keep Out ...) picks
+// and edits: only shapes of its own kind, so that its clicks beside or on another shape (the
+// board outline under a pour's corner) draw the new shape. -1: every kind (Other Shapes, and
+// the tools that borrow these picks).
+int toolPicksKind() {
+    const EngineWindow* w = window();
+    return w && w->tool == tool::Obstacle ? obsState.toolKind : -1;
+}
+
 // Calls `visit` for every obstacle that may be picked: not held, its layer shown, accepted by
-// the colour rules, dimension objects only in the dimension tool; component obstacles with
-// ALLOW_COMP_EDITS (or always in the footprint editor), footprint obstacles in the footprint
-// editor once for each component that uses the footprint.
+// the colour rules, of the tool's kind, dimension objects only in the dimension tool; component
+// obstacles with ALLOW_COMP_EDITS (or always in the footprint editor), footprint obstacles in the
+// footprint editor once for each component that uses the footprint.
 template <class Visit> void forEachCandidate(bool withComponents, bool skipHeld, Visit visit) {
     const DbRec h = header();
+    const int kind = toolPicksKind();
     const bool compEdits = preferences().ALLOW_COMP_EDITS == 1 || footprintEditor();
     ObsBytes rec = blank();
     for (int id = 1; id <= h.obsCount; ++id) {
@@ -116,6 +126,8 @@ template <class Visit> void forEachCandidate(bool withComponents, bool skipHeld,
             continue;
         ObsGet(id, rec.data());
         if (obsInDimensionTool() && !(getField(rec.data(), ObsRec::flags) & DimObstacleFlag))
+            continue;
+        if (kind >= 0 && getField(rec.data(), ObsRec::obsKind) != kind)
             continue;
         const int owner = getField(rec.data(), ObsRec::owner);
         const auto offer = [&](int comp) {
@@ -946,7 +958,9 @@ int ObstacleSelectTool(int command) {
             }
             return 1;
         }
-        if (preferences().AUTOTOOL == 1)
+        // Auto Select takes a click that picked nothing, unless the tool draws shapes of one
+        // kind: its click starts the new shape wherever it falls.
+        if (preferences().AUTOTOOL == 1 && toolPicksKind() < 0)
             return 0;
         setFollow(1);
         obstacleNew(1);

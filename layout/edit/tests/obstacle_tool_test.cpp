@@ -58,6 +58,29 @@ TEST_F(ObstacleToolTest, AClickInsideACopperAreaPicksItAndInsideAKeepoutNothing)
     (void)keepout;
 }
 
+// A shape tool of one kind (Copper Pour, Copper, the keep-outs, Copper Void) draws its kind where
+// its clicks fall: corners clicked on the board outline's edge and inside it, with Auto Select
+// on, make a shape of the tool's kind, and the outline keeps its corners.
+TEST_F(ObstacleToolTest, AShapeToolOfOneKindDrawsItsShapeOnTheOutlineAndLeavesTheOutline) {
+    const int outline = addObstacle(ObsKindBoardOutline, 0, square);
+    pcb::preferences().AUTOTOOL = 1;
+    for (const uint8_t kind :
+         {ObsKindCopperPour, ObsKindCopper, ObsKindTraceKeepout, ObsKindViaKeepout, ObsKindCopperVoid}) {
+        SCOPED_TRACE(int(kind));
+        pcb::obstacleToolState().toolKind = kind;
+        const int before = designHeader().obsCount;
+        for (const Point& p :
+             std::vector<Point>{{-20000, 0}, {0, 0}, {0, 20000}, {-20000, 20000}, {-20000, 0}})
+            click(p.x, p.y);
+        escape();
+        EXPECT_EQ(depth(), 0);
+        ASSERT_EQ(designHeader().obsCount, before + 1) << "a new shape";
+        EXPECT_EQ(getField(obstacle(before + 1).data(), ObsRec::obsKind), kind);
+        EXPECT_EQ(cornersOf(obstacle(outline)), square) << "the outline as it was";
+    }
+    pcb::obstacleToolState().toolKind = -1;
+}
+
 TEST_F(ObstacleToolTest, TheFirstObstacleOfABoardWithoutOutlineIsTheOutline) {
     command(31208); // a new obstacle, drawn corner by corner
     for (const Point p : {Point{0, 0}, Point{0, 10000}, Point{20000, 10000}})

@@ -367,6 +367,51 @@ int FileMaybeSave() {
     return r == 1;
 }
 
+int FileImportAsNew(const std::function<void()>& import, const std::function<int()>& offerToSave) {
+    checkEnvironment();
+    const bool had = haveActive();
+    const uint8_t old = had ? GetActiveDatabase() : 0;
+    // Nothing of the open design stays held by a tool while another database is built.
+    URestartMode();
+    import();
+    if (!haveActive() || (had && GetActiveDatabase() == old)) {
+        // Cancelled, failed, or merged into the open design, which stays open under its name.
+        if (had)
+            SetActiveDatabase(old);
+        restoreEnvironment();
+        return 0;
+    }
+    if (had) {
+        // The open design's changes are offered for saving before it closes; a refusal keeps it.
+        const uint8_t fresh = GetActiveDatabase();
+        SetActiveDatabase(old);
+        if ((offerToSave ? offerToSave() : FileMaybeSave()) != 1) {
+            SetActiveDatabase(fresh);
+            DeleteActiveDatabase();
+            SetActiveDatabase(old);
+            restoreEnvironment();
+            return 0;
+        }
+        SetActiveDatabase(fresh);
+        dropDatabase(old);
+    }
+    FileState& s = fileStateValue;
+    s.gridDoubled = s.fatMap = 0;
+    s.gridRestorePending = s.costRestorePending = 0;
+    setTitle(engineText(31916));
+    setFileName(LoadFilename, engineText(31917));
+    s.currentDesignName = LoadFilename;
+    StratFilename[0] = SaveFilename[0] = 0;
+    afterLoad();
+    SelectNextReset();
+    DbRec h;
+    DbGet(&h);
+    h.modified = 1;
+    DbPut(&h);
+    URestartMode();
+    return 1;
+}
+
 int FileLoadByExtension() {
     const std::string name = LoadFilename;
     host().notifyPanes(cmd::Cancel);

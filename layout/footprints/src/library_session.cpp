@@ -597,7 +597,9 @@ bool LibrarySession::remember() {
     const int32_t edited = editedFootprint();
     if (edited == 0)
         return false;
-    const bool wasModified = activeHeader().modified != 0;
+    // Whether the records changed, not the header's flag alone, which the view's zoom also sets:
+    // an undo must not make an unchanged footprint one to be saved.
+    const bool wasModified = modified();
     const std::string copyName = "footprint undo " + std::to_string(++undoNames_);
     const uint8_t copy = copyFootprintIntoNewDatabase(editing_, edited, copyName.c_str());
     SetActiveDatabase(editing_);

@@ -60,6 +60,8 @@ bool writeLibraryTemplate(const std::string& path, bool metric) {
         setLibraryUnits(metric);
         addDefaultPadstack(metric);
         DbGet(&h);
+        // The footprint editor shows a grid (and the status bar names it): 1 mm, or 50 mils.
+        h.displayGrid[0] = h.displayGrid[1] = int32_t((metric ? 1 / 25.4 : 0.05) / h.inchesPerBase + 0.5);
         h.initialised = 1;
         h.flags |= 0x10; // a library
         h.modified = 0;

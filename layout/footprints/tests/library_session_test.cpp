@@ -312,6 +312,12 @@ TEST_F(LibrarySessionTest, ShippedTemplatesStartASession) {
         const std::string path = lib(metric ? "shipped-met.llb" : "shipped-imp.llb");
         ASSERT_TRUE(session->createLibrary(path)) << ui.last();
         ASSERT_TRUE(session->newFootprint("SHIPPED", metric, true)) << ui.last();
+        // The editor shows a grid of 1 mm or 50 mils, not one of nothing.
+        SetActiveDatabase(session->editingDatabase());
+        DbRec h{};
+        DbGet(&h);
+        EXPECT_NEAR(h.displayGrid[0] * h.inchesPerBase, metric ? 1 / 25.4 : 0.05, 1e-9);
+        EXPECT_EQ(h.displayGrid[1], h.displayGrid[0]);
         ASSERT_TRUE(session->saveFootprintAs("SHIPPED", path)) << ui.last();
         // The new footprint's pad 1 stands on the template's own round padstack.
         const fptest::FileContents file = fptest::readRecordFile(path);

@@ -18,5 +18,6 @@ int main(int argc, char** argv) {
     const bool batch = Flags && Flags['b' - 'a'];
     if (batch || !platform::ui::displayAvailable())
         return pcb::runHeadless(args);
+    platform::ui::logToolkitAssertions();
     return pcb::wxui::runWindowed(argc, argv, args);
 }

@@ -10,10 +10,12 @@
 #include "pcb/commands.h"
 #include "pcb/file_commands.h"
 #include "pcb/ipc_export/ipc_export.h"
+#include "pcb/messages.h"
 #include "pcb/preferences.h"
 #include "pcb/reports/report_writers.h"
 #include "pcb/selection.h"
 
+#include "dxfxchg/dxfxchg.h"
 #include "stackup/stackup_exports.h"
 
 #include "boarddb/args.h"
@@ -250,7 +252,9 @@ int CPCBEditorDoc::OnNewDocument() {
         view->beginEngineCommand();
     // When the engine's question about the open design ends in a refusal (a failed save), the
     // design stays and nothing else is asked.
-    int r = UFileCommand(filecmd::New, m_templatePath);
+    int r = saveUntitledFirst();
+    if (r == 1)
+        r = UFileCommand(filecmd::New, m_templatePath);
     if (r == 1)
         r = UFileCommand(filecmd::RunEco);
     afterLoad();
@@ -329,9 +333,39 @@ int CPCBEditorDoc::OnSaveDocument(const std::string& path) {
     return 1;
 }
 
+int CPCBEditorDoc::saveUntitledFirst() {
+    if (!path_.empty() || !designOpen() || Flags['b' - 'a'] || Flags['h' - 'a'] || Flags['w' - 'a'])
+        return 1;
+    DbRec h;
+    DbGet(&h);
+    if (!h.modified)
+        return 1;
+    // The engine would save a design without a file under its placeholder name in whatever
+    // folder is current: the same question here saves it through Save As, which asks the name.
+    platform::MessageBoxRequest b;
+    b.text = std::string(LoadFilename) + engineText(31921);
+    b.caption = "NimbPCB";
+    b.buttons = platform::MbButtons::YesNoCancel;
+    b.icon = platform::MbIcon::Question;
+    b.batchAnswer = platform::MbResult::No;
+    switch (platform::messageBox(b)) {
+    case platform::MbResult::Yes:
+        return fileSaveAs();
+    case platform::MbResult::No:
+        DbGet(&h);
+        h.modified = 0;
+        DbPut(&h);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 int CPCBEditorDoc::CanCloseFrame() {
     if (frame_)
         frame_->emptyPlacementQueue();
+    if (saveUntitledFirst() != 1)
+        return 0;
     const int r = runSaveCommand(filecmd::New);
     if (r != 1)
         return 0;
@@ -546,7 +580,46 @@ void CPCBEditorDoc::resetViewModes() {
             v->resetEngineMode();
 }
 
-int CPCBEditorDoc::runSaveCommand(int command) {
+int CPCBEditorDoc::importDxf() {
+    // No design name goes to the import: its log and its output name follow the drawing, and
+    // nothing of it is named after the design open now.
+    return importAsNewDesign([] { DXF2QEL("", nullptr); });
+}
+
+int CPCBEditorDoc::importIdf() {
+    return importAsNewDesign([this] {
+        if (frame_)
+            frame_->host().runIdfDialog(true);
+    });
+}
+
+int CPCBEditorDoc::importAsNewDesign(const std::function<void()>& import) {
+    CPCBEditorScalableView* view = frame_ ? frame_->getActiveView() : nullptr;
+    if (view)
+        view->beginEngineCommand();
+    if (frame_)
+        frame_->emptyPlacementQueue();
+    prepareSave();
+    const int r = FileImportAsNew(import, [this] { return saveUntitledFirst() == 1 ? FileMaybeSave() : 0; });
+    SelectNextReset();
+    if (view)
+        view->endEngineCommand();
+    if (r != 1) {
+        UInvalidateViews();
+        return 0;
+    }
+    LockFileRelease({}, m_lockFile);
+    path_.clear();
+    readOnly_ = false;
+    afterLoad();
+    if (CPCBEditorScalableView* design = designView())
+        design->zoomAll();
+    if (frame_)
+        frame_->host().setTitle(frame_->windowTitle());
+    return 1;
+}
+
+void CPCBEditorDoc::prepareSave() {
     // The on-line check writes its markers into the design as it makes them, so nothing of it
     // waits to be added here.
     if (designOpen()) {
@@ -560,6 +633,10 @@ int CPCBEditorDoc::runSaveCommand(int command) {
             h.stateWord &= ~0x20;
         DbPut(&h);
     }
+}
+
+int CPCBEditorDoc::runSaveCommand(int command) {
+    prepareSave();
     const int r = UFileCommand(command);
     SelectNextReset();
     UInvalidateViews();

@@ -633,8 +633,8 @@ int CMainFrame::frameDialogs(const FrameCommand& c) {
             UInvalidateViews();
         return 1;
     }
-    case 33264: // Import DXF
-        DXF2QEL(LoadFilename, nullptr);
+    case 33264: // Import DXF: a new design from the drawing
+        document_.importDxf();
         refreshPanes();
         refreshDisplayBar(true);
         UInvalidateViews();
@@ -642,8 +642,8 @@ int CMainFrame::frameDialogs(const FrameCommand& c) {
     case 33268:
         QEL2DXF(LoadFilename);
         return 1;
-    case 33265: // Import IDF
-        host_.runIdfDialog(true);
+    case 33265: // Import IDF: a new design from the IDF board, or merged into the open one
+        document_.importIdf();
         refreshPanes();
         refreshDisplayBar(true);
         UInvalidateViews();

@@ -227,7 +227,7 @@ void dxfSupportFiles(const fs::path& here) {
         ObsDelete(id);
     ASSERT_EQ(DbSave((here / "default.tch").c_str(), DbSaveDesign), 1);
     DeleteActiveDatabase();
-    fs::copy_file(tsn::test::projectDir() / "libs/dxfxchg/resources/qeldxf.ini", here / "qeldxf.ini",
+    fs::copy_file(tsn::test::projectDir() / "data/Tessarine/1.1/qeldxf.ini", here / "qeldxf.ini",
                   fs::copy_options::overwrite_existing);
 }
 

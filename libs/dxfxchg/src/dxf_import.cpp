@@ -1090,7 +1090,10 @@ void ImportDxf() {
                 SetActiveDatabase(previous);
         }
     };
-    if (ts.technologyFile.empty() || DbLoadExtended(ts.technologyFile.c_str(), 0xFFFE) != 1) {
+    if (ts.technologyFile.empty())
+        FatalError("Unable to load the Technology file default.tch: none was found beside the settings "
+                   "or in the working folder, and none was chosen\n");
+    if (DbLoadExtended(ts.technologyFile.c_str(), 0xFFFE) != 1) {
         restorePrevious();
         FatalError("Unable to load the Technology file %s\n", ts.technologyFile.c_str());
     }

@@ -79,9 +79,13 @@ double numberAfterEqual(const IniLine& line) {
 }
 
 std::ifstream openMapping(const std::string& path) {
+    // No mapping file was found or chosen: the message says which file is wanted.
+    if (path.empty())
+        FatalError("Unable to open the DXF mapping file qeldxf.ini: none was found beside the settings "
+                   "or in the working folder, and none was chosen as the DXF Initialization File\n");
     std::ifstream in(path, std::ios::binary);
-    if (path.empty() || !in)
-        FatalError("Unable to open %s\n", path.c_str());
+    if (!in)
+        FatalError("Unable to open the DXF mapping file %s\n", path.c_str());
     return in;
 }
 

@@ -7,6 +7,7 @@
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -167,8 +168,17 @@ void WxDxfHost::showLog(const std::string& path) {
     }
     wxDialog w(parent_, wxID_ANY, "QELDXF", wxDefaultPosition, wxSize(640, 420),
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
-    new wxTextCtrl(&w, wxID_ANY, wxString::From8BitData(log.c_str()), wxDefaultPosition, wxDefaultSize,
-                   wxTE_MULTILINE | wxTE_READONLY);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(new wxTextCtrl(&w, wxID_ANY, wxString::From8BitData(log.c_str()), wxDefaultPosition,
+                               wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY),
+                1, wxEXPAND | wxALL, 6);
+    // The log is read and closed here (OK, Enter or Escape), with or without a window manager.
+    auto* ok = new wxButton(&w, wxID_OK, "OK");
+    ok->SetDefault();
+    column->Add(ok, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 6);
+    w.SetSizer(column);
+    w.SetEscapeId(wxID_OK);
+    ok->SetFocus();
     w.ShowModal();
 }
 

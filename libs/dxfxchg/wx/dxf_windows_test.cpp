@@ -4,7 +4,11 @@
 
 #include "platform/ui/toolkit.h"
 
+#include <tsn_test/support.h>
+#include <tsn_test/window.h>
+
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -46,7 +50,29 @@ TEST(DxfWindows, TheImportAndExportWindowsCarryTheirFieldsToTheLogic) {
 
     DxfOverwriteWindow prompt(nullptr, ShortenForPrompt(std::string(60, 'p')));
     EXPECT_EQ(prompt.GetTitle(), "Permission to Overwrite");
-    EXPECT_EQ(prompt.message->GetLabel(), "File ..." + std::string(47, 'p') + "\n\nalready exists.\n\nOK to overwrite?");
+    EXPECT_EQ(prompt.message->GetLabel(),
+              "File ..." + std::string(47, 'p') + "\n\nalready exists.\n\nOK to overwrite?");
+}
+
+// The run's log shows with an OK that has the keyboard: Enter closes it, with no window manager
+// to give the window a close box.
+TEST(DxfWindows, TheRunsLogClosesFromTheKeyboard) {
+    namespace win = tsn::test::window;
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    const tsn::test::TempDir dir("dxf-log-");
+    const std::string log = (dir.path() / "run.err").string();
+    tsn::test::writeFile(log, "QELDXF  Version 2.0\n");
+    bool closed = false;
+    win::DialogAnswer answer([&](wxDialog& d) {
+        ASSERT_NE(dynamic_cast<wxButton*>(d.FindWindow(wxID_OK)), nullptr);
+        ASSERT_TRUE(win::giveFocus(d));
+        win::pressKey(WXK_RETURN);
+        closed = win::settleUntil([&] { return !d.IsModal(); });
+    });
+    WxDxfHost().showLog(log);
+    EXPECT_TRUE(answer.answered());
+    EXPECT_TRUE(closed) << "Enter closes the log";
 }
 
 } // namespace

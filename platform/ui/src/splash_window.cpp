@@ -73,9 +73,19 @@ SplashWindow::SplashWindow(const std::filesystem::path& picture, const std::stri
     // the picture's size is set again once it is up.
     frame_->SetClientSize(image.GetWidth(), image.GetHeight());
     frame_->Update();
+    // Boxes that are shown (not only logged) get the splash out of their way first.
+    answering_ = setMessageBoxSink({});
+    if (answering_)
+        setMessageBoxSink([this](const MessageBoxRequest& request) {
+            if (frame_->IsShown())
+                frame_->Hide();
+            return answering_(request);
+        });
 }
 
 SplashWindow::~SplashWindow() {
+    if (answering_)
+        setMessageBoxSink(std::move(answering_));
     if (frame_) {
         frame_->Hide();
         frame_->Destroy();

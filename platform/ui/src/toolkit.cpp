@@ -1,5 +1,6 @@
 #include "platform/ui/toolkit.h"
 
+#include "platform/log.h"
 #include "platform/message_box.h"
 
 #include <cstdlib>
@@ -77,6 +78,17 @@ void installMessageBoxDialogs() {
 
 void removeMessageBoxDialogs() {
     setMessageBoxSink({});
+}
+
+void logToolkitAssertions() {
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& function, const wxString& condition,
+                          const wxString& message) {
+        wxString text = "toolkit assertion: " + condition;
+        if (!message.empty())
+            text += " (" + message + ")";
+        text += wxString::Format(" at %s:%d in %s", file, line, function);
+        platform::logLine(text.utf8_string());
+    });
 }
 
 bool displayAvailable() {

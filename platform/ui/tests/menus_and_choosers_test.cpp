@@ -1,6 +1,7 @@
 // Menus built from command tables carry the toolkit ids of their commands and their states; the
 // file chooser turns the programs' filters into the toolkit's wildcards, shows the dialog and
 // answers nothing when it is cancelled; command numbers beyond the toolkit's ids map both ways.
+#include "platform/log.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/menus.h"
@@ -29,6 +30,26 @@ TEST(CommandIds, NumbersBeyondTheToolkitsRangeMapBothWays) {
     EXPECT_EQ(platform::ui::toolkitId(57603), save) << "asked again, the same id";
     EXPECT_EQ(platform::ui::commandOf(save), 57603);
     EXPECT_EQ(platform::ui::commandOf(zoom), 32823);
+}
+
+// A shipped program writes a toolkit assertion to its log and goes on, rather than offering the
+// toolkit's Stop, which would end it with the designer's work.
+TEST(ToolkitAssertions, AProgramLogsThemAndGoesOn) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    std::vector<std::string> lines;
+    const platform::LogSink logWas =
+        platform::setLogSink([&](std::string_view line) { lines.emplace_back(line); });
+    const wxAssertHandler_t handlerWas = wxSetAssertHandler(nullptr);
+    platform::ui::logToolkitAssertions();
+    wxMenu menu;
+    wxMenuItem* item = menu.Append(33081, "Layer options...");
+    wxSetAssertHandler(handlerWas);
+    platform::setLogSink(logWas);
+    EXPECT_NE(item, nullptr) << "the program went on";
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("toolkit assertion"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("invalid itemid value"), std::string::npos) << lines[0];
 }
 
 TEST(FileChooser, FiltersBecomeWildcards) {

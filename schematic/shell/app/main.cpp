@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     capture::installCrashReporter("NimbCapture");
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (platform::ui::displayAvailable()) {
+        platform::ui::logToolkitAssertions();
         capture::installProgramWindows();
         return capture::runWindowed(argc, argv, capture::makeEditor,
                                     [](capture::CMainFrame& frame) { capture::installProgramFrame(frame); });

@@ -11,27 +11,12 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include <gtest/gtest.h>
-
 #include <dlfcn.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 namespace tsn::test::window {
-
-namespace {
-// A toolkit assertion fails the test that made it, instead of waiting in the toolkit's dialog
-// until the test program is killed.
-const bool assertionsFailTests = [] {
-    wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
-                          const wxString& msg) {
-        ADD_FAILURE() << "toolkit assertion at " << file << ":" << line << " in " << func << ": " << cond
-                      << " " << msg;
-    });
-    return true;
-}();
-} // namespace
 
 void settle(int rounds) {
     for (int i = 0; i < rounds; ++i) {

@@ -5,6 +5,7 @@
 
 #include "platform/ui/toolkit.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -207,6 +208,16 @@ TEST(ToolkitWarnings, CountsTheToolkitsCriticalsFromItsStart) {
     EXPECT_NE(warnings.last().find("size >= 0"), std::string::npos) << warnings.last();
     warnings.reset();
     EXPECT_EQ(warnings.count(), 0);
+}
+
+// A toolkit assertion fails the test that raised it, and no box waits for an answer: a walk that
+// passes had none.
+TEST(ToolkitAssertions, FailTheTestThatRaisedThem) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    EXPECT_NONFATAL_FAILURE(wxFAIL_MSG("a menu item id beyond the toolkit's range"), "toolkit assertion");
+    wxMenu menu;
+    EXPECT_NONFATAL_FAILURE(menu.Append(33081, "Layer options..."), "invalid itemid value");
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 #include "toolshell/tool_shell.h"
 #include "toolshell_ui/window_host.h"
 
+#include "platform/ui/toolkit.h"
+
 int main(int argc, char** argv) {
+    platform::ui::logToolkitAssertions();
     // With a user to ask, the ECO is accepted or discarded in the report dialog.
     ecoeditor::wxui::WxReportHost reportHost;
     ecoeditor::setEcoReportHost(&reportHost);

@@ -54,5 +54,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "NimbDesign needs a display.\n");
         return 1;
     }
+    platform::ui::logToolkitAssertions();
     return wxEntry(argc, argv);
 }

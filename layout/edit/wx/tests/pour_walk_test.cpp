@@ -88,5 +88,43 @@ TEST(PourWalk, ANewPourAsksItsNetWhenItsOutlineClosesAndIsSavedWithIt) {
               "[('" + net + "', 5)]\n");
 }
 
+// Copper Pour draws where its clicks fall, with the shipped settings (Auto Select on): a pour whose
+// corners are clicked 50 mil inside the board outline (within the reach of a pick of the outline)
+// and one whose first click falls where nothing lies (Auto Select finds nothing there) are both
+// saved as pours, and the outline keeps its corners.
+TEST(PourWalk, CopperPourClicksNearTheOutlineOrOnNothingDrawPoursAndLeaveTheOutlineWhole) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    const std::string board = boardCopy(f.dir, "clicked.qel");
+    ASSERT_TRUE(f.start({board}));
+    Hand hand{f, {}};
+    Corner low{}, high{};
+    ASSERT_TRUE(outlineBox(low, high)) << "the flow's board has an outline";
+    const std::string outline =
+        "[(o['kind'], [(c['x'], c['y']) for c in o['corners']]) for o in b['obs'] if o['kind'] == 4]";
+    const std::string before = savedBoard(board, outline);
+    hand.key(WXK_HOME);
+    ASSERT_TRUE(clickRibbonButton(f.window(), ribboncat::Insert, 33020)) << "Copper Pour";
+    const int32_t in = 3000; // 50 mil
+    const int32_t midX = (low.x + high.x) / 2, midY = (low.y + high.y) / 2, qx = (high.x - low.x) / 8,
+                  qy = (high.y - low.y) / 8;
+    const std::vector<std::vector<Corner>> pours = {
+        {{low.x + in, low.y + in},
+         {high.x - in, low.y + in},
+         {high.x - in, midY - in},
+         {low.x + in, midY - in}},
+        {{midX - qx, midY + qy}, {midX + qx, midY + qy}, {midX + qx, high.y - qy}, {midX - qx, high.y - qy}}};
+    for (const std::vector<Corner>& corners : pours) {
+        for (const Corner& c : corners)
+            ASSERT_TRUE(hand.click(c.x, c.y));
+        ASSERT_TRUE(hand.click(corners[0].x, corners[0].y)) << "the first corner again";
+        hand.key(WXK_ESCAPE);
+    }
+    f.artefact(*f.design().window(), "pour_walk_clicked.png");
+    ASSERT_TRUE(savedWithCtrlS(f, board));
+    EXPECT_EQ(savedBoard(board, outline), before) << "the outline as it was";
+    EXPECT_EQ(savedBoard(board, "[len(o['corners']) for o in b['obs'] if o['kind'] == 18]"), "[5, 5]\n");
+}
+
 } // namespace
 } // namespace pcb::wxui

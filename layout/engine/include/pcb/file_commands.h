@@ -51,6 +51,15 @@ int FileStartupLoad();
 void setBeforeSaveHook(std::function<void()> hook);
 int FileSave();
 int FileMaybeSave();
+// A design an import builds in a database of its own (File > New > From DXF, From IDF with a
+// technology file) becomes the open design as a new one: `import` runs; when it left a new
+// database active, the open design's changes are offered for saving (`offerToSave`, else
+// FileMaybeSave; a refusal or a failed save drops the new database and keeps the open design),
+// and the new database replaces the open design, untitled as File New's, with changes no file
+// holds yet, so that a save asks for a name and closing asks to save it. The open design's file
+// is never written by it. An import cancelled, failed or merged into the open design leaves it
+// open as it is. 1 when a new design was taken.
+int FileImportAsNew(const std::function<void()>& import, const std::function<int()>& offerToSave = {});
 int FileLoadByExtension();
 int FileRevert();
 int FileBackup();

@@ -1,5 +1,6 @@
 // The footprint editor in NimbPCB as a designer uses it: "Footprint Libraries" shows the
-// footprint layout with its library pane and opens the session over the design; "Create New
+// footprint layout with its library pane and opens the session over the design; the ribbon's
+// wizard cancelled on the blank footprint leaves nothing to save; "Create New
 // Footprint" with the wizard box checked runs the pad-array wizard; Save goes through "Save
 // Footprint As..." into a library made there, which an independent reader reads back; going back
 // to the design closes the session and the board is active again.
@@ -46,6 +47,12 @@ TEST(FootprintEditorInNimbPCB, DesignerMakesAnArrayFootprintSavesItAndGoesBackTo
     f.frame().runCommand(33313); // View > Footprint Libraries
     settleWindows();
     ASSERT_TRUE(editor->isOpen()) << (f.boxes.empty() ? "" : f.boxes.back());
+    // The ribbon's wizard on the blank footprint the editor opens on, cancelled: nothing changed.
+    editor->host().script.whileShown = [](wxDialog& d) { d.EndModal(wxID_CANCEL); };
+    f.frame().runCommand(33047);
+    settleWindows();
+    EXPECT_EQ(editor->pane().session().currentFootprint(), fp::blankFootprintName);
+    EXPECT_FALSE(editor->pane().session().modified()) << "a cancelled wizard changed the blank footprint";
     EXPECT_EQ(f.frame().tabView().activeViewIndex(), 1);
     EXPECT_EQ(dispatchState().footprintEditActive, 1);
     EXPECT_NE(GetActiveDatabase(), design);

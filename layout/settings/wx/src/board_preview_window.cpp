@@ -3,6 +3,7 @@
 
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
+#include "platform/ui/command_ids.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -209,12 +210,13 @@ BoardPreviewDialog::BoardPreviewDialog(wxWindow* parent, dialogs::LayoutDialogHo
     out->Bind(wxEVT_BUTTON, [step](wxCommandEvent&) { step(10); });
     printButton->Bind(wxEVT_BUTTON, [this, printButton](wxCommandEvent&) {
         wxMenu menu;
-        menu.Append(PrintThisPage, "This Page Only");
-        menu.Append(PrintAllPages, "All Pages");
-        menu.Append(PrintPageRange, "Range...");
+        for (const auto& [command, text] : {std::pair<int, const char*>{PrintThisPage, "This Page Only"},
+                                            {PrintAllPages, "All Pages"},
+                                            {PrintPageRange, "Range..."}})
+            menu.Append(platform::ui::toolkitId(command), text);
         const int chosen = printButton->GetPopupMenuSelectionFromUser(menu, 0, printButton->GetSize().y);
         if (chosen != wxID_NONE)
-            print(chosen);
+            print(platform::ui::commandOf(chosen));
     });
     layers_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         if (layers_->GetSelection() >= 0)

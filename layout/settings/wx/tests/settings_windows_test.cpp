@@ -392,8 +392,8 @@ TEST_F(SettingsWindows, TheBoardPreviewDrawsEachLayerZoomsByTheWheelAndPansWithT
     win::settle();
 }
 
-// The preview's Print prints the layer shown through the Print/Plot dialog of the host it was
-// given, into a file of that layer.
+// The preview's Print button opens its menu, and This Page Only prints the layer shown through
+// the Print/Plot dialog of the host it was given, into a file of that layer.
 TEST_F(SettingsWindows, ThePreviewsPrintPrintsTheLayerShown) {
     ASSERT_TRUE(session.ok());
     auto* dialog = new pcb::settings::wxui::BoardPreviewDialog(nullptr, &host);
@@ -429,7 +429,14 @@ TEST_F(SettingsWindows, ThePreviewsPrintPrintsTheLayerShown) {
         ok.SetEventObject(d.FindWindow(wxID_OK));
         d.FindWindow(wxID_OK)->ProcessWindowEvent(ok);
     };
-    EXPECT_EQ(dialog->print(pcb::settings::PrintThisPage), 1);
+    // Print, then This Page Only from its menu, through the X server.
+    win::MenuAnswer thisPage([] {
+        win::pressKey(WXK_DOWN);
+        win::pressKey(WXK_RETURN);
+    });
+    win::clickAt(*dialog->FindWindow(wxID_PRINT), wxPoint(8, 8));
+    EXPECT_TRUE(thisPage.waitUntilAnswered());
+    win::settleUntil([&] { return !title.empty(); });
     host.whileShown = nullptr;
     EXPECT_EQ(title, "Print/Plot");
     EXPECT_TRUE(fs::exists(dir / "preview-L2.prn")) << "the layer shown";

@@ -458,6 +458,23 @@ TEST(NimbPCBWindow, TheSplashShowsItsPictureWithTheVersionLine) {
     settleWindows(5);
 }
 
+// A box asked at start-up (here: the board named on the command line is not there) comes in
+// front: the splash, which stays over every window, steps aside before the box shows.
+TEST(NimbPCBWindow, ABoxAskedAtStartUpIsNotHiddenBehindTheSplash) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    std::vector<bool> splashShown;
+    platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        wxFrame* splash = f.windows ? f.windows->splashWindow() : nullptr;
+        splashShown.push_back(splash && splash->IsShown());
+        f.boxes.push_back(r.text);
+        return platform::unattendedAnswer(r);
+    });
+    ASSERT_TRUE(f.start({(f.dir / "not there.qel").string()}));
+    ASSERT_FALSE(f.boxes.empty()) << "the missing board is told";
+    EXPECT_EQ(splashShown, std::vector<bool>(f.boxes.size(), false)) << f.boxes.front();
+}
+
 } // namespace
 } // namespace pcb::wxui
 

@@ -1,5 +1,7 @@
 #include "controls/wx/control_windows.h"
 
+#include "platform/ui/command_ids.h"
+
 #include <wx/menu.h>
 
 namespace controls::wxui {
@@ -122,12 +124,11 @@ RibbonStyleMenuButtonWindow::RibbonStyleMenuButtonWindow(wxWindow* parent, int i
 
 void RibbonStyleMenuButtonWindow::openMenu() {
     wxMenu menu;
-    for (const MenuItem& item : logic_.menu()) {
-        menu.AppendCheckItem(item.command, wxString::FromUTF8(item.text));
-        menu.Check(item.command, logic_.itemChecked(item.command));
-    }
+    for (const MenuItem& item : logic_.menu())
+        menu.AppendCheckItem(platform::ui::toolkitId(item.command), wxString::FromUTF8(item.text))
+            ->Check(logic_.itemChecked(item.command));
     const int chosen = GetPopupMenuSelectionFromUser(menu, wxPoint(0, GetSize().y));
-    if (chosen != wxID_NONE && logic_.choose(chosen) && onChoose)
+    if (chosen != wxID_NONE && logic_.choose(platform::ui::commandOf(chosen)) && onChoose)
         onChoose();
 }
 

@@ -81,4 +81,34 @@ TEST(ControlWindows, TypedKeysGoThroughTheFieldsRules) {
     win::settle();
 }
 
+// A ribbon-style menu button's menu opens through the X server with its commands (numbers beyond
+// the toolkit's menu ids, given ids it takes), the selected one checked; the item chosen becomes
+// the selected command.
+TEST(ControlWindows, AMenuButtonsMenuOpensAndTheItemChosenIsSelected) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    controls::CRbnStyleMenuButton logic;
+    logic.setMenu(0, {{40002, "Cores"}, {40003, "Build Up"}}, 40002, false);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "menu button");
+    frame->SetSize(0, 0, 320, 120);
+    auto* button =
+        new controls::wxui::RibbonStyleMenuButtonWindow(frame, 100, "Technology", wxNullBitmap, logic);
+    int chosen = 0;
+    button->onChoose = [&] { ++chosen; };
+    frame->Show();
+    win::settle();
+    win::MenuAnswer buildUp([] {
+        win::pressKey(WXK_DOWN);
+        win::pressKey(WXK_DOWN);
+        win::pressKey(WXK_RETURN);
+    });
+    win::clickAt(*button, wxPoint(10, button->GetClientSize().y / 2));
+    EXPECT_TRUE(buildUp.waitUntilAnswered());
+    win::settle();
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(logic.selectedCommand(), 40003);
+    frame->Destroy();
+    win::settle();
+}
+
 } // namespace

@@ -199,8 +199,8 @@ LauncherFrame::LauncherFrame(LaunchHost host, std::function<interchange::Convert
         wxMenu menu;
         for (const auto& [command, label] : {std::pair<int, const char*>{CmdLookBlue, "&Blue"},
                                              {CmdLookSilver, "&Silver"}, {CmdLookBlack, "Bla&ck"}})
-            menu.AppendRadioItem(command, label)->Check(command == look_);
-        menu.Bind(wxEVT_MENU, [this](wxCommandEvent& e) { runCommand(e.GetId()); });
+            menu.AppendRadioItem(platform::ui::toolkitId(command), label)->Check(command == look_);
+        menu.Bind(wxEVT_MENU, [this](wxCommandEvent& e) { runCommand(platform::ui::commandOf(e.GetId())); });
         window->PopupMenu(&menu, at);
     };
     ribbon_->onHelp = [this] { runCommand(CmdHelp); };

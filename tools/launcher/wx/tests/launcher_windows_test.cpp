@@ -151,11 +151,17 @@ TEST_F(LauncherWindow, LookOptionsAboutAndTheMakersPages) {
     win::settle();
     EXPECT_EQ(frame->look(), wxui::CmdLookBlack) << "a stored 0 is black";
     EXPECT_EQ(frame->ribbon()->look(), 2);
-    // The Style button's menu, clicked as a designer would.
-    frame->ribbon()->onStyle = [frame](wxWindow*, wxPoint) { frame->runCommand(wxui::CmdLookSilver); };
+    // The Style button's menu (Blue, Silver, Black), clicked and chosen from as a designer would:
+    // its items take ids the toolkit accepts.
     wxWindow* style = frame->ribbon()->styleButton();
     ASSERT_NE(style, nullptr);
+    win::MenuAnswer silver([] {
+        win::pressKey(WXK_DOWN);
+        win::pressKey(WXK_DOWN);
+        win::pressKey(WXK_RETURN);
+    });
     win::clickAtScreen(style->GetScreenRect().GetTopLeft() + wxPoint(5, 5));
+    ASSERT_TRUE(silver.waitUntilAnswered());
     win::settle();
     EXPECT_EQ(frame->look(), wxui::CmdLookSilver);
     EXPECT_EQ(frame->ribbon()->look(), 1);

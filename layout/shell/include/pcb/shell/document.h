@@ -12,6 +12,7 @@
 #include "pcb/shell/design_lock.h"
 #include "pcb/shell/scalable_view.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,12 @@ public:
     int fileSave();
     int fileSaveAs();
     void fileClose() { OnCloseDocument(); }
+    // File > New > From DXF and From IDF: the drawing or IDF board imported as a new, untitled
+    // design (their import dialogs); the design open before is offered for saving and then
+    // closed, its file untouched. An IDF import without a technology file merges into the open
+    // design, which keeps its name. 1 when a new design was taken.
+    int importDxf();
+    int importIdf();
     // The document's own commands (Load, imports, IPC-2581 export, back annotation); 1 when it
     // took the command.
     int runCommand(int id);
@@ -75,6 +82,9 @@ private:
     int exportIpc2581();
     int backAnnotate();
     int refuseUnsaveable(const std::string& path);
+    int saveUntitledFirst();
+    int importAsNewDesign(const std::function<void()>& import);
+    void prepareSave();
     CMainFrame* frame_;
     std::vector<CPCBEditorScalableView*> views_;
     std::string path_;

@@ -1,6 +1,8 @@
 // The spreadsheet pane's window over wxGrid.
 #include "pcb/panes/wx/spreadsheet_window.h"
 
+#include "platform/ui/command_ids.h"
+
 #include <wx/button.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
@@ -148,16 +150,20 @@ SpreadsheetWindow::SpreadsheetWindow(wxWindow* parent, SpreadsheetPane& pane) : 
         options->Bind(wxEVT_BUTTON, [this, options, menuCommands](wxCommandEvent&) {
             wxMenu menu;
             for (const PaneCommand& c : menuCommands) {
+                const int id = platform::ui::toolkitId(c.id);
                 wxMenuItem* item = pane_.commandChecked(c.id)
-                                       ? menu.AppendCheckItem(c.id, wxString::FromUTF8(c.label))
-                                       : menu.Append(c.id, wxString::FromUTF8(c.label));
+                                       ? menu.AppendCheckItem(id, wxString::FromUTF8(c.label))
+                                       : menu.Append(id, wxString::FromUTF8(c.label));
                 item->Enable(pane_.commandEnabled(c.id));
                 if (item->IsCheckable())
                     item->Check(true);
             }
             const int chosen = options->GetPopupMenuSelectionFromUser(menu, wxPoint(0, options->GetSize().y));
-            if (chosen != wxID_NONE && pane_.commandEnabled(chosen))
-                pane_.runCommand(chosen);
+            if (chosen == wxID_NONE)
+                return;
+            const int command = platform::ui::commandOf(chosen);
+            if (pane_.commandEnabled(command))
+                pane_.runCommand(command);
         });
     }
     column->Add(bar, 0, wxEXPAND);

@@ -1,7 +1,11 @@
 #pragma once
 // A start-up splash: a picture in a borderless window centred on the screen, with lines of text
-// drawn over it in white. It shows while the object lives; a picture that cannot be read shows
-// nothing.
+// drawn over it in white. It shows while the object lives, until a message box is asked: every
+// question and warning of the start-up comes in front, and the splash steps aside for good (it
+// stays over everything else, and a box it hid could not be answered). A picture that cannot be
+// read shows nothing.
+
+#include "platform/message_box.h"
 
 #include <filesystem>
 #include <functional>
@@ -34,6 +38,7 @@ public:
 
 private:
     wxFrame* frame_ = nullptr;
+    MessageBoxSink answering_; // the sink installed before the splash, which shows the boxes
 };
 
 } // namespace platform::ui

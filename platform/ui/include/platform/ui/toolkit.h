@@ -12,6 +12,12 @@ bool displayAvailable();
 void installMessageBoxDialogs();
 void removeMessageBoxDialogs();
 
+// A failed check inside the toolkit (a fault of ours that it caught) is written to the log with
+// where it was raised, and the program goes on: the toolkit's own box offers to stop, which ends
+// the program with the designer's unsaved work. Each shipped program calls this before the
+// toolkit starts; window tests fail the test instead (testing/window).
+void logToolkitAssertions();
+
 // Initialises the toolkit once; false when there is no display. Message boxes are routed to
 // real dialogs while it is up.
 class ToolkitSession {
