@@ -173,7 +173,7 @@ int schematic::commitPendingTargets() {
         schematic* owner = parent;
         for (list2pNode* n = pendingTargets.head; n; n = n->next) {
             auto* a = static_cast<attribute*>(n->item);
-            if (targets.contains(a) || isSuperseded(a))
+            if (targets.contains(a) || isSuperseded(a) || isReleasedTarget(a))
                 continue;
             owner->targets.append(a);
             targets.append(a);
@@ -185,7 +185,7 @@ int schematic::commitPendingTargets() {
             if (targets.contains(a)) {
                 if (isSuperseded(a))
                     targets.remove(a);
-            } else if (!isSuperseded(a)) {
+            } else if (!isSuperseded(a) && !isReleasedTarget(a)) {
                 targets.append(a);
                 a->flags |= targetflag::heldByDesign;
             }

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -148,6 +149,9 @@ public:
     // or removed). A version of an item kept for undo may still hold it, so the root keeps it,
     // still marked as the design's, until it closes: the one way the design lets go of a target.
     void releaseTarget(attribute* a);
+    // Whether the design let go of the target attribute (releaseTarget): it never comes back
+    // into its lists, whatever page hands it in again.
+    bool isReleasedTarget(const attribute* a) const;
 
     // ---- hierarchy ----
     // The top of the instance chain (a schematic that is its own parent is a top).
@@ -474,7 +478,7 @@ public:
     std::string instanceKey;               // names the instance from the root; empty for a root
     list2p ownTargets;                     // an instance's own "@targets" lines (owned)
     list2p pendingTargets;                 // made while editing, not yet committed (owned)
-    std::vector<std::unique_ptr<attribute>> releasedTargets; // root only: see releaseTarget
+    std::unordered_map<const attribute*, std::unique_ptr<attribute>> releasedTargets; // root only
     std::optional<std::vector<std::string>> libraryLines; // the "@libraries" lines as read
     std::unique_ptr<schematicDocumentData> documentData;
 
