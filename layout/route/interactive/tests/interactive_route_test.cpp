@@ -623,6 +623,36 @@ TEST_F(InteractiveRoute, AStepPastTheCornerLimitIsRefusedWithAMessage) {
     }
 }
 
+// Curve mode onto a pad: the second arc of the S ends on the pad's corner, the connection's last,
+// with no zero-length segment between the arc and the pad (it once stayed behind the arc).
+TEST_F(InteractiveRoute, AnArcLaidOntoThePadEndsOnTheConnectionsLastCorner) {
+    PadBoardSpec spec;
+    spec.pads = {{4 * g, 4 * g}, {12 * g, 0}, {20 * g, 20 * g}, {24 * g, 20 * g}};
+    spec.links = {{0, 1}, {2, 3}};
+    const auto conns = startWith(spec);
+    pcb::preferences().CURVEROUTING = 1;
+    pcb::preferences().DEGREE45ROUTING = 0;
+    clickAt(4 * g, 4 * g);
+    clickAt(8 * g, 4 * g);
+    clickAt(12 * g, 0);
+    EXPECT_FALSE(pcb::interactiveRouteActive()) << "the pad ended the route";
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    ConnGet(conns[0], r.data());
+    const int n = getField(r.data(), ConnRec::cornerCount);
+    ASSERT_GE(n, 4);
+    const auto xy = [&](int i) {
+        const uint8_t* k = element(r.data(), ConnRec::corners, i);
+        return std::pair{getField(k, ConnCorner::x), getField(k, ConnCorner::y)};
+    };
+    for (int i = 0; i + 1 < n; ++i)
+        EXPECT_NE(xy(i), xy(i + 1)) << "corners " << i << " and " << i + 1 << " stand at one place";
+    EXPECT_EQ(xy(n - 1), (std::pair{12 * g, int32_t(0)}));
+    EXPECT_TRUE(getField(element(r.data(), ConnRec::corners, n - 2), ConnCorner::flags) & ConnCornerArcCentre)
+        << "the arc ends on the last corner";
+    host->command(pcb::cmd::Undo);
+    EXPECT_EQ(cornersOf(conns[0]).size(), 2u) << "one undo level";
+}
+
 // Curve mode: after a straight step, a turn is laid out as a quarter arc (start, centre, end
 // corners with the arc flag on the centre, the connection's arc flag set) whose centre is as far
 // from its start as from its end; the route finishes on the pad and is one undo level.
