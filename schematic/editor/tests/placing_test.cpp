@@ -333,8 +333,10 @@ TEST_F(placingSession, RepeatWithAutoRepeatPlacesTheNextPartAtOnce) {
 }
 
 TEST_F(placingSession, TextsAndBlocksArePlacedAndSaved) {
-    host.text = "Gain stage";
+    scriptedDialogs dialogs;
+    dialogs.answer([](dialog& d) { d.setItemText(301, "Gain stage"); });
     commands.run(*act, editcmd::placeText);
+    EXPECT_EQ(dialogs.host.shown, std::vector<std::string>{"Add Text"});
     EXPECT_EQ(st().mode, actmode::placeItems);
     doubleClickAt({600, 600});
     ASSERT_EQ(st().selection.items.size(), 1u);
@@ -342,8 +344,14 @@ TEST_F(placingSession, TextsAndBlocksArePlacedAndSaved) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->getContents(), "Gain stage");
     EXPECT_EQ(*st().selection.items[0]->getPos(), (zpoint{600, 600}));
-    // A cancelled text question places nothing.
-    host.text.clear();
+    // The next Add Text opens on the text placed last; emptied, or cancelled, it places nothing.
+    dialogs.answer([](dialog& d) {
+        EXPECT_EQ(d.getItemText(301), "Gain stage");
+        d.setItemText(301, "");
+    });
+    commands.run(*act, editcmd::placeText);
+    EXPECT_EQ(st().mode, actmode::idle);
+    dialogs.cancel();
     commands.run(*act, editcmd::placeText);
     EXPECT_EQ(st().mode, actmode::idle);
 
@@ -660,7 +668,8 @@ TEST_F(placingSession, RepeatWithAutoRepeatCopiesTheGraphicDrawnLast) {
     // A copy that would leave the sheet is refused; nothing is placed.
     autoRepeatBy(0, 40000);
     commands.run(*act, editcmd::repeat);
-    EXPECT_EQ(errorReporter::takeLastShown(), "Placement not done. Items were about to be placed off the page.");
+    EXPECT_EQ(errorReporter::takeLastShown(),
+              "Placement not done. Items were about to be placed off the page.");
     EXPECT_EQ(visibleItems(pg().graphics).size(), before + 3);
     // Undone, the copy repeated last is gone; a Repeat then copies nothing that is not there.
     commands.run(*act, editcmd::undo);
