@@ -11,9 +11,12 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <cstring>
+
 #include <dlfcn.h>
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -100,6 +103,50 @@ wxPoint screenPointOf(wxWindow& window, wxPoint client) {
 
 wxPoint screenCentreOf(wxWindow& window) {
     return screenPointOf(window, wxPoint(window.GetClientSize().x / 2, window.GetClientSize().y / 2));
+}
+
+std::vector<std::string> programWindowTitles(int pid) {
+    std::vector<std::string> titles;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return titles;
+    // Without a window manager a program's top-level windows are the root window's children.
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    const Atom nameAtom = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const auto property = [&](Window w, Atom name, Atom type) {
+        Atom actual = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::string value;
+        if (XGetWindowProperty(display, w, name, 0, 1024, False, type, &actual, &format, &count, &after,
+                               &data) == Success &&
+            data && actual == type)
+            value.assign(reinterpret_cast<const char*>(data), format == 32 ? count * sizeof(long) : count);
+        if (data)
+            XFree(data);
+        return value;
+    };
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            const std::string owner = property(children[i], pidAtom, XA_CARDINAL);
+            long ownerPid = 0;
+            if (owner.size() >= sizeof ownerPid)
+                std::memcpy(&ownerPid, owner.data(), sizeof ownerPid);
+            if (ownerPid != pid || !XGetWindowAttributes(display, children[i], &attributes) ||
+                attributes.map_state != IsViewable)
+                continue;
+            titles.push_back(property(children[i], nameAtom, utf8));
+        }
+        XFree(children);
+    }
+    XCloseDisplay(display);
+    return titles;
 }
 
 wxTopLevelWindow* findWindow(const wxString& title) {

@@ -51,6 +51,10 @@ wxPoint screenCentreOf(wxWindow& window);
 // The shown top-level window whose title is `title`, or null.
 wxTopLevelWindow* findWindow(const wxString& title);
 wxTopLevelWindow* waitForWindow(const wxString& title, std::chrono::milliseconds timeout = 30s);
+// The titles of the top-level windows another program (process `pid`) shows on the X server. A
+// program started by the test says this way that it has got somewhere: its frame's title names
+// the design once it has opened it.
+std::vector<std::string> programWindowTitles(int pid);
 // The modal dialog open now (the innermost when several are), or null.
 wxDialog* openModalDialog();
 wxDialog* waitForModalDialog(std::chrono::milliseconds timeout = 30s);
