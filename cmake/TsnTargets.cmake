@@ -55,10 +55,17 @@ endfunction()
 # (cmake/syntax-only runs the compiler with -fsyntax-only and touches the object on success, so
 # that ninja keeps the check incremental without ccache). Parsing is nearly all of a unit's
 # time: the standard library's headers alone take most of a second.
+# Under g++ the checks are parsed by clang when it is installed (TSN_HEADER_CHECK_PARSER; warnings
+# off, only what clang refuses fails): g++ compiles every header in the units that include it,
+# and clang, which refuses a few constructs g++ takes, sees every public header for about what
+# g++ took to parse them (cmake/CHOICES.md).
 # Files without an include guard (lists included with macros defined) are not headers of their
 # own and are skipped. tsn_library registers every library; the checks are made once the whole
 # tree is read, when every library's include folders are known.
 option(TSN_HEADER_CHECK "Compile every public header alone as its own translation unit" ON)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    find_program(TSN_HEADER_CHECK_PARSER clang++ DOC "The compiler that parses the header checks (empty: the build's)")
+endif()
 function(tsn_header_check name)
     set_property(GLOBAL APPEND PROPERTY TSN_HEADER_CHECK_LIBRARIES ${name})
     get_property(scheduled GLOBAL PROPERTY TSN_HEADER_CHECK_SCHEDULED)
@@ -161,8 +168,12 @@ function(tsn_make_header_checks)
         endforeach()
         add_library(${library}_header_check OBJECT ${sources})
         target_link_libraries(${library}_header_check PRIVATE ${library} tsn_warnings)
+        set(launcher ${PROJECT_SOURCE_DIR}/cmake/syntax-only)
+        if(TSN_HEADER_CHECK_PARSER)
+            list(APPEND launcher --parser ${TSN_HEADER_CHECK_PARSER})
+        endif()
         set_target_properties(${library}_header_check PROPERTIES UNITY_BUILD OFF
-                              CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax-only)
+                              CXX_COMPILER_LAUNCHER "${launcher}")
     endforeach()
 endfunction()
 
