@@ -164,6 +164,10 @@ bool schView::setPageSize(char letter, int width, int height) {
         return false;
     if (!user)
         pageSizeInfo(letter, &width, &height, nullptr, nullptr);
+    // The size the page already has leaves the page, its title block and its marks alone.
+    if (page_->sizeCode == letter && page_->width == width && page_->height == height &&
+        page_->unit == (inches ? 'i' : 'm'))
+        return true;
     currentDrawenv scope(env_);
     page_->setSize(width, height, letter, inches ? 'i' : 'm');
     page_->applySizeToDisplay();
