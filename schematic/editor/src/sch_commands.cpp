@@ -262,9 +262,23 @@ int schCommands::openAttachedFile(schState& state) {
 }
 
 bool schCommands::runsCommand(int id) {
-    // Save is the frame's in the table; a window with an editor saves through the editor's.
+    // Save is the frame's in the table, the zooms the view's; a window with an editor saves
+    // through the editor's, and zooms where its gestures want it.
     const viewCommand* command = findViewCommand(id);
-    return id == editcmd::save || (command && command->runner == commandRunner::editor);
+    return id == editcmd::save || id == editcmd::zoomIn || id == editcmd::zoomOut ||
+           id == editcmd::zoomInPoint || id == editcmd::zoomOutPoint ||
+           (command && command->runner == commandRunner::editor);
+}
+
+int schCommands::zoomAtOnce(schState& state, bool in) {
+    // While a gesture is under way the view zooms about the pointer, so that what is being drawn
+    // or moved stays under it; otherwise about the middle of what the window shows.
+    const zpoint* centre = state.mode != actmode::idle ? &state.pointer : nullptr;
+    if (in)
+        state.view().zoomIn(centre);
+    else
+        state.view().zoomOut(centre);
+    return 0;
 }
 
 bool schCommands::run(schAct& act, int id) {
@@ -343,11 +357,15 @@ bool schCommands::run(schAct& act, int id) {
         exportFile(s);
         repeatable = false;
         break;
-    case editcmd::zoomInPoint:
+    case editcmd::zoomIn:
         startViewPick(act, actmode::zoomIn, resText(29001));
         break;
-    case editcmd::zoomOutPoint:
+    case editcmd::zoomOut:
         startViewPick(act, actmode::zoomOut, resText(29002));
+        break;
+    case editcmd::zoomInPoint:
+    case editcmd::zoomOutPoint:
+        zoomAtOnce(s, id == editcmd::zoomInPoint);
         break;
     case editcmd::zoomArea:
         startViewPick(act, actmode::zoomAreaStart, resText(29003));
