@@ -1,5 +1,7 @@
 #include "capture/editor/sch_commands.h"
 
+#include "symbol_store.h"
+
 #include "capture/error_reporter.h"
 #include "capture/pindef.h"
 #include "capture/symdef.h"
@@ -536,6 +538,8 @@ int schCommands::copySelection(schState& state) {
     buffer.clearLists();
     sel.updateBounds();
     sel.copyItemsTo(buffer);
+    if (const schematic* sch = state.currentSchematic())
+        rememberCopiedLibraries(*sch, buffer);
     return 0;
 }
 
@@ -557,6 +561,8 @@ int schCommands::paste(schAct& act, bool repeat) {
     if (repeat && cfg::autoRpt) {
         // The copies go down at once next to the last placement and stay selected there.
         if (placeRepeated(act) == 0 && !sel.items.empty()) {
+            if (schematic* sch = s.currentSchematic())
+                joinCopiedLibraries(*sch);
             sel.anchor = *sel.items.front()->getPos();
             sel.updateBounds();
         } else {

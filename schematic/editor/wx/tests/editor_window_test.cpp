@@ -17,6 +17,7 @@
 #include "capture/shell/main_frame.h"
 #include "capture/shell/multi_edit_window.h"
 #include "capture/shell/ribbon.h"
+#include "capture/symdef.h"
 #include "capture/textbox.h"
 #include "capture/wx_draw_window.h"
 #include "platform/ui/ribbon.h"
@@ -34,6 +35,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -793,6 +795,96 @@ TEST_F(editorWindowTest, AWireWhoseDrawingAnotherCommandInterruptsLeavesASoundPa
     savedAndChecked();
     win::saveShot(win::clientShot(*hand.window), "nimbcapture_wire_interrupted_client.png");
     EXPECT_TRUE(boxes.empty()) << boxes.front();
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    win::settle();
+}
+
+// Insert Picture (Shift+I) asks for the picture in the toolkit's Open dialog, which the program
+// installed; the picture chosen floats under the pointer and a double-click puts it down.
+TEST_F(editorWindowTest, InsertPictureAsksInTheToolkitsOpenDialog) {
+    ASSERT_NO_FATAL_FAILURE(openExample());
+    installWxDialogs();
+    const std::filesystem::path picture = dir.path() / "logo.bmp";
+    wxImage logo(8, 6);
+    logo.SetRGB(wxRect(0, 0, 8, 6), 200, 30, 30);
+    wxImage::AddHandler(new wxBMPHandler);
+    ASSERT_TRUE(logo.SaveFile(wxString::FromUTF8(picture.string()), wxBITMAP_TYPE_BMP));
+    std::string title;
+    bool isOpenDialog = false;
+    hand.moveTo({500, 300});
+    {
+        win::DialogAnswer answer([&](wxDialog& shown) {
+            if (auto* chooser = dynamic_cast<wxFileDialog*>(&shown)) {
+                title = chooser->GetMessage().utf8_string();
+                isOpenDialog = (chooser->GetWindowStyle() & wxFD_OPEN) != 0;
+                // The toolkit's chooser takes the path once it has read the folder.
+                chooser->SetPath(wxString::FromUTF8(picture.string()));
+                win::settleUntil([&] { return !chooser->GetPath().empty(); });
+                shown.EndModal(wxID_OK);
+            }
+        });
+        key('I', wxMOD_SHIFT);
+        EXPECT_TRUE(answer.waitUntilAnswered());
+    }
+    EXPECT_EQ(title, "Insert Picture");
+    EXPECT_TRUE(isOpenDialog);
+    ASSERT_EQ(state().mode, actmode::placeItems) << "the picture follows the pointer";
+    hand.moveTo({520, 310});
+    hand.doubleClickAt({500, 300});
+    EXPECT_EQ(state().mode, actmode::idle);
+    savedAndChecked();
+    EXPECT_NE(tsn::test::readFile(file).find("i b "), std::string::npos) << "a bitmap on the page";
+    removeWxDialogs();
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    win::settle();
+}
+
+// Two designs open at once: R1 copied from the example and pasted into a new design; the
+// example's window closed; the new design saved under a name and read back keeps the part.
+TEST_F(editorWindowTest, APartCopiedIntoANewDesignOutlivesTheDesignItCameFrom) {
+    ASSERT_NO_FATAL_FAILURE(openExample());
+    CChildFrame* source = child;
+    hand.clickAt({320, 100});
+    ASSERT_EQ(state().selection.items.size(), 1u);
+    key('C', wxMOD_CONTROL);
+    frame->ProcessCommand(toolkitId(framecmd::fileNew));
+    win::settle();
+    CChildFrame* fresh = frame->activeChild();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(fresh, source);
+    child = fresh;
+    hand.window = &fresh->drawWindow();
+    hand.moveTo({200, 200});
+    key('V', wxMOD_CONTROL);
+    ASSERT_EQ(state().mode, actmode::placePasted);
+    hand.moveTo({220, 210});
+    hand.doubleClickAt({200, 200});
+    EXPECT_EQ(state().mode, actmode::idle);
+    ASSERT_EQ(visibleItems(shownPage().parts).size(), 1u);
+    source->Activate();
+    win::settle();
+    frame->ProcessCommand(toolkitId(framecmd::fileClose));
+    win::settle();
+    fresh->Activate();
+    win::settle();
+    fresh->drawWindow().Refresh();
+    win::settle();
+    file = dir.path() / "copied.sch";
+    setSaveFileChooser([&](const std::string&, const std::string&) { return file.string(); });
+    const auto saved = savedAndChecked();
+    setSaveFileChooser({});
+    EXPECT_NE(tsn::test::readFile(file).find("preamp\" [.slb,.plb]"), std::string::npos)
+        << "the example's library line";
+    page* first = nullptr;
+    ASSERT_EQ(saved->loadPage(1, &first, 0), 0);
+    int parts = 0;
+    for (schitem* item : visibleItems(first->parts)) {
+        ++parts;
+        ASSERT_NE(item->getSymbol(), nullptr);
+        EXPECT_EQ(item->getSymbol()->name(), std::string("R"));
+    }
+    EXPECT_EQ(parts, 1);
+    win::saveShot(win::clientShot(fresh->drawWindow()), "nimbcapture_pasted_into_new_client.png");
     frame->ProcessCommand(toolkitId(framecmd::appExit));
     win::settle();
 }
