@@ -213,12 +213,15 @@ TEST(OptionsWindow, WireOptionsFromTheWindowReachTheSavedDesign) {
     EXPECT_NE(saved.find("connectViaLabel 1"), std::string::npos);
 }
 
-// File > New, then Options with OK and nothing changed: the untitled design has nothing to save,
-// so closing it asks nothing.
+// Options with OK and nothing changed, on a design read from its file and then on one File > New
+// made: neither has anything to save, so closing the untitled one asks nothing.
 TEST(OptionsWindow, OkWithNothingChangedLeavesANewDesignWithNothingToSave) {
     programWithOptions program;
     ASSERT_TRUE(program.session.ok()) << "no display";
     ASSERT_NE(program.child, nullptr);
+    // The example read from its file keeps no dimensions for its standard sheet.
+    ASSERT_TRUE(program.runOptions([](wxDialog&) {})) << "Display Options opened the Options dialog";
+    EXPECT_FALSE(program.child->document().isModified()) << "the example read from its file";
     program.frame->ProcessCommand(platform::ui::toolkitId(framecmd::fileNew));
     settle();
     CChildFrame* fresh = program.frame->activeChild();
