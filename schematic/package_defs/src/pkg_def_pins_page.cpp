@@ -1,6 +1,7 @@
 // The pins page: each pin of the footprint assignment named and put into a gate; shared pins;
 // swap groups of equivalent pins of one gate type.
 
+#include "capture/dialogs/edit_grid.h"
 #include "capture/lib_messages.h"
 #include "capture/package_defs/pkg_def_dialog.h"
 #include "capture/package_defs/pkg_def_messages.h"
@@ -19,6 +20,33 @@ bool pinNameWritable(const std::string& name) {
     return std::none_of(name.begin(), name.end(),
                         [](char c) { return c == ',' || std::isspace(static_cast<unsigned char>(c)); });
 }
+
+// The pin assignment grid's columns: Pin, Pin Name, Gate; the pins sort by their numbers.
+constexpr int pinGridColumns = 3;
+
+multilineEditGrid pinGridRules() {
+    multilineEditGrid rules;
+    rules.numericColumns.insert(0);
+    return rules;
+}
+
+// The texts of the pin assignment grid as its rows stand, for sorting them.
+class pinGridTexts : public editGridModel {
+public:
+    explicit pinGridTexts(const CPackageDefinitionDlgPinsPage& page) : page_(page) {}
+    int rowCount() const override { return static_cast<int>(page_.pinRows.size()); }
+    int columnCount() const override { return pinGridColumns; }
+    std::string columnTitle(int) const override { return {}; }
+    std::string cellText(int row, int column) const override {
+        return column == 0   ? page_.pinRows.at(static_cast<size_t>(row))->number
+               : column == 1 ? page_.nameCell(row)
+                             : page_.gateCell(row);
+    }
+    std::string setCellText(int, int, const std::string&) override { return {}; }
+
+private:
+    const CPackageDefinitionDlgPinsPage& page_;
+};
 
 } // namespace
 
@@ -62,7 +90,19 @@ void CPackageDefinitionDlgPinsPage::refreshPins() {
         for (const auto& p : assignment->pins)
             if (!p->shared)
                 pinRows.push_back(p.get());
+    if (pinSortColumn >= 0) {
+        std::vector<CPkgDefPin*> sorted;
+        for (int row : sortedRows(pinGridRules(), pinGridTexts(*this), pinSortColumn, pinSortAscending))
+            sorted.push_back(pinRows[static_cast<size_t>(row)]);
+        pinRows = std::move(sorted);
+    }
     refreshShared();
+}
+
+void CPackageDefinitionDlgPinsPage::sortPins(int column, bool ascending) {
+    pinSortColumn = column >= 0 && column < pinGridColumns ? column : -1;
+    pinSortAscending = ascending;
+    refreshPins();
 }
 
 void CPackageDefinitionDlgPinsPage::refreshShared() {
@@ -247,7 +287,8 @@ void CPackageDefinitionDlgPinsPage::removeSwapGroups() {
         chosen.push_back(swapRows.at(static_cast<size_t>(row)));
     for (const swapRow& r : chosen) {
         auto& groups = r.type->swapGroups;
-        auto it = std::find_if(groups.begin(), groups.end(), [&](const pkgNameSet& g) { return sameNames(g, r.names); });
+        auto it = std::find_if(groups.begin(), groups.end(),
+                               [&](const pkgNameSet& g) { return sameNames(g, r.names); });
         if (it != groups.end())
             groups.erase(it);
     }

@@ -48,7 +48,8 @@ struct pkgListItem {
     int data = 0;
 };
 
-class CPackageDefinitionDlgFootprintsPage : public CPackageDefinitionDlgBasePage, public CFootprintPinExtractor {
+class CPackageDefinitionDlgFootprintsPage : public CPackageDefinitionDlgBasePage,
+                                            public CFootprintPinExtractor {
 public:
     enum class filterBy { name, count, both };
     static constexpr size_t historyLimit = 20;
@@ -206,6 +207,12 @@ public:
     // The texts a row of the pin assignment grid shows.
     std::string nameCell(int row) const;
     std::string gateCell(int row) const;
+    // A click on a column title of the pin assignment grid: its rows in that column's order
+    // (the pins by their numbers, U2 before 9 before 10), kept through later refreshes; ties
+    // keep the footprint's order. A column of -1 shows the footprint's order again.
+    void sortPins(int column, bool ascending);
+    int pinSortColumn = -1;
+    bool pinSortAscending = true;
 
 private:
     void markModified();
