@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <map>
 
 namespace capture {
@@ -21,32 +22,47 @@ bool pinNameWritable(const std::string& name) {
                         [](char c) { return c == ',' || std::isspace(static_cast<unsigned char>(c)); });
 }
 
-// The pin assignment grid's columns: Pin, Pin Name, Gate; the pins sort by their numbers.
-constexpr int pinGridColumns = 3;
-
-multilineEditGrid pinGridRules() {
-    multilineEditGrid rules;
-    rules.numericColumns.insert(0);
-    return rules;
+// The texts of a pin's Pin Name and Gate cells.
+std::string nameText(const CPkgDefPin& p) {
+    return p.name.empty() ? pkgmsg::text(pkgmsg::unused) : p.name;
 }
 
-// The texts of the pin assignment grid as its rows stand, for sorting them.
-class pinGridTexts : public editGridModel {
+std::string gateText(const CPkgDefPin& p) {
+    return p.gate ? p.gate->label : pkgmsg::text(pkgmsg::unused);
+}
+
+// A grid's pins in the order of one of its columns, the first column (Pin) by the numbers.
+class pinColumnTexts : public editGridModel {
 public:
-    explicit pinGridTexts(const CPackageDefinitionDlgPinsPage& page) : page_(page) {}
-    int rowCount() const override { return static_cast<int>(page_.pinRows.size()); }
-    int columnCount() const override { return pinGridColumns; }
+    using cellOf = std::function<std::string(const CPkgDefPin&, int column)>;
+    pinColumnTexts(const std::vector<CPkgDefPin*>& rows, int columns, cellOf cell)
+        : rows_(rows), columns_(columns), cell_(std::move(cell)) {}
+    int rowCount() const override { return static_cast<int>(rows_.size()); }
+    int columnCount() const override { return columns_; }
     std::string columnTitle(int) const override { return {}; }
     std::string cellText(int row, int column) const override {
-        return column == 0   ? page_.pinRows.at(static_cast<size_t>(row))->number
-               : column == 1 ? page_.nameCell(row)
-                             : page_.gateCell(row);
+        return cell_(*rows_.at(static_cast<size_t>(row)), column);
     }
     std::string setCellText(int, int, const std::string&) override { return {}; }
 
 private:
-    const CPackageDefinitionDlgPinsPage& page_;
+    const std::vector<CPkgDefPin*>& rows_;
+    int columns_;
+    cellOf cell_;
 };
+
+void putInOrder(std::vector<CPkgDefPin*>& rows, const CPackageDefinitionDlgPinsPage::rowOrder& order,
+                int columns, pinColumnTexts::cellOf cell) {
+    if (order.column < 0 || order.column >= columns)
+        return;
+    multilineEditGrid rules;
+    rules.numericColumns.insert(0);
+    std::vector<CPkgDefPin*> sorted;
+    for (int row :
+         sortedRows(rules, pinColumnTexts(rows, columns, std::move(cell)), order.column, order.ascending))
+        sorted.push_back(rows[static_cast<size_t>(row)]);
+    rows = std::move(sorted);
+}
 
 } // namespace
 
@@ -90,19 +106,20 @@ void CPackageDefinitionDlgPinsPage::refreshPins() {
         for (const auto& p : assignment->pins)
             if (!p->shared)
                 pinRows.push_back(p.get());
-    if (pinSortColumn >= 0) {
-        std::vector<CPkgDefPin*> sorted;
-        for (int row : sortedRows(pinGridRules(), pinGridTexts(*this), pinSortColumn, pinSortAscending))
-            sorted.push_back(pinRows[static_cast<size_t>(row)]);
-        pinRows = std::move(sorted);
-    }
+    putInOrder(pinRows, pinOrder, 3, [](const CPkgDefPin& p, int column) {
+        return column == 0 ? p.number : column == 1 ? nameText(p) : gateText(p);
+    });
     refreshShared();
 }
 
 void CPackageDefinitionDlgPinsPage::sortPins(int column, bool ascending) {
-    pinSortColumn = column >= 0 && column < pinGridColumns ? column : -1;
-    pinSortAscending = ascending;
+    pinOrder = {column, ascending};
     refreshPins();
+}
+
+void CPackageDefinitionDlgPinsPage::sortShared(int column, bool ascending) {
+    sharedOrder = {column, ascending};
+    refreshShared();
 }
 
 void CPackageDefinitionDlgPinsPage::refreshShared() {
@@ -112,6 +129,8 @@ void CPackageDefinitionDlgPinsPage::refreshShared() {
         for (CPkgDefPin* p : assignment->sharedPins)
             if (p->shared)
                 sharedRows.push_back(p);
+    putInOrder(sharedRows, sharedOrder, 2,
+               [](const CPkgDefPin& p, int column) { return column == 0 ? p.number : p.name; });
 }
 
 void CPackageDefinitionDlgPinsPage::refreshSwaps() {
@@ -124,13 +143,11 @@ void CPackageDefinitionDlgPinsPage::refreshSwaps() {
 }
 
 std::string CPackageDefinitionDlgPinsPage::nameCell(int row) const {
-    const CPkgDefPin* p = pinRows.at(static_cast<size_t>(row));
-    return p->name.empty() ? pkgmsg::text(pkgmsg::unused) : p->name;
+    return nameText(*pinRows.at(static_cast<size_t>(row)));
 }
 
 std::string CPackageDefinitionDlgPinsPage::gateCell(int row) const {
-    const CPkgDefPin* p = pinRows.at(static_cast<size_t>(row));
-    return p->gate ? p->gate->label : pkgmsg::text(pkgmsg::unused);
+    return gateText(*pinRows.at(static_cast<size_t>(row)));
 }
 
 std::vector<std::string> CPackageDefinitionDlgPinsPage::nameChoices() const {

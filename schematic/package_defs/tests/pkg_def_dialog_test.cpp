@@ -106,6 +106,11 @@ TEST(PackageDefinitionDialog, ThePinAssignmentSortsByTheColumnClicked) {
     EXPECT_EQ(numbers().front(), "13") << "the order stays";
     pins.sortPins(-1, true);
     EXPECT_EQ(numbers().front(), "1");
+    ASSERT_EQ(pins.sharedRows.size(), 2u);
+    pins.sortShared(0, true);
+    EXPECT_EQ(pins.sharedRows[0]->number, "7") << "the shared pins by their numbers too";
+    pins.sortShared(0, false);
+    EXPECT_EQ(pins.sharedRows[0]->number, "14");
 }
 
 TEST(PackageDefinitionDialog, TheFootprintFilterTakesNamesAnywhereAndCountsExactly) {

@@ -385,21 +385,31 @@ wxPanel* PackageDefinitionWindow::buildPins(wxWindow* parent) {
             after();
         });
     });
-    // A click on a column title sorts the pin assignment by that column, again the other way.
-    pins_->Bind(wxEVT_GRID_LABEL_LEFT_CLICK, [this](wxGridEvent& e) {
-        if (e.GetRow() >= 0 || e.GetCol() < 0) {
-            e.Skip();
-            return;
-        }
-        auto& pp = logic_.pinsPage;
-        const bool ascending = pp.pinSortColumn == e.GetCol() ? !pp.pinSortAscending : true;
-        if (pins_->IsCellEditControlEnabled())
-            pins_->DisableCellEditControl();
-        pp.sortPins(e.GetCol(), ascending);
-        pp.selectionChanged();
-        pins_->SetSortingColumn(e.GetCol(), ascending);
-        after();
-    });
+    // A click on a column title sorts the pin assignment or the pin sharing by that column,
+    // again the other way.
+    using order = CPackageDefinitionDlgPinsPage::rowOrder;
+    const auto sortOnTitleClick = [this](wxGrid* grid, order CPackageDefinitionDlgPinsPage::*kept,
+                                         void (CPackageDefinitionDlgPinsPage::*sort)(int, bool)) {
+        grid->Bind(wxEVT_GRID_LABEL_LEFT_CLICK, [this, grid, kept, sort](wxGridEvent& e) {
+            if (e.GetRow() >= 0 || e.GetCol() < 0) {
+                e.Skip();
+                return;
+            }
+            auto& pp = logic_.pinsPage;
+            const order was = pp.*kept;
+            const bool ascending = was.column == e.GetCol() ? !was.ascending : true;
+            if (grid->IsCellEditControlEnabled())
+                grid->DisableCellEditControl();
+            (pp.*sort)(e.GetCol(), ascending);
+            pp.selectionChanged();
+            grid->SetSortingColumn(e.GetCol(), ascending);
+            after();
+        });
+    };
+    sortOnTitleClick(pins_, &CPackageDefinitionDlgPinsPage::pinOrder,
+                     &CPackageDefinitionDlgPinsPage::sortPins);
+    sortOnTitleClick(shared_, &CPackageDefinitionDlgPinsPage::sharedOrder,
+                     &CPackageDefinitionDlgPinsPage::sortShared);
     for (wxGrid* g : {pins_, shared_, swaps_})
         g->Bind(wxEVT_GRID_RANGE_SELECTED, [this](wxGridRangeSelectEvent& e) {
             e.Skip();

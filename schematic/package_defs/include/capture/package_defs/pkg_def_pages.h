@@ -207,12 +207,17 @@ public:
     // The texts a row of the pin assignment grid shows.
     std::string nameCell(int row) const;
     std::string gateCell(int row) const;
-    // A click on a column title of the pin assignment grid: its rows in that column's order
-    // (the pins by their numbers, U2 before 9 before 10), kept through later refreshes; ties
-    // keep the footprint's order. A column of -1 shows the footprint's order again.
+    // A click on a column title of the pin assignment or pin sharing grid: its rows in that
+    // column's order (the pins by their numbers, U2 before 9 before 10), kept through later
+    // refreshes; ties keep the footprint's order. A column of -1 shows that order again.
+    struct rowOrder {
+        int column = -1;
+        bool ascending = true;
+    };
+    rowOrder pinOrder;
+    rowOrder sharedOrder;
     void sortPins(int column, bool ascending);
-    int pinSortColumn = -1;
-    bool pinSortAscending = true;
+    void sortShared(int column, bool ascending);
 
 private:
     void markModified();
