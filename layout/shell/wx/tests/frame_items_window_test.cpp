@@ -28,6 +28,7 @@
 
 #include "platform/ui/command_ids.h"
 #include "platform/ui/ribbon.h"
+#include "tsn_test/toolkit_warnings.h"
 
 #include <wx/checkbox.h>
 #include <wx/notebook.h>
@@ -92,6 +93,8 @@ TEST(NimbPCBWindowItems, TheFootprintEditorsCloseBringsTheDesignViewBack) {
     const std::string board = boardCopy(f.dir, "close.qel");
     ASSERT_TRUE(f.start({board}));
     MainFrameWindow& w = f.window();
+    // The view tabs and the panes change together; the toolkit draws none of them unsized.
+    win::ToolkitWarnings warnings;
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(clickRibbonButton(w, ribboncat::View, 32786)); // View > Footprint Libraries
@@ -107,6 +110,7 @@ TEST(NimbPCBWindowItems, TheFootprintEditorsCloseBringsTheDesignViewBack) {
         EXPECT_FALSE(blank(*w.viewWindow(0).window())) << "the design view shows the board";
         f.artefact(w, "nimbpcb_after_footprint_close_" + std::to_string(round) + ".png");
     }
+    EXPECT_EQ(warnings.count(), 0) << warnings.last();
     w.viewWindow(0).window()->SetFocus();
     settleWindows();
     win::pressKey('s', wxMOD_CONTROL);
