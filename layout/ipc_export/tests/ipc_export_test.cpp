@@ -3,8 +3,8 @@
 // checked by xmllint against the schema and by an lxml reader against the records; memory
 // against file output; bad designs; the question before a container replaces a file; the
 // memory output, error handler, progress sink and name mapping on their own.
-#include "pcb/host.h"
 #include "pcb/connectivity.h"
+#include "pcb/host.h"
 #include "pcb/ipc_export/ipc_export.h"
 #include "pcb/pour_fill.h"
 #include "pcb/pour_planes.h"
@@ -14,6 +14,7 @@
 #include "boarddb/args.h"
 #include "boarddb/attr_rec.h"
 #include "boarddb/attributes.h"
+#include "boarddb/color_rec.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
@@ -37,7 +38,6 @@
 #include "boarddb/record_kinds.h"
 #include "boarddb/reports.h"
 #include "boarddb/rpt_rec.h"
-#include "boarddb/color_rec.h"
 #include "boarddb/stackup_rec.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/texts.h"
@@ -908,7 +908,8 @@ TEST_F(IpcExportTest, TheFilmsChooseWhatEachLayerShows) {
         << said;
     EXPECT_EQ(said.find("TOP are left out: the layer is not exported"), std::string::npos) << said;
     for (const char* what : {"pads", "vias", "features"})
-        EXPECT_EQ(figure(padsOnly, "BOTTOM", what), figure(before, "BOTTOM", what)) << what << " " << padsOnly;
+        EXPECT_EQ(figure(padsOnly, "BOTTOM", what), figure(before, "BOTTOM", what))
+            << what << " " << padsOnly;
 
     // TOP's film now shows everything of TOP and of the bottom but the obstacles, and excludes the
     // bottom's vias again.
@@ -917,23 +918,27 @@ TEST_F(IpcExportTest, TheFilmsChooseWhatEachLayerShows) {
             DbReportDelete(id);
         for (int32_t l = 1; l <= h.layerCount; ++l)
             if (l != gDrl)
-                film(l == gTop ? std::vector<std::array<uint32_t, 4>>{{ColorClassLayerDefault, 0, uint32_t(gTop), 0},
-                                                                      {ColorClassLayerDefault, 0, uint32_t(gBot), 0},
-                                                                      {ColorClassObstacle, ObsKindOther, 255,
-                                                                       ColorRec::hiddenBits},
-                                                                      {ColorClassVia, 0, uint32_t(gBot),
-                                                                       ColorRec::hiddenBits}}
-                               : std::vector<std::array<uint32_t, 4>>{});
+                film(
+                    l == gTop
+                        ? std::vector<std::array<uint32_t, 4>>{{ColorClassLayerDefault, 0, uint32_t(gTop), 0},
+                                                               {ColorClassLayerDefault, 0, uint32_t(gBot), 0},
+                                                               {ColorClassObstacle, ObsKindOther, 255,
+                                                                ColorRec::hiddenBits},
+                                                               {ColorClassVia, 0, uint32_t(gBot),
+                                                                ColorRec::hiddenBits}}
+                        : std::vector<std::array<uint32_t, 4>>{});
         return counts("top_everything");
     }();
-    EXPECT_EQ(figure(everything, "TOP", "pads"), figure(before, "TOP", "pads") + figure(before, "BOTTOM", "pads"))
+    EXPECT_EQ(figure(everything, "TOP", "pads"),
+              figure(before, "TOP", "pads") + figure(before, "BOTTOM", "pads"))
         << everything;
     EXPECT_EQ(figure(everything, "TOP", "vias"), figure(before, "TOP", "vias")) << everything;
-    EXPECT_EQ(figure(everything, "TOP", "features"), figure(before, "TOP", "features") +
-                                                       figure(before, "BOTTOM", "features"))
+    EXPECT_EQ(figure(everything, "TOP", "features"),
+              figure(before, "TOP", "features") + figure(before, "BOTTOM", "features"))
         << everything;
     for (const char* what : {"pads", "vias", "features"})
-        EXPECT_EQ(figure(everything, "BOTTOM", what), figure(before, "BOTTOM", what)) << what << " " << everything;
+        EXPECT_EQ(figure(everything, "BOTTOM", what), figure(before, "BOTTOM", what))
+            << what << " " << everything;
 }
 
 // The generated board's ground plane, with the plane connectivity set up as a load does: the pads
@@ -965,7 +970,8 @@ TEST_F(IpcExportTest, PadsJoiningThePlaneThroughAReliefAreWrittenAsThermals) {
             uint8_t pad[SymPad::size];
             SymGetPad(c, pin, pad);
             if (pcb::GeoThermLookup(comp, pin, plane, &net, &subnet))
-                pins.insert("PIN " + nameOf(getField(c, CompRec::name)) + " " + nameOf(getField(pad, SymPad::pinName)));
+                pins.insert("PIN " + nameOf(getField(c, CompRec::name)) + " " +
+                            nameOf(getField(pad, SymPad::pinName)));
         }
     }
     std::set<std::tuple<int32_t, int32_t, int32_t>> vias;
@@ -974,7 +980,8 @@ TEST_F(IpcExportTest, PadsJoiningThePlaneThroughAReliefAreWrittenAsThermals) {
         ConnGet(id, c.data());
         for (int i = 0; i < getField(c.data(), ConnRec::cornerCount); ++i) {
             const uint8_t* k = element(c.data(), ConnRec::corners, i);
-            const int32_t via = getField(k, ConnCorner::via), x = getField(k, ConnCorner::x), y = getField(k, ConnCorner::y);
+            const int32_t via = getField(k, ConnCorner::via), x = getField(k, ConnCorner::x),
+                          y = getField(k, ConnCorner::y);
             if (via && pcb::GeoThermViaMarked(via, x, y))
                 vias.insert({x, y, via});
         }
@@ -992,7 +999,8 @@ TEST_F(IpcExportTest, PadsJoiningThePlaneThroughAReliefAreWrittenAsThermals) {
     EXPECT_EQ(xmllint(xml), "");
     uint8_t lev[LevRec::size];
     LevGet(plane, lev);
-    const tsn::test::ToolResult read = reader({"thermals", xml.string(), pcb::Ipc2581SchemaName(nameOf(getField(lev, LevRec::name)))});
+    const tsn::test::ToolResult read =
+        reader({"thermals", xml.string(), pcb::Ipc2581SchemaName(nameOf(getField(lev, LevRec::name)))});
     ASSERT_EQ(read.exitCode, 0) << read.output;
     std::set<std::string> gotPins;
     size_t gotVias = 0;
@@ -1021,8 +1029,8 @@ TEST_F(IpcExportTest, MemoryOutputHoldsTheFileOutputsDocument) {
     } progress;
     ASSERT_TRUE(pcb::ExportIpc2581ToMemory(memory, &progress).ok);
     EXPECT_EQ(progress.Percentage(), 100);
-    for (const char* stage : {"Export Standard Dictionary", "Export Layer Features", "Export Holes", "Export Pads",
-                              "Export Vias", "Export Traces"})
+    for (const char* stage : {"Export Standard Dictionary", "Export Layer Features", "Export Holes",
+                              "Export Pads", "Export Vias", "Export Traces"})
         EXPECT_TRUE(progress.texts.count(stage)) << stage;
     EXPECT_GT(memory.GetSize(), 0);
     tsn::test::writeFile(dir / "memory.zip", memory.Bytes());
@@ -1260,17 +1268,8 @@ TEST_F(IpcExportTest, EncipheredExportOpensOnlyWithItsPassword) {
     }
 }
 
-TEST_F(IpcExportTest, TheCommandAsksForANameAndAFailedMemoryExportLeavesNoPages) {
+TEST_F(IpcExportTest, AFailedMemoryExportLeavesNoPages) {
     buildSmallBoard();
-    tsn::test::TempDir dir;
-    pcb::headlessHost().fileAnswer = "";
-    EXPECT_FALSE(pcb::OnExportToIpc2581()); // cancelled: nothing runs
-    EXPECT_TRUE(pcb::headlessHost().boxes.empty());
-    pcb::headlessHost().fileAnswer = (dir / "board.xml").string();
-    EXPECT_TRUE(pcb::OnExportToIpc2581());
-    EXPECT_TRUE(fs::exists(dir / "board.zip"));
-    pcb::headlessHost().fileAnswer.reset();
-
     hideLayers();
     CIPC2581OutputMemory memory;
     EXPECT_FALSE(pcb::ExportIpc2581ToMemory(memory, nullptr).ok);

@@ -19,10 +19,27 @@ namespace pcb::ordering::wxui {
 namespace {
 
 enum Ids : int {
-    IdPrev = 2666, IdNext = 2667, IdAccept = 2676, IdRescan = 2682, IdOpenErrors = 2678, IdDrcSettings = 2680,
-    IdDrcResult = 2683, IdDrcGauge = 2686, IdAgainst = 2687, IdTechRescan = 2688, IdRows = 2689, IdQuantity = 2690,
-    IdLead = 2691, IdResults = 2692, IdStandard = 2693, IdFull = 2694, IdQuantityVerdict = 2699,
-    IdLeadVerdict = 2700, IdExtractGauge = 2653, IdPreview = 2671, IdStatus = 2672,
+    IdPrev = 2666,
+    IdNext = 2667,
+    IdAccept = 2676,
+    IdRescan = 2682,
+    IdOpenErrors = 2678,
+    IdDrcSettings = 2680,
+    IdDrcResult = 2683,
+    IdDrcGauge = 2686,
+    IdAgainst = 2687,
+    IdTechRescan = 2688,
+    IdRows = 2689,
+    IdQuantity = 2690,
+    IdLead = 2691,
+    IdResults = 2692,
+    IdStandard = 2693,
+    IdFull = 2694,
+    IdQuantityVerdict = 2699,
+    IdLeadVerdict = 2700,
+    IdExtractGauge = 2653,
+    IdPreview = 2671,
+    IdStatus = 2672,
 };
 
 wxString u8(const std::string& s) {
@@ -69,27 +86,42 @@ private:
 };
 
 OrderingWizardWindow::OrderingWizardWindow(wxWindow* parent, CPCBOrderingWizardDlg& wizard)
-    : wxDialog(parent, wxID_ANY, "Tessarine PCB Ordering Wizard", wxDefaultPosition, wxSize(780, 620)),
+    : wxDialog(parent, wxID_ANY, "Tessarine PCB Ordering Wizard", wxDefaultPosition, wxSize(780, 660)),
       wizard_(wizard) {
     auto* top = new wxBoxSizer(wxVERTICAL);
+    // The themed header: the current page's caption in large bold italic blue, at the place
+    // wizardCaptionOrigin gives (higher for a caption of two lines).
+    auto* header = new wxBoxSizer(wxVERTICAL);
+    captionTop_ = header->AddSpacer(0);
+    auto* captionRow = new wxBoxSizer(wxHORIZONTAL);
+    captionLeft_ = captionRow->AddSpacer(0);
     title_ = new wxStaticText(this, wxID_ANY, "");
-    title_->SetFont(title_->GetFont().Bold().Larger());
-    top->Add(title_, 0, wxALL, 10);
+    title_->SetFont(wxFont(wxFontInfo(wxSize(0, 20)).FaceName("Arial").Bold().Italic()));
+    title_->SetForegroundColour(wxColour(WizardCaptionColour & 0xFF, (WizardCaptionColour >> 8) & 0xFF,
+                                         (WizardCaptionColour >> 16) & 0xFF));
+    captionRow->Add(title_);
+    header->Add(captionRow);
+    top->Add(header, 0, wxBOTTOM, 10);
     book_ = new wxSimplebook(this);
 
     auto* agreement = new wxPanel(book_);
     agreement->SetBackgroundColour(*wxWHITE);
     auto* a = new wxBoxSizer(wxVERTICAL);
+    a->Add(
+        text(
+            agreement, wxID_ANY,
+            "The Tessarine PCB Order Wizard will guide you through the process of preparing the design for "
+            "submittal to fabrication and getting a quote on fabrication cost. The Wizard will help you to:"),
+        0, wxALL, 8);
     a->Add(text(agreement, wxID_ANY,
-                "The Tessarine PCB Order Wizard will guide you through the process of preparing the design for "
-                "submittal to fabrication and getting a quote on fabrication cost. The Wizard will help you to:"),
+                "- Scan the design for DRC errors\n\n- Analyze the design for compliance with the desired "
+                "PCB technology"),
            0, wxALL, 8);
     a->Add(text(agreement, wxID_ANY,
-                "- Scan the design for DRC errors\n\n- Analyze the design for compliance with the desired PCB technology"),
-           0, wxALL, 8);
-    a->Add(text(agreement, wxID_ANY,
-                "- Extract and Preview an encrypted IPC-2581 manufacturing file and upload it to the secure Tessarine "
-                "website\n\n- Open a secure web based order form to finalize the PCB order and initiate credit card "
+                "- Extract and Preview an encrypted IPC-2581 manufacturing file and upload it to the secure "
+                "Tessarine "
+                "website\n\n- Open a secure web based order form to finalize the PCB order and initiate "
+                "credit card "
                 "payment"),
            0, wxALL, 8);
     a->Add(text(agreement, 2675, CPCBOrderingWizardDlg::termsText()), 0, wxALL, 8);
@@ -113,12 +145,15 @@ OrderingWizardWindow::OrderingWizardWindow(wxWindow* parent, CPCBOrderingWizardD
     drcText_ = text(drc, IdDrcResult, "");
     drcText_->SetFont(drcText_->GetFont().Bold());
     d->Add(drcText_, 0, wxALL, 8);
-    d->Add(text(drc, wxID_ANY,
-                "Notes: Pricing and ordering cannot proceed until all design rule errors are resolved.\n\nDesign rule "
-                "errors are resolved by correcting the error or by setting the DRC error as known good in the Errors "
-                "pane.\n\nUse the DRC settings to configure the type of checks performed during a design rule "
-                "checking operation."),
-           0, wxALL, 8);
+    d->Add(
+        text(drc, wxID_ANY,
+             "Notes: Pricing and ordering cannot proceed until all design rule errors are "
+             "resolved.\n\nDesign rule "
+             "errors are resolved by correcting the error or by setting the DRC error as known good in the "
+             "Errors "
+             "pane.\n\nUse the DRC settings to configure the type of checks performed during a design rule "
+             "checking operation."),
+        0, wxALL, 8);
     drc->SetSizer(d);
     book_->AddPage(drc, "");
 
@@ -178,7 +213,8 @@ OrderingWizardWindow::OrderingWizardWindow(wxWindow* parent, CPCBOrderingWizardD
     });
     e->Add(preview, 0, wxALL, 8);
     e->Add(text(extract, wxID_ANY,
-                "When you 'click' Finish, your PCB Design will be uploaded to Tessarine. Tessarine will then open in "
+                "When you 'click' Finish, your PCB Design will be uploaded to Tessarine. Tessarine will then "
+                "open in "
                 "your browser to complete the ordering process."),
            0, wxALL, 8);
     extract->SetSizer(e);
@@ -282,7 +318,10 @@ void OrderingWizardWindow::finishIfDone() {
 void OrderingWizardWindow::fromLogic() {
     syncing_ = true;
     const WizardPage page = wizard_.page();
-    title_->SetLabel(u8(CPCBOrderingWizardDlg::pageTitle(page)));
+    title_->SetLabel(u8(wizard_.getCaption()));
+    const CaptionOrigin at = wizardCaptionOrigin(wizard_.getCaption());
+    captionLeft_->AssignSpacer(at.x, 0);
+    captionTop_->AssignSpacer(0, at.y);
     book_->SetSelection(size_t(page));
     FindWindow(IdPrev)->Enable(wizard_.prevEnabled());
     FindWindow(IdNext)->Show(!wizard_.finishShown());

@@ -16,6 +16,7 @@
 #include <wx/dcmemory.h>
 #include <wx/eventfilter.h>
 #include <wx/image.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <gtest/gtest.h>
@@ -51,6 +52,16 @@ TEST(OrderingWizardWindow, PagesFollowTheLogicUpToTheTechnologyVerdict) {
     window->Move(0, 0);
     window->Show();
     win::settle(30);
+    // The caption in the themed header: blue, at (120, 40); a caption of two lines at (120, 20).
+    const auto captionAt = [&] {
+        for (wxWindow* c : window->GetChildren())
+            if (auto* label = dynamic_cast<wxStaticText*>(c);
+                label && label->GetLabel() == wizard.getCaption())
+                return std::pair{label->GetPosition(), label->GetForegroundColour()};
+        return std::pair{wxPoint(-1, -1), wxColour()};
+    };
+    EXPECT_EQ(captionAt().first, wxPoint(120, 40)) << wizard.getCaption();
+    EXPECT_EQ(captionAt().second, wxColour(0, 139, 215));
     EXPECT_FALSE(window->FindWindow(2667)->IsEnabled());
     click(*window, 2676, wxEVT_CHECKBOX);
     EXPECT_TRUE(window->FindWindow(2667)->IsEnabled());
@@ -62,6 +73,8 @@ TEST(OrderingWizardWindow, PagesFollowTheLogicUpToTheTechnologyVerdict) {
     auto* rows = dynamic_cast<wxDataViewListCtrl*>(window->FindWindow(2689));
     ASSERT_NE(rows, nullptr);
     EXPECT_EQ(rows->GetItemCount(), 15);
+    ASSERT_NE(wizard.getCaption().find('\n'), std::string::npos);
+    EXPECT_EQ(captionAt().first, wxPoint(120, 20)) << wizard.getCaption();
     EXPECT_FALSE(window->FindWindow(2667)->IsEnabled()) << "quantity 1 is below the preset's minimum";
     dynamic_cast<wxTextCtrl*>(window->FindWindow(2690))->SetValue("25");
     EXPECT_TRUE(window->FindWindow(2667)->IsEnabled());

@@ -133,8 +133,6 @@ Ipc2581ExportResult ExportIpc2581ToFile(const std::string& path, const Ipc2581Ex
 Ipc2581ExportResult ExportIpc2581ToMemory(IPC2581ExportClient::CIPC2581OutputMemory& output,
                                           IPC2581ExportClient::CIPC2581ExportProgressIndicator* progress,
                                           const Ipc2581ExportOptions& options = {});
-// The document command "Export To IPC2581": asks the host for a file name and exports to it.
-bool OnExportToIpc2581();
 
 // The film (report record, from 1) that chooses what the export writes on each layer of the
 // active design, by layer id (0 for none, and at index 0): the films go to the layers in layer
