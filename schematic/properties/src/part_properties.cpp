@@ -85,6 +85,15 @@ bool refused(const std::string& value) {
     return true;
 }
 
+// The attribute of the edited symbol (or of one of its pins) that an edit may change. The edited
+// symbol owns its attributes, those marked as coming from a symbol included, so they are changed
+// where they stand; only one the list shares with another holder is copied first.
+attribute* changeableAttribute(attrList& list, attribute* a) {
+    if (!a)
+        return nullptr;
+    return list.isShared(a) ? list.replaceWithOwnCopy(a) : a;
+}
+
 std::vector<pindef*> selectedPins(const symState& state) {
     std::vector<pindef*> pins = state.selection.pins;
     // A pin's name text or property selected alone stands for its pin.
@@ -228,7 +237,7 @@ void partPropertiesModel::panelChange(int propertyChange::*field, int value) {
             for (pindef* p : pins)
                 if (p->attrs.indexOf(a) >= 0)
                     owner = &p->attrs;
-            attribute* own = owner->privatize(a);
+            attribute* own = changeableAttribute(*owner, a);
             if (own != a && state_->selection.removeText(a))
                 state_->selection.addText(own);
             applyDisplayChange(*own, change);
@@ -267,7 +276,7 @@ int partPropertiesModel::edit(const std::string& name, const std::string& value)
             } else if (attribute* a = p->attrs.findByName(name.c_str()); a && !isPinCodeAttribute(*a)) {
                 if (a->value() != value)
                     changes.push_back([p, name, value] {
-                        if (attribute* own = p->attrs.privatize(p->attrs.findByName(name.c_str())))
+                        if (attribute* own = changeableAttribute(p->attrs, p->attrs.findByName(name.c_str())))
                             own->setValue(value.c_str());
                     });
             }
@@ -280,7 +289,8 @@ int partPropertiesModel::edit(const std::string& name, const std::string& value)
         } else if (attribute* a = symbol->attrs.findByName(name.c_str())) {
             if (a->value() != value)
                 changes.push_back([symbol, name, value] {
-                    if (attribute* own = symbol->attrs.privatize(symbol->attrs.findByName(name.c_str())))
+                    if (attribute* own =
+                            changeableAttribute(symbol->attrs, symbol->attrs.findByName(name.c_str())))
                         own->setValue(value.c_str());
                 });
         }

@@ -169,6 +169,9 @@ TEST_F(partPropertiesTest, TheShowOnPartPanelRestylesThePartsPropertiesAndTheLib
     model.chooseShowMode(showmode::value);
     EXPECT_EQ(model.panel().showMode, showmode::value);
     EXPECT_EQ(model.panel().type, 13);
+    // Its value typed into the grid keeps the style chosen.
+    EXPECT_EQ(model.edit("GATETYPE", "NAND3"), 0);
+    EXPECT_EQ(model.panel().showMode, showmode::value);
 
     ASSERT_EQ(editor.runCommand(symcmd::save), 0);
     const auto read = tsn::test::runTool(
