@@ -244,19 +244,22 @@ int ShellEngineHost::messageBox(BoxKind kind, const std::string& text, const std
     return r == platform::MbResult::Ok || r == platform::MbResult::Yes ? 1 : 0;
 }
 
-void ShellEngineHost::busyOpen(const std::string& title, bool) {
+void ShellEngineHost::busyOpen(const std::string& title, bool withCancel) {
     busy_ = true;
     shell_.setWaitCursor(true);
     USetStatusText(title);
+    shell_.openBusyBox(title, withCancel);
 }
 
 void ShellEngineHost::busySetText(const std::string& text) {
     USetStatusText(text);
+    shell_.setBusyBoxText(text);
 }
 
 void ShellEngineHost::busyClose() {
     busy_ = false;
     shell_.setWaitCursor(false);
+    shell_.closeBusyBox();
 }
 
 uint32_t ShellEngineHost::tickCount() {

@@ -20,7 +20,9 @@
 #include "pcb/autoroute/autorouter.h"
 #include "pcb/autoroute/batch_setup.h"
 #include "pcb/engine_state.h"
+#include "pcb/messages.h"
 #include "pcb/preferences.h"
+#include "pcb/reports/report_framework.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -587,6 +589,29 @@ TEST_F(FrameParts, TheColourSchemeIsRememberedAndSystemSettingsShowsTheDesigners
     frame.reset();
     const std::string ini = tsn::test::readFile(dir / "NimbPCB.ini");
     EXPECT_NE(ini.find("COLORSCHEME_FILENAME=" + scheme), std::string::npos) << ini;
+}
+
+} // namespace
+} // namespace pcbshell
+
+namespace pcbshell {
+namespace {
+
+// The engine's boxes of long runs reach the program's window: the reports' run shows "Busy" with
+// Cancel under its title, and a timed message the "Status" box with its text, each closed after.
+TEST_F(FrameParts, TheReportsRunAndATimedMessageShowTheirBoxes) {
+    ASSERT_EQ(open(board()), 1);
+    pcb::reports::RptCreateReports({});
+    ASSERT_EQ(host.busyBoxes.size(), 1u);
+    EXPECT_EQ(host.busyBoxes[0], std::make_pair(std::string("Generating Reports..."), true));
+    EXPECT_EQ(host.busyBoxText, "Working ...");
+    EXPECT_EQ(host.busyBoxesClosed, 1);
+    pcb::UStatusBeepTimed(0, "Select a component first.");
+    ASSERT_EQ(host.busyBoxes.size(), 2u);
+    EXPECT_EQ(host.busyBoxes[1], std::make_pair(std::string("NimbPCB"), false));
+    EXPECT_EQ(host.busyBoxText, "Select a component first.");
+    EXPECT_EQ(host.busyBoxesClosed, 2);
+    EXPECT_EQ(host.status, "Select a component first.");
 }
 
 } // namespace

@@ -143,6 +143,16 @@ void typeAndEnter(const std::string& text) {
     settleWindows();
 }
 
+// A copy of the flow's board opened in the started program with the pane's tab in front; the
+// copy's path.
+std::string openBoardInPane(ProgramFixture& f, int paneId) {
+    const std::string path = boardCopy(f.dir, "board.qel");
+    EXPECT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    f.frame().showPane(paneIndexOfId(paneId));
+    settleWindows();
+    return path;
+}
+
 // A click on a row's label (a group's "+" or "-").
 void clickRowLabel(wxGrid& grid, int row) {
     grid.MakeCellVisible(row, 0);
@@ -803,10 +813,7 @@ TEST(NimbPCBPanes, AFixedCheckBoxEditsWithoutAssertionAndAKeyOverTheBoardGoesToT
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";
     ASSERT_TRUE(f.start({}));
-    const std::string path = boardCopy(f.dir, "board.qel");
-    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
-    f.frame().showPane(paneIndexOfId(paneid::Parts));
-    settleWindows();
+    const std::string path = openBoardInPane(f, paneid::Parts);
     CComponentsPane& pane = f.window().paneWindows().components();
     panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().componentsWindow();
     ASSERT_NE(window, nullptr);
@@ -905,6 +912,60 @@ TEST(NimbPCBPanes, ThePartsPaneShowsThePositionsAutoplaceGaveThePartsAtOnce) {
     f.window().paneWindows().components().refill();
     settleWindows();
     EXPECT_EQ(shown, positions());
+}
+
+} // namespace
+} // namespace pcb::wxui
+
+namespace pcb::wxui {
+namespace {
+
+// The saved value of a part's Value field, as the independent reader reads the file.
+std::string savedValue(const std::string& path, const std::string& name) {
+    for (const std::string& l : componentLines(path))
+        if (l.rfind("Comp " + name + "|", 0) == 0)
+            return l.substr(l.rfind('|') + 1);
+    return "(no such part)";
+}
+
+// Ctrl+S while a value is still being typed into a cell of the Parts pane saves the value that
+// shows; and a value typed while the route editing tool is active is saved with the next Ctrl+S
+// as well.
+TEST(NimbPCBPanes, CtrlSWhileACellIsBeingTypedSavesTheTypedValue) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = openBoardInPane(f, paneid::Parts);
+    CComponentsPane& pane = f.window().paneWindows().components();
+    panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().componentsWindow();
+    ASSERT_NE(window, nullptr);
+    pane.sortBy(CComponentsPane::RefDes, false);
+    settleWindows();
+    const std::string first = pane.row(pane.displayRow(0)).cells[CComponentsPane::RefDes].text;
+    const std::string second = pane.row(pane.displayRow(1)).cells[CComponentsPane::RefDes].text;
+
+    clickCell(*window->grid(), 0, CComponentsPane::Value);
+    win::pressKey('4');
+    settleWindows(10);
+    win::typeText("7k");
+    settleWindows(5);
+    ASSERT_TRUE(window->grid()->IsCellEditControlShown()) << "the value is still being typed";
+    win::pressKey('s', wxMOD_CONTROL);
+    settleWindows(40);
+    EXPECT_FALSE(window->grid()->IsCellEditControlShown());
+    EXPECT_EQ(f.frame().statusBar().find(statusid::Message)->text, "Design saved.");
+    EXPECT_EQ(savedValue(path, first), "47k");
+
+    // The route editing tool stays active while the pane takes the next value.
+    ASSERT_TRUE(clickRibbonButton(f.window(), ribboncat::Design, 32928));
+    const int tool = f.design().view().engineWindow().tool;
+    EXPECT_NE(tool, 0);
+    clickCell(*window->grid(), 1, CComponentsPane::Value);
+    typeAndEnter("10n");
+    win::pressKey('s', wxMOD_CONTROL);
+    settleWindows(40);
+    EXPECT_EQ(savedValue(path, second), "10n");
+    EXPECT_EQ(savedValue(path, first), "47k");
 }
 
 } // namespace
