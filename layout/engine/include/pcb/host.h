@@ -64,10 +64,6 @@ public:
     // Runs a dialog built at run time (runtime_dialogs.h) until it ends; the default presses
     // OK (Cancel when the owner keeps the dialog open).
     virtual void runDialog(RuntimeDialog& dialog);
-    // An open dialog that chooses several existing files; the paths chosen, none when cancelled.
-    // The default offers the single-file dialog.
-    virtual std::vector<std::string> fileDialogMulti(const std::string& title, const std::string& filter,
-                                                     const std::string& extension, const std::string& proposed);
     // The print dialog (screen_print.h): false when cancelled, else the printer in `job`. Then
     // one page drawn through the printer; false when it could not be printed. The defaults
     // have no printer.
@@ -145,10 +141,6 @@ public:
     void runDialog(RuntimeDialog& dialog) override;
     std::deque<DialogStep> dialogSteps;
     std::vector<std::string> dialogTitles;
-    // The multiple-file dialog answers these (empty: the proposed name).
-    std::optional<std::vector<std::string>> filesAnswer;
-    std::vector<std::string> fileDialogMulti(const std::string& title, const std::string& filter,
-                                             const std::string& extension, const std::string& proposed) override;
 };
 
 // The engine's host: a HeadlessHost until the program installs its own. The engine does not

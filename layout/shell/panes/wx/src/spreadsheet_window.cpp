@@ -118,7 +118,9 @@ void SpreadsheetWindow::fitFindMask() {
 SpreadsheetWindow::SpreadsheetWindow(wxWindow* parent, SpreadsheetPane& pane) : wxPanel(parent), pane_(pane) {
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* bar = new wxBoxSizer(wxHORIZONTAL);
-    auto* findButton = new wxButton(this, wxID_ANY, "Find", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    const SpreadsheetPane::ToolbarTexts texts = pane_.toolbarTexts();
+    auto* findButton = new wxButton(this, wxID_ANY, wxString::FromUTF8(texts.find), wxDefaultPosition, wxDefaultSize,
+                                    wxBU_EXACTFIT);
     mask_ = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(160, -1), wxTE_PROCESS_ENTER);
     auto* all = new wxButton(this, wxID_ANY, "Select All", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     auto* none =
@@ -144,8 +146,8 @@ SpreadsheetWindow::SpreadsheetWindow(wxWindow* parent, SpreadsheetPane& pane) : 
         if (c.inMenu)
             menuCommands.push_back(c);
     if (!menuCommands.empty()) {
-        auto* options =
-            new wxButton(this, wxID_ANY, "Options...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        auto* options = new wxButton(this, wxID_ANY, wxString::FromUTF8(texts.options), wxDefaultPosition,
+                                     wxDefaultSize, wxBU_EXACTFIT);
         bar->Add(options, 0, wxALL, 2);
         options->Bind(wxEVT_BUTTON, [this, options, menuCommands](wxCommandEvent&) {
             wxMenu menu;

@@ -839,7 +839,7 @@ TEST(NimbPCBPanes, AFixedCheckBoxEditsWithoutAssertionAndAKeyOverTheBoardGoesToT
     EXPECT_EQ(wxWindow::FindFocus(), view);
 }
 
-// A pane's Options... menu opens through the X server with the pane's commands, each given an id
+// A pane's options menu (Part options... of the Parts pane) opens through the X server with the pane's commands, each given an id
 // the toolkit takes (a raw command number raised its assertion before the menu showed), and the
 // item chosen runs its command: Opposite Side turns the part of the picked row over, saved so.
 TEST(NimbPCBPanes, APanesOptionsMenuOpensAndTheItemChosenRunsItsCommand) {
@@ -856,7 +856,7 @@ TEST(NimbPCBPanes, APanesOptionsMenuOpensAndTheItemChosenRunsItsCommand) {
     ASSERT_NE(window, nullptr);
     wxButton* options = nullptr;
     for (wxWindow* child : window->GetChildren())
-        if (auto* b = dynamic_cast<wxButton*>(child); b && b->GetLabel() == "Options...")
+        if (auto* b = dynamic_cast<wxButton*>(child); b && b->GetLabel() == "Part options...")
             options = b;
     ASSERT_NE(options, nullptr);
     clickCell(*window->grid(), 0, CComponentsPane::Value);
