@@ -128,10 +128,20 @@ TEST_F(FrameParts, TheStatusBarShowsTheDesignsErrorsUnitsGridPointerAndActiveCom
     EXPECT_EQ(bar.find(pcb::statusid::ErrorCount)->text, "Errors: " + std::to_string(h.errorCount + 1));
     EXPECT_TRUE(bar.find(pcb::statusid::ErrorCount)->red);
     EXPECT_EQ(bar.find(pcb::statusid::ActiveCommand)->text, "Select Part (Auto Select On)");
-    design().engineWindow().tool = pcb::tool::Measure;
-    pcb::USetFrameText("1.25 in");
+    pcb::installSubsystems(true); // the editing tools, the measure tool among them
+    frame->runCommand(32922);     // Measure
+    ASSERT_EQ(design().engineWindow().tool, pcb::tool::Measure);
+    pcb::InputEvent click; // the first point picked on the board
+    click.x = 300;
+    click.y = 200;
+    click.kind = pcb::InputKind::LeftDown;
+    design().onInput(click);
+    click.kind = pcb::InputKind::LeftUp;
+    design().onInput(click);
     frame->updateStatusBar();
-    EXPECT_EQ(bar.find(pcb::statusid::ActiveCommand)->text, "1.25 in");
+    EXPECT_EQ(bar.find(pcb::statusid::ActiveCommand)->text, "Select Next Point, Distance: 0, Total: 0");
+    frame->runCommand(32813);
+    pcb::installSubsystems(false);
     p.AUTOTOOL = autoTool;
 }
 

@@ -31,6 +31,9 @@ public:
     // boxes: the default writes it to the process's log.
     virtual void logMessage(const std::string& text, const std::string& caption);
     virtual void setStatusText(const std::string& text) = 0;
+    // The main frame's read-out of the measure tool, shown as its active command while the tool
+    // is current; nothing without a frame.
+    virtual void setFrameText(const std::string& text) { (void)text; }
     virtual void beep() = 0;
     // Whether the key was pressed since the last call for it; the call clears that state.
     virtual bool keyPressedSincePoll(PollKey key) = 0;

@@ -54,6 +54,7 @@ public:
     explicit ShellEngineHost(ShellHost& shell) : shell_(shell) {}
     int messageBox(BoxKind kind, const std::string& text, const std::string& caption) override;
     void setStatusText(const std::string& text) override { USetStatusText(text); }
+    void setFrameText(const std::string& text) override { USetFrameText(text); }
     void beep() override { shell_.beep(); }
     bool keyPressedSincePoll(PollKey key) override { return shell_.keyPressedSincePoll(key); }
     bool engineHasFocus() override { return true; }
