@@ -1,4 +1,5 @@
 #include "pcb/shell/hooks.h"
+#include "pcb/shell/pane_places.h"
 
 #include "pcb/shell/companion_receiver.h"
 
@@ -64,7 +65,9 @@ void USetFrameText(const std::string& text) {
 }
 
 void UShowLayersPane() {
-    // The layers pane and its docking container come with the panes.
+    // Its docking place shown, and its tab brought to the front of its group.
+    if (CMainFrame* f = UGetMainFrame())
+        f->showPane(paneIndexOfId(paneid::Layers));
 }
 
 int32_t UFileLockCallback(const char* path, int32_t lock) {

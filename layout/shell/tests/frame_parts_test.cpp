@@ -8,6 +8,7 @@
 
 #include "pcb/shell/app.h"
 #include "pcb/shell/frame_settings.h"
+#include "pcb/shell/pane_places.h"
 #include "pcb/shell/quick_access_editor.h"
 #include "pcb/shell/backstage.h"
 #include "pcb/shell/ribbon.h"
@@ -622,6 +623,23 @@ TEST_F(FrameParts, TheReportsRunAndATimedMessageShowTheirBoxes) {
     EXPECT_EQ(host.busyBoxText, "Select a component first.");
     EXPECT_EQ(host.busyBoxesClosed, 2);
     EXPECT_EQ(host.status, "Select a component first.");
+}
+
+} // namespace
+} // namespace pcbshell
+
+namespace pcbshell {
+namespace {
+
+// Jumpers set-up on a board without a jumper layer asks for one and brings the layers pane to
+// the front of its group, where the layer is designated.
+TEST_F(FrameParts, JumpersSetupWithoutAJumperLayerShowsTheLayersPane) {
+    ASSERT_EQ(open(board()), 1);
+    frame->showPane(pcb::paneIndexOfId(pcb::paneid::Parts));
+    ASSERT_EQ(frame->panes().front(true), pcb::paneIndexOfId(pcb::paneid::Parts));
+    frame->runCommand(32861);
+    EXPECT_EQ(host.dialogHost.messages, std::vector<std::string>{"Please designate a jumper layer, then continue setup."});
+    EXPECT_EQ(frame->panes().front(true), pcb::paneIndexOfId(pcb::paneid::Layers));
 }
 
 } // namespace
