@@ -227,6 +227,14 @@ SpreadsheetWindow::SpreadsheetWindow(wxWindow* parent, SpreadsheetPane& pane) : 
             grid_->SetGridCursor(e.GetRow(), e.GetCol());
             return;
         }
+        // The grid's cursor cell (the first one of a grid just filled) is not moved to by a
+        // click, so the grid would select nothing and start editing it: what was typed then went
+        // to no record. The click selects its row, as a click on any other cell does.
+        if (e.GetRow() >= 0 && !e.ControlDown() && !e.ShiftDown() &&
+            e.GetRow() == grid_->GetGridCursorRow() && e.GetCol() == grid_->GetGridCursorCol()) {
+            grid_->SelectRow(e.GetRow());
+            return;
+        }
         e.Skip();
     });
     grid_->Bind(wxEVT_GRID_LABEL_LEFT_CLICK, [this](wxGridEvent& e) {

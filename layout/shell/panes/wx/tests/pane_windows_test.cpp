@@ -18,6 +18,7 @@
 #include "pcb/panes/part_fields.h"
 #include "pcb/panes/properties_bar.h"
 #include "pcb/panes/shape_fields.h"
+#include "pcb/panes/text_fields.h"
 #include "pcb/panes/text_pane.h"
 #include "pcb/panes/wx/attachment_dialog.h"
 #include "pcb/panes/wx/pane_windows.h"
@@ -214,6 +215,22 @@ TEST(NimbPCBPanes, AValueTypedIntoTheComponentsPaneIsSavedAndOnlyThatFieldChange
     EXPECT_EQ(changed, 1);
 }
 
+// The saved text records against those before: text `id` alone changed, to `mils` high.
+void expectTextHeightSaved(const std::vector<std::string>& before, const std::vector<std::string>& after,
+                           int id, long mils) {
+    ASSERT_EQ(after.size(), before.size());
+    DbRec h;
+    DbGet(&h);
+    for (size_t i = 0; i < after.size(); ++i) {
+        std::vector<std::string> a = splitBars(after[i]), b = splitBars(before[i]);
+        if (int(i) + 1 == id) {
+            EXPECT_EQ(std::stol(a[6]), mils * h.resolution) << "the height typed in mils";
+            a[6] = b[6];
+        }
+        EXPECT_EQ(a, b) << i;
+    }
+}
+
 TEST(NimbPCBPanes, AHeightTypedIntoTheTextPaneIsSavedForThatTextAlone) {
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";
@@ -235,18 +252,43 @@ TEST(NimbPCBPanes, AHeightTypedIntoTheTextPaneIsSavedForThatTextAlone) {
     // Ctrl+S with the focus still in the pane saves the edit.
     win::pressKey('s', wxMOD_CONTROL);
     settleWindows(40);
-    const std::vector<std::string> after = recordLines(path, "Text");
-    ASSERT_EQ(after.size(), before.size());
-    DbRec h;
-    DbGet(&h);
-    for (size_t i = 0; i < after.size(); ++i) {
-        std::vector<std::string> a = splitBars(after[i]), b = splitBars(before[i]);
-        if (int(i) + 1 == pane.row(row).id) {
-            EXPECT_EQ(std::stol(a[6]), 60 * h.resolution) << "the height typed in mils";
-            a[6] = b[6];
-        }
-        EXPECT_EQ(a, b) << i;
-    }
+    expectTextHeightSaved(before, recordLines(path, "Text"), pane.row(row).id, 60);
+}
+
+// A text picked in the Text pane (its first cell clicked) shows in the properties bar; a height
+// typed there, then a click on the Parts pane's tab (the next pane), and Ctrl+S from the design:
+// the saved file holds the height for that text alone.
+TEST(NimbPCBPanes, AHeightTypedIntoThePropertiesBarForATextIsSavedForThatTextAlone) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    const std::vector<std::string> before = recordLines(path, "Text");
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    f.frame().showPane(paneIndexOfId(paneid::Text));
+    settleWindows();
+    panes::CTextPane& pane = f.window().paneWindows().texts();
+    // The first cell of the pane's grid is its cursor cell: a click there selects the row too.
+    clickCell(*f.window().paneWindows().textsWindow()->grid(), 0, panes::CTextPane::Text);
+    ASSERT_EQ(pane.selection().size(), 1u);
+    EXPECT_FALSE(f.window().paneWindows().textsWindow()->grid()->IsCellEditControlShown());
+    const int id = pane.row(*pane.selection().begin()).id;
+    f.frame().showPane(paneIndexOfId(paneid::Properties));
+    settleWindows();
+    panes::CPropertiesBar& bar = f.window().paneWindows().properties();
+    ASSERT_EQ(bar.shownKind(), panes::propkind::Texts);
+    int heightRow = -1;
+    for (size_t i = 0; i < bar.items().size(); ++i)
+        if (bar.items()[i].cell.field == panes::textfield::Height)
+            heightRow = int(i);
+    ASSERT_GE(heightRow, 0);
+    clickCell(*f.window().paneWindows().propertiesWindow()->grid(), heightRow, 1);
+    typeAndEnter("75");
+    f.frame().showPane(paneIndexOfId(paneid::Parts));
+    settleWindows();
+    clickDesignAndSave(f);
+    expectTextHeightSaved(before, recordLines(path, "Text"), id, 75);
 }
 
 TEST(NimbPCBPanes, AClickOnAnErrorSelectsTheMarkerAndCentresTheDesignOnIt) {
