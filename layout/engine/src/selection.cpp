@@ -300,6 +300,29 @@ int SelectionFilterToggle() {
     return 1;
 }
 
+namespace {
+
+// The list of the window tool's kind, -1 for a tool that Select Next does not walk.
+int listOfTool(int t) {
+    for (int k = 0; k < SelectNextLists; ++k)
+        if (toolOfList(k) == t || (k == 0 && t == tool::Component2))
+            return k;
+    return -1;
+}
+
+} // namespace
+
+bool SelectNextWalks() {
+    const EngineWindow* w = engine().currentWindow;
+    if (!w || preferences().SELECTION_FILTER == 0 || dispatchState().footprintEditActive || radius <= 0)
+        return false;
+    const int list = listOfTool(w->tool);
+    if (list < 0)
+        return false;
+    const SelectNextList& l = lists[size_t(list)];
+    return l.last >= 1 && !l.entries.empty() && l.entries[0].distance != SelectNextFreeDistance;
+}
+
 int SelectNextCommand() {
     EngineWindow* w = nullptr;
     if (const int r = selectNextStart(w); r != 2)
@@ -307,10 +330,7 @@ int SelectNextCommand() {
     static const char* const empty[] = {"Select a component first.", "Select a track first.",
                                         "Select a text first.", "Select an error first.",
                                         "Select an obstacle first."};
-    int list = -1;
-    for (int k = 0; k < SelectNextLists; ++k)
-        if (toolOfList(k) == w->tool || (k == 0 && w->tool == tool::Component2))
-            list = k;
+    const int list = listOfTool(w->tool);
     if (list < 0)
         return 1;
     SelectNextList& l = lists[size_t(list)];

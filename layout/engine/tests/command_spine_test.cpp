@@ -394,6 +394,17 @@ TEST_F(CommandSpine, PickAndSelectNextCycleTheCandidatesAtOnePoint) {
     EXPECT_EQ(seen.back(), first) << "Select Next wraps to the first candidate";
     EXPECT_EQ(std::set<int>(seen.begin(), seen.end()).size(), size_t(tracks.last + 1));
 
+    // The program's Select Next (its menus and context menus) walks the same candidates while
+    // the filter holds some; without the filter it stays the tool's own command.
+    ASSERT_EQ(host->pickAt(x, y), 1);
+    ASSERT_EQ(host->window().probeId, first);
+    ASSERT_EQ(host->command(pcb::cmd::SelectNextMenu), 1);
+    EXPECT_EQ(host->window().probeId, seen[1]);
+    EXPECT_EQ(host->window().probeKind, DbKind::Conn);
+    pcb::preferences().SELECTION_FILTER = 0;
+    EXPECT_FALSE(pcb::SelectNextWalks());
+    pcb::preferences().SELECTION_FILTER = 1;
+
     DbRec h;
     DbGet(&h);
     EXPECT_EQ(host->pickAt(h.maxX + 1000, h.maxY), 0);

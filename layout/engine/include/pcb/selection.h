@@ -61,6 +61,10 @@ void SelectNextRadiusUpdate();
 int SelectionFilterToggle();
 int SelectNextCommand();
 int SelectNextKindCommand();
+// True when the selection filter holds further candidates of the window tool's kind: the
+// program's own Select Next (34442, its menus and context menus) then walks them (44048)
+// instead of the tool's next-object step.
+bool SelectNextWalks();
 
 // The component and connection picks at the window's pick point (snapX, snapY): they fill the
 // candidate lists (components whose extents hold the point, connections whose segments pass
