@@ -77,9 +77,16 @@ double segmentDistance(double px, double py, double ax, double ay, double bx, do
     return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
 }
 
-// Selects entry `index` of a list as the kind's tool would: it is announced and highlighted.
+std::array<SelectNextSelector, SelectNextLists> selectors{};
+
+// Selects entry `index` of a list as the kind's tool does; without the tool's selector it is
+// announced and highlighted.
 void selectEntry(int list, int index) {
     const SelectNextEntry& e = lists[size_t(list)].entries[size_t(index)];
+    if (selectors[size_t(list)]) {
+        selectors[size_t(list)](e.id);
+        return;
+    }
     const int kind = list == 0 ? DbKind::Comp : list == 1 ? DbKind::Conn : list == 2 ? DbKind::Text
                      : list == 3 ? DbKind::Error : DbKind::Obs;
     SendProbe(kind, e.id, 0);
@@ -311,6 +318,11 @@ int listOfTool(int t) {
 }
 
 } // namespace
+
+void setSelectNextSelector(int list, SelectNextSelector select) {
+    if (list >= 0 && list < SelectNextLists)
+        selectors[size_t(list)] = select;
+}
 
 bool SelectNextWalks() {
     const EngineWindow* w = engine().currentWindow;
