@@ -328,8 +328,10 @@ bool SelectNextWalks() {
     const EngineWindow* w = engine().currentWindow;
     if (!w || preferences().SELECTION_FILTER == 0 || dispatchState().footprintEditActive || radius <= 0)
         return false;
+    // Only a kind whose tool takes its candidates: one merely highlighted would leave the tool's
+    // own step (route next, next marker) out for nothing it could act on.
     const int list = listOfTool(w->tool);
-    if (list < 0)
+    if (list < 0 || !selectors[size_t(list)])
         return false;
     const SelectNextList& l = lists[size_t(list)];
     return l.last >= 1 && !l.entries.empty() && l.entries[0].distance != SelectNextFreeDistance;

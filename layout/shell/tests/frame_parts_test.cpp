@@ -24,6 +24,7 @@
 #include "pcb/messages.h"
 #include "pcb/preferences.h"
 #include "pcb/reports/report_framework.h"
+#include "pcb/selection.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -38,6 +39,7 @@
 #include "platform/registry.h"
 
 #include <cstdlib>
+#include <set>
 
 namespace pcbshell {
 namespace {
@@ -633,6 +635,58 @@ namespace {
 
 // Jumpers set-up on a board without a jumper layer asks for one and brings the layers pane to
 // the front of its group, where the layer is designated.
+// With User Options' selection by the user and the shipped pick distance, a click of the marker
+// tool offers the markers near the pointer; the tool's Select Next (its context menu) steps
+// through those, not through every marker of the design in turn.
+TEST_F(FrameParts, TheMarkerToolsSelectNextStepsThroughTheMarkersUnderThePointer) {
+    ASSERT_EQ(open(board()), 1);
+    ASSERT_GT(pcb::pickRadius(), 0) << "the shipped BESTDISTANCE";
+    pcb::installSubsystems(true);
+    pcb::Preferences& p = pcb::preferences();
+    const pcb::Preferences saved = p;
+    pcb::PreferencesLoad();   // the shipped settings, as the program starts with them
+    p.SELECTION_FILTER = 1;   // User Options' "By user selection"
+    frame->runCommand(32805); // Enable error marker selection
+    ASSERT_EQ(design().engineWindow().tool, pcb::tool::Error);
+    pcb::InputEvent move;
+    move.x = 300, move.y = 200;
+    move.kind = pcb::InputKind::Move;
+    design().onInput(move);
+    const int32_t x = design().engineWindow().snapX, y = design().engineWindow().snapY;
+    std::set<int> near;
+    const auto marker = [&](int32_t mx, int32_t my) {
+        const int id = DbErrorCreate();
+        uint8_t rec[boarddb::ErrorRec::size] = {};
+        boarddb::setField(rec, boarddb::ErrorRec::x, mx);
+        boarddb::setField(rec, boarddb::ErrorRec::y, my);
+        boarddb::setField(rec, boarddb::ErrorRec::errorType, uint8_t(3));
+        boarddb::setField(rec, boarddb::ErrorRec::layer, uint8_t(1));
+        DbErrorPut(id, rec);
+        return id;
+    };
+    const int32_t step = pcb::pickRadius() / 8;
+    near.insert(marker(x, y));
+    marker(x + 40 * pcb::pickRadius(), y); // far away, between the near ones in number
+    near.insert(marker(x + step, y));
+    near.insert(marker(x, y + step));
+    pcb::InputEvent click = move;
+    click.kind = pcb::InputKind::LeftDown;
+    design().onInput(click);
+    click.kind = pcb::InputKind::LeftUp;
+    design().onInput(click);
+    std::vector<int> seen{design().engineWindow().probeId};
+    ASSERT_TRUE(near.count(seen.front())) << seen.front();
+    for (int i = 0; i < 3; ++i) {
+        frame->runCommand(33156); // Select Next of the marker tool's context menu
+        seen.push_back(design().engineWindow().probeId);
+    }
+    EXPECT_EQ(std::set<int>(seen.begin(), seen.end()), near);
+    EXPECT_EQ(seen.back(), seen.front());
+    frame->runCommand(32813);
+    p = saved;
+    pcb::installSubsystems(false);
+}
+
 TEST_F(FrameParts, JumpersSetupWithoutAJumperLayerShowsTheLayersPane) {
     ASSERT_EQ(open(board()), 1);
     frame->showPane(pcb::paneIndexOfId(pcb::paneid::Parts));
