@@ -79,11 +79,11 @@ double segmentDistance(double px, double py, double ax, double ay, double bx, do
 
 std::array<SelectNextSelector, SelectNextLists> selectors{};
 
-// Selects entry `index` of a list as the kind's tool does; without the tool's selector it is
-// announced and highlighted.
-void selectEntry(int list, int index) {
+// Selects entry `index` of a list as the kind's tool does (`byTool`); without the tool's
+// selector, and for the engine's own picks, it is announced and highlighted.
+void selectEntry(int list, int index, bool byTool = true) {
     const SelectNextEntry& e = lists[size_t(list)].entries[size_t(index)];
-    if (selectors[size_t(list)]) {
+    if (byTool && selectors[size_t(list)]) {
         selectors[size_t(list)](e.id);
         return;
     }
@@ -110,7 +110,7 @@ int fillAndSelect(int list, const std::vector<std::pair<int, int32_t>>& found) {
     SelectNextSort();
     if (found.empty())
         return 0;
-    selectEntry(list, 0);
+    selectEntry(list, 0, false);
     return 1;
 }
 
