@@ -313,7 +313,7 @@ int fanoutEscape(int32_t exampleConn, uint8_t* pattern) {
         return 0;
     uint8_t rec[CompRec::size], pad[SymPad::size];
     CompGet(comp, rec);
-    if (pin < 1 || pin > SymPads(getField(rec, CompRec::footprint)))
+    if (pin < 1 || pin > dfmi::compPads(rec))
         return 0;
     SymGetPad(rec, pin, pad);
     const int padstack = getField(pad, SymPad::padstack);
@@ -482,7 +482,7 @@ void DispersionRank(int32_t comp) {
     };
     std::vector<Entry> entries;
     ConnBuffer cb;
-    const int pads = SymPads(getField(rec, CompRec::footprint));
+    const int pads = dfmi::compPads(rec);
     // The first connection at each pin (the lowest id, as ConnFind gives it), in one walk.
     std::vector<int32_t> firstAt(size_t(std::max(pads, 0)) + 1, 0);
     for (int32_t id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {
@@ -548,7 +548,7 @@ void DispersionRank(int32_t comp) {
 int32_t fanoutKey(int32_t comp) {
     uint8_t rec[CompRec::size];
     CompGet(comp, rec);
-    const int pads = SymPads(getField(rec, CompRec::footprint));
+    const int pads = dfmi::compPads(rec);
     std::vector<std::pair<int32_t, int32_t>> at(size_t(std::max(pads, 0)));
     for (int p = 1; p <= pads; ++p) {
         uint8_t pad[SymPad::size];
@@ -774,7 +774,7 @@ int FanoutPickComp() {
             if (px < e.left || px > e.right || py < e.bottom || py > e.top)
                 continue;
             AltGet(DbKind::Comp, c, rec);
-            for (int p = SymPads(getField(rec, CompRec::footprint)); p >= 1; --p) {
+            for (int p = dfmi::compPads(rec); p >= 1; --p) {
                 uint8_t pad[SymPad::size];
                 SymGetPad(rec, p, pad);
                 const int32_t x = getField(pad, SymPad::x), y = getField(pad, SymPad::y);

@@ -194,6 +194,18 @@ TEST_F(Fanout, TightComponentsComeFirstAndLonePadsLast) {
     EXPECT_EQ(pcb::FanoutCollect(list, 14 * G, 9 * G, 18 * G, 15 * G), 1);
 }
 
+// A part added without a footprint (Add Part with nothing selected makes one) has no pins to fan
+// out: the board's fanout passes it by and fans out the others, where the database's refusal of
+// footprint 0 ended the program.
+TEST_F(Fanout, APartWithoutAFootprintIsPassedBy) {
+    build();
+    const int32_t bare = placeComponent(0, 5 * G, 5 * G);
+    EXPECT_EQ(pcb::fanoutKey(bare), INT32_MAX);
+    pcb::FanoutAll();
+    for (const int32_t id : pinConn)
+        EXPECT_GT(pcb::connCount(conn(id).data()), 2) << "fanned out";
+}
+
 // The route menu's fanout of all components runs through the hook the clean-up library fills;
 // without it the command says that fan-out is not available and no pin is fanned out.
 TEST_F(Fanout, TheRouteMenuFansOutThroughTheInstalledHook) {

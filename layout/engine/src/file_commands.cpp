@@ -89,6 +89,9 @@ void afterLoad() {
     DbGet(&h);
     h.modified = 0;
     DbPut(&h);
+    // The pick distance is in the design's units: each design opened gets its own.
+    SelectNextReset();
+    SelectNextRadiusUpdate();
 }
 
 void postSave() {
@@ -193,6 +196,8 @@ void FileNew(const std::string& templ) {
     h.modified = 0;
     DbPut(&h);
     services().drillDrawingUpdate();
+    SelectNextReset();
+    SelectNextRadiusUpdate();
 }
 
 int FileCommand() {

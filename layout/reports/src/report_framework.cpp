@@ -1042,7 +1042,7 @@ int RptCreateReports(const std::vector<std::pair<std::string, std::string>>& cho
     ReportRun run;
     const int previousCursor = USetCursor(1);
     AskInterruptReset();
-    host().busyOpen("Generating Reports...", true);
+    UBusyOpen("Generating Reports...", 1);
     if (UGetPreferenceFlag(20))
         PourRefillAll();
     int ran = 0;
@@ -1055,7 +1055,7 @@ int RptCreateReports(const std::vector<std::pair<std::string, std::string>>& cho
         }
         ran += doOneReport(name, title);
     }
-    host().busyClose();
+    UBusyClose();
     USetCursor(previousCursor);
     return ran;
 }

@@ -12,6 +12,7 @@
 #include "pcb/board_edit/board_edit_services.h"
 #include "pcb/cleanup/cleanup_route_hooks.h"
 #include "pcb/commands.h"
+#include "pcb/draw/colour_tables.h"
 #include "pcb/draw/draw_route_hooks.h"
 #include "pcb/drc/drc_driver.h"
 #include "pcb/drc/drc_route_hooks.h"
@@ -280,6 +281,7 @@ bool CPCBEditorApp::InitInstance(const std::vector<std::string>& args) {
     engineHost_ = std::make_unique<ShellEngineHost>(host_);
     setHost(engineHost_.get());
     PreferencesLoad();
+    FastGraphicsInit();
     if (UiInit(nullptr, frame_.get(), "NimbPCB") != 1)
         return false;
     installDispatcher();

@@ -192,13 +192,15 @@ void CMainFrame::updateStatusBar() {
     if (CPCBEditorScalableView* view = getActiveView()) {
         EngineCommand bracket(*view);
         const EngineWindow& w = view->engineWindow();
+        // The active command's id picks the tool's cursor also while the measure tool's read-out
+        // stands in its place.
+        const ActiveCommandText a =
+            activeCommandText(w.tool, w.selectFilter, p.AUTORIP == 1, p.AUTOSEG == 1, m_shapeKind);
+        m_activeCommandText = a.stringId;
         std::string text;
         if (w.tool == 34498 && !m_measureText.empty()) {
             text = m_measureText;
         } else {
-            const ActiveCommandText a =
-                activeCommandText(w.tool, w.selectFilter, p.AUTORIP == 1, p.AUTOSEG == 1, m_shapeKind);
-            m_activeCommandText = a.stringId;
             text = a.text;
             if (p.AUTOTOOL == 1)
                 text += " (Auto Select On)";
