@@ -42,10 +42,13 @@ protected:
                                                       {mils(150), mils(50)}, {-mils(50), mils(50)}, {-mils(50), -mils(50)}},
                          mils(250), int16_t(-u1));
     }
-    void exportPair() {
+    // With `displayUnits` the design's display unit decides between thou and millimetres.
+    void exportPair(bool displayUnits = false) {
         pcb::TrBeginSession();
+        pcb::trState().overwriteAll = true;
         pcb::IdfExportOptions& o = pcb::idfExportOptions();
         o = pcb::IdfExportOptions{};
+        o.useDisplayUnits = displayUnits;
         o.inputDesign = (dir / "board.qel").string();
         o.boardFile = (dir / "board.emn").string();
         o.libraryFile = (dir / "board.emp").string();
@@ -236,17 +239,7 @@ TEST_F(IdfExportTest, AnOutsideReaderBuildsTheBoardFromThePair) {
         DbRec h = header();
         h.displayUnit = metric ? 4 : 1;
         DbPut(&h);
-        pcb::TrBeginSession();
-        pcb::IdfExportOptions& opt = pcb::idfExportOptions();
-        opt = pcb::IdfExportOptions{};
-        opt.inputDesign = (dir / "board.qel").string();
-        opt.boardFile = (dir / "board.emn").string();
-        opt.libraryFile = (dir / "board.emp").string();
-        opt.boardThickness = metric ? 1.6 : 62;
-        opt.defaultHeight = metric ? 2.5 : 100;
-        opt.useDisplayUnits = true;
-        pcb::trState().overwriteAll = true;
-        pcb::QelToIDF();
+        exportPair(true);
         ASSERT_EQ(pcb::trState().resultCode, 0) << pcb::TrMessageBuffer();
         ASSERT_NE(tsn::test::readFile(dir / "board.emn").find(metric ? "     MM" : "     THOU"),
                   std::string::npos);
