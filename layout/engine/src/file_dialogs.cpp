@@ -1,4 +1,4 @@
-// Filters and extensions of the file dialogs, and the dialog that adds libraries.
+// Extensions of the file dialogs' paths, and the dialog that adds libraries.
 #include "pcb/file_dialogs.h"
 
 #include "pcb/host.h"
@@ -19,26 +19,6 @@ size_t lastComponent(const std::string& path) {
 }
 
 } // namespace
-
-std::string FilterFromList(const std::string& list) {
-    std::string out;
-    size_t at = 0;
-    while (at < list.size()) {
-        const size_t bar = list.find('|', at);
-        const std::string name = list.substr(at, bar == std::string::npos ? std::string::npos : bar - at);
-        if (bar == std::string::npos)
-            break;
-        const size_t next = list.find('|', bar + 1);
-        const std::string pattern = list.substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1);
-        out += name + " (" + pattern + ")";
-        out += '\0';
-        out += pattern;
-        out += '\0';
-        at = next == std::string::npos ? list.size() : next + 1;
-    }
-    out += '\0';
-    return out;
-}
 
 void PathAddExtension(std::string& path, const std::string& ext) {
     if (path.find('.', lastComponent(path)) == std::string::npos)

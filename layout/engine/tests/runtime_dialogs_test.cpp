@@ -189,8 +189,6 @@ TEST_F(RuntimeDialogs, KnownGoodBoxGovernsItsDependants) {
 }
 
 TEST_F(RuntimeDialogs, FileDialogHelpersKeepTheCase) {
-    using namespace std::string_literals;
-    EXPECT_EQ(pcb::FilterFromList("Board|*.qel|Library|*.llb"), "Board (*.qel)\0*.qel\0Library (*.llb)\0*.llb\0\0"s);
     const struct {
         const char* path;
         const char* added;

@@ -1,14 +1,12 @@
 #pragma once
-// The file dialogs' helpers: the system filter form of a "name|pattern|..." list, a path's
-// extension added or cut (the path keeps its case), and the dialog that adds libraries.
+// The file dialogs' helpers: a path's extension added or cut (the path keeps its case), and the dialog that
+// adds libraries.
 
 #include <string>
 #include <vector>
 
 namespace pcb {
 
-// "Board|*.qel|Library|*.llb" becomes "Board (*.qel)\0*.qel\0Library (*.llb)\0*.llb\0\0".
-std::string FilterFromList(const std::string& list);
 // Adds `ext` unless the last component of the path has a '.'.
 void PathAddExtension(std::string& path, const std::string& ext);
 // Cuts the path at the '.' of its last component; 1 when there was one.
