@@ -74,10 +74,29 @@ void addGroundPad(const pcbgen::Board& board, int32_t x, int32_t y) {
     }
 }
 
+// Tracks laid from (x0, y0) under a pour of the ground net with a 10-mil clearance and four pads
+// of that net round them; the fill checked by shapely.
+class PourRound : public PourSmall {
+protected:
+    void fillAndCheck(int32_t x0, int32_t y0, int32_t width, const std::string& name) {
+        for (int k = 0; k < 4; ++k)
+            addGroundPad(board, x0 + (k % 2 ? 1500 : -200) * kMil, y0 + (k / 2 ? 1000 : -400) * kMil);
+        PourSpec s;
+        s.net = board.groundNet;
+        s.clearance = 10 * kMil;
+        s.width = width;
+        s.corners = rect(x0 - 400 * kMil, y0 - 600 * kMil, x0 + 1800 * kMil, y0 + 1200 * kMil);
+        pcb::PourFillRec* f = fill(addPour(s));
+        ASSERT_NE(f, nullptr) << (pcb::PourMessages().empty() ? "" : pcb::PourMessages().back());
+        const std::string out = shapelyCheck(*f, board.groundNet, 1, s.clearance, 8 * kMil, name);
+        EXPECT_EQ(out.rfind("ok", 0), 0u) << out;
+    }
+};
+
 // Round a bend between a straight and a 45-degree segment the copper stayed inside the other
 // segment's clearance: the connection of the report, then random bent tracks (at 45 degrees,
 // then at any angle).
-TEST_F(PourSmall, CopperKeepsItsClearanceFromTracksBentAtAnyAngle) {
+TEST_F(PourRound, CopperKeepsItsClearanceFromTracksBentAtAnyAngle) {
     TSN_REQUIRE_PYTHON("shapely");
     for (uint64_t seed = 0; seed <= 4; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -93,18 +112,7 @@ TEST_F(PourSmall, CopperKeepsItsClearanceFromTracksBentAtAnyAngle) {
                 addTrack(board, randomPath(rng, x0 + t * 300 * kMil, y0, 3 + int(rng() % 4), seed > 2, 500),
                          (8 + 4 * int(rng() % 3)) * kMil);
         }
-        for (int k = 0; k < 4; ++k)
-            addGroundPad(board, x0 + (k % 2 ? 1500 : -200) * kMil, y0 + (k / 2 ? 1000 : -400) * kMil);
-        PourSpec s;
-        s.net = board.groundNet;
-        s.clearance = 10 * kMil;
-        s.width = (seed ? 20 : 10) * kMil;
-        s.corners = rect(x0 - 400 * kMil, y0 - 600 * kMil, x0 + 1800 * kMil, y0 + 1200 * kMil);
-        pcb::PourFillRec* f = fill(addPour(s));
-        ASSERT_NE(f, nullptr) << (pcb::PourMessages().empty() ? "" : pcb::PourMessages().back());
-        const std::string out =
-            shapelyCheck(*f, board.groundNet, 1, s.clearance, 8 * kMil, "bends-" + std::to_string(seed));
-        EXPECT_EQ(out.rfind("ok", 0), 0u) << out;
+        fillAndCheck(x0, y0, (seed ? 20 : 10) * kMil, "bends-" + std::to_string(seed));
     }
 }
 
@@ -129,7 +137,7 @@ void addArcTrack(const pcbgen::Board& board, int32_t x1, int32_t y1, int32_t cx,
 
 // Arc tracks of other nets across a pour keep their clearance round the whole bend, also where
 // the arc bulges away from its chord: a quarter circle, then random arcs either way round.
-TEST_F(PourSmall, CopperKeepsItsClearanceFromArcTracks) {
+TEST_F(PourRound, CopperKeepsItsClearanceFromArcTracks) {
     TSN_REQUIRE_PYTHON("shapely");
     for (uint64_t seed = 0; seed <= 3; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -149,18 +157,7 @@ TEST_F(PourSmall, CopperKeepsItsClearanceFromArcTracks) {
                             (rng() % 2 ? 1 : -1) * sweep(rng), (8 + 4 * int(rng() % 3)) * kMil);
             }
         }
-        for (int k = 0; k < 4; ++k)
-            addGroundPad(board, x0 + (k % 2 ? 1500 : -200) * kMil, y0 + (k / 2 ? 1000 : -400) * kMil);
-        PourSpec s;
-        s.net = board.groundNet;
-        s.clearance = 10 * kMil;
-        s.width = 10 * kMil;
-        s.corners = rect(x0 - 400 * kMil, y0 - 600 * kMil, x0 + 1800 * kMil, y0 + 1200 * kMil);
-        pcb::PourFillRec* f = fill(addPour(s));
-        ASSERT_NE(f, nullptr) << (pcb::PourMessages().empty() ? "" : pcb::PourMessages().back());
-        const std::string out =
-            shapelyCheck(*f, board.groundNet, 1, s.clearance, 8 * kMil, "arcs-" + std::to_string(seed));
-        EXPECT_EQ(out.rfind("ok", 0), 0u) << out;
+        fillAndCheck(x0, y0, 10 * kMil, "arcs-" + std::to_string(seed));
     }
 }
 
