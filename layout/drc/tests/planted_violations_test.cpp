@@ -17,8 +17,11 @@
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
 #include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/sym_rec.h"
+#include "boarddb/text_rec.h"
+#include "boarddb/texts.h"
 #include "boarddb/thru_rec.h"
 
 #include <cmath>
@@ -248,6 +251,26 @@ const Case kCases[] = {
          two << "track " << 7500 * M << " " << y << " " << 7700 * M << " " << y << " " << 4 * M;
          Plant p{7490 * M, 7490 * M, 7710 * M, y + 10 * M, one.str(), two.str()};
          return p;
+     }},
+    {"DrillChartLinesAndTexts",
+     0,
+     {},
+     [](Board& b, bool) {
+         // The drill chart's doubled lines and its texts stand closer than any rule: they are
+         // documentation, also on a layer of no type.
+         for (const int32_t y : {7500 * M, 7505 * M}) {
+             const int id = b.obstacle(0, ObsKindDetail, kTop, 0, 4 * M, {{7500 * M, y}, {7700 * M, y}});
+             std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+             ObsGet(id, o.data());
+             setField(o.data(), ObsRec::flags, int16_t(getField(o.data(), ObsRec::flags) | ObsFlagNotCopied));
+             ObsPut(id, o.data());
+         }
+         const int t = b.text(0, kTop, 7550 * M, 7502 * M, "DRILL CHART");
+         uint8_t r[TextRec::size];
+         TextGet(t, r);
+         setField(r, TextRec::flags, uint8_t(getField(r, TextRec::flags) | TextFlagNoExtents));
+         TextPut(t, r);
+         return Plant{};
      }},
     {"CopperAreaWithoutItsNet",
      0x2,
