@@ -15,6 +15,7 @@
 
 #include "pcb/autoroute/autorouter.h"
 #include "pcb/draw/canvas.h"
+#include "pcb/file_commands.h"
 #include "pcb/plot/drill_drawing.h"
 #include "pcb/plot/pour_plot_services.h"
 #include "pcb/preferences.h"
@@ -269,16 +270,24 @@ TEST_F(DesignAreaCommands, TheApertureListIsSavedAndLoadedAndPlotsUseThePourEngi
 
 // A design opened in the program has its drill drawing: the chart on the drill drawing layer
 // and a symbol for each drill size, which the screen and the plots draw at the holes.
-TEST_F(DesignAreaCommands, AnOpenedDesignHasItsDrillChartAndSymbols) {
-    openRoutedBoard("drilled.qel", true);
-    int chartLines = 0;
+int drillChartLines() {
+    int lines = 0;
     std::vector<uint8_t> o(ObsRec::bufferSize);
     for (int32_t id = 1; id <= header().obsCount; ++id) {
         ObsGet(id, o.data());
-        chartLines += (getField(o.data(), ObsRec::flags) & pcb::DrillChartObstacleFlag) != 0;
+        lines += (getField(o.data(), ObsRec::flags) & pcb::DrillChartObstacleFlag) != 0;
     }
-    EXPECT_GT(chartLines, 0);
+    return lines;
+}
+
+TEST_F(DesignAreaCommands, AnOpenedDesignHasItsDrillChartAndSymbols) {
+    openRoutedBoard("drilled.qel", true);
+    EXPECT_GT(drillChartLines(), 0);
     EXPECT_FALSE(pcb::DrdSymbolGet(600, 0).segments.empty());
+    // File > New: the new design has its chart too, and nothing to save until it is edited.
+    pcb::FileNew("");
+    EXPECT_GT(drillChartLines(), 0);
+    EXPECT_EQ(header().modified, 0);
 }
 
 } // namespace
