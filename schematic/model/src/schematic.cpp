@@ -84,6 +84,38 @@ bool schematic::isReleasedTarget(const attribute* a) const {
     return root()->releasedTargets.count(a) != 0;
 }
 
+void schematic::keepTargetCurrent(attribute* a) {
+    if (!a || !a->isTargetAttr() || static_cast<targetAttr*>(a)->superseded)
+        return;
+    const auto& shown = *static_cast<targetAttr*>(a);
+    schematic* top = root();
+    bool cameBack = false;
+    if (const auto released = top->releasedTargets.find(a); released != top->releasedTargets.end()) {
+        if (isBoardPinSwap(*a))
+            return;
+        released->second.release();
+        top->releasedTargets.erase(released);
+        top->targets.append(a);
+        cameBack = true;
+    } else if (!top->targets.contains(a) && !top->pendingTargets.contains(a)) {
+        return;
+    }
+    std::vector<attribute*> rivals;
+    for (list2p* l : {&top->targets, &top->pendingTargets})
+        for (list2pNode* n = l->head; n; n = n->next)
+            if (auto* other = static_cast<attribute*>(n->item); other != a && other->isTargetAttr()) {
+                const auto& t = *static_cast<targetAttr*>(other);
+                if (!t.superseded && t.sameTargetAndName(shown))
+                    rivals.push_back(other);
+            }
+    for (attribute* other : rivals)
+        releaseTarget(other);
+    if (cameBack || !rivals.empty()) {
+        top->stateBits |= stateHeaderChanged;
+        top->viewFilesStale = 1;
+    }
+}
+
 void schematic::markModified(int timeFlag) {
     schematic* top = root();
     // A change reached through an instance always dates the design.

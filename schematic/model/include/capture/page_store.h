@@ -191,9 +191,14 @@ public:
     int releaseRetiredTarget(attribute* a);
     int keepReplacedTarget(attribute* a);
     int releaseReplacedTarget(attribute* a);
+    // Hands the applied and created target attributes to the design, and makes the values the
+    // page's items show the design's (schematic::keepTargetCurrent).
     int handTargetsToSchematic();
     int clearTargetLists();
     int dropInstanceTargets();
+    // The target path of an item of this page in the design's instance (at most 1024 characters
+    // of the instance's path, then the page and the item).
+    std::string instanceTargetOf(uint32_t itemId) const;
 
     // ---- undo levels and edit transactions ----
     void stampUndoLevel(schitem* item) const;
