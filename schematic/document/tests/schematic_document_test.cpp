@@ -173,6 +173,24 @@ TEST_F(DocumentDesign, TargetValuesAreSetOnceAndAnInstanceEditOnlyCommitsThem) {
     EXPECT_EQ(reread.targets.count(), 1);
 }
 
+// A value made while an instance of a block is edited is the design's: it waits in the root's
+// pending list, and the instance closing before the save frees nothing of it.
+TEST_F(DocumentDesign, AValueMadeInAnInstanceOutlivesTheInstance) {
+    schematic design;
+    ASSERT_EQ(design.load(file.c_str()), 0);
+    auto* held = new targetAttr("2;7:", "VALUE", "47k");
+    {
+        schematic instance;
+        instance.parent = &design;
+        instance.addPendingTarget(held);
+        EXPECT_TRUE(instance.pendingTargets.empty());
+    }
+    ASSERT_TRUE(design.pendingTargets.contains(held));
+    EXPECT_EQ(held->value(), "47k");
+    ASSERT_EQ(design.save(file.c_str()), 0);
+    EXPECT_NE(section(tsn::test::readFile(file), "@targets").find("VALUE=47k"), std::string::npos);
+}
+
 TEST_F(DocumentDesign, APageCopiedFromAnotherDesignTakesNewIdsAndLeavesTheSourceAlone) {
     const std::string sourceText = tsn::test::readFile(file);
     schematic source;

@@ -24,12 +24,14 @@ schematic::~schematic() {
     pages.clear();
     pageIndex.clear();
     // A pending value that a target list also holds is freed with that list. An instance's
-    // targets are its root's: only its own lines are its to free.
-    for (list2pNode* n = pendingTargets.head; n; n = n->next)
-        if (!targets.contains(n->item) && !releasedTargets.count(static_cast<attribute*>(n->item)))
-            delete static_cast<attribute*>(n->item);
+    // targets and pending values are its root's: only its own lines are its to free.
+    const bool top = !parent || parent == this; // the parent may be gone already
+    if (top)
+        for (list2pNode* n = pendingTargets.head; n; n = n->next)
+            if (!targets.contains(n->item) && !releasedTargets.count(static_cast<attribute*>(n->item)))
+                delete static_cast<attribute*>(n->item);
     pendingTargets.clear();
-    if (!parent)
+    if (top)
         for (list2pNode* n = targets.head; n; n = n->next)
             delete static_cast<attribute*>(n->item);
     targets.clear();
@@ -44,6 +46,11 @@ schematic::~schematic() {
 void schematic::addPendingTarget(attribute* a) {
     if (!a)
         return;
+    // The design holds what its instances make: the root's list, which the root frees.
+    if (schematic* top = root(); top != this) {
+        top->addPendingTarget(a);
+        return;
+    }
     auto* added = a->isTargetAttr() ? static_cast<targetAttr*>(a) : nullptr;
     if (!(a->flags & targetflag::heldByDesign)) {
         bool present = false;

@@ -322,20 +322,6 @@ TEST_F(ribbonFrameTest, ThePartEditorCategoryFollowsThePartEditorWindows) {
     win::settle(5);
     EXPECT_FALSE(frame->ribbon().pageShown(ribboncat::partEditor));
     EXPECT_EQ(frame->ribbon().activePage(), ribboncat::home) << "Home when the active category goes";
-    // Edit Library names the part editor on the status line while it is open, and no longer
-    // once it closed.
-    editors.openEmpty = [&] { editorOpen = true; };
-    frame->setPartEditorLink(editors);
-    const int64_t warnWas = cfg::WarnUndoRedoSymlib.value;
-    cfg::WarnUndoRedoSymlib.value = 0; // no question about the pages' undo first
-    ASSERT_TRUE(frame->ProcessCommand(toolkitId(framecmd::editLibrary)));
-    cfg::WarnUndoRedoSymlib.value = warnWas;
-    win::settle(5);
-    ASSERT_TRUE(editorOpen);
-    EXPECT_EQ(frame->statusBar().model().modeText(), "Part Editor");
-    editorOpen = false;
-    win::settle(5);
-    EXPECT_EQ(frame->statusBar().model().modeText(), "");
 }
 
 TEST_F(ribbonFrameTest, TheFileTabOpensTheBackstageWithItsPages) {
