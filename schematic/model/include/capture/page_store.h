@@ -90,6 +90,8 @@ inline bool readPageUsable(int rc) {
 
 // Bits of a target attribute's flag word that the page reads.
 namespace targetflag {
+// heldByDesign is the bit of afFromSymbol: an item's list shares such a value as it shares a
+// symbol's attribute. A reader that means "the symbol's" tests isTargetAttr() first.
 inline constexpr uint32_t heldByDesign = 0x10;  // the design's target list holds (and frees) it
 inline constexpr uint32_t resetPending = 0x400; // cleared when the page's undo history is reset
 } // namespace targetflag
