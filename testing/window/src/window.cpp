@@ -7,10 +7,13 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/notebook.h>
+#include <wx/settings.h>
 #include <wx/statbox.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <dlfcn.h>
 
 #include <X11/Xlib.h>
@@ -148,6 +151,24 @@ template <class Action> void act(Action action, int rounds) {
 
 } // namespace
 
+namespace {
+wxPoint lastClick(-10000, -10000);
+wxLongLong lastClickTime = 0;
+} // namespace
+
+void apartFromLastClick(wxPoint screen) {
+    const int distance = std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_X), 1);
+    int interval = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+    if (interval <= 0)
+        interval = 500;
+    const wxLongLong since = wxGetLocalTimeMillis() - lastClickTime;
+    if (std::abs(screen.x - lastClick.x) <= distance && std::abs(screen.y - lastClick.y) <= distance &&
+        since >= 0 && since <= interval)
+        wxMilliSleep(unsigned(interval - since.ToLong() + 50));
+    lastClick = screen;
+    lastClickTime = wxGetLocalTimeMillis();
+}
+
 void moveTo(wxWindow& window, wxPoint client) {
     focusOn(window);
     const wxPoint to = screenPointOf(window, client);
@@ -156,11 +177,13 @@ void moveTo(wxWindow& window, wxPoint client) {
 
 void clickAt(wxWindow& window, wxPoint client, int button) {
     moveTo(window, client);
+    apartFromLastClick(screenPointOf(window, client));
     act([&](wxUIActionSimulator& sim) { sim.MouseClick(button); }, 10);
 }
 
 void doubleClickAt(wxWindow& window, wxPoint client) {
     moveTo(window, client);
+    apartFromLastClick(screenPointOf(window, client));
     act([](wxUIActionSimulator& sim) { sim.MouseDblClick(); }, 10);
 }
 
@@ -170,11 +193,13 @@ void moveToScreen(wxPoint screen) {
 
 void clickAtScreen(wxPoint screen, int button) {
     moveToScreen(screen);
+    apartFromLastClick(screen);
     act([&](wxUIActionSimulator& sim) { sim.MouseClick(button); }, 10);
 }
 
 void doubleClickAtScreen(wxPoint screen) {
     moveToScreen(screen);
+    apartFromLastClick(screen);
     act([](wxUIActionSimulator& sim) { sim.MouseDblClick(); }, 10);
 }
 

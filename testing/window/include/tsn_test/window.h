@@ -152,6 +152,10 @@ void dragFromTo(wxWindow& window, wxPoint from, wxPoint to);
 // another program (the test waits until that program shows what it clicks), or a point a test
 // takes from its own reckoning of where a window shows.
 void moveToScreen(wxPoint screen);
+// Called before a click at a point of the screen: when the last click fell within the toolkit's
+// double-click distance and time, the rest of that time passes first, so two single clicks at
+// one place stay two clicks on a fast machine instead of joining into a double click.
+void apartFromLastClick(wxPoint screen);
 void clickAtScreen(wxPoint screen, int button = 1);
 void doubleClickAtScreen(wxPoint screen);
 // The pointer moved on to a point of the window, nothing focused or waited for: the next point
