@@ -24,12 +24,17 @@ schematic::~schematic() {
     pages.clear();
     pageIndex.clear();
     // A pending value that a target list also holds is freed with that list. An instance's
-    // targets and pending values are its root's: only its own lines are its to free.
-    const bool top = !parent || parent == this; // the parent may be gone already
-    if (top)
-        for (list2pNode* n = pendingTargets.head; n; n = n->next)
-            if (!targets.contains(n->item) && !releasedTargets.count(static_cast<attribute*>(n->item)))
-                delete static_cast<attribute*>(n->item);
+    // targets are its root's, and so is a pending value of an instance that the root holds
+    // (instances close before their root): only its own lines are its to free.
+    const bool top = !parent || parent == this;
+    schematic* rootDesign = top ? this : root();
+    for (list2pNode* n = pendingTargets.head; n; n = n->next) {
+        auto* a = static_cast<attribute*>(n->item);
+        const bool rootHolds =
+            !top && (rootDesign->targets.contains(a) || rootDesign->pendingTargets.contains(a));
+        if (!targets.contains(a) && !rootHolds && !rootDesign->releasedTargets.count(a))
+            delete a;
+    }
     pendingTargets.clear();
     if (top)
         for (list2pNode* n = targets.head; n; n = n->next)
@@ -46,11 +51,6 @@ schematic::~schematic() {
 void schematic::addPendingTarget(attribute* a) {
     if (!a)
         return;
-    // The design holds what its instances make: the root's list, which the root frees.
-    if (schematic* top = root(); top != this) {
-        top->addPendingTarget(a);
-        return;
-    }
     auto* added = a->isTargetAttr() ? static_cast<targetAttr*>(a) : nullptr;
     if (!(a->flags & targetflag::heldByDesign)) {
         bool present = false;
