@@ -11,6 +11,7 @@
 #include "capture/target_attr.h"
 #include "capture/unknown_symbol.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <strings.h>
@@ -24,19 +25,17 @@ schematic::~schematic() {
     pages.clear();
     pageIndex.clear();
     // A pending value that a target list also holds is freed with that list. An instance's
-    // targets are its root's, and so is a pending value of an instance that the root holds
-    // (instances close before their root): only its own lines are its to free.
-    const bool top = !parent || parent == this;
-    schematic* rootDesign = top ? this : root();
+    // targets are its root's, and so are the pending values it was handed that its root held:
+    // only its own lines are its to free (its parent may be gone already).
     for (list2pNode* n = pendingTargets.head; n; n = n->next) {
         auto* a = static_cast<attribute*>(n->item);
-        const bool rootHolds =
-            !top && (rootDesign->targets.contains(a) || rootDesign->pendingTargets.contains(a));
-        if (!targets.contains(a) && !rootHolds && !rootDesign->releasedTargets.count(a))
+        if (!targets.contains(a) && !releasedTargets.count(a) &&
+            std::find(rootsPendingValues.begin(), rootsPendingValues.end(), a) == rootsPendingValues.end())
             delete a;
     }
     pendingTargets.clear();
-    if (top)
+    rootsPendingValues.clear();
+    if (!parent)
         for (list2pNode* n = targets.head; n; n = n->next)
             delete static_cast<attribute*>(n->item);
     targets.clear();
@@ -51,6 +50,10 @@ schematic::~schematic() {
 void schematic::addPendingTarget(attribute* a) {
     if (!a)
         return;
+    if (schematic* design = root();
+        design != this && (design->targets.contains(a) || design->pendingTargets.contains(a) ||
+                           design->releasedTargets.count(a)))
+        rootsPendingValues.push_back(a);
     auto* added = a->isTargetAttr() ? static_cast<targetAttr*>(a) : nullptr;
     if (!(a->flags & targetflag::heldByDesign)) {
         bool present = false;

@@ -483,6 +483,9 @@ public:
     list2p ownTargets;              // an instance's own "@targets" lines (owned)
     list2p pendingTargets;          // made while editing, not yet committed (owned)
     std::unordered_map<const attribute*, std::unique_ptr<attribute>> releasedTargets; // root only
+    // An instance's pending values that its root held when they were handed in: the root's
+    // to free, not the instance's.
+    std::vector<const attribute*> rootsPendingValues;
     std::optional<std::vector<std::string>> libraryLines; // the "@libraries" lines as read
     std::unique_ptr<schematicDocumentData> documentData;
 
