@@ -1,4 +1,5 @@
 #include "pcb/ordering/wx/ordering_wizard_window.h"
+#include "pcb/ordering/wx/std_tech_spec_dialog.h"
 #include "pcb/settings/wx/board_preview_window.h"
 
 #include <wx/button.h>
@@ -35,6 +36,7 @@ enum Ids : int {
     IdResults = 2692,
     IdStandard = 2693,
     IdFull = 2694,
+    IdStdSpecs = 2698,
     IdQuantityVerdict = 2699,
     IdLeadVerdict = 2700,
     IdExtractGauge = 2653,
@@ -192,6 +194,10 @@ OrderingWizardWindow::OrderingWizardWindow(wxWindow* parent, CPCBOrderingWizardD
     full_ = new wxRadioButton(tech, IdFull, "Order PCBs with Full Feature Technology");
     t->Add(standard_, 0, wxLEFT | wxTOP, 6);
     t->Add(full_, 0, wxLEFT | wxTOP, 6);
+    auto* specs = new wxButton(tech, IdStdSpecs, "Show Standard Technology Specifications", wxDefaultPosition,
+                               wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE);
+    specs->SetForegroundColour(wxColour(0, 102, 204));
+    t->Add(specs, 0, wxLEFT | wxTOP, 6);
     results_ = text(tech, IdResults, "", 700);
     t->Add(new wxStaticText(tech, wxID_ANY, "Results:"), 0, wxLEFT | wxTOP, 6);
     t->Add(results_, 0, wxALL, 6);
@@ -231,7 +237,7 @@ OrderingWizardWindow::OrderingWizardWindow(wxWindow* parent, CPCBOrderingWizardD
     SetSizer(top);
 
     for (int id : {int(IdPrev), int(IdNext), int(IdRescan), int(IdOpenErrors), int(IdDrcSettings), int(IdTechRescan),
-                   int(wxID_OK), int(wxID_CANCEL)})
+                   int(IdStdSpecs), int(wxID_OK), int(wxID_CANCEL)})
         Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { runControl(id); }, id);
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { runControl(IdAccept); }, IdAccept);
     Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { runControl(IdAgainst); }, IdAgainst);
@@ -297,6 +303,11 @@ void OrderingWizardWindow::runControl(int id) {
         tech.Analyze();
         wizard_.technologyChanged();
         break;
+    case IdStdSpecs: {
+        StdTechSpecDialog specs(this, !tech.selectedName().empty(), tech.standardSpecRows());
+        specs.ShowModal();
+        break;
+    }
     default:
         break;
     }
@@ -359,6 +370,7 @@ void OrderingWizardWindow::fromLogic() {
     standard_->Enable(tech.orderStandard());
     full_->SetValue(tech.orderFullFeature());
     full_->Enable(tech.orderFullFeature());
+    FindWindow(IdStdSpecs)->Enable(tech.standardSpecsOffered());
     quantityVerdict_->SetLabel(u8(tech.quantityVerdict()));
     leadVerdict_->SetLabel(u8(tech.leadTimeVerdict()));
     results_->SetLabel(u8(tech.resultsText()));

@@ -2,6 +2,7 @@
 // first visit, the technology page shows the analysis and Finish orders through the program.
 #include "pcb/engine_host.h"
 #include "pcb/ordering/wx/ordering_wizard_window.h"
+#include "pcb/ordering/wx/std_tech_spec_dialog.h"
 #include "pcb/settings/wx/board_preview_window.h"
 #include "tsn_test/window.h"
 
@@ -16,10 +17,13 @@
 #include <wx/dcmemory.h>
 #include <wx/eventfilter.h>
 #include <wx/image.h>
+#include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace win = tsn::test::window;
 
@@ -80,6 +84,33 @@ TEST(OrderingWizardWindow, PagesFollowTheLogicUpToTheTechnologyVerdict) {
     EXPECT_TRUE(window->FindWindow(2667)->IsEnabled());
     win::settle(30);
     wizardShot(*window, "ordering_wizard_technology.png");
+    // The link under the radios lists the standard technology's properties; Cancel closes it.
+    wxWindow* specsLink = window->FindWindow(2698);
+    ASSERT_NE(specsLink, nullptr);
+    EXPECT_TRUE(specsLink->IsEnabled());
+    int specRows = -1;
+    wxString specCaption;
+    // Looked for again at each round until the click has opened the dialog.
+    int rounds = 0;
+    std::function<void()> answer = [&] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* specs = dynamic_cast<pcb::ordering::wxui::StdTechSpecDialog*>(w); specs && specs->IsModal()) {
+                win::settle(20);
+                specRows = specs->list()->GetItemCount();
+                specCaption = specs->GetTitle();
+                wizardShot(*specs, "ordering_wizard_standard_specs.png");
+                win::clickAt(*specs->FindWindow(wxID_CANCEL), wxPoint(5, 5));
+                return;
+            }
+        if (++rounds < 2000)
+            wxTheApp->CallAfter(answer);
+    };
+    wxTheApp->CallAfter(answer);
+    win::clickAt(*specsLink, wxPoint(5, 5));
+    for (int i = 0; i < 200 && specRows < 0; ++i)
+        win::settle(1);
+    EXPECT_EQ(specRows, 13);
+    EXPECT_EQ(specCaption, "Standard Technology Specifications");
     click(*window, 2667);
     EXPECT_EQ(wizard.page(), WizardPage::Ipc2581);
     EXPECT_TRUE(window->FindWindow(wxID_OK)->IsShown());
