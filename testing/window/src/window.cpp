@@ -14,8 +14,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+
 #include <dlfcn.h>
 
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -104,6 +108,50 @@ wxPoint screenCentreOf(wxWindow& window) {
     return screenPointOf(window, wxPoint(window.GetClientSize().x / 2, window.GetClientSize().y / 2));
 }
 
+std::vector<std::string> programWindowTitles(int pid) {
+    std::vector<std::string> titles;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return titles;
+    // Without a window manager a program's top-level windows are the root window's children.
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    const Atom nameAtom = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const auto property = [&](Window w, Atom name, Atom type) {
+        Atom actual = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::string value;
+        if (XGetWindowProperty(display, w, name, 0, 1024, False, type, &actual, &format, &count, &after,
+                               &data) == Success &&
+            data && actual == type)
+            value.assign(reinterpret_cast<const char*>(data), format == 32 ? count * sizeof(long) : count);
+        if (data)
+            XFree(data);
+        return value;
+    };
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            const std::string owner = property(children[i], pidAtom, XA_CARDINAL);
+            long ownerPid = 0;
+            if (owner.size() >= sizeof ownerPid)
+                std::memcpy(&ownerPid, owner.data(), sizeof ownerPid);
+            if (ownerPid != pid || !XGetWindowAttributes(display, children[i], &attributes) ||
+                attributes.map_state != IsViewable)
+                continue;
+            titles.push_back(property(children[i], nameAtom, utf8));
+        }
+        XFree(children);
+    }
+    XCloseDisplay(display);
+    return titles;
+}
+
 wxTopLevelWindow* findWindow(const wxString& title) {
     for (wxWindow* w : wxTopLevelWindows)
         if (auto* top = dynamic_cast<wxTopLevelWindow*>(w); top && top->IsShown() && top->GetTitle() == title)
@@ -140,6 +188,14 @@ void focusOn(wxWindow& window) {
         top->Raise();
     window.SetFocus();
     settle(5);
+    // Input the X server is given before it shows the window goes to what lies beneath.
+    settleUntil([&] { return viewable(window); });
+}
+
+// Keys go to the window that has the focus: once the X server shows it.
+void awaitFocusShown() {
+    if (wxWindow* focused = wxWindow::FindFocus())
+        settleUntil([&] { return viewable(*focused); });
 }
 
 // One action through the X server, then the rounds of the event loop its effect needs.
@@ -181,10 +237,27 @@ void clickAt(wxWindow& window, wxPoint client, int button) {
     act([&](wxUIActionSimulator& sim) { sim.MouseClick(button); }, 10);
 }
 
+void doubleClick(int button) {
+    // The call is looked up in the running program: the toolkit loads it for its own simulator.
+    using FakeButton = int (*)(Display*, unsigned, int, unsigned long);
+    static const auto fakeButton = reinterpret_cast<FakeButton>(dlsym(RTLD_DEFAULT, "XTestFakeButtonEvent"));
+    Display* display = fakeButton ? XOpenDisplay(nullptr) : nullptr;
+    if (!display) {
+        act([&](wxUIActionSimulator& sim) { sim.MouseDblClick(button); }, 10);
+        return;
+    }
+    // wxMOUSE_BTN_LEFT, _MIDDLE and _RIGHT are the X server's buttons 1, 2 and 3.
+    for (const int down : {1, 0, 1, 0})
+        fakeButton(display, static_cast<unsigned>(button), down, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
+    settle(10);
+}
+
 void doubleClickAt(wxWindow& window, wxPoint client) {
     moveTo(window, client);
     apartFromLastClick(screenPointOf(window, client));
-    act([](wxUIActionSimulator& sim) { sim.MouseDblClick(); }, 10);
+    doubleClick();
 }
 
 void moveToScreen(wxPoint screen) {
@@ -200,7 +273,7 @@ void clickAtScreen(wxPoint screen, int button) {
 void doubleClickAtScreen(wxPoint screen) {
     moveToScreen(screen);
     apartFromLastClick(screen);
-    act([](wxUIActionSimulator& sim) { sim.MouseDblClick(); }, 10);
+    doubleClick();
 }
 
 void press(int button) {
@@ -257,11 +330,28 @@ bool giveFocus(wxWindow& window, std::chrono::milliseconds timeout) {
         timeout);
 }
 
+KeyRepeat::KeyRepeat(std::chrono::milliseconds delay) {
+    if (Display* display = XOpenDisplay(nullptr)) {
+        XkbSetAutoRepeatRate(display, XkbUseCoreKbd, static_cast<unsigned>(delay.count()), 30);
+        XAutoRepeatOn(display);
+        XCloseDisplay(display);
+    }
+}
+
+KeyRepeat::~KeyRepeat() {
+    if (Display* display = XOpenDisplay(nullptr)) {
+        XAutoRepeatOff(display);
+        XCloseDisplay(display);
+    }
+}
+
 void pressKey(int keyCode, int modifiers) {
+    awaitFocusShown();
     act([&](wxUIActionSimulator& sim) { sim.Char(keyCode, modifiers); }, 10);
 }
 
 void typeText(const std::string& text) {
+    awaitFocusShown();
     act([&](wxUIActionSimulator& sim) { sim.Text(text.c_str()); }, 10);
 }
 

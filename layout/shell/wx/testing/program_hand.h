@@ -342,7 +342,7 @@ struct Hand {
         tsn::test::window::apartFromLastClick(*shownAt(f, x, y));
         const ModalWatch watch("double-clicking the board at " + std::to_string(x) + ", " +
                                std::to_string(y));
-        sim.MouseDblClick(wxMOUSE_BTN_LEFT);
+        tsn::test::window::doubleClick(wxMOUSE_BTN_LEFT);
         settleWindows(10);
         return true;
     }

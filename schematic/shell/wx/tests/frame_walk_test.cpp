@@ -917,10 +917,7 @@ TEST_F(newDesignWalk, ScrollBarsAutoPanCursorsAndTheRightDoubleClick) {
     const wxPoint empty{client.x / 2, client.y - 40};
     win::moveOn(*window, empty);
     win::settle(5);
-    {
-        wxUIActionSimulator hand; // both clicks straight after one another
-        hand.MouseDblClick(wxMOUSE_BTN_RIGHT);
-    }
+    win::doubleClick(wxMOUSE_BTN_RIGHT); // both clicks straight after one another
     EXPECT_TRUE(win::settleUntil([&] { return state().mode != actmode::idle; })) << "Box runs again";
     setContextMenuShower({});
     keyInDrawing(WXK_ESCAPE, 0);
