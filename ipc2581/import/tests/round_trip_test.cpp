@@ -114,9 +114,12 @@ TEST_P(RoundTripTest, WhatArrivesIsWhatTheWriterWasGiven) {
     ASSERT_EQ(flow.revisions.size(), 1u);
     EXPECT_EQ(flow.revisions[0].fileRevisionId, "B");
     EXPECT_EQ(flow.revisions[0].comment, "test board");
-    ASSERT_EQ(flow.revisions[0].softwarePackage.certifications.size(), 1u);
-    EXPECT_EQ(flow.revisions[0].softwarePackage.certifications[0].certificationStatus, 2);
-    EXPECT_EQ(flow.revisions[0].softwarePackage.certifications[0].certificationCategory, 7);
+    const auto& certifications = flow.revisions[0].softwarePackage.certifications;
+    ASSERT_EQ(certifications.size(), 3u);
+    EXPECT_EQ(certifications[0].certificationStatus, 2);
+    EXPECT_EQ(certifications[0].certificationCategory, 7);
+    EXPECT_EQ(certifications[1].certificationCategory, 0) << "a category without a text is not written";
+    EXPECT_EQ(certifications[2].certificationCategory, 20);
     EXPECT_TRUE(flow.called("EndHistoryRecord"));
     EXPECT_TRUE(flow.called("EndImport"));
 

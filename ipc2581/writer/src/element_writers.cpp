@@ -98,7 +98,8 @@ bool WriteColor(CIPC2581ExportImpl& engine, const S::ColorGroup& color) {
     return true;
 }
 
-bool WriteLineDesc(CIPC2581ExportImpl& engine, const S::LineDescGroup& lineDesc, int sourceUnits, int targetUnits) {
+bool WriteLineDesc(CIPC2581ExportImpl& engine, const S::LineDescGroup& lineDesc, int sourceUnits,
+                   int targetUnits) {
     CIPC2581XmlWriter& w = engine.Writer();
     if (lineDesc.IsReference()) {
         w.StartTag("LineDescRef");
@@ -125,12 +126,14 @@ bool WritePolySteps(CIPC2581ExportImpl& engine, const S::VectorPointers<S::PolyS
         const S::Point end = ConvertPoint(targetUnits, S::Point(step->x, step->y), sourceUnits);
         if (first) {
             if (step->IsArc())
-                CGeomExportWrnExcpt("Unexpected PolyStepCurve (PolyBegin is expected) - the arc data is ignored")
+                CGeomExportWrnExcpt(
+                    "Unexpected PolyStepCurve (PolyBegin is expected) - the arc data is ignored")
                     .Handle(engine.Handler());
             writeStepPoint(w, "PolyBegin", end);
             first = false;
         } else if (step->IsArc()) {
-            writeCurve(w, end, ConvertPoint(targetUnits, step->GetArcCenter(), sourceUnits), step->IsArcClockwise());
+            writeCurve(w, end, ConvertPoint(targetUnits, step->GetArcCenter(), sourceUnits),
+                       step->IsArcClockwise());
         } else {
             writeStepPoint(w, "PolyStepSegment", end);
         }
@@ -138,10 +141,12 @@ bool WritePolySteps(CIPC2581ExportImpl& engine, const S::VectorPointers<S::PolyS
     return true;
 }
 
-bool WriteOutlineSteps(CIPC2581ExportImpl& engine, const S::Geometry& geometry, int sourceUnits, int targetUnits) {
+bool WriteOutlineSteps(CIPC2581ExportImpl& engine, const S::Geometry& geometry, int sourceUnits,
+                       int targetUnits) {
     switch (geometry.GetGeomType()) {
     case S::Geometry::GEOM_POLYGON:
-        return WritePolySteps(engine, static_cast<const S::Polygon&>(geometry).steps, sourceUnits, targetUnits);
+        return WritePolySteps(engine, static_cast<const S::Polygon&>(geometry).steps, sourceUnits,
+                              targetUnits);
     case S::Geometry::GEOM_HOLLOW_CIRCLE:
     case S::Geometry::GEOM_FILLED_CIRCLE: {
         const auto& circle = dynamic_cast<const S::CircleBase&>(geometry);
@@ -193,8 +198,10 @@ void WriteHoleAttributes(CIPC2581ExportImpl& engine, const S::Hole& hole) {
 bool WriteMarking(CIPC2581ExportImpl& engine, const S::Marking& marking) {
     CIPC2581XmlWriter& w = engine.Writer();
     w.StartTag("Marking");
-    if (marking.markingUsage != 0)
-        w.WriteAttribute("markingUsage", S::MarkingUsageText(marking.markingUsage));
+    // A usage the schema has no text for is left out, as an unset one is.
+    const std::string usage = marking.markingUsage != 0 ? S::MarkingUsageText(marking.markingUsage) : "";
+    if (!usage.empty())
+        w.WriteAttribute("markingUsage", usage);
     if (!marking.xform.IsIdentityMatrix())
         WriteXform(engine, marking.xform);
     if (marking.location.x != 0 || marking.location.y != 0)

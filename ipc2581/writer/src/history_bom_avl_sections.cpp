@@ -74,8 +74,10 @@ bool CIPC2581ExportImpl::WriteHistoryRecord() {
         for (const S::Certification& c : package.certifications) {
             writer_.StartTag("Certification");
             writer_.WriteAttribute("certificationStatus", S::CertificationStatusText(c.certificationStatus));
-            if (c.certificationCategory != 0)
-                writer_.WriteAttribute("certificationCategory", S::CertificationCategoryText(c.certificationCategory));
+            // A category the schema has no text for is left out, as category 0 is.
+            const std::string category = S::CertificationCategoryText(c.certificationCategory);
+            if (!category.empty())
+                writer_.WriteAttribute("certificationCategory", category);
             writer_.EndTag("Certification");
         }
         writer_.EndTag("SoftwarePackage");
@@ -107,10 +109,11 @@ bool CIPC2581ExportImpl::WriteBom() {
             S::BOMHeader header;
             if (bomFlow) {
                 header.name = bomName;
-                ReportedCall<CBOMSuspectErrExcpt>(handler_, header.name + ": " + std::string(DataflowErrorPrefix), [&] {
-                    if (!bomFlow->GetBOMHeader(Face(), header))
-                        header.Clear();
-                });
+                ReportedCall<CBOMSuspectErrExcpt>(handler_,
+                                                  header.name + ": " + std::string(DataflowErrorPrefix), [&] {
+                                                      if (!bomFlow->GetBOMHeader(Face(), header))
+                                                          header.Clear();
+                                                  });
             }
             if (header.name.empty()) {
                 header.name = bomName;
@@ -180,7 +183,8 @@ bool CIPC2581ExportImpl::WriteAvl() {
         writer_.WriteAttribute("source", header.source);
         writer_.WriteAttribute("author", header.author);
         writer_.WriteDateTimeAttribute("datetime", validOrNow(header.datetime));
-        writer_.WriteUnsignedAttribute("version", static_cast<unsigned>(header.version > 0 ? header.version : 1));
+        writer_.WriteUnsignedAttribute("version",
+                                       static_cast<unsigned>(header.version > 0 ? header.version : 1));
         if (!header.comment.empty())
             writer_.WriteAttribute("comment", header.comment);
         if (header.modeRef != 0)
