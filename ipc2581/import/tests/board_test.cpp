@@ -392,8 +392,7 @@ TEST(BoardSizeTest, OutOfRangeNumbersAreErrors) {
     };
     const auto hole = [](const std::string& attributes) {
         return "<LayerFeature layerRef=\"TOP\"><Set><Hole name=\"H1\" platingStatus=\"PLATED\" x=\"1\" "
-               "y=\"1\" " +
-               attributes + "/></Set></LayerFeature>";
+               "y=\"1\" " + attributes + "/></Set></LayerFeature>";
     };
     const auto repeat = [](const std::string& attributes) {
         return "<StepRepeat stepRef=\"s\" x=\"0\" y=\"0\" " + attributes + " mirror=\"false\"/>";
@@ -428,8 +427,7 @@ TEST(BoardSizeTest, OutOfRangeNumbersAreErrors) {
         RecordingFlow flow;
         RecordingHandler handler;
         EXPECT_TRUE(importText(flow, &handler, boardWith(c.body)).answer) << c.name;
-        EXPECT_EQ(reportsIn(handler, "IPC2581 data parser errors"), std::vector<std::string>{c.report})
-            << c.name;
+        EXPECT_EQ(reportsIn(handler, "IPC2581 data parser errors"), std::vector<std::string>{c.report}) << c.name;
         c.check(flow);
         EXPECT_TRUE(flow.called("EndStep")) << c.name;
     }

@@ -98,8 +98,7 @@ bool WriteColor(CIPC2581ExportImpl& engine, const S::ColorGroup& color) {
     return true;
 }
 
-bool WriteLineDesc(CIPC2581ExportImpl& engine, const S::LineDescGroup& lineDesc, int sourceUnits,
-                   int targetUnits) {
+bool WriteLineDesc(CIPC2581ExportImpl& engine, const S::LineDescGroup& lineDesc, int sourceUnits, int targetUnits) {
     CIPC2581XmlWriter& w = engine.Writer();
     if (lineDesc.IsReference()) {
         w.StartTag("LineDescRef");
@@ -126,14 +125,12 @@ bool WritePolySteps(CIPC2581ExportImpl& engine, const S::VectorPointers<S::PolyS
         const S::Point end = ConvertPoint(targetUnits, S::Point(step->x, step->y), sourceUnits);
         if (first) {
             if (step->IsArc())
-                CGeomExportWrnExcpt(
-                    "Unexpected PolyStepCurve (PolyBegin is expected) - the arc data is ignored")
+                CGeomExportWrnExcpt("Unexpected PolyStepCurve (PolyBegin is expected) - the arc data is ignored")
                     .Handle(engine.Handler());
             writeStepPoint(w, "PolyBegin", end);
             first = false;
         } else if (step->IsArc()) {
-            writeCurve(w, end, ConvertPoint(targetUnits, step->GetArcCenter(), sourceUnits),
-                       step->IsArcClockwise());
+            writeCurve(w, end, ConvertPoint(targetUnits, step->GetArcCenter(), sourceUnits), step->IsArcClockwise());
         } else {
             writeStepPoint(w, "PolyStepSegment", end);
         }
@@ -141,12 +138,10 @@ bool WritePolySteps(CIPC2581ExportImpl& engine, const S::VectorPointers<S::PolyS
     return true;
 }
 
-bool WriteOutlineSteps(CIPC2581ExportImpl& engine, const S::Geometry& geometry, int sourceUnits,
-                       int targetUnits) {
+bool WriteOutlineSteps(CIPC2581ExportImpl& engine, const S::Geometry& geometry, int sourceUnits, int targetUnits) {
     switch (geometry.GetGeomType()) {
     case S::Geometry::GEOM_POLYGON:
-        return WritePolySteps(engine, static_cast<const S::Polygon&>(geometry).steps, sourceUnits,
-                              targetUnits);
+        return WritePolySteps(engine, static_cast<const S::Polygon&>(geometry).steps, sourceUnits, targetUnits);
     case S::Geometry::GEOM_HOLLOW_CIRCLE:
     case S::Geometry::GEOM_FILLED_CIRCLE: {
         const auto& circle = dynamic_cast<const S::CircleBase&>(geometry);

@@ -109,11 +109,10 @@ bool CIPC2581ExportImpl::WriteBom() {
             S::BOMHeader header;
             if (bomFlow) {
                 header.name = bomName;
-                ReportedCall<CBOMSuspectErrExcpt>(handler_,
-                                                  header.name + ": " + std::string(DataflowErrorPrefix), [&] {
-                                                      if (!bomFlow->GetBOMHeader(Face(), header))
-                                                          header.Clear();
-                                                  });
+                ReportedCall<CBOMSuspectErrExcpt>(handler_, header.name + ": " + std::string(DataflowErrorPrefix), [&] {
+                    if (!bomFlow->GetBOMHeader(Face(), header))
+                        header.Clear();
+                });
             }
             if (header.name.empty()) {
                 header.name = bomName;
@@ -183,8 +182,7 @@ bool CIPC2581ExportImpl::WriteAvl() {
         writer_.WriteAttribute("source", header.source);
         writer_.WriteAttribute("author", header.author);
         writer_.WriteDateTimeAttribute("datetime", validOrNow(header.datetime));
-        writer_.WriteUnsignedAttribute("version",
-                                       static_cast<unsigned>(header.version > 0 ? header.version : 1));
+        writer_.WriteUnsignedAttribute("version", static_cast<unsigned>(header.version > 0 ? header.version : 1));
         if (!header.comment.empty())
             writer_.WriteAttribute("comment", header.comment);
         if (header.modeRef != 0)

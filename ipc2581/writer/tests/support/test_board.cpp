@@ -27,8 +27,8 @@ struct StackLayer {
     double thickness;
     bool copper;
 };
-constexpr StackLayer fullStack[] = {{"TOP", 0.0014, true},    {"DIEL1", 0.02, false}, {"IN1", 0.0014, true},
-                                    {"DIEL2", 0.0152, false}, {"IN2", 0.0014, true},  {"DIEL3", 0.02, false},
+constexpr StackLayer fullStack[] = {{"TOP", 0.0014, true},  {"DIEL1", 0.02, false},   {"IN1", 0.0014, true},
+                                    {"DIEL2", 0.0152, false}, {"IN2", 0.0014, true}, {"DIEL3", 0.02, false},
                                     {"BOTTOM", 0.0014, true}};
 
 S::Polyline* polyline(std::initializer_list<std::pair<double, double>> points) {
@@ -375,8 +375,7 @@ bool TestBoard::WriteStackupGroups(API::CLayerStackUpDataFlowManager* mgr, const
     answer("AddStackupGroup", mgr->AddStackupGroup(group));
     return true;
 }
-bool TestBoard::WriteStackupImpedances(API::CLayerStackUpImpedanceDataFlowManager* mgr,
-                                       const S::StackUpHeader&) {
+bool TestBoard::WriteStackupImpedances(API::CLayerStackUpImpedanceDataFlowManager* mgr, const S::StackUpHeader&) {
     at("WriteStackupImpedances", mgr);
     if (!options_.fullBoard)
         return true;
