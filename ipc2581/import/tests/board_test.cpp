@@ -286,6 +286,24 @@ TEST(BoardElementsTest, EveryPrimitiveFormAndFiducialMarkIsRead) {
     EXPECT_EQ(flow.fiducials[2].fiducialType, S::Fiducial::GOOD_PANEL_MARK);
 }
 
+// The schema's layer function names and the older spellings give the same codes.
+TEST(BoardElementsTest, LayerFunctionsAreReadInBothSpellings) {
+    RecordingFlow flow;
+    RecordingHandler handler;
+    std::string layers;
+    const std::pair<const char*, int> cases[] = {
+        {"BOARD_OUTLINE", 8}, {"BOARDOUTLINE", 8}, {"ROUT", 11}, {"ROUTE", 11}, {"PLANE", 24}};
+    for (const auto& [text, code] : cases)
+        layers += std::string("<Layer name=\"L") + text + "\" layerFunction=\"" + text +
+                  "\" side=\"NONE\" polarity=\"POSITIVE\"/>";
+    importText(flow, &handler,
+               document("<Ecad name=\"e\"><CadHeader units=\"INCH\"/><CadData>" + layers +
+                        "<Step name=\"s\"><Datum x=\"0\" y=\"0\"/></Step></CadData></Ecad>"));
+    ASSERT_EQ(flow.layers.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(flow.layers[i].layerFunction, cases[i].second) << cases[i].first;
+}
+
 TEST(BoardElementsTest, ElementsAndAttributesOfLaterRevisionsAreSkippedWithAWarning) {
     RecordingFlow flow;
     RecordingHandler handler;
