@@ -92,7 +92,8 @@ TEST_P(RoundTripTest, WhatArrivesIsWhatTheWriterWasGiven) {
     ASSERT_EQ(header.roles.size(), 1u);
     EXPECT_EQ(header.roles[0].id, "Owner");
     EXPECT_EQ(header.roles[0].roleFunction, 2);
-    ASSERT_EQ(header.enterprises.size(), 1u);
+    ASSERT_EQ(header.enterprises.size(), 2u);
+    EXPECT_EQ(header.enterprises[1].codeType, 1) << "DUNNS, as the schema spells it";
     EXPECT_EQ(header.enterprises[0].id, "Company");
     EXPECT_EQ(header.enterprises[0].name, "Board & Co");
     EXPECT_EQ(header.enterprises[0].code, "0000");

@@ -240,6 +240,10 @@ bool TestBoard::GetLogisticHeader(API::CDataFlowManager* mgr, S::LogisticHeader&
     company.code = "0000";
     company.codeType = 2;
     header.enterprises.push_back(company);
+    S::Enterprise supplier; // the default code type
+    supplier.id = "Supplier";
+    supplier.code = "123456789";
+    header.enterprises.push_back(supplier);
     S::Person designer;
     designer.name = "Designer";
     designer.enterpriseRef = "Company";
