@@ -149,7 +149,5 @@ std::string Ipc2581ContainerPath(const std::string& path);
 // other becomes "Q_" followed by its bytes, letters, digits and "-" kept and every other byte
 // as "_" and two upper-case hex digits ("r0.06" -> "Q_r0_2E06", "1" -> "Q_1").
 std::string Ipc2581SchemaName(const std::string& name);
-// The inverse of Ipc2581SchemaName.
-std::string Ipc2581DesignName(const std::string& schemaName);
 
 } // namespace pcb
