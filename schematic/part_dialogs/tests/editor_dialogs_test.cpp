@@ -370,5 +370,48 @@ TEST_F(pinDialogsTest, TheSymbolWizardGivesTheEditorANewUnsavedSymbolAndTheLibra
         << "the package made in the wizard is saved with it";
 }
 
+// The model-library chain may write into the library the editor has open: the editor lets go
+// of it while the wizard writes, then shows it with the new symbols, so saving from the editor
+// keeps them.
+TEST_F(pinDialogsTest, TheModelLibraryChainWritesIntoTheEditedLibraryAndTheEditorShowsIt) {
+    const fs::path model = dir / "diodes.lib";
+    tsn::test::writeFile(model, ".MODEL D1N4148 D(IS=2.52n RS=.568 N=1.752)\r\n");
+    auto press = [](int button) { return [button](dialog& d) { d.command(button); }; };
+    dialogs.push([](dialog& d) {
+        d.command(201);
+        d.command(wizid::next);
+    });
+    dialogs.push([&](dialog& d) {
+        d.setItemText(301, model.string());
+        d.command(wizid::next);
+    });
+    dialogs.push([this](dialog& d) {
+        EXPECT_EQ(editor.state.library->listNames(false).size(), 0u) << "the editor let go of its library";
+        d.setItemText(301, library());
+        d.command(wizid::next);
+    });
+    dialogs.push([](dialog& d) {
+        d.command(201); // replace namesakes
+        d.command(wizid::next);
+    });
+    dialogs.push(press(wizid::next)); // no subcircuits
+    dialogs.push(press(wizid::finish));
+    editor.runCommand(symcmd::symbolWizard);
+    EXPECT_EQ(errorReporter::takeLastShown(), "");
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back(), "Symbol Wizard: Save the symbol library");
+    EXPECT_EQ(editor.state.libraryPath(), library());
+    const auto names = editor.state.library->listNames(false);
+    EXPECT_NE(std::find(names.begin(), names.end(), "D1N4148"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "LM358"), names.end());
+    ASSERT_EQ(editor.runCommand(symcmd::save), 0);
+    symlib written;
+    zpath where;
+    where.constructFromString(library());
+    ASSERT_EQ(written.load(where), 0);
+    symdef* diode = nullptr;
+    EXPECT_EQ(written.findSymbol("D1N4148", &diode), 0) << "saving from the editor keeps the wizard's symbol";
+}
+
 } // namespace
 } // namespace capture::test
