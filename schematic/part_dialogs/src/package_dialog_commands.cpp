@@ -13,6 +13,7 @@
 #include "capture/part_editor/sym_messages.h"
 #include "capture/pkgdef.h"
 #include "capture/string_table.h"
+#include "capture/wizards/sym_wiz_model_pages.h"
 #include "capture/wizards/sym_wiz_pages.h"
 #include "capture/wizards/sym_wiz_state.h"
 #include "platform/message_box.h"
@@ -22,6 +23,7 @@
 #include <sstream>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace capture {
 
@@ -274,6 +276,13 @@ int symbolWizardForEditor(symEditor& editor) {
         if (!shown.empty() && fs::is_regular_file(shown, exists))
             editor.commands.openSymbolLibrary(editor.state, shown);
     };
+    // A library the save page writes is configured, and the open designs take its symbols.
+    std::function<void(const std::string&)>& saved = modelSymbolsSavedHook();
+    const auto savedWas = std::exchange(saved, [&editor](const std::string& written) {
+        configureSymbolLibrary(written);
+        if (editor.commands.libraryWritten)
+            editor.commands.libraryWritten(written);
+    });
     wizard.run();
     wizard.state.redraw = nullptr;
     editor.showWizardSymbol(nullptr, {});
@@ -309,6 +318,7 @@ int symbolWizardForEditor(symEditor& editor) {
     // The pages go before the scratch library: a model-library page hands the editor its
     // library back as it closes.
     owned.reset();
+    saved = savedWas;
     fs::remove_all(scratch, ec);
     editor.commands.updateTitle(state);
     editor.commands.host().redraw();

@@ -766,6 +766,11 @@ void genericSubWiz::onFinish() {
 
 // ---- save page ----
 
+std::function<void(const std::string&)>& modelSymbolsSavedHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
 mgrWizSaveSymLib::mgrWizSaveSymLib(modLib* index, std::string workPath, std::string symbolPath)
     : index_(index), workPath_(std::move(workPath)), symbolPath_(std::move(symbolPath)) {
     registerModelChainStrings();
@@ -812,6 +817,8 @@ int mgrWizSaveSymLib::checkFinish() {
             saved = storeWizardSymbols(symbols, symbolPath_);
             if (saved != 0)
                 return 1; // reported; the page stays and nothing is lost
+            if (modelSymbolsSavedHook())
+                modelSymbolsSavedHook()(symbolPath_);
         }
     }
     if (saved == 0)
