@@ -1,7 +1,6 @@
 // Pin Type, Change Pin, Pin Assignments, Attributes, Print and the Symbol Wizard through the
 // scripted dialog host, over a part editor on a copy of the sample library.
 #include "capture/attribute.h"
-#include "capture/cfg_registry.h"
 #include "capture/error_reporter.h"
 #include "capture/gate_desc.h"
 #include "capture/part_dialogs/part_dialog_commands.h"
@@ -15,6 +14,7 @@
 #include "capture/symlib.h"
 #include "capture/wizards/wizard.h"
 
+#include "configured_libraries.h"
 #include "part_editor_fixture.h"
 
 #include <gtest/gtest.h>
@@ -377,15 +377,7 @@ TEST_F(pinDialogsTest, TheSymbolWizardGivesTheEditorANewUnsavedSymbolAndTheLibra
 TEST_F(pinDialogsTest, TheModelLibraryChainWritesIntoTheEditedLibraryAndTheEditorShowsIt) {
     const fs::path model = dir / "diodes.lib";
     tsn::test::writeFile(model, ".MODEL D1N4148 D(IS=2.52n RS=.568 N=1.752)\r\n");
-    tsn::test::writeFile(dir / "NimbCapture.ini", "[Brevane]\n[PART LIBS]\nLIB1=\"old\"  [.slb]\n");
-    cfgRegistry::global().load((dir / "NimbCapture.ini").string().c_str(), "Brevane");
-    struct unload {
-        std::string symbols, packages;
-        ~unload() {
-            symbolLibraryManager().unloadLibrary(symbols);
-            packageLibraryManager().unloadLibrary(packages);
-        }
-    } loaded{library(), (dir / "sample.plb").string()};
+    const configuredLibraries configured(dir.path());
     std::vector<std::string> told;
     editor.commands.libraryWritten = [&](const std::string& path) { told.push_back(path); };
     auto press = [](int button) { return [button](dialog& d) { d.command(button); }; };
@@ -414,9 +406,8 @@ TEST_F(pinDialogsTest, TheModelLibraryChainWritesIntoTheEditedLibraryAndTheEdito
     EXPECT_EQ(dialogs.shown.back(), "Symbol Wizard: Save the symbol library");
     EXPECT_EQ(editor.state.libraryPath(), library());
     EXPECT_EQ(told, std::vector<std::string>{library()}) << "the open designs are told";
-    char first[1024] = "";
-    cfgRegistry::global().readKey("PART LIBS", "LIB1", first, sizeof first, 0);
-    EXPECT_EQ(std::string(first).rfind("\"" + (dir / "sample").string() + "\"", 0), 0u) << first;
+    const std::string first = configuredLibraries::entry("LIB1");
+    EXPECT_EQ(first.rfind("\"" + (dir / "sample").string() + "\"", 0), 0u) << first;
     const auto names = editor.state.library->listNames(false);
     EXPECT_NE(std::find(names.begin(), names.end(), "D1N4148"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "LM358"), names.end());
