@@ -7,6 +7,7 @@
 
 #include "pcb/colour_rules.h"
 #include "pcb/commands.h"
+#include "pcb/drc/checks.h"
 #include "pcb/drc/working_set.h"
 #include "pcb/engine_state.h"
 #include "pcb/messages.h"
@@ -132,7 +133,9 @@ int applyPattern(const uint8_t* pattern, int32_t a) {
         any = true;
     }
     MzQTreeUpdateAlt();
-    if (!any || CheckAlt(1) != 1) {
+    // The fail-fast check of what the level changed, without the pad checks and the nets' via
+    // rules: the search chose the via, by those rules unless the settings override them.
+    if (!any || CheckAltStrict(1) != 1) {
         AltPop(0);
         MzQTreeUpdateAlt();
         return 0;
@@ -171,7 +174,7 @@ bool patternPasses(const uint8_t* pattern, int32_t a) {
     AltPush();
     AltPut(DbKind::Conn, a, 0, d);
     MzQTreeUpdateAlt();
-    const bool ok = CheckAlt(1) == 1;
+    const bool ok = CheckAltStrict(1) == 1;
     AltPop(0);
     MzQTreeUpdateAlt();
     return ok;
@@ -324,10 +327,17 @@ int fanoutEscape(int32_t exampleConn, uint8_t* pattern) {
     if (!layer)
         return 0;
     const FanoutSettings s = fanoutSettings();
-    int via = s.via;
-    if (via < 1 || via > h.viaPadstackCount || !ThruIsDefined(via, layer) || testPointPadstack(via))
-        via = 1;
-    if (via > h.viaPadstackCount || !ThruIsDefined(via, layer))
+    // The settings' via first (the net's via rule applies unless the settings override it),
+    // else the first via the rule allows.
+    const auto usable = [&](int v, bool ruled) {
+        return v >= 1 && v <= h.viaPadstackCount && ThruIsDefined(v, layer) && !testPointPadstack(v) &&
+               (!ruled || NetAllowsVia(net, v));
+    };
+    int via = usable(s.via, s.overrideViaRule == 0) ? s.via : 0;
+    for (int v = 1; via == 0 && v <= h.viaPadstackCount; ++v)
+        if (usable(v, true))
+            via = v;
+    if (via == 0)
         return 0;
     int32_t width = 0;
     if (net >= 1 && net <= h.netCount) {

@@ -193,9 +193,12 @@ void FileNew(const std::string& templ) {
     DbRec h;
     DbGet(&h);
     h.drillChartPos[0] = h.drillChartPos[1] = 0;
+    DbPut(&h);
+    // The new design's drill chart is part of it as made: nothing is left to save.
+    services().drillDrawingUpdate();
+    DbGet(&h);
     h.modified = 0;
     DbPut(&h);
-    services().drillDrawingUpdate();
     SelectNextReset();
     SelectNextRadiusUpdate();
 }

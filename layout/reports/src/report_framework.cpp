@@ -939,8 +939,8 @@ int doOneReport(const std::string& section, const std::string& title) {
         const fs::path folder = set.designFolder || set.folder.empty() ? here : fs::path(set.folder);
         file = (folder / (stem + ".TXT")).string();
     } else if (s.kind != ReportKind::TwyBack) {
-        std::string filter = FilterListBuild("Text File|*.TXT|All files|*.*|");
-        file = host().fileDialog(true, "Save " + s.title + " As...", filter, ".TXT",
+        // The file chooser takes the "name|pattern|..." list as it is.
+        file = host().fileDialog(true, "Save " + s.title + " As...", "Text File|*.TXT|All files|*.*", ".TXT",
                                  s.kind == ReportKind::DrillLayers ? "*.TXT" : stem + ".TXT");
         if (file.empty())
             return 0;

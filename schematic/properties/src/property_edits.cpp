@@ -46,8 +46,7 @@ bool sameNoCase(std::string_view a, std::string_view b) {
 bool fitsTheFile(const attribute& a) {
     if (a.value().size() > kLongestPropertyValue)
         return false;
-    const std::string line =
-        a.isTargetAttr() ? static_cast<const targetAttr&>(a).lineText() : a.lineText();
+    const std::string line = a.isTargetAttr() ? static_cast<const targetAttr&>(a).lineText() : a.lineText();
     return a.checkFileLine(line) == 0;
 }
 
@@ -140,7 +139,8 @@ bool setLabel(propertyEdit& edit, schitem& item, const std::string& value) {
 }
 
 // A reference designator through the part's own logic: it becomes the package reference, so it
-// is checked first as the part checks a typed package reference (no blanks).
+// is checked first as the part checks a typed package reference (no blanks). It is the user's,
+// which numbering by "All Except User-Assigned" keeps.
 bool setRefdes(propertyEdit& edit, epart& p, const std::string& value) {
     attribute probe(akPKGREF, value.c_str(), LAYER_ATTRIBUTES);
     int prompt = 0;
@@ -152,7 +152,7 @@ bool setRefdes(propertyEdit& edit, epart& p, const std::string& value) {
         refuseValue(value);
         return false;
     }
-    p.setRefdes(value.c_str());
+    p.typeRefdes(value.c_str());
     edit.changed();
     return true;
 }

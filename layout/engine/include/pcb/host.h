@@ -119,6 +119,7 @@ public:
     std::string fileDialog(bool save, const std::string& title, const std::string& filter,
                            const std::string& extension, const std::string& proposed) override;
     std::optional<std::string> fileAnswer;
+    std::string fileFilter; // the filter list of the last file dialog
 
     void pressKey(PollKey key) { pressed_[static_cast<int>(key)] = true; }
     // Boxes answer this for OK/Cancel and Yes/No questions (1 unless changed).

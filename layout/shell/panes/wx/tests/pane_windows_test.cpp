@@ -85,6 +85,19 @@ std::vector<std::string> componentLines(const std::string& path) {
 }
 
 // The independent reader's lines of one record kind ("Text", "Error", "Comp").
+bool drillChartRecord(const std::string& kind, const std::string& line) {
+    const size_t flagsField = kind == "Text" ? 10 : kind == "Obs" ? 8 : 0;
+    if (flagsField == 0)
+        return false;
+    size_t at = 0;
+    for (size_t k = 0; k < flagsField && at != std::string::npos; ++k)
+        at = line.find('|', at + 1);
+    if (at == std::string::npos)
+        return false;
+    const long flags = std::atol(line.c_str() + at + 1);
+    return (flags & (kind == "Text" ? 0x40 : 0x800)) != 0;
+}
+
 std::vector<std::string> recordLines(const std::string& path, const std::string& kind) {
     const auto r = tsn::test::runTool(
         {tsn::test::pythonProgram(),
@@ -97,7 +110,9 @@ std::vector<std::string> recordLines(const std::string& path, const std::string&
         if (end == std::string::npos)
             end = r.output.size();
         const std::string line = r.output.substr(at, end - at);
-        if (line.rfind(kind + "|", 0) == 0)
+        // The drill chart's texts and lines are drawn anew whenever the design opens; they come
+        // after the design's own records.
+        if (line.rfind(kind + "|", 0) == 0 && !drillChartRecord(kind, line))
             out.push_back(line);
         at = end + 1;
     }
@@ -243,7 +258,8 @@ TEST(NimbPCBPanes, AHeightTypedIntoTheTextPaneIsSavedForThatTextAlone) {
     settleWindows();
     panes::CTextPane& pane = f.window().paneWindows().texts();
     panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().textsWindow();
-    ASSERT_EQ(size_t(window->grid()->GetNumberRows()), before.size());
+    // The pane lists the drill chart's texts too, after the design's own.
+    ASSERT_GE(size_t(window->grid()->GetNumberRows()), before.size());
     clickCell(*window->grid(), 0, panes::CTextPane::Height);
     ASSERT_EQ(pane.selection().size(), 1u);
     const size_t row = *pane.selection().begin();
