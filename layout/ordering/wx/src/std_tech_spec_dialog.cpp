@@ -29,8 +29,12 @@ StdTechSpecDialog::StdTechSpecDialog(wxWindow* parent, bool named, const std::ve
             const long row = list_->InsertItem(list_->GetItemCount(), wxString::FromUTF8(r.property));
             list_->SetItem(row, 1, wxString::FromUTF8(r.value));
         }
-        if (!rows.empty())
+        // Sized to fit its values, never narrower than its heading's 100 pixels.
+        if (!rows.empty()) {
             list_->SetColumnWidth(1, wxLIST_AUTOSIZE);
+            if (list_->GetColumnWidth(1) < 100)
+                list_->SetColumnWidth(1, 100);
+        }
     }
     top->Add(list_, 1, wxEXPAND | wxLEFT | wxRIGHT, 10);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);

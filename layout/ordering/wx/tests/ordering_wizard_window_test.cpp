@@ -90,25 +90,18 @@ TEST(OrderingWizardWindow, PagesFollowTheLogicUpToTheTechnologyVerdict) {
     EXPECT_TRUE(specsLink->IsEnabled());
     int specRows = -1;
     wxString specCaption;
-    // Looked for again at each round until the click has opened the dialog.
-    int rounds = 0;
-    std::function<void()> answer = [&] {
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* specs = dynamic_cast<pcb::ordering::wxui::StdTechSpecDialog*>(w); specs && specs->IsModal()) {
-                win::settle(20);
+    {
+        win::DialogAnswer answer([&](wxDialog& d) {
+            if (auto* specs = dynamic_cast<pcb::ordering::wxui::StdTechSpecDialog*>(&d)) {
                 specRows = specs->list()->GetItemCount();
                 specCaption = specs->GetTitle();
                 wizardShot(*specs, "ordering_wizard_standard_specs.png");
                 win::clickAt(*specs->FindWindow(wxID_CANCEL), wxPoint(5, 5));
-                return;
             }
-        if (++rounds < 2000)
-            wxTheApp->CallAfter(answer);
-    };
-    wxTheApp->CallAfter(answer);
-    win::clickAt(*specsLink, wxPoint(5, 5));
-    for (int i = 0; i < 200 && specRows < 0; ++i)
-        win::settle(1);
+        });
+        win::clickAt(*specsLink, wxPoint(5, 5));
+        EXPECT_TRUE(answer.waitUntilAnswered());
+    }
     EXPECT_EQ(specRows, 13);
     EXPECT_EQ(specCaption, "Standard Technology Specifications");
     click(*window, 2667);
