@@ -194,13 +194,12 @@ std::string_view pageText(const NameTable& t, NameId id) {
     return t.buckets[(id >> 16) - 1]->page + (id & 0xFFFF);
 }
 
-NameId findInTable(const NameTable& t, std::string_view s, int32_t hashCode) {
+// The name of text `s` whose textHash is `hash`, or 0. (The bucket's hashOf needs no check: a
+// remainder of kHashBuckets always names a bucket.)
+NameId findInTable(const NameTable& t, std::string_view s, uint32_t hash) {
     if (t.highest < 0)
         return 0;
-    const int hash = hashOf(s);
-    if (hash < 0 || hash >= kHashBuckets)
-        ComErrInt(hashCode, hash);
-    return t.index->find(s, textHash(s), [&](NameId id) { return pageText(t, id); });
+    return t.index->find(s, hash, [&](NameId id) { return pageText(t, id); });
 }
 
 void countUp(char* s, size_t lastDigit, size_t limit) {
@@ -225,7 +224,7 @@ NameId NameFind(const char* text) {
     NameId id;
     if (encodeDirect(text, id))
         return id;
-    return findInTable(t, text, 5221056);
+    return findInTable(t, text, textHash(text));
 }
 
 NameId NameCreate(const char* text) {
@@ -236,7 +235,8 @@ NameId NameCreate(const char* text) {
     NameId id;
     if (encodeDirect(s, id))
         return id;
-    if ((id = findInTable(t, s, 5221055)) != 0)
+    const uint32_t indexHash = textHash(s);
+    if ((id = findInTable(t, s, indexHash)) != 0)
         return id;
     const int hash = hashOf(s);
     int bucket = hash;
@@ -261,7 +261,7 @@ NameId NameCreate(const char* text) {
     b->page[b->nextOffset + s.size()] = '\0';
     id = static_cast<NameId>((bucket + 1) * 65536 + b->nextOffset);
     b->nextOffset = static_cast<int16_t>(b->nextOffset + need);
-    t.index->add(textHash(s), id);
+    t.index->add(indexHash, id);
     return id;
 }
 

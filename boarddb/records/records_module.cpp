@@ -39,9 +39,21 @@
 namespace boarddb::rec {
 
 uint8_t* Arena::alloc(size_t n) {
-    blocks_.push_back(std::make_unique<uint8_t[]>(n == 0 ? 1 : n));
-    std::memset(blocks_.back().get(), 0, n == 0 ? 1 : n);
-    return blocks_.back().get();
+    const size_t bytes = (std::max<size_t>(n, 1) + kAlign - 1) & ~(kAlign - 1);
+    if (bytes > kChunkBytes / 4) {
+        // make_unique value-initialises: the block comes zero-filled.
+        blocks_.push_back(std::make_unique<uint8_t[]>(bytes));
+        return blocks_.back().get();
+    }
+    if (bytes > left_) {
+        blocks_.push_back(std::make_unique<uint8_t[]>(kChunkBytes));
+        next_ = blocks_.back().get();
+        left_ = kChunkBytes;
+    }
+    uint8_t* block = next_;
+    next_ += bytes;
+    left_ -= bytes;
+    return block;
 }
 
 void missingPage(int32_t id) {
