@@ -46,11 +46,13 @@ uint8_t* Arena::alloc(size_t n) {
         return blocks_.back().get();
     }
     if (bytes > left_) {
-        blocks_.push_back(std::make_unique<uint8_t[]>(kChunkBytes));
+        // Each block is cleared as it is handed out, so a chunk's unused end is never written.
+        blocks_.push_back(std::make_unique_for_overwrite<uint8_t[]>(kChunkBytes));
         next_ = blocks_.back().get();
         left_ = kChunkBytes;
     }
     uint8_t* block = next_;
+    std::memset(block, 0, bytes);
     next_ += bytes;
     left_ -= bytes;
     return block;
@@ -308,6 +310,9 @@ const bool g_registered = [] {
 
 } // namespace
 
+// After g_slot, which is made first (the same file, earlier).
+int detail::recordsSlotIndex = g_slot;
+
 namespace {
 
 struct SideModule {
@@ -377,10 +382,6 @@ void* activeSideState(int slot, int32_t noDbCode) {
     if (!s)
         fatal(noDbCode, 0);
     return s;
-}
-
-RecordsState* recordsStateOf(DbBlock& db) {
-    return static_cast<RecordsState*>(db.moduleState.at(size_t(g_slot)));
 }
 
 int recordsSlot() {
