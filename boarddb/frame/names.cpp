@@ -124,19 +124,18 @@ bool encodeDirect(std::string_view s, NameId& id) {
         id = 0;
         return true;
     }
-    if (s.size() <= 6 && s != "-") {
-        bool digits = true;
-        for (char c : s)
-            digits = digits && boarddb::isAsciiDigit(c);
+    // "0", or up to six digits without a leading zero that make at most 30000.
+    if (s.size() <= 6) {
         if (s == "0") {
             id = kNumberBase;
             return true;
         }
-        if (digits && s[0] != '0') {
+        if (s[0] != '0') {
             long value = 0;
-            for (char c : s)
-                value = value * 10 + (c - '0');
-            if (value <= 30000) {
+            size_t i = 0;
+            for (; i < s.size() && boarddb::isAsciiDigit(s[i]); ++i)
+                value = value * 10 + (s[i] - '0');
+            if (i == s.size() && value <= 30000) {
                 id = kNumberBase + static_cast<NameId>(value);
                 return true;
             }
