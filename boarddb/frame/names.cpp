@@ -7,6 +7,7 @@
 #include "boarddb/heap.h"
 #include "boarddb/memory.h"
 #include "frame/db_block.h"
+#include "frame/frame_internal.h"
 #include "frame/record_modules.h"
 
 #include <algorithm>
@@ -120,22 +121,24 @@ void closeTable(boarddb::DbBlock& db) {
 
 // The id of a name that needs no table: empty, a small number or up to four packed characters.
 bool encodeDirect(std::string_view s, NameId& id) {
-    if (s.empty()) {
+    const size_t n = s.size();
+    if (n == 0) {
         id = 0;
         return true;
     }
     // "0", or up to six digits without a leading zero that make at most 30000.
-    if (s.size() <= 6) {
-        if (s == "0") {
-            id = kNumberBase;
-            return true;
-        }
-        if (s[0] != '0') {
-            long value = 0;
+    if (n <= 6 && boarddb::isAsciiDigit(s[0])) {
+        if (s[0] == '0') {
+            if (n == 1) {
+                id = kNumberBase;
+                return true;
+            }
+        } else {
+            uint32_t value = 0;
             size_t i = 0;
-            for (; i < s.size() && boarddb::isAsciiDigit(s[i]); ++i)
-                value = value * 10 + (s[i] - '0');
-            if (i == s.size() && value <= 30000) {
+            for (; i < n && boarddb::isAsciiDigit(s[i]); ++i)
+                value = value * 10 + uint32_t(s[i] - '0');
+            if (i == n && value <= 30000) {
                 id = kNumberBase + static_cast<NameId>(value);
                 return true;
             }
@@ -226,11 +229,14 @@ NameId NameFind(const char* text) {
     return findInTable(t, text, textHash(text));
 }
 
-NameId NameCreate(const char* text) {
+namespace {
+
+// NameCreate's work. (It stays in this file's scope: within namespace boarddb, kNameMax would be
+// the frame's longest database name rather than the longest name text.)
+NameId createStoredName(std::string_view s) {
     NameTable& t = table(5221303);
     if (t.highest < 0)
         createTable(t);
-    const std::string_view s(text);
     NameId id;
     if (encodeDirect(s, id))
         return id;
@@ -262,6 +268,16 @@ NameId NameCreate(const char* text) {
     b->nextOffset = static_cast<int16_t>(b->nextOffset + need);
     t.index->add(indexHash, id);
     return id;
+}
+
+} // namespace
+
+NameId NameCreate(const char* text) {
+    return createStoredName(text);
+}
+
+NameId boarddb::createName(std::string_view text) {
+    return createStoredName(text);
 }
 
 char* NameLoad(NameId id, int32_t limit, char* buffer) {
