@@ -56,9 +56,11 @@ struct RecordFileSlots {
     int16_t lastMinor = 0;
 };
 
+// Made at compile time, so that reaching it (twice a record) asks no guard.
+constinit RecordFileSlots g_slots;
+
 RecordFileSlots& slots() {
-    static RecordFileSlots s;
-    return s;
+    return g_slots;
 }
 
 void countError() {
