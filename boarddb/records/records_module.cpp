@@ -30,6 +30,18 @@
 #include "small_stores_internal.h"
 #include "texts_internal.h"
 
+// Under AddressSanitizer the arena keeps a block's padding and a gap after it poisoned, so that a
+// record written past its end is found as it was when each record had a heap block of its own.
+#if defined(__SANITIZE_ADDRESS__)
+#define TSN_ARENA_POISONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TSN_ARENA_POISONS 1
+#endif
+#endif
+#ifdef TSN_ARENA_POISONS
+#include <sanitizer/asan_interface.h>
+#endif
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -38,11 +50,30 @@
 
 namespace boarddb::rec {
 
+namespace {
+
+#ifdef TSN_ARENA_POISONS
+constexpr size_t kRedZone = 16;
+void poison(const uint8_t* p, size_t n) {
+    __asan_poison_memory_region(p, n);
+}
+void unpoison(const uint8_t* p, size_t n) {
+    __asan_unpoison_memory_region(p, n);
+}
+#else
+constexpr size_t kRedZone = 0;
+void poison(const uint8_t*, size_t) {}
+void unpoison(const uint8_t*, size_t) {}
+#endif
+
+} // namespace
+
 uint8_t* Arena::alloc(size_t n) {
-    const size_t bytes = (std::max<size_t>(n, 1) + kAlign - 1) & ~(kAlign - 1);
+    n = std::max<size_t>(n, 1);
+    const size_t bytes = (n + kRedZone + kAlign - 1) & ~(kAlign - 1);
     if (bytes > kChunkBytes / 4) {
         // make_unique value-initialises: the block comes zero-filled.
-        blocks_.push_back(std::make_unique<uint8_t[]>(bytes));
+        blocks_.push_back(std::make_unique<uint8_t[]>(n));
         return blocks_.back().get();
     }
     if (bytes > left_) {
@@ -50,9 +81,11 @@ uint8_t* Arena::alloc(size_t n) {
         blocks_.push_back(std::make_unique_for_overwrite<uint8_t[]>(kChunkBytes));
         next_ = blocks_.back().get();
         left_ = kChunkBytes;
+        poison(next_, kChunkBytes);
     }
     uint8_t* block = next_;
-    std::memset(block, 0, bytes);
+    unpoison(block, n);
+    std::memset(block, 0, n);
     next_ += bytes;
     left_ -= bytes;
     return block;
