@@ -2,6 +2,7 @@
 // define, and shapes whose sizes would make the reader's clients loop.
 
 #include "import_run.h"
+#include "polygon_area.h"
 
 #include "tsn_test/support.h"
 
@@ -410,7 +411,8 @@ TEST(BoardSizeTest, OutOfRangeNumbersAreErrors) {
     };
     const auto hole = [](const std::string& attributes) {
         return "<LayerFeature layerRef=\"TOP\"><Set><Hole name=\"H1\" platingStatus=\"PLATED\" x=\"1\" "
-               "y=\"1\" " + attributes + "/></Set></LayerFeature>";
+               "y=\"1\" " +
+               attributes + "/></Set></LayerFeature>";
     };
     const auto repeat = [](const std::string& attributes) {
         return "<StepRepeat stepRef=\"s\" x=\"0\" y=\"0\" " + attributes + " mirror=\"false\"/>";
@@ -445,7 +447,8 @@ TEST(BoardSizeTest, OutOfRangeNumbersAreErrors) {
         RecordingFlow flow;
         RecordingHandler handler;
         EXPECT_TRUE(importText(flow, &handler, boardWith(c.body)).answer) << c.name;
-        EXPECT_EQ(reportsIn(handler, "IPC2581 data parser errors"), std::vector<std::string>{c.report}) << c.name;
+        EXPECT_EQ(reportsIn(handler, "IPC2581 data parser errors"), std::vector<std::string>{c.report})
+            << c.name;
         c.check(flow);
         EXPECT_TRUE(flow.called("EndStep")) << c.name;
     }
@@ -705,35 +708,6 @@ TEST(GeometryBuildersTest, StandardPrimitivesCarryTheirExplicitGeometry) {
                                         "Incorrect Donut shape diameters 3 2"}));
 }
 
-// Elements and attributes the schema requires, left out: each is reported, and what lacks its
-// shape or its layer never reaches the client half made.
-namespace {
-
-// The area a polygon encloses, counter-clockwise positive: the chords by the shoelace formula,
-// and for each arc step the circular segment between its chord and its arc.
-double enclosedArea(const S::Polygon& polygon) {
-    double area = 0;
-    for (size_t i = 1; i < polygon.steps.size(); ++i) {
-        const S::PolyStep& from = *polygon.steps[i - 1];
-        const S::PolyStep& to = *polygon.steps[i];
-        area += (from.x * to.y - to.x * from.y) / 2;
-        if (!to.IsArc())
-            continue;
-        const S::Point c = to.GetArcCenter();
-        const double r = to.GetArcRadius();
-        double sweep = std::atan2(to.y - c.y, to.x - c.x) - std::atan2(from.y - c.y, from.x - c.x);
-        if (to.IsArcClockwise())
-            sweep = -sweep;
-        if (sweep <= 1e-12)
-            sweep += 2 * M_PI;
-        const double segment = r * r / 2 * (sweep - std::sin(sweep));
-        area += to.IsArcClockwise() ? -segment : segment;
-    }
-    return area;
-}
-
-} // namespace
-
 // Random sizes and corners of the primitives whose outlines have arcs or cut corners, read from
 // a dictionary: each outline closes, runs counter-clockwise and encloses the primitive's area as
 // its closed form gives it.
@@ -794,6 +768,8 @@ TEST(GeometryBuildersTest, OutlinesEncloseThePrimitivesArea) {
     }
 }
 
+// Elements and attributes the schema requires, left out: each is reported, and what lacks its
+// shape or its layer never reaches the client half made.
 TEST(BoardRequiredTest, MissingRequiredPartsAreReported) {
     struct Case {
         const char* name;
