@@ -1,8 +1,10 @@
 """Answers signal searches with numpy, independently of the library: the n-th level crossing,
-the value at an x, the maximum and minimum inside an x window.
+the value at an x, the maximum and minimum inside an x window, and the part of a signal between
+two x values.
 
 Reads the file named on the command line: a line of x values, a line of y values, then one query
-a line ("kind forward level sign repetitions x1 x2"). Prints one answer a line: "code x y"."""
+a line ("kind forward level sign repetitions x1 x2"; kind -1 is a range copy from x1 to x2).
+Prints one answer a line: "code x y", for a range copy "code count x y x y ..."."""
 
 import sys
 
@@ -29,6 +31,16 @@ def window_extreme(x, y, x1, x2, largest):
     return places[k], values[k]
 
 
+def x_range(x, y, x1, x2):
+    lo, hi = min(x1, x2), max(x1, x2)
+    if lo > x[-1] or hi < x[0]:
+        return None
+    lo, hi = max(lo, x[0]), min(hi, x[-1])
+    inside = (x > lo) & (x < hi)
+    xs = [lo] + list(x[inside]) + [hi]
+    return [(float(v), float(np.interp(v, x, y))) for v in xs]
+
+
 def main():
     with open(sys.argv[1]) as f:
         lines = f.read().splitlines()
@@ -38,7 +50,13 @@ def main():
         kind, forward, level, sign, repetitions, x1, x2 = line.split()
         kind, forward, sign, repetitions = int(kind), forward == "1", int(sign), int(repetitions)
         level, x1, x2 = float(level), float(x1), float(x2)
-        if kind == 1:
+        if kind == -1:
+            points = x_range(x, y, x1, x2)
+            if points is None:
+                print("4 0")
+            else:
+                print("0", len(points), " ".join(f"{px!r} {py!r}" for px, py in points))
+        elif kind == 1:
             # A rising crossing is rising in the search's direction.
             if not forward and sign != 3:
                 sign = 3 - sign

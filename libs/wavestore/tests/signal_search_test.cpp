@@ -232,8 +232,8 @@ TEST(SignalSearch, ComplexSignalsAreSearchedByMagnitude) {
     EXPECT_EQ(result, SimPoint(0, 5));
 }
 
-// Random signals searched for level crossings, values at an x and extremes in an x window, each
-// answer checked against numpy's (search_reference.py).
+// Random signals searched for level crossings, values at an x and extremes in an x window, and cut
+// to x ranges, each answer checked against numpy's (search_reference.py).
 TEST(SignalSearch, RandomSignalsAgreeWithAnIndependentComputation) {
     TSN_REQUIRE_PYTHON("numpy");
     std::mt19937 random(2581);
@@ -275,6 +275,14 @@ TEST(SignalSearch, RandomSignalsAgreeWithAnIndependentComputation) {
             c.range = SimRectangle(x1, -kUnbounded, x2, kUnbounded);
             queries.push_back({c, x1, x2});
         }
+        // Range copies (kind -1 to the reference), the limits in either order and partly or
+        // wholly beyond the signal.
+        for (int q = 0; q < 10; ++q) {
+            SearchCriteria c = criteriaOf(-1);
+            const double span = x.back() - x.front();
+            queries.push_back({c, x.front() - 0.2 * span + unit(random) * 1.4 * span,
+                               x.front() - 0.2 * span + unit(random) * 1.4 * span});
+        }
 
         tsn::test::TempDir dir;
         std::ostringstream text;
@@ -299,9 +307,25 @@ TEST(SignalSearch, RandomSignalsAgreeWithAnIndependentComputation) {
         for (std::size_t q = 0; q < queries.size(); ++q) {
             std::uint32_t code = 0;
             SimPoint want;
+            const SearchCriteria& c = queries[q].criteria;
+            if (c.kind == -1) {
+                std::size_t count = 0;
+                ASSERT_TRUE(expected >> code >> count) << "query " << q;
+                SimSignal part;
+                ASSERT_EQ(part.copyRange(trace.signal, queries[q].x1, queries[q].x2), code) << "query " << q;
+                if (code != 0)
+                    continue;
+                ASSERT_EQ(part.xData().size(), count) << "query " << q;
+                ASSERT_EQ(part.yData().size(), count) << "query " << q;
+                for (std::size_t i = 0; i < count; ++i) {
+                    ASSERT_TRUE(expected >> want.x >> want.y);
+                    EXPECT_NEAR(part.xData()[i], want.x, 1e-9) << "query " << q << " point " << i;
+                    EXPECT_NEAR(part.yData()[i], want.y, 1e-9) << "query " << q << " point " << i;
+                }
+                continue;
+            }
             ASSERT_TRUE(expected >> code >> want.x >> want.y) << "query " << q;
             SimPoint result, next;
-            const SearchCriteria& c = queries[q].criteria;
             ASSERT_EQ(trace.signal.search(c, result, next), code) << "round " << round << " query " << q;
             if (code != 0)
                 continue;
