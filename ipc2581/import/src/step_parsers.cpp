@@ -805,11 +805,12 @@ public:
         if (!pin_ || (kind != KIND_GEOMETRY && kind != KIND_COMPLEX_GEOMETRY))
             return true;
         std::unique_ptr<S::Shape> shape = TakeAnyShape(child);
-        if (!shape) {
+        // A pin whose shape yields nothing is left out; the package hears of it at the pin's end
+        // and reports it, so that no pin goes missing unannounced.
+        if (!shape)
             pin_.reset();
-            return false;
-        }
-        pin_->feature = shape.release();
+        else
+            pin_->feature = shape.release();
         return true;
     }
 

@@ -825,6 +825,21 @@ TEST(BoardRequiredTest, MissingRequiredPartsAreReported) {
          "<PolyStepSegment x=\"1\" y=\"0\"/></Polygon><LineDesc lineWidth=\"1\" lineEnd=\"NONE\"/></Outline>"
          "<Pin type=\"THRU\"><Location x=\"0\" y=\"0\"/><Circle diameter=\"1\"/></Pin></Package>",
          "Missing required XML tag attribute Pin->number", nothing},
+        {"package pin whose shape yields nothing",
+         "<Package name=\"Q\" type=\"CHIP\"><Outline><Polygon><PolyBegin x=\"0\" y=\"0\"/>"
+         "<PolyStepSegment x=\"1\" y=\"0\"/></Polygon><LineDesc lineWidth=\"1\" lineEnd=\"NONE\"/></Outline>"
+         "<Pin number=\"P1\" type=\"THRU\"><Location x=\"0\" y=\"0\"/><Arc/></Pin></Package>",
+         "Missing Package Pin data - ignored",
+         [](const RecordingFlow& f) { EXPECT_TRUE(f.packagePins.empty()); }},
+        {"vendor package pin whose shape yields nothing",
+         "<VplPackage name=\"V\" type=\"CHIP\"><Outline><Polygon><PolyBegin x=\"0\" y=\"0\"/>"
+         "<PolyStepSegment x=\"1\" y=\"0\"/></Polygon><LineDesc lineWidth=\"1\" lineEnd=\"NONE\"/></Outline>"
+         "<Pin number=\"P1\" type=\"THRU\"><Location x=\"0\" y=\"0\"/><Arc/></Pin></VplPackage>",
+         "Missing VplPackage Pin data - ignored",
+         [](const RecordingFlow& f) {
+             ASSERT_EQ(f.vplPackages.size(), 1u);
+             EXPECT_TRUE(f.vplPackages[0].pins.empty());
+         }},
         {"physical net point without layer",
          "<PhyNetGroup name=\"G\"><PhyNet name=\"N\"><PhyNetPoint x=\"0\" y=\"0\" netNode=\"END\" "
          "exposure=\"EXPOSED\"><Circle diameter=\"1\"/></PhyNetPoint></PhyNet></PhyNetGroup>",
