@@ -689,10 +689,11 @@ public:
             familyState_ > 7)
             return true;
         std::unique_ptr<S::Shape> shape = TakeAnyShape(child);
+        // A shape that yields nothing leaves the pad out; its parent hears of it at the pad's end
+        // and reports it, as for a pad without a shape.
         if (!shape) {
             target_.reset();
-            padKind_ = 0;
-            return false;
+            return true;
         }
         // A later shape replaces the earlier one, which is released.
         target_->feature = shape.release();

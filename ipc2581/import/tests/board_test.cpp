@@ -809,6 +809,26 @@ TEST(BoardRequiredTest, MissingRequiredPartsAreReported) {
          "</LayerFeature>",
          "Missing Feature geometry - ignored",
          [](const RecordingFlow& f) { EXPECT_TRUE(f.features.empty()); }},
+        {"pad whose shape yields nothing",
+         "<LayerFeature layerRef=\"TOP\"><Set><Pad><Location x=\"0\" "
+         "y=\"0\"/><Arc/></Pad></Set></LayerFeature>",
+         "Missing Pad geometry - ignored", [](const RecordingFlow& f) { EXPECT_TRUE(f.pads.empty()); }},
+        {"land pattern pad whose shape yields nothing",
+         "<Package name=\"Q\" type=\"CHIP\"><Outline><Polygon><PolyBegin x=\"0\" y=\"0\"/>"
+         "<PolyStepSegment x=\"1\" y=\"0\"/></Polygon><LineDesc lineWidth=\"1\" lineEnd=\"NONE\"/></Outline>"
+         "<LandPattern><Pad><Location x=\"0\" y=\"0\"/><Arc/></Pad></LandPattern></Package>",
+         "Missing LandPattern Pad data - ignored",
+         [](const RecordingFlow& f) {
+             ASSERT_EQ(f.landPatterns.size(), 1u);
+             EXPECT_TRUE(f.landPatterns[0].pads.empty());
+         }},
+        {"layer pad whose shape yields nothing",
+         "<PadStack><LayerPad layerRef=\"TOP\"><Location x=\"0\" y=\"0\"/><Arc/></LayerPad></PadStack>",
+         "Missing required XML element LayerPad->geometry - the layer pad is left out",
+         [](const RecordingFlow& f) {
+             ASSERT_EQ(f.padStacks.size(), 1u);
+             EXPECT_TRUE(f.padStacks[0].layerPads.empty());
+         }},
         {"layer pad without shape",
          "<PadStack><LayerPad layerRef=\"TOP\"><Location x=\"0\" y=\"0\"/></LayerPad></PadStack>",
          "Missing required XML element LayerPad->geometry - the layer pad is left out",
