@@ -364,6 +364,9 @@ int CPCBEditorDoc::saveUntitledFirst() {
 }
 
 int CPCBEditorDoc::CanCloseFrame() {
+    // The save question is the board's, not the footprint editor's library design's.
+    if (!leaveFootprintEditor())
+        return 0;
     if (frame_)
         frame_->emptyPlacementQueue();
     if (saveUntitledFirst() != 1)

@@ -173,7 +173,8 @@ std::string savedParts(const fs::path& path) {
 
 // While the footprint editor is open its library design is the active database. The board's own
 // commands leave the editor first: Save writes the board, not the library design, over the board's
-// file, and Export To IPC2581 writes the board's parts.
+// file, Export To IPC2581 writes the board's parts, and closing the program saves the board's
+// changes when asked.
 TEST_F(LibManagerBar, TheBoardsCommandsLeaveTheFootprintEditorAndWorkOnTheBoard) {
     TSN_REQUIRE_PYTHON();
     frame->setFootprintLayoutHook([this](bool shown) {
@@ -201,6 +202,23 @@ TEST_F(LibManagerBar, TheBoardsCommandsLeaveTheFootprintEditorAndWorkOnTheBoard)
          "print(' '.join(sorted(re.findall(r'<Component refDes=\"([^\"]*)\"', x))))",
          (dir.path() / "board.zip").string()});
     EXPECT_EQ(exported.output, parts) << lastBox();
+
+    // Closing the program from the footprint editor asks about the board's changes and saves them.
+    uint8_t c[boarddb::CompRec::size] = {};
+    CompGet(1, c);
+    const std::string renamed = NameStr(NameId(boarddb::getField(c, boarddb::CompRec::name)));
+    boarddb::setField(c, boarddb::CompRec::name, int32_t(NameCreate("Z9")));
+    CompPut(1, c);
+    DbRec h;
+    DbGet(&h);
+    h.modified = 1;
+    DbPut(&h);
+    frame->showFootprintLayout();
+    answers = {platform::MbResult::Yes};
+    frame->closing = true;
+    EXPECT_EQ(doc().CanCloseFrame(), 1);
+    EXPECT_NE(savedParts(path).find("Z9"), std::string::npos)
+        << savedParts(path) << " (" << renamed << " renamed)";
 }
 
 } // namespace
