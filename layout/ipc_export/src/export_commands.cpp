@@ -57,6 +57,8 @@ Ipc2581ExportResult runExport(const std::string& path, IPC2581ExportAPI::IIPC258
         } else if (!root->FillContentInfo(info, designName, &handler)) {
             handler.HandleError("Exporter initialization", IErrorHandler::Critical,
                                 "Exporter initialization is failed");
+        } else if (root->Model().profile.empty()) {
+            // The scan said what is missing; the writer would only add that the profile is.
         } else if (!writer->StartExport(path, designName, IPC2581ExportAPI::CExportManager::FORMAT_REVISION_A,
                                         info, &output)) {
             handler.HandleError("IPC2581 export", IErrorHandler::Critical, "Exporter is failed");

@@ -193,6 +193,12 @@ struct ScanReport {
     std::string text;
 };
 
+// What the designer is told when the design has no board to export: no outline, and nothing on it
+// whose extents could stand in for one (a technology file, or File > New before anything is drawn).
+inline constexpr const char* kNoBoardText =
+    "the design has no board outline and nothing placed on it, so there is no board to export: draw the "
+    "board outline (Add/Edit Board Outline) or place the parts, then export again";
+
 struct ExportModel {
     double scale = 0; // inches per base unit
     int32_t datumX = 0, datumY = 0;

@@ -284,6 +284,8 @@ void DesignScan::Impl::prepareObstacles() {
         const XY a = m.point(h.minX, h.minY), b = m.point(h.maxX, h.maxY);
         m.profile = {{a}, {{b.x, a.y}}, {b}, {{a.x, b.y}}, {a}};
     }
+    if (m.profile.empty())
+        report(Severity::Error, "Step export errors", kNoBoardText);
 }
 
 // Every pour and copper area on a copper layer gives its net's fill set there (which stays empty

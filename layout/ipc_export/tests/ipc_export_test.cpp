@@ -4,6 +4,7 @@
 // against file output; bad designs; the question before a container replaces a file; the
 // memory output, error handler, progress sink and name mapping on their own.
 #include "pcb/connectivity.h"
+#include "pcb/file_commands.h"
 #include "pcb/host.h"
 #include "pcb/ipc_export/ipc_export.h"
 #include "pcb/pour_fill.h"
@@ -26,6 +27,7 @@
 #include "boarddb/footprints.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
+#include "boarddb/libraries.h"
 #include "boarddb/memory.h"
 #include "boarddb/mirror.h"
 #include "boarddb/names.h"
@@ -285,6 +287,14 @@ bool loadBoard(const fs::path& file) {
     madeDesigns().push_back(name);
     DbCalcMinMax(0, 0);
     return true;
+}
+
+// File > New: the shipped default board as the active design (removed again at the end).
+void newDesign() {
+    pcb::FileNew("");
+    char name[600] = {};
+    GetActiveDatabaseName(name);
+    madeDesigns().push_back(name);
 }
 
 bool loadFlowBoard(const fs::path& folder) {
@@ -645,6 +655,17 @@ void obstacle(uint8_t kind, int16_t owner, int32_t layer,
     ObsPut(ObsCreate(), o.data());
 }
 
+// A board outline of 3000 by 2500 mils whose right edge is a half circle out to x = 3250.
+void arcOutline() {
+    obstacle(ObsKindBoardOutline, 0, 0,
+             {{0, 0, 0},
+              {mil(3000), 0, 0},
+              {mil(3000), mil(1250), ObsCornerCounterClockwise},
+              {mil(3000), mil(2500), 0},
+              {0, mil(2500), 0},
+              {0, 0, 0}});
+}
+
 // A line owned by footprint `fp` on `layer` through the corners (x, y, flags).
 void footprintLine(int32_t fp, int32_t layer,
                    const std::vector<std::tuple<int32_t, int32_t, int16_t>>& corners) {
@@ -746,15 +767,8 @@ TEST_F(IpcExportTest, ArcsDrawingsAndBottomPackagesMatchTheBoard) {
         setField(k, ConnCorner::width, i + 1 < arcs.size() ? w : 0);
     }
     ConnPut(ConnCreate(), r.data());
-    // The board outline: its right edge a half circle out to x = 3250.
     ObsDelete(ObsBoardFirst());
-    obstacle(ObsKindBoardOutline, 0, 0,
-             {{0, 0, 0},
-              {mil(3000), 0, 0},
-              {mil(3000), mil(1250), ObsCornerCounterClockwise},
-              {mil(3000), mil(2500), 0},
-              {0, mil(2500), 0},
-              {0, 0, 0}});
+    arcOutline();
     // F1's placement outline with a rounded end, and details: a board free trace with an arc, a
     // component's closed detail on the silkscreen and a dot.
     const int32_t sst = layerNamed("SST");
@@ -802,6 +816,53 @@ TEST_F(IpcExportTest, ArcsDrawingsAndBottomPackagesMatchTheBoard) {
                 (dir / "arcs_board.expected.json").string()});
     EXPECT_NE(check.output.find("\"profile_arcs\": 1"), std::string::npos) << check.output;
     EXPECT_EQ(check.output.find("\"pins_placed\": 0"), std::string::npos) << check.output;
+}
+
+// Sets the flags of connection `id`'s corners (arc centres, locked corners), first to last.
+void cornerFlags(int32_t id, const std::vector<uint16_t>& flags) {
+    std::vector<uint8_t> r(ConnRec::bufferSize, 0);
+    ConnGet(id, r.data());
+    for (size_t i = 0; i < flags.size(); ++i)
+        setField(element(r.data(), ConnRec::corners, int32_t(i)), ConnCorner::flags, flags[i]);
+    ConnPut(id, r.data());
+}
+
+// A design begun with File > New (the shipped default board, its layers and padstacks as they
+// come) with footprints from the shipped library: a locked part, a part flipped to the bottom by
+// the database, an outline with an arc, and a track with an arc whose corners are locked.
+TEST_F(IpcExportTest, ANewDesignWithLibraryPartsValidatesAndMatchesItsRecords) {
+    TSN_REQUIRE_TOOL("xmllint");
+    TSN_REQUIRE_PYTHON("lxml");
+    newDesign();
+    const int32_t top = LevNickFind("TOP"), bottom = LevNickFind("BOT");
+    ASSERT_GT(top, 0);
+    ASSERT_GT(bottom, 0);
+    const int16_t dip = DbLoadSym("DIP8", ""), resistor = DbLoadSym("R0805", "");
+    ASSERT_GT(dip, 0) << "the shipped library has DIP8";
+    ASSERT_GT(resistor, 0);
+    component("U1", dip, mil(1000), mil(1000), 0);
+    uint8_t c[CompRec::size];
+    CompGet(1, c);
+    setField(c, CompRec::state, uint16_t(getField(c, CompRec::state) | CompStateLocked));
+    CompPut(1, c);
+    component("R1", resistor, mil(2000), mil(1200), 900);
+    MirrorComp(CompFind("R1"), 0);
+    arcOutline();
+    const int32_t n1 = net("N1");
+    const uint16_t locked = ConnCornerLocked, arc = ConnCornerArcCentre | ConnCornerClockwise;
+    connection(n1, 1, 1, 2, 1,
+               {{mil(850), mil(1150), top, 0, mil(10)},
+                {mil(1300), mil(1150), top, 0, mil(10)},
+                {mil(1300), mil(1400), top, 0, mil(10)},
+                {mil(1300), mil(1650), bottom, 1, mil(10)},
+                {mil(1950), mil(1650), bottom, 0, mil(10)},
+                {mil(1950), mil(1200), 0, 0, 0}});
+    DbRec h{};
+    DbGet(&h);
+    cornerFlags(h.connCount, {locked, locked, uint16_t(arc | locked), 0, 0, 0});
+    DbCalcMinMax(0, 0);
+    tsn::test::TempDir dir;
+    exportAndCheck(dir, "new_design");
 }
 
 TEST_F(IpcExportTest, FlowBoardValidatesAndMatchesItsRecords) {
@@ -1063,12 +1124,19 @@ TEST_F(IpcExportTest, BadDesignsReportTheirProblems) {
         const char* name;
         std::function<void()> build;
         bool ok;
-        const char* message;
+        std::string message;
     };
+    // A design without a board is told what is missing, and not the writer's terse "Missing
+    // geometry": the technology file a DXF import starts from, or the default board of File > New.
+    const std::string noBoard = std::string("Step export errors:\t") + pcb::ipcexport::kNoBoardText;
     const std::vector<Case> cases = {
         {"no layers", [] { hideLayers(); }, false,
          "Critical Error! Exporter initialization:\tExporter initialization is failed"},
-        {"no outline and nothing placed", [] { layersAndVia(); }, false, "pcbdesign: Missing geometry"},
+        {"no outline and nothing placed", [] { layersAndVia(); }, false, noBoard},
+        {"the shipped technology file default.tch",
+         [] { EXPECT_TRUE(loadBoard(fs::path(std::getenv("TSN_HOME")) / "Tessarine/1.1/default.tch")); },
+         false, noBoard},
+        {"File > New", [] { newDesign(); }, false, noBoard},
         {"empty net", [] { buildSmallBoard(); }, true,
          "Net export errors:\tUNUSED: the net has no pins; it is left out"},
         {"footprint without pads",
@@ -1116,6 +1184,7 @@ TEST_F(IpcExportTest, BadDesignsReportTheirProblems) {
         for (const std::string& m : r.messages)
             all += m + "\n";
         EXPECT_NE(all.find(c.message), std::string::npos) << all;
+        EXPECT_EQ(all.find("Missing geometry"), std::string::npos) << all;
         ASSERT_FALSE(pcb::headlessHost().boxes.empty());
         EXPECT_EQ(pcb::headlessHost().boxes.back().kind,
                   c.ok ? pcb::BoxKind::Information : pcb::BoxKind::Error);

@@ -364,6 +364,9 @@ int CPCBEditorDoc::saveUntitledFirst() {
 }
 
 int CPCBEditorDoc::CanCloseFrame() {
+    // The save question is the board's, not the footprint editor's library design's.
+    if (!leaveFootprintEditor())
+        return 0;
     if (frame_)
         frame_->emptyPlacementQueue();
     if (saveUntitledFirst() != 1)
@@ -415,7 +418,25 @@ int CPCBEditorDoc::fileSaveAs() {
     return OnSaveDocument(name);
 }
 
+// While the footprint editor is open its library design is the active database, and a command
+// on the board would save, export or replace that design in the board's place. The editor is
+// left first (it asks about its own footprint); false when it stays open.
+bool CPCBEditorDoc::leaveFootprintEditor() {
+    if (!dispatchState().footprintEditActive)
+        return true;
+    if (frame_)
+        frame_->showDesignLayout(true, false, true);
+    if (!dispatchState().footprintEditActive)
+        return true;
+    box("Close the footprint editor before working on the design's file.", platform::MbIcon::Error);
+    return false;
+}
+
 int CPCBEditorDoc::runCommand(int id) {
+    // Close leaves the footprint editor alone (OnCloseDocument); every other command here works on
+    // the board.
+    if (id != ui::Close && commandState(id) && !leaveFootprintEditor())
+        return 1;
     switch (id) {
     case ui::New:
         fileNew();

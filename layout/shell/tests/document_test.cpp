@@ -242,7 +242,7 @@ TEST_F(DocumentTest, SaveAsRenamesTheDesignInTheStackupDrawing) {
 }
 
 // "Export To IPC2581": the save prompt, cancelled (nothing written), then a name whose
-// container an outside reader opens.
+// container an outside reader opens; then a new design, which has no board to export yet.
 TEST_F(DocumentTest, ExportToIpc2581AsksForANameAndWritesTheContainer) {
     TSN_REQUIRE_PYTHON();
     ASSERT_EQ(open(board()), 1) << lastBox();
@@ -263,6 +263,15 @@ TEST_F(DocumentTest, ExportToIpc2581AsksForANameAndWritesTheContainer) {
                             (dir / "out.v1.zip").string()});
     EXPECT_EQ(listed.exitCode, 0) << listed.output;
     EXPECT_EQ(listed.output, "out.v1.xml True\n");
+
+    // File > New has no board yet: the box says what is missing, and nothing is written.
+    EXPECT_EQ(doc().fileNew(), 1);
+    host.fileAnswers.push_back((dir / "new.xml").string());
+    boxes.clear();
+    EXPECT_EQ(frame->runCommand(pcb::ui::ExportIpc2581), 1);
+    EXPECT_FALSE(fs::exists(dir / "new.zip"));
+    EXPECT_NE(lastBox().find("the design has no board outline and nothing placed on it"), std::string::npos)
+        << lastBox();
 }
 
 } // namespace

@@ -160,5 +160,66 @@ TEST_F(LibManagerBar, SavedFootprintsAreSelectedAgainAndAChosenOneLeavesItsLibra
     EXPECT_EQ(bar->topLibrary(), 0);
 }
 
+// The part names of a board file, by the independent reader of the record layouts.
+std::string savedParts(const fs::path& path) {
+    const auto r =
+        tsn::test::runTool({tsn::test::pythonProgram(), "-c",
+                            "import sys; sys.path.insert(0, sys.argv[1]); import board_records as b\n"
+                            "print(' '.join(sorted(c['name'] for c in b.read(sys.argv[2])['comps'])))",
+                            (tsn::test::projectDir() / "layout/edit/tests").string(), path.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return r.output;
+}
+
+// While the footprint editor is open its library design is the active database. The board's own
+// commands leave the editor first: Save writes the board, not the library design, over the board's
+// file, Export To IPC2581 writes the board's parts, and closing the program saves the board's
+// changes when asked.
+TEST_F(LibManagerBar, TheBoardsCommandsLeaveTheFootprintEditorAndWorkOnTheBoard) {
+    TSN_REQUIRE_PYTHON();
+    frame->setFootprintLayoutHook([this](bool shown) {
+        if (shown)
+            pane->open();
+        else
+            pane->close();
+    });
+    const fs::path path = doc().pathName();
+    const std::string parts = savedParts(path);
+    ASSERT_NE(parts, "\n");
+    for (const int command : {pcb::ui::Save, pcb::ui::ExportIpc2581}) {
+        SCOPED_TRACE(command);
+        frame->showFootprintLayout();
+        ASSERT_EQ(pcb::dispatchState().footprintEditActive, 1);
+        host.fileAnswers.push_back((dir.path() / "board.xml").string());
+        EXPECT_EQ(frame->runCommand(command), 1);
+        EXPECT_EQ(pcb::dispatchState().footprintEditActive, 0);
+        EXPECT_EQ(frame->tabView().activeViewIndex(), 0);
+    }
+    EXPECT_EQ(savedParts(path), parts);
+    const auto exported = tsn::test::runTool(
+        {tsn::test::pythonProgram(), "-c",
+         "import sys, zipfile, re\nx = zipfile.ZipFile(sys.argv[1]).read('board.xml').decode()\n"
+         "print(' '.join(sorted(re.findall(r'<Component refDes=\"([^\"]*)\"', x))))",
+         (dir.path() / "board.zip").string()});
+    EXPECT_EQ(exported.output, parts) << lastBox();
+
+    // Closing the program from the footprint editor asks about the board's changes and saves them.
+    uint8_t c[boarddb::CompRec::size] = {};
+    CompGet(1, c);
+    const std::string renamed = NameStr(NameId(boarddb::getField(c, boarddb::CompRec::name)));
+    boarddb::setField(c, boarddb::CompRec::name, int32_t(NameCreate("Z9")));
+    CompPut(1, c);
+    DbRec h;
+    DbGet(&h);
+    h.modified = 1;
+    DbPut(&h);
+    frame->showFootprintLayout();
+    answers = {platform::MbResult::Yes};
+    frame->closing = true;
+    EXPECT_EQ(doc().CanCloseFrame(), 1);
+    EXPECT_NE(savedParts(path).find("Z9"), std::string::npos)
+        << savedParts(path) << " (" << renamed << " renamed)";
+}
+
 } // namespace
 } // namespace pcbpanes

@@ -1,8 +1,8 @@
 // NimbPCB's window as a designer uses it under Xvfb: the design view's scroll bars show and move
 // the visible part of the board; the footprint editor's Close on its ribbon category brings the
 // design view back (and View > Footprint Libraries the footprint view again), and the board saved
-// with Ctrl+S is read by an independent reader; Check Design from the ribbon verifies a routed
-// board with the pour check ticked, All Error Markers and Unroute Board clear it, and Print
+// with Ctrl+S, also from the footprint editor, is read by an independent reader; Check Design from the ribbon
+// verifies a routed board with the pour check ticked, All Error Markers and Unroute Board clear it, and Print
 // Setup and About show their dialogs.
 #include "program_hand.h"
 
@@ -120,6 +120,27 @@ TEST(NimbPCBWindowItems, TheFootprintEditorsCloseBringsTheDesignViewBack) {
         {tsn::test::pythonProgram(),
          (tsn::test::projectDir() / "boarddb/files/tests/record_fixture.py").string(), "decode", board});
     EXPECT_EQ(r.exitCode, 0) << r.output;
+
+    // Ctrl+S from the footprint editor saves the board, not the editor's library design: the
+    // editor is left and the saved file keeps the board's parts.
+    const auto partsOf = [&] {
+        return tsn::test::runTool({tsn::test::pythonProgram(), "-c",
+                                   "import sys; sys.path.insert(0, sys.argv[1]); import board_records as b\n"
+                                   "print(' '.join(sorted(c['name'] for c in b.read(sys.argv[2])['comps'])))",
+                                   (tsn::test::projectDir() / "layout/edit/tests").string(), board})
+            .output;
+    };
+    const std::string parts = partsOf();
+    ASSERT_TRUE(clickRibbonButton(w, ribboncat::View, 32786));
+    ASSERT_EQ(f.frame().tabView().activeViewIndex(), 1);
+    settleWindows();
+    w.viewWindow(1).window()->SetFocus();
+    settleWindows();
+    win::pressKey('s', wxMOD_CONTROL);
+    settleWindows(30);
+    f.artefact(w, "nimbpcb_saved_from_footprint_editor.png");
+    EXPECT_EQ(f.frame().tabView().activeViewIndex(), 0);
+    EXPECT_EQ(partsOf(), parts);
 }
 
 int errorCount() {

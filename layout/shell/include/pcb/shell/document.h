@@ -78,6 +78,7 @@ public:
     std::string m_templatePath;
 
 private:
+    bool leaveFootprintEditor();
     int loadFile(int titleId);
     int exportIpc2581();
     int backAnnotate();
