@@ -532,7 +532,7 @@ int partWizardPins::createPart(const std::string& name, const std::string& descr
     symdef part(name.c_str());
     part.assignFlattened(sym);
     part.description = description;
-    const int stored = storeWizardSymbol(part, libraryPath, message);
+    const int stored = deliver ? deliver(part, libraryPath) : storeWizardSymbol(part, libraryPath, message);
     if (stored == 0)
         createdIn = libraryPath;
     return stored;
@@ -553,12 +553,12 @@ partWizardRunner setPartWizardRunner(partWizardRunner runner) {
     return old;
 }
 
-int runPartWizard() {
+int runPartWizard(partWizardDelivery* delivery) {
     if (!theRunner()) {
         showInfoText("The Part Wizard needs a display.", 0);
         return -1;
     }
-    return theRunner()();
+    return theRunner()(delivery);
 }
 
 // ---- one side as a grid's table ----

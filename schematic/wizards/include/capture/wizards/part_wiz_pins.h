@@ -145,6 +145,10 @@ public:
     // message shown (628 after Cancel).
     int createPart(const std::string& name, const std::string& description, const std::string& libraryText,
                    std::string* message = nullptr);
+    // Set by the part editor: "Create Part" hands the finished part and its library's path to
+    // it (which stores the part into that library and saves it) instead of writing the file
+    // here. 0, else the message shown.
+    std::function<int(const symdef& part, const std::string& libraryPath)> deliver;
     // The library the last "Create Part" stored into.
     std::string createdIn;
     // "Start Package Definition upon completion": the package wizard on the part just created,
@@ -169,11 +173,19 @@ const symdef* findImportablePart(const std::string& name);
 using importPartChooser = std::function<const symdef*()>;
 importPartChooser& partWizardImportChooser();
 
+// The part editor's run of the Part Wizard: where "Create Part" delivers the part, and
+// whether the designer asked for the package definition next (the editor opens it then).
+struct partWizardDelivery {
+    std::function<int(const symdef& part, const std::string& libraryPath)> deliver;
+    bool startPackage = false;
+};
+
 // The Part Wizard's window is the window layer's: it installs what shows it. Without one (no
-// display) the command says so and answers -1.
-using partWizardRunner = std::function<int()>;
+// display) the command says so and answers -1. Run with a delivery (the part editor's), the
+// part goes there; without, "Create Part" writes its library itself. 0 after "Create Part".
+using partWizardRunner = std::function<int(partWizardDelivery*)>;
 partWizardRunner setPartWizardRunner(partWizardRunner runner);
-int runPartWizard();
+int runPartWizard(partWizardDelivery* delivery = nullptr);
 
 // One side's pins as the table a grid shows: "Pin", "Pin Name", "Pin Type", "ERC", "Hidden",
 // "Global Net". An edit goes to every selected row when the edited row is one of them; a gap's
