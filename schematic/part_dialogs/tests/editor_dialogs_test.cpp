@@ -461,6 +461,8 @@ TEST_F(pinDialogsTest, ThePartWizardCreatesThePartInTheEditedLibraryAndTheEditor
     EXPECT_NE(r.output.find("symbol WIZPART box"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("symbol LM358 box"), std::string::npos) << "the library's other parts stay";
     EXPECT_NE(r.output.find("pin 3 "), std::string::npos) << r.output;
+    const size_t part = r.output.find("symbol WIZPART box");
+    EXPECT_NE(r.output.find("\ngraphic ", part), std::string::npos) << "the part has its body:\n" << r.output;
 }
 
 } // namespace

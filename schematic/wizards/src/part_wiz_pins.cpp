@@ -160,7 +160,8 @@ bool stepPinText(std::string& text, bool increase) {
 
 partWizardPins::partWizardPins() {
     registerPartWizardStrings();
-    state.shape = symshape::rectangular;
+    // The wizard opens with "Rectangle" chosen: its body is there before any pin.
+    setShape(symshape::rectangular);
 }
 
 partWizardPins::~partWizardPins() = default;

@@ -146,6 +146,11 @@ TEST(PartWizardPins, EditsOfSeveralRowsAndCreatePart) {
     symdef* made = nullptr;
     ASSERT_EQ(lib.findSymbol("MYPART", &made), 0);
     EXPECT_EQ(made->description, "Made in the wizard");
+    ASSERT_EQ(made->graphics.size(), 1u) << "the rectangle the wizard opened with is the part's body";
+    const zbox body = made->graphics.front()->bounds();
+    EXPECT_EQ(body.x1, 10) << "the body stands where the pins end";
+    EXPECT_EQ(body.y1, 0);
+    EXPECT_GE(body.y2, 30) << "fitted around the rows of pins";
     ASSERT_EQ(made->pins.size(), 4u) << "the gap is dropped";
     EXPECT_EQ(made->findPinAttribute("CLK"), nullptr);
     ASSERT_NE(made->findPinAttribute("EN_N"), nullptr);
