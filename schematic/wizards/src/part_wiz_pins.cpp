@@ -554,12 +554,21 @@ partWizardRunner setPartWizardRunner(partWizardRunner runner) {
     return old;
 }
 
+std::function<void(const std::string&, const std::string&)>& partWizardCreated() {
+    static std::function<void(const std::string&, const std::string&)> told;
+    return told;
+}
+
 int runPartWizard(partWizardDelivery* delivery) {
     if (!theRunner()) {
         showInfoText("The Part Wizard needs a display.", 0);
         return -1;
     }
-    return theRunner()(delivery);
+    partWizardDelivery own;
+    const int result = theRunner()(delivery ? delivery : &own);
+    if (result == 0 && !delivery && !own.library.empty() && partWizardCreated())
+        partWizardCreated()(own.library, own.part);
+    return result;
 }
 
 // ---- one side as a grid's table ----

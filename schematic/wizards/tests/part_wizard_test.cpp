@@ -359,6 +359,45 @@ TEST(PartWizardLibrary, TheLibraryTextIsFoundAlongThePathOrProposed) {
     }
 }
 
+// A part the wizard wrote by itself is told to the program (its Parts pane shows it); one
+// handed to the part editor is the editor's to show.
+TEST(PartWizardLibrary, APartWrittenByTheWizardIsToldToTheProgram) {
+    std::vector<std::string> told;
+    const auto toldWas =
+        std::exchange(partWizardCreated(), [&](const std::string& library, const std::string& part) {
+            told.push_back(library + "|" + part);
+        });
+    const partWizardRunner runnerWas = setPartWizardRunner([](partWizardDelivery* d) {
+        d->library = "/libs/made.slb";
+        d->part = "NEWPART";
+        return 0;
+    });
+    EXPECT_EQ(runPartWizard(), 0);
+    partWizardDelivery editor;
+    editor.deliver = [](const symdef&, const std::string&) { return 0; };
+    EXPECT_EQ(runPartWizard(&editor), 0);
+    setPartWizardRunner([](partWizardDelivery*) { return -1; }); // Cancel
+    EXPECT_EQ(runPartWizard(), -1);
+    setPartWizardRunner(runnerWas);
+    partWizardCreated() = toldWas;
+    EXPECT_EQ(told, std::vector<std::string>{"/libs/made.slb|NEWPART"});
+}
+
+// The wizard opens on the library the Parts pane has selected, when it is found on the path.
+TEST(PartWizardLibrary, TheLibrarySelectedInThePartsPaneIsProposed) {
+    tsn::test::TempDir dir;
+    tsn::test::writeFile(dir / "lib" / "mine.slb", "");
+    const libPathScope path((dir / "lib").string());
+    std::string selected = "mine";
+    const auto was = std::exchange(partWizardPaneLibrary(), [&] { return selected; });
+    EXPECT_EQ(fs::path(partWizardProposedLibrary()), dir / "lib" / "mine.slb");
+    selected = "elsewhere";
+    EXPECT_EQ(partWizardProposedLibrary(), "");
+    selected = "";
+    EXPECT_EQ(partWizardProposedLibrary(), "") << "nothing selected, or All Parts";
+    partWizardPaneLibrary() = was;
+}
+
 TEST(PartWizardLibrary, ANewLibraryIsAskedForAndCancelWritesNothing) {
     session s;
     tsn::test::TempDir dir;

@@ -160,6 +160,7 @@ PartWizardWindow::PartWizardWindow(wxWindow* parent, partWizardDelivery* deliver
 
     auto* bottom = new wxBoxSizer(wxHORIZONTAL);
     library_ = labelled(this, bottom, "Library:", "", 330, id::library);
+    library_->SetValue(wxString::FromUTF8(partWizardProposedLibrary()));
     button(this, bottom, id::browse, "Browse...");
     startPackage_ = new wxCheckBox(this, id::startPackage, "Start Package Definition upon completion");
     bottom->Add(startPackage_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
@@ -379,13 +380,20 @@ int PartWizardWindow::pasteTable(const std::string& text) {
 
 int PartWizardWindow::createPart() {
     const std::string name = name_->GetValue().utf8_string();
-    if (delivery_)
+    const bool toEditor = delivery_ && delivery_->deliver;
+    if (toEditor)
         pins.deliver = delivery_->deliver;
     const int result = pins.createPart(name, description_->GetValue().utf8_string(), library_->GetValue().utf8_string());
-    if (result != 0 || !startPackage_->GetValue())
+    if (result != 0)
+        return result;
+    if (delivery_) {
+        delivery_->library = pins.createdIn;
+        delivery_->part = name;
+    }
+    if (!startPackage_->GetValue())
         return result;
     // The part editor opens its package definition on the part it now shows.
-    if (delivery_)
+    if (toEditor)
         delivery_->startPackage = true;
     else
         (void)pins.startPackageDefinition(name);

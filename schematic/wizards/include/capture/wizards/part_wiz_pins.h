@@ -73,6 +73,11 @@ struct partLibraryChoice {
 // last folder whose path holds "user" (any case), else the last holding "library", else the
 // last folder.
 partLibraryChoice resolvePartLibrary(const std::string& text, const std::string& folderList);
+// The library selected in the Parts pane, by the name the pane shows; the program's pane
+// installs it. The Part Wizard opens with that library's file in its library box (found along
+// LIBPATH; nothing when it is not found or nothing is selected).
+std::function<std::string()>& partWizardPaneLibrary();
+std::string partWizardProposedLibrary();
 
 struct partPinDefaults {
     char shape = 'n';
@@ -178,6 +183,8 @@ importPartChooser& partWizardImportChooser();
 struct partWizardDelivery {
     std::function<int(const symdef& part, const std::string& libraryPath)> deliver;
     bool startPackage = false;
+    // What "Create Part" made: the library's path and the part's name.
+    std::string library, part;
 };
 
 // The Part Wizard's window is the window layer's: it installs what shows it. Without one (no
@@ -186,6 +193,10 @@ struct partWizardDelivery {
 using partWizardRunner = std::function<int(partWizardDelivery*)>;
 partWizardRunner setPartWizardRunner(partWizardRunner runner);
 int runPartWizard(partWizardDelivery* delivery = nullptr);
+// Told of a part the Part Wizard wrote into a library by itself (not through a delivery); the
+// program's Parts pane installs it: the designs holding the library read it again and the pane
+// shows the library with the part selected.
+std::function<void(const std::string& library, const std::string& part)>& partWizardCreated();
 
 // One side's pins as the table a grid shows: "Pin", "Pin Name", "Pin Type", "ERC", "Hidden",
 // "Global Net". An edit goes to every selected row when the edited row is one of them; a gap's
