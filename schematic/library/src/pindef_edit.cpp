@@ -244,10 +244,10 @@ void pindef::rotate90Simple(const zpoint& centre) {
     }
 }
 
-text* pindef::nameTextAt(const zpoint& p, int32_t tolerance) {
+text* pindef::nameTextAt(const zpoint& p, int32_t tolerance, hitRecord* hit) {
     if (nameText.layer == 0)
         return nullptr;
-    return nameText.hitTest(p, tolerance, nullptr) ? &nameText : nullptr;
+    return nameText.hitTest(p, tolerance, hit) ? &nameText : nullptr;
 }
 
 text* pindef::nameTextInBox(const zbox* box) {

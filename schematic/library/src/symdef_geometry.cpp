@@ -194,9 +194,11 @@ gprim* symdef::graphicAt(const zpoint& p, int32_t tolerance, pindef** pinOut, hi
             bestHit = h;
         }
     }
+    // A pin offers its name text where the text itself is hit; its line is the pin's own hit
+    // (nearestPin), so clicking the name picks the name and clicking the line picks the pin.
     for (const auto& pin : pins) {
         hitRecord h;
-        if (pin->hitTest(p, tolerance, false, nullptr, &h) && (!found || compareHits(h, bestHit) < 0)) {
+        if (pin->nameTextAt(p, tolerance, &h) && (!found || compareHits(h, bestHit) < 0)) {
             found = &pin->nameText;
             bestHit = h;
             if (pinOut)

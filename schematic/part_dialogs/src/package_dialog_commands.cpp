@@ -13,6 +13,7 @@
 #include "capture/part_editor/sym_messages.h"
 #include "capture/pkgdef.h"
 #include "capture/string_table.h"
+#include "capture/wizards/part_wiz_pins.h"
 #include "capture/wizards/sym_wiz_model_pages.h"
 #include "capture/wizards/sym_wiz_pages.h"
 #include "capture/wizards/sym_wiz_state.h"
@@ -323,6 +324,37 @@ int symbolWizardForEditor(symEditor& editor) {
     editor.commands.updateTitle(state);
     editor.commands.host().redraw();
     return result;
+}
+
+// The Part Wizard from the part editor: "Create Part" opens the part's library in the editor
+// (a new one when no file stands at its path), makes the part the edited symbol, stores it and
+// saves the library under that path; the package definition follows when it was asked for.
+int partWizardForEditor(symEditor& editor) {
+    symState& state = editor.state;
+    partWizardDelivery delivery;
+    delivery.deliver = [&editor, &state](const symdef& part, const std::string& path) {
+        std::error_code ec;
+        const int opened = fs::is_regular_file(path, ec) ? editor.commands.openSymbolLibrary(state, path)
+                                                         : editor.commands.newSymbolLibrary(state, false);
+        if (opened)
+            return opened;
+        auto made = std::make_unique<symdef>(part.name());
+        made->assignFlattened(part);
+        made->description = part.description;
+        made->setLibrary(nullptr);
+        made->state = defState::fresh;
+        state.setSymbol(std::move(made));
+        state.unnamed = false;
+        state.symbol->markModified();
+        if (const int err = editor.commands.storeEditedSymbol(state))
+            return err;
+        return editor.commands.saveSymbolLibraryAs(state, false, path);
+    };
+    if (runPartWizard(&delivery) != 0)
+        return 1;
+    if (delivery.startPackage && packageDefinitionRunner())
+        (void)packageDefinitionRunner()(editor);
+    return 0;
 }
 
 } // namespace capture

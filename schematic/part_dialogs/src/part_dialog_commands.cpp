@@ -311,6 +311,7 @@ void installPartDialogCommands() {
     partDialogRunner(symcmd::pinType) = pinTypeWithDialog;
     changePinRunner() = changePinOfEditor;
     symbolWizardRunner() = symbolWizardForEditor;
+    partDialogRunner(symcmd::partWizard) = partWizardForEditor;
 }
 
 } // namespace capture

@@ -12,6 +12,8 @@
 #include "capture/sheet_dialogs/part_print.h"
 #include "capture/symdef.h"
 #include "capture/symlib.h"
+#include "capture/wizards/part_wiz_pins.h"
+#include "capture/wizards/sym_wiz_pins.h"
 #include "capture/wizards/wizard.h"
 
 #include "configured_libraries.h"
@@ -42,6 +44,14 @@ protected:
     void selectPin(const char* name) {
         editor.state.selection.clear();
         editor.state.selection.addPin(pinNamed(name));
+    }
+    // The edited library read by the part editor tests' own reader.
+    tsn::test::ToolResult readLibrary() const {
+        return tsn::test::runTool(
+            {tsn::test::pythonProgram(),
+             (tsn::test::projectDir() / "schematic" / "part_editor" / "tests" / "read_symbol_library.py")
+                 .string(),
+             library()});
     }
     scriptedDialogHost dialogs;
     dialogHost* was;
@@ -130,11 +140,7 @@ TEST_F(pinDialogsTest, ChangePinRenamesNumbersAndHidesAPinAndRefusesBadNames) {
 
     // Saved and read back by the independent reader.
     ASSERT_EQ(editor.runCommand(symcmd::save), 0);
-    const auto r = tsn::test::runTool(
-        {tsn::test::pythonProgram(),
-         (tsn::test::projectDir() / "schematic" / "part_editor" / "tests" / "read_symbol_library.py")
-             .string(),
-         library()});
+    const tsn::test::ToolResult r = readLibrary();
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("pin INP 5 n 0 30 h"), std::string::npos) << r.output;
 }
@@ -358,11 +364,7 @@ TEST_F(pinDialogsTest, TheSymbolWizardGivesTheEditorANewUnsavedSymbolAndTheLibra
     EXPECT_EQ(tsn::test::readFile(library()), before) << "the held library is not written behind the editor";
     EXPECT_TRUE(host.zoomedTo.x2 > 0) << "the view fits the new symbol";
     ASSERT_EQ(editor.runCommand(symcmd::save), 0);
-    const auto r = tsn::test::runTool(
-        {tsn::test::pythonProgram(),
-         (tsn::test::projectDir() / "schematic" / "part_editor" / "tests" / "read_symbol_library.py")
-             .string(),
-         library()});
+    const tsn::test::ToolResult r = readLibrary();
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("symbol OPTO box"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("pin E 3"), std::string::npos) << r.output;
@@ -418,6 +420,49 @@ TEST_F(pinDialogsTest, TheModelLibraryChainWritesIntoTheEditedLibraryAndTheEdito
     ASSERT_EQ(written.load(where), 0);
     symdef* diode = nullptr;
     EXPECT_EQ(written.findSymbol("D1N4148", &diode), 0) << "saving from the editor keeps the wizard's symbol";
+}
+
+// The ribbon's Part Wizard in the part editor: Create Part opens the part's library in the
+// editor, which stores the part, saves the library and shows the part; the package
+// definition follows when it was asked for. Cancel leaves the library as it was.
+TEST_F(pinDialogsTest, ThePartWizardCreatesThePartInTheEditedLibraryAndTheEditorShowsIt) {
+    const std::string before = tsn::test::readFile(library());
+    int packageDefinitions = 0;
+    const auto packageWas = std::exchange(packageDefinitionRunner(), [&](symEditor& e) {
+        EXPECT_EQ(e.state.symbolName(), "WIZPART") << "the package definition opens on the new part";
+        ++packageDefinitions;
+        return 0;
+    });
+    bool cancel = true;
+    const partWizardRunner runnerWas = setPartWizardRunner([&](partWizardDelivery* delivery) {
+        if (cancel)
+            return -1;
+        EXPECT_NE(delivery, nullptr);
+        partWizardPins wizard;
+        wizard.deliver = delivery->deliver;
+        EXPECT_EQ(wizard.addPins(pinside::left, 2), 0);
+        EXPECT_EQ(wizard.addPins(pinside::right, 1), 0);
+        const int created = wizard.createPart("WIZPART", "made in the wizard", library());
+        delivery->startPackage = true;
+        return created;
+    });
+    EXPECT_NE(editor.runCommand(symcmd::partWizard), 0);
+    EXPECT_EQ(tsn::test::readFile(library()), before) << "Cancel writes nothing";
+    cancel = false;
+    ASSERT_EQ(editor.runCommand(symcmd::partWizard), 0) << errorReporter::takeLastShown();
+    setPartWizardRunner(runnerWas);
+    packageDefinitionRunner() = packageWas;
+    EXPECT_EQ(editor.state.libraryPath(), library());
+    EXPECT_EQ(editor.state.symbolName(), "WIZPART");
+    EXPECT_FALSE(editor.state.libraryDirty()) << "the library was saved with the part";
+    EXPECT_EQ(packageDefinitions, 1);
+    const tsn::test::ToolResult r = readLibrary();
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("symbol WIZPART box"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("symbol LM358 box"), std::string::npos) << "the library's other parts stay";
+    EXPECT_NE(r.output.find("pin 3 "), std::string::npos) << r.output;
+    const size_t part = r.output.find("symbol WIZPART box");
+    EXPECT_NE(r.output.find("\ngraphic ", part), std::string::npos) << "the part has its body:\n" << r.output;
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "capture/pindef.h"
 #include "capture/sheet_dialogs/part_print.h"
 #include "capture/symlib.h"
+#include "capture/wizards/wx/part_wizard_window.h"
 #include "capture/wx_draw_window.h"
 #include "platform/message_box.h"
 #include "platform/ui/toolkit.h"
@@ -198,6 +199,49 @@ TEST_F(partDialogWindows, EachLibraryDialogOpensFromItsCommand) {
         });
         EXPECT_EQ(title, c.title);
     }
+    frame->Close(true);
+    win::settle(10);
+}
+
+// The ribbon's Part Wizard in the part editor: the designer names the part, adds two pins,
+// gives the edited library and presses "Create Part"; the editor shows the part and the
+// library file, read by the tests' own reader, holds it beside the others.
+TEST_F(partDialogWindows, ThePartWizardCreatesAPartTheEditorThenShows) {
+    installPartWizardWindow();
+    CSymFrame* frame = openPartEditorWindow(nullptr, (dir / "sample.slb").string(), "74LS00");
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(0, 0, 900, 640);
+    win::settle(20);
+    bool created = false;
+    withDialog(*frame, symcmd::partWizard, [&](wxDialog& d) {
+        auto* name = dynamic_cast<wxTextCtrl*>(d.FindWindow(1391));
+        auto* library = dynamic_cast<wxTextCtrl*>(d.FindWindow(partwizid::library));
+        wxWindow* add = d.FindWindow(partwizid::add);
+        wxWindow* create = d.FindWindow(wxID_OK);
+        ASSERT_TRUE(name && library && add && create);
+        EXPECT_EQ(d.GetTitle(), "Part Wizard");
+        ASSERT_TRUE(typeInto(*name, "WIZ2"));
+        clickOn(*add);
+        clickOn(*add);
+        ASSERT_TRUE(typeInto(*library, (dir / "sample.slb").string()));
+        win::settle(10);
+        win::saveShot(win::clientShot(d), "part_editor_part_wizard.png");
+        clickOn(*create);
+        created = win::settleUntil([&] { return !d.IsModal(); });
+    });
+    EXPECT_TRUE(created) << "Create Part closes the wizard";
+    win::settle(10);
+    EXPECT_EQ(frame->editor().state.symbolName(), "WIZ2");
+    EXPECT_EQ(frame->editor().state.symbol->pins.size(), 2u);
+    EXPECT_FALSE(frame->editor().state.libraryDirty());
+    win::saveShot(win::clientShot(*frame), "part_editor_after_part_wizard.png");
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "schematic/part_editor/tests/read_symbol_library.py").string(),
+         (dir / "sample.slb").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("symbol WIZ2 box"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("symbol 74LS00 box"), std::string::npos) << r.output;
     frame->Close(true);
     win::settle(10);
 }

@@ -447,12 +447,16 @@ int symAct::selectInRect(const zpoint& p) {
         if (g->isInsideBox(b))
             s_.selection.addGraphic(g.get());
     for (const auto& pin : sym.pins) {
-        if (pin->insideBox(b))
+        if (pin->insideBox(b)) {
             s_.selection.addPin(pin.get());
-        else
-            for (attribute* a : pin->attrs)
-                if (a->isInsideBox(b))
-                    s_.selection.addText(a, pin.get());
+            continue;
+        }
+        // A pin that lies partly outside gives the box its texts that lie inside.
+        if (text* name = pin->nameTextInBox(&b))
+            s_.selection.addGraphic(name, pin.get());
+        for (attribute* a : pin->attrs)
+            if (a->isInsideBox(b))
+                s_.selection.addText(a, pin.get());
     }
     return 0;
 }

@@ -58,7 +58,8 @@ const std::vector<symCommandRow>& symCommandTable() {
         {symcmd::saveToLibrary, "Part", "Save to &Library...", R::state},
         {symcmd::definition, "Part", "&Definition...\tCtrl+D", R::part},
         {symcmd::attributes, "Part", "&Attributes...", R::part},
-        {symcmd::symbolWizard, "Part", "Symbol &Wizard...", R::state},
+        {symcmd::partWizard, "Part", "Part &Wizard...", R::state},
+        {symcmd::symbolWizard, "Part", "S&ymbol Wizard...", R::state},
         {symcmd::getSymbolGraphics, "Part", "Get &Symbol Graphics...", R::editable},
         {symcmd::exportParts, "Part", "&Export...", R::state},
         {symcmd::importPart, "Part", "&Import...", R::state},
@@ -160,6 +161,24 @@ int symEditor::symbolWizard() {
     const int result = symbolWizardRunner()(*this);
     if (result == 0)
         commands.zoomFit(state);
+    return result;
+}
+
+// The same for the Part Wizard, whose "Create Part" opens the part's library in the window and
+// saves it with the part.
+int symEditor::partWizard() {
+    const auto& runner = partDialogRunner(symcmd::partWizard);
+    if (!runner)
+        return 1;
+    if (commands.askSaveLibrary(state, false))
+        return 1;
+    if (const int err = commands.newSymbol(state))
+        return err;
+    const int result = runner(*this);
+    if (result == 0)
+        commands.zoomFit(state);
+    commands.updateTitle(state);
+    commands.host().redraw();
     return result;
 }
 
@@ -585,6 +604,9 @@ int symEditor::runCommand(int id) {
         break;
     case symcmd::symbolWizard:
         result = symbolWizard();
+        break;
+    case symcmd::partWizard:
+        result = partWizard();
         break;
     case symcmd::zoomAll:
         // The symbol's box with its origin and a margin.

@@ -9,6 +9,7 @@
 #include "capture/part_editor/sym_draw.h"
 #include "capture/pindef.h"
 #include "capture/polyline.h"
+#include "capture/recording_draw_env.h"
 #include "capture/symdef.h"
 #include "capture/zrect.h"
 
@@ -281,6 +282,51 @@ TEST_F(partEditorTest, ThePictureShowsTheSymbolAndItsSelection) {
         });
     }
     EXPECT_GT(inkOf(selected), 50);
+}
+
+// A pin's name text is picked by itself: clicked where the text stands (away from the pin's
+// line), or caught by a box that leaves the pin's connection point outside.
+TEST_F(gestures, APinsNameTextIsPickedByAClickOnItAndByABoxAroundIt) {
+    recordingDrawenv env; // texts are measured by the window's environment
+    currentDrawenv scope(&env);
+    editor.runCommand(symcmd::pin);
+    click(at(0, 20));
+    editor.act.doAction(symevent::cancel, at(0, 0));
+    ASSERT_EQ(sym().pins.size(), 1u);
+    pindef& pin = *sym().pins[0];
+    pin.setName("DATA_OUT_LONG");
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    zbox nameBox;
+    pin.nameText.layoutRotated(nameBox, nullptr, nullptr, 0, false);
+    nameBox.normalize();
+    x1 = nameBox.x1, y1 = nameBox.y1, x2 = nameBox.x2, y2 = nameBox.y2;
+    ASSERT_GT(x2 - x1, 20) << "the name reaches well past the pin's line";
+    const zpoint onName{x2 - 2, (y1 + y2) / 2};
+
+    editor.state.selection.clear();
+    click(at(onName.x, onName.y));
+    ASSERT_EQ(editor.state.selection.graphics.size(), 1u);
+    EXPECT_EQ(editor.state.selection.graphics[0].item, &pin.nameText);
+    EXPECT_EQ(editor.state.selection.graphics[0].pin, &pin);
+    EXPECT_TRUE(editor.state.selection.pins.empty());
+    EXPECT_EQ(editor.state.selection.contextMenuId(), symmenu::pinTexts);
+    // The pin's line still picks the pin.
+    click(at(3, 20));
+    ASSERT_EQ(editor.state.selection.pins.size(), 1u);
+    EXPECT_TRUE(editor.state.selection.graphics.empty());
+
+    // A box dragged from empty space around the name only.
+    editor.state.selection.clear();
+    const zpoint from{x1 - 1, y1 - 1}, to{x2 + 1, y2 + 1};
+    ASSERT_GT(from.x, pin.pos.x) << "the connection point stays outside the box";
+    editor.act.buttonDown(at(to.x, to.y), false);
+    editor.act.doAction(symevent::drag, at(from.x, from.y));
+    ASSERT_EQ(editor.state.mode, symMode::selectRect);
+    editor.act.doAction(symevent::release, at(from.x, from.y));
+    EXPECT_TRUE(editor.state.selection.pins.empty());
+    ASSERT_EQ(editor.state.selection.graphics.size(), 1u);
+    EXPECT_EQ(editor.state.selection.graphics[0].item, &pin.nameText);
+    EXPECT_TRUE(editor.state.selection.isPinTextSelected(&pin));
 }
 
 TEST_F(gestures, ZoomAreaShowsTheDraggedRectangleAndEntirePageTheBox) {

@@ -72,6 +72,16 @@ partLibraryChoice resolvePartLibrary(const std::string& text, const std::string&
     return out;
 }
 
+std::function<std::string()>& partWizardPaneLibrary() {
+    static std::function<std::string()> selected;
+    return selected;
+}
+
+std::string partWizardProposedLibrary() {
+    const std::string selected = partWizardPaneLibrary() ? partWizardPaneLibrary()() : std::string();
+    return selected.empty() ? std::string() : resolvePartLibrary(selected, libraryPathList()).found;
+}
+
 int partWizardPins::loadShapes() {
     return shapes_ ? 0 : loadWizardShapes(shapes_);
 }

@@ -160,7 +160,8 @@ bool stepPinText(std::string& text, bool increase) {
 
 partWizardPins::partWizardPins() {
     registerPartWizardStrings();
-    state.shape = symshape::rectangular;
+    // The wizard opens with "Rectangle" chosen: its body is there before any pin.
+    setShape(symshape::rectangular);
 }
 
 partWizardPins::~partWizardPins() = default;
@@ -532,7 +533,7 @@ int partWizardPins::createPart(const std::string& name, const std::string& descr
     symdef part(name.c_str());
     part.assignFlattened(sym);
     part.description = description;
-    const int stored = storeWizardSymbol(part, libraryPath, message);
+    const int stored = deliver ? deliver(part, libraryPath) : storeWizardSymbol(part, libraryPath, message);
     if (stored == 0)
         createdIn = libraryPath;
     return stored;
@@ -553,12 +554,21 @@ partWizardRunner setPartWizardRunner(partWizardRunner runner) {
     return old;
 }
 
-int runPartWizard() {
+std::function<void(const std::string&, const std::string&)>& partWizardCreated() {
+    static std::function<void(const std::string&, const std::string&)> told;
+    return told;
+}
+
+int runPartWizard(partWizardDelivery* delivery) {
     if (!theRunner()) {
         showInfoText("The Part Wizard needs a display.", 0);
         return -1;
     }
-    return theRunner()();
+    partWizardDelivery own;
+    const int result = theRunner()(delivery ? delivery : &own);
+    if (result == 0 && !delivery && !own.library.empty() && partWizardCreated())
+        partWizardCreated()(own.library, own.part);
+    return result;
 }
 
 // ---- one side as a grid's table ----

@@ -28,7 +28,7 @@ std::unique_ptr<wizMgr> mgrWizPkgWiz::createSubWizard() {
     prepareWizardPackage(*state_);
     if (!state_->package)
         return nullptr;
-    package_ = std::make_unique<pkgWizState>(state_->package.get(), nullptr, "1");
+    package_ = std::make_unique<pkgWizState>(state_->package.get(), nullptr, nullptr);
     package_->mayAddPins = false; // the symbol's pins decide
     // Finish stays with the symbol wizard: its library page has not been seen yet.
     return std::make_unique<pkgCreateWiz>(package_.get(), 1, 1, 0);

@@ -294,6 +294,51 @@ std::unique_ptr<mgrWizIf> mgrWizSelShape::nextPage() {
 
 // ---- package step ----
 
+namespace {
+
+bool namedAmong(const std::vector<std::string>& names, const char* name) {
+    return name && std::any_of(names.begin(), names.end(),
+                               [name](const std::string& n) { return strcasecmp(n.c_str(), name) == 0; });
+}
+
+// The package of an earlier pass through the package step keeps what the designer gave it
+// (footprints, numbers, gates, swaps): only the pins follow the symbol. A symbol pin the
+// package lacks becomes a gate pin (numbered like the symbol pin when there is one gate); a
+// package pin no symbol pin names any more leaves.
+bool alignWizardPackage(pkgdef& package, const std::vector<const pindef*>& pins) {
+    std::vector<std::string> gateTypes;
+    package.gateNames(&gateTypes);
+    if (gateTypes.empty() || package.ako())
+        return false;
+    const char* gateType = gateTypes.front().c_str();
+    std::vector<std::string> gatePins, shared;
+    package.typeGatePins(gatePins, gateType, nullptr);
+    package.sharedNames(shared, nullptr);
+    const bool singleGate = package.gatePinCount(gateType) == 1;
+    std::vector<std::string> symbolPins;
+    for (const pindef* p : pins) {
+        const char* name = p->getName();
+        if (!name)
+            continue;
+        symbolPins.emplace_back(name);
+        if (namedAmong(gatePins, name) || namedAmong(shared, name))
+            continue;
+        if (package.addPin(name, gateType) == 0 && singleGate) {
+            const char* number = p->getPinNumber();
+            package.setPinNumbers(name, {number ? number : ""}, gateType, nullptr);
+        }
+    }
+    for (const std::string& name : gatePins)
+        if (!namedAmong(symbolPins, name.c_str()))
+            package.removePin(name.c_str(), gateType);
+    for (const std::string& name : shared)
+        if (!namedAmong(symbolPins, name.c_str()) && !namedAmong(gatePins, name.c_str()))
+            package.removeSharedPin(name.c_str());
+    return true;
+}
+
+} // namespace
+
 void prepareWizardPackage(symWizState& state) {
     // The package is made from the symbol's real pins: space pins hold places only.
     symdef pinsOnly(state.symbol->name());
@@ -303,6 +348,15 @@ void prepareWizardPackage(symWizState& state) {
         if (!state.isSpacePin(p.get()))
             kept.push_back(p->clone());
     pinsOnly.pins = std::move(kept);
+    const char* symbolName = state.symbol->name();
+    const char* packageName = state.package ? state.package->name() : nullptr;
+    if (symbolName && packageName && strcasecmp(symbolName, packageName) == 0) {
+        std::vector<const pindef*> pins;
+        for (const auto& p : pinsOnly.pins)
+            pins.push_back(p.get());
+        if (alignWizardPackage(*state.package, pins))
+            return;
+    }
     std::unique_ptr<pkgdef> made;
     pinsOnly.makePackage(made, pinsOnly.name(), true, false, "1", "DIP14");
     if (made)

@@ -146,6 +146,11 @@ TEST(PartWizardPins, EditsOfSeveralRowsAndCreatePart) {
     symdef* made = nullptr;
     ASSERT_EQ(lib.findSymbol("MYPART", &made), 0);
     EXPECT_EQ(made->description, "Made in the wizard");
+    ASSERT_EQ(made->graphics.size(), 1u) << "the rectangle the wizard opened with is the part's body";
+    const zbox body = made->graphics.front()->bounds();
+    EXPECT_EQ(body.x1, 10) << "the body stands where the pins end";
+    EXPECT_EQ(body.y1, 0);
+    EXPECT_GE(body.y2, 30) << "fitted around the rows of pins";
     ASSERT_EQ(made->pins.size(), 4u) << "the gap is dropped";
     EXPECT_EQ(made->findPinAttribute("CLK"), nullptr);
     ASSERT_NE(made->findPinAttribute("EN_N"), nullptr);
@@ -352,6 +357,45 @@ TEST(PartWizardLibrary, TheLibraryTextIsFoundAlongThePathOrProposed) {
         EXPECT_EQ(c.found, r.found) << r.text << " in " << r.folders;
         EXPECT_EQ(c.proposal, r.proposal) << r.text << " in " << r.folders;
     }
+}
+
+// A part the wizard wrote by itself is told to the program (its Parts pane shows it); one
+// handed to the part editor is the editor's to show.
+TEST(PartWizardLibrary, APartWrittenByTheWizardIsToldToTheProgram) {
+    std::vector<std::string> told;
+    const auto toldWas =
+        std::exchange(partWizardCreated(), [&](const std::string& library, const std::string& part) {
+            told.push_back(library + "|" + part);
+        });
+    const partWizardRunner runnerWas = setPartWizardRunner([](partWizardDelivery* d) {
+        d->library = "/libs/made.slb";
+        d->part = "NEWPART";
+        return 0;
+    });
+    EXPECT_EQ(runPartWizard(), 0);
+    partWizardDelivery editor;
+    editor.deliver = [](const symdef&, const std::string&) { return 0; };
+    EXPECT_EQ(runPartWizard(&editor), 0);
+    setPartWizardRunner([](partWizardDelivery*) { return -1; }); // Cancel
+    EXPECT_EQ(runPartWizard(), -1);
+    setPartWizardRunner(runnerWas);
+    partWizardCreated() = toldWas;
+    EXPECT_EQ(told, std::vector<std::string>{"/libs/made.slb|NEWPART"});
+}
+
+// The wizard opens on the library the Parts pane has selected, when it is found on the path.
+TEST(PartWizardLibrary, TheLibrarySelectedInThePartsPaneIsProposed) {
+    tsn::test::TempDir dir;
+    tsn::test::writeFile(dir / "lib" / "mine.slb", "");
+    const libPathScope path((dir / "lib").string());
+    std::string selected = "mine";
+    const auto was = std::exchange(partWizardPaneLibrary(), [&] { return selected; });
+    EXPECT_EQ(fs::path(partWizardProposedLibrary()), dir / "lib" / "mine.slb");
+    selected = "elsewhere";
+    EXPECT_EQ(partWizardProposedLibrary(), "");
+    selected = "";
+    EXPECT_EQ(partWizardProposedLibrary(), "") << "nothing selected, or All Parts";
+    partWizardPaneLibrary() = was;
 }
 
 TEST(PartWizardLibrary, ANewLibraryIsAskedForAndCancelWritesNothing) {

@@ -345,6 +345,45 @@ TEST(SymbolWizardReview, RowsShowShortenedNamesAndThePackageStepMakesADip14) {
     EXPECT_NE(types.find("DIP14"), std::string::npos) << types;
 }
 
+// Back out of the package step to the pins and on again: the package keeps its footprint and
+// numbers, and only its pins follow the symbol's.
+TEST(SymbolWizardReview, ASecondPassThroughThePackageStepKeepsThePackagesEntries) {
+    session s;
+    symWizState state;
+    state.symbol->entry()->setName("U8", nullptr);
+    state.symbol->appendPinDef(std::make_unique<pindef>("A", 'n', "1"));
+    state.symbol->appendPinDef(std::make_unique<pindef>("B", 'n', "2"));
+    state.symbol->appendPinDef(std::make_unique<pindef>("OLD", 'n', "3"));
+    auto pass = [&] {
+        mgrWizPkgWiz step(&state);
+        for (script& p : packageStep())
+            s.host.push(p);
+        EXPECT_EQ(step.run(), wizout::next);
+    };
+    pass();
+    ASSERT_NE(state.package, nullptr);
+    // What the designer gave the package on its pages.
+    ASSERT_EQ(state.package->renamePinOutType("DIP14", "SO8"), 0);
+    ASSERT_EQ(state.package->setPinNumbers("B", {"7"}, "1", nullptr), 0);
+    const pkgdef* first = state.package.get();
+    // Back on the pin pages: OLD is gone, C is new.
+    ASSERT_NE(state.symbol->removePin(state.symbol->findPin("OLD")), nullptr);
+    state.symbol->appendPinDef(std::make_unique<pindef>("C", 'n', "9"));
+    pass();
+    ASSERT_EQ(state.package.get(), first) << "the same package, not a fresh one";
+    std::string types;
+    state.package->typeNames(types);
+    EXPECT_EQ(types, "SO8");
+    std::string number;
+    EXPECT_EQ(state.package->findPkgPin("SO8", nullptr, "B", number, nullptr), 0);
+    EXPECT_EQ(number, "7");
+    EXPECT_EQ(state.package->findPkgPin("SO8", nullptr, "C", number, nullptr), 0);
+    EXPECT_EQ(number, "9");
+    std::vector<std::string> pins;
+    state.package->typeGatePins(pins, "1", nullptr);
+    EXPECT_EQ(pins, (std::vector<std::string>{"A", "B", "C"}));
+}
+
 TEST(SymbolWizardLibraryPage, ThePathIsCheckedAndCompleted) {
     tsn::test::TempDir dir;
     struct row {

@@ -100,8 +100,9 @@ public:
     // The turn of dialogs and wizards: no bound, and the texts placed at fixed places by the
     // body end.
     void rotate90Simple(const zpoint& centre);
-    // The name text when it has a layer and the point hits it, else null.
-    text* nameTextAt(const zpoint& p, int32_t tolerance);
+    // The name text when it has a layer and the point hits it, else null; the hit is recorded
+    // for ranking against other candidates.
+    text* nameTextAt(const zpoint& p, int32_t tolerance, hitRecord* hit = nullptr);
     // The name text when it has a layer and (with a box) lies in the box, else null.
     text* nameTextInBox(const zbox* box);
     // Every attribute text measures its extent again.

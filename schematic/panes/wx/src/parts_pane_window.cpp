@@ -5,6 +5,7 @@
 
 #include "capture/shell/part_drop.h"
 #include "capture/wizards/library_change.h"
+#include "capture/wizards/part_wiz_pins.h"
 
 #include "capture/app_options/options_dialog.h"
 #include "capture/shell/view_commands.h"
@@ -90,6 +91,20 @@ CPartsPane::CPartsPane(wxWindow* parent, CMainFrame& frame)
     // The program's window activated again makes its schematic the active view.
     mainActivatedAt_ = nextActivation();
     frame.Bind(wxEVT_ACTIVATE, &CPartsPane::onMainActivate, this);
+    // The Part Wizard proposes the library selected here.
+    partWizardPaneLibrary() = [this] { return model_->selectedLibraryName(); };
+    // A part the Part Wizard wrote: the designs holding its library read it again, and the
+    // pane shows the library with the new part selected.
+    partWizardCreated() = [this](const std::string& library, const std::string& part) {
+        std::vector<schematic*> designs;
+        for (const auto& doc : frame_->app().documents())
+            if (doc->getSchematic())
+                designs.push_back(doc->getSchematic());
+        (void)applySymbolLibraryChange(library, designs);
+        model_->setPending(library, part);
+        model_->reload(true, false);
+        fromLogic();
+    };
     // The libraries the active schematic names are browsed with the configured ones.
     setActiveLibrariesHook([this](curlibs& out) {
         CChildFrame* child = activeView() == activeViewKind::schematic ? frame_->activeChild() : nullptr;
@@ -200,6 +215,8 @@ CPartsPane::CPartsPane(wxWindow* parent, CMainFrame& frame)
 
 CPartsPane::~CPartsPane() {
     setActiveLibrariesHook(nullptr);
+    partWizardPaneLibrary() = nullptr;
+    partWizardCreated() = nullptr;
     frame_->Unbind(wxEVT_ACTIVATE, &CPartsPane::onMainActivate, this);
     // The worker posts to this window until it ends: it ends first.
     alive_ = false;

@@ -430,6 +430,8 @@ void CSymFrame::onMouse(wxMouseEvent& event) {
     const wxEventType type = event.GetEventType();
     const zpoint at = logicalOf(event.GetPosition());
     symAct& act = editor_->act;
+    // Texts are measured for hit tests and box picks in the window's own terms.
+    currentDrawenv scope(&canvas_->env());
     if (type == wxEVT_LEFT_DOWN) {
         // The window in use shows the program's cursors and pans with the settings of now.
         setCursorWindow(canvas_);

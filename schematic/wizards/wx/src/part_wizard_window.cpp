@@ -62,9 +62,10 @@ constexpr int kImportCaption = 29443;
 
 } // namespace
 
-PartWizardWindow::PartWizardWindow(wxWindow* parent)
+PartWizardWindow::PartWizardWindow(wxWindow* parent, partWizardDelivery* delivery)
     : wxDialog(parent, wxID_ANY, "Part Wizard", wxDefaultPosition, wxSize(1000, 640),
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      delivery_(delivery) {
     namespace id = partwizid;
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* names = new wxBoxSizer(wxHORIZONTAL);
@@ -159,6 +160,7 @@ PartWizardWindow::PartWizardWindow(wxWindow* parent)
 
     auto* bottom = new wxBoxSizer(wxHORIZONTAL);
     library_ = labelled(this, bottom, "Library:", "", 330, id::library);
+    library_->SetValue(wxString::FromUTF8(partWizardProposedLibrary()));
     button(this, bottom, id::browse, "Browse...");
     startPackage_ = new wxCheckBox(this, id::startPackage, "Start Package Definition upon completion");
     bottom->Add(startPackage_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
@@ -378,15 +380,29 @@ int PartWizardWindow::pasteTable(const std::string& text) {
 
 int PartWizardWindow::createPart() {
     const std::string name = name_->GetValue().utf8_string();
+    const bool toEditor = delivery_ && delivery_->deliver;
+    if (toEditor)
+        pins.deliver = delivery_->deliver;
     const int result = pins.createPart(name, description_->GetValue().utf8_string(), library_->GetValue().utf8_string());
-    if (result == 0 && startPackage_->GetValue())
+    if (result != 0)
+        return result;
+    if (delivery_) {
+        delivery_->library = pins.createdIn;
+        delivery_->part = name;
+    }
+    if (!startPackage_->GetValue())
+        return result;
+    // The part editor opens its package definition on the part it now shows.
+    if (toEditor)
+        delivery_->startPackage = true;
+    else
         (void)pins.startPackageDefinition(name);
     return result;
 }
 
 void installPartWizardWindow() {
-    setPartWizardRunner([] {
-        PartWizardWindow window(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    setPartWizardRunner([](partWizardDelivery* delivery) {
+        PartWizardWindow window(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, delivery);
         return window.ShowModal() == wxID_OK ? 0 : -1;
     });
 }

@@ -30,6 +30,8 @@ int pinTypeWithDialog(symEditor& editor);
 int changePinOfEditor(symEditor& editor, pindef& pin);
 // The Symbol Wizard: the symbol it builds becomes the editor's new, unsaved symbol.
 int symbolWizardForEditor(symEditor& editor);
+// The Part Wizard: the part it creates is stored into its library, which the editor shows.
+int partWizardForEditor(symEditor& editor);
 
 // The Packaging menu: package definitions of the editor's package library copied (from it or
 // from another package library), removed, written to ".pkg" files and read from them.

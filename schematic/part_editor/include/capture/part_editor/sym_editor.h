@@ -75,7 +75,8 @@ inline constexpr int zoomAll = 5126;
 inline constexpr int zoomFit = 5121;
 inline constexpr int zoomPrevious = 5125;
 inline constexpr int attributes = 32925;
-inline constexpr int symbolWizard = 33035;
+inline constexpr int partWizard = 33035;   // the ribbon's "Part Wizard"
+inline constexpr int symbolWizard = 33036; // the page-by-page Symbol Wizard
 inline constexpr int pan = 5129;
 inline constexpr int packageDefinition = 33142;
 inline constexpr int editPackage = 33141;
@@ -148,6 +149,7 @@ std::function<int(symEditor&)>& pinListRunner();
 // asks for the name and number.
 std::function<int(symEditor&, pindef&)>& changePinRunner();
 // The Symbol Wizard over a new symbol of the window's library (0: the wizard built it).
+// The Part Wizard is the part dialog runner of symcmd::partWizard (0: a part was created).
 std::function<int(symEditor&)>& symbolWizardRunner();
 // The library dialogs' commands (Definition, Copy, Remove, Export, Import, Export DXF), by
 // command id, installed by the program; an id without one runs the editor's own prompts.
@@ -196,6 +198,7 @@ private:
     int properties();
     int repeat();
     int symbolWizard();
+    int partWizard();
 };
 
 } // namespace capture

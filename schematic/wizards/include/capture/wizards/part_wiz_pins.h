@@ -73,6 +73,11 @@ struct partLibraryChoice {
 // last folder whose path holds "user" (any case), else the last holding "library", else the
 // last folder.
 partLibraryChoice resolvePartLibrary(const std::string& text, const std::string& folderList);
+// The library selected in the Parts pane, by the name the pane shows; the program's pane
+// installs it. The Part Wizard opens with that library's file in its library box (found along
+// LIBPATH; nothing when it is not found or nothing is selected).
+std::function<std::string()>& partWizardPaneLibrary();
+std::string partWizardProposedLibrary();
 
 struct partPinDefaults {
     char shape = 'n';
@@ -145,6 +150,10 @@ public:
     // message shown (628 after Cancel).
     int createPart(const std::string& name, const std::string& description, const std::string& libraryText,
                    std::string* message = nullptr);
+    // Set by the part editor: "Create Part" hands the finished part and its library's path to
+    // it (which stores the part into that library and saves it) instead of writing the file
+    // here. 0, else the message shown.
+    std::function<int(const symdef& part, const std::string& libraryPath)> deliver;
     // The library the last "Create Part" stored into.
     std::string createdIn;
     // "Start Package Definition upon completion": the package wizard on the part just created,
@@ -169,11 +178,25 @@ const symdef* findImportablePart(const std::string& name);
 using importPartChooser = std::function<const symdef*()>;
 importPartChooser& partWizardImportChooser();
 
+// The part editor's run of the Part Wizard: where "Create Part" delivers the part, and
+// whether the designer asked for the package definition next (the editor opens it then).
+struct partWizardDelivery {
+    std::function<int(const symdef& part, const std::string& libraryPath)> deliver;
+    bool startPackage = false;
+    // What "Create Part" made: the library's path and the part's name.
+    std::string library, part;
+};
+
 // The Part Wizard's window is the window layer's: it installs what shows it. Without one (no
-// display) the command says so and answers -1.
-using partWizardRunner = std::function<int()>;
+// display) the command says so and answers -1. Run with a delivery (the part editor's), the
+// part goes there; without, "Create Part" writes its library itself. 0 after "Create Part".
+using partWizardRunner = std::function<int(partWizardDelivery*)>;
 partWizardRunner setPartWizardRunner(partWizardRunner runner);
-int runPartWizard();
+int runPartWizard(partWizardDelivery* delivery = nullptr);
+// Told of a part the Part Wizard wrote into a library by itself (not through a delivery); the
+// program's Parts pane installs it: the designs holding the library read it again and the pane
+// shows the library with the part selected.
+std::function<void(const std::string& library, const std::string& part)>& partWizardCreated();
 
 // One side's pins as the table a grid shows: "Pin", "Pin Name", "Pin Type", "ERC", "Hidden",
 // "Global Net". An edit goes to every selected row when the edited row is one of them; a gap's

@@ -40,7 +40,8 @@ inline constexpr int preview = 1367, startPackage = 1419, importPart = 1421;
 
 class PartWizardWindow : public wxDialog {
 public:
-    explicit PartWizardWindow(wxWindow* parent);
+    // With a delivery (the part editor's), "Create Part" hands the part to it.
+    explicit PartWizardWindow(wxWindow* parent, partWizardDelivery* delivery = nullptr);
     ~PartWizardWindow() override;
 
     partWizardPins pins;
@@ -91,6 +92,7 @@ private:
     wxChoice* nameStep_ = nullptr;
     std::array<wxRadioButton*, 3> shapeRadios_{};
     wxCheckBox* startPackage_ = nullptr;
+    partWizardDelivery* delivery_ = nullptr;
     wxStaticBitmap* preview_ = nullptr;
 };
 
