@@ -550,16 +550,15 @@ TEST_F(PrintPlotWindow, ThePartDialogShowsTheHeldPartAndTakesWhatWasTyped) {
     EXPECT_STREQ(NameStr(NameId(getField(c, CompRec::value))), "22k");
 }
 
-TEST_F(PrintPlotWindow, TheFreeViaDialogListsViasAndNetsAndMovesThePinToTheTypedNet) {
-    ASSERT_TRUE(session.ok());
+// A new component of the footprint with its pin 1 on net 1, held in a new edit level; its id.
+int32_t heldOnePinPart(const char* name, int16_t footprint, uint16_t kindFlags) {
     using namespace boarddb;
-    FrViaSetupDatabase();
     const int32_t id = CompCreate();
     uint8_t c[CompRec::size] = {};
     DbDefault(DbKind::Comp, c, id);
-    setField(c, CompRec::name, int32_t(NameCreate("~FV1")));
-    setField(c, CompRec::footprint, int16_t(FrViaGetFootprint(1)));
-    setField(c, CompRec::kindFlags, CompKindFreeVia);
+    setField(c, CompRec::name, int32_t(NameCreate(name)));
+    setField(c, CompRec::footprint, footprint);
+    setField(c, CompRec::kindFlags, kindFlags);
     CompPut(id, c);
     AltPush();
     pcb::NetConnectPin(id, 1, 1);
@@ -567,6 +566,14 @@ TEST_F(PrintPlotWindow, TheFreeViaDialogListsViasAndNetsAndMovesThePinToTheTyped
     AltPush();
     AltGet(DbKind::Comp, id, c);
     AltPut(DbKind::Comp, id, 0, c);
+    return id;
+}
+
+TEST_F(PrintPlotWindow, TheFreeViaDialogListsViasAndNetsAndMovesThePinToTheTypedNet) {
+    ASSERT_TRUE(session.ok());
+    using namespace boarddb;
+    FrViaSetupDatabase();
+    const int32_t id = heldOnePinPart("~FV1", int16_t(FrViaGetFootprint(1)), CompKindFreeVia);
     unsigned vias = 0, nets = 0;
     std::string title;
     host.whileShown = [&](LayoutDialogWindow& d) {
@@ -606,18 +613,8 @@ TEST_F(PrintPlotWindow, AFreeViaFootprintTypedInThePartDialogMakesAOnePadPartAFr
     setField(s.data(), SymRec::flags, uint8_t(getField(s.data(), SymRec::flags) & ~0x60));
     const int32_t pad = SymCreate();
     SymPut(pad, s.data());
-    const int32_t id = CompCreate();
+    const int32_t id = heldOnePinPart("J9", int16_t(pad), 0);
     uint8_t c[CompRec::size] = {};
-    DbDefault(DbKind::Comp, c, id);
-    setField(c, CompRec::name, int32_t(NameCreate("J9")));
-    setField(c, CompRec::footprint, int16_t(pad));
-    CompPut(id, c);
-    AltPush();
-    pcb::NetConnectPin(id, 1, 1);
-    AltPop(1);
-    AltPush();
-    AltGet(DbKind::Comp, id, c);
-    AltPut(DbKind::Comp, id, 0, c);
     host.whileShown = [&](LayoutDialogWindow& d) {
         d.SetSize(d.GetBestSize());
         win::settle();
