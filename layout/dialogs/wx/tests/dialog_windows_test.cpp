@@ -619,6 +619,8 @@ TEST_F(PrintPlotWindow, AFreeViaFootprintTypedInThePartDialogMakesAOnePadPartAFr
         d.SetSize(d.GetBestSize());
         win::settle();
         typeText(d, CpFootprint, viaName);
+        win::settle();
+        win::saveShot(win::clientShot(d), "part-to-free-via.png");
         clickWidget(d, IdOk);
         if (d.IsModal()) // refused: the dialog stays open
             clickWidget(d, IdCancel);
