@@ -186,10 +186,8 @@ int CompReplaceFootprint(int comp, int footprint) {
     const std::string name = NameStr(getField(c.data(), CompRec::name));
     const int old = getField(c.data(), CompRec::footprint);
     const Bytes newSym = footprintOf(footprint);
-    if (getField(newSym.data(), SymRec::flags) & (kViaFootprint | kTestPointFootprint)) {
-        edit::refuse("Use the free via conversion to give " + name + " a via footprint.");
-        return 0;
-    }
+    if (getField(newSym.data(), SymRec::flags) & (kViaFootprint | kTestPointFootprint))
+        return CompConvertToVia(comp, footprint);
     // A free via or test point becomes a part: its one pin goes to pad 1.
     const bool fromVia = getField(c.data(), CompRec::kindFlags) & (boarddb::CompKindFreeVia | boarddb::CompKindTestPoint);
     if (fromVia && getField(newSym.data(), SymRec::padCount) < 1) {
@@ -309,7 +307,8 @@ int CompConvertToVia(int comp, int viaFootprint) {
     Bytes c = compOf(comp);
     const Bytes via = footprintOf(viaFootprint);
     const uint8_t viaKind = getField(via.data(), SymRec::flags) & (kViaFootprint | kTestPointFootprint);
-    if (!viaKind || getField(via.data(), SymRec::padCount) != 1) {
+    if (!viaKind || getField(via.data(), SymRec::padCount) != 1 ||
+        getField(via.data(), SymRec::original) > 0) {
         edit::refuse("That footprint is not a free via or test point footprint.");
         return 0;
     }
@@ -326,7 +325,8 @@ int CompConvertToVia(int comp, int viaFootprint) {
     for (int k = CompFind(text); k > 0 && k != comp; k = CompFind(text))
         NameIncr(text, int32_t(sizeof text) - 1);
     AltPush();
-    renewOwnedObjects(comp, 0, 0);
+    // The part's own obstacles and texts go, and so do those of its private footprint copy.
+    renewOwnedObjects(comp, old > 0 && getField(footprintOf(old).data(), SymRec::original) > 0 ? old : 0, 0);
     setField(c.data(), CompRec::kindFlags,
              uint16_t((getField(c.data(), CompRec::kindFlags) & ~0x3) | (testPoint ? 0x2 : 0x1)));
     setField(c.data(), CompRec::footprint, int16_t(viaFootprint));

@@ -1,6 +1,7 @@
 // "Edit Free Via" over held free vias: every refused field keeps the dialog open and Cancel then
 // changes nothing; a new net takes the pin from the old one; several vias left with an empty net
-// keep their own; the part dialog gives way to this one for held free vias.
+// keep their own; the part dialog gives way to this one for held free vias; a test point's
+// footprint makes the free via a test point.
 #include "dialogs_fixture.h"
 
 #include "pcb/board_edit/pin_net.h"
@@ -12,11 +13,15 @@
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/footprints.h"
 #include "boarddb/free_vias.h"
 #include "boarddb/names.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
+#include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/thru_rec.h"
 
 #include <vector>
 
@@ -161,6 +166,34 @@ TEST_F(FreeViaDialogTest, SeveralViasLeftWithAnEmptyNetKeepTheirOwnAndThePartDia
     EXPECT_EQ(CompDialogRun(host), ResultCancel);
     EXPECT_EQ(host.shown.back(), "Edit Free Via");
     AltPop(0);
+}
+
+// The via the free vias stand on becomes a test-point via: its footprint typed for one of them
+// makes that one a test point.
+TEST_F(FreeViaDialogTest, ATestPointFootprintTypedForAFreeViaMakesItATestPoint) {
+    uint8_t t[ThruRec::size] = {};
+    ThruGet(1, t);
+    setField(t, ThruRec::flags, uint16_t(getField(t, ThruRec::flags) | 0x1));
+    ThruPut(1, t);
+    FrViaSetupDatabase();
+    const int testPoint = FrViaGetFootprint(1);
+    std::vector<uint8_t> s(size_t{SymRec::bufferSize});
+    SymGet(testPoint, s.data());
+    ASSERT_TRUE(getField(s.data(), SymRec::flags) & 0x40);
+    hold({vias[0]});
+    ASSERT_EQ(run([&](LayoutDialog& d) {
+                  d.controls.setText(FvPadstack, NameStr(NameId(getField(s.data(), SymRec::name))));
+                  return press(d, IdOk);
+              }),
+              ResultOk)
+        << (host.messages.empty() ? "" : host.messages.back());
+    AltPop(1);
+    std::vector<uint8_t> c(size_t{CompRec::size});
+    CompGet(vias[0], c.data());
+    EXPECT_EQ(getField(c.data(), CompRec::kindFlags) & 0x3, CompKindTestPoint);
+    EXPECT_EQ(getField(c.data(), CompRec::footprint), testPoint);
+    EXPECT_STREQ(NameStr(NameId(getField(c.data(), CompRec::name))), "~TP1");
+    EXPECT_EQ(FrViaGetNetId(vias[0]), 1);
 }
 
 } // namespace

@@ -234,6 +234,20 @@ std::vector<int32_t> collectPours() {
     return uids;
 }
 
+// The three block preferences of the context menus, each checked while it is in force: locked
+// parts taken, hidden objects taken, tracks kept whole.
+void addPreferenceItems() {
+    const Preferences& p = preferences();
+    for (const auto& [command, on] :
+         {std::pair{44042, p.BLOCK_SELECT_LOCKED == 1}, std::pair{44046, p.BLOCK_SELECT_INVISIBLE == 1},
+          std::pair{44044, p.BLOCK_BREAK_TRACKS != 1}}) {
+        if (on)
+            host().contextMenuAddChecked(command);
+        else
+            host().contextMenuAdd(command);
+    }
+}
+
 void dropPourFills(const std::vector<int32_t>& uids) {
     for (auto it = uids.rbegin(); it != uids.rend(); ++it)
         PourCacheDrop(*it);
@@ -731,8 +745,9 @@ int blockCallback(int command) {
         blkState.moved = 1;
         return 1;
     case cmd::ContextMenu:
-        for (const int c : {30224, 34504, 31210, 30402, 30254, 0, 44042, 44046, 44044})
+        for (const int c : {30224, 34504, 31210, 30402, 30254, 0})
             host().contextMenuAdd(c);
+        addPreferenceItems();
         return 1;
     default:
         return 0;
@@ -783,8 +798,9 @@ int BlockSelectTool(int command) {
         useShapeGrid(*w);
         return 1;
     case cmd::ContextMenu:
-        for (const int c : {44040, 30368, 30254, 0, 44042, 44046, 44044})
+        for (const int c : {44040, 30368, 30254, 0})
             host().contextMenuAdd(c);
+        addPreferenceItems();
         return 1;
     case 30212:
     case 44040:

@@ -267,6 +267,36 @@ TEST_F(BlockToolTest, AShiftClickTakesAPartIntoTheHeldBlockAndAnotherTakesAMembe
     }
 }
 
+// The tool's context menu ticks each block preference while it is in force, and its item turns
+// it over and writes it to the program's settings at once.
+TEST_F(BlockToolTest, TheContextMenuTicksTheBlockPreferencesAndItsItemsTurnThemOver) {
+    newDesign();
+    makeView();
+    pcb::Preferences& p = pcb::preferences();
+    p.BLOCK_SELECT_LOCKED = 1;
+    p.BLOCK_SELECT_INVISIBLE = 0;
+    p.BLOCK_BREAK_TRACKS = 1;
+    tool(pcb::tool::Block);
+    const auto ticked = [&] {
+        host->menu.clear();
+        host->checkedMenu.clear();
+        command(pcb::cmd::ContextMenu);
+        for (const int c : {44042, 44046, 44044})
+            EXPECT_NE(std::find(host->menu.begin(), host->menu.end(), c), host->menu.end()) << c;
+        return host->checkedMenu;
+    };
+    EXPECT_EQ(ticked(), std::vector<int>{44042});
+    command(44044); // tracks kept whole
+    EXPECT_EQ(p.BLOCK_BREAK_TRACKS, 0);
+    EXPECT_EQ(ticked(), (std::vector<int>{44042, 44044}));
+    command(44042);
+    command(44046);
+    EXPECT_EQ(ticked(), (std::vector<int>{44046, 44044}));
+    const std::string ini = tsn::test::readFile(dir.path() / "NimbPCB.ini");
+    for (const char* line : {"BLOCK_SELECT_LOCKED=0", "BLOCK_SELECT_INVISIBLE=1", "BLOCK_BREAK_TRACKS=0"})
+        EXPECT_NE(ini.find(line), std::string::npos) << ini;
+}
+
 // Records of a saved board as JSON, read outside the suite; board places (not those relative to
 // an owning part) moved by (dx, dy).
 std::string recordsOf(const std::string& path, int32_t dx = 0, int32_t dy = 0) {

@@ -11,6 +11,7 @@
 #include "boarddb/footprints.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
+#include "boarddb/memory.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
 #include "boarddb/pack_rec.h"
@@ -53,14 +54,43 @@ bool samePosition(const uint8_t* bComp, const uint8_t* aComp) {
            getField(bComp, boarddb::CompRec::y) == getField(aComp, boarddb::CompRec::y);
 }
 
-void mapByName(IndexMap& map, const std::vector<Record>& records, int32_t (*find)(const char*)) {
+constexpr auto AnyPair = [](int32_t, int32_t) { return true; };
+
+// B's objects are numbered from `base` at index 0 (layers from 0, which is never paired). Pass 1
+// of switch u: each positive unique id pairs with the first A object (1 to `count`) of that id,
+// when that one is not paired yet and `accept` takes the pair.
+template <class Accept = decltype(AnyPair)>
+void mapByUid(IndexMap& map, const std::vector<Record>& records, int32_t base, int32_t count,
+              void (*get)(int32_t, void*), boarddb::RecField<int32_t> uidField, Accept accept = AnyPair) {
+    std::vector<uint8_t> rec(size_t(UnionBufferSize), 0);
     for (size_t i = 0; i < records.size(); ++i) {
-        const int32_t b = int32_t(i + 1);
-        if (map.a(b))
+        const int32_t bNo = int32_t(i) + base;
+        const int32_t uid = getField(records[i].data(), uidField);
+        if (bNo < 1 || uid <= 0 || map.a(bNo))
+            continue;
+        for (int32_t id = 1; id <= count; ++id) {
+            get(id, rec.data());
+            if (getField(rec.data(), uidField) != uid)
+                continue;
+            if (!map.b(id) && accept(bNo, id))
+                map.pair(bNo, id);
+            break;
+        }
+    }
+}
+
+// Pass 2: each B object still unpaired pairs with the A object of its name (the name id at byte
+// 0 of every kind), when that one is not paired yet and `accept` takes the pair.
+template <class Accept = decltype(AnyPair)>
+void mapByName(IndexMap& map, const std::vector<Record>& records, int32_t base, int32_t (*find)(const char*),
+               Accept accept = AnyPair) {
+    for (size_t i = 0; i < records.size(); ++i) {
+        const int32_t bNo = int32_t(i) + base;
+        if (bNo < 1 || map.a(bNo))
             continue;
         const int32_t a = find(ecoNameText(getField(records[i].data(), boarddb::SymRec::name)).c_str());
-        if (a > 0 && !map.b(a))
-            map.pair(b, a);
+        if (a > 0 && !map.b(a) && accept(bNo, a))
+            map.pair(bNo, a);
     }
 }
 
@@ -153,32 +183,49 @@ int32_t EcoMapFiles(EcoJobState& job) {
         b.header.viaPadstackCount != a.viaPadstackCount)
         job.report.error("ERROR: Different number of vias defined\nThis product cannot add/delete vias\n");
 
-    // Layers by name (layer 0 is never paired), then by nickname.
+    // Layers (layer 0 is never paired): by unique id with switch u, by name; then each one left
+    // takes the first A layer left with its nickname, with its library name, or the first left.
+    const int32_t aLayers = std::max<int16_t>(a.layerCount, 0);
+    const auto layerField = [](int32_t id, boarddb::RecField<int32_t> f) {
+        uint8_t rec[boarddb::LevRec::size];
+        LevGet(id, rec);
+        return getField(rec, f);
+    };
+    if (job.sw.matchUid)
+        mapByUid(m.layers, b.layers, 0, aLayers, LevGet, boarddb::LevRec::uid);
+    mapByName(m.layers, b.layers, 0, LevFind);
     for (size_t i = 1; i < b.layers.size(); ++i) {
-        const int32_t id = LevFind(ecoNameText(getField(b.layers[i].data(), boarddb::LevRec::name)).c_str());
-        if (id > 0 && !m.layers.b(id))
-            m.layers.pair(int32_t(i), id);
-    }
-    for (size_t i = 1; i < b.layers.size(); ++i) {
-        if (m.layers.a(int32_t(i)))
-            continue;
-        const int32_t id = LevNickFind(ecoNameText(getField(b.layers[i].data(), boarddb::LevRec::nickname)).c_str());
-        if (id > 0 && !m.layers.b(id))
-            m.layers.pair(int32_t(i), id);
+        const uint8_t* bLayer = b.layers[i].data();
+        for (int pass = 0; pass < 3; ++pass) {
+            const auto f = pass == 0 ? boarddb::LevRec::nickname : boarddb::LevRec::libraryName;
+            for (int32_t id = 1; id <= aLayers && !m.layers.a(int32_t(i)); ++id)
+                if (!m.layers.b(id) &&
+                    (pass == 2 || (getField(bLayer, f) != 0 && getField(bLayer, f) == layerField(id, f))))
+                    m.layers.pair(int32_t(i), id);
+        }
     }
     if (job.sw.textObstacleMode)
         return 1;
-    mapByName(m.padstacks, b.padstacks, ThruFind);
+    // Padstacks: B's vias (1 to its via count) pair with A's vias, the pin padstacks after them
+    // with A's pin padstacks.
+    const auto sameSide = [&](int32_t bNo, int32_t aNo) {
+        return (bNo <= b.header.viaPadstackCount) == (aNo <= a.viaPadstackCount);
+    };
+    if (job.sw.matchUid)
+        mapByUid(m.padstacks, b.padstacks, 1, a.padstackCount, ThruGet, boarddb::ThruRec::uid, sameSide);
+    mapByName(m.padstacks, b.padstacks, 1, ThruFind, sameSide);
     // Footprints that are the pin lists of packages (marked temporary) are never paired.
-    for (size_t i = 0; i < b.footprints.size(); ++i) {
-        const Record& fp = b.footprints[i];
-        if (getField(fp.data(), boarddb::SymRec::flags) & boarddb::SymFlagTemporary)
-            continue;
-        const int32_t id = SymFind(ecoNameText(getField(fp.data(), boarddb::SymRec::name)).c_str());
-        if (id > 0 && !m.footprints.b(id))
-            m.footprints.pair(int32_t(i + 1), id);
-    }
-    mapByName(m.packages, b.packages, PackFind);
+    const auto notPinList = [&](int32_t bNo, int32_t) {
+        return !(getField(b.footprints[size_t(bNo) - 1].data(), boarddb::SymRec::flags) &
+                 boarddb::SymFlagTemporary);
+    };
+    if (job.sw.matchUid)
+        mapByUid(m.footprints, b.footprints, 1, a.footprintCount, SymGetHeader, boarddb::SymRec::uid,
+                 notPinList);
+    mapByName(m.footprints, b.footprints, 1, SymFind, notPinList);
+    if (job.sw.matchUid)
+        mapByUid(m.packages, b.packages, 1, a.packageCount, PackGetHeader, boarddb::PackRec::uid);
+    mapByName(m.packages, b.packages, 1, PackFind);
     mapComponents(job);
     return 1;
 }

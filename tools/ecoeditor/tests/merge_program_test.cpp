@@ -432,6 +432,39 @@ TEST_F(EcoMergeSecondDesign, SwitchXAddsFreeObstaclesAndTextsAtAsOrigin) {
     });
 }
 
+// A design whose layers A knows by no name, nickname or library name still pairs its layers
+// with A's in order, so its free obstacles and texts are not left out.
+TEST_F(EcoMergeProgram, LayersKnownByNoNameTakeTheBoardsLayersInOrder) {
+    onBoard(
+        work / "template.qel",
+        [] {
+            DbRec h{};
+            DbGet(&h);
+            uint8_t lev[boarddb::LevRec::size];
+            for (int32_t id = 1; id <= h.layerCount; ++id) {
+                LevGet(id, lev);
+                const std::string n = std::to_string(id);
+                setField(lev, boarddb::LevRec::name, int32_t(NameCreate(("PLANE " + n).c_str())));
+                setField(lev, boarddb::LevRec::nickname, int32_t(NameCreate(("P" + n).c_str())));
+                setField(lev, boarddb::LevRec::libraryName, int32_t(NameCreate(("LIB " + n).c_str())));
+                LevPut(id, lev);
+            }
+            addObstacle("KEEPOUT", 0, boarddb::ObsKindDetail, mergeMils(100), mergeMils(100), mergeMils(300),
+                        mergeMils(200));
+            addText("LABEL", "REV A", mergeMils(400), mergeMils(100));
+        },
+        work / "renamed.qel");
+    const auto r = eco("-x", "template.qel", "renamed.qel", "out.qel");
+    ASSERT_EQ(r.exitCode, 0) << r.output << report;
+    EXPECT_FALSE(reported("not found in file")) << report;
+    EXPECT_TRUE(reported("renamed to PLANE 1\n")) << report;
+    onBoard(work / "out.qel", [] {
+        EXPECT_TRUE(obstaclesByName().count("DXF_KEEPOUT"));
+        EXPECT_TRUE(textsByName().count("DXF_LABEL"));
+        EXPECT_EQ(LevFind("PLANE 2"), 2);
+    });
+}
+
 TEST_F(EcoMergeSecondDesign, ABottomSideComponentArrivesMirroredWithItsObstacles) {
     const auto r = eco("", "template.qel", "second.qel", "merged.qel");
     ASSERT_EQ(r.exitCode, 0) << r.output << report;

@@ -38,6 +38,7 @@
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/footprints.h"
 #include "boarddb/free_vias.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
@@ -48,6 +49,7 @@
 #include "boarddb/ps_rec.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/strategies.h"
+#include "boarddb/sym_rec.h"
 #include "boarddb/text_rec.h"
 #include "boarddb/texts.h"
 #include "boarddb/units.h"
@@ -548,16 +550,15 @@ TEST_F(PrintPlotWindow, ThePartDialogShowsTheHeldPartAndTakesWhatWasTyped) {
     EXPECT_STREQ(NameStr(NameId(getField(c, CompRec::value))), "22k");
 }
 
-TEST_F(PrintPlotWindow, TheFreeViaDialogListsViasAndNetsAndMovesThePinToTheTypedNet) {
-    ASSERT_TRUE(session.ok());
+// A new component of the footprint with its pin 1 on net 1, held in a new edit level; its id.
+int32_t heldOnePinPart(const char* name, int16_t footprint, uint16_t kindFlags) {
     using namespace boarddb;
-    FrViaSetupDatabase();
     const int32_t id = CompCreate();
     uint8_t c[CompRec::size] = {};
     DbDefault(DbKind::Comp, c, id);
-    setField(c, CompRec::name, int32_t(NameCreate("~FV1")));
-    setField(c, CompRec::footprint, int16_t(FrViaGetFootprint(1)));
-    setField(c, CompRec::kindFlags, CompKindFreeVia);
+    setField(c, CompRec::name, int32_t(NameCreate(name)));
+    setField(c, CompRec::footprint, footprint);
+    setField(c, CompRec::kindFlags, kindFlags);
     CompPut(id, c);
     AltPush();
     pcb::NetConnectPin(id, 1, 1);
@@ -565,6 +566,14 @@ TEST_F(PrintPlotWindow, TheFreeViaDialogListsViasAndNetsAndMovesThePinToTheTyped
     AltPush();
     AltGet(DbKind::Comp, id, c);
     AltPut(DbKind::Comp, id, 0, c);
+    return id;
+}
+
+TEST_F(PrintPlotWindow, TheFreeViaDialogListsViasAndNetsAndMovesThePinToTheTypedNet) {
+    ASSERT_TRUE(session.ok());
+    using namespace boarddb;
+    FrViaSetupDatabase();
+    const int32_t id = heldOnePinPart("~FV1", int16_t(FrViaGetFootprint(1)), CompKindFreeVia);
     unsigned vias = 0, nets = 0;
     std::string title;
     host.whileShown = [&](LayoutDialogWindow& d) {
@@ -588,6 +597,41 @@ TEST_F(PrintPlotWindow, TheFreeViaDialogListsViasAndNetsAndMovesThePinToTheTyped
     EXPECT_EQ(boxes[0], "Cannot find net \"NOT_A_NET\"");
     EXPECT_EQ(pcb::pinHeldNet(id, 1), 2);
     AltPop(1);
+}
+
+TEST_F(PrintPlotWindow, AFreeViaFootprintTypedInThePartDialogMakesAOnePadPartAFreeVia) {
+    ASSERT_TRUE(session.ok());
+    using namespace boarddb;
+    FrViaSetupDatabase();
+    const int16_t viaFootprint = int16_t(FrViaGetFootprint(1));
+    ASSERT_GT(viaFootprint, 0);
+    std::vector<uint8_t> s(size_t{SymRec::bufferSize});
+    SymGet(viaFootprint, s.data());
+    const std::string viaName = NameStr(NameId(getField(s.data(), SymRec::name)));
+    setField(s.data(), SymRec::name, int32_t(NameCreate("ONEPAD")));
+    setField(s.data(), SymRec::uid, int32_t(0));
+    setField(s.data(), SymRec::flags, uint8_t(getField(s.data(), SymRec::flags) & ~0x60));
+    const int32_t pad = SymCreate();
+    SymPut(pad, s.data());
+    const int32_t id = heldOnePinPart("J9", int16_t(pad), 0);
+    uint8_t c[CompRec::size] = {};
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        win::settle();
+        typeText(d, CpFootprint, viaName);
+        win::settle();
+        win::saveShot(win::clientShot(d), "part-to-free-via.png");
+        clickWidget(d, IdOk);
+        if (d.IsModal()) // refused: the dialog stays open
+            clickWidget(d, IdCancel);
+    };
+    EXPECT_EQ(CompDialogRun(host), ResultOk) << (boxes.empty() ? "" : boxes.back());
+    AltPop(1);
+    CompGet(id, c);
+    EXPECT_EQ(getField(c, CompRec::kindFlags) & 0x3, CompKindFreeVia);
+    EXPECT_EQ(getField(c, CompRec::footprint), viaFootprint);
+    EXPECT_EQ(std::string(NameStr(NameId(getField(c, CompRec::name)))).rfind("~FV", 0), 0u);
+    EXPECT_EQ(FrViaGetNetId(id), 1);
 }
 
 // A free text "NOTE" on the first layer, held in a new edit level; its id.

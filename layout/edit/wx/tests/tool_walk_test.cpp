@@ -18,6 +18,7 @@
 #include "pcb/draw/canvas.h"
 #include "pcb/draw/engine_window.h"
 #include "pcb/edit/edit_dialogs.h"
+#include "pcb/preferences.h"
 #include "pcb/program_ini.h"
 
 #include "boarddb/comp_rec.h"
@@ -212,6 +213,34 @@ TEST_F(ToolWalk, ABlockBoxedDraggedAndDroppedIsSavedAndCtrlZPutsItBack) {
     EXPECT_EQ(componentAt(1).x, was.x) << "Ctrl+Z undid the whole move";
     key('s', wxMOD_CONTROL);
     EXPECT_EQ(saved("b['comps'][0]['x']"), std::to_string(was.x) + "\n");
+
+    // A right click shows the block preferences, each ticked while in force: "Keep Tracks
+    // Whole" is chosen, and the tick and the program's settings follow.
+    const auto chooseKeepWhole = [&](bool& tickedBefore) {
+        shellHost->answerMenu = [&](const ContextMenu& shown) {
+            for (const MenuItem& item : shown)
+                if (item.text == "Keep Tracks Whole") {
+                    tickedBefore = item.checked;
+                    return item.id;
+                }
+            ADD_FAILURE() << "the block tool's menu lacks Keep Tracks Whole";
+            return 0;
+        };
+        win::clickAt(engineWindow(),
+                     wxPoint(std::min(part.x + 300, view.x - 10), std::min(part.y + 200, view.y - 10)),
+                     wxMOUSE_BTN_RIGHT);
+        win::settle();
+        shellHost->answerMenu = nullptr;
+    };
+    const int32_t breakWas = preferences().BLOCK_BREAK_TRACKS;
+    bool first = false, second = false;
+    chooseKeepWhole(first);
+    chooseKeepWhole(second);
+    EXPECT_EQ(first, breakWas != 1) << "BLOCK_BREAK_TRACKS was " << breakWas;
+    EXPECT_NE(first, second) << "the choice turned the preference over";
+    EXPECT_EQ(preferences().BLOCK_BREAK_TRACKS, breakWas);
+    EXPECT_NE(tsn::test::readFile(dir / "NimbPCB.ini").find("BLOCK_BREAK_TRACKS=" + std::to_string(breakWas)),
+              std::string::npos);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
