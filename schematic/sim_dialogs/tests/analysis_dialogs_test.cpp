@@ -6,29 +6,29 @@
 #include "capture/sim_dialogs/digital_dialogs.h"
 #include "capture/sim_dialogs/include_files.h"
 #include "capture/sim_dialogs/options_dialog.h"
-#include "capture/sim_dialogs/viewer_dialogs.h"
 #include "capture/sim_dialogs/setup_commands.h"
+#include "capture/sim_dialogs/viewer_dialogs.h"
 
 #include "capture/cfg_items.h"
 #include "capture/cfg_keys.h"
 #include "capture/cfg_registry.h"
 #include "platform/paths.h"
 
-#include "capture/design_document.h"
 #include "capture/annotation.h"
 #include "capture/attribute.h"
-#include "capture/numbers.h"
-#include "capture/sim_name_map.h"
-#include "capture/page_item_list.h"
-#include "capture/page.h"
-#include "capture/pin_inst.h"
-#include "capture/epart.h"
 #include "capture/bias_point_cache.h"
-#include "capture/netlist_docs/alias_name_maps.h"
+#include "capture/design_document.h"
+#include "capture/epart.h"
 #include "capture/message_log.h"
+#include "capture/netlist_docs/alias_name_maps.h"
 #include "capture/netlist_driver/netlist_driver.h"
+#include "capture/numbers.h"
+#include "capture/page.h"
+#include "capture/page_item_list.h"
+#include "capture/pin_inst.h"
 #include "capture/schematic.h"
 #include "capture/schematic_list_mgr.h"
+#include "capture/sim_name_map.h"
 #include "capture/simulation/batch_run.h"
 #include "capture/translator_def.h"
 #include "platform/message_box.h"
@@ -51,6 +51,15 @@ fs::path copyOfAnalogFor(const tsn::test::TempDir& work) {
     for (const char* f : {"analog.sch", "filter.sch", "analog.slb", "analog.lib"})
         fs::copy_file(tsn::test::projectDir() / "examples/analog" / f, work.path() / f);
     return work.path() / "analog.sch";
+}
+
+// The design's simulator netlist, as Simulate writes it.
+int writeSimulatorNetlist(schematic& design) {
+    translatorDef def("ZUDUZI");
+    def.kind = nlkind::simulator;
+    def.ext = ".cir";
+    netlistRequest request{.def = &def};
+    return design.writeNetlist(request);
 }
 
 struct SimDialogs : ::testing::Test, test::scriptedDialogs {
@@ -87,7 +96,7 @@ TEST_F(SimDialogs, TheHubsBoxesFollowTheSetupsAndItsButtonsEnableAConfirmedAnaly
         d.command(506); // Bias Point Detail opens nothing
         d.command(dlgid::ok);
     });
-    push({{301, "51"}});                // the AC dialog
+    push({{301, "51"}});                                    // the AC dialog
     host.push([](dialog& d) { d.command(dlgid::cancel); }); // the DC dialog
     hub.run();
     EXPECT_TRUE(hub.ended());
@@ -97,7 +106,8 @@ TEST_F(SimDialogs, TheHubsBoxesFollowTheSetupsAndItsButtonsEnableAConfirmedAnaly
     EXPECT_EQ(set.tran.enabled, 0);
     EXPECT_EQ(set.op.enabled, 1);
     EXPECT_EQ(marks, 3);
-    EXPECT_EQ(host.shown, (std::vector<std::string>{"Analysis Setup", "AC Sweep and Noise Analysis", "DC Sweep"}));
+    EXPECT_EQ(host.shown,
+              (std::vector<std::string>{"Analysis Setup", "AC Sweep and Noise Analysis", "DC Sweep"}));
 
     // While a dialog it opened runs, the hub answers every command with 13051.
     analysisSet other;
@@ -128,51 +138,161 @@ TEST_F(SimDialogs, EntriesAreCheckedOnOkAndARefusalKeepsTheDialogOpen) {
         const char* message;
         bool confirmed;
     } rows[] = {
-        {"AC points missing", analysisSet::kAc, {{301, ""}}, {}, platform::MbResult::No,
-         "data is required for field 'Total Pts.'", false},
-        {"AC start not a number, kept open", analysisSet::kAc, {{302, "ten"}}, {}, platform::MbResult::No,
-         "Incorrect number format  'ten'", false},
-        {"AC start not a number, let through", analysisSet::kAc, {{302, "{fstart}"}}, {}, platform::MbResult::Yes,
-         "Incorrect number format", true},
-        {"AC noise needs its output", analysisSet::kAc, {}, {{201, 1}}, platform::MbResult::No,
-         "'Output Voltage'", false},
-        {"AC with engineering suffixes", analysisSet::kAc, {{302, "1.5MEG"}, {303, "10k"}}, {}, platform::MbResult::No,
-         "", true},
-        {"transient final time missing", analysisSet::kTran, {{302, ""}}, {}, platform::MbResult::No,
-         "'Final Time'", false},
-        {"transient schedule not checked", analysisSet::kTran, {{304, "{SCHEDULE(0,1n)}"}}, {},
-         platform::MbResult::No, "", true},
-        {"transient Fourier needs its outputs", analysisSet::kTran, {{305, "1k"}}, {{203, 1}},
-         platform::MbResult::No, "'Output Vars.'", false},
-        {"DC source needs a name", analysisSet::kDc, {{301, ""}, {305, "0"}, {306, "1"}, {307, "0.1"}}, {},
-         platform::MbResult::No, "'Name'", false},
-        {"DC over temperature with a list", analysisSet::kDc, {{308, "0 27 50"}}, {{102, 1}, {109, 1}},
-         platform::MbResult::No, "", true},
-        {"DC empty value list, kept open", analysisSet::kDc, {{301, "V1"}}, {{109, 1}}, platform::MbResult::No,
-         "You must specify at least one value to sweep", false},
-        {"parametric model parameter", analysisSet::kParam, {{302, "RES"}, {303, "RMOD"}, {304, "R"}, {305, "1"}, {306, "2"}, {307, "x"}},
-         {{104, 1}}, platform::MbResult::No, "'x'", false},
-        {"save bias without a file", analysisSet::kSaveBias, {}, {}, platform::MbResult::No,
-         "bias point file name", false},
-        {"load bias without a file", analysisSet::kLoadBias, {{301, ""}}, {}, platform::MbResult::No,
-         "bias point file name", false},
+        {"AC points missing",
+         analysisSet::kAc,
+         {{301, ""}},
+         {},
+         platform::MbResult::No,
+         "data is required for field 'Total Pts.'",
+         false},
+        {"AC start not a number, kept open",
+         analysisSet::kAc,
+         {{302, "ten"}},
+         {},
+         platform::MbResult::No,
+         "Incorrect number format  'ten'",
+         false},
+        {"AC start not a number, let through",
+         analysisSet::kAc,
+         {{302, "{fstart}"}},
+         {},
+         platform::MbResult::Yes,
+         "Incorrect number format",
+         true},
+        {"AC noise needs its output",
+         analysisSet::kAc,
+         {},
+         {{201, 1}},
+         platform::MbResult::No,
+         "'Output Voltage'",
+         false},
+        {"AC with engineering suffixes",
+         analysisSet::kAc,
+         {{302, "1.5MEG"}, {303, "10k"}},
+         {},
+         platform::MbResult::No,
+         "",
+         true},
+        {"transient final time missing",
+         analysisSet::kTran,
+         {{302, ""}},
+         {},
+         platform::MbResult::No,
+         "'Final Time'",
+         false},
+        {"transient schedule not checked",
+         analysisSet::kTran,
+         {{304, "{SCHEDULE(0,1n)}"}},
+         {},
+         platform::MbResult::No,
+         "",
+         true},
+        {"transient Fourier needs its outputs",
+         analysisSet::kTran,
+         {{305, "1k"}},
+         {{203, 1}},
+         platform::MbResult::No,
+         "'Output Vars.'",
+         false},
+        {"DC source needs a name",
+         analysisSet::kDc,
+         {{301, ""}, {305, "0"}, {306, "1"}, {307, "0.1"}},
+         {},
+         platform::MbResult::No,
+         "'Name'",
+         false},
+        {"DC over temperature with a list",
+         analysisSet::kDc,
+         {{308, "0 27 50"}},
+         {{102, 1}, {109, 1}},
+         platform::MbResult::No,
+         "",
+         true},
+        {"DC empty value list, kept open",
+         analysisSet::kDc,
+         {{301, "V1"}},
+         {{109, 1}},
+         platform::MbResult::No,
+         "You must specify at least one value to sweep",
+         false},
+        {"parametric model parameter",
+         analysisSet::kParam,
+         {{302, "RES"}, {303, "RMOD"}, {304, "R"}, {305, "1"}, {306, "2"}, {307, "x"}},
+         {{104, 1}},
+         platform::MbResult::No,
+         "'x'",
+         false},
+        {"save bias without a file",
+         analysisSet::kSaveBias,
+         {},
+         {},
+         platform::MbResult::No,
+         "bias point file name",
+         false},
+        {"load bias without a file",
+         analysisSet::kLoadBias,
+         {{301, ""}},
+         {},
+         platform::MbResult::No,
+         "bias point file name",
+         false},
         {"load bias", analysisSet::kLoadBias, {{301, "start.bsp"}}, {}, platform::MbResult::No, "", true},
-        {"sensitivity enabled and empty", analysisSet::kSens, {{301, ""}}, {}, platform::MbResult::No,
-         "Please enter one or more output variables", false},
-        {"Monte Carlo with one run", analysisSet::kMonteCarlo, {{301, "1"}, {302, "V(OUT)"}}, {},
-         platform::MbResult::No, "between 2 and 1000", false},
-        {"Monte Carlo with 1001 runs", analysisSet::kMonteCarlo, {{301, "1001"}, {302, "V(OUT)"}}, {},
-         platform::MbResult::No, "between 2 and 1000", false},
-        {"Monte Carlo with 1000 runs", analysisSet::kMonteCarlo, {{301, "1000"}, {302, "V(OUT)"}}, {},
-         platform::MbResult::No, "", true},
-        {"Monte Carlo RISE needs its threshold", analysisSet::kMonteCarlo, {{301, "10"}, {302, "V(OUT)"}},
-         {{109, 1}}, platform::MbResult::No, "'Rise/Fall'", false},
-        {"worst case needs its output", analysisSet::kMonteCarlo, {{301, "0"}}, {{101, 1}}, platform::MbResult::No,
-         "'Output Var'", false},
-        {"worst case ignores the run count", analysisSet::kMonteCarlo, {{301, "0"}, {302, "V(OUT)"}}, {{101, 1}},
-         platform::MbResult::No, "", true},
-        {"transfer function as typed", analysisSet::kTf, {{301, "V(OUT)"}, {302, "V1"}}, {}, platform::MbResult::No,
-         "", true},
+        {"sensitivity enabled and empty",
+         analysisSet::kSens,
+         {{301, ""}},
+         {},
+         platform::MbResult::No,
+         "Please enter one or more output variables",
+         false},
+        {"Monte Carlo with one run",
+         analysisSet::kMonteCarlo,
+         {{301, "1"}, {302, "V(OUT)"}},
+         {},
+         platform::MbResult::No,
+         "between 2 and 1000",
+         false},
+        {"Monte Carlo with 1001 runs",
+         analysisSet::kMonteCarlo,
+         {{301, "1001"}, {302, "V(OUT)"}},
+         {},
+         platform::MbResult::No,
+         "between 2 and 1000",
+         false},
+        {"Monte Carlo with 1000 runs",
+         analysisSet::kMonteCarlo,
+         {{301, "1000"}, {302, "V(OUT)"}},
+         {},
+         platform::MbResult::No,
+         "",
+         true},
+        {"Monte Carlo RISE needs its threshold",
+         analysisSet::kMonteCarlo,
+         {{301, "10"}, {302, "V(OUT)"}},
+         {{109, 1}},
+         platform::MbResult::No,
+         "'Rise/Fall'",
+         false},
+        {"worst case needs its output",
+         analysisSet::kMonteCarlo,
+         {{301, "0"}},
+         {{101, 1}},
+         platform::MbResult::No,
+         "'Output Var'",
+         false},
+        {"worst case ignores the run count",
+         analysisSet::kMonteCarlo,
+         {{301, "0"}, {302, "V(OUT)"}},
+         {{101, 1}},
+         platform::MbResult::No,
+         "",
+         true},
+        {"transfer function as typed",
+         analysisSet::kTf,
+         {{301, "V(OUT)"}, {302, "V1"}},
+         {},
+         platform::MbResult::No,
+         "",
+         true},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.id);
@@ -518,11 +638,7 @@ TEST_F(SimDialogs, TheSetupCommandWritesTheSectionAndTheSimulatorRunsTheNewComma
     EXPECT_EQ(saved.temp.list, "0 50");
     EXPECT_EQ(saved.temp.enabled, 1);
 
-    translatorDef def("ZUDUZI");
-    def.kind = nlkind::simulator;
-    def.ext = ".cir";
-    netlistRequest request{.def = &def};
-    EXPECT_EQ(again.writeNetlist(request), 0);
+    EXPECT_EQ(writeSimulatorNetlist(again), 0);
     const std::string circuit = tsn::test::readFile(work.path() / "analog.cir");
     EXPECT_NE(circuit.find(".ac DEC 7 100 100k"), std::string::npos) << circuit;
     EXPECT_NE(circuit.find(".TEMP 0 50"), std::string::npos) << circuit;
@@ -546,6 +662,57 @@ TEST_F(SimDialogs, TheSetupCommandWritesTheSectionAndTheSimulatorRunsTheNewComma
     EXPECT_GE(tranPlots, 1);
 }
 
+// A DC sweep with its nested sweep and a noise analysis set up through the hub's dialogs run in
+// ngspice as the set-ups ask: six points of V1 for each of three of V2, and the noise over the
+// AC sweep's frequencies. The Monte Carlo analysis, which ngspice has no form of, is left out
+// and named, and the other analyses still run.
+TEST_F(SimDialogs, SweepsAndNoiseFromTheDialogsRunInTheSimulator) {
+    TSN_REQUIRE_TOOL("ngspice");
+    tsn::test::TempDir work;
+    const fs::path file = copyOfAnalogFor(work);
+    schematic design;
+    ASSERT_EQ(design.load(file.string().c_str()), 0);
+    analysisSet set;
+    messageLog log;
+    set.readLines(designData(design).analysis.lines(), &log);
+    host.push([](dialog& d) {
+        d.command(504); // DC Sweep...
+        d.command(501); // AC Sweep...
+        d.command(505); // Monte Carlo/Worst Case...
+        d.command(dlgid::ok);
+    });
+    push({{301, "V1"}, {305, "0"}, {306, "5"}, {307, "1"}}, 501);
+    push({{301, "V2"}, {305, "0"}, {306, "2"}, {307, "1"}}, dlgid::ok, {{201, 1}, {101, 1}, {106, 1}});
+    push({{301, "5"}, {302, "100"}, {303, "10k"}, {304, "V(OUT)"}, {305, "V2"}}, dlgid::ok,
+         {{103, 1}, {201, 1}});
+    push({{301, "5"}, {302, "V(OUT)"}}, dlgid::ok, {{102, 1}, {105, 1}});
+    mgrSetup hub(set, [] {});
+    hub.run();
+    ASSERT_EQ(set.dc.nested.enabled, 1);
+    ASSERT_EQ(set.ac.noiseEnabled, 1);
+    designData(design).analysis.setLines(set.sectionLines());
+    ASSERT_EQ(writeSimulatorNetlist(design), 0);
+    const std::string circuit = tsn::test::readFile(work.path() / "analog.cir");
+    ASSERT_NE(circuit.find(".noise"), std::string::npos) << circuit;
+    ASSERT_NE(circuit.find(".MC 5"), std::string::npos) << circuit;
+
+    simrun::runRequest run;
+    run.program = "ngspice";
+    const simrun::circuitRun ran = simrun::simulateCircuit(work.path() / "analog.cir", run);
+    ASSERT_TRUE(ran.biasWritten) << simrun::describeRun(ran, "ngspice") << circuit;
+    EXPECT_NE(ran.notRun.find(".MC"), std::string::npos) << ran.notRun;
+    EXPECT_EQ(ran.notRun.find(".DC"), std::string::npos) << ran.notRun;
+    size_t dcPoints = 0, noisePoints = 0;
+    for (const simrun::rawPlot& p : simrun::readRawFile(tsn::test::readFile(ran.raw))) {
+        if (p.name.rfind("DC transfer characteristic", 0) == 0 && !p.values.empty())
+            dcPoints = p.values[0].size();
+        if (p.name.rfind("Noise Spectral Density", 0) == 0 && !p.values.empty())
+            noisePoints = p.values[0].size();
+    }
+    EXPECT_EQ(dcPoints, 6u * 3) << "V1 from 0 to 5 for each V2 from 0 to 2";
+    EXPECT_EQ(noisePoints, 5u * 2 + 1) << "five points a decade over two decades";
+}
+
 // The currents at part pins after a bias point run by ngspice: each resistor pin of the divider
 // shows the current into it, against the divider's own formula (10 V over 10k + 4.7k), the
 // source's positive pin the current it takes back; a subcircuit's pins show nothing, and no pin
@@ -565,11 +732,7 @@ TEST_F(SimDialogs, PinsShowTheCurrentsIntoThemAfterTheBiasPoint) {
     } restoreCwd{cwdWas};
     schematic design;
     ASSERT_EQ(design.load(file.string().c_str()), 0);
-    translatorDef def("ZUDUZI");
-    def.kind = nlkind::simulator;
-    def.ext = ".cir";
-    netlistRequest request{.def = &def};
-    ASSERT_EQ(design.writeNetlist(request), 0);
+    ASSERT_EQ(writeSimulatorNetlist(design), 0);
     simrun::runRequest run;
     run.program = "ngspice";
     const simrun::circuitRun ran = simrun::simulateCircuit(work.path() / "analog.cir", run);
@@ -585,7 +748,8 @@ TEST_F(SimDialogs, PinsShowTheCurrentsIntoThemAfterTheBiasPoint) {
     const auto pinText = [&](const char* refdes, int pin) {
         for (schitem* item : visibleItems(pg->parts))
             if (const attribute* r = item->findAttribute(akREFDES); r && r->value() == refdes) {
-                const pinInst* p = dynamic_cast<epart*>(item) ? dynamic_cast<epart*>(item)->pinAtConst(pin) : nullptr;
+                const pinInst* p =
+                    dynamic_cast<epart*>(item) ? dynamic_cast<epart*>(item)->pinAtConst(pin) : nullptr;
                 std::string out;
                 if (p && p->attributes())
                     for (const attribute* a : *p->attributes())
@@ -769,11 +933,7 @@ TEST_F(SimDialogs, TheDigitalSetupWritesTheDurationAndOptionsIntoTheNetlist) {
     EXPECT_EQ(saved.impl.testVectors, 1);
     EXPECT_EQ(saved.impl.text[0], "10ns");
 
-    translatorDef def("ZUDUZI");
-    def.kind = nlkind::simulator;
-    def.ext = ".cir";
-    netlistRequest request{.def = &def};
-    ASSERT_EQ(design.writeNetlist(request), 0);
+    ASSERT_EQ(writeSimulatorNetlist(design), 0);
     const std::string circuit = tsn::test::readFile(work.path() / "analog.cir");
     EXPECT_NE(circuit.find(".tran 1us 1us"), std::string::npos) << circuit;
     EXPECT_NE(circuit.find("DIGMNTYMX=2"), std::string::npos) << circuit;
